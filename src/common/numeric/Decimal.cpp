@@ -1,0 +1,211 @@
+#include "common/numeric/Decimal.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace ledra {
+namespace {
+
+using Int128 = __int128;
+
+constexpr Int128 pow10(int n)
+{
+    Int128 r = 1;
+    for (int i = 0; i < n; ++i)
+        r *= 10;
+    return r;
+}
+
+std::int64_t narrow(Int128 v)
+{
+    if (v > std::numeric_limits<std::int64_t>::max() || v < std::numeric_limits<std::int64_t>::min())
+        throw std::overflow_error("decimal value out of range");
+    return static_cast<std::int64_t>(v);
+}
+
+// a / b rounded half away from zero.
+Int128 divRound(Int128 a, Int128 b)
+{
+    if (b < 0) {
+        a = -a;
+        b = -b;
+    }
+    Int128 q = a / b;
+    Int128 r = a % b;
+    if (r < 0)
+        r = -r;
+    if (2 * r >= b)
+        q += (a < 0) ? -1 : 1;
+    return q;
+}
+
+Int128 rescale(Int128 units, int from, int to)
+{
+    if (to >= from)
+        return units * pow10(to - from);
+    return divRound(units, pow10(from - to));
+}
+
+int checkedScale(int scale)
+{
+    if (scale < 0 || scale > Decimal::kMaxScale)
+        throw std::invalid_argument("decimal scale out of range");
+    return scale;
+}
+
+} // namespace
+
+Decimal::Decimal(std::int64_t units, int scale)
+    : m_units(units), m_scale(checkedScale(scale))
+{
+}
+
+std::optional<Decimal> Decimal::parse(QStringView text)
+{
+    text = text.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    qsizetype i = 0;
+    bool negative = false;
+    if (text[0] == u'-' || text[0] == u'+') {
+        negative = text[0] == u'-';
+        ++i;
+    }
+    Int128 units = 0;
+    int scale = 0;
+    bool digits = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        digits = true;
+        if (point) {
+            if (scale == kMaxScale) // more digits than we keep: round the rest away
+                continue;
+            ++scale;
+        }
+        units = units * 10 + (c.unicode() - u'0');
+        if (units > pow10(30))
+            return std::nullopt;
+    }
+    if (!digits)
+        return std::nullopt;
+    // Round on the first dropped digit when the text had more than kMaxScale decimals.
+    const qsizetype dot = text.indexOf(u'.');
+    if (dot >= 0 && text.size() - dot - 1 > kMaxScale && text[dot + 1 + kMaxScale] >= u'5')
+        units += 1;
+    try {
+        return Decimal(narrow(negative ? -units : units), scale);
+    } catch (const std::overflow_error&) {
+        return std::nullopt;
+    }
+}
+
+Decimal Decimal::fromDouble(double value, int scale)
+{
+    checkedScale(scale);
+    if (!std::isfinite(value) || std::fabs(value) > 9.2e18)
+        throw std::overflow_error("decimal value out of range");
+    // Through 15 significant digits first, as the client's number routines
+    // do, so that 1.005 (stored as 1.00499999...) rounds to 1.01.
+    QString text = QString::number(value, 'g', 15);
+    if (text.contains(u'e')) // tiny values: 'g' switches to an exponent
+        text = QString::number(value, 'f', kMaxScale);
+    const auto exact = parse(text);
+    if (!exact)
+        throw std::overflow_error("decimal value out of range");
+    return exact->rescaled(scale);
+}
+
+std::int64_t Decimal::unitsAt(int scale) const
+{
+    return narrow(rescale(m_units, m_scale, checkedScale(scale)));
+}
+
+Decimal Decimal::normalized() const
+{
+    std::int64_t u = m_units;
+    int s = m_scale;
+    while (s > 0 && u % 10 == 0) {
+        u /= 10;
+        --s;
+    }
+    return Decimal(u, s);
+}
+
+double Decimal::toDouble() const
+{
+    return static_cast<double>(static_cast<long double>(m_units) / static_cast<long double>(pow10(m_scale)));
+}
+
+QString Decimal::toString() const
+{
+    const bool negative = m_units < 0;
+    // Via unsigned so that INT64_MIN prints correctly.
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(m_units) : static_cast<std::uint64_t>(m_units);
+    QString digits = QString::number(magnitude);
+    if (m_scale > 0) {
+        if (digits.size() <= m_scale)
+            digits.prepend(QString(m_scale - digits.size() + 1, u'0'));
+        digits.insert(digits.size() - m_scale, u'.');
+    }
+    if (negative)
+        digits.prepend(u'-');
+    return digits;
+}
+
+Decimal Decimal::operator-() const
+{
+    return Decimal(narrow(-static_cast<Int128>(m_units)), m_scale);
+}
+
+Decimal Decimal::operator+(const Decimal& other) const
+{
+    const int s = std::max(m_scale, other.m_scale);
+    return Decimal(narrow(rescale(m_units, m_scale, s) + rescale(other.m_units, other.m_scale, s)), s);
+}
+
+Decimal Decimal::operator-(const Decimal& other) const
+{
+    const int s = std::max(m_scale, other.m_scale);
+    return Decimal(narrow(rescale(m_units, m_scale, s) - rescale(other.m_units, other.m_scale, s)), s);
+}
+
+Decimal Decimal::multiply(const Decimal& other, int resultScale) const
+{
+    checkedScale(resultScale);
+    const Int128 product = static_cast<Int128>(m_units) * other.m_units; // scale m_scale + other.m_scale
+    return Decimal(narrow(rescale(product, m_scale + other.m_scale, resultScale)), resultScale);
+}
+
+Decimal Decimal::divide(const Decimal& other, int resultScale) const
+{
+    checkedScale(resultScale);
+    if (other.m_units == 0)
+        throw std::domain_error("division by zero");
+    // a/10^sa / (b/10^sb) * 10^r = a * 10^(sb + r - sa) / b
+    const int shift = other.m_scale + resultScale - m_scale;
+    Int128 numerator = m_units;
+    Int128 denominator = other.m_units;
+    if (shift >= 0)
+        numerator *= pow10(shift);
+    else
+        denominator *= pow10(-shift);
+    return Decimal(narrow(divRound(numerator, denominator)), resultScale);
+}
+
+int Decimal::compare(const Decimal& other) const
+{
+    const int s = std::max(m_scale, other.m_scale);
+    const Int128 a = rescale(m_units, m_scale, s);
+    const Int128 b = rescale(other.m_units, other.m_scale, s);
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+} // namespace ledra

@@ -1,0 +1,73 @@
+#include "common/numeric/Decimal.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <stdexcept>
+
+using ledra::Decimal;
+
+namespace {
+
+Decimal dec(const char* text)
+{
+    auto d = Decimal::parse(QString::fromLatin1(text));
+    if (!d)
+        throw std::invalid_argument(text);
+    return *d;
+}
+
+} // namespace
+
+TEST(Decimal, ParsesAndPrintsExactly)
+{
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"0", "0"}, {"-0.50", "-0.50"}, {"+12.3400", "12.3400"}, {".5", "0.5"}, {" 7 ", "7"},
+        {"-0.0001", "-0.0001"}, {"922337203685477.5807", "922337203685477.5807"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dec(c.in).toString(), QString::fromLatin1(c.out)) << c.in;
+    for (const char* bad : {"", "-", ".", "1.2.3", "1e3", "12a", "99999999999999999999"})
+        EXPECT_FALSE(Decimal::parse(QString::fromLatin1(bad))) << bad;
+}
+
+TEST(Decimal, RoundsHalfAwayFromZero)
+{
+    struct Case { const char* in; int scale; const char* out; };
+    const Case cases[] = {
+        {"2.345", 2, "2.35"}, {"-2.345", 2, "-2.35"}, {"2.344", 2, "2.34"},
+        {"0.5", 0, "1"}, {"-0.5", 0, "-1"}, {"1.25", 1, "1.3"}, {"7", 3, "7.000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dec(c.in).rescaled(c.scale).toString(), QString::fromLatin1(c.out)) << c.in;
+    EXPECT_EQ(Decimal::fromDouble(1.005, 2).toString(), "1.01"); // 1.005 is 1.00499999... in binary
+    EXPECT_EQ(Decimal::fromDouble(-2.5, 0).toString(), "-3");
+    EXPECT_EQ(Decimal::fromDouble(0.00000005, 7).toString(), "0.0000001");
+}
+
+TEST(Decimal, ArithmeticKeepsCents)
+{
+    // A thousand additions of 0.1 drift in binary floating point, never here.
+    Decimal sum;
+    for (int i = 0; i < 1000; ++i)
+        sum += dec("0.1");
+    EXPECT_EQ(sum, dec("100"));
+    EXPECT_EQ((dec("19.99") * dec("3")).toString(), "59.97");
+    EXPECT_EQ(dec("10").divide(dec("3"), 4).toString(), "3.3333");
+    EXPECT_EQ(dec("-20").divide(dec("3"), 4).toString(), "-6.6667");
+    EXPECT_EQ(dec("1.2345").multiply(dec("2.5"), 2).toString(), "3.09"); // 3.08625
+    EXPECT_TRUE(dec("1.50") == dec("1.5"));
+    EXPECT_LT(dec("-1"), dec("0.0001"));
+    EXPECT_EQ(dec("1.5000").normalized().toString(), "1.5");
+}
+
+TEST(Decimal, RefusesOverflowAndZeroDivision)
+{
+    const Decimal big(std::numeric_limits<std::int64_t>::max(), 0);
+    EXPECT_THROW(big + Decimal::fromInt(1), std::overflow_error);
+    EXPECT_THROW(big.multiply(Decimal::fromInt(2), 0), std::overflow_error);
+    EXPECT_THROW(big.rescaled(4), std::overflow_error);
+    EXPECT_THROW(Decimal::fromInt(1).divide(Decimal(), 2), std::domain_error);
+    EXPECT_EQ(Decimal(std::numeric_limits<std::int64_t>::min(), 0).toString(), "-9223372036854775808");
+}
