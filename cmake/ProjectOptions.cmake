@@ -9,13 +9,17 @@ endif()
 
 set(LEDRA_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 
-# ledra_library(<target> [PUBLIC_LIBS ...]): a static library of every
-# .cpp/.h under the calling folder (sub-folders included). New files are
+# ledra_library(<target> [LIBS ...] [PRIVATE_LIBS ...] [EXCLUDE file ...]):
+# a static library of every .cpp/.h under the calling folder (sub-folders
+# included) but the excluded files (a program's main.cpp). New files are
 # picked up at the next build without editing any list.
 function(ledra_library target)
-  cmake_parse_arguments(ARG "" "" "LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;PRIVATE_LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  foreach(excluded ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "/${excluded}$")
+  endforeach()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_compile_options(${target} PRIVATE ${LEDRA_WARNINGS})

@@ -1,0 +1,124 @@
+#include "db/catalogue/ProcedureCatalogue.h"
+
+#include "common/numeric/Decimal.h"
+#include "db/engine/DbError.h"
+
+#include <stdexcept>
+
+namespace ledra::db {
+
+ProcedureCall::ProcedureCall(Connection& connection, const ProcedureDef& def, const CallerInfo& caller)
+    : m_connection(connection), m_def(def), m_caller(caller), m_params(ProcedureCatalogue::parametersOf(def))
+{
+    m_values.resize(m_params.size());
+    m_values[0] = 0;
+}
+
+int ProcedureCall::indexOf(QStringView name) const
+{
+    for (int i = 0; i < m_params.size(); ++i)
+        if (m_params[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    throw DbError(QStringLiteral("过程 %1 没有参数 %2。").arg(m_def.name, name.toString()));
+}
+
+QVariant ProcedureCall::value(QStringView name) const
+{
+    return m_values.at(indexOf(name));
+}
+
+QString ProcedureCall::text(QStringView name) const
+{
+    return value(name).toString();
+}
+
+qint64 ProcedureCall::integer(QStringView name, qint64 ifNull) const
+{
+    const QVariant v = value(name);
+    if (v.isNull())
+        return ifNull;
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("参数 %1 的值不是整数。").arg(name.toString()));
+    return n;
+}
+
+std::optional<Decimal> ProcedureCall::decimal(QStringView name) const
+{
+    const QVariant v = value(name);
+    if (v.isNull())
+        return std::nullopt;
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>();
+    const int id = v.metaType().id();
+    const int scale = m_params.at(indexOf(name)).scale;
+    if (id == QMetaType::Double || id == QMetaType::Float)
+        return Decimal::fromDouble(v.toDouble(), scale > 0 ? scale : Decimal::kQuantityScale);
+    auto d = Decimal::parse(v.toString());
+    if (!d)
+        throw DbError(QStringLiteral("参数 %1 的值不是数值。").arg(name.toString()));
+    return d;
+}
+
+void ProcedureCall::setValue(QStringView name, const QVariant& v)
+{
+    m_values[indexOf(name)] = v;
+}
+
+QString ProcedureCatalogue::normalizedName(QStringView name)
+{
+    QStringView n = name.trimmed();
+    const qsizetype semicolon = n.lastIndexOf(u';');
+    if (semicolon >= 0) {
+        bool digits = semicolon + 1 < n.size();
+        for (qsizetype i = semicolon + 1; i < n.size(); ++i)
+            digits = digits && n[i].isDigit();
+        if (digits)
+            n = n.left(semicolon);
+    }
+    if (n.startsWith(u"[dbo].", Qt::CaseInsensitive))
+        n = n.mid(6);
+    else if (n.startsWith(u"dbo.", Qt::CaseInsensitive))
+        n = n.mid(4);
+    QString out = n.toString().toLower();
+    if (out.startsWith(u'[') && out.endsWith(u']'))
+        out = out.mid(1, out.size() - 2);
+    return out;
+}
+
+void ProcedureCatalogue::add(ProcedureDef def)
+{
+    const QString key = normalizedName(def.name);
+    if (m_defs.contains(key))
+        throw std::logic_error(("procedure registered twice: " + def.name).toStdString());
+    if (!def.body)
+        throw std::logic_error(("procedure without a body: " + def.name).toStdString());
+    m_defs.insert(key, std::move(def));
+}
+
+const ProcedureDef* ProcedureCatalogue::find(QStringView name) const
+{
+    auto it = m_defs.constFind(normalizedName(name));
+    return it == m_defs.constEnd() ? nullptr : &it.value();
+}
+
+QList<const ProcedureDef*> ProcedureCatalogue::all() const
+{
+    QList<const ProcedureDef*> out;
+    for (const ProcedureDef& d : m_defs)
+        out.append(&d);
+    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->name.compare(b->name, Qt::CaseInsensitive) < 0; });
+    return out;
+}
+
+QList<ProcParam> ProcedureCatalogue::parametersOf(const ProcedureDef& def)
+{
+    QList<ProcParam> out;
+    out.reserve(def.params.size() + 1);
+    out.append(ProcParam{QStringLiteral("@RETURN_VALUE"), FieldType::Integer, ParamDirection::ReturnValue, 0, 10, 0});
+    out.append(def.params);
+    return out;
+}
+
+} // namespace ledra::db

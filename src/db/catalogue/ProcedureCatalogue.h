@@ -1,0 +1,110 @@
+#pragma once
+
+#include "common/data/DataPacket.h"
+#include "common/data/FieldType.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+#include <functional>
+#include <optional>
+
+namespace ledra {
+class Decimal;
+}
+
+namespace ledra::db {
+
+class Connection;
+
+struct ProcParam {
+    QString name; // with its "@"
+    FieldType type = FieldType::String;
+    ParamDirection dir = ParamDirection::Input;
+    int size = 0;      // characters of a text
+    int precision = 0; // digits of a decimal
+    int scale = 0;
+};
+
+// Who is calling: the session's operator is the only one a procedure acts for.
+struct CallerInfo {
+    QString operatorId;   // empty before log-in
+    bool loggedIn = false;
+    QString computerName;
+};
+
+class ProcedureCall;
+using ProcedureBody = std::function<void(ProcedureCall&)>;
+
+// One stored procedure: its parameters as "refresh parameters" reports them
+// (the return value "@RETURN_VALUE" comes first and is added by the
+// catalogue), and its body.
+struct ProcedureDef {
+    QString name;              // as callers spell it, e.g. "GetSysValue;1"
+    QList<ProcParam> params;   // without the return value
+    ProcedureBody body;
+    QString description;       // one line for the catalogue's documentation
+    bool readOnly = false;     // changes nothing
+    bool beforeLogin = false;  // callable before the session has logged in
+    int functionRight = 0;     // function number whose right the caller needs (0: none)
+};
+
+// The values of one call, read and written by parameter name (ignoring case).
+class ProcedureCall {
+public:
+    ProcedureCall(Connection& connection, const ProcedureDef& def, const CallerInfo& caller);
+
+    Connection& connection() { return m_connection; }
+    const CallerInfo& caller() const { return m_caller; }
+    const ProcedureDef& definition() const { return m_def; }
+
+    // Parameter values by position: 0 is the return value, then the
+    // declared parameters in order.
+    const QList<ProcParam>& params() const { return m_params; }
+    QVariant valueAt(int index) const { return m_values.at(index); }
+    void setValueAt(int index, const QVariant& v) { m_values[index] = v; }
+
+    QVariant value(QStringView name) const;
+    QString text(QStringView name) const;           // null reads as ""
+    qint64 integer(QStringView name, qint64 ifNull = 0) const;
+    std::optional<Decimal> decimal(QStringView name) const;
+    void setValue(QStringView name, const QVariant& v);
+
+    int returnValue() const { return m_values.at(0).toInt(); }
+    void setReturnValue(int code) { m_values[0] = code; }
+
+    // The rows the procedure returns (at most one result set).
+    void setResult(DataPacket rows) { m_result = std::move(rows); m_hasResult = true; }
+    bool hasResult() const { return m_hasResult; }
+    const DataPacket& result() const { return m_result; }
+
+private:
+    int indexOf(QStringView name) const; // throws DbError when unknown
+
+    Connection& m_connection;
+    const ProcedureDef& m_def;
+    CallerInfo m_caller;
+    QList<ProcParam> m_params;
+    QVariantList m_values;
+    DataPacket m_result;
+    bool m_hasResult = false;
+};
+
+// Every procedure the server can run, found by name ignoring letter case,
+// the ";1" group suffix and a "dbo." owner.
+class ProcedureCatalogue {
+public:
+    void add(ProcedureDef def);
+    const ProcedureDef* find(QStringView name) const;
+    QList<const ProcedureDef*> all() const;
+    // The full parameter list with the return value first.
+    static QList<ProcParam> parametersOf(const ProcedureDef& def);
+    static QString normalizedName(QStringView name);
+
+private:
+    QHash<QString, ProcedureDef> m_defs;
+};
+
+} // namespace ledra::db

@@ -1,0 +1,111 @@
+#include "db/engine/Connection.h"
+
+#include "db/engine/DbError.h"
+#include "db/engine/Engine.h"
+
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+
+namespace ledra::db {
+
+Connection::Connection(const Engine& engine, QSqlDatabase db, QString databaseName)
+    : m_engine(engine), m_db(std::move(db)), m_name(std::move(databaseName)), m_connectionName(m_db.connectionName())
+{
+}
+
+Connection::~Connection()
+{
+    if (m_level > 0) {
+        try {
+            rollbackAll();
+        } catch (const DbError&) {
+            // Closing the connection below rolls back whatever is left.
+        }
+    }
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+bool Connection::isMaster() const
+{
+    return Engine::isMasterName(m_name);
+}
+
+EngineKind Connection::kind() const
+{
+    return m_engine.kind();
+}
+
+bool Connection::hasReturning() const
+{
+    return true; // SQLite 3.35 and PostgreSQL both have RETURNING
+}
+
+void Connection::setCommandTimeout(int seconds)
+{
+    m_timeoutSeconds = seconds < 0 ? 0 : seconds;
+    m_engine.applyTimeout(*this, m_timeoutSeconds);
+}
+
+void Connection::statementStarting()
+{
+    m_deadline = m_timeoutSeconds > 0 ? QDeadlineTimer(qint64(m_timeoutSeconds) * 1000) : QDeadlineTimer(QDeadlineTimer::Forever);
+}
+
+bool Connection::statementTimedOut() const
+{
+    return m_deadline.hasExpired();
+}
+
+void Connection::execute(const QString& sql)
+{
+    statementStarting();
+    QSqlQuery q(m_db);
+    if (!q.exec(sql))
+        throw DbError(q.lastError().text());
+}
+
+int Connection::beginTransaction()
+{
+    if (m_level == 0) {
+        execute(QStringLiteral("BEGIN"));
+    } else {
+        execute(QStringLiteral("SAVEPOINT sp_level_%1").arg(m_level + 1));
+    }
+    return ++m_level;
+}
+
+void Connection::commitTransaction()
+{
+    if (m_level == 0)
+        throw DbError(QStringLiteral("没有进行中的事务。"));
+    if (m_level == 1)
+        execute(QStringLiteral("COMMIT"));
+    else
+        execute(QStringLiteral("RELEASE SAVEPOINT sp_level_%1").arg(m_level));
+    --m_level;
+}
+
+void Connection::rollbackTransaction()
+{
+    if (m_level == 0)
+        throw DbError(QStringLiteral("没有进行中的事务。"));
+    const int level = m_level--;
+    if (level == 1) {
+        execute(QStringLiteral("ROLLBACK"));
+    } else {
+        execute(QStringLiteral("ROLLBACK TO SAVEPOINT sp_level_%1").arg(level));
+        execute(QStringLiteral("RELEASE SAVEPOINT sp_level_%1").arg(level));
+    }
+}
+
+void Connection::rollbackAll()
+{
+    if (m_level == 0)
+        return;
+    m_level = 0;
+    execute(QStringLiteral("ROLLBACK"));
+}
+
+} // namespace ledra::db

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "db/engine/EngineSettings.h"
+
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QString>
+#include <QtSql/QSqlDatabase>
+
+#include <memory>
+
+namespace ledra::db {
+
+class Engine;
+
+// One session's connection to one database ("master" or an account set).
+// Lives on the thread that opened it. Transactions nest: the first level is
+// a real transaction, deeper levels are savepoints. Closing the connection
+// inside a transaction rolls it back.
+class Connection {
+public:
+    Connection(const Engine& engine, QSqlDatabase db, QString databaseName);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    QSqlDatabase& database() { return m_db; }
+    const QString& databaseName() const { return m_name; }
+    bool isMaster() const;
+    const Engine& engine() const { return m_engine; }
+    EngineKind kind() const;
+
+    // Capabilities that business code may ask about.
+    bool hasReturning() const;
+
+    // Seconds; 0 means none. Applies to every later statement.
+    void setCommandTimeout(int seconds);
+    int commandTimeout() const { return m_timeoutSeconds; }
+    // Called by SqlQuery before each statement: starts the time-out clock.
+    void statementStarting();
+    bool statementTimedOut() const;
+
+    int transactionLevel() const { return m_level; }
+    int beginTransaction();   // returns the new nesting level
+    void commitTransaction(); // commits the innermost level
+    void rollbackTransaction();
+    void rollbackAll();
+
+    // Runs one statement without parameters (schema scripts, SET, PRAGMA).
+    void execute(const QString& sql);
+
+private:
+    const Engine& m_engine;
+    QSqlDatabase m_db;
+    QString m_name;
+    QString m_connectionName;
+    int m_level = 0;
+    int m_timeoutSeconds = 0;
+    QDeadlineTimer m_deadline = QDeadlineTimer::Forever;
+};
+
+// Runs fn inside a transaction level of the connection: committed when fn
+// returns, rolled back when it throws.
+template<typename Fn>
+auto inTransaction(Connection& c, Fn&& fn)
+{
+    c.beginTransaction();
+    try {
+        if constexpr (std::is_void_v<decltype(fn())>) {
+            fn();
+            c.commitTransaction();
+        } else {
+            auto result = fn();
+            c.commitTransaction();
+            return result;
+        }
+    } catch (...) {
+        c.rollbackTransaction();
+        throw;
+    }
+}
+
+} // namespace ledra::db

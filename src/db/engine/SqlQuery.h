@@ -1,0 +1,46 @@
+#pragma once
+
+#include "common/data/DataPacket.h"
+
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+#include <QtSql/QSqlQuery>
+
+namespace ledra::db {
+
+class Connection;
+
+// A parameterised statement on a connection. Values are always bound
+// (":name" placeholders), never pasted into the text. Every failure throws
+// DbError with the database's message; a statement stopped by the command
+// time-out says so.
+class SqlQuery {
+public:
+    SqlQuery(Connection& connection, const QString& sql);
+
+    // Binds ":name". Decimals must be bound as scaled integers (their column's
+    // units) so that no rounding happens out of sight: binding a Decimal
+    // variant throws std::logic_error.
+    SqlQuery& bind(const QString& name, const QVariant& value);
+    SqlQuery& exec();
+
+    bool next() { return m_query.next(); }
+    QVariant value(int column) const { return m_query.value(column); }
+    QVariant value(const QString& column) const { return m_query.value(column); }
+    int rowsAffected() const { return m_query.numRowsAffected(); }
+
+    // The remaining rows as a data packet. With fields given, cells are
+    // converted to those types (decimal columns read as units at the field's
+    // scale); otherwise the field list is taken from the result.
+    DataPacket fetchPacket(const QList<FieldInfo>& fields = {});
+
+    // Shortcut: the first column of the first row, or a null QVariant.
+    QVariant scalar();
+
+private:
+    Connection& m_connection;
+    QSqlQuery m_query;
+    QString m_sql;
+};
+
+} // namespace ledra::db

@@ -1,0 +1,117 @@
+#include "db/engine/Connection.h"
+#include "db/engine/DbError.h"
+#include "db/engine/Engine.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtSql/QSqlDriver>
+#include <QtSql/QSqlQuery>
+
+#include <sqlite3.h>
+
+namespace ledra::db {
+namespace {
+
+// SQLite has no statement time-out of its own: a progress handler asks the
+// connection every few thousand steps whether its deadline has passed, and
+// interrupts the statement when it has.
+int progressHandler(void* connection)
+{
+    return static_cast<Connection*>(connection)->statementTimedOut() ? 1 : 0;
+}
+
+sqlite3* handleOf(QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+class SqliteEngine final : public Engine {
+public:
+    explicit SqliteEngine(const EngineSettings& s) : Engine(s) { QDir().mkpath(s.sqliteFolder); }
+
+    QString fileOf(const QString& physical) const { return settings().sqliteFolder + u'/' + physical + QStringLiteral(".db"); }
+
+    std::unique_ptr<Connection> connect(const QString& database) const override
+    {
+        if (isMasterName(database))
+            return open(QStringLiteral("master"), QStringLiteral("master"));
+        if (!isValidDatabaseName(database) || !QFile::exists(fileOf(physicalName(database))))
+            throw DbError(QStringLiteral("数据库 '%1' 不存在。").arg(database));
+        auto c = open(database, physicalName(database));
+        QSqlQuery q(c->database());
+        if (!q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = 'sysdata'")) || !q.next())
+            throw DbError(QStringLiteral("数据库 '%1' 不是账套数据库。").arg(database));
+        return c;
+    }
+
+    bool accountSetExists(const QString& name) const override
+    {
+        return isValidDatabaseName(name) && !isMasterName(name) && QFile::exists(fileOf(physicalName(name)));
+    }
+
+    void createAccountSet(const QString& name) const override
+    {
+        if (!isValidDatabaseName(name) || isMasterName(name))
+            throw DbError(QStringLiteral("账套数据库名 '%1' 不合法。").arg(name));
+        const QString file = fileOf(physicalName(name));
+        if (QFile::exists(file))
+            throw DbError(QStringLiteral("数据库 '%1' 已经存在。").arg(name));
+        try {
+            auto c = open(name, physicalName(name));
+            applyAccountSetSchema(*c);
+        } catch (...) {
+            removeFiles(file);
+            throw;
+        }
+    }
+
+    void dropAccountSet(const QString& name) const override
+    {
+        if (isValidDatabaseName(name) && !isMasterName(name))
+            removeFiles(fileOf(physicalName(name)));
+    }
+
+protected:
+    QSqlDatabase openDatabase(const QString& physical, const QString& connectionName) const override
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        db.setDatabaseName(fileOf(physical));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        db.open();
+        return db;
+    }
+
+    void configure(Connection& c) const override
+    {
+        c.execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+        c.execute(QStringLiteral("PRAGMA synchronous = FULL"));
+        c.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+        if (sqlite3* h = handleOf(c.database()))
+            sqlite3_progress_handler(h, 4000, &progressHandler, &c);
+    }
+
+    void applyTimeout(Connection&, int) const override
+    {
+        // The progress handler reads the connection's time-out at each statement.
+    }
+
+private:
+    static void removeFiles(const QString& file)
+    {
+        QFile::remove(file);
+        QFile::remove(file + QStringLiteral("-wal"));
+        QFile::remove(file + QStringLiteral("-shm"));
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Engine> createSqliteEngine(const EngineSettings& settings)
+{
+    return std::make_unique<SqliteEngine>(settings);
+}
+
+} // namespace ledra::db

@@ -1,0 +1,163 @@
+#include "protocol/client/ServerConnection.h"
+
+#include "protocol/client/KnownHosts.h"
+#include "protocol/interface/ArgumentCheck.h"
+#include "protocol/wire/Frame.h"
+#include "protocol/wire/Message.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDeadlineTimer>
+#include <QtNetwork/QSslConfiguration>
+#include <QtNetwork/QSslSocket>
+
+namespace ledra {
+
+struct ServerConnection::Impl {
+    std::unique_ptr<QSslSocket> socket;
+    wire::FrameReader reader;
+    ConnectOptions options;
+    quint64 nextId = 1;
+
+    [[noreturn]] void lost(const QString& why)
+    {
+        if (socket)
+            socket->abort();
+        socket.reset();
+        throw ConnectionError(why);
+    }
+
+    void send(const QByteArray& payload)
+    {
+        if (!socket)
+            throw ConnectionError(QStringLiteral("没有连接到服务器。"));
+        socket->write(wire::frame(payload));
+        while (socket->bytesToWrite() > 0) {
+            if (!socket->waitForBytesWritten(options.timeoutMs))
+                lost(QStringLiteral("不能读取数据，可能服务器已被关闭：%1").arg(socket->errorString()));
+        }
+    }
+
+    QByteArray receive()
+    {
+        const QDeadlineTimer deadline(options.timeoutMs);
+        while (!reader.hasFrame()) {
+            if (!reader.error().isEmpty())
+                lost(reader.error());
+            if (socket->bytesAvailable() == 0 && !socket->waitForReadyRead(int(deadline.remainingTime())))
+                lost(QStringLiteral("不能读取数据，可能服务器已被关闭：%1").arg(socket->errorString()));
+            reader.append(socket->readAll());
+        }
+        return reader.takeFrame();
+    }
+};
+
+ServerConnection::ServerConnection()
+    : d(std::make_unique<Impl>())
+{
+}
+
+ServerConnection::~ServerConnection()
+{
+    close();
+}
+
+bool ServerConnection::isOpen() const
+{
+    return d->socket && d->socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void ServerConnection::open(const ConnectOptions& options)
+{
+    close();
+    d->options = options;
+    d->reader = wire::FrameReader();
+    d->socket = std::make_unique<QSslSocket>();
+    QSslSocket& s = *d->socket;
+    const QString hostPort = options.host + u':' + QString::number(options.port);
+    if (!options.tls) {
+        s.connectToHost(options.host, options.port);
+        if (!s.waitForConnected(options.timeoutMs))
+            d->lost(QStringLiteral("不能连接到服务器 %1：%2").arg(hostPort, s.errorString()));
+        return;
+    }
+    // The server's certificate is usually self-signed: it is not checked
+    // against authorities but pinned by its fingerprint on first contact.
+    QSslConfiguration config = s.sslConfiguration();
+    config.setPeerVerifyMode(QSslSocket::QueryPeer);
+    s.setSslConfiguration(config);
+    s.connectToHostEncrypted(options.host, options.port);
+    if (!s.waitForEncrypted(options.timeoutMs))
+        d->lost(QStringLiteral("不能与服务器 %1 建立加密连接：%2").arg(hostPort, s.errorString()));
+    const QByteArray fingerprint = s.peerCertificate().digest(QCryptographicHash::Sha256);
+    KnownHosts known(options.knownHostsFile);
+    switch (known.check(hostPort, fingerprint)) {
+    case KnownHosts::Verdict::Known:
+        break;
+    case KnownHosts::Verdict::New:
+        if (!options.knownHostsFile.isEmpty())
+            known.remember(hostPort, fingerprint);
+        break;
+    case KnownHosts::Verdict::Changed:
+        d->lost(QStringLiteral("服务器 %1 的证书已经改变，可能有人冒充该服务器，连接已拒绝。\n"
+                               "如果服务器确实更换了证书，请从 %2 中删除该服务器的记录后重新连接。")
+                    .arg(hostPort, options.knownHostsFile));
+    }
+}
+
+void ServerConnection::close()
+{
+    if (d->socket) {
+        d->socket->disconnectFromHost();
+        if (d->socket->state() != QAbstractSocket::UnconnectedState)
+            d->socket->waitForDisconnected(1000);
+        d->socket.reset();
+    }
+}
+
+CallResult ServerConnection::call(QStringView method, QVariantList args)
+{
+    const iface::Method* m = iface::findMethod(method);
+    if (!m)
+        throw ServerError(iface::unknownMethodMessage(method.toString()));
+    QString error;
+    if (!iface::checkArguments(*m, args, error))
+        throw ServerError(error);
+
+    wire::Request request;
+    request.id = d->nextId++;
+    request.method = QString::fromLatin1(m->name);
+    request.dispId = m->dispId;
+    request.args = args;
+    d->send(wire::encodeRequest(request));
+
+    wire::Answer answer;
+    for (;;) {
+        const QByteArray payload = d->receive();
+        if (!wire::decodeAnswer(payload, answer, error))
+            d->lost(QStringLiteral("服务器的回答无法识别：%1").arg(error));
+        if (answer.id == request.id)
+            break;
+    }
+    if (answer.failed())
+        throw ServerError(answer.error);
+
+    CallResult out;
+    out.result = answer.result;
+    out.args = args;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < m->params.size(); ++i) {
+        if (m->params[i].dir == iface::Dir::In)
+            continue;
+        if (next < answer.outs.size())
+            out.args[i] = answer.outs[next];
+        ++next;
+    }
+    return out;
+}
+
+void ServerConnection::sendRawFrame(const QByteArray& payload)
+{
+    d->send(payload);
+}
+
+} // namespace ledra

@@ -1,0 +1,107 @@
+#include "protocol/interface/ArgumentCheck.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+
+#include <limits>
+
+namespace ledra::iface {
+namespace {
+
+bool isIntegerType(int id)
+{
+    switch (id) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Null is accepted for every kind: the automation variants of the callers
+// may be empty, and the methods treat empty as the kind's empty value.
+bool fits(Kind kind, QVariant& v)
+{
+    if (v.isNull())
+        return true;
+    const int id = v.metaType().id();
+    switch (kind) {
+    case Kind::Variant:
+        return true;
+    case Kind::Text:
+        return id == QMetaType::QString;
+    case Kind::Bool:
+        if (id == QMetaType::Bool)
+            return true;
+        if (isIntegerType(id)) { // automation booleans may arrive as 0/-1
+            v = v.toLongLong() != 0;
+            return true;
+        }
+        return false;
+    case Kind::Int32: {
+        if (!isIntegerType(id))
+            return false;
+        const qlonglong n = v.toLongLong();
+        if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+            return false;
+        v = n;
+        return true;
+    }
+    case Kind::Date:
+        return id == QMetaType::QDateTime || id == QMetaType::QDate;
+    }
+    return false;
+}
+
+} // namespace
+
+bool checkArguments(const Method& method, QVariantList& args, QString& error)
+{
+    const QString name = QString::fromLatin1(method.name);
+    if (args.size() > method.params.size()) {
+        error = QStringLiteral("方法 %1 需要 %2 个参数，收到 %3 个。").arg(name).arg(method.params.size()).arg(args.size());
+        return false;
+    }
+    // Only out parameters at the end may be left off.
+    for (qsizetype i = args.size(); i < method.params.size(); ++i) {
+        if (method.params[i].dir != Dir::Out) {
+            error = QStringLiteral("方法 %1 需要 %2 个参数，收到 %3 个。").arg(name).arg(method.params.size()).arg(args.size());
+            return false;
+        }
+    }
+    while (args.size() < method.params.size())
+        args.append(QVariant());
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const Param& p = method.params[i];
+        if (p.dir == Dir::Out) {
+            args[i] = QVariant();
+            continue;
+        }
+        if (!fits(p.kind, args[i])) {
+            error = QStringLiteral("方法 %1 的参数 %2 应为 %3 类型，收到 %4。")
+                        .arg(name, QString::fromLatin1(p.name), QString::fromLatin1(kindName(p.kind)),
+                             QString::fromLatin1(args[i].typeName()));
+            return false;
+        }
+    }
+    return true;
+}
+
+QString unknownMethodMessage(const QString& name)
+{
+    return QStringLiteral("服务器没有方法 %1。").arg(name);
+}
+
+QString notImplementedMessage(const QString& name)
+{
+    return QStringLiteral("服务器尚不支持方法 %1。").arg(name);
+}
+
+QString notLoggedInMessage(const QString& name)
+{
+    return QStringLiteral("请先登录，再调用方法 %1。").arg(name);
+}
+
+} // namespace ledra::iface

@@ -1,0 +1,61 @@
+#include "protocol/wire/Frame.h"
+
+#include <QtCore/QtEndian>
+
+namespace ledra::wire {
+
+QByteArray frame(const QByteArray& payload)
+{
+    QByteArray out;
+    out.reserve(payload.size() + 4);
+    const quint32 n = qToBigEndian(static_cast<quint32>(payload.size()));
+    out.append(reinterpret_cast<const char*>(&n), 4);
+    out.append(payload);
+    return out;
+}
+
+std::uint32_t FrameReader::pendingLength() const
+{
+    quint32 n = 0;
+    memcpy(&n, m_buffer.constData() + m_offset, 4);
+    return qFromBigEndian(n);
+}
+
+bool FrameReader::append(const QByteArray& bytes)
+{
+    if (!m_error.isEmpty())
+        return false;
+    if (m_offset > 0 && m_offset == m_buffer.size()) {
+        m_buffer.clear();
+        m_offset = 0;
+    } else if (m_offset > (1 << 20)) {
+        m_buffer.remove(0, m_offset);
+        m_offset = 0;
+    }
+    m_buffer.append(bytes);
+    if (bufferedBytes() >= 4 && pendingLength() > m_limit) {
+        m_error = QStringLiteral("frame of %1 bytes exceeds the limit of %2 bytes").arg(pendingLength()).arg(m_limit);
+        return false;
+    }
+    return true;
+}
+
+bool FrameReader::hasFrame() const
+{
+    return m_error.isEmpty() && bufferedBytes() >= 4 && bufferedBytes() - 4 >= static_cast<qsizetype>(pendingLength());
+}
+
+QByteArray FrameReader::takeFrame()
+{
+    if (!hasFrame())
+        return {};
+    const qsizetype n = pendingLength();
+    QByteArray payload = m_buffer.mid(m_offset + 4, n);
+    m_offset += 4 + n;
+    // The next frame's header may already be here: check its length at once.
+    if (bufferedBytes() >= 4 && pendingLength() > m_limit)
+        m_error = QStringLiteral("frame of %1 bytes exceeds the limit of %2 bytes").arg(pendingLength()).arg(m_limit);
+    return payload;
+}
+
+} // namespace ledra::wire

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+namespace ledra::wire {
+
+// A call: { "id": n, "m": method name, "d": dispatch id, "a": [arguments] }.
+// Arguments are positional as the interface catalogue lists them; out
+// parameters are sent as null.
+struct Request {
+    quint64 id = 0;
+    QString method;
+    int dispId = 0;
+    QVariantList args;
+};
+
+// The answer: { "id": n, "r": result, "o": [out and in/out values in
+// parameter order] } or { "id": n, "e": message text }.
+struct Answer {
+    quint64 id = 0;
+    QVariant result;
+    QVariantList outs;
+    QString error; // the server's message; empty on success
+    bool failed() const { return !error.isEmpty(); }
+};
+
+QByteArray encodeRequest(const Request& request);
+QByteArray encodeAnswer(const Answer& answer);
+bool decodeRequest(const QByteArray& payload, Request& out, QString& error);
+bool decodeAnswer(const QByteArray& payload, Answer& out, QString& error);
+
+} // namespace ledra::wire

@@ -1,0 +1,221 @@
+#include "server/session/TVornServer.h"
+
+#include "db/engine/Connection.h"
+#include "db/engine/DbError.h"
+#include "db/engine/Engine.h"
+#include "protocol/interface/ArgumentCheck.h"
+#include "protocol/wire/Message.h"
+#include "server/console/ConnectionList.h"
+#include "server/session/MethodTable.h"
+#include "server/settings/ServerSettings.h"
+
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QUuid>
+#include <QtNetwork/QSslSocket>
+
+namespace ledra::server {
+
+Q_LOGGING_CATEGORY(lcSession, "ledra.server.session")
+
+TVornServer::TVornServer(SessionContext context, qintptr socketDescriptor)
+    : m_context(std::move(context)), m_descriptor(socketDescriptor)
+{
+    renewTempTableNames();
+    m_commandTimeout = ReadCommandTimeout(); // new sessions take the configured time-out
+}
+
+TVornServer::~TVornServer()
+{
+    endSession();
+}
+
+void TVornServer::renewTempTableNames()
+{
+    m_tempRowsTable = QUuid::createUuid().toString(QUuid::WithBraces);
+    m_tempSerialTable = QUuid::createUuid().toString(QUuid::WithBraces);
+}
+
+QString TVornServer::peerAddress() const
+{
+    return m_socket ? m_socket->peerAddress().toString() : QString();
+}
+
+void TVornServer::start()
+{
+    m_socket = new QSslSocket(this);
+    if (!m_socket->setSocketDescriptor(m_descriptor)) {
+        qCWarning(lcSession) << "cannot take over the connection:" << m_socket->errorString();
+        endSession();
+        return;
+    }
+    connect(m_socket, &QSslSocket::readyRead, this, &TVornServer::onReadyRead);
+    connect(m_socket, &QSslSocket::disconnected, this, &TVornServer::onDisconnected);
+    connect(m_socket, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
+        if (e != QAbstractSocket::RemoteHostClosedError)
+            qCInfo(lcSession) << "connection from" << peerAddress() << "failed:" << m_socket->errorString();
+        if (m_socket->state() == QAbstractSocket::UnconnectedState)
+            onDisconnected();
+    });
+    if (m_context.tls) {
+        m_socket->setSslConfiguration(*m_context.tls);
+        connect(m_socket, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
+            qCInfo(lcSession) << "TLS errors from" << peerAddress() << errors;
+        });
+        m_socket->startServerEncryption();
+    }
+    qCInfo(lcSession) << "session started for" << peerAddress();
+}
+
+void TVornServer::onReadyRead()
+{
+    if (m_ended)
+        return;
+    if (!m_reader.append(m_socket->readAll())) {
+        closeWithReason(m_reader.error());
+        return;
+    }
+    while (!m_ended && m_reader.hasFrame())
+        handlePayload(m_reader.takeFrame());
+    if (!m_ended && !m_reader.error().isEmpty())
+        closeWithReason(m_reader.error());
+}
+
+void TVornServer::handlePayload(const QByteArray& payload)
+{
+    wire::Request request;
+    QString error;
+    if (!wire::decodeRequest(payload, request, error)) {
+        closeWithReason(QStringLiteral("malformed request: %1").arg(error));
+        return;
+    }
+    wire::Answer answer;
+    answer.id = request.id;
+    dispatch(request, answer);
+    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState)
+        m_socket->write(wire::frame(wire::encodeAnswer(answer)));
+}
+
+void TVornServer::dispatch(const wire::Request& request, wire::Answer& answer)
+{
+    const iface::Method* method = iface::findMethod(request.method);
+    if (!method || (request.dispId != 0 && request.dispId != method->dispId)) {
+        answer.error = iface::unknownMethodMessage(request.method);
+        return;
+    }
+    if (!m_caller.loggedIn && !method->beforeLogin) {
+        answer.error = iface::notLoggedInMessage(request.method);
+        return;
+    }
+    QVariantList args = request.args;
+    if (!iface::checkArguments(*method, args, answer.error))
+        return;
+    const MethodHandler* handler = methodTable().find(method->dispId);
+    if (!handler) {
+        answer.error = iface::notImplementedMessage(QString::fromLatin1(method->name));
+        return;
+    }
+    MethodCall call{*this, *method, args, {}};
+    try {
+        (*handler)(call);
+    } catch (const MethodError& e) {
+        answer.error = e.message();
+    } catch (const db::DbError& e) {
+        answer.error = e.message();
+    } catch (const std::exception& e) {
+        // A fault of ours: log where, tell the client plainly.
+        qCWarning(lcSession) << "method" << method->name << "failed:" << e.what();
+        answer.error = QStringLiteral("服务器执行 %1 时出错：%2").arg(QString::fromLatin1(method->name), QString::fromUtf8(e.what()));
+    }
+    if (!answer.error.isEmpty())
+        return;
+    answer.result = method->hasResult ? call.result : QVariant();
+    for (qsizetype i = 0; i < method->params.size(); ++i)
+        if (method->params[i].dir != iface::Dir::In)
+            answer.outs.append(args[i]);
+    if (m_caller.loggedIn)
+        m_reader.setLimit(wire::kMaxFrameBytes);
+}
+
+db::Connection& TVornServer::connection(const QString& messageWhenClosed)
+{
+    if (!m_connection)
+        throw MethodError(messageWhenClosed);
+    return *m_connection;
+}
+
+void TVornServer::connectMaster()
+{
+    if (m_connection && m_connection->transactionLevel() > 0)
+        throw MethodError(QStringLiteral("事务进行中，不能重新连接数据库。"));
+    m_connection.reset();
+    m_engine = db::Engine::create(ReadEngineSettings());
+    m_connection = m_engine->connect(QStringLiteral("master"));
+    m_connection->setCommandTimeout(m_commandTimeout);
+}
+
+void TVornServer::changeDatabase(const QString& name)
+{
+    if (!m_connection || !m_engine)
+        throw MethodError(QStringLiteral("服务器没有连接到数据库。"));
+    if (m_connection->transactionLevel() > 0)
+        throw MethodError(QStringLiteral("事务进行中，不能切换数据库。"));
+    auto next = m_engine->connect(name.trimmed()); // throws; the current connection stays
+    next->setCommandTimeout(m_commandTimeout);
+    m_connection = std::move(next);
+}
+
+void TVornServer::setCommandTimeout(int seconds)
+{
+    m_commandTimeout = seconds < 0 ? 0 : seconds;
+    if (m_connection)
+        m_connection->setCommandTimeout(m_commandTimeout);
+}
+
+void TVornServer::clientConnected(const QString& computerName, const QString& ipAddress)
+{
+    if (m_listed && (m_listedName != computerName || m_listedAddress != ipAddress))
+        clientLeft(m_listedName, m_listedAddress);
+    m_listedName = computerName;
+    m_listedAddress = ipAddress;
+    m_listed = true;
+    m_caller.computerName = computerName;
+    if (m_context.connections)
+        m_context.connections->postConnected(computerName, ipAddress);
+}
+
+void TVornServer::clientLeft(const QString& computerName, const QString& ipAddress)
+{
+    if (m_context.connections)
+        m_context.connections->postDisconnected(computerName, ipAddress);
+    if (m_listed && m_listedName == computerName && m_listedAddress == ipAddress)
+        m_listed = false;
+}
+
+void TVornServer::closeWithReason(const QString& reason)
+{
+    qCWarning(lcSession) << "closing the connection from" << peerAddress() << "-" << reason;
+    if (m_socket)
+        m_socket->abort();
+    endSession();
+}
+
+void TVornServer::onDisconnected()
+{
+    endSession();
+}
+
+void TVornServer::endSession()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (m_connection && m_connection->transactionLevel() > 0)
+        qCInfo(lcSession) << "client left inside a transaction: rolled back";
+    m_connection.reset(); // rolls back an open transaction
+    m_engine.reset();
+    if (m_listed)
+        clientLeft(m_listedName, m_listedAddress);
+    emit finished();
+}
+
+} // namespace ledra::server

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "db/catalogue/ProcedureCatalogue.h"
+#include "protocol/wire/Frame.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtNetwork/QSslConfiguration>
+
+#include <memory>
+#include <optional>
+
+class QSslSocket;
+
+namespace ledra::db {
+class Connection;
+class Engine;
+} // namespace ledra::db
+
+namespace ledra::wire {
+struct Answer;
+struct Request;
+} // namespace ledra::wire
+
+namespace ledra::server {
+
+class ConnectionList;
+
+// What every session shares with the listener: the console's connection
+// list and the TLS settings (none when TLS is off).
+struct SessionContext {
+    ConnectionList* connections = nullptr;
+    std::optional<QSslConfiguration> tls;
+};
+
+// The server object of one client connection. It lives on a thread of its
+// own, owns the socket and its own database connection, and serves the
+// client's calls one after another in arrival order.
+class TVornServer : public QObject {
+    Q_OBJECT
+public:
+    TVornServer(SessionContext context, qintptr socketDescriptor);
+    ~TVornServer() override;
+
+    // ---- state the method handlers work with -------------------------
+    // The open database connection; throws MethodError(message) when none.
+    db::Connection& connection(const QString& messageWhenClosed);
+    db::Connection* connectionOrNull() { return m_connection.get(); }
+    bool isConnected() const { return m_connection != nullptr; }
+
+    // Opens "master" with the current settings (ConnectDB).
+    void connectMaster();
+    // Moves to another database (ChangeDB); the old connection stays when
+    // the new one cannot be opened.
+    void changeDatabase(const QString& name);
+    void setCommandTimeout(int seconds);
+    int commandTimeout() const { return m_commandTimeout; }
+
+    // The per-call temporary-table names, fresh GUID texts with braces.
+    const QString& tempRowsTable() const { return m_tempRowsTable; }
+    const QString& tempSerialTable() const { return m_tempSerialTable; }
+    void renewTempTableNames();
+
+    const db::CallerInfo& caller() const { return m_caller; }
+    db::CallerInfo& caller() { return m_caller; }
+    QString peerAddress() const;
+
+    // The client has told us who it is (ConnectDB) / that it leaves (DisConnect).
+    void clientConnected(const QString& computerName, const QString& ipAddress);
+    void clientLeft(const QString& computerName, const QString& ipAddress);
+
+public slots:
+    // Called once on the session's thread: takes over the socket.
+    void start();
+
+signals:
+    void finished();
+
+private:
+    void onReadyRead();
+    void onDisconnected();
+    void handlePayload(const QByteArray& payload);
+    void dispatch(const wire::Request& request, wire::Answer& answer);
+    void closeWithReason(const QString& reason);
+    void endSession();
+
+    SessionContext m_context;
+    qintptr m_descriptor;
+    QSslSocket* m_socket = nullptr;
+    wire::FrameReader m_reader{wire::kMaxFrameBytesBeforeLogin};
+    std::unique_ptr<db::Engine> m_engine;
+    std::unique_ptr<db::Connection> m_connection;
+    int m_commandTimeout = 0;
+    QString m_tempRowsTable;
+    QString m_tempSerialTable;
+    db::CallerInfo m_caller;
+    QString m_listedName; // as handed to the console's list by ConnectDB
+    QString m_listedAddress;
+    bool m_listed = false;
+    bool m_ended = false;
+};
+
+} // namespace ledra::server

@@ -1,0 +1,131 @@
+#include "server/settings/ServerSettings.h"
+
+#include "common/config/IniFile.h"
+#include "server/settings/PasswordStore.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QStandardPaths>
+
+#include <stdexcept>
+
+namespace ledra::server {
+namespace {
+
+Q_LOGGING_CATEGORY(lcSettings, "ledra.server.settings")
+
+QMutex& folderMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QString& folderValue()
+{
+    static QString folder;
+    return folder;
+}
+
+bool isTrue(const QString& v)
+{
+    return v.trimmed().toUpper() == u"TRUE";
+}
+
+} // namespace
+
+void ServerFolder::set(const QString& folder)
+{
+    QMutexLocker lock(&folderMutex());
+    QString f = QDir(folder).absolutePath();
+    while (f.size() > 1 && f.endsWith(u'/'))
+        f.chop(1);
+    folderValue() = f;
+    QDir().mkpath(f);
+}
+
+QString ServerFolder::path()
+{
+    QMutexLocker lock(&folderMutex());
+    if (folderValue().isEmpty()) {
+        folderValue() = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Ledra/Vorn_server");
+        QDir().mkpath(folderValue());
+    }
+    return folderValue();
+}
+
+QString ServerFolder::configFile()
+{
+    return path() + QStringLiteral("/CONFIG.INI");
+}
+
+QString ReadServerIni(const QString& key)
+{
+    return IniFile(ServerFolder::configFile()).readString(keys::Section, key);
+}
+
+bool WriteServerIni(const QString& key, const QString& value)
+{
+    return IniFile(ServerFolder::configFile()).writeString(keys::Section, key, value);
+}
+
+TConnectionString ReadConnectionString()
+{
+    const IniFile ini(ServerFolder::configFile());
+    TConnectionString s;
+    s.ServerName = ini.readString(keys::Section, keys::DBServerName);
+    s.DatabaseName = ini.readString(keys::Section, keys::DataBaseName);
+    s.LoginName = ini.readString(keys::Section, keys::LoginName);
+    s.WindowsSecurity = ini.readString(keys::Section, keys::WindowsSecurity);
+    if (!isTrue(s.WindowsSecurity) && !s.LoginName.isEmpty()) {
+        QString why;
+        if (auto stored = PasswordStore::read(QString::fromLatin1(kDatabasePasswordKey), &why))
+            s.Password = *stored;
+        else
+            qCInfo(lcSettings) << "no database password from the protected storage:" << why;
+    }
+    return s;
+}
+
+void WriteConnectionString(const TConnectionString& settings)
+{
+    const QString password = settings.Password.trimmed();
+    if (password.isEmpty())
+        PasswordStore::remove(QString::fromLatin1(kDatabasePasswordKey));
+    else
+        PasswordStore::write(QString::fromLatin1(kDatabasePasswordKey), password); // throws before anything is written
+    IniFile ini(ServerFolder::configFile());
+    const bool ok = ini.writeString(keys::Section, keys::DBServerName, settings.ServerName.trimmed())
+        && ini.writeString(keys::Section, keys::DataBaseName, settings.DatabaseName)
+        && ini.writeString(keys::Section, keys::LoginName, settings.LoginName.trimmed())
+        && ini.writeString(keys::Section, keys::WindowsSecurity, settings.WindowsSecurity);
+    if (!ok)
+        throw std::runtime_error(QStringLiteral("不能写入 %1。").arg(ServerFolder::configFile()).toStdString());
+}
+
+int ReadCommandTimeout()
+{
+    bool ok = false;
+    const int seconds = ReadServerIni(QString::fromUtf16(keys::CommandTimeout)).trimmed().toInt(&ok);
+    return ok && seconds > 0 ? seconds : 0;
+}
+
+db::EngineSettings ReadEngineSettings()
+{
+    const IniFile ini(ServerFolder::configFile());
+    db::EngineSettings e;
+    const QString engine = ini.readString(keys::Section, keys::DBEngine).trimmed();
+    e.kind = engine.compare(u"PostgreSQL", Qt::CaseInsensitive) == 0 ? db::EngineKind::Postgres : db::EngineKind::Sqlite;
+    e.sqliteFolder = ini.readString(keys::Section, keys::SQLiteFolder, ServerFolder::path() + QStringLiteral("/databases"));
+    if (e.kind == db::EngineKind::Postgres) {
+        const TConnectionString c = ReadConnectionString();
+        e.host = c.ServerName;
+        e.port = ini.readInteger(keys::Section, keys::DBPort, 5432);
+        e.login = c.LoginName;
+        e.password = c.Password;
+        e.integratedSecurity = isTrue(c.WindowsSecurity);
+        e.masterDatabase = ini.readString(keys::Section, keys::MasterDatabase, QStringLiteral("postgres"));
+    }
+    return e;
+}
+
+} // namespace ledra::server

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "db/engine/EngineSettings.h"
+
+#include <QtCore/QMutex>
+#include <QtCore/QString>
+
+namespace ledra::server {
+
+// The database connection settings of CONFIG.INI [SERVER]; the password is
+// kept in the protected per-user storage, never in the file.
+struct TConnectionString {
+    QString ServerName;      // DBServerName
+    QString DatabaseName;    // DataBaseName (written empty, not used to connect)
+    QString LoginName;       // LoginName
+    QString Password;        // protected storage
+    QString WindowsSecurity; // "True" integrated security, else a login and password
+};
+
+// CONFIG.INI keys of section [SERVER].
+namespace keys {
+inline constexpr char16_t Section[] = u"SERVER";
+inline constexpr char16_t DBServerName[] = u"DBServerName";
+inline constexpr char16_t DataBaseName[] = u"DataBaseName";
+inline constexpr char16_t LoginName[] = u"LoginName";
+inline constexpr char16_t WindowsSecurity[] = u"WindowsSecurity";
+inline constexpr char16_t CommandTimeout[] = u"COMMANDTIMEOUT";
+// The engine: "SQLite" (default) or "PostgreSQL".
+inline constexpr char16_t DBEngine[] = u"DBEngine";
+// SQLite: the folder of the database files (default <data folder>/databases).
+inline constexpr char16_t SQLiteFolder[] = u"SQLiteFolder";
+// PostgreSQL: port (default 5432) and the database that stands for "master".
+inline constexpr char16_t DBPort[] = u"DBPort";
+inline constexpr char16_t MasterDatabase[] = u"MasterDatabase";
+// TLS on the client connections: "True" (default) or "False" for a closed network.
+inline constexpr char16_t Tls[] = u"TLS";
+inline constexpr char16_t TlsCertificate[] = u"TLSCertificate";
+inline constexpr char16_t TlsKey[] = u"TLSKey";
+} // namespace keys
+
+// The server's program folder: CONFIG.INI, "data", "LogError", "backup".
+// Chosen at start (a command-line option, else the user's data folder).
+class ServerFolder {
+public:
+    static void set(const QString& folder);
+    // Without the trailing separator.
+    static QString path();
+    static QString configFile();
+};
+
+QString ReadServerIni(const QString& key);
+bool WriteServerIni(const QString& key, const QString& value);
+
+// Reads the four keys and the stored password. With no password stored, or
+// no protected storage reachable, the password is empty: PostgreSQL then
+// takes it from its password file (~/.pgpass or PGPASSFILE).
+TConnectionString ReadConnectionString();
+// Writes the keys and stores the password (blanks around it removed). Throws
+// std::runtime_error with a message when the password cannot be stored
+// safely; nothing is written in clear text instead.
+void WriteConnectionString(const TConnectionString& settings);
+
+// COMMANDTIMEOUT as seconds: missing or not a whole number gives 0 (none).
+int ReadCommandTimeout();
+
+// The engine settings for the current CONFIG.INI and password.
+db::EngineSettings ReadEngineSettings();
+
+} // namespace ledra::server

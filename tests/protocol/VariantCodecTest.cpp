@@ -1,0 +1,111 @@
+#include "common/data/DataPacket.h"
+#include "common/numeric/Decimal.h"
+#include "protocol/wire/VariantCodec.h"
+
+#include <QtCore/QCborArray>
+#include <QtCore/QCborMap>
+#include <QtCore/QCborValue>
+#include <QtCore/QDateTime>
+
+#include <gtest/gtest.h>
+
+using namespace ledra;
+using namespace ledra::wire;
+
+namespace {
+
+QVariant roundTrip(const QVariant& v)
+{
+    QVariant out;
+    QString error;
+    EXPECT_TRUE(decodeVariant(encodeVariant(v), out, error)) << error.toStdString();
+    return out;
+}
+
+} // namespace
+
+TEST(VariantCodec, RoundTripsTheValueModel)
+{
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(1700000000123);
+    const QVariant cases[] = {
+        QVariant(), QVariant(true), QVariant(qlonglong(-5)), QVariant(qlonglong(1) << 40), QVariant(2.5),
+        QVariant(QStringLiteral("小计 total")), QVariant(QByteArray("\x00\x01", 2)), QVariant(when),
+        QVariant(QDate(2026, 12, 16)), QVariant::fromValue(*Decimal::parse(u"-1234.5678")),
+        QVariant(QVariantList{QStringLiteral("@szName"), QVariant(), QVariantList{qlonglong(1), 2.0}}),
+    };
+    for (const QVariant& v : cases) {
+        const QVariant back = roundTrip(v);
+        EXPECT_EQ(back, v) << v.typeName();
+        EXPECT_EQ(back.metaType(), v.metaType()) << v.typeName();
+    }
+    // Narrow integers come back as 64-bit, string lists as variant arrays.
+    EXPECT_EQ(roundTrip(QVariant(int(7))), QVariant(qlonglong(7)));
+    EXPECT_EQ(roundTrip(QStringList{"a", "b"}), QVariant(QVariantList{"a", "b"}));
+}
+
+TEST(VariantCodec, RoundTripsDataPacketsOfEveryFieldType)
+{
+    DataPacket p({{"id", FieldType::String, 10}, {"qty", FieldType::Integer}, {"price", FieldType::Float},
+                  {"total", FieldType::Decimal, 0, 18, 4}, {"day", FieldType::Date}, {"at", FieldType::DateTime},
+                  {"ok", FieldType::Boolean}, {"raw", FieldType::Blob}});
+    p.appendRow({"00001", 3, 2.5, QVariant::fromValue(*Decimal::parse(u"7.5")), QDate(2024, 2, 29),
+                 QDateTime::fromMSecsSinceEpoch(1000), true, QByteArray("\xff", 1)});
+    p.appendRow({}); // all null
+    p.appendRow({"商品", -1, 0.1, "12.34567", "bad date", QVariant(), false, QByteArray()});
+
+    const QVariant back = roundTrip(QVariant::fromValue(p));
+    ASSERT_EQ(back.metaType(), QMetaType::fromType<DataPacket>());
+    const DataPacket q = back.value<DataPacket>();
+    EXPECT_TRUE(q == p);
+    EXPECT_EQ(q.value(0, 3).value<Decimal>().toString(), "7.5000");
+    EXPECT_EQ(q.value(2, 3).value<Decimal>().toString(), "12.3457"); // rounded to the field's scale
+    EXPECT_TRUE(q.isNull(2, 4));
+    EXPECT_TRUE(q.isNull(1, 0));
+    EXPECT_EQ(q.value(2, 0), QVariant(QStringLiteral("商品")));
+    EXPECT_EQ(q.fieldIndex(u"TOTAL"), 3);
+}
+
+TEST(VariantCodec, RefusesMalformedInput)
+{
+    QByteArray deep;
+    for (int i = 0; i < 100; ++i)
+        deep += char(0x81); // arrays of one element, 100 deep
+    deep += char(0x00);
+    const QByteArray cases[] = {
+        QByteArray(),                                  // nothing
+        QByteArray::fromHex("82 01"),                  // array announces 2, holds 1
+        QByteArray::fromHex("9b 7fffffffffffffff"),    // array announces 2^63 elements
+        QByteArray::fromHex("7a 7fffffff 41"),         // text announces 2 GiB
+        QByteArray::fromHex("d9 ffff 00"),             // unknown tag
+        QByteArray::fromHex("a1 01 02"),               // a map is not a value
+        QByteArray::fromHex("01 02"),                  // trailing bytes
+        QByteArray::fromHex("1b ffffffffffffffff"),    // integer beyond 64-bit signed
+        QByteArray::fromHex("c4 82 01 01"),            // decimal with a positive exponent
+        QByteArray::fromHex("d9 d9f8 a1 64 726f7773 80"), // packet rows before fields
+        deep,
+    };
+    for (const QByteArray& bytes : cases) {
+        QVariant out;
+        QString error;
+        EXPECT_FALSE(decodeVariant(bytes, out, error)) << bytes.toHex().toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST(VariantCodec, DataPacketRowsMustMatchTheFieldList)
+{
+    DataPacket p({{"a", FieldType::Integer}, {"b", FieldType::String}});
+    p.appendRow({1, "x"});
+    QByteArray bytes = encodeVariant(QVariant::fromValue(p));
+    // Cut the last cell off: the row is short and the packet is refused.
+    QCborValue v = QCborValue::fromCbor(bytes);
+    QCborArray rows = v.taggedValue().toMap().value(QStringLiteral("rows")).toArray();
+    QCborArray shortRow = rows.at(0).toArray();
+    shortRow.removeLast();
+    QCborMap m = v.taggedValue().toMap();
+    m.insert(QStringLiteral("rows"), QCborArray{shortRow});
+    QVariant out;
+    QString error;
+    EXPECT_FALSE(decodeVariant(QCborValue(QCborTag(kDataPacketTag), m).toCbor(), out, error));
+    EXPECT_FALSE(error.isEmpty());
+}
