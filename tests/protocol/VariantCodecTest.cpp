@@ -6,6 +6,9 @@
 #include <QtCore/QCborMap>
 #include <QtCore/QCborValue>
 #include <QtCore/QDateTime>
+#include <QtCore/QFile>
+
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -107,5 +110,17 @@ TEST(VariantCodec, DataPacketRowsMustMatchTheFieldList)
     QVariant out;
     QString error;
     EXPECT_FALSE(decodeVariant(QCborValue(QCborTag(kDataPacketTag), m).toCbor(), out, error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(VariantCodec, AnArrayCutShortEndsInsteadOfGrowing)
+{
+    // Regression: an array announcing billions of elements over a stream that
+    // stopped advancing kept appending until memory ran out.
+    QFile f(test::testDataDir() + QStringLiteral("/protocol/array-that-never-ends.bin"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QVariant out;
+    QString error;
+    EXPECT_FALSE(decodeVariant(f.readAll(), out, error));
     EXPECT_FALSE(error.isEmpty());
 }

@@ -22,6 +22,9 @@ Connection::~Connection()
             // Closing the connection below rolls back whatever is left.
         }
     }
+    for (PreparedStatement* st : std::as_const(m_statements))
+        delete st;
+    m_statements.clear();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -64,6 +67,33 @@ void Connection::execute(const QString& sql)
     QSqlQuery q(m_db);
     if (!q.exec(sql))
         throw DbError(q.lastError().text());
+}
+
+Connection::PreparedStatement* Connection::acquireStatement(const QString& sql)
+{
+    PreparedStatement* st = m_statements.value(sql, nullptr);
+    if (st && !st->inUse) {
+        st->inUse = true;
+        return st;
+    }
+    auto fresh = std::make_unique<PreparedStatement>();
+    fresh->query = QSqlQuery(m_db);
+    fresh->query.setForwardOnly(true);
+    if (!fresh->query.prepare(sql))
+        throw DbError(fresh->query.lastError().text());
+    fresh->inUse = true;
+    fresh->kept = !st && m_statements.size() < 512;
+    if (fresh->kept)
+        m_statements.insert(sql, fresh.get());
+    return fresh.release();
+}
+
+void Connection::releaseStatement(PreparedStatement* statement)
+{
+    statement->query.finish();
+    statement->inUse = false;
+    if (!statement->kept)
+        delete statement;
 }
 
 int Connection::beginTransaction()

@@ -3,8 +3,10 @@
 #include "db/engine/EngineSettings.h"
 
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
 
 #include <memory>
 
@@ -48,6 +50,17 @@ public:
     // Runs one statement without parameters (schema scripts, SET, PRAGMA).
     void execute(const QString& sql);
 
+    // Prepared statements are kept per connection and reused: a statement
+    // text is prepared once. A statement already in use (a nested call of
+    // the same text) gets a fresh, unkept one. Used by SqlQuery.
+    struct PreparedStatement {
+        QSqlQuery query;
+        bool inUse = false;
+        bool kept = true;
+    };
+    PreparedStatement* acquireStatement(const QString& sql);
+    void releaseStatement(PreparedStatement* statement);
+
 private:
     const Engine& m_engine;
     QSqlDatabase m_db;
@@ -56,6 +69,7 @@ private:
     int m_level = 0;
     int m_timeoutSeconds = 0;
     QDeadlineTimer m_deadline = QDeadlineTimer::Forever;
+    QHash<QString, PreparedStatement*> m_statements;
 };
 
 // Runs fn inside a transaction level of the connection: committed when fn

@@ -1,20 +1,17 @@
 #pragma once
 
+#include "common/error/UserError.h"
+
 #include <QtCore/QString>
 
-#include <stdexcept>
 
 namespace ledra::db {
 
 // The database refused a statement, or a connection could not be opened.
 // message() is the text for the client (the database's own message).
-class DbError : public std::runtime_error {
+class DbError : public UserError {
 public:
-    explicit DbError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using UserError::UserError;
 };
 
 } // namespace ledra::db

@@ -31,41 +31,43 @@ FieldType fieldTypeOf(const QSqlField& f)
 } // namespace
 
 SqlQuery::SqlQuery(Connection& connection, const QString& sql)
-    : m_connection(connection), m_query(connection.database()), m_sql(sql)
+    : m_connection(connection), m_statement(connection.acquireStatement(sql))
 {
-    m_query.setForwardOnly(true);
-    if (!m_query.prepare(sql))
-        throw DbError(m_query.lastError().text());
+}
+
+SqlQuery::~SqlQuery()
+{
+    m_connection.releaseStatement(m_statement);
 }
 
 SqlQuery& SqlQuery::bind(const QString& name, const QVariant& value)
 {
     if (value.metaType() == QMetaType::fromType<Decimal>())
         throw std::logic_error("bind decimals as scaled integers");
-    m_query.bindValue(name.startsWith(u':') ? name : u':' + name, value);
+    query().bindValue(name.startsWith(u':') ? name : u':' + name, value);
     return *this;
 }
 
 SqlQuery& SqlQuery::exec()
 {
     m_connection.statementStarting();
-    if (!m_query.exec()) {
+    if (!query().exec()) {
         if (m_connection.statementTimedOut())
             throw DbError(QStringLiteral("语句执行超过 %1 秒，已被取消。").arg(m_connection.commandTimeout()));
-        throw DbError(m_query.lastError().text());
+        throw DbError(query().lastError().text());
     }
     return *this;
 }
 
 QVariant SqlQuery::scalar()
 {
-    return m_query.next() ? m_query.value(0) : QVariant();
+    return query().next() ? query().value(0) : QVariant();
 }
 
 DataPacket SqlQuery::fetchPacket(const QList<FieldInfo>& given)
 {
     QList<FieldInfo> fields = given;
-    const QSqlRecord record = m_query.record();
+    const QSqlRecord record = query().record();
     if (fields.isEmpty()) {
         for (int i = 0; i < record.count(); ++i) {
             const QSqlField f = record.field(i);
@@ -74,10 +76,10 @@ DataPacket SqlQuery::fetchPacket(const QList<FieldInfo>& given)
     }
     DataPacket packet(fields);
     const int n = int(fields.size());
-    while (m_query.next()) {
+    while (query().next()) {
         packet.beginRow();
         for (int i = 0; i < n; ++i) {
-            const QVariant v = i < record.count() ? m_query.value(i) : QVariant();
+            const QVariant v = i < record.count() ? query().value(i) : QVariant();
             const FieldType t = fields[i].type;
             if (!v.isNull() && (t == FieldType::Decimal || t == FieldType::Currency))
                 packet.appendInteger(v.toLongLong()); // stored as units at the column's scale

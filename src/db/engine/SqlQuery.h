@@ -6,9 +6,9 @@
 #include <QtCore/QVariant>
 #include <QtSql/QSqlQuery>
 
-namespace ledra::db {
+#include "db/engine/Connection.h"
 
-class Connection;
+namespace ledra::db {
 
 // A parameterised statement on a connection. Values are always bound
 // (":name" placeholders), never pasted into the text. Every failure throws
@@ -17,6 +17,9 @@ class Connection;
 class SqlQuery {
 public:
     SqlQuery(Connection& connection, const QString& sql);
+    ~SqlQuery();
+    SqlQuery(const SqlQuery&) = delete;
+    SqlQuery& operator=(const SqlQuery&) = delete;
 
     // Binds ":name". Decimals must be bound as scaled integers (their column's
     // units) so that no rounding happens out of sight: binding a Decimal
@@ -24,10 +27,10 @@ public:
     SqlQuery& bind(const QString& name, const QVariant& value);
     SqlQuery& exec();
 
-    bool next() { return m_query.next(); }
-    QVariant value(int column) const { return m_query.value(column); }
-    QVariant value(const QString& column) const { return m_query.value(column); }
-    int rowsAffected() const { return m_query.numRowsAffected(); }
+    bool next() { return query().next(); }
+    QVariant value(int column) const { return query().value(column); }
+    QVariant value(const QString& column) const { return query().value(column); }
+    int rowsAffected() const { return query().numRowsAffected(); }
 
     // The remaining rows as a data packet. With fields given, cells are
     // converted to those types (decimal columns read as units at the field's
@@ -38,9 +41,10 @@ public:
     QVariant scalar();
 
 private:
+    QSqlQuery& query() const { return m_statement->query; }
+
     Connection& m_connection;
-    QSqlQuery m_query;
-    QString m_sql;
+    Connection::PreparedStatement* m_statement;
 };
 
 } // namespace ledra::db

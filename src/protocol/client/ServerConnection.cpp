@@ -78,6 +78,7 @@ void ServerConnection::open(const ConnectOptions& options)
         s.connectToHost(options.host, options.port);
         if (!s.waitForConnected(options.timeoutMs))
             d->lost(QStringLiteral("不能连接到服务器 %1：%2").arg(hostPort, s.errorString()));
+        s.setSocketOption(QAbstractSocket::LowDelayOption, 1); // calls are small request/answer pairs
         return;
     }
     // The server's certificate is usually self-signed: it is not checked
@@ -88,6 +89,7 @@ void ServerConnection::open(const ConnectOptions& options)
     s.connectToHostEncrypted(options.host, options.port);
     if (!s.waitForEncrypted(options.timeoutMs))
         d->lost(QStringLiteral("不能与服务器 %1 建立加密连接：%2").arg(hostPort, s.errorString()));
+    s.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     const QByteArray fingerprint = s.peerCertificate().digest(QCryptographicHash::Sha256);
     KnownHosts known(options.knownHostsFile);
     switch (known.check(hostPort, fingerprint)) {

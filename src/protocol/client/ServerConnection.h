@@ -1,31 +1,24 @@
 #pragma once
 
+#include "common/error/UserError.h"
+
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
 #include <memory>
-#include <stdexcept>
 
 namespace ledra {
 
 // The server answered the call with an error; what() is its message text.
-class ServerError : public std::runtime_error {
+class ServerError : public UserError {
 public:
-    explicit ServerError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using UserError::UserError;
 };
 
 // The connection failed or was lost; the client treats the server as gone.
-class ConnectionError : public std::runtime_error {
+class ConnectionError : public UserError {
 public:
-    explicit ConnectionError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using UserError::UserError;
 };
 
 struct ConnectOptions {

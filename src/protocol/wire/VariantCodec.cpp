@@ -376,9 +376,14 @@ bool readVariant(QCborStreamReader& r, QVariant& out, QString& error, int depth)
         if (!r.enterContainer())
             return fail(error, QStringLiteral("broken array"));
         while (r.hasNext()) {
+            // Every element takes at least one byte: a reader that stops
+            // moving (a broken stream) ends the array instead of filling memory.
+            const qint64 before = r.currentOffset();
             QVariant item;
             if (!readVariant(r, item, error, depth + 1))
                 return false;
+            if (r.currentOffset() <= before || (t_inputBytes > 0 && list.size() >= t_inputBytes))
+                return fail(error, QStringLiteral("broken array"));
             list.append(std::move(item));
         }
         if (!r.leaveContainer())

@@ -52,7 +52,12 @@ void ProcedureRunner::run(db::ProcedureCall& call, const QVariant& nameValueList
         if (auto v = GetParamValue(nameValueList, params[i].name))
             call.setValueAt(i, coerceToParam(params[i], *v));
     }
-    db::inTransaction(call.connection(), [&] { call.definition().body(call); });
+    // A procedure that changes nothing needs no transaction of its own; any
+    // other runs in one, so a failure leaves nothing half done.
+    if (call.definition().readOnly)
+        call.definition().body(call);
+    else
+        db::inTransaction(call.connection(), [&] { call.definition().body(call); });
 }
 
 QVariant ProcedureRunner::outputPacket(const db::ProcedureCall& call)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/error/UserError.h"
+
 #include "protocol/interface/ServerInterface.h"
 
 #include <QtCore/QHash>
@@ -7,20 +9,15 @@
 #include <QtCore/QVariant>
 
 #include <functional>
-#include <stdexcept>
 
 namespace ledra::server {
 
 class TVornServer;
 
 // A method's refusal; the message goes to the client as the error text.
-class MethodError : public std::runtime_error {
+class MethodError : public UserError {
 public:
-    explicit MethodError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using UserError::UserError;
 };
 
 // One call of an interface method as a handler sees it: the arguments

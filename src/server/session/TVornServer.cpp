@@ -48,6 +48,7 @@ void TVornServer::start()
         endSession();
         return;
     }
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); // answers go out at once
     connect(m_socket, &QSslSocket::readyRead, this, &TVornServer::onReadyRead);
     connect(m_socket, &QSslSocket::disconnected, this, &TVornServer::onDisconnected);
     connect(m_socket, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
@@ -117,9 +118,7 @@ void TVornServer::dispatch(const wire::Request& request, wire::Answer& answer)
     MethodCall call{*this, *method, args, {}};
     try {
         (*handler)(call);
-    } catch (const MethodError& e) {
-        answer.error = e.message();
-    } catch (const db::DbError& e) {
+    } catch (const UserError& e) { // refusals of the method and of the database
         answer.error = e.message();
     } catch (const std::exception& e) {
         // A fault of ours: log where, tell the client plainly.
