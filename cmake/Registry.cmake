@@ -13,6 +13,12 @@ function(ledra_registry target)
   foreach(f ${files})
     get_filename_component(base "${f}" NAME_WE)
     string(REGEX REPLACE "Registration$" "" area "${base}")
+    # Only files that define the registration function take part (a file may
+    # be named "...Registration" for another reason).
+    file(STRINGS "${f}" defines REGEX "^void register${area}\\(${ARG_TYPE} *&")
+    if(NOT defines)
+      continue()
+    endif()
     string(APPEND decls "void register${area}(${ARG_TYPE}& registry);\n")
     string(APPEND calls "    register${area}(registry);\n")
   endforeach()
