@@ -3,10 +3,19 @@
 # Every file <Name>Registration.cpp under the target's folder defines
 # `void register<Name>(<TYPE>&)` in <NAMESPACE>. This generates FUNCTION,
 # which calls all of them in name order, so a new area registers itself by
-# adding its file: no central list to edit.
+# adding its file: no central list to edit. DIRS (optional) names the folders
+# searched instead of the target's own (e.g. the client's areas under
+# src/modules, which the program links).
 function(ledra_registry target)
-  cmake_parse_arguments(ARG "" "TYPE;NAMESPACE;FUNCTION;HEADER" "" ${ARGN})
-  file(GLOB_RECURSE files CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*Registration.cpp")
+  cmake_parse_arguments(ARG "" "TYPE;NAMESPACE;FUNCTION;HEADER" "DIRS" ${ARGN})
+  if(NOT ARG_DIRS)
+    set(ARG_DIRS "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  set(files "")
+  foreach(dir ${ARG_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*Registration.cpp")
+    list(APPEND files ${found})
+  endforeach()
   list(SORT files)
   set(decls "")
   set(calls "")

@@ -1,17 +1,29 @@
-// Vorn_server: the application server.
+// Vorn_server: the application server. With a display it runs with its
+// console window (and tray icon); with --headless, or without a display, it
+// runs as a service and its console's events go to the log (stderr).
 #include "db/engine/DbError.h"
+#include "server/accounts/AccountSets.h"
+#include "server/session/MethodTable.h"
 #include "db/engine/Engine.h"
 #include "server/console/ConnectionList.h"
+#include "server/console/InstanceLock.h"
 #include "server/net/TlsSetup.h"
 #include "server/net/VornListener.h"
+#include "server/relay/RelayRegistration.h"
+#include "server/settings/BuildText.h"
 #include "server/settings/ServerSettings.h"
+#include "server/ui/TfrmMain.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QSocketNotifier>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -34,7 +46,11 @@ void installSignalHandlers(QCoreApplication& app)
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
         return;
     auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        char c = 0;
+        [[maybe_unused]] auto n = ::read(g_signalPipe[0], &c, 1); // else the notifier fires again and again
+        QCoreApplication::exit(0); // not quit(): the console would refuse it, its window only hides
+    });
     struct sigaction sa {};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
@@ -49,13 +65,39 @@ int fail(const QString& message)
     return 1;
 }
 
+bool hasArgument(int argc, char** argv, const char* name)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return true;
+    return false;
+}
+
+bool displayAvailable()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The window system is needed only for the console: a service, a
+    // one-shot task or a machine without a display runs without it.
+    const bool headlessAsked = hasArgument(argc, argv, "--headless");
+    const bool oneShot = hasArgument(argc, argv, "--create-account-set") || hasArgument(argc, argv, "--help")
+        || hasArgument(argc, argv, "--version");
+    const bool noDisplay = !displayAvailable();
+    const bool headless = headlessAsked || oneShot || noDisplay;
+    std::unique_ptr<QCoreApplication> application;
+    if (headless)
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        application = std::make_unique<QApplication>(argc, argv);
+    QCoreApplication& app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("Vorn_server"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("8.5.1.9"));
+    QCoreApplication::setApplicationVersion(buildVersion());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The application server of the Ledra business suite."));
@@ -76,14 +118,12 @@ int main(int argc, char** argv)
         try {
             const auto engine = db::Engine::create(ReadEngineSettings());
             const QString name = parser.value(createOption);
-            if (engine->accountSetExists(name)) {
+            if (createAccountSet(*engine, name, /*demo=*/false) == kAccountSetExists)
                 std::printf("account set %s exists\n", qPrintable(name));
-                return 0;
-            }
-            engine->createAccountSet(name);
-            std::printf("account set %s created\n", qPrintable(name));
+            else
+                std::printf("account set %s created\n", qPrintable(name));
             return 0;
-        } catch (const db::DbError& e) {
+        } catch (const UserError& e) {
             return fail(e.message());
         }
     }
@@ -95,8 +135,28 @@ int main(int argc, char** argv)
     QHostAddress address(QHostAddress::Any);
     if (parser.isSet(listenOption) && !address.setAddress(parser.value(listenOption)))
         return fail(QStringLiteral("bad listen address '%1'").arg(parser.value(listenOption)));
-    if (!parser.isSet(headlessOption))
-        std::fprintf(stderr, "Vorn_server: the console window is not available in this build; running headless.\n");
+    if (!headlessAsked && noDisplay)
+        std::fprintf(stderr, "Vorn_server: no display (DISPLAY and WAYLAND_DISPLAY are not set): running headless.\n");
+
+    // One server per server folder.
+    InstanceLock instance(ServerFolder::path());
+    if (!instance.tryLock()) {
+        if (!instance.anotherCopyRuns())
+            return fail(instance.error());
+        if (headless) {
+            QString text = InstanceLock::alreadyRunningMessage();
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            return fail(text);
+        }
+        QMessageBox::warning(nullptr, InstanceLock::alreadyRunningCaption(), InstanceLock::alreadyRunningMessage());
+        return 1;
+    }
+    if (!headless) {
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("青橙贸服务器"));
+        QApplication::setQuitOnLastWindowClosed(false); // the console hides; only its exit action ends the program
+    }
+    for (const QString& folder : createServerFolders())
+        std::fprintf(stderr, "Vorn_server: cannot create the folder %s\n", qPrintable(folder));
 
     ConnectionList connections;
     SessionContext context;
@@ -123,7 +183,26 @@ int main(int argc, char** argv)
     std::printf("Vorn_server listening on %s:%u (%s)\n", qPrintable(listener.serverAddress().toString()),
                 unsigned(listener.serverPort()), context.tls ? "TLS" : "no TLS");
     std::fflush(stdout);
+
+    RelayRegistration relay;
+    std::unique_ptr<TfrmMain> console;
+    if (!headless) {
+        console = std::make_unique<TfrmMain>(connections, relay);
+        if (!console->hasTrayIcon())
+            console->show(); // without a notification area it could not be reached hidden
+    }
+    // The start-up registration may show a message: it runs inside the event
+    // loop, so that a signal that ends the loop meanwhile ends the program.
+    QMetaObject::invokeMethod(&app, [&] {
+        if (console) {
+            console->startUp(QCoreApplication::applicationFilePath());
+        } else {
+            std::fprintf(stderr, "Vorn_server: %s\n", qPrintable(GetBuildText(QCoreApplication::applicationFilePath())));
+            relay.startUp();
+        }
+    }, Qt::QueuedConnection);
     const int rc = app.exec();
+    console.reset();
     listener.stopAll();
     return rc;
 }

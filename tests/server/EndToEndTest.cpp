@@ -84,7 +84,6 @@ TEST_P(EndToEnd, RefusalsReachTheClientAndTheSessionGoesOn)
         {u"ChangeDB", {QStringLiteral("../../etc")}, u"../../etc"},
         {u"ExecuteProc", {QStringLiteral("NoSuchProc;1"), QVariant(), QVariant()}, u"NoSuchProc;1"},
         {u"ExecuteSQL", {QStringLiteral("DELETE FROM SysData")}, u"ExecuteSQL"},   // needs a log-in
-        {u"GetZT", {}, u"GetZT"},                                                    // not built yet
     };
     for (const Case& k : cases) {
         const QString message = serverMessage(*c, k.method, k.args);

@@ -105,6 +105,17 @@ QStringList IniFile::sectionKeys(QStringView section) const
     return keys;
 }
 
+QStringList IniFile::sections() const
+{
+    QStringList out;
+    for (const Line& line : m_lines) {
+        const QString t = line.text.trimmed();
+        if (t.startsWith(u'[') && t.endsWith(u']') && !out.contains(line.section, Qt::CaseInsensitive))
+            out.append(line.section);
+    }
+    return out;
+}
+
 bool IniFile::writeString(QStringView section, QStringView key, const QString& value)
 {
     const QString text = key.toString() + u'=' + value;
@@ -143,6 +154,13 @@ bool IniFile::deleteKey(QStringView section, QStringView key)
         return true;
     m_lines.removeAt(i);
     return save();
+}
+
+bool IniFile::deleteSection(QStringView section)
+{
+    const qsizetype before = m_lines.size();
+    m_lines.removeIf([&](const Line& line) { return sameName(line.section, section); });
+    return before == m_lines.size() || save();
 }
 
 } // namespace ledra

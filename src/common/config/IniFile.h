@@ -20,11 +20,14 @@ public:
     int readInteger(QStringView section, QStringView key, int defaultValue) const;
     bool hasKey(QStringView section, QStringView key) const;
     QStringList sectionKeys(QStringView section) const;
+    // Section names in file order.
+    QStringList sections() const;
 
     // Each write goes to disk at once; returns false when the file cannot be written.
     bool writeString(QStringView section, QStringView key, const QString& value);
     bool writeInteger(QStringView section, QStringView key, int value);
     bool deleteKey(QStringView section, QStringView key);
+    bool deleteSection(QStringView section);
 
 private:
     struct Line {

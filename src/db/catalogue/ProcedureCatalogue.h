@@ -32,6 +32,7 @@ struct ProcParam {
 struct CallerInfo {
     QString operatorId;   // empty before log-in
     bool loggedIn = false;
+    bool isManager = false; // the operator is the account set's administrator
     QString computerName;
 };
 
@@ -49,6 +50,7 @@ struct ProcedureDef {
     bool readOnly = false;     // changes nothing
     bool beforeLogin = false;  // callable before the session has logged in
     int functionRight = 0;     // function number whose right the caller needs (0: none)
+    bool serverOnly = false;   // run by the server itself, never on a client's request
 };
 
 // The values of one call, read and written by parameter name (ignoring case).
@@ -80,6 +82,12 @@ public:
     bool hasResult() const { return m_hasResult; }
     const DataPacket& result() const { return m_result; }
 
+    // The caller's values that name no declared parameter (names without
+    // their "@" or ":", lower-case). Only the generic statement procedures
+    // read them: they are the values of the statement they run.
+    const QVariantHash& extraInputs() const { return m_extra; }
+    void setExtraInputs(QVariantHash values) { m_extra = std::move(values); }
+
 private:
     int indexOf(QStringView name) const; // throws DbError when unknown
 
@@ -90,6 +98,7 @@ private:
     QVariantList m_values;
     DataPacket m_result;
     bool m_hasResult = false;
+    QVariantHash m_extra;
 };
 
 // Every procedure the server can run, found by name ignoring letter case,

@@ -8,9 +8,11 @@
 
 namespace ledra::db {
 
-Connection::Connection(const Engine& engine, QSqlDatabase db, QString databaseName)
-    : m_engine(engine), m_db(std::move(db)), m_name(std::move(databaseName)), m_connectionName(m_db.connectionName())
+Connection::Connection(const Engine& engine, QSqlDatabase db, QString databaseName, QString physicalName)
+    : m_engine(engine), m_db(std::move(db)), m_name(std::move(databaseName)), m_physical(std::move(physicalName)),
+      m_connectionName(m_db.connectionName())
 {
+    m_engine.connectionOpened(m_physical);
 }
 
 Connection::~Connection()
@@ -28,6 +30,7 @@ Connection::~Connection()
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
+    m_engine.connectionClosed(m_physical);
 }
 
 bool Connection::isMaster() const

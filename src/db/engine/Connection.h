@@ -20,7 +20,7 @@ class Engine;
 // inside a transaction rolls it back.
 class Connection {
 public:
-    Connection(const Engine& engine, QSqlDatabase db, QString databaseName);
+    Connection(const Engine& engine, QSqlDatabase db, QString databaseName, QString physicalName);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -65,6 +65,7 @@ private:
     const Engine& m_engine;
     QSqlDatabase m_db;
     QString m_name;
+    QString m_physical;
     QString m_connectionName;
     int m_level = 0;
     int m_timeoutSeconds = 0;

@@ -34,8 +34,26 @@ public:
     virtual void createAccountSet(const QString& name) const = 0;
     virtual void dropAccountSet(const QString& name) const = 0;
 
-    // A name that may become a database: letters, digits and "_", starting
-    // with a letter or "_", at most 63 characters; never a path.
+    // Backup and restore of one account set (the caller checks rights and
+    // names; file is a full path the caller chose inside its backup folder).
+    // A backup is written to a temporary file beside the target and renamed
+    // into place only when complete. Throws DbError naming what failed.
+    virtual void backupAccountSet(const QString& name, const QString& file) const = 0;
+    // Throws DbError unless file is a complete backup of an account set of
+    // this kind (readable, intact, with the data version of this program).
+    virtual void verifyBackup(const QString& file) const = 0;
+    // Replaces the account set by the backup: the backup is verified and
+    // restored into a new database first, then swapped in, so the account
+    // set is never left half restored. Refused while another connection of
+    // this server has the account set open.
+    virtual void restoreAccountSet(const QString& name, const QString& file) const = 0;
+
+    // Connections of this process open on the account set (any engine).
+    int openConnections(const QString& name) const;
+
+    // A name that may become a database: letters (Chinese included), digits
+    // and "_", not starting with a digit, at most 50 characters and 63 bytes;
+    // never a path, never anything that needs escaping.
     static bool isValidDatabaseName(const QString& name);
     static bool isMasterName(const QString& name);
     // The stored form of a name: account sets are found ignoring case.
@@ -53,16 +71,25 @@ protected:
     virtual void applyTimeout(Connection& c, int seconds) const = 0;
 
     std::unique_ptr<Connection> open(const QString& logicalName, const QString& physical) const;
+    // Where this engine's databases live, to tell apart the open-connection
+    // counts of two engines (a folder, or host:port).
+    virtual QString location() const = 0;
+    void connectionOpened(const QString& physical) const;
+    void connectionClosed(const QString& physical) const;
 
 private:
     EngineSettings m_settings;
 };
 
+// The data version a backup must carry to be restored here.
+inline constexpr char kAccountSetDataVersion[] = "8800";
+
 // Splits a schema script into statements: each ends with ";" at the end of
 // a line; "--" comment lines are dropped.
 QStringList splitSchemaScript(const QString& script);
 // Replaces the dialect tokens of a schema script ({{ID}} for an
-// auto-numbered primary key column, {{BLOB}} for binary data).
+// auto-numbered primary key column, {{BLOB}} for binary data, {{CR}} for
+// an expression giving a carriage return).
 QString applyDialect(const QString& script, EngineKind kind);
 
 } // namespace ledra::db

@@ -2,11 +2,26 @@
 #include "db/engine/DbError.h"
 #include "db/engine/Engine.h"
 
+#include "db/engine/CrashPoint.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 
 namespace ledra::db {
 namespace {
+
+// Work names of a restore: the backup goes into the "new" database first;
+// the account set is renamed to "old" for the moment of the swap. Both are
+// derived from the account set's name, so a swap cut off half way is found
+// and finished at the next connect.
+QString workName(const QString& physical, const char* role)
+{
+    return QStringLiteral("zz_%1_").arg(QLatin1StringView(role))
+        + QString::fromLatin1(QCryptographicHash::hash(physical.toUtf8(), QCryptographicHash::Sha256).toHex().left(24));
+}
 
 class PostgresEngine final : public Engine {
 public:
@@ -16,6 +31,8 @@ public:
     {
         if (isMasterName(database))
             return open(QStringLiteral("master"), settings().masterDatabase);
+        if (isValidDatabaseName(database))
+            finishInterruptedSwap(physicalName(database));
         if (!isValidDatabaseName(database) || !accountSetExists(database))
             throw DbError(QStringLiteral("数据库 '%1' 不存在。").arg(database));
         auto c = open(database, physicalName(database));
@@ -66,7 +83,135 @@ public:
         master->execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(physicalName(name)));
     }
 
+    void backupAccountSet(const QString& name, const QString& file) const override
+    {
+        if (!accountSetExists(name))
+            throw DbError(QStringLiteral("数据库 '%1' 不存在。").arg(name));
+        if (QFile::exists(file))
+            throw DbError(QStringLiteral("文件 %1 已经存在。").arg(file));
+        const QString partial = file + QStringLiteral(".part");
+        QFile::remove(partial);
+        QStringList args = connectionArguments();
+        args << QStringLiteral("--format=custom") << QStringLiteral("--no-owner") << QStringLiteral("--no-privileges")
+             << QStringLiteral("--file") << partial << QStringLiteral("--dbname") << physicalName(name);
+        try {
+            runTool(QStringLiteral("pg_dump"), args);
+        } catch (...) {
+            QFile::remove(partial);
+            throw;
+        }
+        if (!QFile::rename(partial, file)) {
+            QFile::remove(partial);
+            throw DbError(QStringLiteral("不能写入备份文件 %1。").arg(file));
+        }
+    }
+
+    void verifyBackup(const QString& file) const override
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly) || f.read(5) != "PGDMP")
+            throw DbError(QStringLiteral("文件 %1 不是完整的账套备份：文件格式不对。").arg(file));
+        f.close();
+        const QString listing = runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), file});
+        if (!listing.contains(QStringLiteral("TABLE DATA")) || !listing.contains(u"sysdata", Qt::CaseInsensitive))
+            throw DbError(QStringLiteral("文件 %1 不是完整的账套备份：其中没有账套数据。").arg(file));
+    }
+
+    void restoreAccountSet(const QString& name, const QString& file) const override
+    {
+        if (!accountSetExists(name))
+            throw DbError(QStringLiteral("数据库 '%1' 不存在。").arg(name));
+        verifyBackup(file);
+        const QString physical = physicalName(name);
+        const QString fresh = workName(physical, "new");
+        const QString old = workName(physical, "old");
+        {
+            auto master = connect(QStringLiteral("master"));
+            master->execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(fresh));
+            master->execute(QStringLiteral("CREATE DATABASE \"%1\" ENCODING 'UTF8' TEMPLATE template0").arg(fresh));
+        }
+        try {
+            QStringList args = connectionArguments();
+            args << QStringLiteral("--no-owner") << QStringLiteral("--no-privileges") << QStringLiteral("--exit-on-error")
+                 << QStringLiteral("--dbname") << fresh << file;
+            runTool(QStringLiteral("pg_restore"), args);
+            auto check = open(fresh, fresh);
+            QSqlQuery q(check->database());
+            if (!q.exec(QStringLiteral("SELECT SubValue FROM sysdata WHERE SubName = 'VERSION2'")) || !q.next()
+                || q.value(0).toString() != QLatin1StringView(kAccountSetDataVersion))
+                throw DbError(QStringLiteral("文件 %1 不是完整的账套备份：数据版本不对。").arg(file));
+        } catch (...) {
+            auto master = connect(QStringLiteral("master"));
+            master->execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(fresh));
+            throw;
+        }
+        if (openConnections(name) > 0)
+            throw DbError(QStringLiteral("账套 %1 正在被其他用户使用，不能恢复。").arg(name));
+        crashPoint("restore:before-swap");
+        auto master = connect(QStringLiteral("master"));
+        master->execute(QStringLiteral("ALTER DATABASE \"%1\" RENAME TO \"%2\"").arg(physical, old));
+        crashPoint("restore:mid-swap");
+        master->execute(QStringLiteral("ALTER DATABASE \"%1\" RENAME TO \"%2\"").arg(fresh, physical));
+        crashPoint("restore:after-swap");
+        master->execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(old));
+    }
+
 protected:
+    QString location() const override { return QStringLiteral("pg:%1:%2").arg(settings().host).arg(settings().port); }
+
+    // A swap cut off between its two renames left the account set under its
+    // "old" name: put it back (the restored copy is dropped; the restore did not happen).
+    void finishInterruptedSwap(const QString& physical) const
+    {
+        auto master = connect(QStringLiteral("master"));
+        QSqlQuery q(master->database());
+        q.prepare(QStringLiteral("SELECT datname FROM pg_database WHERE datname IN (:a, :b)"));
+        q.bindValue(QStringLiteral(":a"), physical);
+        q.bindValue(QStringLiteral(":b"), workName(physical, "old"));
+        if (!q.exec())
+            return;
+        bool haveName = false, haveOld = false;
+        while (q.next()) {
+            haveName = haveName || q.value(0).toString() == physical;
+            haveOld = haveOld || q.value(0).toString() != physical;
+        }
+        if (!haveName && haveOld)
+            master->execute(QStringLiteral("ALTER DATABASE \"%1\" RENAME TO \"%2\"").arg(workName(physical, "old"), physical));
+        else if (haveName && haveOld)
+            master->execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(workName(physical, "old")));
+    }
+
+    // pg_dump and pg_restore reach the server as the application server
+    // does. The password goes through the environment, never the command line.
+    QStringList connectionArguments() const
+    {
+        QStringList args;
+        if (!settings().host.isEmpty())
+            args << QStringLiteral("--host") << settings().host;
+        args << QStringLiteral("--port") << QString::number(settings().port);
+        if (!settings().integratedSecurity && !settings().login.isEmpty())
+            args << QStringLiteral("--username") << settings().login;
+        args << QStringLiteral("--no-password");
+        return args;
+    }
+
+    QString runTool(const QString& program, const QStringList& args) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!settings().integratedSecurity && !settings().password.isEmpty())
+            env.insert(QStringLiteral("PGPASSWORD"), settings().password);
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        if (!p.waitForStarted(30000))
+            throw DbError(QStringLiteral("不能启动 %1：%2").arg(program, p.errorString()));
+        p.waitForFinished(-1);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            throw DbError(QStringLiteral("%1 失败：%2").arg(program, QString::fromUtf8(p.readAllStandardError()).trimmed()));
+        return out;
+    }
+
     QSqlDatabase openDatabase(const QString& physical, const QString& connectionName) const override
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);

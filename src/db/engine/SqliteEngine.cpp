@@ -1,6 +1,8 @@
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/engine/Engine.h"
+#include "db/engine/CrashPoint.h"
+#include "db/engine/SqliteFiles.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -36,6 +38,10 @@ public:
 
     std::unique_ptr<Connection> connect(const QString& database) const override
     {
+        // A restore that was cut off before its swap leaves its work file: the
+        // account set itself is untouched, the leftover goes.
+        if (!isMasterName(database) && isValidDatabaseName(database))
+            removeFiles(fileOf(physicalName(database)) + QStringLiteral(".restore"));
         if (isMasterName(database))
             return open(QStringLiteral("master"), QStringLiteral("master"));
         if (!isValidDatabaseName(database) || !QFile::exists(fileOf(physicalName(database))))
@@ -74,7 +80,40 @@ public:
             removeFiles(fileOf(physicalName(name)));
     }
 
+    void backupAccountSet(const QString& name, const QString& file) const override
+    {
+        if (!accountSetExists(name))
+            throw DbError(QStringLiteral("数据库 '%1' 不存在。").arg(name));
+        sqlitefiles::copyDatabase(fileOf(physicalName(name)), file);
+    }
+
+    void verifyBackup(const QString& file) const override
+    {
+        sqlitefiles::verifyAccountSetFile(file);
+    }
+
+    void restoreAccountSet(const QString& name, const QString& file) const override
+    {
+        if (!accountSetExists(name))
+            throw DbError(QStringLiteral("数据库 '%1' 不存在。").arg(name));
+        verifyBackup(file);
+        if (openConnections(name) > 0)
+            throw DbError(QStringLiteral("账套 %1 正在被其他用户使用，不能恢复。").arg(name));
+        const QString target = fileOf(physicalName(name));
+        const QString restored = target + QStringLiteral(".restore");
+        removeFiles(restored);
+        // The backup becomes a whole new file first; only then does it take
+        // the account set's place, in one rename.
+        sqlitefiles::copyDatabase(file, restored);
+        crashPoint("restore:before-swap");
+        sqlitefiles::checkpointAndCloseLog(target);
+        sqlitefiles::replaceFile(restored, target);
+        crashPoint("restore:after-swap");
+    }
+
 protected:
+    QString location() const override { return QStringLiteral("sqlite:") + settings().sqliteFolder; }
+
     QSqlDatabase openDatabase(const QString& physical, const QString& connectionName) const override
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);

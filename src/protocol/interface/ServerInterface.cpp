@@ -33,7 +33,7 @@ QList<Method> buildTable()
         r(20000001, "AS_GetRecords", {{"ProviderName", T, In}, {"Count", I, In}, {"RecsOut", I, Out}, {"Options", I, In}, {"CommandText", T, In}, {"Params", V, InOut}, {"OwnerData", V, InOut}}, V, kBeforeLogin),
         r(20000002, "AS_DataRequest", {{"ProviderName", T, In}, {"Data", V, In}}, V),
         r(20000003, "AS_GetProviderNames", {}, V),
-        r(20000004, "AS_GetParams", {{"ProviderName", T, In}, {"OwnerData", V, InOut}}, V),
+        r(20000004, "AS_GetParams", {{"ProviderName", T, In}, {"OwnerData", V, InOut}}, V, kBeforeLogin),
         r(20000005, "AS_RowRequest", {{"ProviderName", T, In}, {"Row", V, In}, {"RequestType", I, In}, {"OwnerData", V, InOut}}, V),
         m(20000006, "AS_Execute", {{"ProviderName", T, In}, {"CommandText", T, In}, {"Params", V, InOut}, {"OwnerData", V, InOut}}),
 
@@ -41,7 +41,7 @@ QList<Method> buildTable()
         r(2, "ExecuteProc", {{"szProcedureName", T, In}, {"vInputParams", V, In}, {"vOutParams", V, InOut}}, I, kBeforeLogin),
         r(3, "OpenProc", {{"szProcedureName", T, In}, {"vInputParams", V, In}}, I, kBeforeLogin),
         r(4, "ExecuteSQL", {{"szSQL", T, In}}, I),
-        r(5, "OpenSQL", {{"szSQL", T, In}}, I),
+        r(5, "OpenSQL", {{"szSQL", T, In}}, I, kBeforeLogin), // only statements flagged for it run before log-in
         r(6, "ChangeDB", {{"szDBName", T, In}}, B, kBeforeLogin),
         r(7, "CreateAccount", {{"szAccountName", T, In}, {"szLogin", T, In}, {"szPassword", T, In}}, B, kBeforeLogin),
         r(8, "DeleteAccount", {{"szAccountName", T, In}, {"szLogin", T, In}, {"szPassword", T, In}}, B, kBeforeLogin),

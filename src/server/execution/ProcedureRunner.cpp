@@ -3,61 +3,240 @@
 #include "common/numeric/Decimal.h"
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
+#include "db/procedures/operators/Rights.h"
+#include "db/statements/StatementRunner.h"
 #include "protocol/interface/ArgumentCheck.h"
+#include "server/execution/LoginGuard.h"
 #include "server/execution/NameValueList.h"
 #include "server/session/MethodTable.h"
 #include "server/session/TVornServer.h"
 
+#include <QtCore/QDateTime>
+#include <QtCore/QThread>
+
 namespace ledra::server {
+namespace {
+
+MethodError typeMismatch(const db::ProcParam& param)
+{
+    return MethodError(QStringLiteral("执行存储过程失败。\r\r过程参数 '%1' 的数据类型与传入值的数据类型不一致。").arg(param.name));
+}
+
+bool isNumberType(int id)
+{
+    switch (id) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Double: case QMetaType::Float:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int indexOfParam(const db::ProcedureCall& call, const QString& name)
+{
+    const QList<db::ProcParam>& params = call.params();
+    for (int i = 1; i < params.size(); ++i)
+        if (params[i].name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+bool isPasswordCheck(const db::ProcedureDef& def)
+{
+    return db::ProcedureCatalogue::normalizedName(def.name) == u"xt_jc_password";
+}
 
 QVariant coerceToParam(const db::ProcParam& param, const QVariant& value)
 {
     if (value.isNull())
         return value;
+    const int id = value.metaType().id();
+    const bool decimal = value.metaType() == QMetaType::fromType<Decimal>();
     switch (param.type) {
     case FieldType::String:
     case FieldType::WideString:
-    case FieldType::Memo:
-        return value.metaType() == QMetaType::fromType<Decimal>() ? value.value<Decimal>().toString() : value.toString();
+    case FieldType::Memo: {
+        if (id == QMetaType::QVariantList || id == QMetaType::QVariantMap || id == QMetaType::QByteArray)
+            throw typeMismatch(param);
+        QString s = decimal ? value.value<Decimal>().toString() : value.toString();
+        if (id == QMetaType::QDate)
+            s = value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        if (param.size > 0 && s.size() > param.size)
+            throw MethodError(QStringLiteral("执行存储过程失败。\r\r过程参数 '%1' 的值超过 %2 个字符。").arg(param.name).arg(param.size));
+        return s;
+    }
     case FieldType::SmallInt:
     case FieldType::Integer:
-    case FieldType::LargeInt: {
+    case FieldType::LargeInt:
+    case FieldType::Boolean: {
         bool ok = false;
-        const qlonglong n = value.toLongLong(&ok);
+        qlonglong n = 0;
+        if (decimal) {
+            const Decimal d = value.value<Decimal>().normalized();
+            ok = d.scale() == 0;
+            n = ok ? qlonglong(d.units()) : 0;
+        } else if (id == QMetaType::Double || id == QMetaType::Float) {
+            const double x = value.toDouble();
+            ok = x == double(qlonglong(x));
+            n = qlonglong(x);
+        } else if (id == QMetaType::QString) {
+            n = value.toString().trimmed().toLongLong(&ok);
+        } else if (isNumberType(id)) {
+            n = value.toLongLong(&ok);
+        }
         if (!ok)
-            throw MethodError(QStringLiteral("执行存储过程失败。\r\r过程参数 '%1' 的数据类型与传入值的数据类型不一致。").arg(param.name));
+            throw typeMismatch(param);
         return n;
     }
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::Decimal: {
+        if (decimal || isNumberType(id))
+            return value;
+        if (id == QMetaType::QString) {
+            const auto d = Decimal::parse(value.toString().trimmed());
+            if (!d)
+                throw typeMismatch(param);
+            return QVariant::fromValue(*d);
+        }
+        throw typeMismatch(param);
+    }
+    case FieldType::Date:
+    case FieldType::DateTime:
+        if (id == QMetaType::QDate || id == QMetaType::QDateTime || id == QMetaType::QString)
+            return value;
+        throw typeMismatch(param);
     default:
         return value;
     }
 }
 
-const db::ProcedureDef& ProcedureRunner::find(const QString& name) const
+const db::ProcedureDef& ProcedureRunner::find(const QString& name, Caller who) const
 {
     const db::ProcedureDef* def = db::catalogues().procedures.find(name);
     if (!def)
-        throw MethodError(QStringLiteral("找不到存储过程 '%1'。").arg(name));
+        throw MethodError(QStringLiteral("找不到存储过程 '%1'。").arg(name.trimmed()));
+    if (def->serverOnly && who == Caller::Client)
+        throw MethodError(QStringLiteral("存储过程 '%1' 只由服务器自己执行，客户端不能调用。").arg(name.trimmed()));
     if (!m_session.caller().loggedIn && !def->beforeLogin)
-        throw MethodError(iface::notLoggedInMessage(name));
+        throw MethodError(iface::notLoggedInMessage(name.trimmed()));
     return *def;
 }
 
-void ProcedureRunner::run(db::ProcedureCall& call, const QVariant& nameValueList)
+void ProcedureRunner::bindNameValueList(db::ProcedureCall& call, const QVariant& list)
 {
     const QList<db::ProcParam>& params = call.params();
     for (int i = 1; i < params.size(); ++i) {
         if (!isInput(params[i].dir))
             continue;
-        if (auto v = GetParamValue(nameValueList, params[i].name))
+        if (auto v = GetParamValue(list, params[i].name))
             call.setValueAt(i, coerceToParam(params[i], *v));
     }
-    // A procedure that changes nothing needs no transaction of its own; any
-    // other runs in one, so a failure leaves nothing half done.
-    if (call.definition().readOnly)
-        call.definition().body(call);
+    if (!db::isStatementProcedure(call.definition()))
+        return;
+    QStringList declared;
+    for (int i = 1; i < params.size(); ++i)
+        declared.append(params[i].name);
+    call.setExtraInputs(db::statementValues(list, declared));
+}
+
+void ProcedureRunner::bindPacket(db::ProcedureCall& call, const QVariant& packet, bool blankTextAsSpace)
+{
+    if (packet.metaType().id() != QMetaType::QVariantList)
+        return;
+    const bool statementProcedure = db::isStatementProcedure(call.definition());
+    const QList<db::ProcParam>& params = call.params();
+    QVariantList extra;
+    QList<int> bound;
+    for (const QVariant& item : packet.toList()) {
+        if (item.metaType().id() != QMetaType::QVariantList)
+            continue;
+        QVariantList element = item.toList();
+        if (element.size() < 2)
+            continue;
+        const QString name = element[0].toString().trimmed();
+        if (blankTextAsSpace && element.size() > 2 && element[2].toInt() == int(FieldType::String)
+            && element[1].toString().trimmed().isEmpty())
+            element[1] = QStringLiteral(" ");
+        if (name.compare(u"@RETURN_VALUE", Qt::CaseInsensitive) == 0)
+            continue;
+        const int i = indexOfParam(call, name);
+        if (i < 0) {
+            if (!statementProcedure)
+                throw MethodError(QStringLiteral("执行存储过程失败。\r\r过程 %1 没有参数 '%2'。").arg(call.definition().name, name));
+            extra.append(QVariant(QVariantList{name, element[1]}));
+            continue;
+        }
+        if (bound.contains(i) || !isInput(params[i].dir))
+            continue; // the first element of a name wins; outputs are not inputs
+        bound.append(i);
+        call.setValueAt(i, coerceToParam(params[i], element[1]));
+    }
+    if (statementProcedure)
+        call.setExtraInputs(db::statementValues(extra));
+}
+
+void ProcedureRunner::run(db::ProcedureCall& call, const QVariant& nameValueList)
+{
+    bindNameValueList(call, nameValueList);
+    run(call);
+}
+
+void ProcedureRunner::run(db::ProcedureCall& call)
+{
+    const db::ProcedureDef& def = call.definition();
+    if (!m_session.caller().loggedIn && !def.beforeLogin)
+        throw MethodError(iface::notLoggedInMessage(def.name));
+    if (isPasswordCheck(def)) {
+        runPasswordCheck(call);
+        return;
+    }
+    db::requireFunctionRight(call.connection(), m_session.caller(), def.functionRight);
+    if (def.readOnly)
+        def.body(call);
     else
-        db::inTransaction(call.connection(), [&] { call.definition().body(call); });
+        db::inTransaction(call.connection(), [&] { def.body(call); });
+}
+
+// A password check is a log-in attempt: it waits as long as the failures
+// of this session and of its peer address ask, and its success makes the
+// checked operator the session's.
+void ProcedureRunner::runPasswordCheck(db::ProcedureCall& call)
+{
+    LoginGuard& guard = LoginGuard::instance();
+    const QString peer = m_session.peerAddress();
+    const int wait = guard.delayMs(peer, m_session.loginFailures());
+    if (wait > 0)
+        QThread::msleep(ulong(wait));
+    call.definition().body(call);
+    if (call.returnValue() == 1) {
+        guard.succeeded(peer);
+        const QString op = call.text(u"@szOper_id").trimmed();
+        m_session.loggedInAs(op, db::isManagerOperator(call.connection(), op));
+    } else {
+        guard.failed(peer);
+        m_session.loginFailed();
+    }
+}
+
+std::unique_ptr<db::ProcedureCall> runProcedure(TVornServer& session, const QString& name,
+                                                const QList<std::pair<QString, QVariant>>& inputs)
+{
+    ProcedureRunner runner(session);
+    const db::ProcedureDef& def = runner.find(name, ProcedureRunner::Caller::Server);
+    auto call = std::make_unique<db::ProcedureCall>(session.connection(QStringLiteral("服务器没有连接到数据库。")), def, session.caller());
+    for (const auto& [param, value] : inputs) {
+        const int i = indexOfParam(*call, param);
+        if (i < 0)
+            throw std::logic_error(("procedure " + def.name + " has no parameter " + param).toStdString());
+        call->setValueAt(i, coerceToParam(call->params()[i], value));
+    }
+    runner.run(*call);
+    return call;
 }
 
 QVariant ProcedureRunner::outputPacket(const db::ProcedureCall& call)
@@ -80,6 +259,15 @@ QVariant ProcedureRunner::outputPacket(const db::ProcedureCall& call)
         packet.append(QVariant(QVariantList{p.name, v, int(type), int(p.dir)}));
     }
     return packet.isEmpty() ? QVariant() : QVariant(packet);
+}
+
+QVariant ProcedureRunner::parameterPacket(const db::ProcedureCall& call)
+{
+    QVariantList packet;
+    const QList<db::ProcParam>& params = call.params();
+    for (int i = 0; i < params.size(); ++i)
+        packet.append(QVariant(QVariantList{params[i].name, call.valueAt(i), int(params[i].type), int(params[i].dir)}));
+    return packet;
 }
 
 } // namespace ledra::server

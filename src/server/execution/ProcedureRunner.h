@@ -4,33 +4,77 @@
 
 #include <QtCore/QVariant>
 
+#include <memory>
+#include <utility>
+
 namespace ledra::server {
 
 class TVornServer;
 
-// Runs catalogue procedures for a session: finds the procedure (refusing
-// unknown names and, before log-in, those the log-in does not need), binds
-// inputs by name, runs the body in its own transaction level (rolled back if
-// it fails) and hands back the call with outputs and return value.
+// Runs catalogue procedures for a session. Every path that runs a
+// procedure (ExecuteProc, OpenProc and the fetches of the providers, the
+// wrapper methods) goes through run(), which applies the log-in gate, the
+// procedure's function right and the session's side of the password check.
 class ProcedureRunner {
 public:
     explicit ProcedureRunner(TVornServer& session) : m_session(session) {}
 
-    const db::ProcedureDef& find(const QString& name) const;
-    // Inputs from a name/value list (first pair of a name wins).
+    // Who asks for a procedure: a client's request, or the server's own
+    // method (which alone may run the procedures flagged serverOnly).
+    enum class Caller { Client, Server };
+
+    // The procedure of that name; refused when the catalogue has none,
+    // before log-in when the procedure is not flagged for it, and for a
+    // client when the procedure is the server's own.
+    const db::ProcedureDef& find(const QString& name, Caller who = Caller::Client) const;
+
+    // Inputs from a name/value list ([name, value] pairs, first pair of a
+    // name wins): every input and input/output parameter the list names
+    // takes its value; parameters it does not name keep theirs. Pairs that
+    // name no parameter are ignored, except for the generic statement
+    // procedures, for which they are the values of the statement.
+    static void bindNameValueList(db::ProcedureCall& call, const QVariant& list);
+    // Inputs from a parameter packet ([name, value, data type, direction]
+    // elements), matched BY NAME: every element must name a parameter of
+    // the procedure (the return value and output-only parameters are
+    // skipped); an element naming none is refused, except for the generic
+    // statement procedures, whose other elements are the statement's
+    // values. With blankTextAsSpace a text element whose value is empty or
+    // blanks reaches the procedure as one space.
+    static void bindPacket(db::ProcedureCall& call, const QVariant& packet, bool blankTextAsSpace);
+
+    // Gate, right, body (inside a transaction level unless the procedure is
+    // read-only, so a failure changes nothing).
+    void run(db::ProcedureCall& call);
+    // bindNameValueList + run.
     void run(db::ProcedureCall& call, const QVariant& nameValueList);
 
-    // The output packet: [name, value, data type, direction] per output or
-    // input/output parameter after the return value, decimals as floating
-    // point; null when there is none.
+    // ExecuteProc's output packet: [name, value, data type, direction] per
+    // output or input/output parameter after the return value, decimals as
+    // floating point; null when there is none.
     static QVariant outputPacket(const db::ProcedureCall& call);
+    // The parameter packet of the providers: every parameter, the return
+    // value first, with its current value, data type and direction.
+    static QVariant parameterPacket(const db::ProcedureCall& call);
 
 private:
+    void runPasswordCheck(db::ProcedureCall& call);
+
     TVornServer& m_session;
 };
 
-// Converts a client's value to the parameter's declared type (texts to
-// text, integer kinds to integers); other kinds pass as they are.
+// Runs a catalogue procedure for one of the server's own methods: the
+// inputs are set by parameter name (a name the procedure lacks is a fault
+// of the caller's code), then run() as for a client's call.
+std::unique_ptr<db::ProcedureCall> runProcedure(TVornServer& session, const QString& name,
+                                                const QList<std::pair<QString, QVariant>>& inputs);
+
+// Converts a client's value to the parameter's declared type; a value that
+// does not fit is refused with the message naming the parameter.
 QVariant coerceToParam(const db::ProcParam& param, const QVariant& value);
+
+// Whether a procedure is the operators' password check, whose success
+// logs the session in as that operator.
+bool isPasswordCheck(const db::ProcedureDef& def);
 
 } // namespace ledra::server

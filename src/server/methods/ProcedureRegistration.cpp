@@ -1,21 +1,234 @@
-// Running catalogue procedures for the client.
+// Running procedures for the client and the server's look-ups that wrap
+// one procedure each: ExecuteProc, OpenProc, TestParams, exectimes,
+// BaseSelect, GetFullNameByID, GetATypeID, GetVchNumber, GetVchPrefix,
+// GetColNames, and the two methods that wait for the bill tables.
+#include "db/engine/Connection.h"
+#include "db/procedures/system/Lookups.h"
+#include "protocol/interface/ServerInterface.h"
 #include "server/execution/ProcedureRunner.h"
+#include "server/providers/Providers.h"
 #include "server/session/MethodTable.h"
 #include "server/session/TVornServer.h"
 
 namespace ledra::server {
 namespace {
 
+const QString kNotConnected = QStringLiteral("服务器没有连接到数据库。");
+
 // ExecuteProc(szProcedureName, vInputParams, vOutParams) -> return value.
 void executeProc(MethodCall& call)
 {
     ProcedureRunner runner(call.session);
     const db::ProcedureDef& def = runner.find(call.text(0));
-    db::Connection& c = call.session.connection(QStringLiteral("服务器没有连接到数据库。"));
+    db::Connection& c = call.session.connection(kNotConnected);
     db::ProcedureCall proc(c, def, call.session.caller());
     runner.run(proc, call.arg(1));
     call.setOut(2, ProcedureRunner::outputPacket(proc));
     call.result = proc.returnValue();
+}
+
+// OpenProc(szProcedureName, vInputParams) -> 0: prepares "pv_sp_Open".
+void openProc(MethodCall& call)
+{
+    call.session.connection(kNotConnected);
+    Providers(call.session).prepareProcedure(call.session.datasets().spOpen, call.text(0), call.arg(1));
+    call.result = 0;
+}
+
+void testParams(MethodCall& call)
+{
+    call.session.connection(kNotConnected);
+    Providers(call.session).prepareProcedure(call.session.datasets().spOpen, QStringLiteral("p_Test;1"),
+                                             QVariantList{QVariantList{QStringLiteral("@Total"), 100.0}});
+}
+
+// exectimes(dcode): the periodic task of a logged-in client.
+void execTimes(MethodCall& call)
+{
+    call.session.connection(kNotConnected);
+    PreparedDataset& ds = call.session.datasets().timeProc;
+    Providers providers(call.session);
+    providers.prepareProcedure(ds, QStringLiteral("x_timeexc;1"),
+                               QVariantList{QVariantList{QStringLiteral("@dcode"), call.arg(0).toString()}});
+    providers.execute(ds);
+}
+
+// GetATypeID(nATypeIDNo) -> the account id of a key account.
+void getATypeID(MethodCall& call)
+{
+    call.result = QString();
+    if (!call.session.isConnected())
+        return;
+    auto proc = runProcedure(call.session, QStringLiteral("Pz_HQ_acid;1"),
+                             {{QStringLiteral("@acidno"), call.int32(0)}, {QStringLiteral("@acid"), QString()}});
+    call.result = proc->text(u"@acid");
+}
+
+// GetVchNumber(nWork, nVchType, szDate, szNumberIn, szNumber out) -> true
+// when the numbering procedure answered 0.
+void getVchNumber(MethodCall& call)
+{
+    call.result = false;
+    call.setOut(4, QString());
+    if (!call.session.isConnected())
+        return;
+    auto proc = runProcedure(call.session, QStringLiteral("Suc_HQ_djnumber;1"),
+                             {{QStringLiteral("@nWork"), call.int32(0)}, {QStringLiteral("@nbillstyle"), call.int32(1)},
+                              {QStringLiteral("@szDate"), call.text(2)}, {QStringLiteral("@szNumberIn"), call.text(3)},
+                              {QStringLiteral("@szNumber"), QString()}});
+    call.setOut(4, proc->text(u"@szNumber"));
+    call.result = proc->returnValue() == 0;
+}
+
+void getVchPrefix(MethodCall& call)
+{
+    call.result = QString();
+    if (db::Connection* c = call.session.connectionOrNull())
+        call.result = db::billNumberPrefix(*c, call.int32(0));
+}
+
+// GetColNames(AFormName): the captions a user saved for a grid.
+void getColNames(MethodCall& call)
+{
+    call.session.connection(kNotConnected);
+    auto proc = runProcedure(call.session, QStringLiteral("Xt_HQ_colmc"),
+                             {{QStringLiteral("@@Frm_mc"), call.text(0)}, {QStringLiteral("@Value"), QString()}});
+    call.result = proc->text(u"@Value");
+}
+
+// GetFullNameByID(szParamName, szTypeID): the full name of a base record
+// through "Jb_HQ_wh_mcid;1"; the parameter name chooses the kind and must
+// be one of that procedure's parameters.
+void getFullNameByID(MethodCall& call)
+{
+    const QString paramName = call.text(0).trimmed();
+    const QString id = call.text(1);
+    call.result = QString();
+    if (paramName.compare(u"@SZccid", Qt::CaseInsensitive) == 0 && id == u"9999900001") {
+        call.result = QStringLiteral("代销业务仓库");
+        return;
+    }
+    if (!call.session.isConnected())
+        return;
+    ProcedureRunner runner(call.session);
+    const db::ProcedureDef& def = runner.find(QStringLiteral("Jb_HQ_wh_mcid;1"));
+    db::ProcedureCall proc(call.session.connection(kNotConnected), def, call.session.caller());
+    int target = -1;
+    for (int i = 1; i < proc.params().size(); ++i) {
+        const bool isTarget = proc.params()[i].name.compare(paramName, Qt::CaseInsensitive) == 0;
+        proc.setValueAt(i, isTarget ? coerceToParam(proc.params()[i], id) : QVariant(QString()));
+        if (isTarget)
+            target = i;
+    }
+    if (target < 0)
+        throw MethodError(QStringLiteral("过程 %1 没有参数 '%2'。").arg(def.name, paramName));
+    runner.run(proc);
+    call.result = proc.valueAt(target).toString();
+}
+
+// ---- BaseSelect ------------------------------------------------------
+
+// A text read as a whole number: 0 when it is not one.
+int wholeNumber(const QString& text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+struct Selection {
+    QString procedure;
+    QVariantList inputs; // name/value pairs
+};
+
+// The selection procedure of a base kind and its parameter values;
+// procedure empty for a kind that prepares nothing.
+Selection selectionFor(const MethodCall& call)
+{
+    const int kind = call.int32(0);
+    const QString parId = call.text(3);
+    const QString kTypeId = call.text(4);
+    const QString assistant1 = call.text(5);
+    const int subjectType = call.int32(7);
+    const QVariantList options = call.arg(8).toList();
+    const QString oper = call.text(9);
+    auto option = [&](int n) { return n < options.size() && options[n].toBool(); };
+    auto pair = [](const char* name, const QVariant& v) { return QVariant(QVariantList{QString::fromLatin1(name), v}); };
+    const QVariant withTotals = option(1); // "@bHaveTotal" / "@bHaveQty"
+
+    using namespace iface;
+    switch (kind) {
+    case sbtAType:
+        return {QStringLiteral("Jb_HQ_AtionSX;1"), {pair("@subjecttype", subjectType), pair("@szPid", parId),
+                pair("@Period", wholeNumber(assistant1)), pair("@Oper_id", oper), pair("@bHaveTotal", withTotals)}};
+    case sbtPType:
+        if (option(13))
+            return {QStringLiteral("Jb_HQ_FKC_spSX;1"), {pair("@szpid", parId), pair("@szdcid", kTypeId), pair("@FKC_lx", assistant1),
+                    pair("@Oper_id", oper), pair("@bHaveQty", withTotals)}};
+        if (option(9))
+            return {QStringLiteral("JB_HQ_sw_kcSX;1"), {pair("@szpid", parId), pair("@szccid", kTypeId), pair("@Oper_id", oper),
+                    pair("@bHaveQty", withTotals)}};
+        if (option(10) || option(12) || option(11))
+            return {QStringLiteral("JB_HQ_comSpSX;1"), {pair("@szpid", parId), pair("@szdcid", kTypeId),
+                    pair("@commtion", wholeNumber(assistant1)), pair("@Oper_id", oper), pair("@bHaveQty", withTotals)}};
+        return {QStringLiteral("Jb_HQ_SpSX;1"), {pair("@szpid", parId), pair("@szccid", kTypeId), pair("@Oper_id", oper),
+                pair("@bHaveQty", withTotals), pair("@szGoodsProp", assistant1)}};
+    case sbtBType: case sbtCBType: case sbtSBType: case sbtOBType: case sbtOARBType: case sbtOAPBType: case sbtFBType: {
+        static const int clientTypes[] = {3, 2, 1, 12, 4, 8, 15};
+        return {QStringLiteral("Jb_HQ_ctionSX;1"), {pair("@clienttype", clientTypes[kind - sbtBType]), pair("@szpid", parId),
+                pair("@Oper_id", oper), pair("@bHaveTotal", withTotals)}};
+    }
+    case sbtArea: return {QStringLiteral("Jb_HQ_DQ_LXSX;1"), {pair("@szpid", parId), pair("@Oper_id", oper)}};
+    case sbtKType: return {QStringLiteral("Jb_HQ_stionSX;1"), {pair("@szpid", parId)}};
+    case sbtEType: return {QStringLiteral("Jb_HQ_etionSX;1"), {pair("@szpid", parId)}};
+    case sbtZType: return {QStringLiteral("Jb_HQ_FKC_lxSX;1"), {pair("@szpid", parId)}};
+    case sbtDType: return {QStringLiteral("Jb_HQ_DepartSX;1"), {pair("@szpid", parId), pair("@CostType", wholeNumber(assistant1))}};
+    case sbtJType: return {QStringLiteral("JB_HQ_jtionSX;1"), {pair("@szpid", parId)}};
+    case sbtMType: return {QStringLiteral("JB_HQ_mtionSX;1"), {pair("@szpid", parId), pair("@LevelID", assistant1)}};
+    case sbtVchtype: return {QStringLiteral("JB_HQ_billstyleSX;1"), {pair("@szpid", parId)}};
+    case sbtOType: return {QStringLiteral("Jb_HQ_OTypeSX;1"), {pair("@nbillstyle", wholeNumber(assistant1))}};
+    case sbtGPType: return {QStringLiteral("JB_HQ_SPXXSX;1"), {pair("@szpid", parId)}};
+    case sbtDWType: return {QStringLiteral("p_base_GetDWTypeTree;1"), {pair("@szacid", parId)}};
+    case sbtCBObject: return {QStringLiteral("P_SC_CBDX_TO_JXC;1"), {pair("@szATypeId", assistant1)}};
+    case sbtATypeCW:
+        return {QStringLiteral("Jb_HQ_ation_pzSX;1"), {pair("@subjecttype", subjectType), pair("@szpid", parId),
+                pair("@Period", wholeNumber(assistant1)), pair("@Oper_id", oper), pair("@bHaveTotal", withTotals)}};
+    case sbtBrand: return {QStringLiteral("Jb_HQ_PPSX;1"), {pair("@szpid", parId)}};
+    case sbtClerk: return {QStringLiteral("Jb_HQ_ClkSX;1"), {pair("@szpid", parId)}};
+    default: return {};
+    }
+}
+
+// BaseSelect(kind, ..., szOperatorID) -> true: prepares "pv_sp_BaseSelect"
+// with the kind's selection procedure. "@Oper_id" is the session's
+// operator; szOperatorID may only repeat it.
+void baseSelect(MethodCall& call)
+{
+    call.result = true;
+    Selection s = selectionFor(call);
+    if (s.procedure.isEmpty())
+        return;
+    const QString oper = call.text(9).trimmed();
+    if (!oper.isEmpty() && oper != call.session.caller().operatorId)
+        throw MethodError(QStringLiteral("操作员 %1 不是本次登录的操作员，不能替其操作。").arg(oper));
+    for (QVariant& item : s.inputs) {
+        QVariantList pair = item.toList();
+        if (pair[0].toString() == u"@Oper_id")
+            pair[1] = call.session.caller().operatorId;
+        item = pair;
+    }
+    call.session.connection(kNotConnected);
+    Providers(call.session).prepareProcedure(call.session.datasets().spBaseSelect, s.procedure, s.inputs);
+}
+
+// The bill tables these two methods read come with the bill functions;
+// until then they refuse, naming the tables.
+MethodHandler waitsForBillTables(const char* tables)
+{
+    return [=](MethodCall& call) {
+        throw MethodError(QStringLiteral("%1 需要单据功能的表（%2），账套中还没有这些表。")
+                              .arg(QString::fromLatin1(call.method.name), QString::fromUtf8(tables)));
+    };
 }
 
 } // namespace
@@ -23,6 +236,17 @@ void executeProc(MethodCall& call)
 void registerProcedure(MethodTable& t)
 {
     t.add("ExecuteProc", executeProc);
+    t.add("OpenProc", openProc);
+    t.add("TestParams", testParams);
+    t.add("exectimes", execTimes);
+    t.add("GetATypeID", getATypeID);
+    t.add("GetVchNumber", getVchNumber);
+    t.add("GetVchPrefix", getVchPrefix);
+    t.add("GetColNames", getColNames);
+    t.add("GetFullNameByID", getFullNameByID);
+    t.add("BaseSelect", baseSelect);
+    t.add("GetPriceTrack", waitsForBillTables("gtion、Price、sckgoods、sckgoods_cb"));
+    t.add("ForceCloseExpireAr", waitsForBillTables("sd_lead"));
 }
 
 } // namespace ledra::server

@@ -3,9 +3,13 @@
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/engine/Engine.h"
+#include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/operators/InitialPasswords.h"
 #include "protocol/interface/ArgumentCheck.h"
 #include "protocol/wire/Message.h"
 #include "server/console/ConnectionList.h"
+#include "server/providers/ProviderDatasets.h"
+#include "server/session/InitialPassword.h"
 #include "server/session/MethodTable.h"
 #include "server/settings/ServerSettings.h"
 
@@ -18,7 +22,7 @@ namespace ledra::server {
 Q_LOGGING_CATEGORY(lcSession, "ledra.server.session")
 
 TVornServer::TVornServer(SessionContext context, qintptr socketDescriptor)
-    : m_context(std::move(context)), m_descriptor(socketDescriptor)
+    : m_context(std::move(context)), m_descriptor(socketDescriptor), m_datasets(std::make_unique<ProviderDatasets>())
 {
     renewTempTableNames();
     m_commandTimeout = ReadCommandTimeout(); // new sessions take the configured time-out
@@ -92,8 +96,10 @@ void TVornServer::handlePayload(const QByteArray& payload)
     wire::Answer answer;
     answer.id = request.id;
     dispatch(request, answer);
-    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState)
+    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState) {
         m_socket->write(wire::frame(wire::encodeAnswer(answer)));
+        m_socket->flush(); // now, not from a queued call a loop turn later: one wake-up less per answer
+    }
 }
 
 void TVornServer::dispatch(const wire::Request& request, wire::Answer& answer)
@@ -131,8 +137,6 @@ void TVornServer::dispatch(const wire::Request& request, wire::Answer& answer)
     for (qsizetype i = 0; i < method->params.size(); ++i)
         if (method->params[i].dir != iface::Dir::In)
             answer.outs.append(args[i]);
-    if (m_caller.loggedIn)
-        m_reader.setLimit(wire::kMaxFrameBytes);
 }
 
 db::Connection& TVornServer::connection(const QString& messageWhenClosed)
@@ -142,14 +146,23 @@ db::Connection& TVornServer::connection(const QString& messageWhenClosed)
     return *m_connection;
 }
 
+const db::Engine& TVornServer::engine(const QString& messageWhenClosed) const
+{
+    if (!m_engine)
+        throw MethodError(messageWhenClosed);
+    return *m_engine;
+}
+
 void TVornServer::connectMaster()
 {
     if (m_connection && m_connection->transactionLevel() > 0)
         throw MethodError(QStringLiteral("事务进行中，不能重新连接数据库。"));
     m_connection.reset();
+    refreshLogin();
     m_engine = db::Engine::create(ReadEngineSettings());
     m_connection = m_engine->connect(QStringLiteral("master"));
     m_connection->setCommandTimeout(m_commandTimeout);
+    refreshLogin();
 }
 
 void TVornServer::changeDatabase(const QString& name)
@@ -158,9 +171,60 @@ void TVornServer::changeDatabase(const QString& name)
         throw MethodError(QStringLiteral("服务器没有连接到数据库。"));
     if (m_connection->transactionLevel() > 0)
         throw MethodError(QStringLiteral("事务进行中，不能切换数据库。"));
-    auto next = m_engine->connect(name.trimmed()); // throws; the current connection stays
+    QString target = name.trimmed();
+    if (target.size() > 2 && target.startsWith(u'[') && target.endsWith(u']')) // "[name]" as clients quote it
+        target = target.mid(1, target.size() - 2).trimmed();
+    auto next = m_engine->connect(target); // throws; the current connection stays
     next->setCommandTimeout(m_commandTimeout);
     m_connection = std::move(next);
+    refreshLogin();
+    applyInitialPasswords();
+}
+
+void TVornServer::loggedInAs(const QString& operatorId, bool isManager)
+{
+    m_loginOperator = operatorId;
+    m_loginIsManager = isManager;
+    m_loginDatabase = m_connection ? m_connection->databaseName() : QString();
+    m_loginFailures = 0;
+    refreshLogin();
+}
+
+void TVornServer::refreshLogin()
+{
+    const bool here = m_connection && !m_loginOperator.isEmpty()
+        && m_connection->databaseName().compare(m_loginDatabase, Qt::CaseInsensitive) == 0;
+    m_caller.operatorId = here ? m_loginOperator : QString();
+    m_caller.loggedIn = here;
+    m_caller.isManager = here && m_loginIsManager;
+    if (here)
+        m_reader.setLimit(wire::kMaxFrameBytes);
+}
+
+// The manager of a new account set gets the initial password of the
+// server's settings the first time a session opens the account set.
+void TVornServer::applyInitialPasswords()
+{
+    if (!m_connection || m_connection->isMaster())
+        return;
+    int applied = 0;
+    InitialPassword initial;
+    try {
+        // An account set of an older data version may lack the operator
+        // table; switching to it (to back it up and upgrade it) still works.
+        if (!db::tableExists(*m_connection, QStringLiteral("B_ZYqx")))
+            return;
+        initial = ReadManagerInitialPassword();
+        applied = db::applyInitialPasswords(*m_connection, initial.password);
+    } catch (const db::DbError& e) {
+        qCWarning(lcSession).noquote() << "account set" << m_connection->databaseName()
+                                       << ": the initial password could not be applied:" << e.message();
+        return;
+    }
+    if (applied > 0 && initial.password.isEmpty())
+        qCWarning(lcSession).noquote() << "account set" << m_connection->databaseName()
+                                       << ": the manager's initial password is empty (" << initial.source
+                                       << "); change it at the first log-in";
 }
 
 void TVornServer::setCommandTimeout(int seconds)

@@ -3,6 +3,7 @@
 #include "db/catalogue/ProcedureCatalogue.h"
 #include "protocol/wire/Frame.h"
 
+#include <QtCore/QMutex>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtNetwork/QSslConfiguration>
@@ -25,6 +26,7 @@ struct Request;
 namespace ledra::server {
 
 class ConnectionList;
+struct ProviderDatasets;
 
 // What every session shares with the listener: the console's connection
 // list and the TLS settings (none when TLS is off).
@@ -46,6 +48,8 @@ public:
     // The open database connection; throws MethodError(message) when none.
     db::Connection& connection(const QString& messageWhenClosed);
     db::Connection* connectionOrNull() { return m_connection.get(); }
+    // The database server as ConnectDB found it; throws MethodError(message) before ConnectDB.
+    const db::Engine& engine(const QString& messageWhenClosed) const;
     bool isConnected() const { return m_connection != nullptr; }
 
     // Opens "master" with the current settings (ConnectDB).
@@ -62,8 +66,23 @@ public:
     void renewTempTableNames();
 
     const db::CallerInfo& caller() const { return m_caller; }
-    db::CallerInfo& caller() { return m_caller; }
     QString peerAddress() const;
+
+    // ---- log-in ------------------------------------------------------
+    // The password check succeeded: the operator becomes the session's for
+    // the database the session is on. Moving to another database suspends
+    // the log-in (operators belong to one account set); coming back to that
+    // database restores it.
+    void loggedInAs(const QString& operatorId, bool isManager);
+    void loginFailed() { ++m_loginFailures; }
+    int loginFailures() const { return m_loginFailures; }
+
+    // ---- providers ---------------------------------------------------
+    // The datasets the named providers serve (prepared by OpenProc,
+    // OpenSQL, BaseSelect and the whole-table methods).
+    ProviderDatasets& datasets() { return *m_datasets; }
+    // Held while a provider request is served.
+    QMutex& instanceLock() { return m_instanceLock; }
 
     // The client has told us who it is (ConnectDB) / that it leaves (DisConnect).
     void clientConnected(const QString& computerName, const QString& ipAddress);
@@ -83,6 +102,8 @@ private:
     void dispatch(const wire::Request& request, wire::Answer& answer);
     void closeWithReason(const QString& reason);
     void endSession();
+    void refreshLogin();
+    void applyInitialPasswords();
 
     SessionContext m_context;
     qintptr m_descriptor;
@@ -94,6 +115,12 @@ private:
     QString m_tempRowsTable;
     QString m_tempSerialTable;
     db::CallerInfo m_caller;
+    QString m_loginDatabase; // where m_loginOperator logged in
+    QString m_loginOperator;
+    bool m_loginIsManager = false;
+    int m_loginFailures = 0;
+    std::unique_ptr<ProviderDatasets> m_datasets;
+    QMutex m_instanceLock;
     QString m_listedName; // as handed to the console's list by ConnectDB
     QString m_listedAddress;
     bool m_listed = false;

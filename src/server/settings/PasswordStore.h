@@ -22,5 +22,6 @@ public:
 };
 
 inline constexpr char kDatabasePasswordKey[] = "Database";
+inline constexpr char kRelayPasswordKey[] = "Relay";
 
 } // namespace ledra::server

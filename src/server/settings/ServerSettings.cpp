@@ -31,6 +31,11 @@ bool isTrue(const QString& v)
     return v.trimmed().toUpper() == u"TRUE";
 }
 
+bool holdsLineBreak(const QString& v)
+{
+    return v.contains(u'\n') || v.contains(u'\r');
+}
+
 } // namespace
 
 void ServerFolder::set(const QString& folder)
@@ -58,6 +63,19 @@ QString ServerFolder::configFile()
     return path() + QStringLiteral("/CONFIG.INI");
 }
 
+QStringList createServerFolders()
+{
+    static const char* const folders[] = {"backup", "Data", "Remote/mendown", "Remote/menup", "Remote/men"};
+    QStringList failed;
+    const QDir base(ServerFolder::path());
+    for (const char* f : folders) {
+        const QString name = QString::fromLatin1(f);
+        if (!base.mkpath(name))
+            failed.append(base.filePath(name));
+    }
+    return failed;
+}
+
 QString ReadServerIni(const QString& key)
 {
     return IniFile(ServerFolder::configFile()).readString(keys::Section, key);
@@ -65,6 +83,8 @@ QString ReadServerIni(const QString& key)
 
 bool WriteServerIni(const QString& key, const QString& value)
 {
+    if (holdsLineBreak(key) || holdsLineBreak(value))
+        return false;
     return IniFile(ServerFolder::configFile()).writeString(keys::Section, key, value);
 }
 
@@ -88,6 +108,9 @@ TConnectionString ReadConnectionString()
 
 void WriteConnectionString(const TConnectionString& settings)
 {
+    for (const QString* v : {&settings.ServerName, &settings.DatabaseName, &settings.LoginName, &settings.WindowsSecurity})
+        if (holdsLineBreak(*v))
+            throw std::runtime_error("数据库连接参数中不能有换行符。");
     const QString password = settings.Password.trimmed();
     if (password.isEmpty())
         PasswordStore::remove(QString::fromLatin1(kDatabasePasswordKey));
@@ -109,13 +132,24 @@ int ReadCommandTimeout()
     return ok && seconds > 0 ? seconds : 0;
 }
 
+db::EngineKind ReadEngineKind()
+{
+    const QString engine = ReadServerIni(QString::fromUtf16(keys::DBEngine));
+    return engine.compare(u"PostgreSQL", Qt::CaseInsensitive) == 0 ? db::EngineKind::Postgres : db::EngineKind::Sqlite;
+}
+
+QString ReadSQLiteFolder()
+{
+    const QString folder = ReadServerIni(QString::fromUtf16(keys::SQLiteFolder));
+    return folder.isEmpty() ? ServerFolder::path() + QStringLiteral("/databases") : folder;
+}
+
 db::EngineSettings ReadEngineSettings()
 {
     const IniFile ini(ServerFolder::configFile());
     db::EngineSettings e;
-    const QString engine = ini.readString(keys::Section, keys::DBEngine).trimmed();
-    e.kind = engine.compare(u"PostgreSQL", Qt::CaseInsensitive) == 0 ? db::EngineKind::Postgres : db::EngineKind::Sqlite;
-    e.sqliteFolder = ini.readString(keys::Section, keys::SQLiteFolder, ServerFolder::path() + QStringLiteral("/databases"));
+    e.kind = ReadEngineKind();
+    e.sqliteFolder = ReadSQLiteFolder();
     if (e.kind == db::EngineKind::Postgres) {
         const TConnectionString c = ReadConnectionString();
         e.host = c.ServerName;

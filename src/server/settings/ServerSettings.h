@@ -4,6 +4,7 @@
 
 #include <QtCore/QMutex>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 namespace ledra::server {
 
@@ -36,6 +37,16 @@ inline constexpr char16_t MasterDatabase[] = u"MasterDatabase";
 inline constexpr char16_t Tls[] = u"TLS";
 inline constexpr char16_t TlsCertificate[] = u"TLSCertificate";
 inline constexpr char16_t TlsKey[] = u"TLSKey";
+// Relay registration: the relay's name or address, the company alias and
+// "1"/"0" for registering at start and every 20 s. The relay password is in
+// the protected storage; PASSWORD is only read to move a clear-text
+// password of an earlier installation out of the file.
+inline constexpr char16_t Address[] = u"ADDRESS";
+inline constexpr char16_t SerName[] = u"SERNAME";
+inline constexpr char16_t AutoConnect[] = u"AUTOCONNECT";
+inline constexpr char16_t LegacyRelayPassword[] = u"PASSWORD";
+// The relay address the relay dialog offers when none is stored.
+inline constexpr char16_t DefaultRelayAddress[] = u"DefaultRelayAddress";
 } // namespace keys
 
 // The server's program folder: CONFIG.INI, "data", "LogError", "backup".
@@ -48,20 +59,37 @@ public:
     static QString configFile();
 };
 
+// The program folder every file name of the server is built on.
+inline QString ExeFolder() { return ServerFolder::path(); }
+
+// Makes the folders the server works in under its folder, when missing:
+// "backup", "Data", "Remote/mendown", "Remote/menup" and "Remote/men".
+// Returns the ones that could not be made.
+QStringList createServerFolders();
+
+// A key of section [SERVER]; empty when the file or key is missing.
 QString ReadServerIni(const QString& key);
+// False when the file cannot be written, or the value holds a line break
+// (which would end the line and start another key).
 bool WriteServerIni(const QString& key, const QString& value);
 
 // Reads the four keys and the stored password. With no password stored, or
 // no protected storage reachable, the password is empty: PostgreSQL then
 // takes it from its password file (~/.pgpass or PGPASSFILE).
 TConnectionString ReadConnectionString();
-// Writes the keys and stores the password (blanks around it removed). Throws
-// std::runtime_error with a message when the password cannot be stored
-// safely; nothing is written in clear text instead.
+// Writes the keys and stores the password (blanks around it removed; an
+// empty one is removed from the storage). Throws std::runtime_error with a
+// message when the password cannot be stored safely, before anything is
+// written; nothing is ever written in clear text instead.
 void WriteConnectionString(const TConnectionString& settings);
 
 // COMMANDTIMEOUT as seconds: missing or not a whole number gives 0 (none).
 int ReadCommandTimeout();
+
+// DBEngine: PostgreSQL when it says so (any letter case), else SQLite.
+db::EngineKind ReadEngineKind();
+// SQLiteFolder, or <server folder>/databases when it is missing or empty.
+QString ReadSQLiteFolder();
 
 // The engine settings for the current CONFIG.INI and password.
 db::EngineSettings ReadEngineSettings();

@@ -1,33 +1,230 @@
-// System values of the account set.
+// System values, option switches, key accounts, accounting periods and the
+// small service procedures of the server.
+#include "common/numeric/Decimal.h"
 #include "db/catalogue/Catalogues.h"
+#include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
+#include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/system/SysValues.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QStringList>
+
+#include <algorithm>
 
 namespace ledra::db {
 namespace {
 
-// "@szName" in, "@szReturn" out: the value of a system value, empty when the
-// account set has none of that name.
-void getSysValue(ProcedureCall& call)
+ProcParam text(const char* name, int size, ParamDirection dir = ParamDirection::Input)
 {
-    SqlQuery q(call.connection(), QStringLiteral("SELECT SubValue FROM SysData WHERE lower(SubName) = lower(:name)"));
-    q.bind(QStringLiteral("name"), call.text(u"@szName").trimmed()).exec();
-    call.setValue(u"@szReturn", q.next() ? q.value(0).toString() : QString());
+    return {QString::fromLatin1(name), FieldType::String, dir, size};
+}
+ProcParam integer(const char* name, ParamDirection dir = ParamDirection::Input)
+{
+    return {QString::fromLatin1(name), FieldType::Integer, dir, 0, 10};
+}
+constexpr auto InOut = ParamDirection::InputOutput;
+
+// ---- system values ---------------------------------------------------
+
+// The values the log-in wizard reads before an operator has logged in
+// (the data version, the upgrade level, the backup name's prefix); every
+// other value needs a log-in.
+bool readableBeforeLogin(const QString& name)
+{
+    static const QStringList names{QStringLiteral("version2"), QStringLiteral("versionnodetail"), QStringLiteral("dbversion")};
+    return names.contains(name.toLower());
+}
+
+// Reads a value into the output parameter; empty when the account set has
+// none of that name.
+ProcedureBody reader(const char* nameParam, const char* returnParam, SysValueSide side)
+{
+    return [=](ProcedureCall& call) {
+        const QString name = call.text(QString::fromLatin1(nameParam)).trimmed();
+        if (!call.caller().loggedIn && !readableBeforeLogin(name))
+            throw DbError(QStringLiteral("请先登录，再读取系统值 %1。").arg(name));
+        call.setValue(QString::fromLatin1(returnParam), readSysValue(call.connection(), name, side));
+        call.setReturnValue(0);
+    };
+}
+
+ProcedureBody writer(SysValueSide side)
+{
+    return [=](ProcedureCall& call) {
+        writeSysValue(call.connection(), requiredText(call, u"@szName"), call.text(u"@szValue"), side);
+        call.setReturnValue(0);
+    };
+}
+
+// "@nSysCon" in, "@bStat" out: the state of an option switch (1 on, 0 off),
+// null when the account set has no such option.
+void checkOption(ProcedureCall& call)
+{
+    SqlQuery q(call.connection(), QStringLiteral("SELECT Stats FROM Xb_syscon WHERE conid = :c"));
+    q.bind(QStringLiteral("c"), requiredInteger(call, u"@nSysCon")).exec();
+    call.setValue(u"@bStat", q.next() ? QVariant(q.value(0).toInt()) : QVariant());
     call.setReturnValue(0);
+}
+
+// "@acidno" in, "@acid" out: the account id of a key account by number.
+void keyAccountId(ProcedureCall& call)
+{
+    SqlQuery q(call.connection(), QStringLiteral("SELECT acid FROM Pz_KMDB WHERE dbxm_no = :n"));
+    q.bind(QStringLiteral("n"), requiredInteger(call, u"@acidno")).exec();
+    const bool found = q.next();
+    call.setValue(u"@acid", found ? q.value(0).toString() : QString());
+    call.setReturnValue(found ? 0 : -1);
+}
+
+// The periodic call of a logged-in client: records when the operator was
+// last active ("@dcode" is the client's marker and is not stored).
+void periodicTask(ProcedureCall& call)
+{
+    const QString op = callerOperator(call, u"@szOper_id");
+    const QString now = nowText();
+    SqlQuery q(call.connection(), QStringLiteral("UPDATE B_ZYqx SET LastActive = :t WHERE zcid = :z"));
+    q.bind(QStringLiteral("t"), now).bind(QStringLiteral("z"), op).exec();
+    call.setValue(u"@szTime", now);
+    call.setValue(u"@nRet", 0);
+    call.setReturnValue(0);
+}
+
+// The connection test procedure: hands "@total" back unchanged and as one
+// row, so a client can see values and rows make the round trip.
+void testProcedure(ProcedureCall& call)
+{
+    DataPacket rows({FieldInfo{QStringLiteral("total"), FieldType::Decimal, 0, 18, 4}});
+    rows.appendRow({call.value(u"@total")});
+    call.setResult(std::move(rows));
+    call.setReturnValue(0);
+}
+
+// ---- accounting periods ------------------------------------------------
+
+struct Period {
+    int number = 0;
+    QDate begin;
+    QDate end;
+};
+
+QDate dateOf(const QString& text)
+{
+    QString t = text.trimmed();
+    t.replace(u'/', u'-');
+    return QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+// The calendar of the account set; the calendar months of the books' year
+// while no period has been set up.
+QList<Period> periodsOf(Connection& c, int fallbackYear)
+{
+    QList<Period> out;
+    SqlQuery q(c, QStringLiteral("SELECT period, StartDate, EndDate FROM B_Month_jc ORDER BY period"));
+    q.exec();
+    while (q.next())
+        out.append({q.value(0).toInt(), dateOf(q.value(1).toString()), dateOf(q.value(2).toString())});
+    if (out.isEmpty()) {
+        for (int m = 1; m <= 12; ++m) {
+            const QDate first(fallbackYear, m, 1);
+            out.append({m, first, first.addMonths(1).addDays(-1)});
+        }
+    }
+    return out;
+}
+
+// "@lMode" 1: the dates of the current period (trade side with
+// periodValue "JxcPeriod", accounting side with "Period"); 2: the period
+// that holds the date in "@szBeginDate"; 3: the dates of period "@lPeriod".
+// Outputs "@lPeriod", "@szBeginDate", "@szEndDate"; -1 when there is no
+// such period.
+ProcedureBody periodProcedure(const char* periodValue)
+{
+    return [=](ProcedureCall& call) {
+        Connection& c = call.connection();
+        const int mode = int(requiredInteger(call, u"@lMode"));
+        int year = leadingInteger(readSysValue(c, QStringLiteral("CurrentYear"), SysValueSide::Trade));
+        if (year < 1900 || year > 9999)
+            year = QDate::currentDate().year();
+        const QList<Period> periods = periodsOf(c, year);
+        auto answer = [&](const Period& p) {
+            call.setValue(u"@lPeriod", p.number);
+            call.setValue(u"@szBeginDate", p.begin.toString(QStringLiteral("yyyy-MM-dd")));
+            call.setValue(u"@szEndDate", p.end.toString(QStringLiteral("yyyy-MM-dd")));
+            call.setReturnValue(0);
+        };
+        auto byNumber = [&](int n) {
+            for (const Period& p : periods)
+                if (p.number == n)
+                    return answer(p);
+            call.setReturnValue(-1);
+        };
+        switch (mode) {
+        case 1:
+            byNumber(std::clamp(leadingInteger(readSysValue(c, QString::fromLatin1(periodValue), SysValueSide::Trade)), 1, 12));
+            return;
+        case 2: {
+            const QDate d = requiredDate(call, u"@szBeginDate");
+            for (const Period& p : periods) {
+                if (p.begin <= d && d <= p.end) {
+                    call.setValue(u"@lPeriod", p.number);
+                    call.setReturnValue(0);
+                    return;
+                }
+            }
+            call.setValue(u"@lPeriod", 0);
+            call.setReturnValue(-1);
+            return;
+        }
+        case 3:
+            byNumber(int(requiredInteger(call, u"@lPeriod")));
+            return;
+        default:
+            throw DbError(QStringLiteral("过程 %1 不认识参数 @lMode 的值 %2。").arg(call.definition().name).arg(mode));
+        }
+    };
+}
+
+QList<ProcParam> periodParams()
+{
+    return {integer("@lMode"), integer("@lPeriod", InOut), text("@szBeginDate", 10, InOut), text("@szEndDate", 10, InOut)};
 }
 
 } // namespace
 
 void registerSystem(Catalogues& c)
 {
-    c.procedures.add({
-        .name = QStringLiteral("GetSysValue;1"),
-        .params = {{QStringLiteral("@szName"), FieldType::String, ParamDirection::Input, 60},
-                   {QStringLiteral("@szReturn"), FieldType::String, ParamDirection::InputOutput, 255}},
-        .body = getSysValue,
-        .description = QStringLiteral("reads a system value by name"),
-        .readOnly = true,
-        .beforeLogin = true,
-    });
+    const QList<ProcParam> readParams{text("@szName", 60), text("@szReturn", 255, InOut)};
+    const QList<ProcParam> writeParams{text("@szName", 60), text("@szValue", 255)};
+    c.procedures.add({.name = QStringLiteral("GetSysValue;1"), .params = readParams,
+                      .body = reader("@szName", "@szReturn", SysValueSide::Trade),
+                      .description = QStringLiteral("reads a system value by name"), .readOnly = true, .beforeLogin = true});
+    c.procedures.add({.name = QStringLiteral("X_HQ_sysvalue;1"), .params = readParams,
+                      .body = reader("@szName", "@szReturn", SysValueSide::Trade),
+                      .description = QStringLiteral("reads a system value (the client's ReadSysValue)"), .readOnly = true, .beforeLogin = true});
+    c.procedures.add({.name = QStringLiteral("Xt_getsysvalue_cw;1"), .params = {text("@prm_Name", 60), text("@prm_Return", 255, InOut)},
+                      .body = reader("@prm_Name", "@prm_Return", SysValueSide::Finance),
+                      .description = QStringLiteral("reads a finance system value"), .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("SetSysValue;1"), .params = writeParams, .body = writer(SysValueSide::Trade),
+                      .description = QStringLiteral("stores a system value")});
+    c.procedures.add({.name = QStringLiteral("X_SET_sysvalue1;1"), .params = writeParams, .body = writer(SysValueSide::Trade),
+                      .description = QStringLiteral("stores a system value (the client's WriteSysValue)")});
+    c.procedures.add({.name = QStringLiteral("X_SET_sysvalue1CW;1"), .params = writeParams, .body = writer(SysValueSide::Finance),
+                      .description = QStringLiteral("stores a finance system value")});
+    c.procedures.add({.name = QStringLiteral("Xt_Jc_con;1"), .params = {integer("@nSysCon"), integer("@bStat", InOut)},
+                      .body = checkOption, .description = QStringLiteral("state of an option switch"), .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("Pz_HQ_acid;1"), .params = {integer("@acidno"), text("@acid", 25, InOut)},
+                      .body = keyAccountId, .description = QStringLiteral("account id of a key account by number"), .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("X_HQ_Pidorday;1"), .params = periodParams(), .body = periodProcedure("Period"),
+                      .description = QStringLiteral("accounting periods: current, of a date, dates of a period"), .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("X_HQ_Pidorday_suc;1"), .params = periodParams(), .body = periodProcedure("JxcPeriod"),
+                      .description = QStringLiteral("periods with the trade side's current period"), .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("x_timeexc;1"),
+                      .params = {text("@dcode", 50), text("@szOper_id", 25), text("@szTime", 19, InOut), integer("@nRet", InOut)},
+                      .body = periodicTask, .description = QStringLiteral("periodic call of a logged-in client")});
+    c.procedures.add({.name = QStringLiteral("p_test;1"),
+                      .params = {{QStringLiteral("@total"), FieldType::Decimal, InOut, 0, 18, 4}},
+                      .body = testProcedure, .description = QStringLiteral("connection test: echoes @total"), .readOnly = true});
 }
 
 } // namespace ledra::db

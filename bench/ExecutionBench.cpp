@@ -1,0 +1,97 @@
+// ExecuteProc of a one-row procedure on one session over loopback, and
+// OpenProc + the "pv_sp_Open" fetch of 100,000 rows end to end (SQLite).
+#include "common/data/DataPacket.h"
+#include "db/engine/Connection.h"
+#include "db/engine/Engine.h"
+#include "db/engine/SqlQuery.h"
+#include "protocol/client/ServerConnection.h"
+#include "support/ServerProcess.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <mutex>
+
+using namespace ledra;
+
+namespace {
+
+const QString kPassword = QStringLiteral("bench-password");
+
+test::ServerProcess& server()
+{
+    static std::unique_ptr<test::ServerProcess> s;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        s = std::make_unique<test::ServerProcess>(test::ServerProcess::Options{
+            test::TestEngine::Sqlite, false, QStringLiteral("ManagerInitialPassword=%1\n").arg(kPassword)});
+    });
+    return *s;
+}
+
+std::unique_ptr<ServerConnection> loggedIn()
+{
+    auto c = server().connectToAccountSet();
+    c->call(u"Login", {QStringLiteral("0000000001"), kPassword});
+    return c;
+}
+
+void BM_ExecuteProcOneRow(benchmark::State& state)
+{
+    auto c = loggedIn();
+    const QVariantList args{QStringLiteral("X_HQ_sysvalue;1"),
+                            QVariantList{QVariantList{QStringLiteral("@szName"), QStringLiteral("VERSION2")},
+                                         QVariantList{QStringLiteral("@szReturn"), QString()}},
+                            QVariant()};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(c->call(u"ExecuteProc", args));
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The system log with 100,000 events, listed through OpenProc and one fetch.
+void BM_OpenProcFetch100k(benchmark::State& state)
+{
+    constexpr int kRows = 100000;
+    auto c = loggedIn();
+    {
+        auto engine = db::Engine::create(test::engineSettings(test::TestEngine::Sqlite, server().folder() + QStringLiteral("/databases")));
+        auto db = engine->connect(server().accountSet());
+        db::inTransaction(*db, [&] {
+            db::SqlQuery(*db, QStringLiteral("DELETE FROM Xt_SysLog")).exec();
+            for (int i = 0; i < kRows; ++i) {
+                db::SqlQuery q(*db, QStringLiteral("INSERT INTO Xt_SysLog (LogDate, HOSTNAME, etionID, etion, EVENT) VALUES (:d, :h, :i, :n, :e)"));
+                q.bind(QStringLiteral("d"), QStringLiteral("2026-03-05 10:%1:%2").arg(i / 60 % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')))
+                    .bind(QStringLiteral("h"), QStringLiteral("pc-%1").arg(i % 17))
+                    .bind(QStringLiteral("i"), QStringLiteral("0000000001"))
+                    .bind(QStringLiteral("n"), QStringLiteral("管理员"))
+                    .bind(QStringLiteral("e"), QStringLiteral("进入销售单!第%1次").arg(i))
+                    .exec();
+            }
+        });
+    }
+    const QVariantList open{QStringLiteral("Jb_HQ_RZ"), QVariantList{QVariantList{QStringLiteral("@cMode"), QStringLiteral("R")}}};
+    const QVariantList fetch{QStringLiteral("pv_sp_Open"), -1, QVariant(), 0, QString(), QVariant(), QVariant()};
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        c->call(u"OpenProc", open);
+        rows = c->call(u"AS_GetRecords", fetch).result.value<DataPacket>().rowCount();
+    }
+    if (rows != kRows)
+        state.SkipWithError("the fetch did not bring every row");
+    state.counters["rows"] = double(rows);
+}
+
+} // namespace
+
+BENCHMARK(BM_ExecuteProcOneRow)->Unit(benchmark::kMicrosecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_OpenProcFetch100k)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "client/core/dispatch/FunctionDispatcher.h"
+#include "client/main/MainShell.h"
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTabBar;
+
+namespace ledra::client {
+
+class TdmClient;
+
+// The client's MDI frame: the operator's menu (or the system menu), the
+// status bar of account set, operator and periods, the bar of tabs of the
+// open windows, and the two timers that keep in touch with the server.
+// When first shown it runs the log-in.
+class TfrmMain : public QMainWindow, public DispatchHost {
+public:
+    // Runs the log-in wizard; true when it logged in.
+    using LoginRunner = std::function<bool(TfrmMain& frame)>;
+
+    struct Options {
+        LoginRunner login;
+        int watchIntervalMs = 60000;  // Timer1: Refresh
+        int taskIntervalMs = 175000;  // Timer2: exectimes
+    };
+
+    TfrmMain(TdmClient& dm, const EntryRegistry& entries, Options options);
+    ~TfrmMain() override;
+
+    FunctionDispatcher& dispatcher() { return m_dispatcher; }
+    MainShell& shell() { return m_shell; }
+    QMdiArea* mdiArea() const { return m_mdi; }
+    QTabBar* tabBar() const { return m_tabs; }
+    QLabel* statusPanel(int i) const { return m_panels[std::size_t(i)]; }
+    // Set once the first log-in and the steps after it are done.
+    bool ready() const { return m_ready; }
+
+    // DispatchHost
+    int childWindowCount() const override;
+    int currentFaceType() const override { return m_currentFace; }
+    bool showLogin() override;
+    void updateStatusBar(int flags) override;
+    void applyFaceType() override;
+    void quitApplication() override;
+
+    void BuildUserMenu();
+    // The first showing: the log-in and what follows it (run by the event
+    // loop once the window is up; tests call it directly).
+    void FormShow();
+    // The tabs again from the open windows.
+    void rebuildTabs();
+
+    static constexpr int kDefaultStatusWidths[4] = {300, 200, 200, 200};
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createSystemMenu();
+    void showMenus(bool userMenu);
+    QMenu* buildMenu(const MenuNode& node, QWidget* parent);
+    void fillMostUsed();
+    void businessEntry();
+    void selectActiveTab();
+    void tabActivated(int index);
+    void timer1();
+    void timer2();
+    void run(const QString& routine, const QVariantList& args, const QString& caption);
+
+    TdmClient& m_dm;
+    FunctionDispatcher m_dispatcher;
+    MainShell m_shell;
+    Options m_options;
+    QMdiArea* m_mdi = nullptr;
+    QTabBar* m_tabs = nullptr;
+    std::array<QLabel*, 4> m_panels{};
+    QMenu* m_system = nullptr;
+    QMenu* m_tools = nullptr;
+    QMenu* m_window = nullptr;
+    QMenu* m_help = nullptr;
+    QMenu* m_mostUsed = nullptr;
+    QList<QMenu*> m_userMenus;
+    QAction* m_mostUsedEmpty = nullptr;
+    bool m_mostUsedHidden = false;
+    bool m_userMenuShown = false;
+    QTimer m_timer1;
+    QTimer m_timer2;
+    int m_currentFace = 0;
+    bool m_shown = false;
+    bool m_ready = false;
+    bool m_quitting = false;
+    bool m_rebuildingTabs = false;
+};
+
+} // namespace ledra::client

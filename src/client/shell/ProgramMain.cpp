@@ -1,0 +1,94 @@
+#include "client/shell/ProgramMain.h"
+
+#include "client/core/TdmClient.h"
+#include "client/core/dispatch/EntryRegistry.h"
+#include "client/login/ShowLogin.h"
+#include "client/main/TfrmMain.h"
+#include "client/shell/LedraApplication.h"
+#include "client/shell/TExceptionProcess.h"
+#include "client/shell/TfrmSplash.h"
+#include "common/format/FileRoutines.h"
+#include "forms/messagebox/TfrmMessageBox.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+
+#include <memory>
+
+namespace ledra::client {
+
+ShellContext& shellContext()
+{
+    static ShellContext context;
+    return context;
+}
+
+QString dataDirArgument(const QStringList& args)
+{
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == u"--data-dir" && i + 1 < args.size())
+            return args[i + 1];
+        if (args[i].startsWith(u"--data-dir="))
+            return args[i].mid(11);
+    }
+    return {};
+}
+
+int ProgramMain(int argc, char** argv)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Ledra"));
+    QCoreApplication::setApplicationName(QStringLiteral("LedraEnt2"));
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    if (const QString folder = dataDirArgument(args); !folder.isEmpty())
+        setProgramFolder(QDir(folder).absolutePath());
+
+    // 1. The exception handler, before anything can raise.
+    TExceptionProcess handler(GetExeDir(), [] { QCoreApplication::exit(1); });
+    // 2. The application.
+    LedraApplication app(argc, argv, handler);
+    QDir().mkpath(GetExeDir());
+    TExceptionProcess::installMemoryFaultHandler(GetExeDir());
+    forms::WidgetMessagePresenter presenter;
+    forms::setMessagePresenter(&presenter);
+
+    // 3, 4. The splash.
+    auto splash = std::make_unique<TfrmSplash>(GetExeDir());
+    splash->show();
+    splash->repaint();
+    splash->ShowStatus(QStringLiteral("正在装入系统，请稍后..."));
+
+    // 5. The data module (its creation connects nothing) and the entry
+    // routines of the areas built in.
+    TdmClient dm(GetExeDir());
+    forms::setMessageTexts(&dm.tables());
+    EntryRegistry entries;
+    registerAllEntries(entries);
+
+    // 6. The splash goes.
+    splash->hide();
+    splash.reset();
+
+    // 7. The main window.
+    TfrmMain::Options options;
+    options.login = [&dm](TfrmMain& frame) {
+        FunctionDispatcher& dispatcher = frame.dispatcher();
+        LoginWizard::RoutineRunner runner = [&dispatcher](const QString& routine, const QVariantList& a, const QString& caption) {
+            return dispatcher.runRoutine(routine, a, caption);
+        };
+        return ShowLogin(dm, runner, nullptr, 0, &frame);
+    };
+    TfrmMain frmMain(dm, entries, std::move(options));
+    shellContext() = {&dm, &frmMain};
+    frmMain.showMaximized();
+
+    // 8. The message loop.
+    const int code = app.exec();
+    shellContext() = {};
+    forms::setMessageTexts(nullptr);
+    forms::setMessagePresenter(nullptr);
+    return code;
+}
+
+} // namespace ledra::client

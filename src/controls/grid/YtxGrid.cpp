@@ -1,0 +1,54 @@
+#include "controls/grid/YtxGrid.h"
+
+#include <QtWidgets/QApplication>
+
+namespace ledra::controls {
+
+TYtxGrid::TYtxGrid(YtxGridCore& core, QWidget* parent) : QWidget(parent), m_core(core), m_inner(new TBtnEditGrid(this))
+{
+    m_inner->setGeometry(0, 0, width(), height());
+}
+
+TYtxGrid::~TYtxGrid() = default;
+
+void TYtxGrid::HookInnerGrid()
+{
+    m_inner->SetShowEditButton(false);
+    connect(m_inner, &TBtnEditGrid::OnGridCellSelect, this, &TYtxGrid::CellSelected);
+    connect(m_inner, &TBtnEditGrid::OnEditButtonClick, this, &TYtxGrid::EditButtonClick);
+    m_inner->OnCanShowEditor = [this](int col, int row, bool& canShow) { CanShowEditor(col, row, canShow); };
+    connect(qApp, &QApplication::focusChanged, this, [this] { SyncEditButton(); });
+}
+
+void TYtxGrid::EditButtonClick(int col, int row)
+{
+    DblClick();
+    emit OnCellButtonClick(col, row);
+}
+
+void TYtxGrid::CanShowEditor(int, int, bool&) {}
+
+void TYtxGrid::DblClick()
+{
+    emit OnDblClick();
+}
+
+void TYtxGrid::CellSelected(int col, int)
+{
+    if (const TGridColumn* c = m_core.Columns().VisibleItem(col))
+        m_inner->SetShowEditButton(c->ShowButton);
+}
+
+void TYtxGrid::SyncEditButton()
+{
+    CellSelected(m_inner->currentIndex().column(), m_inner->currentIndex().row());
+    m_inner->RefreshEditor();
+}
+
+void TYtxGrid::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    m_inner->setGeometry(0, 0, width(), height());
+}
+
+} // namespace ledra::controls

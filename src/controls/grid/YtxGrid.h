@@ -1,0 +1,50 @@
+#pragma once
+
+#include "controls/grid/BtnEditGrid.h"
+#include "controls/grid/model/YtxGridCore.h"
+
+#include <QtWidgets/QWidget>
+
+// The common base of the list grid and the editable grid on screen: a
+// control filled by its visible grid, whose logic lives in a windowless
+// core (definitions, columns, rows, total mode).
+namespace ledra::controls {
+
+class TYtxGrid : public QWidget {
+    Q_OBJECT
+public:
+    TYtxGrid(YtxGridCore& core, QWidget* parent);
+    ~TYtxGrid() override;
+
+    TBtnEditGrid* InnerGrid() const { return m_inner; }
+    YtxGridCore& Core() const { return m_core; }
+    QStringList& FieldListAll() { return m_core.FieldListAll(); }
+    TGridColumns& Columns() { return m_core.Columns(); }
+    int TotalMode() const { return m_core.TotalMode(); }
+    void SetTotalMode(int mode) { m_core.SetTotalMode(mode); }
+    QPixmap EditButtonGlyph() const { return m_inner->EditButtonGlyph(); }
+    void SetEditButtonGlyph(const QPixmap& glyph) { m_inner->SetEditButtonGlyph(glyph); }
+
+    // For the editable grid: the edit button follows the current column's
+    // ShowButton, its press and the editor veto reach the virtual hooks.
+    void HookInnerGrid();
+
+signals:
+    void OnCellButtonClick(int col, int row);
+    void OnDblClick();
+
+protected:
+    // The cell button was pressed: the standard double-click, then OnCellButtonClick.
+    virtual void EditButtonClick(int col, int row);
+    virtual void CanShowEditor(int col, int row, bool& canShow);
+    virtual void DblClick();
+    void CellSelected(int col, int row);
+    void SyncEditButton();
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    YtxGridCore& m_core;
+    TBtnEditGrid* m_inner;
+};
+
+} // namespace ledra::controls

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "db/catalogue/ProcedureCatalogue.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QString>
+
+namespace ledra::db {
+
+class Connection;
+
+// Required inputs: a null or blank value is refused with a message naming
+// the parameter, before anything is changed.
+QString requiredText(const ProcedureCall& call, QStringView name);
+qint64 requiredInteger(const ProcedureCall& call, QStringView name);
+// A date text "yyyy-mm-dd" (also "yyyy/mm/dd"); refused when it is none.
+QDate requiredDate(const ProcedureCall& call, QStringView name);
+
+// The operator a call acts for is always the session's: an empty value
+// stands for it, any other operator's id is refused.
+QString callerOperator(const ProcedureCall& call, QStringView name);
+// The same rule for an operator id that arrives outside a parameter.
+QString checkedOperator(const CallerInfo& caller, const QString& claimed);
+
+// Dialect helper: whether the account set has the table (the bill and
+// base-data tables come with their areas).
+bool tableExists(Connection& c, const QString& table);
+
+// The server's clock as "yyyy-mm-dd hh:mm:ss".
+QString nowText();
+
+} // namespace ledra::db

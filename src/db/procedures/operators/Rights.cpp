@@ -1,0 +1,86 @@
+#include "db/procedures/operators/Rights.h"
+
+#include "db/engine/DbError.h"
+#include "db/engine/SqlQuery.h"
+
+namespace ledra::db {
+namespace {
+
+QString captionOf(Connection& c, int functionNo)
+{
+    SqlQuery q(c, QStringLiteral("SELECT Caption FROM B_fuclb WHERE Fuc_no = :f"));
+    q.bind(QStringLiteral("f"), functionNo).exec();
+    return q.next() ? q.value(0).toString() : QString::number(functionNo);
+}
+
+void requireLogin(const CallerInfo& caller)
+{
+    if (!caller.loggedIn || caller.operatorId.isEmpty())
+        throw DbError(QStringLiteral("请先登录。"));
+}
+
+} // namespace
+
+bool isManagerOperator(Connection& c, const QString& operatorId)
+{
+    if (operatorId.isEmpty())
+        return false;
+    SqlQuery q(c, QStringLiteral("SELECT ISMANAGER FROM B_ZYqx WHERE zcid = :z"));
+    q.bind(QStringLiteral("z"), operatorId).exec();
+    return q.next() && q.value(0).toInt() == 1;
+}
+
+bool holdsFunction(Connection& c, const QString& operatorId, int functionNo)
+{
+    if (operatorId.isEmpty() || functionNo <= 0)
+        return false;
+    if (isManagerOperator(c, operatorId))
+        return true;
+    SqlQuery q(c, QStringLiteral("SELECT 1 FROM B_yhpz WHERE limitno = :f AND (zcid = :z OR "
+                                 "(zcid = '' AND zu_id IN (SELECT ZU_id FROM xt_yhtozu WHERE operid = :z2)))"));
+    q.bind(QStringLiteral("f"), functionNo).bind(QStringLiteral("z"), operatorId).bind(QStringLiteral("z2"), operatorId).exec();
+    return q.next();
+}
+
+QSet<int> grantedFunctions(Connection& c, const QString& operatorId)
+{
+    QSet<int> out;
+    SqlQuery q(c, QStringLiteral("SELECT DISTINCT limitno FROM B_yhpz WHERE zcid = :z OR "
+                                 "(zcid = '' AND zu_id IN (SELECT ZU_id FROM xt_yhtozu WHERE operid = :z2))"));
+    q.bind(QStringLiteral("z"), operatorId).bind(QStringLiteral("z2"), operatorId).exec();
+    while (q.next())
+        out.insert(q.value(0).toInt());
+    return out;
+}
+
+int functionNumberByCaption(Connection& c, const QString& caption)
+{
+    SqlQuery q(c, QStringLiteral("SELECT MIN(Fuc_no) FROM B_fuclb WHERE Caption = :c"));
+    q.bind(QStringLiteral("c"), caption.trimmed()).exec();
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+void requireFunctionRight(Connection& c, const CallerInfo& caller, int functionNo)
+{
+    if (functionNo == 0)
+        return;
+    requireLogin(caller);
+    if (functionNo == kManagerOnlyRight) {
+        if (!isManagerOperator(c, caller.operatorId))
+            throw DbError(QStringLiteral("只有会计主管才能执行此操作。"));
+        return;
+    }
+    if (!holdsFunction(c, caller.operatorId, functionNo))
+        throw DbError(QStringLiteral("您没有使用「%1」的权限。").arg(captionOf(c, functionNo)));
+}
+
+void requireFunctionRight(Connection& c, const CallerInfo& caller, const QString& caption)
+{
+    requireLogin(caller);
+    const int no = functionNumberByCaption(c, caption);
+    if (no > 0 ? holdsFunction(c, caller.operatorId, no) : isManagerOperator(c, caller.operatorId))
+        return;
+    throw DbError(QStringLiteral("您没有使用「%1」的权限。").arg(caption));
+}
+
+} // namespace ledra::db

@@ -1,0 +1,103 @@
+-- The messages of a new account set. A procedure that refuses with a
+-- negative return code is shown as the message of its absolute value;
+-- numbers below 1000 are the common refusals of the accounting
+-- procedures.
+
+INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) VALUES
+    (1, 1, '数据库未能查询到符合条件的记录，请选择其他条件查询！', 'LANG_MSG_MESSAGE1'),
+    (1, 2, '数据库操作失败，或查询不到相应的数据！', 'LANG_MSG_MESSAGE2'),
+    (1, 8, '收付款金额不等！', 'LANG_MSG_MESSAGE8'),
+    (1, 11, '本期还没有开账！', 'LANG_MSG_MESSAGE11'),
+    (1, 12, '不能在月结存日期之前进行结转损益！', 'LANG_MSG_MESSAGE12'),
+    (1, 43, '写入会计科目库失败！', 'LANG_MSG_MESSAGE43'),
+    (1, 101, '数据库操作失败，或查询不到相应的数据！', 'LANG_MSG_MESSAGE101'),
+    (1, 102, '数据库未能查询到符合条件的记录，请选择其他条件查询！', 'LANG_MSG_MESSAGE102'),
+    (1, 103, '数据库写入数据失败，请再试一次！', 'LANG_MSG_MESSAGE103'),
+    (1, 104, '已经有单据过账，不能进行修改！', 'LANG_MSG_MESSAGE104'),
+    (1, 105, '已经开账，不能进行修改！', 'LANG_MSG_MESSAGE105'),
+    (1, 106, '添加时数据已存在', 'LANG_MSG_MESSAGE106'),
+    (1, 107, '删除时数据不存在', 'LANG_MSG_MESSAGE107'),
+    (1, 109, '系统重建失败，请恢复数据库再次重建或修复数据！', 'LANG_MSG_MESSAGE109'),
+    (1, 110, '有未完成的凭证！', 'LANG_MSG_MESSAGE110'),
+    (1, 111, '计算当前的应收应付出错！', 'LANG_MSG_MESSAGE111'),
+    (1, 112, '所有的凭证已审核，不能再次审核！', 'LANG_MSG_MESSAGE112'),
+    (1, 113, '审核与制单不能为同一人！', 'LANG_MSG_MESSAGE113'),
+    (1, 114, '反审核一张凭证时必须为同一人！', 'LANG_MSG_MESSAGE114'),
+    (1, 115, '记账时凭证还未审核，请先审核！', 'LANG_MSG_MESSAGE115');
+
+INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) VALUES
+    (1, 116, '反审核时凭证已记账，请先反记账', 'LANG_MSG_MESSAGE116'),
+    (1, 117, '会计科目有期初或当前的余额，不能添加或分类', 'LANG_MSG_MESSAGE117'),
+    (1, 118, '会计科目为系统行，不能添加或分类', 'LANG_MSG_MESSAGE118'),
+    (1, 119, '对应的基本信息已经过账，不能添加或分类', 'LANG_MSG_MESSAGE119'),
+    (1, 120, '库存商品已有库存，不能添加或分类', 'LANG_MSG_MESSAGE120'),
+    (1, 121, '往来单位还有应收应付余额，不能添加或分类', 'LANG_MSG_MESSAGE121'),
+    (1, 122, '库存仓库还有商品，不能添加或分类', 'LANG_MSG_MESSAGE122'),
+    (1, 123, '发现未记账凭证，请您先检查所有的凭证是否已审核和记账！', 'LANG_MSG_MESSAGE123'),
+    (1, 124, '本期已经进行过结转损益！', 'LANG_MSG_MESSAGE124'),
+    (1, 125, '本期未结转损益，请检查损益类科目余额是否为0！', 'LANG_MSG_MESSAGE125'),
+    (1, 126, '本月有凭证，不能反结账', 'LANG_MSG_MESSAGE126'),
+    (1, 127, '还未开账，不能结账和反结账！', 'LANG_MSG_MESSAGE127'),
+    (1, 128, '在本年的一月份，不能反结账！', 'LANG_MSG_MESSAGE128'),
+    (1, 129, '上个会计期间无凭证，不能反结账！', 'LANG_MSG_MESSAGE129'),
+    (1, 131, '所有已审核的凭证都已记账或有其它操作员正在记账，没有查询到符合条件的凭证！', 'LANG_MSG_MESSAGE131'),
+    (1, 132, '商品已经删除或分类！', 'LANG_MSG_MESSAGE132'),
+    (1, 133, '单位已经删除或分类！', 'LANG_MSG_MESSAGE133'),
+    (1, 134, '科目已经删除或分类！', 'LANG_MSG_MESSAGE134'),
+    (1, 135, '仓库已经删除或分类！', 'LANG_MSG_MESSAGE135'),
+    (1, 136, '你的权限不能查阅此类科目的明细！', 'LANG_MSG_MESSAGE136');
+
+INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) VALUES
+    (1, 137, '凭证的借贷方不平，不能进行审核！', 'LANG_MSG_MESSAGE137'),
+    (1, 138, '你的期初资本不平，请把它作为实收资本处理！', 'LANG_MSG_MESSAGE138'),
+    (1, 139, '在本期已有记账凭证，不能反审核，请您先进行取消记账工作！', 'LANG_MSG_MESSAGE139'),
+    (1, 140, '已经开账了，不能再修改系统的成本算法！', 'LANG_MSG_MESSAGE140'),
+    (1, 161, '凭证中不能借贷方都为0或都不为0！', 'LANG_MSG_MESSAGE161'),
+    (1, 162, '年结存时有未记账凭证！', 'LANG_MSG_MESSAGE162'),
+    (1, 163, '年结存时有损益类科目余额不为0！', 'LANG_MSG_MESSAGE163'),
+    (1, 164, '本张凭证必须要出纳签字才能进行审核！', 'LANG_MSG_MESSAGE164'),
+    (1, 165, '还未进行开账，不能结转损益！', 'LANG_MSG_MESSAGE165'),
+    (1, 166, '多栏账的科目必须选择类科目，即含有子科目！', 'LANG_MSG_MESSAGE166'),
+    (1, 167, '反结账不能超出开账期号！', 'LANG_MSG_MESSAGE167'),
+    (1, 168, '没有损益发生，不能进行结转损益！', 'LANG_MSG_MESSAGE168'),
+    (1, 169, '只能对当月的凭证进行记账！', 'LANG_MSG_MESSAGE169'),
+    (1, 170, '期初的损益类不能有值！', 'LANG_MSG_MESSAGE170'),
+    (1, 171, '期初资产和负债类、权益类不相等，不能开账！', 'LANG_MSG_MESSAGE171'),
+    (1, 172, '添加VIP卡数据时失败！', 'LANG_MSG_MESSAGE172'),
+    (1, 173, '修改VIP卡数据时失败！', 'LANG_MSG_MESSAGE173'),
+    (1, 174, '删除VIP卡数据时失败！', 'LANG_MSG_MESSAGE174'),
+    (1, 175, '年结存时出纳结存失败！', 'LANG_MSG_MESSAGE175'),
+    (1, 176, '年结存时固定资产结存失败！', 'LANG_MSG_MESSAGE176');
+
+INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) VALUES
+    (1, 177, '科目已经分类，不能进行取数！请您手动进行调整！', 'LANG_MSG_MESSAGE177'),
+    (1, 178, '凭证已经被标记为审核出错误，不能进行审核、记账等凭证操作！', 'LANG_MSG_MESSAGE178'),
+    (1, 179, '已经到了本年年末，不能再进行月结存，请进行年结存！', 'LANG_MSG_MESSAGE179'),
+    (1, 180, 'SQL语句超过系统定义的长度，请您减少一些选择项目再执行！', 'LANG_MSG_MESSAGE180'),
+    (1, 181, '凭证已经审核，不能再标记为出错！', 'LANG_MSG_MESSAGE181'),
+    (1, 182, '凭证缺少往来单位，不能进行审核！', 'LANG_MSG_MESSAGE182'),
+    (1, 183, '科目设置为不进行部门核算、科目已被删除或者分类，未能进行查询！', 'LANG_MSG_MESSAGE183'),
+    (1, 184, '凭证辅助核算项目——“部门”所需数据未输入，不能进行审核！', 'LANG_MSG_MESSAGE184'),
+    (1, 185, '凭证辅助核算项目——“供应商”所需数据未输入，不能进行审核！', 'LANG_MSG_MESSAGE185'),
+    (1, 186, '凭证辅助核算项目——“个人往来”所需数据未输入，不能进行审核！', 'LANG_MSG_MESSAGE186'),
+    (1, 187, '凭证辅助核算项目——“客户”所需数据未输入，不能进行审核！', 'LANG_MSG_MESSAGE187'),
+    (1, 188, '录入的凭证日期比已经有的小！', 'LANG_MSG_MESSAGE188'),
+    (1, 189, '凭证辅助核算项目——“数量”所需数据未输入，不能进行审核！', 'LANG_MSG_MESSAGE189'),
+    (1, 190, '凭证辅助核算项目——“结算方式”所需数据未输入，不能进行审核！', 'LANG_MSG_MESSAGE190'),
+    (1, 200, '被红冲凭证的不能进行反审核操作！', 'LANG_MSG_MESSAGE200'),
+    (1, 201, '被红冲凭证的不能进行反记账操作！', 'LANG_MSG_MESSAGE201'),
+    (1, 2195, '删除的数据将不可恢复，是否确定删除该数据？', 'LANG_MSG_MESSAGE2195'),
+    (1, 2196, '数据已改变，是否存盘？', 'LANG_MSG_MESSAGE2196'),
+    (1, 6080, '该类单据已经有了相同的业务类型描述，请确认！', 'LANG_MSG_MESSAGE6080'),
+    (1, 8021, '该存货核算方法已被使用,不能删除', 'LANG_MSG_MESSAGE8021');
+
+INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) VALUES
+    (1, 8069, '该核算科目已经被单据使用，不能被删除。', 'LANG_MSG_MESSAGE8069'),
+    (1, 8098, '单据【%s】合并引入凭证时会导致凭证无分录，请重新设置。', 'LANG_MSG_MESSAGE8098'),
+    (1, 8107, '单据已经被删除,更改辅助核算失败!', 'LANG_MSG_MESSAGE8107'),
+    (1, 9221, '凭证已经被审核,更改辅助核算失败!', 'LANG_MSG_MESSAGE9221'),
+    (1, 9222, '凭证已经被出纳签字,更改辅助核算失败!', 'LANG_MSG_MESSAGE9222'),
+    (1, 9223, '凭证已经被合并,更改辅助核算失败!', 'LANG_MSG_MESSAGE9223'),
+    (1, 9225, '项目已经被分类或删除,更改辅助核算失败!', 'LANG_MSG_MESSAGE9225'),
+    (1, 9528, '凭证已经审核，不能作废。', 'LANG_MSG_MESSAGE9528'),
+    (1, 9530, '出纳已经签字，不能作废。', 'LANG_MSG_MESSAGE9530');

@@ -1,0 +1,78 @@
+-- Operators, right groups and function rights.
+--
+-- etion: the employees as far as the log-in needs them (tree id, code,
+-- name, deleted mark); base data adds its further columns. An operator is
+-- an employee with a row in B_ZYqx: ISMANAGER 1 marks the accounting
+-- manager, who holds every right. PassHash is the salted slow hash of the
+-- operator's password ("pbkdf2-sha256$iterations$salt$hash"); NULL means
+-- the initial password of a new account set has not been applied yet (the
+-- server applies its setting when it first opens the account set).
+-- LastActive is the time of the operator's last periodic server call.
+CREATE TABLE etion (
+    dataid     VARCHAR(25) NOT NULL PRIMARY KEY,
+    Pid        VARCHAR(25) NOT NULL DEFAULT '',
+    Lel        INTEGER     NOT NULL DEFAULT 0,
+    child      INTEGER     NOT NULL DEFAULT 0,
+    aCode      VARCHAR(25) NOT NULL DEFAULT '',
+    wh_mc      VARCHAR(60) NOT NULL DEFAULT '',
+    Department VARCHAR(25) NOT NULL DEFAULT '',
+    deled      INTEGER     NOT NULL DEFAULT 0
+);
+
+CREATE TABLE B_ZYqx (
+    zcid       VARCHAR(25)  NOT NULL PRIMARY KEY,
+    ISMANAGER  INTEGER      NOT NULL DEFAULT 0,
+    PassHash   VARCHAR(200),
+    LastActive VARCHAR(19)  NOT NULL DEFAULT ''
+);
+
+-- Right groups. xtid 1 marks the built-in accounting group; the group
+-- named 系统组 is the other built-in one.
+CREATE TABLE "group" (
+    ID      {{ID}},
+    zu_Name VARCHAR(40)  NOT NULL,
+    xtid    INTEGER      NOT NULL DEFAULT 0,
+    Memo    VARCHAR(400) NOT NULL DEFAULT ''
+);
+
+-- The groups of each operator.
+CREATE TABLE xt_yhtozu (
+    operid VARCHAR(25) NOT NULL,
+    ZU_id  INTEGER     NOT NULL,
+    PRIMARY KEY (operid, ZU_id)
+);
+
+CREATE INDEX xt_yhtozu_group ON xt_yhtozu (ZU_id);
+
+-- Granted function rights: one row per group (zu_id, zcid blank) or per
+-- operator (zcid) and function (limitno). limitpower holds the detail
+-- rights, character n "1" when detail right n is granted; a shorter text
+-- counts as "0" for the missing positions.
+CREATE TABLE B_yhpz (
+    ID         {{ID}},
+    zcid       VARCHAR(25)  NOT NULL DEFAULT '',
+    limitno    INTEGER      NOT NULL,
+    limitpower VARCHAR(200) NOT NULL DEFAULT '',
+    zu_id      INTEGER      NOT NULL DEFAULT 0
+);
+
+CREATE INDEX B_yhpz_group ON B_yhpz (zu_id, limitno);
+CREATE INDEX B_yhpz_function ON B_yhpz (limitno);
+
+-- The detail rights each function defines (LIMITNO = its Fuc_no).
+CREATE TABLE B_powGX (
+    LIMITNO    INTEGER     NOT NULL,
+    DetailNo   INTEGER     NOT NULL,
+    dis_fsName VARCHAR(60) NOT NULL DEFAULT '',
+    PRIMARY KEY (LIMITNO, DetailNo),
+    CHECK (DetailNo BETWEEN 1 AND 200)
+);
+
+-- Key accounts of the account set: number, name, key name and the id of
+-- the account that plays the part (empty until the chart assigns one).
+CREATE TABLE Pz_KMDB (
+    dbxm_no   INTEGER     NOT NULL PRIMARY KEY,
+    dbxm_mc   VARCHAR(60) NOT NULL DEFAULT '',
+    dbxm_mcEn VARCHAR(60) NOT NULL DEFAULT '',
+    acid      VARCHAR(25) NOT NULL DEFAULT ''
+);

@@ -1,0 +1,111 @@
+#include "db/statements/StatementRunner.h"
+
+#include "common/numeric/Decimal.h"
+#include "db/catalogue/Catalogues.h"
+#include "db/engine/Connection.h"
+#include "db/engine/DbError.h"
+#include "db/engine/SqlQuery.h"
+#include "db/procedures/operators/Rights.h"
+
+namespace ledra::db {
+namespace {
+
+bool isSessionOperator(const QString& placeholder)
+{
+    return placeholder.startsWith(u"sessionOperator", Qt::CaseInsensitive);
+}
+
+} // namespace
+
+const StatementDef& findStatement(const QString& name, const CallerInfo& caller)
+{
+    const StatementDef* def = catalogues().statements.find(name.trimmed());
+    if (!def)
+        throw DbError(QStringLiteral("找不到语句 '%1'：服务器只执行语句目录中的语句。").arg(name.trimmed()));
+    if (!caller.loggedIn && !def->beforeLogin)
+        throw DbError(QStringLiteral("请先登录，再使用语句 %1。").arg(def->name));
+    return *def;
+}
+
+QString statementValueName(const QString& name)
+{
+    QString n = name.trimmed();
+    if (n.startsWith(u'@') || n.startsWith(u':'))
+        n = n.mid(1);
+    return n.toLower();
+}
+
+QVariantHash statementValues(const QVariant& list, const QStringList& skip)
+{
+    QVariantHash out;
+    if (list.metaType().id() != QMetaType::QVariantList)
+        return out;
+    QStringList skipped;
+    for (const QString& s : skip)
+        skipped.append(statementValueName(s));
+    for (const QVariant& item : list.toList()) {
+        if (item.metaType().id() != QMetaType::QVariantList)
+            continue;
+        const QVariantList pair = item.toList();
+        if (pair.size() < 2)
+            continue;
+        const QString name = statementValueName(pair[0].toString());
+        if (name.isEmpty() || skipped.contains(name) || out.contains(name))
+            continue;
+        out.insert(name, pair[1]);
+    }
+    return out;
+}
+
+StatementResult runStatement(Connection& c, const StatementDef& def, const QVariantHash& values, const CallerInfo& caller)
+{
+    if (!caller.loggedIn && !def.beforeLogin)
+        throw DbError(QStringLiteral("请先登录，再使用语句 %1。").arg(def.name));
+    requireFunctionRight(c, caller, def.functionRight);
+
+    QVariantHash given;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        if (!isSessionOperator(it.key()))
+            given.insert(it.key().toLower(), it.value());
+    QStringList placeholders;
+    const QString sql = StatementCatalogue::expand(def.sql, given, &placeholders);
+
+    auto run = [&] {
+        SqlQuery q(c, sql);
+        for (const QString& p : placeholders) {
+            if (isSessionOperator(p)) {
+                if (!caller.loggedIn || caller.operatorId.isEmpty())
+                    throw DbError(QStringLiteral("请先登录，再使用语句 %1。").arg(def.name));
+                q.bind(p, caller.operatorId);
+                continue;
+            }
+            auto it = given.constFind(p.toLower());
+            if (it == given.constEnd())
+                throw DbError(QStringLiteral("语句 %1 缺少参数 %2 的值。").arg(def.name, p));
+            QVariant v = it.value();
+            if (v.metaType() == QMetaType::fromType<Decimal>())
+                throw DbError(QStringLiteral("语句 %1 的参数 %2 不接受小数值。").arg(def.name, p));
+            q.bind(p, v);
+        }
+        q.exec();
+        StatementResult r;
+        if (def.readOnly) {
+            r.hasRows = true;
+            r.rows = q.fetchPacket();
+        } else {
+            r.rowsAffected = q.rowsAffected();
+        }
+        return r;
+    };
+    if (def.readOnly)
+        return run();
+    return inTransaction(c, run);
+}
+
+bool isStatementProcedure(const ProcedureDef& def)
+{
+    const QString n = ProcedureCatalogue::normalizedName(def.name);
+    return n == u"execsql" || n == u"p_gbl_execsql";
+}
+
+} // namespace ledra::db

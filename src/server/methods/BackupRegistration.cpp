@@ -1,0 +1,158 @@
+// Backup, restore and upgrade of the current account set.
+#include "common/script/SqlScript.h"
+#include "db/engine/Connection.h"
+#include "db/engine/DbError.h"
+#include "db/engine/Engine.h"
+#include "server/accounts/BackupCatalogue.h"
+#include "server/session/MethodTable.h"
+#include "server/session/TVornServer.h"
+#include "server/settings/ServerSettings.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QLoggingCategory>
+
+namespace ledra::server {
+namespace {
+
+Q_LOGGING_CATEGORY(lcBackup, "ledra.server.backup")
+
+const QString& notConnected()
+{
+    static const QString text = QStringLiteral("服务器没有连接到数据库。");
+    return text;
+}
+
+void requireAdministrator(MethodCall& call)
+{
+    const db::CallerInfo& caller = call.session.caller();
+    if (!caller.loggedIn || !caller.isManager)
+        throw MethodError(QStringLiteral("只有系统管理员才能维护账套。"));
+}
+
+bool windowsSecurity()
+{
+    return ReadConnectionString().WindowsSecurity.trimmed().toUpper() == u"TRUE";
+}
+
+// The account set the session is on (backups are of account sets, not of "master").
+QString currentAccountSet(MethodCall& call)
+{
+    db::Connection& c = call.session.connection(notConnected());
+    if (c.isMaster())
+        throw MethodError(QStringLiteral("请先选择账套。"));
+    return c.databaseName();
+}
+
+// BackUpDataBase(file name, account-set name, in/out result).
+void backUpDataBase(MethodCall& call)
+{
+    requireAdministrator(call);
+    const QString name = BackupCatalogue::plainName(call.text(0));
+    if (name.isEmpty())
+        throw MethodError(QStringLiteral("备份文件名 '%1' 不合法。").arg(call.text(0)));
+    const QString path = BackupCatalogue::pathOf(name);
+    if (QFile::exists(path)) {
+        call.setOut(2, -1);
+        return;
+    }
+    if (windowsSecurity()) {
+        call.setOut(2, -2);
+        return;
+    }
+    const QString database = currentAccountSet(call);
+    call.session.engine(notConnected()).backupAccountSet(database, path);
+    // Only a backup that was written is listed.
+    if (!BackupCatalogue::add(name, database, call.text(1), QDate::currentDate()))
+        throw MethodError(QStringLiteral("备份已完成，但不能写入备份目录 %1。").arg(BackupCatalogue::folder()));
+    qCInfo(lcBackup) << "backed up" << database << "to" << name;
+    call.setOut(2, 0);
+}
+
+void deleteBackup(MethodCall& call)
+{
+    requireAdministrator(call);
+    const QString name = BackupCatalogue::plainName(call.arg(0).toString());
+    if (!name.isEmpty())
+        BackupCatalogue::remove(name);
+}
+
+// RestoreDataBase(file name, out result): the session leaves the account
+// set for the restore and comes back to it in every case.
+void restoreDataBase(MethodCall& call)
+{
+    call.setOut(1, -1);
+    requireAdministrator(call);
+    if (windowsSecurity()) {
+        call.setOut(1, -2);
+        return;
+    }
+    const QString target = currentAccountSet(call);
+    const QString name = BackupCatalogue::plainName(call.arg(0).toString());
+    const QString path = name.isEmpty() ? QString() : BackupCatalogue::pathOf(name);
+    if (path.isEmpty() || !QFile::exists(path))
+        return; // -1, still on the account set
+    const db::Engine& engine = call.session.engine(notConnected());
+    engine.verifyBackup(path); // a damaged or foreign file is refused before anything moves
+    call.session.changeDatabase(QStringLiteral("master"));
+    QString failure;
+    try {
+        engine.restoreAccountSet(target, path);
+        call.setOut(1, 0);
+    } catch (const db::DbError& e) {
+        failure = e.message();
+    }
+    call.session.changeDatabase(target);
+    if (!failure.isEmpty())
+        throw MethodError(failure);
+    qCInfo(lcBackup) << "restored" << target << "from" << name;
+}
+
+// CheckBackUp(days, out Param1): 1 when the latest backup is at least that many days old.
+void checkBackUp(MethodCall& call)
+{
+    const qint64 age = BackupCatalogue::latestBackupDay().daysTo(QDate::currentDate());
+    call.setOut(1, age >= call.arg(0).toLongLong() ? 1 : 0);
+}
+
+// UpdateData(script name, out result, out message): runs "<server folder>/Data/<name>.sql"
+// batch by batch, all in one transaction: a failing batch leaves the account set as it was.
+void updateData(MethodCall& call)
+{
+    call.setOut(1, -100);
+    call.setOut(2, QString());
+    requireAdministrator(call);
+    const QString name = BackupCatalogue::plainName(call.arg(0).toString());
+    const QString path = ServerFolder::path() + QStringLiteral("/Data/") + name + QStringLiteral(".sql");
+    QFile file(path);
+    if (name.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return;
+    const QStringList batches = script::splitScript(script::scriptLines(QString::fromUtf8(file.readAll())));
+    db::Connection& c = call.session.connection(notConnected());
+    int index = 0;
+    try {
+        db::inTransaction(c, [&] {
+            for (const QString& batch : batches) {
+                ++index;
+                if (!batch.trimmed().isEmpty())
+                    c.execute(batch);
+            }
+        });
+        call.setOut(1, 0);
+    } catch (const db::DbError& e) {
+        call.setOut(1, -104);
+        call.setOut(2, QStringLiteral("第 %1 批语句执行失败：%2").arg(index).arg(e.message()));
+    }
+}
+
+} // namespace
+
+void registerBackup(MethodTable& t)
+{
+    t.add("BackUpDataBase", backUpDataBase);
+    t.add("DeleteBackup", deleteBackup);
+    t.add("RestoreDataBase", restoreDataBase);
+    t.add("CheckBackUp", checkBackUp);
+    t.add("UpdateData", updateData);
+}
+
+} // namespace ledra::server

@@ -1,0 +1,160 @@
+// The provider interface: AS_GetRecords, AS_Execute, AS_GetParams and
+// AS_RowRequest on the named providers, with the owner-data requests of
+// the client's TQueryDataSet ([ "TQueryDataSet", procedure name ]).
+//
+// Every request runs under the session's instance lock. Parameter packets
+// are bound BY NAME on every path.
+#include "server/execution/ProcedureRunner.h"
+#include "server/providers/Providers.h"
+#include "server/session/MethodTable.h"
+#include "server/session/TVornServer.h"
+
+#include <QtCore/QMutexLocker>
+
+namespace ledra::server {
+namespace {
+
+// The procedure a TQueryDataSet request names; nullopt for a standard
+// request.
+std::optional<QString> queryDataSetProcedure(const QVariant& ownerData)
+{
+    if (ownerData.metaType().id() != QMetaType::QVariantList)
+        return std::nullopt;
+    const QVariantList od = ownerData.toList();
+    if (od.isEmpty() || od[0].toString() != u"TQueryDataSet")
+        return std::nullopt;
+    if (od.size() < 2 || od[1].toString().trimmed().isEmpty())
+        throw MethodError(QStringLiteral("TQueryDataSet 请求缺少存储过程名（OwnerData 的第 2 个元素）。"));
+    return od[1].toString().trimmed();
+}
+
+// Prepares ADOStoredProc for a TQueryDataSet request: with command text
+// the generic statement procedure "ExecSQL" runs the statement that the
+// text names, the packet's elements being the statement's values;
+// otherwise the named procedure with the packet bound by name.
+PreparedDataset& prepareQueryDataSet(Providers& providers, TVornServer& session, const QString& procedure,
+                                     const QString& commandText, const QVariant& packet, bool blankTextAsSpace)
+{
+    PreparedDataset& ds = session.datasets().adoStoredProc;
+    if (!commandText.trimmed().isEmpty()) {
+        QVariantList values{QVariant(QVariantList{QStringLiteral("@szSQL"), commandText.trimmed()})};
+        if (packet.metaType().id() == QMetaType::QVariantList)
+            values += packet.toList();
+        providers.prepareProcedureFromPacket(ds, QStringLiteral("ExecSQL"), values, false);
+    } else {
+        providers.prepareProcedureFromPacket(ds, procedure, packet, blankTextAsSpace);
+    }
+    return ds;
+}
+
+// AS_GetRecords(ProviderName, Count, RecsOut out, Options, CommandText,
+// Params in/out, OwnerData in/out) -> data packet.
+void getRecords(MethodCall& call)
+{
+    QMutexLocker lock(&call.session.instanceLock());
+    call.session.connection(QStringLiteral("服务器没有连接到数据库。"));
+    Providers providers(call.session);
+    const QString commandText = call.text(4);
+    const QVariant packet = call.arg(5);
+    Providers::Fetch f;
+    if (auto procedure = queryDataSetProcedure(call.arg(6))) {
+        PreparedDataset& ds = prepareQueryDataSet(providers, call.session, *procedure, commandText, packet, true);
+        f = providers.fetch(ds, -1);
+    } else {
+        const Providers::Info& p = Providers::provider(call.text(0));
+        PreparedDataset& ds = call.session.datasets().*p.dataset;
+        if (!commandText.trimmed().isEmpty()) {
+            if (!p.commandText)
+                throw MethodError(QStringLiteral("提供者 %1 不接受命令文本。").arg(QString::fromLatin1(p.name)));
+            if (p.kind == Providers::Kind::Statement)
+                providers.prepareStatement(ds, commandText, packet);
+            else
+                providers.prepareProcedureFromPacket(ds, commandText, packet, false);
+        } else {
+            providers.prepareFixed(ds, p);
+            providers.applyPacket(ds, packet);
+        }
+        f = providers.fetch(ds, call.arg(1).isNull() ? -1 : call.int32(1), &p); // no count: all rows
+    }
+    call.setOut(2, qlonglong(f.sent));
+    if (!f.params.isNull())
+        call.setOut(5, f.params);
+    call.result = QVariant::fromValue(f.rows);
+}
+
+// AS_Execute(ProviderName, CommandText, Params in/out, OwnerData in/out).
+void execute(MethodCall& call)
+{
+    QMutexLocker lock(&call.session.instanceLock());
+    call.session.connection(QStringLiteral("服务器没有连接到数据库。"));
+    Providers providers(call.session);
+    const QString commandText = call.text(1);
+    const QVariant packet = call.arg(2);
+    QVariant params;
+    if (auto procedure = queryDataSetProcedure(call.arg(3))) {
+        params = providers.execute(prepareQueryDataSet(providers, call.session, *procedure, commandText, packet, false));
+    } else {
+        const Providers::Info& p = Providers::provider(call.text(0));
+        PreparedDataset& ds = call.session.datasets().*p.dataset;
+        if (!commandText.trimmed().isEmpty()) {
+            if (!p.commandText)
+                throw MethodError(QStringLiteral("提供者 %1 不接受命令文本。").arg(QString::fromLatin1(p.name)));
+            if (p.kind == Providers::Kind::Statement)
+                providers.prepareStatement(ds, commandText, packet);
+            else
+                providers.prepareProcedureFromPacket(ds, commandText, packet, false);
+        } else {
+            providers.prepareFixed(ds, p);
+            providers.applyPacket(ds, packet);
+        }
+        params = providers.execute(ds);
+    }
+    if (!params.isNull())
+        call.setOut(2, params);
+}
+
+// AS_GetParams(ProviderName, OwnerData in/out) -> parameter packet.
+void getParams(MethodCall& call)
+{
+    QMutexLocker lock(&call.session.instanceLock());
+    call.session.connection(QStringLiteral("服务器没有连接到数据库。"));
+    Providers providers(call.session);
+    if (auto procedure = queryDataSetProcedure(call.arg(1))) {
+        PreparedDataset& ds = call.session.datasets().adoStoredProc;
+        providers.prepareProcedure(ds, *procedure, QVariant());
+        call.result = Providers::parameters(ds);
+        return;
+    }
+    const Providers::Info& p = Providers::provider(call.text(0));
+    const PreparedDataset& ds = call.session.datasets().*p.dataset;
+    if (ds.procedure && !ds.procedure->beforeLogin && !call.session.caller().loggedIn)
+        throw MethodError(QStringLiteral("请先登录，再调用方法 %1。").arg(ds.procedure->name));
+    call.result = Providers::parameters(ds);
+}
+
+// AS_RowRequest(ProviderName, Row, RequestType, OwnerData in/out): the
+// datasets have no detail sets or blobs to fetch by row, so the answer is
+// empty; a TQueryDataSet request still names a procedure that must exist.
+void rowRequest(MethodCall& call)
+{
+    QMutexLocker lock(&call.session.instanceLock());
+    call.session.connection(QStringLiteral("服务器没有连接到数据库。"));
+    if (auto procedure = queryDataSetProcedure(call.arg(3))) {
+        Providers(call.session).prepareProcedure(call.session.datasets().adoStoredProc, *procedure, QVariant());
+    } else {
+        Providers::provider(call.text(0));
+    }
+    call.result = QVariant();
+}
+
+} // namespace
+
+void registerProvider(MethodTable& t)
+{
+    t.add("AS_GetRecords", getRecords);
+    t.add("AS_Execute", execute);
+    t.add("AS_GetParams", getParams);
+    t.add("AS_RowRequest", rowRequest);
+}
+
+} // namespace ledra::server

@@ -1,0 +1,191 @@
+#include "server/providers/Providers.h"
+
+#include "db/engine/Connection.h"
+#include "db/statements/StatementRunner.h"
+#include "server/execution/ProcedureRunner.h"
+#include "server/session/MethodTable.h"
+#include "server/session/TVornServer.h"
+
+namespace ledra::server {
+namespace {
+
+const Providers::Info kProviders[] = {
+    {"pv_sp_Execute", &ProviderDatasets::spExecute, Providers::Kind::Procedure, true, nullptr},
+    {"pv_sp_Open", &ProviderDatasets::spOpen, Providers::Kind::Procedure, true, nullptr},
+    {"pv_qry_Execute", &ProviderDatasets::qryExecute, Providers::Kind::Statement, true, nullptr},
+    {"pv_qry_Open", &ProviderDatasets::qryOpen, Providers::Kind::Statement, true, nullptr},
+    {"DataSetProvider", &ProviderDatasets::adoStoredProc, Providers::Kind::Procedure, false, nullptr},
+    {"pv_Test", &ProviderDatasets::spTest, Providers::Kind::Procedure, false, "p_test;1"},
+    {"pv_qry_BaseSelect", &ProviderDatasets::qryBaseSelect, Providers::Kind::Statement, true, nullptr},
+    {"pv_sp_BaseSelect", &ProviderDatasets::spBaseSelect, Providers::Kind::Procedure, true, nullptr},
+    {"pv_dst_Custom", &ProviderDatasets::dstCustom, Providers::Kind::Client, false, nullptr},
+    {"timeProvider", &ProviderDatasets::timeProc, Providers::Kind::Procedure, true, nullptr},
+};
+
+DataPacket slice(const DataPacket& rows, qsizetype from, qsizetype count)
+{
+    if (from == 0 && count >= rows.rowCount())
+        return rows;
+    DataPacket out(rows.fields());
+    const qsizetype end = std::min(rows.rowCount(), from + count);
+    out.reserveRows(end - from);
+    for (qsizetype r = from; r < end; ++r)
+        out.appendRow(rows.row(r));
+    return out;
+}
+
+db::Connection& connectionOf(TVornServer& session)
+{
+    return session.connection(QStringLiteral("服务器没有连接到数据库。"));
+}
+
+} // namespace
+
+const Providers::Info& Providers::provider(const QString& name)
+{
+    for (const Info& p : kProviders)
+        if (name.trimmed().compare(QLatin1StringView(p.name), Qt::CaseInsensitive) == 0)
+            return p;
+    throw MethodError(QStringLiteral("服务器没有提供者 '%1'。").arg(name.trimmed()));
+}
+
+void Providers::prepareProcedure(PreparedDataset& ds, const QString& name, const QVariant& nameValueList)
+{
+    ds.clear(); // a failed preparation leaves nothing of an earlier one to fetch
+    ProcedureRunner runner(m_session);
+    const db::ProcedureDef& def = runner.find(name);
+    db::ProcedureCall call(connectionOf(m_session), def, m_session.caller());
+    ProcedureRunner::bindNameValueList(call, nameValueList);
+    ds.kind = PreparedDataset::Kind::Procedure;
+    ds.procedure = &def;
+    for (int i = 0; i < call.params().size(); ++i)
+        ds.values.append(call.valueAt(i));
+    ds.extra = call.extraInputs();
+}
+
+void Providers::prepareProcedureFromPacket(PreparedDataset& ds, const QString& name, const QVariant& packet, bool blankTextAsSpace)
+{
+    ds.clear();
+    ProcedureRunner runner(m_session);
+    const db::ProcedureDef& def = runner.find(name);
+    db::ProcedureCall call(connectionOf(m_session), def, m_session.caller());
+    ProcedureRunner::bindPacket(call, packet, blankTextAsSpace);
+    ds.kind = PreparedDataset::Kind::Procedure;
+    ds.procedure = &def;
+    for (int i = 0; i < call.params().size(); ++i)
+        ds.values.append(call.valueAt(i));
+    ds.extra = call.extraInputs();
+}
+
+void Providers::prepareStatement(PreparedDataset& ds, const QString& name, const QVariant& values)
+{
+    ds.clear();
+    const db::StatementDef& def = db::findStatement(name, m_session.caller());
+    ds.kind = PreparedDataset::Kind::Statement;
+    ds.statement = &def;
+    ds.statementValues = db::statementValues(values);
+}
+
+void Providers::applyPacket(PreparedDataset& ds, const QVariant& packet)
+{
+    if (packet.metaType().id() != QMetaType::QVariantList || packet.toList().isEmpty())
+        return;
+    ds.dropPending();
+    if (ds.kind == PreparedDataset::Kind::Statement) {
+        const QVariantHash more = db::statementValues(packet);
+        for (auto it = more.constBegin(); it != more.constEnd(); ++it)
+            ds.statementValues.insert(it.key(), it.value());
+    } else if (ds.kind == PreparedDataset::Kind::Procedure) {
+        db::ProcedureCall call(connectionOf(m_session), *ds.procedure, m_session.caller());
+        for (int i = 0; i < ds.values.size(); ++i)
+            call.setValueAt(i, ds.values[i]);
+        call.setExtraInputs(ds.extra);
+        ProcedureRunner::bindPacket(call, packet, false);
+        for (int i = 0; i < ds.values.size(); ++i)
+            ds.values[i] = call.valueAt(i);
+        if (!call.extraInputs().isEmpty())
+            ds.extra = call.extraInputs();
+    }
+}
+
+DataPacket Providers::runForRows(PreparedDataset& ds, QVariant& params)
+{
+    db::Connection& c = connectionOf(m_session);
+    if (ds.kind == PreparedDataset::Kind::Statement) {
+        if (!ds.statement->readOnly)
+            throw MethodError(QStringLiteral("语句 %1 不返回记录，请通过 pv_qry_Execute 或 ExecuteSQL 执行。").arg(ds.statement->name));
+        db::StatementResult r = db::runStatement(c, *ds.statement, ds.statementValues, m_session.caller());
+        return std::move(r.rows);
+    }
+    db::ProcedureCall call(c, *ds.procedure, m_session.caller());
+    for (int i = 0; i < ds.values.size(); ++i)
+        call.setValueAt(i, ds.values[i]);
+    call.setExtraInputs(ds.extra);
+    ProcedureRunner(m_session).run(call);
+    for (int i = 0; i < ds.values.size(); ++i)
+        ds.values[i] = call.valueAt(i);
+    params = ProcedureRunner::parameterPacket(call);
+    return call.hasResult() ? call.result() : DataPacket();
+}
+
+void Providers::prepareFixed(PreparedDataset& ds, const Info& provider)
+{
+    if (ds.kind == PreparedDataset::Kind::None && provider.fixedProcedure)
+        prepareProcedure(ds, QString::fromLatin1(provider.fixedProcedure), QVariant());
+}
+
+Providers::Fetch Providers::fetch(PreparedDataset& ds, int count, const Info* provider)
+{
+    if (provider)
+        prepareFixed(ds, *provider);
+    Fetch out;
+    if (ds.kind == PreparedDataset::Kind::None) {
+        if (provider && provider->kind == Kind::Client)
+            return out; // nothing ever fills this dataset: no fields, no rows
+        throw MethodError(QStringLiteral("提供者 %1 的数据集还没有准备：请先调用 OpenProc、OpenSQL 或在命令文本中给出名称。")
+                              .arg(provider ? QString::fromLatin1(provider->name) : QString()));
+    }
+    if (!ds.hasPending) {
+        ds.pending = runForRows(ds, out.params);
+        ds.hasPending = true;
+        ds.sent = 0;
+    } else {
+        out.params = parameters(ds);
+    }
+    const qsizetype left = ds.pending.rowCount() - ds.sent;
+    const qsizetype n = count < 0 ? left : std::min<qsizetype>(count, left);
+    out.rows = slice(ds.pending, ds.sent, n);
+    out.sent = n;
+    ds.sent += n;
+    if (ds.sent >= ds.pending.rowCount() && count != 0)
+        ds.dropPending();
+    return out;
+}
+
+QVariant Providers::execute(PreparedDataset& ds)
+{
+    ds.dropPending();
+    if (ds.kind == PreparedDataset::Kind::None)
+        throw MethodError(QStringLiteral("数据集还没有准备：请在命令文本中给出名称。"));
+    if (ds.kind == PreparedDataset::Kind::Statement) {
+        db::runStatement(connectionOf(m_session), *ds.statement, ds.statementValues, m_session.caller());
+        return QVariant();
+    }
+    QVariant params;
+    (void)runForRows(ds, params);
+    return params;
+}
+
+QVariant Providers::parameters(const PreparedDataset& ds)
+{
+    if (ds.kind != PreparedDataset::Kind::Procedure)
+        return QVariant();
+    const QList<db::ProcParam> params = db::ProcedureCatalogue::parametersOf(*ds.procedure);
+    QVariantList packet;
+    for (int i = 0; i < params.size(); ++i)
+        packet.append(QVariant(QVariantList{params[i].name, i < ds.values.size() ? ds.values[i] : QVariant(),
+                                            int(params[i].type), int(params[i].dir)}));
+    return packet;
+}
+
+} // namespace ledra::server

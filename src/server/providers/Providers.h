@@ -1,0 +1,63 @@
+#pragma once
+
+#include "common/data/DataPacket.h"
+#include "server/providers/ProviderDatasets.h"
+
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+namespace ledra::server {
+
+class TVornServer;
+
+// The named providers of a session and the work on its datasets: preparing
+// a dataset with a procedure or a statement, fetching its rows, executing
+// it and reporting its parameters. Clients never send SQL: a provider's
+// command text is the name of a catalogue procedure ("pv_sp_*",
+// "timeProvider") or of a catalogue statement ("pv_qry_*"), its values
+// travel in the parameter packet and are bound by name.
+class Providers {
+public:
+    enum class Kind { Procedure, Statement, Client };
+    struct Info {
+        const char* name;
+        PreparedDataset ProviderDatasets::*dataset;
+        Kind kind;
+        bool commandText;          // the client may name what the provider runs
+        const char* fixedProcedure; // what the provider runs when nothing else was prepared
+    };
+    // The provider of that name (ignoring case); refused when there is none.
+    static const Info& provider(const QString& name);
+
+    explicit Providers(TVornServer& session) : m_session(session) {}
+
+    void prepareProcedure(PreparedDataset& ds, const QString& name, const QVariant& nameValueList);
+    void prepareProcedureFromPacket(PreparedDataset& ds, const QString& name, const QVariant& packet, bool blankTextAsSpace);
+    void prepareStatement(PreparedDataset& ds, const QString& name, const QVariant& values);
+    // A provider with a procedure of its own ("pv_Test") holds it until
+    // something else is prepared.
+    void prepareFixed(PreparedDataset& ds, const Info& provider);
+    // Applies a client's parameter packet to what the dataset holds.
+    void applyPacket(PreparedDataset& ds, const QVariant& packet);
+
+    struct Fetch {
+        DataPacket rows;
+        qsizetype sent = 0;
+        QVariant params; // the parameter packet after the run (procedures)
+    };
+    // count < 0: all rows; 0: the fields only; n: at most n rows, the rest
+    // wait for the next fetch. A dataset whose rows were all sent runs
+    // again at the next fetch.
+    Fetch fetch(PreparedDataset& ds, int count, const Info* provider = nullptr);
+    // Runs the dataset without rows; the parameter packet after the run.
+    QVariant execute(PreparedDataset& ds);
+    // The parameter packet of what the dataset holds.
+    static QVariant parameters(const PreparedDataset& ds);
+
+private:
+    DataPacket runForRows(PreparedDataset& ds, QVariant& params);
+
+    TVornServer& m_session;
+};
+
+} // namespace ledra::server

@@ -1,0 +1,96 @@
+#include "client/ClientFixture.h"
+
+#include "common/format/FileRoutines.h"
+#include "common/routines/ConfigFile.h"
+#include "db/engine/Connection.h"
+#include "db/engine/Engine.h"
+#include "db/procedures/accountsets/AccountSetList.h"
+
+namespace ledra::test {
+
+ScriptedMessages::ScriptedMessages()
+{
+    m_previous = forms::setMessagePresenter(this);
+}
+
+ScriptedMessages::~ScriptedMessages()
+{
+    forms::setMessagePresenter(m_previous);
+}
+
+int ScriptedMessages::showMsg(const QString& text, const QString& caption, forms::TMsgKind kind, forms::TMsgButtons buttons)
+{
+    shown.append({text, forms::messageCaption(kind, caption), false, kind, buttons, forms::SystemIcon::Information});
+    if (!answers.isEmpty())
+        return answers.takeFirst();
+    if (const auto def = forms::defaultMsgButton(buttons))
+        return forms::msgButtonInfo(*def).result;
+    return forms::mrCancel;
+}
+
+void ScriptedMessages::systemMessage(const QString& text, const QString& caption, forms::SystemIcon icon)
+{
+    shown.append({text, caption, true, forms::TMsgKind::mkCustom, {}, icon});
+}
+
+QString ScriptedMessages::all() const
+{
+    QStringList texts;
+    for (const Shown& s : shown)
+        texts.append(s.text);
+    return texts.join(QStringLiteral(" | "));
+}
+
+bool ScriptedMessages::contains(QStringView part) const
+{
+    for (const Shown& s : shown)
+        if (s.text.contains(part))
+            return true;
+    return false;
+}
+
+ClientWithServer::ClientWithServer(TestEngine engine, bool tls)
+    : server(std::make_unique<ServerProcess>(ServerProcess::Options{engine, tls, {}}))
+{
+    // The account set the server process made goes into its list.
+    const db::EngineSettings settings = engineSettings(engine, server->folder() + QStringLiteral("/databases"));
+    auto eng = db::Engine::create(settings);
+    auto master = eng->connect(QStringLiteral("master"));
+    db::registerAccountSet(*master, server->accountSet(), accountSetName);
+
+    WriteConfig(folder.path(), u"PORT", QString::number(server->port()));
+    WriteConfig(folder.path(), u"TLS", tls ? QStringLiteral("True") : QStringLiteral("False"));
+    dm = std::make_unique<client::TdmClient>(folder.path());
+}
+
+void ClientWithServer::connect()
+{
+    dm->setServerAddress(QStringLiteral("127.0.0.1"));
+    dm->openConnection();
+    dm->call(u"ConnectDB", {QStringLiteral("test-pc"), QStringLiteral("127.0.0.1")});
+    dm->call(u"ChangeDB", {QStringLiteral("master")});
+}
+
+void ClientWithServer::connectToAccountSet()
+{
+    connect();
+    dm->call(u"ChangeDB", {server->accountSet()});
+    dm->login().CurrentDbName = server->accountSet();
+    dm->login().CurrentAccountSetName = accountSetName;
+}
+
+void ClientWithServer::logIn()
+{
+    connectToAccountSet();
+    if (!dm->ServerLogin(QString::fromUtf16(kManagerId), QString::fromLatin1(kManagerPassword)))
+        throw std::runtime_error("the manager's log-in was refused");
+    client::LoginValues& login = dm->login();
+    login.LoginOperatorId = QString::fromUtf16(kManagerId);
+    login.LoginOperatorName = QStringLiteral("管理员");
+    login.LoginOperatorCode = QStringLiteral("001");
+    login.LoginOperatorIsManager = true;
+    login.LoginDate = QDate::currentDate();
+    login.LoginDateText = login.LoginDate.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace ledra::test

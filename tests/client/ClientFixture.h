@@ -1,0 +1,67 @@
+#pragma once
+
+#include "client/core/TdmClient.h"
+#include "forms/messages/Messages.h"
+#include "support/ServerProcess.h"
+#include "support/TempDir.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <memory>
+
+namespace ledra::test {
+
+inline constexpr char kManagerPassword[] = "Start-2024!";
+inline constexpr char16_t kManagerId[] = u"0000000001";
+
+// Stands in for the message window: records every message and answers
+// ShowMsg from a queue (then with the default button's result).
+class ScriptedMessages : public forms::MessagePresenter {
+public:
+    struct Shown {
+        QString text;
+        QString caption;
+        bool system = false;
+        forms::TMsgKind kind = forms::TMsgKind::mkInformation;
+        forms::TMsgButtons buttons;
+        forms::SystemIcon icon = forms::SystemIcon::Information;
+    };
+
+    ScriptedMessages();
+    ~ScriptedMessages() override;
+
+    int showMsg(const QString& text, const QString& caption, forms::TMsgKind kind, forms::TMsgButtons buttons) override;
+    void systemMessage(const QString& text, const QString& caption, forms::SystemIcon icon) override;
+
+    QList<Shown> shown;
+    QList<int> answers;
+    // Texts of all messages, joined by " | " (for failure output).
+    QString all() const;
+    bool contains(QStringView part) const;
+    QString last() const { return shown.isEmpty() ? QString() : shown.last().text; }
+
+private:
+    forms::MessagePresenter* m_previous = nullptr;
+};
+
+// A real server and a client data module with a program folder of its own
+// whose CONFIG.INI points at the server. The server's account set is in
+// its account-set list as "测试账套".
+struct ClientWithServer {
+    explicit ClientWithServer(TestEngine engine = TestEngine::Sqlite, bool tls = true);
+
+    // Connects the data module (ConnectDB, master) without the wizard.
+    void connect();
+    // connect() and ChangeDB to the account set.
+    void connectToAccountSet();
+    // ... and Login as the manager; the log-in values set.
+    void logIn();
+
+    std::unique_ptr<ServerProcess> server;
+    TempDir folder;
+    std::unique_ptr<client::TdmClient> dm;
+    QString accountSetName = QStringLiteral("测试账套");
+};
+
+} // namespace ledra::test

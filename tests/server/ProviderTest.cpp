@@ -1,0 +1,197 @@
+// The named providers, the TQueryDataSet requests, ExecuteProc/OpenProc
+// and the statement paths, against a real server on both engines.
+#include "ServerSession.h"
+
+#include <gtest/gtest.h>
+
+using namespace ledra;
+using namespace ledra::test;
+
+namespace {
+
+class Providers : public testing::TestWithParam<TestEngine> {
+protected:
+    void SetUp() override
+    {
+        LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+        server = startServer(GetParam());
+        c = openSession(*server, kManager);
+    }
+    std::unique_ptr<ServerProcess> server;
+    std::unique_ptr<ServerConnection> c;
+};
+
+QVariant queryDataSet(const QString& procedure)
+{
+    return QVariantList{QStringLiteral("TQueryDataSet"), procedure};
+}
+
+QString sysValue(ServerConnection& c, const QString& name)
+{
+    return c.call(u"GetSysValue", {name}).result.toString();
+}
+
+} // namespace
+
+TEST_P(Providers, ExecuteProcBindsByNameAndReportsErrorsWithoutChangingAnything)
+{
+    // The first pair of a name wins; a procedure without outputs gives null.
+    const CallResult set = execProc(*c, QStringLiteral("SetSysValue;1"),
+                                    pairs({{QStringLiteral("@szValue"), QStringLiteral("first")}, {QStringLiteral("@SZNAME"), QStringLiteral("TestValue")},
+                                           {QStringLiteral("@szvalue"), QStringLiteral("second")}, {QStringLiteral("@unknown"), 1}}));
+    EXPECT_EQ(set.result, QVariant(qlonglong(0)));
+    EXPECT_TRUE(set.args.at(2).isNull());
+    EXPECT_EQ(sysValue(*c, QStringLiteral("testvalue")), QStringLiteral("first"));
+
+    struct Case { const char* procedure; QVariant inputs; const char16_t* message; };
+    const Case refused[] = {
+        {"NoSuchProc;1", QVariant(), u"找不到存储过程 'NoSuchProc;1'。"},
+        {"cwb_insert_zt;1", pairs({{QStringLiteral("@dbName"), QStringLiteral("x")}}), u"存储过程 'cwb_insert_zt;1' 只由服务器自己执行，客户端不能调用。"},
+        {"SetSysValue;1", pairs({{QStringLiteral("@szValue"), QStringLiteral("x")}}), u"过程 SetSysValue;1 缺少参数 @szName 的值。"},
+        {"Suc_HQ_djnumber;1", pairs({{QStringLiteral("@nWork"), 3}, {QStringLiteral("@nbillstyle"), QStringLiteral("十一")},
+                                     {QStringLiteral("@szDate"), QStringLiteral("2026-03-05")}}),
+         u"执行存储过程失败。\r\r过程参数 '@nbillstyle' 的数据类型与传入值的数据类型不一致。"},
+        {"Suc_HQ_djnumber;1", pairs({{QStringLiteral("@nWork"), 3}, {QStringLiteral("@nbillstyle"), 11}, {QStringLiteral("@szDate"), QStringLiteral("5.3.2026")}}),
+         u"参数 @szDate 的值 '5.3.2026' 不是 yyyy-mm-dd 格式的日期。"},
+        {"Suc_HQ_djnumber;1", pairs({{QStringLiteral("@nWork"), 3}, {QStringLiteral("@nbillstyle"), 9999}, {QStringLiteral("@szDate"), QStringLiteral("2026-03-05")}}),
+         u"单据类型 9999 不存在。"},
+    };
+    for (const Case& k : refused)
+        EXPECT_EQ(refusal(*c, u"ExecuteProc", {QString::fromLatin1(k.procedure), k.inputs, QVariant()}), QString::fromUtf16(k.message)) << k.procedure;
+    // The refused counter advance left the counters as they were.
+    AccountSetDb db(*server, GetParam());
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT n FROM XT_NumberLock")).toInt(), 0);
+}
+
+TEST_P(Providers, OpenProcPreparesTheFetchOfPvSpOpen)
+{
+    QVariant params;
+    const DataPacket rows = openProc(*c, QStringLiteral("dbo.Xt_HQ_ALsjlx;1"), pairs({{QStringLiteral("@Version"), 1}}), &params);
+    EXPECT_EQ(rows.rowCount(), 149);
+    EXPECT_EQ(packetValue(params, QStringLiteral("@RETURN_VALUE")), QVariant(qlonglong(0)));
+    EXPECT_EQ(params.toList().at(0).toList().at(0), QVariant(QStringLiteral("@RETURN_VALUE")));
+    // After the fetch the provider's parameters are there for AS_GetParams.
+    const QVariant fetched = c->call(u"AS_GetParams", {QStringLiteral("pv_sp_Open"), QVariant()}).result;
+    EXPECT_EQ(packetValue(fetched, QStringLiteral("@Version")), QVariant(qlonglong(1)));
+
+    // A fetch in pieces: 100 rows, then the rest; then a new run.
+    c->call(u"OpenProc", {QStringLiteral("Xt_HQ_ALsjlx;1"), pairs({{QStringLiteral("@Version"), 1}})});
+    CallResult part = getRecords(*c, QStringLiteral("pv_sp_Open"), {}, {}, {}, 100);
+    EXPECT_EQ(packetOf(part).rowCount(), 100);
+    EXPECT_EQ(part.args.at(2), QVariant(qlonglong(100)));
+    part = getRecords(*c, QStringLiteral("pv_sp_Open"), {}, {}, {}, 100);
+    EXPECT_EQ(packetOf(part).rowCount(), 49);
+    EXPECT_EQ(column(packetOf(part), QStringLiteral("tag")).first(), QStringLiteral("100"));
+    EXPECT_EQ(packetOf(getRecords(*c, QStringLiteral("pv_sp_Open"))).rowCount(), 149);
+
+    // The whole-table methods and TestParams prepare the same provider.
+    c->call(u"GetAllStrings", {1});
+    const DataPacket strings = packetOf(getRecords(*c, QStringLiteral("pv_sp_Open")));
+    c->call(u"OpenSQL", {QStringLiteral("LoadStringLibrary.RowCount")});
+    EXPECT_EQ(packetOf(getRecords(*c, QStringLiteral("pv_qry_Open"))).value(0, 0).toLongLong(), strings.rowCount());
+    c->call(u"TestParams");
+    const DataPacket test = packetOf(getRecords(*c, QStringLiteral("pv_sp_Open")));
+    EXPECT_EQ(test.value(0, 0).value<Decimal>().toString(), QStringLiteral("100.0000"));
+    const DataPacket echoed = packetOf(getRecords(*c, QStringLiteral("pv_Test"), {}, QVariantList{element(QStringLiteral("@total"), 2.5, 6)}));
+    EXPECT_EQ(echoed.value(0, 0).value<Decimal>().toString(), QStringLiteral("2.5000"));
+    // A failed preparation leaves nothing of the earlier one to fetch.
+    EXPECT_FALSE(refusal(*c, u"OpenProc", {QStringLiteral("NoSuchProc;1"), QVariant()}).isEmpty());
+    EXPECT_TRUE(refusal(*c, u"AS_GetRecords", {QStringLiteral("pv_sp_Open"), -1, QVariant(), 0, QString(), QVariant(), QVariant()})
+                    .contains(u"还没有准备"));
+    EXPECT_EQ(packetOf(getRecords(*c, QStringLiteral("pv_dst_Custom"))).rowCount(), 0);
+    EXPECT_EQ(refusal(*c, u"AS_GetRecords", {QStringLiteral("pv_sp_Nope"), -1, QVariant(), 0, QString(), QVariant(), QVariant()}),
+              QStringLiteral("服务器没有提供者 'pv_sp_Nope'。"));
+    EXPECT_EQ(refusal(*c, u"AS_GetRecords", {QStringLiteral("pv_Test"), -1, QVariant(), 0, QStringLiteral("X_Load_Czy;1"), QVariant(), QVariant()}),
+              QStringLiteral("提供者 pv_Test 不接受命令文本。"));
+}
+
+TEST_P(Providers, TQueryDataSetRequestsBindTheirPacketByName)
+{
+    // A packet in another order than the procedure's parameters: every value
+    // reaches the parameter of its name.
+    const QVariant packet = QVariantList{element(QStringLiteral("@strings"), QString(), 1, 3), element(QStringLiteral("@stringno"), 1025, 3),
+                                         element(QStringLiteral("@Version"), 1, 3)};
+    CallResult r = c->call(u"AS_Execute", {QStringLiteral("DataSetProvider"), QString(), packet, queryDataSet(QStringLiteral("Xt_HQ_strid;1"))});
+    EXPECT_EQ(packetValue(r.args.at(2), QStringLiteral("@strings")), QVariant(QStringLiteral("新增")));
+    EXPECT_EQ(r.args.at(2).toList().at(0).toList().at(0), QVariant(QStringLiteral("@RETURN_VALUE")));
+
+    // An element naming no parameter is refused, naming it.
+    EXPECT_EQ(refusal(*c, u"AS_Execute", {QStringLiteral("DataSetProvider"), QString(), QVariantList{element(QStringLiteral("@nope"), 1, 3)},
+                                          queryDataSet(QStringLiteral("Xt_HQ_strid;1"))}),
+              QStringLiteral("执行存储过程失败。\r\r过程 Xt_HQ_strid;1 没有参数 '@nope'。"));
+    EXPECT_EQ(refusal(*c, u"AS_GetRecords", {QStringLiteral("DataSetProvider"), -1, QVariant(), 0, QString(), QVariant(),
+                                             QVariantList{QStringLiteral("TQueryDataSet")}}),
+              QStringLiteral("TQueryDataSet 请求缺少存储过程名（OwnerData 的第 2 个元素）。"));
+
+    // In AS_GetRecords a blank text reaches the procedure as one space; text
+    // with content and an empty non-text value arrive unchanged.
+    auto writeEvent = [&](const QVariant& text, int type) {
+        getRecords(*c, QStringLiteral("DataSetProvider"), {},
+                   QVariantList{element(QStringLiteral("@cMode"), QStringLiteral("I"), 1), element(QStringLiteral("@szStrings"), text, type)},
+                   queryDataSet(QStringLiteral("Jb_HQ_RZ")));
+    };
+    writeEvent(QStringLiteral("   "), 1);
+    writeEvent(QStringLiteral(" 打开 "), 1);
+    writeEvent(QString(), 3);
+    const DataPacket log = openProc(*c, QStringLiteral("Jb_HQ_RZ"), pairs({{QStringLiteral("@cMode"), QStringLiteral("R")}}));
+    EXPECT_EQ(column(log, QStringLiteral("EVENT")), (QStringList{QStringLiteral(" "), QStringLiteral(" 打开 "), QString()}));
+
+    // AS_GetParams describes the named procedure.
+    const QVariant params = c->call(u"AS_GetParams", {QStringLiteral("DataSetProvider"), queryDataSet(QStringLiteral("Xt_HQ_strid;1"))}).result;
+    QStringList names;
+    for (const QVariant& e : params.toList())
+        names.append(e.toList().at(0).toString());
+    EXPECT_EQ(names, (QStringList{QStringLiteral("@RETURN_VALUE"), QStringLiteral("@Version"), QStringLiteral("@stringno"), QStringLiteral("@strings")}));
+    EXPECT_EQ(c->call(u"AS_RowRequest", {QStringLiteral("pv_sp_Open"), QVariant(), 1, queryDataSet(QStringLiteral("X_Load_Czy;1"))}).result, QVariant());
+}
+
+TEST_P(Providers, StatementsAreNamedNeverSent)
+{
+    // Command text names a statement; the procedure of owner data element 1 is not used.
+    const DataPacket options = packetOf(getRecords(*c, QStringLiteral("DataSetProvider"), QStringLiteral("LoadSysOptions"), {},
+                                                   queryDataSet(QStringLiteral("NotUsed;1"))));
+    EXPECT_EQ(options.fieldIndex(QStringLiteral("conid")), 0);
+    EXPECT_GT(options.rowCount(), 10);
+
+    // SQL text is refused wherever a name is expected, and changes nothing.
+    const QString sql = QStringLiteral("DELETE FROM SysData");
+    const QString unknown = QStringLiteral("找不到语句 'DELETE FROM SysData'：服务器只执行语句目录中的语句。");
+    EXPECT_EQ(refusal(*c, u"ExecuteSQL", {sql}), unknown);
+    EXPECT_EQ(refusal(*c, u"OpenSQL", {sql}), unknown);
+    EXPECT_EQ(refusal(*c, u"AS_Execute", {QStringLiteral("pv_qry_Execute"), sql, QVariant(), QVariant()}), unknown);
+    EXPECT_EQ(refusal(*c, u"AS_GetRecords", {QStringLiteral("DataSetProvider"), -1, QVariant(), 0, sql, QVariant(), queryDataSet(QStringLiteral("x"))}),
+              unknown);
+    EXPECT_EQ(refusal(*c, u"ExecuteProc", {QStringLiteral("P_GBL_ExecSQL"), pairs({{QStringLiteral("@szSQL"), sql}}), QVariant()}), unknown);
+    EXPECT_EQ(sysValue(*c, QStringLiteral("VERSION2")), QStringLiteral("8800"));
+
+    // Values travel beside the name, bound by name.
+    const QVariant caption = QVariantList{element(QStringLiteral("caption"), QStringLiteral("系统日志"), 1)};
+    c->call(u"OpenSQL", {QStringLiteral("GetDetailRightFlags")});
+    EXPECT_EQ(refusal(*c, u"AS_GetRecords", {QStringLiteral("pv_qry_Open"), -1, QVariant(), 0, QString(), QVariant(), QVariant()}),
+              QStringLiteral("语句 GetDetailRightFlags 缺少参数 caption 的值。"));
+    EXPECT_EQ(packetOf(getRecords(*c, QStringLiteral("pv_qry_Open"), {}, caption)).rowCount(), 0);
+    c->call(u"AS_Execute", {QStringLiteral("pv_qry_Execute"), QStringLiteral("RecordFunctionUse"), caption, QVariant()});
+    c->call(u"AS_Execute", {QStringLiteral("pv_qry_Execute"), QStringLiteral("RecordFunctionUse"),
+                            QVariantList{element(QStringLiteral(":CAPTION"), QStringLiteral("系统日志"), 1),
+                                         element(QStringLiteral("sessionOperator"), QStringLiteral("someone else"), 1)},
+                            QVariant()});
+    AccountSetDb db(*server, GetParam());
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT num FROM B_DQ_fuc WHERE zcid = :p1 AND Fuc_no = 3020"), {kManager}).toInt(), 2);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM B_DQ_fuc")).toInt(), 1);
+
+    // The generic statement procedure: 0 when a row came, -2 when none.
+    auto exists = [&](const QString& help) {
+        return execProc(*c, QStringLiteral("p_gbl_ExecSQL;1"), pairs({{QStringLiteral("@szSql"), QStringLiteral("GetFunctionHelp")},
+                                                                      {QStringLiteral("@caption"), help}})).result;
+    };
+    EXPECT_EQ(exists(QStringLiteral("系统日志")), QVariant(qlonglong(0)));
+    EXPECT_EQ(exists(QStringLiteral("没有")), QVariant(qlonglong(-2)));
+    const DataPacket keys = openProc(*c, QStringLiteral("ExecSql;1"), pairs({{QStringLiteral("@szSQL"), QStringLiteral("LoadKeySubjects")}}));
+    EXPECT_EQ(keys.rowCount(), 28);
+    EXPECT_EQ(column(keys, QStringLiteral("projectnameEn")).at(7), QStringLiteral("SEND_GOODS_ID"));
+    EXPECT_EQ(c->call(u"ExecuteSQL", {QStringLiteral("MostUsedFunctions.ClearHidden")}).result, QVariant(qlonglong(0)));
+    EXPECT_EQ(c->call(u"ExecuteSQL", {QStringLiteral("LoadKeySubjects")}).result, QVariant(qlonglong(-1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Providers, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });

@@ -1,0 +1,48 @@
+#include "support/ServerProcess.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace ledra;
+using ledra::test::ServerProcess;
+using ledra::test::TestEngine;
+
+TEST(ServerStartUp, ASecondCopyOnTheSameFolderRefusesAndTheFirstKeepsServing)
+{
+    ServerProcess first(ServerProcess::Options{TestEngine::Sqlite, false, {}});
+
+    QProcess second;
+    second.setProgram(QStringLiteral(LEDRA_BINARY_DIR "/bin/Vorn_server"));
+    second.setArguments({QStringLiteral("--headless"), QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--listen"),
+                         QStringLiteral("127.0.0.1"), QStringLiteral("--data-dir"), first.folder()});
+    second.start();
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_NE(second.exitCode(), 0);
+    EXPECT_FALSE(second.readAllStandardOutput().contains("listening"));
+    EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("岚桥通泓商管理系统服务程序已经启动,\n不能在本机器上再次运行。")));
+
+    auto c = first.connect();
+    EXPECT_EQ(c->call(u"GetServerVersion").args.at(0), QVariant(QStringLiteral("cw8519")));
+}
+
+TEST(ServerStartUp, MakesItsFoldersAndLogsTheConsoleEventsWhenHeadless)
+{
+    ServerProcess server(ServerProcess::Options{TestEngine::Sqlite, false, QStringLiteral("AUTOCONNECT=1\n")});
+    for (const char* folder : {"backup", "Data", "Remote/mendown", "Remote/menup", "Remote/men"})
+        EXPECT_TRUE(QDir(server.folder()).exists(QString::fromLatin1(folder))) << folder;
+
+    auto c = server.connect();
+    c->call(u"ConnectDB", {QStringLiteral("pc-7"), QStringLiteral("10.9.9.9")});
+    c->call(u"DisConnect", {QString(), QStringLiteral("pc-7"), QStringLiteral("10.9.9.9")});
+    c.reset();
+    server.stop();
+    const QString log = server.log();
+    EXPECT_TRUE(log.contains(QStringLiteral("Build 8.5.1.9"))) << log.toStdString();
+    // The console lists the address the connection comes from, not the one the client claims.
+    EXPECT_TRUE(log.contains(QStringLiteral("client pc-7 127.0.0.1 connected at "))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("client pc-7 127.0.0.1 disconnected"))) << log.toStdString();
+    // AUTOCONNECT without a relay address: no registration, the failure is reported.
+    EXPECT_TRUE(log.contains(QStringLiteral("注册失败，请先连接青橙公司服务器！"))) << log.toStdString();
+}
