@@ -49,18 +49,60 @@ bool ScriptedMessages::contains(QStringView part) const
     return false;
 }
 
-ClientWithServer::ClientWithServer(TestEngine engine, bool tls)
-    : server(std::make_unique<ServerProcess>(ServerProcess::Options{engine, tls, {}}))
+namespace {
+
+// The server's "master", opened beside the server.
+struct Master {
+    std::unique_ptr<db::Engine> engine;
+    std::unique_ptr<db::Connection> connection;
+    Master(TestEngine e, const ServerProcess& server)
+        : engine(db::Engine::create(engineSettings(e, server.folder() + QStringLiteral("/databases"))))
+        , connection(engine->connect(QStringLiteral("master")))
+    {
+    }
+};
+
+} // namespace
+
+ClientWithServer::ClientWithServer(TestEngine e, bool tls)
+    : server(std::make_unique<ServerProcess>(ServerProcess::Options{e, tls, {}}))
+    , engine(e)
 {
     // The account set the server process made goes into its list.
-    const db::EngineSettings settings = engineSettings(engine, server->folder() + QStringLiteral("/databases"));
-    auto eng = db::Engine::create(settings);
-    auto master = eng->connect(QStringLiteral("master"));
-    db::registerAccountSet(*master, server->accountSet(), accountSetName);
+    listAccountSet(server->accountSet(), accountSetName);
 
     WriteConfig(folder.path(), u"PORT", QString::number(server->port()));
     WriteConfig(folder.path(), u"TLS", tls ? QStringLiteral("True") : QStringLiteral("False"));
     dm = std::make_unique<client::TdmClient>(folder.path());
+}
+
+ClientWithServer::~ClientWithServer()
+{
+    try {
+        Master master(engine, *server);
+        const DataPacket rows = db::accountSetRows(*master.connection);
+        for (qsizetype r = 0; r < rows.rowCount(); ++r)
+            if (m_listed.contains(rows.value(r, 1).toString().toLower()))
+                db::unregisterAccountSet(*master.connection, rows.value(r, 2).toLongLong());
+    } catch (const std::exception&) {
+        // A test that stopped the database leaves its rows; they name
+        // databases that no longer exist and harm no other test.
+    }
+}
+
+void ClientWithServer::listAccountSet(const QString& dbName, const QString& name)
+{
+    Master master(engine, *server);
+    db::registerAccountSet(*master.connection, dbName, name);
+    m_listed.append(dbName.toLower());
+}
+
+int ClientWithServer::rowOf(const controls::PlainGridCore& grid, const QString& dbName)
+{
+    for (int r = 1; r < grid.rowCount(); ++r)
+        if (grid.cell(2, r).compare(dbName, Qt::CaseInsensitive) == 0)
+            return r;
+    return -1;
 }
 
 void ClientWithServer::connect()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/TdmClient.h"
+#include "controls/plain/PlainGridCore.h"
 #include "forms/messages/Messages.h"
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
@@ -50,6 +51,14 @@ private:
 // its account-set list as "测试账套".
 struct ClientWithServer {
     explicit ClientWithServer(TestEngine engine = TestEngine::Sqlite, bool tls = true);
+    // The rows this fixture put into the list leave it ("master" of
+    // PostgreSQL is shared by all tests).
+    ~ClientWithServer();
+
+    // Puts another account set into the server's list.
+    void listAccountSet(const QString& dbName, const QString& name);
+    // The grid row of an account set in the wizard's list (1-based).
+    static int rowOf(const controls::PlainGridCore& grid, const QString& dbName);
 
     // Connects the data module (ConnectDB, master) without the wizard.
     void connect();
@@ -62,6 +71,10 @@ struct ClientWithServer {
     TempDir folder;
     std::unique_ptr<client::TdmClient> dm;
     QString accountSetName = QStringLiteral("测试账套");
+    TestEngine engine;
+
+private:
+    QStringList m_listed;
 };
 
 } // namespace ledra::test

@@ -90,7 +90,7 @@ TEST(ExceptionHandler, ALongMessageIsCutInTheDescriptionOnly)
     } catch (const std::exception& e) {
         handler.HandleException(e);
     }
-    const QByteArray description = TExceptionProcess::description(QStringLiteral("C"), longText);
+    const QByteArray description = TExceptionProcess::description(QStringLiteral("ledra::ConnectionError"), longText);
     EXPECT_LE(description.size(), 1023);
     EXPECT_TRUE(QString::fromUtf8(description).endsWith(u'长')); // never half a character
     const QString log = readAll(TLogError::fileName(folder.path(), QDate::currentDate(), QStringLiteral("UnhandleException.log")));
@@ -100,7 +100,8 @@ TEST(ExceptionHandler, ALongMessageIsCutInTheDescriptionOnly)
 
 TEST(ExceptionHandlerDeathTest, AMemoryFaultWritesItsEntriesAndEnds)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child is forked, so it writes into this test's folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
     test::TempDir folder;
     EXPECT_EXIT(
         {

@@ -107,6 +107,23 @@ void TdmClient::closeConnection()
     }
 }
 
+TdmClient::SavedConnection TdmClient::takeConnection()
+{
+    SavedConnection saved;
+    saved.connection = std::move(m_connection);
+    saved.address = m_address;
+    saved.host = m_host;
+    return saved;
+}
+
+void TdmClient::restoreConnection(SavedConnection saved)
+{
+    closeConnection();
+    m_connection = std::move(saved.connection);
+    m_address = saved.address;
+    m_host = saved.host;
+}
+
 bool TdmClient::connected() const
 {
     if (m_hook)

@@ -74,6 +74,18 @@ public:
     void openConnection();  // throws ConnectionError
     void closeConnection();
     bool connected() const;
+    // A connection set aside while the log-in wizard tries another, so
+    // that cancelling the wizard returns to the session that was logged in.
+    struct SavedConnection {
+        std::unique_ptr<ServerConnection> connection;
+        QString address;
+        QString host;
+        explicit operator bool() const { return connection != nullptr; }
+    };
+    // Takes the connection out (the module is then not connected).
+    SavedConnection takeConnection();
+    // Closes the current connection and puts the saved one back.
+    void restoreConnection(SavedConnection saved);
     // The identification text the client gives DisConnect.
     const QString& clientId() const { return m_clientId; }
 

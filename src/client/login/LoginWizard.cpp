@@ -77,6 +77,39 @@ LoginWizard::LoginWizard(TdmClient& dm, RoutineRunner runner, int terminateOnCan
     m_previousDbName = dm.login().CurrentDbName;
     m_previousAccountSetName = dm.login().CurrentAccountSetName;
     m_previousServer = currentServer();
+    if (!m_previousDbName.isEmpty() && dm.connected())
+        m_saved = dm.takeConnection();
+}
+
+LoginWizard::~LoginWizard()
+{
+    // Ended without OK and without its cancel (an exception on the way):
+    // the session the client had comes back all the same.
+    if (m_saved && m_outcome != Outcome::Accepted) {
+        m_dm.restoreConnection(std::move(m_saved));
+        m_dm.login().CurrentDbName = m_previousDbName;
+        m_dm.login().CurrentAccountSetName = m_previousAccountSetName;
+    }
+}
+
+void LoginWizard::disconnectCurrent()
+{
+    if (m_dm.connected())
+        m_dm.call(u"DisConnect", {m_dm.clientId(), GetComputerNameStr(), GetLocalIP()});
+}
+
+// The session set aside is not needed any more: it leaves the server.
+void LoginWizard::dropSaved()
+{
+    if (!m_saved)
+        return;
+    try {
+        m_saved.connection->call(u"DisConnect", {m_dm.clientId(), GetComputerNameStr(), GetLocalIP()});
+    } catch (const std::exception&) {
+        // It may have gone already; it is closed either way.
+    }
+    m_saved.connection->close();
+    m_saved = {};
 }
 
 QString LoginWizard::currentServer() const
@@ -162,6 +195,7 @@ void LoginWizard::btnNextClick()
             m_dm.LoadKeySubjects();
             m_dm.LoadFunctionTable();
             end(Outcome::Accepted);
+            dropSaved();
         } else if (m_attempts < 101) {
             // The third failure ends the wizard; what it changed on the way
             // (the database, the caches) goes back as for a cancel.
@@ -271,9 +305,16 @@ bool LoginWizard::SelectAccountSetRow()
     }
     if (m_dm.ReadSysValue(QStringLiteral("versionnoDetail")) != kCurrentDetailVersion) {
         setBusy(true);
-        const CallResult r = m_dm.call(u"BackUpDataBase", {backupName(), name, 0});
+        int result = 0;
+        try {
+            result = m_dm.call(u"BackUpDataBase", {backupName(), name, 0}).args.value(2).toInt();
+        } catch (const ServerError& e) {
+            // The server's refusal, with its text; the account set is not opened.
+            setBusy(false);
+            forms::ShowMsg(e.message(), QString(), forms::TMsgKind::mkError, forms::TMsgButton::mbtOK);
+            return false;
+        }
         setBusy(false);
-        const int result = r.args.value(2).toInt();
         if (result == -1) {
             information(QStringLiteral("备份文件名已经存在。"));
             return false;
@@ -403,21 +444,39 @@ void LoginWizard::btnCancelClick()
     LoginValues& login = m_dm.login();
     login.CurrentDbName = m_previousDbName;
     end(Outcome::Cancelled);
+    if (m_saved) {
+        // The wizard's own connection leaves; the one set aside comes back,
+        // still on its account set and logged in.
+        try {
+            disconnectCurrent();
+        } catch (const std::exception&) {
+            // It is closed either way.
+        }
+        m_dm.restoreConnection(std::move(m_saved));
+        m_saved = {};
+        login.CurrentAccountSetName = m_previousAccountSetName;
+        try {
+            if (m_cachesChanged)
+                m_dm.LoadAccountSetCaches();
+            else
+                m_dm.call(u"Refresh");
+        } catch (const std::exception&) {
+            throw UserError(QStringLiteral("数据库连接失败,请退出系统重新登陆。"));
+        }
+        return;
+    }
     if (!m_previousDbName.isEmpty()) {
-        // Opened while logged in: back to the account set the client was on.
+        // Logged in before, but the connection was gone: back by name.
         try {
             if (currentServer() != m_previousServer)
                 ConnectServer(m_previousServer);
             m_dm.call(u"ChangeDB", {u'[' + m_previousDbName + u']'});
             login.CurrentAccountSetName = m_previousAccountSetName;
-            if (m_cachesChanged)
-                m_dm.LoadAccountSetCaches();
         } catch (const std::exception&) {
             throw UserError(QStringLiteral("数据库连接失败,请退出系统重新登陆。"));
         }
     }
-    if (m_dm.connected())
-        m_dm.call(u"DisConnect", {m_dm.clientId(), GetComputerNameStr(), GetLocalIP()});
+    disconnectCurrent();
 }
 
 void LoginWizard::btnHelpClick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/TdmClient.h"
 #include "controls/plain/PlainGridCore.h"
 
 #include <QtCore/QDate>
@@ -12,8 +13,6 @@
 #include <optional>
 
 namespace ledra::client {
-
-class TdmClient;
 
 // One operator of the operator step.
 struct TUserLogin {
@@ -40,7 +39,13 @@ public:
     enum Step { stepOperator = 0, stepDate = 1, stepAccountSet = 2, stepServer = 3 };
     enum class Outcome { Open, Accepted, Cancelled };
 
+    // Opened while the client is logged in, the wizard works on a new
+    // connection and keeps the old one aside until it ends: cancelled, the
+    // client is back on the session it had.
     LoginWizard(TdmClient& dm, RoutineRunner runner, int terminateOnCancel = 0);
+    ~LoginWizard();
+    LoginWizard(const LoginWizard&) = delete;
+    LoginWizard& operator=(const LoginWizard&) = delete;
 
     // ---- what the window shows ------------------------------------------------------
     int tag() const { return m_tag; }
@@ -97,6 +102,8 @@ public:
 private:
     void setBusy(bool on);
     void end(Outcome outcome);
+    void disconnectCurrent();
+    void dropSaved();
     QString rowNumber(int row) const { return m_grid.cell(0, row).trimmed(); }
     QString currentServer() const;
     QString backupName();
@@ -124,6 +131,7 @@ private:
     QString m_previousAccountSetName;
     QString m_previousServer;
     bool m_cachesChanged = false;
+    TdmClient::SavedConnection m_saved;
 };
 
 } // namespace ledra::client

@@ -268,6 +268,7 @@ void TfrmMain::showEvent(QShowEvent* event)
 
 void TfrmMain::FormShow()
 {
+    m_shown = true;
     if (!showLogin()) {
         quitApplication();
         return;
@@ -299,7 +300,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 void TfrmMain::businessEntry()
 {
     if (!m_dm.IsFunctionAllowed(QStringLiteral("业务录入"))) {
-        forms::ShowMsg(m_dm.GetServerMessage(8044), QString(), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+        forms::ShowMsg(FunctionDispatcher::noRightMessage(m_dm), QString(), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
         return;
     }
     const std::optional<QVariant> chosen = m_dispatcher.runRoutine(

@@ -97,6 +97,13 @@ TSupGrids::TSupGrids(QWidget* parent)
     m_core.onRefusal = [this](const QString& message) {
         QMessageBox::warning(this, QStringLiteral("ERROR"), message, QMessageBox::Ok);
     };
+    // The model is never replaced, so neither is its selection model.
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (m_syncing || !current.isValid())
+            return;
+        m_core.setRow(current.row());
+        m_core.setCol(current.column());
+    });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
         if (!m_syncing)
             m_core.setColWidth(col, size);
@@ -116,12 +123,6 @@ void TSupGrids::refresh()
                         ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                         : QAbstractItemView::NoEditTriggers);
     applyWidths();
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (m_syncing || !current.isValid())
-            return;
-        m_core.setRow(current.row());
-        m_core.setCol(current.column());
-    }, Qt::UniqueConnection);
     syncCursor();
 }
 

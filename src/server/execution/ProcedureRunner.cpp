@@ -228,7 +228,7 @@ std::unique_ptr<db::ProcedureCall> runProcedure(TVornServer& session, const QStr
 {
     ProcedureRunner runner(session);
     const db::ProcedureDef& def = runner.find(name, ProcedureRunner::Caller::Server);
-    auto call = std::make_unique<db::ProcedureCall>(session.connection(QStringLiteral("服务器没有连接到数据库。")), def, session.caller());
+    auto call = std::make_unique<db::ProcedureCall>(session.connection(), def, session.caller());
     for (const auto& [param, value] : inputs) {
         const int i = indexOfParam(*call, param);
         if (i < 0)

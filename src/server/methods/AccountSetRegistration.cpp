@@ -2,6 +2,7 @@
 // and the server's connection values.
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
+#include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
 #include "db/procedures/accountsets/AccountSetList.h"
 #include "db/procedures/common/ProcedureHelpers.h"
@@ -19,20 +20,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcAccounts, "ledra.server.accounts")
 
-const QString& notConnected()
-{
-    static const QString text = QStringLiteral("服务器没有连接到数据库。");
-    return text;
-}
 
-// Creating, removing, backing up, restoring and upgrading account sets is
-// the administrator's work, whatever the client's own checks say.
-void requireAdministrator(MethodCall& call)
-{
-    const db::CallerInfo& caller = call.session.caller();
-    if (!caller.loggedIn || !caller.isManager)
-        throw MethodError(QStringLiteral("只有系统管理员才能维护账套。"));
-}
 
 bool sameSecret(const QString& a, const QString& b)
 {
@@ -44,7 +32,7 @@ bool sameSecret(const QString& a, const QString& b)
 auto installList(db::AccountSetListKind kind)
 {
     return [kind](MethodCall& call) {
-        db::ensureAccountSetList(call.session.connection(notConnected()), kind);
+        db::ensureAccountSetList(call.session.connection(), kind);
         call.setOut(0, 0);
     };
 }
@@ -60,14 +48,14 @@ auto generationCheck(std::function<bool(db::Connection&)> test)
 {
     return [test](MethodCall& call) {
         call.setOut(0, 0);
-        call.setOut(0, test(call.session.connection(notConnected())) ? 1 : 0);
+        call.setOut(0, test(call.session.connection()) ? 1 : 0);
     };
 }
 
 void createZT(MethodCall& call)
 {
     call.setOut(5, -1);
-    requireAdministrator(call);
+    call.session.requireAdministrator();
     const TConnectionString settings = ReadConnectionString();
     if (settings.WindowsSecurity.trimmed().toUpper() == u"TRUE") {
         call.setOut(5, -2);
@@ -76,7 +64,7 @@ void createZT(MethodCall& call)
     const QString name = call.arg(2).toString(); // szFullname names the account set and its database
     const bool demo = call.arg(4).toInt() != 0;
     try {
-        call.setOut(5, createAccountSet(call.session.engine(notConnected()), name, demo));
+        call.setOut(5, createAccountSet(call.session.engine(), name, demo));
     } catch (const db::DbError& e) {
         qCWarning(lcAccounts) << "cannot create account set" << name << ":" << e.message();
         call.setOut(5, -1);
@@ -86,7 +74,7 @@ void createZT(MethodCall& call)
 void deleteZT(MethodCall& call)
 {
     call.setOut(3, 0);
-    requireAdministrator(call);
+    call.session.requireAdministrator();
     const TConnectionString settings = ReadConnectionString();
     if (call.arg(0).toString() != settings.LoginName || !sameSecret(call.arg(1).toString(), settings.Password)) {
         call.setOut(3, -1);
@@ -96,7 +84,9 @@ void deleteZT(MethodCall& call)
     const qint64 id = call.arg(2).toLongLong(&ok);
     if (!ok)
         throw MethodError(QStringLiteral("账套编号 '%1' 不正确。").arg(call.arg(2).toString()));
-    db::unregisterAccountSet(call.session.connection(notConnected()), id);
+    // The list lives in "master", whichever account set the session is on.
+    auto master = call.session.engine().connect(QStringLiteral("master"));
+    db::unregisterAccountSet(*master, id);
 }
 
 QString ownAddress()

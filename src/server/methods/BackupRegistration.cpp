@@ -16,18 +16,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcBackup, "ledra.server.backup")
 
-const QString& notConnected()
-{
-    static const QString text = QStringLiteral("服务器没有连接到数据库。");
-    return text;
-}
 
-void requireAdministrator(MethodCall& call)
-{
-    const db::CallerInfo& caller = call.session.caller();
-    if (!caller.loggedIn || !caller.isManager)
-        throw MethodError(QStringLiteral("只有系统管理员才能维护账套。"));
-}
 
 bool windowsSecurity()
 {
@@ -37,7 +26,7 @@ bool windowsSecurity()
 // The account set the session is on (backups are of account sets, not of "master").
 QString currentAccountSet(MethodCall& call)
 {
-    db::Connection& c = call.session.connection(notConnected());
+    db::Connection& c = call.session.connection();
     if (c.isMaster())
         throw MethodError(QStringLiteral("请先选择账套。"));
     return c.databaseName();
@@ -46,7 +35,7 @@ QString currentAccountSet(MethodCall& call)
 // BackUpDataBase(file name, account-set name, in/out result).
 void backUpDataBase(MethodCall& call)
 {
-    requireAdministrator(call);
+    call.session.requireAdministrator();
     const QString name = BackupCatalogue::plainName(call.text(0));
     if (name.isEmpty())
         throw MethodError(QStringLiteral("备份文件名 '%1' 不合法。").arg(call.text(0)));
@@ -60,7 +49,7 @@ void backUpDataBase(MethodCall& call)
         return;
     }
     const QString database = currentAccountSet(call);
-    call.session.engine(notConnected()).backupAccountSet(database, path);
+    call.session.engine().backupAccountSet(database, path);
     // Only a backup that was written is listed.
     if (!BackupCatalogue::add(name, database, call.text(1), QDate::currentDate()))
         throw MethodError(QStringLiteral("备份已完成，但不能写入备份目录 %1。").arg(BackupCatalogue::folder()));
@@ -70,7 +59,7 @@ void backUpDataBase(MethodCall& call)
 
 void deleteBackup(MethodCall& call)
 {
-    requireAdministrator(call);
+    call.session.requireAdministrator();
     const QString name = BackupCatalogue::plainName(call.arg(0).toString());
     if (!name.isEmpty())
         BackupCatalogue::remove(name);
@@ -81,7 +70,7 @@ void deleteBackup(MethodCall& call)
 void restoreDataBase(MethodCall& call)
 {
     call.setOut(1, -1);
-    requireAdministrator(call);
+    call.session.requireAdministrator();
     if (windowsSecurity()) {
         call.setOut(1, -2);
         return;
@@ -91,7 +80,7 @@ void restoreDataBase(MethodCall& call)
     const QString path = name.isEmpty() ? QString() : BackupCatalogue::pathOf(name);
     if (path.isEmpty() || !QFile::exists(path))
         return; // -1, still on the account set
-    const db::Engine& engine = call.session.engine(notConnected());
+    const db::Engine& engine = call.session.engine();
     engine.verifyBackup(path); // a damaged or foreign file is refused before anything moves
     call.session.changeDatabase(QStringLiteral("master"));
     QString failure;
@@ -120,14 +109,14 @@ void updateData(MethodCall& call)
 {
     call.setOut(1, -100);
     call.setOut(2, QString());
-    requireAdministrator(call);
+    call.session.requireAdministrator();
     const QString name = BackupCatalogue::plainName(call.arg(0).toString());
     const QString path = ServerFolder::path() + QStringLiteral("/Data/") + name + QStringLiteral(".sql");
     QFile file(path);
     if (name.isEmpty() || !file.open(QIODevice::ReadOnly))
         return;
     const QStringList batches = script::splitScript(script::scriptLines(QString::fromUtf8(file.readAll())));
-    db::Connection& c = call.session.connection(notConnected());
+    db::Connection& c = call.session.connection();
     int index = 0;
     try {
         db::inTransaction(c, [&] {

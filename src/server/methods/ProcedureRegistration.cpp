@@ -13,14 +13,13 @@
 namespace ledra::server {
 namespace {
 
-const QString kNotConnected = QStringLiteral("服务器没有连接到数据库。");
 
 // ExecuteProc(szProcedureName, vInputParams, vOutParams) -> return value.
 void executeProc(MethodCall& call)
 {
     ProcedureRunner runner(call.session);
     const db::ProcedureDef& def = runner.find(call.text(0));
-    db::Connection& c = call.session.connection(kNotConnected);
+    db::Connection& c = call.session.connection();
     db::ProcedureCall proc(c, def, call.session.caller());
     runner.run(proc, call.arg(1));
     call.setOut(2, ProcedureRunner::outputPacket(proc));
@@ -30,14 +29,14 @@ void executeProc(MethodCall& call)
 // OpenProc(szProcedureName, vInputParams) -> 0: prepares "pv_sp_Open".
 void openProc(MethodCall& call)
 {
-    call.session.connection(kNotConnected);
+    call.session.connection();
     Providers(call.session).prepareProcedure(call.session.datasets().spOpen, call.text(0), call.arg(1));
     call.result = 0;
 }
 
 void testParams(MethodCall& call)
 {
-    call.session.connection(kNotConnected);
+    call.session.connection();
     Providers(call.session).prepareProcedure(call.session.datasets().spOpen, QStringLiteral("p_Test;1"),
                                              QVariantList{QVariantList{QStringLiteral("@Total"), 100.0}});
 }
@@ -45,7 +44,7 @@ void testParams(MethodCall& call)
 // exectimes(dcode): the periodic task of a logged-in client.
 void execTimes(MethodCall& call)
 {
-    call.session.connection(kNotConnected);
+    call.session.connection();
     PreparedDataset& ds = call.session.datasets().timeProc;
     Providers providers(call.session);
     providers.prepareProcedure(ds, QStringLiteral("x_timeexc;1"),
@@ -90,7 +89,7 @@ void getVchPrefix(MethodCall& call)
 // GetColNames(AFormName): the captions a user saved for a grid.
 void getColNames(MethodCall& call)
 {
-    call.session.connection(kNotConnected);
+    call.session.connection();
     auto proc = runProcedure(call.session, QStringLiteral("Xt_HQ_colmc"),
                              {{QStringLiteral("@@Frm_mc"), call.text(0)}, {QStringLiteral("@Value"), QString()}});
     call.result = proc->text(u"@Value");
@@ -112,7 +111,7 @@ void getFullNameByID(MethodCall& call)
         return;
     ProcedureRunner runner(call.session);
     const db::ProcedureDef& def = runner.find(QStringLiteral("Jb_HQ_wh_mcid;1"));
-    db::ProcedureCall proc(call.session.connection(kNotConnected), def, call.session.caller());
+    db::ProcedureCall proc(call.session.connection(), def, call.session.caller());
     int target = -1;
     for (int i = 1; i < proc.params().size(); ++i) {
         const bool isTarget = proc.params()[i].name.compare(paramName, Qt::CaseInsensitive) == 0;
@@ -217,7 +216,7 @@ void baseSelect(MethodCall& call)
             pair[1] = call.session.caller().operatorId;
         item = pair;
     }
-    call.session.connection(kNotConnected);
+    call.session.connection();
     Providers(call.session).prepareProcedure(call.session.datasets().spBaseSelect, s.procedure, s.inputs);
 }
 

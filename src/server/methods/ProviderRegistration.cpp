@@ -4,6 +4,7 @@
 //
 // Every request runs under the session's instance lock. Parameter packets
 // are bound BY NAME on every path.
+#include "protocol/interface/ArgumentCheck.h"
 #include "server/execution/ProcedureRunner.h"
 #include "server/providers/Providers.h"
 #include "server/session/MethodTable.h"
@@ -52,7 +53,7 @@ PreparedDataset& prepareQueryDataSet(Providers& providers, TVornServer& session,
 void getRecords(MethodCall& call)
 {
     QMutexLocker lock(&call.session.instanceLock());
-    call.session.connection(QStringLiteral("服务器没有连接到数据库。"));
+    call.session.connection();
     Providers providers(call.session);
     const QString commandText = call.text(4);
     const QVariant packet = call.arg(5);
@@ -86,7 +87,7 @@ void getRecords(MethodCall& call)
 void execute(MethodCall& call)
 {
     QMutexLocker lock(&call.session.instanceLock());
-    call.session.connection(QStringLiteral("服务器没有连接到数据库。"));
+    call.session.connection();
     Providers providers(call.session);
     const QString commandText = call.text(1);
     const QVariant packet = call.arg(2);
@@ -117,7 +118,7 @@ void execute(MethodCall& call)
 void getParams(MethodCall& call)
 {
     QMutexLocker lock(&call.session.instanceLock());
-    call.session.connection(QStringLiteral("服务器没有连接到数据库。"));
+    call.session.connection();
     Providers providers(call.session);
     if (auto procedure = queryDataSetProcedure(call.arg(1))) {
         PreparedDataset& ds = call.session.datasets().adoStoredProc;
@@ -128,7 +129,7 @@ void getParams(MethodCall& call)
     const Providers::Info& p = Providers::provider(call.text(0));
     const PreparedDataset& ds = call.session.datasets().*p.dataset;
     if (ds.procedure && !ds.procedure->beforeLogin && !call.session.caller().loggedIn)
-        throw MethodError(QStringLiteral("请先登录，再调用方法 %1。").arg(ds.procedure->name));
+        throw MethodError(iface::notLoggedInMessage(ds.procedure->name));
     call.result = Providers::parameters(ds);
 }
 
@@ -138,7 +139,7 @@ void getParams(MethodCall& call)
 void rowRequest(MethodCall& call)
 {
     QMutexLocker lock(&call.session.instanceLock());
-    call.session.connection(QStringLiteral("服务器没有连接到数据库。"));
+    call.session.connection();
     if (auto procedure = queryDataSetProcedure(call.arg(3))) {
         Providers(call.session).prepareProcedure(call.session.datasets().adoStoredProc, *procedure, QVariant());
     } else {

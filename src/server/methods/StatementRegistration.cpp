@@ -9,13 +9,12 @@
 namespace ledra::server {
 namespace {
 
-const QString kNotConnected = QStringLiteral("服务器没有连接到数据库。");
 
 // ExecuteSQL(szSQL) -> rows changed (-1 for a reading statement). A
 // statement that needs values goes through "pv_qry_Execute" instead.
 void executeSQL(MethodCall& call)
 {
-    db::Connection& c = call.session.connection(kNotConnected);
+    db::Connection& c = call.session.connection();
     const db::StatementDef& def = db::findStatement(call.text(0), call.session.caller());
     const db::StatementResult r = db::runStatement(c, def, {}, call.session.caller());
     call.result = r.hasRows ? -1 : r.rowsAffected;
@@ -25,7 +24,7 @@ void executeSQL(MethodCall& call)
 // statement's values in its parameter packet.
 void openSQL(MethodCall& call)
 {
-    call.session.connection(kNotConnected);
+    call.session.connection();
     Providers(call.session).prepareStatement(call.session.datasets().qryOpen, call.text(0), QVariant());
     call.result = 0;
 }

@@ -36,7 +36,7 @@ DataPacket slice(const DataPacket& rows, qsizetype from, qsizetype count)
 
 db::Connection& connectionOf(TVornServer& session)
 {
-    return session.connection(QStringLiteral("服务器没有连接到数据库。"));
+    return session.connection();
 }
 
 } // namespace
@@ -49,32 +49,36 @@ const Providers::Info& Providers::provider(const QString& name)
     throw MethodError(QStringLiteral("服务器没有提供者 '%1'。").arg(name.trimmed()));
 }
 
-void Providers::prepareProcedure(PreparedDataset& ds, const QString& name, const QVariant& nameValueList)
+namespace {
+
+// What a bound call holds, kept in the dataset for the fetch.
+void keepCall(PreparedDataset& ds, const db::ProcedureCall& call)
 {
-    ds.clear(); // a failed preparation leaves nothing of an earlier one to fetch
-    ProcedureRunner runner(m_session);
-    const db::ProcedureDef& def = runner.find(name);
-    db::ProcedureCall call(connectionOf(m_session), def, m_session.caller());
-    ProcedureRunner::bindNameValueList(call, nameValueList);
     ds.kind = PreparedDataset::Kind::Procedure;
-    ds.procedure = &def;
+    ds.procedure = &call.definition();
     for (int i = 0; i < call.params().size(); ++i)
         ds.values.append(call.valueAt(i));
     ds.extra = call.extraInputs();
 }
 
+} // namespace
+
+void Providers::prepareProcedure(PreparedDataset& ds, const QString& name, const QVariant& nameValueList)
+{
+    ds.clear(); // a failed preparation leaves nothing of an earlier one to fetch
+    const db::ProcedureDef& def = ProcedureRunner(m_session).find(name);
+    db::ProcedureCall call(connectionOf(m_session), def, m_session.caller());
+    ProcedureRunner::bindNameValueList(call, nameValueList);
+    keepCall(ds, call);
+}
+
 void Providers::prepareProcedureFromPacket(PreparedDataset& ds, const QString& name, const QVariant& packet, bool blankTextAsSpace)
 {
     ds.clear();
-    ProcedureRunner runner(m_session);
-    const db::ProcedureDef& def = runner.find(name);
+    const db::ProcedureDef& def = ProcedureRunner(m_session).find(name);
     db::ProcedureCall call(connectionOf(m_session), def, m_session.caller());
     ProcedureRunner::bindPacket(call, packet, blankTextAsSpace);
-    ds.kind = PreparedDataset::Kind::Procedure;
-    ds.procedure = &def;
-    for (int i = 0; i < call.params().size(); ++i)
-        ds.values.append(call.valueAt(i));
-    ds.extra = call.extraInputs();
+    keepCall(ds, call);
 }
 
 void Providers::prepareStatement(PreparedDataset& ds, const QString& name, const QVariant& values)

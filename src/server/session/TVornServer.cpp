@@ -146,6 +146,30 @@ db::Connection& TVornServer::connection(const QString& messageWhenClosed)
     return *m_connection;
 }
 
+namespace {
+const QString& notConnectedMessage()
+{
+    static const QString text = QStringLiteral("服务器没有连接到数据库。");
+    return text;
+}
+} // namespace
+
+db::Connection& TVornServer::connection()
+{
+    return connection(notConnectedMessage());
+}
+
+const db::Engine& TVornServer::engine() const
+{
+    return engine(notConnectedMessage());
+}
+
+void TVornServer::requireAdministrator() const
+{
+    if (!m_caller.loggedIn || !m_caller.isManager)
+        throw MethodError(QStringLiteral("只有系统管理员才能维护账套。"));
+}
+
 const db::Engine& TVornServer::engine(const QString& messageWhenClosed) const
 {
     if (!m_engine)
@@ -168,7 +192,7 @@ void TVornServer::connectMaster()
 void TVornServer::changeDatabase(const QString& name)
 {
     if (!m_connection || !m_engine)
-        throw MethodError(QStringLiteral("服务器没有连接到数据库。"));
+        throw MethodError(notConnectedMessage());
     if (m_connection->transactionLevel() > 0)
         throw MethodError(QStringLiteral("事务进行中，不能切换数据库。"));
     QString target = name.trimmed();

@@ -47,9 +47,15 @@ public:
     // ---- state the method handlers work with -------------------------
     // The open database connection; throws MethodError(message) when none.
     db::Connection& connection(const QString& messageWhenClosed);
+    // The same, refusing with "服务器没有连接到数据库。".
+    db::Connection& connection();
     db::Connection* connectionOrNull() { return m_connection.get(); }
     // The database server as ConnectDB found it; throws MethodError(message) before ConnectDB.
     const db::Engine& engine(const QString& messageWhenClosed) const;
+    const db::Engine& engine() const;
+    // Account-set maintenance (create, delete, back up, restore, upgrade) is
+    // the administrator's: throws MethodError for anyone else.
+    void requireAdministrator() const;
     bool isConnected() const { return m_connection != nullptr; }
 
     // Opens "master" with the current settings (ConnectDB).

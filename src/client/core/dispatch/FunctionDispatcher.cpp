@@ -47,6 +47,12 @@ QString FunctionDispatcher::notBuiltMessage(const QString& caption)
     return QStringLiteral("“%1”功能不包含在本版本的程序中，暂时不能使用。").arg(caption.trimmed());
 }
 
+QString FunctionDispatcher::noRightMessage(TdmClient& dm)
+{
+    const QString text = dm.GetServerMessage(8044);
+    return text.isEmpty() ? QStringLiteral("您没有使用该功能的权限，请与系统管理员联系。") : text;
+}
+
 void FunctionDispatcher::information(const QString& text)
 {
     forms::ShowMsg(text, QString(), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
@@ -113,7 +119,7 @@ int FunctionDispatcher::dispatchCaption(const QString& caption)
         return 0;
     }
     if (caption != u"打开账套" && caption != u"更换操作员" && caption != u"修改口令" && !m_dm.IsFunctionAllowed(caption)) {
-        information(m_dm.GetServerMessage(8044));
+        information(noRightMessage(m_dm));
         return 0;
     }
     LogFunctionUse(m_dm, caption);

@@ -50,6 +50,9 @@ public:
 
     // The message of a function whose area this build does not contain.
     static QString notBuiltMessage(const QString& caption);
+    // Server message 8044 (no right to the function); a plain text of our
+    // own when the account set has no such message.
+    static QString noRightMessage(TdmClient& dm);
 
 private:
     int dispatchCaption(const QString& caption);

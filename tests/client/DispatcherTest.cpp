@@ -1,0 +1,229 @@
+// The function dispatcher against a real server, with recording entry
+// routines in place of the business areas.
+#include "client/ClientFixture.h"
+#include "client/core/TdmClient.h"
+#include "client/core/dispatch/CaptionTable.h"
+#include "client/core/dispatch/FunctionDispatcher.h"
+#include "common/routines/ConfigFile.h"
+
+#include <gtest/gtest.h>
+
+using namespace ledra;
+using namespace ledra::client;
+using ledra::test::ClientWithServer;
+using ledra::test::ScriptedMessages;
+
+namespace {
+
+struct Host : DispatchHost {
+    int children = 0;
+    int face = 1;
+    bool loginResult = true;
+    int logins = 0;
+    QList<int> statusFlags;
+    int facesApplied = 0;
+    int quits = 0;
+
+    int childWindowCount() const override { return children; }
+    int currentFaceType() const override { return face; }
+    bool showLogin() override
+    {
+        ++logins;
+        return loginResult;
+    }
+    void updateStatusBar(int flags) override { statusFlags.append(flags); }
+    void applyFaceType() override { ++facesApplied; }
+    void quitApplication() override { ++quits; }
+};
+
+// Every routine of the caption table and the ones the dispatcher names,
+// each recording its call as "Name(arg,arg)".
+struct Recorder {
+    EntryRegistry registry;
+    QStringList calls;
+    QMap<QString, QVariant> answers; // what a routine returns
+    explicit Recorder(const QStringList& missing = {})
+    {
+        QStringList names{QStringLiteral("ShowIniConfig"), QStringLiteral("ShowWarnList"), QStringLiteral("ShowChangeOperator"),
+                          QStringLiteral("SelectBase"), QStringLiteral("NewBill"), QStringLiteral("OpenBill"),
+                          QStringLiteral("ShowDetailLedger"), QStringLiteral("OpenVoucherEntry"), QStringLiteral("ShowOpeningStock"),
+                          QStringLiteral("ShowOpeningStockAvg"), QStringLiteral("CheckAutoBackup")};
+        for (const CaptionEntry& e : captionTable())
+            names.append(e.routine);
+        for (const QString& n : names) {
+            if (missing.contains(n))
+                continue;
+            registry.add(n, [this, n](const QVariantList& args) {
+                calls.append(n + u'(' + QVariant(args).toStringList().join(u',') + u')');
+                return answers.value(n);
+            });
+        }
+    }
+};
+
+class Dispatcher : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        client = std::make_unique<ClientWithServer>();
+        client->logIn();
+    }
+    int dispatch(FunctionDispatcher& d, const QString& caption) { return d.DispatchFunction(dcFunction, TFunParams{}, caption); }
+
+    ScriptedMessages messages;
+    Host host;
+    std::unique_ptr<ClientWithServer> client;
+};
+
+} // namespace
+
+TEST_F(Dispatcher, CaptionsOpenTheirRoutinesInTheTablesOrder)
+{
+    Recorder r;
+    FunctionDispatcher d(*client->dm, r.registry, host);
+    struct Case { const char16_t* caption; QStringList calls; int result; QList<int> status; };
+    const Case cases[] = {
+        {u"部    门", {"OpenBaseList(13)"}, 1, {}},
+        {u"部门", {}, 1, {}}, // no match: nothing opens
+        {u"销售明细表", {"ShowGoodsDetail(S,P)", "ShowGoodsDetail(S,B)", "ShowGoodsDetail(S,E)", "ShowGoodsDetail(S,K)", "ShowGoodsDetail(S,D)"}, 1, {}},
+        {u"调拨单", {"NewBill(21,0)"}, 1, {}},
+        {u"账套选项", {"ShowSysConfig(1)"}, 1, {}},
+        {u"期末结账", {"ShowCheckOut(C)"}, 1, {1}},
+        {u"数据恢复", {}, 1, {1}},
+        {u"会计期间", {"ShowPeriodSetup(false)"}, 1, {}},
+        {u"启用账套", {"ShowOpenAccounts(1)"}, 1, {1}},
+        {u"明细分类账", {}, 0, {}}, // the books are not opened yet
+    };
+    for (const Case& c : cases) {
+        r.calls.clear();
+        host.statusFlags.clear();
+        messages.shown.clear();
+        EXPECT_EQ(dispatch(d, QString::fromUtf16(c.caption)), c.result) << QString::fromUtf16(c.caption).toStdString();
+        EXPECT_EQ(r.calls, c.calls) << QString::fromUtf16(c.caption).toStdString();
+        EXPECT_EQ(host.statusFlags, c.status) << QString::fromUtf16(c.caption).toStdString();
+    }
+    EXPECT_EQ(messages.last(), "必须开账后才能使用此功能。");
+
+    // The opening stock follows the finance cost mode.
+    r.calls.clear();
+    dispatch(d, QStringLiteral("库存商品"));
+    const QString mode = client->dm->ReadSysValueCW(QStringLiteral("usesamecostmode"));
+    EXPECT_EQ(r.calls, QStringList{mode == u"0" ? "ShowOpeningStockAvg()" : "ShowOpeningStock()"});
+}
+
+TEST_F(Dispatcher, CodesOpenBillsVouchersAndLedgers)
+{
+    Recorder r;
+    FunctionDispatcher d(*client->dm, r.registry, host);
+    TFunParams p;
+    p.BillId = 7;
+    p.BillType = 34;
+    EXPECT_EQ(d.DispatchFunction(dcNewBill, p, {}), 1);
+    EXPECT_EQ(d.DispatchFunction(dcNewBill2, p, {}), 1);
+    p.Kind = u'F';
+    d.DispatchFunction(dcOpenBill, p, {});
+    p.Kind = u'X';
+    d.DispatchFunction(dcOpenBill, p, {});
+    d.DispatchFunction(dcOpenOrderBill, p, {});
+    p.Kind = u'K';
+    p.BillType = 5;
+    p.Extra = 9;
+    p.Texts[0] = QStringLiteral("甲");
+    p.Texts[12] = QStringLiteral("丙");
+    d.DispatchFunction(dcDetailLedger, p, {});
+    EXPECT_EQ(d.DispatchFunction(4711, p, {}), 1);
+    EXPECT_EQ(r.calls, (QStringList{"NewBill(34,1)", "NewBill(34,0)", "OpenBill(7,0,0)", "OpenBill(7,0,1)", "OpenBill(7,1,0)",
+                                    "ShowDetailLedger(K,5,9,甲,,,,,,,,,,,,丙)"}));
+}
+
+TEST_F(Dispatcher, ChangesOfAccountSetAndOperatorKeepTheirPreconditions)
+{
+    Recorder r;
+    FunctionDispatcher d(*client->dm, r.registry, host);
+    host.children = 1; // the account set is not opened: no window may be open
+    EXPECT_EQ(dispatch(d, QStringLiteral("更换账套")), 0);
+    EXPECT_EQ(messages.last(), "请关闭功能模块窗口,再更换账套。");
+    EXPECT_EQ(dispatch(d, QStringLiteral("更换操作员")), 0);
+    EXPECT_EQ(messages.last(), "请关闭功能模块窗口,再更换操作员。");
+    host.children = 0;
+
+    WriteConfig(client->folder.path(), u"FaceType", QStringLiteral("3"));
+    EXPECT_EQ(dispatch(d, QStringLiteral("打开账套")), 0);
+    EXPECT_EQ(messages.last(), "您修改了界面风格,请退出软件重新进入。");
+    WriteConfig(client->folder.path(), u"FaceType", QStringLiteral("1"));
+    EXPECT_EQ(host.logins, 0);
+
+    host.loginResult = false;
+    EXPECT_EQ(dispatch(d, QStringLiteral("更换账套")), 0);
+    host.loginResult = true;
+    host.statusFlags.clear();
+    EXPECT_EQ(dispatch(d, QStringLiteral("更换账套")), 1);
+    EXPECT_EQ(host.logins, 2);
+    EXPECT_EQ(host.statusFlags, (QList<int>{1, 1})); // after the log-in, and after the function
+    EXPECT_TRUE(r.calls.contains(u"ShowIniConfig(0)"));
+
+    r.answers.insert(QStringLiteral("ShowChangeOperator"), 2); // cancelled
+    host.facesApplied = 0;
+    EXPECT_EQ(dispatch(d, QStringLiteral("更换操作员")), 0);
+    EXPECT_EQ(host.facesApplied, 0);
+    r.answers.insert(QStringLiteral("ShowChangeOperator"), 1);
+    EXPECT_EQ(dispatch(d, QStringLiteral("更换操作员")), 1);
+    EXPECT_EQ(host.facesApplied, 1);
+}
+
+TEST_F(Dispatcher, LeavingTellsTheServerAndEndsTheProgram)
+{
+    Recorder r;
+    FunctionDispatcher d(*client->dm, r.registry, host);
+    EXPECT_EQ(dispatch(d, QStringLiteral("退出")), 0);
+    EXPECT_EQ(host.quits, 1);
+    EXPECT_TRUE(client->dm->connected()); // DisConnect only takes the client off the console's list
+}
+
+TEST_F(Dispatcher, AFunctionWhoseAreaIsNotBuiltSaysSo)
+{
+    Recorder r({QStringLiteral("ShowSysConfig"), QStringLiteral("ShowGoodsDetail")});
+    FunctionDispatcher d(*client->dm, r.registry, host);
+    EXPECT_EQ(dispatch(d, QStringLiteral("账套选项")), 1);
+    EXPECT_EQ(messages.last(), FunctionDispatcher::notBuiltMessage(QStringLiteral("账套选项")));
+    messages.shown.clear();
+    dispatch(d, QStringLiteral("销售明细表"));
+    EXPECT_EQ(messages.shown.size(), 1); // once, not five times
+    EXPECT_TRUE(r.calls.isEmpty());
+}
+
+TEST(DispatcherRights, WithoutTheRightNothingIsLoggedOrOpened)
+{
+    ScriptedMessages messages;
+    test::TempDir folder;
+    TdmClient dm(folder.path());
+    QStringList sent;
+    // A server that denies every function and counts what it is asked.
+    dm.setCallHook([&](QStringView method, const QVariantList& args) {
+        sent.append(method.toString() + (method == u"OpenProc" ? u':' + args.value(0).toString() : QString()));
+        CallResult r;
+        r.args = args;
+        if (method == u"AS_GetRecords") {
+            DataPacket rows({{QStringLiteral("bAllowed"), FieldType::Integer}});
+            rows.appendRow({0});
+            r.result = QVariant::fromValue(rows);
+            r.args[5] = QVariantList{QVariantList{QStringLiteral("@RETURN_VALUE"), 0, 3, 4}};
+        } else if (method == u"GetMessages") {
+            r.result = QStringLiteral("您没有此功能的权限！");
+        }
+        return r;
+    });
+    Recorder rec;
+    Host host;
+    FunctionDispatcher d(dm, rec.registry, host);
+    EXPECT_EQ(d.DispatchFunction(dcFunction, {}, QStringLiteral("账套选项")), 0);
+    EXPECT_EQ(messages.last(), "您没有此功能的权限！");
+    EXPECT_TRUE(rec.calls.isEmpty());
+    EXPECT_EQ(sent, (QStringList{"OpenProc:X_Fuc_jc;1", "AS_GetRecords", "GetMessages"}));
+    // The three that need no right go on without asking.
+    sent.clear();
+    rec.answers.insert(QStringLiteral("ShowChangePassword"), QVariant());
+    d.DispatchFunction(dcFunction, {}, QStringLiteral("修改口令"));
+    EXPECT_FALSE(sent.contains(u"OpenProc:X_Fuc_jc;1"));
+    EXPECT_EQ(rec.calls, QStringList{"ShowChangePassword()"});
+}

@@ -1,0 +1,285 @@
+// The log-in wizard's steps against a real server, through the logic the
+// window hands its buttons to.
+#include "client/ClientFixture.h"
+#include "client/core/TdmClient.h"
+#include "client/login/LoginWizard.h"
+#include "common/routines/ConfigFile.h"
+#include "db/engine/Connection.h"
+#include "db/engine/Engine.h"
+#include "db/procedures/accountsets/AccountSetList.h"
+
+#include <QtCore/QFile>
+#include <QtNetwork/QTcpServer>
+
+#include <gtest/gtest.h>
+
+using namespace ledra;
+using namespace ledra::client;
+using ledra::test::ClientWithServer;
+using ledra::test::ScriptedMessages;
+using ledra::test::TestEngine;
+
+namespace {
+
+class Wizard : public testing::TestWithParam<TestEngine> {
+protected:
+    void SetUp() override
+    {
+        LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+        client = std::make_unique<ClientWithServer>(GetParam());
+    }
+
+    TdmClient& dm() { return *client->dm; }
+
+    std::unique_ptr<LoginWizard> wizard(int terminate = 0)
+    {
+        auto w = std::make_unique<LoginWizard>(dm(), [this](const QString& routine, const QVariantList& args, const QString&) {
+            routines.append(routine + u'(' + QVariant(args).toStringList().join(u',') + u')');
+            return std::optional<QVariant>();
+        }, terminate);
+        w->FormShow();
+        return w;
+    }
+
+    // Server step, the test's account set and the date: at the operator.
+    void toOperatorStep(LoginWizard& w)
+    {
+        w.setServerText(QStringLiteral(" 127.0.0.1 "));
+        w.btnNextClick();
+        ASSERT_EQ(w.tag(), LoginWizard::stepAccountSet) << messages.all().toStdString();
+        w.selectRow(ClientWithServer::rowOf(w.mainGrid(), client->server->accountSet()));
+        w.btnNextClick();
+        ASSERT_EQ(w.tag(), LoginWizard::stepDate) << messages.all().toStdString();
+        w.btnNextClick();
+        ASSERT_EQ(w.tag(), LoginWizard::stepOperator);
+    }
+
+    void attempt(LoginWizard& w, const QString& user, const QString& password)
+    {
+        w.setOperatorText(user);
+        w.setPassword(password);
+        w.btnNextClick();
+    }
+
+    db::EngineSettings engineSettings() const
+    {
+        return test::engineSettings(GetParam(), client->server->folder() + QStringLiteral("/databases"));
+    }
+    void changeAccountSet(const QString& sql)
+    {
+        auto engine = db::Engine::create(engineSettings());
+        engine->connect(client->server->accountSet())->execute(sql);
+    }
+
+    ScriptedMessages messages;
+    QStringList routines;
+    std::unique_ptr<ClientWithServer> client;
+};
+
+std::string engineName(const testing::TestParamInfo<TestEngine>& info)
+{
+    return test::engineLabel(info.param);
+}
+
+} // namespace
+
+TEST(LoginWizardRules, AnIpAddressHasDigitsAndExactlyThreeDots)
+{
+    EXPECT_TRUE(IsIPAddressText(QStringLiteral("192.168.0.1")));
+    EXPECT_FALSE(IsIPAddressText(QStringLiteral("server01")));
+    EXPECT_FALSE(IsIPAddressText(QStringLiteral("10.0.0")));
+    EXPECT_FALSE(IsIPAddressText(QStringLiteral("1.2.3.4.5")));
+    EXPECT_FALSE(IsIPAddressText(QString()));
+}
+
+TEST_P(Wizard, LogsInThroughTheFourSteps)
+{
+    auto w = wizard();
+    const QString folder = client->folder.path();
+    EXPECT_EQ(ReadConfig(folder, u"MODULENO"), "1");
+    EXPECT_TRUE(ConfigSectionExists(folder, u"IPVELTO"));
+    EXPECT_EQ(w->caption(), "登录向导");
+
+    w->setServerText(QStringLiteral(" 127.0.0.1 "));
+    w->btnNextClick();
+    ASSERT_EQ(w->tag(), LoginWizard::stepAccountSet) << messages.all().toStdString();
+    EXPECT_EQ(dm().serverAddress(), "127.0.0.1"); // an address, not a host name
+    EXPECT_EQ(ReadConfig(folder, u"REMOTESERVER"), "127.0.0.1");
+    EXPECT_EQ(dm().login().LoginServerName, "127.0.0.1");
+    EXPECT_EQ(dm().login().LoginConnectMode, "0");
+    EXPECT_EQ(w->errorCaption(), "打开账套出错，请同管理员联系。");
+    const controls::PlainGridCore& grid = w->mainGrid();
+    EXPECT_GE(grid.rowCount(), 6); // at least five data rows
+    const int row = ClientWithServer::rowOf(grid, client->server->accountSet());
+    ASSERT_GE(row, 1);
+    EXPECT_EQ(grid.cell(0, row), QString::number(row));
+    EXPECT_EQ(grid.cell(1, row), client->accountSetName);
+    if (GetParam() == TestEngine::Sqlite) { // its own master: one account set
+        EXPECT_EQ(grid.rowCount(), 6);
+        EXPECT_EQ(grid.cell(0, 2), "");
+        // An empty row: nothing happens.
+        w->selectRow(3);
+        w->btnNextClick();
+        EXPECT_EQ(w->tag(), LoginWizard::stepAccountSet);
+    }
+
+    w->selectRow(row);
+    w->btnNextClick();
+    ASSERT_EQ(w->tag(), LoginWizard::stepDate) << messages.all().toStdString();
+    EXPECT_EQ(dm().login().CurrentAccountSetName, client->accountSetName);
+    EXPECT_FALSE(dm().tables().buttonType(3).Caption.isEmpty()); // the account set's caches
+
+    w->setDate(QDate(2024, 7, 15));
+    w->btnNextClick();
+    ASSERT_EQ(w->tag(), LoginWizard::stepOperator);
+    EXPECT_EQ(w->caption(), "用户密码输入");
+    EXPECT_EQ(w->nextCaption(), "完成&F");
+    EXPECT_TRUE(w->operatorItems().contains(u"管理员"));
+    for (const TUserLogin& u : w->operators())
+        EXPECT_NE(u.zcID, "00000");
+
+    attempt(*w, QStringLiteral("管理员"), QStringLiteral("wrong"));
+    EXPECT_EQ(messages.last(), "用户密码录入错误！");
+    EXPECT_EQ(w->outcome(), LoginWizard::Outcome::Open);
+    attempt(*w, QStringLiteral(" 001 "), QString::fromLatin1(test::kManagerPassword)); // the code works as the name does
+    ASSERT_EQ(w->outcome(), LoginWizard::Outcome::Accepted) << messages.all().toStdString();
+    const LoginValues& login = dm().login();
+    EXPECT_EQ(login.LoginOperatorId, QString::fromUtf16(test::kManagerId));
+    EXPECT_EQ(login.LoginOperatorName, "管理员");
+    EXPECT_TRUE(login.LoginOperatorIsManager);
+    EXPECT_EQ(login.LoginDateText, "2024-07-15");
+    EXPECT_GT(dm().tables().functionListLength(), 0);
+    EXPECT_EQ(ReadConfig(folder, login.CurrentDbName), "001");
+    w->FormClose();
+    EXPECT_EQ(ReadConfig(folder, u"MODULENO"), "1");
+
+    // The next log-in to the same database offers the operator again.
+    auto again = wizard();
+    toOperatorStep(*again);
+    EXPECT_EQ(again->operatorText(), "001");
+}
+
+TEST_P(Wizard, ServerStepFailuresShowTheirMessageAndStay)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
+
+    struct Case {
+        const char* what;
+        QString server;
+        std::function<void()> prepare;
+        const char16_t* reason; // besides the wizard's own message
+    };
+    const QString folder = client->folder.path();
+    const QString port = QString::number(client->server->port());
+    const Case cases[] = {
+        {"unknown name", QStringLiteral("no-such-host.invalid"), [] {}, u""},
+        {"refused", QStringLiteral("127.0.0.1"), [&] { WriteConfig(folder, u"PORT", QString::number(closedPort)); }, u""},
+        {"changed certificate", QStringLiteral("127.0.0.1"),
+         [&] {
+             WriteConfig(folder, u"PORT", port);
+             QFile known(folder + QStringLiteral("/known_hosts"));
+             ASSERT_TRUE(known.open(QIODevice::WriteOnly));
+             known.write(QStringLiteral("127.0.0.1:%1 %2\n").arg(port, QString(64, u'0')).toUtf8());
+         },
+         u"证书已经改变"},
+    };
+    for (const Case& c : cases) {
+        c.prepare();
+        messages.shown.clear();
+        routines.clear();
+        auto w = wizard();
+        w->setServerText(c.server);
+        w->btnNextClick();
+        EXPECT_EQ(w->tag(), LoginWizard::stepServer) << c.what;
+        EXPECT_TRUE(w->errorVisible()) << c.what;
+        EXPECT_EQ(w->errorCaption(), "登录服务器出错，请检查网络");
+        ASSERT_EQ(messages.shown.size(), 1) << c.what;
+        EXPECT_TRUE(messages.last().startsWith(u"连接失败，请确认输入正确的服务器名！")) << c.what;
+        EXPECT_TRUE(messages.last().contains(QString::fromUtf16(c.reason))) << c.what << messages.last().toStdString();
+        EXPECT_EQ(routines, (QStringList{"ShowHelp(FAQ/连接服务器失败的处理方法)"})) << c.what;
+        EXPECT_FALSE(dm().connected()) << c.what;
+    }
+}
+
+TEST_P(Wizard, ThreeFailedAttemptsOfAnyKindEndTheWizard)
+{
+    auto w = wizard(1);
+    toOperatorStep(*w);
+    attempt(*w, QStringLiteral("  "), QString());
+    attempt(*w, QStringLiteral("没有这个人"), QString());
+    EXPECT_EQ(w->outcome(), LoginWizard::Outcome::Open);
+    attempt(*w, QStringLiteral("管理员"), QStringLiteral("wrong"));
+    EXPECT_EQ(w->outcome(), LoginWizard::Outcome::Cancelled);
+    EXPECT_TRUE(w->terminateRequested());
+    ASSERT_EQ(messages.shown.size(), 3);
+    EXPECT_EQ(messages.shown[0].text, "用户名称不能为空！");
+    EXPECT_EQ(messages.shown[1].text, "用户名称或编码录入错误！");
+    EXPECT_EQ(messages.shown[2].text, "用户密码录入错误！");
+    EXPECT_EQ(messages.shown[0].caption, "系统提示");
+    EXPECT_TRUE(dm().login().LoginOperatorId.isEmpty());
+}
+
+TEST_P(Wizard, AccountSetsOfAnotherVersionAreRefusedOrNeedTheUpgrade)
+{
+    changeAccountSet(QStringLiteral("UPDATE SysData SET SubValue = '7000' WHERE SubName = 'VERSION2'"));
+    auto w = wizard();
+    w->setServerText(QStringLiteral("127.0.0.1"));
+    w->btnNextClick();
+    w->selectRow(ClientWithServer::rowOf(w->mainGrid(), client->server->accountSet()));
+    w->btnNextClick();
+    EXPECT_EQ(w->tag(), LoginWizard::stepAccountSet);
+    EXPECT_EQ(messages.last(), "您连接的不是泓商专业版的账套，请选择正确的账套。");
+    EXPECT_EQ(messages.shown.last().caption, "错误");
+    EXPECT_TRUE(dm().login().CurrentDbName.isEmpty());
+
+    // An older upgrade level: backed up, then the upgrade window, which
+    // this build does not contain (or the server refuses the backup before
+    // a log-in, with its message); either way the account set is not opened.
+    changeAccountSet(QStringLiteral("UPDATE SysData SET SubValue = '8800' WHERE SubName = 'VERSION2'"));
+    changeAccountSet(QStringLiteral("UPDATE SysData SET SubValue = '20100101' WHERE SubName = 'versionnoDetail'"));
+    messages.shown.clear();
+    w->btnNextClick();
+    EXPECT_EQ(w->tag(), LoginWizard::stepAccountSet) << messages.all().toStdString();
+    EXPECT_TRUE(routines.contains(u"RunSystemUpdate(3)") || messages.contains(u"BackUpDataBase"))
+        << routines.join(u' ').toStdString() << messages.all().toStdString();
+    EXPECT_TRUE(dm().login().CurrentDbName.isEmpty());
+    EXPECT_TRUE(dm().login().CurrentAccountSetName.isEmpty());
+}
+
+TEST_P(Wizard, CancellingAChangeGoesBackToTheAccountSetInUse)
+{
+    // A second account set in the list.
+    test::AccountSetFixture second(GetParam(), client->server->folder() + QStringLiteral("/databases"));
+    client->listAccountSet(second.name(), QStringLiteral("第二账套"));
+    auto first = wizard();
+    toOperatorStep(*first);
+    attempt(*first, QStringLiteral("管理员"), QString::fromLatin1(test::kManagerPassword));
+    ASSERT_EQ(first->outcome(), LoginWizard::Outcome::Accepted) << messages.all().toStdString();
+    const QString firstDb = dm().login().CurrentDbName;
+    const QString caption1025 = dm().GetLibString(1025);
+
+    // The change: the second set is chosen, then the wizard is cancelled.
+    auto change = wizard();
+    change->setServerText(QStringLiteral("127.0.0.1"));
+    change->btnNextClick();
+    const int row = ClientWithServer::rowOf(change->mainGrid(), second.name());
+    ASSERT_GE(row, 1);
+    EXPECT_EQ(change->mainGrid().cell(1, row), "第二账套");
+    change->selectRow(row);
+    change->btnNextClick();
+    ASSERT_EQ(change->tag(), LoginWizard::stepDate) << messages.all().toStdString();
+    EXPECT_EQ(dm().login().CurrentAccountSetName, "第二账套");
+    change->btnCancelClick();
+    EXPECT_EQ(change->outcome(), LoginWizard::Outcome::Cancelled);
+    EXPECT_FALSE(change->terminateRequested());
+    EXPECT_EQ(dm().login().CurrentDbName, firstDb);
+    EXPECT_EQ(dm().login().CurrentAccountSetName, client->accountSetName);
+    EXPECT_EQ(dm().GetLibString(1025), caption1025);
+    // Back on the first set and still logged in there.
+    EXPECT_EQ(dm().ReadSysValue(QStringLiteral("iniover")), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Wizard, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineName);

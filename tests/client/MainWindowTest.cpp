@@ -1,0 +1,221 @@
+// The main window and the log-in window offscreen, against a real server:
+// the menus, the status bar, the face types, the tabs, the connection
+// watch, and that the Chinese captions are drawn.
+#include "client/ClientFixture.h"
+#include "client/core/TdmClient.h"
+#include "client/core/dispatch/CaptionTable.h"
+#include "client/login/LoginWizard.h"
+#include "client/login/TfmLogin.h"
+#include "client/main/TfrmMain.h"
+#include "common/routines/ConfigFile.h"
+#include "common/routines/TextHelpers.h"
+#include "controls/plain/TSupGrids.h"
+
+#include <QtGui/QFontDatabase>
+#include <QtGui/QImage>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
+
+#include <gtest/gtest.h>
+
+using namespace ledra;
+using namespace ledra::client;
+using ledra::test::ClientWithServer;
+using ledra::test::ScriptedMessages;
+
+namespace {
+
+// The widget as drawn, against the same area left blank: true when
+// something (its caption) was painted on it.
+bool drawsSomething(QWidget* w)
+{
+    const QImage drawn = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage blank(drawn.size(), QImage::Format_RGB32);
+    blank.fill(drawn.pixel(0, 0));
+    return !drawn.isNull() && drawn != blank;
+}
+
+QStringList menuTitles(QMenuBar* bar)
+{
+    QStringList out;
+    for (QAction* a : bar->actions())
+        if (a->isVisible())
+            out.append(a->text());
+    return out;
+}
+
+QAction* findAction(QMenu* menu, const QString& text)
+{
+    for (QAction* a : menu->actions()) {
+        if (a->menu()) {
+            if (QAction* found = findAction(a->menu(), text))
+                return found;
+        } else if (a->text().trimmed() == text) {
+            return a;
+        }
+    }
+    return nullptr;
+}
+
+class MainWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
+            << "no font with Chinese glyphs is installed (fonts-wqy-microhei)";
+        client = std::make_unique<ClientWithServer>();
+        for (const CaptionEntry& e : captionTable()) {
+            const QString name = e.routine;
+            entries.add(name, [this, name](const QVariantList& args) {
+                opened.append(name + u'(' + QVariant(args).toStringList().join(u',') + u')');
+                return QVariant();
+            });
+        }
+        TfrmMain::Options options;
+        options.login = [this](TfrmMain& frame) { return scriptedLogin(frame); };
+        frame = std::make_unique<TfrmMain>(*client->dm, entries, std::move(options));
+        frame->resize(1024, 700);
+    }
+
+    // The wizard's steps as the user takes them, through its logic.
+    bool scriptedLogin(TfrmMain& f)
+    {
+        LoginWizard w(*client->dm, [&f](const QString& r, const QVariantList& a, const QString& c) {
+            return f.dispatcher().runRoutine(r, a, c);
+        });
+        w.FormShow();
+        w.setServerText(QStringLiteral("127.0.0.1"));
+        w.btnNextClick();
+        w.selectRow(ClientWithServer::rowOf(w.mainGrid(), client->server->accountSet()));
+        w.btnNextClick();
+        w.btnNextClick();
+        w.setOperatorText(QStringLiteral("管理员"));
+        w.setPassword(QString::fromLatin1(test::kManagerPassword));
+        w.btnNextClick();
+        w.FormClose();
+        return w.outcome() == LoginWizard::Outcome::Accepted;
+    }
+
+    ScriptedMessages messages;
+    std::unique_ptr<ClientWithServer> client;
+    EntryRegistry entries;
+    QStringList opened;
+    std::unique_ptr<TfrmMain> frame;
+};
+
+} // namespace
+
+TEST_F(MainWindow, AfterTheLogInTheFrameShowsTheOperatorsMenuAndStatus)
+{
+    frame->FormShow();
+    ASSERT_TRUE(frame->ready()) << messages.all().toStdString();
+    EXPECT_EQ(frame->windowTitle(), BuildMainTitle());
+    EXPECT_EQ(frame->statusPanel(0)->text(), "当前账套：测试账套");
+    EXPECT_EQ(frame->statusPanel(1)->text(), "操作员：管理员");
+    EXPECT_EQ(frame->statusPanel(2)->text(), "进销存期间：未开账");
+    EXPECT_EQ(frame->statusPanel(3)->text(), "会计期间：未开账");
+    EXPECT_EQ(frame->statusPanel(0)->width(), 300);
+    EXPECT_EQ(frame->currentFaceType(), 1);
+    EXPECT_TRUE(frame->shell().loggedIn());
+
+    // The operator's menu, then 窗口 and 帮助; 常用功能 waits for the opened books.
+    const QStringList titles = menuTitles(frame->menuBar());
+    ASSERT_GE(titles.size(), 3) << titles.join(u' ').toStdString();
+    EXPECT_EQ(titles.mid(titles.size() - 2), (QStringList{"窗口", "帮助"}));
+    EXPECT_FALSE(titles.contains(u"系统"));
+    EXPECT_FALSE(titles.contains(u"常用功能"));
+
+    // A menu item opens its function through the dispatcher.
+    QAction* item = nullptr;
+    for (QAction* top : frame->menuBar()->actions())
+        if (top->menu() && (item = findAction(top->menu(), QStringLiteral("账套选项"))))
+            break;
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_EQ(opened, QStringList{"ShowSysConfig(1)"}) << messages.all().toStdString();
+
+    // Face 3: the system menu only.
+    WriteConfig(client->folder.path(), u"FACETYPE", QStringLiteral("3"));
+    frame->applyFaceType();
+    EXPECT_EQ(menuTitles(frame->menuBar()), (QStringList{"系统", "工具", "窗口", "帮助"}));
+    // A face that is no number: an error, and the window is usable again.
+    WriteConfig(client->folder.path(), u"FACETYPE", QStringLiteral("x"));
+    EXPECT_THROW(frame->applyFaceType(), UserError);
+    EXPECT_TRUE(frame->updatesEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(frame->currentFaceType(), 3);
+}
+
+TEST_F(MainWindow, TheTabsMirrorTheOpenWindows)
+{
+    for (const char16_t* title : {u"销售单", u"frmNotYetNamed", u"主界面", u"科目余额表"}) {
+        auto* w = new QWidget;
+        w->setWindowTitle(QString::fromUtf16(title));
+        frame->mdiArea()->addSubWindow(w)->show();
+    }
+    frame->rebuildTabs();
+    QStringList tabs;
+    for (int i = 0; i < frame->tabBar()->count(); ++i)
+        tabs.append(frame->tabBar()->tabText(i));
+    EXPECT_EQ(tabs, (QStringList{"主界面", "科目余额表", "销售单"}));
+    EXPECT_EQ(frame->tabBar()->tabText(frame->tabBar()->currentIndex()), "科目余额表"); // the active one
+    EXPECT_EQ(frame->childWindowCount(), 4);
+}
+
+TEST_F(MainWindow, AServerThatIsGoneEndsTheProgramWithTheWatchMessage)
+{
+    frame->FormShow();
+    ASSERT_TRUE(frame->ready());
+    EXPECT_TRUE(frame->shell().connectionWatch());
+    client->server->stop();
+    EXPECT_FALSE(frame->shell().connectionWatch());
+    ASSERT_FALSE(messages.shown.isEmpty());
+    EXPECT_EQ(messages.last(), "服务器已经退出，本系统不能再使用，系统将被强制关闭。\r\n\r\n请启动服务器后重新登录。");
+    EXPECT_EQ(messages.shown.last().caption, "错误");
+}
+
+TEST_F(MainWindow, TheChineseCaptionsAreDrawn)
+{
+    frame->FormShow();
+    frame->show();
+    QApplication::processEvents();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(drawsSomething(frame->statusPanel(i))) << i;
+    EXPECT_TRUE(drawsSomething(frame->menuBar()));
+
+    // Each step of the log-in window.
+    LoginWizard wizard(*client->dm, {});
+    TfmLogin window(wizard);
+    window.show();
+    auto step = [&](int tag) {
+        QApplication::processEvents();
+        EXPECT_EQ(wizard.tag(), tag);
+        QWidget* panel = window.panel(tag);
+        ASSERT_TRUE(panel->isVisible()) << tag;
+        const QList<QLabel*> labels = panel->findChildren<QLabel*>();
+        ASSERT_FALSE(labels.isEmpty());
+        for (QLabel* l : labels)
+            if (!l->text().isEmpty())
+                EXPECT_TRUE(drawsSomething(l)) << tag << ' ' << l->text().toStdString();
+        EXPECT_TRUE(drawsSomething(window.nextButton())) << tag;
+        EXPECT_TRUE(drawsSomething(window.cancelButton())) << tag;
+    };
+    step(LoginWizard::stepServer);
+    window.serverNameEdit()->setText(QStringLiteral("127.0.0.1"));
+    window.nextButton()->click();
+    step(LoginWizard::stepAccountSet);
+    EXPECT_TRUE(drawsSomething(window.mainGrid()->viewport()));
+    window.mainGrid()->SetRow(ClientWithServer::rowOf(wizard.mainGrid(), client->server->accountSet()));
+    window.nextButton()->click();
+    step(LoginWizard::stepDate);
+    window.nextButton()->click();
+    step(LoginWizard::stepOperator);
+    EXPECT_EQ(window.windowTitle(), "用户密码输入");
+}

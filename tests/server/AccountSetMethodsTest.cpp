@@ -1,0 +1,169 @@
+#include "ServerSession.h"
+
+#include "db/procedures/common/ProcedureHelpers.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+
+#include <gtest/gtest.h>
+
+using namespace ledra;
+using namespace ledra::test;
+
+namespace {
+
+class AccountSetMethods : public testing::TestWithParam<TestEngine> {
+protected:
+    void SetUp() override
+    {
+        LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+        server = startServer(GetParam());
+        c = openSession(*server, kManager);
+    }
+    void TearDown() override
+    {
+        for (const QString& name : created) { // PostgreSQL databases outlive the test's folder
+            auto engine = db::Engine::create(engineSettings(GetParam(), server->folder() + QStringLiteral("/databases")));
+            engine->dropAccountSet(name);
+        }
+    }
+    int createZT(const QString& name)
+    {
+        created.append(name);
+        return c->call(u"CreateZT", {QString(), QString(), name, QString(), 0}).args.at(5).toInt();
+    }
+    QString versionDetail()
+    {
+        AccountSetDb db(*server, GetParam());
+        return db.scalar(QStringLiteral("SELECT SubValue FROM SysData WHERE SubName = 'versionnoDetail'")).toString();
+    }
+    void setVersionDetail(const QString& v)
+    {
+        AccountSetDb db(*server, GetParam());
+        db.exec(QStringLiteral("UPDATE SysData SET SubValue = :p1 WHERE SubName = 'versionnoDetail'"), {v});
+    }
+
+    std::unique_ptr<ServerProcess> server;
+    std::unique_ptr<ServerConnection> c;
+    QStringList created;
+};
+
+} // namespace
+
+TEST_P(AccountSetMethods, CreateListAndRemoveAccountSets)
+{
+    c->call(u"GetZT");
+    const QString name = uniqueAccountSetName();
+    EXPECT_EQ(createZT(name), 0);
+    EXPECT_EQ(createZT(name), -2146825146); // exists: code 800A0C46, nothing changed
+    EXPECT_EQ(refusal(*c, u"CreateZT", {QString(), QString(), QStringLiteral("../evil"), QString(), 0}),
+              QStringLiteral("执行SQL时发生错误，请检查账套名是否包含特殊字符。"));
+
+    // The new account set is in the list that the log-in wizard reads from "master".
+    auto lister = server->connect();
+    lister->call(u"ConnectDB", {QStringLiteral("pc"), QStringLiteral("127.0.0.1")});
+    lister->call(u"GetZT");
+    lister->call(u"OpenProc", {QStringLiteral("cwb_get_zt;1"), QVariant()});
+    const DataPacket list = lister->call(u"AS_GetRecords", {QStringLiteral("pv_sp_Open"), -1, QVariant(), 0, QString(), QVariant(), QVariant()})
+                                .result.value<DataPacket>();
+    qint64 order = -1;
+    for (qsizetype r = 0; r < list.rowCount(); ++r)
+        if (list.value(r, list.fieldIndex(u"DBNAME")).toString() == name)
+            order = list.value(r, list.fieldIndex(u"ORDER")).toLongLong();
+    ASSERT_GE(order, 0);
+    // The list procedures that change it are the server's own.
+    EXPECT_TRUE(refusal(*lister, u"ExecuteProc", {QStringLiteral("cwb_Delete_Zt;1"), pairs({{"@ztid", order}}), QVariant()}).contains(u"只由服务器自己执行"));
+    EXPECT_TRUE(lister->call(u"ChangeDB", {name}).result.toBool());
+
+    // DeleteZT takes the server's own database login; a wrong password changes nothing.
+    const QString login = engineSettings(GetParam(), {}).login;
+    EXPECT_EQ(c->call(u"DeleteZT", {login, QStringLiteral("wrong"), order}).args.at(3), QVariant(qlonglong(-1)));
+    EXPECT_EQ(c->call(u"DeleteZT", {login, QString(), order}).args.at(3), QVariant(qlonglong(0)));
+    lister->call(u"ChangeDB", {QStringLiteral("master")});
+    lister->call(u"OpenProc", {QStringLiteral("cwb_get_zt;1"), QVariant()});
+    const DataPacket after = lister->call(u"AS_GetRecords", {QStringLiteral("pv_sp_Open"), -1, QVariant(), 0, QString(), QVariant(), QVariant()})
+                                 .result.value<DataPacket>();
+    EXPECT_EQ(after.rowCount(), list.rowCount() - 1);
+
+    // The connection values never include the database password.
+    const CallResult values = c->call(u"GetUserPass", {QString(), QString(), QString(), QString(), QString()});
+    EXPECT_EQ(values.args.at(2), QVariant(QString()));
+    EXPECT_EQ(values.args.at(3).toString().toLower(), server->accountSet().toLower());
+    for (const char16_t* check : {u"CheckCW", u"Checkqf", u"Checkhh", u"CheckCW40", u"CheckCW50", u"CheckCW51", u"CheckCW52"}) {
+        const QVariant v = c->call(check).args.at(0);
+        EXPECT_TRUE(v == QVariant(qlonglong(0)) || v == QVariant(qlonglong(1))) << QString::fromUtf16(check).toStdString();
+    }
+}
+
+TEST_P(AccountSetMethods, BackUpRestoreAndCheckTheAge)
+{
+    EXPECT_EQ(c->call(u"CheckBackUp", {1}).args.at(1), QVariant(qlonglong(1))); // no backup yet: compared with 1999-01-01
+    setVersionDetail(QStringLiteral("backed-up"));
+    const QString name = QStringLiteral("20261216@120000");
+    EXPECT_EQ(c->call(u"BackUpDataBase", {name, QStringLiteral("测试账套"), 0}).args.at(2), QVariant(qlonglong(0)));
+    EXPECT_EQ(c->call(u"BackUpDataBase", {name, QStringLiteral("测试账套"), 0}).args.at(2), QVariant(qlonglong(-1)));
+    EXPECT_FALSE(refusal(*c, u"BackUpDataBase", {QStringLiteral("../outside"), QString(), 0}).isEmpty());
+    EXPECT_FALSE(QFile::exists(server->folder() + QStringLiteral("/outside")));
+    EXPECT_EQ(c->call(u"CheckBackUp", {1}).args.at(1), QVariant(qlonglong(0)));
+    EXPECT_EQ(c->call(u"CheckBackUp", {0}).args.at(1), QVariant(qlonglong(1)));
+
+    setVersionDetail(QStringLiteral("changed"));
+    EXPECT_EQ(c->call(u"RestoreDataBase", {QStringLiteral("no-such-backup")}).args.at(1), QVariant(qlonglong(-1)));
+    EXPECT_EQ(c->call(u"RestoreDataBase", {name}).args.at(1), QVariant(qlonglong(0)));
+    EXPECT_EQ(versionDetail(), "backed-up");
+    // Still on the account set afterwards, and still logged in.
+    EXPECT_TRUE(c->call(u"CheckLimit", {kManager, 1}).result.isValid());
+
+    // A damaged backup is refused and the account set stays as it is.
+    QFile damaged(server->folder() + QStringLiteral("/backup/damaged"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("garbage");
+    damaged.close();
+    setVersionDetail(QStringLiteral("kept"));
+    EXPECT_TRUE(refusal(*c, u"RestoreDataBase", {QStringLiteral("damaged")}).contains(u"不是完整的账套备份"));
+    EXPECT_EQ(versionDetail(), "kept");
+    c->call(u"DeleteBackup", {name});
+}
+
+TEST_P(AccountSetMethods, AnUpgradeScriptRunsWholeOrNotAtAll)
+{
+    QDir().mkpath(server->folder() + QStringLiteral("/Data"));
+    auto writeScript = [&](const QString& name, const QString& text) {
+        QFile f(server->folder() + QStringLiteral("/Data/") + name + QStringLiteral(".sql"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    };
+    writeScript(QStringLiteral("broken"), QStringLiteral("CREATE TABLE upg_a (x INTEGER)\ngo\nINSERT INTO upg_a VALUES (1)\nGO\nINSERT INTO no_such_table VALUES (1)\n"));
+    CallResult r = c->call(u"UpdateData", {QStringLiteral("broken")});
+    EXPECT_EQ(r.args.at(1), QVariant(qlonglong(-104)));
+    EXPECT_TRUE(r.args.at(2).toString().contains(u"第 3 批")) << r.args.at(2).toString().toStdString();
+    {
+        AccountSetDb db(*server, GetParam());
+        EXPECT_FALSE(db::tableExists(db.c(), QStringLiteral("upg_a"))); // batches 1 and 2 went back too
+    }
+    writeScript(QStringLiteral("good"), QStringLiteral("CREATE TABLE upg_b (x INTEGER)\nGO\nINSERT INTO upg_b VALUES (2)"));
+    r = c->call(u"UpdateData", {QStringLiteral("good")});
+    EXPECT_EQ(r.args.at(1), QVariant(qlonglong(0)));
+    AccountSetDb db(*server, GetParam());
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT x FROM upg_b")).toInt(), 2);
+    EXPECT_EQ(c->call(u"UpdateData", {QStringLiteral("../good")}).args.at(1), QVariant(qlonglong(-100)));
+    EXPECT_EQ(c->call(u"UpdateData", {QStringLiteral("missing")}).args.at(1), QVariant(qlonglong(-100)));
+}
+
+TEST_P(AccountSetMethods, MaintenanceNeedsTheAdministrator)
+{
+    {
+        AccountSetDb db(*server, GetParam());
+        db.addOperator(QStringLiteral("0000000002"), QStringLiteral("002"), QStringLiteral("职员甲"), QStringLiteral("pw-2"));
+    }
+    auto clerk = openSession(*server, QStringLiteral("0000000002"), QStringLiteral("pw-2"));
+    const QString refused = QStringLiteral("只有系统管理员才能维护账套。");
+    EXPECT_EQ(refusal(*clerk, u"CreateZT", {QString(), QString(), QStringLiteral("clerks_set"), QString(), 0}), refused);
+    EXPECT_EQ(refusal(*clerk, u"BackUpDataBase", {QStringLiteral("b1"), QString(), 0}), refused);
+    EXPECT_EQ(refusal(*clerk, u"RestoreDataBase", {QStringLiteral("b1")}), refused);
+    EXPECT_EQ(refusal(*clerk, u"UpdateData", {QStringLiteral("x")}), refused);
+    EXPECT_EQ(refusal(*clerk, u"DeleteZT", {QString(), QString(), 1}), refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AccountSetMethods, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });
