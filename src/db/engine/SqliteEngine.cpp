@@ -104,7 +104,7 @@ public:
         removeFiles(restored);
         // The backup becomes a whole new file first; only then does it take
         // the account set's place, in one rename.
-        sqlitefiles::copyDatabase(file, restored);
+        sqlitefiles::copyStandaloneFile(file, restored); // backups carry no log: a plain copy is whole
         crashPoint("restore:before-swap");
         sqlitefiles::checkpointAndCloseLog(target);
         sqlitefiles::replaceFile(restored, target);

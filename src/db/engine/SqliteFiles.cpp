@@ -91,6 +91,33 @@ void copyDatabase(const QString& source, const QString& target)
     syncFolder(target);
 }
 
+void copyStandaloneFile(const QString& source, const QString& target)
+{
+    if (QFile::exists(target))
+        throw DbError(QStringLiteral("文件 %1 已经存在。").arg(target));
+    const QString partial = target + QStringLiteral(".part");
+    QFile::remove(partial);
+    QFile in(source);
+    QFile out(partial);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw DbError(QStringLiteral("不能复制 %1。").arg(source));
+    QByteArray buffer(4 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(buffer.data(), buffer.size());
+        if (n < 0 || (n > 0 && out.write(buffer.constData(), n) != n)) {
+            out.close();
+            QFile::remove(partial);
+            throw DbError(QStringLiteral("不能复制 %1：%2").arg(source, out.errorString()));
+        }
+        if (n == 0)
+            break;
+    }
+    out.flush();
+    ::fsync(out.handle());
+    out.close();
+    replaceFile(partial, target);
+}
+
 void verifyAccountSetFile(const QString& file)
 {
     auto refuse = [&](const QString& why) {

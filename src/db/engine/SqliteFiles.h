@@ -8,6 +8,9 @@ namespace ledra::db::sqlitefiles {
 // (which must not exist), consistent even while others write to the source.
 // The copy is made under a temporary name and renamed when complete.
 void copyDatabase(const QString& source, const QString& target);
+// Copies a standalone database file (no log beside it, as backups are) byte
+// for byte into a new file, synced to disk before it is renamed into place.
+void copyStandaloneFile(const QString& source, const QString& target);
 // Throws DbError unless the file is an intact SQLite database holding an
 // account set of this program's data version.
 void verifyAccountSetFile(const QString& file);
