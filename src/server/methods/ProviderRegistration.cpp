@@ -48,6 +48,27 @@ PreparedDataset& prepareQueryDataSet(Providers& providers, TVornServer& session,
     return ds;
 }
 
+// A standard (not TQueryDataSet) request on a named provider: the command
+// text names a statement or procedure where the provider allows it,
+// otherwise the provider's own dataset takes the packet.
+PreparedDataset& prepareStandard(Providers& providers, MethodCall& call, const Providers::Info& p, const QString& commandText,
+                                 const QVariant& packet)
+{
+    PreparedDataset& ds = call.session.datasets().*p.dataset;
+    if (!commandText.trimmed().isEmpty()) {
+        if (!p.commandText)
+            throw MethodError(QStringLiteral("提供者 %1 不接受命令文本。").arg(QString::fromLatin1(p.name)));
+        if (p.kind == Providers::Kind::Statement)
+            providers.prepareStatement(ds, commandText, packet);
+        else
+            providers.prepareProcedureFromPacket(ds, commandText, packet, false);
+    } else {
+        providers.prepareFixed(ds, p);
+        providers.applyPacket(ds, packet);
+    }
+    return ds;
+}
+
 // AS_GetRecords(ProviderName, Count, RecsOut out, Options, CommandText,
 // Params in/out, OwnerData in/out) -> data packet.
 void getRecords(MethodCall& call)
@@ -63,18 +84,7 @@ void getRecords(MethodCall& call)
         f = providers.fetch(ds, -1);
     } else {
         const Providers::Info& p = Providers::provider(call.text(0));
-        PreparedDataset& ds = call.session.datasets().*p.dataset;
-        if (!commandText.trimmed().isEmpty()) {
-            if (!p.commandText)
-                throw MethodError(QStringLiteral("提供者 %1 不接受命令文本。").arg(QString::fromLatin1(p.name)));
-            if (p.kind == Providers::Kind::Statement)
-                providers.prepareStatement(ds, commandText, packet);
-            else
-                providers.prepareProcedureFromPacket(ds, commandText, packet, false);
-        } else {
-            providers.prepareFixed(ds, p);
-            providers.applyPacket(ds, packet);
-        }
+        PreparedDataset& ds = prepareStandard(providers, call, p, commandText, packet);
         f = providers.fetch(ds, call.arg(1).isNull() ? -1 : call.int32(1), &p); // no count: all rows
     }
     call.setOut(2, qlonglong(f.sent));
@@ -96,18 +106,7 @@ void execute(MethodCall& call)
         params = providers.execute(prepareQueryDataSet(providers, call.session, *procedure, commandText, packet, false));
     } else {
         const Providers::Info& p = Providers::provider(call.text(0));
-        PreparedDataset& ds = call.session.datasets().*p.dataset;
-        if (!commandText.trimmed().isEmpty()) {
-            if (!p.commandText)
-                throw MethodError(QStringLiteral("提供者 %1 不接受命令文本。").arg(QString::fromLatin1(p.name)));
-            if (p.kind == Providers::Kind::Statement)
-                providers.prepareStatement(ds, commandText, packet);
-            else
-                providers.prepareProcedureFromPacket(ds, commandText, packet, false);
-        } else {
-            providers.prepareFixed(ds, p);
-            providers.applyPacket(ds, packet);
-        }
+        PreparedDataset& ds = prepareStandard(providers, call, p, commandText, packet);
         params = providers.execute(ds);
     }
     if (!params.isNull())
