@@ -1,5 +1,6 @@
 #include "client/ClientFixture.h"
 
+#include "client/login/LoginWizard.h"
 #include "common/format/FileRoutines.h"
 #include "common/routines/ConfigFile.h"
 #include "db/engine/Connection.h"
@@ -103,6 +104,21 @@ int ClientWithServer::rowOf(const controls::PlainGridCore& grid, const QString& 
         if (grid.cell(2, r).compare(dbName, Qt::CaseInsensitive) == 0)
             return r;
     return -1;
+}
+
+bool ClientWithServer::logInThroughWizard(client::LoginWizard& w)
+{
+    w.FormShow();
+    w.setServerText(QStringLiteral("127.0.0.1"));
+    w.btnNextClick();
+    w.selectRow(rowOf(w.mainGrid(), server->accountSet()));
+    w.btnNextClick();
+    w.btnNextClick();
+    w.setOperatorText(QStringLiteral("管理员"));
+    w.setPassword(QString::fromLatin1(kManagerPassword));
+    w.btnNextClick();
+    w.FormClose();
+    return w.outcome() == client::LoginWizard::Outcome::Accepted;
 }
 
 void ClientWithServer::connect()

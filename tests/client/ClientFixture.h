@@ -11,6 +11,10 @@
 
 #include <memory>
 
+namespace ledra::client {
+class LoginWizard;
+}
+
 namespace ledra::test {
 
 inline constexpr char kManagerPassword[] = "Start-2024!";
@@ -57,6 +61,9 @@ struct ClientWithServer {
 
     // Puts another account set into the server's list.
     void listAccountSet(const QString& dbName, const QString& name);
+    // The wizard's four steps as the user takes them (server 127.0.0.1,
+    // this fixture's account set, today, the manager); true when logged in.
+    bool logInThroughWizard(client::LoginWizard& wizard);
     // The grid row of an account set in the wizard's list (1-based).
     static int rowOf(const controls::PlainGridCore& grid, const QString& dbName);
 

@@ -57,7 +57,7 @@ TEST_P(DataModule, ProceduresReturnRowsCodesAndOutputs)
                                        {QVariant(), 1}, sets, &outputs);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(outputs.Count(), 0); // replaced: the procedure has no outputs
-    ASSERT_EQ(sets.recordCount(), 1);
+    ASSERT_TRUE(sets.locate(u"DBNAME", client->server->accountSet().toLower())); // "master" of PostgreSQL is shared
     EXPECT_EQ(sets.fieldByName(u"wh_mc").asString(), client->accountSetName);
     EXPECT_EQ(sets.providerName(), "pv_sp_Open");
 
@@ -186,3 +186,37 @@ TEST_P(DataModule, ALostServerFailsEveryCallInsteadOfHanging)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DataModule, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineName);
+
+// A change of operator must not leave the previous operator's rights
+// behind when the next operator's function table comes back empty.
+TEST(LoginCaches, TheNextOperatorStartsWithoutThePreviousRights)
+{
+    test::TempDir folder;
+    TdmClient dm(folder.path());
+    DataPacket table({{QStringLiteral("Fuc_no"), FieldType::Integer}, {QStringLiteral("Caption"), FieldType::String, 60},
+                      {QStringLiteral("LIMIT"), FieldType::String, 10}});
+    table.appendRow({1023, QStringLiteral("账套选项"), QStringLiteral("yes")});
+    table.appendRow({1024, QStringLiteral("备份"), QStringLiteral("NO")}); // only exactly "no" denies
+    table.appendRow({1025, QStringLiteral("恢复"), QStringLiteral("no")});
+    DataPacket rows = table;
+    dm.setCallHook([&](QStringView method, const QVariantList& args) {
+        CallResult r;
+        r.args = args;
+        if (method == u"AS_GetRecords")
+            r.result = QVariant::fromValue(rows);
+        return r;
+    });
+    dm.login().LoginOperatorId = QStringLiteral("0000000002");
+    dm.LoadFunctionTable();
+    EXPECT_EQ(dm.tables().functionListLength(), 3 + 10000);
+    EXPECT_TRUE(dm.HasRight(1023));
+    EXPECT_TRUE(dm.HasRight(1024));
+    EXPECT_FALSE(dm.HasRight(1025));
+
+    rows = DataPacket(table.fields()); // the next operator: no rows at all
+    dm.login().LoginOperatorId = QStringLiteral("0000000003");
+    dm.LoadFunctionTable();
+    EXPECT_FALSE(dm.HasRight(1023));
+    dm.login().LoginOperatorIsManager = true;
+    EXPECT_TRUE(dm.HasRight(1023)); // the manager holds every right
+}

@@ -84,23 +84,12 @@ protected:
         frame->resize(1024, 700);
     }
 
-    // The wizard's steps as the user takes them, through its logic.
     bool scriptedLogin(TfrmMain& f)
     {
         LoginWizard w(*client->dm, [&f](const QString& r, const QVariantList& a, const QString& c) {
             return f.dispatcher().runRoutine(r, a, c);
         });
-        w.FormShow();
-        w.setServerText(QStringLiteral("127.0.0.1"));
-        w.btnNextClick();
-        w.selectRow(ClientWithServer::rowOf(w.mainGrid(), client->server->accountSet()));
-        w.btnNextClick();
-        w.btnNextClick();
-        w.setOperatorText(QStringLiteral("管理员"));
-        w.setPassword(QString::fromLatin1(test::kManagerPassword));
-        w.btnNextClick();
-        w.FormClose();
-        return w.outcome() == LoginWizard::Outcome::Accepted;
+        return client->logInThroughWizard(w);
     }
 
     ScriptedMessages messages;
@@ -138,6 +127,8 @@ TEST_F(MainWindow, AfterTheLogInTheFrameShowsTheOperatorsMenuAndStatus)
         if (top->menu() && (item = findAction(top->menu(), QStringLiteral("账套选项"))))
             break;
     ASSERT_NE(item, nullptr);
+    EXPECT_EQ(opened, QStringList{"ShowIniConfig(0)"}); // the first-use set-up after the log-in
+    opened.clear();
     item->trigger();
     EXPECT_EQ(opened, QStringList{"ShowSysConfig(1)"}) << messages.all().toStdString();
 
@@ -201,9 +192,11 @@ TEST_F(MainWindow, TheChineseCaptionsAreDrawn)
         ASSERT_TRUE(panel->isVisible()) << tag;
         const QList<QLabel*> labels = panel->findChildren<QLabel*>();
         ASSERT_FALSE(labels.isEmpty());
-        for (QLabel* l : labels)
-            if (!l->text().isEmpty())
+        for (QLabel* l : labels) {
+            if (!l->text().isEmpty()) {
                 EXPECT_TRUE(drawsSomething(l)) << tag << ' ' << l->text().toStdString();
+            }
+        }
         EXPECT_TRUE(drawsSomething(window.nextButton())) << tag;
         EXPECT_TRUE(drawsSomething(window.cancelButton())) << tag;
     };

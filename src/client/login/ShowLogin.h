@@ -14,4 +14,10 @@ namespace ledra::client {
 bool ShowLogin(TdmClient& dm, const LoginWizard::RoutineRunner& runner, QString* accountSetName, int terminateOnCancel,
                QWidget* parent = nullptr);
 
+// The account set the client is logged in to.
+inline QString GetAccountSetName(const TdmClient& dm)
+{
+    return dm.login().CurrentAccountSetName;
+}
+
 } // namespace ledra::client

@@ -1,0 +1,6 @@
+if(LEDRA_BUILD_TESTS AND TARGET ledra_client)
+  ledra_bench(bench_client SOURCES ${CMAKE_CURRENT_LIST_DIR}/ClientBench.cpp
+              ${PROJECT_SOURCE_DIR}/tests/client/ClientFixture.cpp
+              LIBS ledra_client ledra_testserver Qt6::Widgets)
+  add_dependencies(bench_client Vorn_server)
+endif()
