@@ -20,6 +20,14 @@ void registerShellStatements(Catalogues& c)
     read("LoadStringLibrary.RowCount",
          "SELECT count(*) AS Crowcount FROM B_Strlb WHERE Version = 1 AND stringno < 20000",
          "number of rows of the text library (the client's cache check)", kBeforeLogin);
+    // A fingerprint of the library's content for the client's cache: the
+    // count, the highest number and a sum weighted by number of the texts'
+    // lengths, so that an added, removed or rewritten text changes it.
+    read("LoadStringLibrary.Version",
+         "SELECT CAST(count(*) AS VARCHAR(20)) || '-' || CAST(COALESCE(max(stringno), 0) AS VARCHAR(20)) || '-' || "
+         "CAST(COALESCE(sum(length(strings) * (stringno % 997 + 1)), 0) AS VARCHAR(30)) AS ContentVersion "
+         "FROM B_Strlb WHERE Version = 1 AND stringno < 20000",
+         "fingerprint of the text library's content (the client's cache check)", kBeforeLogin);
     read("LoadSysOptions", "SELECT conid, Stats AS stats FROM Xb_syscon ORDER BY conid",
          "the option switches", kBeforeLogin);
     read("GetSameCostModeCW", "SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = 'usesamecostmode'",
