@@ -1,3 +1,0 @@
-// The library's first sources arrive with the bill-line calculation.
-namespace ledra::billgrid {
-}

@@ -1,0 +1,168 @@
+#include "controls/billgrid/model/BillRows.h"
+
+#include "common/format/NumberFormat.h"
+#include "common/format/NumberRead.h"
+
+#include <algorithm>
+
+namespace ledra::billgrid {
+
+namespace {
+
+bool inKindRange(int kind)
+{
+    return kind >= 0 && kind <= kDataKindCount;
+}
+
+bool isBooleanTrue(QStringView v)
+{
+    return v == u"T" || v == u"True" || StrToIntSafe(v) == 1;
+}
+
+} // namespace
+
+BillRows::BillRows(int rowCount)
+{
+    m_columnOfKind.fill(-1);
+    m_digits.fill(0);
+    for (int k : {187, 311, 330, 361, 363, 364, 385, 386, 387, 391, 396})
+        m_digits[k] = 4;
+    m_digits[188] = 2;
+    m_digits[362] = 6;
+    setRowCount(rowCount);
+}
+
+void BillRows::setRowCount(int count)
+{
+    const int old = rowCount();
+    count = std::max(count, 1);
+    m_data.resize(count);
+    m_visible.resize(count, std::vector<QString>(m_shownKinds.size()));
+    for (int r = old; r < count; ++r)
+        m_data[r][kLinkKind] = QString::number(r);
+}
+
+int BillRows::linkedRow(int row) const
+{
+    if (!validRow(row))
+        return row;
+    const int link = StrToIntSafe(m_data[row][kLinkKind]);
+    return link > 0 && link < rowCount() ? link : row;
+}
+
+QString BillRows::dataCell(int kind, int dataRow) const
+{
+    if (kind < 0 || kind >= kDataKindCount || !validRow(dataRow))
+        return {};
+    return m_data[dataRow][kind];
+}
+
+void BillRows::setDataCell(int kind, int dataRow, const QString& text)
+{
+    if (kind < 0 || kind >= kDataKindCount || !validRow(dataRow))
+        return;
+    m_data[dataRow][kind] = text;
+}
+
+void BillRows::setShownKinds(std::vector<int> kinds)
+{
+    m_shownKinds = std::move(kinds);
+    m_columnOfKind.fill(-1);
+    for (int i = static_cast<int>(m_shownKinds.size()) - 1; i >= 0; --i)
+        if (inKindRange(m_shownKinds[i]))
+            m_columnOfKind[m_shownKinds[i]] = i;
+    for (auto& row : m_visible)
+        row.assign(m_shownKinds.size(), QString());
+    for (int r = 1; r < rowCount(); ++r)
+        refreshRow(r);
+}
+
+int BillRows::columnOf(int kind) const
+{
+    return inKindRange(kind) ? m_columnOfKind[kind] : -1;
+}
+
+bool BillRows::isShown(int kind) const
+{
+    return columnOf(kind) >= 0;
+}
+
+QString BillRows::visibleText(int kind, int row) const
+{
+    const int col = columnOf(kind);
+    return col >= 0 && validRow(row) ? m_visible[row][col] : QString();
+}
+
+void BillRows::setVisibleText(int kind, int row, const QString& text)
+{
+    const int col = columnOf(kind);
+    if (col >= 0 && validRow(row))
+        m_visible[row][col] = text;
+}
+
+int BillRows::kindDigits(int kind) const
+{
+    return inKindRange(kind) ? m_digits[kind] : 0;
+}
+
+void BillRows::setKindDigits(int kind, int digits)
+{
+    if (inKindRange(kind))
+        m_digits[kind] = static_cast<signed char>(std::clamp(digits, -1, 127));
+}
+
+bool BillRows::isMasked(int kind) const
+{
+    return inKindRange(kind) && m_masked[kind];
+}
+
+void BillRows::setMasked(int kind, bool masked)
+{
+    if (inKindRange(kind))
+        m_masked[kind] = masked;
+}
+
+QString BillRows::formatCell(QStringView value, int kind) const
+{
+    if (isMasked(kind))
+        return QStringLiteral("****");
+    if ((kind == 394 || kind == 395) && StrToFloatDigits(value, 8) < 0.0001)
+        value = u"0.00";
+    if (kind == 11 || kind == 187 || (kind >= 311 && kind <= 350) || (kind >= 361 && kind <= 380)
+        || (kind >= 385 && kind <= 440))
+        return FloatToStrBlank(StrToFloatDigits(value, 8));
+    if (kind == 156 || kind == 157)
+        return RoundTo4Str(StrToFloat4(value) * 100) + u'%';
+    if (kind >= 158 && kind <= 162)
+        return isBooleanTrue(value) ? QStringLiteral("√") : QString();
+    if (kind == 441 || kind == 442)
+        return QString::number(StrToIntSafe(value));
+    if (kind >= 81 && kind <= 84) {
+        if (value.trimmed().isEmpty())
+            return {};
+        return value.mid(0, 4).toString() + u'-' + value.mid(5, 2).toString() + u'-' + value.mid(8, 2).toString();
+    }
+    return value.toString();
+}
+
+void BillRows::refreshRow(int row)
+{
+    if (row <= 0 || !validRow(row))
+        return;
+    const int dataRow = linkedRow(row);
+    for (std::size_t col = 0; col < m_shownKinds.size(); ++col) {
+        const int kind = m_shownKinds[col];
+        m_visible[row][col] = formatCell(dataCell(kind, dataRow), kind);
+    }
+    if (onRowRefreshed)
+        onRowRefreshed(row);
+}
+
+void BillRows::setEditCell(int kind, int row)
+{
+    m_editKind = kind;
+    m_editRow = row;
+    m_remembered = visibleText(kind, row);
+}
+
+} // namespace ledra::billgrid

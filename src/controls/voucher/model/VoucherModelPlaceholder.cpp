@@ -1,3 +1,0 @@
-// The library's first sources arrive with the voucher row store.
-namespace ledra::voucher {
-}
