@@ -124,3 +124,17 @@ TEST(VariantCodec, AnArrayCutShortEndsInsteadOfGrowing)
     EXPECT_FALSE(decodeVariant(f.readAll(), out, error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+TEST(VariantCodec, DateTimesOutOfRangeAreRefused)
+{
+    // Regression: a date-time of -2^50 seconds decoded to a value that could not be encoded again.
+    QFile f(test::testDataDir() + QStringLiteral("/protocol/date-time-out-of-range.bin"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QVariant out;
+    QString error;
+    EXPECT_FALSE(decodeVariant(f.readAll(), out, error));
+    EXPECT_FALSE(decodeVariant(QByteArray::fromHex("c13b0006fafafa000000"), out, error));
+    EXPECT_FALSE(decodeVariant(QByteArray::fromHex("c1fb7ff0000000000000"), out, error)); // infinity
+    ASSERT_TRUE(decodeVariant(QByteArray::fromHex("c100"), out, error)); // the epoch itself is fine
+    EXPECT_EQ(out.toDateTime().toMSecsSinceEpoch(), 0);
+}

@@ -17,6 +17,7 @@ namespace {
 constexpr quint64 kTagEpochTime = 1;
 constexpr quint64 kTagDecimalFraction = 4;
 constexpr quint64 kTagFullDate = 1004;
+constexpr qint64 kMaxEpochSeconds = 253402300799; // 9999-12-31 23:59:59 UTC
 
 // Size of the buffer being decoded on this thread: an announced row count is
 // trusted for reserving memory only when that many rows could fit in it.
@@ -407,11 +408,14 @@ bool readVariant(QCborStreamReader& r, QVariant& out, QString& error, int depth)
                 qint64 v = 0;
                 if (!readInt(r, v, error))
                     return false;
+                if (v < -kMaxEpochSeconds || v > kMaxEpochSeconds)
+                    return fail(error, QStringLiteral("bad date-time"));
                 out = QDateTime::fromSecsSinceEpoch(v);
                 return true;
             } else
                 return fail(error, QStringLiteral("bad date-time"));
-            if (!std::isfinite(seconds) || std::fabs(seconds) > 1e13)
+            // Beyond some ten thousand years a date-time no longer converts back and forth.
+            if (!std::isfinite(seconds) || std::fabs(seconds) > double(kMaxEpochSeconds))
                 return fail(error, QStringLiteral("bad date-time"));
             out = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(seconds * 1000.0)));
             return advance(r, error);
