@@ -28,10 +28,17 @@ function(ledra_library target)
 endfunction()
 
 # ledra_test(<target> LIBS ...): one gtest program of every .cpp under the
-# calling folder; each TEST becomes its own CTest case.
+# calling folder (but sub-folders with their own CMakeLists.txt); each TEST
+# becomes its own CTest case.
 function(ledra_test target)
   cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  # A sub-folder with a CMakeLists.txt of its own is a test program of its own.
+  file(GLOB_RECURSE own_lists "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+  foreach(list_file ${own_lists})
+    get_filename_component(own_dir "${list_file}" DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${own_dir}/")
+  endforeach()
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${LEDRA_WARNINGS})
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
