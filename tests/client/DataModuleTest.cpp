@@ -135,6 +135,9 @@ TEST_P(DataModule, AccountSetCachesAndTheFunctionTableLoad)
     dm().RecordFunctionUse(QStringLiteral("修改密码"));
     dm().RecordFunctionUse(QStringLiteral("账套选项"));
     dm().LoadSysOptions();
+    // A statement with values answers the rows it changed, as one without does.
+    EXPECT_EQ(dm().RunSQL(QString::fromUtf16(stmt::FunctionUse), {{QStringLiteral("caption"), QStringLiteral("账套选项")}}), 1);
+    EXPECT_EQ(dm().RunSQL(QString::fromUtf16(stmt::FunctionUse), {{QStringLiteral("caption"), QStringLiteral("没有这个功能")}}), 0);
 }
 
 TEST_P(DataModule, TheTextLibraryCacheFollowsTheServersContentVersion)

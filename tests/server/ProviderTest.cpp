@@ -170,7 +170,10 @@ TEST_P(Providers, StatementsAreNamedNeverSent)
     EXPECT_EQ(refusal(*c, u"AS_GetRecords", {QStringLiteral("pv_qry_Open"), -1, QVariant(), 0, QString(), QVariant(), QVariant()}),
               QStringLiteral("语句 GetDetailRightFlags 缺少参数 caption 的值。"));
     EXPECT_EQ(packetOf(getRecords(*c, QStringLiteral("pv_qry_Open"), {}, caption)).rowCount(), 0);
-    c->call(u"AS_Execute", {QStringLiteral("pv_qry_Execute"), QStringLiteral("RecordFunctionUse"), caption, QVariant()});
+    // The rows changed come back in the owner data.
+    EXPECT_EQ(c->call(u"AS_Execute", {QStringLiteral("pv_qry_Execute"), QStringLiteral("RecordFunctionUse"), caption, QVariant()})
+                  .args.at(3).toInt(),
+              1);
     c->call(u"AS_Execute", {QStringLiteral("pv_qry_Execute"), QStringLiteral("RecordFunctionUse"),
                             QVariantList{element(QStringLiteral(":CAPTION"), QStringLiteral("系统日志"), 1),
                                          element(QStringLiteral("sessionOperator"), QStringLiteral("someone else"), 1)},

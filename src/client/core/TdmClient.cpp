@@ -257,8 +257,9 @@ int TdmClient::RunSQL(const QString& statement, const StatementValues& values)
 {
     if (values.isEmpty())
         return call(u"ExecuteSQL", {statement}).result.toInt();
-    call(u"AS_Execute", {QStringLiteral("pv_qry_Execute"), statement, packStatementValues(values), QVariant()});
-    return 0;
+    // The server answers the rows changed in the owner data (argument 3).
+    const CallResult r = call(u"AS_Execute", {QStringLiteral("pv_qry_Execute"), statement, packStatementValues(values), QVariant()});
+    return r.args.size() > 3 ? r.args.at(3).toInt() : 0;
 }
 
 // ---- thin wrappers ----------------------------------------------------------------------

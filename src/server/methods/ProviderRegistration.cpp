@@ -94,6 +94,8 @@ void getRecords(MethodCall& call)
 }
 
 // AS_Execute(ProviderName, CommandText, Params in/out, OwnerData in/out).
+// A statement run on a statement provider answers in OwnerData how many rows
+// it changed (-1 for a reading statement), as ExecuteSQL does as its result.
 void execute(MethodCall& call)
 {
     QMutexLocker lock(&call.session.instanceLock());
@@ -101,16 +103,18 @@ void execute(MethodCall& call)
     Providers providers(call.session);
     const QString commandText = call.text(1);
     const QVariant packet = call.arg(2);
-    QVariant params;
+    Providers::Executed done;
     if (auto procedure = queryDataSetProcedure(call.arg(3))) {
-        params = providers.execute(prepareQueryDataSet(providers, call.session, *procedure, commandText, packet, false));
+        done = providers.execute(prepareQueryDataSet(providers, call.session, *procedure, commandText, packet, false));
     } else {
         const Providers::Info& p = Providers::provider(call.text(0));
         PreparedDataset& ds = prepareStandard(providers, call, p, commandText, packet);
-        params = providers.execute(ds);
+        done = providers.execute(ds);
+        if (ds.kind == PreparedDataset::Kind::Statement)
+            call.setOut(3, done.rowsAffected);
     }
-    if (!params.isNull())
-        call.setOut(2, params);
+    if (!done.params.isNull())
+        call.setOut(2, done.params);
 }
 
 // AS_GetParams(ProviderName, OwnerData in/out) -> parameter packet.

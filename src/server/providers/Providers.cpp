@@ -166,18 +166,19 @@ Providers::Fetch Providers::fetch(PreparedDataset& ds, int count, const Info* pr
     return out;
 }
 
-QVariant Providers::execute(PreparedDataset& ds)
+Providers::Executed Providers::execute(PreparedDataset& ds)
 {
     ds.dropPending();
     if (ds.kind == PreparedDataset::Kind::None)
         throw MethodError(QStringLiteral("数据集还没有准备：请在命令文本中给出名称。"));
+    Executed out;
     if (ds.kind == PreparedDataset::Kind::Statement) {
-        db::runStatement(connectionOf(m_session), *ds.statement, ds.statementValues, m_session.caller());
-        return QVariant();
+        const db::StatementResult r = db::runStatement(connectionOf(m_session), *ds.statement, ds.statementValues, m_session.caller());
+        out.rowsAffected = r.hasRows ? -1 : r.rowsAffected;
+        return out;
     }
-    QVariant params;
-    (void)runForRows(ds, params);
-    return params;
+    (void)runForRows(ds, out.params);
+    return out;
 }
 
 QVariant Providers::parameters(const PreparedDataset& ds)

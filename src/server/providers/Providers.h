@@ -49,8 +49,12 @@ public:
     // wait for the next fetch. A dataset whose rows were all sent runs
     // again at the next fetch.
     Fetch fetch(PreparedDataset& ds, int count, const Info* provider = nullptr);
-    // Runs the dataset without rows; the parameter packet after the run.
-    QVariant execute(PreparedDataset& ds);
+    struct Executed {
+        QVariant params;      // the parameter packet after the run (procedures)
+        int rowsAffected = 0; // rows a changing statement changed
+    };
+    // Runs the dataset without rows.
+    Executed execute(PreparedDataset& ds);
     // The parameter packet of what the dataset holds.
     static QVariant parameters(const PreparedDataset& ds);
 
