@@ -11,6 +11,8 @@
 #include <QtCore/QFile>
 #include <QtNetwork/QTcpServer>
 
+#include <QtCore/QDir>
+
 #include <gtest/gtest.h>
 
 using namespace ledra;
@@ -235,16 +237,16 @@ TEST_P(Wizard, AccountSetsOfAnotherVersionAreRefusedOrNeedTheUpgrade)
     EXPECT_EQ(messages.shown.last().caption, "错误");
     EXPECT_TRUE(dm().login().CurrentDbName.isEmpty());
 
-    // An older upgrade level: backed up, then the upgrade window, which
-    // this build does not contain (or the server refuses the backup before
-    // a log-in, with its message); either way the account set is not opened.
+    // An older upgrade level: backed up before anyone logs in, then the
+    // upgrade window runs; when it does not report success the account set
+    // is not opened.
     changeAccountSet(QStringLiteral("UPDATE SysData SET SubValue = '8800' WHERE SubName = 'VERSION2'"));
     changeAccountSet(QStringLiteral("UPDATE SysData SET SubValue = '20100101' WHERE SubName = 'versionnoDetail'"));
     messages.shown.clear();
     w->btnNextClick();
     EXPECT_EQ(w->tag(), LoginWizard::stepAccountSet) << messages.all().toStdString();
-    EXPECT_TRUE(routines.contains(u"RunSystemUpdate(3)") || messages.contains(u"BackUpDataBase"))
-        << routines.join(u' ').toStdString() << messages.all().toStdString();
+    EXPECT_TRUE(routines.contains(u"RunSystemUpdate(3)")) << routines.join(u' ').toStdString() << messages.all().toStdString();
+    EXPECT_FALSE(QDir(client->server->folder() + QStringLiteral("/backup")).entryList(QDir::Files).filter(u"@").isEmpty());
     EXPECT_TRUE(dm().login().CurrentDbName.isEmpty());
     EXPECT_TRUE(dm().login().CurrentAccountSetName.isEmpty());
 }

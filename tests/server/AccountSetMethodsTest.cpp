@@ -165,5 +165,21 @@ TEST_P(AccountSetMethods, MaintenanceNeedsTheAdministrator)
     EXPECT_EQ(refusal(*clerk, u"DeleteZT", {QString(), QString(), 1}), refused);
 }
 
+TEST_P(AccountSetMethods, BeforeLogInOnlyAnAccountSetAwaitingItsUpgradeIsBackedUp)
+{
+    auto guest = server->connectToAccountSet();
+    const QString refused = QStringLiteral("只有系统管理员才能维护账套。");
+    EXPECT_EQ(refusal(*guest, u"BackUpDataBase", {QStringLiteral("guest1"), QString(), 0}), refused);
+    setVersionDetail(QStringLiteral("20090101"));
+    EXPECT_EQ(guest->call(u"BackUpDataBase", {QStringLiteral("guest1"), QStringLiteral("测试账套"), 0}).args.at(2),
+              QVariant(qlonglong(0)));
+    EXPECT_TRUE(QFile::exists(server->folder() + QStringLiteral("/backup/guest1")));
+    // The rest of the maintenance stays behind the log-in.
+    EXPECT_EQ(refusal(*guest, u"UpdateData", {QStringLiteral("x")}), QStringLiteral("请先登录，再调用方法 UpdateData。"));
+    EXPECT_EQ(refusal(*guest, u"RestoreDataBase", {QStringLiteral("guest1")}), QStringLiteral("请先登录，再调用方法 RestoreDataBase。"));
+    guest->call(u"ChangeDB", {QStringLiteral("master")});
+    EXPECT_EQ(refusal(*guest, u"BackUpDataBase", {QStringLiteral("guest2"), QString(), 0}), refused);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AccountSetMethods, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });

@@ -83,6 +83,9 @@ private:
 
 // The data version a backup must carry to be restored here.
 inline constexpr char kAccountSetDataVersion[] = "8800";
+// The upgrade level (system value versionnoDetail) of an account set that
+// this server's schema made; an account set below it waits for its upgrade.
+inline constexpr char kAccountSetDetailVersion[] = "20120212";
 
 // Splits a schema script into statements: each ends with ";" at the end of
 // a line; "--" comment lines are dropped.

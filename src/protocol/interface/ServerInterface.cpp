@@ -69,7 +69,8 @@ QList<Method> buildTable()
         r(31, "GetPriceTrack", {{"szBTypeID", T, In}, {"szPTypeID", T, In}, {"szKTypeID", T, In}, {"vPrice", V, Out}}, B),
         r(30, "GetColNames", {{"AFormName", T, In}}, T),
         m(32, "GetUserPass", {{"nRet1", T, InOut}, {"nRet2", T, InOut}, {"nRet3", T, InOut}, {"nRet4", T, InOut}, {"nRet5", T, InOut}}),
-        m(33, "BackUpDataBase", {{"Param1", T, In}, {"Param2", T, In}, {"Param3", I, InOut}}),
+        // Before log-in only the backup of an account set that waits for its upgrade (the server checks).
+        m(33, "BackUpDataBase", {{"Param1", T, In}, {"Param2", T, In}, {"Param3", I, InOut}}, kBeforeLogin),
         m(34, "DeleteBackup", {{"Param1", V, In}}),
         m(35, "RestoreDataBase", {{"Param1", V, In}, {"nRet", I, Out}}),
         m(36, "UpdateData", {{"Param1", V, In}, {"Param2", I, Out}, {"ErrorMsg", V, Out}}),

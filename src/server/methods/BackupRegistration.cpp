@@ -3,6 +3,7 @@
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/engine/Engine.h"
+#include "db/procedures/system/SysValues.h"
 #include "server/accounts/BackupCatalogue.h"
 #include "server/session/MethodTable.h"
 #include "server/session/TVornServer.h"
@@ -32,10 +33,25 @@ QString currentAccountSet(MethodCall& call)
     return c.databaseName();
 }
 
+// The log-in wizard backs up an account set of an older upgrade level before
+// it is upgraded, and before anyone logged in to it (its operator table may
+// be of the older level). That one backup is allowed without a log-in;
+// everything else needs the administrator.
+void requireBackupRight(MethodCall& call)
+{
+    if (call.session.caller().loggedIn) {
+        call.session.requireAdministrator();
+        return;
+    }
+    db::Connection& c = call.session.connection();
+    if (c.isMaster() || db::readSysValue(c, QStringLiteral("versionnoDetail"), db::SysValueSide::Trade) >= QLatin1StringView(db::kAccountSetDetailVersion))
+        call.session.requireAdministrator(); // refuses: nobody is logged in
+}
+
 // BackUpDataBase(file name, account-set name, in/out result).
 void backUpDataBase(MethodCall& call)
 {
-    call.session.requireAdministrator();
+    requireBackupRight(call);
     const QString name = BackupCatalogue::plainName(call.text(0));
     if (name.isEmpty())
         throw MethodError(QStringLiteral("备份文件名 '%1' 不合法。").arg(call.text(0)));
