@@ -5,6 +5,7 @@
 #include "support/TestEngines.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 
 #include <gtest/gtest.h>
@@ -37,12 +38,41 @@ class RestoreCrashTest : public testing::TestWithParam<TestEngine> {};
 
 } // namespace
 
-// Run only as a child of the test below: restores and is killed on the way.
+// Run only as a child of the tests below: restores or backs up and is killed on the way.
 TEST(RestoreCrashChild, DISABLED_Restore)
 {
     auto engine = Engine::create(childSettings());
     engine->restoreAccountSet(qEnvironmentVariable("LEDRA_CHILD_SET"), qEnvironmentVariable("LEDRA_CHILD_FILE"));
 }
+
+TEST(RestoreCrashChild, DISABLED_Backup)
+{
+    auto engine = Engine::create(childSettings());
+    engine->backupAccountSet(qEnvironmentVariable("LEDRA_CHILD_SET"), qEnvironmentVariable("LEDRA_CHILD_FILE"));
+}
+
+namespace {
+
+// Runs one of the child tests above in a process of its own that is killed at the point.
+void runKilledChild(TestEngine engine, const char* point, const QString& folder, const QString& set, const QString& file,
+                    const char* childTest)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LEDRA_CRASH_AT"), QString::fromLatin1(point));
+    env.insert(QStringLiteral("LEDRA_CHILD_ENGINE"), engine == TestEngine::Postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"));
+    env.insert(QStringLiteral("LEDRA_CHILD_FOLDER"), folder);
+    env.insert(QStringLiteral("LEDRA_CHILD_SET"), set);
+    env.insert(QStringLiteral("LEDRA_CHILD_FILE"), file);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=RestoreCrashChild.") + QString::fromLatin1(childTest),
+                 QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << point << child.readAll().toStdString();
+}
+
+} // namespace
 
 TEST_P(RestoreCrashTest, AKilledRestoreLeavesACompleteAccountSet)
 {
@@ -58,18 +88,7 @@ TEST_P(RestoreCrashTest, AKilledRestoreLeavesACompleteAccountSet)
         if (GetParam() == TestEngine::Sqlite && QByteArray(point) == "restore:mid-swap")
             continue; // one rename: there is no middle
         setVersionDetail(set.engine(), set.name(), QStringLiteral("current"));
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LEDRA_CRASH_AT"), QString::fromLatin1(point));
-        env.insert(QStringLiteral("LEDRA_CHILD_ENGINE"), GetParam() == TestEngine::Postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"));
-        env.insert(QStringLiteral("LEDRA_CHILD_FOLDER"), dir.file(QStringLiteral("db")));
-        env.insert(QStringLiteral("LEDRA_CHILD_SET"), set.name());
-        env.insert(QStringLiteral("LEDRA_CHILD_FILE"), backup);
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=RestoreCrashChild.DISABLED_Restore"), QStringLiteral("--gtest_also_run_disabled_tests")});
-        ASSERT_TRUE(child.waitForFinished(120000));
-        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << point << child.readAll().toStdString();
+        runKilledChild(GetParam(), point, dir.file(QStringLiteral("db")), set.name(), backup, "DISABLED_Restore");
 
         // Whatever the moment, the account set opens and is one whole state.
         const QString state = versionDetail(set.engine(), set.name());
@@ -82,6 +101,25 @@ TEST_P(RestoreCrashTest, AKilledRestoreLeavesACompleteAccountSet)
         set.engine().restoreAccountSet(set.name(), backup);
         EXPECT_EQ(versionDetail(set.engine(), set.name()), "backed-up");
     }
+}
+
+TEST_P(RestoreCrashTest, AKilledBackupLeavesNoBackupAndTheAccountSetWhole)
+{
+    LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+    test::TempDir dir;
+    test::AccountSetFixture set(GetParam(), dir.file(QStringLiteral("db")));
+    setVersionDetail(set.engine(), set.name(), QStringLiteral("before-backup"));
+    const QString backup = dir.file(QStringLiteral("killed-backup"));
+    runKilledChild(GetParam(), "backup:mid-copy", dir.file(QStringLiteral("db")), set.name(), backup, "DISABLED_Backup");
+
+    EXPECT_FALSE(QFile::exists(backup)); // a half-written copy never takes the backup's name
+    EXPECT_EQ(versionDetail(set.engine(), set.name()), "before-backup");
+    // The same name backs up afterwards, and the copy restores.
+    set.engine().backupAccountSet(set.name(), backup);
+    set.engine().verifyBackup(backup);
+    setVersionDetail(set.engine(), set.name(), QStringLiteral("after-backup"));
+    set.engine().restoreAccountSet(set.name(), backup);
+    EXPECT_EQ(versionDetail(set.engine(), set.name()), "before-backup");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RestoreCrashTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

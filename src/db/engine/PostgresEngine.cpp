@@ -96,6 +96,7 @@ public:
              << QStringLiteral("--file") << partial << QStringLiteral("--dbname") << physicalName(name);
         try {
             runTool(QStringLiteral("pg_dump"), args);
+            crashPoint("backup:mid-copy");
         } catch (...) {
             QFile::remove(partial);
             throw;

@@ -1,5 +1,6 @@
 #include "db/engine/SqliteFiles.h"
 
+#include "db/engine/CrashPoint.h"
 #include "db/engine/DbError.h"
 #include "db/engine/Engine.h"
 
@@ -72,6 +73,7 @@ void copyDatabase(const QString& source, const QString& target)
         int rc = SQLITE_OK;
         do {
             rc = sqlite3_backup_step(backup, 4096); // pages at a time: writers are not locked out for long
+            crashPoint("backup:mid-copy");
         } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
         sqlite3_backup_finish(backup);
         if (rc != SQLITE_DONE) {
