@@ -19,20 +19,23 @@ protected:
     void SetUp() override
     {
         LEDRA_SKIP_UNLESS_ENGINE(GetParam());
-        m_engine = Engine::create(test::engineSettings(GetParam(), m_dir.path()));
+        EngineSettings settings = test::engineSettings(GetParam(), m_dir.path());
+        if (GetParam() == TestEngine::Postgres) {
+            // The cluster's maintenance database is shared with the tests running
+            // beside this one, whose account-set lists must not be touched: this
+            // test's "master" is a database of its own.
+            m_ownMaster = std::make_unique<test::AccountSetFixture>(GetParam(), m_dir.path());
+            settings.masterDatabase = Engine::physicalName(m_ownMaster->name());
+        }
+        m_engine = Engine::create(settings);
         m_master = m_engine->connect(QStringLiteral("master"));
-        // PostgreSQL's maintenance database is shared by all tests: start from an empty list.
-        m_master->execute(QStringLiteral("DROP TABLE IF EXISTS cwb_Zt"));
-        m_master->execute(QStringLiteral("DROP TABLE IF EXISTS ZtDb"));
     }
     void TearDown() override
     {
-        if (m_master) {
-            m_master->execute(QStringLiteral("DROP TABLE IF EXISTS cwb_Zt"));
-            m_master->execute(QStringLiteral("DROP TABLE IF EXISTS ZtDb"));
-        }
+        m_master.reset();
     }
     test::TempDir m_dir;
+    std::unique_ptr<test::AccountSetFixture> m_ownMaster;
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<Connection> m_master;
 };
