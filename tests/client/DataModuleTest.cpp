@@ -135,6 +135,11 @@ TEST_P(DataModule, AccountSetCachesAndTheFunctionTableLoad)
     dm().RecordFunctionUse(QStringLiteral("修改密码"));
     dm().RecordFunctionUse(QStringLiteral("账套选项"));
     dm().LoadSysOptions();
+    EXPECT_EQ(dm().GetManagerId(), QString::fromUtf16(test::kManagerId));
+    EXPECT_FALSE(dm().GetManagerName().isEmpty());
+    EXPECT_TRUE(dm().HasBillRestriction(11)); // the manager: no bill-type restriction is read
+    EXPECT_TRUE(dm().SetBillStyleDeleted(11, 1));
+    EXPECT_TRUE(dm().SetBillStyleDeleted(11, 0));
     // A statement with values answers the rows it changed, as one without does.
     EXPECT_EQ(dm().RunSQL(QString::fromUtf16(stmt::FunctionUse), {{QStringLiteral("caption"), QStringLiteral("账套选项")}}), 1);
     EXPECT_EQ(dm().RunSQL(QString::fromUtf16(stmt::FunctionUse), {{QStringLiteral("caption"), QStringLiteral("没有这个功能")}}), 0);

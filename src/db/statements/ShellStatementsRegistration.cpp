@@ -66,6 +66,17 @@ void registerShellStatements(Catalogues& c)
     write("MostUsedFunctions.ClearHidden",
           "DELETE FROM B_DQ_fuc WHERE Fuc_no IN (1029, 1790) AND (SELECT s.Stats FROM Xb_syscon s WHERE s.conid = 88) = 0",
           "drops the use counts of the foreign-currency functions while option 88 is off");
+    read("GetManagerName",
+         "SELECT e.wh_mc FROM B_ZYqx l JOIN etion e ON e.dataid = l.zcid WHERE l.ISMANAGER = 1 ORDER BY e.dataid",
+         "the name of the account set's manager");
+    read("GetManagerId",
+         "SELECT e.dataid FROM B_ZYqx l JOIN etion e ON e.dataid = l.zcid WHERE l.ISMANAGER = 1 ORDER BY e.dataid",
+         "the operator id of the account set's manager");
+    c.statements.add({.name = QStringLiteral("SetBillStyleDeleted"),
+                      .sql = QStringLiteral("UPDATE Xb_billstyle SET Deled = :value WHERE billstyle = :billstyle"),
+                      .description = QStringLiteral("marks a bill type deleted (1) or in use (0)"),
+                      .readOnly = false,
+                      .functionRight = 3094}); // 自定义单据设置
     write("RecordFunctionUse",
           "INSERT INTO B_DQ_fuc (zcid, Fuc_no, num) SELECT :sessionOperator, f.Fuc_no, 1 FROM B_fuclb f "
           "WHERE f.Fuc_no = (SELECT MIN(g.Fuc_no) FROM B_fuclb g WHERE g.Caption = :caption) "
