@@ -4,6 +4,8 @@
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QVBoxLayout>
 
+#include <utility>
+
 namespace ledra::controls {
 
 QString ButtonKind::applyKind(TBtnType kind, const QString& present)
@@ -123,14 +125,22 @@ void TGRadioGroup::SetItemIndex(int index)
 void TGRadioGroup::mousePressEvent(QMouseEvent* e)
 {
     QGroupBox::mousePressEvent(e);
-    Binding().fireHint(this);
+    // A press beside an item's text comes on from the item: one hint a press.
+    if (!std::exchange(m_itemPressed, false))
+        Binding().fireHint(this);
 }
 
 bool TGRadioGroup::eventFilter(QObject* watched, QEvent* event)
 {
-    // A press on one of the group's buttons is a press on the group.
-    if (event->type() == QEvent::MouseButtonPress && m_group->buttons().contains(qobject_cast<QAbstractButton*>(watched)))
-        Binding().fireHint(this);
+    // A press on one of the group's items is a press on the group.
+    if (m_group->buttons().contains(qobject_cast<QAbstractButton*>(watched))) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_itemPressed = true;
+            Binding().fireHint(this);
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_itemPressed = false;
+        }
+    }
     return QGroupBox::eventFilter(watched, event);
 }
 

@@ -97,6 +97,7 @@ protected:
 
 private:
     QButtonGroup* m_group;
+    bool m_itemPressed = false;
 };
 
 class TGGroupBox : public QGroupBox, public FormBound {
