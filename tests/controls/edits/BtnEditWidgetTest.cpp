@@ -244,6 +244,18 @@ TEST(BtnEditLook, LayoutFocusColourAndLabel)
     f.leave();
     EXPECT_EQ(f.edit->Edit()->palette().color(QPalette::Base), plain);
 
+    // The flat look shows the pick button only while the field has focus.
+    f.edit->SetBtnVisible(true);
+    f.edit->SetFlat(true);
+    EXPECT_FALSE(f.edit->Button()->isVisible());
+    EXPECT_EQ(f.edit->Edit()->y(), 3);
+    f.enter();
+    EXPECT_TRUE(f.edit->Button()->isVisible());
+    f.leave();
+    EXPECT_FALSE(f.edit->Button()->isVisible());
+    f.edit->SetFlat(false);
+    EXPECT_TRUE(f.edit->Button()->isVisible());
+
     f.edit->SetEnabled(false);
     EXPECT_FALSE(f.edit->Edit()->isEnabled());
     EXPECT_FALSE(f.edit->EditLabel()->isEnabled());
