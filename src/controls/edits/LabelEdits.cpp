@@ -45,9 +45,10 @@ TLabelComboBox::TLabelComboBox(QWidget* parent)
 }
 
 TLabelDate::TLabelDate(QWidget* parent)
-    : QDateEdit(parent)
+    : QDateTimeEdit(parent)
     , LabelledEditor(this, LabelHiding::HiddenWithEditor)
 {
+    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     setCalendarPopup(true);
 }
 

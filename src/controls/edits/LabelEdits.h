@@ -4,7 +4,7 @@
 #include "controls/edits/FormBound.h"
 
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 
@@ -56,8 +56,9 @@ public:
     explicit TLabelComboBox(QWidget* parent = nullptr);
 };
 
-// The date picker; its label also stays hidden while the picker is hidden.
-class TLabelDate : public QDateEdit, public LabelledEditor, public FormBound {
+// The date (or, with a time format, time) picker, showing "yyyy-MM-dd" at
+// creation; its label also stays hidden while the picker is hidden.
+class TLabelDate : public QDateTimeEdit, public LabelledEditor, public FormBound {
     Q_OBJECT
 public:
     explicit TLabelDate(QWidget* parent = nullptr);
