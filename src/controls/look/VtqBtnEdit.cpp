@@ -158,10 +158,13 @@ bool TVtqBtnEdit::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         break;
-    case QEvent::FocusOut:
-        if (OnExit)
+    case QEvent::FocusOut: {
+        // Another window or a menu taking the focus is no exit.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (OnExit && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             OnExit(this);
         break;
+    }
     default:
         break;
     }

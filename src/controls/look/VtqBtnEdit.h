@@ -54,7 +54,7 @@ public:
     // the edit.
     std::function<void(QKeyEvent* event, bool& consumed)> OnEditKeyDown;
     std::function<void(ChildKey& key)> OnCtrlKeyDown;
-    // The inner edit lost the focus.
+    // The inner edit lost the focus to another control of its window.
     std::function<void(TVtqBtnEdit* sender)> OnExit;
 
 protected:
