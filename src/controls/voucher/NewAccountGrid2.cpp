@@ -884,7 +884,11 @@ void TNewAccountGrid2::leaveEditor()
     const int row = m_store.rowOfLine(line);
     if (row != 0)
         memo->setText(m_coveredKind == 1 ? m_store.cellsAbstract(row) : m_store.subjectDisplay(row));
+    // Hiding the focused editor hands the focus on, possibly to the grid
+    // itself, which must not take that for the user entering it.
+    m_hidingEditor = true;
     m_editor->hide();
+    m_hidingEditor = false;
     memo->show();
 }
 
@@ -1231,6 +1235,8 @@ void TNewAccountGrid2::mousePressEvent(QMouseEvent* event)
 
 void TNewAccountGrid2::focusInEvent(QFocusEvent*)
 {
+    if (m_hidingEditor)
+        return;
     if (m_store.col() == 3 || m_store.col() == 4)
         m_store.setCol(1);
     const int line = m_store.row() - m_store.topRow() + 1;

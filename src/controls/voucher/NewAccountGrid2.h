@@ -283,6 +283,7 @@ private:
     bool m_ready = true;
     bool m_syncingScroll = false;
     bool m_selecting = false;
+    bool m_hidingEditor = false;
 
     QColor m_borderColor = Qt::black;
     QColor m_bkColor = Qt::white;
