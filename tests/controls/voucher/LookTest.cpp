@@ -229,14 +229,6 @@ TEST(REdit, TypingPasteExitAndSideButton)
     EXPECT_EQ(edit.text(), QStringLiteral("12.5"));
     EXPECT_EQ(beeps, 1);
 
-    // Pasted text with letters is refused whole, with the filter's beep.
-    QGuiApplication::clipboard()->setText(QStringLiteral("7x"));
-    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(edit.text(), QStringLiteral("12.5"));
-    EXPECT_EQ(beeps, 2);
-    QGuiApplication::clipboard()->setText(QStringLiteral("6"));
-    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(edit.text(), QStringLiteral("12.56"));
 
     edit.setText(QStringLiteral("3.456"));
     next.setFocus();
@@ -301,4 +293,21 @@ TEST(VtqBtnEdit, LayoutKeysAndButton)
 
     edit.SetBKColor(Qt::cyan);
     EXPECT_EQ(edit.BKColor(), QColor(Qt::cyan));
+}
+
+TEST(REdit, PasteWithLettersIsRefused)
+{
+    // Fault: a paste slipped letters past the number filter that typing obeys.
+    TREdit edit;
+    int beeps = 0;
+    edit.Beep = [&] { ++beeps; };
+    edit.SetR_DataType(look::TDataType::r_Money);
+    edit.setText(QStringLiteral("12.5"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("7x"));
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), QStringLiteral("12.5"));
+    EXPECT_EQ(beeps, 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("6"));
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), QStringLiteral("12.56"));
 }

@@ -160,15 +160,42 @@ TEST_F(GridFixture, EqualBalancesAndSpaceSwaps)
     EXPECT_EQ(grid.Col(), 4);
     EXPECT_TRUE(grid.lendCell(1)->hasFocus());
     EXPECT_GE(selected, 1);
+}
 
-    // A read-only voucher neither balances nor swaps.
+TEST_F(GridFixture, ReadOnlyAndLockedLinesNeitherBalanceNorSwap)
+{
+    // Fault: space and "=" rewrote the amounts of a read-only voucher or a locked line.
+    fill({{500, 0}, {0, 80}});
+    click(grid.lendCell(2));
     grid.SetReadOnly(true);
-    QTest::keyClick(grid.lendCell(1), Qt::Key_Space);
-    QTest::keyClick(grid.lendCell(1), Qt::Key_Equal);
+    QTest::keyClick(grid.lendCell(2), Qt::Key_Space);
+    QTest::keyClick(grid.lendCell(2), Qt::Key_Equal);
     grid.SwapDebitLendCurrent();
     grid.AutoBalanceCurrent();
-    EXPECT_DOUBLE_EQ(grid.Cells_Lend(1), 80.0);
-    EXPECT_DOUBLE_EQ(grid.Cells_Debit(1), 0.0);
+    EXPECT_DOUBLE_EQ(grid.Cells_Lend(2), 80.0);
+    EXPECT_DOUBLE_EQ(grid.Cells_Debit(2), 0.0);
+    grid.SetReadOnly(false);
+    grid.SetRowEditable(2, false);
+    QTest::keyClick(grid.lendCell(2), Qt::Key_Equal);
+    grid.SwapDebitLendCurrent();
+    EXPECT_DOUBLE_EQ(grid.Cells_Lend(2), 80.0);
+    grid.SetRowEditable(2, true);
+    grid.AutoBalanceCurrent();
+    EXPECT_DOUBLE_EQ(grid.Cells_Lend(2), 500.0);
+}
+
+TEST_F(GridFixture, StoredLineWithBothAmountsIsShownAsStored)
+{
+    // Fault: showing a stored line with both amounts raised the one-side warning and showed a credit of 0.
+    fill({{100, 40}});
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(grid.debitCell(1)->Caption(), QStringLiteral("100.00"));
+    EXPECT_EQ(grid.lendCell(1)->Caption(), QStringLiteral("40.00"));
+    // Typing still keeps to one side.
+    click(grid.lendCell(1));
+    type(grid.lendCell(1), QStringLiteral("1"));
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_DOUBLE_EQ(grid.Cells_Lend(1), 40.0);
 }
 
 TEST_F(GridFixture, TabEnterAndDownThroughTheLines)
@@ -227,15 +254,23 @@ TEST_F(GridFixture, TabEnterAndDownThroughTheLines)
     EXPECT_EQ(grid.scrollBar()->value(), 8);
 }
 
-TEST_F(GridFixture, EditorKeepsWhatIsTypedAndFollowsReadOnly)
+TEST_F(GridFixture, TypedAbstractIsKeptWithoutAnOwner)
 {
+    // Fault: an abstract typed in the editor was lost when the focus moved and no owner committed it.
     fill({{1, 0}, {0, 1}});
     click(grid.abstractMemo(1));
     editorEdit()->insert(QStringLiteral("收款"));  // as an input method commits it
-    // Without an owner the typed abstract stays in its line when the focus moves.
     click(grid.debitCell(2));
     EXPECT_EQ(grid.Cells_Abstract(1), QStringLiteral("收款"));
     EXPECT_EQ(grid.memoText(1, 1), QStringLiteral("收款"));
+}
+
+TEST_F(GridFixture, EditorGoesToItsOwnerAndFollowsReadOnly)
+{
+    fill({{1, 0}, {0, 1}});
+    grid.SetCells_Abstract(1, QStringLiteral("收款"));
+    click(grid.abstractMemo(1));
+    EXPECT_EQ(grid.EditText(), QStringLiteral("收款"));
 
     // With an owner, its exit handler sees the row the text was typed in.
     int exitRow = 0;

@@ -197,3 +197,12 @@ TEST(VoucherEditCore, RulesGeometryAndSmallRules)
     EXPECT_EQ(acceptedHeaderFont(QStringLiteral("宋体"), QStringLiteral("Sans"), installed), QStringLiteral("Sans"));
     EXPECT_EQ(acceptedHeaderFont(QStringLiteral("Sans"), QString(), installed), QStringLiteral("宋体"));
 }
+
+TEST(VoucherEditCore, AmountThatRoundsToZeroIsABlackZero)
+{
+    // Fault: a tiny negative amount showed a red zero (-0.00) although the amount is zero.
+    VoucherEditCore e;
+    ASSERT_TRUE(e.setValue(-0.001));
+    EXPECT_FALSE(e.redWord());
+    EXPECT_EQ(e.caption(), QStringLiteral("0.00"));
+}
