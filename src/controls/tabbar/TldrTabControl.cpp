@@ -84,19 +84,20 @@ TabStripModel::TextWidth TldrTabControlTopPanel::textWidth() const
     return [this](const QString& caption) { return captionWidth(caption); };
 }
 
-// Left end, stretched middle and right end, each a third of the picture.
+// Left end, stretched middle and right end, each a third of the picture,
+// drawn at the picture's own height from the rectangle's top.
 void TldrTabControlTopPanel::drawTab(QPainter& p, const QPixmap& pic, const QRect& rect) const
 {
     if (pic.isNull() || rect.isEmpty())
         return;
     const int part = pic.width() / 3;
     const int h = pic.height();
+    const int top = rect.top();
     p.save();
-    p.setClipRect(rect);
-    p.drawPixmap(QRect(rect.left() + part, rect.top(), rect.width() - 2 * part, rect.height()), pic,
-                 QRect(part, 0, pic.width() - 2 * part, h));
-    p.drawPixmap(QRect(rect.left(), rect.top(), part, rect.height()), pic, QRect(0, 0, part, h));
-    p.drawPixmap(QRect(rect.right() + 1 - part, rect.top(), part, rect.height()), pic, QRect(pic.width() - part, 0, part, h));
+    p.setClipRect(QRect(rect.left(), top, rect.width(), h));
+    p.drawPixmap(QRect(rect.left() + part, top, rect.width() - 2 * part, h), pic, QRect(part, 0, pic.width() - 2 * part, h));
+    p.drawPixmap(QRect(rect.left(), top, part, h), pic, QRect(0, 0, part, h));
+    p.drawPixmap(QRect(rect.right() + 1 - part, top, part, h), pic, QRect(pic.width() - part, 0, part, h));
     p.restore();
 }
 
