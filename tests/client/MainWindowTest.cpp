@@ -14,6 +14,7 @@
 
 #include <QtGui/QFontDatabase>
 #include <QtGui/QImage>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -156,6 +157,16 @@ TEST_F(MainWindow, TheTabsMirrorTheOpenWindows)
     EXPECT_EQ(bar->Tabs(), (QStringList{"主界面", "科目余额表", "销售单"}));
     EXPECT_EQ(bar->Tabs().value(bar->TabIndex()), "科目余额表"); // the active one
     EXPECT_EQ(frame->childWindowCount(), 4);
+
+    // A click on a tab brings its window forward.
+    frame->show();
+    QApplication::processEvents();
+    controls::TldrTabControlTopPanel* strip = bar->strip();
+    strip->repaint();
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->model().tabRects().value(2).center());
+    ASSERT_NE(frame->mdiArea()->activeSubWindow(), nullptr);
+    EXPECT_EQ(frame->mdiArea()->activeSubWindow()->windowTitle(), "销售单");
+    EXPECT_EQ(bar->Tabs().value(bar->TabIndex()), "销售单");
 }
 
 TEST_F(MainWindow, AServerThatIsGoneEndsTheProgramWithTheWatchMessage)
