@@ -10,9 +10,11 @@
 #include "common/routines/ConfigFile.h"
 #include "common/routines/TextHelpers.h"
 #include "controls/plain/TSupGrids.h"
+#include "controls/tabbar/TldrTabControl.h"
 
 #include <QtGui/QFontDatabase>
 #include <QtGui/QImage>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -21,7 +23,6 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -152,12 +153,20 @@ TEST_F(MainWindow, TheTabsMirrorTheOpenWindows)
         frame->mdiArea()->addSubWindow(w)->show();
     }
     frame->rebuildTabs();
-    QStringList tabs;
-    for (int i = 0; i < frame->tabBar()->count(); ++i)
-        tabs.append(frame->tabBar()->tabText(i));
-    EXPECT_EQ(tabs, (QStringList{"主界面", "科目余额表", "销售单"}));
-    EXPECT_EQ(frame->tabBar()->tabText(frame->tabBar()->currentIndex()), "科目余额表"); // the active one
+    const controls::TldrTabControl* bar = frame->tabBar();
+    EXPECT_EQ(bar->Tabs(), (QStringList{"主界面", "科目余额表", "销售单"}));
+    EXPECT_EQ(bar->Tabs().value(bar->TabIndex()), "科目余额表"); // the active one
     EXPECT_EQ(frame->childWindowCount(), 4);
+
+    // A click on a tab brings its window forward.
+    frame->show();
+    QApplication::processEvents();
+    controls::TldrTabControlTopPanel* strip = bar->strip();
+    strip->repaint();
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->model().tabRects().value(2).center());
+    ASSERT_NE(frame->mdiArea()->activeSubWindow(), nullptr);
+    EXPECT_EQ(frame->mdiArea()->activeSubWindow()->windowTitle(), "销售单");
+    EXPECT_EQ(bar->Tabs().value(bar->TabIndex()), "销售单");
 }
 
 TEST_F(MainWindow, AServerThatIsGoneEndsTheProgramWithTheWatchMessage)

@@ -2,6 +2,8 @@
 
 #include "client/core/TdmClient.h"
 #include "common/routines/TextHelpers.h"
+#include "controls/tabbar/MdiTabLink.h"
+#include "controls/tabbar/TldrTabControl.h"
 #include "forms/messages/Messages.h"
 #include "protocol/interface/ServerInterface.h"
 
@@ -14,18 +16,9 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
-#include <QtWidgets/QTabBar>
 #include <QtWidgets/QVBoxLayout>
 
 namespace ledra::client {
-namespace {
-
-QString handleText(const QWidget* w)
-{
-    return QString::number(quintptr(w));
-}
-
-} // namespace
 
 TfrmMain::TfrmMain(TdmClient& dm, const EntryRegistry& entries, Options options)
     : m_dm(dm)
@@ -42,10 +35,16 @@ TfrmMain::TfrmMain(TdmClient& dm, const EntryRegistry& entries, Options options)
     layout->setSpacing(0);
     m_mdi = new QMdiArea(centre);
     m_mdi->setObjectName(QStringLiteral("ClientArea"));
-    m_tabs = new QTabBar(centre);
+    m_tabs = new controls::TldrTabControl(centre);
     m_tabs->setObjectName(QStringLiteral("ldrTab"));
-    m_tabs->setShape(QTabBar::RoundedSouth);
-    m_tabs->setExpanding(false);
+    m_tabs->setFixedHeight(21);
+    m_tabs->setBorderColor(Qt::black);
+    QFont tabFont = m_tabs->font();
+    tabFont.setPointSize(8);
+    m_tabs->setFont(tabFont);
+    m_tabs->setLeftMargin(0);
+    m_tabs->setTabIndex(0);
+    m_tabLink = new controls::MdiTabLink(*m_tabs, *m_mdi, this);
     layout->addWidget(m_mdi, 1);
     layout->addWidget(m_tabs);
     setCentralWidget(centre);
@@ -60,9 +59,6 @@ TfrmMain::TfrmMain(TdmClient& dm, const EntryRegistry& entries, Options options)
 
     createSystemMenu();
     showMenus(false);
-
-    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { rebuildTabs(); });
-    connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int index) { tabActivated(index); });
 
     m_timer1.setInterval(m_options.watchIntervalMs);
     m_timer2.setInterval(m_options.taskIntervalMs);
@@ -333,59 +329,7 @@ void TfrmMain::timer2()
 
 void TfrmMain::rebuildTabs()
 {
-    if (m_rebuildingTabs)
-        return;
-    m_rebuildingTabs = true;
-    while (m_tabs->count() > 0)
-        m_tabs->removeTab(0);
-    const QList<QMdiSubWindow*> children = m_mdi->subWindowList(QMdiArea::CreationOrder);
-    for (qsizetype i = children.size() - 1; i >= 0; --i) {
-        const QString caption = children[i]->windowTitle();
-        if (caption.isEmpty() || caption.startsWith(u'f', Qt::CaseInsensitive))
-            continue;
-        const int tab = m_tabs->addTab(caption);
-        m_tabs->setTabData(tab, handleText(children[i]));
-    }
-    for (int t = 1; t < m_tabs->count(); ++t) {
-        if (m_tabs->tabText(t) == u"主界面") {
-            m_tabs->moveTab(t, 0);
-            break;
-        }
-    }
-    selectActiveTab();
-    m_rebuildingTabs = false;
-}
-
-void TfrmMain::selectActiveTab()
-{
-    const QString active = m_mdi->activeSubWindow() ? handleText(m_mdi->activeSubWindow()) : QString();
-    int index = -1;
-    for (int t = 0; t < m_tabs->count() && !active.isEmpty(); ++t)
-        if (m_tabs->tabData(t).toString() == active)
-            index = t;
-    const bool was = m_rebuildingTabs;
-    m_rebuildingTabs = true;
-    m_tabs->setCurrentIndex(index);
-    m_rebuildingTabs = was;
-}
-
-void TfrmMain::tabActivated(int index)
-{
-    if (index < 0 || index >= m_tabs->count())
-        return;
-    const QString wanted = m_tabs->tabData(index).toString();
-    const QList<QMdiSubWindow*> children = m_mdi->subWindowList(QMdiArea::CreationOrder);
-    for (qsizetype i = children.size() - 1; i >= 0; --i) {
-        QMdiSubWindow* w = children[i];
-        if (w->windowTitle().isEmpty() || handleText(w).compare(wanted, Qt::CaseInsensitive) != 0)
-            continue;
-        if (w->isMinimized())
-            w->showMaximized();
-        else
-            w->show();
-        m_mdi->setActiveSubWindow(w);
-        break;
-    }
+    m_tabLink->rebuildTabs();
 }
 
 } // namespace ledra::client

@@ -13,7 +13,11 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QTabBar;
+
+namespace ledra::controls {
+class MdiTabLink;
+class TldrTabControl;
+} // namespace ledra::controls
 
 namespace ledra::client {
 
@@ -40,7 +44,7 @@ public:
     FunctionDispatcher& dispatcher() { return m_dispatcher; }
     MainShell& shell() { return m_shell; }
     QMdiArea* mdiArea() const { return m_mdi; }
-    QTabBar* tabBar() const { return m_tabs; }
+    controls::TldrTabControl* tabBar() const { return m_tabs; }
     QLabel* statusPanel(int i) const { return m_panels[std::size_t(i)]; }
     // Set once the first log-in and the steps after it are done.
     bool ready() const { return m_ready; }
@@ -72,8 +76,6 @@ private:
     QMenu* buildMenu(const MenuNode& node, QWidget* parent);
     void fillMostUsed();
     void businessEntry();
-    void selectActiveTab();
-    void tabActivated(int index);
     void timer1();
     void timer2();
     void run(const QString& routine, const QVariantList& args, const QString& caption);
@@ -83,7 +85,8 @@ private:
     MainShell m_shell;
     Options m_options;
     QMdiArea* m_mdi = nullptr;
-    QTabBar* m_tabs = nullptr;
+    controls::TldrTabControl* m_tabs = nullptr;
+    controls::MdiTabLink* m_tabLink = nullptr;
     std::array<QLabel*, 4> m_panels{};
     QMenu* m_system = nullptr;
     QMenu* m_tools = nullptr;
@@ -100,7 +103,6 @@ private:
     bool m_shown = false;
     bool m_ready = false;
     bool m_quitting = false;
-    bool m_rebuildingTabs = false;
 };
 
 } // namespace ledra::client

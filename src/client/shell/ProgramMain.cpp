@@ -8,6 +8,7 @@
 #include "client/shell/TExceptionProcess.h"
 #include "client/shell/TfrmSplash.h"
 #include "common/format/FileRoutines.h"
+#include "controls/panels/TdmImageList.h"
 #include "forms/messagebox/TfrmMessageBox.h"
 
 #include <QtCore/QCoreApplication>
@@ -59,10 +60,11 @@ int ProgramMain(int argc, char** argv)
     splash->repaint();
     splash->ShowStatus(QStringLiteral("正在装入系统，请稍后..."));
 
-    // 5. The data module (its creation connects nothing) and the entry
-    // routines of the areas built in.
+    // 5. The data module (its creation connects nothing), the shared image
+    // lists, and the entry routines of the areas built in.
     TdmClient dm(GetExeDir());
     forms::setMessageTexts(&dm.tables());
+    controls::TdmImageList dmImageList;
     EntryRegistry entries;
     registerAllEntries(entries);
 
@@ -80,7 +82,7 @@ int ProgramMain(int argc, char** argv)
         return ShowLogin(dm, runner, nullptr, 0, &frame);
     };
     TfrmMain frmMain(dm, entries, std::move(options));
-    shellContext() = {&dm, &frmMain};
+    shellContext() = {&dm, &dmImageList, &frmMain};
     frmMain.showMaximized();
 
     // 8. The message loop.

@@ -3,6 +3,10 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+namespace ledra::controls {
+class TdmImageList;
+} // namespace ledra::controls
+
 namespace ledra::client {
 
 class TdmClient;
@@ -16,10 +20,11 @@ int ProgramMain(int argc, char** argv);
 // "--data-dir=<folder>"); empty for the default (the user's data folder).
 QString dataDirArgument(const QStringList& args);
 
-// The program's single data module and main window while the message loop
+// The program's single data module, image lists and main window while the message loop
 // runs (nullptr before and after): what the shell's own entry routines use.
 struct ShellContext {
     TdmClient* dm = nullptr;
+    controls::TdmImageList* imageList = nullptr;
     TfrmMain* frame = nullptr;
 };
 ShellContext& shellContext();

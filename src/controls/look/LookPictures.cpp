@@ -13,13 +13,13 @@ QBitmap lookPattern(int index)
 {
     if (index < 0 || index > look::kLastPattern)
         return QBitmap();
-    const QImage picture(QStringLiteral(":/look/pattern%1.xpm").arg(index, 2, 10, QLatin1Char('0')));
+    const QImage picture(QStringLiteral(":/controls/look/pictures/pattern%1.xpm").arg(index, 2, 10, QLatin1Char('0')));
     return QBitmap::fromImage(picture.convertToFormat(QImage::Format_Mono));
 }
 
 QPixmap pickArrowGlyph()
 {
-    return QPixmap(QStringLiteral(":/look/pickarrow.xpm"));
+    return QPixmap(QStringLiteral(":/controls/look/pictures/pickarrow.xpm"));
 }
 
 QColor buttonFaceColour()

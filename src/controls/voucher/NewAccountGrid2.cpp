@@ -472,54 +472,38 @@ void TNewAccountGrid2::SetMoneyWidth(int width)
     }
 }
 
-namespace {
-
-void setCaptionText(QString& field, const QString& text, QLabel* label)
+void TNewAccountGrid2::changeCaption(QString& stored, QLabel* label, const QString& text)
 {
-    field = text;
+    if (text == stored)
+        return;
+    stored = text;
     label->setText(text);
+    centreCaptions();
 }
-
-} // namespace
 
 void TNewAccountGrid2::SetTotalText(const QString& text)
 {
-    if (text != m_totalText) {
-        setCaptionText(m_totalText, text, m_totalCaption);
-        centreCaptions();
-    }
+    changeCaption(m_totalText, m_totalCaption, text);
 }
 
 void TNewAccountGrid2::SetSubjectText(const QString& text)
 {
-    if (text != m_subjectText) {
-        setCaptionText(m_subjectText, text, m_subjectCaption);
-        centreCaptions();
-    }
+    changeCaption(m_subjectText, m_subjectCaption, text);
 }
 
 void TNewAccountGrid2::SetAbstractText(const QString& text)
 {
-    if (text != m_abstractText) {
-        setCaptionText(m_abstractText, text, m_abstractCaption);
-        centreCaptions();
-    }
+    changeCaption(m_abstractText, m_abstractCaption, text);
 }
 
 void TNewAccountGrid2::SetDebitText(const QString& text)
 {
-    if (text != m_debitText) {
-        setCaptionText(m_debitText, text, m_debitCaption);
-        centreCaptions();
-    }
+    changeCaption(m_debitText, m_debitCaption, text);
 }
 
 void TNewAccountGrid2::SetLendText(const QString& text)
 {
-    if (text != m_lendText) {
-        setCaptionText(m_lendText, text, m_lendCaption);
-        centreCaptions();
-    }
+    changeCaption(m_lendText, m_lendCaption, text);
 }
 
 void TNewAccountGrid2::SetLabelBtypeCaption(const QString& caption)

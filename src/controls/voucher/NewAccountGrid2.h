@@ -211,6 +211,8 @@ private:
     void createControls();
     void applyLayout();
     void centreCaptions();
+    // Stores a caption text, shows it and centres the captions again; nothing when unchanged.
+    void changeCaption(QString& stored, QLabel* label, const QString& text);
     void applyLabelOptions();
     void refreshRemarks();
     void syncView();
