@@ -8,6 +8,8 @@
 #include "client/shell/TExceptionProcess.h"
 #include "client/shell/TfrmSplash.h"
 #include "common/format/FileRoutines.h"
+#include "common/format/ButtonCaptions.h"
+#include "controls/edits/model/ButtonKinds.h"
 #include "controls/panels/TdmImageList.h"
 #include "forms/messagebox/TfrmMessageBox.h"
 
@@ -64,6 +66,12 @@ int ProgramMain(int argc, char** argv)
     // lists, and the entry routines of the areas built in.
     TdmClient dm(GetExeDir());
     forms::setMessageTexts(&dm.tables());
+    // Buttons take their captions from the account set's button table once
+    // it is loaded, the fixed captions until then.
+    controls::setButtonCaptionSource([&dm](int kind) {
+        const QString caption = dm.tables().buttonType(kind).Caption;
+        return caption.isEmpty() ? ButtonCaption(kind) : caption;
+    });
     controls::TdmImageList dmImageList;
     EntryRegistry entries;
     registerAllEntries(entries);
@@ -88,6 +96,7 @@ int ProgramMain(int argc, char** argv)
     // 8. The message loop.
     const int code = app.exec();
     shellContext() = {};
+    controls::setButtonCaptionSource({});
     forms::setMessageTexts(nullptr);
     forms::setMessagePresenter(nullptr);
     return code;
