@@ -14,6 +14,7 @@
 #include "controls/look/VtqBtnEdit.h"
 #include "controls/voucher/VtqVoucherEdit.h"
 
+#include <QtCore/QScopedValueRollback>
 #include <QtGui/QFocusEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -563,6 +564,8 @@ void TNewAccountGrid2::showLine(int v)
     m_outCells[i]->setEnabled(shows);
     m_abstractMemos[i]->setText(shows ? m_store.cellsAbstract(row) : QString());
     m_subjectMemos[i]->setText(shows ? m_store.subjectDisplay(row) : QString());
+    if (m_editorShown && m_coveredLine == v && shows)
+        followStoreInEditor(row);
     m_debit[i]->SetCaption(shows ? m_store.cells(voucher::kColDebit, row) : QString());
     m_lend[i]->SetCaption(shows ? m_store.cells(voucher::kColLend, row) : QString());
     TOutMoneyEdit* out = m_outCells[i];
@@ -831,22 +834,34 @@ void TNewAccountGrid2::showEditor(int line, int kind)
     m_coveredLine = line;
     m_coveredKind = kind;
     VoucherLineMemo* memo = (kind == 1 ? m_abstractMemos : m_subjectMemos)[std::size_t(line - 1)];
-    memo->hide();
+    {
+        // Hiding the focused memo hands the focus on to the next cell, which
+        // must not take that for the user selecting it.
+        const QScopedValueRollback selecting(m_selecting, true);
+        const QScopedValueRollback hiding(m_hidingEditor, true);
+        memo->hide();
+    }
     m_editor->setGeometry(memo->x(), memo->y(), memo->width(), m_layout.editor.height());
     const int row = m_store.rowOfLine(line);
-    if (kind == 1) {
-        m_editor->SetText(memo->text());
-        m_editor->SetMaxLength(m_abstractMaxLength);
-    } else {
-        m_editor->SetText(m_store.cellsSubjectCode(row));
-        m_editor->SetMaxLength(0);
-    }
+    m_editorGivenText = kind == 1 ? memo->text() : m_store.cellsSubjectCode(row);
+    m_editor->SetText(m_editorGivenText);
+    m_editor->SetMaxLength(kind == 1 ? m_abstractMaxLength : 0);
     m_editor->setProperty("tag", line);
     updateReadOnlyState();
     m_editor->raise();
     m_editor->show();
     m_editorShown = true;
     m_editor->InnerEdit()->setFocus(Qt::OtherFocusReason);
+}
+
+void TNewAccountGrid2::followStoreInEditor(int row)
+{
+    // The editor covers the cell: while nothing was typed into it, it shows
+    // what the store now holds, as the covered memo would.
+    if (m_editor->Text() != m_editorGivenText)
+        return;
+    m_editorGivenText = m_coveredKind == 1 ? m_store.cellsAbstract(row) : m_store.cellsSubjectCode(row);
+    m_editor->SetText(m_editorGivenText);
 }
 
 void TNewAccountGrid2::leaveEditor()

@@ -213,6 +213,7 @@ private:
     void centreCaptions();
     // Stores a caption text, shows it and centres the captions again; nothing when unchanged.
     void changeCaption(QString& stored, QLabel* label, const QString& text);
+    void followStoreInEditor(int row);
     void applyLabelOptions();
     void refreshRemarks();
     void syncView();
@@ -286,6 +287,7 @@ private:
     bool m_syncingScroll = false;
     bool m_selecting = false;
     bool m_hidingEditor = false;
+    QString m_editorGivenText; // what the in-place editor was given to show
 
     QColor m_borderColor = Qt::black;
     QColor m_bkColor = Qt::white;

@@ -115,6 +115,28 @@ TEST_F(GridFixture, FixedSizeAndStoreShownInTheCells)
     EXPECT_DOUBLE_EQ(grid.debitTotalCell()->Value(), 20.0);
 }
 
+TEST_F(GridFixture, TheFirstLineShowsItsAccountWhenTheGridIsShown)
+{
+    // Fault: hiding the focused abstract memo for the editor passed the focus to the
+    // account memo, which then took the editor and stayed hidden.
+    TNewAccountGrid2 fresh;
+    fresh.SetRowCount(2);
+    fresh.SetCells_SubjectCode(1, QStringLiteral("1001"));
+    fresh.SetCells_Subject(1, QStringLiteral("库存现金"));
+    fresh.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    EXPECT_FALSE(fresh.subjectMemo(1)->isHidden());
+    EXPECT_TRUE(fresh.abstractMemo(1)->isHidden()); // the editor covers it
+    EXPECT_EQ(fresh.editor()->geometry().topLeft(), fresh.abstractMemo(1)->geometry().topLeft());
+    // The editor shows what the store gets while nothing is typed, and keeps what is typed.
+    fresh.SetCells_Abstract(1, QStringLiteral("收款"));
+    EXPECT_EQ(fresh.EditText(), QStringLiteral("收款"));
+    fresh.editor()->InnerEdit()->end(false);
+    QTest::keyClicks(fresh.editor()->InnerEdit(), QStringLiteral("x"));
+    fresh.SetCells_Abstract(1, QStringLiteral("付款"));
+    EXPECT_EQ(fresh.EditText(), QStringLiteral("收款x"));
+}
+
 TEST_F(GridFixture, TypedAmountsFollowTheOneSideRule)
 {
     fill({{100, 0}, {0, 0}});
