@@ -28,7 +28,7 @@ TAccountGridBarNew::TAccountGridBarNew(AccountGridModel& model, QWidget* parent)
     f.setPixelSize(12);
     setFont(f);
     setMouseTracking(true);
-    setAutoFillBackground(false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&m_model, &AccountGridModel::headChanged, this, qOverload<>(&QWidget::update));
 }
 

@@ -13,14 +13,30 @@ namespace {
 
 constexpr int kLine = AccountGridModel::kLineWidth;
 
-int textFlags(AccountCellAlign align)
+// Single-line cell text placed by hand: laying it out through a text
+// rectangle costs more than the rest of a screen together. The clip is only
+// set for a text wider than its cell.
+void drawCellText(QPainter& p, const QRect& cell, AccountCellAlign align, const QString& text)
 {
-    switch (align) {
-    case AccountCellAlign::Right: return int(Qt::AlignRight | Qt::AlignVCenter);
-    case AccountCellAlign::Center: return int(Qt::AlignCenter);
-    case AccountCellAlign::Left: break;
+    const QRect r = cell.adjusted(2, 0, -2, 0);
+    const QFontMetrics fm = p.fontMetrics();
+    const int width = fm.horizontalAdvance(text);
+    int x = r.left();
+    if (width <= r.width()) {
+        if (align == AccountCellAlign::Right)
+            x = r.right() + 1 - width;
+        else if (align == AccountCellAlign::Center)
+            x = r.left() + (r.width() - width) / 2;
     }
-    return int(Qt::AlignLeft | Qt::AlignVCenter);
+    const int y = r.top() + (r.height() - fm.height()) / 2 + fm.ascent();
+    if (width > r.width()) {
+        p.save();
+        p.setClipRect(cell, Qt::IntersectClip);
+        p.drawText(x, y, text);
+        p.restore();
+    } else {
+        p.drawText(x, y, text);
+    }
 }
 
 } // namespace
@@ -31,6 +47,7 @@ TAccountGridd::TAccountGridd(AccountGridModel& model, QWidget* parent) : QAbstra
     f.setPixelSize(12);
     setFont(f);
     setFrameShape(QFrame::NoFrame);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -212,6 +229,9 @@ void TAccountGridd::paintEvent(QPaintEvent*)
     const QColor fixedLine(0x80, 0x80, 0x80);
     const QColor cellLine(0xc0, 0xc0, 0xc0);
     bool fontChanged = false;
+    std::vector<QLine> cellLines;
+    std::vector<QLine> fixedLines;
+    cellLines.reserve(cols.size() * rows.size() * 2);
 
     for (const auto& [row, ry] : rows) {
         const std::optional<TColor> rowFill = m_model.rowColor(row);
@@ -245,18 +265,22 @@ void TAccountGridd::paintEvent(QPaintEvent*)
                     fontChanged = false;
                 }
                 p.setPen(color);
-                p.drawText(r.adjusted(2, 0, -2, 0), textFlags(m_model.bodyAlign(c.col)) | Qt::TextSingleLine, text);
+                drawCellText(p, r, m_model.bodyAlign(c.col), text);
             }
             // The grid lines right of and below the cell.
             const bool vert = fixed ? options.testFlag(GridOption::goFixedVertLine) : options.testFlag(GridOption::goVertLine);
             const bool horz = fixed ? options.testFlag(GridOption::goFixedHorzLine) : options.testFlag(GridOption::goHorzLine);
-            p.setPen(fixed ? fixedLine : cellLine);
+            std::vector<QLine>& lines = fixed ? fixedLines : cellLines;
             if (vert)
-                p.drawLine(c.x + c.w, ry, c.x + c.w, ry + rh);
+                lines.emplace_back(c.x + c.w, ry, c.x + c.w, ry + rh);
             if (horz)
-                p.drawLine(c.x, ry + rh, c.x + c.w, ry + rh);
+                lines.emplace_back(c.x, ry + rh, c.x + c.w, ry + rh);
         }
     }
+    p.setPen(cellLine);
+    p.drawLines(cellLines.data(), int(cellLines.size()));
+    p.setPen(fixedLine);
+    p.drawLines(fixedLines.data(), int(fixedLines.size()));
     if (hasFocus()) {
         const QRect current = cellRect(m_model.Col(), m_model.Row());
         if (!current.isEmpty() && m_model.Row() >= fixedRows) {
