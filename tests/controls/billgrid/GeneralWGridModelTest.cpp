@@ -3,6 +3,7 @@
 #include "WGridFixture.h"
 
 #include "common/data/DataPacket.h"
+#include "common/format/NumberRead.h"
 
 #include <QtCore/QDateTime>
 
@@ -311,4 +312,19 @@ TEST(WGridLayout, GridsWithoutNameShareOneSlotAndShortListsFallBack)
     b.ApplyFieldList();
     EXPECT_EQ(b.VisibleOrder().size(), 3) << "two visible columns give the definitions' order back";
     EXPECT_EQ(b.ColumnWidth(1), 91) << "the widths read stay";
+}
+
+TEST(WGridTotals, ColumnTotalsReadEveryTextAsTheNumberRoutinesDo)
+{
+    // Totals read plain decimal texts on a fast path; it must round exactly as
+    // StrToFloat4 does and leave every other text to it.
+    const std::vector<const char16_t*> texts{u"0.00005", u"-0.00005", u"12.34564999", u"-7", u"1e3", u" 5",
+                                             u"99999999999.9999", u"123456789012.5", u"1.2.3", u"-", u".5", u"abc"};
+    for (const char16_t* t : texts) {
+        const QString text = QString::fromUtf16(t);
+        WGridFixture f;
+        f.show({u"行号"_qs, u"金额"_qs});
+        f.grid.SetDataCell(385, 1, text);
+        EXPECT_EQ(f.grid.GetColumnTotal(385), StrToFloat4(text)) << text.toStdString();
+    }
 }

@@ -43,6 +43,13 @@ public:
 
     // Data cells of a data row (row numbers as stored, no link followed).
     QString dataCell(int kind, int dataRow) const;
+    // The same without a copy; valid until the cell changes.
+    QStringView dataView(int kind, int dataRow) const
+    {
+        if (kind < 0 || kind >= kDataKindCount || !validRow(dataRow))
+            return {};
+        return m_data[std::size_t(dataRow)][std::size_t(kind)];
+    }
     void setDataCell(int kind, int dataRow, const QString& text);
     // Data cells of the row a visible row links to.
     QString cell(int kind, int row) const { return dataCell(kind, linkedRow(row)); }
