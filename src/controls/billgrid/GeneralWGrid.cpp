@@ -232,6 +232,12 @@ void TGeneralWGrid::applyEditTriggers()
     InnerGrid()->setEditTriggers(editable ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
                                                 | QAbstractItemView::SelectedClicked
                                           : QAbstractItemView::NoEditTriggers);
+    // A column with the cell button shows its editor, and so the button, as
+    // soon as it is selected.
+    const controls::TGridColumn* column = Columns().VisibleItem(current.column());
+    controls::TBtnInplaceEdit* editor = InnerGrid()->CurrentEditor();
+    if (editable && column && column->ShowButton && InnerGrid()->GridHasFocus() && (!editor || editor->isHidden()))
+        static_cast<QAbstractItemView*>(InnerGrid())->edit(current);
 }
 
 void TGeneralWGrid::followModelCurrent(int col, int row)

@@ -37,6 +37,22 @@ TEST(WGridCommit, LeavingATypedCellRecomputesTheLine)
     EXPECT_EQ(f.totals, 2) << "an unchanged cell is not committed again";
 }
 
+TEST(WGridCommit, APlainGridRefusesANumberNoAmountHolds)
+{
+    // A plain grid stored a 301-digit "amount" that every later sum overflowed.
+    WGridFixture f;
+    f.show({u"行号"_qs, u"金额"_qs, u"单据备注"_qs}, {u"金额"_qs}, {{u"5"_qs}});
+    f.type(1, 1, u"1e300"_qs);
+    f.grid.SetCurrentCell(2, 1);
+    EXPECT_EQ(f.grid.GetCell(385, 1), u"5");
+    EXPECT_EQ(f.grid.ViewText(1, 1), u"5");
+    ASSERT_EQ(f.messages.size(), 1u);
+    EXPECT_EQ(f.messages[0].first, BillLineCalc::tooLargeMessage());
+    f.type(1, 1, u"12.50"_qs);
+    f.grid.SetCurrentCell(2, 1);
+    EXPECT_EQ(f.grid.GetCell(385, 1), u"12.5");
+}
+
 TEST(WGridCommit, LeavingAnUntypedCellChangesNothing)
 {
     // Clicking away from the first cell after loading read its formatted

@@ -141,6 +141,21 @@ TEST(WGridWidget, EnterOnTheCodeCellPicksWithTheTypedText)
     EXPECT_EQ(w.grid->TableModel().rowCount(), rows);
 }
 
+TEST(WGridWidget, TheCellButtonPicksWithAnEmptyFilter)
+{
+    WGridWidget w;
+    w.grid->FieldListAll()[1] = u"商品编号;SHOWBUTTON"_qs;
+    w.grid->ApplyFieldList();
+    w.select(1, 2);
+    controls::TBtnInplaceEdit* editor = w.view()->CurrentEditor();
+    ASSERT_NE(editor, nullptr) << "the button's column opens its editor";
+    ASSERT_TRUE(editor->ButtonEnabled());
+    editor->Button()->click();
+    ASSERT_EQ(w.filters, std::vector<QString>{QString()});
+    EXPECT_EQ(w.model().ViewText(2, 2), u"咖啡");
+    EXPECT_EQ(w.current().column(), 3);
+}
+
 TEST(WGridWidget, LeavingTheGridCommitsAndF3FindsTheNext)
 {
     WGridWidget w;

@@ -36,6 +36,13 @@ bool isSummed(int kind)
     return (kind >= 311 && kind <= 350) || (kind >= 385 && kind <= 440);
 }
 
+// Kinds whose cells show a number.
+bool showsAsNumber(int kind)
+{
+    return kind == 11 || kind == 187 || kind == 156 || kind == 157 || (kind >= 311 && kind <= 350)
+        || (kind >= 361 && kind <= 380) || (kind >= 385 && kind <= 440);
+}
+
 bool usable(double x)
 {
     return std::isfinite(x) && std::fabs(x) <= kMaxMagnitude;
@@ -220,6 +227,12 @@ EditOutcome BillLineCalc::CellEdited(int kind, int row, const QString& text)
     if (Vchtype == 0) {
         if (kind >= 158 && kind <= 162)
             return EditOutcome::Kept;
+        // A number no amount can hold is refused here too, not stored.
+        if (showsAsNumber(kind) && !usable(StrToFloatDigits(text, 8))) {
+            if (ShowMessage)
+                ShowMessage(tooLargeMessage(), kErrorTitle);
+            return refuse(kind, row);
+        }
         const QString formatted = m_rows.formatCell(text, kind);
         m_rows.setVisibleText(kind, row, formatted);
         m_rows.setDataCell(kind, dataRow, formatted);
