@@ -4,11 +4,15 @@
 #include "controls/billgrid/GeneralWGrid.h"
 #include "controls/GridFixture.h"
 #include "controls/grid/BtnEditGrid.h"
+#include "controls/grid/ColForm.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -206,4 +210,49 @@ TEST(WGridWidget, HeadingDoubleClickSortsUnlessClosed)
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, at(3));
     EXPECT_EQ(w.model().GetCell(2, 1), u"糖");
     EXPECT_EQ(dbl, 1);
+}
+
+TEST(WGridWidget, SetupAndLocateGoThroughTheDialog)
+{
+    WGridWidget w;
+    int shown = 0;
+    w.grid->ExecDialog = [&](controls::Tcolform& d) {
+        ++shown;
+        if (d.CurrentPanel() == controls::Tcolform::Panel::Columns) {
+            EXPECT_EQ(d.windowTitle(), u"列调整");
+            d.Gridcol->setCurrentCell(5, 0); // 单位
+            d.btnchange->click();
+            d.BitBtn1->click();
+        } else {
+            EXPECT_EQ(d.windowTitle(), u"定位");
+            d.cbxlocate->setCurrentIndex(2);
+            d.editlocate->setText(u"糖"_qs);
+            d.bbFind->click();
+        }
+        return 1;
+    };
+    w.grid->ShowColumnSetup();
+    EXPECT_FALSE(w.model().VisibleOrder().contains(u"单位"));
+    EXPECT_EQ(w.grid->TableModel().columnCount(), 6);
+    w.grid->ShowLocateDialog();
+    EXPECT_EQ(w.current().row(), 1);
+
+    w.grid->SetHeadVisible(true);
+    w.grid->ShowColumnSetup();
+    EXPECT_EQ(shown, 2);
+    ASSERT_EQ(w.messages.size(), 1u);
+    EXPECT_EQ(w.messages[0], u"使用了双表头，不能使用列调整功能！");
+}
+
+TEST(WGridWidget, DoubleClickOnAProductCellPicksUnlessReadOnly)
+{
+    WGridWidget w;
+    const QPoint cell = w.view()->visualRect(w.grid->TableModel().index(0, 2)).center();
+    QTest::mouseClick(w.view()->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(w.view()->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(w.filters, std::vector<QString>{QString()});
+    w.model().SetReadOnly(true);
+    QTest::mouseClick(w.view()->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(w.view()->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(w.filters.size(), 1u);
 }

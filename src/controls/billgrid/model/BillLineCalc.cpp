@@ -1,3 +1,7 @@
+// The bill-line calculation. Sections: helpers (kinds, magnitudes, the plain
+// decimal reader of the totals); editable kinds; CellEdited with its refusals
+// and plain-grid path; the line without a quantity column (bill types 160
+// and 165); the recomputation of a line (compute); column totals.
 #include "controls/billgrid/model/BillLineCalc.h"
 
 #include "common/format/DateText.h"

@@ -1,5 +1,10 @@
 // Properties, definitions, loading, the view, formats, computed columns, rows
 // and cells of the editable grid.
+//
+// Sections: construction and properties; interface texts; definitions
+// (ParseFieldList, ApplyFieldList); loading (LoadFromDataSet); the view
+// (RenderView, the total row, numbering, widths); computed columns; rows
+// (refresh, row count, clear, delete); cells.
 #include "controls/billgrid/model/GeneralWGridModel.h"
 
 #include "common/data/DataPacket.h"
