@@ -184,7 +184,10 @@ TGeneralWGrid::TGeneralWGrid(QWidget* parent)
         emit OnColWidthsChanged();
     });
     connect(view->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
-            [this](int col) { m_model.HeaderDoubleClick(col); });
+            [this](int col) {
+                storeEditorText();
+                m_model.HeaderDoubleClick(col);
+            });
     connect(view, &QAbstractItemView::doubleClicked, this, [this] { m_model.CellDoubleClick(false); });
     connect(view, &QAbstractItemView::clicked, this, [this] { emit OnClick(); });
     connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {

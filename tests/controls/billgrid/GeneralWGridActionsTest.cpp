@@ -215,6 +215,23 @@ TEST(WGridSort, HeadingsSortTextByTwentyCharactersAndNumbers)
     EXPECT_EQ(one.column(1).value(0), u"茶");
 }
 
+TEST(WGridSort, ATypedCellIsCommittedToItsOwnLineBeforeTheSort)
+{
+    // Sorting with a typed cell moved the lines under it; the text was later
+    // committed to whichever line the row then showed.
+    WGridFixture f;
+    f.bill({u"行号"_qs, u"商品全名"_qs, u"数量"_qs, u"单价"_qs}, {u"商品ID"_qs, u"商品全名"_qs, u"数量"_qs, u"单价"_qs},
+           {{u"P1"_qs, u"乙"_qs, u"1"_qs, u"2"_qs}, {u"P2"_qs, u"甲"_qs, u"3"_qs, u"2"_qs}});
+    f.type(2, 1, u"5"_qs);
+    f.grid.HeaderDoubleClick(1);
+    EXPECT_EQ(f.grid.GetCell(2, 2), u"乙");
+    EXPECT_EQ(f.grid.GetCell(311, 2), u"5");
+    EXPECT_EQ(f.grid.GetCell(385, 2), u"10");
+    f.grid.SetCurrentCell(3, 1);
+    EXPECT_EQ(f.grid.GetCell(311, 1), u"3") << "leaving the cell after the sort commits nothing";
+    EXPECT_EQ(f.grid.GetCell(385, 1), u"");
+}
+
 TEST(WGridHead, GroupsAreCountedInOrder)
 {
     WGridFixture f;

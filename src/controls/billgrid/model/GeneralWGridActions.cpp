@@ -246,6 +246,10 @@ void GeneralWGridModel::ToggleBooleanCell()
 
 void GeneralWGridModel::SortByColumn(int col, int firstRow, int direction)
 {
+    // A typed cell belongs to the line it was typed in: commit it before the
+    // lines move.
+    if (!ReadOnly())
+        commitEditCell(true);
     m_currentCol = std::min(1, ColCount() - 1);
     m_sortColumn = col;
     m_sortAscending = direction > 0 || (direction == 0 && !(m_sorted && m_sortAscending));
@@ -307,6 +311,9 @@ void GeneralWGridModel::SortByColumn(int col, int firstRow, int direction)
         renumberAfterSort();
         emitRows(1, m_rows.rowCount() - 1);
     }
+    m_editCol = m_currentCol;
+    m_rows.setEditCell(VisibleKind(m_editCol), m_currentRow);
+    rememberEditText();
     emit sortMarkChanged();
     emit currentChanged(m_currentCol, m_currentRow);
 }
