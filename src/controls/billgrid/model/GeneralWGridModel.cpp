@@ -280,6 +280,7 @@ void GeneralWGridModel::ApplyFieldList()
     NumberRows();
     m_editCol = m_currentCol;
     m_rows.setEditCell(VisibleKind(m_editCol), 1);
+    rememberEditText();
     emit currentChanged(m_currentCol, m_currentRow);
 }
 
