@@ -1,9 +1,14 @@
+// The bill-line calculation. Sections: helpers (kinds, magnitudes, the plain
+// decimal reader of the totals); editable kinds; CellEdited with its refusals
+// and plain-grid path; the line without a quantity column (bill types 160
+// and 165); the recomputation of a line (compute); column totals.
 #include "controls/billgrid/model/BillLineCalc.h"
 
 #include "common/format/DateText.h"
 #include "common/format/NumberFormat.h"
 #include "common/format/NumberRead.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -35,6 +40,13 @@ bool isSummed(int kind)
     return (kind >= 311 && kind <= 350) || (kind >= 385 && kind <= 440);
 }
 
+// Kinds whose cells show a number.
+bool showsAsNumber(int kind)
+{
+    return kind == 11 || kind == 187 || kind == 156 || kind == 157 || (kind >= 311 && kind <= 350)
+        || (kind >= 361 && kind <= 380) || (kind >= 385 && kind <= 440);
+}
+
 bool usable(double x)
 {
     return std::isfinite(x) && std::fabs(x) <= kMaxMagnitude;
@@ -43,6 +55,49 @@ bool usable(double x)
 double ratioOrOne(double ratio)
 {
     return std::fabs(ratio) <= 0.00001 ? 1.0 : ratio;
+}
+
+// The ten-thousandths of a plain decimal text ("-12.34567", at most 15
+// digits, 11 before the point), rounded half away from zero as StrToFloat4 rounds; false for any
+// other text, which the caller reads the slow way.
+bool plainUnits(QStringView text, std::int64_t& units)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    const bool negative = n > 0 && text[0] == u'-';
+    if (negative)
+        ++i;
+    std::int64_t whole = 0;
+    int digits = 0;
+    const qsizetype intStart = i;
+    for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i, ++digits)
+        whole = whole * 10 + (text[i].unicode() - u'0');
+    // Up to eleven whole digits: the units stay far inside 64 bits.
+    if (i == intStart || i - intStart > 11)
+        return false;
+    std::int64_t frac = 0;
+    int fracDigits = 0;
+    bool roundUp = false;
+    if (i < n && text[i] == u'.') {
+        ++i;
+        for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i, ++digits) {
+            if (fracDigits < 4) {
+                frac = frac * 10 + (text[i].unicode() - u'0');
+                ++fracDigits;
+            } else if (fracDigits == 4) {
+                roundUp = text[i] >= u'5';
+                ++fracDigits;
+            }
+        }
+    }
+    if (i != n || digits > 15)
+        return false;
+    for (; fracDigits < 4; ++fracDigits)
+        frac *= 10;
+    units = whole * 10000 + std::min<std::int64_t>(frac, 9999) + (roundUp ? 1 : 0);
+    if (negative)
+        units = -units;
+    return true;
 }
 
 } // namespace
@@ -176,6 +231,12 @@ EditOutcome BillLineCalc::CellEdited(int kind, int row, const QString& text)
     if (Vchtype == 0) {
         if (kind >= 158 && kind <= 162)
             return EditOutcome::Kept;
+        // A number no amount can hold is refused here too, not stored.
+        if (showsAsNumber(kind) && !usable(StrToFloatDigits(text, 8))) {
+            if (ShowMessage)
+                ShowMessage(tooLargeMessage(), kErrorTitle);
+            return refuse(kind, row);
+        }
         const QString formatted = m_rows.formatCell(text, kind);
         m_rows.setVisibleText(kind, row, formatted);
         m_rows.setDataCell(kind, dataRow, formatted);
@@ -489,9 +550,18 @@ double BillLineCalc::GetColumnTotal(int kind) const
     double fallback = 0;
     bool exact = true;
     for (int r = 1; r < m_rows.rowCount(); ++r) {
-        if (Vchtype != 0 && m_rows.dataCell(key, r).isEmpty())
+        if (Vchtype != 0 && m_rows.dataView(key, r).isEmpty())
             continue;
-        const double value = StrToFloat4(m_rows.dataCell(kind, r));
+        const QStringView text = m_rows.dataView(kind, r);
+        if (text.isEmpty())
+            continue;
+        std::int64_t plain = 0;
+        if (exact && plainUnits(text, plain)) {
+            units += plain;
+            fallback += double(plain) / 10000.0;
+            continue;
+        }
+        const double value = StrToFloat4(text);
         fallback += value;
         if (exact && std::isfinite(value) && std::fabs(value) < kExactLimit)
             units += std::llround(value * 10000.0);

@@ -37,7 +37,10 @@ void BillRows::setRowCount(int count)
     const int old = rowCount();
     count = std::max(count, 1);
     m_data.resize(count);
+    m_dataColors.resize(count);
+    m_tracking.resize(count);
     m_visible.resize(count, std::vector<QString>(m_shownKinds.size()));
+    m_rowColors.resize(count);
     for (int r = old; r < count; ++r)
         m_data[r][kLinkKind] = QString::number(r);
 }
@@ -64,7 +67,125 @@ void BillRows::setDataCell(int kind, int dataRow, const QString& text)
     m_data[dataRow][kind] = text;
 }
 
-void BillRows::setShownKinds(std::vector<int> kinds)
+void BillRows::clearDataRow(int dataRow)
+{
+    if (!validRow(dataRow))
+        return;
+    auto& cells = m_data[dataRow];
+    for (int k = 1; k < kDataKindCount; ++k)
+        if (k != kLinkKind)
+            cells[k].clear();
+    m_tracking[dataRow] = {};
+}
+
+bool BillRows::dataRowFilled(int dataRow) const
+{
+    if (!validRow(dataRow))
+        return false;
+    const auto& cells = m_data[dataRow];
+    for (int k = 1; k < kDataKindCount; ++k)
+        if (k != kLinkKind && !cells[k].isEmpty())
+            return true;
+    return false;
+}
+
+void BillRows::removeDataRow(int dataRow)
+{
+    if (dataRow <= 0 || !validRow(dataRow))
+        return;
+    for (int r = dataRow; r + 1 < rowCount(); ++r) {
+        QString link = std::move(m_data[r][kLinkKind]);
+        m_data[r] = std::move(m_data[r + 1]);
+        m_data[r][kLinkKind] = std::move(link);
+        m_dataColors[r] = m_dataColors[r + 1];
+        m_tracking[r] = m_tracking[r + 1];
+    }
+    const int last = rowCount() - 1;
+    QString link = m_data[last][kLinkKind];
+    m_data[last] = {};
+    m_data[last][kLinkKind] = link;
+    m_dataColors[last] = {};
+    m_tracking[last] = {};
+}
+
+void BillRows::removeVisibleRow(int row)
+{
+    if (row <= 0 || !validRow(row))
+        return;
+    for (int r = row; r + 1 < rowCount(); ++r) {
+        for (std::size_t col = 1; col < m_shownKinds.size(); ++col)
+            m_visible[r][col] = std::move(m_visible[r + 1][col]);
+        m_rowColors[r] = m_rowColors[r + 1];
+        m_data[r][kLinkKind] = std::move(m_data[r + 1][kLinkKind]);
+    }
+    const int last = rowCount() - 1;
+    for (std::size_t col = 1; col < m_shownKinds.size(); ++col)
+        m_visible[last][col].clear();
+    m_rowColors[last] = {};
+    setLink(last, last);
+}
+
+controls::TColor BillRows::dataFont(int dataRow) const
+{
+    return validRow(dataRow) ? m_dataColors[dataRow].font : controls::clBlack;
+}
+
+controls::TColor BillRows::dataBackground(int dataRow) const
+{
+    return validRow(dataRow) ? m_dataColors[dataRow].background : controls::clWindow;
+}
+
+void BillRows::setDataFont(int dataRow, controls::TColor color)
+{
+    if (validRow(dataRow))
+        m_dataColors[dataRow].font = color;
+}
+
+void BillRows::setDataBackground(int dataRow, controls::TColor color)
+{
+    if (validRow(dataRow))
+        m_dataColors[dataRow].background = color;
+}
+
+controls::TColor BillRows::rowFont(int row) const
+{
+    return validRow(row) ? m_rowColors[row].font : controls::clBlack;
+}
+
+controls::TColor BillRows::rowBackground(int row) const
+{
+    return validRow(row) ? m_rowColors[row].background : controls::clWindow;
+}
+
+void BillRows::setRowColors(int row, controls::TColor font, controls::TColor background)
+{
+    if (validRow(row))
+        m_rowColors[row] = {font, background};
+}
+
+LineTracking BillRows::tracking(int dataRow) const
+{
+    return validRow(dataRow) ? m_tracking[dataRow] : LineTracking{};
+}
+
+void BillRows::setTracking(int dataRow, LineTracking tracking)
+{
+    if (validRow(dataRow))
+        m_tracking[dataRow] = tracking;
+}
+
+QString BillRows::visibleCell(int col, int row) const
+{
+    return col >= 0 && col < columnCount() && validRow(row) ? m_visible[row][col] : QString();
+}
+
+void BillRows::setVisibleCell(int col, int row, const QString& text)
+{
+    if (col >= 0 && col < columnCount() && validRow(row))
+        m_visible[row][col] = text;
+}
+
+void BillRows::setShownKinds(std::vector<int> kinds, bool refresh)
 {
     m_shownKinds = std::move(kinds);
     m_columnOfKind.fill(-1);
@@ -73,6 +194,8 @@ void BillRows::setShownKinds(std::vector<int> kinds)
             m_columnOfKind[m_shownKinds[i]] = i;
     for (auto& row : m_visible)
         row.assign(m_shownKinds.size(), QString());
+    if (!refresh)
+        return;
     for (int r = 1; r < rowCount(); ++r)
         refreshRow(r);
 }
@@ -149,8 +272,10 @@ void BillRows::refreshRow(int row)
 {
     if (row <= 0 || !validRow(row))
         return;
+    if (beforeRefresh)
+        beforeRefresh(row);
     const int dataRow = linkedRow(row);
-    for (std::size_t col = 0; col < m_shownKinds.size(); ++col) {
+    for (std::size_t col = 1; col < m_shownKinds.size(); ++col) {
         const int kind = m_shownKinds[col];
         m_visible[row][col] = formatCell(dataCell(kind, dataRow), kind);
     }
