@@ -25,6 +25,9 @@ TEST(AccountCellFormat, ByDataColumn)
         {7, u"0.5", u"0.5000"},
         {6, u"12.34567", u"12.3457"},            // unit price, 4 decimals
         {11, u"-0.125", u"-0.13"},                // half away from zero
+        // Fault: an amount of 2.675 showed 2.67, rounded on the double below it.
+        {8, u"2.675", u"2.68"},
+        {17, u"-1.005", u"-1.01"},
         {9, u"12.50元", u"12.50"},               // the leading number counts
         {12, u"abc", u""},                       // nothing readable: 0
         {22, u"abc", u"0.00"},

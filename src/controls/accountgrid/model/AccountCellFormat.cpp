@@ -43,7 +43,10 @@ QString formatAccountCell(const QString& text, int dataCol)
     const double value = StrToFloat4(text);
     if (fourDecimals(dataCol))
         return zeroShown(dataCol) ? FormatQtyGrouped2(value) : FormatQtyGrouped(value);
-    return zeroShown(dataCol) ? FormatMoneyGrouped(value) : FormatMoneyGrouped2(value);
+    // Amounts are rounded on their decimal value (2.675 shows 2.68, as the
+    // books add it up), not on the double just below it.
+    const double amount = RoundTo2(value);
+    return zeroShown(dataCol) ? FormatMoneyGrouped(amount) : FormatMoneyGrouped2(amount);
 }
 
 } // namespace ledra::controls
