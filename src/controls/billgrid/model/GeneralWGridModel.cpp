@@ -99,13 +99,13 @@ QString fieldText(const DataPacket& p, qsizetype row, int column, FieldType type
 } // namespace
 
 GeneralWGridModel::GeneralWGridModel(QObject* parent)
-    : YtxGridCore(parent), m_uiTexts(std::size_t(kUiTextCount) + 1), m_rows(2), m_calc(m_rows),
+    : YtxGridCore(parent), m_rows(2), m_calc(m_rows),
       m_layoutFile(controls::XtConfigFile::defaultPath())
 {
     for (const KindWidth& w : kDefaultWidths)
         for (int k = w.first; k <= w.last; ++k)
             m_kinds[std::size_t(k)].width = w.width;
-    LoadUiTexts();
+    setDefaultUiTexts({{1036, u"提示"}, {1039, u"字段"}, {1040, u"没有定义"}});
     m_rows.beforeRefresh = [this](int) { ApplyCalcColumns(); };
     m_rows.onRowRefreshed = [this](int row) { rowRefreshed(row); };
     m_calc.CalcHejiEvent = [this] {
@@ -142,36 +142,6 @@ WKindRecord& GeneralWGridModel::kindRecord(int kind)
 const WKindRecord& GeneralWGridModel::Kind(int kind) const
 {
     return const_cast<GeneralWGridModel*>(this)->kindRecord(kind);
-}
-
-// ---- interface texts ---------------------------------------------------------------
-
-void GeneralWGridModel::LoadUiTexts()
-{
-    m_uiTexts[1036] = QStringLiteral("提示");
-    m_uiTexts[1039] = QStringLiteral("字段");
-    m_uiTexts[1040] = QStringLiteral("没有定义");
-    if (!OnFieldDisNameForLanguage)
-        return;
-    for (int n = 1; n <= kUiTextCount; ++n) {
-        QString text;
-        OnFieldDisNameForLanguage(n, text);
-        if (!text.isEmpty())
-            m_uiTexts[std::size_t(n)] = text;
-    }
-}
-
-QString GeneralWGridModel::UiText(int n) const
-{
-    return n >= 1 && n <= kUiTextCount ? m_uiTexts[std::size_t(n)] : QString();
-}
-
-QString GeneralWGridModel::LanguageName(int kind) const
-{
-    QString text;
-    if (OnFieldDisNameForLanguage)
-        OnFieldDisNameForLanguage(kind, text);
-    return text;
 }
 
 int GeneralWGridModel::KindOfCaption(QStringView caption) const

@@ -70,7 +70,6 @@ enum class LocateDirection { Down, Up };
 class GeneralWGridModel : public controls::YtxGridCore {
     Q_OBJECT
 public:
-    static constexpr int kUiTextCount = 1050;
     static constexpr int kMaxLayoutCount = 200;
     static constexpr int kDefaultColWidth = 64;
 
@@ -129,8 +128,7 @@ public:
     std::function<void(int kind, int row, bool& modified)> DblClickColEvent;
     std::function<void()> CalcHejiEvent;
     std::function<void(int kind, bool& allow)> OnChangeYesNoFieldEvent;
-    // Interface text number n (1..1050), or the display name of kind n.
-    std::function<void(int n, QString& value)> OnFieldDisNameForLanguage;
+    // OnFieldDisNameForLanguage (interface texts, kind names): YtxGridCore.
     std::function<void()> OnDataModifyed;
     std::function<void()> OnAfterCalcOneRow;
     std::function<void(int col, int row, bool& canSelect)> OnSelectCell;
@@ -148,9 +146,6 @@ public:
     bool DefinitionsApplied() const { return m_definitionsApplied; }
     int KindOfCaption(QStringView caption) const;
     const WKindRecord& Kind(int kind) const;
-    QString LanguageName(int kind) const;
-    QString UiText(int n) const;
-    void LoadUiTexts();
     const QStringList& VisibleOrder() const { return m_visibleOrder; }
     const QStringList& AllColumns() const { return m_allColumns; }
     const std::vector<int>& DefinitionKinds() const { return m_defKinds; }
@@ -325,7 +320,6 @@ private:
     QStringList m_allColumns;
     std::vector<int> m_defKinds;
     bool m_definitionsApplied = false;
-    std::vector<QString> m_uiTexts;
     std::vector<int> m_viewWidths;
 
     // rows

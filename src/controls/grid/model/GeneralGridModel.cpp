@@ -21,12 +21,9 @@ using grid::TKindValueType;
 
 namespace {
 
-struct DefaultText {
-    int number;
-    const char16_t* text;
-};
-
-constexpr DefaultText kDefaultTexts[] = {
+const std::vector<YtxGridCore::DefaultUiText>& defaultTexts()
+{
+    static const std::vector<YtxGridCore::DefaultUiText> texts = {
     {1001, u"筛选"}, {1002, u"列调整"}, {1003, u"确定"}, {1004, u"取消"}, {1005, u"向上"},
     {1006, u"向下"}, {1007, u"显示切换"}, {1008, u"修改名称"}, {1009, u"行号"}, {1010, u"列名"},
     {1011, u"显示"}, {1012, u"显示名称"}, {1013, u"固定"}, {1016, u"过滤条件"}, {1017, u"从全部过滤"},
@@ -34,7 +31,9 @@ constexpr DefaultText kDefaultTexts[] = {
     {1025, u"全部范围"}, {1026, u"当前光标向上"}, {1027, u"当前光标向下"}, {1029, u"下一个"},
     {1035, u"没有找到满足条件的记录!"}, {1036, u"提示"}, {1037, u"使用了双表头，不能使用列调整功能！"},
     {1038, u"合计"}, {1039, u"字段"}, {1040, u"没有定义"},
-};
+    };
+    return texts;
+}
 
 bool isBooleanTrueOnLoad(QStringView text)
 {
@@ -95,46 +94,17 @@ void fieldText(const DataPacket& p, qsizetype row, int column, FieldType type, Q
 } // namespace
 
 GeneralGridModel::GeneralGridModel(QObject* parent)
-    : YtxGridCore(parent), m_kinds(std::size_t(grid::kKindCount)), m_uiTexts(std::size_t(kUiTextCount) + 1),
-      m_layoutFile(XtConfigFile::defaultPath())
+    : YtxGridCore(parent), m_kinds(std::size_t(grid::kKindCount)), m_layoutFile(XtConfigFile::defaultPath())
 {
     for (int k = 0; k <= grid::kLastKind; ++k)
         m_kinds[std::size_t(k)].width = grid::defaultKindWidth(k);
-    for (const DefaultText& t : kDefaultTexts)
-        m_uiTexts[std::size_t(t.number)] = QString::fromUtf16(t.text);
+    setDefaultUiTexts(defaultTexts());
     m_view.resize(2); // header and one empty row, as a new grid shows
 }
 
 GeneralGridModel::~GeneralGridModel() = default;
 
-// ---- interface texts ---------------------------------------------------------
-
-void GeneralGridModel::LoadUiTexts()
-{
-    for (const DefaultText& t : kDefaultTexts)
-        m_uiTexts[std::size_t(t.number)] = QString::fromUtf16(t.text);
-    if (!OnFieldDisNameForLanguage)
-        return;
-    for (int n = 1; n <= kUiTextCount; ++n) {
-        QString text;
-        OnFieldDisNameForLanguage(n, text);
-        if (!text.isEmpty())
-            m_uiTexts[std::size_t(n)] = text;
-    }
-}
-
-QString GeneralGridModel::UiText(int n) const
-{
-    return n >= 1 && n <= kUiTextCount ? m_uiTexts[std::size_t(n)] : QString();
-}
-
-QString GeneralGridModel::LanguageName(int kind) const
-{
-    QString text;
-    if (OnFieldDisNameForLanguage)
-        OnFieldDisNameForLanguage(kind, text);
-    return text;
-}
+// ---- kinds by caption -------------------------------------------------------
 
 int GeneralGridModel::KindOfCaption(QStringView text) const
 {

@@ -76,7 +76,6 @@ class GeneralGridModel : public YtxGridCore {
 public:
     static constexpr int kAscending = 7;
     static constexpr int kDescending = 4;
-    static constexpr int kUiTextCount = 1050;
     static constexpr int kMaxLayoutCount = 200;
 
     explicit GeneralGridModel(QObject* parent = nullptr);
@@ -149,8 +148,7 @@ public:
     // A stored code of kind 98 or 190..196 to its display text.
     std::function<void(int kind, QString& value)> OnFieldNoForText;
     std::function<void(int kind, QString& value)> OnFieldNoForTextBase;
-    // Interface text number n, or the display name of kind n.
-    std::function<void(int n, QString& value)> OnFieldDisNameForLanguage;
+    // OnFieldDisNameForLanguage (interface texts, kind names): YtxGridCore.
     // Whether kind takes part in the zero-row test (starts true).
     std::function<void(int kind, bool& include)> OnGetZeroFieldEvent;
     // Whether a double-click may flip boolean kind (starts false).
@@ -177,7 +175,6 @@ public:
     int KindOfCaption(QStringView text) const;
     const KindRecord& Kind(int kind) const { return m_kinds[std::size_t(clampKind(kind))]; }
     void SetKindWidth(int kind, int width);
-    QString LanguageName(int kind) const;
 
     // ---- cells (rows are view rows) --------------------------------------
     QString GetCell(int kind, int row) const;
@@ -294,9 +291,7 @@ public:
     void SetLayoutFile(const QString& path) { m_layoutFile = path; }
     const QString& LayoutFile() const { return m_layoutFile; }
 
-    // ---- interface texts -----------------------------------------------------
-    QString UiText(int n) const;
-    void LoadUiTexts();
+    // ---- texts (the interface texts: UiText, LoadUiTexts of YtxGridCore) --------
     const QString& TrueText() const { return m_trueText; }
     const QString& FalseText() const { return m_falseText; }
 
@@ -435,7 +430,6 @@ private:
     TColor m_subtotalColor = clWhite;
 
     // texts
-    std::vector<QString> m_uiTexts;
     QString m_trueText = QStringLiteral("√");
     QString m_falseText;
     QString m_maskText = QStringLiteral("****");

@@ -39,4 +39,38 @@ void YtxGridCore::MarkBlankRows()
         m_rows.Row(r)->Blank = RowIsBlank(r);
 }
 
+void YtxGridCore::setDefaultUiTexts(std::vector<DefaultUiText> defaults)
+{
+    m_defaultUiTexts = std::move(defaults);
+    m_uiTexts.assign(std::size_t(kUiTextCount) + 1, QString());
+    for (const DefaultUiText& t : m_defaultUiTexts)
+        m_uiTexts[std::size_t(t.number)] = QString::fromUtf16(t.text);
+}
+
+void YtxGridCore::LoadUiTexts()
+{
+    setDefaultUiTexts(std::move(m_defaultUiTexts));
+    if (!OnFieldDisNameForLanguage)
+        return;
+    for (int n = 1; n <= kUiTextCount; ++n) {
+        QString text;
+        OnFieldDisNameForLanguage(n, text);
+        if (!text.isEmpty())
+            m_uiTexts[std::size_t(n)] = text;
+    }
+}
+
+QString YtxGridCore::UiText(int n) const
+{
+    return n >= 1 && n < int(m_uiTexts.size()) ? m_uiTexts[std::size_t(n)] : QString();
+}
+
+QString YtxGridCore::LanguageName(int kind) const
+{
+    QString text;
+    if (OnFieldDisNameForLanguage)
+        OnFieldDisNameForLanguage(kind, text);
+    return text;
+}
+
 } // namespace ledra::controls

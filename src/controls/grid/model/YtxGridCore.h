@@ -5,6 +5,9 @@
 #include <QtCore/QObject>
 #include <QtCore/QStringList>
 
+#include <functional>
+#include <vector>
+
 // The windowless common base of the list grid and the editable grid: the
 // column definitions a form fills, the column collection, the row
 // information and which kinds the total row sums.
@@ -39,7 +42,26 @@ public:
     void MarkBlankRows();
     bool RowIsBlank(int viewRow) const;
 
+    // ---- interface texts -----------------------------------------------------
+    // The grid's texts 1 to 1050 (captions of its dialogs, messages): the
+    // grid's defaults, replaced by every non-empty text the form's hook
+    // OnFieldDisNameForLanguage gives; the same hook names a kind in the
+    // user's language (LanguageName).
+    static constexpr int kUiTextCount = 1050;
+    std::function<void(int n, QString& value)> OnFieldDisNameForLanguage;
+    QString UiText(int n) const;
+    void LoadUiTexts();
+    QString LanguageName(int kind) const;
+
+    struct DefaultUiText {
+        int number;
+        const char16_t* text;
+    };
+
 protected:
+    // The derived grid's default texts, applied now and at every LoadUiTexts.
+    void setDefaultUiTexts(std::vector<DefaultUiText> defaults);
+
     // A column reports a change; code 6: its total text changed.
     virtual void ColumnChanged(TGridColumn& column, int code);
     void rememberParsedList() { m_lastFieldList = m_fieldListAll; }
@@ -55,6 +77,8 @@ private:
     TGridColumns m_columns;
     TGridRows m_rows;
     int m_totalMode = 1;
+    std::vector<DefaultUiText> m_defaultUiTexts;
+    std::vector<QString> m_uiTexts;
 };
 
 } // namespace ledra::controls
