@@ -220,8 +220,10 @@ void TAccountGridd::paintEvent(QPaintEvent*)
     for (int r = m_model.bodyTopRow(); r < m_model.RowCount() && y < viewH; ++r, y += rh + kLine)
         rows.emplace_back(r, y);
 
-    const int selLeft = std::min(m_model.Col(), m_model.anchorCol());
-    const int selRight = std::max(m_model.Col(), m_model.anchorCol());
+    // Row select highlights the whole rows of the selection, current cell included.
+    const bool rowSelect = options.testFlag(GridOption::goRowSelect);
+    const int selLeft = rowSelect ? fixedCols : std::min(m_model.Col(), m_model.anchorCol());
+    const int selRight = rowSelect ? count - 1 : std::max(m_model.Col(), m_model.anchorCol());
     const int selTop = std::min(m_model.Row(), m_model.anchorRow());
     const int selBottom = std::max(m_model.Row(), m_model.anchorRow());
     const QFont baseFont = font();
@@ -239,7 +241,7 @@ void TAccountGridd::paintEvent(QPaintEvent*)
             const bool fixed = c.col < fixedCols || row < fixedRows;
             const QRect r(c.x, ry, c.w, rh);
             const bool selected = !fixed && row >= selTop && row <= selBottom && c.col >= selLeft && c.col <= selRight
-                && !(row == m_model.Row() && c.col == m_model.Col());
+                && (rowSelect || !(row == m_model.Row() && c.col == m_model.Col()));
             if (selected)
                 p.fillRect(r, pal.color(QPalette::Highlight));
             else if (fixed)
@@ -369,6 +371,17 @@ void TAccountGridd::keyPressEvent(QKeyEvent* e)
     int col = m_model.Col();
     int row = m_model.Row();
     const int page = std::max(1, visibleRowCount());
+    // With whole rows selected the arrows across scroll the columns instead.
+    if (m_model.bodyOptions().testFlag(GridOption::goRowSelect)
+        && (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right)) {
+        const int left = m_model.bodyLeftCol();
+        if (e->key() == Qt::Key_Left)
+            m_model.setBodyLeftCol(left - 1);
+        else if (left < maxLeftCol())
+            m_model.setBodyLeftCol(left + 1);
+        e->accept();
+        return;
+    }
     switch (e->key()) {
     case Qt::Key_Up: --row; break;
     case Qt::Key_Down: ++row; break;

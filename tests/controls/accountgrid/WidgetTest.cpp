@@ -130,3 +130,28 @@ TEST(AccountGridWidget, RowHeightPlacesTheFixedRowUnderTheHeadBar)
     EXPECT_EQ(grid.BodyGrid()->geometry().top(), 42 - 24);
     EXPECT_EQ(grid.HeadBar()->geometry().bottom() + 1, 42);
 }
+
+// A window that asks for row select (the detail ledger) got a single
+// highlighted cell and arrow keys that walked the columns.
+TEST_F(ShownGrid, RowSelectHighlightsTheWholeRowAndArrowsScroll)
+{
+    grid.resize(400, 300);
+    grid.Model().SetOptions(grid.Model().Options() | GridOption::goRowSelect);
+    TAccountGridd* body = grid.BodyGrid();
+    body->setFocus();
+    grid.SetRow(3);
+    const QColor highlight = body->palette().color(QPalette::Highlight);
+    const QImage shot = body->viewport()->grab().toImage();
+    for (int col : {3, 4, 5}) {
+        const QRect r = body->cellRect(col, 3);
+        ASSERT_FALSE(r.isEmpty()) << col;
+        EXPECT_EQ(QColor(shot.pixel(r.left() + 1, r.top() + 1)), highlight) << col;
+    }
+    const int col = grid.Model().Col();
+    QTest::keyClick(body, Qt::Key_Right);
+    EXPECT_EQ(grid.Model().Col(), col);
+    EXPECT_EQ(grid.Model().bodyLeftCol(), 4);
+    QTest::keyClick(body, Qt::Key_Left);
+    EXPECT_EQ(grid.Model().bodyLeftCol(), 3);
+    EXPECT_EQ(grid.Model().Row(), 3);
+}

@@ -114,3 +114,25 @@ TEST(AccountGridSync, HeadBarWidthsAndScrollFollowTheBody)
     g.setBodyLeftCol(99);
     EXPECT_EQ(g.bodyLeftCol(), g.bodyColCount() - 1);
 }
+
+// Switching the variant of a head scrolled to its right end left the body
+// past its last column, showing nothing beside the fixed columns, and the
+// head bar on its filler.
+TEST(AccountGridSync, NewVariantStartsAtTheLeftEnd)
+{
+    AccountGridModel g;
+    g.SetLayoutFile(QString());
+    g.SetHeadMode(M::agmDetail);
+    g.SetOutMoney(true);
+    g.setBodyLeftCol(10);
+    ASSERT_EQ(g.headLeftCol(), 9);
+    g.SetOutMoney(false);
+    ASSERT_EQ(g.bodyColCount(), 8);
+    EXPECT_EQ(g.bodyLeftCol(), 3);
+    EXPECT_EQ(g.headLeftCol(), 2);
+
+    g.setBodyLeftCol(6);
+    g.SetQtyTotal(true);
+    EXPECT_EQ(g.bodyLeftCol(), 3);
+    EXPECT_EQ(g.headLeftCol(), 2);
+}

@@ -108,6 +108,7 @@ void AccountGridModel::SetOutMoney(bool on)
     m_qtyTotal = false;
     m_outMoney = on;
     buildHead();
+    applyBodyLayout();
     renderBody();
     if (m_headApplied)
         LoadColumnWidths();
@@ -120,6 +121,7 @@ void AccountGridModel::SetQtyTotal(bool on)
     m_outMoney = false;
     m_qtyTotal = on;
     buildHead();
+    applyBodyLayout();
     renderBody();
     if (m_headApplied)
         LoadColumnWidths();
