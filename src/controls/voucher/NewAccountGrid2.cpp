@@ -18,6 +18,7 @@
 #include <QtGui/QFocusEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
@@ -582,14 +583,23 @@ void TNewAccountGrid2::showLine(int v)
 
 void TNewAccountGrid2::syncView()
 {
+    QWidget* const focused = QApplication::focusWidget();
     m_ready = false;
-    for (int v = 1; v <= kLines; ++v)
-        showLine(v);
+    {
+        // Disabling the focused cell of a line that no longer shows a row
+        // hands the focus on, which is not the user choosing a cell.
+        const QScopedValueRollback selecting(m_selecting, true);
+        const QScopedValueRollback hiding(m_hidingEditor, true);
+        for (int v = 1; v <= kLines; ++v)
+            showLine(v);
+    }
     m_ready = true;
     showTotals();
     syncScroll();
     updateReadOnlyState();
     refreshRemarks();
+    if (focused && focused != QApplication::focusWidget() && isAncestorOf(focused) && !focused->isEnabled())
+        showCurrentCell();
 }
 
 void TNewAccountGrid2::showTotals()
@@ -713,8 +723,12 @@ bool TNewAccountGrid2::SetCells_Lend(int row, double value)
 void TNewAccountGrid2::prcInsertRow(int row)
 {
     m_store.prcInsertRow(row);
-    if (m_store.row() == row && (m_store.col() == 1 || m_store.col() == 2))
+    if (m_store.row() == row && (m_store.col() == 1 || m_store.col() == 2)) {
+        // The editor now stands on the new, empty line and follows what the
+        // owner writes into it.
+        m_editorGivenText.clear();
         m_editor->SetText(QString());
+    }
     syncView();
 }
 
