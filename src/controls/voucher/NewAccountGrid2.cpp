@@ -597,7 +597,6 @@ void TNewAccountGrid2::syncView()
     showTotals();
     syncScroll();
     updateReadOnlyState();
-    refreshRemarks();
     if (focused && focused != QApplication::focusWidget() && isAncestorOf(focused) && !focused->isEnabled())
         showCurrentCell();
 }
@@ -667,6 +666,7 @@ void TNewAccountGrid2::SetRowCount(int count)
     m_store.setRowCount(count);
     syncView();
     if (m_store.row() != oldRow) {
+        refreshRemarks();
         if (m_store.col() == 1 || m_store.col() == 2)
             showEditor(m_store.currentLine(), m_store.col());
         else
@@ -730,6 +730,7 @@ void TNewAccountGrid2::prcInsertRow(int row)
         m_editor->SetText(QString());
     }
     syncView();
+    refreshRemarks();
 }
 
 void TNewAccountGrid2::prcDeleteRow(int row)
@@ -737,6 +738,7 @@ void TNewAccountGrid2::prcDeleteRow(int row)
     m_store.prcDeleteRow(row);
     syncView();
     showCurrentCell();
+    refreshRemarks();
 }
 
 void TNewAccountGrid2::SetRowEditable(int row, bool editable)
@@ -1193,6 +1195,7 @@ void TNewAccountGrid2::balance(int line, int col)
         return;
     m_store.balanceAmount(row, col);
     syncView();
+    refreshRemarks();  // the quantity and price may have followed
 }
 
 void TNewAccountGrid2::swap(int line, int col)
@@ -1202,6 +1205,7 @@ void TNewAccountGrid2::swap(int line, int col)
         return;
     m_store.swapAmounts(row, col);
     syncView();
+    refreshRemarks();
     (col == 3 ? m_lend : m_debit)[std::size_t(line - 1)]->setFocus(Qt::OtherFocusReason);
     if (OnSelectCells)
         OnSelectCells(this, m_store.row(), m_store.col());

@@ -451,3 +451,20 @@ TEST_F(GridFixture, PaintsCaptionsTotalsAndTheRemarksBand)
     // The band's rule under the total line.
     EXPECT_LT(qGray(image.pixel(150, 7 * 42 - 2)), 100);
 }
+
+TEST_F(GridFixture, PartnerCaptionStaysUntilTheCurrentLineChanges)
+{
+    // Fault: every store write refreshed the remarks band, so the partner caption
+    // lost its default and any caption the window set before a line was chosen.
+    TNewAccountGrid2 fresh;
+    EXPECT_EQ(fresh.LabelBtypeCaption(), QStringLiteral("客  户"));
+    fresh.SetLabelBtypeCaption(QStringLiteral("供应商"));
+    fresh.SetRowCount(2);
+    fresh.SetCells_Abstract(1, QStringLiteral("收款"));
+    fresh.SetCells_Debit(1, 5);
+    EXPECT_EQ(fresh.LabelBtypeCaption(), QStringLiteral("供应商"));
+    // A line's own caption word comes with that line.
+    fresh.SetRowBtypeCaption(2, QStringLiteral("客  户"));
+    fresh.SetRow(2);
+    EXPECT_EQ(fresh.LabelBtypeCaption(), QStringLiteral("客  户"));
+}
