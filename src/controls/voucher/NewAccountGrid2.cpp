@@ -1019,7 +1019,11 @@ void TNewAccountGrid2::moveDown()
         if (m_store.editorReadOnly())
             return;
         if (!CheckCurrentRow()) {
-            showCurrentCell();
+            // Back to the cell after the warning; the editor keeps what was typed.
+            if (m_editorShown)
+                m_editor->InnerEdit()->setFocus(Qt::OtherFocusReason);
+            else
+                showCurrentCell();
             return;
         }
         runMove([this] {

@@ -309,6 +309,21 @@ TEST_F(GridFixture, InsertedLineUnderTheEditorTakesWhatTheOwnerWrites)
     EXPECT_EQ(grid.Cells_Abstract(2), QStringLiteral("收款"));
 }
 
+TEST_F(GridFixture, RefusedNewLineKeepsTheTypedText)
+{
+    // Fault: Down on an invalid last line showed the warning and then reloaded the
+    // editor from its cell, losing the abstract typed into it.
+    click(grid.abstractMemo(1));
+    editorEdit()->insert(QStringLiteral("收款"));
+    QTest::keyClick(editorEdit(), Qt::Key_Down);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(grid.RowCount(), 1);
+    EXPECT_EQ(grid.EditText(), QStringLiteral("收款"));
+    EXPECT_TRUE(editorEdit()->hasFocus());
+    click(grid.debitCell(1));
+    EXPECT_EQ(grid.Cells_Abstract(1), QStringLiteral("收款"));
+}
+
 TEST_F(GridFixture, TypedAbstractIsKeptWithoutAnOwner)
 {
     // Fault: an abstract typed in the editor was lost when the focus moved and no owner committed it.
