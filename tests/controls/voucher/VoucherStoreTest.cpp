@@ -580,3 +580,18 @@ TEST(VoucherStore, ScrollingMoveKeepsTheCurrentLineOnRow)
         EXPECT_EQ(s.row(), before) << c.move;
     }
 }
+
+TEST(VoucherStore, SwapOfAStoredTwoSidedLineKeepsBothAmounts)
+{
+    // Fault: space on a stored line holding both a debit and a credit ran the swap
+    // through the one-side rule, whose last step was refused: one amount was lost.
+    for (const int col : {kColDebit, kColLend}) {
+        VoucherStore s = filled({{100, 40}, {0, 60}});
+        s.swapAmounts(1, col);
+        EXPECT_DOUBLE_EQ(s.cellsDebit(1), 40.0) << col;
+        EXPECT_DOUBLE_EQ(s.cellsLend(1), 100.0) << col;
+        EXPECT_EQ(s.col(), col == kColDebit ? kColLend : kColDebit);
+        EXPECT_DOUBLE_EQ(s.DebitTotal(), 40.0) << col;
+        EXPECT_DOUBLE_EQ(s.LendTotal(), 160.0) << col;
+    }
+}

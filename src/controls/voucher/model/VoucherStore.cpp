@@ -459,6 +459,14 @@ void VoucherStore::swapAmounts(int row, int col)
     const int other = otherSide(col);
     const double mine = number(col, row);
     const double theirs = number(other, row);
+    if (mine != 0.0 && theirs != 0.0) {
+        // A line stored with both amounts: they change places as they are;
+        // the one-side rule would refuse the second one and lose it.
+        setAmount(col, row, theirs);
+        setAmount(other, row, mine);
+        m_col = other;
+        return;
+    }
     changeAmount(row, col, 0.0);
     changeAmount(row, other, mine);
     changeAmount(row, col, theirs);
