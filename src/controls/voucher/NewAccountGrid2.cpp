@@ -18,6 +18,7 @@
 #include <QtGui/QFocusEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
@@ -582,14 +583,22 @@ void TNewAccountGrid2::showLine(int v)
 
 void TNewAccountGrid2::syncView()
 {
+    QWidget* const focused = QApplication::focusWidget();
     m_ready = false;
-    for (int v = 1; v <= kLines; ++v)
-        showLine(v);
+    {
+        // Disabling the focused cell of a line that no longer shows a row
+        // hands the focus on, which is not the user choosing a cell.
+        const QScopedValueRollback selecting(m_selecting, true);
+        const QScopedValueRollback hiding(m_hidingEditor, true);
+        for (int v = 1; v <= kLines; ++v)
+            showLine(v);
+    }
     m_ready = true;
     showTotals();
     syncScroll();
     updateReadOnlyState();
-    refreshRemarks();
+    if (focused && focused != QApplication::focusWidget() && isAncestorOf(focused) && !focused->isEnabled())
+        showCurrentCell();
 }
 
 void TNewAccountGrid2::showTotals()
@@ -657,6 +666,7 @@ void TNewAccountGrid2::SetRowCount(int count)
     m_store.setRowCount(count);
     syncView();
     if (m_store.row() != oldRow) {
+        refreshRemarks();
         if (m_store.col() == 1 || m_store.col() == 2)
             showEditor(m_store.currentLine(), m_store.col());
         else
@@ -713,9 +723,14 @@ bool TNewAccountGrid2::SetCells_Lend(int row, double value)
 void TNewAccountGrid2::prcInsertRow(int row)
 {
     m_store.prcInsertRow(row);
-    if (m_store.row() == row && (m_store.col() == 1 || m_store.col() == 2))
+    if (m_store.row() == row && (m_store.col() == 1 || m_store.col() == 2)) {
+        // The editor now stands on the new, empty line and follows what the
+        // owner writes into it.
+        m_editorGivenText.clear();
         m_editor->SetText(QString());
+    }
     syncView();
+    refreshRemarks();
 }
 
 void TNewAccountGrid2::prcDeleteRow(int row)
@@ -723,6 +738,7 @@ void TNewAccountGrid2::prcDeleteRow(int row)
     m_store.prcDeleteRow(row);
     syncView();
     showCurrentCell();
+    refreshRemarks();
 }
 
 void TNewAccountGrid2::SetRowEditable(int row, bool editable)
@@ -1003,7 +1019,11 @@ void TNewAccountGrid2::moveDown()
         if (m_store.editorReadOnly())
             return;
         if (!CheckCurrentRow()) {
-            showCurrentCell();
+            // Back to the cell after the warning; the editor keeps what was typed.
+            if (m_editorShown)
+                m_editor->InnerEdit()->setFocus(Qt::OtherFocusReason);
+            else
+                showCurrentCell();
             return;
         }
         runMove([this] {
@@ -1179,6 +1199,7 @@ void TNewAccountGrid2::balance(int line, int col)
         return;
     m_store.balanceAmount(row, col);
     syncView();
+    refreshRemarks();  // the quantity and price may have followed
 }
 
 void TNewAccountGrid2::swap(int line, int col)
@@ -1188,6 +1209,7 @@ void TNewAccountGrid2::swap(int line, int col)
         return;
     m_store.swapAmounts(row, col);
     syncView();
+    refreshRemarks();
     (col == 3 ? m_lend : m_debit)[std::size_t(line - 1)]->setFocus(Qt::OtherFocusReason);
     if (OnSelectCells)
         OnSelectCells(this, m_store.row(), m_store.col());

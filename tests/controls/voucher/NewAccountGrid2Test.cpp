@@ -276,6 +276,54 @@ TEST_F(GridFixture, TabEnterAndDownThroughTheLines)
     EXPECT_EQ(grid.scrollBar()->value(), 8);
 }
 
+TEST_F(GridFixture, RemovingTheFocusedLineKeepsTheCurrentColumn)
+{
+    // Fault: disabling the focused amount cell of a line that went away handed
+    // the focus to the grid, which moved the current cell to the abstract.
+    fill({{1, 0}, {2, 0}, {3, 0}});
+    click(grid.debitCell(3));
+    grid.SetRowCount(2);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 3);
+    EXPECT_TRUE(grid.debitCell(2)->hasFocus());
+    EXPECT_FALSE(grid.editor()->isVisible());
+    grid.prcDeleteRow(2);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Col(), 3);
+    EXPECT_TRUE(grid.debitCell(1)->hasFocus());
+}
+
+TEST_F(GridFixture, InsertedLineUnderTheEditorTakesWhatTheOwnerWrites)
+{
+    // Fault: after a line was inserted under the editor, the abstract the owner
+    // then wrote into it was overwritten with the editor's empty text.
+    fill({{1, 0}, {0, 1}});
+    grid.SetCells_Abstract(1, QStringLiteral("收款"));
+    click(grid.abstractMemo(1));
+    grid.prcInsertRow(1);
+    EXPECT_EQ(grid.EditText(), QString());
+    grid.SetCells_Abstract(1, QStringLiteral("付款"));
+    EXPECT_EQ(grid.EditText(), QStringLiteral("付款"));
+    click(grid.debitCell(2));
+    EXPECT_EQ(grid.Cells_Abstract(1), QStringLiteral("付款"));
+    EXPECT_EQ(grid.Cells_Abstract(2), QStringLiteral("收款"));
+}
+
+TEST_F(GridFixture, RefusedNewLineKeepsTheTypedText)
+{
+    // Fault: Down on an invalid last line showed the warning and then reloaded the
+    // editor from its cell, losing the abstract typed into it.
+    click(grid.abstractMemo(1));
+    editorEdit()->insert(QStringLiteral("收款"));
+    QTest::keyClick(editorEdit(), Qt::Key_Down);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(grid.RowCount(), 1);
+    EXPECT_EQ(grid.EditText(), QStringLiteral("收款"));
+    EXPECT_TRUE(editorEdit()->hasFocus());
+    click(grid.debitCell(1));
+    EXPECT_EQ(grid.Cells_Abstract(1), QStringLiteral("收款"));
+}
+
 TEST_F(GridFixture, TypedAbstractIsKeptWithoutAnOwner)
 {
     // Fault: an abstract typed in the editor was lost when the focus moved and no owner committed it.
@@ -417,4 +465,21 @@ TEST_F(GridFixture, PaintsCaptionsTotalsAndTheRemarksBand)
     grid.render(&image);
     // The band's rule under the total line.
     EXPECT_LT(qGray(image.pixel(150, 7 * 42 - 2)), 100);
+}
+
+TEST_F(GridFixture, PartnerCaptionStaysUntilTheCurrentLineChanges)
+{
+    // Fault: every store write refreshed the remarks band, so the partner caption
+    // lost its default and any caption the window set before a line was chosen.
+    TNewAccountGrid2 fresh;
+    EXPECT_EQ(fresh.LabelBtypeCaption(), QStringLiteral("客  户"));
+    fresh.SetLabelBtypeCaption(QStringLiteral("供应商"));
+    fresh.SetRowCount(2);
+    fresh.SetCells_Abstract(1, QStringLiteral("收款"));
+    fresh.SetCells_Debit(1, 5);
+    EXPECT_EQ(fresh.LabelBtypeCaption(), QStringLiteral("供应商"));
+    // A line's own caption word comes with that line.
+    fresh.SetRowBtypeCaption(2, QStringLiteral("客  户"));
+    fresh.SetRow(2);
+    EXPECT_EQ(fresh.LabelBtypeCaption(), QStringLiteral("客  户"));
 }

@@ -552,3 +552,46 @@ TEST(VoucherLayout, FixedGeometryInBothModes)
     EXPECT_EQ(l.abstractCaption(QSize(40, 16)), QPoint(36, 13));
     EXPECT_EQ(l.totalCaption(QSize(40, 16), QSize(40, 16)), QPoint(36, 265));
 }
+
+TEST(VoucherStore, ScrollingMoveKeepsTheCurrentLineOnRow)
+{
+    // Fault: Up, Down or the thumb from a foreign-currency cell scrolled the view
+    // onto a line without a currency and left the current visible line behind Row,
+    // so that the next Enter went to another line's debit.
+    VoucherStore s = filled({{1, 0}, {0, 1}, {1, 0}, {0, 1}, {1, 0}, {0, 1}, {1, 0}});
+    s.SetOutKind(3, QStringLiteral("USD"));
+    s.SetOutKind(6, QStringLiteral("USD"));
+    enum Move { Up, Down, Thumb };
+    const struct {
+        int top, line;
+        Move move;
+    } cases[] = {{3, 1, Up}, {2, 5, Down}, {1, 3, Thumb}};
+    for (const auto& c : cases) {
+        view(s, c.top, c.line);
+        ASSERT_TRUE(s.focusCell(c.line, 5)) << c.move;
+        const int row = s.row();
+        c.move == Up ? s.moveUp() : c.move == Down ? s.moveDown() : s.scrollTo(7);
+        EXPECT_NE(s.topRow(), c.top) << c.move;
+        EXPECT_EQ(s.row(), c.move == Thumb ? 7 : row) << c.move;
+        EXPECT_EQ(s.row() - s.topRow() + 1, s.currentLine()) << c.move;
+        EXPECT_EQ(s.scrollPosition(), s.row()) << c.move;
+        const int before = s.row();
+        s.moveNext();
+        EXPECT_EQ(s.row(), before) << c.move;
+    }
+}
+
+TEST(VoucherStore, SwapOfAStoredTwoSidedLineKeepsBothAmounts)
+{
+    // Fault: space on a stored line holding both a debit and a credit ran the swap
+    // through the one-side rule, whose last step was refused: one amount was lost.
+    for (const int col : {kColDebit, kColLend}) {
+        VoucherStore s = filled({{100, 40}, {0, 60}});
+        s.swapAmounts(1, col);
+        EXPECT_DOUBLE_EQ(s.cellsDebit(1), 40.0) << col;
+        EXPECT_DOUBLE_EQ(s.cellsLend(1), 100.0) << col;
+        EXPECT_EQ(s.col(), col == kColDebit ? kColLend : kColDebit);
+        EXPECT_DOUBLE_EQ(s.DebitTotal(), 40.0) << col;
+        EXPECT_DOUBLE_EQ(s.LendTotal(), 160.0) << col;
+    }
+}

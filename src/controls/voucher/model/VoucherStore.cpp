@@ -317,6 +317,16 @@ bool VoucherStore::focusCell(int line, int kind)
     return true;
 }
 
+bool VoucherStore::focusAfterScroll(int line, int kind)
+{
+    if (focusCell(line, kind))
+        return true;
+    // The cell could not be taken (a foreign-currency cell on a line without
+    // a currency): the current row stays and its visible line follows the view.
+    m_line = std::clamp(m_row - m_topRow + 1, 1, kVisibleLines);
+    return false;
+}
+
 bool VoucherStore::moveNext()
 {
     if (!canLeaveCell())
@@ -348,7 +358,7 @@ bool VoucherStore::moveUp()
         return false;
     if (m_topRow == m_row && m_topRow > 1) {
         --m_topRow;
-        return focusCell(1, m_col);
+        return focusAfterScroll(1, m_col);
     }
     return m_topRow < m_row && focusCell(m_row - m_topRow, m_col);
 }
@@ -361,7 +371,7 @@ bool VoucherStore::moveDown()
         return appendRow();
     if (m_line == kVisibleLines) {
         ++m_topRow;
-        return focusCell(kVisibleLines, m_col);
+        return focusAfterScroll(kVisibleLines, m_col);
     }
     return m_row >= m_topRow && focusCell(m_row - m_topRow + 2, m_col);
 }
@@ -378,11 +388,11 @@ bool VoucherStore::scrollTo(int position)
         m_row = position;
     if (m_row < m_topRow) {
         m_topRow = m_row;
-        return focusCell(1, m_col);
+        return focusAfterScroll(1, m_col);
     }
     if (m_row > m_topRow + kVisibleLines - 1) {
         m_topRow = m_row - kVisibleLines + 1;
-        return focusCell(kVisibleLines, m_col);
+        return focusAfterScroll(kVisibleLines, m_col);
     }
     m_line = m_row - m_topRow + 1;
     return true;
@@ -449,6 +459,14 @@ void VoucherStore::swapAmounts(int row, int col)
     const int other = otherSide(col);
     const double mine = number(col, row);
     const double theirs = number(other, row);
+    if (mine != 0.0 && theirs != 0.0) {
+        // A line stored with both amounts: they change places as they are;
+        // the one-side rule would refuse the second one and lose it.
+        setAmount(col, row, theirs);
+        setAmount(other, row, mine);
+        m_col = other;
+        return;
+    }
     changeAmount(row, col, 0.0);
     changeAmount(row, other, mine);
     changeAmount(row, col, theirs);

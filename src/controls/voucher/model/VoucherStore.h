@@ -256,6 +256,9 @@ private:
     Decimal sum(int col) const;
     void recalc();
     void followAmount(int row, double value);
+    // focusCell after the view scrolled; the current line keeps to Row when
+    // the cell cannot be taken.
+    bool focusAfterScroll(int line, int kind);
 
     std::vector<Line> m_rows;
     int m_topRow = 1;
