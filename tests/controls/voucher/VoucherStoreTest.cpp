@@ -228,6 +228,11 @@ TEST(VoucherStore, TotalsBalanceToTheCent)
     // Blank cells and cleared amounts count nothing.
     s.setCellsDebit(1, 0);
     EXPECT_EQ(s.shownDebitTotal(), Decimal(90, 2));
+
+    // Fault: a smaller RowCount left the shown totals counting the lines it dropped.
+    s.setRowCount(5);
+    EXPECT_EQ(s.shownDebitTotal(), Decimal(40, 2));
+    EXPECT_EQ(s.shownLendTotal(), Decimal(350, 2));
 }
 
 TEST(VoucherStore, RowCountKeepsTheCurrentLineVisible)

@@ -97,7 +97,11 @@ QString VoucherStore::cells(int col, int row) const
 void VoucherStore::setRowCount(int value)
 {
     const int count = std::max(1, value);
+    const bool dropsLines = std::size_t(count) < m_rows.size();
     m_rows.resize(std::size_t(count));
+    // The totals shown must not go on counting lines that are gone.
+    if (dropsLines && m_autoCalcTotal)
+        prcCalcTotal();
     if (m_row > count)
         m_row = count;
     if (m_row < m_topRow) {
