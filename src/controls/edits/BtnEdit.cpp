@@ -47,8 +47,8 @@ bool isEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-// Focus that goes to a popup or another window comes back: it neither
-// enters nor leaves the field.
+// Focus that goes to a popup or another window comes back: it does not
+// leave the field, and coming back is no new entering.
 bool movesWithinWindow(Qt::FocusReason reason)
 {
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
@@ -280,6 +280,7 @@ bool TQmxBtnEdit::keyDown(QKeyEvent* key)
 
 void TQmxBtnEdit::entered()
 {
+    m_inside = true;
     LastText = Text();
     if (m_flat && m_btnVisible)
         m_button->show();
@@ -294,6 +295,7 @@ void TQmxBtnEdit::entered()
 
 void TQmxBtnEdit::left()
 {
+    m_inside = false;
     const BtnEditExit out = btnEditExitCheck(
         {m_dataType, Binding().BasicType, MinValue, MaxValue, Text(), LastText});
     if (out.text != Text())
@@ -319,11 +321,12 @@ bool TQmxBtnEdit::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (movesWithinWindow(static_cast<QFocusEvent*>(event)->reason()))
+        // The focus a field gets with its window is an entering too.
+        if (!m_inside)
             entered();
         break;
     case QEvent::FocusOut:
-        if (movesWithinWindow(static_cast<QFocusEvent*>(event)->reason()))
+        if (m_inside && movesWithinWindow(static_cast<QFocusEvent*>(event)->reason()))
             left();
         break;
     case QEvent::KeyPress:

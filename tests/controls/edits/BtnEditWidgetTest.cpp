@@ -179,6 +179,30 @@ TEST(BtnEditExit, ThePickedIdComesBackWithThePickedName)
     EXPECT_EQ(f.edit->Typeid(), u"00002");
 }
 
+TEST(BtnEditExit, AFieldFocusedWithItsWindowKeepsItsPick)
+{
+    // Fault: a field that got the focus with its window was never entered, so leaving it wiped the picked name and id.
+    QWidget window;
+    auto* edit = new TLabelBtnEdit(&window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 100);
+    edit->Binding().BasicType = btPtype;
+    edit->SetText(u"甲商品"_qs);
+    edit->SetTypeid(u"00001"_qs);
+    int entered = 0;
+    edit->OnEnter = [&](QObject*) { ++entered; };
+    edit->setFocus();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(edit->Edit()->hasFocus());
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(edit->LastText, u"甲商品");
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(edit->Text(), u"甲商品");
+    EXPECT_EQ(edit->Typeid(), u"00001");
+}
+
 TEST(BtnEditPick, ButtonDoubleClickAndEnterAskForAPick)
 {
     BtnEditForm f;
