@@ -242,6 +242,18 @@ TEST(EmptyDate, F11WalksThePartsAndNeverReachesOnKeyDown)
     EXPECT_EQ(keys, (QList<int>{Qt::Key_Left, Qt::Key_X}));
 }
 
+TEST(EmptyDate, FocusWithTheWindowSelectsTheDay)
+{
+    // Fault: a date edit that got the focus with its window was not entered, so the day was not selected.
+    Form f;
+    auto* date = new TEmptyDate(&f.window);
+    date->SetDateStr(u"2004-03-15"_qs);
+    date->setFocus();
+    f.show();
+    ASSERT_TRUE(date->Edit()->hasFocus());
+    EXPECT_EQ(date->Edit()->selectedText(), u"15");
+}
+
 TEST(EmptyDate, PasteWithLettersChangesNothing)
 {
     Form f;
