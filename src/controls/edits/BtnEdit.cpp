@@ -3,12 +3,15 @@
 #include "common/format/TextRoutines.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QValidator>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
+
+#include <utility>
 
 namespace ledra::controls {
 
@@ -333,17 +336,29 @@ bool TQmxBtnEdit::eventFilter(QObject* watched, QEvent* event)
         if (keyDown(static_cast<QKeyEvent*>(event)))
             return true;
         break;
+    // Clicks and double clicks are the left button's. A click is a press
+    // and a release inside the edit; the release that ends a double click
+    // is none.
+    case QEvent::MouseButtonPress:
+        m_clicked = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        break;
     case QEvent::MouseButtonDblClick:
+        m_clicked = false;
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            break;
         m_modifyed = false;
         if (m_btnVisible && m_enabled && OnSelectBasic)
             OnSelectBasic(this, QStringLiteral("DBLCLICK"), m_modifyed);
         if (OnDblClick)
             OnDblClick(this);
         break;
-    case QEvent::MouseButtonRelease:
-        if (OnClick)
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && std::exchange(m_clicked, false)
+            && m_edit->rect().contains(mouse->position().toPoint()) && OnClick)
             OnClick(this);
         break;
+    }
     case QEvent::MouseMove:
         Binding().fireHint(this);
         break;

@@ -220,6 +220,30 @@ TEST(BtnEditPick, ButtonDoubleClickAndEnterAskForAPick)
     EXPECT_EQ(f.events, QStringList{u"OnDblClick"_qs});
 }
 
+TEST(BtnEditPick, ClicksAndDoubleClicksAreTheLeftButtons)
+{
+    // Fault: the release that ends a double click and a right click each fired OnClick, and a right double click asked for a pick.
+    BtnEditForm f;
+    f.record();
+    f.edit->OnClick = [&](QObject*) { f.events.append(u"OnClick"_qs); };
+    QLineEdit* inner = f.edit->Edit();
+    const QPoint at(5, 5);
+    auto doubleClick = [&](Qt::MouseButton button) {
+        // What a real double click delivers: press, release, double click, release.
+        QTest::mousePress(inner, button, {}, at);
+        QTest::mouseRelease(inner, button, {}, at);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), inner->mapToGlobal(QPointF(at)), button, button, {});
+        QApplication::sendEvent(inner, &dbl);
+        QTest::mouseRelease(inner, button, {}, at);
+    };
+    doubleClick(Qt::LeftButton);
+    EXPECT_EQ(f.events, (QStringList{u"OnClick"_qs, u"DBLCLICK"_qs, u"OnDblClick"_qs}));
+    f.events.clear();
+    doubleClick(Qt::RightButton);
+    QTest::mouseClick(inner, Qt::MiddleButton, {}, at);
+    EXPECT_TRUE(f.events.isEmpty()) << f.events.join(u',').toStdString();
+}
+
 TEST(BtnEditPick, EnterMovesOnOnlyWhenTheFieldIsSettled)
 {
     BtnEditForm f;
