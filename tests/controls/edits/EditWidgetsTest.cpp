@@ -155,6 +155,19 @@ TEST(LabelledEditors, MemoAndComboFireTheHintOnMousePress)
     EXPECT_EQ(senders, (QList<QObject*>{memo, box}));
 }
 
+TEST(LabelledEditors, AnEditableComboFiresTheHintOnAPressInItsText)
+{
+    // Fault: a press in the text of an editable combo box fired no hint.
+    Form f;
+    auto* combo = new TLabelComboBox(&f.window);
+    combo->setEditable(true);
+    f.show();
+    QList<QObject*> senders;
+    combo->Binding().OnHintEvent = [&](QObject* s) { senders.append(s); };
+    QTest::mousePress(combo->lineEdit(), Qt::LeftButton);
+    EXPECT_EQ(senders, QList<QObject*>{combo});
+}
+
 TEST(LabelLabel, ShowsNameSeparatorAndValue)
 {
     TLabelLabel label;
