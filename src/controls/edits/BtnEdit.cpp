@@ -325,7 +325,7 @@ bool TQmxBtnEdit::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::FocusIn:
         // The focus a field gets with its window is an entering too.
-        if (!m_inside)
+        if (!m_inside || movesWithinWindow(static_cast<QFocusEvent*>(event)->reason()))
             entered();
         break;
     case QEvent::FocusOut:

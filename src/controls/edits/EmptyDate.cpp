@@ -201,7 +201,7 @@ bool TEmptyDate::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::FocusIn:
         // The focus the field gets with its window is an entering too.
-        if (!m_inside) {
+        if (!m_inside || movesWithinWindow(static_cast<QFocusEvent*>(event)->reason())) {
             m_inside = true;
             m_edit->event(event);
             select(m_parts.enter());
