@@ -3,12 +3,15 @@
 #include "common/format/TextRoutines.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QValidator>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
+
+#include <utility>
 
 namespace ledra::controls {
 
@@ -47,8 +50,8 @@ bool isEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-// Focus that goes to a popup or another window comes back: it neither
-// enters nor leaves the field.
+// Focus that goes to a popup or another window comes back: it does not
+// leave the field, and coming back is no new entering.
 bool movesWithinWindow(Qt::FocusReason reason)
 {
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
@@ -280,6 +283,7 @@ bool TQmxBtnEdit::keyDown(QKeyEvent* key)
 
 void TQmxBtnEdit::entered()
 {
+    m_inside = true;
     LastText = Text();
     if (m_flat && m_btnVisible)
         m_button->show();
@@ -294,6 +298,7 @@ void TQmxBtnEdit::entered()
 
 void TQmxBtnEdit::left()
 {
+    m_inside = false;
     const BtnEditExit out = btnEditExitCheck(
         {m_dataType, Binding().BasicType, MinValue, MaxValue, Text(), LastText});
     if (out.text != Text())
@@ -319,28 +324,41 @@ bool TQmxBtnEdit::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (movesWithinWindow(static_cast<QFocusEvent*>(event)->reason()))
+        // The focus a field gets with its window is an entering too.
+        if (!m_inside || movesWithinWindow(static_cast<QFocusEvent*>(event)->reason()))
             entered();
         break;
     case QEvent::FocusOut:
-        if (movesWithinWindow(static_cast<QFocusEvent*>(event)->reason()))
+        if (m_inside && movesWithinWindow(static_cast<QFocusEvent*>(event)->reason()))
             left();
         break;
     case QEvent::KeyPress:
         if (keyDown(static_cast<QKeyEvent*>(event)))
             return true;
         break;
+    // Clicks and double clicks are the left button's. A click is a press
+    // and a release inside the edit; the release that ends a double click
+    // is none.
+    case QEvent::MouseButtonPress:
+        m_clicked = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        break;
     case QEvent::MouseButtonDblClick:
+        m_clicked = false;
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            break;
         m_modifyed = false;
         if (m_btnVisible && m_enabled && OnSelectBasic)
             OnSelectBasic(this, QStringLiteral("DBLCLICK"), m_modifyed);
         if (OnDblClick)
             OnDblClick(this);
         break;
-    case QEvent::MouseButtonRelease:
-        if (OnClick)
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && std::exchange(m_clicked, false)
+            && m_edit->rect().contains(mouse->position().toPoint()) && OnClick)
             OnClick(this);
         break;
+    }
     case QEvent::MouseMove:
         Binding().fireHint(this);
         break;

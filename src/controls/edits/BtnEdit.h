@@ -131,6 +131,9 @@ private:
     QColor m_color;
     QColor m_focusColor = Qt::white;
     bool m_modifyed = false;
+    // Between entering and leaving, whatever popup or window borrows the focus.
+    bool m_inside = false;
+    bool m_clicked = false;
 };
 
 // The button edit with its caption label (left, 3 pixels away) and the

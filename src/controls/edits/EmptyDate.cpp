@@ -28,7 +28,8 @@ QFrame* lineOf(QWidget* parent, const QColor& colour)
 }
 
 // Focus that goes to a popup (the calendar, a context menu) or to another
-// window comes back to the field: it neither enters nor leaves it.
+// window comes back to the field: it does not leave it, and coming back is
+// no new entering.
 bool movesWithinWindow(Qt::FocusReason reason)
 {
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
@@ -199,14 +200,17 @@ bool TEmptyDate::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (movesWithinWindow(static_cast<QFocusEvent*>(event)->reason())) {
+        // The focus the field gets with its window is an entering too.
+        if (!m_inside || movesWithinWindow(static_cast<QFocusEvent*>(event)->reason())) {
+            m_inside = true;
             m_edit->event(event);
             select(m_parts.enter());
             return true;
         }
         break;
     case QEvent::FocusOut:
-        if (movesWithinWindow(static_cast<QFocusEvent*>(event)->reason())) {
+        if (m_inside && movesWithinWindow(static_cast<QFocusEvent*>(event)->reason())) {
+            m_inside = false;
             const QString kept = emptyDateTextAfterLeave(Text());
             if (kept.isEmpty() && !DateStr().isEmpty())
                 m_edit->setText(QString());

@@ -78,6 +78,8 @@ private:
     QFrame* m_rightLine;
     QCalendarWidget* m_calendar = nullptr;
     DatePartCycle m_parts;
+    // Between entering and leaving, whatever popup or window borrows the focus.
+    bool m_inside = false;
 };
 
 class TLabelEmptyDate : public TEmptyDate, public LabelledEditor {

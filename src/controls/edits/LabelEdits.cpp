@@ -39,6 +39,24 @@ void TCustomLabelComBox::mousePressEvent(QMouseEvent* e)
     Binding().fireHint(this);
 }
 
+bool TCustomLabelComBox::event(QEvent* e)
+{
+    // The line edit of an editable box comes and goes with setEditable.
+    if (e->type() == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(e)->child();
+        if (child->isWidgetType())
+            child->installEventFilter(this);
+    }
+    return QComboBox::event(e);
+}
+
+bool TCustomLabelComBox::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress && watched == lineEdit())
+        Binding().fireHint(this);
+    return QComboBox::eventFilter(watched, e);
+}
+
 TLabelComboBox::TLabelComboBox(QWidget* parent)
     : TCustomLabelComBox(parent)
 {

@@ -48,6 +48,9 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    // A press in the text of an editable box is a press on the box.
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 };
 
 class TLabelComboBox : public TCustomLabelComBox {

@@ -179,6 +179,30 @@ TEST(BtnEditExit, ThePickedIdComesBackWithThePickedName)
     EXPECT_EQ(f.edit->Typeid(), u"00002");
 }
 
+TEST(BtnEditExit, AFieldFocusedWithItsWindowKeepsItsPick)
+{
+    // Fault: a field that got the focus with its window was never entered, so leaving it wiped the picked name and id.
+    QWidget window;
+    auto* edit = new TLabelBtnEdit(&window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 100);
+    edit->Binding().BasicType = btPtype;
+    edit->SetText(u"甲商品"_qs);
+    edit->SetTypeid(u"00001"_qs);
+    int entered = 0;
+    edit->OnEnter = [&](QObject*) { ++entered; };
+    edit->setFocus();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(edit->Edit()->hasFocus());
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(edit->LastText, u"甲商品");
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(edit->Text(), u"甲商品");
+    EXPECT_EQ(edit->Typeid(), u"00001");
+}
+
 TEST(BtnEditPick, ButtonDoubleClickAndEnterAskForAPick)
 {
     BtnEditForm f;
@@ -194,6 +218,30 @@ TEST(BtnEditPick, ButtonDoubleClickAndEnterAskForAPick)
     f.edit->SetBtnVisible(false);
     QTest::mouseDClick(f.edit->Edit(), Qt::LeftButton);
     EXPECT_EQ(f.events, QStringList{u"OnDblClick"_qs});
+}
+
+TEST(BtnEditPick, ClicksAndDoubleClicksAreTheLeftButtons)
+{
+    // Fault: the release that ends a double click and a right click each fired OnClick, and a right double click asked for a pick.
+    BtnEditForm f;
+    f.record();
+    f.edit->OnClick = [&](QObject*) { f.events.append(u"OnClick"_qs); };
+    QLineEdit* inner = f.edit->Edit();
+    const QPoint at(5, 5);
+    auto doubleClick = [&](Qt::MouseButton button) {
+        // What a real double click delivers: press, release, double click, release.
+        QTest::mousePress(inner, button, {}, at);
+        QTest::mouseRelease(inner, button, {}, at);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), inner->mapToGlobal(QPointF(at)), button, button, {});
+        QApplication::sendEvent(inner, &dbl);
+        QTest::mouseRelease(inner, button, {}, at);
+    };
+    doubleClick(Qt::LeftButton);
+    EXPECT_EQ(f.events, (QStringList{u"OnClick"_qs, u"DBLCLICK"_qs, u"OnDblClick"_qs}));
+    f.events.clear();
+    doubleClick(Qt::RightButton);
+    QTest::mouseClick(inner, Qt::MiddleButton, {}, at);
+    EXPECT_TRUE(f.events.isEmpty()) << f.events.join(u',').toStdString();
 }
 
 TEST(BtnEditPick, EnterMovesOnOnlyWhenTheFieldIsSettled)

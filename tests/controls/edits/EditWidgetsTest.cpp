@@ -155,6 +155,19 @@ TEST(LabelledEditors, MemoAndComboFireTheHintOnMousePress)
     EXPECT_EQ(senders, (QList<QObject*>{memo, box}));
 }
 
+TEST(LabelledEditors, AnEditableComboFiresTheHintOnAPressInItsText)
+{
+    // Fault: a press in the text of an editable combo box fired no hint.
+    Form f;
+    auto* combo = new TLabelComboBox(&f.window);
+    combo->setEditable(true);
+    f.show();
+    QList<QObject*> senders;
+    combo->Binding().OnHintEvent = [&](QObject* s) { senders.append(s); };
+    QTest::mousePress(combo->lineEdit(), Qt::LeftButton);
+    EXPECT_EQ(senders, QList<QObject*>{combo});
+}
+
 TEST(LabelLabel, ShowsNameSeparatorAndValue)
 {
     TLabelLabel label;
@@ -240,6 +253,18 @@ TEST(EmptyDate, F11WalksThePartsAndNeverReachesOnKeyDown)
     QTest::keyClick(date->Edit(), Qt::Key_Left);
     QTest::keyClick(date->Edit(), Qt::Key_X);
     EXPECT_EQ(keys, (QList<int>{Qt::Key_Left, Qt::Key_X}));
+}
+
+TEST(EmptyDate, FocusWithTheWindowSelectsTheDay)
+{
+    // Fault: a date edit that got the focus with its window was not entered, so the day was not selected.
+    Form f;
+    auto* date = new TEmptyDate(&f.window);
+    date->SetDateStr(u"2004-03-15"_qs);
+    date->setFocus();
+    f.show();
+    ASSERT_TRUE(date->Edit()->hasFocus());
+    EXPECT_EQ(date->Edit()->selectedText(), u"15");
 }
 
 TEST(EmptyDate, PasteWithLettersChangesNothing)
