@@ -157,7 +157,12 @@ void BillLineCalc::fireTotals()
 
 EditOutcome BillLineCalc::refuse(int kind, int row)
 {
-    m_rows.setVisibleText(kind, row, m_rows.rememberedText());
+    // The edit cell gets the text it was entered with; any other cell that a
+    // form recalculated shows its own stored value again, not the edit cell's.
+    if (kind == m_rows.editKind() && row == m_rows.editRow())
+        m_rows.setVisibleText(kind, row, m_rows.rememberedText());
+    else
+        m_rows.setVisibleText(kind, row, m_rows.formatCell(m_rows.cell(kind, row), kind));
     return EditOutcome::Refused;
 }
 
