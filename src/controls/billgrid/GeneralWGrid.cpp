@@ -299,6 +299,18 @@ void TGeneralWGrid::storeEditorText()
     emit InnerGrid()->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+EditOutcome TGeneralWGrid::RecalcCell(int kind, int row)
+{
+    storeEditorText();
+    return m_model.RecalcCell(kind, row);
+}
+
+EditOutcome TGeneralWGrid::ApplyEditText(int kind, int row)
+{
+    storeEditorText();
+    return m_model.ApplyEditText(kind, row);
+}
+
 bool TGeneralWGrid::handleKey(QKeyEvent* event, QWidget* editor)
 {
     const int key = event->key();

@@ -60,6 +60,9 @@ public:
     void SetCell(int kind, int row, const QString& text) { m_model.SetCell(kind, row, text); }
     bool SaveLayout() { return m_model.SaveLayout(); }
     void SetHeadVisible(bool on) { m_model.SetHeadVisible(on); }
+    // The line calculation of a cell; an open editor's text is in its cell first.
+    EditOutcome RecalcCell(int kind, int row);
+    EditOutcome ApplyEditText(int kind, int row);
 
     void ShowColumnSetup();
     void ShowLocateDialog();
