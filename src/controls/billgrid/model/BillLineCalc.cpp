@@ -203,9 +203,7 @@ EditOutcome BillLineCalc::CellEdited(int kind, int row, const QString& text)
     default: break;
     }
     if (text.isEmpty() && kind == nameKind) {
-        for (int k = 1; k < kDataKindCount; ++k)
-            if (k != kLinkKind)
-                m_rows.setDataCell(k, dataRow, QString());
+        m_rows.clearDataRow(dataRow);
         m_rows.setRememberedText(QString());
         return finish(row, EditOutcome::Cleared);
     }
