@@ -340,3 +340,22 @@ TEST(WGridRows, ClearingTheProductNameDropsItsTrackingSettings)
     EXPECT_EQ(f.grid.GetCell(13, 1), u"");
     EXPECT_EQ(f.grid.GetLineTracking(1), LineTracking{});
 }
+
+TEST(WGridLayout, AFallBackToTheDefinitionsShowsTheirHeadings)
+{
+    WGridFixture a;
+    const QStringList defs{u"行号"_qs, u"商品全名;名称"_qs, u"数量"_qs};
+    a.show(defs);
+    std::vector<WColumnSetupRow> rows = a.grid.ColumnSetupRows();
+    rows[1].display = u"品名"_qs;
+    rows[2].visible = false;
+    a.grid.ApplyColumnSetup(rows);
+    ASSERT_TRUE(a.grid.SaveLayout());
+
+    GeneralWGridModel b;
+    b.SetLayoutFile(a.dir.file(u"xtconfig.dat"_qs));
+    b.FieldListAll() = defs;
+    b.ApplyFieldList();
+    ASSERT_EQ(b.VisibleOrder().size(), 3);
+    EXPECT_EQ(b.ViewText(0, 1), u"名称");
+}
