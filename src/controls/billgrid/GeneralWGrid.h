@@ -5,6 +5,7 @@
 
 #include <QtCore/QAbstractTableModel>
 #include <QtCore/QDate>
+#include <QtCore/QPersistentModelIndex>
 #include <QtGui/QPalette>
 
 #include <functional>
@@ -93,7 +94,7 @@ protected:
 
 private:
     friend class WGridDelegate;
-    void editorCreated(QWidget* editor, int col);
+    void editorCreated(QWidget* editor, const QModelIndex& index);
     bool editorKey(QKeyEvent* event);
     bool handleKey(QKeyEvent* event, QWidget* editor);
     void onViewReset();
@@ -113,6 +114,9 @@ private:
     // which the view forwards to it.
     const QEvent* m_lastViewKey = nullptr;
     const QEvent* m_editorOpenedBy = nullptr;
+    // The cell of the open editor: Tab moves the cursor on before the end of
+    // the edit is reported.
+    QPersistentModelIndex m_editorIndex;
 };
 
 } // namespace ledra::billgrid

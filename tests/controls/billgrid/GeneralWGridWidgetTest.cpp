@@ -273,3 +273,21 @@ TEST(WGridWidget, TheFormCommitsTheTextStillInTheEditor)
     EXPECT_EQ(w.grid->ApplyEditText(311, 2), EditOutcome::Recomputed);
     EXPECT_EQ(w.model().GetCell(385, 2), u"20");
 }
+
+TEST(WGridWidget, TheEndOfAnEditNamesTheEditedCell)
+{
+    // Tab out of an editor reported the end of the edit for the cell the
+    // cursor moved on to.
+    WGridWidget w;
+    std::vector<std::pair<int, int>> edits;
+    std::vector<std::pair<int, int>> kinds;
+    QObject::connect(w.grid, &TGeneralWGrid::OnAfterEdit, [&](int col, int row) { edits.push_back({col, row}); });
+    QObject::connect(w.grid, &TGeneralWGrid::OnAfterCellEditEvent, [&](int kind, int row) { kinds.push_back({kind, row}); });
+    w.select(4, 2);
+    w.typeText(u"6"_qs);
+    w.key(Qt::Key_Tab);
+    EXPECT_EQ(w.current().column(), 5);
+    EXPECT_EQ(edits, (std::vector<std::pair<int, int>>{{4, 2}}));
+    EXPECT_EQ(kinds, (std::vector<std::pair<int, int>>{{361, 2}}));
+    EXPECT_EQ(w.model().GetCell(385, 2), u"6");
+}
