@@ -106,7 +106,7 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QWidget* editor = TBtnEditDelegate::createEditor(parent, option, index);
-        m_grid.editorCreated(editor, index.column());
+        m_grid.editorCreated(editor, index);
         return editor;
     }
     // The grid sees the editor's keys before the delegate's own Enter and
@@ -172,9 +172,10 @@ TGeneralWGrid::TGeneralWGrid(QWidget* parent)
         applyEditTriggers();
     });
     connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] {
-        const QModelIndex current = InnerGrid()->currentIndex();
-        emit OnAfterEdit(current.column(), current.row() + 1);
-        emit OnAfterCellEditEvent(m_model.VisibleKind(current.column()), current.row() + 1);
+        const QModelIndex edited = m_editorIndex.isValid() ? QModelIndex(m_editorIndex) : InnerGrid()->currentIndex();
+        m_editorIndex = QPersistentModelIndex();
+        emit OnAfterEdit(edited.column(), edited.row() + 1);
+        emit OnAfterCellEditEvent(m_model.VisibleKind(edited.column()), edited.row() + 1);
     });
     connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
         if (m_applyingWidths)
@@ -269,10 +270,11 @@ void TGeneralWGrid::CanShowEditor(int col, int, bool& canShow)
     canShow = m_model.CanShowEditor(col);
 }
 
-void TGeneralWGrid::editorCreated(QWidget* editor, int col)
+void TGeneralWGrid::editorCreated(QWidget* editor, const QModelIndex& index)
 {
+    m_editorIndex = index;
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-        const int limit = m_model.EditorMaxLength(col);
+        const int limit = m_model.EditorMaxLength(index.column());
         line->setMaxLength(limit > 0 ? limit : 32767);
     }
     m_editorOpenedBy = std::exchange(m_lastViewKey, nullptr);
@@ -297,6 +299,18 @@ void TGeneralWGrid::storeEditorText()
     if (current.isValid())
         m_table->setData(current, editor->text(), Qt::EditRole);
     emit InnerGrid()->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+EditOutcome TGeneralWGrid::RecalcCell(int kind, int row)
+{
+    storeEditorText();
+    return m_model.RecalcCell(kind, row);
+}
+
+EditOutcome TGeneralWGrid::ApplyEditText(int kind, int row)
+{
+    storeEditorText();
+    return m_model.ApplyEditText(kind, row);
 }
 
 bool TGeneralWGrid::handleKey(QKeyEvent* event, QWidget* editor)

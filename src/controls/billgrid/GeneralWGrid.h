@@ -5,6 +5,7 @@
 
 #include <QtCore/QAbstractTableModel>
 #include <QtCore/QDate>
+#include <QtCore/QPersistentModelIndex>
 #include <QtGui/QPalette>
 
 #include <functional>
@@ -60,6 +61,9 @@ public:
     void SetCell(int kind, int row, const QString& text) { m_model.SetCell(kind, row, text); }
     bool SaveLayout() { return m_model.SaveLayout(); }
     void SetHeadVisible(bool on) { m_model.SetHeadVisible(on); }
+    // The line calculation of a cell; an open editor's text is in its cell first.
+    EditOutcome RecalcCell(int kind, int row);
+    EditOutcome ApplyEditText(int kind, int row);
 
     void ShowColumnSetup();
     void ShowLocateDialog();
@@ -90,7 +94,7 @@ protected:
 
 private:
     friend class WGridDelegate;
-    void editorCreated(QWidget* editor, int col);
+    void editorCreated(QWidget* editor, const QModelIndex& index);
     bool editorKey(QKeyEvent* event);
     bool handleKey(QKeyEvent* event, QWidget* editor);
     void onViewReset();
@@ -110,6 +114,9 @@ private:
     // which the view forwards to it.
     const QEvent* m_lastViewKey = nullptr;
     const QEvent* m_editorOpenedBy = nullptr;
+    // The cell of the open editor: Tab moves the cursor on before the end of
+    // the edit is reported.
+    QPersistentModelIndex m_editorIndex;
 };
 
 } // namespace ledra::billgrid

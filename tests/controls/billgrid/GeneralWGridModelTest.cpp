@@ -328,3 +328,34 @@ TEST(WGridTotals, ColumnTotalsReadEveryTextAsTheNumberRoutinesDo)
         EXPECT_EQ(f.grid.GetColumnTotal(385), StrToFloat4(text)) << text.toStdString();
     }
 }
+
+TEST(WGridRows, ClearingTheProductNameDropsItsTrackingSettings)
+{
+    // A line emptied by clearing its product name kept the old goods' batch
+    // settings for whatever was picked into it next.
+    WGridFixture f;
+    f.bill({u"行号"_qs, u"商品全名"_qs, u"数量"_qs}, {u"商品ID"_qs, u"商品全名"_qs, u"数量"_qs}, {{u"P1"_qs, u"甲"_qs, u"2"_qs}});
+    f.grid.SetLineTracking(1, {1, 0});
+    EXPECT_EQ(f.grid.CellEdited(2, 1, QString()), EditOutcome::Cleared);
+    EXPECT_EQ(f.grid.GetCell(13, 1), u"");
+    EXPECT_EQ(f.grid.GetLineTracking(1), LineTracking{});
+}
+
+TEST(WGridLayout, AFallBackToTheDefinitionsShowsTheirHeadings)
+{
+    WGridFixture a;
+    const QStringList defs{u"行号"_qs, u"商品全名;名称"_qs, u"数量"_qs};
+    a.show(defs);
+    std::vector<WColumnSetupRow> rows = a.grid.ColumnSetupRows();
+    rows[1].display = u"品名"_qs;
+    rows[2].visible = false;
+    a.grid.ApplyColumnSetup(rows);
+    ASSERT_TRUE(a.grid.SaveLayout());
+
+    GeneralWGridModel b;
+    b.SetLayoutFile(a.dir.file(u"xtconfig.dat"_qs));
+    b.FieldListAll() = defs;
+    b.ApplyFieldList();
+    ASSERT_EQ(b.VisibleOrder().size(), 3);
+    EXPECT_EQ(b.ViewText(0, 1), u"名称");
+}

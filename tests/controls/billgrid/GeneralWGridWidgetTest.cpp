@@ -256,3 +256,38 @@ TEST(WGridWidget, DoubleClickOnAProductCellPicksUnlessReadOnly)
     QTest::mouseDClick(w.view()->viewport(), Qt::LeftButton, {}, cell);
     EXPECT_EQ(w.filters.size(), 1u);
 }
+
+TEST(WGridWidget, TheFormCommitsTheTextStillInTheEditor)
+{
+    // A form committing the edit cell (RecalcCell (0, 0), ApplyEditText)
+    // while the editor was open recomputed the line from the old text.
+    WGridWidget w;
+    w.select(3, 1);
+    w.typeText(u"3"_qs);
+    ASSERT_NE(w.view()->CurrentEditor(), nullptr);
+    EXPECT_EQ(w.grid->RecalcCell(0, 0), EditOutcome::Recomputed);
+    EXPECT_EQ(w.model().GetCell(385, 1), u"31.5");
+
+    w.select(3, 2);
+    w.typeText(u"5"_qs);
+    EXPECT_EQ(w.grid->ApplyEditText(311, 2), EditOutcome::Recomputed);
+    EXPECT_EQ(w.model().GetCell(385, 2), u"20");
+}
+
+TEST(WGridWidget, TheEndOfAnEditNamesTheEditedCell)
+{
+    // Tab out of an editor reported the end of the edit for the cell the
+    // cursor moved on to.
+    WGridWidget w;
+    std::vector<std::pair<int, int>> edits;
+    std::vector<std::pair<int, int>> kinds;
+    QObject::connect(w.grid, &TGeneralWGrid::OnAfterEdit, [&](int col, int row) { edits.push_back({col, row}); });
+    QObject::connect(w.grid, &TGeneralWGrid::OnAfterCellEditEvent, [&](int kind, int row) { kinds.push_back({kind, row}); });
+    w.select(4, 2);
+    w.typeText(u"6"_qs);
+    w.key(Qt::Key_Tab);
+    EXPECT_EQ(w.current().column(), 5);
+    EXPECT_EQ(edits, (std::vector<std::pair<int, int>>{{4, 2}}));
+    EXPECT_EQ(kinds, (std::vector<std::pair<int, int>>{{361, 2}}));
+    EXPECT_EQ(w.model().GetCell(385, 2), u"6");
+}

@@ -157,7 +157,12 @@ void BillLineCalc::fireTotals()
 
 EditOutcome BillLineCalc::refuse(int kind, int row)
 {
-    m_rows.setVisibleText(kind, row, m_rows.rememberedText());
+    // The edit cell gets the text it was entered with; any other cell that a
+    // form recalculated shows its own stored value again, not the edit cell's.
+    if (kind == m_rows.editKind() && row == m_rows.editRow())
+        m_rows.setVisibleText(kind, row, m_rows.rememberedText());
+    else
+        m_rows.setVisibleText(kind, row, m_rows.formatCell(m_rows.cell(kind, row), kind));
     return EditOutcome::Refused;
 }
 
@@ -198,9 +203,7 @@ EditOutcome BillLineCalc::CellEdited(int kind, int row, const QString& text)
     default: break;
     }
     if (text.isEmpty() && kind == nameKind) {
-        for (int k = 1; k < kDataKindCount; ++k)
-            if (k != kLinkKind)
-                m_rows.setDataCell(k, dataRow, QString());
+        m_rows.clearDataRow(dataRow);
         m_rows.setRememberedText(QString());
         return finish(row, EditOutcome::Cleared);
     }

@@ -5,8 +5,6 @@
 #include "controls/grid/model/GridLayoutSlot.h"
 #include "controls/grid/model/XtConfigFile.h"
 
-#include <QtCore/QHash>
-
 namespace ledra::billgrid {
 
 using controls::GridLayoutColumn;
@@ -49,18 +47,11 @@ void GeneralWGridModel::LoadLayout()
     if (!read.linesMatch)
         return;
 
-    // What was read stays; too short a result falls back to the definitions.
+    // What was read stays; too short a result falls back to the definitions
+    // (their order and headings; the widths read stay).
     auto finish = [this]() {
-        if (m_allColumns.size() < 3 || m_visibleOrder.size() <= 2) {
-            QHash<int, QString> displays;
-            for (const QString& caption : std::as_const(m_visibleOrder)) {
-                const int kind = grid::KindOfCaption(caption, grid::CatalogueGrid::Bill);
-                displays.insert(kind, Kind(kind).display);
-            }
+        if (m_allColumns.size() < 3 || m_visibleOrder.size() <= 2)
             ParseFieldList();
-            for (auto it = displays.cbegin(); it != displays.cend(); ++it)
-                kindRecord(it.key()).display = it.value();
-        }
         refreshVisibleKinds(false);
     };
     if (!read.allColumnsRead)

@@ -709,7 +709,10 @@ void GeneralWGridModel::SetDataRowColor(int dataRow, TColor color)
 
 EditOutcome GeneralWGridModel::ApplyEditText(int kind, int row)
 {
-    return m_calc.CellEdited(kind, row, m_rows.visibleCell(m_editCol, m_rows.editRow()));
+    // The line is recomputed as if that cell had just been typed: the text is
+    // the cell's own (the edit cell's only when it is that cell), and a hidden
+    // kind counts with its stored value.
+    return m_calc.CellEdited(kind, row, m_rows.isShown(kind) ? m_rows.visibleText(kind, row) : m_rows.cell(kind, row));
 }
 
 void GeneralWGridModel::FireCalcHeji()
