@@ -37,6 +37,21 @@ TEST(WGridCommit, LeavingATypedCellRecomputesTheLine)
     EXPECT_EQ(f.totals, 2) << "an unchanged cell is not committed again";
 }
 
+TEST(WGridCommit, AClearedLineStaysEmptyWhenItsCellIsLeft)
+{
+    // Fault: clearing the line being edited kept the edit cell's old text, which came back on leaving.
+    WGridFixture f;
+    f.bill(kBillColumns, kBillFields, {{u"P1"_qs, u"01"_qs, u"茶"_qs, u"2"_qs, u"10.5"_qs, u"21"_qs}});
+    f.grid.SetCurrentCell(4, 1);
+    f.grid.ClearRow(1);
+    f.totals = 0;
+    f.grid.FocusLost();
+    f.grid.SetCurrentCell(5, 1);
+    EXPECT_EQ(f.grid.ViewText(1, 4), u"");
+    EXPECT_EQ(f.grid.GetCell(361, 1), u"");
+    EXPECT_EQ(f.totals, 0);
+}
+
 TEST(WGridCommit, APlainGridRefusesANumberNoAmountHolds)
 {
     // A plain grid stored a 301-digit "amount" that every later sum overflowed.

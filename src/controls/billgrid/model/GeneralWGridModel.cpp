@@ -563,6 +563,10 @@ void GeneralWGridModel::ClearRow(int row)
     m_rows.clearDataRow(m_rows.linkedRow(row));
     for (int c = 1; c < m_rows.columnCount(); ++c)
         m_rows.setVisibleCell(c, row, QString());
+    // The edit cell of a cleared line remembers its empty text, so leaving it
+    // neither shows nor commits what it held before.
+    if (m_editCol >= 0 && row == m_rows.editRow())
+        rememberEditText();
     emitRows(row, row);
 }
 
