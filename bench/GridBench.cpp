@@ -7,7 +7,6 @@
 #include "support/HeapCounter.h"
 
 #include <QtCore/QDate>
-#include <QtWidgets/QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -136,14 +135,3 @@ void BM_RunningBalanceAfterFilter(benchmark::State& state)
 BENCHMARK(BM_LoadAndFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SortTextColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunningBalanceAfterFilter)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

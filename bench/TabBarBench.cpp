@@ -5,7 +5,6 @@
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
-#include <QtWidgets/QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -50,14 +49,3 @@ void BM_PaintOf64Tabs(benchmark::State& state)
 
 BENCHMARK(BM_LayoutOf64Tabs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintOf64Tabs)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
