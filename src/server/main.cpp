@@ -157,7 +157,7 @@ int main(int argc, char** argv)
         QApplication::setQuitOnLastWindowClosed(false); // the console hides; only its exit action ends the program
     }
     for (const QString& folder : createServerFolders())
-        std::fprintf(stderr, "Vorn_server: cannot create the folder %s\n", qPrintable(folder));
+        std::fprintf(stderr, "Vorn_server: cannot create %s\n", qPrintable(folder));
 
     ConnectionList connections;
     SessionContext context;
