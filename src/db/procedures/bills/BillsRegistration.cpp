@@ -1,0 +1,273 @@
+// Balances from posted bills, the assembly check of incoming goods, the
+// voucher of a bill and the account check of a voucher.
+#include "common/numeric/Decimal.h"
+#include "db/catalogue/Catalogues.h"
+#include "db/engine/DbError.h"
+#include "db/engine/SqlQuery.h"
+#include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/operators/Rights.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStringList>
+
+namespace ledra::db {
+namespace {
+
+ProcParam text(const char* name, int size, ParamDirection dir = ParamDirection::Input)
+{
+    return {QString::fromLatin1(name), FieldType::String, dir, size};
+}
+ProcParam integer(const char* name, ParamDirection dir = ParamDirection::Input)
+{
+    return {QString::fromLatin1(name), FieldType::Integer, dir, 0, 10};
+}
+ProcParam decimal(const char* name, int scale)
+{
+    return {QString::fromLatin1(name), FieldType::Decimal, ParamDirection::InputOutput, 0, 18, scale};
+}
+constexpr auto InOut = ParamDirection::InputOutput;
+
+constexpr int kVoucherBillStyle = 125;
+constexpr int kPosted = 2;
+constexpr int kCostViewRight = 1519;
+constexpr int kAssemblyBillStyle = 16;
+constexpr int kBillGone = -6052;
+constexpr int kNotFound = -1;
+const QString kRoot = QStringLiteral("00000"); // the root of every tree: all records
+
+// "yyyy-mm-dd" of a date parameter; empty when the caller sent none.
+QString optionalDateText(const ProcedureCall& call, QStringView name)
+{
+    if (call.text(name).trimmed().isEmpty() && call.value(name).metaType().id() != QMetaType::QDate)
+        return {};
+    return requiredDate(call, name).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// An account given by the number of a key account ("9") stands for the
+// account that key names; anything else is an account id.
+QString accountOf(Connection& c, const QString& given)
+{
+    static const QRegularExpression keyNumber(QStringLiteral("^[0-9]{1,2}$"));
+    if (!keyNumber.match(given).hasMatch())
+        return given;
+    SqlQuery q(c, QStringLiteral("SELECT acid FROM Pz_KMDB WHERE dbxm_no = :n"));
+    q.bind(QStringLiteral("n"), given.toInt()).exec();
+    const QString acid = q.next() ? q.value(0).toString().trimmed() : QString();
+    // A key without an account matches no row rather than every row.
+    return acid.isEmpty() ? QStringLiteral("-") : acid;
+}
+
+// ---- current quantity and amount ---------------------------------------
+
+enum class RowKind { Goods, Account };
+
+struct SelectKey {
+    const char* name;
+    RowKind rows;
+    QStringList filters; // parameters whose ids narrow the rows
+    enum class Stock { Book, Physical, None } stock;
+};
+
+// What each key sums. Goods keys read the goods rows (scid set) of the
+// book-stock bills or of the warehouse bills 46..49, which move physical
+// stock; account keys read the account rows (scid empty).
+const SelectKey* selectKey(const QString& key)
+{
+    using S = SelectKey::Stock;
+    static const SelectKey keys[] = {
+        {"gtion", RowKind::Goods, {QStringLiteral("acid"), QStringLiteral("scid"), QStringLiteral("ccid")}, S::Book},
+        {"factgoods", RowKind::Goods, {QStringLiteral("scid"), QStringLiteral("ccid")}, S::Physical},
+        {"ction", RowKind::Account, {QStringLiteral("acid"), QStringLiteral("dcid")}, S::None},
+        {"send", RowKind::Account, {QStringLiteral("acid"), QStringLiteral("dcid")}, S::None},
+        {"wststock", RowKind::Account, {QStringLiteral("acid"), QStringLiteral("dcid")}, S::None},
+        {"rewststock", RowKind::Account, {QStringLiteral("acid"), QStringLiteral("dcid")}, S::None},
+        {"atypece_v", RowKind::Account, {QStringLiteral("acid"), QStringLiteral("dcid"), QStringLiteral("zcid")}, S::None},
+        {"ation_pz_w", RowKind::Account, {QStringLiteral("acid"), QStringLiteral("zcid")}, S::None},
+    };
+    for (const SelectKey& k : keys)
+        if (key.compare(QLatin1StringView(k.name), Qt::CaseInsensitive) == 0)
+            return &k;
+    return nullptr;
+}
+
+// "@szselect" names what to sum (see selectKey); the ids narrow the rows,
+// each to the record and the records under it in its tree (empty or the
+// root "00000": all);
+// "@szEndDate" the last bill date counted. "@dQty" and "@dTotal" answer the
+// sums of the posted rows: quantity and cost amount of goods rows, quantity
+// and amount (debit - credit) of account rows. -1 for an unknown key.
+void currentTotal(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    call.setValue(u"@dQty", QVariant::fromValue(Decimal(0, Decimal::kQuantityScale)));
+    call.setValue(u"@dTotal", QVariant::fromValue(Decimal(0, Decimal::kMoneyScale)));
+    const SelectKey* key = selectKey(call.text(u"@szselect").trimmed());
+    if (!key) {
+        call.setReturnValue(kNotFound);
+        return;
+    }
+    const QString endDate = optionalDateText(call, u"@szEndDate");
+
+    QString sql = QStringLiteral(
+        "SELECT CAST(COALESCE(SUM(d.qty), 0) AS BIGINT), CAST(COALESCE(SUM(%1), 0) AS BIGINT) "
+        "FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
+        "WHERE h.Draft = %2 AND h.billstyle <> %3")
+                      .arg(key->rows == RowKind::Goods ? QStringLiteral("d.cbtotal") : QStringLiteral("d.total"))
+                      .arg(kPosted)
+                      .arg(kVoucherBillStyle);
+    sql += key->rows == RowKind::Goods ? QStringLiteral(" AND d.scid <> ''") : QStringLiteral(" AND d.scid = ''");
+    if (key->stock == SelectKey::Stock::Book)
+        sql += QStringLiteral(" AND d.billstyle NOT IN (46, 47, 48, 49)");
+    else if (key->stock == SelectKey::Stock::Physical)
+        sql += QStringLiteral(" AND d.billstyle IN (46, 47, 48, 49)");
+    if (!endDate.isEmpty())
+        sql += QStringLiteral(" AND h.Date <= :endDate");
+
+    QHash<QString, QString> ids;
+    for (const QString& column : key->filters) {
+        QString id = call.text(QString(QStringLiteral("@sz") + column)).trimmed();
+        if (column == u"acid" && !id.isEmpty())
+            id = accountOf(c, id);
+        if (id.isEmpty() || id == kRoot)
+            continue;
+        ids.insert(column, id);
+        sql += QStringLiteral(" AND substr(d.%1, 1, :n_%1) = :v_%1").arg(column);
+    }
+
+    SqlQuery q(c, sql);
+    if (!endDate.isEmpty())
+        q.bind(QStringLiteral("endDate"), endDate);
+    for (auto it = ids.constBegin(); it != ids.constEnd(); ++it)
+        q.bind(QStringLiteral("v_") + it.key(), it.value()).bind(QStringLiteral("n_") + it.key(), int(it.value().size()));
+    q.exec();
+    const bool found = q.next();
+    const qint64 qty = found ? q.value(0).toLongLong() : 0;
+    qint64 total = found ? q.value(1).toLongLong() : 0;
+
+    // The cost of stock is what the cost-view right protects.
+    if (key->rows == RowKind::Goods) {
+        const QString op = call.caller().operatorId;
+        if (!isManagerOperator(c, op) && !holdsFunction(c, op, kCostViewRight))
+            total = 0;
+    }
+    call.setValue(u"@dQty", QVariant::fromValue(Decimal(qty, Decimal::kQuantityScale)));
+    call.setValue(u"@dTotal", QVariant::fromValue(Decimal(total, Decimal::kMoneyScale)));
+    call.setReturnValue(0);
+}
+
+// ---- assembly after an incoming bill ------------------------------------
+
+// Whether the goods "@szscid" went into a posted assembly or split bill
+// dated on or after "@szDate" (other than the bill "@ndcode"): its cost
+// would change with a bill of that date. -1 when it did, else 0; "@szscid"
+// answers the goods checked.
+void assemblyAfter(ProcedureCall& call)
+{
+    const QString goods = call.text(u"@szscid").trimmed();
+    call.setValue(u"@szscid", goods);
+    if (goods.isEmpty()) {
+        call.setReturnValue(0);
+        return;
+    }
+    const QString date = requiredDate(call, u"@szDate").toString(QStringLiteral("yyyy-MM-dd"));
+    SqlQuery q(call.connection(),
+               QStringLiteral("SELECT 1 FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
+                              "WHERE h.billstyle = :style AND h.Draft = :posted AND d.scid = :goods AND h.Date >= :date "
+                              "AND h.dcode <> :bill"));
+    q.bind(QStringLiteral("style"), kAssemblyBillStyle)
+        .bind(QStringLiteral("posted"), kPosted)
+        .bind(QStringLiteral("goods"), goods)
+        .bind(QStringLiteral("date"), date)
+        .bind(QStringLiteral("bill"), call.integer(u"@ndcode"))
+        .exec();
+    call.setReturnValue(q.next() ? kNotFound : 0);
+}
+
+// ---- the voucher of a bill ----------------------------------------------
+
+// "@nMode" the source kind (1 business bills, 2 fixed assets, 3 payroll),
+// "@olddcode" the bill or prepared voucher. Answers the saved voucher that
+// was made from it: the voucher's header names it as its origin, or one of
+// its lines (XL_BH) when several bills went into one voucher. -6052 when
+// the business bill no longer exists, -1 when it has no voucher.
+void voucherOf(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const qint64 mode = requiredInteger(call, u"@nMode");
+    const qint64 source = requiredInteger(call, u"@olddcode");
+    if (mode == 1) {
+        SqlQuery bill(c, QStringLiteral("SELECT 1 FROM sd_lead WHERE dcode = :d AND billstyle <> :voucher"));
+        bill.bind(QStringLiteral("d"), source).bind(QStringLiteral("voucher"), kVoucherBillStyle).exec();
+        if (!bill.next()) {
+            call.setReturnValue(kBillGone);
+            return;
+        }
+    }
+    SqlQuery q(c, QStringLiteral("SELECT v.dcode FROM sd_lead v WHERE v.billstyle = :voucher AND v.Draft = :posted "
+                                 "AND v.MS_zt = :mode AND (v.Origindcode = :source OR v.dcode IN "
+                                 "(SELECT l.dcode FROM dly l WHERE l.billstyle = :voucher2 AND l.XL_BH = :source2)) "
+                                 "ORDER BY v.dcode"));
+    q.bind(QStringLiteral("voucher"), kVoucherBillStyle)
+        .bind(QStringLiteral("posted"), kPosted)
+        .bind(QStringLiteral("mode"), mode)
+        .bind(QStringLiteral("source"), source)
+        .bind(QStringLiteral("voucher2"), kVoucherBillStyle)
+        .bind(QStringLiteral("source2"), source)
+        .exec();
+    call.setReturnValue(q.next() ? int(q.value(0).toLongLong()) : kNotFound);
+}
+
+// ---- account rights of a voucher ----------------------------------------
+
+// "@nResult" 1 when the session's operator lacks the right to an account of
+// the voucher "@dcode" (saved lines or draft lines), else 0. Only a right
+// granted on the account itself counts; the manager holds every right.
+void voucherAccountRights(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const QString op = callerOperator(call, u"@szInputid");
+    call.setValue(u"@nResult", 0);
+    call.setReturnValue(0);
+    if (isManagerOperator(c, op))
+        return;
+    SqlQuery q(c, QStringLiteral("SELECT 1 FROM (SELECT acid FROM dly WHERE dcode = :d UNION ALL "
+                                 "SELECT acid FROM cddraft WHERE dcode = :d2) l "
+                                 "WHERE l.acid <> '' AND NOT EXISTS (SELECT 1 FROM B_ETypeRt r "
+                                 "WHERE r.zcid = :op AND r.RBaseType = 'A' AND r.RTID = l.acid)"));
+    const qint64 voucher = requiredInteger(call, u"@dcode");
+    q.bind(QStringLiteral("d"), voucher).bind(QStringLiteral("d2"), voucher).bind(QStringLiteral("op"), op).exec();
+    if (q.next())
+        call.setValue(u"@nResult", 1);
+}
+
+} // namespace
+
+void registerBills(Catalogues& c)
+{
+    c.procedures.add({.name = QStringLiteral("Suc_HQ_Curtotal;1"),
+                      .params = {text("@szselect", 30), text("@szacid", 25), text("@szscid", 25), text("@szdcid", 25),
+                                 text("@szzcid", 25), text("@szccid", 25), text("@szEndDate", 10),
+                                 decimal("@dQty", Decimal::kQuantityScale), decimal("@dTotal", Decimal::kMoneyScale)},
+                      .body = currentTotal,
+                      .description = QStringLiteral("current quantity and amount of goods, partners and accounts from the posted bills"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("suc_YXCB;1"),
+                      .params = {integer("@ndcode"), text("@szDate", 10), text("@szscid", 25, InOut)},
+                      .body = assemblyAfter,
+                      .description = QStringLiteral("whether goods went into an assembly or split bill on or after a date"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("Pz_FGdcode;1"),
+                      .params = {integer("@nMode"), integer("@olddcode")},
+                      .body = voucherOf,
+                      .description = QStringLiteral("the voucher made from a bill or a prepared voucher"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("Pz_HQ_KMLimit;1"),
+                      .params = {integer("@dcode"), text("@szInputid", 25), integer("@nResult", InOut)},
+                      .body = voucherAccountRights,
+                      .description = QStringLiteral("whether the session's operator may see every account of a voucher"),
+                      .readOnly = true});
+}
+
+} // namespace ledra::db

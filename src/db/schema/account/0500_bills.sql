@@ -1,0 +1,274 @@
+-- Bills and vouchers: headers, rows and serial numbers.
+--
+-- sd_lead holds the header of every bill except orders and of every
+-- accounting voucher (billstyle 125). Draft is the state: 1 draft, 2
+-- posted (a voucher: saved), 3 temporary (being written), 4 waiting for
+-- audit, 5 audit begun, 6 audit marked wrong, 8 opening bill (170, 171).
+-- The rows of a header in states 1, 3..6 and 8 live in cddraft, those of a
+-- posted bill or a saved voucher in dly; both tables have the same
+-- columns, so posting moves rows without changing them. Money is BIGINT
+-- of scale 4, quantities, prices and rates BIGINT of scale 8.
+--
+-- The rows of a posted bill carry its effect with a sign: goods rows
+-- (scid set) +qty and +cbtotal into the store ccid, - out of it; account
+-- rows (scid empty) total = debit - credit on acid for the partner dcid.
+CREATE TABLE sd_lead (
+    dcode           {{ID}},
+    Date            VARCHAR(10)  NOT NULL DEFAULT '',
+    Number          VARCHAR(60)  NOT NULL DEFAULT '',
+    billstyle       INTEGER      NOT NULL DEFAULT 0,
+    ZY              VARCHAR(250) NOT NULL DEFAULT '',
+    BZ              INTEGER      NOT NULL DEFAULT 0,
+    dcid            VARCHAR(25)  NOT NULL DEFAULT '',
+    zcid            VARCHAR(25)  NOT NULL DEFAULT '',
+    ccid            VARCHAR(25)  NOT NULL DEFAULT '',
+    ccid2           VARCHAR(25)  NOT NULL DEFAULT '',
+    proctid         VARCHAR(25)  NOT NULL DEFAULT '',
+    IF_DJSH         VARCHAR(25)  NOT NULL DEFAULT '',
+    Period          INTEGER      NOT NULL DEFAULT 0,
+    Draft           INTEGER      NOT NULL DEFAULT 3,
+    ZDR             VARCHAR(25)  NOT NULL DEFAULT '',
+    Checke          VARCHAR(25)  NOT NULL DEFAULT '',
+    accte           VARCHAR(25)  NOT NULL DEFAULT '',
+    Red_Z           VARCHAR(1)   NOT NULL DEFAULT 'F',
+    RED_ndx         VARCHAR(1)   NOT NULL DEFAULT 'F',
+    Attach          INTEGER      NOT NULL DEFAULT 0,
+    BL_LX           INTEGER      NOT NULL DEFAULT 0,
+    DJSJ_RQ         VARCHAR(10)  NOT NULL DEFAULT '',
+    zdy1            VARCHAR(100) NOT NULL DEFAULT '',
+    zdy2            VARCHAR(100) NOT NULL DEFAULT '',
+    zdy3            VARCHAR(100) NOT NULL DEFAULT '',
+    zdy4            VARCHAR(100) NOT NULL DEFAULT '',
+    zdy5            VARCHAR(100) NOT NULL DEFAULT '',
+    SourceNumber    VARCHAR(60)  NOT NULL DEFAULT '',
+    Sourcedcode     BIGINT       NOT NULL DEFAULT 0,
+    Sourcebillstyle INTEGER      NOT NULL DEFAULT 0,
+    DJJE            BIGINT       NOT NULL DEFAULT 0,
+    TS_type         INTEGER      NOT NULL DEFAULT 0,
+    XJ_JS           INTEGER      NOT NULL DEFAULT 0,
+    pz_no           INTEGER      NOT NULL DEFAULT 0,
+    MS_zt           INTEGER      NOT NULL DEFAULT 0,
+    Origindcode     BIGINT       NOT NULL DEFAULT 0,
+    XJLL_lock       INTEGER      NOT NULL DEFAULT 0,
+    skrid           VARCHAR(25)  NOT NULL DEFAULT '',
+    JC_err          VARCHAR(25)  NOT NULL DEFAULT '',
+    Qxren_no        VARCHAR(25)  NOT NULL DEFAULT '',
+    Hfren_no        VARCHAR(25)  NOT NULL DEFAULT ''
+);
+
+CREATE INDEX sd_lead_type ON sd_lead (billstyle, Draft);
+CREATE INDEX sd_lead_origin ON sd_lead (MS_zt, Origindcode);
+
+-- Rows of drafts and of bills and vouchers being written.
+CREATE TABLE cddraft (
+    dj_jlid       {{ID}},
+    dcode         BIGINT       NOT NULL,
+    billstyle     INTEGER      NOT NULL DEFAULT 0,
+    date          VARCHAR(10)  NOT NULL DEFAULT '',
+    period        INTEGER      NOT NULL DEFAULT 0,
+    acid          VARCHAR(25)  NOT NULL DEFAULT '',
+    dcid          VARCHAR(25)  NOT NULL DEFAULT '',
+    zcid          VARCHAR(25)  NOT NULL DEFAULT '',
+    ccid          VARCHAR(25)  NOT NULL DEFAULT '',
+    ccid2         VARCHAR(25)  NOT NULL DEFAULT '',
+    scid          VARCHAR(25)  NOT NULL DEFAULT '',
+    proctid       VARCHAR(25)  NOT NULL DEFAULT '',
+    zcid2         VARCHAR(25)  NOT NULL DEFAULT '',
+    red_Z         VARCHAR(1)   NOT NULL DEFAULT 'F',
+    zdy1          VARCHAR(100) NOT NULL DEFAULT '',
+    zdy2          VARCHAR(100) NOT NULL DEFAULT '',
+    zdy3          VARCHAR(100) NOT NULL DEFAULT '',
+    zdy4          VARCHAR(100) NOT NULL DEFAULT '',
+    zdy5          VARCHAR(100) NOT NULL DEFAULT '',
+    SP_PH         VARCHAR(60)  NOT NULL DEFAULT '',
+    SC_RQ         VARCHAR(10)  NOT NULL DEFAULT '',
+    goodsno       INTEGER      NOT NULL DEFAULT 0,
+    cbsf          INTEGER      NOT NULL DEFAULT 0,
+    unit          INTEGER      NOT NULL DEFAULT 1,
+    usedtype      INTEGER      NOT NULL DEFAULT 1,
+    qty           BIGINT       NOT NULL DEFAULT 0,
+    price         BIGINT       NOT NULL DEFAULT 0,
+    total         BIGINT       NOT NULL DEFAULT 0,
+    agi           BIGINT       NOT NULL DEFAULT 0,
+    agiprice      BIGINT       NOT NULL DEFAULT 0,
+    agitotal      BIGINT       NOT NULL DEFAULT 0,
+    cbprice       BIGINT       NOT NULL DEFAULT 0,
+    cbtotal       BIGINT       NOT NULL DEFAULT 0,
+    tax           BIGINT       NOT NULL DEFAULT 0,
+    HS_price      BIGINT       NOT NULL DEFAULT 0,
+    HS_total      BIGINT       NOT NULL DEFAULT 0,
+    CJ_total      BIGINT       NOT NULL DEFAULT 0,
+    JF_Ttotal     BIGINT       NOT NULL DEFAULT 0,
+    DF_Ttotal     BIGINT       NOT NULL DEFAULT 0,
+    Notes         VARCHAR(250) NOT NULL DEFAULT '',
+    XL_BH         BIGINT       NOT NULL DEFAULT 0,
+    Sourcedj_jlid BIGINT       NOT NULL DEFAULT 0,
+    KP_total      BIGINT       NOT NULL DEFAULT 0,
+    JF_TQTY       BIGINT       NOT NULL DEFAULT 0,
+    DF_TQTY       BIGINT       NOT NULL DEFAULT 0,
+    WJF_TTotal    BIGINT       NOT NULL DEFAULT 0,
+    WDF_TTotal    BIGINT       NOT NULL DEFAULT 0,
+    W_Sl          BIGINT       NOT NULL DEFAULT 0,
+    Mcid          VARCHAR(25)  NOT NULL DEFAULT '',
+    Jcid          VARCHAR(25)  NOT NULL DEFAULT '',
+    J_djNo        VARCHAR(30)  NOT NULL DEFAULT '',
+    JDate         VARCHAR(10)  NOT NULL DEFAULT '',
+    zdyxm1       VARCHAR(120) NOT NULL DEFAULT '',
+    zdyxm2       VARCHAR(120) NOT NULL DEFAULT '',
+    zdyxm3       VARCHAR(120) NOT NULL DEFAULT '',
+    zdyxm4       VARCHAR(120) NOT NULL DEFAULT '',
+    zdyxm5       VARCHAR(120) NOT NULL DEFAULT '',
+    zdyxm6       VARCHAR(120) NOT NULL DEFAULT '',
+    zdyxm7       VARCHAR(120) NOT NULL DEFAULT '',
+    zdyxm8       VARCHAR(120) NOT NULL DEFAULT '',
+    zdyxm9       VARCHAR(120) NOT NULL DEFAULT '',
+    zdyxm10      VARCHAR(120) NOT NULL DEFAULT '',
+    zdyxm11       BIGINT       NOT NULL DEFAULT 0,
+    zdyxm12       BIGINT       NOT NULL DEFAULT 0,
+    zdyxm13       INTEGER      NOT NULL DEFAULT 0,
+    zdyxm14       INTEGER      NOT NULL DEFAULT 0,
+    zdyxm15       VARCHAR(10)  NOT NULL DEFAULT '',
+    zdyxm16       VARCHAR(10)  NOT NULL DEFAULT '',
+    READONLY      VARCHAR(1)   NOT NULL DEFAULT 'F',
+    memo          VARCHAR(250) NOT NULL DEFAULT '',
+    TYPE          INTEGER      NOT NULL DEFAULT 0
+);
+
+CREATE INDEX cddraft_bill ON cddraft (dcode);
+CREATE INDEX cddraft_goods ON cddraft (billstyle, scid);
+
+-- Rows of posted bills and saved vouchers.
+CREATE TABLE dly (
+    dj_jlid       {{ID}},
+    dcode         BIGINT       NOT NULL,
+    billstyle     INTEGER      NOT NULL DEFAULT 0,
+    date          VARCHAR(10)  NOT NULL DEFAULT '',
+    period        INTEGER      NOT NULL DEFAULT 0,
+    acid          VARCHAR(25)  NOT NULL DEFAULT '',
+    dcid          VARCHAR(25)  NOT NULL DEFAULT '',
+    zcid          VARCHAR(25)  NOT NULL DEFAULT '',
+    ccid          VARCHAR(25)  NOT NULL DEFAULT '',
+    ccid2         VARCHAR(25)  NOT NULL DEFAULT '',
+    scid          VARCHAR(25)  NOT NULL DEFAULT '',
+    proctid       VARCHAR(25)  NOT NULL DEFAULT '',
+    zcid2         VARCHAR(25)  NOT NULL DEFAULT '',
+    red_Z         VARCHAR(1)   NOT NULL DEFAULT 'F',
+    zdy1          VARCHAR(100) NOT NULL DEFAULT '',
+    zdy2          VARCHAR(100) NOT NULL DEFAULT '',
+    zdy3          VARCHAR(100) NOT NULL DEFAULT '',
+    zdy4          VARCHAR(100) NOT NULL DEFAULT '',
+    zdy5          VARCHAR(100) NOT NULL DEFAULT '',
+    SP_PH         VARCHAR(60)  NOT NULL DEFAULT '',
+    SC_RQ         VARCHAR(10)  NOT NULL DEFAULT '',
+    goodsno       INTEGER      NOT NULL DEFAULT 0,
+    cbsf          INTEGER      NOT NULL DEFAULT 0,
+    unit          INTEGER      NOT NULL DEFAULT 1,
+    usedtype      INTEGER      NOT NULL DEFAULT 1,
+    qty           BIGINT       NOT NULL DEFAULT 0,
+    price         BIGINT       NOT NULL DEFAULT 0,
+    total         BIGINT       NOT NULL DEFAULT 0,
+    agi           BIGINT       NOT NULL DEFAULT 0,
+    agiprice      BIGINT       NOT NULL DEFAULT 0,
+    agitotal      BIGINT       NOT NULL DEFAULT 0,
+    cbprice       BIGINT       NOT NULL DEFAULT 0,
+    cbtotal       BIGINT       NOT NULL DEFAULT 0,
+    tax           BIGINT       NOT NULL DEFAULT 0,
+    HS_price      BIGINT       NOT NULL DEFAULT 0,
+    HS_total      BIGINT       NOT NULL DEFAULT 0,
+    CJ_total      BIGINT       NOT NULL DEFAULT 0,
+    JF_Ttotal     BIGINT       NOT NULL DEFAULT 0,
+    DF_Ttotal     BIGINT       NOT NULL DEFAULT 0,
+    Notes         VARCHAR(250) NOT NULL DEFAULT '',
+    XL_BH         BIGINT       NOT NULL DEFAULT 0,
+    Sourcedj_jlid BIGINT       NOT NULL DEFAULT 0,
+    KP_total      BIGINT       NOT NULL DEFAULT 0,
+    JF_TQTY       BIGINT       NOT NULL DEFAULT 0,
+    DF_TQTY       BIGINT       NOT NULL DEFAULT 0,
+    WJF_TTotal    BIGINT       NOT NULL DEFAULT 0,
+    WDF_TTotal    BIGINT       NOT NULL DEFAULT 0,
+    W_Sl          BIGINT       NOT NULL DEFAULT 0,
+    Mcid          VARCHAR(25)  NOT NULL DEFAULT '',
+    Jcid          VARCHAR(25)  NOT NULL DEFAULT '',
+    J_djNo        VARCHAR(30)  NOT NULL DEFAULT '',
+    JDate         VARCHAR(10)  NOT NULL DEFAULT '',
+    zdyxm1       VARCHAR(120) NOT NULL DEFAULT '',
+    zdyxm2       VARCHAR(120) NOT NULL DEFAULT '',
+    zdyxm3       VARCHAR(120) NOT NULL DEFAULT '',
+    zdyxm4       VARCHAR(120) NOT NULL DEFAULT '',
+    zdyxm5       VARCHAR(120) NOT NULL DEFAULT '',
+    zdyxm6       VARCHAR(120) NOT NULL DEFAULT '',
+    zdyxm7       VARCHAR(120) NOT NULL DEFAULT '',
+    zdyxm8       VARCHAR(120) NOT NULL DEFAULT '',
+    zdyxm9       VARCHAR(120) NOT NULL DEFAULT '',
+    zdyxm10      VARCHAR(120) NOT NULL DEFAULT '',
+    zdyxm11       BIGINT       NOT NULL DEFAULT 0,
+    zdyxm12       BIGINT       NOT NULL DEFAULT 0,
+    zdyxm13       INTEGER      NOT NULL DEFAULT 0,
+    zdyxm14       INTEGER      NOT NULL DEFAULT 0,
+    zdyxm15       VARCHAR(10)  NOT NULL DEFAULT '',
+    zdyxm16       VARCHAR(10)  NOT NULL DEFAULT '',
+    READONLY      VARCHAR(1)   NOT NULL DEFAULT 'F',
+    memo          VARCHAR(250) NOT NULL DEFAULT '',
+    TYPE          INTEGER      NOT NULL DEFAULT 0
+);
+
+CREATE INDEX dly_bill ON dly (dcode);
+CREATE INDEX dly_goods ON dly (scid, ccid);
+CREATE INDEX dly_account ON dly (acid, dcid);
+
+-- Serial numbers and batches of drafts (F_xlh) and of posted bills
+-- (D_djxlh); tag 2 main grid, 1 other grid.
+CREATE TABLE F_xlh (
+    ID        {{ID}},
+    dcode     BIGINT       NOT NULL,
+    billstyle INTEGER      NOT NULL DEFAULT 0,
+    VC_lno    INTEGER      NOT NULL DEFAULT 0,
+    scid      VARCHAR(25)  NOT NULL DEFAULT '',
+    dcid      VARCHAR(25)  NOT NULL DEFAULT '',
+    ccid      VARCHAR(25)  NOT NULL DEFAULT '',
+    zcid      VARCHAR(25)  NOT NULL DEFAULT '',
+    ddataid   VARCHAR(25)  NOT NULL DEFAULT '',
+    xlh_no    VARCHAR(60)  NOT NULL DEFAULT '',
+    KC_SP_BH  VARCHAR(60)  NOT NULL DEFAULT '',
+    KC_SC_RQ  VARCHAR(10)  NOT NULL DEFAULT '',
+    tag       INTEGER      NOT NULL DEFAULT 0,
+    QTY       BIGINT       NOT NULL DEFAULT 0,
+    usedtype  INTEGER      NOT NULL DEFAULT 1
+);
+
+CREATE INDEX F_xlh_bill ON F_xlh (dcode);
+
+CREATE TABLE D_djxlh (
+    ID        {{ID}},
+    dcode     BIGINT       NOT NULL,
+    billstyle INTEGER      NOT NULL DEFAULT 0,
+    VC_lno    INTEGER      NOT NULL DEFAULT 0,
+    scid      VARCHAR(25)  NOT NULL DEFAULT '',
+    dcid      VARCHAR(25)  NOT NULL DEFAULT '',
+    ccid      VARCHAR(25)  NOT NULL DEFAULT '',
+    zcid      VARCHAR(25)  NOT NULL DEFAULT '',
+    ddataid   VARCHAR(25)  NOT NULL DEFAULT '',
+    xlh_no    VARCHAR(60)  NOT NULL DEFAULT '',
+    KC_SP_BH  VARCHAR(60)  NOT NULL DEFAULT '',
+    KC_SC_RQ  VARCHAR(10)  NOT NULL DEFAULT '',
+    tag       INTEGER      NOT NULL DEFAULT 0,
+    QTY       BIGINT       NOT NULL DEFAULT 0,
+    usedtype  INTEGER      NOT NULL DEFAULT 1
+);
+
+CREATE INDEX D_djxlh_bill ON D_djxlh (dcode);
+
+-- Serial numbers of the warehouse bills 46..49 in every state; draft 3
+-- while the bill is a draft.
+CREATE TABLE cddraftxulie (
+    ID     {{ID}},
+    dcode  BIGINT      NOT NULL,
+    scid   VARCHAR(25) NOT NULL DEFAULT '',
+    ccid   VARCHAR(25) NOT NULL DEFAULT '',
+    xulie  VARCHAR(60) NOT NULL DEFAULT '',
+    SP_PH  VARCHAR(60) NOT NULL DEFAULT '',
+    draft  INTEGER     NOT NULL DEFAULT 3,
+    tag    INTEGER     NOT NULL DEFAULT 0
+);
+
+CREATE INDEX cddraftxulie_bill ON cddraftxulie (dcode, scid);

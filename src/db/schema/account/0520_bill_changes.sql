@@ -1,0 +1,68 @@
+-- A posted sales bill being changed: the changed header (sd_leadXS) and
+-- its rows (sd_XS) live here while the change is applied, then they are
+-- deleted. originaldj_jlid is the dly row a row replaces, symbol 'N' new,
+-- 'M' changed, 'D' deleted.
+CREATE TABLE sd_leadXS (
+    dcode     BIGINT       NOT NULL PRIMARY KEY,
+    Date      VARCHAR(10)  NOT NULL DEFAULT '',
+    Number    VARCHAR(60)  NOT NULL DEFAULT '',
+    billstyle INTEGER      NOT NULL DEFAULT 0,
+    ZY        VARCHAR(250) NOT NULL DEFAULT '',
+    dcid      VARCHAR(25)  NOT NULL DEFAULT '',
+    zcid      VARCHAR(25)  NOT NULL DEFAULT '',
+    ccid      VARCHAR(25)  NOT NULL DEFAULT '',
+    ccid2     VARCHAR(25)  NOT NULL DEFAULT '',
+    proctid   VARCHAR(25)  NOT NULL DEFAULT '',
+    IF_DJSH   VARCHAR(25)  NOT NULL DEFAULT '',
+    ZDR       VARCHAR(25)  NOT NULL DEFAULT '',
+    DJSJ_RQ   VARCHAR(10)  NOT NULL DEFAULT '',
+    TS_type   INTEGER      NOT NULL DEFAULT 0,
+    Period    INTEGER      NOT NULL DEFAULT 0,
+    zdy1      VARCHAR(100) NOT NULL DEFAULT '',
+    zdy2      VARCHAR(100) NOT NULL DEFAULT '',
+    zdy3      VARCHAR(100) NOT NULL DEFAULT '',
+    zdy4      VARCHAR(100) NOT NULL DEFAULT '',
+    zdy5      VARCHAR(100) NOT NULL DEFAULT '',
+    XJ_JS     INTEGER      NOT NULL DEFAULT 0,
+    Attach    INTEGER      NOT NULL DEFAULT 0
+);
+
+CREATE TABLE sd_XS (
+    ID              {{ID}},
+    dcode           BIGINT       NOT NULL,
+    date            VARCHAR(10)  NOT NULL DEFAULT '',
+    billstyle       INTEGER      NOT NULL DEFAULT 0,
+    acid            VARCHAR(25)  NOT NULL DEFAULT '',
+    dcid            VARCHAR(25)  NOT NULL DEFAULT '',
+    zcid            VARCHAR(25)  NOT NULL DEFAULT '',
+    ccid            VARCHAR(25)  NOT NULL DEFAULT '',
+    ccid2           VARCHAR(25)  NOT NULL DEFAULT '',
+    proctid         VARCHAR(25)  NOT NULL DEFAULT '',
+    scid            VARCHAR(25)  NOT NULL DEFAULT '',
+    Qty             BIGINT       NOT NULL DEFAULT 0,
+    price           BIGINT       NOT NULL DEFAULT 0,
+    total           BIGINT       NOT NULL DEFAULT 0,
+    agi             BIGINT       NOT NULL DEFAULT 0,
+    agiPrice        BIGINT       NOT NULL DEFAULT 0,
+    agitotal        BIGINT       NOT NULL DEFAULT 0,
+    cbprice         BIGINT       NOT NULL DEFAULT 0,
+    cbtotal         BIGINT       NOT NULL DEFAULT 0,
+    tax             BIGINT       NOT NULL DEFAULT 0,
+    HS_Price        BIGINT       NOT NULL DEFAULT 0,
+    HS_Total        BIGINT       NOT NULL DEFAULT 0,
+    CJ_total        BIGINT       NOT NULL DEFAULT 0,
+    JF_Ttotal       BIGINT       NOT NULL DEFAULT 0,
+    DF_Ttotal       BIGINT       NOT NULL DEFAULT 0,
+    KP_total        BIGINT       NOT NULL DEFAULT 0,
+    Unit            INTEGER      NOT NULL DEFAULT 1,
+    SP_PH           VARCHAR(60)  NOT NULL DEFAULT '',
+    SC_RQ           VARCHAR(10)  NOT NULL DEFAULT '',
+    Notes           VARCHAR(250) NOT NULL DEFAULT '',
+    usedtype        INTEGER      NOT NULL DEFAULT 1,
+    XL_BH           BIGINT       NOT NULL DEFAULT 0,
+    Sourcedj_jlid   BIGINT       NOT NULL DEFAULT 0,
+    originaldj_jlid BIGINT       NOT NULL DEFAULT 0,
+    symbol          VARCHAR(1)   NOT NULL DEFAULT 'N'
+);
+
+CREATE INDEX sd_XS_bill ON sd_XS (dcode);

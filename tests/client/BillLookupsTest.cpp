@@ -1,0 +1,118 @@
+// The data module's bill look-ups against a real server: order states, the
+// kind of a bill's partner and the custom bill types an operator may use.
+#include "client/ClientFixture.h"
+#include "client/core/TdmClient.h"
+#include "db/engine/Connection.h"
+#include "db/engine/Engine.h"
+#include "db/engine/SqlQuery.h"
+#include "db/procedures/operators/PasswordHash.h"
+
+#include <gtest/gtest.h>
+
+using namespace ledra;
+using namespace ledra::client;
+using ledra::test::ClientWithServer;
+using ledra::test::TestEngine;
+
+namespace {
+
+class BillLookups : public testing::TestWithParam<TestEngine> {
+protected:
+    void SetUp() override
+    {
+        LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+        client = std::make_unique<ClientWithServer>(GetParam());
+        auto engine = db::Engine::create(test::engineSettings(GetParam(), client->server->folder() + QStringLiteral("/databases")));
+        accountSet = engine->connect(client->server->accountSet());
+        m_engine = std::move(engine);
+        // The partner table comes with the base data; a stand-in with the
+        // columns read here while it is not in the account set.
+        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ction (dataid VARCHAR(25) NOT NULL PRIMARY KEY, if_KH INTEGER, "
+                            "child INTEGER NOT NULL DEFAULT 0)"));
+    }
+    void TearDown() override
+    {
+        accountSet.reset();
+        m_engine.reset();
+    }
+    TdmClient& dm() { return *client->dm; }
+    void exec(const QString& sql) { accountSet->execute(sql); }
+
+    std::unique_ptr<ClientWithServer> client;
+    std::unique_ptr<db::Connection> accountSet;
+
+private:
+    std::unique_ptr<db::Engine> m_engine;
+};
+
+std::string engineName(const testing::TestParamInfo<TestEngine>& info)
+{
+    return test::engineLabel(info.param);
+}
+
+} // namespace
+
+TEST_P(BillLookups, OrderStatesFollowTheCompletedAndStoppedMarks)
+{
+    client->logIn();
+    exec(QStringLiteral("INSERT INTO sd_leadorder (dcode, billstyle, Draft, ORDEROVER, USEROVER) VALUES "
+                        "(1, 150, 2, 0, 0), (2, 151, 2, 1, 0), (3, 151, 2, 1, 1), (4, 150, 2, 0, 1), (5, 150, 2, 2, 0)"));
+    exec(QStringLiteral("INSERT INTO sd_lead (dcode, billstyle, Draft) VALUES (6, 11, 2)")); // no order of that code
+    const std::pair<int, int> cases[] = {{1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 255}, {6, 255}, {99, 255}};
+    for (const auto& [code, state] : cases)
+        EXPECT_EQ(dm().GetOrderOverState(code), state) << code;
+}
+
+TEST_P(BillLookups, ThePartnerKindOfABillComesFromItsOwnHeaderTable)
+{
+    client->logIn();
+    exec(QStringLiteral("INSERT INTO ction (dataid, if_KH, child) VALUES ('0000100001', 1, 0), ('0000100002', 0, 0), ('0000100003', NULL, 0)"));
+    // Bill 1 is a sale to the customer; order 1 a purchase order from the
+    // supplier: the same code in the two header tables.
+    exec(QStringLiteral("INSERT INTO sd_lead (dcode, billstyle, Draft, dcid) VALUES (1, 11, 2, '0000100001'), "
+                        "(2, 34, 1, '0000100002'), (3, 11, 2, '0000199999'), (4, 11, 2, '0000100003')"));
+    exec(QStringLiteral("INSERT INTO sd_leadorder (dcode, billstyle, Draft, dcid) VALUES (1, 150, 2, '0000100002')"));
+    struct Case {
+        int code, billType, kind;
+        bool expected;
+    };
+    const Case cases[] = {
+        {1, 11, 4, false}, {1, 11, 5, true}, {1, 11, 3, true},   // customer
+        {2, 34, 4, true},  {2, 34, 5, false},                    // supplier
+        {1, 150, 4, true}, {1, 150, 5, false},                   // the order's supplier, not bill 1's customer
+        {3, 11, 4, true},  {3, 11, 5, true},                     // the partner is gone
+        {4, 11, 4, true},  {4, 11, 5, true},                     // no kind recorded
+        {99, 11, 4, true}, {99, 151, 5, true},                   // no such bill
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(dm().CheckBillPartnerKind(k.code, k.billType, k.kind), k.expected) << k.code << " " << k.billType << " " << k.kind;
+}
+
+TEST_P(BillLookups, CustomBillTypesNeedARightExceptForTheManager)
+{
+    const QString clerk = QStringLiteral("0000000002");
+    const QString password = QStringLiteral("Clerk-2024!");
+    exec(QStringLiteral("INSERT INTO dj_RTS (zcid, billtyle) VALUES ('0000000002', 1001), ('0000000003', 1002)"));
+    client->logIn();
+    EXPECT_TRUE(dm().HasBillRestriction(1001));
+    EXPECT_TRUE(dm().HasBillRestriction(1002)); // the manager holds every custom type
+
+    {
+        db::SqlQuery q(*accountSet, QStringLiteral("INSERT INTO etion (dataid, Pid, Lel, aCode, wh_mc) VALUES (:id, '00000', 1, '002', '出纳')"));
+        q.bind(QStringLiteral("id"), clerk).exec();
+        db::SqlQuery r(*accountSet, QStringLiteral("INSERT INTO B_ZYqx (zcid, ISMANAGER, PassHash) VALUES (:id, 0, :hash)"));
+        r.bind(QStringLiteral("id"), clerk).bind(QStringLiteral("hash"), db::hashPassword(password, 1000)).exec();
+    }
+    ASSERT_TRUE(dm().ServerLogin(clerk, password));
+    dm().login().LoginOperatorId = clerk;
+    dm().login().LoginOperatorIsManager = false;
+    EXPECT_TRUE(dm().HasBillRestriction(1001));
+    EXPECT_FALSE(dm().HasBillRestriction(1002)); // another operator's right
+    EXPECT_FALSE(dm().HasBillRestriction(1003));
+    // The server counts the session's operator's rows, whoever the client
+    // believes it is.
+    dm().login().LoginOperatorId = QStringLiteral("0000000003");
+    EXPECT_FALSE(dm().HasBillRestriction(1002));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BillLookups, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineName);
