@@ -108,7 +108,8 @@ int main(int argc, char** argv)
     const QCommandLineOption dataOption(QStringLiteral("data-dir"), QStringLiteral("The server's folder: CONFIG.INI, databases, logs (default: ~/.local/share/Ledra/Vorn_server)."), QStringLiteral("folder"));
     const QCommandLineOption headlessOption(QStringLiteral("headless"), QStringLiteral("Run as a service, without the console window."));
     const QCommandLineOption createOption(QStringLiteral("create-account-set"), QStringLiteral("Create an empty account-set database of this name and exit."), QStringLiteral("name"));
-    parser.addOptions({portOption, listenOption, dataOption, headlessOption, createOption});
+    const QCommandLineOption demoOption(QStringLiteral("demo"), QStringLiteral("With --create-account-set: fill the new account set with the demonstration company's records."));
+    parser.addOptions({portOption, listenOption, dataOption, headlessOption, createOption, demoOption});
     parser.process(app);
 
     if (parser.isSet(dataOption))
@@ -118,7 +119,7 @@ int main(int argc, char** argv)
         try {
             const auto engine = db::Engine::create(ReadEngineSettings());
             const QString name = parser.value(createOption);
-            if (createAccountSet(*engine, name, /*demo=*/false) == kAccountSetExists)
+            if (createAccountSet(*engine, name, parser.isSet(demoOption)) == kAccountSetExists)
                 std::printf("account set %s exists\n", qPrintable(name));
             else
                 std::printf("account set %s created\n", qPrintable(name));
@@ -156,7 +157,7 @@ int main(int argc, char** argv)
         QApplication::setQuitOnLastWindowClosed(false); // the console hides; only its exit action ends the program
     }
     for (const QString& folder : createServerFolders())
-        std::fprintf(stderr, "Vorn_server: cannot create the folder %s\n", qPrintable(folder));
+        std::fprintf(stderr, "Vorn_server: cannot create %s\n", qPrintable(folder));
 
     ConnectionList connections;
     SessionContext context;

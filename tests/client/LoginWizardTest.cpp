@@ -1,7 +1,9 @@
 // The log-in wizard's steps against a real server, through the logic the
 // window hands its buttons to.
 #include "client/ClientFixture.h"
+#include "client/core/AreaContext.h"
 #include "client/core/TdmClient.h"
+#include "client/core/dispatch/EntryRegistry.h"
 #include "client/login/LoginWizard.h"
 #include "common/routines/ConfigFile.h"
 #include "db/engine/Connection.h"
@@ -9,7 +11,11 @@
 #include "db/procedures/accountsets/AccountSetList.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QTimer>
 #include <QtNetwork/QTcpServer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
 
 #include <QtCore/QDir>
 
@@ -249,6 +255,51 @@ TEST_P(Wizard, AccountSetsOfAnotherVersionAreRefusedOrNeedTheUpgrade)
     EXPECT_FALSE(QDir(client->server->folder() + QStringLiteral("/backup")).entryList(QDir::Files).filter(u"@").isEmpty());
     EXPECT_TRUE(dm().login().CurrentDbName.isEmpty());
     EXPECT_TRUE(dm().login().CurrentAccountSetName.isEmpty());
+}
+
+TEST_P(Wizard, AnOlderAccountSetIsBackedUpUpgradedAndOpened)
+{
+    // The wizard runs the real upgrade dialog through the areas' entry
+    // routines; the test presses its start button once it is shown.
+    EntryRegistry entries;
+    registerAllEntries(entries);
+    ASSERT_TRUE(entries.has(u"RunSystemUpdate"));
+    setAreaDataModule(&dm());
+    struct Reset {
+        ~Reset() { setAreaDataModule(nullptr); }
+    } reset;
+    changeAccountSet(QStringLiteral("UPDATE SysData SET SubValue = '20100101' WHERE SubName = 'versionnoDetail'"));
+    QString shownTitle;
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, &shownTitle] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* start = modal ? modal->findChild<QPushButton*>(QStringLiteral("btnOK")) : nullptr;
+        if (!start)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        shownTitle = modal->windowTitle();
+        QTest::mouseClick(start, Qt::LeftButton);
+    });
+    timer->start();
+    LoginWizard w(dm(), [&](const QString& routine, const QVariantList& args, const QString&) -> std::optional<QVariant> {
+        routines.append(routine);
+        const EntryRoutine* fn = entries.find(routine);
+        return fn ? std::optional<QVariant>((*fn)(args)) : std::nullopt;
+    });
+    w.FormShow();
+    w.setServerText(QStringLiteral("127.0.0.1"));
+    w.btnNextClick();
+    w.selectRow(ClientWithServer::rowOf(w.mainGrid(), client->server->accountSet()));
+    w.btnNextClick();
+    EXPECT_EQ(routines, QStringList{QStringLiteral("RunSystemUpdate")});
+    EXPECT_EQ(shownTitle, "系统升级");
+    EXPECT_EQ(w.tag(), LoginWizard::stepDate) << messages.all().toStdString();
+    EXPECT_EQ(messages.last(), "数据库升级成功！");
+    EXPECT_FALSE(QDir(client->server->folder() + QStringLiteral("/backup")).entryList(QDir::Files).filter(u"@").isEmpty());
+    EXPECT_EQ(dm().login().CurrentAccountSetName, client->accountSetName);
+    EXPECT_EQ(dm().ReadSysValue(QStringLiteral("versionnoDetail")), "20120212");
 }
 
 TEST_P(Wizard, CancellingAChangeGoesBackToTheAccountSetInUse)

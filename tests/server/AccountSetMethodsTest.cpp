@@ -181,5 +181,60 @@ TEST_P(AccountSetMethods, BeforeLogInOnlyAnAccountSetAwaitingItsUpgradeIsBackedU
     EXPECT_EQ(refusal(*guest, u"BackUpDataBase", {QStringLiteral("guest2"), QString(), 0}), refused);
 }
 
+TEST_P(AccountSetMethods, BeforeLogInTheShippedUpgradeRunsOnlyOnAnAccountSetBelowTheServersLevel)
+{
+    const QString script = server->folder() + QStringLiteral("/Data/cw8519.sql");
+    ASSERT_TRUE(QFile::exists(script)); // written by the server at its start
+    auto sysValue = [&](const char* name) {
+        AccountSetDb db(*server, GetParam());
+        return db.scalar(QStringLiteral("SELECT SubValue FROM SysData WHERE SubName = :p1"), {QString::fromLatin1(name)}).toString();
+    };
+    auto guest = server->connectToAccountSet();
+    const QString gate = QStringLiteral("请先登录，再调用方法 UpdateData。");
+    EXPECT_EQ(refusal(*guest, u"UpdateData", {QStringLiteral("cw8519")}), gate); // already current
+
+    // An older account set: other values, and DBVersion missing altogether.
+    setVersionDetail(QStringLiteral("20100101"));
+    {
+        AccountSetDb db(*server, GetParam());
+        db.exec(QStringLiteral("UPDATE SysData SET SubValue = 'cw8000' WHERE SubName = 'Versionno'"));
+        db.exec(QStringLiteral("DELETE FROM SysData WHERE SubName = 'DBVersion'"));
+    }
+    EXPECT_EQ(refusal(*guest, u"UpdateData", {QStringLiteral("other")}), gate); // only the server's own script
+    const CallResult r = guest->call(u"UpdateData", {QStringLiteral("cw8519")});
+    EXPECT_EQ(r.args.at(1), QVariant(qlonglong(0))) << r.args.at(2).toString().toStdString();
+    EXPECT_EQ(versionDetail(), "20120212");
+    EXPECT_EQ(sysValue("Versionno"), "cw8519");
+    EXPECT_EQ(sysValue("DBVersion"), "cw8519");
+    // Upgraded, the account set is current: a second run needs the log-in.
+    EXPECT_EQ(refusal(*guest, u"UpdateData", {QStringLiteral("cw8519")}), gate);
+    // Run again by the administrator, the script changes nothing and adds no row.
+    EXPECT_EQ(c->call(u"UpdateData", {QStringLiteral("cw8519")}).args.at(1), QVariant(qlonglong(0)));
+    AccountSetDb db(*server, GetParam());
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM SysData WHERE lower(SubName) IN ('versionno', 'dbversion', 'versionnodetail')")).toInt(), 3);
+    guest->call(u"ChangeDB", {QStringLiteral("master")});
+    EXPECT_EQ(refusal(*guest, u"UpdateData", {QStringLiteral("cw8519")}), gate);
+}
+
+TEST_P(AccountSetMethods, AMissingUpgradeScriptGivesMinus100AndAFailingBatchMinus104WithNothingChanged)
+{
+    const QString script = server->folder() + QStringLiteral("/Data/cw8519.sql");
+    setVersionDetail(QStringLiteral("20100101"));
+    auto guest = server->connectToAccountSet();
+    ASSERT_TRUE(QFile::remove(script));
+    EXPECT_EQ(guest->call(u"UpdateData", {QStringLiteral("cw8519")}).args.at(1), QVariant(qlonglong(-100)));
+    EXPECT_EQ(c->call(u"UpdateData", {QStringLiteral("cw8519")}).args.at(1), QVariant(qlonglong(-100)));
+
+    // The first batch would record the level, the second fails.
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("UPDATE SysData SET SubValue = '20120212' WHERE SubName = 'versionnoDetail'\nGO\nUPDATE no_such_table SET x = 1\nGO\n");
+    f.close();
+    const CallResult r = guest->call(u"UpdateData", {QStringLiteral("cw8519")});
+    EXPECT_EQ(r.args.at(1), QVariant(qlonglong(-104)));
+    EXPECT_TRUE(r.args.at(2).toString().contains(u"第 2 批")) << r.args.at(2).toString().toStdString();
+    EXPECT_EQ(versionDetail(), "20100101");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AccountSetMethods, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });

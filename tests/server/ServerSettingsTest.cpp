@@ -97,6 +97,24 @@ TEST_F(SettingsFolder, OpeningTheDialogReadsWindowsSecurityIgnoringCase)
     }
 }
 
+TEST_F(SettingsFolder, TheUpgradeScriptIsWrittenWhenMissingAndAnExistingOneIsKept)
+{
+    EXPECT_TRUE(createServerFolders().isEmpty());
+    QFile shipped(ServerFolder::path() + QStringLiteral("/Data/cw8519.sql"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(shipped.readAll());
+    shipped.close();
+    EXPECT_TRUE(text.contains(u"versionnoDetail")) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"'20120212'"));
+
+    ASSERT_TRUE(shipped.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    shipped.write("-- the administrator's own\n");
+    shipped.close();
+    EXPECT_TRUE(createServerFolders().isEmpty());
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    EXPECT_EQ(shipped.readAll(), "-- the administrator's own\n");
+}
+
 TEST_F(SettingsFolder, ALineBreakCannotSmuggleAKeyIntoConfigIni)
 {
     writeConfig("TLS=True\n");

@@ -1,5 +1,6 @@
 #include "client/shell/ProgramMain.h"
 
+#include "client/core/AreaContext.h"
 #include "client/core/TdmClient.h"
 #include "client/core/dispatch/EntryRegistry.h"
 #include "client/login/ShowLogin.h"
@@ -91,10 +92,12 @@ int ProgramMain(int argc, char** argv)
     };
     TfrmMain frmMain(dm, entries, std::move(options));
     shellContext() = {&dm, &dmImageList, &frmMain};
+    setAreaDataModule(&dm);
     frmMain.showMaximized();
 
     // 8. The message loop.
     const int code = app.exec();
+    setAreaDataModule(nullptr);
     shellContext() = {};
     controls::setButtonCaptionSource({});
     forms::setMessageTexts(nullptr);

@@ -98,18 +98,19 @@ std::unique_ptr<Connection> Engine::open(const QString& logicalName, const QStri
     return c;
 }
 
-void Engine::applyAccountSetSchema(Connection& c) const
+namespace {
+
+// Runs every "*.sql" of a resource folder in name order, in one transaction.
+void applyScriptFolder(Connection& c, EngineKind kind, const QString& folder)
 {
-    QDir dir(QStringLiteral(":/db/schema/account"));
+    QDir dir(folder);
     const QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
-    if (files.isEmpty())
-        throw DbError(QStringLiteral("account-set schema scripts are missing from the program"));
     inTransaction(c, [&] {
         for (const QString& name : files) {
             QFile f(dir.filePath(name));
             if (!f.open(QIODevice::ReadOnly))
                 throw DbError(QStringLiteral("cannot read schema script %1").arg(name));
-            const QString script = applyDialect(QString::fromUtf8(f.readAll()), kind());
+            const QString script = applyDialect(QString::fromUtf8(f.readAll()), kind);
             for (const QString& statement : splitSchemaScript(script)) {
                 try {
                     c.execute(statement);
@@ -119,6 +120,21 @@ void Engine::applyAccountSetSchema(Connection& c) const
             }
         }
     });
+}
+
+} // namespace
+
+void Engine::applyAccountSetSchema(Connection& c) const
+{
+    const QString folder = QStringLiteral(":/db/schema/account");
+    if (QDir(folder).entryList({QStringLiteral("*.sql")}, QDir::Files).isEmpty())
+        throw DbError(QStringLiteral("account-set schema scripts are missing from the program"));
+    applyScriptFolder(c, kind(), folder);
+}
+
+void Engine::applyDemoData(Connection& c) const
+{
+    applyScriptFolder(c, kind(), QStringLiteral(":/db/schema/demo"));
 }
 
 QStringList splitSchemaScript(const QString& script)

@@ -61,6 +61,9 @@ public:
 
     // Applies the account-set schema scripts to an empty database.
     void applyAccountSetSchema(Connection& c) const;
+    // Adds the demonstration company's records (the scripts of the demo
+    // folder) to a freshly created account set, in one transaction.
+    void applyDemoData(Connection& c) const;
 
 protected:
     explicit Engine(EngineSettings settings) : m_settings(std::move(settings)) {}

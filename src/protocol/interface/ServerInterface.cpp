@@ -73,7 +73,7 @@ QList<Method> buildTable()
         m(33, "BackUpDataBase", {{"Param1", T, In}, {"Param2", T, In}, {"Param3", I, InOut}}, kBeforeLogin),
         m(34, "DeleteBackup", {{"Param1", V, In}}),
         m(35, "RestoreDataBase", {{"Param1", V, In}, {"nRet", I, Out}}),
-        m(36, "UpdateData", {{"Param1", V, In}, {"Param2", I, Out}, {"ErrorMsg", V, Out}}),
+        m(36, "UpdateData", {{"Param1", V, In}, {"Param2", I, Out}, {"ErrorMsg", V, Out}}, kBeforeLogin), // the handler checks who may
         m(37, "CreateZT", {{"szUserName", V, In}, {"szPassword", V, In}, {"szFullname", V, In}, {"dbname", V, In}, {"IsDemo", V, In}, {"nRet", I, Out}}),
         m(38, "DeleteZT", {{"Param1", V, In}, {"Param2", V, In}, {"Param3", V, In}, {"Param4", I, Out}}),
         m(39, "GetZT", {{"Param1", I, Out}}, kBeforeLogin),

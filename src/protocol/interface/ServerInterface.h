@@ -54,5 +54,8 @@ enum enProcessMode { pmSave = 0, pmSaveAs, pmDraft, pmUpdate, pmDelete, pmRed, p
 
 // Version text the server reports and the log-in wizard requires.
 inline constexpr const char* kServerVersion = "cw8519";
+// The server's upgrade script ("<server folder>/Data/<name>.sql"); the same
+// text is the Versionno and DBVersion an account set has after it ran.
+inline constexpr const char* kUpgradeScript = "cw8519";
 
 } // namespace ledra::iface

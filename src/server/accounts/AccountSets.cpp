@@ -10,7 +10,6 @@ namespace ledra::server {
 
 int createAccountSet(const db::Engine& engine, const QString& name, bool demo)
 {
-    Q_UNUSED(demo) // the demonstration data comes with the base-data and bill tables
     const QString trimmed = name.trimmed();
     if (!db::Engine::isValidDatabaseName(trimmed) || db::Engine::isMasterName(trimmed))
         throw MethodError(QStringLiteral("执行SQL时发生错误，请检查账套名是否包含特殊字符。"));
@@ -18,6 +17,8 @@ int createAccountSet(const db::Engine& engine, const QString& name, bool demo)
         return kAccountSetExists;
     engine.createAccountSet(trimmed);
     try {
+        if (demo)
+            engine.applyDemoData(*engine.connect(trimmed));
         auto master = engine.connect(QStringLiteral("master"));
         db::registerAccountSet(*master, trimmed, trimmed);
     } catch (...) {

@@ -4,6 +4,8 @@
 #include "db/engine/DbError.h"
 #include "db/engine/Engine.h"
 #include "db/procedures/system/SysValues.h"
+#include "protocol/interface/ArgumentCheck.h"
+#include "protocol/interface/ServerInterface.h"
 #include "server/accounts/BackupCatalogue.h"
 #include "server/session/MethodTable.h"
 #include "server/session/TVornServer.h"
@@ -33,19 +35,35 @@ QString currentAccountSet(MethodCall& call)
     return c.databaseName();
 }
 
+// True when the session is on an account set whose upgrade level is below the server's.
+bool awaitsUpgrade(MethodCall& call)
+{
+    db::Connection& c = call.session.connection();
+    return !c.isMaster()
+        && db::readSysValue(c, QStringLiteral("versionnoDetail"), db::SysValueSide::Trade) < QLatin1StringView(db::kAccountSetDetailVersion);
+}
+
 // The log-in wizard backs up an account set of an older upgrade level before
 // it is upgraded, and before anyone logged in to it (its operator table may
 // be of the older level). That one backup is allowed without a log-in;
 // everything else needs the administrator.
 void requireBackupRight(MethodCall& call)
 {
+    if (call.session.caller().loggedIn || !awaitsUpgrade(call))
+        call.session.requireAdministrator(); // refuses when nobody is logged in
+}
+
+// After that backup the wizard runs the server's own upgrade script on the
+// account set, still before log-in. Any other script, and the script on an
+// account set that is already current, needs the administrator's log-in.
+void requireUpgradeRight(MethodCall& call, const QString& script)
+{
     if (call.session.caller().loggedIn) {
         call.session.requireAdministrator();
         return;
     }
-    db::Connection& c = call.session.connection();
-    if (c.isMaster() || db::readSysValue(c, QStringLiteral("versionnoDetail"), db::SysValueSide::Trade) >= QLatin1StringView(db::kAccountSetDetailVersion))
-        call.session.requireAdministrator(); // refuses: nobody is logged in
+    if (script != QLatin1StringView(iface::kUpgradeScript) || !awaitsUpgrade(call))
+        throw MethodError(iface::notLoggedInMessage(QStringLiteral("UpdateData")));
 }
 
 // BackUpDataBase(file name, account-set name, in/out result).
@@ -125,7 +143,7 @@ void updateData(MethodCall& call)
 {
     call.setOut(1, -100);
     call.setOut(2, QString());
-    call.session.requireAdministrator();
+    requireUpgradeRight(call, call.arg(0).toString());
     const QString name = BackupCatalogue::plainName(call.arg(0).toString());
     const QString path = ServerFolder::path() + QStringLiteral("/Data/") + name + QStringLiteral(".sql");
     QFile file(path);

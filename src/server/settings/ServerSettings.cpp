@@ -1,9 +1,12 @@
 #include "server/settings/ServerSettings.h"
 
 #include "common/config/IniFile.h"
+#include "protocol/interface/ServerInterface.h"
 #include "server/settings/PasswordStore.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QSaveFile>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QStandardPaths>
 
@@ -34,6 +37,13 @@ bool isTrue(const QString& v)
 bool holdsLineBreak(const QString& v)
 {
     return v.contains(u'\n') || v.contains(u'\r');
+}
+
+// Written under another name first, so that a broken write leaves no half file behind.
+bool writeWhole(const QString& path, const QByteArray& content)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
 }
 
 } // namespace
@@ -72,6 +82,14 @@ QStringList createServerFolders()
         const QString name = QString::fromLatin1(f);
         if (!base.mkpath(name))
             failed.append(base.filePath(name));
+    }
+    // The upgrade script the server ships. A file already there is the
+    // administrator's and stays as it is.
+    const QString script = base.filePath(QStringLiteral("Data/%1.sql").arg(QLatin1StringView(iface::kUpgradeScript)));
+    if (!QFile::exists(script)) {
+        QFile source(QStringLiteral(":/server/scripts/%1.sql").arg(QLatin1StringView(iface::kUpgradeScript)));
+        if (!source.open(QIODevice::ReadOnly) || !writeWhole(script, source.readAll()))
+            failed.append(script);
     }
     return failed;
 }

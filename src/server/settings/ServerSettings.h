@@ -63,8 +63,9 @@ public:
 inline QString ExeFolder() { return ServerFolder::path(); }
 
 // Makes the folders the server works in under its folder, when missing:
-// "backup", "Data", "Remote/mendown", "Remote/menup" and "Remote/men".
-// Returns the ones that could not be made.
+// "backup", "Data", "Remote/mendown", "Remote/menup" and "Remote/men", and
+// writes the upgrade script "Data/cw8519.sql" when it is missing. Returns
+// the folders (or the script) that could not be made.
 QStringList createServerFolders();
 
 // A key of section [SERVER]; empty when the file or key is missing.

@@ -28,11 +28,12 @@ constexpr auto InOut = ParamDirection::InputOutput;
 // ---- system values ---------------------------------------------------
 
 // The values the log-in wizard reads before an operator has logged in
-// (the data version, the upgrade level, the backup name's prefix); every
-// other value needs a log-in.
+// (the data version, the upgrade level, the backup name's prefix, the
+// version the upgrade leaves behind); every other value needs a log-in.
 bool readableBeforeLogin(const QString& name)
 {
-    static const QStringList names{QStringLiteral("version2"), QStringLiteral("versionnodetail"), QStringLiteral("dbversion")};
+    static const QStringList names{QStringLiteral("version2"), QStringLiteral("versionnodetail"), QStringLiteral("dbversion"),
+                                   QStringLiteral("versionno")};
     return names.contains(name.toLower());
 }
 
