@@ -1,11 +1,9 @@
 // The finance look-ups of the data module against a real server whose
-// account set holds the demonstration chart of accounts.
+// account set holds the demonstration data.
 #include "client/ClientFixture.h"
 #include "client/core/TdmClient.h"
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"
-
-#include <QtCore/QFile>
 
 #include <gtest/gtest.h>
 
@@ -35,10 +33,7 @@ protected:
         client = std::make_unique<ClientWithServer>(GetParam());
         engine = db::Engine::create(test::engineSettings(GetParam(), client->server->folder() + QStringLiteral("/databases")));
         db = engine->connect(client->server->accountSet());
-        QFile demo(QStringLiteral(LEDRA_SOURCE_DIR "/src/db/schema/demo/0400_demo_accounts.sql"));
-        ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-        for (const QString& statement : db::splitSchemaScript(QString::fromUtf8(demo.readAll())))
-            db->execute(db::applyDialect(statement, engine->kind()));
+        engine->applyDemoData(*db); // what CreateZT with IsDemo adds
         client->logIn();
     }
     TdmClient& dm() { return *client->dm; }

@@ -2,6 +2,8 @@
 // lists, results and return codes, against a real server on both engines.
 #include "ServerSession.h"
 
+#include "db/engine/SqlQuery.h"
+
 #include <gtest/gtest.h>
 
 using namespace ledra;
@@ -41,9 +43,40 @@ protected:
             names.append(e.toList().at(0).toString());
         return names;
     }
+    void TearDown() override
+    {
+        // PostgreSQL databases and "master" outlive the test's folder.
+        auto engine = db::Engine::create(engineSettings(GetParam(), server->folder() + QStringLiteral("/databases")));
+        auto master = engine->connect(QStringLiteral("master"));
+        for (const QString& name : created) {
+            engine->dropAccountSet(name);
+            db::SqlQuery(*master, QStringLiteral("DELETE FROM cwb_Zt WHERE lower(dbname) = :n")).bind(QStringLiteral("n"), name.toLower()).exec();
+        }
+    }
+    // A new account set, with the demonstration data or without; a session
+    // of the manager on it.
+    std::unique_ptr<ServerConnection> newAccountSet(bool demo)
+    {
+        const QString name = uniqueAccountSetName();
+        created.append(name);
+        EXPECT_EQ(c->call(u"CreateZT", {QString(), QString(), name, QString(), demo ? 1 : 0}).args.at(5).toInt(), 0);
+        auto s = server->connect();
+        s->call(u"ConnectDB", {QStringLiteral("test-pc"), QStringLiteral("127.0.0.1")});
+        s->call(u"ChangeDB", {name});
+        EXPECT_EQ(s->call(u"Login", {kManager, kManagerPassword}).result, QVariant(true));
+        return s;
+    }
     std::unique_ptr<ServerProcess> server;
     std::unique_ptr<ServerConnection> c;
+    QStringList created;
 };
+
+// The rows of a catalogue statement with its values.
+DataPacket statementRows(ServerConnection& s, const QString& statement, const QVariantList& values)
+{
+    s.call(u"OpenSQL", {statement});
+    return packetOf(getRecords(s, QStringLiteral("pv_qry_Open"), {}, values));
+}
 
 } // namespace
 
@@ -99,6 +132,27 @@ TEST_P(AccountProcedures, AttributeChecksOfLiveAccountsAndTheirBranches)
     }
     EXPECT_FALSE(refusal(*c, u"ExecuteProc", {QStringLiteral("Pz_JC_setation;1"), pairs({{QStringLiteral("@acid"), QStringLiteral("0000100001")}}),
                                                QVariant()}).isEmpty());
+}
+
+TEST_P(AccountProcedures, ADemonstrationAccountSetComesWithItsChart)
+{
+    auto demo = newAccountSet(true);
+    auto plain = newAccountSet(false);
+    const QVariantList assets{element(QStringLiteral("@prefix"), QStringLiteral("00001"), 1, 1)};
+    EXPECT_EQ(column(statementRows(*demo, QStringLiteral("GetFirstLeafSubject"), assets), QStringLiteral("dataid")),
+              QStringList{QStringLiteral("0000100001")});
+    EXPECT_EQ(statementRows(*plain, QStringLiteral("GetFirstLeafSubject"), assets).rowCount(), 0);
+    const QVariantList path{element(QStringLiteral("@a"), QStringLiteral("000010000200002"), 1, 1), element(QStringLiteral("@b"), QStringLiteral("-"), 1, 1)};
+    EXPECT_EQ(column(statementRows(*demo, QStringLiteral("GetAtionwz"), path), QStringLiteral("ationwz")),
+              QStringList{QStringLiteral("银行存款-建设银行")});
+    EXPECT_EQ(execProc(*demo, QStringLiteral("Pz_JC_setationxx;1"), pairs({{QStringLiteral("@acid"), QStringLiteral("000010000200002")}})).result.toInt(), 2);
+    // Every key account of the demonstration set has its account.
+    for (const QString& key : {QStringLiteral("Goods_ID"), QStringLiteral("AccruedWages_ID"), QStringLiteral("FixDevalue"), QStringLiteral("SHOURU_ID")}) {
+        const DataPacket rows = openProc(*demo, QStringLiteral("Pz_HQ_KM;1"), pairs({{QStringLiteral("@proctid"), QStringLiteral("00000")}, {QStringLiteral("@dbxm_mc"), key}}));
+        ASSERT_EQ(rows.rowCount(), 1) << key.toStdString();
+        EXPECT_FALSE(rows.value(0, 0).toString().isEmpty()) << key.toStdString();
+    }
+    EXPECT_EQ(statementRows(*demo, QStringLiteral("LoadKeySubjects"), {}).rowCount(), 33);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AccountProcedures, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
