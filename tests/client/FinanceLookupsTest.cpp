@@ -137,6 +137,19 @@ TEST_P(FinanceLookups, KeyAccountsByName)
     EXPECT_EQ(dm().tables().keySubject(u"ZHICHU_ID"), QStringLiteral("00007"));
 }
 
+// The windows ask for system accounts by number (8 the goods rows' stock
+// account, 9 and 10 receivables and payables, 6 the bank deposits whose first
+// detail account receipts take, 21 sales income); the key numbers once ran
+// in load order, so 8 answered the goods-sent account.
+TEST_P(FinanceLookups, SystemAccountNumbersAnswerTheAccountsTheWindowsAskFor)
+{
+    EXPECT_EQ(dm().AccountIdByNo(8), QStringLiteral("0000100012")); // 1405 库存商品
+    EXPECT_EQ(dm().AccountIdByNo(9), kReceivable);
+    EXPECT_EQ(dm().AccountIdByNo(10), QStringLiteral("0000200003")); // 2202 应付账款
+    EXPECT_EQ(dm().AccountIdByNo(21), kIncome);
+    EXPECT_EQ(dm().GetFirstLeafSubject(dm().AccountIdByNo(6)), kBankIcbc);
+}
+
 TEST_P(FinanceLookups, AttributeChecksFollowTheBranch)
 {
     EXPECT_TRUE(dm().CheckAccountAttr(kCash, QStringLiteral("1")));
