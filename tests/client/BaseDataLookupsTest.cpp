@@ -242,6 +242,14 @@ TEST_P(BaseDataLookups, DemoAccountSetHasTheCompanyTheTemplateOnlyRoots)
                       .toInt(),
                   0)
             << c.table;
+        // Each record has a number of its own.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM %1 t WHERE t.dataid <> '00000' AND (t.Rec <= 0 OR EXISTS "
+                                        "(SELECT 1 FROM %1 r WHERE r.Rec = t.Rec AND r.dataid <> t.dataid))")
+                             .arg(table),
+                         demo)
+                      .toInt(),
+                  0)
+            << c.table;
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM ction WHERE if_KH = 1"), demo).toInt(), 6);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM ction WHERE dataid <> '00000' AND if_KH = 0"), demo).toInt(), 4);

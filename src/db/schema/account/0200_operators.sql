@@ -2,7 +2,8 @@
 --
 -- etion: the employees (tree id, code, name, department, the left-the-
 -- company mark deled that also bars the log-in, and the employee record's
--- personal data: dates as text, the credit limit as money of scale 4, clk
+-- number Rec (payroll rows name an employee by it), personal data: dates
+-- as text, the credit limit as money of scale 4, clk
 -- 1 for a clerk, XB the sex as its text "男" or "女"). An operator is
 -- an employee with a row in B_ZYqx: ISMANAGER 1 marks the accounting
 -- manager, who holds every right. PassHash is the salted slow hash of the
@@ -19,6 +20,7 @@ CREATE TABLE etion (
     wh_mc      VARCHAR(60) NOT NULL DEFAULT '',
     Department VARCHAR(25) NOT NULL DEFAULT '',
     deled      INTEGER     NOT NULL DEFAULT 0,
+    Rec        INTEGER      NOT NULL DEFAULT 0,
     mc_py      VARCHAR(30)  NOT NULL DEFAULT '',
     Notes      VARCHAR(256) NOT NULL DEFAULT '',
     DH         VARCHAR(20)  NOT NULL DEFAULT '',
