@@ -1,7 +1,10 @@
 -- Operators, right groups and function rights.
 --
--- etion: the employees as far as the log-in needs them (tree id, code,
--- name, deleted mark); base data adds its further columns. An operator is
+-- etion: the employees (tree id, code, name, department, the left-the-
+-- company mark deled that also bars the log-in, and the employee record's
+-- number Rec (payroll rows name an employee by it), personal data: dates
+-- as text, the credit limit as money of scale 4, clk
+-- 1 for a clerk, XB the sex as its text "男" or "女"). An operator is
 -- an employee with a row in B_ZYqx: ISMANAGER 1 marks the accounting
 -- manager, who holds every right. PassHash is the salted slow hash of the
 -- operator's password ("pbkdf2-sha256$iterations$salt$hash"); NULL means
@@ -16,8 +19,21 @@ CREATE TABLE etion (
     aCode      VARCHAR(25) NOT NULL DEFAULT '',
     wh_mc      VARCHAR(60) NOT NULL DEFAULT '',
     Department VARCHAR(25) NOT NULL DEFAULT '',
-    deled      INTEGER     NOT NULL DEFAULT 0
+    deled      INTEGER     NOT NULL DEFAULT 0,
+    Rec        INTEGER      NOT NULL DEFAULT 0,
+    mc_py      VARCHAR(30)  NOT NULL DEFAULT '',
+    Notes      VARCHAR(256) NOT NULL DEFAULT '',
+    DH         VARCHAR(20)  NOT NULL DEFAULT '',
+    DZ         VARCHAR(66)  NOT NULL DEFAULT '',
+    YG_SR      VARCHAR(10)  NOT NULL DEFAULT '',
+    ZR_RQ      VARCHAR(19)  NOT NULL DEFAULT '',
+    Account    VARCHAR(66)  NOT NULL DEFAULT '',
+    XB         VARCHAR(2)   NOT NULL DEFAULT '',
+    XY_MAX_LMT BIGINT       NOT NULL DEFAULT 0,
+    clk        INTEGER      NOT NULL DEFAULT 1
 );
+
+CREATE INDEX etion_parent ON etion (Pid);
 
 CREATE TABLE B_ZYqx (
     zcid       VARCHAR(25)  NOT NULL PRIMARY KEY,
