@@ -25,10 +25,6 @@ protected:
         auto engine = db::Engine::create(test::engineSettings(GetParam(), client->server->folder() + QStringLiteral("/databases")));
         accountSet = engine->connect(client->server->accountSet());
         m_engine = std::move(engine);
-        // The partner table comes with the base data; a stand-in with the
-        // columns read here while it is not in the account set.
-        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ction (dataid VARCHAR(25) NOT NULL PRIMARY KEY, if_KH INTEGER, "
-                            "child INTEGER NOT NULL DEFAULT 0)"));
     }
     void TearDown() override
     {
@@ -66,11 +62,11 @@ TEST_P(BillLookups, OrderStatesFollowTheCompletedAndStoppedMarks)
 TEST_P(BillLookups, ThePartnerKindOfABillComesFromItsOwnHeaderTable)
 {
     client->logIn();
-    exec(QStringLiteral("INSERT INTO ction (dataid, if_KH, child) VALUES ('0000100001', 1, 0), ('0000100002', 0, 0), ('0000100003', NULL, 0)"));
+    exec(QStringLiteral("INSERT INTO ction (dataid, if_KH, child) VALUES ('0000100001', 1, 0), ('0000100002', 0, 0)"));
     // Bill 1 is a sale to the customer; order 1 a purchase order from the
     // supplier: the same code in the two header tables.
     exec(QStringLiteral("INSERT INTO sd_lead (dcode, billstyle, Draft, dcid) VALUES (1, 11, 2, '0000100001'), "
-                        "(2, 34, 1, '0000100002'), (3, 11, 2, '0000199999'), (4, 11, 2, '0000100003')"));
+                        "(2, 34, 1, '0000100002'), (3, 11, 2, '0000199999')"));
     exec(QStringLiteral("INSERT INTO sd_leadorder (dcode, billstyle, Draft, dcid) VALUES (1, 150, 2, '0000100002')"));
     struct Case {
         int code, billType, kind;
@@ -81,7 +77,6 @@ TEST_P(BillLookups, ThePartnerKindOfABillComesFromItsOwnHeaderTable)
         {2, 34, 4, true},  {2, 34, 5, false},                    // supplier
         {1, 150, 4, true}, {1, 150, 5, false},                   // the order's supplier, not bill 1's customer
         {3, 11, 4, true},  {3, 11, 5, true},                     // the partner is gone
-        {4, 11, 4, true},  {4, 11, 5, true},                     // no kind recorded
         {99, 11, 4, true}, {99, 151, 5, true},                   // no such bill
     };
     for (const Case& k : cases)

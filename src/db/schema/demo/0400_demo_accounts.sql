@@ -136,3 +136,8 @@ UPDATE Pz_KMDB SET acid = '0000400004' WHERE dbxm_mcEn = 'YearProfit_ID';
 UPDATE Pz_KMDB SET acid = '0000500002' WHERE dbxm_mcEn = 'ZHIZAO_ID';
 UPDATE Pz_KMDB SET acid = '0000700002' WHERE dbxm_mcEn = 'QTYWZC_ID';
 UPDATE Pz_KMDB SET acid = '0000100018' WHERE dbxm_mcEn = 'FixDevalue';
+
+-- The built-in costing method posts to the demonstration chart: stock,
+-- sales income, cost of sales, cost difference and outsourced processing.
+UPDATE xb_sp_pro SET Pacid = '0000100012', Iacid = '0000600001', Oacid = '0000700001', Cacid = '0000100011', Wacid = '0000100014'
+WHERE dataid = '00001';
