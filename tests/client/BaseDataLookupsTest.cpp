@@ -10,6 +10,8 @@
 #include "db/engine/SqlQuery.h"
 #include "db/procedures/accountsets/AccountSetList.h"
 
+#include <QtCore/QDate>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -274,6 +276,55 @@ TEST_P(BaseDataLookups, DemoAccountSetHasTheCompanyTheTemplateOnlyRoots)
     QString name;
     EXPECT_TRUE(dm().GetFirstHzPzGoods(id, name));
     EXPECT_EQ(name, "显示器");
+}
+
+// The demonstration company's business: posted purchases and sales in the
+// last weeks, a receipt and a draft; the balances the server computes from
+// the posted rows agree with the stock tables and with the bills' amounts.
+TEST_P(BaseDataLookups, DemoAccountSetHoldsPostedBusinessWhoseBalancesAgree)
+{
+    const QString demo = openDemoAccountSet();
+    const QDate today = QDate::currentDate();
+    const QString now = today.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString stock = dm().AccountIdByNo(8);
+    ASSERT_FALSE(stock.isEmpty());
+    const QString mainStore = QStringLiteral("0000000001");
+
+    double qty = 0;
+    double total = 0;
+    dm().GetCurTotal(QStringLiteral("gtion"), stock, QStringLiteral("000000000100001"), QString(), QString(), mainStore, now, qty, total);
+    EXPECT_DOUBLE_EQ(qty, 140); // 200 bought, 60 sold
+    EXPECT_DOUBLE_EQ(total, 2590); // at 18.50
+    // Before the sale only the purchase counts; the sales draft never does.
+    dm().GetCurTotal(QStringLiteral("gtion"), stock, QStringLiteral("000000000100001"), QString(), QString(), mainStore,
+                     today.addDays(-20).toString(QStringLiteral("yyyy-MM-dd")), qty, total);
+    EXPECT_DOUBLE_EQ(qty, 200);
+    dm().GetCurTotal(QStringLiteral("gtion"), stock, QStringLiteral("000000000100004"), QString(), QString(), mainStore, now, qty, total);
+    EXPECT_DOUBLE_EQ(qty, 50);
+
+    // Every goods: the stock table holds what the posted rows sum to.
+    const auto e = engine();
+    auto c = e->connect(demo);
+    db::SqlQuery rows(*c, QStringLiteral("SELECT scid, qty, total FROM sckgoods ORDER BY scid"));
+    rows.exec();
+    int goods = 0;
+    while (rows.next()) {
+        ++goods;
+        dm().GetCurTotal(QStringLiteral("gtion"), stock, rows.value(0).toString(), QString(), QString(), mainStore, now, qty, total);
+        EXPECT_DOUBLE_EQ(qty * 1e8, rows.value(1).toDouble()) << rows.value(0).toString().toStdString();
+        EXPECT_DOUBLE_EQ(total * 1e4, rows.value(2).toDouble()) << rows.value(0).toString().toStdString();
+    }
+    EXPECT_EQ(goods, 9);
+
+    // A customer's receivable after the receipt, a supplier's payable.
+    dm().GetCurTotal(QStringLiteral("ction"), dm().AccountIdByNo(9), QString(), QStringLiteral("0000000001"), QString(), QString(), now, qty, total);
+    EXPECT_DOUBLE_EQ(total, 1105); // 3105 sold, 2000 received
+    dm().GetCurTotal(QStringLiteral("ction"), dm().AccountIdByNo(10), QString(), QStringLiteral("0000000007"), QString(), QString(), now, qty, total);
+    EXPECT_DOUBLE_EQ(total, -6290);
+
+    // The bills are dated before the day the account set was made.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT min(Date) FROM sd_lead"), demo).toString(), today.addDays(-25).toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM sd_lead WHERE Draft = 2"), demo).toInt(), 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BaseDataLookups, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineName);

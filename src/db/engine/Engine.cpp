@@ -4,11 +4,15 @@
 #include "db/engine/DbError.h"
 
 #include <QtCore/QAtomicInteger>
+#include <QtCore/QDate>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
+#include <QtCore/QRegularExpression>
 #include <QtSql/QSqlError>
+
+#include <functional>
 
 namespace ledra::db {
 
@@ -101,7 +105,8 @@ std::unique_ptr<Connection> Engine::open(const QString& logicalName, const QStri
 namespace {
 
 // Runs every "*.sql" of a resource folder in name order, in one transaction.
-void applyScriptFolder(Connection& c, EngineKind kind, const QString& folder)
+void applyScriptFolder(Connection& c, EngineKind kind, const QString& folder,
+                       const std::function<QString(const QString&)>& prepare = {})
 {
     QDir dir(folder);
     const QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
@@ -110,7 +115,9 @@ void applyScriptFolder(Connection& c, EngineKind kind, const QString& folder)
             QFile f(dir.filePath(name));
             if (!f.open(QIODevice::ReadOnly))
                 throw DbError(QStringLiteral("cannot read schema script %1").arg(name));
-            const QString script = applyDialect(QString::fromUtf8(f.readAll()), kind);
+            QString script = applyDialect(QString::fromUtf8(f.readAll()), kind);
+            if (prepare)
+                script = prepare(script);
             for (const QString& statement : splitSchemaScript(script)) {
                 try {
                     c.execute(statement);
@@ -134,7 +141,28 @@ void Engine::applyAccountSetSchema(Connection& c) const
 
 void Engine::applyDemoData(Connection& c) const
 {
-    applyScriptFolder(c, kind(), QStringLiteral(":/db/schema/demo"));
+    const QDate today = QDate::currentDate();
+    applyScriptFolder(c, kind(), QStringLiteral(":/db/schema/demo"),
+                      [today](const QString& script) { return datesBefore(script, today); });
+}
+
+QString datesBefore(const QString& script, const QDate& today)
+{
+    static const QRegularExpression placeholder(QStringLiteral("\\{\\{(DATE|YMD|PERIOD):(\\d{1,4})\\}\\}"));
+    QString out;
+    qsizetype last = 0;
+    for (auto it = placeholder.globalMatch(script); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QDate day = today.addDays(-m.captured(2).toInt());
+        const QString kind = m.captured(1);
+        out += script.mid(last, m.capturedStart() - last);
+        out += kind == u"DATE"  ? day.toString(QStringLiteral("yyyy-MM-dd"))
+             : kind == u"YMD"   ? day.toString(QStringLiteral("yyyyMMdd"))
+                                : QString::number(day.month());
+        last = m.capturedEnd();
+    }
+    out += script.mid(last);
+    return out;
 }
 
 QStringList splitSchemaScript(const QString& script)

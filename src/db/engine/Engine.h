@@ -8,6 +8,10 @@
 
 #include <memory>
 
+QT_BEGIN_NAMESPACE
+class QDate;
+QT_END_NAMESPACE
+
 namespace ledra::db {
 
 class Connection;
@@ -62,7 +66,8 @@ public:
     // Applies the account-set schema scripts to an empty database.
     void applyAccountSetSchema(Connection& c) const;
     // Adds the demonstration company's records (the scripts of the demo
-    // folder) to a freshly created account set, in one transaction.
+    // folder) to a freshly created account set, in one transaction. Their
+    // dates are days before today (see datesBefore).
     void applyDemoData(Connection& c) const;
 
 protected:
@@ -97,5 +102,9 @@ QStringList splitSchemaScript(const QString& script);
 // auto-numbered primary key column, {{BLOB}} for binary data, {{CR}} for
 // an expression giving a carriage return).
 QString applyDialect(const QString& script, EngineKind kind);
+// The demonstration scripts' dates: "{{DATE:n}}" becomes the day n days
+// before today as "yyyy-mm-dd", "{{YMD:n}}" the same as "yyyymmdd" (bill
+// numbers), "{{PERIOD:n}}" its month (the period of the calendar year).
+QString datesBefore(const QString& script, const QDate& today);
 
 } // namespace ledra::db

@@ -48,7 +48,7 @@ CREATE TABLE cddraftorder (
     billstyle     INTEGER      NOT NULL DEFAULT 0,
     date          VARCHAR(10)  NOT NULL DEFAULT '',
     period        INTEGER      NOT NULL DEFAULT 0,
-    acid          VARCHAR(25)  NOT NULL DEFAULT '',
+    acid          VARCHAR(50)  NOT NULL DEFAULT '',
     dcid          VARCHAR(25)  NOT NULL DEFAULT '',
     zcid          VARCHAR(25)  NOT NULL DEFAULT '',
     ccid          VARCHAR(25)  NOT NULL DEFAULT '',

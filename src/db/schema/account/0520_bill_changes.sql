@@ -32,7 +32,7 @@ CREATE TABLE sd_XS (
     dcode           BIGINT       NOT NULL,
     date            VARCHAR(10)  NOT NULL DEFAULT '',
     billstyle       INTEGER      NOT NULL DEFAULT 0,
-    acid            VARCHAR(25)  NOT NULL DEFAULT '',
+    acid            VARCHAR(50)  NOT NULL DEFAULT '',
     dcid            VARCHAR(25)  NOT NULL DEFAULT '',
     zcid            VARCHAR(25)  NOT NULL DEFAULT '',
     ccid            VARCHAR(25)  NOT NULL DEFAULT '',

@@ -15,6 +15,6 @@ CREATE TABLE dj_RTS (
 CREATE TABLE B_ETypeRt (
     zcid      VARCHAR(25) NOT NULL,
     RBaseType VARCHAR(1)  NOT NULL,
-    RTID      VARCHAR(25) NOT NULL,
+    RTID      VARCHAR(50) NOT NULL,
     PRIMARY KEY (zcid, RBaseType, RTID)
 );
