@@ -121,8 +121,50 @@ TEST_P(Execution, TheLookUpsThatWaitForOtherAreasSayWhatIsMissing)
     QVariantList beyond = select;
     beyond[0] = 30;
     EXPECT_EQ(c->call(u"BaseSelect", beyond).result, QVariant(true));
-    EXPECT_TRUE(refusal(*c, u"GetPriceTrack", {QString(), QString(), QString(), QVariant()}).contains(u"gtion"));
-    EXPECT_TRUE(refusal(*c, u"ForceCloseExpireAr", {7}).contains(u"sd_lead"));
+}
+
+TEST_P(Execution, PriceTrackAndTheGatheringDateOfABill)
+{
+    AccountSetDb db(*server, GetParam());
+    db.exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, ACode, wh_mc, ysPrice1, ysPrice6, Price9, zjPrice, JG_90) "
+                           "VALUES ('0000000001', '00000', 1, '01', '打印机', 120000000000, 99000000000, 150000000, 80000000000, 250000000)"));
+    db.exec(QStringLiteral("INSERT INTO Price (scid, dcid, cbprice, xsprice, agi) VALUES ('0000000001', '0000000009', 81000000000, 0, 95000000)"));
+    db.exec(QStringLiteral("INSERT INTO sckgoods (scid, ccid, qty, total) VALUES ('0000000001', '0000000001', 0, 0), "
+                           "('0000000001', '0000000001', 400000000, 3300000), ('0000000001', '0000000002', 100000000, 900000)"));
+    db.exec(QStringLiteral("INSERT INTO sckgoods_cb (scid, qty, total) VALUES ('0000000001', 500000000, 4200000)"));
+    auto track = [&](const QString& partner, const QString& goods, const QString& store) {
+        const CallResult r = c->call(u"GetPriceTrack", {partner, goods, store, QVariant()});
+        EXPECT_EQ(r.result, QVariant(true));
+        return r.args.value(3).toList();
+    };
+    QVariantList t = track(QStringLiteral("0000000009"), QStringLiteral("0000000001"), QStringLiteral("0000000002"));
+    ASSERT_EQ(t.size(), 20);
+    EXPECT_EQ(t[0].toString(), QStringLiteral("0000000001"));
+    EXPECT_EQ(t[2].toString(), QStringLiteral("打印机"));
+    EXPECT_DOUBLE_EQ(t[3].toDouble(), 84); // 420 over 5 in all stores
+    EXPECT_DOUBLE_EQ(t[4].toDouble(), 1200);
+    EXPECT_DOUBLE_EQ(t[9].toDouble(), 990);
+    EXPECT_DOUBLE_EQ(t[12].toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(t[13].toDouble(), 810);
+    EXPECT_DOUBLE_EQ(t[16].toDouble(), 0.95);
+    EXPECT_DOUBLE_EQ(t[15].toDouble(), 0);
+    EXPECT_DOUBLE_EQ(t[17].toDouble(), 800);
+    EXPECT_DOUBLE_EQ(t[19].toDouble(), 2.5);
+    // Each store its own cost: the store's first row with stock.
+    db.exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE lower(SubName) = 'usesamecostmode'"));
+    db.exec(QStringLiteral("INSERT INTO Xb_xtdata_cw (SubName, SubValue) SELECT 'UseSameCostMode', '1' "
+                           "WHERE NOT EXISTS (SELECT 1 FROM Xb_xtdata_cw WHERE lower(SubName) = 'usesamecostmode')"));
+    EXPECT_DOUBLE_EQ(track(QStringLiteral("0000000009"), QStringLiteral("0000000001"), QStringLiteral("0000000001"))[3].toDouble(), 82.5);
+    // An unknown goods: the texts stay empty, the call still succeeds.
+    t = track(QString(), QStringLiteral("0000000077"), QString());
+    EXPECT_EQ(t[0].toString(), QString());
+    EXPECT_DOUBLE_EQ(t[3].toDouble(), 0);
+
+    db.exec(QStringLiteral("INSERT INTO sd_lead (billstyle, Date, DJSJ_RQ) VALUES (11, '2026-03-01', '2026-04-01')"));
+    const qlonglong dcode = db.scalar(QStringLiteral("SELECT max(dcode) FROM sd_lead")).toLongLong();
+    EXPECT_EQ(c->call(u"ForceCloseExpireAr", {int(dcode)}).result, QVariant(true));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT DJSJ_RQ FROM sd_lead WHERE dcode = :p1"), {dcode}).toString(), QString());
+    EXPECT_EQ(c->call(u"ForceCloseExpireAr", {int(dcode + 1)}).result, QVariant(false));
 }
 
 TEST_P(Execution, BillNumbersFollowTheRulesAndTheirCounters)

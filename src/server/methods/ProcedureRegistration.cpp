@@ -1,8 +1,11 @@
 // Running procedures for the client and the server's look-ups that wrap
 // one procedure each: ExecuteProc, OpenProc, TestParams, exectimes,
 // BaseSelect, GetFullNameByID, GetATypeID, GetVchNumber, GetVchPrefix,
-// GetColNames, and the two methods that wait for the bill tables.
+// GetColNames, GetPriceTrack and ForceCloseExpireAr.
 #include "db/engine/Connection.h"
+#include "db/engine/DbError.h"
+#include "db/engine/SqlQuery.h"
+#include "db/procedures/system/SysValues.h"
 #include "db/procedures/system/Lookups.h"
 #include "protocol/interface/ServerInterface.h"
 #include "server/execution/ProcedureRunner.h"
@@ -222,12 +225,76 @@ void baseSelect(MethodCall& call)
 
 // The bill tables these two methods read come with the bill functions;
 // until then they refuse, naming the tables.
-MethodHandler waitsForBillTables(const char* tables)
+// ForceCloseExpireAr(nVchcode) -> true when the bill's gathering date was
+// cleared (a bill of that dcode exists).
+void forceCloseExpireAr(MethodCall& call)
 {
-    return [=](MethodCall& call) {
-        throw MethodError(QStringLiteral("%1 需要单据功能的表（%2），账套中还没有这些表。")
-                              .arg(QString::fromLatin1(call.method.name), QString::fromUtf8(tables)));
-    };
+    db::SqlQuery q(call.session.connection(), QStringLiteral("UPDATE sd_lead SET DJSJ_RQ = '' WHERE dcode = :code"));
+    q.bind(QStringLiteral("code"), call.int32(0)).exec();
+    call.result = q.rowsAffected() > 0;
+}
+
+// GetPriceTrack(partner, goods, store, out vPrice) -> true with the price
+// track of the goods: its prices, the partner's last prices and the cost
+// price of the stock (of the store when every store keeps its own cost,
+// else over all stores). Trouble gives false and an empty vPrice.
+void getPriceTrack(MethodCall& call)
+{
+    call.result = false;
+    call.setOut(3, QVariant());
+    if (!call.session.isConnected())
+        return;
+    const QString partner = call.text(0);
+    const QString goods = call.text(1);
+    const QString store = call.text(2);
+    auto scaled = [](const QVariant& v, double unit) { return v.isNull() ? 0.0 : double(v.toLongLong()) / unit; };
+    constexpr double kPriceUnit = 1e8; // prices, quantities and rates: scale 8
+    constexpr double kMoneyUnit = 1e4;
+    try {
+        db::Connection& c = call.session.connection();
+        QVariantList track{QString(), QString(), QString()};
+        for (int i = 3; i < 20; ++i)
+            track.append(0.0);
+
+        db::SqlQuery price(c, QStringLiteral("SELECT cbprice, xsprice, agi FROM Price WHERE scid = :goods AND dcid = :partner"));
+        price.bind(QStringLiteral("goods"), goods).bind(QStringLiteral("partner"), partner).exec();
+        if (price.next()) {
+            track[13] = scaled(price.value(0), kPriceUnit);
+            track[14] = scaled(price.value(1), kPriceUnit);
+            track[16] = scaled(price.value(2), kPriceUnit);
+        }
+
+        bool wholeNumber = false;
+        const int sameCostMode = db::readSysValue(c, QStringLiteral("UseSameCostMode"), db::SysValueSide::Finance).trimmed().toInt(&wholeNumber);
+        const bool perStore = wholeNumber && sameCostMode != 0;
+        db::SqlQuery stock(c, perStore ? QStringLiteral("SELECT qty, total FROM sckgoods WHERE scid = :goods AND ccid = :store "
+                                                        "AND qty <> 0 AND total <> 0 ORDER BY ID")
+                                       : QStringLiteral("SELECT qty, total FROM sckgoods_cb WHERE scid = :goods "
+                                                        "AND qty <> 0 AND total <> 0 ORDER BY ID"));
+        stock.bind(QStringLiteral("goods"), goods);
+        if (perStore)
+            stock.bind(QStringLiteral("store"), store);
+        stock.exec();
+        if (stock.next())
+            track[3] = scaled(stock.value(1), kMoneyUnit) / scaled(stock.value(0), kPriceUnit);
+
+        db::SqlQuery product(c, QStringLiteral("SELECT dataid, ACode, wh_mc, ysPrice1, ysPrice2, ysPrice3, ysPrice4, ysPrice5, ysPrice6, "
+                                               "Price7, Price8, Price9, zjPrice, agizj_price, JG_90 FROM gtion WHERE dataid = :goods"));
+        product.bind(QStringLiteral("goods"), goods).exec();
+        if (product.next()) {
+            for (int i = 0; i < 3; ++i)
+                track[i] = product.value(i).toString();
+            for (int i = 0; i < 9; ++i)
+                track[4 + i] = scaled(product.value(3 + i), kPriceUnit);
+            for (int i = 0; i < 3; ++i)
+                track[17 + i] = scaled(product.value(12 + i), kPriceUnit);
+        }
+        call.setOut(3, track);
+        call.result = true;
+    } catch (const db::DbError&) {
+        call.setOut(3, QVariant());
+        call.result = false;
+    }
 }
 
 } // namespace
@@ -244,8 +311,8 @@ void registerProcedure(MethodTable& t)
     t.add("GetColNames", getColNames);
     t.add("GetFullNameByID", getFullNameByID);
     t.add("BaseSelect", baseSelect);
-    t.add("GetPriceTrack", waitsForBillTables("gtion、Price、sckgoods、sckgoods_cb"));
-    t.add("ForceCloseExpireAr", waitsForBillTables("sd_lead"));
+    t.add("GetPriceTrack", getPriceTrack);
+    t.add("ForceCloseExpireAr", forceCloseExpireAr);
 }
 
 } // namespace ledra::server
