@@ -177,5 +177,55 @@ TEST_P(SeedDataTest, NumberedTablesAreConsistent)
     EXPECT_EQ(rows(QStringLiteral("SELECT SubNo FROM Xb_xtdata_cw GROUP BY SubNo HAVING count(*) > 1")), QStringList());
 }
 
+// A goods id ten levels deep (50 characters) and a project id as deep must
+// fit every column that names them, as an account id does.
+TEST_P(SeedDataTest, DeepestGoodsAndProjectIdsFitTheBillAndStockTables)
+{
+    const QString goods = QStringLiteral("00000") + QStringLiteral("00001").repeated(9);
+    const QString project = QStringLiteral("00001").repeated(10);
+    ASSERT_EQ(goods.size(), 50);
+    const char* const inserts[] = {
+        "INSERT INTO gtion (dataid, Pid, Lel) VALUES (:g, '', 9)",
+        "INSERT INTO Mtion (dataid, Pid, Lel) VALUES (:m, '', 10)",
+        "INSERT INTO cddraft (dcode, scid, Mcid) VALUES (1, :g, :m)",
+        "INSERT INTO dly (dcode, scid, Mcid) VALUES (1, :g, :m)",
+        "INSERT INTO cddraftorder (dcode, scid) VALUES (1, :g)",
+        "INSERT INTO sd_XS (dcode, scid) VALUES (1, :g)",
+        "INSERT INTO F_xlh (dcode, scid) VALUES (1, :g)",
+        "INSERT INTO D_djxlh (dcode, scid) VALUES (1, :g)",
+        "INSERT INTO cddraftxulie (dcode, scid) VALUES (1, :g)",
+        "INSERT INTO Price (scid, dcid) VALUES (:g, '0000000001')",
+        "INSERT INTO sckgoods (scid, ccid) VALUES (:g, '0000000001')",
+        "INSERT INTO sckgoods_cb (scid) VALUES (:g)",
+    };
+    for (const char* sql : inserts) {
+        const QString text = QString::fromLatin1(sql);
+        SqlQuery q(*m_c, text);
+        if (text.contains(u":g"))
+            q.bind(QStringLiteral(":g"), goods);
+        if (text.contains(u":m"))
+            q.bind(QStringLiteral(":m"), project);
+        EXPECT_NO_THROW(q.exec()) << sql;
+    }
+    const char* const tables[] = {"cddraft", "dly", "cddraftorder", "sd_XS", "F_xlh", "D_djxlh",
+                                  "cddraftxulie", "Price", "sckgoods", "sckgoods_cb"};
+    for (const char* table : tables)
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM %1 t JOIN gtion g ON g.dataid = t.scid").arg(QLatin1String(table)))
+                      .toInt(),
+                  1)
+            << table;
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM dly d JOIN Mtion m ON m.dataid = d.Mcid "
+                                  "UNION ALL SELECT count(*) FROM cddraft d JOIN Mtion m ON m.dataid = d.Mcid")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
+}
+
+// The employee columns that the credit check and the payroll read: the
+// current receivable against the credit limit, personnel type, paid mark.
+TEST_P(SeedDataTest, EmployeesCarryTheReceivablePersonnelTypeAndPaidMark)
+{
+    EXPECT_EQ(rows(QStringLiteral("SELECT XY_MAX_LMT, YH_MAX_LMT, Gc_lx, ICBY FROM etion WHERE dataid = '0000000001'")),
+              QStringList{QStringLiteral("0|0|1|1")});
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SeedDataTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(test::engineLabel(info.param)); });

@@ -3,8 +3,11 @@
 -- etion: the employees (tree id, code, name, department, the left-the-
 -- company mark deled that also bars the log-in, and the employee record's
 -- number Rec (payroll rows name an employee by it), personal data: dates
--- as text, the credit limit as money of scale 4, clk
--- 1 for a clerk, XB the sex as its text "男" or "女"). An operator is
+-- as text, the credit limit XY_MAX_LMT and the current receivable
+-- YH_MAX_LMT that the bill's credit check compares with it as money of
+-- scale 4, clk 1 for a clerk, XB the sex as its text "男" or "女"; for the
+-- payroll Gc_lx the personnel type, "0" production staff or "1" the
+-- others, and ICBY 1 while the employee is paid, 0 pay stopped). An operator is
 -- an employee with a row in B_ZYqx: ISMANAGER 1 marks the accounting
 -- manager, who holds every right. PassHash is the salted slow hash of the
 -- operator's password ("pbkdf2-sha256$iterations$salt$hash"); NULL means
@@ -30,7 +33,10 @@ CREATE TABLE etion (
     Account    VARCHAR(66)  NOT NULL DEFAULT '',
     XB         VARCHAR(2)   NOT NULL DEFAULT '',
     XY_MAX_LMT BIGINT       NOT NULL DEFAULT 0,
-    clk        INTEGER      NOT NULL DEFAULT 1
+    YH_MAX_LMT BIGINT       NOT NULL DEFAULT 0,
+    clk        INTEGER      NOT NULL DEFAULT 1,
+    Gc_lx      VARCHAR(1)   NOT NULL DEFAULT '1',
+    ICBY       INTEGER      NOT NULL DEFAULT 1
 );
 
 CREATE INDEX etion_parent ON etion (Pid);

@@ -53,7 +53,7 @@ CREATE TABLE cddraftorder (
     zcid          VARCHAR(25)  NOT NULL DEFAULT '',
     ccid          VARCHAR(25)  NOT NULL DEFAULT '',
     ccid2         VARCHAR(25)  NOT NULL DEFAULT '',
-    scid          VARCHAR(25)  NOT NULL DEFAULT '',
+    scid          VARCHAR(50) NOT NULL DEFAULT '',
     proctid       VARCHAR(25)  NOT NULL DEFAULT '',
     zcid2         VARCHAR(25)  NOT NULL DEFAULT '',
     red_Z         VARCHAR(1)   NOT NULL DEFAULT 'F',

@@ -38,7 +38,7 @@ CREATE TABLE sd_XS (
     ccid            VARCHAR(25)  NOT NULL DEFAULT '',
     ccid2           VARCHAR(25)  NOT NULL DEFAULT '',
     proctid         VARCHAR(25)  NOT NULL DEFAULT '',
-    scid            VARCHAR(25)  NOT NULL DEFAULT '',
+    scid            VARCHAR(50) NOT NULL DEFAULT '',
     Qty             BIGINT       NOT NULL DEFAULT 0,
     price           BIGINT       NOT NULL DEFAULT 0,
     total           BIGINT       NOT NULL DEFAULT 0,

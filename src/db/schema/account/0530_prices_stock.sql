@@ -3,7 +3,7 @@
 -- batch number, KC_SC_RQ the expiry date) and the stock of each goods over
 -- all stores (sckgoods_cb), kept by the posting procedures.
 CREATE TABLE Price (
-    scid    VARCHAR(25) NOT NULL,
+    scid    VARCHAR(50) NOT NULL,
     dcid    VARCHAR(25) NOT NULL,
     cbprice BIGINT      NOT NULL DEFAULT 0,
     xsprice BIGINT      NOT NULL DEFAULT 0,
@@ -13,7 +13,7 @@ CREATE TABLE Price (
 
 CREATE TABLE sckgoods (
     ID       {{ID}},
-    scid     VARCHAR(25) NOT NULL,
+    scid     VARCHAR(50) NOT NULL,
     ccid     VARCHAR(25) NOT NULL,
     qty      BIGINT      NOT NULL DEFAULT 0,
     price    BIGINT      NOT NULL DEFAULT 0,
@@ -26,7 +26,7 @@ CREATE INDEX sckgoods_goods ON sckgoods (scid, ccid);
 
 CREATE TABLE sckgoods_cb (
     ID    {{ID}},
-    scid  VARCHAR(25) NOT NULL,
+    scid  VARCHAR(50) NOT NULL,
     qty   BIGINT      NOT NULL DEFAULT 0,
     total BIGINT      NOT NULL DEFAULT 0
 );
