@@ -110,4 +110,63 @@ TEST_P(BillLookups, CustomBillTypesNeedARightExceptForTheManager)
     EXPECT_FALSE(dm().HasBillRestriction(1002));
 }
 
+TEST_P(BillLookups, TheVoucherOfABillAndTheRightToSeeIt)
+{
+    client->logIn();
+    test::ScriptedMessages messages;
+    exec(QStringLiteral("INSERT INTO sd_lead (dcode, billstyle, Date, Draft, MS_zt, Origindcode) VALUES "
+                        "(1, 11, '2024-03-05', 2, 0, 0), (2, 34, '2024-03-06', 2, 0, 0), (9, 125, '2024-03-05', 2, 1, 1)"));
+    exec(QStringLiteral("INSERT INTO dly (dcode, billstyle, acid, scid, total) VALUES (9, 125, '0000100003', '', 10000)"));
+    EXPECT_EQ(dm().VoucherOfBill(1, 1), 9);
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.all().toStdString();
+    const std::pair<int, QString> refused[] = {
+        {2, QStringLiteral("本单据没有对应的凭证，可能的原因是本单据月末生成凭证，或者系统配置为不自动生成凭证等。")},
+        {77, QStringLiteral("不能调阅凭证，单据可能已被其他用户删除。")},
+    };
+    for (const auto& [bill, text] : refused) {
+        messages.shown.clear();
+        EXPECT_EQ(dm().VoucherOfBill(1, bill), 0) << bill;
+        ASSERT_EQ(messages.shown.size(), 1) << bill;
+        EXPECT_EQ(messages.last(), text);
+    }
+
+    // The manager sees every voucher; an operator without the right to the
+    // voucher's account is told so in an information box with OK.
+    messages.shown.clear();
+    EXPECT_TRUE(dm().CheckVoucherSubjectRights(9));
+    const QString clerk = QStringLiteral("0000000002");
+    const QString password = QStringLiteral("Clerk-2024!");
+    {
+        db::SqlQuery q(*accountSet, QStringLiteral("INSERT INTO etion (dataid, Pid, Lel, aCode, wh_mc) VALUES (:id, '00000', 1, '002', '出纳')"));
+        q.bind(QStringLiteral("id"), clerk).exec();
+        db::SqlQuery r(*accountSet, QStringLiteral("INSERT INTO B_ZYqx (zcid, ISMANAGER, PassHash) VALUES (:id, 0, :hash)"));
+        r.bind(QStringLiteral("id"), clerk).bind(QStringLiteral("hash"), db::hashPassword(password, 1000)).exec();
+    }
+    ASSERT_TRUE(dm().ServerLogin(clerk, password));
+    dm().login().LoginOperatorId = clerk;
+    dm().login().LoginOperatorIsManager = false;
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_FALSE(dm().CheckVoucherSubjectRights(9));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.last(), "该凭证的部分科目您没有权限查看，所以您不能查看这张凭证！");
+    EXPECT_EQ(messages.shown[0].kind, forms::TMsgKind::mkInformation);
+    EXPECT_EQ(messages.shown[0].buttons, forms::TMsgButtons(forms::TMsgButton::mbtOK));
+    exec(QStringLiteral("INSERT INTO B_ETypeRt (zcid, RBaseType, RTID) VALUES ('0000000002', 'A', '0000100003')"));
+    EXPECT_TRUE(dm().CheckVoucherSubjectRights(9));
+}
+
+TEST_P(BillLookups, AssemblyOnOrAfterTheBillDateAnswersTrueWithTheGoods)
+{
+    client->logIn();
+    exec(QStringLiteral("INSERT INTO sd_lead (dcode, billstyle, Date, Draft) VALUES (5, 16, '2024-03-10', 2), (6, 34, '2024-03-12', 2)"));
+    exec(QStringLiteral("INSERT INTO dly (dcode, billstyle, scid, qty) VALUES (5, 16, '0000000001', 100000000)"));
+    QString goods = QStringLiteral("0000000001");
+    EXPECT_TRUE(dm().GetYxcb(6, QStringLiteral("2024-03-09"), goods));
+    EXPECT_EQ(goods, "0000000001");
+    EXPECT_FALSE(dm().GetYxcb(6, QStringLiteral("2024-03-11"), goods));
+    goods = QStringLiteral("0000000002");
+    EXPECT_FALSE(dm().GetYxcb(6, QStringLiteral("2024-03-01"), goods));
+    EXPECT_EQ(goods, "0000000002");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BillLookups, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineName);

@@ -310,3 +310,46 @@ TEST(UpgradeDialog, ShowsItsTextsWithTheBarHiddenAndIsDrawn)
     EXPECT_NE(drawn, blank);
     thread.stop();
 }
+
+TEST(UpgradeDialog, TheBarIsDrawnAtItsStartBeforeTheServerCallBlocks)
+{
+    ScriptedMessages messages;
+    client::TdmClient dm(QDir::tempPath());
+    TfrmUpdateSystem* dialog = nullptr;
+    int paintsBeforeCall = -1;
+    int paints = 0;
+    bool barShown = false;
+    dm.setCallHook([&](QStringView method, const QVariantList&) {
+        CallResult r;
+        if (method == u"UpdateData") {
+            // The window cannot repaint while the call blocks: what the user
+            // sees now is what was drawn before it.
+            paintsBeforeCall = paints;
+            barShown = dialog->progressBar()->isVisible();
+            r.args = {QStringLiteral("cw8519"), 0, QString()};
+        }
+        return r;
+    });
+    UpdateSystem logic(dm, 3);
+    TProgressThread thread;
+    TfrmUpdateSystem d(logic, thread);
+    dialog = &d;
+    struct PaintCount : QObject {
+        int& n;
+        explicit PaintCount(int& count) : n(count) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++n;
+            return false;
+        }
+    } counter(paints);
+    d.progressBar()->installEventFilter(&counter);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    EXPECT_EQ(paints, 0); // hidden until a step starts
+    QTest::mouseClick(d.okButton(), Qt::LeftButton);
+    EXPECT_TRUE(barShown);
+    EXPECT_GT(paintsBeforeCall, 0);
+    thread.stop();
+}

@@ -60,19 +60,19 @@ TfrmUpdateSystem::TfrmUpdateSystem(UpdateSystem& logic, TProgressThread& thread,
     m_logic.onStep = [this](bool running) {
         if (running) {
             refresh();
+            // The bar shown at its start before the server call blocks the
+            // window: nothing is drawn again until the call returns.
+            QGuiApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             m_thread.resume();
         } else {
             m_thread.suspend();
         }
     };
     m_logic.onBusy = [](bool on) {
-        if (on) {
+        if (on)
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            // The bar shown at its start before the server call blocks.
-            QGuiApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        } else {
+        else
             QGuiApplication::restoreOverrideCursor();
-        }
     };
     refresh();
 }
