@@ -255,6 +255,19 @@ TEST_P(Wizard, AccountSetsOfAnotherVersionAreRefusedOrNeedTheUpgrade)
     EXPECT_FALSE(QDir(client->server->folder() + QStringLiteral("/backup")).entryList(QDir::Files).filter(u"@").isEmpty());
     EXPECT_TRUE(dm().login().CurrentDbName.isEmpty());
     EXPECT_TRUE(dm().login().CurrentAccountSetName.isEmpty());
+
+    // A later upgrade level than this program's: no backup (which the
+    // server refuses before log-in anyway) and no upgrade, the version text.
+    changeAccountSet(QStringLiteral("UPDATE SysData SET SubValue = '20991231' WHERE SubName = 'versionnoDetail'"));
+    messages.shown.clear();
+    routines.clear();
+    const qsizetype backups = QDir(client->server->folder() + QStringLiteral("/backup")).entryList(QDir::Files).size();
+    w->btnNextClick();
+    EXPECT_EQ(w->tag(), LoginWizard::stepAccountSet);
+    EXPECT_EQ(messages.last(), "当前客户端的版本比服务器端版本低，请重新下载安装最新程序。");
+    EXPECT_TRUE(routines.isEmpty()) << routines.join(u' ').toStdString();
+    EXPECT_EQ(QDir(client->server->folder() + QStringLiteral("/backup")).entryList(QDir::Files).size(), backups);
+    EXPECT_TRUE(dm().login().CurrentDbName.isEmpty());
 }
 
 TEST_P(Wizard, AnOlderAccountSetIsBackedUpUpgradedAndOpened)

@@ -303,7 +303,14 @@ bool LoginWizard::SelectAccountSetRow()
         systemBox(QStringLiteral("您连接的不是泓商专业版的账套，请选择正确的账套。"), QStringLiteral("错误"), SystemIcon::Warning);
         return false;
     }
-    if (m_dm.ReadSysValue(QStringLiteral("versionnoDetail")) != kCurrentDetailVersion) {
+    const QString detail = m_dm.ReadSysValue(QStringLiteral("versionnoDetail")).trimmed();
+    if (detail > kCurrentDetailVersion) {
+        // Made by a later program: no upgrade can help (the upgrade window
+        // would refuse it with this text), so nothing is backed up either.
+        information(QStringLiteral("当前客户端的版本比服务器端版本低，请重新下载安装最新程序。"));
+        return false;
+    }
+    if (detail != kCurrentDetailVersion) {
         setBusy(true);
         int result = 0;
         try {
