@@ -7,14 +7,9 @@
 namespace ledra::db {
 namespace {
 
-ProcParam text(const char* name, int size)
-{
-    return {QString::fromLatin1(name), FieldType::String, ParamDirection::Input, size};
-}
-ProcParam integer(const char* name)
-{
-    return {QString::fromLatin1(name), FieldType::Integer, ParamDirection::Input, 0, 10};
-}
+using param::integer;
+using param::text;
+
 FieldInfo field(const char* name, FieldType type, int size = 0)
 {
     return {QString::fromLatin1(name), type, size, 0, 0};

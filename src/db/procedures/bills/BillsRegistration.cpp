@@ -15,19 +15,10 @@
 namespace ledra::db {
 namespace {
 
-ProcParam text(const char* name, int size, ParamDirection dir = ParamDirection::Input)
-{
-    return {QString::fromLatin1(name), FieldType::String, dir, size};
-}
-ProcParam integer(const char* name, ParamDirection dir = ParamDirection::Input)
-{
-    return {QString::fromLatin1(name), FieldType::Integer, dir, 0, 10};
-}
-ProcParam decimal(const char* name, int scale)
-{
-    return {QString::fromLatin1(name), FieldType::Decimal, ParamDirection::InputOutput, 0, 18, scale};
-}
-constexpr auto InOut = ParamDirection::InputOutput;
+using param::InOut;
+using param::decimal;
+using param::integer;
+using param::text;
 
 constexpr int kVoucherBillStyle = 125;
 constexpr int kPosted = 2;

@@ -8,6 +8,21 @@
 
 namespace ledra::db {
 
+namespace param {
+ProcParam text(const char* name, int size, ParamDirection dir)
+{
+    return {QString::fromLatin1(name), FieldType::String, dir, size};
+}
+ProcParam integer(const char* name, ParamDirection dir)
+{
+    return {QString::fromLatin1(name), FieldType::Integer, dir, 0, 10};
+}
+ProcParam decimal(const char* name, int scale, ParamDirection dir)
+{
+    return {QString::fromLatin1(name), FieldType::Decimal, dir, 0, 18, scale};
+}
+} // namespace param
+
 QString requiredText(const ProcedureCall& call, QStringView name)
 {
     const QString v = call.text(name).trimmed();

@@ -9,6 +9,17 @@ namespace ledra::db {
 
 class Connection;
 
+// Parameter declarations of the catalogue's procedures (the return value
+// "@RETURN_VALUE" is added by the catalogue): a text of at most size
+// characters, a 32-bit integer, a decimal of the given scale.
+namespace param {
+constexpr auto In = ParamDirection::Input;
+constexpr auto InOut = ParamDirection::InputOutput;
+ProcParam text(const char* name, int size, ParamDirection dir = In);
+ProcParam integer(const char* name, ParamDirection dir = In);
+ProcParam decimal(const char* name, int scale, ParamDirection dir = InOut);
+} // namespace param
+
 // Required inputs: a null or blank value is refused with a message naming
 // the parameter, before anything is changed.
 QString requiredText(const ProcedureCall& call, QStringView name);

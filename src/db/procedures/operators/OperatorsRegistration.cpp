@@ -10,12 +10,9 @@
 namespace ledra::db {
 namespace {
 
-constexpr auto In = ParamDirection::Input;
+using param::In;
+using param::text;
 
-ProcParam text(const char* name, int size)
-{
-    return {QString::fromLatin1(name), FieldType::String, In, size};
-}
 FieldInfo field(const char* name, FieldType type, int size = 0)
 {
     return {QString::fromLatin1(name), type, size, 0, 0};

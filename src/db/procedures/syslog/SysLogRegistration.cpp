@@ -9,12 +9,8 @@
 namespace ledra::db {
 namespace {
 
-constexpr auto In = ParamDirection::Input;
-
-ProcParam text(const char* name, int size)
-{
-    return {QString::fromLatin1(name), FieldType::String, In, size};
-}
+using param::In;
+using param::text;
 
 // The function whose right lets an operator read and clear the log.
 const QString kLogFunction = QStringLiteral("系统日志");

@@ -15,15 +15,9 @@
 namespace ledra::db {
 namespace {
 
-ProcParam text(const char* name, int size, ParamDirection dir = ParamDirection::Input)
-{
-    return {QString::fromLatin1(name), FieldType::String, dir, size};
-}
-ProcParam integer(const char* name, ParamDirection dir = ParamDirection::Input)
-{
-    return {QString::fromLatin1(name), FieldType::Integer, dir, 0, 10};
-}
-constexpr auto InOut = ParamDirection::InputOutput;
+using param::InOut;
+using param::integer;
+using param::text;
 
 // ---- system values ---------------------------------------------------
 

@@ -7,17 +7,11 @@
 namespace ledra::db {
 namespace {
 
-constexpr auto In = ParamDirection::Input;
-constexpr auto InOut = ParamDirection::InputOutput;
+using param::In;
+using param::InOut;
+using param::integer;
+using param::text;
 
-ProcParam text(const char* name, int size, ParamDirection dir = In)
-{
-    return {QString::fromLatin1(name), FieldType::String, dir, size};
-}
-ProcParam integer(const char* name)
-{
-    return {QString::fromLatin1(name), FieldType::Integer, In, 0, 10};
-}
 FieldInfo field(const char* name, FieldType type, int size = 0)
 {
     return {QString::fromLatin1(name), type, size, 0, 0};
