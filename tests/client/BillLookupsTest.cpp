@@ -32,6 +32,19 @@ protected:
         m_engine.reset();
     }
     TdmClient& dm() { return *client->dm; }
+    // Adds an operator who is not the manager and logs the session in as it.
+    bool logInAsAnotherOperator(const QString& id, const QString& password)
+    {
+        db::SqlQuery q(*accountSet, QStringLiteral("INSERT INTO etion (dataid, Pid, Lel, aCode, wh_mc) VALUES (:id, '00000', 1, '002', '出纳')"));
+        q.bind(QStringLiteral("id"), id).exec();
+        db::SqlQuery r(*accountSet, QStringLiteral("INSERT INTO B_ZYqx (zcid, ISMANAGER, PassHash) VALUES (:id, 0, :hash)"));
+        r.bind(QStringLiteral("id"), id).bind(QStringLiteral("hash"), db::hashPassword(password, 1000)).exec();
+        if (!dm().ServerLogin(id, password))
+            return false;
+        dm().login().LoginOperatorId = id;
+        dm().login().LoginOperatorIsManager = false;
+        return true;
+    }
     void exec(const QString& sql) { accountSet->execute(sql); }
 
     std::unique_ptr<ClientWithServer> client;
@@ -92,15 +105,7 @@ TEST_P(BillLookups, CustomBillTypesNeedARightExceptForTheManager)
     EXPECT_TRUE(dm().HasBillRestriction(1001));
     EXPECT_TRUE(dm().HasBillRestriction(1002)); // the manager holds every custom type
 
-    {
-        db::SqlQuery q(*accountSet, QStringLiteral("INSERT INTO etion (dataid, Pid, Lel, aCode, wh_mc) VALUES (:id, '00000', 1, '002', '出纳')"));
-        q.bind(QStringLiteral("id"), clerk).exec();
-        db::SqlQuery r(*accountSet, QStringLiteral("INSERT INTO B_ZYqx (zcid, ISMANAGER, PassHash) VALUES (:id, 0, :hash)"));
-        r.bind(QStringLiteral("id"), clerk).bind(QStringLiteral("hash"), db::hashPassword(password, 1000)).exec();
-    }
-    ASSERT_TRUE(dm().ServerLogin(clerk, password));
-    dm().login().LoginOperatorId = clerk;
-    dm().login().LoginOperatorIsManager = false;
+    ASSERT_TRUE(logInAsAnotherOperator(clerk, password));
     EXPECT_TRUE(dm().HasBillRestriction(1001));
     EXPECT_FALSE(dm().HasBillRestriction(1002)); // another operator's right
     EXPECT_FALSE(dm().HasBillRestriction(1003));
@@ -136,15 +141,7 @@ TEST_P(BillLookups, TheVoucherOfABillAndTheRightToSeeIt)
     EXPECT_TRUE(dm().CheckVoucherSubjectRights(9));
     const QString clerk = QStringLiteral("0000000002");
     const QString password = QStringLiteral("Clerk-2024!");
-    {
-        db::SqlQuery q(*accountSet, QStringLiteral("INSERT INTO etion (dataid, Pid, Lel, aCode, wh_mc) VALUES (:id, '00000', 1, '002', '出纳')"));
-        q.bind(QStringLiteral("id"), clerk).exec();
-        db::SqlQuery r(*accountSet, QStringLiteral("INSERT INTO B_ZYqx (zcid, ISMANAGER, PassHash) VALUES (:id, 0, :hash)"));
-        r.bind(QStringLiteral("id"), clerk).bind(QStringLiteral("hash"), db::hashPassword(password, 1000)).exec();
-    }
-    ASSERT_TRUE(dm().ServerLogin(clerk, password));
-    dm().login().LoginOperatorId = clerk;
-    dm().login().LoginOperatorIsManager = false;
+    ASSERT_TRUE(logInAsAnotherOperator(clerk, password));
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_FALSE(dm().CheckVoucherSubjectRights(9));
     ASSERT_EQ(messages.shown.size(), 1);
