@@ -83,7 +83,13 @@ TEST_P(AccountSetMethods, CreateListAndRemoveAccountSets)
     lister->call(u"OpenProc", {QStringLiteral("cwb_get_zt;1"), QVariant()});
     const DataPacket after = lister->call(u"AS_GetRecords", {QStringLiteral("pv_sp_Open"), -1, QVariant(), 0, QString(), QVariant(), QVariant()})
                                  .result.value<DataPacket>();
-    EXPECT_EQ(after.rowCount(), list.rowCount() - 1);
+    // Its row left the list (other tests add and remove rows of the shared
+    // PostgreSQL list at the same time, so the row count proves nothing).
+    qsizetype stillListed = 0;
+    for (qsizetype r = 0; r < after.rowCount(); ++r)
+        if (after.value(r, after.fieldIndex(u"DBNAME")).toString() == name)
+            ++stillListed;
+    EXPECT_EQ(stillListed, 0);
 
     // The connection values never include the database password.
     const CallResult values = c->call(u"GetUserPass", {QString(), QString(), QString(), QString(), QString()});
