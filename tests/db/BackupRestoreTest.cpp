@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 #include "support/TestEngines.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 
 #include <gtest/gtest.h>
@@ -99,6 +100,9 @@ TEST_P(BackupRestoreTest, ADamagedOrForeignFileIsRefusedAndNothingChanges)
         }
         QFile::copy(m_dir.file(QStringLiteral("other/master.db")), foreign);
         EXPECT_TRUE(refusal([&] { engine().restoreAccountSet(m_set->name(), foreign); }).contains(u"不是完整的账套备份"));
+        // The copy made while the file was checked went with the refusal.
+        EXPECT_TRUE(QDir(engine().settings().sqliteFolder).entryList(QDir::Files).filter(u".restore").isEmpty())
+            << QDir(engine().settings().sqliteFolder).entryList(QDir::Files).join(u' ').toStdString();
     }
     EXPECT_EQ(versionDetail(), "current");
 }

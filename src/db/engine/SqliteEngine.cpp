@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <future>
+
 namespace ledra::db {
 namespace {
 
@@ -96,15 +98,28 @@ public:
     {
         if (!accountSetExists(name))
             throw DbError(QStringLiteral("数据库 '%1' 不存在。").arg(name));
-        verifyBackup(file);
         if (openConnections(name) > 0)
             throw DbError(QStringLiteral("账套 %1 正在被其他用户使用，不能恢复。").arg(name));
         const QString target = fileOf(physicalName(name));
         const QString restored = target + QStringLiteral(".restore");
         removeFiles(restored);
         // The backup becomes a whole new file first; only then does it take
-        // the account set's place, in one rename.
-        sqlitefiles::copyStandaloneFile(file, restored); // backups carry no log: a plain copy is whole
+        // the account set's place, in one rename. It is verified while it is
+        // copied (both read the same file; the check is the slower half), and
+        // nothing is swapped unless both succeeded.
+        auto verified = std::async(std::launch::async, [this, file] { verifyBackup(file); });
+        try {
+            sqlitefiles::copyStandaloneFile(file, restored); // backups carry no log: a plain copy is whole
+        } catch (...) {
+            verified.wait();
+            throw;
+        }
+        try {
+            verified.get();
+        } catch (...) {
+            removeFiles(restored);
+            throw;
+        }
         crashPoint("restore:before-swap");
         sqlitefiles::checkpointAndCloseLog(target);
         sqlitefiles::replaceFile(restored, target);
