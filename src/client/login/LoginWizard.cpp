@@ -18,7 +18,7 @@ using forms::SystemIcon;
 // The relay server written when the IPVELTO section is missing; nothing in
 // the client reads it.
 constexpr QStringView kDefaultRelayAddress = u"127.0.0.1";
-constexpr QStringView kCurrentDetailVersion = u"20120212";
+const QLatin1StringView kCurrentDetailVersion(iface::kUpgradeLevel);
 constexpr int kDataRows = 5;
 
 void systemBox(const QString& text, const QString& caption, SystemIcon icon)

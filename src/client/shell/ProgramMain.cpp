@@ -91,7 +91,7 @@ int ProgramMain(int argc, char** argv)
         return ShowLogin(dm, runner, nullptr, 0, &frame);
     };
     TfrmMain frmMain(dm, entries, std::move(options));
-    shellContext() = {&dm, &dmImageList, &frmMain};
+    shellContext() = {&dmImageList, &frmMain};
     setAreaDataModule(&dm);
     frmMain.showMaximized();
 

@@ -9,7 +9,6 @@ class TdmImageList;
 
 namespace ledra::client {
 
-class TdmClient;
 class TfrmMain;
 
 // The program's entry: exception handler, application, splash, data
@@ -20,10 +19,10 @@ int ProgramMain(int argc, char** argv);
 // "--data-dir=<folder>"); empty for the default (the user's data folder).
 QString dataDirArgument(const QStringList& args);
 
-// The program's single data module, image lists and main window while the message loop
-// runs (nullptr before and after): what the shell's own entry routines use.
+// The program's image lists and main window while the message loop runs (nullptr
+// before and after): what the shell's own entry routines use; the data module
+// is areaDataModule().
 struct ShellContext {
-    TdmClient* dm = nullptr;
     controls::TdmImageList* imageList = nullptr;
     TfrmMain* frame = nullptr;
 };

@@ -1,5 +1,6 @@
 // The shell's own entry routines that other areas call: the log-in wizard
 // (the restore window logs in again after a restore).
+#include "client/core/AreaContext.h"
 #include "client/core/dispatch/EntryRegistry.h"
 #include "client/login/ShowLogin.h"
 #include "client/main/TfrmMain.h"
@@ -13,14 +14,15 @@ void registerShell(EntryRegistry& registry)
     // name, or null when the wizard was cancelled.
     registry.add(QStringLiteral("ShowLogin"), [](const QVariantList& args) -> QVariant {
         ShellContext& shell = shellContext();
-        if (!shell.dm || !shell.frame)
+        TdmClient* dm = areaDataModule();
+        if (!dm || !shell.frame)
             return {};
         FunctionDispatcher& dispatcher = shell.frame->dispatcher();
         LoginWizard::RoutineRunner runner = [&dispatcher](const QString& routine, const QVariantList& a, const QString& caption) {
             return dispatcher.runRoutine(routine, a, caption);
         };
         QString name;
-        if (!ShowLogin(*shell.dm, runner, &name, args.value(0).toInt(), shell.frame))
+        if (!ShowLogin(*dm, runner, &name, args.value(0).toInt(), shell.frame))
             return {};
         return name;
     });

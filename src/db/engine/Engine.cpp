@@ -105,11 +105,14 @@ std::unique_ptr<Connection> Engine::open(const QString& logicalName, const QStri
 namespace {
 
 // Runs every "*.sql" of a resource folder in name order, in one transaction.
-void applyScriptFolder(Connection& c, EngineKind kind, const QString& folder,
-                       const std::function<QString(const QString&)>& prepare = {})
+// Returns how many scripts ran.
+qsizetype applyScriptFolder(Connection& c, EngineKind kind, const QString& folder,
+                            const std::function<QString(const QString&)>& prepare = {})
 {
     QDir dir(folder);
     const QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    if (files.isEmpty())
+        return 0;
     inTransaction(c, [&] {
         for (const QString& name : files) {
             QFile f(dir.filePath(name));
@@ -127,16 +130,15 @@ void applyScriptFolder(Connection& c, EngineKind kind, const QString& folder,
             }
         }
     });
+    return files.size();
 }
 
 } // namespace
 
 void Engine::applyAccountSetSchema(Connection& c) const
 {
-    const QString folder = QStringLiteral(":/db/schema/account");
-    if (QDir(folder).entryList({QStringLiteral("*.sql")}, QDir::Files).isEmpty())
+    if (applyScriptFolder(c, kind(), QStringLiteral(":/db/schema/account")) == 0)
         throw DbError(QStringLiteral("account-set schema scripts are missing from the program"));
-    applyScriptFolder(c, kind(), folder);
 }
 
 void Engine::applyDemoData(Connection& c) const

@@ -9,10 +9,6 @@
 namespace ledra::admin {
 namespace {
 
-// The upgrade level (system value versionnoDetail) this client works with:
-// the one the server's upgrade script leaves behind.
-constexpr QLatin1StringView kDetailVersion("20120212");
-
 QString upgradeScript()
 {
     return QString::fromLatin1(iface::kUpgradeScript);
@@ -80,7 +76,7 @@ void UpdateSystem::btnOKClick()
 {
     // An account set of a later level than this client knows.
     const QString detail = m_dm.ReadSysValue(QStringLiteral("versionnoDetail")).trimmed();
-    if (detail > kDetailVersion) {
+    if (detail > QLatin1StringView(iface::kUpgradeLevel)) {
         information(QStringLiteral("当前客户端的版本比服务器端版本低，请重新下载安装最新程序。"));
         return;
     }

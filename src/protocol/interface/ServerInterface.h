@@ -57,5 +57,9 @@ inline constexpr const char* kServerVersion = "cw8519";
 // The server's upgrade script ("<server folder>/Data/<name>.sql"); the same
 // text is the Versionno and DBVersion an account set has after it ran.
 inline constexpr const char* kUpgradeScript = "cw8519";
+// The upgrade level (system value versionnoDetail) that script leaves and
+// the client works with; an account set below it is backed up and upgraded
+// at log-in.
+inline constexpr const char* kUpgradeLevel = "20120212";
 
 } // namespace ledra::iface
