@@ -39,6 +39,32 @@ struct CallerInfo {
 class ProcedureCall;
 using ProcedureBody = std::function<void(ProcedureCall&)>;
 
+// When a changing procedure's transaction commits. A call whose result the
+// rule refuses (or whose body throws) is rolled back; its output values
+// still travel back to the caller, so the refusal's code and message arrive.
+struct CommitRule {
+    enum class Kind {
+        ReturnAtLeast, // return value >= value (most procedures: a negative code is a refusal)
+        ReturnIs,      // return value == value
+        ReturnIn,      // return value is one of values
+        OutputAtLeast, // the output parameter `output` (e.g. "@prm_AppCode") >= value
+        Always,        // commit whatever the result (logs that record the refusal itself)
+    };
+    Kind kind = Kind::ReturnAtLeast;
+    qint64 value = 0;
+    QList<qint64> values;
+    QString output;
+
+    static CommitRule returnAtLeast(qint64 v) { return {Kind::ReturnAtLeast, v, {}, {}}; }
+    static CommitRule returnIs(qint64 v) { return {Kind::ReturnIs, v, {}, {}}; }
+    static CommitRule returnIn(QList<qint64> vs) { return {Kind::ReturnIn, 0, std::move(vs), {}}; }
+    static CommitRule appCodeAtLeast(qint64 v, QString outputName = QStringLiteral("@prm_AppCode"))
+    {
+        return {Kind::OutputAtLeast, v, {}, std::move(outputName)};
+    }
+    static CommitRule always() { return {Kind::Always, 0, {}, {}}; }
+};
+
 // One stored procedure: its parameters as "refresh parameters" reports them
 // (the return value "@RETURN_VALUE" comes first and is added by the
 // catalogue), and its body.
@@ -51,6 +77,7 @@ struct ProcedureDef {
     bool beforeLogin = false;  // callable before the session has logged in
     int functionRight = 0;     // function number whose right the caller needs (0: none)
     bool serverOnly = false;   // run by the server itself, never on a client's request
+    CommitRule commitRule;     // when a changing call commits (ignored when readOnly)
 };
 
 // The values of one call, read and written by parameter name (ignoring case).
