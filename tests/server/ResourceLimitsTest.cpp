@@ -30,6 +30,7 @@ public:
             m_socket.setPeerVerifyMode(QSslSocket::VerifyNone);
             m_socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), server.port());
             m_socket.waitForEncrypted(10000);
+            m_socket.flush(); // the handshake's last message, else left in the buffer
         } else {
             m_socket.connectToHost(QStringLiteral("127.0.0.1"), server.port());
             m_socket.waitForConnected(10000);
@@ -183,13 +184,13 @@ TEST(SessionTimeouts, SilentHalfSentAndIdleConnectionsAreClosed)
     auto idle = server.connectToAccountSet(addressOf(17));
     ASSERT_EQ(busy->call(u"Login", {kManager, kManagerPassword}).result, QVariant(true));
     ASSERT_EQ(idle->call(u"Login", {kManager, kManagerPassword}).result, QVariant(true));
-    for (auto& c : clients)
-        EXPECT_TRUE(c->closedWithin(10000));
     const QDeadlineTimer until(5000); // longer than the idle time-out and the log-in time-out
     while (!until.hasExpired()) {
         EXPECT_TRUE(answers(*busy));
         QThread::msleep(200);
     }
+    for (auto& c : clients)
+        EXPECT_TRUE(c->closedWithin(10000));
     EXPECT_FALSE(answers(*idle));
 
     server.stop();

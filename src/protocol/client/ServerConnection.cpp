@@ -138,6 +138,7 @@ void ServerConnection::open(const ConnectOptions& options)
     s.connectToHostEncrypted(options.host, options.port);
     if (!s.waitForEncrypted(options.timeoutMs))
         d->lost(QStringLiteral("不能与服务器 %1 建立加密连接：%2").arg(hostPort, s.errorString()));
+    s.flush(); // the handshake's last message goes now, not with the first call
     s.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     d->keepAlive();
     const QByteArray fingerprint = s.peerCertificate().digest(QCryptographicHash::Sha256);

@@ -12,7 +12,7 @@ namespace ledra::wire {
 // CBOR item). Limits keep a hostile peer from making us allocate: a session
 // that has not logged in may send only small frames, a logged-in one what
 // the largest real request needs (an update of 100,000 rows of 40 columns
-// with texts is about 40 MiB), and the server's answers (query results) may
+// with texts is about 51 MiB), and the server's answers (query results) may
 // be larger.
 constexpr std::uint32_t kMaxFrameBytesBeforeLogin = 1024u * 1024u;
 constexpr std::uint32_t kMaxRequestFrameBytes = 64u * 1024u * 1024u;
