@@ -7,6 +7,7 @@
 #include "db/engine/Engine.h"
 #include "server/console/ConnectionList.h"
 #include "server/console/InstanceLock.h"
+#include "server/execution/LoginGuard.h"
 #include "server/net/TlsSetup.h"
 #include "server/net/VornListener.h"
 #include "server/relay/RelayRegistration.h"
@@ -162,6 +163,9 @@ int main(int argc, char** argv)
     ConnectionList connections;
     SessionContext context;
     context.connections = &connections;
+    context.limits = ReadSessionLimits();
+    const long fileLimit = raiseFileLimit(); // before any connection: every one holds files
+    LoginGuard::instance().configure(context.limits.passwordChecksAtOnce, context.limits.passwordQueueTimeoutMs);
     if (ReadServerIni(QString::fromUtf16(keys::Tls)).trimmed().compare(u"false", Qt::CaseInsensitive) != 0) {
         const QString folder = ServerFolder::path() + QStringLiteral("/tls");
         QString cert = ReadServerIni(QString::fromUtf16(keys::TlsCertificate));
@@ -177,7 +181,7 @@ int main(int argc, char** argv)
         }
     }
 
-    VornListener listener(context);
+    VornListener listener(context, fileLimit);
     if (!listener.listen(address, quint16(port)))
         return fail(QStringLiteral("cannot listen on port %1: %2").arg(port).arg(listener.errorString()));
     installSignalHandlers(app);

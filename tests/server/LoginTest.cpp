@@ -2,7 +2,7 @@
 // function rights, against a real server on both engines.
 #include "ServerSession.h"
 
-#include <QtCore/QElapsedTimer>
+#include "server/execution/LoginGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -186,22 +186,123 @@ TEST_P(Login, FunctionRightsComeOnlyFromTheAccountSet)
 INSTANTIATE_TEST_SUITE_P(Engines, Login, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
 
-TEST(LoginThrottle, FailedPasswordChecksAreSlowedDownPerSessionAndPeer)
+// The rate of log-in attempts, on a clock of the test's own.
+class LoginRate : public testing::Test {
+protected:
+    qint64 now = 1000000;
+    server::LoginGuard guard{[this] { return now; }, 1, 0};
+
+    // One whole attempt: its refusal, or "" when it was checked (and failed or not).
+    QString attempt(const QString& peer, const QString& op, bool succeeds = false)
+    {
+        const QString refused = guard.begin(peer, op);
+        if (refused.isEmpty())
+            guard.finish(peer, op, succeeds ? server::LoginGuard::Outcome::Succeeded : server::LoginGuard::Outcome::Failed);
+        return refused;
+    }
+};
+
+TEST_F(LoginRate, AttemptsFromAnAddressAreSpacedOutAndRefusedEarlyWithTheWait)
+{
+    struct Step {
+        qint64 advanceMs;
+        const char* peer;
+        const char* op;
+        const char16_t* refusal; // nullptr: checked
+    };
+    const Step steps[] = {
+        {0, "a", "x", nullptr}, {0, "a", "x", nullptr}, {0, "a", "x", nullptr}, // the wizard's three tries
+        {0, "a", "x", u"登录尝试过于频繁，请 1 秒后再试。"},
+        {0, "a", "y", u"登录尝试过于频繁，请 1 秒后再试。"}, // another operator from there waits too
+        {0, "b", "y", nullptr},                            // another machine does not
+        {999, "a", "x", u"登录尝试过于频繁，请 1 秒后再试。"},
+        {1, "a", "x", nullptr},                            // then 2 s, 4 s, ... up to 30 s
+        {1500, "a", "x", u"登录尝试过于频繁，请 1 秒后再试。"},
+        {500, "a", "x", nullptr},
+        {3999, "a", "x", u"登录尝试过于频繁，请 1 秒后再试。"},
+        {1, "a", "x", nullptr},
+        {8000, "a", "x", nullptr},
+        {16000, "a", "x", nullptr},
+        {1, "a", "x", u"登录尝试过于频繁，请 30 秒后再试。"}, // at most 30 s
+        {server::LoginGuard::kForgetAfterMs + 1, "a", "x", nullptr}, // forgotten after a quiet spell
+        {0, "a", "x", nullptr},
+    };
+    int i = 0;
+    for (const Step& s : steps) {
+        now += s.advanceMs;
+        const QString refused = attempt(QString::fromLatin1(s.peer), QString::fromLatin1(s.op));
+        EXPECT_EQ(refused, s.refusal ? QString::fromUtf16(s.refusal) : QString()) << "step " << i;
+        ++i;
+    }
+}
+
+TEST_F(LoginRate, OneAttemptPerAddressIsCheckedAtATimeAndCountedWhenItStarts)
+{
+    ASSERT_EQ(guard.begin(QStringLiteral("a"), QStringLiteral("x")), QString());
+    EXPECT_EQ(guard.begin(QStringLiteral("a"), QStringLiteral("y")), server::LoginGuard::inFlightMessage());
+    EXPECT_EQ(guard.begin(QStringLiteral("b"), QStringLiteral("x")), QString()); // other machines go on
+    guard.finish(QStringLiteral("b"), QStringLiteral("x"), server::LoginGuard::Outcome::Failed);
+    // Counted while still in flight: two more and the address must wait.
+    guard.finish(QStringLiteral("a"), QStringLiteral("x"), server::LoginGuard::Outcome::Failed);
+    EXPECT_EQ(attempt(QStringLiteral("a"), QStringLiteral("x")), QString());
+    EXPECT_EQ(attempt(QStringLiteral("a"), QStringLiteral("x")), QString());
+    EXPECT_FALSE(attempt(QStringLiteral("a"), QStringLiteral("x")).isEmpty());
+}
+
+TEST_F(LoginRate, ASuccessClearsTheOperatorButNotTheGuessesFromItsAddress)
+{
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(attempt(QStringLiteral("a"), QStringLiteral("x")), QString());
+    EXPECT_EQ(attempt(QStringLiteral("a"), QStringLiteral("x"), true), QString());
+    // The success took back only its own count: two guesses stay, the third is free.
+    EXPECT_EQ(attempt(QStringLiteral("a"), QStringLiteral("z")), QString());
+    EXPECT_FALSE(attempt(QStringLiteral("a"), QStringLiteral("z")).isEmpty());
+
+    // Guesses at one operator from many machines: after its free attempts
+    // the operator waits, from any machine, until a success clears it.
+    for (int i = 0; i < server::LoginGuard::kFreeAttemptsPerOperator; ++i)
+        EXPECT_EQ(attempt(QStringLiteral("m%1").arg(i), QStringLiteral("w")), QString()) << i;
+    EXPECT_EQ(attempt(QStringLiteral("fresh"), QStringLiteral("w")), QStringLiteral("登录尝试过于频繁，请 1 秒后再试。"));
+    now += 1000;
+    EXPECT_EQ(attempt(QStringLiteral("fresh"), QStringLiteral("w"), true), QString());
+    EXPECT_EQ(attempt(QStringLiteral("fresh2"), QStringLiteral("w")), QString());
+}
+
+TEST_F(LoginRate, PasswordHashesAreBoundedAndAnUncheckedAttemptIsNotCounted)
+{
+    ASSERT_TRUE(guard.acquireHashSlot());
+    EXPECT_FALSE(guard.acquireHashSlot()); // one at a time, no waiting in this guard
+    guard.releaseHashSlot();
+    EXPECT_TRUE(guard.acquireHashSlot());
+    guard.releaseHashSlot();
+
+    for (int i = 0; i < 10; ++i) { // refused for a busy server: no guess was made
+        ASSERT_EQ(guard.begin(QStringLiteral("a"), QStringLiteral("x")), QString());
+        guard.finish(QStringLiteral("a"), QStringLiteral("x"), server::LoginGuard::Outcome::NotChecked);
+    }
+    EXPECT_EQ(attempt(QStringLiteral("a"), QStringLiteral("x")), QString());
+}
+
+TEST(LoginThrottle, ABurstOfWrongLogInsFromOneMachineIsRefusedWithoutSlowingAnother)
 {
     auto server = startServer(TestEngine::Sqlite);
-    auto c = openSession(*server);
-    auto attempt = [](ServerConnection& s, const QString& password) {
-        QElapsedTimer t;
-        t.start();
-        const bool ok = s.call(u"Login", {kManager, password}).result.toBool();
-        return std::pair{ok, t.elapsed()};
-    };
-    for (int i = 0; i < 3; ++i)
-        EXPECT_LT(attempt(*c, QStringLiteral("wrong")).second, 900); // the wizard's three tries cost nothing
-    EXPECT_GE(attempt(*c, QStringLiteral("wrong")).second, 1000);
-    // Another session from the same address waits too, even with the right password.
-    auto other = openSession(*server);
-    const auto [ok, ms] = attempt(*other, kManagerPassword);
-    EXPECT_TRUE(ok);
-    EXPECT_GE(ms, 2000);
+    auto guesser = server->connectToAccountSet(QStringLiteral("127.0.0.2"));
+    int checked = 0;
+    QStringList refusals;
+    for (int i = 0; i < 10; ++i) {
+        try {
+            EXPECT_EQ(guesser->call(u"Login", {kManager, QStringLiteral("wrong%1").arg(i)}).result, QVariant(false));
+            ++checked;
+        } catch (const ServerError& e) {
+            refusals.append(e.message());
+        }
+    }
+    // Ten attempts at the rate allowed would take a minute: most are refused at once.
+    EXPECT_GE(checked, 3);
+    EXPECT_LT(checked, 10);
+    for (const QString& r : refusals)
+        EXPECT_TRUE(r.startsWith(u"登录尝试过于频繁，请 ")) << r.toStdString();
+    // The manager's real log-in from another machine goes ahead.
+    auto real = server->connectToAccountSet(QStringLiteral("127.0.0.3"));
+    EXPECT_EQ(real->call(u"Login", {kManager, kManagerPassword}).result, QVariant(true));
 }

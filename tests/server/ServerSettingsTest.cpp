@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace ledra;
 using namespace ledra::server;
 
@@ -191,4 +193,30 @@ TEST(BuildText, TheServerFileCarriesItsVersionAndOtherFilesNone)
     EXPECT_EQ(buildVersion(), "8.5.1.9");
     EXPECT_EQ(GetBuildText(QStringLiteral(LEDRA_SOURCE_DIR "/CMakeLists.txt")), "Build 0.0.0.0");
     EXPECT_EQ(GetBuildText(QStringLiteral("/no/such/file")), "Build 0.0.0.0");
+}
+
+TEST_F(SettingsFolder, ConnectionBoundsAndTimeOutsTakeTheirDefaultUnlessAPositiveNumberIsStored)
+{
+    const SessionLimits defaults;
+    const struct {
+        const char* stored;
+        int connections; // MaxConnections
+        int idleMs;      // IdleTimeout
+    } cases[] = {
+        {nullptr, defaults.maxConnections, defaults.idleTimeoutMs},
+        {"abc", defaults.maxConnections, defaults.idleTimeoutMs},
+        {"0", defaults.maxConnections, defaults.idleTimeoutMs},
+        {"-5", defaults.maxConnections, defaults.idleTimeoutMs},
+        {"40", 40, 40000},
+        {" 2.5 ", defaults.maxConnections, 2500}, // a count is whole, a time-out may be a fraction
+        {"1e12", defaults.maxConnections, std::numeric_limits<int>::max()},
+    };
+    for (const auto& c : cases) {
+        const QByteArray v = c.stored ? QByteArray(c.stored) : QByteArray();
+        writeConfig(c.stored ? "MaxConnections=" + v + "\nIdleTimeout=" + v + "\n" : QByteArray());
+        const SessionLimits l = ReadSessionLimits();
+        EXPECT_EQ(l.maxConnections, c.connections) << (c.stored ? c.stored : "(missing)");
+        EXPECT_EQ(l.idleTimeoutMs, c.idleMs) << (c.stored ? c.stored : "(missing)");
+        EXPECT_EQ(l.transactionTimeoutMs, defaults.transactionTimeoutMs);
+    }
 }

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+#include <sys/resource.h>
+
 namespace ledra::test {
 
 ServerProcess::ServerProcess(Options options)
@@ -37,6 +39,12 @@ ServerProcess::ServerProcess(Options options)
                             QStringLiteral("--listen"), QStringLiteral("127.0.0.1"),
                             QStringLiteral("--data-dir"), m_dir.path()});
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    if (const long files = m_options.fileLimit; files > 0) {
+        m_process.setChildProcessModifier([files] {
+            const rlimit limit{rlim_t(files), rlim_t(files)};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        });
+    }
     m_process.start();
     if (!m_process.waitForStarted(10000))
         throw std::runtime_error("Vorn_server did not start");
@@ -84,16 +92,18 @@ ConnectOptions ServerProcess::connectOptions() const
     return o;
 }
 
-std::unique_ptr<ServerConnection> ServerProcess::connect() const
+std::unique_ptr<ServerConnection> ServerProcess::connect(const QString& localAddress) const
 {
     auto c = std::make_unique<ServerConnection>();
-    c->open(connectOptions());
+    ConnectOptions options = connectOptions();
+    options.localAddress = localAddress;
+    c->open(options);
     return c;
 }
 
-std::unique_ptr<ServerConnection> ServerProcess::connectToAccountSet() const
+std::unique_ptr<ServerConnection> ServerProcess::connectToAccountSet(const QString& localAddress) const
 {
-    auto c = connect();
+    auto c = connect(localAddress);
     c->call(u"ConnectDB", {QStringLiteral("test-pc"), QStringLiteral("127.0.0.1")});
     c->call(u"ChangeDB", {m_accountSet});
     return c;

@@ -20,6 +20,7 @@ public:
         TestEngine engine = TestEngine::Sqlite;
         bool tls = true;
         QString extraConfig; // more CONFIG.INI [SERVER] lines
+        long fileLimit = 0;  // the server's open-file limit, soft and hard (0: inherited)
     };
     explicit ServerProcess(Options options);
     ~ServerProcess();
@@ -29,10 +30,12 @@ public:
     const QString& folder() const { return m_dir.path(); }
     const QString& log() const { return m_log; }
     ConnectOptions connectOptions() const;
-    // A client connection, opened.
-    std::unique_ptr<ServerConnection> connect() const;
+    // A client connection, opened (from localAddress when one is given,
+    // e.g. "127.0.0.2" for a second client machine).
+    std::unique_ptr<ServerConnection> connect(const QString& localAddress = {}) const;
     // A connection that has called ConnectDB and ChangeDB to the account set.
-    std::unique_ptr<ServerConnection> connectToAccountSet() const;
+    std::unique_ptr<ServerConnection> connectToAccountSet(const QString& localAddress = {}) const;
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
 
     void stop();
 

@@ -7,6 +7,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QUuid>
 
 namespace ledra::client {
@@ -137,6 +138,24 @@ CallResult TdmClient::call(QStringView method, const QVariantList& args)
         return m_hook(method, args);
     if (!m_connection || !m_connection->isOpen())
         throw NotConnectedError(QStringLiteral("没有连接到服务器，不能调用方法 %1。").arg(method));
+    if (m_inCall)
+        throw UserError(QStringLiteral("正在等待服务器完成上一个操作，请稍候再试。"));
+    m_inCall = true;
+    bool waited = false;
+    const auto end = qScopeGuard([&] {
+        m_inCall = false;
+        if (m_connection)
+            m_connection->setWaitObserver({});
+        if (waited && m_progress)
+            m_progress->finished();
+    });
+    if (m_progress) {
+        CallProgress* progress = m_progress;
+        m_connection->setWaitObserver([progress, method, &waited](qint64 ms) {
+            waited = true;
+            progress->waiting(method, ms);
+        });
+    }
     return m_connection->call(method, args);
 }
 

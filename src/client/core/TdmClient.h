@@ -43,6 +43,18 @@ public:
     using UserError::UserError;
 };
 
+// Told while a server call waits for its answer, so that the user sees
+// that the program works (a backup, a restore or a long query may take
+// minutes; calls have no time-out, a lost connection is found by keep-alive).
+class CallProgress {
+public:
+    virtual ~CallProgress() = default;
+    // About every tenth of a second while the call waits.
+    virtual void waiting(QStringView method, qint64 waitedMs) = 0;
+    // The call that waited has ended (answered or failed).
+    virtual void finished() = 0;
+};
+
 // Values given to a catalogue statement, by name (":name" or "@name" or
 // the bare name).
 using StatementValues = QList<QPair<QString, QVariant>>;
@@ -93,6 +105,11 @@ public:
     // when there is no connection, ServerError for the server's refusal and
     // ConnectionError when the connection breaks.
     CallResult call(QStringView method, const QVariantList& args = {});
+    // Whether a call is waiting for its answer; a timer's call must not be
+    // made then (the connection serves one call at a time).
+    bool busy() const { return m_inCall; }
+    // Who is told while calls wait (nullptr: nobody). Not owned.
+    void setCallProgress(CallProgress* progress) { m_progress = progress; }
     // For tests and benchmarks: every call goes through this instead of the
     // connection (nullptr restores the connection).
     using CallHook = std::function<CallResult(QStringView method, const QVariantList& args)>;
@@ -248,6 +265,8 @@ private:
     QString m_clientId;
     std::unique_ptr<ServerConnection> m_connection;
     CallHook m_hook;
+    CallProgress* m_progress = nullptr;
+    bool m_inCall = false;
     ClientTables m_tables;
     LoginValues m_login;
 };

@@ -400,7 +400,15 @@ bool LoginWizard::CheckPassword()
         return false;
     }
     setBusy(true);
-    const bool accepted = m_dm.ServerLogin(chosen->zcID, m_password);
+    bool accepted = false;
+    try {
+        accepted = m_dm.ServerLogin(chosen->zcID, m_password);
+    } catch (const ServerError& e) {
+        // Not checked: too soon after other attempts, or the server is busy checking others.
+        setBusy(false);
+        systemBox(e.message(), caption, SystemIcon::Information);
+        return false;
+    }
     setBusy(false);
     if (!accepted) {
         systemBox(QStringLiteral("用户密码录入错误！"), caption, SystemIcon::Information);

@@ -106,7 +106,7 @@ void MainShell::welcomeAndWarnings()
 
 bool MainShell::connectionWatch()
 {
-    if (!m_dm.connected())
+    if (!m_dm.connected() || m_dm.busy()) // a call that waits shows the connection is there
         return true;
     try {
         m_dm.call(u"Refresh");
@@ -120,7 +120,7 @@ bool MainShell::connectionWatch()
 
 void MainShell::serverTask()
 {
-    if (m_loggedIn)
+    if (m_loggedIn && !m_dm.busy())
         m_dm.call(u"exectimes", {1});
 }
 

@@ -5,6 +5,7 @@
 #include "client/core/dispatch/EntryRegistry.h"
 #include "client/login/ShowLogin.h"
 #include "client/main/TfrmMain.h"
+#include "client/shell/CallProgressDialog.h"
 #include "client/shell/CommandLine.h"
 #include "client/shell/LedraApplication.h"
 #include "client/shell/TExceptionProcess.h"
@@ -82,6 +83,8 @@ int ProgramMain(int argc, char** argv)
     // 5. The data module (its creation connects nothing), the shared image
     // lists, and the entry routines of the areas built in.
     TdmClient dm(GetExeDir());
+    CallProgressDialog callProgress;
+    dm.setCallProgress(&callProgress);
     forms::setMessageTexts(&dm.tables());
     // Buttons take their captions from the account set's button table once
     // it is loaded, the fixed captions until then.
@@ -113,6 +116,7 @@ int ProgramMain(int argc, char** argv)
 
     // 8. The message loop.
     const int code = app.exec();
+    dm.setCallProgress(nullptr);
     setAreaDataModule(nullptr);
     shellContext() = {};
     controls::setButtonCaptionSource({});

@@ -6,13 +6,21 @@
 #include "protocol/wire/Message.h"
 
 #include <QtCore/QCryptographicHash>
-#include <QtCore/QDeadlineTimer>
+#include <QtCore/QElapsedTimer>
+#include <QtNetwork/QHostAddress>
 #include <QtNetwork/QSslConfiguration>
 #include <QtNetwork/QSslSocket>
+
+#include <algorithm>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 namespace ledra {
 
 struct ServerConnection::Impl {
+    using WaitObserver = ServerConnection::WaitObserver;
     std::unique_ptr<QSslSocket> socket;
     wire::FrameReader reader;
     ConnectOptions options;
@@ -49,29 +57,67 @@ struct ServerConnection::Impl {
         }
     }
 
+    // Waits for the socket in ticks until done() holds; only a broken
+    // connection (reset, or keep-alive probes unanswered) ends the wait.
+    template<typename Done, typename Step>
+    void waitUntil(Done done, Step step)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done()) {
+            if (!step(ServerConnection::kWaitTickMs)) {
+                if (socket->state() != QAbstractSocket::ConnectedState)
+                    lost(QStringLiteral("不能读取数据，可能服务器已被关闭：%1").arg(socket->errorString()));
+                if (observer)
+                    observer(waited.elapsed());
+            }
+        }
+    }
+
     void send(const QByteArray& payload)
     {
         if (!socket)
             throw ConnectionError(QStringLiteral("没有连接到服务器。"));
         socket->write(wire::frame(payload));
-        while (socket->bytesToWrite() > 0) {
-            if (!socket->waitForBytesWritten(options.timeoutMs))
-                lost(QStringLiteral("不能读取数据，可能服务器已被关闭：%1").arg(socket->errorString()));
-        }
+        waitUntil([&] { return socket->bytesToWrite() == 0; }, [&](int ms) { return socket->waitForBytesWritten(ms); });
     }
 
     QByteArray receive()
     {
-        const QDeadlineTimer deadline(options.timeoutMs);
-        while (!reader.hasFrame()) {
-            if (!reader.error().isEmpty())
-                lost(reader.error());
-            if (socket->bytesAvailable() == 0 && !socket->waitForReadyRead(int(deadline.remainingTime())))
-                lost(QStringLiteral("不能读取数据，可能服务器已被关闭：%1").arg(socket->errorString()));
-            reader.append(socket->readAll());
-        }
+        waitUntil(
+            [&] {
+                if (!reader.error().isEmpty())
+                    lost(reader.error());
+                return reader.hasFrame();
+            },
+            [&](int ms) {
+                if (socket->bytesAvailable() == 0 && !socket->waitForReadyRead(ms))
+                    return false;
+                reader.append(socket->readAll());
+                return true;
+            });
         return reader.takeFrame();
     }
+
+    void keepAlive()
+    {
+        QSslSocket& s = *socket;
+        s.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+        const int fd = int(s.socketDescriptor());
+        if (fd < 0)
+            return;
+        const int idle = std::max(1, options.keepAliveIdleSeconds);
+        const int interval = std::max(1, options.keepAliveIntervalSeconds);
+        const int probes = std::max(1, options.keepAliveProbes);
+        ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+        ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+        ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+        // Data sent and never acknowledged counts as lost as well.
+        const unsigned int unacknowledgedMs = unsigned(idle + interval * probes) * 1000u;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &unacknowledgedMs, sizeof unacknowledgedMs);
+    }
+
+    WaitObserver observer;
 };
 
 ServerConnection::ServerConnection()
@@ -97,11 +143,14 @@ void ServerConnection::open(const ConnectOptions& options)
     d->socket = std::make_unique<QSslSocket>();
     QSslSocket& s = *d->socket;
     const QString hostPort = options.host + u':' + QString::number(options.port);
+    if (!options.localAddress.isEmpty() && !s.bind(QHostAddress(options.localAddress)))
+        d->lost(QStringLiteral("不能使用本机地址 %1：%2").arg(options.localAddress, s.errorString()));
     if (!options.tls) {
         s.connectToHost(options.host, options.port);
         if (!s.waitForConnected(options.timeoutMs))
             d->notOpened(options.host, options.port, s);
         s.setSocketOption(QAbstractSocket::LowDelayOption, 1); // calls are small request/answer pairs
+        d->keepAlive();
         return;
     }
     // The server's certificate is usually self-signed: it is not checked
@@ -116,7 +165,9 @@ void ServerConnection::open(const ConnectOptions& options)
             d->notOpened(options.host, options.port, s);
         d->lost(QStringLiteral("不能与服务器 %1 建立加密连接：%2").arg(hostPort, s.errorString()));
     }
+    s.flush(); // the handshake's last message goes now, not with the first call
     s.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    d->keepAlive();
     const QByteArray fingerprint = s.peerCertificate().digest(QCryptographicHash::Sha256);
     KnownHosts known(options.knownHostsFile);
     switch (known.check(hostPort, fingerprint)) {
@@ -182,6 +233,11 @@ CallResult ServerConnection::call(QStringView method, QVariantList args)
         ++next;
     }
     return out;
+}
+
+void ServerConnection::setWaitObserver(WaitObserver observer)
+{
+    d->observer = std::move(observer);
 }
 
 void ServerConnection::sendRawFrame(const QByteArray& payload)

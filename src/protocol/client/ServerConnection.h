@@ -5,6 +5,7 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace ledra {
@@ -38,7 +39,16 @@ struct ConnectOptions {
     bool tls = true;
     // Where the fingerprints of known servers are kept (required with TLS).
     QString knownHostsFile;
+    // Connecting and the TLS handshake; a call itself has no time-out (a
+    // backup or a long query is legitimate): a lost connection is found by
+    // TCP keep-alive, probing after keepAliveIdleSeconds of silence every
+    // keepAliveIntervalSeconds, keepAliveProbes times.
     int timeoutMs = 30000;
+    int keepAliveIdleSeconds = 10;
+    int keepAliveIntervalSeconds = 5;
+    int keepAliveProbes = 4;
+    // The local address to connect from (empty: any).
+    QString localAddress;
 };
 
 // The answer of one call: the result and the arguments as they came back,
@@ -67,6 +77,11 @@ public:
     // passed as null or left off at the end. Throws ServerError for the
     // server's refusals and ConnectionError when the connection breaks.
     CallResult call(QStringView method, QVariantList args = {});
+    // Called about every waitTickMs while a call waits for its answer, with
+    // the time waited so far (a busy indicator's hook).
+    static constexpr int kWaitTickMs = 100;
+    using WaitObserver = std::function<void(qint64 waitedMs)>;
+    void setWaitObserver(WaitObserver observer);
     // Sends raw bytes as one frame (for tests of the server's defences).
     void sendRawFrame(const QByteArray& payload);
 

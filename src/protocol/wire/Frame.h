@@ -10,16 +10,20 @@ namespace ledra::wire {
 
 // A frame is a 4-byte big-endian payload length followed by the payload (one
 // CBOR item). Limits keep a hostile peer from making us allocate: a session
-// that has not logged in may send only small frames.
-constexpr std::uint32_t kMaxFrameBytes = 256u * 1024u * 1024u;
+// that has not logged in may send only small frames, a logged-in one what
+// the largest real request needs (an update of 100,000 rows of 40 columns
+// with texts is about 51 MiB), and the server's answers (query results) may
+// be larger.
 constexpr std::uint32_t kMaxFrameBytesBeforeLogin = 1024u * 1024u;
+constexpr std::uint32_t kMaxRequestFrameBytes = 64u * 1024u * 1024u;
+constexpr std::uint32_t kMaxAnswerFrameBytes = 256u * 1024u * 1024u;
 
 QByteArray frame(const QByteArray& payload);
 
 // Collects bytes from a socket and hands out whole payloads.
 class FrameReader {
 public:
-    explicit FrameReader(std::uint32_t limit = kMaxFrameBytes) : m_limit(limit) {}
+    explicit FrameReader(std::uint32_t limit = kMaxAnswerFrameBytes) : m_limit(limit) {}
     void setLimit(std::uint32_t limit) { m_limit = limit; }
 
     // Appends received bytes. Returns false (and sets error()) when a frame

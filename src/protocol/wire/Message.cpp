@@ -108,6 +108,7 @@ QByteArray encodeAnswer(const Answer& answer)
 bool decodeRequest(const QByteArray& payload, Request& out, QString& error)
 {
     out = Request{};
+    const DecodeBudgetScope budget(DecodeBudget::forPayload(payload.size()), payload.size());
     bool haveMethod = false;
     const bool ok = readMessage(payload, error, [&](const QString& key, QVariant value) {
         if (key == u"id")

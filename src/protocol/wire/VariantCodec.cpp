@@ -22,6 +22,8 @@ constexpr qint64 kMaxEpochSeconds = 253402300799; // 9999-12-31 23:59:59 UTC
 // Size of the buffer being decoded on this thread: an announced row count is
 // trusted for reserving memory only when that many rows could fit in it.
 thread_local qsizetype t_inputBytes = 0;
+// The budget of the request being decoded on this thread, if any.
+thread_local DecodeBudget* t_budget = nullptr;
 
 // ---- data packets -------------------------------------------------------
 // { "fields": [[name, type, size, precision, scale], ...], "rows": [[cell, ...], ...] }
@@ -84,6 +86,30 @@ bool fail(QString& error, const QString& why)
     return false;
 }
 
+// Charges what the next value builds against the budget.
+bool spend(qint64 elements, qint64 bytes, QString& error)
+{
+    DecodeBudget* b = t_budget;
+    if (!b)
+        return true;
+    b->elements -= elements;
+    b->bytes -= bytes;
+    if (b->elements < 0)
+        return fail(error, QStringLiteral("the request holds too many values"));
+    if (b->bytes < 0)
+        return fail(error, QStringLiteral("the request would take too much memory"));
+    return true;
+}
+
+// Whether the budget leaves room for bytes (without spending them).
+bool affordable(qint64 bytes)
+{
+    return !t_budget || t_budget->bytes >= bytes;
+}
+
+constexpr qint64 kValueBytes = qint64(sizeof(QVariant));
+constexpr qint64 kCellBytes = 8;
+
 // Moves past the current item; a failure (truncated input) gets a reason.
 bool advance(QCborStreamReader& r, QString& error)
 {
@@ -99,6 +125,8 @@ bool readText(QCborStreamReader& r, QString& out, QString& error)
     out.clear();
     auto chunk = r.readString();
     while (chunk.status == QCborStreamReader::Ok) {
+        if (!spend(0, 2 * chunk.data.size(), error))
+            return false;
         out += chunk.data;
         chunk = r.readString();
     }
@@ -126,6 +154,8 @@ bool readInt(QCborStreamReader& r, qint64& out, QString& error)
 // Appends one cell read from the stream to the packet's current row.
 bool readCell(QCborStreamReader& r, DataPacket& p, FieldType type, QString& error)
 {
+    if (!spend(1, kCellBytes, error))
+        return false;
     if (r.isNull() || r.isUndefined()) {
         p.appendNull();
         return advance(r, error);
@@ -137,6 +167,8 @@ bool readCell(QCborStreamReader& r, DataPacket& p, FieldType type, QString& erro
         while (true) {
             if (size < 0)
                 size = 0;
+            if (!spend(0, size, error))
+                return false;
             const qsizetype at = utf8.size();
             utf8.resize(at + size);
             auto res = r.readStringChunk(utf8.data() + at, size);
@@ -217,9 +249,11 @@ bool readPacket(QCborStreamReader& r, QVariant& out, QString& error)
             packet.emplace(fields);
             if (r.isLengthKnown()) {
                 // Never trust the announced count further than the bytes we hold.
+                // A row takes at least one byte per cell and one for itself.
                 const quint64 announced = r.length();
                 const quint64 possible = quint64(std::max<qsizetype>(0, t_inputBytes - r.currentOffset()));
-                if (announced <= possible / 2)
+                const qint64 reserved = qint64(announced) * std::max<qsizetype>(1, fields.size()) * kCellBytes;
+                if (announced <= possible / quint64(1 + fields.size()) && affordable(reserved))
                     packet->reserveRows(qsizetype(announced));
             }
             if (!r.enterContainer())
@@ -252,6 +286,26 @@ bool readPacket(QCborStreamReader& r, QVariant& out, QString& error)
 }
 
 } // namespace
+
+DecodeBudget DecodeBudget::forPayload(qsizetype payloadBytes)
+{
+    DecodeBudget b;
+    b.bytes = std::max<qint64>(kDecodeBudgetMinBytes, 2 * qint64(payloadBytes));
+    return b;
+}
+
+DecodeBudgetScope::DecodeBudgetScope(DecodeBudget budget, qsizetype inputBytes)
+    : m_budget(budget), m_outer(t_budget), m_outerInput(t_inputBytes)
+{
+    t_budget = &m_budget;
+    t_inputBytes = inputBytes;
+}
+
+DecodeBudgetScope::~DecodeBudgetScope()
+{
+    t_budget = m_outer;
+    t_inputBytes = m_outerInput;
+}
 
 void writeVariant(QCborStreamWriter& w, const QVariant& v)
 {
@@ -344,6 +398,8 @@ bool readVariant(QCborStreamReader& r, QVariant& out, QString& error, int depth)
 {
     if (depth > kMaxNesting)
         return fail(error, QStringLiteral("values nested too deeply"));
+    if (!spend(1, kValueBytes, error))
+        return false;
     switch (r.type()) {
     case QCborStreamReader::UnsignedInteger:
     case QCborStreamReader::NegativeInteger: {
@@ -357,6 +413,8 @@ bool readVariant(QCborStreamReader& r, QVariant& out, QString& error, int depth)
         QByteArray bytes;
         auto chunk = r.readByteArray();
         while (chunk.status == QCborStreamReader::Ok) {
+            if (!spend(0, chunk.data.size(), error))
+                return false;
             bytes += chunk.data;
             chunk = r.readByteArray();
         }

@@ -23,6 +23,37 @@ namespace ledra::wire {
 constexpr quint64 kDataPacketTag = 55800;
 constexpr int kMaxNesting = 32;
 
+// What decoding one request may build, so that a frame cannot turn into many
+// times its size in memory: elements (values, list entries, data-packet
+// cells) and bytes of the values built (an estimate that follows the real
+// storage: a QVariant per list entry, two bytes per character of a text,
+// eight per data-packet cell plus its text). A frame of one-byte elements
+// can thus reach at most twice its size (or kDecodeBudgetMinBytes).
+constexpr qint64 kDecodeBudgetElements = 10'000'000;
+constexpr qint64 kDecodeBudgetMinBytes = 64ll * 1024 * 1024;
+struct DecodeBudget {
+    qint64 elements = kDecodeBudgetElements;
+    qint64 bytes = kDecodeBudgetMinBytes;
+    static DecodeBudget forPayload(qsizetype payloadBytes);
+};
+
+// Puts a budget on the decoding of this thread while it lives (inputBytes:
+// the size of the buffer being decoded); the decoder fails with a reason
+// once the budget is spent.
+class DecodeBudgetScope {
+public:
+    DecodeBudgetScope(DecodeBudget budget, qsizetype inputBytes);
+    ~DecodeBudgetScope();
+    DecodeBudgetScope(const DecodeBudgetScope&) = delete;
+    DecodeBudgetScope& operator=(const DecodeBudgetScope&) = delete;
+    const DecodeBudget& left() const { return m_budget; }
+
+private:
+    DecodeBudget m_budget;
+    DecodeBudget* m_outer;
+    qsizetype m_outerInput;
+};
+
 void writeVariant(QCborStreamWriter& w, const QVariant& v);
 QByteArray encodeVariant(const QVariant& v);
 

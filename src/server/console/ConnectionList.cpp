@@ -1,5 +1,7 @@
 #include "server/console/ConnectionList.h"
 
+#include "common/text/LogText.h"
+
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QMetaObject>
 #include <QtNetwork/QHostAddress>
@@ -19,17 +21,6 @@ QString plainAddress(const QString& ipAddress)
     if (address.protocol() == QAbstractSocket::IPv6Protocol && isV4)
         return QHostAddress(v4).toString();
     return ipAddress;
-}
-
-// A client names its machine itself: its name goes to the log without line
-// breaks or other control characters, and not at any length.
-QString forLog(const QString& text)
-{
-    QString out = text.left(64);
-    for (QChar& ch : out)
-        if (ch.category() == QChar::Other_Control || ch.category() == QChar::Other_Format)
-            ch = u'?';
-    return text.size() > out.size() ? out + QStringLiteral("...") : out;
 }
 
 } // namespace
@@ -57,14 +48,14 @@ void ConnectionList::connected(const QString& computerName, const QString& ipAdd
         Entry& e = m_entries[i];
         if (e.computerName == computerName || e.ipAddress == address) {
             e.loginTime = now;
-            qCInfo(lcConsole).noquote() << "client" << forLog(computerName) << forLog(address) << "connected again; listed as"
-                                        << forLog(e.computerName) << e.ipAddress;
+            qCInfo(lcConsole).noquote() << "client" << clientTextForLog(computerName) << clientTextForLog(address) << "connected again; listed as"
+                                        << clientTextForLog(e.computerName) << e.ipAddress;
             emit changed();
             return;
         }
     }
     m_entries.append(Entry{computerName, address, now});
-    qCInfo(lcConsole).noquote() << "client" << forLog(computerName) << forLog(address) << "connected at" << connectionTimeText(now);
+    qCInfo(lcConsole).noquote() << "client" << clientTextForLog(computerName) << clientTextForLog(address) << "connected at" << connectionTimeText(now);
     emit changed();
 }
 
@@ -74,7 +65,7 @@ void ConnectionList::disconnected(const QString& computerName, const QString& ip
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         if (m_entries[i].computerName == computerName && m_entries[i].ipAddress == address) {
             m_entries.removeAt(i);
-            qCInfo(lcConsole).noquote() << "client" << forLog(computerName) << forLog(address) << "disconnected";
+            qCInfo(lcConsole).noquote() << "client" << clientTextForLog(computerName) << clientTextForLog(address) << "disconnected";
             emit changed();
             return;
         }

@@ -1,8 +1,21 @@
 #include "server/execution/LoginGuard.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace ledra::server {
+
+qint64 LoginGuard::steadyNowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+LoginGuard::LoginGuard(Clock clock, int hashesAtOnce, int queueTimeoutMs)
+    : m_clock(std::move(clock)), m_hashSlots(std::max(1, hashesAtOnce)), m_hashesAtOnce(std::max(1, hashesAtOnce)),
+      m_queueTimeoutMs(std::max(0, queueTimeoutMs))
+{
+}
 
 LoginGuard& LoginGuard::instance()
 {
@@ -10,47 +23,113 @@ LoginGuard& LoginGuard::instance()
     return guard;
 }
 
-int LoginGuard::delayForFailures(int failures)
+void LoginGuard::configure(int hashesAtOnce, int queueTimeoutMs)
 {
-    if (failures < kFreeAttempts)
+    QMutexLocker lock(&m_mutex);
+    const int wanted = std::max(1, hashesAtOnce);
+    if (wanted > m_hashesAtOnce)
+        m_hashSlots.release(wanted - m_hashesAtOnce);
+    else if (wanted < m_hashesAtOnce)
+        m_hashSlots.acquire(m_hashesAtOnce - wanted); // at start, before any log-in
+    m_hashesAtOnce = wanted;
+    m_queueTimeoutMs = std::max(0, queueTimeoutMs);
+}
+
+int LoginGuard::delayAfterAttempts(int attempts, int free)
+{
+    if (attempts < free)
         return 0;
-    const int steps = std::min(failures - kFreeAttempts, 5);
+    const int steps = std::min(attempts - free, 5);
     return std::min(kFirstDelayMs << steps, kMaxDelayMs);
 }
 
-int LoginGuard::delayMs(const QString& peer, int sessionFailures)
+QString LoginGuard::tooEarlyMessage(qint64 waitMs)
 {
-    QMutexLocker lock(&m_mutex);
-    int failures = sessionFailures;
-    auto it = m_peers.find(peer);
-    if (it != m_peers.end()) {
-        if (it->forget.hasExpired())
-            m_peers.erase(it);
-        else
-            failures = std::max(failures, it->failures);
-    }
-    return delayForFailures(failures);
+    const qint64 seconds = std::max<qint64>(1, (waitMs + 999) / 1000);
+    return QStringLiteral("登录尝试过于频繁，请 %1 秒后再试。").arg(seconds);
 }
 
-void LoginGuard::failed(const QString& peer)
+QString LoginGuard::inFlightMessage()
+{
+    return QStringLiteral("来自同一地址的另一个登录正在校验，请稍后再试。");
+}
+
+QString LoginGuard::busyMessage()
+{
+    return QStringLiteral("服务器正忙于校验其他登录，请稍后再试。");
+}
+
+LoginGuard::Entry& LoginGuard::entry(QHash<QString, Entry>& table, const QString& key, qint64 now)
+{
+    Entry& e = table[key];
+    if (!e.inFlight && e.attempts > 0 && now - e.lastAttemptMs > kForgetAfterMs)
+        e = Entry{};
+    return e;
+}
+
+void LoginGuard::countAttempt(Entry& e, qint64 now, int free)
+{
+    ++e.attempts;
+    e.lastAttemptMs = now;
+    e.nextAllowedMs = now + delayAfterAttempts(e.attempts, free);
+}
+
+void LoginGuard::prune(QHash<QString, Entry>& table, qint64 now)
+{
+    if (table.size() <= 100000) // a flood of addresses or names: drop the forgotten ones
+        return;
+    for (auto it = table.begin(); it != table.end();)
+        it = !it->inFlight && now - it->lastAttemptMs > kForgetAfterMs ? table.erase(it) : std::next(it);
+}
+
+QString LoginGuard::begin(const QString& peer, const QString& operatorKey)
 {
     QMutexLocker lock(&m_mutex);
-    Entry& e = m_peers[peer];
-    if (e.forget.hasExpired() && e.failures > 0)
-        e.failures = 0;
-    ++e.failures;
-    e.forget.setRemainingTime(kForgetAfterMs);
-    if (m_peers.size() > 100000) { // a flood of addresses: drop the forgotten ones
-        for (auto it = m_peers.begin(); it != m_peers.end();)
-            it = it->forget.hasExpired() ? m_peers.erase(it) : std::next(it);
+    const qint64 now = m_clock();
+    prune(m_peers, now);
+    prune(m_operators, now);
+    Entry& p = entry(m_peers, peer, now);
+    Entry& o = entry(m_operators, operatorKey, now);
+    if (p.inFlight)
+        return inFlightMessage();
+    const qint64 wait = std::max(p.nextAllowedMs, o.nextAllowedMs) - now;
+    if (wait > 0)
+        return tooEarlyMessage(wait);
+    countAttempt(p, now, kFreeAttempts);
+    countAttempt(o, now, kFreeAttemptsPerOperator);
+    p.inFlight = true;
+    return QString();
+}
+
+void LoginGuard::finish(const QString& peer, const QString& operatorKey, Outcome outcome)
+{
+    QMutexLocker lock(&m_mutex);
+    const qint64 now = m_clock();
+    Entry& p = m_peers[peer];
+    Entry& o = m_operators[operatorKey];
+    p.inFlight = false;
+    if (outcome == Outcome::Failed)
+        return;
+    // Not a guess: the attempt's own count, and the wait it set, go back.
+    p.attempts = std::max(0, p.attempts - 1);
+    p.nextAllowedMs = p.lastAttemptMs + delayAfterAttempts(p.attempts, kFreeAttempts);
+    if (outcome == Outcome::Succeeded) {
+        o = Entry{};
+        o.lastAttemptMs = now;
+    } else {
+        o.attempts = std::max(0, o.attempts - 1);
+        o.nextAllowedMs = o.lastAttemptMs + delayAfterAttempts(o.attempts, kFreeAttemptsPerOperator);
     }
 }
 
-void LoginGuard::succeeded(const QString&)
+bool LoginGuard::acquireHashSlot()
 {
-    // A success proves only this session's password; the peer's failures
-    // stay counted until they are forgotten, so a valid log-in cannot be
-    // used to reset the count of guesses from that address.
+    return m_hashSlots.tryAcquire(1, m_queueTimeoutMs);
+}
+
+void LoginGuard::releaseHashSlot()
+{
+    m_hashSlots.release();
 }
 
 } // namespace ledra::server

@@ -12,7 +12,7 @@
 #include "server/session/TVornServer.h"
 
 #include <QtCore/QDateTime>
-#include <QtCore/QThread>
+#include <QtCore/QScopeGuard>
 
 namespace ledra::server {
 namespace {
@@ -221,24 +221,32 @@ void runBody(db::ProcedureCall& call)
         c.rollbackTransaction();
 }
 
-// A password check is a log-in attempt: it waits as long as the failures
-// of this session and of its peer address ask, and its success makes the
+// A password check is a log-in attempt: it goes ahead only when the rate of
+// attempts from its address and at its operator allows (else it is refused
+// with the wait), waits for a free hash slot, and its success makes the
 // checked operator the session's.
 void ProcedureRunner::runPasswordCheck(db::ProcedureCall& call)
 {
     LoginGuard& guard = LoginGuard::instance();
     const QString peer = m_session.peerAddress();
-    const int wait = guard.delayMs(peer, m_session.loginFailures());
-    if (wait > 0)
-        QThread::msleep(ulong(wait));
-    call.definition().body(call);
+    const QString op = call.text(u"@szOper_id").trimmed();
+    const QString operatorKey = call.connection().databaseName().toLower() + u'/' + op;
+    const QString refusal = guard.begin(peer, operatorKey);
+    if (!refusal.isEmpty())
+        throw MethodError(refusal);
+    LoginGuard::Outcome outcome = LoginGuard::Outcome::NotChecked;
+    const auto finish = qScopeGuard([&] { guard.finish(peer, operatorKey, outcome); });
+    if (!guard.acquireHashSlot())
+        throw MethodError(LoginGuard::busyMessage());
+    {
+        const auto release = qScopeGuard([&] { guard.releaseHashSlot(); });
+        call.definition().body(call);
+    }
     if (call.returnValue() == 1) {
-        guard.succeeded(peer);
-        const QString op = call.text(u"@szOper_id").trimmed();
+        outcome = LoginGuard::Outcome::Succeeded;
         m_session.loggedInAs(op, db::isManagerOperator(call.connection(), op));
     } else {
-        guard.failed(peer);
-        m_session.loginFailed();
+        outcome = LoginGuard::Outcome::Failed;
     }
 }
 

@@ -1,4 +1,5 @@
 // Connection life cycle, transactions and the methods that do nothing.
+#include "common/text/LogText.h"
 #include "db/engine/Connection.h"
 #include "protocol/interface/ServerInterface.h"
 #include "server/session/MethodTable.h"
@@ -18,7 +19,7 @@ QString listedAddress(MethodCall& call, int claimedArg)
     const QString real = call.session.peerAddress();
     const QString claimed = call.text(claimedArg);
     if (!claimed.isEmpty() && claimed != real)
-        qCInfo(lcConnection) << "client at" << real << "reports its address as" << claimed;
+        qCInfo(lcConnection).noquote() << "client at" << real << "reports its address as" << clientTextForLog(claimed);
     return real.isEmpty() ? claimed : real;
 }
 

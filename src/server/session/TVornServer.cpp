@@ -1,5 +1,6 @@
 #include "server/session/TVornServer.h"
 
+#include "common/text/LogText.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/engine/Engine.h"
@@ -14,6 +15,7 @@
 #include "server/settings/ServerSettings.h"
 
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QTimer>
 #include <QtCore/QUuid>
 #include <QtNetwork/QSslSocket>
 
@@ -53,6 +55,16 @@ void TVornServer::start()
         return;
     }
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); // answers go out at once
+    m_socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1); // a vanished client's session ends
+    const SessionLimits& limits = m_context.limits;
+    m_loginTimer = closingTimer(limits.loginTimeoutMs, QStringLiteral("no log-in within %1 s").arg(limits.loginTimeoutMs / 1000.0));
+    m_frameTimer = closingTimer(limits.frameTimeoutMs, QStringLiteral("an incomplete request stalled for %1 s").arg(limits.frameTimeoutMs / 1000.0));
+    m_idleTimer = closingTimer(limits.idleTimeoutMs, QStringLiteral("no call for %1 s").arg(limits.idleTimeoutMs / 1000.0));
+    m_transactionTimer = new QTimer(this);
+    m_transactionTimer->setSingleShot(true);
+    m_transactionTimer->setInterval(limits.transactionTimeoutMs);
+    connect(m_transactionTimer, &QTimer::timeout, this, &TVornServer::onTransactionTimeout);
+    m_loginTimer->start();
     connect(m_socket, &QSslSocket::readyRead, this, &TVornServer::onReadyRead);
     connect(m_socket, &QSslSocket::disconnected, this, &TVornServer::onDisconnected);
     connect(m_socket, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
@@ -63,12 +75,61 @@ void TVornServer::start()
     });
     if (m_context.tls) {
         m_socket->setSslConfiguration(*m_context.tls);
+        m_handshakeTimer = closingTimer(limits.handshakeTimeoutMs,
+                                        QStringLiteral("no TLS handshake within %1 s").arg(limits.handshakeTimeoutMs / 1000.0));
+        connect(m_socket, &QSslSocket::encrypted, m_handshakeTimer, &QTimer::stop);
+        m_handshakeTimer->start();
         connect(m_socket, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
             qCInfo(lcSession) << "TLS errors from" << peerAddress() << errors;
         });
         m_socket->startServerEncryption();
     }
     qCInfo(lcSession) << "session started for" << peerAddress();
+}
+
+QTimer* TVornServer::closingTimer(int ms, const QString& reason)
+{
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setInterval(ms);
+    connect(timer, &QTimer::timeout, this, [this, reason] {
+        if (!m_ended)
+            closeWithReason(reason);
+    });
+    return timer;
+}
+
+void TVornServer::rearmTimers()
+{
+    if (m_ended || !m_idleTimer)
+        return;
+    if (m_caller.loggedIn)
+        m_idleTimer->start();
+    else
+        m_idleTimer->stop();
+    if (m_connection && m_connection->transactionLevel() > 0)
+        m_transactionTimer->start();
+    else
+        m_transactionTimer->stop();
+}
+
+// A transaction the client opened and left holds the database's write lock:
+// after the time-out it is rolled back, and the next call hears of it
+// instead of running outside the transaction it expects.
+void TVornServer::onTransactionTimeout()
+{
+    if (m_ended || !m_connection || m_connection->transactionLevel() == 0)
+        return;
+    qCWarning(lcSession) << "rolling back the transaction of" << peerAddress() << "after"
+                         << m_context.limits.transactionTimeoutMs / 1000.0 << "s without a call";
+    try {
+        m_connection->rollbackAll();
+    } catch (const std::exception& e) {
+        qCWarning(lcSession) << "the roll-back failed:" << e.what() << "- closing the connection";
+        closeWithReason(QStringLiteral("an idle transaction could not be rolled back"));
+        return;
+    }
+    m_transactionRolledBack = true;
 }
 
 void TVornServer::onReadyRead()
@@ -81,8 +142,17 @@ void TVornServer::onReadyRead()
     }
     while (!m_ended && m_reader.hasFrame())
         handlePayload(m_reader.takeFrame());
-    if (!m_ended && !m_reader.error().isEmpty())
+    if (m_ended)
+        return;
+    if (!m_reader.error().isEmpty()) {
         closeWithReason(m_reader.error());
+        return;
+    }
+    // Part of a frame is here: the rest must keep coming.
+    if (m_reader.bufferedBytes() > 0)
+        m_frameTimer->start();
+    else
+        m_frameTimer->stop();
 }
 
 void TVornServer::handlePayload(const QByteArray& payload)
@@ -90,12 +160,19 @@ void TVornServer::handlePayload(const QByteArray& payload)
     wire::Request request;
     QString error;
     if (!wire::decodeRequest(payload, request, error)) {
-        closeWithReason(QStringLiteral("malformed request: %1").arg(error));
+        closeWithReason(QStringLiteral("malformed request: %1").arg(clientTextForLog(error)));
         return;
     }
     wire::Answer answer;
     answer.id = request.id;
-    dispatch(request, answer);
+    if (m_transactionRolledBack) {
+        m_transactionRolledBack = false;
+        answer.error = QStringLiteral("事务超过 %1 秒没有操作，服务器已将其回滚，事务中的修改没有保存。请重新操作。")
+                           .arg(m_context.limits.transactionTimeoutMs / 1000.0);
+    } else {
+        dispatch(request, answer);
+    }
+    rearmTimers();
     if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState) {
         m_socket->write(wire::frame(wire::encodeAnswer(answer)));
         m_socket->flush(); // now, not from a queued call a loop turn later: one wake-up less per answer
@@ -128,7 +205,7 @@ void TVornServer::dispatch(const wire::Request& request, wire::Answer& answer)
         answer.error = e.message();
     } catch (const std::exception& e) {
         // A fault of ours: log where, tell the client plainly.
-        qCWarning(lcSession) << "method" << method->name << "failed:" << e.what();
+        qCWarning(lcSession).noquote() << "method" << method->name << "failed:" << clientTextForLog(QString::fromUtf8(e.what()), 200);
         answer.error = QStringLiteral("服务器执行 %1 时出错：%2").arg(QString::fromLatin1(method->name), QString::fromUtf8(e.what()));
     }
     if (!answer.error.isEmpty())
@@ -210,7 +287,6 @@ void TVornServer::loggedInAs(const QString& operatorId, bool isManager)
     m_loginOperator = operatorId;
     m_loginIsManager = isManager;
     m_loginDatabase = m_connection ? m_connection->databaseName() : QString();
-    m_loginFailures = 0;
     refreshLogin();
 }
 
@@ -221,8 +297,14 @@ void TVornServer::refreshLogin()
     m_caller.operatorId = here ? m_loginOperator : QString();
     m_caller.loggedIn = here;
     m_caller.isManager = here && m_loginIsManager;
-    if (here)
-        m_reader.setLimit(wire::kMaxFrameBytes);
+    // Large requests only from a session that is logged in where it is.
+    m_reader.setLimit(here ? wire::kMaxRequestFrameBytes : wire::kMaxFrameBytesBeforeLogin);
+    if (m_loginTimer) {
+        if (here)
+            m_loginTimer->stop();
+        else if (!m_loginTimer->isActive())
+            m_loginTimer->start(); // a suspended log-in counts as none
+    }
 }
 
 // The manager of a new account set gets the initial password of the
@@ -280,7 +362,7 @@ void TVornServer::clientLeft(const QString& computerName, const QString& ipAddre
 
 void TVornServer::closeWithReason(const QString& reason)
 {
-    qCWarning(lcSession) << "closing the connection from" << peerAddress() << "-" << reason;
+    qCWarning(lcSession).noquote() << "closing the connection from" << peerAddress() << "-" << reason;
     if (m_socket)
         m_socket->abort();
     endSession();

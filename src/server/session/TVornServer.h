@@ -2,6 +2,7 @@
 
 #include "db/catalogue/ProcedureCatalogue.h"
 #include "protocol/wire/Frame.h"
+#include "server/settings/ServerSettings.h"
 
 #include <QtCore/QMutex>
 #include <QtCore/QObject>
@@ -12,6 +13,7 @@
 #include <optional>
 
 class QSslSocket;
+class QTimer;
 
 namespace ledra::db {
 class Connection;
@@ -29,10 +31,12 @@ class ConnectionList;
 struct ProviderDatasets;
 
 // What every session shares with the listener: the console's connection
-// list and the TLS settings (none when TLS is off).
+// list, the TLS settings (none when TLS is off) and the bounds and
+// time-outs of a connection.
 struct SessionContext {
     ConnectionList* connections = nullptr;
     std::optional<QSslConfiguration> tls;
+    SessionLimits limits;
 };
 
 // The server object of one client connection. It lives on a thread of its
@@ -80,8 +84,6 @@ public:
     // the log-in (operators belong to one account set); coming back to that
     // database restores it.
     void loggedInAs(const QString& operatorId, bool isManager);
-    void loginFailed() { ++m_loginFailures; }
-    int loginFailures() const { return m_loginFailures; }
 
     // ---- providers ---------------------------------------------------
     // The datasets the named providers serve (prepared by OpenProc,
@@ -109,6 +111,11 @@ private:
     void closeWithReason(const QString& reason);
     void endSession();
     void refreshLogin();
+    // A single-shot timer of the session that closes the connection with reason.
+    QTimer* closingTimer(int ms, const QString& reason);
+    // After each call: the idle and transaction time-outs count from now.
+    void rearmTimers();
+    void onTransactionTimeout();
     void applyInitialPasswords();
 
     SessionContext m_context;
@@ -124,13 +131,18 @@ private:
     QString m_loginDatabase; // where m_loginOperator logged in
     QString m_loginOperator;
     bool m_loginIsManager = false;
-    int m_loginFailures = 0;
     std::unique_ptr<ProviderDatasets> m_datasets;
     QMutex m_instanceLock;
     QString m_listedName; // as handed to the console's list by ConnectDB
     QString m_listedAddress;
     bool m_listed = false;
     bool m_ended = false;
+    QTimer* m_handshakeTimer = nullptr;
+    QTimer* m_loginTimer = nullptr;
+    QTimer* m_frameTimer = nullptr;
+    QTimer* m_idleTimer = nullptr;
+    QTimer* m_transactionTimer = nullptr;
+    bool m_transactionRolledBack = false; // told to the next call
 };
 
 } // namespace ledra::server

@@ -10,6 +10,8 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QStandardPaths>
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace ledra::server {
@@ -148,6 +150,42 @@ int ReadCommandTimeout()
     bool ok = false;
     const int seconds = ReadServerIni(QString::fromUtf16(keys::CommandTimeout)).trimmed().toInt(&ok);
     return ok && seconds > 0 ? seconds : 0;
+}
+
+namespace {
+
+int positiveSetting(const IniFile& ini, const char16_t* key, int defaultValue)
+{
+    bool ok = false;
+    const int n = ini.readString(keys::Section, key).trimmed().toInt(&ok);
+    return ok && n > 0 ? n : defaultValue;
+}
+
+int secondsSettingMs(const IniFile& ini, const char16_t* key, int defaultMs)
+{
+    bool ok = false;
+    const double seconds = ini.readString(keys::Section, key).trimmed().toDouble(&ok);
+    if (!ok || !(seconds > 0))
+        return defaultMs;
+    return int(std::min(seconds * 1000.0, double(std::numeric_limits<int>::max())));
+}
+
+} // namespace
+
+SessionLimits ReadSessionLimits()
+{
+    const IniFile ini(ServerFolder::configFile());
+    SessionLimits d;
+    SessionLimits l;
+    l.maxConnections = positiveSetting(ini, keys::MaxConnections, d.maxConnections);
+    l.maxConnectionsPerAddress = positiveSetting(ini, keys::MaxConnectionsPerAddress, d.maxConnectionsPerAddress);
+    l.handshakeTimeoutMs = secondsSettingMs(ini, keys::HandshakeTimeout, d.handshakeTimeoutMs);
+    l.loginTimeoutMs = secondsSettingMs(ini, keys::LoginTimeout, d.loginTimeoutMs);
+    l.frameTimeoutMs = secondsSettingMs(ini, keys::FrameTimeout, d.frameTimeoutMs);
+    l.idleTimeoutMs = secondsSettingMs(ini, keys::IdleTimeout, d.idleTimeoutMs);
+    l.transactionTimeoutMs = secondsSettingMs(ini, keys::TransactionTimeout, d.transactionTimeoutMs);
+    l.passwordChecksAtOnce = positiveSetting(ini, keys::PasswordChecksAtOnce, d.passwordChecksAtOnce);
+    return l;
 }
 
 db::EngineKind ReadEngineKind()

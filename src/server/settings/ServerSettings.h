@@ -47,6 +47,15 @@ inline constexpr char16_t AutoConnect[] = u"AUTOCONNECT";
 inline constexpr char16_t LegacyRelayPassword[] = u"PASSWORD";
 // The relay address the relay dialog offers when none is stored.
 inline constexpr char16_t DefaultRelayAddress[] = u"DefaultRelayAddress";
+// Bounds and time-outs of the client connections (see SessionLimits).
+inline constexpr char16_t MaxConnections[] = u"MaxConnections";
+inline constexpr char16_t MaxConnectionsPerAddress[] = u"MaxConnectionsPerAddress";
+inline constexpr char16_t HandshakeTimeout[] = u"HandshakeTimeout";
+inline constexpr char16_t LoginTimeout[] = u"LoginTimeout";
+inline constexpr char16_t FrameTimeout[] = u"FrameTimeout";
+inline constexpr char16_t IdleTimeout[] = u"IdleTimeout";
+inline constexpr char16_t TransactionTimeout[] = u"TransactionTimeout";
+inline constexpr char16_t PasswordChecksAtOnce[] = u"PasswordChecksAtOnce";
 } // namespace keys
 
 // The server's program folder: CONFIG.INI, "data", "LogError", "backup".
@@ -86,6 +95,34 @@ void WriteConnectionString(const TConnectionString& settings);
 
 // COMMANDTIMEOUT as seconds: missing or not a whole number gives 0 (none).
 int ReadCommandTimeout();
+
+// What one client connection may hold and for how long. Time-outs are read
+// in seconds (fractions allowed); a missing, unreadable or non-positive
+// value takes the default.
+struct SessionLimits {
+    // Connections served at once, in all and from one peer address. Further
+    // ones are closed as they arrive. The server lowers both to what its
+    // file limit allows (see ConnectionLimiter).
+    int maxConnections = 256;
+    int maxConnectionsPerAddress = 64;
+    // From the connection to the end of the TLS handshake.
+    int handshakeTimeoutMs = 15 * 1000;
+    // From the connection (or a ChangeDB that suspends the log-in) to a
+    // successful log-in: the log-in window may stay open a while.
+    int loginTimeoutMs = 15 * 60 * 1000;
+    // A frame begun and not finished: time without any of its bytes arriving.
+    int frameTimeoutMs = 30 * 1000;
+    // A logged-in session without any call (the client calls Refresh every 60 s).
+    int idleTimeoutMs = 30 * 60 * 1000;
+    // A transaction the client opened with BeginTrans and left without a
+    // call: rolled back, and the next call is told so.
+    int transactionTimeoutMs = 2 * 60 * 1000;
+    // Password hashes computed at once by the whole server; a log-in waits
+    // for a free one at most passwordQueueTimeoutMs.
+    int passwordChecksAtOnce = 2;
+    int passwordQueueTimeoutMs = 10 * 1000;
+};
+SessionLimits ReadSessionLimits();
 
 // DBEngine: PostgreSQL when it says so (any letter case), else SQLite.
 db::EngineKind ReadEngineKind();
