@@ -275,20 +275,40 @@ private:
 
     StyleRef xfStyle(unsigned xf) const { return xf < m_xfs.size() ? m_xfs[xf] : StyleRef(); }
 
+    // An XF equal to the book's default style leaves the cell on the default.
+    bool isDefaultStyle(unsigned xf)
+    {
+        auto [it, added] = m_isDefault.try_emplace(xf, false);
+        if (added) {
+            const CellStyle& a = *m_xfs[xf];
+            const CellStyle& d = *m_book.defaultStyle();
+            const CellFont& fa = *a.font;
+            const CellFont& fd = *d.font;
+            it->second = a.formatIndex == d.formatIndex && a.hAlign == d.hAlign && a.vAlign == d.vAlign && a.wordWrap == d.wordWrap
+                         && a.locked == d.locked && a.fill == d.fill && a.brushFg == d.brushFg && a.brushBg == d.brushBg
+                         && a.edges == d.edges && fa.name == fd.name && fa.size == fd.size && fa.bold == fd.bold
+                         && fa.italic == fd.italic && fa.underline == fd.underline && fa.strikeOut == fd.strikeOut
+                         && fa.colorIndex == fd.colorIndex && fa.charset == fd.charset;
+        }
+        return it->second;
+    }
+
+    // number: the record holds a number, which the cell keeps as one; every
+    // other text stays the text it was stored as.
     void setCell(int col, int row, unsigned xf, bool hasText, const QString& text, bool blank, const QString& displayText,
-                 unsigned kind, unsigned keyCode)
+                 unsigned kind, unsigned keyCode, bool number = false)
     {
         if (!m_sheet)
             return;
         ReportCell& c = m_sheet->cellObject(col, row);
         if (StyleRef style = xfStyle(xf))
-            c.style = std::move(style);
+            c.style = isDefaultStyle(xf) ? StyleRef() : std::move(style);
         if (!hasText && !blank)
             return;
         c.displayText = displayText;
         c.keyCode = std::uint8_t(keyCode > 7 ? 0 : keyCode);
         c.kind = std::uint8_t(kind > 5 ? 0 : kind);
-        m_sheet->setText(col, row, text);
+        m_sheet->setText(col, row, text, number);
     }
 
     void record(unsigned number, const Body& b, qsizetype next)
@@ -328,7 +348,8 @@ private:
         case 0x0018: name(b); break;
         case 0x0055:
             if (m_sheet)
-                m_sheet->defaultColWidth = int(std::nearbyint(b.u16(0) * 8.38 * TcxExcelFileWriter::screenScale()));
+                // Read with the writer's own factor: any other factor lets the width creep at every save.
+                m_sheet->defaultColWidth = int(std::nearbyint(b.u16(0) * 8 * TcxExcelFileWriter::screenScale()));
             break;
         case 0x0099:
             if (m_sheet)
@@ -404,17 +425,17 @@ private:
         case 0x0203: {
             const bool wide = b.size() >= 16;
             setCell(int(b.u16(2)), int(b.u16(0)), b.u16(4), true, generalFloatText(b.f64(6)), false, {},
-                    wide ? b.u8(14) : 0, wide ? b.u8(15) : 0);
+                    wide ? b.u8(14) : 0, wide ? b.u8(15) : 0, true);
             break;
         }
         case 0x027E:
-            setCell(int(b.u16(2)), int(b.u16(0)), b.u16(4), true, generalFloatText(decodeRk(b.u32(6))), false, {}, 0, 0);
+            setCell(int(b.u16(2)), int(b.u16(0)), b.u16(4), true, generalFloatText(decodeRk(b.u32(6))), false, {}, 0, 0, true);
             break;
         case 0x00BD: {
             const int row = int(b.u16(0));
             int col = int(b.u16(2));
             for (qsizetype at = 4; at + 6 + 2 <= b.size(); at += 6, ++col)
-                setCell(col, row, b.u16(at), true, generalFloatText(decodeRk(b.u32(at + 2))), false, {}, 0, 0);
+                setCell(col, row, b.u16(at), true, generalFloatText(decodeRk(b.u32(at + 2))), false, {}, 0, 0, true);
             break;
         }
         case 0x0205: {
@@ -639,6 +660,7 @@ private:
     std::vector<StyleRef> m_xfs;
     std::map<unsigned, QString> m_formats;
     std::vector<int> m_externSheets;
+    std::map<unsigned, bool> m_isDefault;
 };
 
 } // namespace
