@@ -45,6 +45,7 @@ TEST(FormulaLexerTest, CutsFormulasIntoTokens)
         {u"WHILE", u"1:1:WHILE"},
         {u"''", u"2:3:''"},
         {u"'a,b'", u"2:3:'a,b'"},
+        {u"'a  b' ", u"2:3:'a  b'"},
         {u"'a''b'", u"2:3:'a'|2:3:'b'"},
         {u"   ", u""},
         {u"a<=b<>c>=d", u"1:1:a|3:7:<=|1:1:b|3:10:<>|1:1:c|3:8:>=|1:1:d"},

@@ -333,7 +333,7 @@ void TcxExcelFileWriter::storeValueCell(int page, int col, int row, const QStrin
             b.u32(m_sst.addString(displayText.isEmpty() ? QStringLiteral("dtNone") : displayText));
         }
     }
-    p.cells.push_back({number16, b});
+    p.cells += BiffBytes().u16(number16).u16(unsigned(b.data().size())).bytes(b).data();
     p.lastRow = std::max(p.lastRow, row);
     p.lastCol = std::max(p.lastCol, col);
 }
@@ -400,6 +400,7 @@ QByteArray TcxExcelFileWriter::writeToStream()
 
     // Page parts.
     std::vector<std::vector<BiffRecord>> parts;
+    std::vector<std::size_t> cellPositions;
     for (int i = 0; i < pages; ++i) {
         Page& p = m_pages[std::size_t(i)];
         std::vector<BiffRecord> part;
@@ -417,7 +418,7 @@ QByteArray TcxExcelFileWriter::writeToStream()
         part.push_back(p.defColWidth);
         part.insert(part.end(), p.colInfo.begin(), p.colInfo.end());
         part.insert(part.end(), p.rowInfo.begin(), p.rowInfo.end());
-        part.insert(part.end(), p.cells.begin(), p.cells.end());
+        cellPositions.push_back(part.size());  // the cells stand before the next record
         part.insert(part.end(), p.merged.begin(), p.merged.end());
         part.insert(part.end(), p.own.begin(), p.own.end());
         part.push_back({0x000A, {}});
@@ -436,6 +437,7 @@ QByteArray TcxExcelFileWriter::writeToStream()
         putU32(head[firstBoundSheet + std::size_t(i)].body, 0, quint32(position));
         for (const BiffRecord& r : parts[std::size_t(i)])
             position += recordSize(r);
+        position += m_pages[std::size_t(i)].cells.size();
     }
 
     QByteArray stream;
@@ -446,9 +448,13 @@ QByteArray TcxExcelFileWriter::writeToStream()
         stream += recordBytes(r);
     stream += m_sst.writeTable(sstOffset);
     stream += recordBytes({0x000A, {}});
-    for (const auto& part : parts)
-        for (const BiffRecord& r : part)
-            stream += recordBytes(r);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        for (std::size_t k = 0; k < parts[i].size(); ++k) {
+            if (k == cellPositions[i])
+                stream += m_pages[i].cells;
+            stream += recordBytes(parts[i][k]);
+        }
+    }
     const qint64 length = stream.size();
     stream.append(QByteArray((512 - length % 512) % 512, '\0'));
     return TcxWorkBookWriter::writeHead(length) + stream;

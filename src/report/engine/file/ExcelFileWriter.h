@@ -72,7 +72,7 @@ private:
         BiffRecord defColWidth{0x0055, QByteArray(4, '\0')};
         std::vector<BiffRecord> colInfo;
         std::vector<BiffRecord> rowInfo;
-        std::vector<BiffRecord> cells;
+        QByteArray cells;  // the cell records, framed: one buffer instead of one allocation per cell
         std::vector<BiffRecord> merged;
         std::vector<BiffRecord> own;
         bool gridLines = true;

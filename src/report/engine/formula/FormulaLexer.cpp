@@ -35,11 +35,9 @@ bool TCFAnalyzer::nextChar()
         }
         m_ch = m_data[m_pos++];
         m_token += m_ch;
-        bool onlyBlanks = true;
-        for (const QChar c : m_token)
-            if (c != u' ')
-                onlyBlanks = false;
-        if (!(onlyBlanks && m_ch == u' '))
+        if (m_ch != u' ')
+            m_tokenBlank = false;
+        if (!(m_tokenBlank && m_ch == u' '))
             return true;
     }
 }
@@ -50,6 +48,9 @@ void TCFAnalyzer::stepBack()
         --m_pos;
         m_token.chop(1);
         m_ch = QChar(0);
+        m_tokenBlank = true;
+        for (const QChar c : m_token)
+            m_tokenBlank = m_tokenBlank && c == u' ';
     }
 }
 
@@ -58,12 +59,14 @@ void TCFAnalyzer::accept(std::uint8_t cls, std::int32_t code, std::vector<TCharR
     list.push_back({m_token, cls, code});
     m_mark = m_pos;
     m_token.clear();
+    m_tokenBlank = true;
 }
 
 void TCFAnalyzer::reject()
 {
     m_pos = m_mark;
     m_token.clear();
+    m_tokenBlank = true;
     m_atEnd = false;
 }
 
@@ -190,6 +193,7 @@ bool TCFAnalyzer::Tokenize(const QString& text, std::vector<TCharRecord>& list)
     m_size = lengthWithoutTrailingBlanks(text);
     m_pos = m_mark = 0;
     m_token.clear();
+    m_tokenBlank = true;
     m_atEnd = false;
     while (true) {
         bool any = false;

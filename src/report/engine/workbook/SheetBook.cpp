@@ -278,10 +278,12 @@ std::vector<CalcError> TlcCustomSheetBook::CalcPage(int page)
             if (!c || c->kind != ckFormula || c->text.trimmed().isEmpty())
                 continue;
             try {
-                IsFormulaValid(c->text);
+                // One cut serves the check and the computation.
+                m_analyzer->SetFormula(c->text);
+                m_analyzer->Check();
                 if (GetCellCalcState(col, row) == lccsBegin) {
                     SetCellCalcState(col, row, lccsBusy);
-                    const QString value = EvaluateFormula(c->text);
+                    const QString value = m_analyzer->Evaluate();
                     m_results[std::size_t(col) * std::size_t(m_calcRows) + std::size_t(row)] = value;
                     SetCellCalcState(col, row, lccsEnd);
                 }
