@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, ReportToken, testing::Values(TestEngine::Sqlit
 
 TEST(ReportTokensTest, ExpireAndBelongToOneAccountSet)
 {
-    QDateTime now = QDateTime(QDate(2026, 12, 17), QTime(6, 0), QTimeZone::UTC);
+    QDateTime now = QDateTime(QDate(2026, 12, 17), QTime(6, 0), Qt::UTC);
     server::ReportTokens tokens([&] { return now; });
     const server::ReportTokens::Grant grant{QStringLiteral("ZT001"), QStringLiteral("0000000002"), false};
 
