@@ -100,6 +100,10 @@ QList<Method> buildTable()
         m(61, "ConnectTimeOut", {{"nValue", I, In}}),
         r(62, "GetPeriod", {{"nMode", I, In}, {"nPeriod", I, InOut}, {"szStartDate", T, InOut}, {"szEndDate", T, InOut}}, I, kBeforeLogin),
         m(63, "exectimes", {{"dcode", V, In}}),
+        // The report program's log-in: a logged-in session issues a one-time
+        // token, the report program's own session redeems it before log-in.
+        r(9101, "IssueReportToken", {}, T),
+        r(9102, "RedeemReportToken", {{"szToken", T, In}}, B, kBeforeLogin),
     };
 }
 

@@ -1,0 +1,92 @@
+#include "report/program/ReportStartup.h"
+
+#include "client/core/TdmClient.h"
+
+#include "common/error/UserError.h"
+
+namespace ledra::report {
+
+ReportArguments ReportArguments::fromCommandLine(const QStringList& arguments)
+{
+    ReportArguments a;
+    a.values = arguments.mid(0, 10);
+    while (a.values.size() < 10)
+        a.values.append(QString());
+    return a;
+}
+
+bool ReportArguments::fromClient() const
+{
+    for (int i = 1; i <= 9; ++i)
+        if (value(i).isEmpty())
+            return false;
+    return true;
+}
+
+bool IsIPAddress(const QString& text)
+{
+    int dots = 0;
+    for (const QChar c : text) {
+        if (c == u'.')
+            ++dots;
+        else if (!(c >= u'0' && c <= u'9'))
+            return false;
+    }
+    return dots == 3;
+}
+
+bool connectFromArguments(client::TdmClient& dm, const ReportArguments& args, const StartupUi& ui)
+{
+    dm.login().TextVersion = 1;
+    QString address = args.value(1);
+    const bool relay = args.value(2) == QLatin1String("1");
+    if (relay) {
+        address = ui.lookupServerAddress ? ui.lookupServerAddress(args.value(1).trimmed(), args.value(3).trimmed(),
+                                                                  args.value(4).trimmed())
+                                         : QString();
+        if (address.isEmpty()) {
+            ui.message(QStringLiteral("没有找到远程服务器，请让公司服务器先到柯岚舍服务器上注册！"), 0);
+            return false;
+        }
+    }
+    address = address.trimmed();
+    if (IsIPAddress(address))
+        dm.setServerAddress(address);
+    else
+        dm.setServerHost(address);
+    try {
+        dm.openConnection();
+    } catch (const UserError&) {
+    }
+    if (!dm.connected()) {
+        ui.message(QStringLiteral("连接失败，传入的服务器名有误！"), 1);
+        return false;
+    }
+    try {
+        dm.call(u"ConnectDB", {QStringLiteral("ComputerName"), QStringLiteral("IP Address")});
+    } catch (const UserError& e) {
+        ui.message(QStringLiteral("连接数据库失败！%1错误信息： %2 ").arg(QStringLiteral("\n"), e.message()), 0);
+        return false;
+    }
+    dm.call(u"ChangeDB", {args.value(6)});  // a refusal reaches the program's error message
+
+    // The client's session vouches for the operator with a one-time token;
+    // without it the operator of the command line would be taken on trust.
+    const QString token = relay ? QString() : args.value(4);
+    if (!dm.call(u"RedeemReportToken", {token}).result.toBool()) {
+        ui.message(QStringLiteral("报表程序不能登录：登录凭证无效或已过期，请重新登录。"), 1);
+        return false;
+    }
+    client::LoginValues& login = dm.login();
+    login.CurrentAccountSetName = args.value(5);
+    login.CurrentDbName = args.value(6);
+    login.LoginDateText = args.value(9);
+    login.LoginDate = QDate::fromString(args.value(9), QStringLiteral("yyyy-MM-dd"));
+    if (!login.LoginDate.isValid())
+        throw UserError(QStringLiteral("传入的登录日期“%1”不是有效的日期。").arg(args.value(9)));
+    login.LoginOperatorName = args.value(7);
+    login.LoginOperatorId = args.value(8);
+    return true;
+}
+
+} // namespace ledra::report

@@ -1,0 +1,74 @@
+// LedraReport: started by the client with ten values, by a double-clicked
+// report file with its path, or by hand.
+#include "report/program/ReportStartup.h"
+#include "report/program/ui/TfmReportMain.h"
+
+#include "client/core/TdmClient.h"
+#include "client/login/ShowLogin.h"
+#include "common/error/UserError.h"
+#include "report/engine/file/ExcelFileWriter.h"
+
+#include <QtCore/QFileInfo>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
+#include <QtCore/QTimer>
+
+using namespace ledra;
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Ledra 报表"));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        report::TcxExcelFileWriter::setScreenScale(screen->logicalDotsPerInchY() / 96.0);
+
+    client::TdmClient dm(QCoreApplication::applicationDirPath());
+    report::TfmReportMain window(dm);
+    const report::ReportArguments args = report::ReportArguments::fromCommandLine(app.arguments().mid(1));
+    const client::LoginWizard::RoutineRunner noRoutines = [](const QString&, const QVariantList&, const QString&) {
+        return std::optional<QVariant>();
+    };
+    window.setLoginAgain([&] { return client::ShowLogin(dm, noRoutines, nullptr, 0, &window); });
+    window.show();
+
+    int exitCode = -1;
+    QTimer::singleShot(0, &window, [&] {
+        try {
+            if (args.fromClient()) {
+                report::StartupUi ui;
+                ui.message = [&](const QString& text, int icon) {
+                    if (icon == 1)
+                        QMessageBox::critical(&window, QStringLiteral("提示"), text);
+                    else
+                        QMessageBox::warning(&window, QStringLiteral("提示"), text);
+                };
+                // The relay look-up belongs to the client's connection layer, which comes later.
+                ui.lookupServerAddress = [](const QString&, const QString&, const QString&) { return QString(); };
+                report::connectFromArguments(dm, args, ui);
+                const QString file = args.value(10);
+                if (!file.isEmpty()) {
+                    if (QFileInfo(file).isFile())
+                        window.openBook(file);
+                    else
+                        QMessageBox::critical(&window, QStringLiteral("提示"),
+                                              QStringLiteral("不能打开报表文件 %1 ，请检查文件是否被删除。").arg(file));
+                    window.setWindowTitle(QApplication::applicationDisplayName() + file);
+                }
+            } else {
+                if (!client::ShowLogin(dm, noRoutines, nullptr, 0, &window)) {
+                    exitCode = 0;
+                    QApplication::quit();
+                    return;
+                }
+                if (!args.value(1).isEmpty())
+                    window.openBook(args.value(1), true);  // a double-clicked report file
+            }
+        } catch (const UserError& e) {
+            window.ShowAppError(e.message());
+        }
+        window.UpdateStatusBar();
+    });
+    const int code = app.exec();
+    return exitCode >= 0 ? exitCode : code;
+}

@@ -1,0 +1,221 @@
+#include "report/program/ui/TfmReportMain.h"
+
+#include "report/program/ui/SheetTableModel.h"
+
+#include "client/core/TdmClient.h"
+#include "common/error/UserError.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QProgressDialog>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QVBoxLayout>
+
+namespace ledra::report {
+
+namespace {
+
+const QString kCaption = QStringLiteral("提示");
+
+// The progress window of a page calculation.
+class TfmProgressor : public ProgressSink {
+public:
+    explicit TfmProgressor(QWidget* parent) : m_dialog(QStringLiteral("系统正在处理中，请等待..."), QString(), 0, 100, parent)
+    {
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(300);
+        m_dialog.setCancelButton(nullptr);
+    }
+    void Start(const QString& text) override
+    {
+        m_dialog.setLabelText(text);
+        QApplication::processEvents();
+    }
+    void SetMax(int n) override
+    {
+        if (n != m_dialog.maximum())
+            m_dialog.setMaximum(std::max(n, 1));
+    }
+    void SetPosition(int n) override
+    {
+        if (n == m_dialog.value() || n <= 0 || n > m_dialog.maximum())
+            return;
+        // Every cell would repaint the window: a step of one per cent is enough.
+        if (n % std::max(1, m_dialog.maximum() / 100) == 0 || n == m_dialog.maximum())
+            m_dialog.setValue(n);
+    }
+    void Finish() override
+    {
+        m_dialog.setValue(m_dialog.maximum());
+        m_dialog.hide();
+    }
+
+private:
+    QProgressDialog m_dialog;
+};
+
+} // namespace
+
+TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
+    : QMainWindow(parent), m_dm(dm), m_book(std::make_unique<TlcSheetBook>())
+{
+    setWindowTitle(QApplication::applicationDisplayName());
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_view = new QTableView(central);
+    m_model = new SheetTableModel(*m_book, this);
+    m_view->setModel(m_model);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->verticalHeader()->setDefaultSectionSize(20);
+    m_view->verticalHeader()->setFixedWidth(40);
+    m_tabs = new QTabBar(central);
+    m_tabs->setShape(QTabBar::RoundedSouth);
+    layout->addWidget(m_view);
+    layout->addWidget(m_tabs);
+    setCentralWidget(central);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int page) {
+        if (page >= 0)
+            showPage(page);
+    });
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+    file->addAction(QStringLiteral("打开(&O)..."), QKeySequence::Open, this, [this] { openFromDialog(); });
+    file->addSeparator();
+    file->addAction(QStringLiteral("退出(&X)"), this, [this] { close(); });
+    QMenu* data = menuBar()->addMenu(QStringLiteral("数据(&D)"));
+    data->addAction(QStringLiteral("计算当前表页"), QKeySequence(Qt::Key_F5), this, [this] { calculate(false); });
+    data->addAction(QStringLiteral("计算全部表页"), this, [this] { calculate(true); });
+    QMenu* system = menuBar()->addMenu(QStringLiteral("系统(&S)"));
+    system->addAction(QStringLiteral("重新登录"), this, [this] {
+        if (m_loginAgain && m_loginAgain())
+            UpdateStatusBar();
+    });
+
+    for (QLabel*& panel : m_panels) {
+        panel = new QLabel(this);
+        panel->setFixedWidth(200);
+        statusBar()->addWidget(panel);
+    }
+    rebuildTabs();
+    resize(1000, 700);
+}
+
+TfmReportMain::~TfmReportMain() = default;
+
+bool TfmReportMain::openBook(const QString& fileName, bool quiet)
+{
+    auto book = std::make_unique<TlcSheetBook>();
+    book->loginDate = m_dm.login().LoginDate.isValid() ? m_dm.login().LoginDate : QDate::currentDate();
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        book->LoadFromFile(fileName);
+        QApplication::restoreOverrideCursor();
+    } catch (const UserError& e) {
+        QApplication::restoreOverrideCursor();
+        if (!quiet)
+            QMessageBox::warning(this, kCaption, e.message());
+        return false;
+    }
+    m_model->setBook(book.get());
+    m_book = std::move(book);
+    rebuildTabs();
+    setWindowTitle(QApplication::applicationDisplayName() + QStringLiteral(" - ") + fileName);
+    return true;
+}
+
+void TfmReportMain::rebuildTabs()
+{
+    const QSignalBlocker block(m_tabs);
+    while (m_tabs->count() > 0)
+        m_tabs->removeTab(0);
+    for (int i = 0; i < m_book->pageCount(); ++i)
+        m_tabs->addTab(m_book->sheet(i).caption());
+    m_tabs->setCurrentIndex(m_book->activePage());
+    showPage(m_book->activePage());
+}
+
+void TfmReportMain::showPage(int page)
+{
+    m_book->setActivePage(page);
+    m_model->setPage(page);
+    const TcxSSBookSheet& sheet = m_book->sheet(page);
+    for (int col = 0; col < m_model->columnCount(); ++col) {
+        m_view->setColumnWidth(col, sheet.columnWidth(col));
+        m_view->setColumnHidden(col, sheet.columns().count(col) && !sheet.columns().at(col).visible);
+    }
+    for (const auto& [row, item] : sheet.rows()) {
+        m_view->setRowHeight(row, item.size);
+        m_view->setRowHidden(row, !item.visible);
+    }
+    m_view->setShowGrid(sheet.showGrid);
+    m_view->clearSpans();
+    for (const CellRange& r : sheet.mergedRanges())
+        if (r.right > r.left || r.bottom > r.top)
+            m_view->setSpan(r.top, r.left, r.bottom - r.top + 1, r.right - r.left + 1);
+}
+
+void TfmReportMain::openFromDialog()
+{
+    const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("打开报表"), QString(),
+                                                      QStringLiteral("报表文件 (*.exl)"));
+    if (!name.isEmpty())
+        openBook(name);
+}
+
+void TfmReportMain::calculate(bool allPages)
+{
+    if (m_book->pageCount() < 2) {
+        QMessageBox::information(this, kCaption, QStringLiteral("报表还没有数据页，没有可以计算的公式。"));
+        return;
+    }
+    const int page = std::max(1, m_book->activePage());
+    TfmProgressor progress(this);
+    m_book->setProgressSink(&progress);
+    setEnabled(false);  // the progress window lets messages through: nothing else may run meanwhile
+    std::vector<CalcError> errors;
+    try {
+        errors = allPages ? m_book->CalcAllPages() : m_book->CalcPage(page);
+    } catch (const UserError& e) {
+        ShowAppError(e.message());
+    }
+    setEnabled(true);
+    m_book->setProgressSink(nullptr);
+    rebuildTabs();
+    if (!errors.empty()) {
+        QStringList lines;
+        for (std::size_t i = 0; i < errors.size() && i < 10; ++i)
+            lines << QStringLiteral("%1 %2%3：%4")
+                         .arg(m_book->sheet(errors[i].page).caption(), TcxSpreadSheetBook::columnLetters(errors[i].col))
+                         .arg(errors[i].row + 1)
+                         .arg(errors[i].message);
+        if (errors.size() > 10)
+            lines << QStringLiteral("……共%1个公式出错").arg(errors.size());
+        QMessageBox::warning(this, kCaption, QStringLiteral("下列公式不能计算：\n") + lines.join(u'\n'));
+    }
+}
+
+void TfmReportMain::UpdateStatusBar()
+{
+    const client::LoginValues& login = m_dm.login();
+    // The period numbers need the server's calendar, which the report windows bring.
+    m_panels[0]->setText(QStringLiteral("登录时间：") + login.LoginDateText);
+    m_panels[1]->setText(QStringLiteral("登录账套：") + login.CurrentAccountSetName);
+    m_panels[2]->setText(QStringLiteral("当前期间："));
+    m_panels[3]->setText(QStringLiteral("登录期间："));
+    m_panels[4]->setText(QStringLiteral("操作员：") + login.LoginOperatorName);
+}
+
+void TfmReportMain::ShowAppError(const QString& message)
+{
+    QApplication::beep();
+    QMessageBox::warning(this, kCaption, QStringLiteral("错误: %1 ").arg(message));
+}
+
+} // namespace ledra::report
