@@ -121,6 +121,9 @@ TEST_P(PostingCrash, KilledAtRandomMomentsWhileSessionsPost)
             break;
     }
     EXPECT_GE(kills, 2);
+    // The kills came while bills were being posted, not before any was.
+    AccountSetDb look(*server, GetParam());
+    EXPECT_GT(look.scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE Draft = 2")).toInt(), 100);
 }
 
 TEST_P(PostingCrash, KilledInsideAPostingKeepsNothingOfIt)
