@@ -71,3 +71,23 @@ TEST(Decimal, RefusesOverflowAndZeroDivision)
     EXPECT_THROW(Decimal::fromInt(1).divide(Decimal(), 2), std::domain_error);
     EXPECT_EQ(Decimal(std::numeric_limits<std::int64_t>::min(), 0).toString(), "-9223372036854775808");
 }
+
+TEST(Decimal, MulDivRoundsOnce)
+{
+    struct Case { const char* a; const char* b; const char* c; int scale; const char* out; };
+    const Case cases[] = {
+        // q * T / Q of a stock issue: 1 of (3, 10.00) is 3.3333, 2 of (3, 10.00) 6.6667
+        {"1", "10.0000", "3", 4, "3.3333"},
+        {"2", "10.0000", "3", 4, "6.6667"},
+        {"-2", "10.0000", "3", 4, "-6.6667"},
+        // two roundings (10/3 -> 3.3333, x 2 -> 6.6666) would lose the last unit
+        {"15", "120.0000", "20", 4, "90.0000"},
+        {"0.00000001", "0.0001", "3", 4, "0.0000"},
+        // products beyond 64 bits still come out exact
+        {"9000000000.00000000", "90000000000.0000", "10000000000.00000000", 4, "81000000000.0000"},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(Decimal::mulDiv(dec(k.a), dec(k.b), dec(k.c), k.scale).toString(), QString::fromLatin1(k.out)) << k.a << "*" << k.b << "/" << k.c;
+    EXPECT_THROW(Decimal::mulDiv(dec("1"), dec("1"), Decimal(), 4), std::domain_error);
+    EXPECT_THROW(Decimal::mulDiv(dec("922337203685477.5807"), dec("922337203685477.5807"), dec("0.0001"), 4), std::overflow_error);
+}

@@ -33,7 +33,15 @@ ServerProcess::ServerProcess(Options options)
 
     m_fixture = std::make_unique<AccountSetFixture>(m_options.engine, databases);
     m_accountSet = m_fixture->name();
+    start({});
+}
 
+void ServerProcess::start(const QList<std::pair<QString, QString>>& environment)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : environment)
+        env.insert(name, value);
+    m_process.setProcessEnvironment(env);
     m_process.setProgram(QStringLiteral(LEDRA_BINARY_DIR "/bin/Vorn_server"));
     m_process.setArguments({QStringLiteral("--headless"), QStringLiteral("--port"), QStringLiteral("0"),
                             QStringLiteral("--listen"), QStringLiteral("127.0.0.1"),
@@ -67,6 +75,22 @@ ServerProcess::ServerProcess(Options options)
 ServerProcess::~ServerProcess()
 {
     stop();
+}
+
+void ServerProcess::kill()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+    m_log += QString::fromUtf8(m_process.readAllStandardError());
+}
+
+void ServerProcess::restart(const QList<std::pair<QString, QString>>& environment)
+{
+    stop();
+    m_port = 0;
+    start(environment);
 }
 
 void ServerProcess::stop()

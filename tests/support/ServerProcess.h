@@ -38,8 +38,17 @@ public:
     bool isRunning() const { return m_process.state() == QProcess::Running; }
 
     void stop();
+    // Ends the process at once (SIGKILL), as a crash or a power cut would.
+    void kill();
+    // Starts the server again on the same folder and account set (a new
+    // port); environment values are added to the process's environment.
+    void restart(const QList<std::pair<QString, QString>>& environment = {});
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+    qint64 pid() const { return m_process.processId(); }
 
 private:
+    void start(const QList<std::pair<QString, QString>>& environment);
+
     Options m_options;
     TempDir m_dir;
     QProcess m_process;

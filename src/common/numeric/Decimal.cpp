@@ -200,6 +200,27 @@ Decimal Decimal::divide(const Decimal& other, int resultScale) const
     return Decimal(narrow(divRound(numerator, denominator)), resultScale);
 }
 
+Decimal Decimal::mulDiv(const Decimal& a, const Decimal& b, const Decimal& c, int resultScale)
+{
+    checkedScale(resultScale);
+    if (c.m_units == 0)
+        throw std::domain_error("division by zero");
+    // a*b at scale sa + sb; / c (scale sc) at scale r: a*b * 10^(sc + r - sa - sb) / c
+    Int128 numerator = static_cast<Int128>(a.m_units) * b.m_units;
+    Int128 denominator = c.m_units;
+    const int shift = c.m_scale + resultScale - a.m_scale - b.m_scale;
+    if (shift >= 0) {
+        const Int128 factor = pow10(shift);
+        constexpr Int128 limit = Int128(1) << 125;
+        if ((numerator > 0 ? numerator : -numerator) > limit / factor)
+            throw std::overflow_error("decimal overflow");
+        numerator *= factor;
+    } else {
+        denominator *= pow10(-shift);
+    }
+    return Decimal(narrow(divRound(numerator, denominator)), resultScale);
+}
+
 int Decimal::compare(const Decimal& other) const
 {
     const int s = std::max(m_scale, other.m_scale);

@@ -57,6 +57,11 @@ public:
     Decimal multiply(const Decimal& other, int resultScale) const;
     // Throws std::domain_error on a zero divisor.
     Decimal divide(const Decimal& other, int resultScale) const;
+    // a * b / c as one 128-bit operation, rounded once (half away from zero)
+    // to resultScale: a share q * T / Q without the error of two roundings.
+    // Throws std::domain_error on a zero divisor, std::overflow_error when
+    // the result does not fit.
+    static Decimal mulDiv(const Decimal& a, const Decimal& b, const Decimal& c, int resultScale);
 
     int compare(const Decimal& other) const;
     bool operator==(const Decimal& other) const { return compare(other) == 0; }

@@ -7,6 +7,7 @@
 #include "db/engine/SqlQuery.h"
 #include "db/procedures/system/SysValues.h"
 #include "db/procedures/system/Lookups.h"
+#include "db/procedures/operators/Rights.h"
 #include "protocol/interface/ServerInterface.h"
 #include "server/execution/ProcedureRunner.h"
 #include "server/providers/Providers.h"
@@ -15,6 +16,8 @@
 
 namespace ledra::server {
 namespace {
+
+constexpr int kCostViewRight = 1519;
 
 
 // ExecuteProc(szProcedureName, vInputParams, vOutParams) -> return value.
@@ -275,7 +278,10 @@ void getPriceTrack(MethodCall& call)
         if (perStore)
             stock.bind(QStringLiteral("store"), store);
         stock.exec();
-        if (stock.next())
+        // The cost price of the stock is what the cost-view right protects.
+        const QString op = call.session.caller().operatorId;
+        const bool mayViewCost = db::isManagerOperator(c, op) || db::holdsFunction(c, op, kCostViewRight);
+        if (mayViewCost && stock.next())
             track[3] = scaled(stock.value(1), kMoneyUnit) / scaled(stock.value(0), kPriceUnit);
 
         db::SqlQuery product(c, QStringLiteral("SELECT dataid, ACode, wh_mc, ysPrice1, ysPrice2, ysPrice3, ysPrice4, ysPrice5, ysPrice6, "

@@ -53,11 +53,30 @@ CREATE TABLE sd_lead (
     skrid           VARCHAR(25)  NOT NULL DEFAULT '',
     JC_err          VARCHAR(25)  NOT NULL DEFAULT '',
     Qxren_no        VARCHAR(25)  NOT NULL DEFAULT '',
-    Hfren_no        VARCHAR(25)  NOT NULL DEFAULT ''
+    Hfren_no        VARCHAR(25)  NOT NULL DEFAULT '',
+    zcid2           VARCHAR(25)  NOT NULL DEFAULT '',
+    PostSeq         BIGINT       NOT NULL DEFAULT 0,
+    GXZT            INTEGER      NOT NULL DEFAULT 0,
+    PostedTo        BIGINT       NOT NULL DEFAULT 0,
+    Recosted        INTEGER      NOT NULL DEFAULT 0,
+    VchState        INTEGER      NOT NULL DEFAULT 0
 );
 
+-- zcid2 the other handler; PostSeq the posting order (drawn at the first
+-- post, kept through changes, 0 unposted): per goods it is the cost order;
+-- GXZT the lock counter (+ 1 on every change, delete, reversal, re-cost);
+-- PostedTo on a draft the bill posted from it; Recosted 1 after a re-cost
+-- changed the bill's costs; VchState 0 no voucher entry, 1 queued, 2 in a voucher.
 CREATE INDEX sd_lead_type ON sd_lead (billstyle, Draft);
 CREATE INDEX sd_lead_origin ON sd_lead (MS_zt, Origindcode);
+CREATE INDEX sd_lead_style_date ON sd_lead (billstyle, Date, dcode);
+CREATE INDEX sd_lead_number ON sd_lead (billstyle, Number);
+CREATE INDEX sd_lead_partner ON sd_lead (dcid, Date);
+CREATE INDEX sd_lead_maker ON sd_lead (Draft, ZDR);
+CREATE INDEX sd_lead_period ON sd_lead (Period);
+CREATE INDEX sd_lead_postseq ON sd_lead (PostSeq);
+
+{{SEQUENCE:PostSeq}};
 
 -- Rows of drafts and of bills and vouchers being written.
 CREATE TABLE cddraft (
@@ -131,7 +150,11 @@ CREATE TABLE cddraft (
     zdyxm16       VARCHAR(10)  NOT NULL DEFAULT '',
     READONLY      VARCHAR(1)   NOT NULL DEFAULT 'F',
     memo          VARCHAR(250) NOT NULL DEFAULT '',
-    TYPE          INTEGER      NOT NULL DEFAULT 0
+    TYPE          INTEGER      NOT NULL DEFAULT 0,
+    ToQty         BIGINT       NOT NULL DEFAULT 0,
+    RED_ndx       VARCHAR(1)   NOT NULL DEFAULT 'F',
+    DJ_BZmx       INTEGER      NOT NULL DEFAULT 0,
+    FamB          VARCHAR(1)   NOT NULL DEFAULT 'O'
 );
 
 CREATE INDEX cddraft_bill ON cddraft (dcode);
@@ -209,10 +232,20 @@ CREATE TABLE dly (
     zdyxm16       VARCHAR(10)  NOT NULL DEFAULT '',
     READONLY      VARCHAR(1)   NOT NULL DEFAULT 'F',
     memo          VARCHAR(250) NOT NULL DEFAULT '',
-    TYPE          INTEGER      NOT NULL DEFAULT 0
+    TYPE          INTEGER      NOT NULL DEFAULT 0,
+    ToQty         BIGINT       NOT NULL DEFAULT 0,
+    RED_ndx       VARCHAR(1)   NOT NULL DEFAULT 'F',
+    DJ_BZmx       INTEGER      NOT NULL DEFAULT 0,
+    FamB          VARCHAR(1)   NOT NULL DEFAULT 'O'
 );
 
+-- ToQty the quantity later bills took from the row (with the row's sign),
+-- RED_ndx 'T' once the bill was reversed, DJ_BZmx 1 goods row, 2 money or
+-- account row, 0 other; FamB the family: 'B' buying (6, 28, 34, 161), 'S'
+-- selling (11, 12, 13, 24, 26, 45), 'O' the others.
 CREATE INDEX dly_bill ON dly (dcode);
+CREATE INDEX dly_source_row ON dly (Sourcedj_jlid);
+CREATE INDEX dly_source_bill ON dly (XL_BH);
 CREATE INDEX dly_goods ON dly (scid, ccid);
 CREATE INDEX dly_account ON dly (acid, dcid);
 

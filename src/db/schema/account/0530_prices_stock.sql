@@ -15,6 +15,7 @@ CREATE TABLE sckgoods (
     ID       {{ID}},
     scid     VARCHAR(50) NOT NULL,
     ccid     VARCHAR(25) NOT NULL,
+    dcid     VARCHAR(25) NOT NULL DEFAULT '',
     qty      BIGINT      NOT NULL DEFAULT 0,
     price    BIGINT      NOT NULL DEFAULT 0,
     total    BIGINT      NOT NULL DEFAULT 0,
@@ -23,12 +24,80 @@ CREATE TABLE sckgoods (
 );
 
 CREATE INDEX sckgoods_goods ON sckgoods (scid, ccid);
+CREATE INDEX sckgoods_layer ON sckgoods (scid, ccid, dcid, KC_SP_BH, KC_SC_RQ, price);
 
+-- The goods over the real warehouses: the moving-average pool and, in
+-- every cost mode, the row a posting locks before it touches the goods'
+-- stock. last_avg is the pool's unit cost after the last move that left
+-- stock (round8(total / qty)), the cost of an issue from an empty pool.
 CREATE TABLE sckgoods_cb (
-    ID    {{ID}},
-    scid  VARCHAR(50) NOT NULL,
-    qty   BIGINT      NOT NULL DEFAULT 0,
-    total BIGINT      NOT NULL DEFAULT 0
+    ID       {{ID}},
+    scid     VARCHAR(50) NOT NULL,
+    qty      BIGINT      NOT NULL DEFAULT 0,
+    total    BIGINT      NOT NULL DEFAULT 0,
+    last_avg BIGINT      NOT NULL DEFAULT 0
 );
 
-CREATE INDEX sckgoods_cb_goods ON sckgoods_cb (scid);
+CREATE UNIQUE INDEX sckgoods_cb_goods ON sckgoods_cb (scid);
+
+-- The stock moves: one signed move per side of a posted goods row and
+-- stock row (Orderid = sckgoods.ID); LineNo = 2 x row number + side
+-- (0 out, 1 in); cbTotal the move's cost.
+CREATE TABLE kc_mx (
+    mx_id    {{ID}},
+    PostSeq  BIGINT      NOT NULL,
+    LineNo   INTEGER     NOT NULL,
+    dcode    BIGINT      NOT NULL,
+    dj_jlid  BIGINT      NOT NULL,
+    billstyle INTEGER    NOT NULL,
+    Date     VARCHAR(10) NOT NULL,
+    Period   INTEGER     NOT NULL,
+    scid     VARCHAR(50) NOT NULL,
+    ccid     VARCHAR(25) NOT NULL,
+    dcid     VARCHAR(25) NOT NULL DEFAULT '',
+    KC_SP_BH VARCHAR(60) NOT NULL DEFAULT '',
+    KC_SC_RQ VARCHAR(10) NOT NULL DEFAULT '',
+    Orderid  BIGINT      NOT NULL,
+    Qty      BIGINT      NOT NULL,
+    cbTotal  BIGINT      NOT NULL,
+    Red_Z    VARCHAR(1)  NOT NULL DEFAULT 'F',
+    zcid     VARCHAR(25) NOT NULL DEFAULT '',
+    proctid  VARCHAR(25) NOT NULL DEFAULT '',
+    FamB     VARCHAR(1)  NOT NULL DEFAULT 'O'
+);
+
+CREATE INDEX kc_mx_asof ON kc_mx (scid, ccid, Period, Date, Qty, cbTotal);
+CREATE INDEX kc_mx_order ON kc_mx (scid, PostSeq, LineNo);
+CREATE INDEX kc_mx_bill ON kc_mx (dcode);
+
+-- Closing stock per closed period (layer rows and goods pools); the
+-- period OpenPeriod - 1 (0 when it is 1) holds the openings.
+CREATE TABLE kc_qm (
+    Period  INTEGER     NOT NULL,
+    scid    VARCHAR(50) NOT NULL,
+    ccid    VARCHAR(25) NOT NULL,
+    Orderid BIGINT      NOT NULL,
+    dcid    VARCHAR(25) NOT NULL DEFAULT '',
+    Qty     BIGINT      NOT NULL DEFAULT 0,
+    cbTotal BIGINT      NOT NULL DEFAULT 0,
+    PRIMARY KEY (Period, scid, ccid, Orderid)
+);
+
+CREATE TABLE kc_cb_qm (
+    Period  INTEGER     NOT NULL,
+    scid    VARCHAR(50) NOT NULL,
+    Qty     BIGINT      NOT NULL DEFAULT 0,
+    cbTotal BIGINT      NOT NULL DEFAULT 0,
+    PRIMARY KEY (Period, scid)
+);
+
+-- Serial numbers in book stock.
+CREATE TABLE xb_xlhno (
+    ID      {{ID}},
+    scid    VARCHAR(50) NOT NULL,
+    xlh_no  VARCHAR(60) NOT NULL,
+    ccid    VARCHAR(25) NOT NULL,
+    Orderid BIGINT      NOT NULL DEFAULT 0
+);
+
+CREATE UNIQUE INDEX xb_xlhno_serial ON xb_xlhno (scid, xlh_no);

@@ -1,0 +1,193 @@
+// Posting of goods bills on a db::Connection (SQLite, WAL, synchronous
+// FULL): 10-row purchases and sales alternating over 1,000 goods x 10
+// warehouses with costing, maintained stock, moves and last prices, beside
+// a bare 10-row insert transaction on the same file; and the stock balance
+// of one goods and warehouse, current and as of a date, with 1,000,000
+// posted moves.
+#include "db/engine/Connection.h"
+#include "db/engine/Engine.h"
+#include "db/engine/SqlQuery.h"
+#include "db/procedures/posting/BillProcessing.h"
+#include "db/procedures/system/SysValues.h"
+#include "server/BillPackets.h"
+#include "support/TempDir.h"
+#include "support/TestEngines.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <mutex>
+#include <random>
+
+using namespace ledra;
+
+namespace {
+
+constexpr int kGoods = 1000;
+constexpr int kStores = 10;
+
+QString goodsId(int i) { return QStringLiteral("00001%1").arg(i, 10, 10, QChar(u'0')); }
+QString storeId(int i) { return QStringLiteral("00001%1").arg(i, 5, 10, QChar(u'0')); }
+const QString kSupplier = QStringLiteral("0000100001");
+const QString kCustomer = QStringLiteral("0000100002");
+
+struct Bench {
+    test::TempDir dir;
+    std::unique_ptr<test::AccountSetFixture> set;
+    std::unique_ptr<db::Connection> c;
+    db::CallerInfo caller{QStringLiteral("0000000001"), true, true, QStringLiteral("bench")};
+};
+
+std::unique_ptr<Bench> b; // ends before the application object
+
+Bench& bench()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        b = std::make_unique<Bench>();
+        b->set = std::make_unique<test::AccountSetFixture>(test::TestEngine::Sqlite, b->dir.path());
+        b->c = b->set->engine().connect(b->set->name());
+        db::Connection& c = *b->c;
+        db::inTransaction(c, [&] {
+            for (int i = 0; i < kGoods; ++i)
+                db::SqlQuery(c, QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Name) VALUES (:d, '00001', 2, 'g')"))
+                    .bind(QStringLiteral("d"), goodsId(i)).exec();
+            for (int i = 0; i < kStores; ++i)
+                db::SqlQuery(c, QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, Name) VALUES (:d, '00001', 2, 'w')"))
+                    .bind(QStringLiteral("d"), storeId(i)).exec();
+            for (const QString& p : {kSupplier, kCustomer})
+                db::SqlQuery(c, QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, Name) VALUES (:d, '00001', 2, 'p')"))
+                    .bind(QStringLiteral("d"), p).exec();
+            db::writeSysValue(c, QStringLiteral("iniover"), QStringLiteral("1"), db::SysValueSide::Trade);
+            db::writeSysValue(c, QStringLiteral("CurrentYear"), QStringLiteral("2026"), db::SysValueSide::Trade);
+            c.execute(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 14"));
+        });
+        c.execute(QStringLiteral("CREATE TABLE bare_head (dcode INTEGER PRIMARY KEY, Date TEXT, billstyle INTEGER, dcid TEXT)"));
+        c.execute(QStringLiteral("CREATE TABLE bare_row (id INTEGER PRIMARY KEY, dcode INTEGER, scid TEXT, ccid TEXT, qty INTEGER, "
+                                 "price INTEGER, total INTEGER)"));
+    });
+    return *b;
+}
+
+QVariant tenRowBill(bool purchase, std::mt19937& random)
+{
+    const int style = purchase ? 34 : 11;
+    const QString partner = purchase ? kSupplier : kCustomer;
+    const QString date = QStringLiteral("2026-03-10");
+    const QString store = storeId(int(random() % kStores));
+    QVariantList rows;
+    for (int i = 0; i < 10; ++i) {
+        test::BillLine l{goodsId(int(random() % kGoods)), double(1 + random() % 5), purchase ? 5.0 : 9.0};
+        l.store = store;
+        l.cbPrice = 5;
+        rows.append(test::rowPacket(style, date, partner, l));
+    }
+    return test::ownerData(test::headPacket(style, date, partner, store), rows);
+}
+
+void BM_PostTenRowBill(benchmark::State& state)
+{
+    Bench& b = bench();
+    std::mt19937 random(1);
+    std::vector<QVariant> bills;
+    for (int i = 0; i < 512; ++i)
+        bills.push_back(tenRowBill(i % 2 == 0, random));
+    size_t n = 0;
+    for (auto _ : state) {
+        const db::BillOutcome o = db::processBillTransaction(*b.c, b.caller, 0, false, bills[n++ % bills.size()]);
+        if (o.result <= 0) {
+            state.SkipWithError(QStringLiteral("bill refused: %1").arg(o.result).toStdString().c_str());
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The floor of any posting: one header and 10 rows in one transaction.
+void BM_BareTenRowInsert(benchmark::State& state)
+{
+    Bench& b = bench();
+    db::Connection& c = *b.c;
+    std::mt19937 random(2);
+    for (auto _ : state) {
+        db::inTransaction(c, [&] {
+            db::SqlQuery h(c, QStringLiteral("INSERT INTO bare_head (Date, billstyle, dcid) VALUES ('2026-03-10', 34, :p) RETURNING dcode"));
+            h.bind(QStringLiteral("p"), kSupplier).exec();
+            h.next();
+            const qint64 dcode = h.value(0).toLongLong();
+            for (int i = 0; i < 10; ++i)
+                db::SqlQuery(c, QStringLiteral("INSERT INTO bare_row (dcode, scid, ccid, qty, price, total) VALUES (:d, :s, :c, :q, :p, :t)"))
+                    .bind(QStringLiteral("d"), dcode).bind(QStringLiteral("s"), goodsId(int(random() % kGoods)))
+                    .bind(QStringLiteral("c"), storeId(0)).bind(QStringLiteral("q"), 100000000).bind(QStringLiteral("p"), 500000000)
+                    .bind(QStringLiteral("t"), 50000).exec();
+        });
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// 1,000,000 moves spread over the goods and warehouses, written directly.
+void fillMoves()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        db::Connection& c = *bench().c;
+        const qint64 have = db::SqlQuery(c, QStringLiteral("SELECT COUNT(*) FROM kc_mx")).exec().scalar().toLongLong();
+        db::inTransaction(c, [&] {
+            for (qint64 i = have; i < 1000000; ++i) {
+                const int day = 1 + int(i % 28);
+                db::SqlQuery(c, QStringLiteral("INSERT INTO kc_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, "
+                                               "Orderid, Qty, cbTotal) VALUES (:s, 1, :d, :d2, 34, :date, 3, :g, :w, 0, 100000000, 50000)"))
+                    .bind(QStringLiteral("s"), 10000000 + i).bind(QStringLiteral("d"), i).bind(QStringLiteral("d2"), i)
+                    .bind(QStringLiteral("date"), QStringLiteral("2026-03-%1").arg(day, 2, 10, QChar(u'0')))
+                    .bind(QStringLiteral("g"), goodsId(int(i % kGoods))).bind(QStringLiteral("w"), storeId(int((i / kGoods) % kStores))).exec();
+            }
+        });
+        c.execute(QStringLiteral("ANALYZE"));
+    });
+}
+
+void BM_StockBalanceCurrent(benchmark::State& state)
+{
+    fillMoves();
+    db::Connection& c = *bench().c;
+    for (auto _ : state) {
+        db::SqlQuery q(c, QStringLiteral("SELECT COALESCE(SUM(qty), 0), COALESCE(SUM(total), 0) FROM sckgoods WHERE scid = :s AND ccid = :c"));
+        q.bind(QStringLiteral("s"), goodsId(17)).bind(QStringLiteral("c"), storeId(3)).exec();
+        benchmark::DoNotOptimize(q.next());
+    }
+}
+
+// As of a date: the snapshot row of the last closed period plus the moves since.
+void BM_StockBalanceAsOf(benchmark::State& state)
+{
+    fillMoves();
+    db::Connection& c = *bench().c;
+    for (auto _ : state) {
+        db::SqlQuery snap(c, QStringLiteral("SELECT COALESCE(SUM(Qty), 0), COALESCE(SUM(cbTotal), 0) FROM kc_qm WHERE Period = 2 AND scid = :s AND ccid = :c"));
+        snap.bind(QStringLiteral("s"), goodsId(17)).bind(QStringLiteral("c"), storeId(3)).exec();
+        benchmark::DoNotOptimize(snap.next());
+        db::SqlQuery q(c, QStringLiteral("SELECT COALESCE(SUM(Qty), 0), COALESCE(SUM(cbTotal), 0) FROM kc_mx "
+                                         "WHERE scid = :s AND ccid = :c AND Period > 2 AND Date <= :d"));
+        q.bind(QStringLiteral("s"), goodsId(17)).bind(QStringLiteral("c"), storeId(3)).bind(QStringLiteral("d"), QStringLiteral("2026-03-20")).exec();
+        benchmark::DoNotOptimize(q.next());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_BareTenRowInsert)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_PostTenRowBill)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_StockBalanceCurrent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StockBalanceAsOf)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    b.reset();
+    return 0;
+}

@@ -1,0 +1,508 @@
+#include "db/procedures/posting/BillProcessing.h"
+
+#include "common/data/FieldType.h"
+#include "db/engine/Connection.h"
+#include "db/engine/CrashPoint.h"
+#include "db/engine/DbError.h"
+#include "db/engine/SqlQuery.h"
+#include "db/procedures/operators/Rights.h"
+#include "db/procedures/posting/GoodsFamilies.h"
+#include "db/procedures/posting/PostingStore.h"
+#include "db/procedures/system/SysValues.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QSet>
+
+#include <algorithm>
+#include <map>
+
+namespace ledra::db {
+namespace {
+
+constexpr int kDraftState = 1;
+constexpr int kPostedState = 2;
+constexpr int kTemporaryState = 3;
+constexpr int kAuditWrongState = 6;
+constexpr int kRightMissing = -8044;
+constexpr int kHeaderRefused = -8114;
+constexpr int kRedTwice = -8177;
+constexpr int kNotReversible = -8183;
+constexpr int kRedRight = 92;
+
+const QSet<int> kSignedTypes{2, 3, 4, 24, 35, 36, 50, 51, 52, 57, 66, 77, 98, 99, 164};
+const QSet<int> kNeverReversed{57, 150, 151, 161};
+
+QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+
+Decimal signedBy(const Decimal& v, bool negative)
+{
+    const Decimal a = v.abs();
+    return negative ? -a : a;
+}
+
+// The stored form of a packet row of a goods bill: signed by the family,
+// with the family marks.
+BillRow storedRow(const BillRow& in, const GoodsFamily* f, int billstyle, const QString& date, int period)
+{
+    BillRow r = in;
+    r.billstyle = billstyle;
+    r.date = date;
+    r.period = period;
+    if (!f || kSignedTypes.contains(billstyle) || r.scid.isEmpty())
+        return r;
+    bool out = false;
+    switch (f->moves) {
+    case GoodsFamily::Moves::Out:
+    case GoodsFamily::Moves::Transfer: out = true; break;
+    case GoodsFamily::Moves::Assembly: out = r.usedType == 1; break;
+    default: break;
+    }
+    for (Decimal* v : {&r.qty, &r.total, &r.agiTotal, &r.cbTotal, &r.hsTotal, &r.cjTotal, &r.kpTotal})
+        *v = signedBy(*v, out);
+    return r;
+}
+
+class Processor {
+public:
+    Processor(Connection& c, const CallerInfo& caller) : m_c(c), m_caller(caller), m_store(c) {}
+
+    BillOutcome run(int mode, bool isOrder, const BillPacket& p)
+    {
+        switch (ProcessMode(mode)) {
+        case ProcessMode::Save: return isOrder ? order(p, kPostedState) : save(p);
+        case ProcessMode::Draft: return isOrder ? order(p, 7) : draft(p);
+        case ProcessMode::SaveAs: return saveAs(p);
+        case ProcessMode::Red: return red(p);
+        case ProcessMode::Update:
+            if (isOrder)
+                return order(p, kPostedState);
+            throw DbError(QStringLiteral("已过账单据的改动还不能经此办理，请先红冲后重新录入。"));
+        case ProcessMode::Delete:
+            throw DbError(QStringLiteral("已过账单据的删除还不能经此办理，请改用红冲。"));
+        default:
+            return refusal(kNothingDone);
+        }
+    }
+
+private:
+    static BillOutcome refusal(int code, QString scid = {}, QString ccid = {}, QString dcid = {})
+    {
+        BillOutcome o;
+        o.result = code;
+        o.scid = std::move(scid);
+        o.ccid = std::move(ccid);
+        o.dcid = std::move(dcid);
+        return o;
+    }
+
+    // The operator named by the packet must be the session's.
+    bool operatorIsCaller(const QString& claimed) const
+    {
+        return claimed.isEmpty() || claimed == m_caller.operatorId;
+    }
+
+    bool holds(int function) { return isManagerOperator(m_c, m_caller.operatorId) || holdsFunction(m_c, m_caller.operatorId, function); }
+
+    // The bill type's own function right, where the function table names it.
+    bool mayUseBillType(int billstyle)
+    {
+        const int function = m_store.billTypeFunction(billstyle);
+        return function <= 0 || holds(function);
+    }
+
+    // ---- posting -------------------------------------------------------
+
+    BillOutcome save(const BillPacket& p)
+    {
+        if (!p.hasHead)
+            throw BillPacketError(QStringLiteral("单据数据包不正确：缺少表头。"));
+        if (p.rows.isEmpty())
+            return refusal(kNoRows);
+        BillHead h = p.head;
+        if (h.billstyle == 0)
+            h.billstyle = p.info.billstyle;
+        if (!operatorIsCaller(p.info.operatorId))
+            return refusal(kRightMissing);
+        const GoodsFamily* family = goodsFamily(h.billstyle);
+        if (!family)
+            throw BillPacketError(QStringLiteral("单据类型 %1 不是可以过账的商品单据。").arg(h.billstyle));
+        if (!mayUseBillType(h.billstyle))
+            return refusal(kRightMissing);
+        const PostingSettings s = m_store.settings();
+        if (h.date.isEmpty())
+            h.date = today();
+        const int period = m_store.periodOf(h.date, s);
+        if (const int gate = m_store.gate(s, h.date, period); gate != 0)
+            return refusal(gate);
+        h.period = period;
+        if (h.accte.isEmpty() || h.accte != m_caller.operatorId)
+            h.accte = m_caller.operatorId;
+        if (h.zdr.isEmpty())
+            h.zdr = m_caller.operatorId;
+        if (!h.dcid.isEmpty() && !m_store.partnerUsable(h.dcid))
+            return refusal(-6013, {}, {}, h.dcid);
+
+        // Rows: signed, checked, in packet order.
+        QList<BillRow> rows;
+        for (const BillRow& in : p.rows) {
+            BillRow r = storedRow(in, family, h.billstyle, h.date, period);
+            if (!r.scid.isEmpty()) {
+                if (const int code = m_store.goodsCheck(r.scid); code != 0)
+                    return refusal(code, r.scid);
+                if (r.ccid.isEmpty())
+                    r.ccid = h.ccid;
+                if (!m_store.storeUsable(r.ccid))
+                    return refusal(-6015, r.scid, r.ccid);
+                if (family->moves == GoodsFamily::Moves::Transfer) {
+                    if (r.ccid2.isEmpty())
+                        r.ccid2 = h.ccid2;
+                    if (!m_store.storeUsable(r.ccid2))
+                        return refusal(-6015, r.scid, r.ccid2);
+                }
+                if (family->moves == GoodsFamily::Moves::Value && !r.qty.isZero())
+                    throw BillPacketError(QStringLiteral("单据数据包不正确：调价单的行不能有数量。"));
+                r.cbsf = s.costMode;
+            }
+            if (r.dcid.isEmpty())
+                r.dcid = h.dcid;
+            rows.append(r);
+        }
+
+        h.draft = kTemporaryState;
+        const qint64 dcode = m_store.insertHead(h);
+        crashPoint("post:after-head");
+        const int code = post(dcode, h, *family, rows, s);
+        if (code < 0)
+            return m_lastRefusal;
+        if (p.info.dcode > 0 && p.info.dcode != dcode)
+            m_store.markDraftPosted(p.info.dcode, dcode);
+        return refusal(int(dcode));
+    }
+
+    // Moves, maintained stock, rows and last prices of a bill whose header
+    // is stored; the header becomes posted.
+    int post(qint64 dcode, const BillHead& h, const GoodsFamily& family, const QList<BillRow>& rows, const PostingSettings& s)
+    {
+        QList<CostRow> costRows;
+        QList<int> goodsIndex; // packet row of each cost row
+        for (int i = 0; i < rows.size(); ++i) {
+            const BillRow& r = rows[i];
+            if (r.scid.isEmpty())
+                continue;
+            CostRow c;
+            c.scid = r.scid;
+            c.ccid = r.ccid;
+            c.ccid2 = r.ccid2;
+            c.batch = m_store.batchTracked(r.scid) ? r.spPh : QString();
+            c.qty = r.qty.abs();
+            c.amount = r.total.abs();
+            c.agiTotal = r.agiTotal.abs();
+            c.rowCost = r.cbTotal.abs();
+            c.rowUnit = r.cbPrice.abs();
+            c.valueChange = r.total;
+            c.usedType = r.usedType;
+            if (family.in == GoodsFamily::InCost::ReturnCost && r.sourceRow > 0) {
+                const std::optional<Decimal> unit = m_store.postedRowUnitCost(r.sourceRow, r.scid);
+                if (!unit)
+                    return fail(-6029, r.scid);
+                c.sourceUnit = unit;
+            }
+            costRows.append(c);
+            goodsIndex.append(i);
+        }
+
+        QStringList goods;
+        for (const CostRow& r : costRows)
+            goods.append(r.scid);
+        StockBook book = m_store.lockAndLoad(goods, costRows);
+        book.negativeStock = s.negativeStock;
+        const qint64 postSeq = m_c.nextSequenceValue(QStringLiteral("PostSeq"));
+        const StockBook before = book;
+        const CostedBill costed = costBill(family, costRows, book);
+        if (costed.code != costcode::kOk)
+            return fail(costed.code, costed.scid, costed.ccid);
+        crashPoint("post:after-costing");
+
+        // Rows out, with the costs the moves gave them.
+        QList<qint64> rowIds(rows.size(), 0);
+        for (int i = 0, g = 0; i < rows.size(); ++i) {
+            BillRow r = rows[i];
+            StoredExtras x;
+            x.famB = family.famB;
+            x.goodsRow = !r.scid.isEmpty();
+            if (x.goodsRow) {
+                r.cbTotal = costed.rowCost[g];
+                r.cbPrice = costed.rowUnit[g];
+                ++g;
+            }
+            rowIds[i] = m_store.insertRow(RowTable::Posted, dcode, r, x);
+        }
+        QList<StockMove> moves = costed.moves;
+        // A move names its cost row; its LineNo counts the bill's rows.
+        m_store.writeMoves(dcode, h, family, postSeq, moves, [&](int k) { return rowIds[goodsIndex[moves[k].row]]; },
+                           [&](int k) { return goodsIndex[moves[k].row]; });
+        crashPoint("post:after-moves");
+        m_store.saveBook(before, book);
+        if (h.redZ != u"T") {
+            for (const BillRow& r : rows) {
+                if (r.scid.isEmpty())
+                    continue;
+                if (family.purchasePrice)
+                    m_store.setPurchasePrice(r.scid, h.dcid, r.price, r.agiPrice);
+                if (family.salePrice)
+                    m_store.setSalePrice(r.scid, h.dcid, r.price, r.agi);
+            }
+        }
+        m_store.finishPost(dcode, postSeq, h.dTotal);
+        crashPoint("post:before-commit");
+        return 0;
+    }
+
+    int fail(int code, const QString& scid = {}, const QString& ccid = {})
+    {
+        m_lastRefusal = refusal(code, scid, ccid);
+        return code;
+    }
+
+    // ---- red reversal ----------------------------------------------------
+
+    BillOutcome red(const BillPacket& p)
+    {
+        const qint64 original = p.info.dcode;
+        if (!operatorIsCaller(p.info.operatorId) || !holds(kRedRight))
+            return refusal(kRightMissing);
+        const std::optional<StoredHead> head = m_store.postedHead(original);
+        if (!head)
+            return refusal(kBillGone);
+        if (kNeverReversed.contains(head->head.billstyle))
+            return refusal(kNotReversible);
+        if (head->head.redZ == u"T" || head->redNdx == u"T")
+            return refusal(kRedTwice);
+        const GoodsFamily* family = goodsFamily(head->head.billstyle);
+        if (!family)
+            throw DbError(QStringLiteral("单据类型 %1 的红冲还不能办理。").arg(head->head.billstyle));
+        const PostingSettings s = m_store.settings();
+        BillHead h = head->head;
+        h.date = p.info.date.isEmpty() ? today() : p.info.date;
+        if (!QDate::fromString(h.date, QStringLiteral("yyyy-MM-dd")).isValid())
+            throw BillPacketError(QStringLiteral("单据数据包不正确：红冲日期 '%1' 不是日期 (yyyy-mm-dd)。").arg(h.date));
+        h.period = m_store.periodOf(h.date, s);
+        if (const int gate = m_store.gate(s, h.date, h.period); gate != 0)
+            return refusal(gate);
+        h.redZ = QStringLiteral("T");
+        h.zdr = m_caller.operatorId;
+        h.accte = m_caller.operatorId;
+        h.sourceDcode = original;
+        h.sourceBillstyle = head->head.billstyle;
+        h.draft = kTemporaryState;
+        h.dTotal = -head->head.dTotal;
+        const qint64 dcode = m_store.insertHead(h);
+
+        const QList<PostedRow> rows = m_store.postedRows(original);
+        const QList<PostedMove> moves = m_store.postedMoves(original);
+        QStringList goods;
+        for (const PostedMove& m : moves)
+            goods.append(m.move.scid);
+        StockBook book = m_store.lockAndLoadMoves(goods, moves);
+        book.negativeStock = s.negativeStock;
+        const qint64 postSeq = m_c.nextSequenceValue(QStringLiteral("PostSeq"));
+        const StockBook before = book;
+        QList<StockMove> originalMoves;
+        for (const PostedMove& m : moves)
+            originalMoves.append(m.move);
+        const CostedBill mirrored = mirrorMoves(*family, originalMoves, int(rows.size()), book);
+        if (mirrored.code != costcode::kOk)
+            return refusal(mirrored.code, mirrored.scid, mirrored.ccid);
+
+        QHash<qint64, qint64> newRowOf;
+        QHash<qint64, int> indexOf;
+        for (int i = 0; i < rows.size(); ++i) {
+            BillRow r = rows[i].row;
+            for (Decimal* v : {&r.qty, &r.total, &r.agiTotal, &r.cbTotal, &r.hsTotal, &r.cjTotal, &r.jfTotal, &r.dfTotal, &r.kpTotal})
+                *v = -*v;
+            r.redZ = QStringLiteral("T");
+            r.date = h.date;
+            r.period = h.period;
+            StoredExtras x;
+            x.famB = family->famB;
+            x.goodsRow = !r.scid.isEmpty();
+            newRowOf.insert(rows[i].id, m_store.insertRow(RowTable::Posted, dcode, r, x));
+            indexOf.insert(rows[i].id, i);
+        }
+        QList<StockMove> back = mirrored.moves;
+        for (int i = 0; i < back.size(); ++i)
+            back[i].row = indexOf.value(moves[i].rowId);
+        m_store.writeMoves(dcode, h, *family, postSeq, back,
+                           [&](int k) { return newRowOf.value(moves[k].rowId); }, [&](int k) { return back[k].row; }, true);
+        m_store.saveBook(before, book);
+        m_store.markReversed(original);
+        m_store.finishPost(dcode, postSeq, h.dTotal);
+        return refusal(int(dcode));
+    }
+
+    // ---- drafts ------------------------------------------------------------
+
+    BillOutcome draft(const BillPacket& p)
+    {
+        if (!p.hasHead)
+            throw BillPacketError(QStringLiteral("单据数据包不正确：缺少表头。"));
+        if (p.rows.isEmpty())
+            return refusal(kNoRows);
+        if (!operatorIsCaller(p.info.operatorId))
+            return refusal(kRightMissing);
+        BillHead h = p.head;
+        if (h.billstyle == 0)
+            h.billstyle = p.info.billstyle;
+        if (h.zdr.isEmpty())
+            h.zdr = m_caller.operatorId;
+        h.draft = (h.billstyle == 170 || h.billstyle == 171) ? 8 : kDraftState;
+        h.sourceDcode = 0;
+        h.sourceBillstyle = 0;
+        qint64 dcode = p.info.dcode;
+        if (dcode != 0) {
+            const std::optional<StoredHead> old = m_store.head(dcode);
+            if (!old || old->head.billstyle != h.billstyle || (old->head.draft != kDraftState && old->head.draft != kAuditWrongState))
+                return refusal(kHeaderRefused);
+            m_store.deleteDraftRows(dcode);
+            m_store.updateHead(dcode, h);
+        } else {
+            dcode = m_store.insertHead(h);
+        }
+        for (const BillRow& in : p.rows) {
+            BillRow r = in;
+            r.billstyle = h.billstyle;
+            if (r.cbsf != 3) {
+                r.cbTotal = Decimal(0, Decimal::kMoneyScale);
+                r.cbPrice = Decimal(0, Decimal::kQuantityScale);
+            }
+            r.sourceRow = 0;
+            StoredExtras x;
+            x.famB = goodsFamily(h.billstyle) ? goodsFamily(h.billstyle)->famB : 'O';
+            x.goodsRow = !r.scid.isEmpty();
+            m_store.insertRow(RowTable::Draft, dcode, r, x);
+        }
+        if (h.billstyle != 24)
+            for (const BillSerial& s : p.serials)
+                m_store.insertDraftSerial(dcode, s);
+        return refusal(int(dcode));
+    }
+
+    // pmSaveAs: a new draft with the rows of a stored bill, cleared as a draft is.
+    BillOutcome saveAs(const BillPacket& p)
+    {
+        const std::optional<StoredHead> old = m_store.head(p.info.dcode);
+        if (!old)
+            return refusal(kBillGone);
+        BillHead h = old->head;
+        h.draft = kDraftState;
+        h.zdr = m_caller.operatorId;
+        h.accte.clear();
+        h.redZ = QStringLiteral("F");
+        h.sourceDcode = 0;
+        h.sourceBillstyle = 0;
+        const qint64 dcode = m_store.insertHead(h);
+        const RowTable from = old->head.draft == kPostedState ? RowTable::Posted : RowTable::Draft;
+        for (const PostedRow& pr : m_store.rowsOf(from, p.info.dcode)) {
+            BillRow r = pr.row;
+            if (from == RowTable::Posted && !r.scid.isEmpty()) {
+                // A draft holds what the user enters: quantities and amounts without the stock sign.
+                for (Decimal* v : {&r.qty, &r.total, &r.agiTotal, &r.hsTotal, &r.cjTotal, &r.kpTotal})
+                    *v = v->abs();
+            }
+            if (r.cbsf != 3) {
+                r.cbTotal = Decimal(0, Decimal::kMoneyScale);
+                r.cbPrice = Decimal(0, Decimal::kQuantityScale);
+            }
+            r.sourceRow = 0;
+            r.redZ = QStringLiteral("F");
+            StoredExtras x;
+            x.famB = pr.famB;
+            x.goodsRow = !r.scid.isEmpty();
+            m_store.insertRow(RowTable::Draft, dcode, r, x);
+        }
+        return refusal(int(dcode));
+    }
+
+    // ---- orders ------------------------------------------------------------
+
+    BillOutcome order(const BillPacket& p, int state)
+    {
+        if (!p.hasHead)
+            throw BillPacketError(QStringLiteral("单据数据包不正确：缺少表头。"));
+        if (p.rows.isEmpty())
+            return refusal(kNoRows);
+        if (!operatorIsCaller(p.info.operatorId))
+            return refusal(kRightMissing);
+        BillHead h = p.head;
+        if (h.billstyle == 0)
+            h.billstyle = p.info.billstyle;
+        if (h.billstyle != 150 && h.billstyle != 151)
+            throw BillPacketError(QStringLiteral("单据类型 %1 不是订单。").arg(h.billstyle));
+        if (!h.dcid.isEmpty() && !m_store.partnerUsable(h.dcid))
+            return refusal(-6013, {}, {}, h.dcid);
+        for (const BillRow& r : p.rows)
+            if (const int code = r.scid.isEmpty() ? -6001 : m_store.goodsCheck(r.scid); code != 0)
+                return refusal(code, r.scid);
+        if (h.zdr.isEmpty())
+            h.zdr = m_caller.operatorId;
+        h.draft = state;
+        qint64 dcode = p.info.dcode;
+        if (dcode != 0) {
+            const int code = m_store.replaceOrder(dcode, h);
+            if (code < 0)
+                return refusal(code);
+        } else {
+            dcode = m_store.insertOrderHead(h);
+        }
+        for (const BillRow& r : p.rows)
+            m_store.insertOrderRow(dcode, h.billstyle, r);
+        return refusal(int(dcode));
+    }
+
+    Connection& m_c;
+    const CallerInfo& m_caller;
+    PostingStore m_store;
+    BillOutcome m_lastRefusal;
+};
+
+} // namespace
+
+QVariant BillOutcome::outParams() const
+{
+    auto element = [](const char* name, const QString& v) {
+        return QVariant(QVariantList{QString::fromLatin1(name), v, int(FieldType::String), int(ParamDirection::InputOutput)});
+    };
+    return QVariantList{element("@szscido", scid), element("@szdcido", dcid), element("@szacido", acid),
+                        element("@szccido", ccid), element("@ErrorMessage", message)};
+}
+
+BillOutcome processBill(Connection& c, const CallerInfo& caller, int mode, bool isOrder, const QVariant& ownerData)
+{
+    const BillPacket packet = decodeBillPacket(ownerData);
+    return Processor(c, caller).run(mode, isOrder, packet);
+}
+
+BillOutcome processBillTransaction(Connection& c, const CallerInfo& caller, int mode, bool isOrder, const QVariant& ownerData)
+{
+    if (mode < 0 || mode > int(ProcessMode::Red)) {
+        BillOutcome none;
+        none.result = kNothingDone;
+        return none;
+    }
+    c.beginTransaction(TransactionMode::Write);
+    try {
+        if (c.hasAdvisoryLocks())
+            c.advisoryLockShared(kPostingLockKey);
+        BillOutcome o = processBill(c, caller, mode, isOrder, ownerData);
+        if (o.result > 0)
+            c.commitTransaction();
+        else
+            c.rollbackTransaction();
+        return o;
+    } catch (...) {
+        c.rollbackTransaction();
+        throw;
+    }
+}
+
+} // namespace ledra::db

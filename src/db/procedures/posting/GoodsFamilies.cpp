@@ -1,0 +1,262 @@
+#include "db/procedures/posting/GoodsFamilies.h"
+
+namespace ledra::db {
+namespace {
+
+using M = GoodsFamily::Moves;
+using I = GoodsFamily::InCost;
+using O = GoodsFamily::OutCost;
+
+const GoodsFamily kFamilies[] = {
+    {34, 'B', M::In, I::Agitotal, O::None, true, false},           // purchase
+    {6, 'B', M::Out, I::None, O::Agitotal, false, false},          // purchase return
+    {11, 'S', M::Out, I::None, O::Average, false, true},           // sale
+    {12, 'S', M::Out, I::None, O::Average, false, true},           // retail
+    {13, 'S', M::In, I::ReturnCost, O::None, false, false},        // retail return
+    {45, 'S', M::In, I::ReturnCost, O::None, false, false},        // sales return
+    {9, 'O', M::Out, I::None, O::Average, false, false},           // loss
+    {139, 'O', M::Out, I::None, O::Average, false, false},         // gift out
+    {141, 'O', M::Out, I::None, O::Average, false, false},         // other out
+    {14, 'O', M::In, I::RowCostOrAverage, O::None, false, false},  // gain
+    {126, 'O', M::In, I::RowCostOrAverage, O::None, false, false}, // gift in
+    {140, 'O', M::In, I::RowCostOrAverage, O::None, false, false}, // other in
+    {17, 'O', M::Transfer, I::None, O::Average, false, false},     // transfer
+    {21, 'O', M::Transfer, I::None, O::Average, false, false},     // transfer at price
+    {16, 'O', M::Assembly, I::None, O::Average, false, false},     // assembly / split
+    {57, 'O', M::Value, I::None, O::None, false, false},           // stock value adjustment
+};
+
+const Decimal kZeroQty(0, Decimal::kQuantityScale);
+const Decimal kZeroMoney(0, Decimal::kMoneyScale);
+
+// The cost of q coming in at the pool's present average: the cost an
+// issue of q would take, or the last average of an empty pool.
+std::optional<Decimal> averageCost(const CostPool& pool, const Decimal& q)
+{
+    if (pool.value.qty > kZeroQty)
+        return Decimal::mulDiv(q, pool.value.total, pool.value.qty, Decimal::kMoneyScale);
+    if (pool.lastAvg > kZeroQty)
+        return costAt(q, pool.lastAvg);
+    return std::nullopt;
+}
+
+class Coster {
+public:
+    Coster(const GoodsFamily& f, const QList<CostRow>& rows, StockBook& book) : m_f(f), m_rows(rows), m_book(book)
+    {
+        m_result.rowCost = QList<Decimal>(rows.size(), kZeroMoney);
+        m_result.rowUnit = QList<Decimal>(rows.size(), kZeroQty);
+    }
+
+    CostedBill run()
+    {
+        // Out moves first: in-rows of a transfer or an assembly take their cost from them.
+        for (int i = 0; i < m_rows.size() && ok(); ++i)
+            if (isOut(m_rows[i]))
+                out(i);
+        if (ok() && m_f.moves == M::Assembly)
+            spreadAssembly();
+        for (int i = 0; i < m_rows.size() && ok(); ++i)
+            if (isIn(m_rows[i]))
+                in(i);
+        for (int i = 0; i < m_rows.size() && ok(); ++i)
+            if (m_f.moves == M::Value)
+                value(i);
+        if (ok())
+            checkPools();
+        return m_result;
+    }
+
+private:
+    bool ok() const { return m_result.code == costcode::kOk; }
+    bool isOut(const CostRow& r) const
+    {
+        return m_f.moves == M::Out || m_f.moves == M::Transfer || (m_f.moves == M::Assembly && r.usedType == 1);
+    }
+    bool isIn(const CostRow& r) const
+    {
+        return m_f.moves == M::In || m_f.moves == M::Transfer || (m_f.moves == M::Assembly && r.usedType != 1);
+    }
+    void refuse(int code, const CostRow& r, bool withWarehouse)
+    {
+        m_result.code = code;
+        m_result.scid = r.scid;
+        m_result.ccid = withWarehouse ? r.ccid : QString();
+    }
+
+    void out(int i)
+    {
+        const CostRow& r = m_rows[i];
+        CostPool& pool = m_book.pools[r.scid];
+        StockValue& wh = m_book.warehouses[{r.scid, r.ccid, r.batch}];
+        if (!m_book.negativeStock && wh.qty < r.qty) {
+            // Either the goods as a whole or this warehouse is short.
+            refuse(costcode::kStockShort, r, pool.value.qty >= r.qty);
+            return;
+        }
+        Decimal cost;
+        Decimal unit;
+        if (m_f.out == O::Agitotal) {
+            if (!m_book.negativeStock && pool.value.qty < r.qty)
+                return refuse(costcode::kStockShort, r, false);
+            cost = r.agiTotal;
+        } else {
+            const IssueCost c = issueCost(pool, r.qty, r.rowUnit, m_book.negativeStock);
+            if (c.code != costcode::kOk)
+                return refuse(c.code, r, false);
+            cost = c.cost;
+            unit = c.unit;
+        }
+        if (m_f.moves != M::Transfer)
+            pool.move(-r.qty, -cost);
+        wh.add(-r.qty, -cost);
+        m_result.moves.append({i, 0, r.scid, r.ccid, r.batch, -r.qty, -cost});
+        m_result.rowCost[i] = -cost;
+        m_result.rowUnit[i] = unit > kZeroQty ? unit : unitOf(cost, r.qty);
+        m_outTotal += cost;
+    }
+
+    void spreadAssembly()
+    {
+        Decimal weights(0, Decimal::kMoneyScale);
+        Decimal qtys(0, Decimal::kQuantityScale);
+        int last = -1;
+        for (int i = 0; i < m_rows.size(); ++i) {
+            if (!isIn(m_rows[i]))
+                continue;
+            weights += m_rows[i].amount;
+            qtys += m_rows[i].qty;
+            last = i;
+        }
+        Decimal given(0, Decimal::kMoneyScale);
+        for (int i = 0; i < m_rows.size(); ++i) {
+            if (!isIn(m_rows[i]))
+                continue;
+            Decimal share;
+            if (i == last)
+                share = (m_outTotal - given).rescaled(Decimal::kMoneyScale);
+            else if (!weights.isZero())
+                share = Decimal::mulDiv(m_outTotal, m_rows[i].amount, weights, Decimal::kMoneyScale);
+            else if (!qtys.isZero())
+                share = Decimal::mulDiv(m_outTotal, m_rows[i].qty, qtys, Decimal::kMoneyScale);
+            else
+                share = kZeroMoney;
+            given += share;
+            m_assemblyShare.insert(i, share);
+        }
+    }
+
+    void in(int i)
+    {
+        const CostRow& r = m_rows[i];
+        CostPool& pool = m_book.pools[r.scid];
+        const QString store = m_f.moves == M::Transfer ? r.ccid2 : r.ccid;
+        Decimal cost;
+        if (m_f.moves == M::Transfer) {
+            cost = -m_result.rowCost[i];
+        } else if (m_f.moves == M::Assembly) {
+            cost = m_assemblyShare.value(i, kZeroMoney);
+        } else if (m_f.in == I::Agitotal) {
+            cost = r.agiTotal;
+        } else {
+            std::optional<Decimal> c;
+            if (m_f.in == I::ReturnCost && r.sourceUnit)
+                c = costAt(r.qty, *r.sourceUnit);
+            else if (m_f.in == I::RowCostOrAverage && r.rowCost > kZeroMoney)
+                c = r.rowCost;
+            else if (r.rowUnit > kZeroQty)
+                c = costAt(r.qty, r.rowUnit);
+            else
+                c = averageCost(pool, r.qty);
+            if (!c)
+                return refuse(costcode::kNoCost, r, false);
+            cost = *c;
+        }
+        if (m_f.moves != M::Transfer)
+            pool.move(r.qty, cost);
+        m_book.warehouses[{r.scid, store, r.batch}].add(r.qty, cost);
+        m_result.moves.append({i, 1, r.scid, store, r.batch, r.qty, cost});
+        if (m_f.moves != M::Transfer) {
+            m_result.rowCost[i] = cost;
+            m_result.rowUnit[i] = unitOf(cost, r.qty);
+        }
+    }
+
+    void value(int i)
+    {
+        const CostRow& r = m_rows[i];
+        CostPool& pool = m_book.pools[r.scid];
+        if (pool.value.qty <= kZeroQty)
+            return refuse(costcode::kValueWithoutStock, r, false);
+        pool.move(kZeroQty, r.valueChange);
+        m_book.warehouses[{r.scid, r.ccid, r.batch}].add(kZeroQty, r.valueChange);
+        m_result.moves.append({i, 1, r.scid, r.ccid, r.batch, kZeroQty, r.valueChange});
+        m_result.rowCost[i] = r.valueChange;
+    }
+
+    void checkPools()
+    {
+        for (const CostRow& r : m_rows) {
+            const CostPool& pool = m_book.pools[r.scid];
+            if (pool.value.qty > kZeroQty && pool.value.total < kZeroMoney)
+                return refuse(costcode::kNegativePool, r, false);
+        }
+    }
+
+    const GoodsFamily& m_f;
+    const QList<CostRow>& m_rows;
+    StockBook& m_book;
+    CostedBill m_result;
+    Decimal m_outTotal{0, Decimal::kMoneyScale};
+    QHash<int, Decimal> m_assemblyShare;
+};
+
+} // namespace
+
+const GoodsFamily* goodsFamily(int billstyle)
+{
+    for (const GoodsFamily& f : kFamilies)
+        if (f.billstyle == billstyle)
+            return &f;
+    return nullptr;
+}
+
+CostedBill costBill(const GoodsFamily& family, const QList<CostRow>& rows, StockBook& book)
+{
+    return Coster(family, rows, book).run();
+}
+
+CostedBill mirrorMoves(const GoodsFamily& family, const QList<StockMove>& original, int rowCount, StockBook& book)
+{
+    CostedBill r;
+    r.rowCost = QList<Decimal>(rowCount, kZeroMoney);
+    r.rowUnit = QList<Decimal>(rowCount, kZeroQty);
+    for (const StockMove& m : original) {
+        StockMove back = m;
+        back.qty = -m.qty;
+        back.cost = -m.cost;
+        StockValue& wh = book.warehouses[{m.scid, m.ccid, m.batch}];
+        CostPool& pool = book.pools[m.scid];
+        if (!book.negativeStock && back.qty.isNegative() && wh.qty < -back.qty) {
+            r.code = kReversalStockShort;
+            r.scid = m.scid;
+            r.ccid = m.ccid;
+            return r;
+        }
+        wh.add(back.qty, back.cost);
+        if (family.moves != GoodsFamily::Moves::Transfer)
+            pool.move(back.qty, back.cost);
+        r.moves.append(back);
+    }
+    for (const StockMove& m : r.moves) {
+        const CostPool& pool = book.pools[m.scid];
+        if (pool.value.qty > kZeroQty && pool.value.total < kZeroMoney) {
+            r.code = costcode::kNegativePool;
+            r.scid = m.scid;
+            return r;
+        }
+    }
+    return r;
+}
+
+} // namespace ledra::db

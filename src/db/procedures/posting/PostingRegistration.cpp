@@ -1,0 +1,89 @@
+// The posting engine's procedures: the stock part of the balance check and
+// the cost an issue would take.
+#include "db/catalogue/Catalogues.h"
+#include "db/engine/Connection.h"
+#include "db/engine/DbError.h"
+#include "db/engine/SqlQuery.h"
+#include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/operators/Rights.h"
+#include "db/procedures/posting/BillProcessing.h"
+#include "db/procedures/posting/StockCosting.h"
+#include "db/procedures/posting/StockRebuild.h"
+
+namespace ledra::db {
+namespace {
+
+using param::decimal;
+using param::integer;
+using param::text;
+
+constexpr int kCostViewRight = 1519;
+
+// "@lMode" 0 checks, 1 repairs. Answers the number of differences and lists
+// them (table, key, stored, computed). Runs alone: postings wait for it.
+void rebuildBalances(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const qint64 mode = requiredInteger(call, u"@lMode");
+    if (mode != 0 && mode != 1)
+        throw DbError(QStringLiteral("过程 %1 不认识参数 @lMode 的值 %2。").arg(call.definition().name).arg(mode));
+    if (c.hasAdvisoryLocks())
+        c.advisoryLockExclusive(kPostingLockKey);
+    DataPacket differences = checkStock(c, mode == 1);
+    call.setReturnValue(int(differences.rowCount()));
+    call.setResult(std::move(differences));
+}
+
+// The cost an issue of "@dQty" (negative: out) of "@szscid" would take
+// now, written to nothing: 0 with the cost in "@dcbTotal", -1 when the
+// stock is short, -2 when there is stock but no positive cost. The cost
+// is 0 for a caller without the cost-view right.
+void issueCostNow(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const QString goods = requiredText(call, u"@szscid");
+    const Decimal q = call.decimal(u"@dQty").value_or(Decimal(0, Decimal::kQuantityScale)).abs().rescaled(Decimal::kQuantityScale);
+    call.setValue(u"@dcbTotal", QVariant::fromValue(Decimal(0, Decimal::kMoneyScale)));
+    SqlQuery pool(c, QStringLiteral("SELECT qty, total, last_avg FROM sckgoods_cb WHERE scid = :s"));
+    pool.bind(QStringLiteral("s"), goods).exec();
+    CostPool p;
+    if (pool.next()) {
+        p.value.qty = Decimal(pool.value(0).toLongLong(), Decimal::kQuantityScale);
+        p.value.total = Decimal(pool.value(1).toLongLong(), Decimal::kMoneyScale);
+        p.lastAvg = Decimal(pool.value(2).toLongLong(), Decimal::kQuantityScale);
+    }
+    if (q.isZero() || p.value.qty < q) {
+        call.setReturnValue(-1);
+        return;
+    }
+    const IssueCost cost = issueCost(p, q, Decimal(0, Decimal::kQuantityScale), false);
+    if (cost.code != costcode::kOk || cost.cost <= Decimal(0, Decimal::kMoneyScale)) {
+        call.setReturnValue(-2);
+        return;
+    }
+    const QString op = call.caller().operatorId;
+    const bool mayView = isManagerOperator(c, op) || holdsFunction(c, op, kCostViewRight);
+    call.setValue(u"@dcbTotal", QVariant::fromValue(mayView ? cost.cost : Decimal(0, Decimal::kMoneyScale)));
+    call.setReturnValue(0);
+}
+
+} // namespace
+
+void registerPosting(Catalogues& c)
+{
+    c.procedures.add({.name = QStringLiteral("P_SYS_RebuildBalances;1"),
+                      .params = {integer("@lMode")},
+                      .body = rebuildBalances,
+                      .description = QStringLiteral("checks (0) or repairs (1) the maintained stock against a replay of the posted bills"),
+                      .readOnly = false,
+                      .functionRight = kManagerOnlyRight});
+    c.procedures.add({.name = QStringLiteral("Suc_HQ_onecbtotal;1"),
+                      .params = {text("@szscid", 50), text("@szccid", 25), decimal("@dQty", Decimal::kQuantityScale, param::In),
+                                 text("@KC_SP_BH", 60), text("@KC_SC_RQ", 10), integer("@cbsf"),
+                                 decimal("@dcbTotal", Decimal::kMoneyScale)},
+                      .body = issueCostNow,
+                      .description = QStringLiteral("the cost an issue of goods would take now"),
+                      .readOnly = true});
+}
+
+} // namespace ledra::db

@@ -1,0 +1,546 @@
+#include "db/procedures/posting/PostingStore.h"
+
+#include "db/engine/Connection.h"
+#include "db/engine/DbError.h"
+#include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/operators/Rights.h"
+#include "db/procedures/system/SysValues.h"
+
+#include <QtCore/QDate>
+
+#include <algorithm>
+
+namespace ledra::db {
+namespace {
+
+constexpr int Q = Decimal::kQuantityScale;
+constexpr int M = Decimal::kMoneyScale;
+
+qint64 units8(const Decimal& d) { return d.unitsAt(Q); }
+qint64 units4(const Decimal& d) { return d.unitsAt(M); }
+Decimal qty(const QVariant& v) { return Decimal(v.toLongLong(), Q); }
+Decimal money(const QVariant& v) { return Decimal(v.toLongLong(), M); }
+
+const char* rowTableName(RowTable t) { return t == RowTable::Posted ? "dly" : "cddraft"; }
+
+const QString kHeadColumns = QStringLiteral(
+    "Date, Number, billstyle, ZY, BZ, dcid, zcid, ccid, ccid2, proctid, IF_DJSH, Period, Draft, ZDR, Checke, accte, "
+    "Red_Z, Attach, BL_LX, DJSJ_RQ, zdy1, zdy2, zdy3, zdy4, zdy5, SourceNumber, Sourcedcode, Sourcebillstyle, DJJE, "
+    "TS_type, XJ_JS, zcid2");
+
+void bindHead(BoundQuery& q, const BillHead& h)
+{
+    q.bind(QStringLiteral("Date"), h.date).bind(QStringLiteral("Number"), h.number).bind(QStringLiteral("billstyle"), h.billstyle)
+        .bind(QStringLiteral("ZY"), h.zy).bind(QStringLiteral("BZ"), h.bz).bind(QStringLiteral("dcid"), h.dcid)
+        .bind(QStringLiteral("zcid"), h.zcid).bind(QStringLiteral("ccid"), h.ccid).bind(QStringLiteral("ccid2"), h.ccid2)
+        .bind(QStringLiteral("proctid"), h.proctid).bind(QStringLiteral("IF_DJSH"), h.ifDjsh).bind(QStringLiteral("Period"), h.period)
+        .bind(QStringLiteral("Draft"), h.draft).bind(QStringLiteral("ZDR"), h.zdr).bind(QStringLiteral("Checke"), h.checke)
+        .bind(QStringLiteral("accte"), h.accte).bind(QStringLiteral("Red_Z"), h.redZ == u"T" ? QStringLiteral("T") : QStringLiteral("F"))
+        .bind(QStringLiteral("Attach"), h.attach).bind(QStringLiteral("BL_LX"), h.blLx).bind(QStringLiteral("DJSJ_RQ"), h.djsjRq)
+        .bind(QStringLiteral("zdy1"), h.zdy[0]).bind(QStringLiteral("zdy2"), h.zdy[1]).bind(QStringLiteral("zdy3"), h.zdy[2])
+        .bind(QStringLiteral("zdy4"), h.zdy[3]).bind(QStringLiteral("zdy5"), h.zdy[4])
+        .bind(QStringLiteral("SourceNumber"), h.sourceNumber).bind(QStringLiteral("Sourcedcode"), h.sourceDcode)
+        .bind(QStringLiteral("Sourcebillstyle"), h.sourceBillstyle).bind(QStringLiteral("DJJE"), units4(h.dTotal))
+        // The receipt type of receipts and payments is the leading number of "@szTemp1".
+        .bind(QStringLiteral("TS_type"), (h.billstyle == 4 || h.billstyle == 66) ? leadingInteger(h.temp1) : 0)
+        .bind(QStringLiteral("XJ_JS"), h.xjJs).bind(QStringLiteral("zcid2"), h.zcid2);
+}
+
+QString placeholders(const QString& columns)
+{
+    QStringList out;
+    for (const QString& c : columns.split(u','))
+        out.append(u':' + c.trimmed());
+    return out.join(QStringLiteral(", "));
+}
+
+BillHead readHead(const SqlQuery& q, int from)
+{
+    BillHead h;
+    int i = from;
+    auto t = [&] { return q.value(i++).toString(); };
+    auto n = [&] { return q.value(i++).toLongLong(); };
+    h.date = t(); h.number = t(); h.billstyle = int(n()); h.zy = t(); h.bz = int(n()); h.dcid = t(); h.zcid = t();
+    h.ccid = t(); h.ccid2 = t(); h.proctid = t(); h.ifDjsh = t(); h.period = int(n()); h.draft = int(n()); h.zdr = t();
+    h.checke = t(); h.accte = t(); h.redZ = t(); h.attach = int(n()); h.blLx = int(n()); h.djsjRq = t();
+    for (QString& z : h.zdy)
+        z = t();
+    h.sourceNumber = t(); h.sourceDcode = n(); h.sourceBillstyle = int(n()); h.dTotal = money(q.value(i++));
+    n(); // TS_type
+    h.xjJs = int(n()); h.zcid2 = t();
+    return h;
+}
+
+const QString kRowColumns = QStringLiteral(
+    "billstyle, date, period, acid, dcid, zcid, ccid, ccid2, scid, proctid, zcid2, red_Z, zdy1, zdy2, zdy3, zdy4, zdy5, "
+    "SP_PH, SC_RQ, goodsno, cbsf, unit, usedtype, qty, price, total, agi, agiprice, agitotal, cbprice, cbtotal, tax, "
+    "HS_price, HS_total, CJ_total, JF_Ttotal, DF_Ttotal, Notes, XL_BH, Sourcedj_jlid, KP_total, DJ_BZmx, FamB");
+
+} // namespace
+
+// ---- settings and base data ---------------------------------------------
+
+PostingSettings PostingStore::settings()
+{
+    PostingSettings s;
+    auto value = [&](const char* name) { return readSysValue(m_c, QString::fromLatin1(name), SysValueSide::Trade).trimmed(); };
+    s.booksOpened = value("iniover") == u"1";
+    s.costMode = leadingInteger(value("usesamecostmode"));
+    s.jxcPeriod = std::max(1, leadingInteger(value("JxcPeriod")));
+    s.endStateIn = value("EndState").compare(u"in", Qt::CaseInsensitive) == 0;
+    s.iniDate = value("inidate");
+    s.currentYear = leadingInteger(value("CurrentYear"));
+    BoundQuery q(m_c, QStringLiteral("SELECT Stats FROM Xb_syscon WHERE conid = 14"));
+    q.exec();
+    s.negativeStock = q.next() && q.value(0).toInt() == 1;
+    return s;
+}
+
+int PostingStore::periodOf(const QString& date, const PostingSettings& s)
+{
+    BoundQuery q(m_c, QStringLiteral("SELECT period FROM B_Month_jc WHERE StartDate <= :d AND EndDate >= :d2"));
+    q.bind(QStringLiteral("d"), date).bind(QStringLiteral("d2"), date).exec();
+    if (q.next())
+        return q.value(0).toInt();
+    BoundQuery any(m_c, QStringLiteral("SELECT COUNT(*) FROM B_Month_jc"));
+    if (any.exec().scalar().toInt() > 0)
+        return 0; // a calendar exists and the date is outside it
+    const QDate d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid() || (s.currentYear > 0 && d.year() != s.currentYear))
+        return 0;
+    return d.month();
+}
+
+int PostingStore::gate(const PostingSettings& s, const QString& date, int period)
+{
+    if (!s.booksOpened)
+        return -8170;
+    if (s.costMode == 4)
+        return -8074;
+    if (s.costMode != 0)
+        throw DbError(QStringLiteral("本账套的成本计算方法 (%1) 还不能过账。").arg(s.costMode));
+    if (period == 0 || (!s.iniDate.isEmpty() && date < s.iniDate))
+        return -8173;
+    if (period < s.jxcPeriod)
+        return -8171;
+    if (s.endStateIn)
+        return -8172;
+    return 0;
+}
+
+int PostingStore::billTypeFunction(int billstyle)
+{
+    BoundQuery q(m_c, QStringLiteral("SELECT Name FROM Xb_billstyle WHERE billstyle = :b"));
+    q.bind(QStringLiteral("b"), billstyle).exec();
+    return q.next() ? functionNumberByCaption(m_c, q.value(0).toString()) : 0;
+}
+
+bool PostingStore::partnerUsable(const QString& dcid)
+{
+    BoundQuery q(m_c, QStringLiteral("SELECT deled, child FROM ction WHERE dataid = :d"));
+    q.bind(QStringLiteral("d"), dcid).exec();
+    return q.next() && q.value(0).toInt() == 0 && q.value(1).toInt() == 0;
+}
+
+bool PostingStore::storeUsable(const QString& ccid)
+{
+    BoundQuery q(m_c, QStringLiteral("SELECT deled, child FROM stion WHERE dataid = :d"));
+    q.bind(QStringLiteral("d"), ccid).exec();
+    return q.next() && q.value(0).toInt() == 0 && q.value(1).toInt() == 0;
+}
+
+const PostingStore::GoodsInfo& PostingStore::goods(const QString& scid)
+{
+    auto it = m_goods.find(scid);
+    if (it != m_goods.end())
+        return *it;
+    GoodsInfo g;
+    BoundQuery q(m_c, QStringLiteral("SELECT deled, child, hz_pz FROM gtion WHERE dataid = :s"));
+    q.bind(QStringLiteral("s"), scid).exec();
+    if (q.next()) {
+        g.exists = true;
+        g.deleted = q.value(0).toInt() != 0;
+        g.isClass = q.value(1).toInt() != 0;
+        g.tracking = q.value(2).toInt();
+    }
+    return *m_goods.insert(scid, g);
+}
+
+int PostingStore::goodsCheck(const QString& scid)
+{
+    const GoodsInfo& g = goods(scid);
+    if (!g.exists || g.deleted)
+        return -6001;
+    return g.isClass ? -6003 : 0;
+}
+
+bool PostingStore::batchTracked(const QString& scid) { return goods(scid).tracking == 1; }
+
+// ---- headers -----------------------------------------------------------------
+
+qint64 PostingStore::insertHead(const BillHead& h)
+{
+    BoundQuery q(m_c, QStringLiteral("INSERT INTO sd_lead (%1) VALUES (%2) RETURNING dcode").arg(kHeadColumns, placeholders(kHeadColumns)));
+    bindHead(q, h);
+    q.exec();
+    if (!q.next())
+        throw DbError(QStringLiteral("单据表头没有写入。"));
+    return q.value(0).toLongLong();
+}
+
+void PostingStore::updateHead(qint64 dcode, const BillHead& h)
+{
+    QStringList sets;
+    for (const QString& c : kHeadColumns.split(u','))
+        sets.append(c.trimmed() + QStringLiteral(" = :") + c.trimmed());
+    BoundQuery q(m_c, QStringLiteral("UPDATE sd_lead SET %1 WHERE dcode = :dcode").arg(sets.join(QStringLiteral(", "))));
+    bindHead(q, h);
+    q.bind(QStringLiteral("dcode"), dcode).exec();
+}
+
+std::optional<StoredHead> PostingStore::head(qint64 dcode)
+{
+    BoundQuery q(m_c, QStringLiteral("SELECT %1, RED_ndx, PostSeq FROM sd_lead WHERE dcode = :d AND billstyle <> 125").arg(kHeadColumns));
+    q.bind(QStringLiteral("d"), dcode).exec();
+    if (!q.next())
+        return std::nullopt;
+    StoredHead s;
+    s.head = readHead(q, 0);
+    s.head.dcode = dcode;
+    const int n = int(kHeadColumns.split(u',').size());
+    s.redNdx = q.value(n).toString();
+    s.postSeq = q.value(n + 1).toLongLong();
+    return s;
+}
+
+std::optional<StoredHead> PostingStore::postedHead(qint64 dcode)
+{
+    std::optional<StoredHead> h = head(dcode);
+    if (!h || h->head.draft != 2)
+        return std::nullopt;
+    return h;
+}
+
+void PostingStore::markDraftPosted(qint64 draft, qint64 posted)
+{
+    BoundQuery q(m_c, QStringLiteral("UPDATE sd_lead SET PostedTo = :p WHERE dcode = :d AND Draft IN (1, 4, 6)"));
+    q.bind(QStringLiteral("p"), posted).bind(QStringLiteral("d"), draft).exec();
+}
+
+void PostingStore::finishPost(qint64 dcode, qint64 postSeq, const Decimal& dTotal)
+{
+    BoundQuery q(m_c, QStringLiteral("UPDATE sd_lead SET Draft = 2, PostSeq = :s, DJJE = :t WHERE dcode = :d"));
+    q.bind(QStringLiteral("s"), postSeq).bind(QStringLiteral("t"), units4(dTotal)).bind(QStringLiteral("d"), dcode).exec();
+}
+
+void PostingStore::markReversed(qint64 dcode)
+{
+    BoundQuery(m_c, QStringLiteral("UPDATE sd_lead SET RED_ndx = 'T', GXZT = GXZT + 1 WHERE dcode = :d")).bind(QStringLiteral("d"), dcode).exec();
+    BoundQuery(m_c, QStringLiteral("UPDATE dly SET RED_ndx = 'T' WHERE dcode = :d")).bind(QStringLiteral("d"), dcode).exec();
+}
+
+void PostingStore::deleteDraftRows(qint64 dcode)
+{
+    for (const char* table : {"cddraft", "F_xlh", "cddraftxulie"})
+        BoundQuery(m_c, QStringLiteral("DELETE FROM %1 WHERE dcode = :d").arg(QLatin1StringView(table))).bind(QStringLiteral("d"), dcode).exec();
+}
+
+// ---- rows ------------------------------------------------------------------
+
+qint64 PostingStore::insertRow(RowTable table, qint64 dcode, const BillRow& r, const StoredExtras& x)
+{
+    BoundQuery q(m_c, QStringLiteral("INSERT INTO %1 (dcode, %2) VALUES (:dcode, %3) RETURNING dj_jlid")
+                        .arg(QLatin1StringView(rowTableName(table)), kRowColumns, placeholders(kRowColumns)));
+    // Money and account rows carry their debit and credit when the client sent neither.
+    Decimal jf = r.jfTotal, df = r.dfTotal;
+    if (!x.goodsRow && jf.isZero() && df.isZero()) {
+        if (r.total.isNegative())
+            df = -r.total;
+        else
+            jf = r.total;
+    }
+    q.bind(QStringLiteral("dcode"), dcode).bind(QStringLiteral("billstyle"), r.billstyle).bind(QStringLiteral("date"), r.date)
+        .bind(QStringLiteral("period"), r.period).bind(QStringLiteral("acid"), r.acid).bind(QStringLiteral("dcid"), r.dcid)
+        .bind(QStringLiteral("zcid"), r.zcid).bind(QStringLiteral("ccid"), r.ccid).bind(QStringLiteral("ccid2"), r.ccid2)
+        .bind(QStringLiteral("scid"), r.scid).bind(QStringLiteral("proctid"), r.proctid).bind(QStringLiteral("zcid2"), r.zcid2)
+        .bind(QStringLiteral("red_Z"), r.redZ == u"T" ? QStringLiteral("T") : QStringLiteral("F"))
+        .bind(QStringLiteral("zdy1"), r.zdy[0]).bind(QStringLiteral("zdy2"), r.zdy[1]).bind(QStringLiteral("zdy3"), r.zdy[2])
+        .bind(QStringLiteral("zdy4"), r.zdy[3]).bind(QStringLiteral("zdy5"), r.zdy[4]).bind(QStringLiteral("SP_PH"), r.spPh)
+        .bind(QStringLiteral("SC_RQ"), r.scRq).bind(QStringLiteral("goodsno"), r.goodsNo).bind(QStringLiteral("cbsf"), r.cbsf)
+        .bind(QStringLiteral("unit"), r.unit).bind(QStringLiteral("usedtype"), r.usedType).bind(QStringLiteral("qty"), units8(r.qty))
+        .bind(QStringLiteral("price"), units8(r.price)).bind(QStringLiteral("total"), units4(r.total))
+        .bind(QStringLiteral("agi"), units8(r.agi)).bind(QStringLiteral("agiprice"), units8(r.agiPrice))
+        .bind(QStringLiteral("agitotal"), units4(r.agiTotal)).bind(QStringLiteral("cbprice"), units8(r.cbPrice))
+        .bind(QStringLiteral("cbtotal"), units4(r.cbTotal)).bind(QStringLiteral("tax"), units8(r.tax))
+        .bind(QStringLiteral("HS_price"), units8(r.hsPrice)).bind(QStringLiteral("HS_total"), units4(r.hsTotal))
+        .bind(QStringLiteral("CJ_total"), units4(r.cjTotal)).bind(QStringLiteral("JF_Ttotal"), units4(jf))
+        .bind(QStringLiteral("DF_Ttotal"), units4(df)).bind(QStringLiteral("Notes"), r.notes).bind(QStringLiteral("XL_BH"), r.xlBh)
+        .bind(QStringLiteral("Sourcedj_jlid"), r.sourceRow).bind(QStringLiteral("KP_total"), units4(r.kpTotal))
+        .bind(QStringLiteral("DJ_BZmx"), x.goodsRow ? 1 : 2).bind(QStringLiteral("FamB"), QString(QChar::fromLatin1(x.famB)));
+    q.exec();
+    if (!q.next())
+        throw DbError(QStringLiteral("单据明细没有写入。"));
+    return q.value(0).toLongLong();
+}
+
+void PostingStore::insertDraftSerial(qint64 dcode, const BillSerial& s)
+{
+    BoundQuery q(m_c, QStringLiteral("INSERT INTO F_xlh (dcode, billstyle, VC_lno, scid, dcid, ccid, zcid, ddataid, xlh_no, "
+                                   "KC_SP_BH, KC_SC_RQ, tag, QTY, usedtype) VALUES (:d, :b, :l, :s, :dc, :c, :z, :dd, :x, :ph, :rq, :t, :q, :u)"));
+    q.bind(QStringLiteral("d"), dcode).bind(QStringLiteral("b"), s.billstyle).bind(QStringLiteral("l"), s.lineNo)
+        .bind(QStringLiteral("s"), s.scid).bind(QStringLiteral("dc"), s.dcid).bind(QStringLiteral("c"), s.ccid)
+        .bind(QStringLiteral("z"), s.zcid).bind(QStringLiteral("dd"), s.ddataid).bind(QStringLiteral("x"), s.xlhNo)
+        .bind(QStringLiteral("ph"), s.spPh).bind(QStringLiteral("rq"), s.scRq).bind(QStringLiteral("t"), s.tag)
+        .bind(QStringLiteral("q"), units8(s.qty)).bind(QStringLiteral("u"), s.usedType).exec();
+}
+
+QList<PostedRow> PostingStore::rowsOf(RowTable table, qint64 dcode)
+{
+    BoundQuery q(m_c, QStringLiteral("SELECT dj_jlid, %1 FROM %2 WHERE dcode = :d ORDER BY dj_jlid").arg(kRowColumns, QLatin1StringView(rowTableName(table))));
+    q.bind(QStringLiteral("d"), dcode).exec();
+    QList<PostedRow> out;
+    while (q.next()) {
+        PostedRow p;
+        p.id = q.value(0).toLongLong();
+        int i = 1;
+        auto t = [&] { return q.value(i++).toString(); };
+        auto n = [&] { return q.value(i++).toLongLong(); };
+        auto d8 = [&] { return qty(q.value(i++)); };
+        auto d4 = [&] { return money(q.value(i++)); };
+        BillRow& r = p.row;
+        r.dcode = dcode;
+        r.billstyle = int(n()); r.date = t(); r.period = int(n()); r.acid = t(); r.dcid = t(); r.zcid = t(); r.ccid = t();
+        r.ccid2 = t(); r.scid = t(); r.proctid = t(); r.zcid2 = t(); r.redZ = t();
+        for (QString& z : r.zdy)
+            z = t();
+        r.spPh = t(); r.scRq = t(); r.goodsNo = int(n()); r.cbsf = int(n()); r.unit = int(n()); r.usedType = int(n());
+        r.qty = d8(); r.price = d8(); r.total = d4(); r.agi = d8(); r.agiPrice = d8(); r.agiTotal = d4(); r.cbPrice = d8();
+        r.cbTotal = d4(); r.tax = d8(); r.hsPrice = d8(); r.hsTotal = d4(); r.cjTotal = d4(); r.jfTotal = d4(); r.dfTotal = d4();
+        r.notes = t(); r.xlBh = n(); r.sourceRow = n(); r.kpTotal = d4();
+        n(); // DJ_BZmx
+        const QString fam = t();
+        p.famB = fam.isEmpty() ? 'O' : fam.at(0).toLatin1();
+        out.append(p);
+    }
+    return out;
+}
+
+std::optional<Decimal> PostingStore::postedRowUnitCost(qint64 rowId, const QString& scid)
+{
+    BoundQuery q(m_c, QStringLiteral("SELECT d.cbprice FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
+                                   "WHERE d.dj_jlid = :r AND d.scid = :s AND h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F'"));
+    q.bind(QStringLiteral("r"), rowId).bind(QStringLiteral("s"), scid).exec();
+    if (!q.next())
+        return std::nullopt;
+    return qty(q.value(0));
+}
+
+// ---- stock -----------------------------------------------------------------
+
+void PostingStore::lockGoods(QStringList goods, StockBook& book)
+{
+    // One global order: every posting locks the goods it touches sorted by
+    // id, so two postings never wait for each other in a circle.
+    std::sort(goods.begin(), goods.end());
+    goods.erase(std::unique(goods.begin(), goods.end()), goods.end());
+    for (const QString& scid : goods) {
+        BoundQuery(m_c, QStringLiteral("INSERT INTO sckgoods_cb (scid) VALUES (:s) ON CONFLICT (scid) DO NOTHING"))
+            .bind(QStringLiteral("s"), scid).exec();
+        BoundQuery q(m_c, QStringLiteral("SELECT ID, qty, total, last_avg FROM sckgoods_cb WHERE scid = :s") + m_c.rowLockClause());
+        q.bind(QStringLiteral("s"), scid).exec();
+        if (!q.next())
+            throw DbError(QStringLiteral("商品 %1 的库存行不能建立。").arg(scid));
+        m_poolIds.insert(scid, q.value(0).toLongLong());
+        CostPool& p = book.pools[scid];
+        p.value.qty = qty(q.value(1));
+        p.value.total = money(q.value(2));
+        p.lastAvg = qty(q.value(3));
+    }
+}
+
+void PostingStore::loadWarehouse(const WarehouseKey& key, StockBook& book)
+{
+    if (m_warehouseIds.contains(key))
+        return;
+    auto find = [&]() -> bool {
+        BoundQuery q(m_c, QStringLiteral("SELECT ID, qty, total FROM sckgoods WHERE scid = :s AND ccid = :c AND dcid = '' "
+                                       "AND KC_SP_BH = :b AND KC_SC_RQ = '' ORDER BY ID"));
+        q.bind(QStringLiteral("s"), key.scid).bind(QStringLiteral("c"), key.ccid).bind(QStringLiteral("b"), key.batch).exec();
+        if (!q.next())
+            return false;
+        m_warehouseIds.insert(key, q.value(0).toLongLong());
+        StockValue& v = book.warehouses[key];
+        v.qty = qty(q.value(1));
+        v.total = money(q.value(2));
+        return true;
+    };
+    if (find())
+        return;
+    BoundQuery ins(m_c, QStringLiteral("INSERT INTO sckgoods (scid, ccid, dcid, KC_SP_BH) VALUES (:s, :c, '', :b) RETURNING ID"));
+    ins.bind(QStringLiteral("s"), key.scid).bind(QStringLiteral("c"), key.ccid).bind(QStringLiteral("b"), key.batch).exec();
+    if (!ins.next())
+        throw DbError(QStringLiteral("商品 %1 在仓库 %2 的库存行不能建立。").arg(key.scid, key.ccid));
+    m_warehouseIds.insert(key, ins.value(0).toLongLong());
+    book.warehouses[key] = StockValue{};
+}
+
+StockBook PostingStore::lockAndLoad(const QStringList& goods, const QList<CostRow>& rows)
+{
+    StockBook book;
+    lockGoods(goods, book);
+    for (const CostRow& r : rows) {
+        loadWarehouse({r.scid, r.ccid, r.batch}, book);
+        if (!r.ccid2.isEmpty())
+            loadWarehouse({r.scid, r.ccid2, r.batch}, book);
+    }
+    return book;
+}
+
+StockBook PostingStore::lockAndLoadMoves(const QStringList& goods, const QList<PostedMove>& moves)
+{
+    StockBook book;
+    lockGoods(goods, book);
+    for (const PostedMove& m : moves)
+        loadWarehouse({m.move.scid, m.move.ccid, m.move.batch}, book);
+    return book;
+}
+
+void PostingStore::saveBook(const StockBook& before, const StockBook& after)
+{
+    for (auto it = after.pools.constBegin(); it != after.pools.constEnd(); ++it) {
+        const CostPool& was = before.pools.value(it.key());
+        if (was.value.qty == it->value.qty && was.value.total == it->value.total && was.lastAvg == it->lastAvg)
+            continue;
+        BoundQuery(m_c, QStringLiteral("UPDATE sckgoods_cb SET qty = :q, total = :t, last_avg = :a WHERE ID = :id"))
+            .bind(QStringLiteral("q"), units8(it->value.qty)).bind(QStringLiteral("t"), units4(it->value.total))
+            .bind(QStringLiteral("a"), units8(it->lastAvg)).bind(QStringLiteral("id"), m_poolIds.value(it.key()))
+            .exec();
+    }
+    for (auto it = after.warehouses.constBegin(); it != after.warehouses.constEnd(); ++it) {
+        const StockValue was = before.warehouses.value(it.key());
+        if (was.qty == it->qty && was.total == it->total)
+            continue;
+        BoundQuery(m_c, QStringLiteral("UPDATE sckgoods SET qty = :q, total = :t, price = :p WHERE ID = :id"))
+            .bind(QStringLiteral("q"), units8(it->qty)).bind(QStringLiteral("t"), units4(it->total))
+            .bind(QStringLiteral("p"), units8(it->price())).bind(QStringLiteral("id"), m_warehouseIds.value(it.key()))
+            .exec();
+    }
+}
+
+QList<PostedMove> PostingStore::postedMoves(qint64 dcode)
+{
+    BoundQuery q(m_c, QStringLiteral("SELECT dj_jlid, LineNo, scid, ccid, KC_SP_BH, Qty, cbTotal FROM kc_mx WHERE dcode = :d ORDER BY LineNo, mx_id"));
+    q.bind(QStringLiteral("d"), dcode).exec();
+    QList<PostedMove> out;
+    while (q.next()) {
+        PostedMove m;
+        m.rowId = q.value(0).toLongLong();
+        m.move.side = q.value(1).toInt() % 2;
+        m.move.scid = q.value(2).toString();
+        m.move.ccid = q.value(3).toString();
+        m.move.batch = q.value(4).toString();
+        m.move.qty = qty(q.value(5));
+        m.move.cost = money(q.value(6));
+        out.append(m);
+    }
+    return out;
+}
+
+void PostingStore::writeMoves(qint64 dcode, const BillHead& h, const GoodsFamily& f, qint64 postSeq, const QList<StockMove>& moves,
+                              const std::function<qint64(int)>& rowIdOf, const std::function<int(int)>& rowIndexOf, bool red)
+{
+    for (int k = 0; k < moves.size(); ++k) {
+        const StockMove& m = moves[k];
+        BoundQuery q(m_c, QStringLiteral("INSERT INTO kc_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, "
+                                       "dcid, KC_SP_BH, KC_SC_RQ, Orderid, Qty, cbTotal, Red_Z, zcid, proctid, FamB) VALUES "
+                                       "(:seq, :line, :d, :row, :b, :date, :p, :s, :c, '', :batch, '', :o, :q, :t, :red, :z, :pr, :f)"));
+        q.bind(QStringLiteral("seq"), postSeq).bind(QStringLiteral("line"), 2 * rowIndexOf(k) + m.side)
+            .bind(QStringLiteral("d"), dcode).bind(QStringLiteral("row"), rowIdOf(k)).bind(QStringLiteral("b"), h.billstyle)
+            .bind(QStringLiteral("date"), h.date).bind(QStringLiteral("p"), h.period).bind(QStringLiteral("s"), m.scid)
+            .bind(QStringLiteral("c"), m.ccid).bind(QStringLiteral("batch"), m.batch)
+            .bind(QStringLiteral("o"), m_warehouseIds.value({m.scid, m.ccid, m.batch}))
+            .bind(QStringLiteral("q"), units8(m.qty)).bind(QStringLiteral("t"), units4(m.cost))
+            .bind(QStringLiteral("red"), red ? QStringLiteral("T") : QStringLiteral("F")).bind(QStringLiteral("z"), h.zcid)
+            .bind(QStringLiteral("pr"), h.proctid).bind(QStringLiteral("f"), QString(QChar::fromLatin1(f.famB)))
+            .exec();
+    }
+}
+
+// ---- last prices -----------------------------------------------------------
+
+void PostingStore::setPurchasePrice(const QString& scid, const QString& dcid, const Decimal& price, const Decimal& agiPrice)
+{
+    BoundQuery(m_c, QStringLiteral("INSERT INTO Price (scid, dcid, cbprice) VALUES (:s, :d, :p) "
+                                 "ON CONFLICT (scid, dcid) DO UPDATE SET cbprice = excluded.cbprice"))
+        .bind(QStringLiteral("s"), scid).bind(QStringLiteral("d"), dcid).bind(QStringLiteral("p"), units8(price)).exec();
+    BoundQuery(m_c, QStringLiteral("UPDATE gtion SET zjPrice = :p, agizj_price = :a WHERE dataid = :s"))
+        .bind(QStringLiteral("p"), units8(price)).bind(QStringLiteral("a"), units8(agiPrice)).bind(QStringLiteral("s"), scid).exec();
+}
+
+void PostingStore::setSalePrice(const QString& scid, const QString& dcid, const Decimal& price, const Decimal& agi)
+{
+    BoundQuery(m_c, QStringLiteral("INSERT INTO Price (scid, dcid, xsprice, agi) VALUES (:s, :d, :p, :a) "
+                                 "ON CONFLICT (scid, dcid) DO UPDATE SET xsprice = excluded.xsprice, agi = excluded.agi"))
+        .bind(QStringLiteral("s"), scid).bind(QStringLiteral("d"), dcid).bind(QStringLiteral("p"), units8(price))
+        .bind(QStringLiteral("a"), units8(agi)).exec();
+}
+
+// ---- orders ------------------------------------------------------------------
+
+qint64 PostingStore::insertOrderHead(const BillHead& h)
+{
+    const QString columns = QString(kHeadColumns).remove(QStringLiteral(", zcid2"));
+    BoundQuery q(m_c, QStringLiteral("INSERT INTO sd_leadorder (%1) VALUES (%2) RETURNING dcode").arg(columns, placeholders(columns)));
+    bindHead(q, h);
+    q.exec();
+    if (!q.next())
+        throw DbError(QStringLiteral("订单表头没有写入。"));
+    return q.value(0).toLongLong();
+}
+
+int PostingStore::replaceOrder(qint64 dcode, const BillHead& h)
+{
+    BoundQuery q(m_c, QStringLiteral("SELECT billstyle, Draft, ORDEROVER, USEROVER FROM sd_leadorder WHERE dcode = :d"));
+    q.bind(QStringLiteral("d"), dcode).exec();
+    if (!q.next() || q.value(0).toInt() != h.billstyle)
+        return -8114;
+    if (q.value(2).toInt() != 0 || q.value(3).toInt() != 0)
+        return -8180;
+    BoundQuery used(m_c, QStringLiteral("SELECT 1 FROM cddraftorder WHERE dcode = :d AND toqty <> 0"));
+    if (used.bind(QStringLiteral("d"), dcode).exec().next())
+        return -8180; // a row was executed by a later bill
+    const QString columns = QString(kHeadColumns).remove(QStringLiteral(", zcid2"));
+    QStringList sets;
+    for (const QString& c : columns.split(u','))
+        sets.append(c.trimmed() + QStringLiteral(" = :") + c.trimmed());
+    BoundQuery up(m_c, QStringLiteral("UPDATE sd_leadorder SET %1 WHERE dcode = :dcode").arg(sets.join(QStringLiteral(", "))));
+    bindHead(up, h);
+    up.bind(QStringLiteral("dcode"), dcode).exec();
+    BoundQuery(m_c, QStringLiteral("DELETE FROM cddraftorder WHERE dcode = :d")).bind(QStringLiteral("d"), dcode).exec();
+    return 0;
+}
+
+void PostingStore::insertOrderRow(qint64 dcode, int billstyle, const BillRow& r)
+{
+    BoundQuery q(m_c, QStringLiteral("INSERT INTO cddraftorder (dcode, billstyle, date, period, acid, dcid, zcid, ccid, ccid2, scid, "
+                                   "proctid, zcid2, zdy1, zdy2, zdy3, zdy4, zdy5, SP_PH, SC_RQ, goodsno, cbsf, unit, usedtype, qty, "
+                                   "price, total, agi, agiprice, agitotal, tax, HS_price, HS_total, CJ_total, Notes, toqty) VALUES "
+                                   "(:d, :b, :date, :p, :acid, :dcid, :zcid, :ccid, :ccid2, :scid, :proctid, :zcid2, :z1, :z2, :z3, "
+                                   ":z4, :z5, :ph, :rq, :no, :cbsf, :unit, :used, :qty, :price, :total, :agi, :agip, :agit, :tax, "
+                                   ":hsp, :hst, :cjt, :notes, 0)"));
+    q.bind(QStringLiteral("d"), dcode).bind(QStringLiteral("b"), billstyle).bind(QStringLiteral("date"), r.date)
+        .bind(QStringLiteral("p"), r.period).bind(QStringLiteral("acid"), r.acid).bind(QStringLiteral("dcid"), r.dcid)
+        .bind(QStringLiteral("zcid"), r.zcid).bind(QStringLiteral("ccid"), r.ccid).bind(QStringLiteral("ccid2"), r.ccid2)
+        .bind(QStringLiteral("scid"), r.scid).bind(QStringLiteral("proctid"), r.proctid).bind(QStringLiteral("zcid2"), r.zcid2)
+        .bind(QStringLiteral("z1"), r.zdy[0]).bind(QStringLiteral("z2"), r.zdy[1]).bind(QStringLiteral("z3"), r.zdy[2])
+        .bind(QStringLiteral("z4"), r.zdy[3]).bind(QStringLiteral("z5"), r.zdy[4]).bind(QStringLiteral("ph"), r.spPh)
+        .bind(QStringLiteral("rq"), r.scRq).bind(QStringLiteral("no"), r.goodsNo).bind(QStringLiteral("cbsf"), r.cbsf)
+        .bind(QStringLiteral("unit"), r.unit).bind(QStringLiteral("used"), r.usedType).bind(QStringLiteral("qty"), units8(r.qty))
+        .bind(QStringLiteral("price"), units8(r.price)).bind(QStringLiteral("total"), units4(r.total))
+        .bind(QStringLiteral("agi"), units8(r.agi)).bind(QStringLiteral("agip"), units8(r.agiPrice))
+        .bind(QStringLiteral("agit"), units4(r.agiTotal)).bind(QStringLiteral("tax"), units8(r.tax))
+        .bind(QStringLiteral("hsp"), units8(r.hsPrice)).bind(QStringLiteral("hst"), units4(r.hsTotal))
+        .bind(QStringLiteral("cjt"), units4(r.cjTotal)).bind(QStringLiteral("notes"), r.notes).exec();
+}
+
+} // namespace ledra::db

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "db/procedures/posting/BillPacket.h"
+#include "db/procedures/posting/GoodsFamilies.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace ledra::db {
+
+class Connection;
+
+// The account-set values a posting obeys.
+struct PostingSettings {
+    bool booksOpened = false; // "iniover" 1
+    int costMode = 0;         // "usesamecostmode"
+    int jxcPeriod = 1;        // first open trade period
+    bool endStateIn = false;  // "EndState" "in": the carry-forward is under way
+    QString iniDate;          // "inidate"
+    int currentYear = 0;      // "CurrentYear"
+    bool negativeStock = false; // option 14
+};
+
+enum class RowTable { Draft, Posted }; // cddraft, dly
+
+struct StoredExtras {
+    char famB = 'O';
+    bool goodsRow = false;
+};
+
+struct StoredHead {
+    BillHead head;
+    QString redNdx;
+    qint64 postSeq = 0;
+};
+
+struct PostedRow {
+    qint64 id = 0;
+    BillRow row;
+    char famB = 'O';
+};
+
+struct PostedMove {
+    qint64 rowId = 0;
+    StockMove move;
+};
+
+// Every read and write of the bill and stock tables that bill processing
+// makes, as fixed statements with bound values, prepared once per
+// connection. Base-data answers are kept for the life of the object (one call).
+class PostingStore {
+public:
+    explicit PostingStore(Connection& c) : m_c(c) {}
+
+    PostingSettings settings();
+    // The trade period of a date (the period calendar, else the calendar
+    // months of "CurrentYear"); 0 when the date lies outside the year.
+    int periodOf(const QString& date, const PostingSettings& s);
+    // 0 when a bill of that date may be posted, else its refusal code.
+    int gate(const PostingSettings& s, const QString& date, int period);
+    int billTypeFunction(int billstyle);
+
+    bool partnerUsable(const QString& dcid);
+    bool storeUsable(const QString& ccid);
+    // 0, -6001 (missing, deleted or stopped) or -6003 (a class).
+    int goodsCheck(const QString& scid);
+    bool batchTracked(const QString& scid);
+
+    qint64 insertHead(const BillHead& h);
+    void updateHead(qint64 dcode, const BillHead& h);
+    std::optional<StoredHead> head(qint64 dcode);
+    std::optional<StoredHead> postedHead(qint64 dcode);
+    void markDraftPosted(qint64 draft, qint64 posted);
+    void finishPost(qint64 dcode, qint64 postSeq, const Decimal& dTotal);
+    void markReversed(qint64 dcode);
+    void deleteDraftRows(qint64 dcode);
+
+    qint64 insertRow(RowTable table, qint64 dcode, const BillRow& r, const StoredExtras& x);
+    void insertDraftSerial(qint64 dcode, const BillSerial& s);
+    QList<PostedRow> rowsOf(RowTable table, qint64 dcode);
+    QList<PostedRow> postedRows(qint64 dcode) { return rowsOf(RowTable::Posted, dcode); }
+    // The unit cost of a live posted goods row of that goods.
+    std::optional<Decimal> postedRowUnitCost(qint64 rowId, const QString& scid);
+
+    // Locks the goods' pool rows in one order (creating the missing ones)
+    // and loads the pools and the warehouse rows the rows will touch.
+    StockBook lockAndLoad(const QStringList& goods, const QList<CostRow>& rows);
+    StockBook lockAndLoadMoves(const QStringList& goods, const QList<PostedMove>& moves);
+    // Writes what changed between the loaded and the costed book.
+    void saveBook(const StockBook& before, const StockBook& after);
+
+    QList<PostedMove> postedMoves(qint64 dcode);
+    // rowIdOf(k) and rowIndexOf(k) give the row id and the bill's row number of move k.
+    void writeMoves(qint64 dcode, const BillHead& h, const GoodsFamily& f, qint64 postSeq, const QList<StockMove>& moves,
+                    const std::function<qint64(int)>& rowIdOf, const std::function<int(int)>& rowIndexOf, bool red = false);
+
+    void setPurchasePrice(const QString& scid, const QString& dcid, const Decimal& price, const Decimal& agiPrice);
+    void setSalePrice(const QString& scid, const QString& dcid, const Decimal& price, const Decimal& agi);
+
+    qint64 insertOrderHead(const BillHead& h);
+    int replaceOrder(qint64 dcode, const BillHead& h);
+    void insertOrderRow(qint64 dcode, int billstyle, const BillRow& r);
+
+private:
+    struct GoodsInfo {
+        bool exists = false;
+        bool deleted = false;
+        bool isClass = false;
+        int tracking = 0;
+    };
+    const GoodsInfo& goods(const QString& scid);
+    void lockGoods(QStringList goods, StockBook& book);
+    void loadWarehouse(const WarehouseKey& key, StockBook& book);
+
+    Connection& m_c;
+    QHash<QString, GoodsInfo> m_goods;
+    QHash<QString, qint64> m_poolIds;
+    QHash<WarehouseKey, qint64> m_warehouseIds;
+};
+
+} // namespace ledra::db

@@ -1,0 +1,73 @@
+// Bill processing: ProcessBill, ModifyBill and RefreshTempTable. The bill
+// packet is decoded into records and stored by the posting engine on the
+// session's connection, one transaction per call.
+#include "db/engine/Connection.h"
+#include "db/engine/DbError.h"
+#include "db/procedures/posting/BillPacket.h"
+#include "db/procedures/posting/BillProcessing.h"
+#include "protocol/interface/ArgumentCheck.h"
+#include "server/session/MethodTable.h"
+#include "server/session/TVornServer.h"
+
+namespace ledra::server {
+namespace {
+
+MethodError billFailure(const QString& message)
+{
+    return MethodError(QStringLiteral("单据处理时发生错误，错误信息如下：%1   %2").arg(QChar(13), message));
+}
+
+// ProcessBill(pm, bIsOrder, OwnerData, vOutParams out) -> bill code or refusal.
+void processBill(MethodCall& call)
+{
+    call.result = db::kNothingDone;
+    call.setOut(3, QVariant());
+    if (!call.session.isConnected())
+        return;
+    if (!call.session.caller().loggedIn)
+        throw MethodError(iface::notLoggedInMessage(QStringLiteral("ProcessBill")));
+    db::Connection& c = call.session.connection();
+    try {
+        const db::BillOutcome o = db::processBillTransaction(c, call.session.caller(), call.int32(0), call.boolean(1), call.arg(2));
+        call.setOut(3, o.outParams());
+        call.result = o.result;
+    } catch (const db::BillPacketError& e) {
+        throw billFailure(e.message());
+    } catch (const db::DbError& e) {
+        throw billFailure(e.message());
+    }
+}
+
+// ModifyBill(pm, bIsOrder, OwnerData, vOutParams out): changing or deleting
+// a posted bill in place re-costs every later bill of its goods, which this
+// server does not do yet; it says so instead of changing anything.
+void modifyBill(MethodCall& call)
+{
+    call.result = db::kNothingDone;
+    call.setOut(3, QVariant());
+    if (!call.session.isConnected())
+        return;
+    if (!call.session.caller().loggedIn)
+        throw MethodError(iface::notLoggedInMessage(QStringLiteral("ModifyBill")));
+    const int mode = call.int32(0);
+    if (mode == int(db::ProcessMode::Update) || mode == int(db::ProcessMode::Delete))
+        throw billFailure(QStringLiteral("已过账单据的改动和删除还不能办理，请改用红冲后重新录入。"));
+}
+
+// RefreshTempTable: bills are decoded into records, so there are no
+// per-session staging tables whose names could be renewed.
+void refreshTempTable(MethodCall& call)
+{
+    call.result = false;
+}
+
+} // namespace
+
+void registerBill(MethodTable& t)
+{
+    t.add("ProcessBill", processBill);
+    t.add("ModifyBill", modifyBill);
+    t.add("RefreshTempTable", refreshTempTable);
+}
+
+} // namespace ledra::server

@@ -1,0 +1,27 @@
+#pragma once
+
+// Bill packets as the client builds them for ProcessBill: a header of 35
+// parameter elements, rows of 43, BillInfo and the flag.
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+namespace ledra::test {
+
+enum BillMode { pmSave = 0, pmSaveAs = 1, pmDraft = 2, pmUpdate = 3, pmDelete = 4, pmRed = 5, pmAuditing = 6, pmKeepAccount = 7 };
+
+struct BillLine {
+    QString goods;
+    double qty = 0;
+    double price = 0;
+    double total = -1; // qty x price unless given
+    QString store;
+    QString store2;
+    double cbPrice = 0;
+    int usedType = 1;
+};
+
+QVariant headPacket(int billstyle, const QString& date, const QString& partner, const QString& store, const QString& store2 = {});
+QVariant rowPacket(int billstyle, const QString& date, const QString& partner, const BillLine& line);
+QVariant ownerData(const QVariant& head, const QVariantList& rows, const QVariant& info = QVariantList{0, 0, QString(), QString()});
+
+} // namespace ledra::test

@@ -1,0 +1,147 @@
+// A server killed while several sessions post bills: after every restart no
+// bill is half posted and the maintained stock equals a replay of the
+// posted bills. The kills come at random moments and at the crash points
+// inside a posting.
+#include "BillPackets.h"
+#include "ServerSession.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+#include <thread>
+
+using namespace ledra;
+using namespace ledra::test;
+
+namespace {
+
+const QString kStore = QStringLiteral("0000100001");
+const QString kSupplier = QStringLiteral("0000100001");
+const QString kCustomer = QStringLiteral("0000100002");
+QString goodsId(int i) { return QStringLiteral("0000100001%1").arg(i, 5, 10, QChar(u'0')); }
+constexpr int kGoods = 4;
+
+class PostingCrash : public testing::TestWithParam<TestEngine> {
+protected:
+    void SetUp() override
+    {
+        LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+        server = startServer(GetParam());
+        db = std::make_unique<AccountSetDb>(*server, GetParam());
+        for (int i = 0; i < kGoods; ++i)
+            db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Name) VALUES (:p1, '0000100001', 3, :p2)"), {goodsId(i), QString::number(i)});
+        db->exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, Name) VALUES (:p1, '00001', 2, 'W')"), {kStore});
+        for (const QString& p : {kSupplier, kCustomer})
+            db->exec(QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, Name) VALUES (:p1, '00001', 2, 'P')"), {p});
+        {
+            auto s = openSession(*server, kManager);
+            for (const auto& [name, value] : {std::pair{"iniover", "1"}, {"CurrentYear", "2026"}})
+                execProc(*s, QStringLiteral("X_SET_sysvalue1;1"),
+                         pairs({{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), QString::fromLatin1(value)}}));
+        }
+        db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 14")); // sales never wait for stock
+        db.reset(); // the server alone holds the account set while it runs
+    }
+
+    // One bill: a purchase or a sale of two goods.
+    static QVariant bill(std::mt19937& random)
+    {
+        const bool purchase = random() % 2 == 0;
+        const int style = purchase ? 34 : 11;
+        const QString partner = purchase ? kSupplier : kCustomer;
+        const QString date = QStringLiteral("2026-03-10");
+        QVariantList rows;
+        for (int i = 0; i < 2; ++i) {
+            BillLine l{goodsId(int(random() % kGoods)), double(1 + random() % 9), purchase ? double(3 + random() % 5) : 12.0};
+            l.cbPrice = 4; // the cost of a sale from an empty pool
+            rows.append(rowPacket(style, date, partner, l));
+        }
+        return ownerData(headPacket(style, date, partner, kStore), rows);
+    }
+
+    void expectConsistent()
+    {
+        auto s = openSession(*server, kManager);
+        EXPECT_EQ(execProc(*s, QStringLiteral("P_SYS_RebuildBalances;1"), pairs({{QStringLiteral("@lMode"), 0}})).result.toInt(), 0);
+        AccountSetDb look(*server, GetParam());
+        EXPECT_EQ(look.scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE Draft = 3")).toInt(), 0) << "a half-posted header";
+        EXPECT_EQ(look.scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead h WHERE Draft = 2 AND NOT EXISTS "
+                                             "(SELECT 1 FROM kc_mx m WHERE m.dcode = h.dcode)")).toInt(), 0) << "a posted bill without moves";
+        EXPECT_EQ(look.scalar(QStringLiteral("SELECT COUNT(*) FROM dly d WHERE NOT EXISTS (SELECT 1 FROM sd_lead h WHERE h.dcode = d.dcode "
+                                             "AND h.Draft = 2)")).toInt(), 0) << "rows of a bill that is not posted";
+        EXPECT_EQ(look.scalar(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT PostSeq) FROM sd_lead WHERE Draft = 2")).toInt(), 0);
+    }
+
+    std::unique_ptr<ServerProcess> server;
+    std::unique_ptr<AccountSetDb> db;
+};
+
+} // namespace
+
+TEST_P(PostingCrash, KilledAtRandomMomentsWhileSessionsPost)
+{
+    std::mt19937 random(20261217);
+    std::atomic<int> attempted = 0;
+    int kills = 0;
+    while (attempted < 1000) {
+        std::atomic<bool> stop = false;
+        std::atomic<int> ready = 0;
+        std::vector<std::thread> sessions;
+        for (int k = 0; k < 3; ++k) {
+            sessions.emplace_back([&, seed = random()] {
+                std::mt19937 own(seed);
+                std::unique_ptr<ServerConnection> s;
+                try {
+                    s = openSession(*server, kManager);
+                } catch (const std::exception&) {
+                }
+                ++ready;
+                try {
+                    while (s && !stop && attempted < 1000) {
+                        ++attempted;
+                        s->call(u"ProcessBill", {pmSave, false, bill(own), QVariant()});
+                    }
+                } catch (const std::exception&) {
+                    // The server went away under the call.
+                }
+            });
+        }
+        while (ready < 3)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200 + random() % 800));
+        server->kill();
+        ++kills;
+        stop = true;
+        for (std::thread& t : sessions)
+            t.join();
+        server->restart();
+        expectConsistent();
+        if (HasFailure())
+            break;
+    }
+    EXPECT_GE(kills, 2);
+    // The kills came while bills were being posted, not before any was.
+    AccountSetDb look(*server, GetParam());
+    EXPECT_GT(look.scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE Draft = 2")).toInt(), 100);
+}
+
+TEST_P(PostingCrash, KilledInsideAPostingKeepsNothingOfIt)
+{
+    std::mt19937 random(7);
+    for (const char* point : {"post:after-head", "post:after-costing", "post:after-moves", "post:before-commit"}) {
+        SCOPED_TRACE(point);
+        server->restart({{QStringLiteral("LEDRA_CRASH_AT"), QString::fromLatin1(point)}});
+        {
+            auto s = openSession(*server, kManager);
+            EXPECT_THROW(s->call(u"ProcessBill", {pmSave, false, bill(random), QVariant()}), std::exception);
+        }
+        server->restart();
+        expectConsistent();
+        AccountSetDb look(*server, GetParam());
+        EXPECT_EQ(look.scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead")).toInt(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PostingCrash, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });
