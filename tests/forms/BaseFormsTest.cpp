@@ -21,6 +21,7 @@
 
 using namespace ledra;
 using namespace ledra::controls;
+using billgrid::TGeneralWGrid;
 using namespace ledra::forms;
 using ledra::test::TestEngine;
 

@@ -67,9 +67,8 @@ TEST_P(CondBox, ABoxIsBuiltFromItsSet)
         EXPECT_EQ(box.cbxSaveDate->isVisible(), c.dateBox) << box.GetTitle().toStdString();
         EXPECT_EQ(box.GetTitle(), dm().GetLibString(c.set->TitleNo));
         EXPECT_EQ(box.windowTitle(), box.GetTitle());
-        EXPECT_EQ(QApplication::focusWidget() == box.firstControl()
-                      || box.firstControl()->isAncestorOf(QApplication::focusWidget()),
-                  true)
+        QWidget* focused = box.focusWidget();
+        EXPECT_TRUE(focused && (focused == box.firstControl() || box.firstControl()->isAncestorOf(focused)))
             << "the first control takes the focus";
         // The controls stand in one column, 10 pixels apart.
         for (int i = 1; i < box.createdControls().size(); ++i) {
@@ -170,8 +169,7 @@ TEST_P(CondBox, SavedDatesReachTheNextBoxOfTheRun)
     TConditions other;
     other.set(btDateBegin, u"2025-01-01"_qs);
     other.set(btDateEnd, u"2025-01-31"_qs);
-    other.set(btKtype, u"00001"_qs);
-    TfrmCondBox next(dm(), conditionSets().CondDatesOneWarehouse);
+    TfrmCondBox next(dm(), conditionSets().CondDatesDeptEmployee);
     next.Conditions = other;
     next.show();
     EXPECT_EQ(controlOf<TLabelDate>(next, btDateBegin)->date(), QDate(2024, 3, 1));
@@ -179,7 +177,10 @@ TEST_P(CondBox, SavedDatesReachTheNextBoxOfTheRun)
     EXPECT_EQ(next.Conditions.text(btDateBegin), u"2024-03-01");
 
     // Unticked, OK saves nothing.
+    controlOf<TLabelDate>(next, btDateBegin)->setDate(QDate(2025, 6, 1));
     next.btnOKClick();
+    ASSERT_EQ(next.result(), int(QDialog::Accepted)) << messages.all().toStdString();
+    EXPECT_EQ(next.Conditions.text(btDateBegin), u"2025-06-01");
     EXPECT_EQ(savedConditionDates().begin, u"2024-03-01");
 }
 

@@ -7,6 +7,7 @@
 #include "controls/grid/GeneralGrid.h"
 #include "forms/example/TfrmSysLogQuery.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 
 using namespace ledra;
@@ -60,6 +61,7 @@ TEST_P(ExampleQueryWindow, OpensRunsItsProcedureAndLogsEnteringAndLeaving)
     EXPECT_EQ(window->Conditions.text(btCustom02), u"2024-02-01");
 
     window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull()) << "an MDI window frees itself on close";
     test::ClientWithServer& c = *client;
     client::ClientDataSet rows;

@@ -16,10 +16,21 @@ namespace ledra::test {
 // as the manager and the account set's caches (texts, base kinds, buttons)
 // loaded, as after the log-in wizard. Tests that break the connection make
 // their own.
-inline ClientWithServer& loggedInClient(TestEngine engine)
+inline std::map<TestEngine, std::unique_ptr<ClientWithServer>>& sharedClients()
 {
     static std::map<TestEngine, std::unique_ptr<ClientWithServer>> clients;
-    auto& c = clients[engine];
+    return clients;
+}
+// Before the application object goes (the program's main calls it).
+inline void releaseSharedClients()
+{
+    client::setAreaDataModule(nullptr);
+    sharedClients().clear();
+}
+
+inline ClientWithServer& loggedInClient(TestEngine engine)
+{
+    auto& c = sharedClients()[engine];
     if (!c) {
         c = std::make_unique<ClientWithServer>(engine);
         c->logIn();

@@ -1,7 +1,7 @@
 // The gtest main of the form tests: a QApplication on the offscreen
 // platform, a program folder of its own, and the manager's initial password
 // that the test servers give their account sets.
-#include "client/ClientFixture.h"
+#include "forms/FormsFixture.h"
 #include "common/format/FileRoutines.h"
 
 #include <QtCore/QTemporaryDir>
@@ -18,5 +18,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir programFolder;
     ledra::setProgramFolder(programFolder.path());
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    ledra::test::releaseSharedClients();
+    return result;
 }

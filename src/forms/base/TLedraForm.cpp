@@ -25,6 +25,7 @@
 namespace ledra::forms {
 
 using namespace ledra::controls;
+using billgrid::TGeneralWGrid;
 
 namespace {
 
@@ -196,7 +197,7 @@ bool TLedraForm::InitControls()
             if (kind == gbtHelp && (speed || tagOf(c) != gbtHelp))
                 connect(widget, &QAbstractButton::clicked, this, &TLedraForm::ShowFormHelp, Qt::UniqueConnection);
             if (kind == gbtToExcel && (speed || tagOf(c) != gbtToExcel))
-                connect(widget, &QAbstractButton::clicked, this, [this, widget] { ExportReport(widget); }, Qt::UniqueConnection);
+                connect(widget, &QAbstractButton::clicked, this, &TLedraForm::exportClicked, Qt::UniqueConnection);
             applyDetailRight(widget, kind);
             continue;
         }
@@ -498,6 +499,11 @@ void TLedraForm::ExportReport(QObject*)
     ShowMsg(QStringLiteral("报表导出还没有安装。"), QString(), TMsgKind::mkInformation, TMsgButton::mbtOK);
 }
 
+void TLedraForm::exportClicked()
+{
+    ExportReport(sender());
+}
+
 void TLedraForm::SelectNextControl()
 {
     focusNextChild();
@@ -521,24 +527,24 @@ QObject* TLedraForm::firstGrid() const
 
 bool TLedraForm::loadGridFrom(QObject* grid, const DataPacket& rows, const QList<int>& maskedKinds)
 {
-    auto clearMasked = [&](auto& model) {
+    // The rows are loaded, then the masked kinds' cells emptied before
+    // anything draws or totals them.
+    auto clearMasked = [&](auto& model, int lastRow) {
+        model.ClearMaskedKinds();
         for (int kind : maskedKinds) {
             model.MaskKinds({kind});
-            for (int r = 1; r <= model.DataRowCount(); ++r)
+            for (int r = 1; r <= lastRow; ++r)
                 model.SetDataCell(kind, r, QString());
         }
     };
     if (auto* list = qobject_cast<TGeneralGrid*>(grid)) {
-        list->Model().ClearMaskedKinds();
         list->LoadFromDataSet(rows);
-        clearMasked(list->Model());
+        clearMasked(list->Model(), list->Model().DataRowCount());
         return true;
     }
     if (auto* editable = qobject_cast<TGeneralWGrid*>(grid)) {
         editable->LoadFromDataSet(rows);
-        editable->Model().MaskKinds({});
-        for (int kind : maskedKinds)
-            editable->Model().MaskKinds({kind});
+        clearMasked(editable->Model(), editable->Model().RowCount() - 1);
         return true;
     }
     return false;

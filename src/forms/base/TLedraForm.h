@@ -23,6 +23,8 @@ class TGeneralGrid;
 
 namespace ledra::forms {
 
+using controls::TColor;
+
 // What the base-record picker is asked (its answer fills `picked`).
 struct BasePickRequest {
     int basicType = 0;       // the edit's base kind (the picker maps it to its kind)
@@ -124,6 +126,7 @@ protected:
 
 private:
     void FormCreate();
+    void exportClicked();
     void initGrid(controls::TGeneralGrid* grid);
     void initButtonEdit(controls::TCustomLabelBtnEdit* edit);
     QString captionOf(QObject* control) const;

@@ -19,6 +19,7 @@
 namespace ledra::forms {
 
 using namespace ledra::controls;
+using billgrid::TGeneralWGrid;
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "forms/base/TLedraForm.h"
 
 #include "client/core/ClientDataSet.h"
+#include "controls/look/HousePanels.h"
 #include "forms/base/core/FormRules.h"
 
 class QLabel;
@@ -11,8 +12,6 @@ class QToolBar;
 class QMenu;
 
 namespace ledra::controls {
-class TCWBackPanel;
-class TCWMaroonPanel;
 class TGSpeedBtn;
 class TShadowPanel;
 }

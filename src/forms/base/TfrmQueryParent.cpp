@@ -20,6 +20,7 @@
 namespace ledra::forms {
 
 using namespace ledra::controls;
+using billgrid::TGeneralWGrid;
 
 namespace {
 constexpr int kTitleHeight = 85;

@@ -187,10 +187,9 @@ bool TfrmCondBox::RefreshControls()
     for (QWidget* c : std::as_const(m_controls)) {
         const bool entersNext = qobject_cast<TLabelComboBox*>(c) || qobject_cast<TLabelDate*>(c)
             || qobject_cast<TGRadioButton*>(c) || qobject_cast<TGCheckBox*>(c);
-        if (entersNext && !c->findChild<EnterToNext*>(QString(), Qt::FindDirectChildrenOnly)) {
-            auto* filter = new EnterToNext(this);
-            filter->setParent(c);
-            c->installEventFilter(filter);
+        if (entersNext && !c->property("ledraEnterToNext").toBool()) {
+            c->setProperty("ledraEnterToNext", true);
+            c->installEventFilter(new EnterToNext(this));
         }
         auto* date = qobject_cast<TLabelDate*>(c);
         if (!date)
