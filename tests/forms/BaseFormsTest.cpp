@@ -299,6 +299,55 @@ TEST_P(BaseForms, TheConditionSummaryLeavesOutAllRecords)
     window->close();
 }
 
+TEST_P(BaseForms, ThePickHandlerFillsTheSlotOnceAndReportsARepeatedPick)
+{
+    TfrmDialogParent form(dm());
+    auto* product = bound<TLabelBtnEdit>(form.pnlEntry, btPtype);
+    form.InitControls();
+    ASSERT_TRUE(bool(product->OnSelectBasic));
+
+    // No picker installed: the user is told, nothing changes.
+    bool handled = true;
+    product->OnSelectBasic(product, u"BTNCLICK"_qs, handled);
+    EXPECT_FALSE(handled);
+    ASSERT_EQ(messages.shown.size(), 1);
+
+    QList<BasePickRequest> asked;
+    setBasePicker([&](const BasePickRequest& request, QList<BasePickedRecord>& picked) {
+        asked.append(request);
+        picked = {BasePickedRecord{u"00001"_qs, u"甲商品"_qs, u"A01"_qs, 0, 3, 0}};
+        return true;
+    });
+    int after = 0;
+    form.OnAfterSelectBaseInfo = [&](QObject*, const QList<BasePickedRecord>&) { ++after; };
+    product->SetText(u"甲"_qs);
+    product->OnSelectBasic(product, u"KEYDOWN"_qs, handled);
+    EXPECT_TRUE(handled);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().searchText, u"甲") << "a typed text is searched for";
+    EXPECT_EQ(asked.first().basicType, int(btPtype));
+    EXPECT_EQ(form.Conditions.text(btPtype), u"00001");
+    EXPECT_EQ(product->Typeid(), u"00001");
+    EXPECT_EQ(product->Text(), u"甲商品");
+    EXPECT_EQ(product->Rec, 3);
+    EXPECT_EQ(after, 1);
+
+    // The same record again changes nothing and says it was handled.
+    form.Conditions.set(btPtype, u"changed behind"_qs);
+    product->OnSelectBasic(product, u"BTNCLICK"_qs, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_TRUE(asked.last().searchText.isEmpty());
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(form.Conditions.text(btPtype), u"changed behind");
+
+    // A handler before the picker may stop it.
+    form.OnBeforeSelectBaseInfo = [](QObject*, BasePickRequest&, bool& proceed) { proceed = false; };
+    product->OnSelectBasic(product, u"BTNCLICK"_qs, handled);
+    EXPECT_FALSE(handled);
+    EXPECT_EQ(asked.size(), 2);
+    setBasePicker({});
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BaseForms, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), test::engineName);
 
 } // namespace

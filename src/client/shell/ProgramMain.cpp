@@ -12,6 +12,7 @@
 #include "common/format/ButtonCaptions.h"
 #include "controls/edits/model/ButtonKinds.h"
 #include "controls/panels/TdmImageList.h"
+#include "forms/conditions/core/ConditionSets.h"
 #include "forms/messagebox/TfrmMessageBox.h"
 
 #include <QtCore/QCoreApplication>
@@ -74,6 +75,8 @@ int ProgramMain(int argc, char** argv)
         return caption.isEmpty() ? ButtonCaption(kind) : caption;
     });
     controls::TdmImageList dmImageList;
+    // The condition sets of the common queries, built once for the run.
+    forms::conditionSets();
     EntryRegistry entries;
     registerAllEntries(entries);
 
