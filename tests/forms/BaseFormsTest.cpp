@@ -16,6 +16,7 @@
 #include "forms/base/TfrmQueryParent.h"
 #include "forms/base/core/FormRules.h"
 
+#include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 
@@ -149,6 +150,16 @@ TEST_P(BaseForms, DetailRightsAndHelpButtons)
     EXPECT_TRUE(add->isHidden());
     EXPECT_FALSE(help->isHidden());
     EXPECT_TRUE(add->text().startsWith(form.services().GetButtonType(gbtNew).Caption));
+
+    // An action of a standard kind takes the kind's caption and the right.
+    auto* newAction = new QAction(&form);
+    newAction->setProperty("Tag", int(gbtNew));
+    auto* helpAction = new QAction(&form);
+    helpAction->setProperty("Tag", int(gbtHelp));
+    form.InitControls();
+    EXPECT_FALSE(newAction->isVisible());
+    EXPECT_TRUE(helpAction->isVisible());
+    EXPECT_TRUE(helpAction->text().startsWith(form.services().GetButtonType(gbtHelp).Caption + u"(&"_qs));
 
     ownHelp->click();
     EXPECT_EQ(ownClicks, 1);

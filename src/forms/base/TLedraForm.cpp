@@ -4,6 +4,7 @@
 #include "forms/base/TLedraForm.h"
 
 #include "common/data/DataPacket.h"
+#include "common/format/ButtonCaptions.h"
 #include "controls/billgrid/GeneralWGrid.h"
 #include "controls/edits/BtnEdit.h"
 #include "controls/edits/Buttons.h"
@@ -15,7 +16,9 @@
 #include "forms/base/core/FormRules.h"
 #include "forms/messages/Messages.h"
 
+#include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QKeySequence>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
@@ -199,6 +202,20 @@ bool TLedraForm::InitControls()
             if (kind == gbtToExcel && (speed || tagOf(c) != gbtToExcel))
                 connect(widget, &QAbstractButton::clicked, this, &TLedraForm::exportClicked, Qt::UniqueConnection);
             applyDetailRight(widget, kind);
+            continue;
+        }
+        if (auto* action = qobject_cast<QAction*>(c)) {
+            // An action of a standard kind (by its tag): the kind's caption
+            // and letter, its shortcut and the detail right.
+            if (tagOf(action) == 0)
+                continue;
+            const int kind = ButtonKindOfTag(tagOf(action));
+            const client::TldButtonType entry = m_services.GetButtonType(kind);
+            action->setText(entry.Caption + QStringLiteral("(&") + entry.Letter + QStringLiteral(")"));
+            if (!entry.Shortcut.isEmpty())
+                action->setShortcut(QKeySequence::fromString(entry.Shortcut));
+            if (const auto visible = detailRightVisible(DetailRights, DetailRightFlags, kind))
+                action->setVisible(*visible);
             continue;
         }
         if (auto* grid = qobject_cast<TGeneralGrid*>(c)) {
