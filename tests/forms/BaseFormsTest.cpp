@@ -19,6 +19,7 @@
 #include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QStatusBar>
 
 using namespace ledra;
 using namespace ledra::controls;
@@ -269,6 +270,16 @@ TEST_P(BaseForms, AnEditableGridRefusesTheFilter)
     window->LoadGrid();
     EXPECT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(window->gridKind(), GridKind::None);
+
+    // The controls' hint events reach the status bar once they are bound.
+    auto* flag = bound<TGCheckBox>(window->pnlEntry, btCustom01);
+    flag->setToolTip(u"只看停用的"_qs);
+    window->InitControls();
+    flag->Binding().fireHint(flag);
+    EXPECT_EQ(window->sbStatus->currentMessage(), u"只看停用的");
+    flag->setToolTip(QString());
+    window->MouseMoveHint(flag);
+    EXPECT_EQ(window->sbStatus->currentMessage(), u"只看停用的") << "a move over a control without a hint keeps the text";
 }
 
 TEST_P(BaseForms, TheConditionSummaryLeavesOutAllRecords)

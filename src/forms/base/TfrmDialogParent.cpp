@@ -76,6 +76,13 @@ void gridColumnSetup(QObject* grid)
         editable->ShowColumnSetup();
 }
 
+void showHintIn(QStatusBar* bar, QObject* sender, bool onlyWithHint)
+{
+    auto* w = qobject_cast<QWidget*>(sender);
+    if (w && (!onlyWithHint || !w->toolTip().isEmpty()))
+        bar->showMessage(w->toolTip());
+}
+
 // ---- TfrmDialogParent -------------------------------------------------------------------
 
 TfrmDialogParent::TfrmDialogParent(client::TdmClient& dm, QWidget* parent)
@@ -315,15 +322,13 @@ void TfrmDialogQueryParent::sbtnColumnSetClick()
 void TfrmDialogQueryParent::SetStatusHint(QObject* sender)
 {
     TfrmDialogParent::SetStatusHint(sender);
-    if (auto* w = qobject_cast<QWidget*>(sender))
-        sbStatus->showMessage(w->toolTip());
+    showHintIn(sbStatus, sender, false);
 }
 
 void TfrmDialogQueryParent::MouseMoveHint(QObject* sender)
 {
     TfrmDialogParent::MouseMoveHint(sender);
-    if (auto* w = qobject_cast<QWidget*>(sender); w && !w->toolTip().isEmpty())
-        sbStatus->showMessage(w->toolTip());
+    showHintIn(sbStatus, sender, true);
 }
 
 } // namespace ledra::forms

@@ -122,5 +122,8 @@ void gridFilter(QObject* grid);
 void gridLocate(QObject* grid);
 void gridColumnSetup(QObject* grid);
 GridKind gridKindOf(const QObject* grid);
+// The status bar shows the sender's hint (with onlyWithHint: only when it
+// has one, as mouse moves do).
+void showHintIn(QStatusBar* bar, QObject* sender, bool onlyWithHint);
 
 } // namespace ledra::forms

@@ -179,15 +179,13 @@ void TfrmQueryParent::ShowConditionInfo(QObject* sender)
 void TfrmQueryParent::SetStatusHint(QObject* sender)
 {
     TfrmMDIParent::SetStatusHint(sender);
-    if (auto* w = qobject_cast<QWidget*>(sender))
-        sbStatus->showMessage(w->toolTip());
+    showHintIn(sbStatus, sender, false);
 }
 
 void TfrmQueryParent::MouseMoveHint(QObject* sender)
 {
     TfrmMDIParent::MouseMoveHint(sender);
-    if (auto* w = qobject_cast<QWidget*>(sender); w && !w->toolTip().isEmpty())
-        sbStatus->showMessage(w->toolTip());
+    showHintIn(sbStatus, sender, true);
 }
 
 void TfrmQueryParent::N2Click()
