@@ -9,6 +9,8 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 
 using namespace ledra;
 using ledra::test::TestEngine;
@@ -70,6 +72,30 @@ TEST_P(ExampleQueryWindow, OpensRunsItsProcedureAndLogsEnteringAndLeaving)
     for (rows.first(); !rows.eof(); rows.next())
         logged.append(rows.fieldByName(u"EVENT").asString());
     EXPECT_EQ(logged.last(), u"退出系统日志查询!");
+}
+
+TEST_P(ExampleQueryWindow, OpensAsAChildOfTheMdiAreaAndClosesWithIt)
+{
+    QMdiArea area;
+    forms::setMdiHost([&area](QWidget* w) { area.addSubWindow(w)->show(); });
+    area.show();
+    auto* window = new example::TfrmSysLogQuery(*client->dm);
+    QPointer<example::TfrmSysLogQuery> alive(window);
+    forms::ShowMdiChild(window);
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    EXPECT_EQ(area.subWindowList().first()->widget(), window);
+    EXPECT_EQ(window->grdLog->Model().DataRowCount(), 4) << "shown in the area, it loaded its rows";
+    area.subWindowList().first()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    forms::setMdiHost({});
+    client::ClientDataSet rows;
+    ASSERT_EQ(client->dm->OpenProcData(u"Jb_HQ_RZ"_qs, {u"@cMode"_qs}, {u"R"_qs}, rows), 0);
+    QString last;
+    for (rows.first(); !rows.eof(); rows.next())
+        last = rows.fieldByName(u"EVENT").asString();
+    EXPECT_EQ(last, u"退出系统日志查询!");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ExampleQueryWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -41,7 +41,26 @@ QList<int> maskedFor(FrameworkServices& s, GridOwner owner, GridKind kind)
     return maskedColumnKinds(owner, kind, s.HasRight(kCostRight), s.HasRight(kSaleRight));
 }
 
+MdiHost& mdiHost()
+{
+    static MdiHost host;
+    return host;
+}
+
 } // namespace
+
+void setMdiHost(MdiHost host)
+{
+    mdiHost() = std::move(host);
+}
+
+void ShowMdiChild(TfrmMDIParent* window)
+{
+    if (mdiHost())
+        mdiHost()(window);
+    else
+        window->show();
+}
 
 GridKind gridKindOf(const QObject* grid)
 {

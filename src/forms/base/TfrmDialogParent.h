@@ -90,6 +90,13 @@ private:
     bool m_entered = false;
 };
 
+// Where MDI windows open: the main window installs its MDI area (nullptr
+// while it has none); without a host a window opens on its own.
+using MdiHost = std::function<void(QWidget* window)>;
+void setMdiHost(MdiHost host);
+// Shows a module window in the MDI area of the program.
+void ShowMdiChild(TfrmMDIParent* window);
+
 class TfrmDialogQueryParent : public TfrmDialogParent {
     Q_OBJECT
 public:
