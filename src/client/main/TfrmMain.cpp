@@ -4,6 +4,7 @@
 #include "common/routines/TextHelpers.h"
 #include "controls/tabbar/MdiTabLink.h"
 #include "controls/tabbar/TldrTabControl.h"
+#include "forms/base/TfrmDialogParent.h"
 #include "forms/messages/Messages.h"
 #include "protocol/interface/ServerInterface.h"
 
@@ -37,6 +38,8 @@ TfrmMain::TfrmMain(TdmClient& dm, const EntryRegistry& entries, Options options)
     layout->setSpacing(0);
     m_mdi = new QMdiArea(centre);
     m_mdi->setObjectName(QStringLiteral("ClientArea"));
+    // Module windows open as children of the client area.
+    forms::setMdiHost([area = m_mdi](QWidget* window) { area->addSubWindow(window)->show(); });
     m_tabs = new controls::TldrTabControl(centre);
     m_tabs->setObjectName(QStringLiteral("ldrTab"));
     m_tabs->setFixedHeight(21);
@@ -70,7 +73,10 @@ TfrmMain::TfrmMain(TdmClient& dm, const EntryRegistry& entries, Options options)
     m_timer2.start();
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain()
+{
+    forms::setMdiHost({});
+}
 
 void TfrmMain::run(const QString& routine, const QVariantList& args, const QString& caption)
 {

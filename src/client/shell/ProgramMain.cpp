@@ -16,6 +16,7 @@
 #include "controls/edits/model/ButtonKinds.h"
 #include "controls/message/ControlMessage.h"
 #include "controls/panels/TdmImageList.h"
+#include "forms/conditions/core/ConditionSets.h"
 #include "forms/messagebox/TfrmMessageBox.h"
 
 #include <QtCore/QCoreApplication>
@@ -93,6 +94,8 @@ int ProgramMain(int argc, char** argv)
         return caption.isEmpty() ? ButtonCaption(kind) : caption;
     });
     controls::TdmImageList dmImageList;
+    // The condition sets of the common queries, built once for the run.
+    forms::conditionSets();
     EntryRegistry entries;
     registerAllEntries(entries);
 

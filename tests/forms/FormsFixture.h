@@ -1,0 +1,72 @@
+#pragma once
+
+#include "client/ClientFixture.h"
+#include "client/core/AreaContext.h"
+#include "db/engine/Connection.h"
+#include "db/engine/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace ledra::test {
+
+// One real server per engine for the whole program, with a client logged in
+// as the manager and the account set's caches (texts, base kinds, buttons)
+// loaded, as after the log-in wizard. Tests that break the connection make
+// their own.
+inline std::map<TestEngine, std::unique_ptr<ClientWithServer>>& sharedClients()
+{
+    static std::map<TestEngine, std::unique_ptr<ClientWithServer>> clients;
+    return clients;
+}
+// Before the application object goes (the program's main calls it).
+inline void releaseSharedClients()
+{
+    client::setAreaDataModule(nullptr);
+    sharedClients().clear();
+}
+
+inline ClientWithServer& loggedInClient(TestEngine engine)
+{
+    auto& c = sharedClients()[engine];
+    if (!c) {
+        c = std::make_unique<ClientWithServer>(engine);
+        c->logIn();
+        c->dm->LoadAccountSetCaches();
+        c->dm->LoadFunctionTable();
+    }
+    client::setAreaDataModule(c->dm.get());
+    return *c;
+}
+
+// Runs SQL on the server's account set behind the server's back.
+inline void runOnAccountSet(ClientWithServer& c, const QString& sql)
+{
+    auto engine = db::Engine::create(engineSettings(c.engine, c.server->folder() + QStringLiteral("/databases")));
+    auto connection = engine->connect(c.server->accountSet());
+    connection->execute(sql);
+}
+
+inline std::string engineName(const testing::TestParamInfo<TestEngine>& info)
+{
+    return engineLabel(info.param);
+}
+
+// The operator's rights as a non-manager with or without the cost (1519)
+// and sale (2002) rights; restores the manager on destruction.
+struct PriceRights {
+    client::TdmClient& dm;
+    PriceRights(client::TdmClient& d, bool cost, bool sale) : dm(d)
+    {
+        dm.login().LoginOperatorIsManager = false;
+        if (dm.tables().functionListLength() <= 2002)
+            dm.tables().resetFunctionList(2003);
+        dm.tables().setFunction({1519, QStringLiteral("成本"), cost});
+        dm.tables().setFunction({2002, QStringLiteral("销售价"), sale});
+    }
+    ~PriceRights() { dm.login().LoginOperatorIsManager = true; }
+};
+
+} // namespace ledra::test
