@@ -34,7 +34,7 @@ ServerProcess::ServerProcess(Options options)
 
     m_process.setProgram(QStringLiteral(LEDRA_BINARY_DIR "/bin/Vorn_server"));
     m_process.setArguments({QStringLiteral("--headless"), QStringLiteral("--port"), QStringLiteral("0"),
-                            QStringLiteral("--listen"), QStringLiteral("127.0.0.1"),
+                            QStringLiteral("--listen"), m_options.listen,
                             QStringLiteral("--data-dir"), m_dir.path()});
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start();

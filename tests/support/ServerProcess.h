@@ -20,6 +20,7 @@ public:
         TestEngine engine = TestEngine::Sqlite;
         bool tls = true;
         QString extraConfig; // more CONFIG.INI [SERVER] lines
+        QString listen = QStringLiteral("127.0.0.1"); // the address it listens on (clients still use loopback)
     };
     explicit ServerProcess(Options options);
     ~ServerProcess();

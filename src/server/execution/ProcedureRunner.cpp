@@ -3,11 +3,14 @@
 #include "common/numeric/Decimal.h"
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
+#include "db/procedures/operators/CostMask.h"
+#include "db/procedures/operators/InitialPasswords.h"
 #include "db/procedures/operators/Rights.h"
 #include "db/statements/StatementRunner.h"
 #include "protocol/interface/ArgumentCheck.h"
 #include "server/execution/LoginGuard.h"
 #include "server/execution/NameValueList.h"
+#include "server/session/InitialPassword.h"
 #include "server/session/MethodTable.h"
 #include "server/session/TVornServer.h"
 
@@ -195,28 +198,49 @@ void ProcedureRunner::run(db::ProcedureCall& call)
         runPasswordCheck(call);
         return;
     }
-    db::requireFunctionRight(call.connection(), m_session.caller(), def.functionRight);
+    // The declared right, before anything runs; deny by default.
+    const db::CallRight need = def.rightOfCall ? def.rightOfCall(call) : db::declaredRight(def);
+    db::requireCallRight(call.connection(), m_session.caller(), need, def.name);
     if (def.readOnly)
         def.body(call);
     else
         db::inTransaction(call.connection(), [&] { def.body(call); });
+    db::maskCostOf(call);
 }
+
+namespace {
+QString emptyPasswordRefusal()
+{
+    return QStringLiteral("服务器在本机以外的地址上接受连接，不允许用空密码登录。请给操作员设置密码；新账套管理员的初始密码在服务器的 "
+                          "CONFIG.INI [SERVER] %1 或环境变量 %2 中设置。")
+        .arg(QString::fromUtf16(kInitialPasswordKey), QString::fromLatin1(kInitialPasswordVariable));
+}
+} // namespace
 
 // A password check is a log-in attempt: it waits as long as the failures
 // of this session and of its peer address ask, and its success makes the
-// checked operator the session's.
+// checked operator the session's. The manager of an account set never
+// opened logs in with the server's initial password.
 void ProcedureRunner::runPasswordCheck(db::ProcedureCall& call)
 {
+    const QString op = call.text(u"@szOper_id").trimmed();
+    const QString password = call.text(u"@szPassword");
+    if (password.isEmpty() && !m_session.listensOnLoopbackOnly())
+        throw MethodError(emptyPasswordRefusal());
     LoginGuard& guard = LoginGuard::instance();
     const QString peer = m_session.peerAddress();
     const int wait = guard.delayMs(peer, m_session.loginFailures());
     if (wait > 0)
         QThread::msleep(ulong(wait));
-    call.definition().body(call);
+    db::Connection& c = call.connection();
+    if (db::awaitsInitialPassword(c, op))
+        call.setReturnValue(db::acceptInitialPassword(c, op, password, ReadManagerInitialPassword().password) ? 1 : 0);
+    else
+        call.definition().body(call);
     if (call.returnValue() == 1) {
         guard.succeeded(peer);
-        const QString op = call.text(u"@szOper_id").trimmed();
-        m_session.loggedInAs(op, db::isManagerOperator(call.connection(), op));
+        db::recordLogin(c, op);
+        m_session.loggedInAs(op, db::isManagerOperator(c, op));
     } else {
         guard.failed(peer);
         m_session.loginFailed();

@@ -23,9 +23,14 @@ struct Answer;
 struct Request;
 } // namespace ledra::wire
 
+namespace ledra::iface {
+struct Method;
+} // namespace ledra::iface
+
 namespace ledra::server {
 
 class ConnectionList;
+struct MethodAccess;
 struct ProviderDatasets;
 
 // What every session shares with the listener: the console's connection
@@ -33,6 +38,9 @@ struct ProviderDatasets;
 struct SessionContext {
     ConnectionList* connections = nullptr;
     std::optional<QSslConfiguration> tls;
+    // The listener accepts only loopback connections; beyond loopback an
+    // empty password is refused at log-in.
+    bool loopbackOnly = false;
 };
 
 // The server object of one client connection. It lives on a thread of its
@@ -57,6 +65,9 @@ public:
     // the administrator's: throws MethodError for anyone else.
     void requireAdministrator() const;
     bool isConnected() const { return m_connection != nullptr; }
+    // The session is on an account set whose upgrade level is below the
+    // server's (the log-in wizard backs it up and upgrades it before log-in).
+    bool awaitsUpgrade();
 
     // Opens "master" with the current settings (ConnectDB).
     void connectMaster();
@@ -73,6 +84,7 @@ public:
 
     const db::CallerInfo& caller() const { return m_caller; }
     QString peerAddress() const;
+    bool listensOnLoopbackOnly() const { return m_context.loopbackOnly; }
 
     // ---- log-in ------------------------------------------------------
     // The password check succeeded: the operator becomes the session's for
@@ -106,10 +118,10 @@ private:
     void onDisconnected();
     void handlePayload(const QByteArray& payload);
     void dispatch(const wire::Request& request, wire::Answer& answer);
+    void requireMethodRight(const iface::Method& method, const MethodAccess& access);
     void closeWithReason(const QString& reason);
     void endSession();
     void refreshLogin();
-    void applyInitialPasswords();
 
     SessionContext m_context;
     qintptr m_descriptor;
