@@ -201,11 +201,33 @@ void ProcedureRunner::run(db::ProcedureCall& call)
     // The declared right, before anything runs; deny by default.
     const db::CallRight need = def.rightOfCall ? def.rightOfCall(call) : db::declaredRight(def);
     db::requireCallRight(call.connection(), m_session.caller(), need, def.name);
-    if (def.readOnly)
-        def.body(call);
+    if (!need.changes && !def.readOnly) // this call of a changing procedure only reads: no write lock
+        db::inReadTransaction(call.connection(), [&] { def.body(call); });
     else
-        db::inTransaction(call.connection(), [&] { def.body(call); });
+        runBody(call);
     db::maskCostOf(call);
+}
+
+void runBody(db::ProcedureCall& call)
+{
+    const db::ProcedureDef& def = call.definition();
+    db::Connection& c = call.connection();
+    if (def.readOnly) {
+        db::inReadTransaction(c, [&] { def.body(call); });
+        return;
+    }
+    c.beginTransaction(db::TransactionMode::Write);
+    try {
+        def.body(call);
+    } catch (...) {
+        c.rollbackTransaction();
+        throw;
+    }
+    // A refusal changes nothing; its code and outputs still go back.
+    if (def.commitRule.accepts(call))
+        c.commitTransaction();
+    else
+        c.rollbackTransaction();
 }
 
 namespace {

@@ -124,12 +124,13 @@ void registerSysLog(Catalogues& c)
                       .params = {text("@Mode", 1), text("@Date", 19), text("@HostName", 60), text("@etionID", 25),
                                  text("@etion", 60), text("@Event", 1000)},
                       .body = xtrz, .description = QStringLiteral("writes one system-log event"),
+                      .commitRule = CommitRule::always(), // a logged refusal is still a record
                       .anyOperator = true}); // every operator's actions are logged under the session's operator
     c.procedures.add({.name = QStringLiteral("Jb_HQ_RZ"),
                       .params = {text("@cMode", 1), text("@Date", 19), text("@zdy1", 60), text("@zdy2", 60), text("@zdy3", 60),
                                  text("@szStrings", 1000)},
                       .body = rz, .description = QStringLiteral("the system log: write (I), list (R), clear (C)"),
-                      .rightOfCall = logRight});
+                      .commitRule = CommitRule::always(), .rightOfCall = logRight});
 }
 
 } // namespace ledra::db
