@@ -84,6 +84,7 @@ bool displayAvailable()
 
 int main(int argc, char** argv)
 {
+    restrictNewFilesToOwner(); // before any file is made
     // The window system is needed only for the console: a service, a
     // one-shot task or a machine without a display runs without it.
     const bool headlessAsked = hasArgument(argc, argv, "--headless");
@@ -159,6 +160,14 @@ int main(int argc, char** argv)
     }
     for (const QString& folder : createServerFolders())
         std::fprintf(stderr, "Vorn_server: cannot create %s\n", qPrintable(folder));
+    for (const QString& path : protectServerFolders())
+        std::fprintf(stderr, "Vorn_server: cannot close %s to other users\n", qPrintable(path));
+    // The account-set list is made here, never inside a client's call.
+    try {
+        prepareMaster(*db::Engine::create(ReadEngineSettings()));
+    } catch (const UserError& e) {
+        std::fprintf(stderr, "Vorn_server: the account-set list in \"master\" cannot be prepared now: %s\n", qPrintable(e.message()));
+    }
 
     ConnectionList connections;
     SessionContext context;
@@ -166,6 +175,7 @@ int main(int argc, char** argv)
     context.limits = ReadSessionLimits();
     const long fileLimit = raiseFileLimit(); // before any connection: every one holds files
     LoginGuard::instance().configure(context.limits.passwordChecksAtOnce, context.limits.passwordQueueTimeoutMs);
+    context.loopbackOnly = address.isLoopback();
     if (ReadServerIni(QString::fromUtf16(keys::Tls)).trimmed().compare(u"false", Qt::CaseInsensitive) != 0) {
         const QString folder = ServerFolder::path() + QStringLiteral("/tls");
         QString cert = ReadServerIni(QString::fromUtf16(keys::TlsCertificate));

@@ -45,6 +45,8 @@ protected:
     }
     void TearDown() override
     {
+        if (!server)
+            return; // skipped before a server was started
         // PostgreSQL databases and "master" outlive the test's folder.
         auto engine = db::Engine::create(engineSettings(GetParam(), server->folder() + QStringLiteral("/databases")));
         auto master = engine->connect(QStringLiteral("master"));

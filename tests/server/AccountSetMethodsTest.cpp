@@ -174,7 +174,7 @@ TEST_P(AccountSetMethods, MaintenanceNeedsTheAdministrator)
 TEST_P(AccountSetMethods, BeforeLogInOnlyAnAccountSetAwaitingItsUpgradeIsBackedUp)
 {
     auto guest = server->connectToAccountSet();
-    const QString refused = QStringLiteral("只有系统管理员才能维护账套。");
+    const QString refused = QStringLiteral("请先登录，再调用方法 BackUpDataBase。");
     EXPECT_EQ(refusal(*guest, u"BackUpDataBase", {QStringLiteral("guest1"), QString(), 0}), refused);
     setVersionDetail(QStringLiteral("20090101"));
     EXPECT_EQ(guest->call(u"BackUpDataBase", {QStringLiteral("guest1"), QStringLiteral("测试账套"), 0}).args.at(2),

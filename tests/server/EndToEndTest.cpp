@@ -1,7 +1,9 @@
 #include "protocol/client/ServerConnection.h"
 #include "support/ServerProcess.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -72,10 +74,10 @@ TEST_P(EndToEnd, ConnectSwitchRunAProcedureAndLeave)
 TEST_P(EndToEnd, RefusalsReachTheClientAndTheSessionGoesOn)
 {
     auto c = server->connect();
-    // Before ConnectDB there is no database connection.
-    EXPECT_EQ(serverMessage(*c, u"BeginTrans"), "服务器没有连接到数据库，不能开始事务。");
-    EXPECT_EQ(serverMessage(*c, u"CommitTrans"), "服务器没有连接到数据库，不能提交事务。");
-    EXPECT_EQ(serverMessage(*c, u"RollBackTrans"), "服务器没有连接到数据库，不能取消事务。");
+    // An open transaction holds locks: none before log-in.
+    EXPECT_EQ(serverMessage(*c, u"BeginTrans"), "请先登录，再调用方法 BeginTrans。");
+    EXPECT_EQ(serverMessage(*c, u"CommitTrans"), "请先登录，再调用方法 CommitTrans。");
+    EXPECT_EQ(serverMessage(*c, u"RollBackTrans"), "请先登录，再调用方法 RollBackTrans。");
     c->call(u"ConnectDB", {QStringLiteral("pc-2"), QStringLiteral("127.0.0.1")});
 
     struct Case { const char16_t* method; QVariantList args; const char16_t* contains; };
@@ -91,6 +93,7 @@ TEST_P(EndToEnd, RefusalsReachTheClientAndTheSessionGoesOn)
     }
     // Still on "master" and usable: the failed switch left the connection as it was.
     EXPECT_EQ(c->call(u"ChangeDB", {server->accountSet()}).result, QVariant(true));
+    EXPECT_EQ(c->call(u"Login", {QStringLiteral("0000000001"), QString()}).result, QVariant(true)); // the empty initial password
     EXPECT_EQ(c->call(u"BeginTrans").result, QVariant(qlonglong(1)));
     EXPECT_EQ(c->call(u"BeginTrans").result, QVariant(qlonglong(2)));
     EXPECT_TRUE(serverMessage(*c, u"ChangeDB", {QStringLiteral("master")}).contains(u"事务"));
@@ -124,6 +127,7 @@ TEST_P(EndToEnd, ABrokenConnectionHarmsNoOtherSession)
 
     // A client that leaves inside a transaction.
     auto leaving = server->connectToAccountSet();
+    ASSERT_EQ(leaving->call(u"Login", {QStringLiteral("0000000001"), QString()}).result, QVariant(true));
     leaving->call(u"BeginTrans");
     leaving.reset();
 
@@ -166,4 +170,20 @@ TEST(Tls, AChangedServerCertificateIsRefused)
     } catch (const ConnectionError& e) {
         EXPECT_TRUE(e.message().contains(u"证书已经改变")) << e.message().toStdString();
     }
+}
+
+TEST(Tls, AKnownHostsFileThatCannotBeReadIsNoFirstContact)
+{
+    ServerProcess server(ServerProcess::Options{});
+    ConnectOptions options = server.connectOptions();
+    // A folder where the file should be: there, but unreadable even for root.
+    ASSERT_TRUE(QDir().mkpath(options.knownHostsFile));
+    ServerConnection c;
+    try {
+        c.open(options);
+        ADD_FAILURE() << "connected without being able to check the server";
+    } catch (const ConnectionError& e) {
+        EXPECT_TRUE(e.message().contains(u"不能读取已知服务器的记录文件")) << e.message().toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(options.knownHostsFile).isDir()); // nothing was written in its place
 }

@@ -59,13 +59,13 @@ TEST_P(Execution, SystemValuesOfBothSidesActAsOneStore)
     EXPECT_EQ(trade(QStringLiteral("period")), QStringLiteral("3"));
     setCW(QStringLiteral("OpenPeriod"), QStringLiteral("2"));   // written under one spelling, read under another
     EXPECT_EQ(finance(QStringLiteral("Openperiod")), QStringLiteral("2"));
-    c->call(u"SetSysValue", {QStringLiteral("NewTradeValue"), QStringLiteral("甲")});
-    EXPECT_EQ(c->call(u"GetSysValue", {QStringLiteral("newtradevalue")}).result, QVariant(QStringLiteral("甲")));
-    execProc(*c, QStringLiteral("X_SET_sysvalue1;1"), pairs({{QStringLiteral("@szName"), QStringLiteral("NEWTRADEVALUE")}, {QStringLiteral("@szValue"), QStringLiteral("乙")}}));
-    EXPECT_EQ(finance(QStringLiteral("NewTradeValue")), QStringLiteral("乙"));
+    c->call(u"SetSysValue", {QStringLiteral("FormulaPrice1"), QStringLiteral("甲")});
+    EXPECT_EQ(c->call(u"GetSysValue", {QStringLiteral("formulaprice1")}).result, QVariant(QStringLiteral("甲")));
+    execProc(*c, QStringLiteral("X_SET_sysvalue1;1"), pairs({{QStringLiteral("@szName"), QStringLiteral("FORMULAPRICE1")}, {QStringLiteral("@szValue"), QStringLiteral("乙")}}));
+    EXPECT_EQ(finance(QStringLiteral("FormulaPrice1")), QStringLiteral("乙"));
     AccountSetDb db(*server, GetParam());
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM SysData WHERE lower(SubName) = 'newtradevalue'")).toInt(), 1);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Xb_xtdata_cw WHERE lower(SubName) = 'newtradevalue'")).toInt(), 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM SysData WHERE lower(SubName) = 'formulaprice1'")).toInt(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Xb_xtdata_cw WHERE lower(SubName) = 'formulaprice1'")).toInt(), 0);
 
     // Options, texts and messages.
     EXPECT_EQ(c->call(u"CheckSysCon", {13}).result, QVariant(true));

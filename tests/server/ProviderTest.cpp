@@ -37,11 +37,11 @@ TEST_P(Providers, ExecuteProcBindsByNameAndReportsErrorsWithoutChangingAnything)
 {
     // The first pair of a name wins; a procedure without outputs gives null.
     const CallResult set = execProc(*c, QStringLiteral("SetSysValue;1"),
-                                    pairs({{QStringLiteral("@szValue"), QStringLiteral("first")}, {QStringLiteral("@SZNAME"), QStringLiteral("TestValue")},
+                                    pairs({{QStringLiteral("@szValue"), QStringLiteral("first")}, {QStringLiteral("@SZNAME"), QStringLiteral("FormulaPrice2")},
                                            {QStringLiteral("@szvalue"), QStringLiteral("second")}, {QStringLiteral("@unknown"), 1}}));
     EXPECT_EQ(set.result, QVariant(qlonglong(0)));
     EXPECT_TRUE(set.args.at(2).isNull());
-    EXPECT_EQ(sysValue(*c, QStringLiteral("testvalue")), QStringLiteral("first"));
+    EXPECT_EQ(sysValue(*c, QStringLiteral("formulaprice2")), QStringLiteral("first"));
 
     struct Case { const char* procedure; QVariant inputs; const char16_t* message; };
     const Case refused[] = {

@@ -44,7 +44,7 @@ void ServerProcess::start(const QList<std::pair<QString, QString>>& environment)
     m_process.setProcessEnvironment(env);
     m_process.setProgram(QStringLiteral(LEDRA_BINARY_DIR "/bin/Vorn_server"));
     m_process.setArguments({QStringLiteral("--headless"), QStringLiteral("--port"), QStringLiteral("0"),
-                            QStringLiteral("--listen"), QStringLiteral("127.0.0.1"),
+                            QStringLiteral("--listen"), m_options.listen,
                             QStringLiteral("--data-dir"), m_dir.path()});
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     if (const long files = m_options.fileLimit; files > 0) {

@@ -116,8 +116,29 @@ QStringList IniFile::sections() const
     return out;
 }
 
+bool IniFile::isPlainName(QStringView name)
+{
+    if (name.trimmed().isEmpty())
+        return false;
+    for (QChar ch : name)
+        if (ch.category() == QChar::Other_Control || ch == u'[' || ch == u']' || ch == u'=' || ch == QChar::LineSeparator
+            || ch == QChar::ParagraphSeparator)
+            return false;
+    return true;
+}
+
+bool IniFile::isPlainValue(QStringView value)
+{
+    for (QChar ch : value)
+        if (ch.category() == QChar::Other_Control || ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator)
+            return false;
+    return true;
+}
+
 bool IniFile::writeString(QStringView section, QStringView key, const QString& value)
 {
+    if (!isPlainName(section) || !isPlainName(key) || !isPlainValue(value))
+        return false;
     const QString text = key.toString() + u'=' + value;
     const qsizetype i = findKey(section, key);
     if (i >= 0) {

@@ -23,7 +23,12 @@ public:
     // Section names in file order.
     QStringList sections() const;
 
-    // Each write goes to disk at once; returns false when the file cannot be written.
+    // Each write goes to disk at once; returns false when the file cannot be
+    // written, and writes nothing for a section or key name that is not a
+    // plain name or a value holding a control character (either would write
+    // lines of its own into the file).
+    static bool isPlainName(QStringView name);  // not empty; no control character, "[", "]" or "="
+    static bool isPlainValue(QStringView value); // no control character
     bool writeString(QStringView section, QStringView key, const QString& value);
     bool writeInteger(QStringView section, QStringView key, int value);
     bool deleteKey(QStringView section, QStringView key);

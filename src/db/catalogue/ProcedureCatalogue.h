@@ -6,6 +6,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
 #include <functional>
@@ -38,6 +39,34 @@ struct CallerInfo {
 
 class ProcedureCall;
 using ProcedureBody = std::function<void(ProcedureCall&)>;
+
+// What one call must hold before its body runs. A call that changes data
+// needs a log-in and a declared right: a function right, a bill type's
+// right, or the explicit mark that every logged-in operator may make it.
+// A changing call that declares none is refused (deny by default).
+struct CallRight {
+    bool changes = false;
+    int functionRight = 0;    // function number (kManagerOnlyRight: the manager only; 0 none)
+    int detailRight = 0;      // detail right (position in the right's LimitPower text) of functionRight
+    int billType = 0;         // the call writes bills of this type: the right of the function that enters them
+    bool anyOperator = false; // a change every logged-in operator may make (the system log, own use counts)
+
+    bool declared() const { return functionRight != 0 || billType != 0 || anyOperator; }
+};
+using CallRightRule = std::function<CallRight(const ProcedureCall&)>;
+
+// What a procedure's cost columns are: output parameters and result
+// columns whose values the cost-view right protects. For an operator
+// without that right the server empties them after the body ran (numbers
+// become 0, texts empty). `applies`, when set, tells for a call whether
+// its outputs are cost at all (e.g. only for a goods selection).
+struct CostDeclaration {
+    QStringList outputs; // parameter names with "@"
+    QStringList columns; // result set columns
+    std::function<bool(const ProcedureCall&)> applies;
+
+    bool isEmpty() const { return outputs.isEmpty() && columns.isEmpty(); }
+};
 
 // When a changing procedure's transaction commits. A call whose result the
 // rule refuses (or whose body throws) is rolled back; its output values
@@ -81,6 +110,14 @@ struct ProcedureDef {
     int functionRight = 0;     // function number whose right the caller needs (0: none)
     bool serverOnly = false;   // run by the server itself, never on a client's request
     CommitRule commitRule;     // when a changing call commits (ignored when readOnly)
+    int detailRight = 0;       // detail right of functionRight the caller needs too (0: none)
+    bool anyOperator = false;  // changing, and every logged-in operator may call it
+    // For a procedure whose inputs decide whether and what it changes (a
+    // work mode, the name of a value): the right of one call, asked after
+    // the inputs are bound and before the body runs; it may refuse
+    // (DbError) inputs no one may send. Unset: readOnly and the fields above.
+    CallRightRule rightOfCall;
+    CostDeclaration cost;      // its cost outputs and columns (none: it returns no cost)
 };
 
 // The values of one call, read and written by parameter name (ignoring case).
@@ -88,7 +125,7 @@ class ProcedureCall {
 public:
     ProcedureCall(Connection& connection, const ProcedureDef& def, const CallerInfo& caller);
 
-    Connection& connection() { return m_connection; }
+    Connection& connection() const { return m_connection; }
     const CallerInfo& caller() const { return m_caller; }
     const ProcedureDef& definition() const { return m_def; }
 

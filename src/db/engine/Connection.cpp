@@ -2,9 +2,17 @@
 
 #include "db/engine/DbError.h"
 #include "db/engine/Engine.h"
+#include "db/engine/SqliteHandle.h"
 
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
+
+#include <QtSql/QSqlDriver>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <memory>
 
 namespace ledra::db {
 
@@ -70,6 +78,36 @@ void Connection::execute(const QString& sql)
     QSqlQuery q(m_db);
     if (!q.exec(sql))
         throw DbError(q.lastError().text());
+}
+
+// Qt's drivers run one statement per call (SQLite) or report only the first
+// statement's outcome (PostgreSQL), so a batch goes to the engine's own call
+// that runs every statement and stops at the first failure.
+void Connection::executeBatch(const QString& sql)
+{
+    const QByteArray text = sql.toUtf8();
+    statementStarting(); // the progress handler and statement_timeout keep the time-out
+    if (kind() == EngineKind::Sqlite) {
+        sqlite3* handle = sqliteHandleOf(m_db);
+        if (!handle)
+            throw DbError(QStringLiteral("数据库连接不可用。"));
+        char* error = nullptr;
+        if (sqlite3_exec(handle, text.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+            const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(handle));
+            sqlite3_free(error);
+            throw DbError(message);
+        }
+        return;
+    }
+    const QVariant v = m_db.driver()->handle();
+    // The driver's handle is a PGconn* (named after the struct behind the typedef).
+    if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0))
+        throw DbError(QStringLiteral("数据库连接不可用。"));
+    PGconn* handle = *static_cast<PGconn* const*>(v.constData());
+    std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(handle, text.constData()), &PQclear);
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
+        throw DbError(QString::fromUtf8(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(handle)).trimmed());
 }
 
 Connection::PreparedStatement* Connection::acquireStatement(const QString& sql)

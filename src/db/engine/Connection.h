@@ -65,6 +65,9 @@ public:
 
     // Runs one statement without parameters (schema scripts, SET, PRAGMA).
     void execute(const QString& sql);
+    // Runs every statement of a text without parameters, in order (a batch
+    // of an upgrade script holds many).
+    void executeBatch(const QString& sql);
 
     // Prepared statements are kept per connection and reused: a statement
     // text is prepared once. A statement already in use (a nested call of

@@ -3,6 +3,7 @@
 #include "db/engine/Engine.h"
 #include "db/engine/CrashPoint.h"
 #include "db/engine/SqliteFiles.h"
+#include "db/engine/SqliteHandle.h"
 #include "db/engine/SqlQuery.h"
 #include "db/engine/WalCheckpointer.h"
 
@@ -16,6 +17,15 @@
 #include <future>
 
 namespace ledra::db {
+
+sqlite3* sqliteHandleOf(QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
 namespace {
 
 // SQLite has no statement time-out of its own: a progress handler asks the
@@ -26,17 +36,10 @@ int progressHandler(void* connection)
     return static_cast<Connection*>(connection)->statementTimedOut() ? 1 : 0;
 }
 
-sqlite3* handleOf(QSqlDatabase& db)
-{
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(v.constData());
-}
 
 class SqliteEngine final : public Engine {
 public:
-    explicit SqliteEngine(const EngineSettings& s) : Engine(s) { QDir().mkpath(s.sqliteFolder); }
+    explicit SqliteEngine(const EngineSettings& s) : Engine(s) { sqlitefiles::createPrivateFolder(s.sqliteFolder); }
 
     QString fileOf(const QString& physical) const { return settings().sqliteFolder + u'/' + physical + QStringLiteral(".db"); }
 
@@ -137,6 +140,7 @@ protected:
     QSqlDatabase openDatabase(const QString& physical, const QString& connectionName) const override
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        sqlitefiles::createPrivateFile(fileOf(physical));
         db.setDatabaseName(fileOf(physical));
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         db.open();
@@ -148,7 +152,7 @@ protected:
         c.execute(QStringLiteral("PRAGMA journal_mode = WAL"));
         c.execute(QStringLiteral("PRAGMA synchronous = FULL"));
         c.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
-        if (sqlite3* h = handleOf(c.database())) {
+        if (sqlite3* h = sqliteHandleOf(c.database())) {
             sqlite3_progress_handler(h, 4000, &progressHandler, &c);
             // The log is folded back into the file by the checkpoint thread,
             // never inside the commit that happens to cross the threshold.

@@ -4,6 +4,7 @@
 #include "db/engine/DbError.h"
 #include "db/engine/Engine.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
@@ -58,6 +59,24 @@ void syncFolder(const QString& file)
 
 } // namespace
 
+void createPrivateFile(const QString& file)
+{
+    if (QFile::exists(file))
+        return;
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return; // SQLite reports what is wrong when it opens the file
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void createPrivateFolder(const QString& folder)
+{
+    if (QFileInfo(folder).isDir())
+        return;
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
 void copyDatabase(const QString& source, const QString& target)
 {
     if (QFile::exists(target))
@@ -66,6 +85,7 @@ void copyDatabase(const QString& source, const QString& target)
     QFile::remove(partial);
     {
         Handle from = openFile(source, SQLITE_OPEN_READONLY);
+        createPrivateFile(partial);
         Handle to = openFile(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
         if (!backup)
@@ -101,6 +121,7 @@ void copyStandaloneFile(const QString& source, const QString& target)
     QFile::remove(partial);
     QFile in(source);
     QFile out(partial);
+    createPrivateFile(partial);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw DbError(QStringLiteral("不能复制 %1。").arg(source));
     QByteArray buffer(4 << 20, Qt::Uninitialized);

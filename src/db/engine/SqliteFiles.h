@@ -8,6 +8,13 @@ namespace ledra::db::sqlitefiles {
 // (which must not exist), consistent even while others write to the source.
 // The copy is made under a temporary name and renamed when complete.
 void copyDatabase(const QString& source, const QString& target);
+
+// The databases and their backups hold password hashes and all business
+// data: a new file is made empty and readable by its owner only before
+// SQLite opens it (its log files take the same mode); a new folder is
+// made for its owner only. Existing files keep their mode.
+void createPrivateFile(const QString& file);
+void createPrivateFolder(const QString& folder);
 // Copies a standalone database file (no log beside it, as backups are) byte
 // for byte into a new file, synced to disk before it is renamed into place.
 void copyStandaloneFile(const QString& source, const QString& target);

@@ -5,6 +5,7 @@
 // test); the rows of a reading statement are the procedure's result.
 #include "db/catalogue/Catalogues.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/operators/Rights.h"
 #include "db/statements/StatementRunner.h"
 
 namespace ledra::db {
@@ -33,7 +34,11 @@ void registerExecSql(Catalogues& c)
             .body = execStatement,
             .description = QStringLiteral("runs a catalogue statement named by @szSQL with the caller's values"),
             .readOnly = false,
-            .beforeLogin = true, // the statement's own flag decides
+            .beforeLogin = true, // the statement's own flags decide
+            // The statement's own declaration is the call's right.
+            .rightOfCall = [](const ProcedureCall& call) {
+                return declaredRight(findStatement(requiredText(call, u"@szSQL"), call.caller()));
+            },
         });
     }
 }

@@ -11,9 +11,10 @@ void registerShellStatements(Catalogues& c)
         c.statements.add({.name = QString::fromLatin1(name), .sql = QString::fromUtf8(sql), .description = QString::fromUtf8(what),
                           .readOnly = true, .beforeLogin = beforeLogin});
     };
+    // The shell writes only the session operator's own bookkeeping.
     auto write = [&](const char* name, const char* sql, const char* what) {
         c.statements.add({.name = QString::fromLatin1(name), .sql = QString::fromUtf8(sql), .description = QString::fromUtf8(what),
-                          .readOnly = false});
+                          .readOnly = false, .anyOperator = true});
     };
     constexpr bool kBeforeLogin = true;
 

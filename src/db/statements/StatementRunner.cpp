@@ -5,6 +5,7 @@
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
+#include "db/procedures/operators/CostMask.h"
 #include "db/procedures/operators/Rights.h"
 
 namespace ledra::db {
@@ -59,9 +60,9 @@ QVariantHash statementValues(const QVariant& list, const QStringList& skip)
 
 StatementResult runStatement(Connection& c, const StatementDef& def, const QVariantHash& values, const CallerInfo& caller)
 {
-    if (!caller.loggedIn && !def.beforeLogin)
+    if (!caller.loggedIn && (!def.beforeLogin || !def.readOnly)) // nothing changes before log-in
         throw DbError(QStringLiteral("请先登录，再使用语句 %1。").arg(def.name));
-    requireFunctionRight(c, caller, def.functionRight);
+    requireCallRight(c, caller, declaredRight(def), def.name);
 
     QVariantHash given;
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
@@ -92,6 +93,8 @@ StatementResult runStatement(Connection& c, const StatementDef& def, const QVari
         if (def.readOnly) {
             r.hasRows = true;
             r.rows = q.fetchPacket();
+            if (!def.costColumns.isEmpty() && !seesCost(c, caller))
+                r.rows = maskCostColumns(r.rows, def.costColumns);
         } else {
             r.rowsAffected = q.rowsAffected();
         }

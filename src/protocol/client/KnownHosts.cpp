@@ -10,10 +10,14 @@ namespace ledra {
 KnownHosts::Verdict KnownHosts::check(const QString& hostPort, const QByteArray& fingerprint) const
 {
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.exists())
         return Verdict::New;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return Verdict::Unreadable;
     const QByteArray key = hostPort.toUtf8();
     while (!file.atEnd()) {
+        if (file.error() != QFileDevice::NoError)
+            return Verdict::Unreadable;
         const QList<QByteArray> parts = file.readLine().trimmed().split(' ');
         if (parts.size() == 2 && parts[0] == key)
             return parts[1] == fingerprint.toHex() ? Verdict::Known : Verdict::Changed;

@@ -12,7 +12,9 @@ class KnownHosts {
 public:
     explicit KnownHosts(QString path) : m_path(std::move(path)) {}
 
-    enum class Verdict { Known, New, Changed };
+    // Unreadable: the file is there but cannot be read, so whether the
+    // server is known cannot be told (never taken for a first contact).
+    enum class Verdict { Known, New, Changed, Unreadable };
     Verdict check(const QString& hostPort, const QByteArray& fingerprint) const;
     bool remember(const QString& hostPort, const QByteArray& fingerprint);
     const QString& path() const { return m_path; }

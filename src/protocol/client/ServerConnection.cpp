@@ -177,6 +177,11 @@ void ServerConnection::open(const ConnectOptions& options)
         if (!options.knownHostsFile.isEmpty())
             known.remember(hostPort, fingerprint);
         break;
+    case KnownHosts::Verdict::Unreadable:
+        d->lost(QStringLiteral("不能读取已知服务器的记录文件 %1，无法确认服务器 %2 的身份，连接已拒绝。\n"
+                               "请检查该文件的权限。")
+                    .arg(options.knownHostsFile, hostPort));
+        break;
     case KnownHosts::Verdict::Changed:
         d->lost(QStringLiteral("服务器 %1 的证书已经改变，可能有人冒充该服务器，连接已拒绝。\n"
                                "如果服务器确实更换了证书，请从 %2 中删除该服务器的记录后重新连接。")

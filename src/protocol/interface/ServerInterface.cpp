@@ -92,11 +92,10 @@ QList<Method> buildTable()
         m(55, "CheckCW52", {{"Param1", I, Out}}, kBeforeLogin),
         m(56, "CheckBackUp", {{"days", V, In}, {"Param1", I, Out}}),
         r(57, "ModifyBill", {{"pm", I, In}, {"bIsOrder", B, In}, {"OwnerData", V, In}, {"vOutParams", V, Out}}, I),
-        // A transaction alone changes nothing, and every write that could run
-        // inside one is refused before log-in.
-        r(58, "BeginTrans", {}, I, kBeforeLogin),
-        r(59, "RollBackTrans", {}, I, kBeforeLogin),
-        r(60, "CommitTrans", {}, I, kBeforeLogin),
+        // An open transaction holds locks: only after log-in.
+        r(58, "BeginTrans", {}, I),
+        r(59, "RollBackTrans", {}, I),
+        r(60, "CommitTrans", {}, I),
         m(61, "ConnectTimeOut", {{"nValue", I, In}}),
         r(62, "GetPeriod", {{"nMode", I, In}, {"nPeriod", I, InOut}, {"szStartDate", T, InOut}, {"szEndDate", T, InOut}}, I, kBeforeLogin),
         m(63, "exectimes", {{"dcode", V, In}}),

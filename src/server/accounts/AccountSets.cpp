@@ -28,4 +28,9 @@ int createAccountSet(const db::Engine& engine, const QString& name, bool demo)
     return 0;
 }
 
+void prepareMaster(const db::Engine& engine)
+{
+    db::ensureAccountSetLists(*engine.connect(QStringLiteral("master")));
+}
+
 } // namespace ledra::server

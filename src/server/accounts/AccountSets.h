@@ -19,4 +19,9 @@ inline constexpr int kAccountSetExists = -2146825146;
 // db::DbError when the database refuses; nothing is left behind then.
 int createAccountSet(const db::Engine& engine, const QString& name, bool demo);
 
+// Makes the account-set lists in "master" when they are missing (at start;
+// creating an account set makes them too). Throws db::DbError when
+// "master" cannot be reached.
+void prepareMaster(const db::Engine& engine);
+
 } // namespace ledra::server

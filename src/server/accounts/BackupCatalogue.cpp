@@ -35,8 +35,8 @@ QString BackupCatalogue::folder()
 QString BackupCatalogue::plainName(const QString& name)
 {
     const QString n = name.trimmed();
-    if (n.isEmpty() || n == u"." || n.contains(u'/') || n.contains(u'\\') || n.contains(QStringLiteral(".."))
-        || n.contains(QChar(0)))
+    // The name is a file name and the section of BackUp.INI that lists it.
+    if (n == u"." || n.contains(u'/') || n.contains(u'\\') || n.contains(QStringLiteral("..")) || !IniFile::isPlainName(n))
         return {};
     return n;
 }

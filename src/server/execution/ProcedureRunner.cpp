@@ -3,11 +3,14 @@
 #include "common/numeric/Decimal.h"
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
+#include "db/procedures/operators/CostMask.h"
+#include "db/procedures/operators/InitialPasswords.h"
 #include "db/procedures/operators/Rights.h"
 #include "db/statements/StatementRunner.h"
 #include "protocol/interface/ArgumentCheck.h"
 #include "server/execution/LoginGuard.h"
 #include "server/execution/NameValueList.h"
+#include "server/session/InitialPassword.h"
 #include "server/session/MethodTable.h"
 #include "server/session/TVornServer.h"
 
@@ -195,8 +198,14 @@ void ProcedureRunner::run(db::ProcedureCall& call)
         runPasswordCheck(call);
         return;
     }
-    db::requireFunctionRight(call.connection(), m_session.caller(), def.functionRight);
-    runBody(call);
+    // The declared right, before anything runs; deny by default.
+    const db::CallRight need = def.rightOfCall ? def.rightOfCall(call) : db::declaredRight(def);
+    db::requireCallRight(call.connection(), m_session.caller(), need, def.name);
+    if (!need.changes && !def.readOnly) // this call of a changing procedure only reads: no write lock
+        db::inReadTransaction(call.connection(), [&] { def.body(call); });
+    else
+        runBody(call);
+    db::maskCostOf(call);
 }
 
 void runBody(db::ProcedureCall& call)
@@ -221,15 +230,28 @@ void runBody(db::ProcedureCall& call)
         c.rollbackTransaction();
 }
 
+namespace {
+QString emptyPasswordRefusal()
+{
+    return QStringLiteral("服务器在本机以外的地址上接受连接，不允许用空密码登录。请给操作员设置密码；新账套管理员的初始密码在服务器的 "
+                          "CONFIG.INI [SERVER] %1 或环境变量 %2 中设置。")
+        .arg(QString::fromUtf16(kInitialPasswordKey), QString::fromLatin1(kInitialPasswordVariable));
+}
+} // namespace
+
 // A password check is a log-in attempt: it goes ahead only when the rate of
 // attempts from its address and at its operator allows (else it is refused
 // with the wait), waits for a free hash slot, and its success makes the
-// checked operator the session's.
+// checked operator the session's. The manager of an account set never
+// opened logs in with the server's initial password.
 void ProcedureRunner::runPasswordCheck(db::ProcedureCall& call)
 {
+    const QString op = call.text(u"@szOper_id").trimmed();
+    const QString password = call.text(u"@szPassword");
+    if (password.isEmpty() && !m_session.listensOnLoopbackOnly())
+        throw MethodError(emptyPasswordRefusal());
     LoginGuard& guard = LoginGuard::instance();
     const QString peer = m_session.peerAddress();
-    const QString op = call.text(u"@szOper_id").trimmed();
     const QString operatorKey = call.connection().databaseName().toLower() + u'/' + op;
     const QString refusal = guard.begin(peer, operatorKey);
     if (!refusal.isEmpty())
@@ -238,13 +260,18 @@ void ProcedureRunner::runPasswordCheck(db::ProcedureCall& call)
     const auto finish = qScopeGuard([&] { guard.finish(peer, operatorKey, outcome); });
     if (!guard.acquireHashSlot())
         throw MethodError(LoginGuard::busyMessage());
+    db::Connection& c = call.connection();
     {
         const auto release = qScopeGuard([&] { guard.releaseHashSlot(); });
-        call.definition().body(call);
+        if (db::awaitsInitialPassword(c, op))
+            call.setReturnValue(db::acceptInitialPassword(c, op, password, ReadManagerInitialPassword().password) ? 1 : 0);
+        else
+            call.definition().body(call);
     }
     if (call.returnValue() == 1) {
         outcome = LoginGuard::Outcome::Succeeded;
-        m_session.loggedInAs(op, db::isManagerOperator(call.connection(), op));
+        db::recordLogin(c, op);
+        m_session.loggedInAs(op, db::isManagerOperator(c, op));
     } else {
         outcome = LoginGuard::Outcome::Failed;
     }

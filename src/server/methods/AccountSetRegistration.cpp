@@ -29,12 +29,13 @@ bool sameSecret(const QString& a, const QString& b)
         == QCryptographicHash::hash(b.toUtf8(), QCryptographicHash::Sha256);
 }
 
-auto installList(db::AccountSetListKind kind)
+// GetZT, GetZThh, GetZTqf: the lists are made in "master" when the server
+// starts and when an account set is created (nothing before log-in
+// writes), so the methods only answer that they are there.
+void accountSetListReady(MethodCall& call)
 {
-    return [kind](MethodCall& call) {
-        db::ensureAccountSetList(call.session.connection(), kind);
-        call.setOut(0, 0);
-    };
+    call.setOut(0, 0);
+    call.session.connection();
 }
 
 QString dbVersion(db::Connection& c, const QString& table)
@@ -116,27 +117,27 @@ void getUserPass(MethodCall& call)
 
 void registerAccountSet(MethodTable& t)
 {
-    t.add("GetZT", installList(db::AccountSetListKind::Standard));
-    t.add("GetZThh", installList(db::AccountSetListKind::WithFullName));
-    t.add("GetZTqf", installList(db::AccountSetListKind::Qf));
-    t.add("CheckCW", generationCheck([](db::Connection& c) { return db::tableExists(c, QStringLiteral("ifcw")); }));
-    t.add("Checkqf", generationCheck([](db::Connection& c) { return db::tableExists(c, QStringLiteral("T_CW_ISQFBJ")); }));
-    t.add("Checkhh", generationCheck([](db::Connection& c) { return db::tableExists(c, QStringLiteral("T_CW_ISHH")); }));
-    t.add("CheckCW40", generationCheck([](db::Connection& c) {
+    t.add("GetZT", MethodAccess::reads(), accountSetListReady);
+    t.add("GetZThh", MethodAccess::reads(), accountSetListReady);
+    t.add("GetZTqf", MethodAccess::reads(), accountSetListReady);
+    t.add("CheckCW", MethodAccess::reads(), generationCheck([](db::Connection& c) { return db::tableExists(c, QStringLiteral("ifcw")); }));
+    t.add("Checkqf", MethodAccess::reads(), generationCheck([](db::Connection& c) { return db::tableExists(c, QStringLiteral("T_CW_ISQFBJ")); }));
+    t.add("Checkhh", MethodAccess::reads(), generationCheck([](db::Connection& c) { return db::tableExists(c, QStringLiteral("T_CW_ISHH")); }));
+    t.add("CheckCW40", MethodAccess::reads(), generationCheck([](db::Connection& c) {
         return db::tableExists(c, QStringLiteral("SYSDATA")) && dbVersion(c, QStringLiteral("SysData")) == u"DEVER40";
     }));
-    t.add("CheckCW50", generationCheck([](db::Connection& c) {
+    t.add("CheckCW50", MethodAccess::reads(), generationCheck([](db::Connection& c) {
         return db::tableExists(c, QStringLiteral("Xb_xtdata_cw")) && dbVersion(c, QStringLiteral("T_GBL_SysDataCW")) == u"QMXCW50";
     }));
-    t.add("CheckCW51", generationCheck([](db::Connection& c) {
+    t.add("CheckCW51", MethodAccess::reads(), generationCheck([](db::Connection& c) {
         return db::tableExists(c, QStringLiteral("Xb_xtdata_cw")) && dbVersion(c, QStringLiteral("Xb_xtdata_cw")) == u"QMXCW51";
     }));
-    t.add("CheckCW52", generationCheck([](db::Connection& c) {
+    t.add("CheckCW52", MethodAccess::reads(), generationCheck([](db::Connection& c) {
         return db::tableExists(c, QStringLiteral("Xb_xtdata_cw")) && dbVersion(c, QStringLiteral("Xb_xtdata_cw")) == u"QMXCW52";
     }));
-    t.add("CreateZT", createZT);
-    t.add("DeleteZT", deleteZT);
-    t.add("GetUserPass", getUserPass);
+    t.add("CreateZT", MethodAccess::administrator(), createZT);
+    t.add("DeleteZT", MethodAccess::administrator(), deleteZT);
+    t.add("GetUserPass", MethodAccess::reads(), getUserPass);
 }
 
 } // namespace ledra::server

@@ -35,12 +35,10 @@ QString currentAccountSet(MethodCall& call)
     return c.databaseName();
 }
 
-// True when the session is on an account set whose upgrade level is below the server's.
 bool awaitsUpgrade(MethodCall& call)
 {
-    db::Connection& c = call.session.connection();
-    return !c.isMaster()
-        && db::readSysValue(c, QStringLiteral("versionnoDetail"), db::SysValueSide::Trade) < QLatin1StringView(db::kAccountSetDetailVersion);
+    call.session.connection(); // refuses without a connection
+    return call.session.awaitsUpgrade();
 }
 
 // The log-in wizard backs up an account set of an older upgrade level before
@@ -157,7 +155,7 @@ void updateData(MethodCall& call)
             for (const QString& batch : batches) {
                 ++index;
                 if (!batch.trimmed().isEmpty())
-                    c.execute(batch);
+                    c.executeBatch(batch);
             }
         });
         call.setOut(1, 0);
@@ -171,11 +169,11 @@ void updateData(MethodCall& call)
 
 void registerBackup(MethodTable& t)
 {
-    t.add("BackUpDataBase", backUpDataBase);
-    t.add("DeleteBackup", deleteBackup);
-    t.add("RestoreDataBase", restoreDataBase);
-    t.add("CheckBackUp", checkBackUp);
-    t.add("UpdateData", updateData);
+    t.add("BackUpDataBase", MethodAccess::upgrade(), backUpDataBase);
+    t.add("DeleteBackup", MethodAccess::administrator(), deleteBackup);
+    t.add("RestoreDataBase", MethodAccess::administrator(), restoreDataBase);
+    t.add("CheckBackUp", MethodAccess::reads(), checkBackUp);
+    t.add("UpdateData", MethodAccess::upgrade(), updateData);
 }
 
 } // namespace ledra::server

@@ -71,21 +71,21 @@ void rollBackTrans(MethodCall& call)
 
 void registerConnection(MethodTable& t)
 {
-    t.add("ConnectDB", connectDB);
-    t.add("ChangeDB", changeDB);
-    t.add("DisConnect", disConnect);
-    t.add("Refresh", [](MethodCall&) {}); // keep-alive
-    t.add("ConnectTimeOut", connectTimeOut);
-    t.add("BeginTrans", beginTrans);
-    t.add("CommitTrans", commitTrans);
-    t.add("RollBackTrans", rollBackTrans);
-    t.add("GetServerVersion", [](MethodCall& call) { call.setOut(0, QString::fromLatin1(iface::kServerVersion)); });
+    t.add("ConnectDB", MethodAccess::reads(), connectDB);
+    t.add("ChangeDB", MethodAccess::reads(), changeDB);
+    t.add("DisConnect", MethodAccess::reads(), disConnect);
+    t.add("Refresh", MethodAccess::reads(), [](MethodCall&) {}); // keep-alive
+    t.add("ConnectTimeOut", MethodAccess::reads(), connectTimeOut);
+    t.add("BeginTrans", MethodAccess::reads(), beginTrans);
+    t.add("CommitTrans", MethodAccess::reads(), commitTrans);
+    t.add("RollBackTrans", MethodAccess::reads(), rollBackTrans);
+    t.add("GetServerVersion", MethodAccess::reads(), [](MethodCall& call) { call.setOut(0, QString::fromLatin1(iface::kServerVersion)); });
 
     // Kept in the interface for old clients; they change nothing.
-    t.add("CreateAccount", [](MethodCall& call) { call.result = false; });
-    t.add("DeleteAccount", [](MethodCall& call) { call.result = false; });
-    t.add("GetBaseTree", [](MethodCall&) {});
-    t.add("GetPeriod", [](MethodCall& call) { call.result = 0; }); // in/out values go back unchanged
+    t.add("CreateAccount", MethodAccess::reads(), [](MethodCall& call) { call.result = false; });
+    t.add("DeleteAccount", MethodAccess::reads(), [](MethodCall& call) { call.result = false; });
+    t.add("GetBaseTree", MethodAccess::reads(), [](MethodCall&) {});
+    t.add("GetPeriod", MethodAccess::reads(), [](MethodCall& call) { call.result = 0; }); // in/out values go back unchanged
 }
 
 } // namespace ledra::server

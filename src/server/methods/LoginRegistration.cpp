@@ -42,8 +42,8 @@ void checkLimit(MethodCall& call)
 
 void registerLogin(MethodTable& t)
 {
-    t.add("Login", login);
-    t.add("CheckLimit", checkLimit);
+    t.add("Login", MethodAccess::reads(), login);
+    t.add("CheckLimit", MethodAccess::reads(), checkLimit);
 }
 
 } // namespace ledra::server

@@ -5,6 +5,7 @@
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
+#include "db/procedures/operators/CostMask.h"
 #include "db/procedures/system/SysValues.h"
 #include "db/procedures/system/Lookups.h"
 #include "db/procedures/operators/Rights.h"
@@ -226,8 +227,9 @@ void baseSelect(MethodCall& call)
     Providers(call.session).prepareProcedure(call.session.datasets().spBaseSelect, s.procedure, s.inputs);
 }
 
-// The bill tables these two methods read come with the bill functions;
-// until then they refuse, naming the tables.
+// The function whose window clears the overdue mark (超期应收款).
+constexpr int kOverdueReceivables = 3258;
+
 // ForceCloseExpireAr(nVchcode) -> true when the bill's gathering date was
 // cleared (a bill of that dcode exists).
 void forceCloseExpireAr(MethodCall& call)
@@ -295,6 +297,10 @@ void getPriceTrack(MethodCall& call)
             for (int i = 0; i < 3; ++i)
                 track[17 + i] = scaled(product.value(12 + i), kPriceUnit);
         }
+        // The average cost (3) and the last purchase price (13) are cost.
+        if (!db::seesCost(c, call.session.caller()))
+            for (int i : {3, 13})
+                track[i] = db::maskedCost(track[i]);
         call.setOut(3, track);
         call.result = true;
     } catch (const db::DbError&) {
@@ -307,18 +313,18 @@ void getPriceTrack(MethodCall& call)
 
 void registerProcedure(MethodTable& t)
 {
-    t.add("ExecuteProc", executeProc);
-    t.add("OpenProc", openProc);
-    t.add("TestParams", testParams);
-    t.add("exectimes", execTimes);
-    t.add("GetATypeID", getATypeID);
-    t.add("GetVchNumber", getVchNumber);
-    t.add("GetVchPrefix", getVchPrefix);
-    t.add("GetColNames", getColNames);
-    t.add("GetFullNameByID", getFullNameByID);
-    t.add("BaseSelect", baseSelect);
-    t.add("GetPriceTrack", getPriceTrack);
-    t.add("ForceCloseExpireAr", forceCloseExpireAr);
+    t.add("ExecuteProc", MethodAccess::throughCatalogue(), executeProc);
+    t.add("OpenProc", MethodAccess::throughCatalogue(), openProc);
+    t.add("TestParams", MethodAccess::throughCatalogue(), testParams);
+    t.add("exectimes", MethodAccess::throughCatalogue(), execTimes);
+    t.add("GetATypeID", MethodAccess::throughCatalogue(), getATypeID);
+    t.add("GetVchNumber", MethodAccess::throughCatalogue(), getVchNumber);
+    t.add("GetVchPrefix", MethodAccess::reads(), getVchPrefix);
+    t.add("GetColNames", MethodAccess::throughCatalogue(), getColNames);
+    t.add("GetFullNameByID", MethodAccess::throughCatalogue(), getFullNameByID);
+    t.add("BaseSelect", MethodAccess::throughCatalogue(), baseSelect);
+    t.add("GetPriceTrack", MethodAccess::reads(), getPriceTrack);
+    t.add("ForceCloseExpireAr", MethodAccess::changes(kOverdueReceivables), forceCloseExpireAr);
 }
 
 } // namespace ledra::server

@@ -155,10 +155,10 @@ void rowRequest(MethodCall& call)
 
 void registerProvider(MethodTable& t)
 {
-    t.add("AS_GetRecords", getRecords);
-    t.add("AS_Execute", execute);
-    t.add("AS_GetParams", getParams);
-    t.add("AS_RowRequest", rowRequest);
+    t.add("AS_GetRecords", MethodAccess::throughCatalogue(), getRecords);
+    t.add("AS_Execute", MethodAccess::throughCatalogue(), execute);
+    t.add("AS_GetParams", MethodAccess::throughCatalogue(), getParams);
+    t.add("AS_RowRequest", MethodAccess::throughCatalogue(), rowRequest);
 }
 
 } // namespace ledra::server

@@ -33,8 +33,8 @@ void openSQL(MethodCall& call)
 
 void registerStatement(MethodTable& t)
 {
-    t.add("ExecuteSQL", executeSQL);
-    t.add("OpenSQL", openSQL);
+    t.add("ExecuteSQL", MethodAccess::throughCatalogue(), executeSQL);
+    t.add("OpenSQL", MethodAccess::throughCatalogue(), openSQL);
 }
 
 } // namespace ledra::server

@@ -65,24 +65,24 @@ void getDatabaseDate(MethodCall& call)
 
 void registerSystemValue(MethodTable& t)
 {
-    t.add("CheckSysCon", checkSysCon);
-    t.add("GetSysValue", [](MethodCall& call) {
+    t.add("CheckSysCon", MethodAccess::throughCatalogue(), checkSysCon);
+    t.add("GetSysValue", MethodAccess::throughCatalogue(), [](MethodCall& call) {
         textOf(call, "GetSysValue;1", {{QStringLiteral("@szName"), call.text(0)}, {QStringLiteral("@szReturn"), QString()}}, "@szReturn");
     });
-    t.add("SetSysValue", setSysValue);
-    t.add("GetMessages", [](MethodCall& call) {
+    t.add("SetSysValue", MethodAccess::throughCatalogue(), setSysValue);
+    t.add("GetMessages", MethodAccess::throughCatalogue(), [](MethodCall& call) {
         textOf(call, "Xt_HQ_Mesgid;1", {{QStringLiteral("@Version"), call.int32(0)}, {QStringLiteral("@mesgno"), call.int32(1)},
                                          {QStringLiteral("@messages"), QString()}}, "@messages");
     });
-    t.add("GetStrings", [](MethodCall& call) {
+    t.add("GetStrings", MethodAccess::throughCatalogue(), [](MethodCall& call) {
         textOf(call, "Xt_HQ_strid;1", {{QStringLiteral("@Version"), call.int32(0)}, {QStringLiteral("@stringno"), call.int32(1)},
                                         {QStringLiteral("@strings"), QString()}}, "@strings");
     });
-    t.add("GetAllButtonType", [](MethodCall& call) { prepareTable(call, "Xt_all_btnlx;1"); });
-    t.add("GetAllDataType", [](MethodCall& call) { prepareTable(call, "Xt_HQ_ALsjlx;1"); });
-    t.add("GetAllStrings", [](MethodCall& call) { prepareTable(call, "Xt_HQ_ALstr;1"); });
-    t.add("GetDatabaseDate", getDatabaseDate);
-    t.add("GetServerDate", [](MethodCall& call) { call.result = QDateTime::currentDateTime(); });
+    t.add("GetAllButtonType", MethodAccess::throughCatalogue(), [](MethodCall& call) { prepareTable(call, "Xt_all_btnlx;1"); });
+    t.add("GetAllDataType", MethodAccess::throughCatalogue(), [](MethodCall& call) { prepareTable(call, "Xt_HQ_ALsjlx;1"); });
+    t.add("GetAllStrings", MethodAccess::throughCatalogue(), [](MethodCall& call) { prepareTable(call, "Xt_HQ_ALstr;1"); });
+    t.add("GetDatabaseDate", MethodAccess::reads(), getDatabaseDate);
+    t.add("GetServerDate", MethodAccess::reads(), [](MethodCall& call) { call.result = QDateTime::currentDateTime(); });
 }
 
 } // namespace ledra::server

@@ -38,17 +38,47 @@ struct MethodCall {
 
 using MethodHandler = std::function<void(MethodCall&)>;
 
+// What a method does to data, declared where its handler is added. The
+// session checks it before the handler runs.
+struct MethodAccess {
+    enum class Kind {
+        Reads,            // changes no data (session state at most)
+        ThroughCatalogue, // changes data only through catalogue procedures and statements, which declare their own rights
+        Changes,          // changes data itself: needs a log-in and functionRight
+    };
+    Kind kind = Kind::Reads;
+    int functionRight = 0; // Changes: the function right; db::kManagerOnlyRight the administrator
+    // Changes: also allowed before log-in on an account set that awaits
+    // its upgrade (the log-in wizard's backup and upgrade; the handler
+    // checks the rest).
+    bool upgradeBeforeLogin = false;
+
+    static MethodAccess reads() { return {}; }
+    static MethodAccess throughCatalogue() { return {Kind::ThroughCatalogue, 0, false}; }
+    static MethodAccess changes(int functionRight) { return {Kind::Changes, functionRight, false}; }
+    static MethodAccess administrator();
+    static MethodAccess upgrade(); // the administrator's, or the wizard's before log-in
+};
+
+struct MethodEntry {
+    MethodAccess access;
+    MethodHandler handler;
+};
+
 // The server's implementations of interface methods, by dispatch id. Each
-// area adds its handlers from its own <Name>Registration.cpp file.
+// area adds its handlers from its own <Name>Registration.cpp file, each
+// with what it does to data.
 class MethodTable {
 public:
-    // Throws std::logic_error when the interface has no such method or it
-    // already has a handler: both are programming errors.
-    void add(const char* methodName, MethodHandler handler);
-    const MethodHandler* find(int dispId) const;
+    // Throws std::logic_error when the interface has no such method, it
+    // already has a handler, or a changing method names no right: all are
+    // programming errors.
+    void add(const char* methodName, MethodAccess access, MethodHandler handler);
+    const MethodEntry* find(int dispId) const;
+    const QHash<int, MethodEntry>& entries() const { return m_entries; }
 
 private:
-    QHash<int, MethodHandler> m_handlers;
+    QHash<int, MethodEntry> m_entries;
 };
 
 const MethodTable& methodTable();

@@ -5,12 +5,12 @@
 #include "db/engine/DbError.h"
 #include "db/engine/Engine.h"
 #include "db/procedures/common/ProcedureHelpers.h"
-#include "db/procedures/operators/InitialPasswords.h"
+#include "db/procedures/operators/Rights.h"
+#include "db/procedures/system/SysValues.h"
 #include "protocol/interface/ArgumentCheck.h"
 #include "protocol/wire/Message.h"
 #include "server/console/ConnectionList.h"
 #include "server/providers/ProviderDatasets.h"
-#include "server/session/InitialPassword.h"
 #include "server/session/MethodTable.h"
 #include "server/settings/ServerSettings.h"
 
@@ -193,14 +193,15 @@ void TVornServer::dispatch(const wire::Request& request, wire::Answer& answer)
     QVariantList args = request.args;
     if (!iface::checkArguments(*method, args, answer.error))
         return;
-    const MethodHandler* handler = methodTable().find(method->dispId);
-    if (!handler) {
+    const MethodEntry* entry = methodTable().find(method->dispId);
+    if (!entry) {
         answer.error = iface::notImplementedMessage(QString::fromLatin1(method->name));
         return;
     }
     MethodCall call{*this, *method, args, {}};
     try {
-        (*handler)(call);
+        requireMethodRight(*method, entry->access);
+        entry->handler(call);
     } catch (const UserError& e) { // refusals of the method and of the database
         answer.error = e.message();
     } catch (const std::exception& e) {
@@ -214,6 +215,31 @@ void TVornServer::dispatch(const wire::Request& request, wire::Answer& answer)
     for (qsizetype i = 0; i < method->params.size(); ++i)
         if (method->params[i].dir != iface::Dir::In)
             answer.outs.append(args[i]);
+}
+
+// A method that changes data itself needs a log-in and its right, checked
+// before the handler runs; methods that change through the catalogue are
+// checked there, call by call.
+void TVornServer::requireMethodRight(const iface::Method& method, const MethodAccess& access)
+{
+    if (access.kind != MethodAccess::Kind::Changes)
+        return;
+    if (!m_caller.loggedIn) {
+        if (access.upgradeBeforeLogin && awaitsUpgrade())
+            return;
+        throw MethodError(iface::notLoggedInMessage(QString::fromLatin1(method.name)));
+    }
+    if (access.functionRight == db::kManagerOnlyRight)
+        requireAdministrator();
+    else
+        db::requireFunctionRight(connection(), m_caller, access.functionRight);
+}
+
+bool TVornServer::awaitsUpgrade()
+{
+    return m_connection && !m_connection->isMaster()
+        && db::readSysValue(*m_connection, QStringLiteral("versionnoDetail"), db::SysValueSide::Trade)
+               < QLatin1StringView(db::kAccountSetDetailVersion);
 }
 
 db::Connection& TVornServer::connection(const QString& messageWhenClosed)
@@ -279,7 +305,6 @@ void TVornServer::changeDatabase(const QString& name)
     next->setCommandTimeout(m_commandTimeout);
     m_connection = std::move(next);
     refreshLogin();
-    applyInitialPasswords();
 }
 
 void TVornServer::loggedInAs(const QString& operatorId, bool isManager)
@@ -305,32 +330,6 @@ void TVornServer::refreshLogin()
         else if (!m_loginTimer->isActive())
             m_loginTimer->start(); // a suspended log-in counts as none
     }
-}
-
-// The manager of a new account set gets the initial password of the
-// server's settings the first time a session opens the account set.
-void TVornServer::applyInitialPasswords()
-{
-    if (!m_connection || m_connection->isMaster())
-        return;
-    int applied = 0;
-    InitialPassword initial;
-    try {
-        // An account set of an older data version may lack the operator
-        // table; switching to it (to back it up and upgrade it) still works.
-        if (!db::tableExists(*m_connection, QStringLiteral("B_ZYqx")))
-            return;
-        initial = ReadManagerInitialPassword();
-        applied = db::applyInitialPasswords(*m_connection, initial.password);
-    } catch (const db::DbError& e) {
-        qCWarning(lcSession).noquote() << "account set" << m_connection->databaseName()
-                                       << ": the initial password could not be applied:" << e.message();
-        return;
-    }
-    if (applied > 0 && initial.password.isEmpty())
-        qCWarning(lcSession).noquote() << "account set" << m_connection->databaseName()
-                                       << ": the manager's initial password is empty (" << initial.source
-                                       << "); change it at the first log-in";
 }
 
 void TVornServer::setCommandTimeout(int seconds)

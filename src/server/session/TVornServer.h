@@ -25,9 +25,14 @@ struct Answer;
 struct Request;
 } // namespace ledra::wire
 
+namespace ledra::iface {
+struct Method;
+} // namespace ledra::iface
+
 namespace ledra::server {
 
 class ConnectionList;
+struct MethodAccess;
 struct ProviderDatasets;
 
 // What every session shares with the listener: the console's connection
@@ -37,6 +42,9 @@ struct SessionContext {
     ConnectionList* connections = nullptr;
     std::optional<QSslConfiguration> tls;
     SessionLimits limits;
+    // The listener accepts only loopback connections; beyond loopback an
+    // empty password is refused at log-in.
+    bool loopbackOnly = false;
 };
 
 // The server object of one client connection. It lives on a thread of its
@@ -61,6 +69,9 @@ public:
     // the administrator's: throws MethodError for anyone else.
     void requireAdministrator() const;
     bool isConnected() const { return m_connection != nullptr; }
+    // The session is on an account set whose upgrade level is below the
+    // server's (the log-in wizard backs it up and upgrades it before log-in).
+    bool awaitsUpgrade();
 
     // Opens "master" with the current settings (ConnectDB).
     void connectMaster();
@@ -77,6 +88,7 @@ public:
 
     const db::CallerInfo& caller() const { return m_caller; }
     QString peerAddress() const;
+    bool listensOnLoopbackOnly() const { return m_context.loopbackOnly; }
 
     // ---- log-in ------------------------------------------------------
     // The password check succeeded: the operator becomes the session's for
@@ -108,6 +120,7 @@ private:
     void onDisconnected();
     void handlePayload(const QByteArray& payload);
     void dispatch(const wire::Request& request, wire::Answer& answer);
+    void requireMethodRight(const iface::Method& method, const MethodAccess& access);
     void closeWithReason(const QString& reason);
     void endSession();
     void refreshLogin();
@@ -116,7 +129,6 @@ private:
     // After each call: the idle and transaction time-outs count from now.
     void rearmTimers();
     void onTransactionTimeout();
-    void applyInitialPasswords();
 
     SessionContext m_context;
     qintptr m_descriptor;

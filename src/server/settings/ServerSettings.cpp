@@ -5,6 +5,7 @@
 #include "server/settings/PasswordStore.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QFile>
 #include <QtCore/QSaveFile>
 #include <QtCore/QLoggingCategory>
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 namespace ledra::server {
 namespace {
@@ -93,6 +96,25 @@ QStringList createServerFolders()
         if (!source.open(QIODevice::ReadOnly) || !writeWhole(script, source.readAll()))
             failed.append(script);
     }
+    return failed;
+}
+
+void restrictNewFilesToOwner()
+{
+    ::umask(S_IRWXG | S_IRWXO);
+}
+
+QStringList protectServerFolders()
+{
+    const QDir base(ServerFolder::path());
+    QStringList failed;
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    for (const QString& folder : {base.path(), ReadSQLiteFolder(), base.filePath(QStringLiteral("backup")), base.filePath(QStringLiteral("tls"))})
+        if (QFileInfo(folder).isDir() && !QFile::setPermissions(folder, owner))
+            failed.append(folder);
+    const QString config = ServerFolder::configFile();
+    if (QFileInfo::exists(config) && !QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        failed.append(config);
     return failed;
 }
 

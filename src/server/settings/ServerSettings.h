@@ -76,6 +76,13 @@ inline QString ExeFolder() { return ServerFolder::path(); }
 // writes the upgrade script "Data/cw8519.sql" when it is missing. Returns
 // the folders (or the script) that could not be made.
 QStringList createServerFolders();
+// The server's files hold password hashes and all business data: new files
+// are made 0600 and folders 0700 (the process's file mode mask), and the
+// server folder, the SQLite folder, backup/ and tls/ of an older
+// installation are closed to other users the same way. Returns the paths
+// that could not be changed.
+void restrictNewFilesToOwner();
+QStringList protectServerFolders();
 
 // A key of section [SERVER]; empty when the file or key is missing.
 QString ReadServerIni(const QString& key);

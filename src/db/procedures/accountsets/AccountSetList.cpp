@@ -38,9 +38,15 @@ void ensureAccountSetList(Connection& master, AccountSetListKind kind)
     master.execute(applyDialect(QString::fromLatin1(t.ddl), master.kind()));
 }
 
-void registerAccountSet(Connection& master, const QString& dbName, const QString& name)
+void ensureAccountSetLists(Connection& master)
 {
     ensureAccountSetList(master, AccountSetListKind::Standard);
+    ensureAccountSetList(master, AccountSetListKind::Qf);
+}
+
+void registerAccountSet(Connection& master, const QString& dbName, const QString& name)
+{
+    ensureAccountSetLists(master);
     SqlQuery(master, QStringLiteral("INSERT INTO cwb_Zt (dbname, wh_mc) VALUES (:db, :name)"))
         .bind(QStringLiteral("db"), dbName)
         .bind(QStringLiteral("name"), name)

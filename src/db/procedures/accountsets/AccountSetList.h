@@ -18,6 +18,9 @@ enum class AccountSetListKind {
 
 // Creates the list table unless a table of that name exists; rows stay.
 void ensureAccountSetList(Connection& master, AccountSetListKind kind);
+// The lists "master" holds (the standard cwb_Zt and ZtDb), made when the
+// server starts and when an account set is created; never by a client's call.
+void ensureAccountSetLists(Connection& master);
 // Adds an account set to the standard list (creating the list when missing).
 void registerAccountSet(Connection& master, const QString& dbName, const QString& name);
 // Removes the row of that order number; true when there was one.

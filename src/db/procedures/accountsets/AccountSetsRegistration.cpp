@@ -2,6 +2,7 @@
 #include "db/catalogue/Catalogues.h"
 #include "db/procedures/accountsets/AccountSetList.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/operators/Rights.h"
 
 namespace ledra::db {
 
@@ -29,6 +30,7 @@ void registerAccountSets(Catalogues& c)
             call.setReturnValue(0);
         },
         .description = QStringLiteral("adds an account set to the list"),
+        .functionRight = kManagerOnlyRight,
         .serverOnly = true,
     });
     c.procedures.add({
@@ -39,6 +41,7 @@ void registerAccountSets(Catalogues& c)
             call.setReturnValue(0);
         },
         .description = QStringLiteral("removes an account set from the list"),
+        .functionRight = kManagerOnlyRight,
         .serverOnly = true,
     });
 }

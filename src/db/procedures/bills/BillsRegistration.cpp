@@ -22,7 +22,6 @@ using param::text;
 
 constexpr int kVoucherBillStyle = 125;
 constexpr int kPosted = 2;
-constexpr int kCostViewRight = 1519;
 constexpr int kAssemblyBillStyle = 16;
 constexpr int kBillGone = -6052;
 constexpr int kNotFound = -1;
@@ -135,14 +134,8 @@ void currentTotal(ProcedureCall& call)
     q.exec();
     const bool found = q.next();
     const qint64 qty = found ? q.value(0).toLongLong() : 0;
-    qint64 total = found ? q.value(1).toLongLong() : 0;
+    const qint64 total = found ? q.value(1).toLongLong() : 0;
 
-    // The cost of stock is what the cost-view right protects.
-    if (key->rows == RowKind::Goods) {
-        const QString op = call.caller().operatorId;
-        if (!isManagerOperator(c, op) && !holdsFunction(c, op, kCostViewRight))
-            total = 0;
-    }
     call.setValue(u"@dQty", QVariant::fromValue(Decimal(qty, Decimal::kQuantityScale)));
     call.setValue(u"@dTotal", QVariant::fromValue(Decimal(total, Decimal::kMoneyScale)));
     call.setReturnValue(0);
@@ -243,7 +236,12 @@ void registerBills(Catalogues& c)
                                  decimal("@dQty", Decimal::kQuantityScale), decimal("@dTotal", Decimal::kMoneyScale)},
                       .body = currentTotal,
                       .description = QStringLiteral("current quantity and amount of goods, partners and accounts from the posted bills"),
-                      .readOnly = true});
+                      .readOnly = true,
+                      // The amount of a goods selection is the cost of the stock.
+                      .cost = {.outputs = {QStringLiteral("@dTotal")}, .applies = [](const ProcedureCall& call) {
+                                   const SelectKey* key = selectKey(call.text(u"@szselect").trimmed());
+                                   return key && key->rows == RowKind::Goods;
+                               }}});
     c.procedures.add({.name = QStringLiteral("suc_YXCB;1"),
                       .params = {integer("@ndcode"), text("@szDate", 10), text("@szscid", 25, InOut)},
                       .body = assemblyAfter,

@@ -165,6 +165,13 @@ void registerNumbering(Catalogues& c)
                    {QStringLiteral("@szNumber"), FieldType::String, ParamDirection::InputOutput, 50}},
         .body = billNumber,
         .description = QStringLiteral("bill numbers: number taken (1), current counter (2), advance the counter (3)"),
+        // Modes 1 and 2 only read; 3 moves the bill type's counter on, which
+        // is the business of whoever may enter bills of that type.
+        .rightOfCall = [](const ProcedureCall& call) {
+            if (call.integer(u"@nWork") != 3)
+                return CallRight{};
+            return CallRight{.changes = true, .billType = int(requiredInteger(call, u"@nbillstyle"))};
+        },
     });
 }
 

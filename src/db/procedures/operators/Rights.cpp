@@ -74,6 +74,79 @@ void requireFunctionRight(Connection& c, const CallerInfo& caller, int functionN
         throw DbError(QStringLiteral("您没有使用「%1」的权限。").arg(captionOf(c, functionNo)));
 }
 
+bool holdsDetailRight(Connection& c, const QString& operatorId, int functionNo, int detailNo)
+{
+    if (operatorId.isEmpty() || functionNo <= 0 || detailNo <= 0)
+        return false;
+    if (isManagerOperator(c, operatorId))
+        return true;
+    SqlQuery q(c, QStringLiteral("SELECT 1 FROM B_yhpz WHERE limitno = :f AND substr(limitpower, :d, 1) = '1' AND (zcid = :z OR "
+                                 "(zcid = '' AND zu_id IN (SELECT ZU_id FROM xt_yhtozu WHERE operid = :z2)))"));
+    q.bind(QStringLiteral("f"), functionNo).bind(QStringLiteral("d"), detailNo).bind(QStringLiteral("z"), operatorId)
+        .bind(QStringLiteral("z2"), operatorId).exec();
+    return q.next();
+}
+
+int billTypeFunction(Connection& c, int billType)
+{
+    if (billType <= 0)
+        return 0;
+    SqlQuery q(c, QStringLiteral("SELECT MIN(Fuc_no) FROM B_fuclb WHERE billstyle = :b"));
+    q.bind(QStringLiteral("b"), billType).exec();
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+bool holdsBillTypeRight(Connection& c, const QString& operatorId, int billType)
+{
+    if (operatorId.isEmpty() || billType <= 0)
+        return false;
+    if (isManagerOperator(c, operatorId))
+        return true;
+    if (const int function = billTypeFunction(c, billType))
+        return holdsFunction(c, operatorId, function);
+    if (billType < 1000)
+        return false;
+    SqlQuery q(c, QStringLiteral("SELECT 1 FROM dj_RTS WHERE zcid = :z AND billtyle = :b"));
+    q.bind(QStringLiteral("z"), operatorId).bind(QStringLiteral("b"), billType).exec();
+    return q.next();
+}
+
+CallRight declaredRight(const ProcedureDef& def)
+{
+    return CallRight{.changes = !def.readOnly, .functionRight = def.functionRight, .detailRight = def.detailRight,
+                     .anyOperator = def.anyOperator};
+}
+
+CallRight declaredRight(const StatementDef& def)
+{
+    return CallRight{.changes = !def.readOnly, .functionRight = def.functionRight, .detailRight = def.detailRight,
+                     .anyOperator = def.anyOperator};
+}
+
+bool declaresChangeRight(const ProcedureDef& def)
+{
+    return def.readOnly || bool(def.rightOfCall) || declaredRight(def).declared();
+}
+
+bool declaresChangeRight(const StatementDef& def)
+{
+    return def.readOnly || declaredRight(def).declared();
+}
+
+void requireCallRight(Connection& c, const CallerInfo& caller, const CallRight& need, const QString& what)
+{
+    if (need.changes) {
+        requireLogin(caller);
+        if (!need.declared())
+            throw DbError(QStringLiteral("%1 会修改数据，但没有声明所需的权限：服务器拒绝执行。").arg(what));
+    }
+    requireFunctionRight(c, caller, need.functionRight);
+    if (need.detailRight > 0 && need.functionRight > 0 && !holdsDetailRight(c, caller.operatorId, need.functionRight, need.detailRight))
+        throw DbError(QStringLiteral("您没有「%1」的这项明细权限。").arg(captionOf(c, need.functionRight)));
+    if (need.billType > 0 && !holdsBillTypeRight(c, caller.operatorId, need.billType))
+        throw DbError(QStringLiteral("您没有使用单据类型 %1 的权限。").arg(need.billType));
+}
+
 void requireFunctionRight(Connection& c, const CallerInfo& caller, const QString& caption)
 {
     requireLogin(caller);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/catalogue/ProcedureCatalogue.h"
+#include "db/catalogue/StatementCatalogue.h"
 
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -24,6 +25,32 @@ bool holdsFunction(Connection& c, const QString& operatorId, int functionNo);
 QSet<int> grantedFunctions(Connection& c, const QString& operatorId);
 // 0 when no function has the caption (the lowest number when several do).
 int functionNumberByCaption(Connection& c, const QString& caption);
+
+// Detail right detailNo of a function: the manager holds all; any other
+// operator holds it when a B_yhpz row of the function granted to the
+// operator or one of the operator's groups has "1" at that position of
+// its LimitPower text.
+bool holdsDetailRight(Connection& c, const QString& operatorId, int functionNo, int detailNo);
+// The function that enters bills of a type (B_fuclb.billstyle); 0 when none.
+int billTypeFunction(Connection& c, int billType);
+// Whether the operator may enter bills of the type: the right of its
+// entry function; a custom type without one (1000 and above) needs its
+// dj_RTS row. The manager may enter every type.
+bool holdsBillTypeRight(Connection& c, const QString& operatorId, int billType);
+
+// The right a catalogue entry declares for every call (procedures with
+// a per-call rule answer through it, see ProcedureDef::rightOfCall).
+CallRight declaredRight(const ProcedureDef& def);
+CallRight declaredRight(const StatementDef& def);
+// Whether a catalogue entry declares what its changing calls need: the
+// check the catalogue test walks every entry with.
+bool declaresChangeRight(const ProcedureDef& def);
+bool declaresChangeRight(const StatementDef& def);
+
+// The check before a body runs: a changing call needs a log-in and its
+// declared right (refused when it declares none); a reading call needs the
+// right it names, if any. `what` names the call in the refusal.
+void requireCallRight(Connection& c, const CallerInfo& caller, const CallRight& need, const QString& what);
 
 // Refuses (DbError) a caller that is not logged in or does not hold the
 // right; functionNo kManagerOnlyRight asks for the manager, 0 for nothing.

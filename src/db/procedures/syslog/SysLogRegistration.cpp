@@ -60,6 +60,18 @@ void xtrz(ProcedureCall& call)
     writeEvent(call, QStringLiteral("@HostName"), QStringLiteral("@etionID"), QStringLiteral("@Event"));
 }
 
+// Writing an event is every operator's; listing and clearing the log is
+// the business of the function 系统日志.
+CallRight logRight(const ProcedureCall& call)
+{
+    const QString mode = call.text(u"@cMode").trimmed().toUpper();
+    if (mode == u"I")
+        return {.changes = true, .anyOperator = true};
+    const int function = functionNumberByCaption(call.connection(), kLogFunction);
+    const int right = function > 0 ? function : kManagerOnlyRight;
+    return {.changes = mode != u"R", .functionRight = right};
+}
+
 // "@cMode" 'I' writes an event ("@zdy1" computer, "@zdy2" operator,
 // "@szStrings" text); 'R' lists the events between the dates "@zdy2" and
 // "@zdy3" (either may be empty) as ID, DATE, HOSTNAME, etion, EVENT,
@@ -112,12 +124,13 @@ void registerSysLog(Catalogues& c)
                       .params = {text("@Mode", 1), text("@Date", 19), text("@HostName", 60), text("@etionID", 25),
                                  text("@etion", 60), text("@Event", 1000)},
                       .body = xtrz, .description = QStringLiteral("writes one system-log event"),
-                      .commitRule = CommitRule::always()}); // a logged refusal is still a record
+                      .commitRule = CommitRule::always(), // a logged refusal is still a record
+                      .anyOperator = true}); // every operator's actions are logged under the session's operator
     c.procedures.add({.name = QStringLiteral("Jb_HQ_RZ"),
                       .params = {text("@cMode", 1), text("@Date", 19), text("@zdy1", 60), text("@zdy2", 60), text("@zdy3", 60),
                                  text("@szStrings", 1000)},
                       .body = rz, .description = QStringLiteral("the system log: write (I), list (R), clear (C)"),
-                      .commitRule = CommitRule::always()});
+                      .commitRule = CommitRule::always(), .rightOfCall = logRight});
 }
 
 } // namespace ledra::db

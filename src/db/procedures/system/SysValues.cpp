@@ -35,7 +35,48 @@ bool updateIn(Connection& c, SysValueSide side, const QString& name, const QStri
     return q.rowsAffected() > 0;
 }
 
+struct WritableValue {
+    const char* name;
+    int function;
+    int otherFunction = 0; // a second window that maintains it
+};
+
+// Names as the windows spell them; matched ignoring case.
+constexpr WritableValue kWritable[] = {
+    {"SNLex1", 3096}, {"SNLex2", 3096}, {"SNLex3", 3096}, {"SNMax", 3096},             // 单据编号格式设置
+    {"FormulaPrice1", 3047}, {"FormulaPrice2", 3047}, {"FormulaPrice3", 3047},          // 设置商品价格
+    {"FormulaPrice4", 3047}, {"FormulaPrice5", 3047}, {"FormulaPrice6", 3047},
+    {"FULLSALENAME", 3212}, {"FULLSALEPERCENT", 3212},                                  // 畅销商品表
+    {"UNSALENAME", 3213}, {"UNSALEPERCENT", 3213},                                      // 滞销商品表
+    {"iniover", 3002},                                                                  // 启用账套
+    {"period", 3007, 3002},                                                             // 会计期间, 启用账套
+    {"AutoBackupdays", 3014},                                                           // 备份
+    {"CurrentYear", 3007}, {"OpenPeriod", 3007},                                        // 会计期间
+    {"JxcPeriod", 3447},                                                                // 进销存期末结账
+    {"RPOpenMonth", 3391}, {"RPInitOver", 3394}, {"RPSettleDate", 3407},                // 出纳
+    {"PZSubjectRPHint", 3287},                                                          // 凭证录入
+    {"TaxIniJe", 3426},                                                                 // 个人所得税设置
+    {"InitSetup", 3457}, {"usesamecostmode", 3457}, {"mendatabase", 3457}, {"remoteserver", 3457}, // 接收总公司数据
+};
+
 } // namespace
+
+QList<int> sysValueWriteRights(const QString& name)
+{
+    const QString key = name.trimmed();
+    for (const WritableValue& v : kWritable)
+        if (key.compare(QLatin1StringView(v.name), Qt::CaseInsensitive) == 0)
+            return v.otherFunction ? QList<int>{v.function, v.otherFunction} : QList<int>{v.function};
+    return {};
+}
+
+QStringList clientWritableSysValues()
+{
+    QStringList out;
+    for (const WritableValue& v : kWritable)
+        out.append(QString::fromLatin1(v.name));
+    return out;
+}
 
 QString readSysValue(Connection& c, const QString& name, SysValueSide side)
 {

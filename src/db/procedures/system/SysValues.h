@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 namespace ledra::db {
 
@@ -18,6 +20,14 @@ enum class SysValueSide { Trade, Finance };
 
 QString readSysValue(Connection& c, const QString& name, SysValueSide side);
 void writeSysValue(Connection& c, const QString& name, const QString& value, SysValueSide side);
+
+// The system values a client may write, each with the functions whose
+// right lets an operator write it (the windows that maintain it; any one
+// of them suffices); empty for a name no client may write. The version values (VERSION2, versionnoDetail,
+// DBVersion, Versionno) are not on the list: only the server's own
+// upgrade script writes them.
+QList<int> sysValueWriteRights(const QString& name);
+QStringList clientWritableSysValues();
 
 // The leading whole number of a text ("7abc" is 7); 0 when it has none.
 int leadingInteger(const QString& text);

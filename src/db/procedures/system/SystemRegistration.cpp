@@ -5,6 +5,7 @@
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/operators/Rights.h"
 #include "db/procedures/system/SysValues.h"
 
 #include <QtCore/QDate>
@@ -42,6 +43,20 @@ ProcedureBody reader(const char* nameParam, const char* returnParam, SysValueSid
         call.setValue(QString::fromLatin1(returnParam), readSysValue(call.connection(), name, side));
         call.setReturnValue(0);
     };
+}
+
+// A client writes only the values of the allow-list, each with the right
+// of the window that maintains it.
+CallRight writeRight(const ProcedureCall& call)
+{
+    const QString name = requiredText(call, u"@szName").trimmed();
+    const QList<int> functions = sysValueWriteRights(name);
+    if (functions.isEmpty())
+        throw DbError(QStringLiteral("系统值 %1 不能由客户端修改。").arg(name));
+    for (int f : functions)
+        if (holdsFunction(call.connection(), call.caller().operatorId, f))
+            return {.changes = true, .functionRight = f};
+    return {.changes = true, .functionRight = functions.first()}; // refused, naming the first
 }
 
 ProcedureBody writer(SysValueSide side)
@@ -201,11 +216,11 @@ void registerSystem(Catalogues& c)
                       .body = reader("@prm_Name", "@prm_Return", SysValueSide::Finance),
                       .description = QStringLiteral("reads a finance system value"), .readOnly = true});
     c.procedures.add({.name = QStringLiteral("SetSysValue;1"), .params = writeParams, .body = writer(SysValueSide::Trade),
-                      .description = QStringLiteral("stores a system value")});
+                      .description = QStringLiteral("stores a system value"), .rightOfCall = writeRight});
     c.procedures.add({.name = QStringLiteral("X_SET_sysvalue1;1"), .params = writeParams, .body = writer(SysValueSide::Trade),
-                      .description = QStringLiteral("stores a system value (the client's WriteSysValue)")});
+                      .description = QStringLiteral("stores a system value (the client's WriteSysValue)"), .rightOfCall = writeRight});
     c.procedures.add({.name = QStringLiteral("X_SET_sysvalue1CW;1"), .params = writeParams, .body = writer(SysValueSide::Finance),
-                      .description = QStringLiteral("stores a finance system value")});
+                      .description = QStringLiteral("stores a finance system value"), .rightOfCall = writeRight});
     c.procedures.add({.name = QStringLiteral("Xt_Jc_con;1"), .params = {integer("@nSysCon"), integer("@bStat", InOut)},
                       .body = checkOption, .description = QStringLiteral("state of an option switch"), .readOnly = true});
     c.procedures.add({.name = QStringLiteral("Pz_HQ_acid;1"), .params = {integer("@acidno"), text("@acid", 25, InOut)},
@@ -216,7 +231,8 @@ void registerSystem(Catalogues& c)
                       .description = QStringLiteral("periods with the trade side's current period"), .readOnly = true});
     c.procedures.add({.name = QStringLiteral("x_timeexc;1"),
                       .params = {text("@dcode", 50), text("@szOper_id", 25), text("@szTime", 19, InOut), integer("@nRet", InOut)},
-                      .body = periodicTask, .description = QStringLiteral("periodic call of a logged-in client")});
+                      .body = periodicTask, .description = QStringLiteral("periodic call of a logged-in client"),
+                      .anyOperator = true}); // records when the session's own operator was last active
     c.procedures.add({.name = QStringLiteral("p_test;1"),
                       .params = {{QStringLiteral("@total"), FieldType::Decimal, InOut, 0, 18, 4}},
                       .body = testProcedure, .description = QStringLiteral("connection test: echoes @total"), .readOnly = true});
