@@ -48,6 +48,11 @@ bool Connection::hasReturning() const
     return true; // SQLite 3.35 and PostgreSQL both have RETURNING
 }
 
+bool Connection::hasRowLocks() const
+{
+    return kind() == EngineKind::Postgres;
+}
+
 void Connection::setCommandTimeout(int seconds)
 {
     m_timeoutSeconds = seconds < 0 ? 0 : seconds;
