@@ -71,9 +71,20 @@ TEST_P(LedgerBooks, OpeningStepNeedsBalancedOpeningsWithoutProfitAndLoss)
 
     EXPECT_EQ(writeOpening(k2211, 9000000), 0);
     EXPECT_EQ(db::ledger::ledgerOpeningStep(*c, 1), 4);
-    EXPECT_EQ(writeOpening(k6001, 1000000), 0);
+    // 6001 is kept by department: its opening is the department's row.
+    auto incomeOpening = [&](const char* mode, qint64 id, qint64 opening) {
+        return runProcedure(*c, QStringLiteral("Pz_Qc_ationcz;1"),
+                            {{QStringLiteral("@prm_Mode"), QString::fromLatin1(mode)}, {QStringLiteral("@prm_hsdataid"), id},
+                             {QStringLiteral("@prm_acid"), k6001}, {QStringLiteral("@prm_ddataid"), kD1},
+                             {QStringLiteral("@prm_DF_PR00"), moneyText(opening)}, {QStringLiteral("@prm_AppCode"), 0}})
+            ->value(u"@prm_AppCode")
+            .toInt();
+    };
+    EXPECT_EQ(writeOpening(k6001, 1000000), -1); // not through the account's own row
+    EXPECT_EQ(incomeOpening("I", 0, 1000000), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DF_PR00 FROM ation_pz WHERE dataid = :p1"), {k6001}), 1000000);
     EXPECT_EQ(db::ledger::ledgerOpeningStep(*c, 1), 5);
-    EXPECT_EQ(writeOpening(k6001, 0), 0);
+    EXPECT_EQ(incomeOpening("D", scalar(QStringLiteral("SELECT hsdataid FROM Pz_qc WHERE acid = :p1"), {k6001}), 0), 0);
     EXPECT_EQ(writeOpening(k2211, 10000000), 0);
     exec(QStringLiteral("DELETE FROM Pz_Wbrate"));
     EXPECT_EQ(db::ledger::ledgerOpeningStep(*c, 1), 6); // the dollar has no rate for the opening period
@@ -127,8 +138,9 @@ TEST_P(LedgerBooks, CalendarIsStoredWholeOrNotAtAll)
     for (int n = 1; n <= 12; ++n) {
         const QDate end = n == 12 ? QDate(2026, 12, 31) : QDate(2026, n, 25);
         EXPECT_EQ(period("I", n, start.toString(Qt::ISODate), end.toString(Qt::ISODate)), 0) << n;
-        if (n < 12)
+        if (n < 12) {
             EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM B_Month_jc")), 0) << "stored before the twelfth";
+        }
         start = end.addDays(1);
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM B_Month_jc")), 12);

@@ -162,9 +162,11 @@ TEST_P(LedgerVouchers, ForeignAmountsKeepTheirSides)
     const DataPacket lines = openProc(*a, QStringLiteral("Pz_Loadsd;1"), pairs({{QStringLiteral("@dcode"), v.code}}));
     ASSERT_EQ(lines.rowCount(), 2);
     EXPECT_EQ(column(lines, QStringLiteral("acid")), (QStringList{k100201, k1001}));
-    EXPECT_EQ(lines.value(0, lines.fieldIndex(QStringLiteral("WJF_TTotal"))).toDouble(), 10.0);
-    EXPECT_EQ(lines.value(0, lines.fieldIndex(QStringLiteral("WDF_TTotal"))).toDouble(), 0.0);
-    EXPECT_EQ(lines.value(0, lines.fieldIndex(QStringLiteral("W_Sl"))).toDouble(), 6.8);
+    auto cell = [&](const char* field) { return lines.value(0, lines.fieldIndex(QString::fromLatin1(field))).value<Decimal>().units(); };
+    EXPECT_EQ(cell("WJF_TTotal"), 100000);
+    EXPECT_EQ(cell("WDF_TTotal"), 0);
+    EXPECT_EQ(cell("W_Sl"), 680000000);
+    EXPECT_EQ(cell("JF_TTotal"), 680000);
     EXPECT_EQ(column(lines, QStringLiteral("ationname")).first(), QStringLiteral("银行存款→美元户"));
     EXPECT_EQ(balance("DrAmt", k100201, 1, "U"), 680000);
     EXPECT_EQ(balance("DrFx", k100201, 1, "U"), 100000);

@@ -90,7 +90,10 @@ bool Measures::isZero() const
 
 AuxKey AuxFlags::keyOf(const QString& proctid, const QString& dcid, const QString& zcid, const QString& mcid) const
 {
-    return {dept ? proctid : QString(), partner ? dcid : QString(), employee ? zcid : QString(), project ? mcid : QString()};
+    // '' for an item the account does not keep (never a null text: the
+    // key columns are NOT NULL).
+    auto item = [](bool kept, const QString& id) { return kept && !id.isNull() ? id : QStringLiteral(""); };
+    return {item(dept, proctid), item(partner, dcid), item(employee, zcid), item(project, mcid)};
 }
 
 const AuxFlags& AuxFlagCache::of(const QString& acid)
@@ -108,6 +111,20 @@ const AuxFlags& AuxFlagCache::of(const QString& acid)
         f.project = q.value(4).toInt() == 1;
     }
     return *m_flags.insert(acid, f);
+}
+
+void AuxFlagCache::loadAll()
+{
+    SqlQuery q(m_c, QStringLiteral("SELECT dataid, JC_BM, JC_KH, JC_DW, JC_ZY, JC_Mtion FROM ation_pz"));
+    q.exec();
+    while (q.next()) {
+        AuxFlags f;
+        f.dept = q.value(1).toInt() == 1;
+        f.partner = q.value(2).toInt() == 1 || q.value(3).toInt() == 1;
+        f.employee = q.value(4).toInt() == 1;
+        f.project = q.value(5).toInt() == 1;
+        m_flags.insert(q.value(0).toString(), f);
+    }
 }
 
 void BalanceDeltas::add(const BalanceLine& line, char layer, int sign)

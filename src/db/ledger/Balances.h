@@ -50,6 +50,9 @@ public:
     explicit AuxFlagCache(Connection& c) : m_c(c) {}
     const AuxFlags& of(const QString& acid);
     void put(const QString& acid, const AuxFlags& flags) { m_flags.insert(acid, flags); }
+    // Reads the flags of every account at once: for loops over an open
+    // result, which some engines cannot interleave with another query.
+    void loadAll();
 
 private:
     Connection& m_c;

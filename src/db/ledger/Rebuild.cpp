@@ -28,6 +28,7 @@ Sums fromLines(Connection& c, int year)
 {
     Sums s;
     AuxFlagCache flags(c);
+    flags.loadAll();
     SqlQuery q(c, QStringLiteral("SELECT acid, Period, State, proctid, dcid, zcid, McID, JF_TTotal, DF_TTotal, JF_TQTY, DF_TQTY, "
                                  "wJF_TTotal, wDF_TTotal, USEDTYPE FROM Pz_sd WHERE Year = :y AND State IN ('U', 'P')"));
     q.bind(QStringLiteral("y"), year).exec();

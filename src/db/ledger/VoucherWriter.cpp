@@ -43,6 +43,12 @@ WriteResult refuseCode(int code)
     return {code, 0, {}};
 }
 
+// Texts are stored as '' when empty, never as NULL.
+QString nn(const QString& s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
 // What the save needs to know of an account.
 struct AccountFacts {
     bool usable = false; // exists, not deleted, a leaf, not sealed
@@ -173,7 +179,7 @@ WriteResult VoucherWriter::check(const VoucherDraft& draft, const WriteOptions& 
         const int row = i + 1;
         auto it = out.accounts.find(l.acid);
         if (it == out.accounts.end())
-            it = out.accounts.insert(l.acid, accountFacts(m_c, l.acid));
+            it = out.accounts.insert(l.acid, accountFacts(m_c, nn(l.acid)));
         const AccountFacts& a = *it;
         if (!a.usable)
             return refuse("第%d行科目不存在、已停用或不是明细科目，不能保存。", row);
@@ -355,8 +361,8 @@ void VoucherWriter::writeLines(qint64 dcode, const Checked& checked, const Vouch
             .bind(QStringLiteral("no"), ++lineNo)
             .bind(QStringLiteral("y"), checked.year)
             .bind(QStringLiteral("p"), checked.period)
-            .bind(QStringLiteral("date"), checked.date)
-            .bind(QStringLiteral("acid"), l.acid)
+            .bind(QStringLiteral("date"), nn(checked.date))
+            .bind(QStringLiteral("acid"), nn(l.acid))
             .bind(QStringLiteral("dr"), l.dr)
             .bind(QStringLiteral("cr"), l.cr)
             .bind(QStringLiteral("dq"), l.drQty)
@@ -365,20 +371,20 @@ void VoucherWriter::writeLines(qint64 dcode, const Checked& checked, const Vouch
             .bind(QStringLiteral("df"), l.drFx)
             .bind(QStringLiteral("cf"), l.crFx)
             .bind(QStringLiteral("rate"), l.rate)
-            .bind(QStringLiteral("notes"), l.notes)
-            .bind(QStringLiteral("memo"), l.memo)
-            .bind(QStringLiteral("dcid"), l.dcid)
+            .bind(QStringLiteral("notes"), nn(l.notes))
+            .bind(QStringLiteral("memo"), nn(l.memo))
+            .bind(QStringLiteral("dcid"), nn(l.dcid))
             .bind(QStringLiteral("kh"), l.ifKH)
-            .bind(QStringLiteral("proctid"), l.proctid)
-            .bind(QStringLiteral("zcid"), l.zcid)
-            .bind(QStringLiteral("mcid"), l.mcid)
-            .bind(QStringLiteral("jcid"), l.jcid)
-            .bind(QStringLiteral("jno"), l.jdjNo)
-            .bind(QStringLiteral("jdate"), l.jDate)
+            .bind(QStringLiteral("proctid"), nn(l.proctid))
+            .bind(QStringLiteral("zcid"), nn(l.zcid))
+            .bind(QStringLiteral("mcid"), nn(l.mcid))
+            .bind(QStringLiteral("jcid"), nn(l.jcid))
+            .bind(QStringLiteral("jno"), nn(l.jdjNo))
+            .bind(QStringLiteral("jdate"), nn(l.jDate))
             .bind(QStringLiteral("used"), l.usedType)
             .bind(QStringLiteral("type"), options.linesType != 0 ? options.linesType : l.type)
-            .bind(QStringLiteral("ro"), l.readOnly)
-            .bind(QStringLiteral("red"), l.redZ)
+            .bind(QStringLiteral("ro"), nn(l.readOnly))
+            .bind(QStringLiteral("red"), nn(l.redZ))
             .exec();
         if (custom) {
             const qint64 lineId = q.next() ? q.value(0).toLongLong() : 0;
@@ -407,8 +413,9 @@ void VoucherWriter::writeLines(qint64 dcode, const Checked& checked, const Vouch
 void VoucherWriter::removeLines(qint64 dcode, bool counted, int year)
 {
     if (counted) {
-        AuxFlagCache flags(m_c);
-        BalanceDeltas deltas(flags);
+        // The lines first, then their deltas: no query runs while the
+        // lines' result is open.
+        QList<std::pair<BalanceLine, char>> lines;
         SqlQuery q(m_c, QStringLiteral("SELECT acid, Period, proctid, dcid, zcid, McID, JF_TTotal, DF_TTotal, JF_TQTY, DF_TQTY, wJF_TTotal, "
                                        "wDF_TTotal, USEDTYPE, State FROM Pz_sd WHERE dcode = :d"));
         q.bind(QStringLiteral("d"), dcode).exec();
@@ -429,8 +436,12 @@ void VoucherWriter::removeLines(qint64 dcode, bool counted, int year)
             l.drFx = q.value(10).toLongLong();
             l.crFx = q.value(11).toLongLong();
             l.usedType = q.value(12).toInt();
-            deltas.add(balanceLineOf(year, q.value(1).toInt(), l), state.at(0).toLatin1(), -1);
+            lines.append({balanceLineOf(year, q.value(1).toInt(), l), state.at(0).toLatin1()});
         }
+        AuxFlagCache flags(m_c);
+        BalanceDeltas deltas(flags);
+        for (const auto& [line, layer] : lines)
+            deltas.add(line, layer, -1);
         deltas.write(m_c);
     }
     SqlQuery(m_c, QStringLiteral("DELETE FROM Pz_sdsup WHERE dcode = :d")).bind(QStringLiteral("d"), dcode).exec();
@@ -454,18 +465,18 @@ WriteResult VoucherWriter::create(const VoucherDraft& draft, const WriteOptions&
         .bind(QStringLiteral("d"), draft.id)
         .bind(QStringLiteral("y"), checked.year)
         .bind(QStringLiteral("p"), checked.period)
-        .bind(QStringLiteral("date"), checked.date)
+        .bind(QStringLiteral("date"), nn(checked.date))
         .bind(QStringLiteral("t"), checked.tsType)
         .bind(QStringLiteral("n"), number)
         .bind(QStringLiteral("att"), h.attach)
-        .bind(QStringLiteral("zy"), h.zy)
+        .bind(QStringLiteral("zy"), nn(h.zy))
         .bind(QStringLiteral("ms"), h.msZt == 0 ? kSourceEntered : h.msZt)
         .bind(QStringLiteral("origin"), h.origin)
-        .bind(QStringLiteral("rz"), h.redZ)
-        .bind(QStringLiteral("rn"), h.redNdx)
-        .bind(QStringLiteral("zdr"), h.zdr)
+        .bind(QStringLiteral("rz"), nn(h.redZ))
+        .bind(QStringLiteral("rn"), nn(h.redNdx))
+        .bind(QStringLiteral("zdr"), nn(h.zdr))
         .bind(QStringLiteral("rs"), h.redSource)
-        .bind(QStringLiteral("sk"), options.srcKind.isEmpty() ? h.srcKind : options.srcKind)
+        .bind(QStringLiteral("sk"), nn(options.srcKind.isEmpty() ? h.srcKind : options.srcKind))
         .bind(QStringLiteral("used"), checked.usedType)
         .bind(QStringLiteral("cash"), checked.hasCash ? 1 : 0)
         .exec();
@@ -549,12 +560,12 @@ WriteResult VoucherWriter::replace(qint64 oldDcode, const VoucherDraft& draft)
                                  "RowVer = RowVer + 1 WHERE dcode = :d"))
         .bind(QStringLiteral("y"), checked.year)
         .bind(QStringLiteral("p"), checked.period)
-        .bind(QStringLiteral("date"), checked.date)
+        .bind(QStringLiteral("date"), nn(checked.date))
         .bind(QStringLiteral("t"), checked.tsType)
         .bind(QStringLiteral("n"), number)
         .bind(QStringLiteral("att"), h.attach)
-        .bind(QStringLiteral("zy"), h.zy)
-        .bind(QStringLiteral("zdr"), m_caller.operatorId)
+        .bind(QStringLiteral("zy"), nn(h.zy))
+        .bind(QStringLiteral("zdr"), nn(m_caller.operatorId))
         .bind(QStringLiteral("used"), checked.usedType)
         .bind(QStringLiteral("cash"), checked.hasCash ? 1 : 0)
         .bind(QStringLiteral("d"), oldDcode)

@@ -179,9 +179,9 @@ void auxOpening(ProcedureCall& call)
         SqlQuery(c, QStringLiteral("DELETE FROM Pz_qc WHERE hsdataid = :h AND acid = :a")).bind(QStringLiteral("h"), row).bind(QStringLiteral("a"), acid).exec();
     } else if (mode == u"I" || mode == u"U") {
         const std::optional<Decimal> qty = call.decimal(u"@prm_qty");
-        QVariantList values{call.text(u"@prm_ddataid").trimmed(), call.text(u"@prm_dcid").trimmed(), call.text(u"@prm_zcid").trimmed(),
-                            call.text(u"@prm_clientid").trimmed(), call.text(u"@prm_mcid").trimmed(),
-                            qty ? qty->unitsAt(Decimal::kQuantityScale) : 0};
+        auto id = [&](QStringView name) { const QString v = call.text(name).trimmed(); return v.isNull() ? QStringLiteral("") : v; };
+        QVariantList values{id(u"@prm_ddataid"), id(u"@prm_dcid"), id(u"@prm_zcid"), id(u"@prm_clientid"), id(u"@prm_mcid"),
+                            qint64(qty ? qty->unitsAt(Decimal::kQuantityScale) : 0)};
         for (const char* a : kAmounts)
             values.append(money(call, QStringLiteral("@prm_%1").arg(QLatin1StringView(a))));
         QStringList cols{QStringLiteral("ddataid"), QStringLiteral("dcid"), QStringLiteral("zcid"), QStringLiteral("clientid"),

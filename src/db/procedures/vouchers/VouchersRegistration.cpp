@@ -148,6 +148,7 @@ void replaceVoucher(ProcedureCall& call)
     const qint64 draftId = call.integer(u"@nNewdcode");
     VoucherWriter writer(c, call.caller());
     if (draftId == 0) {
+        takeWriteLock(c); // before the right is read: no snapshot to upgrade
         requireFunctionRight(c, call.caller(), QStringLiteral("凭证删除"));
         answer(call, writer.remove(old), u"@ErrorMessage");
         return;
@@ -307,6 +308,7 @@ void navigate(ProcedureCall& call)
             // A voucher not yet saved: the move backwards reaches the last one.
             sql = mode == 2 ? base + QStringLiteral(" ORDER BY TS_type DESC, pz_no DESC, dcode DESC LIMIT 1") : QString();
         } else {
+            const QVariant type = ref.value(0), number = ref.value(1), dcode = ref.value(2);
             const QString tuple = QStringLiteral("(TS_type %1 :t OR (TS_type = :t2 AND (pz_no %1 :n OR (pz_no = :n2 AND dcode %1 :d))))");
             sql = base + QStringLiteral(" AND ") + tuple.arg(mode == 2 ? QStringLiteral("<") : QStringLiteral(">"))
                   + (mode == 2 ? QStringLiteral(" ORDER BY TS_type DESC, pz_no DESC, dcode DESC LIMIT 1")
@@ -314,11 +316,11 @@ void navigate(ProcedureCall& call)
             SqlQuery q(c, sql);
             q.bind(QStringLiteral("y"), year)
                 .bind(QStringLiteral("p"), period)
-                .bind(QStringLiteral("t"), ref.value(0))
-                .bind(QStringLiteral("t2"), ref.value(0))
-                .bind(QStringLiteral("n"), ref.value(1))
-                .bind(QStringLiteral("n2"), ref.value(1))
-                .bind(QStringLiteral("d"), ref.value(2))
+                .bind(QStringLiteral("t"), type)
+                .bind(QStringLiteral("t2"), type)
+                .bind(QStringLiteral("n"), number)
+                .bind(QStringLiteral("n2"), number)
+                .bind(QStringLiteral("d"), dcode)
                 .exec();
             found = q.next() ? q.value(0).toLongLong() : 0;
             sql.clear();

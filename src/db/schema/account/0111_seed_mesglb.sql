@@ -100,7 +100,7 @@ INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) VALUES
     (1, 9223, '凭证已经被合并,更改辅助核算失败!', 'LANG_MSG_MESSAGE9223'),
     (1, 9225, '项目已经被分类或删除,更改辅助核算失败!', 'LANG_MSG_MESSAGE9225'),
     (1, 9528, '凭证已经审核，不能作废。', 'LANG_MSG_MESSAGE9528'),
-    (1, 9530, '出纳已经签字，不能作废。', 'LANG_MSG_MESSAGE9530',
+    (1, 9530, '出纳已经签字，不能作废。', 'LANG_MSG_MESSAGE9530'),
     (1, 141, '这张凭证还未记账，不能进行红字反冲。', 'LANG_MSG_MESSAGE141'),
     (1, 142, '此凭证是汇兑损益产生凭证，不能红冲。', 'LANG_MSG_MESSAGE142'),
     (1, 143, '这张凭证是进销存月末结转成本时产生的，不能红冲。', 'LANG_MSG_MESSAGE143'),
