@@ -183,6 +183,29 @@ TEST_P(LedgerBooks, RebuildCheckFindsAndRepairsBalanceRows)
     EXPECT_EQ(ledgerFaults(*c), QStringList());
 }
 
+TEST_P(LedgerBooks, SystemRebuildClearsTheVouchersAndOnRequestTheOpenings)
+{
+    buildLedgerBooks(*c, false);
+    writeOpening(k1001, 4000000);
+    writeOpening(k2211, 4000000);
+    exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE SubName = 'iniover'"));
+    ASSERT_GT(saveVoucherDirect(*c, QStringLiteral("2026-02-05"), {{k1001, 1000000, 0}, {k6001, 0, 1000000, kD1}}), 0);
+    exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '2' WHERE SubName = 'Period'"));
+
+    db::inTransaction(*c, [&] { db::ledger::ledgerSystemRebuildStep(*c, false); });
+    for (const char* table : {"Pz_sd_lead", "Pz_sd", "Pz_AcBal", "Pz_AuxBal"})
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1StringView(table))), 0) << table;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SubValue FROM Xb_xtdata_cw WHERE SubName = 'Period'")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT JF_PR00 FROM ation_pz WHERE dataid = :p1"), {k1001}), 4000000);
+    // The numbers start again at 1.
+    const int again = saveVoucherDirect(*c, QStringLiteral("2026-01-05"), {{k1001, 1000000, 0}, {k6601, 0, 1000000}});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT pz_no FROM Pz_sd_lead WHERE dcode = :p1"), {again}), 1);
+
+    db::inTransaction(*c, [&] { db::ledger::ledgerSystemRebuildStep(*c, true); });
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ation_pz WHERE JF_PR00 <> 0 OR DF_PR00 <> 0")), 0);
+    EXPECT_EQ(ledgerFaults(*c), QStringList());
+}
+
 // The readers over the maintained rows: a parent sums its children, the
 // balance at a date takes whole periods and the lines of its own period.
 TEST_P(LedgerBooks, BalancePrimitivesRollUpTheChart)

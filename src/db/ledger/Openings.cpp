@@ -42,6 +42,27 @@ int ledgerOpeningStep(Connection& c, int mode)
     return 0;
 }
 
+void ledgerSystemRebuildStep(Connection& c, bool clearOpenings)
+{
+    for (const char* table : {"Pz_sdsup", "Pz_sd", "Pz_sd_lead", "Pz_PzHb", "pz_qsd", "pz_qsd_lead", "pz_sd_ql", "Pz_AcBal", "Pz_AuxBal",
+                              "Pz_VchSeq"})
+        c.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1StringView(table)));
+    writeSysValue(c, QStringLiteral("Period"), readSysValue(c, QStringLiteral("OpenPeriod"), SysValueSide::Finance), SysValueSide::Finance);
+    writeSysValue(c, QStringLiteral("CheckOut12"), QStringLiteral("0"), SysValueSide::Finance);
+    c.execute(QStringLiteral("UPDATE B_Month_jc SET if_cw = 0"));
+    if (!clearOpenings)
+        return;
+    QString sets;
+    for (const char* col : kOpeningColumns)
+        sets += QStringLiteral("%1 = 0, ").arg(QLatin1StringView(col));
+    c.execute(QStringLiteral("UPDATE ation_pz SET %1Qty00 = 0").arg(sets));
+    c.execute(QStringLiteral("DELETE FROM Pz_qc"));
+    QString months;
+    for (int m = 1; m <= 12; ++m)
+        months += QStringLiteral("%1JF_PRT%2 = 0, DF_PRT%2 = 0").arg(m == 1 ? QString() : QStringLiteral(", ")).arg(m, 2, 10, QLatin1Char('0'));
+    c.execute(QStringLiteral("UPDATE pz_ql_lx SET %1").arg(months));
+}
+
 void resumParents(Connection& c, const QString& acid)
 {
     // Each column a sub-select over the children (one named value each).

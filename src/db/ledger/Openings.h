@@ -16,6 +16,14 @@ namespace ledra::db::ledger {
 // account has no rate for the opening period; 0 when the books may open.
 int ledgerOpeningStep(Connection& c, int mode);
 
+// The ledger's step of the system rebuild ("X_XTCJ"): every voucher with
+// its lines, custom items and merge rows, the queue, the cash-flow
+// allocations and the maintained balances are deleted; the books go back
+// to the opening period with no period closed. With clearOpenings (kind
+// 14 on) the account openings (Qty00 included), the auxiliary openings and
+// the cash-flow items' months go too.
+void ledgerSystemRebuildStep(Connection& c, bool clearOpenings);
+
 // Sets every account above acid to the sum of its sub-accounts' opening
 // columns (JF_T00 ... wJFDF_T, Qty00).
 void resumParents(Connection& c, const QString& acid);
