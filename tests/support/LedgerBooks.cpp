@@ -135,10 +135,21 @@ std::unique_ptr<db::ProcedureCall> runProcedure(db::Connection& c, const QString
     auto call = std::make_unique<db::ProcedureCall>(c, *def, caller);
     for (const auto& [param, value] : inputs)
         call->setValue(param, value);
-    if (def->readOnly)
+    if (def->readOnly) {
+        db::inReadTransaction(c, [&] { def->body(*call); });
+        return call;
+    }
+    c.beginTransaction(db::TransactionMode::Write);
+    try {
         def->body(*call);
+    } catch (...) {
+        c.rollbackTransaction();
+        throw;
+    }
+    if (def->commitRule.accepts(*call))
+        c.commitTransaction();
     else
-        db::inTransaction(c, [&] { def->body(*call); });
+        c.rollbackTransaction();
     return call;
 }
 

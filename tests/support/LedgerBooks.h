@@ -70,8 +70,8 @@ QList<std::pair<QString, QVariant>> headerInputs(const QString& date, int type, 
 QList<std::pair<QString, QVariant>> lineInputs(qint64 draft, const QString& date, const TestLine& line);
 
 // Runs a catalogue procedure on the connection the way the server's
-// runner does (the body inside a transaction unless it is read-only),
-// for the manager.
+// runner does (a read snapshot, or a write transaction that commits when
+// the procedure's commit rule accepts the result), for the manager.
 std::unique_ptr<db::ProcedureCall> runProcedure(db::Connection& c, const QString& name, const QList<std::pair<QString, QVariant>>& inputs);
 // Stages and saves a voucher through the procedures; the save's result.
 int saveVoucherDirect(db::Connection& c, const QString& date, const QList<TestLine>& lines, int type = 1);

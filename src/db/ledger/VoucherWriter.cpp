@@ -120,12 +120,6 @@ BalanceLine balanceLineOf(int year, int period, const VoucherLine& l)
 
 } // namespace
 
-void takeWriteLock(Connection& c)
-{
-    if (!c.hasRowLocks())
-        SqlQuery(c, QStringLiteral("UPDATE Pz_Seq SET LastId = LastId WHERE 1 = 0")).exec();
-}
-
 // ---- checks --------------------------------------------------------------
 
 struct VoucherWriter::Checked {
@@ -450,7 +444,6 @@ void VoucherWriter::removeLines(qint64 dcode, bool counted, int year)
 
 WriteResult VoucherWriter::create(const VoucherDraft& draft, const WriteOptions& options)
 {
-    takeWriteLock(m_c);
     Checked checked;
     WriteResult r = check(draft, options, nullptr, checked);
     if (!r.ok())
@@ -520,7 +513,6 @@ std::optional<VoucherState> VoucherWriter::state(qint64 dcode)
 
 WriteResult VoucherWriter::replace(qint64 oldDcode, const VoucherDraft& draft)
 {
-    takeWriteLock(m_c);
     const std::optional<VoucherState> old = state(oldDcode);
     if (!old)
         return refuse("凭证不存在，可能已经被删除。");
@@ -576,7 +568,6 @@ WriteResult VoucherWriter::replace(qint64 oldDcode, const VoucherDraft& draft)
 
 WriteResult VoucherWriter::remove(qint64 dcode)
 {
-    takeWriteLock(m_c);
     const std::optional<VoucherState> v = state(dcode);
     if (!v)
         return refuse("凭证不存在，可能已经被删除。");

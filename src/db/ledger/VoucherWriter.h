@@ -73,9 +73,4 @@ private:
     CallerInfo m_caller;
 };
 
-// Takes the account set's write lock before the first read of a saving
-// call, so the call never has to upgrade a read snapshot (SQLite); a
-// no-op where row locks serialise the writers.
-void takeWriteLock(Connection& c);
-
 } // namespace ledra::db::ledger

@@ -148,7 +148,6 @@ void replaceVoucher(ProcedureCall& call)
     const qint64 draftId = call.integer(u"@nNewdcode");
     VoucherWriter writer(c, call.caller());
     if (draftId == 0) {
-        takeWriteLock(c); // before the right is read: no snapshot to upgrade
         requireFunctionRight(c, call.caller(), QStringLiteral("凭证删除"));
         answer(call, writer.remove(old), u"@ErrorMessage");
         return;
