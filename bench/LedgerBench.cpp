@@ -99,7 +99,11 @@ struct Books {
     QString walFile() const { return c->database().databaseName() + QStringLiteral("-wal"); }
 };
 
-// Frames in the WAL since it was last emptied (automatic checkpoints off).
+// Frames in the WAL since it was last emptied. The write benchmarks hold
+// checkpoints off (wal_autocheckpoint 0, which also unhooks the engine's
+// checkpoint thread from this connection) so that the log only grows, and
+// empty it between runs: the commit path is measured without checkpoints,
+// which the engine runs on a thread of its own.
 qint64 walFrames(db::Connection& c, const QString& wal)
 {
     const qint64 page = db::SqlQuery(c, QStringLiteral("PRAGMA page_size")).exec().scalar().toLongLong();
@@ -130,7 +134,6 @@ void saveVouchers(benchmark::State& state, Books& books)
     state.counters["frames_per_commit"] = double(walFrames(*books.c, books.walFile())) / double(std::max<qint64>(saved, 1));
     state.counters["vouchers_per_s"] = benchmark::Counter(double(saved), benchmark::Counter::kIsRate);
     emptyWal(*books.c);
-    books.c->execute(QStringLiteral("PRAGMA wal_autocheckpoint = 1000"));
 }
 
 Books& emptyBooks()
@@ -208,7 +211,6 @@ void BM_Bare10RowTransaction(benchmark::State& state)
     state.counters["frames_per_commit"] = double(walFrames(*b.c, b.walFile())) / double(std::max<qint64>(n, 1));
     state.counters["commits_per_s"] = benchmark::Counter(double(n), benchmark::Counter::kIsRate);
     emptyWal(*b.c);
-    b.c->execute(QStringLiteral("PRAGMA wal_autocheckpoint = 1000"));
 }
 
 void BM_TrialBalanceLevel2(benchmark::State& state)
@@ -216,7 +218,7 @@ void BM_TrialBalanceLevel2(benchmark::State& state)
     Books& b = bigBooks();
     for (auto _ : state) {
         db::ledger::Balances balances(*b.c, 2026);
-        benchmark::DoNotOptimize(db::inTransaction(*b.c, [&] { return balances.trialBalance(2, db::ledger::Layers::WithUnposted); }));
+        benchmark::DoNotOptimize(db::inReadTransaction(*b.c, [&] { return balances.trialBalance(2, db::ledger::Layers::WithUnposted); }));
     }
 }
 
@@ -234,7 +236,7 @@ void BM_RebuildCheck(benchmark::State& state)
 {
     Books& b = bigBooks();
     for (auto _ : state) {
-        const auto differences = db::inTransaction(*b.c, [&] { return db::ledger::checkBalances(*b.c, 2026); });
+        const auto differences = db::inReadTransaction(*b.c, [&] { return db::ledger::checkBalances(*b.c, 2026); });
         if (!differences.isEmpty())
             state.SkipWithError("the maintained balances differ from the lines");
     }
