@@ -171,7 +171,7 @@ Books& bigBooks()
                         .bind(QStringLiteral("a"), lines[i].acid)
                         .bind(QStringLiteral("dr"), lines[i].dr)
                         .bind(QStringLiteral("cr"), lines[i].cr)
-                        .bind(QStringLiteral("dept"), lines[i].dept)
+                        .bind(QStringLiteral("dept"), lines[i].dept.isNull() ? QStringLiteral("") : lines[i].dept)
                         .exec();
                 }
             }
@@ -228,7 +228,7 @@ void BM_AccountBalance(benchmark::State& state)
     Books& b = bigBooks();
     for (auto _ : state) {
         db::ledger::Balances balances(*b.c, 2026);
-        benchmark::DoNotOptimize(balances.balEnd(QStringLiteral("0000100001"), 12, db::ledger::Layers::WithUnposted));
+        benchmark::DoNotOptimize(db::inReadTransaction(*b.c, [&] { return balances.balEnd(QStringLiteral("0000100001"), 12, db::ledger::Layers::WithUnposted); }));
     }
 }
 
