@@ -1,4 +1,5 @@
 #include "controls/grid/QmxGrid.h"
+#include "controls/message/ControlMessage.h"
 
 #include "controls/grid/GridPalette.h"
 #include "controls/grid/model/HeadBarLayout.h"
@@ -8,7 +9,6 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QMessageBox>
 
 namespace ledra::controls {
 
@@ -68,7 +68,7 @@ TQmxGrid::TQmxGrid(QWidget* parent)
     verticalHeader()->setDefaultSectionSize(20);
     setEditTriggers(NoEditTriggers);
     setMouseTracking(true);
-    ShowMessage = [this](const QString& text, const QString& caption) { QMessageBox::information(this, caption, text); };
+    ShowMessage = [this](const QString& text, const QString& caption) { showControlMessage(this, text, caption); };
     ExecDialog = [](Tcolform& d) { return d.exec(); };
     connect(&m_model, &QmxGridModel::viewReset, this, &TQmxGrid::applyWidths);
     connect(&m_model, &QmxGridModel::message, this, [this](const QString& t, const QString& c) {
