@@ -119,9 +119,11 @@ TEST_P(BillLookups, TheVoucherOfABillAndTheRightToSeeIt)
 {
     client->logIn();
     test::ScriptedMessages messages;
-    exec(QStringLiteral("INSERT INTO sd_lead (dcode, billstyle, Date, Draft, MS_zt, Origindcode) VALUES "
-                        "(1, 11, '2024-03-05', 2, 0, 0), (2, 34, '2024-03-06', 2, 0, 0), (9, 125, '2024-03-05', 2, 1, 1)"));
-    exec(QStringLiteral("INSERT INTO dly (dcode, billstyle, acid, scid, total) VALUES (9, 125, '0000100003', '', 10000)"));
+    exec(QStringLiteral("INSERT INTO sd_lead (dcode, billstyle, Date, Draft) VALUES (1, 11, '2024-03-05', 2), (2, 34, '2024-03-06', 2)"));
+    exec(QStringLiteral("INSERT INTO Pz_sd_lead (dcode, Draft, Year, Period, Date, pz_no, MS_zt, Origindcode) "
+                        "VALUES (9, 2, 2024, 3, '2024-03-05', 1, 1, 1)"));
+    exec(QStringLiteral("INSERT INTO Pz_PzHb (MS_zt, Origindcode, dcode, qdcode) VALUES (1, 1, 9, 1)"));
+    exec(QStringLiteral("INSERT INTO Pz_sd (dcode, LineNo, Year, Period, Date, acid, JF_TTotal) VALUES (9, 1, 2024, 3, '2024-03-05', '0000100003', 10000)"));
     EXPECT_EQ(dm().VoucherOfBill(1, 1), 9);
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.all().toStdString();
     const std::pair<int, QString> refused[] = {

@@ -187,8 +187,10 @@ TEST_P(SeedDataTest, DeepestGoodsAndProjectIdsFitTheBillAndStockTables)
     const char* const inserts[] = {
         "INSERT INTO gtion (dataid, Pid, Lel) VALUES (:g, '', 9)",
         "INSERT INTO Mtion (dataid, Pid, Lel) VALUES (:m, '', 10)",
-        "INSERT INTO cddraft (dcode, scid, Mcid) VALUES (1, :g, :m)",
-        "INSERT INTO dly (dcode, scid, Mcid) VALUES (1, :g, :m)",
+        "INSERT INTO cddraft (dcode, scid) VALUES (1, :g)",
+        "INSERT INTO dly (dcode, scid) VALUES (1, :g)",
+        "INSERT INTO Pz_sd (dcode, McID) VALUES (1, :m)",
+        "INSERT INTO pz_qsd (qdcode, LineNo, McID) VALUES (1, 1, :m)",
         "INSERT INTO cddraftorder (dcode, scid) VALUES (1, :g)",
         "INSERT INTO sd_XS (dcode, scid) VALUES (1, :g)",
         "INSERT INTO F_xlh (dcode, scid) VALUES (1, :g)",
@@ -214,8 +216,8 @@ TEST_P(SeedDataTest, DeepestGoodsAndProjectIdsFitTheBillAndStockTables)
                       .toInt(),
                   1)
             << table;
-    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM dly d JOIN Mtion m ON m.dataid = d.Mcid "
-                                  "UNION ALL SELECT count(*) FROM cddraft d JOIN Mtion m ON m.dataid = d.Mcid")),
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Pz_sd d JOIN Mtion m ON m.dataid = d.McID "
+                                  "UNION ALL SELECT count(*) FROM pz_qsd d JOIN Mtion m ON m.dataid = d.McID")),
               (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
 }
 

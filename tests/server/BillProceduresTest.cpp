@@ -42,10 +42,23 @@ protected:
         c = openSession(*server, kManager);
     }
 
-    void header(qint64 dcode, int billstyle, const QString& date, int draft, int source = 0, qint64 origin = 0)
+    void header(qint64 dcode, int billstyle, const QString& date, int draft)
     {
-        db->exec(QStringLiteral("INSERT INTO sd_lead (dcode, billstyle, Date, Draft, MS_zt, Origindcode) VALUES (:p1, :p2, :p3, :p4, :p5, :p6)"),
-                 {dcode, billstyle, date, draft, source, origin});
+        db->exec(QStringLiteral("INSERT INTO sd_lead (dcode, billstyle, Date, Draft) VALUES (:p1, :p2, :p3, :p4)"), {dcode, billstyle, date, draft});
+    }
+    // A voucher made from the sources (kind, id) of the queue: one merge row each.
+    void voucher(qint64 dcode, int draft, const QList<std::pair<int, qint64>>& sources = {})
+    {
+        db->exec(QStringLiteral("INSERT INTO Pz_sd_lead (dcode, Draft, Year, Period, Date, pz_no) VALUES (:p1, :p2, 2024, 3, '2024-03-05', :p3)"),
+                 {dcode, draft, draft == 2 ? int(dcode) : 0});
+        for (const auto& [kind, source] : sources)
+            db->exec(QStringLiteral("INSERT INTO Pz_PzHb (MS_zt, Origindcode, dcode, qdcode) VALUES (:p1, :p2, :p3, :p4)"), {kind, source, dcode, source});
+    }
+    void voucherLine(qint64 dcode, int lineNo, const QString& account, qint64 dr, qint64 cr)
+    {
+        db->exec(QStringLiteral("INSERT INTO Pz_sd (dcode, LineNo, Year, Period, Date, acid, JF_TTotal, DF_TTotal) "
+                                "VALUES (:p1, :p2, 2024, 3, '2024-03-05', :p3, :p4, :p5)"),
+                 {dcode, lineNo, account, dr, cr});
     }
     // One row of a bill: a goods row when goods is given, else an account row.
     void row(const char* table, qint64 dcode, int billstyle, const QString& goods, const QString& store, const QString& account,
@@ -97,8 +110,8 @@ protected:
         header(1006, 11, QStringLiteral("2024-03-04"), 1);
         row("cddraft", 1006, 11, kGoods, kStore, kStockAccount, kCustomer, -3 * kQty, -300 * kMoney);
         row("cddraft", 1006, 11, QString(), QString(), kReceivable, kCustomer, 0, 300 * kMoney);
-        header(2001, 125, QStringLiteral("2024-03-05"), 2, 1, 1002);
-        row("dly", 2001, 125, QString(), QString(), kReceivable, kCustomer, 0, 600 * kMoney);
+        voucher(2001, 2, {{1, 1002}});
+        voucherLine(2001, 1, kReceivable, 600 * kMoney, 0);
     }
 
     std::unique_ptr<ServerProcess> server;
@@ -190,31 +203,29 @@ TEST_P(BillProcedures, TheVoucherOfABillOrOfAPreparedVoucher)
 {
     postSomeBills(); // voucher 2001 made from the sale 1002
     header(1201, 11, QStringLiteral("2024-03-06"), 2);
-    db->exec(QStringLiteral("UPDATE dly SET XL_BH = 1201 WHERE dcode = 2001")); // 1201 merged into that voucher
-    header(2002, 125, QStringLiteral("2024-03-07"), 2, 2, 77);                  // from prepared asset voucher 77
-    header(2003, 125, QStringLiteral("2024-03-07"), 3, 1, 1001);                // a voucher still being written
+    db->exec(QStringLiteral("INSERT INTO Pz_PzHb (MS_zt, Origindcode, dcode, qdcode) VALUES (1, 1201, 2001, 1201)")); // merged into it
+    voucher(2002, 2, {{2, 77}}); // from prepared asset voucher 77
     auto voucherOf = [&](int mode, qint64 source) {
         return execProc(*c, QStringLiteral("Pz_FGdcode;1"), pairs({{QStringLiteral("@nMode"), mode}, {QStringLiteral("@olddcode"), source}}))
             .result.toInt();
     };
     EXPECT_EQ(voucherOf(1, 1002), 2001);
     EXPECT_EQ(voucherOf(1, 1201), 2001);
-    EXPECT_EQ(voucherOf(1, 1001), -1);    // posted, no saved voucher
+    EXPECT_EQ(voucherOf(1, 1001), -1);    // posted, no voucher taken it
     EXPECT_EQ(voucherOf(1, 9999), -6052); // the bill is gone
     EXPECT_EQ(voucherOf(1, 2001), -6052); // a voucher is no business bill
     EXPECT_EQ(voucherOf(2, 77), 2002);
     EXPECT_EQ(voucherOf(3, 77), -1);
-    EXPECT_EQ(voucherOf(2, 78), -1);
+    EXPECT_EQ(voucherOf(2, 78), 0); // an asset voucher not taken yet
 }
 
 TEST_P(BillProcedures, AVoucherNeedsTheRightToEachOfItsAccounts)
 {
-    header(2101, 125, QStringLiteral("2024-03-05"), 2, 5, 0);
-    row("dly", 2101, 125, QString(), QString(), kReceivable, kCustomer, 0, 100 * kMoney);
-    row("dly", 2101, 125, QString(), QString(), kPayable, QString(), 0, -100 * kMoney);
-    row("dly", 2101, 125, QString(), QString(), QString(), QString(), 0, 0); // an empty line is no account
-    header(2102, 125, QStringLiteral("2024-03-06"), 1, 5, 0);                  // unfinished: lines in the drafts
-    row("cddraft", 2102, 125, QString(), QString(), kStockAccount, QString(), 0, 5 * kMoney);
+    voucher(2101, 2);
+    voucherLine(2101, 1, kReceivable, 100 * kMoney, 0);
+    voucherLine(2101, 2, kPayable, 0, 100 * kMoney);
+    voucher(2102, 1); // unfinished
+    voucherLine(2102, 1, kStockAccount, 5 * kMoney, 0);
     db->addOperator(kClerk, QStringLiteral("002"), QStringLiteral("出纳"), kClerkPassword);
     auto clerk = openSession(*server, kClerk, kClerkPassword);
     auto lacks = [&](ServerConnection& s, qint64 voucher, const QString& claimed) {

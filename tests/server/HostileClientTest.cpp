@@ -119,6 +119,10 @@ TEST(DeclaredRights, EveryChangingEntryOfTheCataloguesNamesItsRight)
             // Before log-in a method may change data only on the upgrade path.
             EXPECT_TRUE(!m->beforeLogin || a.upgradeBeforeLogin) << "method " << m->name << " changes data before log-in";
         }
+        // A method whose handler checks the right of what the call names
+        // still needs a log-in first.
+        if (a.kind == server::MethodAccess::Kind::PerCall)
+            EXPECT_FALSE(m->beforeLogin) << "method " << m->name << " changes data before log-in";
     }
     // The transaction methods hold locks: never before log-in.
     for (const char* name : {"BeginTrans", "CommitTrans", "RollBackTrans"})

@@ -80,6 +80,18 @@ public:
     PreparedStatement* acquireStatement(const QString& sql);
     void releaseStatement(PreparedStatement* statement);
 
+    // What a session keeps between its calls on this connection (the
+    // ledger's staged vouchers), one object per key, made on first use and
+    // dropped with the connection: a session that ends leaves nothing.
+    template<typename T>
+    T& sessionState(const char* key)
+    {
+        std::shared_ptr<void>& slot = m_sessionState[QString::fromLatin1(key)];
+        if (!slot)
+            slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
 private:
     const Engine& m_engine;
     QSqlDatabase m_db;
@@ -90,6 +102,7 @@ private:
     int m_timeoutSeconds = 0;
     QDeadlineTimer m_deadline = QDeadlineTimer::Forever;
     QHash<QString, PreparedStatement*> m_statements;
+    QHash<QString, std::shared_ptr<void>> m_sessionState;
 };
 
 // Runs fn inside a transaction level of the connection: committed when fn

@@ -111,10 +111,13 @@ inline constexpr char kAccountSetDetailVersion[] = "20120212";
 // a line; "--" comment lines are dropped.
 QStringList splitSchemaScript(const QString& script);
 // Replaces the dialect tokens of a schema script ({{ID}} for an
-// auto-numbered primary key column, {{BLOB}} for binary data, {{CR}} for
-// an expression giving a carriage return, {{SEQUENCE:name}} for a counter
-// that Connection::nextSequenceValue draws from: a sequence where the engine
-// has them, else a row of sys_sequence).
+// auto-numbered primary key column, {{ROWID}} the same without SQLite's
+// AUTOINCREMENT, whose sequence row costs a page per insert, {{NOROWID}}
+// after a table clustered by its primary key (SQLite WITHOUT ROWID),
+// {{BLOB}} for binary data, {{CR}} for an expression giving a carriage
+// return, {{SEQUENCE:name}} for a counter that Connection::nextSequenceValue
+// draws from: a sequence where the engine has them, else a row of
+// sys_sequence).
 QString applyDialect(const QString& script, EngineKind kind);
 // The demonstration scripts' dates: "{{DATE:n}}" becomes the day n days
 // before today as "yyyy-mm-dd", "{{YMD:n}}" the same as "yyyymmdd" (bill

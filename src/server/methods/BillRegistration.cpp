@@ -65,9 +65,11 @@ void refreshTempTable(MethodCall& call)
 
 void registerBill(MethodTable& t)
 {
-    t.add("ProcessBill", processBill);
-    t.add("ModifyBill", modifyBill);
-    t.add("RefreshTempTable", refreshTempTable);
+    // The right is the bill type's function (and 92 for a red reversal),
+    // checked by the posting engine before it writes.
+    t.add("ProcessBill", MethodAccess::perCall(), processBill);
+    t.add("ModifyBill", MethodAccess::perCall(), modifyBill);
+    t.add("RefreshTempTable", MethodAccess::reads(), refreshTempTable);
 }
 
 } // namespace ledra::server

@@ -38,8 +38,9 @@ void redeemReportToken(MethodCall& call)
 
 void registerReport(MethodTable& t)
 {
-    t.add("IssueReportToken", issueReportToken);
-    t.add("RedeemReportToken", redeemReportToken);
+    // Tokens live in the server's memory: no data of the account set changes.
+    t.add("IssueReportToken", MethodAccess::reads(), issueReportToken);
+    t.add("RedeemReportToken", MethodAccess::reads(), redeemReportToken);
 }
 
 } // namespace ledra::server

@@ -45,6 +45,8 @@ struct MethodAccess {
         Reads,            // changes no data (session state at most)
         ThroughCatalogue, // changes data only through catalogue procedures and statements, which declare their own rights
         Changes,          // changes data itself: needs a log-in and functionRight
+        PerCall,          // changes data itself; needs a log-in, and the right depends on what the call
+                          // names (a bill's type), which the handler checks before it writes
     };
     Kind kind = Kind::Reads;
     int functionRight = 0; // Changes: the function right; db::kManagerOnlyRight the administrator
@@ -56,6 +58,7 @@ struct MethodAccess {
     static MethodAccess reads() { return {}; }
     static MethodAccess throughCatalogue() { return {Kind::ThroughCatalogue, 0, false}; }
     static MethodAccess changes(int functionRight) { return {Kind::Changes, functionRight, false}; }
+    static MethodAccess perCall() { return {Kind::PerCall, 0, false}; }
     static MethodAccess administrator();
     static MethodAccess upgrade(); // the administrator's, or the wizard's before log-in
 };

@@ -222,6 +222,8 @@ void TVornServer::dispatch(const wire::Request& request, wire::Answer& answer)
 // checked there, call by call.
 void TVornServer::requireMethodRight(const iface::Method& method, const MethodAccess& access)
 {
+    if (access.kind == MethodAccess::Kind::PerCall && !m_caller.loggedIn)
+        throw MethodError(iface::notLoggedInMessage(QString::fromLatin1(method.name)));
     if (access.kind != MethodAccess::Kind::Changes)
         return;
     if (!m_caller.loggedIn) {

@@ -1,5 +1,4 @@
-// Balances from posted bills, the assembly check of incoming goods, the
-// voucher of a bill and the account check of a voucher.
+// Balances from posted bills and the assembly check of incoming goods.
 #include "common/numeric/Decimal.h"
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/DbError.h"
@@ -20,10 +19,8 @@ using param::decimal;
 using param::integer;
 using param::text;
 
-constexpr int kVoucherBillStyle = 125;
 constexpr int kPosted = 2;
 constexpr int kAssemblyBillStyle = 16;
-constexpr int kBillGone = -6052;
 constexpr int kNotFound = -1;
 const QString kRoot = QStringLiteral("00000"); // the root of every tree: all records
 
@@ -103,10 +100,9 @@ void currentTotal(ProcedureCall& call)
     QString sql = QStringLiteral(
         "SELECT CAST(COALESCE(SUM(d.qty), 0) AS BIGINT), CAST(COALESCE(SUM(%1), 0) AS BIGINT) "
         "FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
-        "WHERE h.Draft = %2 AND h.billstyle <> %3")
+        "WHERE h.Draft = %2")
                       .arg(key->rows == RowKind::Goods ? QStringLiteral("d.cbtotal") : QStringLiteral("d.total"))
-                      .arg(kPosted)
-                      .arg(kVoucherBillStyle);
+                      .arg(kPosted);
     sql += key->rows == RowKind::Goods ? QStringLiteral(" AND d.scid <> ''") : QStringLiteral(" AND d.scid = ''");
     if (key->stock == SelectKey::Stock::Book)
         sql += QStringLiteral(" AND d.billstyle NOT IN (46, 47, 48, 49)");
@@ -169,63 +165,6 @@ void assemblyAfter(ProcedureCall& call)
     call.setReturnValue(q.next() ? kNotFound : 0);
 }
 
-// ---- the voucher of a bill ----------------------------------------------
-
-// "@nMode" the source kind (1 business bills, 2 fixed assets, 3 payroll),
-// "@olddcode" the bill or prepared voucher. Answers the saved voucher that
-// was made from it: the voucher's header names it as its origin, or one of
-// its lines (XL_BH) when several bills went into one voucher. -6052 when
-// the business bill no longer exists, -1 when it has no voucher.
-void voucherOf(ProcedureCall& call)
-{
-    Connection& c = call.connection();
-    const qint64 mode = requiredInteger(call, u"@nMode");
-    const qint64 source = requiredInteger(call, u"@olddcode");
-    if (mode == 1) {
-        SqlQuery bill(c, QStringLiteral("SELECT 1 FROM sd_lead WHERE dcode = :d AND billstyle <> :voucher"));
-        bill.bind(QStringLiteral("d"), source).bind(QStringLiteral("voucher"), kVoucherBillStyle).exec();
-        if (!bill.next()) {
-            call.setReturnValue(kBillGone);
-            return;
-        }
-    }
-    SqlQuery q(c, QStringLiteral("SELECT v.dcode FROM sd_lead v WHERE v.billstyle = :voucher AND v.Draft = :posted "
-                                 "AND v.MS_zt = :mode AND (v.Origindcode = :source OR v.dcode IN "
-                                 "(SELECT l.dcode FROM dly l WHERE l.billstyle = :voucher2 AND l.XL_BH = :source2)) "
-                                 "ORDER BY v.dcode"));
-    q.bind(QStringLiteral("voucher"), kVoucherBillStyle)
-        .bind(QStringLiteral("posted"), kPosted)
-        .bind(QStringLiteral("mode"), mode)
-        .bind(QStringLiteral("source"), source)
-        .bind(QStringLiteral("voucher2"), kVoucherBillStyle)
-        .bind(QStringLiteral("source2"), source)
-        .exec();
-    call.setReturnValue(q.next() ? int(q.value(0).toLongLong()) : kNotFound);
-}
-
-// ---- account rights of a voucher ----------------------------------------
-
-// "@nResult" 1 when the session's operator lacks the right to an account of
-// the voucher "@dcode" (saved lines or draft lines), else 0. Only a right
-// granted on the account itself counts; the manager holds every right.
-void voucherAccountRights(ProcedureCall& call)
-{
-    Connection& c = call.connection();
-    const QString op = callerOperator(call, u"@szInputid");
-    call.setValue(u"@nResult", 0);
-    call.setReturnValue(0);
-    if (isManagerOperator(c, op))
-        return;
-    SqlQuery q(c, QStringLiteral("SELECT 1 FROM (SELECT acid FROM dly WHERE dcode = :d UNION ALL "
-                                 "SELECT acid FROM cddraft WHERE dcode = :d2) l "
-                                 "WHERE l.acid <> '' AND NOT EXISTS (SELECT 1 FROM B_ETypeRt r "
-                                 "WHERE r.zcid = :op AND r.RBaseType = 'A' AND r.RTID = l.acid)"));
-    const qint64 voucher = requiredInteger(call, u"@dcode");
-    q.bind(QStringLiteral("d"), voucher).bind(QStringLiteral("d2"), voucher).bind(QStringLiteral("op"), op).exec();
-    if (q.next())
-        call.setValue(u"@nResult", 1);
-}
-
 } // namespace
 
 void registerBills(Catalogues& c)
@@ -246,16 +185,6 @@ void registerBills(Catalogues& c)
                       .params = {integer("@ndcode"), text("@szDate", 10), text("@szscid", 25, InOut)},
                       .body = assemblyAfter,
                       .description = QStringLiteral("whether goods went into an assembly or split bill on or after a date"),
-                      .readOnly = true});
-    c.procedures.add({.name = QStringLiteral("Pz_FGdcode;1"),
-                      .params = {integer("@nMode"), integer("@olddcode")},
-                      .body = voucherOf,
-                      .description = QStringLiteral("the voucher made from a bill or a prepared voucher"),
-                      .readOnly = true});
-    c.procedures.add({.name = QStringLiteral("Pz_HQ_KMLimit;1"),
-                      .params = {integer("@dcode"), text("@szInputid", 25), integer("@nResult", InOut)},
-                      .body = voucherAccountRights,
-                      .description = QStringLiteral("whether the session's operator may see every account of a voucher"),
                       .readOnly = true});
 }
 

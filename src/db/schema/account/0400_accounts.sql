@@ -18,7 +18,9 @@
 -- k-th character from the right). The opening amounts are money (scale 4):
 -- JF_/DF_ debit/credit, T00 this year up to the start period, PR00 the
 -- balance at the start period, JFDF_T this year's profit and loss, a
--- leading w the same in the foreign currency.
+-- leading w the same in the foreign currency; Qty00 the opening quantity
+-- (scale 8). Openings are entered on leaves; a parent holds the sum of
+-- its children.
 CREATE TABLE ation_pz (
     Rec       {{ID}},
     dataid    VARCHAR(50)  NOT NULL UNIQUE,
@@ -58,7 +60,8 @@ CREATE TABLE ation_pz (
     wDF_T00   BIGINT       NOT NULL DEFAULT 0,
     wJF_PR00  BIGINT       NOT NULL DEFAULT 0,
     wDF_PR00  BIGINT       NOT NULL DEFAULT 0,
-    wJFDF_T   BIGINT       NOT NULL DEFAULT 0
+    wJFDF_T   BIGINT       NOT NULL DEFAULT 0,
+    Qty00     BIGINT       NOT NULL DEFAULT 0
 );
 CREATE INDEX ation_pz_pid ON ation_pz (pid);
 CREATE INDEX ation_pz_acode ON ation_pz (aCode);

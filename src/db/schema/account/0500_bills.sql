@@ -1,11 +1,11 @@
--- Bills and vouchers: headers, rows and serial numbers.
+-- Bills: headers, rows and serial numbers (the accounting vouchers have
+-- tables of their own, Pz_sd_lead and Pz_sd).
 --
--- sd_lead holds the header of every bill except orders and of every
--- accounting voucher (billstyle 125). Draft is the state: 1 draft, 2
--- posted (a voucher: saved), 3 temporary (being written), 4 waiting for
+-- sd_lead holds the header of every bill except orders. Draft is the
+-- state: 1 draft, 2 posted, 3 temporary (being written), 4 waiting for
 -- audit, 5 audit begun, 6 audit marked wrong, 8 opening bill (170, 171).
 -- The rows of a header in states 1, 3..6 and 8 live in cddraft, those of a
--- posted bill or a saved voucher in dly; both tables have the same
+-- posted bill in dly; both tables have the same
 -- columns, so posting moves rows without changing them. Money is BIGINT
 -- of scale 4, quantities, prices and rates BIGINT of scale 8.
 --
@@ -46,14 +46,6 @@ CREATE TABLE sd_lead (
     DJJE            BIGINT       NOT NULL DEFAULT 0,
     TS_type         INTEGER      NOT NULL DEFAULT 0,
     XJ_JS           INTEGER      NOT NULL DEFAULT 0,
-    pz_no           INTEGER      NOT NULL DEFAULT 0,
-    MS_zt           INTEGER      NOT NULL DEFAULT 0,
-    Origindcode     BIGINT       NOT NULL DEFAULT 0,
-    XJLL_lock       INTEGER      NOT NULL DEFAULT 0,
-    skrid           VARCHAR(25)  NOT NULL DEFAULT '',
-    JC_err          VARCHAR(25)  NOT NULL DEFAULT '',
-    Qxren_no        VARCHAR(25)  NOT NULL DEFAULT '',
-    Hfren_no        VARCHAR(25)  NOT NULL DEFAULT '',
     zcid2           VARCHAR(25)  NOT NULL DEFAULT '',
     PostSeq         BIGINT       NOT NULL DEFAULT 0,
     GXZT            INTEGER      NOT NULL DEFAULT 0,
@@ -68,7 +60,6 @@ CREATE TABLE sd_lead (
 -- PostedTo on a draft the bill posted from it; Recosted 1 after a re-cost
 -- changed the bill's costs; VchState 0 no voucher entry, 1 queued, 2 in a voucher.
 CREATE INDEX sd_lead_type ON sd_lead (billstyle, Draft);
-CREATE INDEX sd_lead_origin ON sd_lead (MS_zt, Origindcode);
 CREATE INDEX sd_lead_style_date ON sd_lead (billstyle, Date, dcode);
 CREATE INDEX sd_lead_number ON sd_lead (billstyle, Number);
 CREATE INDEX sd_lead_partner ON sd_lead (dcid, Date);
@@ -78,7 +69,7 @@ CREATE INDEX sd_lead_postseq ON sd_lead (PostSeq);
 
 {{SEQUENCE:PostSeq}};
 
--- Rows of drafts and of bills and vouchers being written.
+-- Rows of drafts and of bills being written.
 CREATE TABLE cddraft (
     dj_jlid       {{ID}},
     dcode         BIGINT       NOT NULL,
@@ -123,34 +114,6 @@ CREATE TABLE cddraft (
     XL_BH         BIGINT       NOT NULL DEFAULT 0,
     Sourcedj_jlid BIGINT       NOT NULL DEFAULT 0,
     KP_total      BIGINT       NOT NULL DEFAULT 0,
-    JF_TQTY       BIGINT       NOT NULL DEFAULT 0,
-    DF_TQTY       BIGINT       NOT NULL DEFAULT 0,
-    WJF_TTotal    BIGINT       NOT NULL DEFAULT 0,
-    WDF_TTotal    BIGINT       NOT NULL DEFAULT 0,
-    W_Sl          BIGINT       NOT NULL DEFAULT 0,
-    Mcid          VARCHAR(50)  NOT NULL DEFAULT '',
-    Jcid          VARCHAR(25)  NOT NULL DEFAULT '',
-    J_djNo        VARCHAR(30)  NOT NULL DEFAULT '',
-    JDate         VARCHAR(10)  NOT NULL DEFAULT '',
-    zdyxm1       VARCHAR(120) NOT NULL DEFAULT '',
-    zdyxm2       VARCHAR(120) NOT NULL DEFAULT '',
-    zdyxm3       VARCHAR(120) NOT NULL DEFAULT '',
-    zdyxm4       VARCHAR(120) NOT NULL DEFAULT '',
-    zdyxm5       VARCHAR(120) NOT NULL DEFAULT '',
-    zdyxm6       VARCHAR(120) NOT NULL DEFAULT '',
-    zdyxm7       VARCHAR(120) NOT NULL DEFAULT '',
-    zdyxm8       VARCHAR(120) NOT NULL DEFAULT '',
-    zdyxm9       VARCHAR(120) NOT NULL DEFAULT '',
-    zdyxm10      VARCHAR(120) NOT NULL DEFAULT '',
-    zdyxm11       BIGINT       NOT NULL DEFAULT 0,
-    zdyxm12       BIGINT       NOT NULL DEFAULT 0,
-    zdyxm13       INTEGER      NOT NULL DEFAULT 0,
-    zdyxm14       INTEGER      NOT NULL DEFAULT 0,
-    zdyxm15       VARCHAR(10)  NOT NULL DEFAULT '',
-    zdyxm16       VARCHAR(10)  NOT NULL DEFAULT '',
-    READONLY      VARCHAR(1)   NOT NULL DEFAULT 'F',
-    memo          VARCHAR(250) NOT NULL DEFAULT '',
-    TYPE          INTEGER      NOT NULL DEFAULT 0,
     ToQty         BIGINT       NOT NULL DEFAULT 0,
     RED_ndx       VARCHAR(1)   NOT NULL DEFAULT 'F',
     DJ_BZmx       INTEGER      NOT NULL DEFAULT 0,
@@ -160,7 +123,7 @@ CREATE TABLE cddraft (
 CREATE INDEX cddraft_bill ON cddraft (dcode);
 CREATE INDEX cddraft_goods ON cddraft (billstyle, scid);
 
--- Rows of posted bills and saved vouchers.
+-- Rows of posted bills.
 CREATE TABLE dly (
     dj_jlid       {{ID}},
     dcode         BIGINT       NOT NULL,
@@ -205,34 +168,6 @@ CREATE TABLE dly (
     XL_BH         BIGINT       NOT NULL DEFAULT 0,
     Sourcedj_jlid BIGINT       NOT NULL DEFAULT 0,
     KP_total      BIGINT       NOT NULL DEFAULT 0,
-    JF_TQTY       BIGINT       NOT NULL DEFAULT 0,
-    DF_TQTY       BIGINT       NOT NULL DEFAULT 0,
-    WJF_TTotal    BIGINT       NOT NULL DEFAULT 0,
-    WDF_TTotal    BIGINT       NOT NULL DEFAULT 0,
-    W_Sl          BIGINT       NOT NULL DEFAULT 0,
-    Mcid          VARCHAR(50)  NOT NULL DEFAULT '',
-    Jcid          VARCHAR(25)  NOT NULL DEFAULT '',
-    J_djNo        VARCHAR(30)  NOT NULL DEFAULT '',
-    JDate         VARCHAR(10)  NOT NULL DEFAULT '',
-    zdyxm1       VARCHAR(120) NOT NULL DEFAULT '',
-    zdyxm2       VARCHAR(120) NOT NULL DEFAULT '',
-    zdyxm3       VARCHAR(120) NOT NULL DEFAULT '',
-    zdyxm4       VARCHAR(120) NOT NULL DEFAULT '',
-    zdyxm5       VARCHAR(120) NOT NULL DEFAULT '',
-    zdyxm6       VARCHAR(120) NOT NULL DEFAULT '',
-    zdyxm7       VARCHAR(120) NOT NULL DEFAULT '',
-    zdyxm8       VARCHAR(120) NOT NULL DEFAULT '',
-    zdyxm9       VARCHAR(120) NOT NULL DEFAULT '',
-    zdyxm10      VARCHAR(120) NOT NULL DEFAULT '',
-    zdyxm11       BIGINT       NOT NULL DEFAULT 0,
-    zdyxm12       BIGINT       NOT NULL DEFAULT 0,
-    zdyxm13       INTEGER      NOT NULL DEFAULT 0,
-    zdyxm14       INTEGER      NOT NULL DEFAULT 0,
-    zdyxm15       VARCHAR(10)  NOT NULL DEFAULT '',
-    zdyxm16       VARCHAR(10)  NOT NULL DEFAULT '',
-    READONLY      VARCHAR(1)   NOT NULL DEFAULT 'F',
-    memo          VARCHAR(250) NOT NULL DEFAULT '',
-    TYPE          INTEGER      NOT NULL DEFAULT 0,
     ToQty         BIGINT       NOT NULL DEFAULT 0,
     RED_ndx       VARCHAR(1)   NOT NULL DEFAULT 'F',
     DJ_BZmx       INTEGER      NOT NULL DEFAULT 0,

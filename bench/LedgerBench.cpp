@@ -1,0 +1,262 @@
+// The ledger's write and read paths on SQLite (WAL, synchronous FULL):
+// saving a 10-line voucher through the staging and save procedures beside
+// a bare 10-row insert transaction on the same file, with the WAL frames
+// each commit writes; the account balance and the trial balance over
+// 1,000,000 lines; the rebuild check of the maintained balances.
+#include "db/engine/Connection.h"
+#include "db/engine/Engine.h"
+#include "db/engine/SqlQuery.h"
+#include "db/ledger/Balances.h"
+#include "db/ledger/Rebuild.h"
+#include "support/LedgerBooks.h"
+#include "support/TempDir.h"
+#include "support/TestEngines.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRandomGenerator>
+
+#include <benchmark/benchmark.h>
+
+using namespace ledra;
+
+namespace {
+
+constexpr int kLeaves = 1000;
+constexpr qint64 kBigBook = 1000000;
+
+// A chart of 1,000 leaves in 4 levels: 5 classes, 4 first-level accounts
+// each, 5 sub-accounts each, 10 leaves each; the first 3 leaves of every
+// sub-account are kept by department.
+struct Books {
+    test::TempDir dir;
+    std::unique_ptr<test::AccountSetFixture> set;
+    std::unique_ptr<db::Connection> c;
+    QStringList leaves;
+    QStringList deptLeaves;
+
+    Books()
+    {
+        set = std::make_unique<test::AccountSetFixture>(test::TestEngine::Sqlite, dir.file(QStringLiteral("db")));
+        c = set->engine().connect(set->name());
+        test::buildLedgerBooks(*c);
+        db::inTransaction(*c, [&] {
+            db::SqlQuery(*c, QStringLiteral("DELETE FROM ation_pz")).exec();
+            auto add = [&](const QString& id, int child, bool dept) {
+                db::SqlQuery(*c, QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction, JC_BM) "
+                                                "VALUES (:d, :p, :l, :c, :a, :n, :n2, 'd', :bm)"))
+                    .bind(QStringLiteral("d"), id)
+                    .bind(QStringLiteral("p"), id.size() == 5 ? QStringLiteral("00000") : id.left(id.size() - 5))
+                    .bind(QStringLiteral("l"), int(id.size() / 5))
+                    .bind(QStringLiteral("c"), child)
+                    .bind(QStringLiteral("a"), id)
+                    .bind(QStringLiteral("n"), id)
+                    .bind(QStringLiteral("n2"), id)
+                    .bind(QStringLiteral("bm"), dept ? 1 : 0)
+                    .exec();
+            };
+            auto part = [](int n) { return QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')); };
+            for (int k = 1; k <= 5; ++k) {
+                add(part(k), 4, false);
+                for (int a = 1; a <= 4; ++a) {
+                    add(part(k) + part(a), 5, false);
+                    for (int s = 1; s <= 5; ++s) {
+                        add(part(k) + part(a) + part(s), 10, false);
+                        for (int l = 1; l <= 10; ++l) {
+                            const QString leaf = part(k) + part(a) + part(s) + part(l);
+                            add(leaf, 0, l <= 3);
+                            (l <= 3 ? deptLeaves : leaves).append(leaf);
+                        }
+                    }
+                }
+            }
+        });
+    }
+
+    // 10 distinct leaves, 3 of them by department, balanced.
+    QList<test::TestLine> voucher(QRandomGenerator& rng) const
+    {
+        QList<test::TestLine> lines;
+        QStringList used;
+        auto pick = [&](const QStringList& from) {
+            QString id;
+            do
+                id = from.at(rng.bounded(int(from.size())));
+            while (used.contains(id));
+            used.append(id);
+            return id;
+        };
+        qint64 total = 0;
+        for (int i = 0; i < 9; ++i) {
+            const qint64 amount = 10000 * (1 + rng.bounded(1000));
+            total += amount;
+            lines.append({pick(i < 3 ? deptLeaves : leaves), amount, 0, i < 3 ? QStringLiteral("0000000001") : QString()});
+        }
+        lines.append({pick(leaves), 0, total});
+        return lines;
+    }
+
+    QString walFile() const { return c->database().databaseName() + QStringLiteral("-wal"); }
+};
+
+// Frames in the WAL since it was last emptied. The write benchmarks hold
+// checkpoints off (wal_autocheckpoint 0, which also unhooks the engine's
+// checkpoint thread from this connection) so that the log only grows, and
+// empty it between runs: the commit path is measured without checkpoints,
+// which the engine runs on a thread of its own.
+qint64 walFrames(db::Connection& c, const QString& wal)
+{
+    const qint64 page = db::SqlQuery(c, QStringLiteral("PRAGMA page_size")).exec().scalar().toLongLong();
+    const qint64 size = QFileInfo(wal).size();
+    return size <= 32 ? 0 : (size - 32) / (page + 24);
+}
+
+void emptyWal(db::Connection& c)
+{
+    c.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+}
+
+// Saves 10-line vouchers; frames per commit counted over each batch.
+void saveVouchers(benchmark::State& state, Books& books)
+{
+    books.c->execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+    QRandomGenerator rng(42);
+    emptyWal(*books.c);
+    qint64 saved = 0;
+    int day = 1;
+    for (auto _ : state) {
+        const int code = test::saveVoucherDirect(*books.c, QStringLiteral("2026-03-%1").arg(day, 2, 10, QLatin1Char('0')), books.voucher(rng));
+        if (code <= 0)
+            state.SkipWithError("save refused");
+        ++saved;
+        day = day % 28 + 1;
+    }
+    state.counters["frames_per_commit"] = double(walFrames(*books.c, books.walFile())) / double(std::max<qint64>(saved, 1));
+    state.counters["vouchers_per_s"] = benchmark::Counter(double(saved), benchmark::Counter::kIsRate);
+    emptyWal(*books.c);
+}
+
+Books& emptyBooks()
+{
+    static Books b;
+    return b;
+}
+
+// Fills the book with 1,000,000 posted-layer lines straight into the
+// line table and rebuilds the balances from them.
+Books& bigBooks()
+{
+    static Books* b = [] {
+        auto* books = new Books;
+        db::Connection& c = *books->c;
+        QRandomGenerator rng(7);
+        db::inTransaction(c, [&] {
+            for (qint64 v = 0; v < kBigBook / 10; ++v) {
+                const int period = int(1 + v % 12);
+                const QString date = QStringLiteral("2026-%1-15").arg(period, 2, 10, QLatin1Char('0'));
+                db::SqlQuery(c, QStringLiteral("INSERT INTO Pz_sd_lead (dcode, Draft, Year, Period, Date, pz_no) VALUES (:d, 2, 2026, :p, :date, :n)"))
+                    .bind(QStringLiteral("d"), 1000000 + v)
+                    .bind(QStringLiteral("p"), period)
+                    .bind(QStringLiteral("date"), date)
+                    .bind(QStringLiteral("n"), int(v / 12 + 1))
+                    .exec();
+                const QList<test::TestLine> lines = books->voucher(rng);
+                for (int i = 0; i < lines.size(); ++i) {
+                    db::SqlQuery(c, QStringLiteral("INSERT INTO Pz_sd (dcode, LineNo, Year, Period, Date, acid, JF_TTotal, DF_TTotal, proctid, State) "
+                                                   "VALUES (:d, :l, 2026, :p, :date, :a, :dr, :cr, :dept, 'U')"))
+                        .bind(QStringLiteral("d"), 1000000 + v)
+                        .bind(QStringLiteral("l"), i + 1)
+                        .bind(QStringLiteral("p"), period)
+                        .bind(QStringLiteral("date"), date)
+                        .bind(QStringLiteral("a"), lines[i].acid)
+                        .bind(QStringLiteral("dr"), lines[i].dr)
+                        .bind(QStringLiteral("cr"), lines[i].cr)
+                        .bind(QStringLiteral("dept"), lines[i].dept.isNull() ? QStringLiteral("") : lines[i].dept)
+                        .exec();
+                }
+            }
+            db::ledger::repairBalances(c, 2026);
+        });
+        emptyWal(c);
+        return books;
+    }();
+    return *b;
+}
+
+void BM_SaveVoucherEmptyBook(benchmark::State& state)
+{
+    saveVouchers(state, emptyBooks());
+}
+
+void BM_SaveVoucherMillionLines(benchmark::State& state)
+{
+    saveVouchers(state, bigBooks());
+}
+
+// The same file, one transaction of 10 plain rows: the engine's floor.
+void BM_Bare10RowTransaction(benchmark::State& state)
+{
+    Books& b = emptyBooks();
+    b.c->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS bench_rows (id INTEGER PRIMARY KEY, a INTEGER, t TEXT)"));
+    b.c->execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+    emptyWal(*b.c);
+    qint64 n = 0;
+    for (auto _ : state) {
+        db::inTransaction(*b.c, [&] {
+            for (int i = 0; i < 10; ++i)
+                db::SqlQuery(*b.c, QStringLiteral("INSERT INTO bench_rows (a, t) VALUES (:a, 'row')")).bind(QStringLiteral("a"), i).exec();
+        });
+        ++n;
+    }
+    state.counters["frames_per_commit"] = double(walFrames(*b.c, b.walFile())) / double(std::max<qint64>(n, 1));
+    state.counters["commits_per_s"] = benchmark::Counter(double(n), benchmark::Counter::kIsRate);
+    emptyWal(*b.c);
+}
+
+void BM_TrialBalanceLevel2(benchmark::State& state)
+{
+    Books& b = bigBooks();
+    for (auto _ : state) {
+        db::ledger::Balances balances(*b.c, 2026);
+        benchmark::DoNotOptimize(db::inReadTransaction(*b.c, [&] { return balances.trialBalance(2, db::ledger::Layers::WithUnposted); }));
+    }
+}
+
+// A first-level account with 50 leaves below it.
+void BM_AccountBalance(benchmark::State& state)
+{
+    Books& b = bigBooks();
+    for (auto _ : state) {
+        db::ledger::Balances balances(*b.c, 2026);
+        benchmark::DoNotOptimize(db::inReadTransaction(*b.c, [&] { return balances.balEnd(QStringLiteral("0000100001"), 12, db::ledger::Layers::WithUnposted); }));
+    }
+}
+
+void BM_RebuildCheck(benchmark::State& state)
+{
+    Books& b = bigBooks();
+    for (auto _ : state) {
+        const auto differences = db::inReadTransaction(*b.c, [&] { return db::ledger::checkBalances(*b.c, 2026); });
+        if (!differences.isEmpty())
+            state.SkipWithError("the maintained balances differ from the lines");
+    }
+    state.counters["lines_per_s"] = benchmark::Counter(double(kBigBook) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+BENCHMARK(BM_Bare10RowTransaction)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_SaveVoucherEmptyBook)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_TrialBalanceLevel2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AccountBalance)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveVoucherMillionLines)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,355 @@
+#include "db/ledger/Balances.h"
+
+#include "db/engine/SqlQuery.h"
+#include "db/ledger/Calendar.h"
+
+namespace ledra::db::ledger {
+
+namespace {
+
+const QString kRoot = QStringLiteral("00000");
+
+QString layerCondition(const QString& column, Layers layers)
+{
+    return layers == Layers::Posted ? QStringLiteral("%1 = 'P'").arg(column) : QStringLiteral("%1 IN ('P', 'U')").arg(column);
+}
+
+bool isAll(const QString& id)
+{
+    return id.trimmed().isEmpty() || id.trimmed() == kRoot;
+}
+
+// " AND substr(col, 1, :n_x) = :v_x" for each item of the filter that
+// narrows; binds come from bindFilter.
+struct FilterSql {
+    QString sql;
+    QList<std::pair<QString, QString>> binds; // name -> prefix
+
+    void add(const QString& expr, const QString& name, const QString& id)
+    {
+        if (isAll(id))
+            return;
+        sql += QStringLiteral(" AND substr(%1, 1, :n_%2) = :v_%2").arg(expr, name);
+        binds.append({name, id.trimmed()});
+    }
+    void bind(SqlQuery& q) const
+    {
+        for (const auto& [name, id] : binds)
+            q.bind(QStringLiteral("n_") + name, int(id.size())).bind(QStringLiteral("v_") + name, id);
+    }
+};
+
+FilterSql auxFilterSql(const AuxFilter& f)
+{
+    FilterSql s;
+    s.add(QStringLiteral("proctid"), QStringLiteral("p"), f.proctid);
+    s.add(QStringLiteral("dcid"), QStringLiteral("d"), f.dcid);
+    s.add(QStringLiteral("zcid"), QStringLiteral("z"), f.zcid);
+    s.add(QStringLiteral("McID"), QStringLiteral("m"), f.mcid);
+    return s;
+}
+
+const char* kMeasureSums = "CAST(COALESCE(SUM(DrAmt), 0) AS BIGINT), CAST(COALESCE(SUM(CrAmt), 0) AS BIGINT), "
+                           "CAST(COALESCE(SUM(DrQty), 0) AS BIGINT), CAST(COALESCE(SUM(CrQty), 0) AS BIGINT), "
+                           "CAST(COALESCE(SUM(DrFx), 0) AS BIGINT), CAST(COALESCE(SUM(CrFx), 0) AS BIGINT), "
+                           "CAST(COALESCE(SUM(JzDrAmt), 0) AS BIGINT), CAST(COALESCE(SUM(JzCrAmt), 0) AS BIGINT)";
+
+Measures measuresAt(SqlQuery& q, int first)
+{
+    Measures m;
+    m.drAmt = q.value(first).toLongLong();
+    m.crAmt = q.value(first + 1).toLongLong();
+    m.drQty = q.value(first + 2).toLongLong();
+    m.crQty = q.value(first + 3).toLongLong();
+    m.drFx = q.value(first + 4).toLongLong();
+    m.crFx = q.value(first + 5).toLongLong();
+    m.jzDr = q.value(first + 6).toLongLong();
+    m.jzCr = q.value(first + 7).toLongLong();
+    return m;
+}
+
+} // namespace
+
+Measures& Measures::add(const Measures& m, int sign)
+{
+    drAmt += sign * m.drAmt;
+    crAmt += sign * m.crAmt;
+    drQty += sign * m.drQty;
+    crQty += sign * m.crQty;
+    drFx += sign * m.drFx;
+    crFx += sign * m.crFx;
+    jzDr += sign * m.jzDr;
+    jzCr += sign * m.jzCr;
+    return *this;
+}
+
+bool Measures::isZero() const
+{
+    return *this == Measures{};
+}
+
+AuxKey AuxFlags::keyOf(const QString& proctid, const QString& dcid, const QString& zcid, const QString& mcid) const
+{
+    // '' for an item the account does not keep (never a null text: the
+    // key columns are NOT NULL).
+    auto item = [](bool kept, const QString& id) { return kept && !id.isNull() ? id : QStringLiteral(""); };
+    return {item(dept, proctid), item(partner, dcid), item(employee, zcid), item(project, mcid)};
+}
+
+const AuxFlags& AuxFlagCache::of(const QString& acid)
+{
+    auto it = m_flags.find(acid);
+    if (it != m_flags.end())
+        return *it;
+    SqlQuery q(m_c, QStringLiteral("SELECT JC_BM, JC_KH, JC_DW, JC_ZY, JC_Mtion FROM ation_pz WHERE dataid = :a"));
+    q.bind(QStringLiteral("a"), acid).exec();
+    AuxFlags f;
+    if (q.next()) {
+        f.dept = q.value(0).toInt() == 1;
+        f.partner = q.value(1).toInt() == 1 || q.value(2).toInt() == 1;
+        f.employee = q.value(3).toInt() == 1;
+        f.project = q.value(4).toInt() == 1;
+    }
+    return *m_flags.insert(acid, f);
+}
+
+void AuxFlagCache::loadAll()
+{
+    SqlQuery q(m_c, QStringLiteral("SELECT dataid, JC_BM, JC_KH, JC_DW, JC_ZY, JC_Mtion FROM ation_pz"));
+    q.exec();
+    while (q.next()) {
+        AuxFlags f;
+        f.dept = q.value(1).toInt() == 1;
+        f.partner = q.value(2).toInt() == 1 || q.value(3).toInt() == 1;
+        f.employee = q.value(4).toInt() == 1;
+        f.project = q.value(5).toInt() == 1;
+        m_flags.insert(q.value(0).toString(), f);
+    }
+}
+
+void BalanceDeltas::add(const BalanceLine& line, char layer, int sign)
+{
+    m_ac[{line.year, line.acid, line.period, layer}].add(line.m, sign);
+    const AuxFlags& flags = m_flags.of(line.acid);
+    if (flags.any())
+        m_aux[{line.year, line.acid, line.period, layer, flags.keyOf(line.proctid, line.dcid, line.zcid, line.mcid)}].add(line.m, sign);
+}
+
+namespace {
+
+// The stored row plus the delta; the stored row named by its table, which
+// both engines accept beside "excluded".
+QString upsertSet(const char* table)
+{
+    QString sets;
+    for (const char* col : {"DrAmt", "CrAmt", "DrQty", "CrQty", "DrFx", "CrFx", "JzDrAmt", "JzCrAmt"})
+        sets += QStringLiteral("%1%2 = %3.%2 + excluded.%2").arg(sets.isEmpty() ? QString() : QStringLiteral(", "), QLatin1StringView(col),
+                                                                QLatin1StringView(table));
+    return QStringLiteral("DO UPDATE SET ") + sets;
+}
+
+void bindMeasures(SqlQuery& q, const Measures& m)
+{
+    q.bind(QStringLiteral("dr"), m.drAmt)
+        .bind(QStringLiteral("cr"), m.crAmt)
+        .bind(QStringLiteral("dq"), m.drQty)
+        .bind(QStringLiteral("cq"), m.crQty)
+        .bind(QStringLiteral("df"), m.drFx)
+        .bind(QStringLiteral("cf"), m.crFx)
+        .bind(QStringLiteral("jd"), m.jzDr)
+        .bind(QStringLiteral("jc"), m.jzCr);
+}
+
+} // namespace
+
+void BalanceDeltas::write(Connection& c, Rows rows) const
+{
+    static const QString acSql = QStringLiteral(
+        "INSERT INTO Pz_AcBal (Year, acid, Period, Layer, DrAmt, CrAmt, DrQty, CrQty, DrFx, CrFx, JzDrAmt, JzCrAmt) "
+        "VALUES (:y, :a, :p, :l, :dr, :cr, :dq, :cq, :df, :cf, :jd, :jc) ON CONFLICT (Year, acid, Period, Layer) ") + upsertSet("Pz_AcBal");
+    static const QString auxSql = QStringLiteral(
+        "INSERT INTO Pz_AuxBal (Year, acid, proctid, dcid, zcid, McID, Period, Layer, DrAmt, CrAmt, DrQty, CrQty, DrFx, CrFx, "
+        "JzDrAmt, JzCrAmt) VALUES (:y, :a, :pr, :dc, :zc, :mc, :p, :l, :dr, :cr, :dq, :cq, :df, :cf, :jd, :jc) "
+        "ON CONFLICT (Year, acid, proctid, dcid, zcid, McID, Period, Layer) ") + upsertSet("Pz_AuxBal");
+    for (const auto& [key, m] : m_ac) {
+        if (m.isZero() || rows == Rows::AuxOnly)
+            continue;
+        SqlQuery q(c, acSql);
+        q.bind(QStringLiteral("y"), std::get<0>(key))
+            .bind(QStringLiteral("a"), std::get<1>(key))
+            .bind(QStringLiteral("p"), std::get<2>(key))
+            .bind(QStringLiteral("l"), QString(QChar::fromLatin1(std::get<3>(key))));
+        bindMeasures(q, m);
+        q.exec();
+    }
+    for (const auto& [key, m] : m_aux) {
+        if (m.isZero() || rows == Rows::AccountOnly)
+            continue;
+        const AuxKey& aux = std::get<4>(key);
+        SqlQuery q(c, auxSql);
+        q.bind(QStringLiteral("y"), std::get<0>(key))
+            .bind(QStringLiteral("a"), std::get<1>(key))
+            .bind(QStringLiteral("pr"), aux.proctid)
+            .bind(QStringLiteral("dc"), aux.dcid)
+            .bind(QStringLiteral("zc"), aux.zcid)
+            .bind(QStringLiteral("mc"), aux.mcid)
+            .bind(QStringLiteral("p"), std::get<2>(key))
+            .bind(QStringLiteral("l"), QString(QChar::fromLatin1(std::get<3>(key))));
+        bindMeasures(q, m);
+        q.exec();
+    }
+}
+
+bool AuxFilter::all() const
+{
+    return isAll(proctid) && isAll(dcid) && isAll(zcid) && isAll(mcid);
+}
+
+Balances::Balances(Connection& c, int year) : m_c(c), m_year(year) {}
+
+Opening Balances::open(const QString& acid, const AuxFilter& f)
+{
+    Opening o;
+    if (f.all()) {
+        SqlQuery q(m_c, QStringLiteral("SELECT JF_T00, DF_T00, JF_PR00, DF_PR00, JFDF_T, wJF_T00, wDF_T00, wJF_PR00, wDF_PR00, "
+                                       "wJFDF_T, Qty00 FROM ation_pz WHERE dataid = :a"));
+        q.bind(QStringLiteral("a"), acid).exec();
+        if (!q.next())
+            return o;
+        qint64* cols[] = {&o.jfT00, &o.dfT00, &o.jfPr00, &o.dfPr00, &o.jfdfT, &o.wJfT00, &o.wDfT00, &o.wJfPr00, &o.wDfPr00, &o.wJfdfT, &o.qty00};
+        for (int i = 0; i < 11; ++i)
+            *cols[i] = q.value(i).toLongLong();
+        return o;
+    }
+    FilterSql fs;
+    fs.add(QStringLiteral("ddataid"), QStringLiteral("p"), f.proctid);
+    if (!isAll(f.dcid)) {
+        fs.sql += QStringLiteral(" AND (substr(dcid, 1, :n_d) = :v_d OR substr(clientid, 1, :n_d2) = :v_d2)");
+        fs.binds.append({QStringLiteral("d"), f.dcid.trimmed()});
+        fs.binds.append({QStringLiteral("d2"), f.dcid.trimmed()});
+    }
+    fs.add(QStringLiteral("zcid"), QStringLiteral("z"), f.zcid);
+    fs.add(QStringLiteral("mcid"), QStringLiteral("m"), f.mcid);
+    SqlQuery q(m_c, QStringLiteral("SELECT CAST(COALESCE(SUM(JF_T00), 0) AS BIGINT), CAST(COALESCE(SUM(DF_T00), 0) AS BIGINT), "
+                                   "CAST(COALESCE(SUM(JF_PR00), 0) AS BIGINT), CAST(COALESCE(SUM(DF_PR00), 0) AS BIGINT), "
+                                   "CAST(COALESCE(SUM(JFDF_T), 0) AS BIGINT), CAST(COALESCE(SUM(wJF_T00), 0) AS BIGINT), "
+                                   "CAST(COALESCE(SUM(wDF_T00), 0) AS BIGINT), CAST(COALESCE(SUM(wJF_PR00), 0) AS BIGINT), "
+                                   "CAST(COALESCE(SUM(wDF_PR00), 0) AS BIGINT), CAST(COALESCE(SUM(wJFDF_T), 0) AS BIGINT), "
+                                   "CAST(COALESCE(SUM(qty), 0) AS BIGINT) FROM Pz_qc WHERE substr(acid, 1, :n) = :a")
+                          + fs.sql);
+    q.bind(QStringLiteral("n"), int(acid.size())).bind(QStringLiteral("a"), acid);
+    fs.bind(q);
+    q.exec();
+    if (q.next()) {
+        qint64* cols[] = {&o.jfT00, &o.dfT00, &o.jfPr00, &o.dfPr00, &o.jfdfT, &o.wJfT00, &o.wDfT00, &o.wJfPr00, &o.wDfPr00, &o.wJfdfT, &o.qty00};
+        for (int i = 0; i < 11; ++i)
+            *cols[i] = q.value(i).toLongLong();
+    }
+    return o;
+}
+
+Measures Balances::mov(const QString& acid, int from, int to, Layers layers, const AuxFilter& f)
+{
+    const bool aux = !f.all();
+    const FilterSql fs = aux ? auxFilterSql(f) : FilterSql{};
+    SqlQuery q(m_c, QStringLiteral("SELECT %1 FROM %2 WHERE Year = :y AND substr(acid, 1, :n) = :a AND Period BETWEEN :p1 AND :p2 AND %3")
+                            .arg(QLatin1StringView(kMeasureSums), aux ? QStringLiteral("Pz_AuxBal") : QStringLiteral("Pz_AcBal"),
+                                 layerCondition(QStringLiteral("Layer"), layers))
+                        + fs.sql);
+    q.bind(QStringLiteral("y"), m_year)
+        .bind(QStringLiteral("n"), int(acid.size()))
+        .bind(QStringLiteral("a"), acid)
+        .bind(QStringLiteral("p1"), from)
+        .bind(QStringLiteral("p2"), to);
+    fs.bind(q);
+    q.exec();
+    return q.next() ? measuresAt(q, 0) : Measures{};
+}
+
+qint64 Balances::balEnd(const QString& acid, int n, Layers layers, const AuxFilter& f)
+{
+    return open(acid, f).net() + (n >= 1 ? mov(acid, 1, n, layers, f).net() : 0);
+}
+
+Measures Balances::lines(const QString& acid, const QString& d1, const QString& d2, Layers layers, const AuxFilter& f)
+{
+    const FilterSql fs = auxFilterSql(f);
+    SqlQuery q(m_c, QStringLiteral("SELECT CAST(COALESCE(SUM(JF_TTotal), 0) AS BIGINT), CAST(COALESCE(SUM(DF_TTotal), 0) AS BIGINT), "
+                                   "CAST(COALESCE(SUM(JF_TQTY), 0) AS BIGINT), CAST(COALESCE(SUM(DF_TQTY), 0) AS BIGINT), "
+                                   "CAST(COALESCE(SUM(wJF_TTotal), 0) AS BIGINT), CAST(COALESCE(SUM(wDF_TTotal), 0) AS BIGINT), "
+                                   "CAST(COALESCE(SUM(CASE WHEN USEDTYPE = 2 THEN JF_TTotal ELSE 0 END), 0) AS BIGINT), "
+                                   "CAST(COALESCE(SUM(CASE WHEN USEDTYPE = 2 THEN DF_TTotal ELSE 0 END), 0) AS BIGINT) "
+                                   "FROM Pz_sd WHERE substr(acid, 1, :n) = :a AND Date BETWEEN :d1 AND :d2 AND Year = :y AND %1")
+                            .arg(layerCondition(QStringLiteral("State"), layers))
+                        + fs.sql);
+    q.bind(QStringLiteral("n"), int(acid.size()))
+        .bind(QStringLiteral("a"), acid)
+        .bind(QStringLiteral("d1"), d1)
+        .bind(QStringLiteral("d2"), d2)
+        .bind(QStringLiteral("y"), m_year);
+    fs.bind(q);
+    q.exec();
+    return q.next() ? measuresAt(q, 0) : Measures{};
+}
+
+qint64 Balances::atDate(const QString& acid, const QString& date, Layers layers, const AuxFilter& f)
+{
+    const Calendar cal = Calendar::load(m_c);
+    const QDate d = parseDate(date);
+    const qint64 opening = open(acid, f).net();
+    if (cal.periods().isEmpty() || !d.isValid() || d < cal.periods().first().begin)
+        return opening;
+    const int p = cal.periodOf(d);
+    if (p == 0)
+        return opening + mov(acid, 1, 12, layers, f).net();
+    const PeriodRange* range = cal.period(p);
+    return opening + (p > 1 ? mov(acid, 1, p - 1, layers, f).net() : 0)
+           + lines(acid, dateText(range->begin), dateText(d), layers, f).net();
+}
+
+QList<Balances::TrialRow> Balances::trialBalance(int maxLevel, Layers layers)
+{
+    QList<TrialRow> rows;
+    QHash<QString, qsizetype> index;
+    {
+        SqlQuery q(m_c, QStringLiteral("SELECT dataid, lel, JF_T00, DF_T00, JF_PR00, DF_PR00, JFDF_T, wJF_T00, wDF_T00, wJF_PR00, "
+                                       "wDF_PR00, wJFDF_T, Qty00 FROM ation_pz WHERE deled = 0 ORDER BY dataid"));
+        q.exec();
+        while (q.next()) {
+            TrialRow r;
+            r.acid = q.value(0).toString();
+            r.level = q.value(1).toInt();
+            qint64* cols[] = {&r.opening.jfT00, &r.opening.dfT00, &r.opening.jfPr00, &r.opening.dfPr00, &r.opening.jfdfT,
+                              &r.opening.wJfT00, &r.opening.wDfT00, &r.opening.wJfPr00, &r.opening.wDfPr00, &r.opening.wJfdfT,
+                              &r.opening.qty00};
+            for (int i = 0; i < 11; ++i)
+                *cols[i] = q.value(2 + i).toLongLong();
+            index.insert(r.acid, rows.size());
+            rows.append(std::move(r));
+        }
+    }
+    SqlQuery q(m_c, QStringLiteral("SELECT acid, Period, DrAmt, CrAmt, DrQty, CrQty, DrFx, CrFx, JzDrAmt, JzCrAmt FROM Pz_AcBal "
+                                   "WHERE Year = :y AND %1")
+                        .arg(layerCondition(QStringLiteral("Layer"), layers)));
+    q.bind(QStringLiteral("y"), m_year).exec();
+    while (q.next()) {
+        const QString acid = q.value(0).toString();
+        const int period = q.value(1).toInt();
+        if (period < 1 || period > 12)
+            continue;
+        const Measures m = measuresAt(q, 2);
+        // The row counts for its account and every account above it.
+        for (qsizetype len = acid.size(); len >= 5; len -= 5) {
+            auto it = index.constFind(acid.left(len));
+            if (it != index.constEnd())
+                rows[*it].periods[period].add(m);
+        }
+    }
+    QList<TrialRow> out;
+    for (TrialRow& r : rows)
+        if (r.level <= maxLevel)
+            out.append(std::move(r));
+    return out;
+}
+
+} // namespace ledra::db::ledger

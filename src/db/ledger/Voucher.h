@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+#include <array>
+
+namespace ledra::db::ledger {
+
+inline constexpr int kVoucherBillStyle = 125;
+inline constexpr int kDraftSaved = 2;
+inline constexpr int kDraftUnfinished = 1;
+inline constexpr int kSourceEntered = 5;
+inline constexpr int kCustomItems = 16;
+
+// One voucher line as it is staged and stored. Money at scale 4,
+// quantities, prices, rates and custom items 11 and 12 at scale 8.
+struct VoucherLine {
+    QString acid;
+    qint64 dr = 0, cr = 0;       // JF_TTotal, DF_TTotal
+    qint64 drQty = 0, crQty = 0; // JF_TQTY, DF_TQTY
+    qint64 price = 0;
+    qint64 drFx = 0, crFx = 0;   // wJF_TTotal, wDF_TTotal
+    qint64 rate = 0;             // W_Sl
+    QString notes, memo;
+    QString dcid, proctid, zcid, mcid, jcid, jdjNo, jDate;
+    int ifKH = 0;
+    int usedType = 0;
+    int type = 0;
+    QString readOnly = QStringLiteral("F");
+    QString redZ = QStringLiteral("F");
+    // zdyxm1..16: texts, 11 and 12 scale-8 integers, 13 and 14 integers.
+    std::array<QVariant, kCustomItems> custom;
+
+    bool hasCustom() const;
+};
+
+// A voucher header as staged.
+struct VoucherHeader {
+    QString date; // "yyyy-mm-dd"
+    int msZt = kSourceEntered;
+    qint64 origin = 0;
+    QString zy;
+    int tsType = 1;
+    int pzNo = 0; // 0: the next free number
+    int attach = 0;
+    QString zdr;
+    QString srcKind;
+    QString redZ = QStringLiteral("F");
+    QString redNdx = QStringLiteral("F");
+    qint64 redSource = 0;
+};
+
+// A staged voucher: its id becomes the voucher's dcode.
+struct VoucherDraft {
+    qint64 id = 0;
+    VoucherHeader header;
+    QList<VoucherLine> lines;
+};
+
+} // namespace ledra::db::ledger
