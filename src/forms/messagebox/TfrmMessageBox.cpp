@@ -1,5 +1,7 @@
 #include "forms/messagebox/TfrmMessageBox.h"
 
+#include "forms/help/Help.h"
+
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
@@ -107,6 +109,10 @@ TfrmMessageBox::TfrmMessageBox(const QString& text, const QString& caption, TMsg
         if (info.result != mrNone) {
             const int result = info.result;
             connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
+        } else if (shown[i] == TMsgButton::mbtHelp) {
+            // The message window belongs to no function, so its topic is
+            // the blank one: the welcome page. The window stays open.
+            connect(b, &QPushButton::clicked, this, [] { ShowHelp(QString()); });
         }
         m_buttons.append({shown[i], b});
     }
@@ -158,6 +164,19 @@ void WidgetMessagePresenter::systemMessage(const QString& text, const QString& c
     }
     QMessageBox box(i, caption, text, QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
+}
+
+int WidgetMessagePresenter::systemQuestion(const QString& text, const QString& caption, TMsgButtons buttons)
+{
+    QMessageBox::StandardButtons shown = QMessageBox::Yes | QMessageBox::No;
+    if (buttons.testFlag(TMsgButton::mbtCancel))
+        shown |= QMessageBox::Cancel;
+    QMessageBox box(QMessageBox::Question, caption, text, shown, QApplication::activeWindow());
+    switch (box.exec()) {
+    case QMessageBox::Yes: return mrYes;
+    case QMessageBox::No: return mrNo;
+    default: return mrCancel;
+    }
 }
 
 } // namespace ledra::forms

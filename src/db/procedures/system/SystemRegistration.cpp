@@ -5,6 +5,7 @@
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/system/Periods.h"
 #include "db/procedures/system/SysValues.h"
 
 #include <QtCore/QDate>
@@ -97,37 +98,6 @@ void testProcedure(ProcedureCall& call)
 
 // ---- accounting periods ------------------------------------------------
 
-struct Period {
-    int number = 0;
-    QDate begin;
-    QDate end;
-};
-
-QDate dateOf(const QString& text)
-{
-    QString t = text.trimmed();
-    t.replace(u'/', u'-');
-    return QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
-}
-
-// The calendar of the account set; the calendar months of the books' year
-// while no period has been set up.
-QList<Period> periodsOf(Connection& c, int fallbackYear)
-{
-    QList<Period> out;
-    SqlQuery q(c, QStringLiteral("SELECT period, StartDate, EndDate FROM B_Month_jc ORDER BY period"));
-    q.exec();
-    while (q.next())
-        out.append({q.value(0).toInt(), dateOf(q.value(1).toString()), dateOf(q.value(2).toString())});
-    if (out.isEmpty()) {
-        for (int m = 1; m <= 12; ++m) {
-            const QDate first(fallbackYear, m, 1);
-            out.append({m, first, first.addMonths(1).addDays(-1)});
-        }
-    }
-    return out;
-}
-
 // "@lMode" 1: the dates of the current period (trade side with
 // periodValue "JxcPeriod", accounting side with "Period"); 2: the period
 // that holds the date in "@szBeginDate"; 3: the dates of period "@lPeriod".
@@ -138,18 +108,15 @@ ProcedureBody periodProcedure(const char* periodValue)
     return [=](ProcedureCall& call) {
         Connection& c = call.connection();
         const int mode = int(requiredInteger(call, u"@lMode"));
-        int year = leadingInteger(readSysValue(c, QStringLiteral("CurrentYear"), SysValueSide::Trade));
-        if (year < 1900 || year > 9999)
-            year = QDate::currentDate().year();
-        const QList<Period> periods = periodsOf(c, year);
-        auto answer = [&](const Period& p) {
+        const QList<AccountingPeriod> periods = accountingPeriods(c);
+        auto answer = [&](const AccountingPeriod& p) {
             call.setValue(u"@lPeriod", p.number);
             call.setValue(u"@szBeginDate", p.begin.toString(QStringLiteral("yyyy-MM-dd")));
             call.setValue(u"@szEndDate", p.end.toString(QStringLiteral("yyyy-MM-dd")));
             call.setReturnValue(0);
         };
         auto byNumber = [&](int n) {
-            for (const Period& p : periods)
+            for (const AccountingPeriod& p : periods)
                 if (p.number == n)
                     return answer(p);
             call.setReturnValue(-1);
@@ -160,7 +127,7 @@ ProcedureBody periodProcedure(const char* periodValue)
             return;
         case 2: {
             const QDate d = requiredDate(call, u"@szBeginDate");
-            for (const Period& p : periods) {
+            for (const AccountingPeriod& p : periods) {
                 if (p.begin <= d && d <= p.end) {
                     call.setValue(u"@lPeriod", p.number);
                     call.setReturnValue(0);
