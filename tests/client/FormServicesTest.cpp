@@ -7,6 +7,7 @@
 #include "client/core/TdmClient.h"
 #include "common/dbase/DATABASEFILE.h"
 #include "common/format/FileRoutines.h"
+#include "common/misc/AccountTexts.h"
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
@@ -191,9 +192,9 @@ TEST_P(FormServices, PeriodNumberRangeAndFiscalYear)
     const QString today = client->dm->login().LoginDate.toString(QStringLiteral("yyyy/MM/dd"));
     EXPECT_EQ(begin, today);
     EXPECT_EQ(end, today);
-    client->dm->WriteSysValue(QStringLiteral("period"), QStringLiteral("5"));
-    EXPECT_FALSE(GetCurPeriodRange(*dm, begin, end)) << "a period the calendar does not have";
     EXPECT_EQ(GetFiscalYear(*dm), 2026);
+    exec(QStringLiteral("DELETE FROM B_Month_jc WHERE period = 7"));
+    EXPECT_EQ(GetFiscalYear(*dm), -1) << "no dates for period 7";
 
     EXPECT_TRUE(IniOverUnset(*dm));
     client->dm->WriteSysValue(QStringLiteral("INIOVER"), QStringLiteral("1"));
