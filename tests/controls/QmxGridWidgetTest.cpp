@@ -214,18 +214,19 @@ TEST(QmxGridWidget, AccountColumnsGetRaisedLines)
 
 TEST(QmxDoubleGrid, PassesTheBodysEventsWithItselfAsSender)
 {
-    DoubleGrid w;
+    // The records outlive the grid: it may still lose focus while it goes.
     QList<QObject*> clicks, dbl, enter, exits, keys, cells;
+    QList<int> keyCodes;
+    QList<QPoint> selected;
+    DoubleGrid w;
     QObject::connect(&w.g, &TQmxDoubleGrid::OnClick, [&](QObject* s) { clicks.append(s); });
     QObject::connect(&w.g, &TQmxDoubleGrid::OnDblClick, [&](QObject* s) { dbl.append(s); });
     QObject::connect(&w.g, &TQmxDoubleGrid::OnEnter, [&](QObject* s) { enter.append(s); });
     QObject::connect(&w.g, &TQmxDoubleGrid::OnExit, [&](QObject* s) { exits.append(s); });
-    QList<int> keyCodes;
     QObject::connect(&w.g, &TQmxDoubleGrid::OnKeyDown, [&](QObject* s, int key, Qt::KeyboardModifiers) {
         keys.append(s);
         keyCodes.append(key);
     });
-    QList<QPoint> selected;
     QObject::connect(&w.g, &TQmxDoubleGrid::OnSelectCell, [&](QObject* s, int col, int row) {
         cells.append(s);
         selected.append(QPoint(col, row));
@@ -249,6 +250,7 @@ TEST(QmxDoubleGrid, PassesTheBodysEventsWithItselfAsSender)
     EXPECT_EQ(selected.last(), QPoint(1, 3)) << "the key moved the current cell";
     EXPECT_EQ(w.g.GetRow(), 3);
     EXPECT_EQ(w.g.GetCol(), 1);
+    QObject::disconnect(&w.g, nullptr, nullptr, nullptr);
 }
 
 TEST(QmxDoubleGrid, SettingsAndReadersReachTheBody)

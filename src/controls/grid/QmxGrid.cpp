@@ -122,6 +122,10 @@ TQmxGrid::TQmxGrid(QWidget* parent)
 
 TQmxGrid::~TQmxGrid()
 {
+    // Taking the model away moves the current cell: no event may leave a
+    // grid that is going.
+    blockSignals(true);
+    selectionModel()->disconnect(this);
     horizontalHeader()->viewport()->removeEventFilter(this);
     setModel(nullptr);
     m_table.reset();
@@ -490,6 +494,11 @@ TQmxDoubleGrid::TQmxDoubleGrid(QWidget* parent)
     m_options = GridOption::goFixedVertLine | GridOption::goFixedHorzLine | GridOption::goVertLine | GridOption::goHorzLine
                 | GridOption::goRangeSelect | GridOption::goColSizing;
     layoutParts();
+}
+
+TQmxDoubleGrid::~TQmxDoubleGrid()
+{
+    m_body->disconnect(this); // the body goes after this control
 }
 
 void TQmxDoubleGrid::SetOptions(GridOptions options)

@@ -150,6 +150,7 @@ class TQmxDoubleGrid : public QWidget {
     Q_OBJECT
 public:
     explicit TQmxDoubleGrid(QWidget* parent = nullptr);
+    ~TQmxDoubleGrid() override;
 
     TQmxGrid& Body() { return *m_body; }
     QTableWidget& HeadBar() { return *m_headBar; }
