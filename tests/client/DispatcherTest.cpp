@@ -4,6 +4,7 @@
 #include "client/core/TdmClient.h"
 #include "client/core/dispatch/CaptionTable.h"
 #include "client/core/dispatch/FunctionDispatcher.h"
+#include "client/main/MainShell.h"
 #include "common/routines/ConfigFile.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,52 @@ TEST_F(Dispatcher, AFunctionWhoseAreaIsNotBuiltSaysSo)
     dispatch(d, QStringLiteral("销售明细表"));
     EXPECT_EQ(messages.shown.size(), 1); // once, not five times
     EXPECT_TRUE(r.calls.isEmpty());
+}
+
+// Regression: "数据恢复" did nothing at all, with no message and no log line.
+// With no business window built in, every item of the operator's menu must
+// still answer: a message, the log-in wizard, or the end of the program.
+TEST_F(Dispatcher, NoItemOfTheMenuIsSilent)
+{
+    EntryRegistry none;
+    FunctionDispatcher d(*client->dm, none, host);
+    MainShell shell(*client->dm, d);
+    const QList<MenuNode> menu = shell.BuildUserMenu();
+    QList<const MenuNode*> items;
+    std::function<void(const QList<MenuNode>&)> collect = [&](const QList<MenuNode>& nodes) {
+        for (const MenuNode& n : nodes) {
+            if (n.clickable && !n.separator)
+                items.append(&n);
+            collect(n.children);
+        }
+    };
+    collect(menu);
+    ASSERT_GT(items.size(), 100);
+    QStringList silent;
+    for (const MenuNode* item : items) {
+        if (item->caption.trimmed() == u"退出")
+            continue; // ends the program: checked by its own test
+        messages.shown.clear();
+        const int logins = host.logins;
+        shell.MenuItemClick(item->fucNo);
+        if (messages.shown.isEmpty() && host.logins == logins)
+            silent.append(item->caption.trimmed());
+    }
+    EXPECT_TRUE(silent.isEmpty()) << silent.join(u", ").toStdString();
+}
+
+TEST_F(Dispatcher, TheNotBuiltMessageNamesTheFunctionWithoutItsPadding)
+{
+    EntryRegistry none;
+    FunctionDispatcher d(*client->dm, none, host);
+    for (const char16_t* caption : {u"商　品", u"部    门", u"数据恢复"}) {
+        messages.shown.clear();
+        dispatch(d, QString::fromUtf16(caption));
+        ASSERT_EQ(messages.shown.size(), 1) << QString::fromUtf16(caption).toStdString();
+        EXPECT_FALSE(messages.last().contains(u'　')) << messages.last().toStdString();
+        EXPECT_FALSE(messages.last().contains(u' ')) << messages.last().toStdString();
+    }
+    EXPECT_EQ(messages.last(), "“数据恢复”功能不包含在本版本的程序中，暂时不能使用。");
 }
 
 TEST(DispatcherRights, WithoutTheRightNothingIsLoggedOrOpened)

@@ -179,12 +179,15 @@ TEST_P(Wizard, ServerStepFailuresShowTheirMessageAndStay)
         QString server;
         std::function<void()> prepare;
         const char16_t* reason; // besides the wizard's own message
+        // Regression: a refused port was blamed on the server's name.
+        const char16_t* opening = u"连接失败！";
     };
     const QString folder = client->folder.path();
     const QString port = QString::number(client->server->port());
     const Case cases[] = {
-        {"unknown name", QStringLiteral("no-such-host.invalid"), [] {}, u""},
-        {"refused", QStringLiteral("127.0.0.1"), [&] { WriteConfig(folder, u"PORT", QString::number(closedPort)); }, u""},
+        {"unknown name", QStringLiteral("no-such-host.invalid"), [] {}, u"找不到名为“no-such-host.invalid”的服务器", u"连接失败，请确认输入正确的服务器名！"},
+        {"refused", QStringLiteral("127.0.0.1"), [&] { WriteConfig(folder, u"PORT", QString::number(closedPort)); },
+         u"没有运行服务器程序"},
         {"changed certificate", QStringLiteral("127.0.0.1"),
          [&] {
              WriteConfig(folder, u"PORT", port);
@@ -205,7 +208,7 @@ TEST_P(Wizard, ServerStepFailuresShowTheirMessageAndStay)
         EXPECT_TRUE(w->errorVisible()) << c.what;
         EXPECT_EQ(w->errorCaption(), "登录服务器出错，请检查网络");
         ASSERT_EQ(messages.shown.size(), 1) << c.what;
-        EXPECT_TRUE(messages.last().startsWith(u"连接失败，请确认输入正确的服务器名！")) << c.what;
+        EXPECT_TRUE(messages.last().startsWith(QString::fromUtf16(c.opening))) << c.what << messages.last().toStdString();
         EXPECT_TRUE(messages.last().contains(QString::fromUtf16(c.reason))) << c.what << messages.last().toStdString();
         EXPECT_EQ(routines, (QStringList{"ShowHelp(FAQ/连接服务器失败的处理方法)"})) << c.what;
         EXPECT_FALSE(dm().connected()) << c.what;

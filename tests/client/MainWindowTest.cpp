@@ -14,6 +14,7 @@
 
 #include <QtGui/QFontDatabase>
 #include <QtGui/QImage>
+#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -220,4 +221,25 @@ TEST_F(MainWindow, TheChineseCaptionsAreDrawn)
     window.nextButton()->click();
     step(LoginWizard::stepOperator);
     EXPECT_EQ(window.windowTitle(), "用户密码输入");
+}
+
+// Regression: the frame opened at 853x533 on a 1280x800 screen, so three
+// menus folded into "››". The first start fills the screen; later starts
+// come back as the operator left the frame.
+TEST_F(MainWindow, TheFirstStartFillsTheScreenAndLaterStartsKeepTheOperatorsSize)
+{
+    const QRect screen = frame->screen()->availableGeometry();
+    frame->showAsLastTime();
+    EXPECT_TRUE(frame->isMaximized() || frame->geometry().size() == screen.size())
+        << frame->width() << "x" << frame->height();
+    frame->showNormal();
+    frame->setGeometry(40, 30, 700, 500);
+    frame->saveGeometryForNextStart();
+
+    TfrmMain::Options options;
+    options.login = [](TfrmMain&) { return false; };
+    TfrmMain again(*client->dm, entries, std::move(options));
+    again.showAsLastTime();
+    EXPECT_EQ(again.size(), QSize(700, 500));
+    EXPECT_FALSE(again.isMaximized());
 }

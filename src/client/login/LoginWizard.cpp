@@ -4,6 +4,7 @@
 #include "common/format/FileRoutines.h"
 #include "common/routines/ConfigFile.h"
 #include "forms/messages/Messages.h"
+#include "protocol/client/ServerConnection.h"
 #include "protocol/interface/ServerInterface.h"
 
 #include <QtCore/QDateTime>
@@ -34,7 +35,7 @@ void information(const QString& text)
 // The date separator of the user's short date format.
 QChar systemDateSeparator()
 {
-    for (QChar c : QLocale::system().dateFormat(QLocale::ShortFormat))
+    for (QChar c : QLocale().dateFormat(QLocale::ShortFormat))
         if (!c.isLetter())
             return c;
     return u'-';
@@ -226,7 +227,12 @@ bool LoginWizard::ConnectServer(const QString& serverText)
         // The reason follows the message: a refused connection, an unknown
         // name, a server whose certificate changed.
         const auto* user = dynamic_cast<const UserError*>(&e);
-        systemBox(connectFailed + QStringLiteral("\n\n") + (user ? user->message() : QString::fromUtf8(e.what())),
+        const auto* connection = dynamic_cast<const ConnectionError*>(&e);
+        // The name is blamed only when the name is what failed; a right name
+        // with no server behind the port says so instead.
+        const bool nameFailed = !connection || connection->reason() == ConnectionError::Reason::HostNotFound;
+        systemBox((nameFailed ? connectFailed : QStringLiteral("连接失败！")) + QStringLiteral("\n\n")
+                      + (user ? user->message() : QString::fromUtf8(e.what())),
                   QStringLiteral("提示"), SystemIcon::Error);
         return false;
     }

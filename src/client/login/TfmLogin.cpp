@@ -18,6 +18,8 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 namespace ledra::client {
 namespace {
 
@@ -116,7 +118,7 @@ TfmLogin::TfmLogin(LoginWizard& wizard, QWidget* parent)
         m_date = new QDateEdit(date);
         m_date->setObjectName(QStringLiteral("DateTimePicker1"));
         m_date->setCalendarPopup(true);
-        m_date->setDisplayFormat(QLocale::system().dateFormat(QLocale::LongFormat));
+        m_date->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
         g->addWidget(m_date, 1, 1);
         g->setRowStretch(2, 1);
     }
@@ -155,13 +157,23 @@ TfmLogin::TfmLogin(LoginWizard& wizard, QWidget* parent)
     m_help = new QPushButton(QStringLiteral("帮助"), this);
     m_help->setObjectName(QStringLiteral("btnHelp"));
 
+    // The error text has a line of its own that keeps its room when hidden,
+    // so that a long text never squeezes or moves the buttons: the next
+    // click lands where the user aims.
+    m_error->setWordWrap(true);
+    QSizePolicy errorPolicy = m_error->sizePolicy();
+    errorPolicy.setRetainSizeWhenHidden(true);
+    errorPolicy.setHorizontalPolicy(QSizePolicy::Ignored);
+    m_error->setSizePolicy(errorPolicy);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_error, 1);
-    buttons->addWidget(m_next);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_help);
+    buttons->addStretch(1);
+    for (QPushButton* b : {m_next, m_cancel, m_help}) {
+        b->setMinimumWidth(std::max(b->sizeHint().width(), 96));
+        buttons->addWidget(b);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_panels, 1);
+    layout->addWidget(m_error);
     layout->addLayout(buttons);
 
     connect(m_next, &QPushButton::clicked, this, [this] { act([this] { m_wizard.btnNextClick(); }); });

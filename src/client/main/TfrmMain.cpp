@@ -8,8 +8,10 @@
 #include "protocol/interface/ServerInterface.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QSettings>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -241,8 +243,44 @@ void TfrmMain::applyFaceType()
     m_currentFace = face;
 }
 
+namespace {
+
+QString windowSettingsFile(const TdmClient& dm)
+{
+    return dm.programFolder() + QStringLiteral("/window.ini");
+}
+
+} // namespace
+
+void TfrmMain::showAsLastTime()
+{
+    const QSettings settings(windowSettingsFile(m_dm), QSettings::IniFormat);
+    const QByteArray saved = settings.value(QStringLiteral("MainWindow/Geometry")).toByteArray();
+    if (!saved.isEmpty() && restoreGeometry(saved)) {
+        if (settings.value(QStringLiteral("MainWindow/Maximized"), false).toBool())
+            showMaximized();
+        else
+            show();
+        return;
+    }
+    // Without a window manager "maximized" is only a wish: take the screen's
+    // free area as well.
+    if (const QScreen* s = screen())
+        setGeometry(s->availableGeometry());
+    showMaximized();
+}
+
+void TfrmMain::saveGeometryForNextStart() const
+{
+    QSettings settings(windowSettingsFile(m_dm), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("MainWindow/Geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("MainWindow/Maximized"), isMaximized());
+}
+
 void TfrmMain::quitApplication()
 {
+    if (isVisible())
+        saveGeometryForNextStart();
     m_quitting = true;
     m_timer1.stop();
     m_timer2.stop();

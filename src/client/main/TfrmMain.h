@@ -58,6 +58,12 @@ public:
     void quitApplication() override;
 
     void BuildUserMenu();
+    // Shows the frame as the operator left it last time (its saved size and
+    // place in the program folder's "window.ini"), maximized on the first
+    // start, so that every menu of the bar fits.
+    void showAsLastTime();
+    // Keeps the frame's size and place for the next start.
+    void saveGeometryForNextStart() const;
     // The first showing: the log-in and what follows it (run by the event
     // loop once the window is up; tests call it directly).
     void FormShow();

@@ -5,18 +5,22 @@
 #include "client/core/dispatch/EntryRegistry.h"
 #include "client/login/ShowLogin.h"
 #include "client/main/TfrmMain.h"
+#include "client/shell/CommandLine.h"
 #include "client/shell/LedraApplication.h"
 #include "client/shell/TExceptionProcess.h"
 #include "client/shell/TfrmSplash.h"
 #include "common/format/FileRoutines.h"
+#include "common/text/ProgramLocale.h"
 #include "common/format/ButtonCaptions.h"
 #include "controls/edits/model/ButtonKinds.h"
+#include "controls/message/ControlMessage.h"
 #include "controls/panels/TdmImageList.h"
 #include "forms/messagebox/TfrmMessageBox.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 
+#include <cstdio>
 #include <memory>
 
 namespace ledra::client {
@@ -29,13 +33,7 @@ ShellContext& shellContext()
 
 QString dataDirArgument(const QStringList& args)
 {
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == u"--data-dir" && i + 1 < args.size())
-            return args[i + 1];
-        if (args[i].startsWith(u"--data-dir="))
-            return args[i].mid(11);
-    }
-    return {};
+    return parseClientCommandLine(args).dataDir;
 }
 
 int ProgramMain(int argc, char** argv)
@@ -45,17 +43,35 @@ int ProgramMain(int argc, char** argv)
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));
-    if (const QString folder = dataDirArgument(args); !folder.isEmpty())
-        setProgramFolder(QDir(folder).absolutePath());
+    const ClientCommandLine command = parseClientCommandLine(args);
+    switch (command.action) {
+    case ClientCommandLine::Action::Help:
+    case ClientCommandLine::Action::Version:
+        std::fputs(command.text.toLocal8Bit().constData(), stdout);
+        return 0;
+    case ClientCommandLine::Action::Error:
+        std::fputs(command.text.toLocal8Bit().constData(), stderr);
+        return 2;
+    case ClientCommandLine::Action::Run:
+        break;
+    }
+    if (!command.dataDir.isEmpty())
+        setProgramFolder(QDir(command.dataDir).absolutePath());
 
     // 1. The exception handler, before anything can raise.
     TExceptionProcess handler(GetExeDir(), [] { QCoreApplication::exit(1); });
     // 2. The application.
     LedraApplication app(argc, argv, handler);
+    useProgramLocale(app);
     QDir().mkpath(GetExeDir());
     TExceptionProcess::installMemoryFaultHandler(GetExeDir());
     forms::WidgetMessagePresenter presenter;
     forms::setMessagePresenter(&presenter);
+    // The controls' messages go through the program's own box too.
+    controls::setControlMessageHandler([](QWidget*, const QString& text, const QString& caption, controls::ControlMessageIcon icon) {
+        forms::ShowMsg(text, caption, icon == controls::ControlMessageIcon::Warning ? forms::TMsgKind::mkWarning : forms::TMsgKind::mkInformation,
+                       forms::TMsgButton::mbtOK);
+    });
 
     // 3, 4. The splash.
     auto splash = std::make_unique<TfrmSplash>(GetExeDir());
@@ -93,13 +109,14 @@ int ProgramMain(int argc, char** argv)
     TfrmMain frmMain(dm, entries, std::move(options));
     shellContext() = {&dmImageList, &frmMain};
     setAreaDataModule(&dm);
-    frmMain.showMaximized();
+    frmMain.showAsLastTime();
 
     // 8. The message loop.
     const int code = app.exec();
     setAreaDataModule(nullptr);
     shellContext() = {};
     controls::setButtonCaptionSource({});
+    controls::setControlMessageHandler({});
     forms::setMessageTexts(nullptr);
     forms::setMessagePresenter(nullptr);
     return code;

@@ -47,7 +47,7 @@ QString logFolder(const QString& dataFolder) { return withSeparator(dataFolder) 
 // the time with seconds.
 QString timeStamp(const QDateTime& at)
 {
-    return QLocale::system().toString(at.date(), QLocale::ShortFormat) + u' ' +
+    return QLocale().toString(at.date(), QLocale::ShortFormat) + u' ' +
            at.time().toString(QStringLiteral("HH:mm:ss"));
 }
 

@@ -1,4 +1,5 @@
 #include "controls/billgrid/GeneralWGrid.h"
+#include "controls/message/ControlMessage.h"
 
 #include "controls/grid/BtnEditGrid.h"
 #include "controls/grid/ColForm.h"
@@ -10,7 +11,6 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QTableWidget>
@@ -150,7 +150,7 @@ TGeneralWGrid::TGeneralWGrid(QWidget* parent)
     HookInnerGrid();
 
     ShowMessage = [this](const QString& text, const QString& title) {
-        QMessageBox::information(this, title, text, QMessageBox::Ok);
+        showControlMessage(this, text, title);
     };
     ExecDialog = [](Tcolform& dialog) { return dialog.exec(); };
     m_model.ShowMessage = [this](const QString& text, const QString& title) {

@@ -1,4 +1,5 @@
 #include "controls/edits/BtnEdit.h"
+#include "controls/message/ControlMessage.h"
 
 #include "common/format/TextRoutines.h"
 
@@ -7,7 +8,6 @@
 #include <QtGui/QPainter>
 #include <QtGui/QValidator>
 #include <QtWidgets/QFrame>
-#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 
@@ -107,7 +107,7 @@ TQmxBtnEdit::TQmxBtnEdit(QWidget* parent)
             OnChange(this);
     });
     ShowMessage = [this](const QString& text, const QString& caption) {
-        QMessageBox::information(this, caption, text, QMessageBox::Ok);
+        showControlMessage(this, text, caption);
     };
 
     resize(122, 21);

@@ -1,4 +1,5 @@
 #include "controls/grid/GeneralGrid.h"
+#include "controls/message/ControlMessage.h"
 
 #include "common/format/DateText.h"
 #include "controls/grid/GridPalette.h"
@@ -10,7 +11,6 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 
@@ -96,7 +96,7 @@ TGeneralGrid::TGeneralGrid(QWidget* parent)
     view->installEventFilter(this);
 
     ShowMessage = [this](const QString& text, const QString& caption) {
-        QMessageBox::information(this, caption, text, QMessageBox::Ok);
+        showControlMessage(this, text, caption);
     };
     ExecDialog = [](Tcolform& dialog) { return dialog.exec(); };
     m_dialog->GroupColor = [this](int group) { return toQColor(GeneralGridModel::GroupColor(group), palette()); };

@@ -3,6 +3,7 @@
 #include "controls/grid/DbHeadGrid.h"
 #include "controls/grid/GridPalette.h"
 #include "controls/grid/model/HeadBarLayout.h"
+#include "controls/message/ControlMessage.h"
 #include "protocol/client/ServerConnection.h"
 
 #include <QtGui/QKeyEvent>
@@ -10,7 +11,6 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QScrollBar>
 
 namespace ledra::controls {
@@ -86,7 +86,7 @@ TQmxGrid::TQmxGrid(QWidget* parent)
     }
     m_markUp->setPixmap(m_glyphUp);
     m_markDown->setPixmap(m_glyphDown);
-    ShowMessage = [this](const QString& text, const QString& caption) { QMessageBox::information(this, caption, text); };
+    ShowMessage = [this](const QString& text, const QString& caption) { showControlMessage(this, text, caption); };
     ExecDialog = [](Tcolform& d) { return d.exec(); };
     connect(&m_model, &QmxGridModel::viewReset, this, &TQmxGrid::applyWidths);
     connect(&m_model, &QmxGridModel::sortMarkChanged, this, [this] {

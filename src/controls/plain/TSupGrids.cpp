@@ -1,9 +1,9 @@
 #include "controls/plain/TSupGrids.h"
+#include "controls/message/ControlMessage.h"
 
 #include <QtCore/QAbstractTableModel>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHeaderView>
-#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QScrollBar>
 
 namespace ledra::controls {
@@ -99,7 +99,7 @@ TSupGrids::TSupGrids(QWidget* parent)
         closePersistentEditor(currentIndex());
     };
     m_core.onRefusal = [this](const QString& message) {
-        QMessageBox::warning(this, QStringLiteral("ERROR"), message, QMessageBox::Ok);
+        showControlMessage(this, message, QStringLiteral("ERROR"), ControlMessageIcon::Warning);
     };
     // The model is never replaced, so neither is its selection model.
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {

@@ -1,11 +1,11 @@
 #include "controls/tabbar/TldrTabControl.h"
+#include "controls/message/ControlMessage.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QBitmap>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
-#include <QtWidgets/QMessageBox>
 
 namespace ledra::controls {
 namespace {
@@ -65,7 +65,7 @@ TldrTabControlTopPanel::TldrTabControlTopPanel(TldrTab* owner)
     m_model.repaint = [this] { update(); };
     m_model.changing = [this] { return !m_owner->OnChanging || m_owner->OnChanging(); };
     m_model.tabActive = [this](int index) { m_owner->DoTabActive(index); };
-    ShowMessage = [this](const QString& text) { QMessageBox::information(this, QString(), text); };
+    ShowMessage = [this](const QString& text) { showControlMessage(this, text, QString()); };
 }
 
 void TldrTabControlTopPanel::setActiveFontColor(const QColor& color)

@@ -9,6 +9,7 @@
 //   8. amount rules ("=", space, one side, foreign amounts)
 //   9. painting and mouse
 #include "controls/voucher/NewAccountGrid2.h"
+#include "controls/message/ControlMessage.h"
 
 #include "controls/look/LookPictures.h"
 #include "controls/look/VtqBtnEdit.h"
@@ -21,7 +22,6 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
 
@@ -99,7 +99,7 @@ private:
 TNewAccountGrid2::TNewAccountGrid2(QWidget* parent)
     : QWidget(parent),
       ShowMessage([this](const QString& text, const QString& caption) {
-          QMessageBox::warning(this, caption, text);
+          showControlMessage(this, text, caption, ControlMessageIcon::Warning);
       }),
       m_totalText(QStringLiteral("合   计")), m_subjectText(QStringLiteral("会  计  科  目")),
       m_abstractText(QStringLiteral("摘   要")), m_debitText(QStringLiteral("借方金额")),

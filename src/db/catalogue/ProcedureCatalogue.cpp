@@ -7,6 +7,27 @@
 
 namespace ledra::db {
 
+bool CommitRule::accepts(const ProcedureCall& call) const
+{
+    switch (kind) {
+    case Kind::ReturnAtLeast:
+        return call.returnValue() >= value;
+    case Kind::ReturnIs:
+        return call.returnValue() == value;
+    case Kind::ReturnIn:
+        return values.contains(call.returnValue());
+    case Kind::OutputAtLeast: {
+        const QVariant v = call.value(output);
+        bool ok = false;
+        const qint64 n = v.toLongLong(&ok);
+        return ok && n >= value;
+    }
+    case Kind::Always:
+        return true;
+    }
+    return false;
+}
+
 ProcedureCall::ProcedureCall(Connection& connection, const ProcedureDef& def, const CallerInfo& caller)
     : m_connection(connection), m_def(def), m_caller(caller), m_params(ProcedureCatalogue::parametersOf(def))
 {

@@ -63,6 +63,9 @@ struct CommitRule {
         return {Kind::OutputAtLeast, v, {}, std::move(outputName)};
     }
     static CommitRule always() { return {Kind::Always, 0, {}, {}}; }
+
+    // Whether the finished call's values let its transaction commit.
+    bool accepts(const ProcedureCall& call) const;
 };
 
 // One stored procedure: its parameters as "refresh parameters" reports them

@@ -99,10 +99,44 @@ void Connection::releaseStatement(PreparedStatement* statement)
         delete statement;
 }
 
-int Connection::beginTransaction()
+bool Connection::hasAdvisoryLocks() const
+{
+    return m_engine.hasAdvisoryLocks();
+}
+
+bool Connection::hasRowLocks() const
+{
+    return m_engine.hasRowLocks();
+}
+
+QString Connection::rowLockClause() const
+{
+    return hasRowLocks() ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
+void Connection::advisoryLockShared(qint64 key)
+{
+    if (m_level == 0)
+        throw DbError(QStringLiteral("没有进行中的事务，不能加锁。"));
+    m_engine.takeAdvisoryLock(*this, key, false);
+}
+
+void Connection::advisoryLockExclusive(qint64 key)
+{
+    if (m_level == 0)
+        throw DbError(QStringLiteral("没有进行中的事务，不能加锁。"));
+    m_engine.takeAdvisoryLock(*this, key, true);
+}
+
+qint64 Connection::nextSequenceValue(const QString& name)
+{
+    return m_engine.nextSequenceValue(*this, name);
+}
+
+int Connection::beginTransaction(TransactionMode mode)
 {
     if (m_level == 0) {
-        execute(QStringLiteral("BEGIN"));
+        execute(m_engine.beginStatement(mode));
     } else {
         execute(QStringLiteral("SAVEPOINT sp_level_%1").arg(m_level + 1));
     }

@@ -33,6 +33,20 @@ public:
 
     // Capabilities that business code may ask about.
     bool hasReturning() const;
+    bool hasAdvisoryLocks() const;
+    bool hasRowLocks() const;
+    // " FOR UPDATE" where the engine locks rows, else empty (SQLite: the
+    // write transaction already holds the whole database).
+    QString rowLockClause() const;
+
+    // Advisory locks (only where hasAdvisoryLocks()): held until the
+    // first-level transaction ends; shared holders exclude exclusive ones.
+    // Must be called inside a transaction.
+    void advisoryLockShared(qint64 key);
+    void advisoryLockExclusive(qint64 key);
+    // The next value of a schema counter ({{SEQUENCE:name}}); inside a
+    // write transaction. Values only grow; a rolled-back draw may leave a gap.
+    qint64 nextSequenceValue(const QString& name);
 
     // Seconds; 0 means none. Applies to every later statement.
     void setCommandTimeout(int seconds);
@@ -42,7 +56,9 @@ public:
     bool statementTimedOut() const;
 
     int transactionLevel() const { return m_level; }
-    int beginTransaction();   // returns the new nesting level
+    // Returns the new nesting level. The mode counts at the first level
+    // only; a savepoint belongs to the transaction around it.
+    int beginTransaction(TransactionMode mode = TransactionMode::Write);
     void commitTransaction(); // commits the innermost level
     void rollbackTransaction();
     void rollbackAll();
@@ -79,6 +95,29 @@ template<typename Fn>
 auto inTransaction(Connection& c, Fn&& fn)
 {
     c.beginTransaction();
+    try {
+        if constexpr (std::is_void_v<decltype(fn())>) {
+            fn();
+            c.commitTransaction();
+        } else {
+            auto result = fn();
+            c.commitTransaction();
+            return result;
+        }
+    } catch (...) {
+        c.rollbackTransaction();
+        throw;
+    }
+}
+
+// Runs fn so that all its statements read one snapshot: inside the
+// transaction already open, else in a read transaction of its own.
+template<typename Fn>
+auto inReadTransaction(Connection& c, Fn&& fn)
+{
+    if (c.transactionLevel() > 0)
+        return fn();
+    c.beginTransaction(TransactionMode::Read);
     try {
         if constexpr (std::is_void_v<decltype(fn())>) {
             fn();

@@ -52,6 +52,12 @@ public:
     // this server has the account set open.
     virtual void restoreAccountSet(const QString& name, const QString& file) const = 0;
 
+    // Capabilities that business code asks for (never the engine's name).
+    // Advisory locks: named by a number, held until the transaction ends.
+    virtual bool hasAdvisoryLocks() const = 0;
+    // Row locks (SELECT ... FOR UPDATE) held until the transaction ends.
+    virtual bool hasRowLocks() const = 0;
+
     // Connections of this process open on the account set (any engine).
     int openConnections(const QString& name) const;
 
@@ -77,6 +83,12 @@ protected:
     friend class Connection;
     virtual void configure(Connection& c) const = 0;
     virtual void applyTimeout(Connection& c, int seconds) const = 0;
+    // The statement that opens a first-level transaction.
+    virtual QString beginStatement(TransactionMode mode) const = 0;
+    // Takes the advisory lock `key` until the transaction ends.
+    virtual void takeAdvisoryLock(Connection& c, qint64 key, bool exclusive) const;
+    // The next value of a counter made by the schema token {{SEQUENCE:name}}.
+    virtual qint64 nextSequenceValue(Connection& c, const QString& name) const = 0;
 
     std::unique_ptr<Connection> open(const QString& logicalName, const QString& physical) const;
     // Where this engine's databases live, to tell apart the open-connection
@@ -100,7 +112,9 @@ inline constexpr char kAccountSetDetailVersion[] = "20120212";
 QStringList splitSchemaScript(const QString& script);
 // Replaces the dialect tokens of a schema script ({{ID}} for an
 // auto-numbered primary key column, {{BLOB}} for binary data, {{CR}} for
-// an expression giving a carriage return).
+// an expression giving a carriage return, {{SEQUENCE:name}} for a counter
+// that Connection::nextSequenceValue draws from: a sequence where the engine
+// has them, else a row of sys_sequence).
 QString applyDialect(const QString& script, EngineKind kind);
 // The demonstration scripts' dates: "{{DATE:n}}" becomes the day n days
 // before today as "yyyy-mm-dd", "{{YMD:n}}" the same as "yyyymmdd" (bill

@@ -6,6 +6,11 @@ namespace ledra::db {
 
 enum class EngineKind { Sqlite, Postgres };
 
+// What a transaction is for. A write transaction takes the database's write
+// lock when it begins (SQLite: no later upgrade that could fail on a busy
+// snapshot); a read transaction sees one snapshot for all its statements.
+enum class TransactionMode { Write, Read };
+
 // Where the account-set databases live and how to reach them.
 struct EngineSettings {
     EngineKind kind = EngineKind::Sqlite;

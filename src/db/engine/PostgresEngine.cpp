@@ -1,6 +1,7 @@
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/engine/Engine.h"
+#include "db/engine/SqlQuery.h"
 
 #include "db/engine/CrashPoint.h"
 
@@ -237,6 +238,33 @@ protected:
     void applyTimeout(Connection& c, int seconds) const override
     {
         c.execute(QStringLiteral("SET statement_timeout = %1").arg(qint64(seconds) * 1000));
+    }
+
+    bool hasRowLocks() const override { return true; }
+    bool hasAdvisoryLocks() const override { return true; }
+
+    // Writers run READ COMMITTED and order themselves by row and advisory
+    // locks; a read sees one snapshot of all its statements.
+    QString beginStatement(TransactionMode mode) const override
+    {
+        return mode == TransactionMode::Read ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
+                                             : QStringLiteral("BEGIN");
+    }
+
+    void takeAdvisoryLock(Connection& c, qint64 key, bool exclusive) const override
+    {
+        SqlQuery q(c, exclusive ? QStringLiteral("SELECT pg_advisory_xact_lock(:k)")
+                                : QStringLiteral("SELECT pg_advisory_xact_lock_shared(:k)"));
+        q.bind(QStringLiteral("k"), key).exec();
+    }
+
+    qint64 nextSequenceValue(Connection& c, const QString& name) const override
+    {
+        SqlQuery q(c, QStringLiteral("SELECT nextval(CAST(:n AS regclass))"));
+        q.bind(QStringLiteral("n"), name.toLower()).exec();
+        if (!q.next())
+            throw DbError(QStringLiteral("计数器 %1 不存在。").arg(name));
+        return q.value(0).toLongLong();
     }
 };
 

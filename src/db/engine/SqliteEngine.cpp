@@ -3,6 +3,8 @@
 #include "db/engine/Engine.h"
 #include "db/engine/CrashPoint.h"
 #include "db/engine/SqliteFiles.h"
+#include "db/engine/SqlQuery.h"
+#include "db/engine/WalCheckpointer.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -78,8 +80,10 @@ public:
 
     void dropAccountSet(const QString& name) const override
     {
-        if (isValidDatabaseName(name) && !isMasterName(name))
+        if (isValidDatabaseName(name) && !isMasterName(name)) {
+            const auto paused = WalCheckpointer::instance().pause();
             removeFiles(fileOf(physicalName(name)));
+        }
     }
 
     void backupAccountSet(const QString& name, const QString& file) const override
@@ -121,6 +125,7 @@ public:
             throw;
         }
         crashPoint("restore:before-swap");
+        const auto paused = WalCheckpointer::instance().pause();
         sqlitefiles::checkpointAndCloseLog(target);
         sqlitefiles::replaceFile(restored, target);
         crashPoint("restore:after-swap");
@@ -143,8 +148,29 @@ protected:
         c.execute(QStringLiteral("PRAGMA journal_mode = WAL"));
         c.execute(QStringLiteral("PRAGMA synchronous = FULL"));
         c.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
-        if (sqlite3* h = handleOf(c.database()))
+        if (sqlite3* h = handleOf(c.database())) {
             sqlite3_progress_handler(h, 4000, &progressHandler, &c);
+            // The log is folded back into the file by the checkpoint thread,
+            // never inside the commit that happens to cross the threshold.
+            sqlite3_wal_hook(h, &WalCheckpointer::walHook, nullptr);
+        }
+    }
+
+    bool hasRowLocks() const override { return false; }
+    bool hasAdvisoryLocks() const override { return false; } // writers are serialised by BEGIN IMMEDIATE
+
+    QString beginStatement(TransactionMode mode) const override
+    {
+        return mode == TransactionMode::Read ? QStringLiteral("BEGIN DEFERRED") : QStringLiteral("BEGIN IMMEDIATE");
+    }
+
+    qint64 nextSequenceValue(Connection& c, const QString& name) const override
+    {
+        SqlQuery q(c, QStringLiteral("UPDATE sys_sequence SET value = value + 1 WHERE name = :n RETURNING value"));
+        q.bind(QStringLiteral("n"), name.toLower()).exec();
+        if (!q.next())
+            throw DbError(QStringLiteral("计数器 %1 不存在。").arg(name));
+        return q.value(0).toLongLong();
     }
 
     void applyTimeout(Connection&, int) const override

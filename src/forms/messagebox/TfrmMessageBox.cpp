@@ -8,7 +8,6 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyle>
 
@@ -155,14 +154,16 @@ int WidgetMessagePresenter::showMsg(const QString& text, const QString& caption,
 
 void WidgetMessagePresenter::systemMessage(const QString& text, const QString& caption, SystemIcon icon)
 {
-    QMessageBox::Icon i = QMessageBox::Information;
+    // The platform's box of the original program is the program's own box
+    // here, with its button captions: every box of the program looks alike.
+    TMsgKind kind = TMsgKind::mkInformation;
     switch (icon) {
-    case SystemIcon::Information: i = QMessageBox::Information; break;
-    case SystemIcon::Warning: i = QMessageBox::Warning; break;
-    case SystemIcon::Error: i = QMessageBox::Critical; break;
-    case SystemIcon::Question: i = QMessageBox::Question; break;
+    case SystemIcon::Information: kind = TMsgKind::mkInformation; break;
+    case SystemIcon::Warning: kind = TMsgKind::mkWarning; break;
+    case SystemIcon::Error: kind = TMsgKind::mkError; break;
+    case SystemIcon::Question: kind = TMsgKind::mkConfirmation; break;
     }
-    QMessageBox box(i, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    TfrmMessageBox box(text, caption, kind, TMsgButton::mbtOK, QApplication::activeWindow());
     box.exec();
 }
 

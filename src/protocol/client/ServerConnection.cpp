@@ -18,12 +18,35 @@ struct ServerConnection::Impl {
     ConnectOptions options;
     quint64 nextId = 1;
 
-    [[noreturn]] void lost(const QString& why)
+    [[noreturn]] void lost(const QString& why, ConnectionError::Reason reason = ConnectionError::Reason::Lost)
     {
         if (socket)
             socket->abort();
         socket.reset();
-        throw ConnectionError(why);
+        throw ConnectionError(why, reason);
+    }
+
+    // A connection that could not be opened, said in the program's words
+    // (the socket's own texts are English).
+    [[noreturn]] void notOpened(const QString& host, quint16 port, const QAbstractSocket& s)
+    {
+        using Reason = ConnectionError::Reason;
+        const QString hostPort = host + u':' + QString::number(port);
+        switch (s.error()) {
+        case QAbstractSocket::HostNotFoundError:
+            lost(QStringLiteral("找不到名为“%1”的服务器。").arg(host), Reason::HostNotFound);
+        case QAbstractSocket::ConnectionRefusedError:
+            lost(QStringLiteral("服务器 %1 拒绝了连接：这台计算机的端口 %2 上没有运行服务器程序。请确认服务器程序已经启动，端口号正确。")
+                     .arg(host)
+                     .arg(port),
+                 Reason::Refused);
+        case QAbstractSocket::SocketTimeoutError:
+            lost(QStringLiteral("连接服务器 %1 超时：服务器没有应答，请确认网络畅通、服务器程序已经启动。").arg(hostPort), Reason::TimedOut);
+        case QAbstractSocket::NetworkError:
+            lost(QStringLiteral("不能连接到服务器 %1：网络不通。").arg(hostPort), Reason::Other);
+        default:
+            lost(QStringLiteral("不能连接到服务器 %1：%2").arg(hostPort, s.errorString()), Reason::Other);
+        }
     }
 
     void send(const QByteArray& payload)
@@ -77,7 +100,7 @@ void ServerConnection::open(const ConnectOptions& options)
     if (!options.tls) {
         s.connectToHost(options.host, options.port);
         if (!s.waitForConnected(options.timeoutMs))
-            d->lost(QStringLiteral("不能连接到服务器 %1：%2").arg(hostPort, s.errorString()));
+            d->notOpened(options.host, options.port, s);
         s.setSocketOption(QAbstractSocket::LowDelayOption, 1); // calls are small request/answer pairs
         return;
     }
@@ -87,8 +110,12 @@ void ServerConnection::open(const ConnectOptions& options)
     config.setPeerVerifyMode(QSslSocket::QueryPeer);
     s.setSslConfiguration(config);
     s.connectToHostEncrypted(options.host, options.port);
-    if (!s.waitForEncrypted(options.timeoutMs))
+    if (!s.waitForEncrypted(options.timeoutMs)) {
+        // Not even connected: the same reasons as without encryption.
+        if (s.state() != QAbstractSocket::ConnectedState && s.error() != QAbstractSocket::SslHandshakeFailedError)
+            d->notOpened(options.host, options.port, s);
         d->lost(QStringLiteral("不能与服务器 %1 建立加密连接：%2").arg(hostPort, s.errorString()));
+    }
     s.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     const QByteArray fingerprint = s.peerCertificate().digest(QCryptographicHash::Sha256);
     KnownHosts known(options.knownHostsFile);

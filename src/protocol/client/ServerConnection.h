@@ -18,7 +18,18 @@ public:
 // The connection failed or was lost; the client treats the server as gone.
 class ConnectionError : public UserError {
 public:
-    using UserError::UserError;
+    // Why a connection could not be opened: the wizard tells a wrong server
+    // name from a right name with no server behind the port.
+    enum class Reason { Lost, HostNotFound, Refused, TimedOut, Other };
+    explicit ConnectionError(const QString& message, Reason reason = Reason::Lost)
+        : UserError(message)
+        , m_reason(reason)
+    {
+    }
+    Reason reason() const { return m_reason; }
+
+private:
+    Reason m_reason;
 };
 
 struct ConnectOptions {

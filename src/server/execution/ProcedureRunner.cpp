@@ -196,10 +196,29 @@ void ProcedureRunner::run(db::ProcedureCall& call)
         return;
     }
     db::requireFunctionRight(call.connection(), m_session.caller(), def.functionRight);
-    if (def.readOnly)
+    runBody(call);
+}
+
+void runBody(db::ProcedureCall& call)
+{
+    const db::ProcedureDef& def = call.definition();
+    db::Connection& c = call.connection();
+    if (def.readOnly) {
+        db::inReadTransaction(c, [&] { def.body(call); });
+        return;
+    }
+    c.beginTransaction(db::TransactionMode::Write);
+    try {
         def.body(call);
+    } catch (...) {
+        c.rollbackTransaction();
+        throw;
+    }
+    // A refusal changes nothing; its code and outputs still go back.
+    if (def.commitRule.accepts(call))
+        c.commitTransaction();
     else
-        db::inTransaction(call.connection(), [&] { def.body(call); });
+        c.rollbackTransaction();
 }
 
 // A password check is a log-in attempt: it waits as long as the failures

@@ -43,8 +43,7 @@ public:
     // blanks reaches the procedure as one space.
     static void bindPacket(db::ProcedureCall& call, const QVariant& packet, bool blankTextAsSpace);
 
-    // Gate, right, body (inside a transaction level unless the procedure is
-    // read-only, so a failure changes nothing).
+    // Gate, right, body (see runBody).
     void run(db::ProcedureCall& call);
     // bindNameValueList + run.
     void run(db::ProcedureCall& call, const QVariant& nameValueList);
@@ -68,6 +67,12 @@ private:
 // of the caller's code), then run() as for a client's call.
 std::unique_ptr<db::ProcedureCall> runProcedure(TVornServer& session, const QString& name,
                                                 const QList<std::pair<QString, QVariant>>& inputs);
+
+// The body of a procedure in its transaction: a read-only procedure reads
+// one snapshot; a changing one writes in a transaction level that commits
+// when the procedure's commit rule accepts the result and rolls back on a
+// refusal or an exception.
+void runBody(db::ProcedureCall& call);
 
 // Converts a client's value to the parameter's declared type; a value that
 // does not fit is refused with the message naming the parameter.

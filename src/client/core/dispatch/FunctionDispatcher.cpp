@@ -44,7 +44,11 @@ FunctionDispatcher::FunctionDispatcher(TdmClient& dm, const EntryRegistry& entri
 
 QString FunctionDispatcher::notBuiltMessage(const QString& caption)
 {
-    return QStringLiteral("“%1”功能不包含在本版本的程序中，暂时不能使用。").arg(caption.trimmed());
+    // Menu captions are padded with blanks (full-width ones too) to line up
+    // in the menu: the message names the function without them.
+    QString name = caption;
+    name.removeIf([](QChar c) { return c.isSpace(); });
+    return QStringLiteral("“%1”功能不包含在本版本的程序中，暂时不能使用。").arg(name);
 }
 
 QString FunctionDispatcher::noRightMessage(TdmClient& dm)
@@ -130,6 +134,10 @@ int FunctionDispatcher::dispatchCaption(const QString& caption)
             return 0;
     } else if (const CaptionEntry* entry = findCaption(caption)) {
         runRoutine(entry->routine, entry->args, caption);
+    } else {
+        // A function of the table that no window of this build serves (and
+        // that has no steps of its own): say so rather than do nothing.
+        information(notBuiltMessage(caption));
     }
 
     static const QStringList kRefreshAll{QStringLiteral("启用账套"), QStringLiteral("更换账套"), QStringLiteral("系统重建"),

@@ -111,11 +111,13 @@ void registerSysLog(Catalogues& c)
     c.procedures.add({.name = QStringLiteral("X_HQ_XTRZ"),
                       .params = {text("@Mode", 1), text("@Date", 19), text("@HostName", 60), text("@etionID", 25),
                                  text("@etion", 60), text("@Event", 1000)},
-                      .body = xtrz, .description = QStringLiteral("writes one system-log event")});
+                      .body = xtrz, .description = QStringLiteral("writes one system-log event"),
+                      .commitRule = CommitRule::always()}); // a logged refusal is still a record
     c.procedures.add({.name = QStringLiteral("Jb_HQ_RZ"),
                       .params = {text("@cMode", 1), text("@Date", 19), text("@zdy1", 60), text("@zdy2", 60), text("@zdy3", 60),
                                  text("@szStrings", 1000)},
-                      .body = rz, .description = QStringLiteral("the system log: write (I), list (R), clear (C)")});
+                      .body = rz, .description = QStringLiteral("the system log: write (I), list (R), clear (C)"),
+                      .commitRule = CommitRule::always()});
 }
 
 } // namespace ledra::db

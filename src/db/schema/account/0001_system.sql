@@ -7,3 +7,10 @@ CREATE TABLE SysData (
 
 INSERT INTO SysData (SubName, SubValue) VALUES ('VERSION2', '8800');
 INSERT INTO SysData (SubName, SubValue) VALUES ('versionnoDetail', '20120212');
+
+-- Counters of engines without sequences ({{SEQUENCE:name}} adds a row here
+-- or, where the engine has them, creates a sequence).
+CREATE TABLE sys_sequence (
+    name  VARCHAR(50) NOT NULL PRIMARY KEY,
+    value BIGINT      NOT NULL DEFAULT 0
+);

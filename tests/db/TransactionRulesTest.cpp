@@ -1,0 +1,175 @@
+// The engine rules every writer relies on: write transactions hold the
+// write lock from their start, a read transaction sees one snapshot,
+// advisory locks where the engine has them, schema counters, and the WAL
+// folded back on a thread of its own.
+#include "db/engine/Connection.h"
+#include "db/engine/DbError.h"
+#include "db/engine/Engine.h"
+#include "db/engine/SqlQuery.h"
+#include "db/engine/WalCheckpointer.h"
+#include "support/TempDir.h"
+#include "support/TestEngines.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
+#include <QtCore/QThread>
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+using namespace ledra;
+using namespace ledra::db;
+using ledra::test::TestEngine;
+
+namespace {
+
+class TransactionRules : public testing::TestWithParam<TestEngine> {
+protected:
+    void SetUp() override
+    {
+        LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+        m_set = std::make_unique<test::AccountSetFixture>(GetParam(), m_dir.path());
+    }
+    std::unique_ptr<Connection> connect() { return m_set->engine().connect(m_set->name()); }
+    static QString value(Connection& c)
+    {
+        return SqlQuery(c, QStringLiteral("SELECT SubValue FROM SysData WHERE SubName = 'VERSION2'")).exec().scalar().toString();
+    }
+    static void setValue(Connection& c, const QString& v)
+    {
+        SqlQuery(c, QStringLiteral("UPDATE SysData SET SubValue = :v WHERE SubName = 'VERSION2'")).bind(QStringLiteral("v"), v).exec();
+    }
+
+    test::TempDir m_dir;
+    std::unique_ptr<test::AccountSetFixture> m_set;
+};
+
+} // namespace
+
+TEST_P(TransactionRules, AReadTransactionSeesOneSnapshot)
+{
+    auto reader = connect();
+    auto writer = connect();
+    const QString before = value(*reader);
+    inReadTransaction(*reader, [&] {
+        EXPECT_EQ(value(*reader), before);
+        inTransaction(*writer, [&] { setValue(*writer, QStringLiteral("changed")); });
+        EXPECT_EQ(value(*reader), before) << "a second statement of the same read saw a later commit";
+    });
+    EXPECT_EQ(value(*reader), QStringLiteral("changed"));
+    // Inside an open transaction the read joins it instead of opening one.
+    reader->beginTransaction();
+    inReadTransaction(*reader, [&] { setValue(*reader, QStringLiteral("inside")); });
+    EXPECT_EQ(reader->transactionLevel(), 1);
+    reader->rollbackTransaction();
+    EXPECT_EQ(value(*reader), QStringLiteral("changed"));
+}
+
+TEST_P(TransactionRules, SchemaCountersOnlyGrow)
+{
+    auto c = connect();
+    c->execute(applyDialect(QStringLiteral("{{SEQUENCE:test_counter}}"), m_set->engine().kind()));
+    qint64 first = 0, second = 0, third = 0;
+    inTransaction(*c, [&] { first = c->nextSequenceValue(QStringLiteral("test_counter")); });
+    c->beginTransaction();
+    second = c->nextSequenceValue(QStringLiteral("Test_Counter"));
+    c->rollbackTransaction();
+    inTransaction(*c, [&] { third = c->nextSequenceValue(QStringLiteral("test_counter")); });
+    EXPECT_EQ(first, 1);
+    EXPECT_GT(second, first);
+    EXPECT_GT(third, first); // a rolled-back draw may be reused (SQLite) or skipped (sequence), never repeated before it
+    EXPECT_THROW(inTransaction(*c, [&] { c->nextSequenceValue(QStringLiteral("no_such_counter")); }), DbError);
+}
+
+TEST_P(TransactionRules, AdvisoryLocksExcludeExclusiveHolders)
+{
+    auto a = connect();
+    auto b = connect();
+    if (!a->hasAdvisoryLocks()) {
+        // Engines without them serialise writers by the write lock itself;
+        // asking for one anyway is a fault of the caller's code.
+        a->beginTransaction();
+        EXPECT_THROW(a->advisoryLockShared(1), std::logic_error);
+        a->rollbackTransaction();
+        return;
+    }
+    EXPECT_THROW(a->advisoryLockShared(1), DbError) << "a lock outside a transaction would never be released";
+    a->beginTransaction();
+    a->advisoryLockShared(42);
+    b->beginTransaction();
+    b->advisoryLockShared(42); // shared holders do not wait for each other
+    b->rollbackTransaction();
+
+    a->rollbackTransaction();
+    a->beginTransaction();
+    a->advisoryLockExclusive(42);
+    b->setCommandTimeout(1);
+    b->beginTransaction();
+    QElapsedTimer t;
+    t.start();
+    EXPECT_THROW(b->advisoryLockShared(42), DbError);
+    EXPECT_GE(t.elapsed(), 900);
+    b->rollbackTransaction();
+    a->commitTransaction(); // the lock ends with the transaction
+    b->beginTransaction();
+    b->advisoryLockExclusive(42);
+    b->commitTransaction();
+}
+
+// SQLite: the write lock is taken by BEGIN, so a second writer waits at its
+// start instead of failing half way when it first writes over a stale snapshot.
+TEST(SqliteTransactionRules, WritersTakeTheLockWhenTheyBegin)
+{
+    test::TempDir dir;
+    test::AccountSetFixture set(TestEngine::Sqlite, dir.path());
+    auto a = set.engine().connect(set.name());
+    auto b = set.engine().connect(set.name());
+    b->execute(QStringLiteral("PRAGMA busy_timeout = 200"));
+    a->beginTransaction();
+    EXPECT_THROW(b->beginTransaction(), DbError);
+    EXPECT_EQ(b->transactionLevel(), 0);
+    b->beginTransaction(TransactionMode::Read); // readers go on beside a writer
+    b->rollbackTransaction();
+    a->commitTransaction();
+    EXPECT_EQ(b->beginTransaction(), 1);
+    b->commitTransaction();
+}
+
+// SQLite: commits never checkpoint; the checkpoint thread folds the log
+// back, after which the log's space is used again from its start.
+TEST(SqliteTransactionRules, TheLogIsCheckpointedOffTheCommittingThread)
+{
+    test::TempDir dir;
+    test::AccountSetFixture set(TestEngine::Sqlite, dir.path());
+    auto c = set.engine().connect(set.name());
+    c->execute(QStringLiteral("CREATE TABLE filler (id INTEGER PRIMARY KEY, body BLOB)"));
+    const QString wal = dir.path() + u'/' + Engine::physicalName(set.name()) + QStringLiteral(".db-wal");
+    const QByteArray body(3000, 'x'); // about one page a row
+    auto write = [&](int rows) {
+        inTransaction(*c, [&] {
+            for (int i = 0; i < rows; ++i)
+                SqlQuery(*c, QStringLiteral("INSERT INTO filler (body) VALUES (:b)")).bind(QStringLiteral("b"), body).exec();
+        });
+    };
+    const std::uint64_t before = WalCheckpointer::instance().checkpointsRun();
+    {
+        const auto paused = WalCheckpointer::instance().pause();
+        for (int round = 0; round < 10; ++round)
+            write(250);
+        // 2,500 pages and no commit folded them back (SQLite's own rule would at 1,000).
+        EXPECT_GT(QFileInfo(wal).size(), qint64(2000) * 4096);
+    }
+    const qint64 grown = QFileInfo(wal).size();
+    QElapsedTimer t;
+    t.start();
+    while (WalCheckpointer::instance().checkpointsRun() == before && t.elapsed() < 20000)
+        QThread::msleep(10);
+    ASSERT_GT(WalCheckpointer::instance().checkpointsRun(), before);
+    for (int round = 0; round < 4; ++round)
+        write(100);
+    EXPECT_EQ(QFileInfo(wal).size(), grown) << "the log was not folded back, so it kept growing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TransactionRules, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(test::engineLabel(info.param)); });
