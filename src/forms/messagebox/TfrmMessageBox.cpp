@@ -169,15 +169,13 @@ void WidgetMessagePresenter::systemMessage(const QString& text, const QString& c
 
 int WidgetMessagePresenter::systemQuestion(const QString& text, const QString& caption, TMsgButtons buttons)
 {
-    QMessageBox::StandardButtons shown = QMessageBox::Yes | QMessageBox::No;
+    // The program's own box here too, keeping the caller's caption.
+    TMsgButtons shown = TMsgButton::mbtYes | TMsgButton::mbtNo;
     if (buttons.testFlag(TMsgButton::mbtCancel))
-        shown |= QMessageBox::Cancel;
-    QMessageBox box(QMessageBox::Question, caption, text, shown, QApplication::activeWindow());
-    switch (box.exec()) {
-    case QMessageBox::Yes: return mrYes;
-    case QMessageBox::No: return mrNo;
-    default: return mrCancel;
-    }
+        shown |= TMsgButton::mbtCancel;
+    TfrmMessageBox box(text, caption, TMsgKind::mkCustom, shown, QApplication::activeWindow());
+    const int result = box.exec();
+    return result == 0 ? int(mrCancel) : result;
 }
 
 } // namespace ledra::forms

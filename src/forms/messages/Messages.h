@@ -95,8 +95,8 @@ public:
     virtual ~MessagePresenter() = default;
     virtual int showMsg(const QString& text, const QString& caption, TMsgKind kind, TMsgButtons buttons) = 0;
     virtual void systemMessage(const QString& text, const QString& caption, SystemIcon icon) = 0;
-    // The platform's question box (question icon) with Yes, No and Cancel
-    // as the set asks; the answer is mrYes, mrNo or mrCancel. Presenters
+    // The question box with the caller's caption and Yes, No and Cancel as
+    // the set asks; the answer is mrYes, mrNo or mrCancel. Presenters
     // without one of their own ask through showMsg with the custom kind.
     virtual int systemQuestion(const QString& text, const QString& caption, TMsgButtons buttons)
     {
