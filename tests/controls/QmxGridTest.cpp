@@ -116,8 +116,12 @@ TEST(QmxGrid, FilterModes)
     EXPECT_EQ(f.grid.Cell(3, 2), u"1000.5") << "in-place totals are plain four-decimal sums";
     f.grid.FilterRows(1, u"ALL"_qs, 1e10, -1e10, QString());
     EXPECT_EQ(f.grid.RowCount(), 5) << "an empty text filters nothing from all rows";
-    f.grid.FilterRows(1, u"Cur"_qs, 1e10, -1e10, QString());
-    EXPECT_EQ(f.column(1), (QStringList{u"合计"_qs})) << "but removes every row in place";
+    for (const QString& blank : {QString(), u"  "_qs}) {
+        f.grid.FilterRows(1, u"Cur"_qs, 1e10, -1e10, blank);
+        EXPECT_EQ(f.column(1), (QStringList{u"乙"_qs, u"甲"_qs, u"乙"_qs, u"合计"_qs})) << "nor from the rows shown";
+    }
+    f.grid.FilterRows(1, u"Cur"_qs, 1e10, -1e10, u"乙"_qs);
+    EXPECT_EQ(f.column(1), (QStringList{u"乙"_qs, u"乙"_qs, u"合计"_qs})) << "a text narrows the rows shown";
 }
 
 TEST(QmxGrid, LocateAndColumnSetup)

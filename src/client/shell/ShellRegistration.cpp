@@ -1,10 +1,11 @@
 // The shell's own entry routines that other areas call: the log-in wizard
-// (the restore window logs in again after a restore).
+// (the restore window logs in again after a restore) and help by topic.
 #include "client/core/AreaContext.h"
 #include "client/core/dispatch/EntryRegistry.h"
 #include "client/login/ShowLogin.h"
 #include "client/main/TfrmMain.h"
 #include "client/shell/ProgramMain.h"
+#include "forms/help/Help.h"
 
 namespace ledra::client {
 
@@ -25,6 +26,10 @@ void registerShell(EntryRegistry& registry)
         if (!ShowLogin(*dm, runner, &name, args.value(0).toInt(), shell.frame))
             return {};
         return name;
+    });
+    // ShowHelp(topic) -> true when the topic's page was opened.
+    registry.add(QStringLiteral("ShowHelp"), [](const QVariantList& args) -> QVariant {
+        return forms::ShowHelp(args.value(0).toString(), args.value(1).toString(), args.value(2).toString());
     });
 }
 

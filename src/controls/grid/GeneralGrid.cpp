@@ -153,6 +153,13 @@ TGeneralGrid::~TGeneralGrid()
     m_dialog.reset();
 }
 
+void TGeneralGrid::setCell(int column, int row, const QString& text)
+{
+    const int kind = m_model.VisibleKind(column);
+    if (kind >= 0)
+        m_model.SetCell(kind, row, text);
+}
+
 void TGeneralGrid::SetRowSelect(bool on)
 {
     m_rowSelect = on;

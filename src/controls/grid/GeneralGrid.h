@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/misc/CellGridRoutines.h"
 #include "controls/grid/ColForm.h"
 #include "controls/grid/YtxGrid.h"
 #include "controls/grid/model/GeneralGridModel.h"
@@ -34,7 +35,9 @@ private:
     QPalette m_palette;
 };
 
-class TGeneralGrid : public TYtxGrid {
+// As a CellGrid the shared grid routines address its view: (view column,
+// view row), row 0 the header.
+class TGeneralGrid : public TYtxGrid, public CellGrid {
     Q_OBJECT
 public:
     explicit TGeneralGrid(QWidget* parent = nullptr);
@@ -70,6 +73,13 @@ public:
     // How the grid shows a plain message and runs its dialog; tests replace them.
     std::function<void(const QString& text, const QString& caption)> ShowMessage;
     std::function<int(Tcolform& dialog)> ExecDialog;
+
+    // CellGrid
+    int rowCount() const override { return m_model.RowCount(); }
+    int columnCount() const override { return m_model.ColCount(); }
+    QString cell(int column, int row) const override { return m_model.ViewText(row, column); }
+    void setCell(int column, int row, const QString& text) override;
+    void clearRow(int row) override { m_model.ClearRow(row); }
 
 signals:
     void OnClick();

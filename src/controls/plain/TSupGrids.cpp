@@ -12,7 +12,10 @@ namespace ledra::controls {
 // as headings.
 class PlainGridItemModel : public QAbstractTableModel {
 public:
-    explicit PlainGridItemModel(PlainGridCore& core, QObject* parent) : QAbstractTableModel(parent), m_core(core) {}
+    PlainGridItemModel(PlainGridCore& core, const QColor& fixedColor, QObject* parent)
+        : QAbstractTableModel(parent), m_core(core), m_fixedColor(fixedColor)
+    {
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_core.rowCount(); }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_core.colCount(); }
@@ -35,7 +38,7 @@ public:
             return m_core.format(c, r).font;
         case Qt::BackgroundRole:
             if (isFixed(index))
-                return QVariant(QPalette().button());
+                return m_fixedColor.isValid() ? QVariant(m_fixedColor) : QVariant(QPalette().button());
             return {};
         default:
             return {};
@@ -75,12 +78,13 @@ private:
     }
 
     PlainGridCore& m_core;
+    const QColor& m_fixedColor;
 };
 
 TSupGrids::TSupGrids(QWidget* parent)
     : QTableView(parent)
 {
-    m_model = new PlainGridItemModel(m_core, this);
+    m_model = new PlainGridItemModel(m_core, m_fixedColor, this);
     setModel(m_model);
     horizontalHeader()->hide();
     verticalHeader()->hide();
@@ -147,6 +151,12 @@ void TSupGrids::syncCursor()
     // Scrolling by whole columns: the scroll bar counts the scrolled columns.
     horizontalScrollBar()->setValue(std::max(0, m_core.leftCol() - m_core.fixedCols()));
     m_syncing = false;
+}
+
+void TSupGrids::SetFixedColor(const QColor& color)
+{
+    m_fixedColor = color;
+    viewport()->update();
 }
 
 void TSupGrids::SetRowCount(int rows)

@@ -1,5 +1,7 @@
 #include "forms/messagebox/TfrmMessageBox.h"
 
+#include "forms/help/Help.h"
+
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
@@ -106,6 +108,10 @@ TfrmMessageBox::TfrmMessageBox(const QString& text, const QString& caption, TMsg
         if (info.result != mrNone) {
             const int result = info.result;
             connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
+        } else if (shown[i] == TMsgButton::mbtHelp) {
+            // The message window belongs to no function, so its topic is
+            // the blank one: the welcome page. The window stays open.
+            connect(b, &QPushButton::clicked, this, [] { ShowHelp(QString()); });
         }
         m_buttons.append({shown[i], b});
     }
@@ -159,6 +165,17 @@ void WidgetMessagePresenter::systemMessage(const QString& text, const QString& c
     }
     TfrmMessageBox box(text, caption, kind, TMsgButton::mbtOK, QApplication::activeWindow());
     box.exec();
+}
+
+int WidgetMessagePresenter::systemQuestion(const QString& text, const QString& caption, TMsgButtons buttons)
+{
+    // The program's own box here too, keeping the caller's caption.
+    TMsgButtons shown = TMsgButton::mbtYes | TMsgButton::mbtNo;
+    if (buttons.testFlag(TMsgButton::mbtCancel))
+        shown |= TMsgButton::mbtCancel;
+    TfrmMessageBox box(text, caption, TMsgKind::mkCustom, shown, QApplication::activeWindow());
+    const int result = box.exec();
+    return result == 0 ? int(mrCancel) : result;
 }
 
 } // namespace ledra::forms

@@ -42,6 +42,7 @@ class WidgetMessagePresenter : public MessagePresenter {
 public:
     int showMsg(const QString& text, const QString& caption, TMsgKind kind, TMsgButtons buttons) override;
     void systemMessage(const QString& text, const QString& caption, SystemIcon icon) override;
+    int systemQuestion(const QString& text, const QString& caption, TMsgButtons buttons) override;
 };
 
 } // namespace ledra::forms

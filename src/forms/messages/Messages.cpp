@@ -140,6 +140,14 @@ void SystemMessageBox(const QString& text, const QString& caption, SystemIcon ic
     qWarning().noquote() << caption << ':' << text;
 }
 
+int SystemQuestionBox(const QString& text, const QString& caption, TMsgButtons buttons)
+{
+    if (MessagePresenter* p = g_presenter.load())
+        return p->systemQuestion(text, caption, buttons);
+    qWarning().noquote() << caption << ':' << text;
+    return mrCancel;
+}
+
 // ---- layout -------------------------------------------------------------------
 
 int mulDiv(int a, int b, int c)

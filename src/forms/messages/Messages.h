@@ -95,6 +95,13 @@ public:
     virtual ~MessagePresenter() = default;
     virtual int showMsg(const QString& text, const QString& caption, TMsgKind kind, TMsgButtons buttons) = 0;
     virtual void systemMessage(const QString& text, const QString& caption, SystemIcon icon) = 0;
+    // The question box with the caller's caption and Yes, No and Cancel as
+    // the set asks; the answer is mrYes, mrNo or mrCancel. Presenters
+    // without one of their own ask through showMsg with the custom kind.
+    virtual int systemQuestion(const QString& text, const QString& caption, TMsgButtons buttons)
+    {
+        return showMsg(text, caption, TMsgKind::mkCustom, buttons);
+    }
 };
 // Not owned; returns the presenter it replaces.
 MessagePresenter* setMessagePresenter(MessagePresenter* presenter);
@@ -102,6 +109,8 @@ MessagePresenter* setMessagePresenter(MessagePresenter* presenter);
 // The message box of every message; returns the pressed button's result.
 int ShowMsg(const QString& text, const QString& caption, TMsgKind kind, TMsgButtons buttons);
 void SystemMessageBox(const QString& text, const QString& caption, SystemIcon icon);
+// Yes/No (and Cancel when the set has it) through the platform's question box.
+int SystemQuestionBox(const QString& text, const QString& caption, TMsgButtons buttons);
 
 // ---- layout of the message window -------------------------------------------
 

@@ -207,15 +207,16 @@ void QmxGridModel::SetCurrentRow(int row)
     emit currentRowChanged(row);
 }
 
-bool QmxGridModel::passes(int dataCol, QStringView cell, double lower, double upper, const QString& text,
-                          bool blankKeeps) const
+// A blank text keeps every row, in the rebuilt view and in the rows shown
+// alike: an empty filter is no filter.
+bool QmxGridModel::passes(int dataCol, QStringView cell, double lower, double upper, const QString& text) const
 {
     if (dataCol >= 0 && dataCol < m_allColCount && m_columns[std::size_t(dataCol)].number) {
         const double v = StrToFloat4(cell);
         return lower <= v && v <= upper;
     }
     if (isTrimmedEmpty(text))
-        return blankKeeps;
+        return true;
     return cell.contains(text);
 }
 
@@ -267,7 +268,7 @@ void QmxGridModel::RenderColumns(int filterCol, const QString& filterText)
     view.reserve(std::size_t(masterRows) + 1);
     int used = 0;
     for (int m = 0; m < masterRows; ++m) {
-        if (m >= 1 && filterData >= 0 && !passes(filterData, MasterCell(filterData, m), m_lower, m_upper, filterText, true))
+        if (m >= 1 && filterData >= 0 && !passes(filterData, MasterCell(filterData, m), m_lower, m_upper, filterText))
             continue;
         std::vector<QString> row(std::size_t(m_allColCount) + 1);
         used = 0;
@@ -411,7 +412,7 @@ void QmxGridModel::FilterRows(int viewCol, const QString& mode, double upper, do
     for (int r = 1; r <= end; ++r) {
         // Numbers are tested on the master value (money texts are grouped), texts on the view cell.
         const QString cell = numeric ? MasterCell(d, StrToIntSafe(Cell(m_allColCount, r))) : Cell(viewCol, r);
-        if (!passes(d, cell, lower, upper, text, false))
+        if (!passes(d, cell, lower, upper, text))
             continue;
         if (target != r) {
             m_view[std::size_t(target)] = m_view[std::size_t(r)];

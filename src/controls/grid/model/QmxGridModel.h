@@ -50,6 +50,12 @@ public:
     void SetFieldName(const QStringList& names) { m_fieldName = names; }
     int SortFirstCol() const { return m_sortFirstCol; }
     void SetSortFirstCol(int col) { m_sortFirstCol = col; }
+    // The colour of the headings and of the fixed columns' cells.
+    TColor FixedColor() const { return m_fixedColor; }
+    void SetFixedColor(TColor color) { m_fixedColor = color; emit rowsChanged(); }
+    // The colour of the sorted column's heading cell.
+    TColor SortColor() const { return m_sortColor; }
+    void SetSortColor(TColor color) { m_sortColor = color; emit sortMarkChanged(); }
     bool CloseSort() const { return m_closeSort; }
     void SetCloseSort(bool v) { m_closeSort = v; }
     bool NeedTotalRow() const { return m_needTotalRow; }
@@ -134,7 +140,7 @@ private:
     bool rowHasText(int row) const;
     int lastTextRow() const;
     void renumber();
-    bool passes(int dataCol, QStringView cell, double lower, double upper, const QString& text, bool blankKeeps) const;
+    bool passes(int dataCol, QStringView cell, double lower, double upper, const QString& text) const;
     void writeTotals(int row, bool moneyFormat);
     void finishRows(int used);
 
@@ -145,6 +151,8 @@ private:
     QStringList m_fieldName;
     int m_sortFirstCol = 0;
     bool m_closeSort = false;
+    TColor m_sortColor = clTeal;
+    TColor m_fixedColor = clBtnFace;
     bool m_needTotalRow = false;
     int m_totalCol = 1;
     int m_totalRowCount = 0;

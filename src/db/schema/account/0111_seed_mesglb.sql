@@ -86,8 +86,10 @@ INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) VALUES
     (1, 190, '凭证辅助核算项目——“结算方式”所需数据未输入，不能进行审核！', 'LANG_MSG_MESSAGE190'),
     (1, 200, '被红冲凭证的不能进行反审核操作！', 'LANG_MSG_MESSAGE200'),
     (1, 201, '被红冲凭证的不能进行反记账操作！', 'LANG_MSG_MESSAGE201'),
+    (1, 2155, '提示', 'LANG_MSG_MESSAGE2155'),
     (1, 2195, '删除的数据将不可恢复，是否确定删除该数据？', 'LANG_MSG_MESSAGE2195'),
     (1, 2196, '数据已改变，是否存盘？', 'LANG_MSG_MESSAGE2196'),
+    (1, 2266, '只能选择费用类科目（销售费用、管理费用、财务费用）！', 'LANG_MSG_MESSAGE2266'),
     (1, 6080, '该类单据已经有了相同的业务类型描述，请确认！', 'LANG_MSG_MESSAGE6080'),
     (1, 8021, '该存货核算方法已被使用,不能删除', 'LANG_MSG_MESSAGE8021');
 

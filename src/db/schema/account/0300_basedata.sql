@@ -167,6 +167,23 @@ CREATE TABLE DQ_LX (
 
 CREATE INDEX DQ_LX_parent ON DQ_LX (Pid);
 
+-- The kind of records the stock-kind picker lists (FKC_lx, picker kind 12,
+-- condition kind btZType), a tree like the other kinds.
+CREATE TABLE FKC_lx (
+    dataid VARCHAR(25)  NOT NULL PRIMARY KEY,
+    Pid    VARCHAR(25)  NOT NULL DEFAULT '',
+    Lel    INTEGER      NOT NULL DEFAULT 0,
+    child  INTEGER      NOT NULL DEFAULT 0,
+    deled  INTEGER      NOT NULL DEFAULT 0,
+    Rec    INTEGER      NOT NULL DEFAULT 0,
+    ACode  VARCHAR(50)  NOT NULL DEFAULT '',
+    wh_mc  VARCHAR(66)  NOT NULL DEFAULT '',
+    mc_py  VARCHAR(30)  NOT NULL DEFAULT '',
+    Notes  VARCHAR(256) NOT NULL DEFAULT ''
+);
+
+CREATE INDEX FKC_lx_parent ON FKC_lx (Pid);
+
 -- Settlement methods.
 CREATE TABLE jtion (
     dataid VARCHAR(25) NOT NULL PRIMARY KEY,

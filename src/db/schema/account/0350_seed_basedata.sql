@@ -8,6 +8,7 @@ INSERT INTO stion (dataid, Pid, Lel, child, wh_mc) VALUES ('00000', '', 0, 0, '�
 INSERT INTO department (dataid, Pid, Lel, child, wh_mc) VALUES ('00000', '', 0, 0, '部门');
 INSERT INTO Q_PP (dataid, Pid, Lel, child, wh_mc) VALUES ('00000', '', 0, 0, '品牌');
 INSERT INTO DQ_LX (dataid, Pid, Lel, child, wh_mc) VALUES ('00000', '', 0, 0, '地区');
+INSERT INTO FKC_lx (dataid, Pid, Lel, child, wh_mc) VALUES ('00000', '', 0, 0, '库存类型');
 INSERT INTO jtion (dataid, Pid, Lel, child, wh_mc) VALUES ('00000', '', 0, 0, '结算方式');
 INSERT INTO Mtion (dataid, Pid, Lel, child, wh_mc) VALUES ('00000', '', 0, 0, '项目');
 INSERT INTO xb_sp_pro (dataid, Pid, Lel, child, wh_mc) VALUES ('00000', '', 0, 1, '存货核算方法');
