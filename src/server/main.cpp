@@ -102,7 +102,18 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(buildVersion());
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("The application server of the Ledra business suite."));
+    parser.setApplicationDescription(QStringLiteral(
+        "The application server of the Ledra business suite.\n\n"
+        "What matters at first start (CONFIG.INI [SERVER] in the server's folder):\n"
+        "  DBEngine                 SQLite (default, files in SQLiteFolder) or PostgreSQL\n"
+        "  DBServerName, DBPort     PostgreSQL: host and port (5432)\n"
+        "  LoginName                PostgreSQL: the role; its password comes from the protected\n"
+        "                           storage or libpq's password file (PGPASSFILE, ~/.pgpass)\n"
+        "  MasterDatabase           PostgreSQL: the database that holds the account-set list\n"
+        "  ManagerInitialPassword   the manager's first password of a new account set\n"
+        "                           (environment variable LEDRA_MANAGER_INITIAL_PASSWORD)\n"
+        "  TLS                      True (default) or False for a closed network\n"
+        "A server that listens beyond loopback refuses log-ins with an empty password."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("TCP port for clients (default 211; 0 picks a free one)."), QStringLiteral("port"), QStringLiteral("211"));
@@ -113,6 +124,15 @@ int main(int argc, char** argv)
     const QCommandLineOption demoOption(QStringLiteral("demo"), QStringLiteral("With --create-account-set: fill the new account set with the demonstration company's records."));
     parser.addOptions({portOption, listenOption, dataOption, headlessOption, createOption, demoOption});
     parser.process(app);
+
+    // The options are checked before anything is made on disk.
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535)
+        return fail(QStringLiteral("bad port '%1'").arg(parser.value(portOption)));
+    QHostAddress address(QHostAddress::Any);
+    if (parser.isSet(listenOption) && !address.setAddress(parser.value(listenOption)))
+        return fail(QStringLiteral("bad listen address '%1'").arg(parser.value(listenOption)));
 
     if (parser.isSet(dataOption))
         ServerFolder::set(parser.value(dataOption));
@@ -131,13 +151,6 @@ int main(int argc, char** argv)
         }
     }
 
-    bool portOk = false;
-    const uint port = parser.value(portOption).toUInt(&portOk);
-    if (!portOk || port > 65535)
-        return fail(QStringLiteral("bad port '%1'").arg(parser.value(portOption)));
-    QHostAddress address(QHostAddress::Any);
-    if (parser.isSet(listenOption) && !address.setAddress(parser.value(listenOption)))
-        return fail(QStringLiteral("bad listen address '%1'").arg(parser.value(listenOption)));
     if (!headlessAsked && noDisplay)
         std::fprintf(stderr, "Vorn_server: no display (DISPLAY and WAYLAND_DISPLAY are not set): running headless.\n");
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <thread>
 
 using namespace ledra;
@@ -303,8 +304,11 @@ TEST_P(LedgerVouchers, VoucherOfASourceAndAccountRights)
 TEST_P(LedgerVouchers, TwoSessionsNumberWithoutGapsOrRepeats)
 {
     constexpr int kEach = 200;
+    // The server checks one log-in per address at a time: the sessions log
+    // in one after the other, then save at once.
+    std::mutex loggingIn;
     auto saver = [&](const QString& op, const QString& password, QList<int>* codes) {
-        auto s = openSession(*server, op, password);
+        auto s = [&] { std::lock_guard lock(loggingIn); return openSession(*server, op, password); }();
         for (int i = 0; i < kEach; ++i)
             codes->append(saveVoucher(*s, QStringLiteral("2026-01-15"), v1(10000 + i)).code);
     };

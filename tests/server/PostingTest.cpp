@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <thread>
 
 using namespace ledra;
@@ -339,14 +340,17 @@ TEST_P(Posting, TheBalanceCheckFindsAndRepairsAChangedPool)
 TEST_P(Posting, ConcurrentPostingsCostInTheirPostingOrder)
 {
     ASSERT_GT(buy(kP, 10, 6), 0);
+    // The server checks one log-in per address at a time: the sessions log
+    // in one after the other, then post at once.
+    std::mutex loggingIn;
     for (int round = 0; round < 5; ++round) {
         int bought = 0, sold = 0;
         std::thread buyer([&] {
-            auto s = openSession(*server, kManager);
+            auto s = [&] { std::lock_guard lock(loggingIn); return openSession(*server, kManager); }();
             bought = post(34, kS1, {{kP, 10, 10}}, QStringLiteral("2026-03-10"), nullptr, s.get());
         });
         std::thread seller([&] {
-            auto s = openSession(*server, kManager);
+            auto s = [&] { std::lock_guard lock(loggingIn); return openSession(*server, kManager); }();
             sold = post(11, kC1, {{kP, 10, 12}}, QStringLiteral("2026-03-10"), nullptr, s.get());
         });
         buyer.join();

@@ -1,6 +1,8 @@
 #include "support/ServerProcess.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 
 #include <gtest/gtest.h>
@@ -45,4 +47,23 @@ TEST(ServerStartUp, MakesItsFoldersAndLogsTheConsoleEventsWhenHeadless)
     EXPECT_TRUE(log.contains(QStringLiteral("client pc-7 127.0.0.1 disconnected"))) << log.toStdString();
     // AUTOCONNECT without a relay address: no registration, the failure is reported.
     EXPECT_TRUE(log.contains(QStringLiteral("注册失败，请先连接青橙公司服务器！"))) << log.toStdString();
+}
+
+// Regression: "--port abc" made the server's folder before it refused the port.
+TEST(ServerStartUp, BadOptionsAreRefusedBeforeAnythingIsMadeOnDisk)
+{
+    const QString parent = QDir::temp().filePath(QStringLiteral("ledra-options-%1").arg(QCoreApplication::applicationPid()));
+    const QString folder = parent + QStringLiteral("/server");
+    for (const QStringList& bad : {QStringList{QStringLiteral("--port"), QStringLiteral("abc")},
+                                   QStringList{QStringLiteral("--port"), QStringLiteral("70000")},
+                                   QStringList{QStringLiteral("--listen"), QStringLiteral("not-an-address")}}) {
+        QProcess server;
+        server.setProgram(QStringLiteral(LEDRA_BINARY_DIR "/bin/Vorn_server"));
+        server.setArguments(QStringList{QStringLiteral("--headless"), QStringLiteral("--data-dir"), folder} + bad);
+        server.start();
+        ASSERT_TRUE(server.waitForFinished(20000));
+        EXPECT_NE(server.exitCode(), 0) << bad.join(u' ').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder)) << bad.join(u' ').toStdString();
+    }
+    QDir(parent).removeRecursively();
 }

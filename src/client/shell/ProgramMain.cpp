@@ -16,7 +16,9 @@
 #include "controls/edits/model/ButtonKinds.h"
 #include "controls/message/ControlMessage.h"
 #include "controls/panels/TdmImageList.h"
+#include "forms/base/TLedraForm.h"
 #include "forms/conditions/core/ConditionSets.h"
+#include "forms/help/Help.h"
 #include "forms/messagebox/TfrmMessageBox.h"
 
 #include <QtCore/QCoreApplication>
@@ -96,6 +98,8 @@ int ProgramMain(int argc, char** argv)
     controls::TdmImageList dmImageList;
     // The condition sets of the common queries, built once for the run.
     forms::conditionSets();
+    // The forms' help buttons open the topic's page of the help folder.
+    forms::setHelpHandler([](const QString& topic) { forms::ShowHelp(topic); });
     EntryRegistry entries;
     registerAllEntries(entries);
 
@@ -124,6 +128,7 @@ int ProgramMain(int argc, char** argv)
     shellContext() = {};
     controls::setButtonCaptionSource({});
     controls::setControlMessageHandler({});
+    forms::setHelpHandler({});
     forms::setMessageTexts(nullptr);
     forms::setMessagePresenter(nullptr);
     return code;

@@ -1,6 +1,7 @@
 // The report program's log-in without a password: IssueReportToken,
 // RedeemReportToken.
 #include "db/engine/Connection.h"
+#include "server/execution/LoginGuard.h"
 #include "server/report/ReportTokens.h"
 #include "server/session/MethodTable.h"
 #include "server/session/TVornServer.h"
@@ -25,11 +26,16 @@ void redeemReportToken(MethodCall& call)
     db::Connection* c = call.session.connectionOrNull();
     if (!c || c->isMaster())
         return;
+    // A redemption is a log-in attempt: the same rate of attempts applies.
+    LoginGuard& guard = LoginGuard::instance();
+    const QString peer = call.session.peerAddress();
+    const QString key = QStringLiteral("report-token/") + c->databaseName().toLower();
+    if (const QString refusal = guard.begin(peer, key); !refusal.isEmpty())
+        throw MethodError(refusal);
     const auto grant = ReportTokens::instance().redeem(call.text(0), c->databaseName());
-    if (!grant) {
-        call.session.loginFailed();
+    guard.finish(peer, key, grant ? LoginGuard::Outcome::Succeeded : LoginGuard::Outcome::Failed);
+    if (!grant)
         return;
-    }
     call.session.loggedInAs(grant->operatorId, grant->isManager);
     call.result = true;
 }
