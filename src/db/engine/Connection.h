@@ -108,9 +108,9 @@ private:
 // Runs fn inside a transaction level of the connection: committed when fn
 // returns, rolled back when it throws.
 template<typename Fn>
-auto inTransaction(Connection& c, Fn&& fn)
+auto inTransaction(Connection& c, Fn&& fn, TransactionMode mode = TransactionMode::Write)
 {
-    c.beginTransaction();
+    c.beginTransaction(mode);
     try {
         if constexpr (std::is_void_v<decltype(fn())>) {
             fn();
@@ -133,20 +133,7 @@ auto inReadTransaction(Connection& c, Fn&& fn)
 {
     if (c.transactionLevel() > 0)
         return fn();
-    c.beginTransaction(TransactionMode::Read);
-    try {
-        if constexpr (std::is_void_v<decltype(fn())>) {
-            fn();
-            c.commitTransaction();
-        } else {
-            auto result = fn();
-            c.commitTransaction();
-            return result;
-        }
-    } catch (...) {
-        c.rollbackTransaction();
-        throw;
-    }
+    return inTransaction(c, std::forward<Fn>(fn), TransactionMode::Read);
 }
 
 } // namespace ledra::db
