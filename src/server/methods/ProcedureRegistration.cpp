@@ -18,7 +18,6 @@
 namespace ledra::server {
 namespace {
 
-constexpr int kCostViewRight = 1519;
 
 
 // ExecuteProc(szProcedureName, vInputParams, vOutParams) -> return value.
@@ -280,10 +279,7 @@ void getPriceTrack(MethodCall& call)
         if (perStore)
             stock.bind(QStringLiteral("store"), store);
         stock.exec();
-        // The cost price of the stock is what the cost-view right protects.
-        const QString op = call.session.caller().operatorId;
-        const bool mayViewCost = db::isManagerOperator(c, op) || db::holdsFunction(c, op, kCostViewRight);
-        if (mayViewCost && stock.next())
+        if (stock.next())
             track[3] = scaled(stock.value(1), kMoneyUnit) / scaled(stock.value(0), kPriceUnit);
 
         db::SqlQuery product(c, QStringLiteral("SELECT dataid, ACode, wh_mc, ysPrice1, ysPrice2, ysPrice3, ysPrice4, ysPrice5, ysPrice6, "

@@ -17,7 +17,6 @@ using param::decimal;
 using param::integer;
 using param::text;
 
-constexpr int kCostViewRight = 1519;
 
 // "@lMode" 0 checks, 1 repairs. Answers the number of differences and lists
 // them (table, key, stored, computed). Runs alone: postings wait for it.
@@ -61,9 +60,7 @@ void issueCostNow(ProcedureCall& call)
         call.setReturnValue(-2);
         return;
     }
-    const QString op = call.caller().operatorId;
-    const bool mayView = isManagerOperator(c, op) || holdsFunction(c, op, kCostViewRight);
-    call.setValue(u"@dcbTotal", QVariant::fromValue(mayView ? cost.cost : Decimal(0, Decimal::kMoneyScale)));
+    call.setValue(u"@dcbTotal", QVariant::fromValue(cost.cost)); // cost: masked by the runner without the right
     call.setReturnValue(0);
 }
 
@@ -83,7 +80,8 @@ void registerPosting(Catalogues& c)
                                  decimal("@dcbTotal", Decimal::kMoneyScale)},
                       .body = issueCostNow,
                       .description = QStringLiteral("the cost an issue of goods would take now"),
-                      .readOnly = true});
+                      .readOnly = true,
+                      .cost = {.outputs = {QStringLiteral("@dcbTotal")}}});
 }
 
 } // namespace ledra::db

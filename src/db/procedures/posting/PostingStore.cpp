@@ -178,14 +178,20 @@ bool PostingStore::batchTracked(const QString& scid) { return goods(scid).tracki
 
 // ---- headers -----------------------------------------------------------------
 
-qint64 PostingStore::insertHead(const BillHead& h)
+// A bill or order header into its table; its new dcode.
+qint64 PostingStore::insertHeadRow(const QString& table, const QString& columns, const BillHead& h, const QString& failure)
 {
-    BoundQuery q(m_c, QStringLiteral("INSERT INTO sd_lead (%1) VALUES (%2) RETURNING dcode").arg(kHeadColumns, placeholders(kHeadColumns)));
+    BoundQuery q(m_c, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING dcode").arg(table, columns, placeholders(columns)));
     bindHead(q, h);
     q.exec();
     if (!q.next())
-        throw DbError(QStringLiteral("单据表头没有写入。"));
+        throw DbError(failure);
     return q.value(0).toLongLong();
+}
+
+qint64 PostingStore::insertHead(const BillHead& h)
+{
+    return insertHeadRow(QStringLiteral("sd_lead"), QString(kHeadColumns), h, QStringLiteral("单据表头没有写入。"));
 }
 
 void PostingStore::updateHead(qint64 dcode, const BillHead& h)
@@ -489,13 +495,8 @@ void PostingStore::setSalePrice(const QString& scid, const QString& dcid, const 
 
 qint64 PostingStore::insertOrderHead(const BillHead& h)
 {
-    const QString columns = QString(kHeadColumns).remove(QStringLiteral(", zcid2"));
-    BoundQuery q(m_c, QStringLiteral("INSERT INTO sd_leadorder (%1) VALUES (%2) RETURNING dcode").arg(columns, placeholders(columns)));
-    bindHead(q, h);
-    q.exec();
-    if (!q.next())
-        throw DbError(QStringLiteral("订单表头没有写入。"));
-    return q.value(0).toLongLong();
+    return insertHeadRow(QStringLiteral("sd_leadorder"), QString(kHeadColumns).remove(QStringLiteral(", zcid2")), h,
+                         QStringLiteral("订单表头没有写入。"));
 }
 
 int PostingStore::replaceOrder(qint64 dcode, const BillHead& h)

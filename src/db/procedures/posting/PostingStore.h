@@ -71,6 +71,7 @@ public:
     bool batchTracked(const QString& scid);
 
     qint64 insertHead(const BillHead& h);
+    qint64 insertHeadRow(const QString& table, const QString& columns, const BillHead& h, const QString& failure);
     void updateHead(qint64 dcode, const BillHead& h);
     std::optional<StoredHead> head(qint64 dcode);
     std::optional<StoredHead> postedHead(qint64 dcode);
