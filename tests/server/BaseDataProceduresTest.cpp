@@ -256,5 +256,174 @@ TEST_P(BaseDataProcedures, ChangesNeedTheListsRightsOnTheServer)
     EXPECT_FALSE(refusal(*clerk, u"ExecuteProc", {QStringLiteral("B_insert_DW;1"), pairs({{QStringLiteral("@PId"), QStringLiteral("00000")}, {QStringLiteral("@wh_mc"), QStringLiteral("供应商甲")}, {QStringLiteral("@if_KH"), 0}}), QVariant()}).isEmpty());
 }
 
+
+namespace {
+
+// The rows a picker gets for a kind: BaseSelect, then the fetch.
+DataPacket pick(ServerConnection& c, int kind, const QString& parent, bool withTotals = false, const QString& store = {},
+                const QString& assistant1 = {})
+{
+    QVariantList options;
+    for (int i = 0; i < 14; ++i)
+        options.append(i == 1 && withTotals);
+    c.call(u"BaseSelect", {kind, QString(), QString(), parent, store, assistant1, QString(), 0, options, QString()});
+    return packetOf(getRecords(c, QStringLiteral("pv_sp_BaseSelect")));
+}
+
+} // namespace
+
+TEST_P(BaseDataProcedures, PickersListTheRecordsInUseAndFindThemByText)
+{
+    db->exec(QStringLiteral("INSERT INTO Q_PP (dataid, Pid, Lel, ACode, wh_mc, mc_py) VALUES ('0000000001', '00000', 1, '01', '华星', 'HX')"));
+    db->exec(QStringLiteral("INSERT INTO department (dataid, Pid, Lel, ACode, wh_mc, CostType) VALUES ('0000000001', '00000', 1, '01', '销售部', 1), "
+                            "('0000000002', '00000', 1, '02', '车间', 2)"));
+    db->exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, ACode, wh_mc) VALUES ('0000000001', '00000', 1, '01', '主仓库')"));
+    ASSERT_EQ(addProduct(QStringLiteral("00000"), QStringLiteral("01"), QStringLiteral("文具")), 0);
+    const QString cls = productId(QStringLiteral("01"));
+    ASSERT_EQ(addProduct(cls, QStringLiteral("0101"), QStringLiteral("中性笔")), 0);
+    ASSERT_EQ(addProduct(cls, QStringLiteral("0102"), QStringLiteral("铅笔")), 0);
+    ASSERT_EQ(addProduct(cls, QStringLiteral("0103"), QStringLiteral("停用笔")), 0);
+    db->exec(QStringLiteral("UPDATE gtion SET deled = 1 WHERE ACode = '0103'"));
+    db->exec(QStringLiteral("INSERT INTO sckgoods (scid, ccid, qty, price, total) VALUES (:p1, '0000000001', 500000000, 200000000, 100000)"),
+             {productId(QStringLiteral("0101"))});
+    for (const auto& [name, customer] : {std::pair{QStringLiteral("客户甲"), 1}, std::pair{QStringLiteral("供应商乙"), 0}})
+        ASSERT_EQ(exec(QStringLiteral("B_insert_DW;1"), {{QStringLiteral("@PId"), QStringLiteral("00000")}, {QStringLiteral("@wh_mc"), name},
+                                                         {QStringLiteral("@ACode"), name}, {QStringLiteral("@if_KH"), customer}}), 0);
+
+    struct Case {
+        int kind;
+        QString parent;
+        QString assistant1;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {1, QStringLiteral("00000"), {}, {QStringLiteral("文具")}},
+        {1, cls, {}, {QStringLiteral("中性笔"), QStringLiteral("铅笔")}}, // the stopped one is left out
+        {2, QStringLiteral("00000"), {}, {QStringLiteral("客户甲"), QStringLiteral("供应商乙")}},
+        {3, QStringLiteral("00000"), {}, {QStringLiteral("客户甲")}},
+        {4, QStringLiteral("00000"), {}, {QStringLiteral("供应商乙")}},
+        {10, QString(), {}, {QStringLiteral("主仓库")}},
+        {11, QStringLiteral("00000"), {}, {QStringLiteral("管理员")}},
+        {13, QStringLiteral("00000"), QStringLiteral("2"), {QStringLiteral("车间")}},
+        {13, QStringLiteral("00000"), {}, {QStringLiteral("销售部"), QStringLiteral("车间")}},
+        {18, QStringLiteral("00000"), {}, {QStringLiteral("库存商品")}},
+        {22, QStringLiteral("00000"), {}, {QStringLiteral("华星")}},
+        {23, QStringLiteral("00000"), {}, {QStringLiteral("管理员")}},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(column(pick(*c, k.kind, k.parent, false, {}, k.assistant1), QStringLiteral("wh_mc")), k.names) << k.kind;
+
+    // With quantities: the class sums its goods, a leaf shows its own stock.
+    const DataPacket top = pick(*c, 1, QStringLiteral("00000"), true);
+    EXPECT_EQ(decimals(top, QStringLiteral("qty")), QStringList{QStringLiteral("5.00000000")});
+    EXPECT_EQ(decimals(top, QStringLiteral("total")), QStringList{QStringLiteral("10.0000")});
+    EXPECT_EQ(decimals(pick(*c, 1, cls, true, QStringLiteral("0000000002")), QStringLiteral("qty")),
+              (QStringList{QStringLiteral("0.00000000"), QStringLiteral("0.00000000")})); // another store holds none
+
+    // The find box: code, name or mnemonic; stopped records stay out.
+    struct Find {
+        const char* procedure;
+        QString text;
+        QStringList names;
+    };
+    const Find finds[] = {
+        {"Jb_HQ_SP_lb", QStringLiteral("笔"), {QStringLiteral("中性笔"), QStringLiteral("铅笔")}},
+        {"Jb_HQ_SP_lb", QStringLiteral("zxb"), {QStringLiteral("中性笔")}},
+        {"Jb_HQ_SP_lb", QStringLiteral("0102"), {QStringLiteral("铅笔")}},
+        {"Jb_HQ_depart_lb", QStringLiteral("部"), {QStringLiteral("销售部")}},
+        {"Jb_HQ_pp_lb", QStringLiteral("hx"), {QStringLiteral("华星")}},
+        {"Jb_HQ_stion_lb", QStringLiteral("仓"), {QStringLiteral("主仓库")}},
+    };
+    for (const Find& f : finds)
+        EXPECT_EQ(column(rows(QString::fromLatin1(f.procedure), {{QStringLiteral("@zdy1"), QStringLiteral("%") + f.text + u'%'}}), QStringLiteral("wh_mc")), f.names)
+            << f.procedure << " " << f.text.toStdString();
+    EXPECT_EQ(column(rows(QStringLiteral("Jb_HQ_ction_lb"), {{QStringLiteral("@zdy1"), QStringLiteral("%甲%")}, {QStringLiteral("@zdy3"), QStringLiteral("0")}}),
+                     QStringLiteral("wh_mc")),
+              QStringList());
+
+    // Names by id, by the parameter of the kind.
+    EXPECT_EQ(c->call(u"GetFullNameByID", {QStringLiteral("@szscid"), productId(QStringLiteral("0102"))}).result.toString(), QStringLiteral("铅笔"));
+    EXPECT_EQ(c->call(u"GetFullNameByID", {QStringLiteral("@szDdataid"), QStringLiteral("0000000002")}).result.toString(), QStringLiteral("车间"));
+    EXPECT_EQ(c->call(u"GetFullNameByID", {QStringLiteral("@szPinPai"), QStringLiteral("0000000077")}).result.toString(), QString());
+}
+
+TEST_P(BaseDataProcedures, WarehouseGroupsHoldAtMostTwentyWarehouses)
+{
+    for (int i = 1; i <= 21; ++i)
+        db->exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, ACode, wh_mc) VALUES (:p1, '00000', 1, :p2, :p3)"),
+                 {QStringLiteral("00000%1").arg(i, 5, 10, QLatin1Char('0')), QString::number(i), QStringLiteral("仓库%1").arg(i)});
+    auto zu = [&](const char* mode, const QString& name, const QString& warehouse, const QVariant& group) {
+        return exec(QStringLiteral("Suc_Zu11"), {{QStringLiteral("@cMode"), QString::fromLatin1(mode)}, {QStringLiteral("@lMode"), QStringLiteral("G")},
+                                                 {QStringLiteral("@szwh_mc"), name}, {QStringLiteral("@szdataid"), warehouse},
+                                                 {QStringLiteral("@zu_ID"), group}, {QStringLiteral("@Oper_ID"), kManager}});
+    };
+    EXPECT_EQ(zu("M", {}, {}, 0), 2); // no groups yet
+    const int group = zu("A", QStringLiteral("北方仓"), {}, 0);
+    ASSERT_GT(group, 0);
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_EQ(zu("I", {}, QStringLiteral("00000%1").arg(i, 5, 10, QLatin1Char('0')), group), 0);
+    EXPECT_EQ(zu("I", {}, QStringLiteral("0000000021"), group), -2);
+    EXPECT_EQ(zu("I", {}, QStringLiteral("0000000099"), group), -1);
+    EXPECT_EQ(zu("T", {}, QStringLiteral("0000000001"), group), 0);
+    EXPECT_EQ(rows(QStringLiteral("Suc_Zu11"), {{QStringLiteral("@cMode"), QStringLiteral("R")}, {QStringLiteral("@Zu_ID"), QString::number(group)}}).rowCount(), 19);
+    EXPECT_EQ(column(rows(QStringLiteral("Suc_Zu11"), {{QStringLiteral("@cMode"), QStringLiteral("M")}, {QStringLiteral("@lMode"), QStringLiteral("G")}}),
+                     QStringLiteral("zu_name")),
+              QStringList{QStringLiteral("北方仓")});
+    EXPECT_EQ(rows(QStringLiteral("Suc_Zu11"), {{QStringLiteral("@cMode"), QStringLiteral("N")}}).rowCount(), 21);
+    EXPECT_EQ(zu("D", {}, {}, group), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Xb_ckzumx")), QStringLiteral("0"));
+}
+
+TEST_P(BaseDataProcedures, PriceTracksCodeSetsPurposesAndHistoryPrices)
+{
+    ASSERT_EQ(addProduct(QStringLiteral("00000"), QStringLiteral("01"), QStringLiteral("中性笔")), 0);
+    const QString pen = productId(QStringLiteral("01"));
+    ASSERT_EQ(exec(QStringLiteral("B_insert_DW;1"), {{QStringLiteral("@PId"), QStringLiteral("00000")}, {QStringLiteral("@wh_mc"), QStringLiteral("客户甲")},
+                                                     {QStringLiteral("@ACode"), QStringLiteral("C1")}, {QStringLiteral("@if_KH"), 1}}), 0);
+    const QString customer = scalar(QStringLiteral("SELECT dataid FROM ction WHERE ACode = 'C1'"));
+    auto track = [&](const char* mode, const QString& partner, const QString& goods, double discount = 1) {
+        return exec(QStringLiteral("Suc_BB_zdyprice"), {{QStringLiteral("@cMode"), QString::fromLatin1(mode)}, {QStringLiteral("@szdcid"), partner},
+                                                        {QStringLiteral("@szscid"), goods}, {QStringLiteral("@dLastSalePrice"), 3.5},
+                                                        {QStringLiteral("@dLastSaleDiscount"), discount}, {QStringLiteral("@dLastBuyPrice"), 0},
+                                                        {QStringLiteral("@dLastBuyDiscount"), 1}});
+    };
+    EXPECT_EQ(track("N", customer, pen), 0);
+    EXPECT_EQ(track("N", customer, pen), 1);
+    EXPECT_EQ(track("N", QStringLiteral("00000"), pen), -1);
+    EXPECT_EQ(track("W", customer, pen, 0.95), 0);
+    EXPECT_FALSE(refusal(*c, u"ExecuteProc", {QStringLiteral("Suc_BB_zdyprice"), pairs({{QStringLiteral("@cMode"), QStringLiteral("W")},
+        {QStringLiteral("@szdcid"), customer}, {QStringLiteral("@szscid"), pen}, {QStringLiteral("@dLastSaleDiscount"), 10}}), QVariant()}).isEmpty());
+    const DataPacket tracks = rows(QStringLiteral("Suc_BB_zdyprice"), {{QStringLiteral("@cMode"), QStringLiteral("R")}, {QStringLiteral("@szdcid"), QStringLiteral("00000")}});
+    EXPECT_EQ(decimals(tracks, QStringLiteral("SALEPRICE")), QStringList{QStringLiteral("3.50000000")});
+    EXPECT_EQ(decimals(tracks, QStringLiteral("DIS")), QStringList{QStringLiteral("0.95000000")});
+    EXPECT_EQ(column(tracks, QStringLiteral("CLIENTTYPE")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(track("D", QString(), pen), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Price")), QStringLiteral("0"));
+
+    // The customer's own code of the product, shown at the product's level.
+    const DataPacket codes = rows(QStringLiteral("Suc_HQ_SPcode"), {{QStringLiteral("@cMode"), QStringLiteral("U")}, {QStringLiteral("@szscid"), pen},
+                                                                    {QStringLiteral("@szdcid"), customer}, {QStringLiteral("@szUserCode"), QStringLiteral("KH-88")}});
+    EXPECT_EQ(column(codes, QStringLiteral("UserCode1")), QStringList{QStringLiteral("KH-88")});
+
+    // Business purposes of the sales bill: the description is unique per type, a used one stays.
+    db->exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, aCode, wh_mc) VALUES ('00006', '00000', '6', '损益类'), ('0000600001', '00006', '6001', '主营业务收入')"));
+    auto purpose = [&](int mode, const QString& memo, const QString& rec = {}) {
+        return exec(QStringLiteral("Suc_XG_diff"), {{QStringLiteral("@cMode"), mode}, {QStringLiteral("@billstyle"), QStringLiteral("11")},
+                                                    {QStringLiteral("@szMemo"), memo}, {QStringLiteral("@szacid"), QStringLiteral("0000600001")},
+                                                    {QStringLiteral("@zdy1"), rec}});
+    };
+    EXPECT_EQ(purpose(3, QStringLiteral("抹零")), 0);
+    EXPECT_EQ(purpose(3, QStringLiteral("抹零")), 6080);
+    const QString rec = scalar(QStringLiteral("SELECT rec FROM Xb_OType"));
+    EXPECT_EQ(column(pick(*c, 17, QString(), false, {}, QStringLiteral("11")), QStringLiteral("awh_mc")), QStringList{QStringLiteral("主营业务收入")});
+    db->exec(QStringLiteral("INSERT INTO sd_lead (Date, Number, billstyle, Draft, IF_DJSH) VALUES ('2026-01-05', 'XS-2', 11, 2, :p1)"), {rec});
+    EXPECT_EQ(exec(QStringLiteral("Suc_XG_diff"), {{QStringLiteral("@cMode"), 2}, {QStringLiteral("@bilsltyle"), QStringLiteral("11")}, {QStringLiteral("@zdy1"), rec}}), -8069);
+
+    // History prices: the posted rows of the product in bills of the type.
+    db->exec(QStringLiteral("INSERT INTO dly (dcode, billstyle, date, scid, qty, agiprice) VALUES ((SELECT MAX(dcode) FROM sd_lead), 11, '2026-01-05', :p1, -100000000, 350000000)"), {pen});
+    const DataPacket history = rows(QStringLiteral("Suc_HQ_hisprice1"), {{QStringLiteral("@billstyle"), 11}, {QStringLiteral("@szscid"), pen}, {QStringLiteral("@szdcid"), QStringLiteral("00000")}});
+    EXPECT_EQ(decimals(history, QStringLiteral("agiPRICE")), QStringList{QStringLiteral("3.50000000")});
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BaseDataProcedures, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
