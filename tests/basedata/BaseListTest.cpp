@@ -306,3 +306,52 @@ TEST_F(BaseListWindow, ListModeShowsEveryRecordBelowTheChosenClassAndRefusesClas
     EXPECT_GT(rowOf(*w, top), 0);
     EXPECT_EQ(rowOf(*w, top + u"00001"_qs), 0);
 }
+
+TEST_F(BaseListWindow, RecordsInUseAreNeitherDeletedNorClassedAndTheServersReasonIsShown)
+{
+    const QString used = u"0000094101"_qs;
+    add(u"department"_qs, used, u"有人的部门"_qs);
+    sql(u"DELETE FROM etion WHERE dataid = '0000094101'"_qs);
+    sql(u"INSERT INTO etion (dataid, Pid, Lel, aCode, wh_mc, Department) VALUES ('0000094101', '00000', 1, 'E941', '部门里的人', '0000094101')"_qs);
+    const QString withChildren = u"0000094102"_qs;
+    add(u"department"_qs, withChildren, u"有下级的部门"_qs, 1);
+    add(u"department"_qs, withChildren + u"00001"_qs, u"下级"_qs);
+    auto w = open(sbtDType);
+    auto dialogs = recordDialogs(sbtDType);
+
+    // (record, what deleting shows at its end)
+    const struct {
+        QString id;
+        const char16_t* ending;
+    } cases[] = {{used, u",不能被删除！"}, {withChildren, u"不能被删除！"}};
+    for (const auto& c : cases) {
+        select(*w, c.id);
+        messages.answers = {forms::mrYes};
+        EXPECT_FALSE(w->list().deleteCurrent());
+        EXPECT_TRUE(messages.last().endsWith(QString::fromUtf16(c.ending))) << messages.all().toStdString();
+        EXPECT_GT(rowOf(*w, c.id), 0);
+    }
+    EXPECT_TRUE(messages.last().contains(u"有下级的部门")) << messages.last().toStdString();
+
+    select(*w, used);
+    w->list().addBelow();
+    EXPECT_TRUE(messages.last().endsWith(u"不能分类！")) << messages.last().toStdString();
+    EXPECT_EQ(messages.shown.last().caption, u"提示");
+    EXPECT_EQ(w->list().parentId(), u"00000");
+    EXPECT_TRUE(opened.isEmpty());
+    sql(u"DELETE FROM etion WHERE dataid = '0000094101'"_qs);
+}
+
+TEST_F(BaseListWindow, TheBuiltInCostingMethodStaysAndTakesNoClasses)
+{
+    auto w = open(sbtGPType);
+    EXPECT_FALSE(w->sbtnClass->isEnabled());
+    EXPECT_TRUE(w->sbtnList->isHidden());
+    select(*w, u"00001"_qs);
+    messages.answers = {forms::mrYes};
+    EXPECT_FALSE(w->list().deleteCurrent());
+    EXPECT_EQ(messages.last(), u"对不起，系统默认记录不能被删除！");
+    w->list().addBelow();
+    EXPECT_EQ(messages.last(), u"商品核算方法不能分类");
+    EXPECT_GT(rowOf(*w, u"00001"_qs), 0);
+}

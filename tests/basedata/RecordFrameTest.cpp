@@ -202,3 +202,33 @@ TEST_F(RecordFrame, AddingLoopsWithTheNextCodeAndTheCopyBoxKeepsTheValues)
     EXPECT_EQ(afterFirst, (QStringList{u"0010"_qs, QString(), QString(), QString()}));
     EXPECT_EQ(afterSecond, (QStringList{u"0011"_qs, u"销售部A2"_qs, QString(), QString()}));
 }
+
+TEST_F(RecordFrame, ModifyingSavesOnceAndClosesWhileAClashUnderTheRulesKeepsTheDialog)
+{
+    department(u"0000096101"_qs, u"M01"_qs, u"改前"_qs, QString());
+    department(u"0000096102"_qs, u"M02"_qs, u"另一个部门"_qs, u"LYGBM"_qs);
+    bool copyEnabled = true, stillOpen = false;
+    QString mnemonicShown = u"x"_qs;
+    test::whenModal<TBaseRecordDialog>([&](TBaseRecordDialog& d) {
+        copyEnabled = d.chkCopy->isEnabled();
+        EXPECT_TRUE(d.chkStop->isEnabled());
+        EXPECT_EQ(d.edtFullName->Text(), u"改前");
+        // The other department's name: neither name nor code may repeat.
+        d.edtFullName->SetText(u"另一个部门"_qs);
+        d.GBitbtn1->click();
+        stillOpen = d.isVisible();
+        d.edtFullName->SetText(u"改后"_qs);
+        d.GBitbtn1->click();
+        mnemonicShown = d.edtNamepy->Text();
+    });
+    EXPECT_TRUE(ShowDinfo(dm(), u'M', u"0000096101"_qs, QString()));
+    EXPECT_FALSE(copyEnabled);
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(messages.shown.size(), 1) << messages.all().toStdString();
+    EXPECT_EQ(messages.last(), standardCodeMessage(-9));
+    EXPECT_TRUE(messages.last().contains(u'\r'));
+    EXPECT_EQ(column(u"0000096101"_qs, u"wh_mc"_qs), u"改后");
+    // A blank mnemonic is sent as the name's initials; the edit stays blank.
+    EXPECT_EQ(column(u"0000096101"_qs, u"mc_py"_qs), u"GH");
+    EXPECT_TRUE(mnemonicShown.isEmpty());
+}

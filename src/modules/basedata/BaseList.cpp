@@ -42,8 +42,9 @@ QString BaseList::pathName(int level) const
 QStringList BaseList::pathNames() const
 {
     QStringList names;
+    // Level = id length / 5: the root is level 1, a first-level class 2.
     const int shown = levelOf(parentId());
-    for (int level = 1; level <= shown && level < kMaxLevels; ++level)
+    for (int level = 2; level <= shown && level < kMaxLevels; ++level)
         names.append(m_pathNames[std::size_t(level)]);
     return names;
 }

@@ -49,6 +49,6 @@ const QList<BaseListKind>& baseListKinds();
 const BaseListKind* baseListKind(int kind);
 
 inline constexpr int kTreeLevelWidth = 5;
-inline constexpr int kMaxLevels = 10; // path names by level 1..9 (index 0 unused)
+inline constexpr int kMaxLevels = 10; // path names by level (id length / 5) up to 9
 
 } // namespace ledra::basedata

@@ -9,6 +9,7 @@
 #include "protocol/interface/ServerInterface.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolBar>
@@ -107,7 +108,17 @@ TfrmBaseList::~TfrmBaseList() = default;
 
 TGSpeedBtn* TfrmBaseList::addToolButton(const QString& name, const QString& caption, int kind)
 {
-    auto* b = new TGSpeedBtn(ToolBar);
+    // The buttons sit in one panel of the tool bar, so that hiding one (by
+    // the kind or a detail right) hides it.
+    if (!m_toolPanel) {
+        m_toolPanel = new QWidget(ToolBar);
+        m_toolPanel->setObjectName(QStringLiteral("pnlTools"));
+        auto* row = new QHBoxLayout(m_toolPanel);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(2);
+        ToolBar->addWidget(m_toolPanel);
+    }
+    auto* b = new TGSpeedBtn(m_toolPanel);
     b->setObjectName(name);
     b->SetBtntype(TBtnType(kind));
     b->ShowCaption = true;
@@ -115,7 +126,7 @@ TGSpeedBtn* TfrmBaseList::addToolButton(const QString& name, const QString& capt
     b->CustomCaptionNo = 0;
     b->setText(caption);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    ToolBar->addWidget(b);
+    m_toolPanel->layout()->addWidget(b);
     return b;
 }
 

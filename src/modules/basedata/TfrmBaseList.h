@@ -56,6 +56,7 @@ private:
     void setupColumns();
     void resetAssignCaption();
 
+    QWidget* m_toolPanel = nullptr;
     std::unique_ptr<BaseList> m_list;
     std::unique_ptr<forms::BaseListEntry> m_openList;
     bool m_started = false;
