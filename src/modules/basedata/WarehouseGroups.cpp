@@ -139,7 +139,9 @@ bool WarehouseGroups::saveMembers()
         return false;
     bool ok = true;
     int members = 0;
-    if (groupNumber(m_current) != 0) {
+    // The default ids of a set ("-1", "-2", "-3") name no stored group:
+    // there are no members to write.
+    if (groupNumber(m_current) > 0) {
         for (int i = int(m_warehouses.size()) - 1; i >= 0; --i) {
             const Warehouse& w = m_warehouses[i];
             if (w.checked && ++members > kMaxGroupMembers)
