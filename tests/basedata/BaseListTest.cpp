@@ -355,3 +355,23 @@ TEST_F(BaseListWindow, TheBuiltInCostingMethodStaysAndTakesNoClasses)
     EXPECT_EQ(messages.last(), u"商品核算方法不能分类");
     EXPECT_GT(rowOf(*w, u"00001"_qs), 0);
 }
+
+// Regression: a refused class left the slot and the path at the record
+// while the grid still showed its level, so the next record was added
+// below the wrong parent.
+TEST_F(BaseListWindow, ARefusedClassLeavesTheListWhereItWas)
+{
+    add(u"DQ_LX"_qs, u"0000094201"_qs, u"华东"_qs);
+    auto w = open(sbtArea);
+    EXPECT_FALSE(w->sbtnClass->isEnabled());
+    auto dialogs = recordDialogs(sbtArea);
+    select(*w, u"0000094201"_qs);
+    w->list().addBelow();
+    EXPECT_EQ(messages.last(), u"对不起，地区不能被分类!");
+    EXPECT_EQ(w->list().parentId(), u"00000");
+    EXPECT_TRUE(w->list().pathNames().isEmpty());
+    w->list().addSameLevel();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().id, u"00000");
+    EXPECT_EQ(opened.first().templateId, u"0000094201");
+}

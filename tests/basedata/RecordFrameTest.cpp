@@ -9,6 +9,8 @@
 #include "controls/edits/LabelEdits.h"
 #include "modules/basedata/BaseRecordFrame.h"
 #include "modules/basedata/TBaseRecordDialog.h"
+#include "modules/basedata/TfrmBaseList.h"
+#include "controls/grid/model/GeneralGridModel.h"
 #include "forms/base/core/FrameworkServices.h"
 
 #include <QtTest/QTest>
@@ -211,6 +213,8 @@ TEST_F(RecordFrame, ModifyingSavesOnceAndClosesWhileAClashUnderTheRulesKeepsTheD
     QString mnemonicShown = u"x"_qs;
     test::whenModal<TBaseRecordDialog>([&](TBaseRecordDialog& d) {
         copyEnabled = d.chkCopy->isEnabled();
+        EXPECT_EQ(d.chkCopy->text(), u"复制到下一部门     ");
+        EXPECT_EQ(d.chkStop->text(), u"停用");
         EXPECT_TRUE(d.chkStop->isEnabled());
         EXPECT_EQ(d.edtFullName->Text(), u"改前");
         // The other department's name: neither name nor code may repeat.
@@ -231,4 +235,28 @@ TEST_F(RecordFrame, ModifyingSavesOnceAndClosesWhileAClashUnderTheRulesKeepsTheD
     // A blank mnemonic is sent as the name's initials; the edit stays blank.
     EXPECT_EQ(column(u"0000096101"_qs, u"mc_py"_qs), u"GH");
     EXPECT_TRUE(mnemonicShown.isEmpty());
+}
+
+TEST_F(RecordFrame, ASaveInAddModeRefreshesTheOpenListsOfTheKind)
+{
+    sql(u"DELETE FROM department WHERE wh_mc = '列表会看到的部门'"_qs);
+    TfrmBaseList list(dm(), *baseListKind(sbtDType));
+    list.show();
+    auto shows = [&] {
+        for (int r = 1; r <= list.grid().RowCount(); ++r)
+            if (list.grid().GetCell(list.grid().KindOfCaption(u"部门全名"), r) == u"列表会看到的部门")
+                return true;
+        return false;
+    };
+    ASSERT_FALSE(shows());
+    bool shownWhileOpen = false;
+    test::whenModal<TBaseRecordDialog>([&](TBaseRecordDialog& d) {
+        d.edtUserCode->SetText(u"R01"_qs);
+        d.edtFullName->SetText(u"列表会看到的部门"_qs);
+        d.GBitbtn1->click();
+        shownWhileOpen = shows();
+        d.GBitbtn2->click();
+    });
+    EXPECT_TRUE(ShowDinfo(dm(), u'A', u"00000"_qs, QString()));
+    EXPECT_TRUE(shownWhileOpen);
 }

@@ -92,8 +92,12 @@ TBaseRecordDialog::TBaseRecordDialog(client::TdmClient& dm, const RecordKindSpec
         chkStop = new TGCheckBox(pnlBottom);
         chkStop->setObjectName(QStringLiteral("chkStop"));
         chkStop->setText(captions.stopBox);
-        bottom->addWidget(chkCopy);
-        bottom->addWidget(chkStop);
+        for (TGCheckBox* box : {chkCopy, chkStop}) {
+            // Their captions are the kind's own.
+            box->Binding().ShowCustomCaption = true;
+            box->Binding().CustomCaptionNo = 0;
+            bottom->addWidget(box);
+        }
     }
     bottom->addStretch();
     GBitbtn1 = new TGBitbtn(pnlBottom);

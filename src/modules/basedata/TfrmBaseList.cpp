@@ -101,6 +101,13 @@ TfrmBaseList::TfrmBaseList(client::TdmClient& dm, const BaseListKind& kind, QWid
         sbtnClass->setEnabled(false);
     }
     setupColumns();
+    if (kind.kind == sbtMType) {
+        // The projects' indicator type as its text.
+        MainGrid->Model().OnFieldNoForText = [this](int, QString& value) {
+            const QString v = value.trimmed();
+            value = v == u"0" ? services().GetLibString(3336) : v == u"1" ? services().GetLibString(3337) : QString();
+        };
+    }
     m_openList = std::make_unique<forms::BaseListEntry>(kind.kind, [this] { m_list->refresh(); });
 }
 
