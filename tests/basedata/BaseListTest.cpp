@@ -291,6 +291,14 @@ TEST_F(BaseListWindow, ListModeShowsEveryRecordBelowTheChosenClassAndRefusesClas
     messages.shown.clear();
     w->list().addBelow();
     EXPECT_EQ(messages.last(), u"请在分级的状态下操作分类!");
+    // 修改 is off in list mode, for the key and the double click too.
+    {
+        auto dialogs = recordDialogs(sbtDType);
+        select(*w, top + u"00001"_qs);
+        w->list().activateCurrent();
+        w->list().modify();
+        EXPECT_TRUE(opened.isEmpty());
+    }
 
     // Adding in list mode reloads the whole list.
     auto dialogs = recordDialogs(sbtDType, true, [this] { add(u"department"_qs, u"0000095003"_qs, u"列表中新增"_qs); });

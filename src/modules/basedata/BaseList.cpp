@@ -173,6 +173,9 @@ BaseList::UsedCheck BaseList::usedCheck(const QString& id)
 
 void BaseList::activateCurrent()
 {
+    // List mode has no levels to enter, and its 修改 is off.
+    if (m_listMode)
+        return;
     enterClass(m_host.grid().GetCurrentRow());
 }
 
@@ -316,7 +319,7 @@ void BaseList::addBelow()
 void BaseList::modify()
 {
     const QString id = currentId();
-    if (id.isEmpty())
+    if (id.isEmpty() || m_listMode)
         return;
     const int row = m_host.grid().GetCurrentRow();
     open(u'M', id, QString());
