@@ -8,6 +8,7 @@
 #include "server/console/ConnectionList.h"
 #include "server/console/InstanceLock.h"
 #include "server/execution/LoginGuard.h"
+#include "server/net/ListeningAddress.h"
 #include "server/net/TlsSetup.h"
 #include "server/net/VornListener.h"
 #include "server/relay/RelayRegistration.h"
@@ -171,6 +172,8 @@ int main(int argc, char** argv)
         QGuiApplication::setApplicationDisplayName(QStringLiteral("青橙贸服务器"));
         QApplication::setQuitOnLastWindowClosed(false); // the console hides; only its exit action ends the program
     }
+    if (!writeDefaultServerConfig())
+        std::fprintf(stderr, "Vorn_server: cannot write %s\n", qPrintable(ServerFolder::configFile()));
     for (const QString& folder : createServerFolders())
         std::fprintf(stderr, "Vorn_server: cannot create %s\n", qPrintable(folder));
     for (const QString& path : protectServerFolders())
@@ -210,12 +213,15 @@ int main(int argc, char** argv)
     installSignalHandlers(app);
     std::printf("Vorn_server listening on %s:%u (%s)\n", qPrintable(listener.serverAddress().toString()),
                 unsigned(listener.serverPort()), context.tls ? "TLS" : "no TLS");
+    if (address == QHostAddress(QHostAddress::Any)) // "0.0.0.0" does not tell a user where to connect
+        std::printf("Vorn_server reachable at %s\n", qPrintable(listeningAddressText(listener.serverAddress(), listener.serverPort())));
     std::fflush(stdout);
 
     RelayRegistration relay;
     std::unique_ptr<TfrmMain> console;
     if (!headless) {
         console = std::make_unique<TfrmMain>(connections, relay);
+        console->setListening(listener.serverAddress(), listener.serverPort());
         if (!console->hasTrayIcon())
             console->show(); // without a notification area it could not be reached hidden
     }
