@@ -8,6 +8,7 @@
 #include "server/console/ConnectionList.h"
 #include "server/console/InstanceLock.h"
 #include "server/execution/LoginGuard.h"
+#include "server/log/AsyncLog.h"
 #include "server/net/ListeningAddress.h"
 #include "server/net/TlsSetup.h"
 #include "server/net/VornListener.h"
@@ -35,6 +36,9 @@ using namespace ledra::server;
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+
+// Log lines held while the log's reader is slow; beyond them lines are dropped and counted.
+constexpr std::size_t kLogQueueLines = 10000;
 
 void onSignal(int)
 {
@@ -86,6 +90,14 @@ bool displayAvailable()
 int main(int argc, char** argv)
 {
     restrictNewFilesToOwner(); // before any file is made
+    // Sessions never wait for whoever reads the log (see AsyncLog); it lives
+    // as long as the process, so no thread is ever left writing into a freed one.
+    auto* log = new AsyncLog(STDERR_FILENO, kLogQueueLines);
+    AsyncLog::installMessageHandler(log);
+    struct FlushAtEnd {
+        AsyncLog* log;
+        ~FlushAtEnd() { log->flush(AsyncLog::flushTimeoutMs); } // on every way out of main
+    } flushAtEnd{log};
     // The window system is needed only for the console: a service, a
     // one-shot task or a machine without a display runs without it.
     const bool headlessAsked = hasArgument(argc, argv, "--headless");
