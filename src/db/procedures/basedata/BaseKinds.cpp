@@ -1,5 +1,6 @@
 #include "db/procedures/basedata/BaseKinds.h"
 
+#include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
 
@@ -166,6 +167,12 @@ const ColumnSet& recordColumns(const BaseKind& kind)
     return *sets.constFind(QString::fromLatin1(kind.letter));
 }
 
+QString caseless(const Connection& c, QString sql)
+{
+    // SQLite's LIKE ignores the case of ASCII letters already.
+    return sql.replace(QStringLiteral(" LIKEI "), c.kind() == EngineKind::Postgres ? QStringLiteral(" ILIKE ") : QStringLiteral(" LIKE "));
+}
+
 QString kindFilter(const BaseKind& kind, const QString& alias)
 {
     if (kind.partner < 0)
@@ -177,8 +184,8 @@ DataPacket selectRecords(Connection& c, const BaseKind& kind, const QString& whe
                          const QList<std::pair<QString, QVariant>>& values, const QString& order)
 {
     const ColumnSet& cols = recordColumns(kind);
-    SqlQuery q(c, QStringLiteral("SELECT %1 FROM %2 t %3 WHERE %4 ORDER BY %5")
-                      .arg(cols.select, QString::fromLatin1(kind.table), cols.joins, where, order));
+    SqlQuery q(c, caseless(c, QStringLiteral("SELECT %1 FROM %2 t %3 WHERE %4 ORDER BY %5")
+                                  .arg(cols.select, QString::fromLatin1(kind.table), cols.joins, where, order)));
     for (const auto& [name, value] : values)
         q.bind(name, value);
     q.exec();

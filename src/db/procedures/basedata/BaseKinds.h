@@ -65,6 +65,9 @@ ColumnSet parseColumns(const QString& spec, const QString& joins = {});
 DataPacket selectRecords(Connection& c, const BaseKind& kind, const QString& where,
                          const QList<std::pair<QString, QVariant>>& values, const QString& order = QStringLiteral("t.dataid"));
 
+// The SQL with its case-blind matches "a LIKEI b" in the engine's form.
+QString caseless(const Connection& c, QString sql);
+
 // The kind's own restriction on its table (partners: customers or suppliers).
 QString kindFilter(const BaseKind& kind, const QString& alias = QStringLiteral("t"));
 

@@ -368,6 +368,10 @@ void insertRecord(ProcedureCall& call, const KindWrite& w)
     QString parentId = call.text(QString::fromLatin1(w.parentParam)).trimmed();
     if (parentId.isEmpty())
         parentId = kRootId;
+    // The root's row first, then the parent's: concurrent inserts of a
+    // kind take their record numbers one after the other.
+    if (parentId != kRootId && kind.hasRootRow)
+        readTreeRecord(c, kind, kRootId, true);
     const auto parent = readTreeRecord(c, kind, parentId, true);
     if (!parent || (parent->stopped && parentId != kRootId)) {
         call.setReturnValue(kNoParent);

@@ -26,7 +26,7 @@ QString parentOf(const ProcedureCall& call, const char* name = "@szpid")
     return id.isEmpty() ? kRootId : id;
 }
 
-// The find text as a LIKE pattern matched in upper case ("%" + text + "%").
+// The find text as a LIKE pattern ("%" + text + "%"), matched ignoring case.
 QString patternOf(const ProcedureCall& call, const char* name)
 {
     QString p = call.text(QString::fromLatin1(name)).trimmed().toUpper();
@@ -39,12 +39,12 @@ QString patternOf(const ProcedureCall& call, const char* name)
 
 QString matchSql(const BaseKind& kind, bool barCode = false)
 {
-    QString sql = QStringLiteral("(upper(t.%1) LIKE :pat OR upper(t.%2) LIKE :pat2")
+    QString sql = QStringLiteral("(t.%1 LIKEI :pat OR t.%2 LIKEI :pat2")
                       .arg(QLatin1StringView(kind.codeColumn), QLatin1StringView(kind.nameColumn));
     if (QLatin1StringView(kind.table) != u"SC_T_JLDW")
-        sql += QStringLiteral(" OR upper(t.mc_py) LIKE :pat3");
+        sql += QStringLiteral(" OR t.mc_py LIKEI :pat3");
     if (barCode)
-        sql += QStringLiteral(" OR t.BarCode LIKE :pat4");
+        sql += QStringLiteral(" OR t.BarCode LIKEI :pat4");
     return sql + u')';
 }
 
@@ -100,8 +100,8 @@ DataPacket goodsRows(Connection& c, const QString& where, QList<std::pair<QStrin
         if (!store.isEmpty())
             values += {{QStringLiteral("store"), store}, {QStringLiteral("storeLength"), int(store.size())}};
     }
-    SqlQuery q(c, QStringLiteral("SELECT %1 FROM gtion t %2 LEFT JOIN (%3) s ON s.k = t.dataid WHERE %4 ORDER BY %5")
-                      .arg(cols.select, cols.joins, stock, where, order));
+    SqlQuery q(c, caseless(c, QStringLiteral("SELECT %1 FROM gtion t %2 LEFT JOIN (%3) s ON s.k = t.dataid WHERE %4 ORDER BY %5")
+                                  .arg(cols.select, cols.joins, stock, where, order)));
     for (const auto& [name, value] : values)
         q.bind(name, value);
     q.exec();
@@ -167,8 +167,8 @@ DataPacket partnerRows(Connection& c, const QString& where, QList<std::pair<QStr
                                 "WHERE h.Draft = 2 AND d.scid = '' AND d.dcid <> '' GROUP BY %1")
                      .arg(key, sumOf("AR_ID"), sumOf("AP_ID"), sumOf("OTHERAR_ID"), sumOf("OTHERAP_ID"));
     }
-    SqlQuery q(c, QStringLiteral("SELECT %1 FROM ction t %2 LEFT JOIN (%3) s ON s.k = t.dataid WHERE %4 ORDER BY %5")
-                      .arg(cols.select, cols.joins, totals, where, order));
+    SqlQuery q(c, caseless(c, QStringLiteral("SELECT %1 FROM ction t %2 LEFT JOIN (%3) s ON s.k = t.dataid WHERE %4 ORDER BY %5")
+                                  .arg(cols.select, cols.joins, totals, where, order)));
     for (const auto& [name, value] : values)
         q.bind(name, value);
     q.exec();
@@ -291,7 +291,7 @@ const ColumnSet& accountColumns()
 DataPacket accountRows(Connection& c, const QString& where, const QList<std::pair<QString, QVariant>>& values)
 {
     const ColumnSet& cols = accountColumns();
-    SqlQuery q(c, QStringLiteral("SELECT %1 FROM ation_pz t WHERE t.deled = 0 AND %2 ORDER BY t.aCode, t.dataid").arg(cols.select, where));
+    SqlQuery q(c, caseless(c, QStringLiteral("SELECT %1 FROM ation_pz t WHERE t.deled = 0 AND %2 ORDER BY t.aCode, t.dataid").arg(cols.select, where)));
     for (const auto& [name, value] : values)
         q.bind(name, value);
     q.exec();
@@ -308,7 +308,7 @@ void accountSelection(ProcedureCall& call)
 void accountSearch(ProcedureCall& call)
 {
     const QString pattern = patternOf(call, "@zdy2");
-    call.setResult(accountRows(call.connection(), QStringLiteral("(upper(t.aCode) LIKE :pat OR upper(t.wh_mc) LIKE :pat2 OR upper(t.mc_py) LIKE :pat3)"),
+    call.setResult(accountRows(call.connection(), QStringLiteral("(t.aCode LIKEI :pat OR t.wh_mc LIKEI :pat2 OR t.mc_py LIKEI :pat3)"),
                                {{QStringLiteral("pat"), pattern}, {QStringLiteral("pat2"), pattern}, {QStringLiteral("pat3"), pattern}}));
     call.setReturnValue(0);
 }
@@ -318,7 +318,7 @@ void accountSearch(ProcedureCall& call)
 DataPacket billTypeRows(Connection& c, const QString& where, const QList<std::pair<QString, QVariant>>& values)
 {
     static const ColumnSet cols = parseColumns(QStringLiteral("dataid:s25,child:i,billstyle:i,name:s60=t.wh_mc,acode:s30=t.Name"));
-    SqlQuery q(c, QStringLiteral("SELECT %1 FROM Xb_billstyle t WHERE t.Deled = 0 AND %2 ORDER BY t.billstyle").arg(cols.select, where));
+    SqlQuery q(c, caseless(c, QStringLiteral("SELECT %1 FROM Xb_billstyle t WHERE t.Deled = 0 AND %2 ORDER BY t.billstyle").arg(cols.select, where)));
     for (const auto& [name, value] : values)
         q.bind(name, value);
     q.exec();
@@ -335,7 +335,7 @@ void billTypeSelection(ProcedureCall& call)
 void billTypeSearch(ProcedureCall& call)
 {
     const QString pattern = patternOf(call, "@zdy1");
-    call.setResult(billTypeRows(call.connection(), QStringLiteral("t.child = 0 AND (upper(t.wh_mc) LIKE :pat OR upper(t.Name) LIKE :pat2)"),
+    call.setResult(billTypeRows(call.connection(), QStringLiteral("t.child = 0 AND (t.wh_mc LIKEI :pat OR t.Name LIKEI :pat2)"),
                                 {{QStringLiteral("pat"), pattern}, {QStringLiteral("pat2"), pattern}}));
     call.setReturnValue(0);
 }
@@ -347,8 +347,8 @@ DataPacket purposeRows(Connection& c, qint64 billType, const QString& pattern)
     static const ColumnSet cols = parseColumns(QStringLiteral(
         "dataid:s25=CAST(t.rec AS VARCHAR(25)),child:i=0,rec:i,wh_mc:s60,acode:s25=COALESCE(a.aCode; ''),awh_mc:s60=COALESCE(a.wh_mc; ''),"
         "acid:s50"));
-    SqlQuery q(c, QStringLiteral("SELECT %1 FROM Xb_OType t LEFT JOIN ation_pz a ON a.dataid = t.acid WHERE t.billstyle = :b "
-                                 "AND upper(t.wh_mc) LIKE :pat ORDER BY t.rec").arg(cols.select));
+    SqlQuery q(c, caseless(c, QStringLiteral("SELECT %1 FROM Xb_OType t LEFT JOIN ation_pz a ON a.dataid = t.acid WHERE t.billstyle = :b "
+                                             "AND t.wh_mc LIKEI :pat ORDER BY t.rec").arg(cols.select)));
     q.bind(QStringLiteral("b"), billType).bind(QStringLiteral("pat"), pattern).exec();
     return q.fetchPacket(cols.fields);
 }
@@ -369,9 +369,9 @@ void purposeSearch(ProcedureCall& call)
 DataPacket operatorRows(Connection& c, const QString& pattern)
 {
     static const ColumnSet cols = parseColumns(QStringLiteral("dataid:s25=t.dataid,child:i=0,Rec:i=t.Rec,acode:s25=t.aCode,wh_mc:s60=t.wh_mc"));
-    SqlQuery q(c, QStringLiteral("SELECT %1 FROM B_ZYqx o JOIN etion t ON t.dataid = o.zcid WHERE t.deled = 0 "
-                                 "AND (upper(t.aCode) LIKE :pat OR upper(t.wh_mc) LIKE :pat2 OR upper(t.mc_py) LIKE :pat3) ORDER BY t.aCode")
-                      .arg(cols.select));
+    SqlQuery q(c, caseless(c, QStringLiteral("SELECT %1 FROM B_ZYqx o JOIN etion t ON t.dataid = o.zcid WHERE t.deled = 0 "
+                                             "AND (t.aCode LIKEI :pat OR t.wh_mc LIKEI :pat2 OR t.mc_py LIKEI :pat3) ORDER BY t.aCode")
+                                  .arg(cols.select)));
     q.bind(QStringLiteral("pat"), pattern).bind(QStringLiteral("pat2"), pattern).bind(QStringLiteral("pat3"), pattern).exec();
     return q.fetchPacket(cols.fields);
 }
