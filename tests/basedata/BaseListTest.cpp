@@ -5,11 +5,13 @@
 #include "basedata/BaseDataFixture.h"
 
 #include "controls/edits/Buttons.h"
+#include "controls/grid/BtnEditGrid.h"
 #include "controls/grid/GeneralGrid.h"
 #include "modules/basedata/KindSwitch.h"
 #include "modules/basedata/TfrmBaseList.h"
 #include "common/routines/TreeCodes.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 
 using namespace ledra;
@@ -382,4 +384,29 @@ TEST_F(BaseListWindow, ARefusedClassLeavesTheListWhereItWas)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first().id, u"00000");
     EXPECT_EQ(opened.first().templateId, u"0000094201");
+}
+
+TEST_F(BaseListWindow, EnterAndTheDoubleClickEnterAClassAndEscClosesTheWindow)
+{
+    const QString top = u"0000094301"_qs;
+    add(u"department"_qs, top, u"按键的类"_qs, 1);
+    add(u"department"_qs, top + u"00001"_qs, u"按键的组"_qs);
+    auto w = open(sbtDType);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    select(*w, top);
+    QTest::keyClick(w->MainGrid->InnerGrid(), Qt::Key_Return);
+    EXPECT_EQ(w->list().parentId(), top);
+
+    w->list().up();
+    const int row = rowOf(*w, top);
+    ASSERT_GT(row, 0);
+    auto* view = w->MainGrid->InnerGrid();
+    const QRect cell = view->visualRect(view->model()->index(row - 1, 1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(w->list().parentId(), top);
+
+    QTest::keyClick(w->MainGrid->InnerGrid(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    w.release(); // the window deletes itself when it closes
 }

@@ -13,6 +13,8 @@
 #include "controls/grid/model/GeneralGridModel.h"
 #include "forms/base/core/FrameworkServices.h"
 
+#include <QtCore/QDir>
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 
 using namespace ledra;
@@ -183,7 +185,9 @@ TEST_F(RecordFrame, AddingLoopsWithTheNextCodeAndTheCopyBoxKeepsTheValues)
 {
     sql(u"DELETE FROM department WHERE ACode IN ('0009', '0010', '0011')"_qs);
     QStringList afterFirst, afterSecond;
+    QImage picture;
     test::whenModal<TBaseRecordDialog>([&](TBaseRecordDialog& d) {
+        picture = d.grab().toImage();
         d.edtUserCode->SetText(u"0009"_qs);
         d.edtFullName->SetText(u"销售部A1"_qs);
         d.frame().fullNameLeft();
@@ -202,6 +206,9 @@ TEST_F(RecordFrame, AddingLoopsWithTheNextCodeAndTheCopyBoxKeepsTheValues)
     EXPECT_TRUE(ShowDinfo(dm(), u'A', u"00000"_qs, QString())) << messages.all().toStdString();
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.all().toStdString();
     EXPECT_EQ(afterFirst, (QStringList{u"0010"_qs, QString(), QString(), QString()}));
+    // The dialog as the user first sees it, for a look.
+    QDir().mkpath(QStringLiteral(LEDRA_BINARY_DIR "/screenshots"));
+    EXPECT_TRUE(picture.save(QStringLiteral(LEDRA_BINARY_DIR "/screenshots/department-dialog.png")));
     EXPECT_EQ(afterSecond, (QStringList{u"0011"_qs, u"销售部A2"_qs, QString(), QString()}));
 }
 

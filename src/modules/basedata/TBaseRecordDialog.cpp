@@ -38,6 +38,9 @@ void ClearDialogControls(QWidget& form, const QDate& loginDate)
 
 namespace {
 
+constexpr int kLabelRoom = 76;
+constexpr int kEditHeight = 22;
+
 TLabelBtnEdit* textEdit(QWidget* owner, const QString& name, const QString& caption, int captionNo, int length)
 {
     auto* e = new TLabelBtnEdit(owner);
@@ -74,15 +77,13 @@ TBaseRecordDialog::TBaseRecordDialog(client::TdmClient& dm, const RecordKindSpec
     edtMemo->SetCaption(captions.memo);
     edtMemo->Binding().ShowCustomCaption = true;
     edtMemo->Binding().CustomCaptionNo = captions.memoNo;
-    // The labels sit in the form layout; the edits' own labels stay hidden.
-    for (TCustomLabelBtnEdit* e : {static_cast<TCustomLabelBtnEdit*>(edtFullName), static_cast<TCustomLabelBtnEdit*>(edtUserCode),
-                                   static_cast<TCustomLabelBtnEdit*>(edtNamepy)})
-        e->SetLabelVisible(false);
-    edtMemo->SetLabelVisible(false);
-    form->addRow(captions.code, edtUserCode);
-    form->addRow(captions.fullName, edtFullName);
-    form->addRow(captions.mnemonic, edtNamepy);
-    form->addRow(captions.memo, edtMemo);
+    // Each edit's own label stands left of it, in the margin the layout keeps free.
+    form->setContentsMargins(kLabelRoom, 8, 12, 8);
+    for (QWidget* e : {static_cast<QWidget*>(edtUserCode), static_cast<QWidget*>(edtFullName), static_cast<QWidget*>(edtNamepy)}) {
+        e->setMinimumHeight(kEditHeight);
+        form->addRow(e);
+    }
+    form->addRow(edtMemo);
 
     auto* bottom = new QHBoxLayout(pnlBottom);
     if (!captions.copyBox.isEmpty()) {
