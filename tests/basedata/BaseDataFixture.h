@@ -4,7 +4,9 @@
 #include "forms/FormsFixture.h"
 #include "protocol/interface/ServerInterface.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -36,7 +38,9 @@ protected:
 };
 
 // Runs `act` on the first modal widget of type T once it is shown (checked
-// every 10 ms, for at most 5 s), then the caller's modal call returns.
+// every 10 ms, for at most 5 s), then the caller's modal call returns. A
+// dialog that `act` left open is closed 5 s later as a failure, so that a
+// broken close never hangs the program.
 template <typename T>
 void whenModal(std::function<void(T&)> act)
 {
@@ -47,6 +51,13 @@ void whenModal(std::function<void(T&)> act)
             timer->stop();
             timer->deleteLater();
             act(*w);
+            QPointer<QDialog> left(w);
+            QTimer::singleShot(5000, [left] {
+                if (left && left->isVisible()) {
+                    ADD_FAILURE() << "the dialog " << left->objectName().toStdString() << " did not close";
+                    left->done(QDialog::Rejected);
+                }
+            });
         } else if (++*tries > 500) {
             timer->stop();
             timer->deleteLater();
