@@ -278,6 +278,7 @@ TEST_P(BaseDataProcedures, PickersListTheRecordsInUseAndFindThemByText)
     db->exec(QStringLiteral("INSERT INTO department (dataid, Pid, Lel, ACode, wh_mc, CostType) VALUES ('0000000001', '00000', 1, '01', '销售部', 1), "
                             "('0000000002', '00000', 1, '02', '车间', 2)"));
     db->exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, ACode, wh_mc) VALUES ('0000000001', '00000', 1, '01', '主仓库')"));
+    db->exec(QStringLiteral("INSERT INTO SC_T_JLDW (dataid, Pid, Lel, BM, MC) VALUES ('0000000001', '00000', 1, '01', '打')"));
     ASSERT_EQ(addProduct(QStringLiteral("00000"), QStringLiteral("01"), QStringLiteral("文具")), 0);
     const QString cls = productId(QStringLiteral("01"));
     ASSERT_EQ(addProduct(cls, QStringLiteral("0101"), QStringLiteral("中性笔")), 0);
@@ -303,6 +304,7 @@ TEST_P(BaseDataProcedures, PickersListTheRecordsInUseAndFindThemByText)
         {3, QStringLiteral("00000"), {}, {QStringLiteral("客户甲")}},
         {4, QStringLiteral("00000"), {}, {QStringLiteral("供应商乙")}},
         {10, QString(), {}, {QStringLiteral("主仓库")}},
+        {19, QStringLiteral("00000"), {}, {QStringLiteral("打")}},
         {11, QStringLiteral("00000"), {}, {QStringLiteral("管理员")}},
         {13, QStringLiteral("00000"), QStringLiteral("2"), {QStringLiteral("车间")}},
         {13, QStringLiteral("00000"), {}, {QStringLiteral("销售部"), QStringLiteral("车间")}},
