@@ -485,5 +485,43 @@ TEST_P(BaseDataProcedures, TheDemonstrationBaseListsPicksAndKeepsWhatItsBillsUse
     EXPECT_EQ(column(level(QStringLiteral("P"), QStringLiteral("00000")), QStringLiteral("child")).at(3), QStringLiteral("39"));
 }
 
+TEST_P(BaseDataProcedures, AccountPickersCarryOpeningPeriodAndBalanceOfTheBranch)
+{
+    db->exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '2026' WHERE lower(SubName) = 'currentyear'"));
+    db->exec(QStringLiteral("INSERT INTO Xb_xtdata_cw (SubName, SubValue) SELECT 'CurrentYear', '2026' "
+                            "WHERE NOT EXISTS (SELECT 1 FROM Xb_xtdata_cw WHERE lower(SubName) = 'currentyear')"));
+    db->exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, direction, JF_PR00) VALUES "
+                            "('00001', '00000', 1, 1, '1', '资产类', 'd', 0), ('0000100001', '00001', 2, 0, '1001', '库存现金', 'd', 1000000)"));
+    db->exec(QStringLiteral("INSERT INTO Pz_AcBal (Year, acid, Period, Layer, DrAmt, CrAmt) VALUES "
+                            "(2026, '0000100001', 1, 'P', 500000, 200000), (2026, '0000100001', 2, 'P', 300000, 0), "
+                            "(2026, '0000100001', 1, 'U', 9990000, 0), (2025, '0000100001', 1, 'P', 7770000, 0)"));
+    struct Case {
+        QString parent;
+        QString period;
+        const char* jfT;
+        const char* dfT;
+        const char* jfPr;
+    };
+    const Case cases[] = {
+        {QStringLiteral("00001"), QStringLiteral("1"), "50.0000", "20.0000", "130.0000"},
+        {QStringLiteral("00001"), QStringLiteral("2"), "30.0000", "0.0000", "160.0000"},
+        {QStringLiteral("00000"), QStringLiteral("2"), "30.0000", "0.0000", "160.0000"}, // the class sums its accounts
+        {QStringLiteral("00000"), QStringLiteral("0"), "80.0000", "20.0000", "160.0000"}, // the whole year
+    };
+    for (const Case& k : cases) {
+        const DataPacket rows = pick(*c, 21, k.parent, true, {}, k.period);
+        ASSERT_EQ(rows.rowCount(), 1) << k.parent.toStdString();
+        EXPECT_EQ(decimals(rows, QStringLiteral("JF_PR00")), QStringList{QStringLiteral("100.0000")});
+        EXPECT_EQ(decimals(rows, QStringLiteral("JF_T")), QStringList{QString::fromLatin1(k.jfT)}) << k.period.toStdString();
+        EXPECT_EQ(decimals(rows, QStringLiteral("DF_T")), QStringList{QString::fromLatin1(k.dfT)}) << k.period.toStdString();
+        EXPECT_EQ(decimals(rows, QStringLiteral("JF_PR")), QStringList{QString::fromLatin1(k.jfPr)}) << k.period.toStdString();
+        EXPECT_EQ(decimals(rows, QStringLiteral("DF_PR")), QStringList{QStringLiteral("0.0000")});
+    }
+    // Without balances the accounts come alone; the find box finds them by code.
+    EXPECT_EQ(column(pick(*c, 0, QStringLiteral("00001")), QStringLiteral("acode")), QStringList{QStringLiteral("1001")});
+    EXPECT_EQ(column(rows(QStringLiteral("Jb_HQ_ationpz_lb"), {{QStringLiteral("@zdy2"), QStringLiteral("%100%")}}), QStringLiteral("wh_mc")),
+              QStringList{QStringLiteral("库存现金")});
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BaseDataProcedures, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
