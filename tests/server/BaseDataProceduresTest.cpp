@@ -4,6 +4,8 @@
 // server on both engines.
 #include "ServerSession.h"
 
+#include "db/engine/SqlQuery.h"
+
 #include <gtest/gtest.h>
 
 using namespace ledra;
@@ -21,6 +23,17 @@ QStringList decimals(const DataPacket& p, const QString& field)
     for (qsizetype r = 0; r < p.rowCount(); ++r)
         out.append(p.value(r, p.fieldIndex(field)).value<Decimal>().toString());
     return out;
+}
+
+// The rows a picker gets for a kind: BaseSelect, then the fetch.
+DataPacket pick(ServerConnection& c, int kind, const QString& parent, bool withTotals = false, const QString& store = {},
+                const QString& assistant1 = {})
+{
+    QVariantList options;
+    for (int i = 0; i < 14; ++i)
+        options.append(i == 1 && withTotals);
+    c.call(u"BaseSelect", {kind, QString(), QString(), parent, store, assistant1, QString(), 0, options, QString()});
+    return packetOf(getRecords(c, QStringLiteral("pv_sp_BaseSelect")));
 }
 
 class BaseDataProcedures : public testing::TestWithParam<TestEngine> {
@@ -68,9 +81,35 @@ protected:
                            {QStringLiteral("@aCode"), code}, {QStringLiteral("@deled"), 0}});
     }
 
+    void TearDown() override
+    {
+        if (!server)
+            return; // skipped before a server was started
+        // PostgreSQL databases and "master" outlive the test's folder.
+        auto engine = db::Engine::create(engineSettings(GetParam(), server->folder() + QStringLiteral("/databases")));
+        auto master = engine->connect(QStringLiteral("master"));
+        for (const QString& name : created) {
+            engine->dropAccountSet(name);
+            db::SqlQuery(*master, QStringLiteral("DELETE FROM cwb_Zt WHERE lower(dbname) = :n")).bind(QStringLiteral("n"), name.toLower()).exec();
+        }
+    }
+    // A new demonstration account set and a session of the manager on it.
+    std::unique_ptr<ServerConnection> demoAccountSet()
+    {
+        const QString name = uniqueAccountSetName();
+        created.append(name);
+        EXPECT_EQ(c->call(u"CreateZT", {QString(), QString(), name, QString(), 1}).args.at(5).toInt(), 0);
+        auto s = server->connect();
+        s->call(u"ConnectDB", {QStringLiteral("test-pc"), QStringLiteral("127.0.0.1")});
+        s->call(u"ChangeDB", {name});
+        EXPECT_EQ(s->call(u"Login", {kManager, kManagerPassword}).result, QVariant(true));
+        return s;
+    }
+
     std::unique_ptr<ServerProcess> server;
     std::unique_ptr<ServerConnection> c;
     std::unique_ptr<AccountSetDb> db;
+    QStringList created;
 };
 
 } // namespace
@@ -250,6 +289,10 @@ TEST_P(BaseDataProcedures, ChangesNeedTheListsRightsOnTheServer)
     const QString leaf = productId(QStringLiteral("0101"));
     EXPECT_FALSE(tryAdd(leaf, QStringLiteral("010101")).isEmpty());
     EXPECT_FALSE(refusal(*clerk, u"ExecuteProc", {QStringLiteral("B_Base_del;1"), pairs({{QStringLiteral("@dataid"), leaf}, {QStringLiteral("@DbName"), QStringLiteral("gtion")}}), QVariant()}).isEmpty());
+    // The stock amount in the picker is cost: masked without the cost right.
+    db->exec(QStringLiteral("INSERT INTO sckgoods (scid, ccid, qty, total) VALUES (:p1, '0000000001', 300000000, 60000)"), {leaf});
+    EXPECT_EQ(decimals(pick(*clerk, 1, cls, true), QStringLiteral("total")).last(), QStringLiteral("0.0000"));
+    EXPECT_EQ(decimals(pick(*c, 1, cls, true), QStringLiteral("total")).last(), QStringLiteral("6.0000"));
     // A customer's right is not the supplier's.
     db->grant(kClerk, 1020);
     EXPECT_EQ(exec(QStringLiteral("B_insert_DW;1"), {{QStringLiteral("@PId"), QStringLiteral("00000")}, {QStringLiteral("@wh_mc"), QStringLiteral("客户甲")}, {QStringLiteral("@if_KH"), 1}}, clerk.get()), 0);
@@ -257,20 +300,6 @@ TEST_P(BaseDataProcedures, ChangesNeedTheListsRightsOnTheServer)
 }
 
 
-namespace {
-
-// The rows a picker gets for a kind: BaseSelect, then the fetch.
-DataPacket pick(ServerConnection& c, int kind, const QString& parent, bool withTotals = false, const QString& store = {},
-                const QString& assistant1 = {})
-{
-    QVariantList options;
-    for (int i = 0; i < 14; ++i)
-        options.append(i == 1 && withTotals);
-    c.call(u"BaseSelect", {kind, QString(), QString(), parent, store, assistant1, QString(), 0, options, QString()});
-    return packetOf(getRecords(c, QStringLiteral("pv_sp_BaseSelect")));
-}
-
-} // namespace
 
 TEST_P(BaseDataProcedures, PickersListTheRecordsInUseAndFindThemByText)
 {
@@ -278,6 +307,7 @@ TEST_P(BaseDataProcedures, PickersListTheRecordsInUseAndFindThemByText)
     db->exec(QStringLiteral("INSERT INTO department (dataid, Pid, Lel, ACode, wh_mc, CostType) VALUES ('0000000001', '00000', 1, '01', '销售部', 1), "
                             "('0000000002', '00000', 1, '02', '车间', 2)"));
     db->exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, ACode, wh_mc) VALUES ('0000000001', '00000', 1, '01', '主仓库')"));
+    db->exec(QStringLiteral("INSERT INTO SC_T_JLDW (dataid, Pid, Lel, BM, MC) VALUES ('0000000001', '00000', 1, '01', '打')"));
     ASSERT_EQ(addProduct(QStringLiteral("00000"), QStringLiteral("01"), QStringLiteral("文具")), 0);
     const QString cls = productId(QStringLiteral("01"));
     ASSERT_EQ(addProduct(cls, QStringLiteral("0101"), QStringLiteral("中性笔")), 0);
@@ -303,6 +333,7 @@ TEST_P(BaseDataProcedures, PickersListTheRecordsInUseAndFindThemByText)
         {3, QStringLiteral("00000"), {}, {QStringLiteral("客户甲")}},
         {4, QStringLiteral("00000"), {}, {QStringLiteral("供应商乙")}},
         {10, QString(), {}, {QStringLiteral("主仓库")}},
+        {19, QStringLiteral("00000"), {}, {QStringLiteral("打")}},
         {11, QStringLiteral("00000"), {}, {QStringLiteral("管理员")}},
         {13, QStringLiteral("00000"), QStringLiteral("2"), {QStringLiteral("车间")}},
         {13, QStringLiteral("00000"), {}, {QStringLiteral("销售部"), QStringLiteral("车间")}},
@@ -423,6 +454,73 @@ TEST_P(BaseDataProcedures, PriceTracksCodeSetsPurposesAndHistoryPrices)
     db->exec(QStringLiteral("INSERT INTO dly (dcode, billstyle, date, scid, qty, agiprice) VALUES ((SELECT MAX(dcode) FROM sd_lead), 11, '2026-01-05', :p1, -100000000, 350000000)"), {pen});
     const DataPacket history = rows(QStringLiteral("Suc_HQ_hisprice1"), {{QStringLiteral("@billstyle"), 11}, {QStringLiteral("@szscid"), pen}, {QStringLiteral("@szdcid"), QStringLiteral("00000")}});
     EXPECT_EQ(decimals(history, QStringLiteral("agiPRICE")), QStringList{QStringLiteral("3.50000000")});
+}
+
+TEST_P(BaseDataProcedures, TheDemonstrationBaseListsPicksAndKeepsWhatItsBillsUse)
+{
+    auto demo = demoAccountSet();
+    auto level = [&](const QString& letter, const QString& id) {
+        return openProc(*demo, QStringLiteral("B_Base_zu;1"), pairs({{QStringLiteral("@cMode"), letter}, {QStringLiteral("@szTypeID"), id}}));
+    };
+    EXPECT_EQ(level(QStringLiteral("P"), QStringLiteral("00000")).rowCount(), 10);
+    EXPECT_EQ(level(QStringLiteral("P"), QStringLiteral("0000000004")).rowCount(), 40);
+    EXPECT_EQ(level(QStringLiteral("C"), QStringLiteral("00000")).rowCount(), 18);
+    EXPECT_EQ(level(QStringLiteral("B"), QStringLiteral("00000")).rowCount(), 4);
+    EXPECT_EQ(openProc(*demo, QStringLiteral("B_Base_lb;1"), pairs({{QStringLiteral("@cMode"), QStringLiteral("P")}})).rowCount(), 302);
+    // The picker shows the stock the demonstration bills left: 140 packs of A4 paper in the main store.
+    const DataPacket office = pick(*demo, 1, QStringLiteral("0000000001"), true, QStringLiteral("0000000001"));
+    EXPECT_EQ(decimals(office, QStringLiteral("qty")).first(), QStringLiteral("140.00000000"));
+    // A product, a partner and a warehouse of the posted bills stay.
+    struct Case {
+        const char* id;
+        const char* table;
+    };
+    for (const Case& k : {Case{"000000000100001", "gtion"}, Case{"0000000001", "ction"}, Case{"0000000001", "stion"}, Case{"0000000004", "etion"}}) {
+        const CallResult r = execProc(*demo, QStringLiteral("B_Base_del;1"), pairs({{QStringLiteral("@dataid"), QString::fromLatin1(k.id)}, {QStringLiteral("@DbName"), QString::fromLatin1(k.table)}}));
+        EXPECT_EQ(r.result.toInt(), -5) << k.table;
+    }
+    // A generated product no bill uses goes, and its class counts one less.
+    EXPECT_EQ(execProc(*demo, QStringLiteral("B_Base_del;1"), pairs({{QStringLiteral("@dataid"), QStringLiteral("000000000400040")}, {QStringLiteral("@DbName"), QStringLiteral("gtion")}})).result.toInt(), 0);
+    EXPECT_EQ(level(QStringLiteral("P"), QStringLiteral("0000000004")).rowCount(), 39);
+    EXPECT_EQ(column(level(QStringLiteral("P"), QStringLiteral("00000")), QStringLiteral("child")).at(3), QStringLiteral("39"));
+}
+
+TEST_P(BaseDataProcedures, AccountPickersCarryOpeningPeriodAndBalanceOfTheBranch)
+{
+    db->exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '2026' WHERE lower(SubName) = 'currentyear'"));
+    db->exec(QStringLiteral("INSERT INTO Xb_xtdata_cw (SubName, SubValue) SELECT 'CurrentYear', '2026' "
+                            "WHERE NOT EXISTS (SELECT 1 FROM Xb_xtdata_cw WHERE lower(SubName) = 'currentyear')"));
+    db->exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, direction, JF_PR00) VALUES "
+                            "('00001', '00000', 1, 1, '1', '资产类', 'd', 0), ('0000100001', '00001', 2, 0, '1001', '库存现金', 'd', 1000000)"));
+    db->exec(QStringLiteral("INSERT INTO Pz_AcBal (Year, acid, Period, Layer, DrAmt, CrAmt) VALUES "
+                            "(2026, '0000100001', 1, 'P', 500000, 200000), (2026, '0000100001', 2, 'P', 300000, 0), "
+                            "(2026, '0000100001', 1, 'U', 9990000, 0), (2025, '0000100001', 1, 'P', 7770000, 0)"));
+    struct Case {
+        QString parent;
+        QString period;
+        const char* jfT;
+        const char* dfT;
+        const char* jfPr;
+    };
+    const Case cases[] = {
+        {QStringLiteral("00001"), QStringLiteral("1"), "50.0000", "20.0000", "130.0000"},
+        {QStringLiteral("00001"), QStringLiteral("2"), "30.0000", "0.0000", "160.0000"},
+        {QStringLiteral("00000"), QStringLiteral("2"), "30.0000", "0.0000", "160.0000"}, // the class sums its accounts
+        {QStringLiteral("00000"), QStringLiteral("0"), "80.0000", "20.0000", "160.0000"}, // the whole year
+    };
+    for (const Case& k : cases) {
+        const DataPacket rows = pick(*c, 21, k.parent, true, {}, k.period);
+        ASSERT_EQ(rows.rowCount(), 1) << k.parent.toStdString();
+        EXPECT_EQ(decimals(rows, QStringLiteral("JF_PR00")), QStringList{QStringLiteral("100.0000")});
+        EXPECT_EQ(decimals(rows, QStringLiteral("JF_T")), QStringList{QString::fromLatin1(k.jfT)}) << k.period.toStdString();
+        EXPECT_EQ(decimals(rows, QStringLiteral("DF_T")), QStringList{QString::fromLatin1(k.dfT)}) << k.period.toStdString();
+        EXPECT_EQ(decimals(rows, QStringLiteral("JF_PR")), QStringList{QString::fromLatin1(k.jfPr)}) << k.period.toStdString();
+        EXPECT_EQ(decimals(rows, QStringLiteral("DF_PR")), QStringList{QStringLiteral("0.0000")});
+    }
+    // Without balances the accounts come alone; the find box finds them by code.
+    EXPECT_EQ(column(pick(*c, 0, QStringLiteral("00001")), QStringLiteral("acode")), QStringList{QStringLiteral("1001")});
+    EXPECT_EQ(column(rows(QStringLiteral("Jb_HQ_ationpz_lb"), {{QStringLiteral("@zdy2"), QStringLiteral("%100%")}}), QStringLiteral("wh_mc")),
+              QStringList{QStringLiteral("库存现金")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BaseDataProcedures, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

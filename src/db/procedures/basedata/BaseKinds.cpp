@@ -91,7 +91,7 @@ QString specOf(const BaseKind& kind, QString& joins)
         return spec;
     }
     if (table == u"sc_t_jldw")
-        return QStringLiteral("ID:i,") + tree + QStringLiteral("BM:s26,MC:s30,HSL:p,JBDW:i");
+        return QStringLiteral("ID:i,") + tree + QStringLiteral("BM:s26,MC:s30,HSL:p,JBDW:i,acode:s26=t.BM,wh_mc:s30=t.MC"); // the pickers' names
     if (table == u"etion") {
         joins = QStringLiteral("LEFT JOIN department dp ON dp.dataid = t.Department");
         return QStringLiteral("dataid:s25,Pid:s25,Lel:i,child:i,deled:i,Rec:i,aCode:s25,wh_mc:s60,mc_py:s30,Notes:s256,Department:s25,"

@@ -11,6 +11,8 @@
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
+#include "db/ledger/Calendar.h"
+#include "common/numeric/Decimal.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 
 namespace ledra::db {
@@ -277,30 +279,61 @@ const SimplePick kSimplePicks[] = {
 
 // Accounts (trade side "Jb_HQ_AtionSX;1" and finance side
 // "Jb_HQ_ation_pzSX;1"): the accounts below "@szPid" (the classes at the
-// root) that are not deleted, with their opening balance (JF_PR00,
-// DF_PR00 debit and credit part) when "@bHaveTotal"; the current
-// balance is the opening one until the ledger's period movements reach
-// the pickers.
-const ColumnSet& accountColumns()
-{
-    static const ColumnSet cols = parseColumns(QStringLiteral(
-        "dataid:s50,child:i,Rec:i,acode:s25=t.aCode,wh_mc:s60,direction:s1,JF_PR00:m,DF_PR00:m,DF_T:m=0,JF_T:m=0,JF_PR:m=t.JF_PR00,DF_PR:m=t.DF_PR00"));
-    return cols;
-}
+// root) that are not deleted. With "@bHaveTotal", over the account and its
+// sub-accounts: the opening balance (JF_PR00, DF_PR00), the posted debit
+// and credit of period "@Period" of the books' year (JF_T, DF_T; period 0:
+// the whole year) and the balance after it (JF_PR debit or DF_PR credit).
+struct AccountBalances {
+    bool wanted = false;
+    int year = 0;
+    int period = 0;
+};
 
-DataPacket accountRows(Connection& c, const QString& where, const QList<std::pair<QString, QVariant>>& values)
+DataPacket accountRows(Connection& c, const QString& where, QList<std::pair<QString, QVariant>> values, const AccountBalances& b)
 {
-    const ColumnSet& cols = accountColumns();
-    SqlQuery q(c, caseless(c, QStringLiteral("SELECT %1 FROM ation_pz t WHERE t.deled = 0 AND %2 ORDER BY t.aCode, t.dataid").arg(cols.select, where)));
+    const QString branch = QStringLiteral("substr(%1, 1, length(t.dataid)) = t.dataid");
+    const QString sums = b.wanted
+        ? QStringLiteral("CAST(COALESCE((SELECT SUM(s.JF_PR00) FROM ation_pz s WHERE s.child = 0 AND %1), 0) AS BIGINT), "
+                         "CAST(COALESCE((SELECT SUM(s.DF_PR00) FROM ation_pz s WHERE s.child = 0 AND %1), 0) AS BIGINT), "
+                         "CAST(COALESCE((SELECT SUM(m.DrAmt) FROM Pz_AcBal m WHERE m.Year = :y1 AND m.Layer = 'P' AND %3 AND %2), 0) AS BIGINT), "
+                         "CAST(COALESCE((SELECT SUM(m.CrAmt) FROM Pz_AcBal m WHERE m.Year = :y2 AND m.Layer = 'P' AND %4 AND %2), 0) AS BIGINT), "
+                         "CAST(COALESCE((SELECT SUM(m.DrAmt - m.CrAmt) FROM Pz_AcBal m WHERE m.Year = :y3 AND m.Layer = 'P' AND m.Period <= :p3 AND %2), 0) AS BIGINT)")
+              .arg(branch.arg(QStringLiteral("s.dataid")), branch.arg(QStringLiteral("m.acid")),
+                   b.period > 0 ? QStringLiteral("m.Period = :p1") : QStringLiteral("m.Period <= :p1"),
+                   b.period > 0 ? QStringLiteral("m.Period = :p2") : QStringLiteral("m.Period <= :p2"))
+        : QStringLiteral("0, 0, 0, 0, 0");
+    SqlQuery q(c, caseless(c, QStringLiteral("SELECT t.dataid, t.child, t.Rec, t.aCode, t.wh_mc, t.direction, %1 FROM ation_pz t "
+                                             "WHERE t.deled = 0 AND %2 ORDER BY t.aCode, t.dataid").arg(sums, where)));
+    if (b.wanted) {
+        const int upTo = b.period > 0 ? b.period : 99;
+        values += {{QStringLiteral("y1"), b.year}, {QStringLiteral("y2"), b.year}, {QStringLiteral("y3"), b.year},
+                   {QStringLiteral("p1"), upTo}, {QStringLiteral("p2"), upTo}, {QStringLiteral("p3"), upTo}};
+    }
     for (const auto& [name, value] : values)
         q.bind(name, value);
     q.exec();
-    return q.fetchPacket(cols.fields);
+    auto money = [](qint64 units) { return QVariant::fromValue(Decimal(units, Decimal::kMoneyScale)); };
+    static const QList<FieldInfo> fields = parseColumns(QStringLiteral(
+        "dataid:s50,child:i,Rec:i,acode:s25,wh_mc:s60,direction:s1,JF_PR00:m,DF_PR00:m,DF_T:m,JF_T:m,JF_PR:m,DF_PR:m")).fields;
+    DataPacket rows(fields);
+    while (q.next()) {
+        const qint64 dr00 = q.value(6).toLongLong();
+        const qint64 cr00 = q.value(7).toLongLong();
+        const qint64 balance = dr00 - cr00 + q.value(10).toLongLong();
+        rows.appendRow({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), money(dr00), money(cr00),
+                        money(q.value(9).toLongLong()), money(q.value(8).toLongLong()), money(balance > 0 ? balance : 0),
+                        money(balance < 0 ? -balance : 0)});
+    }
+    return rows;
 }
 
 void accountSelection(ProcedureCall& call)
 {
-    call.setResult(accountRows(call.connection(), QStringLiteral("t.pid = :p"), {{QStringLiteral("p"), parentOf(call, "@szPid")}}));
+    AccountBalances b;
+    if (call.integer(u"@bHaveTotal") != 0) {
+        b = {true, ledger::Calendar::load(call.connection()).year(), int(call.integer(u"@Period"))};
+    }
+    call.setResult(accountRows(call.connection(), QStringLiteral("t.pid = :p"), {{QStringLiteral("p"), parentOf(call, "@szPid")}}, b));
     call.setReturnValue(0);
 }
 
@@ -309,7 +342,7 @@ void accountSearch(ProcedureCall& call)
 {
     const QString pattern = patternOf(call, "@zdy2");
     call.setResult(accountRows(call.connection(), QStringLiteral("(t.aCode LIKEI :pat OR t.wh_mc LIKEI :pat2 OR t.mc_py LIKEI :pat3)"),
-                               {{QStringLiteral("pat"), pattern}, {QStringLiteral("pat2"), pattern}, {QStringLiteral("pat3"), pattern}}));
+                               {{QStringLiteral("pat"), pattern}, {QStringLiteral("pat2"), pattern}, {QStringLiteral("pat3"), pattern}}, {}));
     call.setReturnValue(0);
 }
 
