@@ -267,3 +267,31 @@ TEST_F(RecordFrame, ASaveInAddModeRefreshesTheOpenListsOfTheKind)
     EXPECT_TRUE(ShowDinfo(dm(), u'A', u"00000"_qs, QString()));
     EXPECT_TRUE(shownWhileOpen);
 }
+
+TEST_F(RecordFrame, EscInViewModeClosesAndAsksOnlyForTheKindsThatAlwaysAsk)
+{
+    department(u"0000096201"_qs, u"E01"_qs, u"只看的部门"_qs, u"ZKDBM"_qs);
+    forms::FrameworkServices services(dm());
+    // (the kind asks in every mode, the answer) -> asked, closed
+    const struct {
+        bool asksInView;
+        int answer;
+        bool asked;
+    } cases[] = {{false, forms::mrOk, false}, {true, forms::mrOk, true}, {true, forms::mrCancel, true}};
+    for (const auto& c : cases) {
+        RecordKindSpec spec = departmentSpec();
+        spec.escAsksInView = c.asksInView;
+        ValuesForm form(int(spec.fields.size()));
+        BaseRecordFrame frame(services, form, spec, u'V', u"0000096201"_qs);
+        ASSERT_TRUE(frame.prepare());
+        EXPECT_TRUE(form.viewOnly);
+        EXPECT_FALSE(form.okVisible);
+        messages.shown.clear();
+        messages.answers = {c.answer};
+        frame.escPressed();
+        EXPECT_EQ(!messages.shown.isEmpty(), c.asked);
+        EXPECT_EQ(form.closed, 1);
+        EXPECT_FALSE(frame.saved());
+    }
+    EXPECT_EQ(column(u"0000096201"_qs, u"wh_mc"_qs), u"只看的部门");
+}
