@@ -6,6 +6,7 @@
 #include "controls/edits/Buttons.h"
 #include "modules/basedata/ChoiceDialogs.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 
 using namespace ledra;
@@ -97,4 +98,15 @@ TEST_F(ChoiceDialogs, TheCountKindAndTheGroupNumberReadTheirEntries)
             EXPECT_EQ(thisLine, !c.second);
         }
     }
+}
+
+TEST(GroupIdWindow, TakesDigitsOnlyAndStartsWithThisLine)
+{
+    TSetGroupIDDlg dialog;
+    EXPECT_EQ(dialog.windowTitle(), u"设置组号");
+    EXPECT_EQ(dialog.RadioGroup1->ItemIndex(), 0);
+    EXPECT_EQ(dialog.Edit1->maxLength(), 8);
+    dialog.Edit1->setFocus();
+    QTest::keyClicks(dialog.Edit1, u"12a-3"_qs);
+    EXPECT_EQ(dialog.Edit1->text(), u"123");
 }
