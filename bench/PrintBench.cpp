@@ -8,6 +8,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
+#include <QtPrintSupport/QPrintPreviewWidget>
 #include <QtPrintSupport/QPrinter>
 
 #include <benchmark/benchmark.h>
@@ -63,6 +64,25 @@ void BM_PreviewFirstPage(benchmark::State& state)
     }
 }
 
+// The preview window's widget lays out and records every page before it
+// shows the first.
+void BM_PreviewWidgetAllPages(benchmark::State& state)
+{
+    const DataPacket h = head(), b = body();
+    int pages = 0;
+    for (auto _ : state) {
+        const ReportLayout layout(tpl(h, b), h, b);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setFullPage(true);
+        printer.setPageLayout(layout.pageLayout());
+        QPrintPreviewWidget preview(&printer);
+        QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&layout](QPrinter* p) { layout.render(*p); });
+        preview.updatePreview();
+        pages = preview.pageCount();
+    }
+    state.counters["pages"] = pages;
+}
+
 void BM_AllPagesToPdf(benchmark::State& state)
 {
     const DataPacket h = head(), b = body();
@@ -91,5 +111,6 @@ void BM_ExportWorkbook(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PreviewFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PreviewWidgetAllPages)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_AllPagesToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ExportWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -6,7 +6,6 @@
 #include "print/ReportLayout.h"
 #include "print/TemplateEditor.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtGui/QPdfWriter>
 #include <QtPrintSupport/QPrintDialog>
@@ -241,18 +240,8 @@ PrintTemplate resolveTemplate(const QString& name, const DataPacket& head, const
 bool writePdf(const QString& path, const ReportLayout& layout, const QString& title, QString* error)
 {
     // The writer reports no file errors; find them first.
-    {
-        QFile probe(path);
-        const bool existed = probe.exists();
-        if (path.isEmpty() || !probe.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            if (error)
-                *error = path.isEmpty() ? QStringLiteral("没有文件名") : probe.errorString();
-            return false;
-        }
-        probe.close();
-        if (!existed)
-            probe.remove();
-    }
+    if (!checkWritable(path, error))
+        return false;
     QPdfWriter writer(path);
     writer.setResolution(600);
     writer.setTitle(title);

@@ -13,6 +13,7 @@
 #include <QtCore/QSaveFile>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ledra::print {
 
@@ -238,6 +239,13 @@ PrintTemplate defaultTemplate(const QString& name, const DataPacket& head, const
     }
     const double portraitWidth = 210 - tpl.page.marginLeft - tpl.page.marginRight;
     tpl.page.landscape = width > portraitWidth * 1.15;
+    // A narrow table is widened to the printable width.
+    const double printable = (tpl.page.landscape ? 297 : 210) - tpl.page.marginLeft - tpl.page.marginRight;
+    if (width > 0 && width < printable) {
+        const double scale = std::min(printable / width, 3.0);
+        for (ColumnSpec& c : tpl.columns)
+            c.width = std::floor(c.width * scale * 10) / 10;
+    }
     return tpl;
 }
 

@@ -83,6 +83,21 @@ ExportSheet exportSheetOf(const ReportLayout& layout, const QString& templateNam
     return sheet;
 }
 
+bool checkWritable(const QString& path, QString* error)
+{
+    QFile probe(path);
+    const bool existed = probe.exists();
+    if (path.isEmpty() || !probe.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        if (error)
+            *error = path.isEmpty() ? QStringLiteral("没有文件名") : probe.errorString();
+        return false;
+    }
+    probe.close();
+    if (!existed)
+        probe.remove();
+    return true;
+}
+
 bool writeWorkbook(const QString& path, const ExportSheet& sheet, QString* error)
 {
     auto fail = [&](const QString& why) {
@@ -91,15 +106,8 @@ bool writeWorkbook(const QString& path, const ExportSheet& sheet, QString* error
         return false;
     };
     // The library writes the file only when it closes; see first that it can.
-    {
-        QFile probe(path);
-        const bool existed = probe.exists();
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
-            return fail(probe.errorString());
-        probe.close();
-        if (!existed)
-            probe.remove();
-    }
+    if (!checkWritable(path, error))
+        return false;
     const QByteArray fileName = QFile::encodeName(path);
     lxw_workbook* workbook = workbook_new(fileName.constData());
     if (!workbook)

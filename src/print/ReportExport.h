@@ -31,6 +31,11 @@ ExportSheet exportSheetOf(const ReportLayout& layout, const QString& templateNam
 // replaced, at most 31 characters, "Sheet1" when empty.
 QString sheetNameOf(const QString& name);
 
+// Whether the file can be written (it is created and removed again when it
+// was not there); false with the reason. For writers that find out only
+// at the end.
+bool checkWritable(const QString& path, QString* error);
+
 // Writes the workbook; false with the reason when the file cannot be written.
 bool writeWorkbook(const QString& path, const ExportSheet& sheet, QString* error);
 // Writes UTF-8 CSV (with a byte-order mark, CR LF, fields quoted where

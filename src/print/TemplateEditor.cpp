@@ -98,6 +98,7 @@ void TemplateEditor::buildUi()
     auto* marginRow = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
         m_margins[i] = new QDoubleSpinBox;
+        m_margins[i]->setObjectName(QStringLiteral("margin%1").arg(i));
         m_margins[i]->setRange(0, 100);
         m_margins[i]->setSuffix(QStringLiteral(" mm"));
         marginRow->addWidget(new QLabel(marginNames[i]));
@@ -109,6 +110,7 @@ void TemplateEditor::buildUi()
         auto* row = new QHBoxLayout;
         m_fonts[i].family = new QFontComboBox;
         m_fonts[i].size = new QDoubleSpinBox;
+        m_fonts[i].size->setObjectName(QStringLiteral("fontSize%1").arg(i));
         m_fonts[i].size->setRange(4, 72);
         m_fonts[i].bold = new QCheckBox(QStringLiteral("粗体"));
         row->addWidget(m_fonts[i].family, 1);

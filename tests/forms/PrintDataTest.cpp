@@ -218,6 +218,7 @@ TEST(PrintBodyFillers, StringGrids)
     EXPECT_EQ(messages.shown[0].caption, u"表体");
 }
 
+// The list grid's totals row once read as empty cells (display texts came from data rows only).
 TEST(PrintBodyFillers, ListGridWithItsTotalsRow)
 {
     test::GridFixture f;

@@ -44,6 +44,8 @@ TEST(TemplateEditor, ChoosesOrdersAndSavesColumnsPaperAndFonts)
             if (box->text() == u"横向" || box->text() == u"打印承前页、过次页")
                 box->setChecked(true);
         editor.findChild<QLineEdit*>(u"title"_qs)->setText(QStringLiteral("销售出库单"));
+        editor.findChild<QDoubleSpinBox*>(u"margin0"_qs)->setValue(25);
+        editor.findChild<QDoubleSpinBox*>(u"fontSize2"_qs)->setValue(12);
         ASSERT_TRUE(editor.save()) << recorded.notices.join(u'|').toStdString();
     }
 
@@ -64,6 +66,8 @@ TEST(TemplateEditor, ChoosesOrdersAndSavesColumnsPaperAndFonts)
     EXPECT_TRUE(saved->page.landscape);
     EXPECT_TRUE(saved->carryRows);
     EXPECT_EQ(saved->title, u"销售出库单");
+    EXPECT_EQ(saved->page.marginLeft, 25);
+    EXPECT_EQ(saved->bodyFont.pointSize, 12);
 
     // The next print of the window uses it; a second editor opens on it.
     TempDir out;
