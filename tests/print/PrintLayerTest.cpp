@@ -7,9 +7,14 @@
 #include "print/PrintTemplate.h"
 #include "print/ReportExport.h"
 #include "print/ReportLayout.h"
+#include "print/TemplateEditor.h"
 #include "support/TempDir.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QTimer>
+#include <QtPrintSupport/QPrintPreviewDialog>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -311,4 +316,36 @@ TEST(PrintEntries, EditorAndPreviewGetThePlainTemplateNameAndTheData)
     EXPECT_EQ(recorded.previews, 1);
     EXPECT_EQ(recorded.previewPages, 3);
     EXPECT_TRUE(recorded.notices.isEmpty());
+}
+
+TEST(PrintEntries, TheRealPreviewAndEditorWindowsOpenOnTheData)
+{
+    TemplateFolder folder;
+    resetInteraction();
+    QStringList opened;
+    // Each modal window is looked at and closed as soon as it shows.
+    auto closeNext = [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* preview = qobject_cast<QPrintPreviewDialog*>(modal)) {
+                opened.append(preview->windowTitle());
+                preview->reject();
+            } else if (auto* editor = qobject_cast<TemplateEditor*>(modal)) {
+                opened.append(editor->windowTitle() + u' ' + QString::number(editor->columnTable()->rowCount()));
+                editor->reject();
+            } else {
+                opened.append(QStringLiteral("none"));
+                if (modal)
+                    modal->close();
+            }
+        });
+    };
+    const PrintLibraryEntries* entries = printLibraryEntries();
+    ASSERT_NE(entries, nullptr);
+    closeNext();
+    entries->Run_PriveFrm(nullptr, sampleHead(), sampleBody(40), QStringLiteral("销售单.tpl"), 0);
+    closeNext();
+    entries->RunPrint(nullptr, sampleHead(), sampleBody(40), QStringLiteral("销售单.tpl"));
+    EXPECT_EQ(opened, (QStringList{u"打印预览 - 销售单"_qs, u"模板编辑 - 销售单 5"_qs}));
+    EXPECT_FALSE(QFile::exists(folder.dir.file(QStringLiteral("销售单.tpl")))) << "a cancelled editor saves nothing";
 }

@@ -3,8 +3,6 @@
 // procedure run.
 #include "forms/base/TLedraForm.h"
 
-#include "forms/print/FormPrint.h"
-
 #include "common/data/DataPacket.h"
 #include "common/format/ButtonCaptions.h"
 #include "controls/billgrid/GeneralWGrid.h"
@@ -17,6 +15,7 @@
 #include "forms/base/core/ConditionProcedures.h"
 #include "forms/base/core/FormRules.h"
 #include "forms/messages/Messages.h"
+#include "forms/print/FormPrint.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
