@@ -270,9 +270,18 @@ void ReportLayout::renderPage(QPainter& painter, int pageIndex) const
     const double sx = device->logicalDpiX() / 25.4;
     const double sy = device->logicalDpiY() / 25.4;
     auto rect = [&](double x, double y, double w, double h) { return QRectF(x * sx, y * sy, w * sx, h * sy); };
+    // The metrics of the font in use, taken once per font change.
+    QFontMetrics metrics = painter.fontMetrics();
+    auto useFont = [&](const QFont& font) {
+        painter.setFont(font);
+        metrics = painter.fontMetrics();
+    };
     auto text = [&](const QRectF& r, Qt::Alignment align, const QString& s) {
+        if (s.isEmpty())
+            return;
         const QRectF inner = r.adjusted(kCellPadding * sx, 0, -kCellPadding * sx, 0);
-        const QString shown = painter.fontMetrics().elidedText(s, Qt::ElideRight, int(inner.width()));
+        const int room = int(inner.width());
+        const QString shown = metrics.horizontalAdvance(s) <= room ? s : metrics.elidedText(s, Qt::ElideRight, room);
         painter.drawText(inner, int(align | Qt::AlignVCenter | Qt::TextSingleLine), shown);
     };
 
@@ -287,12 +296,12 @@ void ReportLayout::renderPage(QPainter& painter, int pageIndex) const
     QFont headingFont = bodyFont;
     headingFont.setBold(true);
 
-    painter.setFont(titleFont);
+    useFont(titleFont);
     text(rect(left, y, width, m_geo.titleHeight), Qt::AlignHCenter, titleText());
     y += m_geo.titleHeight;
 
     auto headRows = [&](bool below, int count) {
-        painter.setFont(headFont);
+        useFont(headFont);
         const double cellWidth = width / m_tpl.headColumns;
         for (const HeadFieldSpec& h : m_tpl.headFields)
             if (h.below == below)
@@ -316,7 +325,7 @@ void ReportLayout::renderPage(QPainter& painter, int pageIndex) const
         y += m_geo.bodyRowHeight;
     };
 
-    painter.setFont(headingFont);
+    useFont(headingFont);
     drawRow(
         [&](int c) {
             const ColumnSpec& col = m_tpl.columns[c];
@@ -327,7 +336,9 @@ void ReportLayout::renderPage(QPainter& painter, int pageIndex) const
     auto columnAlign = [&](int c) { return alignmentOf(m_tpl.columns[c].align); };
     for (const LayoutRow& row : page.rows) {
         const bool data = row.kind == LayoutRow::Kind::Data;
-        painter.setFont(data ? bodyFont : headingFont);
+        const QFont& font = data ? bodyFont : headingFont;
+        if (painter.font() != font)
+            useFont(font);
         drawRow([&](int c) { return rowText(pageIndex, row, c); },
                 [&](int c) { return data || m_tpl.columns[c].total ? columnAlign(c) : Qt::AlignHCenter; });
     }
@@ -336,7 +347,7 @@ void ReportLayout::renderPage(QPainter& painter, int pageIndex) const
     // the foot of the page.
     headRows(true, m_geo.rowsBelow);
     if (m_tpl.pageNumbers) {
-        painter.setFont(headFont);
+        useFont(headFont);
         const double footY = m_pageMm.height() - p.marginBottom - m_geo.headRowHeight;
         text(rect(left, footY, width, m_geo.headRowHeight), Qt::AlignHCenter,
              QStringLiteral("第 %1 页 共 %2 页").arg(pageIndex + 1).arg(pageCount()));

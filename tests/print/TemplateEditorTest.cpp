@@ -45,6 +45,11 @@ TEST(TemplateEditor, ChoosesOrdersAndSavesColumnsPaperAndFonts)
                 box->setChecked(true);
         editor.findChild<QLineEdit*>(u"title"_qs)->setText(QStringLiteral("销售出库单"));
         editor.findChild<QDoubleSpinBox*>(u"margin0"_qs)->setValue(25);
+        QTableWidget* headFields = editor.headTable();
+        ASSERT_EQ(headFields->rowCount(), 4);
+        headFields->item(0, 2)->setText(QStringLiteral("单位"));
+        static_cast<QComboBox*>(headFields->cellWidget(0, 3))->setCurrentIndex(1);
+        headFields->item(2, 0)->setCheckState(Qt::Unchecked);
         editor.findChild<QDoubleSpinBox*>(u"fontSize2"_qs)->setValue(12);
         ASSERT_TRUE(editor.save()) << recorded.notices.join(u'|').toStdString();
     }
@@ -67,6 +72,10 @@ TEST(TemplateEditor, ChoosesOrdersAndSavesColumnsPaperAndFonts)
     EXPECT_TRUE(saved->carryRows);
     EXPECT_EQ(saved->title, u"销售出库单");
     EXPECT_EQ(saved->page.marginLeft, 25);
+    ASSERT_EQ(saved->headFields.size(), 3) << "录单日期 switched off";
+    EXPECT_EQ(saved->headFields[0].field, u"公司名称");
+    EXPECT_EQ(saved->headFields[0].label, u"单位");
+    EXPECT_TRUE(saved->headFields[0].below);
     EXPECT_EQ(saved->bodyFont.pointSize, 12);
 
     // The next print of the window uses it; a second editor opens on it.
@@ -86,6 +95,8 @@ TEST(TemplateEditor, ChoosesOrdersAndSavesColumnsPaperAndFonts)
     EXPECT_TRUE(text.contains(QStringLiteral("品名")));
     EXPECT_TRUE(text.contains(QStringLiteral("1.250"))) << "the column's number format";
     EXPECT_TRUE(text.contains(QStringLiteral("过次页")));
+    EXPECT_TRUE(text.contains(QStringLiteral("单位：泓远商贸有限公司")));
+    EXPECT_FALSE(text.contains(QStringLiteral("录单日期")));
 
     TemplateEditor again(QStringLiteral("销售单"), head, body);
     EXPECT_EQ(again.currentTemplate(), *saved);
