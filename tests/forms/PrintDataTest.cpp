@@ -290,6 +290,19 @@ TEST(PrintBodyFillers, BillGridsAndTheTwoGridsOfABill)
     EXPECT_EQ(body.value(3, 4).toString(), u"赠送") << "a column of the second grid only";
     EXPECT_TRUE(body.isNull(3, 3)) << "the gift has no amount";
 
+    // A bill grid's totals row once printed as blank cells and so vanished;
+    // now the totals test empties it.
+    test::WGridFixture totals;
+    totals.grid.SetNeedTotalRow(true);
+    totals.show({u"行号"_qs, u"商品全名"_qs, u"数量"_qs}, {u"商品全名"_qs, u"数量"_qs}, {{u"打印纸"_qs, u"2"_qs}});
+    ASSERT_GT(totals.grid.TotalRowIndex(), 0);
+    QStringList totalsRow;
+    for (int d = 0; d < 3; ++d)
+        totalsRow.append(totals.grid.GetDisplayText(d, totals.grid.TotalRowIndex()));
+    EXPECT_TRUE(totalsRow.contains(u"合计"_qs)) << totalsRow.join(u'|').toStdString();
+    forms::PrintBodyFromWideGrid(totals.grid);
+    EXPECT_EQ(records(PrintBodyData()).mid(1), (QStringList{u"<empty>"_qs}));
+
     test::WGridFixture none;
     none.show({u"行号"_qs, u"商品全名"_qs});
     forms::PrintBodyFromTwoWideGrids(main.grid, none.grid, u"赠品"_qs);
