@@ -113,6 +113,51 @@ TEST(PrintFieldNames, CutToWholeCharactersAndMadeUniqueWithCounters)
     EXPECT_EQ(cp936::byteLength(cutFieldName(wide30)), 28);
 }
 
+TEST(PrintHead, EntriesBecomeOneRecordOfSizedTextFields)
+{
+    test::ScriptedMessages messages;
+    const QList<TPrintHeadItem> items = {
+        {u"单据编号"_qs, 12, u"XS-2026-0001"_qs},
+        {u""_qs, 5, u"没有名字"_qs},
+        {u"数量合计"_qs, 3, u"120"_qs},
+        {u"摘要"_qs, 4, u"超出宽度的摘要"_qs},
+        {u"备注"_qs, 10, u"第五项"_qs},
+    };
+    struct Case {
+        int count;
+        QStringList names;
+        QList<int> sizes;
+        QStringList record;
+        QString message;
+    };
+    const Case cases[] = {
+        {4, {u"单据编号"_qs, u"摘要"_qs}, {13, 5}, {u"XS-2026-0001|超出"_qs}, {}},
+        {5, {u"单据编号"_qs, u"摘要"_qs, u"备注"_qs}, {13, 5, 11}, {u"XS-2026-0001|超出|第五项"_qs}, {}},
+        {0, {}, {}, {}, {}},
+        {-1, {}, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SetPrintHead(c.count, items);
+        EXPECT_EQ(fieldNames(PrintHeadData()), c.names) << c.count;
+        EXPECT_EQ(fieldSizes(PrintHeadData()), c.sizes) << c.count;
+        EXPECT_EQ(records(PrintHeadData()), c.record) << c.count;
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    const std::pair<QList<TPrintHeadItem>, QString> failures[] = {
+        {{{u""_qs, 5, u"x"_qs}, {u"数量合计"_qs, 3, u"1"_qs}}, u"生成表头字段失败！"_qs},
+        {{{u"单据编号"_qs, -1, u"x"_qs}}, u"生成表头打印数据失败！"_qs},
+    };
+    for (const auto& [entries, text] : failures) {
+        messages.shown.clear();
+        SetPrintHead(int(entries.size()), entries);
+        EXPECT_EQ(PrintHeadData().fieldCount(), 0) << text.toStdString();
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.last(), text);
+        EXPECT_EQ(messages.shown[0].caption, u"表头");
+    }
+}
+
 TEST(PrintConfigCfg, ReadAddsAMissingKeyAndWriteReplacesTheLastLineOfTheKey)
 {
     test::ScriptedMessages messages;

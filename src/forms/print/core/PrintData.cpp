@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 
 namespace ledra::forms {
@@ -193,8 +194,8 @@ void SetPrintHead(int count, const QList<TPrintHeadItem>& items)
         for (int i = 0; i < n; ++i) {
             if (!taken(items[i]))
                 continue;
-            if (items[i].Width < 0)
-                throw std::invalid_argument("negative width");
+            if (items[i].Width < 0 || items[i].Width == std::numeric_limits<qint32>::max())
+                throw std::invalid_argument("no field of that width");
             fields.append(FieldInfo{items[i].Name, FieldType::String, items[i].Width + 1});
             values.append(items[i].Value);
         }
