@@ -184,18 +184,9 @@ std::optional<PrintTemplate> templateFromJson(const QByteArray& json, QString* e
 
 namespace {
 
-// A column of amounts or quantities: every filled cell a number and a name
-// that says so. Prices and balances are never summed.
-bool summableColumn(const QString& name, const DataPacket& body, int column)
+// Every filled cell of the column a number (and at least one filled).
+bool numericColumn(const DataPacket& body, int column)
 {
-    static const QStringList kSummed = {QStringLiteral("金额"), QStringLiteral("数量"), QStringLiteral("借方"),
-                                        QStringLiteral("贷方"), QStringLiteral("税额"), QStringLiteral("发生")};
-    static const QStringList kNever = {QStringLiteral("价"), QStringLiteral("余额"), QStringLiteral("率")};
-    auto any = [&](const QStringList& words) {
-        return std::any_of(words.begin(), words.end(), [&](const QString& w) { return name.contains(w); });
-    };
-    if (!any(kSummed) || any(kNever))
-        return false;
     bool seen = false;
     for (qsizetype r = 0; r < body.rowCount(); ++r) {
         const QString text = body.value(r, column).toString().trimmed();
@@ -206,6 +197,18 @@ bool summableColumn(const QString& name, const DataPacket& body, int column)
         seen = true;
     }
     return seen;
+}
+
+// A name of amounts or quantities. Prices, balances and rates are never summed.
+bool summedName(const QString& name)
+{
+    static const QStringList kSummed = {QStringLiteral("金额"), QStringLiteral("数量"), QStringLiteral("借方"),
+                                        QStringLiteral("贷方"), QStringLiteral("税额"), QStringLiteral("发生")};
+    static const QStringList kNever = {QStringLiteral("价"), QStringLiteral("余额"), QStringLiteral("率")};
+    auto any = [&](const QStringList& words) {
+        return std::any_of(words.begin(), words.end(), [&](const QString& w) { return name.contains(w); });
+    };
+    return any(kSummed) && !any(kNever);
 }
 
 } // namespace
@@ -231,8 +234,9 @@ PrintTemplate defaultTemplate(const QString& name, const DataPacket& head, const
         // About 2 mm per byte of the wider of heading and field, within reason.
         const qsizetype bytes = std::max<qsizetype>(cp936::byteLength(f.name), f.size);
         col.width = std::clamp(double(bytes) * 2.1 + 3, 12.0, 60.0);
-        col.total = summableColumn(f.name, body, c);
-        if (col.total)
+        const bool numeric = numericColumn(body, c);
+        col.total = numeric && summedName(f.name);
+        if (numeric)
             col.align = Align::Right;
         width += col.width;
         tpl.columns.append(col);
