@@ -314,12 +314,17 @@ void ReportLayout::renderPage(QPainter& painter, int pageIndex) const
     QPen pen(Qt::black);
     pen.setWidthF(0.2 * sx);
     painter.setPen(pen);
+    double tableWidth = 0;
+    for (double w : m_widths)
+        tableWidth += w;
+    const double tableTop = y;
+    // The ruling is drawn as whole lines (one per row and one per column
+    // edge), not as a frame per cell: a tenth of the drawing work.
     auto drawRow = [&](const std::function<QString(int)>& cell, const std::function<Qt::Alignment(int)>& align) {
+        painter.drawLine(QPointF(left * sx, y * sy), QPointF((left + tableWidth) * sx, y * sy));
         double x = left;
         for (int c = 0; c < int(m_widths.size()); ++c) {
-            const QRectF r = rect(x, y, m_widths[std::size_t(c)], m_geo.bodyRowHeight);
-            painter.drawRect(r);
-            text(r, align(c), cell(c));
+            text(rect(x, y, m_widths[std::size_t(c)], m_geo.bodyRowHeight), align(c), cell(c));
             x += m_widths[std::size_t(c)];
         }
         y += m_geo.bodyRowHeight;
@@ -341,6 +346,13 @@ void ReportLayout::renderPage(QPainter& painter, int pageIndex) const
             useFont(font);
         drawRow([&](int c) { return rowText(pageIndex, row, c); },
                 [&](int c) { return data || m_tpl.columns[c].total ? columnAlign(c) : Qt::AlignHCenter; });
+    }
+    painter.drawLine(QPointF(left * sx, y * sy), QPointF((left + tableWidth) * sx, y * sy));
+    double edge = left;
+    painter.drawLine(QPointF(edge * sx, tableTop * sy), QPointF(edge * sx, y * sy));
+    for (double w : m_widths) {
+        edge += w;
+        painter.drawLine(QPointF(edge * sx, tableTop * sy), QPointF(edge * sx, y * sy));
     }
 
     // Head fields below the body follow the table; the page number sits at
