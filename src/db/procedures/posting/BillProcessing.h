@@ -39,6 +39,24 @@ BillOutcome processBill(Connection& c, const CallerInfo& caller, int mode, bool 
 // and unknown modes open none and answer -1001.
 BillOutcome processBillTransaction(Connection& c, const CallerInfo& caller, int mode, bool isOrder, const QVariant& ownerData);
 
+// A posted bill removed with all its effects, the later bills of its goods
+// costed again (ModifyBill's and the delete procedures' common step), in
+// the caller's write transaction: 0 when done, else a refusal.
+BillOutcome deletePostedBill(Connection& c, const CallerInfo& caller, qint64 dcode, const QString& claimedOperator = {});
+// A red reversal of a posted bill dated `date` (today when empty), in the
+// caller's write transaction: the reversal's code, else a refusal.
+BillOutcome reversePostedBill(Connection& c, const CallerInfo& caller, qint64 dcode, const QString& date, const QString& claimedOperator = {});
+
+// ModifyBill: pmDelete removes the posted bill of BillInfo[0] in a
+// transaction of its own and answers its code (committed) or a refusal
+// (rolled back); other modes answer -1001. Changing a posted bill in
+// place is not built: pmUpdate throws DbError with a message.
+BillOutcome modifyBillTransaction(Connection& c, const CallerInfo& caller, int mode, const QVariant& ownerData);
+
+// Takes the engine's posting lock: exclusive for what re-costs other
+// bills (deletes), shared for every other posting.
+void takePostingLock(Connection& c, bool exclusive);
+
 // The advisory lock of every posting (shared) and of the operations that
 // re-cost or rebuild (exclusive), where the engine has advisory locks.
 inline constexpr qint64 kPostingLockKey = 0x4c6564726101; // "Ledra" 01
