@@ -36,6 +36,21 @@ TEST_P(PostingDelete, ALaterSaleIsCostedAgainWithoutTheDeletedPurchase)
     EXPECT_EQ(scalar(QStringLiteral("SELECT zjPrice FROM gtion WHERE dataid = :p1"), {kP}), 5 * kQty);
 }
 
+// A reversal replayed after the deleted bill mirrors its original as it
+// was costed before it.
+TEST_P(PostingDelete, AReversalAfterTheDeletedBillMirrorsItsEarlierOriginal)
+{
+    ASSERT_GT(buy(kP, 10, 5), 0);
+    const int sale = sell(kP, 4); // cost 20.00
+    const int bought = buy(kP, 10, 7);
+    ASSERT_GT(reverse(sale), 0);
+    const int later = sell(kP, 5); // from (20, 120.00): 30.00
+    EXPECT_EQ(rowCost(later, kP).first, -30 * kMoney);
+    ASSERT_EQ(deleteBill(bought, 34).result.toInt(), bought);
+    EXPECT_EQ(rowCost(later, kP).first, -25 * kMoney);
+    EXPECT_EQ(pool(kP), (Stock{5 * kQty, 25 * kMoney}));
+}
+
 // An assembly passes the change on: deleting a purchase of a part re-costs
 // the assembly and the sale of what it made.
 TEST_P(PostingDelete, TheChangeFollowsThroughAnAssemblyToWhatItMade)

@@ -76,7 +76,7 @@ public:
         switch (ProcessMode(mode)) {
         case ProcessMode::Save: return isOrder ? order(p, kPostedState) : save(p);
         case ProcessMode::Draft: return isOrder ? order(p, 7) : draft(p);
-        case ProcessMode::SaveAs: return saveAs(p);
+        case ProcessMode::SaveAs: return copyToDraft(p.info.dcode);
         case ProcessMode::Red: return red(p.info.dcode, p.info.date, p.info.operatorId);
         case ProcessMode::Update:
             if (isOrder)
@@ -258,6 +258,9 @@ private:
             }
         }
         m_store.finishPost(dcode, postSeq, h.dTotal);
+        // Orders the rows executed (returns take from bills, not orders).
+        if (h.billstyle != 6 && h.billstyle != 45)
+            m_store.refreshOrderRows(m_store.orderRowsOf(dcode));
         crashPoint("post:before-commit");
         return 0;
     }
@@ -342,6 +345,7 @@ public:
         m_store.markReversed(original);
         m_store.finishPost(dcode, postSeq, h.dTotal);
         refreshPrices(*family, rows);
+        m_store.refreshOrderRows(m_store.orderRowsOf(original));
         return refusal(int(dcode));
     }
 
@@ -380,12 +384,14 @@ public:
         for (const PostedRow& r : rows)
             if (!r.row.scid.isEmpty())
                 goods.append(r.row.scid);
+        const QList<qint64> orderRows = m_store.orderRowsOf(dcode);
         m_store.deletePostedBill(dcode);
         crashPoint("delete:after-rows");
         const RecostOutcome recost = recostForward(m_c, goods, head->postSeq, s.negativeStock);
         if (recost.code != 0)
             return refusal(recost.code, recost.scid, recost.ccid);
         refreshPrices(*family, rows);
+        m_store.refreshOrderRows(orderRows);
         return refusal(0);
     }
 
@@ -447,23 +453,33 @@ private:
         return refusal(int(dcode));
     }
 
-    // pmSaveAs: a new draft with the rows of a stored bill, cleared as a draft is.
-    BillOutcome saveAs(const BillPacket& p)
+public:
+    // A new draft with the rows of a stored bill, cleared as a draft is:
+    // of the bill's own type, or of targetStyle, made by `maker` (the
+    // session's operator when empty). The new draft's code.
+    BillOutcome copyToDraft(qint64 source, int targetStyle = 0, const QString& maker = {})
     {
-        const std::optional<StoredHead> old = m_store.head(p.info.dcode);
+        const std::optional<StoredHead> old = m_store.head(source);
         if (!old)
             return refusal(kBillGone);
+        if (!mayUseBillType(old->head.billstyle) || (targetStyle > 0 && !mayUseBillType(targetStyle)))
+            return refusal(kRightMissing);
         BillHead h = old->head;
+        if (targetStyle > 0)
+            h.billstyle = targetStyle;
         h.draft = kDraftState;
-        h.zdr = m_caller.operatorId;
+        h.zdr = maker.isEmpty() ? m_caller.operatorId : maker;
         h.accte.clear();
+        h.checke.clear();
         h.redZ = QStringLiteral("F");
         h.sourceDcode = 0;
         h.sourceBillstyle = 0;
         const qint64 dcode = m_store.insertHead(h);
         const RowTable from = old->head.draft == kPostedState ? RowTable::Posted : RowTable::Draft;
-        for (const PostedRow& pr : m_store.rowsOf(from, p.info.dcode)) {
+        const GoodsFamily* family = goodsFamily(h.billstyle);
+        for (const PostedRow& pr : m_store.rowsOf(from, source)) {
             BillRow r = pr.row;
+            r.billstyle = h.billstyle;
             if (from == RowTable::Posted && !r.scid.isEmpty()) {
                 // A draft holds what the user enters: quantities and amounts without the stock sign.
                 for (Decimal* v : {&r.qty, &r.total, &r.agiTotal, &r.hsTotal, &r.cjTotal, &r.kpTotal})
@@ -476,13 +492,14 @@ private:
             r.sourceRow = 0;
             r.redZ = QStringLiteral("F");
             StoredExtras x;
-            x.famB = pr.famB;
+            x.famB = targetStyle > 0 ? (family ? family->famB : 'O') : pr.famB;
             x.goodsRow = !r.scid.isEmpty();
             m_store.insertRow(RowTable::Draft, dcode, r, x);
         }
         return refusal(int(dcode));
     }
 
+private:
     // ---- orders ------------------------------------------------------------
 
     BillOutcome order(const BillPacket& p, int state)
@@ -556,6 +573,11 @@ BillOutcome deletePostedBill(Connection& c, const CallerInfo& caller, qint64 dco
 {
     takePostingLock(c, true);
     return Processor(c, caller).remove(dcode, claimedOperator);
+}
+
+BillOutcome copyBillToDraft(Connection& c, const CallerInfo& caller, qint64 dcode, int targetStyle, const QString& maker)
+{
+    return Processor(c, caller).copyToDraft(dcode, targetStyle, maker);
 }
 
 BillOutcome reversePostedBill(Connection& c, const CallerInfo& caller, qint64 dcode, const QString& date, const QString& claimedOperator)

@@ -47,6 +47,12 @@ BillOutcome deletePostedBill(Connection& c, const CallerInfo& caller, qint64 dco
 // caller's write transaction: the reversal's code, else a refusal.
 BillOutcome reversePostedBill(Connection& c, const CallerInfo& caller, qint64 dcode, const QString& date, const QString& claimedOperator = {});
 
+// A new draft with the rows of the stored bill dcode (pmSaveAs and the
+// draft copies), of targetStyle when > 0, made by maker (the session's
+// operator when empty), in the caller's write transaction: its code, or
+// -6052 when the bill is gone.
+BillOutcome copyBillToDraft(Connection& c, const CallerInfo& caller, qint64 dcode, int targetStyle = 0, const QString& maker = {});
+
 // ModifyBill: pmDelete removes the posted bill of BillInfo[0] in a
 // transaction of its own and answers its code (committed) or a refusal
 // (rolled back); other modes answer -1001. Changing a posted bill in

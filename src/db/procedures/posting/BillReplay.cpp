@@ -48,6 +48,17 @@ void loadOpeningStock(Connection& c, StockBook& book, const QSet<QString>& goods
 
 void BillReplay::run(qint64 fromSeq, const Refused& refused)
 {
+    // The originals of reversals that lie before fromSeq, read before the
+    // one pass over the bills (no statement runs while it reads).
+    BoundQuery originals(m_c, QStringLiteral("SELECT DISTINCT o.dcode FROM sd_lead h JOIN sd_lead o ON o.dcode = h.Sourcedcode "
+                                           "WHERE h.Draft = 2 AND h.Red_Z = 'T' AND h.PostSeq >= :from AND o.PostSeq < :before"));
+    originals.bind(QStringLiteral("from"), fromSeq).bind(QStringLiteral("before"), fromSeq).exec();
+    QList<qint64> early;
+    while (originals.next())
+        early.append(originals.value(0).toLongLong());
+    for (const qint64 dcode : early)
+        loadOriginal(dcode);
+
     BoundQuery q(m_c, QStringLiteral(
         "SELECT h.dcode, h.billstyle, h.Red_Z, h.Sourcedcode, d.dj_jlid, d.scid, d.ccid, d.ccid2, d.SP_PH, d.qty, d.total, "
         "d.agitotal, d.cbtotal, d.cbprice, d.usedtype, d.Sourcedj_jlid, g.hz_pz, h.PostSeq "

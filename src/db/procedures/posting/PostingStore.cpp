@@ -7,6 +7,7 @@
 #include "db/procedures/system/SysValues.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QSet>
 
 #include <algorithm>
 
@@ -544,6 +545,48 @@ void PostingStore::refreshLastPrices(const QString& scid, const QString& dcid, b
 }
 
 // ---- orders ------------------------------------------------------------------
+
+QList<qint64> PostingStore::orderRowsOf(qint64 dcode)
+{
+    BoundQuery q(m_c, QStringLiteral("SELECT DISTINCT -Sourcedj_jlid FROM dly WHERE dcode = :d AND Sourcedj_jlid < 0"));
+    q.bind(QStringLiteral("d"), dcode).exec();
+    QList<qint64> out;
+    while (q.next())
+        out.append(q.value(0).toLongLong());
+    return out;
+}
+
+void PostingStore::refreshOrderRows(const QList<qint64>& orderRows)
+{
+    QSet<qint64> orders;
+    for (const qint64 row : orderRows) {
+        BoundQuery q(m_c, QStringLiteral("SELECT dcode, qty FROM cddraftorder WHERE dj_jlid = :r"));
+        q.bind(QStringLiteral("r"), row).exec();
+        if (!q.next())
+            continue;
+        orders.insert(q.value(0).toLongLong());
+        const bool negative = q.value(1).toLongLong() < 0;
+        BoundQuery taken(m_c, QStringLiteral("SELECT COALESCE(SUM(ABS(d.qty)), 0) FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
+                                           "WHERE d.Sourcedj_jlid = :s AND h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F'"));
+        const qint64 executed = taken.bind(QStringLiteral("s"), -row).exec().scalar().toLongLong();
+        BoundQuery(m_c, QStringLiteral("UPDATE cddraftorder SET toqty = :t WHERE dj_jlid = :r"))
+            .bind(QStringLiteral("t"), negative ? -executed : executed).bind(QStringLiteral("r"), row).exec();
+    }
+    for (const qint64 order : orders)
+        refreshOrderState(order);
+}
+
+bool PostingStore::refreshOrderState(qint64 order)
+{
+    BoundQuery exists(m_c, QStringLiteral("SELECT 1 FROM sd_leadorder WHERE dcode = :d"));
+    if (!exists.bind(QStringLiteral("d"), order).exec().next())
+        return false;
+    BoundQuery open(m_c, QStringLiteral("SELECT COUNT(*) FROM cddraftorder WHERE dcode = :d AND ABS(toqty) < ABS(qty)"));
+    const bool done = open.bind(QStringLiteral("d"), order).exec().scalar().toLongLong() == 0;
+    BoundQuery(m_c, QStringLiteral("UPDATE sd_leadorder SET ORDEROVER = :o WHERE dcode = :d"))
+        .bind(QStringLiteral("o"), done ? 1 : 0).bind(QStringLiteral("d"), order).exec();
+    return true;
+}
 
 qint64 PostingStore::insertOrderHead(const BillHead& h)
 {

@@ -113,6 +113,14 @@ public:
     // partner from the latest live purchase (or sale) row left, else 0.
     void refreshLastPrices(const QString& scid, const QString& dcid, bool purchase);
 
+    // The order rows the rows of a bill executed (Sourcedj_jlid < 0).
+    QList<qint64> orderRowsOf(qint64 dcode);
+    // Each order row's executed quantity from the live posted rows that
+    // name it, and each order's completion (every row executed in full).
+    void refreshOrderRows(const QList<qint64>& orderRows);
+    // An order's completion from its rows; false when there is no such order.
+    bool refreshOrderState(qint64 order);
+
     qint64 insertOrderHead(const BillHead& h);
     int replaceOrder(qint64 dcode, const BillHead& h);
     void insertOrderRow(qint64 dcode, int billstyle, const BillRow& r);
