@@ -3,6 +3,8 @@
 // copies into drafts, the order check and the price reads.
 #include "PostingFixture.h"
 
+#include <cmath>
+
 namespace {
 
 class PostingProcedures : public PostingFixture {
@@ -183,6 +185,65 @@ TEST_P(PostingProcedures, PriceReadsListTheLivePurchases)
     EXPECT_EQ(decimals(analysis, QStringLiteral("ZDJJ1")), QStringList{QStringLiteral("5")});
     EXPECT_EQ(decimals(analysis, QStringLiteral("PJJJ1")), QStringList{QStringLiteral("6")});
     EXPECT_EQ(decimals(analysis, QStringLiteral("ZJJJ1")), QStringList{QStringLiteral("7")});
+}
+
+// Book stock as of a date comes from the maintained stock: the opening
+// snapshot plus the moves up to the date, which is what a replay of every
+// posted bill up to that day gives.
+TEST_P(PostingProcedures, BookStockAsOfADateIsTheSnapshotPlusTheMovesSince)
+{
+    // An opening of P in W1: 2 at 4.00, in the maintained stock and in the
+    // snapshot of the period before the first.
+    db->exec(QStringLiteral("INSERT INTO sckgoods (scid, ccid, dcid, qty, price, total) VALUES (:p1, :p2, '', :p3, :p4, :p5)"),
+             {kP, kW1, 2 * kQty, 4 * kQty, 8 * kMoney});
+    db->exec(QStringLiteral("INSERT INTO sckgoods_cb (scid, qty, total, last_avg) VALUES (:p1, :p2, :p3, :p4)"), {kP, 2 * kQty, 8 * kMoney, 4 * kQty});
+    const qint64 w1 = scalar(QStringLiteral("SELECT ID FROM sckgoods WHERE scid = :p1 AND ccid = :p2"), {kP, kW1});
+    db->exec(QStringLiteral("INSERT INTO kc_qm (Period, scid, ccid, Orderid, Qty, cbTotal) VALUES (0, :p1, :p2, :p3, :p4, :p5)"),
+             {kP, kW1, w1, 2 * kQty, 8 * kMoney});
+    db->exec(QStringLiteral("INSERT INTO kc_cb_qm (Period, scid, Qty, cbTotal) VALUES (0, :p1, :p2, :p3)"), {kP, 2 * kQty, 8 * kMoney});
+    ASSERT_GT(post(34, kS1, {{kP, 10, 5}}, QStringLiteral("2026-03-10")), 0);
+    ASSERT_GT(post(11, kC1, {{kP, 4, 9}}, QStringLiteral("2026-03-11")), 0);         // cost 19.3333
+    ASSERT_GT(post(17, QString(), {{kP, 2, 0, 0, kW1, kW2}}, QStringLiteral("2026-03-12")), 0); // 9.6667 to W2
+    ASSERT_GT(post(34, kS1, {{kP, 10, 7, -1, kW2}}, QStringLiteral("2026-04-05")), 0);
+    ASSERT_GT(post(34, kS1, {{kQ, 1, 3}}, QStringLiteral("2026-03-10")), 0);
+    struct Case {
+        const char* date;
+        QString goods, store;
+        qint64 qty, total; // units
+    };
+    const Case cases[] = {
+        {"2026-03-09", kP, kW1, 2 * kQty, 80000},
+        {"2026-03-10", kP, kW1, 12 * kQty, 580000},
+        {"2026-03-11", kP, kW1, 8 * kQty, 386667},
+        {"2026-03-12", kP, kW1, 6 * kQty, 290000},
+        {"2026-03-12", kP, kW2, 2 * kQty, 96667},
+        {"2026-03-31", kP, QString(), 8 * kQty, 386667},
+        {"2026-04-30", kP, QString(), 18 * kQty, 1086667},
+        {"2026-04-30", QStringLiteral("00001"), QString(), 19 * kQty, 1116667},
+    };
+    auto curtotal = [&](const QString& goods, const QString& store, const QString& date) {
+        const CallResult r = execProc(*c, QStringLiteral("Suc_HQ_Curtotal;1"),
+                                      pairs({{QStringLiteral("@szselect"), QStringLiteral("gtion")}, {QStringLiteral("@szscid"), goods},
+                                             {QStringLiteral("@szccid"), store}, {QStringLiteral("@szEndDate"), date}}));
+        // Outputs travel as floating point.
+        return std::make_pair(qint64(std::llround(packetValue(r.args.at(2), QStringLiteral("@dQty")).toDouble() * kQty)),
+                              qint64(std::llround(packetValue(r.args.at(2), QStringLiteral("@dTotal")).toDouble() * kMoney)));
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.date);
+        const auto [qty, total] = curtotal(k.goods, k.store, QString::fromLatin1(k.date));
+        // The replay: the opening plus every posted move dated up to the day.
+        const QString storeFilter = k.store.isEmpty() ? QStringLiteral("''") : QStringLiteral("'%1'").arg(k.store);
+        const qint64 movedQty = scalar(QStringLiteral("SELECT COALESCE(SUM(Qty), 0) FROM kc_mx WHERE substr(scid, 1, length(:p1)) = :p2 AND Date <= :p3 "
+                                                      "AND (%1 = '' OR ccid = %1)").arg(storeFilter), {k.goods, k.goods, QString::fromLatin1(k.date)});
+        const qint64 opened = (k.goods == kP || k.goods == u"00001") && (k.store.isEmpty() || k.store == kW1) ? 2 * kQty : 0;
+        EXPECT_EQ(qty, k.qty);
+        EXPECT_EQ(qty, movedQty + opened) << "equals the replay";
+        EXPECT_EQ(total, k.total);
+    }
+    // Without a date: the maintained warehouse rows; a long goods id fits.
+    EXPECT_EQ(curtotal(kP, kW2, QString()), std::make_pair(12 * kQty, qint64(796667)));
+    EXPECT_EQ(curtotal(QString(50, u'9'), QString(), QString()), std::make_pair(qint64(0), qint64(0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PostingProcedures, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
