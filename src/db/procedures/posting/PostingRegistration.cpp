@@ -1,14 +1,19 @@
-// The posting engine's procedures: the stock part of the balance check and
-// the cost an issue would take.
+// The posting engine's procedures: opening the books, the balance check
+// and the cost an issue would take.
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
+#include "db/ledger/Calendar.h"
+#include "db/ledger/Openings.h"
+#include "db/ledger/Rebuild.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/Rights.h"
 #include "db/procedures/posting/BillProcessing.h"
 #include "db/procedures/posting/StockCosting.h"
+#include "db/procedures/posting/StockOpenings.h"
 #include "db/procedures/posting/StockRebuild.h"
+#include "db/procedures/system/SysValues.h"
 
 namespace ledra::db {
 namespace {
@@ -18,19 +23,111 @@ using param::integer;
 using param::text;
 
 
-// "@lMode" 0 checks, 1 repairs. Answers the number of differences and lists
-// them (table, key, stored, computed). Runs alone: postings wait for it.
+QString measuresText(const ledger::Measures& m)
+{
+    return QStringLiteral("%1/%2/%3/%4").arg(m.drAmt).arg(m.crAmt).arg(m.drQty).arg(m.crQty);
+}
+
+// "@lMode" 0 checks, 1 repairs: the maintained stock against a replay of
+// the posted bills, and the ledger's account balances against the voucher
+// lines of the year. Answers the number of differences and lists them
+// (table, key, stored, computed). Runs alone: postings wait for it.
 void rebuildBalances(ProcedureCall& call)
 {
     Connection& c = call.connection();
     const qint64 mode = requiredInteger(call, u"@lMode");
     if (mode != 0 && mode != 1)
         throw DbError(QStringLiteral("过程 %1 不认识参数 @lMode 的值 %2。").arg(call.definition().name).arg(mode));
-    if (c.hasAdvisoryLocks())
-        c.advisoryLockExclusive(kPostingLockKey);
+    takePostingLock(c, true);
     DataPacket differences = checkStock(c, mode == 1);
+    const int year = ledger::Calendar::load(c).year();
+    for (const ledger::BalanceDifference& d : ledger::checkBalances(c, year))
+        differences.appendRow({d.table, d.key, measuresText(d.stored), measuresText(d.computed)});
+    if (mode == 1)
+        ledger::repairBalances(c, year);
     call.setReturnValue(int(differences.rowCount()));
     call.setResult(std::move(differences));
+}
+
+bool hasBills(Connection& c, const char* condition)
+{
+    SqlQuery q(c, QStringLiteral("SELECT 1 FROM sd_lead WHERE %1").arg(QLatin1StringView(condition)));
+    return q.exec().next();
+}
+
+// Opening the books ("@lMode" 1): refused with 2 when they are open, with
+// the ledger's 4, 5 or 6 when the account openings do not allow it; else
+// the opening stock becomes the maintained stock and its snapshot, the
+// books are open ("iniover" 1) with the trade period at the opening
+// period, the months before it closed for trade, and the bill types of
+// the other cost method set aside. 0: back to the opening state, only
+// while there are no bills (3) or vouchers (3). -1 / -2: warehouse stock
+// started and back ("factstocks"; -2 refused with 3 once warehouse bills
+// exist).
+void openBooks(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const qint64 mode = requiredInteger(call, u"@lMode");
+    auto value = [&](const char* name) { return readSysValue(c, QString::fromLatin1(name), SysValueSide::Trade).trimmed(); };
+    auto set = [&](const char* name, const QString& v) { writeSysValue(c, QString::fromLatin1(name), v, SysValueSide::Trade); };
+    takePostingLock(c, true);
+    switch (mode) {
+    case 1: {
+        if (value("iniover") == u"1") {
+            call.setReturnValue(2);
+            return;
+        }
+        if (const int ledgerStep = ledger::ledgerOpeningStep(c, 1); ledgerStep != 0) {
+            call.setReturnValue(ledgerStep);
+            return;
+        }
+        const int open = std::max(1, leadingInteger(readSysValue(c, QStringLiteral("OpenPeriod"), SysValueSide::Finance)));
+        openStock(c, open);
+        set("iniover", QStringLiteral("1"));
+        set("period", QString::number(open));
+        set("JxcPeriod", QString::number(open));
+        set("EndState", QStringLiteral("out"));
+        SqlQuery(c, QStringLiteral("UPDATE B_Month_jc SET if_jxc = CASE WHEN period < :p THEN 1 ELSE 0 END")).bind(QStringLiteral("p"), open).exec();
+        const bool movingAverage = leadingInteger(value("usesamecostmode")) == 0;
+        SqlQuery(c, QStringLiteral("UPDATE Xb_billstyle SET Deled = :d WHERE billstyle IN (57, 161)"))
+            .bind(QStringLiteral("d"), movingAverage ? 0 : 1).exec();
+        call.setReturnValue(0);
+        return;
+    }
+    case 0:
+        if (hasBills(c, "1 = 1") || ledger::ledgerOpeningStep(c, 0) != 0) {
+            call.setReturnValue(3);
+            return;
+        }
+        resetStock(c);
+        set("iniover", QStringLiteral("0"));
+        call.setReturnValue(0);
+        return;
+    case -1:
+        if (value("iniover") != u"1") {
+            call.setReturnValue(-8170);
+            return;
+        }
+        set("factstocks", QStringLiteral("1"));
+        call.setReturnValue(0);
+        return;
+    case -2:
+        if (hasBills(c, "billstyle IN (46, 47, 48, 49)")) {
+            call.setReturnValue(3);
+            return;
+        }
+        set("factstocks", QStringLiteral("0"));
+        call.setReturnValue(0);
+        return;
+    default:
+        throw DbError(QStringLiteral("过程 %1 不认识参数 @lMode 的值 %2。").arg(call.definition().name).arg(mode));
+    }
+}
+
+CallRight openingRight(const ProcedureCall& call)
+{
+    // 启用账套 for the books, 启用仓库库存管理 for warehouse stock.
+    return CallRight{.changes = true, .functionRight = call.integer(u"@lMode") < 0 ? 3003 : 3002};
 }
 
 // The cost an issue of "@dQty" (negative: out) of "@szscid" would take
@@ -73,7 +170,15 @@ void registerPosting(Catalogues& c)
                       .body = rebuildBalances,
                       .description = QStringLiteral("checks (0) or repairs (1) the maintained stock against a replay of the posted bills"),
                       .readOnly = false,
-                      .functionRight = kManagerOnlyRight});
+                      .functionRight = kManagerOnlyRight,
+                      .commitRule = CommitRule::returnAtLeast(0)});
+    c.procedures.add({.name = QStringLiteral("xt_kzbegin"),
+                      .params = {integer("@lMode")},
+                      .body = openBooks,
+                      .description = QStringLiteral("opens the books (1) or goes back to the opening state (0); starts warehouse stock (-1) or stops it (-2)"),
+                      .readOnly = false,
+                      .commitRule = CommitRule::returnIs(0),
+                      .rightOfCall = openingRight});
     c.procedures.add({.name = QStringLiteral("Suc_HQ_onecbtotal;1"),
                       .params = {text("@szscid", 50), text("@szccid", 25), decimal("@dQty", Decimal::kQuantityScale, param::In),
                                  text("@KC_SP_BH", 60), text("@KC_SC_RQ", 10), integer("@cbsf"),
