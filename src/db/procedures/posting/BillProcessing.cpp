@@ -555,7 +555,11 @@ QVariant BillOutcome::outParams() const
 
 BillOutcome processBill(Connection& c, const CallerInfo& caller, int mode, bool isOrder, const QVariant& ownerData)
 {
-    const BillPacket packet = decodeBillPacket(ownerData);
+    return processBillPacket(c, caller, mode, isOrder, decodeBillPacket(ownerData));
+}
+
+BillOutcome processBillPacket(Connection& c, const CallerInfo& caller, int mode, bool isOrder, const BillPacket& packet)
+{
     return Processor(c, caller).run(mode, isOrder, packet);
 }
 

@@ -34,6 +34,9 @@ struct BillOutcome {
 // BillPacketError; a database failure DbError.
 BillOutcome processBill(Connection& c, const CallerInfo& caller, int mode, bool isOrder, const QVariant& ownerData);
 
+// processBill of a packet already decoded.
+BillOutcome processBillPacket(Connection& c, const CallerInfo& caller, int mode, bool isOrder, const BillPacket& packet);
+
 // processBill in a write transaction of its own: committed when the result
 // is a bill code (> 0), rolled back on a refusal or an exception. Modes 6, 7
 // and unknown modes open none and answer -1001.

@@ -49,79 +49,12 @@ void rebuildBalances(ProcedureCall& call)
     call.setResult(std::move(differences));
 }
 
-bool hasBills(Connection& c, const char* condition)
-{
-    SqlQuery q(c, QStringLiteral("SELECT 1 FROM sd_lead WHERE %1").arg(QLatin1StringView(condition)));
-    return q.exec().next();
-}
-
-// Opening the books ("@lMode" 1): refused with 2 when they are open, with
-// the ledger's 4, 5 or 6 when the account openings do not allow it; else
-// the opening stock becomes the maintained stock and its snapshot, the
-// books are open ("iniover" 1) with the trade period at the opening
-// period, the months before it closed for trade, and the bill types of
-// the other cost method set aside. 0: back to the opening state, only
-// while there are no bills (3) or vouchers (3). -1 / -2: warehouse stock
-// started and back ("factstocks"; -2 refused with 3 once warehouse bills
-// exist).
+// "@lMode" 1 opens the books, 0 goes back to the opening state, -1 / -2
+// start and stop warehouse stock (see openTheBooks).
 void openBooks(ProcedureCall& call)
 {
-    Connection& c = call.connection();
-    const qint64 mode = requiredInteger(call, u"@lMode");
-    auto value = [&](const char* name) { return readSysValue(c, QString::fromLatin1(name), SysValueSide::Trade).trimmed(); };
-    auto set = [&](const char* name, const QString& v) { writeSysValue(c, QString::fromLatin1(name), v, SysValueSide::Trade); };
-    takePostingLock(c, true);
-    switch (mode) {
-    case 1: {
-        if (value("iniover") == u"1") {
-            call.setReturnValue(2);
-            return;
-        }
-        if (const int ledgerStep = ledger::ledgerOpeningStep(c, 1); ledgerStep != 0) {
-            call.setReturnValue(ledgerStep);
-            return;
-        }
-        const int open = std::max(1, leadingInteger(readSysValue(c, QStringLiteral("OpenPeriod"), SysValueSide::Finance)));
-        openStock(c, open);
-        set("iniover", QStringLiteral("1"));
-        set("period", QString::number(open));
-        set("JxcPeriod", QString::number(open));
-        set("EndState", QStringLiteral("out"));
-        SqlQuery(c, QStringLiteral("UPDATE B_Month_jc SET if_jxc = CASE WHEN period < :p THEN 1 ELSE 0 END")).bind(QStringLiteral("p"), open).exec();
-        const bool movingAverage = leadingInteger(value("usesamecostmode")) == 0;
-        SqlQuery(c, QStringLiteral("UPDATE Xb_billstyle SET Deled = :d WHERE billstyle IN (57, 161)"))
-            .bind(QStringLiteral("d"), movingAverage ? 0 : 1).exec();
-        call.setReturnValue(0);
-        return;
-    }
-    case 0:
-        if (hasBills(c, "1 = 1") || ledger::ledgerOpeningStep(c, 0) != 0) {
-            call.setReturnValue(3);
-            return;
-        }
-        resetStock(c);
-        set("iniover", QStringLiteral("0"));
-        call.setReturnValue(0);
-        return;
-    case -1:
-        if (value("iniover") != u"1") {
-            call.setReturnValue(-8170);
-            return;
-        }
-        set("factstocks", QStringLiteral("1"));
-        call.setReturnValue(0);
-        return;
-    case -2:
-        if (hasBills(c, "billstyle IN (46, 47, 48, 49)")) {
-            call.setReturnValue(3);
-            return;
-        }
-        set("factstocks", QStringLiteral("0"));
-        call.setReturnValue(0);
-        return;
-    default:
-        throw DbError(QStringLiteral("过程 %1 不认识参数 @lMode 的值 %2。").arg(call.definition().name).arg(mode));
-    }
+    takePostingLock(call.connection(), true);
+    call.setReturnValue(openTheBooks(call.connection(), int(requiredInteger(call, u"@lMode"))));
 }
 
 CallRight openingRight(const ProcedureCall& call)

@@ -1,8 +1,12 @@
 #include "db/procedures/posting/StockOpenings.h"
 
 #include "db/engine/Connection.h"
+#include "db/engine/DbError.h"
+#include "db/engine/SqlQuery.h"
+#include "db/ledger/Openings.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/StockCosting.h"
+#include "db/procedures/system/SysValues.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -17,6 +21,13 @@ constexpr int M = Decimal::kMoneyScale;
 
 // The stores that are positions of partners, outside the cost pool.
 bool isVirtualStore(const QString& ccid) { return ccid.startsWith(QStringLiteral("99999000")); }
+
+bool hasBills(Connection& c, const char* condition)
+{
+    SqlQuery q(c, QStringLiteral("SELECT 1 FROM sd_lead WHERE %1").arg(QLatin1StringView(condition)));
+    return q.exec().next();
+}
+
 
 } // namespace
 
@@ -76,5 +87,49 @@ void openStock(Connection& c, int openPeriod)
             .bind(QStringLiteral("t"), qint64(pool.value.total.unitsAt(M))).exec();
     }
 }
+
+int openTheBooks(Connection& c, int mode)
+{
+    auto value = [&](const char* name) { return readSysValue(c, QString::fromLatin1(name), SysValueSide::Trade).trimmed(); };
+    auto set = [&](const char* name, const QString& v) { writeSysValue(c, QString::fromLatin1(name), v, SysValueSide::Trade); };
+    switch (mode) {
+    case 1: {
+        if (value("iniover") == u"1")
+            return 2;
+        if (const int ledgerStep = ledger::ledgerOpeningStep(c, 1); ledgerStep != 0)
+            return ledgerStep;
+        const int open = std::max(1, leadingInteger(readSysValue(c, QStringLiteral("OpenPeriod"), SysValueSide::Finance)));
+        openStock(c, open);
+        set("iniover", QStringLiteral("1"));
+        set("period", QString::number(open));
+        set("JxcPeriod", QString::number(open));
+        set("EndState", QStringLiteral("out"));
+        SqlQuery(c, QStringLiteral("UPDATE B_Month_jc SET if_jxc = CASE WHEN period < :p THEN 1 ELSE 0 END")).bind(QStringLiteral("p"), open).exec();
+        const bool movingAverage = leadingInteger(value("usesamecostmode")) == 0;
+        SqlQuery(c, QStringLiteral("UPDATE Xb_billstyle SET Deled = :d WHERE billstyle IN (57, 161)"))
+            .bind(QStringLiteral("d"), movingAverage ? 0 : 1).exec();
+        return 0;
+    }
+    case 0:
+        if (hasBills(c, "1 = 1") || ledger::ledgerOpeningStep(c, 0) != 0)
+            return 3;
+        resetStock(c);
+        set("iniover", QStringLiteral("0"));
+        return 0;
+    case -1:
+        if (value("iniover") != u"1")
+            return -8170;
+        set("factstocks", QStringLiteral("1"));
+        return 0;
+    case -2:
+        if (hasBills(c, "billstyle IN (46, 47, 48, 49)"))
+            return 3;
+        set("factstocks", QStringLiteral("0"));
+        return 0;
+    default:
+        throw DbError(QStringLiteral("过程 xt_kzbegin 不认识参数 @lMode 的值 %1。").arg(mode));
+    }
+}
+
 
 } // namespace ledra::db
