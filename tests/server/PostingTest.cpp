@@ -248,5 +248,42 @@ TEST_P(Posting, ConcurrentPostingsCostInTheirPostingOrder)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(DISTINCT PostSeq) FROM sd_lead WHERE Draft = 2")).toInt(), 11);
 }
 
+// Two sessions selling the same goods at once: the sales are costed one
+// after the other in their posting order, each from the pool the one
+// before it left, exactly as if they had been entered one by one.
+TEST_P(Posting, ConcurrentSalesOfOneGoodsCostOneAfterTheOther)
+{
+    ASSERT_GT(buy(kP, 10, 5), 0);
+    ASSERT_GT(buy(kP, 10, 7), 0);
+    ASSERT_GT(buy(kP, 10, 6.1), 0); // pool (30, 181.00): shares do not divide evenly
+    std::mutex loggingIn;
+    auto seller = [&](const QList<double>& quantities, QList<int>& bills) {
+        auto s = [&] { std::lock_guard lock(loggingIn); return openSession(*server, kManager); }();
+        for (double q : quantities)
+            bills.append(post(11, kC1, {{kP, q, 12}}, QStringLiteral("2026-03-11"), nullptr, s.get()));
+    };
+    QList<int> first, second;
+    std::thread a([&] { seller({1, 2, 3, 1, 2}, first); });
+    std::thread b([&] { seller({3, 1, 2, 1, 1}, second); });
+    a.join();
+    b.join();
+    for (int bill : first + second)
+        ASSERT_GT(bill, 0);
+    // The sales in posting order, costed by hand from the pool.
+    auto nth = [&](const char* column, int i) {
+        return db->scalar(QStringLiteral("SELECT d.%1 FROM dly d JOIN sd_lead h ON h.dcode = d.dcode WHERE h.billstyle = 11 "
+                                         "ORDER BY h.PostSeq LIMIT 1 OFFSET %2").arg(QLatin1StringView(column)).arg(i)).toLongLong();
+    };
+    qint64 poolQty = 30 * kQty, poolTotal = 181 * kMoney;
+    for (int i = 0; i < 10; ++i) {
+        const qint64 q = -nth("qty", i);
+        const qint64 cost = q == poolQty ? poolTotal : (2 * q * poolTotal + poolQty) / (2 * poolQty);
+        EXPECT_EQ(-nth("cbtotal", i), cost) << "sale " << i << " in posting order";
+        poolQty -= q;
+        poolTotal -= cost;
+    }
+    EXPECT_EQ(pool(kP), (Stock{poolQty, poolTotal}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Posting, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
