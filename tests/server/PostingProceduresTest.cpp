@@ -167,6 +167,34 @@ TEST_P(PostingProcedures, CopiesBecomeDraftsOfTheirOwnOrAnotherType)
         << "a posted bill is not handed on";
 }
 
+TEST_P(PostingProcedures, AStoredDraftIsPostedOnce)
+{
+    ASSERT_GT(buy(kP, 10, 6), 0);
+    const QVariantList rows{rowPacket(11, QStringLiteral("2026-03-12"), kC1, {kP, 4, 10})};
+    const int draft = process(pmDraft, ownerData(headPacket(11, QStringLiteral("2026-03-12"), kC1), rows)).result.toInt();
+    ASSERT_GT(draft, 0);
+    auto post = [&] {
+        return execProc(*c, QStringLiteral("dbo.Suc_MainVChgz;1"), pairs({{QStringLiteral("@ndcode"), draft}, {QStringLiteral("@szcddraftName"), QString()},
+                                                                          {QStringLiteral("@szBakSerialName"), QString()}}));
+    };
+    const int posted = post().result.toInt();
+    ASSERT_GT(posted, 0);
+    EXPECT_EQ(rowCost(posted, kP), std::make_pair(-24 * kMoney, 6 * kQty));
+    EXPECT_EQ(pool(kP), (Stock{6 * kQty, 36 * kMoney}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PostedTo FROM sd_lead WHERE dcode = :p1"), {draft}), posted);
+    EXPECT_EQ(post().result.toInt(), -8114) << "a draft is posted once";
+    EXPECT_EQ(execProc(*c, QStringLiteral("dbo.Suc_MainVChgz;1"), pairs({{QStringLiteral("@ndcode"), posted}})).result.toInt(), -6052)
+        << "a posted bill is no draft";
+    // A draft that cannot be posted is refused with its goods and keeps nothing.
+    const QVariantList tooMany{rowPacket(11, QStringLiteral("2026-03-12"), kC1, {kP, 40, 10})};
+    const int big = process(pmDraft, ownerData(headPacket(11, QStringLiteral("2026-03-12"), kC1), tooMany)).result.toInt();
+    const qint64 bills = count("sd_lead");
+    const CallResult r = execProc(*c, QStringLiteral("dbo.Suc_MainVChgz;1"), pairs({{QStringLiteral("@ndcode"), big}}));
+    EXPECT_EQ(r.result.toInt(), -2251);
+    EXPECT_EQ(packetValue(r.args.at(2), QStringLiteral("@szscido")).toString(), kP);
+    EXPECT_EQ(count("sd_lead"), bills);
+}
+
 TEST_P(PostingProcedures, PriceReadsListTheLivePurchases)
 {
     ASSERT_GT(buy(kP, 10, 5), 0);

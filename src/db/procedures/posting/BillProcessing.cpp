@@ -454,6 +454,27 @@ private:
     }
 
 public:
+    // Posts the stored draft dcode with its rows, as pmSave of the same
+    // bill would: the posted bill's code (the draft keeps pointing at it).
+    BillOutcome postDraft(qint64 dcode)
+    {
+        const std::optional<StoredHead> stored = m_store.head(dcode);
+        if (!stored || (stored->head.draft != kDraftState && stored->head.draft != kAuditWrongState))
+            return refusal(kBillGone);
+        if (m_store.postedFrom(dcode) != 0)
+            return refusal(kHeaderRefused); // posted once already
+        BillPacket p;
+        p.hasHead = true;
+        p.head = stored->head;
+        p.head.dcode = 0;
+        p.head.accte.clear();
+        for (const PostedRow& r : m_store.rowsOf(RowTable::Draft, dcode))
+            p.rows.append(r.row);
+        p.info.dcode = dcode;
+        p.info.billstyle = stored->head.billstyle;
+        return save(p);
+    }
+
     // A new draft with the rows of a stored bill, cleared as a draft is:
     // of the bill's own type, or of targetStyle, made by `maker` (the
     // session's operator when empty). The new draft's code.
@@ -577,6 +598,12 @@ BillOutcome deletePostedBill(Connection& c, const CallerInfo& caller, qint64 dco
 {
     takePostingLock(c, true);
     return Processor(c, caller).remove(dcode, claimedOperator);
+}
+
+BillOutcome postStoredDraft(Connection& c, const CallerInfo& caller, qint64 dcode)
+{
+    takePostingLock(c, false);
+    return Processor(c, caller).postDraft(dcode);
 }
 
 BillOutcome copyBillToDraft(Connection& c, const CallerInfo& caller, qint64 dcode, int targetStyle, const QString& maker)

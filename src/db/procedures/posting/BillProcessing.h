@@ -50,6 +50,10 @@ BillOutcome deletePostedBill(Connection& c, const CallerInfo& caller, qint64 dco
 // caller's write transaction: the reversal's code, else a refusal.
 BillOutcome reversePostedBill(Connection& c, const CallerInfo& caller, qint64 dcode, const QString& date, const QString& claimedOperator = {});
 
+// Posts the stored draft dcode (its header and cddraft rows) in the
+// caller's write transaction: the posted bill's code, or a refusal.
+BillOutcome postStoredDraft(Connection& c, const CallerInfo& caller, qint64 dcode);
+
 // A new draft with the rows of the stored bill dcode (pmSaveAs and the
 // draft copies), of targetStyle when > 0, made by maker (the session's
 // operator when empty), in the caller's write transaction: its code, or

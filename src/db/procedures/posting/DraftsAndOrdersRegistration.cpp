@@ -77,6 +77,21 @@ void submitDraft(ProcedureCall& call)
     call.setReturnValue(o.result);
 }
 
+// Posts the stored draft "@ndcode"; the table names of the original
+// staging tables ("@szcddraftName", "@szBakSerialName") have no meaning
+// here: the rows are the draft's own. The posted bill's code, or the
+// refusal with the ids it concerns.
+void postDraft(ProcedureCall& call)
+{
+    const BillOutcome o = postStoredDraft(call.connection(), call.caller(), requiredInteger(call, u"@ndcode"));
+    call.setValue(u"@szscido", o.scid);
+    call.setValue(u"@szdcido", o.dcid);
+    call.setValue(u"@szacido", o.acid);
+    call.setValue(u"@szccido", o.ccid);
+    call.setValue(u"@ErrorMessage", o.message);
+    call.setReturnValue(o.result);
+}
+
 void setIds(ProcedureCall& call, const QString& scid, const QString& dcid, const QString& ccid)
 {
     call.setValue(u"@szscido", scid);
@@ -146,7 +161,7 @@ CallRight anyLoggedIn(const ProcedureCall&) { return CallRight{.changes = true, 
 
 void registerDraftsAndOrders(Catalogues& c)
 {
-    // The copies check the bill types' rights inside (-8044).
+    // The copies and the posting check the bill types' rights inside (-8044).
     c.procedures.add({.name = QStringLiteral("Suc_FZ_Draft;1"),
                       .params = {integer("@dcode")},
                       .body = copyAsDraft,
@@ -167,6 +182,15 @@ void registerDraftsAndOrders(Catalogues& c)
                       .description = QStringLiteral("hands a draft to another maker, optionally deleting the original"),
                       .readOnly = false,
                       .commitRule = CommitRule::returnAtLeast(0),
+                      .rightOfCall = anyLoggedIn});
+    c.procedures.add({.name = QStringLiteral("Suc_MainVChgz;1"),
+                      .params = {integer("@ndcode"), text("@szcddraftName", 128), text("@szBakSerialName", 128), text("@szscido", 50, InOut),
+                                 text("@szdcido", 25, InOut), text("@szacido", 50, InOut), text("@szccido", 25, InOut),
+                                 text("@ErrorMessage", 255, InOut)},
+                      .body = postDraft,
+                      .description = QStringLiteral("posts a stored draft bill"),
+                      .readOnly = false,
+                      .commitRule = CommitRule::returnAtLeast(1),
                       .rightOfCall = anyLoggedIn});
     c.procedures.add({.name = QStringLiteral("Suc_JC_DD;1"),
                       .params = {integer("@dcode"), text("@szscido", 50, InOut), text("@szdcido", 25, InOut), text("@szacido", 50, InOut),

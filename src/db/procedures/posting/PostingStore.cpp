@@ -234,6 +234,12 @@ void PostingStore::markDraftPosted(qint64 draft, qint64 posted)
     q.bind(QStringLiteral("p"), posted).bind(QStringLiteral("d"), draft).exec();
 }
 
+qint64 PostingStore::postedFrom(qint64 draft)
+{
+    BoundQuery q(m_c, QStringLiteral("SELECT PostedTo FROM sd_lead WHERE dcode = :d"));
+    return q.bind(QStringLiteral("d"), draft).exec().scalar().toLongLong();
+}
+
 void PostingStore::finishPost(qint64 dcode, qint64 postSeq, const Decimal& dTotal)
 {
     BoundQuery q(m_c, QStringLiteral("UPDATE sd_lead SET Draft = 2, PostSeq = :s, DJJE = :t WHERE dcode = :d"));

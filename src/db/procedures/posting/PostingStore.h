@@ -76,6 +76,8 @@ public:
     std::optional<StoredHead> head(qint64 dcode);
     std::optional<StoredHead> postedHead(qint64 dcode);
     void markDraftPosted(qint64 draft, qint64 posted);
+    // The bill a draft was posted to (0: none).
+    qint64 postedFrom(qint64 draft);
     void finishPost(qint64 dcode, qint64 postSeq, const Decimal& dTotal);
     void markReversed(qint64 dcode);
     void deleteDraftRows(qint64 dcode);
