@@ -54,7 +54,14 @@ void BM_RoundTrip(benchmark::State& state)
 // Each benchmark thread is one client session of its own.
 void BM_ParallelSessions(benchmark::State& state)
 {
-    auto c = server(false).connectToAccountSet();
+    // The server takes one log-in at a time from an address: the sessions
+    // log in one after the other, then call in parallel.
+    static std::mutex logins;
+    std::unique_ptr<ServerConnection> c;
+    {
+        std::lock_guard lock(logins);
+        c = server(false).connectToAccountSet();
+    }
     for (auto _ : state)
         benchmark::DoNotOptimize(c->call(u"ExecuteProc", sysValueArgs()));
     state.SetItemsProcessed(state.iterations());

@@ -8,6 +8,8 @@
 #include "server/console/ConnectionList.h"
 #include "server/console/InstanceLock.h"
 #include "server/execution/LoginGuard.h"
+#include "server/log/AsyncLog.h"
+#include "server/net/ListeningAddress.h"
 #include "server/net/TlsSetup.h"
 #include "server/net/VornListener.h"
 #include "server/relay/RelayRegistration.h"
@@ -34,6 +36,9 @@ using namespace ledra::server;
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+
+// Log lines held while the log's reader is slow; beyond them lines are dropped and counted.
+constexpr std::size_t kLogQueueLines = 10000;
 
 void onSignal(int)
 {
@@ -85,6 +90,14 @@ bool displayAvailable()
 int main(int argc, char** argv)
 {
     restrictNewFilesToOwner(); // before any file is made
+    // Sessions never wait for whoever reads the log (see AsyncLog); it lives
+    // as long as the process, so no thread is ever left writing into a freed one.
+    auto* log = new AsyncLog(STDERR_FILENO, kLogQueueLines);
+    AsyncLog::installMessageHandler(log);
+    struct FlushAtEnd {
+        AsyncLog* log;
+        ~FlushAtEnd() { log->flush(AsyncLog::flushTimeoutMs); } // on every way out of main
+    } flushAtEnd{log};
     // The window system is needed only for the console: a service, a
     // one-shot task or a machine without a display runs without it.
     const bool headlessAsked = hasArgument(argc, argv, "--headless");
@@ -171,6 +184,8 @@ int main(int argc, char** argv)
         QGuiApplication::setApplicationDisplayName(QStringLiteral("青橙贸服务器"));
         QApplication::setQuitOnLastWindowClosed(false); // the console hides; only its exit action ends the program
     }
+    if (!writeDefaultServerConfig())
+        std::fprintf(stderr, "Vorn_server: cannot write %s\n", qPrintable(ServerFolder::configFile()));
     for (const QString& folder : createServerFolders())
         std::fprintf(stderr, "Vorn_server: cannot create %s\n", qPrintable(folder));
     for (const QString& path : protectServerFolders())
@@ -210,12 +225,15 @@ int main(int argc, char** argv)
     installSignalHandlers(app);
     std::printf("Vorn_server listening on %s:%u (%s)\n", qPrintable(listener.serverAddress().toString()),
                 unsigned(listener.serverPort()), context.tls ? "TLS" : "no TLS");
+    if (address == QHostAddress(QHostAddress::Any)) // "0.0.0.0" does not tell a user where to connect
+        std::printf("Vorn_server reachable at %s\n", qPrintable(listeningAddressText(listener.serverAddress(), listener.serverPort())));
     std::fflush(stdout);
 
     RelayRegistration relay;
     std::unique_ptr<TfrmMain> console;
     if (!headless) {
         console = std::make_unique<TfrmMain>(connections, relay);
+        console->setListening(listener.serverAddress(), listener.serverPort());
         if (!console->hasTrayIcon())
             console->show(); // without a notification area it could not be reached hidden
     }

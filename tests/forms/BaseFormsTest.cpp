@@ -20,6 +20,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStatusBar>
+#include <QtWidgets/QToolButton>
 
 using namespace ledra;
 using namespace ledra::controls;
@@ -167,6 +168,54 @@ TEST_P(BaseForms, DetailRightsAndHelpButtons)
     EXPECT_TRUE(messages.shown.isEmpty()) << "a help button with tag 14 keeps its own click";
     help->click();
     EXPECT_EQ(messages.shown.size(), 1);
+}
+
+// A tool button laid out with a button's tag and no action borrows the
+// caption, hint and click of the first standard button of that tag, and
+// shows the kind's shortcut in its hint.
+TEST_P(BaseForms, AToolButtonBorrowsFromTheStandardButtonOfItsTag)
+{
+    TfrmDialogParent form(dm());
+    auto* save = new TGBitbtn(form.pnlBottom);
+    save->SetBtntype(gbtSave);
+    save->setToolTip(u"保存当前单据"_qs);
+    int saves = 0;
+    QObject::connect(save, &QAbstractButton::clicked, [&] { ++saves; });
+    auto* second = new TGBitbtn(form.pnlBottom); // the same tag later in order lends nothing
+    second->SetBtntype(gbtSave);
+    second->setToolTip(u"另一个"_qs);
+    auto* tool = new QToolButton(form.pnlBottom);
+    tool->setProperty("Tag", save->BtnTag());
+    auto* actionTool = new QToolButton(form.pnlBottom);
+    actionTool->setProperty("Tag", save->BtnTag());
+    auto* own = new QAction(u"自己的"_qs, &form);
+    actionTool->setDefaultAction(own);
+    auto* untagged = new QToolButton(form.pnlBottom); // as Qt's own inner buttons
+    untagged->setText(u"内部"_qs);
+
+    form.show();
+    form.InitControls();
+    const client::TldButtonType entry = form.services().GetButtonType(gbtSave);
+    EXPECT_EQ(tool->text(), entry.Caption);
+    const QString shortcut = entry.Shortcut.toUpper();
+    EXPECT_EQ(tool->toolTip(), shortcut.isEmpty() ? u"保存当前单据()"_qs : u"保存当前单据("_qs + shortcut + u")"_qs);
+    tool->click();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(actionTool->text(), u"自己的"_qs) << "a tool button with an action keeps it";
+    EXPECT_EQ(untagged->text(), u"内部"_qs);
+
+    // Grids take the framework's row height and heading colour.
+    auto* list = new TGeneralGrid(form.pnlBottom);
+    auto* edit = new TGeneralWGrid(form.pnlBottom);
+    list->setObjectName(u"grdList"_qs);
+    edit->setObjectName(u"grdEdit"_qs);
+    form.InitControls();
+    EXPECT_EQ(list->DefaultRowHeight(), 17);
+    EXPECT_EQ(edit->DefaultRowHeight(), 17);
+    EXPECT_EQ(list->FixedColor(), form.FF_GridFixedColor);
+    EXPECT_EQ(edit->FixedColor(), form.FF_GridFixedColor);
+    EXPECT_EQ(edit->Model().NoteFileName(), QString(list->Model().NoteFileName()).replace(u"grdList"_qs, u"grdEdit"_qs))
+        << "both grids' layouts are keyed alike";
 }
 
 TEST_P(BaseForms, TheCursorComesBackAfterARefusalAndAfterALostConnection)

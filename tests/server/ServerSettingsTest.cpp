@@ -1,4 +1,5 @@
 #include "server/console/ConsoleSettings.h"
+#include "server/net/ListeningAddress.h"
 #include "server/settings/BuildText.h"
 #include "server/settings/DbConnectionSettings.h"
 #include "server/settings/ServerDiscovery.h"
@@ -219,4 +220,57 @@ TEST_F(SettingsFolder, ConnectionBoundsAndTimeOutsTakeTheirDefaultUnlessAPositiv
         EXPECT_EQ(l.idleTimeoutMs, c.idleMs) << (c.stored ? c.stored : "(missing)");
         EXPECT_EQ(l.transactionTimeoutMs, defaults.transactionTimeoutMs);
     }
+}
+
+// A first start writes CONFIG.INI naming every key; every key stays at its
+// default until its line is un-commented, so the file changes nothing.
+TEST_F(SettingsFolder, TheFirstStartConfigNamesEveryKeyCommentedOutAndChangesNoDefault)
+{
+    ASSERT_TRUE(writeDefaultServerConfig());
+    const QString text = QString::fromUtf8(config());
+    const char16_t* const every[] = {keys::DBEngine, keys::SQLiteFolder, keys::DBServerName, keys::DBPort, keys::LoginName,
+                                     keys::MasterDatabase, keys::WindowsSecurity, keys::CommandTimeout, keys::ManagerInitialPassword,
+                                     keys::Tls, keys::TlsCertificate, keys::TlsKey, keys::MaxConnections, keys::MaxConnectionsPerAddress,
+                                     keys::HandshakeTimeout, keys::LoginTimeout, keys::FrameTimeout, keys::IdleTimeout,
+                                     keys::TransactionTimeout, keys::PasswordChecksAtOnce, keys::Address, keys::SerName,
+                                     keys::AutoConnect, keys::DefaultRelayAddress};
+    for (const char16_t* key : every) {
+        const QString name = QString::fromUtf16(key);
+        EXPECT_TRUE(text.contains(QStringLiteral("\n;%1=").arg(name))) << name.toStdString();
+        EXPECT_TRUE(ReadServerIni(name).isEmpty()) << name.toStdString();
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral(";MaxConnections=256\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral(";LoginTimeout=900\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral(";SQLiteFolder=%1/databases\n").arg(dir.path())));
+    const SessionLimits read = ReadSessionLimits();
+    const SessionLimits d;
+    EXPECT_EQ(read.maxConnections, d.maxConnections);
+    EXPECT_EQ(read.loginTimeoutMs, d.loginTimeoutMs);
+    EXPECT_EQ(ReadEngineKind(), db::EngineKind::Sqlite);
+
+    // Un-commenting one line sets it; a file already there is never rewritten.
+    writeConfig("TLS=False\n");
+    ASSERT_TRUE(writeDefaultServerConfig());
+    EXPECT_EQ(config(), "[SERVER]\nTLS=False\n");
+}
+
+TEST(ListeningAddress, ShowsWhereClientsReachTheServer)
+{
+    const QList<QHostAddress> machine{QHostAddress(QStringLiteral("127.0.0.1")), QHostAddress(QStringLiteral("fe80::1%eth0")),
+                                      QHostAddress(QStringLiteral("192.0.2.2")), QHostAddress(QStringLiteral("::1")),
+                                      QHostAddress(QStringLiteral("2001:db8::5"))};
+    struct Case {
+        QHostAddress bound;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {QHostAddress(QStringLiteral("127.0.0.1")), "127.0.0.1:211"},
+        {QHostAddress(QStringLiteral("::1")), "[::1]:211"},
+        {QHostAddress(QHostAddress::Any), "192.0.2.2:211, [2001:db8::5]:211, 127.0.0.1:211, [::1]:211"},
+        {QHostAddress(QHostAddress::AnyIPv4), "192.0.2.2:211, 127.0.0.1:211"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(listeningAddressText(c.bound, 211, machine), QString::fromLatin1(c.shown)) << c.bound.toString().toStdString();
+    // A machine without addresses still shows what the listener is bound to.
+    EXPECT_EQ(listeningAddressText(QHostAddress(QHostAddress::Any), 211, {}), "0.0.0.0:211");
 }

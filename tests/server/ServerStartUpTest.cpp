@@ -67,3 +67,29 @@ TEST(ServerStartUp, BadOptionsAreRefusedBeforeAnythingIsMadeOnDisk)
     }
     QDir(parent).removeRecursively();
 }
+
+// The first start in an empty folder leaves a CONFIG.INI to edit, readable by the owner only.
+TEST(ServerStartUp, TheFirstStartWritesACommentedConfigClosedToOtherUsers)
+{
+    const QString folder = QDir::temp().filePath(QStringLiteral("ledra-firststart-%1").arg(QCoreApplication::applicationPid()));
+    QProcess server;
+    server.setProgram(QStringLiteral(LEDRA_BINARY_DIR "/bin/Vorn_server"));
+    server.setArguments({QStringLiteral("--headless"), QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--listen"),
+                         QStringLiteral("127.0.0.1"), QStringLiteral("--data-dir"), folder});
+    server.start();
+    ASSERT_TRUE(server.waitForStarted(20000));
+    QByteArray out;
+    while (!out.contains("listening") && server.waitForReadyRead(20000))
+        out += server.readAllStandardOutput();
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished(20000));
+    ASSERT_TRUE(out.contains("listening")) << out.toStdString();
+
+    QFile config(folder + QStringLiteral("/CONFIG.INI"));
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    const QByteArray text = config.readAll();
+    EXPECT_TRUE(text.contains("[SERVER]\n"));
+    EXPECT_TRUE(text.contains("\n;ManagerInitialPassword=\n"));
+    EXPECT_EQ(config.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther), 0);
+    QDir(folder).removeRecursively();
+}

@@ -99,3 +99,13 @@ TEST_F(ConsoleWindow, ClosingTheWindowDoesNotEndTheProgram)
     EXPECT_FALSE(window->close()); // refused: hidden to the tray, or minimised where there is none
     EXPECT_EQ(window->isVisible(), !window->hasTrayIcon());
 }
+
+TEST_F(ConsoleWindow, TheAddressLabelShowsWhereTheServerListensWithItsPort)
+{
+    make();
+    window->startUp(QStringLiteral(LEDRA_BINARY_DIR "/bin/Vorn_server"));
+    window->setListening(QHostAddress(QStringLiteral("127.0.0.1")), 4711);
+    EXPECT_EQ(window->addressLabel()->text(), "127.0.0.1:4711");
+    // The fixed-size window grows with the text instead of cutting it.
+    EXPECT_GE(window->addressLabel()->width(), window->addressLabel()->sizeHint().width());
+}

@@ -1,14 +1,101 @@
 #include "support/ServerProcess.h"
 
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 
 #include <stdexcept>
+#include <utility>
+
+#include <atomic>
+#include <csignal>
+#include <exception>
+#include <mutex>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace ledra::test {
+namespace {
+
+// The servers this process started and has not ended yet. A test or
+// benchmark that aborts (an uncaught exception, a failed assertion of the
+// runtime, a crash) kills them on its way out instead of leaving them
+// running: the handlers only read this fixed table and call kill().
+constexpr int kMaxServers = 64;
+std::atomic<pid_t> g_servers[kMaxServers];
+
+void killServers()
+{
+    for (auto& slot : g_servers)
+        if (const pid_t pid = slot.load(); pid > 0)
+            ::kill(pid, SIGKILL);
+}
+
+// The folders of those servers: removed when the process ends by an
+// uncaught exception (not from a signal handler, where only kill() is safe).
+std::mutex g_foldersMutex;
+QStringList g_folders;
+
+void removeFolders()
+{
+    std::lock_guard lock(g_foldersMutex);
+    for (const QString& folder : std::as_const(g_folders))
+        QDir(folder).removeRecursively();
+    g_folders.clear();
+}
+
+void onFatalSignal(int signal)
+{
+    killServers();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void watchServer(qint64 pid, const QString& folder)
+{
+    {
+        std::lock_guard lock(g_foldersMutex);
+        if (!g_folders.contains(folder))
+            g_folders.append(folder);
+    }
+    static const bool installed = [] {
+        static const std::terminate_handler previous = std::set_terminate([] {
+            killServers();
+            removeFolders();
+            if (previous)
+                previous();
+            std::abort();
+        });
+        for (int s : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTERM, SIGINT})
+            std::signal(s, onFatalSignal);
+        return true;
+    }();
+    (void)installed;
+    for (auto& slot : g_servers) {
+        pid_t empty = 0;
+        if (slot.compare_exchange_strong(empty, pid_t(pid)))
+            return;
+    }
+}
+
+void forgetServer(qint64 pid, const QString& folder)
+{
+    {
+        std::lock_guard lock(g_foldersMutex);
+        g_folders.removeAll(folder);
+    }
+    if (pid <= 0)
+        return;
+    for (auto& slot : g_servers) {
+        pid_t expected = pid_t(pid);
+        if (slot.compare_exchange_strong(expected, 0))
+            return;
+    }
+}
+
+} // namespace
 
 ServerProcess::ServerProcess(Options options)
     : m_options(std::move(options))
@@ -47,6 +134,7 @@ void ServerProcess::start(const QList<std::pair<QString, QString>>& environment)
                             QStringLiteral("--listen"), m_options.listen,
                             QStringLiteral("--data-dir"), m_dir.path()});
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.setStandardErrorFile(m_dir.file(QStringLiteral("server-stderr.log")), QIODevice::Append);
     if (const long files = m_options.fileLimit; files > 0) {
         m_process.setChildProcessModifier([files] {
             const rlimit limit{rlim_t(files), rlim_t(files)};
@@ -56,6 +144,8 @@ void ServerProcess::start(const QList<std::pair<QString, QString>>& environment)
     m_process.start();
     if (!m_process.waitForStarted(10000))
         throw std::runtime_error("Vorn_server did not start");
+    m_watchedPid = m_process.processId();
+    watchServer(m_watchedPid, m_dir.path());
     static const QRegularExpression ready(QStringLiteral("listening on [^:]+:(\\d+)"));
     QByteArray out;
     const QDeadlineTimer deadline(20000);
@@ -69,7 +159,7 @@ void ServerProcess::start(const QList<std::pair<QString, QString>>& environment)
             return;
         }
     }
-    throw std::runtime_error(("Vorn_server did not report its port: " + out + m_process.readAllStandardError()).toStdString());
+    throw std::runtime_error(("Vorn_server did not report its port: " + out + log().toUtf8()).toStdString());
 }
 
 ServerProcess::~ServerProcess()
@@ -83,7 +173,13 @@ void ServerProcess::kill()
         m_process.kill();
         m_process.waitForFinished(10000);
     }
-    m_log += QString::fromUtf8(m_process.readAllStandardError());
+    forgetServer(std::exchange(m_watchedPid, 0), m_dir.path());
+}
+
+QString ServerProcess::log() const
+{
+    QFile f(m_dir.file(QStringLiteral("server-stderr.log")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 void ServerProcess::restart(const QList<std::pair<QString, QString>>& environment)
@@ -102,7 +198,7 @@ void ServerProcess::stop()
             m_process.waitForFinished(5000);
         }
     }
-    m_log += QString::fromUtf8(m_process.readAllStandardError());
+    forgetServer(std::exchange(m_watchedPid, 0), m_dir.path());
 }
 
 ConnectOptions ServerProcess::connectOptions() const

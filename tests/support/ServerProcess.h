@@ -29,7 +29,9 @@ public:
     quint16 port() const { return m_port; }
     const QString& accountSet() const { return m_accountSet; }
     const QString& folder() const { return m_dir.path(); }
-    const QString& log() const { return m_log; }
+    // What the server wrote to stderr so far (all of its runs). It goes to a
+    // file, so that a server logging a lot never waits for the test to read.
+    QString log() const;
     ConnectOptions connectOptions() const;
     // A client connection, opened (from localAddress when one is given,
     // e.g. "127.0.0.2" for a second client machine).
@@ -53,9 +55,9 @@ private:
     Options m_options;
     TempDir m_dir;
     QProcess m_process;
+    qint64 m_watchedPid = 0; // in the table of servers killed when this process aborts
     quint16 m_port = 0;
     QString m_accountSet;
-    QString m_log;
     std::unique_ptr<AccountSetFixture> m_fixture;
 };
 

@@ -95,6 +95,8 @@ QVariant GeneralWGridTableModel::headerData(int section, Qt::Orientation orienta
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
         return m_grid.ViewText(0, section);
+    if (orientation == Qt::Horizontal && role == Qt::BackgroundRole)
+        return QBrush(toQColor(m_grid.FixedColor(), m_palette));
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

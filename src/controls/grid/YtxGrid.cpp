@@ -1,6 +1,9 @@
 #include "controls/grid/YtxGrid.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
+
+#include <algorithm>
 
 namespace ledra::controls {
 
@@ -10,6 +13,28 @@ TYtxGrid::TYtxGrid(YtxGridCore& core, QWidget* parent) : QWidget(parent), m_core
 }
 
 TYtxGrid::~TYtxGrid() = default;
+
+int TYtxGrid::DefaultRowHeight() const
+{
+    return m_inner->verticalHeader()->defaultSectionSize();
+}
+
+void TYtxGrid::SetDefaultRowHeight(int height)
+{
+    if (height <= 0)
+        return;
+    QHeaderView* rows = m_inner->verticalHeader();
+    rows->setMinimumSectionSize(std::min(rows->minimumSectionSize(), height));
+    rows->setDefaultSectionSize(height);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+}
+
+void TYtxGrid::SetFixedColor(TColor color)
+{
+    m_core.SetFixedColor(color);
+    if (QAbstractItemModel* model = m_inner->model(); model && model->columnCount() > 0)
+        emit model->headerDataChanged(Qt::Horizontal, 0, model->columnCount() - 1);
+}
 
 void TYtxGrid::HookInnerGrid()
 {

@@ -24,6 +24,12 @@ public:
     void SetTotalMode(int mode) { m_core.SetTotalMode(mode); }
     QPixmap EditButtonGlyph() const { return m_inner->EditButtonGlyph(); }
     void SetEditButtonGlyph(const QPixmap& glyph) { m_inner->SetEditButtonGlyph(glyph); }
+    // The height of every row in pixels; values of 0 or less are ignored.
+    int DefaultRowHeight() const;
+    void SetDefaultRowHeight(int height);
+    // The heading cells' colour; the heading repaints in it.
+    TColor FixedColor() const { return m_core.FixedColor(); }
+    void SetFixedColor(TColor color);
 
     // For the editable grid: the edit button follows the current column's
     // ShowButton, its press and the editor veto reach the virtual hooks.

@@ -21,6 +21,7 @@
 #include <QtGui/QKeySequence>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QStyle>
 
 #include <stdexcept>
@@ -178,6 +179,7 @@ bool TLedraForm::InitControls()
     };
     int radioCount = 0;
     int checkCount = 0;
+    QList<QToolButton*> toolButtons;
     const QList<QObject*> components = findChildren<QObject*>();
     for (QObject* c : components) {
         if (auto* button = dynamic_cast<ButtonKind*>(c)) {
@@ -218,13 +220,16 @@ bool TLedraForm::InitControls()
                 action->setVisible(*visible);
             continue;
         }
+        if (auto* tool = qobject_cast<QToolButton*>(c); tool && tool->property("Tag").isValid()) {
+            toolButtons.append(tool); // after the buttons they borrow from have their captions and hints
+            continue;
+        }
         if (auto* grid = qobject_cast<TGeneralGrid*>(c)) {
             initGrid(grid);
             continue;
         }
         if (auto* wgrid = qobject_cast<TGeneralWGrid*>(c)) {
-            wgrid->Model().SetNoteFileName((metaObject()->className() + objectName() + wgrid->objectName() + FunctionCaption
-                                            + LayoutSuffix).left(255));
+            initGrid(wgrid);
             continue;
         }
         auto* bound = dynamic_cast<FormBound*>(c);
@@ -315,6 +320,8 @@ bool TLedraForm::InitControls()
             caption(c, [&](const QString& t) { box->setTitle(t); });
         }
     }
+    for (QToolButton* tool : toolButtons)
+        initToolButton(tool, components);
     return true;
 }
 
@@ -355,6 +362,52 @@ void TLedraForm::initButtonEdit(TCustomLabelBtnEdit* edit)
         edit->OnSelectBasic = [this](QObject* s, const QString& mode, bool& handled) { SelectBaseInfo(s, mode, handled); };
 }
 
+// A tool bar button laid out with a tag and no action borrows what the
+// window's standard button of the same tag does, so both stay in step.
+// Qt's own inner tool buttons carry no tag and are left alone.
+void TLedraForm::initToolButton(QToolButton* tool, const QList<QObject*>& components)
+{
+    tool->installEventFilter(this); // mouse moves reach MouseMoveHint
+    tool->setMouseTracking(true);
+    if (tool->defaultAction())
+        return;
+    tool->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const int kind = ButtonKindOfTag(tagOf(tool));
+    const client::TldButtonType entry = m_services.GetButtonType(kind);
+    for (QObject* other : components) {
+        auto* lender = dynamic_cast<ButtonKind*>(other);
+        auto* lenderButton = qobject_cast<QAbstractButton*>(other);
+        if (!lender || !lenderButton || lender->BtnTag() != tagOf(tool))
+            continue;
+        tool->setToolTip(lenderButton->toolTip());
+        connect(tool, &QToolButton::clicked, lenderButton, &QAbstractButton::click, Qt::UniqueConnection);
+        if (!lender->ShowCustomCaption)
+            tool->setText(entry.Caption);
+        else if (lender->CustomCaptionNo != 0)
+            tool->setText(m_services.GetLibString(lender->CustomCaptionNo));
+        else if (qobject_cast<TGBitbtn*>(other))
+            tool->setText(lenderButton->text()); // a speed button's own caption is not lent
+        break;
+    }
+    if (!tool->isHidden())
+        applyDetailRight(tool, kind);
+    const QString shortcut = entry.Shortcut.toUpper();
+    const QString hint = tool->toolTip();
+    tool->setToolTip(hint.isEmpty() ? shortcut : hint + QStringLiteral("(") + shortcut + QStringLiteral(")"));
+}
+
+bool TLedraForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove && qobject_cast<QToolButton*>(watched))
+        MouseMoveHint(watched);
+    return QDialog::eventFilter(watched, event);
+}
+
+QString TLedraForm::gridLayoutKey(const QWidget* grid) const
+{
+    return (metaObject()->className() + grid->objectName() + FunctionCaption + LayoutSuffix).left(255);
+}
+
 void TLedraForm::initGrid(TGeneralGrid* grid)
 {
     GeneralGridModel& m = grid->Model();
@@ -369,7 +422,9 @@ void TLedraForm::initGrid(TGeneralGrid* grid)
             if (kind == 98)
                 text = m_services.GetBillStyleName(text.trimmed().toInt());
         };
-    m.SetNoteFileName((metaObject()->className() + grid->objectName() + FunctionCaption + LayoutSuffix).left(255));
+    grid->SetDefaultRowHeight(kGridRowHeight);
+    m.SetNoteFileName(gridLayoutKey(grid));
+    grid->SetFixedColor(FF_GridFixedColor);
     m.SetTotalColor(FF_TotalColor);
     m.SetSortColor(FF_GridSortColor);
     m.SetTotalFontColor(FF_TotalFontColor);
@@ -381,6 +436,18 @@ void TLedraForm::initGrid(TGeneralGrid* grid)
     grid->SetFilterDateRange(QDate::fromString(m_services.currentPeriodBegin(UnitType), Qt::ISODate),
                              QDate::fromString(m_services.currentPeriodEnd(UnitType), Qt::ISODate));
     grid->ApplyFieldList();
+}
+
+void TLedraForm::initGrid(TGeneralWGrid* grid)
+{
+    grid->SetDefaultRowHeight(kGridRowHeight);
+    billgrid::GeneralWGridModel& m = grid->Model();
+    m.SetNoteFileName(gridLayoutKey(grid));
+    grid->SetFixedColor(FF_GridFixedColor);
+    m.SetSortColor(FF_GridSortColor);
+    m.SetBackColor(FF_BackColor);
+    grid->SetFilterDateRange(QDate::fromString(m_services.currentPeriodBegin(UnitType), Qt::ISODate),
+                             QDate::fromString(m_services.currentPeriodEnd(UnitType), Qt::ISODate));
 }
 
 // ---- ControlsToConditions -----------------------------------------------------------------

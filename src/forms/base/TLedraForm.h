@@ -16,9 +16,14 @@
 // buttons, gives one look to the grids, runs the pick handler of the button
 // edits and the window's stored procedure. Module windows override InitForm
 // and little else.
+class QToolButton;
+
 namespace ledra::controls {
 class TCustomLabelBtnEdit;
 class TGeneralGrid;
+}
+namespace ledra::billgrid {
+class TGeneralWGrid;
 }
 
 namespace ledra::forms {
@@ -118,6 +123,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The first list grid or editable grid of the window, in component order.
     QObject* firstGrid() const;
     // Loads the rows into the grid with the columns the operator may not see
@@ -128,6 +134,12 @@ private:
     void FormCreate();
     void exportClicked();
     void initGrid(controls::TGeneralGrid* grid);
+    void initToolButton(QToolButton* tool, const QList<QObject*>& components);
+    void initGrid(billgrid::TGeneralWGrid* grid);
+    // The key a grid's saved layout is stored under (at most 255 characters).
+    QString gridLayoutKey(const QWidget* grid) const;
+    // Every list and editable grid of a form shows rows of this height.
+    static constexpr int kGridRowHeight = 17;
     void initButtonEdit(controls::TCustomLabelBtnEdit* edit);
     QString captionOf(QObject* control) const;
 

@@ -7,6 +7,7 @@
 #include "controls/panels/TShadowPanel.h"
 #include "forms/base/core/ConditionProcedures.h"
 #include "forms/messages/Messages.h"
+#include "forms/services/SharedLookups.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtGui/QShowEvent>
@@ -255,7 +256,7 @@ void TfrmMDIParent::showEvent(QShowEvent* e)
     // Entering is logged before the window loads anything.
     if (!m_entered && !ModuleLogName.isEmpty() && !e->spontaneous()) {
         m_entered = true;
-        services().WriteModuleLog(moduleEnterText(ModuleLogName));
+        services().WriteModuleLog(moduleEventText(true, ModuleLogName));
     }
     TLedraForm::showEvent(e);
 }
@@ -268,7 +269,7 @@ void TfrmMDIParent::closeEvent(QCloseEvent* e)
         // The window closes whatever the log says; a lost connection is
         // reported by the connection watch, not by every closing window.
         try {
-            services().WriteModuleLog(moduleLeaveText(ModuleLogName));
+            services().WriteModuleLog(moduleEventText(false, ModuleLogName));
         } catch (const std::exception&) {
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/settings/ServerSettings.h"
+
 #include <QtCore/QString>
 
 namespace ledra::server {
@@ -13,7 +15,7 @@ struct InitialPassword {
 };
 
 inline constexpr char kInitialPasswordVariable[] = "LEDRA_MANAGER_INITIAL_PASSWORD";
-inline constexpr char16_t kInitialPasswordKey[] = u"ManagerInitialPassword";
+inline constexpr const char16_t* kInitialPasswordKey = keys::ManagerInitialPassword;
 
 InitialPassword ReadManagerInitialPassword();
 

@@ -118,6 +118,70 @@ QStringList protectServerFolders()
     return failed;
 }
 
+QString defaultServerConfigText(const QString& serverFolder)
+{
+    const SessionLimits d;
+    const auto seconds = [](int ms) { return QString::number(ms / 1000); };
+    // Every line below [SERVER] is a comment: the defaults live in the program,
+    // so a key only takes effect once its line is un-commented.
+    QStringList t;
+    t << QStringLiteral("; Settings of Vorn_server. Remove the ';' before a key to set it; a key left")
+      << QStringLiteral("; commented out takes the default shown. Restart the server after a change.")
+      << QStringLiteral("; Passwords are never kept in this file: the database password is held in the")
+      << QStringLiteral("; protected storage (set it in the console's connection window).")
+      << QString()
+      << QStringLiteral("[%1]").arg(QString::fromUtf16(keys::Section))
+      << QStringLiteral("; The database engine: SQLite (files in SQLiteFolder) or PostgreSQL.")
+      << QStringLiteral(";%1=SQLite").arg(QString::fromUtf16(keys::DBEngine))
+      << QStringLiteral(";%1=%2/databases").arg(QString::fromUtf16(keys::SQLiteFolder), serverFolder)
+      << QStringLiteral("; PostgreSQL: host, port, role and the database that holds the account-set list.")
+      << QStringLiteral("; The role's password comes from the protected storage or libpq's password file.")
+      << QStringLiteral(";%1=").arg(QString::fromUtf16(keys::DBServerName))
+      << QStringLiteral(";%1=5432").arg(QString::fromUtf16(keys::DBPort))
+      << QStringLiteral(";%1=").arg(QString::fromUtf16(keys::LoginName))
+      << QStringLiteral(";%1=postgres").arg(QString::fromUtf16(keys::MasterDatabase))
+      << QStringLiteral("; True: log in to PostgreSQL as the server's own system user, without a password.")
+      << QStringLiteral(";%1=False").arg(QString::fromUtf16(keys::WindowsSecurity))
+      << QStringLiteral("; Seconds a statement may run before it is cancelled; 0 for no limit.")
+      << QStringLiteral(";%1=0").arg(QString::fromUtf16(keys::CommandTimeout))
+      << QStringLiteral("; The manager's first password of a new account set (the environment variable")
+      << QStringLiteral("; LEDRA_MANAGER_INITIAL_PASSWORD takes precedence). Empty: the manager sets one at")
+      << QStringLiteral("; the first log-in; a server listening beyond loopback refuses empty passwords.")
+      << QStringLiteral(";%1=").arg(QString::fromUtf16(keys::ManagerInitialPassword))
+      << QStringLiteral("; TLS on the client connections: True, or False on a closed network only.")
+      << QStringLiteral(";%1=True").arg(QString::fromUtf16(keys::Tls))
+      << QStringLiteral(";%1=%2/tls/server.crt").arg(QString::fromUtf16(keys::TlsCertificate), serverFolder)
+      << QStringLiteral(";%1=%2/tls/server.key").arg(QString::fromUtf16(keys::TlsKey), serverFolder)
+      << QStringLiteral("; Connections served at once, in all and from one address.")
+      << QStringLiteral(";%1=%2").arg(QString::fromUtf16(keys::MaxConnections)).arg(d.maxConnections)
+      << QStringLiteral(";%1=%2").arg(QString::fromUtf16(keys::MaxConnectionsPerAddress)).arg(d.maxConnectionsPerAddress)
+      << QStringLiteral("; Time-outs in seconds: TLS handshake, connection to log-in, a frame begun and not")
+      << QStringLiteral("; finished, a logged-in session without any call, a client transaction left open.")
+      << QStringLiteral(";%1=%2").arg(QString::fromUtf16(keys::HandshakeTimeout), seconds(d.handshakeTimeoutMs))
+      << QStringLiteral(";%1=%2").arg(QString::fromUtf16(keys::LoginTimeout), seconds(d.loginTimeoutMs))
+      << QStringLiteral(";%1=%2").arg(QString::fromUtf16(keys::FrameTimeout), seconds(d.frameTimeoutMs))
+      << QStringLiteral(";%1=%2").arg(QString::fromUtf16(keys::IdleTimeout), seconds(d.idleTimeoutMs))
+      << QStringLiteral(";%1=%2").arg(QString::fromUtf16(keys::TransactionTimeout), seconds(d.transactionTimeoutMs))
+      << QStringLiteral("; Password checks computed at once by the whole server.")
+      << QStringLiteral(";%1=%2").arg(QString::fromUtf16(keys::PasswordChecksAtOnce)).arg(d.passwordChecksAtOnce)
+      << QStringLiteral("; Relay registration: the relay's name or address, the company alias, 1 to register")
+      << QStringLiteral("; at start and every 20 seconds, and the address the relay window offers.")
+      << QStringLiteral(";%1=").arg(QString::fromUtf16(keys::Address))
+      << QStringLiteral(";%1=").arg(QString::fromUtf16(keys::SerName))
+      << QStringLiteral(";%1=0").arg(QString::fromUtf16(keys::AutoConnect))
+      << QStringLiteral(";%1=").arg(QString::fromUtf16(keys::DefaultRelayAddress))
+      << QString();
+    return t.join(u'\n');
+}
+
+bool writeDefaultServerConfig()
+{
+    const QString path = ServerFolder::configFile();
+    if (QFileInfo::exists(path))
+        return true;
+    return writeWhole(path, defaultServerConfigText(ServerFolder::path()).toUtf8());
+}
+
 QString ReadServerIni(const QString& key)
 {
     return IniFile(ServerFolder::configFile()).readString(keys::Section, key);

@@ -56,6 +56,8 @@ inline constexpr char16_t FrameTimeout[] = u"FrameTimeout";
 inline constexpr char16_t IdleTimeout[] = u"IdleTimeout";
 inline constexpr char16_t TransactionTimeout[] = u"TransactionTimeout";
 inline constexpr char16_t PasswordChecksAtOnce[] = u"PasswordChecksAtOnce";
+// The manager's first password of a new account set (see InitialPassword).
+inline constexpr char16_t ManagerInitialPassword[] = u"ManagerInitialPassword";
 } // namespace keys
 
 // The server's program folder: CONFIG.INI, "data", "LogError", "backup".
@@ -83,6 +85,14 @@ QStringList createServerFolders();
 // that could not be changed.
 void restrictNewFilesToOwner();
 QStringList protectServerFolders();
+
+// On the first start, when the server's folder has no CONFIG.INI, writes one
+// that names every key with its default, each line commented out, so an
+// administrator sees what can be set. A file already there is left as it is.
+// False when the file was missing and could not be written.
+bool writeDefaultServerConfig();
+// The text of that file, for the given server folder.
+QString defaultServerConfigText(const QString& serverFolder);
 
 // A key of section [SERVER]; empty when the file or key is missing.
 QString ReadServerIni(const QString& key);

@@ -2,6 +2,7 @@
 
 #include "server/console/ConnectionList.h"
 #include "server/console/ConnectionListModel.h"
+#include "server/net/ListeningAddress.h"
 #include "server/relay/HostAddress.h"
 #include "server/relay/RelayRegistration.h"
 #include "server/settings/BuildText.h"
@@ -182,9 +183,16 @@ void TfrmMain::startUp(const QString& programFile)
     m_relay.startUp();
 }
 
+void TfrmMain::setListening(const QHostAddress& address, quint16 port)
+{
+    m_listening.emplace(address, port);
+    refreshAddress();
+}
+
 void TfrmMain::refreshAddress()
 {
-    m_address->setText(ResolveHostAddress(QString()));
+    m_address->setText(m_listening ? listeningAddressText(m_listening->first, m_listening->second) : ResolveHostAddress(QString()));
+    setFixedSize(sizeHint()); // the window does not resize by hand: make room for the longer text
 }
 
 void TfrmMain::AddConnectionRow(const QString& machineName, const QString& ipAddress)

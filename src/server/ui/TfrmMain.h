@@ -2,7 +2,11 @@
 
 #include "server/ui/MessageBoxes.h"
 
+#include <QtNetwork/QHostAddress>
 #include <QtWidgets/QMainWindow>
+
+#include <optional>
+#include <utility>
 
 class QAction;
 class QLabel;
@@ -30,6 +34,9 @@ public:
     // The version label, the address label and the start-up registration.
     void startUp(const QString& programFile);
     void setShowMessage(ShowMessageFn fn) { m_showMessage = std::move(fn); }
+    // The address and port the listener is bound to: the address label then
+    // shows where clients reach the server instead of the host's own address.
+    void setListening(const QHostAddress& address, quint16 port);
 
     // The list is fed by the sessions; these apply one change directly.
     void AddConnectionRow(const QString& machineName, const QString& ipAddress);
@@ -62,6 +69,7 @@ private:
     void guarded(const std::function<void()>& work);
 
     ConnectionList& m_connections;
+    std::optional<std::pair<QHostAddress, quint16>> m_listening;
     RelayRegistration& m_relay;
     ConnectionListModel* m_model;
     QTableView* m_grid;

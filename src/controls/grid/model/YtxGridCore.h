@@ -37,6 +37,10 @@ public:
     int TotalMode() const { return m_totalMode; }
     void SetTotalMode(int mode) { m_totalMode = mode; }
 
+    // The colour of the heading cells (0x00BBGGRR or a system colour).
+    TColor FixedColor() const { return m_fixedColor; }
+    void SetFixedColor(TColor color) { m_fixedColor = color; }
+
     // Marks each view row blank when every cell from column 1 on is empty
     // after trimming (column 0 is ignored).
     void MarkBlankRows();
@@ -77,6 +81,7 @@ private:
     TGridColumns m_columns;
     TGridRows m_rows;
     int m_totalMode = 1;
+    TColor m_fixedColor = clBtnFace;
     std::vector<DefaultUiText> m_defaultUiTexts;
     std::vector<QString> m_uiTexts;
 };

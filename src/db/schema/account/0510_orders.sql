@@ -41,6 +41,7 @@ CREATE TABLE sd_leadorder (
 );
 
 CREATE INDEX sd_leadorder_type ON sd_leadorder (billstyle, Draft);
+CREATE INDEX sd_leadorder_number ON sd_leadorder (billstyle, Number);
 
 CREATE TABLE cddraftorder (
     dj_jlid       {{ID}},

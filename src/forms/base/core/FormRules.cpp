@@ -48,14 +48,4 @@ QString conditionSummary(const QList<SummaryLabel>& labels)
     return dates + QStringLiteral("   ") + summary;
 }
 
-QString moduleEnterText(const QString& name)
-{
-    return QStringLiteral("进入") + name + QStringLiteral("!");
-}
-
-QString moduleLeaveText(const QString& name)
-{
-    return QStringLiteral("退出") + name + QStringLiteral("!");
-}
-
 } // namespace ledra::forms

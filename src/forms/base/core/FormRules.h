@@ -44,8 +44,5 @@ struct SummaryLabel {
 QString conditionSummary(const QList<SummaryLabel>& labels);
 inline const QString kSummaryHintPrefix = QStringLiteral("查询条件 ");
 
-// The system-log texts of a module window: "进入" / "退出", the name and "!".
-QString moduleEnterText(const QString& name);
-QString moduleLeaveText(const QString& name);
 
 } // namespace ledra::forms

@@ -1,6 +1,8 @@
 #include "forms/base/core/FrameworkServices.h"
 
+#include "client/core/DataModuleServices.h"
 #include "forms/base/core/Conditions.h"
+#include "forms/services/SharedLookups.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QSysInfo>
@@ -77,15 +79,8 @@ QString FrameworkServices::currentPeriodEnd(TUnitType unit) const
 
 bool FrameworkServices::WriteModuleLog(const QString& event)
 {
-    // The common log routine of the result-code helpers takes this over
-    // once it exists; until then the same procedure call is made here.
-    const client::LoginValues& login = m_dm.login();
-    const int code = m_dm.ExecProc(QStringLiteral("X_HQ_XTRZ"),
-                                   {QStringLiteral("@Mode"), QStringLiteral("@Date"), QStringLiteral("@HostName"),
-                                    QStringLiteral("@etionID"), QStringLiteral("@etion"), QStringLiteral("@Event")},
-                                   {QStringLiteral("I"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")),
-                                    QSysInfo::machineHostName(), login.LoginOperatorId, login.LoginOperatorName, event});
-    return code >= 0;
+    client::DataModuleServices calls(m_dm);
+    return WriteSysLog(calls, event);
 }
 
 } // namespace ledra::forms
