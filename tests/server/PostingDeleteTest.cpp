@@ -190,5 +190,34 @@ TEST_P(PostingDelete, ReversingThroughTheProceduresMirrorsTheCosts)
                                                                   {QStringLiteral("@Oper_id"), kManager}})).result.toInt(), -8177);
 }
 
+// Deleting needs the right of the bill's type (and a reversal right 92);
+// a draft is deleted by its maker or an operator with that right.
+TEST_P(PostingDelete, AClerkWithoutTheRightsDeletesNothing)
+{
+    ASSERT_GT(buy(kP, 10, 6), 0);
+    const int sale = sell(kP, 4);
+    const QVariantList rows{rowPacket(11, QStringLiteral("2026-03-10"), kC1, {kP, 2, 10})};
+    const int draft = process(pmDraft, ownerData(headPacket(11, QStringLiteral("2026-03-10"), kC1), rows)).result.toInt();
+    ASSERT_GT(draft, 0);
+    db->addOperator(QStringLiteral("0000000009"), QStringLiteral("009"), QStringLiteral("Clerk"), QStringLiteral("clerk-Pass 9"));
+    auto clerk = openSession(*server, QStringLiteral("0000000009"), QStringLiteral("clerk-Pass 9"));
+    const qint64 before = count("sd_lead") + count("dly") + count("kc_mx");
+    EXPECT_EQ(clerk->call(u"ModifyBill", {pmDelete, false, ownerData(QVariant(), {}, QVariantList{sale, 11, QStringLiteral("0000000009"), QString()}),
+                                          QVariant()}).result.toInt(), -8044);
+    EXPECT_EQ(execProc(*clerk, QStringLiteral("P_SC_JXC_DEL_VCHTYPE_DATA;1"), pairs({{QStringLiteral("@lMode"), 0}, {QStringLiteral("@szAtypeID"), sale}}))
+                  .result.toInt(), -8044);
+    EXPECT_FALSE(refusal(*clerk, u"ExecuteProc", {QStringLiteral("dbo.p_jxc_CreateRedSC;1"),
+                                                   pairs({{QStringLiteral("@date"), QStringLiteral("2026-03-20")}, {QStringLiteral("@vchcode"), sale}}), QVariant()})
+                     .isEmpty())
+        << "a reversal needs its right before anything runs";
+    EXPECT_EQ(execProc(*clerk, QStringLiteral("suc_deledsd_lead"), pairs({{QStringLiteral("@dcode"), draft}})).result.toInt(), -8044)
+        << "someone else's draft";
+    // Another operator named in the packet is not the session's.
+    EXPECT_EQ(c->call(u"ModifyBill", {pmDelete, false, ownerData(QVariant(), {}, QVariantList{sale, 11, QStringLiteral("0000000009"), QString()}),
+                                      QVariant()}).result.toInt(), -8044);
+    EXPECT_EQ(count("sd_lead") + count("dly") + count("kc_mx"), before);
+    EXPECT_EQ(pool(kP), (Stock{6 * kQty, 36 * kMoney}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PostingDelete, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
