@@ -9,6 +9,7 @@
 #include "controls/grid/GeneralGrid.h"
 #include "modules/basedata/KindSwitch.h"
 #include "modules/basedata/TfrmBaseList.h"
+#include "print/PrintReport.h"
 #include "common/routines/TreeCodes.h"
 
 #include <QtTest/QTest>
@@ -409,4 +410,35 @@ TEST_F(BaseListWindow, EnterAndTheDoubleClickEnterAClassAndEscClosesTheWindow)
     QTest::keyClick(w->MainGrid->InnerGrid(), Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
     w.release(); // the window deletes itself when it closes
+}
+
+// The list prints its grid under the window's caption: the button prints,
+// the menu opens the template designer or the preview.
+TEST_F(BaseListWindow, PrintingHandsTheListToThePrintLayerUnderTheWindowsCaption)
+{
+    add(u"department"_qs, u"0000094302"_qs, u"打印的部门"_qs);
+    auto w = open(sbtDType);
+    QStringList calls;
+    auto& hooks = print::interaction();
+    hooks.editTemplate = [&](QWidget*, const QString& name, const DataPacket&, const DataPacket& body) {
+        calls.append(u"edit "_qs + name + (body.rowCount() > 0 ? u" rows"_qs : u" empty"_qs));
+        return false;
+    };
+    hooks.showPreview = [&](QWidget*, const print::ReportLayout&, const QString& name) {
+        calls.append(u"preview "_qs + name);
+        return 1;
+    };
+    hooks.printerAvailable = [] { return false; };
+    hooks.notice = [&](QWidget*, const QString& text) { calls.append(u"notice "_qs + text.left(6)); };
+
+    w->print(u'G');
+    w->print(u'V');
+    w->sbtnPrint->click();
+    print::resetInteraction();
+
+    const QString caption = w->windowTitle();
+    ASSERT_EQ(calls.size(), 3) << calls.join(u" | "_qs).toStdString();
+    EXPECT_EQ(calls[0], u"edit "_qs + caption + u" rows"_qs);
+    EXPECT_EQ(calls[1], u"preview "_qs + caption);
+    EXPECT_TRUE(calls[2].startsWith(u"notice "_qs)) << "no printer here: the user is told";
 }

@@ -228,11 +228,17 @@ void TfrmBaseList::resetAssignCaption()
     sbtnAssign->setText(kAssignCaption);
 }
 
-void TfrmBaseList::print(QChar)
+void TfrmBaseList::print(QChar mode)
 {
-    // Printing hands the grid to the print templates; this build has none.
-    forms::ShowMsg(client::FunctionDispatcher::notBuiltMessage(QStringLiteral("打印")), QString(), forms::TMsgKind::mkInformation,
-                   forms::TMsgButton::mbtOK);
+    // The window's caption names the template (an empty title means it).
+    // As laid out: "打   印" opens the template designer, "打印预览"
+    // previews, "模板编辑" and the button print.
+    if (mode == u'G')
+        TemplateEdit(QString());
+    else if (mode == u'V')
+        TemplatePreview(QString());
+    else
+        TemplatePrint(QString());
     resetAssignCaption();
 }
 
