@@ -10,6 +10,7 @@
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QValueAxis>
@@ -92,11 +93,15 @@ void TfrmDraw::draw()
             upper = 1;
         if (upper == lower)
             upper = lower + 1;
-        auto* values = new QValueAxis(chart);
+        // Eleven ticks from the top, labelled as the chart always wrote them.
+        auto* values = new QCategoryAxis(chart);
         values->setRange(lower, upper);
-        values->setTickCount(11);
+        values->setStartValue(lower);
+        values->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        const QStringList labels = BarChartData::ticks(upper, lower);
+        for (int t = 10; t >= 0; --t)
+            values->append(labels[t], upper - t * (upper - lower) / 10);
         values->setGridLineVisible(GridBtn->isChecked());
-        values->setLabelFormat(QStringLiteral("%.4g"));
         chart->addAxis(values, Qt::AlignLeft);
         bars->attachAxis(values);
         chart->legend()->setAlignment(Qt::AlignRight);
@@ -118,23 +123,23 @@ bool ShowBarChart(const QList<QStringList>& grid, const QString& title, bool sep
 }
 
 TDrawBarCWForm::TDrawBarCWForm(client::TdmClient& dm, const QString& acid, int kind, QWidget* parent)
-    : QWidget(parent)
+    : TfrmMDIParent(dm, parent)
     , m_dm(dm)
     , m_acid(acid.trimmed())
     , m_kind(kind)
 {
     setObjectName(QStringLiteral("DrawBarCWForm"));
-    setWindowTitle(QStringLiteral("图形界面比较框"));
+    SetTitle(QStringLiteral("图形界面比较框"));
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(pnlEntry);
     auto* tools = new QHBoxLayout;
-    btnChart = new QPushButton(QStringLiteral("图形比较(&T)"), this);
-    auto* close = new QPushButton(QStringLiteral("退出(&X)"), this);
+    btnChart = new QPushButton(QStringLiteral("图形比较(&T)"), pnlEntry);
+    auto* close = new QPushButton(QStringLiteral("退出(&X)"), pnlEntry);
     tools->addWidget(btnChart);
     tools->addWidget(close);
     tools->addStretch();
     layout->addLayout(tools);
-    Main_Label = new QLabel(QStringLiteral("图形比较-会计科目"), this);
+    Main_Label = new QLabel(QStringLiteral("图形比较-会计科目"), pnlEntry);
     QString name;
     if (m_acid.isEmpty() || m_acid == u"00000") {
         name = QStringLiteral("全部科目");
@@ -142,10 +147,10 @@ TDrawBarCWForm::TDrawBarCWForm(client::TdmClient& dm, const QString& acid, int k
         client::DataModuleServices services(dm);
         forms::GetNameById(services, QStringLiteral("ation_pz"), m_acid, name);
     }
-    Ptype_Label = new QLabel(QStringLiteral("会计科目 : ") + name, this);
+    Ptype_Label = new QLabel(QStringLiteral("会计科目 : ") + name, pnlEntry);
     layout->addWidget(Main_Label);
     layout->addWidget(Ptype_Label);
-    Main_Grid = new QTableWidget(3, 14, this);
+    Main_Grid = new QTableWidget(3, 14, pnlEntry);
     QStringList heads{QStringLiteral("行号"), QStringLiteral("项目")};
     const char16_t* months[] = {u"一月", u"二月", u"三月", u"四月", u"五月", u"六月", u"七月", u"八月", u"九月", u"十月", u"十一月", u"十二月"};
     for (const char16_t* m : months)
@@ -197,13 +202,12 @@ void TDrawBarCWForm::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Escape)
         close();
     else
-        QWidget::keyPressEvent(event);
+        TfrmMDIParent::keyPressEvent(event);
 }
 
 void ShowDrawBarCW(client::TdmClient& dm, const QString& acid, int kind)
 {
-    auto* form = new TDrawBarCWForm(dm, acid, kind);
-    form->show();
+    forms::ShowMdiChild(new TDrawBarCWForm(dm, acid, kind));
 }
 
 } // namespace ledra::desktop

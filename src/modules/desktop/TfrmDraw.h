@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/base/TfrmDialogParent.h"
 #include "modules/desktop/BarChart.h"
 
 #include <QtWidgets/QDialog>
@@ -43,7 +44,7 @@ bool ShowBarChart(const QList<QStringList>& grid, const QString& title, bool sep
 
 // The monthly comparison of an account ("图形界面比较框"): its debit and
 // credit of the twelve periods from "Pz_HQ_Txbj", and their chart.
-class TDrawBarCWForm : public QWidget {
+class TDrawBarCWForm : public forms::TfrmMDIParent {
     Q_OBJECT
 public:
     TDrawBarCWForm(client::TdmClient& dm, const QString& acid, int kind, QWidget* parent = nullptr);
