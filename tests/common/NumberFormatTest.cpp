@@ -1,3 +1,4 @@
+#include "common/format/DecimalDigits.h"
 #include "common/format/NumberFormat.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,9 @@
 #include <cmath>
 #include <iomanip>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace ledra {
 namespace {
@@ -154,3 +158,39 @@ TEST(NumberFormatTest, GroupedFormattersGroupByThreeAndKeepTheirZeroRules)
 
 } // namespace
 } // namespace ledra
+
+// The number routines start from a double's shortest text where it is short
+// and from its 18-digit expansion otherwise: at every rounding position both
+// must give the same digits, ties of the shortest text (2.675 lies below the
+// half) and huge magnitudes included.
+TEST(DecimalDigitsRounding, TheShortTextRoundsAsTheExpansionAtEveryPosition)
+{
+    using ledra::format::DecimalDigits;
+    std::mt19937_64 rng(17);
+    std::uniform_real_distribution<double> magnitude(-6.0, 24.0);
+    std::uniform_int_distribution<int> decimalsTyped(0, 6);
+    std::vector<double> values{2.675, 1.005, 0.125, 1.0e23, 9.995, -0.285, 1234567.125, 0.1 + 0.2, 4.35 * 100,
+                               1e15 + 0.5, 999999999999999.5, 5e-324, 1.7976931348623157e308};
+    for (int i = 0; i < 20000; ++i) {
+        const double raw = std::pow(10.0, magnitude(rng));
+        const double scale = std::pow(10.0, decimalsTyped(rng));
+        values.push_back(i % 2 ? raw : std::round(raw * scale) / scale); // computed and typed values
+    }
+    auto text = [](DecimalDigits d) {
+        return std::string(d.negative ? "-" : "") + std::string(d.digits, std::size_t(d.count)) + "e" + std::to_string(d.exponent);
+    };
+    for (const double v : values) {
+        for (int n = 0; n <= 10; ++n) {
+            DecimalDigits fast = DecimalDigits::fromDouble(v);
+            DecimalDigits full = DecimalDigits::expansionOf(v);
+            fast.roundToDecimals(n);
+            full.roundToDecimals(n);
+            ASSERT_EQ(text(fast), text(full)) << std::setprecision(17) << v << " at " << n << " decimals";
+        }
+        DecimalDigits fast = DecimalDigits::normalised(v);
+        DecimalDigits full = DecimalDigits::expansionOf(v);
+        full.roundToSignificant(DecimalDigits::kGeneralDigits);
+        ASSERT_EQ(text(fast), text(full)) << std::setprecision(17) << v << " general";
+        EXPECT_EQ(DecimalDigits::fromDouble(v).toDouble(), v);
+    }
+}

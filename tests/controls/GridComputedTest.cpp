@@ -119,6 +119,14 @@ TEST(GeneralGrid, RunningColumnsDownAndUp)
     f.grid.RenderView();
     EXPECT_EQ(f.column(1), (QStringList{u"110"_qs, u"130"_qs}));
     EXPECT_DOUBLE_EQ(f.grid.GetRunningEnd(418), 100);
+
+    // The grid keeps the numbers it read from the cells: a changed cell is read anew.
+    f.grid.SetDataCell(385, 2, u"25"_qs);
+    f.grid.FieldListCalc() = {u"金额1;金额@@"_qs};
+    f.grid.SetRunningStart(418, 100);
+    f.grid.ApplyCalcColumns();
+    f.grid.RenderView();
+    EXPECT_EQ(f.column(1), (QStringList{u"110"_qs, u"135"_qs}));
 }
 
 TEST(GeneralGrid, RunningColumnsPassOverRedRowsWhileTheyAreHidden)

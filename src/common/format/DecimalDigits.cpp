@@ -8,29 +8,57 @@
 
 namespace ledra::format {
 
-DecimalDigits DecimalDigits::fromDouble(double value)
+namespace {
+
+// Reads to_chars' scientific text "-d.ddde-XX" into d.
+void readScientific(DecimalDigits& d, const char* p, const char* end)
+{
+    if (*p == '-') {
+        d.negative = true;
+        ++p;
+    }
+    d.digits[d.count++] = *p++;
+    if (*p == '.')
+        ++p;
+    while (*p != 'e')
+        d.digits[d.count++] = *p++;
+    ++p;
+    int exp = 0;
+    std::from_chars(*p == '+' ? p + 1 : p, end, exp);
+    d.exponent = exp + 1;
+    d.trim();
+}
+
+} // namespace
+
+DecimalDigits DecimalDigits::expansionOf(double value)
 {
     DecimalDigits d;
     if (value == 0 || !std::isfinite(value))
         return d;
     // "-d.ddddddddddddddddde-XXX": 18 significant digits, correctly rounded.
     char buf[40];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
-                                   kExpansionDigits - 1);
-    const char* p = buf;
-    if (*p == '-') {
-        d.negative = true;
-        ++p;
-    }
-    d.digits[d.count++] = *p++;
-    ++p;  // the point
-    while (*p != 'e')
-        d.digits[d.count++] = *p++;
-    ++p;
-    int exp = 0;
-    std::from_chars(*p == '+' ? p + 1 : p, res.ptr, exp);
-    d.exponent = exp + 1;
-    d.trim();
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, kExpansionDigits - 1);
+    readScientific(d, buf, res.ptr);
+    return d;
+}
+
+DecimalDigits DecimalDigits::fromDouble(double value)
+{
+    DecimalDigits d;
+    if (value == 0 || !std::isfinite(value))
+        return d;
+    // Below the normal range doubles are too sparse for a 15-digit text to
+    // tell them apart: only the expansion serves there.
+    if (std::fabs(value) < std::numeric_limits<double>::min())
+        return expansionOf(value);
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    readScientific(d, buf, res.ptr);
+    if (d.count > kGeneralDigits)
+        return expansionOf(value);
+    d.shortest = true;
+    d.source = value;
     return d;
 }
 
@@ -38,7 +66,7 @@ DecimalDigits DecimalDigits::normalised(double value)
 {
     DecimalDigits d = fromDouble(value);
     d.roundToSignificant(kGeneralDigits);
-    return d;
+    return d;  // the 15-digit decimal itself is the value from here on
 }
 
 void DecimalDigits::trim()
@@ -79,16 +107,32 @@ static void roundAt(DecimalDigits& d, int keep)
     d.trim();
 }
 
+// The shortest text rounds like the expansion unless it ends on the very 5
+// that decides (2.675 is 2.67499999999999982 as a double), or more digits
+// are kept than it can vouch for.
+bool DecimalDigits::expansionDecides(int keep) const
+{
+    const bool tie = keep == count - 1 && digits[keep] == '5';
+    const bool beyond = keep >= count && keep > kGeneralDigits;
+    return shortest && (tie || beyond);
+}
+
 void DecimalDigits::roundToSignificant(int n)
 {
+    if (expansionDecides(n))
+        *this = expansionOf(source);
     roundAt(*this, n);
+    shortest = false; // rounded: the digits are the value now
 }
 
 void DecimalDigits::roundToDecimals(int n)
 {
     if (count == 0)
         return;
+    if (expansionDecides(exponent + n))
+        *this = expansionOf(source); // its exponent can differ: 1E23 is 9.99999999999999992E22
     roundAt(*this, exponent + n);
+    shortest = false;
 }
 
 double DecimalDigits::toDouble() const

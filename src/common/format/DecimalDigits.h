@@ -18,12 +18,24 @@ struct DecimalDigits {
     int count = 0;     // significant digits held, no leading or trailing zeros; 0 is the value zero
     int exponent = 0;  // decimal exponent of the point in front of the first digit
     char digits[kCapacity] = {};
+    // Set by fromDouble when the digits are the double's shortest text (see
+    // there); rounding then goes back to the full expansion of `source` in
+    // the few cases where the two could round apart.
+    bool shortest = false;
+    double source = 0;
 
     bool isZero() const { return count == 0; }
 
-    // The double's decimal expansion to 18 significant digits. The value must
-    // be finite.
+    // The double's decimal expansion to 18 significant digits, as far as any
+    // rounding can tell: the digits held are the shortest text that reads
+    // back as the same double whenever that has at most 15 digits (typed
+    // amounts and prices, much cheaper to find), else the expansion itself.
+    // Both round alike at every position except on an exact tie of the
+    // shortest text and beyond 15 significant digits, where rounding takes
+    // the expansion. The value must be finite.
     static DecimalDigits fromDouble(double value);
+    // The 18-digit expansion itself.
+    static DecimalDigits expansionOf(double value);
     // The normalised value: the expansion rounded to the 15 significant digits
     // of the general text (what reading the general text back holds).
     static DecimalDigits normalised(double value);
@@ -53,6 +65,9 @@ struct DecimalDigits {
 
     // Removes trailing zero digits (and makes a digit-less value zero).
     void trim();
+
+private:
+    bool expansionDecides(int keep) const;
 };
 
 // The general text of a double: "NAN", "INF" and "-INF" for the values that

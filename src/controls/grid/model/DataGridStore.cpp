@@ -1,6 +1,10 @@
 #include "controls/grid/model/DataGridStore.h"
 
+#include "common/format/NumberRead.h"
+
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace ledra::controls {
 
@@ -19,6 +23,8 @@ void TextColumn::set(int row, QStringView text)
         m_begin.resize(r + 1, 0);
         m_len.resize(r + 1, 0);
     }
+    if (r < m_numbers.size())
+        m_numbers[r] = std::numeric_limits<double>::quiet_NaN();
     const std::size_t n = std::size_t(text.size());
     if (n <= m_len[r]) {
         if (n > 0)
@@ -49,8 +55,21 @@ void TextColumn::compact()
     m_garbage = 0;
 }
 
+double TextColumn::number(int row) const
+{
+    if (row < 0 || std::size_t(row) >= m_len.size())
+        return StrToFloat4(QStringView());
+    const std::size_t r = std::size_t(row);
+    if (m_numbers.size() < m_len.size())
+        m_numbers.resize(m_len.size(), std::numeric_limits<double>::quiet_NaN());
+    if (std::isnan(m_numbers[r]))
+        m_numbers[r] = StrToFloat4(at(row));
+    return m_numbers[r];
+}
+
 void TextColumn::clear()
 {
+    m_numbers.clear();
     m_chars.clear();
     m_begin.clear();
     m_len.clear();
@@ -66,7 +85,8 @@ void TextColumn::reserve(int rows, std::size_t chars)
 
 std::size_t TextColumn::bytes() const
 {
-    return m_chars.capacity() * sizeof(char16_t) + (m_begin.capacity() + m_len.capacity()) * sizeof(std::uint32_t);
+    return m_chars.capacity() * sizeof(char16_t) + (m_begin.capacity() + m_len.capacity()) * sizeof(std::uint32_t)
+        + m_numbers.capacity() * sizeof(double);
 }
 
 void DataGridStore::setCell(int kind, int row, QStringView text)

@@ -25,6 +25,9 @@ public:
         return QStringView(m_chars.data() + m_begin[std::size_t(row)], qsizetype(m_len[std::size_t(row)]));
     }
     void set(int row, QStringView text);
+    // The cell read as a number (StrToFloat4), kept until the cell changes:
+    // filters, totals and running balances read the same cells again and again.
+    double number(int row) const;
     void clear();
     void reserve(int rows, std::size_t chars);
     int rowCount() const { return int(m_len.size()); }
@@ -37,6 +40,7 @@ private:
     std::vector<std::uint32_t> m_begin;
     std::vector<std::uint32_t> m_len;
     std::size_t m_garbage = 0;
+    mutable std::vector<double> m_numbers; // NaN: not read yet
 };
 
 class DataGridStore {
@@ -49,6 +53,12 @@ public:
         return c ? c->at(row) : QStringView();
     }
     void setCell(int kind, int row, QStringView text);
+    // The cell as StrToFloat4 reads it (0 for a kind never written).
+    double number(int kind, int row) const
+    {
+        const TextColumn* c = column(kind);
+        return c ? c->number(row) : 0.0;
+    }
     bool hasColumn(int kind) const { return column(kind) != nullptr; }
     // The kind's column, created on first write.
     TextColumn& columnOf(int kind);

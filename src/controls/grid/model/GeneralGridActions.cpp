@@ -150,7 +150,7 @@ void GeneralGridModel::ApplyFilter(int column, const QString& mode, double max, 
             const double day = std::trunc(StrToDateDef(rowText(v, column), 0));
             keep = day >= m_filterFrom && day <= m_filterTo;
         } else if (kind >= 0 && filtersAsNumber(type)) {
-            const double value = StrToFloat4(m_store.cell(kind, v.link));
+            const double value = m_store.number(kind, v.link);
             keep = value >= min && value <= max;
         } else if (!isTrimmedEmpty(text)) {
             keep = rowText(v, column).contains(text);
@@ -167,7 +167,7 @@ void GeneralGridModel::ApplyFilter(int column, const QString& mode, double max, 
         for (std::size_t r = 1; r < m_view.size(); ++r)
             for (int c = 0; c < columns; ++c)
                 if (isSummed(m_visibleKinds[std::size_t(c)]))
-                    totals[std::size_t(c)] += StrToFloat4(m_store.cell(m_visibleKinds[std::size_t(c)], m_view[r].link));
+                    totals[std::size_t(c)] += m_store.number(m_visibleKinds[std::size_t(c)], m_view[r].link);
         lastUsed = appendTotalRow(totals);
     }
     finishRowCount(lastUsed);

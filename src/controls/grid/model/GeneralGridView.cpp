@@ -175,10 +175,10 @@ void GeneralGridModel::CalcRatioColumn(int kind, QStringView baseCaption)
     const int base = KindOfCaption(baseCaption);
     double total = 0;
     for (int d = 1; d <= m_dataRowCount; ++d)
-        total += StrToFloat4(m_store.cell(base, d));
+        total += m_store.number(base, d);
     TextColumn& out = m_store.columnOf(clampKind(kind));
     for (int d = 1; d <= m_dataRowCount; ++d)
-        out.set(d, total <= kZero ? QStringLiteral("0.00") : RoundTo4Str(StrToFloat4(m_store.cell(base, d)) / total));
+        out.set(d, total <= kZero ? QStringLiteral("0.00") : RoundTo4Str(m_store.number(base, d) / total));
 }
 
 void GeneralGridModel::CalcRunning(int kind, int sourceKind, QStringView suffix)
@@ -195,13 +195,13 @@ void GeneralGridModel::CalcRunning(int kind, int sourceKind, QStringView suffix)
             if (skipped(d))
                 continue;
             out.set(d, RoundTo4Str(running));
-            running -= StrToFloat4(m_store.cell(sourceKind, d));
+            running -= m_store.number(sourceKind, d);
         }
     } else {
         for (int d = 1; d <= m_dataRowCount; ++d) {
             if (skipped(d))
                 continue;
-            running += StrToFloat4(m_store.cell(sourceKind, d));
+            running += m_store.number(sourceKind, d);
             out.set(d, RoundTo4Str(running));
         }
     }
@@ -518,7 +518,7 @@ void GeneralGridModel::RenderView(int filterColumn, const QString& filterText)
         }
         if (m_needTotalRow && !(tree && classRow))
             for (int c : summedColumns)
-                totals[std::size_t(c)] += StrToFloat4(m_store.cell(m_visibleKinds[std::size_t(c)], d));
+                totals[std::size_t(c)] += m_store.number(m_visibleKinds[std::size_t(c)], d);
         m_view.push_back(v);
     }
     int lastUsed = int(m_view.size()) - 1;
@@ -591,7 +591,7 @@ void GeneralGridModel::RebuildView()
                 continue;
             for (int c = 0; c < columns; ++c)
                 if (isSummed(m_visibleKinds[std::size_t(c)]))
-                    totals[std::size_t(c)] += StrToFloat4(m_store.cell(m_visibleKinds[std::size_t(c)], d));
+                    totals[std::size_t(c)] += m_store.number(m_visibleKinds[std::size_t(c)], d);
         }
         lastUsed = appendTotalRow(totals);
     }
@@ -610,7 +610,7 @@ void GeneralGridModel::RefreshKindTotal(int kind)
     for (int r = 1; r < m_totalRow; ++r) {
         const int d = m_view[std::size_t(r)].link;
         if (d > 0)
-            sum += StrToFloat4(m_store.cell(kind, d));
+            sum += m_store.number(kind, d);
     }
     const int col = ViewColumnOfKind(kind);
     if (m_totalRow > 0 && col >= 0) {
