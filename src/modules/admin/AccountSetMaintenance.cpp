@@ -83,7 +83,14 @@ bool CreateAccountSet::btnOkClick()
             if (onBusy)
                 onBusy(false);
         });
-        result = m_dm.call(u"CreateZT", {adminLogin.trimmed(), adminPassword, typed, QString(), 0}).args.value(5).toInt();
+        try {
+            result = m_dm.call(u"CreateZT", {adminLogin.trimmed(), adminPassword, typed, QString(), 0}).args.value(5).toInt();
+        } catch (const UserError& e) {
+            // The server's refusal (no administrator password set, too many
+            // attempts) or a lost connection: said in the dialog, which stays.
+            error(e.message(), Focus::Name);
+            return false;
+        }
     }
     if (result >= 0) {
         message(QStringLiteral("创建账套成功!"), QStringLiteral("创建账套"));
@@ -108,8 +115,9 @@ bool DeleteAccountSet::btnOkClick()
     int result = 0;
     try {
         result = m_dm.call(u"DeleteZT", {login.trimmed(), password, m_id}).args.value(3).toInt();
-    } catch (const ServerError& e) {
-        // The server's refusal (no administrator password set, too many attempts) is worth reading.
+    } catch (const UserError& e) {
+        // The server's refusal (no administrator password set, too many
+        // attempts) or a lost connection is worth reading.
         message(e.message(), QStringLiteral("错误"));
         return false;
     }
