@@ -11,6 +11,8 @@
 #include "modules/desktop/BarChart.h"
 #include "modules/desktop/CalendarPage.h"
 #include "modules/desktop/TfrmDraw.h"
+#include "modules/desktop/TfrmInputBoxes.h"
+#include "controls/edits/BtnEdit.h"
 #include "modules/desktop/EventLog.h"
 #include "modules/desktop/GraphFace.h"
 #include "modules/desktop/TfrmGraphFace.h"
@@ -23,6 +25,7 @@
 #include "protocol/client/ServerConnection.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QPointer>
 #include <QtCore/QFile>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -32,6 +35,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolButton>
 #include <QtCharts/QChart>
@@ -399,6 +403,53 @@ TEST_P(DesktopWithServer, TheLogExportsToAFileAndClearsExactlyWhatWasExported)
     log.endDate.clear();
     ASSERT_EQ(log.query(), 0);
     EXPECT_EQ(log.rows().rowCount(), 2);
+}
+
+TEST_P(DesktopWithServer, TheInputBoxesRefuseAMissingPriceAndGiveBackWhatWasTyped)
+{
+    TfrmInputBox price(dm(), controls::TDataType::dtPrice);
+    price.show();
+    price.edtInput->SetText(QString());
+    price.btnOk->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("请输入单价。"));
+    EXPECT_TRUE(price.isVisible()) << "the dialog stays open";
+    price.edtInput->SetText(QStringLiteral("0.000001"));
+    price.btnOk->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("单价不能为零。"));
+    price.edtInput->SetText(QStringLiteral("0.01"));
+    price.btnOk->click();
+    EXPECT_EQ(price.result(), QDialog::Accepted);
+    TfrmInputBox text(dm(), controls::TDataType::dtString);
+    text.show();
+    text.btnOk->click();
+    EXPECT_EQ(text.result(), QDialog::Accepted) << "any other kind takes an empty text";
+
+    Tinput_box2 box;
+    box.show();
+    box.Edit1->setText(QStringLiteral("typed"));
+    QTest::keyClick(&box, Qt::Key_Escape);
+    EXPECT_EQ(box.result, 0);
+    EXPECT_EQ(box.Edit1->text(), QStringLiteral("typed"));
+
+    TfrmMultiMsgBox reconciled(reconcileResult(true, 100, 50, 50, 100));
+    EXPECT_EQ(reconciled.labCheckHint->text(), QStringLiteral("流水账与对账单金额相符，对账成功"));
+    EXPECT_EQ(reconciled.labDailyLend->text(), QStringLiteral("50.00"));
+}
+
+TEST_P(DesktopWithServer, TheLogWindowAddsTxtToTheChosenName)
+{
+    client::SysEventLogWrite(dm(), QStringLiteral("窗口事件"));
+    auto* window = new TfrmSysEnventLog(dm());
+    QPointer<TfrmSysEnventLog> alive(window);
+    window->show();
+    ASSERT_GT(window->logic().rows().rowCount(), 0);
+    const QString chosen = client->folder.file(QStringLiteral("a.txt"));
+    window->exportTo(chosen);
+    EXPECT_TRUE(QFile::exists(chosen + QStringLiteral(".txt")));
+    EXPECT_EQ(messages.last(), dm().GetServerMessage(8004));
+    window->exportTo(QString());
+    EXPECT_EQ(messages.last(), dm().GetServerMessage(2262));
+    window->close();
 }
 
 TEST_P(DesktopWithServer, TheWelcomeWindowStopsShowingOnlyWhenTicked)
