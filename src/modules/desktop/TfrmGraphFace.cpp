@@ -1,6 +1,7 @@
 #include "modules/desktop/TfrmGraphFace.h"
 
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QHash>
 #include <QtGui/QPainter>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -20,6 +21,18 @@ QColor colourOf(const QString& base)
 {
     const QByteArray h = QCryptographicHash::hash(base.toUpper().toUtf8(), QCryptographicHash::Md5);
     return QColor::fromHsv(quint8(h.at(0)) * 359 / 255, 90 + quint8(h.at(1)) % 80, 200);
+}
+
+// The areas' pictures carry the area's name.
+QString areaTitle(const QString& base)
+{
+    static const QHash<QString, QString> titles = {
+        {QStringLiteral("XSGL"), QStringLiteral("销售管理")}, {QStringLiteral("KCGL"), QStringLiteral("库存管理")},
+        {QStringLiteral("JXCGL"), QStringLiteral("进货管理")}, {QStringLiteral("QLGL"), QStringLiteral("往来管理")},
+        {QStringLiteral("XTWH"), QStringLiteral("系统维护")}, {QStringLiteral("CWGL"), QStringLiteral("财务管理")},
+        {QStringLiteral("GDZC"), QStringLiteral("固定资产")}, {QStringLiteral("GZGL"), QStringLiteral("工资管理")},
+        {QStringLiteral("CNGL"), QStringLiteral("出纳管理")}};
+    return titles.value(base);
 }
 
 } // namespace
@@ -48,8 +61,18 @@ QPixmap navigatorPicture(const QString& name, const QSize& size)
     p.setBrush(fill);
     p.setPen(QPen(blue ? QColor(0, 70, 200) : fill.darker(140), blue ? 4 : 1.5));
     p.drawRoundedRect(box, 10, 10);
-    // A sheet with lines: a document of the flow.
-    const QRectF sheet(box.center().x() - box.height() * 0.22, box.top() + box.height() * 0.18, box.height() * 0.44, box.height() * 0.64);
+    // A sheet with lines: a document of the flow; an area's picture has its name beside it.
+    const QString title = areaTitle(base);
+    const qreal sheetX = title.isEmpty() ? box.center().x() - box.height() * 0.22 : box.left() + box.height() * 0.3;
+    const QRectF sheet(sheetX, box.top() + box.height() * 0.18, box.height() * 0.44, box.height() * 0.64);
+    if (!title.isEmpty()) {
+        QFont font = p.font();
+        font.setPixelSize(int(box.height() * 0.34));
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(sheet.right() + 6, box.top(), box.right() - sheet.right() - 8, box.height()), Qt::AlignCenter, title);
+    }
     p.setBrush(Qt::white);
     p.setPen(QPen(fill.darker(160), 1.2));
     p.drawRect(sheet);
