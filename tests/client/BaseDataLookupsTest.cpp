@@ -219,8 +219,8 @@ TEST_P(BaseDataLookups, DemoAccountSetHasTheCompanyTheTemplateOnlyRoots)
         int demoRows;
     };
     const Count counts[] = {
-        {"gtion", 1, 16}, {"ction", 1, 11},      {"stion", 1, 4}, {"department", 1, 5}, {"etion", 2, 8},
-        {"Q_PP", 1, 4},   {"SC_T_JLDW", 1, 9},   {"DQ_LX", 1, 4}, {"jtion", 1, 4},      {"Mtion", 1, 1},
+        {"gtion", 1, 303}, {"ction", 1, 23},     {"stion", 1, 6}, {"department", 1, 8}, {"etion", 2, 16},
+        {"Q_PP", 1, 10},   {"SC_T_JLDW", 1, 14}, {"DQ_LX", 1, 8}, {"jtion", 1, 6},      {"Mtion", 1, 5},
         {"xb_sp_pro", 2, 2},
     };
     const QString own = client->server->accountSet();
@@ -253,7 +253,7 @@ TEST_P(BaseDataLookups, DemoAccountSetHasTheCompanyTheTemplateOnlyRoots)
                   0)
             << c.table;
     }
-    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM ction WHERE if_KH = 1"), demo).toInt(), 6);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM ction WHERE if_KH = 1"), demo).toInt(), 18);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM ction WHERE dataid <> '00000' AND if_KH = 0"), demo).toInt(), 4);
     // Every product names a unit, a costing method, a brand and a supplier that exist.
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM gtion g WHERE g.child = 0 AND g.dataid <> '00000' AND ("
@@ -264,6 +264,16 @@ TEST_P(BaseDataLookups, DemoAccountSetHasTheCompanyTheTemplateOnlyRoots)
                      demo)
                   .toInt(),
               0);
+
+    // The demonstration records obey the base-data rule every account set starts with: no code, no full name twice.
+    for (const char* table : {"gtion", "ction", "stion", "department", "Q_PP", "DQ_LX", "jtion", "Mtion"})
+        for (const char* column : {"ACode", "wh_mc"})
+            EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM (SELECT %2 FROM %1 GROUP BY %2 HAVING count(*) > 1) d")
+                                 .arg(QLatin1StringView(table), QLatin1StringView(column)),
+                             demo)
+                          .toInt(),
+                      0)
+                << table << "." << column;
 
     // The look-ups read the demonstration records as well.
     EXPECT_TRUE(dm().BaseRecordExists(QStringLiteral("0000000001"), QStringLiteral("P")));

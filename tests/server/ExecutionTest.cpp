@@ -112,12 +112,18 @@ TEST_P(Execution, WithoutADatabaseTheWrappersAnswerEmpty)
     EXPECT_EQ(refusal(*bare, u"ExecuteProc", {QStringLiteral("GetSysValue;1"), QVariant(), QVariant()}), QStringLiteral("服务器没有连接到数据库。"));
 }
 
-TEST_P(Execution, TheLookUpsThatWaitForOtherAreasSayWhatIsMissing)
+TEST_P(Execution, NamesByIdAndTheBaseSelectionsOfTheKinds)
 {
     EXPECT_EQ(c->call(u"GetFullNameByID", {QStringLiteral("@SZCCID"), QStringLiteral("9999900001")}).result, QVariant(QStringLiteral("代销业务仓库")));
-    EXPECT_EQ(refusal(*c, u"GetFullNameByID", {QStringLiteral("@szscid"), QStringLiteral("0000100001")}), QStringLiteral("找不到存储过程 'Jb_HQ_wh_mcid;1'。"));
+    AccountSetDb db(*server, GetParam());
+    db.exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, ACode, wh_mc) VALUES ('0000000001', '00000', 1, '01', '主仓库')"));
+    EXPECT_EQ(c->call(u"GetFullNameByID", {QStringLiteral("@szccid"), QStringLiteral("0000000001")}).result, QVariant(QStringLiteral("主仓库")));
+    EXPECT_EQ(c->call(u"GetFullNameByID", {QStringLiteral("@szscid"), QStringLiteral("0000100001")}).result, QVariant(QString()));
+    EXPECT_EQ(refusal(*c, u"GetFullNameByID", {QStringLiteral("@szNoSuchKind"), QStringLiteral("0000100001")}),
+              QStringLiteral("过程 Jb_HQ_wh_mcid;1 没有参数 '@szNoSuchKind'。"));
     const QVariantList select{10, QString(), QString(), QStringLiteral("00000"), QString(), QString(), QString(), 0, QVariantList{}, QString()};
-    EXPECT_EQ(refusal(*c, u"BaseSelect", select), QStringLiteral("找不到存储过程 'Jb_HQ_stionSX;1'。"));
+    EXPECT_EQ(c->call(u"BaseSelect", select).result, QVariant(true));
+    EXPECT_EQ(column(packetOf(getRecords(*c, QStringLiteral("pv_sp_BaseSelect"))), QStringLiteral("wh_mc")), QStringList{QStringLiteral("主仓库")});
     QVariantList beyond = select;
     beyond[0] = 30;
     EXPECT_EQ(c->call(u"BaseSelect", beyond).result, QVariant(true));

@@ -15,6 +15,7 @@
 #include "forms/base/core/ConditionProcedures.h"
 #include "forms/base/core/FormRules.h"
 #include "forms/messages/Messages.h"
+#include "forms/print/FormPrint.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
@@ -578,9 +579,35 @@ bool TLedraForm::ShowQueryData()
     throw std::logic_error("TLedraForm::ShowQueryData is abstract: the window's parent shows the rows");
 }
 
+void TLedraForm::TemplateEdit(const QString& title, int)
+{
+    EditFormTemplate(title.isEmpty() ? windowTitle() : title);
+}
+
+void TLedraForm::TemplatePreview(const QString& title)
+{
+    PreviewFormTemplate(*this, title.isEmpty() ? windowTitle() : title);
+}
+
+void TLedraForm::TemplatePrint(const QString& title)
+{
+    PrintFormReport(*this, title.isEmpty() ? windowTitle() : title);
+}
+
+void TLedraForm::EditFormTemplate(const QString& name)
+{
+    FillPrintHead(*this, true);
+    EditTemplate(name.isEmpty() ? windowTitle() : name);
+}
+
+int TLedraForm::ExportFormReport(const QString& name)
+{
+    return forms::ExportFormReport(*this, name);
+}
+
 void TLedraForm::ExportReport(QObject*)
 {
-    ShowMsg(QStringLiteral("报表导出还没有安装。"), QString(), TMsgKind::mkInformation, TMsgButton::mbtOK);
+    ExportFormReport(windowTitle());
 }
 
 void TLedraForm::exportClicked()

@@ -110,7 +110,16 @@ public:
     virtual void SetStatusHint(QObject* sender) { Q_UNUSED(sender); }
     virtual void MouseMoveHint(QObject* sender) { Q_UNUSED(sender); }
     virtual void ShowConditionInfo(QObject* sender) { Q_UNUSED(sender); }
+    // The window's data to the print layer (an empty title means the
+    // caption, which also names the template): the template editor, the
+    // preview and print with the system head entries; the export of
+    // ExportReport without them.
+    virtual void TemplateEdit(const QString& title, int unused = 0);
+    virtual void TemplatePreview(const QString& title);
+    virtual void TemplatePrint(const QString& title);
     virtual void ExportReport(QObject* sender);
+    void EditFormTemplate(const QString& name);
+    int ExportFormReport(const QString& name);
 
     QString ConditionIdToName(int kind, const QString& id) { return m_services.ConditionIdToName(kind, id); }
     void SelectNextControl();

@@ -398,8 +398,10 @@ void GeneralWGridModel::NumberRows()
 {
     if (VisibleKind(0) != grid::kRowNumberKind)
         return;
+    // The totals row keeps its caption.
     for (int r = 1; r < m_rows.rowCount(); ++r)
-        m_rows.setVisibleCell(0, r, QString::number(r));
+        if (r != m_totalRow || m_totalRow <= 0)
+            m_rows.setVisibleCell(0, r, QString::number(r));
     emitRows(1, m_rows.rowCount() - 1);
 }
 
@@ -644,6 +646,11 @@ QString GeneralWGridModel::GetDisplayText(int defIndex, int row) const
     const int kind = m_defKinds[std::size_t(defIndex)];
     if (row == 0)
         return Kind(kind).definedDisplay;
+    // The totals row prints what it shows.
+    if (row == m_totalRow && m_totalRow > 0) {
+        const int col = ColumnOfKind(kind);
+        return col < 0 ? QString() : ViewText(row, col);
+    }
     // The row number and a masked kind print what their own column shows; a
     // masked value never leaves the grid.
     if (kind == grid::kRowNumberKind)

@@ -371,8 +371,12 @@ QString GeneralGridModel::GetDisplayText(int defIndex, int row) const
         return col < 0 ? QString() : viewText(row, col);
     }
     const int d = dataRowOfLink(row);
-    if (d < 0)
-        return QString();
+    if (d < 0) {
+        // The totals row and other rows of the view alone print what the
+        // view shows.
+        const int col = ViewColumnOfKind(kind);
+        return col < 0 ? QString() : viewText(row, col);
+    }
     if (k.masked && d > 0)
         return m_maskText;
     const QStringView stored = m_store.cell(kind, d);

@@ -262,3 +262,58 @@ CREATE TABLE SC_T_JLDW (
 );
 
 CREATE INDEX SC_T_JLDW_parent ON SC_T_JLDW (Pid);
+
+-- Look-ups by code and name: the duplicate rules of the record procedures
+-- and the pickers' find text; Rec for the next record number.
+CREATE INDEX gtion_code ON gtion (ACode);
+CREATE INDEX gtion_name ON gtion (wh_mc);
+CREATE INDEX gtion_rec ON gtion (Rec);
+CREATE INDEX ction_code ON ction (ACode);
+CREATE INDEX ction_name ON ction (wh_mc);
+CREATE INDEX ction_rec ON ction (Rec);
+
+-- The base-data rules: per kind (SUBNAME 0..9, PubLib its letter: A
+-- accounts, B partners, E employees, K warehouses, D departments, Z
+-- regions, P goods, J settlement methods, M projects, Q brands) whether
+-- codes or full names may repeat: MODE 0 neither, 1 the code may, 2 the
+-- full name may.
+CREATE TABLE Xb_Baspz (
+    SUBNAME INTEGER     NOT NULL PRIMARY KEY,
+    PubLib  VARCHAR(1)  NOT NULL,
+    MODE    INTEGER     NOT NULL DEFAULT 0
+);
+
+-- Warehouse groups of the stock distribution reports: per group set
+-- (cMode 'G', 'A', ...) named groups of at most 20 warehouses.
+CREATE TABLE Xb_ckzu (
+    zu_ID   {{ID}},
+    cMode   VARCHAR(1)  NOT NULL,
+    zu_name VARCHAR(40) NOT NULL,
+    Oper_ID VARCHAR(25) NOT NULL DEFAULT ''
+);
+
+CREATE TABLE Xb_ckzumx (
+    zu_ID  BIGINT      NOT NULL,
+    dataid VARCHAR(25) NOT NULL,
+    PRIMARY KEY (zu_ID, dataid)
+);
+
+-- A partner's own code of a product (the product code sets).
+CREATE TABLE Xb_spcode (
+    dcid     VARCHAR(25) NOT NULL,
+    scid     VARCHAR(50) NOT NULL,
+    UserCode VARCHAR(50) NOT NULL DEFAULT '',
+    PRIMARY KEY (dcid, scid)
+);
+
+-- Business purposes of a bill type (picker kind 17): a description and
+-- the account of the bill's difference; bills name theirs in
+-- sd_lead.IF_DJSH (the rec as text).
+CREATE TABLE Xb_OType (
+    rec       {{ID}},
+    billstyle INTEGER     NOT NULL,
+    wh_mc     VARCHAR(60) NOT NULL,
+    acid      VARCHAR(50) NOT NULL DEFAULT ''
+);
+
+CREATE UNIQUE INDEX Xb_OType_name ON Xb_OType (billstyle, wh_mc);

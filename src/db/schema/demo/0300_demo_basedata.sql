@@ -87,6 +87,130 @@ INSERT INTO gtion (dataid, Pid, Lel, child, ACode, wh_mc, Name, mc_py, GG, Type,
 INSERT INTO gtion (dataid, Pid, Lel, child, ACode, wh_mc, Name, mc_py, GG, Type, Area, unit_mc1, unit_mc2, Unit_pec1, BarCode, Branddataid, GoodsProp, dcid, AQ_DAY, ysPrice1, ysPrice2, ysPrice3, ysPrice5, ysPrice6, ysPrice4, zjPrice, ZX_XS_JG, hz_pz) VALUES ('000000000300003', '0000000003', 2, 0, '0303', '苏打饼干', '苏打饼干', 'SDBG', '400g', 'B-400', '苏州', '包', '箱', 2000000000, '6903000000033', '0000000003', '00001', '0000000010', 10, 850000000, 820000000, 800000000, 780000000, 760000000, 1180000000, 650000000, 720000000, 1);
 INSERT INTO gtion (dataid, Pid, Lel, child, ACode, wh_mc, Name, mc_py, GG, Type, Area, unit_mc1, unit_mc2, Unit_pec1, BarCode, Branddataid, GoodsProp, dcid, AQ_DAY, ysPrice1, ysPrice2, ysPrice3, ysPrice5, ysPrice6, ysPrice4, zjPrice, ZX_XS_JG, hz_pz) VALUES ('000000000300004', '0000000003', 2, 0, '0304', '速溶咖啡', '速溶咖啡', 'SRKF', '15g×30条', 'C-30', '苏州', '盒', '箱', 1200000000, '6903000000040', '0000000003', '00001', '0000000010', 15, 4200000000, 4000000000, 3900000000, 3800000000, 3700000000, 5500000000, 3200000000, 3500000000, 0);
 
+-- The wider business: more regions, brands, warehouses, departments,
+-- employees, customers, settlement methods, projects and units, and seven
+-- further goods classes of eight articles in five grades each (280 goods),
+-- generated from the lists below so that every account set gets the same.
+INSERT INTO DQ_LX (dataid, Pid, Lel, child, ACode, wh_mc, mc_py) VALUES
+    ('0000000004', '00000', 1, 0, '04', '华中', 'HZ'), ('0000000005', '00000', 1, 0, '05', '西南', 'XN'),
+    ('0000000006', '00000', 1, 0, '06', '西北', 'XB'), ('0000000007', '00000', 1, 0, '07', '东北', 'DB');
+INSERT INTO Q_PP (dataid, Pid, Lel, child, ACode, wh_mc, mc_py) VALUES
+    ('0000000004', '00000', 1, 0, '04', '得力', 'DL'), ('0000000005', '00000', 1, 0, '05', '晨光', 'CG'),
+    ('0000000006', '00000', 1, 0, '06', '普联', 'PL'), ('0000000007', '00000', 1, 0, '07', '闪迪', 'SD'),
+    ('0000000008', '00000', 1, 0, '08', '四季', 'SJ'), ('0000000009', '00000', 1, 0, '09', '洁丽', 'JL');
+INSERT INTO stion (dataid, Pid, Lel, child, ACode, wh_mc, Name, mc_py, Notes) VALUES
+    ('0000000004', '00000', 1, 0, '04', '北京分仓', '北京分仓', 'BJFC', '华北客户发货'),
+    ('0000000005', '00000', 1, 0, '05', '上海分仓', '上海分仓', 'SHFC', '华东客户发货');
+INSERT INTO department (dataid, Pid, Lel, child, ACode, wh_mc, mc_py) VALUES
+    ('0000000005', '00000', 1, 0, '05', '市场部', 'SCB'), ('0000000006', '00000', 1, 0, '06', '仓储部', 'CCB'),
+    ('0000000007', '00000', 1, 0, '07', '人事部', 'RSB');
+INSERT INTO etion (dataid, Pid, Lel, child, aCode, wh_mc, mc_py, Department, XB, DH, DZ, YG_SR, ZR_RQ, Account, clk) VALUES
+    ('0000000008', '00000', 1, 0, '008', '孙丽', 'SL', '0000000002', '女', '13801010008', '北京市朝阳区建国路16号', '1992-04-11', '2019-03-04 09:00:00', '6222020200010008', 1),
+    ('0000000009', '00000', 1, 0, '009', '周杰', 'ZJ', '0000000002', '男', '13801010009', '北京市海淀区知春路7号', '1989-12-02', '2016-07-18 09:00:00', '6222020200010009', 1),
+    ('0000000010', '00000', 1, 0, '010', '吴芳', 'WF', '0000000005', '女', '13801010010', '北京市东城区东四十条22号', '1994-08-21', '2020-05-06 09:00:00', '6222020200010010', 1),
+    ('0000000011', '00000', 1, 0, '011', '郑浩', 'ZH', '0000000003', '男', '13801010011', '北京市丰台区丽泽路3号', '1987-02-14', '2015-10-12 09:00:00', '6222020200010011', 1),
+    ('0000000012', '00000', 1, 0, '012', '钱敏', 'QM', '0000000006', '女', '13801010012', '北京市大兴区兴华大街9号', '1990-06-30', '2018-01-15 09:00:00', '6222020200010012', 0),
+    ('0000000013', '00000', 1, 0, '013', '冯磊', 'FL', '0000000006', '男', '13801010013', '北京市通州区新华大街5号', '1986-10-09', '2014-09-01 09:00:00', '6222020200010013', 0),
+    ('0000000014', '00000', 1, 0, '014', '褚倩', 'CQ', '0000000007', '女', '13801010014', '北京市石景山区鲁谷路11号', '1995-03-27', '2021-02-22 09:00:00', '6222020200010014', 0),
+    ('0000000015', '00000', 1, 0, '015', '卫东', 'WD', '0000000005', '男', '13801010015', '北京市昌平区回龙观东大街2号', '1991-11-16', '2017-04-10 09:00:00', '6222020200010015', 1);
+WITH c(n, wh_mc, short, py, region, city, person) AS (VALUES
+    (11, '武汉长江办公设备有限公司', '长江办公', 'WHCJBGSBYXGS', '0000000004', '027', '黄磊'),
+    (12, '成都天府商贸有限公司', '天府商贸', 'CDTFSMYXGS', '0000000005', '028', '林娟'),
+    (13, '西安古城文化用品公司', '古城文化', 'XAGCWHYPGS', '0000000006', '029', '高峰'),
+    (14, '沈阳北方电子科技有限公司', '北方电子', 'SYBFDZKJYXGS', '0000000007', '024', '罗平'),
+    (15, '苏州园区便利店', '园区便利', 'SZYQBLD', '0000000002', '0512', '梁爽'),
+    (16, '深圳海岸信息技术有限公司', '海岸信息', 'SZHAXXJSYXGS', '0000000003', '0755', '宋雨'),
+    (17, '石家庄中华商场', '中华商场', 'SJZZHSC', '0000000001', '0311', '唐明'),
+    (18, '郑州中原百货有限公司', '中原百货', 'ZZZYBHYXGS', '0000000004', '0371', '许静'),
+    (19, '重庆山城贸易有限公司', '山城贸易', 'CQSCMYYXGS', '0000000005', '023', '邓超'),
+    (20, '兰州黄河商行', '黄河商行', 'LZHHSH', '0000000006', '0931', '曹丹'),
+    (21, '哈尔滨冰城超市', '冰城超市', 'HEBBCCS', '0000000007', '0451', '彭博'),
+    (22, '厦门鹭岛文具店', '鹭岛文具', 'XMLDWJD', '0000000003', '0592', '曾琳'))
+INSERT INTO ction (dataid, Pid, Lel, child, ACode, wh_mc, Name, mc_py, if_KH, Area, DH_DZ, YZBM, Person, NSH, YH_ZH, CZ, areacid, ysPrice, SK_LMT, FK_LMT, RDate)
+SELECT '00000000' || CAST(n AS VARCHAR(2)), '00000', 1, 0, 'C0' || substr('0' || CAST(n - 4 AS VARCHAR(2)), length(CAST(n - 4 AS VARCHAR(2))), 2), wh_mc, short, py, 1,
+       city || '-6600' || CAST(n AS VARCHAR(2)), short || '营业部', '100000', person, '9100000000000' || CAST(n AS VARCHAR(2)),
+       '工商银行 02000' || CAST(n AS VARCHAR(2)), city || '-6699' || CAST(n AS VARCHAR(2)), region, n % 8, 300000000 + n * 10000000, 0, 30
+FROM c;
+INSERT INTO jtion (dataid, Pid, Lel, child, ACode, wh_mc, mc_py) VALUES
+    ('0000000004', '00000', 1, 0, '04', '电汇', 'DH'), ('0000000005', '00000', 1, 0, '05', '银行承兑汇票', 'YHCDHP');
+INSERT INTO Mtion (dataid, Pid, Lel, child, ACode, wh_mc, mc_py, Remark, FZR) VALUES
+    ('0000000001', '00000', 1, 0, '01', '华北市场拓展', 'HBSCTZ', '华北新客户开发', '0000000002'),
+    ('0000000002', '00000', 1, 0, '02', '华东渠道建设', 'HDQDJS', '华东经销渠道', '0000000003'),
+    ('0000000003', '00000', 1, 0, '03', '仓储改造', 'CCGZ', '主仓库货架改造', '0000000012'),
+    ('0000000004', '00000', 1, 0, '04', '信息化升级', 'XXHSJ', '门店收银系统', '0000000005');
+INSERT INTO SC_T_JLDW (dataid, Pid, Lel, child, BM, MC, HSL, JBDW) VALUES
+    ('0000000009', '00000', 1, 0, '09', '卷', 100000000, 1), ('0000000010', '00000', 1, 0, '10', '件', 100000000, 1),
+    ('0000000011', '00000', 1, 0, '11', '袋', 100000000, 1), ('0000000012', '00000', 1, 0, '12', '桶', 100000000, 1),
+    ('0000000013', '00000', 1, 0, '13', '套', 100000000, 1);
+
+INSERT INTO gtion (dataid, Pid, Lel, child, ACode, wh_mc, Name, mc_py) VALUES
+    ('0000000004', '00000', 1, 0, '04', '打印耗材', '打印耗材', 'DYHC'), ('0000000005', '00000', 1, 0, '05', '办公设备', '办公设备', 'BGSB'),
+    ('0000000006', '00000', 1, 0, '06', '网络设备', '网络设备', 'WLSB'), ('0000000007', '00000', 1, 0, '07', '存储设备', '存储设备', 'CCSB'),
+    ('0000000008', '00000', 1, 0, '08', '休闲零食', '休闲零食', 'XXLS'), ('0000000009', '00000', 1, 0, '09', '日用百货', '日用百货', 'RYBH'),
+    ('0000000010', '00000', 1, 0, '10', '清洁用品', '清洁用品', 'QJYP');
+-- Articles: class, number, name, mnemonic, unit, units in a box, base
+-- price in cents, origin; brand, supplier and tracking by class.
+WITH items(cls, n, item, py, unit, pec, cents, origin) AS (VALUES
+    (4, 1, '硒鼓', 'XG', '个', 10, 28000, '珠海'), (4, 2, '墨盒', 'MH', '个', 20, 9500, '珠海'),
+    (4, 3, '色带', 'SD', '盒', 20, 3500, '珠海'), (4, 4, '碳粉', 'TF', '瓶', 24, 6000, '珠海'),
+    (4, 5, '打印纸', 'DYZ', '包', 5, 2200, '宁波'), (4, 6, '标签纸', 'BQZ', '卷', 20, 1800, '宁波'),
+    (4, 7, '复写纸', 'FXZ', '包', 10, 1500, '宁波'), (4, 8, '传真纸', 'CZZ', '卷', 24, 1200, '宁波'),
+    (5, 1, '碎纸机', 'SZJ', '台', 1, 45000, '深圳'), (5, 2, '考勤机', 'KQJ', '台', 1, 38000, '深圳'),
+    (5, 3, '装订机', 'ZDJ', '台', 1, 52000, '深圳'), (5, 4, '塑封机', 'SFJ', '台', 1, 26000, '深圳'),
+    (5, 5, '计算器', 'JSQ', '个', 20, 4500, '深圳'), (5, 6, '验钞机', 'YCJ', '台', 1, 68000, '深圳'),
+    (5, 7, '电话机', 'DHJ', '台', 5, 12000, '深圳'), (5, 8, '投影幕布', 'TYMB', '件', 1, 36000, '深圳'),
+    (6, 1, '路由器', 'LYQ', '台', 10, 19900, '深圳'), (6, 2, '交换机', 'JHJ', '台', 5, 32000, '深圳'),
+    (6, 3, '网线', 'WX', '卷', 10, 15000, '深圳'), (6, 4, '水晶头', 'SJT', '盒', 50, 2500, '深圳'),
+    (6, 5, '无线网卡', 'WXWK', '个', 20, 6900, '深圳'), (6, 6, '光猫', 'GM', '台', 10, 22000, '深圳'),
+    (6, 7, '网络机柜', 'WLJG', '台', 1, 98000, '深圳'), (6, 8, '集线器', 'JXQ', '台', 10, 8800, '深圳'),
+    (7, 1, '移动硬盘', 'YDYP', '个', 20, 42000, '深圳'), (7, 2, '固态硬盘', 'GTYP', '个', 20, 39900, '深圳'),
+    (7, 3, '内存条', 'NCT', '个', 50, 25900, '深圳'), (7, 4, '存储卡', 'CCK', '个', 100, 5900, '深圳'),
+    (7, 5, '光盘', 'GP', '盒', 50, 3000, '深圳'), (7, 6, '读卡器', 'DKQ', '个', 100, 2500, '深圳'),
+    (7, 7, '硬盘盒', 'YPH', '个', 50, 4900, '深圳'), (7, 8, '网络存储', 'WLCC', '台', 1, 168000, '深圳'),
+    (8, 1, '薯片', 'SP', '袋', 24, 650, '苏州'), (8, 2, '瓜子', 'GZ', '袋', 20, 1200, '苏州'),
+    (8, 3, '曲奇饼干', 'QQBG', '盒', 24, 880, '苏州'), (8, 4, '巧克力', 'QKL', '盒', 24, 2500, '苏州'),
+    (8, 5, '坚果', 'JG', '袋', 20, 3900, '苏州'), (8, 6, '糖果', 'TG', '袋', 30, 1500, '苏州'),
+    (8, 7, '果冻', 'GD', '袋', 24, 990, '苏州'), (8, 8, '牛肉干', 'NRG', '袋', 20, 4500, '苏州'),
+    (9, 1, '纸巾', 'ZJ', '包', 24, 1200, '苏州'), (9, 2, '毛巾', 'MJ', '件', 50, 1500, '苏州'),
+    (9, 3, '雨伞', 'YS', '件', 30, 3900, '苏州'), (9, 4, '水杯', 'SB', '个', 48, 2500, '苏州'),
+    (9, 5, '保温杯', 'BWB', '个', 24, 8900, '苏州'), (9, 6, '收纳盒', 'SNH', '个', 24, 2900, '苏州'),
+    (9, 7, '衣架', 'YJ', '套', 40, 1600, '苏州'), (9, 8, '拖鞋', 'TX', '件', 30, 1900, '苏州'),
+    (10, 1, '洗手液', 'XSY', '瓶', 24, 1800, '青岛'), (10, 2, '洗洁精', 'XJJ', '瓶', 24, 990, '青岛'),
+    (10, 3, '消毒液', 'XDY', '桶', 4, 3500, '青岛'), (10, 4, '垃圾袋', 'LJD', '包', 50, 800, '青岛'),
+    (10, 5, '抹布', 'MB', '包', 50, 1000, '青岛'), (10, 6, '拖把', 'TB', '件', 10, 3500, '青岛'),
+    (10, 7, '扫帚', 'SZ', '件', 10, 2500, '青岛'), (10, 8, '清洁剂', 'QJJ', '瓶', 24, 2200, '青岛')),
+grades(g, grade, gpy, percent) AS (VALUES
+    (1, '标准型', 'BZX', 100), (2, '经济型', 'JJX', 85), (3, '加强型', 'JQX', 120), (4, '豪华型', 'HHX', 150), (5, '迷你型', 'MNX', 70)),
+classes(cls, brand, supplier, tracking) AS (VALUES
+    (4, '0000000004', '0000000007', 0), (5, '0000000005', '0000000008', 0), (6, '0000000006', '0000000008', 0),
+    (7, '0000000007', '0000000008', 0), (8, '0000000008', '0000000010', 1), (9, '0000000009', '0000000010', 0),
+    (10, '0000000009', '0000000009', 0)),
+goods AS (
+    SELECT i.*, g.g, g.grade, g.gpy, g.percent, k.brand, k.supplier, k.tracking, (i.n - 1) * 5 + g.g AS no,
+           substr('0' || CAST(i.cls AS VARCHAR(2)), length(CAST(i.cls AS VARCHAR(2))), 2) AS cc,
+           CAST(i.cents AS BIGINT) * 1000000 * g.percent / 100 AS base
+    FROM items i CROSS JOIN grades g JOIN classes k ON k.cls = i.cls)
+INSERT INTO gtion (dataid, Pid, Lel, child, ACode, wh_mc, Name, mc_py, GG, Type, Area, unit_mc1, unit_mc2, Unit_pec1, BarCode, Branddataid, GoodsProp, dcid, AQ_DAY, ysPrice1, ysPrice2, ysPrice3, ysPrice5, ysPrice6, ysPrice4, zjPrice, ZX_XS_JG, hz_pz)
+SELECT '000000' || substr('000' || CAST(cls AS VARCHAR(2)), length(CAST(cls AS VARCHAR(2))), 4) || substr('0000' || CAST(no AS VARCHAR(2)), length(CAST(no AS VARCHAR(2))), 5),
+       '000000' || substr('000' || CAST(cls AS VARCHAR(2)), length(CAST(cls AS VARCHAR(2))), 4), 2, 0,
+       cc || substr('0' || CAST(no AS VARCHAR(2)), length(CAST(no AS VARCHAR(2))), 2), item || grade, item || grade, py || gpy,
+       grade, py || '-' || CAST(g AS VARCHAR(1)), origin, unit, CASE WHEN pec > 1 THEN '箱' ELSE '' END, CAST(pec AS BIGINT) * 100000000,
+       '69' || cc || '0000' || substr('0000' || CAST(no AS VARCHAR(2)), length(CAST(no AS VARCHAR(2))), 5), brand, '00001', supplier, 10 + g,
+       base * 115 / 100, base * 112 / 100, base * 110 / 100, base * 108 / 100, base * 105 / 100, base * 135 / 100, base, base * 102 / 100, tracking
+FROM goods;
+
+-- Child counts of every tree after the additions.
+UPDATE DQ_LX SET child = (SELECT count(*) FROM DQ_LX s WHERE s.Pid = DQ_LX.dataid);
+UPDATE Q_PP SET child = (SELECT count(*) FROM Q_PP s WHERE s.Pid = Q_PP.dataid);
+UPDATE stion SET child = (SELECT count(*) FROM stion s WHERE s.Pid = stion.dataid);
+UPDATE department SET child = (SELECT count(*) FROM department s WHERE s.Pid = department.dataid);
+UPDATE etion SET child = (SELECT count(*) FROM etion s WHERE s.Pid = etion.dataid);
+UPDATE ction SET child = (SELECT count(*) FROM ction s WHERE s.Pid = ction.dataid);
+UPDATE jtion SET child = (SELECT count(*) FROM jtion s WHERE s.Pid = jtion.dataid);
+UPDATE Mtion SET child = (SELECT count(*) FROM Mtion s WHERE s.Pid = Mtion.dataid);
+UPDATE SC_T_JLDW SET child = (SELECT count(*) FROM SC_T_JLDW s WHERE s.Pid = SC_T_JLDW.dataid);
+UPDATE gtion SET child = (SELECT count(*) FROM gtion s WHERE s.Pid = gtion.dataid);
+
 -- Record numbers: 1, 2, ... in the order of the ids, roots keeping 0.
 UPDATE DQ_LX SET Rec = (SELECT count(*) FROM DQ_LX r WHERE r.dataid <> '00000' AND r.dataid <= DQ_LX.dataid) WHERE dataid <> '00000';
 UPDATE Q_PP SET Rec = (SELECT count(*) FROM Q_PP r WHERE r.dataid <> '00000' AND r.dataid <= Q_PP.dataid) WHERE dataid <> '00000';
@@ -97,3 +221,4 @@ UPDATE ction SET Rec = (SELECT count(*) FROM ction r WHERE r.dataid <> '00000' A
 UPDATE jtion SET Rec = (SELECT count(*) FROM jtion r WHERE r.dataid <> '00000' AND r.dataid <= jtion.dataid) WHERE dataid <> '00000';
 UPDATE SC_T_JLDW SET Rec = (SELECT count(*) FROM SC_T_JLDW r WHERE r.dataid <> '00000' AND r.dataid <= SC_T_JLDW.dataid) WHERE dataid <> '00000';
 UPDATE gtion SET Rec = (SELECT count(*) FROM gtion r WHERE r.dataid <> '00000' AND r.dataid <= gtion.dataid) WHERE dataid <> '00000';
+UPDATE Mtion SET Rec = (SELECT count(*) FROM Mtion r WHERE r.dataid <> '00000' AND r.dataid <= Mtion.dataid) WHERE dataid <> '00000';

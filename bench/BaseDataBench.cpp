@@ -1,0 +1,173 @@
+// Base data through a real server over loopback (SQLite): with 100,000
+// goods in 1,000 classes, one tree level of the base list, a picker's find
+// text, the picker's level with stock, and adding one product.
+#include "common/data/DataPacket.h"
+#include "db/engine/Connection.h"
+#include "db/engine/Engine.h"
+#include "db/engine/SqlQuery.h"
+#include "protocol/client/ServerConnection.h"
+#include "support/ServerProcess.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <mutex>
+
+using namespace ledra;
+
+namespace {
+
+const QString kPassword = QStringLiteral("bench-password");
+constexpr int kClasses = 1000;
+constexpr int kGoodsPerClass = 100;
+
+QString classId(int c)
+{
+    return QStringLiteral("00000%1").arg(c, 5, 10, QLatin1Char('0'));
+}
+
+// The server with the goods written straight into its account set.
+test::ServerProcess& server()
+{
+    static std::unique_ptr<test::ServerProcess> s;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        s = std::make_unique<test::ServerProcess>(test::ServerProcess::Options{
+            test::TestEngine::Sqlite, false, QStringLiteral("ManagerInitialPassword=%1\n").arg(kPassword)});
+        auto engine = db::Engine::create(test::engineSettings(test::TestEngine::Sqlite, s->folder() + QStringLiteral("/databases")));
+        auto db = engine->connect(s->accountSet());
+        db::inTransaction(*db, [&] {
+            int rec = 0;
+            for (int c = 1; c <= kClasses; ++c) {
+                db::SqlQuery(*db, QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, child, Rec, ACode, wh_mc, mc_py) VALUES (:d, '00000', 1, :n, :r, :a, :w, :p)"))
+                    .bind(QStringLiteral("d"), classId(c)).bind(QStringLiteral("n"), kGoodsPerClass).bind(QStringLiteral("r"), ++rec)
+                    .bind(QStringLiteral("a"), QStringLiteral("%1").arg(c, 4, 10, QLatin1Char('0')))
+                    .bind(QStringLiteral("w"), QStringLiteral("类别%1").arg(c)).bind(QStringLiteral("p"), QStringLiteral("LB%1").arg(c))
+                    .exec();
+                for (int g = 1; g <= kGoodsPerClass; ++g) {
+                    db::SqlQuery(*db, QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Rec, ACode, wh_mc, Name, mc_py, GG, unit_mc1, unit_mc2, "
+                                                     "Unit_pec1, BarCode, GoodsProp, ysPrice1, ysPrice4) "
+                                                     "VALUES (:d, :pid, 2, :r, :a, :w, :w2, :p, '标准', '个', '箱', 1200000000, :b, '00001', 1000000000, 1500000000)"))
+                        .bind(QStringLiteral("d"), classId(c) + QStringLiteral("%1").arg(g, 5, 10, QLatin1Char('0')))
+                        .bind(QStringLiteral("pid"), classId(c)).bind(QStringLiteral("r"), ++rec)
+                        .bind(QStringLiteral("a"), QStringLiteral("%1%2").arg(c, 4, 10, QLatin1Char('0')).arg(g, 3, 10, QLatin1Char('0')))
+                        .bind(QStringLiteral("w"), QStringLiteral("商品%1-%2").arg(c).arg(g)).bind(QStringLiteral("w2"), QStringLiteral("商品%1").arg(g))
+                        .bind(QStringLiteral("p"), QStringLiteral("SP%1X%2").arg(c).arg(g))
+                        .bind(QStringLiteral("b"), QStringLiteral("69%1%2").arg(c, 5, 10, QLatin1Char('0')).arg(g, 6, 10, QLatin1Char('0')))
+                        .exec();
+                }
+            }
+            db::SqlQuery(*db, QStringLiteral("UPDATE gtion SET child = :n WHERE dataid = '00000'")).bind(QStringLiteral("n"), kClasses).exec();
+        });
+    });
+    return *s;
+}
+
+std::unique_ptr<ServerConnection> loggedIn()
+{
+    auto c = server().connectToAccountSet();
+    c->call(u"Login", {QStringLiteral("0000000001"), kPassword});
+    return c;
+}
+
+QVariant pairs(std::initializer_list<std::pair<QString, QVariant>> items)
+{
+    QVariantList out;
+    for (const auto& [name, value] : items)
+        out.append(QVariant(QVariantList{name, value}));
+    return out;
+}
+
+qsizetype fetch(ServerConnection& c, const QString& provider)
+{
+    const QVariantList args{provider, -1, QVariant(), 0, QString(), QVariant(), QVariant()};
+    return c.call(u"AS_GetRecords", args).result.value<DataPacket>().rowCount();
+}
+
+// The base list opens one class: "B_Base_zu;1" and its fetch (100 goods);
+// with range 1 the root level (1,000 classes).
+void BM_BaseListOpensOneTreeLevel(benchmark::State& state)
+{
+    auto c = loggedIn();
+    const bool root = state.range(0) == 1;
+    const QVariantList open{QStringLiteral("B_Base_zu;1"), pairs({{QStringLiteral("@cMode"), QStringLiteral("P")},
+                                                                  {QStringLiteral("@szTypeID"), root ? QStringLiteral("00000") : classId(500)}})};
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        c->call(u"OpenProc", open);
+        rows = fetch(*c, QStringLiteral("pv_sp_Open"));
+    }
+    if (rows != (root ? kClasses : kGoodsPerClass))
+        state.SkipWithError("the level did not hold its records");
+    state.counters["rows"] = double(rows);
+}
+
+// The picker's find box: "Jb_HQ_SP_lb" with a text in the names of the
+// goods of one class (100 hits among 100,000 goods, a full scan).
+void BM_PickerFindsByText(benchmark::State& state)
+{
+    auto c = loggedIn();
+    const QVariantList open{QStringLiteral("Jb_HQ_SP_lb"), pairs({{QStringLiteral("@zdy1"), QStringLiteral("%商品777-%")}, {QStringLiteral("@zdy2"), QStringLiteral("0")}})};
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        c->call(u"OpenProc", open);
+        rows = fetch(*c, QStringLiteral("pv_sp_Open"));
+    }
+    if (rows != kGoodsPerClass)
+        state.SkipWithError("the find text did not find its goods");
+    state.counters["rows"] = double(rows);
+}
+
+// The picker opens one class with stock quantities (BaseSelect, kind 1).
+void BM_PickerOpensLevelWithStock(benchmark::State& state)
+{
+    auto c = loggedIn();
+    QVariantList options;
+    for (int i = 0; i < 14; ++i)
+        options.append(i == 1);
+    const QVariantList select{1, QString(), QString(), classId(321), QString(), QString(), QString(), 0, options, QString()};
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        c->call(u"BaseSelect", select);
+        rows = fetch(*c, QStringLiteral("pv_sp_BaseSelect"));
+    }
+    if (rows != kGoodsPerClass)
+        state.SkipWithError("the level did not hold its goods");
+    state.counters["rows"] = double(rows);
+}
+
+// Adding one product below a class, as the product dialog saves it.
+void BM_AddProduct(benchmark::State& state)
+{
+    auto c = loggedIn();
+    static int next = 0;
+    for (auto _ : state) {
+        ++next;
+        const QVariantList args{QStringLiteral("B_insert_sp;1"),
+                                pairs({{QStringLiteral("@PId"), classId(1 + next % kClasses)}, {QStringLiteral("@dbName"), QStringLiteral("gtion")},
+                                       {QStringLiteral("@wh_mc"), QStringLiteral("新商品%1").arg(next)}, {QStringLiteral("@ACode"), QStringLiteral("N%1").arg(next)},
+                                       {QStringLiteral("@Name"), QStringLiteral("新商品")}, {QStringLiteral("@unit_mc1"), QStringLiteral("个")},
+                                       {QStringLiteral("@Unit_pec1"), QStringLiteral("1")}, {QStringLiteral("@ysPrice1"), QStringLiteral("12.5")},
+                                       {QStringLiteral("@mc_py"), QString()}, {QStringLiteral("@deled"), 0}}),
+                                QVariant()};
+        if (c->call(u"ExecuteProc", args).result.toInt() != 0)
+            state.SkipWithError("the product was not added");
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_BaseListOpensOneTreeLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_PickerFindsByText)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_PickerOpensLevelWithStock)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_AddProduct)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

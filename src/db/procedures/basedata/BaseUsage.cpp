@@ -1,0 +1,120 @@
+// The one list of what uses a base record: every (table, column) that
+// names a record of a base table. A record named anywhere here cannot be
+// deleted nor become a class. Areas that add tables naming base records
+// add their pairs here.
+#include "db/procedures/basedata/BaseTree.h"
+
+#include "db/engine/SqlQuery.h"
+
+namespace ledra::db {
+namespace {
+
+struct Usage {
+    const char* baseTable; // lower case
+    const char* table;
+    const char* column;
+    const char* what;      // how the refusal names the use
+};
+
+constexpr Usage kUsages[] = {
+    // goods
+    {"gtion", "dly", "scid", "已过账的单据"},
+    {"gtion", "cddraft", "scid", "单据草稿"},
+    {"gtion", "cddraftorder", "scid", "订单"},
+    {"gtion", "sckgoods", "scid", "库存"},
+    {"gtion", "kc_mx", "scid", "库存明细"},
+    {"gtion", "F_xlh", "scid", "单据的序列号"},
+    {"gtion", "D_djxlh", "scid", "单据的序列号"},
+    // partners
+    {"ction", "sd_lead", "dcid", "单据"},
+    {"ction", "sd_leadorder", "dcid", "订单"},
+    {"ction", "dly", "dcid", "已过账的单据"},
+    {"ction", "cddraft", "dcid", "单据草稿"},
+    {"ction", "Pz_sd", "dcid", "凭证"},
+    {"ction", "Pz_qc", "dcid", "期初余额"},
+    {"ction", "Pz_qc", "clientid", "期初余额"},
+    {"ction", "gtion", "dcid", "商品的缺省供应商"},
+    // warehouses
+    {"stion", "sd_lead", "ccid", "单据"},
+    {"stion", "sd_lead", "ccid2", "单据"},
+    {"stion", "sd_leadorder", "ccid", "订单"},
+    {"stion", "dly", "ccid", "已过账的单据"},
+    {"stion", "dly", "ccid2", "已过账的单据"},
+    {"stion", "cddraft", "ccid", "单据草稿"},
+    {"stion", "cddraft", "ccid2", "单据草稿"},
+    {"stion", "sckgoods", "ccid", "库存"},
+    // employees
+    {"etion", "sd_lead", "zcid", "单据"},
+    {"etion", "sd_lead", "zcid2", "单据"},
+    {"etion", "sd_leadorder", "zcid", "订单"},
+    {"etion", "dly", "zcid", "已过账的单据"},
+    {"etion", "cddraft", "zcid", "单据草稿"},
+    {"etion", "Pz_sd", "zcid", "凭证"},
+    {"etion", "Pz_qc", "zcid", "期初余额"},
+    {"etion", "B_ZYqx", "zcid", "操作员"},
+    {"etion", "Mtion", "FZR", "项目的负责人"},
+    // departments
+    {"department", "sd_lead", "proctid", "单据"},
+    {"department", "dly", "proctid", "已过账的单据"},
+    {"department", "cddraft", "proctid", "单据草稿"},
+    {"department", "Pz_sd", "proctid", "凭证"},
+    {"department", "Pz_qc", "ddataid", "期初余额"},
+    {"department", "etion", "Department", "职员"},
+    // projects, settlement methods
+    {"mtion", "Pz_sd", "McID", "凭证"},
+    {"mtion", "Pz_qc", "mcid", "期初余额"},
+    {"jtion", "Pz_sd", "jcid", "凭证"},
+    // regions, brands, costing methods
+    {"dq_lx", "ction", "areacid", "往来单位"},
+    {"q_pp", "gtion", "Branddataid", "商品"},
+    {"xb_sp_pro", "gtion", "GoodsProp", "商品"},
+    // accounts
+    {"ation_pz", "dly", "acid", "已过账的单据"},
+    {"ation_pz", "cddraft", "acid", "单据草稿"},
+    {"ation_pz", "Pz_sd", "acid", "凭证"},
+    {"ation_pz", "Pz_qc", "acid", "期初余额"},
+    {"ation_pz", "Pz_KMDB", "acid", "系统科目"},
+    {"ation_pz", "xb_sp_pro", "Pacid", "存货核算方法"},
+    {"ation_pz", "xb_sp_pro", "Iacid", "存货核算方法"},
+    {"ation_pz", "xb_sp_pro", "Oacid", "存货核算方法"},
+    {"ation_pz", "Xb_OType", "acid", "业务类型"},
+};
+
+// Rows that only describe a record and go with it.
+constexpr Usage kDependents[] = {
+    {"gtion", "Price", "scid", ""},
+    {"gtion", "Xb_spcode", "scid", ""},
+    {"ction", "Price", "dcid", ""},
+    {"ction", "Xb_spcode", "dcid", ""},
+    {"stion", "Xb_ckzumx", "dataid", ""},
+};
+
+} // namespace
+
+QString usedBy(Connection& c, const BaseKind& kind, const QString& id)
+{
+    const QString base = QString::fromLatin1(kind.table).toLower();
+    for (const Usage& u : kUsages) {
+        if (base != QLatin1StringView(u.baseTable))
+            continue;
+        SqlQuery q(c, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :id").arg(QLatin1StringView(u.table), QLatin1StringView(u.column)));
+        q.bind(QStringLiteral("id"), id).exec();
+        if (q.next())
+            return QString::fromUtf8(u.what);
+    }
+    return {};
+}
+
+void deleteDependentRows(Connection& c, const BaseKind& kind, const QString& id)
+{
+    const QString base = QString::fromLatin1(kind.table).toLower();
+    for (const Usage& u : kDependents) {
+        if (base != QLatin1StringView(u.baseTable))
+            continue;
+        SqlQuery(c, QStringLiteral("DELETE FROM %1 WHERE %2 = :id").arg(QLatin1StringView(u.table), QLatin1StringView(u.column)))
+            .bind(QStringLiteral("id"), id)
+            .exec();
+    }
+}
+
+} // namespace ledra::db

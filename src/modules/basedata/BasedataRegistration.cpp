@@ -1,0 +1,70 @@
+// The entry routines of the base-data area.
+#include "client/core/AreaContext.h"
+#include "client/core/dispatch/EntryRegistry.h"
+#include "modules/basedata/ChoiceDialogs.h"
+#include "modules/basedata/KindSwitch.h"
+#include "modules/basedata/TBaseRecordDialog.h"
+#include "modules/basedata/TFrmBaseConfig.h"
+#include "modules/basedata/TfrmGroup.h"
+#include "modules/basedata/TfrmBaseList.h"
+
+#include <QtWidgets/QApplication>
+
+namespace ledra::client {
+
+void registerBasedata(EntryRegistry& registry)
+{
+    basedata::registerRecordDialogs();
+    // OpenBaseList(kind): the list window of the kind.
+    registry.add(QStringLiteral("OpenBaseList"), [](const QVariantList& args) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        if (!dm)
+            return false;
+        return basedata::OpenBaseList(*dm, args.value(0).toInt()) != nullptr;
+    });
+    // OpenBaseConfig(): the base-data rules dialog.
+    registry.add(QStringLiteral("OpenBaseConfig"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            basedata::OpenBaseConfig(*dm, QApplication::activeWindow());
+        return {};
+    });
+    // ShowBaseInfoAdd(kind, parent id) -> true when saved; ShowBaseInfoView(kind, id).
+    registry.add(QStringLiteral("ShowBaseInfoAdd"), [](const QVariantList& args) -> QVariant {
+        return basedata::ShowBaseInfoAdd(args.value(0).toInt(), args.value(1).toString());
+    });
+    registry.add(QStringLiteral("ShowBaseInfoView"), [](const QVariantList& args) -> QVariant {
+        basedata::ShowBaseInfoView(args.value(0).toInt(), args.value(1).toString());
+        return {};
+    });
+    // SelectWarehouseGroup(skip allowed, group-set letter) -> the group id, null after 取消.
+    registry.add(QStringLiteral("SelectWarehouseGroup"), [](const QVariantList& args) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        if (!dm)
+            return {};
+        QString id;
+        const QString set = args.value(1).toString();
+        if (!basedata::SelectWarehouseGroup(*dm, id, args.value(0).toBool(), set.isEmpty() ? QChar(u'G') : set.at(0),
+                                            QApplication::activeWindow()))
+            return {};
+        return id;
+    });
+    // SelectOneOf(title, text numbers..., default) and SelectOneOfStrings(title, [texts], default).
+    registry.add(QStringLiteral("SelectOneOf"), [](const QVariantList& args) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        if (!dm)
+            return -1;
+        QList<int> numbers;
+        for (const QVariant& v : args.value(1).toList())
+            numbers.append(v.toInt());
+        return basedata::SelectOneOf(*dm, args.value(0).toString(), numbers, args.value(2).toInt(), QApplication::activeWindow());
+    });
+    registry.add(QStringLiteral("SelectOneOfStrings"), [](const QVariantList& args) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        if (!dm)
+            return -1;
+        return basedata::SelectOneOfStrings(*dm, args.value(0).toString(), args.value(1).toStringList(), args.value(2).toInt(),
+                                            QApplication::activeWindow());
+    });
+}
+
+} // namespace ledra::client
