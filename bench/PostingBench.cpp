@@ -1,9 +1,11 @@
 // Posting of goods bills on a db::Connection (SQLite, WAL, synchronous
 // FULL): 10-row purchases and sales alternating over 1,000 goods x 10
 // warehouses with costing, maintained stock, moves and last prices, beside
-// a bare 10-row insert transaction on the same file; and the stock balance
-// of one goods and warehouse, current and as of a date, with 1,000,000
-// posted moves.
+// a bare 10-row insert transaction on the same file (the posting reports
+// its bills/s and its ratio to the bare insert measured in the same run);
+// and the stock balance of one goods and warehouse through
+// "Suc_HQ_Curtotal", current and as of a date, with 1,000,000 posted moves.
+#include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
@@ -14,6 +16,7 @@
 #include "support/TestEngines.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -87,6 +90,22 @@ QVariant tenRowBill(bool purchase, std::mt19937& random)
     return test::ownerData(test::headPacket(style, date, partner, store), rows);
 }
 
+// The floor of any posting: one header and 10 rows in one transaction.
+void bareTenRowInsert(db::Connection& c, std::mt19937& random)
+{
+    db::inTransaction(c, [&] {
+        db::SqlQuery h(c, QStringLiteral("INSERT INTO bare_head (Date, billstyle, dcid) VALUES ('2026-03-10', 34, :p) RETURNING dcode"));
+        h.bind(QStringLiteral("p"), kSupplier).exec();
+        h.next();
+        const qint64 dcode = h.value(0).toLongLong();
+        for (int i = 0; i < 10; ++i)
+            db::SqlQuery(c, QStringLiteral("INSERT INTO bare_row (dcode, scid, ccid, qty, price, total) VALUES (:d, :s, :c, :q, :p, :t)"))
+                .bind(QStringLiteral("d"), dcode).bind(QStringLiteral("s"), goodsId(int(random() % kGoods)))
+                .bind(QStringLiteral("c"), storeId(0)).bind(QStringLiteral("q"), 100000000).bind(QStringLiteral("p"), 500000000)
+                .bind(QStringLiteral("t"), 50000).exec();
+    });
+}
+
 void BM_PostTenRowBill(benchmark::State& state)
 {
     Bench& b = bench();
@@ -94,7 +113,17 @@ void BM_PostTenRowBill(benchmark::State& state)
     std::vector<QVariant> bills;
     for (int i = 0; i < 512; ++i)
         bills.push_back(tenRowBill(i % 2 == 0, random));
+    // The bare insert on the same file in the same run: the posting's ratio to it.
+    std::mt19937 bareRandom(3);
+    QElapsedTimer bare;
+    bare.start();
+    constexpr int kBare = 300;
+    for (int i = 0; i < kBare; ++i)
+        bareTenRowInsert(*b.c, bareRandom);
+    const double bareSeconds = double(bare.nsecsElapsed()) / 1e9 / kBare;
     size_t n = 0;
+    QElapsedTimer posting;
+    posting.start();
     for (auto _ : state) {
         const db::BillOutcome o = db::processBillTransaction(*b.c, b.caller, 0, false, bills[n++ % bills.size()]);
         if (o.result <= 0) {
@@ -102,28 +131,19 @@ void BM_PostTenRowBill(benchmark::State& state)
             break;
         }
     }
+    const double postSeconds = double(posting.nsecsElapsed()) / 1e9 / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.SetItemsProcessed(state.iterations());
+    state.counters["bills_per_s"] = 1.0 / postSeconds;
+    state.counters["bare_per_s"] = 1.0 / bareSeconds;
+    state.counters["time_vs_bare"] = postSeconds / bareSeconds;
 }
 
-// The floor of any posting: one header and 10 rows in one transaction.
 void BM_BareTenRowInsert(benchmark::State& state)
 {
     Bench& b = bench();
-    db::Connection& c = *b.c;
     std::mt19937 random(2);
-    for (auto _ : state) {
-        db::inTransaction(c, [&] {
-            db::SqlQuery h(c, QStringLiteral("INSERT INTO bare_head (Date, billstyle, dcid) VALUES ('2026-03-10', 34, :p) RETURNING dcode"));
-            h.bind(QStringLiteral("p"), kSupplier).exec();
-            h.next();
-            const qint64 dcode = h.value(0).toLongLong();
-            for (int i = 0; i < 10; ++i)
-                db::SqlQuery(c, QStringLiteral("INSERT INTO bare_row (dcode, scid, ccid, qty, price, total) VALUES (:d, :s, :c, :q, :p, :t)"))
-                    .bind(QStringLiteral("d"), dcode).bind(QStringLiteral("s"), goodsId(int(random() % kGoods)))
-                    .bind(QStringLiteral("c"), storeId(0)).bind(QStringLiteral("q"), 100000000).bind(QStringLiteral("p"), 500000000)
-                    .bind(QStringLiteral("t"), 50000).exec();
-        });
-    }
+    for (auto _ : state)
+        bareTenRowInsert(*b.c, random);
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -148,32 +168,26 @@ void fillMoves()
     });
 }
 
-void BM_StockBalanceCurrent(benchmark::State& state)
+// "Suc_HQ_Curtotal" as a client calls it, for goods 17 in warehouse 3.
+void curtotal(benchmark::State& state, const QString& endDate)
 {
     fillMoves();
     db::Connection& c = *bench().c;
+    const db::ProcedureDef* def = db::catalogues().procedures.find(u"Suc_HQ_Curtotal;1");
     for (auto _ : state) {
-        db::SqlQuery q(c, QStringLiteral("SELECT COALESCE(SUM(qty), 0), COALESCE(SUM(total), 0) FROM sckgoods WHERE scid = :s AND ccid = :c"));
-        q.bind(QStringLiteral("s"), goodsId(17)).bind(QStringLiteral("c"), storeId(3)).exec();
-        benchmark::DoNotOptimize(q.next());
+        db::ProcedureCall call(c, *def, bench().caller);
+        call.setValue(u"@szselect", QStringLiteral("gtion"));
+        call.setValue(u"@szscid", goodsId(17));
+        call.setValue(u"@szccid", storeId(3));
+        call.setValue(u"@szEndDate", endDate);
+        db::inReadTransaction(c, [&] { def->body(call); });
+        benchmark::DoNotOptimize(call.returnValue());
     }
 }
 
+void BM_StockBalanceCurrent(benchmark::State& state) { curtotal(state, QString()); }
 // As of a date: the snapshot row of the last closed period plus the moves since.
-void BM_StockBalanceAsOf(benchmark::State& state)
-{
-    fillMoves();
-    db::Connection& c = *bench().c;
-    for (auto _ : state) {
-        db::SqlQuery snap(c, QStringLiteral("SELECT COALESCE(SUM(Qty), 0), COALESCE(SUM(cbTotal), 0) FROM kc_qm WHERE Period = 2 AND scid = :s AND ccid = :c"));
-        snap.bind(QStringLiteral("s"), goodsId(17)).bind(QStringLiteral("c"), storeId(3)).exec();
-        benchmark::DoNotOptimize(snap.next());
-        db::SqlQuery q(c, QStringLiteral("SELECT COALESCE(SUM(Qty), 0), COALESCE(SUM(cbTotal), 0) FROM kc_mx "
-                                         "WHERE scid = :s AND ccid = :c AND Period > 2 AND Date <= :d"));
-        q.bind(QStringLiteral("s"), goodsId(17)).bind(QStringLiteral("c"), storeId(3)).bind(QStringLiteral("d"), QStringLiteral("2026-03-20")).exec();
-        benchmark::DoNotOptimize(q.next());
-    }
-}
+void BM_StockBalanceAsOf(benchmark::State& state) { curtotal(state, QStringLiteral("2026-03-20")); }
 
 } // namespace
 

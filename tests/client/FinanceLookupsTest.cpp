@@ -4,6 +4,7 @@
 #include "client/core/TdmClient.h"
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"
+#include "db/schema/demo/DemoBusiness.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ protected:
         client = std::make_unique<ClientWithServer>(GetParam());
         engine = db::Engine::create(test::engineSettings(GetParam(), client->server->folder() + QStringLiteral("/databases")));
         db = engine->connect(client->server->accountSet());
-        engine->applyDemoData(*db); // what CreateZT with IsDemo adds
+        db::fillDemoAccountSet(*engine, *db); // what CreateZT with IsDemo adds
         client->logIn();
     }
     TdmClient& dm() { return *client->dm; }

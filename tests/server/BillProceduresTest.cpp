@@ -45,6 +45,7 @@ protected:
     void header(qint64 dcode, int billstyle, const QString& date, int draft)
     {
         db->exec(QStringLiteral("INSERT INTO sd_lead (dcode, billstyle, Date, Draft) VALUES (:p1, :p2, :p3, :p4)"), {dcode, billstyle, date, draft});
+        dates.insert(dcode, date);
     }
     // A voucher made from the sources (kind, id) of the queue: one merge row each.
     void voucher(qint64 dcode, int draft, const QList<std::pair<int, qint64>>& sources = {})
@@ -68,6 +69,14 @@ protected:
                                 "VALUES (:p1, :p2, :p3, :p4, :p5, :p6, :p7, :p8, :p9, :p10)")
                      .arg(QString::fromLatin1(table)),
                  {dcode, billstyle, nn(goods), nn(store), nn(account), nn(partner), qty, goods.isEmpty() ? 0 : amount, goods.isEmpty() ? amount : 0, sourceBill});
+        // A posted goods row of book stock has its stock move, which book
+        // stock is read from.
+        if (QString::fromLatin1(table) == u"dly" && !goods.isEmpty() && (billstyle < 46 || billstyle > 49)) {
+            const QString date = dates.value(dcode);
+            db->exec(QStringLiteral("INSERT INTO kc_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, Orderid, Qty, cbTotal) "
+                                    "VALUES (:p1, 0, :p2, 0, :p3, :p4, :p5, :p6, :p7, 0, :p8, :p9)"),
+                     {dcode, dcode, billstyle, date, date.mid(5, 2).toInt(), goods, store, qty, amount});
+        }
     }
 
     struct Totals {
@@ -92,6 +101,9 @@ protected:
     // a warehouse receipt, a sales draft and a voucher on the receivable.
     void postSomeBills()
     {
+        // The goods' costing class posts its stock to the stock account.
+        db->exec(QStringLiteral("INSERT INTO xb_sp_pro (dataid, Pid, Lel, Pacid) VALUES ('00002', '00000', 1, :p1)"), {kStockAccount});
+        db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Name, GoodsProp) VALUES (:p1, '00000', 1, 'G', '00002')"), {kGoods});
         header(1001, 34, QStringLiteral("2024-03-01"), 2);
         row("dly", 1001, 34, kGoods, kStore, kStockAccount, kSupplier, 10 * kQty, 1000 * kMoney);
         row("dly", 1001, 34, QString(), QString(), kPayable, kSupplier, 0, -1000 * kMoney);
@@ -117,6 +129,7 @@ protected:
     std::unique_ptr<ServerProcess> server;
     std::unique_ptr<AccountSetDb> db;
     std::unique_ptr<ServerConnection> c;
+    QHash<qint64, QString> dates; // of the headers written
 };
 
 } // namespace

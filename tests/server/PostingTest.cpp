@@ -2,8 +2,7 @@
 // against a real server on both engines: moving-average costs, maintained
 // stock and moves, last prices, reversal, drafts and refusals. After every
 // case the balance check replays the posted bills and finds no difference.
-#include "BillPackets.h"
-#include "ServerSession.h"
+#include "PostingFixture.h"
 
 #include <QtCore/QThread>
 
@@ -12,123 +11,10 @@
 #include <mutex>
 #include <thread>
 
-using namespace ledra;
-using namespace ledra::test;
-
 namespace {
-
-constexpr qint64 kQty = 100000000; // one unit at scale 8
-constexpr qint64 kMoney = 10000;   // one yuan at scale 4
-
-const QString kP = QStringLiteral("000010000100001");
-const QString kQ = QStringLiteral("000010000100002");
-const QString kX = QStringLiteral("000010000100003");
-const QString kY = QStringLiteral("000010000100004");
-const QString kZ = QStringLiteral("000010000100005");
-const QString kW1 = QStringLiteral("0000100001");
-const QString kW2 = QStringLiteral("0000100002");
-const QString kS1 = QStringLiteral("0000100001");
-const QString kC1 = QStringLiteral("0000100002");
-
-using Line = BillLine;
-QVariant headPacket(int billstyle, const QString& date, const QString& partner) { return test::headPacket(billstyle, date, partner, kW1); }
-
-struct Stock {
-    qint64 qty;
-    qint64 total;
-    bool operator==(const Stock&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Stock& s) { return os << "(" << s.qty << ", " << s.total << ")"; }
-
-class Posting : public testing::TestWithParam<TestEngine> {
-protected:
-    void SetUp() override
-    {
-        LEDRA_SKIP_UNLESS_ENGINE(GetParam());
-        server = startServer(GetParam());
-        db = std::make_unique<AccountSetDb>(*server, GetParam());
-        for (const QString& g : {kP, kQ, kX, kY, kZ})
-            db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Name) VALUES (:p1, '0000100001', 3, :p2)"), {g, g.right(1)});
-        for (const QString& w : {kW1, kW2})
-            db->exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, Name) VALUES (:p1, '00001', 2, :p2)"), {w, w.right(1)});
-        for (const QString& p : {kS1, kC1})
-            db->exec(QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, Name) VALUES (:p1, '00001', 2, :p2)"), {p, p.right(1)});
-        c = openSession(*server, kManager);
-        // Books opened for the year of the test bills; the trade period 1 open.
-        setValue(QStringLiteral("iniover"), QStringLiteral("1"));
-        setValue(QStringLiteral("CurrentYear"), QStringLiteral("2026"));
-        setValue(QStringLiteral("usesamecostmode"), QStringLiteral("0"));
-    }
-    void TearDown() override
-    {
-        if (c) {
-            EXPECT_EQ(rebuildDifferences(), 0) << "the maintained stock differs from a replay of the posted bills";
-        }
-    }
-
-    void setValue(const QString& name, const QString& value)
-    {
-        execProc(*c, QStringLiteral("X_SET_sysvalue1;1"), pairs({{QStringLiteral("@szName"), name}, {QStringLiteral("@szValue"), value}}));
-    }
-    void negativeStock(bool on) { db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = :p1 WHERE conid = 14"), {on ? 1 : 0}); }
-
-    CallResult process(int mode, const QVariant& owner, ServerConnection* s = nullptr)
-    {
-        return (s ? *s : *c).call(u"ProcessBill", {mode, false, owner, QVariant()});
-    }
-    int post(int billstyle, const QString& partner, const QList<BillLine>& lines, const QString& date = QStringLiteral("2026-03-10"),
-             QVariant* out = nullptr, ServerConnection* s = nullptr)
-    {
-        QVariantList rows;
-        for (const Line& l : lines)
-            rows.append(rowPacket(billstyle, date, partner, l));
-        const CallResult r = process(pmSave, ownerData(headPacket(billstyle, date, partner), rows), s);
-        if (out)
-            *out = r.args.at(3);
-        return r.result.toInt();
-    }
-    int buy(const QString& goods, double qty, double price, const QString& store = kW1)
-    {
-        return post(34, kS1, {{goods, qty, price, -1, store}});
-    }
-    int sell(const QString& goods, double qty, double price = 10, QVariant* out = nullptr)
-    {
-        return post(11, kC1, {{goods, qty, price}}, QStringLiteral("2026-03-11"), out);
-    }
-
-    Stock pool(const QString& goods)
-    {
-        return {db->scalar(QStringLiteral("SELECT qty FROM sckgoods_cb WHERE scid = :p1"), {goods}).toLongLong(),
-                db->scalar(QStringLiteral("SELECT total FROM sckgoods_cb WHERE scid = :p1"), {goods}).toLongLong()};
-    }
-    Stock warehouse(const QString& goods, const QString& store)
-    {
-        return {db->scalar(QStringLiteral("SELECT SUM(qty) FROM sckgoods WHERE scid = :p1 AND ccid = :p2"), {goods, store}).toLongLong(),
-                db->scalar(QStringLiteral("SELECT SUM(total) FROM sckgoods WHERE scid = :p1 AND ccid = :p2"), {goods, store}).toLongLong()};
-    }
-    Stock moves(const QString& goods, const QString& store)
-    {
-        return {db->scalar(QStringLiteral("SELECT COALESCE(SUM(Qty), 0) FROM kc_mx WHERE scid = :p1 AND ccid = :p2"), {goods, store}).toLongLong(),
-                db->scalar(QStringLiteral("SELECT COALESCE(SUM(cbTotal), 0) FROM kc_mx WHERE scid = :p1 AND ccid = :p2"), {goods, store}).toLongLong()};
-    }
-    // cbtotal and cbprice of the goods row of a bill.
-    std::pair<qint64, qint64> rowCost(int dcode, const QString& goods)
-    {
-        return {db->scalar(QStringLiteral("SELECT cbtotal FROM dly WHERE dcode = :p1 AND scid = :p2"), {dcode, goods}).toLongLong(),
-                db->scalar(QStringLiteral("SELECT cbprice FROM dly WHERE dcode = :p1 AND scid = :p2"), {dcode, goods}).toLongLong()};
-    }
-    qint64 count(const char* table) { return db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1StringView(table))).toLongLong(); }
-    int rebuildDifferences()
-    {
-        return execProc(*c, QStringLiteral("P_SYS_RebuildBalances;1"), pairs({{QStringLiteral("@lMode"), 0}})).result.toInt();
-    }
-
-    std::unique_ptr<ServerProcess> server;
-    std::unique_ptr<AccountSetDb> db;
-    std::unique_ptr<ServerConnection> c;
-};
-
+class Posting : public PostingFixture {};
 } // namespace
+
 
 TEST_P(Posting, ASaleTakesItsShareOfTheAverageAndTheLastSaleTheRest)
 {
@@ -360,6 +246,43 @@ TEST_P(Posting, ConcurrentPostingsCostInTheirPostingOrder)
     }
     EXPECT_EQ(pool(kP).qty, 10 * kQty);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(DISTINCT PostSeq) FROM sd_lead WHERE Draft = 2")).toInt(), 11);
+}
+
+// Two sessions selling the same goods at once: the sales are costed one
+// after the other in their posting order, each from the pool the one
+// before it left, exactly as if they had been entered one by one.
+TEST_P(Posting, ConcurrentSalesOfOneGoodsCostOneAfterTheOther)
+{
+    ASSERT_GT(buy(kP, 10, 5), 0);
+    ASSERT_GT(buy(kP, 10, 7), 0);
+    ASSERT_GT(buy(kP, 10, 6.1), 0); // pool (30, 181.00): shares do not divide evenly
+    std::mutex loggingIn;
+    auto seller = [&](const QList<double>& quantities, QList<int>& bills) {
+        auto s = [&] { std::lock_guard lock(loggingIn); return openSession(*server, kManager); }();
+        for (double q : quantities)
+            bills.append(post(11, kC1, {{kP, q, 12}}, QStringLiteral("2026-03-11"), nullptr, s.get()));
+    };
+    QList<int> first, second;
+    std::thread a([&] { seller({1, 2, 3, 1, 2}, first); });
+    std::thread b([&] { seller({3, 1, 2, 1, 1}, second); });
+    a.join();
+    b.join();
+    for (int bill : first + second)
+        ASSERT_GT(bill, 0);
+    // The sales in posting order, costed by hand from the pool.
+    auto nth = [&](const char* column, int i) {
+        return db->scalar(QStringLiteral("SELECT d.%1 FROM dly d JOIN sd_lead h ON h.dcode = d.dcode WHERE h.billstyle = 11 "
+                                         "ORDER BY h.PostSeq LIMIT 1 OFFSET %2").arg(QLatin1StringView(column)).arg(i)).toLongLong();
+    };
+    qint64 poolQty = 30 * kQty, poolTotal = 181 * kMoney;
+    for (int i = 0; i < 10; ++i) {
+        const qint64 q = -nth("qty", i);
+        const qint64 cost = q == poolQty ? poolTotal : (2 * q * poolTotal + poolQty) / (2 * poolQty);
+        EXPECT_EQ(-nth("cbtotal", i), cost) << "sale " << i << " in posting order";
+        poolQty -= q;
+        poolTotal -= cost;
+    }
+    EXPECT_EQ(pool(kP), (Stock{poolQty, poolTotal}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Posting, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

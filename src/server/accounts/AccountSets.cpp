@@ -4,6 +4,7 @@
 #include "db/engine/DbError.h"
 #include "db/engine/Engine.h"
 #include "db/procedures/accountsets/AccountSetList.h"
+#include "db/schema/demo/DemoBusiness.h"
 #include "server/session/MethodTable.h"
 
 namespace ledra::server {
@@ -18,7 +19,7 @@ int createAccountSet(const db::Engine& engine, const QString& name, bool demo)
     engine.createAccountSet(trimmed);
     try {
         if (demo)
-            engine.applyDemoData(*engine.connect(trimmed));
+            db::fillDemoAccountSet(engine, *engine.connect(trimmed));
         auto master = engine.connect(QStringLiteral("master"));
         db::registerAccountSet(*master, trimmed, trimmed);
     } catch (...) {

@@ -38,9 +38,9 @@ void processBill(MethodCall& call)
     }
 }
 
-// ModifyBill(pm, bIsOrder, OwnerData, vOutParams out): changing or deleting
-// a posted bill in place re-costs every later bill of its goods, which this
-// server does not do yet; it says so instead of changing anything.
+// ModifyBill(pm, bIsOrder, OwnerData, vOutParams out): pmDelete removes a
+// posted bill and re-costs the later bills of its goods; changing a posted
+// bill in place is answered with a message (reverse and enter it again).
 void modifyBill(MethodCall& call)
 {
     call.result = db::kNothingDone;
@@ -49,9 +49,15 @@ void modifyBill(MethodCall& call)
         return;
     if (!call.session.caller().loggedIn)
         throw MethodError(iface::notLoggedInMessage(QStringLiteral("ModifyBill")));
-    const int mode = call.int32(0);
-    if (mode == int(db::ProcessMode::Update) || mode == int(db::ProcessMode::Delete))
-        throw billFailure(QStringLiteral("已过账单据的改动和删除还不能办理，请改用红冲后重新录入。"));
+    try {
+        const db::BillOutcome o = db::modifyBillTransaction(call.session.connection(), call.session.caller(), call.int32(0), call.arg(2));
+        call.setOut(3, o.outParams());
+        call.result = o.result;
+    } catch (const db::BillPacketError& e) {
+        throw billFailure(e.message());
+    } catch (const db::DbError& e) {
+        throw billFailure(e.message());
+    }
 }
 
 // RefreshTempTable: bills are decoded into records, so there are no

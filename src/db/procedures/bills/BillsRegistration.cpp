@@ -5,11 +5,15 @@
 #include "db/engine/SqlQuery.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/Rights.h"
+#include "db/procedures/posting/PostingStore.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
+
+#include <functional>
+#include <tuple>
 
 namespace ledra::db {
 namespace {
@@ -79,6 +83,81 @@ const SelectKey* selectKey(const QString& key)
     return nullptr;
 }
 
+// The base table whose tree an id filter of a column walks.
+const char* treeOf(const QString& column)
+{
+    if (column == u"scid")
+        return "gtion";
+    if (column == u"ccid")
+        return "stion";
+    return nullptr;
+}
+
+// Narrows `alias.column` to the record id and the records under it: a leaf
+// by equality (so an index finds its rows), a class by its id's prefix.
+QString treeFilter(Connection& c, const QString& alias, const QString& column, const QString& id)
+{
+    if (const char* table = treeOf(column)) {
+        SqlQuery leaf(c, QStringLiteral("SELECT child FROM %1 WHERE dataid = :d").arg(QLatin1StringView(table)));
+        leaf.bind(QStringLiteral("d"), id).exec();
+        if (leaf.next() && leaf.value(0).toInt() == 0)
+            return QStringLiteral(" AND %1.%2 = :v_%2").arg(alias, column);
+    }
+    return QStringLiteral(" AND substr(%1.%2, 1, :n_%2) = :v_%2").arg(alias, column);
+}
+
+// Book stock from the maintained tables, never by summing the posted rows:
+// the warehouse rows now, or as of a date the last period snapshot before
+// the date's period (the openings at least) plus the moves since, up to the
+// date. Ids narrow to the goods, the warehouse (real warehouses only unless
+// one is named) and the goods whose costing class posts to the account.
+std::pair<qint64, qint64> bookStock(Connection& c, const QString& endDate, const QHash<QString, QString>& ids)
+{
+    auto where = [&](const QString& alias) {
+        QString w;
+        if (ids.contains(QStringLiteral("scid")))
+            w += treeFilter(c, alias, QStringLiteral("scid"), ids.value(QStringLiteral("scid")));
+        if (ids.contains(QStringLiteral("ccid")))
+            w += treeFilter(c, alias, QStringLiteral("ccid"), ids.value(QStringLiteral("ccid")));
+        else
+            w += QStringLiteral(" AND %1.ccid NOT IN ('9999900001', '9999900002', '9999900003')").arg(alias);
+        if (ids.contains(QStringLiteral("acid")))
+            w += QStringLiteral(" AND %1.scid IN (SELECT g.dataid FROM gtion g JOIN xb_sp_pro p ON p.dataid = g.GoodsProp "
+                                "WHERE substr(p.Pacid, 1, :n_acid) = :v_acid)").arg(alias);
+        return w;
+    };
+    auto sum = [&](const QString& sql, const std::function<void(SqlQuery&)>& more) {
+        SqlQuery q(c, sql);
+        for (auto it = ids.constBegin(); it != ids.constEnd(); ++it) {
+            q.bind(QStringLiteral("v_") + it.key(), it.value());
+            if (sql.contains(QStringLiteral(":n_") + it.key()))
+                q.bind(QStringLiteral("n_") + it.key(), int(it.value().size()));
+        }
+        if (more)
+            more(q);
+        q.exec();
+        return q.next() ? std::make_pair(q.value(0).toLongLong(), q.value(1).toLongLong()) : std::make_pair(qint64(0), qint64(0));
+    };
+    if (endDate.isEmpty())
+        return sum(QStringLiteral("SELECT CAST(COALESCE(SUM(s.qty), 0) AS BIGINT), CAST(COALESCE(SUM(s.total), 0) AS BIGINT) "
+                                  "FROM sckgoods s WHERE 1 = 1") + where(QStringLiteral("s")), {});
+    PostingStore store(c);
+    const int period = store.periodOf(endDate, store.settings());
+    SqlQuery last(c, QStringLiteral("SELECT MAX(Period) FROM kc_cb_qm WHERE Period < :p"));
+    last.bind(QStringLiteral("p"), period > 0 ? period : 0).exec();
+    const QVariant snapshot = last.next() ? last.value(0) : QVariant();
+    const qint64 since = snapshot.isNull() ? -1 : snapshot.toLongLong();
+    std::pair<qint64, qint64> at{0, 0};
+    if (since >= 0)
+        at = sum(QStringLiteral("SELECT CAST(COALESCE(SUM(q.Qty), 0) AS BIGINT), CAST(COALESCE(SUM(q.cbTotal), 0) AS BIGINT) "
+                                "FROM kc_qm q WHERE q.Period = :s") + where(QStringLiteral("q")),
+                 [&](SqlQuery& q) { q.bind(QStringLiteral("s"), since); });
+    const auto moved = sum(QStringLiteral("SELECT CAST(COALESCE(SUM(m.Qty), 0) AS BIGINT), CAST(COALESCE(SUM(m.cbTotal), 0) AS BIGINT) "
+                                          "FROM kc_mx m WHERE m.Period > :s AND m.Date <= :d") + where(QStringLiteral("m")),
+                           [&](SqlQuery& q) { q.bind(QStringLiteral("s"), since).bind(QStringLiteral("d"), endDate); });
+    return {at.first + moved.first, at.second + moved.second};
+}
+
 // "@szselect" names what to sum (see selectKey); the ids narrow the rows,
 // each to the record and the records under it in its tree (empty or the
 // root "00000": all);
@@ -114,6 +193,8 @@ void currentTotal(ProcedureCall& call)
     QHash<QString, QString> ids;
     for (const QString& column : key->filters) {
         QString id = call.text(QString(QStringLiteral("@sz") + column)).trimmed();
+        if (column == u"acid" && key->stock == SelectKey::Stock::Book && id == u"8")
+            continue; // the stock key account: every goods
         if (column == u"acid" && !id.isEmpty())
             id = accountOf(c, id);
         if (id.isEmpty() || id == kRoot)
@@ -122,15 +203,21 @@ void currentTotal(ProcedureCall& call)
         sql += QStringLiteral(" AND substr(d.%1, 1, :n_%1) = :v_%1").arg(column);
     }
 
-    SqlQuery q(c, sql);
-    if (!endDate.isEmpty())
-        q.bind(QStringLiteral("endDate"), endDate);
-    for (auto it = ids.constBegin(); it != ids.constEnd(); ++it)
-        q.bind(QStringLiteral("v_") + it.key(), it.value()).bind(QStringLiteral("n_") + it.key(), int(it.value().size()));
-    q.exec();
-    const bool found = q.next();
-    const qint64 qty = found ? q.value(0).toLongLong() : 0;
-    const qint64 total = found ? q.value(1).toLongLong() : 0;
+    qint64 qty = 0;
+    qint64 total = 0;
+    if (key->stock == SelectKey::Stock::Book) {
+        std::tie(qty, total) = bookStock(c, endDate, ids);
+    } else {
+        SqlQuery q(c, sql);
+        if (!endDate.isEmpty())
+            q.bind(QStringLiteral("endDate"), endDate);
+        for (auto it = ids.constBegin(); it != ids.constEnd(); ++it)
+            q.bind(QStringLiteral("v_") + it.key(), it.value()).bind(QStringLiteral("n_") + it.key(), int(it.value().size()));
+        q.exec();
+        const bool found = q.next();
+        qty = found ? q.value(0).toLongLong() : 0;
+        total = found ? q.value(1).toLongLong() : 0;
+    }
 
     call.setValue(u"@dQty", QVariant::fromValue(Decimal(qty, Decimal::kQuantityScale)));
     call.setValue(u"@dTotal", QVariant::fromValue(Decimal(total, Decimal::kMoneyScale)));
@@ -170,11 +257,11 @@ void assemblyAfter(ProcedureCall& call)
 void registerBills(Catalogues& c)
 {
     c.procedures.add({.name = QStringLiteral("Suc_HQ_Curtotal;1"),
-                      .params = {text("@szselect", 30), text("@szacid", 25), text("@szscid", 25), text("@szdcid", 25),
+                      .params = {text("@szselect", 30), text("@szacid", 25), text("@szscid", 50), text("@szdcid", 25),
                                  text("@szzcid", 25), text("@szccid", 25), text("@szEndDate", 10),
                                  decimal("@dQty", Decimal::kQuantityScale), decimal("@dTotal", Decimal::kMoneyScale)},
                       .body = currentTotal,
-                      .description = QStringLiteral("current quantity and amount of goods, partners and accounts from the posted bills"),
+                      .description = QStringLiteral("current quantity and amount: book stock from the maintained stock and snapshots, partners and accounts from the posted bills"),
                       .readOnly = true,
                       // The amount of a goods selection is the cost of the stock.
                       .cost = {.outputs = {QStringLiteral("@dTotal")}, .applies = [](const ProcedureCall& call) {

@@ -6,6 +6,7 @@
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
 #include "db/procedures/operators/Rights.h"
+#include "db/procedures/posting/BillReplay.h"
 #include "db/procedures/posting/GoodsFamilies.h"
 #include "db/procedures/posting/PostingStore.h"
 #include "db/procedures/system/SysValues.h"
@@ -31,6 +32,10 @@ constexpr int kRedRight = 92;
 
 const QSet<int> kSignedTypes{2, 3, 4, 24, 35, 36, 50, 51, 52, 57, 66, 77, 98, 99, 164};
 const QSet<int> kNeverReversed{57, 150, 151, 161};
+// Consignment and price-adjustment bills are never deleted once posted.
+const QSet<int> kNeverDeleted{23, 24, 25, 26, 27, 28, 29, 30, 31, 50, 51, 52, 57};
+constexpr int kNotDeletable = -8112;
+constexpr int kClosedPeriodChange = -8174;
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -71,14 +76,13 @@ public:
         switch (ProcessMode(mode)) {
         case ProcessMode::Save: return isOrder ? order(p, kPostedState) : save(p);
         case ProcessMode::Draft: return isOrder ? order(p, 7) : draft(p);
-        case ProcessMode::SaveAs: return saveAs(p);
-        case ProcessMode::Red: return red(p);
+        case ProcessMode::SaveAs: return copyToDraft(p.info.dcode);
+        case ProcessMode::Red: return red(p.info.dcode, p.info.date, p.info.operatorId);
         case ProcessMode::Update:
             if (isOrder)
                 return order(p, kPostedState);
             throw DbError(QStringLiteral("已过账单据的改动还不能经此办理，请先红冲后重新录入。"));
-        case ProcessMode::Delete:
-            throw DbError(QStringLiteral("已过账单据的删除还不能经此办理，请改用红冲。"));
+        case ProcessMode::Delete: return remove(p.info.dcode, p.info.operatorId);
         default:
             return refusal(kNothingDone);
         }
@@ -254,6 +258,9 @@ private:
             }
         }
         m_store.finishPost(dcode, postSeq, h.dTotal);
+        // Orders the rows executed (returns take from bills, not orders).
+        if (h.billstyle != 6 && h.billstyle != 45)
+            m_store.refreshOrderRows(m_store.orderRowsOf(dcode));
         crashPoint("post:before-commit");
         return 0;
     }
@@ -266,10 +273,10 @@ private:
 
     // ---- red reversal ----------------------------------------------------
 
-    BillOutcome red(const BillPacket& p)
+public:
+    BillOutcome red(qint64 original, const QString& date, const QString& claimedOperator)
     {
-        const qint64 original = p.info.dcode;
-        if (!operatorIsCaller(p.info.operatorId) || !holds(kRedRight))
+        if (!operatorIsCaller(claimedOperator) || !holds(kRedRight))
             return refusal(kRightMissing);
         const std::optional<StoredHead> head = m_store.postedHead(original);
         if (!head)
@@ -283,7 +290,7 @@ private:
             throw DbError(QStringLiteral("单据类型 %1 的红冲还不能办理。").arg(head->head.billstyle));
         const PostingSettings s = m_store.settings();
         BillHead h = head->head;
-        h.date = p.info.date.isEmpty() ? today() : p.info.date;
+        h.date = date.isEmpty() ? today() : date;
         if (!QDate::fromString(h.date, QStringLiteral("yyyy-MM-dd")).isValid())
             throw BillPacketError(QStringLiteral("单据数据包不正确：红冲日期 '%1' 不是日期 (yyyy-mm-dd)。").arg(h.date));
         h.period = m_store.periodOf(h.date, s);
@@ -337,7 +344,66 @@ private:
         m_store.saveBook(before, book);
         m_store.markReversed(original);
         m_store.finishPost(dcode, postSeq, h.dTotal);
+        refreshPrices(*family, rows);
+        m_store.refreshOrderRows(m_store.orderRowsOf(original));
         return refusal(int(dcode));
+    }
+
+    // ---- delete --------------------------------------------------------------
+
+    // A posted bill goes with every effect; the later bills of its goods
+    // are costed again as if it had never been posted. 0 when done.
+    BillOutcome remove(qint64 dcode, const QString& claimedOperator)
+    {
+        if (!operatorIsCaller(claimedOperator))
+            return refusal(kRightMissing);
+        const std::optional<StoredHead> head = m_store.postedHead(dcode);
+        if (!head)
+            return refusal(kBillGone);
+        const int style = head->head.billstyle;
+        if (kNeverDeleted.contains(style))
+            return refusal(kNotDeletable);
+        const GoodsFamily* family = goodsFamily(style);
+        if (!family)
+            throw DbError(QStringLiteral("单据类型 %1 的删除还不能办理。").arg(style));
+        if (!mayUseBillType(style))
+            return refusal(kRightMissing);
+        if (head->head.redZ == u"T" || head->redNdx == u"T")
+            return refusal(kRedTwice);
+        const PostingSettings s = m_store.settings();
+        if (!s.booksOpened)
+            return refusal(-8170);
+        if (head->head.period < s.jxcPeriod)
+            return refusal(kClosedPeriodChange);
+        if (s.endStateIn)
+            return refusal(-8172);
+        if (const int block = m_store.changeBlock(dcode); block != 0)
+            return refusal(block);
+        const QList<PostedRow> rows = m_store.postedRows(dcode);
+        QStringList goods;
+        for (const PostedRow& r : rows)
+            if (!r.row.scid.isEmpty())
+                goods.append(r.row.scid);
+        const QList<qint64> orderRows = m_store.orderRowsOf(dcode);
+        m_store.deletePostedBill(dcode);
+        crashPoint("delete:after-rows");
+        const RecostOutcome recost = recostForward(m_c, goods, head->postSeq, s.negativeStock);
+        if (recost.code != 0)
+            return refusal(recost.code, recost.scid, recost.ccid);
+        refreshPrices(*family, rows);
+        m_store.refreshOrderRows(orderRows);
+        return refusal(0);
+    }
+
+private:
+    // The last prices once the rows of a bill no longer count.
+    void refreshPrices(const GoodsFamily& family, const QList<PostedRow>& rows)
+    {
+        if (!family.purchasePrice && !family.salePrice)
+            return;
+        for (const PostedRow& r : rows)
+            if (!r.row.scid.isEmpty())
+                m_store.refreshLastPrices(r.row.scid, r.row.dcid, family.purchasePrice);
     }
 
     // ---- drafts ------------------------------------------------------------
@@ -387,23 +453,54 @@ private:
         return refusal(int(dcode));
     }
 
-    // pmSaveAs: a new draft with the rows of a stored bill, cleared as a draft is.
-    BillOutcome saveAs(const BillPacket& p)
+public:
+    // Posts the stored draft dcode with its rows, as pmSave of the same
+    // bill would: the posted bill's code (the draft keeps pointing at it).
+    BillOutcome postDraft(qint64 dcode)
     {
-        const std::optional<StoredHead> old = m_store.head(p.info.dcode);
+        const std::optional<StoredHead> stored = m_store.head(dcode);
+        if (!stored || (stored->head.draft != kDraftState && stored->head.draft != kAuditWrongState))
+            return refusal(kBillGone);
+        if (m_store.postedFrom(dcode) != 0)
+            return refusal(kHeaderRefused); // posted once already
+        BillPacket p;
+        p.hasHead = true;
+        p.head = stored->head;
+        p.head.dcode = 0;
+        p.head.accte.clear();
+        for (const PostedRow& r : m_store.rowsOf(RowTable::Draft, dcode))
+            p.rows.append(r.row);
+        p.info.dcode = dcode;
+        p.info.billstyle = stored->head.billstyle;
+        return save(p);
+    }
+
+    // A new draft with the rows of a stored bill, cleared as a draft is:
+    // of the bill's own type, or of targetStyle, made by `maker` (the
+    // session's operator when empty). The new draft's code.
+    BillOutcome copyToDraft(qint64 source, int targetStyle = 0, const QString& maker = {})
+    {
+        const std::optional<StoredHead> old = m_store.head(source);
         if (!old)
             return refusal(kBillGone);
+        if (!mayUseBillType(old->head.billstyle) || (targetStyle > 0 && !mayUseBillType(targetStyle)))
+            return refusal(kRightMissing);
         BillHead h = old->head;
+        if (targetStyle > 0)
+            h.billstyle = targetStyle;
         h.draft = kDraftState;
-        h.zdr = m_caller.operatorId;
+        h.zdr = maker.isEmpty() ? m_caller.operatorId : maker;
         h.accte.clear();
+        h.checke.clear();
         h.redZ = QStringLiteral("F");
         h.sourceDcode = 0;
         h.sourceBillstyle = 0;
         const qint64 dcode = m_store.insertHead(h);
         const RowTable from = old->head.draft == kPostedState ? RowTable::Posted : RowTable::Draft;
-        for (const PostedRow& pr : m_store.rowsOf(from, p.info.dcode)) {
+        const GoodsFamily* family = goodsFamily(h.billstyle);
+        for (const PostedRow& pr : m_store.rowsOf(from, source)) {
             BillRow r = pr.row;
+            r.billstyle = h.billstyle;
             if (from == RowTable::Posted && !r.scid.isEmpty()) {
                 // A draft holds what the user enters: quantities and amounts without the stock sign.
                 for (Decimal* v : {&r.qty, &r.total, &r.agiTotal, &r.hsTotal, &r.cjTotal, &r.kpTotal})
@@ -416,13 +513,14 @@ private:
             r.sourceRow = 0;
             r.redZ = QStringLiteral("F");
             StoredExtras x;
-            x.famB = pr.famB;
+            x.famB = targetStyle > 0 ? (family ? family->famB : 'O') : pr.famB;
             x.goodsRow = !r.scid.isEmpty();
             m_store.insertRow(RowTable::Draft, dcode, r, x);
         }
         return refusal(int(dcode));
     }
 
+private:
     // ---- orders ------------------------------------------------------------
 
     BillOutcome order(const BillPacket& p, int state)
@@ -478,23 +576,58 @@ QVariant BillOutcome::outParams() const
 
 BillOutcome processBill(Connection& c, const CallerInfo& caller, int mode, bool isOrder, const QVariant& ownerData)
 {
-    const BillPacket packet = decodeBillPacket(ownerData);
+    return processBillPacket(c, caller, mode, isOrder, decodeBillPacket(ownerData));
+}
+
+BillOutcome processBillPacket(Connection& c, const CallerInfo& caller, int mode, bool isOrder, const BillPacket& packet)
+{
     return Processor(c, caller).run(mode, isOrder, packet);
 }
 
-BillOutcome processBillTransaction(Connection& c, const CallerInfo& caller, int mode, bool isOrder, const QVariant& ownerData)
+void takePostingLock(Connection& c, bool exclusive)
 {
-    if (mode < 0 || mode > int(ProcessMode::Red)) {
-        BillOutcome none;
-        none.result = kNothingDone;
-        return none;
-    }
+    if (!c.hasAdvisoryLocks())
+        return;
+    if (exclusive)
+        c.advisoryLockExclusive(kPostingLockKey);
+    else
+        c.advisoryLockShared(kPostingLockKey);
+}
+
+BillOutcome deletePostedBill(Connection& c, const CallerInfo& caller, qint64 dcode, const QString& claimedOperator)
+{
+    takePostingLock(c, true);
+    return Processor(c, caller).remove(dcode, claimedOperator);
+}
+
+BillOutcome postStoredDraft(Connection& c, const CallerInfo& caller, qint64 dcode)
+{
+    takePostingLock(c, false);
+    return Processor(c, caller).postDraft(dcode);
+}
+
+BillOutcome copyBillToDraft(Connection& c, const CallerInfo& caller, qint64 dcode, int targetStyle, const QString& maker)
+{
+    return Processor(c, caller).copyToDraft(dcode, targetStyle, maker);
+}
+
+BillOutcome reversePostedBill(Connection& c, const CallerInfo& caller, qint64 dcode, const QString& date, const QString& claimedOperator)
+{
+    takePostingLock(c, false);
+    return Processor(c, caller).red(dcode, date, claimedOperator);
+}
+
+namespace {
+
+// One write transaction around a bill call: committed when `commits`
+// accepts the result, else rolled back.
+template<typename Body, typename Commits>
+BillOutcome inBillTransaction(Connection& c, Body body, Commits commits)
+{
     c.beginTransaction(TransactionMode::Write);
     try {
-        if (c.hasAdvisoryLocks())
-            c.advisoryLockShared(kPostingLockKey);
-        BillOutcome o = processBill(c, caller, mode, isOrder, ownerData);
-        if (o.result > 0)
+        BillOutcome o = body();
+        if (commits(o.result))
             c.commitTransaction();
         else
             c.rollbackTransaction();
@@ -503,6 +636,47 @@ BillOutcome processBillTransaction(Connection& c, const CallerInfo& caller, int 
         c.rollbackTransaction();
         throw;
     }
+}
+
+} // namespace
+
+BillOutcome processBillTransaction(Connection& c, const CallerInfo& caller, int mode, bool isOrder, const QVariant& ownerData)
+{
+    if (mode < 0 || mode > int(ProcessMode::Red)) {
+        BillOutcome none;
+        none.result = kNothingDone;
+        return none;
+    }
+    // A delete answers 0 when done; every other mode the bill's code.
+    const bool deleting = mode == int(ProcessMode::Delete);
+    return inBillTransaction(
+        c,
+        [&] {
+            takePostingLock(c, deleting);
+            return processBill(c, caller, mode, isOrder, ownerData);
+        },
+        [&](int result) { return deleting ? result >= 0 : result > 0; });
+}
+
+BillOutcome modifyBillTransaction(Connection& c, const CallerInfo& caller, int mode, const QVariant& ownerData)
+{
+    if (mode == int(ProcessMode::Update))
+        throw DbError(QStringLiteral("已过账单据的改动还不能办理，请改用红冲后重新录入。"));
+    if (mode != int(ProcessMode::Delete)) {
+        BillOutcome none;
+        none.result = kNothingDone;
+        return none;
+    }
+    const BillPacket packet = decodeBillPacket(ownerData);
+    return inBillTransaction(
+        c,
+        [&] {
+            BillOutcome o = deletePostedBill(c, caller, packet.info.dcode, packet.info.operatorId);
+            if (o.result == 0)
+                o.result = int(packet.info.dcode);
+            return o;
+        },
+        [](int result) { return result >= 1; });
 }
 
 } // namespace ledra::db

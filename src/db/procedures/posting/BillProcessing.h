@@ -34,10 +34,41 @@ struct BillOutcome {
 // BillPacketError; a database failure DbError.
 BillOutcome processBill(Connection& c, const CallerInfo& caller, int mode, bool isOrder, const QVariant& ownerData);
 
+// processBill of a packet already decoded.
+BillOutcome processBillPacket(Connection& c, const CallerInfo& caller, int mode, bool isOrder, const BillPacket& packet);
+
 // processBill in a write transaction of its own: committed when the result
 // is a bill code (> 0), rolled back on a refusal or an exception. Modes 6, 7
 // and unknown modes open none and answer -1001.
 BillOutcome processBillTransaction(Connection& c, const CallerInfo& caller, int mode, bool isOrder, const QVariant& ownerData);
+
+// A posted bill removed with all its effects, the later bills of its goods
+// costed again (ModifyBill's and the delete procedures' common step), in
+// the caller's write transaction: 0 when done, else a refusal.
+BillOutcome deletePostedBill(Connection& c, const CallerInfo& caller, qint64 dcode, const QString& claimedOperator = {});
+// A red reversal of a posted bill dated `date` (today when empty), in the
+// caller's write transaction: the reversal's code, else a refusal.
+BillOutcome reversePostedBill(Connection& c, const CallerInfo& caller, qint64 dcode, const QString& date, const QString& claimedOperator = {});
+
+// Posts the stored draft dcode (its header and cddraft rows) in the
+// caller's write transaction: the posted bill's code, or a refusal.
+BillOutcome postStoredDraft(Connection& c, const CallerInfo& caller, qint64 dcode);
+
+// A new draft with the rows of the stored bill dcode (pmSaveAs and the
+// draft copies), of targetStyle when > 0, made by maker (the session's
+// operator when empty), in the caller's write transaction: its code, or
+// -6052 when the bill is gone.
+BillOutcome copyBillToDraft(Connection& c, const CallerInfo& caller, qint64 dcode, int targetStyle = 0, const QString& maker = {});
+
+// ModifyBill: pmDelete removes the posted bill of BillInfo[0] in a
+// transaction of its own and answers its code (committed) or a refusal
+// (rolled back); other modes answer -1001. Changing a posted bill in
+// place is not built: pmUpdate throws DbError with a message.
+BillOutcome modifyBillTransaction(Connection& c, const CallerInfo& caller, int mode, const QVariant& ownerData);
+
+// Takes the engine's posting lock: exclusive for what re-costs other
+// bills (deletes), shared for every other posting.
+void takePostingLock(Connection& c, bool exclusive);
 
 // The advisory lock of every posting (shared) and of the operations that
 // re-cost or rebuild (exclusive), where the engine has advisory locks.

@@ -1,14 +1,19 @@
-// The posting engine's procedures: the stock part of the balance check and
-// the cost an issue would take.
+// The posting engine's procedures: opening the books, the balance check
+// and the cost an issue would take.
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
+#include "db/ledger/Calendar.h"
+#include "db/ledger/Openings.h"
+#include "db/ledger/Rebuild.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/Rights.h"
 #include "db/procedures/posting/BillProcessing.h"
 #include "db/procedures/posting/StockCosting.h"
+#include "db/procedures/posting/StockOpenings.h"
 #include "db/procedures/posting/StockRebuild.h"
+#include "db/procedures/system/SysValues.h"
 
 namespace ledra::db {
 namespace {
@@ -18,19 +23,44 @@ using param::integer;
 using param::text;
 
 
-// "@lMode" 0 checks, 1 repairs. Answers the number of differences and lists
-// them (table, key, stored, computed). Runs alone: postings wait for it.
+QString measuresText(const ledger::Measures& m)
+{
+    return QStringLiteral("%1/%2/%3/%4").arg(m.drAmt).arg(m.crAmt).arg(m.drQty).arg(m.crQty);
+}
+
+// "@lMode" 0 checks, 1 repairs: the maintained stock against a replay of
+// the posted bills, and the ledger's account balances against the voucher
+// lines of the year. Answers the number of differences and lists them
+// (table, key, stored, computed). Runs alone: postings wait for it.
 void rebuildBalances(ProcedureCall& call)
 {
     Connection& c = call.connection();
     const qint64 mode = requiredInteger(call, u"@lMode");
     if (mode != 0 && mode != 1)
         throw DbError(QStringLiteral("过程 %1 不认识参数 @lMode 的值 %2。").arg(call.definition().name).arg(mode));
-    if (c.hasAdvisoryLocks())
-        c.advisoryLockExclusive(kPostingLockKey);
+    takePostingLock(c, true);
     DataPacket differences = checkStock(c, mode == 1);
+    const int year = ledger::Calendar::load(c).year();
+    for (const ledger::BalanceDifference& d : ledger::checkBalances(c, year))
+        differences.appendRow({d.table, d.key, measuresText(d.stored), measuresText(d.computed)});
+    if (mode == 1)
+        ledger::repairBalances(c, year);
     call.setReturnValue(int(differences.rowCount()));
     call.setResult(std::move(differences));
+}
+
+// "@lMode" 1 opens the books, 0 goes back to the opening state, -1 / -2
+// start and stop warehouse stock (see openTheBooks).
+void openBooks(ProcedureCall& call)
+{
+    takePostingLock(call.connection(), true);
+    call.setReturnValue(openTheBooks(call.connection(), int(requiredInteger(call, u"@lMode"))));
+}
+
+CallRight openingRight(const ProcedureCall& call)
+{
+    // 启用账套 for the books, 启用仓库库存管理 for warehouse stock.
+    return CallRight{.changes = true, .functionRight = call.integer(u"@lMode") < 0 ? 3003 : 3002};
 }
 
 // The cost an issue of "@dQty" (negative: out) of "@szscid" would take
@@ -73,7 +103,15 @@ void registerPosting(Catalogues& c)
                       .body = rebuildBalances,
                       .description = QStringLiteral("checks (0) or repairs (1) the maintained stock against a replay of the posted bills"),
                       .readOnly = false,
-                      .functionRight = kManagerOnlyRight});
+                      .functionRight = kManagerOnlyRight,
+                      .commitRule = CommitRule::returnAtLeast(0)});
+    c.procedures.add({.name = QStringLiteral("xt_kzbegin"),
+                      .params = {integer("@lMode")},
+                      .body = openBooks,
+                      .description = QStringLiteral("opens the books (1) or goes back to the opening state (0); starts warehouse stock (-1) or stops it (-2)"),
+                      .readOnly = false,
+                      .commitRule = CommitRule::returnIs(0),
+                      .rightOfCall = openingRight});
     c.procedures.add({.name = QStringLiteral("Suc_HQ_onecbtotal;1"),
                       .params = {text("@szscid", 50), text("@szccid", 25), decimal("@dQty", Decimal::kQuantityScale, param::In),
                                  text("@KC_SP_BH", 60), text("@KC_SC_RQ", 10), integer("@cbsf"),

@@ -7,6 +7,7 @@
 #include "db/procedures/system/SysValues.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QSet>
 
 #include <algorithm>
 
@@ -233,6 +234,12 @@ void PostingStore::markDraftPosted(qint64 draft, qint64 posted)
     q.bind(QStringLiteral("p"), posted).bind(QStringLiteral("d"), draft).exec();
 }
 
+qint64 PostingStore::postedFrom(qint64 draft)
+{
+    BoundQuery q(m_c, QStringLiteral("SELECT PostedTo FROM sd_lead WHERE dcode = :d"));
+    return q.bind(QStringLiteral("d"), draft).exec().scalar().toLongLong();
+}
+
 void PostingStore::finishPost(qint64 dcode, qint64 postSeq, const Decimal& dTotal)
 {
     BoundQuery q(m_c, QStringLiteral("UPDATE sd_lead SET Draft = 2, PostSeq = :s, DJJE = :t WHERE dcode = :d"));
@@ -249,6 +256,32 @@ void PostingStore::deleteDraftRows(qint64 dcode)
 {
     for (const char* table : {"cddraft", "F_xlh", "cddraftxulie"})
         BoundQuery(m_c, QStringLiteral("DELETE FROM %1 WHERE dcode = :d").arg(QLatin1StringView(table))).bind(QStringLiteral("d"), dcode).exec();
+}
+
+int PostingStore::changeBlock(qint64 dcode)
+{
+    BoundQuery invoiced(m_c, QStringLiteral("SELECT 1 FROM dly WHERE dcode = :d AND KP_total <> 0"));
+    if (invoiced.bind(QStringLiteral("d"), dcode).exec().next())
+        return -8146;
+    BoundQuery taken(m_c, QStringLiteral("SELECT 1 FROM dly s JOIN dly t ON t.Sourcedj_jlid = s.dj_jlid JOIN sd_lead h ON h.dcode = t.dcode "
+                                       "WHERE s.dcode = :d AND t.dcode <> s.dcode AND h.Draft = 2 AND t.red_Z = 'F' AND t.RED_ndx = 'F'"));
+    if (taken.bind(QStringLiteral("d"), dcode).exec().next())
+        return -8178;
+    BoundQuery counted(m_c, QStringLiteral("SELECT 1 FROM dly WHERE dcode = :d AND ToQty <> 0"));
+    return counted.bind(QStringLiteral("d"), dcode).exec().next() ? -8178 : 0;
+}
+
+void PostingStore::deletePostedBill(qint64 dcode)
+{
+    for (const char* table : {"kc_mx", "D_djxlh", "dly", "sd_lead"})
+        BoundQuery(m_c, QStringLiteral("DELETE FROM %1 WHERE dcode = :d").arg(QLatin1StringView(table))).bind(QStringLiteral("d"), dcode).exec();
+    BoundQuery(m_c, QStringLiteral("UPDATE sd_lead SET PostedTo = 0 WHERE PostedTo = :d")).bind(QStringLiteral("d"), dcode).exec();
+}
+
+void PostingStore::deleteDraft(qint64 dcode)
+{
+    deleteDraftRows(dcode);
+    BoundQuery(m_c, QStringLiteral("DELETE FROM sd_lead WHERE dcode = :d AND Draft <> 2")).bind(QStringLiteral("d"), dcode).exec();
 }
 
 // ---- rows ------------------------------------------------------------------
@@ -491,7 +524,75 @@ void PostingStore::setSalePrice(const QString& scid, const QString& dcid, const 
         .bind(QStringLiteral("a"), units8(agi)).exec();
 }
 
+void PostingStore::refreshLastPrices(const QString& scid, const QString& dcid, bool purchase)
+{
+    const QString styles = purchase ? QStringLiteral("34, 161") : QStringLiteral("11, 12");
+    const QString latest = QStringLiteral(
+        "SELECT d.price, d.agiprice, d.agi FROM dly d JOIN sd_lead h ON h.dcode = d.dcode WHERE d.scid = :s %1 AND d.billstyle IN (%2) "
+        "AND h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F' ORDER BY h.PostSeq DESC, d.dj_jlid DESC");
+    BoundQuery own(m_c, latest.arg(QStringLiteral("AND d.dcid = :d"), styles));
+    own.bind(QStringLiteral("s"), scid).bind(QStringLiteral("d"), dcid).exec();
+    const bool found = own.next();
+    const qint64 price = found ? own.value(0).toLongLong() : 0;
+    if (purchase) {
+        BoundQuery(m_c, QStringLiteral("UPDATE Price SET cbprice = :p WHERE scid = :s AND dcid = :d"))
+            .bind(QStringLiteral("p"), price).bind(QStringLiteral("s"), scid).bind(QStringLiteral("d"), dcid).exec();
+        BoundQuery any(m_c, latest.arg(QString(), styles));
+        any.bind(QStringLiteral("s"), scid).exec();
+        const bool anyFound = any.next();
+        BoundQuery(m_c, QStringLiteral("UPDATE gtion SET zjPrice = :p, agizj_price = :a WHERE dataid = :s"))
+            .bind(QStringLiteral("p"), anyFound ? any.value(0).toLongLong() : 0).bind(QStringLiteral("a"), anyFound ? any.value(1).toLongLong() : 0)
+            .bind(QStringLiteral("s"), scid).exec();
+    } else {
+        BoundQuery(m_c, QStringLiteral("UPDATE Price SET xsprice = :p, agi = :a WHERE scid = :s AND dcid = :d"))
+            .bind(QStringLiteral("p"), price).bind(QStringLiteral("a"), found ? own.value(2).toLongLong() : 0)
+            .bind(QStringLiteral("s"), scid).bind(QStringLiteral("d"), dcid).exec();
+    }
+}
+
 // ---- orders ------------------------------------------------------------------
+
+QList<qint64> PostingStore::orderRowsOf(qint64 dcode)
+{
+    BoundQuery q(m_c, QStringLiteral("SELECT DISTINCT -Sourcedj_jlid FROM dly WHERE dcode = :d AND Sourcedj_jlid < 0"));
+    q.bind(QStringLiteral("d"), dcode).exec();
+    QList<qint64> out;
+    while (q.next())
+        out.append(q.value(0).toLongLong());
+    return out;
+}
+
+void PostingStore::refreshOrderRows(const QList<qint64>& orderRows)
+{
+    QSet<qint64> orders;
+    for (const qint64 row : orderRows) {
+        BoundQuery q(m_c, QStringLiteral("SELECT dcode, qty FROM cddraftorder WHERE dj_jlid = :r"));
+        q.bind(QStringLiteral("r"), row).exec();
+        if (!q.next())
+            continue;
+        orders.insert(q.value(0).toLongLong());
+        const bool negative = q.value(1).toLongLong() < 0;
+        BoundQuery taken(m_c, QStringLiteral("SELECT COALESCE(SUM(ABS(d.qty)), 0) FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
+                                           "WHERE d.Sourcedj_jlid = :s AND h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F'"));
+        const qint64 executed = taken.bind(QStringLiteral("s"), -row).exec().scalar().toLongLong();
+        BoundQuery(m_c, QStringLiteral("UPDATE cddraftorder SET toqty = :t WHERE dj_jlid = :r"))
+            .bind(QStringLiteral("t"), negative ? -executed : executed).bind(QStringLiteral("r"), row).exec();
+    }
+    for (const qint64 order : orders)
+        refreshOrderState(order);
+}
+
+bool PostingStore::refreshOrderState(qint64 order)
+{
+    BoundQuery exists(m_c, QStringLiteral("SELECT 1 FROM sd_leadorder WHERE dcode = :d"));
+    if (!exists.bind(QStringLiteral("d"), order).exec().next())
+        return false;
+    BoundQuery open(m_c, QStringLiteral("SELECT COUNT(*) FROM cddraftorder WHERE dcode = :d AND ABS(toqty) < ABS(qty)"));
+    const bool done = open.bind(QStringLiteral("d"), order).exec().scalar().toLongLong() == 0;
+    BoundQuery(m_c, QStringLiteral("UPDATE sd_leadorder SET ORDEROVER = :o WHERE dcode = :d"))
+        .bind(QStringLiteral("o"), done ? 1 : 0).bind(QStringLiteral("d"), order).exec();
+    return true;
+}
 
 qint64 PostingStore::insertOrderHead(const BillHead& h)
 {

@@ -76,9 +76,19 @@ public:
     std::optional<StoredHead> head(qint64 dcode);
     std::optional<StoredHead> postedHead(qint64 dcode);
     void markDraftPosted(qint64 draft, qint64 posted);
+    // The bill a draft was posted to (0: none).
+    qint64 postedFrom(qint64 draft);
     void finishPost(qint64 dcode, qint64 postSeq, const Decimal& dTotal);
     void markReversed(qint64 dcode);
     void deleteDraftRows(qint64 dcode);
+    // 0 when the posted bill may be changed or removed as far as its rows
+    // go; -8146 an invoiced row, -8178 a row taken by a later live bill.
+    int changeBlock(qint64 dcode);
+    // The posted bill with its rows, second rows and moves; a draft posted
+    // to it no longer points at it.
+    void deletePostedBill(qint64 dcode);
+    // A draft, its rows and second rows (and its audit marks).
+    void deleteDraft(qint64 dcode);
 
     qint64 insertRow(RowTable table, qint64 dcode, const BillRow& r, const StoredExtras& x);
     void insertDraftSerial(qint64 dcode, const BillSerial& s);
@@ -101,6 +111,17 @@ public:
 
     void setPurchasePrice(const QString& scid, const QString& dcid, const Decimal& price, const Decimal& agiPrice);
     void setSalePrice(const QString& scid, const QString& dcid, const Decimal& price, const Decimal& agi);
+    // After a bill stopped being live: the last prices of the goods and
+    // partner from the latest live purchase (or sale) row left, else 0.
+    void refreshLastPrices(const QString& scid, const QString& dcid, bool purchase);
+
+    // The order rows the rows of a bill executed (Sourcedj_jlid < 0).
+    QList<qint64> orderRowsOf(qint64 dcode);
+    // Each order row's executed quantity from the live posted rows that
+    // name it, and each order's completion (every row executed in full).
+    void refreshOrderRows(const QList<qint64>& orderRows);
+    // An order's completion from its rows; false when there is no such order.
+    bool refreshOrderState(qint64 order);
 
     qint64 insertOrderHead(const BillHead& h);
     int replaceOrder(qint64 dcode, const BillHead& h);

@@ -91,6 +91,26 @@ CREATE TABLE kc_cb_qm (
     PRIMARY KEY (Period, scid)
 );
 
+-- The opening book stock entered before the books are opened, by goods,
+-- store (and partner of a consignment position), batch and expiry date:
+-- quantity, unit cost and amount; opening the books copies it into
+-- sckgoods, sckgoods_cb and the snapshot of the period before the first.
+CREATE TABLE qsckgoods (
+    ID       {{ID}},
+    scid     VARCHAR(50) NOT NULL,
+    ccid     VARCHAR(25) NOT NULL,
+    dcid     VARCHAR(25) NOT NULL DEFAULT '',
+    KC_SP_BH VARCHAR(60) NOT NULL DEFAULT '',
+    KC_SC_RQ VARCHAR(10) NOT NULL DEFAULT '',
+    Qty      BIGINT      NOT NULL DEFAULT 0,
+    Price    BIGINT      NOT NULL DEFAULT 0,
+    Total    BIGINT      NOT NULL DEFAULT 0,
+    JHPrice  BIGINT      NOT NULL DEFAULT 0,
+    CBCY     BIGINT      NOT NULL DEFAULT 0
+);
+
+CREATE INDEX qsckgoods_key ON qsckgoods (scid, ccid, dcid, KC_SP_BH, KC_SC_RQ);
+
 -- Serial numbers in book stock.
 CREATE TABLE xb_xlhno (
     ID      {{ID}},

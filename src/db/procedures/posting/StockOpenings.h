@@ -1,0 +1,27 @@
+#pragma once
+
+namespace ledra::db {
+
+class Connection;
+
+// The trade side of opening the books: the opening book stock (qsckgoods,
+// real warehouses) becomes the maintained stock (sckgoods, sckgoods_cb) and
+// the snapshot of the period before the first open period (kc_qm,
+// kc_cb_qm). Replaces whatever maintained stock there was.
+void openStock(Connection& c, int openPeriod);
+
+// Back to the opening state: no maintained stock, moves or snapshots.
+void resetStock(Connection& c);
+
+// Opening the books (mode 1): refused with 2 when they are open, with
+// the ledger's 4, 5 or 6 when the account openings do not allow it; else
+// the opening stock becomes the maintained stock and its snapshot, the
+// books are open ("iniover" 1) with the trade period at the opening
+// period, the months before it closed for trade, and the bill types of
+// the other cost method set aside. 0: back to the opening state, only
+// while there are no bills (3) or vouchers (3). -1 / -2: warehouse stock
+// started and back ("factstocks"; -2 refused with 3 once warehouse bills
+// exist).
+int openTheBooks(Connection& c, int mode);
+
+} // namespace ledra::db
