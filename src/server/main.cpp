@@ -18,6 +18,7 @@
 #include "server/ui/TfrmMain.h"
 
 #include <QtCore/QCommandLineParser>
+#include <QtCore/QTextStream>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QSocketNotifier>
 #include <QtWidgets/QApplication>
@@ -102,6 +103,7 @@ int main(int argc, char** argv)
     // one-shot task or a machine without a display runs without it.
     const bool headlessAsked = hasArgument(argc, argv, "--headless");
     const bool oneShot = hasArgument(argc, argv, "--create-account-set") || hasArgument(argc, argv, "--help")
+        || hasArgument(argc, argv, "--set-account-set-admin-password")
         || hasArgument(argc, argv, "--version");
     const bool noDisplay = !displayAvailable();
     const bool headless = headlessAsked || oneShot || noDisplay;
@@ -125,6 +127,10 @@ int main(int argc, char** argv)
         "  MasterDatabase           PostgreSQL: the database that holds the account-set list\n"
         "  ManagerInitialPassword   the manager's first password of a new account set\n"
         "                           (environment variable LEDRA_MANAGER_INITIAL_PASSWORD)\n"
+        "  AccountSetAdmin          the account-set administrator's login (default sa), who\n"
+        "                           creates and deletes account sets from the log-in wizard\n"
+        "  AccountSetAdminPassword  the hash of that administrator's password; set it with\n"
+        "                           --set-account-set-admin-password (none set: both refused)\n"
         "  TLS                      True (default) or False for a closed network\n"
         "A server that listens beyond loopback refuses log-ins with an empty password."));
     parser.addHelpOption();
@@ -135,7 +141,9 @@ int main(int argc, char** argv)
     const QCommandLineOption headlessOption(QStringLiteral("headless"), QStringLiteral("Run as a service, without the console window."));
     const QCommandLineOption createOption(QStringLiteral("create-account-set"), QStringLiteral("Create an empty account-set database of this name and exit."), QStringLiteral("name"));
     const QCommandLineOption demoOption(QStringLiteral("demo"), QStringLiteral("With --create-account-set: fill the new account set with the demonstration company's records."));
-    parser.addOptions({portOption, listenOption, dataOption, headlessOption, createOption, demoOption});
+    const QCommandLineOption adminPasswordOption(QStringLiteral("set-account-set-admin-password"),
+                                                 QStringLiteral("Read the account-set administrator's password from standard input, store its hash in CONFIG.INI and exit."));
+    parser.addOptions({portOption, listenOption, dataOption, headlessOption, createOption, demoOption, adminPasswordOption});
     parser.process(app);
 
     // The options are checked before anything is made on disk.
@@ -149,6 +157,17 @@ int main(int argc, char** argv)
 
     if (parser.isSet(dataOption))
         ServerFolder::set(parser.value(dataOption));
+
+    if (parser.isSet(adminPasswordOption)) {
+        // From standard input, never the command line (which other users can see).
+        QTextStream in(stdin);
+        const QString password = in.readLine();
+        writeDefaultServerConfig();
+        if (!WriteAccountSetAdminPassword(password))
+            return fail(password.trimmed().isEmpty() ? QStringLiteral("the password is empty") : QStringLiteral("cannot write %1").arg(ServerFolder::configFile()));
+        std::printf("account-set administrator password set\n");
+        return 0;
+    }
 
     if (parser.isSet(createOption)) {
         try {

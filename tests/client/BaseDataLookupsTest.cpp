@@ -66,7 +66,7 @@ protected:
     QString openDemoAccountSet()
     {
         m_demo = test::uniqueAccountSetName();
-        const CallResult r = dm().call(u"CreateZT", {QString(), QString(), m_demo, QString(), 1});
+        const CallResult r = dm().call(u"CreateZT", {QString::fromLatin1(test::kAccountSetAdmin), QString::fromLatin1(test::kAccountSetAdminPassword), m_demo, QString(), 1});
         if (r.args.value(5).toInt() != 0)
             throw std::runtime_error("the demonstration account set was not created");
         dm().call(u"ChangeDB", {m_demo});

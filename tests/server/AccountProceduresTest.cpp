@@ -61,7 +61,7 @@ protected:
     {
         const QString name = uniqueAccountSetName();
         created.append(name);
-        EXPECT_EQ(c->call(u"CreateZT", {QString(), QString(), name, QString(), demo ? 1 : 0}).args.at(5).toInt(), 0);
+        EXPECT_EQ(c->call(u"CreateZT", {QString::fromLatin1(kAccountSetAdmin), QString::fromLatin1(kAccountSetAdminPassword), name, QString(), demo ? 1 : 0}).args.at(5).toInt(), 0);
         auto s = server->connect();
         s->call(u"ConnectDB", {QStringLiteral("test-pc"), QStringLiteral("127.0.0.1")});
         s->call(u"ChangeDB", {name});

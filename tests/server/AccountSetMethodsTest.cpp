@@ -4,6 +4,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ protected:
     int createZT(const QString& name)
     {
         created.append(name);
-        return c->call(u"CreateZT", {QString(), QString(), name, QString(), 0}).args.at(5).toInt();
+        return c->call(u"CreateZT", {QString::fromLatin1(kAccountSetAdmin), QString::fromLatin1(kAccountSetAdminPassword), name, QString(), 0}).args.at(5).toInt();
     }
     QString versionDetail()
     {
@@ -41,6 +42,20 @@ protected:
     {
         AccountSetDb db(*server, GetParam());
         db.exec(QStringLiteral("UPDATE SysData SET SubValue = :p1 WHERE SubName = 'versionnoDetail'"), {v});
+    }
+
+    // Whether the account-set list in "master" holds the name, and its order number.
+    qint64 listedOrder(const QString& name)
+    {
+        auto lister = server->connect();
+        lister->call(u"ConnectDB", {QStringLiteral("pc"), QStringLiteral("127.0.0.1")});
+        lister->call(u"OpenProc", {QStringLiteral("cwb_get_zt;1"), QVariant()});
+        const DataPacket list = lister->call(u"AS_GetRecords", {QStringLiteral("pv_sp_Open"), -1, QVariant(), 0, QString(), QVariant(), QVariant()})
+                                    .result.value<DataPacket>();
+        for (qsizetype r = 0; r < list.rowCount(); ++r)
+            if (list.value(r, list.fieldIndex(u"DBNAME")).toString() == name)
+                return list.value(r, list.fieldIndex(u"ORDER")).toLongLong();
+        return -1;
     }
 
     std::unique_ptr<ServerProcess> server;
@@ -56,7 +71,7 @@ TEST_P(AccountSetMethods, CreateListAndRemoveAccountSets)
     const QString name = uniqueAccountSetName();
     EXPECT_EQ(createZT(name), 0);
     EXPECT_EQ(createZT(name), -2146825146); // exists: code 800A0C46, nothing changed
-    EXPECT_EQ(refusal(*c, u"CreateZT", {QString(), QString(), QStringLiteral("../evil"), QString(), 0}),
+    EXPECT_EQ(refusal(*c, u"CreateZT", {QString::fromLatin1(kAccountSetAdmin), QString::fromLatin1(kAccountSetAdminPassword), QStringLiteral("../evil"), QString(), 0}),
               QStringLiteral("执行SQL时发生错误，请检查账套名是否包含特殊字符。"));
 
     // The new account set is in the list that the log-in wizard reads from "master".
@@ -75,10 +90,10 @@ TEST_P(AccountSetMethods, CreateListAndRemoveAccountSets)
     EXPECT_TRUE(refusal(*lister, u"ExecuteProc", {QStringLiteral("cwb_Delete_Zt;1"), pairs({{"@ztid", order}}), QVariant()}).contains(u"只由服务器自己执行"));
     EXPECT_TRUE(lister->call(u"ChangeDB", {name}).result.toBool());
 
-    // DeleteZT takes the server's own database login; a wrong password changes nothing.
-    const QString login = engineSettings(GetParam(), {}).login;
+    // DeleteZT takes the account-set administrator's login and password; a wrong one changes nothing.
+    const QString login = QString::fromLatin1(kAccountSetAdmin);
     EXPECT_EQ(c->call(u"DeleteZT", {login, QStringLiteral("wrong"), order}).args.at(3), QVariant(qlonglong(-1)));
-    EXPECT_EQ(c->call(u"DeleteZT", {login, QString(), order}).args.at(3), QVariant(qlonglong(0)));
+    EXPECT_EQ(c->call(u"DeleteZT", {login, QString::fromLatin1(kAccountSetAdminPassword), order}).args.at(3), QVariant(qlonglong(0)));
     lister->call(u"ChangeDB", {QStringLiteral("master")});
     lister->call(u"OpenProc", {QStringLiteral("cwb_get_zt;1"), QVariant()});
     const DataPacket after = lister->call(u"AS_GetRecords", {QStringLiteral("pv_sp_Open"), -1, QVariant(), 0, QString(), QVariant(), QVariant()})
@@ -240,6 +255,56 @@ TEST_P(AccountSetMethods, AMissingUpgradeScriptGivesMinus100AndAFailingBatchMinu
     EXPECT_EQ(r.args.at(1), QVariant(qlonglong(-104)));
     EXPECT_TRUE(r.args.at(2).toString().contains(u"第 2 批")) << r.args.at(2).toString().toStdString();
     EXPECT_EQ(versionDetail(), "20100101");
+}
+
+TEST_P(AccountSetMethods, TheLogInWizardCreatesAndDeletesWithTheAccountSetAdministratorsPassword)
+{
+    const QString admin = QString::fromLatin1(kAccountSetAdmin);
+    const QString password = QString::fromLatin1(kAccountSetAdminPassword);
+    const QString name = uniqueAccountSetName();
+    created.append(name);
+    auto guest = server->connect(); // the wizard's connection: no operator logged in
+    guest->call(u"ConnectDB", {QStringLiteral("pc"), QStringLiteral("127.0.0.1")});
+    auto create = [&](const QString& login, const QString& pw) {
+        return guest->call(u"CreateZT", {login, pw, name, QString(), 0}).args.at(5).toInt();
+    };
+    auto remove = [&](const QString& login, const QString& pw, qint64 order) {
+        return guest->call(u"DeleteZT", {login, pw, order}).args.at(3).toInt();
+    };
+
+    // Wrong password, wrong login, the database's own login: refused, nothing made.
+    EXPECT_EQ(create(admin, QStringLiteral("guess")), -1);
+    EXPECT_EQ(create(QStringLiteral("root"), password), -1);
+    EXPECT_EQ(listedOrder(name), -1);
+    EXPECT_EQ(create(admin.toUpper(), password), 0);
+    const qint64 order = listedOrder(name);
+    ASSERT_GE(order, 0);
+    EXPECT_EQ(remove(admin, QString(), order), -1);
+    EXPECT_EQ(listedOrder(name), order);
+    EXPECT_EQ(remove(admin, password, order), 0);
+    EXPECT_EQ(listedOrder(name), -1);
+
+    // Guesses are throttled like log-ins: soon refused without being checked.
+    QString throttled;
+    for (int i = 0; i < 6 && throttled.isEmpty(); ++i)
+        throttled = refusal(*guest, u"DeleteZT", {admin, QStringLiteral("guess-%1").arg(i), order});
+    EXPECT_TRUE(throttled.contains(u"登录尝试过于频繁")) << throttled.toStdString();
+
+    // Without a password in the server's settings nothing is created.
+    server->stop();
+    QFile config(server->folder() + QStringLiteral("/CONFIG.INI"));
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(config.readAll());
+    config.close();
+    text.remove(QRegularExpression(QStringLiteral("AccountSetAdminPassword=[^\n]*\n")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    config.write(text.toUtf8());
+    config.close();
+    server->restart();
+    auto later = server->connect();
+    later->call(u"ConnectDB", {QStringLiteral("pc"), QStringLiteral("127.0.0.1")});
+    EXPECT_TRUE(refusal(*later, u"CreateZT", {admin, password, name, QString(), 0}).contains(u"没有设置账套管理员密码"));
+    EXPECT_EQ(listedOrder(name), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AccountSetMethods, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

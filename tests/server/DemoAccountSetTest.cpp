@@ -28,7 +28,7 @@ protected:
         server = startServer(GetParam());
         auto c = openSession(*server, kManager);
         name = uniqueAccountSetName();
-        ASSERT_EQ(c->call(u"CreateZT", {QString(), QString(), name, QString(), 1}).args.at(5).toInt(), 0);
+        ASSERT_EQ(c->call(u"CreateZT", {QString::fromLatin1(kAccountSetAdmin), QString::fromLatin1(kAccountSetAdminPassword), name, QString(), 1}).args.at(5).toInt(), 0);
         demo = server->connect();
         demo->call(u"ConnectDB", {QStringLiteral("test-pc"), QStringLiteral("127.0.0.1")});
         demo->call(u"ChangeDB", {name});

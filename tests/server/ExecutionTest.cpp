@@ -303,5 +303,32 @@ TEST_P(Execution, TheSystemLogKeepsTheServersTimeAndTheSessionsOperator)
         QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
 }
 
+TEST_P(Execution, ClearingTheLogRemovesTheExportedEventsAndNoLaterOnes)
+{
+    auto exec = [&](QVariant inputs) { return refusal(*c, u"ExecuteProc", {QStringLiteral("Jb_HQ_RZ"), inputs, QVariant()}); };
+    auto event = [&](const QString& text) {
+        return exec(pairs({{QStringLiteral("@cMode"), QStringLiteral("I")}, {QStringLiteral("@szStrings"), text}}));
+    };
+    auto list = [&] { return openProc(*c, QStringLiteral("Jb_HQ_RZ"), pairs({{QStringLiteral("@cMode"), QStringLiteral("R")}})); };
+    ASSERT_EQ(event(QStringLiteral("甲")), QString());
+    ASSERT_EQ(event(QStringLiteral("乙")), QString());
+    const DataPacket exported = list();
+    const QString lastId = column(exported, QStringLiteral("ID")).last();
+    ASSERT_EQ(event(QStringLiteral("导出之后")), QString()); // written after the export: it stays
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    // A bad bound is refused and clears nothing.
+    EXPECT_TRUE(exec(pairs({{QStringLiteral("@cMode"), QStringLiteral("C")}, {QStringLiteral("@zdy1"), QStringLiteral("1 OR 1=1")}})).contains(u"@zdy1"));
+    EXPECT_EQ(list().rowCount(), 3);
+    // A range that holds nothing of today clears nothing.
+    EXPECT_EQ(exec(pairs({{QStringLiteral("@cMode"), QStringLiteral("C")}, {QStringLiteral("@zdy1"), lastId},
+                          {QStringLiteral("@zdy2"), QStringLiteral("2000-01-01")}, {QStringLiteral("@zdy3"), QStringLiteral("2000-12-31")}})),
+              QString());
+    EXPECT_EQ(list().rowCount(), 3);
+    EXPECT_EQ(exec(pairs({{QStringLiteral("@cMode"), QStringLiteral("C")}, {QStringLiteral("@zdy1"), lastId}, {QStringLiteral("@zdy2"), today},
+                          {QStringLiteral("@zdy3"), today}})),
+              QString());
+    EXPECT_EQ(column(list(), QStringLiteral("EVENT")), QStringList{QStringLiteral("导出之后")});
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Execution, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });

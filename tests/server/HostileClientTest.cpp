@@ -123,6 +123,9 @@ TEST(DeclaredRights, EveryChangingEntryOfTheCataloguesNamesItsRight)
         // still needs a log-in first.
         if (a.kind == server::MethodAccess::Kind::PerCall)
             EXPECT_FALSE(m->beforeLogin) << "method " << m->name << " changes data before log-in";
+        // Only account-set creation and deletion check a password of their own instead of a log-in.
+        if (a.kind == server::MethodAccess::Kind::AdminPassword)
+            EXPECT_TRUE(qstrcmp(m->name, "CreateZT") == 0 || qstrcmp(m->name, "DeleteZT") == 0) << "method " << m->name;
     }
     // The transaction methods hold locks: never before log-in.
     for (const char* name : {"BeginTrans", "CommitTrans", "RollBackTrans"})
@@ -383,7 +386,7 @@ TEST(ServerFiles, DatabasesBackupsAndSettingsAreTheOwnersOnly)
     auto server = startServer(TestEngine::Sqlite);
     auto manager = openSession(*server, kManager);
     const QString name = uniqueAccountSetName();
-    ASSERT_EQ(manager->call(u"CreateZT", {QString(), QString(), name, QString(), 0}).args.at(5).toInt(), 0);
+    ASSERT_EQ(manager->call(u"CreateZT", {QString::fromLatin1(kAccountSetAdmin), QString::fromLatin1(kAccountSetAdminPassword), name, QString(), 0}).args.at(5).toInt(), 0);
     ASSERT_EQ(manager->call(u"BackUpDataBase", {QStringLiteral("owner-only"), QStringLiteral("账套"), 0}).args.at(2).toInt(), 0);
     const auto ownerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     const auto ownerFolder = ownerFile | QFileDevice::ExeOwner;

@@ -1,5 +1,7 @@
 #include "support/ServerProcess.h"
 
+#include "db/procedures/operators/PasswordHash.h"
+
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -111,6 +113,9 @@ ServerProcess::ServerProcess(Options options)
     }
     if (!m_options.tls)
         config += QStringLiteral("TLS=False\n");
+    // The account-set administrator of every test server (few iterations: tests run many servers).
+    config += QStringLiteral("AccountSetAdmin=%1\nAccountSetAdminPassword=%2\n")
+                  .arg(QString::fromLatin1(kAccountSetAdmin), db::hashPassword(QString::fromLatin1(kAccountSetAdminPassword), 1000));
     config += m_options.extraConfig;
     QFile f(m_dir.file(QStringLiteral("CONFIG.INI")));
     if (!f.open(QIODevice::WriteOnly))

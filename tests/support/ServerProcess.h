@@ -12,6 +12,11 @@
 
 namespace ledra::test {
 
+// The account-set administrator that every test server is set up with
+// (CONFIG.INI AccountSetAdmin / AccountSetAdminPassword).
+inline constexpr char kAccountSetAdmin[] = "sa";
+inline constexpr char kAccountSetAdminPassword[] = "Zt-Admin-2024!";
+
 // A real Vorn_server process on a free loopback port with a temporary
 // folder and a fresh account set on the chosen engine.
 class ServerProcess {

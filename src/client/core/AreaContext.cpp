@@ -21,4 +21,25 @@ void setAreaDataModule(TdmClient* dm)
     current() = dm;
 }
 
+namespace {
+
+AreaFunctionOpener& opener()
+{
+    static AreaFunctionOpener o;
+    return o;
+}
+
+} // namespace
+
+void setAreaFunctionOpener(AreaFunctionOpener o)
+{
+    opener() = std::move(o);
+}
+
+void openAreaFunction(const QString& caption)
+{
+    if (opener())
+        opener()(caption);
+}
+
 } // namespace ledra::client

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QtCore/QString>
+
+#include <functional>
+
 namespace ledra::client {
 
 class TdmClient;
@@ -10,5 +14,12 @@ class TdmClient;
 // the connection through this.
 TdmClient* areaDataModule();
 void setAreaDataModule(TdmClient* dm);
+
+// Opens a function by its caption through the program's dispatcher (code
+// 2003, as a menu item does): how an area's window opens another area's.
+// Does nothing while no dispatcher is set.
+using AreaFunctionOpener = std::function<void(const QString& caption)>;
+void setAreaFunctionOpener(AreaFunctionOpener opener);
+void openAreaFunction(const QString& caption);
 
 } // namespace ledra::client

@@ -119,12 +119,14 @@ int ProgramMain(int argc, char** argv)
     TfrmMain frmMain(dm, entries, std::move(options));
     shellContext() = {&dmImageList, &frmMain};
     setAreaDataModule(&dm);
+    setAreaFunctionOpener([&frmMain](const QString& caption) { frmMain.dispatcher().DispatchFunction(dcFunction, TFunParams{}, caption); });
     frmMain.showAsLastTime();
 
     // 8. The message loop.
     const int code = app.exec();
     dm.setCallProgress(nullptr);
     setAreaDataModule(nullptr);
+    setAreaFunctionOpener({});
     shellContext() = {};
     controls::setButtonCaptionSource({});
     controls::setControlMessageHandler({});

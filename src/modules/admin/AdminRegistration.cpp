@@ -2,6 +2,7 @@
 #include "client/core/AreaContext.h"
 #include "client/core/dispatch/EntryRegistry.h"
 #include "modules/admin/RunSystemUpdate.h"
+#include "modules/admin/TfrmAccountSets.h"
 
 #include <QtWidgets/QApplication>
 
@@ -15,6 +16,16 @@ void registerAdmin(EntryRegistry& registry)
         if (!dm)
             return false;
         return admin::RunSystemUpdate(*dm, args.value(0).toInt(), QApplication::activeWindow());
+    });
+    // The log-in wizard's 创建 and 删除: ShowCreateAccountSet() and
+    // ShowDeleteAccountSet(order number, name) -> true when done.
+    registry.add(QStringLiteral("ShowCreateAccountSet"), [](const QVariantList&) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        return dm && admin::ShowCreateAccountSet(*dm, QApplication::activeWindow());
+    });
+    registry.add(QStringLiteral("ShowDeleteAccountSet"), [](const QVariantList& args) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        return dm && admin::ShowDeleteAccountSet(*dm, args.value(0).toLongLong(), args.value(1).toString(), QApplication::activeWindow());
     });
 }
 

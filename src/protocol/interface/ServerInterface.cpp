@@ -74,8 +74,8 @@ QList<Method> buildTable()
         m(34, "DeleteBackup", {{"Param1", V, In}}),
         m(35, "RestoreDataBase", {{"Param1", V, In}, {"nRet", I, Out}}),
         m(36, "UpdateData", {{"Param1", V, In}, {"Param2", I, Out}, {"ErrorMsg", V, Out}}, kBeforeLogin), // the handler checks who may
-        m(37, "CreateZT", {{"szUserName", V, In}, {"szPassword", V, In}, {"szFullname", V, In}, {"dbname", V, In}, {"IsDemo", V, In}, {"nRet", I, Out}}),
-        m(38, "DeleteZT", {{"Param1", V, In}, {"Param2", V, In}, {"Param3", V, In}, {"Param4", I, Out}}),
+        m(37, "CreateZT", {{"szUserName", V, In}, {"szPassword", V, In}, {"szFullname", V, In}, {"dbname", V, In}, {"IsDemo", V, In}, {"nRet", I, Out}}, kBeforeLogin),
+        m(38, "DeleteZT", {{"Param1", V, In}, {"Param2", V, In}, {"Param3", V, In}, {"Param4", I, Out}}, kBeforeLogin),
         m(39, "GetZT", {{"Param1", I, Out}}, kBeforeLogin),
         r(40, "RefreshTempTable", {}, B),
         m(43, "DisConnect", {{"szGUID", T, In}, {"szComputerName", T, In}, {"szIPAddress", T, In}}, kBeforeLogin),

@@ -6,13 +6,15 @@
 #include "db/engine/SqlQuery.h"
 #include "db/procedures/accountsets/AccountSetList.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/operators/PasswordHash.h"
 #include "server/accounts/AccountSets.h"
+#include "server/execution/LoginGuard.h"
 #include "server/session/MethodTable.h"
 #include "server/session/TVornServer.h"
 #include "server/settings/ServerSettings.h"
 
-#include <QtCore/QCryptographicHash>
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QScopeGuard>
 #include <QtNetwork/QHostInfo>
 
 namespace ledra::server {
@@ -22,11 +24,43 @@ Q_LOGGING_CATEGORY(lcAccounts, "ledra.server.accounts")
 
 
 
-bool sameSecret(const QString& a, const QString& b)
+// Creating and deleting account sets is the account-set administrator's:
+// the login and password of the server setting, checked before anything
+// changes, at the rate of log-in attempts. A session logged in as another
+// operator than the manager is refused outright. Returns false for a wrong
+// login or password; throws MethodError when no password is set or the
+// attempt comes too early.
+bool accountSetAdminAccepted(MethodCall& call, const QString& login, const QString& password)
 {
-    // Compared through their hashes so the time taken says nothing about the secret.
-    return QCryptographicHash::hash(a.toUtf8(), QCryptographicHash::Sha256)
-        == QCryptographicHash::hash(b.toUtf8(), QCryptographicHash::Sha256);
+    const db::CallerInfo& caller = call.session.caller();
+    if (caller.loggedIn && !caller.isManager)
+        call.session.requireAdministrator();
+    const AccountSetAdminSetting admin = ReadAccountSetAdmin();
+    if (admin.passwordHash.isEmpty())
+        throw MethodError(QStringLiteral("服务器没有设置账套管理员密码，不能创建或删除账套。请在服务器上运行 Vorn_server --set-account-set-admin-password 设置。"));
+    // No password is ever set empty: refused without a check or a count.
+    if (password.isEmpty())
+        return false;
+    LoginGuard& guard = LoginGuard::instance();
+    const QString peer = call.session.peerAddress();
+    const QString key = QStringLiteral("account-set-admin");
+    if (const QString refusal = guard.begin(peer, key); !refusal.isEmpty())
+        throw MethodError(refusal);
+    LoginGuard::Outcome outcome = LoginGuard::Outcome::NotChecked;
+    const auto finish = qScopeGuard([&] { guard.finish(peer, key, outcome); });
+    if (!guard.acquireHashSlot())
+        throw MethodError(LoginGuard::busyMessage());
+    bool accepted = false;
+    {
+        const auto release = qScopeGuard([&] { guard.releaseHashSlot(); });
+        // The hash is checked even for a wrong login, so the time taken does not tell which was wrong.
+        const bool passwordOk = db::verifyPassword(password, admin.passwordHash);
+        accepted = passwordOk && login.trimmed().compare(admin.login, Qt::CaseInsensitive) == 0;
+    }
+    outcome = accepted ? LoginGuard::Outcome::Succeeded : LoginGuard::Outcome::Failed;
+    if (!accepted)
+        qCWarning(lcAccounts).noquote() << "account-set administrator password refused for" << peer;
+    return accepted;
 }
 
 // GetZT, GetZThh, GetZTqf: the lists are made in "master" when the server
@@ -53,10 +87,13 @@ auto generationCheck(std::function<bool(db::Connection&)> test)
     };
 }
 
+// CreateZT(szUserName, szPassword, szFullname, dbname, IsDemo, nRet): the
+// user name and password are the account-set administrator's.
 void createZT(MethodCall& call)
 {
     call.setOut(5, -1);
-    call.session.requireAdministrator();
+    if (!accountSetAdminAccepted(call, call.text(0), call.text(1)))
+        return;
     const TConnectionString settings = ReadConnectionString();
     if (settings.WindowsSecurity.trimmed().toUpper() == u"TRUE") {
         call.setOut(5, -2);
@@ -72,12 +109,12 @@ void createZT(MethodCall& call)
     }
 }
 
+// DeleteZT(login, password, account-set id, result): the login and
+// password are the account-set administrator's.
 void deleteZT(MethodCall& call)
 {
     call.setOut(3, 0);
-    call.session.requireAdministrator();
-    const TConnectionString settings = ReadConnectionString();
-    if (call.arg(0).toString() != settings.LoginName || !sameSecret(call.arg(1).toString(), settings.Password)) {
+    if (!accountSetAdminAccepted(call, call.text(0), call.text(1))) {
         call.setOut(3, -1);
         return;
     }
@@ -135,8 +172,10 @@ void registerAccountSet(MethodTable& t)
     t.add("CheckCW52", MethodAccess::reads(), generationCheck([](db::Connection& c) {
         return db::tableExists(c, QStringLiteral("Xb_xtdata_cw")) && dbVersion(c, QStringLiteral("Xb_xtdata_cw")) == u"QMXCW52";
     }));
-    t.add("CreateZT", MethodAccess::administrator(), createZT);
-    t.add("DeleteZT", MethodAccess::administrator(), deleteZT);
+    // Before log-in too: the log-in wizard creates and deletes; the handlers
+    // check the account-set administrator's password before any change.
+    t.add("CreateZT", MethodAccess::accountSetAdministrator(), createZT);
+    t.add("DeleteZT", MethodAccess::accountSetAdministrator(), deleteZT);
     t.add("GetUserPass", MethodAccess::reads(), getUserPass);
 }
 

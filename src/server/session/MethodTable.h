@@ -47,6 +47,8 @@ struct MethodAccess {
         Changes,          // changes data itself: needs a log-in and functionRight
         PerCall,          // changes data itself; needs a log-in, and the right depends on what the call
                           // names (a bill's type), which the handler checks before it writes
+        AdminPassword,    // changes data; also before log-in: the handler checks the account-set
+                          // administrator's password (a server setting) before it changes anything
     };
     Kind kind = Kind::Reads;
     int functionRight = 0; // Changes: the function right; db::kManagerOnlyRight the administrator
@@ -60,6 +62,7 @@ struct MethodAccess {
     static MethodAccess changes(int functionRight) { return {Kind::Changes, functionRight, false}; }
     static MethodAccess perCall() { return {Kind::PerCall, 0, false}; }
     static MethodAccess administrator();
+    static MethodAccess accountSetAdministrator() { return {Kind::AdminPassword, 0, false}; }
     static MethodAccess upgrade(); // the administrator's, or the wizard's before log-in
 };
 

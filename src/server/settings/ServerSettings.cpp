@@ -1,5 +1,7 @@
 #include "server/settings/ServerSettings.h"
 
+#include "db/procedures/operators/PasswordHash.h"
+
 #include "common/config/IniFile.h"
 #include "protocol/interface/ServerInterface.h"
 #include "server/settings/PasswordStore.h"
@@ -148,6 +150,12 @@ QString defaultServerConfigText(const QString& serverFolder)
       << QStringLiteral("; LEDRA_MANAGER_INITIAL_PASSWORD takes precedence). Empty: the manager sets one at")
       << QStringLiteral("; the first log-in; a server listening beyond loopback refuses empty passwords.")
       << QStringLiteral(";%1=").arg(QString::fromUtf16(keys::ManagerInitialPassword))
+      << QStringLiteral("; The account-set administrator, who creates and deletes account sets from the")
+      << QStringLiteral("; log-in wizard: the login name and the hash of the password (never the password")
+      << QStringLiteral("; itself). Set the hash with: Vorn_server --set-account-set-admin-password")
+      << QStringLiteral("; (reads the password from standard input). Without a hash both are refused.")
+      << QStringLiteral(";%1=sa").arg(QString::fromUtf16(keys::AccountSetAdmin))
+      << QStringLiteral(";%1=").arg(QString::fromUtf16(keys::AccountSetAdminPassword))
       << QStringLiteral("; TLS on the client connections: True, or False on a closed network only.")
       << QStringLiteral(";%1=True").arg(QString::fromUtf16(keys::Tls))
       << QStringLiteral(";%1=%2/tls/server.crt").arg(QString::fromUtf16(keys::TlsCertificate), serverFolder)
@@ -229,6 +237,24 @@ void WriteConnectionString(const TConnectionString& settings)
         && ini.writeString(keys::Section, keys::WindowsSecurity, settings.WindowsSecurity);
     if (!ok)
         throw std::runtime_error(QStringLiteral("不能写入 %1。").arg(ServerFolder::configFile()).toStdString());
+}
+
+AccountSetAdminSetting ReadAccountSetAdmin()
+{
+    AccountSetAdminSetting a;
+    a.login = ReadServerIni(QString::fromUtf16(keys::AccountSetAdmin)).trimmed();
+    if (a.login.isEmpty())
+        a.login = QStringLiteral("sa");
+    a.passwordHash = ReadServerIni(QString::fromUtf16(keys::AccountSetAdminPassword)).trimmed();
+    return a;
+}
+
+bool WriteAccountSetAdminPassword(const QString& password)
+{
+    const QString p = password.trimmed();
+    if (p.isEmpty())
+        return false;
+    return WriteServerIni(QString::fromUtf16(keys::AccountSetAdminPassword), db::hashPassword(p));
 }
 
 int ReadCommandTimeout()

@@ -58,6 +58,11 @@ inline constexpr char16_t TransactionTimeout[] = u"TransactionTimeout";
 inline constexpr char16_t PasswordChecksAtOnce[] = u"PasswordChecksAtOnce";
 // The manager's first password of a new account set (see InitialPassword).
 inline constexpr char16_t ManagerInitialPassword[] = u"ManagerInitialPassword";
+// The account-set administrator, who creates and deletes account sets from
+// the log-in wizard: the login name (default "sa") and the password's hash
+// (never the password; written by `Vorn_server --set-account-set-admin-password`).
+inline constexpr char16_t AccountSetAdmin[] = u"AccountSetAdmin";
+inline constexpr char16_t AccountSetAdminPassword[] = u"AccountSetAdminPassword";
 } // namespace keys
 
 // The server's program folder: CONFIG.INI, "data", "LogError", "backup".
@@ -109,6 +114,18 @@ TConnectionString ReadConnectionString();
 // message when the password cannot be stored safely, before anything is
 // written; nothing is ever written in clear text instead.
 void WriteConnectionString(const TConnectionString& settings);
+
+// The account-set administrator's login name and password hash; the hash
+// is empty when none is set (creating and deleting account sets is then
+// refused).
+struct AccountSetAdminSetting {
+    QString login;
+    QString passwordHash;
+};
+AccountSetAdminSetting ReadAccountSetAdmin();
+// Stores the hash of the password (blanks around it removed). False when
+// the password is empty or CONFIG.INI cannot be written.
+bool WriteAccountSetAdminPassword(const QString& password);
 
 // COMMANDTIMEOUT as seconds: missing or not a whole number gives 0 (none).
 int ReadCommandTimeout();

@@ -259,6 +259,21 @@ std::optional<int> FunctionDispatcher::specialStep(const QString& caption)
     return std::nullopt;
 }
 
+bool SysEventLogWrite(TdmClient& dm, const QString& text)
+{
+    const LoginValues& login = dm.login();
+    const int code = dm.ExecProc(QStringLiteral("Jb_HQ_RZ"),
+                                 {QStringLiteral("@cMode"), QStringLiteral("@Date"), QStringLiteral("@zdy1"),
+                                  QStringLiteral("@zdy2"), QStringLiteral("@zdy3"), QStringLiteral("@szStrings")},
+                                 {QStringLiteral("I"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")),
+                                  GetComputerNameStr(), login.LoginOperatorId, login.LoginOperatorName, text});
+    if (code < 0) {
+        forms::ShowMsg(dm.GetServerMessage(8016), QString(), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+        return false;
+    }
+    return true;
+}
+
 bool LogFunctionUse(TdmClient& dm, const QString& caption)
 {
     QString pattern = dm.GetLibString(3378);
@@ -266,14 +281,7 @@ bool LogFunctionUse(TdmClient& dm, const QString& caption)
         pattern = QStringLiteral("打开%s");
     QString text = pattern;
     text.replace(QStringLiteral("%s"), caption);
-    const LoginValues& login = dm.login();
-    const int code = dm.ExecProc(QStringLiteral("Jb_HQ_RZ"),
-                                 {QStringLiteral("@cMode"), QStringLiteral("@Date"), QStringLiteral("@zdy1"),
-                                  QStringLiteral("@zdy2"), QStringLiteral("@zdy3"), QStringLiteral("@szStrings")},
-                                 {QStringLiteral("I"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")),
-                                  GetComputerNameStr(), login.LoginOperatorId, login.LoginOperatorName, text});
-    if (code < 0)
-        forms::ShowMsg(dm.GetServerMessage(8016), QString(), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+    SysEventLogWrite(dm, text);
     return true;
 }
 

@@ -69,6 +69,10 @@ private:
 
 // The system event of one function's use (text 3378 with the caption);
 // a refusal by the log shows server message 8016.
+// One event of the system log ("Jb_HQ_RZ" mode "I": the computer, the
+// operator and the text); false after showing server message 8016 when the
+// server refuses it.
+bool SysEventLogWrite(TdmClient& dm, const QString& text);
 bool LogFunctionUse(TdmClient& dm, const QString& caption);
 
 } // namespace ledra::client

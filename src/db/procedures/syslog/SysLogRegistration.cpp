@@ -50,6 +50,46 @@ QString dateBound(const ProcedureCall& call, QStringView name)
     return t.left(10);
 }
 
+// The events a listing or a clearing covers: the dates "@zdy2" to "@zdy3"
+// (either may be empty) and, for a clearing, the events up to the ID in
+// "@zdy1" (the last one exported; empty for all), so that events written
+// after the export stay.
+struct LogRange {
+    QString where = QStringLiteral("1 = 1");
+    QString from;
+    QString to;
+    qint64 lastId = -1;
+    void bind(SqlQuery& q) const
+    {
+        if (!from.isEmpty())
+            q.bind(QStringLiteral("f"), from);
+        if (!to.isEmpty())
+            q.bind(QStringLiteral("t"), QDate::fromString(to, QStringLiteral("yyyy-MM-dd")).addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
+        if (lastId >= 0)
+            q.bind(QStringLiteral("i"), lastId);
+    }
+};
+
+LogRange logRange(const ProcedureCall& call, bool clearing)
+{
+    LogRange r;
+    r.from = dateBound(call, u"@zdy2");
+    r.to = dateBound(call, u"@zdy3");
+    if (!r.from.isEmpty())
+        r.where += QStringLiteral(" AND LogDate >= :f");
+    if (!r.to.isEmpty())
+        r.where += QStringLiteral(" AND LogDate < :t");
+    const QString last = call.text(u"@zdy1").trimmed();
+    if (clearing && !last.isEmpty()) {
+        bool ok = false;
+        r.lastId = last.toLongLong(&ok);
+        if (!ok || r.lastId < 0)
+            throw DbError(QStringLiteral("参数 @zdy1 的值 '%1' 不是日志的 ID 号。").arg(last));
+        r.where += QStringLiteral(" AND ID <= :i");
+    }
+    return r;
+}
+
 // "@Mode" 'I' (the only mode): one event; "@Date" is replaced by the
 // server's time, "@etionID" must be the session's operator, "@etion" is
 // taken from the operator's employee row.
@@ -75,7 +115,8 @@ CallRight logRight(const ProcedureCall& call)
 // "@cMode" 'I' writes an event ("@zdy1" computer, "@zdy2" operator,
 // "@szStrings" text); 'R' lists the events between the dates "@zdy2" and
 // "@zdy3" (either may be empty) as ID, DATE, HOSTNAME, etion, EVENT,
-// etionID; 'C' clears the log. Listing and clearing need the right of the
+// etionID; 'C' clears the events of such a range up to the ID in "@zdy1"
+// (all of the range when it is empty). Listing and clearing need the right of the
 // function 系统日志.
 void rz(ProcedureCall& call)
 {
@@ -85,31 +126,23 @@ void rz(ProcedureCall& call)
         writeEvent(call, QStringLiteral("@zdy1"), QStringLiteral("@zdy2"), QStringLiteral("@szStrings"));
         return;
     }
-    if (mode == u"R") {
+    if (mode == u"R" || mode == u"C") {
         requireFunctionRight(c, call.caller(), kLogFunction);
-        const QString from = dateBound(call, u"@zdy2");
-        const QString to = dateBound(call, u"@zdy3");
-        QString sql = QStringLiteral("SELECT ID, LogDate, HOSTNAME, etion, EVENT, etionID FROM Xt_SysLog WHERE 1 = 1");
-        if (!from.isEmpty())
-            sql += QStringLiteral(" AND LogDate >= :f");
-        if (!to.isEmpty())
-            sql += QStringLiteral(" AND LogDate < :t");
-        sql += QStringLiteral(" ORDER BY ID");
-        SqlQuery q(c, sql);
-        if (!from.isEmpty())
-            q.bind(QStringLiteral("f"), from);
-        if (!to.isEmpty())
-            q.bind(QStringLiteral("t"), QDate::fromString(to, QStringLiteral("yyyy-MM-dd")).addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
+        const LogRange range = logRange(call, mode == u"C");
+        if (mode == u"C") {
+            SqlQuery q(c, QStringLiteral("DELETE FROM Xt_SysLog WHERE ") + range.where);
+            range.bind(q);
+            q.exec();
+            call.setReturnValue(0);
+            return;
+        }
+        SqlQuery q(c, QStringLiteral("SELECT ID, LogDate, HOSTNAME, etion, EVENT, etionID FROM Xt_SysLog WHERE ") + range.where
+                          + QStringLiteral(" ORDER BY ID"));
+        range.bind(q);
         q.exec();
         call.setResult(q.fetchPacket({{QStringLiteral("ID"), FieldType::LargeInt}, {QStringLiteral("DATE"), FieldType::String, 19},
                                       {QStringLiteral("HOSTNAME"), FieldType::String, 60}, {QStringLiteral("etion"), FieldType::String, 60},
                                       {QStringLiteral("EVENT"), FieldType::String, 1000}, {QStringLiteral("etionID"), FieldType::String, 25}}));
-        call.setReturnValue(0);
-        return;
-    }
-    if (mode == u"C") {
-        requireFunctionRight(c, call.caller(), kLogFunction);
-        SqlQuery(c, QStringLiteral("DELETE FROM Xt_SysLog")).exec();
         call.setReturnValue(0);
         return;
     }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+
+namespace ledra::client {
+class TdmClient;
+struct LoginValues;
+}
+
+namespace ledra::desktop {
+
+// The report program's file name in the client's program folder.
+inline constexpr char kReportProgram[] = "LedraReport";
+
+// The template folder of a report file by the trade of the account set
+// ("TradeAtype" 1, 2, 5), with a trailing separator; empty for another
+// trade or an empty file name.
+QString reportTemplateFolder(const QString& programFolder, const QString& tradeAtype, const QString& fileName);
+
+// The ten values the report program is started with. Direct connections
+// (mode "0") carry the one-time log-in token in place of the unused
+// relay alias (value 4); a connection through the relay names it.
+QStringList reportProgramArguments(const client::LoginValues& login, const QString& token, const QString& reportPath);
+
+// Starts the report program with a fresh one-time token from the session.
+// `start` starts a program (path, arguments, working folder) and answers
+// whether it started; a missing program is reported as not installed.
+using ProgramStarter = std::function<bool(const QString& program, const QStringList& arguments, const QString& folder)>;
+bool OpenReportProgram(client::TdmClient& dm, const QString& fileName, const ProgramStarter& start);
+
+} // namespace ledra::desktop

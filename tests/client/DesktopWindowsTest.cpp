@@ -1,0 +1,580 @@
+// The shell's desktop windows: the calculator, the calendar, the input
+// boxes, the report program's start, the system log and the welcome
+// window; the ones that reach the server against a real one.
+#include "client/ClientFixture.h"
+#include "client/core/ClientDataSet.h"
+#include "client/core/TdmClient.h"
+#include "client/core/dispatch/FunctionDispatcher.h"
+#include "common/routines/ConfigFile.h"
+#include "common/text/Cp936.h"
+#include "modules/desktop/Calculator.h"
+#include "modules/desktop/BarChart.h"
+#include "modules/desktop/CalendarPage.h"
+#include "modules/desktop/TfrmDraw.h"
+#include "modules/desktop/TfrmInputBoxes.h"
+#include "controls/edits/BtnEdit.h"
+#include "modules/desktop/EventLog.h"
+#include "modules/desktop/GraphFace.h"
+#include "modules/desktop/TfrmGraphFace.h"
+#include "modules/desktop/InputBoxes.h"
+#include "modules/desktop/ReportLauncher.h"
+#include "modules/desktop/TFrmCalendar.h"
+#include "modules/desktop/TfrmCalc.h"
+#include "modules/desktop/TfrmShellDialogs.h"
+#include "modules/desktop/TfrmSysEnventLog.h"
+#include "protocol/client/ServerConnection.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QPointer>
+#include <QtCore/QFile>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolButton>
+#include <QtCharts/QChart>
+#include <QtCharts/QValueAxis>
+
+#include <gtest/gtest.h>
+
+using namespace ledra;
+using namespace ledra::desktop;
+using ledra::test::ClientWithServer;
+using ledra::test::ScriptedMessages;
+using ledra::test::TestEngine;
+
+namespace {
+
+// Keys of the calculator as the user presses them: digits, ".", "+-"
+// (sign), operators, "=", "B" (backspace), "C", "S" (sqrt), "%", "R" (1/x).
+void keys(Calculator& calc, const QString& sequence)
+{
+    for (QChar k : sequence) {
+        if (k == u'=')
+            calc.equals();
+        else if (k == u'B')
+            calc.backspace();
+        else if (k == u'C')
+            calc.clear();
+        else if (k == u'S')
+            calc.press(Calculator::kSqrt);
+        else if (k == u'%')
+            calc.press(Calculator::kPercent);
+        else if (k == u'R')
+            calc.press(Calculator::kReciprocal);
+        else if (k == u'~')
+            calc.press(Calculator::kSign);
+        else
+            calc.press(Calculator::tagOfCharacter(k));
+    }
+}
+
+} // namespace
+
+TEST(CalculatorKeys, OneOperationAtATimeOnTheTextShown)
+{
+    struct Case {
+        double start;
+        const char* keys;
+        const char* display;
+        double entry;
+    } cases[] = {
+        {12.5, "*2=", "25", 25},
+        {0, "2+3=", "5", 5},
+        {0, "2+3==", "10", 10}, // the pending "+" applies again to the new entry
+        {0, "1/0=", "0", 0},   // nothing changes
+        {0, "007", "7", 7},
+        {0, ".", "0.", 0},
+        {0, "9S", "3", 3},
+        {0, "50%", "0.5", 0.5},
+        {0, "4R", "0.25", 0.25},
+        {0, "0R", "0", 0},     // 1/0 refused, the entry stays
+        {0, "123B", "12", 12},
+        {0, "12C", "0", 0},
+        {0, "5~", "-5", -5},
+        {0, "5~~", "5", 5},
+        {0, "1.2.", "1.2.", 1.2}, // no number: the entry keeps its value
+        {0, "12345678901234", "12345678901234", 12345678901234.0},
+        {0, "123456789012345", "12345678901234", 12345678901234.0}, // a fifteenth digit is ignored
+        {0, "12345678901234~", "-1234567890123", -1234567890123.0}, // the minus fits
+    };
+    for (const Case& c : cases) {
+        Calculator calc(c.start);
+        keys(calc, QString::fromLatin1(c.keys));
+        EXPECT_EQ(calc.display(), QString::fromLatin1(c.display)) << c.keys;
+        EXPECT_DOUBLE_EQ(calc.entry(), c.entry) << c.keys;
+    }
+    Calculator taken(12.5);
+    keys(taken, QStringLiteral("*2="));
+    taken.take();
+    EXPECT_DOUBLE_EQ(taken.result(), 25);
+    Calculator cancelled(12.5);
+    keys(cancelled, QStringLiteral("*2="));
+    EXPECT_DOUBLE_EQ(cancelled.result(), 12.5);
+    Calculator root(0);
+    keys(root, QStringLiteral("4~S"));
+    EXPECT_FALSE(root.lastError().isEmpty());
+    EXPECT_DOUBLE_EQ(root.entry(), -4);
+}
+
+TEST(CalculatorWindow, KeysPressTheirButtonsAndCtrlEnterTakesTheValue)
+{
+    ScriptedMessages messages;
+    TfrmCalc form(12.5);
+    form.show();
+    QTest::keyClicks(&form, QStringLiteral("*2"));
+    QTest::keyClick(&form, Qt::Key_Equal);
+    EXPECT_EQ(form.display()->text(), QStringLiteral("25"));
+    QTest::keyClick(&form, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(form.logic().result(), 25);
+
+    TfrmCalc escaped(3);
+    escaped.show();
+    QTest::keyClicks(&escaped, QStringLiteral("+4"));
+    QTest::keyClick(&escaped, Qt::Key_Return);
+    EXPECT_EQ(escaped.display()->text(), QStringLiteral("7"));
+    QTest::keyClick(&escaped, Qt::Key_Escape);
+    EXPECT_DOUBLE_EQ(escaped.logic().result(), 3);
+    EXPECT_NE(escaped.button(QStringLiteral("选入")), nullptr);
+}
+
+TEST(CalendarPageMoves, ListsAndButtonsKeepAValidDay)
+{
+    struct Case {
+        QDate start;
+        const char* move;
+        QDate expected;
+    } cases[] = {
+        {QDate(1980, 1, 15), "previousMonth", QDate(1980, 12, 15)}, // no year before the list's first
+        {QDate(2050, 12, 15), "nextMonth", QDate(2050, 1, 15)},
+        {QDate(2023, 1, 31), "nextMonth", QDate(2023, 2, 28)},
+        {QDate(2024, 3, 31), "previousMonth", QDate(2024, 2, 28)},
+        {QDate(2023, 3, 31), "nextMonth", QDate(2023, 4, 30)},
+        {QDate(2023, 12, 31), "nextMonth", QDate(2024, 1, 31)},
+        {QDate(1980, 6, 1), "previousYear", QDate(1980, 6, 1)},
+        {QDate(2024, 2, 29), "nextYear", QDate(2025, 2, 28)},
+    };
+    for (const Case& c : cases) {
+        CalendarPage page(c.start);
+        const QString move = QString::fromLatin1(c.move);
+        if (move == u"previousMonth")
+            page.previousMonth();
+        else if (move == u"nextMonth")
+            page.nextMonth();
+        else if (move == u"previousYear")
+            page.previousYear();
+        else
+            page.nextYear();
+        EXPECT_EQ(page.date(), c.expected) << c.start.toString(Qt::ISODate).toStdString() << " " << c.move;
+    }
+}
+
+namespace {
+
+// The calendar grid with its cell drawing reachable.
+struct CellPainter : TJxcCnCalendar {
+    QImage cell(QDate date) const
+    {
+        QImage image(120, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        paintCell(&p, image.rect(), date);
+        return image;
+    }
+};
+
+int pixelsOf(const QImage& image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == colour ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST(CalendarWindow, DrawsWeekendsFestivalsAndLunarDays)
+{
+    CellPainter grid;
+    grid.setCurrentPage(2023, 6);
+    grid.setSelectedDate(QDate(2023, 6, 1));
+    grid.SetCnVisible(true);
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb green = qRgb(0, 191, 0);
+    EXPECT_GT(pixelsOf(grid.cell(QDate(2023, 6, 22)), red), 0) << "端午节 is red";
+    EXPECT_EQ(pixelsOf(grid.cell(QDate(2023, 6, 21)), red), 0) << "a Wednesday is plain";
+    EXPECT_GT(pixelsOf(grid.cell(QDate(2023, 6, 24)), green), 0) << "Saturday is green";
+    EXPECT_GT(pixelsOf(grid.cell(QDate(2023, 6, 25)), red), 0) << "Sunday is red";
+    // The lunar text widens what a day draws.
+    const QImage withLunar = grid.cell(QDate(2023, 6, 21));
+    grid.SetCnVisible(false);
+    EXPECT_NE(withLunar, grid.cell(QDate(2023, 6, 21)));
+
+    // The window: today selected, the lists follow the buttons, and it draws.
+    TFrmCalendar form(QDate(2023, 1, 23));
+    form.resize(640, 420);
+    form.lunarBox()->setChecked(true);
+    EXPECT_TRUE(form.calendar()->CnVisible());
+    form.button(QStringLiteral("下一月"))->click();
+    EXPECT_EQ(form.monthList()->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(form.calendar()->selectedDate(), QDate(2023, 2, 23));
+    form.yearList()->setCurrentIndex(form.yearList()->findText(QStringLiteral("2004")));
+    EXPECT_EQ(form.calendar()->yearShown(), 2004);
+    form.show();
+    const QImage shot = form.grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_GT(pixelsOf(shot.convertToFormat(QImage::Format_RGB32), red), 0) << "Sundays and festivals show in red";
+    if (const QByteArray dir = qgetenv("LEDRA_SCREENSHOT_DIR"); !dir.isEmpty())
+        shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("calendar.png")));
+}
+
+TEST(InputBoxRules, PricesReconciliationAndTheRememberedRange)
+{
+    struct PriceCase {
+        const char* text;
+        const char16_t* refusal;
+    } prices[] = {{"", u"请输入单价。"}, {"  ", u"请输入单价。"}, {"0.000001", u"单价不能为零。"}, {"0", u"单价不能为零。"},
+                  {"0.01", u""}, {"12.5元", u""}};
+    for (const PriceCase& c : prices)
+        EXPECT_EQ(priceInputRefusal(QString::fromUtf8(c.text)), QString::fromUtf16(c.refusal)) << c.text;
+
+    const ReconcileResult ok = reconcileResult(true, 100, 50, 50, 100);
+    EXPECT_TRUE(ok.balanced);
+    EXPECT_EQ(ok.title, QStringLiteral("自动对账已完成，其中"));
+    EXPECT_EQ(ok.hint, QStringLiteral("流水账与对账单金额相符，对账成功"));
+    EXPECT_EQ(ok.journalDebit, QStringLiteral("100.00"));
+    const ReconcileResult off = reconcileResult(false, 100, 50, 100, 50);
+    EXPECT_FALSE(off.balanced);
+    EXPECT_EQ(off.title, QStringLiteral("手动对账已完成，其中"));
+    EXPECT_EQ(off.hint, QStringLiteral("流水账与对账单金额不符，对账失败"));
+
+    RememberedDateRange memory;
+    QString refusal;
+    DateRangeChoice first(QDate(2024, 3, 1), QDate(2024, 3, 31), memory);
+    EXPECT_FALSE(first.keep);
+    first.begin = QDate(2024, 1, 5);
+    first.end = QDate(2024, 2, 6);
+    first.keep = true;
+    EXPECT_TRUE(first.finish(true, refusal));
+    DateRangeChoice second(QDate(2024, 5, 1), QDate(2024, 5, 31), memory);
+    EXPECT_TRUE(second.keep);
+    EXPECT_EQ(second.begin, QDate(2024, 1, 5)) << "the remembered range wins over the period";
+    second.begin = QDate(2024, 9, 1);
+    second.end = QDate(2024, 8, 1);
+    EXPECT_FALSE(second.finish(false, refusal));
+    EXPECT_EQ(refusal, QStringLiteral("输入开始日期不能大于结束日期!")) << "cancelling with a wrong order still says so";
+}
+
+TEST(ReportProgramArguments, TenValuesWithTheTokenOfADirectConnection)
+{
+    client::LoginValues login;
+    login.LoginServerName = QStringLiteral("srv \"1\"");
+    login.LoginConnectMode = QStringLiteral("0");
+    login.CurrentAccountSetName = QStringLiteral("测试账套");
+    login.CurrentDbName = QStringLiteral("ledra_test");
+    login.LoginOperatorName = QStringLiteral("管理员");
+    login.LoginOperatorId = QStringLiteral("0000000001");
+    login.LoginDate = QDate(2024, 3, 9);
+    EXPECT_EQ(reportProgramArguments(login, QStringLiteral("tok"), QStringLiteral("a.exl")),
+              (QStringList{QStringLiteral("srv \"1\""), QStringLiteral("0"), QStringLiteral("0&&&@@@"), QStringLiteral("tok"),
+                           QStringLiteral("测试账套"), QStringLiteral("ledra_test"), QStringLiteral("管理员"), QStringLiteral("0000000001"),
+                           QStringLiteral("2024-03-09"), QStringLiteral("a.exl")}));
+    login.LoginConnectMode = QStringLiteral("1");
+    login.LoginRelayIP = QStringLiteral("10.1.1.1");
+    login.LoginRelayAlias = QStringLiteral("总部");
+    EXPECT_EQ(reportProgramArguments(login, QStringLiteral("tok"), QString()).mid(0, 4),
+              (QStringList{QStringLiteral("0@@@@"), QStringLiteral("1"), QStringLiteral("10.1.1.1"), QStringLiteral("总部")}));
+
+    struct FolderCase {
+        const char* trade;
+        const char* file;
+        const char16_t* folder;
+    } folders[] = {{"1", "a.exl", u"/p/mouldboard/商品流通企业/"}, {"2", "a.exl", u"/p/mouldboard/工业企业/"},
+                   {"5", "a.exl", u"/p/mouldboard/2006年会计准则/"}, {"3", "a.exl", u""}, {"1", "  ", u""}};
+    for (const FolderCase& c : folders)
+        EXPECT_EQ(reportTemplateFolder(QStringLiteral("/p"), QString::fromLatin1(c.trade), QString::fromLatin1(c.file)), QString::fromUtf16(c.folder))
+            << c.trade;
+}
+
+namespace {
+
+class DesktopWithServer : public testing::TestWithParam<TestEngine> {
+protected:
+    void SetUp() override
+    {
+        LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+        client = std::make_unique<ClientWithServer>(GetParam());
+        client->logIn();
+    }
+    client::TdmClient& dm() { return *client->dm; }
+
+    ScriptedMessages messages;
+    std::unique_ptr<ClientWithServer> client;
+};
+
+std::string engineName(const testing::TestParamInfo<TestEngine>& info)
+{
+    return test::engineLabel(info.param);
+}
+
+} // namespace
+
+TEST_P(DesktopWithServer, TheReportProgramGetsAOneTimeTokenOrIsReportedMissing)
+{
+    QStringList started;
+    auto starter = [&](const QString& program, const QStringList& arguments, const QString&) {
+        started = QStringList{program} + arguments;
+        return true;
+    };
+    EXPECT_FALSE(OpenReportProgram(dm(), QStringLiteral("利润表.exl"), starter));
+    EXPECT_TRUE(messages.last().contains(u"没有安装")) << messages.all().toStdString();
+    EXPECT_TRUE(started.isEmpty());
+
+    const QString program = QDir(dm().programFolder()).filePath(QString::fromLatin1(kReportProgram));
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n");
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    dm().login().LoginConnectMode = QStringLiteral("0");
+    ASSERT_TRUE(OpenReportProgram(dm(), QStringLiteral("利润表.exl"), starter));
+    ASSERT_EQ(started.size(), 11);
+    EXPECT_EQ(started.first(), program);
+    const QString token = started.at(4);
+    EXPECT_FALSE(token.isEmpty());
+
+    // The report program redeems the token once, on the same account set.
+    auto report = client->server->connectToAccountSet();
+    EXPECT_TRUE(report->call(u"RedeemReportToken", {token}).result.toBool());
+    auto again = client->server->connectToAccountSet();
+    EXPECT_FALSE(again->call(u"RedeemReportToken", {token}).result.toBool()) << "a token serves one log-in";
+    EXPECT_FALSE(again->call(u"RedeemReportToken", {token + QStringLiteral("x")}).result.toBool());
+}
+
+TEST_P(DesktopWithServer, TheLogExportsToAFileAndClearsExactlyWhatWasExported)
+{
+    client::SysEventLogWrite(dm(), QStringLiteral("事件甲"));
+    client::SysEventLogWrite(dm(), QStringLiteral("事件乙"));
+    SysEventLog log(dm());
+    ASSERT_EQ(log.query(), 0);
+    const qsizetype listed = log.rows().rowCount();
+    ASSERT_GE(listed, 2);
+    const QString path = client->folder.file(QStringLiteral("a.txt.txt"));
+    ASSERT_TRUE(log.exportTo(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = cp936::decode(file.readAll()).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.value(0), QStringLiteral("系统日志导出"));
+    EXPECT_EQ(lines.value(1), QStringLiteral("\t\tID\t\tDATE\t\tHOSTNAME\tetion\tEVENT\tetionID\r"));
+    EXPECT_TRUE(lines.value(2).startsWith(u"\t1\t")) << lines.value(2).toStdString();
+    EXPECT_EQ(lines.size(), listed + 3); // title, heads, rows, the empty rest after the last line end
+    EXPECT_EQ(log.eventText, dm().GetServerMessage(8005));
+
+    // After the export the export itself is logged; a clearing now exports
+    // the listing again and clears it, and keeps what came after.
+    ASSERT_EQ(log.query(), 0);
+    client::SysEventLogWrite(dm(), QStringLiteral("清除前写入"));
+    QString error;
+    const QString message = log.exportAndClear(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)), &error);
+    ASSERT_FALSE(message.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("日志已清空，导出文件为")));
+    EXPECT_TRUE(QFile::exists(log.exportFile())) << log.exportFile().toStdString();
+    EXPECT_TRUE(message.endsWith(log.exportFile()));
+    QStringList left;
+    for (qsizetype r = 0; r < log.rows().rowCount(); ++r)
+        left.append(log.rows().value(r, log.rows().fieldIndex(u"EVENT")).toString());
+    EXPECT_EQ(left, (QStringList{QStringLiteral("清除前写入"), dm().GetServerMessage(8005)}));
+
+    // Nothing listed: nothing written, nothing cleared, the last file named.
+    log.beginDate = QStringLiteral("2000-01-01");
+    log.endDate = QStringLiteral("2000-01-02");
+    ASSERT_EQ(log.query(), 0);
+    const QString before = log.exportFile();
+    EXPECT_EQ(log.exportAndClear(QDateTime::currentDateTime()), QStringLiteral("日志已清空，导出文件为") + before);
+    log.beginDate.clear();
+    log.endDate.clear();
+    ASSERT_EQ(log.query(), 0);
+    EXPECT_EQ(log.rows().rowCount(), 2);
+}
+
+TEST_P(DesktopWithServer, TheInputBoxesRefuseAMissingPriceAndGiveBackWhatWasTyped)
+{
+    TfrmInputBox price(dm(), controls::TDataType::dtPrice);
+    price.show();
+    price.edtInput->SetText(QString());
+    price.btnOk->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("请输入单价。"));
+    EXPECT_TRUE(price.isVisible()) << "the dialog stays open";
+    price.edtInput->SetText(QStringLiteral("0.000001"));
+    price.btnOk->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("单价不能为零。"));
+    price.edtInput->SetText(QStringLiteral("0.01"));
+    price.btnOk->click();
+    EXPECT_EQ(price.result(), QDialog::Accepted);
+    TfrmInputBox text(dm(), controls::TDataType::dtString);
+    text.show();
+    text.btnOk->click();
+    EXPECT_EQ(text.result(), QDialog::Accepted) << "any other kind takes an empty text";
+
+    Tinput_box2 box;
+    box.show();
+    box.Edit1->setText(QStringLiteral("typed"));
+    QTest::keyClick(&box, Qt::Key_Escape);
+    EXPECT_EQ(box.result, 0);
+    EXPECT_EQ(box.Edit1->text(), QStringLiteral("typed"));
+
+    TfrmMultiMsgBox reconciled(reconcileResult(true, 100, 50, 50, 100));
+    EXPECT_EQ(reconciled.labCheckHint->text(), QStringLiteral("流水账与对账单金额相符，对账成功"));
+    EXPECT_EQ(reconciled.labDailyLend->text(), QStringLiteral("50.00"));
+}
+
+TEST_P(DesktopWithServer, TheLogWindowAddsTxtToTheChosenName)
+{
+    client::SysEventLogWrite(dm(), QStringLiteral("窗口事件"));
+    auto* window = new TfrmSysEnventLog(dm());
+    QPointer<TfrmSysEnventLog> alive(window);
+    window->show();
+    ASSERT_GT(window->logic().rows().rowCount(), 0);
+    const QString chosen = client->folder.file(QStringLiteral("a.txt"));
+    window->exportTo(chosen);
+    EXPECT_TRUE(QFile::exists(chosen + QStringLiteral(".txt")));
+    EXPECT_EQ(messages.last(), dm().GetServerMessage(8004));
+    window->exportTo(QString());
+    EXPECT_EQ(messages.last(), dm().GetServerMessage(2262));
+    window->close();
+}
+
+TEST_P(DesktopWithServer, TheWelcomeWindowStopsShowingOnlyWhenTicked)
+{
+    const QString folder = dm().programFolder();
+    {
+        TfrmWelcome form(dm());
+        form.show();
+        form.gbExit->click();
+        EXPECT_EQ(ReadConfig(folder, u"SHOWWELCOME", QStringLiteral("unset")), QStringLiteral("unset"));
+    }
+    TfrmWelcome form(dm());
+    form.show();
+    EXPECT_EQ(TfrmWelcome::guideLines().size(), 12);
+    form.cbxShow->setChecked(true);
+    form.gbExit->click();
+    EXPECT_EQ(ReadConfig(folder, u"SHOWWELCOME"), QStringLiteral("1"));
+}
+
+TEST(BarChartBounds, NiceBoundsTicksAndTheGridsThatDrawNothing)
+{
+    const std::pair<double, double> nice[] = {{1234, 1300}, {1300, 1400}, {500, 510}, {99, 100}, {990, 1000},
+                                              {0.95, 0.96}, {5, 5}, {45, 46}, {1.5, 1.6}, {0.05, 0.05}};
+    for (const auto& [value, bound] : nice)
+        EXPECT_DOUBLE_EQ(niceBound(value), bound) << value;
+    EXPECT_EQ(BarChartData::ticks(10, 0), (QStringList{"10", "9", "8", "7", "6", "5", "4", "3", "2", "1", "0"}));
+    EXPECT_EQ(BarChartData::ticks(1, -1).value(5), QStringLiteral("0"));
+    EXPECT_EQ(tickLabel(0.25), QStringLiteral("0.25"));
+
+    EXPECT_FALSE(BarChartData::fromGrid({{"", "a"}, {"", "255"}}).has_value()) << "two rows draw nothing";
+    EXPECT_FALSE(BarChartData::fromGrid({{""}, {""}, {"x"}}).has_value()) << "one column draws nothing";
+    const auto data = BarChartData::fromGrid({{"", "借方", "贷方"}, {"", "255", "16711680"}, {"01", "1234", "-45"}, {"02", "", "x"}});
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(data->categories, (QStringList{"01", "02"}));
+    EXPECT_EQ(data->series[0].colour, QColor(255, 0, 0));
+    EXPECT_EQ(data->series[1].colour, QColor(0, 0, 255));
+    EXPECT_FALSE(data->series[1].values[1].has_value()) << "an unreadable cell is no value";
+    EXPECT_EQ(data->bounds(), (std::pair<double, double>{1300, -46}));
+    EXPECT_EQ(data->bounds({1}), (std::pair<double, double>{0, -46}));
+
+    TfrmDraw combined(*data, QStringLiteral("会计科目比较"), false);
+    ASSERT_EQ(combined.charts().size(), 1);
+    auto* axis = qobject_cast<QValueAxis*>(combined.charts().first()->axes(Qt::Vertical).value(0));
+    ASSERT_NE(axis, nullptr);
+    EXPECT_DOUBLE_EQ(axis->max(), 1300);
+    EXPECT_DOUBLE_EQ(axis->min(), -46);
+    EXPECT_TRUE(axis->isGridLineVisible());
+    combined.GridBtn->click(); // "显示格栅" off: drawn again without grid lines
+    axis = qobject_cast<QValueAxis*>(combined.charts().first()->axes(Qt::Vertical).value(0));
+    EXPECT_FALSE(axis->isGridLineVisible());
+    TfrmDraw bands(*data, QStringLiteral("分开"), true);
+    EXPECT_EQ(bands.charts().size(), 2) << "one band per series, each with its own bounds";
+}
+
+TEST_P(DesktopWithServer, TheMonthlyComparisonShowsTheAccountsTwelveMonths)
+{
+    TDrawBarCWForm form(dm(), QStringLiteral("00000"), 0);
+    EXPECT_EQ(form.Ptype_Label->text(), QStringLiteral("会计科目 : 全部科目"));
+    ASSERT_EQ(form.poolGrid().size(), 14) << messages.all().toStdString();
+    EXPECT_EQ(form.poolGrid().at(2), (QStringList{"01", "0", "0"}));
+    EXPECT_EQ(form.poolGrid().at(13).value(0), QStringLiteral("12"));
+    EXPECT_EQ(form.Main_Grid->item(1, 1)->text(), QStringLiteral("借方金额"));
+    EXPECT_TRUE(form.Main_Grid->item(1, 2)->text().isEmpty()) << "a zero stays empty";
+}
+
+TEST(GraphFaceClicks, EveryClickOpensItsCaptionOnTheAreaShown)
+{
+    struct Case {
+        int area; // 0: none chosen yet
+        int number;
+        const char16_t* caption;
+    } cases[] = {
+        {0, 1202, u"进货单"},       {0, 111, u"部门进货明细表"}, {4, 1503, u"银行存取款"},  {9, 102, u"银行票据管理"},
+        {9, 103, u"" /* slot 4 hidden */}, {4, 999, u""},    {4, 2000, u"商    品"},   {1, 105, u"商品销售明细表"},
+        {2, 1301, u"" /* a sales flow is not on the stock page */}, {5, 2203, u"操作员授权"},
+    };
+    for (const Case& c : cases) {
+        GraphFace face;
+        if (c.area != 0)
+            face.selectArea(c.area);
+        EXPECT_EQ(face.captionOf(c.number), QString::fromUtf16(c.caption)) << c.area << "/" << c.number;
+    }
+    GraphFace face;
+    EXPECT_EQ(face.page(), 3);
+    EXPECT_EQ(face.slotLabel(12), QStringLiteral("部门商进货明细"));
+    face.selectArea(3);
+    EXPECT_EQ(face.slotLabel(12), QStringLiteral("部门进货明细"));
+    EXPECT_EQ(face.areaPicture(GraphFace::areas().at(2)), QStringLiteral("JXCGL_HOT_BLUE"));
+    face.selectArea(9);
+    EXPECT_TRUE(face.slotVisible(3));
+    EXPECT_FALSE(face.slotVisible(4));
+    EXPECT_EQ(face.areaPicture(GraphFace::areas().at(2)), QStringLiteral("JXCGL"));
+}
+
+TEST_P(DesktopWithServer, TheNavigatorOpensFunctionsThroughTheDispatcherAndDrawsItsPictures)
+{
+    QStringList opened;
+    TfrmGraphFace face(dm(), [&](const QString& caption) { opened.append(caption); });
+    face.resize(1024, 700);
+    face.show();
+    EXPECT_EQ(face.windowTitle(), QStringLiteral("主界面"));
+    EXPECT_EQ(face.shownPage(), 3);
+    EXPECT_EQ(face.reportLink(12)->text(), QStringLiteral("部门商进货明细"));
+    face.areaButton(4)->click();
+    EXPECT_EQ(face.shownPage(), 4);
+    ASSERT_NE(face.flowButton(1503), nullptr);
+    face.flowButton(1503)->click();
+    face.areaButton(9)->click();
+    face.areaButton(9)->click(); // the selected area again keeps its page
+    EXPECT_EQ(face.shownPage(), 9);
+    EXPECT_EQ(face.areaButton(9)->property("picture").toString(), QStringLiteral("CNGL_HOT_BLUE"));
+    EXPECT_TRUE(face.reportLink(4)->isHidden());
+    face.reportLink(3)->click();
+    face.baseLink(2001)->click();
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("银行存取款"), QStringLiteral("银行票据管理"), QStringLiteral("客    户")}));
+
+    // Every picture the window asks for is drawn, the selected one differently.
+    EXPECT_NE(navigatorPicture(QStringLiteral("CNGL"), QSize(60, 30)).toImage(), navigatorPicture(QStringLiteral("CNGL_HOT_BLUE"), QSize(60, 30)).toImage());
+    EXPECT_NE(navigatorPicture(QStringLiteral("CNGL"), QSize(60, 30)).toImage(), navigatorPicture(QStringLiteral("KCGL"), QSize(60, 30)).toImage());
+    const QImage shot = face.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage blank(shot.size(), QImage::Format_RGB32);
+    blank.fill(shot.pixel(0, 0));
+    EXPECT_NE(shot, blank);
+    if (const QByteArray dir = qgetenv("LEDRA_SCREENSHOT_DIR"); !dir.isEmpty())
+        shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("navigator.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DesktopWithServer, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineName);
