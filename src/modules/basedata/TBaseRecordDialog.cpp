@@ -116,7 +116,7 @@ TBaseRecordDialog::TBaseRecordDialog(client::TdmClient& dm, const RecordKindSpec
     connect(GBitbtn2, &QAbstractButton::clicked, this, &QDialog::reject);
     edtFullName->OnExit = [this](QObject*) { frame().fullNameLeft(); };
 
-    // The common fields of the spec go to the common controls.
+    // The kind's common fields (RecordKindSpec) go to the common controls.
     for (int i = 0; i < spec.fields.size(); ++i) {
         switch (spec.fields[i].role) {
         case RecordField::FullName: bindField(i, edtFullName); break;

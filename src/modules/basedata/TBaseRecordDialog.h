@@ -15,7 +15,7 @@ class TLabelMemo;
 // The window of the common record frame: the full-name, code and mnemonic
 // edits, the memo, OK and Cancel and, for the kinds that have them, the
 // copy-to-next and stop boxes. A kind's dialog adds its own controls and
-// binds each field of its spec to a control (bindField).
+// binds each field of its RecordKindSpec to a control (bindField).
 namespace ledra::basedata {
 
 // Empties a dialog's controls: memos emptied, drop-down lists at their
@@ -67,7 +67,7 @@ public:
     controls::TGBitbtn* GBitbtn2 = nullptr;
 
 protected:
-    // Binds a field of the spec (by index) to a control.
+    // Binds a field of the kind's RecordKindSpec (by index) to a control.
     void bindField(int field, QWidget* control);
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
