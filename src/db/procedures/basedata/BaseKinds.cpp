@@ -10,9 +10,9 @@ namespace ledra::db {
 namespace {
 
 const BaseKind kKinds[] = {
-    {.letter = "A", .table = "ation_pz", .caption = "会计科目", .maxIdLength = 50, .ruleLetter = u'A', .functionRight = 1024,
+    {.letter = "A", .table = "ation_pz", .caption = "会计科目", .maxIdLength = 50, .ruleLetter = u'A', .functionRight = 3039,
      .codeColumn = "aCode", .hasRootRow = false, .autoRec = true},
-    {.letter = "AC", .table = "ation_pz", .caption = "会计科目", .maxIdLength = 50, .ruleLetter = u'A', .functionRight = 1024,
+    {.letter = "AC", .table = "ation_pz", .caption = "会计科目", .maxIdLength = 50, .ruleLetter = u'A', .functionRight = 3039,
      .codeColumn = "aCode", .hasRootRow = false, .autoRec = true},
     {.letter = "P", .table = "gtion", .caption = "商品", .maxIdLength = 50, .ruleLetter = u'P', .functionRight = 1023},
     {.letter = "C", .table = "ction", .caption = "客户", .maxIdLength = 25, .ruleLetter = u'B', .functionRight = 1020, .partner = 1},
@@ -99,8 +99,11 @@ QString specOf(const BaseKind& kind, QString& joins)
                               "Edept:s66=COALESCE(dp.wh_mc; '')");
     }
     // ation_pz
+    joins = QStringLiteral("LEFT JOIN Mtion mt ON mt.dataid = t.Checkmcid LEFT JOIN Pz_Wb wb ON wb.Wbid = t.JC_WBid");
     return QStringLiteral("dataid:s50,pid:s50,lel:i,child:i,deled:i,Rec:i,F_jlid:i,aCode:s25,wh_mc:s60,Name:s30,mc_py:s255,Notes:s256,"
-                          "direction:s1,SYSROW:i,SUK:i,JF_PR00:m,DF_PR00:m");
+                          "direction:s1,SYSROW:i,SUK:i,JF_PR00:m,DF_PR00:m,JC_XJ:i,JC_BM:i,JC_ZY:i,JC_QTY:i,JC_KH:i,JC_DW:i,"
+                          "JC_Mtion:i,JC_WB:i,JC_jtion:i,QtyUnit:s26,Checkmcid:s25,JC_WBid:i,"
+                          "MtypeName:s66=COALESCE(mt.wh_mc; ''),WaibiName:s30=COALESCE(wb.Name; '')");
 }
 
 } // namespace

@@ -99,6 +99,8 @@ void deleteRecord(ProcedureCall& call)
         return refuse(-1, QString());
     if (record->child > 0)
         return refuse(-3, QStringLiteral("%1[%2]下还有下级记录，不能被删除！").arg(QString::fromUtf8(kind.caption), nameOf(c, kind, id)));
+    if (QLatin1StringView(kind.table) == u"ation_pz" && id.size() == 5)
+        return refuse(-3, QStringLiteral("科目类型[%1]不能被删除！").arg(nameOf(c, kind, id)));
     const bool costingMethod = QLatin1StringView(kind.table) == u"xb_sp_pro";
     if (costingMethod && id == u"00001")
         return refuse(-3, QStringLiteral("对不起，系统默认记录不能被删除！"));

@@ -5,6 +5,7 @@
 #include "db/procedures/basedata/BaseTree.h"
 
 #include "db/engine/SqlQuery.h"
+#include "db/procedures/accounts/ChartRules.h"
 
 namespace ledra::db {
 namespace {
@@ -78,6 +79,13 @@ constexpr Usage kUsages[] = {
     {"ation_pz", "xb_sp_pro", "Iacid", "存货核算方法"},
     {"ation_pz", "xb_sp_pro", "Oacid", "存货核算方法"},
     {"ation_pz", "Xb_OType", "acid", "业务类型"},
+    {"ation_pz", "pz_qsd", "acid", "凭证"},
+    {"ation_pz", "xb_sp_pro", "Cacid", "存货核算方法"},
+    {"ation_pz", "xb_sp_pro", "Wacid", "存货核算方法"},
+    {"ation_pz", "Z_BMGZ_JZ", "AcId", "工资费用分配"},
+    {"ation_pz", "Pz_Wb", "Hacid", "外币"},
+    {"ation_pz", "pz_Jzsy", "SYAcID", "结转损益设置"},
+    {"ation_pz", "pz_Jzsy", "NRAcID", "结转损益设置"},
 };
 
 // Rows that only describe a record and go with it.
@@ -87,6 +95,8 @@ constexpr Usage kDependents[] = {
     {"ction", "Price", "dcid", ""},
     {"ction", "Xb_spcode", "dcid", ""},
     {"stion", "Xb_ckzumx", "dataid", ""},
+    {"ation_pz", "Pz_szationlb", "acid", ""},
+    {"ation_pz", "Pz_CommonAtype", "AcId", ""},
 };
 
 } // namespace
@@ -102,6 +112,9 @@ QString usedBy(Connection& c, const BaseKind& kind, const QString& id)
         if (q.next())
             return QString::fromUtf8(u.what);
     }
+    // An account's openings live in its own row.
+    if (base == u"ation_pz")
+        return chart::openingUse(c, id);
     return {};
 }
 
