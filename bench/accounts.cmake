@@ -1,0 +1,6 @@
+if(LEDRA_BUILD_TESTS AND TARGET ledra_client)
+  ledra_bench(bench_accounts SOURCES ${CMAKE_CURRENT_LIST_DIR}/AccountsBench.cpp
+              ${PROJECT_SOURCE_DIR}/tests/client/ClientFixture.cpp
+              LIBS ledra_client ledra_testserver Qt6::Widgets)
+  add_dependencies(bench_accounts Vorn_server)
+endif()

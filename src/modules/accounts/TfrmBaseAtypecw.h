@@ -1,0 +1,53 @@
+#pragma once
+
+#include "forms/base/TfrmDialogParent.h"
+#include "modules/accounts/ChartOfAccounts.h"
+
+class QLabel;
+class QTabBar;
+class QTableWidget;
+
+namespace ledra::accounts {
+
+// The chart of accounts window ("会计科目设置"): class pages, the account
+// grid with its row colours, and the actions of its tool bar.
+class TfrmBaseAtypecw : public forms::TfrmMDIParent {
+    Q_OBJECT
+public:
+    explicit TfrmBaseAtypecw(client::TdmClient& dm, QWidget* parent = nullptr);
+    ~TfrmBaseAtypecw() override;
+
+    ChartOfAccounts& chart() { return m_chart; }
+    // Loads the class pages; false (after the message) when there are none.
+    bool initChart();
+    void ReloadAccounts();
+    void LocateSavedCode();
+    const ChartRow* selectedRow() const;
+    void selectRow(int row);
+
+    // The tool bar's actions.
+    void newAccount(QChar mode);
+    void deleteAccount();
+    void findAccount();
+    void copyChildren();
+
+    QString LocateCode;
+    QTabBar* tabClasses = nullptr;
+    QTableWidget* grid = nullptr;
+    QLabel* lblLevels = nullptr;
+    QLabel* lblCount = nullptr;
+    QLabel* lblPath = nullptr;
+
+private:
+    void fill();
+
+    ChartOfAccounts m_chart;
+    QList<int> m_pageOfTab;
+};
+
+// Every open chart window selects the code after a reload.
+void RelocateChartWindows(const QString& code);
+// The dispatcher's entry: the window as an MDI child.
+TfrmBaseAtypecw* ShowChartOfAccounts(client::TdmClient& dm);
+
+} // namespace ledra::accounts
