@@ -4,6 +4,8 @@
 // class pages, the whole list, the grid filled), the chart's rows alone,
 // and the account picker answering a typed code and a typed mnemonic.
 #include "client/ClientFixture.h"
+#include "client/core/AreaContext.h"
+#include "common/format/FileRoutines.h"
 #include "client/core/TdmClient.h"
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"
@@ -12,6 +14,7 @@
 #include "modules/accounts/ChartOfAccounts.h"
 #include "modules/accounts/TfrmBaseAtypecw.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTableWidget>
 
@@ -123,8 +126,12 @@ BENCHMARK(BM_PickerAnswersTypedText)->Arg(0)->Arg(1)->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("LEDRA_MANAGER_INITIAL_PASSWORD", test::kManagerPassword);
     QApplication app(argc, argv);
+    QTemporaryDir programFolder;
+    setProgramFolder(programFolder.path());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -10,6 +10,7 @@
 #include "modules/accounts/ChartOfAccounts.h"
 #include "modules/accounts/TfrmACinfoNew.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
+#include "modules/accounts/TfrmSubjectSelect.h"
 #include "modules/accounts/TfrmBaseAtypecw.h"
 #include "client/core/TdmClient.h"
 

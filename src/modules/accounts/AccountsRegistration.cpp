@@ -1,9 +1,15 @@
-// The entry routines of the chart of accounts.
+// The entry routines of the chart of accounts, and the account record
+// dialog of the base list under its kind.
 #include "client/core/AreaContext.h"
 #include "client/core/dispatch/EntryRegistry.h"
+#include "modules/accounts/CommonAbstracts.h"
 #include "modules/accounts/TfrmACinfoNew.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/accounts/TfrmBaseAtypecw.h"
+#include "modules/accounts/TfrmSetAtype.h"
+#include "modules/accounts/TfrmSubjectSelect.h"
+#include "modules/basedata/KindSwitch.h"
+#include "protocol/interface/ServerInterface.h"
 
 #include <QtWidgets/QApplication>
 
@@ -11,10 +17,29 @@ namespace ledra::client {
 
 void registerAccounts(EntryRegistry& registry)
 {
+    // The base list's finance accounts: mode 'A' below the id, 'M' / 'V' on it.
+    basedata::registerRecordDialog(iface::sbtATypeCW, [](QChar mode, const QString& id, const QString&) {
+        TdmClient* dm = areaDataModule();
+        return dm && accounts::EditAccountRecord(*dm, mode, id, QApplication::activeWindow());
+    });
     // ShowChartOfAccounts(): the chart window.
     registry.add(QStringLiteral("ShowChartOfAccounts"), [](const QVariantList&) -> QVariant {
         TdmClient* dm = areaDataModule();
         return dm && accounts::ShowChartOfAccounts(*dm) != nullptr;
+    });
+    // SelectCommonAbstract(text) -> the text (replaced by its abstract), null after 取消.
+    registry.add(QStringLiteral("SelectCommonAbstract"), [](const QVariantList& args) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        QString text = args.value(0).toString();
+        if (!dm || !accounts::SelectCommonAbstract(*dm, text))
+            return {};
+        return text;
+    });
+    // ShowAccountAttributes(): the attribute classes of accounts.
+    registry.add(QStringLiteral("ShowAccountAttributes"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            accounts::ShowAccountAttributes(*dm, QApplication::activeWindow());
+        return {};
     });
     // SelectAccountRecord(search text, allow parent) -> [code, name, id], null when none was chosen.
     registry.add(QStringLiteral("SelectAccountRecord"), [](const QVariantList& args) -> QVariant {
@@ -23,13 +48,6 @@ void registerAccounts(EntryRegistry& registry)
         if (!dm || !accounts::selectAccounts(*dm, args.value(0).toString(), args.value(1).toBool(), picked, QApplication::activeWindow()))
             return {};
         return QVariantList{picked.code, picked.name, picked.id};
-    });
-    // EditAccountRecord(mode letter, account id) -> true when stored.
-    registry.add(QStringLiteral("EditAccountRecord"), [](const QVariantList& args) -> QVariant {
-        TdmClient* dm = areaDataModule();
-        const QString mode = args.value(0).toString();
-        return dm && accounts::EditAccountRecord(*dm, mode.isEmpty() ? QChar(u'V') : mode.at(0), args.value(1).toString(),
-                                                 QApplication::activeWindow());
     });
 }
 

@@ -234,13 +234,4 @@ bool SelectAccount(client::TdmClient& dm, const QString& parentId, const QString
     return true;
 }
 
-bool selectAccounts(client::TdmClient& dm, const QString& searchText, bool allowParent, PickedAccount& picked, QWidget* parent)
-{
-    TAtypeBase a;
-    if (!SelectAccount(dm, QString(), searchText, a, 0, allowParent, false, QString::fromLatin1(kNoFilter), !searchText.isEmpty(), parent))
-        return false;
-    picked = {a.aCode.left(100), a.wh_mc.left(100), a.dataid.left(50)};
-    return true;
-}
-
 } // namespace ledra::accounts

@@ -56,13 +56,4 @@ private:
 bool SelectAccount(client::TdmClient& dm, const QString& parentId, const QString& searchText, TAtypeBase& account, int mode,
                    bool allowParent, bool allowAdd, const QString& filterMask, bool quickPick, QWidget* parent = nullptr);
 
-// The base-record picker's account kind (21): the search text, whether
-// accounts with sub-accounts may be chosen; the chosen account's code,
-// name and id. The one function the base picker's registration hands the
-// kind to.
-struct PickedAccount {
-    QString code, name, id;
-};
-bool selectAccounts(client::TdmClient& dm, const QString& searchText, bool allowParent, PickedAccount& picked, QWidget* parent = nullptr);
-
 } // namespace ledra::accounts

@@ -3,6 +3,8 @@
 #include "forms/messages/Messages.h"
 #include "modules/accounts/AccountEditor.h"
 #include "modules/accounts/AccountFindCopy.h"
+#include "modules/accounts/TfrmSetAtype.h"
+#include "forms/help/Help.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
@@ -99,6 +101,9 @@ TfrmBaseAtypecw::TfrmBaseAtypecw(client::TdmClient& dm, QWidget* parent)
         act(QStringLiteral("查找"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { findAccount(); });
         act(QStringLiteral("复制"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { newAccount(u'C'); });
         act(QStringLiteral("批复制"), QKeySequence(Qt::CTRL | Qt::Key_A), [this] { copyChildren(); });
+        act(QStringLiteral("指定"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { ShowAccountAttributes(services().dataModule(), this); });
+        act(QStringLiteral("帮助"), QKeySequence(Qt::CTRL | Qt::Key_H),
+            [this] { forms::ShowHelp(services().GetFunctionHelp(QStringLiteral("会计科目"))); });
         act(QStringLiteral("关闭"), QKeySequence(Qt::CTRL | Qt::Key_E), [this] { close(); });
     }
     connect(tabClasses, &QTabBar::currentChanged, this, [this](int tab) {

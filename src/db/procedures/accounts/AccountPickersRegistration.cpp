@@ -185,6 +185,32 @@ int kindOfLimit(const QString& limit)
     return kinds.value(limit, -1);
 }
 
+// Every row directly followed by its sub-tree, siblings in code order
+// (code order alone is not enough when two classes share a code).
+QList<const chart::Row*> inTreeOrder(const QList<const chart::Row*>& rows)
+{
+    QSet<QString> ids;
+    for (const chart::Row* r : rows)
+        ids.insert(r->a.id);
+    QHash<QString, QList<const chart::Row*>> children;
+    QList<const chart::Row*> tops;
+    for (const chart::Row* r : rows) {
+        if (ids.contains(r->a.parent))
+            children[r->a.parent].append(r);
+        else
+            tops.append(r);
+    }
+    QList<const chart::Row*> out;
+    std::function<void(const chart::Row*)> walk = [&](const chart::Row* r) {
+        out.append(r);
+        for (const chart::Row* c : children.value(r->a.id))
+            walk(c);
+    };
+    for (const chart::Row* r : tops)
+        walk(r);
+    return out;
+}
+
 // "@SubjectLimit" a kind's limit ("00000" everything, classes included) or
 // "@;" and a search text; "@HaveChild" 0 leaves only; rows PID, dataid,
 // aCode, wh_mc, child in tree order. A search answers 0 when nothing
@@ -215,6 +241,7 @@ void accountTree(ProcedureCall& call)
             if ((!branches || chart::inBranches(r.a.id, *branches)) && (!leavesOnly || r.a.child == 0 || r.a.isClass()))
                 out.append(&r);
     }
+    out = inTreeOrder(out);
     DataPacket p({field("PID", FieldType::String, 50), field("dataid", FieldType::String, 50), field("aCode", FieldType::String, 25),
                   field("wh_mc", FieldType::String, 60), field("child", FieldType::Integer)});
     for (const chart::Row* r : out) {

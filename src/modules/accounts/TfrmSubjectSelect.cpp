@@ -1,0 +1,188 @@
+#include "modules/accounts/TfrmSubjectSelect.h"
+
+#include "forms/messages/Messages.h"
+#include "modules/accounts/AccountEditor.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QVBoxLayout>
+
+namespace ledra::accounts {
+
+TfrmSubjectSelect::TfrmSubjectSelect(client::TdmClient& dm, int kind, bool allowParent, bool withAdd, QWidget* parent)
+    : QDialog(parent)
+    , m_dm(dm)
+    , m_picker(dm, kind, allowParent)
+{
+    setObjectName(QStringLiteral("frmSubjectSelect"));
+    setWindowTitle(QStringLiteral("选择科目"));
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("筛 选(&S)"), this));
+    edtFilter = new QLineEdit(this);
+    edtFilter->setObjectName(QStringLiteral("edtFilter"));
+    edtFilter->installEventFilter(this);
+    top->addWidget(edtFilter);
+    layout->addLayout(top);
+    tvSubjectList = new QTreeWidget(this);
+    tvSubjectList->setObjectName(QStringLiteral("tvSubjectList"));
+    tvSubjectList->setHeaderHidden(true);
+    tvSubjectList->installEventFilter(this);
+    layout->addWidget(tvSubjectList, 1);
+    auto* bottom = new QHBoxLayout;
+    BitBtnAdd = new QPushButton(QStringLiteral("添加(&A)"), this);
+    BitBtnAdd->setObjectName(QStringLiteral("BitBtnAdd"));
+    BitBtnAdd->setVisible(withAdd);
+    btnOk = new QPushButton(QStringLiteral("确定(&O)"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnCancel = new QPushButton(QStringLiteral("取消(&C)"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    bottom->addWidget(BitBtnAdd);
+    bottom->addStretch();
+    bottom->addWidget(btnOk);
+    bottom->addWidget(btnCancel);
+    layout->addLayout(bottom);
+    resize(420, 480);
+    connect(btnOk, &QPushButton::clicked, this, [this] { choose(m_picker.onOk(selectedNode())); });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(tvSubjectList, &QTreeWidget::itemDoubleClicked, this, [this] { choose(m_picker.onDoubleClick(selectedNode())); });
+    connect(BitBtnAdd, &QPushButton::clicked, this, [this] {
+        AccountEditor editor(m_dm, u'A');
+        QString saved;
+        EditAccount(m_dm, editor, saved, this);
+        m_picker.markReload();
+        loadTree();
+    });
+}
+
+void TfrmSubjectSelect::addItems(QTreeWidgetItem* parentItem, SubjectPicker::Node* node)
+{
+    auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(tvSubjectList);
+    item->setText(0, node->caption());
+    m_nodes.insert(item, node);
+    for (const auto& c : node->children)
+        addItems(item, c.get());
+}
+
+void TfrmSubjectSelect::loadTree()
+{
+    tvSubjectList->setUpdatesEnabled(false);
+    tvSubjectList->clear();
+    m_nodes.clear();
+    m_picker.load();
+    for (const auto& root : m_picker.roots())
+        addItems(nullptr, root.get());
+    tvSubjectList->setUpdatesEnabled(true);
+    if (tvSubjectList->topLevelItemCount() > 0)
+        tvSubjectList->setCurrentItem(tvSubjectList->topLevelItem(0));
+}
+
+void TfrmSubjectSelect::filterEntered()
+{
+    m_picker.search(edtFilter->text(), firstSearch);
+    firstSearch = false;
+    loadTree();
+    tvSubjectList->setFocus();
+}
+
+SubjectPicker::Node* TfrmSubjectSelect::selectedNode() const
+{
+    return m_nodes.value(tvSubjectList->currentItem(), nullptr);
+}
+
+void TfrmSubjectSelect::choose(SubjectPicker::Choice choice)
+{
+    SubjectPicker::Node* node = selectedNode();
+    if (choice == SubjectPicker::Choice::Expand && tvSubjectList->currentItem())
+        tvSubjectList->currentItem()->setExpanded(true);
+    if (choice != SubjectPicker::Choice::Take || !node)
+        return;
+    m_list.Clear();
+    m_list.Add(node->dataid, node->wh_mc, tvSubjectList->indexOfTopLevelItem(tvSubjectList->currentItem()), node->aCode);
+    accept();
+}
+
+bool TfrmSubjectSelect::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == edtFilter) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                filterEntered();
+                return true;
+            }
+            if (key == Qt::Key_Up || key == Qt::Key_Down) {
+                tvSubjectList->setFocus();
+                return true;
+            }
+        } else if (watched == tvSubjectList) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                choose(m_picker.onEnter(selectedNode()));
+                return true;
+            }
+            if (key == Qt::Key_Insert) {
+                choose(m_picker.onDoubleClick(selectedNode()));
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+namespace {
+
+void creationFailed(const std::exception& e)
+{
+    forms::ShowMsg(QStringLiteral("创建窗体时发生错误！%1原生错误信息： %2 ").arg(QChar(13), QString::fromUtf8(e.what())), QStringLiteral("错误"),
+                   forms::TMsgKind::mkError, forms::TMsgButton::mbtOK);
+}
+
+} // namespace
+
+bool SelectSubjectList(client::TdmClient& dm, TSubjectList& list, int kind, bool /*multiSelect: no caller asks for it*/, bool allowParent,
+                       QWidget* parent)
+{
+    std::unique_ptr<TfrmSubjectSelect> w;
+    try {
+        w = std::make_unique<TfrmSubjectSelect>(dm, kind, allowParent, false, parent);
+        w->list().Assign(list);
+        w->picker().markReload();
+        w->loadTree();
+    } catch (const std::exception& e) {
+        creationFailed(e);
+        return false;
+    }
+    if (w->exec() != QDialog::Accepted)
+        return false;
+    list.Assign(w->list());
+    return true;
+}
+
+bool SelectOneSubject(client::TdmClient& dm, const QString& searchText, PickedAccount& picked, bool allowParent, QWidget* parent)
+{
+    std::unique_ptr<TfrmSubjectSelect> w;
+    try {
+        w = std::make_unique<TfrmSubjectSelect>(dm, stAll, allowParent, true, parent);
+        if (w->picker().search(searchText, true) == 1) {
+            const DataPacket& r = w->picker().rows();
+            const auto at = [&](QStringView n) { return r.rowCount() > 0 ? r.value(0, r.fieldIndex(n)).toString().trimmed() : QString(); };
+            picked = {at(u"aCode").left(100), at(u"wh_mc").left(100), at(u"dataid").left(50)};
+            return true;
+        }
+        w->edtFilter->setText(searchText);
+        w->loadTree();
+    } catch (const std::exception& e) {
+        creationFailed(e);
+        return false;
+    }
+    if (w->exec() != QDialog::Accepted || w->list().Count() == 0)
+        return false;
+    picked = {w->list().GetCode(0).left(100), w->list().GetName(0).left(100), w->list().GetId(0).left(50)};
+    return true;
+}
+
+} // namespace ledra::accounts

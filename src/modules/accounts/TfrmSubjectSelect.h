@@ -1,0 +1,62 @@
+#pragma once
+
+#include "modules/accounts/SubjectPicker.h"
+
+#include <QtCore/QHash>
+#include <QtWidgets/QDialog>
+
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace ledra::accounts {
+
+// The account tree picker ("选择科目"): the filter edit, the tree of one
+// account kind, OK, cancel and (for one account) the add button.
+class TfrmSubjectSelect : public QDialog {
+    Q_OBJECT
+public:
+    TfrmSubjectSelect(client::TdmClient& dm, int kind, bool allowParent, bool withAdd, QWidget* parent = nullptr);
+
+    SubjectPicker& picker() { return m_picker; }
+    TSubjectList& list() { return m_list; }
+    void loadTree();
+    void filterEntered();
+    SubjectPicker::Node* selectedNode() const;
+    void choose(SubjectPicker::Choice choice);
+
+    QLineEdit* edtFilter = nullptr;
+    QTreeWidget* tvSubjectList = nullptr;
+    QPushButton *btnOk = nullptr, *btnCancel = nullptr, *BitBtnAdd = nullptr;
+    bool firstSearch = false; // SelectOneSubject's first search reloads the kind when it finds nothing
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void addItems(QTreeWidgetItem* parentItem, SubjectPicker::Node* node);
+
+    client::TdmClient& m_dm;
+    SubjectPicker m_picker;
+    TSubjectList m_list;
+    QHash<QTreeWidgetItem*, SubjectPicker::Node*> m_nodes;
+};
+
+// The accounts of a kind as a tree; on OK `list` holds the chosen account.
+bool SelectSubjectList(client::TdmClient& dm, TSubjectList& list, int kind, bool multiSelect, bool allowParent, QWidget* parent = nullptr);
+
+// The base-record picker's finance accounts (kind 21): a text that names
+// one account needs no window; else the tree of every account. The code
+// (at most 100 characters), name (100) and id (50) of the account chosen.
+struct PickedAccount {
+    QString code, name, id;
+};
+bool SelectOneSubject(client::TdmClient& dm, const QString& searchText, PickedAccount& picked, bool allowParent, QWidget* parent = nullptr);
+// The one function the base picker's registration hands kind 21 to.
+inline bool selectAccounts(client::TdmClient& dm, const QString& searchText, bool allowParent, PickedAccount& picked, QWidget* parent = nullptr)
+{
+    return SelectOneSubject(dm, searchText, picked, allowParent, parent);
+}
+
+} // namespace ledra::accounts
