@@ -71,7 +71,8 @@ test::ClientWithServer& fixture()
 
 constexpr int kAccounts = kClasses * kFirstLevel * (kSecondLevel + 1);
 
-// The chart window opens: its pages, the 5,000 rows, the grid filled.
+// The chart window opens: its pages, the 5,000 rows, the grid filled and
+// painted.
 void BM_ChartWindowOpens(benchmark::State& state)
 {
     client::TdmClient& dm = *fixture().dm;
@@ -80,7 +81,9 @@ void BM_ChartWindowOpens(benchmark::State& state)
         accounts::TfrmBaseAtypecw w(dm);
         w.initChart();
         w.ReloadAccounts();
-        rows = w.grid->rowCount();
+        w.show();
+        QApplication::processEvents(); // painted
+        rows = w.rowCount();
     }
     if (rows != kAccounts)
         state.SkipWithError("the chart did not show its accounts");

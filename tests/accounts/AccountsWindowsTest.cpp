@@ -316,7 +316,7 @@ TEST_P(Accounts, TheChartWindowAddsASubAccountThroughTheDialogAndDrawsItsRows)
     w->resize(900, 560);
     w->show();
     EXPECT_EQ(w->tabClasses->count(), 7);
-    EXPECT_EQ(w->grid->rowCount(), 8);
+    EXPECT_EQ(w->rowCount(), 8);
     EXPECT_EQ(w->lblCount->text(), u"科目个数：8"_qs);
     w->selectRow(w->chart().rowOfCode(u"1002"_qs));
     whenModal<TfrmACinfoNew>([](TfrmACinfoNew& d) {
@@ -326,11 +326,11 @@ TEST_P(Accounts, TheChartWindowAddsASubAccountThroughTheDialogAndDrawsItsRows)
     });
     w->newAccount(u'N');
     EXPECT_EQ(sqlValue(u"SELECT pid FROM ation_pz WHERE aCode = '100201'"_qs).toString(), u"0000100002"_qs);
-    EXPECT_EQ(w->grid->rowCount(), 9);
+    EXPECT_EQ(w->rowCount(), 9);
     ASSERT_TRUE(w->selectedRow());
     EXPECT_EQ(w->selectedRow()->code, u"100201"_qs); // the saved account is selected
     w->tabClasses->setCurrentIndex(6);
-    EXPECT_EQ(w->grid->rowCount(), 2);
+    EXPECT_EQ(w->rowCount(), 2);
     w->tabClasses->setCurrentIndex(0);
 
     const QImage picture = w->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -11,7 +11,8 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTabBar>
-#include <QtWidgets/QTableWidget>
+#include <QtCore/QAbstractTableModel>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
@@ -49,6 +50,47 @@ const QStringList kHeads{QStringLiteral("级次"), QStringLiteral("科目代码"
 
 } // namespace
 
+// The rows of the page in view as the grid's model (no item per cell: a
+// chart of thousands of accounts fills at once).
+class TfrmBaseAtypecw::RowsModel : public QAbstractTableModel {
+public:
+    explicit RowsModel(const ChartOfAccounts& chart, QObject* parent) : QAbstractTableModel(parent), m_chart(chart) {}
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_chart.rows().size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(kHeads.size()); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_chart.rows().size())
+            return {};
+        const ChartRow& r = m_chart.rows().at(index.row());
+        if (role == Qt::BackgroundRole)
+            return stateColour(r.state);
+        if (role != Qt::DisplayRole)
+            return {};
+        switch (index.column()) {
+        case 0: return r.level;
+        case 1: return r.code;
+        case 2: return r.name;
+        case 3: return r.direction;
+        case 4: return r.currency;
+        case 5: return r.project;
+        case 6: return r.unit;
+        default: return r.auxiliary;
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        return o == Qt::Horizontal && role == Qt::DisplayRole ? QVariant(kHeads.value(section)) : QVariant();
+    }
+    void reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    const ChartOfAccounts& m_chart;
+};
+
 TfrmBaseAtypecw::TfrmBaseAtypecw(client::TdmClient& dm, QWidget* parent)
     : TfrmMDIParent(dm, parent)
     , m_chart(dm)
@@ -70,10 +112,11 @@ TfrmBaseAtypecw::TfrmBaseAtypecw(client::TdmClient& dm, QWidget* parent)
     tabClasses = new QTabBar(pnlEntry);
     tabClasses->setObjectName(QStringLiteral("tabClasses"));
     layout->addWidget(tabClasses);
-    grid = new QTableWidget(pnlEntry);
+    grid = new QTableView(pnlEntry);
     grid->setObjectName(QStringLiteral("grid"));
-    grid->setColumnCount(int(kHeads.size()));
-    grid->setHorizontalHeaderLabels(kHeads);
+    m_model = new RowsModel(m_chart, this);
+    grid->setModel(m_model);
+    grid->verticalHeader()->setDefaultSectionSize(24);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -113,8 +156,8 @@ TfrmBaseAtypecw::TfrmBaseAtypecw(client::TdmClient& dm, QWidget* parent)
         m_chart.setPage(m_pageOfTab.at(tab));
         fill();
     });
-    connect(grid, &QTableWidget::cellDoubleClicked, this, [this] { newAccount(u'V'); });
-    connect(grid, &QTableWidget::currentCellChanged, this, [this] {
+    connect(grid, &QTableView::doubleClicked, this, [this] { newAccount(u'V'); });
+    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (const ChartRow* r = selectedRow())
             lblPath->setText(ChartOfAccounts::pathText(*r));
     });
@@ -167,34 +210,35 @@ void TfrmBaseAtypecw::ReloadAccounts()
 
 void TfrmBaseAtypecw::fill()
 {
-    const QList<ChartRow>& rows = m_chart.rows();
+    const int kept = currentRow();
     grid->setColumnHidden(4, !m_chart.showsCurrency());
-    grid->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const ChartRow& row = rows.at(r);
-        const QString cells[] = {QString::number(row.level), row.code, row.name, row.direction, row.currency, row.project, row.unit, row.auxiliary};
-        for (int c = 0; c < 8; ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            item->setBackground(stateColour(row.state));
-            grid->setItem(r, c, item);
-        }
-    }
+    m_model->reset();
     lblCount->setText(m_chart.countText());
-    if (!rows.isEmpty() && grid->currentRow() < 0)
-        grid->setCurrentCell(0, 1);
+    if (rowCount() > 0)
+        selectRow(kept >= 0 && kept < rowCount() ? kept : 0);
     lblPath->setText(selectedRow() ? ChartOfAccounts::pathText(*selectedRow()) : QStringLiteral("    科目路径："));
+}
+
+int TfrmBaseAtypecw::rowCount() const
+{
+    return m_model->rowCount();
+}
+
+int TfrmBaseAtypecw::currentRow() const
+{
+    return grid->currentIndex().isValid() ? grid->currentIndex().row() : -1;
 }
 
 const ChartRow* TfrmBaseAtypecw::selectedRow() const
 {
-    const int r = grid->currentRow();
+    const int r = currentRow();
     return r >= 0 && r < m_chart.rows().size() ? &m_chart.rows().at(r) : nullptr;
 }
 
 void TfrmBaseAtypecw::selectRow(int row)
 {
-    if (row >= 0 && row < grid->rowCount())
-        grid->setCurrentCell(row, 1);
+    if (row >= 0 && row < rowCount())
+        grid->setCurrentIndex(m_model->index(row, 1));
 }
 
 void TfrmBaseAtypecw::LocateSavedCode()
@@ -207,7 +251,7 @@ void TfrmBaseAtypecw::newAccount(QChar mode)
     const ChartRow* row = selectedRow();
     if (!row || row->code.isEmpty())
         return;
-    const int recNo = grid->currentRow() + 1;
+    const int recNo = currentRow() + 1;
     AccountEditor editor(services().dataModule(), mode);
     // The record set of the page in view: its rows are the grid's.
     DataPacket rows({{QStringLiteral("dataid"), FieldType::String, 50, 0, 0},

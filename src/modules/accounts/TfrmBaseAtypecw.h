@@ -5,7 +5,7 @@
 
 class QLabel;
 class QTabBar;
-class QTableWidget;
+class QTableView;
 
 namespace ledra::accounts {
 
@@ -33,15 +33,19 @@ public:
 
     QString LocateCode;
     QTabBar* tabClasses = nullptr;
-    QTableWidget* grid = nullptr;
+    QTableView* grid = nullptr;
+    int rowCount() const;
     QLabel* lblLevels = nullptr;
     QLabel* lblCount = nullptr;
     QLabel* lblPath = nullptr;
 
 private:
+    class RowsModel;
     void fill();
+    int currentRow() const;
 
     ChartOfAccounts m_chart;
+    RowsModel* m_model = nullptr;
     QList<int> m_pageOfTab;
 };
 

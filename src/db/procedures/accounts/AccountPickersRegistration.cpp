@@ -24,25 +24,6 @@ FieldInfo field(const char* name, FieldType type, int size = 0)
     return {QString::fromLatin1(name), type, size, 0, 0};
 }
 
-// A search text finds the accounts whose code, name or mnemonic equals it
-// (mnemonics ignoring case); when none does, those where one of them
-// begins with it.
-QList<const chart::Row*> search(const chart::Snapshot& s, const QString& textValue, const std::function<bool(const chart::Row&)>& admits)
-{
-    QList<const chart::Row*> exact, prefix;
-    for (const chart::Row& r : s.rows) {
-        if (!admits(r))
-            continue;
-        const chart::Account& a = r.a;
-        if (a.code == textValue || a.name == textValue || a.mnemonic.compare(textValue, Qt::CaseInsensitive) == 0)
-            exact.append(&r);
-        else if (exact.isEmpty()
-                 && (a.code.startsWith(textValue) || a.name.startsWith(textValue) || a.mnemonic.startsWith(textValue, Qt::CaseInsensitive)))
-            prefix.append(&r);
-    }
-    return exact.isEmpty() ? prefix : exact;
-}
-
 // The accounts a picker mode admits: 0 and 15 every account; 9 those of
 // the profit-and-loss transfer (the income and expense classes and the
 // accounts given the income or expense attribute); 16 those of the payroll
@@ -66,21 +47,21 @@ std::optional<QStringList> branchesOfMode(Connection& c, int mode)
     return chart::branchesOfKind(c, mode);
 }
 
-DataPacket accountRows(const QList<const chart::Row*>& rows)
+DataPacket accountRows(const QList<chart::Row>& rows)
 {
     const auto s = [](const char* n, int size) { return field(n, FieldType::String, size); };
     const auto i = [](const char* n) { return field(n, FieldType::Integer); };
     DataPacket p({s("dataid", 50), s("pid", 50), s("aCode", 25), s("wh_mc", 60), s("PathName", 255), i("lel"), i("child"), s("mc_py", 255),
                   s("direction", 1), i("JC_XJ"), i("JC_BM"), i("JC_DW"), i("JC_ZY"), i("JC_QTY"), i("JC_KH"), s("QtyUnit", 26),
                   i("JC_mtion"), s("CheckMcID", 25), i("JC_WB"), i("JC_WBid"), i("JC_jtion"), s("CUSSECT", 30), i("WBLid")});
-    for (const chart::Row* r : rows) {
-        const chart::Account& a = r->a;
+    for (const chart::Row& r : rows) {
+        const chart::Account& a = r.a;
         p.beginRow();
         p.appendValue(a.id);
         p.appendValue(a.parent);
         p.appendValue(a.code);
         p.appendValue(a.name);
-        p.appendValue(r->path);
+        p.appendValue(r.path);
         p.appendInteger(a.lel);
         p.appendInteger(a.child);
         p.appendValue(a.mnemonic);
@@ -93,8 +74,8 @@ DataPacket accountRows(const QList<const chart::Row*>& rows)
         p.appendInteger(a.currency);
         p.appendInteger(a.currencyId);
         p.appendInteger(a.settlement);
-        p.appendValue(r->cusSect);
-        p.appendInteger(r->wblId);
+        p.appendValue(r.cusSect);
+        p.appendInteger(r.wblId);
     }
     return p;
 }
@@ -109,22 +90,14 @@ void selectAccounts(ProcedureCall& call)
     const int mode = int(call.integer(u"@prm_Mode"));
     const QString pid = call.text(u"@prm_Pid").trimmed();
     const QString filter = call.text(u"@prm_FiltStr").trimmed();
-    const chart::Snapshot s = chart::loadChart(c);
-    QList<const chart::Row*> out;
+    QList<chart::Row> out;
     if (mode == -1) {
         const QString op = callerOperator(call, u"@prm_Pid");
-        QSet<QString> common;
-        SqlQuery q(c, QStringLiteral("SELECT AcId FROM Pz_CommonAtype WHERE zcID = :z"));
-        q.bind(QStringLiteral("z"), nn(op)).exec();
-        while (q.next())
-            common.insert(q.value(0).toString());
-        for (const chart::Row& r : s.rows)
-            if (common.contains(r.a.id))
-                out.append(&r);
+        out = chart::loadChart(c, QStringLiteral("a.dataid IN (SELECT AcId FROM Pz_CommonAtype WHERE zcID = :z)"), {{QStringLiteral("z"), op}}).rows;
     } else if (mode == -2) {
         const bool classes = pid.compare(u"CLASS", Qt::CaseInsensitive) == 0;
         if (!filter.isEmpty())
-            out = search(s, filter, [&](const chart::Row& r) { return classes || !r.a.isClass(); });
+            out = chart::searchChart(c, filter, [&](const chart::Row& r) { return classes || !r.a.isClass(); });
     } else {
         const std::optional<QStringList> branches = branchesOfMode(c, mode);
         const auto admits = [&](const chart::Row& r) {
@@ -133,11 +106,14 @@ void selectAccounts(ProcedureCall& call)
             return !branches || chart::inBranches(r.a.id, *branches);
         };
         if (filter.isEmpty() || filter == u"%") {
+            const chart::Snapshot s = pid.isEmpty() ? chart::loadChart(c)
+                                                    : chart::loadChart(c, QStringLiteral("substr(a.dataid, 1, :n) = :p"),
+                                                                       {{QStringLiteral("n"), int(pid.size())}, {QStringLiteral("p"), pid}});
             for (const chart::Row& r : s.rows)
                 if (admits(r))
-                    out.append(&r);
+                    out.append(r);
         } else {
-            out = search(s, filter, admits);
+            out = chart::searchChart(c, filter, admits);
         }
     }
     call.setResult(accountRows(out));
@@ -187,26 +163,26 @@ int kindOfLimit(const QString& limit)
 
 // Every row directly followed by its sub-tree, siblings in code order
 // (code order alone is not enough when two classes share a code).
-QList<const chart::Row*> inTreeOrder(const QList<const chart::Row*>& rows)
+QList<chart::Row> inTreeOrder(const QList<chart::Row>& rows)
 {
     QSet<QString> ids;
-    for (const chart::Row* r : rows)
-        ids.insert(r->a.id);
-    QHash<QString, QList<const chart::Row*>> children;
-    QList<const chart::Row*> tops;
-    for (const chart::Row* r : rows) {
-        if (ids.contains(r->a.parent))
-            children[r->a.parent].append(r);
+    for (const chart::Row& r : rows)
+        ids.insert(r.a.id);
+    QHash<QString, QList<chart::Row>> children;
+    QList<chart::Row> tops;
+    for (const chart::Row& r : rows) {
+        if (ids.contains(r.a.parent))
+            children[r.a.parent].append(r);
         else
             tops.append(r);
     }
-    QList<const chart::Row*> out;
-    std::function<void(const chart::Row*)> walk = [&](const chart::Row* r) {
+    QList<chart::Row> out;
+    std::function<void(const chart::Row&)> walk = [&](const chart::Row& r) {
         out.append(r);
-        for (const chart::Row* c : children.value(r->a.id))
+        for (const chart::Row& c : children.value(r.a.id))
             walk(c);
     };
-    for (const chart::Row* r : tops)
+    for (const chart::Row& r : tops)
         walk(r);
     return out;
 }
@@ -221,13 +197,12 @@ void accountTree(ProcedureCall& call)
     callerOperator(call, u"@Oper_id");
     const QString limit = call.text(u"@SubjectLimit").trimmed();
     const bool leavesOnly = call.integer(u"@HaveChild", 1) == 0;
-    const chart::Snapshot s = chart::loadChart(c);
-    QList<const chart::Row*> out;
+    QList<chart::Row> out;
     int answer = 0;
     if (limit.startsWith(u"@;")) {
         const QString textValue = limit.mid(2).trimmed();
         if (!textValue.isEmpty())
-            out = search(s, textValue, [&](const chart::Row& r) { return !r.a.isClass() && (!leavesOnly || r.a.child == 0); });
+            out = chart::searchChart(c, textValue, [&](const chart::Row& r) { return !r.a.isClass() && (!leavesOnly || r.a.child == 0); });
         answer = int(out.size());
     } else {
         std::optional<QStringList> branches;
@@ -237,20 +212,20 @@ void accountTree(ProcedureCall& call)
             if (!branches)
                 branches = QStringList();
         }
-        for (const chart::Row& r : s.rows)
+        for (const chart::Row& r : chart::loadChart(c).rows)
             if ((!branches || chart::inBranches(r.a.id, *branches)) && (!leavesOnly || r.a.child == 0 || r.a.isClass()))
-                out.append(&r);
+                out.append(r);
     }
     out = inTreeOrder(out);
     DataPacket p({field("PID", FieldType::String, 50), field("dataid", FieldType::String, 50), field("aCode", FieldType::String, 25),
                   field("wh_mc", FieldType::String, 60), field("child", FieldType::Integer)});
-    for (const chart::Row* r : out) {
+    for (const chart::Row& r : out) {
         p.beginRow();
-        p.appendValue(r->a.parent);
-        p.appendValue(r->a.id);
-        p.appendValue(r->a.code);
-        p.appendValue(r->a.name);
-        p.appendInteger(r->a.child);
+        p.appendValue(r.a.parent);
+        p.appendValue(r.a.id);
+        p.appendValue(r.a.code);
+        p.appendValue(r.a.name);
+        p.appendInteger(r.a.child);
     }
     call.setResult(p);
     call.setReturnValue(answer);

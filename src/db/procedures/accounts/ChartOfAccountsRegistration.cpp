@@ -36,7 +36,8 @@ void chartList(ProcedureCall& call)
 {
     const QString pid = call.text(u"@prm_Pid").trimmed();
     const bool classes = pid.compare(u"CALSS", Qt::CaseInsensitive) == 0 || pid.compare(u"CLASS", Qt::CaseInsensitive) == 0;
-    const chart::Snapshot s = chart::loadChart(call.connection());
+    const chart::Snapshot s = classes ? chart::loadChart(call.connection(), QStringLiteral("length(a.dataid) = 5"))
+                                      : chart::loadChart(call.connection());
     DataPacket rows({field("lel", FieldType::Integer), field("wh_mc", FieldType::String, 60), field("ACode", FieldType::String, 25),
                      field("direction", FieldType::String, 2), field("WaibiName", FieldType::String, 30),
                      field("MName", FieldType::String, 66), field("child", FieldType::Integer), field("JC_QTY", FieldType::String, 26),

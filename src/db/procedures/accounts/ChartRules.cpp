@@ -404,14 +404,16 @@ Outcome updateAccount(Connection& c, const QString& id, const Fields& f)
     return std::nullopt;
 }
 
-Snapshot loadChart(Connection& c)
+Snapshot loadChart(Connection& c, const QString& where, const Binds& binds)
 {
     Snapshot s;
     SqlQuery q(c, QStringLiteral("SELECT %1, COALESCE(m.wh_mc, ''), COALESCE(w.Name, ''), a.CUSSECT, a.WBLid FROM ation_pz a "
                                  "LEFT JOIN Mtion m ON a.JC_Mtion = 1 AND m.dataid = a.Checkmcid "
                                  "LEFT JOIN Pz_Wb w ON a.JC_WB = 1 AND w.Wbid = a.JC_WBid "
-                                 "WHERE a.deled <> 1 ORDER BY a.aCode, a.dataid")
-                      .arg(QLatin1StringView(kColumns)));
+                                 "WHERE a.deled <> 1%2 ORDER BY a.aCode, a.dataid")
+                      .arg(QLatin1StringView(kColumns), where.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(where)));
+    for (const auto& [name, value] : binds)
+        q.bind(name, value.typeId() == QMetaType::QString ? nn(value.toString()) : value);
     q.exec();
     while (q.next()) {
         Row r;
@@ -423,17 +425,60 @@ Snapshot loadChart(Connection& c)
         s.byId.insert(r.a.id, s.rows.size());
         s.rows.append(std::move(r));
     }
-    // Paths: the names of the levels below the class, parents first.
+    // Paths: the names of the levels below the class, parents first; the
+    // levels outside the rows read in one more query.
+    QHash<QString, QString> names;
+    QStringList missing;
+    for (const Row& r : s.rows) {
+        names.insert(r.a.id, r.a.name.trimmed());
+        for (qsizetype n = 10; n < r.a.id.size(); n += 5)
+            if (!s.byId.contains(r.a.id.left(n)))
+                missing.append(r.a.id.left(n));
+    }
+    missing.removeDuplicates();
+    for (qsizetype from = 0; from < missing.size(); from += 200) {
+        const QStringList part = missing.mid(from, 200);
+        QStringList marks;
+        for (int k = 0; k < part.size(); ++k)
+            marks.append(QStringLiteral(":i%1").arg(k));
+        SqlQuery p(c, QStringLiteral("SELECT dataid, wh_mc FROM ation_pz WHERE dataid IN (%1)").arg(marks.join(u',')));
+        for (int k = 0; k < part.size(); ++k)
+            p.bind(QStringLiteral("i%1").arg(k), part.at(k));
+        p.exec();
+        while (p.next())
+            names.insert(p.value(0).toString(), p.value(1).toString().trimmed());
+    }
     for (Row& r : s.rows) {
-        QStringList names;
+        QStringList path;
         for (qsizetype n = 10; n <= r.a.id.size(); n += 5) {
-            const auto it = s.byId.constFind(r.a.id.left(n));
-            if (it != s.byId.constEnd())
-                names.append(s.rows.at(*it).a.name.trimmed());
+            const auto it = names.constFind(r.a.id.left(n));
+            if (it != names.constEnd())
+                path.append(*it);
         }
-        r.path = r.a.isClass() ? r.a.name : names.join(u'-');
+        r.path = r.a.isClass() ? r.a.name : path.join(u'-');
     }
     return s;
+}
+
+QList<Row> searchChart(Connection& c, const QString& text, const std::function<bool(const Row&)>& admits)
+{
+    const auto pick = [&](const Snapshot& s) {
+        QList<Row> out;
+        for (const Row& r : s.rows)
+            if (admits(r))
+                out.append(r);
+        return out;
+    };
+    QList<Row> exact = pick(loadChart(c, QStringLiteral("a.aCode = :t1 OR a.wh_mc = :t2 OR upper(a.mc_py) = upper(:t3)"),
+                                      {{QStringLiteral("t1"), text}, {QStringLiteral("t2"), text}, {QStringLiteral("t3"), text}}));
+    if (!exact.isEmpty())
+        return exact;
+    const int n = int(text.size());
+    return pick(loadChart(c,
+                          QStringLiteral("substr(a.aCode, 1, :n1) = :t1 OR substr(a.wh_mc, 1, :n2) = :t2 OR "
+                                         "upper(substr(a.mc_py, 1, :n3)) = upper(:t3)"),
+                          {{QStringLiteral("n1"), n}, {QStringLiteral("t1"), text}, {QStringLiteral("n2"), n}, {QStringLiteral("t2"), text},
+                           {QStringLiteral("n3"), n}, {QStringLiteral("t3"), text}}));
 }
 
 std::optional<QStringList> branchesOfKind(Connection& c, int kind)

@@ -5,8 +5,11 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace ledra::db {
 
@@ -111,7 +114,14 @@ struct Snapshot {
     QList<Row> rows; // classes included, in code order
     QHash<QString, qsizetype> byId;
 };
-Snapshot loadChart(Connection& c);
+// `where` (over the alias a, with its values) narrows the rows; the paths
+// still name every level.
+using Binds = QList<std::pair<QString, QVariant>>;
+Snapshot loadChart(Connection& c, const QString& where = {}, const Binds& binds = {});
+// A search text: the accounts whose code, name or mnemonic (ignoring case)
+// equals it; when none of those `admits`, those where one of them begins
+// with it.
+QList<Row> searchChart(Connection& c, const QString& text, const std::function<bool(const Row&)>& admits);
 
 // Account ids (with their branches) that a kind of account list admits:
 // the account set's cash and bank classes, its key accounts of expenses,
