@@ -16,12 +16,6 @@ QString cell(const DataPacket& rows, qsizetype r, QStringView name)
     return i < 0 ? QString() : rows.value(r, i).toString().trimmed();
 }
 
-int number(const DataPacket& rows, qsizetype r, QStringView name)
-{
-    const int i = rows.fieldIndex(name);
-    return i < 0 ? 0 : rows.value(r, i).toInt();
-}
-
 DataPacket chartList(client::TdmClient& dm, const QString& pid)
 {
     client::ClientDataSet rows;
@@ -113,8 +107,17 @@ void ChartOfAccounts::filter()
         else
             heads = {id};
     }
+    // Column positions once, not per cell.
+    const auto col = [&](QStringView name) { return m_all.fieldIndex(name); };
+    const int cPid = col(u"pid"), cLel = col(u"lel"), cName = col(u"wh_mc"), cCode = col(u"ACode"), cDir = col(u"direction"),
+              cWb = col(u"WaibiName"), cM = col(u"MName"), cQty = col(u"JC_QTY"), cPath = col(u"AtypePath"), cId = col(u"dataid"),
+              cChild = col(u"child"), cSuk = col(u"SUK");
+    const int cAux[] = {col(u"JC_BM"), col(u"JC_ZY"), col(u"JC_DW"), col(u"JC_KH"), col(u"JC_jtion")};
+    const auto text = [&](qsizetype r, int c) { return c < 0 ? QString() : m_all.value(r, c).toString().trimmed(); };
+    const auto integer = [&](qsizetype r, int c) { return c < 0 ? 0 : m_all.value(r, c).toInt(); };
+    m_rows.reserve(m_all.rowCount());
     for (qsizetype r = 0; r < m_all.rowCount(); ++r) {
-        const QString pid = cell(m_all, r, u"pid");
+        const QString pid = text(r, cPid);
         if (!heads.isEmpty()) {
             bool in = false;
             for (const QString& h : heads)
@@ -123,31 +126,31 @@ void ChartOfAccounts::filter()
                 continue;
         }
         ChartRow row;
-        row.level = number(m_all, r, u"lel");
-        row.bareName = cell(m_all, r, u"wh_mc");
+        row.level = integer(r, cLel);
+        row.bareName = text(r, cName);
         row.name = QString(2 * qMax(0, row.level - 1), u' ') + row.bareName;
-        row.code = cell(m_all, r, u"ACode");
-        row.direction = cell(m_all, r, u"direction");
-        const QString currency = cell(m_all, r, u"WaibiName");
+        row.code = text(r, cCode);
+        row.direction = text(r, cDir);
+        const QString currency = text(r, cWb);
         row.currency = m_currencyOn ? currency : QString();
-        row.project = cell(m_all, r, u"MName");
-        row.unit = cell(m_all, r, u"JC_QTY");
+        row.project = text(r, cM);
+        row.unit = text(r, cQty);
         QStringList aux;
-        for (const char16_t* f : {u"JC_BM", u"JC_ZY", u"JC_DW", u"JC_KH", u"JC_jtion"}) {
-            const QString t = cell(m_all, r, f);
+        for (int c : cAux) {
+            const QString t = text(r, c);
             if (!t.isEmpty())
                 aux.append(t);
         }
         row.auxiliary = aux.join(u' ');
-        row.path = cell(m_all, r, u"AtypePath");
-        row.dataid = cell(m_all, r, u"dataid");
+        row.path = text(r, cPath);
+        row.dataid = text(r, cId);
         row.pid = pid;
-        row.child = number(m_all, r, u"child");
+        row.child = integer(r, cChild);
         row.state = (!currency.isEmpty() || !row.project.isEmpty() || !row.unit.isEmpty() || !row.auxiliary.isEmpty()) ? kAuxiliaryState
                                                                                                                         : kDetailState;
         if (row.child != 0)
             row.state = kParentState;
-        if (number(m_all, r, u"SUK") != 0)
+        if (integer(r, cSuk) != 0)
             row.state = kSealedState;
         m_rows.append(row);
     }
