@@ -78,6 +78,16 @@ void registerBaseDataLookups(Catalogues& c)
                         "WHERE b.child <> 0 AND b.dataid <> '00000'"),
          "whether an id names a class record (not the root) of the kind of a letter: C, S partners, P goods, K warehouses, "
          "D departments, E employees, H brands");
+    // The picker's path names: the classes above a record (its prefixes of
+    // 10, 15, ... characters shorter than the id), one statement per table.
+    for (const char* table : {"gtion", "ction", "stion", "etion", "department", "jtion", "mtion"}) {
+        read(QStringLiteral("BaseSelect.PathNames.%1").arg(QLatin1StringView(table)).toLatin1().constData(),
+             QStringLiteral("WITH p AS (SELECT CAST(:id AS VARCHAR(1000)) AS id) SELECT t.dataid, t.wh_mc FROM p JOIN %1 t "
+                            "ON length(t.dataid) >= 10 AND length(t.dataid) < length(p.id) AND substr(p.id, 1, length(t.dataid)) = t.dataid "
+                            "ORDER BY t.dataid")
+                 .arg(QLatin1StringView(table)),
+             "the names of the classes above a record, for the picker's path");
+    }
 }
 
 } // namespace ledra::db

@@ -5,6 +5,7 @@
 #include "modules/basedata/KindSwitch.h"
 #include "modules/basedata/TBaseRecordDialog.h"
 #include "modules/basedata/TFrmBaseConfig.h"
+#include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/basedata/TfrmGroup.h"
 #include "modules/basedata/TfrmBaseList.h"
 
@@ -15,6 +16,51 @@ namespace ledra::client {
 void registerBasedata(EntryRegistry& registry)
 {
     basedata::registerRecordDialogs();
+    basedata::installBasePicker();
+    // SelectBase(kind, search type, search text, options, warehouse id,
+    // assistant 1, assistant 2, account kind) and SelectBaseByLetter(letter,
+    // search type, search text, options, assistant 1, warehouse id): null
+    // when nothing was picked, else the records (maps).
+    auto answer = [](bool picked, const basedata::TBaseArray& records) -> QVariant {
+        if (!picked)
+            return {};
+        QVariantList list;
+        for (const basedata::TBaseRecord& r : records)
+            list.append(basedata::recordToMap(r));
+        return list;
+    };
+    auto charOf = [](const QVariant& v, QChar fallback) {
+        const QString text = v.toString();
+        return text.isEmpty() ? fallback : text.at(0);
+    };
+    registry.add(QStringLiteral("SelectBase"), [answer, charOf](const QVariantList& args) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        if (!dm)
+            return {};
+        basedata::PickRequest r;
+        r.kind = args.value(0).toInt();
+        r.searchType = charOf(args.value(1), u'~');
+        r.searchText = args.value(2).toString();
+        r.options = TBaseSelectOptions::fromInt(args.value(3).toInt());
+        r.kTypeId = args.value(4).toString();
+        r.assistant1 = args.value(5).toString();
+        r.assistant2 = args.value(6).toString();
+        r.subjectType = args.value(7).toInt();
+        basedata::TBaseArray records;
+        const bool picked = basedata::SelectBase(*dm, r, records, QApplication::activeWindow());
+        return answer(picked, records);
+    });
+    registry.add(QStringLiteral("SelectBaseByLetter"), [answer, charOf](const QVariantList& args) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        if (!dm)
+            return {};
+        basedata::TBaseArray records;
+        const bool picked = basedata::SelectBaseByLetter(*dm, charOf(args.value(0), u'P'), charOf(args.value(1), u'0'),
+                                                         args.value(2).toString(), args.value(4).toString(), args.value(5).toString(),
+                                                         TBaseSelectOptions::fromInt(args.value(3).toInt()), records,
+                                                         QApplication::activeWindow());
+        return answer(picked, records);
+    });
     // OpenBaseList(kind): the list window of the kind.
     registry.add(QStringLiteral("OpenBaseList"), [](const QVariantList& args) -> QVariant {
         TdmClient* dm = areaDataModule();
