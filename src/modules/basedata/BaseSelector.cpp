@@ -387,7 +387,7 @@ void BaseSelector::restorePosition()
     const QString& last = PickerMemory::instance().lastSelectedIds[std::size_t(kind())];
     if (last.isEmpty())
         return;
-    for (int row = 1; row <= rowCount(); ++row)
+    for (int row = 1, rows = rowCount(); row <= rows; ++row)
         if (rowId(row) == last) {
             m_host.grid().SetCurrentRow(row);
             return;
@@ -499,7 +499,7 @@ void BaseSelector::pickCurrent()
     const bool selectClass = option(TBaseSelectOption::bopSelectClass);
     if (multiSelect()) {
         TBaseArray picked;
-        for (int r = 1; r <= rowCount(); ++r)
+        for (int r = 1, rows = rowCount(); r <= rows; ++r)
             if (ticked(r))
                 picked.append(recordOf(r));
         if (picked.isEmpty() && !id.isEmpty() && (selectClass || rowSonNum(row) <= 0))
@@ -548,7 +548,7 @@ void BaseSelector::activate(int row)
         return;
     }
     bool anyTicked = false;
-    for (int r = 1; r <= rowCount() && !anyTicked; ++r)
+    for (int r = 1, rows = rowCount(); r <= rows && !anyTicked; ++r)
         anyTicked = ticked(r);
     if (!anyTicked)
         pickCurrent();
@@ -601,7 +601,7 @@ void BaseSelector::up()
     if (refused || loadData() == kNotRun)
         return;
     // The class just left becomes the current row.
-    for (int row = 1; row <= rowCount(); ++row)
+    for (int row = 1, rows = rowCount(); row <= rows; ++row)
         if (rowId(row) == old) {
             m_host.grid().SetCurrentRow(row);
             break;
