@@ -216,3 +216,28 @@ TEST_F(RecordDialogs, AnEmployeeWhoseDepartmentWentIsRefusedWithTheFocusOnIt)
     EXPECT_TRUE(focused);
     EXPECT_FALSE(sqlValue(u"SELECT dataid FROM etion WHERE ACode = 'RD08'"_qs).isValid());
 }
+
+// Regression: a changed tracking was stored even when the product's own
+// save was refused.
+TEST_F(RecordDialogs, ATrackingChangeGoesOnlyWithTheProductsSave)
+{
+    sql(u"DELETE FROM gtion WHERE ACode IN ('RD09', 'RD10')"_qs);
+    sql(u"INSERT INTO gtion (dataid, Pid, Lel, ACode, wh_mc, GoodsProp, hz_pz) VALUES "
+        "('0000078901', '00000', 1, 'RD09', '跟踪商品', '00001', 0), ('0000078902', '00000', 1, 'RD10', '另一个商品', '00001', 0)"_qs);
+    sql(u"UPDATE Xb_Baspz SET MODE = 0 WHERE PubLib = 'P'"_qs);
+    auto change = [&](const QString& name) {
+        run(sbtPType, u'M', u"0000078901"_qs, [&](TKindRecordDialog& d) {
+            qobject_cast<controls::TLabelComboBox*>(d.control(u"edtAssist"_qs))->setCurrentIndex(1);
+            d.edtFullName->SetText(name);
+            d.GBitbtn1->click();
+            if (d.isVisible())
+                d.GBitbtn2->click();
+        });
+    };
+    change(u"另一个商品"_qs); // refused: the name is taken
+    EXPECT_TRUE(messages.contains(u"此记录的编号和全名与其它记录相同")) << messages.all().toStdString();
+    EXPECT_EQ(sqlValue(u"SELECT hz_pz FROM gtion WHERE dataid = '0000078901'"_qs).toInt(), 0);
+    change(u"跟踪商品改"_qs);
+    EXPECT_EQ(sqlValue(u"SELECT hz_pz FROM gtion WHERE dataid = '0000078901'"_qs).toInt(), 1) << messages.all().toStdString();
+    EXPECT_EQ(sqlValue(u"SELECT wh_mc FROM gtion WHERE dataid = '0000078901'"_qs).toString().trimmed(), u"跟踪商品改");
+}

@@ -203,6 +203,28 @@ bool BaseRecordFrame::saveRecord()
     const QString mnemonic = mnemonicToSave();
     if (!checkFields() || !checkBeforeSave())
         return false;
+    bool written = false;
+    try {
+        written = writeRecord(mnemonic);
+    } catch (...) {
+        saveEnded(false);
+        throw;
+    }
+    saveEnded(written);
+    if (!written)
+        return false;
+    if (m_spec.keepsLastCode)
+        m_lastCode = text(RecordField::Code).toString();
+    const bool clear = m_spec.clearAfterSave == RecordKindSpec::ClearAfterSave::Always
+        || (m_spec.clearAfterSave == RecordKindSpec::ClearAfterSave::UnlessCopy && !m_form.copyChecked());
+    if (clear)
+        clearAfterSave();
+    afterSave();
+    return true;
+}
+
+bool BaseRecordFrame::writeRecord(const QString& mnemonic)
+{
     applyDefaults();
     if (!checkAfterDefaults())
         return false;
@@ -245,13 +267,6 @@ bool BaseRecordFrame::saveRecord()
             m_form.focusField(field);
         return false;
     }
-    if (m_spec.keepsLastCode)
-        m_lastCode = text(RecordField::Code).toString();
-    const bool clear = m_spec.clearAfterSave == RecordKindSpec::ClearAfterSave::Always
-        || (m_spec.clearAfterSave == RecordKindSpec::ClearAfterSave::UnlessCopy && !m_form.copyChecked());
-    if (clear)
-        clearAfterSave();
-    afterSave();
     return true;
 }
 

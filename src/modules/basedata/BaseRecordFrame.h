@@ -172,6 +172,9 @@ protected:
     virtual bool checkBeforeSave() { return true; }
     // After the blank defaults were written, before the procedure runs.
     virtual bool checkAfterDefaults() { return true; }
+    // Every save that passed checkBeforeSave ends here, saved or not (a
+    // kind that began a transaction ends it).
+    virtual void saveEnded(bool saved) { Q_UNUSED(saved) }
     virtual void afterLoad(const client::ClientDataSet*) {}
     virtual void afterSave() {}
     virtual void clearAfterSave();
@@ -185,6 +188,7 @@ protected:
 private:
     bool checkFields();
     void applyDefaults();
+    bool writeRecord(const QString& mnemonic);
     void copyRow(const client::ClientDataSet& row, bool fromTemplate);
     QString readId() const;
 

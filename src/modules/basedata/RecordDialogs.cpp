@@ -137,9 +137,20 @@ protected:
         const int assist = m_form.fieldValue(p.assist).toInt();
         if (mode() == u'M' && assist != m_oldAssist) {
             const int serial = m_form.fieldValue(p.serial).toInt();
-            const int code = m_services.ServerExecuteProc(QStringLiteral("B_Jc_spxlh;1"),
+            // The tracking and the record are saved together or not at all.
+            m_services.dataModule().ServerBeginTrans();
+            m_inTransaction = true;
+            int code = -1;
+            try {
+                code = m_services.ServerExecuteProc(QStringLiteral("B_Jc_spxlh;1"),
                                                           {QStringLiteral("@dataid"), QStringLiteral("@Assist"), QStringLiteral("@serial")},
                                                           {dataId(), assist, serial}, nullptr);
+            } catch (...) {
+                saveEnded(false);
+                throw;
+            }
+            if (code < 0)
+                saveEnded(false);
             if (code == -1) {
                 const QString choice = assist == 2 && serial == 0 ? QStringLiteral("严格管理序列号") : kAssistChoices.value(assist);
                 message(QStringLiteral("已有库存数量，不能将商品管理方式改为“") + choice + u'"');
@@ -180,8 +191,22 @@ protected:
         m_form.setFieldEnabled(p.serial, m_oldAssist == 2 || (mode() == u'A' && !row));
     }
 
+    void saveEnded(bool saved) override
+    {
+        if (!m_inTransaction)
+            return;
+        m_inTransaction = false;
+        if (saved) {
+            m_services.dataModule().ServerCommitTrans();
+            m_oldAssist = m_form.fieldValue(productFields().assist).toInt();
+        } else {
+            m_services.dataModule().ServerRollbackTrans();
+        }
+    }
+
 private:
     int m_oldAssist = 0;
+    bool m_inTransaction = false;
 };
 
 RecordKind product()
