@@ -241,3 +241,21 @@ TEST_F(RecordDialogs, ATrackingChangeGoesOnlyWithTheProductsSave)
     EXPECT_EQ(sqlValue(u"SELECT hz_pz FROM gtion WHERE dataid = '0000078901'"_qs).toInt(), 1) << messages.all().toStdString();
     EXPECT_EQ(sqlValue(u"SELECT wh_mc FROM gtion WHERE dataid = '0000078901'"_qs).toString().trimmed(), u"跟踪商品改");
 }
+
+TEST_F(RecordDialogs, ANewEmployeeKeepsThePickersDatesAndTheSexAsText)
+{
+    sql(u"DELETE FROM etion WHERE ACode = 'RD11'"_qs);
+    run(sbtEType, u'A', u"00000"_qs, [&](TKindRecordDialog& d) {
+        d.edtUserCode->SetText(u"RD11"_qs);
+        d.edtFullName->SetText(u"新职员"_qs);
+        qobject_cast<controls::TLabelComboBox*>(d.control(u"edtSex"_qs))->setCurrentIndex(1);
+        d.GBitbtn1->click();
+        // The loop goes on: the code is proposed, the dates stay.
+        EXPECT_EQ(d.edtUserCode->Text(), u"RD12");
+        d.GBitbtn2->click();
+    });
+    EXPECT_EQ(sqlValue(u"SELECT YG_SR FROM etion WHERE ACode = 'RD11'"_qs).toString(), u"2000-01-01") << messages.all().toStdString();
+    EXPECT_EQ(sqlValue(u"SELECT ZR_RQ FROM etion WHERE ACode = 'RD11'"_qs).toString(), u"2000-01-01 12:00:00");
+    EXPECT_EQ(sqlValue(u"SELECT XB FROM etion WHERE ACode = 'RD11'"_qs).toString().trimmed(), u"女");
+    EXPECT_EQ(sqlValue(u"SELECT clk FROM etion WHERE ACode = 'RD11'"_qs).toInt(), 1);
+}
