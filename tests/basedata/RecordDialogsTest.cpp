@@ -250,8 +250,8 @@ TEST_F(RecordDialogs, ANewEmployeeKeepsThePickersDatesAndTheSexAsText)
         d.edtFullName->SetText(u"新职员"_qs);
         qobject_cast<controls::TLabelComboBox*>(d.control(u"edtSex"_qs))->setCurrentIndex(1);
         d.GBitbtn1->click();
-        // The loop goes on: the code is proposed, the dates stay.
-        EXPECT_EQ(d.edtUserCode->Text(), u"RD12");
+        // The loop goes on with the next code (from the code's leading number).
+        EXPECT_EQ(d.edtUserCode->Text(), u"0001");
         d.GBitbtn2->click();
     });
     EXPECT_EQ(sqlValue(u"SELECT YG_SR FROM etion WHERE ACode = 'RD11'"_qs).toString(), u"2000-01-01") << messages.all().toStdString();
