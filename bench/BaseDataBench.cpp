@@ -1,14 +1,22 @@
 // Base data through a real server over loopback (SQLite): with 100,000
 // goods in 1,000 classes, one tree level of the base list, a picker's find
-// text, the picker's level with stock, and adding one product.
+// text, the picker's level with stock, and adding one product; and the
+// base-record picker itself on a logged-in client (its first level, a
+// typed mnemonic, a multi-select of 1,000 rows).
+#include "client/ClientFixture.h"
 #include "common/data/DataPacket.h"
+#include "common/format/FileRoutines.h"
+#include "controls/grid/model/GeneralGridModel.h"
+#include "forms/base/core/FrameworkServices.h"
+#include "modules/basedata/BaseSelector.h"
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
 #include "protocol/client/ServerConnection.h"
 #include "support/ServerProcess.h"
 
-#include <QtCore/QCoreApplication>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +26,9 @@ using namespace ledra;
 
 namespace {
 
-const QString kPassword = QStringLiteral("bench-password");
+// The manager's first password: the one the client fixture sets for every
+// server of this program.
+const QString kPassword = QString::fromLatin1(test::kManagerPassword);
 constexpr int kClasses = 1000;
 constexpr int kGoodsPerClass = 100;
 
@@ -156,8 +166,128 @@ void BM_AddProduct(benchmark::State& state)
     }
 }
 
+// ---- the picker on a client ------------------------------------------------------------
+
+constexpr int kTickedRows = 1000;
+const QString kWideClass = QStringLiteral("0000099999");
+
+// A logged-in client whose account set holds the 100,000 goods in 1,000
+// classes and one more class of 1,000 goods to tick.
+test::ClientWithServer& pickerClient()
+{
+    static std::unique_ptr<test::ClientWithServer> c;
+    if (!c) {
+        c = std::make_unique<test::ClientWithServer>(test::TestEngine::Sqlite);
+        c->logIn();
+        c->dm->LoadAccountSetCaches();
+        auto engine = db::Engine::create(test::engineSettings(c->engine, c->server->folder() + QStringLiteral("/databases")));
+        auto db = engine->connect(c->server->accountSet());
+        db::inTransaction(*db, [&] {
+            db->execute(QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "INSERT INTO gtion (dataid, Pid, Lel, child, Rec, ACode, wh_mc, mc_py) "
+                "SELECT '00000' || substr('0000' || i, -5, 5), '00000', 1, %2, i, 'C' || i, '类别' || i, 'LB' || i FROM n")
+                            .arg(kClasses)
+                            .arg(kGoodsPerClass));
+            db->execute(QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "INSERT INTO gtion (dataid, Pid, Lel, Rec, ACode, wh_mc, mc_py, unit_mc1, Unit_pec1, GoodsProp) "
+                "SELECT '00000' || substr('0000' || (i / %2 + 1), -5, 5) || substr('0000' || (i % %2 + 1), -5, 5), "
+                "'00000' || substr('0000' || (i / %2 + 1), -5, 5), 2, %1 + i, 'G' || i, '商品' || i, 'SP' || (i / %2 + 1) || 'X' || (i % %2 + 1), "
+                "'个', 100000000, '00001' FROM n")
+                            .arg(kClasses * kGoodsPerClass - 1)
+                            .arg(kGoodsPerClass));
+            db->execute(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, child, Rec, ACode, wh_mc, mc_py) "
+                                       "VALUES ('%1', '00000', 1, %2, 900000, 'WIDE', '勾选类', 'GXL')")
+                            .arg(kWideClass)
+                            .arg(kTickedRows));
+            db->execute(QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "INSERT INTO gtion (dataid, Pid, Lel, Rec, ACode, wh_mc, mc_py, unit_mc1, Unit_pec1, GoodsProp) "
+                "SELECT '%2' || substr('0000' || i, -5, 5), '%2', 2, 900000 + i, 'W' || i, '勾选商品' || i, 'GXSP' || i, '个', 100000000, '00001' FROM n")
+                            .arg(kTickedRows)
+                            .arg(kWideClass));
+            db->execute(QStringLiteral("UPDATE gtion SET child = %1 WHERE dataid = '00000'").arg(kClasses + 1));
+        });
+    }
+    return *c;
+}
+
+struct BenchHost : basedata::BaseSelectorHost {
+    controls::GeneralGridModel model;
+    controls::GeneralGridModel& grid() override { return model; }
+    void finish(bool) override {}
+};
+
+basedata::PickRequest goodsRequest(TBaseSelectOptions options = {})
+{
+    basedata::PickRequest r;
+    r.kind = iface::sbtPType;
+    r.options = options;
+    return r;
+}
+
+// The picker opens at the first level: BaseSelect, its rows and the grid.
+void BM_PickerOpensFirstLevel(benchmark::State& state)
+{
+    forms::FrameworkServices services(*pickerClient().dm);
+    int rows = 0;
+    for (auto _ : state) {
+        BenchHost host;
+        basedata::BaseSelector picker(services, host, goodsRequest());
+        picker.open();
+        rows = picker.rowCount();
+    }
+    if (rows != kClasses + 1)
+        state.SkipWithError("the first level did not hold its classes");
+    state.counters["rows"] = rows;
+}
+
+// A typed mnemonic in the find box among 101,000 goods.
+void BM_PickerAnswersTypedMnemonic(benchmark::State& state)
+{
+    forms::FrameworkServices services(*pickerClient().dm);
+    BenchHost host;
+    basedata::BaseSelector picker(services, host, goodsRequest());
+    picker.open();
+    int rows = 0;
+    for (auto _ : state) {
+        picker.find(QStringLiteral("sp777x5"));
+        rows = picker.rowCount();
+    }
+    // SP777X5 and SP777X50 .. SP777X59.
+    if (rows != 11)
+        state.SkipWithError("the mnemonic did not find its goods");
+    state.counters["rows"] = rows;
+}
+
+// Ticking 1,000 goods of one level and taking them.
+void BM_PickerMultiSelectReturns1000(benchmark::State& state)
+{
+    forms::FrameworkServices services(*pickerClient().dm);
+    qsizetype picked = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchHost host;
+        basedata::BaseSelector picker(services, host, goodsRequest(TBaseSelectOption::bopMultiSelect));
+        picker.open();
+        picker.enterClass(kClasses + 1);
+        state.ResumeTiming();
+        for (int row = 1; row <= kTickedRows; ++row)
+            picker.setTicked(row, true);
+        picker.pickCurrent();
+        picked = picker.result().size();
+    }
+    if (picked != kTickedRows)
+        state.SkipWithError("the ticked goods did not come back");
+    state.counters["records"] = double(picked);
+}
+
 } // namespace
 
+BENCHMARK(BM_PickerOpensFirstLevel)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_PickerAnswersTypedMnemonic)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_PickerMultiSelectReturns1000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_BaseListOpensOneTreeLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_PickerFindsByText)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_PickerOpensLevelWithStock)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
@@ -165,7 +295,12 @@ BENCHMARK(BM_AddProduct)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTi
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("LEDRA_MANAGER_INITIAL_PASSWORD", test::kManagerPassword);
+    QApplication app(argc, argv);
+    QTemporaryDir programFolder;
+    setProgramFolder(programFolder.path());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

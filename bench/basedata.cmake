@@ -1,4 +1,6 @@
-if(LEDRA_BUILD_TESTS)
-  ledra_bench(bench_basedata SOURCES ${CMAKE_CURRENT_LIST_DIR}/BaseDataBench.cpp LIBS ledra_testserver)
+if(LEDRA_BUILD_TESTS AND TARGET ledra_client)
+  ledra_bench(bench_basedata SOURCES ${CMAKE_CURRENT_LIST_DIR}/BaseDataBench.cpp
+              ${PROJECT_SOURCE_DIR}/tests/client/ClientFixture.cpp
+              LIBS ledra_client ledra_testserver Qt6::Widgets)
   add_dependencies(bench_basedata Vorn_server)
 endif()

@@ -338,3 +338,37 @@ TEST_P(BaseDataLookups, DemoAccountSetHoldsPostedBusinessWhoseBalancesAgree)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BaseDataLookups, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineName);
+
+// The pickers' statements on both engines: the classes above a record,
+// a product's units, its preset prices and its batches in a store and the
+// stores below it.
+TEST_P(BaseDataLookups, ThePickersStatementsAnswerOnEveryEngine)
+{
+    exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, child, ACode, wh_mc) VALUES ('0000081001', '00000', 1, 1, 'L1', '一级类'), "
+                        "('000008100100001', '0000081001', 2, 1, 'L2', '二级类')"));
+    exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, ACode, wh_mc, unit_mc1, unit_mc2, Unit_pec1, ysPrice1, ysPrice5, GoodsProp) "
+                        "VALUES ('00000810010000100001', '000008100100001', 3, 'L3', '三级件', '个', '箱', 1200000000, 250000000, 500000000, '00001')"));
+    exec(QStringLiteral("INSERT INTO sckgoods (scid, ccid, qty, price, total, KC_SP_BH, KC_SC_RQ) VALUES "
+                        "('00000810010000100001', '000010000100001', 200000000, 150000000, 30000, 'P1', '2027-03-01'), "
+                        "('00000810010000100001', '0000100002', 100000000, 150000000, 15000, 'P2', '2027-03-01')"));
+    ClientDataSet rows;
+    ASSERT_TRUE(dm().OpenSQLData(QStringLiteral("BaseSelect.PathNames.gtion"), rows, {{QStringLiteral("id"), QStringLiteral("00000810010000100001")}}));
+    QStringList names;
+    for (rows.first(); !rows.eof(); rows.next())
+        names << rows.fieldByName(u"wh_mc").asString().trimmed();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("一级类"), QStringLiteral("二级类")}));
+
+    ASSERT_TRUE(dm().OpenSQLData(QStringLiteral("SelectGoodsUnit"), rows, {{QStringLiteral("id"), QStringLiteral("00000810010000100001")}}));
+    EXPECT_EQ(rows.fieldByName(u"unit_mc2").asString().trimmed(), QStringLiteral("箱"));
+    EXPECT_DOUBLE_EQ(rows.fieldByName(u"unit_pec1").asFloat(), 12);
+    ASSERT_TRUE(dm().OpenSQLData(QStringLiteral("SelectPresetPrice"), rows, {{QStringLiteral("id"), QStringLiteral("00000810010000100001")}}));
+    EXPECT_DOUBLE_EQ(rows.fieldByName(u"ysprice1").asFloat(), 2.5);
+    EXPECT_DOUBLE_EQ(rows.fieldByName(u"ysprice5").asFloat(), 5);
+    ASSERT_TRUE(dm().OpenSQLData(QStringLiteral("SelectBatchPrice"), rows,
+                                 {{QStringLiteral("goods"), QStringLiteral("00000810010000100001")}, {QStringLiteral("store"), QStringLiteral("0000100001")}}));
+    EXPECT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.fieldByName(u"KC_SP_BH").asString().trimmed(), QStringLiteral("P1"));
+    EXPECT_DOUBLE_EQ(rows.fieldByName(u"qty").asFloat(), 2);
+    EXPECT_DOUBLE_EQ(rows.fieldByName(u"price").asFloat(), 1.5);
+    EXPECT_DOUBLE_EQ(rows.fieldByName(u"total").asFloat(), 3);
+}

@@ -78,6 +78,38 @@ void registerBaseDataLookups(Catalogues& c)
                         "WHERE b.child <> 0 AND b.dataid <> '00000'"),
          "whether an id names a class record (not the root) of the kind of a letter: C, S partners, P goods, K warehouses, "
          "D departments, E employees, H brands");
+    // The small pickers of a bill row: a product's units, its preset
+    // prices and its stock batches in a store and the stores below it.
+    read("SelectGoodsUnit",
+         QStringLiteral("SELECT unit_mc1, unit_mc2, CAST(unit_pec1 AS DOUBLE PRECISION) / 100000000.0 AS unit_pec1 FROM gtion "
+                        "[[WHERE dataid = :id]] ORDER BY dataid LIMIT 1"),
+         "the base and auxiliary unit of a product and their relation");
+    read("SelectPresetPrice",
+         QStringLiteral("SELECT CAST(ysPrice1 AS DOUBLE PRECISION) / 100000000.0 AS ysprice1, CAST(ysPrice2 AS DOUBLE PRECISION) / 100000000.0 AS ysprice2, "
+                        "CAST(ysPrice3 AS DOUBLE PRECISION) / 100000000.0 AS ysprice3, CAST(ysPrice4 AS DOUBLE PRECISION) / 100000000.0 AS ysprice4, "
+                        "CAST(ysPrice5 AS DOUBLE PRECISION) / 100000000.0 AS ysprice5, CAST(ysPrice6 AS DOUBLE PRECISION) / 100000000.0 AS ysprice6 "
+                        "FROM gtion WHERE dataid = :id"),
+         "the six preset prices of a product");
+    c.statements.add({.name = QStringLiteral("SelectBatchPrice"),
+                      .sql = QStringLiteral("WITH p AS (SELECT CAST(:goods AS VARCHAR(1000)) AS goods, CAST(:store AS VARCHAR(1000)) AS store) "
+                                            "SELECT CAST(s.qty AS DOUBLE PRECISION) / 100000000.0 AS qty, "
+                                            "CAST(s.price AS DOUBLE PRECISION) / 100000000.0 AS price, "
+                                            "CAST(s.total AS DOUBLE PRECISION) / 10000.0 AS total, s.KC_SC_RQ, s.KC_SP_BH "
+                                            "FROM p JOIN sckgoods s ON s.scid = p.goods AND substr(s.ccid, 1, length(p.store)) = p.store "
+                                            "WHERE s.qty <> 0 ORDER BY s.KC_SC_RQ, s.KC_SP_BH, s.ID"),
+                      .description = QStringLiteral("the stock batches of a product in a store and the stores below it, with their cost"),
+                      .readOnly = true,
+                      .costColumns = {QStringLiteral("price"), QStringLiteral("total")}});
+    // The picker's path names: the classes above a record (its prefixes of
+    // 10, 15, ... characters shorter than the id), one statement per table.
+    for (const char* table : {"gtion", "ction", "stion", "etion", "department", "jtion", "mtion"}) {
+        read(QStringLiteral("BaseSelect.PathNames.%1").arg(QLatin1StringView(table)).toLatin1().constData(),
+             QStringLiteral("WITH p AS (SELECT CAST(:id AS VARCHAR(1000)) AS id) SELECT t.dataid, t.wh_mc FROM p JOIN %1 t "
+                            "ON length(t.dataid) >= 10 AND length(t.dataid) < length(p.id) AND substr(p.id, 1, length(t.dataid)) = t.dataid "
+                            "ORDER BY t.dataid")
+                 .arg(QLatin1StringView(table)),
+             "the names of the classes above a record, for the picker's path");
+    }
 }
 
 } // namespace ledra::db

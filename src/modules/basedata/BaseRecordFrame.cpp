@@ -2,6 +2,7 @@
 
 #include "client/core/ClientDataSet.h"
 #include "common/routines/NumberParsers.h"
+#include "common/text/Cp936.h"
 #include "common/text/Pinyin.h"
 #include "forms/base/core/Conditions.h"
 #include "forms/base/core/FrameworkServices.h"
@@ -43,6 +44,11 @@ QString standardCodeMessage(int code)
     }
 }
 
+QString deletedPickMessage(const QString& name)
+{
+    return u'"' + name + QStringLiteral("\"被其它用户删除,请重新选择!");
+}
+
 BaseRecordFrame::BaseRecordFrame(forms::FrameworkServices& services, RecordForm& form, const RecordKindSpec& spec, QChar mode,
                                  QString dataId, QString templateId)
     : m_services(services)
@@ -78,7 +84,7 @@ bool BaseRecordFrame::prepare()
         m_form.setOkVisible(m_spec.okInView != RecordKindSpec::OkInView::Hidden);
     if (!loadRecord())
         return false;
-    if (m_mode == u'M')
+    if (m_mode == u'M' && !m_spec.copyInModify)
         m_form.setCopyEnabled(false);
     return true;
 }
@@ -112,9 +118,13 @@ void BaseRecordFrame::copyRow(const client::ClientDataSet& row, bool fromTemplat
             continue;
         // A new record starts with its own mnemonic and no opening balance
         // of its own: neither comes from a template.
-        if (fromTemplate && (f.role == RecordField::Mnemonic || f.role == RecordField::OpeningBalance))
+        if (fromTemplate && (f.role == RecordField::Mnemonic || f.role == RecordField::OpeningBalance || !f.fromTemplate))
             continue;
         const client::ClientField value = row.fieldByName(f.column);
+        if (f.role == RecordField::PickedId && !f.nameColumn.isEmpty() && hasField(row, f.nameColumn))
+            m_form.setFieldName(i, row.fieldByName(f.nameColumn).asString().trimmed());
+        if ((f.type == RecordField::Date || f.type == RecordField::DateTime) && value.asString().trimmed().isEmpty())
+            continue; // a blank date keeps the picker's date
         if (f.role == RecordField::Stop)
             m_form.setFieldValue(i, value.asBoolean() ? 1 : 0);
         else if (f.type == RecordField::Integer)
@@ -191,7 +201,32 @@ bool BaseRecordFrame::saveRecord()
         return false;
     }
     const QString mnemonic = mnemonicToSave();
-    if (!checkBeforeSave())
+    if (!checkFields() || !checkBeforeSave())
+        return false;
+    bool written = false;
+    try {
+        written = writeRecord(mnemonic);
+    } catch (...) {
+        saveEnded(false);
+        throw;
+    }
+    saveEnded(written);
+    if (!written)
+        return false;
+    if (m_spec.keepsLastCode)
+        m_lastCode = text(RecordField::Code).toString();
+    const bool clear = m_spec.clearAfterSave == RecordKindSpec::ClearAfterSave::Always
+        || (m_spec.clearAfterSave == RecordKindSpec::ClearAfterSave::UnlessCopy && !m_form.copyChecked());
+    if (clear)
+        clearAfterSave();
+    afterSave();
+    return true;
+}
+
+bool BaseRecordFrame::writeRecord(const QString& mnemonic)
+{
+    applyDefaults();
+    if (!checkAfterDefaults())
         return false;
     QStringList names;
     QVariantList values;
@@ -207,38 +242,82 @@ bool BaseRecordFrame::saveRecord()
         if (f.param.isEmpty())
             continue;
         names << f.param;
-        if (f.role == RecordField::Mnemonic)
+        if (!adding && f.fixedInUpdate.isValid())
+            values << f.fixedInUpdate;
+        else if (f.fixed.isValid())
+            values << f.fixed;
+        else if (f.role == RecordField::Mnemonic)
             values << mnemonic;
         else if (f.type == RecordField::Integer)
             values << m_form.fieldValue(i).toInt();
         else if (f.type == RecordField::Float)
-            values << m_form.fieldValue(i).toDouble();
+            values << StrToFloat3(m_form.fieldValue(i).toString());
         else
             values << m_form.fieldValue(i).toString();
     }
     const int code = m_services.ServerExecuteProc(adding ? m_spec.insertProc : m_spec.updateProc, names, values, nullptr);
     if (code < 0) {
-        const QString text = codeMessage(code);
+        const int field = m_spec.codeFields.value(code, -1);
+        QString text = codeMessage(code);
+        if (field >= 0 && !m_spec.codeMessages.contains(code))
+            text = deletedPickMessage(m_form.fieldName(field));
         if (!text.isEmpty())
             message(text);
+        if (field >= 0)
+            m_form.focusField(field);
         return false;
     }
-    if (m_spec.keepsLastCode)
-        m_lastCode = text(RecordField::Code).toString();
-    const bool clear = m_spec.clearAfterSave == RecordKindSpec::ClearAfterSave::Always
-        || (m_spec.clearAfterSave == RecordKindSpec::ClearAfterSave::UnlessCopy && !m_form.copyChecked());
-    if (clear)
-        clearAfterSave();
-    afterSave();
     return true;
 }
 
 void BaseRecordFrame::clearAfterSave()
 {
-    for (RecordField::Role role : {RecordField::FullName, RecordField::Code, RecordField::Mnemonic, RecordField::Memo}) {
+    for (RecordField::Role role : m_spec.clearedRoles) {
         const int field = m_spec.fieldOf(role);
         if (field >= 0)
             m_form.setFieldValue(field, QString());
+    }
+    for (int i = 0; i < m_spec.fields.size(); ++i)
+        if (m_spec.fields[i].clears)
+            m_form.setFieldValue(i, m_spec.fields[i].blankDefault);
+}
+
+bool BaseRecordFrame::checkFields()
+{
+    for (int i = 0; i < m_spec.fields.size(); ++i) {
+        const RecordField& f = m_spec.fields[i];
+        const QString value = f.fixed.isValid() ? QString() : m_form.fieldValue(i).toString().trimmed();
+        QString refusal;
+        if (!f.requiredMessage.isEmpty() && value.isEmpty()) {
+            refusal = f.requiredMessage;
+        } else if (f.check != RecordField::NoCheck && !value.isEmpty()) {
+            bool number = false;
+            const double v = value.toDouble(&number);
+            if (!number)
+                refusal = f.caption + QStringLiteral("必须是数字!");
+            else if (f.check == RecordField::NonNegative && v < 0)
+                refusal = f.caption + QStringLiteral("不能小于零!");
+        }
+        if (!refusal.isEmpty()) {
+            message(refusal);
+            m_form.focusField(i);
+            return false;
+        }
+    }
+    return true;
+}
+
+void BaseRecordFrame::applyDefaults()
+{
+    for (int i = 0; i < m_spec.fields.size(); ++i) {
+        const RecordField& f = m_spec.fields[i];
+        if (f.fixed.isValid())
+            continue;
+        const QString value = m_form.fieldValue(i).toString().trimmed();
+        if (!f.blankDefault.isEmpty() && value.isEmpty())
+            m_form.setFieldValue(i, f.blankDefault);
+        if (f.role == RecordField::ShortName && m_spec.shortNameBytes > 0 && value.isEmpty())
+            m_form.setFieldValue(i, cp936::leftBytes(text(RecordField::FullName).toString().trimmed(), m_spec.shortNameBytes));
     }
 }
 
@@ -286,6 +365,18 @@ void BaseRecordFrame::okClicked()
             m_form.setFieldValue(code, NextCodeText(m_lastCode));
     }
     focusFirst();
+}
+
+bool BaseRecordFrame::saveKeepingOpen()
+{
+    if ((m_mode != u'A' && m_mode != u'M') || !saveRecord())
+        return false;
+    m_saved = true;
+    if (m_mode == u'A') {
+        loadRecord();
+        m_form.focusField(m_spec.fieldOf(RecordField::FullName));
+    }
+    return true;
 }
 
 void BaseRecordFrame::escPressed()

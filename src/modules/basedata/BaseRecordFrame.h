@@ -24,12 +24,32 @@ namespace ledra::basedata {
 // One value of the record: the column read from "B_HQ_Base;1", the
 // parameter written to the insert and update procedures, how it travels.
 struct RecordField {
-    enum Type : quint8 { Text, Integer, Float };
-    enum Role : quint8 { Other, FullName, Code, Mnemonic, Memo, Stop, OpeningBalance };
+    // Date travels "yyyy-mm-dd", DateTime as date and time of day.
+    enum Type : quint8 { Text, Integer, Float, Date, DateTime };
+    enum Role : quint8 { Other, FullName, Code, Mnemonic, Memo, Stop, OpeningBalance, ShortName, PickedId };
+    // What a typed value must be.
+    enum Check : quint8 { NoCheck, Number, NonNegative };
     QString column;  // empty: not read
     QString param;   // empty: not written
     Type type = Text;
     Role role = Other;
+    QString nameColumn;      // a picked record's name (PickedId)
+    QVariant fixed;          // valid: always sent as this value
+    QVariant fixedInUpdate;  // valid: the update sends this instead
+    QString blankDefault;    // written into a blank field before the save
+    Check check = NoCheck;
+    QString caption;         // names the field in the check messages
+    QString requiredMessage; // non-empty: a blank value is refused with it
+    bool clears = false;     // emptied (to blankDefault) after a save that clears
+    bool fromTemplate = true;
+
+    static RecordField fixedValue(const QString& param, const QVariant& value)
+    {
+        RecordField f;
+        f.param = param;
+        f.fixed = value;
+        return f;
+    }
 };
 
 struct RecordKindSpec {
@@ -61,6 +81,13 @@ struct RecordKindSpec {
     enum class Focus : quint8 { Code, FullName, None };
     Focus focus = Focus::Code;
     bool escAsksInView = false;      // trade account and costing method ask in every mode
+    bool copyInModify = false;       // the warehouse keeps its copy box in modify mode
+    int shortNameBytes = 0;          // a blank short name: the full name's first bytes (0: not derived)
+    // What a save that clears empties besides the fields marked `clears`.
+    QList<RecordField::Role> clearedRoles{RecordField::FullName, RecordField::Code, RecordField::Mnemonic, RecordField::Memo};
+    // Return codes that name a field: its edit gets the focus, and a code
+    // without a text of its own tells that the picked record was deleted.
+    QHash<int, int> codeFields;
 
     QString missingNameMessage = QStringLiteral("全名不能为空!");
     QString unreadableMessage = QStringLiteral("该记录被删除或有误，请检查！");
@@ -89,7 +116,14 @@ public:
     virtual void focusField(int field) = 0;
     // Closes the dialog (its modal loop ends).
     virtual void closeDialog() = 0;
+    // A picked record's name beside its id (PickedId fields).
+    virtual void setFieldName(int field, const QString& name) { Q_UNUSED(field) Q_UNUSED(name) }
+    virtual QString fieldName(int field) const { Q_UNUSED(field) return {}; }
+    virtual void setFieldEnabled(int field, bool on) { Q_UNUSED(field) Q_UNUSED(on) }
 };
+
+// The message of a picked record that another user deleted.
+QString deletedPickMessage(const QString& name);
 
 // The standard text of an insert / update return code; empty for a code
 // without one.
@@ -118,6 +152,9 @@ public:
     bool loadRecord();
     bool saveRecord();
     void okClicked();
+    // Ctrl+S of the product: saves, keeps the dialog open and, in add mode,
+    // reloads and focuses the full name. True when it saved.
+    bool saveKeepingOpen();
     // Esc: true when the key was handled (always).
     void escPressed();
     void fullNameLeft();
@@ -133,18 +170,27 @@ public:
 protected:
     // Kind-specific steps (the later dialogs override them).
     virtual bool checkBeforeSave() { return true; }
+    // After the blank defaults were written, before the procedure runs.
+    virtual bool checkAfterDefaults() { return true; }
+    // Every save that passed checkBeforeSave ends here, saved or not (a
+    // kind that began a transaction ends it).
+    virtual void saveEnded(bool saved) { Q_UNUSED(saved) }
     virtual void afterLoad(const client::ClientDataSet*) {}
     virtual void afterSave() {}
     virtual void clearAfterSave();
+
+    QVariant text(RecordField::Role role) const;
+    void message(const QString& text);
 
     forms::FrameworkServices& m_services;
     RecordForm& m_form;
 
 private:
-    QVariant text(RecordField::Role role) const;
+    bool checkFields();
+    void applyDefaults();
+    bool writeRecord(const QString& mnemonic);
     void copyRow(const client::ClientDataSet& row, bool fromTemplate);
     QString readId() const;
-    void message(const QString& text);
 
     const RecordKindSpec& m_spec;
     QChar m_mode;

@@ -2,9 +2,12 @@
 #include "client/core/AreaContext.h"
 #include "client/core/dispatch/EntryRegistry.h"
 #include "modules/basedata/ChoiceDialogs.h"
+#include "modules/basedata/GoodsPickers.h"
+#include "forms/base/core/Conditions.h"
 #include "modules/basedata/KindSwitch.h"
 #include "modules/basedata/TBaseRecordDialog.h"
 #include "modules/basedata/TFrmBaseConfig.h"
+#include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/basedata/TfrmGroup.h"
 #include "modules/basedata/TfrmBaseList.h"
 
@@ -15,6 +18,51 @@ namespace ledra::client {
 void registerBasedata(EntryRegistry& registry)
 {
     basedata::registerRecordDialogs();
+    basedata::installBasePicker();
+    // SelectBase(kind, search type, search text, options, warehouse id,
+    // assistant 1, assistant 2, account kind) and SelectBaseByLetter(letter,
+    // search type, search text, options, assistant 1, warehouse id): null
+    // when nothing was picked, else the records (maps).
+    auto answer = [](bool picked, const basedata::TBaseArray& records) -> QVariant {
+        if (!picked)
+            return {};
+        QVariantList list;
+        for (const basedata::TBaseRecord& r : records)
+            list.append(basedata::recordToMap(r));
+        return list;
+    };
+    auto charOf = [](const QVariant& v, QChar fallback) {
+        const QString text = v.toString();
+        return text.isEmpty() ? fallback : text.at(0);
+    };
+    registry.add(QStringLiteral("SelectBase"), [answer, charOf](const QVariantList& args) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        if (!dm)
+            return {};
+        basedata::PickRequest r;
+        r.kind = args.value(0).toInt();
+        r.searchType = charOf(args.value(1), u'~');
+        r.searchText = args.value(2).toString();
+        r.options = TBaseSelectOptions::fromInt(args.value(3).toInt());
+        r.kTypeId = args.value(4).toString();
+        r.assistant1 = args.value(5).toString();
+        r.assistant2 = args.value(6).toString();
+        r.subjectType = args.value(7).toInt();
+        basedata::TBaseArray records;
+        const bool picked = basedata::SelectBase(*dm, r, records, QApplication::activeWindow());
+        return answer(picked, records);
+    });
+    registry.add(QStringLiteral("SelectBaseByLetter"), [answer, charOf](const QVariantList& args) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        if (!dm)
+            return {};
+        basedata::TBaseArray records;
+        const bool picked = basedata::SelectBaseByLetter(*dm, charOf(args.value(0), u'P'), charOf(args.value(1), u'0'),
+                                                         args.value(2).toString(), args.value(4).toString(), args.value(5).toString(),
+                                                         TBaseSelectOptions::fromInt(args.value(3).toInt()), records,
+                                                         QApplication::activeWindow());
+        return answer(picked, records);
+    });
     // OpenBaseList(kind): the list window of the kind.
     registry.add(QStringLiteral("OpenBaseList"), [](const QVariantList& args) -> QVariant {
         TdmClient* dm = areaDataModule();
@@ -34,6 +82,47 @@ void registerBasedata(EntryRegistry& registry)
     });
     registry.add(QStringLiteral("ShowBaseInfoView"), [](const QVariantList& args) -> QVariant {
         basedata::ShowBaseInfoView(args.value(0).toInt(), args.value(1).toString());
+        return {};
+    });
+    // The pickers of a bill row on one product. SelectGoodsUnit(product) ->
+    // {unit, index, rate}; SelectPresetPrice(product, bill type, mode,
+    // partner) -> the price; SelectBatchPrice(product, store, mode) ->
+    // {price, row, batch, expiry}; null when nothing was chosen.
+    // ShowHistoryPrice(bill type, product, partner).
+    registry.add(QStringLiteral("SelectGoodsUnit"), [](const QVariantList& args) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        forms::TConditions c;
+        c.set(btCustom01, args.value(0).toString());
+        if (!dm || !basedata::SelectGoodsUnit(*dm, c, QApplication::activeWindow()))
+            return {};
+        return QVariantMap{{QStringLiteral("unit"), c.text(btCustom01)}, {QStringLiteral("index"), c.integer(btCustom02)},
+                           {QStringLiteral("rate"), c.text(btCustom03)}};
+    });
+    registry.add(QStringLiteral("SelectPresetPrice"), [](const QVariantList& args) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        double price = 0;
+        const QString mode = args.value(2).toString();
+        if (!dm || !basedata::SelectPresetPrice(*dm, price, args.value(0).toString(), args.value(1).toInt(),
+                                                mode.isEmpty() ? QChar(u'P') : mode.at(0), args.value(3).toString(),
+                                                QApplication::activeWindow()))
+            return {};
+        return price;
+    });
+    registry.add(QStringLiteral("SelectBatchPrice"), [](const QVariantList& args) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        forms::TConditions c;
+        c.set(btPtype, args.value(0).toString());
+        c.set(btKtype, args.value(1).toString());
+        const QString mode = args.value(2).toString();
+        if (!dm || !basedata::SelectBatchPrice(*dm, c, mode.isEmpty() ? QChar(u'S') : mode.at(0), QApplication::activeWindow()))
+            return {};
+        return QVariantMap{{QStringLiteral("price"), c.text(btPrice)}, {QStringLiteral("row"), c.integer(btCustom01)},
+                           {QStringLiteral("batch"), c.text(btBlockNo)}, {QStringLiteral("expiry"), c.text(btProDate)}};
+    });
+    registry.add(QStringLiteral("ShowHistoryPrice"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            basedata::ShowHistoryPrice(*dm, args.value(0).toInt(), args.value(1).toString(), args.value(2).toString(),
+                                       QApplication::activeWindow());
         return {};
     });
     // SelectWarehouseGroup(skip allowed, group-set letter) -> the group id, null after 取消.

@@ -10,6 +10,7 @@
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
 namespace ledra::basedata {
@@ -167,8 +168,14 @@ bool TBaseRecordDialog::run()
 QVariant TBaseRecordDialog::fieldValue(int field) const
 {
     QWidget* c = m_controls.value(field);
+    const RecordField* f = field >= 0 && field < m_spec.fields.size() ? &m_spec.fields[field] : nullptr;
     if (auto* edit = dynamic_cast<TCustomLabelBtnEdit*>(c))
-        return edit->Text();
+        return f && f->role == RecordField::PickedId ? edit->Typeid() : edit->Text();
+    if (auto* date = qobject_cast<TLabelDate*>(c))
+        return f && f->type == RecordField::DateTime ? date->dateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                                                      : date->date().toString(QStringLiteral("yyyy-MM-dd"));
+    if (auto* combo = qobject_cast<TLabelComboBox*>(c); combo && f && f->type == RecordField::Text)
+        return combo->currentText();
     if (auto* memo = qobject_cast<TLabelMemo*>(c))
         return memo->toPlainText();
     if (auto* check = qobject_cast<QCheckBox*>(c))
@@ -181,7 +188,21 @@ QVariant TBaseRecordDialog::fieldValue(int field) const
 void TBaseRecordDialog::setFieldValue(int field, const QVariant& value)
 {
     QWidget* c = m_controls.value(field);
-    if (auto* edit = dynamic_cast<TCustomLabelBtnEdit*>(c))
+    const RecordField* f = field >= 0 && field < m_spec.fields.size() ? &m_spec.fields[field] : nullptr;
+    if (auto* edit = dynamic_cast<TCustomLabelBtnEdit*>(c); edit && f && f->role == RecordField::PickedId) {
+        edit->SetTypeid(value.toString());
+        if (value.toString().isEmpty())
+            edit->SetText(QString());
+    } else if (auto* date = qobject_cast<TLabelDate*>(c)) {
+        const QDateTime at = QDateTime::fromString(value.toString().trimmed().left(19).replace(u'T', u' '), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        const QDate day = QDate::fromString(value.toString().trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+        if (at.isValid())
+            date->setDateTime(at);
+        else if (day.isValid())
+            date->setDate(day);
+    } else if (auto* combo = qobject_cast<TLabelComboBox*>(c); combo && f && f->type == RecordField::Text) {
+        combo->setCurrentIndex(std::max(0, combo->findText(value.toString().trimmed())));
+    } else if (auto* edit = dynamic_cast<TCustomLabelBtnEdit*>(c))
         edit->SetText(value.toString());
     else if (auto* memo = qobject_cast<TLabelMemo*>(c))
         memo->setPlainText(value.toString());
@@ -189,6 +210,25 @@ void TBaseRecordDialog::setFieldValue(int field, const QVariant& value)
         check->setChecked(value.toInt() != 0);
     else if (auto* combo = qobject_cast<TLabelComboBox*>(c))
         combo->setCurrentIndex(value.toInt());
+}
+
+void TBaseRecordDialog::setFieldName(int field, const QString& name)
+{
+    if (auto* edit = dynamic_cast<TCustomLabelBtnEdit*>(m_controls.value(field)))
+        edit->SetText(name);
+}
+
+QString TBaseRecordDialog::fieldName(int field) const
+{
+    if (auto* edit = dynamic_cast<TCustomLabelBtnEdit*>(m_controls.value(field)))
+        return edit->Text();
+    return {};
+}
+
+void TBaseRecordDialog::setFieldEnabled(int field, bool on)
+{
+    if (QWidget* c = m_controls.value(field))
+        c->setEnabled(on);
 }
 
 void TBaseRecordDialog::clearControls()
@@ -234,6 +274,11 @@ void TBaseRecordDialog::setOkVisible(bool on)
 void TBaseRecordDialog::focusField(int field)
 {
     if (QWidget* c = m_controls.value(field)) {
+        // A field on a page of its own: that page comes forward first.
+        for (QWidget* p = c->parentWidget(); p && p != this; p = p->parentWidget())
+            if (auto* pages = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr);
+                pages && pages->indexOf(p) >= 0)
+                pages->setCurrentWidget(p);
         if (auto* edit = dynamic_cast<TCustomLabelBtnEdit*>(c))
             edit->Edit()->setFocus();
         else
@@ -308,6 +353,8 @@ bool ShowDinfo(client::TdmClient& dm, QChar mode, const QString& dataId, const Q
 } // namespace ledra::basedata
 
 #include "client/core/AreaContext.h"
+#include "modules/basedata/BaseKinds.h"
+#include "modules/basedata/RecordDialogs.h"
 
 #include <QtWidgets/QApplication>
 
@@ -319,6 +366,14 @@ void registerRecordDialogs()
         client::TdmClient* dm = client::areaDataModule();
         return dm && ShowDinfo(*dm, mode, id, templateId, QApplication::activeWindow());
     });
+    for (int kind = 0; kind < kBaseKindCount; ++kind) {
+        if (!recordKind(kind))
+            continue;
+        registerRecordDialog(kind, [kind](QChar mode, const QString& id, const QString& templateId) {
+            client::TdmClient* dm = client::areaDataModule();
+            return dm && ShowRecordDialog(*dm, kind, mode, id, templateId, QApplication::activeWindow());
+        });
+    }
 }
 
 } // namespace ledra::basedata

@@ -56,6 +56,9 @@ public:
     void setOkVisible(bool on) override;
     void focusField(int field) override;
     void closeDialog() override;
+    void setFieldName(int field, const QString& name) override;
+    QString fieldName(int field) const override;
+    void setFieldEnabled(int field, bool on) override;
 
     controls::TLabelBtnEdit* edtFullName = nullptr;
     controls::TLabelBtnEdit* edtUserCode = nullptr;
@@ -65,6 +68,8 @@ public:
     controls::TGCheckBox* chkStop = nullptr;
     controls::TGBitbtn* GBitbtn1 = nullptr;
     controls::TGBitbtn* GBitbtn2 = nullptr;
+
+    const RecordKindSpec& spec() const { return m_spec; }
 
 protected:
     // Binds a field of the kind's RecordKindSpec (by index) to a control.
