@@ -55,20 +55,41 @@ struct AccountFacts {
     bool dept = false, partner = false, client = false, employee = false, project = false;
 };
 
-AccountFacts accountFacts(Connection& c, const QString& acid)
+// The facts of the given accounts (an unknown one stays unusable), read
+// in blocks of a fixed size so that one prepared statement serves every
+// voucher: a 10-line voucher costs one read instead of one per account.
+QHash<QString, AccountFacts> accountFacts(Connection& c, const QStringList& acids)
 {
-    SqlQuery q(c, QStringLiteral("SELECT deled, child, SUK, JC_BM, JC_DW, JC_KH, JC_ZY, JC_Mtion FROM ation_pz WHERE dataid = :a"));
-    q.bind(QStringLiteral("a"), acid).exec();
-    AccountFacts f;
-    if (!q.next())
-        return f;
-    f.usable = q.value(0).toInt() == 0 && q.value(1).toInt() == 0 && q.value(2).toInt() == 0;
-    f.dept = q.value(3).toInt() == 1;
-    f.partner = q.value(4).toInt() == 1;
-    f.client = q.value(5).toInt() == 1;
-    f.employee = q.value(6).toInt() == 1;
-    f.project = q.value(7).toInt() == 1;
-    return f;
+    constexpr int kBlock = 16;
+    static const QString sql = [] {
+        QStringList marks;
+        for (int i = 0; i < kBlock; ++i)
+            marks.append(QStringLiteral(":a%1").arg(i));
+        return QStringLiteral("SELECT dataid, deled, child, SUK, JC_BM, JC_DW, JC_KH, JC_ZY, JC_Mtion FROM ation_pz WHERE dataid IN (%1)")
+            .arg(marks.join(QStringLiteral(", ")));
+    }();
+    QHash<QString, AccountFacts> out;
+    for (const QString& acid : acids)
+        out.insert(acid, AccountFacts{});
+    for (qsizetype from = 0; from < acids.size(); from += kBlock) {
+        SqlQuery q(c, sql);
+        for (int i = 0; i < kBlock; ++i) // the last block repeats its first id
+            q.bind(QStringLiteral("a%1").arg(i), nn(acids.at(from + i < acids.size() ? from + i : from)));
+        q.exec();
+        while (q.next()) {
+            auto it = out.find(q.value(0).toString());
+            if (it == out.end())
+                continue;
+            AccountFacts& f = *it;
+            f.usable = q.value(1).toInt() == 0 && q.value(2).toInt() == 0 && q.value(3).toInt() == 0;
+            f.dept = q.value(4).toInt() == 1;
+            f.partner = q.value(5).toInt() == 1;
+            f.client = q.value(6).toInt() == 1;
+            f.employee = q.value(7).toInt() == 1;
+            f.project = q.value(8).toInt() == 1;
+        }
+    }
+    return out;
 }
 
 AuxFlags auxFlagsOf(const AccountFacts& f)
@@ -135,10 +156,10 @@ struct VoucherWriter::Checked {
 
 WriteResult VoucherWriter::check(const VoucherDraft& draft, const WriteOptions& options, const VoucherState* old, Checked& out)
 {
-    const BookState books = BookState::load(m_c);
+    const Calendar cal = Calendar::load(m_c);
+    const BookState books = BookState::load(m_c, cal);
     if (!books.opened)
         return refuse("系统没有开账，不能保存凭证。");
-    const Calendar cal = Calendar::load(m_c);
     const QDate date = parseDate(draft.header.date);
     const int period = date.isValid() ? cal.periodOf(date) : 0;
     if (period == 0)
@@ -167,14 +188,17 @@ WriteResult VoucherWriter::check(const VoucherDraft& draft, const WriteOptions& 
             stockAccounts.append(q.value(0).toString().trimmed());
     }
 
+    QStringList acids;
+    for (int i : out.lineIndexes)
+        if (!acids.contains(draft.lines[i].acid))
+            acids.append(draft.lines[i].acid);
+    out.accounts = accountFacts(m_c, acids);
+
     qint64 dr = 0, cr = 0;
     for (int i : out.lineIndexes) {
         const VoucherLine& l = draft.lines[i];
         const int row = i + 1;
-        auto it = out.accounts.find(l.acid);
-        if (it == out.accounts.end())
-            it = out.accounts.insert(l.acid, accountFacts(m_c, nn(l.acid)));
-        const AccountFacts& a = *it;
+        const AccountFacts& a = out.accounts[l.acid];
         if (!a.usable)
             return refuse("第%d行科目不存在、已停用或不是明细科目，不能保存。", row);
         if (cp936::byteLength(l.notes) > kMaxNotesBytes)

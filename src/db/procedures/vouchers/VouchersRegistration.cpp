@@ -489,8 +489,10 @@ void registerVouchers(Catalogues& c)
                       .params = lineParams(),
                       .body = stageLine,
                       .description = QStringLiteral("stages one line of a voucher being saved"),
-                      .functionRight = kVoucherEntryRight,
-                      .commitRule = CommitRule::returnAtLeast(0)});
+                      // The line goes to the session's draft only: no write
+                      // transaction (and no write lock) per staged line.
+                      .readOnly = true,
+                      .functionRight = kVoucherEntryRight});
     c.procedures.add({.name = QStringLiteral("Pz_Createbill;1"),
                       .params = {integer("@ndcode"), integer("@nMS_zt"), integer("@nOrigindcode"), text("@errormessage", 255, InOut)},
                       .body = createVoucher,
