@@ -10,10 +10,28 @@
 #include "db/ledger/VoucherWriter.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/Rights.h"
+#include "db/procedures/vouchers/VoucherLists.h"
 
 #include <QtCore/QStringList>
 
 namespace ledra::db {
+
+QString accountPath(Connection& c, const QString& acid, QHash<QString, QString>& names)
+{
+    QStringList parts;
+    for (qsizetype len = 10; len <= acid.size(); len += 5) {
+        const QString id = acid.left(len);
+        auto it = names.find(id);
+        if (it == names.end()) {
+            SqlQuery q(c, QStringLiteral("SELECT Name FROM ation_pz WHERE dataid = :a"));
+            q.bind(QStringLiteral("a"), id).exec();
+            it = names.insert(id, q.next() ? q.value(0).toString() : QString());
+        }
+        parts.append(*it);
+    }
+    return parts.join(QStringLiteral("→"));
+}
+
 namespace {
 
 using namespace ledger;
@@ -195,23 +213,6 @@ void loadHeader(ProcedureCall& call)
     DataPacket rows = q.fetchPacket(fields);
     call.setReturnValue(rows.rowCount() == 0 ? -1 : 0);
     call.setResult(std::move(rows));
-}
-
-// The full name of an account: the names of its levels joined by "→".
-QString accountPath(Connection& c, const QString& acid, QHash<QString, QString>& names)
-{
-    QStringList parts;
-    for (qsizetype len = 10; len <= acid.size(); len += 5) {
-        const QString id = acid.left(len);
-        auto it = names.find(id);
-        if (it == names.end()) {
-            SqlQuery q(c, QStringLiteral("SELECT Name FROM ation_pz WHERE dataid = :a"));
-            q.bind(QStringLiteral("a"), id).exec();
-            it = names.insert(id, q.next() ? q.value(0).toString() : QString());
-        }
-        parts.append(*it);
-    }
-    return parts.join(QStringLiteral("→"));
 }
 
 void loadLines(ProcedureCall& call)
