@@ -98,13 +98,7 @@ protected:
         ASSERT_EQ(jc(*b, "O", dcode), 0);
         ASSERT_EQ(keep(*b, 1).appCode, 0);
     }
-    qint64 balance(const char* column, const QString& acid, int period, const char* layer)
-    {
-        return db->scalar(QStringLiteral("SELECT %1 FROM Pz_AcBal WHERE Year = 2026 AND acid = :p1 AND Period = :p2 AND Layer = :p3")
-                              .arg(QString::fromLatin1(column)),
-                          {acid, period, QString::fromLatin1(layer)})
-            .toLongLong();
-    }
+    qint64 balance(const char* column, const QString& acid, int period, const char* layer) { return acBalance(*db, column, acid, period, layer); }
     QString head(qint64 dcode, const char* column)
     {
         return db->scalar(QStringLiteral("SELECT %1 FROM Pz_sd_lead WHERE dcode = :p1").arg(QString::fromLatin1(column)), {dcode}).toString();

@@ -89,6 +89,14 @@ QList<VoucherState> periodVouchers(Connection& c, VoucherWriter& writer, const B
 
 // ---- helpers ---------------------------------------------------------------
 
+std::optional<VoucherState> VoucherLifecycle::lockedSaved(qint64 dcode)
+{
+    std::optional<VoucherState> v = VoucherWriter(m_c, m_caller).state(dcode, true);
+    if (v && v->draft != kDraftSaved)
+        return std::nullopt;
+    return v;
+}
+
 void VoucherLifecycle::moveLines(const QList<qint64>& dcodes, int year, char from, char to)
 {
     AuxFlagCache flags(m_c);
@@ -210,9 +218,8 @@ int VoucherLifecycle::auditCode(const VoucherState& v)
 
 int VoucherLifecycle::audit(qint64 dcode)
 {
-    VoucherWriter writer(m_c, m_caller);
-    const std::optional<VoucherState> v = writer.state(dcode, true);
-    if (!v || v->draft != kDraftSaved)
+    const std::optional<VoucherState> v = lockedSaved(dcode);
+    if (!v)
         return -101;
     if (const int code = auditCode(*v); code != 0)
         return code;
@@ -221,8 +228,7 @@ int VoucherLifecycle::audit(qint64 dcode)
 
 int VoucherLifecycle::unaudit(qint64 dcode)
 {
-    VoucherWriter writer(m_c, m_caller);
-    const std::optional<VoucherState> v = writer.state(dcode, true);
+    const std::optional<VoucherState> v = lockedSaved(dcode);
     if (!v || !v->isAudited())
         return -102;
     if (v->checke != m_caller.operatorId)
@@ -238,9 +244,8 @@ int VoucherLifecycle::unaudit(qint64 dcode)
 
 int VoucherLifecycle::markError(qint64 dcode)
 {
-    VoucherWriter writer(m_c, m_caller);
-    const std::optional<VoucherState> v = writer.state(dcode, true);
-    if (!v || v->draft != kDraftSaved)
+    const std::optional<VoucherState> v = lockedSaved(dcode);
+    if (!v)
         return -101;
     if (v->isAudited() || v->isPosted())
         return -181;
@@ -251,9 +256,8 @@ int VoucherLifecycle::markError(qint64 dcode)
 
 int VoucherLifecycle::clearError(qint64 dcode)
 {
-    VoucherWriter writer(m_c, m_caller);
-    const std::optional<VoucherState> v = writer.state(dcode, true);
-    if (!v || v->draft != kDraftSaved)
+    const std::optional<VoucherState> v = lockedSaved(dcode);
+    if (!v)
         return -101;
     if (v->jcErr.isEmpty())
         return -102;
@@ -264,9 +268,8 @@ int VoucherLifecycle::clearError(qint64 dcode)
 
 int VoucherLifecycle::sign(qint64 dcode)
 {
-    VoucherWriter writer(m_c, m_caller);
-    const std::optional<VoucherState> v = writer.state(dcode, true);
-    if (!v || v->draft != kDraftSaved)
+    const std::optional<VoucherState> v = lockedSaved(dcode);
+    if (!v)
         return -101;
     if (!v->hasCash)
         return -207;
@@ -283,9 +286,8 @@ int VoucherLifecycle::sign(qint64 dcode)
 
 int VoucherLifecycle::unsign(qint64 dcode)
 {
-    VoucherWriter writer(m_c, m_caller);
-    const std::optional<VoucherState> v = writer.state(dcode, true);
-    if (!v || v->draft != kDraftSaved)
+    const std::optional<VoucherState> v = lockedSaved(dcode);
+    if (!v)
         return -101;
     if (v->isPosted())
         return -205;
@@ -302,9 +304,8 @@ int VoucherLifecycle::unsign(qint64 dcode)
 
 int VoucherLifecycle::setVoid(qint64 dcode)
 {
-    VoucherWriter writer(m_c, m_caller);
-    const std::optional<VoucherState> v = writer.state(dcode, true);
-    if (!v || v->draft != kDraftSaved || v->isVoid())
+    const std::optional<VoucherState> v = lockedSaved(dcode);
+    if (!v || v->isVoid())
         return -101;
     if (v->isAudited() || v->isPosted())
         return -9528;
@@ -332,9 +333,8 @@ int VoucherLifecycle::setVoid(qint64 dcode)
 
 int VoucherLifecycle::restore(qint64 dcode)
 {
-    VoucherWriter writer(m_c, m_caller);
-    const std::optional<VoucherState> v = writer.state(dcode, true);
-    if (!v || v->draft != kDraftSaved || !v->isVoid())
+    const std::optional<VoucherState> v = lockedSaved(dcode);
+    if (!v || !v->isVoid())
         return -101;
     const BookState books = BookState::load(m_c);
     if (v->period != books.period || books.isClosed(v->period))
@@ -353,8 +353,8 @@ WriteResult VoucherLifecycle::reverse(qint64 dcode, const QString& today)
 {
     auto code = [](int c) { return WriteResult{c, 0, {}}; };
     VoucherWriter writer(m_c, m_caller);
-    const std::optional<VoucherState> v = writer.state(dcode, true);
-    if (!v || v->draft != kDraftSaved)
+    const std::optional<VoucherState> v = lockedSaved(dcode);
+    if (!v)
         return code(-109);
     if (v->isRed() || v->redNdx == u"T")
         return code(-116);

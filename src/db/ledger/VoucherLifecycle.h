@@ -67,6 +67,9 @@ public:
     int renumber(int period, RenumberOrder order);
 
 private:
+    // The saved voucher's header under its lock; none for an unfinished
+    // or unknown voucher.
+    std::optional<VoucherState> lockedSaved(qint64 dcode);
     int auditCode(const VoucherState& v);
     int missingAuxCode(qint64 dcode);
     bool missingRequiredCustomItem(qint64 dcode);

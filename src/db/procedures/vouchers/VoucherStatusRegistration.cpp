@@ -34,18 +34,6 @@ constexpr int kVoidRight = 3307;          // 凭证作废
 constexpr int kRedRight = 3308;           // 凭证红冲
 constexpr int kCashierRight = 3406;       // 出纳签字
 
-FieldInfo textField(const char* name, int size = 50)
-{
-    return {QString::fromLatin1(name), FieldType::String, size, 0, 0};
-}
-FieldInfo intField(const char* name)
-{
-    return {QString::fromLatin1(name), FieldType::Integer, 0, 10, 0};
-}
-FieldInfo decField(const char* name, int scale)
-{
-    return {QString::fromLatin1(name), FieldType::Decimal, 0, 18, scale};
-}
 
 QString modeOf(const ProcedureCall& call, QStringView name)
 {

@@ -180,18 +180,6 @@ void replaceVoucher(ProcedureCall& call)
 
 // ---- loading ---------------------------------------------------------------
 
-FieldInfo textField(const char* name, int size = 50)
-{
-    return {QString::fromLatin1(name), FieldType::String, size, 0, 0};
-}
-FieldInfo intField(const char* name)
-{
-    return {QString::fromLatin1(name), FieldType::Integer, 0, 10, 0};
-}
-FieldInfo decField(const char* name, int scale)
-{
-    return {QString::fromLatin1(name), FieldType::Decimal, 0, 18, scale};
-}
 
 void loadHeader(ProcedureCall& call)
 {
