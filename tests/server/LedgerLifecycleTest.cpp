@@ -233,6 +233,20 @@ TEST_P(LedgerLifecycle, CashierSignsBeforeTheAuditWithOption62)
     const qint64 other = save({{k6601, k100, 0}, {k2211, 0, k100}});
     EXPECT_EQ(jc(*b, "Y", other), -207);
 
+    // The cashier window's statements: a signature on cash or bank only,
+    // taken back by the cashier who signed.
+    auto statement = [&](ServerConnection& s, const char* name, qint64 dcode) {
+        return execProc(s, QStringLiteral("P_GBL_ExecSQL"), pairs({{QStringLiteral("@szSQL"), QString::fromLatin1(name)}, {QStringLiteral("dcode"), dcode}}))
+            .result.toInt();
+    };
+    const qint64 cash = save(v2(), QStringLiteral("2026-01-20"));
+    EXPECT_EQ(statement(*b, "VA_SetCashier", other), -2);
+    EXPECT_EQ(statement(*b, "VA_SetCashier", cash), 0);
+    EXPECT_EQ(head(cash, "skrid"), kOperatorB);
+    EXPECT_EQ(statement(*a, "VA_ClearCashier", cash), -2);
+    EXPECT_EQ(statement(*b, "VA_ClearCashier", cash), 0);
+    EXPECT_EQ(head(cash, "skrid"), QString());
+
     // The cashier's list: the lines of the vouchers on cash or bank.
     auto listed = [&](int withSigned) {
         return openProc(*b, QStringLiteral("Pz_HQ_CNQZ"),
@@ -240,10 +254,11 @@ TEST_P(LedgerLifecycle, CashierSignsBeforeTheAuditWithOption62)
                                {QStringLiteral("@prm_Cashier"), withSigned}, {QStringLiteral("@prm_SummFlat"), QString(30, u'1')}}));
     };
     const DataPacket all = listed(1);
-    EXPECT_EQ(all.rowCount(), 2);
-    EXPECT_EQ(column(all, QStringLiteral("skrid")), (QStringList{kOperatorB, kOperatorB}));
-    EXPECT_EQ(column(all, QStringLiteral("apathname")), (QStringList{QStringLiteral("销售费用"), QStringLiteral("库存现金")}));
-    EXPECT_EQ(listed(0).rowCount(), 0);
+    EXPECT_EQ(all.rowCount(), 4);
+    EXPECT_EQ(column(all, QStringLiteral("skrid")), (QStringList{kOperatorB, kOperatorB, QString(), QString()}));
+    EXPECT_EQ(column(all, QStringLiteral("apathname")),
+              (QStringList{QStringLiteral("销售费用"), QStringLiteral("库存现金"), QStringLiteral("销售费用"), QStringLiteral("库存现金")}));
+    EXPECT_EQ(column(listed(0), QStringLiteral("dCODE")), (QStringList{QString::number(cash), QString::number(cash)}));
 }
 
 TEST_P(LedgerLifecycle, RedReversalMirrorsThePostedVoucher)

@@ -166,10 +166,7 @@ bool VoucherLifecycle::missingRequiredCustomItem(qint64 dcode)
     }
     if (required.isEmpty())
         return false;
-    QString items;
-    for (int k = 1; k <= kCustomItems; ++k)
-        items += QStringLiteral(", COALESCE(s.zdyxm%1, %2)").arg(k).arg(k >= 11 && k <= 14 ? QStringLiteral("0") : QStringLiteral("''"));
-    SqlQuery q(m_c, QStringLiteral("SELECT a.CUSSECT") + items
+    SqlQuery q(m_c, QStringLiteral("SELECT a.CUSSECT") + customItemColumns()
                         + QStringLiteral(" FROM Pz_sd l JOIN ation_pz a ON a.dataid = l.acid LEFT JOIN Pz_sdsup s ON s.dj_jlid = l.dj_jlid "
                                          "WHERE l.dcode = :d"));
     q.bind(QStringLiteral("d"), dcode).exec();

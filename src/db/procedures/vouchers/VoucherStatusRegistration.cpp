@@ -48,9 +48,7 @@ QString modeOf(const ProcedureCall& call, QStringView name)
 // back as the positive figures the lists show in red.
 DataPacket voucherLineRows(Connection& c, const QString& condition, const QList<std::pair<QString, QVariant>>& binds)
 {
-    QString custom;
-    for (int k = 1; k <= kCustomItems; ++k)
-        custom += QStringLiteral(", COALESCE(s.zdyxm%1, %2)").arg(k).arg(k >= 11 && k <= 14 ? QStringLiteral("0") : QStringLiteral("''"));
+    const QString custom = customItemColumns();
     SqlQuery q(c, QStringLiteral("SELECT h.TS_type, h.RED_ndx, h.dcode, h.Date, h.pz_no, h.CHECKE, h.accte, l.Notes, COALESCE(a.aCode, ''), "
                                  "h.ZY, CASE WHEN l.red_Z = 'T' THEN -l.JF_TTotal ELSE l.JF_TTotal END, "
                                  "CASE WHEN l.red_Z = 'T' THEN -l.DF_TTotal ELSE l.DF_TTotal END, COALESCE(a.Rec, 0), h.RED_Z, "

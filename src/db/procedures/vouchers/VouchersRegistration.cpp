@@ -206,9 +206,7 @@ void loadHeader(ProcedureCall& call)
 void loadLines(ProcedureCall& call)
 {
     Connection& c = call.connection();
-    QString custom;
-    for (int k = 1; k <= kCustomItems; ++k)
-        custom += QStringLiteral(", COALESCE(s.zdyxm%1, %2)").arg(k).arg(k >= 11 && k <= 14 ? QStringLiteral("0") : QStringLiteral("''"));
+    const QString custom = customItemColumns();
     SqlQuery q(c, QStringLiteral("SELECT l.acid, COALESCE(a.aCode, ''), COALESCE(a.wh_mc, ''), l.Price, l.JF_TTotal, l.DF_TTotal, l.JF_TQTY, "
                                  "l.DF_TQTY, CASE WHEN l.JF_TTotal <> 0 THEN l.JF_TQTY ELSE l.DF_TQTY END, COALESCE(a.QtyUnit, ''), "
                                  "l.wJF_TTotal, l.wDF_TTotal, l.W_Sl, COALESCE(w.Flat, 2), l.Notes, COALESCE(p.wh_mc, ''), l.dcid, l.if_KH, "
