@@ -12,6 +12,14 @@ void buildLedgerBooks(AccountSetDb& db, bool opened)
             db.grant(op, right);
 }
 
+qint64 acBalance(AccountSetDb& db, const char* column, const QString& acid, int period, const char* layer)
+{
+    return db.scalar(QStringLiteral("SELECT %1 FROM Pz_AcBal WHERE Year = 2026 AND acid = :p1 AND Period = :p2 AND Layer = :p3")
+                         .arg(QString::fromLatin1(column)),
+                     {acid, period, QString::fromLatin1(layer)})
+        .toLongLong();
+}
+
 namespace {
 
 QVariant asPairs(const QList<std::pair<QString, QVariant>>& inputs)

@@ -38,13 +38,7 @@ protected:
         return {{k1001, amount, 0}, {k6001, 0, amount, kD1}};
     }
     qint64 count(const QString& sql, const QVariantList& values = {}) { return db->scalar(sql, values).toLongLong(); }
-    qint64 balance(const char* column, const QString& acid, int period, const char* layer)
-    {
-        return db->scalar(QStringLiteral("SELECT %1 FROM Pz_AcBal WHERE Year = 2026 AND acid = :p1 AND Period = :p2 AND Layer = :p3")
-                              .arg(QString::fromLatin1(column)),
-                          {acid, period, QString::fromLatin1(layer)})
-            .toLongLong();
-    }
+    qint64 balance(const char* column, const QString& acid, int period, const char* layer) { return acBalance(*db, column, acid, period, layer); }
     DataPacket header(qint64 dcode)
     {
         return openProc(*a, QStringLiteral("Pz_Loadsd_lead;1"), pairs({{QStringLiteral("@dcode"), dcode}}));

@@ -55,10 +55,15 @@ const PeriodRange* Calendar::period(int number) const
 
 BookState BookState::load(Connection& c)
 {
+    return load(c, Calendar::load(c));
+}
+
+BookState BookState::load(Connection& c, const Calendar& calendar)
+{
     auto value = [&](const char* name) { return readSysValue(c, QString::fromLatin1(name), SysValueSide::Finance).trimmed(); };
     BookState s;
     s.opened = value("iniover") == u"1";
-    s.year = Calendar::load(c).year();
+    s.year = calendar.year();
     s.period = std::max(1, leadingInteger(value("Period")));
     s.openPeriod = std::max(1, leadingInteger(value("OpenPeriod")));
     s.checkOut12 = value("CheckOut12") == u"1";

@@ -45,6 +45,8 @@ struct BookState {
     bool checkOut12 = false;
 
     static BookState load(Connection& c);
+    // With the calendar the caller already read.
+    static BookState load(Connection& c, const Calendar& calendar);
     bool isClosed(int period) const { return period < this->period || (period == 12 && checkOut12); }
 };
 

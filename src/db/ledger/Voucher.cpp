@@ -13,4 +13,12 @@ bool VoucherLine::hasCustom() const
     return false;
 }
 
+QString customItemColumns()
+{
+    QString out;
+    for (int k = 1; k <= kCustomItems; ++k)
+        out += QStringLiteral(", COALESCE(s.zdyxm%1, %2)").arg(k).arg(k >= 11 && k <= 14 ? QStringLiteral("0") : QStringLiteral("''"));
+    return out;
+}
+
 } // namespace ledra::db::ledger

@@ -59,4 +59,9 @@ struct VoucherDraft {
     QList<VoucherLine> lines;
 };
 
+// ", COALESCE(s.zdyxm1, '') … , COALESCE(s.zdyxm16, '')": the custom items
+// of a line read through "LEFT JOIN Pz_sdsup s" (0 for the numeric items
+// 11 to 14, '' for the others when the line has none).
+QString customItemColumns();
+
 } // namespace ledra::db::ledger

@@ -55,20 +55,41 @@ struct AccountFacts {
     bool dept = false, partner = false, client = false, employee = false, project = false;
 };
 
-AccountFacts accountFacts(Connection& c, const QString& acid)
+// The facts of the given accounts (an unknown one stays unusable), read
+// in blocks of a fixed size so that one prepared statement serves every
+// voucher: a 10-line voucher costs one read instead of one per account.
+QHash<QString, AccountFacts> accountFacts(Connection& c, const QStringList& acids)
 {
-    SqlQuery q(c, QStringLiteral("SELECT deled, child, SUK, JC_BM, JC_DW, JC_KH, JC_ZY, JC_Mtion FROM ation_pz WHERE dataid = :a"));
-    q.bind(QStringLiteral("a"), acid).exec();
-    AccountFacts f;
-    if (!q.next())
-        return f;
-    f.usable = q.value(0).toInt() == 0 && q.value(1).toInt() == 0 && q.value(2).toInt() == 0;
-    f.dept = q.value(3).toInt() == 1;
-    f.partner = q.value(4).toInt() == 1;
-    f.client = q.value(5).toInt() == 1;
-    f.employee = q.value(6).toInt() == 1;
-    f.project = q.value(7).toInt() == 1;
-    return f;
+    constexpr int kBlock = 16;
+    static const QString sql = [] {
+        QStringList marks;
+        for (int i = 0; i < kBlock; ++i)
+            marks.append(QStringLiteral(":a%1").arg(i));
+        return QStringLiteral("SELECT dataid, deled, child, SUK, JC_BM, JC_DW, JC_KH, JC_ZY, JC_Mtion FROM ation_pz WHERE dataid IN (%1)")
+            .arg(marks.join(QStringLiteral(", ")));
+    }();
+    QHash<QString, AccountFacts> out;
+    for (const QString& acid : acids)
+        out.insert(acid, AccountFacts{});
+    for (qsizetype from = 0; from < acids.size(); from += kBlock) {
+        SqlQuery q(c, sql);
+        for (int i = 0; i < kBlock; ++i) // the last block repeats its first id
+            q.bind(QStringLiteral("a%1").arg(i), nn(acids.at(from + i < acids.size() ? from + i : from)));
+        q.exec();
+        while (q.next()) {
+            auto it = out.find(q.value(0).toString());
+            if (it == out.end())
+                continue;
+            AccountFacts& f = *it;
+            f.usable = q.value(1).toInt() == 0 && q.value(2).toInt() == 0 && q.value(3).toInt() == 0;
+            f.dept = q.value(4).toInt() == 1;
+            f.partner = q.value(5).toInt() == 1;
+            f.client = q.value(6).toInt() == 1;
+            f.employee = q.value(7).toInt() == 1;
+            f.project = q.value(8).toInt() == 1;
+        }
+    }
+    return out;
 }
 
 AuxFlags auxFlagsOf(const AccountFacts& f)
@@ -135,10 +156,10 @@ struct VoucherWriter::Checked {
 
 WriteResult VoucherWriter::check(const VoucherDraft& draft, const WriteOptions& options, const VoucherState* old, Checked& out)
 {
-    const BookState books = BookState::load(m_c);
+    const Calendar cal = Calendar::load(m_c);
+    const BookState books = BookState::load(m_c, cal);
     if (!books.opened)
         return refuse("系统没有开账，不能保存凭证。");
-    const Calendar cal = Calendar::load(m_c);
     const QDate date = parseDate(draft.header.date);
     const int period = date.isValid() ? cal.periodOf(date) : 0;
     if (period == 0)
@@ -167,14 +188,17 @@ WriteResult VoucherWriter::check(const VoucherDraft& draft, const WriteOptions& 
             stockAccounts.append(q.value(0).toString().trimmed());
     }
 
+    QStringList acids;
+    for (int i : out.lineIndexes)
+        if (!acids.contains(draft.lines[i].acid))
+            acids.append(draft.lines[i].acid);
+    out.accounts = accountFacts(m_c, acids);
+
     qint64 dr = 0, cr = 0;
     for (int i : out.lineIndexes) {
         const VoucherLine& l = draft.lines[i];
         const int row = i + 1;
-        auto it = out.accounts.find(l.acid);
-        if (it == out.accounts.end())
-            it = out.accounts.insert(l.acid, accountFacts(m_c, nn(l.acid)));
-        const AccountFacts& a = *it;
+        const AccountFacts& a = out.accounts[l.acid];
         if (!a.usable)
             return refuse("第%d行科目不存在、已停用或不是明细科目，不能保存。", row);
         if (cp936::byteLength(l.notes) > kMaxNotesBytes)
@@ -334,13 +358,13 @@ int VoucherWriter::numberFor(const Checked& checked, int wanted, qint64 exceptDc
 
 // ---- writing ---------------------------------------------------------------
 
-void VoucherWriter::writeLines(qint64 dcode, const Checked& checked, const VoucherDraft& draft, const WriteOptions& options)
+void VoucherWriter::writeLines(qint64 dcode, const Checked& checked, const VoucherDraft& draft, const WriteOptions& options, bool counted)
 {
     static const QString cols = QStringLiteral(
         "INSERT INTO Pz_sd (dcode, LineNo, Year, Period, Date, acid, JF_TTotal, DF_TTotal, JF_TQTY, DF_TQTY, Price, wJF_TTotal, wDF_TTotal, "
         "W_Sl, Notes, memo, dcid, if_KH, proctid, zcid, McID, jcid, J_djNo, JDate, USEDTYPE, TYPE, READONLY, red_Z, State) VALUES "
         "(:dcode, :no, :y, :p, :date, :acid, :dr, :cr, :dq, :cq, :price, :df, :cf, :rate, :notes, :memo, :dcid, :kh, :proctid, :zcid, "
-        ":mcid, :jcid, :jno, :jdate, :used, :type, :ro, :red, 'U')");
+        ":mcid, :jcid, :jno, :jdate, :used, :type, :ro, :red, :state)");
     static const QString plain = cols;
     static const QString returning = cols + QStringLiteral(" RETURNING dj_jlid");
     AuxFlagCache flags(m_c);
@@ -379,6 +403,7 @@ void VoucherWriter::writeLines(qint64 dcode, const Checked& checked, const Vouch
             .bind(QStringLiteral("type"), options.linesType != 0 ? options.linesType : l.type)
             .bind(QStringLiteral("ro"), nn(l.readOnly))
             .bind(QStringLiteral("red"), nn(l.redZ))
+            .bind(QStringLiteral("state"), counted ? QStringLiteral("U") : QStringLiteral("X"))
             .exec();
         if (custom) {
             const qint64 lineId = q.next() ? q.value(0).toLongLong() : 0;
@@ -397,7 +422,8 @@ void VoucherWriter::writeLines(qint64 dcode, const Checked& checked, const Vouch
             }
             sup.exec();
         }
-        deltas.add(balanceLineOf(checked.year, checked.period, l), 'U', 1);
+        if (counted)
+            deltas.add(balanceLineOf(checked.year, checked.period, l), 'U', 1);
     }
     crashPoint("voucher:after-lines");
     deltas.write(m_c);
@@ -407,35 +433,11 @@ void VoucherWriter::writeLines(qint64 dcode, const Checked& checked, const Vouch
 void VoucherWriter::removeLines(qint64 dcode, bool counted, int year)
 {
     if (counted) {
-        // The lines first, then their deltas: no query runs while the
-        // lines' result is open.
-        QList<std::pair<BalanceLine, char>> lines;
-        SqlQuery q(m_c, QStringLiteral("SELECT acid, Period, proctid, dcid, zcid, McID, JF_TTotal, DF_TTotal, JF_TQTY, DF_TQTY, wJF_TTotal, "
-                                       "wDF_TTotal, USEDTYPE, State FROM Pz_sd WHERE dcode = :d"));
-        q.bind(QStringLiteral("d"), dcode).exec();
-        while (q.next()) {
-            const QString state = q.value(13).toString();
-            if (state != u"U" && state != u"P")
-                continue;
-            VoucherLine l;
-            l.acid = q.value(0).toString();
-            l.proctid = q.value(2).toString();
-            l.dcid = q.value(3).toString();
-            l.zcid = q.value(4).toString();
-            l.mcid = q.value(5).toString();
-            l.dr = q.value(6).toLongLong();
-            l.cr = q.value(7).toLongLong();
-            l.drQty = q.value(8).toLongLong();
-            l.crQty = q.value(9).toLongLong();
-            l.drFx = q.value(10).toLongLong();
-            l.crFx = q.value(11).toLongLong();
-            l.usedType = q.value(12).toInt();
-            lines.append({balanceLineOf(year, q.value(1).toInt(), l), state.at(0).toLatin1()});
-        }
         AuxFlagCache flags(m_c);
         BalanceDeltas deltas(flags);
-        for (const auto& [line, layer] : lines)
-            deltas.add(line, layer, -1);
+        for (const auto& [line, layer] : voucherBalanceLines(m_c, dcode, year))
+            if (layer == 'U' || layer == 'P')
+                deltas.add(line, layer, -1);
         deltas.write(m_c);
     }
     SqlQuery(m_c, QStringLiteral("DELETE FROM Pz_sdsup WHERE dcode = :d")).bind(QStringLiteral("d"), dcode).exec();
@@ -474,17 +476,24 @@ WriteResult VoucherWriter::create(const VoucherDraft& draft, const WriteOptions&
         .bind(QStringLiteral("cash"), checked.hasCash ? 1 : 0)
         .exec();
     crashPoint("voucher:after-header");
-    writeLines(draft.id, checked, draft, options);
+    writeLines(draft.id, checked, draft, options, true);
     crashPoint("voucher:before-commit");
     return {int(draft.id), draft.id, {}};
 }
 
 // ---- replace and remove ------------------------------------------------------
 
-std::optional<VoucherState> VoucherWriter::state(qint64 dcode)
+std::optional<VoucherState> VoucherWriter::state(qint64 dcode, bool forUpdate)
 {
-    SqlQuery q(m_c, QStringLiteral("SELECT Draft, Year, Period, TS_type, pz_no, MS_zt, Date, ZDR, CHECKE, accte, skrid, Qxren_no, JC_err, "
-                                   "RED_Z, RED_ndx, SrcKind, Origindcode, RedSrcdcode FROM Pz_sd_lead WHERE dcode = :d"));
+    static const QString sql = QStringLiteral("SELECT Draft, Year, Period, TS_type, pz_no, MS_zt, Date, ZDR, CHECKE, accte, skrid, Qxren_no, "
+                                              "JC_err, RED_Z, RED_ndx, SrcKind, Origindcode, RedSrcdcode, HasCash, UsedType, ZY "
+                                              "FROM Pz_sd_lead WHERE dcode = :d");
+    static const QString locking = sql + QStringLiteral(" FOR UPDATE");
+    // A transition reads the header under its row lock (PostgreSQL; SQLite
+    // writers hold the database's write lock already), so two sessions
+    // changing the same voucher take turns and the second sees the first's
+    // result.
+    SqlQuery q(m_c, forUpdate && m_c.hasRowLocks() ? locking : sql);
     q.bind(QStringLiteral("d"), dcode).exec();
     if (!q.next())
         return std::nullopt;
@@ -508,12 +517,15 @@ std::optional<VoucherState> VoucherWriter::state(qint64 dcode)
     s.srcKind = q.value(15).toString().trimmed();
     s.origin = q.value(16).toLongLong();
     s.redSource = q.value(17).toLongLong();
+    s.hasCash = q.value(18).toInt() == 1;
+    s.usedType = q.value(19).toInt();
+    s.zy = q.value(20).toString();
     return s;
 }
 
 WriteResult VoucherWriter::replace(qint64 oldDcode, const VoucherDraft& draft)
 {
-    const std::optional<VoucherState> old = state(oldDcode);
+    const std::optional<VoucherState> old = state(oldDcode, true);
     if (!old)
         return refuse("凭证不存在，可能已经被删除。");
     if (old->isAudited() || old->isPosted())
@@ -562,13 +574,13 @@ WriteResult VoucherWriter::replace(qint64 oldDcode, const VoucherDraft& draft)
         .bind(QStringLiteral("cash"), checked.hasCash ? 1 : 0)
         .bind(QStringLiteral("d"), oldDcode)
         .exec();
-    writeLines(oldDcode, checked, draft, {});
+    writeLines(oldDcode, checked, draft, {}, true);
     return {int(oldDcode), oldDcode, {}};
 }
 
 WriteResult VoucherWriter::remove(qint64 dcode)
 {
-    const std::optional<VoucherState> v = state(dcode);
+    const std::optional<VoucherState> v = state(dcode, true);
     if (!v)
         return refuse("凭证不存在，可能已经被删除。");
     if (!v->zdr.isEmpty() && v->zdr != m_caller.operatorId && !optionOn(m_c, kOptionOthersVouchers))
@@ -610,6 +622,123 @@ WriteResult VoucherWriter::remove(qint64 dcode)
         SqlQuery(m_c, QStringLiteral("UPDATE Pz_sd_lead SET RED_ndx = 'F' WHERE dcode = :o")).bind(QStringLiteral("o"), v->redSource).exec();
     SqlQuery(m_c, QStringLiteral("DELETE FROM Pz_sd_lead WHERE dcode = :d")).bind(QStringLiteral("d"), dcode).exec();
     return {0, 0, {}};
+}
+
+// ---- unfinished copies and stored lines ------------------------------------
+
+WriteResult VoucherWriter::createUnfinished(const VoucherDraft& draft)
+{
+    const Calendar cal = Calendar::load(m_c);
+    const QDate date = parseDate(draft.header.date);
+    Checked checked;
+    checked.year = cal.year();
+    checked.period = date.isValid() ? cal.periodOf(date) : 0;
+    checked.date = date.isValid() ? dateText(date) : draft.header.date;
+    checked.tsType = draft.header.tsType;
+    for (qsizetype i = 0; i < draft.lines.size(); ++i)
+        if (!draft.lines[i].acid.trimmed().isEmpty())
+            checked.lineIndexes.append(int(i));
+    const VoucherHeader& h = draft.header;
+    SqlQuery(m_c, QStringLiteral("INSERT INTO Pz_sd_lead (dcode, billstyle, Draft, Year, Period, Date, TS_type, pz_no, Attach, ZY, MS_zt, "
+                                 "ZDR) VALUES (:d, 125, 1, :y, :p, :date, :t, 0, :att, :zy, :ms, :zdr)"))
+        .bind(QStringLiteral("d"), draft.id)
+        .bind(QStringLiteral("y"), checked.year)
+        .bind(QStringLiteral("p"), checked.period)
+        .bind(QStringLiteral("date"), nn(checked.date))
+        .bind(QStringLiteral("t"), checked.tsType)
+        .bind(QStringLiteral("att"), h.attach)
+        .bind(QStringLiteral("zy"), nn(h.zy))
+        .bind(QStringLiteral("ms"), h.msZt == 0 ? kSourceEntered : h.msZt)
+        .bind(QStringLiteral("zdr"), nn(h.zdr))
+        .exec();
+    writeLines(draft.id, checked, draft, {}, false);
+    return {int(draft.id), draft.id, {}};
+}
+
+std::optional<VoucherDraft> VoucherWriter::load(qint64 dcode)
+{
+    const std::optional<VoucherState> s = state(dcode);
+    if (!s)
+        return std::nullopt;
+    VoucherDraft d;
+    d.id = dcode;
+    d.header.date = s->date;
+    d.header.msZt = s->msZt;
+    d.header.origin = s->origin;
+    d.header.zy = s->zy;
+    d.header.tsType = s->tsType;
+    d.header.pzNo = s->pzNo;
+    d.header.zdr = s->zdr;
+    d.header.srcKind = s->srcKind;
+    QString custom;
+    for (int k = 1; k <= kCustomItems; ++k)
+        custom += QStringLiteral(", s.zdyxm%1").arg(k);
+    SqlQuery q(m_c, QStringLiteral("SELECT l.acid, l.JF_TTotal, l.DF_TTotal, l.JF_TQTY, l.DF_TQTY, l.Price, l.wJF_TTotal, l.wDF_TTotal, l.W_Sl, "
+                                   "l.Notes, l.memo, l.dcid, l.proctid, l.zcid, l.McID, l.jcid, l.J_djNo, l.JDate, l.if_KH, l.USEDTYPE, l.TYPE, "
+                                   "l.READONLY, l.red_Z, s.dj_jlid")
+                          + custom + QStringLiteral(" FROM Pz_sd l LEFT JOIN Pz_sdsup s ON s.dj_jlid = l.dj_jlid WHERE l.dcode = :d ORDER BY l.LineNo"));
+    q.bind(QStringLiteral("d"), dcode).exec();
+    while (q.next()) {
+        VoucherLine l;
+        l.acid = q.value(0).toString();
+        l.dr = q.value(1).toLongLong();
+        l.cr = q.value(2).toLongLong();
+        l.drQty = q.value(3).toLongLong();
+        l.crQty = q.value(4).toLongLong();
+        l.price = q.value(5).toLongLong();
+        l.drFx = q.value(6).toLongLong();
+        l.crFx = q.value(7).toLongLong();
+        l.rate = q.value(8).toLongLong();
+        l.notes = q.value(9).toString();
+        l.memo = q.value(10).toString();
+        l.dcid = q.value(11).toString();
+        l.proctid = q.value(12).toString();
+        l.zcid = q.value(13).toString();
+        l.mcid = q.value(14).toString();
+        l.jcid = q.value(15).toString();
+        l.jdjNo = q.value(16).toString();
+        l.jDate = q.value(17).toString();
+        l.ifKH = q.value(18).toInt();
+        l.usedType = q.value(19).toInt();
+        l.type = q.value(20).toInt();
+        l.readOnly = q.value(21).toString();
+        l.redZ = q.value(22).toString();
+        if (!q.value(23).isNull())
+            for (int k = 1; k <= kCustomItems; ++k) {
+                const QVariant v = q.value(23 + k);
+                l.custom[k - 1] = k >= 11 && k <= 14 ? QVariant(v.toLongLong()) : QVariant(v.toString());
+            }
+        d.lines.append(std::move(l));
+    }
+    return d;
+}
+
+QList<std::pair<BalanceLine, char>> voucherBalanceLines(Connection& c, qint64 dcode, int year)
+{
+    // The lines first, then their deltas: no query runs while the lines'
+    // result is open.
+    QList<std::pair<BalanceLine, char>> lines;
+    SqlQuery q(c, QStringLiteral("SELECT acid, Period, proctid, dcid, zcid, McID, JF_TTotal, DF_TTotal, JF_TQTY, DF_TQTY, wJF_TTotal, "
+                                 "wDF_TTotal, USEDTYPE, State FROM Pz_sd WHERE dcode = :d"));
+    q.bind(QStringLiteral("d"), dcode).exec();
+    while (q.next()) {
+        VoucherLine l;
+        l.acid = q.value(0).toString();
+        l.proctid = q.value(2).toString();
+        l.dcid = q.value(3).toString();
+        l.zcid = q.value(4).toString();
+        l.mcid = q.value(5).toString();
+        l.dr = q.value(6).toLongLong();
+        l.cr = q.value(7).toLongLong();
+        l.drQty = q.value(8).toLongLong();
+        l.crQty = q.value(9).toLongLong();
+        l.drFx = q.value(10).toLongLong();
+        l.crFx = q.value(11).toLongLong();
+        l.usedType = q.value(12).toInt();
+        const QString state = q.value(13).toString();
+        lines.append({balanceLineOf(year, q.value(1).toInt(), l), state.isEmpty() ? 'X' : state.at(0).toLatin1()});
+    }
+    return lines;
 }
 
 } // namespace ledra::db::ledger

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/catalogue/ProcedureCatalogue.h"
+#include "db/ledger/Balances.h"
 #include "db/ledger/Voucher.h"
 
 #include <QtCore/QString>
@@ -34,8 +35,12 @@ struct VoucherState {
     qint64 dcode = 0;
     int draft = 0;
     int year = 0, period = 0, tsType = 0, pzNo = 0, msZt = 0;
-    QString date, zdr, checke, accte, skrid, qxren, jcErr, redZ, redNdx, srcKind;
+    QString date, zdr, checke, accte, skrid, qxren, jcErr, redZ, redNdx, srcKind, zy;
     qint64 origin = 0, redSource = 0;
+    bool hasCash = false;
+    int usedType = 0;
+    bool isRed() const { return redZ == u"T"; }
+    bool isReversed() const { return redNdx == u"T" && redZ != u"T"; }
     bool isVoid() const { return !qxren.isEmpty(); }
     bool isPosted() const { return !accte.isEmpty(); }
     bool isAudited() const { return !checke.isEmpty(); }
@@ -55,7 +60,14 @@ public:
     // Deletes the voucher with its lines, custom items and merge rows and
     // hands its queue entries back.
     WriteResult remove(qint64 dcode);
-    std::optional<VoucherState> state(qint64 dcode);
+    // forUpdate: under the header's row lock, for a transition.
+    std::optional<VoucherState> state(qint64 dcode, bool forUpdate = false);
+    // An unfinished voucher (Draft 1, no number, lines not counted) from the
+    // draft, unchecked: a copy of a voucher that was checked when saved.
+    WriteResult createUnfinished(const VoucherDraft& draft);
+    // A stored voucher as a draft (its id, header and lines with their
+    // custom items).
+    std::optional<VoucherDraft> load(qint64 dcode);
 
     // The next free number of (year, period, type) among saved vouchers.
     int nextNumber(int year, int period, int tsType);
@@ -65,12 +77,16 @@ public:
 private:
     struct Checked;
     WriteResult check(const VoucherDraft& draft, const WriteOptions& options, const VoucherState* old, Checked& out);
-    void writeLines(qint64 dcode, const Checked& checked, const VoucherDraft& draft, const WriteOptions& options);
+    void writeLines(qint64 dcode, const Checked& checked, const VoucherDraft& draft, const WriteOptions& options, bool counted);
     void removeLines(qint64 dcode, bool counted, int year);
     int numberFor(const Checked& checked, int wanted, qint64 exceptDcode, const VoucherState* old, WriteResult& refusal);
 
     Connection& m_c;
     CallerInfo m_caller;
 };
+
+// Every line of a voucher as a balance line with its layer ('U', 'P', or
+// 'X' for a line that is not counted).
+QList<std::pair<BalanceLine, char>> voucherBalanceLines(Connection& c, qint64 dcode, int year);
 
 } // namespace ledra::db::ledger

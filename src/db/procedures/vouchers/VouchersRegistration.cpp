@@ -10,10 +10,28 @@
 #include "db/ledger/VoucherWriter.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/Rights.h"
+#include "db/procedures/vouchers/VoucherLists.h"
 
 #include <QtCore/QStringList>
 
 namespace ledra::db {
+
+QString accountPath(Connection& c, const QString& acid, QHash<QString, QString>& names)
+{
+    QStringList parts;
+    for (qsizetype len = 10; len <= acid.size(); len += 5) {
+        const QString id = acid.left(len);
+        auto it = names.find(id);
+        if (it == names.end()) {
+            SqlQuery q(c, QStringLiteral("SELECT Name FROM ation_pz WHERE dataid = :a"));
+            q.bind(QStringLiteral("a"), id).exec();
+            it = names.insert(id, q.next() ? q.value(0).toString() : QString());
+        }
+        parts.append(*it);
+    }
+    return parts.join(QStringLiteral("→"));
+}
+
 namespace {
 
 using namespace ledger;
@@ -162,18 +180,6 @@ void replaceVoucher(ProcedureCall& call)
 
 // ---- loading ---------------------------------------------------------------
 
-FieldInfo textField(const char* name, int size = 50)
-{
-    return {QString::fromLatin1(name), FieldType::String, size, 0, 0};
-}
-FieldInfo intField(const char* name)
-{
-    return {QString::fromLatin1(name), FieldType::Integer, 0, 10, 0};
-}
-FieldInfo decField(const char* name, int scale)
-{
-    return {QString::fromLatin1(name), FieldType::Decimal, 0, 18, scale};
-}
 
 void loadHeader(ProcedureCall& call)
 {
@@ -197,29 +203,10 @@ void loadHeader(ProcedureCall& call)
     call.setResult(std::move(rows));
 }
 
-// The full name of an account: the names of its levels joined by "→".
-QString accountPath(Connection& c, const QString& acid, QHash<QString, QString>& names)
-{
-    QStringList parts;
-    for (qsizetype len = 10; len <= acid.size(); len += 5) {
-        const QString id = acid.left(len);
-        auto it = names.find(id);
-        if (it == names.end()) {
-            SqlQuery q(c, QStringLiteral("SELECT Name FROM ation_pz WHERE dataid = :a"));
-            q.bind(QStringLiteral("a"), id).exec();
-            it = names.insert(id, q.next() ? q.value(0).toString() : QString());
-        }
-        parts.append(*it);
-    }
-    return parts.join(QStringLiteral("→"));
-}
-
 void loadLines(ProcedureCall& call)
 {
     Connection& c = call.connection();
-    QString custom;
-    for (int k = 1; k <= kCustomItems; ++k)
-        custom += QStringLiteral(", COALESCE(s.zdyxm%1, %2)").arg(k).arg(k >= 11 && k <= 14 ? QStringLiteral("0") : QStringLiteral("''"));
+    const QString custom = customItemColumns();
     SqlQuery q(c, QStringLiteral("SELECT l.acid, COALESCE(a.aCode, ''), COALESCE(a.wh_mc, ''), l.Price, l.JF_TTotal, l.DF_TTotal, l.JF_TQTY, "
                                  "l.DF_TQTY, CASE WHEN l.JF_TTotal <> 0 THEN l.JF_TQTY ELSE l.DF_TQTY END, COALESCE(a.QtyUnit, ''), "
                                  "l.wJF_TTotal, l.wDF_TTotal, l.W_Sl, COALESCE(w.Flat, 2), l.Notes, COALESCE(p.wh_mc, ''), l.dcid, l.if_KH, "
@@ -489,8 +476,10 @@ void registerVouchers(Catalogues& c)
                       .params = lineParams(),
                       .body = stageLine,
                       .description = QStringLiteral("stages one line of a voucher being saved"),
-                      .functionRight = kVoucherEntryRight,
-                      .commitRule = CommitRule::returnAtLeast(0)});
+                      // The line goes to the session's draft only: no write
+                      // transaction (and no write lock) per staged line.
+                      .readOnly = true,
+                      .functionRight = kVoucherEntryRight});
     c.procedures.add({.name = QStringLiteral("Pz_Createbill;1"),
                       .params = {integer("@ndcode"), integer("@nMS_zt"), integer("@nOrigindcode"), text("@errormessage", 255, InOut)},
                       .body = createVoucher,
