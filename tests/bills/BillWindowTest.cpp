@@ -9,6 +9,8 @@
 #include "client/core/dispatch/FunctionDispatcher.h"
 #include "controls/billgrid/GeneralWGrid.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
+#include "controls/dataset/QueryDataSet.h"
+#include "modules/bills/BillStorage.h"
 #include "modules/bills/TfrmBillParent.h"
 
 #include <QtCore/QDir>
@@ -147,6 +149,45 @@ TEST_P(BillWindow, TheCodesOpenNewAndStoredBills)
     closeAll();
 }
 
+TEST_P(BillWindow, AnOrderSavedThroughTheStorageCallsOpensByItsCode)
+{
+    TBillTitleData title;
+    title.Date = dm().login().LoginDateText;
+    title.Number = QStringLiteral("XSDD-T-1");
+    title.billstyle = 151;
+    title.dcid = QStringLiteral("0000000001");
+    title.ccid = QStringLiteral("0000000001");
+    title.ZDR = dm().login().LoginOperatorId;
+    title.dTotal = 37;
+    TBillDetailDatas rows;
+    TBillDetailData* r = rows.Add();
+    r->billstyle = 151;
+    r->Date = title.Date;
+    r->dcid = title.dcid;
+    r->ccid = title.ccid;
+    r->scid = QStringLiteral("000000000100001");
+    r->Red_Z = QStringLiteral("F");
+    r->Unit = 1;
+    r->Qty = 2;
+    r->Price = r->agiPrice = r->HS_Price = 18.5;
+    r->Total = r->agiTotal = r->CJ_Total = 37;
+    r->agi = 1;
+    controls::TParams out;
+    const int dcode = SaveBill(processBillOf(dm()), true, title, rows, nullptr, QVariantList{0, 151, QString(), QString()}, &out);
+    ASSERT_GT(dcode, 0);
+
+    client::TFunParams p;
+    p.BillId = dcode;
+    dispatcher->DispatchFunction(client::dcOpenOrderBill, p, QString());
+    ASSERT_EQ(openBills().size(), 1) << messages.all().toStdString();
+    TfrmBillParent& w = *openBills().first();
+    EXPECT_EQ(w.billstyle(), 151);
+    EXPECT_EQ(w.billStatus(), bsPosted);
+    EXPECT_EQ(w.document().mainRowCount(), 1);
+    EXPECT_EQ(w.document().columnValueText(false, 1, 27), u"2"_qs);
+    EXPECT_EQ(w.headEdit(hfNumber)->text(), u"XSDD-T-1"_qs);
+}
+
 TEST_P(BillWindow, RefusalsComeBeforeAnyWindow)
 {
     // A stored bill that is gone.
@@ -187,7 +228,8 @@ TEST_P(BillWindow, StatesAndCommandsOfTheWindow)
     EXPECT_FALSE(w->acCancel->isVisible());
     QTest::keyClicks(w->headEdit(hfSummary), QStringLiteral("note"));
     EXPECT_EQ(w->editMode(), emChanged);
-    w->acCancel->trigger(); // a changed new bill starts again
+    // Regression: starting again after 取消 left the new bill read-only (status 1 was already set).
+    w->acCancel->trigger();
     EXPECT_EQ(w->editMode(), emNew);
     EXPECT_TRUE(w->headEdit(hfSummary)->text().isEmpty());
 

@@ -34,20 +34,19 @@ GridKey keyOf(int basicType, int firstKind, int firstColumn)
 
 // One grid's definitions from its entries, by display order; a later entry
 // at the same place replaces an earlier one.
-GridLayout buildGrid(int billstyle, int gridNo, TBillColumns& columns, BillFormLayout& out)
+void buildGrid(int billstyle, int gridNo, const TBillColumns& columns, GridLayout& g, QStringList& skipped)
 {
-    GridLayout g;
     std::map<int, std::pair<QString, QString>> byPlace;
     int firstKind = 0, firstColumn = 0;
     bool first = true;
-    for (TBillColumn& c : columns) {
+    for (const TBillColumn& c : columns) {
         if (!c.Visible || !c.Enabled || c.ZD_mc.isEmpty())
             continue;
         const int kind = grid::KindOfCaption(c.ZD_mc, grid::CatalogueGrid::Bill);
         if (kind == grid::kUnknownCaptionKind) {
             const QString what = QStringLiteral("bill type %1, grid %2, column %3: %4").arg(billstyle).arg(gridNo).arg(c.ColumnNo).arg(c.ZD_mc);
             qCWarning(lcBillLayout).noquote() << "layout column skipped, unknown column kind:" << what;
-            out.skippedColumns.append(what);
+            skipped.append(what);
             continue;
         }
         if (first) {
@@ -67,7 +66,6 @@ GridLayout buildGrid(int billstyle, int gridNo, TBillColumns& columns, BillFormL
         g.fieldMap.append(lines.second);
     }
     g.key = keyOf(0, firstKind, firstColumn);
-    return g;
 }
 
 } // namespace
@@ -137,13 +135,8 @@ BillFormLayout ApplyBillLayout(TBills& layout, const LayoutContext& ctx)
                 (*grid)[size_t(n)].Readonly = true;
     }
     out.main.visible = layout.flag(0);
-    if (out.main.visible) {
-        const GridLayout g = buildGrid(b, 0, layout.Columns, out);
-        out.main.definitions = g.definitions;
-        out.main.fieldMap = g.fieldMap;
-        out.main.readOnlyKinds = g.readOnlyKinds;
-        out.main.key = g.key;
-    }
+    if (out.main.visible)
+        buildGrid(b, 0, layout.Columns, out.main, out.skippedColumns);
     if (layout.flag(2)) {
         out.other.visible = true;
         out.other.tag = 2;
@@ -156,13 +149,8 @@ BillFormLayout ApplyBillLayout(TBills& layout, const LayoutContext& ctx)
         out.other.visible = true;
         out.other.tag = 3;
     }
-    if (out.other.visible) {
-        const GridLayout g = buildGrid(b, 1, layout.OtherColumns, out);
-        out.other.definitions = g.definitions;
-        out.other.fieldMap = g.fieldMap;
-        out.other.readOnlyKinds = g.readOnlyKinds;
-        out.other.key = g.key;
-    }
+    if (out.other.visible)
+        buildGrid(b, 1, layout.OtherColumns, out.other, out.skippedColumns);
     out.main.basicType = layout.ZY_gridtype;
     out.other.basicType = layout.QT_gridtype;
     if (b != 52) {
