@@ -23,10 +23,21 @@ struct DemoClient {
     std::unique_ptr<db::Connection> db;
 };
 
-inline DemoClient& demoClient(TestEngine engine)
+inline std::map<TestEngine, std::unique_ptr<DemoClient>>& demoClients()
 {
     static std::map<TestEngine, std::unique_ptr<DemoClient>> clients;
-    auto& c = clients[engine];
+    return clients;
+}
+// Before the application object goes (the program's main calls it).
+inline void releaseDemoClients()
+{
+    client::setAreaDataModule(nullptr);
+    demoClients().clear();
+}
+
+inline DemoClient& demoClient(TestEngine engine)
+{
+    auto& c = demoClients()[engine];
     if (!c) {
         c = std::make_unique<DemoClient>();
         c->client = std::make_unique<ClientWithServer>(engine);

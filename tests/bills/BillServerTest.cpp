@@ -95,6 +95,7 @@ TEST_P(BillTest, ARowOutsideTheLayoutOrNamingAnUnknownKindIsSkipped)
 
 TEST_P(BillTest, ANewBillIsNumberedFromTheTypesCounter)
 {
+    const int option13 = sqlValue(QStringLiteral("SELECT Stats FROM Xb_syscon WHERE conid = 13")).toInt();
     sql(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 13"));
     dm().LoadSysOptions();
     Grids g;
@@ -111,7 +112,12 @@ TEST_P(BillTest, ANewBillIsNumberedFromTheTypesCounter)
     ASSERT_TRUE(doc.startNew());
     const QString second = doc.billNumber();
     EXPECT_EQ(second.section(u'-', -1).toInt(), first.section(u'-', -1).toInt() + 1) << first.toStdString() << " " << second.toStdString();
+    // Without the option a new bill gets no number of its own.
     sql(QStringLiteral("UPDATE Xb_syscon SET Stats = 0 WHERE conid = 13"));
+    dm().LoadSysOptions();
+    ASSERT_TRUE(doc.startNew());
+    EXPECT_TRUE(doc.billNumber().isEmpty());
+    sql(QStringLiteral("UPDATE Xb_syscon SET Stats = %1 WHERE conid = 13").arg(option13));
     dm().LoadSysOptions();
 }
 

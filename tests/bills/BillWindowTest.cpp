@@ -253,6 +253,7 @@ TEST_P(BillWindow, PicturesOfANewPurchaseAndAStoredSale)
     for (const char* caption : {"商品编号", "商品全名", "规格", "单位", "数量", "单价", "金额", "折扣", "税率", "价税合计", "备注"})
         EXPECT_TRUE(columns.contains(QString::fromUtf8(caption))) << caption << " in " << columns.join(u'|').toStdString();
     EXPECT_FALSE(columns.contains(u"商品ID"_qs));
+    EXPECT_TRUE(purchase->headEdit(hfNumber)->text().startsWith(u"JH-")) << purchase->headEdit(hfNumber)->text().toStdString();
     picture(*purchase, QStringLiteral("bill-new-purchase"));
 
     const int dcode = storedBill(11, 2);
