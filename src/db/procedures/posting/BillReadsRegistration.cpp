@@ -48,7 +48,7 @@ const QList<FieldInfo>& loadFields()
         dec("tax", Q), dec("HS_price", Q), dec("HS_total", M), dec("CJ_total", M), dec("JF_Ttotal", M), dec("DF_Ttotal", M),
         str("Notes", 250), num("XL_BH"), num("Sourcedj_jlid"), dec("KP_total", M), dec("TOQTY", Q), num("OrderCode"),
         str("Pwh_mc", 66), str("GG", 20), str("unit_mc1", 8), str("unit_mc2", 8), dec("Unit_pec1", Q), dec("FZQty", Q),
-        dec("zjPrice", Q), str("wh_mc", 66), str("ck_mc", 66)};
+        dec("zjPrice", Q), str("wh_mc", 66), str("ck_mc", 66), str("ACode", 50), str("AccCode", 25), str("AccName", 60)};
     return fields;
 }
 
@@ -72,9 +72,9 @@ void loadBillRows(ProcedureCall& call)
         "d.JF_Ttotal, d.DF_Ttotal, d.Notes, %1, %2, 0, "
         "COALESCE(g.wh_mc, ''), COALESCE(g.GG, ''), COALESCE(g.unit_mc1, ''), COALESCE(g.unit_mc2, ''), COALESCE(g.Unit_pec1, 100000000), "
         "CASE WHEN d.unit = 2 AND COALESCE(g.Unit_pec1, 0) > 0 THEN d.qty * 100000000 / g.Unit_pec1 ELSE d.qty END, "
-        "COALESCE(g.zjPrice, 0), COALESCE(p.wh_mc, ''), COALESCE(s.wh_mc, '') "
+        "COALESCE(g.zjPrice, 0), COALESCE(p.wh_mc, ''), COALESCE(s.wh_mc, ''), COALESCE(g.ACode, ''), COALESCE(a.aCode, ''), COALESCE(a.wh_mc, '') "
         "FROM %3 d LEFT JOIN gtion g ON g.dataid = d.scid LEFT JOIN ction p ON p.dataid = d.dcid "
-        "LEFT JOIN stion s ON s.dataid = d.ccid WHERE d.dcode = :d ORDER BY d.dj_jlid")
+        "LEFT JOIN stion s ON s.dataid = d.ccid LEFT JOIN ation_pz a ON a.dataid = d.acid WHERE d.dcode = :d ORDER BY d.dj_jlid")
                                            .arg(QLatin1StringView(source->links), QLatin1StringView(source->toQty),
                                                 QLatin1StringView(source->table)));
     q.bind(QStringLiteral("d"), requiredInteger(call, u"@dcode")).exec();

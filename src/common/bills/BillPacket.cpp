@@ -1,8 +1,8 @@
-#include "db/procedures/posting/BillPacket.h"
+#include "common/bills/BillPacket.h"
 
 #include <QtCore/QDate>
 
-namespace ledra::db {
+namespace ledra::bills {
 namespace {
 
 enum class Kind { Text, Integer, Money, Scale8 };
@@ -218,6 +218,8 @@ BillRow decodeRow(const QVariantList& list, int index)
     w.toQty = r.decimal(42, "@toqty@", Q);
     if (r.count() > 43)
         w.originalRow = r.integer(43, "@originaldj_jlid@");
+    if (r.count() > 44)
+        w.symbol = r.text(44, "@symbol@");
     return w;
 }
 
@@ -311,4 +313,88 @@ BillPacket decodeBillPacket(const QVariant& ownerData)
     return b;
 }
 
-} // namespace ledra::db
+namespace {
+
+QVariant element(const char* name, const QVariant& value, PacketType type)
+{
+    return QVariantList{QString::fromLatin1(name), value, int(type), 1};
+}
+QVariant text(const char* name, const QString& v) { return element(name, v, ptText); }
+QVariant integer(const char* name, qint64 v) { return element(name, v, ptInteger); }
+QVariant number(const char* name, const Decimal& v) { return element(name, QVariant::fromValue(v), ptFloat); }
+
+} // namespace
+
+QVariantList encodeBillHead(const BillHead& h)
+{
+    QVariantList e{integer("@dcode", h.dcode), text("@Date", h.date), text("@number", h.number), integer("@billstyle", h.billstyle),
+                   text("@ZY", h.zy),
+                   // BZ is an integer that travels as text.
+                   element("@BZ", h.bz, ptText), text("@dcid", h.dcid), text("@zcid", h.zcid), text("@ccid", h.ccid),
+                   text("@ccid2", h.ccid2), text("@IF_DJSH", h.ifDjsh), text("@Checke", h.checke), integer("@Period", h.period),
+                   text("@accte", h.accte), text("@ZDR", h.zdr), integer("@Draft", h.draft), text("@Red_Z", h.redZ),
+                   integer("@Attach", h.attach), integer("@BL_LX", h.blLx), text("@DJSJ_RQ", h.djsjRq), text("@proctid", h.proctid)};
+    static const char* const zdy[] = {"@zdy1", "@zdy2", "@zdy3", "@zdy4", "@zdy5"};
+    for (int i = 0; i < 5; ++i)
+        e.append(text(zdy[i], h.zdy[i]));
+    e << text("@zcid", h.zcid2) << text("@SourceNumber", h.sourceNumber) << integer("@Sourcedcode", h.sourceDcode)
+      << integer("@Sourcebillstyle", h.sourceBillstyle) << number("@dTotal", h.dTotal) << text("@szTemp1", h.temp1)
+      << text("@szTemp2", h.temp2) << integer("@XJ_JS", h.xjJs) << integer("@Attach", 0);
+    return e;
+}
+
+QVariantList encodeBillRow(const BillRow& w, bool withChangeMarks)
+{
+    QVariantList e{integer("@dcode@", w.dcode), integer("@billstyle@", w.billstyle), text("@Date@", w.date), integer("@Period@", w.period),
+                   text("@acid@", w.acid), text("@dcid@", w.dcid), text("@zcid@", w.zcid), text("@ccid@", w.ccid), text("@ccid2@", w.ccid2),
+                   text("@scid@", w.scid), text("@Red_Z@", w.redZ), text("@proctid@", w.proctid)};
+    static const char* const zdy[] = {"@zdy1@", "@zdy2@", "@zdy3@", "@zdy4@", "@zdy5@"};
+    for (int i = 0; i < 5; ++i)
+        e.append(text(zdy[i], w.zdy[i]));
+    e << text("@zcid2@", w.zcid2) << text("@SP_PH@", w.spPh) << integer("@GoodsNo@", w.goodsNo) << text("@SC_RQ@", w.scRq)
+      << integer("@cbsf@", w.cbsf) << integer("@XL_BH@", w.xlBh) << integer("@Sourcedj_jlid@", w.sourceRow) << integer("@Unit@", w.unit)
+      << number("@Qty@", w.qty) << number("@Price@", w.price) << number("@Total@", w.total) << number("@agi@", w.agi)
+      << number("@agiPrice@", w.agiPrice) << number("@agiTotal@", w.agiTotal) << number("@cbTotal@", w.cbTotal)
+      << number("@cbPrice@", w.cbPrice) << number("@Tax@", w.tax) << number("@HS_Price@", w.hsPrice) << number("@HS_Total@", w.hsTotal)
+      << number("@CJ_Total@", w.cjTotal) << number("@JF_TTotal@", w.jfTotal) << number("@DF_TTotal@", w.dfTotal)
+      << number("@kp_Total@", w.kpTotal) << text("@Notes@", w.notes) << integer("@UsedType@", w.usedType) << number("@toqty@", w.toQty);
+    if (withChangeMarks)
+        e << integer("@originaldj_jlid@", w.originalRow) << text("@symbol@", w.symbol);
+    return e;
+}
+
+QVariantList encodeBillSerial(const BillSerial& s)
+{
+    return {integer("@billstyle@", s.billstyle), text("@dcid@", s.dcid), text("@zcid@", s.zcid), text("@ccid@", s.ccid),
+            text("@scid@", s.scid), text("@Ddataid@", s.ddataid), text("@SP_PH@", s.spPh), text("@SC_RQ@", s.scRq),
+            text("@xlh_no@", s.xlhNo), number("@Qty@", s.qty), integer("@Tag@", s.tag), integer("@vchlineno@", s.lineNo),
+            integer("@dcode@", s.dcode), integer("@Sdcode@", s.sdcode), number("@Total@", s.total), number("@TaxRate@", s.taxRate),
+            integer("@type@", s.type), text("@BZ@", s.bz), integer("@Fyzu_id@", s.feeGroup), number("@HS_Total@", s.hsTotal),
+            integer("@usedtype@", s.usedType)};
+}
+
+QVariant encodeBillPacket(const BillHead* head, const QList<BillRow>& rows, const QList<BillSerial>& serials, const QVariant& extra,
+                          bool withChangeMarks)
+{
+    QVariant headPart, rowPart, serialPart;
+    if (head) {
+        headPart = encodeBillHead(*head);
+        if (!rows.isEmpty()) {
+            QVariantList list;
+            list.reserve(rows.size());
+            for (const BillRow& r : rows)
+                list.append(QVariant(encodeBillRow(r, withChangeMarks)));
+            rowPart = list;
+        }
+        if (!serials.isEmpty()) {
+            QVariantList list;
+            list.reserve(serials.size());
+            for (const BillSerial& s : serials)
+                list.append(QVariant(encodeBillSerial(s)));
+            serialPart = list;
+        }
+    }
+    return QVariantList{headPart, rowPart, serialPart, extra, QStringLiteral("e")};
+}
+
+} // namespace ledra::bills

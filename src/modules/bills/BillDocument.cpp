@@ -1,0 +1,571 @@
+#include "modules/bills/BillDocument.h"
+
+#include "client/core/TdmClient.h"
+#include "common/format/NumberFormat.h"
+#include "common/numeric/Decimal.h"
+#include "common/format/NumberRead.h"
+#include "common/grid/ColumnKindCatalogue.h"
+#include "common/routines/BillKindNames.h"
+#include "common/routines/NumberParsers.h"
+#include "controls/billgrid/model/GeneralWGridModel.h"
+#include "forms/base/core/FormRules.h"
+#include "forms/base/core/FrameworkServices.h"
+#include "modules/bills/BillLoader.h"
+#include "modules/bills/BillStyle.h"
+#include "modules/bills/BillTypeSets.h"
+
+#include <QtCore/QLoggingCategory>
+
+#include <cmath>
+
+namespace ledra::bills {
+namespace {
+
+Q_LOGGING_CATEGORY(lcBillDocument, "ledra.bills.document")
+
+using billgrid::GeneralWGridModel;
+using client::ClientDataSet;
+
+constexpr int kUnitRatioKind = 11;
+constexpr int kUnitKind = 6;
+constexpr int kGoodsIdKind = 13;
+
+// A number of a row set: exact decimals and plain numbers alike.
+double realOf(const QVariant& v)
+{
+    return v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toDouble() : v.toDouble();
+}
+
+bool isIntegerColumn(int n) { return n == 41 || n == 42 || n == 43 || n == 46 || n == 57 || n == 58 || n == 60; }
+
+// The header fields that hold the id of a base record, with its kind.
+int baseKindOfField(int field)
+{
+    switch (field) {
+    case hfPartner: return 3;
+    case hfWarehouse:
+    case hfWarehouse2: return 8;
+    case hfDepartment: return 9;
+    case hfEmployee:
+    case hfOtherEmployee: return 7;
+    case hfAccount: return 1;
+    default: return 0;
+    }
+}
+
+void applyGrid(GeneralWGridModel& grid, const GridLayout& g, int vchtype, int rowCount)
+{
+    grid.FieldListAll() = g.definitions;
+    grid.FieldListNameVs() = g.fieldMap;
+    grid.SetBasicType(billgrid::LineBasicType(g.basicType));
+    grid.SetVchtype(vchtype);
+    for (int kind : {385, 396, 386, 387, 391})
+        grid.SetKindDigits(kind, 2);
+    for (int kind : g.sixDecimalKinds)
+        grid.SetKindDigits(kind, 6);
+    grid.ClearMaskedKinds();
+    if (!g.maskedKinds.isEmpty())
+        grid.MaskKinds({361, 385, 396, 363, 362, 386, 387});
+    grid.SetLimitMaxLength(true);
+    grid.SetNeedRowCount(rowCount);
+    try {
+        grid.ApplyFieldList();
+    } catch (const std::exception& e) {
+        // A caption twice in one grid: the columns before it stay.
+        qCWarning(lcBillDocument) << "bill grid columns:" << e.what();
+    }
+}
+
+} // namespace
+
+BillDocument::BillDocument(client::TdmClient& dm, int billstyle, bool isOrder, GeneralWGridModel& mainGrid, GeneralWGridModel& otherGrid)
+    : m_dm(dm)
+    , m_billstyle(billstyle)
+    , m_isOrder(isOrder)
+    , m_main(mainGrid)
+    , m_other(otherGrid)
+{
+}
+
+int BillDocument::setUp()
+{
+    m_layoutLoaded = false;
+    m_layout = TBills{};
+    m_layout.billstyle = m_billstyle;
+    const int loaded = LoadBillStyle(m_dm, m_layout);
+    if (loaded != 1)
+        return loaded;
+    LayoutContext context;
+    context.option = [this](int n) { return m_dm.SysOption(n); };
+    context.right = [this](int n) { return m_dm.HasRight(n); };
+    context.sameCostMode4 = m_dm.IsSameCostMode4();
+    m_form = ApplyBillLayout(m_layout, context);
+    const int rows = m_billstyle == 52 ? 1 : std::max(StrToIntSafe(m_dm.ReadSysValue(QStringLiteral("BillRow"))), 1);
+    if (m_form.main.visible)
+        applyGrid(m_main, m_form.main, m_billstyle == 52 ? 0 : m_billstyle, rows);
+    if (m_form.other.visible)
+        applyGrid(m_other, m_form.other, (m_billstyle == 11 || m_billstyle == 16 || m_billstyle == 49) ? m_billstyle : 0, rows);
+    setBillStatus(bsBlank);
+    m_layoutLoaded = true;
+    return 1;
+}
+
+void BillDocument::setBillStatus(BillStatus status)
+{
+    const BillStateMachine::Effects e = m_state.setBillStatus(status);
+    if (e.redOn || e.redOff) {
+        m_main.SetRedWord(e.redOn);
+        m_other.SetRedWord(e.redOn);
+    }
+    if (e.changed && onStatusEffects)
+        onStatusEffects(e);
+}
+
+BillCommands BillDocument::commands() const
+{
+    BillCommandContext c;
+    c.billstyle = m_billstyle;
+    c.endStateIn = m_dm.IsEndStateIn();
+    c.useSameCostMode = m_dm.GetUseSameCostMode();
+    const QString caption = BillKindName(m_billstyle);
+    forms::FrameworkServices services(m_dm);
+    const QString rights = services.GetFunctionDetailRights(caption);
+    const QList<bool> flags = services.GetDetailRightFlags(caption);
+    c.right = [rights, flags](int n) { return forms::detailRightVisible(rights, flags, n).value_or(true); };
+    c.option = [this](int n) { return m_dm.SysOption(n); };
+    return RefreshCommands(m_state.billStatus(), m_state.editMode(), c);
+}
+
+void BillDocument::setHeadValue(int field, const QString& value, const QString& text)
+{
+    m_headValue.at(size_t(field)) = value;
+    m_headText.at(size_t(field)) = text.isEmpty() ? nameOf(field, value) : text;
+}
+
+QString BillDocument::nameOf(int field, const QString& id) const
+{
+    const int kind = baseKindOfField(field);
+    if (kind == 0 || id.trimmed().isEmpty())
+        return id;
+    return m_dm.GetParamFullName(kind, id);
+}
+
+void BillDocument::clearBill()
+{
+    m_headValue.fill(QString());
+    m_headText.fill(QString());
+    const QString today = m_dm.login().LoginDateText;
+    m_headValue[hfBillDate] = m_headText[hfBillDate] = today;
+    m_headValue[hfGatheringDate] = m_headText[hfGatheringDate] = today;
+    m_dcode = 0;
+    m_sourceDcode = m_sourceBillstyle = m_attach = 0;
+    m_rowsTaken = m_returnFromSource = m_costSpecified = false;
+    m_operatingTypeRec = 0;
+    m_mainRows = m_otherRows = 0;
+    m_mainSerials.clear();
+    m_otherSerials.clear();
+    m_mainBatches.clear();
+    m_otherBatches.clear();
+    if (m_form.main.visible)
+        m_main.ClearData();
+    if (m_form.other.visible)
+        m_other.ClearData();
+}
+
+bool BillDocument::startNew()
+{
+    if (!m_layoutLoaded)
+        return false;
+    // A new bill starts from the blank state, so that starting again after
+    // a cancel sets the new bill's mode even when the status was new before.
+    setBillStatus(bsBlank);
+    clearBill();
+    m_makerId = m_dm.login().LoginOperatorId;
+    m_makerName = m_dm.login().LoginOperatorName;
+    m_serialText1 = QStringLiteral("序列号1");
+    m_serialText2 = QStringLiteral("序列号2");
+    if (m_dm.SysOption(13)) {
+        const QDateTime moment(m_dm.login().LoginDate.isValid() ? m_dm.login().LoginDate : QDate::currentDate(), QTime::currentTime());
+        const QString number = MakeBillNumber(m_dm, m_layout, moment);
+        m_headValue[hfNumber] = m_headText[hfNumber] = number;
+    }
+    setBillStatus(bsNew);
+    return true;
+}
+
+int BillDocument::showBill(int dcode)
+{
+    m_serialText1.clear();
+    m_serialText2.clear();
+    setBillStatus(bsBlank);
+    clearBill();
+    m_dcode = dcode;
+    const int loaded = LoadBill(m_dm, dcode, m_billstyle, m_cdsTitle, m_cdsDetail, m_cdsSerial, m_isOrder);
+    if (loaded < 0) {
+        setBillStatus(bsNew);
+        clearBill();
+        return loaded;
+    }
+    if (m_cdsTitle.isEmpty())
+        return kBillGone;
+    int draft = 0;
+    bool red = false, redCancelled = false, orderDone = false;
+    m_cdsTitle.first();
+    readHeader(m_cdsTitle, draft, red, redCancelled, orderDone);
+    m_dcode = dcode;
+    readRows(m_cdsDetail, draft);
+    if (m_form.main.visible) {
+        m_main.SetRedWord(red);
+        m_main.RenderView();
+    }
+    if (m_form.other.visible) {
+        m_other.SetRedWord(red);
+        m_other.RenderView();
+    }
+    if (m_cdsSerial.active())
+        readSerials(m_cdsSerial, red);
+    if (m_isOrder)
+        setBillStatus(orderDone ? bsOrderDone : bsPosted);
+    else if (draft == 1)
+        setBillStatus(bsDraft);
+    else if (draft == 2)
+        setBillStatus(red ? bsRedWord : redCancelled ? bsReversed : bsPosted);
+    else
+        setBillStatus(bsInAudit);
+    return 0;
+}
+
+void BillDocument::readHeader(const ClientDataSet& h, int& draft, bool& red, bool& redCancelled, bool& orderDone)
+{
+    auto text = [&](QStringView name) { return h.hasField(name) ? h.fieldByName(name).asString().trimmed() : QString(); };
+    auto integer = [&](QStringView name) { return h.hasField(name) ? int(h.fieldByName(name).asInteger()) : 0; };
+    const bool assembly = inSet(m_billstyle, BillTypeSet::Assembly);
+    draft = integer(u"Draft");
+    setHeadValue(hfPartner, text(u"dcid"));
+    setHeadValue(hfDepartment, text(u"proctid"));
+    setHeadValue(hfEmployee, text(u"zcid"));
+    setHeadValue(hfOtherEmployee, text(u"zcid2"));
+    setHeadValue(assembly ? hfWarehouse2 : hfWarehouse, text(u"ccid"));
+    setHeadValue(assembly ? hfWarehouse : hfWarehouse2, text(u"ccid2"));
+    setHeadValue(hfCustom1, text(u"zdy1"));
+    if (inSet(m_billstyle, BillTypeSet::Order))
+        setHeadValue(hfCustom1 + 1, text(u"zdy2"));
+    else
+        m_operatingTypeRec = StrToIntSafe(text(u"zdy2"));
+    setHeadValue(hfCustom1 + 2, text(u"zdy3"));
+    setHeadValue(hfCustom4, text(u"zdy4"));
+    setHeadValue(hfBillDate, text(u"Date"));
+    setHeadValue(hfNumber, text(u"Number"));
+    setHeadValue(hfSummary, text(u"ZY"));
+    setHeadValue(hfOperatingType, text(u"IF_DJSH"));
+    if (!m_isOrder && m_form.head[hfDetailType].visible)
+        setHeadValue(hfDetailType, QString::number(integer(u"TS_Type")));
+    if (m_form.head[hfSetCost].visible) {
+        m_costSpecified = integer(u"XJ_JS") == 1;
+        setHeadValue(hfSetCost, QString::number(integer(u"XJ_JS")));
+    }
+    if (!m_isOrder)
+        setHeadValue(hfRelationNo, text(u"stionnumber"));
+    if (inSet(m_billstyle, BillTypeSet::Order) && draft == 2)
+        setHeadValue(hfGatheringDate, text(u"todate"));
+    else
+        setHeadValue(hfGatheringDate, text(u"DJSJ_RQ"));
+    m_makerId = text(u"ZDR");
+    m_makerName = m_makerId.isEmpty() ? QString() : m_dm.GetParamFullName(7, m_makerId);
+    m_attach = integer(u"Attach");
+    if (!m_isOrder) {
+        m_sourceDcode = integer(u"Sourcedcode");
+        m_sourceBillstyle = integer(u"Sourcebillstyle");
+        red = text(u"Red_Z") == u"T";
+        redCancelled = text(u"RED_ndx") == u"T";
+    } else {
+        orderDone = integer(u"ORDEROVER") == 1 || integer(u"USEROVER") == 1;
+    }
+}
+
+void BillDocument::writeRow(GeneralWGridModel& grid, const TBillColumns& columns, const ClientDataSet& rows, int row,
+                            const std::vector<int>& fieldOf)
+{
+    const bool signedType = inSet(m_billstyle, BillTypeSet::SignedAmount);
+    const DataPacket& data = rows.data();
+    const qsizetype record = m_currentRecord;
+    for (int n = 0; n < kBillColumnCount; ++n) {
+        const int field = fieldOf[size_t(n)];
+        if (field < 0 || n == 130)
+            continue;
+        const int kind = grid::KindOfCaption(columns[size_t(n)].ZD_mc, grid::CatalogueGrid::Bill);
+        if (kind == grid::kUnknownCaptionKind)
+            continue;
+        const QVariant v = data.value(record, field);
+        QString text;
+        if (isIntegerColumn(n)) {
+            text = QString::number(v.toLongLong());
+        } else if (isNumericColumn(n)) {
+            const double d = realOf(v);
+            text = RoundTo6Str(signedType ? d : std::abs(d));
+        } else {
+            text = v.toString();
+        }
+        grid.SetDataCell(kind, row, text);
+    }
+}
+
+void BillDocument::readRows(const ClientDataSet& rows, int draft)
+{
+    Q_UNUSED(draft);
+    // The field of each layout column, looked up once for the whole walk.
+    auto fieldsOf = [&](const TBillColumns& columns) {
+        std::vector<int> out(kBillColumnCount, -1);
+        for (int n = 0; n < kBillColumnCount; ++n) {
+            const TBillColumn& c = columns[size_t(n)];
+            if (c.Enabled && !c.Col_mc.isEmpty() && rows.hasField(c.Col_mc))
+                out[size_t(n)] = rows.data().fieldIndex(c.Col_mc);
+        }
+        return out;
+    };
+    const std::vector<int> mainFields = fieldsOf(m_layout.Columns);
+    const std::vector<int> otherFields = fieldsOf(m_layout.OtherColumns);
+    auto index = [&](QStringView name) { return rows.data().fieldIndex(name); };
+    const int usedType = index(u"usedtype"), unit = index(u"unit"), cbsf = index(u"cbsf"), xlbh = index(u"XL_BH"),
+              source = index(u"Sourcedj_jlid"), toqty = index(u"TOQTY"), ratio = index(u"Unit_pec1"), rowId = index(u"dj_jlid"),
+              total = index(u"total"), acid = index(u"acid"), unit2 = index(u"unit_mc2"), fzqty = index(u"FZQty"),
+              orderCode = index(u"OrderCode");
+    const bool option33 = m_dm.SysOption(33);
+    const bool order = inSet(m_billstyle, BillTypeSet::Order);
+    const int count = rows.recordCount();
+    if (m_form.main.visible && m_main.RowCount() < count + 1)
+        m_main.SetRowCount(count + 1);
+    if (m_form.other.visible && m_other.RowCount() < count + 1)
+        m_other.SetRowCount(count + 1);
+    m_mainRows = m_otherRows = 0;
+
+    auto& data = rows.data();
+    for (int r = 0; r < count; ++r) {
+        auto cell = [&](int column) { return column < 0 ? QVariant() : data.value(r, column); };
+        auto textOf = [&](int column) { return cell(column).toString(); };
+        auto numberOf = [&](int column) { return realOf(cell(column)); };
+        const int used = StrToIntSafe(textOf(usedType));
+        const bool second = (used == 2 && inSet(m_billstyle, BillTypeSet::Assembly)) || used == 3 || used == 4 || used == 5 || used == 7;
+        if (used == 1 || second) {
+            GeneralWGridModel& grid = second ? m_other : m_main;
+            const GridLayout& layout = second ? m_form.other : m_form.main;
+            if (!layout.visible)
+                continue;
+            const int row = second ? ++m_otherRows : ++m_mainRows;
+            m_currentRecord = r;
+            writeRow(grid, second ? m_layout.OtherColumns : m_layout.Columns, rows, row, second ? otherFields : mainFields);
+            grid.SetDataCell(441, row, QStringLiteral("-9999"));
+            grid.SetDataCell(176, row, grid.GetDataCell(kUnitKind, row));
+            if (unit >= 0) {
+                const QString u = textOf(unit).trimmed();
+                grid.SetDataCell(442, row, u);
+                grid.SetDataCell(158, row, u == u"2" ? QStringLiteral("0") : QStringLiteral("1"));
+                const TBillColumns& cols = second ? m_layout.OtherColumns : m_layout.Columns;
+                if (option33 && u == u"2" && !cols[14].Visible) {
+                    grid.SetDataCell(kUnitKind, row, textOf(unit2));
+                    const double r4 = numberOf(ratio);
+                    for (auto [kind, name] : {std::pair{361, u"price"}, {362, u"HS_price"}, {363, u"agiprice"}, {364, u"cbprice"}, {374, u"zjPrice"}})
+                        grid.SetDataCell(kind, row, RoundTo4Str(std::abs(numberOf(index(name))) * r4));
+                    const double fz = numberOf(fzqty);
+                    grid.SetDataCell(311, row, fz < 0.00001 ? RoundTo4Str(-fz) : textOf(fzqty));
+                    if (used != 1)
+                        grid.SetDataCell(kUnitRatioKind, row, RoundTo4Str(r4));
+                }
+            }
+            if (cbsf >= 0)
+                grid.SetDataCell(12, row, textOf(cbsf));
+            if (!order) {
+                grid.SetDataCell(172, row, used == 1 || used == 2 ? textOf(xlbh) : textOf(orderCode));
+                grid.SetDataCell(173, row, textOf(source));
+            }
+            if (used == 1) {
+                double r6 = numberOf(ratio);
+                if (order || m_billstyle == 11 || m_billstyle == 34) {
+                    if (r6 < 0.000001)
+                        r6 = 1;
+                    double taken = numberOf(toqty);
+                    if (!order)
+                        taken = std::abs(taken);
+                    const QString t = grid.GetDataCell(442, row) == u"2" ? RoundTo4Str(taken / r6) : RoundTo4Str(taken);
+                    grid.SetDataCell(338, row, t);
+                    grid.SetDataCell(329, row, t);
+                    if (!order && std::abs(numberOf(toqty)) > 0.0000001)
+                        m_rowsTaken = true;
+                }
+                if ((m_billstyle == 6 || m_billstyle == 45) && grid.RedWord() == false && StrToIntSafe(textOf(source)) != 0)
+                    m_returnFromSource = true;
+            }
+            grid.SetDataCell(177, row, textOf(rowId));
+            Q_UNUSED(kGoodsIdKind);
+        } else if (used == 2 && m_billstyle == 24) {
+            setHeadValue(hfAssignable, RoundTo4Str(numberOf(total)));
+        } else if (used == 2) {
+            setHeadValue(hfAccount, textOf(acid));
+            const double t = numberOf(total);
+            setHeadValue(hfAccountTotal, RoundTo4Str(m_billstyle == 4 || m_billstyle == 66 ? t : std::abs(t)));
+        } else if (used == 6) {
+            setHeadValue(hfOddment, RoundTo4Str(numberOf(total)));
+        } else if (used == 9) {
+            setHeadValue(hfCustomSum, RoundTo4Str(numberOf(total)));
+        }
+    }
+}
+
+void BillDocument::readSerials(const ClientDataSet& serial, bool red)
+{
+    const DataPacket& data = serial.data();
+    auto index = [&](QStringView name) { return data.fieldIndex(name); };
+    const int tag = index(u"tag"), scid = index(u"scid"), ccid = index(u"ccid"), dcid = index(u"dcid"), xulie = index(u"xulie"),
+              xlh = index(u"xlh_no"), usedType = index(u"usedtype"), batch = index(u"KC_SP_BH"), produced = index(u"KC_SC_RQ"),
+              qty = index(u"Qty");
+    auto text = [&](qsizetype r, int c) { return c < 0 ? QString() : data.value(r, c).toString().trimmed(); };
+    for (qsizetype r = 0; r < data.rowCount(); ++r) {
+        const int t = StrToIntSafe(text(r, tag));
+        SideLine line;
+        if (inSet(m_billstyle, BillTypeSet::Warehouse)) {
+            if (m_billstyle == 48 && t == 1)
+                continue;
+            m_serialText1 += text(r, xulie) + u';';
+            line[4] = text(r, scid);
+            line[5] = text(r, ccid);
+            line[7] = text(r, xulie);
+            line[1] = QStringLiteral("1");
+            (m_billstyle == 49 && t == 1 ? m_otherSerials : m_mainSerials).append(line);
+            continue;
+        }
+        if ((m_billstyle == 17 || m_billstyle == 21) && ((red && t == 2) || (!red && t == 1)))
+            continue;
+        const bool main = StrToIntSafe(text(r, usedType)) == 1;
+        line[4] = text(r, scid);
+        line[5] = text(r, ccid);
+        line[6] = text(r, dcid);
+        if (!text(r, xlh).isEmpty()) {
+            line[7] = text(r, xlh);
+            line[1] = QStringLiteral("1");
+            (main ? m_serialText1 : m_serialText2) += line[7] + u';';
+            (main ? m_mainSerials : m_otherSerials).append(line);
+        } else {
+            line[2] = text(r, batch);
+            line[3] = text(r, produced);
+            line[1] = RoundTo4Str(data.value(r, qty).toDouble());
+            (main ? m_mainBatches : m_otherBatches).append(line);
+        }
+    }
+}
+
+int BillDocument::moveTo(int mode)
+{
+    const int period = m_dm.GetJxcPeriod();
+    int found = m_dcode;
+    switch (mode) {
+    case 0: found = GetFirstBill(m_dm, m_dcode, m_billstyle, period); break;
+    case 1: found = GetPrevBill(m_dm, m_dcode, m_billstyle, period); break;
+    case 2: found = GetNextBill(m_dm, m_dcode, m_billstyle, period); break;
+    default: found = GetLastBill(m_dm, m_dcode, m_billstyle, period); break;
+    }
+    if (found == m_dcode || found <= 0)
+        return 0;
+    const int shown = showBill(found);
+    return shown < 0 ? shown : found;
+}
+
+QString BillDocument::columnValueText(bool other, int row, int columnNo, const QString& defaultText) const
+{
+    const TBillColumn& c = (other ? m_layout.OtherColumns : m_layout.Columns)[size_t(columnNo)];
+    const int fixed = fixedKindOfColumn(columnNo);
+    const int kind = fixed >= 0 ? fixed : grid::KindOfCaption(c.ZD_mc, grid::CatalogueGrid::Bill);
+    const GeneralWGridModel& grid = other ? m_other : m_main;
+    if (row == 0)
+        return c.dis_fsname.isEmpty() ? c.ZD_mc : c.dis_fsname;
+    const QString text = grid.GetCell(kind, row).trimmed();
+    return text.isEmpty() ? defaultText : text;
+}
+
+void BillDocument::buildRecords(TBillTitleData& t, TBillDetailDatas& details) const
+{
+    const bool assembly = inSet(m_billstyle, BillTypeSet::Assembly);
+    t = TBillTitleData{};
+    t.dcode = m_dcode;
+    t.Date = headValue(hfBillDate);
+    t.Number = headValue(hfNumber);
+    t.billstyle = m_billstyle;
+    t.ZY = headValue(hfSummary);
+    t.dcid = headValue(hfPartner);
+    t.zcid = headValue(hfEmployee);
+    t.ccid = headValue(assembly ? hfWarehouse2 : hfWarehouse);
+    t.ccid2 = headValue(assembly ? hfWarehouse : hfWarehouse2);
+    t.IF_DJSH = headValue(hfOperatingType);
+    t.ZDR = m_makerId;
+    t.Attach = m_attach;
+    t.DJSJ_RQ = headValue(hfGatheringDate);
+    t.proctid = headValue(hfDepartment);
+    t.zdy1 = headValue(hfCustom1);
+    t.zdy2 = inSet(m_billstyle, BillTypeSet::Order) ? headValue(hfCustom1 + 1) : QString::number(m_operatingTypeRec);
+    t.zdy3 = headValue(hfCustom1 + 2);
+    t.zdy4 = headValue(hfCustom4);
+    t.zcid2 = headValue(hfOtherEmployee);
+    t.SourceNumber = headValue(hfRelationNo);
+    t.Sourcedcode = m_sourceDcode;
+    t.Sourcebillstyle = m_sourceBillstyle;
+    t.XJ_JS = m_costSpecified ? 1 : 0;
+    t.dTotal = 0;
+
+    details.Clear();
+    const DataPacket& data = m_cdsDetail.data();
+    auto index = [&](QStringView name) { return data.fieldIndex(name); };
+    auto number = [&](qsizetype r, int c) { return c < 0 ? 0.0 : realOf(data.value(r, c)); };
+    auto text = [&](qsizetype r, int c) { return c < 0 ? QString() : data.value(r, c).toString(); };
+    auto integer = [&](qsizetype r, int c) { return c < 0 ? 0 : int(data.value(r, c).toLongLong()); };
+    const int cols[] = {index(u"acid"), index(u"dcid"), index(u"zcid"), index(u"ccid"), index(u"ccid2"), index(u"scid"), index(u"proctid"),
+                        index(u"zcid2"), index(u"SP_PH"), index(u"SC_RQ"), index(u"Notes")};
+    for (qsizetype r = 0; m_cdsDetail.active() && r < data.rowCount(); ++r) {
+        TBillDetailData* d = details.Add();
+        d->dcode = m_dcode;
+        d->billstyle = m_billstyle;
+        d->Date = t.Date;
+        d->acid = text(r, cols[0]);
+        d->dcid = text(r, cols[1]);
+        d->zcid = text(r, cols[2]);
+        d->ccid = text(r, cols[3]);
+        d->ccid2 = text(r, cols[4]);
+        d->scid = text(r, cols[5]);
+        d->proctid = text(r, cols[6]);
+        d->zcid2 = text(r, cols[7]);
+        d->SP_PH = text(r, cols[8]);
+        d->SC_RQ = text(r, cols[9]);
+        d->Notes = text(r, cols[10]);
+        d->Red_Z = text(r, index(u"red_Z"));
+        d->zdy1 = text(r, index(u"zdy1"));
+        d->GoodsNo = integer(r, index(u"goodsno"));
+        d->cbsf = integer(r, index(u"cbsf"));
+        d->XL_BH = integer(r, index(u"XL_BH"));
+        d->Unit = integer(r, index(u"unit"));
+        d->Qty = number(r, index(u"qty"));
+        d->Price = number(r, index(u"price"));
+        d->Total = number(r, index(u"total"));
+        d->agi = number(r, index(u"agi"));
+        d->agiPrice = number(r, index(u"agiprice"));
+        d->agiTotal = number(r, index(u"agitotal"));
+        d->cbTotal = number(r, index(u"cbtotal"));
+        d->cbPrice = number(r, index(u"cbprice"));
+        d->Tax = number(r, index(u"tax"));
+        d->HS_Price = number(r, index(u"HS_price"));
+        d->HS_Total = number(r, index(u"HS_total"));
+        d->CJ_Total = number(r, index(u"CJ_total"));
+        d->JF_TTotal = number(r, index(u"JF_Ttotal"));
+        d->DF_TTotal = number(r, index(u"DF_Ttotal"));
+        d->kp_Total = number(r, index(u"KP_total"));
+        d->UsedType = integer(r, index(u"usedtype"));
+        d->Sourcedj_jlid = integer(r, index(u"Sourcedj_jlid"));
+        d->toqty = number(r, index(u"TOQTY"));
+        d->originaldj_jlid = integer(r, index(u"dj_jlid"));
+        t.dTotal += d->CJ_Total;
+    }
+}
+
+double BillDocument::billTotal() const
+{
+    return m_main.GetColumnTotal(m_layout.Columns[38].Visible ? 387 : 396);
+}
+
+} // namespace ledra::bills

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "client/core/ClientDataSet.h"
+#include "modules/bills/BillLayout.h"
+#include "modules/bills/BillRecords.h"
+#include "modules/bills/BillState.h"
+
+#include <QtCore/QDate>
+
+#include <array>
+#include <functional>
+
+namespace ledra::client {
+class TdmClient;
+}
+namespace ledra::billgrid {
+class GeneralWGridModel;
+}
+
+namespace ledra::bills {
+
+// The bill window without its widgets: one bill type's layout applied to the
+// two grid models and the header values, the bill's state and commands, a
+// new bill with its number, and a stored bill loaded and moved through.
+class BillDocument {
+public:
+    BillDocument(client::TdmClient& dm, int billstyle, bool isOrder, billgrid::GeneralWGridModel& mainGrid,
+                 billgrid::GeneralWGridModel& otherGrid);
+
+    // Loads and applies the type's layout: 1, or LoadBillStyle's -1 / -2
+    // (the window then says so and closes).
+    int setUp();
+    bool layoutLoaded() const { return m_layoutLoaded; }
+    const TBills& layout() const { return m_layout; }
+    const BillFormLayout& formLayout() const { return m_form; }
+
+    int billstyle() const { return m_billstyle; }
+    bool isOrder() const { return m_isOrder; }
+    int dcode() const { return m_dcode; }
+    void setDcode(int dcode) { m_dcode = dcode; }
+
+    BillStateMachine& state() { return m_state; }
+    const BillStateMachine& state() const { return m_state; }
+    // Sets the status; the red display and the mark follow (onStatusEffects).
+    void setBillStatus(BillStatus status);
+    BillCommands commands() const;
+    std::function<void(const BillStateMachine::Effects&)> onStatusEffects;
+
+    // A new empty bill: the header emptied with today's log-in date, the
+    // grids cleared to their row count, numbered when option 13 is on.
+    bool startNew();
+    // The stored bill `dcode` on screen; 0, or the negative code of the
+    // refusal (-6052 gone) after which the form is an empty new bill.
+    int showBill(int dcode);
+    // 首张, 上张, 下张, 末张: the bill found (0 when it stays where it is).
+    int goFirst() { return moveTo(0); }
+    int goPrev() { return moveTo(1); }
+    int goNext() { return moveTo(2); }
+    int goLast() { return moveTo(3); }
+
+    // ---- the header ------------------------------------------------------------
+    // The value of a header field (an id for the fields of a base kind, else
+    // its text) and what it shows (the record's name for an id).
+    QString headValue(int field) const { return m_headValue.at(size_t(field)); }
+    QString headText(int field) const { return m_headText.at(size_t(field)); }
+    void setHeadValue(int field, const QString& value, const QString& text = {});
+    QString billNumber() const { return headValue(hfNumber); }
+    QString makerId() const { return m_makerId; }
+    QString makerName() const { return m_makerName; }
+    bool rowsTaken() const { return m_rowsTaken; }
+    bool returnFromSource() const { return m_returnFromSource; }
+    int sourceDcode() const { return m_sourceDcode; }
+    int attachCount() const { return m_attach; }
+    const QString& serialText1() const { return m_serialText1; }
+    const QString& serialText2() const { return m_serialText2; }
+    int mainRowCount() const { return m_mainRows; }
+    int otherRowCount() const { return m_otherRows; }
+    // The lines of the four side grids (serials and batches of both grids):
+    // col 1 quantity, 2 batch, 3 production date, 4 goods, 5 warehouse,
+    // 6 partner, 7 serial number.
+    using SideLine = std::array<QString, 8>;
+    const QList<SideLine>& serials(bool other) const { return other ? m_otherSerials : m_mainSerials; }
+    const QList<SideLine>& batches(bool other) const { return other ? m_otherBatches : m_mainBatches; }
+
+    // The text of a layout column in a grid row (the fixed kinds of the fixed
+    // columns, else its caption's); the default when blank.
+    QString columnValueText(bool other, int row, int columnNo, const QString& defaultText = {}) const;
+
+    // The records of the bill as loaded (header and the stored rows in
+    // their order, numbers in base units), as PostBill hands them to the
+    // save calls.
+    void buildRecords(TBillTitleData& title, TBillDetailDatas& details) const;
+
+    // The bill total of the main grid (价税合计 when column 38 is shown, else 折后金额).
+    double billTotal() const;
+
+private:
+    int moveTo(int mode);
+    void clearBill();
+    void readHeader(const client::ClientDataSet& head, int& draft, bool& red, bool& redCancelled, bool& orderDone);
+    void readRows(const client::ClientDataSet& rows, int draft);
+    void writeRow(billgrid::GeneralWGridModel& grid, const TBillColumns& columns, const client::ClientDataSet& rows, int row,
+                  const std::vector<int>& fieldOf);
+    void readSerials(const client::ClientDataSet& serial, bool red);
+    QString nameOf(int field, const QString& id) const;
+
+    client::TdmClient& m_dm;
+    int m_billstyle;
+    bool m_isOrder;
+    billgrid::GeneralWGridModel& m_main;
+    billgrid::GeneralWGridModel& m_other;
+    TBills m_layout;
+    BillFormLayout m_form;
+    bool m_layoutLoaded = false;
+    BillStateMachine m_state;
+    int m_dcode = 0;
+    std::array<QString, kBillTitleCount> m_headValue;
+    std::array<QString, kBillTitleCount> m_headText;
+    QString m_makerId, m_makerName;
+    int m_sourceDcode = 0, m_sourceBillstyle = 0, m_attach = 0;
+    bool m_rowsTaken = false, m_returnFromSource = false, m_costSpecified = false;
+    int m_operatingTypeRec = 0;
+    QString m_serialText1, m_serialText2;
+    int m_mainRows = 0, m_otherRows = 0;
+    QList<SideLine> m_mainSerials, m_otherSerials, m_mainBatches, m_otherBatches;
+    qsizetype m_currentRecord = 0; // the stored row being written
+    client::ClientDataSet m_cdsTitle{QStringLiteral("cdsTitle")};
+    client::ClientDataSet m_cdsDetail{QStringLiteral("cdsDetail")};
+    client::ClientDataSet m_cdsSerial{QStringLiteral("cdsSerial")};
+};
+
+} // namespace ledra::bills

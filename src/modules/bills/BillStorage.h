@@ -1,0 +1,62 @@
+#pragma once
+
+#include "common/bills/BillPacket.h"
+#include "modules/bills/BillRecords.h"
+
+#include <QtCore/QVariant>
+
+#include <functional>
+
+namespace ledra::controls {
+class TParams;
+}
+namespace ledra::client {
+class TdmClient;
+}
+
+namespace ledra::bills {
+
+// The process modes of ProcessBill.
+enum enProcessMode { pmSave = 0, pmSaveAs = 1, pmDraft = 2, pmUpdate = 3, pmDelete = 4, pmRed = 5, pmAuditing = 6, pmKeepAccount = 7 };
+
+// No detail rows to save, draft or post.
+inline constexpr int kNoDetailRows = -6053;
+
+// The head's "@Draft" for a mode: 7 an order stored as draft, 1 any other
+// draft, 2 an order posted or updated, 8 the opening bills 170 and 171, else 3.
+int DraftStateFor(int mode, bool isOrder, int billstyle);
+
+// The records as the shared codec packs them (money at 4 decimals,
+// quantities and prices at 8).
+BillHead toPacketHead(const TBillTitleData& title, int draft);
+BillRow toPacketRow(const TBillDetailData& row);
+BillSerial toPacketSerial(const TBillSerialData& serial);
+
+// The owner data of ProcessBill for a mode: null when the mode is not sent
+// (pmDelete, pmAuditing, pmKeepAccount and any other) or, for pmSave,
+// pmDraft and pmUpdate, when there is no detail row (noRows set then).
+QVariant BuildBillPacket(int mode, bool isOrder, const TBillTitleData& title, const TBillDetailDatas* details,
+                         const TBillSerialDatas* serials, const QVariant& extra, bool* noRows = nullptr);
+
+// The server call: (mode, isOrder, owner data, var out params) -> result.
+using ProcessBillCall = std::function<int(int mode, bool isOrder, const QVariant& ownerData, QVariant& outParams)>;
+ProcessBillCall processBillOf(client::TdmClient& dm);
+
+// ProcessBillEx: packs and calls; -6053 without rows (no call), 0 for a mode
+// that is not sent (no call), else the server's result. The reply's
+// parameters go into outParams when both are there.
+int ProcessBillEx(const ProcessBillCall& call, int mode, bool isOrder, const TBillTitleData& title, const TBillDetailDatas* details,
+                  const TBillSerialDatas* serials, const QVariant& extra, controls::TParams* outParams);
+int SaveBill(const ProcessBillCall& call, bool isOrder, const TBillTitleData& title, const TBillDetailDatas& details,
+             const TBillSerialDatas* serials, const QVariant& extra, controls::TParams* outParams);
+int UpdateBill(const ProcessBillCall& call, bool isOrder, const TBillTitleData& title, const TBillDetailDatas& details,
+               const TBillSerialDatas* serials, const QVariant& extra, controls::TParams* outParams);
+int SaveBillDraft(const ProcessBillCall& call, bool isOrder, const TBillTitleData& title, const TBillDetailDatas& details,
+                  const TBillSerialDatas* serials, const QVariant& extra);
+int SaveBillDraftNoSerials(const ProcessBillCall& call, bool isOrder, const TBillTitleData& title, const TBillDetailDatas& details);
+int SaveBillDraftNotOrder(const ProcessBillCall& call, const TBillTitleData& title, const TBillDetailDatas& details);
+int ProcessBillOwner(const ProcessBillCall& call, int mode, bool isOrder, const QVariant& owner, controls::TParams* outParams);
+int CopyBill(const ProcessBillCall& call, int dcode, bool doCopy);
+int RedReverseBill(const ProcessBillCall& call, int dcode, const QString& operatorId, const QString& loginDate, controls::TParams* outParams);
+
+} // namespace ledra::bills

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "modules/bills/BillRecords.h"
+
+#include <QtCore/QDateTime>
+
+namespace ledra::client {
+class TdmClient;
+}
+
+namespace ledra::bills {
+
+// Reads the layout of layout.billstyle (the caller sets it; the rest should
+// be zero): the grid kinds from Xb_billstyle, then the header fields with the
+// number prefix, format and grid flags ("suc_xt_billstyleheadpz;1"), then
+// the columns ("suc_xt_billstylecolpz;1"). 1 loaded, -1 no header rows, -2
+// no column rows. A row whose field or column number has no place in the
+// layout is skipped with a log line.
+int LoadBillStyle(client::TdmClient& dm, TBills& layout);
+
+// The number format of a bill type applied to a moment: the date-time
+// tokens, then "机器名", "单据前缀" and "操作员" replaced, then the first
+// "[pattern]" replaced by counter + 1 in that pattern ("0" an always
+// written digit, "#" a digit written when significant).
+QString ComposeBillNumber(const QString& format, const QString& prefix, const QString& machine, const QString& operatorName,
+                          qint64 counter, const QDateTime& moment);
+// The date-time part alone (the tokens of a date-time format; quoted text
+// copied without its quotes, every other character copied).
+QString FormatBillDateTime(const QString& format, const QDateTime& moment);
+
+// The number of a new bill of the layout's type at the moment: the counter
+// from the server ("GetVchNumber" mode 2; 0 when it fails or has no digits).
+QString MakeBillNumber(client::TdmClient& dm, const TBills& layout, const QDateTime& moment);
+
+} // namespace ledra::bills

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "forms/base/TfrmDialogParent.h"
+#include "modules/bills/BillDocument.h"
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace ledra::billgrid {
+class TGeneralWGrid;
+}
+
+namespace ledra::bills {
+
+// The one bill window of every bill type: the header fields, the main grid
+// and the second grid laid out by the type's layout, over a BillDocument
+// that holds the bill and its states.
+class TfrmBillParent : public forms::TfrmMDIParent {
+    Q_OBJECT
+public:
+    // A window for a bill type (bill name: the type's name) or for a stored
+    // bill (`name` given by the entry routine).
+    TfrmBillParent(client::TdmClient& dm, int billstyle, bool isOrder, const QString& name, int dcode, QWidget* parent = nullptr);
+    ~TfrmBillParent() override;
+
+    // Loads and applies the layout; false after the message of a missing
+    // layout (the caller closes the window then).
+    bool FormCreate();
+    bool CreatedOk() const { return m_createdOk; }
+
+    // A new empty bill; false when it cannot start.
+    bool StartNewBill();
+    // The bill of dcode() on screen; false after the message of a refusal.
+    bool ShowBill();
+    void GoFirstBill() { move(&BillDocument::goFirst); }
+    void GoPrevBill() { move(&BillDocument::goPrev); }
+    void GoNextBill() { move(&BillDocument::goNext); }
+    void GoLastBill() { move(&BillDocument::goLast); }
+
+    BillDocument& document() { return *m_doc; }
+    int billstyle() const { return m_doc->billstyle(); }
+    int dcode() const { return m_doc->dcode(); }
+    BillStatus billStatus() const { return m_doc->state().billStatus(); }
+    EditMode editMode() const { return m_doc->state().editMode(); }
+    QChar PostMode;
+    bool OpenFlag = false; // kept from OpenBill; the window does not act on it
+
+    // Shows the commands as the states allow.
+    void RefreshCommands();
+
+    // The header field of a number (caption and edit), nullptr for 19 and 20.
+    QWidget* headField(int field) const { return m_fields.at(size_t(field)).box; }
+    QLabel* headCaption(int field) const { return m_fields.at(size_t(field)).caption; }
+    QLineEdit* headEdit(int field) const { return m_fields.at(size_t(field)).edit; }
+    QLabel* lblMark = nullptr;
+
+    billgrid::TGeneralWGrid* MainGrid = nullptr;
+    billgrid::TGeneralWGrid* OtherGrid = nullptr;
+    QGroupBox* grpOther = nullptr;
+    QAction* acNew = nullptr;
+    QAction* acFirst = nullptr;
+    QAction* acPrev = nullptr;
+    QAction* acNext = nullptr;
+    QAction* acLast = nullptr;
+    QAction* acCancel = nullptr;
+    QAction* acClose = nullptr;
+
+private:
+    struct Field {
+        QWidget* box = nullptr;
+        QLabel* caption = nullptr;
+        QLineEdit* edit = nullptr;
+        QLabel* value = nullptr; // the footer's total labels
+    };
+    void buildControls();
+    void applyHeadLayout();
+    void showHeader();
+    void showTotals();
+    void applyEffects(const BillStateMachine::Effects& e);
+    void cancel();
+    void move(int (BillDocument::*step)());
+    void showRefusal(int code);
+
+    std::unique_ptr<BillDocument> m_doc;
+    QString m_billName;
+    std::array<Field, kBillTitleCount> m_fields;
+    bool m_createdOk = false;
+    bool m_showing = false;
+};
+
+// The entry routines: a stored bill in a new window (nullptr after the
+// message of a missing bill or a refused right), a new bill of a type, and
+// posting a stored bill without leaving it for editing (false: not posted).
+TfrmBillParent* OpenBill(client::TdmClient& dm, int dcode, bool isOrder, bool flag);
+TfrmBillParent* NewBill(client::TdmClient& dm, int billstyle);
+bool PostBill(client::TdmClient& dm, QChar mode, int billstyle, int dcode);
+
+} // namespace ledra::bills

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "client/ClientFixture.h"
+#include "client/core/AreaContext.h"
+#include "db/engine/Connection.h"
+#include "db/engine/Engine.h"
+#include "db/engine/SqlQuery.h"
+#include "db/schema/demo/DemoBusiness.h"
+#include "forms/FormsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+// One real server per engine for the program whose account set holds the
+// demonstration business, with the manager logged in and the caches loaded.
+namespace ledra::test {
+
+struct DemoClient {
+    std::unique_ptr<ClientWithServer> client;
+    std::unique_ptr<db::Engine> engine; // before the connection it made
+    std::unique_ptr<db::Connection> db;
+};
+
+inline std::map<TestEngine, std::unique_ptr<DemoClient>>& demoClients()
+{
+    static std::map<TestEngine, std::unique_ptr<DemoClient>> clients;
+    return clients;
+}
+// Before the application object goes (the program's main calls it).
+inline void releaseDemoClients()
+{
+    client::setAreaDataModule(nullptr);
+    demoClients().clear();
+}
+
+inline DemoClient& demoClient(TestEngine engine)
+{
+    auto& c = demoClients()[engine];
+    if (!c) {
+        c = std::make_unique<DemoClient>();
+        c->client = std::make_unique<ClientWithServer>(engine);
+        c->engine = db::Engine::create(engineSettings(engine, c->client->server->folder() + QStringLiteral("/databases")));
+        c->db = c->engine->connect(c->client->server->accountSet());
+        db::fillDemoAccountSet(*c->engine, *c->db);
+        c->client->logIn();
+        c->client->dm->LoadAccountSetCaches();
+        c->client->dm->LoadFunctionTable();
+    }
+    client::setAreaDataModule(c->client->dm.get());
+    return *c;
+}
+
+class BillTest : public testing::TestWithParam<TestEngine> {
+protected:
+    void SetUp() override
+    {
+        LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+        demo = &demoClient(GetParam());
+    }
+    client::TdmClient& dm() { return *demo->client->dm; }
+    QVariant sqlValue(const QString& query, const QVariantList& values = {})
+    {
+        db::SqlQuery q(*demo->db, query);
+        for (int i = 0; i < values.size(); ++i)
+            q.bind(QStringLiteral("p%1").arg(i + 1), values.at(i));
+        q.exec();
+        return q.next() ? q.value(0) : QVariant();
+    }
+    void sql(const QString& statement) { demo->db->execute(statement); }
+    // A stored bill of the demonstration set: the first of the type in the state.
+    int storedBill(int billstyle, int draft)
+    {
+        return sqlValue(QStringLiteral("SELECT MIN(dcode) FROM sd_lead WHERE billstyle = :p1 AND Draft = :p2"), {billstyle, draft}).toInt();
+    }
+
+    DemoClient* demo = nullptr;
+    ScriptedMessages messages;
+};
+
+} // namespace ledra::test

@@ -1,0 +1,273 @@
+// The bill window through the dispatcher against a real server on both
+// engines: the codes and menu captions of bills open it as an MDI child,
+// refusals come before any window, and a picture of a new purchase bill and
+// of a stored sale of the demonstration set shows the fields and columns
+// their layouts name.
+#include "BillFixture.h"
+
+#include "client/core/dispatch/CaptionTable.h"
+#include "client/core/dispatch/FunctionDispatcher.h"
+#include "controls/billgrid/GeneralWGrid.h"
+#include "controls/billgrid/model/GeneralWGridModel.h"
+#include "controls/dataset/QueryDataSet.h"
+#include "modules/bills/BillStorage.h"
+#include "modules/bills/TfrmBillParent.h"
+
+#include <QtCore/QDir>
+#include <QtGui/QImage>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+
+namespace ledra::client {
+void registerBillEntry(EntryRegistry& registry);
+}
+
+using namespace ledra;
+using namespace ledra::bills;
+using ledra::test::BillTest;
+using ledra::test::TestEngine;
+
+namespace {
+
+struct Host : client::DispatchHost {
+    int childWindowCount() const override { return 0; }
+    int currentFaceType() const override { return 1; }
+    bool showLogin() override { return false; }
+    void updateStatusBar(int) override {}
+    void applyFaceType() override {}
+    void quitApplication() override {}
+};
+
+QList<TfrmBillParent*> openBills()
+{
+    QList<TfrmBillParent*> bills;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<TfrmBillParent*>(w); b && b->isVisible())
+            bills.append(b);
+    return bills;
+}
+
+void closeAll()
+{
+    for (TfrmBillParent* b : openBills())
+        delete b;
+}
+
+class BillWindow : public BillTest {
+protected:
+    void SetUp() override
+    {
+        BillTest::SetUp();
+        if (IsSkipped())
+            return;
+        client::registerBillEntry(registry);
+        dispatcher = std::make_unique<client::FunctionDispatcher>(dm(), registry, host);
+    }
+    void TearDown() override { closeAll(); }
+
+    // The captions of the visible header fields and of the main grid's columns.
+    static QStringList headCaptions(TfrmBillParent& w)
+    {
+        QStringList out;
+        for (int i = 0; i < kBillTitleCount; ++i)
+            if (w.headField(i) && w.headField(i)->isVisibleTo(&w))
+                out.append(w.headCaption(i)->text().trimmed());
+        return out;
+    }
+    static QStringList columnHeads(billgrid::TGeneralWGrid& grid)
+    {
+        QStringList out;
+        for (int c = 0; c < grid.TableModel().columnCount(); ++c)
+            out.append(grid.TableModel().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        return out;
+    }
+    void picture(TfrmBillParent& w, const QString& name)
+    {
+        w.resize(1100, 560);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        const QImage image = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QString folder = QStringLiteral(LEDRA_BINARY_DIR "/screenshots");
+        QDir().mkpath(folder);
+        ASSERT_TRUE(image.save(folder + u'/' + name + QStringLiteral(".png")));
+        const QRect area(w.MainGrid->mapTo(&w, QPoint(0, 0)), w.MainGrid->size());
+        const QImage grid = image.copy(area);
+        QSet<QRgb> colours;
+        for (int y = 0; y < grid.height(); y += 3)
+            for (int x = 0; x < grid.width(); x += 3)
+                colours.insert(grid.pixel(x, y));
+        EXPECT_GT(colours.size(), 3);
+        EXPECT_GT(grid.height(), 150);
+    }
+
+    client::EntryRegistry registry;
+    Host host;
+    std::unique_ptr<client::FunctionDispatcher> dispatcher;
+};
+
+} // namespace
+
+TEST_P(BillWindow, EveryBillCaptionOfTheMenusOpensANewBillOfItsType)
+{
+    int checked = 0;
+    for (const client::CaptionEntry& e : client::captionTable()) {
+        if (e.routine != u"NewBill")
+            continue;
+        messages.shown.clear();
+        dispatcher->DispatchFunction(client::dcFunction, client::TFunParams{}, e.caption);
+        const QList<TfrmBillParent*> bills = openBills();
+        ASSERT_EQ(bills.size(), 1) << e.caption.toStdString() << " " << messages.all().toStdString();
+        EXPECT_EQ(bills.first()->billstyle(), e.args.value(0).toInt()) << e.caption.toStdString();
+        EXPECT_EQ(bills.first()->billStatus(), bsNew) << e.caption.toStdString();
+        EXPECT_TRUE(messages.shown.isEmpty()) << e.caption.toStdString() << " " << messages.all().toStdString();
+        closeAll();
+        ++checked;
+    }
+    EXPECT_GE(checked, 40);
+}
+
+TEST_P(BillWindow, TheCodesOpenNewAndStoredBills)
+{
+    client::TFunParams p;
+    p.BillType = 34;
+    dispatcher->DispatchFunction(client::dcNewBill, p, QString());
+    ASSERT_EQ(openBills().size(), 1) << messages.all().toStdString();
+    EXPECT_EQ(openBills().first()->billstyle(), 34);
+    closeAll();
+
+    const int sale = storedBill(11, 2);
+    client::TFunParams stored;
+    stored.BillId = sale;
+    dispatcher->DispatchFunction(client::dcOpenBill, stored, QString());
+    ASSERT_EQ(openBills().size(), 1) << messages.all().toStdString();
+    TfrmBillParent& w = *openBills().first();
+    EXPECT_EQ(w.dcode(), sale);
+    EXPECT_EQ(w.billStatus(), bsPosted);
+    EXPECT_EQ(w.editMode(), emViewing);
+    EXPECT_TRUE(w.headEdit(hfNumber)->isReadOnly());
+    closeAll();
+}
+
+TEST_P(BillWindow, AnOrderSavedThroughTheStorageCallsOpensByItsCode)
+{
+    TBillTitleData title;
+    title.Date = dm().login().LoginDateText;
+    title.Number = QStringLiteral("XSDD-T-1");
+    title.billstyle = 151;
+    title.dcid = QStringLiteral("0000000001");
+    title.ccid = QStringLiteral("0000000001");
+    title.ZDR = dm().login().LoginOperatorId;
+    title.dTotal = 37;
+    TBillDetailDatas rows;
+    TBillDetailData* r = rows.Add();
+    r->billstyle = 151;
+    r->Date = title.Date;
+    r->dcid = title.dcid;
+    r->ccid = title.ccid;
+    r->scid = QStringLiteral("000000000100001");
+    r->Red_Z = QStringLiteral("F");
+    r->Unit = 1;
+    r->Qty = 2;
+    r->Price = r->agiPrice = r->HS_Price = 18.5;
+    r->Total = r->agiTotal = r->CJ_Total = 37;
+    r->agi = 1;
+    controls::TParams out;
+    const int dcode = SaveBill(processBillOf(dm()), true, title, rows, nullptr, QVariantList{0, 151, QString(), QString()}, &out);
+    ASSERT_GT(dcode, 0);
+
+    client::TFunParams p;
+    p.BillId = dcode;
+    dispatcher->DispatchFunction(client::dcOpenOrderBill, p, QString());
+    ASSERT_EQ(openBills().size(), 1) << messages.all().toStdString();
+    TfrmBillParent& w = *openBills().first();
+    EXPECT_EQ(w.billstyle(), 151);
+    EXPECT_EQ(w.billStatus(), bsPosted);
+    EXPECT_EQ(w.document().mainRowCount(), 1);
+    EXPECT_EQ(w.document().columnValueText(false, 1, 27), u"2"_qs);
+    EXPECT_EQ(w.headEdit(hfNumber)->text(), u"XSDD-T-1"_qs);
+}
+
+TEST_P(BillWindow, RefusalsComeBeforeAnyWindow)
+{
+    // A stored bill that is gone.
+    client::TFunParams gone;
+    gone.BillId = 987654;
+    dispatcher->DispatchFunction(client::dcOpenBill, gone, QString());
+    EXPECT_TRUE(openBills().isEmpty());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.first().text, dm().GetServerMessage(6052));
+    EXPECT_EQ(messages.shown.first().kind, forms::TMsgKind::mkError);
+
+    // A custom bill type the operator (not the manager) has no restriction row for.
+    messages.shown.clear();
+    const QString manager = dm().login().LoginOperatorId;
+    dm().login().LoginOperatorId = QStringLiteral("0000000002");
+    client::TFunParams custom;
+    custom.BillType = 1001;
+    dispatcher->DispatchFunction(client::dcNewBill, custom, QString());
+    dm().login().LoginOperatorId = manager;
+    EXPECT_TRUE(openBills().isEmpty());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.first().text, client::FunctionDispatcher::noRightMessage(dm()));
+    EXPECT_EQ(messages.shown.first().kind, forms::TMsgKind::mkInformation);
+
+    // The manager may; a bill type without a layout says so and closes.
+    messages.shown.clear();
+    dispatcher->DispatchFunction(client::dcNewBill, custom, QString());
+    EXPECT_TRUE(openBills().isEmpty());
+    ASSERT_EQ(messages.shown.size(), 1) << messages.all().toStdString();
+    EXPECT_EQ(messages.shown.first().text, u"没有找到该单据类型的表头配置数据!"_qs);
+}
+
+TEST_P(BillWindow, StatesAndCommandsOfTheWindow)
+{
+    TfrmBillParent* w = NewBill(dm(), 34);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->editMode(), emNew);
+    EXPECT_FALSE(w->acCancel->isVisible());
+    QTest::keyClicks(w->headEdit(hfSummary), QStringLiteral("note"));
+    EXPECT_EQ(w->editMode(), emChanged);
+    // Regression: starting again after 取消 left the new bill read-only (status 1 was already set).
+    w->acCancel->trigger();
+    EXPECT_EQ(w->editMode(), emNew);
+    EXPECT_TRUE(w->headEdit(hfSummary)->text().isEmpty());
+
+    const int sale = storedBill(11, 2);
+    TfrmBillParent* s = OpenBill(dm(), sale, false, true);
+    ASSERT_TRUE(s);
+    QTest::keyClicks(s->headEdit(hfSummary), QStringLiteral("x"));
+    EXPECT_EQ(s->editMode(), emViewing); // viewing: typing changes nothing
+    EXPECT_TRUE(s->MainGrid->Model().ReadOnly());
+}
+
+TEST_P(BillWindow, PicturesOfANewPurchaseAndAStoredSale)
+{
+    TfrmBillParent* purchase = NewBill(dm(), 34);
+    ASSERT_TRUE(purchase);
+    const QStringList heads = headCaptions(*purchase);
+    for (const char* caption : {"录单日期", "单据编号", "供货单位", "仓    库", "经 手 人", "部    门", "摘    要"})
+        EXPECT_TRUE(heads.contains(QString::fromUtf8(caption).trimmed())) << caption << " in " << heads.join(u'|').toStdString();
+    EXPECT_FALSE(heads.contains(u"收款日期"_qs));
+    const QStringList columns = columnHeads(*purchase->MainGrid);
+    for (const char* caption : {"商品编号", "商品全名", "规格", "单位", "数量", "单价", "金额", "折扣", "税率", "价税合计", "备注"})
+        EXPECT_TRUE(columns.contains(QString::fromUtf8(caption))) << caption << " in " << columns.join(u'|').toStdString();
+    EXPECT_FALSE(columns.contains(u"商品ID"_qs));
+    EXPECT_TRUE(purchase->headEdit(hfNumber)->text().startsWith(u"JH-")) << purchase->headEdit(hfNumber)->text().toStdString();
+    picture(*purchase, QStringLiteral("bill-new-purchase"));
+
+    const int dcode = storedBill(11, 2);
+    TfrmBillParent* sale = OpenBill(dm(), dcode, false, true);
+    ASSERT_TRUE(sale);
+    EXPECT_TRUE(headCaptions(*sale).contains(u"收款日期"_qs));
+    EXPECT_TRUE(headCaptions(*sale).contains(u"购买单位"_qs));
+    EXPECT_FALSE(sale->headEdit(hfPartner)->text().isEmpty());
+    const billgrid::GeneralWGridModel& g = sale->MainGrid->Model();
+    const int nameColumn = g.ColumnOfKind(2);
+    ASSERT_GE(nameColumn, 0);
+    EXPECT_EQ(g.ViewText(1, nameColumn), g.GetCell(2, 1));
+    EXPECT_FALSE(g.ViewText(1, nameColumn).isEmpty());
+    picture(*sale, QStringLiteral("bill-stored-sale"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BillWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

@@ -1,0 +1,180 @@
+// The bill packet codec that client and server share: what the client packs
+// is what the server reads back, element by element.
+#include "common/bills/BillPacket.h"
+
+#include <gtest/gtest.h>
+
+using namespace ledra;
+using namespace ledra::bills;
+
+namespace {
+
+Decimal q(const char* text) { return Decimal::parse(QString::fromLatin1(text))->rescaled(Decimal::kQuantityScale); }
+Decimal m(const char* text) { return Decimal::parse(QString::fromLatin1(text))->rescaled(Decimal::kMoneyScale); }
+
+BillHead sampleHead()
+{
+    BillHead h;
+    h.dcode = 17;
+    h.date = QStringLiteral("2026-03-05");
+    h.number = QStringLiteral("XS20260305008");
+    h.billstyle = 11;
+    h.zy = QStringLiteral("销售 A4 纸");
+    h.bz = -1;
+    h.dcid = QStringLiteral("0000000001");
+    h.zcid = QStringLiteral("0000000002");
+    h.ccid = QStringLiteral("0000000001");
+    h.ccid2 = QStringLiteral("0000000002");
+    h.ifDjsh = QStringLiteral("00001");
+    h.period = 3;
+    h.zdr = QStringLiteral("0000000001");
+    h.draft = 3;
+    h.redZ = QStringLiteral("F");
+    h.attach = 2;
+    h.djsjRq = QStringLiteral("2026-04-05");
+    h.proctid = QStringLiteral("0000000002");
+    for (int i = 0; i < 5; ++i)
+        h.zdy[i] = QStringLiteral("z%1").arg(i + 1);
+    h.zcid2 = QStringLiteral("0000000003");
+    h.sourceNumber = QStringLiteral("JH-1");
+    h.sourceDcode = 9;
+    h.sourceBillstyle = 34;
+    h.dTotal = m("1234.5678");
+    h.temp1 = QStringLiteral("2");
+    h.xjJs = 1;
+    return h;
+}
+
+BillRow sampleRow(int n)
+{
+    BillRow r;
+    r.dcode = 17;
+    r.billstyle = 11;
+    r.date = QStringLiteral("2026-03-05");
+    r.acid = QStringLiteral("0000100001");
+    r.dcid = QStringLiteral("0000000001");
+    r.ccid = QStringLiteral("0000000001");
+    r.scid = QStringLiteral("00000000010000%1").arg(n);
+    r.redZ = QStringLiteral("F");
+    r.zdy[0] = QStringLiteral("行自定义");
+    r.spPh = QStringLiteral("B-7");
+    r.goodsNo = -9999;
+    r.scRq = QStringLiteral("2026-01-01");
+    r.cbsf = 1;
+    r.xlBh = 5;
+    r.sourceRow = 44;
+    r.unit = 2;
+    r.qty = q("-12.5");
+    r.price = q("18.12345678");
+    r.total = m("-226.5432");
+    r.agi = q("0.95");
+    r.agiPrice = q("17.216");
+    r.agiTotal = m("-215.2");
+    r.cbTotal = m("-200");
+    r.cbPrice = q("16");
+    r.tax = q("17");
+    r.hsPrice = q("20.14");
+    r.hsTotal = m("-36.58");
+    r.cjTotal = m("-251.78");
+    r.kpTotal = m("10");
+    r.notes = QStringLiteral("备注 %1").arg(n);
+    r.usedType = n == 1 ? 1 : 3;
+    r.toQty = q("2");
+    return r;
+}
+
+BillSerial sampleSerial()
+{
+    BillSerial s;
+    s.billstyle = 11;
+    s.dcid = QStringLiteral("0000000001");
+    s.ccid = QStringLiteral("0000000001");
+    s.scid = QStringLiteral("000000000200004");
+    s.xlhNo = QStringLiteral("SN-001");
+    s.qty = q("1");
+    s.tag = 2;
+    s.lineNo = 3;
+    s.dcode = 17;
+    s.sdcode = 4;
+    s.total = m("99.99");
+    s.taxRate = q("13");
+    s.type = 3;
+    s.bz = QStringLiteral("费用");
+    s.feeGroup = 7;
+    s.hsTotal = m("1.5");
+    s.usedType = 2;
+    return s;
+}
+
+} // namespace
+
+TEST(BillPacketCodec, EveryFieldOfHeadRowsAndSerialsComesBackAsSent)
+{
+    const BillHead head = sampleHead();
+    const QList<BillRow> rows{sampleRow(1), sampleRow(2)};
+    const QList<BillSerial> serials{sampleSerial()};
+    const QVariant extra = QVariantList{17, 11, QStringLiteral("0000000001"), QStringLiteral("2026-03-06")};
+
+    const BillPacket back = decodeBillPacket(encodeBillPacket(&head, rows, serials, extra));
+    ASSERT_TRUE(back.hasHead);
+    EXPECT_EQ(back.head, head);
+    ASSERT_EQ(back.rows.size(), 2);
+    EXPECT_EQ(back.rows.at(0), rows.at(0));
+    EXPECT_EQ(back.rows.at(1), rows.at(1));
+    ASSERT_EQ(back.serials.size(), 1);
+    EXPECT_EQ(back.serials.at(0), serials.at(0));
+    EXPECT_EQ(back.info.dcode, 17);
+    EXPECT_EQ(back.info.billstyle, 11);
+    EXPECT_EQ(back.info.operatorId, u"0000000001"_qs);
+    EXPECT_EQ(back.info.date, u"2026-03-06"_qs);
+    EXPECT_EQ(back.flag, u"e"_qs);
+}
+
+TEST(BillPacketCodec, TheWireShapeIsTheAgreedOne)
+{
+    const BillHead head = sampleHead();
+    const QVariantList packet = encodeBillPacket(&head, {sampleRow(1)}, {}, QVariant()).toList();
+    ASSERT_EQ(packet.size(), 5);
+    const QVariantList h = packet.at(0).toList();
+    ASSERT_EQ(h.size(), 35);
+    // [name, value, type, direction]; BZ an integer sent as text, the other
+    // handler under the repeated "@zcid", Attach2 under the repeated "@Attach".
+    EXPECT_EQ(h.at(5).toList(), (QVariantList{u"@BZ"_qs, -1, int(ptText), 1}));
+    EXPECT_EQ(h.at(15).toList().at(0).toString(), u"@Draft"_qs);
+    EXPECT_EQ(h.at(26).toList().at(0).toString(), u"@zcid"_qs);
+    EXPECT_EQ(h.at(26).toList().at(1).toString(), u"0000000003"_qs);
+    EXPECT_EQ(h.at(34).toList().at(0).toString(), u"@Attach"_qs);
+    EXPECT_EQ(h.at(30).toList().at(2).toInt(), int(ptFloat));
+    const QVariantList row = packet.at(1).toList().at(0).toList();
+    EXPECT_EQ(row.size(), 43);
+    EXPECT_EQ(row.at(42).toList().at(0).toString(), u"@toqty@"_qs);
+    EXPECT_TRUE(packet.at(2).isNull()); // no serials: null, not an empty list
+    EXPECT_TRUE(packet.at(3).isNull());
+    EXPECT_EQ(packet.at(4).toString(), u"e"_qs);
+}
+
+TEST(BillPacketCodec, AChangePacketCarriesTheStoredRowAndItsMark)
+{
+    const BillHead head = sampleHead();
+    BillRow changed = sampleRow(1);
+    changed.originalRow = 812;
+    changed.symbol = QStringLiteral("M");
+    const QVariantList packet = encodeBillPacket(&head, {changed}, {}, QVariant(), true).toList();
+    EXPECT_EQ(packet.at(1).toList().at(0).toList().size(), 45);
+    const BillPacket back = decodeBillPacket(packet);
+    EXPECT_EQ(back.rows.at(0).originalRow, 812);
+    EXPECT_EQ(back.rows.at(0).symbol, u"M"_qs);
+}
+
+TEST(BillPacketCodec, WithoutAHeadOnlyTheExtraValueTravels)
+{
+    const QVariant extra = QVariantList{17, 0, QStringLiteral("0000000001"), QStringLiteral("2026-03-06")};
+    const QVariantList packet = encodeBillPacket(nullptr, {sampleRow(1)}, {sampleSerial()}, extra).toList();
+    EXPECT_TRUE(packet.at(0).isNull());
+    EXPECT_TRUE(packet.at(1).isNull());
+    EXPECT_TRUE(packet.at(2).isNull());
+    const BillPacket back = decodeBillPacket(packet);
+    EXPECT_FALSE(back.hasHead);
+    EXPECT_TRUE(back.rows.isEmpty());
+    EXPECT_EQ(back.info.dcode, 17);
+}
