@@ -8,6 +8,7 @@
 #include "db/procedures/operators/Rights.h"
 #include "db/procedures/posting/BillReplay.h"
 #include "db/procedures/posting/GoodsFamilies.h"
+#include "db/procedures/posting/PartnerLedger.h"
 #include "db/procedures/posting/PostingStore.h"
 #include "db/procedures/system/SysValues.h"
 
@@ -36,6 +37,10 @@ const QSet<int> kNeverReversed{57, 150, 151, 161};
 const QSet<int> kNeverDeleted{23, 24, 25, 26, 27, 28, 29, 30, 31, 50, 51, 52, 57};
 constexpr int kNotDeletable = -8112;
 constexpr int kClosedPeriodChange = -8174;
+constexpr int kSettledByOthers = -8150;
+
+// Receipts and payments: money rows only, no stock.
+bool moneyBill(int billstyle) { return billstyle == 4 || billstyle == 66; }
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -128,8 +133,8 @@ private:
         if (!operatorIsCaller(p.info.operatorId))
             return refusal(kRightMissing);
         const GoodsFamily* family = goodsFamily(h.billstyle);
-        if (!family)
-            throw BillPacketError(QStringLiteral("单据类型 %1 不是可以过账的商品单据。").arg(h.billstyle));
+        if (!family && !moneyBill(h.billstyle))
+            throw BillPacketError(QStringLiteral("单据类型 %1 不是可以过账的单据。").arg(h.billstyle));
         if (!mayUseBillType(h.billstyle))
             return refusal(kRightMissing);
         const PostingSettings s = m_store.settings();
@@ -150,6 +155,8 @@ private:
         QList<BillRow> rows;
         for (const BillRow& in : p.rows) {
             BillRow r = storedRow(in, family, h.billstyle, h.date, period);
+            if (!family && !r.scid.isEmpty())
+                throw BillPacketError(QStringLiteral("单据数据包不正确：收款单和付款单不能有商品行。"));
             if (!r.scid.isEmpty()) {
                 if (const int code = m_store.goodsCheck(r.scid); code != 0)
                     return refusal(code, r.scid);
@@ -175,7 +182,7 @@ private:
         h.draft = kTemporaryState;
         const qint64 dcode = m_store.insertHead(h);
         crashPoint("post:after-head");
-        const int code = post(dcode, h, *family, rows, s);
+        const int code = family ? post(dcode, h, *family, rows, s) : postMoney(dcode, h, rows);
         if (code < 0)
             return m_lastRefusal;
         if (p.info.dcode > 0 && p.info.dcode != dcode)
@@ -257,10 +264,28 @@ private:
                     m_store.setSalePrice(r.scid, h.dcid, r.price, r.agi);
             }
         }
+        bookPartnerEffect(m_c, dcode, h, postSeq, partnerEffect(h.billstyle, rows));
         m_store.finishPost(dcode, postSeq, h.dTotal);
         // Orders the rows executed (returns take from bills, not orders).
-        if (h.billstyle != 6 && h.billstyle != 45)
-            m_store.refreshOrderRows(m_store.orderRowsOf(dcode));
+        if (h.billstyle != 6 && h.billstyle != 45) {
+            QList<qint64> orderRows;
+            for (const BillRow& r : rows)
+                if (r.sourceRow < 0 && !orderRows.contains(-r.sourceRow))
+                    orderRows.append(-r.sourceRow);
+            m_store.refreshOrderRows(orderRows);
+        }
+        crashPoint("post:before-commit");
+        return 0;
+    }
+
+    // A receipt or payment: its money rows and what they do to the partner.
+    int postMoney(qint64 dcode, const BillHead& h, const QList<BillRow>& rows)
+    {
+        const qint64 postSeq = m_c.nextSequenceValue(QStringLiteral("PostSeq"));
+        for (const BillRow& r : rows)
+            m_store.insertRow(RowTable::Posted, dcode, r, StoredExtras{});
+        bookPartnerEffect(m_c, dcode, h, postSeq, partnerEffect(h.billstyle, rows));
+        m_store.finishPost(dcode, postSeq, h.dTotal);
         crashPoint("post:before-commit");
         return 0;
     }
@@ -288,6 +313,8 @@ public:
         const GoodsFamily* family = goodsFamily(head->head.billstyle);
         if (!family)
             throw DbError(QStringLiteral("单据类型 %1 的红冲还不能办理。").arg(head->head.billstyle));
+        if (settledByOthers(m_c, original))
+            return refusal(kSettledByOthers);
         const PostingSettings s = m_store.settings();
         BillHead h = head->head;
         h.date = date.isEmpty() ? today() : date;
@@ -343,6 +370,14 @@ public:
                            [&](int k) { return newRowOf.value(moves[k].rowId); }, [&](int k) { return back[k].row; }, true);
         m_store.saveBook(before, book);
         m_store.markReversed(original);
+        // The partner side and the part paid on the bill go back with it.
+        QList<BillRow> originalRows;
+        for (const PostedRow& r : rows)
+            originalRows.append(r.row);
+        PartnerEffect undone = partnerEffect(head->head.billstyle, originalRows);
+        undone.bill = -undone.bill;
+        undone.paid = -undone.paid;
+        bookPartnerEffect(m_c, dcode, h, postSeq, undone);
         m_store.finishPost(dcode, postSeq, h.dTotal);
         refreshPrices(*family, rows);
         m_store.refreshOrderRows(m_store.orderRowsOf(original));
@@ -364,7 +399,7 @@ public:
         if (kNeverDeleted.contains(style))
             return refusal(kNotDeletable);
         const GoodsFamily* family = goodsFamily(style);
-        if (!family)
+        if (!family && !moneyBill(style))
             throw DbError(QStringLiteral("单据类型 %1 的删除还不能办理。").arg(style));
         if (!mayUseBillType(style))
             return refusal(kRightMissing);
@@ -379,6 +414,13 @@ public:
             return refusal(-8172);
         if (const int block = m_store.changeBlock(dcode); block != 0)
             return refusal(block);
+        if (settledByOthers(m_c, dcode))
+            return refusal(kSettledByOthers);
+        removePartnerEffect(m_c, dcode);
+        if (!family) {
+            m_store.deletePostedBill(dcode);
+            return refusal(0);
+        }
         const QList<PostedRow> rows = m_store.postedRows(dcode);
         QStringList goods;
         for (const PostedRow& r : rows)

@@ -71,7 +71,7 @@ public:
     bool batchTracked(const QString& scid);
 
     qint64 insertHead(const BillHead& h);
-    qint64 insertHeadRow(const QString& table, const QString& columns, const BillHead& h, const QString& failure);
+    qint64 insertHeadRow(const QString& insert, const BillHead& h, const QString& failure);
     void updateHead(qint64 dcode, const BillHead& h);
     std::optional<StoredHead> head(qint64 dcode);
     std::optional<StoredHead> postedHead(qint64 dcode);
@@ -140,6 +140,7 @@ private:
 
     Connection& m_c;
     QHash<QString, GoodsInfo> m_goods;
+    QHash<QString, bool> m_storeUsable;
     QHash<QString, qint64> m_poolIds;
     QHash<WarehouseKey, qint64> m_warehouseIds;
 };
