@@ -4,6 +4,11 @@
 #include "db/procedures/posting/BillProcessing.h"
 #include "db/procedures/posting/BoundQuery.h"
 
+#include "common/data/DataPacket.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QMap>
+
 namespace ledra::db {
 namespace {
 
@@ -198,6 +203,93 @@ int saveSettlement(Connection& c, const QString& dcid, qint64 settled, qint64 se
     }
     insertSettlementRow(c, settled, settling, dcid.isEmpty() ? head.dcid : dcid, amount, type, posted);
     return 0;
+}
+
+void checkPartners(Connection& c, bool repair, DataPacket& differences)
+{
+    auto differ = [&](const char* table, const QString& key, const Decimal& stored, const Decimal& computed) {
+        differences.appendRow({QString::fromLatin1(table), key, stored.toString(), computed.toString()});
+    };
+    // The posted bills' rows, bill by bill.
+    struct Bill {
+        int billstyle = 0;
+        bool red = false;
+        QString dcid;
+        QList<BillRow> rows;
+    };
+    QMap<qint64, Bill> bills;
+    BoundQuery rows(c, QStringLiteral("SELECT h.dcode, h.billstyle, h.Red_Z, h.dcid, d.scid, d.acid, d.usedtype, d.total, d.CJ_total "
+                                      "FROM sd_lead h JOIN dly d ON d.dcode = h.dcode WHERE h.Draft = 2 AND h.billstyle IN (4, 6, 11, 12, 13, 34, 45, 66) "
+                                      "ORDER BY h.dcode, d.dj_jlid"));
+    rows.exec();
+    while (rows.next()) {
+        Bill& b = bills[rows.value(0).toLongLong()];
+        b.billstyle = rows.value(1).toInt();
+        b.red = rows.value(2).toString() == u"T";
+        b.dcid = rows.value(3).toString();
+        BillRow r;
+        r.scid = rows.value(4).toString();
+        r.acid = rows.value(5).toString();
+        r.usedType = rows.value(6).toInt();
+        r.total = money(rows.value(7));
+        r.cjTotal = money(rows.value(8));
+        b.rows.append(r);
+    }
+    // What the ledger and the settlement rows hold, by bill.
+    QMap<std::pair<qint64, QString>, Decimal> stored; // (dcode, side + kind)
+    BoundQuery ledger(c, QStringLiteral("SELECT dcode, Side, Kind, SUM(Amount) FROM wl_mx WHERE Kind IN ('B', 'G') GROUP BY dcode, Side, Kind"));
+    ledger.exec();
+    while (ledger.next())
+        stored[{ledger.value(0).toLongLong(), ledger.value(1).toString() + ledger.value(2).toString()}] = money(ledger.value(3));
+    QHash<qint64, Decimal> storedPaid;
+    BoundQuery own(c, QStringLiteral("SELECT dcode, SUM(total) FROM Mflow_Gather WHERE dcode = dcoded GROUP BY dcode"));
+    own.exec();
+    while (own.next())
+        storedPaid.insert(own.value(0).toLongLong(), money(own.value(1)));
+
+    for (auto it = bills.constBegin(); it != bills.constEnd(); ++it) {
+        if (it->dcid.isEmpty())
+            continue;
+        PartnerEffect e = partnerEffect(it->billstyle, it->rows);
+        if (it->red)
+            e.bill = -e.bill; // a reversal's rows are the original's negated
+        const QString side(QChar::fromLatin1(e.side));
+        const Decimal g = e.side == 'R' ? -e.paid : e.paid;
+        for (const auto& [kind, amount] : {std::pair(u'B', e.bill), std::pair(u'G', g)}) {
+            const std::pair<qint64, QString> key{it.key(), side + kind};
+            const Decimal s = stored.contains(key) ? stored.take(key) : zero();
+            if (s != amount)
+                differ("wl_mx", QStringLiteral("dcode %1 %2 %3").arg(it.key()).arg(side).arg(kind), s, amount);
+        }
+        const Decimal paid = storedPaid.contains(it.key()) ? storedPaid.take(it.key()) : zero();
+        if (paid != e.paid)
+            differ("Mflow_Gather", QStringLiteral("dcode %1 paid on the bill").arg(it.key()), paid, e.paid);
+    }
+    for (auto it = stored.constBegin(); it != stored.constEnd(); ++it)
+        if (!it->isZero())
+            differ("wl_mx", QStringLiteral("dcode %1 %2").arg(it.key().first).arg(it.key().second), *it, zero());
+
+    // Each partner's sides: the opening plus its moves.
+    BoundQuery sides(c, QStringLiteral(
+        "SELECT p.dataid, p.SKTOTAL, p.FKTOTAL, p.SKTotal00 + COALESCE(r.a, 0), p.FkTotal00 + COALESCE(q.a, 0) FROM ction p "
+        "LEFT JOIN (SELECT dcid, SUM(Amount) AS a FROM wl_mx WHERE Side = 'R' GROUP BY dcid) r ON r.dcid = p.dataid "
+        "LEFT JOIN (SELECT dcid, SUM(Amount) AS a FROM wl_mx WHERE Side = 'P' GROUP BY dcid) q ON q.dcid = p.dataid"));
+    sides.exec();
+    QList<std::tuple<QString, Decimal, Decimal>> repairs;
+    while (sides.next()) {
+        const QString id = sides.value(0).toString();
+        const Decimal r = money(sides.value(1)), p = money(sides.value(2)), rc = money(sides.value(3)), pc = money(sides.value(4));
+        if (r != rc)
+            differ("ction", id + QStringLiteral(" SKTOTAL"), r, rc);
+        if (p != pc)
+            differ("ction", id + QStringLiteral(" FKTOTAL"), p, pc);
+        if (r != rc || p != pc)
+            repairs.append({id, rc, pc});
+    }
+    if (repair)
+        for (const auto& [id, r, p] : repairs)
+            BoundQuery(c, QStringLiteral("UPDATE ction SET SKTOTAL = :r, FKTOTAL = :p WHERE dataid = :d"))
+                .bind(QStringLiteral("r"), units(r)).bind(QStringLiteral("p"), units(p)).bind(QStringLiteral("d"), id).exec();
 }
 
 } // namespace ledra::db

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/data/DataPacket.h"
 #include "common/numeric/Decimal.h"
 #include "db/procedures/posting/BillPacket.h"
 
@@ -57,5 +58,16 @@ void removePartnerEffect(Connection& c, qint64 dcode);
 // other way round. A settling bill on itself is the part paid on it: booked
 // by the posting, so the call changes nothing then.
 int saveSettlement(Connection& c, const QString& dcid, qint64 settled, qint64 settling, const Decimal& amount, int type, bool posted);
+
+} // namespace ledra::db
+
+namespace ledra::db {
+
+// The partner part of the balance check: every posted bill's partner moves
+// and its own settlement row recomputed from its rows, and every partner's
+// current sides against its openings plus its moves. Differences are
+// appended as (table, key, stored, computed); with repair the partner
+// sides are written from the moves.
+void checkPartners(Connection& c, bool repair, DataPacket& differences);
 
 } // namespace ledra::db
