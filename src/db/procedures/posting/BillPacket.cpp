@@ -218,6 +218,8 @@ BillRow decodeRow(const QVariantList& list, int index)
     w.toQty = r.decimal(42, "@toqty@", Q);
     if (r.count() > 43)
         w.originalRow = r.integer(43, "@originaldj_jlid@");
+    if (r.count() > 44)
+        w.symbol = r.text(44, "@symbol@").trimmed().toUpper();
     return w;
 }
 

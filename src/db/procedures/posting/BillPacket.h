@@ -66,6 +66,7 @@ struct BillRow {
     int usedType = 1;
     Decimal toQty{0, Decimal::kQuantityScale};
     qint64 originalRow = 0; // "@originaldj_jlid@" of a change packet
+    QString symbol;         // "@symbol@" of a change packet: 'N' new, 'M' changed, 'D' deleted
 };
 
 struct BillSerial {

@@ -245,7 +245,7 @@ void PostingStore::updateHead(qint64 dcode, const BillHead& h)
 
 std::optional<StoredHead> PostingStore::head(qint64 dcode)
 {
-    BoundQuery q(m_c, QStringLiteral("SELECT %1, RED_ndx, PostSeq FROM sd_lead WHERE dcode = :d AND billstyle <> 125").arg(kHeadColumns));
+    BoundQuery q(m_c, QStringLiteral("SELECT %1, RED_ndx, PostSeq, GXZT FROM sd_lead WHERE dcode = :d AND billstyle <> 125").arg(kHeadColumns));
     q.bind(QStringLiteral("d"), dcode).exec();
     if (!q.next())
         return std::nullopt;
@@ -255,6 +255,7 @@ std::optional<StoredHead> PostingStore::head(qint64 dcode)
     const int n = int(kHeadColumns.split(u',').size());
     s.redNdx = q.value(n).toString();
     s.postSeq = q.value(n + 1).toLongLong();
+    s.gxzt = q.value(n + 2).toInt();
     return s;
 }
 
@@ -314,6 +315,17 @@ void PostingStore::deletePostedBill(qint64 dcode)
     for (const char* table : {"kc_mx", "D_djxlh", "dly", "sd_lead"})
         BoundQuery(m_c, QStringLiteral("DELETE FROM %1 WHERE dcode = :d").arg(QLatin1StringView(table))).bind(QStringLiteral("d"), dcode).exec();
     BoundQuery(m_c, QStringLiteral("UPDATE sd_lead SET PostedTo = 0 WHERE PostedTo = :d")).bind(QStringLiteral("d"), dcode).exec();
+}
+
+void PostingStore::deletePostedRows(qint64 dcode)
+{
+    for (const char* table : {"kc_mx", "D_djxlh", "dly"})
+        BoundQuery(m_c, QStringLiteral("DELETE FROM %1 WHERE dcode = :d").arg(QLatin1StringView(table))).bind(QStringLiteral("d"), dcode).exec();
+}
+
+void PostingStore::bumpLockValue(qint64 dcode)
+{
+    BoundQuery(m_c, QStringLiteral("UPDATE sd_lead SET GXZT = GXZT + 1 WHERE dcode = :d")).bind(QStringLiteral("d"), dcode).exec();
 }
 
 void PostingStore::deleteDraft(qint64 dcode)

@@ -36,6 +36,7 @@ struct StoredHead {
     BillHead head;
     QString redNdx;
     qint64 postSeq = 0;
+    int gxzt = 0; // the lock counter
 };
 
 struct PostedRow {
@@ -87,6 +88,10 @@ public:
     // The posted bill with its rows, second rows and moves; a draft posted
     // to it no longer points at it.
     void deletePostedBill(qint64 dcode);
+    // The rows, second rows and moves of a posted bill (its header stays).
+    void deletePostedRows(qint64 dcode);
+    // The bill changed: its lock counter moves on.
+    void bumpLockValue(qint64 dcode);
     // A draft, its rows and second rows (and its audit marks).
     void deleteDraft(qint64 dcode);
 
