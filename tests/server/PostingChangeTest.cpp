@@ -127,6 +127,31 @@ TEST_P(PostingChange, TheChangeCheckNamesWhatStandsInTheWay)
     EXPECT_EQ(check(other), -8177);
 }
 
+TEST_P(PostingChange, AReturnTakesFromItsSourceRowAtTheSourceCost)
+{
+    ASSERT_GT(buy(kP, 10, 5), 0);
+    ASSERT_GT(buy(kP, 10, 7), 0);
+    const int sale = sell(kP, 15);
+    ASSERT_GT(sale, 0);
+    const qint64 source = rowOf(sale);
+    Line back{kP, 2, 10};
+    back.sourceRow = source;
+    const int ret = post(45, kC1, {back}, QStringLiteral("2026-03-12"));
+    ASSERT_GT(ret, 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ToQty FROM dly WHERE dj_jlid = :p1"), {source}).toLongLong(), -2 * kQty);
+    EXPECT_EQ(rowCost(ret, kP).first, 12 * kMoney) << "6.00 each, the sale's unit cost";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ABS(qty) - ABS(ToQty) FROM sd_sale WHERE dcode = :p1 AND qty <> ToQty"), {sale}).toLongLong(),
+              13 * kQty) << "the source-line list shows 13 still open";
+    back.qty = 14;
+    EXPECT_EQ(post(45, kC1, {back}, QStringLiteral("2026-03-12")), -6028);
+    EXPECT_EQ(deleteBill(sale, 11).result.toInt(), -8178) << "a sale a return took from stays";
+    ASSERT_GT(reverse(ret), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ToQty FROM dly WHERE dj_jlid = :p1"), {source}).toLongLong(), 0) << "the reversed return gives it back";
+    back.qty = 15;
+    EXPECT_GT(post(45, kC1, {back}, QStringLiteral("2026-03-12")), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM sd_sale WHERE dcode = :p1 AND qty <> ToQty"), {sale}).toInt(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PostingChange, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
 

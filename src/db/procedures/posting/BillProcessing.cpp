@@ -40,6 +40,20 @@ constexpr int kNotDeletable = -8112;
 constexpr int kClosedPeriodChange = -8174;
 constexpr int kSettledByOthers = -8150;
 
+// Returns take their rows from posted sales and purchases (Sourcedj_jlid > 0).
+bool takesSourceRows(int billstyle) { return billstyle == 6 || billstyle == 45; }
+constexpr int kBeyondSource = -6028;
+
+QList<qint64> sourceRowsOf(const QList<BillRow>& rows)
+{
+    QList<qint64> out;
+    for (const BillRow& r : rows)
+        if (r.sourceRow > 0 && !out.contains(r.sourceRow))
+            out.append(r.sourceRow);
+    std::sort(out.begin(), out.end()); // the one lock order of source rows
+    return out;
+}
+
 // Receipts and payments: money rows only, no stock.
 bool moneyBill(int billstyle) { return billstyle == 4 || billstyle == 66; }
 
@@ -195,6 +209,8 @@ private:
     // is stored; the header becomes posted.
     int post(qint64 dcode, const BillHead& h, const GoodsFamily& family, const QList<BillRow>& rows, const PostingSettings& s)
     {
+        if (const int code = checkSourceRows(h.billstyle, rows); code != 0)
+            return code;
         QList<CostRow> costRows;
         QList<int> goodsIndex; // packet row of each cost row
         if (const int code = costRowsOf(family, rows, costRows, goodsIndex); code != 0)
@@ -244,6 +260,8 @@ private:
         }
         bookPartnerEffect(m_c, dcode, h, postSeq, partnerEffect(h.billstyle, rows));
         m_store.finishPost(dcode, postSeq, h.dTotal);
+        if (takesSourceRows(h.billstyle))
+            m_store.refreshTakenQuantities(sourceRowsOf(rows));
         // Orders the rows executed (returns take from bills, not orders).
         if (h.billstyle != 6 && h.billstyle != 45) {
             QList<qint64> orderRows;
@@ -265,6 +283,29 @@ private:
         bookPartnerEffect(m_c, dcode, h, postSeq, partnerEffect(h.billstyle, rows));
         m_store.finishPost(dcode, postSeq, h.dTotal);
         crashPoint("post:before-commit");
+        return 0;
+    }
+
+    // A return takes no more from a source row than is still open of it:
+    // 0, -6029 a source row that is gone or reversed, -6028 too much.
+    int checkSourceRows(int billstyle, const QList<BillRow>& rows)
+    {
+        if (!takesSourceRows(billstyle))
+            return 0;
+        for (const qint64 source : sourceRowsOf(rows)) {
+            Decimal wanted(0, Decimal::kQuantityScale);
+            QString scid;
+            for (const BillRow& r : rows)
+                if (r.sourceRow == source) {
+                    wanted += r.qty.abs();
+                    scid = r.scid;
+                }
+            const std::optional<Decimal> open = m_store.openSourceQuantity(source, scid);
+            if (!open)
+                return fail(-6029, scid);
+            if (wanted > *open)
+                return fail(kBeyondSource, scid);
+        }
         return 0;
     }
 
@@ -391,6 +432,7 @@ public:
         m_store.finishPost(dcode, postSeq, h.dTotal);
         refreshPrices(*family, rows);
         m_store.refreshOrderRows(m_store.orderRowsOf(original));
+        m_store.refreshTakenQuantities(sourceRowsOf(originalRows));
         return refusal(int(dcode));
     }
 
@@ -444,6 +486,10 @@ public:
             return refusal(recost.code, recost.scid, recost.ccid);
         refreshPrices(*family, rows);
         m_store.refreshOrderRows(orderRows);
+        QList<BillRow> removed;
+        for (const PostedRow& r : rows)
+            removed.append(r.row);
+        m_store.refreshTakenQuantities(sourceRowsOf(removed));
         return refusal(0);
     }
 
@@ -564,6 +610,9 @@ public:
             return refusal(kNoRows);
 
         // The old effects out.
+        QList<BillRow> oldRows;
+        for (const PostedRow& o : old)
+            oldRows.append(o.row);
         QStringList goods;
         for (const PostedRow& o : old)
             if (!o.row.scid.isEmpty())
@@ -573,6 +622,9 @@ public:
         m_store.deletePostedRows(dcode);
         m_store.updateHead(dcode, h);
         m_store.bumpLockValue(dcode);
+        m_store.refreshTakenQuantities(sourceRowsOf(oldRows));
+        if (const int code = checkSourceRows(style, rows); code != 0)
+            return m_lastRefusal;
 
         // The new rows and moves at the bill's posting order; their costs
         // are settled by the re-cost that follows, which replays this bill
@@ -620,6 +672,7 @@ public:
                 orderRows.append(-r.sourceRow);
         if (style != 6 && style != 45)
             m_store.refreshOrderRows(orderRows);
+        m_store.refreshTakenQuantities(sourceRowsOf(oldRows + rows));
         return refusal(int(dcode));
     }
 

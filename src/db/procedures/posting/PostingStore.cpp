@@ -603,6 +603,31 @@ void PostingStore::refreshLastPrices(const QString& scid, const QString& dcid, b
     }
 }
 
+// ---- source rows ---------------------------------------------------------------
+
+std::optional<Decimal> PostingStore::openSourceQuantity(qint64 rowId, const QString& scid)
+{
+    BoundQuery q(m_c, QStringLiteral("SELECT d.qty, d.ToQty FROM dly d JOIN sd_lead h ON h.dcode = d.dcode WHERE d.dj_jlid = :r "
+                                   "AND d.scid = :s AND h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F'") + m_c.rowLockClause());
+    q.bind(QStringLiteral("r"), rowId).bind(QStringLiteral("s"), scid).exec();
+    if (!q.next())
+        return std::nullopt;
+    return qty(q.value(0)).abs() - qty(q.value(1)).abs();
+}
+
+void PostingStore::refreshTakenQuantities(const QList<qint64>& sourceRows)
+{
+    for (const qint64 row : sourceRows) {
+        BoundQuery taken(m_c, QStringLiteral("SELECT COALESCE(SUM(ABS(d.qty)), 0) FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
+                                           "WHERE d.Sourcedj_jlid = :s AND h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F'"));
+        const qint64 q = taken.bind(QStringLiteral("s"), row).exec().scalar().toLongLong();
+        BoundQuery sign(m_c, QStringLiteral("SELECT qty FROM dly WHERE dj_jlid = :r"));
+        const bool negative = sign.bind(QStringLiteral("r"), row).exec().scalar().toLongLong() < 0;
+        BoundQuery(m_c, QStringLiteral("UPDATE dly SET ToQty = :t WHERE dj_jlid = :r"))
+            .bind(QStringLiteral("t"), negative ? -q : q).bind(QStringLiteral("r"), row).exec();
+    }
+}
+
 // ---- orders ------------------------------------------------------------------
 
 QList<qint64> PostingStore::orderRowsOf(qint64 dcode)

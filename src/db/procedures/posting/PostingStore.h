@@ -120,6 +120,12 @@ public:
     // partner from the latest live purchase (or sale) row left, else 0.
     void refreshLastPrices(const QString& scid, const QString& dcid, bool purchase);
 
+    // The quantity of a live posted row not yet taken by later bills
+    // (|qty| - |ToQty|), the row locked; none when it is not live.
+    std::optional<Decimal> openSourceQuantity(qint64 rowId, const QString& scid);
+    // Each source row's ToQty from the live posted rows that take from it.
+    void refreshTakenQuantities(const QList<qint64>& sourceRows);
+
     // The order rows the rows of a bill executed (Sourcedj_jlid < 0).
     QList<qint64> orderRowsOf(qint64 dcode);
     // Each order row's executed quantity from the live posted rows that
