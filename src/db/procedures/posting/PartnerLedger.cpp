@@ -1,6 +1,7 @@
 #include "db/procedures/posting/PartnerLedger.h"
 
 #include "db/engine/Connection.h"
+#include "db/engine/CrashPoint.h"
 #include "db/procedures/posting/BillProcessing.h"
 #include "db/procedures/posting/BoundQuery.h"
 
@@ -202,6 +203,7 @@ int saveSettlement(Connection& c, const QString& dcid, qint64 settled, qint64 se
             return kDebitOnCreditItem;
     }
     insertSettlementRow(c, settled, settling, dcid.isEmpty() ? head.dcid : dcid, amount, type, posted);
+    crashPoint("settle:after-row");
     return 0;
 }
 
