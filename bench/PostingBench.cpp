@@ -1,10 +1,13 @@
 // Posting of goods bills on a db::Connection (SQLite, WAL, synchronous
 // FULL): 10-row purchases and sales alternating over 1,000 goods x 10
-// warehouses with costing, maintained stock, moves and last prices, beside
-// a bare 10-row insert transaction on the same file (the posting reports
-// its bills/s and its ratio to the bare insert measured in the same run);
-// and the stock balance of one goods and warehouse through
-// "Suc_HQ_Curtotal", current and as of a date, with 1,000,000 posted moves.
+// warehouses with costing, maintained stock, moves, last prices and the
+// partner's balance, each sale with a part received on it (its own
+// settlement row), beside a bare 10-row insert transaction on the same file
+// (the posting reports its bills/s and its ratio to the bare insert
+// measured in the same run); the change of the first of 10,000 posted bills
+// of one goods, which re-costs every later one (rows/s); and the stock
+// balance of one goods and warehouse through "Suc_HQ_Curtotal", current
+// and as of a date, with 1,000,000 posted moves.
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"
@@ -87,6 +90,13 @@ QVariant tenRowBill(bool purchase, std::mt19937& random)
         l.cbPrice = 5;
         rows.append(test::rowPacket(style, date, partner, l));
     }
+    if (!purchase) {
+        // What the customer paid on the bill: settled against it inside the post.
+        test::BillLine received{QString(), 0, 0, 20.0};
+        received.account = QStringLiteral("0000100001");
+        received.usedType = 2;
+        rows.append(test::rowPacket(style, date, partner, received));
+    }
     return test::ownerData(test::headPacket(style, date, partner, store), rows);
 }
 
@@ -147,6 +157,84 @@ void BM_BareTenRowInsert(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// 10,000 posted bills of one goods in a set of its own: a purchase of
+// 10,000 and 9,999 sales of 1; the benchmark changes the purchase's price
+// back and forth, so every later sale is costed again.
+struct ChangeBench {
+    test::TempDir dir;
+    std::unique_ptr<test::AccountSetFixture> set;
+    std::unique_ptr<db::Connection> c;
+    qint64 purchase = 0;
+    qint64 purchaseRow = 0;
+};
+std::unique_ptr<ChangeBench> cb;
+
+constexpr int kChainBills = 10000;
+
+ChangeBench& changeBench()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        cb = std::make_unique<ChangeBench>();
+        cb->set = std::make_unique<test::AccountSetFixture>(test::TestEngine::Sqlite, cb->dir.path());
+        cb->c = cb->set->engine().connect(cb->set->name());
+        db::Connection& c = *cb->c;
+        db::inTransaction(c, [&] {
+            db::SqlQuery(c, QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Name) VALUES (:d, '00001', 2, 'g')")).bind(QStringLiteral("d"), goodsId(0)).exec();
+            db::SqlQuery(c, QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, Name) VALUES (:d, '00001', 2, 'w')")).bind(QStringLiteral("d"), storeId(0)).exec();
+            for (const QString& p : {kSupplier, kCustomer})
+                db::SqlQuery(c, QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, Name) VALUES (:d, '00001', 2, 'p')")).bind(QStringLiteral("d"), p).exec();
+            db::writeSysValue(c, QStringLiteral("iniover"), QStringLiteral("1"), db::SysValueSide::Trade);
+            db::writeSysValue(c, QStringLiteral("CurrentYear"), QStringLiteral("2026"), db::SysValueSide::Trade);
+        });
+        c.execute(QStringLiteral("PRAGMA synchronous = OFF")); // filling only; measured with FULL
+        const db::CallerInfo caller{QStringLiteral("0000000001"), true, true, QStringLiteral("bench")};
+        auto post = [&](bool purchase, double qty) {
+            test::BillLine l{goodsId(0), qty, purchase ? 5.0 : 9.0};
+            l.store = storeId(0);
+            const int style = purchase ? 34 : 11;
+            const QString partner = purchase ? kSupplier : kCustomer;
+            const QVariant bill = test::ownerData(test::headPacket(style, QStringLiteral("2026-03-10"), partner, storeId(0)),
+                                                  {test::rowPacket(style, QStringLiteral("2026-03-10"), partner, l)});
+            return db::processBillTransaction(c, caller, 0, false, bill).result;
+        };
+        cb->purchase = post(true, kChainBills);
+        for (int i = 1; i < kChainBills; ++i)
+            post(false, 1);
+        c.execute(QStringLiteral("PRAGMA synchronous = FULL"));
+        cb->purchaseRow = db::SqlQuery(c, QStringLiteral("SELECT dj_jlid FROM dly WHERE dcode = :d")).bind(QStringLiteral("d"), cb->purchase)
+                              .exec().scalar().toLongLong();
+    });
+    return *cb;
+}
+
+void BM_ChangeFirstOf10000Bills(benchmark::State& state)
+{
+    ChangeBench& b = changeBench();
+    const db::CallerInfo caller{QStringLiteral("0000000001"), true, true, QStringLiteral("bench")};
+    const QString date = QStringLiteral("2026-03-10");
+    int turn = 0;
+    for (auto _ : state) {
+        test::BillLine l{goodsId(0), double(kChainBills), (turn++ % 2 == 0) ? 6.0 : 5.0};
+        l.store = storeId(0);
+        QVariantList row = test::rowPacket(34, date, kSupplier, l).toList();
+        row.append(QVariant(QVariantList{QStringLiteral("@originaldj_jlid@"), b.purchaseRow, 3, 1}));
+        row.append(QVariant(QVariantList{QStringLiteral("@symbol@"), QStringLiteral("M"), 1, 1}));
+        const QVariant packet = test::ownerData(test::headPacket(34, date, kSupplier, storeId(0)), {QVariant(row)},
+                                                QVariantList{b.purchase, 34, caller.operatorId, date});
+        const db::BillOutcome o = db::modifyBillTransaction(*b.c, caller, 3, packet);
+        if (o.result != b.purchase) {
+            state.SkipWithError(QStringLiteral("change refused: %1").arg(o.result).toStdString().c_str());
+            break;
+        }
+        b.purchaseRow = db::SqlQuery(*b.c, QStringLiteral("SELECT dj_jlid FROM dly WHERE dcode = :d")).bind(QStringLiteral("d"), b.purchase)
+                            .exec().scalar().toLongLong();
+    }
+    // Every later bill's row is costed again.
+    state.SetItemsProcessed(state.iterations() * kChainBills);
+    state.counters["rows_per_s"] = benchmark::Counter(double(state.iterations()) * kChainBills, benchmark::Counter::kIsRate);
+}
+
 // 1,000,000 moves spread over the goods and warehouses, written directly.
 void fillMoves()
 {
@@ -193,6 +281,7 @@ void BM_StockBalanceAsOf(benchmark::State& state) { curtotal(state, QStringLiter
 
 BENCHMARK(BM_BareTenRowInsert)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_PostTenRowBill)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_ChangeFirstOf10000Bills)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_StockBalanceCurrent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StockBalanceAsOf)->Unit(benchmark::kMicrosecond);
 
@@ -203,5 +292,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     b.reset();
+    cb.reset();
     return 0;
 }

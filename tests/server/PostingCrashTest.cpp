@@ -66,8 +66,8 @@ protected:
         EXPECT_EQ(execProc(*s, QStringLiteral("P_SYS_RebuildBalances;1"), pairs({{QStringLiteral("@lMode"), 0}})).result.toInt(), 0);
         AccountSetDb look(*server, GetParam());
         EXPECT_EQ(look.scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE Draft = 3")).toInt(), 0) << "a half-posted header";
-        EXPECT_EQ(look.scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead h WHERE Draft = 2 AND NOT EXISTS "
-                                             "(SELECT 1 FROM kc_mx m WHERE m.dcode = h.dcode)")).toInt(), 0) << "a posted bill without moves";
+        EXPECT_EQ(look.scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead h WHERE Draft = 2 AND billstyle NOT IN (4, 66) AND NOT EXISTS "
+                                             "(SELECT 1 FROM kc_mx m WHERE m.dcode = h.dcode)")).toInt(), 0) << "a posted goods bill without moves";
         EXPECT_EQ(look.scalar(QStringLiteral("SELECT COUNT(*) FROM dly d WHERE NOT EXISTS (SELECT 1 FROM sd_lead h WHERE h.dcode = d.dcode "
                                              "AND h.Draft = 2)")).toInt(), 0) << "rows of a bill that is not posted";
         EXPECT_EQ(look.scalar(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT PostSeq) FROM sd_lead WHERE Draft = 2")).toInt(), 0);
@@ -141,6 +141,74 @@ TEST_P(PostingCrash, KilledInsideAPostingKeepsNothingOfIt)
         AccountSetDb look(*server, GetParam());
         EXPECT_EQ(look.scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead")).toInt(), 0);
     }
+}
+
+TEST_P(PostingCrash, KilledInsideAChangeOrASettlementKeepsNothingOfIt)
+{
+    const QString date = QStringLiteral("2026-03-10");
+    auto post = [&](ServerConnection& s, int style, const QString& partner, BillLine l) {
+        l.store = kStore;
+        return s.call(u"ProcessBill", {pmSave, false, ownerData(headPacket(style, date, partner, kStore), {rowPacket(style, date, partner, l)}),
+                                       QVariant()})
+            .result.toInt();
+    };
+    int sale = 0, receipt = 0;
+    {
+        auto s = openSession(*server, kManager);
+        ASSERT_GT(post(*s, 34, kSupplier, {goodsId(0), 10, 5}), 0);
+        sale = post(*s, 11, kCustomer, {goodsId(0), 4, 12});
+        ASSERT_GT(sale, 0);
+        BillLine money{QString(), 0, 0, 20};
+        money.account = QStringLiteral("0000100001");
+        money.usedType = 2;
+        receipt = post(*s, 4, kCustomer, money);
+        ASSERT_GT(receipt, 0);
+    }
+    auto state = [&] {
+        AccountSetDb look(*server, GetParam());
+        return QStringList{look.scalar(QStringLiteral("SELECT qty FROM dly WHERE dcode = :p1"), {sale}).toString(),
+                           look.scalar(QStringLiteral("SELECT SKTOTAL FROM ction WHERE dataid = :p1"), {kCustomer}).toString(),
+                           look.scalar(QStringLiteral("SELECT qty FROM sckgoods_cb WHERE scid = :p1"), {goodsId(0)}).toString(),
+                           look.scalar(QStringLiteral("SELECT COUNT(*) FROM Mflow_Gather")).toString()};
+    };
+    const QStringList before = state();
+
+    // A change of the sale from 4 to 3, killed after its new moves were written.
+    server->restart({{QStringLiteral("LEDRA_CRASH_AT"), QStringLiteral("change:after-moves")}});
+    {
+        qint64 row = 0;
+        {
+            AccountSetDb look(*server, GetParam());
+            row = look.scalar(QStringLiteral("SELECT dj_jlid FROM dly WHERE dcode = :p1"), {sale}).toLongLong();
+        }
+        auto s = openSession(*server, kManager);
+        BillLine l{goodsId(0), 3, 12};
+        l.store = kStore;
+        QVariantList changed = rowPacket(11, date, kCustomer, l).toList();
+        changed.append(QVariant(QVariantList{QStringLiteral("@originaldj_jlid@"), row, 3, 1}));
+        changed.append(QVariant(QVariantList{QStringLiteral("@symbol@"), QStringLiteral("M"), 1, 1}));
+        EXPECT_THROW(s->call(u"ModifyBill", {pmUpdate, false,
+                                             ownerData(headPacket(11, date, kCustomer, kStore), {QVariant(changed)},
+                                                       QVariantList{sale, 11, kManager, date}),
+                                             QVariant()}),
+                     std::exception);
+    }
+    server->restart();
+    expectConsistent();
+    EXPECT_EQ(state(), before) << "nothing of the change is kept";
+
+    // A settlement of the sale by the receipt, killed after its row was written.
+    server->restart({{QStringLiteral("LEDRA_CRASH_AT"), QStringLiteral("settle:after-row")}});
+    {
+        auto s = openSession(*server, kManager);
+        EXPECT_THROW(execProc(*s, QStringLiteral("Suc_Save_Mflow_Gather;1"),
+                              pairs({{QStringLiteral("@szdcID"), kCustomer}, {QStringLiteral("@ndCode"), sale}, {QStringLiteral("@ndcoded"), receipt},
+                                     {QStringLiteral("@dTotal"), 20.0}, {QStringLiteral("@nType"), 1}, {QStringLiteral("@nMode"), 1}})),
+                     std::exception);
+    }
+    server->restart();
+    expectConsistent();
+    EXPECT_EQ(state(), before) << "nothing of the settlement is kept";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PostingCrash, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

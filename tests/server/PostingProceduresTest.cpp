@@ -69,6 +69,26 @@ TEST_P(PostingProcedures, AnOrderCountsWhatLiveBillsTookFromIt)
     EXPECT_EQ(orderState(o).second, 0);
 }
 
+TEST_P(PostingProcedures, TheOrderListEndsResumesAndDeletesOrders)
+{
+    const int o = order(151, kC1, {{kP, 10, 10}});
+    ASSERT_GT(o, 0);
+    // As the order list sends its slots: the bill, the state, the operator.
+    auto run = [&](const char* procedure, int dcode, int state) {
+        return execProc(*c, QString::fromLatin1(procedure),
+                        pairs({{QStringLiteral("@dcode"), dcode}, {QStringLiteral("@zdy1"), state}, {QStringLiteral("@Oper_ID"), kManager}}))
+            .result.toInt();
+    };
+    EXPECT_EQ(run("Suc_BB_wcorder", o, 1), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT USEROVER FROM sd_leadorder WHERE dcode = :p1"), {o}), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ORDEROVER FROM sd_leadorder WHERE dcode = :p1"), {o}), 0) << "the rows are not executed by it";
+    EXPECT_EQ(run("Suc_BB_hforder", o, 0), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT USEROVER FROM sd_leadorder WHERE dcode = :p1"), {o}), 0);
+    EXPECT_EQ(run("Suc_BB_wcorder", 999999, 1), -101);
+    EXPECT_EQ(execProc(*c, QStringLiteral("Suc_BB_delsaledd"), pairs({{QStringLiteral("@dcode"), o}})).result.toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sd_leadorder WHERE dcode = :p1"), {o}), 0);
+}
+
 TEST_P(PostingProcedures, TheOrderCheckNamesWhatIsNoLongerUsable)
 {
     const int o = order(150, kS1, {{kP, 2, 5}, {kQ, 1, 5}});

@@ -219,7 +219,7 @@ BillRow decodeRow(const QVariantList& list, int index)
     if (r.count() > 43)
         w.originalRow = r.integer(43, "@originaldj_jlid@");
     if (r.count() > 44)
-        w.symbol = r.text(44, "@symbol@");
+        w.symbol = r.text(44, "@symbol@").trimmed().toUpper();
     return w;
 }
 

@@ -152,6 +152,9 @@ protected:
         c.execute(QStringLiteral("PRAGMA journal_mode = WAL"));
         c.execute(QStringLiteral("PRAGMA synchronous = FULL"));
         c.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+        // Sorters, RETURNING results and statement journals stay in memory
+        // instead of a temporary file opened and removed per statement.
+        c.execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
         if (sqlite3* h = sqliteHandleOf(c.database())) {
             sqlite3_progress_handler(h, 4000, &progressHandler, &c);
             // The log is folded back into the file by the checkpoint thread,

@@ -7,7 +7,9 @@
 #include "db/engine/SqlQuery.h"
 #include "db/procedures/operators/Rights.h"
 #include "db/procedures/posting/BillReplay.h"
+#include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/GoodsFamilies.h"
+#include "db/procedures/posting/PartnerLedger.h"
 #include "db/procedures/posting/PostingStore.h"
 #include "db/procedures/system/SysValues.h"
 
@@ -36,6 +38,24 @@ const QSet<int> kNeverReversed{57, 150, 151, 161};
 const QSet<int> kNeverDeleted{23, 24, 25, 26, 27, 28, 29, 30, 31, 50, 51, 52, 57};
 constexpr int kNotDeletable = -8112;
 constexpr int kClosedPeriodChange = -8174;
+constexpr int kSettledByOthers = -8150;
+
+// Returns take their rows from posted sales and purchases (Sourcedj_jlid > 0).
+bool takesSourceRows(int billstyle) { return billstyle == 6 || billstyle == 45; }
+constexpr int kBeyondSource = -6028;
+
+QList<qint64> sourceRowsOf(const QList<BillRow>& rows)
+{
+    QList<qint64> out;
+    for (const BillRow& r : rows)
+        if (r.sourceRow > 0 && !out.contains(r.sourceRow))
+            out.append(r.sourceRow);
+    std::sort(out.begin(), out.end()); // the one lock order of source rows
+    return out;
+}
+
+// Receipts and payments: money rows only, no stock.
+bool moneyBill(int billstyle) { return billstyle == 4 || billstyle == 66; }
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -128,8 +148,8 @@ private:
         if (!operatorIsCaller(p.info.operatorId))
             return refusal(kRightMissing);
         const GoodsFamily* family = goodsFamily(h.billstyle);
-        if (!family)
-            throw BillPacketError(QStringLiteral("单据类型 %1 不是可以过账的商品单据。").arg(h.billstyle));
+        if (!family && !moneyBill(h.billstyle))
+            throw BillPacketError(QStringLiteral("单据类型 %1 不是可以过账的单据。").arg(h.billstyle));
         if (!mayUseBillType(h.billstyle))
             return refusal(kRightMissing);
         const PostingSettings s = m_store.settings();
@@ -150,6 +170,8 @@ private:
         QList<BillRow> rows;
         for (const BillRow& in : p.rows) {
             BillRow r = storedRow(in, family, h.billstyle, h.date, period);
+            if (!family && !r.scid.isEmpty())
+                throw BillPacketError(QStringLiteral("单据数据包不正确：收款单和付款单不能有商品行。"));
             if (!r.scid.isEmpty()) {
                 if (const int code = m_store.goodsCheck(r.scid); code != 0)
                     return refusal(code, r.scid);
@@ -175,7 +197,7 @@ private:
         h.draft = kTemporaryState;
         const qint64 dcode = m_store.insertHead(h);
         crashPoint("post:after-head");
-        const int code = post(dcode, h, *family, rows, s);
+        const int code = family ? post(dcode, h, *family, rows, s) : postMoney(dcode, h, rows);
         if (code < 0)
             return m_lastRefusal;
         if (p.info.dcode > 0 && p.info.dcode != dcode)
@@ -187,33 +209,12 @@ private:
     // is stored; the header becomes posted.
     int post(qint64 dcode, const BillHead& h, const GoodsFamily& family, const QList<BillRow>& rows, const PostingSettings& s)
     {
+        if (const int code = checkSourceRows(h.billstyle, rows); code != 0)
+            return code;
         QList<CostRow> costRows;
         QList<int> goodsIndex; // packet row of each cost row
-        for (int i = 0; i < rows.size(); ++i) {
-            const BillRow& r = rows[i];
-            if (r.scid.isEmpty())
-                continue;
-            CostRow c;
-            c.scid = r.scid;
-            c.ccid = r.ccid;
-            c.ccid2 = r.ccid2;
-            c.batch = m_store.batchTracked(r.scid) ? r.spPh : QString();
-            c.qty = r.qty.abs();
-            c.amount = r.total.abs();
-            c.agiTotal = r.agiTotal.abs();
-            c.rowCost = r.cbTotal.abs();
-            c.rowUnit = r.cbPrice.abs();
-            c.valueChange = r.total;
-            c.usedType = r.usedType;
-            if (family.in == GoodsFamily::InCost::ReturnCost && r.sourceRow > 0) {
-                const std::optional<Decimal> unit = m_store.postedRowUnitCost(r.sourceRow, r.scid);
-                if (!unit)
-                    return fail(-6029, r.scid);
-                c.sourceUnit = unit;
-            }
-            costRows.append(c);
-            goodsIndex.append(i);
-        }
+        if (const int code = costRowsOf(family, rows, costRows, goodsIndex); code != 0)
+            return code;
 
         QStringList goods;
         for (const CostRow& r : costRows)
@@ -257,11 +258,86 @@ private:
                     m_store.setSalePrice(r.scid, h.dcid, r.price, r.agi);
             }
         }
+        bookPartnerEffect(m_c, dcode, h, postSeq, partnerEffect(h.billstyle, rows));
         m_store.finishPost(dcode, postSeq, h.dTotal);
+        if (takesSourceRows(h.billstyle))
+            m_store.refreshTakenQuantities(sourceRowsOf(rows));
         // Orders the rows executed (returns take from bills, not orders).
-        if (h.billstyle != 6 && h.billstyle != 45)
-            m_store.refreshOrderRows(m_store.orderRowsOf(dcode));
+        if (h.billstyle != 6 && h.billstyle != 45) {
+            QList<qint64> orderRows;
+            for (const BillRow& r : rows)
+                if (r.sourceRow < 0 && !orderRows.contains(-r.sourceRow))
+                    orderRows.append(-r.sourceRow);
+            m_store.refreshOrderRows(orderRows);
+        }
         crashPoint("post:before-commit");
+        return 0;
+    }
+
+    // A receipt or payment: its money rows and what they do to the partner.
+    int postMoney(qint64 dcode, const BillHead& h, const QList<BillRow>& rows)
+    {
+        const qint64 postSeq = m_c.nextSequenceValue(QStringLiteral("PostSeq"));
+        for (const BillRow& r : rows)
+            m_store.insertRow(RowTable::Posted, dcode, r, StoredExtras{});
+        bookPartnerEffect(m_c, dcode, h, postSeq, partnerEffect(h.billstyle, rows));
+        m_store.finishPost(dcode, postSeq, h.dTotal);
+        crashPoint("post:before-commit");
+        return 0;
+    }
+
+    // A return takes no more from a source row than is still open of it:
+    // 0, -6029 a source row that is gone or reversed, -6028 too much.
+    int checkSourceRows(int billstyle, const QList<BillRow>& rows)
+    {
+        if (!takesSourceRows(billstyle))
+            return 0;
+        for (const qint64 source : sourceRowsOf(rows)) {
+            Decimal wanted(0, Decimal::kQuantityScale);
+            QString scid;
+            for (const BillRow& r : rows)
+                if (r.sourceRow == source) {
+                    wanted += r.qty.abs();
+                    scid = r.scid;
+                }
+            const std::optional<Decimal> open = m_store.openSourceQuantity(source, scid);
+            if (!open)
+                return fail(-6029, scid);
+            if (wanted > *open)
+                return fail(kBeyondSource, scid);
+        }
+        return 0;
+    }
+
+    // The goods rows of a bill as costing sees them, with the bill row of
+    // each; 0, or the refusal of a return whose source row is gone.
+    int costRowsOf(const GoodsFamily& family, const QList<BillRow>& rows, QList<CostRow>& costRows, QList<int>& goodsIndex)
+    {
+        for (int i = 0; i < rows.size(); ++i) {
+            const BillRow& r = rows[i];
+            if (r.scid.isEmpty())
+                continue;
+            CostRow c;
+            c.scid = r.scid;
+            c.ccid = r.ccid;
+            c.ccid2 = r.ccid2;
+            c.batch = m_store.batchTracked(r.scid) ? r.spPh : QString();
+            c.qty = r.qty.abs();
+            c.amount = r.total.abs();
+            c.agiTotal = r.agiTotal.abs();
+            c.rowCost = r.cbTotal.abs();
+            c.rowUnit = r.cbPrice.abs();
+            c.valueChange = r.total;
+            c.usedType = r.usedType;
+            if (family.in == GoodsFamily::InCost::ReturnCost && r.sourceRow > 0) {
+                const std::optional<Decimal> unit = m_store.postedRowUnitCost(r.sourceRow, r.scid);
+                if (!unit)
+                    return fail(-6029, r.scid);
+                c.sourceUnit = unit;
+            }
+            costRows.append(c);
+            goodsIndex.append(i);
+        }
         return 0;
     }
 
@@ -288,6 +364,8 @@ public:
         const GoodsFamily* family = goodsFamily(head->head.billstyle);
         if (!family)
             throw DbError(QStringLiteral("单据类型 %1 的红冲还不能办理。").arg(head->head.billstyle));
+        if (settledByOthers(m_c, original))
+            return refusal(kSettledByOthers);
         const PostingSettings s = m_store.settings();
         BillHead h = head->head;
         h.date = date.isEmpty() ? today() : date;
@@ -343,9 +421,18 @@ public:
                            [&](int k) { return newRowOf.value(moves[k].rowId); }, [&](int k) { return back[k].row; }, true);
         m_store.saveBook(before, book);
         m_store.markReversed(original);
+        // The partner side and the part paid on the bill go back with it.
+        QList<BillRow> originalRows;
+        for (const PostedRow& r : rows)
+            originalRows.append(r.row);
+        PartnerEffect undone = partnerEffect(head->head.billstyle, originalRows);
+        undone.bill = -undone.bill;
+        undone.paid = -undone.paid;
+        bookPartnerEffect(m_c, dcode, h, postSeq, undone);
         m_store.finishPost(dcode, postSeq, h.dTotal);
         refreshPrices(*family, rows);
         m_store.refreshOrderRows(m_store.orderRowsOf(original));
+        m_store.refreshTakenQuantities(sourceRowsOf(originalRows));
         return refusal(int(dcode));
     }
 
@@ -364,7 +451,7 @@ public:
         if (kNeverDeleted.contains(style))
             return refusal(kNotDeletable);
         const GoodsFamily* family = goodsFamily(style);
-        if (!family)
+        if (!family && !moneyBill(style))
             throw DbError(QStringLiteral("单据类型 %1 的删除还不能办理。").arg(style));
         if (!mayUseBillType(style))
             return refusal(kRightMissing);
@@ -379,6 +466,13 @@ public:
             return refusal(-8172);
         if (const int block = m_store.changeBlock(dcode); block != 0)
             return refusal(block);
+        if (settledByOthers(m_c, dcode))
+            return refusal(kSettledByOthers);
+        removePartnerEffect(m_c, dcode);
+        if (!family) {
+            m_store.deletePostedBill(dcode);
+            return refusal(0);
+        }
         const QList<PostedRow> rows = m_store.postedRows(dcode);
         QStringList goods;
         for (const PostedRow& r : rows)
@@ -392,7 +486,194 @@ public:
             return refusal(recost.code, recost.scid, recost.ccid);
         refreshPrices(*family, rows);
         m_store.refreshOrderRows(orderRows);
+        QList<BillRow> removed;
+        for (const PostedRow& r : rows)
+            removed.append(r.row);
+        m_store.refreshTakenQuantities(sourceRowsOf(removed));
         return refusal(0);
+    }
+
+    // ---- change ----------------------------------------------------------------
+
+    // ModifyBill pmUpdate: the posted bill gets the rows of the packet (a
+    // row marked 'D' goes, 'M' replaces the stored row it names, 'N' is
+    // added; a packet without 'M' or 'D' rows replaces every row) and its
+    // header; it keeps its code and posting order, its old effects go and
+    // the new ones come in, and every later bill of the goods is costed again.
+    BillOutcome change(const BillPacket& p)
+    {
+        if (!operatorIsCaller(p.info.operatorId))
+            return refusal(kRightMissing);
+        const qint64 dcode = p.info.dcode;
+        const std::optional<StoredHead> head = m_store.postedHead(dcode);
+        if (!head)
+            return refusal(kBillGone);
+        const int style = head->head.billstyle;
+        if (kNeverDeleted.contains(style))
+            return refusal(kNotDeletable);
+        const GoodsFamily* family = goodsFamily(style);
+        if (!family)
+            throw DbError(QStringLiteral("单据类型 %1 的改动还不能办理。").arg(style));
+        if (!mayUseBillType(style))
+            return refusal(kRightMissing);
+        if (const std::optional<int> taken = takenLockValue(m_c, dcode); taken && *taken != head->gxzt)
+            return refusal(kChangedElsewhere);
+        const PostingSettings s = m_store.settings();
+        if (const int block = changeRefusal(m_c, dcode, s); block != 0)
+            return refusal(block);
+        if (const int block = m_store.changeBlock(dcode); block != 0)
+            return refusal(block);
+
+        // The header: the packet's, with what stays the bill's own.
+        BillHead h = p.hasHead ? p.head : head->head;
+        h.billstyle = style;
+        if (h.date.isEmpty())
+            h.date = head->head.date;
+        h.period = m_store.periodOf(h.date, s);
+        if (const int gate = m_store.gate(s, h.date, h.period); gate != 0)
+            return refusal(gate);
+        h.draft = kPostedState;
+        h.redZ = QStringLiteral("F");
+        h.zdr = head->head.zdr;
+        h.accte = m_caller.operatorId;
+        h.sourceDcode = head->head.sourceDcode;
+        h.sourceBillstyle = head->head.sourceBillstyle;
+        if (!h.dcid.isEmpty() && !m_store.partnerUsable(h.dcid))
+            return refusal(-6013, {}, {}, h.dcid);
+
+        // The rows: stored rows kept as stored, packet rows signed and checked.
+        const QList<PostedRow> old = m_store.postedRows(dcode);
+        bool marked = false;
+        for (const BillRow& r : p.rows)
+            marked = marked || r.symbol == u"M" || r.symbol == u"D";
+        QList<BillRow> incoming;
+        QHash<qint64, int> replaced; // stored row -> packet row ('M'), -1 ('D')
+        for (int i = 0; i < p.rows.size(); ++i) {
+            const BillRow& r = p.rows[i];
+            if (marked && (r.symbol == u"M" || r.symbol == u"D")) {
+                if (r.originalRow <= 0 || std::none_of(old.begin(), old.end(), [&](const PostedRow& o) { return o.id == r.originalRow; }))
+                    return refusal(kHeaderRefused);
+                replaced.insert(r.originalRow, r.symbol == u"D" ? -1 : i);
+            }
+        }
+        QList<BillRow> rows;
+        auto checked = [&](const BillRow& in, BillRow& out) -> int {
+            out = storedRow(in, family, style, h.date, h.period);
+            if (out.scid.isEmpty())
+                return 0;
+            if (const int code = m_store.goodsCheck(out.scid); code != 0)
+                return fail(code, out.scid);
+            if (out.ccid.isEmpty())
+                out.ccid = h.ccid;
+            if (!m_store.storeUsable(out.ccid))
+                return fail(-6015, out.scid, out.ccid);
+            if (family->moves == GoodsFamily::Moves::Transfer) {
+                if (out.ccid2.isEmpty())
+                    out.ccid2 = h.ccid2;
+                if (!m_store.storeUsable(out.ccid2))
+                    return fail(-6015, out.scid, out.ccid2);
+            }
+            out.cbsf = s.costMode;
+            if (out.dcid.isEmpty())
+                out.dcid = h.dcid;
+            return 0;
+        };
+        if (marked) {
+            for (const PostedRow& o : old) {
+                const int with = replaced.value(o.id, -2);
+                if (with == -1)
+                    continue;
+                BillRow r = o.row;
+                if (with >= 0 && checked(p.rows[with], r) != 0)
+                    return m_lastRefusal;
+                r.date = h.date;
+                r.period = h.period;
+                rows.append(r);
+            }
+            for (const BillRow& in : p.rows) {
+                if (in.symbol == u"M" || in.symbol == u"D")
+                    continue;
+                BillRow r;
+                if (checked(in, r) != 0)
+                    return m_lastRefusal;
+                rows.append(r);
+            }
+        } else {
+            for (const BillRow& in : p.rows) {
+                BillRow r;
+                if (checked(in, r) != 0)
+                    return m_lastRefusal;
+                rows.append(r);
+            }
+        }
+        if (rows.isEmpty())
+            return refusal(kNoRows);
+
+        // The old effects out.
+        QList<BillRow> oldRows;
+        for (const PostedRow& o : old)
+            oldRows.append(o.row);
+        QStringList goods;
+        for (const PostedRow& o : old)
+            if (!o.row.scid.isEmpty())
+                goods.append(o.row.scid);
+        QList<qint64> orderRows = m_store.orderRowsOf(dcode);
+        removePartnerEffect(m_c, dcode);
+        m_store.deletePostedRows(dcode);
+        m_store.updateHead(dcode, h);
+        m_store.bumpLockValue(dcode);
+        m_store.refreshTakenQuantities(sourceRowsOf(oldRows));
+        if (const int code = checkSourceRows(style, rows); code != 0)
+            return m_lastRefusal;
+
+        // The new rows and moves at the bill's posting order; their costs
+        // are settled by the re-cost that follows, which replays this bill
+        // and every later one of the goods.
+        QList<CostRow> costRows;
+        QList<int> goodsIndex;
+        if (const int code = costRowsOf(*family, rows, costRows, goodsIndex); code != 0)
+            return m_lastRefusal;
+        for (const CostRow& r : costRows)
+            goods.append(r.scid);
+        StockBook shape = m_store.lockAndLoad(goods, costRows);
+        shape.negativeStock = true; // only the moves' shape counts here
+        const CostedBill costed = costBill(*family, costRows, shape);
+        if (costed.code != costcode::kOk)
+            return refusal(costed.code, costed.scid, costed.ccid);
+        QList<qint64> rowIds(rows.size(), 0);
+        for (int i = 0, g = 0; i < rows.size(); ++i) {
+            BillRow r = rows[i];
+            StoredExtras x;
+            x.famB = family->famB;
+            x.goodsRow = !r.scid.isEmpty();
+            if (x.goodsRow) {
+                r.cbTotal = costed.rowCost[g];
+                r.cbPrice = costed.rowUnit[g];
+                ++g;
+            }
+            rowIds[i] = m_store.insertRow(RowTable::Posted, dcode, r, x);
+        }
+        const QList<StockMove> moves = costed.moves;
+        m_store.writeMoves(dcode, h, *family, head->postSeq, moves, [&](int k) { return rowIds[goodsIndex[moves[k].row]]; },
+                           [&](int k) { return goodsIndex[moves[k].row]; });
+        crashPoint("change:after-moves");
+        const RecostOutcome recost = recostForward(m_c, goods, head->postSeq, s.negativeStock);
+        if (recost.code != 0)
+            return refusal(recost.code, recost.scid, recost.ccid);
+        // The changed bill's own costs are the change's, not a later re-cost's.
+        BoundQuery(m_c, QStringLiteral("UPDATE sd_lead SET Recosted = 0 WHERE dcode = :d")).bind(QStringLiteral("d"), dcode).exec();
+        bookPartnerEffect(m_c, dcode, h, head->postSeq, partnerEffect(style, rows));
+        QList<PostedRow> touched = old;
+        for (const BillRow& r : rows)
+            touched.append(PostedRow{0, r, family->famB});
+        refreshPrices(*family, touched);
+        for (const BillRow& r : rows)
+            if (r.sourceRow < 0 && !orderRows.contains(-r.sourceRow))
+                orderRows.append(-r.sourceRow);
+        if (style != 6 && style != 45)
+            m_store.refreshOrderRows(orderRows);
+        m_store.refreshTakenQuantities(sourceRowsOf(oldRows + rows));
+        return refusal(int(dcode));
     }
 
 private:
@@ -658,10 +939,60 @@ BillOutcome processBillTransaction(Connection& c, const CallerInfo& caller, int 
         [&](int result) { return deleting ? result >= 0 : result > 0; });
 }
 
+namespace {
+
+using TakenLockValues = QHash<qint64, int>;
+
+} // namespace
+
+std::optional<int> takenLockValue(Connection& c, qint64 dcode)
+{
+    const TakenLockValues& taken = c.sessionState<TakenLockValues>("posting.lockValues");
+    const auto it = taken.constFind(dcode);
+    return it == taken.constEnd() ? std::nullopt : std::optional<int>(*it);
+}
+
+void recordLockValue(Connection& c, qint64 dcode, int value)
+{
+    c.sessionState<TakenLockValues>("posting.lockValues").insert(dcode, value);
+}
+
+int changeRefusal(Connection& c, qint64 dcode, const PostingSettings& s)
+{
+    BoundQuery q(c, QStringLiteral("SELECT Period, VchState, Red_Z, RED_ndx, Draft FROM sd_lead WHERE dcode = :d AND billstyle <> 125"));
+    q.bind(QStringLiteral("d"), dcode).exec();
+    if (!q.next() || q.value(4).toInt() != kPostedState)
+        return kBillGone;
+    const int period = q.value(0).toInt();
+    const int vchState = q.value(1).toInt();
+    const bool red = q.value(2).toString() == u"T" || q.value(3).toString() == u"T";
+    if (period < s.jxcPeriod)
+        return kClosedPeriodChange;
+    if (vchState == 2)
+        return -8175;
+    if (settledByOthers(c, dcode))
+        return -8176;
+    if (red)
+        return kRedTwice;
+    BoundQuery taken(c, QStringLiteral("SELECT 1 FROM dly s JOIN dly t ON t.Sourcedj_jlid = s.dj_jlid JOIN sd_lead h ON h.dcode = t.dcode "
+                                       "WHERE s.dcode = :d AND t.dcode <> s.dcode AND h.Draft = 2 AND t.red_Z = 'F' AND t.RED_ndx = 'F'"));
+    if (taken.bind(QStringLiteral("d"), dcode).exec().next())
+        return -8178;
+    return 0;
+}
+
 BillOutcome modifyBillTransaction(Connection& c, const CallerInfo& caller, int mode, const QVariant& ownerData)
 {
-    if (mode == int(ProcessMode::Update))
-        throw DbError(QStringLiteral("已过账单据的改动还不能办理，请改用红冲后重新录入。"));
+    if (mode == int(ProcessMode::Update)) {
+        const BillPacket packet = decodeBillPacket(ownerData);
+        return inBillTransaction(
+            c,
+            [&] {
+                takePostingLock(c, true); // the change re-costs later bills
+                return Processor(c, caller).change(packet);
+            },
+            [](int result) { return result >= 1; });
+    }
     if (mode != int(ProcessMode::Delete)) {
         BillOutcome none;
         none.result = kNothingDone;

@@ -6,6 +6,8 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
+#include <optional>
+
 namespace ledra::db {
 
 class Connection;
@@ -60,11 +62,25 @@ BillOutcome postStoredDraft(Connection& c, const CallerInfo& caller, qint64 dcod
 // -6052 when the bill is gone.
 BillOutcome copyBillToDraft(Connection& c, const CallerInfo& caller, qint64 dcode, int targetStyle = 0, const QString& maker = {});
 
-// ModifyBill: pmDelete removes the posted bill of BillInfo[0] in a
-// transaction of its own and answers its code (committed) or a refusal
-// (rolled back); other modes answer -1001. Changing a posted bill in
-// place is not built: pmUpdate throws DbError with a message.
+// ModifyBill: pmDelete removes the posted bill of BillInfo[0], pmUpdate
+// changes it to the packet's header and rows (re-costing the later bills
+// of its goods), each in a transaction of its own, and answers its code
+// (committed) or a refusal (rolled back); other modes answer -1001.
 BillOutcome modifyBillTransaction(Connection& c, const CallerInfo& caller, int mode, const QVariant& ownerData);
+
+struct PostingSettings;
+
+// The lock counter of a bill as this session took it ("Suc_Djgxzt" 'U'),
+// and the record of taking it; a change answers -9777 when the stored
+// counter moved on since.
+std::optional<int> takenLockValue(Connection& c, qint64 dcode);
+void recordLockValue(Connection& c, qint64 dcode, int value);
+inline constexpr int kChangedElsewhere = -9777;
+
+// Whether the posted bill may be changed or deleted ("Suc_JC_djif_mod"):
+// 0, -6052 gone, -8174 a closed trade period, -8175 in a voucher, -8176
+// settled by other bills, -8177 red or reversed, -8178 taken by later bills.
+int changeRefusal(Connection& c, qint64 dcode, const PostingSettings& s);
 
 // Takes the engine's posting lock: exclusive for what re-costs other
 // bills (deletes), shared for every other posting.

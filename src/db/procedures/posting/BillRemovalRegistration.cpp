@@ -193,13 +193,15 @@ void registerBillRemoval(Catalogues& c)
                       .readOnly = false,
                       .commitRule = CommitRule::returnAtLeast(0),
                       .rightOfCall = anyLoggedIn});
-    c.procedures.add({.name = QStringLiteral("Suc_deledOrder"),
-                      .params = {integer("@dcode")},
-                      .body = deleteOrder,
-                      .description = QStringLiteral("deletes an order no bill has executed"),
-                      .readOnly = false,
-                      .commitRule = CommitRule::returnAtLeast(0),
-                      .rightOfCall = anyLoggedIn});
+    // The order list's delete is the same delete.
+    for (const char* name : {"Suc_deledOrder", "Suc_BB_delsaledd"})
+        c.procedures.add({.name = QString::fromLatin1(name),
+                          .params = {integer("@dcode")},
+                          .body = deleteOrder,
+                          .description = QStringLiteral("deletes an order no bill has executed"),
+                          .readOnly = false,
+                          .commitRule = CommitRule::returnAtLeast(0),
+                          .rightOfCall = anyLoggedIn});
 }
 
 } // namespace ledra::db

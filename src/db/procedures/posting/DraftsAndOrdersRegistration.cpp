@@ -157,6 +157,31 @@ void ordersAfterBill(ProcedureCall& call)
 
 CallRight anyLoggedIn(const ProcedureCall&) { return CallRight{.changes = true, .anyOperator = true}; }
 
+constexpr int kOrderMissing = -101;
+
+// "@dCode" the order: the user ends it before every row is executed
+// ("Suc_BB_wcorder") or lets it go on ("Suc_BB_hforder"); what the rows
+// executed is untouched. 0, or -101 when there is no such order.
+void setUserStop(ProcedureCall& call, bool stopped)
+{
+    callerOperator(call, u"@Oper_Id");
+    BoundQuery q(call.connection(), QStringLiteral("UPDATE sd_leadorder SET USEROVER = :u WHERE dcode = :d"));
+    q.bind(QStringLiteral("u"), stopped ? 1 : 0).bind(QStringLiteral("d"), requiredInteger(call, u"@dCode")).exec();
+    call.setReturnValue(q.rowsAffected() > 0 ? 0 : kOrderMissing);
+}
+void stopOrder(ProcedureCall& call) { setUserStop(call, true); }
+void resumeOrder(ProcedureCall& call) { setUserStop(call, false); }
+
+// Ending or resuming an order changes it: the right of its bill type.
+CallRight orderTypeRight(const ProcedureCall& call)
+{
+    BoundQuery q(call.connection(), QStringLiteral("SELECT billstyle FROM sd_leadorder WHERE dcode = :d"));
+    q.bind(QStringLiteral("d"), call.integer(u"@dCode")).exec();
+    if (q.next())
+        return CallRight{.changes = true, .billType = q.value(0).toInt()};
+    return CallRight{.changes = true, .anyOperator = true}; // the body answers -101
+}
+
 } // namespace
 
 void registerDraftsAndOrders(Catalogues& c)
@@ -206,6 +231,15 @@ void registerDraftsAndOrders(Catalogues& c)
                       .readOnly = false,
                       .commitRule = CommitRule::returnAtLeast(0),
                       .anyOperator = true});
+    for (const auto& [name, body, what] : {std::tuple{"Suc_BB_wcorder", &stopOrder, "ends an order before all of it is executed"},
+                                           std::tuple{"Suc_BB_hforder", &resumeOrder, "lets an order the user ended go on"}})
+        c.procedures.add({.name = QString::fromLatin1(name),
+                          .params = {integer("@dCode"), integer("@zdy1"), text("@Oper_Id", 25)},
+                          .body = body,
+                          .description = QString::fromLatin1(what),
+                          .readOnly = false,
+                          .commitRule = CommitRule::returnAtLeast(0),
+                          .rightOfCall = orderTypeRight});
     c.procedures.add({.name = QStringLiteral("Suc_SZ_DDIFover;1"),
                       .params = {integer("@ndcode"), integer("@nbillstyle"), text("@nMode", 1)},
                       .body = ordersAfterBill,

@@ -10,6 +10,7 @@
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/Rights.h"
 #include "db/procedures/posting/BillProcessing.h"
+#include "db/procedures/posting/PartnerLedger.h"
 #include "db/procedures/posting/StockCosting.h"
 #include "db/procedures/posting/StockOpenings.h"
 #include "db/procedures/posting/StockRebuild.h"
@@ -40,6 +41,7 @@ void rebuildBalances(ProcedureCall& call)
         throw DbError(QStringLiteral("过程 %1 不认识参数 @lMode 的值 %2。").arg(call.definition().name).arg(mode));
     takePostingLock(c, true);
     DataPacket differences = checkStock(c, mode == 1);
+    checkPartners(c, mode == 1, differences);
     const int year = ledger::Calendar::load(c).year();
     for (const ledger::BalanceDifference& d : ledger::checkBalances(c, year))
         differences.appendRow({d.table, d.key, measuresText(d.stored), measuresText(d.computed)});
@@ -101,7 +103,7 @@ void registerPosting(Catalogues& c)
     c.procedures.add({.name = QStringLiteral("P_SYS_RebuildBalances;1"),
                       .params = {integer("@lMode")},
                       .body = rebuildBalances,
-                      .description = QStringLiteral("checks (0) or repairs (1) the maintained stock against a replay of the posted bills"),
+                      .description = QStringLiteral("checks (0) or repairs (1) the maintained stock and partner balances against the posted bills"),
                       .readOnly = false,
                       .functionRight = kManagerOnlyRight,
                       .commitRule = CommitRule::returnAtLeast(0)});

@@ -55,6 +55,12 @@ QString placeholders(const QString& columns)
     return out.join(QStringLiteral(", "));
 }
 
+// "INSERT INTO table (columns) VALUES (:column, ...)".
+QString insertStatement(const QString& table, const QString& columns)
+{
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns, placeholders(columns));
+}
+
 BillHead readHead(const SqlQuery& q, int from)
 {
     BillHead h;
@@ -83,17 +89,43 @@ const QString kRowColumns = QStringLiteral(
 
 PostingSettings PostingStore::settings()
 {
-    PostingSettings s;
-    auto value = [&](const char* name) { return readSysValue(m_c, QString::fromLatin1(name), SysValueSide::Trade).trimmed(); };
-    s.booksOpened = value("iniover") == u"1";
-    s.costMode = leadingInteger(value("usesamecostmode"));
-    s.jxcPeriod = std::max(1, leadingInteger(value("JxcPeriod")));
-    s.endStateIn = value("EndState").compare(u"in", Qt::CaseInsensitive) == 0;
-    s.iniDate = value("inidate");
-    s.currentYear = leadingInteger(value("CurrentYear"));
-    BoundQuery q(m_c, QStringLiteral("SELECT Stats FROM Xb_syscon WHERE conid = 14"));
+    // Every value in one read: the trade side first, the finance side where
+    // the trade side lacks a name (as readSysValue looks them up).
+    static const QString read = QStringLiteral(
+        "SELECT 0 AS side, lower(SubName), SubValue, SubName FROM SysData WHERE lower(SubName) IN "
+        "('iniover', 'usesamecostmode', 'jxcperiod', 'endstate', 'inidate', 'currentyear') "
+        "UNION ALL SELECT 1, lower(SubName), SubValue, SubName FROM Xb_xtdata_cw WHERE lower(SubName) IN "
+        "('iniover', 'usesamecostmode', 'jxcperiod', 'endstate', 'inidate', 'currentyear')");
+    // Per name the trade side's row wins, then the first by its spelling.
+    struct Found {
+        int side;
+        QString spelling;
+        QString value;
+    };
+    QHash<QString, Found> found;
+    BoundQuery q(m_c, read);
     q.exec();
-    s.negativeStock = q.next() && q.value(0).toInt() == 1;
+    while (q.next()) {
+        Found f{q.value(0).toInt(), q.value(3).toString(), q.value(2).toString().trimmed()};
+        auto it = found.find(q.value(1).toString());
+        if (it == found.end())
+            found.insert(q.value(1).toString(), f);
+        else if (std::pair(f.side, f.spelling) < std::pair(it->side, it->spelling))
+            *it = f;
+    }
+    QHash<QString, QString> values;
+    for (auto it = found.constBegin(); it != found.constEnd(); ++it)
+        values.insert(it.key(), it->value);
+    PostingSettings s;
+    s.booksOpened = values.value(QStringLiteral("iniover")) == u"1";
+    s.costMode = leadingInteger(values.value(QStringLiteral("usesamecostmode")));
+    s.jxcPeriod = std::max(1, leadingInteger(values.value(QStringLiteral("jxcperiod"))));
+    s.endStateIn = values.value(QStringLiteral("endstate")).compare(u"in", Qt::CaseInsensitive) == 0;
+    s.iniDate = values.value(QStringLiteral("inidate"));
+    s.currentYear = leadingInteger(values.value(QStringLiteral("currentyear")));
+    BoundQuery option(m_c, QStringLiteral("SELECT Stats FROM Xb_syscon WHERE conid = 14"));
+    option.exec();
+    s.negativeStock = option.next() && option.value(0).toInt() == 1;
     return s;
 }
 
@@ -145,9 +177,14 @@ bool PostingStore::partnerUsable(const QString& dcid)
 
 bool PostingStore::storeUsable(const QString& ccid)
 {
+    auto it = m_storeUsable.find(ccid);
+    if (it != m_storeUsable.end())
+        return *it;
     BoundQuery q(m_c, QStringLiteral("SELECT deled, child FROM stion WHERE dataid = :d"));
     q.bind(QStringLiteral("d"), ccid).exec();
-    return q.next() && q.value(0).toInt() == 0 && q.value(1).toInt() == 0;
+    const bool usable = q.next() && q.value(0).toInt() == 0 && q.value(1).toInt() == 0;
+    m_storeUsable.insert(ccid, usable);
+    return usable;
 }
 
 const PostingStore::GoodsInfo& PostingStore::goods(const QString& scid)
@@ -180,19 +217,20 @@ bool PostingStore::batchTracked(const QString& scid) { return goods(scid).tracki
 // ---- headers -----------------------------------------------------------------
 
 // A bill or order header into its table; its new dcode.
-qint64 PostingStore::insertHeadRow(const QString& table, const QString& columns, const BillHead& h, const QString& failure)
+qint64 PostingStore::insertHeadRow(const QString& insert, const BillHead& h, const QString& failure)
 {
-    BoundQuery q(m_c, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING dcode").arg(table, columns, placeholders(columns)));
-    bindHead(q, h);
-    q.exec();
-    if (!q.next())
+    InsertQuery q(m_c, insert, QStringLiteral("dcode"));
+    bindHead(q.query(), h);
+    const qint64 dcode = q.run();
+    if (dcode <= 0)
         throw DbError(failure);
-    return q.value(0).toLongLong();
+    return dcode;
 }
 
 qint64 PostingStore::insertHead(const BillHead& h)
 {
-    return insertHeadRow(QStringLiteral("sd_lead"), QString(kHeadColumns), h, QStringLiteral("单据表头没有写入。"));
+    static const QString insert = insertStatement(QStringLiteral("sd_lead"), kHeadColumns);
+    return insertHeadRow(insert, h, QStringLiteral("单据表头没有写入。"));
 }
 
 void PostingStore::updateHead(qint64 dcode, const BillHead& h)
@@ -207,7 +245,7 @@ void PostingStore::updateHead(qint64 dcode, const BillHead& h)
 
 std::optional<StoredHead> PostingStore::head(qint64 dcode)
 {
-    BoundQuery q(m_c, QStringLiteral("SELECT %1, RED_ndx, PostSeq FROM sd_lead WHERE dcode = :d AND billstyle <> 125").arg(kHeadColumns));
+    BoundQuery q(m_c, QStringLiteral("SELECT %1, RED_ndx, PostSeq, GXZT FROM sd_lead WHERE dcode = :d AND billstyle <> 125").arg(kHeadColumns));
     q.bind(QStringLiteral("d"), dcode).exec();
     if (!q.next())
         return std::nullopt;
@@ -217,6 +255,7 @@ std::optional<StoredHead> PostingStore::head(qint64 dcode)
     const int n = int(kHeadColumns.split(u',').size());
     s.redNdx = q.value(n).toString();
     s.postSeq = q.value(n + 1).toLongLong();
+    s.gxzt = q.value(n + 2).toInt();
     return s;
 }
 
@@ -278,6 +317,17 @@ void PostingStore::deletePostedBill(qint64 dcode)
     BoundQuery(m_c, QStringLiteral("UPDATE sd_lead SET PostedTo = 0 WHERE PostedTo = :d")).bind(QStringLiteral("d"), dcode).exec();
 }
 
+void PostingStore::deletePostedRows(qint64 dcode)
+{
+    for (const char* table : {"kc_mx", "D_djxlh", "dly"})
+        BoundQuery(m_c, QStringLiteral("DELETE FROM %1 WHERE dcode = :d").arg(QLatin1StringView(table))).bind(QStringLiteral("d"), dcode).exec();
+}
+
+void PostingStore::bumpLockValue(qint64 dcode)
+{
+    BoundQuery(m_c, QStringLiteral("UPDATE sd_lead SET GXZT = GXZT + 1 WHERE dcode = :d")).bind(QStringLiteral("d"), dcode).exec();
+}
+
 void PostingStore::deleteDraft(qint64 dcode)
 {
     deleteDraftRows(dcode);
@@ -288,8 +338,10 @@ void PostingStore::deleteDraft(qint64 dcode)
 
 qint64 PostingStore::insertRow(RowTable table, qint64 dcode, const BillRow& r, const StoredExtras& x)
 {
-    BoundQuery q(m_c, QStringLiteral("INSERT INTO %1 (dcode, %2) VALUES (:dcode, %3) RETURNING dj_jlid")
-                        .arg(QLatin1StringView(rowTableName(table)), kRowColumns, placeholders(kRowColumns)));
+    static const QString insertPosted = insertStatement(QStringLiteral("dly"), QStringLiteral("dcode, ") + kRowColumns);
+    static const QString insertDraft = insertStatement(QStringLiteral("cddraft"), QStringLiteral("dcode, ") + kRowColumns);
+    InsertQuery insert(m_c, table == RowTable::Posted ? insertPosted : insertDraft, QStringLiteral("dj_jlid"));
+    BoundQuery& q = insert.query();
     // Money and account rows carry their debit and credit when the client sent neither.
     Decimal jf = r.jfTotal, df = r.dfTotal;
     if (!x.goodsRow && jf.isZero() && df.isZero()) {
@@ -316,10 +368,10 @@ qint64 PostingStore::insertRow(RowTable table, qint64 dcode, const BillRow& r, c
         .bind(QStringLiteral("DF_Ttotal"), units4(df)).bind(QStringLiteral("Notes"), r.notes).bind(QStringLiteral("XL_BH"), r.xlBh)
         .bind(QStringLiteral("Sourcedj_jlid"), r.sourceRow).bind(QStringLiteral("KP_total"), units4(r.kpTotal))
         .bind(QStringLiteral("DJ_BZmx"), x.goodsRow ? 1 : 2).bind(QStringLiteral("FamB"), QString(QChar::fromLatin1(x.famB)));
-    q.exec();
-    if (!q.next())
+    const qint64 id = insert.run();
+    if (id <= 0)
         throw DbError(QStringLiteral("单据明细没有写入。"));
-    return q.value(0).toLongLong();
+    return id;
 }
 
 void PostingStore::insertDraftSerial(qint64 dcode, const BillSerial& s)
@@ -415,11 +467,12 @@ void PostingStore::loadWarehouse(const WarehouseKey& key, StockBook& book)
     };
     if (find())
         return;
-    BoundQuery ins(m_c, QStringLiteral("INSERT INTO sckgoods (scid, ccid, dcid, KC_SP_BH) VALUES (:s, :c, '', :b) RETURNING ID"));
-    ins.bind(QStringLiteral("s"), key.scid).bind(QStringLiteral("c"), key.ccid).bind(QStringLiteral("b"), key.batch).exec();
-    if (!ins.next())
+    InsertQuery ins(m_c, QStringLiteral("INSERT INTO sckgoods (scid, ccid, dcid, KC_SP_BH) VALUES (:s, :c, '', :b)"), QStringLiteral("ID"));
+    ins.query().bind(QStringLiteral("s"), key.scid).bind(QStringLiteral("c"), key.ccid).bind(QStringLiteral("b"), key.batch);
+    const qint64 id = ins.run();
+    if (id <= 0)
         throw DbError(QStringLiteral("商品 %1 在仓库 %2 的库存行不能建立。").arg(key.scid, key.ccid));
-    m_warehouseIds.insert(key, ins.value(0).toLongLong());
+    m_warehouseIds.insert(key, id);
     book.warehouses[key] = StockValue{};
 }
 
@@ -550,6 +603,31 @@ void PostingStore::refreshLastPrices(const QString& scid, const QString& dcid, b
     }
 }
 
+// ---- source rows ---------------------------------------------------------------
+
+std::optional<Decimal> PostingStore::openSourceQuantity(qint64 rowId, const QString& scid)
+{
+    BoundQuery q(m_c, QStringLiteral("SELECT d.qty, d.ToQty FROM dly d JOIN sd_lead h ON h.dcode = d.dcode WHERE d.dj_jlid = :r "
+                                   "AND d.scid = :s AND h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F'") + m_c.rowLockClause());
+    q.bind(QStringLiteral("r"), rowId).bind(QStringLiteral("s"), scid).exec();
+    if (!q.next())
+        return std::nullopt;
+    return qty(q.value(0)).abs() - qty(q.value(1)).abs();
+}
+
+void PostingStore::refreshTakenQuantities(const QList<qint64>& sourceRows)
+{
+    for (const qint64 row : sourceRows) {
+        BoundQuery taken(m_c, QStringLiteral("SELECT COALESCE(SUM(ABS(d.qty)), 0) FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
+                                           "WHERE d.Sourcedj_jlid = :s AND h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F'"));
+        const qint64 q = taken.bind(QStringLiteral("s"), row).exec().scalar().toLongLong();
+        BoundQuery sign(m_c, QStringLiteral("SELECT qty FROM dly WHERE dj_jlid = :r"));
+        const bool negative = sign.bind(QStringLiteral("r"), row).exec().scalar().toLongLong() < 0;
+        BoundQuery(m_c, QStringLiteral("UPDATE dly SET ToQty = :t WHERE dj_jlid = :r"))
+            .bind(QStringLiteral("t"), negative ? -q : q).bind(QStringLiteral("r"), row).exec();
+    }
+}
+
 // ---- orders ------------------------------------------------------------------
 
 QList<qint64> PostingStore::orderRowsOf(qint64 dcode)
@@ -596,7 +674,8 @@ bool PostingStore::refreshOrderState(qint64 order)
 
 qint64 PostingStore::insertOrderHead(const BillHead& h)
 {
-    return insertHeadRow(QStringLiteral("sd_leadorder"), QString(kHeadColumns).remove(QStringLiteral(", zcid2")), h,
+    static const QString insert = insertStatement(QStringLiteral("sd_leadorder"), QString(kHeadColumns).remove(QStringLiteral(", zcid2")));
+    return insertHeadRow(insert, h,
                          QStringLiteral("订单表头没有写入。"));
 }
 

@@ -36,6 +36,7 @@ struct StoredHead {
     BillHead head;
     QString redNdx;
     qint64 postSeq = 0;
+    int gxzt = 0; // the lock counter
 };
 
 struct PostedRow {
@@ -71,7 +72,7 @@ public:
     bool batchTracked(const QString& scid);
 
     qint64 insertHead(const BillHead& h);
-    qint64 insertHeadRow(const QString& table, const QString& columns, const BillHead& h, const QString& failure);
+    qint64 insertHeadRow(const QString& insert, const BillHead& h, const QString& failure);
     void updateHead(qint64 dcode, const BillHead& h);
     std::optional<StoredHead> head(qint64 dcode);
     std::optional<StoredHead> postedHead(qint64 dcode);
@@ -87,6 +88,10 @@ public:
     // The posted bill with its rows, second rows and moves; a draft posted
     // to it no longer points at it.
     void deletePostedBill(qint64 dcode);
+    // The rows, second rows and moves of a posted bill (its header stays).
+    void deletePostedRows(qint64 dcode);
+    // The bill changed: its lock counter moves on.
+    void bumpLockValue(qint64 dcode);
     // A draft, its rows and second rows (and its audit marks).
     void deleteDraft(qint64 dcode);
 
@@ -115,6 +120,12 @@ public:
     // partner from the latest live purchase (or sale) row left, else 0.
     void refreshLastPrices(const QString& scid, const QString& dcid, bool purchase);
 
+    // The quantity of a live posted row not yet taken by later bills
+    // (|qty| - |ToQty|), the row locked; none when it is not live.
+    std::optional<Decimal> openSourceQuantity(qint64 rowId, const QString& scid);
+    // Each source row's ToQty from the live posted rows that take from it.
+    void refreshTakenQuantities(const QList<qint64>& sourceRows);
+
     // The order rows the rows of a bill executed (Sourcedj_jlid < 0).
     QList<qint64> orderRowsOf(qint64 dcode);
     // Each order row's executed quantity from the live posted rows that
@@ -140,6 +151,7 @@ private:
 
     Connection& m_c;
     QHash<QString, GoodsInfo> m_goods;
+    QHash<QString, bool> m_storeUsable;
     QHash<QString, qint64> m_poolIds;
     QHash<WarehouseKey, qint64> m_warehouseIds;
 };

@@ -1,0 +1,297 @@
+#include "db/procedures/posting/PartnerLedger.h"
+
+#include "db/engine/Connection.h"
+#include "db/engine/CrashPoint.h"
+#include "db/procedures/posting/BillProcessing.h"
+#include "db/procedures/posting/BoundQuery.h"
+
+#include "common/data/DataPacket.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QMap>
+
+namespace ledra::db {
+namespace {
+
+constexpr int M = Decimal::kMoneyScale;
+constexpr int kSettlementBeyondOpen = -6042;
+constexpr int kCreditOnDebitItem = -6044;
+constexpr int kDebitOnCreditItem = -6045;
+
+Decimal money(const QVariant& v) { return Decimal(v.toLongLong(), M); }
+Decimal zero() { return Decimal(0, M); }
+qint64 units(const Decimal& d) { return d.unitsAt(M); }
+bool positive(const Decimal& d) { return !d.isZero() && !d.isNegative(); }
+
+// A row that carries money (an account and no goods); the oddment row
+// (usedtype 6) lowers the bill's amount instead.
+bool moneyRow(const BillRow& r) { return r.scid.isEmpty() && !r.acid.isEmpty() && r.usedType != 6; }
+bool oddmentRow(const BillRow& r) { return r.scid.isEmpty() && r.usedType == 6; }
+
+void insertLedgerRow(Connection& c, qint64 dcode, const BillHead& h, qint64 postSeq, char side, char kind, const Decimal& amount)
+{
+    BoundQuery(c, QStringLiteral("INSERT INTO wl_mx (PostSeq, dcode, billstyle, Date, Period, dcid, zcid, proctid, Side, Kind, Amount, Red_Z) "
+                                 "VALUES (:seq, :d, :b, :date, :p, :dcid, :z, :pr, :side, :kind, :a, :red)"))
+        .bind(QStringLiteral("seq"), postSeq).bind(QStringLiteral("d"), dcode).bind(QStringLiteral("b"), h.billstyle)
+        .bind(QStringLiteral("date"), h.date).bind(QStringLiteral("p"), h.period).bind(QStringLiteral("dcid"), h.dcid)
+        .bind(QStringLiteral("z"), h.zcid).bind(QStringLiteral("pr"), h.proctid).bind(QStringLiteral("side"), QString(QChar::fromLatin1(side)))
+        .bind(QStringLiteral("kind"), QString(QChar::fromLatin1(kind))).bind(QStringLiteral("a"), units(amount))
+        .bind(QStringLiteral("red"), h.redZ == u"T" ? QStringLiteral("T") : QStringLiteral("F"))
+        .exec();
+}
+
+void moveSide(Connection& c, const QString& dcid, char side, const Decimal& amount)
+{
+    if (amount.isZero())
+        return;
+    static const QString receivable = QStringLiteral("UPDATE ction SET SKTOTAL = SKTOTAL + :a WHERE dataid = :d");
+    static const QString payable = QStringLiteral("UPDATE ction SET FKTOTAL = FKTOTAL + :a WHERE dataid = :d");
+    BoundQuery(c, side == 'R' ? receivable : payable).bind(QStringLiteral("a"), units(amount)).bind(QStringLiteral("d"), dcid).exec();
+}
+
+void insertSettlementRow(Connection& c, qint64 settled, qint64 settling, const QString& dcid, const Decimal& amount, int type, bool posted)
+{
+    BoundQuery(c, QStringLiteral("INSERT INTO Mflow_Gather (dcode, dcoded, dcid, total, nType, posted) VALUES (:d, :dd, :c, :t, :n, :p)"))
+        .bind(QStringLiteral("d"), settled).bind(QStringLiteral("dd"), settling).bind(QStringLiteral("c"), dcid)
+        .bind(QStringLiteral("t"), units(amount)).bind(QStringLiteral("n"), type).bind(QStringLiteral("p"), posted ? 1 : 0).exec();
+}
+
+// The part paid on the bill: its ledger row, the partner's side and its own settlement row.
+void bookPaid(Connection& c, qint64 dcode, const BillHead& h, qint64 postSeq, char side, const Decimal& paid)
+{
+    if (paid.isZero())
+        return;
+    const Decimal move = side == 'R' ? -paid : paid;
+    insertLedgerRow(c, dcode, h, postSeq, side, 'G', move);
+    moveSide(c, h.dcid, side, move);
+    insertSettlementRow(c, dcode, dcode, h.dcid, paid, settlementType(side), true);
+}
+
+} // namespace
+
+PartnerEffect partnerEffect(int billstyle, const QList<BillRow>& rows)
+{
+    PartnerEffect e;
+    int goodsSign = 0; // the bill's amount: + or - the goods rows' tax-included amounts
+    switch (billstyle) {
+    case 11: case 12: e.side = 'R'; goodsSign = 1; break;
+    case 13: case 45: e.side = 'R'; goodsSign = -1; break;
+    case 34: e.side = 'P'; goodsSign = 1; break;
+    case 6: e.side = 'P'; goodsSign = -1; break;
+    case 4: e.side = 'R'; break;
+    case 66: e.side = 'P'; break;
+    default: return e;
+    }
+    Decimal goods = zero(), money = zero(), oddment = zero();
+    for (const BillRow& r : rows) {
+        if (!r.scid.isEmpty())
+            goods += r.cjTotal.abs();
+        else if (oddmentRow(r))
+            oddment += r.total.abs();
+        else if (moneyRow(r))
+            money += r.total;
+    }
+    if (goodsSign == 0) {
+        e.bill = -money; // a receipt lowers the receivable, a payment the payable
+        return e;
+    }
+    e.bill = goodsSign > 0 ? goods - oddment : -goods + oddment;
+    // What was received on a sale or paid on a purchase return is a credit
+    // on the item; what was paid on a purchase or refunded on a sales
+    // return lowers the item the other way.
+    const bool credit = billstyle == 11 || billstyle == 12 || billstyle == 6;
+    e.paid = credit ? money : -money;
+    return e;
+}
+
+Decimal openAmount(Connection& c, qint64 dcode, char side)
+{
+    BoundQuery bill(c, QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM wl_mx WHERE dcode = :d AND Side = :s AND Kind = 'B'"));
+    const Decimal amount = money(bill.bind(QStringLiteral("d"), dcode).bind(QStringLiteral("s"), QString(QChar::fromLatin1(side))).exec().scalar());
+    BoundQuery settled(c, QStringLiteral("SELECT COALESCE(SUM(total), 0) FROM Mflow_Gather WHERE dcode = :d AND nType = :n"));
+    const Decimal credit = money(settled.bind(QStringLiteral("d"), dcode).bind(QStringLiteral("n"), settlementType(side)).exec().scalar());
+    return side == 'R' ? amount - credit : amount + credit;
+}
+
+void bookPartnerEffect(Connection& c, qint64 dcode, const BillHead& h, qint64 postSeq, const PartnerEffect& e)
+{
+    if (e.side == 0 || h.dcid.isEmpty())
+        return;
+    if (!e.bill.isZero()) {
+        insertLedgerRow(c, dcode, h, postSeq, e.side, 'B', e.bill);
+        moveSide(c, h.dcid, e.side, e.bill);
+    }
+    bookPaid(c, dcode, h, postSeq, e.side, e.paid);
+}
+
+bool paidOnBillBooked(Connection& c, qint64 dcode)
+{
+    BoundQuery q(c, QStringLiteral("SELECT 1 FROM Mflow_Gather WHERE dcode = :d AND dcoded = :d2"));
+    return q.bind(QStringLiteral("d"), dcode).bind(QStringLiteral("d2"), dcode).exec().next();
+}
+
+bool settledByOthers(Connection& c, qint64 dcode)
+{
+    BoundQuery q(c, QStringLiteral("SELECT 1 FROM Mflow_Gather WHERE dcode = :d AND dcoded <> :d2 AND total <> 0"));
+    return q.bind(QStringLiteral("d"), dcode).bind(QStringLiteral("d2"), dcode).exec().next();
+}
+
+void removePartnerEffect(Connection& c, qint64 dcode)
+{
+    BoundQuery moves(c, QStringLiteral("SELECT dcid, Side, SUM(Amount) FROM wl_mx WHERE dcode = :d GROUP BY dcid, Side"));
+    moves.bind(QStringLiteral("d"), dcode).exec();
+    QList<std::tuple<QString, char, Decimal>> undo;
+    while (moves.next())
+        undo.append({moves.value(0).toString(), char(moves.value(1).toString().toLatin1().at(0)), money(moves.value(2))});
+    for (const auto& [dcid, side, amount] : undo)
+        moveSide(c, dcid, side, -amount);
+    BoundQuery(c, QStringLiteral("DELETE FROM wl_mx WHERE dcode = :d")).bind(QStringLiteral("d"), dcode).exec();
+    BoundQuery(c, QStringLiteral("DELETE FROM Mflow_Gather WHERE dcoded = :d")).bind(QStringLiteral("d"), dcode).exec();
+}
+
+int saveSettlement(Connection& c, const QString& dcid, qint64 settled, qint64 settling, const Decimal& amount, int type, bool posted)
+{
+    BoundQuery settlingBill(c, QStringLiteral("SELECT Draft, dcid, billstyle, Date, Period, zcid, proctid, Red_Z, PostSeq FROM sd_lead "
+                                              "WHERE dcode = :d AND billstyle <> 125"));
+    settlingBill.bind(QStringLiteral("d"), settling).exec();
+    if (!settlingBill.next())
+        return kBillGone;
+    const bool settlingPosted = settlingBill.value(0).toInt() == 2;
+    BillHead head;
+    head.dcid = settlingBill.value(1).toString();
+    head.billstyle = settlingBill.value(2).toInt();
+    head.date = settlingBill.value(3).toString();
+    head.period = settlingBill.value(4).toInt();
+    head.zcid = settlingBill.value(5).toString();
+    head.proctid = settlingBill.value(6).toString();
+    head.redZ = settlingBill.value(7).toString();
+    const qint64 postSeq = settlingBill.value(8).toLongLong();
+
+    if (settled == -1) {
+        BoundQuery(c, QStringLiteral("DELETE FROM Mflow_Gather WHERE dcoded = :d AND dcode <> :d2"))
+            .bind(QStringLiteral("d"), settling).bind(QStringLiteral("d2"), settling).exec();
+        return 0;
+    }
+    if (type != 1 && type != 2)
+        return -1;
+    const char side = type == 2 ? 'P' : 'R';
+    if (settled == settling) {
+        // The part paid on the bill: the posting booked it; a posted bill
+        // whose posting did not book one gets it now, a draft at its posting.
+        if (paidOnBillBooked(c, settling) || !settlingPosted || amount.isZero())
+            return 0;
+        bookPaid(c, settling, head, postSeq, side, amount);
+        return 0;
+    }
+    if (settled > 0) {
+        // The settled bill is locked first, so that two settlements of it
+        // run one after the other and the second sees what the first left.
+        BoundQuery item(c, QStringLiteral("SELECT Draft FROM sd_lead WHERE dcode = :d AND billstyle <> 125") + c.rowLockClause());
+        item.bind(QStringLiteral("d"), settled).exec();
+        if (!item.next() || item.value(0).toInt() != 2)
+            return kBillGone;
+        const Decimal open = openAmount(c, settled, side);
+        // In the item's own sense: a payment travels negated.
+        const Decimal s = side == 'P' ? -amount : amount;
+        if (open.isZero() && !s.isZero())
+            return kSettlementBeyondOpen;
+        if ((positive(open) && s > open) || (open.isNegative() && s < open))
+            return kSettlementBeyondOpen;
+        if (positive(open) && s.isNegative())
+            return kCreditOnDebitItem;
+        if (open.isNegative() && positive(s))
+            return kDebitOnCreditItem;
+    }
+    insertSettlementRow(c, settled, settling, dcid.isEmpty() ? head.dcid : dcid, amount, type, posted);
+    crashPoint("settle:after-row");
+    return 0;
+}
+
+void checkPartners(Connection& c, bool repair, DataPacket& differences)
+{
+    auto differ = [&](const char* table, const QString& key, const Decimal& stored, const Decimal& computed) {
+        differences.appendRow({QString::fromLatin1(table), key, stored.toString(), computed.toString()});
+    };
+    // The posted bills' rows, bill by bill.
+    struct Bill {
+        int billstyle = 0;
+        bool red = false;
+        QString dcid;
+        QList<BillRow> rows;
+    };
+    QMap<qint64, Bill> bills;
+    BoundQuery rows(c, QStringLiteral("SELECT h.dcode, h.billstyle, h.Red_Z, h.dcid, d.scid, d.acid, d.usedtype, d.total, d.CJ_total "
+                                      "FROM sd_lead h JOIN dly d ON d.dcode = h.dcode WHERE h.Draft = 2 AND h.billstyle IN (4, 6, 11, 12, 13, 34, 45, 66) "
+                                      "ORDER BY h.dcode, d.dj_jlid"));
+    rows.exec();
+    while (rows.next()) {
+        Bill& b = bills[rows.value(0).toLongLong()];
+        b.billstyle = rows.value(1).toInt();
+        b.red = rows.value(2).toString() == u"T";
+        b.dcid = rows.value(3).toString();
+        BillRow r;
+        r.scid = rows.value(4).toString();
+        r.acid = rows.value(5).toString();
+        r.usedType = rows.value(6).toInt();
+        r.total = money(rows.value(7));
+        r.cjTotal = money(rows.value(8));
+        b.rows.append(r);
+    }
+    // What the ledger and the settlement rows hold, by bill.
+    QMap<std::pair<qint64, QString>, Decimal> stored; // (dcode, side + kind)
+    BoundQuery ledger(c, QStringLiteral("SELECT dcode, Side, Kind, SUM(Amount) FROM wl_mx WHERE Kind IN ('B', 'G') GROUP BY dcode, Side, Kind"));
+    ledger.exec();
+    while (ledger.next())
+        stored[{ledger.value(0).toLongLong(), ledger.value(1).toString() + ledger.value(2).toString()}] = money(ledger.value(3));
+    QHash<qint64, Decimal> storedPaid;
+    BoundQuery own(c, QStringLiteral("SELECT dcode, SUM(total) FROM Mflow_Gather WHERE dcode = dcoded GROUP BY dcode"));
+    own.exec();
+    while (own.next())
+        storedPaid.insert(own.value(0).toLongLong(), money(own.value(1)));
+
+    for (auto it = bills.constBegin(); it != bills.constEnd(); ++it) {
+        if (it->dcid.isEmpty())
+            continue;
+        PartnerEffect e = partnerEffect(it->billstyle, it->rows);
+        if (it->red)
+            e.bill = -e.bill; // a reversal's rows are the original's negated
+        const QString side(QChar::fromLatin1(e.side));
+        const Decimal g = e.side == 'R' ? -e.paid : e.paid;
+        for (const auto& [kind, amount] : {std::pair(u'B', e.bill), std::pair(u'G', g)}) {
+            const std::pair<qint64, QString> key{it.key(), side + kind};
+            const Decimal s = stored.contains(key) ? stored.take(key) : zero();
+            if (s != amount)
+                differ("wl_mx", QStringLiteral("dcode %1 %2 %3").arg(it.key()).arg(side).arg(kind), s, amount);
+        }
+        const Decimal paid = storedPaid.contains(it.key()) ? storedPaid.take(it.key()) : zero();
+        if (paid != e.paid)
+            differ("Mflow_Gather", QStringLiteral("dcode %1 paid on the bill").arg(it.key()), paid, e.paid);
+    }
+    for (auto it = stored.constBegin(); it != stored.constEnd(); ++it)
+        if (!it->isZero())
+            differ("wl_mx", QStringLiteral("dcode %1 %2").arg(it.key().first).arg(it.key().second), *it, zero());
+
+    // Each partner's sides: the opening plus its moves.
+    BoundQuery sides(c, QStringLiteral(
+        "SELECT p.dataid, p.SKTOTAL, p.FKTOTAL, p.SKTotal00 + COALESCE(r.a, 0), p.FkTotal00 + COALESCE(q.a, 0) FROM ction p "
+        "LEFT JOIN (SELECT dcid, SUM(Amount) AS a FROM wl_mx WHERE Side = 'R' GROUP BY dcid) r ON r.dcid = p.dataid "
+        "LEFT JOIN (SELECT dcid, SUM(Amount) AS a FROM wl_mx WHERE Side = 'P' GROUP BY dcid) q ON q.dcid = p.dataid"));
+    sides.exec();
+    QList<std::tuple<QString, Decimal, Decimal>> repairs;
+    while (sides.next()) {
+        const QString id = sides.value(0).toString();
+        const Decimal r = money(sides.value(1)), p = money(sides.value(2)), rc = money(sides.value(3)), pc = money(sides.value(4));
+        if (r != rc)
+            differ("ction", id + QStringLiteral(" SKTOTAL"), r, rc);
+        if (p != pc)
+            differ("ction", id + QStringLiteral(" FKTOTAL"), p, pc);
+        if (r != rc || p != pc)
+            repairs.append({id, rc, pc});
+    }
+    if (repair)
+        for (const auto& [id, r, p] : repairs)
+            BoundQuery(c, QStringLiteral("UPDATE ction SET SKTOTAL = :r, FKTOTAL = :p WHERE dataid = :d"))
+                .bind(QStringLiteral("r"), units(r)).bind(QStringLiteral("p"), units(p)).bind(QStringLiteral("d"), id).exec();
+}
+
+} // namespace ledra::db

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "common/data/DataPacket.h"
+#include "common/numeric/Decimal.h"
+#include "db/procedures/posting/BillPacket.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+namespace ledra::db {
+
+class Connection;
+
+// What a posted bill does to its partner's sides, free of any database.
+// Side 'R' receivable, 'P' payable; the amount raises the side. `bill` is the
+// bill's own amount (the open item), `paid` the part paid or received on the
+// bill itself, as the settlement row that books it (+ a credit on the side).
+struct PartnerEffect {
+    char side = 0; // 0: the bill type moves no partner side
+    Decimal bill{0, Decimal::kMoneyScale};
+    Decimal paid{0, Decimal::kMoneyScale};
+    // The amount the partner's side moves by: the bill less what was paid on it.
+    Decimal sideMove() const { return bill - (side == 'R' ? paid : -paid); }
+};
+
+// nType of a settlement row on the side.
+inline int settlementType(char side) { return side == 'P' ? 2 : 1; }
+
+// The effect of a bill of the type with its stored (signed) rows: sales
+// and their returns move R by the tax-included amount of their goods rows,
+// purchases and their returns P, receipts R and payments P by their money
+// rows; a money row on a goods bill is what was received or paid on it.
+PartnerEffect partnerEffect(int billstyle, const QList<BillRow>& rows);
+
+// The open amount of the posted bill on the side, as a settling bill sees
+// it: the bill's amount less its settlements (both in the side's sense).
+Decimal openAmount(Connection& c, qint64 dcode, char side);
+
+// Books the effect of the posted bill dcode: its partner ledger rows, the
+// partner's current side and the row of the part paid on the bill.
+void bookPartnerEffect(Connection& c, qint64 dcode, const BillHead& h, qint64 postSeq, const PartnerEffect& e);
+
+// The part paid on a posted bill is booked (a settlement row of the bill on itself).
+bool paidOnBillBooked(Connection& c, qint64 dcode);
+
+// Whether other bills settle this one (rows naming it, made by other bills).
+bool settledByOthers(Connection& c, qint64 dcode);
+
+// Removes the partner effect of a posted bill that goes: its ledger rows
+// (the partner's side undone), its own settlement row and the settlements
+// it made of other bills.
+void removePartnerEffect(Connection& c, qint64 dcode);
+
+// "Suc_Save_Mflow_Gather": the settling bill `settling` settles `settled`
+// (0 a row without a bill, -1 clears what `settling` settled) by amount on
+// the side of type (1 R, 2 P). 0 when stored; -6052 a bill gone; -6042 more
+// than the open amount; -6044 / -6045 a credit against a debit item or the
+// other way round. A settling bill on itself is the part paid on it: booked
+// by the posting, so the call changes nothing then.
+int saveSettlement(Connection& c, const QString& dcid, qint64 settled, qint64 settling, const Decimal& amount, int type, bool posted);
+
+} // namespace ledra::db
+
+namespace ledra::db {
+
+// The partner part of the balance check: every posted bill's partner moves
+// and its own settlement row recomputed from its rows, and every partner's
+// current sides against its openings plus its moves. Differences are
+// appended as (table, key, stored, computed); with repair the partner
+// sides are written from the moves.
+void checkPartners(Connection& c, bool repair, DataPacket& differences);
+
+} // namespace ledra::db

@@ -1,0 +1,128 @@
+// Partner balances and settlement: storing what a receipt or payment
+// settles, and the lists of open and settled bills its window reads.
+#include "db/catalogue/Catalogues.h"
+#include "db/engine/Connection.h"
+#include "db/engine/DbError.h"
+#include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/posting/BillProcessing.h"
+#include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/PartnerLedger.h"
+
+namespace ledra::db {
+namespace {
+
+using param::decimal;
+using param::integer;
+using param::text;
+
+constexpr int M = Decimal::kMoneyScale;
+
+FieldInfo str(const char* name, int size) { return {QString::fromLatin1(name), FieldType::String, size}; }
+FieldInfo num(const char* name) { return {QString::fromLatin1(name), FieldType::LargeInt}; }
+FieldInfo dec(const char* name, int scale) { return {QString::fromLatin1(name), FieldType::Decimal, 0, 18, scale}; }
+
+// "@szdcID" partner, "@ndCode" the settled bill (-1 clears, 0 a row
+// without a bill), "@ndcoded" the settling bill, "@dTotal" the amount,
+// "@nType" 1 receivable / 2 payable, "@nMode" the settling bill is posted.
+void saveMflowGather(ProcedureCall& call)
+{
+    const Decimal amount = call.decimal(u"@dTotal").value_or(Decimal(0, M)).rescaled(M);
+    call.setReturnValue(saveSettlement(call.connection(), call.text(u"@szdcID").trimmed(), requiredInteger(call, u"@ndCode"),
+                                       requiredInteger(call, u"@ndcoded"), amount, int(call.integer(u"@nType")),
+                                       call.integer(u"@nMode") != 0));
+}
+
+// Storing a settlement writes the settling bill's rows: the right of its bill type.
+CallRight settlingBillRight(const ProcedureCall& call)
+{
+    BoundQuery q(call.connection(), QStringLiteral("SELECT billstyle FROM sd_lead WHERE dcode = :d"));
+    q.bind(QStringLiteral("d"), call.integer(u"@ndcoded")).exec();
+    if (q.next())
+        return CallRight{.changes = true, .billType = q.value(0).toInt()};
+    return CallRight{.changes = true, .anyOperator = true}; // the body answers -6052
+}
+
+// "@ndcoded": 0 when the bill's settlement of other bills is stored, -1 when none is.
+void settlementStored(ProcedureCall& call)
+{
+    const qint64 dcode = requiredInteger(call, u"@ndcoded");
+    BoundQuery q(call.connection(), QStringLiteral("SELECT 1 FROM Mflow_Gather WHERE dcoded = :d AND dcode <> :d2"));
+    call.setReturnValue(q.bind(QStringLiteral("d"), dcode).bind(QStringLiteral("d2"), dcode).exec().next() ? 0 : -1);
+}
+
+// The open bills of the partner "@szdcid" on both sides, oldest first:
+// each bill's amount and what is still open of it, in the item's sense
+// (a sale and a purchase positive, their returns negative). Receipts and
+// payments settle items; they are none themselves.
+void openBills(ProcedureCall& call)
+{
+    const QString partner = requiredText(call, u"@szdcid");
+    BoundQuery q(call.connection(), QStringLiteral(
+        "SELECT h.Date, h.ZY, h.Number, w.Amount, "
+        "CASE w.Side WHEN 'P' THEN w.Amount + COALESCE(m.t, 0) ELSE w.Amount - COALESCE(m.t, 0) END, h.dcode "
+        "FROM (SELECT dcode, Side, SUM(Amount) AS Amount FROM wl_mx WHERE dcid = :c AND Kind = 'B' AND Side IN ('R', 'P') "
+        "GROUP BY dcode, Side) w JOIN sd_lead h ON h.dcode = w.dcode "
+        "LEFT JOIN (SELECT dcode, nType, SUM(total) AS t FROM Mflow_Gather GROUP BY dcode, nType) m "
+        "ON m.dcode = w.dcode AND m.nType = CASE w.Side WHEN 'P' THEN 2 ELSE 1 END "
+        "WHERE h.billstyle NOT IN (4, 66) ORDER BY h.Date, h.dcode"));
+    q.bind(QStringLiteral("c"), partner).exec();
+    call.setResult(q.fetchPacket({str("Date", 10), str("ZY", 250), str("Number", 60), dec("VchTotal", M), dec("BalanceTotal", M),
+                                  num("dcode")}));
+    call.setReturnValue(0);
+}
+
+// "@zdy1" the settling bill (negative: a delivery settlement, whose
+// delivery lines are not kept yet): the bills it settles with their
+// amount, what other bills settled of them ("zdy2") and what it settled
+// ("JieTotal"), in the item's sense.
+void settledBills(ProcedureCall& call)
+{
+    const qint64 settling = requiredInteger(call, u"@zdy1");
+    QList<FieldInfo> fields{num("billstyle"), str("Date", 10), str("ZY", 250), str("Number", 60), dec("VchTotal", M), dec("zdy2", M),
+                            dec("JieTotal", M), num("dcode")};
+    if (settling < 0)
+        fields.append(dec("TAX", Decimal::kQuantityScale));
+    BoundQuery q(call.connection(), QStringLiteral(
+        "SELECT h.billstyle, h.Date, h.ZY, h.Number, COALESCE(w.Amount, 0), "
+        "COALESCE((SELECT SUM(o.total) FROM Mflow_Gather o WHERE o.dcode = g.dcode AND o.dcoded <> g.dcoded AND o.nType = g.nType), 0) "
+        "* CASE g.nType WHEN 2 THEN -1 ELSE 1 END, "
+        "g.total * CASE g.nType WHEN 2 THEN -1 ELSE 1 END, g.dcode%1 "
+        "FROM Mflow_Gather g LEFT JOIN sd_lead h ON h.dcode = g.dcode "
+        "LEFT JOIN (SELECT dcode, Side, SUM(Amount) AS Amount FROM wl_mx WHERE Kind = 'B' GROUP BY dcode, Side) w "
+        "ON w.dcode = g.dcode AND w.Side = CASE g.nType WHEN 2 THEN 'P' ELSE 'R' END "
+        "WHERE g.dcoded = :d AND g.dcode <> g.dcoded ORDER BY g.ID").arg(settling < 0 ? QStringLiteral(", 0") : QString()));
+    q.bind(QStringLiteral("d"), settling).exec();
+    call.setResult(q.fetchPacket(fields));
+    call.setReturnValue(0);
+}
+
+} // namespace
+
+void registerPartner(Catalogues& c)
+{
+    c.procedures.add({.name = QStringLiteral("Suc_Save_Mflow_Gather;1"),
+                      .params = {text("@szdcID", 25), integer("@ndCode"), integer("@ndcoded"), decimal("@dTotal", M, param::In),
+                                 integer("@nType"), integer("@nMode")},
+                      .body = saveMflowGather,
+                      .description = QStringLiteral("stores (or clears) what a bill settles of another bill's open amount"),
+                      .readOnly = false,
+                      .commitRule = CommitRule::returnAtLeast(0),
+                      .rightOfCall = settlingBillRight});
+    c.procedures.add({.name = QStringLiteral("Suc_JC_Mflow_Gather;1"),
+                      .params = {integer("@ndcoded")},
+                      .body = settlementStored,
+                      .description = QStringLiteral("whether a bill's settlement of other bills is stored"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("Suc_HQ_DWWJS"),
+                      .params = {text("@szdcid", 25)},
+                      .body = openBills,
+                      .description = QStringLiteral("the open bills of a partner with their open amounts"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("Suc_HQ_GZJS"),
+                      .params = {integer("@zdy1"), integer("@zdy2")},
+                      .body = settledBills,
+                      .description = QStringLiteral("the bills a settling bill settled, with what it settled of each"),
+                      .readOnly = true});
+}
+
+} // namespace ledra::db

@@ -1,0 +1,158 @@
+// Changing posted bills through ModifyBill pmUpdate with the rows the bill
+// window marks, the re-cost of the later bills and the lock counter.
+#include "PostingFixture.h"
+
+#include <mutex>
+
+namespace {
+
+class PostingChange : public PostingFixture {
+protected:
+    // A stored row as the change packet sends it: the row, its stored id and its mark.
+    static QVariant markedRow(int billstyle, const QString& date, const QString& partner, const Line& l, qint64 original, const char* symbol)
+    {
+        QVariantList row = rowPacket(billstyle, date, partner, l).toList();
+        row.append(QVariant(QVariantList{QStringLiteral("@originaldj_jlid@"), original, 3, 1}));
+        row.append(QVariant(QVariantList{QStringLiteral("@symbol@"), QString::fromLatin1(symbol), 1, 1}));
+        return row;
+    }
+    CallResult modify(int dcode, int billstyle, const QString& partner, const QString& date, const QVariantList& rows, ServerConnection* s = nullptr)
+    {
+        return (s ? *s : *c).call(u"ModifyBill", {pmUpdate, false,
+                                                 ownerData(headPacket(billstyle, date, partner), rows,
+                                                           QVariantList{dcode, billstyle, kManager, date}),
+                                                 QVariant()});
+    }
+    qint64 rowOf(int dcode) { return db->scalar(QStringLiteral("SELECT MIN(dj_jlid) FROM dly WHERE dcode = :p1"), {dcode}).toLongLong(); }
+    int lockValue(ServerConnection& s, const char* mode, int dcode, int billstyle)
+    {
+        const CallResult r = execProc(s, QStringLiteral("Suc_Djgxzt;1"),
+                                      pairs({{QStringLiteral("@cMode"), QString::fromLatin1(mode)}, {QStringLiteral("@ndcode"), dcode},
+                                             {QStringLiteral("@nbillstyle"), billstyle}, {QStringLiteral("@nLockValue"), 0}}));
+        return packetValue(r.args.at(2), QStringLiteral("@nLockValue")).toInt();
+    }
+    int recostedSinceLoad(int dcode)
+    {
+        return execProc(*c, QStringLiteral("Suc_ifback;1"), pairs({{QStringLiteral("@ndcode"), dcode}, {QStringLiteral("@nbillstyle"), 11}}))
+            .result.toInt();
+    }
+};
+
+TEST_P(PostingChange, ASaleChangedTo12TakesItsNewShareOfThePool)
+{
+    ASSERT_GT(buy(kP, 10, 5), 0);
+    ASSERT_GT(buy(kP, 10, 7), 0);
+    const int sale = sell(kP, 15);
+    ASSERT_GT(sale, 0);
+    const QString date = QStringLiteral("2026-03-11");
+    const CallResult r = modify(sale, 11, kC1, date, {markedRow(11, date, kC1, {kP, 12, 10}, rowOf(sale), "M")});
+    ASSERT_EQ(r.result.toInt(), sale);
+    EXPECT_EQ(rowCost(sale, kP).first, -72 * kMoney);
+    EXPECT_EQ(pool(kP), (Stock{8 * kQty, 48 * kMoney}));
+    EXPECT_EQ(warehouse(kP, kW1), (Stock{8 * kQty, 48 * kMoney}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT qty FROM dly WHERE dcode = :p1"), {sale}).toLongLong(), -12 * kQty);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT SKTOTAL FROM ction WHERE dataid = :p1"), {kC1}).toLongLong(), 120 * kMoney)
+        << "the partner's receivable follows the changed amount";
+
+    // Marking the only row 'D' leaves the bill without rows.
+    const CallResult gone = modify(sale, 11, kC1, date, {markedRow(11, date, kC1, {kP, 12, 10}, rowOf(sale), "D")});
+    EXPECT_EQ(gone.result.toInt(), -6053) << "a change that leaves no row is refused";
+    EXPECT_EQ(pool(kP), (Stock{8 * kQty, 48 * kMoney})) << "and changes nothing";
+}
+
+TEST_P(PostingChange, AChangedPurchasePriceReCostsTheLaterSale)
+{
+    const int first = buy(kP, 10, 5);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(buy(kP, 10, 7), 0);
+    const int sale = sell(kP, 15);
+    ASSERT_GT(sale, 0);
+    EXPECT_EQ(recostedSinceLoad(sale), 0);
+    const QString date = QStringLiteral("2026-03-10");
+    const CallResult r = modify(first, 34, kS1, date, {markedRow(34, date, kS1, {kP, 10, 6}, rowOf(first), "M")});
+    ASSERT_EQ(r.result.toInt(), first);
+    EXPECT_EQ(rowCost(sale, kP).first, -975000) << "15 of (20, 130.00): 97.50";
+    EXPECT_EQ(pool(kP), (Stock{5 * kQty, 325000}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT PostSeq FROM sd_lead WHERE dcode = :p1"), {first}).toLongLong(),
+              db->scalar(QStringLiteral("SELECT MIN(PostSeq) FROM sd_lead WHERE Draft = 2")).toLongLong())
+        << "the changed bill keeps its place in the posting order";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT price FROM dly WHERE dcode = :p1"), {first}).toLongLong(), 6 * kQty);
+    EXPECT_EQ(recostedSinceLoad(sale), 1) << "the sale was costed again";
+    EXPECT_EQ(recostedSinceLoad(sale), 0) << "and the mark is cleared once asked";
+}
+
+TEST_P(PostingChange, AChangeAfterAnotherSessionChangedTheBillIsRefused)
+{
+    ASSERT_GT(buy(kP, 10, 5), 0);
+    const int sale = sell(kP, 4);
+    ASSERT_GT(sale, 0);
+    const QString date = QStringLiteral("2026-03-11");
+    std::unique_ptr<ServerConnection> other = openSession(*server, kManager);
+    const int taken = lockValue(*c, "U", sale, 11);
+    EXPECT_EQ(lockValue(*other, "U", sale, 11), taken);
+    ASSERT_EQ(modify(sale, 11, kC1, date, {markedRow(11, date, kC1, {kP, 3, 10}, rowOf(sale), "M")}, other.get()).result.toInt(), sale);
+    EXPECT_GT(lockValue(*c, "S", sale, 11), taken);
+    EXPECT_EQ(modify(sale, 11, kC1, date, {markedRow(11, date, kC1, {kP, 2, 10}, rowOf(sale), "M")}).result.toInt(), -9777);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT qty FROM dly WHERE dcode = :p1"), {sale}).toLongLong(), -3 * kQty) << "nothing changed";
+    EXPECT_EQ(pool(kP), (Stock{7 * kQty, 35 * kMoney}));
+}
+
+TEST_P(PostingChange, TheChangeCheckNamesWhatStandsInTheWay)
+{
+    ASSERT_GT(buy(kP, 10, 5), 0);
+    const int sale = sell(kP, 4);
+    ASSERT_GT(sale, 0);
+    auto check = [&](int dcode) {
+        return execProc(*c, QStringLiteral("Suc_JC_djif_mod;1"), pairs({{QStringLiteral("@ndcode"), dcode}})).result.toInt();
+    };
+    EXPECT_EQ(check(sale), 0);
+    EXPECT_EQ(check(999999), -6052);
+    // Settled by a receipt.
+    Line row{QString(), 0, 0, 10};
+    row.account = QStringLiteral("0000100001");
+    row.usedType = 2;
+    const int receipt = post(4, kC1, {row}, QStringLiteral("2026-03-12"));
+    ASSERT_GT(receipt, 0);
+    ASSERT_EQ(execProc(*c, QStringLiteral("Suc_Save_Mflow_Gather;1"),
+                       pairs({{QStringLiteral("@szdcID"), kC1}, {QStringLiteral("@ndCode"), sale}, {QStringLiteral("@ndcoded"), receipt},
+                              {QStringLiteral("@dTotal"), 10.0}, {QStringLiteral("@nType"), 1}, {QStringLiteral("@nMode"), 1}}))
+                  .result.toInt(),
+              0);
+    EXPECT_EQ(check(sale), -8176);
+    const QString date = QStringLiteral("2026-03-11");
+    EXPECT_EQ(modify(sale, 11, kC1, date, {markedRow(11, date, kC1, {kP, 3, 10}, rowOf(sale), "M")}).result.toInt(), -8176);
+    // Reversed.
+    const int other = sell(kP, 1);
+    ASSERT_GT(reverse(other), 0);
+    EXPECT_EQ(check(other), -8177);
+}
+
+TEST_P(PostingChange, AReturnTakesFromItsSourceRowAtTheSourceCost)
+{
+    ASSERT_GT(buy(kP, 10, 5), 0);
+    ASSERT_GT(buy(kP, 10, 7), 0);
+    const int sale = sell(kP, 15);
+    ASSERT_GT(sale, 0);
+    const qint64 source = rowOf(sale);
+    Line back{kP, 2, 10};
+    back.sourceRow = source;
+    const int ret = post(45, kC1, {back}, QStringLiteral("2026-03-12"));
+    ASSERT_GT(ret, 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ToQty FROM dly WHERE dj_jlid = :p1"), {source}).toLongLong(), -2 * kQty);
+    EXPECT_EQ(rowCost(ret, kP).first, 12 * kMoney) << "6.00 each, the sale's unit cost";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ABS(qty) - ABS(ToQty) FROM sd_sale WHERE dcode = :p1 AND qty <> ToQty"), {sale}).toLongLong(),
+              13 * kQty) << "the source-line list shows 13 still open";
+    back.qty = 14;
+    EXPECT_EQ(post(45, kC1, {back}, QStringLiteral("2026-03-12")), -6028);
+    EXPECT_EQ(deleteBill(sale, 11).result.toInt(), -8178) << "a sale a return took from stays";
+    ASSERT_GT(reverse(ret), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ToQty FROM dly WHERE dj_jlid = :p1"), {source}).toLongLong(), 0) << "the reversed return gives it back";
+    back.qty = 15;
+    EXPECT_GT(post(45, kC1, {back}, QStringLiteral("2026-03-12")), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM sd_sale WHERE dcode = :p1 AND qty <> ToQty"), {sale}).toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PostingChange, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });
+
+} // namespace

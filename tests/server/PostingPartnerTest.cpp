@@ -1,0 +1,219 @@
+// Partner balances moved by posted bills and the settlement of open bills,
+// with the packets and procedure calls the client sends.
+#include "PostingFixture.h"
+
+#include <mutex>
+#include <thread>
+
+namespace {
+
+const QString kCash = QStringLiteral("0000100001"); // the money rows' account
+
+class PostingPartner : public PostingFixture {
+protected:
+    // A sale to C1: 10 of P at 100.00 (1,000.00), 17 % tax 170.00, 300.00 received on the bill.
+    int taxedSale(double received = 300)
+    {
+        Line goods{kP, 10, 100};
+        goods.taxRate = 17;
+        goods.taxAmount = 170;
+        QList<Line> lines{goods};
+        if (received > 0) {
+            Line money{QString(), 0, 0, received};
+            money.account = kCash;
+            money.usedType = 2;
+            lines.append(money);
+        }
+        return post(11, kC1, lines, QStringLiteral("2026-03-11"));
+    }
+    // A receipt (4) or payment (66) of amount from the partner, posted as the client posts it.
+    int money(int billstyle, const QString& partner, double amount, const QString& date = QStringLiteral("2026-03-12"))
+    {
+        Line row{QString(), 0, 0, amount};
+        row.account = kCash;
+        row.usedType = 2;
+        return post(billstyle, partner, {row}, date);
+    }
+    // "Suc_Save_Mflow_Gather;1" as the settlement grid stores one row.
+    int settle(const QString& partner, qint64 settled, qint64 settling, double amount, int type, ServerConnection* s = nullptr)
+    {
+        return execProc(s ? *s : *c, QStringLiteral("Suc_Save_Mflow_Gather;1"),
+                        pairs({{QStringLiteral("@szdcID"), partner}, {QStringLiteral("@ndCode"), settled}, {QStringLiteral("@ndcoded"), settling},
+                               {QStringLiteral("@dTotal"), amount}, {QStringLiteral("@nType"), type}, {QStringLiteral("@nMode"), 1}}))
+            .result.toInt();
+    }
+    qint64 receivable(const QString& partner) { return db->scalar(QStringLiteral("SELECT SKTOTAL FROM ction WHERE dataid = :p1"), {partner}).toLongLong(); }
+    qint64 payable(const QString& partner) { return db->scalar(QStringLiteral("SELECT FKTOTAL FROM ction WHERE dataid = :p1"), {partner}).toLongLong(); }
+    qint64 ledger(int dcode, const char* side, const char* kind)
+    {
+        return db->scalar(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM wl_mx WHERE dcode = :p1 AND Side = :p2 AND Kind = :p3"),
+                          {dcode, QString::fromLatin1(side), QString::fromLatin1(kind)})
+            .toLongLong();
+    }
+    static QString money4(const DataPacket& p, qsizetype row, const QString& field)
+    {
+        return p.value(row, p.fieldIndex(field)).value<Decimal>().normalized().toString();
+    }
+    DataPacket openBills(const QString& partner)
+    {
+        return openProc(*c, QStringLiteral("Suc_HQ_DWWJS"), pairs({{QStringLiteral("@szdcid"), partner}}));
+    }
+};
+
+TEST_P(PostingPartner, ASaleMovesTheReceivableAndBooksWhatWasReceivedOnIt)
+{
+    ASSERT_GT(buy(kP, 20, 5), 0);
+    const int sale = taxedSale();
+    ASSERT_GT(sale, 0);
+    EXPECT_EQ(receivable(kC1), 870 * kMoney);
+    EXPECT_EQ(ledger(sale, "R", "B"), 1170 * kMoney);
+    EXPECT_EQ(ledger(sale, "R", "G"), -300 * kMoney);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT total FROM Mflow_Gather WHERE dcode = :p1 AND dcoded = :p1"), {sale}).toLongLong(), 300 * kMoney);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT nType FROM Mflow_Gather WHERE dcode = :p1 AND dcoded = :p1"), {sale}).toInt(), 1);
+    // The client's own call for the part received after the post changes nothing.
+    EXPECT_EQ(settle(kC1, sale, sale, 300, 1), 0);
+    EXPECT_EQ(count("Mflow_Gather"), 1);
+    EXPECT_EQ(receivable(kC1), 870 * kMoney);
+
+    DataPacket open = openBills(kC1);
+    ASSERT_EQ(open.rowCount(), 1);
+    EXPECT_EQ(money4(open, 0, QStringLiteral("VchTotal")), QStringLiteral("1170"));
+    EXPECT_EQ(money4(open, 0, QStringLiteral("BalanceTotal")), QStringLiteral("870"));
+
+    // A receipt of 500.00 allocated to the sale.
+    const int receipt = money(4, kC1, 500);
+    ASSERT_GT(receipt, 0);
+    EXPECT_EQ(execProc(*c, QStringLiteral("Suc_JC_Mflow_Gather;1"), pairs({{QStringLiteral("@ndcoded"), receipt}})).result.toInt(), -1)
+        << "nothing settled yet";
+    EXPECT_EQ(settle(QString(), -1, receipt, 0, 0), 0) << "the client clears the receipt's settlement first";
+    EXPECT_EQ(settle(kC1, sale, receipt, 500, 1), 0);
+    EXPECT_EQ(receivable(kC1), 370 * kMoney);
+    EXPECT_EQ(execProc(*c, QStringLiteral("Suc_JC_Mflow_Gather;1"), pairs({{QStringLiteral("@ndcoded"), receipt}})).result.toInt(), 0);
+    open = openBills(kC1);
+    ASSERT_EQ(open.rowCount(), 1) << "a receipt settles bills; it is not an open bill itself";
+    EXPECT_EQ(money4(open, 0, QStringLiteral("BalanceTotal")), QStringLiteral("370"));
+    const DataPacket settled = openProc(*c, QStringLiteral("Suc_HQ_GZJS"), pairs({{QStringLiteral("@zdy1"), receipt}, {QStringLiteral("@zdy2"), 0}}));
+    ASSERT_EQ(settled.rowCount(), 1);
+    EXPECT_EQ(money4(settled, 0, QStringLiteral("VchTotal")), QStringLiteral("1170"));
+    EXPECT_EQ(money4(settled, 0, QStringLiteral("zdy2")), QStringLiteral("300")) << "what the sale had received before";
+    EXPECT_EQ(money4(settled, 0, QStringLiteral("JieTotal")), QStringLiteral("500"));
+
+    // Another receipt allocating 400.00 to what is open of 370.00.
+    const int second = money(4, kC1, 400);
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(settle(kC1, sale, second, 400, 1), -6042);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Mflow_Gather WHERE dcoded = :p1"), {second}).toInt(), 0) << "nothing of it is stored";
+    EXPECT_EQ(settle(kC1, sale, second, -10, 1), -6044) << "a credit item cannot be raised by a debit";
+    EXPECT_EQ(settle(kC1, 999999, second, 10, 1), -6052);
+    EXPECT_EQ(settle(kC1, sale, 999999, 10, 1), -6052);
+    EXPECT_EQ(receivable(kC1), -30 * kMoney) << "both receipts lower the receivable";
+}
+
+TEST_P(PostingPartner, PurchasesAndPaymentsMoveThePayable)
+{
+    Line goods{kP, 10, 100};
+    Line paid{QString(), 0, 0, 300};
+    paid.account = kCash;
+    paid.usedType = 2;
+    const int purchase = post(34, kS1, {goods, paid});
+    ASSERT_GT(purchase, 0);
+    EXPECT_EQ(payable(kS1), 700 * kMoney);
+    EXPECT_EQ(ledger(purchase, "P", "B"), 1000 * kMoney);
+    EXPECT_EQ(ledger(purchase, "P", "G"), -300 * kMoney);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT total FROM Mflow_Gather WHERE dcode = :p1 AND dcoded = :p1"), {purchase}).toLongLong(), -300 * kMoney)
+        << "as the client sends the part paid on a purchase: negated";
+    EXPECT_EQ(settle(kS1, purchase, purchase, -300, 2), 0);
+    EXPECT_EQ(count("Mflow_Gather"), 1);
+
+    const int payment = money(66, kS1, 400);
+    ASSERT_GT(payment, 0);
+    EXPECT_EQ(payable(kS1), 300 * kMoney);
+    // The payment's grid stores its amounts negated.
+    EXPECT_EQ(settle(kS1, purchase, payment, -800, 2), -6042);
+    EXPECT_EQ(settle(kS1, purchase, payment, -400, 2), 0);
+    const DataPacket open = openBills(kS1);
+    ASSERT_EQ(open.rowCount(), 1);
+    EXPECT_EQ(money4(open, 0, QStringLiteral("BalanceTotal")), QStringLiteral("300"));
+
+    // A purchase return of 2 with 50.00 refunded: the payable falls by 200.00 less the refund.
+    Line back{kP, 2, 100};
+    Line refund{QString(), 0, 0, 50};
+    refund.account = kCash;
+    refund.usedType = 2;
+    const int ret = post(6, kS1, {back, refund});
+    ASSERT_GT(ret, 0);
+    EXPECT_EQ(payable(kS1), 150 * kMoney);
+    EXPECT_EQ(ledger(ret, "P", "B"), -200 * kMoney);
+    EXPECT_EQ(ledger(ret, "P", "G"), 50 * kMoney);
+}
+
+TEST_P(PostingPartner, ReversalsAndDeletesTakeThePartnerSideBack)
+{
+    ASSERT_GT(buy(kP, 20, 5), 0);
+    const int sale = taxedSale();
+    ASSERT_GT(sale, 0);
+    const int receipt = money(4, kC1, 500);
+    ASSERT_GT(receipt, 0);
+    ASSERT_EQ(settle(kC1, sale, receipt, 500, 1), 0);
+    EXPECT_EQ(reverse(sale), -8150) << "a bill other bills settled is not reversed";
+    EXPECT_EQ(deleteBill(sale, 11).result.toInt(), -8150);
+
+    // The receipt goes with its settlement; then the sale can be reversed.
+    EXPECT_EQ(deleteBill(receipt, 4).result.toInt(), receipt);
+    EXPECT_EQ(count("Mflow_Gather"), 1) << "the sale's own row stays";
+    EXPECT_EQ(receivable(kC1), 870 * kMoney);
+    const int red = reverse(sale);
+    ASSERT_GT(red, 0);
+    EXPECT_EQ(receivable(kC1), 0);
+    EXPECT_EQ(ledger(red, "R", "B"), -1170 * kMoney);
+    EXPECT_EQ(ledger(red, "R", "G"), 300 * kMoney);
+
+    // A deleted sale leaves nothing behind on the partner.
+    const int other = taxedSale(100);
+    ASSERT_GT(other, 0);
+    EXPECT_EQ(receivable(kC1), 1070 * kMoney);
+    EXPECT_EQ(deleteBill(other, 11).result.toInt(), other);
+    EXPECT_EQ(receivable(kC1), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM wl_mx WHERE dcode = :p1"), {other}).toInt(), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Mflow_Gather WHERE dcoded = :p1"), {other}).toInt(), 0);
+}
+
+TEST_P(PostingPartner, TheBalanceCheckFindsAndRepairsAChangedReceivable)
+{
+    ASSERT_GT(buy(kP, 20, 5), 0);
+    ASSERT_GT(taxedSale(), 0);
+    db->exec(QStringLiteral("UPDATE ction SET SKTOTAL = SKTOTAL + 1 WHERE dataid = :p1"), {kC1});
+    EXPECT_EQ(rebuildDifferences(), 1);
+    EXPECT_EQ(execProc(*c, QStringLiteral("P_SYS_RebuildBalances;1"), pairs({{QStringLiteral("@lMode"), 1}})).result.toInt(), 1);
+    EXPECT_EQ(receivable(kC1), 870 * kMoney);
+}
+
+TEST_P(PostingPartner, TwoSessionsSettlingTheSameBillOneWinsTheOtherStoresNothing)
+{
+    ASSERT_GT(buy(kP, 20, 5), 0);
+    const int sale = taxedSale();
+    ASSERT_GT(sale, 0);
+    const int first = money(4, kC1, 500);
+    const int second = money(4, kC1, 500);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    std::mutex loggingIn;
+    int results[2] = {0, 0};
+    auto settler = [&](int receipt, int& result) {
+        auto s = [&] { std::lock_guard lock(loggingIn); return openSession(*server, kManager); }();
+        result = settle(kC1, sale, receipt, 500, 1, s.get());
+    };
+    std::thread a([&] { settler(first, results[0]); });
+    std::thread b([&] { settler(second, results[1]); });
+    a.join();
+    b.join();
+    EXPECT_EQ(std::min(results[0], results[1]), -6042);
+    EXPECT_EQ(std::max(results[0], results[1]), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Mflow_Gather WHERE dcode = :p1 AND dcoded <> :p1"), {sale}).toInt(), 1);
+    EXPECT_EQ(money4(openBills(kC1), 0, QStringLiteral("BalanceTotal")), QStringLiteral("370"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PostingPartner, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });
+
+} // namespace
