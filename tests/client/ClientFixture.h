@@ -6,6 +6,8 @@
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
+
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -83,5 +85,26 @@ struct ClientWithServer {
 private:
     QStringList m_listed;
 };
+
+// A test on each engine with a real server and its manager logged in,
+// messages answered by a script.
+class LoggedInClientTest : public testing::TestWithParam<TestEngine> {
+protected:
+    void SetUp() override
+    {
+        LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+        client = std::make_unique<ClientWithServer>(GetParam());
+        client->logIn();
+    }
+    client::TdmClient& dm() { return *client->dm; }
+
+    ScriptedMessages messages;
+    std::unique_ptr<ClientWithServer> client;
+};
+
+inline std::string engineTestName(const testing::TestParamInfo<TestEngine>& info)
+{
+    return engineLabel(info.param);
+}
 
 } // namespace ledra::test

@@ -22,6 +22,7 @@
 #include "modules/desktop/TfrmCalc.h"
 #include "modules/desktop/TfrmShellDialogs.h"
 #include "modules/desktop/TfrmSysEnventLog.h"
+#include "modules/desktop/TfrmWarnList.h"
 #include "protocol/client/ServerConnection.h"
 
 #include <QtCore/QDir>
@@ -273,7 +274,7 @@ TEST(InputBoxRules, PricesReconciliationAndTheRememberedRange)
     EXPECT_EQ(refusal, QStringLiteral("输入开始日期不能大于结束日期!")) << "cancelling with a wrong order still says so";
 }
 
-TEST(ReportProgramArguments, TenValuesWithTheTokenOfADirectConnection)
+TEST(ReportProgramArguments, TenValuesWithTheTokenOfADirectConnectionAlsoAfterTheRelay)
 {
     client::LoginValues login;
     login.LoginServerName = QStringLiteral("srv \"1\"");
@@ -283,15 +284,16 @@ TEST(ReportProgramArguments, TenValuesWithTheTokenOfADirectConnection)
     login.LoginOperatorName = QStringLiteral("管理员");
     login.LoginOperatorId = QStringLiteral("0000000001");
     login.LoginDate = QDate(2024, 3, 9);
-    EXPECT_EQ(reportProgramArguments(login, QStringLiteral("tok"), QStringLiteral("a.exl")),
+    EXPECT_EQ(reportProgramArguments(login, QStringLiteral("10.0.0.9"), QStringLiteral("tok"), QStringLiteral("a.exl")),
               (QStringList{QStringLiteral("srv \"1\""), QStringLiteral("0"), QStringLiteral("0&&&@@@"), QStringLiteral("tok"),
                            QStringLiteral("测试账套"), QStringLiteral("ledra_test"), QStringLiteral("管理员"), QStringLiteral("0000000001"),
                            QStringLiteral("2024-03-09"), QStringLiteral("a.exl")}));
     login.LoginConnectMode = QStringLiteral("1");
     login.LoginRelayIP = QStringLiteral("10.1.1.1");
     login.LoginRelayAlias = QStringLiteral("总部");
-    EXPECT_EQ(reportProgramArguments(login, QStringLiteral("tok"), QString()).mid(0, 4),
-              (QStringList{QStringLiteral("0@@@@"), QStringLiteral("1"), QStringLiteral("10.1.1.1"), QStringLiteral("总部")}));
+    // Through the relay: the address the relay gave, a direct connection and the token.
+    EXPECT_EQ(reportProgramArguments(login, QStringLiteral("10.0.0.9"), QStringLiteral("tok"), QString()).mid(0, 4),
+              (QStringList{QStringLiteral("10.0.0.9"), QStringLiteral("0"), QStringLiteral("0&&&@@@"), QStringLiteral("tok")}));
 
     struct FolderCase {
         const char* trade;
@@ -304,28 +306,7 @@ TEST(ReportProgramArguments, TenValuesWithTheTokenOfADirectConnection)
             << c.trade;
 }
 
-namespace {
-
-class DesktopWithServer : public testing::TestWithParam<TestEngine> {
-protected:
-    void SetUp() override
-    {
-        LEDRA_SKIP_UNLESS_ENGINE(GetParam());
-        client = std::make_unique<ClientWithServer>(GetParam());
-        client->logIn();
-    }
-    client::TdmClient& dm() { return *client->dm; }
-
-    ScriptedMessages messages;
-    std::unique_ptr<ClientWithServer> client;
-};
-
-std::string engineName(const testing::TestParamInfo<TestEngine>& info)
-{
-    return test::engineLabel(info.param);
-}
-
-} // namespace
+using DesktopWithServer = test::LoggedInClientTest;
 
 TEST_P(DesktopWithServer, TheReportProgramGetsAOneTimeTokenOrIsReportedMissing)
 {
@@ -469,6 +450,20 @@ TEST_P(DesktopWithServer, TheWelcomeWindowStopsShowingOnlyWhenTicked)
     EXPECT_EQ(ReadConfig(folder, u"SHOWWELCOME"), QStringLiteral("1"));
 }
 
+TEST_P(DesktopWithServer, TheWarningListWaitsForAnOpenedSetListsStockWarningsAndKeepsItsLogInSwitch)
+{
+    EXPECT_FALSE(ShowWarnList(dm(), nullptr)) << "the account set is not opened yet";
+    EXPECT_TRUE(messages.shown.isEmpty());
+    dm().WriteSysValue(QStringLiteral("iniover"), QStringLiteral("1"));
+    TfrmWarnList form(dm());
+    form.selectKind(0);
+    EXPECT_EQ(form.ProcName, QStringLiteral("Suc_BB_Spwar"));
+    EXPECT_TRUE(form.lblInfo->text().startsWith(u"当前是[库存报警]列表,共有[0]条满足条件的记录")) << form.lblInfo->text().toStdString();
+    form.chbSet->click();
+    dm().LoadSysOptions();
+    EXPECT_EQ(dm().SysOption(80), form.chbSet->isChecked());
+}
+
 TEST(BarChartBounds, NiceBoundsTicksAndTheGridsThatDrawNothing)
 {
     const std::pair<double, double> nice[] = {{1234, 1300}, {1300, 1400}, {500, 510}, {99, 100}, {990, 1000},
@@ -577,4 +572,4 @@ TEST_P(DesktopWithServer, TheNavigatorOpensFunctionsThroughTheDispatcherAndDraws
         shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("navigator.png")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, DesktopWithServer, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, DesktopWithServer, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), test::engineTestName);

@@ -78,6 +78,11 @@ void registerShellStatements(Catalogues& c)
                       .description = QStringLiteral("marks a bill type deleted (1) or in use (0)"),
                       .readOnly = false,
                       .functionRight = 3094}); // 自定义单据设置
+    c.statements.add({.name = QStringLiteral("ShowWarnList.ShowAtLogin"),
+                      .sql = QStringLiteral("UPDATE Xb_syscon SET Stats = :stats WHERE Syscon_mc = 'SYS_DISPLAY_WARN'"),
+                      .description = QStringLiteral("whether the warning list opens after the log-in (option 80)"),
+                      .readOnly = false,
+                      .functionRight = 3467}); // 报警簿
     write("RecordFunctionUse",
           "INSERT INTO B_DQ_fuc (zcid, Fuc_no, num) SELECT :sessionOperator, f.Fuc_no, 1 FROM B_fuclb f "
           "WHERE f.Fuc_no = (SELECT MIN(g.Fuc_no) FROM B_fuclb g WHERE g.Caption = :caption) "

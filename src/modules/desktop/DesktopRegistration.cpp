@@ -7,8 +7,10 @@
 #include "modules/desktop/TfrmCalc.h"
 #include "modules/desktop/TfrmDraw.h"
 #include "modules/desktop/TfrmGraphFace.h"
+#include "modules/desktop/TfrmIniConfig.h"
 #include "modules/desktop/TfrmInputBoxes.h"
 #include "modules/desktop/TfrmSysEnventLog.h"
+#include "modules/desktop/TfrmWarnList.h"
 #include "client/core/dispatch/FunctionDispatcher.h"
 #include "modules/desktop/TfrmShellDialogs.h"
 
@@ -110,6 +112,17 @@ void registerDesktop(EntryRegistry& registry)
         if (TdmClient* dm = areaDataModule())
             desktop::ShowDrawBarCW(*dm, args.value(0).toString(), args.value(1).toInt());
         return {};
+    });
+    // ShowIniConfig(mode) -> true when the set-up was shown (mode 0, after
+    // the log-in, shows it only on an account set never set up).
+    registry.add(QStringLiteral("ShowIniConfig"), [](const QVariantList& args) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        return dm && desktop::ShowIniConfig(*dm, args.value(0).toInt(), QApplication::activeWindow());
+    });
+    // ShowWarnList() -> true when shown (false while the set is not opened).
+    registry.add(QStringLiteral("ShowWarnList"), [](const QVariantList&) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        return dm && desktop::ShowWarnList(*dm, QApplication::activeWindow());
     });
     registry.add(QStringLiteral("ShowAbout"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())

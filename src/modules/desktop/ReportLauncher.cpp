@@ -25,13 +25,12 @@ QString reportTemplateFolder(const QString& programFolder, const QString& tradeA
     return QDir(programFolder).filePath(QStringLiteral("mouldboard/") + trade) + u'/';
 }
 
-QStringList reportProgramArguments(const client::LoginValues& login, const QString& token, const QString& reportPath)
+QStringList reportProgramArguments(const client::LoginValues& login, const QString& reachedServer, const QString& token,
+                                   const QString& reportPath)
 {
     QStringList values;
-    if (login.LoginConnectMode != u"0")
-        values << QStringLiteral("0@@@@") << login.LoginConnectMode << login.LoginRelayIP << login.LoginRelayAlias;
-    else
-        values << login.LoginServerName << login.LoginConnectMode << QStringLiteral("0&&&@@@") << token;
+    const bool throughRelay = login.LoginConnectMode != u"0";
+    values << (throughRelay ? reachedServer : login.LoginServerName) << QStringLiteral("0") << QStringLiteral("0&&&@@@") << token;
     values << login.CurrentAccountSetName << login.CurrentDbName << login.LoginOperatorName << login.LoginOperatorId
            << login.LoginDate.toString(QStringLiteral("yyyy-MM-dd")) << reportPath;
     return values;
@@ -49,7 +48,8 @@ bool OpenReportProgram(client::TdmClient& dm, const QString& fileName, const Pro
     const QString templates = reportTemplateFolder(folder, dm.ReadSysValue(QStringLiteral("TradeAtype")), fileName);
     // Asked for at each start: a token serves one log-in within a minute.
     const QString token = dm.call(u"IssueReportToken").result.toString();
-    const QStringList arguments = reportProgramArguments(dm.login(), token, templates + fileName);
+    const QString reached = dm.serverAddress().isEmpty() ? dm.serverHost() : dm.serverAddress();
+    const QStringList arguments = reportProgramArguments(dm.login(), reached, token, templates + fileName);
     if (!start(program, arguments, folder)) {
         forms::ShowMsg(QStringLiteral("不能启动报表程序 %1。").arg(program), QStringLiteral("错误"), forms::TMsgKind::mkInformation,
                        forms::TMsgButton::mbtOK);

@@ -20,10 +20,13 @@ inline constexpr char kReportProgram[] = "LedraReport";
 // trade or an empty file name.
 QString reportTemplateFolder(const QString& programFolder, const QString& tradeAtype, const QString& fileName);
 
-// The ten values the report program is started with. Direct connections
-// (mode "0") carry the one-time log-in token in place of the unused
-// relay alias (value 4); a connection through the relay names it.
-QStringList reportProgramArguments(const client::LoginValues& login, const QString& token, const QString& reportPath);
+// The ten values the report program is started with: always a direct
+// connection (mode "0") with the one-time log-in token in place of the
+// unused relay alias (value 4). A client that reached the server through
+// the relay passes the address the relay gave it (reachedServer), so the
+// report program needs neither the relay nor its password.
+QStringList reportProgramArguments(const client::LoginValues& login, const QString& reachedServer, const QString& token,
+                                   const QString& reportPath);
 
 // Starts the report program with a fresh one-time token from the session.
 // `start` starts a program (path, arguments, working folder) and answers
