@@ -150,7 +150,8 @@ TEST_P(Providers, LargeResultsComeInPagesOfTheResultKeptOnTheServer)
     page(1, int(before), &kept);
     EXPECT_EQ(kept, before); // the kept result; all of it has now gone out
     qsizetype again = 0;
-    EXPECT_EQ(page(0, 10000, &again).rowCount(), again);
+    const qsizetype rerun = page(0, 10000, &again).rowCount();
+    EXPECT_EQ(rerun, again);
     EXPECT_EQ(again, before + 1);
 
     struct Refused {
