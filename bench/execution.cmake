@@ -1,4 +1,5 @@
 if(LEDRA_BUILD_TESTS)
-  ledra_bench(bench_execution SOURCES ${CMAKE_CURRENT_LIST_DIR}/ExecutionBench.cpp LIBS ledra_testserver)
+  find_package(SQLite3 REQUIRED)
+  ledra_bench(bench_execution SOURCES ${CMAKE_CURRENT_LIST_DIR}/ExecutionBench.cpp LIBS ledra_testserver ledra_dataset SQLite::SQLite3)
   add_dependencies(bench_execution Vorn_server)
 endif()

@@ -107,6 +107,11 @@ int main(int argc, char** argv)
         || hasArgument(argc, argv, "--version");
     const bool noDisplay = !displayAvailable();
     const bool headless = headlessAsked || oneShot || noDisplay;
+    // Qt's own event loop, not GLib's: each session thread wakes once per
+    // request, and GLib's loop costs about a fifth of a loopback round trip.
+    // The server needs nothing of GLib (an empty QT_NO_GLIB keeps GLib's loop).
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     std::unique_ptr<QCoreApplication> application;
     if (headless)
         application = std::make_unique<QCoreApplication>(argc, argv);

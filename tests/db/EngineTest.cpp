@@ -6,6 +6,8 @@
 #include "support/TempDir.h"
 #include "support/TestEngines.h"
 
+#include <QtCore/QDate>
+
 #include <gtest/gtest.h>
 
 using namespace ledra;
@@ -117,6 +119,82 @@ TEST_P(EngineTest, DecimalColumnsReadAsUnitsOfTheirScale)
     EXPECT_EQ(p.value(filled, 1).toString(), "商品");
     EXPECT_TRUE(p.isNull(1 - filled, 0));
     EXPECT_THROW(SqlQuery(*c, QStringLiteral("SELECT :d")).bind("d", QVariant::fromValue(Decimal(1, 0))), std::logic_error);
+}
+
+// A result read into a packet keeps every field's type and NULLs, starts at
+// the first row the caller has not read itself, and leaves the query at its
+// end; the same on both engines.
+TEST_P(EngineTest, ResultRowsReadIntoAPacketFromWhereTheCallerStands)
+{
+    auto c = engine().connect(m_set->name());
+    c->execute(QStringLiteral("CREATE TEMPORARY TABLE cells (n INTEGER, total BIGINT, name VARCHAR(20), x DOUBLE PRECISION, "
+                              "flag SMALLINT, day VARCHAR(10), num VARCHAR(10))"));
+    const QString insert = QStringLiteral("INSERT INTO cells VALUES (:n, :t, :name, :x, :f, :d, :num)");
+    SqlQuery(*c, insert).bind("n", 1).bind("t", qlonglong(12345600)).bind("name", "商品甲").bind("x", 2.5).bind("f", 1)
+        .bind("d", "2026-03-05").bind("num", "7").exec();
+    SqlQuery(*c, insert).bind("n", 2).bind("t", QVariant()).bind("name", QVariant()).bind("x", QVariant()).bind("f", QVariant())
+        .bind("d", QVariant()).bind("num", QVariant()).exec();
+    SqlQuery(*c, insert).bind("n", 3).bind("t", qlonglong(-5)).bind("name", "").bind("x", -0.125).bind("f", 0)
+        .bind("d", "1999-12-31").bind("num", "-42").exec();
+    const QList<FieldInfo> fields{{"n", FieldType::Integer},    {"total", FieldType::Decimal, 0, 18, 4},
+                                  {"name", FieldType::String, 20}, {"x", FieldType::Float},
+                                  {"flag", FieldType::Boolean},   {"day", FieldType::Date},
+                                  {"num", FieldType::LargeInt}};
+    const QString select = QStringLiteral("SELECT n, total, name, x, flag, day, num FROM cells ORDER BY n");
+
+    struct Case {
+        const char* what;
+        int readFirst; // rows the caller reads with next() before the packet
+        int firstN;    // n of the packet's first row
+        int rows;
+    };
+    for (const Case& k : {Case{"straight after exec", 0, 1, 3}, Case{"after one row", 1, 2, 2}, Case{"after two rows", 2, 3, 1},
+                          Case{"after every row", 4, 0, 0}}) {
+        SCOPED_TRACE(k.what);
+        SqlQuery q(*c, select);
+        q.exec();
+        for (int i = 0; i < k.readFirst; ++i)
+            q.next();
+        const DataPacket p = q.fetchPacket(fields);
+        ASSERT_EQ(p.rowCount(), k.rows);
+        EXPECT_FALSE(q.next()); // the packet took the rest
+        for (qsizetype r = 0; r < p.rowCount(); ++r) {
+            const int n = int(p.value(r, 0).toLongLong());
+            EXPECT_EQ(n, k.firstN + r);
+            if (n == 1) {
+                EXPECT_EQ(p.value(r, 1).value<Decimal>().toString(), "1234.5600");
+                EXPECT_EQ(p.value(r, 2).toString(), QStringLiteral("商品甲"));
+                EXPECT_DOUBLE_EQ(p.value(r, 3).toDouble(), 2.5);
+                EXPECT_EQ(p.value(r, 4), QVariant(true));
+                EXPECT_EQ(p.value(r, 5).toDate(), QDate(2026, 3, 5));
+                EXPECT_EQ(p.value(r, 6).toLongLong(), 7);
+            } else if (n == 2) {
+                for (int col = 1; col < p.fieldCount(); ++col)
+                    EXPECT_TRUE(p.isNull(r, col)) << col;
+            } else {
+                EXPECT_EQ(p.value(r, 1).value<Decimal>().units(), -5);
+                EXPECT_FALSE(p.isNull(r, 2));
+                EXPECT_EQ(p.value(r, 2).toString(), QString());
+                EXPECT_DOUBLE_EQ(p.value(r, 3).toDouble(), -0.125);
+                EXPECT_EQ(p.value(r, 4), QVariant(false));
+                EXPECT_EQ(p.value(r, 5).toDate(), QDate(1999, 12, 31));
+                EXPECT_EQ(p.value(r, 6).toLongLong(), -42);
+            }
+        }
+    }
+    // No row at all, and a statement run again after a packet.
+    SqlQuery none(*c, QStringLiteral("SELECT n, name FROM cells WHERE n > 100"));
+    EXPECT_EQ(none.exec().fetchPacket({{"n", FieldType::Integer}, {"name", FieldType::String, 20}}).rowCount(), 0);
+    EXPECT_EQ(none.exec().fetchPacket({{"n", FieldType::Integer}, {"name", FieldType::String, 20}}).rowCount(), 0);
+    SqlQuery again(*c, select);
+    EXPECT_EQ(again.exec().fetchPacket(fields).rowCount(), 3);
+    EXPECT_EQ(again.exec().fetchPacket(fields).rowCount(), 3);
+    // Without fields the packet takes them from the result.
+    SqlQuery untyped(*c, QStringLiteral("SELECT n, name FROM cells ORDER BY n"));
+    const DataPacket u = untyped.exec().fetchPacket();
+    ASSERT_EQ(u.rowCount(), 3);
+    EXPECT_EQ(u.value(0, 1).toString(), QStringLiteral("商品甲"));
+    EXPECT_TRUE(u.isNull(1, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EngineTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -7,9 +7,13 @@ using namespace ledra::wire;
 TEST(Frame, ReassemblesFramesSplitAnywhere)
 {
     const QByteArray stream = frame("first") + frame("") + frame(QByteArray(1000, 'x'));
-    // Feed the stream in every chunk size from 1 byte to all at once.
+    // Feed the stream in every chunk size from 1 byte to all at once, with
+    // and without room taken for whole frames.
+    for (bool reserve : {false, true})
     for (int chunk : {1, 3, 4, 5, 7, 1000, 5000}) {
+        SCOPED_TRACE(reserve ? "whole frames reserved" : "growing");
         FrameReader reader;
+        reader.setReserveWholeFrames(reserve);
         QList<QByteArray> got;
         for (qsizetype i = 0; i < stream.size(); i += chunk) {
             ASSERT_TRUE(reader.append(stream.mid(i, chunk)));

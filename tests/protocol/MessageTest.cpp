@@ -1,5 +1,7 @@
 #include "protocol/interface/ArgumentCheck.h"
 #include "protocol/interface/ServerInterface.h"
+#include "common/data/DataPacket.h"
+#include "protocol/wire/Frame.h"
 #include "protocol/wire/Message.h"
 
 #include <QtCore/QSet>
@@ -30,6 +32,14 @@ TEST(Message, RequestsAndAnswersRoundTrip)
     EXPECT_TRUE(back.failed());
     EXPECT_EQ(back.error, bad.error);
     EXPECT_EQ(back.id, 7u);
+
+    // The server's one-buffer frame is the frame of the answer.
+    DataPacket rows({{"name", FieldType::String, 10}, {"n", FieldType::Integer}});
+    for (int i = 0; i < 300; ++i)
+        rows.appendRow({QStringLiteral("行%1").arg(i), i});
+    wire::Answer withRows{9, QVariant::fromValue(rows), {}, {}};
+    for (const wire::Answer* a : {&ok, &bad, &withRows})
+        EXPECT_EQ(wire::encodeAnswerFrame(*a), wire::frame(wire::encodeAnswer(*a))) << a->id;
 }
 
 TEST(Message, RefusesRequestsOfTheWrongShape)
@@ -59,7 +69,7 @@ TEST(Interface, CatalogueIsConsistent)
         ids.insert(m.dispId);
         names.insert(QString::fromLatin1(m.name).toLower());
     }
-    EXPECT_EQ(iface::methods().size(), 7 + 62); // the provider interface and the server's own methods
+    EXPECT_EQ(iface::methods().size(), 7 + 63); // the provider interface and the server's own methods
     EXPECT_EQ(iface::findMethod(u"getserverversion")->dispId, 46);
     EXPECT_EQ(iface::findMethod(63)->name, QByteArray("exectimes"));
     EXPECT_EQ(iface::findMethod(u"NoSuchMethod"), nullptr);

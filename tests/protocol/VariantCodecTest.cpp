@@ -4,6 +4,7 @@
 
 #include <QtCore/QCborArray>
 #include <QtCore/QCborMap>
+#include <QtCore/QCborStreamWriter>
 #include <QtCore/QCborValue>
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
@@ -66,6 +67,66 @@ TEST(VariantCodec, RoundTripsDataPacketsOfEveryFieldType)
     EXPECT_TRUE(q.isNull(1, 0));
     EXPECT_EQ(q.value(2, 0), QVariant(QStringLiteral("商品")));
     EXPECT_EQ(q.fieldIndex(u"TOTAL"), 3);
+}
+
+// The cells travel as the values docs/protocol.md names for each field type,
+// byte for byte what writing each cell as such a value gives.
+TEST(VariantCodec, DataPacketCellsTravelAsTheDocumentedValues)
+{
+    const QList<FieldInfo> fields{{"id", FieldType::String, 10}, {"qty", FieldType::Integer}, {"price", FieldType::Float},
+                                  {"total", FieldType::Decimal, 0, 18, 4}, {"day", FieldType::Date}, {"at", FieldType::DateTime},
+                                  {"ok", FieldType::Boolean}, {"raw", FieldType::Blob}, {"memo", FieldType::Memo}};
+    DataPacket p(fields);
+    p.appendRow({"商品", 3, 2.5, QVariant::fromValue(*Decimal::parse(u"7.5")), QDate(2024, 2, 29),
+                 QDateTime::fromMSecsSinceEpoch(1000), true, QByteArray("\xff\x00", 2), "x"});
+    p.appendRow({});
+    const QList<QVariantList> wireRows{
+        {QStringLiteral("商品"), qlonglong(3), 2.5, qlonglong(75000), qlonglong(QDate(2024, 2, 29).toJulianDay()), qlonglong(1000), true,
+         QByteArray("\xff\x00", 2), QStringLiteral("x")},
+        QVariantList(9)};
+
+    QByteArray expected;
+    QCborStreamWriter w(&expected);
+    w.append(QCborTag(kDataPacketTag));
+    w.startMap(2);
+    w.append(QLatin1StringView("fields"));
+    w.startArray(fields.size());
+    for (const FieldInfo& f : fields) {
+        w.startArray(5);
+        w.append(f.name);
+        for (qint64 n : {qint64(f.type), qint64(f.size), qint64(f.precision), qint64(f.scale)})
+            w.append(n);
+        w.endArray();
+    }
+    w.endArray();
+    w.append(QLatin1StringView("rows"));
+    w.startArray(wireRows.size());
+    for (const QVariantList& row : wireRows)
+        writeVariant(w, row);
+    w.endArray();
+    w.endMap();
+    EXPECT_EQ(encodeVariant(QVariant::fromValue(p)).toHex().toStdString(), expected.toHex().toStdString());
+}
+
+// A page of a packet is its rows from..from+count-1, cut at the end.
+TEST(VariantCodec, PagesOfADataPacketHoldItsRows)
+{
+    DataPacket p({{"id", FieldType::String, 10}, {"qty", FieldType::Integer}, {"price", FieldType::Float}});
+    for (int i = 0; i < 7; ++i)
+        p.appendRow(i == 3 ? QVariantList{QVariant(), QVariant(), QVariant()} : QVariantList{QStringLiteral("行%1").arg(i), i, i / 2.0});
+    struct Case {
+        qsizetype from, count, first, rows;
+    };
+    for (const Case& k : {Case{0, 3, 0, 3}, Case{2, 3, 2, 3}, Case{5, 10, 5, 2}, Case{7, 3, 0, 0}, Case{0, 100, 0, 7}, Case{6, 1, 6, 1}}) {
+        SCOPED_TRACE(testing::Message() << k.from << "+" << k.count);
+        const DataPacket page = p.rows(k.from, k.count);
+        ASSERT_EQ(page.rowCount(), k.rows);
+        EXPECT_EQ(page.fields().size(), 3);
+        for (qsizetype r = 0; r < k.rows; ++r)
+            EXPECT_EQ(page.row(r), p.row(k.first + r)) << r;
+        const QVariant back = roundTrip(QVariant::fromValue(page));
+        EXPECT_TRUE(back.value<DataPacket>() == page);
+    }
 }
 
 TEST(VariantCodec, RefusesMalformedInput)

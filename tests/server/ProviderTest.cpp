@@ -105,6 +105,68 @@ TEST_P(Providers, OpenProcPreparesTheFetchOfPvSpOpen)
               QStringLiteral("提供者 pv_Test 不接受命令文本。"));
 }
 
+// GetRecordPage: pages of a result kept on the server; every row handed out
+// once lets the result go, and the next page runs the procedure again.
+TEST_P(Providers, LargeResultsComeInPagesOfTheResultKeptOnTheServer)
+{
+    const auto page = [&](qsizetype from, int count, qsizetype* total = nullptr) {
+        const CallResult r = c->call(u"GetRecordPage", {QStringLiteral("pv_sp_Open"), int(from), count, QVariant()});
+        if (total)
+            *total = r.args.at(3).toLongLong();
+        return packetOf(r);
+    };
+    const DataPacket all = openProc(*c, QStringLiteral("Xt_HQ_ALsjlx;1"), pairs({{QStringLiteral("@Version"), 1}}));
+    ASSERT_EQ(all.rowCount(), 149);
+    c->call(u"OpenProc", {QStringLiteral("Xt_HQ_ALsjlx;1"), pairs({{QStringLiteral("@Version"), 1}})});
+    struct Case {
+        qsizetype from;
+        int count;
+        qsizetype rows;
+    };
+    for (const Case& k : {Case{100, 60, 49}, Case{0, 50, 50}, Case{140, 50, 9}, Case{149, 10, 0}, Case{50, 50, 50}}) {
+        qsizetype total = 0;
+        const DataPacket rows = page(k.from, k.count, &total);
+        EXPECT_EQ(total, 149);
+        ASSERT_EQ(rows.rowCount(), k.rows) << k.from;
+        EXPECT_EQ(rows.fields().size(), all.fields().size());
+        for (qsizetype r = 0; r < rows.rowCount(); ++r)
+            EXPECT_EQ(rows.row(r), all.row(k.from + r)) << k.from + r;
+    }
+
+    // The system log: an event written while the result is being read
+    // shows only once the result was read to its end and runs again.
+    const auto writeEvent = [&] {
+        execProc(*c, QStringLiteral("Jb_HQ_RZ"), pairs({{QStringLiteral("@cMode"), QStringLiteral("I")}, {QStringLiteral("@zdy1"), QStringLiteral("pc")},
+                                                        {QStringLiteral("@szStrings"), QStringLiteral("分页")}}));
+    };
+    writeEvent();
+    writeEvent();
+    c->call(u"OpenProc", {QStringLiteral("Jb_HQ_RZ"), pairs({{QStringLiteral("@cMode"), QStringLiteral("R")}})});
+    qsizetype before = 0;
+    page(0, 1, &before);
+    ASSERT_GE(before, 2);
+    writeEvent();
+    qsizetype kept = 0;
+    page(1, int(before), &kept);
+    EXPECT_EQ(kept, before); // the kept result; all of it has now gone out
+    qsizetype again = 0;
+    const qsizetype rerun = page(0, 10000, &again).rowCount();
+    EXPECT_EQ(rerun, again);
+    EXPECT_EQ(again, before + 1);
+
+    struct Refused {
+        const char* provider;
+        int from, count;
+        const char16_t* part;
+    };
+    for (const Refused& k : {Refused{"pv_sp_Open", 0, 0, u"每页的行数应在 1 到 10000 之间"}, Refused{"pv_sp_Open", 0, 10001, u"每页的行数"},
+                             Refused{"pv_sp_Open", -1, 10, u"起始行不能为负数"}, Refused{"pv_qry_Open", 0, 10, u"还没有准备"},
+                             Refused{"pv_dst_Custom", 0, 10, u"没有可分页读取的数据"}, Refused{"pv_sp_Nope", 0, 10, u"服务器没有提供者"}}) {
+        const QString text = refusal(*c, u"GetRecordPage", {QString::fromLatin1(k.provider), k.from, k.count, QVariant()});
+        EXPECT_TRUE(text.contains(QString::fromUtf16(k.part))) << k.provider << " " << k.count << ": " << text.toStdString();
+    }
+}
+
 TEST_P(Providers, TQueryDataSetRequestsBindTheirPacketByName)
 {
     // A packet in another order than the procedure's parameters: every value

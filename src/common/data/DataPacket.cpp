@@ -5,6 +5,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace ledra {
@@ -147,6 +148,61 @@ QVariant DataPacket::value(qsizetype row, int column) const
     default:
         return static_cast<qlonglong>(v);
     }
+}
+
+bool DataPacket::storesText(FieldType type)
+{
+    return storageOf(type) == StorageKind::Text;
+}
+
+QByteArrayView DataPacket::textAt(qsizetype row, int column) const
+{
+    const Column& c = d->columns.at(column);
+    if (c.kind != StorageKind::Text)
+        return {};
+    const std::uint32_t begin = row == 0 ? 0 : c.ends.at(row - 1);
+    return QByteArrayView(c.text.constData() + begin, c.ends.at(row) - begin);
+}
+
+std::int64_t DataPacket::integerAt(qsizetype row, int column) const
+{
+    const Column& c = d->columns.at(column);
+    return c.kind == StorageKind::Integer ? c.ints.at(row) : 0;
+}
+
+double DataPacket::floatAt(qsizetype row, int column) const
+{
+    const Column& c = d->columns.at(column);
+    return c.kind == StorageKind::Float ? c.floats.at(row) : 0.0;
+}
+
+DataPacket DataPacket::rows(qsizetype from, qsizetype count) const
+{
+    from = std::clamp<qsizetype>(from, 0, d->rows);
+    const qsizetype end = from + std::clamp<qsizetype>(count, 0, d->rows - from);
+    if (from == 0 && end == d->rows)
+        return *this;
+    DataPacket out(d->fields);
+    out.d->rows = end - from;
+    for (std::size_t i = 0; i < d->columns.size(); ++i) {
+        const Column& src = d->columns[i];
+        Column& dst = out.d->columns[i];
+        dst.nulls.assign(src.nulls.begin() + from, src.nulls.begin() + end);
+        switch (src.kind) {
+        case StorageKind::Integer: dst.ints.assign(src.ints.begin() + from, src.ints.begin() + end); break;
+        case StorageKind::Float: dst.floats.assign(src.floats.begin() + from, src.floats.begin() + end); break;
+        case StorageKind::Text: {
+            const std::uint32_t base = from == 0 ? 0 : src.ends[from - 1];
+            const std::uint32_t last = end == 0 ? 0 : src.ends[end - 1];
+            dst.text = src.text.mid(base, last - base);
+            dst.ends.reserve(end - from);
+            for (qsizetype r = from; r < end; ++r)
+                dst.ends.push_back(src.ends[r] - base);
+            break;
+        }
+        }
+    }
+    return out;
 }
 
 QVariantList DataPacket::row(qsizetype r) const

@@ -52,6 +52,18 @@ public:
     bool isNull(qsizetype row, int column) const;
     QVariantList row(qsizetype row) const;
 
+    // The stored form of a cell, without a QVariant on the way (the wire
+    // codec's path): whether the field keeps texts (UTF-8, or the bytes of a
+    // blob), the text of such a cell, the 64-bit integer of an integer-kind
+    // cell (Decimal units at the field's scale, Julian days, epoch msecs,
+    // 0/1) and the double of a Float cell. A null cell reads empty / 0.
+    static bool storesText(FieldType type);
+    QByteArrayView textAt(qsizetype row, int column) const;
+    std::int64_t integerAt(qsizetype row, int column) const;
+    double floatAt(qsizetype row, int column) const;
+    // count rows from row `from` on (fewer at the end), copied as stored.
+    DataPacket rows(qsizetype from, qsizetype count) const;
+
     // Adds a row; values are converted to the field's type (a value that does
     // not convert is stored as null). Missing trailing cells are null.
     void appendRow(const QVariantList& cells);

@@ -75,6 +75,16 @@ bool Connection::statementTimedOut() const
 void Connection::execute(const QString& sql)
 {
     statementStarting();
+    if (kind() == EngineKind::Sqlite) {
+        // The transaction statements of every call: prepared once and kept.
+        PreparedStatement* st = acquireStatement(sql);
+        const bool ok = st->query.exec();
+        const QString error = ok ? QString() : st->query.lastError().text();
+        releaseStatement(st);
+        if (!ok)
+            throw DbError(error);
+        return;
+    }
     QSqlQuery q(m_db);
     if (!q.exec(sql))
         throw DbError(q.lastError().text());

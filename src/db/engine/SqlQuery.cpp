@@ -7,6 +7,9 @@
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlField>
 #include <QtSql/QSqlRecord>
+#include <QtSql/QSqlResult>
+
+#include <sqlite3.h>
 
 #include <stdexcept>
 
@@ -48,8 +51,18 @@ SqlQuery& SqlQuery::bind(const QString& name, const QVariant& value)
     return *this;
 }
 
+bool SqlQuery::next()
+{
+    if (m_position == Position::AtEnd)
+        return false; // forward only: past the end stays there
+    const bool row = query().next();
+    m_position = row ? Position::OnRow : Position::AtEnd;
+    return row;
+}
+
 SqlQuery& SqlQuery::exec()
 {
+    m_position = Position::BeforeFirst;
     m_connection.statementStarting();
     if (!query().exec()) {
         if (m_connection.statementTimedOut())
@@ -61,7 +74,99 @@ SqlQuery& SqlQuery::exec()
 
 QVariant SqlQuery::scalar()
 {
-    return query().next() ? query().value(0) : QVariant();
+    return next() ? query().value(0) : QVariant();
+}
+
+namespace {
+
+sqlite3_stmt* sqliteStatementOf(const QSqlQuery& q)
+{
+    const QSqlResult* result = q.result();
+    if (!result)
+        return nullptr;
+    const QVariant v = result->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(v.constData());
+}
+
+// A cell as Qt's SQLite driver would have given it, for the typed columns.
+QVariant sqliteValue(sqlite3_stmt* st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_BLOB: {
+        const void* bytes = sqlite3_column_blob(st, i);
+        return QVariant(QByteArray(static_cast<const char*>(bytes), sqlite3_column_bytes(st, i)));
+    }
+    case SQLITE_NULL: return QVariant();
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(st, i)));
+    }
+    }
+}
+
+} // namespace
+
+// Reads the rows straight from the SQLite statement under Qt's query: text
+// cells go from SQLite's UTF-8 into the packet's UTF-8 as they are, other
+// cells take the same conversions as through Qt. Qt's driver has already
+// stepped to the first row when the statement ran (and kept a copy of it),
+// so the statement stands on the first row the caller has not read unless
+// the caller has read rows itself.
+bool SqlQuery::fetchSqlitePacket(DataPacket& packet, int columns)
+{
+    sqlite3_stmt* st = sqliteStatementOf(query());
+    if (!st || !query().isActive())
+        return false;
+    if (m_position == Position::AtEnd)
+        return true;
+    bool onRow = sqlite3_data_count(st) > 0 && m_position == Position::BeforeFirst;
+    const int available = sqlite3_column_count(st);
+    std::vector<bool> keepsText(static_cast<std::size_t>(columns), false);
+    for (int i = 0; i < columns; ++i)
+        keepsText[std::size_t(i)] = DataPacket::storesText(packet.fields()[i].type);
+    for (;;) {
+        if (!onRow) {
+            if (m_position == Position::BeforeFirst && sqlite3_data_count(st) == 0)
+                break; // the statement gave no row (Qt has reset it)
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_DONE)
+                break;
+            if (rc != SQLITE_ROW) {
+                m_position = Position::AtEnd;
+                if (m_connection.statementTimedOut())
+                    throw DbError(QStringLiteral("语句执行超过 %1 秒，已被取消。").arg(m_connection.commandTimeout()));
+                throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))));
+            }
+        }
+        onRow = false;
+        m_position = Position::OnRow;
+        packet.beginRow();
+        for (int i = 0; i < columns; ++i) {
+            const int kind = i < available ? sqlite3_column_type(st, i) : SQLITE_NULL;
+            if (kind == SQLITE_NULL) {
+                packet.appendNull();
+            } else if (keepsText[std::size_t(i)] && (kind == SQLITE_TEXT || (kind == SQLITE_BLOB && packet.fields()[i].type == FieldType::Blob))) {
+                const auto* bytes = kind == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(st, i))
+                                                        : static_cast<const char*>(sqlite3_column_blob(st, i));
+                packet.appendText(QByteArrayView(bytes, sqlite3_column_bytes(st, i)));
+            } else {
+                const FieldType t = packet.fields()[i].type;
+                if (kind == SQLITE_INTEGER && (t == FieldType::Decimal || t == FieldType::Currency || t == FieldType::Integer
+                                               || t == FieldType::LargeInt || t == FieldType::SmallInt))
+                    packet.appendInteger(sqlite3_column_int64(st, i));
+                else if (t == FieldType::Decimal || t == FieldType::Currency)
+                    packet.appendInteger(sqliteValue(st, i).toLongLong()); // stored as units at the column's scale
+                else
+                    packet.appendValue(sqliteValue(st, i));
+            }
+        }
+    }
+    m_position = Position::AtEnd;
+    return true;
 }
 
 DataPacket SqlQuery::fetchPacket(const QList<FieldInfo>& given)
@@ -76,7 +181,9 @@ DataPacket SqlQuery::fetchPacket(const QList<FieldInfo>& given)
     }
     DataPacket packet(fields);
     const int n = int(fields.size());
-    while (query().next()) {
+    if (m_connection.kind() == EngineKind::Sqlite && fetchSqlitePacket(packet, n))
+        return packet;
+    while (next()) {
         packet.beginRow();
         for (int i = 0; i < n; ++i) {
             const QVariant v = i < record.count() ? query().value(i) : QVariant();

@@ -27,7 +27,7 @@ public:
     SqlQuery& bind(const QString& name, const QVariant& value);
     SqlQuery& exec();
 
-    bool next() { return query().next(); }
+    bool next();
     QVariant value(int column) const { return query().value(column); }
     QVariant value(const QString& column) const { return query().value(column); }
     int rowsAffected() const { return query().numRowsAffected(); }
@@ -42,9 +42,14 @@ public:
 
 private:
     QSqlQuery& query() const { return m_statement->query; }
+    // Where the caller's reading stands, so that a packet read straight from
+    // the engine starts at the first row the caller has not seen.
+    enum class Position { BeforeFirst, OnRow, AtEnd };
+    bool fetchSqlitePacket(DataPacket& packet, int columns);
 
     Connection& m_connection;
     Connection::PreparedStatement* m_statement;
+    Position m_position = Position::BeforeFirst;
 };
 
 } // namespace ledra::db

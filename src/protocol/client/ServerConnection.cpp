@@ -140,6 +140,7 @@ void ServerConnection::open(const ConnectOptions& options)
     close();
     d->options = options;
     d->reader = wire::FrameReader();
+    d->reader.setReserveWholeFrames(true); // answers come from the server this client chose
     d->socket = std::make_unique<QSslSocket>();
     QSslSocket& s = *d->socket;
     const QString hostPort = options.host + u':' + QString::number(options.port);

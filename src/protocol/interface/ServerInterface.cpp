@@ -103,6 +103,8 @@ QList<Method> buildTable()
         // token, the report program's own session redeems it before log-in.
         r(9101, "IssueReportToken", {}, T),
         r(9102, "RedeemReportToken", {{"szToken", T, In}}, B, kBeforeLogin),
+        // Large results in pages: one page of a provider's prepared dataset.
+        r(9103, "GetRecordPage", {{"ProviderName", T, In}, {"FromRow", I, In}, {"Count", I, In}, {"TotalRows", I, Out}}, V),
     };
 }
 

@@ -37,6 +37,13 @@ bool FrameReader::append(const QByteArray& bytes)
         m_error = QStringLiteral("frame of %1 bytes exceeds the limit of %2 bytes").arg(pendingLength()).arg(m_limit);
         return false;
     }
+    // A large frame under way from a trusted peer: room for all of it at
+    // once, not growth (and copies) chunk by chunk.
+    if (m_reserveWholeFrames && bufferedBytes() >= 4) {
+        const qsizetype whole = m_offset + 4 + qsizetype(pendingLength());
+        if (whole > m_buffer.capacity())
+            m_buffer.reserve(whole);
+    }
     return true;
 }
 
@@ -50,6 +57,13 @@ QByteArray FrameReader::takeFrame()
     if (!hasFrame())
         return {};
     const qsizetype n = pendingLength();
+    if (m_offset == 0 && m_buffer.size() == 4 + n) {
+        // The buffer is this one frame: hand it over without copying.
+        QByteArray payload = std::move(m_buffer);
+        m_buffer = QByteArray();
+        payload.remove(0, 4);
+        return payload;
+    }
     QByteArray payload = m_buffer.mid(m_offset + 4, n);
     m_offset += 4 + n;
     // The next frame's header may already be here: check its length at once.

@@ -25,6 +25,10 @@ class FrameReader {
 public:
     explicit FrameReader(std::uint32_t limit = kMaxAnswerFrameBytes) : m_limit(limit) {}
     void setLimit(std::uint32_t limit) { m_limit = limit; }
+    // Takes room for a whole frame as soon as its length is known (the
+    // client, for the server's large answers); off, the buffer grows with the
+    // bytes that arrive, so an announced length alone never allocates.
+    void setReserveWholeFrames(bool on) { m_reserveWholeFrames = on; }
 
     // Appends received bytes. Returns false (and sets error()) when a frame
     // announces more than the limit; the stream cannot be resynchronised then.
@@ -38,6 +42,7 @@ private:
     std::uint32_t pendingLength() const;
 
     std::uint32_t m_limit;
+    bool m_reserveWholeFrames = false;
     QByteArray m_buffer;
     qsizetype m_offset = 0;
     QString m_error;

@@ -1,9 +1,14 @@
 #include "protocol/wire/Message.h"
 
+#include "common/data/DataPacket.h"
 #include "protocol/wire/VariantCodec.h"
 
 #include <QtCore/QCborStreamReader>
+#include <QtCore/QBuffer>
 #include <QtCore/QCborStreamWriter>
+#include <QtCore/QtEndian>
+
+#include <cstring>
 
 namespace ledra::wire {
 namespace {
@@ -82,10 +87,25 @@ QByteArray encodeRequest(const Request& request)
     return out;
 }
 
-QByteArray encodeAnswer(const Answer& answer)
+namespace {
+
+// Room for the answer's bytes, so that the buffer grows once, not by steps:
+// about what a data packet result will take on the wire.
+qsizetype expectedAnswerBytes(const Answer& answer)
 {
-    QByteArray out;
-    QCborStreamWriter w(&out);
+    if (answer.result.metaType() != QMetaType::fromType<DataPacket>())
+        return 256;
+    const DataPacket& p = *static_cast<const DataPacket*>(answer.result.constData());
+    return qsizetype(p.storageBytes()) + p.rowCount() * (p.fieldCount() + 1) * 2 + 1024;
+}
+
+// Appends the answer's CBOR to out (a writer on the array itself would
+// write from its start).
+void writeAnswer(QByteArray& out, const Answer& answer)
+{
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+    QCborStreamWriter w(&buffer);
     if (answer.failed()) {
         w.startMap(2);
         w.append(QLatin1StringView("id"));
@@ -102,6 +122,26 @@ QByteArray encodeAnswer(const Answer& answer)
         writeList(w, answer.outs);
     }
     w.endMap();
+}
+
+} // namespace
+
+QByteArray encodeAnswer(const Answer& answer)
+{
+    QByteArray out;
+    out.reserve(expectedAnswerBytes(answer));
+    writeAnswer(out, answer);
+    return out;
+}
+
+QByteArray encodeAnswerFrame(const Answer& answer)
+{
+    QByteArray out;
+    out.reserve(expectedAnswerBytes(answer) + 4);
+    out.append(4, '\0'); // the length, filled in below
+    writeAnswer(out, answer);
+    const quint32 n = qToBigEndian(static_cast<quint32>(out.size() - 4));
+    memcpy(out.data(), &n, 4);
     return out;
 }
 

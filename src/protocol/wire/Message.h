@@ -28,6 +28,9 @@ struct Answer {
 
 QByteArray encodeRequest(const Request& request);
 QByteArray encodeAnswer(const Answer& answer);
+// The answer as a whole frame (length and payload), written in one buffer:
+// the server's reply goes to the socket in one write without a copy.
+QByteArray encodeAnswerFrame(const Answer& answer);
 bool decodeRequest(const QByteArray& payload, Request& out, QString& error);
 bool decodeAnswer(const QByteArray& payload, Answer& out, QString& error);
 

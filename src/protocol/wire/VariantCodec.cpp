@@ -48,29 +48,40 @@ void writePacket(QCborStreamWriter& w, const DataPacket& p)
     w.endArray();
     w.append(QLatin1StringView("rows"));
     w.startArray(p.rowCount());
+    // Cells straight from the packet's storage: texts go out as the UTF-8
+    // they are kept in, numbers as the integers they are kept as.
     const int n = p.fieldCount();
+    std::vector<FieldType> types;
+    for (const FieldInfo& f : p.fields())
+        types.push_back(f.type);
     for (qsizetype r = 0; r < p.rowCount(); ++r) {
         w.startArray(n);
         for (int c = 0; c < n; ++c) {
-            const QVariant v = p.value(r, c);
-            if (v.isNull()) {
+            if (p.isNull(r, c)) {
                 w.appendNull();
                 continue;
             }
-            switch (p.fields()[c].type) {
-            case FieldType::Decimal:
-            case FieldType::Currency:
-                w.append(static_cast<qint64>(v.value<Decimal>().units()));
+            switch (types[std::size_t(c)]) {
+            case FieldType::Float:
+                w.append(p.floatAt(r, c));
                 break;
-            case FieldType::Date:
-                w.append(static_cast<qint64>(v.toDate().toJulianDay()));
+            case FieldType::Boolean:
+                w.append(p.integerAt(r, c) != 0);
                 break;
-            case FieldType::DateTime:
-            case FieldType::Time:
-                w.append(static_cast<qint64>(v.toDateTime().toMSecsSinceEpoch()));
+            case FieldType::Blob: {
+                const QByteArrayView bytes = p.textAt(r, c);
+                w.appendByteString(bytes.data(), bytes.size());
                 break;
+            }
             default:
-                writeVariant(w, v);
+                if (DataPacket::storesText(types[std::size_t(c)])) {
+                    const QByteArrayView text = p.textAt(r, c);
+                    w.appendTextString(text.data(), text.size());
+                } else {
+                    // integer kinds, decimals as units, dates as day numbers,
+                    // date-times as epoch milliseconds
+                    w.append(static_cast<qint64>(p.integerAt(r, c)));
+                }
             }
         }
         w.endArray();
@@ -161,8 +172,11 @@ bool readCell(QCborStreamReader& r, DataPacket& p, FieldType type, QString& erro
         return advance(r, error);
     }
     if (r.isString() && type != FieldType::Blob) {
-        // Raw UTF-8 chunks straight into the column's text block.
-        QByteArray utf8;
+        // Raw UTF-8 chunks straight into the column's text block, through
+        // one buffer of the thread that keeps its memory from cell to cell.
+        thread_local QByteArray t_cell;
+        QByteArray& utf8 = t_cell;
+        utf8.resize(0);
         qsizetype size = r.currentStringChunkSize();
         while (true) {
             if (size < 0)

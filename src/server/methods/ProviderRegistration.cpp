@@ -12,6 +12,9 @@
 
 #include <QtCore/QMutexLocker>
 
+#include <algorithm>
+#include <limits>
+
 namespace ledra::server {
 namespace {
 
@@ -93,6 +96,21 @@ void getRecords(MethodCall& call)
     call.result = QVariant::fromValue(f.rows);
 }
 
+// GetRecordPage(ProviderName, FromRow, Count, TotalRows out) -> data packet:
+// one page of what OpenProc / OpenSQL prepared on the provider, the result
+// kept on the server between pages.
+void getRecordPage(MethodCall& call)
+{
+    QMutexLocker lock(&call.session.instanceLock());
+    call.session.connection();
+    const Providers::Info& p = Providers::provider(call.text(0));
+    if (p.kind == Providers::Kind::Client)
+        throw MethodError(QStringLiteral("提供者 %1 没有可分页读取的数据。").arg(QString::fromLatin1(p.name)));
+    Providers::Page page = Providers(call.session).page(call.session.datasets().*p.dataset, call.int32(1), call.int32(2), p);
+    call.setOut(3, int(std::min<qsizetype>(page.total, std::numeric_limits<int>::max())));
+    call.result = QVariant::fromValue(page.rows);
+}
+
 // AS_Execute(ProviderName, CommandText, Params in/out, OwnerData in/out).
 // A statement run on a statement provider answers in OwnerData how many rows
 // it changed (-1 for a reading statement), as ExecuteSQL does as its result.
@@ -159,6 +177,7 @@ void registerProvider(MethodTable& t)
     t.add("AS_Execute", MethodAccess::throughCatalogue(), execute);
     t.add("AS_GetParams", MethodAccess::throughCatalogue(), getParams);
     t.add("AS_RowRequest", MethodAccess::throughCatalogue(), rowRequest);
+    t.add("GetRecordPage", MethodAccess::throughCatalogue(), getRecordPage);
 }
 
 } // namespace ledra::server

@@ -6,6 +6,8 @@
 
 #include <QtCore/QVariant>
 
+#include <vector>
+
 namespace ledra::server {
 
 // What one of the session's datasets is set to: a catalogue procedure with
@@ -24,6 +26,10 @@ struct PreparedDataset {
     bool hasPending = false;
     DataPacket pending;
     qsizetype sent = 0;
+    // Rows of pending handed out by page (GetRecordPage), each counted once:
+    // when every row has gone out the rows are dropped.
+    std::vector<bool> delivered;
+    qsizetype deliveredCount = 0;
 
     void clear() { *this = PreparedDataset(); }
     void dropPending()
@@ -31,6 +37,8 @@ struct PreparedDataset {
         hasPending = false;
         pending = DataPacket();
         sent = 0;
+        delivered = {};
+        deliveredCount = 0;
     }
 };
 
@@ -46,6 +54,23 @@ struct ProviderDatasets {
     PreparedDataset spBaseSelect; // "pv_sp_BaseSelect": BaseSelect
     PreparedDataset dstCustom;    // "pv_dst_Custom": filled by nothing
     PreparedDataset timeProc;     // "timeProvider": exectimes
+
+    // Drops the rows every dataset holds for later fetches (the session's
+    // cursors); what each dataset is prepared with stays.
+    void dropPendingRows()
+    {
+        for (PreparedDataset* ds : {&spExecute, &spOpen, &qryExecute, &qryOpen, &adoStoredProc, &spTest, &qryBaseSelect,
+                                    &spBaseSelect, &dstCustom, &timeProc})
+            ds->dropPending();
+    }
+    bool holdsPendingRows() const
+    {
+        for (const PreparedDataset* ds : {&spExecute, &spOpen, &qryExecute, &qryOpen, &adoStoredProc, &spTest, &qryBaseSelect,
+                                          &spBaseSelect, &dstCustom, &timeProc})
+            if (ds->hasPending)
+                return true;
+        return false;
+    }
 };
 
 } // namespace ledra::server

@@ -6,6 +6,8 @@
 #include "server/session/MethodTable.h"
 #include "server/session/TVornServer.h"
 
+#include <algorithm>
+
 namespace ledra::server {
 namespace {
 
@@ -21,18 +23,6 @@ const Providers::Info kProviders[] = {
     {"pv_dst_Custom", &ProviderDatasets::dstCustom, Providers::Kind::Client, false, nullptr},
     {"timeProvider", &ProviderDatasets::timeProc, Providers::Kind::Procedure, true, nullptr},
 };
-
-DataPacket slice(const DataPacket& rows, qsizetype from, qsizetype count)
-{
-    if (from == 0 && count >= rows.rowCount())
-        return rows;
-    DataPacket out(rows.fields());
-    const qsizetype end = std::min(rows.rowCount(), from + count);
-    out.reserveRows(end - from);
-    for (qsizetype r = from; r < end; ++r)
-        out.appendRow(rows.row(r));
-    return out;
-}
 
 db::Connection& connectionOf(TVornServer& session)
 {
@@ -132,6 +122,17 @@ DataPacket Providers::runForRows(PreparedDataset& ds, QVariant& params)
     return call.hasResult() ? call.result() : DataPacket();
 }
 
+QVariant Providers::keepRows(PreparedDataset& ds)
+{
+    if (ds.hasPending)
+        return parameters(ds);
+    QVariant params;
+    ds.pending = runForRows(ds, params);
+    ds.hasPending = true;
+    ds.sent = 0;
+    return params;
+}
+
 void Providers::prepareFixed(PreparedDataset& ds, const Info& provider)
 {
     if (ds.kind == PreparedDataset::Kind::None && provider.fixedProcedure)
@@ -149,19 +150,40 @@ Providers::Fetch Providers::fetch(PreparedDataset& ds, int count, const Info* pr
         throw MethodError(QStringLiteral("提供者 %1 的数据集还没有准备：请先调用 OpenProc、OpenSQL 或在命令文本中给出名称。")
                               .arg(provider ? QString::fromLatin1(provider->name) : QString()));
     }
-    if (!ds.hasPending) {
-        ds.pending = runForRows(ds, out.params);
-        ds.hasPending = true;
-        ds.sent = 0;
-    } else {
-        out.params = parameters(ds);
-    }
+    out.params = keepRows(ds);
     const qsizetype left = ds.pending.rowCount() - ds.sent;
     const qsizetype n = count < 0 ? left : std::min<qsizetype>(count, left);
-    out.rows = slice(ds.pending, ds.sent, n);
+    out.rows = ds.pending.rows(ds.sent, n);
     out.sent = n;
     ds.sent += n;
     if (ds.sent >= ds.pending.rowCount() && count != 0)
+        ds.dropPending();
+    return out;
+}
+
+Providers::Page Providers::page(PreparedDataset& ds, qsizetype from, int count, const Info& provider)
+{
+    if (from < 0 || count < 1 || count > kMaxPageRows)
+        throw MethodError(QStringLiteral("每页的行数应在 1 到 %1 之间，起始行不能为负数。").arg(kMaxPageRows));
+    prepareFixed(ds, provider);
+    if (ds.kind == PreparedDataset::Kind::None)
+        throw MethodError(QStringLiteral("提供者 %1 的数据集还没有准备：请先调用 OpenProc 或 OpenSQL。").arg(QString::fromLatin1(provider.name)));
+    Page out;
+    out.params = keepRows(ds);
+    out.total = ds.pending.rowCount();
+    out.rows = ds.pending.rows(from, count);
+    if (ds.delivered.size() != std::size_t(out.total)) {
+        ds.delivered.assign(std::size_t(out.total), false);
+        ds.deliveredCount = 0;
+    }
+    const qsizetype end = std::min(out.total, from + qsizetype(count));
+    for (qsizetype r = from; r < end; ++r) {
+        if (!ds.delivered[std::size_t(r)]) {
+            ds.delivered[std::size_t(r)] = true;
+            ++ds.deliveredCount;
+        }
+    }
+    if (ds.deliveredCount >= out.total)
         ds.dropPending();
     return out;
 }

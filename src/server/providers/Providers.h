@@ -49,6 +49,17 @@ public:
     // wait for the next fetch. A dataset whose rows were all sent runs
     // again at the next fetch.
     Fetch fetch(PreparedDataset& ds, int count, const Info* provider = nullptr);
+    // The rows from..from+count-1 of the dataset's result (fewer at its end),
+    // kept on the server between pages: the first page runs the dataset, later
+    // pages read what it gave. total = the result's rows. Once every row has
+    // been handed out the rows are dropped, and the next page runs it again.
+    struct Page {
+        DataPacket rows;
+        qsizetype total = 0;
+        QVariant params;
+    };
+    static constexpr int kMaxPageRows = 10000;
+    Page page(PreparedDataset& ds, qsizetype from, int count, const Info& provider);
     struct Executed {
         QVariant params;      // the parameter packet after the run (procedures)
         int rowsAffected = 0; // rows a changing statement changed
@@ -60,6 +71,9 @@ public:
 
 private:
     DataPacket runForRows(PreparedDataset& ds, QVariant& params);
+    // Runs the dataset unless its rows are kept from an earlier run; the
+    // parameter packet either way.
+    QVariant keepRows(PreparedDataset& ds);
 
     TVornServer& m_session;
 };

@@ -64,6 +64,12 @@ void TVornServer::start()
     m_transactionTimer->setSingleShot(true);
     m_transactionTimer->setInterval(limits.transactionTimeoutMs);
     connect(m_transactionTimer, &QTimer::timeout, this, &TVornServer::onTransactionTimeout);
+    // A result kept for later pages (or later fetches) that the client
+    // stopped reading is let go after ten quiet minutes.
+    m_cursorTimer = new QTimer(this);
+    m_cursorTimer->setSingleShot(true);
+    m_cursorTimer->setInterval(10 * 60 * 1000);
+    connect(m_cursorTimer, &QTimer::timeout, this, [this] { m_datasets->dropPendingRows(); });
     m_loginTimer->start();
     connect(m_socket, &QSslSocket::readyRead, this, &TVornServer::onReadyRead);
     connect(m_socket, &QSslSocket::disconnected, this, &TVornServer::onDisconnected);
@@ -111,6 +117,10 @@ void TVornServer::rearmTimers()
         m_transactionTimer->start();
     else
         m_transactionTimer->stop();
+    if (m_datasets->holdsPendingRows())
+        m_cursorTimer->start();
+    else
+        m_cursorTimer->stop();
 }
 
 // A transaction the client opened and left holds the database's write lock:
@@ -174,7 +184,7 @@ void TVornServer::handlePayload(const QByteArray& payload)
     }
     rearmTimers();
     if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState) {
-        m_socket->write(wire::frame(wire::encodeAnswer(answer)));
+        m_socket->write(wire::encodeAnswerFrame(answer));
         m_socket->flush(); // now, not from a queued call a loop turn later: one wake-up less per answer
     }
 }

@@ -154,6 +154,7 @@ private:
     QTimer* m_frameTimer = nullptr;
     QTimer* m_idleTimer = nullptr;
     QTimer* m_transactionTimer = nullptr;
+    QTimer* m_cursorTimer = nullptr; // drops result rows kept for later pages after a quiet spell
     bool m_transactionRolledBack = false; // told to the next call
 };
 
