@@ -9,6 +9,7 @@
 #include "modules/accounts/TfrmSetAtype.h"
 #include "modules/accounts/TfrmSubjectSelect.h"
 #include "modules/basedata/KindSwitch.h"
+#include "modules/basedata/TfrmBaseSelect.h"
 #include "protocol/interface/ServerInterface.h"
 
 #include <QtWidgets/QApplication>
@@ -17,6 +18,21 @@ namespace ledra::client {
 
 void registerAccounts(EntryRegistry& registry)
 {
+    // Every pick of an account (kind 21) goes to the account tree picker.
+    basedata::registerPickerOverride(iface::sbtATypeCW, [](const basedata::PickRequest& request, basedata::TBaseArray& result) {
+        TdmClient* dm = areaDataModule();
+        accounts::PickedAccount picked;
+        if (!dm
+            || !accounts::selectAccounts(*dm, request.searchText, request.options.testFlag(TBaseSelectOption::bopSelectClass), picked,
+                                         QApplication::activeWindow()))
+            return false;
+        basedata::TBaseRecord record;
+        record.UserCode = picked.code;
+        record.FullName = picked.name;
+        record.TypeID = picked.id;
+        result = {record};
+        return true;
+    });
     // The base list's finance accounts: mode 'A' below the id, 'M' / 'V' on it.
     basedata::registerRecordDialog(iface::sbtATypeCW, [](QChar mode, const QString& id, const QString&) {
         TdmClient* dm = areaDataModule();
