@@ -213,6 +213,31 @@ TEST_P(PostingPartner, TwoSessionsSettlingTheSameBillOneWinsTheOtherStoresNothin
     EXPECT_EQ(money4(openBills(kC1), 0, QStringLiteral("BalanceTotal")), QStringLiteral("370"));
 }
 
+TEST_P(PostingPartner, OverdueReceivablesAreTheOpenSalesPastTheirReceiptDate)
+{
+    ASSERT_GT(buy(kP, 20, 5), 0);
+    const int sale = taxedSale(); // 1,170.00, 300.00 received on it
+    ASSERT_GT(sale, 0);
+    ASSERT_GT(taxedSale(0), 0);   // no receipt date: never overdue
+    db->exec(QStringLiteral("UPDATE sd_lead SET DJSJ_RQ = '2026-03-20' WHERE dcode = :p1"), {sale});
+    const int receipt = money(4, kC1, 370);
+    ASSERT_GT(receipt, 0);
+    ASSERT_EQ(settle(kC1, sale, receipt, 370, 1), 0);
+    auto overdue = [&](const char* partner, const char* endDate) {
+        return openProc(*c, QStringLiteral("Suc_BB_CQYSK;1"),
+                        pairs({{QStringLiteral("@cMode"), QStringLiteral("V")}, {QStringLiteral("@szdcID"), QString::fromLatin1(partner)},
+                               {QStringLiteral("@szEndDate"), QString::fromLatin1(endDate)}, {QStringLiteral("@Oper_ID"), QString()}}));
+    };
+    const DataPacket rows = overdue("00000", "2026-03-21");
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(money4(rows, 0, QStringLiteral("TOTAL")), QStringLiteral("1170"));
+    EXPECT_EQ(money4(rows, 0, QStringLiteral("SKTOTAL")), QStringLiteral("500")) << "less the 300.00 on the bill and the 370.00 receipt";
+    EXPECT_EQ(rows.value(0, rows.fieldIndex(u"dCODE")).toLongLong(), sale);
+    EXPECT_EQ(overdue("00000", "2026-03-20").rowCount(), 0) << "due on the day is not yet overdue";
+    EXPECT_EQ(overdue("00001", "2026-03-21").rowCount(), 1) << "the customer's class";
+    EXPECT_EQ(overdue("0000100009", "2026-03-21").rowCount(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PostingPartner, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
 

@@ -50,21 +50,31 @@ void settlementStored(ProcedureCall& call)
     call.setReturnValue(q.bind(QStringLiteral("d"), dcode).bind(QStringLiteral("d2"), dcode).exec().next() ? 0 : -1);
 }
 
-// The open bills of the partner "@szdcid" on both sides, oldest first:
-// each bill's amount and what is still open of it, in the item's sense
-// (a sale and a purchase positive, their returns negative). Receipts and
-// payments settle items; they are none themselves.
+// The open items of the partner ledger as a table o (dcode, Side, Amount,
+// OpenAmount): each bill's amount on its side and what is still open of it
+// after its settlements, in the item's sense (a sale and a purchase
+// positive, their returns negative), as openAmount computes it for one
+// bill. `where` narrows the ledger rows (w.dcid, w.Side).
+QString openItems(const QString& where)
+{
+    return QStringLiteral(
+               "(SELECT w.dcode, w.Side, w.Amount, "
+               "CASE w.Side WHEN 'P' THEN w.Amount + COALESCE(m.t, 0) ELSE w.Amount - COALESCE(m.t, 0) END AS OpenAmount "
+               "FROM (SELECT dcode, Side, SUM(Amount) AS Amount FROM wl_mx w WHERE Kind = 'B' AND Side IN ('R', 'P') AND %1 "
+               "GROUP BY dcode, Side) w "
+               "LEFT JOIN (SELECT dcode, nType, SUM(total) AS t FROM Mflow_Gather GROUP BY dcode, nType) m "
+               "ON m.dcode = w.dcode AND m.nType = CASE w.Side WHEN 'P' THEN 2 ELSE 1 END) o")
+        .arg(where);
+}
+
+// The open bills of the partner "@szdcid" on both sides, oldest first.
+// Receipts and payments settle items; they are none themselves.
 void openBills(ProcedureCall& call)
 {
     const QString partner = requiredText(call, u"@szdcid");
     BoundQuery q(call.connection(), QStringLiteral(
-        "SELECT h.Date, h.ZY, h.Number, w.Amount, "
-        "CASE w.Side WHEN 'P' THEN w.Amount + COALESCE(m.t, 0) ELSE w.Amount - COALESCE(m.t, 0) END, h.dcode "
-        "FROM (SELECT dcode, Side, SUM(Amount) AS Amount FROM wl_mx WHERE dcid = :c AND Kind = 'B' AND Side IN ('R', 'P') "
-        "GROUP BY dcode, Side) w JOIN sd_lead h ON h.dcode = w.dcode "
-        "LEFT JOIN (SELECT dcode, nType, SUM(total) AS t FROM Mflow_Gather GROUP BY dcode, nType) m "
-        "ON m.dcode = w.dcode AND m.nType = CASE w.Side WHEN 'P' THEN 2 ELSE 1 END "
-        "WHERE h.billstyle NOT IN (4, 66) ORDER BY h.Date, h.dcode"));
+        "SELECT h.Date, h.ZY, h.Number, o.Amount, o.OpenAmount, h.dcode FROM %1 JOIN sd_lead h ON h.dcode = o.dcode "
+        "WHERE h.billstyle NOT IN (4, 66) ORDER BY h.Date, h.dcode").arg(openItems(QStringLiteral("w.dcid = :c"))));
     q.bind(QStringLiteral("c"), partner).exec();
     call.setResult(q.fetchPacket({str("Date", 10), str("ZY", 250), str("Number", 60), dec("VchTotal", M), dec("BalanceTotal", M),
                                   num("dcode")}));
@@ -96,10 +106,39 @@ void settledBills(ProcedureCall& call)
     call.setReturnValue(0);
 }
 
+// The receivables past their due date: "@cMode" 'V' a customer or a class
+// of them ("@szdcID"; empty or "00000" all), "@szEndDate" the day they are
+// overdue on (a receipt date before it). Every open sale of the customers
+// with a receipt date, its amount (TOTAL) and what is still open of it
+// (SKTOTAL; the window hides the rows with nothing open).
+void overdueReceivables(ProcedureCall& call)
+{
+    QString partner = call.text(u"@szdcID").trimmed();
+    if (partner == u"00000")
+        partner.clear();
+    const QDate end = requiredDate(call, u"@szEndDate");
+    BoundQuery q(call.connection(), QStringLiteral(
+        "SELECT h.Number, c.wh_mc, h.billstyle, COALESCE(e.wh_mc, ''), COALESCE(d.wh_mc, ''), o.Amount, h.DJSJ_RQ, o.OpenAmount, h.dcode "
+        "FROM %1 JOIN sd_lead h ON h.dcode = o.dcode JOIN ction c ON c.dataid = h.dcid "
+        "LEFT JOIN etion e ON e.dataid = h.zcid LEFT JOIN department d ON d.dataid = h.proctid "
+        "WHERE h.DJSJ_RQ <> '' AND h.DJSJ_RQ < :end AND h.billstyle NOT IN (4, 66) "
+        "AND substr(h.dcid, 1, length(:p)) = :p2 ORDER BY h.DJSJ_RQ, h.dcode").arg(openItems(QStringLiteral("w.Side = 'R'"))));
+    q.bind(QStringLiteral("end"), end.toString(Qt::ISODate)).bind(QStringLiteral("p"), partner.isEmpty() ? QStringLiteral("") : partner)
+        .bind(QStringLiteral("p2"), partner.isEmpty() ? QStringLiteral("") : partner).exec();
+    call.setResult(q.fetchPacket({str("NUMBER", 60), str("wh_mc", 66), num("billstyle"), str("Ewh_mc", 66), str("Dwh_mc", 66),
+                                  dec("TOTAL", M), str("DJSJ_RQ", 10), dec("SKTOTAL", M), num("dCODE")}));
+    call.setReturnValue(0);
+}
+
 } // namespace
 
 void registerPartner(Catalogues& c)
 {
+    c.procedures.add({.name = QStringLiteral("Suc_BB_CQYSK;1"),
+                      .params = {text("@cMode", 1), text("@szdcID", 25), text("@szEndDate", 10), text("@Oper_ID", 25)},
+                      .body = overdueReceivables,
+                      .description = QStringLiteral("the open sales past their receipt date, with what is still open of each"),
+                      .readOnly = true});
     c.procedures.add({.name = QStringLiteral("Suc_Save_Mflow_Gather;1"),
                       .params = {text("@szdcID", 25), integer("@ndCode"), integer("@ndcoded"), decimal("@dTotal", M, param::In),
                                  integer("@nType"), integer("@nMode")},

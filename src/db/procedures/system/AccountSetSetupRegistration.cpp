@@ -229,6 +229,12 @@ void registerAccountSetSetup(Catalogues& c)
                       .description = QStringLiteral("the set-up's switch of option 73"),
                       .readOnly = false,
                       .functionRight = kSetUpRight});
+    // Specific identification hides the purchase bill's column at place 35.
+    c.statements.add({.name = QStringLiteral("ShowIniConfig.PurchaseCostColumn"),
+                      .sql = QStringLiteral("UPDATE J_Dj_col SET display = :shown, visible = :shown2 WHERE billstyle = 34 AND col_ord = 35"),
+                      .description = QStringLiteral("shows (1) or hides (0) the purchase bill's column at place 35 by the cost method"),
+                      .readOnly = false,
+                      .functionRight = kSetUpRight});
 }
 
 } // namespace ledra::db
