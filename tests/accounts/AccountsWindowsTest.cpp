@@ -13,6 +13,8 @@
 #include "modules/accounts/TfrmSubjectSelect.h"
 #include "modules/accounts/TfrmBaseAtypecw.h"
 #include "client/core/TdmClient.h"
+#include "forms/print/core/PrintData.h"
+#include "print/PrintReport.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QSet>
@@ -164,6 +166,33 @@ TEST_P(Accounts, ThePickerWindowTakesTheChosenDetailAccount)
     ASSERT_TRUE(selectAccounts(dm(), u"6601"_qs, false, picked));
     EXPECT_EQ(picked.id, u"0000700001"_qs);
     EXPECT_EQ(picked.name, u"销售费用"_qs);
+}
+
+TEST_P(Accounts, ThePrintedChartIsThePageInViewWithItsEightColumnsUnderTheTableName)
+{
+    ChartOfAccounts chart(dm());
+    ASSERT_TRUE(chart.loadClasses());
+    chart.reload();
+    chart.setPage(1);
+    const QList<QStringList> rows = chart.printRows();
+    ASSERT_EQ(rows.size(), chart.rows().size() + 1);
+    EXPECT_EQ(rows.first(), (QStringList{u"级次"_qs, u"科目代码"_qs, u"科目名称"_qs, u"借贷方向"_qs, u"外币币种"_qs, u"项目名称"_qs,
+                                         u"数量单位"_qs, u"辅助核算"_qs}));
+    EXPECT_EQ(rows[2].mid(0, 3), (QStringList{u"2"_qs, u"100101"_qs, u"  人民币"_qs}));
+
+    // Without a printer the print layer says so; the body and head were handed over.
+    QString notice;
+    print::interaction().printerAvailable = [] { return false; };
+    print::interaction().notice = [&](QWidget*, const QString& text) { notice = text; };
+    TfrmBaseAtypecw window(dm());
+    ASSERT_TRUE(window.initChart());
+    window.ReloadAccounts();
+    window.printChart();
+    print::resetInteraction();
+    EXPECT_FALSE(notice.isEmpty());
+    EXPECT_EQ(forms::PrintBodyData().fieldCount(), 8);
+    EXPECT_GE(forms::PrintBodyData().rowCount(), 1);
+    EXPECT_EQ(forms::PrintHeadData().value(0, forms::PrintHeadData().fieldIndex(u"表名")).toString(), u"会计科目"_qs);
 }
 
 TEST_P(Accounts, ChartPagesFollowTheChartKindAndRowsCarryTheirIndentAndState)

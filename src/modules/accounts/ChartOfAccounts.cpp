@@ -191,4 +191,19 @@ QString ChartOfAccounts::deleteAccount(const ChartRow& row, bool& deleted)
     return deleteMessage(result, msg ? msg->AsString().trimmed() : QString(), row);
 }
 
+QList<QStringList> ChartOfAccounts::printRows() const
+{
+    QList<QStringList> out{{QStringLiteral("级次"), QStringLiteral("科目代码"), QStringLiteral("科目名称"), QStringLiteral("借贷方向"),
+                            QStringLiteral("外币币种"), QStringLiteral("项目名称"), QStringLiteral("数量单位"), QStringLiteral("辅助核算")}};
+    for (const ChartRow& r : m_rows) {
+        QStringList cells{QString::number(r.level), r.code, r.name, r.direction, m_currencyOn ? r.currency : QString(), r.project, r.unit,
+                          r.auxiliary};
+        for (QString& cell : cells)
+            if (cell == u"0")
+                cell.clear();
+        out.append(cells);
+    }
+    return out;
+}
+
 } // namespace ledra::accounts

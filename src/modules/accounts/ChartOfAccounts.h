@@ -53,6 +53,11 @@ public:
     bool showsCurrency() const { return m_currencyOn; }
     // The row whose code is the code (-1 when none is in view).
     int rowOfCode(const QString& code) const;
+    // What "打印" prints of the page in view: the heading row, then one row
+    // per account (level, code, indented name, direction, currency,
+    // project class, quantity unit, auxiliary accounting; a "0" prints empty).
+    QList<QStringList> printRows() const;
+
     // The report-formula warning for a new account beside a first-level one.
     static bool warnsOfReports(const ChartRow& row) { return row.code.size() == 4; }
 

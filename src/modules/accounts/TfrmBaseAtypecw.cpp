@@ -1,5 +1,9 @@
 #include "modules/accounts/TfrmBaseAtypecw.h"
 
+#include "common/error/UserError.h"
+#include "common/misc/CellGridRoutines.h"
+#include "forms/print/FormPrint.h"
+
 #include "forms/messages/Messages.h"
 #include "modules/accounts/AccountEditor.h"
 #include "modules/accounts/AccountFindCopy.h"
@@ -145,6 +149,7 @@ TfrmBaseAtypecw::TfrmBaseAtypecw(client::TdmClient& dm, QWidget* parent)
         act(QStringLiteral("复制"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { newAccount(u'C'); });
         act(QStringLiteral("批复制"), QKeySequence(Qt::CTRL | Qt::Key_A), [this] { copyChildren(); });
         act(QStringLiteral("指定"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { ShowAccountAttributes(services().dataModule(), this); });
+        act(QStringLiteral("打印"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { printChart(); });
         act(QStringLiteral("帮助"), QKeySequence(Qt::CTRL | Qt::Key_H),
             [this] { forms::ShowHelp(services().GetFunctionHelp(QStringLiteral("会计科目"))); });
         act(QStringLiteral("关闭"), QKeySequence(Qt::CTRL | Qt::Key_E), [this] { close(); });
@@ -321,6 +326,35 @@ TfrmBaseAtypecw* ShowChartOfAccounts(client::TdmClient& dm)
     if (window->initChart())
         window->ReloadAccounts();
     return window;
+}
+
+namespace {
+
+// The print rows as the string grid the print layer takes.
+class RowsGrid : public CellGrid {
+public:
+    explicit RowsGrid(QList<QStringList> rows) : m_rows(std::move(rows)) {}
+    int rowCount() const override { return int(m_rows.size()); }
+    int columnCount() const override { return m_rows.isEmpty() ? 0 : int(m_rows.first().size()); }
+    QString cell(int column, int row) const override { return m_rows.value(row).value(column); }
+    void setCell(int column, int row, const QString& text) override { m_rows[row][column] = text; }
+    void clearRow(int row) override { m_rows[row].fill(QString()); }
+
+private:
+    QList<QStringList> m_rows;
+};
+
+} // namespace
+
+void TfrmBaseAtypecw::printChart()
+{
+    try {
+        forms::PrintBodyFromSupGrid(RowsGrid(m_chart.printRows()), false);
+        forms::SetPrintHead(1, {{QStringLiteral("表名"), 40, QStringLiteral("会计科目")}});
+        forms::PrintReport(QStringLiteral("会计科目设置"));
+    } catch (const UserError& e) {
+        forms::ShowMsg(e.message(), QString(), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+    }
 }
 
 } // namespace ledra::accounts

@@ -30,6 +30,8 @@ public:
     void deleteAccount();
     void findAccount();
     void copyChildren();
+    // "打印": the page in view under the table name "会计科目", template "会计科目设置".
+    void printChart();
 
     QString LocateCode;
     QTabBar* tabClasses = nullptr;
