@@ -39,6 +39,15 @@ struct Builder {
         return int(k.spec.fields.size() - 1);
     }
     F& at(int field) { return k.spec.fields[field]; }
+    // The fields of the plain kinds: full name, code, memo (its column and
+    // parameter differ by kind) and mnemonic.
+    void nameCodeMemoMnemonic(const QString& memoColumn, const QString& memoParam)
+    {
+        field(u"wh_mc"_qs, u"@wh_mc"_qs, F::Text, F::FullName);
+        field(u"ACode"_qs, u"@ACode"_qs, F::Text, F::Code);
+        field(memoColumn, memoParam, F::Text, F::Memo);
+        field(u"mc_py"_qs, u"@mc_py"_qs, F::Text, F::Mnemonic);
+    }
     void fixed(const QString& param, const QVariant& value, const QVariant& inUpdate = {})
     {
         F f = F::fixedValue(param, value);
@@ -515,10 +524,7 @@ RecordKind region()
     b.k.spec.keepsLastCode = false;
     b.k.spec.clearsMnemonic = true;
     b.k.spec.proposesNextCode = false;
-    b.field(u"wh_mc"_qs, u"@wh_mc"_qs, F::Text, F::FullName);
-    b.field(u"ACode"_qs, u"@ACode"_qs, F::Text, F::Code);
-    b.field(u"Notes"_qs, u"@Notes"_qs, F::Text, F::Memo);
-    b.field(u"mc_py"_qs, u"@mc_py"_qs, F::Text, F::Mnemonic);
+    b.nameCodeMemoMnemonic(u"Notes"_qs, u"@Notes"_qs);
     b.field(u"deled"_qs, u"@deled"_qs, F::Integer, F::Stop);
     return b.k;
 }
@@ -535,10 +541,7 @@ RecordKind project()
     b.k.spec.reload = RecordKindSpec::Reload::Always;
     b.k.spec.proposesNextCode = false;
     b.k.spec.keepsLastCode = false;
-    b.field(u"wh_mc"_qs, u"@wh_mc"_qs, F::Text, F::FullName);
-    b.field(u"ACode"_qs, u"@ACode"_qs, F::Text, F::Code);
-    b.field(u"Remark"_qs, u"@BZ"_qs, F::Text, F::Memo);
-    b.field(u"mc_py"_qs, u"@mc_py"_qs, F::Text, F::Mnemonic);
+    b.nameCodeMemoMnemonic(u"Remark"_qs, u"@BZ"_qs);
     const int responsible = b.field(u"FZR"_qs, u"@FzR"_qs);
     const int indicator = b.field(u"ZBLX"_qs, u"@ZBLX"_qs, F::Integer);
     b.picker(responsible, u"edtFzRen"_qs, u"负责人"_qs, 2576, btEtype, u"FZRName"_qs);
@@ -561,10 +564,7 @@ RecordKind settlement()
     b.k.spec.proposesNextCode = false;
     b.k.spec.keepsLastCode = false;
     b.k.spec.focus = RecordKindSpec::Focus::None;
-    b.field(u"wh_mc"_qs, u"@wh_mc"_qs, F::Text, F::FullName);
-    b.field(u"ACode"_qs, u"@ACode"_qs, F::Text, F::Code);
-    b.field(u"REMARK"_qs, u"@BZ"_qs, F::Text, F::Memo);
-    b.field(u"mc_py"_qs, u"@mc_py"_qs, F::Text, F::Mnemonic);
+    b.nameCodeMemoMnemonic(u"REMARK"_qs, u"@BZ"_qs);
     return b.k;
 }
 
@@ -576,10 +576,7 @@ RecordKind brand()
     b.k.spec.parentAsTemplate = true;
     b.k.spec.clearAfterSave = RecordKindSpec::ClearAfterSave::Never;
     b.fixed(u"@dbname"_qs, u"Q_PP"_qs);
-    b.field(u"wh_mc"_qs, u"@wh_mc"_qs, F::Text, F::FullName);
-    b.field(u"ACode"_qs, u"@ACode"_qs, F::Text, F::Code);
-    b.field(u"Notes"_qs, u"@Notes"_qs, F::Text, F::Memo);
-    b.field(u"mc_py"_qs, u"@mc_py"_qs, F::Text, F::Mnemonic);
+    b.nameCodeMemoMnemonic(u"Notes"_qs, u"@Notes"_qs);
     b.field(u"deled"_qs, u"@deled"_qs, F::Integer, F::Stop);
     return b.k;
 }
@@ -646,10 +643,7 @@ RecordKind costingMethod()
     b.k.spec.proposesNextCode = false;
     b.k.spec.focus = RecordKindSpec::Focus::None;
     b.k.spec.escAsksInView = true;
-    b.field(u"wh_mc"_qs, u"@wh_mc"_qs, F::Text, F::FullName);
-    b.field(u"ACode"_qs, u"@ACode"_qs, F::Text, F::Code);
-    b.field(u"Notes"_qs, u"@Notes"_qs, F::Text, F::Memo);
-    b.field(u"mc_py"_qs, u"@mc_py"_qs, F::Text, F::Mnemonic);
+    b.nameCodeMemoMnemonic(u"Notes"_qs, u"@Notes"_qs);
     const struct {
         const char16_t *column, *param, *nameColumn, *name, *caption;
         int number;

@@ -320,12 +320,16 @@ IniConfigValues TfrmIniConfig::values() const
     return v;
 }
 
+IniConfig::LengthCheck TfrmIniConfig::lengthCheck(int col) const
+{
+    return IniConfig::checkLength(col, AtypeLen_SpGrid->Cells(col, 1), lengthCells(), StrToIntSafe(AtypeLen_SpGrid->Cells(2, 1)));
+}
+
 bool TfrmIniConfig::checkLengthCell(int col)
 {
     if (col < kFirstLengthColumn || col > kLastLengthColumn)
         return true;
-    const IniConfig::LengthCheck check = IniConfig::checkLength(col, AtypeLen_SpGrid->Cells(col, 1), lengthCells(),
-                                                                StrToIntSafe(AtypeLen_SpGrid->Cells(2, 1)));
+    const IniConfig::LengthCheck check = lengthCheck(col);
     AtypeLen_SpGrid->SetCell(col, 1, check.text);
     if (check.message == 0)
         return true;
@@ -337,8 +341,7 @@ bool TfrmIniConfig::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == AtypeLen_SpGrid && event->type() == QEvent::FocusOut && AtypeLen_SpGrid->Row() == 1) {
         const int col = AtypeLen_SpGrid->Col();
-        if (col >= kFirstLengthColumn && col <= kLastLengthColumn
-            && IniConfig::checkLength(col, AtypeLen_SpGrid->Cells(col, 1), lengthCells(), StrToIntSafe(AtypeLen_SpGrid->Cells(2, 1))).message != 0)
+        if (col >= kFirstLengthColumn && col <= kLastLengthColumn && lengthCheck(col).message != 0)
             AtypeLen_SpGrid->SetCell(col, 1, QString());
     }
     return TfrmDialogParent::eventFilter(watched, event);

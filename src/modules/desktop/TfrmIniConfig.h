@@ -77,6 +77,8 @@ private:
     void build();
     void load();
     QStringList lengthCells() const;
+    // The length cell of the column as the rules read it (greatest total from column 2).
+    IniConfig::LengthCheck lengthCheck(int col) const;
 
     client::TdmClient& m_dm;
     IniConfig m_logic;

@@ -282,6 +282,20 @@ QString postingUse(Connection& c, const QString& id)
     return openingUse(c, id);
 }
 
+bool chartHasPostings(Connection& c)
+{
+    QStringList reads{QStringLiteral("SELECT 1 FROM ation_pz WHERE %1 LIMIT 1").arg(QLatin1StringView(kOpeningColumns))};
+    for (const auto& p : kPostings)
+        reads.append(QStringLiteral("SELECT 1 FROM %1 WHERE acid <> '' LIMIT 1").arg(QLatin1StringView(p.table)));
+    for (const QString& sql : reads) {
+        SqlQuery q(c, sql);
+        q.exec();
+        if (q.next())
+            return true;
+    }
+    return false;
+}
+
 QSet<QString> accountsWithPostings(Connection& c)
 {
     QSet<QString> ids;

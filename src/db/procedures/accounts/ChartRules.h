@@ -82,6 +82,8 @@ QString postingUse(Connection& c, const QString& id);
 // Openings on the account itself (its opening columns or its auxiliary
 // opening rows). Empty when none.
 QString openingUse(Connection& c, const QString& id);
+// Whether any account has what postingUse names (one row read per source).
+bool chartHasPostings(Connection& c);
 // Every account that postingUse would name, in one read.
 QSet<QString> accountsWithPostings(Connection& c);
 

@@ -5,6 +5,7 @@
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
+#include "db/procedures/accounts/ChartRules.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/system/SysValues.h"
 
@@ -69,26 +70,6 @@ void setCostMethod(ProcedureCall& call)
     call.setReturnValue(0);
 }
 
-// Whether anything was booked on the chart: voucher lines, prepared
-// vouchers, openings, account rows of bills.
-bool chartInUse(Connection& c)
-{
-    static const char* const kUses[] = {
-        "SELECT 1 FROM Pz_sd LIMIT 1",
-        "SELECT 1 FROM pz_qsd LIMIT 1",
-        "SELECT 1 FROM Pz_qc LIMIT 1",
-        "SELECT 1 FROM dly WHERE acid <> '' LIMIT 1",
-        "SELECT 1 FROM ation_pz WHERE JF_T00 <> 0 OR DF_T00 <> 0 OR JF_PR00 <> 0 OR DF_PR00 <> 0 OR JFDF_T <> 0 OR Qty00 <> 0 LIMIT 1",
-    };
-    for (const char* sql : kUses) {
-        SqlQuery q(c, QString::fromLatin1(sql));
-        q.exec();
-        if (q.next())
-            return true;
-    }
-    return false;
-}
-
 bool chartEmpty(Connection& c)
 {
     SqlQuery q(c, QStringLiteral("SELECT 1 FROM ation_pz LIMIT 1"));
@@ -150,7 +131,7 @@ void changeIndustry(ProcedureCall& call)
         call.setReturnValue(0);
         return;
     }
-    if (accountSetOpened(c) || chartInUse(c))
+    if (accountSetOpened(c) || chart::chartHasPostings(c))
         throw DbError(QStringLiteral("会计科目已经使用，不能修改科目的行业性质。"));
     loadChartTemplate(c, trade);
     writeSysValue(c, QStringLiteral("TradeAtype"), QString::number(trade), SysValueSide::Finance);
