@@ -97,8 +97,9 @@ TEST_F(PriceTracksAndFeeItems, FeeItemsAreAddedInTheEditBoxAndAUsedOneIsNeitherC
         w.btnSelected->click();
         const bool insurance = w.Conditions.text(btCustom01) == u"02";
         EXPECT_EQ(w.Conditions.integer(btCustom03), insurance ? 0 : 1) << row;
-        if (insurance)
+        if (insurance) {
             EXPECT_EQ(w.Conditions.value(btCustom04).toLongLong(), insuranceId);
+        }
     }
 
     // A fee bill's row names the freight: the change stops before its dialog, the delete after the question.

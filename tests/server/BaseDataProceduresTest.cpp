@@ -458,15 +458,14 @@ TEST_P(BaseDataProcedures, PriceTracksCodeSetsPurposesAndHistoryPrices)
 
 TEST_P(BaseDataProcedures, FeeItemsRefuseClashesKeepWhatAFeeBillUsesAndNeedTheFeeBillsRight)
 {
-    auto fee = [&](const char* mode, qint64 id, const QString& code, const QString& name, int tax = 1, ServerConnection* s = nullptr,
-                   int billType = 160) {
+    auto fee = [&](const char* mode, qint64 id, const QString& code, const QString& name, int tax = 0) {
         return exec(QStringLiteral("Suc_Fyzu_lx"), {{QStringLiteral("@cMode"), QString::fromLatin1(mode)}, {QStringLiteral("@dataid"), id},
                                                     {QStringLiteral("@acode"), code}, {QStringLiteral("@wh_mc"), name}, {QStringLiteral("@isTax"), tax},
-                                                    {QStringLiteral("@billstyle"), billType}}, s);
+                                                    {QStringLiteral("@billstyle"), 160}});
     };
-    const int freight = fee("A", 0, QStringLiteral("01"), QStringLiteral("运费"));
+    const int freight = fee("A", 0, QStringLiteral("01"), QStringLiteral("运费"), 1);
     ASSERT_GT(freight, 0);
-    const int insurance = fee("A", 0, QStringLiteral("02"), QStringLiteral("保险费"), 0);
+    const int insurance = fee("A", 0, QStringLiteral("02"), QStringLiteral("保险费"));
     ASSERT_GT(insurance, 0);
     const struct {
         const char* mode;
@@ -494,7 +493,7 @@ TEST_P(BaseDataProcedures, FeeItemsRefuseClashesKeepWhatAFeeBillUsesAndNeedTheFe
 
     // A fee bill's item row keeps the item: no change, no delete. (The
     // table comes with the posting of fee bills; made here while it has not.)
-    db->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS J_FYtoMx (dcode BIGINT NOT NULL DEFAULT 0, feeitem_id BIGINT NOT NULL DEFAULT 0)"));
+    db->c().execute(QStringLiteral("CREATE TABLE IF NOT EXISTS J_FYtoMx (dcode BIGINT NOT NULL DEFAULT 0, feeitem_id BIGINT NOT NULL DEFAULT 0)"));
     db->exec(QStringLiteral("INSERT INTO J_FYtoMx (dcode, feeitem_id) VALUES (1, :p1)"), {freight});
     EXPECT_EQ(fee("U", freight, {}, {}), -2);
     EXPECT_EQ(fee("M", freight, QStringLiteral("01"), QStringLiteral("运输费")), -2);
