@@ -29,7 +29,6 @@ TfrmGetCustomPrice::TfrmGetCustomPrice(client::TdmClient& dm, QWidget* parent)
     setObjectName(QStringLiteral("frmGetCustomPrice"));
     setAttribute(Qt::WA_DeleteOnClose);
     FunctionCaption = QStringLiteral("客户价格跟踪");
-    HelpTopic = QStringLiteral("业务查询/价格跟踪");
     ProcName = QStringLiteral("Suc_BB_zdyprice");
     Conditions.setAllNull();
 
@@ -76,6 +75,12 @@ TfrmGetCustomPrice::TfrmGetCustomPrice(client::TdmClient& dm, QWidget* parent)
     connect(btnDelClass, &QAbstractButton::clicked, this, [this] { m_tracking.removeClass(currentRow()); });
     connect(sbtnClose, &QAbstractButton::clicked, this, &QWidget::close);
     SetTitle(QStringLiteral("价格跟踪"));
+}
+
+void TfrmGetCustomPrice::InitForm()
+{
+    TfrmQueryParent::InitForm();
+    HelpTopic = QStringLiteral("业务查询/价格跟踪");
 }
 
 int TfrmGetCustomPrice::reload()

@@ -23,6 +23,8 @@ public:
     std::optional<PriceTrackRow> currentRow() const;
     // The purchase and sale prices are emptied without the cost right.
     void LoadGrid() override;
+    // The window's own help topic (the function's would replace it).
+    void InitForm() override;
 
     controls::TGeneralGrid* MainGrid = nullptr;
     controls::TGSpeedBtn *sbtnFind = nullptr, *sbtnAdd = nullptr, *sbtnEdit = nullptr, *sbtnDelete = nullptr,

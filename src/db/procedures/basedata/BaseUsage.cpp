@@ -5,8 +5,8 @@
 #include "db/procedures/basedata/BaseTree.h"
 
 #include "db/engine/SqlQuery.h"
-#include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/accounts/ChartRules.h"
+#include "db/procedures/common/ProcedureHelpers.h"
 
 namespace ledra::db {
 namespace {
