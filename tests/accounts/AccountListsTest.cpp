@@ -12,6 +12,7 @@
 #include "client/core/TdmClient.h"
 
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTreeWidget>
@@ -172,6 +173,49 @@ TEST_P(AccountLists, TheTreePickerShowsAKindFindsByTextAndNeverTakesAClass)
     ASSERT_TRUE(SelectSubjectList(dm(), list, stCash, false, false));
     EXPECT_EQ(list.GetIdList(), u"000010000100001"_qs);
     EXPECT_EQ(list.GetNameList(), u"人民币"_qs);
+}
+
+TEST_P(AccountLists, TheMultiSelectLayoutGathersEachAccountOnceBesideTheTree)
+{
+    TSubjectList list;
+    list.Add(u"0000100002"_qs, u"银行存款"_qs, 0, u"1002"_qs);
+    whenModal<TfrmSubjectSelect>([](TfrmSubjectSelect& w) {
+        ASSERT_TRUE(w.multiSelect());
+        ASSERT_NE(w.lbChosen, nullptr);
+        EXPECT_EQ(w.lbChosen->count(), 1); // the caller's accounts to start with
+        QTreeWidgetItem* assets = w.tvSubjectList->topLevelItem(0);
+        QTreeWidgetItem* cash = assets->child(0);   // 1001, with a sub-account
+        QTreeWidgetItem* rmb = cash->child(0);      // 100101
+        QTreeWidgetItem* receivable = assets->child(2);
+        // A class and an account with sub-accounts are not taken.
+        for (QTreeWidgetItem* refused : {assets, cash}) {
+            w.tvSubjectList->setCurrentItem(refused);
+            w.btnChoose->click();
+        }
+        EXPECT_EQ(w.lbChosen->count(), 1);
+        // Taking adds to the list and leaves the window open; twice is once.
+        for (QTreeWidgetItem* taken : {rmb, receivable, rmb}) {
+            w.tvSubjectList->setCurrentItem(taken);
+            w.btnChoose->click();
+        }
+        EXPECT_TRUE(w.isVisible());
+        ASSERT_EQ(w.lbChosen->count(), 3);
+        EXPECT_EQ(w.lbChosen->item(1)->text(), u"100101－人民币"_qs);
+        w.removeChosen(0);
+        EXPECT_EQ(w.lbChosen->count(), 2);
+        w.btnOk->click();
+    });
+    ASSERT_TRUE(SelectSubjectList(dm(), list, stAll, true, false));
+    EXPECT_EQ(list.GetIdList(), u"000010000100001,0000100003"_qs);
+    EXPECT_EQ(list.GetCodeList(), u"100101,1122"_qs);
+
+    // Cancel leaves the caller's list as it was.
+    whenModal<TfrmSubjectSelect>([](TfrmSubjectSelect& w) {
+        w.removeChosen(0);
+        w.btnCancel->click();
+    });
+    EXPECT_FALSE(SelectSubjectList(dm(), list, stAll, true, false));
+    EXPECT_EQ(list.Count(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AccountLists, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

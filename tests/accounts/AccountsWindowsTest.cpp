@@ -12,6 +12,7 @@
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/accounts/TfrmSubjectSelect.h"
 #include "modules/accounts/TfrmBaseAtypecw.h"
+#include "client/core/AreaContext.h"
 #include "client/core/TdmClient.h"
 #include "forms/print/core/PrintData.h"
 #include "print/PrintReport.h"
@@ -19,7 +20,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QSet>
 #include <QtGui/QImage>
+#include <QtGui/QAction>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -374,6 +377,21 @@ TEST_P(Accounts, TheChartWindowAddsASubAccountThroughTheDialogAndDrawsItsRows)
             colours.insert(grid.pixel(x, y));
     EXPECT_GT(colours.size(), 3);
     EXPECT_GT(grid.width(), 500);
+    w->close();
+}
+
+TEST_P(Accounts, TheDefinitionsActionHasNoButtonAndOpensTheAccountsCustomItemsByItsShortcut)
+{
+    auto* w = new TfrmBaseAtypecw(dm());
+    ASSERT_NE(w->actDefine, nullptr);
+    EXPECT_EQ(w->actDefine->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    for (QAction* a : w->ToolBar->actions())
+        EXPECT_NE(a->text(), u"定义"_qs);
+    QStringList opened;
+    client::setAreaFunctionOpener([&](const QString& caption) { opened.append(caption); });
+    w->actDefine->trigger();
+    client::setAreaFunctionOpener({});
+    EXPECT_EQ(opened, QStringList{u"科目自定义项"_qs});
     w->close();
 }
 

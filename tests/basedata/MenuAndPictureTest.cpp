@@ -7,6 +7,7 @@
 #include "controls/edits/Buttons.h"
 #include "client/core/dispatch/FunctionDispatcher.h"
 #include "controls/grid/GeneralGrid.h"
+#include "forms/conditions/TfrmCondBox.h"
 #include "modules/basedata/TFrmBaseConfig.h"
 #include "modules/basedata/TfrmBaseList.h"
 
@@ -74,6 +75,28 @@ TEST_F(BaseDataMenu, EveryBaseListCaptionOpensTheListOfItsKind)
     });
     dispatcher.DispatchFunction(client::dcFunction, client::TFunParams{}, u"基础资料规则设置"_qs);
     EXPECT_TRUE(shown);
+
+    // Price tracking opens on its filter box; cancelling it closes the window again.
+    bool filterAsked = false;
+    test::whenModal<forms::TfrmCondBox>([&](forms::TfrmCondBox& box) {
+        filterAsked = true;
+        box.btnCancelClick();
+    });
+    dispatcher.DispatchFunction(client::dcFunction, client::TFunParams{}, u"客户价格跟踪"_qs);
+    EXPECT_TRUE(filterAsked);
+    QApplication::processEvents();
+    auto visibleOf = [](const char* name) {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->objectName() == QLatin1StringView(name) && w->isVisible() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(visibleOf("frmGetCustomPrice"), 0);
+    dispatcher.DispatchFunction(client::dcFunction, client::TFunParams{}, u"商品多套编号"_qs);
+    EXPECT_EQ(visibleOf("frmGetPUserCode"), 1) << messages.all().toStdString();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == u"frmGetPUserCode")
+            w->close();
 }
 
 TEST_F(BaseDataMenu, TheProductListIsDrawnWithItsRows)

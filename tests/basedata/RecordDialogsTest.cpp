@@ -9,8 +9,10 @@
 #include "modules/basedata/RecordDialogs.h"
 
 #include <QtCore/QDir>
+#include <QtGui/QFocusEvent>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTabWidget>
 
 using namespace ledra;
@@ -189,6 +191,32 @@ TEST_F(RecordDialogs, ACostingMethodNeedsItsAccountsInOrder)
         });
         EXPECT_EQ(messages.last(), QString::fromUtf16(c.message)) << messages.all().toStdString();
     }
+}
+
+TEST_F(RecordDialogs, TheCostingMethodShowsTheTipOfTheFieldThatTakesTheFocusAndNoneAtTheMemo)
+{
+    run(sbtGPType, u'A', u"00000"_qs, [&](TKindRecordDialog& d) {
+        ASSERT_NE(d.tipBar(), nullptr);
+        const struct {
+            QObject* target;
+            int tip;
+        } steps[] = {{d.edtFullName->Edit(), 1}, {d.edtUserCode->Edit(), 2}, {d.edtNamepy->Edit(), 3},
+                     {edit(d, "edtPAtypeid")->Edit(), 4}, {edit(d, "edtIAtypeid")->Edit(), 5}, {edit(d, "edtOAtypeid")->Edit(), 6},
+                     {edit(d, "edtCAtypeid")->Edit(), 7}, {edit(d, "edtWAtypeid")->Edit(), 8}, {d.edtMemo, 0}};
+        for (const auto& step : steps) {
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(step.target, &in);
+            EXPECT_EQ(d.tipBar()->toPlainText(), costingMethodTip(step.tip)) << step.tip;
+        }
+        EXPECT_TRUE(costingMethodTip(4).endsWith(u"如材料对应会计科目\"原材料\"。"));
+        EXPECT_TRUE(d.tipBar()->isReadOnly());
+        d.GBitbtn2->click();
+    });
+    // The other kinds have no tip panel.
+    run(sbtKType, u'A', u"00000"_qs, [&](TKindRecordDialog& d) {
+        EXPECT_EQ(d.tipBar(), nullptr);
+        d.GBitbtn2->click();
+    });
 }
 
 TEST_F(RecordDialogs, ATradeAccountUnderAMissingParentOpensNoDialog)

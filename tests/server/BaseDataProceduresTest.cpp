@@ -456,6 +456,70 @@ TEST_P(BaseDataProcedures, PriceTracksCodeSetsPurposesAndHistoryPrices)
     EXPECT_EQ(decimals(history, QStringLiteral("agiPRICE")), QStringList{QStringLiteral("3.50000000")});
 }
 
+TEST_P(BaseDataProcedures, FeeItemsRefuseClashesKeepWhatAFeeBillUsesAndNeedTheFeeBillsRight)
+{
+    auto fee = [&](const char* mode, qint64 id, const QString& code, const QString& name, int tax = 0) {
+        return exec(QStringLiteral("Suc_Fyzu_lx"), {{QStringLiteral("@cMode"), QString::fromLatin1(mode)}, {QStringLiteral("@dataid"), id},
+                                                    {QStringLiteral("@acode"), code}, {QStringLiteral("@wh_mc"), name}, {QStringLiteral("@isTax"), tax},
+                                                    {QStringLiteral("@billstyle"), 160}});
+    };
+    const int freight = fee("A", 0, QStringLiteral("01"), QStringLiteral("运费"), 1);
+    ASSERT_GT(freight, 0);
+    const int insurance = fee("A", 0, QStringLiteral("02"), QStringLiteral("保险费"));
+    ASSERT_GT(insurance, 0);
+    const struct {
+        const char* mode;
+        qint64 id;
+        const char* code;
+        const char* name;
+        int expected;
+        const char* why;
+    } cases[] = {
+        {"A", 0, "01", "装卸费", -3, "the code of another item"},
+        {"A", 0, "03", "运费", -3, "the name of another item"},
+        {"A", 0, "", "装卸费", -4, "no code"},
+        {"M", insurance, "01", "保险费", -3, "a change onto another item's code"},
+        {"M", insurance, "02", "保险费", 0, "an item keeps its own code and name"},
+        {"M", 999999, "09", "无", -1, "an item that is gone"},
+        {"D", 999999, "", "", -1, "a delete of an item that is gone"},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(fee(k.mode, k.id, QString::fromLatin1(k.code), QString::fromUtf8(k.name)), k.expected) << k.why;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM J_Fyzu_lx")), QStringLiteral("2"));
+
+    const DataPacket items = rows(QStringLiteral("Suc_Fyzu_lx"), {{QStringLiteral("@cMode"), QStringLiteral("R")}});
+    EXPECT_EQ(column(items, QStringLiteral("wh_mc")), (QStringList{QStringLiteral("运费"), QStringLiteral("保险费")}));
+    EXPECT_EQ(column(items, QStringLiteral("isTax")), (QStringList{QStringLiteral("1"), QStringLiteral("0")}));
+
+    // A fee bill's item row keeps the item: no change, no delete. (The
+    // table comes with the posting of fee bills; made here while it has not.)
+    db->c().execute(QStringLiteral("CREATE TABLE IF NOT EXISTS J_FYtoMx (dcode BIGINT NOT NULL DEFAULT 0, feeitem_id BIGINT NOT NULL DEFAULT 0)"));
+    db->exec(QStringLiteral("INSERT INTO J_FYtoMx (dcode, feeitem_id) VALUES (1, :p1)"), {freight});
+    EXPECT_EQ(fee("U", freight, {}, {}), -2);
+    EXPECT_EQ(fee("M", freight, QStringLiteral("01"), QStringLiteral("运输费")), -2);
+    EXPECT_EQ(fee("D", freight, {}, {}), -2);
+    EXPECT_EQ(fee("U", insurance, {}, {}), 0);
+    EXPECT_EQ(fee("D", insurance, {}, {}), 0);
+    EXPECT_EQ(column(rows(QStringLiteral("Suc_Fyzu_lx"), {{QStringLiteral("@cMode"), QStringLiteral("R")}}), QStringLiteral("acode")),
+              QStringList{QStringLiteral("01")});
+
+    // Changes need the right to enter the fee bill named; reading does not.
+    db->addOperator(kClerk, QStringLiteral("002"), QStringLiteral("录入员"), kClerkPassword);
+    auto clerk = openSession(*server, kClerk, kClerkPassword);
+    auto tryAdd = [&](int billType) {
+        return refusal(*clerk, u"ExecuteProc", {QStringLiteral("Suc_Fyzu_lx"),
+            pairs({{QStringLiteral("@cMode"), QStringLiteral("A")}, {QStringLiteral("@acode"), QStringLiteral("05")},
+                   {QStringLiteral("@wh_mc"), QStringLiteral("加工费")}, {QStringLiteral("@billstyle"), billType}}), QVariant()});
+    };
+    EXPECT_EQ(openProc(*clerk, QStringLiteral("Suc_Fyzu_lx"), pairs({{QStringLiteral("@cMode"), QStringLiteral("R")}})).rowCount(), 1);
+    EXPECT_FALSE(tryAdd(165).isEmpty());
+    db->grant(kClerk, 3109); // 委外加工费用分配单
+    EXPECT_FALSE(tryAdd(160).isEmpty());
+    EXPECT_FALSE(tryAdd(34).isEmpty()); // a bill without fee items
+    EXPECT_EQ(tryAdd(165), QString());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM J_Fyzu_lx")), QStringLiteral("2"));
+}
+
 TEST_P(BaseDataProcedures, TheDemonstrationBaseListsPicksAndKeepsWhatItsBillsUse)
 {
     auto demo = demoAccountSet();

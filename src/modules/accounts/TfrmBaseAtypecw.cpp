@@ -1,5 +1,6 @@
 #include "modules/accounts/TfrmBaseAtypecw.h"
 
+#include "client/core/AreaContext.h"
 #include "common/error/UserError.h"
 #include "common/misc/CellGridRoutines.h"
 #include "forms/print/FormPrint.h"
@@ -148,6 +149,14 @@ TfrmBaseAtypecw::TfrmBaseAtypecw(client::TdmClient& dm, QWidget* parent)
         act(QStringLiteral("查找"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { findAccount(); });
         act(QStringLiteral("复制"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { newAccount(u'C'); });
         act(QStringLiteral("批复制"), QKeySequence(Qt::CTRL | Qt::Key_A), [this] { copyChildren(); });
+        // The definitions button is not shown: the action answers its
+        // shortcut alone, through the dispatcher (right, use log, or the
+        // message that the function is not part of this build).
+        actDefine = new QAction(QStringLiteral("定义"), this);
+        actDefine->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+        actDefine->setShortcutContext(Qt::WindowShortcut);
+        addAction(actDefine);
+        connect(actDefine, &QAction::triggered, this, [] { client::openAreaFunction(QStringLiteral("科目自定义项")); });
         act(QStringLiteral("指定"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { ShowAccountAttributes(services().dataModule(), this); });
         act(QStringLiteral("打印"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { printChart(); });
         act(QStringLiteral("帮助"), QKeySequence(Qt::CTRL | Qt::Key_H),

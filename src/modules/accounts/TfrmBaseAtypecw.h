@@ -3,6 +3,7 @@
 #include "forms/base/TfrmDialogParent.h"
 #include "modules/accounts/ChartOfAccounts.h"
 
+class QAction;
 class QLabel;
 class QTabBar;
 class QTableView;
@@ -40,6 +41,9 @@ public:
     QLabel* lblLevels = nullptr;
     QLabel* lblCount = nullptr;
     QLabel* lblPath = nullptr;
+    // 定义 (Ctrl+F): the custom items of the accounts ("科目自定义项");
+    // it has no button, only its shortcut.
+    QAction* actDefine = nullptr;
 
 private:
     class RowsModel;

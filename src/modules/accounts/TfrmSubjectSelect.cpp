@@ -4,19 +4,23 @@
 #include "modules/accounts/AccountEditor.h"
 
 #include <QtGui/QKeyEvent>
+
+#include <algorithm>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 
 namespace ledra::accounts {
 
-TfrmSubjectSelect::TfrmSubjectSelect(client::TdmClient& dm, int kind, bool allowParent, bool withAdd, QWidget* parent)
+TfrmSubjectSelect::TfrmSubjectSelect(client::TdmClient& dm, int kind, bool allowParent, bool withAdd, QWidget* parent, bool multiSelect)
     : QDialog(parent)
     , m_dm(dm)
     , m_picker(dm, kind, allowParent)
+    , m_multi(multiSelect)
 {
     setObjectName(QStringLiteral("frmSubjectSelect"));
     setWindowTitle(QStringLiteral("选择科目"));
@@ -32,7 +36,34 @@ TfrmSubjectSelect::TfrmSubjectSelect(client::TdmClient& dm, int kind, bool allow
     tvSubjectList->setObjectName(QStringLiteral("tvSubjectList"));
     tvSubjectList->setHeaderHidden(true);
     tvSubjectList->installEventFilter(this);
-    layout->addWidget(tvSubjectList, 1);
+    if (m_multi) {
+        // The tree, the buttons between and the chosen accounts side by side.
+        auto* middle = new QHBoxLayout;
+        middle->addWidget(tvSubjectList, 3);
+        auto* between = new QVBoxLayout;
+        btnChoose = new QPushButton(QStringLiteral("选入(&I) >>"), this);
+        btnChoose->setObjectName(QStringLiteral("btnChoose"));
+        btnRemove = new QPushButton(QStringLiteral("<< 移出(&R)"), this);
+        btnRemove->setObjectName(QStringLiteral("btnRemove"));
+        between->addStretch();
+        between->addWidget(btnChoose);
+        between->addWidget(btnRemove);
+        between->addStretch();
+        middle->addLayout(between);
+        auto* right = new QVBoxLayout;
+        right->addWidget(new QLabel(QStringLiteral("已选科目"), this));
+        lbChosen = new QListWidget(this);
+        lbChosen->setObjectName(QStringLiteral("lbChosen"));
+        lbChosen->installEventFilter(this);
+        right->addWidget(lbChosen, 1);
+        middle->addLayout(right, 2);
+        layout->addLayout(middle, 1);
+        connect(btnChoose, &QPushButton::clicked, this, [this] { choose(m_picker.onDoubleClick(selectedNode())); });
+        connect(btnRemove, &QPushButton::clicked, this, [this] { removeChosen(lbChosen->currentRow()); });
+        connect(lbChosen, &QListWidget::itemDoubleClicked, this, [this] { removeChosen(lbChosen->currentRow()); });
+    } else {
+        layout->addWidget(tvSubjectList, 1);
+    }
     auto* bottom = new QHBoxLayout;
     BitBtnAdd = new QPushButton(QStringLiteral("添加(&A)"), this);
     BitBtnAdd->setObjectName(QStringLiteral("BitBtnAdd"));
@@ -46,8 +77,13 @@ TfrmSubjectSelect::TfrmSubjectSelect(client::TdmClient& dm, int kind, bool allow
     bottom->addWidget(btnOk);
     bottom->addWidget(btnCancel);
     layout->addLayout(bottom);
-    resize(420, 480);
-    connect(btnOk, &QPushButton::clicked, this, [this] { choose(m_picker.onOk(selectedNode())); });
+    resize(m_multi ? 640 : 420, 480);
+    connect(btnOk, &QPushButton::clicked, this, [this] {
+        if (m_multi && m_list.Count() > 0)
+            accept();
+        else
+            choose(m_picker.onOk(selectedNode()));
+    });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(tvSubjectList, &QTreeWidget::itemDoubleClicked, this, [this] { choose(m_picker.onDoubleClick(selectedNode())); });
     connect(BitBtnAdd, &QPushButton::clicked, this, [this] {
@@ -101,9 +137,38 @@ void TfrmSubjectSelect::choose(SubjectPicker::Choice choice)
         tvSubjectList->currentItem()->setExpanded(true);
     if (choice != SubjectPicker::Choice::Take || !node)
         return;
-    m_list.Clear();
-    m_list.Add(node->dataid, node->wh_mc, tvSubjectList->indexOfTopLevelItem(tvSubjectList->currentItem()), node->aCode);
-    accept();
+    const int tag = tvSubjectList->indexOfTopLevelItem(tvSubjectList->currentItem());
+    if (!m_multi) {
+        m_list.Clear();
+        m_list.Add(node->dataid, node->wh_mc, tag, node->aCode);
+        accept();
+        return;
+    }
+    for (int i = 0; i < m_list.Count(); ++i)
+        if (m_list.GetId(i) == node->dataid)
+            return;
+    m_list.Add(node->dataid, node->wh_mc, tag, node->aCode);
+    showChosen();
+    lbChosen->setCurrentRow(m_list.Count() - 1);
+}
+
+void TfrmSubjectSelect::showChosen()
+{
+    if (!lbChosen)
+        return;
+    lbChosen->clear();
+    for (int i = 0; i < m_list.Count(); ++i)
+        lbChosen->addItem(m_list.GetCode(i) + QStringLiteral("－") + m_list.GetName(i));
+}
+
+void TfrmSubjectSelect::removeChosen(int row)
+{
+    if (row < 0 || row >= m_list.Count())
+        return;
+    m_list.Delete(row);
+    showChosen();
+    if (lbChosen && m_list.Count() > 0)
+        lbChosen->setCurrentRow(std::min(row, m_list.Count() - 1));
 }
 
 bool TfrmSubjectSelect::eventFilter(QObject* watched, QEvent* event)
@@ -117,6 +182,11 @@ bool TfrmSubjectSelect::eventFilter(QObject* watched, QEvent* event)
             }
             if (key == Qt::Key_Up || key == Qt::Key_Down) {
                 tvSubjectList->setFocus();
+                return true;
+            }
+        } else if (watched == lbChosen) {
+            if (key == Qt::Key_Delete) {
+                removeChosen(lbChosen->currentRow());
                 return true;
             }
         } else if (watched == tvSubjectList) {
@@ -143,13 +213,13 @@ void creationFailed(const std::exception& e)
 
 } // namespace
 
-bool SelectSubjectList(client::TdmClient& dm, TSubjectList& list, int kind, bool /*multiSelect: no caller asks for it*/, bool allowParent,
-                       QWidget* parent)
+bool SelectSubjectList(client::TdmClient& dm, TSubjectList& list, int kind, bool multiSelect, bool allowParent, QWidget* parent)
 {
     std::unique_ptr<TfrmSubjectSelect> w;
     try {
-        w = std::make_unique<TfrmSubjectSelect>(dm, kind, allowParent, false, parent);
+        w = std::make_unique<TfrmSubjectSelect>(dm, kind, allowParent, false, parent, multiSelect);
         w->list().Assign(list);
+        w->showChosen();
         w->picker().markReload();
         w->loadTree();
     } catch (const std::exception& e) {

@@ -10,6 +10,9 @@
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/basedata/TfrmGroup.h"
 #include "modules/basedata/TfrmBaseList.h"
+#include "modules/basedata/TfrmGetCustomPrice.h"
+#include "modules/basedata/TfrmGetPUserCode.h"
+#include "modules/basedata/TfrmSelectFeeItem.h"
 
 #include <QtWidgets/QApplication>
 
@@ -136,6 +139,27 @@ void registerBasedata(EntryRegistry& registry)
                                             QApplication::activeWindow()))
             return {};
         return id;
+    });
+    // SelectFeeItem(fee bill type) -> {code, name, taxable (0/1), id}, null after 取消.
+    registry.add(QStringLiteral("SelectFeeItem"), [](const QVariantList& args) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        forms::TConditions c;
+        c.set(btVchType, args.value(0).toInt());
+        if (!dm || !basedata::SelectFeeItem(*dm, c, QApplication::activeWindow()))
+            return {};
+        return QVariantMap{{QStringLiteral("code"), c.text(btCustom01)}, {QStringLiteral("name"), c.text(btCustom02)},
+                           {QStringLiteral("taxable"), c.integer(btCustom03)}, {QStringLiteral("id"), c.value(btCustom04)}};
+    });
+    // The price tracking and product code set windows of the menu.
+    registry.add(QStringLiteral("OpenGetCustomPrice"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            basedata::OpenGetCustomPrice(*dm);
+        return {};
+    });
+    registry.add(QStringLiteral("OpenGetPUserCode"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            basedata::OpenGetPUserCode(*dm);
+        return {};
     });
     // SelectOneOf(title, text numbers..., default) and SelectOneOfStrings(title, [texts], default).
     registry.add(QStringLiteral("SelectOneOf"), [](const QVariantList& args) -> QVariant {

@@ -10,6 +10,7 @@
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -664,11 +665,35 @@ RecordKind costingMethod()
     b.fixed(u"@deled"_qs, 0);
     b.k.spec.codeMessages = {{-10, u"该存货核算方法已有业务单据,不能修改!"_qs}, {-9, u"全名与其它记录相同,不能增加!"_qs},
                              {-8, u"此记录已经过账，不能再分类！"_qs}};
+    const char16_t* tipControls[] = {u"edtFullName", u"edtUserCode", u"edtNamepy", u"edtPAtypeid", u"edtIAtypeid",
+                                     u"edtOAtypeid", u"edtCAtypeid", u"edtWAtypeid"};
+    for (int i = 0; i < int(std::size(tipControls)); ++i)
+        b.k.fieldTips.append({QString::fromUtf16(tipControls[i]), costingMethodTip(i + 1)});
+    b.k.fieldTips.append({u"edtMemo"_qs, QString()});
     b.k.frame = [](forms::FrameworkServices& s, RecordForm& f, const RecordKindSpec& spec, QChar mode, QString id, QString t) {
         return std::make_unique<CostingMethodFrame>(s, f, spec, mode, std::move(id), std::move(t));
     };
     return b.k;
 }
+
+} // namespace
+
+QString costingMethodTip(int index)
+{
+    static const char16_t* const kTips[] = {
+        u"存货核算方法用于用户自定义在业务单据过账生成会计凭证时，对应的借方科目和贷方科目，增强了业务与财务关联的灵活性。在新增商品信息时要求为商品选择属于哪种核算方法。",
+        u"存货核算方法的编号。",
+        u"系统根据类别名称的首字母自动生成。",
+        u"单据过账生成会计凭证时货品金额对应的科目，通常是资产类科目。如材料对应会计科目\"原材料\"。",
+        u"销售单、销售退货单过账生成会计凭证时，收入金额对应的科目，通常是收入类科目。如收入对应\"主营业务收入\"。",
+        u"销售单、销售退货单过账生成会计凭证时，成本金额对应的科目，通常是支出类科目。如支出对应\"主营业务成本\"。",
+        u"计划成本法下核算实际价与计划价之间差异的科目，通常是资产类科目中的\"材料成本差异\"。加权平均法下此项不可选。",
+        u"委外加工领料单、委外加工退料单、委外加工验收单、委外加工费用单过账生成会计凭证时，委外加工金额对应的科目。通常是资产类科目中的\"委托加工物资\"。",
+    };
+    return index >= 1 && index <= int(std::size(kTips)) ? QString::fromUtf16(kTips[index - 1]) : QString();
+}
+
+namespace {
 
 // The title text-library numbers of the kinds titled from the library.
 int titleText(int kind)
@@ -794,6 +819,33 @@ TKindRecordDialog::TKindRecordDialog(client::TdmClient& dm, const RecordKind& ki
         bindField(c.field, w);
         m_extra.insert(c.field, w);
     }
+    if (!kind.fieldTips.isEmpty() && entry) {
+        // "提示：" and the tip of the focused field, on the button face.
+        auto* heading = new QPlainTextEdit(QStringLiteral("提示："), pnlEntry);
+        heading->setObjectName(QStringLiteral("memTipHead"));
+        m_tipBar = new QPlainTextEdit(pnlEntry);
+        m_tipBar->setObjectName(QStringLiteral("TipicBar"));
+        for (QPlainTextEdit* memo : {heading, m_tipBar}) {
+            memo->setReadOnly(true);
+            memo->setFocusPolicy(Qt::NoFocus);
+            QPalette p = memo->palette();
+            p.setColor(QPalette::Base, p.color(QPalette::Button));
+            memo->setPalette(p);
+        }
+        heading->setMaximumHeight(24);
+        m_tipBar->setMaximumHeight(72);
+        entry->addWidget(heading);
+        entry->addWidget(m_tipBar);
+        for (const auto& [name, tip] : kind.fieldTips) {
+            QWidget* c = findChild<QWidget*>(name);
+            if (!c)
+                continue;
+            auto* edit = dynamic_cast<TCustomLabelBtnEdit*>(c);
+            QObject* target = edit ? static_cast<QObject*>(edit->Edit()) : c;
+            target->installEventFilter(this);
+            m_tips.insert(target, tip);
+        }
+    }
     if (kind.fullNameEnterPage > 0)
         edtFullName->Edit()->installEventFilter(this);
     if (kind.mnemonicOnOwnExit) {
@@ -828,6 +880,10 @@ std::unique_ptr<BaseRecordFrame> TKindRecordDialog::makeFrame(QChar mode, const 
 
 bool TKindRecordDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusIn && m_tipBar) {
+        if (const auto it = m_tips.constFind(watched); it != m_tips.constEnd())
+            m_tipBar->setPlainText(*it);
+    }
     if (event->type() == QEvent::KeyPress && m_pages) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class QPlainTextEdit;
 class QTabWidget;
 
 // The record dialogs of every kind beside the department: each kind is a
@@ -43,6 +44,9 @@ struct RecordKind {
     bool mnemonicOnOwnExit = false; // the supplier derives the mnemonic when its edit is left
     int fullNameEnterPage = 0;      // Enter in the full name shows this page
     bool saveKey = false;           // Ctrl+S saves and keeps the dialog open
+    // A tip panel under the fields: the control that takes the focus shows
+    // its tip (by its object name; a control with an empty tip clears it).
+    QList<std::pair<QString, QString>> fieldTips;
     RecordFrameFactory frame;       // empty: the common frame
 };
 
@@ -61,6 +65,8 @@ public:
     QWidget* control(int field) const;
     QWidget* control(const QString& name) const;
     QTabWidget* pages() const { return m_pages; }
+    // The tip panel's memo (nullptr for a kind without tips).
+    QPlainTextEdit* tipBar() const { return m_tipBar; }
 
 protected:
     std::unique_ptr<BaseRecordFrame> makeFrame(QChar mode, const QString& dataId, const QString& templateId) override;
@@ -71,7 +77,14 @@ private:
     const RecordKind& m_kind;
     QTabWidget* m_pages = nullptr;
     QHash<int, QWidget*> m_extra;
+    QPlainTextEdit* m_tipBar = nullptr;
+    QHash<QObject*, QString> m_tips; // focus target -> its tip
 };
+
+// The costing method's field tips by their index (1 full name, 2 code, 3
+// mnemonic, 4 to 8 the property, income, expense, cost-difference and
+// outsourcing accounts); empty for any other index (the memo).
+QString costingMethodTip(int index);
 
 // The opener of a kind of this file; false for another kind.
 bool ShowRecordDialog(client::TdmClient& dm, int kind, QChar mode, const QString& dataId, const QString& templateId,

@@ -6,12 +6,12 @@
 #include "forms/messages/Messages.h"
 #include "modules/basedata/ChoiceDialogs.h"
 #include "modules/basedata/KindSwitch.h"
+#include "modules/basedata/ListWindowTools.h"
 #include "protocol/interface/ServerInterface.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
@@ -58,12 +58,7 @@ TfrmBaseList::TfrmBaseList(client::TdmClient& dm, const BaseListKind& kind, QWid
     sbtnHelp = addToolButton(QStringLiteral("sbtnHelp"), QStringLiteral("帮助"), gbtHelp);
     sbtnClose = addToolButton(QStringLiteral("sbtnClose"), QStringLiteral("关闭"), gbtClose);
 
-    auto* printMenu = new QMenu(sbtnPrint);
-    printMenu->addAction(QStringLiteral("打   印"), this, [this] { print(u'G'); });
-    printMenu->addAction(QStringLiteral("打印预览"), this, [this] { print(u'V'); });
-    printMenu->addAction(QStringLiteral("模板编辑"), this, [this] { print(u'P'); });
-    sbtnPrint->setMenu(printMenu);
-    sbtnPrint->setPopupMode(QToolButton::MenuButtonPopup);
+    attachPrintMenu(sbtnPrint, *this, [this] { resetAssignCaption(); });
 
     m_list = std::make_unique<BaseList>(services(), *this, kind);
     m_list->openRecord = [](int k, QChar mode, const QString& id, const QString& templateId) {
@@ -79,7 +74,6 @@ TfrmBaseList::TfrmBaseList(client::TdmClient& dm, const BaseListKind& kind, QWid
     connect(sbtnDelete, &QAbstractButton::clicked, this, [this] { m_list->deleteCurrent(); resetAssignCaption(); });
     connect(sbtnUp, &QAbstractButton::clicked, this, [this] { m_list->up(); resetAssignCaption(); });
     connect(sbtnList, &QAbstractButton::clicked, this, [this] { m_list->toggleList(); resetAssignCaption(); });
-    connect(sbtnPrint, &QAbstractButton::clicked, this, [this] { print(u'P'); });
     connect(sbtnClose, &QAbstractButton::clicked, this, &QWidget::close);
     connect(sbtnAssign, &QAbstractButton::clicked, this, [this] {
         forms::ShowMsg(client::FunctionDispatcher::notBuiltMessage(kAssignCaption), QString(), forms::TMsgKind::mkInformation,
@@ -115,26 +109,7 @@ TfrmBaseList::~TfrmBaseList() = default;
 
 TGSpeedBtn* TfrmBaseList::addToolButton(const QString& name, const QString& caption, int kind)
 {
-    // The buttons sit in one panel of the tool bar, so that hiding one (by
-    // the kind or a detail right) hides it.
-    if (!m_toolPanel) {
-        m_toolPanel = new QWidget(ToolBar);
-        m_toolPanel->setObjectName(QStringLiteral("pnlTools"));
-        auto* row = new QHBoxLayout(m_toolPanel);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(2);
-        ToolBar->addWidget(m_toolPanel);
-    }
-    auto* b = new TGSpeedBtn(m_toolPanel);
-    b->setObjectName(name);
-    b->SetBtntype(TBtnType(kind));
-    b->ShowCaption = true;
-    b->ShowCustomCaption = true; // keeps the caption given here
-    b->CustomCaptionNo = 0;
-    b->setText(caption);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_toolPanel->layout()->addWidget(b);
-    return b;
+    return m_tools.add(name, caption, kind);
 }
 
 void TfrmBaseList::setupColumns()
@@ -230,15 +205,7 @@ void TfrmBaseList::resetAssignCaption()
 
 void TfrmBaseList::print(QChar mode)
 {
-    // The window's caption names the template (an empty title means it).
-    // As laid out: "打   印" opens the template designer, "打印预览"
-    // previews, "模板编辑" and the button print.
-    if (mode == u'G')
-        TemplateEdit(QString());
-    else if (mode == u'V')
-        TemplatePreview(QString());
-    else
-        TemplatePrint(QString());
+    runPrint(*this, mode);
     resetAssignCaption();
 }
 

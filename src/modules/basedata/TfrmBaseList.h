@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/base/TfrmQueryParent.h"
+#include "modules/basedata/ListWindowTools.h"
 #include "forms/services/BaseLists.h"
 #include "modules/basedata/BaseList.h"
 
@@ -56,7 +57,7 @@ private:
     void setupColumns();
     void resetAssignCaption();
 
-    QWidget* m_toolPanel = nullptr;
+    ToolPanel m_tools{ToolBar};
     std::unique_ptr<BaseList> m_list;
     std::unique_ptr<forms::BaseListEntry> m_openList;
     bool m_started = false;

@@ -3,6 +3,7 @@
 #include "db/procedures/basedata/BaseKinds.h"
 
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 
 #include <optional>
 
@@ -45,6 +46,9 @@ QString depthRefusal(const BaseKind& kind);
 // that name it, from the one list of (table, column) pairs in
 // BaseUsage.cpp. Empty when nothing uses it.
 QString usedBy(Connection& c, const BaseKind& kind, const QString& id);
+// The same for the records of a table that is no base kind (the fee
+// items, J_Fyzu_lx), by the table's name.
+QString usedBy(Connection& c, const QString& baseTable, const QVariant& id);
 // Whether goods have stock on hand in any store.
 bool hasStock(Connection& c, const QString& goodsId);
 // Removes the rows that only describe a record (price tracks, partner

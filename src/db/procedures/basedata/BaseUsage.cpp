@@ -6,6 +6,7 @@
 
 #include "db/engine/SqlQuery.h"
 #include "db/procedures/accounts/ChartRules.h"
+#include "db/procedures/common/ProcedureHelpers.h"
 
 namespace ledra::db {
 namespace {
@@ -15,6 +16,7 @@ struct Usage {
     const char* table;
     const char* column;
     const char* what;      // how the refusal names the use
+    bool ownArea = false;  // the table comes with another area: not asked while the account set lacks it
 };
 
 constexpr Usage kUsages[] = {
@@ -86,6 +88,8 @@ constexpr Usage kUsages[] = {
     {"ation_pz", "Pz_Wb", "Hacid", "外币"},
     {"ation_pz", "pz_Jzsy", "SYAcID", "结转损益设置"},
     {"ation_pz", "pz_Jzsy", "NRAcID", "结转损益设置"},
+    // fee items: the fee allocation bills' item rows
+    {"j_fyzu_lx", "J_FYtoMx", "feeitem_id", "费用分配单", true},
 };
 
 // Rows that only describe a record and go with it.
@@ -101,19 +105,29 @@ constexpr Usage kDependents[] = {
 
 } // namespace
 
-QString usedBy(Connection& c, const BaseKind& kind, const QString& id)
+QString usedBy(Connection& c, const QString& baseTable, const QVariant& id)
 {
-    const QString base = QString::fromLatin1(kind.table).toLower();
+    const QString base = baseTable.toLower();
     for (const Usage& u : kUsages) {
         if (base != QLatin1StringView(u.baseTable))
+            continue;
+        if (u.ownArea && !tableExists(c, QString::fromLatin1(u.table)))
             continue;
         SqlQuery q(c, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :id").arg(QLatin1StringView(u.table), QLatin1StringView(u.column)));
         q.bind(QStringLiteral("id"), id).exec();
         if (q.next())
             return QString::fromUtf8(u.what);
     }
+    return {};
+}
+
+QString usedBy(Connection& c, const BaseKind& kind, const QString& id)
+{
+    const QString base = QString::fromLatin1(kind.table);
+    if (QString use = usedBy(c, base, QVariant(id)); !use.isEmpty())
+        return use;
     // An account's openings live in its own row.
-    if (base == u"ation_pz")
+    if (base.compare(u"ation_pz", Qt::CaseInsensitive) == 0)
         return chart::openingUse(c, id);
     return {};
 }

@@ -1,0 +1,62 @@
+#include "modules/basedata/ListWindowTools.h"
+
+#include "controls/edits/Buttons.h"
+#include "forms/base/TLedraForm.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolBar>
+
+namespace ledra::basedata {
+
+using namespace ledra::controls;
+
+TGSpeedBtn* ToolPanel::add(const QString& name, const QString& caption, int kind)
+{
+    if (!m_panel) {
+        m_panel = new QWidget(m_bar);
+        m_panel->setObjectName(QStringLiteral("pnlTools"));
+        auto* row = new QHBoxLayout(m_panel);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(2);
+        m_bar->addWidget(m_panel);
+    }
+    auto* b = new TGSpeedBtn(m_panel);
+    b->setObjectName(name);
+    b->SetBtntype(TBtnType(kind));
+    b->ShowCaption = true;
+    b->ShowCustomCaption = true; // keeps the caption given here
+    b->CustomCaptionNo = 0;
+    b->setText(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_panel->layout()->addWidget(b);
+    return b;
+}
+
+void runPrint(forms::TLedraForm& form, QChar mode)
+{
+    if (mode == u'G')
+        form.TemplateEdit(QString());
+    else if (mode == u'V')
+        form.TemplatePreview(QString());
+    else
+        form.TemplatePrint(QString());
+}
+
+void attachPrintMenu(TGSpeedBtn* button, forms::TLedraForm& form, std::function<void()> after)
+{
+    auto run = [&form, after](QChar mode) {
+        runPrint(form, mode);
+        if (after)
+            after();
+    };
+    auto* menu = new QMenu(button);
+    menu->addAction(QStringLiteral("打   印"), &form, [run] { run(u'G'); });
+    menu->addAction(QStringLiteral("打印预览"), &form, [run] { run(u'V'); });
+    menu->addAction(QStringLiteral("模板编辑"), &form, [run] { run(u'P'); });
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    QObject::connect(button, &QAbstractButton::clicked, &form, [run] { run(u'P'); });
+}
+
+} // namespace ledra::basedata
