@@ -110,8 +110,9 @@ TEST_F(RecordDialogs, TheProductRefusesAMissingRelationAZeroRelationAndANegative
         });
         EXPECT_TRUE(stillOpen);
         EXPECT_EQ(messages.last(), QString::fromUtf16(c.message)) << messages.all().toStdString();
-        if (QStringView(c.message).startsWith(u"请输入"))
+        if (QStringView(c.message).startsWith(u"请输入")) {
             EXPECT_EQ(page, 0); // the relation's page came forward with its focus
+        }
         EXPECT_FALSE(sqlValue(u"SELECT dataid FROM gtion WHERE ACode = 'RD03'"_qs).isValid());
     }
 }
