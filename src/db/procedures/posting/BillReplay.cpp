@@ -199,8 +199,10 @@ QSet<QString> costClosure(Connection& c, const QStringList& goods, qint64 fromSe
 {
     QSet<QString> closure(goods.begin(), goods.end());
     QHash<qint64, QSet<QString>> assemblies;
-    BoundQuery q(c, QStringLiteral("SELECT d.dcode, d.scid FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
-                                   "WHERE h.Draft = 2 AND h.PostSeq >= :from AND d.scid <> '' AND d.billstyle = 16"));
+    // From the assemblies' headers (found by their type's index), not by
+    // reading every later row.
+    BoundQuery q(c, QStringLiteral("SELECT d.dcode, d.scid FROM sd_lead h JOIN dly d ON d.dcode = h.dcode "
+                                   "WHERE h.billstyle = 16 AND h.Draft = 2 AND h.PostSeq >= :from AND d.scid <> ''"));
     q.bind(QStringLiteral("from"), fromSeq).exec();
     while (q.next())
         assemblies[q.value(0).toLongLong()].insert(q.value(1).toString());
