@@ -77,6 +77,16 @@ protected:
                                     "VALUES (:p1, 0, :p2, 0, :p3, :p4, :p5, :p6, :p7, 0, :p8, :p9)"),
                      {dcode, dcode, billstyle, date, date.mid(5, 2).toInt(), goods, store, qty, amount});
         }
+        // A posted row on the receivable or payable moves its partner's
+        // side in the partner ledger, which the partner balances are read from.
+        if (QString::fromLatin1(table) == u"dly" && goods.isEmpty() && !partner.isEmpty() && (account == kReceivable || account == kPayable)) {
+            const QString date = dates.value(dcode);
+            const bool receivable = account == kReceivable;
+            db->exec(QStringLiteral("INSERT INTO wl_mx (PostSeq, dcode, billstyle, Date, Period, dcid, Side, Kind, Amount) "
+                                    "VALUES (:p1, :p2, :p3, :p4, :p5, :p6, :p7, 'B', :p8)"),
+                     {dcode, dcode, billstyle, date, date.mid(5, 2).toInt(), partner, receivable ? QStringLiteral("R") : QStringLiteral("P"),
+                      receivable ? amount : -amount});
+        }
     }
 
     struct Totals {
@@ -101,6 +111,9 @@ protected:
     // a warehouse receipt, a sales draft and a voucher on the receivable.
     void postSomeBills()
     {
+        // The receivable and payable key accounts.
+        db->exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = 9"), {kReceivable});
+        db->exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = 10"), {kPayable});
         // The goods' costing class posts its stock to the stock account.
         db->exec(QStringLiteral("INSERT INTO xb_sp_pro (dataid, Pid, Lel, Pacid) VALUES ('00002', '00000', 1, :p1)"), {kStockAccount});
         db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Name, GoodsProp) VALUES (:p1, '00000', 1, 'G', '00002')"), {kGoods});
@@ -134,10 +147,9 @@ protected:
 
 } // namespace
 
-TEST_P(BillProcedures, CurrentTotalsSumThePostedRowsUpToTheEndDate)
+TEST_P(BillProcedures, CurrentTotalsReadTheBalancesUpToTheEndDate)
 {
     postSomeBills();
-    db->exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = 9"), {kReceivable});
     struct Case {
         const char* what;
         const char* key;

@@ -31,6 +31,16 @@ protected:
                                              {QStringLiteral("@nbillstyle"), billstyle}, {QStringLiteral("@nLockValue"), 0}}));
         return packetValue(r.args.at(2), QStringLiteral("@nLockValue")).toInt();
     }
+    // Purchases of 10 @ 5.00 and 10 @ 7.00 and a sale of 15: {first purchase, sale}.
+    std::pair<int, int> twoPurchasesAndASale()
+    {
+        const int first = buy(kP, 10, 5);
+        EXPECT_GT(first, 0);
+        EXPECT_GT(buy(kP, 10, 7), 0);
+        const int sale = sell(kP, 15);
+        EXPECT_GT(sale, 0);
+        return {first, sale};
+    }
     int recostedSinceLoad(int dcode)
     {
         return execProc(*c, QStringLiteral("Suc_ifback;1"), pairs({{QStringLiteral("@ndcode"), dcode}, {QStringLiteral("@nbillstyle"), 11}}))
@@ -62,11 +72,8 @@ TEST_P(PostingChange, ASaleChangedTo12TakesItsNewShareOfThePool)
 
 TEST_P(PostingChange, AChangedPurchasePriceReCostsTheLaterSale)
 {
-    const int first = buy(kP, 10, 5);
-    ASSERT_GT(first, 0);
-    ASSERT_GT(buy(kP, 10, 7), 0);
-    const int sale = sell(kP, 15);
-    ASSERT_GT(sale, 0);
+    const auto [first, sale] = twoPurchasesAndASale();
+    ASSERT_FALSE(HasFailure());
     EXPECT_EQ(recostedSinceLoad(sale), 0);
     const QString date = QStringLiteral("2026-03-10");
     const CallResult r = modify(first, 34, kS1, date, {markedRow(34, date, kS1, {kP, 10, 6}, rowOf(first), "M")});
@@ -150,6 +157,64 @@ TEST_P(PostingChange, AReturnTakesFromItsSourceRowAtTheSourceCost)
     back.qty = 15;
     EXPECT_GT(post(45, kC1, {back}, QStringLiteral("2026-03-12")), 0);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM sd_sale WHERE dcode = :p1 AND qty <> ToQty"), {sale}).toInt(), 0);
+}
+
+TEST_P(PostingChange, UpdatingAPostedBillReplacesAllItsRowsInPlace)
+{
+    const auto [first, sale] = twoPurchasesAndASale();
+    ASSERT_FALSE(HasFailure());
+    const QString date = QStringLiteral("2026-03-10");
+    // ProcessBill pmUpdate sends the whole bill again: its rows replace the stored ones.
+    const QVariant packet = ownerData(headPacket(34, date, kS1), {rowPacket(34, date, kS1, {kP, 10, 6}), rowPacket(34, date, kS1, {kQ, 2, 3})},
+                                      QVariantList{first, 34, kManager, date});
+    const CallResult r = process(pmUpdate, packet);
+    ASSERT_EQ(r.result.toInt(), first);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM dly WHERE dcode = :p1"), {first}).toInt(), 2);
+    EXPECT_EQ(rowCost(sale, kP).first, -975000) << "15 of (20, 130.00): 97.50";
+    EXPECT_EQ(pool(kP), (Stock{5 * kQty, 325000}));
+    EXPECT_EQ(pool(kQ), (Stock{2 * kQty, 6 * kMoney}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT FKTOTAL FROM ction WHERE dataid = :p1"), {kS1}).toLongLong(), (60 + 6 + 70) * kMoney);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE billstyle = 34")).toInt(), 2) << "changed in place, not posted anew";
+
+    // A bill that is not posted is not updated.
+    EXPECT_EQ(process(pmUpdate, ownerData(headPacket(34, date, kS1), {rowPacket(34, date, kS1, {kP, 1, 1})}, QVariantList{999999, 34, kManager, date}))
+                  .result.toInt(),
+              -8114);
+}
+
+TEST_P(PostingChange, AnEstimateReceiptTurnsIntoAPurchaseAndIsReversed)
+{
+    const int estimate = post(161, kS1, {{kP, 10, 5}});
+    ASSERT_GT(estimate, 0);
+    EXPECT_EQ(pool(kP), (Stock{10 * kQty, 50 * kMoney}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT FKTOTAL FROM ction WHERE dataid = :p1"), {kS1}).toLongLong(), 0) << "an estimate owes nothing yet";
+    ASSERT_GT(sell(kP, 10), 0); // all of it sold before the invoice came
+    EXPECT_EQ(reverse(estimate), -8183) << "an estimate is reversed only by its turn into a purchase";
+    auto turn = [&](int dcode) {
+        const CallResult r = execProc(*c, QStringLiteral("Suc_HCJh;1"),
+                                      pairs({{QStringLiteral("@date"), QStringLiteral("2026-03-15")}, {QStringLiteral("@number"), QStringLiteral("JH-0001")},
+                                             {QStringLiteral("@ndcode"), dcode}, {QStringLiteral("@Oper_ID"), kManager},
+                                             {QStringLiteral("@szscido"), QString()}, {QStringLiteral("@szdcido"), QString()},
+                                             {QStringLiteral("@szacido"), QString()}, {QStringLiteral("@szccido"), QString()},
+                                             {QStringLiteral("@nNewdcode"), 0}}));
+        return std::pair(r.result.toInt(), packetValue(r.args.at(2), QStringLiteral("@nNewdcode")).toInt());
+    };
+    const auto [code, purchase] = turn(estimate);
+    ASSERT_EQ(code, 0);
+    ASSERT_GT(purchase, 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT billstyle FROM sd_lead WHERE dcode = :p1"), {purchase}).toInt(), 34);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Number FROM sd_lead WHERE dcode = :p1"), {purchase}).toString(), QStringLiteral("JH-0001"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Date FROM sd_lead WHERE dcode = :p1"), {purchase}).toString(), QStringLiteral("2026-03-15"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT RED_ndx FROM sd_lead WHERE dcode = :p1"), {estimate}).toString(), QStringLiteral("T"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE billstyle = 161 AND Red_Z = 'T' AND Sourcedcode = :p1"), {estimate}).toInt(), 1);
+    EXPECT_EQ(pool(kP), (Stock{0, 0})) << "the purchase's goods in, the estimate's out at its own cost: never short in between";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT FKTOTAL FROM ction WHERE dataid = :p1"), {kS1}).toLongLong(), 50 * kMoney);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT cbprice FROM Price WHERE scid = :p1 AND dcid = :p2"), {kP, kS1}).toLongLong(), 5 * kQty);
+
+    EXPECT_EQ(turn(estimate).first, -8177) << "turned once only";
+    EXPECT_EQ(turn(purchase).first, -8183) << "only an estimate turns";
+    EXPECT_EQ(turn(999999).first, -6052);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE billstyle = 34")).toInt(), 1) << "refusals keep nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PostingChange, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -138,8 +138,9 @@ TEST_P(PostingDelete, RefusedDeletesChangeNothing)
         SCOPED_TRACE(k.what);
         const CallResult r = deleteBill(k.dcode, k.billstyle);
         EXPECT_EQ(r.result.toInt(), k.modifyCode);
-        if (!k.goods.isEmpty())
+        if (!k.goods.isEmpty()) {
             EXPECT_EQ(packetValue(r.args.at(3), QStringLiteral("@szscido")).toString(), k.goods);
+        }
         EXPECT_EQ(viaProcedure(k.dcode), k.procedureCode);
         EXPECT_EQ(count("sd_lead") + count("dly") + count("kc_mx"), before);
         EXPECT_EQ(pool(kP), p);

@@ -37,7 +37,7 @@ struct Stock {
     qint64 total;
     bool operator==(const Stock&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const Stock& s) { return os << "(" << s.qty << ", " << s.total << ")"; }
+inline std::ostream& operator<<(std::ostream& os, const Stock& s) { return os << "(" << s.qty << ", " << s.total << ")"; }
 
 class PostingFixture : public testing::TestWithParam<TestEngine> {
 protected:

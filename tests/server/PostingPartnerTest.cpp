@@ -2,6 +2,7 @@
 // with the packets and procedure calls the client sends.
 #include "PostingFixture.h"
 
+#include <cmath>
 #include <mutex>
 #include <thread>
 
@@ -53,6 +54,17 @@ protected:
     static QString money4(const DataPacket& p, qsizetype row, const QString& field)
     {
         return p.value(row, p.fieldIndex(field)).value<Decimal>().normalized().toString();
+    }
+    // The sale of taxedSale() and a receipt of 500.00 settling it: {sale, receipt}.
+    std::pair<int, int> saleSettledByAReceipt()
+    {
+        EXPECT_GT(buy(kP, 20, 5), 0);
+        const int sale = taxedSale();
+        EXPECT_GT(sale, 0);
+        const int receipt = money(4, kC1, 500);
+        EXPECT_GT(receipt, 0);
+        EXPECT_EQ(settle(kC1, sale, receipt, 500, 1), 0);
+        return {sale, receipt};
     }
     DataPacket openBills(const QString& partner)
     {
@@ -149,12 +161,8 @@ TEST_P(PostingPartner, PurchasesAndPaymentsMoveThePayable)
 
 TEST_P(PostingPartner, ReversalsAndDeletesTakeThePartnerSideBack)
 {
-    ASSERT_GT(buy(kP, 20, 5), 0);
-    const int sale = taxedSale();
-    ASSERT_GT(sale, 0);
-    const int receipt = money(4, kC1, 500);
-    ASSERT_GT(receipt, 0);
-    ASSERT_EQ(settle(kC1, sale, receipt, 500, 1), 0);
+    const auto [sale, receipt] = saleSettledByAReceipt();
+    ASSERT_FALSE(HasFailure());
     EXPECT_EQ(reverse(sale), -8150) << "a bill other bills settled is not reversed";
     EXPECT_EQ(deleteBill(sale, 11).result.toInt(), -8150);
 
@@ -236,6 +244,138 @@ TEST_P(PostingPartner, OverdueReceivablesAreTheOpenSalesPastTheirReceiptDate)
     EXPECT_EQ(overdue("00000", "2026-03-20").rowCount(), 0) << "due on the day is not yet overdue";
     EXPECT_EQ(overdue("00001", "2026-03-21").rowCount(), 1) << "the customer's class";
     EXPECT_EQ(overdue("0000100009", "2026-03-21").rowCount(), 0);
+    // Clearing the sale's receipt date takes it off the list.
+    EXPECT_EQ(c->call(u"ForceCloseExpireAr", {sale}).result, QVariant(true));
+    EXPECT_EQ(overdue("00000", "2026-03-21").rowCount(), 0);
+    EXPECT_EQ(money4(openBills(kC1), 0, QStringLiteral("BalanceTotal")), QStringLiteral("500")) << "still open, only no longer overdue";
+}
+
+TEST_P(PostingPartner, AReversedReceiptReleasesWhatItSettled)
+{
+    const auto [sale, receipt] = saleSettledByAReceipt();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(receivable(kC1), 370 * kMoney);
+
+    const int red = reverse(receipt);
+    ASSERT_GT(red, 0);
+    EXPECT_EQ(receivable(kC1), 870 * kMoney);
+    EXPECT_EQ(ledger(red, "R", "B"), 500 * kMoney);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Red_Z FROM sd_lead WHERE dcode = :p1"), {red}).toString(), QStringLiteral("T"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT RED_ndx FROM dly WHERE dcode = :p1"), {receipt}).toString(), QStringLiteral("T"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT total FROM dly WHERE dcode = :p1"), {red}).toLongLong(), -500 * kMoney);
+    DataPacket open = openBills(kC1);
+    ASSERT_EQ(open.rowCount(), 1);
+    EXPECT_EQ(money4(open, 0, QStringLiteral("BalanceTotal")), QStringLiteral("870")) << "the sale is open again";
+    const DataPacket released = openProc(*c, QStringLiteral("Suc_HQ_GZJS"), pairs({{QStringLiteral("@zdy1"), red}, {QStringLiteral("@zdy2"), 0}}));
+    ASSERT_EQ(released.rowCount(), 1);
+    EXPECT_EQ(money4(released, 0, QStringLiteral("JieTotal")), QStringLiteral("-500"));
+
+    EXPECT_EQ(reverse(receipt), -8177);
+    EXPECT_EQ(deleteBill(receipt, 4).result.toInt(), -8177) << "one half of a reversed pair stays with the other";
+    const int saleRed = reverse(sale);
+    EXPECT_GT(saleRed, 0) << "what the reversed receipt settled no longer holds the sale";
+    EXPECT_EQ(receivable(kC1), 0);
+
+    // A payment likewise.
+    const int purchase = post(34, kS1, {{kP, 10, 100}});
+    ASSERT_GT(purchase, 0);
+    const int payment = money(66, kS1, 400);
+    ASSERT_GT(payment, 0);
+    ASSERT_EQ(settle(kS1, purchase, payment, -400, 2), 0);
+    ASSERT_EQ(payable(kS1), (100 + 1000 - 400) * kMoney);
+    ASSERT_GT(reverse(payment), 0);
+    EXPECT_EQ(payable(kS1), 1100 * kMoney);
+    open = openBills(kS1);
+    ASSERT_EQ(open.rowCount(), 2);
+    EXPECT_EQ(money4(open, 1, QStringLiteral("BalanceTotal")), QStringLiteral("1000"));
+}
+
+TEST_P(PostingPartner, AdjustmentsLowerTheReceivableOrPayableAndSettleOpenBills)
+{
+    const QString discounts = QStringLiteral("0000500001"); // the adjustment rows' account
+    auto adjustment = [&](int billstyle, const QString& partner, double amount) {
+        Line row{QString(), 0, 0, amount};
+        row.account = discounts;
+        row.usedType = 2;
+        return post(billstyle, partner, {row}, QStringLiteral("2026-03-12"));
+    };
+    ASSERT_GT(buy(kP, 20, 5), 0);
+    const int sale = taxedSale();
+    ASSERT_GT(sale, 0);
+    const int lower = adjustment(98, kC1, 70);
+    ASSERT_GT(lower, 0);
+    EXPECT_EQ(receivable(kC1), 800 * kMoney);
+    EXPECT_EQ(ledger(lower, "R", "B"), -70 * kMoney);
+    EXPECT_EQ(settle(kC1, sale, lower, 900, 1), -6042);
+    ASSERT_EQ(settle(kC1, sale, lower, 70, 1), 0);
+    DataPacket open = openBills(kC1);
+    ASSERT_EQ(open.rowCount(), 1) << "an adjustment settles bills; it is no open bill itself";
+    EXPECT_EQ(money4(open, 0, QStringLiteral("BalanceTotal")), QStringLiteral("800"));
+
+    const int purchase = post(34, kS1, {{kP, 10, 100}});
+    ASSERT_GT(purchase, 0);
+    const int payableDown = adjustment(99, kS1, 100);
+    ASSERT_GT(payableDown, 0);
+    EXPECT_EQ(payable(kS1), (1000 + 100 - 100) * kMoney) << "the first purchase of 100.00 and this one, less the adjustment";
+    ASSERT_EQ(settle(kS1, purchase, payableDown, -100, 2), 0);
+    open = openBills(kS1);
+    ASSERT_EQ(open.rowCount(), 2);
+    EXPECT_EQ(money4(open, 1, QStringLiteral("BalanceTotal")), QStringLiteral("900"));
+
+    // Deleted and reversed, each takes its side and its settlement back.
+    EXPECT_EQ(deleteBill(lower, 98).result.toInt(), lower);
+    EXPECT_EQ(receivable(kC1), 870 * kMoney);
+    EXPECT_EQ(money4(openBills(kC1), 0, QStringLiteral("BalanceTotal")), QStringLiteral("870"));
+    ASSERT_GT(reverse(payableDown), 0);
+    EXPECT_EQ(payable(kS1), 1100 * kMoney);
+    EXPECT_EQ(money4(openBills(kS1), 1, QStringLiteral("BalanceTotal")), QStringLiteral("1000"));
+}
+
+TEST_P(PostingPartner, ThePartnerBalanceAsOfADateIsTheSnapshotOrOpeningPlusTheMovesSince)
+{
+    const QString receivableAccount = QStringLiteral("0000100003"), payableAccount = QStringLiteral("0000200001");
+    db->exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = 9"), {receivableAccount});
+    db->exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = 10"), {payableAccount});
+    // C1 opens with 100.00 receivable.
+    db->exec(QStringLiteral("UPDATE ction SET SKTotal00 = :p1, SKTOTAL = :p1 WHERE dataid = :p2"), {100 * kMoney, kC1});
+    Line goods{kP, 20, 5};
+    Line paid{QString(), 0, 0, 40};
+    paid.account = kCash;
+    paid.usedType = 2;
+    ASSERT_GT(post(34, kS1, {goods, paid}), 0); // payable 100.00 - 40.00 on 2026-03-10
+    ASSERT_GT(taxedSale(), 0);                   // receivable + 870.00 on 2026-03-11
+    auto balance = [&](const char* key, const QString& account, const QString& partner, const QString& date) {
+        const CallResult r = execProc(*c, QStringLiteral("Suc_HQ_Curtotal;1"),
+                                      pairs({{QStringLiteral("@szselect"), QString::fromLatin1(key)}, {QStringLiteral("@szacid"), account},
+                                             {QStringLiteral("@szscid"), QString()}, {QStringLiteral("@szdcid"), partner},
+                                             {QStringLiteral("@szzcid"), QString()}, {QStringLiteral("@szccid"), QString()},
+                                             {QStringLiteral("@szEndDate"), date}, {QStringLiteral("@dQty"), 0}, {QStringLiteral("@dTotal"), 0}}));
+        EXPECT_EQ(r.result.toInt(), 0);
+        return qint64(std::llround(packetValue(r.args.at(2), QStringLiteral("@dTotal")).toDouble() * kMoney));
+    };
+    struct Case {
+        const char* what;
+        QString account, partner, date;
+        qint64 total;
+    };
+    const Case cases[] = {
+        {"the day before the sale: the opening", QStringLiteral("9"), kC1, QStringLiteral("2026-03-10"), 100 * kMoney},
+        {"at the sale date", QStringLiteral("9"), kC1, QStringLiteral("2026-03-11"), 970 * kMoney},
+        {"now: the maintained side", QStringLiteral("9"), kC1, QString(), 970 * kMoney},
+        {"an account under the receivable", receivableAccount + QStringLiteral("00001"), kC1, QString(), 970 * kMoney},
+        {"the payable as a credit", payableAccount, kS1, QStringLiteral("2026-03-31"), -60 * kMoney},
+        {"no account: receivable less payable of the class", QString(), QStringLiteral("00001"), QStringLiteral("2026-03-31"), 910 * kMoney},
+        {"an account of neither", QStringLiteral("0000300001"), kC1, QString(), 0},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(balance("ction", k.account, k.partner, k.date), k.total) << k.what;
+
+    // A closed period's snapshot counts instead of the opening and the moves up to it.
+    db->exec(QStringLiteral("INSERT INTO wl_qm (Period, dcid, Side, Amount) VALUES (2, :p1, 'R', :p2)"), {kC1, 250 * kMoney});
+    EXPECT_EQ(balance("ction", QStringLiteral("9"), kC1, QStringLiteral("2026-03-10")), 250 * kMoney);
+    EXPECT_EQ(balance("ction", QStringLiteral("9"), kC1, QStringLiteral("2026-03-11")), 1120 * kMoney);
+    EXPECT_EQ(balance("ction", QStringLiteral("9"), kC1, QString()), 970 * kMoney) << "now is the maintained side";
+    db->exec(QStringLiteral("DELETE FROM wl_qm"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PostingPartner, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -89,6 +89,99 @@ TEST_P(PostingProcedures, TheOrderListEndsResumesAndDeletesOrders)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sd_leadorder WHERE dcode = :p1"), {o}), 0);
 }
 
+TEST_P(PostingProcedures, TheOrderListShowsEachOrdersState)
+{
+    ASSERT_GT(buy(kP, 20, 5), 0);
+    const int done = order(151, kC1, {{kP, 10, 10}});
+    const int open = order(151, kC1, {{kP, 5, 10}});
+    const int stopped = order(151, kC1, {{kP, 3, 10}});
+    const int purchase = order(150, kS1, {{kP, 4, 5}});
+    ASSERT_GT(done, 0);
+    ASSERT_GT(open, 0);
+    ASSERT_GT(stopped, 0);
+    ASSERT_GT(purchase, 0);
+    ASSERT_GT(sellFromOrder(scalar(QStringLiteral("SELECT dj_jlid FROM cddraftorder WHERE dcode = :p1"), {done}), 10), 0);
+    ASSERT_EQ(execProc(*c, QStringLiteral("Suc_BB_wcorder"),
+                       pairs({{QStringLiteral("@dcode"), stopped}, {QStringLiteral("@zdy1"), 1}, {QStringLiteral("@Oper_ID"), kManager}}))
+                  .result.toInt(),
+              0);
+    db->exec(QStringLiteral("UPDATE sd_leadorder SET DJSJ_RQ = '2026-04-30' WHERE dcode = :p1"), {open});
+    // As the order list sends its slots.
+    auto list = [&](const char* side, const QString& partner, int state, const char* end = "2026-03-31", const char* due = "") {
+        return openProc(*c, QStringLiteral("Suc_BB_djordertj"),
+                        pairs({{QStringLiteral("@cMode"), QString::fromLatin1(side)}, {QStringLiteral("@szdcid"), partner},
+                               {QStringLiteral("@szzcid"), QStringLiteral("00000")}, {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
+                               {QStringLiteral("@szEndDate"), QString::fromLatin1(end)}, {QStringLiteral("@lMode"), state},
+                               {QStringLiteral("@zdy1"), QString::fromLatin1(due)}, {QStringLiteral("@Oper_ID"), kManager}}));
+    };
+    auto column = [](const DataPacket& p, const char* field) {
+        QStringList out;
+        for (qsizetype r = 0; r < p.rowCount(); ++r)
+            out.append(p.value(r, p.fieldIndex(QString::fromLatin1(field))).toString());
+        return out;
+    };
+    const DataPacket all = list("S", QStringLiteral("00000"), 0);
+    EXPECT_EQ(column(all, "dCODE"), (QStringList{QString::number(done), QString::number(open), QString::number(stopped)}));
+    EXPECT_EQ(column(all, "ORDEROVER"), (QStringList{QStringLiteral("T"), QStringLiteral("F"), QStringLiteral("T")}));
+    EXPECT_EQ(column(all, "USERDOOVER"), (QStringList{QStringLiteral("F"), QStringLiteral("F"), QStringLiteral("T")}));
+    EXPECT_EQ(column(all, "TODATE").at(1), QStringLiteral("2026-04-30"));
+    EXPECT_EQ(column(list("S", QStringLiteral("00000"), 1), "dCODE"), (QStringList{QString::number(done), QString::number(stopped)}));
+    EXPECT_EQ(column(list("S", QStringLiteral("00000"), 2), "dCODE"), QStringList{QString::number(open)});
+    EXPECT_EQ(column(list("I", QStringLiteral("00000"), 0), "dCODE"), QStringList{QString::number(purchase)});
+    db->exec(QStringLiteral("UPDATE ction SET wh_mc = '供应商一' WHERE dataid = :p1"), {kS1});
+    EXPECT_EQ(column(list("I", kS1, 0), "BNAME"), QStringList{QStringLiteral("供应商一")}) << "the partner's full name";
+    EXPECT_EQ(list("S", kS1, 0).rowCount(), 0);
+    EXPECT_EQ(list("S", QStringLiteral("00000"), 0, "2026-03-08").rowCount(), 0) << "dated before the orders";
+    EXPECT_EQ(column(list("S", QStringLiteral("00000"), 0, "2026-03-31", "2026-03-31"), "dCODE"),
+              (QStringList{QString::number(done), QString::number(stopped)}))
+        << "due after the delivery date asked";
+}
+
+TEST_P(PostingProcedures, TheOrderRowsShowWhatWasOrderedExecutedAndIsOpen)
+{
+    ASSERT_GT(buy(kP, 20, 5), 0);
+    ASSERT_GT(buy(kQ, 20, 5), 0);
+    const int first = order(151, kC1, {{kP, 10, 10}, {kQ, 3, 7}});
+    ASSERT_GT(first, 0);
+    ASSERT_GT(sellFromOrder(scalar(QStringLiteral("SELECT MIN(dj_jlid) FROM cddraftorder WHERE dcode = :p1"), {first}), 4), 0);
+    const int second = order(151, kC1, {{kP, 2, 10}});
+    ASSERT_GT(second, 0);
+    ASSERT_GT(order(150, kS1, {{kP, 5, 5}}), 0);
+    auto rows = [&](const char* side, int grouping, const QString& goods = QStringLiteral("00000"), ServerConnection* s = nullptr) {
+        return openProc(s ? *s : *c, QStringLiteral("Suc_BB_dd_mx"),
+                        pairs({{QStringLiteral("@cMode"), QString::fromLatin1(side)}, {QStringLiteral("@lMode"), grouping},
+                               {QStringLiteral("@szdcid"), QStringLiteral("00000")}, {QStringLiteral("@szscid"), goods},
+                               {QStringLiteral("@szDataid"), QStringLiteral("00000")}, {QStringLiteral("@szzcid"), QStringLiteral("00000")},
+                               {QStringLiteral("@szccid"), QStringLiteral("00000")}, {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
+                               {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}, {QStringLiteral("@Oper_id"), kManager}}));
+    };
+    // By goods: P of both orders, then Q.
+    const DataPacket byGoods = rows("S", 0);
+    ASSERT_EQ(byGoods.rowCount(), 3);
+    EXPECT_EQ(decimals(byGoods, QStringLiteral("QTY1")), (QStringList{QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(decimals(byGoods, QStringLiteral("QTY2")), (QStringList{QStringLiteral("4"), QStringLiteral("0"), QStringLiteral("0")}));
+    EXPECT_EQ(decimals(byGoods, QStringLiteral("QTY3")), (QStringList{QStringLiteral("6"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(decimals(byGoods, QStringLiteral("TOTAL1")), (QStringList{QStringLiteral("100"), QStringLiteral("20"), QStringLiteral("21")}));
+    EXPECT_EQ(decimals(byGoods, QStringLiteral("TOTAL2")), (QStringList{QStringLiteral("40"), QStringLiteral("0"), QStringLiteral("0")}));
+    EXPECT_EQ(decimals(byGoods, QStringLiteral("TOTAL3")), (QStringList{QStringLiteral("60"), QStringLiteral("20"), QStringLiteral("21")}));
+    EXPECT_EQ(byGoods.value(0, byGoods.fieldIndex(u"dCODE")).toLongLong(), first);
+    EXPECT_EQ(byGoods.value(1, byGoods.fieldIndex(u"dCODE")).toLongLong(), second);
+    EXPECT_EQ(byGoods.value(2, byGoods.fieldIndex(u"scid")).toString(), kQ);
+    EXPECT_EQ(rows("S", 0, kQ).rowCount(), 1);
+    EXPECT_EQ(rows("I", 1).rowCount(), 1) << "the purchase side reads the purchase orders";
+    EXPECT_EQ(decimals(rows("I", 1), QStringLiteral("TOTAL1")), QStringList{QStringLiteral("25")});
+
+    // A purchase order's amounts are cost: hidden without the cost-view right, quantities not.
+    const QString clerk = QStringLiteral("0000000002"), password = QStringLiteral("clerk-Pass 2");
+    db->addOperator(clerk, QStringLiteral("002"), QStringLiteral("出纳"), password);
+    auto other = openSession(*server, clerk, password);
+    const DataPacket hidden = rows("I", 1, QStringLiteral("00000"), other.get());
+    EXPECT_EQ(decimals(hidden, QStringLiteral("TOTAL1")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(decimals(hidden, QStringLiteral("QTY1")), QStringList{QStringLiteral("5")});
+    EXPECT_EQ(decimals(rows("S", 0, QStringLiteral("00000"), other.get()), QStringLiteral("TOTAL1")).first(), QStringLiteral("100"))
+        << "a sales order's amounts are no cost";
+}
+
 TEST_P(PostingProcedures, TheOrderCheckNamesWhatIsNoLongerUsable)
 {
     const int o = order(150, kS1, {{kP, 2, 5}, {kQ, 1, 5}});

@@ -59,6 +59,9 @@ struct SelectKey {
     RowKind rows;
     QStringList filters; // parameters whose ids narrow the rows
     enum class Stock { Book, Physical, None } stock;
+    // The partner side the key reads from the partner ledger ('C': the
+    // receivable or payable by the account asked), 0 for the posted rows.
+    char side = 0;
 };
 
 // What each key sums. Goods keys read the goods rows (scid set) of the
@@ -70,10 +73,10 @@ const SelectKey* selectKey(const QString& key)
     static const SelectKey keys[] = {
         {"gtion", RowKind::Goods, {QStringLiteral("acid"), QStringLiteral("scid"), QStringLiteral("ccid")}, S::Book},
         {"factgoods", RowKind::Goods, {QStringLiteral("scid"), QStringLiteral("ccid")}, S::Physical},
-        {"ction", RowKind::Account, {QStringLiteral("acid"), QStringLiteral("dcid")}, S::None},
-        {"send", RowKind::Account, {QStringLiteral("acid"), QStringLiteral("dcid")}, S::None},
-        {"wststock", RowKind::Account, {QStringLiteral("acid"), QStringLiteral("dcid")}, S::None},
-        {"rewststock", RowKind::Account, {QStringLiteral("acid"), QStringLiteral("dcid")}, S::None},
+        {"ction", RowKind::Account, {QStringLiteral("acid"), QStringLiteral("dcid")}, S::None, 'C'},
+        {"send", RowKind::Account, {QStringLiteral("dcid")}, S::None, 'F'},
+        {"wststock", RowKind::Account, {QStringLiteral("dcid")}, S::None, 'W'},
+        {"rewststock", RowKind::Account, {QStringLiteral("dcid")}, S::None, 'T'},
         {"atypece_v", RowKind::Account, {QStringLiteral("acid"), QStringLiteral("dcid"), QStringLiteral("zcid")}, S::None},
         {"ation_pz_w", RowKind::Account, {QStringLiteral("acid"), QStringLiteral("zcid")}, S::None},
     };
@@ -90,20 +93,25 @@ const char* treeOf(const QString& column)
         return "gtion";
     if (column == u"ccid")
         return "stion";
+    if (column == u"dcid")
+        return "ction";
     return nullptr;
 }
 
 // Narrows `alias.column` to the record id and the records under it: a leaf
 // by equality (so an index finds its rows), a class by its id's prefix.
-QString treeFilter(Connection& c, const QString& alias, const QString& column, const QString& id)
+// The id is bound as :v_<filter> (and its length as :n_<filter>); the
+// filter names the tree, the column defaults to it.
+QString treeFilter(Connection& c, const QString& alias, const QString& filter, const QString& id, const QString& column = {})
 {
-    if (const char* table = treeOf(column)) {
+    const QString col = column.isEmpty() ? filter : column;
+    if (const char* table = treeOf(filter)) {
         SqlQuery leaf(c, QStringLiteral("SELECT child FROM %1 WHERE dataid = :d").arg(QLatin1StringView(table)));
         leaf.bind(QStringLiteral("d"), id).exec();
         if (leaf.next() && leaf.value(0).toInt() == 0)
-            return QStringLiteral(" AND %1.%2 = :v_%2").arg(alias, column);
+            return QStringLiteral(" AND %1.%2 = :v_%3").arg(alias, col, filter);
     }
-    return QStringLiteral(" AND substr(%1.%2, 1, :n_%2) = :v_%2").arg(alias, column);
+    return QStringLiteral(" AND substr(%1.%2, 1, :n_%3) = :v_%3").arg(alias, col, filter);
 }
 
 // Book stock from the maintained tables, never by summing the posted rows:
@@ -158,12 +166,104 @@ std::pair<qint64, qint64> bookStock(Connection& c, const QString& endDate, const
     return {at.first + moved.first, at.second + moved.second};
 }
 
+// ---- partner sides ------------------------------------------------------
+
+// The current column and the opening column of a partner side in ction.
+std::pair<const char*, const char*> sideColumns(char side)
+{
+    switch (side) {
+    case 'R': return {"SKTOTAL", "SKTotal00"};
+    case 'P': return {"FKTOTAL", "FkTotal00"};
+    case 'F': return {"FC_SPJ", "FC_SPJ00"};
+    case 'W': return {"WTTOTAL", "WTJS"};
+    default: return {"TTTOTAL", nullptr}; // consigned in: no opening column
+    }
+}
+
+// One side of the partners `partner` narrows to (empty: all) from the
+// maintained balances, never by summing the posted rows: the current side
+// now, or as of a date the last period snapshot before the date's period
+// plus the ledger moves since, up to the date (the openings plus the
+// moves when no period was snapshotted yet).
+qint64 partnerSide(Connection& c, char side, const QString& partner, const QString& endDate)
+{
+    const auto [current, opening] = sideColumns(side);
+    auto filter = [&](const QString& alias, const QString& column) {
+        return partner.isEmpty() ? QString() : treeFilter(c, alias, QStringLiteral("dcid"), partner, column);
+    };
+    auto sum = [&](const QString& sql, const std::function<void(SqlQuery&)>& more) {
+        SqlQuery q(c, sql);
+        if (!partner.isEmpty()) {
+            q.bind(QStringLiteral("v_dcid"), partner);
+            if (sql.contains(QStringLiteral(":n_dcid")))
+                q.bind(QStringLiteral("n_dcid"), int(partner.size()));
+        }
+        if (more)
+            more(q);
+        q.exec();
+        return q.next() ? q.value(0).toLongLong() : qint64(0);
+    };
+    const QString sideText(QChar::fromLatin1(side));
+    if (endDate.isEmpty())
+        return sum(QStringLiteral("SELECT CAST(COALESCE(SUM(p.%1), 0) AS BIGINT) FROM ction p WHERE 1 = 1").arg(QLatin1StringView(current))
+                       + filter(QStringLiteral("p"), QStringLiteral("dataid")),
+                   {});
+    PostingStore store(c);
+    const int period = store.periodOf(endDate, store.settings());
+    SqlQuery last(c, QStringLiteral("SELECT MAX(Period) FROM wl_qm WHERE Period < :p"));
+    last.bind(QStringLiteral("p"), period > 0 ? period : 0).exec();
+    const QVariant snapshot = last.next() ? last.value(0) : QVariant();
+    qint64 at = 0;
+    QString moves = QStringLiteral("SELECT CAST(COALESCE(SUM(m.Amount), 0) AS BIGINT) FROM wl_mx m WHERE m.Side = :side AND m.Date <= :d");
+    if (!snapshot.isNull()) {
+        at = sum(QStringLiteral("SELECT CAST(COALESCE(SUM(q.Amount), 0) AS BIGINT) FROM wl_qm q WHERE q.Period = :s AND q.Side = :side")
+                     + filter(QStringLiteral("q"), QStringLiteral("dcid")),
+                 [&](SqlQuery& q) { q.bind(QStringLiteral("s"), snapshot.toInt()).bind(QStringLiteral("side"), sideText); });
+        moves += QStringLiteral(" AND m.Period > :s");
+    } else {
+        // Before any closed period the openings are the partners' opening
+        // columns; opening rows of the ledger would count them twice.
+        if (opening)
+            at = sum(QStringLiteral("SELECT CAST(COALESCE(SUM(p.%1), 0) AS BIGINT) FROM ction p WHERE 1 = 1").arg(QLatin1StringView(opening))
+                         + filter(QStringLiteral("p"), QStringLiteral("dataid")),
+                     {});
+        moves += QStringLiteral(" AND m.Kind <> 'O'");
+    }
+    return at + sum(moves + filter(QStringLiteral("m"), QStringLiteral("dcid")), [&](SqlQuery& q) {
+               q.bind(QStringLiteral("side"), sideText).bind(QStringLiteral("d"), endDate);
+               if (!snapshot.isNull())
+                   q.bind(QStringLiteral("s"), snapshot.toInt());
+           });
+}
+
+// What "ction" answers for the account asked: the receivable for the
+// receivable's key account (9) or an account under it, the payable as a
+// credit (negative) for the payable's key account (10) or one under it,
+// receivable less payable without an account, nothing for any other account.
+qint64 receivableOrPayable(Connection& c, const QString& account, const QString& partner, const QString& endDate)
+{
+    if (account.isEmpty())
+        return partnerSide(c, 'R', partner, endDate) - partnerSide(c, 'P', partner, endDate);
+    // accountOf answers "-" for a key without an account: nothing is under it.
+    auto under = [&](const char* keyNumber) {
+        const QString key = accountOf(c, QString::fromLatin1(keyNumber));
+        return key != u"-" && account.startsWith(key);
+    };
+    if (under("9"))
+        return partnerSide(c, 'R', partner, endDate);
+    if (under("10"))
+        return -partnerSide(c, 'P', partner, endDate);
+    return 0;
+}
+
 // "@szselect" names what to sum (see selectKey); the ids narrow the rows,
 // each to the record and the records under it in its tree (empty or the
 // root "00000": all);
-// "@szEndDate" the last bill date counted. "@dQty" and "@dTotal" answer the
-// sums of the posted rows: quantity and cost amount of goods rows, quantity
-// and amount (debit - credit) of account rows. -1 for an unknown key.
+// "@szEndDate" the last bill date counted. "@dQty" and "@dTotal" answer
+// book stock (quantity and cost), the partner sides ("ction" the receivable
+// or payable, "send" shipped, "wststock" consigned out, "rewststock"
+// consigned in, all at price) and the account rows (debit - credit) of the
+// other keys. -1 for an unknown key.
 void currentTotal(ProcedureCall& call)
 {
     Connection& c = call.connection();
@@ -207,6 +307,10 @@ void currentTotal(ProcedureCall& call)
     qint64 total = 0;
     if (key->stock == SelectKey::Stock::Book) {
         std::tie(qty, total) = bookStock(c, endDate, ids);
+    } else if (key->side == 'C') {
+        total = receivableOrPayable(c, ids.value(QStringLiteral("acid")), ids.value(QStringLiteral("dcid")), endDate);
+    } else if (key->side != 0) {
+        total = partnerSide(c, key->side, ids.value(QStringLiteral("dcid")), endDate);
     } else {
         SqlQuery q(c, sql);
         if (!endDate.isEmpty())
@@ -261,7 +365,7 @@ void registerBills(Catalogues& c)
                                  text("@szzcid", 25), text("@szccid", 25), text("@szEndDate", 10),
                                  decimal("@dQty", Decimal::kQuantityScale), decimal("@dTotal", Decimal::kMoneyScale)},
                       .body = currentTotal,
-                      .description = QStringLiteral("current quantity and amount: book stock from the maintained stock and snapshots, partners and accounts from the posted bills"),
+                      .description = QStringLiteral("current quantity and amount: book stock and partner sides from the maintained balances and snapshots, accounts from the posted bills"),
                       .readOnly = true,
                       // The amount of a goods selection is the cost of the stock.
                       .cost = {.outputs = {QStringLiteral("@dTotal")}, .applies = [](const ProcedureCall& call) {

@@ -34,6 +34,8 @@ constexpr int kRedRight = 92;
 
 const QSet<int> kSignedTypes{2, 3, 4, 24, 35, 36, 50, 51, 52, 57, 66, 77, 98, 99, 164};
 const QSet<int> kNeverReversed{57, 150, 151, 161};
+constexpr int kPurchase = 34;
+constexpr int kEstimateReceipt = 161;
 // Consignment and price-adjustment bills are never deleted once posted.
 const QSet<int> kNeverDeleted{23, 24, 25, 26, 27, 28, 29, 30, 31, 50, 51, 52, 57};
 constexpr int kNotDeletable = -8112;
@@ -54,8 +56,9 @@ QList<qint64> sourceRowsOf(const QList<BillRow>& rows)
     return out;
 }
 
-// Receipts and payments: money rows only, no stock.
-bool moneyBill(int billstyle) { return billstyle == 4 || billstyle == 66; }
+// Receipts, payments and the receivable and payable adjustments: money or
+// account rows only, no stock.
+bool moneyBill(int billstyle) { return isMoneyBillType(billstyle); }
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -101,7 +104,10 @@ public:
         case ProcessMode::Update:
             if (isOrder)
                 return order(p, kPostedState);
-            throw DbError(QStringLiteral("已过账单据的改动还不能经此办理，请先红冲后重新录入。"));
+            // A posted bill gets every row of the packet, in place.
+            if (!m_store.postedHead(p.info.dcode))
+                return refusal(kHeaderRefused);
+            return change(p, RowsOfChange::ReplaceAll);
         case ProcessMode::Delete: return remove(p.info.dcode, p.info.operatorId);
         default:
             return refusal(kNothingDone);
@@ -350,19 +356,21 @@ private:
     // ---- red reversal ----------------------------------------------------
 
 public:
-    BillOutcome red(qint64 original, const QString& date, const QString& claimedOperator)
+    // `estimateTurn`: the reversal of an estimate receipt that a purchase
+    // replaces, the one way such a bill is reversed.
+    BillOutcome red(qint64 original, const QString& date, const QString& claimedOperator, bool estimateTurn = false)
     {
         if (!operatorIsCaller(claimedOperator) || !holds(kRedRight))
             return refusal(kRightMissing);
         const std::optional<StoredHead> head = m_store.postedHead(original);
         if (!head)
             return refusal(kBillGone);
-        if (kNeverReversed.contains(head->head.billstyle))
+        if (kNeverReversed.contains(head->head.billstyle) && !(estimateTurn && head->head.billstyle == kEstimateReceipt))
             return refusal(kNotReversible);
         if (head->head.redZ == u"T" || head->redNdx == u"T")
             return refusal(kRedTwice);
         const GoodsFamily* family = goodsFamily(head->head.billstyle);
-        if (!family)
+        if (!family && !moneyBill(head->head.billstyle))
             throw DbError(QStringLiteral("单据类型 %1 的红冲还不能办理。").arg(head->head.billstyle));
         if (settledByOthers(m_c, original))
             return refusal(kSettledByOthers);
@@ -382,6 +390,8 @@ public:
         h.draft = kTemporaryState;
         h.dTotal = -head->head.dTotal;
         const qint64 dcode = m_store.insertHead(h);
+        if (!family)
+            return redMoney(original, dcode, head->head, h);
 
         const QList<PostedRow> rows = m_store.postedRows(original);
         const QList<PostedMove> moves = m_store.postedMoves(original);
@@ -433,6 +443,78 @@ public:
         refreshPrices(*family, rows);
         m_store.refreshOrderRows(m_store.orderRowsOf(original));
         m_store.refreshTakenQuantities(sourceRowsOf(originalRows));
+        return refusal(int(dcode));
+    }
+
+    // "Suc_HCJh": the posted estimate receipt becomes a purchase numbered
+    // `number` dated `date`: a purchase of its rows is posted (goods in at
+    // their amounts, the supplier's payable, the purchase prices), then the
+    // estimate is reversed (its goods out at their own cost), so the stock
+    // never runs short in between. The purchase's code, or a refusal.
+    BillOutcome turnEstimate(qint64 estimate, const QString& date, const QString& number, const QString& claimedOperator)
+    {
+        if (!operatorIsCaller(claimedOperator) || !holds(kRedRight))
+            return refusal(kRightMissing);
+        const std::optional<StoredHead> head = m_store.postedHead(estimate);
+        if (!head)
+            return refusal(kBillGone);
+        if (head->head.billstyle != kEstimateReceipt)
+            return refusal(kNotReversible);
+        if (head->head.redZ == u"T" || head->redNdx == u"T")
+            return refusal(kRedTwice);
+        BillPacket p;
+        p.hasHead = true;
+        p.head = head->head;
+        p.head.dcode = 0;
+        p.head.billstyle = kPurchase;
+        p.head.date = date.isEmpty() ? today() : date;
+        p.head.number = number;
+        p.head.zdr = m_caller.operatorId;
+        p.head.accte.clear();
+        p.head.checke.clear();
+        p.head.redZ = QStringLiteral("F");
+        p.head.sourceDcode = estimate;
+        p.head.sourceBillstyle = kEstimateReceipt;
+        p.info.billstyle = kPurchase;
+        for (const PostedRow& pr : m_store.postedRows(estimate)) {
+            BillRow r = pr.row;
+            r.billstyle = kPurchase;
+            r.redZ = QStringLiteral("F");
+            r.sourceRow = 0;
+            p.rows.append(r);
+        }
+        BillOutcome purchase = save(p);
+        if (purchase.result <= 0)
+            return purchase;
+        if (const BillOutcome reversed = red(estimate, p.head.date, claimedOperator, true); reversed.result <= 0)
+            return reversed;
+        return purchase;
+    }
+
+    // The reversal of a receipt, payment or adjustment: its rows negated,
+    // its partner side back and what it settled released (the reversal
+    // settles the same bills by the negated amounts, so both keep their history).
+    BillOutcome redMoney(qint64 original, qint64 dcode, const BillHead& originalHead, const BillHead& h)
+    {
+        const qint64 postSeq = m_c.nextSequenceValue(QStringLiteral("PostSeq"));
+        QList<BillRow> originalRows;
+        for (const PostedRow& pr : m_store.postedRows(original)) {
+            originalRows.append(pr.row);
+            BillRow r = pr.row;
+            for (Decimal* v : {&r.qty, &r.total, &r.agiTotal, &r.cbTotal, &r.hsTotal, &r.cjTotal, &r.jfTotal, &r.dfTotal, &r.kpTotal})
+                *v = -*v;
+            r.redZ = QStringLiteral("T");
+            r.date = h.date;
+            r.period = h.period;
+            m_store.insertRow(RowTable::Posted, dcode, r, StoredExtras{});
+        }
+        m_store.markReversed(original);
+        PartnerEffect undone = partnerEffect(originalHead.billstyle, originalRows);
+        undone.bill = -undone.bill;
+        undone.paid = -undone.paid;
+        bookPartnerEffect(m_c, dcode, h, postSeq, undone);
+        releaseSettlements(m_c, original, dcode);
+        m_store.finishPost(dcode, postSeq, h.dTotal);
         return refusal(int(dcode));
     }
 
@@ -500,7 +582,11 @@ public:
     // added; a packet without 'M' or 'D' rows replaces every row) and its
     // header; it keeps its code and posting order, its old effects go and
     // the new ones come in, and every later bill of the goods is costed again.
-    BillOutcome change(const BillPacket& p)
+    // How the packet's rows change the stored ones: by their marks
+    // (ModifyBill), or all of them replaced (ProcessBill pmUpdate).
+    enum class RowsOfChange { ByMarks, ReplaceAll };
+
+    BillOutcome change(const BillPacket& p, RowsOfChange how = RowsOfChange::ByMarks)
     {
         if (!operatorIsCaller(p.info.operatorId))
             return refusal(kRightMissing);
@@ -512,7 +598,7 @@ public:
         if (kNeverDeleted.contains(style))
             return refusal(kNotDeletable);
         const GoodsFamily* family = goodsFamily(style);
-        if (!family)
+        if (!family && !moneyBill(style))
             throw DbError(QStringLiteral("单据类型 %1 的改动还不能办理。").arg(style));
         if (!mayUseBillType(style))
             return refusal(kRightMissing);
@@ -545,7 +631,7 @@ public:
         const QList<PostedRow> old = m_store.postedRows(dcode);
         bool marked = false;
         for (const BillRow& r : p.rows)
-            marked = marked || r.symbol == u"M" || r.symbol == u"D";
+            marked = how == RowsOfChange::ByMarks && (marked || r.symbol == u"M" || r.symbol == u"D");
         QList<BillRow> incoming;
         QHash<qint64, int> replaced; // stored row -> packet row ('M'), -1 ('D')
         for (int i = 0; i < p.rows.size(); ++i) {
@@ -625,6 +711,15 @@ public:
         m_store.refreshTakenQuantities(sourceRowsOf(oldRows));
         if (const int code = checkSourceRows(style, rows); code != 0)
             return m_lastRefusal;
+        if (!family) {
+            // A receipt, payment or adjustment: its rows and partner side
+            // anew; what it settled went with its old effects and is stored
+            // again by the settlement the client saves after the change.
+            for (const BillRow& r : rows)
+                m_store.insertRow(RowTable::Posted, dcode, r, StoredExtras{});
+            bookPartnerEffect(m_c, dcode, h, head->postSeq, partnerEffect(style, rows));
+            return refusal(int(dcode));
+        }
 
         // The new rows and moves at the bill's posting order; their costs
         // are settled by the re-cost that follows, which replays this bill
@@ -881,6 +976,13 @@ BillOutcome deletePostedBill(Connection& c, const CallerInfo& caller, qint64 dco
     return Processor(c, caller).remove(dcode, claimedOperator);
 }
 
+BillOutcome turnEstimateToPurchase(Connection& c, const CallerInfo& caller, qint64 estimate, const QString& date, const QString& number,
+                                   const QString& claimedOperator)
+{
+    takePostingLock(c, false);
+    return Processor(c, caller).turnEstimate(estimate, date, number, claimedOperator);
+}
+
 BillOutcome postStoredDraft(Connection& c, const CallerInfo& caller, qint64 dcode)
 {
     takePostingLock(c, false);
@@ -930,10 +1032,12 @@ BillOutcome processBillTransaction(Connection& c, const CallerInfo& caller, int 
     }
     // A delete answers 0 when done; every other mode the bill's code.
     const bool deleting = mode == int(ProcessMode::Delete);
+    // Deletes and changes of posted bills re-cost later bills.
+    const bool recosting = deleting || (mode == int(ProcessMode::Update) && !isOrder);
     return inBillTransaction(
         c,
         [&] {
-            takePostingLock(c, deleting);
+            takePostingLock(c, recosting);
             return processBill(c, caller, mode, isOrder, ownerData);
         },
         [&](int result) { return deleting ? result >= 0 : result > 0; });

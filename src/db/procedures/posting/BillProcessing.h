@@ -52,6 +52,13 @@ BillOutcome deletePostedBill(Connection& c, const CallerInfo& caller, qint64 dco
 // caller's write transaction: the reversal's code, else a refusal.
 BillOutcome reversePostedBill(Connection& c, const CallerInfo& caller, qint64 dcode, const QString& date, const QString& claimedOperator = {});
 
+// "Suc_HCJh": the posted estimate receipt replaced by a purchase of its
+// rows numbered `number` and dated `date` (today when empty), and itself
+// reversed, in the caller's write transaction: the purchase's code, else
+// a refusal (-6052 gone, -8183 not an estimate, -8177 reversed already).
+BillOutcome turnEstimateToPurchase(Connection& c, const CallerInfo& caller, qint64 estimate, const QString& date, const QString& number,
+                                   const QString& claimedOperator = {});
+
 // Posts the stored draft dcode (its header and cddraft rows) in the
 // caller's write transaction: the posted bill's code, or a refusal.
 BillOutcome postStoredDraft(Connection& c, const CallerInfo& caller, qint64 dcode);

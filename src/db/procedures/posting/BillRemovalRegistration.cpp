@@ -1,5 +1,6 @@
 // Deleting and reversing bills: posted bills (with the re-cost of the later
-// bills of their goods), drafts and orders.
+// bills of their goods), drafts and orders; an estimate receipt reversed
+// into the purchase that replaces it.
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
@@ -24,6 +25,7 @@ constexpr int kStateRefused = -8114;
 using IdOutputs = std::array<const char*, 4>;
 constexpr IdOutputs kScOutputs{"@szscid", "@szdcid", "@szacid", "@szccid"};
 constexpr IdOutputs kTypeOutputs{"@szptypeid", "@szbtypeid", "@szatypeid", "@szktypeid"};
+constexpr IdOutputs kScOutputsO{"@szscido", "@szdcido", "@szacido", "@szccido"};
 
 QList<ProcParam> idParams(const IdOutputs& names)
 {
@@ -81,6 +83,18 @@ void deleteVoucherTypeData(ProcedureCall& call)
         throw DbError(QStringLiteral("过程 %1 不认识参数 @lMode 的值 %2。").arg(call.definition().name).arg(mode));
     const BillOutcome o = deletePostedBill(call.connection(), call.caller(), requiredInteger(call, u"@szAtypeID"));
     call.setReturnValue(o.result == kRecostShort ? -7 : o.result);
+}
+
+// "Suc_HCJh": "@ndcode" the posted estimate receipt, "@date" the purchase's
+// and the reversal's date, "@number" the purchase's number: 0 with the
+// purchase's code in "@nNewdcode", or the refusal with the ids it concerns.
+void turnEstimate(ProcedureCall& call)
+{
+    const BillOutcome o = turnEstimateToPurchase(call.connection(), call.caller(), requiredInteger(call, u"@ndcode"), dateParam(call, u"@date"),
+                                                 call.text(u"@number").trimmed(), call.text(u"@Oper_ID").trimmed());
+    answer(call, o, kScOutputsO);
+    call.setValue(u"@nNewdcode", o.result > 0 ? o.result : 0);
+    call.setReturnValue(o.result > 0 ? 0 : o.result);
 }
 
 // Whether the caller may delete a bill someone entered: the maker, or an
@@ -165,6 +179,16 @@ void registerBillRemoval(Catalogues& c)
                       .readOnly = false,
                       .commitRule = CommitRule::returnAtLeast(0),
                       .rightOfCall = [](const ProcedureCall& call) { return deletesInMode(call) ? anyLoggedIn(call) : redRight(call); }});
+    // The estimate's reversal with a purchase: the red-reversal right here,
+    // the purchase's own right inside.
+    c.procedures.add({.name = QStringLiteral("Suc_HCJh;1"),
+                      .params = QList<ProcParam>{text("@date", 10), text("@number", 60), integer("@ndcode"), text("@Oper_ID", 25)}
+                          + idParams(kScOutputsO) + QList<ProcParam>{integer("@nNewdcode", InOut)},
+                      .body = turnEstimate,
+                      .description = QStringLiteral("turns a posted estimate receipt into a purchase: the purchase posted, the estimate reversed"),
+                      .readOnly = false,
+                      .commitRule = CommitRule::returnAtLeast(0),
+                      .rightOfCall = redRight});
     c.procedures.add({.name = QStringLiteral("p_jxc_CreateRedSC;1"),
                       .params = QList<ProcParam>{text("@date", 10), integer("@vchcode"), text("@OperatorID", 25)} + idParams(kTypeOutputs),
                       .body = createRed,

@@ -199,8 +199,10 @@ QSet<QString> costClosure(Connection& c, const QStringList& goods, qint64 fromSe
 {
     QSet<QString> closure(goods.begin(), goods.end());
     QHash<qint64, QSet<QString>> assemblies;
-    BoundQuery q(c, QStringLiteral("SELECT d.dcode, d.scid FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
-                                   "WHERE h.Draft = 2 AND h.PostSeq >= :from AND d.scid <> '' AND d.billstyle = 16"));
+    // From the assemblies' headers (found by their type's index), not by
+    // reading every later row.
+    BoundQuery q(c, QStringLiteral("SELECT d.dcode, d.scid FROM sd_lead h JOIN dly d ON d.dcode = h.dcode "
+                                   "WHERE h.billstyle = 16 AND h.Draft = 2 AND h.PostSeq >= :from AND d.scid <> ''"));
     q.bind(QStringLiteral("from"), fromSeq).exec();
     while (q.next())
         assemblies[q.value(0).toLongLong()].insert(q.value(1).toString());
@@ -263,34 +265,39 @@ RecostOutcome recostForward(Connection& c, const QStringList& goods, qint64 from
     if (outcome.code != 0)
         return outcome;
 
-    // Costs that changed: the moves, the rows, and the bills they belong to.
+    // Costs that changed: the moves, the rows, and the bills they belong to,
+    // written in groups (a change early in a long history rewrites most
+    // later moves and rows).
     QSet<qint64> changedBills;
+    KeyedUpdate moveCosts(c, QStringLiteral("kc_mx"), QStringLiteral("mx_id"), 1, QStringLiteral("cbTotal = v.c1"));
     for (const QString& scid : closure) {
-        BoundQuery q(c, QStringLiteral("SELECT dcode, LineNo, cbTotal FROM kc_mx WHERE scid = :s AND PostSeq >= :from"));
+        BoundQuery q(c, QStringLiteral("SELECT mx_id, dcode, LineNo, cbTotal FROM kc_mx WHERE scid = :s AND PostSeq >= :from"));
         q.bind(QStringLiteral("s"), scid).bind(QStringLiteral("from"), fromSeq).exec();
-        QList<std::pair<MoveKey, Decimal>> changed;
+        QList<std::pair<qint64, Decimal>> changed; // collected first: no statement runs while the read goes on
         while (q.next()) {
-            const MoveKey key{q.value(0).toLongLong(), q.value(1).toInt()};
+            const MoveKey key{q.value(1).toLongLong(), q.value(2).toInt()};
             const auto it = replay.moves.constFind(key);
-            if (it != replay.moves.constEnd() && it->cost != money(q.value(2)))
-                changed.append({key, it->cost});
+            if (it != replay.moves.constEnd() && it->cost != money(q.value(3))) {
+                changed.append({q.value(0).toLongLong(), it->cost});
+                changedBills.insert(key.dcode);
+            }
         }
-        for (const auto& [key, cost] : changed) {
-            BoundQuery(c, QStringLiteral("UPDATE kc_mx SET cbTotal = :t WHERE dcode = :d AND LineNo = :l"))
-                .bind(QStringLiteral("t"), u4(cost)).bind(QStringLiteral("d"), key.dcode).bind(QStringLiteral("l"), key.line).exec();
-            changedBills.insert(key.dcode);
-        }
+        for (const auto& [id, cost] : changed)
+            moveCosts.add(id, {u4(cost)});
     }
+    moveCosts.flush();
+    KeyedUpdate rowCosts(c, QStringLiteral("dly"), QStringLiteral("dj_jlid"), 2, QStringLiteral("cbtotal = v.c1, cbprice = v.c2"));
     for (auto it = replay.rowCost.constBegin(); it != replay.rowCost.constEnd(); ++it) {
         if (!replay.storedRowCost.contains(it.key()) || replay.storedRowCost.value(it.key()) == *it)
             continue;
-        BoundQuery(c, QStringLiteral("UPDATE dly SET cbtotal = :t, cbprice = :p WHERE dj_jlid = :id"))
-            .bind(QStringLiteral("t"), u4(*it)).bind(QStringLiteral("p"), u8(replay.rowUnit.value(it.key())))
-            .bind(QStringLiteral("id"), it.key()).exec();
+        rowCosts.add(it.key(), {u4(*it), u8(replay.rowUnit.value(it.key()))});
         changedBills.insert(replay.billOfRow.value(it.key()));
     }
+    rowCosts.flush();
+    KeyedUpdate recosted(c, QStringLiteral("sd_lead"), QStringLiteral("dcode"), 0, QStringLiteral("Recosted = 1, GXZT = GXZT + 1"));
     for (const qint64 dcode : changedBills)
-        BoundQuery(c, QStringLiteral("UPDATE sd_lead SET Recosted = 1, GXZT = GXZT + 1 WHERE dcode = :d")).bind(QStringLiteral("d"), dcode).exec();
+        recosted.add(dcode);
+    recosted.flush();
 
     // The maintained stock of the goods becomes the replayed book.
     for (const QString& scid : closure) {

@@ -3,6 +3,11 @@
 #include "db/engine/Connection.h"
 #include "db/engine/SqlQuery.h"
 
+#include <QtCore/QStringList>
+
+#include <algorithm>
+#include <initializer_list>
+
 namespace ledra::db {
 
 // A statement whose text values bind as texts even when they are null
@@ -26,6 +31,78 @@ public:
         SqlQuery::exec();
         return *this;
     }
+};
+
+// Updates many rows of a table by their integer key with few statements:
+// rows are sent in groups as one
+//   WITH v(k, c1, ...) AS (VALUES (...), ...) UPDATE t SET ... FROM v WHERE t.key = v.k
+// each. `assignments` use the value columns c1, c2, ... of v (or none:
+// "GXZT = GXZT + 1"). A group is padded to one of a few sizes by repeating
+// its last row (the same key with the same values changes nothing more),
+// so that the connection prepares a handful of statement texts only.
+class KeyedUpdate {
+public:
+    KeyedUpdate(Connection& c, const QString& table, const QString& key, int valueCount, const QString& assignments)
+        : m_c(c), m_table(table), m_key(key), m_valueCount(valueCount), m_assignments(assignments)
+    {
+    }
+    void add(qint64 key, std::initializer_list<qint64> values = {})
+    {
+        m_rows.append(key);
+        for (const qint64 v : values)
+            m_rows.append(v);
+        if (m_rows.size() >= kLargestGroup * width())
+            flush();
+    }
+    // Sends what was added; call it before reading the table again.
+    void flush()
+    {
+        const qsizetype count = m_rows.size() / width();
+        for (qsizetype done = 0; done < count;) {
+            const int group = groupSize(count - done);
+            BoundQuery q(m_c, statement(group));
+            for (int r = 0; r < group; ++r) {
+                const qsizetype from = (done + std::min<qsizetype>(r, count - done - 1)) * width();
+                for (int v = 0; v < width(); ++v)
+                    q.bind(QStringLiteral("v%1_%2").arg(r).arg(v), m_rows[from + v]);
+            }
+            q.exec();
+            done += std::min<qsizetype>(group, count - done);
+        }
+        m_rows.clear();
+    }
+
+private:
+    static constexpr int kLargestGroup = 256;
+    int width() const { return 1 + m_valueCount; }
+    static int groupSize(qsizetype rows)
+    {
+        for (const int size : {1, 16, 64})
+            if (rows <= size)
+                return size;
+        return kLargestGroup;
+    }
+    QString statement(int group) const
+    {
+        QString columns = QStringLiteral("k");
+        for (int v = 1; v <= m_valueCount; ++v)
+            columns += QStringLiteral(", c%1").arg(v);
+        QStringList rows;
+        for (int r = 0; r < group; ++r) {
+            QStringList cells;
+            for (int v = 0; v < width(); ++v)
+                cells.append(QStringLiteral("CAST(:v%1_%2 AS BIGINT)").arg(r).arg(v));
+            rows.append(QLatin1Char('(') + cells.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        }
+        return QStringLiteral("WITH v(%1) AS (VALUES %2) UPDATE %3 SET %4 FROM v WHERE %3.%5 = v.k")
+            .arg(columns, rows.join(QStringLiteral(", ")), m_table, m_assignments, m_key);
+    }
+
+    Connection& m_c;
+    QString m_table, m_key;
+    int m_valueCount;
+    QString m_assignments;
+    QList<qint64> m_rows; // key, values, key, values, ...
 };
 
 // An INSERT of one row that answers the key its row got. SQLite answers a

@@ -9,6 +9,7 @@ using O = GoodsFamily::OutCost;
 
 const GoodsFamily kFamilies[] = {
     {34, 'B', M::In, I::Agitotal, O::None, true, false},           // purchase
+    {161, 'B', M::In, I::Agitotal, O::None, true, false},          // estimate receipt (goods in before the invoice)
     {6, 'B', M::Out, I::None, O::Agitotal, false, false},          // purchase return
     {11, 'S', M::Out, I::None, O::Average, false, true},           // sale
     {12, 'S', M::Out, I::None, O::Average, false, true},           // retail

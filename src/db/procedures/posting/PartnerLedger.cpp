@@ -78,8 +78,8 @@ PartnerEffect partnerEffect(int billstyle, const QList<BillRow>& rows)
     case 13: case 45: e.side = 'R'; goodsSign = -1; break;
     case 34: e.side = 'P'; goodsSign = 1; break;
     case 6: e.side = 'P'; goodsSign = -1; break;
-    case 4: e.side = 'R'; break;
-    case 66: e.side = 'P'; break;
+    case 4: case 98: e.side = 'R'; break;
+    case 66: case 99: e.side = 'P'; break;
     default: return e;
     }
     Decimal goods = zero(), money = zero(), oddment = zero();
@@ -132,8 +132,16 @@ bool paidOnBillBooked(Connection& c, qint64 dcode)
 
 bool settledByOthers(Connection& c, qint64 dcode)
 {
-    BoundQuery q(c, QStringLiteral("SELECT 1 FROM Mflow_Gather WHERE dcode = :d AND dcoded <> :d2 AND total <> 0"));
+    // Net of the rows a reversed settling bill released.
+    BoundQuery q(c, QStringLiteral("SELECT 1 FROM Mflow_Gather WHERE dcode = :d AND dcoded <> :d2 GROUP BY nType HAVING SUM(total) <> 0"));
     return q.bind(QStringLiteral("d"), dcode).bind(QStringLiteral("d2"), dcode).exec().next();
+}
+
+void releaseSettlements(Connection& c, qint64 original, qint64 red)
+{
+    BoundQuery(c, QStringLiteral("INSERT INTO Mflow_Gather (dcode, dcoded, dcid, total, nType, posted) "
+                                 "SELECT dcode, :red, dcid, -total, nType, posted FROM Mflow_Gather WHERE dcoded = :d AND dcode <> :d2 ORDER BY ID"))
+        .bind(QStringLiteral("red"), red).bind(QStringLiteral("d"), original).bind(QStringLiteral("d2"), original).exec();
 }
 
 void removePartnerEffect(Connection& c, qint64 dcode)
@@ -221,7 +229,7 @@ void checkPartners(Connection& c, bool repair, DataPacket& differences)
     };
     QMap<qint64, Bill> bills;
     BoundQuery rows(c, QStringLiteral("SELECT h.dcode, h.billstyle, h.Red_Z, h.dcid, d.scid, d.acid, d.usedtype, d.total, d.CJ_total "
-                                      "FROM sd_lead h JOIN dly d ON d.dcode = h.dcode WHERE h.Draft = 2 AND h.billstyle IN (4, 6, 11, 12, 13, 34, 45, 66) "
+                                      "FROM sd_lead h JOIN dly d ON d.dcode = h.dcode WHERE h.Draft = 2 AND h.billstyle IN (4, 6, 11, 12, 13, 34, 45, 66, 98, 99) "
                                       "ORDER BY h.dcode, d.dj_jlid"));
     rows.exec();
     while (rows.next()) {
@@ -253,8 +261,10 @@ void checkPartners(Connection& c, bool repair, DataPacket& differences)
         if (it->dcid.isEmpty())
             continue;
         PartnerEffect e = partnerEffect(it->billstyle, it->rows);
-        if (it->red)
-            e.bill = -e.bill; // a reversal's rows are the original's negated
+        // A reversal's rows are the original's negated: the goods part of
+        // the amount is taken unsigned, the money rows' part follows their sign.
+        if (it->red && !isMoneyBillType(it->billstyle))
+            e.bill = -e.bill;
         const QString side(QChar::fromLatin1(e.side));
         const Decimal g = e.side == 'R' ? -e.paid : e.paid;
         for (const auto& [kind, amount] : {std::pair(u'B', e.bill), std::pair(u'G', g)}) {

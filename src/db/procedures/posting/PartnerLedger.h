@@ -11,6 +11,11 @@ namespace ledra::db {
 
 class Connection;
 
+// Receipts 4, payments 66 and the receivable and payable adjustments 98,
+// 99: bills of money or account rows that move a partner side and settle
+// the partner's open bills; they are no open bills themselves.
+inline bool isMoneyBillType(int billstyle) { return billstyle == 4 || billstyle == 66 || billstyle == 98 || billstyle == 99; }
+
 // What a posted bill does to its partner's sides, free of any database.
 // Side 'R' receivable, 'P' payable; the amount raises the side. `bill` is the
 // bill's own amount (the open item), `paid` the part paid or received on the
@@ -28,8 +33,9 @@ inline int settlementType(char side) { return side == 'P' ? 2 : 1; }
 
 // The effect of a bill of the type with its stored (signed) rows: sales
 // and their returns move R by the tax-included amount of their goods rows,
-// purchases and their returns P, receipts R and payments P by their money
-// rows; a money row on a goods bill is what was received or paid on it.
+// purchases and their returns P, receipts and receivable adjustments lower
+// R, payments and payable adjustments P by their money or account rows; a
+// money row on a goods bill is what was received or paid on it.
 PartnerEffect partnerEffect(int billstyle, const QList<BillRow>& rows);
 
 // The open amount of the posted bill on the side, as a settling bill sees
@@ -45,6 +51,11 @@ bool paidOnBillBooked(Connection& c, qint64 dcode);
 
 // Whether other bills settle this one (rows naming it, made by other bills).
 bool settledByOthers(Connection& c, qint64 dcode);
+
+// The reversal `red` of the settling bill `original` releases what it
+// settled: a row of the same bill and side with the amount negated for
+// each of the original's settlement rows.
+void releaseSettlements(Connection& c, qint64 original, qint64 red);
 
 // Removes the partner effect of a posted bill that goes: its ledger rows
 // (the partner's side undone), its own settlement row and the settlements

@@ -68,13 +68,13 @@ QString openItems(const QString& where)
 }
 
 // The open bills of the partner "@szdcid" on both sides, oldest first.
-// Receipts and payments settle items; they are none themselves.
+// Receipts, payments and adjustments settle items; they are none themselves.
 void openBills(ProcedureCall& call)
 {
     const QString partner = requiredText(call, u"@szdcid");
     BoundQuery q(call.connection(), QStringLiteral(
         "SELECT h.Date, h.ZY, h.Number, o.Amount, o.OpenAmount, h.dcode FROM %1 JOIN sd_lead h ON h.dcode = o.dcode "
-        "WHERE h.billstyle NOT IN (4, 66) ORDER BY h.Date, h.dcode").arg(openItems(QStringLiteral("w.dcid = :c"))));
+        "WHERE h.billstyle NOT IN (4, 66, 98, 99) ORDER BY h.Date, h.dcode").arg(openItems(QStringLiteral("w.dcid = :c"))));
     q.bind(QStringLiteral("c"), partner).exec();
     call.setResult(q.fetchPacket({str("Date", 10), str("ZY", 250), str("Number", 60), dec("VchTotal", M), dec("BalanceTotal", M),
                                   num("dcode")}));
@@ -121,7 +121,7 @@ void overdueReceivables(ProcedureCall& call)
         "SELECT h.Number, c.wh_mc, h.billstyle, COALESCE(e.wh_mc, ''), COALESCE(d.wh_mc, ''), o.Amount, h.DJSJ_RQ, o.OpenAmount, h.dcode "
         "FROM %1 JOIN sd_lead h ON h.dcode = o.dcode JOIN ction c ON c.dataid = h.dcid "
         "LEFT JOIN etion e ON e.dataid = h.zcid LEFT JOIN department d ON d.dataid = h.proctid "
-        "WHERE h.DJSJ_RQ <> '' AND h.DJSJ_RQ < :end AND h.billstyle NOT IN (4, 66) "
+        "WHERE h.DJSJ_RQ <> '' AND h.DJSJ_RQ < :end AND h.billstyle NOT IN (4, 66, 98, 99) "
         "AND substr(h.dcid, 1, length(:p)) = :p2 ORDER BY h.DJSJ_RQ, h.dcode").arg(openItems(QStringLiteral("w.Side = 'R'"))));
     q.bind(QStringLiteral("end"), end.toString(Qt::ISODate)).bind(QStringLiteral("p"), partner.isEmpty() ? QStringLiteral("") : partner)
         .bind(QStringLiteral("p2"), partner.isEmpty() ? QStringLiteral("") : partner).exec();

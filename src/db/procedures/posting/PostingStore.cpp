@@ -451,8 +451,19 @@ void PostingStore::lockGoods(QStringList goods, StockBook& book)
 
 void PostingStore::loadWarehouse(const WarehouseKey& key, StockBook& book)
 {
-    if (m_warehouseIds.contains(key))
+    if (book.warehouses.contains(key))
         return;
+    // The row found for an earlier bill of the same call: its values now.
+    if (const auto known = m_warehouseIds.constFind(key); known != m_warehouseIds.constEnd()) {
+        BoundQuery q(m_c, QStringLiteral("SELECT qty, total FROM sckgoods WHERE ID = :id"));
+        q.bind(QStringLiteral("id"), *known).exec();
+        StockValue& v = book.warehouses[key];
+        if (q.next()) {
+            v.qty = qty(q.value(0));
+            v.total = money(q.value(1));
+        }
+        return;
+    }
     auto find = [&]() -> bool {
         BoundQuery q(m_c, QStringLiteral("SELECT ID, qty, total FROM sckgoods WHERE scid = :s AND ccid = :c AND dcid = '' "
                                        "AND KC_SP_BH = :b AND KC_SC_RQ = '' ORDER BY ID"));
