@@ -476,4 +476,129 @@ TEST_P(BillSave, APurchaseCopiedIntoAReturnBringsWhatIsLeftOfItsRowsOnce)
     EXPECT_EQ(stock(), std::make_pair(6.0, 30.0));
 }
 
+TEST_P(BillSave, AChangeSavedElsewhereMeanwhileRefusesTheSecondChange)
+{
+    purchase(10, 5);
+    TfrmBillParent* sale = newBill(11);
+    enterBill(*sale, kCustomer, goods, 3, 9);
+    ASSERT_TRUE(sale->SaveCurrentBill()) << messages.all().toStdString();
+    TfrmBillParent* other = open(sale->dcode());
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(sale->BeginModify());
+    ASSERT_TRUE(other->BeginModify());
+    setRow(*other, 1, goods, 2, 9);
+    ASSERT_TRUE(other->SaveCurrentBill()) << messages.all().toStdString();
+    setRow(*sale, 1, goods, 4, 9);
+    messages.shown.clear();
+    EXPECT_FALSE(sale->SaveCurrentBill());
+    ASSERT_EQ(messages.shown.size(), 1) << messages.all().toStdString();
+    EXPECT_EQ(messages.last(), u"您打开了其他窗口或者其他用户正在修改这张单据，不能保存。\r请点击[取消]或重新打开本张单据进行修改。"_qs);
+    EXPECT_EQ(sale->editMode(), emChanged);
+    EXPECT_EQ(stock(), std::make_pair(8.0, 40.0));
+}
+
+TEST_P(BillSave, LeavingAChangedBillAsksOnceAndKeepsItWhenTheSaveFails)
+{
+    struct Case {
+        int billstyle;
+        int answer;
+        bool closes;
+        bool draftOffered;
+    };
+    const QList<Case> cases = {
+        {34, forms::mrCancel, false, true},
+        {34, forms::mrNo, true, true},
+        {34, forms::mrSaveToDraft, true, true},
+        {21, forms::mrNo, true, false}, // transfers have no drafts
+        {11, forms::mrSave, false, true}, // nothing in stock: the save fails and the window stays
+    };
+    for (const Case& c : cases) {
+        QPointer<TfrmBillParent> w = newBill(c.billstyle);
+        enterBill(*w, c.billstyle == 34 ? kSupplier : kCustomer, goods, 3, 5);
+        if (c.billstyle == 21)
+            w->document().setHeadValue(hfWarehouse2, QStringLiteral("0000000002"));
+        const int drafts = sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE Draft = 1")).toInt();
+        messages.shown.clear();
+        messages.answers = {c.answer};
+        w->close();
+        ASSERT_GE(messages.shown.size(), 1) << c.billstyle;
+        EXPECT_EQ(messages.shown[0].buttons.testFlag(forms::TMsgButton::mbtSaveToDraft), c.draftOffered) << c.billstyle;
+        EXPECT_EQ(w.isNull() || !w->isVisible(), c.closes) << c.billstyle << " " << messages.all().toStdString();
+        EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE Draft = 1")).toInt(), drafts + (c.answer == forms::mrSaveToDraft ? 1 : 0))
+            << c.billstyle;
+        if (w && w->isVisible()) {
+            EXPECT_EQ(w->editMode(), emChanged) << c.billstyle;
+            delete w.data();
+        }
+    }
+    // A bill opened to post without editing closes without asking.
+    TfrmBillParent* w = newBill(34);
+    enterBill(*w, kSupplier, goods, 3, 5);
+    w->actions().PostMode = u'D';
+    messages.shown.clear();
+    w->close();
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.all().toStdString();
+}
+
+TEST_P(BillSave, StoringAsDraftIsRefusedWhereABillCannotBeADraft)
+{
+    purchase(10, 5);
+    TfrmBillParent* transfer = newBill(21);
+    enterBill(*transfer, QString(), goods, 2, 5);
+    transfer->document().setHeadValue(hfWarehouse2, QStringLiteral("0000000002"));
+    ASSERT_TRUE(transfer->SaveCurrentBill()) << messages.all().toStdString();
+    messages.shown.clear();
+    EXPECT_FALSE(transfer->StoreAsDraft());
+    EXPECT_EQ(messages.last(), u"当前单据为过账单据，且不能保存为草稿，因此不能执行[存为草稿]操作。"_qs);
+
+    TfrmBillParent* sale = newBill(11);
+    enterBill(*sale, kCustomer, goods, 1, 9);
+    ASSERT_TRUE(sale->SaveCurrentBill()) << messages.all().toStdString();
+    const int posted = sale->dcode();
+    ASSERT_TRUE(sale->RedReverse());
+    messages.shown.clear();
+    EXPECT_FALSE(sale->StoreAsDraft());
+    EXPECT_EQ(messages.last(), u"当前单据为红冲单据，不能执行[存为草稿]操作。"_qs);
+    const int redWord = sqlValue(QStringLiteral("SELECT dcode FROM sd_lead WHERE Sourcedcode = :p1 AND Red_Z = 'T'"), {posted}).toInt();
+    TfrmBillParent* red = open(redWord);
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->billStatus(), bsRedWord);
+    messages.shown.clear();
+    EXPECT_FALSE(red->StoreAsDraft());
+    EXPECT_EQ(messages.last(), u"当前单据为红字单据，不能执行[存为草稿]操作。"_qs);
+
+    // A posted sale kept as draft is a new bill with the posted one untouched.
+    TfrmBillParent* again = newBill(11);
+    enterBill(*again, kCustomer, goods, 1, 9);
+    ASSERT_TRUE(again->SaveCurrentBill());
+    const int kept = again->dcode();
+    ASSERT_TRUE(again->StoreAsDraft()) << messages.all().toStdString();
+    EXPECT_NE(again->dcode(), kept);
+    EXPECT_EQ(again->billStatus(), bsDraft);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT Draft FROM sd_lead WHERE dcode = :p1"), {kept}).toInt(), 2);
+}
+
+TEST_P(BillSave, WithOption21APostLeavesAnEmptyNewBillAndADeletedDraftIsTold)
+{
+    ListWindows lists;
+    dm().tables().setSysOption(21, true);
+    TfrmBillParent* w = newBill(34);
+    enterBill(*w, kSupplier, goods, 2, 5);
+    ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+    EXPECT_EQ(w->dcode(), 0);
+    EXPECT_EQ(w->billStatus(), bsNew);
+    EXPECT_EQ(w->editMode(), emNew);
+    EXPECT_TRUE(w->document().mainGrid().GetDataCell(311, 1).isEmpty());
+    lists.take();
+    dm().tables().setSysOption(21, false);
+
+    enterBill(*w, kSupplier, goods, 1, 5);
+    ASSERT_TRUE(w->StoreAsDraft());
+    lists.take();
+    messages.shown.clear();
+    ASSERT_TRUE(w->DeleteCurrentBill()) << messages.all().toStdString();
+    EXPECT_EQ(lists.take(), (QStringList{u"frmQryDraftDly:4/1"_qs, u"frmQryDlyAnyCond:6/1"_qs}));
+    EXPECT_EQ(stock(), std::make_pair(2.0, 10.0));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BillSave, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
