@@ -70,6 +70,12 @@ QString outId(const controls::TParams& out, const char* name)
 
 } // namespace
 
+QString BillActions::connectionLostText()
+{
+    return QStringLiteral("与服务器的连接已经断开，单据的这次操作没有完成或没有得到服务器的答复。\r"
+                          "请重新连接后再操作：已经过账的单据服务器不会再次过账。");
+}
+
 BillActions::BillActions(client::TdmClient& dm, BillDocument& doc)
     : m_dm(dm)
     , m_doc(doc)
@@ -108,9 +114,20 @@ std::optional<int> BillActions::serverCall(F&& call)
         error(e.message());
         return std::nullopt;
     }
-    error(QStringLiteral("与服务器的连接已经断开，单据的这次操作没有完成或没有得到服务器的答复。\r"
-                         "请重新连接后再操作：已经过账的单据服务器不会再次过账。"));
+    error(connectionLostText());
     return std::nullopt;
+}
+
+// A message of the server; empty when the connection is gone (the caller
+// then says it in its own words).
+QString BillActions::serverText(int number)
+{
+    try {
+        return m_dm.GetServerMessage(number);
+    } catch (const ConnectionError&) {
+    } catch (const client::NotConnectedError&) {
+    }
+    return {};
 }
 
 void BillActions::rightRefused(int captionText, const QString& fallback)
@@ -118,7 +135,7 @@ void BillActions::rightRefused(int captionText, const QString& fallback)
     QString caption = captionText > 0 ? m_dm.GetLibString(captionText) : QString();
     if (caption.isEmpty())
         caption = fallback;
-    const QString text = m_dm.GetServerMessage(6113);
+    const QString text = serverText(6113);
     inform(text.isEmpty() ? QStringLiteral("您没有[%1]的权限。").arg(caption) : filled(text, {caption, windowTitle}));
 }
 
@@ -131,7 +148,7 @@ void BillActions::InitHooks()
             if (billstyle < 1000)
                 rightRefused(1025, QStringLiteral("新增"));
             else
-                inform(m_dm.GetServerMessage(8044));
+                inform(serverText(8044));
             m_doc.setBillStatus(bsRefused);
             allow = false;
             return;
@@ -380,11 +397,11 @@ bool BillActions::settleAfterPost(int oldDcode, bool wasDraft)
         !(wasDraft && m_dm.SysOption(72)))
         m_dm.GetVchNumber3(m_doc.billstyle(), m_doc.headValue(hfBillDate));
     if (m_dm.SysOption(67) && !ViewVoucherSave)
-        inform(filled(m_dm.GetServerMessage(6051), {windowTitle, m_doc.billNumber()}));
+        inform(filled(serverText(6051), {windowTitle, m_doc.billNumber()}));
     if (wasDraft && oldDcode > 0) {
         bool remove = true;
         if (m_dm.SysOption(45) && !AuditPass)
-            remove = ShowMsg(m_dm.GetServerMessage(8019), QString(), TMsgKind::mkInformation, TMsgButton::mbtYes | TMsgButton::mbtNo) ==
+            remove = ShowMsg(serverText(8019), QString(), TMsgKind::mkInformation, TMsgButton::mbtYes | TMsgButton::mbtNo) ==
                      forms::mrYes;
         if (remove)
             DeleteBill(m_dm, oldDcode, true, false);
@@ -395,7 +412,7 @@ bool BillActions::settleAfterPost(int oldDcode, bool wasDraft)
 void BillActions::showSaveError(int result, const controls::TParams& out)
 {
     const int n = std::abs(result);
-    const QString text = m_dm.GetServerMessage(n);
+    const QString text = serverText(n);
     auto name = [&](int kind, const char* param) { return m_dm.GetParamFullName(kind, outId(out, param)); };
     if (n == 1001) {
         error(QStringLiteral("单据保存时发生错误。"));
@@ -427,8 +444,8 @@ bool BillActions::retryWithCostPrice(const controls::TParams& out)
 {
     const QString goods = outId(out, "@szscid");
     const QString store = outId(out, "@szktypeid");
-    const QString prompt = filled(m_dm.GetServerMessage(kZeroCost), {m_dm.GetParamFullName(2, goods)});
-    QString caption = m_dm.GetServerMessage(6103);
+    const QString prompt = filled(serverText(kZeroCost), {m_dm.GetParamFullName(2, goods)});
+    QString caption = serverText(6103);
     if (!askText)
         return false;
     const std::optional<QString> answer = askText(caption, prompt);
@@ -532,7 +549,7 @@ bool BillActions::SaveAsDraft(bool asDraft)
     const std::optional<int> result = serverCall([&] { return SaveBillDraft(processBillOf(m_dm), false, title, rows, &serials, extra); });
     if (!result || *result < 0) {
         if (result) {
-            const QString text = m_dm.GetServerMessage(-*result);
+            const QString text = serverText(-*result);
             inform(text.isEmpty() ? QStringLiteral("草稿没有保存（%1）。").arg(*result) : text);
         }
         m_doc.setDcode(oldDcode);
@@ -544,7 +561,7 @@ bool BillActions::SaveAsDraft(bool asDraft)
     SaveKind = 0;
     m_doc.setBillStatus(bsDraft);
     if (m_dm.SysOption(67))
-        inform(filled(m_dm.GetServerMessage(6056), {windowTitle, m_doc.billNumber()}));
+        inform(filled(serverText(6056), {windowTitle, m_doc.billNumber()}));
     if (m_dm.SysOption(13) && m_dm.SysOption(72) && m_dm.ReadSysValue(QStringLiteral("SNLex2")) == u"0" && wasNew)
         m_dm.GetVchNumber3(m_doc.billstyle(), m_doc.headValue(hfBillDate));
     if (!Closing && AfterSaveAction == -1)
@@ -593,7 +610,7 @@ bool BillActions::BeginModify()
             if (!m_doc.isOrder() && !inSet(style, BillTypeSet::Consignment) && m_doc.state().billStatus() == bsPosted) {
                 const int r = m_dm.ExecProc(QStringLiteral("Suc_JC_djif_mod;1"), {QStringLiteral("@ndcode")}, {dcode});
                 if (r != 0) {
-                    const QString text = m_dm.GetServerMessage(std::abs(r));
+                    const QString text = serverText(std::abs(r));
                     inform(text.isEmpty() ? QStringLiteral("单据不能修改（%1）。").arg(r) : text);
                     return false;
                 }
@@ -638,11 +655,10 @@ bool BillActions::BeginModify()
 
 // ---- red reversal ------------------------------------------------------------------------
 
-void BillActions::showRefusalOf(int result, const controls::TParams& out, bool reversal)
+void BillActions::showReversalRefusal(int result, const controls::TParams& out)
 {
-    Q_UNUSED(reversal);
     const int n = std::abs(result);
-    const QString text = m_dm.GetServerMessage(n);
+    const QString text = serverText(n);
     auto name = [&](int kind, const char* param) { return m_dm.GetParamFullName(kind, outId(out, param)); };
     if (!text.isEmpty() && kReversalGoods.count(n))
         error(filled(text, {name(2, "@szscid")}));
@@ -673,7 +689,7 @@ bool BillActions::RedReverse()
     if (!result)
         return false;
     if (*result < 0) {
-        showRefusalOf(*result, out, true);
+        showReversalRefusal(*result, out);
         return false;
     }
     inform(QStringLiteral("［%1］【%2】红冲成功。").arg(windowTitle, m_doc.billNumber()));
@@ -689,7 +705,7 @@ bool BillActions::DeleteCurrentBill()
 {
     if (!runHook(hooks.beforeDelete, Action::Delete))
         return false;
-    QString question = m_dm.GetServerMessage(forms::kConfirmDeleteMessage);
+    QString question = serverText(forms::kConfirmDeleteMessage);
     if (question.isEmpty())
         question = forms::defaultDeleteQuestion();
     if (ShowMsg(question, QString(), TMsgKind::mkConfirmation, TMsgButton::mbtYes | TMsgButton::mbtNo) != forms::mrYes)
@@ -709,7 +725,7 @@ bool BillActions::DeleteCurrentBill()
     }
     if (*result < 0) {
         // Every refusal is told (the bill stays).
-        const QString text = m_dm.GetServerMessage(-*result);
+        const QString text = serverText(-*result);
         inform(text.isEmpty() ? QStringLiteral("单据不能删除（%1）。").arg(*result) : text);
         return false;
     }
@@ -736,7 +752,7 @@ int BillActions::AskSaveBeforeLeave()
                          ((style == 6 || style == 45) && m_doc.sourceDcode() != 0);
     if (!noDraft)
         buttons |= TMsgButton::mbtSaveToDraft;
-    QString text = m_dm.GetServerMessage(1006);
+    QString text = serverText(1006);
     text = text.isEmpty() ? QStringLiteral("%1已经修改，是否保存？").arg(BillKindName(style)) : filled(text, {BillKindName(style)});
     switch (ShowMsg(text, QString(), TMsgKind::mkConfirmation, buttons)) {
     case forms::mrSave:

@@ -84,6 +84,9 @@ public:
     // The hook protocol of a new bill around the window's start.
     bool runNewHooks(const std::function<bool()>& start);
 
+    // What the user is told when the connection went during an operation.
+    static QString connectionLostText();
+
     // The key the next posting of this bill carries (the server refuses a
     // second posting with the same key).
     const QString& saveKey() const { return m_saveKey; }
@@ -95,12 +98,13 @@ private:
     bool lockMovedOn();
     void showSaveError(int result, const controls::TParams& out);
     bool retryWithCostPrice(const controls::TParams& out);
-    void showRefusalOf(int result, const controls::TParams& out, bool reversal);
+    void showReversalRefusal(int result, const controls::TParams& out);
     void rightRefused(int buttonKind, const QString& caption);
     bool settleAfterPost(int oldDcode, bool wasDraft);
     void assignNumberAfterSave();
     double saveAmount() const;
     void rememberLoadedRows();
+    QString serverText(int number);
     void show(int dcode);
     template <typename F>
     std::optional<int> serverCall(F&& call);

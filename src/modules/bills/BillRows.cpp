@@ -108,10 +108,10 @@ void fillRow(const BillDocument& doc, const GridRows& g, int row, int usedType, 
         d.agiPrice = round6(d.agiTotal / d.Qty);
         d.cbPrice = round6(d.cbTotal / d.Qty);
         if (std::abs(d.cbPrice) < 0.00001)
-            d.cbPrice = (number6Of(g.text(row, 33)));
+            d.cbPrice = g.number(row, 33);
     } else {
-        d.Price = (number6Of(g.text(row, 28)));
-        d.agiPrice = (number6Of(g.text(row, 31)));
+        d.Price = number6Of(g.text(row, 28));
+        d.agiPrice = number6Of(g.text(row, 31));
         d.cbPrice = g.number(row, 33);
         d.HS_Price = g.number(row, 36);
     }

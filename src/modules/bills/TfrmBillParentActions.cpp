@@ -3,8 +3,10 @@
 // asked when a changed bill is closed.
 #include "modules/bills/TfrmBillParent.h"
 
+#include "client/core/TdmClient.h"
 #include "controls/billgrid/GeneralWGrid.h"
 #include "forms/messages/Messages.h"
+#include "protocol/client/ServerConnection.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QInputDialog>
@@ -84,6 +86,20 @@ void completeEdit(billgrid::TGeneralWGrid& grid)
         grid.RecalcCell(kind, row);
 }
 
+// An operation whose connection went on the way: told once, the window
+// stays as the operation left it.
+template <typename F>
+bool whileConnected(F&& operation)
+{
+    try {
+        return operation();
+    } catch (const ConnectionError&) {
+    } catch (const client::NotConnectedError&) {
+    }
+    forms::ShowMsg(BillActions::connectionLostText(), QString(), forms::TMsgKind::mkError, forms::TMsgButton::mbtOK);
+    return false;
+}
+
 } // namespace
 
 void TfrmBillParent::completeEdits()
@@ -97,7 +113,7 @@ bool TfrmBillParent::runAction(bool (BillActions::*operation)())
 {
     completeEdits();
     forms::BusyCursor busy;
-    const bool done = ((*m_actions).*operation)();
+    const bool done = whileConnected([&] { return ((*m_actions).*operation)(); });
     showHeader();
     RefreshCommands();
     return done;
@@ -107,7 +123,7 @@ bool TfrmBillParent::StoreAsDraft()
 {
     completeEdits();
     forms::BusyCursor busy;
-    const bool done = m_actions->StoreAsDraft(m_doc->returnFromSource());
+    const bool done = whileConnected([&] { return m_actions->StoreAsDraft(m_doc->returnFromSource()); });
     showHeader();
     RefreshCommands();
     return done;
