@@ -17,6 +17,7 @@
 #include "protocol/client/ServerConnection.h"
 
 #include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 
 using namespace ledra;
@@ -599,6 +600,46 @@ TEST_P(BillSave, WithOption21APostLeavesAnEmptyNewBillAndADeletedDraftIsTold)
     ASSERT_TRUE(w->DeleteCurrentBill()) << messages.all().toStdString();
     EXPECT_EQ(lists.take(), (QStringList{u"frmQryDraftDly:4/1"_qs, u"frmQryDlyAnyCond:6/1"_qs}));
     EXPECT_EQ(stock(), std::make_pair(2.0, 10.0));
+}
+
+TEST_P(BillSave, TheWindowsCommandsFollowTheBillAndPostBillPostsADraftAndCloses)
+{
+    purchase(10, 5);
+    TfrmBillParent* w = newBill(11);
+    EXPECT_FALSE(w->acSave->isEnabled()) << "nothing to save yet";
+    enterBill(*w, kCustomer, goods, 2, 9);
+    w->RefreshCommands();
+    EXPECT_TRUE(w->acSave->isEnabled());
+    EXPECT_FALSE(w->acDelete->isVisible());
+    w->acSave->trigger();
+    ASSERT_EQ(w->billStatus(), bsPosted) << messages.all().toStdString();
+    EXPECT_FALSE(w->acSave->isEnabled());
+    EXPECT_TRUE(w->acModify->isVisible() && w->acModify->isEnabled());
+    EXPECT_TRUE(w->acRed->isVisible() && w->acRed->isEnabled());
+    w->acModify->trigger();
+    EXPECT_EQ(w->editMode(), emModifying);
+    EXPECT_TRUE(w->acSave->isEnabled());
+    EXPECT_FALSE(w->acRed->isEnabled());
+
+    // The draft query's post: the draft is posted and its window closes.
+    TfrmBillParent* d = newBill(11);
+    enterBill(*d, kCustomer, goods, 3, 9);
+    ASSERT_TRUE(d->StoreAsDraft());
+    const int draft = d->dcode();
+    delete d;
+    windows.removeAll(nullptr);
+    const int before = billsOfGoods();
+    EXPECT_TRUE(PostBill(dm(), u'D', 11, draft)) << messages.all().toStdString();
+    EXPECT_EQ(billsOfGoods(), before + 1);
+    EXPECT_EQ(stock(), std::make_pair(5.0, 25.0));
+    EXPECT_FALSE(sqlValue(QStringLiteral("SELECT dcode FROM sd_lead WHERE dcode = :p1"), {draft}).isValid());
+    int posting = 0;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* b = qobject_cast<TfrmBillParent*>(top);
+        if (b && b->isVisible() && b->actions().PostMode == u'D')
+            ++posting;
+    }
+    EXPECT_EQ(posting, 0) << "the posting window closed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillSave, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
