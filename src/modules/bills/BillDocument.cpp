@@ -30,11 +30,6 @@ constexpr int kUnitRatioKind = 11;
 constexpr int kUnitKind = 6;
 constexpr int kGoodsIdKind = 13;
 
-// A number of a row set: exact decimals and plain numbers alike.
-double realOf(const QVariant& v)
-{
-    return v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toDouble() : v.toDouble();
-}
 
 bool isIntegerColumn(int n) { return n == 41 || n == 42 || n == 43 || n == 46 || n == 57 || n == 58 || n == 60; }
 
@@ -127,13 +122,16 @@ BillCommands BillDocument::commands() const
     c.billstyle = m_billstyle;
     c.endStateIn = m_dm.IsEndStateIn();
     c.useSameCostMode = m_dm.GetUseSameCostMode();
-    const QString caption = BillKindName(m_billstyle);
-    forms::FrameworkServices services(m_dm);
-    const QString rights = services.GetFunctionDetailRights(caption);
-    const QList<bool> flags = services.GetDetailRightFlags(caption);
-    c.right = [rights, flags](int n) { return forms::detailRightVisible(rights, flags, n).value_or(true); };
+    c.right = [this](int n) { return hasBillRight(n); };
     c.option = [this](int n) { return m_dm.SysOption(n); };
     return RefreshCommands(m_state.billStatus(), m_state.editMode(), c);
+}
+
+bool BillDocument::hasBillRight(int n) const
+{
+    const QString caption = BillKindName(m_billstyle);
+    forms::FrameworkServices services(m_dm);
+    return forms::detailRightVisible(services.GetFunctionDetailRights(caption), services.GetDetailRightFlags(caption), n).value_or(true);
 }
 
 void BillDocument::setHeadValue(int field, const QString& value, const QString& text)
@@ -184,13 +182,26 @@ bool BillDocument::startNew()
     m_makerName = m_dm.login().LoginOperatorName;
     m_serialText1 = QStringLiteral("序列号1");
     m_serialText2 = QStringLiteral("序列号2");
-    if (m_dm.SysOption(13)) {
-        const QDateTime moment(m_dm.login().LoginDate.isValid() ? m_dm.login().LoginDate : QDate::currentDate(), QTime::currentTime());
-        const QString number = MakeBillNumber(m_dm, m_layout, moment);
-        m_headValue[hfNumber] = m_headText[hfNumber] = number;
-    }
+    assignBillNumber();
     setBillStatus(bsNew);
     return true;
+}
+
+void BillDocument::assignBillNumber()
+{
+    if (!m_dm.SysOption(13))
+        return;
+    QDate day = QDate::fromString(headValue(hfBillDate), QStringLiteral("yyyy-MM-dd"));
+    if (!day.isValid())
+        day = m_dm.login().LoginDate.isValid() ? m_dm.login().LoginDate : QDate::currentDate();
+    const QDateTime moment(day, QTime::currentTime());
+    QString number = MakeBillNumber(m_dm, m_layout, moment);
+    QString taken;
+    if (m_dm.SysOption(48) && m_dm.GetVchNumber1(m_dcode, m_billstyle, number, taken) && taken.compare(u"YES", Qt::CaseInsensitive) == 0) {
+        m_dm.GetVchNumber3(m_billstyle, day.toString(QStringLiteral("yyyy-MM-dd")));
+        number = MakeBillNumber(m_dm, m_layout, moment);
+    }
+    m_headValue[hfNumber] = m_headText[hfNumber] = number;
 }
 
 int BillDocument::showBill(int dcode)
@@ -283,15 +294,24 @@ void BillDocument::readHeader(const ClientDataSet& h, int& draft, bool& red, boo
     }
 }
 
-void BillDocument::writeRow(GeneralWGridModel& grid, const TBillColumns& columns, const ClientDataSet& rows, int row,
-                            const std::vector<int>& fieldOf)
+std::vector<int> BillDocument::layoutFields(const TBillColumns& columns, const ClientDataSet& rows)
 {
-    const bool signedType = inSet(m_billstyle, BillTypeSet::SignedAmount);
+    std::vector<int> out(kBillColumnCount, -1);
+    for (int n = 0; n < kBillColumnCount; ++n) {
+        const TBillColumn& c = columns[size_t(n)];
+        if (c.Enabled && !c.Col_mc.isEmpty() && rows.hasField(c.Col_mc))
+            out[size_t(n)] = rows.data().fieldIndex(c.Col_mc);
+    }
+    return out;
+}
+
+void BillDocument::writeLayoutRow(GeneralWGridModel& grid, const TBillColumns& columns, const ClientDataSet& rows, qsizetype record,
+                                  int row, const std::vector<int>& fieldOf, bool keepSign, const std::function<bool(int)>& skip)
+{
     const DataPacket& data = rows.data();
-    const qsizetype record = m_currentRecord;
     for (int n = 0; n < kBillColumnCount; ++n) {
         const int field = fieldOf[size_t(n)];
-        if (field < 0 || n == 130)
+        if (field < 0 || n == 130 || (skip && skip(n)))
             continue;
         const int kind = grid::KindOfCaption(columns[size_t(n)].ZD_mc, grid::CatalogueGrid::Bill);
         if (kind == grid::kUnknownCaptionKind)
@@ -301,8 +321,8 @@ void BillDocument::writeRow(GeneralWGridModel& grid, const TBillColumns& columns
         if (isIntegerColumn(n)) {
             text = QString::number(v.toLongLong());
         } else if (isNumericColumn(n)) {
-            const double d = realOf(v);
-            text = RoundTo6Str(signedType ? d : std::abs(d));
+            const double d = rowNumber(v);
+            text = RoundTo6Str(keepSign ? d : std::abs(d));
         } else {
             text = v.toString();
         }
@@ -314,17 +334,8 @@ void BillDocument::readRows(const ClientDataSet& rows, int draft)
 {
     Q_UNUSED(draft);
     // The field of each layout column, looked up once for the whole walk.
-    auto fieldsOf = [&](const TBillColumns& columns) {
-        std::vector<int> out(kBillColumnCount, -1);
-        for (int n = 0; n < kBillColumnCount; ++n) {
-            const TBillColumn& c = columns[size_t(n)];
-            if (c.Enabled && !c.Col_mc.isEmpty() && rows.hasField(c.Col_mc))
-                out[size_t(n)] = rows.data().fieldIndex(c.Col_mc);
-        }
-        return out;
-    };
-    const std::vector<int> mainFields = fieldsOf(m_layout.Columns);
-    const std::vector<int> otherFields = fieldsOf(m_layout.OtherColumns);
+    const std::vector<int> mainFields = layoutFields(m_layout.Columns, rows);
+    const std::vector<int> otherFields = layoutFields(m_layout.OtherColumns, rows);
     auto index = [&](QStringView name) { return rows.data().fieldIndex(name); };
     const int usedType = index(u"usedtype"), unit = index(u"unit"), cbsf = index(u"cbsf"), xlbh = index(u"XL_BH"),
               source = index(u"Sourcedj_jlid"), toqty = index(u"TOQTY"), ratio = index(u"Unit_pec1"), rowId = index(u"dj_jlid"),
@@ -343,7 +354,7 @@ void BillDocument::readRows(const ClientDataSet& rows, int draft)
     for (int r = 0; r < count; ++r) {
         auto cell = [&](int column) { return column < 0 ? QVariant() : data.value(r, column); };
         auto textOf = [&](int column) { return cell(column).toString(); };
-        auto numberOf = [&](int column) { return realOf(cell(column)); };
+        auto numberOf = [&](int column) { return rowNumber(cell(column)); };
         const int used = StrToIntSafe(textOf(usedType));
         const bool second = (used == 2 && inSet(m_billstyle, BillTypeSet::Assembly)) || used == 3 || used == 4 || used == 5 || used == 7;
         if (used == 1 || second) {
@@ -352,8 +363,8 @@ void BillDocument::readRows(const ClientDataSet& rows, int draft)
             if (!layout.visible)
                 continue;
             const int row = second ? ++m_otherRows : ++m_mainRows;
-            m_currentRecord = r;
-            writeRow(grid, second ? m_layout.OtherColumns : m_layout.Columns, rows, row, second ? otherFields : mainFields);
+            writeLayoutRow(grid, second ? m_layout.OtherColumns : m_layout.Columns, rows, r, row, second ? otherFields : mainFields,
+                           inSet(m_billstyle, BillTypeSet::SignedAmount));
             grid.SetDataCell(441, row, QStringLiteral("-9999"));
             grid.SetDataCell(176, row, grid.GetDataCell(kUnitKind, row));
             if (unit >= 0) {
@@ -481,7 +492,7 @@ QString BillDocument::columnValueText(bool other, int row, int columnNo, const Q
     return text.isEmpty() ? defaultText : text;
 }
 
-void BillDocument::buildRecords(TBillTitleData& t, TBillDetailDatas& details) const
+void BillDocument::fillTitle(TBillTitleData& t) const
 {
     const bool assembly = inSet(m_billstyle, BillTypeSet::Assembly);
     t = TBillTitleData{};
@@ -509,11 +520,15 @@ void BillDocument::buildRecords(TBillTitleData& t, TBillDetailDatas& details) co
     t.Sourcebillstyle = m_sourceBillstyle;
     t.XJ_JS = m_costSpecified ? 1 : 0;
     t.dTotal = 0;
+}
 
+void BillDocument::buildRecords(TBillTitleData& t, TBillDetailDatas& details) const
+{
+    fillTitle(t);
     details.Clear();
     const DataPacket& data = m_cdsDetail.data();
     auto index = [&](QStringView name) { return data.fieldIndex(name); };
-    auto number = [&](qsizetype r, int c) { return c < 0 ? 0.0 : realOf(data.value(r, c)); };
+    auto number = [&](qsizetype r, int c) { return c < 0 ? 0.0 : rowNumber(data.value(r, c)); };
     auto text = [&](qsizetype r, int c) { return c < 0 ? QString() : data.value(r, c).toString(); };
     auto integer = [&](qsizetype r, int c) { return c < 0 ? 0 : int(data.value(r, c).toLongLong()); };
     const int cols[] = {index(u"acid"), index(u"dcid"), index(u"zcid"), index(u"ccid"), index(u"ccid2"), index(u"scid"), index(u"proctid"),

@@ -49,6 +49,10 @@ public:
     // A new empty bill: the header emptied with today's log-in date, the
     // grids cleared to their row count, numbered when option 13 is on.
     bool startNew();
+    // A new number for the bill when option 13 is on (AssignBillNumber):
+    // made from the bill date and the time of day; with option 48 a number
+    // already taken moves the counter on once.
+    void assignBillNumber();
     // The stored bill `dcode` on screen; 0, or the negative code of the
     // refusal (-6052 gone) after which the form is an empty new bill.
     int showBill(int dcode);
@@ -70,6 +74,13 @@ public:
     bool rowsTaken() const { return m_rowsTaken; }
     bool returnFromSource() const { return m_returnFromSource; }
     int sourceDcode() const { return m_sourceDcode; }
+    int sourceBillstyle() const { return m_sourceBillstyle; }
+    // The bill this one was made from (选单).
+    void setSource(int dcode, int billstyle)
+    {
+        m_sourceDcode = dcode;
+        m_sourceBillstyle = billstyle;
+    }
     int attachCount() const { return m_attach; }
     const QString& serialText1() const { return m_serialText1; }
     const QString& serialText2() const { return m_serialText2; }
@@ -81,6 +92,10 @@ public:
     using SideLine = std::array<QString, 8>;
     const QList<SideLine>& serials(bool other) const { return other ? m_otherSerials : m_mainSerials; }
     const QList<SideLine>& batches(bool other) const { return other ? m_otherBatches : m_mainBatches; }
+    QList<SideLine>& sideLines(bool serial, bool other)
+    {
+        return serial ? (other ? m_otherSerials : m_mainSerials) : (other ? m_otherBatches : m_mainBatches);
+    }
 
     // The text of a layout column in a grid row (the fixed kinds of the fixed
     // columns, else its caption's); the default when blank.
@@ -90,6 +105,25 @@ public:
     // their order, numbers in base units), as PostBill hands them to the
     // save calls.
     void buildRecords(TBillTitleData& title, TBillDetailDatas& details) const;
+    // The header record of the bill on screen (FillBillTitle).
+    void fillTitle(TBillTitleData& title) const;
+
+    // The two grids, for the row builders of the save.
+    billgrid::GeneralWGridModel& mainGrid() const { return m_main; }
+    billgrid::GeneralWGridModel& otherGrid() const { return m_other; }
+    // Right n of the bill type's function (granted when not configured).
+    bool hasBillRight(int n) const;
+
+    // The field of each layout column in a row set (-1: none): enabled
+    // columns with a field name the rows have.
+    static std::vector<int> layoutFields(const TBillColumns& columns, const client::ClientDataSet& rows);
+    // Record `record` of the rows into grid row `row` by the layout columns:
+    // integers in the integer columns, the numeric columns at 6 decimals
+    // (signed when keepSign, else their absolute value), text elsewhere;
+    // column 130 and the columns skip() names are left.
+    static void writeLayoutRow(billgrid::GeneralWGridModel& grid, const TBillColumns& columns, const client::ClientDataSet& rows,
+                               qsizetype record, int row, const std::vector<int>& fieldOf, bool keepSign,
+                               const std::function<bool(int)>& skip = {});
 
     // The bill total of the main grid (价税合计 when column 38 is shown, else 折后金额).
     double billTotal() const;
@@ -99,8 +133,6 @@ private:
     void clearBill();
     void readHeader(const client::ClientDataSet& head, int& draft, bool& red, bool& redCancelled, bool& orderDone);
     void readRows(const client::ClientDataSet& rows, int draft);
-    void writeRow(billgrid::GeneralWGridModel& grid, const TBillColumns& columns, const client::ClientDataSet& rows, int row,
-                  const std::vector<int>& fieldOf);
     void readSerials(const client::ClientDataSet& serial, bool red);
     QString nameOf(int field, const QString& id) const;
 
@@ -123,7 +155,6 @@ private:
     QString m_serialText1, m_serialText2;
     int m_mainRows = 0, m_otherRows = 0;
     QList<SideLine> m_mainSerials, m_otherSerials, m_mainBatches, m_otherBatches;
-    qsizetype m_currentRecord = 0; // the stored row being written
     client::ClientDataSet m_cdsTitle{QStringLiteral("cdsTitle")};
     client::ClientDataSet m_cdsDetail{QStringLiteral("cdsDetail")};
     client::ClientDataSet m_cdsSerial{QStringLiteral("cdsSerial")};

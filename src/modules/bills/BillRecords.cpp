@@ -1,5 +1,7 @@
 #include "modules/bills/BillRecords.h"
 
+#include "common/numeric/Decimal.h"
+
 #include <QtCore/QVariantList>
 
 namespace ledra::bills {
@@ -65,6 +67,11 @@ int fixedKindOfColumn(int columnNo)
 bool isNumericColumn(int n)
 {
     return (n >= 27 && n <= 39) || n == 44 || (n >= 48 && n <= 51) || n == 61 || (n >= 85 && n <= 107) || (n >= 118 && n <= 127) || n == 129;
+}
+
+double rowNumber(const QVariant& v)
+{
+    return v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toDouble() : v.toDouble();
 }
 
 } // namespace ledra::bills

@@ -204,4 +204,7 @@ int fixedKindOfColumn(int columnNo);
 // The column numbers whose values are numbers.
 bool isNumericColumn(int columnNo);
 
+// A number of a row set as a double: exact decimals and plain numbers alike.
+double rowNumber(const QVariant& value);
+
 } // namespace ledra::bills

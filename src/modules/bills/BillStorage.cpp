@@ -169,13 +169,68 @@ QVariant BuildBillPacket(int mode, bool isOrder, const TBillTitleData& title, co
     }
 }
 
-ProcessBillCall processBillOf(client::TdmClient& dm)
+namespace {
+
+ProcessBillCall billMethodOf(client::TdmClient& dm, const char16_t* method)
 {
-    return [&dm](int mode, bool isOrder, const QVariant& ownerData, QVariant& outParams) {
-        const auto r = dm.call(u"ProcessBill", {mode, isOrder, ownerData, QVariant()});
+    return [&dm, method](int mode, bool isOrder, const QVariant& ownerData, QVariant& outParams) {
+        const auto r = dm.call(QStringView(method), {mode, isOrder, ownerData, QVariant()});
         outParams = r.args.value(3);
         return r.result.toInt();
     };
+}
+
+int callWithReply(const ProcessBillCall& call, int mode, bool isOrder, const QVariant& packet, controls::TParams* outParams)
+{
+    QVariant reply;
+    const int result = call(mode, isOrder, packet, reply);
+    if (!reply.isNull() && outParams)
+        *outParams = controls::TParams::unpack(reply);
+    return result;
+}
+
+} // namespace
+
+ProcessBillCall processBillOf(client::TdmClient& dm) { return billMethodOf(dm, u"ProcessBill"); }
+ProcessBillCall modifyBillOf(client::TdmClient& dm) { return billMethodOf(dm, u"ModifyBill"); }
+
+bool isUndeletableType(int b)
+{
+    return (b >= 23 && b <= 31) || b == 50 || b == 51 || b == 52 || b == 57;
+}
+
+int ModifyBillUpdate(const ProcessBillCall& modify, bool isOrder, const TBillTitleData& title, const TBillDetailDatas& details,
+                     const QString& operatorId, controls::TParams* outParams)
+{
+    if (isOrder)
+        return 0;
+    const BillHead head = toPacketHead(title, DraftStateFor(pmUpdate, false, title.billstyle));
+    QList<BillRow> rows;
+    for (int i = 0; i < details.Count(); ++i)
+        if (const TBillDetailData* d = details.Items(i))
+            rows.append(toPacketRow(*d));
+    const QVariant extra = QVariantList{title.dcode, title.billstyle, operatorId, title.Date};
+    return callWithReply(modify, pmUpdate, false, encodeBillPacket(&head, rows, {}, extra, true), outParams);
+}
+
+int ModifyBillDelete(const ProcessBillCall& modify, bool isOrder, int billstyle, int dcode, const QString& operatorId,
+                     const QString& loginDate, controls::TParams* outParams)
+{
+    if (isOrder)
+        return 0;
+    if (isUndeletableType(billstyle))
+        return -8112;
+    const QVariant extra = QVariantList{dcode, billstyle, operatorId, loginDate};
+    return callWithReply(modify, pmDelete, false, encodeBillPacket(nullptr, {}, {}, extra), outParams);
+}
+
+int DeleteBill(client::TdmClient& dm, int dcode, bool isDraft, bool isOrder)
+{
+    if (isOrder && !isDraft)
+        return dm.ExecProc(QStringLiteral("Suc_deledOrder"), {QStringLiteral("@dcode")}, {dcode});
+    if (isDraft)
+        return dm.ExecProc(QStringLiteral("suc_deledsd_lead"), {QStringLiteral("@dcode")}, {dcode});
+    return dm.ExecProc(QStringLiteral("P_SC_JXC_DEL_VCHTYPE_DATA;1"), {QStringLiteral("@lMode"), QStringLiteral("@szAtypeID")}, {0, dcode});
 }
 
 int ProcessBillEx(const ProcessBillCall& call, int mode, bool isOrder, const TBillTitleData& title, const TBillDetailDatas* details,
@@ -187,11 +242,7 @@ int ProcessBillEx(const ProcessBillCall& call, int mode, bool isOrder, const TBi
         return kNoDetailRows;
     if (packet.isNull())
         return 0;
-    QVariant reply;
-    const int result = call(mode, isOrder, packet, reply);
-    if (!reply.isNull() && outParams)
-        *outParams = controls::TParams::unpack(reply);
-    return result;
+    return callWithReply(call, mode, isOrder, packet, outParams);
 }
 
 int SaveBill(const ProcessBillCall& call, bool isOrder, const TBillTitleData& title, const TBillDetailDatas& details,

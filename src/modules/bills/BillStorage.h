@@ -59,4 +59,23 @@ int ProcessBillOwner(const ProcessBillCall& call, int mode, bool isOrder, const 
 int CopyBill(const ProcessBillCall& call, int dcode, bool doCopy);
 int RedReverseBill(const ProcessBillCall& call, int dcode, const QString& operatorId, const QString& loginDate, controls::TParams* outParams);
 
+// ModifyBill: the same call shape as ProcessBill.
+ProcessBillCall modifyBillOf(client::TdmClient& dm);
+// Bill types a posted bill of which is never deleted through ModifyBill (-8112).
+bool isUndeletableType(int billstyle);
+// ModifyBillUpdate: a changed posted bill (its rows marked 'N', 'M', 'D';
+// none travel as null); 0 without a call for an order. The extra value is
+// [dcode, billstyle, operator, the bill's date].
+int ModifyBillUpdate(const ProcessBillCall& modify, bool isOrder, const TBillTitleData& title, const TBillDetailDatas& details,
+                     const QString& operatorId, controls::TParams* outParams);
+// ModifyBillDelete: 0 without a call for an order, -8112 for the types that
+// are never deleted; the extra value carries the log-in date.
+int ModifyBillDelete(const ProcessBillCall& modify, bool isOrder, int billstyle, int dcode, const QString& operatorId,
+                     const QString& loginDate, controls::TParams* outParams);
+
+// DeleteBill: an order that is not a draft through "Suc_deledOrder", a
+// draft through "suc_deledsd_lead", a posted bill through
+// "P_SC_JXC_DEL_VCHTYPE_DATA;1"; the procedure's value.
+int DeleteBill(client::TdmClient& dm, int dcode, bool isDraft, bool isOrder);
+
 } // namespace ledra::bills

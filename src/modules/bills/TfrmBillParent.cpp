@@ -50,6 +50,8 @@ TfrmBillParent::TfrmBillParent(client::TdmClient& dm, int billstyle, bool isOrde
     m_doc = std::make_unique<BillDocument>(dm, billstyle, isOrder, MainGrid->Model(), OtherGrid->Model());
     m_doc->setDcode(dcode);
     m_doc->onStatusEffects = [this](const BillStateMachine::Effects& e) { applyEffects(e); };
+    m_actions = std::make_unique<BillActions>(dm, *m_doc);
+    buildSaveActions();
     HelpTopic = BillHelpTopic(dm, billstyle);
     SetTitle(name);
 }
@@ -241,6 +243,12 @@ bool TfrmBillParent::StartNewBill()
 {
     if (!m_createdOk)
         return false;
+    return m_actions->runNewHooks([this] { return startNewBillSteps(); });
+}
+
+bool TfrmBillParent::startNewBillSteps()
+{
+    m_actions->billReplaced();
     m_showing = true;
     const bool started = m_doc->startNew();
     m_showing = false;
@@ -258,6 +266,7 @@ bool TfrmBillParent::ShowBill()
 {
     forms::BusyCursor busy;
     setUpdatesEnabled(false);
+    m_actions->billReplaced();
     m_showing = true;
     const int result = m_doc->showBill(m_doc->dcode());
     m_showing = false;
@@ -273,6 +282,10 @@ bool TfrmBillParent::ShowBill()
 
 void TfrmBillParent::move(int (BillDocument::*step)())
 {
+    completeEdits();
+    if (m_actions->AskSaveBeforeLeave() != 0)
+        return;
+    m_actions->billReplaced();
     setUpdatesEnabled(false);
     m_showing = true;
     const int result = ((*m_doc).*step)();
@@ -308,6 +321,7 @@ void TfrmBillParent::RefreshCommands()
         a->setEnabled(true);
     }
     Q_UNUSED(stored);
+    refreshSaveCommands(k);
     const bool readOnly = m_doc->state().readOnly();
     MainGrid->Model().SetReadOnly(readOnly);
     OtherGrid->Model().SetReadOnly(readOnly);
@@ -399,22 +413,20 @@ bool PostBill(client::TdmClient& dm, QChar mode, int billstyle, int dcode)
         TfrmBillParent* window = createWindow(dm, billstyle, false, name, dcode);
         if (!window)
             return false;
-        window->PostMode = mode;
+        window->actions().PostMode = mode;
         if (mode != u'A' && mode != u'1' && mode != u'D') {
             window->close();
             return false;
         }
+        window->actions().AuditPass = mode == u'A';
         forms::ShowMdiChild(window);
-        window->ShowBill();
-        // The loaded bill's records are what the save sends; the save from
-        // the window is not part of this build, so the bill stays open and
-        // unposted, and the user is told so.
-        TBillTitleData title;
-        TBillDetailDatas details;
-        window->document().buildRecords(title, details);
-        ShowMsg(client::FunctionDispatcher::notBuiltMessage(QStringLiteral("单据过账")), QString(), TMsgKind::mkInformation,
-                TMsgButton::mbtOK);
-        return false;
+        if (!window->ShowBill() || !window->BeginModify())
+            return false;
+        const bool posted = window->SaveCurrentBill();
+        window->actions().AuditPass = !posted && mode == u'A';
+        if (posted && mode == u'A')
+            window->close();
+        return posted;
     });
 }
 

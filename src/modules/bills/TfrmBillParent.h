@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/base/TfrmDialogParent.h"
+#include "modules/bills/BillActions.h"
 #include "modules/bills/BillDocument.h"
 
 #include <array>
@@ -43,11 +44,19 @@ public:
     void GoLastBill() { move(&BillDocument::goLast); }
 
     BillDocument& document() { return *m_doc; }
+    // Saving, drafts, change, reversal, delete and the question on leaving.
+    BillActions& actions() { return *m_actions; }
+    bool SaveCurrentBill() { return runAction(&BillActions::SaveCurrentBill); }
+    bool StoreAsDraft();
+    bool BeginModify() { return runAction(&BillActions::BeginModify); }
+    bool RedReverse() { return runAction(&BillActions::RedReverse); }
+    bool DeleteCurrentBill() { return runAction(&BillActions::DeleteCurrentBill); }
+    // 转单: the bill on screen again in a window of its own.
+    bool ReopenBill();
     int billstyle() const { return m_doc->billstyle(); }
     int dcode() const { return m_doc->dcode(); }
     BillStatus billStatus() const { return m_doc->state().billStatus(); }
     EditMode editMode() const { return m_doc->state().editMode(); }
-    QChar PostMode;
     bool OpenFlag = false; // kept from OpenBill; the window does not act on it
 
     // Shows the commands as the states allow.
@@ -69,6 +78,16 @@ public:
     QAction* acLast = nullptr;
     QAction* acCancel = nullptr;
     QAction* acClose = nullptr;
+    QAction* acSave = nullptr;
+    QAction* acSaveAs = nullptr;
+    QAction* acModify = nullptr;
+    QAction* acRed = nullptr;
+    QAction* acDelete = nullptr;
+    QAction* acTransferBill = nullptr;
+
+protected:
+    // FormCloseQuery: a changed bill is saved, kept as draft or dropped first.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     struct Field {
@@ -85,8 +104,14 @@ private:
     void cancel();
     void move(int (BillDocument::*step)());
     void showRefusal(int code);
+    void buildSaveActions();
+    void refreshSaveCommands(const BillCommands& k);
+    bool runAction(bool (BillActions::*operation)());
+    void completeEdits();
+    bool startNewBillSteps();
 
     std::unique_ptr<BillDocument> m_doc;
+    std::unique_ptr<BillActions> m_actions;
     QString m_billName;
     std::array<Field, kBillTitleCount> m_fields;
     bool m_createdOk = false;

@@ -28,6 +28,7 @@ constexpr int kTemporaryState = 3;
 constexpr int kAuditWrongState = 6;
 constexpr int kRightMissing = -8044;
 constexpr int kHeaderRefused = -8114;
+constexpr int kPostedOnce = -6061; // the bill was posted already
 constexpr int kRedTwice = -8177;
 constexpr int kNotReversible = -8183;
 constexpr int kRedRight = 92;
@@ -153,6 +154,8 @@ private:
             h.billstyle = p.info.billstyle;
         if (!operatorIsCaller(p.info.operatorId))
             return refusal(kRightMissing);
+        if (postedBefore(p.info.dcode, h.temp2))
+            return refusal(kPostedOnce);
         const GoodsFamily* family = goodsFamily(h.billstyle);
         if (!family && !moneyBill(h.billstyle))
             throw BillPacketError(QStringLiteral("单据类型 %1 不是可以过账的单据。").arg(h.billstyle));
@@ -202,6 +205,11 @@ private:
 
         h.draft = kTemporaryState;
         const qint64 dcode = m_store.insertHead(h);
+        if (!h.temp2.isEmpty())
+            BoundQuery(m_c, QStringLiteral("INSERT INTO sd_lead_savekey (SaveKey, dcode) VALUES (:k, :d)"))
+                .bind(QStringLiteral("k"), h.temp2)
+                .bind(QStringLiteral("d"), dcode)
+                .exec();
         crashPoint("post:after-head");
         const int code = family ? post(dcode, h, *family, rows, s) : postMoney(dcode, h, rows);
         if (code < 0)
@@ -209,6 +217,18 @@ private:
         if (p.info.dcode > 0 && p.info.dcode != dcode)
             m_store.markDraftPosted(p.info.dcode, dcode);
         return refusal(int(dcode));
+    }
+
+    // One bill is posted once: a draft that was posted already, or the key
+    // of a posting that was made (its answer lost with the connection).
+    bool postedBefore(qint64 draft, const QString& saveKey)
+    {
+        if (draft > 0 && m_store.postedFrom(draft) != 0)
+            return true;
+        if (saveKey.isEmpty())
+            return false;
+        BoundQuery q(m_c, QStringLiteral("SELECT dcode FROM sd_lead_savekey WHERE SaveKey = :k"));
+        return q.bind(QStringLiteral("k"), saveKey).exec().next();
     }
 
     // Moves, maintained stock, rows and last prices of a bill whose header

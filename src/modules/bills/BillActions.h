@@ -1,0 +1,119 @@
+#pragma once
+
+#include "modules/bills/BillRecords.h"
+
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+
+namespace ledra::client {
+class TdmClient;
+}
+namespace ledra::controls {
+class TParams;
+}
+
+namespace ledra::bills {
+
+class BillDocument;
+
+// The operations of the bill window that store a bill or change a stored
+// one: save and post, draft, change of a posted bill, red reversal, delete,
+// the question before leaving a changed bill, and the hooks around them.
+// Windowless: messages go through ShowMsg, what the window must do after an
+// operation (show the bill again, start a new one, close) through the
+// callbacks it sets.
+class BillActions {
+public:
+    // The operation a hook is called for.
+    enum class Action { New, Modify, Delete, Post, Save, Red };
+    // Before-hooks clear `allow` to stop the operation; the after-hook of a
+    // post answers in `allow` whether the window goes on to the next bill.
+    using Hook = std::function<void(Action action, int dcode, bool& allow, int billstyle)>;
+    struct Hooks {
+        Hook beforeNew, afterNew, beforeModify, afterModify, beforeDelete, afterDelete;
+        Hook beforePost, afterPost, beforeSave, afterSave, beforeRed, afterRed;
+    };
+
+    BillActions(client::TdmClient& dm, BillDocument& doc);
+
+    // ---- what the window gives ------------------------------------------------
+    std::function<void()> refresh;       // header, totals and commands shown again
+    std::function<bool()> startNewBill;  // the window's new bill (its hooks included)
+    std::function<void()> closeWindow;
+    std::function<bool(int dcode)> showStoredBill; // the stored bill on screen
+    // The input box: the text entered, nothing when cancelled.
+    std::function<std::optional<QString>(const QString& caption, const QString& prompt)> askText;
+    // The checks of header and rows before a save; the one place the save
+    // asks them (true until the checks are built).
+    std::function<bool()> runChecksBeforeSave = [] { return true; };
+    // Whether the bill enters the audit flow: 1 audit, 0 or 2 post, -1 or -2
+    // post only from the audit list (the audit engine; 0 until it is built).
+    std::function<int(double amount)> checkFlow = [](double) { return 0; };
+    QString windowTitle;
+
+    Hooks hooks;
+    // The default handlers of every hook.
+    void InitHooks();
+
+    // ---- the window's state of a save -------------------------------------------
+    QChar PostMode;              // 'A', '1', 'D' when opened to post; else empty
+    int SaveKind = -1;           // 0 draft, 1 in audit, 2 posted bill, 3 posted order
+    bool ModifyingPosted = false;
+    int LockValue = 0;           // "Suc_Djgxzt" 'U' at BeginModify
+    int AfterSaveAction = -1;    // -1 from the window, -2 leaving by Esc, 1 / 0 leaving after a save / a draft
+    bool Closing = false;
+    bool LeavingByDraft = false;
+    bool ViewVoucherSave = false;
+    bool AuditPass = false;      // posted from the audit list
+    // Forgets what belonged to the bill that was on screen (a new bill or
+    // another stored one is shown).
+    void billReplaced();
+
+    // ---- the operations ----------------------------------------------------------
+    bool SaveCurrentBill();
+    bool SaveAsDraft(bool asDraft);
+    // 存为草稿 (acSaveAs).
+    bool StoreAsDraft(bool sourcedReturn);
+    bool BeginModify();
+    bool RedReverse();
+    bool DeleteCurrentBill();
+    // 0 leave, 1 stay, 2 cancelled.
+    int AskSaveBeforeLeave();
+    // The hook protocol of a new bill around the window's start.
+    bool runNewHooks(const std::function<bool()>& start);
+
+    // What the user is told when the connection went during an operation.
+    static QString connectionLostText();
+
+    // The key the next posting of this bill carries (the server refuses a
+    // second posting with the same key).
+    const QString& saveKey() const { return m_saveKey; }
+
+private:
+    bool runHook(const Hook& hook, Action action, bool allow = true);
+    bool saveOnce();
+    int postOrStore(int flow, bool& posted);
+    bool lockMovedOn();
+    void showSaveError(int result, const controls::TParams& out);
+    bool retryWithCostPrice(const controls::TParams& out);
+    void showReversalRefusal(int result, const controls::TParams& out);
+    void rightRefused(int buttonKind, const QString& caption);
+    bool settleAfterPost(int oldDcode, bool wasDraft);
+    void assignNumberAfterSave();
+    double saveAmount() const;
+    void rememberLoadedRows();
+    QString serverText(int number);
+    void show(int dcode);
+    template <typename F>
+    std::optional<int> serverCall(F&& call);
+
+    client::TdmClient& m_dm;
+    BillDocument& m_doc;
+    TBillDetailDatas m_loaded; // the rows as loaded, compared at the re-save of a posted bill
+    QString m_saveKey;
+    bool m_costRetry = false;
+};
+
+} // namespace ledra::bills

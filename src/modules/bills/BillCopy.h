@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QtCore/QSet>
+
+namespace ledra::client {
+class TdmClient;
+}
+
+namespace ledra::bills {
+
+class BillDocument;
+
+// LoadRowsFromBill: another stored bill copied into the bill form (选单):
+// its header values into the header fields, its rows into the two grids by
+// this bill's layout (each row keeping the source bill in kind 172 and the
+// source row in kind 173, negated for an order), its batch and serial lines
+// into the side lines. `selected`: the source rows chosen (empty: all).
+// A row already copied is never copied twice. False, with nothing copied,
+// when the source cannot be loaded (after its message) or the user
+// declines the row limit.
+bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceBillstyle, int sourceDcode, const QSet<int>& selected = {});
+
+} // namespace ledra::bills

@@ -1,0 +1,645 @@
+// Saving, posting, drafts, changes, red reversal and deleting through the
+// bill window against a real server on both engines: moving-average costs
+// and stock of one goods item as the window's saves leave them, the notices
+// open list windows get, every refusal shown once, and a save whose answer
+// was lost with the connection posting the bill once.
+#include "BillFixture.h"
+
+#include "client/core/ClientTables.h"
+#include "controls/billgrid/GeneralWGrid.h"
+#include "controls/billgrid/model/GeneralWGridModel.h"
+#include "forms/services/WindowNotices.h"
+#include "modules/bills/BillCopy.h"
+#include "modules/bills/BillLayout.h"
+#include "modules/bills/BillRows.h"
+#include "modules/bills/BillStorage.h"
+#include "modules/bills/TfrmBillParent.h"
+#include "protocol/client/ServerConnection.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+
+using namespace ledra;
+using namespace ledra::bills;
+using ledra::test::BillTest;
+using ledra::test::TestEngine;
+
+namespace {
+
+const QString kStore = QStringLiteral("0000000003");    // 残次品仓库: no demonstration bill goes there
+const QString kSupplier = QStringLiteral("0000000007");
+const QString kCustomer = QStringLiteral("0000000001");
+
+// The notices every list window of the four names got, as "name:event".
+struct ListWindows {
+    ListWindows()
+    {
+        for (const char16_t* name : {forms::notice::kOrderQuery, forms::notice::kDraftQuery, forms::notice::kBillFinder, forms::notice::kAuditList}) {
+            const QString n = QString::fromUtf16(name);
+            subscriptions.push_back(forms::WindowNotices::subscribe(n.toLower(), [this, n](int event, int outcome) {
+                told.append(QStringLiteral("%1:%2/%3").arg(n).arg(event).arg(outcome));
+            }));
+        }
+    }
+    QStringList take() { return std::exchange(told, {}); }
+    std::vector<forms::WindowNotices::Subscription> subscriptions;
+    QStringList told;
+};
+
+const QStringList kPostNotices = {u"frmVchOrderQuery:1/1"_qs, u"frmQryDraftDly:3/1"_qs, u"frmQryDlyAnyCond:7/1"_qs, u"frmVchAuditProcess:8/1"_qs};
+const QStringList kDraftNotices = {u"frmVchOrderQuery:1/1"_qs, u"frmQryDraftDly:3/1"_qs, u"frmQryDlyAnyCond:7/1"_qs};
+const QStringList kRedNotices = {u"frmQryDlyAnyCond:2/1"_qs, u"frmQryDraftDly:5/1"_qs};
+
+class BillSave : public BillTest {
+protected:
+    void SetUp() override
+    {
+        BillTest::SetUp();
+        if (IsSkipped())
+            return;
+        // The saved bill stays on screen (option 21 off), as the scenario reads it.
+        option21 = dm().SysOption(21);
+        dm().tables().setSysOption(21, false);
+        goods = freshGoods();
+        ASSERT_FALSE(goods.isEmpty());
+    }
+    void TearDown() override
+    {
+        if (IsSkipped())
+            return;
+        dm().setCallHook(nullptr);
+        if (saved)
+            dm().restoreConnection(std::move(saved));
+        dm().tables().setSysOption(21, option21);
+        for (const QPointer<TfrmBillParent>& w : windows)
+            delete w.data();
+    }
+
+    // A goods item no bill has moved yet (each test takes another one).
+    QString freshGoods()
+    {
+        return sqlValue(QStringLiteral("SELECT MIN(dataid) FROM gtion WHERE child = 0 AND hz_pz = 0 AND dataid <> '00000'"
+                                       " AND dataid NOT IN (SELECT scid FROM dly) AND dataid NOT IN (SELECT scid FROM cddraft)"
+                                       " AND dataid NOT IN (SELECT scid FROM qsckgoods)"))
+            .toString();
+    }
+
+    TfrmBillParent* newBill(int billstyle)
+    {
+        TfrmBillParent* w = NewBill(dm(), billstyle);
+        windows.append(w);
+        return w;
+    }
+    TfrmBillParent* open(int dcode)
+    {
+        TfrmBillParent* w = OpenBill(dm(), dcode, false, false);
+        windows.append(w);
+        return w;
+    }
+
+    // The header and one row as the user enters them (the row's cells
+    // through the grid, the line's amounts given, not calculated).
+    static void enterBill(TfrmBillParent& w, const QString& partner, const QString& goods, double qty, double price)
+    {
+        BillDocument& doc = w.document();
+        doc.setHeadValue(hfPartner, partner);
+        doc.setHeadValue(hfWarehouse, kStore);
+        setRow(w, 1, goods, qty, price);
+    }
+    static void setRow(TfrmBillParent& w, int row, const QString& goods, double qty, double price)
+    {
+        BillDocument& doc = w.document();
+        auto& grid = doc.mainGrid();
+        const QString amount = QString::number(qty * price, 'f', 2);
+        ASSERT_EQ(kindOfLayoutColumn(doc.layout().Columns[6]), doc.formLayout().main.key.idKind);
+        grid.SetCell(doc.formLayout().main.key.idKind, row, goods);
+        grid.SetCell(311, row, QString::number(qty));
+        for (int kind : {361, 363, 362})
+            grid.SetCell(kind, row, QString::number(price, 'f', 2));
+        grid.SetCell(187, row, QStringLiteral("1"));
+        grid.SetCell(188, row, QStringLiteral("0"));
+        for (int kind : {385, 396, 387})
+            grid.SetCell(kind, row, amount);
+        doc.state().noteChange();
+    }
+
+    // Stock of the goods in the store: quantity and cost.
+    std::pair<double, double> stock()
+    {
+        db::SqlQuery q(*demo->db, QStringLiteral("SELECT SUM(qty), SUM(total) FROM sckgoods WHERE scid = :p1 AND ccid = :p2"));
+        q.bind(QStringLiteral("p1"), goods);
+        q.bind(QStringLiteral("p2"), kStore);
+        q.exec();
+        q.next();
+        return {q.value(0).toDouble() / 1e8, q.value(1).toDouble() / 1e4};
+    }
+    double rowCost(int dcode)
+    {
+        return std::abs(sqlValue(QStringLiteral("SELECT SUM(cbtotal) FROM dly WHERE dcode = :p1 AND scid = :p2"), {dcode, goods}).toDouble()) /
+               1e4;
+    }
+    int billsOfGoods()
+    {
+        return sqlValue(QStringLiteral("SELECT COUNT(DISTINCT dcode) FROM dly WHERE scid = :p1"), {goods}).toInt();
+    }
+
+    // Posts a purchase of the goods; its code.
+    int purchase(double qty, double price)
+    {
+        TfrmBillParent* w = newBill(34);
+        enterBill(*w, kSupplier, goods, qty, price);
+        EXPECT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+        EXPECT_EQ(w->billStatus(), bsPosted);
+        return w->dcode();
+    }
+
+    bool option21 = false;
+    QString goods;
+    QList<QPointer<TfrmBillParent>> windows;
+    client::TdmClient::SavedConnection saved;
+};
+
+} // namespace
+
+TEST_P(BillSave, PurchasesSaleDraftRedChangeAndDeleteGoThroughTheWindowWithMovingAverageCosts)
+{
+    ListWindows lists;
+    purchase(10, 5);
+    EXPECT_EQ(lists.take(), kPostNotices);
+    const int second = purchase(10, 7);
+    EXPECT_EQ(lists.take(), kPostNotices);
+    EXPECT_EQ(stock(), std::make_pair(20.0, 120.0));
+
+    // A sale of 15, posted at once: 15 at the average 6.00.
+    TfrmBillParent* sale = newBill(11);
+    enterBill(*sale, kCustomer, goods, 15, 9);
+    ASSERT_TRUE(sale->SaveCurrentBill()) << messages.all().toStdString();
+    const int firstSale = sale->dcode();
+    EXPECT_EQ(sale->billStatus(), bsPosted);
+    EXPECT_EQ(sale->editMode(), emViewing);
+    EXPECT_EQ(stock(), std::make_pair(5.0, 30.0));
+    EXPECT_DOUBLE_EQ(rowCost(firstSale), 90.0);
+    EXPECT_EQ(lists.take(), kPostNotices);
+
+    // Red reversal: the stock as before the sale, the original reversed.
+    messages.shown.clear();
+    ASSERT_TRUE(sale->RedReverse()) << messages.all().toStdString();
+    EXPECT_TRUE(messages.contains(u"请您确认是否红冲所选中的单据。"));
+    EXPECT_TRUE(messages.contains(u"红冲成功"));
+    EXPECT_EQ(sale->billStatus(), bsReversed);
+    EXPECT_EQ(sale->lblMark->text(), u"已冲红"_qs);
+    EXPECT_EQ(stock(), std::make_pair(20.0, 120.0));
+    EXPECT_EQ(lists.take(), kRedNotices);
+    TfrmBillParent* reopened = open(firstSale);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->billStatus(), bsReversed);
+    EXPECT_FALSE(reopened->RedReverse()); // refused: reversed already
+    EXPECT_EQ(stock(), std::make_pair(20.0, 120.0));
+
+    // The same sale kept as a draft first, then posted from the draft.
+    TfrmBillParent* draft = newBill(11);
+    enterBill(*draft, kCustomer, goods, 15, 9);
+    ASSERT_TRUE(draft->StoreAsDraft()) << messages.all().toStdString();
+    EXPECT_EQ(draft->billStatus(), bsDraft);
+    const int draftCode = draft->dcode();
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT Draft FROM sd_lead WHERE dcode = :p1"), {draftCode}).toInt(), 1);
+    EXPECT_EQ(stock(), std::make_pair(20.0, 120.0));
+    EXPECT_EQ(lists.take(), kDraftNotices);
+    ASSERT_TRUE(draft->BeginModify()) << messages.all().toStdString();
+    EXPECT_EQ(draft->editMode(), emChanged);
+    ASSERT_TRUE(draft->SaveCurrentBill()) << messages.all().toStdString();
+    const int secondSale = draft->dcode();
+    EXPECT_NE(secondSale, draftCode);
+    EXPECT_EQ(draft->billStatus(), bsPosted);
+    EXPECT_EQ(stock(), std::make_pair(5.0, 30.0));
+    EXPECT_DOUBLE_EQ(rowCost(secondSale), 90.0);
+    EXPECT_FALSE(sqlValue(QStringLiteral("SELECT dcode FROM sd_lead WHERE dcode = :p1"), {draftCode}).isValid()) << "the posted draft goes";
+    EXPECT_EQ(lists.take(), kPostNotices);
+
+    // The posted sale changed to 12: 72.00 at the average, 8 left at 48.00.
+    ASSERT_TRUE(draft->BeginModify()) << messages.all().toStdString();
+    EXPECT_EQ(draft->editMode(), emModifying);
+    setRow(*draft, 1, goods, 12, 9);
+    ASSERT_TRUE(draft->SaveCurrentBill()) << messages.all().toStdString();
+    EXPECT_EQ(draft->dcode(), secondSale) << "a change keeps the bill";
+    EXPECT_EQ(draft->billStatus(), bsPosted);
+    EXPECT_EQ(draft->document().mainGrid().GetCell(311, 1).toDouble(), 12.0) << "shown again as stored";
+    EXPECT_DOUBLE_EQ(rowCost(secondSale), 72.0);
+    EXPECT_EQ(stock(), std::make_pair(8.0, 48.0));
+    EXPECT_EQ(lists.take(), kPostNotices);
+
+    // Deleting the second purchase would take the stock below zero.
+    TfrmBillParent* p2 = open(second);
+    ASSERT_NE(p2, nullptr);
+    messages.shown.clear();
+    EXPECT_FALSE(p2->DeleteCurrentBill());
+    EXPECT_TRUE(messages.contains(u"库存数量不够，不能删除该单据。")) << messages.all().toStdString();
+    EXPECT_EQ(messages.shown.size(), 2) << messages.all().toStdString(); // the question, then the refusal once
+    EXPECT_EQ(p2->dcode(), second);
+    EXPECT_EQ(stock(), std::make_pair(8.0, 48.0));
+    EXPECT_TRUE(lists.take().isEmpty());
+}
+
+TEST_P(BillSave, ARefusedSaveLeavesTheWindowAsEnteredAndNothingOnTheServer)
+{
+    const int before = sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_lead")).toInt();
+    TfrmBillParent* sale = newBill(11);
+    enterBill(*sale, kCustomer, goods, 3, 9); // nothing in stock
+    messages.shown.clear();
+    EXPECT_FALSE(sale->SaveCurrentBill());
+    ASSERT_EQ(messages.shown.size(), 1) << messages.all().toStdString();
+    EXPECT_EQ(messages.shown[0].kind, forms::TMsgKind::mkInformation);
+    EXPECT_TRUE(messages.last().contains(dm().GetParamFullName(2, goods))) << messages.last().toStdString();
+    EXPECT_EQ(sale->billStatus(), bsNew);
+    EXPECT_EQ(sale->editMode(), emChanged);
+    EXPECT_EQ(sale->dcode(), 0);
+    EXPECT_EQ(sale->document().mainGrid().GetCell(311, 1), u"3"_qs);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_lead")).toInt(), before);
+
+    // Nothing changed: the save refuses without a message.
+    TfrmBillParent* blank = newBill(34);
+    messages.shown.clear();
+    EXPECT_FALSE(blank->SaveCurrentBill());
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.all().toStdString();
+}
+
+TEST_P(BillSave, ASaveWhoseAnswerWasLostPostsTheBillOnceAfterReconnecting)
+{
+    TfrmBillParent* w = newBill(34);
+    enterBill(*w, kSupplier, goods, 4, 5);
+    // The connection breaks after the server has posted, before its answer arrives.
+    saved = dm().takeConnection();
+    ServerConnection* line = saved.connection.get();
+    dm().setCallHook([line](QStringView method, const QVariantList& args) {
+        CallResult r = line->call(method, args);
+        if (method == u"ProcessBill")
+            throw ConnectionError(QStringLiteral("connection lost"));
+        return r;
+    });
+    messages.shown.clear();
+    EXPECT_FALSE(w->SaveCurrentBill());
+    ASSERT_EQ(messages.shown.size(), 1) << messages.all().toStdString();
+    EXPECT_TRUE(messages.last().contains(u"连接已经断开")) << messages.last().toStdString();
+    EXPECT_EQ(w->billStatus(), bsNew);
+    EXPECT_EQ(w->editMode(), emChanged);
+    EXPECT_EQ(billsOfGoods(), 1);
+
+    // Reconnected: the second posting of the same bill is refused.
+    dm().setCallHook(nullptr);
+    dm().restoreConnection(std::move(saved));
+    messages.shown.clear();
+    EXPECT_FALSE(w->SaveCurrentBill());
+    ASSERT_EQ(messages.shown.size(), 1) << messages.all().toStdString();
+    EXPECT_TRUE(messages.last().contains(u"已经过账")) << messages.last().toStdString();
+    EXPECT_EQ(billsOfGoods(), 1);
+    EXPECT_EQ(stock(), std::make_pair(4.0, 20.0));
+
+    // A new bill (the changed one dropped) is a new posting.
+    messages.answers = {forms::mrNo};
+    ASSERT_TRUE(w->StartNewBill()) << messages.all().toStdString();
+    enterBill(*w, kSupplier, goods, 1, 5);
+    EXPECT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+    EXPECT_EQ(billsOfGoods(), 2);
+}
+
+TEST_P(BillSave, ASaveThatNeverReachedTheServerPostsOnceAfterReconnecting)
+{
+    TfrmBillParent* w = newBill(34);
+    enterBill(*w, kSupplier, goods, 2, 5);
+    saved = dm().takeConnection();
+    ServerConnection* line = saved.connection.get();
+    dm().setCallHook([line](QStringView method, const QVariantList& args) -> CallResult {
+        if (method == u"ProcessBill")
+            throw ConnectionError(QStringLiteral("connection lost"));
+        return line->call(method, args);
+    });
+    EXPECT_FALSE(w->SaveCurrentBill());
+    EXPECT_EQ(billsOfGoods(), 0);
+    dm().setCallHook(nullptr);
+    dm().restoreConnection(std::move(saved));
+    EXPECT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+    EXPECT_EQ(billsOfGoods(), 1);
+    EXPECT_EQ(w->billStatus(), bsPosted);
+}
+
+TEST_P(BillSave, TheServerPostsADraftOnceHoweverOftenItIsSent)
+{
+    purchase(10, 5);
+    TfrmBillParent* w = newBill(11);
+    enterBill(*w, kCustomer, goods, 2, 9);
+    ASSERT_TRUE(w->StoreAsDraft()) << messages.all().toStdString();
+    const int draft = w->dcode();
+    TBillTitleData title;
+    w->document().fillTitle(title);
+    TBillDetailDatas rows;
+    BuildDetailRows(w->document(), dm(), rows);
+    const QVariant extra = QVariantList{draft, 11, QString(), QString()};
+    const int posted = SaveBill(processBillOf(dm()), false, title, rows, nullptr, extra, nullptr);
+    ASSERT_GT(posted, 0);
+    EXPECT_EQ(SaveBill(processBillOf(dm()), false, title, rows, nullptr, extra, nullptr), -6061);
+    title.szTemp2 = QStringLiteral("key-of-one-posting");
+    const QVariant fresh = QVariantList{0, 11, QString(), QString()};
+    EXPECT_GT(SaveBill(processBillOf(dm()), false, title, rows, nullptr, fresh, nullptr), 0);
+    EXPECT_EQ(SaveBill(processBillOf(dm()), false, title, rows, nullptr, fresh, nullptr), -6061);
+    EXPECT_EQ(stock(), std::make_pair(6.0, 30.0));
+}
+
+TEST_P(BillSave, EveryRefusalOfTheSaveReachesTheUserOnceAsItsMessage)
+{
+    struct Case {
+        int code;
+        forms::TMsgKind kind;
+        QString contains; // empty: the server's message of the number
+    };
+    const QString goodsName = dm().GetParamFullName(2, goods);
+    const QString partnerName = dm().GetParamFullName(3, kSupplier);
+    const QString storeName = dm().GetParamFullName(8, kStore);
+    const QList<Case> cases = {
+        {-2251, forms::TMsgKind::mkInformation, goodsName},
+        {-6028, forms::TMsgKind::mkInformation, goodsName},
+        {-8080, forms::TMsgKind::mkInformation, goodsName},
+        {-6013, forms::TMsgKind::mkError, partnerName},
+        {-6015, forms::TMsgKind::mkError, storeName},
+        {-8146, forms::TMsgKind::mkError, goodsName},
+        {-8114, forms::TMsgKind::mkError, {}},
+        {-9777, forms::TMsgKind::mkInformation, u"当前单据正在被其它用户修改，不能过账。"_qs},
+        {-1001, forms::TMsgKind::mkError, u"单据保存时发生错误。"_qs},
+        {-6053, forms::TMsgKind::mkError, u"(-6053)"_qs},
+        {-4321, forms::TMsgKind::mkError, u"(-4321)"_qs},
+    };
+    TfrmBillParent* w = newBill(34);
+    enterBill(*w, kSupplier, goods, 1, 5);
+    saved = dm().takeConnection();
+    ServerConnection* line = saved.connection.get();
+    int answer = 0;
+    dm().setCallHook([&](QStringView method, const QVariantList& args) -> CallResult {
+        if (method != u"ProcessBill")
+            return line->call(method, args);
+        CallResult r;
+        r.result = answer;
+        r.args = args;
+        QVariantList out;
+        for (auto [name, id] : {std::pair{"@szscido", goods}, {"@szdcido", kSupplier}, {"@szacido", QString()}, {"@szccido", kStore}})
+            out.append(QVariant(QVariantList{QString::fromLatin1(name), id, 1, 2}));
+        r.args[3] = QVariant(out);
+        return r;
+    });
+    for (const Case& c : cases) {
+        answer = c.code;
+        messages.shown.clear();
+        EXPECT_FALSE(w->SaveCurrentBill()) << c.code;
+        ASSERT_EQ(messages.shown.size(), 1) << c.code << " " << messages.all().toStdString();
+        EXPECT_EQ(messages.shown[0].kind, c.kind) << c.code;
+        const QString expected = c.contains.isEmpty() ? dm().GetServerMessage(-c.code).left(4) : c.contains;
+        EXPECT_TRUE(messages.last().contains(expected)) << c.code << " " << messages.last().toStdString();
+        EXPECT_EQ(w->billStatus(), bsNew) << c.code;
+        EXPECT_EQ(w->editMode(), emChanged) << c.code;
+    }
+}
+
+TEST_P(BillSave, AZeroCostPriceAskedOnceGoesIntoTheRowsAndTheSaveRunsAgain)
+{
+    TfrmBillParent* w = newBill(34);
+    enterBill(*w, kSupplier, goods, 4, 0);
+    saved = dm().takeConnection();
+    ServerConnection* line = saved.connection.get();
+    QList<QVariant> packets;
+    dm().setCallHook([&](QStringView method, const QVariantList& args) -> CallResult {
+        if (method == u"ProcessBill" && packets.isEmpty()) {
+            packets.append(args.value(2));
+            CallResult r;
+            r.result = -6004;
+            r.args = args;
+            r.args[3] = QVariant(QVariantList{QVariant(QVariantList{u"@szscido"_qs, goods, 1, 2})});
+            return r;
+        }
+        if (method == u"ProcessBill")
+            packets.append(args.value(2));
+        return line->call(method, args);
+    });
+    QStringList asked;
+    w->actions().askText = [&](const QString& caption, const QString& prompt) -> std::optional<QString> {
+        asked.append(caption + u'|' + prompt);
+        return u"0"_qs;
+    };
+    messages.shown.clear();
+    EXPECT_FALSE(w->SaveCurrentBill());
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_TRUE(messages.contains(u"请录入正确的成本价。"));
+    EXPECT_EQ(packets.size(), 1);
+
+    packets.clear();
+    asked.clear();
+    w->actions().askText = [&](const QString& caption, const QString& prompt) -> std::optional<QString> {
+        asked.append(caption + u'|' + prompt);
+        return u"6.5"_qs;
+    };
+    ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(dm().GetParamFullName(2, goods))) << asked[0].toStdString();
+    EXPECT_EQ(packets.size(), 2) << "asked once, saved again once";
+    EXPECT_EQ(w->billStatus(), bsPosted);
+    EXPECT_EQ(stock(), std::make_pair(4.0, 26.0));
+}
+
+TEST_P(BillSave, APurchaseCopiedIntoAReturnBringsWhatIsLeftOfItsRowsOnce)
+{
+    const int bought = purchase(10, 5);
+    const int row = sqlValue(QStringLiteral("SELECT dj_jlid FROM dly WHERE dcode = :p1"), {bought}).toInt();
+    TfrmBillParent* ret = newBill(6);
+    ASSERT_TRUE(LoadRowsFromBill(dm(), ret->document(), 34, bought)) << messages.all().toStdString();
+    auto& grid = ret->document().mainGrid();
+    const int goodsKind = kindOfLayoutColumn(ret->document().layout().Columns[6]);
+    EXPECT_EQ(grid.GetDataCell(goodsKind, 1), goods);
+    EXPECT_DOUBLE_EQ(grid.GetDataCell(311, 1).toDouble(), 10.0);
+    EXPECT_EQ(grid.GetDataCell(172, 1), QString::number(bought));
+    EXPECT_EQ(grid.GetDataCell(173, 1), QString::number(row));
+    EXPECT_EQ(ret->document().headValue(hfPartner), kSupplier);
+    EXPECT_EQ(ret->document().headValue(hfRelationNo), sqlValue(QStringLiteral("SELECT Number FROM sd_lead WHERE dcode = :p1"), {bought}).toString());
+    EXPECT_EQ(ret->editMode(), emChanged);
+    // Again: nothing more.
+    ASSERT_TRUE(LoadRowsFromBill(dm(), ret->document(), 34, bought));
+    EXPECT_TRUE(grid.GetDataCell(goodsKind, 2).isEmpty());
+
+    // Four go back; the next return from the same purchase brings the six left.
+    setRow(*ret, 1, goods, 4, 5);
+    ASSERT_TRUE(ret->SaveCurrentBill()) << messages.all().toStdString();
+    EXPECT_EQ(stock(), std::make_pair(6.0, 30.0));
+    TfrmBillParent* again = newBill(6);
+    ASSERT_TRUE(LoadRowsFromBill(dm(), again->document(), 34, bought));
+    EXPECT_DOUBLE_EQ(again->document().mainGrid().GetDataCell(311, 1).toDouble(), 6.0);
+    setRow(*again, 1, goods, 7, 5);
+    messages.shown.clear();
+    EXPECT_FALSE(again->SaveCurrentBill());
+    ASSERT_EQ(messages.shown.size(), 1) << messages.all().toStdString();
+    EXPECT_TRUE(messages.last().contains(dm().GetParamFullName(2, goods))) << messages.last().toStdString();
+    EXPECT_EQ(stock(), std::make_pair(6.0, 30.0));
+}
+
+TEST_P(BillSave, AChangeSavedElsewhereMeanwhileRefusesTheSecondChange)
+{
+    purchase(10, 5);
+    TfrmBillParent* sale = newBill(11);
+    enterBill(*sale, kCustomer, goods, 3, 9);
+    ASSERT_TRUE(sale->SaveCurrentBill()) << messages.all().toStdString();
+    TfrmBillParent* other = open(sale->dcode());
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(sale->BeginModify());
+    ASSERT_TRUE(other->BeginModify());
+    setRow(*other, 1, goods, 2, 9);
+    ASSERT_TRUE(other->SaveCurrentBill()) << messages.all().toStdString();
+    setRow(*sale, 1, goods, 4, 9);
+    messages.shown.clear();
+    EXPECT_FALSE(sale->SaveCurrentBill());
+    ASSERT_EQ(messages.shown.size(), 1) << messages.all().toStdString();
+    EXPECT_EQ(messages.last(), u"您打开了其他窗口或者其他用户正在修改这张单据，不能保存。\r请点击[取消]或重新打开本张单据进行修改。"_qs);
+    EXPECT_EQ(sale->editMode(), emChanged);
+    EXPECT_EQ(stock(), std::make_pair(8.0, 40.0));
+}
+
+TEST_P(BillSave, LeavingAChangedBillAsksOnceAndKeepsItWhenTheSaveFails)
+{
+    struct Case {
+        int billstyle;
+        int answer;
+        bool closes;
+        bool draftOffered;
+    };
+    const QList<Case> cases = {
+        {34, forms::mrCancel, false, true},
+        {34, forms::mrNo, true, true},
+        {34, forms::mrSaveToDraft, true, true},
+        {21, forms::mrNo, true, false}, // transfers have no drafts
+        {11, forms::mrSave, false, true}, // nothing in stock: the save fails and the window stays
+    };
+    for (const Case& c : cases) {
+        QPointer<TfrmBillParent> w = newBill(c.billstyle);
+        enterBill(*w, c.billstyle == 34 ? kSupplier : kCustomer, goods, 3, 5);
+        if (c.billstyle == 21)
+            w->document().setHeadValue(hfWarehouse2, QStringLiteral("0000000002"));
+        const int drafts = sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE Draft = 1")).toInt();
+        messages.shown.clear();
+        messages.answers = {c.answer};
+        w->close();
+        ASSERT_GE(messages.shown.size(), 1) << c.billstyle;
+        EXPECT_EQ(messages.shown[0].buttons.testFlag(forms::TMsgButton::mbtSaveToDraft), c.draftOffered) << c.billstyle;
+        EXPECT_EQ(w.isNull() || !w->isVisible(), c.closes) << c.billstyle << " " << messages.all().toStdString();
+        EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE Draft = 1")).toInt(), drafts + (c.answer == forms::mrSaveToDraft ? 1 : 0))
+            << c.billstyle;
+        if (w && w->isVisible()) {
+            EXPECT_EQ(w->editMode(), emChanged) << c.billstyle;
+            delete w.data();
+        }
+    }
+    // A bill opened to post without editing closes without asking.
+    TfrmBillParent* w = newBill(34);
+    enterBill(*w, kSupplier, goods, 3, 5);
+    w->actions().PostMode = u'D';
+    messages.shown.clear();
+    w->close();
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.all().toStdString();
+}
+
+TEST_P(BillSave, StoringAsDraftIsRefusedWhereABillCannotBeADraft)
+{
+    purchase(10, 5);
+    TfrmBillParent* transfer = newBill(21);
+    enterBill(*transfer, QString(), goods, 2, 5);
+    transfer->document().setHeadValue(hfWarehouse2, QStringLiteral("0000000002"));
+    ASSERT_TRUE(transfer->SaveCurrentBill()) << messages.all().toStdString();
+    messages.shown.clear();
+    EXPECT_FALSE(transfer->StoreAsDraft());
+    EXPECT_EQ(messages.last(), u"当前单据为过账单据，且不能保存为草稿，因此不能执行[存为草稿]操作。"_qs);
+
+    TfrmBillParent* sale = newBill(11);
+    enterBill(*sale, kCustomer, goods, 1, 9);
+    ASSERT_TRUE(sale->SaveCurrentBill()) << messages.all().toStdString();
+    const int posted = sale->dcode();
+    ASSERT_TRUE(sale->RedReverse());
+    messages.shown.clear();
+    EXPECT_FALSE(sale->StoreAsDraft());
+    EXPECT_EQ(messages.last(), u"当前单据为红冲单据，不能执行[存为草稿]操作。"_qs);
+    const int redWord = sqlValue(QStringLiteral("SELECT dcode FROM sd_lead WHERE Sourcedcode = :p1 AND Red_Z = 'T'"), {posted}).toInt();
+    TfrmBillParent* red = open(redWord);
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->billStatus(), bsRedWord);
+    messages.shown.clear();
+    EXPECT_FALSE(red->StoreAsDraft());
+    EXPECT_EQ(messages.last(), u"当前单据为红字单据，不能执行[存为草稿]操作。"_qs);
+
+    // A posted sale kept as draft is a new bill with the posted one untouched.
+    TfrmBillParent* again = newBill(11);
+    enterBill(*again, kCustomer, goods, 1, 9);
+    ASSERT_TRUE(again->SaveCurrentBill());
+    const int kept = again->dcode();
+    ASSERT_TRUE(again->StoreAsDraft()) << messages.all().toStdString();
+    EXPECT_NE(again->dcode(), kept);
+    EXPECT_EQ(again->billStatus(), bsDraft);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT Draft FROM sd_lead WHERE dcode = :p1"), {kept}).toInt(), 2);
+}
+
+TEST_P(BillSave, WithOption21APostLeavesAnEmptyNewBillAndADeletedDraftIsTold)
+{
+    ListWindows lists;
+    dm().tables().setSysOption(21, true);
+    TfrmBillParent* w = newBill(34);
+    enterBill(*w, kSupplier, goods, 2, 5);
+    ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+    EXPECT_EQ(w->dcode(), 0);
+    EXPECT_EQ(w->billStatus(), bsNew);
+    EXPECT_EQ(w->editMode(), emNew);
+    EXPECT_TRUE(w->document().mainGrid().GetDataCell(311, 1).isEmpty());
+    lists.take();
+    dm().tables().setSysOption(21, false);
+
+    enterBill(*w, kSupplier, goods, 1, 5);
+    ASSERT_TRUE(w->StoreAsDraft());
+    lists.take();
+    messages.shown.clear();
+    ASSERT_TRUE(w->DeleteCurrentBill()) << messages.all().toStdString();
+    EXPECT_EQ(lists.take(), (QStringList{u"frmQryDraftDly:4/1"_qs, u"frmQryDlyAnyCond:6/1"_qs}));
+    EXPECT_EQ(stock(), std::make_pair(2.0, 10.0));
+}
+
+TEST_P(BillSave, TheWindowsCommandsFollowTheBillAndPostBillPostsADraftAndCloses)
+{
+    purchase(10, 5);
+    TfrmBillParent* w = newBill(11);
+    EXPECT_FALSE(w->acSave->isEnabled()) << "nothing to save yet";
+    enterBill(*w, kCustomer, goods, 2, 9);
+    w->RefreshCommands();
+    EXPECT_TRUE(w->acSave->isEnabled());
+    EXPECT_FALSE(w->acDelete->isVisible());
+    w->acSave->trigger();
+    ASSERT_EQ(w->billStatus(), bsPosted) << messages.all().toStdString();
+    EXPECT_FALSE(w->acSave->isEnabled());
+    EXPECT_TRUE(w->acModify->isVisible() && w->acModify->isEnabled());
+    EXPECT_TRUE(w->acRed->isVisible() && w->acRed->isEnabled());
+    w->acModify->trigger();
+    EXPECT_EQ(w->editMode(), emModifying);
+    EXPECT_TRUE(w->acSave->isEnabled());
+    EXPECT_FALSE(w->acRed->isEnabled());
+
+    // The draft query's post: the draft is posted and its window closes.
+    TfrmBillParent* d = newBill(11);
+    enterBill(*d, kCustomer, goods, 3, 9);
+    ASSERT_TRUE(d->StoreAsDraft());
+    const int draft = d->dcode();
+    delete d;
+    windows.removeAll(nullptr);
+    const int before = billsOfGoods();
+    EXPECT_TRUE(PostBill(dm(), u'D', 11, draft)) << messages.all().toStdString();
+    EXPECT_EQ(billsOfGoods(), before + 1);
+    EXPECT_EQ(stock(), std::make_pair(5.0, 25.0));
+    EXPECT_FALSE(sqlValue(QStringLiteral("SELECT dcode FROM sd_lead WHERE dcode = :p1"), {draft}).isValid());
+    int posting = 0;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* b = qobject_cast<TfrmBillParent*>(top);
+        if (b && b->isVisible() && b->actions().PostMode == u'D')
+            ++posting;
+    }
+    EXPECT_EQ(posting, 0) << "the posting window closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BillSave, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
