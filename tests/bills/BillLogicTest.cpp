@@ -82,8 +82,9 @@ TEST(BillState, EachStatusSetsItsEditModeAndMark)
         m.setBillStatus(bsNew);
         const BillStateMachine::Effects e = m.setBillStatus(c.status);
         EXPECT_EQ(m.editMode(), c.mode) << int(c.status);
-        if (c.status != bsNew)
+        if (c.status != bsNew) {
             EXPECT_EQ(e.mark, c.mark) << int(c.status);
+        }
     }
 }
 

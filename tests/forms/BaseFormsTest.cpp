@@ -293,8 +293,9 @@ TEST_P(BaseForms, ColumnsTheOperatorMayNotSeeNeverReceiveValues)
         EXPECT_EQ(column(*grid, kCostAmountKind).first().isEmpty(), !c.costShown) << c.what;
         EXPECT_EQ(column(*grid, kSalePriceKind).first().isEmpty(), !c.saleShown) << c.what;
         EXPECT_EQ(column(*grid, 2), QStringList({u"甲"_qs, u"乙"_qs})) << c.what;
-        if (!c.costShown)
+        if (!c.costShown) {
             EXPECT_EQ(grid->Model().FormatCell(u"1", kCostPriceKind), u"****") << c.what;
+        }
     }
 }
 

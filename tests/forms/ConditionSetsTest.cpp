@@ -146,8 +146,9 @@ TEST_P(RequiredConditions, AnEmptyRequiredEntryIsRefusedByItsKind)
         conditions.set(c.item.BasicType, c.value);
         const auto refusal = firstRequiredRefusal(set, conditions, *services);
         EXPECT_EQ(refusal ? refusal->messageNo : 0, c.message) << c.what;
-        if (refusal)
+        if (refusal) {
             EXPECT_EQ(refusal->itemIndex, 1) << c.what;
+        }
     }
 }
 

@@ -134,8 +134,9 @@ TEST_P(ChartOfAccounts, StoringHoldsTheCodeLevelsNamesAndAuxiliaryRulesAndSavesN
         const QString selected = *r.selectedCode ? idOf(QString::fromLatin1(r.selectedCode)) : u"00001"_qs;
         const Stored s = insert(QString::fromLatin1(r.mode), selected, r.code, r.name);
         EXPECT_EQ(s.appCode, r.appCode) << r.code.toStdString();
-        if (r.message)
+        if (r.message) {
             EXPECT_TRUE(s.message.contains(QString::fromUtf16(r.message))) << s.message.toStdString();
+        }
     }
     EXPECT_EQ(count(), before + 1);
     // Four auxiliary kinds are too many; three with currency and cash flow store.

@@ -121,11 +121,13 @@ TEST(DeclaredRights, EveryChangingEntryOfTheCataloguesNamesItsRight)
         }
         // A method whose handler checks the right of what the call names
         // still needs a log-in first.
-        if (a.kind == server::MethodAccess::Kind::PerCall)
+        if (a.kind == server::MethodAccess::Kind::PerCall) {
             EXPECT_FALSE(m->beforeLogin) << "method " << m->name << " changes data before log-in";
+        }
         // Only account-set creation and deletion check a password of their own instead of a log-in.
-        if (a.kind == server::MethodAccess::Kind::AdminPassword)
+        if (a.kind == server::MethodAccess::Kind::AdminPassword) {
             EXPECT_TRUE(qstrcmp(m->name, "CreateZT") == 0 || qstrcmp(m->name, "DeleteZT") == 0) << "method " << m->name;
+        }
     }
     // The transaction methods hold locks: never before log-in.
     for (const char* name : {"BeginTrans", "CommitTrans", "RollBackTrans"})

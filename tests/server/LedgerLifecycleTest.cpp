@@ -43,8 +43,9 @@ protected:
     }
     void TearDown() override
     {
-        if (db)
+        if (db) {
             EXPECT_EQ(ledgerFaults(*db), QStringList());
+        }
     }
 
     void option(int conid, bool on) { db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = :p1 WHERE conid = :p2"), {on ? 1 : 0, conid}); }

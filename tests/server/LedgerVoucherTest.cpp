@@ -28,8 +28,9 @@ protected:
     }
     void TearDown() override
     {
-        if (db)
+        if (db) {
             EXPECT_EQ(ledgerFaults(*db), QStringList());
+        }
     }
 
     // V1: Dr 1001 100.00 / Cr 6001 100.00 for department D1.

@@ -114,8 +114,9 @@ TEST(ConnectionBounds, ConnectionsBeyondTheBoundsAreClosedAndLoggedOnce)
     }
     EXPECT_TRUE(admitted);
     for (auto& c : held)
-        if (c)
+        if (c) {
             EXPECT_TRUE(answers(*c));
+        }
 
     server->stop();
     const QString log = server->log();
