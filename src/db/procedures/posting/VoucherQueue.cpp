@@ -243,12 +243,10 @@ int costModeOf(Connection& c) { return leadingInteger(readSysValue(c, QStringLit
 struct BillOfQueue {
     QueueBill bill;
     BillHead head;
-    int vchState = 0;
 };
 
-std::optional<BillOfQueue> loadBill(Connection& c, qint64 dcode)
+std::optional<BillOfQueue> loadBill(Connection& c, PostingStore& store, qint64 dcode)
 {
-    PostingStore store(c);
     const std::optional<StoredHead> h = store.postedHead(dcode);
     if (!h)
         return std::nullopt;
@@ -267,9 +265,13 @@ std::optional<BillOfQueue> loadBill(Connection& c, qint64 dcode)
     }
     for (const PostedRow& r : store.postedRows(dcode))
         b.bill.rows.append(r.row);
-    BoundQuery s(c, QStringLiteral("SELECT VchState FROM sd_lead WHERE dcode = :d"));
-    b.vchState = s.bind(QStringLiteral("d"), dcode).exec().next() ? s.value(0).toInt() : 0;
     return b;
+}
+
+std::optional<BillOfQueue> loadBill(Connection& c, qint64 dcode)
+{
+    PostingStore store(c);
+    return loadBill(c, store, dcode);
 }
 
 QList<QueueLine> storedLines(Connection& c, qint64 qdcode)
@@ -402,20 +404,36 @@ void checkQueue(Connection& c, bool repair, DataPacket& differences)
             parts.append(QStringLiteral("%1 %2/%3").arg(l.acid, l.dr.toString(), l.cr.toString()));
         return parts.join(u", ");
     };
-    QList<qint64> bills;
-    BoundQuery q(c, QStringLiteral("SELECT dcode FROM sd_lead WHERE Draft = 2 ORDER BY dcode"));
+    // The bills, entries and entry lines in three reads; only the bills'
+    // own postings are computed one by one.
+    QList<std::pair<qint64, int>> bills; // dcode, VchState
+    BoundQuery q(c, QStringLiteral("SELECT dcode, VchState FROM sd_lead WHERE Draft = 2 ORDER BY dcode"));
     q.exec();
     while (q.next())
-        bills.append(q.value(0).toLongLong());
+        bills.append({q.value(0).toLongLong(), q.value(1).toInt()});
+    QHash<qint64, Entry> entries; // by bill
+    BoundQuery eq(c, QStringLiteral("SELECT Origindcode, qdcode, Taken FROM pz_qsd_lead WHERE MS_zt = 1 AND deled = 0"));
+    eq.exec();
+    while (eq.next())
+        entries.insert(eq.value(0).toLongLong(), Entry{eq.value(1).toLongLong(), eq.value(2).toInt() == 1});
+    QHash<qint64, QList<QueueLine>> linesOf; // by entry
+    BoundQuery lq(c, QStringLiteral("SELECT l.qdcode, l.acid, l.dcid, l.zcid, l.proctid, l.JF_Ttotal, l.DF_Ttotal FROM pz_qsd l "
+                                    "JOIN pz_qsd_lead h ON h.qdcode = l.qdcode WHERE h.MS_zt = 1 AND h.deled = 0 ORDER BY l.qdcode, l.LineNo"));
+    lq.exec();
+    while (lq.next())
+        linesOf[lq.value(0).toLongLong()].append({lq.value(1).toString(), lq.value(2).toString(), lq.value(3).toString(), lq.value(4).toString(),
+                                                  money(lq.value(5)), money(lq.value(6))});
     QueueAccounts accounts(c);
     const int mode = costModeOf(c);
-    for (const qint64 dcode : bills) {
-        const std::optional<BillOfQueue> b = loadBill(c, dcode);
+    PostingStore store(c);
+    for (const auto& [dcode, vchState] : bills) {
+        const std::optional<BillOfQueue> b = loadBill(c, store, dcode);
         if (!b)
             continue;
         const QList<QueueLine> computed = queueLines(b->bill, mode, accounts.goodsFunction(), accounts.keyFunction());
-        const std::optional<Entry> e = entryOf(c, dcode);
-        const QList<QueueLine> stored = e ? storedLines(c, e->qdcode) : QList<QueueLine>{};
+        const auto found = entries.constFind(dcode);
+        const Entry* e = found == entries.cend() ? nullptr : &*found;
+        const QList<QueueLine> stored = e ? linesOf.value(e->qdcode) : QList<QueueLine>{};
         Decimal dr = zero(), cr = zero();
         for (const QueueLine& l : stored) {
             dr += l.dr;
@@ -425,8 +443,8 @@ void checkQueue(Connection& c, bool repair, DataPacket& differences)
         if (dr != cr)
             differ(key, QStringLiteral("debit %1 credit %2").arg(dr.toString(), cr.toString()), QStringLiteral("balanced"));
         const int wantedState = e ? (e->taken ? 2 : 1) : 0;
-        if (b->vchState != wantedState) {
-            differ(QStringLiteral("sd_lead.VchState ") + key, QString::number(b->vchState), QString::number(wantedState));
+        if (vchState != wantedState) {
+            differ(QStringLiteral("sd_lead.VchState ") + key, QString::number(vchState), QString::number(wantedState));
             if (repair)
                 setVchState(c, dcode, wantedState);
         }
