@@ -15,6 +15,7 @@
 #include "db/procedures/posting/BillProcessing.h"
 #include "db/procedures/system/SysValues.h"
 #include "server/BillPackets.h"
+#include "support/TenRowBills.h"
 #include "support/TempDir.h"
 #include "support/TestEngines.h"
 
@@ -31,20 +32,15 @@ using namespace ledra;
 
 namespace {
 
-constexpr int kGoods = 1000;
-constexpr int kStores = 10;
+using ledra::bench::goodsId;
+using ledra::bench::kCustomer;
+using ledra::bench::kGoods;
+using ledra::bench::kStores;
+using ledra::bench::kSupplier;
+using ledra::bench::storeId;
 
-QString goodsId(int i) { return QStringLiteral("00001%1").arg(i, 10, 10, QChar(u'0')); }
-QString storeId(int i) { return QStringLiteral("00001%1").arg(i, 5, 10, QChar(u'0')); }
-const QString kSupplier = QStringLiteral("0000100001");
-const QString kCustomer = QStringLiteral("0000100002");
-
-struct Bench {
-    test::TempDir dir;
-    std::unique_ptr<test::AccountSetFixture> set;
-    std::unique_ptr<db::Connection> c;
-    db::CallerInfo caller{QStringLiteral("0000000001"), true, true, QStringLiteral("bench")};
-};
+using Bench = bench::BenchBooks;
+using ledra::bench::kCaller;
 
 std::unique_ptr<Bench> b; // ends before the application object
 
@@ -52,24 +48,8 @@ Bench& bench()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        b = std::make_unique<Bench>();
-        b->set = std::make_unique<test::AccountSetFixture>(test::TestEngine::Sqlite, b->dir.path());
-        b->c = b->set->engine().connect(b->set->name());
+        b = bench::openBenchBooks();
         db::Connection& c = *b->c;
-        db::inTransaction(c, [&] {
-            for (int i = 0; i < kGoods; ++i)
-                db::SqlQuery(c, QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Name) VALUES (:d, '00001', 2, 'g')"))
-                    .bind(QStringLiteral("d"), goodsId(i)).exec();
-            for (int i = 0; i < kStores; ++i)
-                db::SqlQuery(c, QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, Name) VALUES (:d, '00001', 2, 'w')"))
-                    .bind(QStringLiteral("d"), storeId(i)).exec();
-            for (const QString& p : {kSupplier, kCustomer})
-                db::SqlQuery(c, QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, Name) VALUES (:d, '00001', 2, 'p')"))
-                    .bind(QStringLiteral("d"), p).exec();
-            db::writeSysValue(c, QStringLiteral("iniover"), QStringLiteral("1"), db::SysValueSide::Trade);
-            db::writeSysValue(c, QStringLiteral("CurrentYear"), QStringLiteral("2026"), db::SysValueSide::Trade);
-            c.execute(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 14"));
-        });
         c.execute(QStringLiteral("CREATE TABLE bare_head (dcode INTEGER PRIMARY KEY, Date TEXT, billstyle INTEGER, dcid TEXT)"));
         c.execute(QStringLiteral("CREATE TABLE bare_row (id INTEGER PRIMARY KEY, dcode INTEGER, scid TEXT, ccid TEXT, qty INTEGER, "
                                  "price INTEGER, total INTEGER)"));
@@ -77,28 +57,7 @@ Bench& bench()
     return *b;
 }
 
-QVariant tenRowBill(bool purchase, std::mt19937& random)
-{
-    const int style = purchase ? 34 : 11;
-    const QString partner = purchase ? kSupplier : kCustomer;
-    const QString date = QStringLiteral("2026-03-10");
-    const QString store = storeId(int(random() % kStores));
-    QVariantList rows;
-    for (int i = 0; i < 10; ++i) {
-        test::BillLine l{goodsId(int(random() % kGoods)), double(1 + random() % 5), purchase ? 5.0 : 9.0};
-        l.store = store;
-        l.cbPrice = 5;
-        rows.append(test::rowPacket(style, date, partner, l));
-    }
-    if (!purchase) {
-        // What the customer paid on the bill: settled against it inside the post.
-        test::BillLine received{QString(), 0, 0, 20.0};
-        received.account = QStringLiteral("0000100001");
-        received.usedType = 2;
-        rows.append(test::rowPacket(style, date, partner, received));
-    }
-    return test::ownerData(test::headPacket(style, date, partner, store), rows);
-}
+QVariant tenRowBill(bool purchase, std::mt19937& random) { return ledra::bench::tenRowBill(purchase, random, true); }
 
 // The floor of any posting: one header and 10 rows in one transaction.
 void bareTenRowInsert(db::Connection& c, std::mt19937& random)
@@ -135,7 +94,7 @@ void BM_PostTenRowBill(benchmark::State& state)
     QElapsedTimer posting;
     posting.start();
     for (auto _ : state) {
-        const db::BillOutcome o = db::processBillTransaction(*b.c, b.caller, 0, false, bills[n++ % bills.size()]);
+        const db::BillOutcome o = db::processBillTransaction(*b.c, kCaller, 0, false, bills[n++ % bills.size()]);
         if (o.result <= 0) {
             state.SkipWithError(QStringLiteral("bill refused: %1").arg(o.result).toStdString().c_str());
             break;
@@ -263,7 +222,7 @@ void curtotal(benchmark::State& state, const QString& endDate)
     db::Connection& c = *bench().c;
     const db::ProcedureDef* def = db::catalogues().procedures.find(u"Suc_HQ_Curtotal;1");
     for (auto _ : state) {
-        db::ProcedureCall call(c, *def, bench().caller);
+        db::ProcedureCall call(c, *def, kCaller);
         call.setValue(u"@szselect", QStringLiteral("gtion"));
         call.setValue(u"@szscid", goodsId(17));
         call.setValue(u"@szccid", storeId(3));

@@ -4,6 +4,7 @@
 // inside a posting.
 #include "BillPackets.h"
 #include "ServerSession.h"
+#include "TradeAccounts.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,15 @@ protected:
             rows.append(rowPacket(style, date, partner, l));
         }
         return ownerData(headPacket(style, date, partner, kStore), rows);
+    }
+
+    // Saves one one-line bill dated `date`; the new bill's code or an error.
+    static int post(ServerConnection& s, const QString& date, int style, const QString& partner, BillLine l)
+    {
+        l.store = kStore;
+        return s.call(u"ProcessBill", {pmSave, false, ownerData(headPacket(style, date, partner, kStore), {rowPacket(style, date, partner, l)}),
+                                       QVariant()})
+            .result.toInt();
     }
 
     void expectConsistent()
@@ -146,22 +156,16 @@ TEST_P(PostingCrash, KilledInsideAPostingKeepsNothingOfIt)
 TEST_P(PostingCrash, KilledInsideAChangeOrASettlementKeepsNothingOfIt)
 {
     const QString date = QStringLiteral("2026-03-10");
-    auto post = [&](ServerConnection& s, int style, const QString& partner, BillLine l) {
-        l.store = kStore;
-        return s.call(u"ProcessBill", {pmSave, false, ownerData(headPacket(style, date, partner, kStore), {rowPacket(style, date, partner, l)}),
-                                       QVariant()})
-            .result.toInt();
-    };
     int sale = 0, receipt = 0;
     {
         auto s = openSession(*server, kManager);
-        ASSERT_GT(post(*s, 34, kSupplier, {goodsId(0), 10, 5}), 0);
-        sale = post(*s, 11, kCustomer, {goodsId(0), 4, 12});
+        ASSERT_GT(post(*s, date, 34, kSupplier, {goodsId(0), 10, 5}), 0);
+        sale = post(*s, date, 11, kCustomer, {goodsId(0), 4, 12});
         ASSERT_GT(sale, 0);
         BillLine money{QString(), 0, 0, 20};
         money.account = QStringLiteral("0000100001");
         money.usedType = 2;
-        receipt = post(*s, 4, kCustomer, money);
+        receipt = post(*s, date, 4, kCustomer, money);
         ASSERT_GT(receipt, 0);
     }
     auto state = [&] {
@@ -209,6 +213,67 @@ TEST_P(PostingCrash, KilledInsideAChangeOrASettlementKeepsNothingOfIt)
     server->restart();
     expectConsistent();
     EXPECT_EQ(state(), before) << "nothing of the settlement is kept";
+}
+
+// A carry-forward or close killed half way leaves the period open (and not
+// carried forward) with every invariant true; run again, it closes.
+TEST_P(PostingCrash, KilledInsideAPeriodCloseLeavesThePeriodOpen)
+{
+    {
+        AccountSetDb look(*server, GetParam());
+        trade::setUpTradeAccounts(look);
+    }
+    const QString date = QStringLiteral("2026-03-10");
+    {
+        auto s = openSession(*server, kManager);
+        execProc(*s, QStringLiteral("X_SET_sysvalue1;1"), pairs({{QStringLiteral("@szName"), QStringLiteral("JxcPeriod")}, {QStringLiteral("@szValue"), QStringLiteral("3")}}));
+        ASSERT_GT(post(*s, date, 34, kSupplier, {goodsId(0), 3, 0, 10}), 0);   // 3 for 10.00
+        ASSERT_GT(post(*s, date, 11, kCustomer, {goodsId(0), 4, 12}), 0);      // 13.3333, below zero
+        ASSERT_GT(post(*s, date, 34, kSupplier, {goodsId(0), 1, 4.3333}), 0); // pool (0, 1.00): a residue
+    }
+    auto state = [&] {
+        AccountSetDb look(*server, GetParam());
+        auto value = [&](const char* name) {
+            return look.scalar(QStringLiteral("SELECT SubValue FROM SysData WHERE lower(SubName) = :p1 UNION ALL "
+                                              "SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = :p2"),
+                               {QString::fromLatin1(name), QString::fromLatin1(name)})
+                .toString();
+        };
+        return QStringList{value("jxcperiod"), value("endstate"),
+                           look.scalar(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE SrcKind = 'K'")).toString(),
+                           look.scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE billstyle = 57")).toString(),
+                           look.scalar(QStringLiteral("SELECT COUNT(*) FROM kc_cb_qm WHERE Period = 3")).toString(),
+                           look.scalar(QStringLiteral("SELECT total FROM sckgoods_cb WHERE scid = :p1"), {goodsId(0)}).toString()};
+    };
+    auto run = [&](const char* procedure) {
+        auto s = openSession(*server, kManager);
+        const QVariant inputs = QString::fromLatin1(procedure).startsWith(u"Pz_pzcbjz")
+                                    ? pairs({{QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}, {QStringLiteral("@MS_zt"), 1},
+                                             {QStringLiteral("@szOperator"), kManager}})
+                                    : QVariant();
+        return execProc(*s, QString::fromLatin1(procedure), inputs).result.toInt();
+    };
+    // Killed at each point of the procedure, the state after the restart is `kept`.
+    auto killedAt = [&](std::initializer_list<const char*> points, const char* procedure, const QStringList& kept) {
+        for (const char* point : points) {
+            SCOPED_TRACE(point);
+            server->restart({{QStringLiteral("LEDRA_CRASH_AT"), QString::fromLatin1(point)}});
+            EXPECT_THROW(run(procedure), std::exception);
+            server->restart();
+            expectConsistent();
+            EXPECT_EQ(state(), kept);
+        }
+    };
+    const QStringList open = state();
+    ASSERT_EQ(open, (QStringList{"3", "out", "0", "0", "0", "10000"}));
+    killedAt({"close:after-residues", "close:after-voucher"}, "Pz_pzcbjz;1", open); // nothing of the carry-forward is kept
+    ASSERT_EQ(run("Pz_pzcbjz;1"), 0);
+    const QStringList carried = state();
+    EXPECT_EQ(carried, (QStringList{"3", "in", "1", "1", "0", "0"}));
+    killedAt({"close:after-stock-snapshot", "close:before-commit"}, "Jb_Jxcjz;1", carried); // the period stays open
+    ASSERT_EQ(run("Jb_Jxcjz;1"), 0);
+    EXPECT_EQ(state().mid(0, 2), (QStringList{"4", "out"}));
+    expectConsistent();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PostingCrash, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -614,14 +614,42 @@ WriteResult VoucherWriter::remove(qint64 dcode)
     if (v->draft == kDraftSaved && BookState::load(m_c).isClosed(v->period))
         return refuse("凭证所在的会计期间已经结账，不能删除。");
 
-    removeLines(dcode, v->draft == kDraftSaved, v->year);
-    // Its queue entries go back to the queue.
+    erase(*v);
+    return {0, 0, {}};
+}
+
+WriteResult VoucherWriter::removeSystemVoucher(qint64 dcode)
+{
+    const std::optional<VoucherState> v = state(dcode, true);
+    if (!v)
+        return refuse("凭证不存在，可能已经被删除。");
+    if (v->isAudited() || v->isPosted())
+        return refuseCode(-101);
+    if (!v->skrid.isEmpty())
+        return refuse("凭证已经被出纳签字，不能删除。");
+    if (v->isVoid())
+        return refuse("凭证已经作废，不能删除。");
+    if (v->draft == kDraftSaved && BookState::load(m_c).isClosed(v->period))
+        return refuse("凭证所在的会计期间已经结账，不能删除。");
+    erase(*v);
+    return {0, 0, {}};
+}
+
+void VoucherWriter::erase(const VoucherState& v)
+{
+    const qint64 dcode = v.dcode;
+    removeLines(dcode, v.draft == kDraftSaved, v.year);
+    // Its queue entries go back to the queue; the bills they came from are
+    // queued again.
+    SqlQuery(m_c, QStringLiteral("UPDATE sd_lead SET VchState = 1 WHERE dcode IN (SELECT Origindcode FROM pz_qsd_lead WHERE Fdcode = :d "
+                                 "AND MS_zt = 1)"))
+        .bind(QStringLiteral("d"), dcode)
+        .exec();
     SqlQuery(m_c, QStringLiteral("UPDATE pz_qsd_lead SET Taken = 0, Fdcode = 0 WHERE Fdcode = :d")).bind(QStringLiteral("d"), dcode).exec();
     SqlQuery(m_c, QStringLiteral("DELETE FROM Pz_PzHb WHERE dcode = :d")).bind(QStringLiteral("d"), dcode).exec();
-    if (v->redZ == u"T" && v->redSource != 0)
-        SqlQuery(m_c, QStringLiteral("UPDATE Pz_sd_lead SET RED_ndx = 'F' WHERE dcode = :o")).bind(QStringLiteral("o"), v->redSource).exec();
+    if (v.redZ == u"T" && v.redSource != 0)
+        SqlQuery(m_c, QStringLiteral("UPDATE Pz_sd_lead SET RED_ndx = 'F' WHERE dcode = :o")).bind(QStringLiteral("o"), v.redSource).exec();
     SqlQuery(m_c, QStringLiteral("DELETE FROM Pz_sd_lead WHERE dcode = :d")).bind(QStringLiteral("d"), dcode).exec();
-    return {0, 0, {}};
 }
 
 // ---- unfinished copies and stored lines ------------------------------------

@@ -60,6 +60,10 @@ public:
     // Deletes the voucher with its lines, custom items and merge rows and
     // hands its queue entries back.
     WriteResult remove(qint64 dcode);
+    // A system voucher (the trade carry-forward's) removed by the operation
+    // that made it: refused only while audited, posted, signed, void or in
+    // a closed period.
+    WriteResult removeSystemVoucher(qint64 dcode);
     // forUpdate: under the header's row lock, for a transition.
     std::optional<VoucherState> state(qint64 dcode, bool forUpdate = false);
     // An unfinished voucher (Draft 1, no number, lines not counted) from the
@@ -79,6 +83,7 @@ private:
     WriteResult check(const VoucherDraft& draft, const WriteOptions& options, const VoucherState* old, Checked& out);
     void writeLines(qint64 dcode, const Checked& checked, const VoucherDraft& draft, const WriteOptions& options, bool counted);
     void removeLines(qint64 dcode, bool counted, int year);
+    void erase(const VoucherState& v);
     int numberFor(const Checked& checked, int wanted, qint64 exceptDcode, const VoucherState* old, WriteResult& refusal);
 
     Connection& m_c;

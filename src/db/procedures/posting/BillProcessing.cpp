@@ -11,6 +11,7 @@
 #include "db/procedures/posting/GoodsFamilies.h"
 #include "db/procedures/posting/PartnerLedger.h"
 #include "db/procedures/posting/PostingStore.h"
+#include "db/procedures/posting/VoucherQueue.h"
 #include "db/procedures/system/SysValues.h"
 
 #include <QtCore/QDate>
@@ -42,6 +43,7 @@ const QSet<int> kNeverDeleted{23, 24, 25, 26, 27, 28, 29, 30, 31, 50, 51, 52, 57
 constexpr int kNotDeletable = -8112;
 constexpr int kClosedPeriodChange = -8174;
 constexpr int kSettledByOthers = -8150;
+constexpr int kInVoucher = -8159;
 
 // Returns take their rows from posted sales and purchases (Sourcedj_jlid > 0).
 bool takesSourceRows(int billstyle) { return billstyle == 6 || billstyle == 45; }
@@ -95,6 +97,10 @@ class Processor {
 public:
     Processor(Connection& c, const CallerInfo& caller) : m_c(c), m_caller(caller), m_store(c) {}
 
+    // The system's own bills (the carry-forward's stock value adjustment)
+    // need no bill type right, and go while the carry-forward is under way.
+    void forSystemBills() { m_system = true; }
+
     BillOutcome run(int mode, bool isOrder, const BillPacket& p)
     {
         switch (ProcessMode(mode)) {
@@ -137,6 +143,8 @@ private:
     // The bill type's own function right, where the function table names it.
     bool mayUseBillType(int billstyle)
     {
+        if (m_system)
+            return true;
         const int function = m_store.billTypeFunction(billstyle);
         return function <= 0 || holds(function);
     }
@@ -296,6 +304,7 @@ private:
                     orderRows.append(-r.sourceRow);
             m_store.refreshOrderRows(orderRows);
         }
+        queueBill(m_c, dcode);
         crashPoint("post:before-commit");
         return 0;
     }
@@ -308,6 +317,7 @@ private:
             m_store.insertRow(RowTable::Posted, dcode, r, StoredExtras{});
         bookPartnerEffect(m_c, dcode, h, postSeq, partnerEffect(h.billstyle, rows));
         m_store.finishPost(dcode, postSeq, h.dTotal);
+        queueBill(m_c, dcode);
         crashPoint("post:before-commit");
         return 0;
     }
@@ -460,6 +470,7 @@ public:
         undone.paid = -undone.paid;
         bookPartnerEffect(m_c, dcode, h, postSeq, undone);
         m_store.finishPost(dcode, postSeq, h.dTotal);
+        queueBill(m_c, dcode);
         refreshPrices(*family, rows);
         m_store.refreshOrderRows(m_store.orderRowsOf(original));
         m_store.refreshTakenQuantities(sourceRowsOf(originalRows));
@@ -550,7 +561,7 @@ public:
         if (!head)
             return refusal(kBillGone);
         const int style = head->head.billstyle;
-        if (kNeverDeleted.contains(style))
+        if (kNeverDeleted.contains(style) && !m_system)
             return refusal(kNotDeletable);
         const GoodsFamily* family = goodsFamily(style);
         if (!family && !moneyBill(style))
@@ -564,13 +575,16 @@ public:
             return refusal(-8170);
         if (head->head.period < s.jxcPeriod)
             return refusal(kClosedPeriodChange);
-        if (s.endStateIn)
+        if (s.endStateIn && !m_system)
             return refusal(-8172);
         if (const int block = m_store.changeBlock(dcode); block != 0)
             return refusal(block);
+        if (takenIntoVoucher(m_c, dcode))
+            return refusal(kInVoucher);
         if (settledByOthers(m_c, dcode))
             return refusal(kSettledByOthers);
         removePartnerEffect(m_c, dcode);
+        dropQueueEntry(m_c, dcode);
         if (!family) {
             m_store.deletePostedBill(dcode);
             return refusal(0);
@@ -788,6 +802,7 @@ public:
         if (style != 6 && style != 45)
             m_store.refreshOrderRows(orderRows);
         m_store.refreshTakenQuantities(sourceRowsOf(oldRows + rows));
+        queueBill(m_c, dcode);
         return refusal(int(dcode));
     }
 
@@ -956,6 +971,7 @@ private:
     Connection& m_c;
     const CallerInfo& m_caller;
     PostingStore m_store;
+    bool m_system = false;
     BillOutcome m_lastRefusal;
 };
 
@@ -1001,6 +1017,28 @@ BillOutcome turnEstimateToPurchase(Connection& c, const CallerInfo& caller, qint
 {
     takePostingLock(c, false);
     return Processor(c, caller).turnEstimate(estimate, date, number, claimedOperator);
+}
+
+BillOutcome postSystemBill(Connection& c, const CallerInfo& caller, const BillHead& head, const QList<BillRow>& rows)
+{
+    takePostingLock(c, false);
+    Processor p(c, caller);
+    p.forSystemBills();
+    BillPacket packet;
+    packet.hasHead = true;
+    packet.head = head;
+    packet.rows = rows;
+    packet.info.billstyle = head.billstyle;
+    packet.info.date = head.date;
+    return p.run(int(ProcessMode::Save), false, packet);
+}
+
+BillOutcome removeSystemBill(Connection& c, const CallerInfo& caller, qint64 dcode)
+{
+    takePostingLock(c, true);
+    Processor p(c, caller);
+    p.forSystemBills();
+    return p.remove(dcode, {});
 }
 
 BillOutcome postStoredDraft(Connection& c, const CallerInfo& caller, qint64 dcode)

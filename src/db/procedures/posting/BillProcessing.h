@@ -59,6 +59,12 @@ BillOutcome reversePostedBill(Connection& c, const CallerInfo& caller, qint64 dc
 BillOutcome turnEstimateToPurchase(Connection& c, const CallerInfo& caller, qint64 estimate, const QString& date, const QString& number,
                                    const QString& claimedOperator = {});
 
+// The system's own bills (the carry-forward's stock value adjustment),
+// posted and removed in the caller's write transaction without the bill
+// type's right, and removed while the carry-forward is under way.
+BillOutcome postSystemBill(Connection& c, const CallerInfo& caller, const BillHead& head, const QList<BillRow>& rows);
+BillOutcome removeSystemBill(Connection& c, const CallerInfo& caller, qint64 dcode);
+
 // Posts the stored draft dcode (its header and cddraft rows) in the
 // caller's write transaction: the posted bill's code, or a refusal.
 BillOutcome postStoredDraft(Connection& c, const CallerInfo& caller, qint64 dcode);

@@ -187,7 +187,11 @@ private:
     {
         const CostRow& r = m_rows[i];
         CostPool& pool = m_book.pools[r.scid];
-        if (pool.value.qty <= kZeroQty)
+        // Without stock a value move only clears what negative stock left
+        // on a warehouse row (the carry-forward's residue adjustment).
+        const StockValue& wh = m_book.warehouses[{r.scid, r.ccid, r.batch}];
+        const bool clearsResidue = pool.value.qty == kZeroQty && wh.qty == kZeroQty && !wh.total.isZero() && r.valueChange == -wh.total;
+        if (pool.value.qty <= kZeroQty && !clearsResidue)
             return refuse(costcode::kValueWithoutStock, r, false);
         pool.move(kZeroQty, r.valueChange);
         m_book.warehouses[{r.scid, r.ccid, r.batch}].add(kZeroQty, r.valueChange);

@@ -14,6 +14,7 @@
 #include "db/procedures/posting/StockCosting.h"
 #include "db/procedures/posting/StockOpenings.h"
 #include "db/procedures/posting/StockRebuild.h"
+#include "db/procedures/posting/VoucherQueue.h"
 #include "db/procedures/system/SysValues.h"
 
 namespace ledra::db {
@@ -42,6 +43,7 @@ void rebuildBalances(ProcedureCall& call)
     takePostingLock(c, true);
     DataPacket differences = checkStock(c, mode == 1);
     checkPartners(c, mode == 1, differences);
+    checkQueue(c, mode == 1, differences);
     const int year = ledger::Calendar::load(c).year();
     for (const ledger::BalanceDifference& d : ledger::checkBalances(c, year))
         differences.appendRow({d.table, d.key, measuresText(d.stored), measuresText(d.computed)});

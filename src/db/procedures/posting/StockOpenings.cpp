@@ -6,6 +6,7 @@
 #include "db/ledger/Openings.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/StockCosting.h"
+#include "db/procedures/posting/TradeOpenings.h"
 #include "db/procedures/system/SysValues.h"
 
 #include <QtCore/QHash>
@@ -100,6 +101,7 @@ int openTheBooks(Connection& c, int mode)
             return ledgerStep;
         const int open = std::max(1, leadingInteger(readSysValue(c, QStringLiteral("OpenPeriod"), SysValueSide::Finance)));
         openStock(c, open);
+        openPartnerSides(c);
         set("iniover", QStringLiteral("1"));
         set("period", QString::number(open));
         set("JxcPeriod", QString::number(open));
@@ -114,6 +116,7 @@ int openTheBooks(Connection& c, int mode)
         if (hasBills(c, "1 = 1") || ledger::ledgerOpeningStep(c, 0) != 0)
             return 3;
         resetStock(c);
+        resetPartnerSides(c);
         set("iniover", QStringLiteral("0"));
         return 0;
     case -1:

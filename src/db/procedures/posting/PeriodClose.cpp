@@ -1,0 +1,336 @@
+#include "db/procedures/posting/PeriodClose.h"
+
+#include "db/engine/Connection.h"
+#include "db/engine/CrashPoint.h"
+#include "db/engine/DbError.h"
+#include "db/ledger/Calendar.h"
+#include "db/ledger/VoucherWriter.h"
+#include "db/procedures/posting/BillProcessing.h"
+#include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/PostingStore.h"
+#include "db/procedures/posting/VoucherQueue.h"
+#include "db/procedures/system/SysValues.h"
+
+#include <QtCore/QHash>
+
+#include <map>
+
+namespace ledra::db {
+namespace {
+
+constexpr int M = Decimal::kMoneyScale;
+constexpr int kNotOpened = -8170;
+constexpr int kCarriedAlready = -2171;
+constexpr int kNotCarried = -2172;
+constexpr int kCarryAudited = -9202, kCarryVoid = -9206, kCarrySigned = -9207;
+
+void report(const Progress& progress, qint64 done, qint64 total)
+{
+    if (progress)
+        progress(done, total);
+}
+
+void setTradeValue(Connection& c, const char* name, const QString& value)
+{
+    writeSysValue(c, QString::fromLatin1(name), value, SysValueSide::Trade);
+}
+
+bool linkedToLedger(Connection& c) { return leadingInteger(readSysValue(c, QStringLiteral("JXCAndCW"), SysValueSide::Finance)) == 0; }
+
+// The last day of a trade period: the date of its carry-forward.
+QString periodEnd(Connection& c, int period)
+{
+    const ledger::Calendar calendar = ledger::Calendar::load(c);
+    const ledger::PeriodRange* range = calendar.period(period);
+    if (!range)
+        throw DbError(QStringLiteral("会计期间 %1 不在本年度的期间表中。").arg(period));
+    return ledger::dateText(range->end);
+}
+
+// The trade period flag of a month: none while the calendar is not set up.
+std::optional<int> tradeClosedFlag(Connection& c, int period)
+{
+    BoundQuery q(c, QStringLiteral("SELECT if_jxc FROM B_Month_jc WHERE period = :p"));
+    q.bind(QStringLiteral("p"), period).exec();
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toInt();
+}
+
+void setTradeClosedFlag(Connection& c, int period, bool closed)
+{
+    BoundQuery(c, QStringLiteral("UPDATE B_Month_jc SET if_jxc = :f WHERE period = :p")).bind(QStringLiteral("f"), closed ? 1 : 0)
+        .bind(QStringLiteral("p"), period).exec();
+}
+
+// ---- the carry-forward ---------------------------------------------------------
+
+// Clears every residue that negative stock left on goods without stock:
+// one adjustment bill with a row per warehouse row that holds a value.
+void clearResidues(Connection& c, const CallerInfo& caller, int period, const QString& date)
+{
+    BoundQuery q(c, QStringLiteral("SELECT w.scid, w.ccid, w.KC_SP_BH, w.total FROM sckgoods w JOIN sckgoods_cb p ON p.scid = w.scid "
+                                   "WHERE p.qty = 0 AND p.total <> 0 AND w.dcid = '' AND w.total <> 0 AND w.ccid NOT LIKE '99999%' "
+                                   "ORDER BY w.scid, w.ccid, w.KC_SP_BH"));
+    q.exec();
+    QList<BillRow> rows;
+    while (q.next()) {
+        BillRow r;
+        r.billstyle = 57;
+        r.scid = q.value(0).toString();
+        r.ccid = q.value(1).toString();
+        r.spPh = q.value(2).toString();
+        r.total = -Decimal(q.value(3).toLongLong(), M);
+        r.cjTotal = r.total;
+        r.usedType = 1;
+        rows.append(r);
+    }
+    if (rows.isEmpty())
+        return;
+    BillHead h;
+    h.billstyle = 57;
+    h.date = date;
+    h.zy = kResidueSummary;
+    h.number = QStringLiteral("QMTZ-%1-%2").arg(date.left(4)).arg(period, 2, 10, QLatin1Char('0'));
+    h.ccid = rows.first().ccid;
+    h.zdr = caller.operatorId;
+    h.accte = caller.operatorId;
+    h.redZ = QStringLiteral("F");
+    const BillOutcome posted = postSystemBill(c, caller, h, rows);
+    if (posted.result <= 0)
+        throw DbError(QStringLiteral("期末库存金额调整单不能过账（%1），商品 %2。").arg(posted.result).arg(posted.scid));
+}
+
+// The account a carried cost moves between: debit the cost account (the
+// consigned-out goods for consignment shipments), credit the stock account
+// (the consigned-out goods for their settlement).
+QList<QueueLine> costLines(Connection& c, int period)
+{
+    BoundQuery q(c, QStringLiteral("SELECT d.billstyle, d.scid, SUM(d.cbtotal) FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
+                                   "WHERE h.Draft = 2 AND h.Period = :p AND d.scid <> '' AND h.billstyle IN (9, 11, 12, 13, 16, 25, 26, 30, 45, 57, 141) "
+                                   "GROUP BY d.billstyle, d.scid ORDER BY d.scid, d.billstyle"));
+    q.bind(QStringLiteral("p"), period).exec();
+    struct Sum {
+        int billstyle;
+        QString scid;
+        Decimal cost;
+    };
+    QList<Sum> sums; // read whole before the account look-ups run
+    while (q.next())
+        sums.append({q.value(0).toInt(), q.value(1).toString(), -Decimal(q.value(2).toLongLong(), M)});
+    QueueAccounts accounts(c);
+    QList<QueueLine> lines;
+    const Decimal zero(0, M);
+    for (const auto& [style, scid, cost] : sums) {
+        if (cost.isZero())
+            continue;
+        const GoodsAccounts g = accounts.goods(scid);
+        const QString debit = (style == 25 || style == 30) ? accounts.key(keyacct::kConsignedOut) : g.cost;
+        const QString credit = style == 26 ? accounts.key(keyacct::kConsignedOut) : g.stock;
+        lines.append({debit, {}, {}, {}, cost, zero});
+        lines.append({credit, {}, {}, {}, zero, cost});
+    }
+    return lines;
+}
+
+QList<qint64> carryVouchers(Connection& c, int period)
+{
+    BoundQuery q(c, QStringLiteral("SELECT dcode FROM Pz_sd_lead WHERE SrcKind = 'K' AND MS_zt = 1 AND Period = :p AND Draft = 2 ORDER BY dcode"));
+    q.bind(QStringLiteral("p"), period).exec();
+    QList<qint64> out;
+    while (q.next())
+        out.append(q.value(0).toLongLong());
+    return out;
+}
+
+// 0 when the carry vouchers of the period may go, else the refusal.
+int carryVouchersRefusal(Connection& c, const CallerInfo& caller, int period)
+{
+    ledger::VoucherWriter writer(c, caller);
+    for (const qint64 dcode : carryVouchers(c, period)) {
+        const std::optional<ledger::VoucherState> v = writer.state(dcode, true);
+        if (!v)
+            continue;
+        if (v->isAudited() || v->isPosted())
+            return kCarryAudited;
+        if (v->isVoid())
+            return kCarryVoid;
+        if (!v->skrid.isEmpty())
+            return kCarrySigned;
+    }
+    return 0;
+}
+
+// ---- snapshots ----------------------------------------------------------------
+
+void dropSnapshots(Connection& c, int period)
+{
+    for (const char* table : {"kc_qm", "kc_cb_qm", "wl_qm"})
+        BoundQuery(c, QStringLiteral("DELETE FROM %1 WHERE Period = :p").arg(QLatin1StringView(table))).bind(QStringLiteral("p"), period).exec();
+}
+
+// The stock rows and pools at the end of the period: the maintained values
+// less the moves of later periods.
+void snapshotStock(Connection& c, int period)
+{
+    BoundQuery(c, QStringLiteral("INSERT INTO kc_qm (Period, scid, ccid, Orderid, dcid, Qty, cbTotal) "
+                                 "SELECT :p, s.scid, s.ccid, s.ID, s.dcid, s.qty - COALESCE(l.q, 0), s.total - COALESCE(l.t, 0) "
+                                 "FROM sckgoods s LEFT JOIN (SELECT Orderid, SUM(Qty) AS q, SUM(cbTotal) AS t FROM kc_mx WHERE Period > :p2 "
+                                 "GROUP BY Orderid) l ON l.Orderid = s.ID "
+                                 "WHERE s.qty - COALESCE(l.q, 0) <> 0 OR s.total - COALESCE(l.t, 0) <> 0"))
+        .bind(QStringLiteral("p"), period).bind(QStringLiteral("p2"), period).exec();
+    // A pool is the sum of its real warehouses' rows.
+    BoundQuery(c, QStringLiteral("INSERT INTO kc_cb_qm (Period, scid, Qty, cbTotal) SELECT :p, scid, SUM(Qty), SUM(cbTotal) FROM kc_qm "
+                                 "WHERE Period = :p2 AND ccid NOT LIKE '99999%' GROUP BY scid"))
+        .bind(QStringLiteral("p"), period).bind(QStringLiteral("p2"), period).exec();
+}
+
+// Every partner side at the end of the period: its opening and its moves so far.
+void snapshotPartners(Connection& c, int period)
+{
+    std::map<std::pair<QString, QString>, qint64> sides;
+    BoundQuery open(c, QStringLiteral("SELECT dataid, SKTotal00, FkTotal00 FROM ction WHERE SKTotal00 <> 0 OR FkTotal00 <> 0"));
+    open.exec();
+    while (open.next()) {
+        sides[{open.value(0).toString(), QStringLiteral("R")}] += open.value(1).toLongLong();
+        sides[{open.value(0).toString(), QStringLiteral("P")}] += open.value(2).toLongLong();
+    }
+    BoundQuery moved(c, QStringLiteral("SELECT dcid, Side, SUM(Amount) FROM wl_mx WHERE Period <= :p GROUP BY dcid, Side"));
+    moved.bind(QStringLiteral("p"), period).exec();
+    while (moved.next())
+        sides[{moved.value(0).toString(), moved.value(1).toString()}] += moved.value(2).toLongLong();
+    BoundQuery insert(c, QStringLiteral("INSERT INTO wl_qm (Period, dcid, Side, Amount) VALUES (:p, :d, :s, :a)"));
+    for (const auto& [key, amount] : sides)
+        if (amount != 0)
+            insert.bind(QStringLiteral("p"), period).bind(QStringLiteral("d"), key.first).bind(QStringLiteral("s"), key.second)
+                .bind(QStringLiteral("a"), amount).exec();
+}
+
+} // namespace
+
+int carryForwardCost(Connection& c, const CallerInfo& caller, const Progress& progress)
+{
+    const PostingSettings s = PostingStore(c).settings();
+    if (!s.booksOpened)
+        return kNotOpened;
+    if (s.endStateIn)
+        return kCarriedAlready;
+    const int period = std::min(12, s.jxcPeriod);
+    constexpr int kSteps = 3;
+    if (s.costMode == 0) {
+        const QString date = periodEnd(c, period);
+        clearResidues(c, caller, period, date);
+        report(progress, 1, kSteps);
+        crashPoint("close:after-residues");
+        if (linkedToLedger(c)) {
+            const QList<QueueLine> lines = costLines(c, period);
+            if (!lines.isEmpty()) {
+                const ledger::WriteResult written = writeSystemVoucher(c, caller, nextVoucherId(c), date,
+                                                                       QStringLiteral("结转本期销售成本"), 1, 0, QStringLiteral("K"), lines, -1);
+                if (!written.ok())
+                    throw DbError(written.message.isEmpty() ? QStringLiteral("结转成本的凭证不能保存（%1）。").arg(written.code)
+                                                            : QStringLiteral("结转成本的凭证不能保存：%1").arg(written.message));
+            }
+        }
+        report(progress, 2, kSteps);
+        crashPoint("close:after-voucher");
+    }
+    setTradeValue(c, "EndState", QStringLiteral("in"));
+    report(progress, kSteps, kSteps);
+    return 0;
+}
+
+int undoCarryForward(Connection& c, const CallerInfo& caller)
+{
+    const PostingSettings s = PostingStore(c).settings();
+    if (!s.endStateIn)
+        return kNotCarried;
+    const int period = std::min(12, s.jxcPeriod);
+    if (const int refusal = carryVouchersRefusal(c, caller, period); refusal != 0)
+        return refusal;
+    ledger::VoucherWriter writer(c, caller);
+    for (const qint64 dcode : carryVouchers(c, period)) {
+        const ledger::WriteResult removed = writer.removeSystemVoucher(dcode);
+        if (!removed.ok())
+            throw DbError(QStringLiteral("结转成本的凭证不能删除：%1").arg(removed.message));
+    }
+    BoundQuery bills(c, QStringLiteral("SELECT dcode FROM sd_lead WHERE billstyle = 57 AND Draft = 2 AND Period = :p AND ZY = :zy "
+                                       "ORDER BY PostSeq DESC"));
+    bills.bind(QStringLiteral("p"), period).bind(QStringLiteral("zy"), kResidueSummary).exec();
+    QList<qint64> adjustments;
+    while (bills.next())
+        adjustments.append(bills.value(0).toLongLong());
+    for (const qint64 dcode : adjustments) {
+        const BillOutcome removed = removeSystemBill(c, caller, dcode);
+        if (removed.result != 0)
+            throw DbError(QStringLiteral("期末库存金额调整单不能删除（%1），商品 %2。").arg(removed.result).arg(removed.scid));
+    }
+    setTradeValue(c, "EndState", QStringLiteral("out"));
+    return 0;
+}
+
+int closeTradePeriod(Connection& c, const Progress& progress)
+{
+    const PostingSettings s = PostingStore(c).settings();
+    const int period = s.jxcPeriod;
+    if (period >= 12)
+        return -3;
+    if (tradeClosedFlag(c, period).value_or(0) == 1)
+        return -2;
+    if (!s.endStateIn)
+        return -1;
+    constexpr int kSteps = 3;
+    dropSnapshots(c, period);
+    snapshotStock(c, period);
+    report(progress, 1, kSteps);
+    crashPoint("close:after-stock-snapshot");
+    snapshotPartners(c, period);
+    report(progress, 2, kSteps);
+    setTradeClosedFlag(c, period, true);
+    setTradeValue(c, "JxcPeriod", QString::number(period + 1));
+    setTradeValue(c, "EndState", QStringLiteral("out"));
+    crashPoint("close:before-commit");
+    report(progress, kSteps, kSteps);
+    return 0;
+}
+
+int reopenTradePeriod(Connection& c, const CallerInfo& caller, bool undo)
+{
+    const PostingSettings s = PostingStore(c).settings();
+    const int current = s.jxcPeriod;
+    const int open = std::max(1, leadingInteger(readSysValue(c, QStringLiteral("OpenPeriod"), SysValueSide::Finance)));
+    const int back = current - 1;
+    if (!s.booksOpened || back < open)
+        return -9205;
+    BoundQuery later(c, QStringLiteral("SELECT 1 FROM sd_lead WHERE Draft = 2 AND Period >= :p AND billstyle <> 125"));
+    if (later.bind(QStringLiteral("p"), current).exec().next())
+        return -9201;
+    if (const int refusal = carryVouchersRefusal(c, caller, back); refusal != 0)
+        return refusal;
+    const ledger::BookState books = ledger::BookState::load(c);
+    if (books.period > back || (back == 12 && books.checkOut12))
+        return -9203;
+    if (tradeClosedFlag(c, back).value_or(1) != 1 || s.endStateIn)
+        return -9204;
+    dropSnapshots(c, back);
+    setTradeClosedFlag(c, back, false);
+    setTradeValue(c, "JxcPeriod", QString::number(back));
+    setTradeValue(c, "EndState", QStringLiteral("in"));
+    return undo ? undoCarryForward(c, caller) : 0;
+}
+
+DataPacket carryForwardRows(Connection& c, int billstyle, int period)
+{
+    constexpr int Q = Decimal::kQuantityScale;
+    BoundQuery q(c, QStringLiteral("SELECT h.dcode, b.Name, h.Date, h.Number, g.Name, g.unit_mc1, d.qty, d.cbprice, d.cbtotal, d.red_Z, d.RED_ndx "
+                                   "FROM dly d JOIN sd_lead h ON h.dcode = d.dcode LEFT JOIN Xb_billstyle b ON b.billstyle = h.billstyle "
+                                   "LEFT JOIN gtion g ON g.dataid = d.scid "
+                                   "WHERE h.Draft = 2 AND h.billstyle = :b AND h.Period = :p AND d.scid <> '' ORDER BY h.Date, h.dcode, d.dj_jlid"));
+    q.bind(QStringLiteral("b"), billstyle).bind(QStringLiteral("p"), period).exec();
+    auto str = [](const char* name, int size) { return FieldInfo{QString::fromLatin1(name), FieldType::String, size}; };
+    auto dec = [](const char* name, int scale) { return FieldInfo{QString::fromLatin1(name), FieldType::Decimal, 0, 18, scale}; };
+    return q.fetchPacket({FieldInfo{QStringLiteral("dCODE"), FieldType::LargeInt}, str("billstyleNAME", 30), str("DATE", 10), str("NUMBER", 60),
+                          str("wh_mc", 66), str("UNIT", 8), dec("QTY", Q), dec("PRICE", Q), dec("TOTAL", M), str("RED_Z", 1), str("RED_ndx", 1)});
+}
+
+} // namespace ledra::db

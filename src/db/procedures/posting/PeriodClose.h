@@ -1,0 +1,55 @@
+#pragma once
+
+#include "common/data/DataPacket.h"
+#include "db/catalogue/ProcedureCatalogue.h"
+
+#include <QtCore/QString>
+
+#include <functional>
+
+namespace ledra::db {
+
+class Connection;
+
+// The trade period's close, each step in the caller's write transaction
+// (the caller holds the posting lock exclusive). `Progress` hears how far a
+// long step has come (done of total), for a window that shows it.
+using Progress = std::function<void(qint64 done, qint64 total)>;
+
+// The fixed summary of the carry-forward's stock value adjustment bills.
+inline const QString kResidueSummary = QStringLiteral("期末库存金额调整单");
+
+// "Pz_pzcbjz": the cost carry-forward of the current trade period. Under
+// the moving average the residues that negative stock left on empty goods
+// are cleared by an adjustment bill (57), and the period's cost of issues
+// becomes one voucher (SrcKind 'K') when trade and accounting are linked;
+// then "EndState" is "in". 0, -8170 books not opened, -2171 carried
+// forward already; a voucher the ledger refuses throws with its text.
+int carryForwardCost(Connection& c, const CallerInfo& caller, const Progress& progress = {});
+
+// "Suc_FJZSY_one": the carry-forward of the current trade period undone:
+// its voucher and adjustment bills go (the residues come back), "EndState"
+// "out". 0, -2172 not carried forward, -9202 the voucher audited or
+// posted, -9206 void, -9207 signed.
+int undoCarryForward(Connection& c, const CallerInfo& caller);
+
+// "Jb_Jxcjz": closes the current trade period m: the snapshots of m (stock
+// rows, goods pools, partner sides), if_jxc(m) 1, "JxcPeriod" m + 1,
+// "EndState" "out". 0, -1 not carried forward, -2 closed already, -3 the
+// last period of the year (the year close closes it).
+int closeTradePeriod(Connection& c, const Progress& progress = {});
+
+// "Jb_FJZ": back to the previous trade period p: its snapshots dropped,
+// if_jxc(p) 0, "JxcPeriod" p, "EndState" "in" (p was carried forward);
+// with undo the carry-forward of p is undone as well. 0, -9205 nothing
+// closed, -9201 bills posted in the current period or later, -9202 /
+// -9206 / -9207 the carry voucher of p audited / void / signed, -9203 the
+// accounting side closed p, -9204 the period states disagree. A refusal
+// changes nothing.
+int reopenTradePeriod(Connection& c, const CallerInfo& caller, bool undo);
+
+// "Suc_JZSYView": the rows of one bill type in one period that the
+// carry-forward covers.
+DataPacket carryForwardRows(Connection& c, int billstyle, int period);
+
+} // namespace ledra::db

@@ -1,0 +1,204 @@
+// Posted bills in the prepared-voucher queue and into vouchers, the balance
+// check and repair, the system rebuild and the opening receivables, with
+// the calls the windows make.
+#include "LedgerFixture.h"
+#include "PostingAccountsFixture.h"
+
+namespace {
+
+class PostingQueue : public PostingAccountsFixture {
+protected:
+    // A sale to C1: 10 of goods at 100.00 (1,000.00) with 17 % tax 170.00.
+    int taxedSale(const QString& goods = kP)
+    {
+        Line l{goods, 10, 100};
+        l.taxRate = 17;
+        l.taxAmount = 170;
+        return post(11, kC1, {l}, QStringLiteral("2026-03-11"));
+    }
+    // "Pz_Qc_MergVoucher001;1" as the window calls it for one bill: the code and the voucher.
+    std::pair<int, qint64> take(int dcode, int billstyle, qint64 intoVoucher)
+    {
+        const CallResult r = execProc(*c, QStringLiteral("Pz_Qc_MergVoucher001;1"),
+                                      pairs({{QStringLiteral("@zdy1"), intoVoucher ? QStringLiteral("1") : QStringLiteral("0")},
+                                             {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}, {QStringLiteral("@MS_zt"), 1},
+                                             {QStringLiteral("@dcode"), dcode}, {QStringLiteral("@billstyle"), billstyle},
+                                             {QStringLiteral("@zdy2"), intoVoucher}, {QStringLiteral("@szOperator"), kManager},
+                                             {QStringLiteral("@zdy3"), 0}}));
+        return {r.result.toInt(), packetValue(r.args.at(2), QStringLiteral("@zdy3")).toLongLong()};
+    }
+    int vchState(int dcode) { return int(scalar(QStringLiteral("SELECT VchState FROM sd_lead WHERE dcode = :p1"), {dcode})); }
+    DataPacket postings(int dcode) { return openProc(*c, QStringLiteral("Suc_HQ_km_mx;1"), pairs({{QStringLiteral("@dcode"), dcode}})); }
+};
+
+} // namespace
+
+TEST_P(PostingQueue, ASaleLeavesItsAccountPostingsInTheQueue)
+{
+    ASSERT_GT(buy(kP, 20, 6), 0);
+    const int sale = taxedSale();
+    ASSERT_GT(sale, 0);
+    const DataPacket p = postings(sale);
+    EXPECT_EQ(column(p, QStringLiteral("aacode")), (QStringList{QStringLiteral("1122"), QStringLiteral("6001"), QStringLiteral("2221")}))
+        << "the moving average leaves the cost to the month end";
+    ASSERT_EQ(p.rowCount(), 3);
+    EXPECT_EQ(money(p, 0, "JF_Ttotal"), QStringLiteral("1170"));
+    EXPECT_EQ(money(p, 1, "DF_Ttotal"), QStringLiteral("1000"));
+    EXPECT_EQ(money(p, 2, "DF_Ttotal"), QStringLiteral("170"));
+    EXPECT_EQ(money(p, 2, "total"), QStringLiteral("-170"));
+    EXPECT_EQ(vchState(sale), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(q.JF_Ttotal) - SUM(q.DF_Ttotal) FROM pz_qsd q JOIN pz_qsd_lead e ON e.qdcode = q.qdcode "
+                                    "WHERE e.Origindcode = :p1"),
+                     {sale}),
+              0);
+
+    // Its reversal queues the same lines with negative amounts.
+    const int red = reverse(sale);
+    ASSERT_GT(red, 0);
+    const DataPacket back = postings(red);
+    ASSERT_EQ(back.rowCount(), 3);
+    EXPECT_EQ(money(back, 0, "JF_Ttotal"), QStringLiteral("-1170"));
+    EXPECT_EQ(money(back, 1, "DF_Ttotal"), QStringLiteral("-1000"));
+
+    // Bills of a ledger not linked to trade queue nothing.
+    db->exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE lower(SubName) = 'jxcandcw'"));
+    db->exec(QStringLiteral("UPDATE SysData SET SubValue = '1' WHERE lower(SubName) = 'jxcandcw'"));
+    const int unlinked = taxedSale();
+    ASSERT_GT(unlinked, 0);
+    EXPECT_EQ(vchState(unlinked), 0);
+}
+
+TEST_P(PostingQueue, BillsWithTheSameMarkBecomeOneVoucherAndComeBackWhenItGoes)
+{
+    ASSERT_GT(buy(kP, 30, 6), 0);
+    const int first = taxedSale();
+    const int second = taxedSale();
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    const DataPacket waiting = openProc(*c, QStringLiteral("Pz_HQ_qDlyUnite"),
+                                        pairs({{QStringLiteral("@billstyle"), 11}, {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
+                                               {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}, {QStringLiteral("@zdy1"), QStringLiteral("e")},
+                                               {QStringLiteral("@zdy2"), QStringLiteral("1")}, {QStringLiteral("@zdy4"), QStringLiteral("0")}}));
+    EXPECT_EQ(column(waiting, QStringLiteral("dCode")), (QStringList{QString::number(first), QString::number(second)}));
+
+    const auto [code1, voucher] = take(first, 11, 0);
+    ASSERT_EQ(code1, 0);
+    ASSERT_GT(voucher, 0);
+    const auto [code2, same] = take(second, 11, voucher);
+    ASSERT_EQ(code2, 0);
+    EXPECT_EQ(same, voucher);
+    EXPECT_EQ(vchState(first), 2);
+    EXPECT_EQ(vchState(second), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Pz_PzHb WHERE dcode = :p1"), {voucher}), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT JF_TTotal FROM Pz_sd WHERE dcode = :p1 AND acid = :p2"), {voucher, kReceivable}), 2340 * kMoney)
+        << "the two bills' lines are netted per account";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Pz_sd WHERE dcode = :p1"), {voucher}), 3);
+    EXPECT_EQ(take(first, 11, 0).first, -8138) << "taken already";
+    EXPECT_EQ(deleteBill(first, 11).result.toInt(), -8159) << "a bill in a voucher stays";
+
+    // The voucher's bills, as the voucher window asks for them.
+    const CallResult single = execProc(*c, QStringLiteral("Pz_Pz_HQBill;1"),
+                                       pairs({{QStringLiteral("@nMS_zt"), 1}, {QStringLiteral("@ndcode"), voucher}, {QStringLiteral("@nOrigindcode"), 0}}));
+    EXPECT_EQ(single.result.toInt(), 0) << "several bills: the list";
+    const DataPacket listed = openProc(*c, QStringLiteral("Pz_Pz_HQBill;1"),
+                                       pairs({{QStringLiteral("@nModeNo"), 1}, {QStringLiteral("@ndCode"), voucher}, {QStringLiteral("@nOrigindCode"), voucher}}));
+    EXPECT_EQ(listed.rowCount(), 2);
+
+    // Deleting the voucher hands both entries back to the queue.
+    ASSERT_EQ(deleteVoucher(*c, voucher).code, 0);
+    EXPECT_EQ(vchState(first), 1);
+    EXPECT_EQ(vchState(second), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Pz_PzHb")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM pz_qsd_lead WHERE Taken = 1")), 0);
+    const auto [again, alone] = take(first, 11, 0);
+    ASSERT_EQ(again, 0);
+    const CallResult one = execProc(*c, QStringLiteral("Pz_Pz_HQBill;1"),
+                                    pairs({{QStringLiteral("@nMS_zt"), 1}, {QStringLiteral("@ndcode"), alone}, {QStringLiteral("@nOrigindcode"), 0}}));
+    EXPECT_EQ(one.result.toInt(), first) << "one bill: opened at once";
+}
+
+TEST_P(PostingQueue, TheBalanceCheckFindsExactlyTheCorruptedRowAndRepairsIt)
+{
+    setValue(QStringLiteral("iniover"), QStringLiteral("0"));
+    db->exec(QStringLiteral("INSERT INTO qsckgoods (scid, ccid, Qty, Price, Total) VALUES (:p1, :p2, :p3, :p4, :p5)"),
+             {kP, kW1, 10 * kQty, 5 * kQty, 50 * kMoney});
+    ASSERT_EQ(execProc(*c, QStringLiteral("xt_kzbegin"), pairs({{QStringLiteral("@lMode"), 1}})).result.toInt(), 0);
+    ASSERT_GT(sell(kP, 4), 0);
+    db->exec(QStringLiteral("UPDATE sckgoods_cb SET total = total + 10000 WHERE scid = :p1"), {kP});
+    const DataPacket found = openProc(*c, QStringLiteral("P_SYS_RebuildBalances;1"), pairs({{QStringLiteral("@lMode"), 0}}));
+    EXPECT_EQ(column(found, QStringLiteral("TableName")), QStringList{QStringLiteral("sckgoods_cb")});
+    EXPECT_EQ(column(found, QStringLiteral("KeyText")), QStringList{kP});
+    EXPECT_EQ(execProc(*c, QStringLiteral("P_SYS_RebuildBalances;1"), pairs({{QStringLiteral("@lMode"), 1}})).result.toInt(), 1);
+    EXPECT_EQ(rebuildDifferences(), 0);
+    EXPECT_EQ(pool(kP), (Stock{6 * kQty, 30 * kMoney}));
+
+    // A queue entry that no longer fits its bill is found and written again.
+    db->exec(QStringLiteral("UPDATE pz_qsd SET JF_Ttotal = JF_Ttotal + 10000 WHERE LineNo = 1"));
+    EXPECT_EQ(rebuildDifferences(), 2) << "unbalanced, and not the bill's lines";
+    EXPECT_EQ(execProc(*c, QStringLiteral("P_SYS_RebuildBalances;1"), pairs({{QStringLiteral("@lMode"), 1}})).result.toInt(), 2);
+    EXPECT_EQ(rebuildDifferences(), 0);
+
+    // The system rebuild keeping the openings: no bills, the opening stock.
+    ASSERT_EQ(execProc(*c, QStringLiteral("X_XTCJ"), pairs({{QStringLiteral("@PeriodBegin"), QStringLiteral("-1")}, {QStringLiteral("@zdy1"), QStringLiteral("-1")},
+                                                             {QStringLiteral("@zdy2"), QStringLiteral("-1")}, {QStringLiteral("@zdy3"), QStringLiteral("-1")},
+                                                             {QStringLiteral("@zdy4"), QStringLiteral("0")}, {QStringLiteral("@zdy5"), QStringLiteral("0")},
+                                                             {QStringLiteral("@Oper_ID"), kManager}}))
+                  .result.toInt(),
+              0);
+    EXPECT_EQ(count("sd_lead") + count("dly") + count("kc_mx") + count("wl_mx") + count("pz_qsd_lead"), 0);
+    EXPECT_EQ(warehouse(kP, kW1), (Stock{10 * kQty, 50 * kMoney}));
+    EXPECT_EQ(pool(kP), (Stock{10 * kQty, 50 * kMoney}));
+    EXPECT_EQ(sysValue("iniover"), QStringLiteral("1"));
+    ASSERT_GT(sell(kP, 2), 0) << "and business goes on from the openings";
+    EXPECT_EQ(rowCost(int(scalar(QStringLiteral("SELECT MAX(dcode) FROM sd_lead"))), kP).first, -10 * kMoney);
+}
+
+TEST_P(PostingQueue, OpeningReceivablesBecomeTheCurrentSideAndTheFinanceOpenings)
+{
+    setValue(QStringLiteral("iniover"), QStringLiteral("0"));
+    db->exec(QStringLiteral("INSERT INTO qsckgoods (scid, ccid, Qty, Price, Total) VALUES (:p1, :p2, :p3, :p4, :p5)"),
+             {kP, kW1, 10 * kQty, 5 * kQty, 50 * kMoney});
+    auto saveOpening = [&](const QString& partner, int mode, double amount) {
+        return execProc(*c, QStringLiteral("Suc_ysyf_XG_qcdbf"),
+                        pairs({{QStringLiteral("@szdcid"), partner}, {QStringLiteral("@lMode"), mode}, {QStringLiteral("@dTotal"), amount},
+                               {QStringLiteral("@dQty"), 0.0}, {QStringLiteral("@szSP_PH"), QString()},
+                               {QStringLiteral("@cMode"), mode == 1 ? QStringLiteral("C") : QStringLiteral("S")}}))
+            .result.toInt();
+    };
+    ASSERT_EQ(saveOpening(kC1, 1, 200), 0);
+    ASSERT_EQ(saveOpening(kS1, 0, 80), 0);
+    EXPECT_EQ(saveOpening(QStringLiteral("00001"), 1, 5), -6013) << "no such partner";
+    const DataPacket rows = openProc(*c, QStringLiteral("Suc_ysyf_dwqc"), pairs({{QStringLiteral("@lmode"), 1}, {QStringLiteral("@szPID"), QStringLiteral("00001")}}));
+    EXPECT_EQ(column(rows, QStringLiteral("dataid")), (QStringList{kS1, kC1}));
+
+    // The check against the finance openings, and taking them over.
+    auto check = [&] { return openProc(*c, QStringLiteral("PZ_JC_QcKz"), pairs({{QStringLiteral("@prm_Mode"), QStringLiteral("R")}, {QStringLiteral("@prm_Kind"), 1},
+                                                                             {QStringLiteral("@prm_AppCode"), 0}, {QStringLiteral("@prm_ErrorMsg"), QString()}})); };
+    DataPacket before = check();
+    ASSERT_EQ(before.rowCount(), 10);
+    EXPECT_EQ(money(before, 2, "ywqc"), QStringLiteral("200"));
+    EXPECT_EQ(money(before, 2, "cwqc"), QStringLiteral("0"));
+    EXPECT_EQ(money(before, 4, "ywqc"), QStringLiteral("50"));
+    for (int kind : {2, 3}) {
+        const CallResult w = execProc(*c, QStringLiteral("PZ_JC_QcKz"), pairs({{QStringLiteral("@prm_Mode"), QStringLiteral("W")}, {QStringLiteral("@prm_Kind"), kind},
+                                                                               {QStringLiteral("@prm_AppCode"), 0}, {QStringLiteral("@prm_ErrorMsg"), QString()}}));
+        EXPECT_EQ(packetValue(w.args.at(2), QStringLiteral("@prm_AppCode")).toInt(), 0);
+    }
+    DataPacket after = check();
+    EXPECT_EQ(money(after, 2, "cwqc"), QStringLiteral("200"));
+    EXPECT_EQ(money(after, 3, "cwqc"), QStringLiteral("80"));
+    EXPECT_EQ(money(after, 4, "cwqc"), QStringLiteral("50"));
+
+    // Opened (the opening balance made even on cash), the openings are the
+    // partners' current sides.
+    db->exec(QStringLiteral("UPDATE ation_pz SET DF_PR00 = :p1 WHERE dataid = :p2"), {170 * kMoney, kCashAccount});
+    ASSERT_EQ(execProc(*c, QStringLiteral("xt_kzbegin"), pairs({{QStringLiteral("@lMode"), 1}})).result.toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SKTOTAL FROM ction WHERE dataid = :p1"), {kC1}), 200 * kMoney);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FKTOTAL FROM ction WHERE dataid = :p1"), {kS1}), 80 * kMoney);
+    EXPECT_EQ(saveOpening(kC1, 1, 300), -2162) << "the books are open";
+    ASSERT_GT(taxedSale(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SKTOTAL FROM ction WHERE dataid = :p1"), {kC1}), 1370 * kMoney);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PostingQueue, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });
