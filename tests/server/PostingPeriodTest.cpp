@@ -64,7 +64,7 @@ TEST_P(PostingPeriod, TheCarryForwardBooksTheCostOfSalesAndTheCloseMovesThePerio
     EXPECT_EQ(carryLines(), (QList<L>{{kCostOfSales, 90 * kMoney, 0}, {kStock, 0, 90 * kMoney}}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE SrcKind = 'K' AND MS_zt = 1 AND Period = 3 AND Date = '2026-03-31'")), 1);
     EXPECT_EQ(sysValue("EndState"), "in");
-    EXPECT_EQ(carryForward(), -2171) << "carried forward already";
+    EXPECT_EQ(carryForward(), -9208) << "carried forward already";
     EXPECT_EQ(buy(kP, 1, 5), -8172) << "no posting while the carry-forward is under way";
     EXPECT_EQ(openProc(*c, QStringLiteral("Suc_JZSYView"), pairs({{QStringLiteral("@billstyle"), 11}, {QStringLiteral("@szPeriod"), QStringLiteral("3")}}))
                   .rowCount(),
@@ -120,7 +120,7 @@ TEST_P(PostingPeriod, TheCarryForwardClearsTheResidueOfNegativeStockAndItsUndoBr
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE billstyle = 57")), 0);
     EXPECT_EQ(pool(kP), (Stock{0, 1 * kMoney}));
     EXPECT_EQ(sysValue("EndState"), "out");
-    EXPECT_EQ(undoCarryForward(), -2172) << "nothing to undo";
+    EXPECT_EQ(undoCarryForward(), -9209) << "nothing to undo";
 }
 
 TEST_P(PostingPeriod, AnAuditedCarryVoucherKeepsThePeriodClosed)

@@ -20,8 +20,8 @@ namespace {
 
 constexpr int M = Decimal::kMoneyScale;
 constexpr int kNotOpened = -8170;
-constexpr int kCarriedAlready = -2171;
-constexpr int kNotCarried = -2172;
+constexpr int kCarriedAlready = -9208;
+constexpr int kNotCarried = -9209;
 constexpr int kCarryAudited = -9202, kCarryVoid = -9206, kCarrySigned = -9207;
 
 void report(const Progress& progress, qint64 done, qint64 total)
