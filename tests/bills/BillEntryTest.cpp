@@ -293,6 +293,31 @@ TEST_P(BillEntryTest, APurchasePriceOutsideTheToleranceAsks)
     }
 }
 
+TEST_P(BillEntryTest, ANewPartnerOfAWarehouseBillEmptiesTheRowsOnlyWhenAgreed)
+{
+    // The demonstration layout of the warehouse entry shows no partner: one is added.
+    sql(u"DELETE FROM J_Dj_head WHERE billstyle = 46 AND head_ord = 2"_qs);
+    sql(u"INSERT INTO J_Dj_head (billstyle, head_ord, dis_fsName, DataType) VALUES (46, 2, '往来单位', 3)"_qs);
+    open(46);
+    window->document().setHeadValue(hfNumber, QStringLiteral("WT-T-1"));
+    pickRow(1, QStringLiteral("0101"), QStringLiteral("2"));
+    dm().tables().setSysOption(98, true);
+    window->headEdit(hfPartner)->setText(u"C001"_qs);
+    messages.answers = {forms::mrCancel};
+    window->PickHeaderField(hfPartner);
+    EXPECT_TRUE(messages.contains(u"改变往来单位将清空已录入的商品"_qs)) << messages.all().toStdString();
+    EXPECT_TRUE(window->document().headValue(hfPartner).isEmpty());
+    EXPECT_EQ(main().CountFilledRows(13), 1);
+
+    messages.answers = {forms::mrOk};
+    window->PickHeaderField(hfPartner);
+    EXPECT_FALSE(window->document().headValue(hfPartner).isEmpty()) << messages.all().toStdString();
+    EXPECT_EQ(main().CountFilledRows(13), 0);
+    EXPECT_EQ(window->footerText(hfSumQty), u"0");
+    messages.answers.clear();
+    sql(u"DELETE FROM J_Dj_head WHERE billstyle = 46 AND head_ord = 2"_qs);
+}
+
 TEST_P(BillEntryTest, TheBatchDialogTakesFromTheBatchesInStockAndShowsTheChoiceAgain)
 {
     forms::TConditions k;

@@ -296,6 +296,19 @@ void TfrmBillParent::PickHeaderField(int field)
     const int kind = basedata::pickerKindOfBasicType(basic);
     if (kind < 0)
         return;
+    // A warehouse bill of option 98 holds the goods of one partner: a new
+    // partner empties the rows, after the operator agreed.
+    if (field == hfPartner && b >= 46 && b <= 49 && services().dataModule().SysOption(98)
+        && MainGrid->Model().CountFilledRows(13) > 0) {
+        if (ShowMsg(serverMessage(services().dataModule(), 6112), QString(), TMsgKind::mkConfirmation,
+                    TMsgButton::mbtOK | TMsgButton::mbtCancel)
+            != forms::mrOk)
+            return;
+        MainGrid->Model().ClearData();
+        m_doc->sideLines(false, false).clear();
+        m_doc->sideLines(false, true).clear();
+        showTotals();
+    }
     basedata::PickRequest request;
     request.kind = kind;
     request.searchType = u'~';

@@ -24,5 +24,6 @@ INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) VALUES
     (1, 6106, '第%d行商品[%s]的最近进价为[%s]，本次进价[%s]超出了允许的差价范围，是否继续？', 'LANG_MSG_MESSAGE6106'),
     (1, 6108, '客户[%s]的当前应收款[%f]超过了它允许的最大限额[%f]，不能过账！', 'LANG_MSG_MESSAGE6108'),
     (1, 6111, '数量(%s)与辅助数量(%s)之和超过了业务数量(%s)！', 'LANG_MSG_MESSAGE6111'),
+    (1, 6112, '改变往来单位将清空已录入的商品，是否继续？', 'LANG_MSG_MESSAGE6112'),
     (1, 6125, '商品金额合计(%f)与分配金额合计(%f)不相等！', 'LANG_MSG_MESSAGE6125'),
     (1, 8063, '第%d行商品[%s]的批号和到期日期不能都为空！', 'LANG_MSG_MESSAGE8063');
