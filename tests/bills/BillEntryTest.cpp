@@ -318,6 +318,40 @@ TEST_P(BillEntryTest, ANewPartnerOfAWarehouseBillEmptiesTheRowsOnlyWhenAgreed)
     sql(u"DELETE FROM J_Dj_head WHERE billstyle = 46 AND head_ord = 2"_qs);
 }
 
+TEST_P(BillEntryTest, TheCustomFieldsOfAFeeAllocationAskForAnAccountAndItsCostObjects)
+{
+    sql(u"DELETE FROM J_Dj_head WHERE billstyle = 160 AND head_ord IN (10, 13)"_qs);
+    sql(u"INSERT INTO J_Dj_head (billstyle, head_ord, dis_fsName, DataType) VALUES (160, 10, '费用科目', 1), (160, 13, '成本对象', %1)"_qs
+            .arg(int(btCBObject)));
+    std::vector<basedata::PickRequest> asked;
+    const auto answer = [&](const QString& id, int rec) {
+        return [&asked, id, rec](const basedata::PickRequest& request, basedata::TBaseArray& out) {
+            asked.push_back(request);
+            basedata::TBaseRecord r;
+            r.TypeID = id;
+            r.FullName = id;
+            r.Rec = rec;
+            out = {r};
+            return true;
+        };
+    };
+    const auto accounts = basedata::registerPickerOverride(iface::sbtAType, answer(u"0000100001"_qs, 42));
+    const auto objects = basedata::registerPickerOverride(iface::sbtCBObject, answer(u"CB01"_qs, 7));
+    open(160);
+    window->PickHeaderField(hfCustom1);
+    window->PickHeaderField(hfCustom4);
+    basedata::registerPickerOverride(iface::sbtAType, accounts);
+    basedata::registerPickerOverride(iface::sbtCBObject, objects);
+    sql(u"DELETE FROM J_Dj_head WHERE billstyle = 160 AND head_ord IN (10, 13)"_qs);
+
+    ASSERT_EQ(asked.size(), 2u) << messages.all().toStdString();
+    EXPECT_EQ(asked[0].subjectType, 3);
+    EXPECT_FALSE(asked[0].options.testFlag(TBaseSelectOption::bopInsert));
+    EXPECT_EQ(asked[1].assistant1, u"42");
+    EXPECT_EQ(window->document().headValue(hfCustom1), u"0000100001");
+    EXPECT_EQ(window->document().headValue(hfCustom4), u"CB01");
+}
+
 TEST_P(BillEntryTest, TheBatchDialogTakesFromTheBatchesInStockAndShowsTheChoiceAgain)
 {
     forms::TConditions k;

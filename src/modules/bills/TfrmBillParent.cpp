@@ -3,6 +3,7 @@
 #include "client/core/TdmClient.h"
 #include "client/core/dispatch/FunctionDispatcher.h"
 #include "common/format/NumberFormat.h"
+#include "common/misc/BasicTypes.h"
 #include "common/format/NumberRead.h"
 #include "common/routines/NumberParsers.h"
 #include "common/routines/BillKindNames.h"
@@ -320,10 +321,19 @@ void TfrmBillParent::PickHeaderField(int field)
         request.subjectType = (b == 4 || b == 66) && services().dataModule().SysOption(101) ? 15 : 3;
     if (field == hfOperatingType)
         request.assistant1 = QString::number(b);
+    // The cost objects of custom field 4 are those of the item of field 1.
+    if (field == hfCustom4 && basic == btCBObject)
+        request.assistant1 = QString::number(m_custom1Rec);
+    if (field == hfCustom1 && (b == 160 || basic == btAtype)) {
+        request.subjectType = 3;
+        request.options = {};
+    }
     basedata::TBaseArray picked;
     if (!basedata::SelectBase(services().dataModule(), request, picked, this) || picked.isEmpty())
         return;
     m_doc->setHeadValue(field, picked.first().TypeID, picked.first().FullName);
+    if (field == hfCustom1)
+        m_custom1Rec = picked.first().Rec;
     m_rowFill->afterHeaderPick(field, picked.first().TypeID);
     if (m_doc->state().noteChange())
         RefreshCommands();
@@ -348,6 +358,7 @@ bool TfrmBillParent::CheckBillBeforeSave(int a, int b)
 
 void TfrmBillParent::afterShown()
 {
+    m_custom1Rec = 0;
     BillEntryContext context{services().dataModule(), *m_doc, Conditions, this};
     loadStoredSettlement(context);
     BillTracking& t = m_rowFill->tracking();
@@ -388,6 +399,7 @@ bool TfrmBillParent::StartNewBill()
     m_rowFill->partnerPriceLevel = -1;
     m_rowFill->lastPartnerId.clear();
     m_rowFill->giftRows.clear();
+    m_custom1Rec = 0;
     m_showing = false;
     showHeader();
     RefreshCommands();

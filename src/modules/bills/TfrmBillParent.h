@@ -111,6 +111,7 @@ private:
     std::unique_ptr<BillRowFill> m_rowFill;
     QString m_billName;
     std::array<Field, kBillTitleCount> m_fields;
+    int m_custom1Rec = 0; // the record number of the item last picked into custom field 1
     bool m_createdOk = false;
     bool m_showing = false;
 };
