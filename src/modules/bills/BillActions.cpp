@@ -184,7 +184,7 @@ void BillActions::InitHooks()
             (s == bsPosted || s == bsReversed || s == bsRedWord || s == bsOrderDone || s == bsRefused))
             allow = false;
     };
-    hooks.beforePost = [this](Action, int, bool& allow, int) {
+    hooks.beforePost = [this](Action, int a, bool& allow, int b) {
         if (!m_doc.isOrder()) {
             if (m_dm.GetUseSameCostMode() == 0 && m_dm.GetPeriodOfDate(m_doc.headValue(hfBillDate)) < m_dm.GetJxcPeriod()) {
                 inform(QStringLiteral("移动平均法下，不能跨期间录入单据，请检查单据日期。"));
@@ -202,7 +202,7 @@ void BillActions::InitHooks()
             allow = false; // nothing to save: no message
             return;
         }
-        allow = runChecksBeforeSave();
+        allow = runChecksBeforeSave(a, b);
     };
     hooks.afterPost = [this](Action, int, bool& allow, int) {
         forms::WindowNotices::notify(notice::kOrderQuery, notice::kOrderSaved);
@@ -211,13 +211,13 @@ void BillActions::InitHooks()
         forms::WindowNotices::notify(notice::kAuditList, notice::kAuditReload);
         allow = PostMode != u'1' && PostMode != u'D' && m_dm.SysOption(21);
     };
-    hooks.beforeSave = [this](Action, int, bool& allow, int billstyle) {
+    hooks.beforeSave = [this](Action, int a, bool& allow, int billstyle) {
         if (m_doc.state().editMode() != emChanged) {
             allow = false;
             return;
         }
         if (m_doc.state().billStatus() == bsDraft && billstyle != 4 && billstyle != 66)
-            allow = runChecksBeforeSave();
+            allow = runChecksBeforeSave(a, billstyle);
     };
     hooks.afterSave = [this](Action, int, bool&, int) {
         forms::WindowNotices::notify(notice::kOrderQuery, notice::kOrderSaved);

@@ -45,9 +45,9 @@ public:
     std::function<bool(int dcode)> showStoredBill; // the stored bill on screen
     // The input box: the text entered, nothing when cancelled.
     std::function<std::optional<QString>(const QString& caption, const QString& prompt)> askText;
-    // The checks of header and rows before a save; the one place the save
-    // asks them (true until the checks are built).
-    std::function<bool()> runChecksBeforeSave = [] { return true; };
+    // The checks of header and rows before a save (`CheckBillBeforeSave`
+    // of the window), with the two values the before-save hooks receive.
+    std::function<bool(int a, int b)> runChecksBeforeSave = [](int, int) { return true; };
     // Whether the bill enters the audit flow: 1 audit, 0 or 2 post, -1 or -2
     // post only from the audit list (the audit engine; 0 until it is built).
     std::function<int(double amount)> checkFlow = [](double) { return 0; };

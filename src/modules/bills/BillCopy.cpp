@@ -232,7 +232,7 @@ bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle,
                     continue;
                 line[7] = at(r, u"XULIE");
                 line[1] = QStringLiteral("1");
-                auto& target = doc.sideLines(true, tag == 1);
+                auto& target = doc.sideLines(tag == 1, true);
                 if (!hasLine(target, line[4], line[5], line[7]))
                     target.append(line);
                 continue;
@@ -245,14 +245,14 @@ bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle,
             if (!at(r, u"xlh_no").isEmpty()) {
                 line[7] = at(r, u"xlh_no");
                 line[1] = QStringLiteral("1");
-                auto& target = doc.sideLines(true, !toMain);
+                auto& target = doc.sideLines(!toMain, true);
                 if (!hasLine(target, line[4], line[5], line[7]))
                     target.append(line);
             } else if (!inSet(style, BillTypeSet::Warehouse)) {
                 line[2] = at(r, u"KC_SP_BH");
                 line[3] = at(r, u"KC_SC_RQ");
                 line[1] = RoundTo4Str(std::abs(StrToFloat4(at(r, u"Qty"))));
-                doc.sideLines(false, !toMain).append(line);
+                doc.sideLines(!toMain, false).append(line);
             }
         }
     }

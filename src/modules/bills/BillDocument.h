@@ -92,10 +92,14 @@ public:
     using SideLine = std::array<QString, 8>;
     const QList<SideLine>& serials(bool other) const { return other ? m_otherSerials : m_mainSerials; }
     const QList<SideLine>& batches(bool other) const { return other ? m_otherBatches : m_mainBatches; }
-    QList<SideLine>& sideLines(bool serial, bool other)
+    // The same lines for the batch and serial entry of a row to rewrite.
+    QList<SideLine>& sideLines(bool other, bool serial)
     {
         return serial ? (other ? m_otherSerials : m_mainSerials) : (other ? m_otherBatches : m_mainBatches);
     }
+    billgrid::GeneralWGridModel& grid(bool other) { return other ? m_other : m_main; }
+    const billgrid::GeneralWGridModel& grid(bool other) const { return other ? m_other : m_main; }
+    client::TdmClient& dataModule() { return m_dm; }
 
     // The text of a layout column in a grid row (the fixed kinds of the fixed
     // columns, else its caption's); the default when blank.
@@ -159,5 +163,7 @@ private:
     client::ClientDataSet m_cdsDetail{QStringLiteral("cdsDetail")};
     client::ClientDataSet m_cdsSerial{QStringLiteral("cdsSerial")};
 };
+
+using SideLines = QList<BillDocument::SideLine>;
 
 } // namespace ledra::bills

@@ -3,8 +3,16 @@
 #include "client/core/TdmClient.h"
 #include "client/core/dispatch/FunctionDispatcher.h"
 #include "common/format/NumberFormat.h"
+#include "common/misc/BasicTypes.h"
+#include "common/format/NumberRead.h"
+#include "common/routines/NumberParsers.h"
 #include "common/routines/BillKindNames.h"
 #include "controls/billgrid/GeneralWGrid.h"
+#include "controls/billgrid/model/GeneralWGridModel.h"
+#include "controls/edits/BtnEdit.h"
+#include "modules/basedata/TfrmBaseSelect.h"
+#include "modules/bills/BillChecks.h"
+#include "modules/bills/BillSettlementList.h"
 #include "forms/messages/Messages.h"
 #include "modules/bills/BillEntry.h"
 #include "modules/bills/BillLoader.h"
@@ -37,6 +45,9 @@ const char* const kFieldNames[kBillTitleCount] = {
     "edtRealTotal", "edtOddmentTotal", "edtRelationBillNo", "edtCustomSumTotal", "cbSetCost"};
 
 bool isFooterLabel(int field) { return field == 15 || field == 16 || field == 17 || field == 18 || field == 21; }
+// The fields whose edit is a button edit (dates, the combo box, the custom
+// sum and the check box are plain).
+bool isPickerField(int field) { return field != 0 && field != 7 && field != 14 && field != 28 && field != 29 && !isFooterLabel(field); }
 
 } // namespace
 
@@ -52,6 +63,9 @@ TfrmBillParent::TfrmBillParent(client::TdmClient& dm, int billstyle, bool isOrde
     m_doc->onStatusEffects = [this](const BillStateMachine::Effects& e) { applyEffects(e); };
     m_actions = std::make_unique<BillActions>(dm, *m_doc);
     buildSaveActions();
+    m_rowFill = std::make_unique<BillRowFill>(BillEntryContext{dm, *m_doc, Conditions, this});
+    bindRows();
+    m_actions->runChecksBeforeSave = [this](int a, int b) { return CheckBillBeforeSave(a, b); };
     HelpTopic = BillHelpTopic(dm, billstyle);
     SetTitle(name);
 }
@@ -88,13 +102,26 @@ void TfrmBillParent::buildControls()
             row->addWidget(f.value);
             footerRow->addWidget(f.box);
         } else {
-            f.edit = new QLineEdit(f.box);
-            f.edit->setObjectName(QLatin1StringView(kFieldNames[i]));
-            row->addWidget(f.edit, 1);
+            if (isPickerField(i)) {
+                f.picker = new controls::TLabelBtnEdit(f.box);
+                f.picker->setObjectName(QLatin1StringView(kFieldNames[i]));
+                f.picker->OnSelectBasic = [this, i](QObject*, const QString&, bool& modified) {
+                    PickHeaderField(i);
+                    modified = !m_doc->headValue(i).isEmpty();
+                };
+                f.edit = f.picker->Edit();
+                row->addWidget(f.picker, 1);
+            } else {
+                f.edit = new QLineEdit(f.box);
+                f.edit->setObjectName(QLatin1StringView(kFieldNames[i]));
+                row->addWidget(f.edit, 1);
+            }
             grid->addWidget(f.box, place / 4, place % 4);
             ++place;
             connect(f.edit, &QLineEdit::textEdited, this, [this, i](const QString& text) {
-                m_doc->setHeadValue(i, text, text);
+                // A field of a base kind takes its value from the picker only.
+                if (basedata::pickerKindOfBasicType(m_doc->formLayout().head[size_t(i)].basicType) < 0 || !m_fields[size_t(i)].picker)
+                    m_doc->setHeadValue(i, text, text);
                 if (m_doc->state().noteChange())
                     RefreshCommands();
             });
@@ -183,6 +210,8 @@ void TfrmBillParent::applyHeadLayout()
         f.box->setEnabled(h.enabled);
         if (f.edit)
             f.edit->setReadOnly(h.readOnly);
+        if (f.picker)
+            f.picker->SetBtnVisible(h.buttonVisible || basedata::pickerKindOfBasicType(h.basicType) >= 0);
     }
     MainGrid->setVisible(form.main.visible);
     grpOther->setVisible(form.other.visible);
@@ -194,6 +223,8 @@ void TfrmBillParent::showHeader()
         Field& f = m_fields[size_t(i)];
         if (f.edit)
             f.edit->setText(m_doc->headText(i));
+        if (f.picker)
+            f.picker->SetTypeid(m_doc->headValue(i));
         const bool readOnly = m_doc->state().readOnly() || m_doc->formLayout().head[size_t(i)].readOnly;
         if (f.edit)
             f.edit->setReadOnly(readOnly);
@@ -207,17 +238,140 @@ void TfrmBillParent::showHeader()
 
 void TfrmBillParent::showTotals()
 {
-    const auto& model = MainGrid->Model();
-    const bool sales = inSet(billstyle(), BillTypeSet::SalesLabels);
+    FooterInputs in;
+    in.oddment = StrToMoney(m_doc->headValue(hfOddment));
+    in.accountTotal = StrToMoney(m_doc->headValue(hfAccountTotal));
+    const BillFooter f = computeFooter(*m_doc, in);
     auto set = [&](int field, double value) {
         if (QLabel* l = m_fields[size_t(field)].value)
             l->setText(RoundTo4Str(value));
     };
-    set(hfSumQty, model.GetColumnTotal(311));
-    set(hfTotal, m_doc->billTotal());
-    set(hfSumTotal1, model.GetColumnTotal(387));
-    set(hfSumBeforeDiscount, model.GetColumnTotal(396));
-    Q_UNUSED(sales);
+    set(hfSumQty, f.sumQty);
+    set(hfSumTotal1, f.sumTotal1);
+    set(hfTotal, f.total);
+    set(hfSumBeforeDiscount, f.beforeDiscount);
+    set(hfAssignable, f.assignable);
+    auto edit = [&](int field, bool shown, double value) {
+        if (shown && m_fields[size_t(field)].edit)
+            m_fields[size_t(field)].edit->setText(RoundTo4Str(value));
+    };
+    edit(hfRealTotal, f.realShown && m_fields[hfRealTotal].box->isVisibleTo(this), f.realTotal);
+    edit(hfAccountTotal, f.accountShown, f.accountTotal);
+    edit(hfCustomSum, f.customShown, f.customSum);
+}
+
+QString TfrmBillParent::footerText(int field) const
+{
+    const Field& f = m_fields.at(size_t(field));
+    return f.value ? f.value->text() : f.edit ? f.edit->text() : QString();
+}
+
+void TfrmBillParent::bindRows()
+{
+    auto& main = MainGrid->Model();
+    auto& other = OtherGrid->Model();
+    main.SelectBasicEvent = [this](const QString& filter, int kind, int row, bool& modified) {
+        m_rowFill->mainGridSelectBasic(filter, kind, row, modified);
+    };
+    other.SelectBasicEvent = [this](const QString& filter, int kind, int row, bool& modified) {
+        m_rowFill->otherGridSelectBasic(filter, kind, row, modified);
+    };
+    main.DblClickColEvent = [this](int kind, int row, bool& handled) { m_rowFill->mainGridDblClickCol(kind, row, handled); };
+    other.DblClickColEvent = [this](int kind, int row, bool& handled) { m_rowFill->otherGridDblClickCol(kind, row, handled); };
+    main.Calc().CanModifyForFieldEvent = [this](int kind, bool& can) { m_rowFill->mainGridCanModify(kind, can); };
+    other.Calc().CanModifyForFieldEvent = [this](int kind, bool& can) { m_rowFill->otherGridCanModify(kind, can); };
+    main.OnAfterCalcOneRow = [this] {
+        if (!m_showing)
+            m_rowFill->afterCellEdit(false, MainGrid->Model().GetCurrentKind(), MainGrid->Model().GetCurrentRow());
+    };
+    other.OnAfterCalcOneRow = [this] {
+        if (!m_showing)
+            m_rowFill->afterCellEdit(true, OtherGrid->Model().GetCurrentKind(), OtherGrid->Model().GetCurrentRow());
+    };
+}
+
+void TfrmBillParent::PickHeaderField(int field)
+{
+    Field& f = m_fields.at(size_t(field));
+    if (!f.picker || m_doc->state().readOnly() || m_doc->formLayout().head[size_t(field)].readOnly)
+        return;
+    const int b = billstyle();
+    const int basic = m_doc->formLayout().head[size_t(field)].basicType;
+    const int kind = basedata::pickerKindOfBasicType(basic);
+    if (kind < 0)
+        return;
+    // A warehouse bill of option 98 holds the goods of one partner: a new
+    // partner empties the rows, after the operator agreed.
+    if (field == hfPartner && b >= 46 && b <= 49 && services().dataModule().SysOption(98)
+        && MainGrid->Model().CountFilledRows(13) > 0) {
+        if (ShowMsg(serverMessage(services().dataModule(), 6112), QString(), TMsgKind::mkConfirmation,
+                    TMsgButton::mbtOK | TMsgButton::mbtCancel)
+            != forms::mrOk)
+            return;
+        MainGrid->Model().ClearData();
+        m_doc->sideLines(false, false).clear();
+        m_doc->sideLines(false, true).clear();
+        showTotals();
+    }
+    basedata::PickRequest request;
+    request.kind = kind;
+    request.searchType = u'~';
+    request.searchText = f.edit->text().trimmed() == m_doc->headText(field).trimmed() ? QString() : f.edit->text().trimmed();
+    request.options = TBaseSelectOption::bopInsert;
+    if (field == hfPartner && (b == 126 || b == 139 || b > 1000))
+        request.options = {};
+    if (field == hfAccount)
+        request.subjectType = (b == 4 || b == 66) && services().dataModule().SysOption(101) ? 15 : 3;
+    if (field == hfOperatingType)
+        request.assistant1 = QString::number(b);
+    // The cost objects of custom field 4 are those of the item of field 1.
+    if (field == hfCustom4 && basic == btCBObject)
+        request.assistant1 = QString::number(m_custom1Rec);
+    if (field == hfCustom1 && (b == 160 || basic == btAtype)) {
+        request.subjectType = 3;
+        request.options = {};
+    }
+    basedata::TBaseArray picked;
+    if (!basedata::SelectBase(services().dataModule(), request, picked, this) || picked.isEmpty())
+        return;
+    m_doc->setHeadValue(field, picked.first().TypeID, picked.first().FullName);
+    if (field == hfCustom1)
+        m_custom1Rec = picked.first().Rec;
+    m_rowFill->afterHeaderPick(field, picked.first().TypeID);
+    if (m_doc->state().noteChange())
+        RefreshCommands();
+    showHeader();
+}
+
+bool TfrmBillParent::CheckBillBeforeSave(int a, int b)
+{
+    MainGrid->Model().RecalcCell(0, 0);
+    OtherGrid->Model().RecalcCell(0, 0);
+    BillCheckInputs in;
+    in.footer.oddment = StrToMoney(m_doc->headValue(hfOddment));
+    in.footer.accountTotal = StrToMoney(m_doc->headValue(hfAccountTotal));
+    in.receiptType = StrToIntSafe(m_doc->headValue(hfDetailType));
+    in.focusField = [this](int field) {
+        if (QLineEdit* e = m_fields.at(size_t(field)).edit)
+            e->setFocus();
+    };
+    BillChecks checks(BillEntryContext{services().dataModule(), *m_doc, Conditions, this}, m_rowFill->tracking());
+    return checks.CheckBillBeforeSave(a, b, in);
+}
+
+void TfrmBillParent::afterShown()
+{
+    m_custom1Rec = 0;
+    BillEntryContext context{services().dataModule(), *m_doc, Conditions, this};
+    loadStoredSettlement(context);
+    BillTracking& t = m_rowFill->tracking();
+    t.loadTrackFlags();
+    t.fillRowBatchTexts();
+    t.fillRowSerialTexts();
+    m_rowFill->partnerPriceLevel = m_doc->headValue(hfPartner).trimmed().isEmpty()
+                                       ? -1
+                                       : services().dataModule().GetUnitYsPrice(m_doc->headValue(hfPartner));
+    m_rowFill->lastPartnerId = m_doc->headValue(hfPartner);
 }
 
 void TfrmBillParent::applyEffects(const BillStateMachine::Effects& e)
@@ -251,6 +405,10 @@ bool TfrmBillParent::startNewBillSteps()
     m_actions->billReplaced();
     m_showing = true;
     const bool started = m_doc->startNew();
+    m_rowFill->partnerPriceLevel = -1;
+    m_rowFill->lastPartnerId.clear();
+    m_rowFill->giftRows.clear();
+    m_custom1Rec = 0;
     m_showing = false;
     showHeader();
     RefreshCommands();
@@ -269,6 +427,8 @@ bool TfrmBillParent::ShowBill()
     m_actions->billReplaced();
     m_showing = true;
     const int result = m_doc->showBill(m_doc->dcode());
+    if (result >= 0)
+        afterShown();
     m_showing = false;
     setUpdatesEnabled(true);
     showHeader();
@@ -289,6 +449,8 @@ void TfrmBillParent::move(int (BillDocument::*step)())
     setUpdatesEnabled(false);
     m_showing = true;
     const int result = ((*m_doc).*step)();
+    if (result > 0)
+        afterShown();
     m_showing = false;
     setUpdatesEnabled(true);
     showHeader();

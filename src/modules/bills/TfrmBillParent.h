@@ -3,6 +3,7 @@
 #include "forms/base/TfrmDialogParent.h"
 #include "modules/bills/BillActions.h"
 #include "modules/bills/BillDocument.h"
+#include "modules/bills/BillRowFill.h"
 
 #include <array>
 #include <memory>
@@ -14,6 +15,9 @@ class QLineEdit;
 
 namespace ledra::billgrid {
 class TGeneralWGrid;
+}
+namespace ledra::controls {
+class TLabelBtnEdit;
 }
 
 namespace ledra::bills {
@@ -66,6 +70,19 @@ public:
     QWidget* headField(int field) const { return m_fields.at(size_t(field)).box; }
     QLabel* headCaption(int field) const { return m_fields.at(size_t(field)).caption; }
     QLineEdit* headEdit(int field) const { return m_fields.at(size_t(field)).edit; }
+    // The button edit of a header field that names a base record, else nullptr.
+    controls::TLabelBtnEdit* headPicker(int field) const { return m_fields.at(size_t(field)).picker; }
+    // The value shown by a footer label (合计数量 and the totals).
+    QString footerText(int field) const;
+
+    // Picking, double clicks, edit rules and totals of the rows.
+    BillRowFill& rowFill() { return *m_rowFill; }
+    // The checks before saving (the save, the draft and the post call it);
+    // true: the save may go on.
+    bool CheckBillBeforeSave(int a, int b);
+    // Runs the header field's picker as its button does (the typed text
+    // searches first).
+    void PickHeaderField(int field);
     QLabel* lblMark = nullptr;
 
     billgrid::TGeneralWGrid* MainGrid = nullptr;
@@ -95,6 +112,7 @@ private:
         QLabel* caption = nullptr;
         QLineEdit* edit = nullptr;
         QLabel* value = nullptr; // the footer's total labels
+        controls::TLabelBtnEdit* picker = nullptr; // fields of a base kind
     };
     void buildControls();
     void applyHeadLayout();
@@ -110,10 +128,15 @@ private:
     void completeEdits();
     bool startNewBillSteps();
 
+    void bindRows();
+    void afterShown();
+
     std::unique_ptr<BillDocument> m_doc;
     std::unique_ptr<BillActions> m_actions;
+    std::unique_ptr<BillRowFill> m_rowFill;
     QString m_billName;
     std::array<Field, kBillTitleCount> m_fields;
+    int m_custom1Rec = 0; // the record number of the item last picked into custom field 1
     bool m_createdOk = false;
     bool m_showing = false;
 };

@@ -1,0 +1,39 @@
+// Statements of bill entry: the serial numbers the serial dialog compares a
+// row's new serials with, the balances and limits the checks before saving
+// read, and the stock-account test of an account picked into a row. Each is
+// named after the client routine that uses it; money is kept at scale 4.
+#include "db/catalogue/Catalogues.h"
+
+namespace ledra::db {
+
+void registerBillEntryStatements(Catalogues& c)
+{
+    auto read = [&](const char* name, const char* sql, const char* what) {
+        c.statements.add({.name = QString::fromLatin1(name), .sql = QString::fromUtf8(sql), .description = QString::fromUtf8(what),
+                          .readOnly = true});
+    };
+    read("SerialEntry.BookStock", "SELECT xlh_no, ccid FROM xb_xlhno WHERE scid = :scid ORDER BY xlh_no",
+         "the serial numbers of a goods in book stock, every store");
+    // Physical stock keeps no serial numbers in this build.
+    read("SerialEntry.FactStock", "SELECT xlh_no, ccid FROM xb_xlhno WHERE 1 = 0 AND scid = :scid",
+         "the serial numbers of a goods in physical stock (none kept)");
+    read("SerialEntry.DraftSerials",
+         "SELECT xlh_no, ccid FROM F_xlh WHERE dcode = :dcode AND scid = :scid AND xlh_no <> '' ORDER BY ID",
+         "the serial numbers a stored draft holds of a goods");
+    read("SerialEntry.WarehouseDraftSerials",
+         "SELECT xulie AS xlh_no, ccid FROM cddraftxulie WHERE dcode = :dcode AND scid = :scid AND tag = 1 ORDER BY ID",
+         "the serial numbers a stored warehouse draft holds of a goods");
+    read("BillEntry.PartnerBalance",
+         "SELECT CAST(SKTOTAL AS DOUBLE PRECISION) / 10000.0 AS sktotal, CAST(SKTOTAL + FC_SPJ AS DOUBLE PRECISION) / 10000.0 AS yslimit, "
+         "CAST(SK_LMT AS DOUBLE PRECISION) / 10000.0 AS climit FROM ction WHERE dataid = :id",
+         "a partner's current receivable, receivable with shipped goods and credit limit");
+    read("BillEntry.EmployeeCredit",
+         "SELECT CAST(XY_MAX_LMT AS DOUBLE PRECISION) / 10000.0 AS climit, CAST(YH_MAX_LMT AS DOUBLE PRECISION) / 10000.0 AS yslimit "
+         "FROM etion WHERE dataid = :id",
+         "an employee's credit limit and current receivable");
+    read("BillEntry.EmployeeDepartment", "SELECT Department FROM etion WHERE dataid = :id", "the department of an employee");
+    read("BillEntry.StockAccount", "SELECT COUNT(*) FROM xb_sp_pro WHERE Pacid = :id",
+         "whether an account is the stock account of a goods property");
+}
+
+} // namespace ledra::db

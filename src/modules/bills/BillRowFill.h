@@ -1,0 +1,103 @@
+#pragma once
+
+#include "modules/bills/BillTracking.h"
+#include "modules/bills/BillRecords.h"
+
+#include <QtCore/QStringList>
+
+namespace ledra::basedata {
+struct TBaseRecord;
+}
+
+// What the bill window does when records are picked into its rows and when
+// cells are double-clicked or edited: the goods, warehouse, account and
+// item picks of both grids with the per-bill-type rules of the row fill
+// (identity, units, tax rate, batch and its cost, the price track and the
+// unit price by the partner's price level), the unit change and the preset
+// price of a double click, which cells may be typed, the follow-ups of an
+// edit, and the footer totals. Windowless: the window binds the grids'
+// events to it.
+namespace ledra::bills {
+
+// The footer values the totals show (texts through RoundTo4Str).
+struct BillFooter {
+    double sumQty = 0;          // lblSumQty
+    double sumTotal1 = 0;       // lblSumTotal1
+    double beforeDiscount = 0;  // lblSumBeforeDiscountTotal
+    double total = 0;           // lblTotal
+    double assignable = 0;      // lblSumAssignableTotal
+    double realTotal = 0;       // edtRealTotal
+    double accountTotal = 0;    // edtAccountTotal (36, 93)
+    double assemblyQty = 0;     // lblQtySum (16, 49)
+    double assemblyTotal = 0;   // lblTotalSum1 (16, 49)
+    double customSum = 0;       // edtCustomSumTotal (custom bill types)
+    bool realShown = false, accountShown = false, assemblyShown = false, customShown = false;
+};
+
+// The amounts typed in the footer: 抹零, 应收结算金额 and, for receipts
+// and payments, 金额 (each read with StrToMoney).
+struct FooterInputs {
+    double oddment = 0;
+    double settledReceivable = 0;
+    double accountTotal = 0;
+};
+
+// 6.108's MainGridCalcHejiEvent, with the second grid's own totals.
+BillFooter computeFooter(const BillDocument& doc, const FooterInputs& inputs);
+// 价税合计 when column 38 is shown, else 折后金额; GoodsAmountTotal: 金额
+// (for 160 the positive amounts less the tax of rows marked "1").
+double goodsAmountTotal(const BillDocument& doc);
+
+class BillRowFill {
+public:
+    explicit BillRowFill(BillEntryContext context);
+
+    BillTracking& tracking() { return m_tracking; }
+
+    // The grids' SelectBasicEvent.
+    void mainGridSelectBasic(const QString& filter, int kind, int row, bool& modified);
+    void otherGridSelectBasic(const QString& filter, int kind, int row, bool& handled);
+    // The grids' column double click.
+    void mainGridDblClickCol(int kind, int row, bool& handled);
+    void otherGridDblClickCol(int kind, int row, bool& handled);
+    // Whether a kind may be typed (after the grid's own default).
+    void mainGridCanModify(int kind, bool& canModify) const;
+    void otherGridCanModify(int kind, bool& canModify) const;
+    // The follow-ups of a committed cell.
+    void afterCellEdit(bool other, int kind, int row);
+
+    // The partner's preset price choice (-1: none) and the default tax rate,
+    // refreshed when the partner changes and when the window is set up.
+    int partnerPriceLevel = -1;
+    double defaultTaxRate = 0;
+    QStringList giftRows; // "row=goods id" of the gift rows of a sales bill
+    // A picked header record (warehouse into the rows, the employee's
+    // department, the partner's receivable and price level).
+    void afterHeaderPick(int field, const QString& id);
+    QString lastPartnerId;
+
+private:
+    void pickGoods(const QString& filter, int kind, int row, bool& modified);
+    void pickOtherGoods(const QString& filter, int kind, int row, bool& handled);
+    bool refusedGoods(const basedata::TBaseRecord& r, LineTracking tracking);
+    void writeGoods(bool other, int row, const basedata::TBaseRecord& r, LineTracking tracking);
+    void writeTaxRate(bool other, int row, bool columnShown);
+    void pickBatch(bool other, int row, int costMode, const QString& goods, const QString& stockPlace);
+    TProductPrice priceTrack(const QString& goods, const QString& stockPlace);
+    void writeUnitPrice(int row, int costMode, const TProductPrice& track);
+    void recalculate(bool other, int row);
+    bool pickWarehouse(bool other, const QString& filter, int kind, int row);
+    bool pickAccount(bool other, const QString& filter, int kind, int row);
+    void changeUnit(bool other, int row, bool& handled);
+    void presetPrice(int kind, int row);
+    bool rowLocked(int row) const;
+    QString stockPlace() const;
+    int nextFreeRow(int kind, int row);
+
+    BillEntryContext m_c;
+    BillTracking m_tracking;
+    QString m_rowAccountId;
+    forms::TConditions m_batchCopy;
+};
+
+} // namespace ledra::bills

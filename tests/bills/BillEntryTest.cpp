@@ -1,0 +1,449 @@
+// Filling a bill as a clerk does, against a real server on both engines: a
+// purchase and a sale of the demonstration set filled through the real
+// pickers (header and rows), the prices the row fill takes, the footer
+// totals, the batch and serial reads of the server and their dialogs, and
+// every check before saving refusing with its message.
+#include "BillFixture.h"
+#include "basedata/BaseDataFixture.h"
+
+#include "controls/billgrid/GeneralWGrid.h"
+#include "controls/edits/Buttons.h"
+#include "controls/grid/GeneralGrid.h"
+#include "controls/billgrid/model/GeneralWGridModel.h"
+#include "db/procedures/system/SysValues.h"
+#include "forms/messages/Messages.h"
+#include "modules/basedata/TfrmBaseSelect.h"
+#include "modules/bills/BillChecks.h"
+#include "modules/bills/BillTrackingDialogs.h"
+#include "modules/bills/TfrmBillParent.h"
+
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
+
+using namespace ledra;
+using namespace ledra::bills;
+using ledra::test::BillTest;
+using ledra::test::TestEngine;
+
+namespace {
+
+const QString kStore = QStringLiteral("0000000001");
+const QString kBatchGoods = QStringLiteral("000000000100091");
+const QString kSerialGoods = QStringLiteral("000000000100092");
+
+// Public: the cases of the refusal table reach the window through it.
+class BillEntryTest : public BillTest {
+public:
+    using BillTest::dm;
+    using BillTest::sql;
+    void SetUp() override
+    {
+        BillTest::SetUp();
+        if (IsSkipped())
+            return;
+        for (int option : {14, 28, 43, 64, 68, 76, 79, 81, 82, 98, 103, 108})
+            dm().tables().setSysOption(option, false);
+        sysValue("BuyPriceDiffer", QStringLiteral("10"));
+        // A batch-tracked and a serial-tracked goods with stock in the main store.
+        sql(QStringLiteral("DELETE FROM gtion WHERE dataid IN ('%1', '%2')").arg(kBatchGoods, kSerialGoods));
+        sql(QStringLiteral("DELETE FROM sckgoods WHERE scid IN ('%1', '%2')").arg(kBatchGoods, kSerialGoods));
+        sql(QStringLiteral("DELETE FROM xb_xlhno WHERE scid = '%1'").arg(kSerialGoods));
+        sql(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, child, ACode, wh_mc, mc_py, unit_mc1, Unit_pec1, hz_pz, xlh_pz) VALUES "
+                           "('%1', '0000000001', 2, 0, '0191', '批号墨盒', 'PHMH', '个', 100000000, 1, 0), "
+                           "('%2', '0000000001', 2, 0, '0192', '序列号打印机', 'XLHDYJ', '台', 100000000, 2, 1)")
+                .arg(kBatchGoods, kSerialGoods));
+        sql(QStringLiteral("INSERT INTO sckgoods (scid, ccid, dcid, qty, price, total, KC_SP_BH, KC_SC_RQ) VALUES "
+                           "('%1', '%2', '', 500000000, 1000000000, 500000, 'B2', '2027-06-30'), "
+                           "('%1', '%2', '', 300000000, 1000000000, 300000, 'B1', '2027-03-31'), "
+                           "('%1', '%2', '', 0, 0, 0, 'B0', '2027-01-31'), "
+                           "('%1', '0000000002', '', 700000000, 1000000000, 700000, 'B9', '2027-01-01')")
+                .arg(kBatchGoods, kStore));
+        sql(QStringLiteral("INSERT INTO xb_xlhno (scid, xlh_no, ccid, Orderid) VALUES ('%1', 'SN001', '%2', 0), ('%1', 'SN002', '%2', 0), "
+                           "('%1', 'SN003', '0000000002', 0)")
+                .arg(kSerialGoods, kStore));
+    }
+    void TearDown() override
+    {
+        delete window;
+        for (int option : {14, 28, 43, 64, 68, 76, 79, 81, 82, 98, 103, 108})
+            dm().tables().setSysOption(option, false);
+    }
+    void sysValue(const char* name, const QString& value) { db::writeSysValue(*demo->db, QString::fromLatin1(name), value, db::SysValueSide::Trade); }
+
+    TfrmBillParent& open(int billstyle)
+    {
+        delete window;
+        window = NewBill(dm(), billstyle);
+        EXPECT_NE(window, nullptr) << messages.all().toStdString();
+        return *window;
+    }
+    billgrid::GeneralWGridModel& main() { return window->MainGrid->Model(); }
+    // A header field picked as the user does it: the text typed, then the
+    // field's picker (a code that is one record's is taken at once).
+    void pickHeader(int field, const QString& typed)
+    {
+        window->headEdit(field)->setText(typed);
+        window->PickHeaderField(field);
+        ASSERT_FALSE(window->document().headValue(field).isEmpty()) << field << " " << typed.toStdString() << messages.all().toStdString();
+    }
+    // A goods picked into a row by its typed code, then a quantity typed.
+    void pickRow(int row, const QString& code, const QString& qty)
+    {
+        main().SelectBasicRecord(code, 1, row);
+        ASSERT_FALSE(main().GetCell(13, row).isEmpty()) << code.toStdString() << messages.all().toStdString();
+        main().CellEdited(311, row, qty);
+    }
+    // A sale of 10 A4 paper and 5 pens to 博远科技 from the main store.
+    void fillSale()
+    {
+        open(11);
+        window->document().setHeadValue(hfNumber, QStringLiteral("XS-T-1"));
+        pickHeader(hfPartner, QStringLiteral("C001"));
+        pickHeader(hfWarehouse, QStringLiteral("01"));
+        pickRow(1, QStringLiteral("0101"), QStringLiteral("10"));
+        pickRow(2, QStringLiteral("0102"), QStringLiteral("5"));
+    }
+    bool check() { return window->CheckBillBeforeSave(0, 0); }
+
+    TfrmBillParent* window = nullptr;
+};
+
+} // namespace
+
+TEST_P(BillEntryTest, TheTrackingReadsAnswerFromTheMaintainedStock)
+{
+    client::ClientDataSet rows(QStringLiteral("cds"));
+    ASSERT_GE(dm().OpenProcData(QStringLiteral("Suc_hq_dj_ph"), {u"@szscid"_qs, u"@szccid"_qs, u"@cMode"_qs, u"@zdy1"_qs},
+                                {kBatchGoods, kStore, u"OUT"_qs, u"STOCK"_qs}, rows),
+              0);
+    // The store's batches that hold stock, the oldest expiry first.
+    QStringList batches;
+    for (rows.first(); !rows.eof(); rows.next())
+        batches << rows.fieldByName(u"KC_SP_BH").asString() + u'=' + QString::number(rows.fieldByName(u"QTY").asFloat());
+    EXPECT_EQ(batches, (QStringList{u"B1=3"_qs, u"B2=5"_qs}));
+
+    ASSERT_GE(dm().OpenProcData(QStringLiteral("Suc_HQ_xlhdj"), {u"@szscID"_qs, u"@szccID"_qs, u"@cMode"_qs, u"@dcode"_qs, u"@zdy1"_qs},
+                                {kSerialGoods, kStore, u"1"_qs, 0, u"S"_qs}, rows),
+              0);
+    QStringList serials;
+    for (rows.first(); !rows.eof(); rows.next())
+        serials << rows.fieldByName(u"xlh_no").asString();
+    EXPECT_EQ(serials, (QStringList{u"SN001"_qs, u"SN002"_qs}));
+
+    ASSERT_GE(dm().OpenProcData(QStringLiteral("Suc_HQ_sphz_pz"), {u"@szscIDList"_qs},
+                                {kSerialGoods + QStringLiteral(",nogoods,") + kBatchGoods + QStringLiteral(",")}, rows),
+              0);
+    QStringList flags;
+    for (rows.first(); !rows.eof(); rows.next())
+        flags << QStringLiteral("%1/%2").arg(rows.fieldByName(u"hz_pz").asInteger()).arg(rows.fieldByName(u"xlh_pz").asInteger());
+    EXPECT_EQ(flags, (QStringList{u"2/1"_qs, u"0/0"_qs, u"1/0"_qs}));
+}
+
+TEST_P(BillEntryTest, APurchaseIsFilledThroughThePickersAndPasses)
+{
+    open(34);
+    window->document().setHeadValue(hfNumber, QStringLiteral("JH-T-1"));
+    pickHeader(hfPartner, QStringLiteral("S001"));
+    pickHeader(hfWarehouse, QStringLiteral("01"));
+    pickHeader(hfEmployee, QStringLiteral("004"));
+    // The employee brings the department.
+    EXPECT_EQ(window->document().headValue(hfDepartment), u"0000000003");
+    pickRow(1, QStringLiteral("0101"), QStringLiteral("10"));
+    // The second row through the picker window: found, then chosen.
+    test::whenModal<basedata::TfrmBaseSelect>([](basedata::TfrmBaseSelect& w) {
+        w.edtFind->setText(u"中性笔"_qs);
+        w.btnFind->click();
+        w.MainGrid->SetCurrentRow(1);
+        w.btnSelect->click();
+    });
+    main().SelectBasicRecord(QString(), 1, 2);
+    ASSERT_EQ(main().GetCell(13, 2), u"000000000100002") << messages.all().toStdString();
+    main().CellEdited(311, 2, u"100"_qs);
+
+    // A supplier without a price choice takes the goods' last purchase price.
+    EXPECT_EQ(main().GetCell(2, 1), u"A4复印纸");
+    EXPECT_DOUBLE_EQ(main().GetCell(361, 1).toDouble(), 18.5);
+    EXPECT_DOUBLE_EQ(main().GetCell(385, 1).toDouble(), 185);
+    EXPECT_DOUBLE_EQ(main().GetCell(361, 2).toDouble(), 1.2);
+    EXPECT_EQ(main().GetCell(441, 1), u"-9999");
+    EXPECT_EQ(window->footerText(hfSumQty), u"110");
+    EXPECT_DOUBLE_EQ(window->footerText(hfSumBeforeDiscount).toDouble(), 305);
+    messages.shown.clear();
+    EXPECT_TRUE(check()) << messages.all().toStdString();
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.all().toStdString();
+}
+
+TEST_P(BillEntryTest, ASaleTakesThePartnersPriceLevelAndThePickedWarehouseGoesToTheRows)
+{
+    fillSale();
+    // 博远科技 uses the first wholesale price (its choice 2).
+    EXPECT_DOUBLE_EQ(main().GetCell(361, 1).toDouble(), 23);
+    EXPECT_DOUBLE_EQ(main().GetCell(361, 2).toDouble(), 1.8);
+    // The second row copies the tax rate of the first.
+    EXPECT_EQ(main().GetCell(188, 2), main().GetCell(188, 1));
+    EXPECT_EQ(window->footerText(hfSumQty), u"15");
+    pickHeader(hfWarehouse, QStringLiteral("02"));
+    EXPECT_EQ(main().GetCell(48, 1), u"0000000002");
+    EXPECT_EQ(main().GetCell(48, 2), u"0000000002");
+    EXPECT_TRUE(check()) << messages.all().toStdString();
+
+    // With prices with tax, the preset price goes to 含税单价 and the price
+    // leaves the tax out.
+    dm().tables().setSysOption(76, true);
+    main().SelectBasicRecord(u"0103"_qs, 1, 3);
+    const double rate = main().GetCell(188, 3).toDouble();
+    EXPECT_DOUBLE_EQ(main().GetCell(362, 3).toDouble(), 6.5);
+    EXPECT_NEAR(main().GetCell(361, 3).toDouble(), rate == 0 ? 6.5 : 6.5 / (1 + rate / 100), 0.0001);
+}
+
+TEST_P(BillEntryTest, EveryCheckRefusesWithItsMessage)
+{
+    struct Case {
+        const char* name;
+        std::function<void(BillEntryTest&)> change;
+        const char* message;
+        QList<int> answers;
+    };
+    const Case cases[] = {
+        {"before the opening date", [](BillEntryTest& t) { t.window->document().setHeadValue(hfBillDate, u"2000-01-01"_qs); },
+         "对不起，不能录入开账日期之前的单据！", {}},
+        {"no bill number", [](BillEntryTest& t) { t.window->document().setHeadValue(hfNumber, QString()); }, "单据编号", {}},
+        {"discount of 10", [](BillEntryTest& t) { t.main().SetCell(187, 1, u"10"_qs); }, "必须小于10", {}},
+        {"tax rate of 100", [](BillEntryTest& t) { t.main().SetCell(188, 2, u"100"_qs); }, "必须小于100", {}},
+        {"negative quantity", [](BillEntryTest& t) { t.main().SetCell(311, 2, u"-1"_qs); }, "不能小于0", {}},
+        {"no rows", [](BillEntryTest& t) { t.main().ClearData(); }, "单据没有明细行", {}},
+        {"below the last purchase price",
+         [](BillEntryTest& t) {
+             t.dm().tables().setSysOption(108, true);
+             t.main().SetDataCell(374, 1, u"30"_qs);
+         },
+         "低于最近进价", {forms::mrCancel}},
+        {"over the credit limit, refused",
+         [](BillEntryTest& t) {
+             t.dm().tables().setSysOption(28, true);
+             t.main().CellEdited(311, 1, u"5000"_qs);
+         },
+         "超过了它允许的最大限额", {}},
+        {"over the credit limit, not confirmed", [](BillEntryTest& t) { t.main().CellEdited(311, 1, u"5000"_qs); }, "是否继续过账", {forms::mrNo}},
+        {"over the employee's limit",
+         [](BillEntryTest& t) {
+             t.dm().tables().setSysOption(81, true);
+             t.sql(u"UPDATE etion SET XY_MAX_LMT = 1000000, YH_MAX_LMT = 0 WHERE dataid = '0000000002'"_qs);
+             t.pickHeader(hfEmployee, u"002"_qs);
+         },
+         "职员", {}},
+        {"an issue without stock",
+         [](BillEntryTest& t) {
+             t.dm().tables().setSysOption(43, true);
+             t.dm().tables().setSysOption(14, true);
+             t.main().CellEdited(311, 2, u"99999"_qs);
+         },
+         "库存数量不足", {forms::mrCancel}},
+        {"a batch goods without batches",
+         [](BillEntryTest& t) {
+             t.dm().tables().setSysOption(64, true);
+             t.pickRow(3, u"0191"_qs, u"2"_qs);
+         },
+         "没有录入批号", {}},
+        {"a serial goods whose serials differ from its quantity",
+         [](BillEntryTest& t) {
+             t.dm().tables().setSysOption(64, true);
+             t.pickRow(3, u"0192"_qs, u"2"_qs);
+             SideLines& lines = t.window->document().sideLines(false, true);
+             lines.append({QString(), u"1"_qs, QString(), QString(), kSerialGoods, kStore, QString(), u"SN001"_qs});
+         },
+         "序列号个数(1)", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sql(u"UPDATE etion SET XY_MAX_LMT = 0, YH_MAX_LMT = 0"_qs);
+        fillSale();
+        c.change(*this);
+        messages.shown.clear();
+        messages.answers = c.answers;
+        EXPECT_FALSE(check());
+        ASSERT_FALSE(messages.shown.isEmpty());
+        EXPECT_TRUE(messages.shown.last().text.contains(QString::fromUtf8(c.message))) << messages.all().toStdString();
+        for (int option : {14, 28, 43, 64, 81, 108})
+            dm().tables().setSysOption(option, false);
+    }
+    sql(u"UPDATE etion SET XY_MAX_LMT = 0, YH_MAX_LMT = 0"_qs);
+}
+
+TEST_P(BillEntryTest, APurchasePriceOutsideTheToleranceAsks)
+{
+    // With 10 % and a last purchase price of 100: 110 passes, 110.01 asks.
+    for (const auto& [price, asks] : {std::pair{u"110"_qs, false}, {u"110.01"_qs, true}, {u"89.99"_qs, true}}) {
+        SCOPED_TRACE(price.toStdString());
+        open(34);
+        window->document().setHeadValue(hfNumber, QStringLiteral("JH-T-2"));
+        pickHeader(hfPartner, QStringLiteral("S001"));
+        pickHeader(hfWarehouse, QStringLiteral("01"));
+        pickRow(1, QStringLiteral("0101"), QStringLiteral("1"));
+        main().SetDataCell(374, 1, u"100"_qs);
+        main().CellEdited(361, 1, price);
+        main().SetDataCell(363, 1, price);
+        main().RefreshRow(1);
+        messages.shown.clear();
+        messages.answers = {forms::mrCancel};
+        EXPECT_EQ(check(), !asks) << messages.all().toStdString();
+        EXPECT_EQ(messages.contains(u"超出了允许的差价范围"), asks) << messages.all().toStdString();
+        messages.answers.clear();
+    }
+}
+
+TEST_P(BillEntryTest, ANewPartnerOfAWarehouseBillEmptiesTheRowsOnlyWhenAgreed)
+{
+    // The demonstration layout of the warehouse entry shows no partner: one is added.
+    sql(u"DELETE FROM J_Dj_head WHERE billstyle = 46 AND head_ord = 2"_qs);
+    sql(u"INSERT INTO J_Dj_head (billstyle, head_ord, dis_fsName, DataType) VALUES (46, 2, '往来单位', 3)"_qs);
+    open(46);
+    window->document().setHeadValue(hfNumber, QStringLiteral("WT-T-1"));
+    pickRow(1, QStringLiteral("0101"), QStringLiteral("2"));
+    dm().tables().setSysOption(98, true);
+    window->headEdit(hfPartner)->setText(u"C001"_qs);
+    messages.answers = {forms::mrCancel};
+    window->PickHeaderField(hfPartner);
+    EXPECT_TRUE(messages.contains(u"改变往来单位将清空已录入的商品"_qs)) << messages.all().toStdString();
+    EXPECT_TRUE(window->document().headValue(hfPartner).isEmpty());
+    EXPECT_EQ(main().CountFilledRows(13), 1);
+
+    messages.answers = {forms::mrOk};
+    window->PickHeaderField(hfPartner);
+    EXPECT_FALSE(window->document().headValue(hfPartner).isEmpty()) << messages.all().toStdString();
+    EXPECT_EQ(main().CountFilledRows(13), 0);
+    EXPECT_EQ(window->footerText(hfSumQty), u"0");
+    messages.answers.clear();
+    sql(u"DELETE FROM J_Dj_head WHERE billstyle = 46 AND head_ord = 2"_qs);
+}
+
+TEST_P(BillEntryTest, TheCustomFieldsOfAFeeAllocationAskForAnAccountAndItsCostObjects)
+{
+    sql(u"DELETE FROM J_Dj_head WHERE billstyle = 160 AND head_ord IN (10, 13)"_qs);
+    sql(u"INSERT INTO J_Dj_head (billstyle, head_ord, dis_fsName, DataType) VALUES (160, 10, '费用科目', 1), (160, 13, '成本对象', %1)"_qs
+            .arg(int(btCBObject)));
+    std::vector<basedata::PickRequest> asked;
+    const auto answer = [&](const QString& id, int rec) {
+        return [&asked, id, rec](const basedata::PickRequest& request, basedata::TBaseArray& out) {
+            asked.push_back(request);
+            basedata::TBaseRecord r;
+            r.TypeID = id;
+            r.FullName = id;
+            r.Rec = rec;
+            out = {r};
+            return true;
+        };
+    };
+    const auto accounts = basedata::registerPickerOverride(iface::sbtAType, answer(u"0000100001"_qs, 42));
+    const auto objects = basedata::registerPickerOverride(iface::sbtCBObject, answer(u"CB01"_qs, 7));
+    open(160);
+    window->PickHeaderField(hfCustom1);
+    window->PickHeaderField(hfCustom4);
+    basedata::registerPickerOverride(iface::sbtAType, accounts);
+    basedata::registerPickerOverride(iface::sbtCBObject, objects);
+    sql(u"DELETE FROM J_Dj_head WHERE billstyle = 160 AND head_ord IN (10, 13)"_qs);
+
+    ASSERT_EQ(asked.size(), 2u) << messages.all().toStdString();
+    EXPECT_EQ(asked[0].subjectType, 3);
+    EXPECT_FALSE(asked[0].options.testFlag(TBaseSelectOption::bopInsert));
+    EXPECT_EQ(asked[1].assistant1, u"42");
+    EXPECT_EQ(window->document().headValue(hfCustom1), u"0000100001");
+    EXPECT_EQ(window->document().headValue(hfCustom4), u"CB01");
+}
+
+TEST_P(BillEntryTest, TheBatchDialogTakesFromTheBatchesInStockAndShowsTheChoiceAgain)
+{
+    forms::TConditions k;
+    k.set(btPtype, kBatchGoods);
+    k.set(btKtype, kStore);
+    k.set(btCMode, u"OUT"_qs);
+    k.set(btCustom01, u"STOCK"_qs);
+    SideLines lines;
+    // Another goods' line stays as it is.
+    lines.append({QString(), u"4"_qs, u"X"_qs, QString(), u"other"_qs, kStore, QString(), QString()});
+    test::whenModal<TfrmBillBlockNo>([](TfrmBillBlockNo& w) {
+        ASSERT_GE(w.maingrid->rowCount(), 15);
+        EXPECT_EQ(w.maingrid->item(0, 1)->text(), u"B1");
+        w.maingrid->item(1, 3)->setText(u"2"_qs);
+        w.btnOK->click();
+    });
+    ASSERT_TRUE(InputBillBlockNo(dm(), k, lines, false));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0][4], u"other");
+    EXPECT_EQ(lines[1][2], u"B2");
+    EXPECT_EQ(lines[1][1], u"2");
+    EXPECT_EQ(lines[1][3], u"2027-06-30");
+    QString shown;
+    test::whenModal<TfrmBillBlockNo>([&](TfrmBillBlockNo& w) {
+        shown = w.maingrid->item(1, 3)->text();
+        w.btnCancel->click();
+    });
+    EXPECT_FALSE(InputBillBlockNo(dm(), k, lines, false));
+    EXPECT_EQ(shown, u"2");
+    EXPECT_EQ(lines.size(), 2);
+}
+
+TEST_P(BillEntryTest, TheSerialDialogRefusesRepeatsAndSerialsInStock)
+{
+    SideLines lines;
+    SerialEntry entry(dm(), kSerialGoods, kStore, QString(), u'1', u'W', 0, 1);
+    ASSERT_TRUE(entry.open(lines));
+    EXPECT_EQ(entry.stockInStore(), (QStringList{u"SN001"_qs, u"SN002"_qs}));
+    int current = -1;
+    entry.rows = {{u" A1"_qs, u"1"_qs}, {u"A1"_qs, u"1"_qs}};
+    EXPECT_FALSE(entry.ok(current));
+    EXPECT_EQ(messages.last(), u"序列号不能重复");
+    EXPECT_EQ(current, 0);
+    // SN003 is in stock only in another store: accepted; SN002 is not.
+    entry.rows = {{u"SN003"_qs, u"1"_qs}, {u"SN002"_qs, u"1"_qs}};
+    EXPECT_FALSE(entry.ok(current));
+    EXPECT_TRUE(messages.last().contains(u"共1个"));
+    EXPECT_TRUE(entry.rows[1].inStock);
+    entry.rows = {{u"SN003"_qs, u"1"_qs}, {u"NEW9"_qs, u"1"_qs}};
+    EXPECT_TRUE(entry.ok(current));
+    entry.writeBack(lines);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1][7], u"NEW9");
+    EXPECT_EQ(lines[1][5], kStore);
+
+    // Choosing from stock: the earlier choice comes back ticked, and with
+    // setting 1 one that is no longer listed is kept at the end.
+    lines.append({QString(), u"1"_qs, QString(), QString(), kSerialGoods, kStore, QString(), u"SN002"_qs});
+    SerialEntry out(dm(), kSerialGoods, kStore, QString(), u'1', u'S', 0, 1);
+    ASSERT_TRUE(out.open(lines));
+    QStringList ticked;
+    for (const auto& r : out.rows)
+        if (r.ticked)
+            ticked << r.serial;
+    EXPECT_EQ(ticked, (QStringList{u"SN002"_qs, u"SN003"_qs, u"NEW9"_qs}));
+}
+
+TEST(SerialRange, GeneratesPaddedNumbersAndRefusesBadRanges)
+{
+    QStringList out;
+    EXPECT_EQ(generateSerialRange(u"SN"_qs, u"8"_qs, u"11"_qs, 4, out), QString());
+    EXPECT_EQ(out, (QStringList{u"SN0008"_qs, u"SN0009"_qs, u"SN0010"_qs, u"SN0011"_qs}));
+    EXPECT_EQ(generateSerialRange(QString(), u"998"_qs, u"1001"_qs, 3, out), QString());
+    EXPECT_EQ(out.last(), u"1001");
+    EXPECT_EQ(out.first(), u"998");
+    const struct {
+        QString prefix, first, last;
+        int width;
+        const char* refusal;
+    } refused[] = {
+        {{}, {}, u"5"_qs, 1, "序列号起始值不能为空"},
+        {{}, u"1"_qs, u" "_qs, 1, "序列号终止值不能为空"},
+        {u"ABCDEFGHIJKLMNOPQRS"_qs, u"1"_qs, u"2"_qs, 2, "序列号头和数字位数之和不能大于20。"},
+        {{}, u"9"_qs, u"2"_qs, 1, "序列号数字位的止数比起数小。"},
+        {{}, u"0"_qs, u"10001"_qs, 1, "请不要录入过多的序列号。"},
+    };
+    for (const auto& r : refused)
+        EXPECT_EQ(generateSerialRange(r.prefix, r.first, r.last, r.width, out), QString::fromUtf8(r.refusal));
+    EXPECT_EQ(generateSerialRange(QString(), u"0"_qs, u"10000"_qs, 1, out), QString());
+    EXPECT_EQ(out.size(), 10001);
+    EXPECT_EQ(readRangeNumber(u"  0012ab"_qs), 12);
+    EXPECT_EQ(readRangeNumber(u"99999999999"_qs), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BillEntryTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
