@@ -28,6 +28,18 @@ bool CommitRule::accepts(const ProcedureCall& call) const
     return false;
 }
 
+void ProcedureCall::setResult(ResultQuery rows)
+{
+    if (!m_acceptsCursor) {
+        setResult(rows.fetchAll(m_connection));
+        return;
+    }
+    m_query = std::move(rows);
+    m_hasQuery = true;
+    m_result = DataPacket(m_query.fields);
+    m_hasResult = true;
+}
+
 ProcedureCall::ProcedureCall(Connection& connection, const ProcedureDef& def, const CallerInfo& caller)
     : m_connection(connection), m_def(def), m_caller(caller), m_params(ProcedureCatalogue::parametersOf(def))
 {
