@@ -173,15 +173,16 @@ TEST_P(Providers, LargeResultsComeInPagesOfTheResultKeptOnTheServer)
 TEST_P(Providers, PagesOfAListingComeFromAnOpenCursorThatNeverHoldsUpTheSession)
 {
     constexpr int kEvents = 1200;
-    {
-        AccountSetDb db(*server, GetParam());
-        db::inTransaction(db.c(), [&] {
-            for (int i = 0; i < kEvents; ++i)
-                db.exec(QStringLiteral("INSERT INTO Xt_SysLog (LogDate, HOSTNAME, etionID, etion, EVENT) VALUES (:p1, :p2, :p3, :p4, :p5)"),
-                        {QStringLiteral("2026-03-05 10:00:%1").arg(i % 60, 2, 10, QLatin1Char('0')), QStringLiteral("pc-%1").arg(i % 7), kManager,
-                         QStringLiteral("管理员"), QStringLiteral("事件 %1").arg(i)});
-        });
-    }
+    AccountSetDb other(*server, GetParam()); // another client of the account set
+    const auto otherWrites = [&](int i) {
+        other.exec(QStringLiteral("INSERT INTO Xt_SysLog (LogDate, HOSTNAME, etionID, etion, EVENT) VALUES (:p1, :p2, :p3, :p4, :p5)"),
+                   {QStringLiteral("2026-03-05 10:00:%1").arg(i % 60, 2, 10, QLatin1Char('0')), QStringLiteral("pc-%1").arg(i % 7), kManager,
+                    QStringLiteral("管理员"), QStringLiteral("事件 %1").arg(i)});
+    };
+    db::inTransaction(other.c(), [&] {
+        for (int i = 0; i < kEvents; ++i)
+            otherWrites(i);
+    });
     const QVariant listing = pairs({{QStringLiteral("@cMode"), QStringLiteral("R")}});
     const DataPacket all = openProc(*c, QStringLiteral("Jb_HQ_RZ"), listing);
     ASSERT_EQ(all.rowCount(), kEvents);
@@ -200,17 +201,19 @@ TEST_P(Providers, PagesOfAListingComeFromAnOpenCursorThatNeverHoldsUpTheSession)
         qsizetype rows;
     };
     for (const Case& k : {Case{0, 50, 50}, Case{1100, 500, 100}, Case{500, 300, 300}, Case{100, 50, 50}, Case{800, 400, 400}}) {
-        // Between pages the session writes, once inside a transaction of its own.
-        writeEvent();
-        c->call(u"BeginTrans");
-        writeEvent();
-        c->call(u"CommitTrans");
         qsizetype total = 0;
         const DataPacket rows = page(k.from, k.count, &total);
         EXPECT_EQ(total, kEvents) << k.from;
         ASSERT_EQ(rows.rowCount(), k.rows) << k.from;
         for (qsizetype r = 0; r < rows.rowCount(); ++r)
             ASSERT_EQ(rows.row(r), all.row(k.from + r)) << k.from + r;
+        // Between pages another client writes, and the session writes, once
+        // inside a transaction of its own.
+        otherWrites(0);
+        writeEvent();
+        c->call(u"BeginTrans");
+        writeEvent();
+        c->call(u"CommitTrans");
     }
     // The rows 50..99 and 150..499 have not gone out: the cursor is still
     // open. A fetch of all rows reads them from it and lets it go; the next
@@ -220,7 +223,7 @@ TEST_P(Providers, PagesOfAListingComeFromAnOpenCursorThatNeverHoldsUpTheSession)
     EXPECT_EQ(total, kEvents);
     EXPECT_EQ(packetOf(getRecords(*c, QStringLiteral("pv_sp_Open"))), all);
     EXPECT_EQ(page(0, 10, &total).rowCount(), 10);
-    EXPECT_EQ(total, kEvents + 10);
+    EXPECT_EQ(total, kEvents + 15);
 
     // The fields alone (count 0) with the parameters after the run, then
     // the rows in parts from the cursor they opened.
@@ -233,7 +236,7 @@ TEST_P(Providers, PagesOfAListingComeFromAnOpenCursorThatNeverHoldsUpTheSession)
     const DataPacket part = packetOf(getRecords(*c, QStringLiteral("pv_sp_Open"), {}, {}, {}, 700));
     const DataPacket rest = packetOf(getRecords(*c, QStringLiteral("pv_sp_Open")));
     ASSERT_EQ(part.rowCount(), 700);
-    ASSERT_EQ(rest.rowCount(), kEvents + 10 - 700);
+    ASSERT_EQ(rest.rowCount(), kEvents + 15 - 700);
     EXPECT_EQ(part.row(0), all.row(0));
     EXPECT_EQ(rest.row(0), all.row(700));
     // The listing runs again: the log was cleared (the clearing is itself no event).
