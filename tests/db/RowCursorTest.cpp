@@ -87,6 +87,18 @@ TEST_P(RowCursorTest, PagesInAnyOrderAreTheRowsOfTheWholeResult)
     }
 }
 
+TEST_P(RowCursorTest, ACountStatementOfItsOwnNeedsOnlySomeOfThePlaceholders)
+{
+    ResultQuery q = listing();
+    q.values[0].second = 1000; // :low
+    q.countSql = QStringLiteral("SELECT COUNT(*) FROM cursor_probe WHERE id >= :low");
+    RowCursor cursor(engine(), m_set->name(), q, 0);
+    EXPECT_EQ(cursor.rowCount(), kRows - 1000);
+    const DataPacket rows = cursor.rows(200, 100);
+    ASSERT_EQ(rows.rowCount(), 50);
+    EXPECT_EQ(rows.value(0, 0).toLongLong(), 1200);
+}
+
 TEST_P(RowCursorTest, ReadsOneSnapshotAndLetsWritersGoOn)
 {
     RowCursor cursor(engine(), m_set->name(), listing(), 0);

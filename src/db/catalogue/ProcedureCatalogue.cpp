@@ -130,6 +130,19 @@ void ProcedureCatalogue::add(ProcedureDef def)
     m_defs.insert(key, std::move(def));
 }
 
+const QString& ProcedureCatalogue::normalizedNameOf(const ProcedureDef& def)
+{
+    thread_local const ProcedureDef* lastDef = nullptr;
+    thread_local QString lastName;
+    thread_local QString lastNormalized;
+    if (lastDef != &def || lastName != def.name) {
+        lastDef = &def;
+        lastName = def.name;
+        lastNormalized = normalizedName(def.name);
+    }
+    return lastNormalized;
+}
+
 const ProcedureDef* ProcedureCatalogue::find(QStringView name) const
 {
     auto it = m_defs.constFind(normalizedName(name));

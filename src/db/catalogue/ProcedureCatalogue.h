@@ -189,6 +189,10 @@ public:
     // The full parameter list with the return value first.
     static QList<ProcParam> parametersOf(const ProcedureDef& def);
     static QString normalizedName(QStringView name);
+    // normalizedName of a definition's name, kept for the last definition
+    // asked on this thread (a call asks it several times); valid until the
+    // next call on the thread.
+    static const QString& normalizedNameOf(const ProcedureDef& def);
 
 private:
     QHash<QString, ProcedureDef> m_defs;

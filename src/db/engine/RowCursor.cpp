@@ -28,9 +28,11 @@ DataPacket ResultQuery::fetchAll(Connection& c) const
 
 namespace {
 
-QString countStatement(const QString& sql)
+QString countStatement(const ResultQuery& query)
 {
-    return QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral(") AS counted_rows");
+    if (!query.countSql.isEmpty())
+        return query.countSql;
+    return QStringLiteral("SELECT COUNT(*) FROM (") + query.sql + QStringLiteral(") AS counted_rows");
 }
 
 } // namespace
@@ -56,7 +58,7 @@ public:
     }
     qsizetype count() override
     {
-        SqlQuery q(m_connection, countStatement(m_query.sql));
+        SqlQuery q(m_connection, countStatement(m_query));
         for (const auto& [name, value] : m_query.values)
             q.bind(name, value);
         return q.exec().scalar().toLongLong();
@@ -166,11 +168,13 @@ public:
         if (!m_handle)
             throw DbError(QStringLiteral("数据库连接不可用。"));
         m_sql = numberedPlaceholders(query.sql, m_order);
-        run("DECLARE ledra_rows SCROLL CURSOR FOR " + m_sql, PGRES_COMMAND_OK);
+        run("DECLARE ledra_rows SCROLL CURSOR FOR " + m_sql, m_order, PGRES_COMMAND_OK);
     }
     qsizetype count() override
     {
-        const PgResult r = run(countStatement(QString::fromUtf8(m_sql)).toUtf8(), PGRES_TUPLES_OK);
+        QStringList order;
+        const QByteArray text = numberedPlaceholders(countStatement(m_query), order);
+        const PgResult r = run(text, order, PGRES_TUPLES_OK);
         return PQntuples(r.get()) > 0 ? QByteArray(PQgetvalue(r.get(), 0, 0)).toLongLong() : 0;
     }
     DataPacket rows(qsizetype from, qsizetype count) override
@@ -183,9 +187,9 @@ public:
     }
 
 private:
-    PgResult run(const QByteArray& text, ExecStatusType expected)
+    PgResult run(const QByteArray& text, const QStringList& order, ExecStatusType expected)
     {
-        const PgParameters p(m_order, m_query.values);
+        const PgParameters p(order, m_query.values);
         PgResult r(PQexecParams(m_handle, text.constData(), int(p.values.size()), nullptr, p.values.data(), p.lengths.data(),
                                 p.formats.data(), 0),
                    &PQclear);

@@ -26,6 +26,10 @@ struct ResultQuery {
     QList<FieldInfo> fields;
     // Columns every page empties (cost the caller may not see).
     QStringList maskedColumns;
+    // A statement with the same placeholders that counts the rows, where it
+    // is cheaper than counting the rows of sql (which the cursor does
+    // without one): the rows' columns are never computed for it.
+    QString countSql;
 
     ResultQuery() = default;
     ResultQuery(QString text, QList<FieldInfo> columns) : sql(std::move(text)), fields(std::move(columns)) {}

@@ -144,6 +144,7 @@ void rz(ProcedureCall& call)
                           {{QStringLiteral("ID"), FieldType::LargeInt}, {QStringLiteral("DATE"), FieldType::String, 19},
                            {QStringLiteral("HOSTNAME"), FieldType::String, 60}, {QStringLiteral("etion"), FieldType::String, 60},
                            {QStringLiteral("EVENT"), FieldType::String, 1000}, {QStringLiteral("etionID"), FieldType::String, 25}});
+        rows.countSql = QStringLiteral("SELECT COUNT(*) FROM Xt_SysLog WHERE ") + range.where;
         range.bind(rows);
         call.setResult(std::move(rows));
         call.setReturnValue(0);
