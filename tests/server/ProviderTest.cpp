@@ -242,6 +242,22 @@ TEST_P(Providers, PagesOfAListingComeFromAnOpenCursorThatNeverHoldsUpTheSession)
     // The listing runs again: the log was cleared (the clearing is itself no event).
     EXPECT_EQ(page(0, 10, &total).rowCount(), 0);
     EXPECT_EQ(total, 0);
+
+    // A change of database lets an open cursor go (the next page runs on
+    // the database now open), and so does a session that leaves.
+    otherWrites(1);
+    otherWrites(2);
+    EXPECT_EQ(page(0, 1, &total).rowCount(), 1);
+    ASSERT_EQ(total, 2);
+    otherWrites(3);
+    c->call(u"ChangeDB", {server->accountSet()});
+    c->call(u"Login", {kManager, kManagerPassword});
+    EXPECT_EQ(page(0, 1, &total).rowCount(), 1);
+    EXPECT_EQ(total, 3);
+    c.reset();
+    c = openSession(*server, kManager);
+    c->call(u"OpenProc", {QStringLiteral("Jb_HQ_RZ"), listing});
+    EXPECT_EQ(page(0, 10, &total).rowCount(), 3);
 }
 
 TEST_P(Providers, TQueryDataSetRequestsBindTheirPacketByName)

@@ -295,6 +295,7 @@ void TVornServer::connectMaster()
     if (m_connection && m_connection->transactionLevel() > 0)
         throw MethodError(QStringLiteral("事务进行中，不能重新连接数据库。"));
     m_connection.reset();
+    m_datasets->dropPendingRows(); // kept results (and cursors, on the engine that goes) belong to the old database
     refreshLogin();
     m_engine = db::Engine::create(ReadEngineSettings());
     m_connection = m_engine->connect(QStringLiteral("master"));
@@ -313,6 +314,7 @@ void TVornServer::changeDatabase(const QString& name)
         target = target.mid(1, target.size() - 2).trimmed();
     auto next = m_engine->connect(target); // throws; the current connection stays
     next->setCommandTimeout(m_commandTimeout);
+    m_datasets->dropPendingRows(); // a kept result is the old database's: the next fetch runs on the new one
     m_connection = std::move(next);
     refreshLogin();
 }
@@ -390,6 +392,7 @@ void TVornServer::endSession()
     if (m_connection && m_connection->transactionLevel() > 0)
         qCInfo(lcSession) << "client left inside a transaction: rolled back";
     m_connection.reset(); // rolls back an open transaction
+    m_datasets->dropPendingRows(); // cursors close their connections while the engine is there
     m_engine.reset();
     if (m_listed)
         clientLeft(m_listedName, m_listedAddress);
