@@ -167,6 +167,99 @@ TEST_P(Providers, LargeResultsComeInPagesOfTheResultKeptOnTheServer)
     }
 }
 
+// A long listing is read through a cursor of its own on the server: pages
+// in any order are its rows, and the session goes on writing, in and out
+// of its own transactions, while the cursor is open.
+TEST_P(Providers, PagesOfAListingComeFromAnOpenCursorThatNeverHoldsUpTheSession)
+{
+    constexpr int kEvents = 1200;
+    AccountSetDb other(*server, GetParam()); // another client of the account set
+    const auto otherWrites = [&](int i) {
+        other.exec(QStringLiteral("INSERT INTO Xt_SysLog (LogDate, HOSTNAME, etionID, etion, EVENT) VALUES (:p1, :p2, :p3, :p4, :p5)"),
+                   {QStringLiteral("2026-03-05 10:00:%1").arg(i % 60, 2, 10, QLatin1Char('0')), QStringLiteral("pc-%1").arg(i % 7), kManager,
+                    QStringLiteral("管理员"), QStringLiteral("事件 %1").arg(i)});
+    };
+    db::inTransaction(other.c(), [&] {
+        for (int i = 0; i < kEvents; ++i)
+            otherWrites(i);
+    });
+    const QVariant listing = pairs({{QStringLiteral("@cMode"), QStringLiteral("R")}});
+    const DataPacket all = openProc(*c, QStringLiteral("Jb_HQ_RZ"), listing);
+    ASSERT_EQ(all.rowCount(), kEvents);
+    const auto page = [&](qsizetype from, int count, qsizetype* total) {
+        const CallResult r = c->call(u"GetRecordPage", {QStringLiteral("pv_sp_Open"), int(from), count, QVariant()});
+        *total = r.args.at(3).toLongLong();
+        return packetOf(r);
+    };
+    const auto writeEvent = [&] {
+        execProc(*c, QStringLiteral("Jb_HQ_RZ"), pairs({{QStringLiteral("@cMode"), QStringLiteral("I")}, {QStringLiteral("@szStrings"), QStringLiteral("写入")}}));
+    };
+    c->call(u"OpenProc", {QStringLiteral("Jb_HQ_RZ"), listing});
+    struct Case {
+        qsizetype from;
+        int count;
+        qsizetype rows;
+    };
+    for (const Case& k : {Case{0, 50, 50}, Case{1100, 500, 100}, Case{500, 300, 300}, Case{100, 50, 50}, Case{800, 400, 400}}) {
+        qsizetype total = 0;
+        const DataPacket rows = page(k.from, k.count, &total);
+        EXPECT_EQ(total, kEvents) << k.from;
+        ASSERT_EQ(rows.rowCount(), k.rows) << k.from;
+        for (qsizetype r = 0; r < rows.rowCount(); ++r)
+            ASSERT_EQ(rows.row(r), all.row(k.from + r)) << k.from + r;
+        // Between pages another client writes, and the session writes, once
+        // inside a transaction of its own.
+        otherWrites(0);
+        writeEvent();
+        c->call(u"BeginTrans");
+        writeEvent();
+        c->call(u"CommitTrans");
+    }
+    // The rows 50..99 and 150..499 have not gone out: the cursor is still
+    // open. A fetch of all rows reads them from it and lets it go; the next
+    // page runs the listing again, with the events written since.
+    qsizetype total = 0;
+    EXPECT_EQ(page(1199, 1, &total).rowCount(), 1);
+    EXPECT_EQ(total, kEvents);
+    EXPECT_EQ(packetOf(getRecords(*c, QStringLiteral("pv_sp_Open"))), all);
+    EXPECT_EQ(page(0, 10, &total).rowCount(), 10);
+    EXPECT_EQ(total, kEvents + 15);
+
+    // The fields alone (count 0) with the parameters after the run, then
+    // the rows in parts from the cursor they opened.
+    c->call(u"OpenProc", {QStringLiteral("Jb_HQ_RZ"), listing});
+    const CallResult fields = getRecords(*c, QStringLiteral("pv_sp_Open"), {}, {}, {}, 0);
+    EXPECT_EQ(packetOf(fields).rowCount(), 0);
+    EXPECT_EQ(packetOf(fields).fieldCount(), all.fieldCount());
+    EXPECT_EQ(packetValue(fields.args.at(5), QStringLiteral("@RETURN_VALUE")), QVariant(qlonglong(0)));
+    execProc(*c, QStringLiteral("Jb_HQ_RZ"), pairs({{QStringLiteral("@cMode"), QStringLiteral("C")}})); // the session clears the log meanwhile
+    const DataPacket part = packetOf(getRecords(*c, QStringLiteral("pv_sp_Open"), {}, {}, {}, 700));
+    const DataPacket rest = packetOf(getRecords(*c, QStringLiteral("pv_sp_Open")));
+    ASSERT_EQ(part.rowCount(), 700);
+    ASSERT_EQ(rest.rowCount(), kEvents + 15 - 700);
+    EXPECT_EQ(part.row(0), all.row(0));
+    EXPECT_EQ(rest.row(0), all.row(700));
+    // The listing runs again: the log was cleared (the clearing is itself no event).
+    EXPECT_EQ(page(0, 10, &total).rowCount(), 0);
+    EXPECT_EQ(total, 0);
+
+    // A change of database lets an open cursor go (the next page runs on
+    // the database now open), and so does a session that leaves.
+    otherWrites(1);
+    otherWrites(2);
+    EXPECT_EQ(page(0, 1, &total).rowCount(), 1);
+    ASSERT_EQ(total, 2);
+    otherWrites(3);
+    c->call(u"ChangeDB", {server->accountSet()});
+    c->call(u"Login", {kManager, kManagerPassword});
+    EXPECT_EQ(page(0, 1, &total).rowCount(), 1);
+    EXPECT_EQ(total, 3);
+    c.reset();
+    c = openSession(*server, kManager);
+    c->call(u"OpenProc", {QStringLiteral("Jb_HQ_RZ"), listing});
+    EXPECT_EQ(page(0, 10, &total).rowCount(), 3);
+}
+
 TEST_P(Providers, TQueryDataSetRequestsBindTheirPacketByName)
 {
     // A packet in another order than the procedure's parameters: every value

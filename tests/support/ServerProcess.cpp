@@ -134,10 +134,20 @@ void ServerProcess::start(const QList<std::pair<QString, QString>>& environment)
     for (const auto& [name, value] : environment)
         env.insert(name, value);
     m_process.setProcessEnvironment(env);
-    m_process.setProgram(QStringLiteral(LEDRA_BINARY_DIR "/bin/Vorn_server"));
-    m_process.setArguments({QStringLiteral("--headless"), QStringLiteral("--port"), QStringLiteral("0"),
-                            QStringLiteral("--listen"), m_options.listen,
-                            QStringLiteral("--data-dir"), m_dir.path()});
+    QStringList arguments{QStringLiteral("--headless"), QStringLiteral("--port"), QStringLiteral("0"),
+                          QStringLiteral("--listen"), m_options.listen,
+                          QStringLiteral("--data-dir"), m_dir.path()};
+    // LEDRA_SERVER_WRAPPER runs the server under a profiler for a benchmark
+    // ("valgrind --tool=callgrind --callgrind-out-file=/tmp/server.%p").
+    QStringList wrapper = QProcess::splitCommand(qEnvironmentVariable("LEDRA_SERVER_WRAPPER"));
+    const bool wrapped = !wrapper.isEmpty();
+    if (wrapped) {
+        m_process.setProgram(wrapper.takeFirst());
+        m_process.setArguments(wrapper + QStringList{QStringLiteral(LEDRA_BINARY_DIR "/bin/Vorn_server")} + arguments);
+    } else {
+        m_process.setProgram(QStringLiteral(LEDRA_BINARY_DIR "/bin/Vorn_server"));
+        m_process.setArguments(arguments);
+    }
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.setStandardErrorFile(m_dir.file(QStringLiteral("server-stderr.log")), QIODevice::Append);
     if (const long files = m_options.fileLimit; files > 0) {
@@ -153,7 +163,7 @@ void ServerProcess::start(const QList<std::pair<QString, QString>>& environment)
     watchServer(m_watchedPid, m_dir.path());
     static const QRegularExpression ready(QStringLiteral("listening on [^:]+:(\\d+)"));
     QByteArray out;
-    const QDeadlineTimer deadline(20000);
+    const QDeadlineTimer deadline(wrapped ? 180000 : 20000);
     while (!deadline.hasExpired()) {
         if (!m_process.waitForReadyRead(int(deadline.remainingTime())))
             break;

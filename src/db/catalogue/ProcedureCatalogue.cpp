@@ -28,6 +28,18 @@ bool CommitRule::accepts(const ProcedureCall& call) const
     return false;
 }
 
+void ProcedureCall::setResult(ResultQuery rows)
+{
+    if (!m_acceptsCursor) {
+        setResult(rows.fetchAll(m_connection));
+        return;
+    }
+    m_query = std::move(rows);
+    m_hasQuery = true;
+    m_result = DataPacket(m_query.fields);
+    m_hasResult = true;
+}
+
 ProcedureCall::ProcedureCall(Connection& connection, const ProcedureDef& def, const CallerInfo& caller)
     : m_connection(connection), m_def(def), m_caller(caller), m_params(ProcedureCatalogue::parametersOf(def))
 {
@@ -116,6 +128,19 @@ void ProcedureCatalogue::add(ProcedureDef def)
     if (!def.body)
         throw std::logic_error(("procedure without a body: " + def.name).toStdString());
     m_defs.insert(key, std::move(def));
+}
+
+const QString& ProcedureCatalogue::normalizedNameOf(const ProcedureDef& def)
+{
+    thread_local const ProcedureDef* lastDef = nullptr;
+    thread_local QString lastName;
+    thread_local QString lastNormalized;
+    if (lastDef != &def || lastName != def.name) {
+        lastDef = &def;
+        lastName = def.name;
+        lastNormalized = normalizedName(def.name);
+    }
+    return lastNormalized;
 }
 
 const ProcedureDef* ProcedureCatalogue::find(QStringView name) const

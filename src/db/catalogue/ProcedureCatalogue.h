@@ -2,6 +2,7 @@
 
 #include "common/data/DataPacket.h"
 #include "common/data/FieldType.h"
+#include "db/engine/RowCursor.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -146,8 +147,15 @@ public:
 
     // The rows the procedure returns (at most one result set).
     void setResult(DataPacket rows) { m_result = std::move(rows); m_hasResult = true; }
+    // The rows as a statement: run and read at once, unless the caller took
+    // the rows as a cursor (acceptRowCursor), which then reads them itself
+    // from resultQuery() after the call.
+    void setResult(ResultQuery rows);
     bool hasResult() const { return m_hasResult; }
     const DataPacket& result() const { return m_result; }
+    void acceptRowCursor() { m_acceptsCursor = true; }
+    bool hasResultQuery() const { return m_hasQuery; }
+    ResultQuery& resultQuery() { return m_query; }
 
     // The caller's values that name no declared parameter (names without
     // their "@" or ":", lower-case). Only the generic statement procedures
@@ -165,6 +173,9 @@ private:
     QVariantList m_values;
     DataPacket m_result;
     bool m_hasResult = false;
+    bool m_acceptsCursor = false;
+    bool m_hasQuery = false;
+    ResultQuery m_query;
     QVariantHash m_extra;
 };
 
@@ -178,6 +189,10 @@ public:
     // The full parameter list with the return value first.
     static QList<ProcParam> parametersOf(const ProcedureDef& def);
     static QString normalizedName(QStringView name);
+    // normalizedName of a definition's name, kept for the last definition
+    // asked on this thread (a call asks it several times); valid until the
+    // next call on the thread.
+    static const QString& normalizedNameOf(const ProcedureDef& def);
 
 private:
     QHash<QString, ProcedureDef> m_defs;

@@ -2,6 +2,7 @@
 
 #include "db/engine/DbError.h"
 #include "db/engine/Engine.h"
+#include "db/engine/PostgresHandle.h"
 #include "db/engine/SqliteHandle.h"
 
 #include <QtSql/QSqlError>
@@ -15,6 +16,15 @@
 #include <memory>
 
 namespace ledra::db {
+
+PGconn* postgresHandleOf(QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    // The driver's handle is a PGconn* (named after the struct behind the typedef).
+    if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(v.constData());
+}
 
 Connection::Connection(const Engine& engine, QSqlDatabase db, QString databaseName, QString physicalName)
     : m_engine(engine), m_db(std::move(db)), m_name(std::move(databaseName)), m_physical(std::move(physicalName)),
@@ -109,11 +119,9 @@ void Connection::executeBatch(const QString& sql)
         }
         return;
     }
-    const QVariant v = m_db.driver()->handle();
-    // The driver's handle is a PGconn* (named after the struct behind the typedef).
-    if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0))
+    PGconn* handle = postgresHandleOf(m_db);
+    if (!handle)
         throw DbError(QStringLiteral("数据库连接不可用。"));
-    PGconn* handle = *static_cast<PGconn* const*>(v.constData());
     std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(handle, text.constData()), &PQclear);
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)

@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <limits>
 #include <stdexcept>
 
 namespace ledra::db {
@@ -115,9 +116,11 @@ QVariant sqliteValue(sqlite3_stmt* st, int i)
 // cells take the same conversions as through Qt. Qt's driver has already
 // stepped to the first row when the statement ran (and kept a copy of it),
 // so the statement stands on the first row the caller has not read unless
-// the caller has read rows itself.
-bool SqlQuery::fetchSqlitePacket(DataPacket& packet, int columns)
+// the caller has read rows itself. Without a packet the rows are only
+// stepped over (a cursor moving to its page).
+bool SqlQuery::readSqliteRows(DataPacket* packet, int columns, qsizetype maxRows, qsizetype& read)
 {
+    read = 0;
     sqlite3_stmt* st = sqliteStatementOf(query());
     if (!st || !query().isActive())
         return false;
@@ -126,15 +129,19 @@ bool SqlQuery::fetchSqlitePacket(DataPacket& packet, int columns)
     bool onRow = sqlite3_data_count(st) > 0 && m_position == Position::BeforeFirst;
     const int available = sqlite3_column_count(st);
     std::vector<bool> keepsText(static_cast<std::size_t>(columns), false);
-    for (int i = 0; i < columns; ++i)
-        keepsText[std::size_t(i)] = DataPacket::storesText(packet.fields()[i].type);
-    for (;;) {
+    for (int i = 0; packet && i < columns; ++i)
+        keepsText[std::size_t(i)] = DataPacket::storesText(packet->fields()[i].type);
+    while (read < maxRows) {
         if (!onRow) {
-            if (m_position == Position::BeforeFirst && sqlite3_data_count(st) == 0)
-                break; // the statement gave no row (Qt has reset it)
+            if (m_position == Position::BeforeFirst && sqlite3_data_count(st) == 0) {
+                m_position = Position::AtEnd;
+                return true; // the statement gave no row (Qt has reset it)
+            }
             const int rc = sqlite3_step(st);
-            if (rc == SQLITE_DONE)
-                break;
+            if (rc == SQLITE_DONE) {
+                m_position = Position::AtEnd;
+                return true;
+            }
             if (rc != SQLITE_ROW) {
                 m_position = Position::AtEnd;
                 if (m_connection.statementTimedOut())
@@ -144,46 +151,63 @@ bool SqlQuery::fetchSqlitePacket(DataPacket& packet, int columns)
         }
         onRow = false;
         m_position = Position::OnRow;
-        packet.beginRow();
+        ++read;
+        if (!packet)
+            continue;
+        packet->beginRow();
         for (int i = 0; i < columns; ++i) {
             const int kind = i < available ? sqlite3_column_type(st, i) : SQLITE_NULL;
             if (kind == SQLITE_NULL) {
-                packet.appendNull();
-            } else if (keepsText[std::size_t(i)] && (kind == SQLITE_TEXT || (kind == SQLITE_BLOB && packet.fields()[i].type == FieldType::Blob))) {
+                packet->appendNull();
+            } else if (keepsText[std::size_t(i)] && (kind == SQLITE_TEXT || (kind == SQLITE_BLOB && packet->fields()[i].type == FieldType::Blob))) {
                 const auto* bytes = kind == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(st, i))
                                                         : static_cast<const char*>(sqlite3_column_blob(st, i));
-                packet.appendText(QByteArrayView(bytes, sqlite3_column_bytes(st, i)));
+                packet->appendText(QByteArrayView(bytes, sqlite3_column_bytes(st, i)));
             } else {
-                const FieldType t = packet.fields()[i].type;
+                const FieldType t = packet->fields()[i].type;
                 if (kind == SQLITE_INTEGER && (t == FieldType::Decimal || t == FieldType::Currency || t == FieldType::Integer
                                                || t == FieldType::LargeInt || t == FieldType::SmallInt))
-                    packet.appendInteger(sqlite3_column_int64(st, i));
+                    packet->appendInteger(sqlite3_column_int64(st, i));
                 else if (t == FieldType::Decimal || t == FieldType::Currency)
-                    packet.appendInteger(sqliteValue(st, i).toLongLong()); // stored as units at the column's scale
+                    packet->appendInteger(sqliteValue(st, i).toLongLong()); // stored as units at the column's scale
                 else
-                    packet.appendValue(sqliteValue(st, i));
+                    packet->appendValue(sqliteValue(st, i));
             }
         }
     }
-    m_position = Position::AtEnd;
     return true;
 }
 
+namespace {
+
+QList<FieldInfo> fieldsOfRecord(const QSqlRecord& record)
+{
+    QList<FieldInfo> fields;
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField f = record.field(i);
+        fields.append(FieldInfo{f.name(), fieldTypeOf(f), f.length() > 0 ? int(f.length()) : 0, 0, 0});
+    }
+    return fields;
+}
+
+} // namespace
+
 DataPacket SqlQuery::fetchPacket(const QList<FieldInfo>& given)
 {
-    QList<FieldInfo> fields = given;
+    return fetchPacket(given, std::numeric_limits<qsizetype>::max());
+}
+
+DataPacket SqlQuery::fetchPacket(const QList<FieldInfo>& given, qsizetype maxRows)
+{
     const QSqlRecord record = query().record();
-    if (fields.isEmpty()) {
-        for (int i = 0; i < record.count(); ++i) {
-            const QSqlField f = record.field(i);
-            fields.append(FieldInfo{f.name(), fieldTypeOf(f), f.length() > 0 ? int(f.length()) : 0, 0, 0});
-        }
-    }
-    DataPacket packet(fields);
-    const int n = int(fields.size());
-    if (m_connection.kind() == EngineKind::Sqlite && fetchSqlitePacket(packet, n))
+    DataPacket packet(given.isEmpty() ? fieldsOfRecord(record) : given);
+    const int n = packet.fieldCount();
+    qsizetype read = 0;
+    if (m_connection.kind() == EngineKind::Sqlite && readSqliteRows(&packet, n, maxRows, read))
         return packet;
-    while (next()) {
+    const QList<FieldInfo>& fields = packet.fields();
+    while (read < maxRows && next()) {
+        ++read;
         packet.beginRow();
         for (int i = 0; i < n; ++i) {
             const QVariant v = i < record.count() ? query().value(i) : QVariant();
@@ -195,6 +219,16 @@ DataPacket SqlQuery::fetchPacket(const QList<FieldInfo>& given)
         }
     }
     return packet;
+}
+
+qsizetype SqlQuery::skip(qsizetype n)
+{
+    qsizetype read = 0;
+    if (m_connection.kind() == EngineKind::Sqlite && readSqliteRows(nullptr, 0, n, read))
+        return read;
+    while (read < n && next())
+        ++read;
+    return read;
 }
 
 } // namespace ledra::db

@@ -36,6 +36,11 @@ public:
     // converted to those types (decimal columns read as units at the field's
     // scale); otherwise the field list is taken from the result.
     DataPacket fetchPacket(const QList<FieldInfo>& fields = {});
+    // At most maxRows of the rows that follow, with the fields given; the
+    // statement stays on its row for the next call (a cursor's page).
+    DataPacket fetchPacket(const QList<FieldInfo>& fields, qsizetype maxRows);
+    // Steps over up to n rows without reading them; returns how many there were.
+    qsizetype skip(qsizetype n);
 
     // Shortcut: the first column of the first row, or a null QVariant.
     QVariant scalar();
@@ -45,7 +50,9 @@ private:
     // Where the caller's reading stands, so that a packet read straight from
     // the engine starts at the first row the caller has not seen.
     enum class Position { BeforeFirst, OnRow, AtEnd };
-    bool fetchSqlitePacket(DataPacket& packet, int columns);
+    // Reads (packet given) or steps over (no packet) up to maxRows rows
+    // straight from the SQLite statement; false when it is not SQLite's.
+    bool readSqliteRows(DataPacket* packet, int columns, qsizetype maxRows, qsizetype& read);
 
     Connection& m_connection;
     Connection::PreparedStatement* m_statement;

@@ -107,7 +107,7 @@ StatementResult runStatement(Connection& c, const StatementDef& def, const QVari
 
 bool isStatementProcedure(const ProcedureDef& def)
 {
-    const QString n = ProcedureCatalogue::normalizedName(def.name);
+    const QString& n = ProcedureCatalogue::normalizedNameOf(def);
     return n == u"execsql" || n == u"p_gbl_execsql";
 }
 

@@ -79,6 +79,7 @@ struct ServerConnection::Impl {
         if (!socket)
             throw ConnectionError(QStringLiteral("没有连接到服务器。"));
         socket->write(wire::frame(payload));
+        socket->flush(); // written now: no wait for the socket before a request that fits its buffer
         waitUntil([&] { return socket->bytesToWrite() == 0; }, [&](int ms) { return socket->waitForBytesWritten(ms); });
     }
 

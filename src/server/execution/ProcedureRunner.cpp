@@ -50,7 +50,7 @@ int indexOfParam(const db::ProcedureCall& call, const QString& name)
 
 bool isPasswordCheck(const db::ProcedureDef& def)
 {
-    return db::ProcedureCatalogue::normalizedName(def.name) == u"xt_jc_password";
+    return db::ProcedureCatalogue::normalizedNameOf(def) == u"xt_jc_password";
 }
 
 QVariant coerceToParam(const db::ProcParam& param, const QVariant& value)

@@ -3,9 +3,11 @@
 #include "common/data/DataPacket.h"
 #include "db/catalogue/ProcedureCatalogue.h"
 #include "db/catalogue/StatementCatalogue.h"
+#include "db/engine/RowCursor.h"
 
 #include <QtCore/QVariant>
 
+#include <memory>
 #include <vector>
 
 namespace ledra::server {
@@ -26,8 +28,12 @@ struct PreparedDataset {
     bool hasPending = false;
     DataPacket pending;
     qsizetype sent = 0;
-    // Rows of pending handed out by page (GetRecordPage), each counted once:
-    // when every row has gone out the rows are dropped.
+    // The open result of a procedure that answers its rows as a statement,
+    // read page by page (GetRecordPage) instead of pending.
+    std::shared_ptr<db::RowCursor> cursor;
+    QStringList maskedColumns; // what each page of the cursor empties
+    // Rows handed out by page, each counted once: when every row has gone
+    // out the rows (or the cursor) are dropped.
     std::vector<bool> delivered;
     qsizetype deliveredCount = 0;
 
@@ -37,6 +43,8 @@ struct PreparedDataset {
         hasPending = false;
         pending = DataPacket();
         sent = 0;
+        cursor.reset();
+        maskedColumns.clear();
         delivered = {};
         deliveredCount = 0;
     }

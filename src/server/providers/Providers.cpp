@@ -1,6 +1,7 @@
 #include "server/providers/Providers.h"
 
 #include "db/engine/Connection.h"
+#include "db/procedures/operators/CostMask.h"
 #include "db/statements/StatementRunner.h"
 #include "server/execution/ProcedureRunner.h"
 #include "server/session/MethodTable.h"
@@ -102,7 +103,7 @@ void Providers::applyPacket(PreparedDataset& ds, const QVariant& packet)
     }
 }
 
-DataPacket Providers::runForRows(PreparedDataset& ds, QVariant& params)
+DataPacket Providers::runForRows(PreparedDataset& ds, QVariant& params, std::optional<db::ResultQuery>* cursor)
 {
     db::Connection& c = connectionOf(m_session);
     if (ds.kind == PreparedDataset::Kind::Statement) {
@@ -115,22 +116,47 @@ DataPacket Providers::runForRows(PreparedDataset& ds, QVariant& params)
     for (int i = 0; i < ds.values.size(); ++i)
         call.setValueAt(i, ds.values[i]);
     call.setExtraInputs(ds.extra);
+    if (cursor)
+        call.acceptRowCursor();
     ProcedureRunner(m_session).run(call);
     for (int i = 0; i < ds.values.size(); ++i)
         ds.values[i] = call.valueAt(i);
     params = ProcedureRunner::parameterPacket(call);
+    if (cursor && call.hasResultQuery())
+        *cursor = std::move(call.resultQuery());
     return call.hasResult() ? call.result() : DataPacket();
 }
 
-QVariant Providers::keepRows(PreparedDataset& ds)
+QVariant Providers::keepRows(PreparedDataset& ds, bool forPages)
 {
     if (ds.hasPending)
         return parameters(ds);
     QVariant params;
-    ds.pending = runForRows(ds, params);
+    std::optional<db::ResultQuery> query;
+    ds.pending = runForRows(ds, params, forPages ? &query : nullptr);
+    if (query) {
+        // The statement runs on a connection of the cursor's own, in a read
+        // transaction of its own, so the session's later calls and
+        // transactions never wait for it or see its snapshot.
+        const db::Connection& c = connectionOf(m_session);
+        ds.maskedColumns = query->maskedColumns;
+        ds.cursor = std::make_shared<db::RowCursor>(c.engine(), c.databaseName(), std::move(*query), c.commandTimeout());
+    }
     ds.hasPending = true;
     ds.sent = 0;
     return params;
+}
+
+qsizetype Providers::keptRowCount(const PreparedDataset& ds)
+{
+    return ds.cursor ? ds.cursor->rowCount() : ds.pending.rowCount();
+}
+
+DataPacket Providers::keptRows(PreparedDataset& ds, qsizetype from, qsizetype count)
+{
+    if (!ds.cursor)
+        return ds.pending.rows(from, count);
+    return db::maskCostColumns(ds.cursor->rows(from, count), ds.maskedColumns);
 }
 
 void Providers::prepareFixed(PreparedDataset& ds, const Info& provider)
@@ -150,13 +176,16 @@ Providers::Fetch Providers::fetch(PreparedDataset& ds, int count, const Info* pr
         throw MethodError(QStringLiteral("提供者 %1 的数据集还没有准备：请先调用 OpenProc、OpenSQL 或在命令文本中给出名称。")
                               .arg(provider ? QString::fromLatin1(provider->name) : QString()));
     }
-    out.params = keepRows(ds);
-    const qsizetype left = ds.pending.rowCount() - ds.sent;
+    // The fields alone open a cursor where the procedure allows one: the
+    // rows then follow in parts or pages without running it to its end now.
+    out.params = keepRows(ds, count == 0);
+    const qsizetype total = keptRowCount(ds);
+    const qsizetype left = total - ds.sent;
     const qsizetype n = count < 0 ? left : std::min<qsizetype>(count, left);
-    out.rows = ds.pending.rows(ds.sent, n);
+    out.rows = keptRows(ds, ds.sent, n);
     out.sent = n;
     ds.sent += n;
-    if (ds.sent >= ds.pending.rowCount() && count != 0)
+    if (ds.sent >= total && count != 0)
         ds.dropPending();
     return out;
 }
@@ -169,9 +198,9 @@ Providers::Page Providers::page(PreparedDataset& ds, qsizetype from, int count, 
     if (ds.kind == PreparedDataset::Kind::None)
         throw MethodError(QStringLiteral("提供者 %1 的数据集还没有准备：请先调用 OpenProc 或 OpenSQL。").arg(QString::fromLatin1(provider.name)));
     Page out;
-    out.params = keepRows(ds);
-    out.total = ds.pending.rowCount();
-    out.rows = ds.pending.rows(from, count);
+    out.params = keepRows(ds, true);
+    out.total = keptRowCount(ds);
+    out.rows = keptRows(ds, from, count);
     if (ds.delivered.size() != std::size_t(out.total)) {
         ds.delivered.assign(std::size_t(out.total), false);
         ds.deliveredCount = 0;

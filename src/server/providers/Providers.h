@@ -6,6 +6,8 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
+#include <optional>
+
 namespace ledra::server {
 
 class TVornServer;
@@ -70,10 +72,17 @@ public:
     static QVariant parameters(const PreparedDataset& ds);
 
 private:
-    DataPacket runForRows(PreparedDataset& ds, QVariant& params);
+    // With cursor given, a procedure that answers its rows as a statement
+    // leaves them there unread (the rows returned are then empty).
+    DataPacket runForRows(PreparedDataset& ds, QVariant& params, std::optional<db::ResultQuery>* cursor = nullptr);
     // Runs the dataset unless its rows are kept from an earlier run; the
-    // parameter packet either way.
-    QVariant keepRows(PreparedDataset& ds);
+    // parameter packet either way. For pages a statement's rows stay in an
+    // open cursor.
+    QVariant keepRows(PreparedDataset& ds, bool forPages = false);
+    // The rows kept for the dataset: from its cursor (masked as the call
+    // asked) or from the rows of its last run.
+    static qsizetype keptRowCount(const PreparedDataset& ds);
+    static DataPacket keptRows(PreparedDataset& ds, qsizetype from, qsizetype count);
 
     TVornServer& m_session;
 };

@@ -1,4 +1,5 @@
 #include "server/session/TVornServer.h"
+#include "server/session/QuietSpellTimer.h"
 
 #include "common/text/LogText.h"
 #include "db/engine/Connection.h"
@@ -59,17 +60,14 @@ void TVornServer::start()
     const SessionLimits& limits = m_context.limits;
     m_loginTimer = closingTimer(limits.loginTimeoutMs, QStringLiteral("no log-in within %1 s").arg(limits.loginTimeoutMs / 1000.0));
     m_frameTimer = closingTimer(limits.frameTimeoutMs, QStringLiteral("an incomplete request stalled for %1 s").arg(limits.frameTimeoutMs / 1000.0));
-    m_idleTimer = closingTimer(limits.idleTimeoutMs, QStringLiteral("no call for %1 s").arg(limits.idleTimeoutMs / 1000.0));
-    m_transactionTimer = new QTimer(this);
-    m_transactionTimer->setSingleShot(true);
-    m_transactionTimer->setInterval(limits.transactionTimeoutMs);
-    connect(m_transactionTimer, &QTimer::timeout, this, &TVornServer::onTransactionTimeout);
+    m_idleTimer = std::make_unique<QuietSpellTimer>(this, limits.idleTimeoutMs, [this, ms = limits.idleTimeoutMs] {
+        if (!m_ended)
+            closeWithReason(QStringLiteral("no call for %1 s").arg(ms / 1000.0));
+    });
+    m_transactionTimer = std::make_unique<QuietSpellTimer>(this, limits.transactionTimeoutMs, [this] { onTransactionTimeout(); });
     // A result kept for later pages (or later fetches) that the client
     // stopped reading is let go after ten quiet minutes.
-    m_cursorTimer = new QTimer(this);
-    m_cursorTimer->setSingleShot(true);
-    m_cursorTimer->setInterval(10 * 60 * 1000);
-    connect(m_cursorTimer, &QTimer::timeout, this, [this] { m_datasets->dropPendingRows(); });
+    m_cursorTimer = std::make_unique<QuietSpellTimer>(this, 10 * 60 * 1000, [this] { m_datasets->dropPendingRows(); });
     m_loginTimer->start();
     connect(m_socket, &QSslSocket::readyRead, this, &TVornServer::onReadyRead);
     connect(m_socket, &QSslSocket::disconnected, this, &TVornServer::onDisconnected);
@@ -110,15 +108,15 @@ void TVornServer::rearmTimers()
     if (m_ended || !m_idleTimer)
         return;
     if (m_caller.loggedIn)
-        m_idleTimer->start();
+        m_idleTimer->touch();
     else
         m_idleTimer->stop();
     if (m_connection && m_connection->transactionLevel() > 0)
-        m_transactionTimer->start();
+        m_transactionTimer->touch();
     else
         m_transactionTimer->stop();
     if (m_datasets->holdsPendingRows())
-        m_cursorTimer->start();
+        m_cursorTimer->touch();
     else
         m_cursorTimer->stop();
 }
@@ -297,6 +295,7 @@ void TVornServer::connectMaster()
     if (m_connection && m_connection->transactionLevel() > 0)
         throw MethodError(QStringLiteral("事务进行中，不能重新连接数据库。"));
     m_connection.reset();
+    m_datasets->dropPendingRows(); // kept results (and cursors, on the engine that goes) belong to the old database
     refreshLogin();
     m_engine = db::Engine::create(ReadEngineSettings());
     m_connection = m_engine->connect(QStringLiteral("master"));
@@ -315,6 +314,7 @@ void TVornServer::changeDatabase(const QString& name)
         target = target.mid(1, target.size() - 2).trimmed();
     auto next = m_engine->connect(target); // throws; the current connection stays
     next->setCommandTimeout(m_commandTimeout);
+    m_datasets->dropPendingRows(); // a kept result is the old database's: the next fetch runs on the new one
     m_connection = std::move(next);
     refreshLogin();
 }
@@ -392,6 +392,7 @@ void TVornServer::endSession()
     if (m_connection && m_connection->transactionLevel() > 0)
         qCInfo(lcSession) << "client left inside a transaction: rolled back";
     m_connection.reset(); // rolls back an open transaction
+    m_datasets->dropPendingRows(); // cursors close their connections while the engine is there
     m_engine.reset();
     if (m_listed)
         clientLeft(m_listedName, m_listedAddress);

@@ -32,6 +32,7 @@ struct Method;
 namespace ledra::server {
 
 class ConnectionList;
+class QuietSpellTimer;
 struct MethodAccess;
 struct ProviderDatasets;
 
@@ -152,9 +153,10 @@ private:
     QTimer* m_handshakeTimer = nullptr;
     QTimer* m_loginTimer = nullptr;
     QTimer* m_frameTimer = nullptr;
-    QTimer* m_idleTimer = nullptr;
-    QTimer* m_transactionTimer = nullptr;
-    QTimer* m_cursorTimer = nullptr; // drops result rows kept for later pages after a quiet spell
+    // Touched after every call (QuietSpellTimer: no timer re-registration per call).
+    std::unique_ptr<QuietSpellTimer> m_idleTimer;
+    std::unique_ptr<QuietSpellTimer> m_transactionTimer;
+    std::unique_ptr<QuietSpellTimer> m_cursorTimer; // drops result rows kept for later pages after a quiet spell
     bool m_transactionRolledBack = false; // told to the next call
 };
 

@@ -54,7 +54,9 @@ void maskCostOf(ProcedureCall& call)
         return;
     for (const QString& output : cost.outputs)
         call.setValue(output, maskedCost(call.value(output)));
-    if (call.hasResult() && !cost.columns.isEmpty())
+    if (call.hasResultQuery())
+        call.resultQuery().maskedColumns = cost.columns; // masked page by page as the cursor reads them
+    else if (call.hasResult() && !cost.columns.isEmpty())
         call.setResult(maskCostColumns(call.result(), cost.columns));
 }
 

@@ -59,7 +59,8 @@ struct LogRange {
     QString from;
     QString to;
     qint64 lastId = -1;
-    void bind(SqlQuery& q) const
+    template<typename Query> // SqlQuery or ResultQuery
+    void bind(Query& q) const
     {
         if (!from.isEmpty())
             q.bind(QStringLiteral("f"), from);
@@ -136,13 +137,16 @@ void rz(ProcedureCall& call)
             call.setReturnValue(0);
             return;
         }
-        SqlQuery q(c, QStringLiteral("SELECT ID, LogDate, HOSTNAME, etion, EVENT, etionID FROM Xt_SysLog WHERE ") + range.where
-                          + QStringLiteral(" ORDER BY ID"));
-        range.bind(q);
-        q.exec();
-        call.setResult(q.fetchPacket({{QStringLiteral("ID"), FieldType::LargeInt}, {QStringLiteral("DATE"), FieldType::String, 19},
-                                      {QStringLiteral("HOSTNAME"), FieldType::String, 60}, {QStringLiteral("etion"), FieldType::String, 60},
-                                      {QStringLiteral("EVENT"), FieldType::String, 1000}, {QStringLiteral("etionID"), FieldType::String, 25}}));
+        // A listing may be long: the rows go as a statement, read page by page
+        // where the caller pages.
+        ResultQuery rows(QStringLiteral("SELECT ID, LogDate, HOSTNAME, etion, EVENT, etionID FROM Xt_SysLog WHERE ") + range.where
+                              + QStringLiteral(" ORDER BY ID"),
+                          {{QStringLiteral("ID"), FieldType::LargeInt}, {QStringLiteral("DATE"), FieldType::String, 19},
+                           {QStringLiteral("HOSTNAME"), FieldType::String, 60}, {QStringLiteral("etion"), FieldType::String, 60},
+                           {QStringLiteral("EVENT"), FieldType::String, 1000}, {QStringLiteral("etionID"), FieldType::String, 25}});
+        rows.countSql = QStringLiteral("SELECT COUNT(*) FROM Xt_SysLog WHERE ") + range.where;
+        range.bind(rows);
+        call.setResult(std::move(rows));
         call.setReturnValue(0);
         return;
     }
