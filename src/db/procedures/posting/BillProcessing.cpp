@@ -546,6 +546,7 @@ public:
         bookPartnerEffect(m_c, dcode, h, postSeq, undone);
         releaseSettlements(m_c, original, dcode);
         m_store.finishPost(dcode, postSeq, h.dTotal);
+        queueBill(m_c, dcode);
         return refusal(int(dcode));
     }
 
