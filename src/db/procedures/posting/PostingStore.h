@@ -23,6 +23,7 @@ struct PostingSettings {
     QString iniDate;          // "inidate"
     int currentYear = 0;      // "CurrentYear"
     bool negativeStock = false; // option 14
+    bool serialsInBookStock = false; // option 64: one serial per unit of serial goods
 };
 
 enum class RowTable { Draft, Posted }; // cddraft, dly
@@ -70,6 +71,8 @@ public:
     // 0, -6001 (missing, deleted or stopped) or -6003 (a class).
     int goodsCheck(const QString& scid);
     bool batchTracked(const QString& scid);
+    // "factstocks" "1": the warehouse bills keep physical stock.
+    bool physicalStockStarted();
 
     qint64 insertHead(const BillHead& h);
     qint64 insertHeadRow(const QString& insert, const BillHead& h, const QString& failure);

@@ -1,0 +1,220 @@
+// Cost layers (FIFO, LIFO, specific identification) with batches, serials,
+// physical stock, shipments and fee allocation, posted with the packets
+// the client sends; after every test the balance check finds nothing.
+#include "PostingFixture.h"
+
+namespace {
+
+class PostingLayers : public PostingFixture {
+protected:
+    void SetUp() override
+    {
+        PostingFixture::SetUp();
+        if (!c)
+            return;
+        setValue(QStringLiteral("usesamecostmode"), QStringLiteral("3"));
+        db->exec(QStringLiteral("UPDATE gtion SET hz_pz = 1 WHERE dataid = :p1"), {kP}); // P keeps batches
+        db->exec(QStringLiteral("UPDATE gtion SET hz_pz = 2 WHERE dataid = :p1"), {kQ}); // Q keeps serials
+    }
+
+    // Posts a bill with second rows (batch lines, serials, fee items).
+    int postWith(int billstyle, const QString& partner, const QList<Line>& lines, const QList<SecondLine>& second,
+                 const QString& date = QStringLiteral("2026-03-10"), const QString& store = kW1)
+    {
+        QVariantList rows, seconds;
+        for (const Line& l : lines)
+            rows.append(rowPacket(billstyle, date, partner, l));
+        for (const SecondLine& l : second)
+            seconds.append(secondRowPacket(billstyle, partner, l));
+        const QVariant owner = QVariantList{test::headPacket(billstyle, date, partner, store), rows,
+                                            seconds.isEmpty() ? QVariant() : QVariant(seconds), QVariantList{0, 0, QString(), QString()},
+                                            QStringLiteral("e")};
+        return process(pmSave, owner).result.toInt();
+    }
+    int buyBatch(const QString& batch, double qty, double price)
+    {
+        Line l{kP, qty, price};
+        l.batch = batch;
+        return post(34, kS1, {l});
+    }
+    Stock layer(const QString& goods, const QString& batch, const QString& store = kW1)
+    {
+        return {db->scalar(QStringLiteral("SELECT COALESCE(SUM(qty), 0) FROM sckgoods WHERE scid = :p1 AND KC_SP_BH = :p2 AND ccid = :p3"),
+                           {goods, batch, store}).toLongLong(),
+                db->scalar(QStringLiteral("SELECT COALESCE(SUM(total), 0) FROM sckgoods WHERE scid = :p1 AND KC_SP_BH = :p2 AND ccid = :p3"),
+                           {goods, batch, store}).toLongLong()};
+    }
+    // The layers of a goods in a store, oldest first.
+    QList<Stock> layers(const QString& goods, const QString& store = kW1)
+    {
+        const qint64 n = db->scalar(QStringLiteral("SELECT COUNT(*) FROM sckgoods WHERE scid = :p1 AND ccid = :p2"), {goods, store}).toLongLong();
+        QList<Stock> out;
+        for (qint64 i = 0; i < n; ++i) {
+            const QString at = QStringLiteral(" FROM sckgoods WHERE scid = :p1 AND ccid = :p2 ORDER BY ID LIMIT 1 OFFSET %1").arg(i);
+            out.append({db->scalar(QStringLiteral("SELECT qty") + at, {goods, store}).toLongLong(),
+                        db->scalar(QStringLiteral("SELECT total") + at, {goods, store}).toLongLong()});
+        }
+        return out;
+    }
+    qint64 side(const QString& partner, const char* column)
+    {
+        return db->scalar(QStringLiteral("SELECT %1 FROM ction WHERE dataid = :p1").arg(QLatin1StringView(column)), {partner}).toLongLong();
+    }
+    qint64 serials(const QString& goods) { return db->scalar(QStringLiteral("SELECT COUNT(*) FROM xb_xlhno WHERE scid = :p1"), {goods}).toLongLong(); }
+};
+
+TEST_P(PostingLayers, BatchLinesNameTheLayersAnIssueTakes)
+{
+    ASSERT_GT(buyBatch(QStringLiteral("B1"), 10, 5), 0);
+    ASSERT_GT(buyBatch(QStringLiteral("B2"), 10, 7), 0);
+    EXPECT_EQ(layer(kP, QStringLiteral("B1")), (Stock{10 * kQty, 500000}));
+    EXPECT_EQ(layer(kP, QStringLiteral("B2")), (Stock{10 * kQty, 700000}));
+
+    const int sale = postWith(11, kC1, {{kP, 15, 10}}, {{kP, 10, QStringLiteral("B2")}, {kP, 5, QStringLiteral("B1")}});
+    ASSERT_GT(sale, 0);
+    EXPECT_EQ(rowCost(sale, kP).first, -950000);
+    EXPECT_EQ(layer(kP, QStringLiteral("B1")), (Stock{5 * kQty, 250000}));
+    EXPECT_EQ(layer(kP, QStringLiteral("B2")), (Stock{0, 0})) << "a spent layer keeps its row at (0, 0)";
+    EXPECT_EQ(pool(kP), (Stock{5 * kQty, 250000}));
+
+    EXPECT_EQ(postWith(11, kC1, {{kP, 6, 10}}, {{kP, 6, QStringLiteral("B1")}}), -6012) << "B1 holds 5";
+    EXPECT_EQ(post(11, kC1, {{kP, 1, 10}}), -8071) << "a batch goods row without a batch";
+    EXPECT_EQ(postWith(11, kC1, {{kP, 5, 10}}, {{kP, 4, QStringLiteral("B1")}}), -6012) << "lines short of the row";
+    EXPECT_EQ(layer(kP, QStringLiteral("B1")), (Stock{5 * kQty, 250000})) << "refusals change nothing";
+}
+
+TEST_P(PostingLayers, DeletingAConsumedReceiptIsRefusedUntilTheIssueIsReversed)
+{
+    ASSERT_GT(buyBatch(QStringLiteral("B1"), 10, 5), 0);
+    const int b2 = buyBatch(QStringLiteral("B2"), 10, 7);
+    const int sale = postWith(11, kC1, {{kP, 15, 10}}, {{kP, 10, QStringLiteral("B2")}, {kP, 5, QStringLiteral("B1")}});
+    ASSERT_GT(sale, 0);
+    EXPECT_EQ(deleteBill(b2, 34).result.toInt(), -8079);
+    EXPECT_EQ(layer(kP, QStringLiteral("B2")), (Stock{0, 0}));
+    const int red = reverse(sale);
+    ASSERT_GT(red, 0);
+    EXPECT_EQ(rowCost(red, kP).first, 950000) << "the reversal mirrors the layers' costs";
+    EXPECT_EQ(layer(kP, QStringLiteral("B2")), (Stock{10 * kQty, 700000}));
+    EXPECT_EQ(deleteBill(b2, 34).result.toInt(), b2);
+    EXPECT_EQ(layer(kP, QStringLiteral("B2")), (Stock{0, 0}));
+    EXPECT_EQ(pool(kP), (Stock{10 * kQty, 500000}));
+}
+
+TEST_P(PostingLayers, SerialsFollowTheBookStock)
+{
+    db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 64"));
+    auto serial = [](const char* sn) { return SecondLine{kQ, 1, QString(), QString(), QString::fromLatin1(sn)}; };
+    ASSERT_GT(postWith(34, kS1, {{kQ, 2, 5}}, {serial("SN1"), serial("SN2")}), 0);
+    EXPECT_EQ(serials(kQ), 2);
+    EXPECT_GT(postWith(11, kC1, {{kQ, 1, 10}}, {serial("SN1")}), 0);
+    EXPECT_EQ(serials(kQ), 1);
+    EXPECT_EQ(postWith(11, kC1, {{kQ, 1, 10}}, {serial("SN3")}), -6016);
+    EXPECT_EQ(postWith(34, kS1, {{kQ, 1, 5}}, {serial("SN2")}), -6022);
+    EXPECT_EQ(postWith(34, kS1, {{kQ, 2, 5}}, {serial("SN4"), serial("SN4")}), -6023);
+    EXPECT_EQ(postWith(34, kS1, {{kQ, 2, 5}}, {serial("SN5")}), -6012) << "one serial per unit";
+    EXPECT_EQ(serials(kQ), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM D_djxlh")).toLongLong(), 3);
+}
+
+TEST_P(PostingLayers, WarehouseBillsMovePhysicalStockOnly)
+{
+    EXPECT_EQ(post(46, QString(), {{kX, 5, 0}}), -8182) << "physical stock not started";
+    ASSERT_EQ(execProc(*c, QStringLiteral("xt_kzbegin"), pairs({{QStringLiteral("@lMode"), -1}})).result.toInt(), 0); // warehouse stock started
+    ASSERT_GT(post(46, QString(), {{kX, 5, 0}}), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Qty FROM sw_kc WHERE scid = :p1 AND ccid = :p2"), {kX, kW1}).toLongLong(), 5 * kQty);
+    EXPECT_EQ(warehouse(kX, kW1), (Stock{0, 0})) << "book stock unchanged";
+    EXPECT_EQ(post(47, QString(), {{kX, 6, 0}}), -6024);
+    EXPECT_GT(post(47, QString(), {{kX, 2, 0}}), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Qty FROM sw_kc WHERE scid = :p1 AND ccid = :p2"), {kX, kW1}).toLongLong(), 3 * kQty);
+}
+
+TEST_P(PostingLayers, ShipmentAndItsSettlementGoThroughTheShippedStore)
+{
+    ASSERT_GT(buy(kX, 10, 6), 0);
+    const int shipment = post(23, kC1, {{kX, 4, 10}});
+    ASSERT_GT(shipment, 0);
+    EXPECT_EQ(moves(kX, kW1), (Stock{6 * kQty, 360000}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT SUM(Qty) FROM kc_mx WHERE dcode = :p1 AND ccid = :p2"), {shipment, kW1}).toLongLong(), -4 * kQty);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT SUM(cbTotal) FROM kc_mx WHERE dcode = :p1 AND ccid = :p2"), {shipment, kW1}).toLongLong(), -240000);
+    EXPECT_EQ(layers(kX, QStringLiteral("9999900001")), (QList<Stock>{{4 * kQty, 240000}}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT dcid FROM sckgoods WHERE scid = :p1 AND ccid = :p2"), {kX, QStringLiteral("9999900001")}).toString(), kC1);
+    EXPECT_EQ(pool(kX), (Stock{6 * kQty, 360000})) << "the shipped store is outside the pool";
+    EXPECT_EQ(side(kC1, "FC_SPJ"), 400000);
+
+    const qint64 deliveryRow = db->scalar(QStringLiteral("SELECT dj_jlid FROM dly WHERE dcode = :p1"), {shipment}).toLongLong();
+    Line settled{kX, 3, 10};
+    settled.taxRate = 17;
+    settled.taxAmount = 5.10;
+    settled.sourceRow = deliveryRow;
+    const int settlement = post(24, kC1, {settled});
+    ASSERT_GT(settlement, 0);
+    EXPECT_EQ(side(kC1, "SKTOTAL"), 351000);
+    EXPECT_EQ(side(kC1, "FC_SPJ"), 400000 - 351000);
+    EXPECT_EQ(layers(kX, QStringLiteral("9999900001")), (QList<Stock>{{1 * kQty, 60000}}));
+    EXPECT_EQ(rowCost(settlement, kX).first, -180000);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Qty FROM J_Fhjs_dj WHERE jsdcode = :p1 AND dj_jlid = :p2"), {settlement, deliveryRow}).toLongLong(),
+              3 * kQty);
+}
+
+TEST_P(PostingLayers, FeeAllocationRaisesTheLayerOfItsTargetRow)
+{
+    const int purchase = buy(kX, 10, 5);
+    const qint64 target = db->scalar(QStringLiteral("SELECT dj_jlid FROM dly WHERE dcode = :p1"), {purchase}).toLongLong();
+    const qint64 payableBefore = side(kS1, "FKTOTAL");
+    Line share{kX, 0, 0, 10};
+    share.sourceRow = target;
+    share.usedType = 7;
+    SecondLine item{QString(), 0};
+    item.total = 10;
+    item.feeItem = 1;
+    const int fee = postWith(160, kS1, {share}, {item});
+    ASSERT_GT(fee, 0);
+    EXPECT_EQ(layers(kX), (QList<Stock>{{10 * kQty, 600000}}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT price FROM sckgoods WHERE scid = :p1"), {kX}).toLongLong(), 600000000);
+    EXPECT_EQ(side(kS1, "FKTOTAL") - payableBefore, 100000);
+    EXPECT_EQ(pool(kX), (Stock{10 * kQty, 600000}));
+
+    item.total = 12;
+    EXPECT_EQ(postWith(160, kS1, {share}, {item}), -6102) << "the shares must make up the fees";
+}
+
+// Three layers 10 @ 5.00, 10 @ 6.00, 10 @ 7.00; a sale of 15 takes the
+// oldest (FIFO) or the newest (LIFO) first, across two layers.
+TEST_P(PostingLayers, FifoAndLifoTakeAcrossTwoLayers)
+{
+    struct Case {
+        const char* mode;
+        QString goods;
+        qint64 cost;
+        QList<Stock> left;
+    };
+    for (const Case& k : {Case{"1", kY, -800000, {{0, 0}, {5 * kQty, 300000}, {10 * kQty, 700000}}},
+                          Case{"2", kZ, -1000000, {{10 * kQty, 500000}, {5 * kQty, 300000}, {0, 0}}}}) {
+        SCOPED_TRACE(k.mode);
+        setValue(QStringLiteral("usesamecostmode"), QString::fromLatin1(k.mode));
+        ASSERT_GT(buy(k.goods, 10, 5), 0);
+        ASSERT_GT(buy(k.goods, 10, 6), 0);
+        ASSERT_GT(buy(k.goods, 10, 7), 0);
+        const int sale = sell(k.goods, 15);
+        ASSERT_GT(sale, 0);
+        EXPECT_EQ(rowCost(sale, k.goods).first, k.cost);
+        EXPECT_EQ(layers(k.goods), k.left);
+        EXPECT_EQ(rebuildDifferences(), 0);
+    }
+}
+
+TEST_P(PostingLayers, ABillInAClosedPeriodAddsToTheSnapshots)
+{
+    setValue(QStringLiteral("JxcPeriod"), QStringLiteral("4"));
+    const int purchase = buy(kX, 10, 5);
+    ASSERT_GT(purchase, 0) << "modes 1-3 post into a closed trade period";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT cbTotal FROM kc_cb_qm WHERE Period = 3 AND scid = :p1"), {kX}).toLongLong(), 500000);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM kc_cb_qm WHERE Period = 2 AND scid = :p1"), {kX}).toLongLong(), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Amount FROM wl_qm WHERE Period = 3 AND dcid = :p1 AND Side = 'P'"), {kS1}).toLongLong(), 500000);
+    EXPECT_EQ(reverse(purchase), -8171) << "a reversal is dated in the open trade period";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PostingLayers, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });
+
+} // namespace
