@@ -214,6 +214,81 @@ TEST_P(PostingLayers, ABillInAClosedPeriodAddsToTheSnapshots)
     EXPECT_EQ(reverse(purchase), -8171) << "a reversal is dated in the open trade period";
 }
 
+TEST_P(PostingLayers, ReadersOfBatchesSerialsAndShipments)
+{
+    ASSERT_GT(buyBatch(QStringLiteral("B1"), 10, 5), 0);
+    ASSERT_GT(buyBatch(QStringLiteral("B2"), 4, 7), 0);
+    auto inStock = [&](const QString& goods, const QString& store) {
+        return openProc(*c, QStringLiteral("Suc_spbh_xlh"), pairs({{QStringLiteral("@szscID"), goods}, {QStringLiteral("@szccID"), store},
+                                                                   {QStringLiteral("@cMode"), QStringLiteral("1")}, {QStringLiteral("@ID"), 0}}));
+    };
+    DataPacket batches = inStock(kP, QStringLiteral("00000"));
+    ASSERT_EQ(batches.rowCount(), 2);
+    EXPECT_EQ(batches.value(0, batches.fieldIndex(u"KC_SP_BH")).toString(), QStringLiteral("B1"));
+    EXPECT_EQ(batches.value(1, batches.fieldIndex(u"Qty")).value<Decimal>().normalized().toString(), QStringLiteral("4"));
+    EXPECT_EQ(inStock(kP, kW2).rowCount(), 0);
+
+    // Serials: the adjustment adds one, refuses a duplicate and lists the difference.
+    auto adjust = [&](const char* mode, int lMode, const QString& serial, qint64 id = 0) {
+        return execProc(*c, QStringLiteral("Suc_xlh_tz"),
+                        pairs({{QStringLiteral("@ID"), id}, {QStringLiteral("@cMode"), QString::fromLatin1(mode)}, {QStringLiteral("@lMode"), lMode},
+                               {QStringLiteral("@szscID"), kQ}, {QStringLiteral("@szccID"), kW1}, {QStringLiteral("@szSC_RQ"), QStringLiteral("  ")},
+                               {QStringLiteral("@KC_SP_BH"), QStringLiteral("  ")}, {QStringLiteral("@dQty"), 1}, {QStringLiteral("@xlh_no"), serial},
+                               {QStringLiteral("@Qty"), 0}, {QStringLiteral("@DiffQty"), 0}, {QStringLiteral("@szzcID"), kManager}}));
+    };
+    auto out = [](const CallResult& r, const char* name) { return packetValue(r.args.at(2), QString::fromLatin1(name)); };
+    ASSERT_GT(post(34, kS1, {{kQ, 2, 5}}), 0); // two units without serials
+    EXPECT_EQ(out(adjust("A", 2, QStringLiteral("SN7")), "@lMode").toInt(), 2);
+    EXPECT_EQ(out(adjust("A", 2, QStringLiteral("SN7")), "@lMode").toInt(), -1);
+    const CallResult load = adjust("R", 0, QStringLiteral("  "));
+    EXPECT_EQ(out(load, "@lMode").toInt(), 2);
+    EXPECT_DOUBLE_EQ(out(load, "@DiffQty").toDouble(), -1.0);
+    EXPECT_EQ(out(adjust("A", 2, QStringLiteral("SN8")), "@lMode").toInt(), 2);
+    EXPECT_EQ(inStock(kQ, kW1).rowCount(), 2);
+
+    // Shipments: open amounts and the lines another settlement took.
+    ASSERT_GT(buy(kX, 10, 6), 0);
+    const int shipment = post(23, kC1, {{kX, 4, 10}, {kX, 2, 10}});
+    ASSERT_GT(shipment, 0);
+    const qint64 first = db->scalar(QStringLiteral("SELECT MIN(dj_jlid) FROM dly WHERE dcode = :p1"), {shipment}).toLongLong();
+    Line settled{kX, 3, 10};
+    settled.sourceRow = first;
+    const int settlement = post(24, kC1, {settled});
+    ASSERT_GT(settlement, 0);
+    const DataPacket open = openProc(*c, QStringLiteral("sy_GetSendBalance"),
+                                     pairs({{QStringLiteral("@szdcid"), kC1}, {QStringLiteral("@zdy1"), 4}, {QStringLiteral("@zdy2"), 0}}));
+    ASSERT_EQ(open.rowCount(), 1);
+    EXPECT_EQ(open.value(0, open.fieldIndex(u"HS_Total")).value<Decimal>().normalized().toString(), QStringLiteral("60"));
+    EXPECT_EQ(open.value(0, open.fieldIndex(u"BalanceTotal")).value<Decimal>().normalized().toString(), QStringLiteral("30"));
+    auto lines = [&](qint64 shown) {
+        return openProc(*c, QStringLiteral("Suc_HQ_djSendDetail"),
+                        pairs({{QStringLiteral("@dcode"), shipment}, {QStringLiteral("@cMode"), QStringLiteral("ALL")}, {QStringLiteral("@zdy1"), shown}}));
+    };
+    const DataPacket choosing = lines(0);
+    ASSERT_EQ(choosing.rowCount(), 2);
+    EXPECT_EQ(choosing.value(0, choosing.fieldIndex(u"used")).toString(), QStringLiteral("T"));
+    EXPECT_EQ(choosing.value(1, choosing.fieldIndex(u"used")).toString(), QStringLiteral("F"));
+    EXPECT_EQ(lines(settlement).value(0, choosing.fieldIndex(u"used")).toString(), QStringLiteral("F")) << "its own lines are not used elsewhere";
+}
+
+TEST_P(PostingLayers, RegroupingStockIntoABatchKeepsItsCost)
+{
+    ASSERT_GT(buyBatch(QStringLiteral("B1"), 10, 5), 0);
+    const qint64 id = db->scalar(QStringLiteral("SELECT ID FROM sckgoods WHERE scid = :p1"), {kP}).toLongLong();
+    const CallResult r = execProc(*c, QStringLiteral("Suc_xlh_tz"),
+                                  pairs({{QStringLiteral("@ID"), id}, {QStringLiteral("@cMode"), QStringLiteral("M")}, {QStringLiteral("@lMode"), 1},
+                                         {QStringLiteral("@szscID"), kP}, {QStringLiteral("@szccID"), kW1}, {QStringLiteral("@szSC_RQ"), QStringLiteral("2027-01-31")},
+                                         {QStringLiteral("@KC_SP_BH"), QStringLiteral("B9")}, {QStringLiteral("@dQty"), 4}, {QStringLiteral("@xlh_no"), QString()},
+                                         {QStringLiteral("@Qty"), 0}, {QStringLiteral("@DiffQty"), 0}, {QStringLiteral("@szzcID"), kManager}}));
+    EXPECT_EQ(r.result.toInt(), 0);
+    EXPECT_EQ(layer(kP, QStringLiteral("B1")), (Stock{6 * kQty, 300000}));
+    EXPECT_EQ(layer(kP, QStringLiteral("B9")), (Stock{4 * kQty, 200000}));
+    EXPECT_EQ(pool(kP), (Stock{10 * kQty, 500000}));
+    const int sale = postWith(11, kC1, {{kP, 4, 10}}, {{kP, 4, QStringLiteral("B9"), QStringLiteral("2027-01-31")}});
+    ASSERT_GT(sale, 0);
+    EXPECT_EQ(rowCost(sale, kP).first, -200000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PostingLayers, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
 

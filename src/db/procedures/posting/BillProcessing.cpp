@@ -845,6 +845,7 @@ public:
         p.head.accte.clear();
         for (const PostedRow& r : m_store.rowsOf(RowTable::Draft, dcode))
             p.rows.append(r.row);
+        p.serials = m_store.draftSerials(dcode); // batch lines and serials go with the rows
         p.info.dcode = dcode;
         p.info.billstyle = stored->head.billstyle;
         return save(p);

@@ -398,6 +398,33 @@ void PostingStore::insertDraftSerial(qint64 dcode, const BillSerial& s)
         .bind(QStringLiteral("q"), units8(s.qty)).bind(QStringLiteral("u"), s.usedType).exec();
 }
 
+QList<BillSerial> PostingStore::draftSerials(qint64 dcode)
+{
+    BoundQuery q(m_c, QStringLiteral("SELECT billstyle, VC_lno, scid, dcid, ccid, zcid, ddataid, xlh_no, KC_SP_BH, KC_SC_RQ, tag, QTY, usedtype "
+                                   "FROM F_xlh WHERE dcode = :d ORDER BY ID"));
+    q.bind(QStringLiteral("d"), dcode).exec();
+    QList<BillSerial> out;
+    while (q.next()) {
+        BillSerial s;
+        int i = 0;
+        s.billstyle = q.value(i++).toInt();
+        s.lineNo = q.value(i++).toInt();
+        s.scid = q.value(i++).toString();
+        s.dcid = q.value(i++).toString();
+        s.ccid = q.value(i++).toString();
+        s.zcid = q.value(i++).toString();
+        s.ddataid = q.value(i++).toString();
+        s.xlhNo = q.value(i++).toString();
+        s.spPh = q.value(i++).toString();
+        s.scRq = q.value(i++).toString();
+        s.tag = q.value(i++).toInt();
+        s.qty = qty(q.value(i++));
+        s.usedType = q.value(i++).toInt();
+        out.append(s);
+    }
+    return out;
+}
+
 QList<PostedRow> PostingStore::rowsOf(RowTable table, qint64 dcode)
 {
     BoundQuery q(m_c, QStringLiteral("SELECT dj_jlid, %1 FROM %2 WHERE dcode = :d ORDER BY dj_jlid").arg(kRowColumns, QLatin1StringView(rowTableName(table))));

@@ -100,6 +100,8 @@ public:
 
     qint64 insertRow(RowTable table, qint64 dcode, const BillRow& r, const StoredExtras& x);
     void insertDraftSerial(qint64 dcode, const BillSerial& s);
+    // The second rows (batch lines, serials) of a draft, in their order.
+    QList<BillSerial> draftSerials(qint64 dcode);
     QList<PostedRow> rowsOf(RowTable table, qint64 dcode);
     QList<PostedRow> postedRows(qint64 dcode) { return rowsOf(RowTable::Posted, dcode); }
     // The unit cost of a live posted goods row of that goods.
