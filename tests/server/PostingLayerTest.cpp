@@ -90,6 +90,7 @@ TEST_P(PostingLayers, DeletingAConsumedReceiptIsRefusedUntilTheIssueIsReversed)
     const int sale = postWith(11, kC1, {{kP, 15, 10}}, {{kP, 10, QStringLiteral("B2")}, {kP, 5, QStringLiteral("B1")}});
     ASSERT_GT(sale, 0);
     EXPECT_EQ(deleteBill(b2, 34).result.toInt(), -8079);
+    EXPECT_EQ(reverse(b2), -8095) << "the layer no longer holds what the receipt brought in";
     EXPECT_EQ(layer(kP, QStringLiteral("B2")), (Stock{0, 0}));
     const int red = reverse(sale);
     ASSERT_GT(red, 0);
@@ -114,6 +115,29 @@ TEST_P(PostingLayers, SerialsFollowTheBookStock)
     EXPECT_EQ(postWith(34, kS1, {{kQ, 2, 5}}, {serial("SN5")}), -6012) << "one serial per unit";
     EXPECT_EQ(serials(kQ), 1);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM D_djxlh")).toLongLong(), 3);
+}
+
+// A receipt whose layer still holds its quantity but one of whose serials
+// was issued cannot be deleted (-8081) or reversed (-8094); the issue's
+// reversal brings the serial back and the receipt may go.
+TEST_P(PostingLayers, AReceiptWithAnIssuedSerialStays)
+{
+    db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 64"));
+    auto serial = [](const char* sn) { return SecondLine{kQ, 1, QString(), QString(), QString::fromLatin1(sn)}; };
+    const int first = postWith(34, kS1, {{kQ, 2, 5}}, {serial("SN1"), serial("SN2")});
+    ASSERT_GT(first, 0);
+    ASSERT_GT(postWith(34, kS1, {{kQ, 1, 5}}, {serial("SN3")}), 0); // the same layer: 3 units
+    const int sale = postWith(11, kC1, {{kQ, 1, 10}}, {serial("SN1")});
+    ASSERT_GT(sale, 0);
+    EXPECT_EQ(deleteBill(first, 34).result.toInt(), -8081);
+    EXPECT_EQ(reverse(first), -8094);
+    EXPECT_EQ(serials(kQ), 2) << "refusals change nothing";
+    EXPECT_EQ(pool(kQ), (Stock{2 * kQty, 100000}));
+    ASSERT_GT(reverse(sale), 0);
+    EXPECT_EQ(serials(kQ), 3);
+    EXPECT_EQ(deleteBill(first, 34).result.toInt(), first);
+    EXPECT_EQ(serials(kQ), 1);
+    EXPECT_EQ(pool(kQ), (Stock{1 * kQty, 50000}));
 }
 
 TEST_P(PostingLayers, WarehouseBillsMovePhysicalStockOnly)

@@ -60,10 +60,12 @@ void batchesAndSerialsInStock(ProcedureCall& call)
         q.bind(QStringLiteral("g"), goods).bind(QStringLiteral("c"), store).bind(QStringLiteral("c2"), store).exec();
         call.setResult(q.fetchPacket(fields));
     } else {
-        BoundQuery q(c, QStringLiteral("SELECT SUM(k.qty), k.KC_SP_BH, k.KC_SC_RQ, '', MIN(k.ID), COALESCE(MAX(s.wh_mc), '') FROM sckgoods k "
-                                       "LEFT JOIN stion s ON s.dataid = k.ccid WHERE k.scid = :g AND k.qty > 0 "
-                                       "AND substr(k.ccid, 1, length(:c)) = :c2 AND k.ccid NOT IN ('9999900001', '9999900002', '9999900003') "
-                                       "GROUP BY k.ccid, k.KC_SP_BH, k.KC_SC_RQ ORDER BY k.ccid, k.KC_SC_RQ, k.KC_SP_BH"));
+        // Grouped in the order of the layer index (real stores have no partner), named after grouping.
+        BoundQuery q(c, QStringLiteral("SELECT k.q, k.KC_SP_BH, k.KC_SC_RQ, '', k.id, COALESCE(s.wh_mc, '') FROM "
+                                       "(SELECT ccid, KC_SP_BH, KC_SC_RQ, SUM(qty) AS q, MIN(ID) AS id FROM sckgoods WHERE scid = :g AND dcid = '' "
+                                       "AND qty > 0 AND substr(ccid, 1, length(:c)) = :c2 AND ccid NOT IN ('9999900001', '9999900002', '9999900003') "
+                                       "GROUP BY ccid, KC_SP_BH, KC_SC_RQ) k LEFT JOIN stion s ON s.dataid = k.ccid "
+                                       "ORDER BY k.ccid, k.KC_SP_BH, k.KC_SC_RQ"));
         q.bind(QStringLiteral("g"), goods).bind(QStringLiteral("c"), store).bind(QStringLiteral("c2"), store).exec();
         call.setResult(q.fetchPacket(fields));
     }
