@@ -313,6 +313,40 @@ TEST_P(PostingLayers, RegroupingStockIntoABatchKeepsItsCost)
     EXPECT_EQ(rowCost(sale, kP).first, -200000);
 }
 
+// ModifyBill under cost layers: the old rows come off their layers (a
+// receipt already issued answers -8079) and the new ones post at the
+// bill's own posting order; nothing later is re-costed.
+TEST_P(PostingLayers, AChangeTakesTheOldRowsBackAndPostsTheNewOnes)
+{
+    ASSERT_GT(buyBatch(QStringLiteral("B1"), 10, 5), 0);
+    const int b2 = buyBatch(QStringLiteral("B2"), 10, 7);
+    const int sale = postWith(11, kC1, {{kP, 15, 10}}, {{kP, 10, QStringLiteral("B2")}, {kP, 5, QStringLiteral("B1")}});
+    ASSERT_GT(sale, 0);
+    const qint64 seq = db->scalar(QStringLiteral("SELECT PostSeq FROM sd_lead WHERE dcode = :p1"), {sale}).toLongLong();
+    auto change = [&](int dcode, int billstyle, const QString& partner, const Line& row, const QList<SecondLine>& second) {
+        const QVariantList seconds = [&] {
+            QVariantList out;
+            for (const SecondLine& l : second)
+                out.append(secondRowPacket(billstyle, partner, l));
+            return out;
+        }();
+        const QVariant owner = QVariantList{test::headPacket(billstyle, QStringLiteral("2026-03-10"), partner, kW1),
+                                            QVariantList{rowPacket(billstyle, QStringLiteral("2026-03-10"), partner, row)},
+                                            seconds.isEmpty() ? QVariant() : QVariant(seconds),
+                                            QVariantList{dcode, billstyle, kManager, QStringLiteral("2026-03-10")}, QStringLiteral("e")};
+        return c->call(u"ModifyBill", {pmUpdate, false, owner, QVariant()}).result.toInt();
+    };
+    Line bigger{kP, 12, 7};
+    bigger.batch = QStringLiteral("B2");
+    EXPECT_EQ(change(b2, 34, kS1, bigger, {}), -8079) << "B2 was issued";
+    EXPECT_EQ(change(sale, 11, kC1, {kP, 12, 10}, {{kP, 10, QStringLiteral("B2")}, {kP, 2, QStringLiteral("B1")}}), sale);
+    EXPECT_EQ(rowCost(sale, kP).first, -800000);
+    EXPECT_EQ(layer(kP, QStringLiteral("B1")), (Stock{8 * kQty, 400000}));
+    EXPECT_EQ(layer(kP, QStringLiteral("B2")), (Stock{0, 0}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT PostSeq FROM sd_lead WHERE dcode = :p1"), {sale}).toLongLong(), seq);
+    EXPECT_EQ(side(kC1, "SKTOTAL"), 1200000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PostingLayers, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
 

@@ -219,8 +219,12 @@ private:
 
     // Moves, maintained stock, rows and last prices of a bill whose header
     // is stored; the header becomes posted.
-    int post(qint64 dcode, const BillHead& h, const GoodsFamily& family, const QList<BillRow>& rows, const PostingSettings& s)
+    // keptPostSeq: a change under cost layers posts the bill's new rows at
+    // its own posting order.
+    int post(qint64 dcode, const BillHead& h, const GoodsFamily& family, const QList<BillRow>& rows, const PostingSettings& s,
+             qint64 keptPostSeq = 0)
     {
+        auto drawPostSeq = [&] { return keptPostSeq > 0 ? keptPostSeq : m_c.nextSequenceValue(QStringLiteral("PostSeq")); };
         if (const int code = checkSourceRows(h.billstyle, rows); code != 0)
             return code;
         QList<CostRow> costRows;
@@ -237,7 +241,7 @@ private:
         qint64 postSeq = 0;
         if (family.physical) {
             m_store.lockAndLoad(goods, {}); // the goods' lock rows guard their physical stock too
-            postSeq = m_c.nextSequenceValue(QStringLiteral("PostSeq"));
+            postSeq = drawPostSeq();
             costed.rowCost = QList<Decimal>(costRows.size(), Decimal(0, Decimal::kMoneyScale));
             costed.rowUnit = QList<Decimal>(costRows.size(), Decimal(0, Decimal::kQuantityScale));
         } else if (s.costMode != 0) {
@@ -245,11 +249,11 @@ private:
             if (const int code = layers.prepare(family, rows, goodsIndex, m_lines, costRows); code != 0)
                 return fail(code, rows[goodsIndex.value(0)].scid);
             costed = layers.cost(family, costRows);
-            postSeq = m_c.nextSequenceValue(QStringLiteral("PostSeq"));
+            postSeq = drawPostSeq();
         } else {
             book = m_store.lockAndLoad(goods, costRows);
             book.negativeStock = s.negativeStock;
-            postSeq = m_c.nextSequenceValue(QStringLiteral("PostSeq"));
+            postSeq = drawPostSeq();
             before = book;
             costed = costBill(family, costRows, book);
         }
@@ -611,8 +615,7 @@ public:
         if (const std::optional<int> taken = takenLockValue(m_c, dcode); taken && *taken != head->gxzt)
             return refusal(kChangedElsewhere);
         const PostingSettings s = m_store.settings();
-        if (s.costMode != 0 || family->physical)
-            throw DbError(QStringLiteral("按批次计价的账套和仓库单据的已过账单据还不能改动，请先红冲后重新录入。"));
+        const bool layered = s.costMode != 0 || family->physical; // no re-cost: the layers must still hold the old rows
         if (const int block = changeRefusal(m_c, dcode, s); block != 0)
             return refusal(block);
         if (const int block = m_store.changeBlock(dcode); block != 0)
@@ -713,12 +716,28 @@ public:
                 goods.append(o.row.scid);
         QList<qint64> orderRows = m_store.orderRowsOf(dcode);
         removePartnerEffect(m_c, dcode);
+        if (layered) {
+            const StockRefusal r = undoLayerStock(dcode, *family, 0, head->head, 0, m_store.postedMoves(dcode), layercode::kReceiptConsumed,
+                                                  serialcode::kIssuedBeforeDelete, nullptr);
+            if (r.code != 0)
+                return refusal(r.code, r.scid, r.ccid);
+            deleteConsignmentLines(m_c, dcode);
+        }
         m_store.deletePostedRows(dcode);
         m_store.updateHead(dcode, h);
         m_store.bumpLockValue(dcode);
         m_store.refreshTakenQuantities(sourceRowsOf(oldRows));
         if (const int code = checkSourceRows(style, rows); code != 0)
             return m_lastRefusal;
+        if (layered) {
+            // The new rows post as a new bill would, at the bill's own posting order.
+            m_lines = p.serials;
+            if (post(dcode, h, *family, rows, s, head->postSeq) < 0)
+                return m_lastRefusal;
+            refreshPrices(*family, old);
+            m_store.refreshOrderRows(orderRows);
+            return refusal(int(dcode));
+        }
 
         // The new rows and moves at the bill's posting order; their costs
         // are settled by the re-cost that follows, which replays this bill

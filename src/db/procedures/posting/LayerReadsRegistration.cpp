@@ -38,7 +38,7 @@ int goodsTracking(Connection& c, const QString& scid)
 }
 
 // "Suc_spbh_xlh" (@szscID, @szccID, @cMode "1" book stock, @ID): the
-// batches (batch goods: quantity per store, batch and expiry date) or the
+// batches (batch goods: each stock row's quantity, batch and expiry date) or the
 // serials (serial goods) of a goods in book stock, in a store and the
 // stores under it or in every store (with the store's name). -1 an
 // unknown goods.
@@ -60,12 +60,11 @@ void batchesAndSerialsInStock(ProcedureCall& call)
         q.bind(QStringLiteral("g"), goods).bind(QStringLiteral("c"), store).bind(QStringLiteral("c2"), store).exec();
         call.setResult(q.fetchPacket(fields));
     } else {
-        // Grouped in the order of the layer index (real stores have no partner), named after grouping.
-        BoundQuery q(c, QStringLiteral("SELECT k.q, k.KC_SP_BH, k.KC_SC_RQ, '', k.id, COALESCE(s.wh_mc, '') FROM "
-                                       "(SELECT ccid, KC_SP_BH, KC_SC_RQ, SUM(qty) AS q, MIN(ID) AS id FROM sckgoods WHERE scid = :g AND dcid = '' "
-                                       "AND qty > 0 AND substr(ccid, 1, length(:c)) = :c2 AND ccid NOT IN ('9999900001', '9999900002', '9999900003') "
-                                       "GROUP BY ccid, KC_SP_BH, KC_SC_RQ) k LEFT JOIN stion s ON s.dataid = k.ccid "
-                                       "ORDER BY k.ccid, k.KC_SP_BH, k.KC_SC_RQ"));
+        // One line per stock row with stock (a layer under cost layers), in
+        // the order of the layer index: no sort, no grouping.
+        BoundQuery q(c, QStringLiteral("SELECT k.qty, k.KC_SP_BH, k.KC_SC_RQ, '', k.ID, COALESCE(s.wh_mc, '') FROM sckgoods k "
+                                       "LEFT JOIN stion s ON s.dataid = k.ccid WHERE k.scid = :g AND substr(k.ccid, 1, length(:c)) = :c2 "
+                                       "AND k.qty > 0 AND k.ccid NOT IN ('9999900001', '9999900002', '9999900003') ORDER BY k.ccid, k.ID"));
         q.bind(QStringLiteral("g"), goods).bind(QStringLiteral("c"), store).bind(QStringLiteral("c2"), store).exec();
         call.setResult(q.fetchPacket(fields));
     }
