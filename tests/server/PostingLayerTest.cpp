@@ -347,6 +347,36 @@ TEST_P(PostingLayers, AChangeTakesTheOldRowsBackAndPostsTheNewOnes)
     EXPECT_EQ(side(kC1, "SKTOTAL"), 1200000);
 }
 
+TEST_P(PostingLayers, StockBalanceTableListsOneLevelWithItsValues)
+{
+    ASSERT_GT(buyBatch(QStringLiteral("B1"), 10, 5), 0);
+    ASSERT_GT(buyBatch(QStringLiteral("B2"), 4, 7), 0);
+    ASSERT_GT(buy(kX, 10, 6, kW2), 0);
+    ASSERT_GT(post(23, kC1, {{kX, 4, 10, -1, kW2}}), 0); // shipped goods are no warehouse stock
+    db->exec(QStringLiteral("UPDATE gtion SET ysPrice1 = 900000000 WHERE dataid = :p1"), {kP});
+    auto balance = [&](const QString& store) {
+        return openProc(*c, QStringLiteral("Suc_BB_KC_splb"),
+                        pairs({{QStringLiteral("@szscid"), QStringLiteral("0000100001")}, {QStringLiteral("@szccid"), store},
+                               {QStringLiteral("@szPeriod"), QString()}, {QStringLiteral("@Oper_ID"), kManager}, {QStringLiteral("@PriceMode"), 1}}));
+    };
+    auto cell = [](const DataPacket& p, int row, const char* field) {
+        return p.value(row, p.fieldIndex(QString::fromLatin1(field))).value<Decimal>().normalized().toString();
+    };
+    const DataPacket all = balance(QStringLiteral("00000"));
+    ASSERT_EQ(all.rowCount(), 5);
+    EXPECT_EQ(all.value(0, all.fieldIndex(u"dataid")).toString(), kP);
+    EXPECT_EQ(cell(all, 0, "Qty"), QStringLiteral("14"));
+    EXPECT_EQ(cell(all, 0, "TOTAL"), QStringLiteral("78"));
+    EXPECT_EQ(cell(all, 0, "CBPrice"), QStringLiteral("5.57142857"));
+    EXPECT_EQ(cell(all, 0, "TOTAL2"), QStringLiteral("126")) << "14 at the first wholesale price 9.00";
+    EXPECT_EQ(all.value(0, all.fieldIndex(u"hz_pz")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(cell(all, 2, "Qty"), QStringLiteral("6"));
+    EXPECT_EQ(cell(all, 2, "TOTAL"), QStringLiteral("36"));
+    const DataPacket w1 = balance(kW1);
+    EXPECT_EQ(cell(w1, 0, "Qty"), QStringLiteral("14"));
+    EXPECT_EQ(cell(w1, 2, "Qty"), QStringLiteral("0"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PostingLayers, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
 

@@ -72,7 +72,8 @@ void batchesAndSerialsInStock(ProcedureCall& call)
 }
 
 // "Suc_HQ_djSendDetail" (@dcode the delivery bill; @cMode "ALL" choosing
-// or "Settled" showing; @zdy1 the settlement shown, 0 when choosing): the
+// or "Settled" showing; @zdy1 the settlement shown, 0 when choosing; @zdy9
+// the settling bill as the dialog also sends it): the
 // goods lines of the delivery bill with their amount at price; `used` "T"
 // for a line a live settlement other than @zdy1 settled.
 void deliveryLines(ProcedureCall& call)
@@ -267,7 +268,7 @@ void registerLayerReads(Catalogues& c)
                       .description = QStringLiteral("the batches or serials of a goods in book stock, in a store or in all stores"),
                       .readOnly = true});
     c.procedures.add({.name = QStringLiteral("Suc_HQ_djSendDetail"),
-                      .params = {integer("@dcode"), text("@cMode", 10), integer("@zdy1")},
+                      .params = {integer("@dcode"), text("@cMode", 10), integer("@zdy1"), integer("@zdy9")},
                       .body = deliveryLines,
                       .description = QStringLiteral("the goods lines of a delivery bill, marked when another settlement settled them"),
                       .readOnly = true});
