@@ -6,6 +6,7 @@
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/Rights.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/ResultFields.h"
 #include "db/procedures/posting/GoodsFamilies.h"
 #include "db/procedures/posting/PostingStore.h"
 
@@ -19,9 +20,9 @@ using param::text;
 constexpr int Q = Decimal::kQuantityScale;
 constexpr int M = Decimal::kMoneyScale;
 
-FieldInfo str(const char* name, int size) { return {QString::fromLatin1(name), FieldType::String, size}; }
-FieldInfo num(const char* name) { return {QString::fromLatin1(name), FieldType::LargeInt}; }
-FieldInfo dec(const char* name, int scale) { return {QString::fromLatin1(name), FieldType::Decimal, 0, 18, scale}; }
+using fields::dec;
+using fields::num;
+using fields::str;
 
 // A store id of a reader: empty or "00000" is every store.
 QString storeFilter(const ProcedureCall& call, QStringView name)

@@ -6,6 +6,7 @@
 #include "db/engine/Connection.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/ResultFields.h"
 
 #include <QtCore/QMap>
 
@@ -19,9 +20,9 @@ constexpr int Q = Decimal::kQuantityScale;
 constexpr int M = Decimal::kMoneyScale;
 constexpr int kPrices = 7; // ysPrice1..6, zjPrice
 
-FieldInfo str(const char* name, int size) { return {QString::fromLatin1(name), FieldType::String, size}; }
-FieldInfo num(const char* name) { return {QString::fromLatin1(name), FieldType::LargeInt}; }
-FieldInfo dec(const QString& name, int scale) { return {name, FieldType::Decimal, 0, 18, scale}; }
+using fields::dec;
+using fields::num;
+using fields::str;
 
 struct Row {
     QVariantList base; // ACode, wh_mc, GG, Type, Area, Unit_mc1, Unit_pec1, Unit_mc2
