@@ -377,6 +377,23 @@ TEST_P(PostingLayers, StockBalanceTableListsOneLevelWithItsValues)
     EXPECT_EQ(cell(w1, 2, "Qty"), QStringLiteral("0"));
 }
 
+TEST_P(PostingLayers, APriceAdjustmentOfConsignedGoodsMovesTheirPositionAndSide)
+{
+    ASSERT_GT(buy(kX, 10, 6), 0);
+    ASSERT_GT(post(25, kC1, {{kX, 4, 10}}), 0);
+    EXPECT_EQ(layers(kX, QStringLiteral("9999900002")), (QList<Stock>{{4 * kQty, 240000}}));
+    EXPECT_EQ(side(kC1, "WTTOTAL"), 400000);
+    const int adjustment = post(50, kC1, {{kX, 0, 0, 2}});
+    ASSERT_GT(adjustment, 0);
+    EXPECT_EQ(layers(kX, QStringLiteral("9999900002")), (QList<Stock>{{4 * kQty, 260000}}));
+    EXPECT_EQ(side(kC1, "WTTOTAL"), 420000);
+    EXPECT_EQ(pool(kX), (Stock{6 * kQty, 360000})) << "the position is outside the pool";
+    EXPECT_EQ(post(52, kC1, {{kX, 0, 0, 2}}), -6101) << "nothing shipped to the customer";
+    ASSERT_GT(reverse(adjustment), 0);
+    EXPECT_EQ(side(kC1, "WTTOTAL"), 400000);
+    EXPECT_EQ(layers(kX, QStringLiteral("9999900002")), (QList<Stock>{{4 * kQty, 240000}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PostingLayers, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
 

@@ -18,18 +18,24 @@ Decimal zero() { return Decimal(0, M); }
 
 bool movesGoodsSides(int billstyle)
 {
-    return (billstyle >= 23 && billstyle <= 31) || billstyle == 160 || billstyle == 165;
+    return (billstyle >= 23 && billstyle <= 31) || (billstyle >= 50 && billstyle <= 52) || billstyle == 160 || billstyle == 165;
 }
 
 PartnerEffect consignmentEffect(int billstyle, const QList<BillRow>& rows)
 {
     PartnerEffect e;
-    Decimal goods = zero(), money = zero();
+    Decimal goods = zero(), money = zero(), adjusted = zero();
     for (const BillRow& r : rows) {
-        if (!r.scid.isEmpty())
+        if (!r.scid.isEmpty()) {
             goods += r.cjTotal.abs();
+            adjusted += r.total; // the price adjustments travel signed
+        }
         else if (!r.acid.isEmpty() && r.usedType != 6 && r.usedType != 2)
             money += r.total;
+    }
+    if (billstyle >= 50 && billstyle <= 52) {
+        e.goodsSides = {{billstyle == 50 ? 'W' : billstyle == 51 ? 'T' : 'F', adjusted}};
+        return e;
     }
     switch (billstyle) {
     case 23: e.goodsSides = {{'F', goods}}; break;

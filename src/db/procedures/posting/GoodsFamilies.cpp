@@ -39,6 +39,9 @@ const GoodsFamily kFamilies[] = {
     {27, 'O', M::ConsignIn, I::Agitotal, O::None, false, false, false, "9999900003"}, // consignment in
     {31, 'O', M::ConsignBack, I::None, O::Average, false, false, false, "9999900003"}, // consignment in return
     {28, 'B', M::Settle, I::None, O::Average, false, false, false, "9999900003"},     // consignment in settlement
+    {50, 'O', M::PositionValue, I::None, O::None, false, false, false, "9999900002"}, // consigned-out price adjustment
+    {51, 'O', M::PositionValue, I::None, O::None, false, false, false, "9999900003"}, // consigned-in price adjustment
+    {52, 'O', M::PositionValue, I::None, O::None, false, false, false, "9999900001"}, // shipped price adjustment
     {160, 'B', M::Fee, I::None, O::None, false, false},            // purchase fee allocation
     {165, 'B', M::Fee, I::None, O::None, false, false},            // outsourcing fee allocation
     {46, 'O', M::In, I::None, O::None, false, false, true},        // warehouse in

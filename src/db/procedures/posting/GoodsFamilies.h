@@ -17,8 +17,10 @@ struct GoodsFamily {
     // ShipBack the reverse (29, 30); Settle: out of the position (24, 26,
     // 28); ConsignIn: into the store and the supplier's position (27),
     // ConsignBack out of both (31); Fee: a value move on the layer of each
-    // target row (160, 165). These post under cost layers (modes 1-3).
-    enum class Moves { In, Out, Transfer, Assembly, Value, Ship, ShipBack, Settle, ConsignIn, ConsignBack, Fee };
+    // target row (160, 165); PositionValue: a value move on the partner's
+    // position (price adjustments 50-52). These post under cost layers
+    // (modes 1-3).
+    enum class Moves { In, Out, Transfer, Assembly, Value, Ship, ShipBack, Settle, ConsignIn, ConsignBack, Fee, PositionValue };
     enum class InCost { None, Agitotal, RowCostOrAverage, ReturnCost };
     enum class OutCost { None, Average, Agitotal };
     int billstyle;

@@ -24,6 +24,7 @@ bool costOnInSide(int billstyle, int usedType)
         return false;
     using Moves = GoodsFamily::Moves;
     return f->moves == Moves::In || f->moves == Moves::ConsignIn || f->moves == Moves::Fee || f->moves == Moves::Value
+        || f->moves == Moves::PositionValue
         || (f->moves == Moves::Assembly && usedType != 1);
 }
 

@@ -92,6 +92,7 @@ private:
         case M::Ship: carry(i, m_virtual, r.partner, {}); break;
         case M::ShipBack: carry(i, r.ccid, QString(), {}); break;
         case M::Fee: fee(i); break;
+        case M::PositionValue: positionValue(i); break;
         case M::Value: refuse(costcode::kValueWithoutStock, r); break;
         default: break;
         }
@@ -295,6 +296,22 @@ private:
         Layer& l = m_book.layers[k];
         if (l.value.qty <= kZeroQty)
             return refuse(costcode::kValueWithoutStock, r, l.ccid);
+        apply(l, kZeroQty, r.valueChange);
+        addMove(i, 1, l, kZeroQty, r.valueChange);
+        m_result.rowCost[i] = r.valueChange;
+    }
+
+    // A price adjustment of a partner's position: a value move on the
+    // layer the row names, else the oldest layer of the position with stock.
+    void positionValue(int i)
+    {
+        const CostRow& r = m_rows[i];
+        const QList<int> layers = candidates(r, m_virtual, r.partner, CostRow::BatchLine{r.batch, r.expiry, r.qty});
+        if (layers.isEmpty())
+            return refuse(costcode::kValueWithoutStock, r, m_virtual);
+        Layer& l = m_book.layers[layers.first()];
+        if ((l.value.total + r.valueChange).isNegative())
+            return refuse(costcode::kNegativePool, r, m_virtual);
         apply(l, kZeroQty, r.valueChange);
         addMove(i, 1, l, kZeroQty, r.valueChange);
         m_result.rowCost[i] = r.valueChange;

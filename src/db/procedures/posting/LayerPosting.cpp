@@ -74,7 +74,7 @@ int LayerPosting::prepare(const GoodsFamily& f, const QList<BillRow>& rows, cons
         const qint64 target = r.originalRow > 0 ? r.originalRow : r.sourceRow;
         if (f.moves == Moves::Fee && target > 0)
             c.namedLayers = inLayersOfRow(target);
-        else if (f.moves == Moves::Settle && r.sourceRow > 0)
+        else if ((f.moves == Moves::Settle || f.moves == Moves::PositionValue) && r.sourceRow > 0)
             c.namedLayers = inLayersOfRow(r.sourceRow, QString::fromLatin1(f.virtualStore));
         else if (f.moves == Moves::Out && r.sourceRow > 0)
             c.namedLayers = inLayersOfRow(r.sourceRow, r.ccid);

@@ -235,7 +235,7 @@ void checkPartners(Connection& c, bool repair, DataPacket& differences)
     };
     QMap<qint64, Bill> bills;
     BoundQuery rows(c, QStringLiteral("SELECT h.dcode, h.billstyle, h.Red_Z, h.dcid, d.scid, d.acid, d.usedtype, d.total, d.CJ_total "
-                                      "FROM sd_lead h JOIN dly d ON d.dcode = h.dcode WHERE h.Draft = 2 AND h.billstyle IN (4, 6, 11, 12, 13, 34, 45, 66, 23, 24, 25, 26, 27, 28, 29, 30, 31, 160, 165) "
+                                      "FROM sd_lead h JOIN dly d ON d.dcode = h.dcode WHERE h.Draft = 2 AND h.billstyle IN (4, 6, 11, 12, 13, 34, 45, 66, 23, 24, 25, 26, 27, 28, 29, 30, 31, 50, 51, 52, 160, 165) "
                                       "ORDER BY h.dcode, d.dj_jlid"));
     rows.exec();
     while (rows.next()) {
@@ -266,7 +266,14 @@ void checkPartners(Connection& c, bool repair, DataPacket& differences)
     for (auto it = bills.constBegin(); it != bills.constEnd(); ++it) {
         if (it->dcid.isEmpty())
             continue;
-        PartnerEffect e = partnerEffect(it->billstyle, it->rows);
+        // A reversal's goods rows back in the original's sign (the signed
+        // price adjustments count their amount with its sign).
+        QList<BillRow> rows = it->rows;
+        if (it->red)
+            for (BillRow& r : rows)
+                if (!r.scid.isEmpty())
+                    r.total = -r.total;
+        PartnerEffect e = partnerEffect(it->billstyle, rows);
         if (it->red) {
             e.bill = -e.bill; // a reversal's rows are the original's negated
             for (auto& [side, amount] : e.goodsSides)

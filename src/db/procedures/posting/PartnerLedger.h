@@ -38,7 +38,8 @@ PartnerEffect partnerEffect(int billstyle, const QList<BillRow>& rows);
 // The effect of the shipment, consignment and fee types (23-31, 160, 165):
 // 23/29 F +/-, 25/30 W +/-, 27/31 T +/- by the tax-included amount of the
 // goods rows; 24 and 26 raise R by it and lower F and W; 28 lowers T and
-// raises P (less what was paid on it); 160 and 165 raise P by fee and tax.
+// raises P (less what was paid on it); 160 and 165 raise P by fee and tax;
+// the price adjustments 50 / 51 / 52 move W / T / F by their signed amount.
 PartnerEffect consignmentEffect(int billstyle, const QList<BillRow>& rows);
 bool movesGoodsSides(int billstyle);
 
