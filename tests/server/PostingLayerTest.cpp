@@ -394,6 +394,42 @@ TEST_P(PostingLayers, APriceAdjustmentOfConsignedGoodsMovesTheirPositionAndSide)
     EXPECT_EQ(layers(kX, QStringLiteral("9999900002")), (QList<Stock>{{4 * kQty, 240000}}));
 }
 
+// Consignment in: the goods come into the warehouse (and the pool) and into
+// the supplier's position; its settlement takes the position and raises
+// the payable, its return takes both.
+TEST_P(PostingLayers, ConsignedInGoodsAreSettledAndReturnedThroughTheSuppliersPosition)
+{
+    const QString position = QStringLiteral("9999900003");
+    ASSERT_GT(post(27, kS1, {{kX, 5, 4}}), 0);
+    EXPECT_EQ(layers(kX), (QList<Stock>{{5 * kQty, 200000}}));
+    EXPECT_EQ(layers(kX, position), (QList<Stock>{{5 * kQty, 200000}}));
+    EXPECT_EQ(pool(kX), (Stock{5 * kQty, 200000}));
+    EXPECT_EQ(side(kS1, "TTTOTAL"), 200000);
+    const int sale = sell(kX, 2);
+    ASSERT_GT(sale, 0);
+    EXPECT_EQ(rowCost(sale, kX).first, -80000);
+    const qint64 payable = side(kS1, "FKTOTAL");
+    ASSERT_GT(post(28, kS1, {{kX, 2, 4}}), 0);
+    EXPECT_EQ(layers(kX, position), (QList<Stock>{{3 * kQty, 120000}}));
+    EXPECT_EQ(side(kS1, "TTTOTAL"), 120000);
+    EXPECT_EQ(side(kS1, "FKTOTAL") - payable, 80000);
+    EXPECT_EQ(post(31, kS1, {{kX, 4, 4}}), -6012) << "three are left";
+    ASSERT_GT(post(31, kS1, {{kX, 3, 4}}), 0);
+    EXPECT_EQ(layers(kX, position), (QList<Stock>{{0, 0}}));
+    EXPECT_EQ(layers(kX), (QList<Stock>{{0, 0}}));
+    EXPECT_EQ(side(kS1, "TTTOTAL"), 0);
+}
+
+TEST_P(PostingLayers, AShipmentReturnBringsTheGoodsBackAtTheirCost)
+{
+    ASSERT_GT(buy(kX, 10, 6), 0);
+    ASSERT_GT(post(23, kC1, {{kX, 4, 10}}), 0);
+    ASSERT_GT(post(29, kC1, {{kX, 1, 10}}), 0);
+    EXPECT_EQ(layers(kX, QStringLiteral("9999900001")), (QList<Stock>{{3 * kQty, 180000}}));
+    EXPECT_EQ(pool(kX), (Stock{7 * kQty, 420000}));
+    EXPECT_EQ(side(kC1, "FC_SPJ"), 300000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PostingLayers, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
 
