@@ -433,4 +433,32 @@ TEST_P(PostingLayers, AShipmentReturnBringsTheGoodsBackAtTheirCost)
 INSTANTIATE_TEST_SUITE_P(Engines, PostingLayers, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
 
+// Production bills under the moving average: an issue at the pool's cost,
+// its return at the issue's unit cost, a receipt at the given cost.
+class PostingProduction : public PostingFixture {};
+
+TEST_P(PostingProduction, IssuesReturnsAndReceiptsOfProduction)
+{
+    ASSERT_GT(buy(kP, 10, 5), 0);
+    const int issue = post(166, QString(), {{kP, 3, 0}});
+    ASSERT_GT(issue, 0);
+    EXPECT_EQ(rowCost(issue, kP).first, -150000);
+    const qint64 issued = db->scalar(QStringLiteral("SELECT dj_jlid FROM dly WHERE dcode = :p1"), {issue}).toLongLong();
+    ASSERT_GT(buy(kP, 10, 8), 0); // the average moves to 6.8235...
+    Line back{kP, 1, 0};
+    back.sourceRow = issued;
+    const int ret = post(167, QString(), {back});
+    ASSERT_GT(ret, 0);
+    EXPECT_EQ(rowCost(ret, kP).first, 50000) << "at the issue's unit cost";
+    Line made{kQ, 2, 0};
+    made.cbPrice = 10;
+    const int receipt = post(162, QString(), {made});
+    ASSERT_GT(receipt, 0);
+    EXPECT_EQ(pool(kQ), (Stock{2 * kQty, 200000}));
+    EXPECT_EQ(pool(kP), (Stock{18 * kQty, 1200000})); // 50.00 - 15.00 + 80.00 + 5.00
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PostingProduction, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });
+
 } // namespace
