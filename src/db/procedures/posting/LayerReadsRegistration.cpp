@@ -41,7 +41,7 @@ int goodsTracking(Connection& c, const QString& scid)
 // "Suc_spbh_xlh" (@szscID, @szccID, @cMode "1" book stock, @ID): the
 // batches (batch goods: each stock row's quantity, batch and expiry date) or the
 // serials (serial goods) of a goods in book stock, in a store and the
-// stores under it or in every store (with the store's name). -1 an
+// stores under it or in every store (then with the store's name). -1 an
 // unknown goods.
 void batchesAndSerialsInStock(ProcedureCall& call)
 {
@@ -53,19 +53,28 @@ void batchesAndSerialsInStock(ProcedureCall& call)
         call.setReturnValue(-1);
         return;
     }
-    const QList<FieldInfo> fields{dec("Qty", Q), str("KC_SP_BH", 60), str("KC_SC_RQ", 10), str("xlh_no", 60), num("AutoID"), str("wh_mc", 66)};
+    // The store's name only when every store is asked for (one store: the caller shows none).
+    QList<FieldInfo> fields{dec("Qty", Q), str("KC_SP_BH", 60), str("KC_SC_RQ", 10), str("xlh_no", 60), num("AutoID")};
+    const bool named = store.isEmpty();
+    if (named)
+        fields.append(str("wh_mc", 66));
+    auto nameOf = [&](const char* alias) {
+        return named ? QStringLiteral(", COALESCE((SELECT s.wh_mc FROM stion s WHERE s.dataid = %1.ccid), '')").arg(QLatin1StringView(alias))
+                     : QString();
+    };
     if (tracking == 2) {
-        BoundQuery q(c, QStringLiteral("SELECT 100000000, '', '', x.xlh_no, x.ID, COALESCE(s.wh_mc, '') FROM xb_xlhno x "
-                                       "LEFT JOIN stion s ON s.dataid = x.ccid WHERE x.scid = :g AND substr(x.ccid, 1, length(:c)) = :c2 "
-                                       "ORDER BY x.ccid, x.xlh_no"));
+        BoundQuery q(c, QStringLiteral("SELECT 100000000, '', '', x.xlh_no, x.ID%1 FROM xb_xlhno x "
+                                       "WHERE x.scid = :g AND substr(x.ccid, 1, length(:c)) = :c2 ORDER BY x.ccid, x.xlh_no")
+                            .arg(nameOf("x")));
         q.bind(QStringLiteral("g"), goods).bind(QStringLiteral("c"), store).bind(QStringLiteral("c2"), store).exec();
         call.setResult(q.fetchPacket(fields));
     } else {
         // One line per stock row with stock (a layer under cost layers), in
         // the order of the layer index: no sort, no grouping.
-        BoundQuery q(c, QStringLiteral("SELECT k.qty, k.KC_SP_BH, k.KC_SC_RQ, '', k.ID, COALESCE(s.wh_mc, '') FROM sckgoods k "
-                                       "LEFT JOIN stion s ON s.dataid = k.ccid WHERE k.scid = :g AND substr(k.ccid, 1, length(:c)) = :c2 "
-                                       "AND k.qty > 0 AND k.ccid NOT IN ('9999900001', '9999900002', '9999900003') ORDER BY k.ccid, k.ID"));
+        BoundQuery q(c, QStringLiteral("SELECT k.qty, k.KC_SP_BH, k.KC_SC_RQ, '', k.ID%1 FROM sckgoods k "
+                                       "WHERE k.scid = :g AND substr(k.ccid, 1, length(:c)) = :c2 "
+                                       "AND k.qty > 0 AND k.ccid NOT IN ('9999900001', '9999900002', '9999900003') ORDER BY k.ccid, k.ID")
+                            .arg(nameOf("k")));
         q.bind(QStringLiteral("g"), goods).bind(QStringLiteral("c"), store).bind(QStringLiteral("c2"), store).exec();
         call.setResult(q.fetchPacket(fields));
     }

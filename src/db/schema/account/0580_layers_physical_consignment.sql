@@ -127,6 +127,8 @@ CREATE TABLE J_FYtoMx (
 
 CREATE INDEX J_FYtoMx_bill ON J_FYtoMx (dcode);
 
--- Layers of one goods and store read oldest first.
+-- Layers of one goods and store read oldest first; the batch picker's
+-- order (expiry date, batch).
 CREATE INDEX sckgoods_layer_order ON sckgoods (scid, ccid, ID);
+CREATE INDEX sckgoods_expiry ON sckgoods (scid, KC_SC_RQ, KC_SP_BH, ID);
 CREATE INDEX kc_mx_row ON kc_mx (dj_jlid);
