@@ -14,6 +14,7 @@
 #include "db/engine/SqlQuery.h"
 #include "db/procedures/posting/BillProcessing.h"
 #include "db/procedures/system/SysValues.h"
+#include "db/statements/StatementRunner.h"
 #include "server/BillPackets.h"
 #include "support/TenRowBills.h"
 #include "support/TempDir.h"
@@ -236,6 +237,168 @@ void BM_StockBalanceCurrent(benchmark::State& state) { curtotal(state, QString()
 // As of a date: the snapshot row of the last closed period plus the moves since.
 void BM_StockBalanceAsOf(benchmark::State& state) { curtotal(state, QStringLiteral("2026-03-20")); }
 
+// Cost layers ("usesamecostmode" 3) with batch goods: 10-row purchases
+// (each row a batch B0..B2) and 10-row sales whose rows name their batch
+// by a batch line, alternating over 1,000 goods x 10 warehouses, beside
+// the bare insert on the same file.
+struct LayerBench {
+    test::TempDir dir;
+    std::unique_ptr<test::AccountSetFixture> set;
+    std::unique_ptr<db::Connection> c;
+};
+std::unique_ptr<LayerBench> lb;
+
+QString batchOf(int goods, int store) { return QStringLiteral("B%1").arg((goods + store) % 3); }
+
+QVariant tenRowLayerBill(bool purchase, std::mt19937& random, double qtyScale = 1)
+{
+    const int style = purchase ? 34 : 11;
+    const QString partner = purchase ? kSupplier : kCustomer;
+    const QString date = QStringLiteral("2026-03-10");
+    const int storeNo = int(random() % kStores);
+    const QString store = storeId(storeNo);
+    QVariantList rows, lines;
+    QSet<int> used;
+    for (int i = 0; i < 10; ++i) {
+        int g = int(random() % kGoods);
+        while (used.contains(g))
+            g = (g + 1) % kGoods;
+        used.insert(g);
+        test::BillLine l{goodsId(g), double(1 + random() % 5) * qtyScale, purchase ? 5.0 : 9.0};
+        l.store = store;
+        l.batch = batchOf(g, storeNo);
+        rows.append(test::rowPacket(style, date, partner, l));
+        if (!purchase)
+            lines.append(test::secondRowPacket(style, partner, {l.goods, l.qty, l.batch, QString(), QString(), store}));
+    }
+    return QVariantList{test::headPacket(style, date, partner, store), rows, lines.isEmpty() ? QVariant() : QVariant(lines),
+                        QVariantList{0, 0, QString(), QString()}, QStringLiteral("e")};
+}
+
+LayerBench& layerBench()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        lb = std::make_unique<LayerBench>();
+        lb->set = std::make_unique<test::AccountSetFixture>(test::TestEngine::Sqlite, lb->dir.path());
+        lb->c = lb->set->engine().connect(lb->set->name());
+        db::Connection& c = *lb->c;
+        db::inTransaction(c, [&] {
+            for (int i = 0; i < kGoods; ++i)
+                db::SqlQuery(c, QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Name, hz_pz) VALUES (:d, '00001', 2, 'g', 1)"))
+                    .bind(QStringLiteral("d"), goodsId(i)).exec();
+            for (int i = 0; i < kStores; ++i)
+                db::SqlQuery(c, QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, Name) VALUES (:d, '00001', 2, 'w')"))
+                    .bind(QStringLiteral("d"), storeId(i)).exec();
+            for (const QString& p : {kSupplier, kCustomer})
+                db::SqlQuery(c, QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, Name) VALUES (:d, '00001', 2, 'p')"))
+                    .bind(QStringLiteral("d"), p).exec();
+            db::writeSysValue(c, QStringLiteral("iniover"), QStringLiteral("1"), db::SysValueSide::Trade);
+            db::writeSysValue(c, QStringLiteral("CurrentYear"), QStringLiteral("2026"), db::SysValueSide::Trade);
+            db::writeSysValue(c, QStringLiteral("usesamecostmode"), QStringLiteral("3"), db::SysValueSide::Trade);
+        });
+        c.execute(QStringLiteral("CREATE TABLE bare_head (dcode INTEGER PRIMARY KEY, Date TEXT, billstyle INTEGER, dcid TEXT)"));
+        c.execute(QStringLiteral("CREATE TABLE bare_row (id INTEGER PRIMARY KEY, dcode INTEGER, scid TEXT, ccid TEXT, qty INTEGER, "
+                                 "price INTEGER, total INTEGER)"));
+        // Stock of every goods in every warehouse, so that the sales find their batch.
+        c.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        const db::CallerInfo caller{QStringLiteral("0000000001"), true, true, QStringLiteral("bench")};
+        for (int s = 0; s < kStores; ++s)
+            for (int g0 = 0; g0 < kGoods; g0 += 10) {
+                QVariantList rows;
+                for (int g = g0; g < g0 + 10; ++g) {
+                    test::BillLine l{goodsId(g), 1000, 5};
+                    l.store = storeId(s);
+                    l.batch = batchOf(g, s);
+                    rows.append(test::rowPacket(34, QStringLiteral("2026-03-09"), kSupplier, l));
+                }
+                db::processBillTransaction(c, caller, 0, false,
+                                           test::ownerData(test::headPacket(34, QStringLiteral("2026-03-09"), kSupplier, storeId(s)), rows));
+            }
+        c.execute(QStringLiteral("PRAGMA synchronous = FULL"));
+        c.execute(QStringLiteral("ANALYZE"));
+    });
+    return *lb;
+}
+
+void BM_PostTenRowBillBatchLayers(benchmark::State& state)
+{
+    LayerBench& b = layerBench();
+    const db::CallerInfo caller{QStringLiteral("0000000001"), true, true, QStringLiteral("bench")};
+    std::mt19937 random(5);
+    std::vector<QVariant> bills;
+    for (int i = 0; i < 512; ++i)
+        bills.push_back(tenRowLayerBill(i % 2 == 0, random));
+    std::mt19937 bareRandom(3);
+    QElapsedTimer bare;
+    bare.start();
+    constexpr int kBare = 300;
+    for (int i = 0; i < kBare; ++i)
+        bareTenRowInsert(*b.c, bareRandom);
+    const double bareSeconds = double(bare.nsecsElapsed()) / 1e9 / kBare;
+    size_t n = 0;
+    QElapsedTimer posting;
+    posting.start();
+    for (auto _ : state) {
+        const db::BillOutcome o = db::processBillTransaction(*b.c, caller, 0, false, bills[n++ % bills.size()]);
+        if (o.result <= 0) {
+            state.SkipWithError(QStringLiteral("bill refused: %1").arg(o.result).toStdString().c_str());
+            break;
+        }
+    }
+    const double postSeconds = double(posting.nsecsElapsed()) / 1e9 / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.SetItemsProcessed(state.iterations());
+    state.counters["bills_per_s"] = 1.0 / postSeconds;
+    state.counters["bare_per_s"] = 1.0 / bareSeconds;
+    state.counters["time_vs_bare"] = postSeconds / bareSeconds;
+}
+
+// The layer list of one goods with 10,000 layers in one warehouse: the
+// batch picker's statement ("SelectBatchPrice") and "Suc_spbh_xlh".
+void fillLayers()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        db::Connection& c = *layerBench().c;
+        db::inTransaction(c, [&] {
+            for (int i = 0; i < 10000; ++i)
+                db::SqlQuery(c, QStringLiteral("INSERT INTO sckgoods (scid, ccid, dcid, qty, price, total, KC_SP_BH, KC_SC_RQ) "
+                                               "VALUES (:g, :w, '', 100000000, 500000000, 50000, :b, '2027-01-01')"))
+                    .bind(QStringLiteral("g"), goodsId(999)).bind(QStringLiteral("w"), storeId(9))
+                    .bind(QStringLiteral("b"), QStringLiteral("L%1").arg(i, 5, 10, QChar(u'0'))).exec();
+        });
+        c.execute(QStringLiteral("ANALYZE"));
+    });
+}
+
+void BM_LayerListOf10000BatchPicker(benchmark::State& state)
+{
+    fillLayers();
+    db::Connection& c = *layerBench().c;
+    const db::CallerInfo caller{QStringLiteral("0000000001"), true, true, QStringLiteral("bench")};
+    const db::StatementDef& def = db::findStatement(QStringLiteral("SelectBatchPrice"), caller);
+    const QVariantHash values{{QStringLiteral("goods"), goodsId(999)}, {QStringLiteral("store"), storeId(9)}};
+    for (auto _ : state) {
+        const db::StatementResult r = db::runStatement(c, def, values, caller);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+void BM_LayerListOf10000StockBatches(benchmark::State& state)
+{
+    fillLayers();
+    db::Connection& c = *layerBench().c;
+    const db::ProcedureDef* def = db::catalogues().procedures.find(u"Suc_spbh_xlh");
+    for (auto _ : state) {
+        db::ProcedureCall call(c, *def, bench().caller);
+        call.setValue(u"@szscID", goodsId(999));
+        call.setValue(u"@szccID", storeId(9));
+        call.setValue(u"@cMode", QStringLiteral("1"));
+        db::inReadTransaction(c, [&] { def->body(call); });
+        benchmark::DoNotOptimize(call.returnValue());
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_BareTenRowInsert)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
@@ -243,6 +406,9 @@ BENCHMARK(BM_PostTenRowBill)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_ChangeFirstOf10000Bills)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_StockBalanceCurrent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StockBalanceAsOf)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PostTenRowBillBatchLayers)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_LayerListOf10000BatchPicker)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayerListOf10000StockBatches)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
@@ -252,5 +418,6 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     b.reset();
     cb.reset();
+    lb.reset();
     return 0;
 }

@@ -22,7 +22,20 @@ struct BillLine {
     double taxAmount = 0; // added to the amount for the tax-included amount
     QString account;      // a money row's account (no goods)
     qint64 sourceRow = 0; // the row it takes from (negative: an order row)
+    QString batch, expiry; // SP_PH, SC_RQ
 };
+
+// A second row of the packet (a batch line, a serial, a fee item).
+struct SecondLine {
+    QString goods;
+    double qty = 1;
+    QString batch, expiry, serial;
+    QString store;
+    int tag = 2;
+    double total = 0; // a fee item's amount
+    qint64 feeItem = 0;
+};
+QVariant secondRowPacket(int billstyle, const QString& partner, const SecondLine& line);
 
 QVariant headPacket(int billstyle, const QString& date, const QString& partner, const QString& store, const QString& store2 = {});
 QVariant rowPacket(int billstyle, const QString& date, const QString& partner, const BillLine& line);

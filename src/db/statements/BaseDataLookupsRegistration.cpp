@@ -95,8 +95,11 @@ void registerBaseDataLookups(Catalogues& c)
                                             "SELECT CAST(s.qty AS DOUBLE PRECISION) / 100000000.0 AS qty, "
                                             "CAST(s.price AS DOUBLE PRECISION) / 100000000.0 AS price, "
                                             "CAST(s.total AS DOUBLE PRECISION) / 10000.0 AS total, s.KC_SC_RQ, s.KC_SP_BH "
-                                            "FROM p JOIN sckgoods s ON s.scid = p.goods AND substr(s.ccid, 1, length(p.store)) = p.store "
-                                            "WHERE s.qty <> 0 ORDER BY s.KC_SC_RQ, s.KC_SP_BH, s.ID"),
+                                            // The values as scalar subqueries: the stock rows come in the
+                                            // order of the index (scid, KC_SC_RQ, KC_SP_BH, ID), unsorted.
+                                            "FROM sckgoods s WHERE s.scid = (SELECT goods FROM p) "
+                                            "AND substr(s.ccid, 1, length((SELECT store FROM p))) = (SELECT store FROM p) "
+                                            "AND s.qty <> 0 ORDER BY s.KC_SC_RQ, s.KC_SP_BH, s.ID"),
                       .description = QStringLiteral("the stock batches of a product in a store and the stores below it, with their cost"),
                       .readOnly = true,
                       .costColumns = {QStringLiteral("price"), QStringLiteral("total")}});

@@ -8,7 +8,10 @@
 #include "db/procedures/operators/Rights.h"
 #include "db/procedures/posting/BillReplay.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/ConsignmentAndFees.h"
 #include "db/procedures/posting/GoodsFamilies.h"
+#include "db/procedures/posting/LayerPosting.h"
+#include "db/procedures/posting/SerialAndPhysicalStock.h"
 #include "db/procedures/posting/PartnerLedger.h"
 #include "db/procedures/posting/PostingStore.h"
 #include "db/procedures/posting/VoucherQueue.h"
@@ -175,6 +178,15 @@ private:
         const int period = m_store.periodOf(h.date, s);
         if (const int gate = m_store.gate(s, h.date, period); gate != 0)
             return refusal(gate);
+        if (family) {
+            if ((h.billstyle == 57 || h.billstyle == 161) && s.costMode != 0)
+                return refusal(-8181);
+            if (family->physical && !m_store.physicalStockStarted())
+                return refusal(physicalcode::kNotStarted);
+            if (layersOnly(*family) && s.costMode == 0)
+                throw DbError(layersOnlyMessage(h.billstyle));
+        }
+        m_lines = p.serials;
         h.period = period;
         if (h.accte.isEmpty() || h.accte != m_caller.operatorId)
             h.accte = m_caller.operatorId;
@@ -241,8 +253,12 @@ private:
 
     // Moves, maintained stock, rows and last prices of a bill whose header
     // is stored; the header becomes posted.
-    int post(qint64 dcode, const BillHead& h, const GoodsFamily& family, const QList<BillRow>& rows, const PostingSettings& s)
+    // keptPostSeq: a change under cost layers posts the bill's new rows at
+    // its own posting order.
+    int post(qint64 dcode, const BillHead& h, const GoodsFamily& family, const QList<BillRow>& rows, const PostingSettings& s,
+             qint64 keptPostSeq = 0)
     {
+        auto drawPostSeq = [&] { return keptPostSeq > 0 ? keptPostSeq : m_c.nextSequenceValue(QStringLiteral("PostSeq")); };
         if (const int code = checkSourceRows(h.billstyle, rows); code != 0)
             return code;
         QList<CostRow> costRows;
@@ -253,11 +269,28 @@ private:
         QStringList goods;
         for (const CostRow& r : costRows)
             goods.append(r.scid);
-        StockBook book = m_store.lockAndLoad(goods, costRows);
-        book.negativeStock = s.negativeStock;
-        const qint64 postSeq = m_c.nextSequenceValue(QStringLiteral("PostSeq"));
-        const StockBook before = book;
-        const CostedBill costed = costBill(family, costRows, book);
+        StockBook book;
+        StockBook before;
+        CostedBill costed;
+        qint64 postSeq = 0;
+        if (family.physical) {
+            m_store.lockAndLoad(goods, {}); // the goods' lock rows guard their physical stock too
+            postSeq = drawPostSeq();
+            costed.rowCost = QList<Decimal>(costRows.size(), Decimal(0, Decimal::kMoneyScale));
+            costed.rowUnit = QList<Decimal>(costRows.size(), Decimal(0, Decimal::kQuantityScale));
+        } else if (s.costMode != 0) {
+            LayerPosting layers(m_c, m_store, s.costMode);
+            if (const int code = layers.prepare(family, rows, goodsIndex, m_lines, costRows); code != 0)
+                return fail(code, rows[goodsIndex.value(0)].scid);
+            costed = layers.cost(family, costRows);
+            postSeq = drawPostSeq();
+        } else {
+            book = m_store.lockAndLoad(goods, costRows);
+            book.negativeStock = s.negativeStock;
+            postSeq = drawPostSeq();
+            before = book;
+            costed = costBill(family, costRows, book);
+        }
         if (costed.code != costcode::kOk)
             return fail(costed.code, costed.scid, costed.ccid);
         crashPoint("post:after-costing");
@@ -282,6 +315,8 @@ private:
                            [&](int k) { return goodsIndex[moves[k].row]; });
         crashPoint("post:after-moves");
         m_store.saveBook(before, book);
+        if (const StockRefusal r = postSecondRows(dcode, h, family, rows, rowIds, postSeq, s); r.code != 0)
+            return fail(r.code, r.scid, r.ccid);
         if (h.redZ != u"T") {
             for (const BillRow& r : rows) {
                 if (r.scid.isEmpty())
@@ -294,6 +329,8 @@ private:
         }
         bookPartnerEffect(m_c, dcode, h, postSeq, partnerEffect(h.billstyle, rows));
         m_store.finishPost(dcode, postSeq, h.dTotal);
+        if (h.period < s.jxcPeriod)
+            addSnapshotDeltas(m_c, dcode, h.period, s.jxcPeriod);
         if (takesSourceRows(h.billstyle))
             m_store.refreshTakenQuantities(sourceRowsOf(rows));
         // Orders the rows executed (returns take from bills, not orders).
@@ -307,6 +344,38 @@ private:
         queueBill(m_c, dcode);
         crashPoint("post:before-commit");
         return 0;
+    }
+
+    // Serials, physical stock, settlement lines and fee shares of a bill
+    // whose rows are stored.
+    StockRefusal postSecondRows(qint64 dcode, const BillHead& h, const GoodsFamily& family, const QList<BillRow>& rows,
+                                const QList<qint64>& rowIds, qint64 postSeq, const PostingSettings& s)
+    {
+        if (family.physical)
+            return postPhysical(m_c, dcode, h, family, rows, rowIds, postSeq);
+        if (const StockRefusal r = postSerials(m_c, dcode, family, rows, m_lines, s.serialsInBookStock); r.code != 0)
+            return r;
+        if (const int code = writeConsignmentLines(m_c, dcode, h, family, rows, rowIds, m_lines); code != 0)
+            return {code, {}, {}};
+        return {};
+    }
+
+    // The stock, serials and physical stock of a posted bill under cost
+    // layers undone (delete) or mirrored by the reversal `reversal`.
+    StockRefusal undoLayerStock(qint64 original, const GoodsFamily& family, qint64 reversal, const BillHead& h, qint64 postSeq,
+                                const QList<PostedMove>& moves, int layerShort, int serialShort, QList<StockMove>* back)
+    {
+        if (family.physical)
+            return undoPhysical(m_c, original, reversal, h, postSeq, reversal > 0 ? kReversalStockShort : -7);
+        QList<StockMove> stored;
+        for (const PostedMove& m : moves)
+            stored.append(m.move);
+        const CostedBill mirrored = LayerPosting(m_c, m_store, 3).mirror(stored, 0, layerShort);
+        if (mirrored.code != costcode::kOk)
+            return {mirrored.code, mirrored.scid, mirrored.ccid};
+        if (back)
+            *back = mirrored.moves;
+        return undoSerials(m_c, original, family, reversal, serialShort);
     }
 
     // A receipt or payment: its money rows and what they do to the partner.
@@ -428,16 +497,30 @@ public:
         QStringList goods;
         for (const PostedMove& m : moves)
             goods.append(m.move.scid);
-        StockBook book = m_store.lockAndLoadMoves(goods, moves);
-        book.negativeStock = s.negativeStock;
-        const qint64 postSeq = m_c.nextSequenceValue(QStringLiteral("PostSeq"));
-        const StockBook before = book;
-        QList<StockMove> originalMoves;
-        for (const PostedMove& m : moves)
-            originalMoves.append(m.move);
-        const CostedBill mirrored = mirrorMoves(*family, originalMoves, int(rows.size()), book);
-        if (mirrored.code != costcode::kOk)
-            return refusal(mirrored.code, mirrored.scid, mirrored.ccid);
+        StockBook book;
+        StockBook before;
+        CostedBill mirrored;
+        qint64 postSeq = 0;
+        if (s.costMode != 0 || family->physical) {
+            if (h.period < s.jxcPeriod)
+                return refusal(-8171); // reversals are dated in the open trade period
+            postSeq = m_c.nextSequenceValue(QStringLiteral("PostSeq"));
+            const StockRefusal r = undoLayerStock(original, *family, dcode, h, postSeq, moves, layercode::kReversalLayerShort,
+                                                  serialcode::kReversalNotInStock, &mirrored.moves);
+            if (r.code != 0)
+                return refusal(r.code, r.scid, r.ccid);
+        } else {
+            book = m_store.lockAndLoadMoves(goods, moves);
+            book.negativeStock = s.negativeStock;
+            postSeq = m_c.nextSequenceValue(QStringLiteral("PostSeq"));
+            before = book;
+            QList<StockMove> originalMoves;
+            for (const PostedMove& m : moves)
+                originalMoves.append(m.move);
+            mirrored = mirrorMoves(*family, originalMoves, int(rows.size()), book);
+            if (mirrored.code != costcode::kOk)
+                return refusal(mirrored.code, mirrored.scid, mirrored.ccid);
+        }
 
         QHash<qint64, qint64> newRowOf;
         QHash<qint64, int> indexOf;
@@ -468,6 +551,8 @@ public:
         PartnerEffect undone = partnerEffect(head->head.billstyle, originalRows);
         undone.bill = -undone.bill;
         undone.paid = -undone.paid;
+        for (auto& [side, amount] : undone.goodsSides)
+            amount = -amount;
         bookPartnerEffect(m_c, dcode, h, postSeq, undone);
         m_store.finishPost(dcode, postSeq, h.dTotal);
         queueBill(m_c, dcode);
@@ -596,11 +681,22 @@ public:
             if (!r.row.scid.isEmpty())
                 goods.append(r.row.scid);
         const QList<qint64> orderRows = m_store.orderRowsOf(dcode);
-        m_store.deletePostedBill(dcode);
-        crashPoint("delete:after-rows");
-        const RecostOutcome recost = recostForward(m_c, goods, head->postSeq, s.negativeStock);
-        if (recost.code != 0)
-            return refusal(recost.code, recost.scid, recost.ccid);
+        if (s.costMode != 0 || family->physical) {
+            // Under cost layers nothing later is re-costed: the receipt's
+            // layers and serials must still hold what it brought in.
+            const StockRefusal r = undoLayerStock(dcode, *family, 0, head->head, 0, m_store.postedMoves(dcode), layercode::kReceiptConsumed,
+                                                  serialcode::kIssuedBeforeDelete, nullptr);
+            if (r.code != 0)
+                return refusal(r.code, r.scid, r.ccid);
+            deleteConsignmentLines(m_c, dcode);
+            m_store.deletePostedBill(dcode);
+        } else {
+            m_store.deletePostedBill(dcode);
+            crashPoint("delete:after-rows");
+            const RecostOutcome recost = recostForward(m_c, goods, head->postSeq, s.negativeStock);
+            if (recost.code != 0)
+                return refusal(recost.code, recost.scid, recost.ccid);
+        }
         refreshPrices(*family, rows);
         m_store.refreshOrderRows(orderRows);
         QList<BillRow> removed;
@@ -640,6 +736,7 @@ public:
         if (const std::optional<int> taken = takenLockValue(m_c, dcode); taken && *taken != head->gxzt)
             return refusal(kChangedElsewhere);
         const PostingSettings s = m_store.settings();
+        const bool layered = s.costMode != 0 || family->physical; // no re-cost: the layers must still hold the old rows
         if (const int block = changeRefusal(m_c, dcode, s); block != 0)
             return refusal(block);
         if (const int block = m_store.changeBlock(dcode); block != 0)
@@ -740,6 +837,13 @@ public:
                 goods.append(o.row.scid);
         QList<qint64> orderRows = m_store.orderRowsOf(dcode);
         removePartnerEffect(m_c, dcode);
+        if (layered) {
+            const StockRefusal r = undoLayerStock(dcode, *family, 0, head->head, 0, m_store.postedMoves(dcode), layercode::kReceiptConsumed,
+                                                  serialcode::kIssuedBeforeDelete, nullptr);
+            if (r.code != 0)
+                return refusal(r.code, r.scid, r.ccid);
+            deleteConsignmentLines(m_c, dcode);
+        }
         m_store.deletePostedRows(dcode);
         m_store.updateHead(dcode, h);
         m_store.bumpLockValue(dcode);
@@ -753,6 +857,15 @@ public:
             for (const BillRow& r : rows)
                 m_store.insertRow(RowTable::Posted, dcode, r, StoredExtras{});
             bookPartnerEffect(m_c, dcode, h, head->postSeq, partnerEffect(style, rows));
+            return refusal(int(dcode));
+        }
+        if (layered) {
+            // The new rows post as a new bill would, at the bill's own posting order.
+            m_lines = p.serials;
+            if (post(dcode, h, *family, rows, s, head->postSeq) < 0)
+                return m_lastRefusal;
+            refreshPrices(*family, old);
+            m_store.refreshOrderRows(orderRows);
             return refusal(int(dcode));
         }
 
@@ -882,6 +995,7 @@ public:
         p.head.accte.clear();
         for (const PostedRow& r : m_store.rowsOf(RowTable::Draft, dcode))
             p.rows.append(r.row);
+        p.serials = m_store.draftSerials(dcode); // batch lines and serials go with the rows
         p.info.dcode = dcode;
         p.info.billstyle = stored->head.billstyle;
         return save(p);
@@ -974,6 +1088,7 @@ private:
     PostingStore m_store;
     bool m_system = false;
     BillOutcome m_lastRefusal;
+    QList<BillSerial> m_lines; // the packet's second rows
 };
 
 } // namespace

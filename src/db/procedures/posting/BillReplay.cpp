@@ -149,6 +149,8 @@ bool BillReplay::replayBill(ReplayBill& bill, const Refused& refused)
     if (bill.dcode == 0 || bill.rows.isEmpty())
         return true;
     const GoodsFamily* family = goodsFamily(bill.billstyle);
+    if (family && family->physical)
+        return true; // warehouse bills move physical stock only
     if (!family)
         return refused(bill, 0, {}, {});
     CostedBill costed;

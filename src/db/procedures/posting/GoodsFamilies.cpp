@@ -25,6 +25,30 @@ const GoodsFamily kFamilies[] = {
     {21, 'O', M::Transfer, I::None, O::Average, false, false},     // transfer at price
     {16, 'O', M::Assembly, I::None, O::Average, false, false},     // assembly / split
     {57, 'O', M::Value, I::None, O::None, false, false},           // stock value adjustment
+    {162, 'O', M::In, I::RowCostOrAverage, O::None, false, false}, // production receipt
+    {163, 'O', M::In, I::RowCostOrAverage, O::None, false, false}, // outsourced receipt
+    {166, 'O', M::Out, I::None, O::Average, false, false},         // production issue
+    {168, 'O', M::Out, I::None, O::Average, false, false},         // outsourced issue
+    {167, 'O', M::In, I::ReturnCost, O::None, false, false},       // production issue return
+    {169, 'O', M::In, I::ReturnCost, O::None, false, false},       // outsourced issue return
+    {23, 'O', M::Ship, I::None, O::Average, false, false, false, "9999900001"},        // shipment
+    {29, 'O', M::ShipBack, I::None, O::Average, false, false, false, "9999900001"},   // shipment return
+    {24, 'S', M::Settle, I::None, O::Average, false, false, false, "9999900001"},     // shipment settlement
+    {25, 'O', M::Ship, I::None, O::Average, false, false, false, "9999900002"},       // consignment out
+    {30, 'O', M::ShipBack, I::None, O::Average, false, false, false, "9999900002"},   // consignment out return
+    {26, 'S', M::Settle, I::None, O::Average, false, false, false, "9999900002"},     // consignment out settlement
+    {27, 'O', M::ConsignIn, I::Agitotal, O::None, false, false, false, "9999900003"}, // consignment in
+    {31, 'O', M::ConsignBack, I::None, O::Average, false, false, false, "9999900003"}, // consignment in return
+    {28, 'B', M::Settle, I::None, O::Average, false, false, false, "9999900003"},     // consignment in settlement
+    {50, 'O', M::PositionValue, I::None, O::None, false, false, false, "9999900002"}, // consigned-out price adjustment
+    {51, 'O', M::PositionValue, I::None, O::None, false, false, false, "9999900003"}, // consigned-in price adjustment
+    {52, 'O', M::PositionValue, I::None, O::None, false, false, false, "9999900001"}, // shipped price adjustment
+    {160, 'B', M::Fee, I::None, O::None, false, false},            // purchase fee allocation
+    {165, 'B', M::Fee, I::None, O::None, false, false},            // outsourcing fee allocation
+    {46, 'O', M::In, I::None, O::None, false, false, true},        // warehouse in
+    {47, 'O', M::Out, I::None, O::None, false, false, true},       // warehouse out
+    {48, 'O', M::Transfer, I::None, O::None, false, false, true},  // warehouse transfer
+    {49, 'O', M::Assembly, I::None, O::None, false, false, true},  // warehouse assembly
 };
 
 const Decimal kZeroQty(0, Decimal::kQuantityScale);
@@ -119,32 +143,7 @@ private:
 
     void spreadAssembly()
     {
-        Decimal weights(0, Decimal::kMoneyScale);
-        Decimal qtys(0, Decimal::kQuantityScale);
-        int last = -1;
-        for (int i = 0; i < m_rows.size(); ++i) {
-            if (!isIn(m_rows[i]))
-                continue;
-            weights += m_rows[i].amount;
-            qtys += m_rows[i].qty;
-            last = i;
-        }
-        Decimal given(0, Decimal::kMoneyScale);
-        for (int i = 0; i < m_rows.size(); ++i) {
-            if (!isIn(m_rows[i]))
-                continue;
-            Decimal share;
-            if (i == last)
-                share = (m_outTotal - given).rescaled(Decimal::kMoneyScale);
-            else if (!weights.isZero())
-                share = Decimal::mulDiv(m_outTotal, m_rows[i].amount, weights, Decimal::kMoneyScale);
-            else if (!qtys.isZero())
-                share = Decimal::mulDiv(m_outTotal, m_rows[i].qty, qtys, Decimal::kMoneyScale);
-            else
-                share = kZeroMoney;
-            given += share;
-            m_assemblyShare.insert(i, share);
-        }
+        m_assemblyShare = assemblyShares(m_rows, [this](const CostRow& r) { return isIn(r); }, m_outTotal);
     }
 
     void in(int i)
@@ -217,6 +216,38 @@ private:
 };
 
 } // namespace
+
+QHash<int, Decimal> assemblyShares(const QList<CostRow>& rows, const std::function<bool(const CostRow&)>& isIn, const Decimal& outTotal)
+{
+    Decimal weights(0, Decimal::kMoneyScale);
+    Decimal qtys(0, Decimal::kQuantityScale);
+    int last = -1;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (!isIn(rows[i]))
+            continue;
+        weights += rows[i].amount;
+        qtys += rows[i].qty;
+        last = i;
+    }
+    QHash<int, Decimal> shares;
+    Decimal given(0, Decimal::kMoneyScale);
+    for (int i = 0; i < rows.size(); ++i) {
+        if (!isIn(rows[i]))
+            continue;
+        Decimal share;
+        if (i == last)
+            share = (outTotal - given).rescaled(Decimal::kMoneyScale);
+        else if (!weights.isZero())
+            share = Decimal::mulDiv(outTotal, rows[i].amount, weights, Decimal::kMoneyScale);
+        else if (!qtys.isZero())
+            share = Decimal::mulDiv(outTotal, rows[i].qty, qtys, Decimal::kMoneyScale);
+        else
+            share = kZeroMoney;
+        given += share;
+        shares.insert(i, share);
+    }
+    return shares;
+}
 
 const GoodsFamily* goodsFamily(int billstyle)
 {

@@ -6,13 +6,21 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <functional>
 #include <optional>
 
 namespace ledra::db {
 
 // How each goods bill type moves stock under the moving average.
 struct GoodsFamily {
-    enum class Moves { In, Out, Transfer, Assembly, Value };
+    // Ship: out of the store into the partner's virtual position (23, 25);
+    // ShipBack the reverse (29, 30); Settle: out of the position (24, 26,
+    // 28); ConsignIn: into the store and the supplier's position (27),
+    // ConsignBack out of both (31); Fee: a value move on the layer of each
+    // target row (160, 165); PositionValue: a value move on the partner's
+    // position (price adjustments 50-52). These post under cost layers
+    // (modes 1-3).
+    enum class Moves { In, Out, Transfer, Assembly, Value, Ship, ShipBack, Settle, ConsignIn, ConsignBack, Fee, PositionValue };
     enum class InCost { None, Agitotal, RowCostOrAverage, ReturnCost };
     enum class OutCost { None, Average, Agitotal };
     int billstyle;
@@ -22,7 +30,20 @@ struct GoodsFamily {
     OutCost out;
     bool purchasePrice; // sets the last purchase price
     bool salePrice;     // sets the last sale price
+    bool physical = false; // a warehouse bill (46-49): physical stock only
+    // The virtual store of Ship, ShipBack, Settle, ConsignIn and ConsignBack.
+    const char* virtualStore = nullptr;
 };
+
+// The virtual stores: shipped goods, goods consigned out, goods consigned
+// in; their stock rows carry the partner (sckgoods.dcid) and stay outside
+// the goods' pool.
+inline const QString kShippedStore = QStringLiteral("9999900001");
+inline const QString kConsignedOutStore = QStringLiteral("9999900002");
+inline const QString kConsignedInStore = QStringLiteral("9999900003");
+inline bool isVirtualStore(const QString& ccid) { return ccid == kShippedStore || ccid == kConsignedOutStore || ccid == kConsignedInStore; }
+// Whether the family needs cost layers (modes 1-3).
+inline bool layersOnly(const GoodsFamily& f) { return int(f.moves) > int(GoodsFamily::Moves::Value); }
 
 // The family of a bill type, or none for a type the stock posting does not take.
 const GoodsFamily* goodsFamily(int billstyle);
@@ -38,6 +59,17 @@ struct CostRow {
     Decimal valueChange{0, Decimal::kMoneyScale}; // signed total of a value adjustment
     std::optional<Decimal> sourceUnit;           // unit cost of the returned row
     int usedType = 1;
+    // Cost layers (modes 1-3): the expiry date, the partner of a virtual
+    // position, the batch lines that split the quantity, whether the goods
+    // keeps batches, and the layers a settlement or fee row names.
+    QString expiry, partner;
+    struct BatchLine {
+        QString batch, expiry;
+        Decimal qty{0, Decimal::kQuantityScale};
+    };
+    QList<BatchLine> lines;
+    bool batchRequired = false;
+    QList<qint64> namedLayers;
 };
 
 // A signed stock move of one side of a row.
@@ -47,6 +79,10 @@ struct StockMove {
     QString scid, ccid, batch;
     Decimal qty{0, Decimal::kQuantityScale};
     Decimal cost{0, Decimal::kMoneyScale};
+    // Cost layers: the layer moved (sckgoods.ID; negative a layer this
+    // bill creates), its partner and expiry date.
+    qint64 layer = 0;
+    QString dcid, expiry;
 };
 
 struct WarehouseKey {
@@ -72,6 +108,11 @@ struct CostedBill {
     QList<Decimal> rowCost;
     QList<Decimal> rowUnit;
 };
+
+// The cost each in-row of an assembly receives from the total its parts
+// gave: spread by the in-rows' amounts (else quantities), the last in-row
+// taking the remainder. isIn tells the in-rows.
+QHash<int, Decimal> assemblyShares(const QList<CostRow>& rows, const std::function<bool(const CostRow&)>& isIn, const Decimal& outTotal);
 
 // Costs the goods rows of one bill against the book and applies the moves
 // to it (out moves first, then in moves). On a refusal the book may be

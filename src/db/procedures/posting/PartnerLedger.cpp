@@ -46,7 +46,11 @@ void moveSide(Connection& c, const QString& dcid, char side, const Decimal& amou
         return;
     static const QString receivable = QStringLiteral("UPDATE ction SET SKTOTAL = SKTOTAL + :a WHERE dataid = :d");
     static const QString payable = QStringLiteral("UPDATE ction SET FKTOTAL = FKTOTAL + :a WHERE dataid = :d");
-    BoundQuery(c, side == 'R' ? receivable : payable).bind(QStringLiteral("a"), units(amount)).bind(QStringLiteral("d"), dcid).exec();
+    static const QString shipped = QStringLiteral("UPDATE ction SET FC_SPJ = FC_SPJ + :a WHERE dataid = :d");
+    static const QString consignedOut = QStringLiteral("UPDATE ction SET WTTOTAL = WTTOTAL + :a WHERE dataid = :d");
+    static const QString consignedIn = QStringLiteral("UPDATE ction SET TTTOTAL = TTTOTAL + :a WHERE dataid = :d");
+    const QString& statement = side == 'R' ? receivable : side == 'P' ? payable : side == 'F' ? shipped : side == 'W' ? consignedOut : consignedIn;
+    BoundQuery(c, statement).bind(QStringLiteral("a"), units(amount)).bind(QStringLiteral("d"), dcid).exec();
 }
 
 void insertSettlementRow(Connection& c, qint64 settled, qint64 settling, const QString& dcid, const Decimal& amount, int type, bool posted)
@@ -71,6 +75,8 @@ void bookPaid(Connection& c, qint64 dcode, const BillHead& h, qint64 postSeq, ch
 
 PartnerEffect partnerEffect(int billstyle, const QList<BillRow>& rows)
 {
+    if (movesGoodsSides(billstyle))
+        return consignmentEffect(billstyle, rows);
     PartnerEffect e;
     int goodsSign = 0; // the bill's amount: + or - the goods rows' tax-included amounts
     switch (billstyle) {
@@ -115,7 +121,15 @@ Decimal openAmount(Connection& c, qint64 dcode, char side)
 
 void bookPartnerEffect(Connection& c, qint64 dcode, const BillHead& h, qint64 postSeq, const PartnerEffect& e)
 {
-    if (e.side == 0 || h.dcid.isEmpty())
+    if (h.dcid.isEmpty())
+        return;
+    for (const auto& [side, amount] : e.goodsSides) {
+        if (amount.isZero())
+            continue;
+        insertLedgerRow(c, dcode, h, postSeq, side, 'B', amount);
+        moveSide(c, h.dcid, side, amount);
+    }
+    if (e.side == 0)
         return;
     if (!e.bill.isZero()) {
         insertLedgerRow(c, dcode, h, postSeq, e.side, 'B', e.bill);
@@ -229,7 +243,7 @@ void checkPartners(Connection& c, bool repair, DataPacket& differences)
     };
     QMap<qint64, Bill> bills;
     BoundQuery rows(c, QStringLiteral("SELECT h.dcode, h.billstyle, h.Red_Z, h.dcid, d.scid, d.acid, d.usedtype, d.total, d.CJ_total "
-                                      "FROM sd_lead h JOIN dly d ON d.dcode = h.dcode WHERE h.Draft = 2 AND h.billstyle IN (4, 6, 11, 12, 13, 34, 45, 66, 98, 99) "
+                                      "FROM sd_lead h JOIN dly d ON d.dcode = h.dcode WHERE h.Draft = 2 AND h.billstyle IN (4, 6, 11, 12, 13, 34, 45, 66, 98, 99, 23, 24, 25, 26, 27, 28, 29, 30, 31, 50, 51, 52, 160, 165) "
                                       "ORDER BY h.dcode, d.dj_jlid"));
     rows.exec();
     while (rows.next()) {
@@ -260,11 +274,28 @@ void checkPartners(Connection& c, bool repair, DataPacket& differences)
     for (auto it = bills.constBegin(); it != bills.constEnd(); ++it) {
         if (it->dcid.isEmpty())
             continue;
-        PartnerEffect e = partnerEffect(it->billstyle, it->rows);
-        // A reversal's rows are the original's negated: the goods part of
-        // the amount is taken unsigned, the money rows' part follows their sign.
-        if (it->red && !isMoneyBillType(it->billstyle))
-            e.bill = -e.bill;
+        // A reversal's goods rows back in the original's sign (the signed
+        // price adjustments count their amount with its sign); its money
+        // rows keep theirs, so a reversed receipt's effect is already negated.
+        QList<BillRow> rows = it->rows;
+        if (it->red)
+            for (BillRow& r : rows)
+                if (!r.scid.isEmpty())
+                    r.total = -r.total;
+        PartnerEffect e = partnerEffect(it->billstyle, rows);
+        if (it->red && !isMoneyBillType(it->billstyle)) {
+            e.bill = -e.bill; // a reversal's rows are the original's negated
+            for (auto& [side, amount] : e.goodsSides)
+                amount = -amount;
+        }
+        for (const auto& [goodsSide, amount] : e.goodsSides) {
+            const std::pair<qint64, QString> key{it.key(), QString(QChar::fromLatin1(goodsSide)) + u'B'};
+            const Decimal s = stored.contains(key) ? stored.take(key) : zero();
+            if (s != amount)
+                differ("wl_mx", QStringLiteral("dcode %1 %2 B").arg(it.key()).arg(QChar::fromLatin1(goodsSide)), s, amount);
+        }
+        if (e.side == 0)
+            continue;
         const QString side(QChar::fromLatin1(e.side));
         const Decimal g = e.side == 'R' ? -e.paid : e.paid;
         for (const auto& [kind, amount] : {std::pair(u'B', e.bill), std::pair(u'G', g)}) {
@@ -302,6 +333,7 @@ void checkPartners(Connection& c, bool repair, DataPacket& differences)
         for (const auto& [id, r, p] : repairs)
             BoundQuery(c, QStringLiteral("UPDATE ction SET SKTOTAL = :r, FKTOTAL = :p WHERE dataid = :d"))
                 .bind(QStringLiteral("r"), units(r)).bind(QStringLiteral("p"), units(p)).bind(QStringLiteral("d"), id).exec();
+    checkGoodsSides(c, repair, differences);
 }
 
 } // namespace ledra::db

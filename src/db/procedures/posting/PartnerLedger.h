@@ -24,6 +24,9 @@ struct PartnerEffect {
     char side = 0; // 0: the bill type moves no partner side
     Decimal bill{0, Decimal::kMoneyScale};
     Decimal paid{0, Decimal::kMoneyScale};
+    // Goods sides at price moved besides: F shipped, W consigned out, T
+    // consigned in (+ raises the side), and the payable of a fee bill.
+    QList<std::pair<char, Decimal>> goodsSides;
     // The amount the partner's side moves by: the bill less what was paid on it.
     Decimal sideMove() const { return bill - (side == 'R' ? paid : -paid); }
 };
@@ -37,6 +40,14 @@ inline int settlementType(char side) { return side == 'P' ? 2 : 1; }
 // R, payments and payable adjustments P by their money or account rows; a
 // money row on a goods bill is what was received or paid on it.
 PartnerEffect partnerEffect(int billstyle, const QList<BillRow>& rows);
+
+// The effect of the shipment, consignment and fee types (23-31, 160, 165):
+// 23/29 F +/-, 25/30 W +/-, 27/31 T +/- by the tax-included amount of the
+// goods rows; 24 and 26 raise R by it and lower F and W; 28 lowers T and
+// raises P (less what was paid on it); 160 and 165 raise P by fee and tax;
+// the price adjustments 50 / 51 / 52 move W / T / F by their signed amount.
+PartnerEffect consignmentEffect(int billstyle, const QList<BillRow>& rows);
+bool movesGoodsSides(int billstyle);
 
 // The open amount of the posted bill on the side, as a settling bill sees
 // it: the bill's amount less its settlements (both in the side's sense).
@@ -80,5 +91,8 @@ namespace ledra::db {
 // appended as (table, key, stored, computed); with repair the partner
 // sides are written from the moves.
 void checkPartners(Connection& c, bool repair, DataPacket& differences);
+// The goods sides F, W and T of every partner against their openings plus
+// their moves (part of checkPartners).
+void checkGoodsSides(Connection& c, bool repair, DataPacket& differences);
 
 } // namespace ledra::db

@@ -123,9 +123,15 @@ PostingSettings PostingStore::settings()
     s.endStateIn = values.value(QStringLiteral("endstate")).compare(u"in", Qt::CaseInsensitive) == 0;
     s.iniDate = values.value(QStringLiteral("inidate"));
     s.currentYear = leadingInteger(values.value(QStringLiteral("currentyear")));
-    BoundQuery option(m_c, QStringLiteral("SELECT Stats FROM Xb_syscon WHERE conid = 14"));
+    BoundQuery option(m_c, QStringLiteral("SELECT conid, Stats FROM Xb_syscon WHERE conid IN (14, 64)"));
     option.exec();
-    s.negativeStock = option.next() && option.value(0).toInt() == 1;
+    while (option.next()) {
+        const bool on = option.value(1).toInt() == 1;
+        if (option.value(0).toInt() == 14)
+            s.negativeStock = on;
+        else
+            s.serialsInBookStock = on;
+    }
     return s;
 }
 
@@ -150,11 +156,13 @@ int PostingStore::gate(const PostingSettings& s, const QString& date, int period
         return -8170;
     if (s.costMode == 4)
         return -8074;
-    if (s.costMode != 0)
-        throw DbError(QStringLiteral("本账套的成本计算方法 (%1) 还不能过账。").arg(s.costMode));
+    if (s.costMode < 0 || s.costMode > 3)
+        throw DbError(QStringLiteral("本账套的成本计算方法 (%1) 不能过账。").arg(s.costMode));
     if (period == 0 || (!s.iniDate.isEmpty() && date < s.iniDate))
         return -8173;
-    if (period < s.jxcPeriod)
+    // Under cost layers a bill may be dated in a closed period: its
+    // deltas go into the snapshots of that period on (addSnapshotDeltas).
+    if (period < s.jxcPeriod && s.costMode == 0)
         return -8171;
     if (s.endStateIn)
         return -8172;
@@ -213,6 +221,11 @@ int PostingStore::goodsCheck(const QString& scid)
 }
 
 bool PostingStore::batchTracked(const QString& scid) { return goods(scid).tracking == 1; }
+
+bool PostingStore::physicalStockStarted()
+{
+    return readSysValue(m_c, QStringLiteral("factstocks"), SysValueSide::Trade).trimmed() == u"1";
+}
 
 // ---- headers -----------------------------------------------------------------
 
@@ -385,6 +398,33 @@ void PostingStore::insertDraftSerial(qint64 dcode, const BillSerial& s)
         .bind(QStringLiteral("q"), units8(s.qty)).bind(QStringLiteral("u"), s.usedType).exec();
 }
 
+QList<BillSerial> PostingStore::draftSerials(qint64 dcode)
+{
+    BoundQuery q(m_c, QStringLiteral("SELECT billstyle, VC_lno, scid, dcid, ccid, zcid, ddataid, xlh_no, KC_SP_BH, KC_SC_RQ, tag, QTY, usedtype "
+                                   "FROM F_xlh WHERE dcode = :d ORDER BY ID"));
+    q.bind(QStringLiteral("d"), dcode).exec();
+    QList<BillSerial> out;
+    while (q.next()) {
+        BillSerial s;
+        int i = 0;
+        s.billstyle = q.value(i++).toInt();
+        s.lineNo = q.value(i++).toInt();
+        s.scid = q.value(i++).toString();
+        s.dcid = q.value(i++).toString();
+        s.ccid = q.value(i++).toString();
+        s.zcid = q.value(i++).toString();
+        s.ddataid = q.value(i++).toString();
+        s.xlhNo = q.value(i++).toString();
+        s.spPh = q.value(i++).toString();
+        s.scRq = q.value(i++).toString();
+        s.tag = q.value(i++).toInt();
+        s.qty = qty(q.value(i++));
+        s.usedType = q.value(i++).toInt();
+        out.append(s);
+    }
+    return out;
+}
+
 QList<PostedRow> PostingStore::rowsOf(RowTable table, qint64 dcode)
 {
     BoundQuery q(m_c, QStringLiteral("SELECT dj_jlid, %1 FROM %2 WHERE dcode = :d ORDER BY dj_jlid").arg(kRowColumns, QLatin1StringView(rowTableName(table))));
@@ -532,11 +572,15 @@ void PostingStore::saveBook(const StockBook& before, const StockBook& after)
 
 QList<PostedMove> PostingStore::postedMoves(qint64 dcode)
 {
-    BoundQuery q(m_c, QStringLiteral("SELECT dj_jlid, LineNo, scid, ccid, KC_SP_BH, Qty, cbTotal FROM kc_mx WHERE dcode = :d ORDER BY LineNo, mx_id"));
+    BoundQuery q(m_c, QStringLiteral("SELECT dj_jlid, LineNo, scid, ccid, KC_SP_BH, Qty, cbTotal, Orderid, dcid, KC_SC_RQ FROM kc_mx "
+                                   "WHERE dcode = :d ORDER BY LineNo, mx_id"));
     q.bind(QStringLiteral("d"), dcode).exec();
     QList<PostedMove> out;
     while (q.next()) {
         PostedMove m;
+        m.move.layer = q.value(7).toLongLong();
+        m.move.dcid = q.value(8).toString();
+        m.move.expiry = q.value(9).toString();
         m.rowId = q.value(0).toLongLong();
         m.move.side = q.value(1).toInt() % 2;
         m.move.scid = q.value(2).toString();
@@ -556,12 +600,13 @@ void PostingStore::writeMoves(qint64 dcode, const BillHead& h, const GoodsFamily
         const StockMove& m = moves[k];
         BoundQuery q(m_c, QStringLiteral("INSERT INTO kc_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, "
                                        "dcid, KC_SP_BH, KC_SC_RQ, Orderid, Qty, cbTotal, Red_Z, zcid, proctid, FamB) VALUES "
-                                       "(:seq, :line, :d, :row, :b, :date, :p, :s, :c, '', :batch, '', :o, :q, :t, :red, :z, :pr, :f)"));
+                                       "(:seq, :line, :d, :row, :b, :date, :p, :s, :c, :dcid, :batch, :rq, :o, :q, :t, :red, :z, :pr, :f)"));
         q.bind(QStringLiteral("seq"), postSeq).bind(QStringLiteral("line"), 2 * rowIndexOf(k) + m.side)
             .bind(QStringLiteral("d"), dcode).bind(QStringLiteral("row"), rowIdOf(k)).bind(QStringLiteral("b"), h.billstyle)
             .bind(QStringLiteral("date"), h.date).bind(QStringLiteral("p"), h.period).bind(QStringLiteral("s"), m.scid)
             .bind(QStringLiteral("c"), m.ccid).bind(QStringLiteral("batch"), m.batch)
-            .bind(QStringLiteral("o"), m_warehouseIds.value({m.scid, m.ccid, m.batch}))
+            .bind(QStringLiteral("dcid"), m.dcid).bind(QStringLiteral("rq"), m.expiry)
+            .bind(QStringLiteral("o"), m.layer != 0 ? m.layer : m_warehouseIds.value({m.scid, m.ccid, m.batch}))
             .bind(QStringLiteral("q"), units8(m.qty)).bind(QStringLiteral("t"), units4(m.cost))
             .bind(QStringLiteral("red"), red ? QStringLiteral("T") : QStringLiteral("F")).bind(QStringLiteral("z"), h.zcid)
             .bind(QStringLiteral("pr"), h.proctid).bind(QStringLiteral("f"), QString(QChar::fromLatin1(f.famB)))

@@ -23,6 +23,7 @@ struct PostingSettings {
     QString iniDate;          // "inidate"
     int currentYear = 0;      // "CurrentYear"
     bool negativeStock = false; // option 14
+    bool serialsInBookStock = false; // option 64: one serial per unit of serial goods
 };
 
 enum class RowTable { Draft, Posted }; // cddraft, dly
@@ -70,6 +71,8 @@ public:
     // 0, -6001 (missing, deleted or stopped) or -6003 (a class).
     int goodsCheck(const QString& scid);
     bool batchTracked(const QString& scid);
+    // "factstocks" "1": the warehouse bills keep physical stock.
+    bool physicalStockStarted();
 
     qint64 insertHead(const BillHead& h);
     qint64 insertHeadRow(const QString& insert, const BillHead& h, const QString& failure);
@@ -97,6 +100,8 @@ public:
 
     qint64 insertRow(RowTable table, qint64 dcode, const BillRow& r, const StoredExtras& x);
     void insertDraftSerial(qint64 dcode, const BillSerial& s);
+    // The second rows (batch lines, serials) of a draft, in their order.
+    QList<BillSerial> draftSerials(qint64 dcode);
     QList<PostedRow> rowsOf(RowTable table, qint64 dcode);
     QList<PostedRow> postedRows(qint64 dcode) { return rowsOf(RowTable::Posted, dcode); }
     // The unit cost of a live posted goods row of that goods.

@@ -4,6 +4,7 @@
 #include "db/procedures/posting/BillReplay.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/GoodsFamilies.h"
+#include "db/procedures/posting/LayerCheck.h"
 #include "db/procedures/posting/PostingStore.h"
 #include "db/procedures/system/SysValues.h"
 
@@ -30,7 +31,13 @@ public:
 
     DataPacket run(bool repair)
     {
-        m_book.negativeStock = PostingStore(m_c).settings().negativeStock;
+        const PostingSettings s = PostingStore(m_c).settings();
+        checkPhysicalStock(m_c, repair, m_rows);
+        if (s.costMode != 0) {
+            checkLayers(m_c, repair, m_rows);
+            return m_rows;
+        }
+        m_book.negativeStock = s.negativeStock;
         loadOpeningStock(m_c, m_book, {});
         m_replay.run(0, [&](const ReplayBill& bill, int code, const QString&, const QString&) {
             differ("sd_lead", QString::number(bill.dcode), code == 0 ? QStringLiteral("billstyle %1").arg(bill.billstyle) : QStringLiteral("posted"),

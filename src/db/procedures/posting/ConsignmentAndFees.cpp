@@ -1,0 +1,157 @@
+// What shipments, consignment and fee bills add to a posting besides their
+// stock moves: the partner's goods sides, the settlement lines of
+// delivered goods (J_Fhjs_dj) and the fee shares (J_Dj_fy, J_FYtoMx).
+#include "db/procedures/posting/ConsignmentAndFees.h"
+
+#include "db/engine/Connection.h"
+#include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/PartnerLedger.h"
+
+namespace ledra::db {
+namespace {
+
+constexpr int Q = Decimal::kQuantityScale;
+constexpr int M = Decimal::kMoneyScale;
+Decimal zero() { return Decimal(0, M); }
+
+} // namespace
+
+bool movesGoodsSides(int billstyle)
+{
+    return (billstyle >= 23 && billstyle <= 31) || (billstyle >= 50 && billstyle <= 52) || billstyle == 160 || billstyle == 165;
+}
+
+PartnerEffect consignmentEffect(int billstyle, const QList<BillRow>& rows)
+{
+    PartnerEffect e;
+    Decimal goods = zero(), money = zero(), adjusted = zero();
+    for (const BillRow& r : rows) {
+        if (!r.scid.isEmpty()) {
+            goods += r.cjTotal.abs();
+            adjusted += r.total; // the price adjustments travel signed
+        }
+        else if (!r.acid.isEmpty() && r.usedType != 6 && r.usedType != 2)
+            money += r.total;
+    }
+    if (billstyle >= 50 && billstyle <= 52) {
+        e.goodsSides = {{billstyle == 50 ? 'W' : billstyle == 51 ? 'T' : 'F', adjusted}};
+        return e;
+    }
+    switch (billstyle) {
+    case 23: e.goodsSides = {{'F', goods}}; break;
+    case 29: e.goodsSides = {{'F', -goods}}; break;
+    case 25: e.goodsSides = {{'W', goods}}; break;
+    case 30: e.goodsSides = {{'W', -goods}}; break;
+    case 27: e.goodsSides = {{'T', goods}}; break;
+    case 31: e.goodsSides = {{'T', -goods}}; break;
+    case 24:
+    case 26:
+        e.side = 'R';
+        e.bill = goods;
+        e.paid = money;
+        e.goodsSides = {{billstyle == 24 ? 'F' : 'W', -goods}};
+        break;
+    case 28:
+        e.side = 'P';
+        e.bill = goods;
+        e.paid = -money;
+        e.goodsSides = {{'T', -goods}};
+        break;
+    case 160:
+    case 165:
+        e.side = 'P';
+        e.bill = goods;
+        break;
+    default: break;
+    }
+    return e;
+}
+
+void checkGoodsSides(Connection& c, bool repair, DataPacket& differences)
+{
+    struct Side {
+        char side;
+        const char* column;
+        const char* opening;
+    };
+    for (const Side& s : {Side{'F', "FC_SPJ", "FC_SPJ00"}, Side{'W', "WTTOTAL", "0"}, Side{'T', "TTTOTAL", "0"}}) {
+        BoundQuery q(c, QStringLiteral("SELECT p.dataid, p.%1, %2 + COALESCE(m.a, 0) FROM ction p LEFT JOIN "
+                                       "(SELECT dcid, SUM(Amount) AS a FROM wl_mx WHERE Side = :s GROUP BY dcid) m ON m.dcid = p.dataid")
+                            .arg(QLatin1StringView(s.column), s.opening[0] == '0' ? QStringLiteral("0") : QStringLiteral("p.") + QLatin1StringView(s.opening)));
+        q.bind(QStringLiteral("s"), QString(QChar::fromLatin1(s.side))).exec();
+        QList<std::pair<QString, qint64>> repairs;
+        while (q.next()) {
+            if (q.value(1).toLongLong() == q.value(2).toLongLong())
+                continue;
+            differences.appendRow({QStringLiteral("ction"), q.value(0).toString() + u' ' + QLatin1StringView(s.column),
+                                   Decimal(q.value(1).toLongLong(), M).toString(), Decimal(q.value(2).toLongLong(), M).toString()});
+            repairs.append({q.value(0).toString(), q.value(2).toLongLong()});
+        }
+        if (repair)
+            for (const auto& [id, amount] : repairs)
+                BoundQuery(c, QStringLiteral("UPDATE ction SET %1 = :a WHERE dataid = :d").arg(QLatin1StringView(s.column)))
+                    .bind(QStringLiteral("a"), amount).bind(QStringLiteral("d"), id).exec();
+    }
+}
+
+int writeConsignmentLines(Connection& c, qint64 dcode, const BillHead& h, const GoodsFamily& f, const QList<BillRow>& rows,
+                          const QList<qint64>& rowIds, const QList<BillSerial>& lines)
+{
+    if (h.billstyle == 24 || h.billstyle == 26) {
+        // A settlement row names the delivery row it settles.
+        for (int i = 0; i < rows.size(); ++i) {
+            const BillRow& r = rows[i];
+            if (r.scid.isEmpty() || r.sourceRow <= 0)
+                continue;
+            BoundQuery(c, QStringLiteral("INSERT INTO J_Fhjs_dj (jsdcode, sdcode, scid, dj_jlid, Qty, HS_total, tax, type, dcid) "
+                                         "SELECT :j, d.dcode, d.scid, d.dj_jlid, :q, :t, :x, :b, :dc FROM dly d WHERE d.dj_jlid = :r"))
+                .bind(QStringLiteral("j"), dcode).bind(QStringLiteral("q"), r.qty.abs().unitsAt(Q)).bind(QStringLiteral("t"), r.cjTotal.abs().unitsAt(M))
+                .bind(QStringLiteral("x"), r.tax.unitsAt(Q)).bind(QStringLiteral("b"), h.billstyle).bind(QStringLiteral("dc"), h.dcid)
+                .bind(QStringLiteral("r"), r.sourceRow).exec();
+        }
+        return 0;
+    }
+    if (f.moves != GoodsFamily::Moves::Fee)
+        return 0;
+    // The fee items of the bill and the shares of the goods rows: the
+    // shares must make up the fee total (the last share took the rest).
+    Decimal fees = zero(), shares = zero();
+    bool itemized = false;
+    for (const BillSerial& l : lines) {
+        if (l.feeGroup <= 0 && l.total.isZero())
+            continue;
+        itemized = true;
+        fees += l.total;
+        BoundQuery(c, QStringLiteral("INSERT INTO J_FYtoMx (dcode, feeitem_id, total, taxrate, HS_total, BZ) VALUES (:d, :f, :t, :r, :h, :b)"))
+            .bind(QStringLiteral("d"), dcode).bind(QStringLiteral("f"), l.feeGroup).bind(QStringLiteral("t"), l.total.unitsAt(M))
+            .bind(QStringLiteral("r"), l.taxRate.unitsAt(Q)).bind(QStringLiteral("h"), l.hsTotal.unitsAt(M)).bind(QStringLiteral("b"), l.bz).exec();
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        const BillRow& r = rows[i];
+        if (r.scid.isEmpty())
+            continue;
+        shares += r.total.abs();
+        BoundQuery(c, QStringLiteral("INSERT INTO J_Dj_fy (dcode, dj_jlid, billstyle, date, period, dcid, ccid, scid, qty, total, HS_total, "
+                                     "CJ_total, originaldj_jlid) VALUES (:d, :row, :b, :date, :p, :dc, :c, :s, :q, :t, :h, :cj, :o)"))
+            .bind(QStringLiteral("d"), dcode).bind(QStringLiteral("row"), rowIds[i]).bind(QStringLiteral("b"), h.billstyle)
+            .bind(QStringLiteral("date"), h.date).bind(QStringLiteral("p"), h.period).bind(QStringLiteral("dc"), h.dcid)
+            .bind(QStringLiteral("c"), r.ccid).bind(QStringLiteral("s"), r.scid).bind(QStringLiteral("q"), r.qty.unitsAt(Q))
+            .bind(QStringLiteral("t"), r.total.unitsAt(M)).bind(QStringLiteral("h"), r.hsTotal.unitsAt(M))
+            .bind(QStringLiteral("cj"), r.cjTotal.unitsAt(M))
+            .bind(QStringLiteral("o"), r.originalRow > 0 ? r.originalRow : r.sourceRow).exec();
+    }
+    if (!itemized && !h.dTotal.isZero())
+        fees = h.dTotal.abs();
+    if ((itemized || !h.dTotal.isZero()) && fees != shares)
+        return kFeeSharesDiffer;
+    return 0;
+}
+
+void deleteConsignmentLines(Connection& c, qint64 dcode)
+{
+    for (const char* table : {"J_Dj_fy", "J_FYtoMx"})
+        BoundQuery(c, QStringLiteral("DELETE FROM %1 WHERE dcode = :d").arg(QLatin1StringView(table))).bind(QStringLiteral("d"), dcode).exec();
+    BoundQuery(c, QStringLiteral("DELETE FROM J_Fhjs_dj WHERE jsdcode = :d")).bind(QStringLiteral("d"), dcode).exec();
+}
+
+} // namespace ledra::db

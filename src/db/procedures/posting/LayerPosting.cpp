@@ -1,0 +1,217 @@
+#include "db/procedures/posting/LayerPosting.h"
+
+#include "db/engine/Connection.h"
+#include "db/engine/DbError.h"
+#include "db/procedures/posting/BoundQuery.h"
+
+#include <algorithm>
+
+namespace ledra::db {
+namespace {
+
+constexpr int Q = Decimal::kQuantityScale;
+constexpr int M = Decimal::kMoneyScale;
+Decimal qty(const QVariant& v) { return Decimal(v.toLongLong(), Q); }
+Decimal money(const QVariant& v) { return Decimal(v.toLongLong(), M); }
+
+const QString kLayerColumns = QStringLiteral("ID, scid, ccid, dcid, KC_SP_BH, KC_SC_RQ, price, qty, total");
+
+Layer readLayer(const SqlQuery& q)
+{
+    Layer l;
+    l.id = q.value(0).toLongLong();
+    l.scid = q.value(1).toString();
+    l.ccid = q.value(2).toString();
+    l.dcid = q.value(3).toString();
+    l.batch = q.value(4).toString();
+    l.expiry = q.value(5).toString();
+    l.price = qty(q.value(6));
+    l.value.qty = qty(q.value(7));
+    l.value.total = money(q.value(8));
+    return l;
+}
+
+} // namespace
+
+QList<qint64> LayerPosting::inLayersOfRow(qint64 rowId, const QString& store)
+{
+    BoundQuery q(m_c, QStringLiteral("SELECT Orderid, ccid FROM kc_mx WHERE dj_jlid = :r AND Qty > 0 ORDER BY mx_id"));
+    q.bind(QStringLiteral("r"), rowId).exec();
+    QList<qint64> out;
+    while (q.next())
+        if (store.isEmpty() || q.value(1).toString() == store)
+            out.append(q.value(0).toLongLong());
+    return out;
+}
+
+int LayerPosting::prepare(const GoodsFamily& f, const QList<BillRow>& rows, const QList<int>& goodsIndex, const QList<BillSerial>& lines,
+                          QList<CostRow>& costRows)
+{
+    using Moves = GoodsFamily::Moves;
+    QList<bool> lineUsed(lines.size(), false);
+    for (int k = 0; k < costRows.size(); ++k) {
+        CostRow& c = costRows[k];
+        const BillRow& r = rows[goodsIndex[k]];
+        c.batchRequired = m_store.batchTracked(r.scid);
+        c.batch = c.batchRequired ? r.spPh : QString();
+        c.expiry = c.batchRequired ? r.scRq : QString();
+        c.partner = r.dcid;
+        // The batch lines of the row: same goods, store and grid, until they
+        // make up its quantity.
+        Decimal got(0, Q);
+        for (int j = 0; j < lines.size() && got < c.qty; ++j) {
+            const BillSerial& l = lines[j];
+            if (lineUsed[j] || !l.xlhNo.isEmpty() || l.scid != r.scid || (!l.ccid.isEmpty() && l.ccid != r.ccid) || l.usedType != r.usedType
+                || l.qty.isZero())
+                continue;
+            lineUsed[j] = true;
+            c.lines.append({c.batchRequired ? l.spPh : QString(), c.batchRequired ? l.scRq : QString(), l.qty.abs()});
+            got += l.qty.abs();
+        }
+        if (!c.lines.isEmpty() && got != c.qty) {
+            return layercode::kLayerShort;
+        }
+        const qint64 target = r.originalRow > 0 ? r.originalRow : r.sourceRow;
+        if (f.moves == Moves::Fee && target > 0)
+            c.namedLayers = inLayersOfRow(target);
+        else if ((f.moves == Moves::Settle || f.moves == Moves::PositionValue) && r.sourceRow > 0)
+            c.namedLayers = inLayersOfRow(r.sourceRow, QString::fromLatin1(f.virtualStore));
+        else if (f.moves == Moves::Out && r.sourceRow > 0)
+            c.namedLayers = inLayersOfRow(r.sourceRow, r.ccid);
+        if (f.moves == Moves::Fee)
+            c.valueChange = r.total.abs();
+    }
+    return 0;
+}
+
+LayerBook LayerPosting::load(QStringList goods, const QList<qint64>& layerIds)
+{
+    std::sort(goods.begin(), goods.end());
+    goods.erase(std::unique(goods.begin(), goods.end()), goods.end());
+    // The goods' pool rows first, in the one lock order of every posting.
+    const StockBook pools = m_store.lockAndLoad(goods, {});
+    LayerBook book;
+    book.mode = m_mode;
+    for (auto it = pools.pools.constBegin(); it != pools.pools.constEnd(); ++it)
+        book.pools.insert(it.key(), it->value);
+    for (const QString& scid : goods) {
+        BoundQuery q(m_c, QStringLiteral("SELECT %1 FROM sckgoods WHERE scid = :s AND qty <> 0 ORDER BY ID").arg(kLayerColumns));
+        q.bind(QStringLiteral("s"), scid).exec();
+        while (q.next())
+            book.layers.append(readLayer(q));
+    }
+    for (const qint64 id : layerIds) {
+        if (id <= 0 || book.indexOf(id) >= 0)
+            continue;
+        BoundQuery q(m_c, QStringLiteral("SELECT %1 FROM sckgoods WHERE ID = :id").arg(kLayerColumns));
+        q.bind(QStringLiteral("id"), id).exec();
+        if (q.next())
+            book.layers.append(readLayer(q));
+    }
+    std::sort(book.layers.begin(), book.layers.end(), [](const Layer& a, const Layer& b) { return a.id < b.id; });
+    return book;
+}
+
+void LayerPosting::save(const LayerBook& before, const LayerBook& after, QList<StockMove>& moves)
+{
+    QHash<qint64, qint64> realId;
+    for (const Layer& l : after.layers) {
+        if (l.id < 0) {
+            InsertQuery ins(m_c, QStringLiteral("INSERT INTO sckgoods (scid, ccid, dcid, qty, price, total, KC_SP_BH, KC_SC_RQ) "
+                                              "VALUES (:s, :c, :d, :q, :p, :t, :b, :e)"),
+                            QStringLiteral("ID"));
+            ins.query().bind(QStringLiteral("s"), l.scid).bind(QStringLiteral("c"), l.ccid).bind(QStringLiteral("d"), l.dcid)
+                .bind(QStringLiteral("q"), l.value.qty.unitsAt(Q)).bind(QStringLiteral("p"), l.price.unitsAt(Q))
+                .bind(QStringLiteral("t"), l.value.total.unitsAt(M)).bind(QStringLiteral("b"), l.batch).bind(QStringLiteral("e"), l.expiry);
+            const qint64 id = ins.run();
+            if (id <= 0)
+                throw DbError(QStringLiteral("商品 %1 在仓库 %2 的库存批次不能建立。").arg(l.scid, l.ccid));
+            realId.insert(l.id, id);
+            continue;
+        }
+        const int k = before.indexOf(l.id);
+        if (k >= 0 && before.layers[k].value.qty == l.value.qty && before.layers[k].value.total == l.value.total)
+            continue;
+        BoundQuery(m_c, QStringLiteral("UPDATE sckgoods SET qty = :q, total = :t, price = :p WHERE ID = :id"))
+            .bind(QStringLiteral("q"), l.value.qty.unitsAt(Q)).bind(QStringLiteral("t"), l.value.total.unitsAt(M))
+            .bind(QStringLiteral("p"), l.price.unitsAt(Q)).bind(QStringLiteral("id"), l.id).exec();
+    }
+    for (StockMove& m : moves)
+        if (m.layer < 0)
+            m.layer = realId.value(m.layer);
+    for (auto it = after.pools.constBegin(); it != after.pools.constEnd(); ++it) {
+        const StockValue was = before.pools.value(it.key());
+        if (was.qty == it->qty && was.total == it->total)
+            continue;
+        BoundQuery(m_c, QStringLiteral("UPDATE sckgoods_cb SET qty = :q, total = :t, last_avg = CASE WHEN CAST(:q2 AS BIGINT) > 0 THEN :a ELSE last_avg END "
+                                     "WHERE scid = :s"))
+            .bind(QStringLiteral("q"), it->qty.unitsAt(Q)).bind(QStringLiteral("t"), it->total.unitsAt(M))
+            .bind(QStringLiteral("q2"), it->qty.unitsAt(Q)).bind(QStringLiteral("a"), it->price().unitsAt(Q))
+            .bind(QStringLiteral("s"), it.key()).exec();
+    }
+}
+
+CostedBill LayerPosting::cost(const GoodsFamily& f, const QList<CostRow>& rows)
+{
+    QStringList goods;
+    QList<qint64> named;
+    for (const CostRow& r : rows) {
+        goods.append(r.scid);
+        named += r.namedLayers;
+    }
+    LayerBook book = load(goods, named);
+    const LayerBook before = book;
+    CostedBill costed = costLayerBill(f, rows, book);
+    if (costed.code == costcode::kOk)
+        save(before, book, costed.moves);
+    return costed;
+}
+
+CostedBill LayerPosting::mirror(const QList<StockMove>& moves, int rowCount, int shortCode)
+{
+    QStringList goods;
+    QList<qint64> ids;
+    for (const StockMove& m : moves) {
+        goods.append(m.scid);
+        ids.append(m.layer);
+    }
+    LayerBook book = load(goods, ids);
+    const LayerBook before = book;
+    CostedBill back = mirrorLayerMoves(moves, rowCount, book, shortCode);
+    if (back.code == costcode::kOk)
+        save(before, book, back.moves);
+    return back;
+}
+
+void addSnapshotDeltas(Connection& c, qint64 dcode, int period, int jxcPeriod)
+{
+    for (int p = period; p < jxcPeriod; ++p) {
+        BoundQuery layers(c, QStringLiteral(
+            "INSERT INTO kc_qm (Period, scid, ccid, Orderid, dcid, Qty, cbTotal) "
+            "SELECT :p, scid, ccid, Orderid, MAX(dcid), SUM(Qty), SUM(cbTotal) FROM kc_mx WHERE dcode = :d GROUP BY scid, ccid, Orderid "
+            "ON CONFLICT (Period, scid, ccid, Orderid) DO UPDATE SET Qty = kc_qm.Qty + excluded.Qty, cbTotal = kc_qm.cbTotal + excluded.cbTotal"));
+        layers.bind(QStringLiteral("p"), p).bind(QStringLiteral("d"), dcode).exec();
+        BoundQuery pools(c, QStringLiteral(
+            "INSERT INTO kc_cb_qm (Period, scid, Qty, cbTotal) "
+            "SELECT :p, scid, SUM(Qty), SUM(cbTotal) FROM kc_mx WHERE dcode = :d "
+            "AND ccid NOT IN ('9999900001', '9999900002', '9999900003') GROUP BY scid "
+            "ON CONFLICT (Period, scid) DO UPDATE SET Qty = kc_cb_qm.Qty + excluded.Qty, cbTotal = kc_cb_qm.cbTotal + excluded.cbTotal"));
+        pools.bind(QStringLiteral("p"), p).bind(QStringLiteral("d"), dcode).exec();
+        BoundQuery partners(c, QStringLiteral(
+            "INSERT INTO wl_qm (Period, dcid, Side, Amount) SELECT :p, dcid, Side, SUM(Amount) FROM wl_mx WHERE dcode = :d GROUP BY dcid, Side "
+            "ON CONFLICT (Period, dcid, Side) DO UPDATE SET Amount = wl_qm.Amount + excluded.Amount"));
+        partners.bind(QStringLiteral("p"), p).bind(QStringLiteral("d"), dcode).exec();
+        BoundQuery physical(c, QStringLiteral(
+            "INSERT INTO sw_qm (Period, scid, ccid, swkcid, Qty) SELECT :p, scid, ccid, swkcid, SUM(Qty) FROM sw_mx WHERE dcode = :d "
+            "GROUP BY scid, ccid, swkcid "
+            "ON CONFLICT (Period, scid, ccid, swkcid) DO UPDATE SET Qty = sw_qm.Qty + excluded.Qty"));
+        physical.bind(QStringLiteral("p"), p).bind(QStringLiteral("d"), dcode).exec();
+    }
+}
+
+QString layersOnlyMessage(int billstyle)
+{
+    return QStringLiteral("单据类型 %1 只能在按批次计价 (先进先出、后进先出或个别计价) 的账套中过账。").arg(billstyle);
+}
+
+} // namespace ledra::db

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "db/procedures/posting/BillPacket.h"
+#include "db/procedures/posting/LayerCosting.h"
+#include "db/procedures/posting/PostingStore.h"
+
+namespace ledra::db {
+
+class Connection;
+
+// The steps of a posting under cost layers (modes 1-3) that touch the
+// database: the layer fields of the cost rows, the locked layers, what the
+// costing changed written back (new layers get their ids in the moves).
+class LayerPosting {
+public:
+    LayerPosting(Connection& c, PostingStore& store, int mode) : m_c(c), m_store(store), m_mode(mode) {}
+
+    // Fills expiry, partner, batch lines (the packet's second rows without
+    // a serial), the batch duty and the layers a row names (a fee's target
+    // row, a settlement's delivery row, a purchase return's source row).
+    // 0, or -6012 when the batch lines do not add up to the row.
+    int prepare(const GoodsFamily& f, const QList<BillRow>& rows, const QList<int>& goodsIndex, const QList<BillSerial>& lines,
+                QList<CostRow>& costRows);
+
+    // Locks the goods, loads their layers, costs the rows and writes the
+    // layers and pools; on a refusal nothing is written.
+    CostedBill cost(const GoodsFamily& f, const QList<CostRow>& rows);
+
+    // The stored moves negated on their own layers (red reversal, delete,
+    // change), written back; shortCode when a layer no longer holds them.
+    CostedBill mirror(const QList<StockMove>& moves, int rowCount, int shortCode);
+
+private:
+    LayerBook load(QStringList goods, const QList<qint64>& layerIds);
+    void save(const LayerBook& before, const LayerBook& after, QList<StockMove>& moves);
+    QList<qint64> inLayersOfRow(qint64 rowId, const QString& store = {});
+
+    Connection& m_c;
+    PostingStore& m_store;
+    int m_mode;
+};
+
+// A bill dated in a closed trade period (modes 1-3): its stock moves and
+// partner moves are added to every snapshot from its period to the last
+// closed one, so the as-of rule (snapshot + later moves) stays right.
+void addSnapshotDeltas(Connection& c, qint64 dcode, int period, int jxcPeriod);
+
+// "Suc_MainVChgz" bill types that need cost layers refuse under the moving
+// average with this message.
+QString layersOnlyMessage(int billstyle);
+
+} // namespace ledra::db

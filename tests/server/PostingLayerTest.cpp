@@ -1,0 +1,464 @@
+// Cost layers (FIFO, LIFO, specific identification) with batches, serials,
+// physical stock, shipments and fee allocation, posted with the packets
+// the client sends; after every test the balance check finds nothing.
+#include "PostingFixture.h"
+
+namespace {
+
+class PostingLayers : public PostingFixture {
+protected:
+    void SetUp() override
+    {
+        PostingFixture::SetUp();
+        if (!c)
+            return;
+        setValue(QStringLiteral("usesamecostmode"), QStringLiteral("3"));
+        db->exec(QStringLiteral("UPDATE gtion SET hz_pz = 1 WHERE dataid = :p1"), {kP}); // P keeps batches
+        db->exec(QStringLiteral("UPDATE gtion SET hz_pz = 2 WHERE dataid = :p1"), {kQ}); // Q keeps serials
+    }
+
+    // Posts a bill with second rows (batch lines, serials, fee items).
+    int postWith(int billstyle, const QString& partner, const QList<Line>& lines, const QList<SecondLine>& second,
+                 const QString& date = QStringLiteral("2026-03-10"), const QString& store = kW1)
+    {
+        QVariantList rows, seconds;
+        for (const Line& l : lines)
+            rows.append(rowPacket(billstyle, date, partner, l));
+        for (const SecondLine& l : second)
+            seconds.append(secondRowPacket(billstyle, partner, l));
+        const QVariant owner = QVariantList{test::headPacket(billstyle, date, partner, store), rows,
+                                            seconds.isEmpty() ? QVariant() : QVariant(seconds), QVariantList{0, 0, QString(), QString()},
+                                            QStringLiteral("e")};
+        return process(pmSave, owner).result.toInt();
+    }
+    int buyBatch(const QString& batch, double qty, double price)
+    {
+        Line l{kP, qty, price};
+        l.batch = batch;
+        return post(34, kS1, {l});
+    }
+    Stock layer(const QString& goods, const QString& batch, const QString& store = kW1)
+    {
+        return {db->scalar(QStringLiteral("SELECT COALESCE(SUM(qty), 0) FROM sckgoods WHERE scid = :p1 AND KC_SP_BH = :p2 AND ccid = :p3"),
+                           {goods, batch, store}).toLongLong(),
+                db->scalar(QStringLiteral("SELECT COALESCE(SUM(total), 0) FROM sckgoods WHERE scid = :p1 AND KC_SP_BH = :p2 AND ccid = :p3"),
+                           {goods, batch, store}).toLongLong()};
+    }
+    // The layers of a goods in a store, oldest first.
+    QList<Stock> layers(const QString& goods, const QString& store = kW1)
+    {
+        const qint64 n = db->scalar(QStringLiteral("SELECT COUNT(*) FROM sckgoods WHERE scid = :p1 AND ccid = :p2"), {goods, store}).toLongLong();
+        QList<Stock> out;
+        for (qint64 i = 0; i < n; ++i) {
+            const QString at = QStringLiteral(" FROM sckgoods WHERE scid = :p1 AND ccid = :p2 ORDER BY ID LIMIT 1 OFFSET %1").arg(i);
+            out.append({db->scalar(QStringLiteral("SELECT qty") + at, {goods, store}).toLongLong(),
+                        db->scalar(QStringLiteral("SELECT total") + at, {goods, store}).toLongLong()});
+        }
+        return out;
+    }
+    qint64 side(const QString& partner, const char* column)
+    {
+        return db->scalar(QStringLiteral("SELECT %1 FROM ction WHERE dataid = :p1").arg(QLatin1StringView(column)), {partner}).toLongLong();
+    }
+    qint64 serials(const QString& goods) { return db->scalar(QStringLiteral("SELECT COUNT(*) FROM xb_xlhno WHERE scid = :p1"), {goods}).toLongLong(); }
+};
+
+TEST_P(PostingLayers, BatchLinesNameTheLayersAnIssueTakes)
+{
+    ASSERT_GT(buyBatch(QStringLiteral("B1"), 10, 5), 0);
+    ASSERT_GT(buyBatch(QStringLiteral("B2"), 10, 7), 0);
+    EXPECT_EQ(layer(kP, QStringLiteral("B1")), (Stock{10 * kQty, 500000}));
+    EXPECT_EQ(layer(kP, QStringLiteral("B2")), (Stock{10 * kQty, 700000}));
+
+    const int sale = postWith(11, kC1, {{kP, 15, 10}}, {{kP, 10, QStringLiteral("B2")}, {kP, 5, QStringLiteral("B1")}});
+    ASSERT_GT(sale, 0);
+    EXPECT_EQ(rowCost(sale, kP).first, -950000);
+    EXPECT_EQ(layer(kP, QStringLiteral("B1")), (Stock{5 * kQty, 250000}));
+    EXPECT_EQ(layer(kP, QStringLiteral("B2")), (Stock{0, 0})) << "a spent layer keeps its row at (0, 0)";
+    EXPECT_EQ(pool(kP), (Stock{5 * kQty, 250000}));
+
+    EXPECT_EQ(postWith(11, kC1, {{kP, 6, 10}}, {{kP, 6, QStringLiteral("B1")}}), -6012) << "B1 holds 5";
+    EXPECT_EQ(post(11, kC1, {{kP, 1, 10}}), -8071) << "a batch goods row without a batch";
+    EXPECT_EQ(postWith(11, kC1, {{kP, 5, 10}}, {{kP, 4, QStringLiteral("B1")}}), -6012) << "lines short of the row";
+    EXPECT_EQ(layer(kP, QStringLiteral("B1")), (Stock{5 * kQty, 250000})) << "refusals change nothing";
+}
+
+TEST_P(PostingLayers, DeletingAConsumedReceiptIsRefusedUntilTheIssueIsReversed)
+{
+    ASSERT_GT(buyBatch(QStringLiteral("B1"), 10, 5), 0);
+    const int b2 = buyBatch(QStringLiteral("B2"), 10, 7);
+    const int sale = postWith(11, kC1, {{kP, 15, 10}}, {{kP, 10, QStringLiteral("B2")}, {kP, 5, QStringLiteral("B1")}});
+    ASSERT_GT(sale, 0);
+    EXPECT_EQ(deleteBill(b2, 34).result.toInt(), -8079);
+    EXPECT_EQ(reverse(b2), -8095) << "the layer no longer holds what the receipt brought in";
+    EXPECT_EQ(layer(kP, QStringLiteral("B2")), (Stock{0, 0}));
+    const int red = reverse(sale);
+    ASSERT_GT(red, 0);
+    EXPECT_EQ(rowCost(red, kP).first, 950000) << "the reversal mirrors the layers' costs";
+    EXPECT_EQ(layer(kP, QStringLiteral("B2")), (Stock{10 * kQty, 700000}));
+    EXPECT_EQ(deleteBill(b2, 34).result.toInt(), b2);
+    EXPECT_EQ(layer(kP, QStringLiteral("B2")), (Stock{0, 0}));
+    EXPECT_EQ(pool(kP), (Stock{10 * kQty, 500000}));
+}
+
+TEST_P(PostingLayers, SerialsFollowTheBookStock)
+{
+    db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 64"));
+    auto serial = [](const char* sn) { return SecondLine{kQ, 1, QString(), QString(), QString::fromLatin1(sn)}; };
+    ASSERT_GT(postWith(34, kS1, {{kQ, 2, 5}}, {serial("SN1"), serial("SN2")}), 0);
+    EXPECT_EQ(serials(kQ), 2);
+    EXPECT_GT(postWith(11, kC1, {{kQ, 1, 10}}, {serial("SN1")}), 0);
+    EXPECT_EQ(serials(kQ), 1);
+    EXPECT_EQ(postWith(11, kC1, {{kQ, 1, 10}}, {serial("SN3")}), -6016);
+    EXPECT_EQ(postWith(34, kS1, {{kQ, 1, 5}}, {serial("SN2")}), -6022);
+    EXPECT_EQ(postWith(34, kS1, {{kQ, 2, 5}}, {serial("SN4"), serial("SN4")}), -6023);
+    EXPECT_EQ(postWith(34, kS1, {{kQ, 2, 5}}, {serial("SN5")}), -6012) << "one serial per unit";
+    EXPECT_EQ(serials(kQ), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM D_djxlh")).toLongLong(), 3);
+}
+
+// A receipt whose layer still holds its quantity but one of whose serials
+// was issued cannot be deleted (-8081) or reversed (-8094); the issue's
+// reversal brings the serial back and the receipt may go.
+TEST_P(PostingLayers, AReceiptWithAnIssuedSerialStays)
+{
+    db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 64"));
+    auto serial = [](const char* sn) { return SecondLine{kQ, 1, QString(), QString(), QString::fromLatin1(sn)}; };
+    const int first = postWith(34, kS1, {{kQ, 2, 5}}, {serial("SN1"), serial("SN2")});
+    ASSERT_GT(first, 0);
+    ASSERT_GT(postWith(34, kS1, {{kQ, 1, 5}}, {serial("SN3")}), 0); // the same layer: 3 units
+    const int sale = postWith(11, kC1, {{kQ, 1, 10}}, {serial("SN1")});
+    ASSERT_GT(sale, 0);
+    EXPECT_EQ(deleteBill(first, 34).result.toInt(), -8081);
+    EXPECT_EQ(reverse(first), -8094);
+    EXPECT_EQ(serials(kQ), 2) << "refusals change nothing";
+    EXPECT_EQ(pool(kQ), (Stock{2 * kQty, 100000}));
+    ASSERT_GT(reverse(sale), 0);
+    EXPECT_EQ(serials(kQ), 3);
+    EXPECT_EQ(deleteBill(first, 34).result.toInt(), first);
+    EXPECT_EQ(serials(kQ), 1);
+    EXPECT_EQ(pool(kQ), (Stock{1 * kQty, 50000}));
+}
+
+TEST_P(PostingLayers, WarehouseBillsMovePhysicalStockOnly)
+{
+    EXPECT_EQ(post(46, QString(), {{kX, 5, 0}}), -8182) << "physical stock not started";
+    ASSERT_EQ(execProc(*c, QStringLiteral("xt_kzbegin"), pairs({{QStringLiteral("@lMode"), -1}})).result.toInt(), 0); // warehouse stock started
+    ASSERT_GT(post(46, QString(), {{kX, 5, 0}}), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Qty FROM sw_kc WHERE scid = :p1 AND ccid = :p2"), {kX, kW1}).toLongLong(), 5 * kQty);
+    EXPECT_EQ(warehouse(kX, kW1), (Stock{0, 0})) << "book stock unchanged";
+    EXPECT_EQ(post(47, QString(), {{kX, 6, 0}}), -6024);
+    EXPECT_GT(post(47, QString(), {{kX, 2, 0}}), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Qty FROM sw_kc WHERE scid = :p1 AND ccid = :p2"), {kX, kW1}).toLongLong(), 3 * kQty);
+}
+
+TEST_P(PostingLayers, ShipmentAndItsSettlementGoThroughTheShippedStore)
+{
+    ASSERT_GT(buy(kX, 10, 6), 0);
+    const int shipment = post(23, kC1, {{kX, 4, 10}});
+    ASSERT_GT(shipment, 0);
+    EXPECT_EQ(moves(kX, kW1), (Stock{6 * kQty, 360000}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT SUM(Qty) FROM kc_mx WHERE dcode = :p1 AND ccid = :p2"), {shipment, kW1}).toLongLong(), -4 * kQty);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT SUM(cbTotal) FROM kc_mx WHERE dcode = :p1 AND ccid = :p2"), {shipment, kW1}).toLongLong(), -240000);
+    EXPECT_EQ(layers(kX, QStringLiteral("9999900001")), (QList<Stock>{{4 * kQty, 240000}}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT dcid FROM sckgoods WHERE scid = :p1 AND ccid = :p2"), {kX, QStringLiteral("9999900001")}).toString(), kC1);
+    EXPECT_EQ(pool(kX), (Stock{6 * kQty, 360000})) << "the shipped store is outside the pool";
+    EXPECT_EQ(side(kC1, "FC_SPJ"), 400000);
+
+    const qint64 deliveryRow = db->scalar(QStringLiteral("SELECT dj_jlid FROM dly WHERE dcode = :p1"), {shipment}).toLongLong();
+    Line settled{kX, 3, 10};
+    settled.taxRate = 17;
+    settled.taxAmount = 5.10;
+    settled.sourceRow = deliveryRow;
+    const int settlement = post(24, kC1, {settled});
+    ASSERT_GT(settlement, 0);
+    EXPECT_EQ(side(kC1, "SKTOTAL"), 351000);
+    EXPECT_EQ(side(kC1, "FC_SPJ"), 400000 - 351000);
+    EXPECT_EQ(layers(kX, QStringLiteral("9999900001")), (QList<Stock>{{1 * kQty, 60000}}));
+    EXPECT_EQ(rowCost(settlement, kX).first, -180000);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Qty FROM J_Fhjs_dj WHERE jsdcode = :p1 AND dj_jlid = :p2"), {settlement, deliveryRow}).toLongLong(),
+              3 * kQty);
+}
+
+TEST_P(PostingLayers, FeeAllocationRaisesTheLayerOfItsTargetRow)
+{
+    const int purchase = buy(kX, 10, 5);
+    const qint64 target = db->scalar(QStringLiteral("SELECT dj_jlid FROM dly WHERE dcode = :p1"), {purchase}).toLongLong();
+    const qint64 payableBefore = side(kS1, "FKTOTAL");
+    Line share{kX, 0, 0, 10};
+    share.sourceRow = target;
+    share.usedType = 7;
+    SecondLine item{QString(), 0};
+    item.total = 10;
+    item.feeItem = 1;
+    const int fee = postWith(160, kS1, {share}, {item});
+    ASSERT_GT(fee, 0);
+    EXPECT_EQ(layers(kX), (QList<Stock>{{10 * kQty, 600000}}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT price FROM sckgoods WHERE scid = :p1"), {kX}).toLongLong(), 600000000);
+    EXPECT_EQ(side(kS1, "FKTOTAL") - payableBefore, 100000);
+    EXPECT_EQ(pool(kX), (Stock{10 * kQty, 600000}));
+
+    item.total = 12;
+    EXPECT_EQ(postWith(160, kS1, {share}, {item}), -6102) << "the shares must make up the fees";
+}
+
+// Three layers 10 @ 5.00, 10 @ 6.00, 10 @ 7.00; a sale of 15 takes the
+// oldest (FIFO) or the newest (LIFO) first, across two layers.
+TEST_P(PostingLayers, FifoAndLifoTakeAcrossTwoLayers)
+{
+    struct Case {
+        const char* mode;
+        QString goods;
+        qint64 cost;
+        QList<Stock> left;
+    };
+    for (const Case& k : {Case{"1", kY, -800000, {{0, 0}, {5 * kQty, 300000}, {10 * kQty, 700000}}},
+                          Case{"2", kZ, -1000000, {{10 * kQty, 500000}, {5 * kQty, 300000}, {0, 0}}}}) {
+        SCOPED_TRACE(k.mode);
+        setValue(QStringLiteral("usesamecostmode"), QString::fromLatin1(k.mode));
+        ASSERT_GT(buy(k.goods, 10, 5), 0);
+        ASSERT_GT(buy(k.goods, 10, 6), 0);
+        ASSERT_GT(buy(k.goods, 10, 7), 0);
+        const int sale = sell(k.goods, 15);
+        ASSERT_GT(sale, 0);
+        EXPECT_EQ(rowCost(sale, k.goods).first, k.cost);
+        EXPECT_EQ(layers(k.goods), k.left);
+        EXPECT_EQ(rebuildDifferences(), 0);
+    }
+}
+
+TEST_P(PostingLayers, ABillInAClosedPeriodAddsToTheSnapshots)
+{
+    setValue(QStringLiteral("JxcPeriod"), QStringLiteral("4"));
+    const int purchase = buy(kX, 10, 5);
+    ASSERT_GT(purchase, 0) << "modes 1-3 post into a closed trade period";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT cbTotal FROM kc_cb_qm WHERE Period = 3 AND scid = :p1"), {kX}).toLongLong(), 500000);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM kc_cb_qm WHERE Period = 2 AND scid = :p1"), {kX}).toLongLong(), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Amount FROM wl_qm WHERE Period = 3 AND dcid = :p1 AND Side = 'P'"), {kS1}).toLongLong(), 500000);
+    EXPECT_EQ(reverse(purchase), -8171) << "a reversal is dated in the open trade period";
+}
+
+TEST_P(PostingLayers, ReadersOfBatchesSerialsAndShipments)
+{
+    ASSERT_GT(buyBatch(QStringLiteral("B1"), 10, 5), 0);
+    ASSERT_GT(buyBatch(QStringLiteral("B2"), 4, 7), 0);
+    auto inStock = [&](const QString& goods, const QString& store) {
+        return openProc(*c, QStringLiteral("Suc_spbh_xlh"), pairs({{QStringLiteral("@szscID"), goods}, {QStringLiteral("@szccID"), store},
+                                                                   {QStringLiteral("@cMode"), QStringLiteral("1")}, {QStringLiteral("@ID"), 0}}));
+    };
+    DataPacket batches = inStock(kP, QStringLiteral("00000"));
+    ASSERT_EQ(batches.rowCount(), 2);
+    EXPECT_EQ(batches.value(0, batches.fieldIndex(u"KC_SP_BH")).toString(), QStringLiteral("B1"));
+    EXPECT_EQ(batches.value(1, batches.fieldIndex(u"Qty")).value<Decimal>().normalized().toString(), QStringLiteral("4"));
+    EXPECT_EQ(inStock(kP, kW2).rowCount(), 0);
+
+    // Serials: the adjustment adds one, refuses a duplicate and lists the difference.
+    auto adjust = [&](const char* mode, int lMode, const QString& serial, qint64 id = 0) {
+        return execProc(*c, QStringLiteral("Suc_xlh_tz"),
+                        pairs({{QStringLiteral("@ID"), id}, {QStringLiteral("@cMode"), QString::fromLatin1(mode)}, {QStringLiteral("@lMode"), lMode},
+                               {QStringLiteral("@szscID"), kQ}, {QStringLiteral("@szccID"), kW1}, {QStringLiteral("@szSC_RQ"), QStringLiteral("  ")},
+                               {QStringLiteral("@KC_SP_BH"), QStringLiteral("  ")}, {QStringLiteral("@dQty"), 1}, {QStringLiteral("@xlh_no"), serial},
+                               {QStringLiteral("@Qty"), 0}, {QStringLiteral("@DiffQty"), 0}, {QStringLiteral("@szzcID"), kManager}}));
+    };
+    auto out = [](const CallResult& r, const char* name) { return packetValue(r.args.at(2), QString::fromLatin1(name)); };
+    ASSERT_GT(post(34, kS1, {{kQ, 2, 5}}), 0); // two units without serials
+    EXPECT_EQ(out(adjust("A", 2, QStringLiteral("SN7")), "@lMode").toInt(), 2);
+    EXPECT_EQ(out(adjust("A", 2, QStringLiteral("SN7")), "@lMode").toInt(), -1);
+    const CallResult load = adjust("R", 0, QStringLiteral("  "));
+    EXPECT_EQ(out(load, "@lMode").toInt(), 2);
+    EXPECT_DOUBLE_EQ(out(load, "@DiffQty").toDouble(), -1.0);
+    EXPECT_EQ(out(adjust("A", 2, QStringLiteral("SN8")), "@lMode").toInt(), 2);
+    EXPECT_EQ(inStock(kQ, kW1).rowCount(), 2);
+
+    // Shipments: open amounts and the lines another settlement took.
+    ASSERT_GT(buy(kX, 10, 6), 0);
+    const int shipment = post(23, kC1, {{kX, 4, 10}, {kX, 2, 10}});
+    ASSERT_GT(shipment, 0);
+    const qint64 first = db->scalar(QStringLiteral("SELECT MIN(dj_jlid) FROM dly WHERE dcode = :p1"), {shipment}).toLongLong();
+    Line settled{kX, 3, 10};
+    settled.sourceRow = first;
+    const int settlement = post(24, kC1, {settled});
+    ASSERT_GT(settlement, 0);
+    const DataPacket open = openProc(*c, QStringLiteral("sy_GetSendBalance"),
+                                     pairs({{QStringLiteral("@szdcid"), kC1}, {QStringLiteral("@zdy1"), 4}, {QStringLiteral("@zdy2"), 0}}));
+    ASSERT_EQ(open.rowCount(), 1);
+    EXPECT_EQ(open.value(0, open.fieldIndex(u"HS_Total")).value<Decimal>().normalized().toString(), QStringLiteral("60"));
+    EXPECT_EQ(open.value(0, open.fieldIndex(u"BalanceTotal")).value<Decimal>().normalized().toString(), QStringLiteral("30"));
+    auto lines = [&](qint64 shown) {
+        return openProc(*c, QStringLiteral("Suc_HQ_djSendDetail"),
+                        pairs({{QStringLiteral("@dcode"), shipment}, {QStringLiteral("@cMode"), QStringLiteral("ALL")}, {QStringLiteral("@zdy1"), shown}}));
+    };
+    const DataPacket choosing = lines(0);
+    ASSERT_EQ(choosing.rowCount(), 2);
+    EXPECT_EQ(choosing.value(0, choosing.fieldIndex(u"used")).toString(), QStringLiteral("T"));
+    EXPECT_EQ(choosing.value(1, choosing.fieldIndex(u"used")).toString(), QStringLiteral("F"));
+    EXPECT_EQ(lines(settlement).value(0, choosing.fieldIndex(u"used")).toString(), QStringLiteral("F")) << "its own lines are not used elsewhere";
+}
+
+TEST_P(PostingLayers, RegroupingStockIntoABatchKeepsItsCost)
+{
+    ASSERT_GT(buyBatch(QStringLiteral("B1"), 10, 5), 0);
+    const qint64 id = db->scalar(QStringLiteral("SELECT ID FROM sckgoods WHERE scid = :p1"), {kP}).toLongLong();
+    const CallResult r = execProc(*c, QStringLiteral("Suc_xlh_tz"),
+                                  pairs({{QStringLiteral("@ID"), id}, {QStringLiteral("@cMode"), QStringLiteral("M")}, {QStringLiteral("@lMode"), 1},
+                                         {QStringLiteral("@szscID"), kP}, {QStringLiteral("@szccID"), kW1}, {QStringLiteral("@szSC_RQ"), QStringLiteral("2027-01-31")},
+                                         {QStringLiteral("@KC_SP_BH"), QStringLiteral("B9")}, {QStringLiteral("@dQty"), 4}, {QStringLiteral("@xlh_no"), QString()},
+                                         {QStringLiteral("@Qty"), 0}, {QStringLiteral("@DiffQty"), 0}, {QStringLiteral("@szzcID"), kManager}}));
+    EXPECT_EQ(r.result.toInt(), 0);
+    EXPECT_EQ(layer(kP, QStringLiteral("B1")), (Stock{6 * kQty, 300000}));
+    EXPECT_EQ(layer(kP, QStringLiteral("B9")), (Stock{4 * kQty, 200000}));
+    EXPECT_EQ(pool(kP), (Stock{10 * kQty, 500000}));
+    const int sale = postWith(11, kC1, {{kP, 4, 10}}, {{kP, 4, QStringLiteral("B9"), QStringLiteral("2027-01-31")}});
+    ASSERT_GT(sale, 0);
+    EXPECT_EQ(rowCost(sale, kP).first, -200000);
+}
+
+// ModifyBill under cost layers: the old rows come off their layers (a
+// receipt already issued answers -8079) and the new ones post at the
+// bill's own posting order; nothing later is re-costed.
+TEST_P(PostingLayers, AChangeTakesTheOldRowsBackAndPostsTheNewOnes)
+{
+    ASSERT_GT(buyBatch(QStringLiteral("B1"), 10, 5), 0);
+    const int b2 = buyBatch(QStringLiteral("B2"), 10, 7);
+    const int sale = postWith(11, kC1, {{kP, 15, 10}}, {{kP, 10, QStringLiteral("B2")}, {kP, 5, QStringLiteral("B1")}});
+    ASSERT_GT(sale, 0);
+    const qint64 seq = db->scalar(QStringLiteral("SELECT PostSeq FROM sd_lead WHERE dcode = :p1"), {sale}).toLongLong();
+    auto change = [&](int dcode, int billstyle, const QString& partner, const Line& row, const QList<SecondLine>& second) {
+        const QVariantList seconds = [&] {
+            QVariantList out;
+            for (const SecondLine& l : second)
+                out.append(secondRowPacket(billstyle, partner, l));
+            return out;
+        }();
+        const QVariant owner = QVariantList{test::headPacket(billstyle, QStringLiteral("2026-03-10"), partner, kW1),
+                                            QVariantList{rowPacket(billstyle, QStringLiteral("2026-03-10"), partner, row)},
+                                            seconds.isEmpty() ? QVariant() : QVariant(seconds),
+                                            QVariantList{dcode, billstyle, kManager, QStringLiteral("2026-03-10")}, QStringLiteral("e")};
+        return c->call(u"ModifyBill", {pmUpdate, false, owner, QVariant()}).result.toInt();
+    };
+    Line bigger{kP, 12, 7};
+    bigger.batch = QStringLiteral("B2");
+    EXPECT_EQ(change(b2, 34, kS1, bigger, {}), -8079) << "B2 was issued";
+    EXPECT_EQ(change(sale, 11, kC1, {kP, 12, 10}, {{kP, 10, QStringLiteral("B2")}, {kP, 2, QStringLiteral("B1")}}), sale);
+    EXPECT_EQ(rowCost(sale, kP).first, -800000);
+    EXPECT_EQ(layer(kP, QStringLiteral("B1")), (Stock{8 * kQty, 400000}));
+    EXPECT_EQ(layer(kP, QStringLiteral("B2")), (Stock{0, 0}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT PostSeq FROM sd_lead WHERE dcode = :p1"), {sale}).toLongLong(), seq);
+    EXPECT_EQ(side(kC1, "SKTOTAL"), 1200000);
+}
+
+TEST_P(PostingLayers, StockBalanceTableListsOneLevelWithItsValues)
+{
+    ASSERT_GT(buyBatch(QStringLiteral("B1"), 10, 5), 0);
+    ASSERT_GT(buyBatch(QStringLiteral("B2"), 4, 7), 0);
+    ASSERT_GT(buy(kX, 10, 6, kW2), 0);
+    ASSERT_GT(post(23, kC1, {{kX, 4, 10, -1, kW2}}), 0); // shipped goods are no warehouse stock
+    db->exec(QStringLiteral("UPDATE gtion SET ysPrice1 = 900000000 WHERE dataid = :p1"), {kP});
+    auto balance = [&](const QString& store) {
+        return openProc(*c, QStringLiteral("Suc_BB_KC_splb"),
+                        pairs({{QStringLiteral("@szscid"), QStringLiteral("0000100001")}, {QStringLiteral("@szccid"), store},
+                               {QStringLiteral("@szPeriod"), QString()}, {QStringLiteral("@Oper_ID"), kManager}, {QStringLiteral("@PriceMode"), 1}}));
+    };
+    auto cell = [](const DataPacket& p, int row, const char* field) {
+        return p.value(row, p.fieldIndex(QString::fromLatin1(field))).value<Decimal>().normalized().toString();
+    };
+    const DataPacket all = balance(QStringLiteral("00000"));
+    ASSERT_EQ(all.rowCount(), 5);
+    EXPECT_EQ(all.value(0, all.fieldIndex(u"dataid")).toString(), kP);
+    EXPECT_EQ(cell(all, 0, "Qty"), QStringLiteral("14"));
+    EXPECT_EQ(cell(all, 0, "TOTAL"), QStringLiteral("78"));
+    EXPECT_EQ(cell(all, 0, "CBPrice"), QStringLiteral("5.57142857"));
+    EXPECT_EQ(cell(all, 0, "TOTAL2"), QStringLiteral("126")) << "14 at the first wholesale price 9.00";
+    EXPECT_EQ(all.value(0, all.fieldIndex(u"hz_pz")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(cell(all, 2, "Qty"), QStringLiteral("6"));
+    EXPECT_EQ(cell(all, 2, "TOTAL"), QStringLiteral("36"));
+    const DataPacket w1 = balance(kW1);
+    EXPECT_EQ(cell(w1, 0, "Qty"), QStringLiteral("14"));
+    EXPECT_EQ(cell(w1, 2, "Qty"), QStringLiteral("0"));
+}
+
+TEST_P(PostingLayers, APriceAdjustmentOfConsignedGoodsMovesTheirPositionAndSide)
+{
+    ASSERT_GT(buy(kX, 10, 6), 0);
+    ASSERT_GT(post(25, kC1, {{kX, 4, 10}}), 0);
+    EXPECT_EQ(layers(kX, QStringLiteral("9999900002")), (QList<Stock>{{4 * kQty, 240000}}));
+    EXPECT_EQ(side(kC1, "WTTOTAL"), 400000);
+    const int adjustment = post(50, kC1, {{kX, 0, 0, 2}});
+    ASSERT_GT(adjustment, 0);
+    EXPECT_EQ(layers(kX, QStringLiteral("9999900002")), (QList<Stock>{{4 * kQty, 260000}}));
+    EXPECT_EQ(side(kC1, "WTTOTAL"), 420000);
+    EXPECT_EQ(pool(kX), (Stock{6 * kQty, 360000})) << "the position is outside the pool";
+    EXPECT_EQ(post(52, kC1, {{kX, 0, 0, 2}}), -6101) << "nothing shipped to the customer";
+    ASSERT_GT(reverse(adjustment), 0);
+    EXPECT_EQ(side(kC1, "WTTOTAL"), 400000);
+    EXPECT_EQ(layers(kX, QStringLiteral("9999900002")), (QList<Stock>{{4 * kQty, 240000}}));
+}
+
+// Consignment in: the goods come into the warehouse (and the pool) and into
+// the supplier's position; its settlement takes the position and raises
+// the payable, its return takes both.
+TEST_P(PostingLayers, ConsignedInGoodsAreSettledAndReturnedThroughTheSuppliersPosition)
+{
+    const QString position = QStringLiteral("9999900003");
+    ASSERT_GT(post(27, kS1, {{kX, 5, 4}}), 0);
+    EXPECT_EQ(layers(kX), (QList<Stock>{{5 * kQty, 200000}}));
+    EXPECT_EQ(layers(kX, position), (QList<Stock>{{5 * kQty, 200000}}));
+    EXPECT_EQ(pool(kX), (Stock{5 * kQty, 200000}));
+    EXPECT_EQ(side(kS1, "TTTOTAL"), 200000);
+    const int sale = sell(kX, 2);
+    ASSERT_GT(sale, 0);
+    EXPECT_EQ(rowCost(sale, kX).first, -80000);
+    const qint64 payable = side(kS1, "FKTOTAL");
+    ASSERT_GT(post(28, kS1, {{kX, 2, 4}}), 0);
+    EXPECT_EQ(layers(kX, position), (QList<Stock>{{3 * kQty, 120000}}));
+    EXPECT_EQ(side(kS1, "TTTOTAL"), 120000);
+    EXPECT_EQ(side(kS1, "FKTOTAL") - payable, 80000);
+    EXPECT_EQ(post(31, kS1, {{kX, 4, 4}}), -6012) << "three are left";
+    ASSERT_GT(post(31, kS1, {{kX, 3, 4}}), 0);
+    EXPECT_EQ(layers(kX, position), (QList<Stock>{{0, 0}}));
+    EXPECT_EQ(layers(kX), (QList<Stock>{{0, 0}}));
+    EXPECT_EQ(side(kS1, "TTTOTAL"), 0);
+}
+
+TEST_P(PostingLayers, AShipmentReturnBringsTheGoodsBackAtTheirCost)
+{
+    ASSERT_GT(buy(kX, 10, 6), 0);
+    ASSERT_GT(post(23, kC1, {{kX, 4, 10}}), 0);
+    ASSERT_GT(post(29, kC1, {{kX, 1, 10}}), 0);
+    EXPECT_EQ(layers(kX, QStringLiteral("9999900001")), (QList<Stock>{{3 * kQty, 180000}}));
+    EXPECT_EQ(pool(kX), (Stock{7 * kQty, 420000}));
+    EXPECT_EQ(side(kC1, "FC_SPJ"), 300000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PostingLayers, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });
+
+// Production bills under the moving average: an issue at the pool's cost,
+// its return at the issue's unit cost, a receipt at the given cost.
+class PostingProduction : public PostingFixture {};
+
+TEST_P(PostingProduction, IssuesReturnsAndReceiptsOfProduction)
+{
+    ASSERT_GT(buy(kP, 10, 5), 0);
+    const int issue = post(166, QString(), {{kP, 3, 0}});
+    ASSERT_GT(issue, 0);
+    EXPECT_EQ(rowCost(issue, kP).first, -150000);
+    const qint64 issued = db->scalar(QStringLiteral("SELECT dj_jlid FROM dly WHERE dcode = :p1"), {issue}).toLongLong();
+    ASSERT_GT(buy(kP, 10, 8), 0); // the average moves to 6.8235...
+    Line back{kP, 1, 0};
+    back.sourceRow = issued;
+    const int ret = post(167, QString(), {back});
+    ASSERT_GT(ret, 0);
+    EXPECT_EQ(rowCost(ret, kP).first, 50000) << "at the issue's unit cost";
+    Line made{kQ, 2, 0};
+    made.cbPrice = 10;
+    const int receipt = post(162, QString(), {made});
+    ASSERT_GT(receipt, 0);
+    EXPECT_EQ(pool(kQ), (Stock{2 * kQty, 200000}));
+    EXPECT_EQ(pool(kP), (Stock{18 * kQty, 1200000})); // 50.00 - 15.00 + 80.00 + 5.00
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PostingProduction, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });
+
+} // namespace
