@@ -389,8 +389,9 @@ void BM_LayerListOf10000StockBatches(benchmark::State& state)
     fillLayers();
     db::Connection& c = *layerBench().c;
     const db::ProcedureDef* def = db::catalogues().procedures.find(u"Suc_spbh_xlh");
+    const db::CallerInfo caller{QStringLiteral("0000000001"), true, true, QStringLiteral("bench")};
     for (auto _ : state) {
-        db::ProcedureCall call(c, *def, bench().caller);
+        db::ProcedureCall call(c, *def, caller);
         call.setValue(u"@szscID", goodsId(999));
         call.setValue(u"@szccID", storeId(9));
         call.setValue(u"@cMode", QStringLiteral("1"));
