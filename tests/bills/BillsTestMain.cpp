@@ -21,10 +21,12 @@ int main(int argc, char** argv)
     QTemporaryDir programFolder;
     ledra::setProgramFolder(programFolder.path());
     const int result = RUN_ALL_TESTS();
-    // Windows left open go before their data module.
+    // Windows left open go before their data module. Only the parentless
+    // ones: a dialog owned by a grid of a window goes with that window.
     QList<QPointer<QWidget>> windows;
     for (QWidget* w : QApplication::topLevelWidgets())
-        windows.append(w);
+        if (!w->parentWidget())
+            windows.append(w);
     for (const QPointer<QWidget>& w : windows)
         delete w.data();
     ledra::test::releaseDemoClients();
