@@ -76,26 +76,22 @@ void bareTenRowInsert(db::Connection& c, std::mt19937& random)
     });
 }
 
-void BM_PostTenRowBill(benchmark::State& state)
+// Posts the prepared bills one transaction each and reports them with
+// their ratio to the bare 10-row insert on the same file in the same run.
+void postAgainstBareInsert(benchmark::State& state, db::Connection& c, const std::vector<QVariant>& bills)
 {
-    Bench& b = bench();
-    std::mt19937 random(1);
-    std::vector<QVariant> bills;
-    for (int i = 0; i < 512; ++i)
-        bills.push_back(tenRowBill(i % 2 == 0, random));
-    // The bare insert on the same file in the same run: the posting's ratio to it.
     std::mt19937 bareRandom(3);
     QElapsedTimer bare;
     bare.start();
     constexpr int kBare = 300;
     for (int i = 0; i < kBare; ++i)
-        bareTenRowInsert(*b.c, bareRandom);
+        bareTenRowInsert(c, bareRandom);
     const double bareSeconds = double(bare.nsecsElapsed()) / 1e9 / kBare;
     size_t n = 0;
     QElapsedTimer posting;
     posting.start();
     for (auto _ : state) {
-        const db::BillOutcome o = db::processBillTransaction(*b.c, kCaller, 0, false, bills[n++ % bills.size()]);
+        const db::BillOutcome o = db::processBillTransaction(c, kCaller, 0, false, bills[n++ % bills.size()]);
         if (o.result <= 0) {
             state.SkipWithError(QStringLiteral("bill refused: %1").arg(o.result).toStdString().c_str());
             break;
@@ -106,6 +102,15 @@ void BM_PostTenRowBill(benchmark::State& state)
     state.counters["bills_per_s"] = 1.0 / postSeconds;
     state.counters["bare_per_s"] = 1.0 / bareSeconds;
     state.counters["time_vs_bare"] = postSeconds / bareSeconds;
+}
+
+void BM_PostTenRowBill(benchmark::State& state)
+{
+    std::mt19937 random(1);
+    std::vector<QVariant> bills;
+    for (int i = 0; i < 512; ++i)
+        bills.push_back(tenRowBill(i % 2 == 0, random));
+    postAgainstBareInsert(state, *bench().c, bills);
 }
 
 void BM_BareTenRowInsert(benchmark::State& state)
@@ -148,7 +153,6 @@ ChangeBench& changeBench()
             db::writeSysValue(c, QStringLiteral("CurrentYear"), QStringLiteral("2026"), db::SysValueSide::Trade);
         });
         c.execute(QStringLiteral("PRAGMA synchronous = OFF")); // filling only; measured with FULL
-        const db::CallerInfo caller{QStringLiteral("0000000001"), true, true, QStringLiteral("bench")};
         auto post = [&](bool purchase, double qty) {
             test::BillLine l{goodsId(0), qty, purchase ? 5.0 : 9.0};
             l.store = storeId(0);
@@ -156,7 +160,7 @@ ChangeBench& changeBench()
             const QString partner = purchase ? kSupplier : kCustomer;
             const QVariant bill = test::ownerData(test::headPacket(style, QStringLiteral("2026-03-10"), partner, storeId(0)),
                                                   {test::rowPacket(style, QStringLiteral("2026-03-10"), partner, l)});
-            return db::processBillTransaction(c, caller, 0, false, bill).result;
+            return db::processBillTransaction(c, kCaller, 0, false, bill).result;
         };
         cb->purchase = post(true, kChainBills);
         for (int i = 1; i < kChainBills; ++i)
@@ -171,7 +175,6 @@ ChangeBench& changeBench()
 void BM_ChangeFirstOf10000Bills(benchmark::State& state)
 {
     ChangeBench& b = changeBench();
-    const db::CallerInfo caller{QStringLiteral("0000000001"), true, true, QStringLiteral("bench")};
     const QString date = QStringLiteral("2026-03-10");
     int turn = 0;
     for (auto _ : state) {
@@ -181,8 +184,8 @@ void BM_ChangeFirstOf10000Bills(benchmark::State& state)
         row.append(QVariant(QVariantList{QStringLiteral("@originaldj_jlid@"), b.purchaseRow, 3, 1}));
         row.append(QVariant(QVariantList{QStringLiteral("@symbol@"), QStringLiteral("M"), 1, 1}));
         const QVariant packet = test::ownerData(test::headPacket(34, date, kSupplier, storeId(0)), {QVariant(row)},
-                                                QVariantList{b.purchase, 34, caller.operatorId, date});
-        const db::BillOutcome o = db::modifyBillTransaction(*b.c, caller, 3, packet);
+                                                QVariantList{b.purchase, 34, kCaller.operatorId, date});
+        const db::BillOutcome o = db::modifyBillTransaction(*b.c, kCaller, 3, packet);
         if (o.result != b.purchase) {
             state.SkipWithError(QStringLiteral("change refused: %1").arg(o.result).toStdString().c_str());
             break;
@@ -302,7 +305,6 @@ LayerBench& layerBench()
                                  "price INTEGER, total INTEGER)"));
         // Stock of every goods in every warehouse, so that the sales find their batch.
         c.execute(QStringLiteral("PRAGMA synchronous = OFF"));
-        const db::CallerInfo caller{QStringLiteral("0000000001"), true, true, QStringLiteral("bench")};
         for (int s = 0; s < kStores; ++s)
             for (int g0 = 0; g0 < kGoods; g0 += 10) {
                 QVariantList rows;
@@ -312,7 +314,7 @@ LayerBench& layerBench()
                     l.batch = batchOf(g, s);
                     rows.append(test::rowPacket(34, QStringLiteral("2026-03-09"), kSupplier, l));
                 }
-                db::processBillTransaction(c, caller, 0, false,
+                db::processBillTransaction(c, kCaller, 0, false,
                                            test::ownerData(test::headPacket(34, QStringLiteral("2026-03-09"), kSupplier, storeId(s)), rows));
             }
         c.execute(QStringLiteral("PRAGMA synchronous = FULL"));
@@ -324,33 +326,11 @@ LayerBench& layerBench()
 void BM_PostTenRowBillBatchLayers(benchmark::State& state)
 {
     LayerBench& b = layerBench();
-    const db::CallerInfo caller{QStringLiteral("0000000001"), true, true, QStringLiteral("bench")};
     std::mt19937 random(5);
     std::vector<QVariant> bills;
     for (int i = 0; i < 512; ++i)
         bills.push_back(tenRowLayerBill(i % 2 == 0, random));
-    std::mt19937 bareRandom(3);
-    QElapsedTimer bare;
-    bare.start();
-    constexpr int kBare = 300;
-    for (int i = 0; i < kBare; ++i)
-        bareTenRowInsert(*b.c, bareRandom);
-    const double bareSeconds = double(bare.nsecsElapsed()) / 1e9 / kBare;
-    size_t n = 0;
-    QElapsedTimer posting;
-    posting.start();
-    for (auto _ : state) {
-        const db::BillOutcome o = db::processBillTransaction(*b.c, caller, 0, false, bills[n++ % bills.size()]);
-        if (o.result <= 0) {
-            state.SkipWithError(QStringLiteral("bill refused: %1").arg(o.result).toStdString().c_str());
-            break;
-        }
-    }
-    const double postSeconds = double(posting.nsecsElapsed()) / 1e9 / double(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.SetItemsProcessed(state.iterations());
-    state.counters["bills_per_s"] = 1.0 / postSeconds;
-    state.counters["bare_per_s"] = 1.0 / bareSeconds;
-    state.counters["time_vs_bare"] = postSeconds / bareSeconds;
+    postAgainstBareInsert(state, *b.c, bills);
 }
 
 // The layer list of one goods with 10,000 layers in one warehouse: the
@@ -375,11 +355,10 @@ void BM_LayerListOf10000BatchPicker(benchmark::State& state)
 {
     fillLayers();
     db::Connection& c = *layerBench().c;
-    const db::CallerInfo caller{QStringLiteral("0000000001"), true, true, QStringLiteral("bench")};
-    const db::StatementDef& def = db::findStatement(QStringLiteral("SelectBatchPrice"), caller);
+    const db::StatementDef& def = db::findStatement(QStringLiteral("SelectBatchPrice"), kCaller);
     const QVariantHash values{{QStringLiteral("goods"), goodsId(999)}, {QStringLiteral("store"), storeId(9)}};
     for (auto _ : state) {
-        const db::StatementResult r = db::runStatement(c, def, values, caller);
+        const db::StatementResult r = db::runStatement(c, def, values, kCaller);
         benchmark::DoNotOptimize(r);
     }
 }
@@ -389,9 +368,8 @@ void BM_LayerListOf10000StockBatches(benchmark::State& state)
     fillLayers();
     db::Connection& c = *layerBench().c;
     const db::ProcedureDef* def = db::catalogues().procedures.find(u"Suc_spbh_xlh");
-    const db::CallerInfo caller{QStringLiteral("0000000001"), true, true, QStringLiteral("bench")};
     for (auto _ : state) {
-        db::ProcedureCall call(c, *def, caller);
+        db::ProcedureCall call(c, *def, kCaller);
         call.setValue(u"@szscID", goodsId(999));
         call.setValue(u"@szccID", storeId(9));
         call.setValue(u"@cMode", QStringLiteral("1"));
