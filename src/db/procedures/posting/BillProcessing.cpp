@@ -360,6 +360,18 @@ private:
         return {};
     }
 
+    // A posted bill's layers, serials and physical stock given back before
+    // its rows go (delete, change), and its consignment lines with them; the
+    // receipt's layers and serials must still hold what it brought in.
+    StockRefusal takeBackLayerStock(qint64 dcode, const GoodsFamily& family, const BillHead& h)
+    {
+        StockRefusal r = undoLayerStock(dcode, family, 0, h, 0, m_store.postedMoves(dcode), layercode::kReceiptConsumed,
+                                        serialcode::kIssuedBeforeDelete, nullptr);
+        if (r.code == 0)
+            deleteConsignmentLines(m_c, dcode);
+        return r;
+    }
+
     // The stock, serials and physical stock of a posted bill under cost
     // layers undone (delete) or mirrored by the reversal `reversal`.
     StockRefusal undoLayerStock(qint64 original, const GoodsFamily& family, qint64 reversal, const BillHead& h, qint64 postSeq,
@@ -684,11 +696,8 @@ public:
         if (s.costMode != 0 || family->physical) {
             // Under cost layers nothing later is re-costed: the receipt's
             // layers and serials must still hold what it brought in.
-            const StockRefusal r = undoLayerStock(dcode, *family, 0, head->head, 0, m_store.postedMoves(dcode), layercode::kReceiptConsumed,
-                                                  serialcode::kIssuedBeforeDelete, nullptr);
-            if (r.code != 0)
+            if (const StockRefusal r = takeBackLayerStock(dcode, *family, head->head); r.code != 0)
                 return refusal(r.code, r.scid, r.ccid);
-            deleteConsignmentLines(m_c, dcode);
             m_store.deletePostedBill(dcode);
         } else {
             m_store.deletePostedBill(dcode);
@@ -838,11 +847,8 @@ public:
         QList<qint64> orderRows = m_store.orderRowsOf(dcode);
         removePartnerEffect(m_c, dcode);
         if (layered) {
-            const StockRefusal r = undoLayerStock(dcode, *family, 0, head->head, 0, m_store.postedMoves(dcode), layercode::kReceiptConsumed,
-                                                  serialcode::kIssuedBeforeDelete, nullptr);
-            if (r.code != 0)
+            if (const StockRefusal r = takeBackLayerStock(dcode, *family, head->head); r.code != 0)
                 return refusal(r.code, r.scid, r.ccid);
-            deleteConsignmentLines(m_c, dcode);
         }
         m_store.deletePostedRows(dcode);
         m_store.updateHead(dcode, h);

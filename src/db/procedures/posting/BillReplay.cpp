@@ -4,6 +4,7 @@
 #include "db/engine/DbError.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/PostingStore.h"
+#include "db/procedures/posting/StoredUnits.h"
 #include "db/procedures/system/SysValues.h"
 
 #include <algorithm>
@@ -11,12 +12,7 @@
 namespace ledra::db {
 namespace {
 
-constexpr int Q = Decimal::kQuantityScale;
-constexpr int M = Decimal::kMoneyScale;
-Decimal qty(const QVariant& v) { return Decimal(v.toLongLong(), Q); }
-Decimal money(const QVariant& v) { return Decimal(v.toLongLong(), M); }
-qint64 u4(const Decimal& d) { return d.unitsAt(M); }
-qint64 u8(const Decimal& d) { return d.unitsAt(Q); }
+using namespace stored;
 
 bool isTransfer(int billstyle)
 {

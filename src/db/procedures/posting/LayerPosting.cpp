@@ -3,16 +3,14 @@
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/StoredUnits.h"
 
 #include <algorithm>
 
 namespace ledra::db {
 namespace {
 
-constexpr int Q = Decimal::kQuantityScale;
-constexpr int M = Decimal::kMoneyScale;
-Decimal qty(const QVariant& v) { return Decimal(v.toLongLong(), Q); }
-Decimal money(const QVariant& v) { return Decimal(v.toLongLong(), M); }
+using namespace stored;
 
 const QString kLayerColumns = QStringLiteral("ID, scid, ccid, dcid, KC_SP_BH, KC_SC_RQ, price, qty, total");
 

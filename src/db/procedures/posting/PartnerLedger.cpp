@@ -4,6 +4,7 @@
 #include "db/engine/CrashPoint.h"
 #include "db/procedures/posting/BillProcessing.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/StoredUnits.h"
 
 #include "common/data/DataPacket.h"
 
@@ -13,14 +14,12 @@
 namespace ledra::db {
 namespace {
 
-constexpr int M = Decimal::kMoneyScale;
+using namespace stored;
+
 constexpr int kSettlementBeyondOpen = -6042;
 constexpr int kCreditOnDebitItem = -6044;
 constexpr int kDebitOnCreditItem = -6045;
 
-Decimal money(const QVariant& v) { return Decimal(v.toLongLong(), M); }
-Decimal zero() { return Decimal(0, M); }
-qint64 units(const Decimal& d) { return d.unitsAt(M); }
 bool positive(const Decimal& d) { return !d.isZero() && !d.isNegative(); }
 
 // A row that carries money (an account and no goods); the oddment row
@@ -35,7 +34,7 @@ void insertLedgerRow(Connection& c, qint64 dcode, const BillHead& h, qint64 post
         .bind(QStringLiteral("seq"), postSeq).bind(QStringLiteral("d"), dcode).bind(QStringLiteral("b"), h.billstyle)
         .bind(QStringLiteral("date"), h.date).bind(QStringLiteral("p"), h.period).bind(QStringLiteral("dcid"), h.dcid)
         .bind(QStringLiteral("z"), h.zcid).bind(QStringLiteral("pr"), h.proctid).bind(QStringLiteral("side"), QString(QChar::fromLatin1(side)))
-        .bind(QStringLiteral("kind"), QString(QChar::fromLatin1(kind))).bind(QStringLiteral("a"), units(amount))
+        .bind(QStringLiteral("kind"), QString(QChar::fromLatin1(kind))).bind(QStringLiteral("a"), u4(amount))
         .bind(QStringLiteral("red"), h.redZ == u"T" ? QStringLiteral("T") : QStringLiteral("F"))
         .exec();
 }
@@ -50,14 +49,14 @@ void moveSide(Connection& c, const QString& dcid, char side, const Decimal& amou
     static const QString consignedOut = QStringLiteral("UPDATE ction SET WTTOTAL = WTTOTAL + :a WHERE dataid = :d");
     static const QString consignedIn = QStringLiteral("UPDATE ction SET TTTOTAL = TTTOTAL + :a WHERE dataid = :d");
     const QString& statement = side == 'R' ? receivable : side == 'P' ? payable : side == 'F' ? shipped : side == 'W' ? consignedOut : consignedIn;
-    BoundQuery(c, statement).bind(QStringLiteral("a"), units(amount)).bind(QStringLiteral("d"), dcid).exec();
+    BoundQuery(c, statement).bind(QStringLiteral("a"), u4(amount)).bind(QStringLiteral("d"), dcid).exec();
 }
 
 void insertSettlementRow(Connection& c, qint64 settled, qint64 settling, const QString& dcid, const Decimal& amount, int type, bool posted)
 {
     BoundQuery(c, QStringLiteral("INSERT INTO Mflow_Gather (dcode, dcoded, dcid, total, nType, posted) VALUES (:d, :dd, :c, :t, :n, :p)"))
         .bind(QStringLiteral("d"), settled).bind(QStringLiteral("dd"), settling).bind(QStringLiteral("c"), dcid)
-        .bind(QStringLiteral("t"), units(amount)).bind(QStringLiteral("n"), type).bind(QStringLiteral("p"), posted ? 1 : 0).exec();
+        .bind(QStringLiteral("t"), u4(amount)).bind(QStringLiteral("n"), type).bind(QStringLiteral("p"), posted ? 1 : 0).exec();
 }
 
 // The part paid on the bill: its ledger row, the partner's side and its own settlement row.
@@ -332,7 +331,7 @@ void checkPartners(Connection& c, bool repair, DataPacket& differences)
     if (repair)
         for (const auto& [id, r, p] : repairs)
             BoundQuery(c, QStringLiteral("UPDATE ction SET SKTOTAL = :r, FKTOTAL = :p WHERE dataid = :d"))
-                .bind(QStringLiteral("r"), units(r)).bind(QStringLiteral("p"), units(p)).bind(QStringLiteral("d"), id).exec();
+                .bind(QStringLiteral("r"), u4(r)).bind(QStringLiteral("p"), u4(p)).bind(QStringLiteral("d"), id).exec();
     checkGoodsSides(c, repair, differences);
 }
 

@@ -2,8 +2,9 @@
 
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
-#include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/operators/Rights.h"
+#include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/StoredUnits.h"
 #include "db/procedures/system/SysValues.h"
 
 #include <QtCore/QDate>
@@ -14,13 +15,8 @@
 namespace ledra::db {
 namespace {
 
-constexpr int Q = Decimal::kQuantityScale;
-constexpr int M = Decimal::kMoneyScale;
+using namespace stored;
 
-qint64 units8(const Decimal& d) { return d.unitsAt(Q); }
-qint64 units4(const Decimal& d) { return d.unitsAt(M); }
-Decimal qty(const QVariant& v) { return Decimal(v.toLongLong(), Q); }
-Decimal money(const QVariant& v) { return Decimal(v.toLongLong(), M); }
 
 const char* rowTableName(RowTable t) { return t == RowTable::Posted ? "dly" : "cddraft"; }
 
@@ -41,7 +37,7 @@ void bindHead(BoundQuery& q, const BillHead& h)
         .bind(QStringLiteral("zdy1"), h.zdy[0]).bind(QStringLiteral("zdy2"), h.zdy[1]).bind(QStringLiteral("zdy3"), h.zdy[2])
         .bind(QStringLiteral("zdy4"), h.zdy[3]).bind(QStringLiteral("zdy5"), h.zdy[4])
         .bind(QStringLiteral("SourceNumber"), h.sourceNumber).bind(QStringLiteral("Sourcedcode"), h.sourceDcode)
-        .bind(QStringLiteral("Sourcebillstyle"), h.sourceBillstyle).bind(QStringLiteral("DJJE"), units4(h.dTotal))
+        .bind(QStringLiteral("Sourcebillstyle"), h.sourceBillstyle).bind(QStringLiteral("DJJE"), u4(h.dTotal))
         // The receipt type of receipts and payments is the leading number of "@szTemp1".
         .bind(QStringLiteral("TS_type"), (h.billstyle == 4 || h.billstyle == 66) ? leadingInteger(h.temp1) : 0)
         .bind(QStringLiteral("XJ_JS"), h.xjJs).bind(QStringLiteral("zcid2"), h.zcid2);
@@ -295,7 +291,7 @@ qint64 PostingStore::postedFrom(qint64 draft)
 void PostingStore::finishPost(qint64 dcode, qint64 postSeq, const Decimal& dTotal)
 {
     BoundQuery q(m_c, QStringLiteral("UPDATE sd_lead SET Draft = 2, PostSeq = :s, DJJE = :t WHERE dcode = :d"));
-    q.bind(QStringLiteral("s"), postSeq).bind(QStringLiteral("t"), units4(dTotal)).bind(QStringLiteral("d"), dcode).exec();
+    q.bind(QStringLiteral("s"), postSeq).bind(QStringLiteral("t"), u4(dTotal)).bind(QStringLiteral("d"), dcode).exec();
 }
 
 void PostingStore::markReversed(qint64 dcode)
@@ -371,15 +367,15 @@ qint64 PostingStore::insertRow(RowTable table, qint64 dcode, const BillRow& r, c
         .bind(QStringLiteral("zdy1"), r.zdy[0]).bind(QStringLiteral("zdy2"), r.zdy[1]).bind(QStringLiteral("zdy3"), r.zdy[2])
         .bind(QStringLiteral("zdy4"), r.zdy[3]).bind(QStringLiteral("zdy5"), r.zdy[4]).bind(QStringLiteral("SP_PH"), r.spPh)
         .bind(QStringLiteral("SC_RQ"), r.scRq).bind(QStringLiteral("goodsno"), r.goodsNo).bind(QStringLiteral("cbsf"), r.cbsf)
-        .bind(QStringLiteral("unit"), r.unit).bind(QStringLiteral("usedtype"), r.usedType).bind(QStringLiteral("qty"), units8(r.qty))
-        .bind(QStringLiteral("price"), units8(r.price)).bind(QStringLiteral("total"), units4(r.total))
-        .bind(QStringLiteral("agi"), units8(r.agi)).bind(QStringLiteral("agiprice"), units8(r.agiPrice))
-        .bind(QStringLiteral("agitotal"), units4(r.agiTotal)).bind(QStringLiteral("cbprice"), units8(r.cbPrice))
-        .bind(QStringLiteral("cbtotal"), units4(r.cbTotal)).bind(QStringLiteral("tax"), units8(r.tax))
-        .bind(QStringLiteral("HS_price"), units8(r.hsPrice)).bind(QStringLiteral("HS_total"), units4(r.hsTotal))
-        .bind(QStringLiteral("CJ_total"), units4(r.cjTotal)).bind(QStringLiteral("JF_Ttotal"), units4(jf))
-        .bind(QStringLiteral("DF_Ttotal"), units4(df)).bind(QStringLiteral("Notes"), r.notes).bind(QStringLiteral("XL_BH"), r.xlBh)
-        .bind(QStringLiteral("Sourcedj_jlid"), r.sourceRow).bind(QStringLiteral("KP_total"), units4(r.kpTotal))
+        .bind(QStringLiteral("unit"), r.unit).bind(QStringLiteral("usedtype"), r.usedType).bind(QStringLiteral("qty"), u8(r.qty))
+        .bind(QStringLiteral("price"), u8(r.price)).bind(QStringLiteral("total"), u4(r.total))
+        .bind(QStringLiteral("agi"), u8(r.agi)).bind(QStringLiteral("agiprice"), u8(r.agiPrice))
+        .bind(QStringLiteral("agitotal"), u4(r.agiTotal)).bind(QStringLiteral("cbprice"), u8(r.cbPrice))
+        .bind(QStringLiteral("cbtotal"), u4(r.cbTotal)).bind(QStringLiteral("tax"), u8(r.tax))
+        .bind(QStringLiteral("HS_price"), u8(r.hsPrice)).bind(QStringLiteral("HS_total"), u4(r.hsTotal))
+        .bind(QStringLiteral("CJ_total"), u4(r.cjTotal)).bind(QStringLiteral("JF_Ttotal"), u4(jf))
+        .bind(QStringLiteral("DF_Ttotal"), u4(df)).bind(QStringLiteral("Notes"), r.notes).bind(QStringLiteral("XL_BH"), r.xlBh)
+        .bind(QStringLiteral("Sourcedj_jlid"), r.sourceRow).bind(QStringLiteral("KP_total"), u4(r.kpTotal))
         .bind(QStringLiteral("DJ_BZmx"), x.goodsRow ? 1 : 2).bind(QStringLiteral("FamB"), QString(QChar::fromLatin1(x.famB)));
     const qint64 id = insert.run();
     if (id <= 0)
@@ -395,7 +391,7 @@ void PostingStore::insertDraftSerial(qint64 dcode, const BillSerial& s)
         .bind(QStringLiteral("s"), s.scid).bind(QStringLiteral("dc"), s.dcid).bind(QStringLiteral("c"), s.ccid)
         .bind(QStringLiteral("z"), s.zcid).bind(QStringLiteral("dd"), s.ddataid).bind(QStringLiteral("x"), s.xlhNo)
         .bind(QStringLiteral("ph"), s.spPh).bind(QStringLiteral("rq"), s.scRq).bind(QStringLiteral("t"), s.tag)
-        .bind(QStringLiteral("q"), units8(s.qty)).bind(QStringLiteral("u"), s.usedType).exec();
+        .bind(QStringLiteral("q"), u8(s.qty)).bind(QStringLiteral("u"), s.usedType).exec();
 }
 
 QList<BillSerial> PostingStore::draftSerials(qint64 dcode)
@@ -555,8 +551,8 @@ void PostingStore::saveBook(const StockBook& before, const StockBook& after)
         if (was.value.qty == it->value.qty && was.value.total == it->value.total && was.lastAvg == it->lastAvg)
             continue;
         BoundQuery(m_c, QStringLiteral("UPDATE sckgoods_cb SET qty = :q, total = :t, last_avg = :a WHERE ID = :id"))
-            .bind(QStringLiteral("q"), units8(it->value.qty)).bind(QStringLiteral("t"), units4(it->value.total))
-            .bind(QStringLiteral("a"), units8(it->lastAvg)).bind(QStringLiteral("id"), m_poolIds.value(it.key()))
+            .bind(QStringLiteral("q"), u8(it->value.qty)).bind(QStringLiteral("t"), u4(it->value.total))
+            .bind(QStringLiteral("a"), u8(it->lastAvg)).bind(QStringLiteral("id"), m_poolIds.value(it.key()))
             .exec();
     }
     for (auto it = after.warehouses.constBegin(); it != after.warehouses.constEnd(); ++it) {
@@ -564,8 +560,8 @@ void PostingStore::saveBook(const StockBook& before, const StockBook& after)
         if (was.qty == it->qty && was.total == it->total)
             continue;
         BoundQuery(m_c, QStringLiteral("UPDATE sckgoods SET qty = :q, total = :t, price = :p WHERE ID = :id"))
-            .bind(QStringLiteral("q"), units8(it->qty)).bind(QStringLiteral("t"), units4(it->total))
-            .bind(QStringLiteral("p"), units8(it->price())).bind(QStringLiteral("id"), m_warehouseIds.value(it.key()))
+            .bind(QStringLiteral("q"), u8(it->qty)).bind(QStringLiteral("t"), u4(it->total))
+            .bind(QStringLiteral("p"), u8(it->price())).bind(QStringLiteral("id"), m_warehouseIds.value(it.key()))
             .exec();
     }
 }
@@ -607,7 +603,7 @@ void PostingStore::writeMoves(qint64 dcode, const BillHead& h, const GoodsFamily
             .bind(QStringLiteral("c"), m.ccid).bind(QStringLiteral("batch"), m.batch)
             .bind(QStringLiteral("dcid"), m.dcid).bind(QStringLiteral("rq"), m.expiry)
             .bind(QStringLiteral("o"), m.layer != 0 ? m.layer : m_warehouseIds.value({m.scid, m.ccid, m.batch}))
-            .bind(QStringLiteral("q"), units8(m.qty)).bind(QStringLiteral("t"), units4(m.cost))
+            .bind(QStringLiteral("q"), u8(m.qty)).bind(QStringLiteral("t"), u4(m.cost))
             .bind(QStringLiteral("red"), red ? QStringLiteral("T") : QStringLiteral("F")).bind(QStringLiteral("z"), h.zcid)
             .bind(QStringLiteral("pr"), h.proctid).bind(QStringLiteral("f"), QString(QChar::fromLatin1(f.famB)))
             .exec();
@@ -620,17 +616,17 @@ void PostingStore::setPurchasePrice(const QString& scid, const QString& dcid, co
 {
     BoundQuery(m_c, QStringLiteral("INSERT INTO Price (scid, dcid, cbprice) VALUES (:s, :d, :p) "
                                  "ON CONFLICT (scid, dcid) DO UPDATE SET cbprice = excluded.cbprice"))
-        .bind(QStringLiteral("s"), scid).bind(QStringLiteral("d"), dcid).bind(QStringLiteral("p"), units8(price)).exec();
+        .bind(QStringLiteral("s"), scid).bind(QStringLiteral("d"), dcid).bind(QStringLiteral("p"), u8(price)).exec();
     BoundQuery(m_c, QStringLiteral("UPDATE gtion SET zjPrice = :p, agizj_price = :a WHERE dataid = :s"))
-        .bind(QStringLiteral("p"), units8(price)).bind(QStringLiteral("a"), units8(agiPrice)).bind(QStringLiteral("s"), scid).exec();
+        .bind(QStringLiteral("p"), u8(price)).bind(QStringLiteral("a"), u8(agiPrice)).bind(QStringLiteral("s"), scid).exec();
 }
 
 void PostingStore::setSalePrice(const QString& scid, const QString& dcid, const Decimal& price, const Decimal& agi)
 {
     BoundQuery(m_c, QStringLiteral("INSERT INTO Price (scid, dcid, xsprice, agi) VALUES (:s, :d, :p, :a) "
                                  "ON CONFLICT (scid, dcid) DO UPDATE SET xsprice = excluded.xsprice, agi = excluded.agi"))
-        .bind(QStringLiteral("s"), scid).bind(QStringLiteral("d"), dcid).bind(QStringLiteral("p"), units8(price))
-        .bind(QStringLiteral("a"), units8(agi)).exec();
+        .bind(QStringLiteral("s"), scid).bind(QStringLiteral("d"), dcid).bind(QStringLiteral("p"), u8(price))
+        .bind(QStringLiteral("a"), u8(agi)).exec();
 }
 
 void PostingStore::refreshLastPrices(const QString& scid, const QString& dcid, bool purchase)
@@ -772,12 +768,12 @@ void PostingStore::insertOrderRow(qint64 dcode, int billstyle, const BillRow& r)
         .bind(QStringLiteral("z1"), r.zdy[0]).bind(QStringLiteral("z2"), r.zdy[1]).bind(QStringLiteral("z3"), r.zdy[2])
         .bind(QStringLiteral("z4"), r.zdy[3]).bind(QStringLiteral("z5"), r.zdy[4]).bind(QStringLiteral("ph"), r.spPh)
         .bind(QStringLiteral("rq"), r.scRq).bind(QStringLiteral("no"), r.goodsNo).bind(QStringLiteral("cbsf"), r.cbsf)
-        .bind(QStringLiteral("unit"), r.unit).bind(QStringLiteral("used"), r.usedType).bind(QStringLiteral("qty"), units8(r.qty))
-        .bind(QStringLiteral("price"), units8(r.price)).bind(QStringLiteral("total"), units4(r.total))
-        .bind(QStringLiteral("agi"), units8(r.agi)).bind(QStringLiteral("agip"), units8(r.agiPrice))
-        .bind(QStringLiteral("agit"), units4(r.agiTotal)).bind(QStringLiteral("tax"), units8(r.tax))
-        .bind(QStringLiteral("hsp"), units8(r.hsPrice)).bind(QStringLiteral("hst"), units4(r.hsTotal))
-        .bind(QStringLiteral("cjt"), units4(r.cjTotal)).bind(QStringLiteral("notes"), r.notes).exec();
+        .bind(QStringLiteral("unit"), r.unit).bind(QStringLiteral("used"), r.usedType).bind(QStringLiteral("qty"), u8(r.qty))
+        .bind(QStringLiteral("price"), u8(r.price)).bind(QStringLiteral("total"), u4(r.total))
+        .bind(QStringLiteral("agi"), u8(r.agi)).bind(QStringLiteral("agip"), u8(r.agiPrice))
+        .bind(QStringLiteral("agit"), u4(r.agiTotal)).bind(QStringLiteral("tax"), u8(r.tax))
+        .bind(QStringLiteral("hsp"), u8(r.hsPrice)).bind(QStringLiteral("hst"), u4(r.hsTotal))
+        .bind(QStringLiteral("cjt"), u4(r.cjTotal)).bind(QStringLiteral("notes"), r.notes).exec();
 }
 
 } // namespace ledra::db

@@ -6,6 +6,7 @@
 #include "db/procedures/posting/GoodsFamilies.h"
 #include "db/procedures/posting/LayerCheck.h"
 #include "db/procedures/posting/PostingStore.h"
+#include "db/procedures/posting/StoredUnits.h"
 #include "db/procedures/system/SysValues.h"
 
 #include <QtCore/QHash>
@@ -14,10 +15,7 @@
 namespace ledra::db {
 namespace {
 
-constexpr int Q = Decimal::kQuantityScale;
-constexpr int M = Decimal::kMoneyScale;
-Decimal qty(const QVariant& v) { return Decimal(v.toLongLong(), Q); }
-Decimal money(const QVariant& v) { return Decimal(v.toLongLong(), M); }
+using namespace stored;
 
 class Checker {
 public:

@@ -6,6 +6,7 @@
 #include "db/ledger/VoucherWriter.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/PostingStore.h"
+#include "db/procedures/posting/StoredUnits.h"
 #include "db/procedures/system/SysValues.h"
 
 #include <QtCore/QHash>
@@ -15,9 +16,7 @@
 namespace ledra::db {
 namespace {
 
-constexpr int M = Decimal::kMoneyScale;
-Decimal zero() { return Decimal(0, M); }
-Decimal money(const QVariant& v) { return Decimal(v.toLongLong(), M); }
+using namespace stored;
 
 bool moneyRow(const BillRow& r) { return r.scid.isEmpty() && !r.acid.isEmpty() && r.usedType != 6; }
 bool oddmentRow(const BillRow& r) { return r.scid.isEmpty() && r.usedType == 6; }
