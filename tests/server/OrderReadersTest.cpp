@@ -258,6 +258,49 @@ TEST_P(OrderReaders, TheOrderStockStatusShowsStockAndOpenOrders)
     EXPECT_NE(callError("Suc_HQ_DDck", pairs({{QStringLiteral("@cMode"), u"gtion"_qs}})), QString());
 }
 
+// The template order statistics: the assembly templates with their
+// product's stock and sales orders, and a template's components.
+TEST_P(OrderReaders, TheTemplateStatisticsReadTheTemplatesAndTheirComponents)
+{
+    db->exec(QStringLiteral("UPDATE ction SET wh_mc = '供应商一' WHERE dataid = :p1"), {kS1});
+    db->exec(QStringLiteral("UPDATE gtion SET ACode = 'X01', wh_mc = '组装X' WHERE dataid = :p1"), {kX});
+    db->exec(QStringLiteral("INSERT INTO mb_ndx (TypeACode, wh_mc, scid, TypeKind) VALUES ('M1', '模板一', :p1, 1)"), {kX});
+    db->exec(QStringLiteral("INSERT INTO mb_ndx (TypeACode, wh_mc, scid, TypeKind) VALUES ('M2', '拆分模板', :p1, 2)"), {kY});
+    const qint64 t = db->scalar(QStringLiteral("SELECT ID FROM mb_ndx WHERE TypeACode = 'M1'")).toLongLong();
+    db->exec(QStringLiteral("INSERT INTO mb_dly (NdxId, scid, Qty, cMode) VALUES (:p1, :p2, 0, 0)"), {t, kX});
+    db->exec(QStringLiteral("INSERT INTO mb_dly (NdxId, scid, Qty, cMode) VALUES (:p1, :p2, :p3, 1)"), {t, kP, 2 * kQty});
+    db->exec(QStringLiteral("INSERT INTO mb_dly (NdxId, scid, Qty, cMode) VALUES (:p1, :p2, :p3, 1)"), {t, kQ, kQty / 2});
+    // X: 1 in stock, 3 on an open sales order.
+    ASSERT_GT(post(34, kS1, {taxed(kX, 1, 30, 0)}), 0);
+    ASSERT_GT(order(151, kC1, {taxed(kX, 3, 40, 0)}, kManager), 0);
+    auto statistics = [&](const char* mode, const QString& condition, ServerConnection* s = nullptr) {
+        return openProc(s ? *s : *c, QStringLiteral("Suc_BB_MbDDtj"),
+                        pairs({{QStringLiteral("@cMode"), QString::fromLatin1(mode)}, {QStringLiteral("@szscID"), condition},
+                               {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
+                               {QStringLiteral("@szEndDate"), QStringLiteral("2026-04-30")}, {QStringLiteral("@Oper_ID"), kManager}}));
+    };
+    const DataPacket templates = statistics("B", kRoot);
+    ASSERT_EQ(templates.rowCount(), 1) << "assembly templates only";
+    EXPECT_EQ(cells(templates, 0, list("SCODE Acode pname QTY XExistQty dataid mname ID")),
+              (QStringList{QString::number(t), u"X01"_qs, u"组装X"_qs, u"1"_qs, u"3"_qs, kX, u"模板一"_qs, QString::number(t)}));
+    EXPECT_EQ(statistics("B", kY).rowCount(), 0) << "under the goods asked";
+    const DataPacket parts = statistics("P", QString::number(t));
+    ASSERT_EQ(parts.rowCount(), 2);
+    EXPECT_EQ(cells(parts, 0, list("BName dcid scid Acode PQTY QTY JExistQty XExistQty")),
+              (QStringList{u"供应商一"_qs, kS1, kP, u"P01"_qs, u"2"_qs, u"22"_qs, u"0"_qs, u"6"_qs}));
+    EXPECT_EQ(cells(parts, 1, list("scid PQTY QTY JExistQty XExistQty")), (QStringList{kQ, u"0.5"_qs, u"18"_qs, u"8"_qs, u"4"_qs}));
+    // The last purchase price of the goods, which is cost.
+    const QString clerk = QStringLiteral("0000000002"), password = QStringLiteral("clerk-Pass 2");
+    db->addOperator(clerk, QStringLiteral("002"), QStringLiteral("出纳"), password);
+    db->exec(QStringLiteral("UPDATE gtion SET zjPrice = :p1 WHERE dataid = :p2"), {5 * kQty, kP});
+    EXPECT_EQ(cells(statistics("P", QString::number(t)), 0, list("zjPrice")), list("5"));
+    auto other = openSession(*server, clerk, password);
+    EXPECT_EQ(cells(statistics("P", QString::number(t), other.get()), 0, list("zjPrice PQTY")), list("0 2"));
+    EXPECT_NE(callError("Suc_BB_MbDDtj", pairs({{QStringLiteral("@cMode"), u"P"_qs}, {QStringLiteral("@szscID"), u"M1"_qs}})), QString())
+        << "a template is named by its id";
+    EXPECT_NE(callError("Suc_BB_MbDDtj", pairs({{QStringLiteral("@cMode"), u"Q"_qs}})), QString());
+}
+
 // The sales and purchase summaries of posted bills by each dimension.
 TEST_P(OrderReaders, TheSalesSummaryReadsThePostedSalesByEachDimension)
 {

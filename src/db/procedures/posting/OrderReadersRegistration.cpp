@@ -2,9 +2,10 @@
 // employee tree with what was ordered, executed and is still open
 // ("Suc_BB_ddtj_sp", "Suc_BB_ddtj_dw", "Suc_BB_ddtj_zy"), the flat list of
 // a summary ("Suc_BB_Orderlb"), the order rows behind a summary row
-// ("Suc_BB_jhddmxtj1") and the order stock status ("Suc_HQ_DDck"). They
-// read the stored orders (Draft 2) and the executed quantity (toqty) that
-// posting keeps on every order row.
+// ("Suc_BB_jhddmxtj1"), the order stock status ("Suc_HQ_DDck") and the
+// template order statistics ("Suc_BB_MbDDtj"). They read the stored orders
+// (Draft 2) and the executed quantity (toqty) that posting keeps on every
+// order row.
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/DbError.h"
 #include "db/procedures/common/ProcedureHelpers.h"
@@ -179,10 +180,33 @@ QMap<QString, Decimal> bookStockByGoods(Connection& c, const QString& store, con
     return stock;
 }
 
+// The open quantities per goods of the purchase and the sales orders dated
+// from begin to end (empty: no bound) that are neither completed nor
+// stopped, of the rows in the warehouse (or class; empty: all).
+struct OpenOrders {
+    Decimal purchase{0, Q}, sales{0, Q};
+};
+QMap<QString, OpenOrders> openOrdersByGoods(Connection& c, const QString& begin, const QString& end, const QString& store)
+{
+    BoundQuery q(c, QStringLiteral(
+        "SELECT h.billstyle, d.scid, d.qty, d.toqty FROM sd_leadorder h JOIN cddraftorder d ON d.dcode = h.dcode "
+        "WHERE h.billstyle IN (150, 151) AND h.Draft = 2 AND h.ORDEROVER = 0 AND h.USEROVER = 0 AND d.scid <> '' "
+        "AND (:begin = '' OR h.Date >= :begin2) AND (:end = '' OR h.Date <= :end2) AND substr(d.ccid, 1, length(:w)) = :w2"));
+    q.bind(QStringLiteral("begin"), begin).bind(QStringLiteral("begin2"), begin).bind(QStringLiteral("end"), end)
+        .bind(QStringLiteral("end2"), end).bind(QStringLiteral("w"), store).bind(QStringLiteral("w2"), store).exec();
+    QMap<QString, OpenOrders> out;
+    while (q.next()) {
+        const Decimal open = OrderRowFigures::of(q.value(2), q.value(3), 0, 0).open;
+        OpenOrders& o = out[q.value(1).toString()];
+        (q.value(0).toInt() == 150 ? o.purchase : o.sales) += open;
+    }
+    return out;
+}
+
 // "Suc_HQ_DDck": per goods the book stock in the warehouse "@szccid" at
 // "@szEndDate" (Qty) and the open quantities of the purchase (jexistqty)
-// and sales orders (XExistQty) dated "@szBeginDate" to "@szEndDate" that
-// are neither completed nor stopped, for the goods with any of the three.
+// and sales orders (XExistQty) dated "@szBeginDate" to "@szEndDate", for
+// the goods with any of the three.
 void orderStockStatus(ProcedureCall& call)
 {
     const QString kind = call.text(u"@cMode").trimmed();
@@ -190,23 +214,14 @@ void orderStockStatus(ProcedureCall& call)
         throw DbError(QStringLiteral("过程 %1 不认识参数 @cMode 的值 '%2'。").arg(call.definition().name, kind));
     Connection& c = call.connection();
     const QString store = treeCondition(call.text(u"@szccid"));
-    const QString begin = dateCondition(call, u"@szBeginDate");
     const QString end = dateCondition(call, u"@szEndDate");
     TreeTotals totals(3);
     const QMap<QString, Decimal> stock = bookStockByGoods(c, store, end);
     for (auto it = stock.constBegin(); it != stock.constEnd(); ++it)
         totals.add(it.key(), {it.value(), stored::qty(0), stored::qty(0)});
-    BoundQuery q(c, QStringLiteral(
-        "SELECT h.billstyle, d.scid, d.qty, d.toqty FROM sd_leadorder h JOIN cddraftorder d ON d.dcode = h.dcode "
-        "WHERE h.billstyle IN (150, 151) AND h.Draft = 2 AND h.ORDEROVER = 0 AND h.USEROVER = 0 AND d.scid <> '' "
-        "AND (:begin = '' OR h.Date >= :begin2) AND (:end = '' OR h.Date <= :end2) AND substr(d.ccid, 1, length(:w)) = :w2"));
-    q.bind(QStringLiteral("begin"), begin).bind(QStringLiteral("begin2"), begin).bind(QStringLiteral("end"), end)
-        .bind(QStringLiteral("end2"), end).bind(QStringLiteral("w"), store).bind(QStringLiteral("w2"), store).exec();
-    while (q.next()) {
-        const OrderRowFigures f = OrderRowFigures::of(q.value(2), q.value(3), 0, 0);
-        const bool purchase = q.value(0).toInt() == 150;
-        totals.add(q.value(1).toString(), {stored::qty(0), purchase ? f.open : stored::qty(0), purchase ? stored::qty(0) : f.open});
-    }
+    const QMap<QString, OpenOrders> open = openOrdersByGoods(c, dateCondition(call, u"@szBeginDate"), end, store);
+    for (auto it = open.constBegin(); it != open.constEnd(); ++it)
+        totals.add(it.key(), {stored::qty(0), it->purchase, it->sales});
     DataPacket out({str("Acode", 50), str("wh_mc", 66), dec("Qty", Q), dec("jexistqty", Q), dec("XExistQty", Q)});
     static const TreeColumns goods{QStringLiteral("gtion"), {QStringLiteral("ACode"), QStringLiteral("wh_mc")}};
     for (const TreeTotals::Row& r : totals.leaves(c, goods, QString(), false)) {
@@ -214,6 +229,75 @@ void orderStockStatus(ProcedureCall& call)
             continue;
         out.appendRow({r.record[0], r.record[1], QVariant::fromValue(r.values[0].rescaled(Q)), QVariant::fromValue(r.values[1].rescaled(Q)),
                        QVariant::fromValue(r.values[2].rescaled(Q))});
+    }
+    call.setResult(std::move(out));
+    call.setReturnValue(0);
+}
+
+// "Suc_BB_MbDDtj": the template order statistics over the assembly
+// templates (kind 1). "@cMode" 'B': one row per template whose produced
+// product is under "@szscid", with the product's book stock (QTY) and the
+// open quantity of its sales orders dated "@szBeginDate" to "@szEndDate"
+// (XExistQty). 'P': the component rows of the template "@szscID" with the
+// supplier of the goods' latest live purchase (BName, dcid), the last
+// purchase price (zjPrice), the quantity per produced unit (PQTY), the book
+// stock (QTY) and the open purchase (JExistQty) and sales order quantities
+// (XExistQty); QTYT is the window's own column. "@szccid" names the
+// warehouse of the drafts the window makes later and narrows nothing.
+void templateOrderStatistics(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const QString mode = call.text(u"@cMode").trimmed().toUpper();
+    if (mode != u"B" && mode != u"P")
+        throw DbError(QStringLiteral("过程 %1 不认识参数 @cMode 的值 '%2'。").arg(call.definition().name, mode));
+    const QString end = dateCondition(call, u"@szEndDate");
+    const QMap<QString, Decimal> stock = bookStockByGoods(c, QString(), end);
+    const QMap<QString, OpenOrders> open = openOrdersByGoods(c, dateCondition(call, u"@szBeginDate"), end, QString());
+    auto qty = [](const Decimal& d) { return QVariant::fromValue(d.rescaled(Q)); };
+    if (mode == u"B") {
+        const QString goods = treeCondition(call.text(u"@szscid"));
+        BoundQuery q(c, QStringLiteral(
+            "SELECT t.ID, COALESCE(g.ACode, ''), COALESCE(g.wh_mc, ''), t.scid, t.wh_mc FROM mb_ndx t LEFT JOIN gtion g ON g.dataid = t.scid "
+            "WHERE t.TypeKind = 1 AND substr(t.scid, 1, length(:g)) = :g2 ORDER BY t.ID"));
+        q.bind(QStringLiteral("g"), goods).bind(QStringLiteral("g2"), goods).exec();
+        DataPacket out({num("SCODE"), str("Acode", 50), str("pname", 66), dec("QTY", Q), dec("XExistQty", Q), str("dataid", 50),
+                        str("mname", 100), str("ID", 20)});
+        while (q.next()) {
+            const QString product = q.value(3).toString();
+            out.appendRow({q.value(0), q.value(1), q.value(2), qty(stock.value(product)), qty(open.value(product).sales), product, q.value(4),
+                           q.value(0).toString()});
+        }
+        call.setResult(std::move(out));
+        call.setReturnValue(0);
+        return;
+    }
+    bool numeric = false;
+    const qint64 id = call.text(u"@szscID").trimmed().toLongLong(&numeric);
+    if (!numeric)
+        throw DbError(QStringLiteral("过程 %1 的参数 @szscID 不是模板编号。").arg(call.definition().name));
+    BoundQuery q(c, QStringLiteral(
+        "SELECT r.scid, COALESCE(g.ACode, ''), COALESCE(g.wh_mc, ''), COALESCE(g.zjPrice, 0), r.Qty, "
+        "COALESCE((SELECT d.dcid FROM dly d JOIN sd_lead h ON h.dcode = d.dcode WHERE d.scid = r.scid AND d.billstyle = 34 "
+        "AND d.red_Z = 'F' AND d.RED_ndx = 'F' ORDER BY h.Date DESC, h.PostSeq DESC LIMIT 1), '') "
+        "FROM mb_dly r LEFT JOIN gtion g ON g.dataid = r.scid WHERE r.NdxId = :t AND r.cMode = 1 ORDER BY r.ID"));
+    q.bind(QStringLiteral("t"), id).exec();
+    struct Component {
+        QVariantList cells;
+        QString supplier;
+    };
+    QList<Component> components;
+    while (q.next()) {
+        const QString goods = q.value(0).toString();
+        components.append({{goods, q.value(1), q.value(2), QVariant::fromValue(stored::qty(q.value(3))), QVariant::fromValue(stored::qty(q.value(4))),
+                            qty(stock.value(goods)), qty(open.value(goods).purchase), qty(open.value(goods).sales), QString()},
+                           q.value(5).toString()});
+    }
+    DataPacket out({str("BName", 66), str("dcid", 25), str("scid", 50), str("Acode", 50), str("wh_mc", 66), dec("zjPrice", Q), dec("PQTY", Q),
+                    dec("QTY", Q), dec("JExistQty", Q), dec("XExistQty", Q), str("QTYT", 20)});
+    for (const Component& k : components) {
+        BoundQuery name(c, QStringLiteral("SELECT wh_mc FROM ction WHERE dataid = :d"));
+        const QString supplier = k.supplier.isEmpty() ? QString() : name.bind(QStringLiteral("d"), k.supplier).exec().scalar().toString();
+        out.appendRow(QVariantList{supplier, k.supplier} + k.cells);
     }
     call.setResult(std::move(out));
     call.setReturnValue(0);
@@ -264,6 +348,15 @@ void registerOrderReaders(Catalogues& c)
                       .body = orderStockStatus,
                       .description = QStringLiteral("per goods the book stock and the open quantities of purchase and sales orders"),
                       .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("Suc_BB_MbDDtj"),
+                      .params = {text("@cMode", 1), text("@szscid", 50), text("@szccid", 25), text("@szBeginDate", 10), text("@szEndDate", 10),
+                                 text("@Oper_ID", 25)},
+                      .body = templateOrderStatistics,
+                      .description = QStringLiteral("the assembly templates with the stock and sales orders of their product, or a template's components "
+                                                    "with their supplier, last purchase price, stock and open orders"),
+                      .readOnly = true,
+                      // The last purchase price is what stock costs.
+                      .cost = {.columns = {QStringLiteral("zjPrice")}}});
 }
 
 } // namespace ledra::db
