@@ -255,6 +255,7 @@ TEST_P(OrderReaders, TheOrderStockStatusShowsStockAndOpenOrders)
     EXPECT_EQ(cells(march10, 0, figures), list("P01 商品P 25 0 6")) << "before the sale of the 11th";
     EXPECT_EQ(cells(march10, 1, figures), list("Q01 商品Q 20 0 4"));
     EXPECT_EQ(status("2026-04-30", kW2).rowCount(), 0) << "nothing in W2";
+    EXPECT_EQ(cells(status("2026-04-30", kW1), 0, figures), list("P01 商品P 22 0 6")) << "rows without a warehouse are in the order's";
     EXPECT_NE(callError("Suc_HQ_DDck", pairs({{QStringLiteral("@cMode"), u"gtion"_qs}})), QString());
 }
 

@@ -191,7 +191,7 @@ QMap<QString, OpenOrders> openOrdersByGoods(Connection& c, const QString& begin,
     BoundQuery q(c, QStringLiteral(
         "SELECT h.billstyle, d.scid, d.qty, d.toqty FROM sd_leadorder h JOIN cddraftorder d ON d.dcode = h.dcode "
         "WHERE h.billstyle IN (150, 151) AND h.Draft = 2 AND h.ORDEROVER = 0 AND h.USEROVER = 0 AND d.scid <> '' "
-        "AND (:begin = '' OR h.Date >= :begin2) AND (:end = '' OR h.Date <= :end2) AND substr(d.ccid, 1, length(:w)) = :w2"));
+        "AND (:begin = '' OR h.Date >= :begin2) AND (:end = '' OR h.Date <= :end2) AND substr(%1, 1, length(:w)) = :w2").arg(orderRowStore()));
     q.bind(QStringLiteral("begin"), begin).bind(QStringLiteral("begin2"), begin).bind(QStringLiteral("end"), end)
         .bind(QStringLiteral("end2"), end).bind(QStringLiteral("w"), store).bind(QStringLiteral("w2"), store).exec();
     QMap<QString, OpenOrders> out;

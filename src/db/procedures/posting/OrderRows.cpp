@@ -7,6 +7,11 @@
 
 namespace ledra::db {
 
+namespace {
+// The warehouse of an order row: its own, else the order's.
+const char* const kRowStore = "CASE WHEN d.ccid <> '' THEN d.ccid ELSE h.ccid END";
+} // namespace
+
 int orderStyle(const ProcedureCall& call)
 {
     const QString side = call.text(u"@cMode").trimmed().toUpper();
@@ -44,8 +49,10 @@ QString OrderRowConditions::sql()
         "h.billstyle = :style AND h.Draft = 2 AND d.scid <> '' "
         "AND (:begin = '' OR h.Date >= :begin2) AND (:end = '' OR h.Date <= :end2) "
         "AND substr(h.dcid, 1, length(:p)) = :p2 AND substr(d.scid, 1, length(:g)) = :g2 AND substr(h.proctid, 1, length(:dp)) = :dp2 "
-        "AND substr(h.zcid, 1, length(:z)) = :z2 AND substr(d.ccid, 1, length(:w)) = :w2");
+        "AND substr(h.zcid, 1, length(:z)) = :z2 AND substr(%1, 1, length(:w)) = :w2").arg(QLatin1StringView(kRowStore));
 }
+
+QString orderRowStore() { return QLatin1StringView(kRowStore).toString(); }
 
 QString orderRowsWithNames(const QString& orderBy)
 {
@@ -54,8 +61,8 @@ QString orderRowsWithNames(const QString& orderBy)
         "d.BZ, COALESCE(g.GG, ''), COALESCE(g.Type, ''), COALESCE(g.Area, ''), COALESCE(g.unit_mc1, ''), h.dcode, d.qty, d.toqty, d.total, "
         "d.scid, h.dcid, h.zcid, d.CJ_total "
         "FROM sd_leadorder h JOIN cddraftorder d ON d.dcode = h.dcode LEFT JOIN ction c ON c.dataid = h.dcid "
-        "LEFT JOIN gtion g ON g.dataid = d.scid LEFT JOIN etion e ON e.dataid = h.zcid LEFT JOIN stion s ON s.dataid = d.ccid "
-        "WHERE %1 ORDER BY %2").arg(OrderRowConditions::sql(), orderBy);
+        "LEFT JOIN gtion g ON g.dataid = d.scid LEFT JOIN etion e ON e.dataid = h.zcid LEFT JOIN stion s ON s.dataid = %1 "
+        "WHERE %2 ORDER BY %3").arg(QLatin1StringView(kRowStore), OrderRowConditions::sql(), orderBy);
 }
 
 void OrderRowConditions::bind(BoundQuery& q) const

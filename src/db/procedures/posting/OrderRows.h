@@ -19,7 +19,7 @@ QString dateCondition(const ProcedureCall& call, QStringView name);
 // side, the order date from and to, and the partner, goods, department,
 // employee and warehouse (each with those under it; "00000" or empty:
 // all). The partner, employee and department are the order's, the goods
-// and warehouse the row's.
+// the row's, the warehouse the row's or else the order's.
 struct OrderRowConditions {
     int style = 0;
     QString begin, end, partner, goods, department, employee, warehouse;
@@ -31,6 +31,9 @@ struct OrderRowConditions {
     static QString sql();
     void bind(BoundQuery& q) const;
 };
+
+// The SQL of an order row's warehouse over h and d: its own, else the order's.
+QString orderRowStore();
 
 // The statement of the order rows matching OrderRowConditions::sql(), with
 // the names of their partner, goods, employee and warehouse, in the order
