@@ -363,6 +363,13 @@ TEST_P(OrderReaders, TheSalesSummaryReadsThePostedSalesByEachDimension)
     EXPECT_EQ(cells(brands, 0, list("ACode wh_mc dataid")), (QStringList{u"B1"_qs, u"品牌一"_qs, kBrand}));
     EXPECT_EQ(cells(brands, 0, goodsFigures), list("3 30 15 5.1 35.1"));
     EXPECT_EQ(cells(sales("Suc_BB_salephlb", "P", kRoot, "@szscid", kRoot, "2026-03-31"), 1, goodsFigures), list("2 16 10 2.72 18.72"));
+    // Departments (the bill's), with the record's notes as BZ.
+    db->exec(QStringLiteral("INSERT INTO department (dataid, Pid, Lel, child, ACode, wh_mc, Notes) "
+                            "VALUES ('0000000001', '00000', 1, 0, 'D1', '部门一', '零售')"));
+    db->exec(QStringLiteral("UPDATE sd_lead SET proctid = '0000000001' WHERE billstyle = 11 AND dcid = :p1"), {kC2});
+    const DataPacket departments = sales("Suc_BB_saleph", "D", kRoot, "@szDdataid");
+    ASSERT_EQ(departments.rowCount(), 1);
+    EXPECT_EQ(cells(departments, 0, list("ACODE wh_mc BZ QTY TOTAL")), list("D1 部门一 零售 2 16"));
     // A sale's cost is hidden without the cost right, its amounts not.
     const QString clerk = QStringLiteral("0000000002"), password = QStringLiteral("clerk-Pass 2");
     db->addOperator(clerk, QStringLiteral("002"), QStringLiteral("出纳"), password);
