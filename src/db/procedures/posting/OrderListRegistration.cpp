@@ -5,14 +5,15 @@
 #include "db/engine/DbError.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/OrderFigures.h"
+#include "db/procedures/posting/OrderRows.h"
+#include "db/procedures/posting/TreeTotals.h"
 
 namespace ledra::db {
 namespace {
 
 using param::integer;
 using param::text;
-
-const QString kRoot = QStringLiteral("00000"); // every record of a tree
 
 FieldInfo str(const char* name, int size) { return {QString::fromLatin1(name), FieldType::String, size}; }
 FieldInfo num(const char* name) { return {QString::fromLatin1(name), FieldType::LargeInt}; }
@@ -21,26 +22,8 @@ FieldInfo dec(const char* name, int scale) { return {QString::fromLatin1(name), 
 constexpr int Q = Decimal::kQuantityScale;
 constexpr int M = Decimal::kMoneyScale;
 
-int orderStyle(const ProcedureCall& call)
-{
-    const QString side = call.text(u"@cMode").trimmed().toUpper();
-    if (side != u"I" && side != u"S")
-        throw DbError(QStringLiteral("过程 %1 不认识参数 @cMode 的值 '%2'。").arg(call.definition().name, side));
-    return side == u"I" ? 150 : 151;
-}
-
 // An id condition: empty for the root or none (all records).
-QString idCondition(const ProcedureCall& call, QStringView name)
-{
-    const QString id = call.text(name).trimmed();
-    return id == kRoot ? QString() : id;
-}
-
-// A date condition as "yyyy-mm-dd", empty when none was sent.
-QString dateCondition(const ProcedureCall& call, QStringView name)
-{
-    return call.text(name).trimmed().isEmpty() ? QString() : requiredDate(call, name).toString(QStringLiteral("yyyy-MM-dd"));
-}
+QString idCondition(const ProcedureCall& call, QStringView name) { return treeCondition(call.text(name)); }
 
 // "@cMode" 'I' purchase orders (150) or 'S' sales orders (151), dated from
 // "@szBeginDate" to "@szEndDate", of the partner "@szdcid" and the employee
@@ -89,47 +72,26 @@ void orderList(ProcedureCall& call)
 // executed share of the row's amount) and still open (QTY3, TOTAL3).
 void orderRows(ProcedureCall& call)
 {
-    const int style = orderStyle(call);
+    const OrderRowConditions conditions = OrderRowConditions::of(call, u"@szDataid", u"@szccid");
     const int grouping = int(call.integer(u"@lMode"));
     const QString group = grouping == 1 ? QStringLiteral("h.dcid") : grouping == 2 ? QStringLiteral("h.zcid") : QStringLiteral("d.scid");
-    const QString begin = dateCondition(call, u"@szBeginDate");
-    const QString end = dateCondition(call, u"@szEndDate");
-    BoundQuery q(call.connection(), QStringLiteral(
-        "SELECT h.Date, h.Number, COALESCE(c.wh_mc, ''), COALESCE(g.wh_mc, ''), COALESCE(e.wh_mc, ''), COALESCE(s.wh_mc, ''), h.ZY, "
-        "d.BZ, COALESCE(g.GG, ''), COALESCE(g.Type, ''), COALESCE(g.Area, ''), COALESCE(g.unit_mc1, ''), h.dcode, d.qty, d.toqty, d.total, "
-        "d.scid, h.dcid, h.zcid "
-        "FROM sd_leadorder h JOIN cddraftorder d ON d.dcode = h.dcode LEFT JOIN ction c ON c.dataid = h.dcid "
-        "LEFT JOIN gtion g ON g.dataid = d.scid LEFT JOIN etion e ON e.dataid = h.zcid LEFT JOIN stion s ON s.dataid = d.ccid "
-        "WHERE h.billstyle = :style AND h.Draft = 2 AND d.scid <> '' "
-        "AND (:begin = '' OR h.Date >= :begin2) AND (:end = '' OR h.Date <= :end2) "
-        "AND substr(h.dcid, 1, length(:p)) = :p2 AND substr(d.scid, 1, length(:g)) = :g2 AND substr(h.proctid, 1, length(:dp)) = :dp2 "
-        "AND substr(h.zcid, 1, length(:z)) = :z2 AND substr(d.ccid, 1, length(:w)) = :w2 "
-        "ORDER BY %1, h.Date, h.dcode, d.dj_jlid").arg(group));
-    q.bind(QStringLiteral("style"), style).bind(QStringLiteral("begin"), begin).bind(QStringLiteral("begin2"), begin)
-        .bind(QStringLiteral("end"), end).bind(QStringLiteral("end2"), end);
-    for (const auto& [name, parameter] : {std::pair("p", u"@szdcid"), std::pair("g", u"@szscid"), std::pair("dp", u"@szDataid"),
-                                          std::pair("z", u"@szzcid"), std::pair("w", u"@szccid")}) {
-        const QString id = idCondition(call, parameter);
-        q.bind(QString::fromLatin1(name), id).bind(QString::fromLatin1(name) + QLatin1Char('2'), id);
-    }
+    BoundQuery q(call.connection(), orderRowsWithNames(group + QStringLiteral(", h.Date, h.dcode, d.dj_jlid")));
+    conditions.bind(q);
     q.exec();
     DataPacket rows({str("DATE", 10), str("NUMBER", 60), str("BNAME", 66), str("PNAME", 66), str("ENAME", 66), str("SNAME", 66), str("ZY", 250),
                      str("BZ", 250), str("GG", 20), str("Type", 20), str("Area", 30), str("unit_mc1", 8), num("dCODE"), dec("QTY1", Q),
                      dec("QTY2", Q), dec("QTY3", Q), dec("TOTAL1", M), dec("TOTAL2", M), dec("TOTAL3", M), str("scid", 50), str("dcid", 25),
                      str("zcid", 25), str("pName", 66), str("bName", 66), str("eName", 66)});
     while (q.next()) {
-        const Decimal ordered = Decimal(q.value(13).toLongLong(), Q).abs();
-        const Decimal executed = Decimal(q.value(14).toLongLong(), Q).abs();
-        const Decimal amount = Decimal(q.value(15).toLongLong(), M).abs();
-        const Decimal executedAmount = ordered.isZero() ? Decimal(0, M) : Decimal::mulDiv(executed, amount, ordered, M);
+        const OrderRowFigures f = OrderRowFigures::of(q.value(ocQty), q.value(ocToQty), q.value(ocTotal), q.value(ocTaxedTotal));
         QVariantList cells;
-        for (int i = 0; i <= 12; ++i)
+        for (int i = ocDate; i <= ocDcode; ++i)
             cells.append(q.value(i));
-        for (const Decimal& d : {ordered, executed, ordered - executed, amount, executedAmount, amount - executedAmount})
+        for (const Decimal& d : {f.ordered, f.executed, f.open, f.amount, f.executedAmount, f.openAmount})
             cells.append(QVariant::fromValue(d));
-        for (int i = 16; i <= 18; ++i)
+        for (int i = ocGoods; i <= ocEmployee; ++i)
             cells.append(q.value(i));
-        cells << q.value(3) << q.value(2) << q.value(4);
+        cells << q.value(ocGoodsName) << q.value(ocPartnerName) << q.value(ocEmployeeName);
         rows.appendRow(cells);
     }
     call.setResult(rows);
@@ -148,7 +110,7 @@ void registerOrderList(Catalogues& c)
                       .description = QStringLiteral("the rows of stored orders with what was ordered, executed and is still open"),
                       .readOnly = true,
                       .cost = {.columns = {QStringLiteral("TOTAL1"), QStringLiteral("TOTAL2"), QStringLiteral("TOTAL3")},
-                               .applies = [](const ProcedureCall& call) { return call.text(u"@cMode").trimmed().toUpper() == u"I"; }}});
+                               .applies = readsPurchaseOrders}});
     c.procedures.add({.name = QStringLiteral("Suc_BB_djordertj"),
                       .params = {text("@cMode", 1), text("@szdcid", 25), text("@szzcid", 25), text("@szBeginDate", 10), text("@szEndDate", 10),
                                  integer("@lMode"), text("@zdy1", 10), text("@Oper_ID", 25)},
