@@ -33,10 +33,12 @@ const QString kBatchGoods = QStringLiteral("000000000100091");
 const QString kSerialGoods = QStringLiteral("000000000100092");
 
 // Public: the cases of the refusal table reach the window through it.
-class BillEntryTest : public BillTest {
+class BillEntryTest : public test::BillWindowTest {
 public:
     using BillTest::dm;
     using BillTest::sql;
+    using BillWindowTest::main;
+    using BillWindowTest::window;
     void SetUp() override
     {
         BillTest::SetUp();
@@ -65,20 +67,12 @@ public:
     }
     void TearDown() override
     {
-        delete window;
+        BillWindowTest::TearDown();
         for (int option : {14, 28, 43, 64, 68, 76, 79, 81, 82, 98, 103, 108})
             dm().tables().setSysOption(option, false);
     }
     void sysValue(const char* name, const QString& value) { db::writeSysValue(*demo->db, QString::fromLatin1(name), value, db::SysValueSide::Trade); }
 
-    TfrmBillParent& open(int billstyle)
-    {
-        delete window;
-        window = NewBill(dm(), billstyle);
-        EXPECT_NE(window, nullptr) << messages.all().toStdString();
-        return *window;
-    }
-    billgrid::GeneralWGridModel& main() { return window->MainGrid->Model(); }
     // A header field picked as the user does it: the text typed, then the
     // field's picker (a code that is one record's is taken at once).
     void pickHeader(int field, const QString& typed)
@@ -105,8 +99,6 @@ public:
         pickRow(2, QStringLiteral("0102"), QStringLiteral("5"));
     }
     bool check() { return window->CheckBillBeforeSave(0, 0); }
-
-    TfrmBillParent* window = nullptr;
 };
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "forms/messages/Messages.h"
 #include "modules/basedata/GoodsPickers.h"
 #include "modules/basedata/TfrmBaseSelect.h"
+#include "modules/basedata/TfrmSelectFeeItem.h"
+#include "modules/bills/BillDeliverySettle.h"
 #include "modules/bills/BillTypeSets.h"
 
 #include <cmath>
@@ -432,7 +434,7 @@ bool BillRowFill::pickAccount(bool other, const QString& filter, int kind, int r
         return false;
     GeneralWGridModel& g = m_c.doc.grid(other);
     if (!other && (b == 160 || b == 165))
-        return false; // fee items come with the fee allocation bills
+        return pickFeeItem(row);
     PickRequest request;
     request.kind = iface::sbtAType;
     request.searchText = filter;
@@ -472,6 +474,23 @@ bool BillRowFill::pickAccount(bool other, const QString& filter, int kind, int r
     g.SetDataCell(54, row, a.UserCode);
     g.SetDataCell(55, row, a.FullName);
     g.RefreshRow(row);
+    return true;
+}
+
+// A fee allocation row names a fee item instead of an account: its id, code
+// and name in the account columns, its tax flag in 字符串4 and one piece.
+bool BillRowFill::pickFeeItem(int row)
+{
+    forms::TConditions& k = m_c.conditions;
+    k.set(btVchType, m_c.doc.billstyle());
+    if (!basedata::SelectFeeItem(m_c.dm, k, m_c.parent))
+        return false;
+    GeneralWGridModel& g = m_c.doc.grid(false);
+    g.SetDataCell(56, row, k.text(btCustom04));
+    g.SetDataCell(54, row, k.text(btCustom01));
+    g.SetDataCell(55, row, k.text(btCustom02));
+    g.SetDataCell(175, row, k.text(btCustom03));
+    g.SetDataCell(kQty, row, QStringLiteral("1"));
     return true;
 }
 
@@ -587,6 +606,10 @@ void BillRowFill::otherGridDblClickCol(int kind, int row, bool& handled)
         handled = m_tracking.enterRowBatches(true, row);
     else if (kind == 14)
         handled = m_tracking.enterRowSerials(true, row);
+    else if (kind == 419 && b == 24)
+        handled = settleDeliveryRow(m_c.doc, m_c.conditions, row, [this](forms::TConditions& k, SideLines& lines, double& amount) {
+            return SelectSettleDetails(m_c.dm, k, lines, 0, amount, m_c.parent);
+        });
 }
 
 void BillRowFill::changeUnit(bool other, int row, bool& handled)
