@@ -14,6 +14,7 @@
 #include "db/procedures/system/SysValues.h"
 #include "forms/messages/Messages.h"
 #include "modules/basedata/TfrmSelectFeeItem.h"
+#include "modules/bills/BillCustomItems.h"
 #include "modules/bills/BillDeliverySettle.h"
 #include "modules/bills/BillHeaderLock.h"
 #include "modules/bills/TfrmBillParent.h"
@@ -340,6 +341,58 @@ TEST_P(BillRowRulesTest, ALineSettledByAnotherSettlementCannotBeTicked)
     EXPECT_EQ(marks[1], u"-T");
     ASSERT_EQ(lines.size(), 1);
     EXPECT_NE(lines[0][3], QString::number(line));
+}
+
+TEST_P(BillRowRulesTest, ACustomBillRowPicksAnItemOfItsTypeThatHasAnAccount)
+{
+    const QString account = sqlValue(u"SELECT MIN(dataid) FROM ation_pz WHERE child = 0"_qs).toString();
+    const QString accountName = sqlValue(u"SELECT wh_mc FROM ation_pz WHERE dataid = :p1"_qs, {account}).toString();
+    ASSERT_FALSE(account.isEmpty());
+    // A custom bill type of direction "D" with the money bills' header and
+    // an item column.
+    changeLayout(u"INSERT INTO Xb_billstyle (billstyle, dataid, Name, wh_mc, DJ_head, DJBH_FORT, ZDR_name2) "
+                 "SELECT 1001, 'T1001', '服务单', '服务单', DJ_head, DJBH_FORT, 'D' FROM Xb_billstyle WHERE billstyle = 3"_qs,
+                 u"DELETE FROM Xb_billstyle WHERE billstyle = 1001"_qs);
+    changeLayout(u"INSERT INTO J_Dj_style (billstyle, family, SJZD) VALUES (1001, 'MONEY', '10000')"_qs,
+                 u"DELETE FROM J_Dj_style WHERE billstyle = 1001"_qs);
+    changeLayout(u"INSERT INTO J_Dj_head (billstyle, head_ord, dis_fsName, Required, DataType, BtnVisible) "
+                 "SELECT 1001, head_ord, dis_fsName, 0, DataType, BtnVisible FROM J_Dj_headmb WHERE family = 'MONEY'"_qs,
+                 u"DELETE FROM J_Dj_head WHERE billstyle = 1001"_qs);
+    changeLayout(u"INSERT INTO J_Dj_col (billstyle, SJ_dq, columnno, ZD_mc, col_ord, Col_mc, visible, canset) VALUES "
+                 "(1001, 0, 86, '单位编号', 1, 'aCode', 1, 0), (1001, 0, 87, '单位全名', 2, 'wh_mc', 1, 0), "
+                 "(1001, 0, 29, '金额', 3, 'total', 1, 1)"_qs,
+                 u"DELETE FROM J_Dj_col WHERE billstyle = 1001"_qs);
+    // Offered: the items of the type not of its direction; X02 has no account.
+    changeLayout(QStringLiteral("INSERT INTO xt_dj_zdy (billstyle, aCode, wh_mc, acid, direct) VALUES "
+                                "(1001, 'X01', '咨询服务', '%1', 'L'), (1001, 'X02', '未设科目', '', 'L'), "
+                                "(1001, 'X03', '同向项目', '%1', 'D'), (1002, 'Y01', '别的类型', '%1', 'L')")
+                     .arg(account),
+                 u"DELETE FROM xt_dj_zdy"_qs);
+    open(1001);
+    QStringList offered;
+    bool stayedWithoutAccount = false;
+    test::whenModal<TfrmSelectCustomVch>([&](TfrmSelectCustomVch& w) {
+        for (int r = 1; r <= w.rowCount(); ++r)
+            offered << w.cell(u"字符串1"_qs, r);
+        w.MainGrid->SetCurrentRow(int(offered.indexOf(u"X02"_qs)) + 1);
+        w.btnSelected->click();
+        stayedWithoutAccount = w.isVisible();
+        w.MainGrid->SetCurrentRow(int(offered.indexOf(u"X01"_qs)) + 1);
+        w.btnSelected->click();
+    });
+    main().SelectBasicRecord(QString(), 26, 1);
+    EXPECT_EQ(offered, (QStringList{u"X01"_qs, u"X02"_qs}));
+    EXPECT_TRUE(stayedWithoutAccount);
+    EXPECT_EQ(main().GetCell(26, 1), u"X01");
+    EXPECT_EQ(main().GetCell(27, 1), u"咨询服务");
+    EXPECT_EQ(main().GetCell(40, 1), account);
+    EXPECT_EQ(main().GetCell(56, 1), account);
+    EXPECT_EQ(main().GetCell(55, 1), accountName);
+
+    // 取消 leaves the row.
+    test::whenModal<TfrmSelectCustomVch>([](TfrmSelectCustomVch& w) { w.btnCancel->click(); });
+    main().SelectBasicRecord(QString(), 27, 1);
+    EXPECT_EQ(main().GetCell(26, 1), u"X01");
 }
 
 TEST_P(BillRowRulesTest, ANegativeQuantityIsUndoneAndARefusingCheckSendsNothing)

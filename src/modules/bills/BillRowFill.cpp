@@ -11,6 +11,7 @@
 #include "modules/basedata/GoodsPickers.h"
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/basedata/TfrmSelectFeeItem.h"
+#include "modules/bills/BillCustomItems.h"
 #include "modules/bills/BillDeliverySettle.h"
 #include "modules/bills/BillTypeSets.h"
 
@@ -148,7 +149,9 @@ void BillRowFill::mainGridSelectBasic(const QString& filter, int kind, int row, 
     case 47: modified = pickWarehouse(false, filter, kind, row) || modified; break;
     case 54:
     case 55: modified = pickAccount(false, filter, kind, row) || modified; break;
-    default: break; // custom bill items come with the custom bill types
+    case 26:
+    case 27: modified = pickCustomItem(row) || modified; break;
+    default: break;
     }
 }
 
@@ -491,6 +494,26 @@ bool BillRowFill::pickFeeItem(int row)
     g.SetDataCell(55, row, k.text(btCustom02));
     g.SetDataCell(175, row, k.text(btCustom03));
     g.SetDataCell(kQty, row, QStringLiteral("1"));
+    return true;
+}
+
+// A row of a custom bill type names one of the type's items and its account.
+bool BillRowFill::pickCustomItem(int row)
+{
+    const int b = m_c.doc.billstyle();
+    if (b < 1000)
+        return false;
+    TCustomBillDetail item;
+    item.BillStyle = b;
+    item.Direct = customBillDirection(m_c.dm, b);
+    if (!SelectCustomBillItem(m_c.dm, item, m_c.parent))
+        return false;
+    GeneralWGridModel& g = m_c.doc.grid(false);
+    g.SetDataCell(40, row, item.AcID);
+    g.SetDataCell(26, row, item.ItemCode);
+    g.SetDataCell(27, row, item.ItemName);
+    g.SetDataCell(55, row, item.AccountName);
+    g.SetDataCell(56, row, item.AcID);
     return true;
 }
 
