@@ -350,8 +350,9 @@ TEST_P(BillRowRulesTest, ACustomBillRowPicksAnItemOfItsTypeThatHasAnAccount)
     ASSERT_FALSE(account.isEmpty());
     // A custom bill type of direction "D" with the money bills' header and
     // an item column.
-    changeLayout(u"INSERT INTO Xb_billstyle (billstyle, dataid, Name, wh_mc, DJ_head, DJBH_FORT, ZDR_name2) "
-                 "SELECT 1001, 'T1001', '服务单', '服务单', DJ_head, DJBH_FORT, 'D' FROM Xb_billstyle WHERE billstyle = 3"_qs,
+    // Its rows are keyed by 单位ID (the grid of the partner kind).
+    changeLayout(u"INSERT INTO Xb_billstyle (billstyle, dataid, Name, wh_mc, DJ_head, DJBH_FORT, ZY_gridtype, ZDR_name2) "
+                 "SELECT 1001, 'T1001', '服务单', '服务单', DJ_head, DJBH_FORT, 3, 'D' FROM Xb_billstyle WHERE billstyle = 3"_qs,
                  u"DELETE FROM Xb_billstyle WHERE billstyle = 1001"_qs);
     changeLayout(u"INSERT INTO J_Dj_style (billstyle, family, SJZD) VALUES (1001, 'MONEY', '10000')"_qs,
                  u"DELETE FROM J_Dj_style WHERE billstyle = 1001"_qs);
@@ -393,6 +394,16 @@ TEST_P(BillRowRulesTest, ACustomBillRowPicksAnItemOfItsTypeThatHasAnAccount)
     test::whenModal<TfrmSelectCustomVch>([](TfrmSelectCustomVch& w) { w.btnCancel->click(); });
     main().SelectBasicRecord(QString(), 27, 1);
     EXPECT_EQ(main().GetCell(26, 1), u"X01");
+
+    // A custom bill's line needs an amount above 0.
+    window->document().setHeadValue(hfNumber, QStringLiteral("ZDY-T-1"));
+    messages.shown.clear();
+    EXPECT_FALSE(window->CheckBillBeforeSave(0, 0));
+    EXPECT_EQ(messages.last(), u"第1行金额为负数，不能过账！") << messages.all().toStdString();
+    main().CellEdited(385, 1, u"80"_qs);
+    messages.shown.clear();
+    EXPECT_TRUE(window->CheckBillBeforeSave(0, 0)) << messages.all().toStdString();
+    EXPECT_EQ(window->footerText(hfCustomSum), u"80");
 }
 
 TEST_P(BillRowRulesTest, ANegativeQuantityIsUndoneAndARefusingCheckSendsNothing)
