@@ -9,6 +9,7 @@
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
+#include "forms/messages/Messages.h"
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/bills/TfrmBillParent.h"
 
@@ -97,11 +98,16 @@ void BM_Pick200GoodsInOneMultiSelect(benchmark::State& state)
         state.SkipWithError("the bill window did not open");
         return;
     }
+    test::ScriptedMessages messages;
     for (auto _ : state) {
         w->MainGrid->Model().SelectBasicRecord(QString(), 1, 1);
         state.PauseTiming();
-        if (w->MainGrid->Model().CountFilledRows(13) != 200 || w->footerText(bills::hfSumQty).isEmpty())
+        if (w->MainGrid->Model().CountFilledRows(13) != 200 || w->footerText(bills::hfSumQty).isEmpty()) {
             state.SkipWithError("the rows were not filled");
+            break;
+        }
+        // The filled bill is dropped: the question before a new bill answered 否.
+        messages.answers = {forms::mrNo};
         w->StartNewBill();
         w->document().setHeadValue(bills::hfPartner, kCustomer);
         w->document().setHeadValue(bills::hfWarehouse, kStore);

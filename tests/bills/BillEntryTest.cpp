@@ -33,16 +33,18 @@ const QString kBatchGoods = QStringLiteral("000000000100091");
 const QString kSerialGoods = QStringLiteral("000000000100092");
 
 // Public: the cases of the refusal table reach the window through it.
-class BillEntryTest : public BillTest {
+class BillEntryTest : public test::BillWindowTest {
 public:
     using BillTest::dm;
     using BillTest::sql;
+    using BillWindowTest::main;
+    using BillWindowTest::window;
     void SetUp() override
     {
         BillTest::SetUp();
         if (IsSkipped())
             return;
-        for (int option : {14, 28, 43, 64, 68, 76, 79, 81, 82, 98, 103, 108})
+        for (int option : {14, 28, 43, 64, 68, 70, 76, 79, 81, 82, 98, 103, 108})
             dm().tables().setSysOption(option, false);
         sysValue("BuyPriceDiffer", QStringLiteral("10"));
         // A batch-tracked and a serial-tracked goods with stock in the main store.
@@ -65,20 +67,12 @@ public:
     }
     void TearDown() override
     {
-        delete window;
-        for (int option : {14, 28, 43, 64, 68, 76, 79, 81, 82, 98, 103, 108})
+        BillWindowTest::TearDown();
+        for (int option : {14, 28, 43, 64, 68, 70, 76, 79, 81, 82, 98, 103, 108})
             dm().tables().setSysOption(option, false);
     }
     void sysValue(const char* name, const QString& value) { db::writeSysValue(*demo->db, QString::fromLatin1(name), value, db::SysValueSide::Trade); }
 
-    TfrmBillParent& open(int billstyle)
-    {
-        delete window;
-        window = NewBill(dm(), billstyle);
-        EXPECT_NE(window, nullptr) << messages.all().toStdString();
-        return *window;
-    }
-    billgrid::GeneralWGridModel& main() { return window->MainGrid->Model(); }
     // A header field picked as the user does it: the text typed, then the
     // field's picker (a code that is one record's is taken at once).
     void pickHeader(int field, const QString& typed)
@@ -105,8 +99,6 @@ public:
         pickRow(2, QStringLiteral("0102"), QStringLiteral("5"));
     }
     bool check() { return window->CheckBillBeforeSave(0, 0); }
-
-    TfrmBillParent* window = nullptr;
 };
 
 } // namespace
@@ -246,6 +238,27 @@ TEST_P(BillEntryTest, EveryCheckRefusesWithItsMessage)
              t.pickRow(3, u"0191"_qs, u"2"_qs);
          },
          "没有录入批号", {}},
+        {"a batch goods whose batches differ from its quantity",
+         [](BillEntryTest& t) {
+             t.dm().tables().setSysOption(64, true);
+             t.pickRow(3, u"0191"_qs, u"2"_qs);
+             SideLines& lines = t.window->document().sideLines(false, false);
+             lines.append({QString(), u"1"_qs, u"B1"_qs, u"2027-03-31"_qs, kBatchGoods, kStore, QString(), QString()});
+         },
+         "与录入的批号数量", {}},
+        {"a negative price", [](BillEntryTest& t) { t.main().SetDataCell(361, 2, u"-1"_qs); }, "第2行单价为负数，不能过账！", {}},
+        {"an oddment over the receivable",
+         [](BillEntryTest& t) {
+             t.dm().tables().setSysOption(70, true);
+             t.window->document().setHeadValue(hfOddment, u"99999"_qs);
+         },
+         "抹零金额(99999", {}},
+        {"an oddment without a business type",
+         [](BillEntryTest& t) {
+             t.dm().tables().setSysOption(70, true);
+             t.window->document().setHeadValue(hfOddment, u"0.5"_qs);
+         },
+         "请选择", {}},
         {"a serial goods whose serials differ from its quantity",
          [](BillEntryTest& t) {
              t.dm().tables().setSysOption(64, true);
@@ -265,10 +278,36 @@ TEST_P(BillEntryTest, EveryCheckRefusesWithItsMessage)
         EXPECT_FALSE(check());
         ASSERT_FALSE(messages.shown.isEmpty());
         EXPECT_TRUE(messages.shown.last().text.contains(QString::fromUtf8(c.message))) << messages.all().toStdString();
-        for (int option : {14, 28, 43, 64, 81, 108})
+        for (int option : {14, 28, 43, 64, 70, 81, 108})
             dm().tables().setSysOption(option, false);
     }
     sql(u"UPDATE etion SET XY_MAX_LMT = 0, YH_MAX_LMT = 0"_qs);
+}
+
+TEST_P(BillEntryTest, TransfersAndFeeAllocationsRefuseWithTheirMessages)
+{
+    // A transfer into the store it leaves.
+    open(17);
+    window->document().setHeadValue(hfNumber, QStringLiteral("DB-T-1"));
+    pickHeader(hfWarehouse, QStringLiteral("01"));
+    pickHeader(hfWarehouse2, QStringLiteral("01"));
+    pickRow(1, QStringLiteral("0101"), QStringLiteral("1"));
+    messages.shown.clear();
+    EXPECT_FALSE(check());
+    EXPECT_TRUE(messages.last().contains(u"不能相同")) << messages.all().toStdString();
+    pickHeader(hfWarehouse2, QStringLiteral("02"));
+    messages.shown.clear();
+    EXPECT_TRUE(check()) << messages.all().toStdString();
+
+    // A fee allocation whose fees are not all allocated.
+    open(160);
+    window->document().setHeadValue(hfNumber, QStringLiteral("FY-T-1"));
+    main().SetDataCell(56, 1, u"1"_qs);
+    main().SetDataCell(385, 1, u"100"_qs);
+    main().RefreshRow(1);
+    messages.shown.clear();
+    EXPECT_FALSE(check());
+    EXPECT_EQ(messages.last(), serverMessage(dm(), 6125, {100.0, 0.0})) << messages.all().toStdString();
 }
 
 TEST_P(BillEntryTest, APurchasePriceOutsideTheToleranceAsks)

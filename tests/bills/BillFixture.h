@@ -7,6 +7,9 @@
 #include "db/engine/SqlQuery.h"
 #include "db/schema/demo/DemoBusiness.h"
 #include "forms/FormsFixture.h"
+#include "controls/billgrid/GeneralWGrid.h"
+#include "controls/billgrid/model/GeneralWGridModel.h"
+#include "modules/bills/TfrmBillParent.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +80,27 @@ protected:
 
     DemoClient* demo = nullptr;
     ScriptedMessages messages;
+};
+
+// The same with a bill window: each open replaces the window before, and
+// the last one goes with the test.
+class BillWindowTest : public BillTest {
+protected:
+    void TearDown() override
+    {
+        delete window;
+        window = nullptr;
+    }
+    bills::TfrmBillParent& open(int billstyle)
+    {
+        delete window;
+        window = bills::NewBill(dm(), billstyle);
+        EXPECT_NE(window, nullptr) << messages.all().toStdString();
+        return *window;
+    }
+    billgrid::GeneralWGridModel& main() { return window->MainGrid->Model(); }
+
+    bills::TfrmBillParent* window = nullptr;
 };
 
 } // namespace ledra::test

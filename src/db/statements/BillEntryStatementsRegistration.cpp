@@ -1,7 +1,8 @@
 // Statements of bill entry: the serial numbers the serial dialog compares a
 // row's new serials with, the balances and limits the checks before saving
-// read, and the stock-account test of an account picked into a row. Each is
-// named after the client routine that uses it; money is kept at scale 4.
+// read, the stock-account test of an account picked into a row and the
+// items of a custom bill type. Each is named after the client routine that
+// uses it; money is kept at scale 4.
 #include "db/catalogue/Catalogues.h"
 
 namespace ledra::db {
@@ -31,6 +32,12 @@ void registerBillEntryStatements(Catalogues& c)
          "SELECT CAST(XY_MAX_LMT AS DOUBLE PRECISION) / 10000.0 AS climit, CAST(YH_MAX_LMT AS DOUBLE PRECISION) / 10000.0 AS yslimit "
          "FROM etion WHERE dataid = :id",
          "an employee's credit limit and current receivable");
+    read("BillEntry.CustomDirection", "SELECT ZDR_name2 FROM Xb_billstyle WHERE billstyle = :billstyle",
+         "the direction letter of a custom bill type");
+    read("SelectCustomBillItem",
+         "SELECT i.billstyle, i.aCode AS PrjaCode, i.wh_mc AS Prjwh_mc, COALESCE(a.wh_mc, '') AS ationname, i.acid FROM xt_dj_zdy i "
+         "LEFT JOIN ation_pz a ON a.dataid = i.acid WHERE i.billstyle = :billstyle AND i.direct <> :direct ORDER BY i.aCode",
+         "the items a row of a custom bill type may pick, with the full name of each item's account");
     read("BillEntry.EmployeeDepartment", "SELECT Department FROM etion WHERE dataid = :id", "the department of an employee");
     read("BillEntry.StockAccount", "SELECT COUNT(*) FROM xb_sp_pro WHERE Pacid = :id",
          "whether an account is the stock account of a goods property");

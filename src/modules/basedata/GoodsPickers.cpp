@@ -121,7 +121,7 @@ QString TfrmRowPicker::cell(const QString& caption, int row) const
 void TfrmRowPicker::choose()
 {
     const int row = MainGrid->GetCurrentRow();
-    if (!onChoose || row < 1 || row > rowCount())
+    if (!onChoose || row < 1 || row > rowCount() || (canChoose && !canChoose(row)))
         return;
     onChoose(row);
     accept();

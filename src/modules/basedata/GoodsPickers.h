@@ -33,6 +33,8 @@ public:
     // Choosing a row (选中, a double click or Enter): the picker takes it
     // and closes with OK; empty: rows can only be looked at.
     std::function<void(int row)> onChoose;
+    // When set, a row it refuses is not taken (the picker stays open).
+    std::function<bool(int row)> canChoose;
 
     controls::TGeneralGrid* MainGrid = nullptr;
     controls::TGBitbtn *btnSelected = nullptr, *btnCancel = nullptr, *btnHisPrice = nullptr;

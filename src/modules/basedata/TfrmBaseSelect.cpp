@@ -285,6 +285,9 @@ int pickerKindOfBasicType(int basicType)
 {
     if (basicType == btATypeCW)
         return sbtATypeCW;
+    // The second warehouse of a transfer or an assembly is a warehouse too.
+    if (basicType == btKType2)
+        return sbtKType;
     for (int kind = 0; kind < kBaseKindCount; ++kind)
         if (baseKindInfo(kind)->captionKind == basicType)
             return kind;

@@ -94,6 +94,7 @@ int BillDocument::setUp()
     context.option = [this](int n) { return m_dm.SysOption(n); };
     context.right = [this](int n) { return m_dm.HasRight(n); };
     context.sameCostMode4 = m_dm.IsSameCostMode4();
+    context.useSameCostMode = m_dm.GetUseSameCostMode();
     m_form = ApplyBillLayout(m_layout, context);
     const int rows = m_billstyle == 52 ? 1 : std::max(StrToIntSafe(m_dm.ReadSysValue(QStringLiteral("BillRow"))), 1);
     if (m_form.main.visible)
@@ -518,7 +519,8 @@ void BillDocument::fillTitle(TBillTitleData& t) const
     t.SourceNumber = headValue(hfRelationNo);
     t.Sourcedcode = m_sourceDcode;
     t.Sourcebillstyle = m_sourceBillstyle;
-    t.XJ_JS = m_costSpecified ? 1 : 0;
+    // 指定成本 as it is ticked now (a new bill has no stored value).
+    t.XJ_JS = m_form.head[hfSetCost].visible && headValue(hfSetCost).trimmed() == u"1" ? 1 : 0;
     t.dTotal = 0;
 }
 

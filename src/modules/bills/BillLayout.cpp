@@ -98,6 +98,9 @@ BillFormLayout ApplyBillLayout(TBills& layout, const LayoutContext& ctx)
         t[hfOperatingType].Visible = t[hfRealTotal].Visible = t[hfOddment].Visible = false;
     if ((b == 57 || b == 6) && ctx.sameCostMode4)
         t[hfOperatingType].Visible = false;
+    // A cost given by hand only where each issue is costed on its own.
+    if ((b == 140 || b == 141) && ctx.useSameCostMode != 0)
+        t[hfSetCost].Visible = false;
     if ((b == 11 || b == 151) && !option(26))
         t[hfCustom4].Visible = false;
     for (int i = 0; i < kBillTitleCount; ++i) {

@@ -64,6 +64,7 @@ struct LayoutContext {
     std::function<bool(int)> option; // numbered system options
     std::function<bool(int)> right;  // function rights by number
     bool sameCostMode4 = false;
+    int useSameCostMode = 0;        // GetUseSameCostMode
     QString customDirection;         // custom bill types: "D" or "L"
 };
 

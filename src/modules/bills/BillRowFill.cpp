@@ -10,6 +10,9 @@
 #include "forms/messages/Messages.h"
 #include "modules/basedata/GoodsPickers.h"
 #include "modules/basedata/TfrmBaseSelect.h"
+#include "modules/basedata/TfrmSelectFeeItem.h"
+#include "modules/bills/BillCustomItems.h"
+#include "modules/bills/BillDeliverySettle.h"
 #include "modules/bills/BillTypeSets.h"
 
 #include <cmath>
@@ -146,7 +149,9 @@ void BillRowFill::mainGridSelectBasic(const QString& filter, int kind, int row, 
     case 47: modified = pickWarehouse(false, filter, kind, row) || modified; break;
     case 54:
     case 55: modified = pickAccount(false, filter, kind, row) || modified; break;
-    default: break; // custom bill items come with the custom bill types
+    case 26:
+    case 27: modified = pickCustomItem(row) || modified; break;
+    default: break;
     }
 }
 
@@ -432,7 +437,7 @@ bool BillRowFill::pickAccount(bool other, const QString& filter, int kind, int r
         return false;
     GeneralWGridModel& g = m_c.doc.grid(other);
     if (!other && (b == 160 || b == 165))
-        return false; // fee items come with the fee allocation bills
+        return pickFeeItem(row);
     PickRequest request;
     request.kind = iface::sbtAType;
     request.searchText = filter;
@@ -472,6 +477,43 @@ bool BillRowFill::pickAccount(bool other, const QString& filter, int kind, int r
     g.SetDataCell(54, row, a.UserCode);
     g.SetDataCell(55, row, a.FullName);
     g.RefreshRow(row);
+    return true;
+}
+
+// A fee allocation row names a fee item instead of an account: its id, code
+// and name in the account columns, its tax flag in 字符串4 and one piece.
+bool BillRowFill::pickFeeItem(int row)
+{
+    forms::TConditions& k = m_c.conditions;
+    k.set(btVchType, m_c.doc.billstyle());
+    if (!basedata::SelectFeeItem(m_c.dm, k, m_c.parent))
+        return false;
+    GeneralWGridModel& g = m_c.doc.grid(false);
+    g.SetDataCell(56, row, k.text(btCustom04));
+    g.SetDataCell(54, row, k.text(btCustom01));
+    g.SetDataCell(55, row, k.text(btCustom02));
+    g.SetDataCell(175, row, k.text(btCustom03));
+    g.SetDataCell(kQty, row, QStringLiteral("1"));
+    return true;
+}
+
+// A row of a custom bill type names one of the type's items and its account.
+bool BillRowFill::pickCustomItem(int row)
+{
+    const int b = m_c.doc.billstyle();
+    if (b < 1000)
+        return false;
+    TCustomBillDetail item;
+    item.BillStyle = b;
+    item.Direct = customBillDirection(m_c.dm, b);
+    if (!SelectCustomBillItem(m_c.dm, item, m_c.parent))
+        return false;
+    GeneralWGridModel& g = m_c.doc.grid(false);
+    g.SetDataCell(40, row, item.AcID);
+    g.SetDataCell(26, row, item.ItemCode);
+    g.SetDataCell(27, row, item.ItemName);
+    g.SetDataCell(55, row, item.AccountName);
+    g.SetDataCell(56, row, item.AcID);
     return true;
 }
 
@@ -587,6 +629,10 @@ void BillRowFill::otherGridDblClickCol(int kind, int row, bool& handled)
         handled = m_tracking.enterRowBatches(true, row);
     else if (kind == 14)
         handled = m_tracking.enterRowSerials(true, row);
+    else if (kind == 419 && b == 24)
+        handled = settleDeliveryRow(m_c.doc, m_c.conditions, row, [this](forms::TConditions& k, SideLines& lines, double& amount) {
+            return SelectSettleDetails(m_c.dm, k, lines, 0, amount, m_c.parent);
+        });
 }
 
 void BillRowFill::changeUnit(bool other, int row, bool& handled)

@@ -88,6 +88,8 @@ private:
     void recalculate(bool other, int row);
     bool pickWarehouse(bool other, const QString& filter, int kind, int row);
     bool pickAccount(bool other, const QString& filter, int kind, int row);
+    bool pickFeeItem(int row);
+    bool pickCustomItem(int row);
     void changeUnit(bool other, int row, bool& handled);
     void presetPrice(int kind, int row);
     bool rowLocked(int row) const;

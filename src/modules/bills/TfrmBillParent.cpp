@@ -15,10 +15,12 @@
 #include "modules/bills/BillSettlementList.h"
 #include "forms/messages/Messages.h"
 #include "modules/bills/BillEntry.h"
+#include "modules/bills/BillHeaderLock.h"
 #include "modules/bills/BillLoader.h"
 #include "modules/bills/BillTypeSets.h"
 
 #include <QtCore/QLoggingCategory>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
@@ -102,10 +104,18 @@ void TfrmBillParent::buildControls()
             row->addWidget(f.value);
             footerRow->addWidget(f.box);
         } else {
+            if (i == hfSetCost) {
+                buildSetCostBox(f);
+                footerRow->addWidget(f.box);
+                continue;
+            }
             if (isPickerField(i)) {
                 f.picker = new controls::TLabelBtnEdit(f.box);
                 f.picker->setObjectName(QLatin1StringView(kFieldNames[i]));
-                f.picker->OnSelectBasic = [this, i](QObject*, const QString&, bool& modified) {
+                f.picker->OnSelectBasic = [this, i](QObject*, const QString& mode, bool& modified) {
+                    // Enter picks only where typing picks (the header lock).
+                    if (mode == u"KEYDOWN" && !m_fields[size_t(i)].picker->RunSelectBasic)
+                        return;
                     PickHeaderField(i);
                     modified = !m_doc->headValue(i).isEmpty();
                 };
@@ -177,6 +187,24 @@ void TfrmBillParent::buildControls()
     acClose = action("acClose", QStringLiteral("退出"), {}, [this] { close(); });
 }
 
+void TfrmBillParent::buildSetCostBox(Field& f)
+{
+    cbSetCost = new QCheckBox(f.box);
+    cbSetCost->setObjectName(QStringLiteral("cbSetCost"));
+    f.box->layout()->addWidget(cbSetCost);
+    f.caption->hide();
+    f.box->hide();
+    // cbSetCostClick: the value goes with the bill; in mode 1 or 2 the bill
+    // becomes changed.
+    connect(cbSetCost, &QCheckBox::clicked, this, [this](bool ticked) {
+        m_doc->setHeadValue(hfSetCost, ticked ? QStringLiteral("1") : QStringLiteral("0"));
+        if (cbSetCost->isVisibleTo(this) && m_doc->state().noteChange())
+            RefreshCommands();
+        else
+            SetReadOnlyMode(m_doc->state().readOnly());
+    });
+}
+
 bool TfrmBillParent::FormCreate()
 {
     m_createdOk = false;
@@ -206,6 +234,8 @@ void TfrmBillParent::applyHeadLayout()
         const HeaderFieldLayout& h = form.head[size_t(i)];
         QString caption = h.caption.trimmed().isEmpty() && h.stringNo != 0 ? services().dataModule().GetLibString(h.stringNo) : h.caption;
         f.caption->setText(caption);
+        if (i == hfSetCost)
+            cbSetCost->setText(caption);
         f.box->setVisible(h.visible);
         f.box->setEnabled(h.enabled);
         if (f.edit)
@@ -225,10 +255,9 @@ void TfrmBillParent::showHeader()
             f.edit->setText(m_doc->headText(i));
         if (f.picker)
             f.picker->SetTypeid(m_doc->headValue(i));
-        const bool readOnly = m_doc->state().readOnly() || m_doc->formLayout().head[size_t(i)].readOnly;
-        if (f.edit)
-            f.edit->setReadOnly(readOnly);
     }
+    cbSetCost->setChecked(m_doc->headValue(hfSetCost).trimmed() == u"1");
+    SetReadOnlyMode(m_doc->state().readOnly());
     QString title = m_billName;
     if (!m_doc->billNumber().isEmpty())
         title += QStringLiteral(" - ") + m_doc->billNumber();
@@ -484,9 +513,32 @@ void TfrmBillParent::RefreshCommands()
     }
     Q_UNUSED(stored);
     refreshSaveCommands(k);
-    const bool readOnly = m_doc->state().readOnly();
-    MainGrid->Model().SetReadOnly(readOnly);
-    OtherGrid->Model().SetReadOnly(readOnly);
+    SetReadOnlyMode(m_doc->state().readOnly());
+}
+
+void TfrmBillParent::SetReadOnlyMode(bool readOnly)
+{
+    const HeaderLock lock = headerLockOf(*m_doc, readOnly, cbSetCost->isChecked());
+    m_headerEditable = lock.headerEditable;
+    for (int i = 0; i < kBillTitleCount; ++i) {
+        Field& f = m_fields[size_t(i)];
+        const HeaderControlLock& l = lock.field[size_t(i)];
+        if (f.picker) {
+            f.picker->SetReadOnly(l.readOnly);
+            f.picker->SetBtnEnabled(l.buttonEnabled);
+            f.picker->RunSelectBasic = l.typingPicks;
+        } else if (f.edit) {
+            f.edit->setReadOnly(l.readOnly);
+            // The dates are the control itself.
+            if (i == hfBillDate || i == hfGatheringDate)
+                f.edit->setEnabled(l.buttonEnabled);
+            if (i == hfDetailType)
+                f.edit->setEnabled(l.enabled);
+        }
+    }
+    cbSetCost->setEnabled(lock.field[hfSetCost].enabled);
+    MainGrid->Model().SetReadOnly(lock.mainGridReadOnly);
+    OtherGrid->Model().SetReadOnly(lock.otherGridReadOnly);
 }
 
 // ---- the entry routines -------------------------------------------------------------

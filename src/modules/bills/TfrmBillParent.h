@@ -9,6 +9,7 @@
 #include <memory>
 
 class QAction;
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -83,6 +84,12 @@ public:
     // Runs the header field's picker as its button does (the typed text
     // searches first).
     void PickHeaderField(int field);
+    // The header lock of edit mode 3: the pick buttons, the edits, typing
+    // into the pickers, the receipt type, 指定成本 and the grids.
+    void SetReadOnlyMode(bool readOnly);
+    bool HeaderEditable() const { return m_headerEditable; }
+    // 指定成本 of an other issue (141): ticked, prices may be typed.
+    QCheckBox* cbSetCost = nullptr;
     QLabel* lblMark = nullptr;
 
     billgrid::TGeneralWGrid* MainGrid = nullptr;
@@ -115,6 +122,7 @@ private:
         controls::TLabelBtnEdit* picker = nullptr; // fields of a base kind
     };
     void buildControls();
+    void buildSetCostBox(Field& f);
     void applyHeadLayout();
     void showHeader();
     void showTotals();
@@ -139,6 +147,7 @@ private:
     int m_custom1Rec = 0; // the record number of the item last picked into custom field 1
     bool m_createdOk = false;
     bool m_showing = false;
+    bool m_headerEditable = true;
 };
 
 // The entry routines: a stored bill in a new window (nullptr after the

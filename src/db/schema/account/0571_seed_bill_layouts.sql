@@ -246,6 +246,9 @@ INSERT INTO J_Dj_head (billstyle, head_ord, dis_fsName, Required, DataType, BtnV
     SELECT s.billstyle, t.head_ord, t.dis_fsName, t.Required, t.DataType, t.BtnVisible
     FROM J_Dj_style s JOIN J_Dj_headmb t ON t.family = s.family;
 
+-- The other issue (141) may give its cost by hand: 指定成本 in the footer.
+INSERT INTO J_Dj_head (billstyle, head_ord, dis_fsName, Required, DataType, BtnVisible) VALUES (141, 29, '指定成本', 0, 0, 0);
+
 INSERT INTO J_Dj_col (billstyle, SJ_dq, columnno, ZD_mc, col_ord, Col_mc, visible, canset)
     SELECT s.billstyle, t.SJ_dq, t.columnno, t.ZD_mc, t.col_ord, t.Col_mc, t.visible, t.canset
     FROM J_Dj_style s JOIN J_Dj_colmb t ON t.family = s.family;
