@@ -580,12 +580,12 @@ bool PostBill(client::TdmClient& dm, QChar mode, int billstyle, int dcode)
             window->close();
             return false;
         }
-        window->actions().AuditPass = mode == u'A';
+        window->actions().audit().SetAuditPass(mode == u'A');
         forms::ShowMdiChild(window);
         if (!window->ShowBill() || !window->BeginModify())
             return false;
         const bool posted = window->SaveCurrentBill();
-        window->actions().AuditPass = !posted && mode == u'A';
+        window->actions().audit().SetAuditPass(!posted && mode == u'A');
         if (posted && mode == u'A')
             window->close();
         return posted;
