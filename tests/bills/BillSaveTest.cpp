@@ -7,6 +7,7 @@
 
 #include "client/core/AreaContext.h"
 #include "client/core/ClientTables.h"
+#include "common/format/NumberFormat.h"
 #include "controls/billgrid/GeneralWGrid.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
 #include "forms/services/WindowNotices.h"
@@ -897,6 +898,38 @@ TEST_P(BillSave, TheNumberButtonGivesANewNumberUnlessTheBillIsChanged)
     w->document().setHeadValue(hfNumber, QStringLiteral("X-2"));
     w->acNumber->trigger();
     EXPECT_EQ(w->document().billNumber(), u"X-2"_qs) << "a changed bill keeps the number typed";
+}
+
+TEST_P(BillSave, ASalesOrderCopiedFromASaleTakesThePartnersCollectionTermAndWithOption26ItsReceivable)
+{
+    purchase(10, 5);
+    TfrmBillParent* first = newBill(11);
+    enterBill(*first, kCustomer, goods, 1, 9);
+    ASSERT_TRUE(first->SaveCurrentBill()) << messages.all().toStdString();
+    const int term = sqlValue(QStringLiteral("SELECT RDate FROM ction WHERE dataid = :p1"), {kCustomer}).toInt();
+    sql(QStringLiteral("UPDATE ction SET RDate = 30 WHERE dataid = '%1'").arg(kCustomer));
+    const auto restore = qScopeGuard([&] { sql(QStringLiteral("UPDATE ction SET RDate = %1 WHERE dataid = '%2'").arg(term).arg(kCustomer)); });
+    const QString receivable =
+        RoundTo4Str(sqlValue(QStringLiteral("SELECT SKTOTAL FROM ction WHERE dataid = :p1"), {kCustomer}).toDouble() / 10000.0);
+    const QString due = dm().login().LoginDate.addDays(30).toString(QStringLiteral("yyyy-MM-dd"));
+    for (const bool option26 : {false, true}) {
+        SCOPED_TRACE(option26);
+        OptionFor takesReceivable(dm(), 26, option26);
+        // Into a sales order (another type: the source's custom fields stay out).
+        TfrmBillParent* copy = newBill(151);
+        copy->document().setHeadValue(hfCustom4, QStringLiteral("kept"));
+        messages.shown.clear();
+        ASSERT_TRUE(LoadRowsFromBill(dm(), copy->document(), 11, first->dcode())) << messages.all().toStdString();
+        EXPECT_EQ(copy->document().headValue(hfPartner), kCustomer);
+        EXPECT_EQ(copy->document().headValue(hfGatheringDate), due);
+        EXPECT_EQ(copy->document().headValue(hfCustom4), option26 ? receivable : u"kept"_qs);
+    }
+    // A purchase return takes no collection term.
+    TfrmBillParent* ret = newBill(6);
+    const QString before = ret->document().headValue(hfGatheringDate);
+    const int bought = sqlValue(QStringLiteral("SELECT MAX(dcode) FROM dly WHERE scid = :p1 AND billstyle = 34"), {goods}).toInt();
+    ASSERT_TRUE(LoadRowsFromBill(dm(), ret->document(), 34, bought)) << messages.all().toStdString();
+    EXPECT_EQ(ret->document().headValue(hfGatheringDate), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillSave, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
