@@ -21,6 +21,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
 #include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 
@@ -898,6 +899,23 @@ TEST_P(BillSave, TheNumberButtonGivesANewNumberUnlessTheBillIsChanged)
     w->document().setHeadValue(hfNumber, QStringLiteral("X-2"));
     w->acNumber->trigger();
     EXPECT_EQ(w->document().billNumber(), u"X-2"_qs) << "a changed bill keeps the number typed";
+}
+
+TEST_P(BillSave, ANewBillStartsAtTheFirstOfPartnerSecondWarehouseEmployeeAndDepartmentShown)
+{
+    struct Case {
+        int billstyle;
+        int field;
+    };
+    // A purchase shows its partner; a transfer none but the second warehouse.
+    for (const Case& k : {Case{34, hfPartner}, Case{21, hfWarehouse2}}) {
+        SCOPED_TRACE(k.billstyle);
+        TfrmBillParent* w = newBill(k.billstyle);
+        ASSERT_TRUE(w->headField(k.field)->isVisibleTo(w));
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_EQ(QApplication::focusWidget(), w->headEdit(k.field));
+    }
 }
 
 TEST_P(BillSave, ASalesOrderCopiedFromASaleTakesThePartnersCollectionTermAndWithOption26ItsReceivable)

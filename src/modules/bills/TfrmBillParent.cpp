@@ -412,6 +412,12 @@ bool TfrmBillParent::startNewBillSteps()
     m_showing = false;
     showHeader();
     RefreshCommands();
+    // Entry starts at the first of partner, second warehouse, employee and department shown.
+    for (int field : {hfPartner, hfWarehouse2, hfEmployee, hfDepartment})
+        if (headField(field) && headField(field)->isVisibleTo(this)) {
+            headEdit(field)->setFocus();
+            break;
+        }
     return started;
 }
 
