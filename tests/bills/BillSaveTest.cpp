@@ -5,7 +5,9 @@
 // was lost with the connection posting the bill once.
 #include "BillFixture.h"
 
+#include "client/core/AreaContext.h"
 #include "client/core/ClientTables.h"
+#include "common/format/NumberFormat.h"
 #include "controls/billgrid/GeneralWGrid.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
 #include "forms/services/WindowNotices.h"
@@ -17,6 +19,9 @@
 #include "protocol/client/ServerConnection.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
+#include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 
@@ -640,6 +645,309 @@ TEST_P(BillSave, TheWindowsCommandsFollowTheBillAndPostBillPostsADraftAndCloses)
             ++posting;
     }
     EXPECT_EQ(posting, 0) << "the posting window closed";
+}
+
+namespace {
+
+// An audit set-up of the sales bill for the length of a test: one level of
+// the logged-in operator that audits from the given amount.
+struct SalesAuditSetUp {
+    SalesAuditSetUp(db::Connection& c, const QString& auditor, double from)
+        : db(c)
+    {
+        db.execute(QStringLiteral("UPDATE Xb_billstyle SET AudtgOrder = 1 WHERE billstyle = 11"));
+        db.execute(QStringLiteral("INSERT INTO J_djaudlel (Billstyle, AuditlelID, AuditLeveal, AuditlelName, AuditlelTotal) VALUES (11, 1, 1, '主管', %1)")
+                       .arg(qint64(from * 10000)));
+        db.execute(QStringLiteral("INSERT INTO J_djaudaesor (Billstyle, AuditlelID, AESORID) VALUES (11, 1, '%1')").arg(auditor));
+    }
+    ~SalesAuditSetUp()
+    {
+        db.execute(QStringLiteral("UPDATE Xb_billstyle SET AudtgOrder = 0 WHERE billstyle = 11"));
+        db.execute(QStringLiteral("DELETE FROM J_djaudaesor"));
+        db.execute(QStringLiteral("DELETE FROM J_djaudlel"));
+    }
+    db::Connection& db;
+};
+
+// A client option for the length of a test.
+struct OptionFor {
+    OptionFor(client::TdmClient& dm, int number, bool on)
+        : dm(dm)
+        , number(number)
+        , was(dm.SysOption(number))
+    {
+        dm.tables().setSysOption(number, on);
+    }
+    ~OptionFor() { dm.tables().setSysOption(number, was); }
+    client::TdmClient& dm;
+    int number;
+    bool was;
+};
+
+const QString kEntersFlow = QStringLiteral("该类型单据使用了业务流程控制,系统生成审核明细,完成审核后才能过账！");
+
+} // namespace
+
+TEST_P(BillSave, ASaleOfATypeUnderAuditWaitsForItsAuditAndIsPostedOnlyByTheAuditPass)
+{
+    purchase(10, 5);
+    SalesAuditSetUp audit(*demo->db, dm().login().LoginOperatorId, 10);
+    OptionFor told(dm(), 67, true);
+    ListWindows lists;
+    TfrmBillParent* sale = newBill(11);
+    enterBill(*sale, kCustomer, goods, 2, 9);
+    messages.shown.clear();
+    ASSERT_TRUE(sale->SaveCurrentBill()) << messages.all().toStdString();
+    const int dcode = sale->dcode();
+    EXPECT_EQ(sale->billStatus(), bsInAudit);
+    EXPECT_TRUE(messages.contains(kEntersFlow)) << messages.all().toStdString();
+    EXPECT_TRUE(messages.contains(QStringLiteral("［销售单］-【%1】已存为审核明细，请到审核业务查询中进行查询或者审核。").arg(sale->document().billNumber())))
+        << messages.all().toStdString();
+    EXPECT_FALSE(messages.contains(u"保存成功")) << "not posted";
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT Draft FROM sd_lead WHERE dcode = :p1"), {dcode}).toInt(), 4);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM J_dj_waitaud WHERE dCODE = :p1 AND AUDITSTATUS = 0"), {dcode}).toInt(), 1);
+    EXPECT_EQ(stock(), std::make_pair(10.0, 50.0)) << "nothing moves before the audit";
+    EXPECT_EQ(lists.take(), kPostNotices);
+
+    // Waiting for audit and not marked wrong: a change is refused, once.
+    TfrmBillParent* again = open(dcode);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->billStatus(), bsInAudit);
+    ASSERT_TRUE(again->BeginModify()) << messages.all().toStdString();
+    setRow(*again, 1, goods, 3, 9);
+    messages.shown.clear();
+    EXPECT_FALSE(again->SaveCurrentBill());
+    EXPECT_EQ(messages.all(), u"该单据已经进入业务流程控制审核流程，且没有标错，不能修改！"_qs);
+    EXPECT_EQ(again->editMode(), emChanged) << "the window keeps what was entered";
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT qty FROM cddraft WHERE dcode = :p1 AND scid = :p2"), {dcode, goods}).toLongLong(), 200000000);
+
+    // Marked wrong: its maker changes it and it waits for a new audit round.
+    sql(QStringLiteral("UPDATE sd_lead SET Draft = 6 WHERE dcode = %1").arg(dcode));
+    sql(QStringLiteral("UPDATE J_dj_waitaud SET AUDITSTATUS = 2 WHERE dCODE = %1").arg(dcode));
+    TfrmBillParent* wrong = open(dcode);
+    ASSERT_NE(wrong, nullptr);
+    ASSERT_TRUE(wrong->BeginModify()) << messages.all().toStdString();
+    setRow(*wrong, 1, goods, 3, 9);
+    messages.shown.clear();
+    ASSERT_TRUE(wrong->SaveCurrentBill()) << messages.all().toStdString();
+    EXPECT_EQ(wrong->dcode(), dcode) << "the same bill";
+    EXPECT_EQ(wrong->billStatus(), bsInAudit);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT Draft FROM sd_lead WHERE dcode = :p1"), {dcode}).toInt(), 4);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT qty FROM cddraft WHERE dcode = :p1 AND scid = :p2"), {dcode, goods}).toLongLong(), 300000000);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM J_dj_waitaud WHERE dCODE = :p1 AND AUDITSTATUS = 0"), {dcode}).toInt(), 1);
+    EXPECT_EQ(stock(), std::make_pair(10.0, 50.0));
+
+    // The audit list posts it (the flow check answers "in the flow" then).
+    messages.shown.clear();
+    EXPECT_TRUE(PostBill(dm(), u'A', 11, dcode)) << messages.all().toStdString();
+    EXPECT_FALSE(messages.contains(u"业务流程控制")) << messages.all().toStdString();
+    EXPECT_EQ(stock(), std::make_pair(7.0, 35.0));
+    const int posted = sqlValue(QStringLiteral("SELECT PostedTo FROM sd_lead WHERE dcode = :p1"), {dcode}).toInt();
+    EXPECT_GT(posted, 0);
+    EXPECT_DOUBLE_EQ(rowCost(posted), 15.0);
+    messages.shown.clear();
+    EXPECT_FALSE(PostBill(dm(), u'A', 11, dcode)) << "posted once";
+    EXPECT_EQ(stock(), std::make_pair(7.0, 35.0));
+}
+
+TEST_P(BillSave, ASaleBelowTheAuditAmountIsPostedWithItsNoticeAndWithoutSetUpNothingIsSaid)
+{
+    purchase(10, 5);
+    {
+        SalesAuditSetUp audit(*demo->db, dm().login().LoginOperatorId, 100);
+        TfrmBillParent* sale = newBill(11);
+        enterBill(*sale, kCustomer, goods, 2, 9);
+        messages.shown.clear();
+        ASSERT_TRUE(sale->SaveCurrentBill()) << messages.all().toStdString();
+        EXPECT_EQ(sale->billStatus(), bsPosted);
+        EXPECT_EQ(messages.all(), u"虽然该类型单据使用了业务流程控制，但是未达到审核要求，因此不进入业务控制流程！"_qs);
+        EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM J_dj_waitaud WHERE dCODE = :p1"), {sale->dcode()}).toInt(), 0);
+        EXPECT_EQ(stock(), std::make_pair(8.0, 40.0));
+    }
+    TfrmBillParent* sale = newBill(11);
+    enterBill(*sale, kCustomer, goods, 2, 9);
+    messages.shown.clear();
+    ASSERT_TRUE(sale->SaveCurrentBill()) << messages.all().toStdString();
+    EXPECT_EQ(sale->billStatus(), bsPosted);
+    EXPECT_FALSE(messages.contains(u"业务流程控制")) << messages.all().toStdString();
+    EXPECT_EQ(stock(), std::make_pair(6.0, 30.0));
+}
+
+TEST_P(BillSave, WithOption72ADraftIsStoredOnlyUnderANumberNoOtherBillOfTheTypeHolds)
+{
+    OptionFor checked(dm(), 72, true);
+    TfrmBillParent* first = newBill(11);
+    enterBill(*first, kCustomer, goods, 1, 9);
+    ASSERT_TRUE(first->StoreAsDraft()) << messages.all().toStdString();
+    const QString number = first->document().billNumber();
+    ASSERT_FALSE(number.isEmpty());
+
+    TfrmBillParent* second = newBill(11);
+    enterBill(*second, kCustomer, goods, 1, 9);
+    second->document().setHeadValue(hfNumber, number);
+    messages.shown.clear();
+    EXPECT_FALSE(second->StoreAsDraft());
+    EXPECT_EQ(messages.all(), QStringLiteral("单据编号【%1】已经被使用，不能保存。").arg(number));
+    EXPECT_EQ(second->dcode(), 0);
+    EXPECT_EQ(second->billStatus(), bsNew);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE billstyle = 11 AND Number = :p1"), {number}).toInt(), 1);
+    second->document().setHeadValue(hfNumber, number + QStringLiteral("-2"));
+    ASSERT_TRUE(second->StoreAsDraft()) << messages.all().toStdString();
+    EXPECT_GT(second->dcode(), 0);
+
+    // The draft keeps its number when opened for change and is stored
+    // again under it: its own number is not another bill's.
+    const int draft = first->dcode();
+    ASSERT_TRUE(first->BeginModify()) << messages.all().toStdString();
+    EXPECT_EQ(first->document().billNumber(), number);
+    setRow(*first, 1, goods, 2, 9);
+    ASSERT_TRUE(first->StoreAsDraft()) << messages.all().toStdString();
+    EXPECT_EQ(first->dcode(), draft);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT qty FROM cddraft WHERE dcode = :p1"), {draft}).toLongLong(), 200000000);
+}
+
+TEST_P(BillSave, TheVoucherOfAChangedBillIsAskedForOnlyAfterTheSaveOption97Allows)
+{
+    purchase(10, 5);
+    QList<std::tuple<int, int, int, int>> asked; // code, bill, type, mode
+    client::setAreaCodeDispatcher(
+        [&](int code, const client::TFunParams& p) { asked.append({code, p.BillId, p.BillType, p.Mode}); });
+    const auto reset = qScopeGuard([] { client::setAreaCodeDispatcher({}); });
+    OptionFor newAfterSave(dm(), 21, true);
+    TfrmBillParent* sale = newBill(11);
+    enterBill(*sale, kCustomer, goods, 2, 9);
+    {
+        OptionFor off(dm(), 97, false);
+        messages.shown.clear();
+        sale->ViewVoucher();
+        EXPECT_EQ(messages.all(), u"根据您的配置，需要先保存单据，手工引入凭证后才能调阅凭证。"_qs);
+    }
+    OptionFor on(dm(), 97, true);
+    messages.shown.clear();
+    messages.answers = {forms::mrCancel};
+    sale->ViewVoucher();
+    EXPECT_EQ(messages.all(), u"保存单据后才能调阅凭证，是否现在要保存单据？"_qs);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(sale->dcode(), 0);
+    EXPECT_EQ(stock(), std::make_pair(10.0, 50.0));
+
+    messages.answers = {forms::mrSave};
+    sale->ViewVoucher();
+    ASSERT_EQ(sale->billStatus(), bsPosted) << messages.all().toStdString();
+    const int dcode = sale->dcode();
+    EXPECT_GT(dcode, 0) << "the saved bill stays on screen for its voucher, option 21 notwithstanding";
+    EXPECT_EQ(stock(), std::make_pair(8.0, 40.0));
+    EXPECT_EQ(asked, (QList<std::tuple<int, int, int, int>>{{2000, dcode, 11, 1}}));
+    EXPECT_FALSE(sale->actions().ViewVoucherSave);
+
+    // An unchanged bill asks for its voucher at once.
+    asked.clear();
+    messages.shown.clear();
+    sale->ViewVoucher();
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.all().toStdString();
+    EXPECT_EQ(asked, (QList<std::tuple<int, int, int, int>>{{2000, dcode, 11, 1}}));
+    EXPECT_TRUE(sale->acViewVoucher->isVisible() && sale->acViewVoucher->isEnabled());
+}
+
+TEST_P(BillSave, EscOnAChangedBillAsksAndClosesTheWindowOnlyWhenLeavingIsAllowed)
+{
+    TfrmBillParent* w = newBill(11);
+    const QPointer<TfrmBillParent> window(w);
+    enterBill(*w, kCustomer, goods, 1, 9);
+    auto esc = [&] {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    messages.shown.clear();
+    messages.answers = {forms::mrCancel};
+    esc();
+    EXPECT_EQ(messages.shown.size(), 1) << messages.all().toStdString();
+    ASSERT_TRUE(window && window->isVisible()) << "stays after Cancel";
+    EXPECT_EQ(w->actions().AfterSaveAction, -1);
+
+    const int drafts = sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE billstyle = 11 AND Draft = 1")).toInt();
+    messages.shown.clear();
+    messages.answers = {forms::mrSaveToDraft};
+    esc();
+    EXPECT_EQ(messages.shown.size(), 1) << "asked once: closing does not ask again " << messages.all().toStdString();
+    EXPECT_TRUE(!window || !window->isVisible()) << "closed";
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE billstyle = 11 AND Draft = 1")).toInt(), drafts + 1);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM cddraft WHERE scid = :p1"), {goods}).toInt(), 1);
+
+    // An unchanged bill closes without a question.
+    TfrmBillParent* other = newBill(11);
+    const QPointer<TfrmBillParent> second(other);
+    messages.shown.clear();
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(other, &e);
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.all().toStdString();
+    EXPECT_TRUE(!second || !second->isVisible());
+}
+
+TEST_P(BillSave, TheNumberButtonGivesANewNumberUnlessTheBillIsChanged)
+{
+    OptionFor numbered(dm(), 13, true);
+    TfrmBillParent* w = newBill(34);
+    const QString made = w->document().billNumber();
+    ASSERT_FALSE(made.isEmpty());
+    w->document().setHeadValue(hfNumber, QStringLiteral("X-1"));
+    w->acNumber->trigger();
+    EXPECT_EQ(w->document().billNumber(), made);
+    EXPECT_EQ(w->headEdit(hfNumber)->text(), made);
+    enterBill(*w, kSupplier, goods, 1, 5);
+    ASSERT_EQ(w->editMode(), emChanged);
+    w->document().setHeadValue(hfNumber, QStringLiteral("X-2"));
+    w->acNumber->trigger();
+    EXPECT_EQ(w->document().billNumber(), u"X-2"_qs) << "a changed bill keeps the number typed";
+}
+
+TEST_P(BillSave, ANewBillStartsAtTheFirstOfPartnerSecondWarehouseEmployeeAndDepartmentShown)
+{
+    struct Case {
+        int billstyle;
+        int field;
+    };
+    // A purchase shows its partner; a transfer none but the second warehouse.
+    for (const Case& k : {Case{34, hfPartner}, Case{21, hfWarehouse2}}) {
+        SCOPED_TRACE(k.billstyle);
+        TfrmBillParent* w = newBill(k.billstyle);
+        ASSERT_TRUE(w->headField(k.field)->isVisibleTo(w));
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_EQ(QApplication::focusWidget(), w->headEdit(k.field));
+    }
+}
+
+TEST_P(BillSave, ASalesOrderCopiedFromASaleTakesThePartnersCollectionTermAndWithOption26ItsReceivable)
+{
+    purchase(10, 5);
+    TfrmBillParent* first = newBill(11);
+    enterBill(*first, kCustomer, goods, 1, 9);
+    ASSERT_TRUE(first->SaveCurrentBill()) << messages.all().toStdString();
+    const int term = sqlValue(QStringLiteral("SELECT RDate FROM ction WHERE dataid = :p1"), {kCustomer}).toInt();
+    sql(QStringLiteral("UPDATE ction SET RDate = 30 WHERE dataid = '%1'").arg(kCustomer));
+    const auto restore = qScopeGuard([&] { sql(QStringLiteral("UPDATE ction SET RDate = %1 WHERE dataid = '%2'").arg(term).arg(kCustomer)); });
+    const QString receivable =
+        RoundTo4Str(sqlValue(QStringLiteral("SELECT SKTOTAL FROM ction WHERE dataid = :p1"), {kCustomer}).toDouble() / 10000.0);
+    const QString due = dm().login().LoginDate.addDays(30).toString(QStringLiteral("yyyy-MM-dd"));
+    for (const bool option26 : {false, true}) {
+        SCOPED_TRACE(option26);
+        OptionFor takesReceivable(dm(), 26, option26);
+        // Into a sales order (another type: the source's custom fields stay out).
+        TfrmBillParent* copy = newBill(151);
+        copy->document().setHeadValue(hfCustom4, QStringLiteral("kept"));
+        messages.shown.clear();
+        ASSERT_TRUE(LoadRowsFromBill(dm(), copy->document(), 11, first->dcode())) << messages.all().toStdString();
+        EXPECT_EQ(copy->document().headValue(hfPartner), kCustomer);
+        EXPECT_EQ(copy->document().headValue(hfGatheringDate), due);
+        EXPECT_EQ(copy->document().headValue(hfCustom4), option26 ? receivable : u"kept"_qs);
+    }
+    // A purchase return takes no collection term.
+    TfrmBillParent* ret = newBill(6);
+    const QString before = ret->document().headValue(hfGatheringDate);
+    const int bought = sqlValue(QStringLiteral("SELECT MAX(dcode) FROM dly WHERE scid = :p1 AND billstyle = 34"), {goods}).toInt();
+    ASSERT_TRUE(LoadRowsFromBill(dm(), ret->document(), 34, bought)) << messages.all().toStdString();
+    EXPECT_EQ(ret->document().headValue(hfGatheringDate), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillSave, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

@@ -5,6 +5,7 @@
 // their layouts name.
 #include "BillFixture.h"
 
+#include "client/core/AreaContext.h"
 #include "client/core/dispatch/CaptionTable.h"
 #include "client/core/dispatch/FunctionDispatcher.h"
 #include "controls/billgrid/GeneralWGrid.h"
@@ -14,6 +15,7 @@
 #include "modules/bills/TfrmBillParent.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QScopeGuard>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -268,6 +270,23 @@ TEST_P(BillWindow, PicturesOfANewPurchaseAndAStoredSale)
     EXPECT_EQ(g.ViewText(1, nameColumn), g.GetCell(2, 1));
     EXPECT_FALSE(g.ViewText(1, nameColumn).isEmpty());
     picture(*sale, QStringLiteral("bill-stored-sale"));
+}
+
+TEST_P(BillWindow, TheVoucherOfAStoredBillIsAskedForThroughTheDispatchersCode2000)
+{
+    client::setAreaCodeDispatcher([this](int code, const client::TFunParams& p) { dispatcher->DispatchFunction(code, p, QString()); });
+    const auto reset = qScopeGuard([] { client::setAreaCodeDispatcher({}); });
+    const int sale = storedBill(11, 2);
+    ASSERT_GT(sale, 0);
+    TfrmBillParent* w = OpenBill(dm(), sale, false, false);
+    ASSERT_NE(w, nullptr);
+    const bool made = sqlValue(QStringLiteral("SELECT COUNT(*) FROM Pz_PzHb WHERE MS_zt = 1 AND Origindcode = :p1"), {sale}).toInt() > 0;
+    messages.shown.clear();
+    w->acViewVoucher->trigger();
+    // This build's registry has no voucher window: a voucher there is told
+    // as a function of another area, none as the server's answer.
+    EXPECT_EQ(messages.all(), made ? client::FunctionDispatcher::notBuiltMessage(QStringLiteral("凭证录入"))
+                                   : u"本单据没有对应的凭证，可能的原因是本单据月末生成凭证，或者系统配置为不自动生成凭证等。"_qs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

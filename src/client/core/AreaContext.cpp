@@ -29,7 +29,24 @@ AreaFunctionOpener& opener()
     return o;
 }
 
+AreaCodeDispatcher& codeDispatcher()
+{
+    static AreaCodeDispatcher d;
+    return d;
+}
+
 } // namespace
+
+void setAreaCodeDispatcher(AreaCodeDispatcher d)
+{
+    codeDispatcher() = std::move(d);
+}
+
+void dispatchAreaCode(int code, const TFunParams& params)
+{
+    if (codeDispatcher())
+        codeDispatcher()(code, params);
+}
 
 void setAreaFunctionOpener(AreaFunctionOpener o)
 {

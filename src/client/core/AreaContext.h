@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/core/dispatch/TFunParams.h"
+
 #include <QtCore/QString>
 
 #include <functional>
@@ -21,5 +23,12 @@ void setAreaDataModule(TdmClient* dm);
 using AreaFunctionOpener = std::function<void(const QString& caption)>;
 void setAreaFunctionOpener(AreaFunctionOpener opener);
 void openAreaFunction(const QString& caption);
+
+// Runs a numeric code of the program's dispatcher with its parameters (a
+// window drilling down to another area's document: 2000 the voucher of a
+// bill). Does nothing while no dispatcher is set.
+using AreaCodeDispatcher = std::function<void(int code, const TFunParams& params)>;
+void setAreaCodeDispatcher(AreaCodeDispatcher dispatcher);
+void dispatchAreaCode(int code, const TFunParams& params);
 
 } // namespace ledra::client

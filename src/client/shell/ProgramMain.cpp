@@ -120,6 +120,7 @@ int ProgramMain(int argc, char** argv)
     shellContext() = {&dmImageList, &frmMain};
     setAreaDataModule(&dm);
     setAreaFunctionOpener([&frmMain](const QString& caption) { frmMain.dispatcher().DispatchFunction(dcFunction, TFunParams{}, caption); });
+    setAreaCodeDispatcher([&frmMain](int code, const TFunParams& params) { frmMain.dispatcher().DispatchFunction(code, params, QString()); });
     frmMain.showAsLastTime();
 
     // 8. The message loop.
@@ -127,6 +128,7 @@ int ProgramMain(int argc, char** argv)
     dm.setCallProgress(nullptr);
     setAreaDataModule(nullptr);
     setAreaFunctionOpener({});
+    setAreaCodeDispatcher({});
     shellContext() = {};
     controls::setButtonCaptionSource({});
     controls::setControlMessageHandler({});

@@ -79,6 +79,7 @@ QString BillActions::connectionLostText()
 BillActions::BillActions(client::TdmClient& dm, BillDocument& doc)
     : m_dm(dm)
     , m_doc(doc)
+    , m_audit(dm)
 {
     InitHooks();
 }
@@ -345,14 +346,14 @@ bool BillActions::saveOnce()
             closeWindow();
         return false;
     }
-    const int flow = checkFlow(saveAmount());
-    if ((flow == -1 || flow == -2) && !AuditPass) {
-        if (PostMode == u'D' && closeWindow)
+    const std::optional<int> flow = checkFlow();
+    if (!flow || ((*flow == BillAuditEngine::kInFlowNotWrong || *flow == BillAuditEngine::kInFlowMakerOnly) && !m_audit.AuditPass)) {
+        if (flow && PostMode == u'D' && closeWindow)
             closeWindow();
         return false;
     }
     bool posted = false;
-    const std::optional<int> result = serverCall([&] { return postOrStore(flow, posted); });
+    const std::optional<int> result = serverCall([&] { return postOrStore(*flow, posted); });
     if (!result || *result <= 0)
         return false;
     if (m_costRetry) {
@@ -367,7 +368,17 @@ bool BillActions::saveOnce()
         m_doc.setBillStatus(bsPosted);
     } else {
         m_doc.setBillStatus(bsInAudit);
+        if (!enterAuditFlow()) {
+            // The bill is stored as a plain draft; the window says so.
+            m_doc.setBillStatus(bsDraft);
+            if (PostMode == u'D' && closeWindow)
+                closeWindow();
+            if (refresh)
+                refresh();
+            return false;
+        }
     }
+    m_audit.SetNewDCode(m_doc.dcode());
     bool goOn = true;
     if (hooks.afterPost)
         hooks.afterPost(Action::Post, m_doc.dcode(), goOn, m_doc.billstyle());
@@ -388,6 +399,55 @@ bool BillActions::saveOnce()
     return true;
 }
 
+// The flow check of a save: whether the bill enters the audit flow of its
+// type (1; 0 and 2 post; -1 and -2 post only during an audit pass);
+// nothing when the call failed (after its message).
+std::optional<int> BillActions::checkFlow()
+{
+    m_audit.SetDCode(m_doc.dcode());
+    m_audit.SetBillStyle(m_doc.billstyle());
+    m_audit.SetTotal(saveAmount());
+    return serverCall([&] { return m_audit.CheckFlow(); });
+}
+
+// A bill just stored for audit: its audit rows, then what option 67 and
+// the numbering ask for. False when the rows could not be made.
+bool BillActions::enterAuditFlow()
+{
+    m_audit.SetDCode(m_doc.dcode());
+    m_audit.SetBillStyle(m_doc.billstyle());
+    m_audit.SetTotal(saveAmount());
+    const std::optional<int> made = serverCall([&] { return m_audit.MakeAuditDetail() ? 1 : 0; });
+    if (!made || *made == 0)
+        return false;
+    if (m_dm.SysOption(67))
+        inform(QStringLiteral("［%1］-【%2】已存为审核明细，请到审核业务查询中进行查询或者审核。").arg(windowTitle, m_doc.billNumber()));
+    if (m_dm.SysOption(13) && SaveKind != 1 && SaveKind != 3 && m_dm.ReadSysValue(QStringLiteral("SNLex2")) == u"0" && !ViewVoucherSave)
+        m_dm.GetVchNumber3(m_doc.billstyle(), m_doc.headValue(hfBillDate));
+    return true;
+}
+
+// Option 72: the number of a draft is checked by the server before the
+// draft is stored; false after the message when another bill of the type
+// holds it (or the server could not tell).
+bool BillActions::draftNumberFree()
+{
+    const QString number = m_doc.billNumber();
+    QString taken;
+    const std::optional<int> free = serverCall([&] {
+        return m_dm.GetVchNumber1(m_doc.dcode(), m_doc.billstyle(), number, taken) && taken.compare(u"YES", Qt::CaseInsensitive) != 0 ? 1 : 0;
+    });
+    if (!free)
+        return false;
+    if (*free == 0) {
+        const QString text = serverText(6057);
+        ShowMsg(text.isEmpty() ? QStringLiteral("单据编号【%1】已经被使用，不能保存。").arg(number) : filled(text, {number}), QString(),
+                TMsgKind::mkWarning, TMsgButton::mbtOK);
+        return false;
+    }
+    return true;
+}
+
 // What follows a posting in the window: the draft it came from goes, the
 // numbering moves on, the user is told when option 67 asks for it. The
 // part paid on the bill is booked by the posting itself (its money rows).
@@ -400,7 +460,7 @@ bool BillActions::settleAfterPost(int oldDcode, bool wasDraft)
         inform(filled(serverText(6051), {windowTitle, m_doc.billNumber()}));
     if (wasDraft && oldDcode > 0) {
         bool remove = true;
-        if (m_dm.SysOption(45) && !AuditPass)
+        if (m_dm.SysOption(45) && !m_audit.AuditPass)
             remove = ShowMsg(serverText(8019), QString(), TMsgKind::mkInformation, TMsgButton::mbtYes | TMsgButton::mbtNo) ==
                      forms::mrYes;
         if (remove)
@@ -538,6 +598,10 @@ bool BillActions::SaveAsDraft(bool asDraft)
     }
     if (!asDraft)
         return SaveCurrentBill();
+    if (m_dm.SysOption(72) && !draftNumberFree()) {
+        m_doc.setDcode(oldDcode);
+        return false;
+    }
     TBillTitleData title;
     m_doc.fillTitle(title);
     title.dTotal = saveAmount();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/bills/BillAuditEngine.h"
 #include "modules/bills/BillRecords.h"
 
 #include <QtCore/QString>
@@ -48,9 +49,6 @@ public:
     // The checks of header and rows before a save (`CheckBillBeforeSave`
     // of the window), with the two values the before-save hooks receive.
     std::function<bool(int a, int b)> runChecksBeforeSave = [](int, int) { return true; };
-    // Whether the bill enters the audit flow: 1 audit, 0 or 2 post, -1 or -2
-    // post only from the audit list (the audit engine; 0 until it is built).
-    std::function<int(double amount)> checkFlow = [](double) { return 0; };
     QString windowTitle;
 
     Hooks hooks;
@@ -66,7 +64,6 @@ public:
     bool Closing = false;
     bool LeavingByDraft = false;
     bool ViewVoucherSave = false;
-    bool AuditPass = false;      // posted from the audit list
     // Forgets what belonged to the bill that was on screen (a new bill or
     // another stored one is shown).
     void billReplaced();
@@ -87,6 +84,11 @@ public:
     // What the user is told when the connection went during an operation.
     static QString connectionLostText();
 
+    // The window's audit engine: whether a save enters the audit flow, the
+    // audit rows of a bill stored for audit, the audit-pass flag (the bill
+    // is posted from the audit list).
+    BillAuditEngine& audit() { return m_audit; }
+
     // The key the next posting of this bill carries (the server refuses a
     // second posting with the same key).
     const QString& saveKey() const { return m_saveKey; }
@@ -101,6 +103,9 @@ private:
     void showReversalRefusal(int result, const controls::TParams& out);
     void rightRefused(int buttonKind, const QString& caption);
     bool settleAfterPost(int oldDcode, bool wasDraft);
+    std::optional<int> checkFlow();
+    bool enterAuditFlow();
+    bool draftNumberFree();
     void assignNumberAfterSave();
     double saveAmount() const;
     void rememberLoadedRows();
@@ -111,6 +116,7 @@ private:
 
     client::TdmClient& m_dm;
     BillDocument& m_doc;
+    BillAuditEngine m_audit;
     TBillDetailDatas m_loaded; // the rows as loaded, compared at the re-save of a posted bill
     QString m_saveKey;
     bool m_costRetry = false;

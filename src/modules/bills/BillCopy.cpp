@@ -52,6 +52,28 @@ bool hasLine(const QList<BillDocument::SideLine>& lines, const QString& goods, c
     return std::any_of(lines.begin(), lines.end(), [&](const BillDocument::SideLine& l) { return l[4] == goods && l[5] == store && l[7] == serial; });
 }
 
+// A sale (11, 151) copied from another bill: the gathering date from the
+// partner's collection term (days after the log-in date) and, with option
+// 26, the partner's receivable in custom field 4.
+void takePartnerTerms(client::TdmClient& dm, BillDocument& doc, const QString& partner)
+{
+    if (partner.isEmpty()) {
+        doc.setHeadValue(hfGatheringDate, QString());
+        return;
+    }
+    ClientDataSet row;
+    const bool read = dm.OpenSQLData(QStringLiteral("BillCopy.PartnerTerms"), row, {{QStringLiteral("id"), partner}});
+    if (read) {
+        row.first();
+        doc.setHeadValue(hfGatheringDate, dm.login().LoginDate.addDays(row.fieldByName(u"RDate").asInteger()).toString(QStringLiteral("yyyy-MM-dd")));
+    } else {
+        ShowMsg(QStringLiteral("查找客户(%1)的收款期限时出错！").arg(dm.GetParamFullName(5, partner)), QString(), TMsgKind::mkInformation, TMsgButton::mbtOK);
+        doc.setHeadValue(hfGatheringDate, QString());
+    }
+    if (dm.SysOption(26))
+        doc.setHeadValue(hfCustom4, read ? RoundTo4Str(row.fieldByName(u"sktotal").asFloat()) : QStringLiteral("-1"));
+}
+
 } // namespace
 
 bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle, int sourceDcode, const QSet<int>& selected)
@@ -118,8 +140,11 @@ bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle,
     auto head = [&](QStringView name) { return title.hasField(name) ? title.fieldByName(name).asString().trimmed() : QString(); };
     if (!title.isEmpty()) {
         title.first();
-        if (partnerField.visible)
+        if (partnerField.visible) {
             doc.setHeadValue(hfPartner, partnerFits ? head(u"dcid") : QString());
+            if (style == 11 || style == 151)
+                takePartnerTerms(dm, doc, doc.headValue(hfPartner));
+        }
         if (style == 47 && inSet(sourceStyle, BillTypeSet::Transfer))
             doc.setHeadValue(hfWarehouse, head(u"ccid2"));
         else if (form.head[hfWarehouse].visible)

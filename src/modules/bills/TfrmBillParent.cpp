@@ -441,6 +441,12 @@ bool TfrmBillParent::startNewBillSteps()
     m_showing = false;
     showHeader();
     RefreshCommands();
+    // Entry starts at the first of partner, second warehouse, employee and department shown.
+    for (int field : {hfPartner, hfWarehouse2, hfEmployee, hfDepartment})
+        if (headField(field) && headField(field)->isVisibleTo(this)) {
+            headEdit(field)->setFocus();
+            break;
+        }
     return started;
 }
 
@@ -632,12 +638,12 @@ bool PostBill(client::TdmClient& dm, QChar mode, int billstyle, int dcode)
             window->close();
             return false;
         }
-        window->actions().AuditPass = mode == u'A';
+        window->actions().audit().SetAuditPass(mode == u'A');
         forms::ShowMdiChild(window);
         if (!window->ShowBill() || !window->BeginModify())
             return false;
         const bool posted = window->SaveCurrentBill();
-        window->actions().AuditPass = !posted && mode == u'A';
+        window->actions().audit().SetAuditPass(!posted && mode == u'A');
         if (posted && mode == u'A')
             window->close();
         return posted;

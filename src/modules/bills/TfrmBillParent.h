@@ -58,6 +58,11 @@ public:
     bool DeleteCurrentBill() { return runAction(&BillActions::DeleteCurrentBill); }
     // 转单: the bill on screen again in a window of its own.
     bool ReopenBill();
+    // 调阅凭证: the voucher made from the bill (a changed bill is saved
+    // first where option 97 allows it).
+    void ViewVoucher();
+    // The button of 单据编号: a new number unless the bill is changed.
+    void NumberButtonClick();
     int billstyle() const { return m_doc->billstyle(); }
     int dcode() const { return m_doc->dcode(); }
     BillStatus billStatus() const { return m_doc->state().billStatus(); }
@@ -108,10 +113,14 @@ public:
     QAction* acRed = nullptr;
     QAction* acDelete = nullptr;
     QAction* acTransferBill = nullptr;
+    QAction* acViewVoucher = nullptr;
+    QAction* acNumber = nullptr; // the button of 单据编号
 
 protected:
     // FormCloseQuery: a changed bill is saved, kept as draft or dropped first.
     void closeEvent(QCloseEvent* e) override;
+    // Esc leaves the bill as closing the window does.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     struct Field {
@@ -131,6 +140,7 @@ private:
     void move(int (BillDocument::*step)());
     void showRefusal(int code);
     void buildSaveActions();
+    void buildLeaveCommands();
     void refreshSaveCommands(const BillCommands& k);
     bool runAction(bool (BillActions::*operation)());
     void completeEdits();

@@ -57,6 +57,7 @@ void TfrmBillParent::buildSaveActions()
     acDelete = action("acDelete", QStringLiteral("删除(&D)"), [this] { DeleteCurrentBill(); });
     acTransferBill = action("acTransferBill", QStringLiteral("转单(&T)"), [this] { ReopenBill(); });
     ToolBar->insertSeparator(before);
+    buildLeaveCommands();
 }
 
 void TfrmBillParent::refreshSaveCommands(const BillCommands& k)
@@ -73,6 +74,7 @@ void TfrmBillParent::refreshSaveCommands(const BillCommands& k)
     apply(acRed, k.red);
     apply(acDelete, k.deleteBill);
     acTransferBill->setEnabled(m_doc->dcode() > 0);
+    apply(acViewVoucher, k.viewVoucher);
 }
 
 namespace {
