@@ -226,6 +226,22 @@ TEST_P(YearClose, ACalendarMovesOnAYearWithItsMonthEnds)
                                  QStringLiteral("3 2027-03-01 2027-12-31 0")}));
 }
 
+// The year close is an operator's right, checked on the server.
+TEST_P(YearClose, NeedsTheRightOfTheYearClose)
+{
+    bookValue("EndState", "in");
+    bookValue("CheckOut12", "1");
+    const QString clerk = QStringLiteral("0000000002"), password = QStringLiteral("clerk-Pass 2");
+    db->addOperator(clerk, QStringLiteral("002"), QStringLiteral("会计"), password);
+    auto other = openSession(*server, clerk, password);
+    EXPECT_EQ(refusal(*other, u"ExecuteProc", {QStringLiteral("X_NJC"), pairs({{QStringLiteral("@lMode"), 0}}), QVariant()}),
+              QStringLiteral("您没有使用「年结存」的权限。"));
+    EXPECT_EQ(sysValue("CurrentYear"), "2026");
+    db->grant(clerk, 3454);
+    EXPECT_EQ(execProc(*other, QStringLiteral("X_NJC"), pairs({{QStringLiteral("@lMode"), 0}})).result.toInt(), 0);
+    EXPECT_EQ(sysValue("CurrentYear"), "2027");
+}
+
 // Under FIFO the layers stay layers: the oldest is the first the new year issues.
 TEST_P(YearClose, CostLayersKeepTheirOrderAndCost)
 {
