@@ -57,6 +57,11 @@ void ledgerSystemRebuildStep(Connection& c, bool clearOpenings)
         sets += QStringLiteral("%1 = 0, ").arg(QLatin1StringView(col));
     c.execute(QStringLiteral("UPDATE ation_pz SET %1Qty00 = 0").arg(sets));
     c.execute(QStringLiteral("DELETE FROM Pz_qc"));
+    clearCashFlowMonths(c);
+}
+
+void clearCashFlowMonths(Connection& c)
+{
     QString months;
     for (int m = 1; m <= 12; ++m)
         months += QStringLiteral("%1JF_PRT%2 = 0, DF_PRT%2 = 0").arg(m == 1 ? QString() : QStringLiteral(", ")).arg(m, 2, 10, QLatin1Char('0'));

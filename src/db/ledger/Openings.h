@@ -24,6 +24,9 @@ int ledgerOpeningStep(Connection& c, int mode);
 // the cash-flow items' months go too.
 void ledgerSystemRebuildStep(Connection& c, bool clearOpenings);
 
+// The cash-flow items' month columns (pz_ql_lx JF_PRTmm / DF_PRTmm) 0.
+void clearCashFlowMonths(Connection& c);
+
 // Sets every account above acid to the sum of its sub-accounts' opening
 // columns (JF_T00 ... wJFDF_T, Qty00).
 void resumParents(Connection& c, const QString& acid);

@@ -176,7 +176,7 @@ std::pair<const char*, const char*> sideColumns(char side)
     case 'P': return {"FKTOTAL", "FkTotal00"};
     case 'F': return {"FC_SPJ", "FC_SPJ00"};
     case 'W': return {"WTTOTAL", "WTJS"};
-    default: return {"TTTOTAL", nullptr}; // consigned in: no opening column
+    default: return {"TTTOTAL", "TTJS"};
     }
 }
 

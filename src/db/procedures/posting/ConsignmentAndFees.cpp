@@ -74,10 +74,10 @@ void checkGoodsSides(Connection& c, bool repair, DataPacket& differences)
         const char* column;
         const char* opening;
     };
-    for (const Side& s : {Side{'F', "FC_SPJ", "FC_SPJ00"}, Side{'W', "WTTOTAL", "0"}, Side{'T', "TTTOTAL", "0"}}) {
+    for (const Side& s : {Side{'F', "FC_SPJ", "FC_SPJ00"}, Side{'W', "WTTOTAL", "WTJS"}, Side{'T', "TTTOTAL", "TTJS"}}) {
         BoundQuery q(c, QStringLiteral("SELECT p.dataid, p.%1, %2 + COALESCE(m.a, 0) FROM ction p LEFT JOIN "
                                        "(SELECT dcid, SUM(Amount) AS a FROM wl_mx WHERE Side = :s GROUP BY dcid) m ON m.dcid = p.dataid")
-                            .arg(QLatin1StringView(s.column), s.opening[0] == '0' ? QStringLiteral("0") : QStringLiteral("p.") + QLatin1StringView(s.opening)));
+                            .arg(QLatin1StringView(s.column), QStringLiteral("p.") + QLatin1StringView(s.opening)));
         q.bind(QStringLiteral("s"), QString(QChar::fromLatin1(s.side))).exec();
         QList<std::pair<QString, qint64>> repairs;
         while (q.next()) {

@@ -3,8 +3,8 @@
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/procedures/common/ProcedureHelpers.h"
-#include "db/procedures/operators/Rights.h"
 #include "db/procedures/posting/BillProcessing.h"
+#include "db/procedures/posting/EitherRight.h"
 #include "db/procedures/posting/PeriodClose.h"
 
 namespace ledra::db {
@@ -17,15 +17,6 @@ constexpr int kPeriodEndClose = 3447;    // 进销存期末结账
 constexpr int kPeriodReopen = 3448;      // 进销存期间反结账
 constexpr int kCarryForward = 3449;      // 结转成本
 constexpr int kUndoCarryForward = 3450;  // 反结转成本
-
-// The period-end close window and the carry-forward window both carry
-// forward; either function lets an operator do it.
-CallRight eitherOf(const ProcedureCall& call, int first, int second)
-{
-    const CallerInfo& caller = call.caller();
-    const bool holdsFirst = caller.isManager || holdsFunction(call.connection(), caller.operatorId, first);
-    return CallRight{.changes = true, .functionRight = holdsFirst ? first : second};
-}
 
 void carryForward(ProcedureCall& call)
 {
@@ -69,14 +60,14 @@ void registerPeriodClose(Catalogues& c)
                       .description = QStringLiteral("carries the cost of the current trade period forward (residue adjustment, cost voucher)"),
                       .readOnly = false,
                       .commitRule = CommitRule::returnAtLeast(0),
-                      .rightOfCall = [](const ProcedureCall& call) { return eitherOf(call, kPeriodEndClose, kCarryForward); }});
+                      .rightOfCall = [](const ProcedureCall& call) { return eitherRight(call, kPeriodEndClose, kCarryForward); }});
     c.procedures.add({.name = QStringLiteral("Suc_FJZSY_one;1"),
                       .params = {},
                       .body = undoCarry,
                       .description = QStringLiteral("undoes the cost carry-forward of the current trade period"),
                       .readOnly = false,
                       .commitRule = CommitRule::returnAtLeast(0),
-                      .rightOfCall = [](const ProcedureCall& call) { return eitherOf(call, kUndoCarryForward, kPeriodReopen); }});
+                      .rightOfCall = [](const ProcedureCall& call) { return eitherRight(call, kUndoCarryForward, kPeriodReopen); }});
     c.procedures.add({.name = QStringLiteral("Jb_Jxcjz;1"),
                       .params = {},
                       .body = closePeriod,

@@ -38,46 +38,113 @@ void resetStock(Connection& c)
         c.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1StringView(table)));
 }
 
+namespace {
+
+struct Opening {
+    QString scid, ccid, dcid, batch, expiry;
+    Decimal qty, total;
+};
+
+// The batch lines entered for a store's opening of a batch goods.
+QHash<QString, QList<std::pair<QString, Decimal>>> batchLines(Connection& c)
+{
+    QHash<QString, QList<std::pair<QString, Decimal>>> out; // scid|ccid -> (batch, qty)
+    BoundQuery q(c, QStringLiteral("SELECT scid, ccid, KC_SP_BH, Qty FROM qsckgoods_ph WHERE Qty <> 0 ORDER BY scid, ccid, ID"));
+    q.exec();
+    while (q.next())
+        out[q.value(0).toString() + u'|' + q.value(1).toString()].append({q.value(2).toString(), Decimal(q.value(3).toLongLong(), Q)});
+    return out;
+}
+
+// A store's opening without a batch split over its batch lines: each line
+// takes its share of the amount (q x T / the larger of the store's and the
+// lines' quantity, rounded once), the last line the rest when the lines
+// cover the store's quantity; what they do not cover stays without a batch.
+QList<Opening> splitOverBatches(const Opening& o, const QList<std::pair<QString, Decimal>>& lines)
+{
+    Decimal covered(0, Q);
+    for (const auto& l : lines)
+        covered += l.second;
+    const Decimal base = covered > o.qty ? covered : o.qty;
+    QList<Opening> out;
+    Decimal given(0, M);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        Opening part = o;
+        part.batch = lines[i].first;
+        part.qty = lines[i].second;
+        const bool last = i + 1 == lines.size() && covered >= o.qty;
+        part.total = last ? o.total - given : Decimal::mulDiv(o.total, lines[i].second, base, M);
+        given += part.total;
+        out.append(part);
+    }
+    if (o.qty > covered) {
+        Opening rest = o;
+        rest.qty = o.qty - covered;
+        rest.total = o.total - given;
+        out.append(rest);
+    }
+    return out;
+}
+
+} // namespace
+
 void openStock(Connection& c, int openPeriod)
 {
     resetStock(c);
-    struct Opening {
-        QString scid, ccid, batch, expiry;
-        Decimal qty, total;
-    };
+    // Under cost layers each opening row is a layer (partners' positions in
+    // the virtual stores included); the moving average keeps one row per
+    // goods, store and batch and no positions.
+    const int costMode = leadingInteger(readSysValue(c, QStringLiteral("usesamecostmode"), SysValueSide::Trade));
+    const bool layers = costMode >= 1 && costMode <= 3;
+    const QHash<QString, QList<std::pair<QString, Decimal>>> lines = batchLines(c);
     QList<Opening> rows;
-    BoundQuery q(c, QStringLiteral("SELECT o.scid, o.ccid, o.KC_SP_BH, o.KC_SC_RQ, o.Qty, o.Total, COALESCE(g.hz_pz, 0) FROM qsckgoods o "
-                                   "LEFT JOIN gtion g ON g.dataid = o.scid WHERE o.dcid = '' ORDER BY o.scid, o.ccid, o.ID"));
+    BoundQuery q(c, QStringLiteral("SELECT o.scid, o.ccid, o.dcid, o.KC_SP_BH, o.KC_SC_RQ, o.Qty, o.Total, COALESCE(g.hz_pz, 0) FROM qsckgoods o "
+                                   "LEFT JOIN gtion g ON g.dataid = o.scid ORDER BY o.ID"));
     q.exec();
     while (q.next()) {
-        if (isVirtualStore(q.value(1).toString()))
+        const QString ccid = q.value(1).toString();
+        const bool position = isVirtualStore(ccid);
+        if (position ? !layers : !q.value(2).toString().isEmpty())
             continue;
-        // Batches are kept apart only for batch-tracked goods; the moving
-        // average keeps no expiry dates.
-        const bool batches = q.value(6).toInt() == 1;
-        rows.append({q.value(0).toString(), q.value(1).toString(), batches ? q.value(2).toString() : QString(),
-                     QString(), Decimal(q.value(4).toLongLong(), Q), Decimal(q.value(5).toLongLong(), M)});
+        const bool batches = q.value(7).toInt() == 1; // kept apart only for batch goods
+        Opening o{q.value(0).toString(), ccid, position ? q.value(2).toString() : QString(), batches ? q.value(3).toString() : QString(),
+                  layers ? q.value(4).toString() : QString(), Decimal(q.value(5).toLongLong(), Q), Decimal(q.value(6).toLongLong(), M)};
+        const auto split = lines.constFind(o.scid + u'|' + o.ccid);
+        if (batches && o.batch.isEmpty() && !position && split != lines.cend())
+            rows.append(splitOverBatches(o, *split));
+        else
+            rows.append(o);
     }
-    // One warehouse row per goods, store and batch; one pool per goods.
-    std::map<std::tuple<QString, QString, QString, QString>, StockValue> warehouses;
+    // One stock row per key, in the order of the openings (the layers'
+    // age); one pool per goods over the real stores.
+    using Key = std::tuple<QString, QString, QString, QString, QString, qint64>;
+    QList<std::pair<Key, StockValue>> stockRows;
+    std::map<Key, qsizetype> indexOf;
     std::map<QString, CostPool> pools;
     for (const Opening& o : rows) {
-        warehouses[{o.scid, o.ccid, o.batch, o.expiry}].add(o.qty, o.total);
-        pools[o.scid].move(o.qty, o.total);
+        const qint64 unit = layers && !o.qty.isZero() ? Decimal::mulDiv(o.total, Decimal::fromInt(1), o.qty, Q).unitsAt(Q) : 0;
+        const Key key{o.scid, o.ccid, o.dcid, o.batch, o.expiry, unit};
+        auto [it, fresh] = indexOf.emplace(key, stockRows.size());
+        if (fresh)
+            stockRows.append({key, StockValue{}});
+        stockRows[it->second].second.add(o.qty, o.total);
+        if (o.dcid.isEmpty())
+            pools[o.scid].move(o.qty, o.total);
     }
     const int snapshot = openPeriod - 1;
-    for (const auto& [key, v] : warehouses) {
-        const auto& [scid, ccid, batch, expiry] = key;
-        BoundQuery ins(c, QStringLiteral("INSERT INTO sckgoods (scid, ccid, dcid, qty, price, total, KC_SP_BH, KC_SC_RQ) "
-                                         "VALUES (:s, :c, '', :q, :p, :t, :b, :e) RETURNING ID"));
-        ins.bind(QStringLiteral("s"), scid).bind(QStringLiteral("c"), ccid).bind(QStringLiteral("q"), qint64(v.qty.unitsAt(Q)))
+    BoundQuery ins(c, QStringLiteral("INSERT INTO sckgoods (scid, ccid, dcid, qty, price, total, KC_SP_BH, KC_SC_RQ) "
+                                     "VALUES (:s, :c, :d, :q, :p, :t, :b, :e) RETURNING ID"));
+    BoundQuery snap(c, QStringLiteral("INSERT INTO kc_qm (Period, scid, ccid, Orderid, dcid, Qty, cbTotal) VALUES (:p, :s, :c, :o, :d, :q, :t)"));
+    for (const auto& [key, v] : stockRows) {
+        const auto& [scid, ccid, dcid, batch, expiry, unit] = key;
+        ins.bind(QStringLiteral("s"), scid).bind(QStringLiteral("c"), ccid).bind(QStringLiteral("d"), dcid).bind(QStringLiteral("q"), qint64(v.qty.unitsAt(Q)))
             .bind(QStringLiteral("p"), qint64(v.price().unitsAt(Q))).bind(QStringLiteral("t"), qint64(v.total.unitsAt(M)))
             .bind(QStringLiteral("b"), batch).bind(QStringLiteral("e"), expiry).exec();
         ins.next();
-        BoundQuery(c, QStringLiteral("INSERT INTO kc_qm (Period, scid, ccid, Orderid, Qty, cbTotal) VALUES (:p, :s, :c, :o, :q, :t)"))
-            .bind(QStringLiteral("p"), snapshot).bind(QStringLiteral("s"), scid).bind(QStringLiteral("c"), ccid)
-            .bind(QStringLiteral("o"), ins.value(0).toLongLong()).bind(QStringLiteral("q"), qint64(v.qty.unitsAt(Q)))
-            .bind(QStringLiteral("t"), qint64(v.total.unitsAt(M))).exec();
+        const qint64 id = ins.value(0).toLongLong();
+        snap.bind(QStringLiteral("p"), snapshot).bind(QStringLiteral("s"), scid).bind(QStringLiteral("c"), ccid).bind(QStringLiteral("o"), id)
+            .bind(QStringLiteral("d"), dcid).bind(QStringLiteral("q"), qint64(v.qty.unitsAt(Q))).bind(QStringLiteral("t"), qint64(v.total.unitsAt(M)))
+            .exec();
     }
     for (const auto& [scid, pool] : pools) {
         BoundQuery(c, QStringLiteral("INSERT INTO sckgoods_cb (scid, qty, total, last_avg) VALUES (:s, :q, :t, :a)"))
@@ -87,6 +154,7 @@ void openStock(Connection& c, int openPeriod)
             .bind(QStringLiteral("p"), snapshot).bind(QStringLiteral("s"), scid).bind(QStringLiteral("q"), qint64(pool.value.qty.unitsAt(Q)))
             .bind(QStringLiteral("t"), qint64(pool.value.total.unitsAt(M))).exec();
     }
+    c.execute(QStringLiteral("INSERT INTO xb_xlhno (scid, xlh_no, ccid) SELECT scid, xlh_no, ccid FROM qxb_xlhno ORDER BY ID"));
 }
 
 int openTheBooks(Connection& c, int mode)

@@ -101,7 +101,7 @@ void setAccountOpening(Connection& c, const QString& acid, const std::map<QStrin
 
 void openPartnerSides(Connection& c)
 {
-    c.execute(QStringLiteral("UPDATE ction SET SKTOTAL = SKTotal00, FKTOTAL = FkTotal00, FC_SPJ = FC_SPJ00, WTTOTAL = WTJS, TTTOTAL = 0"));
+    c.execute(QStringLiteral("UPDATE ction SET SKTOTAL = SKTotal00, FKTOTAL = FkTotal00, FC_SPJ = FC_SPJ00, WTTOTAL = WTJS, TTTOTAL = TTJS"));
 }
 
 void resetPartnerSides(Connection& c)
@@ -151,10 +151,13 @@ void rebuildSystem(Connection& c, const RebuildChoices& choices)
 {
     // Every posted bill with its effects.
     for (const char* table : {"kc_mx", "D_djxlh", "wl_mx", "Mflow_Gather", "J_Fhjs_dj", "J_Dj_fy", "J_FYtoMx", "kc_qm", "kc_cb_qm", "wl_qm",
-                              "Price", "dly"})
+                              "dly"})
         deleteAll(c, table);
     deleteAll(c, "sd_lead", "Draft IN (2, 3)");
-    c.execute(QStringLiteral("UPDATE gtion SET zjPrice = 0, agizj_price = 0"));
+    if (!choices.keepLastPrices) {
+        deleteAll(c, "Price");
+        c.execute(QStringLiteral("UPDATE gtion SET zjPrice = 0, agizj_price = 0"));
+    }
     if (choices.clearDrafts) {
         deleteAll(c, "cddraftxulie");
         deleteAll(c, "F_xlh");
@@ -178,8 +181,9 @@ void rebuildSystem(Connection& c, const RebuildChoices& choices)
     const int open = std::max(1, leadingInteger(readSysValue(c, QStringLiteral("OpenPeriod"), SysValueSide::Finance)));
     auto set = [&](const char* name, const QString& v) { writeSysValue(c, QString::fromLatin1(name), v, SysValueSide::Trade); };
     if (choices.clearOpenings) {
-        deleteAll(c, "qsckgoods");
-        c.execute(QStringLiteral("UPDATE ction SET SKTotal00 = 0, FkTotal00 = 0, FC_SP00 = 0, FC_SPJ00 = 0, WTJS = 0"));
+        for (const char* table : {"qsckgoods", "qsckgoods_ph", "qxb_xlhno"})
+            deleteAll(c, table);
+        c.execute(QStringLiteral("UPDATE ction SET SKTotal00 = 0, FkTotal00 = 0, FC_SP00 = 0, FC_SPJ00 = 0, WTJS = 0, TTJS = 0"));
         resetStock(c);
         resetPartnerSides(c);
         set("iniover", QStringLiteral("0"));

@@ -38,6 +38,7 @@ struct RebuildChoices {
     bool clearDrafts = false;   // kind 41
     bool clearStopped = false;  // kind 42: deleted base records
     bool clearOrders = false;   // kind 43
+    bool keepLastPrices = false; // the year close: the last prices stay
 };
 void rebuildSystem(Connection& c, const RebuildChoices& choices);
 

@@ -403,13 +403,58 @@ void checkQueue(Connection& c, bool repair, DataPacket& differences)
             parts.append(QStringLiteral("%1 %2/%3").arg(l.acid, l.dr.toString(), l.cr.toString()));
         return parts.join(u", ");
     };
-    // The bills, entries and entry lines in three reads; only the bills'
-    // own postings are computed one by one.
-    QList<std::pair<qint64, int>> bills; // dcode, VchState
-    BoundQuery q(c, QStringLiteral("SELECT dcode, VchState FROM sd_lead WHERE Draft = 2 ORDER BY dcode"));
+    // The bills with the columns their postings need, their rows, the
+    // entries and the entry lines: one read each; only the postings are
+    // computed bill by bill.
+    struct CheckedBill {
+        qint64 dcode = 0;
+        int vchState = 0;
+        QueueBill bill;
+    };
+    QList<CheckedBill> bills;
+    QHash<qint64, qsizetype> billIndex;
+    QHash<std::pair<int, QString>, QString> purposes; // (billstyle, name) -> account
+    BoundQuery pq(c, QStringLiteral("SELECT billstyle, wh_mc, acid FROM Xb_OType"));
+    pq.exec();
+    while (pq.next())
+        purposes.insert({pq.value(0).toInt(), pq.value(1).toString()}, pq.value(2).toString());
+    BoundQuery q(c, QStringLiteral("SELECT dcode, VchState, billstyle, Red_Z, dcid, zcid, proctid, IF_DJSH FROM sd_lead "
+                                   "WHERE Draft = 2 AND billstyle <> 125 ORDER BY dcode"));
     q.exec();
-    while (q.next())
-        bills.append({q.value(0).toLongLong(), q.value(1).toInt()});
+    while (q.next()) {
+        CheckedBill b;
+        b.dcode = q.value(0).toLongLong();
+        b.vchState = q.value(1).toInt();
+        b.bill.billstyle = q.value(2).toInt();
+        b.bill.red = q.value(3).toString() == u"T";
+        b.bill.dcid = q.value(4).toString();
+        b.bill.zcid = q.value(5).toString();
+        b.bill.proctid = q.value(6).toString();
+        if (const QString purpose = q.value(7).toString().trimmed(); !purpose.isEmpty())
+            b.bill.purposeAccount = purposes.value({b.bill.billstyle, purpose});
+        billIndex.insert(b.dcode, bills.size());
+        bills.append(std::move(b));
+    }
+    BoundQuery rq(c, QStringLiteral("SELECT d.dcode, d.scid, d.acid, d.usedtype, d.qty, d.total, d.agitotal, d.cbtotal, d.HS_total, d.CJ_total "
+                                    "FROM dly d JOIN sd_lead h ON h.dcode = d.dcode WHERE h.Draft = 2 AND h.billstyle <> 125 "
+                                    "ORDER BY d.dcode, d.dj_jlid"));
+    rq.exec();
+    while (rq.next()) {
+        const auto at = billIndex.constFind(rq.value(0).toLongLong());
+        if (at == billIndex.cend())
+            continue;
+        BillRow r;
+        r.scid = rq.value(1).toString();
+        r.acid = rq.value(2).toString();
+        r.usedType = rq.value(3).toInt();
+        r.qty = qty(rq.value(4));
+        r.total = money(rq.value(5));
+        r.agiTotal = money(rq.value(6));
+        r.cbTotal = money(rq.value(7));
+        r.hsTotal = money(rq.value(8));
+        r.cjTotal = money(rq.value(9));
+        bills[*at].bill.rows.append(std::move(r));
+    }
     QHash<qint64, Entry> entries; // by bill
     BoundQuery eq(c, QStringLiteral("SELECT Origindcode, qdcode, Taken FROM pz_qsd_lead WHERE MS_zt = 1 AND deled = 0"));
     eq.exec();
@@ -424,12 +469,10 @@ void checkQueue(Connection& c, bool repair, DataPacket& differences)
                                                   money(lq.value(5)), money(lq.value(6))});
     QueueAccounts accounts(c);
     const int mode = costModeOf(c);
-    PostingStore store(c);
-    for (const auto& [dcode, vchState] : bills) {
-        const std::optional<BillOfQueue> b = loadBill(c, store, dcode);
-        if (!b)
-            continue;
-        const QList<QueueLine> computed = queueLines(b->bill, mode, accounts.goodsFunction(), accounts.keyFunction());
+    for (const CheckedBill& b : bills) {
+        const qint64 dcode = b.dcode;
+        const int vchState = b.vchState;
+        const QList<QueueLine> computed = queueLines(b.bill, mode, accounts.goodsFunction(), accounts.keyFunction());
         const auto found = entries.constFind(dcode);
         const Entry* e = found == entries.cend() ? nullptr : &*found;
         const QList<QueueLine> stored = e ? linesOf.value(e->qdcode) : QList<QueueLine>{};

@@ -1,0 +1,221 @@
+// The opening stock as the opening windows enter it: by goods and store,
+// by batch and serial number, the weighted-average twin and the partners'
+// consignment positions; opening the books turns them into book stock.
+#include "PostingFixture.h"
+
+#include "db/engine/SqlQuery.h"
+
+namespace {
+
+class OpeningStock : public PostingFixture {
+protected:
+    void SetUp() override
+    {
+        PostingFixture::SetUp();
+        if (!c)
+            return;
+        setValue(QStringLiteral("iniover"), QStringLiteral("0"));
+        db->exec(QStringLiteral("UPDATE gtion SET hz_pz = 1 WHERE dataid = :p1"), {kX}); // batches
+        db->exec(QStringLiteral("UPDATE gtion SET hz_pz = 2 WHERE dataid = :p1"), {kY}); // serial numbers
+    }
+    qint64 scalar(const QString& sql, const QVariantList& args = {}) { return db->scalar(sql, args).toLongLong(); }
+    int run(const char* name, const QList<std::pair<QString, QVariant>>& inputs)
+    {
+        QVariantList list;
+        for (const auto& [n, v] : inputs)
+            list.append(QVariant(QVariantList{n, v}));
+        return execProc(*c, QString::fromLatin1(name), QVariant(list)).result.toInt();
+    }
+    // The opening dialog's save: slots 20, 21, 2, 8, 33, 34, 30, 41.
+    int storeOpening(const QString& goods, const QString& store, double qty, double total)
+    {
+        return run("Suc_XG_qsckgoods", {{QStringLiteral("@cMode"), QStringLiteral("A")}, {QStringLiteral("@lMode"), 0}, {QStringLiteral("@szscid"), goods},
+                                        {QStringLiteral("@szccid"), store}, {QStringLiteral("@dQty"), qty}, {QStringLiteral("@dPrice"), 0.0},
+                                        {QStringLiteral("@dTotal"), total}, {QStringLiteral("@zdy1"), QStringLiteral("0")}});
+    }
+    // The batch line dialog (slots 20, 21, 33, 96, 97, 42, 2, 8).
+    int batchLine(const char* mode, const QString& batch, double qty, qint64 id = 0, const QString& goods = kX)
+    {
+        return run("Suc_XG_xlhno", {{QStringLiteral("@cMode"), QString::fromLatin1(mode)}, {QStringLiteral("@lMode"), 0}, {QStringLiteral("@dQty"), qty},
+                                    {QStringLiteral("@szSP_PH"), batch}, {QStringLiteral("@szSC_RQ"), QStringLiteral("2026-01-02")},
+                                    {QStringLiteral("@zdy2"), QString::number(id) + QStringLiteral(".00")}, {QStringLiteral("@szscid"), goods},
+                                    {QStringLiteral("@szccid"), kW1}});
+    }
+    // The serial range entry, one call per number.
+    int serial(const char* mode, const QString& number, qint64 id = 0)
+    {
+        return run("Suc_XG_xlhno", {{QStringLiteral("@cMode"), QString::fromLatin1(mode)}, {QStringLiteral("@lMode"), 1}, {QStringLiteral("@szscID"), kY},
+                                    {QStringLiteral("@szccID"), kW1}, {QStringLiteral("@szSP_PH"), QString()}, {QStringLiteral("@szSC_RQ"), QString()},
+                                    {QStringLiteral("@dQty"), 1}, {QStringLiteral("@zdy1"), number}, {QStringLiteral("@zdy2"), QString::number(id)}});
+    }
+    DataPacket lines(const QString& goods)
+    {
+        return openProc(*c, QStringLiteral("Suc_HQ_Qcxlhno"), pairs({{QStringLiteral("@szscid"), goods}, {QStringLiteral("@szccid"), kW1},
+                                                                    {QStringLiteral("@dQty"), 0}, {QStringLiteral("@cMode"), QStringLiteral("0")}}));
+    }
+    DataPacket level(const QString& store)
+    {
+        return openProc(*c, QStringLiteral("Suc_BB_KC_qcsplb"), pairs({{QStringLiteral("@cMode"), QStringLiteral("A")}, {QStringLiteral("@szscID"), QStringLiteral("0000100001")},
+                                                                      {QStringLiteral("@szccID"), store}, {QStringLiteral("@Oper_Id"), kManager}}));
+    }
+    // The consignment opening dialog's save (slots 27, 21, 3, 5, 22, 2, 33, 30, 41, 42, 43, 96, 97).
+    int consignment(int mode, const QString& partner, double qty, double amount, double cost)
+    {
+        return run("Suc_XG_qcwstkc", {{QStringLiteral("@szParID"), QStringLiteral("00000")}, {QStringLiteral("@lMode"), mode},
+                                      {QStringLiteral("@szdcid"), partner}, {QStringLiteral("@szdcid"), partner}, {QStringLiteral("@Oper_ID"), kManager},
+                                      {QStringLiteral("@szscid"), kP}, {QStringLiteral("@dQty"), qty}, {QStringLiteral("@dTotal"), amount},
+                                      {QStringLiteral("@zdy1"), QString::number(cost)}, {QStringLiteral("@zdy2"), QStringLiteral("0")},
+                                      {QStringLiteral("@zdy3"), QString::number(amount)}, {QStringLiteral("@szSP_PH"), QString()},
+                                      {QStringLiteral("@szSC_RQ"), QString()}});
+    }
+    int openBooks() { return run("xt_kzbegin", {{QStringLiteral("@lMode"), 1}}); }
+    static QString text(const DataPacket& p, qsizetype row, const char* field) { return p.value(row, p.fieldIndex(QString::fromLatin1(field))).toString(); }
+    static QString number(const DataPacket& p, qsizetype row, const char* field)
+    {
+        return p.value(row, p.fieldIndex(QString::fromLatin1(field))).value<Decimal>().normalized().toString();
+    }
+    static qsizetype rowOf(const DataPacket& p, const QString& id, const char* field = "dataid")
+    {
+        for (qsizetype r = 0; r < p.rowCount(); ++r)
+            if (text(p, r, field) == id)
+                return r;
+        return -1;
+    }
+    QList<std::tuple<QString, qint64, qint64>> layers(const QString& goods, const QString& store)
+    {
+        QList<std::tuple<QString, qint64, qint64>> out;
+        db::SqlQuery q(db->c(), QStringLiteral("SELECT KC_SP_BH, qty, total FROM sckgoods WHERE scid = :g AND ccid = :s ORDER BY ID"));
+        q.bind(QStringLiteral("g"), goods).bind(QStringLiteral("s"), store).exec();
+        while (q.next())
+            out.append({q.value(0).toString(), q.value(1).toLongLong(), q.value(2).toLongLong()});
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_P(OpeningStock, BatchLinesSplitTheStoresOpeningWhenTheBooksOpen)
+{
+    ASSERT_EQ(storeOpening(kX, kW1, 10, 50), 0);
+    ASSERT_EQ(storeOpening(kX, kW2, 1, 6), 0);
+    ASSERT_EQ(storeOpening(kX, kW1, 10, 50), 0) << "saved again, the opening is replaced";
+    const DataPacket all = level(QStringLiteral("00000"));
+    const qsizetype x = rowOf(all, kX);
+    ASSERT_GE(x, 0);
+    EXPECT_EQ(number(all, x, "Qty"), "11");
+    EXPECT_EQ(number(all, x, "Total"), "56");
+    EXPECT_EQ(text(all, x, "hz_pz"), "1");
+    EXPECT_EQ(number(level(kW1), x, "CBPrice"), "5");
+
+    ASSERT_EQ(batchLine("A", QStringLiteral("B1"), 4), 0);
+    ASSERT_EQ(batchLine("A", QStringLiteral("B2"), 2), 0);
+    DataPacket l = lines(kX);
+    ASSERT_EQ(l.rowCount(), 2);
+    EXPECT_EQ(text(l, 1, "KC_SP_BH"), "B2");
+    const qint64 second = l.value(1, l.fieldIndex(QStringLiteral("AutoID"))).toLongLong();
+    ASSERT_EQ(batchLine("M", QStringLiteral("B2"), 3, second), 0);
+    EXPECT_EQ(number(lines(kX), 1, "Qty"), "3");
+    struct Refusal {
+        const char* mode;
+        const char* batch;
+        double qty;
+        qint64 id;
+        int code;
+    };
+    for (const Refusal& r : {Refusal{"A", "B3", 0, 0, -2233}, Refusal{"A", "", 1, 0, -2234}, Refusal{"M", "B2", 1, second + 99, -2235},
+                             Refusal{"D", "", 0, second + 99, -2235}})
+        EXPECT_EQ(batchLine(r.mode, QString::fromLatin1(r.batch), r.qty, r.id), r.code) << r.mode << " " << r.batch;
+    EXPECT_EQ(storeOpening(kX, kW1, -1, 0), -2241);
+    EXPECT_EQ(storeOpening(kX, QStringLiteral("00000"), 1, 1), -2232) << "a store, not all of them";
+
+    ASSERT_EQ(openBooks(), 0);
+    using L = std::tuple<QString, qint64, qint64>;
+    EXPECT_EQ(layers(kX, kW1), (QList<L>{{QStringLiteral("B1"), 4 * kQty, 20 * kMoney}, {QStringLiteral("B2"), 3 * kQty, 15 * kMoney},
+                                         {QString(), 3 * kQty, 15 * kMoney}}))
+        << "each line its share of 50.00, the rest without a batch";
+    EXPECT_EQ(pool(kX), (Stock{11 * kQty, 56 * kMoney}));
+    EXPECT_EQ(batchLine("A", QStringLiteral("B4"), 1), -2162) << "the books are open";
+    EXPECT_EQ(storeOpening(kX, kW1, 1, 1), -2162);
+}
+
+TEST_P(OpeningStock, SerialsBecomeBookStockSerials)
+{
+    ASSERT_EQ(storeOpening(kY, kW1, 2, 30), 0);
+    ASSERT_EQ(serial("A", QStringLiteral("SN0007")), 0);
+    ASSERT_EQ(serial("A", QStringLiteral("SN0008")), 0);
+    EXPECT_EQ(serial("A", QStringLiteral("SN0007")), -2237) << "a serial once per goods";
+    EXPECT_EQ(serial("A", QStringLiteral(" ")), -2236);
+    const DataPacket l = lines(kY);
+    ASSERT_EQ(l.rowCount(), 2);
+    EXPECT_EQ(text(l, 0, "xlh_no"), "SN0007");
+    EXPECT_EQ(number(l, 0, "Qty"), "1");
+    const qint64 first = l.value(0, l.fieldIndex(QStringLiteral("AutoID"))).toLongLong();
+    EXPECT_EQ(serial("M", QStringLiteral("SN0008"), first), -2237) << "renamed onto the other";
+    ASSERT_EQ(serial("M", QStringLiteral("SN0009"), first), 0);
+    ASSERT_EQ(serial("A", QStringLiteral("SN0010")), 0);
+    ASSERT_EQ(serial("D", QString(), lines(kY).value(2, 4).toLongLong()), 0);
+    EXPECT_EQ(lines(kY).rowCount(), 2);
+
+    ASSERT_EQ(openBooks(), 0);
+    QStringList inStock;
+    db::SqlQuery q(db->c(), QStringLiteral("SELECT xlh_no FROM xb_xlhno WHERE scid = :g AND ccid = :s ORDER BY xlh_no"));
+    q.bind(QStringLiteral("g"), kY).bind(QStringLiteral("s"), kW1).exec();
+    while (q.next())
+        inStock.append(q.value(0).toString());
+    EXPECT_EQ(inStock, (QStringList{QStringLiteral("SN0008"), QStringLiteral("SN0009")}));
+    // "C" clears every line, but only before the books open.
+    EXPECT_EQ(serial("C", QString()), -2162);
+}
+
+TEST_P(OpeningStock, TheWeightedAverageTwinListsEveryStore)
+{
+    const auto save = [&](const QString& store, double qty, double total) {
+        return run("Suc_XG_qsckgoodsAvg", {{QStringLiteral("@cMode"), QStringLiteral("M")}, {QStringLiteral("@szscID"), kP}, {QStringLiteral("@szccID"), store},
+                                           {QStringLiteral("@dQty"), qty}, {QStringLiteral("@dPrice"), 5.0}, {QStringLiteral("@dTotal"), total}});
+    };
+    // As the dialog sends it: the amount with the rows up to the first with stock.
+    ASSERT_EQ(save(kW1, 0, 70), 0);
+    ASSERT_EQ(save(kW2, 14, 70), 0);
+    const DataPacket stores = openProc(*c, QStringLiteral("Suc_XG_qsckgoodsAvg"),
+                                       pairs({{QStringLiteral("@cMode"), QStringLiteral("S")}, {QStringLiteral("@szscID"), kP}, {QStringLiteral("@szccID"), QString()},
+                                              {QStringLiteral("@dQty"), 0}, {QStringLiteral("@dPrice"), 0}, {QStringLiteral("@dTotal"), 0}}));
+    ASSERT_EQ(stores.rowCount(), 2) << "the real stores, not the root";
+    EXPECT_EQ(number(stores, rowOf(stores, kW1), "Qty"), "0");
+    EXPECT_EQ(number(stores, rowOf(stores, kW2), "Qty"), "14");
+    ASSERT_EQ(openBooks(), 0);
+    EXPECT_EQ(pool(kP), (Stock{14 * kQty, 70 * kMoney})) << "a value without stock in W1 would be counted twice";
+}
+
+TEST_P(OpeningStock, ConsignmentOpeningsArePartnersPositions)
+{
+    setValue(QStringLiteral("usesamecostmode"), QStringLiteral("1"));
+    EXPECT_EQ(consignment(1, QStringLiteral("00000"), 2, 20, 10), -2118) << "no customer chosen";
+    EXPECT_EQ(consignment(1, kC1, -1, 20, 10), -2159);
+    EXPECT_EQ(consignment(1, kC1, 2, 20, 0), -2238) << "goods consigned out need their cost";
+    ASSERT_EQ(consignment(1, kC1, 2, 20, 10), 0);
+    ASSERT_EQ(consignment(4, kC1, 1, 12, 6), 0);
+    ASSERT_EQ(consignment(5, kS1, 3, 30, 0), 0) << "consigned in: no cost asked";
+    const DataPacket out = openProc(*c, QStringLiteral("Suc_HQ_QCwst"), pairs({{QStringLiteral("@szdcID"), kC1}, {QStringLiteral("@lMode"), 1},
+                                                                              {QStringLiteral("@szPID"), QStringLiteral("0000100001")},
+                                                                              {QStringLiteral("@Oper_Id"), kManager}}));
+    const qsizetype p = rowOf(out, kP, "scid");
+    ASSERT_GE(p, 0);
+    EXPECT_EQ(number(out, p, "Qty"), "2");
+    EXPECT_EQ(number(out, p, "hs_total"), "20");
+    EXPECT_EQ(number(out, p, "hs_price"), "10");
+    EXPECT_EQ(number(out, p, "cbtotal"), "10");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TTJS FROM ction WHERE dataid = :p1"), {kS1}), 30 * kMoney);
+
+    ASSERT_EQ(openBooks(), 0);
+    using L = std::tuple<QString, qint64, qint64>;
+    EXPECT_EQ(layers(kP, QStringLiteral("9999900002")), (QList<L>{{QString(), 2 * kQty, 10 * kMoney}}));
+    EXPECT_EQ(layers(kP, QStringLiteral("9999900001")), (QList<L>{{QString(), 1 * kQty, 6 * kMoney}}));
+    EXPECT_EQ(layers(kP, QStringLiteral("9999900003")), (QList<L>{{QString(), 3 * kQty, 30 * kMoney}}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sckgoods WHERE ccid = '9999900002' AND dcid = :p1"), {kC1}), 1);
+    EXPECT_EQ(pool(kP), (Stock{0, 0})) << "positions are not stock of a warehouse";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TTTOTAL FROM ction WHERE dataid = :p1"), {kS1}), 30 * kMoney);
+    EXPECT_EQ(consignment(1, kC1, 1, 10, 5), -2162);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OpeningStock, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });
