@@ -235,6 +235,41 @@ TEST_P(PostingLayers, SerialsOfWarehouseStockFollowTheWarehouseBills)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM xb_xlhno")).toLongLong(), 0) << "book stock untouched";
 }
 
+// The warehouse change table: the goods tree by number, the physical moves
+// of the range and after it, and the physical stock now.
+TEST_P(PostingLayers, TheWarehouseChangeTableNumbersTheGoodsAndTheirPhysicalMoves)
+{
+    ASSERT_EQ(execProc(*c, QStringLiteral("xt_kzbegin"), pairs({{QStringLiteral("@lMode"), -1}})).result.toInt(), 0);
+    ASSERT_GT(post(46, QString(), {{kX, 5, 0}}, QStringLiteral("2026-03-10")), 0);
+    ASSERT_GT(post(47, QString(), {{kX, 2, 0}}, QStringLiteral("2026-03-15")), 0);
+    ASSERT_GT(post(46, QString(), {{kX, 1, 0}}, QStringLiteral("2026-04-05")), 0);
+    ASSERT_GT(post(46, QString(), {{kY, 7, 0}}, QStringLiteral("2026-03-20"), nullptr), 0);
+    auto run = [&](const char* procedure, int mode) {
+        return openProc(*c, QString::fromLatin1(procedure),
+                        pairs({{QStringLiteral("@szccid"), kW1}, {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-12")},
+                               {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}, {QStringLiteral("@lMode"), mode},
+                               {QStringLiteral("@Oper_ID"), kManager}}));
+    };
+    const DataPacket tree = run("Suc_BB_KC_Bdbase", 1);
+    int recX = 0;
+    for (int row = 0; row < tree.rowCount(); ++row)
+        if (tree.value(row, tree.fieldIndex(u"dataid")).toString() == kX)
+            recX = tree.value(row, tree.fieldIndex(u"REC")).toInt();
+    ASSERT_GT(recX, 0);
+    // Received (+) and issued (-) of X by its number.
+    auto ofX = [&](const DataPacket& p) {
+        QStringList out;
+        for (int row = 0; row < p.rowCount(); ++row)
+            if (p.value(row, p.fieldIndex(u"REC")).toInt() == recX)
+                out.append(p.value(row, p.fieldIndex(u"QTY")).value<Decimal>().normalized().toString());
+        std::sort(out.begin(), out.end());
+        return out.join(u' ');
+    };
+    EXPECT_EQ(ofX(run("Suc_BB_KC_swstion", 1)), QStringLiteral("-2 0")) << "nothing received, 2 issued in the range";
+    EXPECT_EQ(ofX(run("Suc_BB_KC_swstion", 2)), QStringLiteral("1")) << "received after the range";
+    EXPECT_EQ(ofX(run("Suc_BB_KC_swsckgoods", 2)), QStringLiteral("4")) << "the stock now: 3 at the end of the range";
+}
+
 TEST_P(PostingLayers, ShipmentAndItsSettlementGoThroughTheShippedStore)
 {
     ASSERT_GT(buy(kX, 10, 6), 0);
