@@ -152,6 +152,124 @@ TEST_P(PostingLayers, WarehouseBillsMovePhysicalStockOnly)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Qty FROM sw_kc WHERE scid = :p1 AND ccid = :p2"), {kX, kW1}).toLongLong(), 3 * kQty);
 }
 
+// A warehouse bill's reversal moves the physical stock back; its moves
+// name the reversal's own rows.
+TEST_P(PostingLayers, AWarehouseBillsReversalNamesItsOwnRows)
+{
+    ASSERT_EQ(execProc(*c, QStringLiteral("xt_kzbegin"), pairs({{QStringLiteral("@lMode"), -1}})).result.toInt(), 0);
+    ASSERT_GT(post(46, QString(), {{kX, 5, 0}, {kY, 3, 0}}), 0);
+    const int out = post(47, QString(), {{kX, 2, 0}, {kY, 1, 0}});
+    ASSERT_GT(out, 0);
+    const int red = reverse(out);
+    ASSERT_GT(red, 0);
+    auto physical = [&](const QString& goods) {
+        return db->scalar(QStringLiteral("SELECT Qty FROM sw_kc WHERE scid = :p1 AND ccid = :p2"), {goods, kW1}).toLongLong();
+    };
+    EXPECT_EQ(physical(kX), 5 * kQty);
+    EXPECT_EQ(physical(kY), 3 * kQty);
+    auto movesNaming = [&](int bill, int rowsOf) {
+        return db->scalar(QStringLiteral("SELECT COUNT(*) FROM sw_mx m JOIN dly d ON d.dj_jlid = m.dj_jlid AND d.scid = m.scid "
+                                         "WHERE m.dcode = :p1 AND d.dcode = :p2"),
+                          {bill, rowsOf})
+            .toLongLong();
+    };
+    EXPECT_EQ(movesNaming(red, red), 2);
+    EXPECT_EQ(movesNaming(red, out), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT SUM(Qty) FROM sw_mx WHERE dcode = :p1"), {red}).toLongLong(), 3 * kQty);
+
+    // The statistics of the warehouse bills: bill by bill, or per goods.
+    auto statistics = [&](int billstyle, const char* mode, const QString& goods) {
+        const DataPacket p = openProc(*c, QStringLiteral("Suc_BB_swkccx"),
+                                      pairs({{QStringLiteral("@szscid"), goods}, {QStringLiteral("@szdcid"), QStringLiteral("00000")},
+                                             {QStringLiteral("@szzcid"), QStringLiteral("00000")}, {QStringLiteral("@szDdataid"), QStringLiteral("00000")},
+                                             {QStringLiteral("@billstyle"), billstyle}, {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
+                                             {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}, {QStringLiteral("@cMode"), QString::fromLatin1(mode)},
+                                             {QStringLiteral("@lMode"), 0}, {QStringLiteral("@Oper_ID"), kManager}}));
+        QStringList out;
+        for (int row = 0; row < p.rowCount(); ++row)
+            out.append(p.value(row, p.fieldIndex(mode[0] == 'V' ? u"dCode" : u"scid")).toString() + u' '
+                       + p.value(row, p.fieldIndex(u"Qty")).value<Decimal>().normalized().toString());
+        return out;
+    };
+    EXPECT_EQ(statistics(47, "V", QStringLiteral("00000")), (QStringList{QStringLiteral("%1 3").arg(out), QStringLiteral("%1 -3").arg(red)}));
+    EXPECT_EQ(statistics(46, "P", QStringLiteral("00000")), (QStringList{kX + QStringLiteral(" 5"), kY + QStringLiteral(" 3")}));
+    EXPECT_EQ(statistics(47, "P", kX), (QStringList{kX + QStringLiteral(" 0")})) << "the reversal takes its bill's quantity back";
+}
+
+// The warehouse start opens the physical stock with its serials; the
+// warehouse bills move the serials of serial goods as book bills do.
+TEST_P(PostingLayers, SerialsOfWarehouseStockFollowTheWarehouseBills)
+{
+    db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 65"));
+    db->exec(QStringLiteral("INSERT INTO Qsw_kc (scid, ccid, Qty) VALUES (:p1, :p2, :p3)"), {kQ, kW1, 2 * kQty});
+    const qint64 opening = db->scalar(QStringLiteral("SELECT swkcid FROM Qsw_kc WHERE scid = :p1"), {kQ}).toLongLong();
+    db->exec(QStringLiteral("INSERT INTO Qsw_kc_xlh (swkcid, scid, XULIE) VALUES (:p1, :p2, 'SN1')"), {opening, kQ});
+    auto start = [&] { return execProc(*c, QStringLiteral("xt_kzbegin"), pairs({{QStringLiteral("@lMode"), -1}})).result.toInt(); };
+    EXPECT_EQ(start(), 10) << "two in the opening, one serial";
+    EXPECT_EQ(post(46, QString(), {{kQ, 1, 0}}), -8182) << "not started";
+    db->exec(QStringLiteral("INSERT INTO Qsw_kc_xlh (swkcid, scid, XULIE) VALUES (:p1, :p2, 'SN2')"), {opening, kQ});
+    ASSERT_EQ(start(), 0);
+    auto serial = [](const char* sn) { return SecondLine{kQ, 1, QString(), QString(), QString::fromLatin1(sn)}; };
+    auto storeOf = [&](const char* sn) {
+        return db->scalar(QStringLiteral("SELECT COALESCE((SELECT k.ccid FROM sw_kc_xlh x JOIN sw_kc k ON k.swkcid = x.swkcid "
+                                         "WHERE x.scid = :p1 AND x.XULIE = :p2), '')"),
+                          {kQ, QString::fromLatin1(sn)})
+            .toString();
+    };
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Qty FROM sw_kc WHERE scid = :p1 AND ccid = :p2"), {kQ, kW1}).toLongLong(), 2 * kQty);
+    EXPECT_EQ(storeOf("SN1"), kW1);
+
+    ASSERT_GT(postWith(46, QString(), {{kQ, 1, 0}}, {serial("SN3")}), 0);
+    EXPECT_EQ(storeOf("SN3"), kW1);
+    EXPECT_EQ(postWith(46, QString(), {{kQ, 1, 0}}, {serial("SN1")}), -6022);
+    EXPECT_EQ(postWith(46, QString(), {{kQ, 2, 0}}, {serial("SN5")}), -6012) << "one serial per unit";
+    EXPECT_EQ(postWith(47, QString(), {{kQ, 1, 0}}, {serial("SN4")}), -6016);
+    const int out = postWith(47, QString(), {{kQ, 1, 0}}, {serial("SN1")});
+    ASSERT_GT(out, 0);
+    EXPECT_EQ(storeOf("SN1"), QString());
+    ASSERT_GT(postWith(48, QString(), {{kQ, 1, 0, -1, kW1, kW2}}, {serial("SN2")}), 0);
+    EXPECT_EQ(storeOf("SN2"), kW2);
+    ASSERT_GT(reverse(out), 0);
+    EXPECT_EQ(storeOf("SN1"), kW1) << "the reversal brings the serial back";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM sw_kc_xlh")).toLongLong(), 3);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM xb_xlhno")).toLongLong(), 0) << "book stock untouched";
+}
+
+// The warehouse change table: the goods tree by number, the physical moves
+// of the range and after it, and the physical stock now.
+TEST_P(PostingLayers, TheWarehouseChangeTableNumbersTheGoodsAndTheirPhysicalMoves)
+{
+    ASSERT_EQ(execProc(*c, QStringLiteral("xt_kzbegin"), pairs({{QStringLiteral("@lMode"), -1}})).result.toInt(), 0);
+    ASSERT_GT(post(46, QString(), {{kX, 5, 0}}, QStringLiteral("2026-03-10")), 0);
+    ASSERT_GT(post(47, QString(), {{kX, 2, 0}}, QStringLiteral("2026-03-15")), 0);
+    ASSERT_GT(post(46, QString(), {{kX, 1, 0}}, QStringLiteral("2026-04-05")), 0);
+    ASSERT_GT(post(46, QString(), {{kY, 7, 0}}, QStringLiteral("2026-03-20"), nullptr), 0);
+    auto run = [&](const char* procedure, int mode) {
+        return openProc(*c, QString::fromLatin1(procedure),
+                        pairs({{QStringLiteral("@szccid"), kW1}, {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-12")},
+                               {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}, {QStringLiteral("@lMode"), mode},
+                               {QStringLiteral("@Oper_ID"), kManager}}));
+    };
+    const DataPacket tree = run("Suc_BB_KC_Bdbase", 1);
+    int recX = 0;
+    for (int row = 0; row < tree.rowCount(); ++row)
+        if (tree.value(row, tree.fieldIndex(u"dataid")).toString() == kX)
+            recX = tree.value(row, tree.fieldIndex(u"REC")).toInt();
+    ASSERT_GT(recX, 0);
+    // Received (+) and issued (-) of X by its number.
+    auto ofX = [&](const DataPacket& p) {
+        QStringList out;
+        for (int row = 0; row < p.rowCount(); ++row)
+            if (p.value(row, p.fieldIndex(u"REC")).toInt() == recX)
+                out.append(p.value(row, p.fieldIndex(u"QTY")).value<Decimal>().normalized().toString());
+        std::sort(out.begin(), out.end());
+        return out.join(u' ');
+    };
+    EXPECT_EQ(ofX(run("Suc_BB_KC_swstion", 1)), QStringLiteral("-2 0")) << "nothing received, 2 issued in the range";
+    EXPECT_EQ(ofX(run("Suc_BB_KC_swstion", 2)), QStringLiteral("1")) << "received after the range";
+    EXPECT_EQ(ofX(run("Suc_BB_KC_swsckgoods", 2)), QStringLiteral("4")) << "the stock now: 3 at the end of the range";
+}
+
 TEST_P(PostingLayers, ShipmentAndItsSettlementGoThroughTheShippedStore)
 {
     ASSERT_GT(buy(kX, 10, 6), 0);
@@ -200,6 +318,57 @@ TEST_P(PostingLayers, FeeAllocationRaisesTheLayerOfItsTargetRow)
 
     item.total = 12;
     EXPECT_EQ(postWith(160, kS1, {share}, {item}), -6102) << "the shares must make up the fees";
+}
+
+// A fee bill kept as a draft keeps its fee items; posting the draft
+// allocates them (the shares must make them up) and the posted bill keeps
+// them as a fee bill posted at once does.
+TEST_P(PostingLayers, AFeeDraftKeepsItsFeeItemsAndPostsThem)
+{
+    ASSERT_GT(buy(kX, 10, 5), 0);
+    const int purchase = buy(kX, 10, 7);
+    const qint64 target = db->scalar(QStringLiteral("SELECT dj_jlid FROM dly WHERE dcode = :p1"), {purchase}).toLongLong();
+    Line share{kX, 0, 0, 10};
+    share.sourceRow = target; // the second purchase's layer, not the oldest
+    share.usedType = 7;
+    auto draftWith = [&](double fee, qint64 replacing) {
+        SecondLine item{QString(), 0};
+        item.total = fee;
+        item.feeItem = 3;
+        const QVariant owner = QVariantList{test::headPacket(160, QStringLiteral("2026-03-10"), kS1, kW1),
+                                            QVariantList{rowPacket(160, QStringLiteral("2026-03-10"), kS1, share)},
+                                            QVariantList{secondRowPacket(160, kS1, item)}, QVariantList{replacing, 160, QString(), QString()},
+                                            QStringLiteral("e")};
+        return process(pmDraft, owner).result.toInt();
+    };
+    auto postDraft = [&](int draft) {
+        return execProc(*c, QStringLiteral("dbo.Suc_MainVChgz;1"), pairs({{QStringLiteral("@ndcode"), draft}, {QStringLiteral("@szcddraftName"), QString()},
+                                                                          {QStringLiteral("@szBakSerialName"), QString()}}))
+            .result.toInt();
+    };
+    auto feeItems = [&](int dcode) {
+        return std::pair(db->scalar(QStringLiteral("SELECT COUNT(*) FROM J_FYtoMx WHERE dcode = :p1"), {dcode}).toLongLong(),
+                         db->scalar(QStringLiteral("SELECT COALESCE(SUM(total), 0) FROM J_FYtoMx WHERE dcode = :p1 AND feeitem_id = 3"), {dcode})
+                             .toLongLong());
+    };
+
+    const int draft = draftWith(12, 0);
+    ASSERT_GT(draft, 0);
+    EXPECT_EQ(feeItems(draft), std::pair(qint64(1), qint64(120000)));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM F_xlh WHERE dcode = :p1"), {draft}).toLongLong(), 0)
+        << "a fee item is no serial line";
+    EXPECT_EQ(postDraft(draft), -6102) << "the share of 10.00 does not make up the draft's fees of 12.00";
+    EXPECT_EQ(layers(kX), (QList<Stock>{{10 * kQty, 500000}, {10 * kQty, 700000}}));
+
+    ASSERT_EQ(draftWith(10, draft), draft) << "the draft replaced in place";
+    EXPECT_EQ(feeItems(draft), std::pair(qint64(1), qint64(100000))) << "its fee items replaced with its rows";
+    const qint64 payableBefore = side(kS1, "FKTOTAL");
+    const int posted = postDraft(draft);
+    ASSERT_GT(posted, 0);
+    EXPECT_EQ(layers(kX), (QList<Stock>{{10 * kQty, 500000}, {10 * kQty, 800000}})) << "the fee raised its target's layer";
+    EXPECT_EQ(side(kS1, "FKTOTAL") - payableBefore, 100000);
+    EXPECT_EQ(feeItems(posted), std::pair(qint64(1), qint64(100000)));
+    EXPECT_EQ(feeItems(draft), std::pair(qint64(1), qint64(100000))) << "the draft stays as it was";
 }
 
 // Three layers 10 @ 5.00, 10 @ 6.00, 10 @ 7.00; a sale of 15 takes the
@@ -345,6 +514,62 @@ TEST_P(PostingLayers, AChangeTakesTheOldRowsBackAndPostsTheNewOnes)
     EXPECT_EQ(layer(kP, QStringLiteral("B2")), (Stock{0, 0}));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT PostSeq FROM sd_lead WHERE dcode = :p1"), {sale}).toLongLong(), seq);
     EXPECT_EQ(side(kC1, "SKTOTAL"), 1200000);
+}
+
+// A change that marks some rows keeps the batch lines and serials of the
+// rows it leaves unmarked: the packet carries only the second rows of the
+// rows it changes.
+TEST_P(PostingLayers, AChangeKeepsTheSecondRowsOfItsUnmarkedRows)
+{
+    db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 64"));
+    auto serial = [](const char* sn) { return SecondLine{kQ, 1, QString(), QString(), QString::fromLatin1(sn)}; };
+    ASSERT_GT(postWith(34, kS1, {{kQ, 2, 5}}, {serial("SN1"), serial("SN2")}), 0);
+    ASSERT_GT(buyBatch(QStringLiteral("B1"), 10, 5), 0);
+    const int sale = postWith(11, kC1, {{kQ, 1, 10}, {kP, 5, 10}}, {serial("SN1"), {kP, 5, QStringLiteral("B1")}});
+    ASSERT_GT(sale, 0);
+    auto rowId = [&](const QString& goods) {
+        return db->scalar(QStringLiteral("SELECT dj_jlid FROM dly WHERE dcode = :p1 AND scid = :p2"), {sale, goods}).toLongLong();
+    };
+    auto changeOne = [&](const Line& l, const QList<SecondLine>& second) {
+        QVariantList row = rowPacket(11, QStringLiteral("2026-03-10"), kC1, l).toList();
+        row.append(QVariant(QVariantList{QStringLiteral("@originaldj_jlid@"), rowId(l.goods), 3, 1}));
+        row.append(QVariant(QVariantList{QStringLiteral("@symbol@"), QStringLiteral("M"), 1, 1}));
+        QVariantList seconds;
+        for (const SecondLine& s : second)
+            seconds.append(secondRowPacket(11, kC1, s));
+        const QVariant owner = QVariantList{test::headPacket(11, QStringLiteral("2026-03-10"), kC1, kW1), QVariantList{row}, QVariant(seconds),
+                                            QVariantList{sale, 11, kManager, QStringLiteral("2026-03-10")}, QStringLiteral("e")};
+        return c->call(u"ModifyBill", {pmUpdate, false, owner, QVariant()}).result.toInt();
+    };
+    auto linesOfSale = [&] {
+        QStringList out;
+        const QString at = QStringLiteral(" FROM D_djxlh WHERE dcode = :p1 ORDER BY scid, xlh_no, QTY LIMIT 1 OFFSET %1");
+        const qint64 n = db->scalar(QStringLiteral("SELECT COUNT(*) FROM D_djxlh WHERE dcode = :p1"), {sale}).toLongLong();
+        for (qint64 i = 0; i < n; ++i)
+            out.append(db->scalar(QStringLiteral("SELECT scid || ':' || xlh_no || KC_SP_BH || ':' || CAST(QTY AS VARCHAR(30))") + at.arg(i), {sale}).toString());
+        return out;
+    };
+    auto inStock = [&](const char* sn) {
+        return db->scalar(QStringLiteral("SELECT COUNT(*) FROM xb_xlhno WHERE scid = :p1 AND xlh_no = :p2"), {kQ, QString::fromLatin1(sn)}).toLongLong();
+    };
+
+    // The batch row changes; the serial row stays as it was, with its serial issued.
+    Line fewer{kP, 4, 10};
+    fewer.batch = QStringLiteral("B1");
+    ASSERT_EQ(changeOne(fewer, {{kP, 4, QStringLiteral("B1")}}), sale);
+    EXPECT_EQ(inStock("SN1"), 0) << "the unmarked row's serial stays issued";
+    EXPECT_EQ(inStock("SN2"), 1);
+    EXPECT_EQ(layer(kP, QStringLiteral("B1")), (Stock{6 * kQty, 300000}));
+    EXPECT_EQ(rowCost(sale, kQ).first, -50000);
+    EXPECT_EQ(linesOfSale(), (QStringList{kP + QStringLiteral(":B1:400000000"), kQ + QStringLiteral(":SN1:100000000")}));
+
+    // The serial row changes; the batch row keeps its batch line.
+    ASSERT_EQ(changeOne({kQ, 1, 10}, {serial("SN2")}), sale);
+    EXPECT_EQ(inStock("SN1"), 1);
+    EXPECT_EQ(inStock("SN2"), 0);
+    EXPECT_EQ(layer(kP, QStringLiteral("B1")), (Stock{6 * kQty, 300000}));
+    EXPECT_EQ(rowCost(sale, kP).first, -200000);
+    EXPECT_EQ(linesOfSale(), (QStringList{kP + QStringLiteral(":B1:400000000"), kQ + QStringLiteral(":SN2:100000000")}));
 }
 
 TEST_P(PostingLayers, StockBalanceTableListsOneLevelWithItsValues)

@@ -183,8 +183,8 @@ private:
                 return refusal(-8181);
             if (family->physical && !m_store.physicalStockStarted())
                 return refusal(physicalcode::kNotStarted);
-            if (layersOnly(*family) && s.costMode == 0)
-                throw DbError(layersOnlyMessage(h.billstyle));
+            if (family->virtualStore && h.dcid.isEmpty())
+                return refusal(-6013); // a position is always a partner's
         }
         m_lines = p.serials;
         h.period = period;
@@ -216,6 +216,8 @@ private:
                 }
                 if (family->moves == GoodsFamily::Moves::Value && !r.qty.isZero())
                     throw BillPacketError(QStringLiteral("单据数据包不正确：调价单的行不能有数量。"));
+                if (family->moves == GoodsFamily::Moves::Fee && s.costMode == 0)
+                    pointFeeRowAtTarget(m_c, r);
                 r.cbsf = s.costMode;
             }
             if (r.dcid.isEmpty())
@@ -286,6 +288,8 @@ private:
             postSeq = drawPostSeq();
         } else {
             book = m_store.lockAndLoad(goods, costRows);
+            if (family.virtualStore)
+                m_store.loadPositions(QString::fromLatin1(family.virtualStore), costRows, book);
             book.negativeStock = s.negativeStock;
             postSeq = drawPostSeq();
             before = book;
@@ -352,7 +356,7 @@ private:
                                 const QList<qint64>& rowIds, qint64 postSeq, const PostingSettings& s)
     {
         if (family.physical)
-            return postPhysical(m_c, dcode, h, family, rows, rowIds, postSeq);
+            return postPhysical(m_c, dcode, h, family, rows, rowIds, postSeq, m_lines);
         if (const StockRefusal r = postSerials(m_c, dcode, family, rows, m_lines, s.serialsInBookStock); r.code != 0)
             return r;
         if (const int code = writeConsignmentLines(m_c, dcode, h, family, rows, rowIds, m_lines); code != 0)
@@ -446,6 +450,7 @@ private:
             c.rowUnit = r.cbPrice.abs();
             c.valueChange = r.total;
             c.usedType = r.usedType;
+            c.partner = r.dcid;
             if (family.in == GoodsFamily::InCost::ReturnCost && r.sourceRow > 0) {
                 const std::optional<Decimal> unit = m_store.postedRowUnitCost(r.sourceRow, r.scid);
                 if (!unit)
@@ -549,6 +554,8 @@ public:
             newRowOf.insert(rows[i].id, m_store.insertRow(RowTable::Posted, dcode, r, x));
             indexOf.insert(rows[i].id, i);
         }
+        if (family->physical)
+            pointPhysicalMovesAt(m_c, dcode, newRowOf); // written before the reversal's rows existed
         QList<StockMove> back = mirrored.moves;
         for (int i = 0; i < back.size(); ++i)
             back[i].row = indexOf.value(moves[i].rowId);
@@ -700,6 +707,7 @@ public:
                 return refusal(r.code, r.scid, r.ccid);
             m_store.deletePostedBill(dcode);
         } else {
+            deleteConsignmentLines(m_c, dcode);
             m_store.deletePostedBill(dcode);
             crashPoint("delete:after-rows");
             const RecostOutcome recost = recostForward(m_c, goods, head->postSeq, s.negativeStock);
@@ -803,6 +811,8 @@ public:
             out.cbsf = s.costMode;
             if (out.dcid.isEmpty())
                 out.dcid = h.dcid;
+            if (family->moves == GoodsFamily::Moves::Fee && s.costMode == 0)
+                pointFeeRowAtTarget(m_c, out);
             return 0;
         };
         if (marked) {
@@ -845,6 +855,19 @@ public:
             if (!o.row.scid.isEmpty())
                 goods.append(o.row.scid);
         QList<qint64> orderRows = m_store.orderRowsOf(dcode);
+        // Rows the packet leaves unmarked keep their batch lines and serials:
+        // the packet carries the second rows of the rows it changes or adds.
+        QList<BillSerial> keptLines;
+        if (layered && marked)
+            for (const KeptSecondRow& k : keptSecondRows(m_c, dcode))
+                if (k.row >= 0 && k.row < old.size() && !replaced.contains(old[k.row].id))
+                    keptLines.append(k.line);
+        // A fee bill keeps its fee items unless the packet brings new ones.
+        const QList<BillSerial> feeItems = family && family->moves == GoodsFamily::Moves::Fee ? feeItemsOfChange(p.serials, dcode) : QList<BillSerial>{};
+        if (layered)
+            for (const BillSerial& l : feeItems)
+                if (!p.serials.contains(l))
+                    keptLines.append(l);
         removePartnerEffect(m_c, dcode);
         if (layered) {
             if (const StockRefusal r = takeBackLayerStock(dcode, *family, head->head); r.code != 0)
@@ -867,7 +890,7 @@ public:
         }
         if (layered) {
             // The new rows post as a new bill would, at the bill's own posting order.
-            m_lines = p.serials;
+            m_lines = keptLines + p.serials;
             if (post(dcode, h, *family, rows, s, head->postSeq) < 0)
                 return m_lastRefusal;
             refreshPrices(*family, old);
@@ -905,6 +928,12 @@ public:
         const QList<StockMove> moves = costed.moves;
         m_store.writeMoves(dcode, h, *family, head->postSeq, moves, [&](int k) { return rowIds[goodsIndex[moves[k].row]]; },
                            [&](int k) { return goodsIndex[moves[k].row]; });
+        if (family->moves == GoodsFamily::Moves::Fee) {
+            // The shares anew, against the fee items.
+            deleteConsignmentLines(m_c, dcode);
+            if (const int code = writeConsignmentLines(m_c, dcode, h, *family, rows, rowIds, feeItems); code != 0)
+                return refusal(code);
+        }
         crashPoint("change:after-moves");
         const RecostOutcome recost = recostForward(m_c, goods, head->postSeq, s.negativeStock);
         if (recost.code != 0)
@@ -927,6 +956,17 @@ public:
     }
 
 private:
+    // The fee items a changed fee bill allocates: the packet's, else the
+    // ones it keeps.
+    QList<BillSerial> feeItemsOfChange(const QList<BillSerial>& packet, qint64 dcode)
+    {
+        QList<BillSerial> items;
+        for (const BillSerial& l : packet)
+            if (isFeeItem(l))
+                items.append(l);
+        return items.isEmpty() ? storedFeeItems(m_c, dcode) : items;
+    }
+
     // The last prices once the rows of a bill no longer count.
     void refreshPrices(const GoodsFamily& family, const QList<PostedRow>& rows)
     {
@@ -972,7 +1012,9 @@ private:
                 r.cbTotal = Decimal(0, Decimal::kMoneyScale);
                 r.cbPrice = Decimal(0, Decimal::kQuantityScale);
             }
-            r.sourceRow = 0;
+            // A fee row's target row is what its share belongs to: kept.
+            const bool feeRow = goodsFamily(h.billstyle) && goodsFamily(h.billstyle)->moves == GoodsFamily::Moves::Fee;
+            r.sourceRow = feeRow ? (r.originalRow > 0 ? r.originalRow : r.sourceRow) : 0;
             StoredExtras x;
             x.famB = goodsFamily(h.billstyle) ? goodsFamily(h.billstyle)->famB : 'O';
             x.goodsRow = !r.scid.isEmpty();
@@ -980,7 +1022,9 @@ private:
         }
         if (h.billstyle != 24)
             for (const BillSerial& s : p.serials)
-                m_store.insertDraftSerial(dcode, s);
+                if (!isFeeItem(s))
+                    m_store.insertDraftSerial(dcode, s);
+        keepDraftFeeItems(m_c, dcode, p.serials);
         return refusal(int(dcode));
     }
 
@@ -1001,7 +1045,7 @@ public:
         p.head.accte.clear();
         for (const PostedRow& r : m_store.rowsOf(RowTable::Draft, dcode))
             p.rows.append(r.row);
-        p.serials = m_store.draftSerials(dcode); // batch lines and serials go with the rows
+        p.serials = m_store.draftSerials(dcode) + storedFeeItems(m_c, dcode); // batch lines, serials and fee items go with the rows
         p.info.dcode = dcode;
         p.info.billstyle = stored->head.billstyle;
         return save(p);
@@ -1049,6 +1093,8 @@ public:
             x.goodsRow = !r.scid.isEmpty();
             m_store.insertRow(RowTable::Draft, dcode, r, x);
         }
+        if (family && family->moves == GoodsFamily::Moves::Fee)
+            keepDraftFeeItems(m_c, dcode, storedFeeItems(m_c, source)); // the fees the rows' shares make up
         return refusal(int(dcode));
     }
 

@@ -22,17 +22,25 @@ bool isTransfer(int billstyle)
 
 } // namespace
 
+StockValue& stockRowOf(StockBook& book, const QString& scid, const QString& ccid, const QString& dcid, const QString& batch)
+{
+    if (dcid.isEmpty())
+        return book.warehouses[{scid, ccid, batch}];
+    return book.positions[{scid, ccid, dcid, batch}];
+}
+
 void loadOpeningStock(Connection& c, StockBook& book, const QSet<QString>& goods)
 {
     const int open = std::max(1, leadingInteger(readSysValue(c, QStringLiteral("OpenPeriod"), SysValueSide::Trade)));
     const int period = open - 1;
     auto wanted = [&](const QString& scid) { return goods.isEmpty() || goods.contains(scid); };
-    BoundQuery w(c, QStringLiteral("SELECT q.scid, q.ccid, s.KC_SP_BH, q.Qty, q.cbTotal FROM kc_qm q "
+    BoundQuery w(c, QStringLiteral("SELECT q.scid, q.ccid, s.KC_SP_BH, q.Qty, q.cbTotal, s.dcid FROM kc_qm q "
                                    "JOIN sckgoods s ON s.ID = q.Orderid WHERE q.Period = :p"));
     w.bind(QStringLiteral("p"), period).exec();
     while (w.next())
         if (wanted(w.value(0).toString()))
-            book.warehouses[{w.value(0).toString(), w.value(1).toString(), w.value(2).toString()}].add(qty(w.value(3)), money(w.value(4)));
+            stockRowOf(book, w.value(0).toString(), w.value(1).toString(), w.value(5).toString(), w.value(2).toString())
+                .add(qty(w.value(3)), money(w.value(4)));
     BoundQuery p(c, QStringLiteral("SELECT scid, Qty, cbTotal FROM kc_cb_qm WHERE Period = :p"));
     p.bind(QStringLiteral("p"), period).exec();
     while (p.next())
@@ -57,7 +65,7 @@ void BillReplay::run(qint64 fromSeq, const Refused& refused)
 
     BoundQuery q(m_c, QStringLiteral(
         "SELECT h.dcode, h.billstyle, h.Red_Z, h.Sourcedcode, d.dj_jlid, d.scid, d.ccid, d.ccid2, d.SP_PH, d.qty, d.total, "
-        "d.agitotal, d.cbtotal, d.cbprice, d.usedtype, d.Sourcedj_jlid, g.hz_pz, h.PostSeq "
+        "d.agitotal, d.cbtotal, d.cbprice, d.usedtype, d.Sourcedj_jlid, g.hz_pz, h.PostSeq, d.dcid "
         "FROM sd_lead h JOIN dly d ON d.dcode = h.dcode LEFT JOIN gtion g ON g.dataid = d.scid "
         "WHERE h.Draft = 2 AND h.PostSeq > 0 AND h.PostSeq >= :from ORDER BY h.PostSeq, d.dj_jlid"));
     q.bind(QStringLiteral("from"), fromSeq).exec();
@@ -96,6 +104,7 @@ void BillReplay::run(qint64 fromSeq, const Refused& refused)
         r.cost.rowUnit = qty(q.value(13));
         r.cost.usedType = q.value(14).toInt();
         r.sourceRow = q.value(15).toLongLong();
+        r.cost.partner = q.value(18).toString();
         bill.rows.append(r);
     }
     if (goOn)
@@ -121,7 +130,8 @@ void BillReplay::loadOriginal(qint64 dcode)
             rowCost.insert(id, money(rows.value(2)));
     }
     QList<StockMove> moves;
-    BoundQuery m(m_c, QStringLiteral("SELECT dj_jlid, LineNo, scid, ccid, KC_SP_BH, Qty, cbTotal FROM kc_mx WHERE dcode = :d ORDER BY LineNo, mx_id"));
+    BoundQuery m(m_c, QStringLiteral("SELECT dj_jlid, LineNo, scid, ccid, KC_SP_BH, Qty, cbTotal, dcid FROM kc_mx WHERE dcode = :d "
+                                     "ORDER BY LineNo, mx_id"));
     m.bind(QStringLiteral("d"), dcode).exec();
     while (m.next()) {
         if (!wanted(m.value(2).toString()))
@@ -134,6 +144,7 @@ void BillReplay::loadOriginal(qint64 dcode)
         s.batch = m.value(4).toString();
         s.qty = qty(m.value(5));
         s.cost = money(m.value(6));
+        s.dcid = m.value(7).toString();
         moves.append(s);
     }
     m_billRows.insert(dcode, ids);
@@ -225,14 +236,15 @@ void loadStockBefore(Connection& c, StockBook& book, const QSet<QString>& goods,
     QStringList sorted(goods.begin(), goods.end());
     std::sort(sorted.begin(), sorted.end());
     for (const QString& scid : sorted) {
-        BoundQuery q(c, QStringLiteral("SELECT ccid, KC_SP_BH, Qty, cbTotal, billstyle FROM kc_mx WHERE scid = :s AND PostSeq < :from "
+        BoundQuery q(c, QStringLiteral("SELECT ccid, KC_SP_BH, Qty, cbTotal, billstyle, dcid FROM kc_mx WHERE scid = :s AND PostSeq < :from "
                                        "ORDER BY PostSeq, CASE WHEN Red_Z = 'T' THEN 0 ELSE LineNo % 2 END, LineNo, mx_id"));
         q.bind(QStringLiteral("s"), scid).bind(QStringLiteral("from"), fromSeq).exec();
         while (q.next()) {
             const Decimal mq = qty(q.value(2));
             const Decimal mc = money(q.value(3));
-            book.warehouses[{scid, q.value(0).toString(), q.value(1).toString()}].add(mq, mc);
-            if (!isTransfer(q.value(4).toInt()))
+            const QString ccid = q.value(0).toString();
+            stockRowOf(book, scid, ccid, q.value(5).toString(), q.value(1).toString()).add(mq, mc);
+            if (!isTransfer(q.value(4).toInt()) && !isVirtualStore(ccid))
                 book.pools[scid].move(mq, mc);
         }
     }
@@ -299,7 +311,7 @@ RecostOutcome recostForward(Connection& c, const QStringList& goods, qint64 from
 
     // The maintained stock of the goods becomes the replayed book.
     for (const QString& scid : closure) {
-        BoundQuery(c, QStringLiteral("UPDATE sckgoods SET qty = 0, total = 0, price = 0 WHERE scid = :s AND dcid = ''"))
+        BoundQuery(c, QStringLiteral("UPDATE sckgoods SET qty = 0, total = 0, price = 0 WHERE scid = :s"))
             .bind(QStringLiteral("s"), scid).exec();
         const CostPool pool = book.pools.value(scid);
         BoundQuery(c, QStringLiteral("UPDATE sckgoods_cb SET qty = :q, total = :t, last_avg = :a WHERE scid = :s"))
@@ -312,6 +324,13 @@ RecostOutcome recostForward(Connection& c, const QStringList& goods, qint64 from
             .bind(QStringLiteral("q"), u8(it->qty)).bind(QStringLiteral("t"), u4(it->total))
             .bind(QStringLiteral("p"), u8(it->price())).bind(QStringLiteral("s"), it.key().scid)
             .bind(QStringLiteral("c"), it.key().ccid).bind(QStringLiteral("b"), it.key().batch).exec();
+    for (auto it = book.positions.constBegin(); it != book.positions.constEnd(); ++it)
+        BoundQuery(c, QStringLiteral("UPDATE sckgoods SET qty = :q, total = :t, price = :p WHERE scid = :s AND ccid = :c AND dcid = :d "
+                                     "AND KC_SP_BH = :b AND KC_SC_RQ = ''"))
+            .bind(QStringLiteral("q"), u8(it->qty)).bind(QStringLiteral("t"), u4(it->total))
+            .bind(QStringLiteral("p"), u8(it->price())).bind(QStringLiteral("s"), it.key().scid)
+            .bind(QStringLiteral("c"), it.key().ccid).bind(QStringLiteral("d"), it.key().dcid)
+            .bind(QStringLiteral("b"), it.key().batch).exec();
     return outcome;
 }
 

@@ -74,6 +74,10 @@ private:
     QHash<qint64, QList<StockMove>> m_billMoves;
 };
 
+// The stock row of a key in the book: a warehouse row, or a partner's
+// position (a virtual store's row with its partner).
+StockValue& stockRowOf(StockBook& book, const QString& scid, const QString& ccid, const QString& dcid, const QString& batch);
+
 // Adds the opening snapshot (the trade period before "OpenPeriod") of the
 // goods to the book (every goods when empty).
 void loadOpeningStock(Connection& c, StockBook& book, const QSet<QString>& goods);

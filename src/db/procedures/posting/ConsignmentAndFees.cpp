@@ -14,7 +14,55 @@ constexpr int Q = Decimal::kQuantityScale;
 constexpr int M = Decimal::kMoneyScale;
 Decimal zero() { return Decimal(0, M); }
 
+void insertFeeItem(Connection& c, qint64 dcode, const BillSerial& l)
+{
+    BoundQuery(c, QStringLiteral("INSERT INTO J_FYtoMx (dcode, feeitem_id, total, taxrate, HS_total, BZ) VALUES (:d, :f, :t, :r, :h, :b)"))
+        .bind(QStringLiteral("d"), dcode).bind(QStringLiteral("f"), l.feeGroup).bind(QStringLiteral("t"), l.total.unitsAt(M))
+        .bind(QStringLiteral("r"), l.taxRate.unitsAt(Q)).bind(QStringLiteral("h"), l.hsTotal.unitsAt(M)).bind(QStringLiteral("b"), l.bz).exec();
+}
+
 } // namespace
+
+void pointFeeRowAtTarget(Connection& c, BillRow& row)
+{
+    const qint64 target = row.originalRow > 0 ? row.originalRow : row.sourceRow;
+    if (target <= 0)
+        return;
+    BoundQuery q(c, QStringLiteral("SELECT d.ccid, d.SP_PH FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
+                                   "WHERE d.dj_jlid = :r AND d.scid = :s AND h.Draft = 2"));
+    q.bind(QStringLiteral("r"), target).bind(QStringLiteral("s"), row.scid).exec();
+    if (!q.next())
+        return;
+    row.ccid = q.value(0).toString();
+    row.spPh = q.value(1).toString();
+    row.sourceRow = target;
+}
+
+bool isFeeItem(const BillSerial& l) { return l.feeGroup > 0 || !l.total.isZero(); }
+
+void keepDraftFeeItems(Connection& c, qint64 draft, const QList<BillSerial>& lines)
+{
+    for (const BillSerial& l : lines)
+        if (isFeeItem(l))
+            insertFeeItem(c, draft, l);
+}
+
+QList<BillSerial> storedFeeItems(Connection& c, qint64 draft)
+{
+    BoundQuery q(c, QStringLiteral("SELECT feeitem_id, total, taxrate, HS_total, BZ FROM J_FYtoMx WHERE dcode = :d ORDER BY ID"));
+    q.bind(QStringLiteral("d"), draft).exec();
+    QList<BillSerial> out;
+    while (q.next()) {
+        BillSerial l;
+        l.feeGroup = q.value(0).toLongLong();
+        l.total = Decimal(q.value(1).toLongLong(), M);
+        l.taxRate = Decimal(q.value(2).toLongLong(), Q);
+        l.hsTotal = Decimal(q.value(3).toLongLong(), M);
+        l.bz = q.value(4).toString();
+        out.append(l);
+    }
+    return out;
+}
 
 bool movesGoodsSides(int billstyle)
 {
@@ -118,13 +166,11 @@ int writeConsignmentLines(Connection& c, qint64 dcode, const BillHead& h, const 
     Decimal fees = zero(), shares = zero();
     bool itemized = false;
     for (const BillSerial& l : lines) {
-        if (l.feeGroup <= 0 && l.total.isZero())
+        if (!isFeeItem(l))
             continue;
         itemized = true;
         fees += l.total;
-        BoundQuery(c, QStringLiteral("INSERT INTO J_FYtoMx (dcode, feeitem_id, total, taxrate, HS_total, BZ) VALUES (:d, :f, :t, :r, :h, :b)"))
-            .bind(QStringLiteral("d"), dcode).bind(QStringLiteral("f"), l.feeGroup).bind(QStringLiteral("t"), l.total.unitsAt(M))
-            .bind(QStringLiteral("r"), l.taxRate.unitsAt(Q)).bind(QStringLiteral("h"), l.hsTotal.unitsAt(M)).bind(QStringLiteral("b"), l.bz).exec();
+        insertFeeItem(c, dcode, l);
     }
     for (int i = 0; i < rows.size(); ++i) {
         const BillRow& r = rows[i];

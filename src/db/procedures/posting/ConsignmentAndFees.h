@@ -18,4 +18,18 @@ int writeConsignmentLines(Connection& c, qint64 dcode, const BillHead& h, const 
                           const QList<qint64>& rowIds, const QList<BillSerial>& lines);
 void deleteConsignmentLines(Connection& c, qint64 dcode);
 
+// Under the moving average a fee share goes onto the warehouse row its
+// target row (`@originaldj_jlid@`, else Sourcedj_jlid) brought the goods
+// into: the row takes the target's store and batch and names it in
+// Sourcedj_jlid, so that a replay finds the same warehouse row.
+void pointFeeRowAtTarget(Connection& c, BillRow& row);
+
+// A second row that is a fee item (a fee item id or an amount).
+bool isFeeItem(const BillSerial& line);
+// The fee items of a stored draft live where a posted fee bill keeps its
+// own (J_FYtoMx under the draft's code) and travel with it when it posts.
+void keepDraftFeeItems(Connection& c, qint64 draft, const QList<BillSerial>& lines);
+// The fee items kept under a bill's code (a draft's or a posted bill's).
+QList<BillSerial> storedFeeItems(Connection& c, qint64 dcode);
+
 } // namespace ledra::db

@@ -76,17 +76,26 @@ public:
     CostedBill run()
     {
         // Out moves first: in-rows of a transfer or an assembly take their cost from them.
-        for (int i = 0; i < m_rows.size() && ok(); ++i)
+        for (int i = 0; i < m_rows.size() && ok(); ++i) {
             if (isOut(m_rows[i]))
                 out(i);
+            if (ok() && positionSide(m_f) < 0)
+                positionOut(i);
+        }
         if (ok() && m_f.moves == M::Assembly)
             spreadAssembly();
-        for (int i = 0; i < m_rows.size() && ok(); ++i)
+        for (int i = 0; i < m_rows.size() && ok(); ++i) {
             if (isIn(m_rows[i]))
                 in(i);
-        for (int i = 0; i < m_rows.size() && ok(); ++i)
-            if (m_f.moves == M::Value)
+            if (ok() && positionSide(m_f) > 0)
+                positionIn(i);
+        }
+        for (int i = 0; i < m_rows.size() && ok(); ++i) {
+            if (m_f.moves == M::Value || m_f.moves == M::Fee)
                 value(i);
+            else if (m_f.moves == M::PositionValue)
+                positionValue(i);
+        }
         if (ok())
             checkPools();
         return m_result;
@@ -94,19 +103,18 @@ public:
 
 private:
     bool ok() const { return m_result.code == costcode::kOk; }
-    bool isOut(const CostRow& r) const
-    {
-        return m_f.moves == M::Out || m_f.moves == M::Transfer || (m_f.moves == M::Assembly && r.usedType == 1);
-    }
+    bool isOut(const CostRow& r) const { return realSide(m_f) < 0 || (m_f.moves == M::Assembly && r.usedType == 1); }
     bool isIn(const CostRow& r) const
     {
-        return m_f.moves == M::In || m_f.moves == M::Transfer || (m_f.moves == M::Assembly && r.usedType != 1);
+        return realSide(m_f) > 0 || m_f.moves == M::Transfer || (m_f.moves == M::Assembly && r.usedType != 1);
     }
-    void refuse(int code, const CostRow& r, bool withWarehouse)
+    PositionKey positionOf(const CostRow& r) const { return {r.scid, QString::fromLatin1(m_f.virtualStore), r.partner, r.batch}; }
+    void refuse(int code, const CostRow& r, bool withWarehouse) { refuse(code, r, withWarehouse ? r.ccid : QString()); }
+    void refuse(int code, const CostRow& r, const QString& ccid)
     {
         m_result.code = code;
         m_result.scid = r.scid;
-        m_result.ccid = withWarehouse ? r.ccid : QString();
+        m_result.ccid = ccid;
     }
 
     void out(int i)
@@ -154,6 +162,8 @@ private:
         Decimal cost;
         if (m_f.moves == M::Transfer) {
             cost = -m_result.rowCost[i];
+        } else if (m_f.moves == M::ShipBack) {
+            cost = m_taken.value(i); // at the cost the position gave
         } else if (m_f.moves == M::Assembly) {
             cost = m_assemblyShare.value(i, kZeroMoney);
         } else if (m_f.in == I::Agitotal) {
@@ -176,10 +186,62 @@ private:
             pool.move(r.qty, cost);
         m_book.warehouses[{r.scid, store, r.batch}].add(r.qty, cost);
         m_result.moves.append({i, 1, r.scid, store, r.batch, r.qty, cost});
-        if (m_f.moves != M::Transfer) {
+        if (m_f.moves != M::Transfer && m_f.moves != M::ShipBack) {
             m_result.rowCost[i] = cost;
             m_result.rowUnit[i] = unitOf(cost, r.qty);
         }
+    }
+
+    // The partner's position gives the row's quantity at its average cost
+    // (all of it its whole total). The cost counts for the row, except the
+    // second move of a consignment-in return, which the store's side costs.
+    void positionOut(int i)
+    {
+        const CostRow& r = m_rows[i];
+        StockValue& pos = m_book.positions[positionOf(r)];
+        if (pos.qty < r.qty)
+            return refuse(costcode::kPositionShort, r, QString::fromLatin1(m_f.virtualStore));
+        const Decimal cost = r.qty == pos.qty ? pos.total : Decimal::mulDiv(r.qty, pos.total, pos.qty, Decimal::kMoneyScale);
+        pos.add(-r.qty, -cost);
+        const bool secondMove = m_f.moves == M::ConsignBack;
+        StockMove m{i, secondMove ? 1 : 0, r.scid, QString::fromLatin1(m_f.virtualStore), r.batch, -r.qty, -cost};
+        m.dcid = r.partner;
+        m_result.moves.append(m);
+        m_taken.insert(i, cost);
+        if (!secondMove) {
+            m_result.rowCost[i] = -cost;
+            m_result.rowUnit[i] = unitOf(cost, r.qty);
+        }
+    }
+
+    // The row's quantity comes into the partner's position at what the
+    // store gave (a shipment) or at the row's amount (consignment in).
+    void positionIn(int i)
+    {
+        const CostRow& r = m_rows[i];
+        const bool consignedIn = m_f.moves == M::ConsignIn;
+        const Decimal cost = consignedIn ? r.agiTotal : -m_result.rowCost[i];
+        m_book.positions[positionOf(r)].add(r.qty, cost);
+        StockMove m{i, consignedIn ? 0 : 1, r.scid, QString::fromLatin1(m_f.virtualStore), r.batch, r.qty, cost};
+        m.dcid = r.partner;
+        m_result.moves.append(m);
+    }
+
+    // A price adjustment of a partner's position: a value move on it; it
+    // must hold stock and keep a value of at least zero.
+    void positionValue(int i)
+    {
+        const CostRow& r = m_rows[i];
+        StockValue& pos = m_book.positions[positionOf(r)];
+        if (pos.qty <= kZeroQty)
+            return refuse(costcode::kValueWithoutStock, r, QString::fromLatin1(m_f.virtualStore));
+        if ((pos.total + r.valueChange).isNegative())
+            return refuse(costcode::kNegativePool, r, QString::fromLatin1(m_f.virtualStore));
+        pos.add(kZeroQty, r.valueChange);
+        StockMove m{i, 1, r.scid, QString::fromLatin1(m_f.virtualStore), r.batch, kZeroQty, r.valueChange};
+        m.dcid = r.partner;
+        m_result.moves.append(m);
+        m_result.rowCost[i] = r.valueChange;
     }
 
     void value(int i)
@@ -192,6 +254,9 @@ private:
         const bool clearsResidue = pool.value.qty == kZeroQty && wh.qty == kZeroQty && !wh.total.isZero() && r.valueChange == -wh.total;
         if (pool.value.qty <= kZeroQty && !clearsResidue)
             return refuse(costcode::kValueWithoutStock, r, false);
+        // A fee share goes onto the stock its target row brought in.
+        if (m_f.moves == M::Fee && wh.qty <= kZeroQty)
+            return refuse(costcode::kValueWithoutStock, r, true);
         pool.move(kZeroQty, r.valueChange);
         m_book.warehouses[{r.scid, r.ccid, r.batch}].add(kZeroQty, r.valueChange);
         m_result.moves.append({i, 1, r.scid, r.ccid, r.batch, kZeroQty, r.valueChange});
@@ -213,9 +278,36 @@ private:
     CostedBill m_result;
     Decimal m_outTotal{0, Decimal::kMoneyScale};
     QHash<int, Decimal> m_assemblyShare;
+    QHash<int, Decimal> m_taken; // what each row's position gave
 };
 
 } // namespace
+
+int realSide(const GoodsFamily& f)
+{
+    switch (f.moves) {
+    case M::Out:
+    case M::Transfer:
+    case M::Ship:
+    case M::ConsignBack: return -1;
+    case M::In:
+    case M::ShipBack:
+    case M::ConsignIn: return 1;
+    default: return 0;
+    }
+}
+
+int positionSide(const GoodsFamily& f)
+{
+    switch (f.moves) {
+    case M::ShipBack:
+    case M::Settle:
+    case M::ConsignBack: return -1;
+    case M::Ship:
+    case M::ConsignIn: return 1;
+    default: return 0;
+    }
+}
 
 QHash<int, Decimal> assemblyShares(const QList<CostRow>& rows, const std::function<bool(const CostRow&)>& isIn, const Decimal& outTotal)
 {
@@ -271,6 +363,19 @@ CostedBill mirrorMoves(const GoodsFamily& family, const QList<StockMove>& origin
         StockMove back = m;
         back.qty = -m.qty;
         back.cost = -m.cost;
+        if (!m.dcid.isEmpty()) {
+            // A partner's position never goes below zero.
+            StockValue& pos = book.positions[{m.scid, m.ccid, m.dcid, m.batch}];
+            if (back.qty.isNegative() && pos.qty < -back.qty) {
+                r.code = kReversalStockShort;
+                r.scid = m.scid;
+                r.ccid = m.ccid;
+                return r;
+            }
+            pos.add(back.qty, back.cost);
+            r.moves.append(back);
+            continue;
+        }
         StockValue& wh = book.warehouses[{m.scid, m.ccid, m.batch}];
         CostPool& pool = book.pools[m.scid];
         if (!book.negativeStock && back.qty.isNegative() && wh.qty < -back.qty) {

@@ -18,8 +18,8 @@ struct GoodsFamily {
     // 28); ConsignIn: into the store and the supplier's position (27),
     // ConsignBack out of both (31); Fee: a value move on the layer of each
     // target row (160, 165); PositionValue: a value move on the partner's
-    // position (price adjustments 50-52). These post under cost layers
-    // (modes 1-3).
+    // position (price adjustments 50-52). Under the moving average a
+    // partner's position is a stock row of its own (PositionKey).
     enum class Moves { In, Out, Transfer, Assembly, Value, Ship, ShipBack, Settle, ConsignIn, ConsignBack, Fee, PositionValue };
     enum class InCost { None, Agitotal, RowCostOrAverage, ReturnCost };
     enum class OutCost { None, Average, Agitotal };
@@ -35,6 +35,12 @@ struct GoodsFamily {
     const char* virtualStore = nullptr;
 };
 
+// The moves a moving-average posting makes on the real store of a row
+// (its stock sign: -1 out, +1 in, 0 none) and on the partner's position in
+// the family's virtual store.
+int realSide(const GoodsFamily& f);
+int positionSide(const GoodsFamily& f);
+
 // The virtual stores: shipped goods, goods consigned out, goods consigned
 // in; their stock rows carry the partner (sckgoods.dcid) and stay outside
 // the goods' pool.
@@ -42,8 +48,6 @@ inline const QString kShippedStore = QStringLiteral("9999900001");
 inline const QString kConsignedOutStore = QStringLiteral("9999900002");
 inline const QString kConsignedInStore = QStringLiteral("9999900003");
 inline bool isVirtualStore(const QString& ccid) { return ccid == kShippedStore || ccid == kConsignedOutStore || ccid == kConsignedInStore; }
-// Whether the family needs cost layers (modes 1-3).
-inline bool layersOnly(const GoodsFamily& f) { return int(f.moves) > int(GoodsFamily::Moves::Value); }
 
 // The family of a bill type, or none for a type the stock posting does not take.
 const GoodsFamily* goodsFamily(int billstyle);
@@ -91,11 +95,21 @@ struct WarehouseKey {
 };
 inline size_t qHash(const WarehouseKey& k, size_t seed = 0) { return qHashMulti(seed, k.scid, k.ccid, k.batch); }
 
-// The maintained stock a posting reads and changes: the goods' pools and
-// the warehouse rows (absent entries are empty).
+// A partner's position in a virtual store under the moving average: the
+// goods shipped or consigned to a customer, or consigned in by a supplier,
+// at their own average cost, outside the goods' pool.
+struct PositionKey {
+    QString scid, ccid, dcid, batch;
+    bool operator==(const PositionKey&) const = default;
+};
+inline size_t qHash(const PositionKey& k, size_t seed = 0) { return qHashMulti(seed, k.scid, k.ccid, k.dcid, k.batch); }
+
+// The maintained stock a posting reads and changes: the goods' pools, the
+// warehouse rows and the partners' positions (absent entries are empty).
 struct StockBook {
     QHash<QString, CostPool> pools;
     QHash<WarehouseKey, StockValue> warehouses;
+    QHash<PositionKey, StockValue> positions;
     bool negativeStock = false; // option 14
 };
 

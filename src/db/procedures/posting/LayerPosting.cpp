@@ -207,9 +207,4 @@ void addSnapshotDeltas(Connection& c, qint64 dcode, int period, int jxcPeriod)
     }
 }
 
-QString layersOnlyMessage(int billstyle)
-{
-    return QStringLiteral("单据类型 %1 只能在按批次计价 (先进先出、后进先出或个别计价) 的账套中过账。").arg(billstyle);
-}
-
 } // namespace ledra::db

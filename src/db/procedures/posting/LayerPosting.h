@@ -45,8 +45,4 @@ private:
 // closed one, so the as-of rule (snapshot + later moves) stays right.
 void addSnapshotDeltas(Connection& c, qint64 dcode, int period, int jxcPeriod);
 
-// "Suc_MainVChgz" bill types that need cost layers refuse under the moving
-// average with this message.
-QString layersOnlyMessage(int billstyle);
-
 } // namespace ledra::db

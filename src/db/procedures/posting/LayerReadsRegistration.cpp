@@ -7,6 +7,7 @@
 #include "db/procedures/operators/Rights.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/ResultFields.h"
+#include "db/procedures/posting/TreeLevel.h"
 #include "db/procedures/posting/GoodsFamilies.h"
 #include "db/procedures/posting/PostingStore.h"
 
@@ -25,11 +26,7 @@ using fields::num;
 using fields::str;
 
 // A store id of a reader: empty or "00000" is every store.
-QString storeFilter(const ProcedureCall& call, QStringView name)
-{
-    const QString s = call.text(name).trimmed();
-    return s == u"00000" ? QString() : s;
-}
+QString storeFilter(const ProcedureCall& call, QStringView name) { return treePrefix(call.text(name)); }
 
 int goodsTracking(Connection& c, const QString& scid)
 {

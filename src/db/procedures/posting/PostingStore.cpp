@@ -304,6 +304,9 @@ void PostingStore::deleteDraftRows(qint64 dcode)
 {
     for (const char* table : {"cddraft", "F_xlh", "cddraftxulie"})
         BoundQuery(m_c, QStringLiteral("DELETE FROM %1 WHERE dcode = :d").arg(QLatin1StringView(table))).bind(QStringLiteral("d"), dcode).exec();
+    // A draft's fee items (a posted bill keeps its own in the same table).
+    BoundQuery(m_c, QStringLiteral("DELETE FROM J_FYtoMx WHERE dcode IN (SELECT dcode FROM sd_lead WHERE dcode = :d AND Draft <> 2)"))
+        .bind(QStringLiteral("d"), dcode).exec();
 }
 
 int PostingStore::changeBlock(qint64 dcode)
@@ -523,6 +526,33 @@ void PostingStore::loadWarehouse(const WarehouseKey& key, StockBook& book)
     book.warehouses[key] = StockValue{};
 }
 
+void PostingStore::loadPosition(const PositionKey& key, StockBook& book)
+{
+    if (book.positions.contains(key))
+        return;
+    StockValue& v = book.positions[key];
+    BoundQuery q(m_c, QStringLiteral("SELECT ID, qty, total FROM sckgoods WHERE scid = :s AND ccid = :c AND dcid = :d "
+                                   "AND KC_SP_BH = :b AND KC_SC_RQ = '' ORDER BY ID"));
+    q.bind(QStringLiteral("s"), key.scid).bind(QStringLiteral("c"), key.ccid).bind(QStringLiteral("d"), key.dcid)
+        .bind(QStringLiteral("b"), key.batch).exec();
+    if (q.next()) {
+        m_positionIds.insert(key, q.value(0).toLongLong());
+        v.qty = qty(q.value(1));
+        v.total = money(q.value(2));
+        return;
+    }
+    InsertQuery ins(m_c, QStringLiteral("INSERT INTO sckgoods (scid, ccid, dcid, KC_SP_BH) VALUES (:s, :c, :d, :b)"), QStringLiteral("ID"));
+    ins.query().bind(QStringLiteral("s"), key.scid).bind(QStringLiteral("c"), key.ccid).bind(QStringLiteral("d"), key.dcid)
+        .bind(QStringLiteral("b"), key.batch);
+    m_positionIds.insert(key, ins.run());
+}
+
+void PostingStore::loadPositions(const QString& virtualStore, const QList<CostRow>& rows, StockBook& book)
+{
+    for (const CostRow& r : rows)
+        loadPosition({r.scid, virtualStore, r.partner, r.batch}, book);
+}
+
 StockBook PostingStore::lockAndLoad(const QStringList& goods, const QList<CostRow>& rows)
 {
     StockBook book;
@@ -539,10 +569,33 @@ StockBook PostingStore::lockAndLoadMoves(const QStringList& goods, const QList<P
 {
     StockBook book;
     lockGoods(goods, book);
-    for (const PostedMove& m : moves)
-        loadWarehouse({m.move.scid, m.move.ccid, m.move.batch}, book);
+    for (const PostedMove& m : moves) {
+        if (m.move.dcid.isEmpty())
+            loadWarehouse({m.move.scid, m.move.ccid, m.move.batch}, book);
+        else
+            loadPosition({m.move.scid, m.move.ccid, m.move.dcid, m.move.batch}, book);
+    }
     return book;
 }
+
+namespace {
+
+// The stock rows (warehouse rows or partners' positions) whose values changed.
+template <typename Key>
+void saveStockRows(Connection& c, const QHash<Key, StockValue>& before, const QHash<Key, StockValue>& after, const QHash<Key, qint64>& ids)
+{
+    for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
+        const StockValue was = before.value(it.key());
+        if (was.qty == it->qty && was.total == it->total)
+            continue;
+        BoundQuery(c, QStringLiteral("UPDATE sckgoods SET qty = :q, total = :t, price = :p WHERE ID = :id"))
+            .bind(QStringLiteral("q"), u8(it->qty)).bind(QStringLiteral("t"), u4(it->total))
+            .bind(QStringLiteral("p"), u8(it->price())).bind(QStringLiteral("id"), ids.value(it.key()))
+            .exec();
+    }
+}
+
+} // namespace
 
 void PostingStore::saveBook(const StockBook& before, const StockBook& after)
 {
@@ -555,15 +608,8 @@ void PostingStore::saveBook(const StockBook& before, const StockBook& after)
             .bind(QStringLiteral("a"), u8(it->lastAvg)).bind(QStringLiteral("id"), m_poolIds.value(it.key()))
             .exec();
     }
-    for (auto it = after.warehouses.constBegin(); it != after.warehouses.constEnd(); ++it) {
-        const StockValue was = before.warehouses.value(it.key());
-        if (was.qty == it->qty && was.total == it->total)
-            continue;
-        BoundQuery(m_c, QStringLiteral("UPDATE sckgoods SET qty = :q, total = :t, price = :p WHERE ID = :id"))
-            .bind(QStringLiteral("q"), u8(it->qty)).bind(QStringLiteral("t"), u4(it->total))
-            .bind(QStringLiteral("p"), u8(it->price())).bind(QStringLiteral("id"), m_warehouseIds.value(it.key()))
-            .exec();
-    }
+    saveStockRows(m_c, before.warehouses, after.warehouses, m_warehouseIds);
+    saveStockRows(m_c, before.positions, after.positions, m_positionIds);
 }
 
 QList<PostedMove> PostingStore::postedMoves(qint64 dcode)
@@ -602,7 +648,9 @@ void PostingStore::writeMoves(qint64 dcode, const BillHead& h, const GoodsFamily
             .bind(QStringLiteral("date"), h.date).bind(QStringLiteral("p"), h.period).bind(QStringLiteral("s"), m.scid)
             .bind(QStringLiteral("c"), m.ccid).bind(QStringLiteral("batch"), m.batch)
             .bind(QStringLiteral("dcid"), m.dcid).bind(QStringLiteral("rq"), m.expiry)
-            .bind(QStringLiteral("o"), m.layer != 0 ? m.layer : m_warehouseIds.value({m.scid, m.ccid, m.batch}))
+            .bind(QStringLiteral("o"), m.layer != 0        ? m.layer
+                                       : m.dcid.isEmpty() ? m_warehouseIds.value({m.scid, m.ccid, m.batch})
+                                                          : m_positionIds.value({m.scid, m.ccid, m.dcid, m.batch}))
             .bind(QStringLiteral("q"), u8(m.qty)).bind(QStringLiteral("t"), u4(m.cost))
             .bind(QStringLiteral("red"), red ? QStringLiteral("T") : QStringLiteral("F")).bind(QStringLiteral("z"), h.zcid)
             .bind(QStringLiteral("pr"), h.proctid).bind(QStringLiteral("f"), QString(QChar::fromLatin1(f.famB)))

@@ -111,6 +111,9 @@ public:
     // and loads the pools and the warehouse rows the rows will touch.
     StockBook lockAndLoad(const QStringList& goods, const QList<CostRow>& rows);
     StockBook lockAndLoadMoves(const QStringList& goods, const QList<PostedMove>& moves);
+    // Under the moving average: loads the partners' positions in the
+    // virtual store the rows move (the goods' pool rows locked first).
+    void loadPositions(const QString& virtualStore, const QList<CostRow>& rows, StockBook& book);
     // Writes what changed between the loaded and the costed book.
     void saveBook(const StockBook& before, const StockBook& after);
 
@@ -153,12 +156,14 @@ private:
     const GoodsInfo& goods(const QString& scid);
     void lockGoods(QStringList goods, StockBook& book);
     void loadWarehouse(const WarehouseKey& key, StockBook& book);
+    void loadPosition(const PositionKey& key, StockBook& book);
 
     Connection& m_c;
     QHash<QString, GoodsInfo> m_goods;
     QHash<QString, bool> m_storeUsable;
     QHash<QString, qint64> m_poolIds;
     QHash<WarehouseKey, qint64> m_warehouseIds;
+    QHash<PositionKey, qint64> m_positionIds;
 };
 
 } // namespace ledra::db

@@ -2,8 +2,12 @@
 
 #include "db/engine/Connection.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/PhysicalStockOpening.h"
 
 #include <QtCore/QSet>
+
+#include <algorithm>
+#include <functional>
 
 namespace ledra::db {
 namespace {
@@ -91,8 +95,16 @@ int rowOfLine(const QList<BillRow>& rows, const BillSerial& l)
 
 } // namespace
 
-StockRefusal postSerials(Connection& c, qint64 dcode, const GoodsFamily& f, const QList<BillRow>& rows, const QList<BillSerial>& lines,
-                         bool oneSerialPerUnit)
+namespace {
+
+// Moves one serial line of a row: the refusal, and whether it moved.
+using SerialMove = std::function<StockRefusal(const BillSerial& line, const BillRow& row, bool& moved)>;
+
+// The second rows of a bill: every line kept in D_djxlh (a serial's as one
+// unit); the serials of serial goods moved by `move`, twice in one bill
+// -6023; with oneSerialPerUnit a serial goods row needs one per unit (-6012).
+StockRefusal moveSerialLines(Connection& c, qint64 dcode, const GoodsFamily& f, const QList<BillRow>& rows, const QList<BillSerial>& lines,
+                             bool oneSerialPerUnit, const SerialMove& move)
 {
     QSet<QString> seen;
     QHash<int, int> serialsOfRow;
@@ -115,10 +127,10 @@ StockRefusal postSerials(Connection& c, qint64 dcode, const GoodsFamily& f, cons
         if (seen.contains(key))
             return {serialcode::kTwiceInBill, l.scid, rows[row].ccid};
         seen.insert(key);
-        const auto [from, to] = serialWay(f, rows[row], l.tag);
-        if (const int code = moveSerial(c, l.scid, l.xlhNo, from, to, serialcode::kNotInStock, serialcode::kAlreadyInStock); code != 0)
-            return {code, l.scid, from.isEmpty() ? to : from};
-        if (!from.isEmpty() || !to.isEmpty())
+        bool moved = false;
+        if (const StockRefusal r = move(l, rows[row], moved); r.code != 0)
+            return r;
+        if (moved)
             ++serialsOfRow[row];
         keepLine(c, dcode, row, l, Decimal(100000000, Q));
     }
@@ -136,23 +148,32 @@ StockRefusal postSerials(Connection& c, qint64 dcode, const GoodsFamily& f, cons
     return {};
 }
 
-StockRefusal undoSerials(Connection& c, qint64 original, const GoodsFamily& f, qint64 reversal, int shortCode)
+// Takes the serial moves of the posted bill `original` back, last line
+// first, by `undo` (a serial line of serial goods and its row); a reversal
+// (reversal > 0) keeps the lines negated as its own.
+using SerialUndo = std::function<StockRefusal(const BillSerial& line, const BillRow& row)>;
+StockRefusal undoSerialLines(Connection& c, qint64 original, qint64 reversal, const QList<BillRow>& rows, const SerialUndo& undo);
+
+} // namespace
+
+StockRefusal postSerials(Connection& c, qint64 dcode, const GoodsFamily& f, const QList<BillRow>& rows, const QList<BillSerial>& lines,
+                         bool oneSerialPerUnit)
 {
-    QList<BillRow> rows;
-    BoundQuery rq(c, QStringLiteral("SELECT scid, ccid, ccid2, usedtype FROM dly WHERE dcode = :d ORDER BY dj_jlid"));
-    rq.bind(QStringLiteral("d"), original).exec();
-    while (rq.next()) {
-        BillRow r;
-        r.scid = rq.value(0).toString();
-        r.ccid = rq.value(1).toString();
-        r.ccid2 = rq.value(2).toString();
-        r.usedType = rq.value(3).toInt();
-        rows.append(r);
-    }
-    QList<std::tuple<BillSerial, int>> lines;
+    return moveSerialLines(c, dcode, f, rows, lines, oneSerialPerUnit, [&](const BillSerial& l, const BillRow& r, bool& moved) -> StockRefusal {
+        const auto [from, to] = serialWay(f, r, l.tag);
+        if (const int code = moveSerial(c, l.scid, l.xlhNo, from, to, serialcode::kNotInStock, serialcode::kAlreadyInStock); code != 0)
+            return {code, l.scid, from.isEmpty() ? to : from};
+        moved = !from.isEmpty() || !to.isEmpty();
+        return {};
+    });
+}
+
+QList<KeptSecondRow> keptSecondRows(Connection& c, qint64 dcode)
+{
+    QList<KeptSecondRow> lines;
     BoundQuery lq(c, QStringLiteral("SELECT VC_lno, billstyle, scid, dcid, ccid, zcid, ddataid, xlh_no, KC_SP_BH, KC_SC_RQ, tag, QTY, usedtype "
-                                    "FROM D_djxlh WHERE dcode = :d ORDER BY ID DESC"));
-    lq.bind(QStringLiteral("d"), original).exec();
+                                    "FROM D_djxlh WHERE dcode = :d ORDER BY ID"));
+    lq.bind(QStringLiteral("d"), dcode).exec();
     while (lq.next()) {
         BillSerial l;
         l.billstyle = lq.value(1).toInt();
@@ -169,16 +190,60 @@ StockRefusal undoSerials(Connection& c, qint64 original, const GoodsFamily& f, q
         l.usedType = lq.value(12).toInt();
         lines.append({l, lq.value(0).toInt()});
     }
+    return lines;
+}
+
+namespace {
+
+// The rows of a posted bill as its second rows name them: goods, stores,
+// batch, expiry date and grid.
+QList<BillRow> storedRowsOf(Connection& c, qint64 dcode)
+{
+    QList<BillRow> rows;
+    BoundQuery rq(c, QStringLiteral("SELECT scid, ccid, ccid2, usedtype, SP_PH, SC_RQ FROM dly WHERE dcode = :d ORDER BY dj_jlid"));
+    rq.bind(QStringLiteral("d"), dcode).exec();
+    while (rq.next()) {
+        BillRow r;
+        r.scid = rq.value(0).toString();
+        r.ccid = rq.value(1).toString();
+        r.ccid2 = rq.value(2).toString();
+        r.usedType = rq.value(3).toInt();
+        r.spPh = rq.value(4).toString();
+        r.scRq = rq.value(5).toString();
+        rows.append(r);
+    }
+    return rows;
+}
+
+} // namespace
+
+namespace {
+
+StockRefusal undoSerialLines(Connection& c, qint64 original, qint64 reversal, const QList<BillRow>& rows, const SerialUndo& undo)
+{
+    QList<KeptSecondRow> lines = keptSecondRows(c, original);
+    std::reverse(lines.begin(), lines.end()); // the last line taken back first
     for (const auto& [l, row] : lines) {
         if (!l.xlhNo.isEmpty() && row >= 0 && row < rows.size() && serialGoods(c, l.scid)) {
-            const auto [from, to] = serialWay(f, rows[row], l.tag);
-            if (const int code = moveSerial(c, l.scid, l.xlhNo, to, from, shortCode, shortCode); code != 0)
-                return {code, l.scid, to.isEmpty() ? from : to};
+            if (const StockRefusal r = undo(l, rows[row]); r.code != 0)
+                return r;
         }
         if (reversal > 0)
             keepLine(c, reversal, row, l, -l.qty);
     }
     return {};
+}
+
+} // namespace
+
+StockRefusal undoSerials(Connection& c, qint64 original, const GoodsFamily& f, qint64 reversal, int shortCode)
+{
+    return undoSerialLines(c, original, reversal, storedRowsOf(c, original), [&](const BillSerial& l, const BillRow& r) -> StockRefusal {
+        const auto [from, to] = serialWay(f, r, l.tag);
+        if (const int code = moveSerial(c, l.scid, l.xlhNo, to, from, shortCode, shortCode); code != 0)
+            return {code, l.scid, to.isEmpty() ? from : to};
+        return {};
+    });
 }
 
 // ---- physical stock ----------------------------------------------------------
@@ -244,10 +309,61 @@ void writePhysicalMove(Connection& c, qint64 dcode, const BillHead& h, qint64 po
         .bind(QStringLiteral("rq"), m.expiry).bind(QStringLiteral("id"), swkcid).bind(QStringLiteral("q"), m.qty.unitsAt(Q)).exec();
 }
 
+// Option 65: serial goods keep their serials in warehouse (physical) stock.
+bool serialsInWarehouseStock(Connection& c)
+{
+    BoundQuery q(c, QStringLiteral("SELECT Stats FROM Xb_syscon WHERE conid = 65"));
+    return q.exec().next() && q.value(0).toInt() != 0;
+}
+
+// The physical stock row of a key (0 none).
+qint64 physicalRow(Connection& c, const QString& scid, const QString& ccid, const QString& batch, const QString& expiry)
+{
+    BoundQuery q(c, QStringLiteral("SELECT swkcid FROM sw_kc WHERE scid = :s AND ccid = :c AND SP_PH = :b AND SC_RQ = :e"));
+    q.bind(QStringLiteral("s"), scid).bind(QStringLiteral("c"), ccid).bind(QStringLiteral("b"), batch).bind(QStringLiteral("e"), expiry).exec();
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+// Moves one serial of physical stock from the row `from` to the row `to`
+// (0: none); the refusal code or 0.
+int movePhysicalSerial(Connection& c, const QString& scid, const QString& serial, qint64 from, qint64 to, int notThere, int already)
+{
+    BoundQuery now(c, QStringLiteral("SELECT swkcid FROM sw_kc_xlh WHERE scid = :s AND XULIE = :x"));
+    now.bind(QStringLiteral("s"), scid).bind(QStringLiteral("x"), serial).exec();
+    const qint64 at = now.next() ? now.value(0).toLongLong() : 0;
+    if (from != 0 && at != from)
+        return notThere;
+    if (from == 0 && at != 0)
+        return already;
+    if (to == 0)
+        BoundQuery(c, QStringLiteral("DELETE FROM sw_kc_xlh WHERE scid = :s AND XULIE = :x")).bind(QStringLiteral("s"), scid).bind(QStringLiteral("x"), serial).exec();
+    else if (from == 0)
+        BoundQuery(c, QStringLiteral("INSERT INTO sw_kc_xlh (swkcid, scid, XULIE) VALUES (:k, :s, :x)"))
+            .bind(QStringLiteral("k"), to).bind(QStringLiteral("s"), scid).bind(QStringLiteral("x"), serial).exec();
+    else
+        BoundQuery(c, QStringLiteral("UPDATE sw_kc_xlh SET swkcid = :k WHERE scid = :s AND XULIE = :x"))
+            .bind(QStringLiteral("k"), to).bind(QStringLiteral("s"), scid).bind(QStringLiteral("x"), serial).exec();
+    return 0;
+}
+
+// The physical rows a serial of the row leaves and reaches (0: none): a
+// transfer's tag-1 lines repeat its tag-2 ones.
+std::pair<qint64, qint64> physicalSerialWay(Connection& c, const GoodsFamily& f, const BillRow& r, int tag)
+{
+    auto row = [&](const QString& ccid) { return physicalRow(c, r.scid, ccid, r.spPh, r.scRq); };
+    switch (f.moves) {
+    case Moves::In: return {0, row(r.ccid)};
+    case Moves::Out: return {row(r.ccid), 0};
+    case Moves::Assembly: return r.usedType == 1 ? std::pair<qint64, qint64>(row(r.ccid), 0) : std::pair<qint64, qint64>(0, row(r.ccid));
+    case Moves::Transfer: return tag == 1 ? std::pair<qint64, qint64>(0, 0) : std::pair(row(r.ccid), row(r.ccid2));
+    default: return {0, 0};
+    }
+}
+
 } // namespace
 
 StockRefusal postPhysical(Connection& c, qint64 dcode, const BillHead& h, const GoodsFamily& f, const QList<BillRow>& rows,
-                          const QList<qint64>& rowIds, qint64 postSeq)
+                          const QList<qint64>& rowIds, qint64 postSeq, const QList<BillSerial>& lines)
 {
     for (const PhysicalMove& m : physicalMovesOf(f, rows)) {
         const qint64 id = applyPhysical(c, m.scid, m.ccid, m.batch, m.expiry, m.qty);
@@ -255,7 +371,18 @@ StockRefusal postPhysical(Connection& c, qint64 dcode, const BillHead& h, const 
             return {m.batch.isEmpty() ? physicalcode::kShort : physicalcode::kBatchShort, m.scid, m.ccid};
         writePhysicalMove(c, dcode, h, postSeq, rowIds[m.row], 2 * m.row + m.side, m, id);
     }
-    return {};
+    // Serials of serial goods in warehouse stock: each where the row takes
+    // it from (with option 65 one per unit).
+    return moveSerialLines(c, dcode, f, rows, lines, serialsInWarehouseStock(c),
+                           [&](const BillSerial& l, const BillRow& r, bool& moved) -> StockRefusal {
+                               const auto [from, to] = physicalSerialWay(c, f, r, l.tag);
+                               if (const int code = movePhysicalSerial(c, l.scid, l.xlhNo, from, to, serialcode::kNotInStock,
+                                                                       serialcode::kAlreadyInStock);
+                                   code != 0)
+                                   return {code, l.scid, r.ccid};
+                               moved = from != 0 || to != 0;
+                               return {};
+                           });
 }
 
 StockRefusal undoPhysical(Connection& c, qint64 original, qint64 reversal, const BillHead& h, qint64 postSeq, int shortCode)
@@ -279,7 +406,51 @@ StockRefusal undoPhysical(Connection& c, qint64 original, qint64 reversal, const
     }
     if (reversal <= 0)
         BoundQuery(c, QStringLiteral("DELETE FROM sw_mx WHERE dcode = :d")).bind(QStringLiteral("d"), original).exec();
-    return {};
+    // The serials go back where the bill took them from.
+    const GoodsFamily* f = goodsFamily(h.billstyle);
+    if (!f)
+        return {};
+    return undoSerialLines(c, original, reversal, storedRowsOf(c, original), [&](const BillSerial& l, const BillRow& r) -> StockRefusal {
+        const auto [from, to] = physicalSerialWay(c, *f, r, l.tag);
+        if (movePhysicalSerial(c, l.scid, l.xlhNo, to, from, shortCode, shortCode) != 0)
+            return {shortCode, l.scid, r.ccid};
+        return {};
+    });
+}
+
+int openPhysicalStock(Connection& c)
+{
+    if (serialsInWarehouseStock(c)) {
+        // Every opening row of serial goods lists one serial per unit.
+        BoundQuery q(c, QStringLiteral("SELECT o.Qty, (SELECT COUNT(*) FROM Qsw_kc_xlh x WHERE x.swkcid = o.swkcid) FROM Qsw_kc o "
+                                       "JOIN gtion g ON g.dataid = o.scid WHERE g.hz_pz = 2"));
+        q.exec();
+        while (q.next())
+            if (q.value(0).toLongLong() != q.value(1).toLongLong() * 100000000)
+                return physicalcode::kOpeningSerialsDiffer;
+    }
+    closePhysicalStock(c);
+    BoundQuery(c, QStringLiteral("INSERT INTO sw_kc (scid, ccid, SP_PH, SC_RQ, Qty) SELECT scid, ccid, SP_PH, SC_RQ, SUM(Qty) FROM Qsw_kc "
+                                 "GROUP BY scid, ccid, SP_PH, SC_RQ"))
+        .exec();
+    BoundQuery(c, QStringLiteral("INSERT INTO sw_kc_xlh (swkcid, scid, XULIE) SELECT k.swkcid, o.scid, x.XULIE FROM Qsw_kc_xlh x "
+                                 "JOIN Qsw_kc o ON o.swkcid = x.swkcid JOIN sw_kc k ON k.scid = o.scid AND k.ccid = o.ccid "
+                                 "AND k.SP_PH = o.SP_PH AND k.SC_RQ = o.SC_RQ"))
+        .exec();
+    return 0;
+}
+
+void closePhysicalStock(Connection& c)
+{
+    for (const char* table : {"sw_kc_xlh", "sw_kc"})
+        BoundQuery(c, QStringLiteral("DELETE FROM %1").arg(QLatin1StringView(table))).exec();
+}
+
+void pointPhysicalMovesAt(Connection& c, qint64 reversal, const QHash<qint64, qint64>& rowOf)
+{
+    for (auto it = rowOf.constBegin(); it != rowOf.constEnd(); ++it)
+        BoundQuery(c, QStringLiteral("UPDATE sw_mx SET dj_jlid = :n WHERE dcode = :d AND dj_jlid = :o"))
+            .bind(QStringLiteral("n"), it.value()).bind(QStringLiteral("d"), reversal).bind(QStringLiteral("o"), it.key()).exec();
 }
 
 } // namespace ledra::db

@@ -7,6 +7,7 @@
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/ResultFields.h"
+#include "db/procedures/posting/TreeLevel.h"
 
 #include <QtCore/QMap>
 
@@ -82,14 +83,10 @@ void stockBalance(ProcedureCall& call)
     const QString under = parent == u"00000" ? QString() : parent;
     stock.bind(QStringLiteral("p"), under).bind(QStringLiteral("p2"), under).bind(QStringLiteral("c"), store).bind(QStringLiteral("c2"), store).exec();
     while (stock.next()) {
-        const QString scid = stock.value(0).toString();
-        auto it = byId.upperBound(scid);
-        if (it == byId.begin())
+        const int row = rowUnder(byId, stock.value(0).toString());
+        if (row < 0)
             continue;
-        --it; // the child whose id is the longest key not after scid
-        if (!scid.startsWith(it.key()))
-            continue;
-        Row& r = rows[*it];
+        Row& r = rows[row];
         const Decimal q(stock.value(1).toLongLong(), Q);
         r.qty = (r.qty + q).rescaled(Q);
         r.total = (r.total + Decimal(stock.value(2).toLongLong(), M)).rescaled(M);

@@ -16,6 +16,7 @@ constexpr int kStockShort = -2251;   // negative stock not allowed
 constexpr int kNoCost = -6004;       // an issue from an empty pool with no unit cost to take
 constexpr int kNegativePool = -6100; // stock left with a negative value
 constexpr int kValueWithoutStock = -6101;
+constexpr int kPositionShort = -6027; // a partner's shipped or consigned position holds less
 } // namespace costcode
 
 // A quantity with its cost: the goods' pool over the real warehouses, or

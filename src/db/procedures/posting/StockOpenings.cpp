@@ -5,6 +5,7 @@
 #include "db/engine/SqlQuery.h"
 #include "db/ledger/Openings.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/PhysicalStockOpening.h"
 #include "db/procedures/posting/StockCosting.h"
 #include "db/procedures/posting/TradeOpenings.h"
 #include "db/procedures/system/SysValues.h"
@@ -190,11 +191,16 @@ int openTheBooks(Connection& c, int mode)
     case -1:
         if (value("iniover") != u"1")
             return -8170;
+        if (value("factstocks") != u"1") {
+            if (const int code = openPhysicalStock(c); code != 0)
+                return code;
+        }
         set("factstocks", QStringLiteral("1"));
         return 0;
     case -2:
         if (hasBills(c, "billstyle IN (46, 47, 48, 49)"))
             return 3;
+        closePhysicalStock(c);
         set("factstocks", QStringLiteral("0"));
         return 0;
     default:

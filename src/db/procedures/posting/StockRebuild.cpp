@@ -96,31 +96,35 @@ private:
         }
     }
 
+    // Every warehouse row and partner's position against the replayed book.
     void compareWarehouses(bool repair)
     {
-        QHash<WarehouseKey, StockValue> stored;
-        BoundQuery q(m_c, QStringLiteral("SELECT scid, ccid, KC_SP_BH, qty, total FROM sckgoods WHERE dcid = ''"));
+        QHash<PositionKey, StockValue> stored;
+        BoundQuery q(m_c, QStringLiteral("SELECT scid, ccid, KC_SP_BH, qty, total, dcid FROM sckgoods"));
         q.exec();
         while (q.next())
-            stored[{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}].add(qty(q.value(3)), money(q.value(4)));
-        QSet<WarehouseKey> keys;
+            stored[{q.value(0).toString(), q.value(1).toString(), q.value(5).toString(), q.value(2).toString()}].add(qty(q.value(3)), money(q.value(4)));
+        QHash<PositionKey, StockValue> computed = m_book.positions;
+        for (auto it = m_book.warehouses.constBegin(); it != m_book.warehouses.constEnd(); ++it)
+            computed.insert({it.key().scid, it.key().ccid, QString(), it.key().batch}, *it);
+        QSet<PositionKey> keys;
         for (auto it = stored.constBegin(); it != stored.constEnd(); ++it)
             keys.insert(it.key());
-        for (auto it = m_book.warehouses.constBegin(); it != m_book.warehouses.constEnd(); ++it)
+        for (auto it = computed.constBegin(); it != computed.constEnd(); ++it)
             keys.insert(it.key());
-        for (const WarehouseKey& k : keys) {
+        for (const PositionKey& k : keys) {
             const StockValue s = stored.value(k);
-            const StockValue v = m_book.warehouses.value(k);
+            const StockValue v = computed.value(k);
             if (s.qty == v.qty && s.total == v.total)
                 continue;
-            differ("sckgoods", k.scid + u'/' + k.ccid + (k.batch.isEmpty() ? QString() : u'/' + k.batch),
+            differ("sckgoods", k.scid + u'/' + k.ccid + (k.dcid.isEmpty() ? QString() : u'/' + k.dcid) + (k.batch.isEmpty() ? QString() : u'/' + k.batch),
                    s.qty.toString() + u'/' + s.total.toString(), v.qty.toString() + u'/' + v.total.toString());
             if (repair)
                 BoundQuery(m_c, QStringLiteral("UPDATE sckgoods SET qty = :q, total = :t, price = :p WHERE scid = :s AND ccid = :c "
-                                             "AND dcid = '' AND KC_SP_BH = :b"))
+                                             "AND dcid = :d AND KC_SP_BH = :b"))
                     .bind(QStringLiteral("q"), qint64(v.qty.unitsAt(Q))).bind(QStringLiteral("t"), qint64(v.total.unitsAt(M)))
                     .bind(QStringLiteral("p"), qint64(v.price().unitsAt(Q))).bind(QStringLiteral("s"), k.scid)
-                    .bind(QStringLiteral("c"), k.ccid).bind(QStringLiteral("b"), k.batch).exec();
+                    .bind(QStringLiteral("c"), k.ccid).bind(QStringLiteral("d"), k.dcid).bind(QStringLiteral("b"), k.batch).exec();
         }
     }
 

@@ -14,6 +14,7 @@ INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) VALUES
     (1, 6013, '往来单位[%s]已经删除、停用或不是明细单位！', 'LANG_MSG_MESSAGE6013'),
     (1, 6014, '会计科目[%s]已经删除、停用或不是明细科目！', 'LANG_MSG_MESSAGE6014'),
     (1, 6015, '仓库[%s]已经删除、停用或不是明细仓库！', 'LANG_MSG_MESSAGE6015'),
+    (1, 6027, '商品[%s]的发货或代销数量不足！', 'LANG_MSG_MESSAGE6027'),
     (1, 6028, '商品[%s]的退货数量超过了原单据未退的数量！', 'LANG_MSG_MESSAGE6028'),
     (1, 6029, '商品[%s]的原单据行不存在或已经红冲！', 'LANG_MSG_MESSAGE6029'),
     (1, 6052, '单据不存在，可能已经被删除！', 'LANG_MSG_MESSAGE6052'),

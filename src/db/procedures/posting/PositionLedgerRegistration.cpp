@@ -1,0 +1,150 @@
+// The detail ledger of partners' positions in the virtual stores (goods
+// shipped to a customer, consigned out, consigned in): its moves over a
+// period ("Suc_memo_ZQYW") and the position at a date ("Suc_memo_StWtFhJC").
+#include "common/numeric/Decimal.h"
+#include "db/catalogue/Catalogues.h"
+#include "db/engine/Connection.h"
+#include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/GoodsFamilies.h"
+#include "db/procedures/posting/ResultFields.h"
+#include "db/procedures/posting/TreeLevel.h"
+
+namespace ledra::db {
+namespace {
+
+using param::decimal;
+using param::integer;
+using param::text;
+
+constexpr int Q = Decimal::kQuantityScale;
+constexpr int M = Decimal::kMoneyScale;
+
+using fields::dec;
+using fields::num;
+using fields::str;
+
+// The moves of the positions of one virtual store, of the goods and
+// partners under the ids given, up to a date (and from one when given).
+struct PositionMove {
+    qint64 dcode = 0;
+    int billstyle = 0;
+    QString date, redZ, redNdx, goodsCode, goodsName, partnerName, number;
+    Decimal qty{0, Q}, amount{0, M}, cost{0, M};
+};
+
+QList<PositionMove> positionMoves(Connection& c, const QString& store, const QString& goods, const QString& partner, const QString& from,
+                                  const QString& to)
+{
+    BoundQuery q(c, QStringLiteral(
+        "SELECT m.dcode, m.billstyle, m.Date, h.Red_Z, d.RED_ndx, COALESCE(g.ACode, ''), COALESCE(g.wh_mc, ''), COALESCE(p.wh_mc, ''), "
+        "h.Number, m.Qty, m.cbTotal, d.qty, d.CJ_total, d.total FROM kc_mx m JOIN sd_lead h ON h.dcode = m.dcode "
+        "JOIN dly d ON d.dj_jlid = m.dj_jlid LEFT JOIN gtion g ON g.dataid = m.scid LEFT JOIN ction p ON p.dataid = m.dcid "
+        "WHERE m.ccid = :c AND substr(m.scid, 1, length(:g)) = :g2 AND substr(m.dcid, 1, length(:p)) = :p2 "
+        "AND m.Date >= :f AND m.Date <= :t ORDER BY m.Date, m.PostSeq, m.LineNo, m.mx_id"));
+    q.bind(QStringLiteral("c"), store).bind(QStringLiteral("g"), goods).bind(QStringLiteral("g2"), goods).bind(QStringLiteral("p"), partner)
+        .bind(QStringLiteral("p2"), partner).bind(QStringLiteral("f"), from).bind(QStringLiteral("t"), to).exec();
+    QList<PositionMove> out;
+    while (q.next()) {
+        PositionMove m;
+        m.dcode = q.value(0).toLongLong();
+        m.billstyle = q.value(1).toInt();
+        m.date = q.value(2).toString();
+        m.redZ = q.value(3).toString();
+        m.redNdx = q.value(4).toString();
+        m.goodsCode = q.value(5).toString();
+        m.goodsName = q.value(6).toString();
+        m.partnerName = q.value(7).toString();
+        m.number = q.value(8).toString();
+        m.qty = Decimal(q.value(9).toLongLong(), Q);
+        m.cost = Decimal(q.value(10).toLongLong(), M);
+        const Decimal rowQty = Decimal(q.value(11).toLongLong(), Q).abs();
+        const Decimal priceAmount = Decimal(q.value(12).toLongLong(), M).abs();
+        // At price: the row's tax-included amount in the move's direction,
+        // its share when the row moved several layers; a value move its amount.
+        if (m.qty.isZero())
+            m.amount = Decimal(q.value(13).toLongLong(), M);
+        else {
+            const Decimal share = rowQty.isZero() ? priceAmount : Decimal::mulDiv(m.qty.abs(), priceAmount, rowQty, M);
+            m.amount = m.qty.isNegative() ? -share : share;
+        }
+        out.append(m);
+    }
+    return out;
+}
+
+// "Suc_memo_StWtFhJC" (@scid, @dcid, @ccid the virtual store, @szEndDate,
+// @QueryType the ledger's mode 1, 4 or 5): the position at the end of the
+// date: @JCQtyCount its quantity, @JCcbTotal its cost, @JCagiTotal its
+// amount at price.
+void positionAtDate(ProcedureCall& call)
+{
+    const QString store = call.text(u"@ccid").trimmed();
+    if (!isVirtualStore(store)) {
+        call.setReturnValue(-1);
+        return;
+    }
+    Decimal qty(0, Q), cost(0, M), amount(0, M);
+    for (const PositionMove& m : positionMoves(call.connection(), store, treePrefix(call.text(u"@scid")), treePrefix(call.text(u"@dcid")), QString(),
+                                               requiredText(call, u"@szEndDate"))) {
+        qty = (qty + m.qty).rescaled(Q);
+        cost = (cost + m.cost).rescaled(M);
+        amount = (amount + m.amount).rescaled(M);
+    }
+    call.setValue(u"@JCQtyCount", QVariant::fromValue(qty));
+    call.setValue(u"@JCcbTotal", QVariant::fromValue(cost));
+    call.setValue(u"@JCagiTotal", QVariant::fromValue(amount));
+    call.setReturnValue(0);
+}
+
+// "Suc_memo_ZQYW" (the detail ledger's conditions; @szccid the virtual
+// store, @szscid the goods, @szdcid the partner, the period): every move
+// of the positions in the period in posting order, with its bill, goods,
+// partner, quantity, amount at price and cost (the columns of each mode,
+// QTYTEMP / TOTALTEMP / CBTOTALTEMP / RedOld repeating them for mode 5).
+// The count of rows; -1 a store that is no virtual store.
+void positionLedger(ProcedureCall& call)
+{
+    const QString store = call.text(u"@szccid").trimmed();
+    if (!isVirtualStore(store)) {
+        call.setReturnValue(-1);
+        return;
+    }
+    callerOperator(call, u"@Oper_ID");
+    DataPacket out({num("dcode"), num("billstyle"), str("Red_Z", 1), str("DATE", 10), str("ACODE", 50), str("PNAME", 66), str("BNAME", 66),
+                    str("NUMBER", 60), dec("QTY", Q), dec("TOTAL", M), dec("CBTOTAL", M), str("Red_ndx", 1), dec("QTYTEMP", Q),
+                    dec("TOTALTEMP", M), dec("CBTOTALTEMP", M), str("RedOld", 1)});
+    const QList<PositionMove> moves = positionMoves(call.connection(), store, treePrefix(call.text(u"@szscid")), treePrefix(call.text(u"@szdcid")),
+                                                    requiredText(call, u"@szBeginDate"), requiredText(call, u"@szEndDate"));
+    for (const PositionMove& m : moves)
+        out.appendRow({m.dcode, m.billstyle, m.redZ, m.date, m.goodsCode, m.goodsName, m.partnerName, m.number, QVariant::fromValue(m.qty),
+                       QVariant::fromValue(m.amount), QVariant::fromValue(m.cost), m.redNdx, QVariant::fromValue(m.qty),
+                       QVariant::fromValue(m.amount), QVariant::fromValue(m.cost), m.redNdx});
+    call.setResult(std::move(out));
+    call.setReturnValue(int(moves.size()));
+}
+
+} // namespace
+
+void registerPositionLedger(Catalogues& c)
+{
+    c.procedures.add({.name = QStringLiteral("Suc_memo_StWtFhJC"),
+                      .params = {text("@scid", 50), text("@dcid", 25), text("@ccid", 25), text("@szEndDate", 10), integer("@QueryType"),
+                                 decimal("@JCQtyCount", Q, param::InOut), decimal("@JCcbTotal", M, param::InOut),
+                                 decimal("@JCagiTotal", M, param::InOut)},
+                      .body = positionAtDate,
+                      .description = QStringLiteral("a partner's position of goods in a shipped or consignment store at a date"),
+                      .readOnly = true,
+                      .cost = {.outputs = {QStringLiteral("@JCcbTotal")}}});
+    c.procedures.add({.name = QStringLiteral("Suc_memo_ZQYW"),
+                      .params = {text("@cMode", 1), integer("@billstyle"), text("@szacid", 50), text("@szscid", 50), text("@szdcid", 25),
+                                 text("@szzcid", 25), text("@szccid", 25), text("@szDdataid", 25), text("@szZDataid", 25), text("@szPeriod", 10),
+                                 text("@szBeginDate", 10), text("@szEndDate", 10), text("@szPinPai", 25), text("@lMode", 10), text("@Oper_ID", 25),
+                                 text("@zdy1", 50)},
+                      .body = positionLedger,
+                      .description = QStringLiteral("the moves of partners' positions of goods in a shipped or consignment store over a period"),
+                      .readOnly = true,
+                      .cost = {.columns = {QStringLiteral("CBTOTAL"), QStringLiteral("CBTOTALTEMP")}}});
+}
+
+} // namespace ledra::db
