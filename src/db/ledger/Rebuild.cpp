@@ -3,6 +3,8 @@
 #include "db/engine/SqlQuery.h"
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -54,7 +56,9 @@ public:
 
     void add(SqlQuery& q)
     {
-        constexpr qsizetype kPage = 50000;
+        // Small pages: their buffers are reused by the allocator instead of
+        // being grown, copied and faulted in afresh for every page.
+        constexpr qsizetype kPage = 2048;
         for (;;) {
             const DataPacket page = q.fetchPacket(rowFields(), kPage);
             const qsizetype n = page.rowCount();
@@ -69,6 +73,10 @@ public:
     void into(Sums& s) const
     {
         s.lines += m_lines;
+        for (const Account& a : m_accounts)
+            for (int slot = 0; slot < kSlots; ++slot)
+                if (a.used[std::size_t(slot)])
+                    s.ac[{a.acid, slot / 2, QString(QChar::fromLatin1(slot % 2 ? 'P' : 'U'))}].add(a.sums[std::size_t(slot)]);
         for (const auto& [key, m] : m_ac) {
             const Account& a = m_accounts[std::size_t(key >> 16)];
             s.ac[{a.acid, int(qint16(key >> 8 & 0xff) - 128), QString(QChar::fromLatin1(char(key & 0xff)))}].add(m);
@@ -82,9 +90,14 @@ public:
     }
 
 private:
+    // The sums of periods 0..12 in layers U and P sit with the account;
+    // any other period or layer goes to m_ac.
+    static constexpr int kSlots = 13 * 2;
     struct Account {
         QString acid;
         AuxFlags flags;
+        std::array<Measures, kSlots> sums{};
+        std::bitset<kSlots> used;
     };
     struct PairHash {
         std::size_t operator()(const std::pair<quint64, quint64>& k) const { return std::hash<quint64>()(k.first * 1000003u ^ k.second); }
@@ -111,9 +124,18 @@ private:
         for (int i = 0; i < 8; ++i)
             *cols[i] = page.integerAt(r, 7 + i);
         m_lines += page.integerAt(r, 15);
-        if (m_items != Items::AsStored)
-            m_ac[key].add(m);
-        const AuxFlags& f = m_accounts[std::size_t(account)].flags;
+        Account& acc = m_accounts[std::size_t(account)];
+        if (m_items != Items::AsStored) {
+            const bool layerUP = layer.size() == 1 && (layer[0] == 'U' || layer[0] == 'P');
+            if (period >= 0 && period <= 12 && layerUP) {
+                const std::size_t slot = std::size_t(period * 2 + (layer[0] == 'P' ? 1 : 0));
+                acc.sums[slot].add(m);
+                acc.used.set(slot);
+            } else {
+                m_ac[key].add(m);
+            }
+        }
+        const AuxFlags& f = acc.flags;
         if (m_items == Items::None || !f.any())
             return;
         m_text.clear();

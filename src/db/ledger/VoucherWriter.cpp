@@ -418,7 +418,9 @@ void VoucherWriter::writeLines(qint64 dcode, const Checked& checked, const Vouch
         for (int k = 1; k <= kCustomItems; ++k) {
             const QVariant& v = l.custom[k - 1];
             const bool numeric = k >= 11 && k <= 14;
-            sup.bind(QStringLiteral("z%1").arg(k), numeric ? QVariant(v.toLongLong()) : QVariant(v.isNull() ? QString() : v.toString()));
+            // An item left empty is '' (the columns are NOT NULL), whether
+            // the line holds no value or a null text for it.
+            sup.bind(QStringLiteral("z%1").arg(k), numeric ? QVariant(v.toLongLong()) : QVariant(nn(v.toString())));
         }
         sup.exec();
     }
