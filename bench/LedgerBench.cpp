@@ -2,7 +2,8 @@
 // saving a 10-line voucher through the staging and save procedures beside
 // a bare 10-row insert transaction on the same file, with the WAL frames
 // each commit writes; the account balance and the trial balance over
-// 1,000,000 lines; the rebuild check of the maintained balances.
+// 1,000,000 lines; the rebuild check of the maintained balances. The save
+// is also run on PostgreSQL when a cluster is configured (LEDRA_TEST_PG).
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
@@ -13,6 +14,7 @@
 #include "support/TestEngines.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRandomGenerator>
 
@@ -35,9 +37,9 @@ struct Books {
     QStringList leaves;
     QStringList deptLeaves;
 
-    Books()
+    explicit Books(test::TestEngine engine = test::TestEngine::Sqlite)
     {
-        set = std::make_unique<test::AccountSetFixture>(test::TestEngine::Sqlite, dir.file(QStringLiteral("db")));
+        set = std::make_unique<test::AccountSetFixture>(engine, dir.file(QStringLiteral("db")));
         c = set->engine().connect(set->name());
         test::buildLedgerBooks(*c);
         db::inTransaction(*c, [&] {
@@ -116,14 +118,47 @@ void emptyWal(db::Connection& c)
     c.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
-// Saves 10-line vouchers; frames per commit counted over each batch.
+// One transaction of 10 plain rows on the books' file: the engine's floor.
+void bareTransaction(db::Connection& c)
+{
+    db::inTransaction(c, [&] {
+        for (int i = 0; i < 10; ++i)
+            db::SqlQuery(c, QStringLiteral("INSERT INTO bench_rows (a, t) VALUES (:a, 'row')")).bind(QStringLiteral("a"), i).exec();
+    });
+}
+
+// Bare transactions per second on the books' file, over about a second
+// just before the saves are timed, for the ratio of the two.
+double bareRate(db::Connection& c)
+{
+    c.execute(db::applyDialect(QStringLiteral("CREATE TABLE IF NOT EXISTS bench_rows (id {{ROWID}}, a INTEGER, t TEXT)"), c.kind()));
+    QElapsedTimer t;
+    t.start();
+    qint64 n = 0;
+    while (t.elapsed() < 1000) {
+        bareTransaction(c);
+        ++n;
+    }
+    return double(n) * 1000.0 / double(std::max<qint64>(t.elapsed(), 1));
+}
+
+// Saves 10-line vouchers; frames per commit counted over each batch, the
+// rate beside that of bare 10-row transactions on the same file just
+// before, and the thread's CPU time per voucher.
 void saveVouchers(benchmark::State& state, Books& books)
 {
-    books.c->execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+    const bool sqlite = books.c->kind() == db::EngineKind::Sqlite;
+    if (sqlite)
+        books.c->execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
     QRandomGenerator rng(42);
-    emptyWal(*books.c);
+    if (sqlite)
+        emptyWal(*books.c);
+    const double bare = bareRate(*books.c);
+    const qint64 framesBefore = sqlite ? walFrames(*books.c, books.walFile()) : 0;
     qint64 saved = 0;
     int day = 1;
+    QElapsedTimer elapsed;
+    elapsed.start();
     for (auto _ : state) {
         const int code = test::saveVoucherDirect(*books.c, QStringLiteral("2026-03-%1").arg(day, 2, 10, QLatin1Char('0')), books.voucher(rng));
         if (code <= 0)
@@ -131,9 +166,13 @@ void saveVouchers(benchmark::State& state, Books& books)
         ++saved;
         day = day % 28 + 1;
     }
-    state.counters["frames_per_commit"] = double(walFrames(*books.c, books.walFile())) / double(std::max<qint64>(saved, 1));
+    if (sqlite)
+        state.counters["frames_per_commit"] = double(walFrames(*books.c, books.walFile()) - framesBefore) / double(std::max<qint64>(saved, 1));
     state.counters["vouchers_per_s"] = benchmark::Counter(double(saved), benchmark::Counter::kIsRate);
-    emptyWal(*books.c);
+    state.counters["bare_per_s"] = bare;
+    state.counters["ratio_to_bare"] = double(saved) * 1000.0 / double(std::max<qint64>(elapsed.elapsed(), 1)) / bare;
+    if (sqlite)
+        emptyWal(*books.c);
 }
 
 Books& emptyBooks()
@@ -202,15 +241,24 @@ void BM_Bare10RowTransaction(benchmark::State& state)
     emptyWal(*b.c);
     qint64 n = 0;
     for (auto _ : state) {
-        db::inTransaction(*b.c, [&] {
-            for (int i = 0; i < 10; ++i)
-                db::SqlQuery(*b.c, QStringLiteral("INSERT INTO bench_rows (a, t) VALUES (:a, 'row')")).bind(QStringLiteral("a"), i).exec();
-        });
+        bareTransaction(*b.c);
         ++n;
     }
     state.counters["frames_per_commit"] = double(walFrames(*b.c, b.walFile())) / double(std::max<qint64>(n, 1));
     state.counters["commits_per_s"] = benchmark::Counter(double(n), benchmark::Counter::kIsRate);
     emptyWal(*b.c);
+}
+
+void BM_SaveVoucherPostgres(benchmark::State& state)
+{
+    if (!test::postgresAvailable()) {
+        state.SkipWithError("no PostgreSQL cluster (LEDRA_TEST_PG not set)");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    static Books b(test::TestEngine::Postgres);
+    saveVouchers(state, b);
 }
 
 void BM_TrialBalanceLevel2(benchmark::State& state)
@@ -251,6 +299,7 @@ BENCHMARK(BM_TrialBalanceLevel2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AccountBalance)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RebuildCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveVoucherMillionLines)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_SaveVoucherPostgres)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 
 int main(int argc, char** argv)
 {

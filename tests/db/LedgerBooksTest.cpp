@@ -7,6 +7,8 @@
 #include "db/ledger/Balances.h"
 #include "db/ledger/Openings.h"
 #include "db/ledger/Rebuild.h"
+#include "db/ledger/Staging.h"
+#include "db/ledger/VoucherWriter.h"
 #include "support/LedgerBooks.h"
 #include "support/TempDir.h"
 #include "support/TestEngines.h"
@@ -181,6 +183,65 @@ TEST_P(LedgerBooks, RebuildCheckFindsAndRepairsBalanceRows)
 
     EXPECT_EQ(inTransaction(*c, [&] { return db::ledger::repairBalances(*c, 2026); }), 4);
     EXPECT_EQ(ledgerFaults(*c), QStringList());
+}
+
+// A voucher of more lines than one insert statement takes, with custom
+// items on two lines in the middle: the lines keep their order, each
+// custom-item row stays with its line and the balances match the lines.
+// A stored balance row of a period no line can have is still compared.
+TEST_P(LedgerBooks, LongVoucherKeepsItsLineOrderAndCustomItems)
+{
+    buildLedgerBooks(*c);
+    db::ledger::VoucherDraft d;
+    d.header.date = QStringLiteral("2026-01-05");
+    qint64 cash = 0;
+    for (int i = 0; i < 20; ++i) {
+        db::ledger::VoucherLine l;
+        const qint64 amount = 10000 * (i / 2 + 1);
+        l.acid = i % 2 == 0 ? k1001 : k6601;
+        (i % 2 == 0 ? l.dr : l.cr) = amount;
+        cash += i % 2 == 0 ? amount : 0;
+        if (i == 4 || i == 16)
+            l.custom[0] = QStringLiteral("item %1").arg(i + 1);
+        d.lines.append(l);
+    }
+    db::CallerInfo caller;
+    caller.operatorId = kOperatorA;
+    caller.loggedIn = true;
+    const db::ledger::WriteResult r = inTransaction(*c, [&] {
+        d.id = db::ledger::takeVoucherId(*c);
+        return db::ledger::VoucherWriter(*c, caller).create(d);
+    });
+    ASSERT_GT(r.code, 0) << r.message.toStdString();
+
+    db::SqlQuery lines(*c, QStringLiteral("SELECT LineNo, acid, JF_TTotal, DF_TTotal FROM Pz_sd WHERE dcode = :d ORDER BY dj_jlid"));
+    lines.bind(QStringLiteral("d"), r.dcode).exec();
+    int n = 0;
+    while (lines.next()) {
+        const int i = n++;
+        EXPECT_EQ(lines.value(0).toInt(), i + 1);
+        EXPECT_EQ(lines.value(1).toString(), d.lines[i].acid) << i;
+        EXPECT_EQ(lines.value(2).toLongLong(), d.lines[i].dr) << i;
+        EXPECT_EQ(lines.value(3).toLongLong(), d.lines[i].cr) << i;
+    }
+    EXPECT_EQ(n, 20);
+    db::SqlQuery custom(*c, QStringLiteral("SELECT l.LineNo, s.zdyxm1 FROM Pz_sdsup s JOIN Pz_sd l ON l.dj_jlid = s.dj_jlid "
+                                           "WHERE s.dcode = :d ORDER BY l.LineNo"));
+    custom.bind(QStringLiteral("d"), r.dcode).exec();
+    QStringList items;
+    while (custom.next())
+        items.append(QStringLiteral("%1:%2").arg(custom.value(0).toInt()).arg(custom.value(1).toString()));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("5:item 5"), QStringLiteral("17:item 17")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DrAmt FROM Pz_AcBal WHERE acid = :p1 AND Period = 1 AND Layer = 'U'"), {k1001}), cash);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CrAmt FROM Pz_AcBal WHERE acid = :p1 AND Period = 1 AND Layer = 'U'"), {k6601}), cash);
+    EXPECT_EQ(ledgerFaults(*c), QStringList());
+
+    exec(QStringLiteral("INSERT INTO Pz_AcBal (Year, acid, Period, Layer, DrAmt) VALUES (2026, :p1, 13, 'U', 5)"), {k6601});
+    const QList<db::ledger::BalanceDifference> found = db::ledger::checkBalances(*c, 2026);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].key, QStringLiteral("2026|%1|13|U").arg(k6601));
+    EXPECT_EQ(found[0].stored.drAmt, 5);
+    EXPECT_EQ(found[0].computed.drAmt, 0);
 }
 
 TEST_P(LedgerBooks, SystemRebuildClearsTheVouchersAndOnRequestTheOpenings)

@@ -112,7 +112,9 @@ inline constexpr char kAccountSetDetailVersion[] = "20120212";
 QStringList splitSchemaScript(const QString& script);
 // Replaces the dialect tokens of a schema script ({{ID}} for an
 // auto-numbered primary key column, {{ROWID}} the same without SQLite's
-// AUTOINCREMENT, whose sequence row costs a page per insert, {{NOROWID}}
+// AUTOINCREMENT, whose sequence row costs a page per insert, {{KEY}} for a
+// 64-bit key the program hands out (SQLite: the rowid itself, so the key
+// costs no index page of its own), {{NOROWID}}
 // after a table clustered by its primary key (SQLite WITHOUT ROWID),
 // {{BLOB}} for binary data, {{CR}} for an expression giving a carriage
 // return, {{SEQUENCE:name}} for a counter that Connection::nextSequenceValue

@@ -2,6 +2,9 @@
 
 #include "db/engine/SqlQuery.h"
 #include "db/ledger/Calendar.h"
+#include "db/ledger/MultiRowInsert.h"
+
+#include <vector>
 
 namespace ledra::db::ledger {
 
@@ -148,56 +151,75 @@ QString upsertSet(const char* table)
     return QStringLiteral("DO UPDATE SET ") + sets;
 }
 
-void bindMeasures(SqlQuery& q, const Measures& m)
+const QStringList kMeasureColumns = {QStringLiteral("DrAmt"), QStringLiteral("CrAmt"), QStringLiteral("DrQty"), QStringLiteral("CrQty"),
+                                     QStringLiteral("DrFx"),  QStringLiteral("CrFx"),  QStringLiteral("JzDrAmt"), QStringLiteral("JzCrAmt")};
+
+// A balance table's upsert for up to MultiRowInsert::kMaxRows rows: a
+// voucher's ten lines are one or two statements instead of one per row.
+MultiRowInsert balanceUpsert(const char* table, const QStringList& keyColumns)
 {
-    q.bind(QStringLiteral("dr"), m.drAmt)
-        .bind(QStringLiteral("cr"), m.crAmt)
-        .bind(QStringLiteral("dq"), m.drQty)
-        .bind(QStringLiteral("cq"), m.crQty)
-        .bind(QStringLiteral("df"), m.drFx)
-        .bind(QStringLiteral("cf"), m.crFx)
-        .bind(QStringLiteral("jd"), m.jzDr)
-        .bind(QStringLiteral("jc"), m.jzCr);
+    return MultiRowInsert(QLatin1StringView(table), keyColumns + kMeasureColumns,
+                          QStringLiteral("ON CONFLICT (%1) ").arg(keyColumns.join(QStringLiteral(", "))) + upsertSet(table));
+}
+
+// Writes the non-zero rows in key order, kMaxRows at a time; bindKey binds
+// the key columns of one row (the measures follow them).
+template<typename Map, typename BindKey>
+void upsertRows(Connection& c, const MultiRowInsert& text, int keyColumns, const Map& rows, BindKey bindKey)
+{
+    std::vector<typename Map::const_iterator> pending;
+    auto flush = [&] {
+        if (pending.empty())
+            return;
+        SqlQuery q(c, text.sql(int(pending.size())));
+        for (int i = 0; i < int(pending.size()); ++i) {
+            bindKey(q, i, pending[std::size_t(i)]->first);
+            const Measures& m = pending[std::size_t(i)]->second;
+            const qint64 values[] = {m.drAmt, m.crAmt, m.drQty, m.crQty, m.drFx, m.crFx, m.jzDr, m.jzCr};
+            for (int k = 0; k < 8; ++k)
+                q.bind(text.name(i, keyColumns + k), values[k]);
+        }
+        q.exec();
+        pending.clear();
+    };
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
+        if (it->second.isZero())
+            continue;
+        pending.push_back(it);
+        if (int(pending.size()) == MultiRowInsert::kMaxRows)
+            flush();
+    }
+    flush();
 }
 
 } // namespace
 
 void BalanceDeltas::write(Connection& c, Rows rows) const
 {
-    static const QString acSql = QStringLiteral(
-        "INSERT INTO Pz_AcBal (Year, acid, Period, Layer, DrAmt, CrAmt, DrQty, CrQty, DrFx, CrFx, JzDrAmt, JzCrAmt) "
-        "VALUES (:y, :a, :p, :l, :dr, :cr, :dq, :cq, :df, :cf, :jd, :jc) ON CONFLICT (Year, acid, Period, Layer) ") + upsertSet("Pz_AcBal");
-    static const QString auxSql = QStringLiteral(
-        "INSERT INTO Pz_AuxBal (Year, acid, proctid, dcid, zcid, McID, Period, Layer, DrAmt, CrAmt, DrQty, CrQty, DrFx, CrFx, "
-        "JzDrAmt, JzCrAmt) VALUES (:y, :a, :pr, :dc, :zc, :mc, :p, :l, :dr, :cr, :dq, :cq, :df, :cf, :jd, :jc) "
-        "ON CONFLICT (Year, acid, proctid, dcid, zcid, McID, Period, Layer) ") + upsertSet("Pz_AuxBal");
-    for (const auto& [key, m] : m_ac) {
-        if (m.isZero() || rows == Rows::AuxOnly)
-            continue;
-        SqlQuery q(c, acSql);
-        q.bind(QStringLiteral("y"), std::get<0>(key))
-            .bind(QStringLiteral("a"), std::get<1>(key))
-            .bind(QStringLiteral("p"), std::get<2>(key))
-            .bind(QStringLiteral("l"), QString(QChar::fromLatin1(std::get<3>(key))));
-        bindMeasures(q, m);
-        q.exec();
-    }
-    for (const auto& [key, m] : m_aux) {
-        if (m.isZero() || rows == Rows::AccountOnly)
-            continue;
-        const AuxKey& aux = std::get<4>(key);
-        SqlQuery q(c, auxSql);
-        q.bind(QStringLiteral("y"), std::get<0>(key))
-            .bind(QStringLiteral("a"), std::get<1>(key))
-            .bind(QStringLiteral("pr"), aux.proctid)
-            .bind(QStringLiteral("dc"), aux.dcid)
-            .bind(QStringLiteral("zc"), aux.zcid)
-            .bind(QStringLiteral("mc"), aux.mcid)
-            .bind(QStringLiteral("p"), std::get<2>(key))
-            .bind(QStringLiteral("l"), QString(QChar::fromLatin1(std::get<3>(key))));
-        bindMeasures(q, m);
-        q.exec();
-    }
+    static const MultiRowInsert ac = balanceUpsert("Pz_AcBal", {QStringLiteral("Year"), QStringLiteral("acid"), QStringLiteral("Period"),
+                                                               QStringLiteral("Layer")});
+    static const MultiRowInsert aux = balanceUpsert("Pz_AuxBal", {QStringLiteral("Year"), QStringLiteral("acid"), QStringLiteral("proctid"),
+                                                                 QStringLiteral("dcid"), QStringLiteral("zcid"), QStringLiteral("McID"),
+                                                                 QStringLiteral("Period"), QStringLiteral("Layer")});
+    if (rows != Rows::AuxOnly)
+        upsertRows(c, ac, 4, m_ac, [&](SqlQuery& q, int i, const AcKey& key) {
+            q.bind(ac.name(i, 0), std::get<0>(key))
+                .bind(ac.name(i, 1), std::get<1>(key))
+                .bind(ac.name(i, 2), std::get<2>(key))
+                .bind(ac.name(i, 3), QString(QChar::fromLatin1(std::get<3>(key))));
+        });
+    if (rows != Rows::AccountOnly)
+        upsertRows(c, aux, 8, m_aux, [&](SqlQuery& q, int i, const AuxRowKey& key) {
+            const AuxKey& items = std::get<4>(key);
+            q.bind(aux.name(i, 0), std::get<0>(key))
+                .bind(aux.name(i, 1), std::get<1>(key))
+                .bind(aux.name(i, 2), items.proctid)
+                .bind(aux.name(i, 3), items.dcid)
+                .bind(aux.name(i, 4), items.zcid)
+                .bind(aux.name(i, 5), items.mcid)
+                .bind(aux.name(i, 6), std::get<2>(key))
+                .bind(aux.name(i, 7), QString(QChar::fromLatin1(std::get<3>(key))));
+        });
 }
 
 bool AuxFilter::all() const

@@ -2,7 +2,13 @@
 
 #include "db/engine/SqlQuery.h"
 
+#include <algorithm>
+#include <array>
+#include <bitset>
 #include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace ledra::db::ledger {
 
@@ -15,62 +21,195 @@ struct Sums {
     qint64 lines = 0;
 };
 
-Measures measuresAt(SqlQuery& q, int first)
+// The rows the sums are read from, in pages straight from the engine (no
+// value objects per cell): acid, Period, layer, the four items, the eight
+// measures and the lines the row stands for.
+const QList<FieldInfo>& rowFields()
 {
-    Measures m;
-    qint64* cols[] = {&m.drAmt, &m.crAmt, &m.drQty, &m.crQty, &m.drFx, &m.crFx, &m.jzDr, &m.jzCr};
-    for (int i = 0; i < 8; ++i)
-        *cols[i] = q.value(first + i).toLongLong();
-    return m;
+    static const QList<FieldInfo> fields = [] {
+        QList<FieldInfo> f;
+        for (const char* name : {"acid", "Period", "Layer", "proctid", "dcid", "zcid", "McID"})
+            f.append(FieldInfo{QString::fromLatin1(name), FieldType::String});
+        f[1].type = FieldType::LargeInt;
+        for (const char* name : {"DrAmt", "CrAmt", "DrQty", "CrQty", "DrFx", "CrFx", "JzDrAmt", "JzCrAmt"})
+            f.append(FieldInfo{QString::fromLatin1(name), FieldType::LargeInt});
+        f.append(FieldInfo{QStringLiteral("Lines"), FieldType::LargeInt});
+        return f;
+    }();
+    return fields;
 }
 
+// Adds rows to the sums. A line's items count under its account's flags;
+// a stored Pz_AuxBal row's items are its key as they stand. The work per
+// row is a lookup of the account's text and a few integer reads: the
+// account, its items and the periods are numbered as they are first seen,
+// and the ordered keys of Sums are made once per key at the end.
+class SumsBuilder {
+public:
+    enum class Items { ByFlags, AsStored, None };
+
+    SumsBuilder(Connection& c, Items items) : m_items(items), m_flags(c)
+    {
+        if (items == Items::ByFlags)
+            m_flags.loadAll();
+    }
+
+    void add(SqlQuery& q)
+    {
+        // Small pages: their buffers are reused by the allocator instead of
+        // being grown, copied and faulted in afresh for every page.
+        constexpr qsizetype kPage = 2048;
+        for (;;) {
+            const DataPacket page = q.fetchPacket(rowFields(), kPage);
+            const qsizetype n = page.rowCount();
+            for (qsizetype r = 0; r < n; ++r)
+                addRow(page, r);
+            if (n < kPage)
+                return;
+        }
+    }
+
+    // The sums in the ordered keys of Sums; the lines read.
+    void into(Sums& s) const
+    {
+        s.lines += m_lines;
+        for (const Account& a : m_accounts)
+            for (int slot = 0; slot < kSlots; ++slot)
+                if (a.used[std::size_t(slot)])
+                    s.ac[{a.acid, slot / 2, QString(QChar::fromLatin1(slot % 2 ? 'P' : 'U'))}].add(a.sums[std::size_t(slot)]);
+        for (const auto& [key, m] : m_ac) {
+            const Account& a = m_accounts[std::size_t(key >> 16)];
+            s.ac[{a.acid, int(qint16(key >> 8 & 0xff) - 128), QString(QChar::fromLatin1(char(key & 0xff)))}].add(m);
+        }
+        for (const auto& [key, m] : m_aux) {
+            const Account& a = m_accounts[std::size_t(key.first >> 16)];
+            s.aux[{a.acid, m_combos[std::size_t(key.second)], int(qint16(key.first >> 8 & 0xff) - 128),
+                   QString(QChar::fromLatin1(char(key.first & 0xff)))}]
+                .add(m);
+        }
+    }
+
+private:
+    // The sums of periods 0..12 in layers U and P sit with the account;
+    // any other period or layer goes to m_ac.
+    static constexpr int kSlots = 13 * 2;
+    struct Account {
+        QString acid;
+        AuxFlags flags;
+        std::array<Measures, kSlots> sums{};
+        std::bitset<kSlots> used;
+    };
+    struct PairHash {
+        std::size_t operator()(const std::pair<quint64, quint64>& k) const { return std::hash<quint64>()(k.first * 1000003u ^ k.second); }
+    };
+
+    void addRow(const DataPacket& page, qsizetype r)
+    {
+        const QByteArrayView acidBytes = page.textAt(r, 0);
+        m_text.assign(acidBytes.data(), std::size_t(acidBytes.size()));
+        auto it = m_accountIndex.find(m_text);
+        if (it == m_accountIndex.end()) {
+            Account a{QString::fromUtf8(acidBytes), {}};
+            a.flags = m_items == Items::ByFlags ? m_flags.of(a.acid) : AuxFlags{true, true, true, true};
+            m_accounts.push_back(std::move(a));
+            it = m_accountIndex.emplace(m_text, quint64(m_accounts.size() - 1)).first;
+        }
+        const quint64 account = it->second;
+        const qint64 period = page.integerAt(r, 1);
+        const QByteArrayView layer = page.textAt(r, 2);
+        // account << 16 | period (+128, one byte) << 8 | layer letter
+        const quint64 key = account << 16 | quint64(std::clamp<qint64>(period + 128, 0, 255)) << 8 | quint64(layer.isEmpty() ? 0 : quint8(layer[0]));
+        Measures m;
+        qint64* cols[] = {&m.drAmt, &m.crAmt, &m.drQty, &m.crQty, &m.drFx, &m.crFx, &m.jzDr, &m.jzCr};
+        for (int i = 0; i < 8; ++i)
+            *cols[i] = page.integerAt(r, 7 + i);
+        m_lines += page.integerAt(r, 15);
+        Account& acc = m_accounts[std::size_t(account)];
+        if (m_items != Items::AsStored) {
+            const bool layerUP = layer.size() == 1 && (layer[0] == 'U' || layer[0] == 'P');
+            if (period >= 0 && period <= 12 && layerUP) {
+                const std::size_t slot = std::size_t(period * 2 + (layer[0] == 'P' ? 1 : 0));
+                acc.sums[slot].add(m);
+                acc.used.set(slot);
+            } else {
+                m_ac[key].add(m);
+            }
+        }
+        const AuxFlags& f = acc.flags;
+        if (m_items == Items::None || !f.any())
+            return;
+        m_text.clear();
+        const bool kept[] = {f.dept, f.partner, f.employee, f.project};
+        for (int i = 0; i < 4; ++i) {
+            if (kept[i]) {
+                const QByteArrayView item = page.textAt(r, 3 + i);
+                m_text.append(item.data(), std::size_t(item.size()));
+            }
+            m_text.push_back('\x1f');
+        }
+        auto combo = m_comboIndex.find(m_text);
+        if (combo == m_comboIndex.end()) {
+            auto item = [&](int i) { return kept[i] ? QString::fromUtf8(page.textAt(r, 3 + i)) : QStringLiteral(""); };
+            m_combos.push_back(AuxKey{item(0), item(1), item(2), item(3)});
+            combo = m_comboIndex.emplace(m_text, quint64(m_combos.size() - 1)).first;
+        }
+        m_aux[{key, combo->second}].add(m);
+    }
+
+    Items m_items;
+    AuxFlagCache m_flags;
+    qint64 m_lines = 0;
+    std::string m_text; // reused for every lookup: no allocation per row
+    std::vector<Account> m_accounts;
+    std::unordered_map<std::string, quint64> m_accountIndex;
+    std::vector<AuxKey> m_combos;
+    std::unordered_map<std::string, quint64> m_comboIndex;
+    std::unordered_map<quint64, Measures> m_ac;
+    std::unordered_map<std::pair<quint64, quint64>, Measures, PairHash> m_aux;
+};
+
+// The lines' sums. SQLite reads the counted lines once in table order and
+// sums them here; PostgreSQL sums them in one grouped statement (its hash
+// aggregate) and sends a row per account, period, layer and items.
 Sums fromLines(Connection& c, int year)
 {
+    static const QString perLine = QStringLiteral(
+        "SELECT acid, Period, State, proctid, dcid, zcid, McID, JF_TTotal, DF_TTotal, JF_TQTY, DF_TQTY, wJF_TTotal, wDF_TTotal, "
+        "CASE WHEN USEDTYPE = 2 THEN JF_TTotal ELSE 0 END, CASE WHEN USEDTYPE = 2 THEN DF_TTotal ELSE 0 END, 1 "
+        "FROM Pz_sd WHERE Year = :y AND State IN ('U', 'P')");
+    static const QString grouped = [] {
+        QString sums;
+        for (const char* e : {"JF_TTotal", "DF_TTotal", "JF_TQTY", "DF_TQTY", "wJF_TTotal", "wDF_TTotal",
+                              "CASE WHEN USEDTYPE = 2 THEN JF_TTotal ELSE 0 END", "CASE WHEN USEDTYPE = 2 THEN DF_TTotal ELSE 0 END"})
+            sums += QStringLiteral("CAST(SUM(%1) AS BIGINT), ").arg(QLatin1StringView(e));
+        return QStringLiteral("SELECT acid, Period, State, proctid, dcid, zcid, McID, %1COUNT(*) FROM Pz_sd WHERE Year = :y AND State IN ('U', 'P') "
+                              "GROUP BY acid, Period, State, proctid, dcid, zcid, McID")
+            .arg(sums);
+    }();
     Sums s;
-    AuxFlagCache flags(c);
-    flags.loadAll();
-    SqlQuery q(c, QStringLiteral("SELECT acid, Period, State, proctid, dcid, zcid, McID, JF_TTotal, DF_TTotal, JF_TQTY, DF_TQTY, "
-                                 "wJF_TTotal, wDF_TTotal, USEDTYPE FROM Pz_sd WHERE Year = :y AND State IN ('U', 'P')"));
+    SumsBuilder b(c, SumsBuilder::Items::ByFlags);
+    SqlQuery q(c, c.kind() == EngineKind::Sqlite ? perLine : grouped);
     q.bind(QStringLiteral("y"), year).exec();
-    while (q.next()) {
-        ++s.lines;
-        const QString acid = q.value(0).toString();
-        const int period = q.value(1).toInt();
-        const QString layer = q.value(2).toString();
-        Measures m;
-        m.drAmt = q.value(7).toLongLong();
-        m.crAmt = q.value(8).toLongLong();
-        m.drQty = q.value(9).toLongLong();
-        m.crQty = q.value(10).toLongLong();
-        m.drFx = q.value(11).toLongLong();
-        m.crFx = q.value(12).toLongLong();
-        if (q.value(13).toInt() == 2) {
-            m.jzDr = m.drAmt;
-            m.jzCr = m.crAmt;
-        }
-        s.ac[{acid, period, layer}].add(m);
-        const AuxFlags& f = flags.of(acid);
-        if (f.any())
-            s.aux[{acid, f.keyOf(q.value(3).toString(), q.value(4).toString(), q.value(5).toString(), q.value(6).toString()), period, layer}]
-                .add(m);
-    }
+    b.add(q);
+    b.into(s);
     return s;
 }
 
 Sums fromTables(Connection& c, int year)
 {
     Sums s;
-    SqlQuery a(c, QStringLiteral("SELECT acid, Period, Layer, DrAmt, CrAmt, DrQty, CrQty, DrFx, CrFx, JzDrAmt, JzCrAmt FROM Pz_AcBal WHERE Year = :y"));
+    SumsBuilder ac(c, SumsBuilder::Items::None);
+    SqlQuery a(c, QStringLiteral("SELECT acid, Period, Layer, '', '', '', '', DrAmt, CrAmt, DrQty, CrQty, DrFx, CrFx, JzDrAmt, JzCrAmt, 1 "
+                                 "FROM Pz_AcBal WHERE Year = :y"));
     a.bind(QStringLiteral("y"), year).exec();
-    while (a.next())
-        s.ac[{a.value(0).toString(), a.value(1).toInt(), a.value(2).toString()}].add(measuresAt(a, 3));
-    SqlQuery x(c, QStringLiteral("SELECT acid, proctid, dcid, zcid, McID, Period, Layer, DrAmt, CrAmt, DrQty, CrQty, DrFx, CrFx, JzDrAmt, "
-                                 "JzCrAmt FROM Pz_AuxBal WHERE Year = :y"));
+    ac.add(a);
+    ac.into(s);
+    SumsBuilder aux(c, SumsBuilder::Items::AsStored);
+    SqlQuery x(c, QStringLiteral("SELECT acid, Period, Layer, proctid, dcid, zcid, McID, DrAmt, CrAmt, DrQty, CrQty, DrFx, CrFx, JzDrAmt, "
+                                 "JzCrAmt, 1 FROM Pz_AuxBal WHERE Year = :y"));
     x.bind(QStringLiteral("y"), year).exec();
-    while (x.next())
-        s.aux[{x.value(0).toString(), AuxKey{x.value(1).toString(), x.value(2).toString(), x.value(3).toString(), x.value(4).toString()},
-               x.value(5).toInt(), x.value(6).toString()}]
-            .add(measuresAt(x, 7));
+    aux.add(x);
+    aux.into(s);
     return s;
 }
 

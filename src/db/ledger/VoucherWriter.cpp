@@ -9,6 +9,7 @@
 #include "db/engine/SqlQuery.h"
 #include "db/ledger/Balances.h"
 #include "db/ledger/Calendar.h"
+#include "db/ledger/MultiRowInsert.h"
 
 #include <QtCore/QHash>
 
@@ -360,71 +361,70 @@ int VoucherWriter::numberFor(const Checked& checked, int wanted, qint64 exceptDc
 
 void VoucherWriter::writeLines(qint64 dcode, const Checked& checked, const VoucherDraft& draft, const WriteOptions& options, bool counted)
 {
-    static const QString cols = QStringLiteral(
-        "INSERT INTO Pz_sd (dcode, LineNo, Year, Period, Date, acid, JF_TTotal, DF_TTotal, JF_TQTY, DF_TQTY, Price, wJF_TTotal, wDF_TTotal, "
-        "W_Sl, Notes, memo, dcid, if_KH, proctid, zcid, McID, jcid, J_djNo, JDate, USEDTYPE, TYPE, READONLY, red_Z, State) VALUES "
-        "(:dcode, :no, :y, :p, :date, :acid, :dr, :cr, :dq, :cq, :price, :df, :cf, :rate, :notes, :memo, :dcid, :kh, :proctid, :zcid, "
-        ":mcid, :jcid, :jno, :jdate, :used, :type, :ro, :red, :state)");
-    static const QString plain = cols;
-    static const QString returning = cols + QStringLiteral(" RETURNING dj_jlid");
+    static const QStringList columns = QStringLiteral(
+        "dcode, LineNo, Year, Period, Date, acid, JF_TTotal, DF_TTotal, JF_TQTY, DF_TQTY, Price, wJF_TTotal, wDF_TTotal, W_Sl, Notes, memo, "
+        "dcid, if_KH, proctid, zcid, McID, jcid, J_djNo, JDate, USEDTYPE, TYPE, READONLY, red_Z, State").split(QStringLiteral(", "));
+    // Lines without custom items go in runs of up to kMaxRows per
+    // statement; a line with them is written alone, as its id names its
+    // custom-item row. The lines keep their order either way.
+    static const MultiRowInsert plain(QStringLiteral("Pz_sd"), columns, {});
+    static const MultiRowInsert returning(QStringLiteral("Pz_sd"), columns, QStringLiteral("RETURNING dj_jlid"));
     AuxFlagCache flags(m_c);
     BalanceDeltas deltas(flags);
+    const QString state = counted ? QStringLiteral("U") : QStringLiteral("X");
+    auto bindLine = [&](SqlQuery& q, const MultiRowInsert& text, int row, int lineNo, const VoucherLine& l) {
+        const QVariant values[] = {dcode, lineNo, checked.year, checked.period, nn(checked.date), nn(l.acid), l.dr, l.cr, l.drQty, l.crQty,
+                                   l.price, l.drFx, l.crFx, l.rate, nn(l.notes), nn(l.memo), nn(l.dcid), l.ifKH, nn(l.proctid), nn(l.zcid),
+                                   nn(l.mcid), nn(l.jcid), nn(l.jdjNo), nn(l.jDate), l.usedType, options.linesType != 0 ? options.linesType : l.type,
+                                   nn(l.readOnly), nn(l.redZ), state};
+        for (int k = 0; k < int(std::size(values)); ++k)
+            q.bind(text.name(row, k), values[k]);
+    };
+    QList<std::pair<int, const VoucherLine*>> run; // line number, line
+    auto flushRun = [&] {
+        if (run.isEmpty())
+            return;
+        SqlQuery q(m_c, plain.sql(int(run.size())));
+        for (int row = 0; row < int(run.size()); ++row)
+            bindLine(q, plain, row, run[row].first, *run[row].second);
+        q.exec();
+        run.clear();
+    };
     int lineNo = 0;
     for (int i : checked.lineIndexes) {
         const VoucherLine& l = draft.lines[i];
-        const bool custom = l.hasCustom();
         flags.put(l.acid, auxFlagsOf(checked.accounts.value(l.acid)));
-        SqlQuery q(m_c, custom ? returning : plain);
-        q.bind(QStringLiteral("dcode"), dcode)
-            .bind(QStringLiteral("no"), ++lineNo)
-            .bind(QStringLiteral("y"), checked.year)
-            .bind(QStringLiteral("p"), checked.period)
-            .bind(QStringLiteral("date"), nn(checked.date))
-            .bind(QStringLiteral("acid"), nn(l.acid))
-            .bind(QStringLiteral("dr"), l.dr)
-            .bind(QStringLiteral("cr"), l.cr)
-            .bind(QStringLiteral("dq"), l.drQty)
-            .bind(QStringLiteral("cq"), l.crQty)
-            .bind(QStringLiteral("price"), l.price)
-            .bind(QStringLiteral("df"), l.drFx)
-            .bind(QStringLiteral("cf"), l.crFx)
-            .bind(QStringLiteral("rate"), l.rate)
-            .bind(QStringLiteral("notes"), nn(l.notes))
-            .bind(QStringLiteral("memo"), nn(l.memo))
-            .bind(QStringLiteral("dcid"), nn(l.dcid))
-            .bind(QStringLiteral("kh"), l.ifKH)
-            .bind(QStringLiteral("proctid"), nn(l.proctid))
-            .bind(QStringLiteral("zcid"), nn(l.zcid))
-            .bind(QStringLiteral("mcid"), nn(l.mcid))
-            .bind(QStringLiteral("jcid"), nn(l.jcid))
-            .bind(QStringLiteral("jno"), nn(l.jdjNo))
-            .bind(QStringLiteral("jdate"), nn(l.jDate))
-            .bind(QStringLiteral("used"), l.usedType)
-            .bind(QStringLiteral("type"), options.linesType != 0 ? options.linesType : l.type)
-            .bind(QStringLiteral("ro"), nn(l.readOnly))
-            .bind(QStringLiteral("red"), nn(l.redZ))
-            .bind(QStringLiteral("state"), counted ? QStringLiteral("U") : QStringLiteral("X"))
-            .exec();
-        if (custom) {
-            const qint64 lineId = q.next() ? q.value(0).toLongLong() : 0;
-            QString names = QStringLiteral("dj_jlid, dcode");
-            QString values = QStringLiteral(":id, :dcode");
-            for (int k = 1; k <= kCustomItems; ++k) {
-                names += QStringLiteral(", zdyxm%1").arg(k);
-                values += QStringLiteral(", :z%1").arg(k);
-            }
-            SqlQuery sup(m_c, QStringLiteral("INSERT INTO Pz_sdsup (%1) VALUES (%2)").arg(names, values));
-            sup.bind(QStringLiteral("id"), lineId).bind(QStringLiteral("dcode"), dcode);
-            for (int k = 1; k <= kCustomItems; ++k) {
-                const QVariant& v = l.custom[k - 1];
-                const bool numeric = k >= 11 && k <= 14;
-                sup.bind(QStringLiteral("z%1").arg(k), numeric ? QVariant(v.toLongLong()) : QVariant(v.isNull() ? QString() : v.toString()));
-            }
-            sup.exec();
-        }
         if (counted)
             deltas.add(balanceLineOf(checked.year, checked.period, l), 'U', 1);
+        if (!l.hasCustom()) {
+            run.append({++lineNo, &l});
+            if (run.size() == MultiRowInsert::kMaxRows)
+                flushRun();
+            continue;
+        }
+        flushRun();
+        SqlQuery q(m_c, returning.sql(1));
+        bindLine(q, returning, 0, ++lineNo, l);
+        q.exec();
+        const qint64 lineId = q.next() ? q.value(0).toLongLong() : 0;
+        QString names = QStringLiteral("dj_jlid, dcode");
+        QString values = QStringLiteral(":id, :dcode");
+        for (int k = 1; k <= kCustomItems; ++k) {
+            names += QStringLiteral(", zdyxm%1").arg(k);
+            values += QStringLiteral(", :z%1").arg(k);
+        }
+        SqlQuery sup(m_c, QStringLiteral("INSERT INTO Pz_sdsup (%1) VALUES (%2)").arg(names, values));
+        sup.bind(QStringLiteral("id"), lineId).bind(QStringLiteral("dcode"), dcode);
+        for (int k = 1; k <= kCustomItems; ++k) {
+            const QVariant& v = l.custom[k - 1];
+            const bool numeric = k >= 11 && k <= 14;
+            // An item left empty is '' (the columns are NOT NULL), whether
+            // the line holds no value or a null text for it.
+            sup.bind(QStringLiteral("z%1").arg(k), numeric ? QVariant(v.toLongLong()) : QVariant(nn(v.toString())));
+        }
+        sup.exec();
     }
+    flushRun();
     crashPoint("voucher:after-lines");
     deltas.write(m_c);
     crashPoint("voucher:after-balances");

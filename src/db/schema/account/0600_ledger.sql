@@ -36,7 +36,7 @@ INSERT INTO B_cwpz_lx (cwpzid, cwpz_qm, cwpz_jm, zu_No) VALUES
 -- voucher, which names the original in RedSrcdcode. HasCash 1 when a
 -- line is on a cash or bank account. RowVer counts the replacements.
 CREATE TABLE Pz_sd_lead (
-    dcode       BIGINT       NOT NULL PRIMARY KEY,
+    dcode       {{KEY}},
     billstyle   INTEGER      NOT NULL DEFAULT 125,
     Draft       INTEGER      NOT NULL DEFAULT 2,
     Year        INTEGER      NOT NULL DEFAULT 0,
@@ -115,12 +115,19 @@ CREATE TABLE Pz_sd (
     State      VARCHAR(1)   NOT NULL DEFAULT 'U'
 );
 
+-- By voucher, for loading one; by date, voucher and account for the
+-- readers of a date range (whole periods are read from the balance rows,
+-- so a range is at most the edges of two periods). The lines of a saved
+-- voucher share its date and an id that mostly grows, so they land on one
+-- page of the date index, where an account-first index cost each line a
+-- page of its own; the account column lets a reader pass over the other
+-- accounts' entries without visiting their lines.
 CREATE INDEX Pz_sd_voucher ON Pz_sd (dcode, LineNo);
-CREATE INDEX Pz_sd_account ON Pz_sd (acid, Date);
+CREATE INDEX Pz_sd_date ON Pz_sd (Date, dcode, acid);
 
 -- The custom items of the lines that carry any (dj_jlid is the line's).
 CREATE TABLE Pz_sdsup (
-    dj_jlid BIGINT       NOT NULL PRIMARY KEY,
+    dj_jlid {{KEY}},
     dcode   BIGINT       NOT NULL,
     zdyxm1  VARCHAR(120) NOT NULL DEFAULT '',
     zdyxm2  VARCHAR(120) NOT NULL DEFAULT '',
