@@ -1,6 +1,7 @@
 // The form framework against a local server: a query window with twenty
 // condition controls opening and running a 10,000-row procedure into its
-// grid, and the condition box of the largest common set opening.
+// grid, the condition box of the largest common set opening, and the same
+// window over 1,000,000 rows read in pages.
 #include "client/ClientFixture.h"
 #include "common/format/FileRoutines.h"
 #include "controls/edits/BtnEdit.h"
@@ -88,6 +89,53 @@ void BM_CondBoxOpensWithTheLargestSet(benchmark::State& state)
     state.counters["items"] = double(largest->Items.size());
 }
 BENCHMARK(BM_CondBoxOpensWithTheLargestSet)->Unit(benchmark::kMillisecond);
+
+// The system log window reading 1,000,000 events in pages: the query (the
+// server opens its cursor and counts the rows), the first page into the
+// list grid and its paint; then a scroll through to the end, after which
+// the grid and its dataset still hold only a bounded window of rows.
+void BM_PagedQueryWindowFirstPageOf1M(benchmark::State& state)
+{
+    constexpr int kMillion = 1'000'000;
+    test::ClientWithServer& c = client();
+    static bool filled = false;
+    if (!filled) {
+        // Runs after the benchmarks above, which read the 10,000-row log.
+        auto engine = db::Engine::create(test::engineSettings(c.engine, c.server->folder() + QStringLiteral("/databases")));
+        auto db = engine->connect(c.server->accountSet());
+        db->execute(QStringLiteral("DELETE FROM Xt_SysLog"));
+        db->execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                   "INSERT INTO Xt_SysLog (LogDate, HOSTNAME, etionID, etion, EVENT) "
+                                   "SELECT '2024-01-01 08:00:00', 'pc-' || (i % 17), '0000000001', '管理员', '打开功能 ' || i FROM n")
+                        .arg(kMillion));
+        filled = true;
+    }
+    TwentyConditionWindow w(*c.dm);
+    w.QueryInPages = true;
+    w.resize(900, 600);
+    w.show(); // runs the query once
+    QApplication::processEvents();
+    controls::GeneralGridModel& grid = w.grdLog->Model();
+    for (auto _ : state) {
+        w.Query();
+        QApplication::processEvents(); // painted
+    }
+    if (!grid.Paged() || grid.DataRowCount() != kMillion)
+        state.SkipWithError("the grid does not show the million rows in pages");
+    const int column = grid.ViewColumnOfKind(91);
+    const int pageRows = w.cdsGetRecordSet.pages()->pageRows();
+    for (int r = 1; r <= kMillion; r += pageRows)
+        benchmark::DoNotOptimize(grid.ViewText(r, column));
+    w.grdLog->InnerGrid()->scrollToBottom();
+    QApplication::processEvents();
+    state.counters["rows"] = double(grid.DataRowCount());
+    state.counters["grid_rows_held_after_scroll"] = double(grid.HeldRowCount());
+    state.counters["dataset_rows_held_after_scroll"] = double(w.cdsGetRecordSet.pages()->keptPages() * pageRows);
+    state.counters["client_kB_after_scroll"] =
+        double(grid.storageBytes() + w.cdsGetRecordSet.pages()->keptBytes()) / 1024.0;
+    w.hide();
+}
+BENCHMARK(BM_PagedQueryWindowFirstPageOf1M)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

@@ -22,10 +22,7 @@ protected:
     void SetUp() override
     {
         LEDRA_SKIP_UNLESS_ENGINE(GetParam());
-        client = std::make_unique<test::ClientWithServer>(GetParam());
-        client->logIn();
-        client->dm->LoadAccountSetCaches();
-        test::runOnAccountSet(*client, u"DELETE FROM Xt_SysLog"_qs);
+        client = test::clientWithEmptySysLog(GetParam());
         test::runOnAccountSet(*client, u"INSERT INTO Xt_SysLog (LogDate, HOSTNAME, etionID, etion, EVENT) VALUES "
                                        "('2024-01-05 10:00:00', 'pc1', '0000000001', '管理员', '打开甲'), "
                                        "('2024-02-05 10:00:00', 'pc1', '0000000001', '管理员', '打开乙'), "

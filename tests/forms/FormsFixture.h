@@ -49,6 +49,17 @@ inline void runOnAccountSet(ClientWithServer& c, const QString& sql)
     connection->execute(sql);
 }
 
+// A server of the test's own with the manager logged in, the caches loaded
+// and an empty system log (the query windows' tests list it).
+inline std::unique_ptr<ClientWithServer> clientWithEmptySysLog(TestEngine engine)
+{
+    auto c = std::make_unique<ClientWithServer>(engine);
+    c->logIn();
+    c->dm->LoadAccountSetCaches();
+    runOnAccountSet(*c, QStringLiteral("DELETE FROM Xt_SysLog"));
+    return c;
+}
+
 inline std::string engineName(const testing::TestParamInfo<TestEngine>& info)
 {
     return engineLabel(info.param);

@@ -69,7 +69,7 @@ TEST(Interface, CatalogueIsConsistent)
         ids.insert(m.dispId);
         names.insert(QString::fromLatin1(m.name).toLower());
     }
-    EXPECT_EQ(iface::methods().size(), 7 + 63); // the provider interface and the server's own methods
+    EXPECT_EQ(iface::methods().size(), 7 + 64); // the provider interface and the server's own methods (with the paged reads)
     EXPECT_EQ(iface::findMethod(u"getserverversion")->dispId, 46);
     EXPECT_EQ(iface::findMethod(63)->name, QByteArray("exectimes"));
     EXPECT_EQ(iface::findMethod(u"NoSuchMethod"), nullptr);

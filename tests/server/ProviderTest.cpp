@@ -260,6 +260,84 @@ TEST_P(Providers, PagesOfAListingComeFromAnOpenCursorThatNeverHoldsUpTheSession)
     EXPECT_EQ(page(0, 10, &total).rowCount(), 3);
 }
 
+// GetRecordTotals: the sums of a kept result's numeric fields, from the
+// database for an open cursor and from the kept rows otherwise, without
+// handing out a row or running the procedure again.
+TEST_P(Providers, TotalsOfAKeptResultComeFromTheServer)
+{
+    constexpr int kEvents = 900;
+    AccountSetDb other(*server, GetParam());
+    db::inTransaction(other.c(), [&] {
+        for (int i = 0; i < kEvents; ++i)
+            other.exec(QStringLiteral("INSERT INTO Xt_SysLog (LogDate, HOSTNAME, etionID, etion, EVENT) VALUES (:p1, :p2, :p3, :p4, :p5)"),
+                       {QStringLiteral("2026-03-05 10:00:00"), QStringLiteral("pc"), kManager, QStringLiteral("管理员"), QStringLiteral("事件 %1").arg(i)});
+    });
+    const auto totals = [&](const QString& provider, const QStringList& names) {
+        QVariantList list;
+        for (const QString& n : names)
+            list.append(n);
+        return c->call(u"GetRecordTotals", {provider, list}).result.toList();
+    };
+    const auto sumOf = [](const DataPacket& rows, int column) {
+        qint64 sum = 0;
+        for (qsizetype r = 0; r < rows.rowCount(); ++r)
+            sum += rows.value(r, column).toLongLong();
+        return sum;
+    };
+    const QVariant listing = pairs({{QStringLiteral("@cMode"), QStringLiteral("R")}});
+    const DataPacket all = openProc(*c, QStringLiteral("Jb_HQ_RZ"), listing);
+    ASSERT_EQ(all.rowCount(), kEvents);
+    const int id = all.fieldIndex(u"ID");
+    ASSERT_GE(id, 0);
+
+    // The cursor: the total is the rows', names match ignoring case, and
+    // the pages that follow still come from the same snapshot.
+    c->call(u"OpenProc", {QStringLiteral("Jb_HQ_RZ"), listing});
+    const QVariantList cursorTotals = totals(QStringLiteral("pv_sp_Open"), {QStringLiteral("id"), QStringLiteral("ID")});
+    ASSERT_EQ(cursorTotals.size(), 2);
+    EXPECT_EQ(cursorTotals.at(0).toLongLong(), sumOf(all, id));
+    EXPECT_EQ(cursorTotals.at(1), cursorTotals.at(0));
+    execProc(*c, QStringLiteral("Jb_HQ_RZ"), pairs({{QStringLiteral("@cMode"), QStringLiteral("I")}, {QStringLiteral("@szStrings"), QStringLiteral("写入")}}));
+    const CallResult first = c->call(u"GetRecordPage", {QStringLiteral("pv_sp_Open"), 0, 10, QVariant()});
+    EXPECT_EQ(first.args.at(3).toLongLong(), kEvents);
+    EXPECT_EQ(totals(QStringLiteral("pv_sp_Open"), {QStringLiteral("ID")}).at(0).toLongLong(), sumOf(all, id));
+
+    // No rows: no sum.
+    c->call(u"OpenProc", {QStringLiteral("Jb_HQ_RZ"), pairs({{QStringLiteral("@cMode"), QStringLiteral("R")}, {QStringLiteral("@zdy2"), QStringLiteral("2099-01-01")},
+                                                              {QStringLiteral("@zdy3"), QStringLiteral("2099-01-02")}})});
+    EXPECT_EQ(totals(QStringLiteral("pv_sp_Open"), {QStringLiteral("ID")}), QVariantList{QVariant()});
+
+    // A result the server keeps whole: the sums of its integer fields.
+    const QVariant version = pairs({{QStringLiteral("@Version"), 1}});
+    const DataPacket types = openProc(*c, QStringLiteral("Xt_HQ_ALsjlx;1"), version);
+    QStringList numeric;
+    QList<int> columns;
+    for (int f = 0; f < types.fieldCount(); ++f)
+        if (types.fields().at(f).type == FieldType::Integer || types.fields().at(f).type == FieldType::SmallInt
+            || types.fields().at(f).type == FieldType::LargeInt) {
+            numeric.append(types.fields().at(f).name);
+            columns.append(f);
+        }
+    ASSERT_FALSE(numeric.isEmpty());
+    c->call(u"OpenProc", {QStringLiteral("Xt_HQ_ALsjlx;1"), version});
+    const QVariantList kept = totals(QStringLiteral("pv_sp_Open"), numeric);
+    ASSERT_EQ(kept.size(), numeric.size());
+    for (int i = 0; i < columns.size(); ++i)
+        EXPECT_EQ(kept.at(i).toLongLong(), sumOf(types, columns[i])) << numeric[i].toStdString();
+
+    struct Refused {
+        const char* provider;
+        const char* field;
+        const char16_t* part;
+    };
+    c->call(u"OpenProc", {QStringLiteral("Jb_HQ_RZ"), listing});
+    for (const Refused& k : {Refused{"pv_sp_Open", "NoSuch", u"结果中没有字段 NoSuch，不能合计。"}, Refused{"pv_sp_Open", "EVENT", u"字段 EVENT 不是数值字段，不能合计。"},
+                             Refused{"pv_qry_Open", "ID", u"还没有准备"}, Refused{"pv_dst_Custom", "ID", u"没有可合计的数据"}}) {
+        const QString text = refusal(*c, u"GetRecordTotals", {QString::fromLatin1(k.provider), QVariantList{QString::fromLatin1(k.field)}});
+        EXPECT_TRUE(text.contains(QString::fromUtf16(k.part))) << k.provider << " " << k.field << ": " << text.toStdString();
+    }
+}
+
 TEST_P(Providers, TQueryDataSetRequestsBindTheirPacketByName)
 {
     // A packet in another order than the procedure's parameters: every value

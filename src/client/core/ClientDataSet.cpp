@@ -9,6 +9,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 
+#include <limits>
+
 namespace ledra::client {
 namespace {
 
@@ -100,13 +102,21 @@ QString ClientField::name() const
 void ClientDataSet::open(DataPacket rows)
 {
     m_rows = std::move(rows);
+    m_pages.reset();
     m_active = true;
     clearFilter();
+}
+
+void ClientDataSet::openPaged(DataPacket fields, std::shared_ptr<controls::PagedDataSet> pages)
+{
+    open(std::move(fields));
+    m_pages = std::move(pages);
 }
 
 void ClientDataSet::close()
 {
     m_rows = DataPacket();
+    m_pages.reset();
     m_active = false;
     m_filtered = false;
     m_visible.clear();
@@ -117,7 +127,9 @@ int ClientDataSet::recordCount() const
 {
     if (!m_active)
         return 0;
-    return m_filtered ? int(m_visible.size()) : int(m_rows.rowCount());
+    if (m_filtered)
+        return int(m_visible.size());
+    return m_pages ? int(std::min<qsizetype>(m_pages->rowCount(), std::numeric_limits<int>::max())) : int(m_rows.rowCount());
 }
 
 void ClientDataSet::first()
@@ -205,6 +217,8 @@ QVariant ClientDataSet::cell(int column) const
     const qsizetype r = currentRow();
     if (r < 0 || column < 0 || column >= m_rows.fieldCount())
         return {};
+    if (m_pages && !m_filtered)
+        return m_pages->value(r, column);
     return m_rows.value(r, column);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "common/data/DataPacket.h"
+#include "controls/dataset/PagedDataSet.h"
 #include "controls/dataset/QueryDataSet.h"
 
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
+#include <memory>
 #include <vector>
 
 // The client's result set: the rows of one server call (a stored
@@ -42,6 +44,12 @@ public:
 
     // Opens on rows; the cursor is on the first row, the filter cleared.
     void open(DataPacket rows);
+    // Opens on a long result read in pages: `fields` holds its fields (no
+    // rows); counting, moving and cells read through the pages (the field
+    // filter and locate see no rows). A list grid shows it in paged mode.
+    void openPaged(DataPacket fields, std::shared_ptr<controls::PagedDataSet> pages);
+    bool paged() const { return m_pages != nullptr; }
+    const std::shared_ptr<controls::PagedDataSet>& pages() const { return m_pages; }
     void close();
     bool active() const { return m_active; }
     const DataPacket& data() const { return m_rows; }
@@ -91,6 +99,7 @@ private:
     QString m_provider;
     controls::TParams m_params;
     DataPacket m_rows;
+    std::shared_ptr<controls::PagedDataSet> m_pages; // set when opened in pages
     bool m_active = false;
     bool m_filtered = false;
     std::vector<qsizetype> m_visible; // row numbers the filter lets through

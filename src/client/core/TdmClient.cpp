@@ -201,24 +201,56 @@ void TdmClient::takeOutputs(const controls::TParams& all, controls::TParams& out
 
 // ---- stored procedures --------------------------------------------------------------
 
-int TdmClient::OpenProcData(const QString& procedure, const QStringList& names, const QVariantList& values,
-                            ClientDataSet& dataset, controls::TParams* outputs)
+namespace {
+
+// OpenProc and the first fetch of its rows (count -1 all, 0 the fields
+// alone) on the dataset's provider; the dataset's parameters after the run.
+CallResult openProcedureRows(TdmClient& dm, const QString& procedure, const QVariant& packed, ClientDataSet& dataset, int count)
 {
-    const QVariant packed = packParameters(names, values);
     dataset.close();
     dataset.clearFilter();
     dataset.params().Clear();
     dataset.setProviderName(QStringLiteral("pv_sp_Open"));
-
-    call(u"OpenProc", {procedure, packed});
-    const CallResult r = call(u"AS_GetRecords", {dataset.providerName(), -1, QVariant(), 0, QString(), QVariant(), QVariant()});
-    dataset.open(r.result.value<DataPacket>());
+    dm.call(u"OpenProc", {procedure, packed});
+    CallResult r = dm.call(u"AS_GetRecords", {dataset.providerName(), count, QVariant(), 0, QString(), QVariant(), QVariant()});
     QVariant params = r.args.value(5);
     if (params.isNull())
-        params = call(u"AS_GetParams", {dataset.providerName(), QVariant()}).result;
+        params = dm.call(u"AS_GetParams", {dataset.providerName(), QVariant()}).result;
     dataset.params() = controls::TParams::unpack(params);
+    return r;
+}
 
-    const int code = dataset.params().Count() > 0 ? dataset.params().Items(0).Value.toInt() : 0;
+int returnCodeOf(const ClientDataSet& dataset)
+{
+    return dataset.params().Count() > 0 ? dataset.params().Items(0).Value.toInt() : 0;
+}
+
+} // namespace
+
+int TdmClient::OpenProcData(const QString& procedure, const QStringList& names, const QVariantList& values,
+                            ClientDataSet& dataset, controls::TParams* outputs)
+{
+    const CallResult r = openProcedureRows(*this, procedure, packParameters(names, values), dataset, -1);
+    dataset.open(r.result.value<DataPacket>());
+    const int code = returnCodeOf(dataset);
+    if (outputs)
+        takeOutputs(dataset.params(), *outputs);
+    return code;
+}
+
+int TdmClient::OpenProcPages(const QString& procedure, const QStringList& names, const QVariantList& values,
+                             ClientDataSet& dataset, controls::TParams* outputs)
+{
+    const CallResult r = openProcedureRows(*this, procedure, packParameters(names, values), dataset, 0);
+    const int code = returnCodeOf(dataset);
+    if (code >= 0) {
+        auto pages = std::make_shared<controls::PagedDataSet>(
+            [this](QStringView method, const QVariantList& args) { return call(method, args); }, dataset.providerName());
+        pages->open(); // the first page of the kept result
+        dataset.openPaged(r.result.value<DataPacket>(), std::move(pages));
+    } else {
+        dataset.open(r.result.value<DataPacket>());
+    }
     if (outputs)
         takeOutputs(dataset.params(), *outputs);
     return code;

@@ -123,6 +123,11 @@ public:
     int OpenProcData(const QString& procedure, const QStringList& names, const QVariantList& values,
                      ClientDataSet& dataset, controls::TParams* outputs = nullptr);
     int OpenProcNoParams(const QString& procedure, ClientDataSet& dataset, controls::TParams* outputs = nullptr);
+    // As OpenProcData for a result that may be long: the server runs the
+    // procedure and keeps its result (AS_GetRecords with count 0 answers the
+    // fields and the parameters), and the dataset reads it in pages.
+    int OpenProcPages(const QString& procedure, const QStringList& names, const QVariantList& values,
+                      ClientDataSet& dataset, controls::TParams* outputs = nullptr);
     // Parameter names from the base-kind table: the ParamName of each kind;
     // a first kind 0 means no parameters.
     int OpenProcByKinds(const QString& procedure, const QList<int>& kinds, const QVariantList& values,

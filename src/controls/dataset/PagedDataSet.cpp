@@ -94,6 +94,40 @@ void PagedDataSet::prefetch(qsizetype first, qsizetype last)
         pageOf(index * m_pageRows);
 }
 
+const DataPacket& PagedDataSet::page(qsizetype index)
+{
+    static const DataPacket none;
+    if (!m_active || index < 0 || index * m_pageRows >= m_total)
+        return none;
+    return pageOf(index * m_pageRows).rows;
+}
+
+QVariantList PagedDataSet::totals(const QStringList& fieldNames)
+{
+    if (!m_active || fieldNames.isEmpty())
+        return {};
+    QVariantList names;
+    for (const QString& name : fieldNames)
+        names.append(name);
+    return m_call(u"GetRecordTotals", {m_provider, names}).result.toList();
+}
+
+DataPacket PagedDataSet::readAll(const std::function<void(qsizetype done, qsizetype total)>& progress)
+{
+    DataPacket all(m_fields);
+    if (!m_active)
+        return all;
+    all.reserveRows(m_total);
+    for (qsizetype index = 0; index * m_pageRows < m_total; ++index) {
+        const DataPacket& rows = page(index);
+        for (qsizetype r = 0; r < rows.rowCount(); ++r)
+            all.appendRow(rows.row(r));
+        if (progress)
+            progress(std::min(m_total, (index + 1) * m_pageRows), m_total);
+    }
+    return all;
+}
+
 std::size_t PagedDataSet::keptBytes() const
 {
     std::size_t bytes = 0;

@@ -43,6 +43,15 @@ public:
     // Reads ahead the pages of rows first..last that are not kept (the rows
     // a view is about to show).
     void prefetch(qsizetype first, qsizetype last);
+    // The rows of page `index` (rows index * pageRows() ..), read when not kept.
+    const DataPacket& page(qsizetype index);
+    // The sums of the named numeric fields over every row of the result,
+    // computed by the server (GetRecordTotals); null where a field has no
+    // value or its cost is masked.
+    QVariantList totals(const QStringList& fieldNames);
+    // Every row in one packet (for a caller that needs them all), read page
+    // by page; progress(done, total) after each page.
+    DataPacket readAll(const std::function<void(qsizetype done, qsizetype total)>& progress = {});
 
     int pageRows() const { return m_pageRows; }
     int keptPages() const { return int(m_pages.size()); }

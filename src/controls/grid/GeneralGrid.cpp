@@ -3,6 +3,7 @@
 
 #include "common/format/DateText.h"
 #include "controls/grid/GridPalette.h"
+#include "controls/grid/PagedGridSource.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -11,6 +12,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QProgressDialog>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 
@@ -101,6 +103,21 @@ TGeneralGrid::TGeneralGrid(QWidget* parent)
         showControlMessage(this, text, caption);
     };
     ExecDialog = [](Tcolform& dialog) { return dialog.exec(); };
+    ShowFetchProgress = [this](qsizetype done, qsizetype total) {
+        // Reading every row of a paged result: one window for the whole read.
+        if (!m_fetchProgress) {
+            m_fetchProgress = std::make_unique<QProgressDialog>(QStringLiteral("正在读取全部记录……"), QString(), 0, 1000, this);
+            m_fetchProgress->setWindowModality(Qt::WindowModal);
+            m_fetchProgress->setMinimumDuration(300);
+        }
+        m_fetchProgress->setValue(total > 0 ? int(done * 1000 / total) : 1000);
+        if (done >= total)
+            m_fetchProgress.reset();
+    };
+    m_model.OnFetchProgress = [this](qsizetype done, qsizetype total) {
+        if (ShowFetchProgress)
+            ShowFetchProgress(done, total);
+    };
     m_dialog->GroupColor = [this](int group) { return toQColor(GeneralGridModel::GroupColor(group), palette()); };
 
     m_saveTimer.setSingleShot(true);
@@ -153,6 +170,12 @@ TGeneralGrid::~TGeneralGrid()
     InnerGrid()->setModel(nullptr);
     m_table.reset();
     m_dialog.reset();
+    m_fetchProgress.reset();
+}
+
+void TGeneralGrid::LoadPages(std::shared_ptr<PagedDataSet> rows, int keptPages)
+{
+    m_model.AttachPages(std::make_shared<PagedGridSource>(std::move(rows)), keptPages);
 }
 
 void TGeneralGrid::setCell(int column, int row, const QString& text)

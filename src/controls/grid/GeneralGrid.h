@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/misc/CellGridRoutines.h"
+#include "controls/dataset/PagedDataSet.h"
 #include "controls/grid/ColForm.h"
 #include "controls/grid/YtxGrid.h"
 #include "controls/grid/model/GeneralGridModel.h"
@@ -11,6 +12,8 @@
 
 #include <functional>
 #include <memory>
+
+class QProgressDialog;
 
 // The list grid `TGeneralGrid` on screen: the windowless GeneralGridModel
 // shown through a table model, the two-level header with its sort mark, the
@@ -51,6 +54,9 @@ public:
     // The operations forms call most; the rest are on Model().
     void ApplyFieldList() { m_model.ApplyFieldList(); }
     void LoadFromDataSet(const DataPacket& packet) { m_model.LoadFromDataSet(packet); }
+    // Paged mode over an open paged dataset (see GeneralGridModel::AttachPages);
+    // the grid keeps the dataset while it shows it.
+    void LoadPages(std::shared_ptr<PagedDataSet> rows, int keptPages = GeneralGridModel::kDefaultKeptPages);
     QString GetCell(int kind, int row) const { return m_model.GetCell(kind, row); }
     void SetCell(int kind, int row, const QString& text) { m_model.SetCell(kind, row, text); }
     QString GetCurrentID() const { return m_model.GetCurrentID(); }
@@ -70,8 +76,10 @@ public:
     // Puts two dates into the filter dialog's date pickers.
     void SetFilterDateRange(QDate from, QDate to);
 
-    // How the grid shows a plain message and runs its dialog; tests replace them.
+    // How the grid shows a plain message, runs its dialog and shows the
+    // progress of reading every row of a paged result; tests replace them.
     std::function<void(const QString& text, const QString& caption)> ShowMessage;
+    std::function<void(qsizetype done, qsizetype total)> ShowFetchProgress;
     std::function<int(Tcolform& dialog)> ExecDialog;
 
     // CellGrid
@@ -105,6 +113,7 @@ private:
     GeneralGridModel m_model;
     std::unique_ptr<GeneralGridTableModel> m_table;
     std::unique_ptr<Tcolform> m_dialog;
+    std::unique_ptr<QProgressDialog> m_fetchProgress;
     QTimer m_saveTimer;
     std::vector<std::pair<int, int>> m_pendingWidths;
     bool m_applyingWidths = false;

@@ -1,5 +1,7 @@
 #include "db/engine/RowCursor.h"
 
+#include "common/numeric/Decimal.h"
+
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/engine/Engine.h"
@@ -285,6 +287,46 @@ DataPacket RowCursor::rows(qsizetype from, qsizetype count)
         return DataPacket(m_query.fields);
     m_connection->statementStarting();
     return m_reader->rows(from, std::min(count, m_total - from));
+}
+
+QVariantList RowCursor::totals(const QList<int>& fieldIndexes)
+{
+    QVariantList out;
+    if (fieldIndexes.isEmpty())
+        return out;
+    // Field names come from the procedure's own field list, never from the
+    // caller; they are plain identifiers (the provider checks it).
+    QString sql = QStringLiteral("SELECT ");
+    for (qsizetype i = 0; i < fieldIndexes.size(); ++i) {
+        if (i > 0)
+            sql += QStringLiteral(", ");
+        const FieldInfo& f = m_query.fields.at(fieldIndexes[i]);
+        // Whole sums stay exact (PostgreSQL answers SUM of a BIGINT as NUMERIC).
+        if (f.type == FieldType::Float)
+            sql += QStringLiteral("SUM(") + f.name + u')';
+        else
+            sql += QStringLiteral("CAST(SUM(") + f.name + QStringLiteral(") AS BIGINT)");
+    }
+    sql += QStringLiteral(" FROM (") + m_query.sql + QStringLiteral(") AS summed_rows");
+    m_connection->statementStarting();
+    SqlQuery q(*m_connection, sql);
+    for (const auto& [name, value] : m_query.values)
+        q.bind(name, value);
+    q.exec();
+    const bool any = q.next();
+    for (qsizetype i = 0; i < fieldIndexes.size(); ++i) {
+        const FieldInfo& f = m_query.fields.at(fieldIndexes[i]);
+        const QVariant v = any ? q.value(int(i)) : QVariant();
+        if (v.isNull())
+            out.append(QVariant());
+        else if (f.type == FieldType::Decimal || f.type == FieldType::Currency)
+            out.append(QVariant::fromValue(Decimal(v.toLongLong(), f.scale))); // sums of stored units
+        else if (f.type == FieldType::Float)
+            out.append(v.toDouble());
+        else
+            out.append(v.toLongLong());
+    }
+    return out;
 }
 
 } // namespace ledra::db

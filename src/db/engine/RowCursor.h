@@ -62,6 +62,11 @@ public:
     const QList<FieldInfo>& fields() const { return m_query.fields; }
     // Rows from .. from+count-1 (fewer at the end, none past it).
     DataPacket rows(qsizetype from, qsizetype count);
+    // The sums of the named numeric fields over every row, in the cursor's
+    // snapshot, computed by the database (no row is read here): decimals
+    // exact at the field's scale, integers as integers, null for no rows.
+    // Every name must be one of the fields (the caller checks it).
+    QVariantList totals(const QList<int>& fieldIndexes);
 
     class Reader;
 

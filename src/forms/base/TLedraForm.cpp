@@ -3,6 +3,7 @@
 // procedure run.
 #include "forms/base/TLedraForm.h"
 
+#include "client/core/ClientDataSet.h"
 #include "common/data/DataPacket.h"
 #include "common/format/ButtonCaptions.h"
 #include "controls/billgrid/GeneralWGrid.h"
@@ -634,6 +635,22 @@ QObject* TLedraForm::firstGrid() const
         if (qobject_cast<TGeneralGrid*>(c) || qobject_cast<TGeneralWGrid*>(c))
             return c;
     return nullptr;
+}
+
+bool TLedraForm::loadGridFrom(QObject* grid, const client::ClientDataSet& rows, const QList<int>& maskedKinds)
+{
+    if (!rows.paged())
+        return loadGridFrom(grid, rows.data(), maskedKinds);
+    if (auto* list = qobject_cast<TGeneralGrid*>(grid)) {
+        // The masks hold before the first page arrives: a paged grid empties
+        // the masked kinds of every page it reads.
+        list->Model().ClearMaskedKinds();
+        for (int kind : maskedKinds)
+            list->Model().MaskKinds({kind});
+        list->LoadPages(rows.pages());
+        return true;
+    }
+    return loadGridFrom(grid, rows.pages()->readAll(), maskedKinds);
 }
 
 bool TLedraForm::loadGridFrom(QObject* grid, const DataPacket& rows, const QList<int>& maskedKinds)

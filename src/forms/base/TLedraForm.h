@@ -22,6 +22,10 @@ namespace ledra::controls {
 class TCustomLabelBtnEdit;
 class TGeneralGrid;
 }
+namespace ledra::client {
+class ClientDataSet;
+}
+
 namespace ledra::billgrid {
 class TGeneralWGrid;
 }
@@ -74,6 +78,10 @@ public:
     // ---- the window's function, conditions and procedure ------------------------------
     TConditions Conditions;
     QString ProcName;
+    // The window's query may answer many rows (a ledger, a journal, a stock
+    // or bill list): OpenQuery leaves them on the server and the list grid
+    // reads them in pages.
+    bool QueryInPages = false;
     QString LayoutSuffix;
     QString FunctionCaption; // keys the rights, the help topic and the grid layouts
     QString HelpTopic;
@@ -138,6 +146,9 @@ protected:
     // Loads the rows into the grid with the columns the operator may not see
     // emptied (never only hidden); true when a grid was loaded.
     bool loadGridFrom(QObject* grid, const DataPacket& rows, const QList<int>& maskedKinds);
+    // The same from a query's dataset: a list grid shows a paged one in
+    // paged mode; another grid gets every row (read with progress).
+    bool loadGridFrom(QObject* grid, const client::ClientDataSet& rows, const QList<int>& maskedKinds);
 
 private:
     void FormCreate();

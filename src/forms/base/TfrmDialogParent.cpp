@@ -149,7 +149,8 @@ void TfrmDialogParent::done(int result)
 int TfrmDialogParent::OpenQuery(controls::TParams* outputs)
 {
     BusyCursor busy;
-    return runConditionQuery(services(), ProcName, Conditions, cdsGetRecordSet, RefusalStyle::Dialog, outputs);
+    return runConditionQuery(services(), ProcName, Conditions, cdsGetRecordSet, RefusalStyle::Dialog, outputs,
+                             QueryInPages ? QueryFetch::Pages : QueryFetch::Whole);
 }
 
 void TfrmDialogParent::LoadGrid()
@@ -160,7 +161,7 @@ void TfrmDialogParent::LoadGrid()
     QObject* grid = firstGrid();
     if (!grid)
         return;
-    loadGridFrom(grid, cdsGetRecordSet.data(), maskedFor(services(), GridOwner::Dialog, gridKindOf(grid)));
+    loadGridFrom(grid, cdsGetRecordSet, maskedFor(services(), GridOwner::Dialog, gridKindOf(grid)));
     if (auto* list = qobject_cast<TGeneralGrid*>(grid))
         list->ApplyFieldList();
     else if (auto* editable = qobject_cast<TGeneralWGrid*>(grid))
@@ -242,13 +243,15 @@ void TfrmMDIParent::InitForm()
 int TfrmMDIParent::OpenQuery(controls::TParams* outputs)
 {
     BusyCursor busy;
-    return runConditionQuery(services(), ProcName, Conditions, cdsGetRecordSet, RefusalStyle::Dialog, outputs);
+    return runConditionQuery(services(), ProcName, Conditions, cdsGetRecordSet, RefusalStyle::Dialog, outputs,
+                             QueryInPages ? QueryFetch::Pages : QueryFetch::Whole);
 }
 
 int TfrmMDIParent::OpenQueryEx(controls::TParams* outputs)
 {
     BusyCursor busy;
-    return runConditionQuery(services(), ProcName, Conditions, cdsGetRecordSet, RefusalStyle::Extended, outputs);
+    return runConditionQuery(services(), ProcName, Conditions, cdsGetRecordSet, RefusalStyle::Extended, outputs,
+                             QueryInPages ? QueryFetch::Pages : QueryFetch::Whole);
 }
 
 void TfrmMDIParent::showEvent(QShowEvent* e)

@@ -134,7 +134,7 @@ void TfrmQueryParent::LoadGrid()
         return;
     const QList<int> masked =
         maskedColumnKinds(GridOwner::QueryWindow, m_gridKind, services().HasRight(kCostRight), services().HasRight(kSaleRight));
-    loadGridFrom(m_grid, cdsGetRecordSet.data(), masked);
+    loadGridFrom(m_grid, cdsGetRecordSet, masked);
     if (auto* editable = qobject_cast<TGeneralWGrid*>(m_grid))
         editable->ApplyFieldList();
     else if (auto* list = qobject_cast<TGeneralGrid*>(m_grid))

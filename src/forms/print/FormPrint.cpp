@@ -113,6 +113,9 @@ bool FillPrintHead(TLedraForm& form, bool withSystemEntries)
         } else if (auto* empty = qobject_cast<TLabelEmptyDate*>(c)) {
             items.append(entryOf(empty->Caption(), 10, empty->Text()));
         } else if (auto* list = qobject_cast<TGeneralGrid*>(c)) {
+            // A paged grid reads every row first (the grid shows the progress).
+            if (!list->Model().FetchAllRows())
+                continue;
             if (list->Model().NeedTotalRow())
                 PrintBodyFromGeneralGridB(*list);
             else

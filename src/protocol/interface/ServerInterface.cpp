@@ -105,6 +105,7 @@ QList<Method> buildTable()
         r(9102, "RedeemReportToken", {{"szToken", T, In}}, B, kBeforeLogin),
         // Large results in pages: one page of a provider's prepared dataset.
         r(9103, "GetRecordPage", {{"ProviderName", T, In}, {"FromRow", I, In}, {"Count", I, In}, {"TotalRows", I, Out}}, V),
+        r(9104, "GetRecordTotals", {{"ProviderName", T, In}, {"Fields", V, In}}, V),
     };
 }
 

@@ -99,16 +99,36 @@ void getRecords(MethodCall& call)
 // GetRecordPage(ProviderName, FromRow, Count, TotalRows out) -> data packet:
 // one page of what OpenProc / OpenSQL prepared on the provider, the result
 // kept on the server between pages.
-void getRecordPage(MethodCall& call)
+// The provider named by argument 0 whose kept result a page or a total
+// reads; `what` names the refusal of a provider that keeps none.
+const Providers::Info& keptResultProvider(MethodCall& call, const char16_t* what)
 {
-    QMutexLocker lock(&call.session.instanceLock());
     call.session.connection();
     const Providers::Info& p = Providers::provider(call.text(0));
     if (p.kind == Providers::Kind::Client)
-        throw MethodError(QStringLiteral("提供者 %1 没有可分页读取的数据。").arg(QString::fromLatin1(p.name)));
+        throw MethodError(QStringLiteral("提供者 %1 没有%2的数据。").arg(QString::fromLatin1(p.name), QString::fromUtf16(what)));
+    return p;
+}
+
+void getRecordPage(MethodCall& call)
+{
+    QMutexLocker lock(&call.session.instanceLock());
+    const Providers::Info& p = keptResultProvider(call, u"可分页读取");
     Providers::Page page = Providers(call.session).page(call.session.datasets().*p.dataset, call.int32(1), call.int32(2), p);
     call.setOut(3, int(std::min<qsizetype>(page.total, std::numeric_limits<int>::max())));
     call.result = QVariant::fromValue(page.rows);
+}
+
+// GetRecordTotals(ProviderName, Fields) -> the sums of the named fields over
+// every row of the provider's kept result, in the order asked.
+void getRecordTotals(MethodCall& call)
+{
+    QMutexLocker lock(&call.session.instanceLock());
+    const Providers::Info& p = keptResultProvider(call, u"可合计");
+    QStringList fields;
+    for (const QVariant& v : call.arg(1).toList())
+        fields.append(v.toString());
+    call.result = Providers(call.session).totals(call.session.datasets().*p.dataset, fields, p);
 }
 
 // AS_Execute(ProviderName, CommandText, Params in/out, OwnerData in/out).
@@ -178,6 +198,7 @@ void registerProvider(MethodTable& t)
     t.add("AS_GetParams", MethodAccess::throughCatalogue(), getParams);
     t.add("AS_RowRequest", MethodAccess::throughCatalogue(), rowRequest);
     t.add("GetRecordPage", MethodAccess::throughCatalogue(), getRecordPage);
+    t.add("GetRecordTotals", MethodAccess::throughCatalogue(), getRecordTotals);
 }
 
 } // namespace ledra::server

@@ -7,6 +7,8 @@
 #include "server/session/MethodTable.h"
 #include "server/session/TVornServer.h"
 
+#include "common/numeric/Decimal.h"
+
 #include <algorithm>
 
 namespace ledra::server {
@@ -214,6 +216,93 @@ Providers::Page Providers::page(PreparedDataset& ds, qsizetype from, int count, 
     }
     if (ds.deliveredCount >= out.total)
         ds.dropPending();
+    return out;
+}
+
+namespace {
+
+bool isSummable(FieldType t)
+{
+    switch (t) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Float:
+    case FieldType::Decimal:
+    case FieldType::Currency:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isPlainIdentifier(QStringView name)
+{
+    if (name.isEmpty() || !(name.front().isLetter() || name.front() == u'_'))
+        return false;
+    return std::all_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'_'; });
+}
+
+// The sum of one column of kept rows, as the cursor's totals answer it.
+QVariant columnSum(const DataPacket& rows, int column)
+{
+    const FieldInfo& f = rows.fields().at(column);
+    bool any = false;
+    Decimal exact;
+    qint64 whole = 0;
+    double real = 0;
+    for (qsizetype r = 0; r < rows.rowCount(); ++r) {
+        if (rows.isNull(r, column))
+            continue;
+        any = true;
+        const QVariant v = rows.value(r, column);
+        if (f.type == FieldType::Decimal || f.type == FieldType::Currency)
+            exact += v.value<Decimal>();
+        else if (f.type == FieldType::Float)
+            real += v.toDouble();
+        else
+            whole += v.toLongLong();
+    }
+    if (!any)
+        return QVariant();
+    if (f.type == FieldType::Decimal || f.type == FieldType::Currency)
+        return QVariant::fromValue(exact);
+    return f.type == FieldType::Float ? QVariant(real) : QVariant(whole);
+}
+
+} // namespace
+
+QVariantList Providers::totals(PreparedDataset& ds, const QStringList& fields, const Info& provider)
+{
+    prepareFixed(ds, provider);
+    if (ds.kind == PreparedDataset::Kind::None)
+        throw MethodError(QStringLiteral("提供者 %1 的数据集还没有准备：请先调用 OpenProc 或 OpenSQL。").arg(QString::fromLatin1(provider.name)));
+    (void)keepRows(ds, true);
+    const QList<FieldInfo>& known = ds.cursor ? ds.cursor->fields() : ds.pending.fields();
+    QList<int> indexes;
+    for (const QString& name : fields) {
+        int found = -1;
+        for (int i = 0; i < known.size(); ++i)
+            if (known[i].name.compare(name, Qt::CaseInsensitive) == 0) {
+                found = i;
+                break;
+            }
+        if (found < 0)
+            throw MethodError(QStringLiteral("结果中没有字段 %1，不能合计。").arg(name));
+        if (!isSummable(known[found].type) || !isPlainIdentifier(known[found].name))
+            throw MethodError(QStringLiteral("字段 %1 不是数值字段，不能合计。").arg(name));
+        indexes.append(found);
+    }
+    QVariantList out;
+    if (ds.cursor) {
+        out = ds.cursor->totals(indexes);
+        for (int i = 0; i < indexes.size(); ++i)
+            if (ds.maskedColumns.contains(known[indexes[i]].name, Qt::CaseInsensitive))
+                out[i] = QVariant(); // what the pages empty, the total does not tell
+        return out;
+    }
+    for (int column : indexes)
+        out.append(columnSum(ds.pending, column));
     return out;
 }
 

@@ -66,6 +66,12 @@ public:
         QVariant params;      // the parameter packet after the run (procedures)
         int rowsAffected = 0; // rows a changing statement changed
     };
+    // The sums of the named numeric fields over every row of the dataset's
+    // kept result (kept as a page keeps it, no row marked as sent): from the
+    // database for an open cursor, else from the kept rows. A name the
+    // result lacks or a field that is no number is refused; a column the
+    // caller may not see sums to null.
+    QVariantList totals(PreparedDataset& ds, const QStringList& fields, const Info& provider);
     // Runs the dataset without rows.
     Executed execute(PreparedDataset& ds);
     // The parameter packet of what the dataset holds.

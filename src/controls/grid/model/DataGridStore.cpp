@@ -2,6 +2,7 @@
 
 #include "common/format/NumberRead.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -145,6 +146,21 @@ void DataGridStore::clearRows()
     }
     m_background.clear();
     m_font.clear();
+}
+
+void DataGridStore::clearRows(int first, int last)
+{
+    first = std::max(first, 1);
+    for (auto& c : m_columns)
+        if (c)
+            for (int r = first; r <= last && r < c->rowCount(); ++r)
+                c->set(r, QStringView());
+    for (int r = first; r <= last; ++r) {
+        if (std::size_t(r) < m_background.size())
+            m_background[std::size_t(r)] = clWindow;
+        if (std::size_t(r) < m_font.size())
+            m_font[std::size_t(r)] = clBlack;
+    }
 }
 
 void DataGridStore::reset(int expectedRows)

@@ -70,6 +70,8 @@ public:
 
     // Empties every data row (rows 1..) and resets their colours; captions stay.
     void clearRows();
+    // Empties rows first..last of every column and resets their colours.
+    void clearRows(int first, int last);
     // Drops everything but the captions and prepares room for rows.
     void reset(int expectedRows);
     std::size_t bytes() const;

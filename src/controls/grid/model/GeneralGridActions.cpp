@@ -1,6 +1,7 @@
 // What the user does with the list grid: sorting, filter, locate, column
 // set-up and dragging, header groups, colours and double-clicks.
 #include "controls/grid/model/GeneralGridModel.h"
+#include "controls/grid/model/GeneralGridPaged.h"
 
 #include "common/format/DateText.h"
 #include "common/format/NumberRead.h"
@@ -41,6 +42,8 @@ bool locatesAsNumber(TKindValueType t)
 
 void GeneralGridModel::SortByColumn(int column, int firstRow, int direction)
 {
+    if (m_paged && !FetchAllRows()) // sorting needs every row
+        return;
     m_sortColumn = column;
     if (direction == -1)
         direction = m_sortDirection == kAscending ? kDescending : kAscending;
@@ -131,6 +134,8 @@ void GeneralGridModel::ApplyFilterDialog(int viewColumn, const QString& maxText,
 
 void GeneralGridModel::ApplyFilter(int column, const QString& mode, double max, double min, const QString& text)
 {
+    if (m_paged && !FetchAllRows()) // filtering needs every row
+        return;
     if (mode.compare(u"ALL", Qt::CaseInsensitive) == 0) {
         m_filterMin = min;
         m_filterMax = max;
@@ -358,8 +363,9 @@ void GeneralGridModel::ToggleBooleanCell(int kind, int viewRow)
     const int d = DataRowOf(viewRow);
     if (d <= 0 || kind < 0)
         return;
-    const QStringView now = m_store.cell(kind, d);
-    m_store.setCell(kind, d, now == u"F" || now.isEmpty() ? u"T" : u"F");
+    const int stored = storeRowOf(d);
+    const QStringView now = m_store.cell(kind, stored);
+    m_store.setCell(kind, stored, now == u"F" || now.isEmpty() ? u"T" : u"F");
     emit rowsChanged(viewRow, viewRow);
 }
 

@@ -1,4 +1,5 @@
 #include "controls/grid/model/GeneralGridModel.h"
+#include "controls/grid/model/GeneralGridPaged.h"
 
 #include "common/data/DataPacket.h"
 #include "common/format/DateText.h"
@@ -188,46 +189,64 @@ void GeneralGridModel::ApplyFieldList()
 
 void GeneralGridModel::ClearData()
 {
+    m_paged.reset();
     m_store.clearRows();
 }
 
-void GeneralGridModel::LoadFromDataSet(const DataPacket& packet)
+std::vector<int> GeneralGridModel::fieldKinds(const QList<FieldInfo>& fields) const
 {
-    const qsizetype rows = packet.rowCount();
-    m_store.reset(int(rows));
-    const int fields = packet.fieldCount();
-    std::vector<int> kinds(static_cast<std::size_t>(fields));
-    std::vector<bool> booleans(static_cast<std::size_t>(fields));
-    for (int f = 0; f < fields; ++f) {
-        const QString& name = packet.fields()[f].name;
-        QString caption = name;
+    std::vector<int> kinds;
+    kinds.reserve(std::size_t(fields.size()));
+    for (const FieldInfo& field : fields) {
+        QString caption = field.name;
         for (const QString& line : std::as_const(m_fieldListNameVs)) {
             const qsizetype semicolon = line.indexOf(u';');
             if (semicolon < 0)
                 continue;
-            if (trimRightText(QStringView(line).mid(semicolon + 1)).compare(name, Qt::CaseInsensitive) == 0) {
+            if (trimRightText(QStringView(line).mid(semicolon + 1)).compare(field.name, Qt::CaseInsensitive) == 0) {
                 caption = line.left(semicolon);
                 break;
             }
         }
-        kinds[std::size_t(f)] = KindOfCaption(caption);
-        booleans[std::size_t(f)] = grid::KindValueType(kinds[std::size_t(f)]) == TKindValueType::kvtBoolean;
-        m_store.columnOf(kinds[std::size_t(f)]).reserve(int(rows) + 1, std::size_t(rows) * 8);
+        kinds.push_back(KindOfCaption(caption));
     }
+    return kinds;
+}
+
+void GeneralGridModel::storePacketRows(const DataPacket& packet, const std::vector<int>& kinds, int firstRow, bool blankMasked)
+{
+    const qsizetype rows = packet.rowCount();
+    const int fields = std::min<int>(packet.fieldCount(), int(kinds.size()));
     QString text;
-    for (qsizetype r = 0; r < rows; ++r) {
-        const int dataRow = int(r) + 1;
-        for (int f = 0; f < fields; ++f) {
-            const int kind = kinds[std::size_t(f)];
-            fieldText(packet, r, f, packet.fields()[f].type, text);
-            if (booleans[std::size_t(f)])
-                m_store.setCell(kind, dataRow, isBooleanTrueOnLoad(text) ? u"T" : u"F");
-            else
-                m_store.setCell(kind, dataRow, text);
+    for (int f = 0; f < fields; ++f) {
+        const int kind = kinds[std::size_t(f)];
+        const bool boolean = grid::KindValueType(kind) == TKindValueType::kvtBoolean;
+        const bool masked = blankMasked && m_kinds[std::size_t(clampKind(kind))].masked;
+        const FieldType type = packet.fields()[f].type;
+        TextColumn& column = m_store.columnOf(kind);
+        for (qsizetype r = 0; r < rows; ++r) {
+            const int dataRow = firstRow + int(r);
+            if (masked) {
+                column.set(dataRow, QStringView());
+                continue;
+            }
+            fieldText(packet, r, f, type, text);
+            column.set(dataRow, boolean ? (isBooleanTrueOnLoad(text) ? u"T" : u"F") : QStringView(text));
             if (kind == grid::kRedCancelKind && text == u"T")
                 m_store.setFont(dataRow, clRed);
         }
     }
+}
+
+void GeneralGridModel::LoadFromDataSet(const DataPacket& packet)
+{
+    m_paged.reset();
+    const qsizetype rows = packet.rowCount();
+    m_store.reset(int(rows));
+    const std::vector<int> kinds = fieldKinds(packet.fields());
+    for (int kind : kinds)
+        m_store.columnOf(kind).reserve(int(rows) + 1, std::size_t(rows) * 8);
+    storePacketRows(packet, kinds, 1, false);
     m_dataRowCount = int(rows);
     m_hasSnapshot = false;
 }
@@ -238,6 +257,8 @@ int GeneralGridModel::dataRowOfLink(int viewRow) const
 {
     if (viewRow < 0)
         return -1;
+    if (m_paged)
+        return viewRow <= m_paged->total && viewRow != m_totalRow ? viewRow : -1;
     if (std::size_t(viewRow) >= m_view.size() || viewRow == 0)
         return viewRow; // an unrendered row: link 0, the data row of the same number
     const int link = m_view[std::size_t(viewRow)].link;
@@ -246,6 +267,8 @@ int GeneralGridModel::dataRowOfLink(int viewRow) const
 
 int GeneralGridModel::DataRowOf(int viewRow) const
 {
+    if (m_paged)
+        return viewRow > 0 && viewRow <= m_paged->total ? viewRow : -1;
     if (viewRow <= 0 || std::size_t(viewRow) >= m_view.size())
         return -1;
     return m_view[std::size_t(viewRow)].link;
@@ -258,7 +281,7 @@ QString GeneralGridModel::GetCell(int kind, int row) const
         return col < 0 ? QString() : viewText(row, col);
     }
     const int d = dataRowOfLink(row);
-    return d < 0 ? QString() : m_store.cell(clampKind(kind), d).toString();
+    return d < 0 ? QString() : m_store.cell(clampKind(kind), storeRowOf(d)).toString();
 }
 
 void GeneralGridModel::SetCell(int kind, int row, const QString& text)
@@ -266,14 +289,15 @@ void GeneralGridModel::SetCell(int kind, int row, const QString& text)
     kind = clampKind(kind);
     const int d = dataRowOfLink(row);
     if (d >= 0)
-        m_store.setCell(kind, d, text);
+        m_store.setCell(kind, storeRowOf(d), text); // a paged row keeps it while its page is held
     const int col = ViewColumnOfKind(kind);
-    if (col >= 0 && row > 0 && std::size_t(row) < m_view.size()) {
-        ViewRow& v = m_view[std::size_t(row)];
-        if (v.link <= 0 || kind == grid::kRowNumberKind)
-            setExtra(row, col, FormatCell(text, kind, row));
-        else if (QString* extra = extraCell(v, col, false))
-            *extra = FormatCell(text, kind, row);
+    if (col >= 0 && row > 0 && row < RowCount()) {
+        if (ViewRow* v = storedViewRow(row)) {
+            if (v->link <= 0 || kind == grid::kRowNumberKind)
+                setExtra(row, col, FormatCell(text, kind, row));
+            else if (QString* extra = extraCell(*v, col, false))
+                *extra = FormatCell(text, kind, row);
+        }
         emit rowsChanged(row, row);
     }
     if (isSummed(kind))
@@ -287,12 +311,12 @@ void GeneralGridModel::SetCellByCaption(QStringView caption, int row, const QStr
 
 QString GeneralGridModel::GetDataCell(int kind, int dataRow) const
 {
-    return m_store.cell(clampKind(kind), dataRow).toString();
+    return m_store.cell(clampKind(kind), storeRowOf(dataRow)).toString();
 }
 
 void GeneralGridModel::SetDataCell(int kind, int dataRow, const QString& text)
 {
-    m_store.setCell(clampKind(kind), dataRow, text);
+    m_store.setCell(clampKind(kind), storeRowOf(dataRow), text);
 }
 
 QString GeneralGridModel::GetCurrentID() const
@@ -336,7 +360,7 @@ void GeneralGridModel::SetCurrentRow(int row)
 int GeneralGridModel::FindDataRow(int kind, QStringView text) const
 {
     for (int d = 1; d <= m_dataRowCount; ++d)
-        if (m_store.cell(clampKind(kind), d) == text)
+        if (m_store.cell(clampKind(kind), storeRowOf(d)) == text)
             return d;
     return -1;
 }
@@ -348,6 +372,10 @@ double GeneralGridModel::GetColumnTotal(int kind) const
         return 0;
     if (m_totalRow > 0)
         return StrToFloat4(viewText(m_totalRow, col));
+    if (m_paged) {
+        const double total = pagedColumnTotals()[std::size_t(col)];
+        return std::isnan(total) ? 0.0 : total;
+    }
     double sum = 0;
     for (int r = 1; r < RowCount(); ++r)
         sum += StrToFloat4(viewText(r, col));
@@ -379,7 +407,7 @@ QString GeneralGridModel::GetDisplayText(int defIndex, int row) const
     }
     if (k.masked && d > 0)
         return m_maskText;
-    const QStringView stored = m_store.cell(kind, d);
+    const QStringView stored = m_store.cell(kind, storeRowOf(d));
     switch (grid::KindValueType(kind)) {
     case TKindValueType::kvtAmount:
     case TKindValueType::kvtPrice:
@@ -395,29 +423,30 @@ void GeneralGridModel::ClearRow(int row)
 {
     if (row < 1 || row >= RowCount())
         return;
-    ViewRow& v = m_view[std::size_t(row)];
+    ViewRow* v = storedViewRow(row);
     const int d = dataRowOfLink(row);
     if (d >= 0) {
-        if (v.link > 0 && !m_visibleKinds.empty())
+        if (v && v->link > 0 && !m_visibleKinds.empty())
             setExtra(row, 0, viewText(row, 0)); // column 0 of the view keeps its text
+        const int stored = storeRowOf(d);
         for (int kind = 0; kind <= grid::kLastKind; ++kind)
             if (kind != grid::kRowLinkKind && m_store.hasColumn(kind))
-                m_store.setCell(kind, d, QStringView());
+                m_store.setCell(kind, stored, QStringView());
     }
-    for (int col = 1; col < ColCount(); ++col)
-        if (QString* extra = extraCell(v, col, false))
+    for (int col = 1; v && col < ColCount(); ++col)
+        if (QString* extra = extraCell(*v, col, false))
             extra->clear();
     emit rowsChanged(row, row);
 }
 
 void GeneralGridModel::SetDataRowColor(int dataRow, TColor color)
 {
-    m_store.setBackground(dataRow, color);
+    m_store.setBackground(storeRowOf(dataRow), color);
 }
 
 void GeneralGridModel::SetDataRowRed(int dataRow, bool red)
 {
-    m_store.setFont(dataRow, red ? clRed : clBlack);
+    m_store.setFont(storeRowOf(dataRow), red ? clRed : clBlack);
 }
 
 void GeneralGridModel::SetBooleanTexts(const QString& trueText, const QString& falseText)
@@ -429,6 +458,8 @@ void GeneralGridModel::SetBooleanTexts(const QString& trueText, const QString& f
 void GeneralGridModel::SetAllRowsFlag(int kind, bool value)
 {
     kind = clampKind(kind);
+    if (m_paged && !FetchAllRows()) // marking every row needs them all
+        return;
     int row = 1;
     for (; std::size_t(row) < m_view.size() && m_view[std::size_t(row)].link > 0; ++row)
         m_store.setCell(kind, m_view[std::size_t(row)].link, value ? u"T" : u"F");

@@ -13,9 +13,12 @@
 //   GeneralGridActions.cpp sorting, filter, locate, column set-up, column
 //                          dragging, header groups, double-click
 //   GeneralGridLayout.cpp  the grid's slot of "xtconfig.dat"
+//   GeneralGridPaged.cpp   the paged mode: pages held, the view by row
+//                          number, totals from the source
 
 #include "common/grid/ColumnKindCatalogue.h"
 #include "controls/grid/model/DataGridStore.h"
+#include "controls/grid/model/GridPageSource.h"
 #include "controls/grid/model/YtxGridCore.h"
 
 #include <QtCore/QHash>
@@ -24,6 +27,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace ledra {
@@ -170,6 +174,27 @@ public:
     void SetDataRowCount(int rows) { m_dataRowCount = std::max(0, rows); }
     bool DefinitionsApplied() const { return m_definitionsApplied; }
 
+    // ---- paged mode (GeneralGridPaged.cpp) ---------------------------------
+    // Shows the rows of a long result a page at a time: the first page at
+    // once, the others as the view asks for their rows, never more than
+    // keptPages pages held. Totals come from the source. A grid whose
+    // definitions need every row (zero-row removal, hidden red-reversed
+    // rows, a tree, ratio or running columns) reads them all at once
+    // instead. Sorting, filtering and marking every row read all the rows
+    // first (OnFetchProgress reports it); locating reads the pages it passes.
+    static constexpr int kDefaultKeptPages = 6;
+    void AttachPages(std::shared_ptr<GridPageSource> source, int keptPages = kDefaultKeptPages);
+    bool Paged() const { return m_paged != nullptr; }
+    // Reads every row into the grid and leaves paged mode (nothing when not
+    // paged); false when the reading failed (the grid stays paged).
+    bool FetchAllRows();
+    // Rows read, called after every page of FetchAllRows: done of total.
+    std::function<void(qsizetype done, qsizetype total)> OnFetchProgress;
+    // Data rows the grid holds now (all of them unless paged) and the pages
+    // read since the source was attached.
+    int HeldRowCount() const;
+    int PagesRead() const;
+
     // Kind of a caption; reports a caption outside the catalogue when
     // MesFieldNoDefine is on.
     int KindOfCaption(QStringView text) const;
@@ -225,7 +250,7 @@ public:
 
     // The view as the widget shows it: rows and columns include the header
     // row 0; column 0 is fixed when the view has more than one column.
-    int RowCount() const { return int(m_view.size()); }
+    int RowCount() const { return m_paged ? pagedRowCount() : int(m_view.size()); }
     int ColCount() const { return std::max(int(m_visibleKinds.size()), 2); }
     int FixedCols() const { return ColCount() > 1 ? 1 : 0; }
     int TotalRowIndex() const { return m_totalRow; }
@@ -327,7 +352,37 @@ private:
         int extra = -1;
     };
 
+    struct PagedRows;
+
     static int clampKind(int kind) { return kind < 0 || kind > grid::kLastKind ? grid::kUnknownCaptionKind : kind; }
+    // The column kind of each field of a result (FieldListNameVs names them).
+    std::vector<int> fieldKinds(const QList<FieldInfo>& fields) const;
+    // Stores the packet's rows as data rows from firstRow on (masked kinds
+    // left empty when blankMasked: the paged rows, which no later step masks).
+    void storePacketRows(const DataPacket& packet, const std::vector<int>& kinds, int firstRow, bool blankMasked);
+    // The row of the store that holds data row d: d itself, or in paged mode
+    // its place in the page held (read when not held); -1 past the rows.
+    int storeRowOf(int dataRow) const;
+    // Whole-row rules the paged view cannot keep (see AttachPages).
+    bool needsEveryRow() const;
+    int pagedRowCount() const;
+    // Reads the page into the least recently used block; its block, -1 when
+    // the source failed (the rows then show empty).
+    int loadPage(qsizetype page);
+    // Every row of the source into the store, leaving paged mode; false
+    // (still paged) when the source failed.
+    bool readAllRows();
+    // The visible kinds, widths and header groups a render starts from.
+    void prepareViewColumns();
+    void renderPaged();
+    // The sums of the visible columns (0 where not summed) from the source.
+    std::vector<double> pagedColumnTotals() const;
+    ViewRow viewRowAt(int viewRow) const;
+    // The view row's own record (extras), nullptr for a paged data row.
+    ViewRow* storedViewRow(int viewRow);
+    // The computed columns of store rows first..last; with wholeRows false
+    // only the row formulas (ratio and running columns need every row).
+    void applyCalcLines(int first, int last, bool wholeRows);
     KindRecord& kindRecord(int kind) { return m_kinds[std::size_t(clampKind(kind))]; }
     int dataRowOfLink(int viewRow) const;
     QString rowText(const ViewRow& row, int viewColumn) const;
@@ -398,6 +453,7 @@ private:
     // data
     DataGridStore m_store;
     int m_dataRowCount = 0;
+    std::unique_ptr<PagedRows> m_paged; // set in paged mode
 
     // view
     std::vector<ViewRow> m_view;

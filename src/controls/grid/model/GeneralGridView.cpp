@@ -1,6 +1,7 @@
 // Cell formatting, computed columns, rendering, zero-row removal, totals and
 // row colours of the list grid.
 #include "controls/grid/model/GeneralGridModel.h"
+#include "controls/grid/model/GeneralGridPaged.h"
 
 #include "common/format/DateText.h"
 #include "common/format/NumberFormat.h"
@@ -125,6 +126,18 @@ QString GeneralGridModel::FormatCell(QStringView text, int kind, int, const TFor
 
 void GeneralGridModel::ApplyCalcColumns()
 {
+    if (m_paged) {
+        for (std::size_t block = 0; block < m_paged->blockPage.size(); ++block) {
+            const int first = int(block) * m_paged->pageRows + 1;
+            applyCalcLines(first, first + m_paged->pageRows - 1, false);
+        }
+        return;
+    }
+    applyCalcLines(1, m_dataRowCount, true);
+}
+
+void GeneralGridModel::applyCalcLines(int first, int last, bool wholeRows)
+{
     for (const QString& line : std::as_const(m_fieldListCalc)) {
         const qsizetype semicolon = line.indexOf(u';');
         if (semicolon < 0) {
@@ -136,12 +149,14 @@ void GeneralGridModel::ApplyCalcColumns()
         const int target = KindOfCaption(targetCaption);
         const TKindValueType type = grid::KindValueType(target);
         if (type == TKindValueType::kvtRatio) {
-            CalcRatioColumn(target, expression);
+            if (wholeRows)
+                CalcRatioColumn(target, expression);
             continue;
         }
         if (const qsizetype at = expression.indexOf(u"@@"); at >= 0) {
-            CalcRunning(target, KindOfCaption(trimText(expression.left(at))),
-                        trimText(expression.mid(at + 2)).toString().toUpper());
+            if (wholeRows)
+                CalcRunning(target, KindOfCaption(trimText(expression.left(at))),
+                            trimText(expression.mid(at + 2)).toString().toUpper());
             continue;
         }
         int row = 0;
@@ -149,7 +164,7 @@ void GeneralGridModel::ApplyCalcColumns()
         TextColumn& out = m_store.columnOf(target);
         if (type == TKindValueType::kvtDate) {
             const GridDateFormula formula(expression);
-            for (row = 1; row <= m_dataRowCount; ++row)
+            for (row = first; row <= last; ++row)
                 out.set(row, formula.evaluate(cell));
             continue;
         }
@@ -161,7 +176,7 @@ void GeneralGridModel::ApplyCalcColumns()
             qCWarning(lcGrid) << "computed column" << line << "has more than" << GridFormula::kMaxOperands
                               << "operands; the rest is ignored";
         const bool blankBelowZero = target == 394 || target == 395;
-        for (row = 1; row <= m_dataRowCount; ++row) {
+        for (row = first; row <= last; ++row) {
             QString result = formula.evaluate(cell);
             if (blankBelowZero && StrToFloat4(result) < kZero)
                 result.clear();
@@ -262,19 +277,19 @@ bool GeneralGridModel::isSummed(int kind) const
 
 bool GeneralGridModel::isClassRow(int dataRow) const
 {
-    return StrToIntSafe(m_store.cell(grid::kChildCountKind, dataRow)) > 0;
+    return StrToIntSafe(m_store.cell(grid::kChildCountKind, storeRowOf(dataRow))) > 0;
 }
 
 bool GeneralGridModel::negatedRed(int kind, int dataRow) const
 {
-    return m_useNewRed && m_store.cell(grid::kRedCancelKind, dataRow) == u"T"
+    return m_useNewRed && m_store.cell(grid::kRedCancelKind, storeRowOf(dataRow)) == u"T"
            && std::find(m_blankZeroKinds.begin(), m_blankZeroKinds.end(), kind) != m_blankZeroKinds.end();
 }
 
 QString GeneralGridModel::dataCellText(int kind, int dataRow) const
 {
-    const QStringView stored = m_store.cell(kind, dataRow);
-    if (negatedRed(kind, dataRow))
+    const QStringView stored = m_store.cell(kind, storeRowOf(dataRow));
+    if (negatedRed(kind, dataRow)) // the page read above is held: the text stays where it is
         return FormatCell(FormatFloatRound(u"0.0000", -StrToFloat4(stored)), kind, dataRow);
     return FormatCell(stored, kind, dataRow);
 }
@@ -297,9 +312,9 @@ QString* GeneralGridModel::extraCell(ViewRow& row, int viewColumn, bool create)
 
 void GeneralGridModel::setExtra(int viewRow, int viewColumn, const QString& text)
 {
-    if (viewRow <= 0 || std::size_t(viewRow) >= m_view.size())
-        return;
-    *extraCell(m_view[std::size_t(viewRow)], viewColumn, true) = text;
+    ViewRow* row = viewRow > 0 ? storedViewRow(viewRow) : nullptr;
+    if (row)
+        *extraCell(*row, viewColumn, true) = text;
 }
 
 QString GeneralGridModel::rowText(const ViewRow& row, int viewColumn) const
@@ -333,14 +348,14 @@ QString GeneralGridModel::viewText(int viewRow, int viewColumn) const
         const int kind = VisibleKind(viewColumn);
         return kind < 0 ? QString() : Kind(kind).display;
     }
-    if (viewRow < 0 || std::size_t(viewRow) >= m_view.size())
+    if (viewRow < 0 || viewRow >= RowCount())
         return QString();
-    return rowText(m_view[std::size_t(viewRow)], viewColumn);
+    return rowText(viewRowAt(viewRow), viewColumn);
 }
 
 TColor GeneralGridModel::RowColor(int viewRow, int dataRow, TColor color) const
 {
-    if (m_store.cell(grid::kSubtotalFlagKind, dataRow) == u"T")
+    if (m_store.cell(grid::kSubtotalFlagKind, storeRowOf(dataRow)) == u"T")
         return m_subtotalColor;
     if (!m_useTwoColors)
         return color;
@@ -351,23 +366,23 @@ TColor GeneralGridModel::RowColor(int viewRow, int dataRow, TColor color) const
 
 TColor GeneralGridModel::ViewRowBackground(int viewRow) const
 {
-    if (viewRow <= 0 || std::size_t(viewRow) >= m_view.size())
+    if (viewRow <= 0 || viewRow >= RowCount())
         return m_defaultRowColor;
     if (viewRow == m_totalRow)
         return m_totalColor;
-    const int link = m_view[std::size_t(viewRow)].link;
+    const int link = viewRowAt(viewRow).link;
     if (link <= 0)
         return m_defaultRowColor;
-    return RowColor(viewRow, link, m_store.background(link));
+    return RowColor(viewRow, link, m_store.background(storeRowOf(link)));
 }
 
 TColor GeneralGridModel::ViewCellFont(int viewRow, int viewColumn) const
 {
     if (viewRow > 0 && viewRow == m_totalRow)
         return m_totalFontColor;
-    if (viewRow <= 0 || std::size_t(viewRow) >= m_view.size())
+    if (viewRow <= 0 || viewRow >= RowCount())
         return clBlack;
-    const int link = m_view[std::size_t(viewRow)].link;
+    const int link = viewRowAt(viewRow).link;
     const int kind = VisibleKind(viewColumn);
     if (link > 0 && kind >= 0 && negatedRed(kind, link))
         return clRed;
@@ -397,7 +412,7 @@ void GeneralGridModel::fillTotalRow(ViewRow& row, const std::vector<double>& tot
         QString text;
         if (column && !column->SumsItself())
             text = FormatCell(column->TotalText(), kind);
-        else if (isSummed(kind))
+        else if (isSummed(kind) && !std::isnan(totals[std::size_t(col)])) // NaN: no total known
             text = FormatCell(RoundTo4Str(totals[std::size_t(col)]), kind);
         if (column)
             column->TotalShown = text;
@@ -443,7 +458,7 @@ void GeneralGridModel::emitReset()
     emit viewReset();
 }
 
-void GeneralGridModel::RenderView(int filterColumn, const QString& filterText)
+void GeneralGridModel::prepareViewColumns()
 {
     Columns().SetVisibleOrder(m_visibleOrder);
     if (m_headVisible)
@@ -458,6 +473,21 @@ void GeneralGridModel::RenderView(int filterColumn, const QString& filterText)
         if (w > 0)
             m_viewWidths[std::size_t(c)] = w;
     }
+}
+
+void GeneralGridModel::RenderView(int filterColumn, const QString& filterText)
+{
+    if (m_paged) {
+        if (filterColumn < 0 && !needsEveryRow()) {
+            renderPaged();
+            return;
+        }
+        if (!readAllRows())
+            return;
+        ApplyCalcColumns();
+    }
+    prepareViewColumns();
+    const int columns = int(m_visibleKinds.size());
     m_extras.clear();
     m_view.assign(1, ViewRow{});
     m_view.reserve(std::size_t(m_dataRowCount) + 2);
@@ -604,7 +634,7 @@ void GeneralGridModel::RebuildView()
 
 void GeneralGridModel::RefreshKindTotal(int kind)
 {
-    if (!m_needTotalRow || !isSummed(kind))
+    if (!m_needTotalRow || !isSummed(kind) || m_paged) // a paged grid's totals are the source's
         return;
     double sum = 0;
     for (int r = 1; r < m_totalRow; ++r) {

@@ -114,11 +114,12 @@ int execConditionProc(FrameworkServices& services, const QString& procedure, TCo
 }
 
 int runConditionQuery(FrameworkServices& services, const QString& procedure, TConditions& conditions,
-                      client::ClientDataSet& dataset, RefusalStyle style, controls::TParams* outputs)
+                      client::ClientDataSet& dataset, RefusalStyle style, controls::TParams* outputs, QueryFetch fetch)
 {
     const ConditionParameters in = conditionParameters(conditions, services);
     const QStringList names = in.names.isEmpty() ? QStringList{QStringLiteral("@@")} : in.names;
-    const int result = services.ServerOpenProc(procedure, names, in.values, dataset);
+    const int result = fetch == QueryFetch::Pages ? services.ServerOpenProcPages(procedure, names, in.values, dataset)
+                                                  : services.ServerOpenProc(procedure, names, in.values, dataset);
     if (result < 0) {
         showRefusal(queryRefusalText(result, style, services));
         if (style == RefusalStyle::Extended)

@@ -61,11 +61,17 @@ inline constexpr int kNotRun = -20000;
 int execConditionProc(FrameworkServices& services, const QString& procedure, TConditions& conditions,
                       controls::TParams* outputs = nullptr);
 
+// How a query run brings the rows: all in one answer, or kept on the server
+// and read in pages as the grid shows them (the windows whose results may
+// be long: ledgers, journals, stock and bill lists).
+enum class QueryFetch : quint8 { Whole, Pages };
+
 // The query run: the rows of the procedure into `dataset` (provider
 // "pv_sp_Open"), the return code from parameter 0, refusals reported by
 // `style`, outputs into the slots. `outputs` receives copies of the output
 // and input/output parameters.
 int runConditionQuery(FrameworkServices& services, const QString& procedure, TConditions& conditions,
-                      client::ClientDataSet& dataset, RefusalStyle style, controls::TParams* outputs = nullptr);
+                      client::ClientDataSet& dataset, RefusalStyle style, controls::TParams* outputs = nullptr,
+                      QueryFetch fetch = QueryFetch::Whole);
 
 } // namespace ledra::forms

@@ -87,6 +87,13 @@ public:
     {
         return m_dm.OpenProcData(procedure, names, values, dataset);
     }
+    // The same for a result that may be long: the rows stay on the server and
+    // the dataset reads them in pages.
+    int ServerOpenProcPages(const QString& procedure, const QStringList& names, const QVariantList& values,
+                            client::ClientDataSet& dataset)
+    {
+        return m_dm.OpenProcPages(procedure, names, values, dataset);
+    }
 
     // The system-log row of entering or leaving a module ("进入" / "退出" +
     // name + "!"). True when the log procedure accepted it.
