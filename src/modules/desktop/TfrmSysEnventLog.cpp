@@ -31,6 +31,8 @@ TfrmSysEnventLog::TfrmSysEnventLog(client::TdmClient& dm, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     FunctionCaption = QStringLiteral("系统日志");
     ProcName = QStringLiteral("Jb_HQ_RZ");
+    // The log grows without bound: the grid reads it a page at a time.
+    QueryInPages = true;
     auto* layout = new QVBoxLayout(pnlEntry);
     Main_GenGrid = new controls::TGeneralGrid(pnlEntry);
     Main_GenGrid->setObjectName(QStringLiteral("Main_GenGrid"));
