@@ -44,6 +44,16 @@ TEST(Decimal, RoundsHalfAwayFromZero)
     EXPECT_EQ(Decimal::fromDouble(1.005, 2).toString(), "1.01"); // 1.005 is 1.00499999... in binary
     EXPECT_EQ(Decimal::fromDouble(-2.5, 0).toString(), "-3");
     EXPECT_EQ(Decimal::fromDouble(0.00000005, 7).toString(), "0.0000001");
+    // Whole numbers (most quantities and prices, every zero) at any scale,
+    // up to where the units no longer fit.
+    EXPECT_EQ(Decimal::fromDouble(0.0, 4).toString(), "0.0000");
+    EXPECT_EQ(Decimal::fromDouble(-0.0, 2).toString(), "0.00");
+    EXPECT_EQ(Decimal::fromDouble(5.0, 8).toString(), "5.00000000");
+    EXPECT_EQ(Decimal::fromDouble(-7.0, 0).toString(), "-7");
+    EXPECT_EQ(Decimal::fromDouble(123456789012345.0, 2).toString(), "123456789012345.00");
+    EXPECT_EQ(Decimal::fromDouble(999999999999999.0, 3).toString(), "999999999999999.000");
+    EXPECT_EQ(Decimal::fromDouble(9.0, 18).toString(), "9.000000000000000000");
+    EXPECT_THROW(Decimal::fromDouble(10.0, 18), std::overflow_error);
 }
 
 TEST(Decimal, ArithmeticKeepsCents)

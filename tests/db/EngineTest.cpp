@@ -197,5 +197,58 @@ TEST_P(EngineTest, ResultRowsReadIntoAPacketFromWhereTheCallerStands)
     EXPECT_TRUE(u.isNull(1, 1));
 }
 
+// Values come back as they were bound (texts of any script, empty texts
+// apart from NULLs, 64-bit integers, reals); a value bound once stays bound
+// for the next run of the same statement; binding between runs starts the
+// statement over; a row that fails after the first is an error, not the end.
+TEST_P(EngineTest, BoundValuesComeBackAsBoundAndStayBound)
+{
+    auto c = engine().connect(m_set->name());
+    c->execute(QStringLiteral("CREATE TEMPORARY TABLE bound (id BIGINT, name VARCHAR(40), x DOUBLE PRECISION)"));
+    const QString insert = QStringLiteral("INSERT INTO bound (id, name, x) VALUES (:id, :name, :x)");
+    struct Row {
+        qlonglong id;
+        QVariant name;
+        double x;
+    };
+    const QList<Row> rows{{9007199254740993LL, QStringLiteral("仓库 Ä-1"), 2.5},
+                          {-4, QStringLiteral(""), -0.125},
+                          {5, QVariant(QString()), 0.0}};
+    for (const Row& r : rows)
+        SqlQuery(*c, insert).bind("id", r.id).bind("name", r.name).bind("x", r.x).exec();
+    // The same statement again with only the key bound: the rest as last bound.
+    SqlQuery(*c, insert).bind("id", qlonglong(6)).exec();
+
+    SqlQuery q(*c, QStringLiteral("SELECT id, name, x FROM bound WHERE id = :id"));
+    for (const Row& r : rows + QList<Row>{{6, QVariant(QString()), 0.0}}) {
+        SCOPED_TRACE(r.id);
+        ASSERT_TRUE(q.bind("id", r.id).exec().next());
+        EXPECT_EQ(q.value(0).toLongLong(), r.id);
+        EXPECT_EQ(q.value(1).isNull(), r.name.toString().isNull());
+        EXPECT_EQ(q.value(1).toString(), r.name.toString());
+        EXPECT_DOUBLE_EQ(q.value(2).toDouble(), r.x);
+        EXPECT_EQ(q.value(QStringLiteral("NAME")).toString(), r.name.toString());
+        EXPECT_FALSE(q.next());
+    }
+
+    // Rebound in the middle of its rows: the new run has the new value.
+    SqlQuery all(*c, QStringLiteral("SELECT id FROM bound WHERE id > :from ORDER BY id"));
+    ASSERT_TRUE(all.bind("from", qlonglong(0)).exec().next());
+    EXPECT_EQ(all.value(0).toLongLong(), 5);
+    ASSERT_TRUE(all.bind("from", qlonglong(5)).exec().next());
+    EXPECT_EQ(all.value(0).toLongLong(), 6);
+
+    // The second row overflows: the read fails instead of ending after one row.
+    SqlQuery failing(*c, QStringLiteral("SELECT abs(v) FROM (SELECT CAST(1 AS BIGINT) AS v UNION ALL "
+                                        "SELECT -9223372036854775807 - 1) t"));
+    EXPECT_THROW(
+        {
+            failing.exec();
+            while (failing.next()) {
+            }
+        },
+        DbError);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, EngineTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(test::engineLabel(info.param)); });

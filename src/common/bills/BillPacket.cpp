@@ -120,6 +120,22 @@ QString checkedDate(const Reader& r, int i, const char* name, const QString& tex
 {
     if (text.isEmpty())
         return text;
+    // The usual form read by hand (every row of every bill carries a date).
+    const QStringView head = QStringView(text).left(10);
+    auto digits = [&](int from, int n) {
+        int v = 0;
+        for (int k = from; k < from + n; ++k) {
+            if (!head[k].isDigit() || head[k].unicode() > u'9')
+                return -1;
+            v = v * 10 + (head[k].unicode() - u'0');
+        }
+        return v;
+    };
+    if (head.size() == 10 && head[4] == u'-' && head[7] == u'-') {
+        const int y = digits(0, 4), m = digits(5, 2), day = digits(8, 2);
+        if (y > 0 && m >= 0 && day >= 0 && QDate(y, m, day).isValid())
+            return head.toString();
+    }
     const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid())
         r.fail(i, name, QStringLiteral("不是日期 (yyyy-mm-dd)"));

@@ -112,6 +112,13 @@ Decimal Decimal::fromDouble(double value, int scale)
     checkedScale(scale);
     if (!std::isfinite(value) || std::fabs(value) > 9.2e18)
         throw std::overflow_error("decimal value out of range");
+    // A whole number below 10^15 reads the same through its 15 significant
+    // digits: no text needed (most quantities, prices and every zero).
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        const Int128 units = Int128(static_cast<std::int64_t>(value)) * pow10(scale);
+        if (units <= Int128(std::numeric_limits<std::int64_t>::max()) && units >= -Int128(std::numeric_limits<std::int64_t>::max()))
+            return Decimal(std::int64_t(units), scale);
+    }
     // Through 15 significant digits first, as the client's number routines
     // do, so that 1.005 (stored as 1.00499999...) rounds to 1.01.
     QString text = QString::number(value, 'g', 15);

@@ -4,6 +4,7 @@
 #include "db/engine/Engine.h"
 #include "db/engine/PostgresHandle.h"
 #include "db/engine/SqliteHandle.h"
+#include "db/engine/SqliteStatement.h"
 
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
@@ -88,8 +89,8 @@ void Connection::execute(const QString& sql)
     if (kind() == EngineKind::Sqlite) {
         // The transaction statements of every call: prepared once and kept.
         PreparedStatement* st = acquireStatement(sql);
-        const bool ok = st->query.exec();
-        const QString error = ok ? QString() : st->query.lastError().text();
+        const bool ok = st->sqlite->exec();
+        const QString error = ok ? QString() : st->sqlite->errorText();
         releaseStatement(st);
         if (!ok)
             throw DbError(error);
@@ -136,10 +137,17 @@ Connection::PreparedStatement* Connection::acquireStatement(const QString& sql)
         return st;
     }
     auto fresh = std::make_unique<PreparedStatement>();
-    fresh->query = QSqlQuery(m_db);
-    fresh->query.setForwardOnly(true);
-    if (!fresh->query.prepare(sql))
-        throw DbError(fresh->query.lastError().text());
+    if (kind() == EngineKind::Sqlite) {
+        sqlite3* handle = sqliteHandleOf(m_db);
+        if (!handle)
+            throw DbError(QStringLiteral("数据库连接不可用。"));
+        fresh->sqlite = std::make_unique<SqliteStatement>(handle, sql);
+    } else {
+        fresh->query = QSqlQuery(m_db);
+        fresh->query.setForwardOnly(true);
+        if (!fresh->query.prepare(sql))
+            throw DbError(fresh->query.lastError().text());
+    }
     fresh->inUse = true;
     fresh->kept = !st && m_statements.size() < 512;
     if (fresh->kept)
@@ -147,9 +155,15 @@ Connection::PreparedStatement* Connection::acquireStatement(const QString& sql)
     return fresh.release();
 }
 
+Connection::PreparedStatement::PreparedStatement() = default;
+Connection::PreparedStatement::~PreparedStatement() = default;
+
 void Connection::releaseStatement(PreparedStatement* statement)
 {
-    statement->query.finish();
+    if (statement->sqlite)
+        statement->sqlite->finish();
+    else
+        statement->query.finish();
     statement->inUse = false;
     if (!statement->kept)
         delete statement;

@@ -13,6 +13,7 @@
 namespace ledra::db {
 
 class Engine;
+class SqliteStatement;
 
 // One session's connection to one database ("master" or an account set).
 // Lives on the thread that opened it. Transactions nest: the first level is
@@ -71,9 +72,13 @@ public:
 
     // Prepared statements are kept per connection and reused: a statement
     // text is prepared once. A statement already in use (a nested call of
-    // the same text) gets a fresh, unkept one. Used by SqlQuery.
+    // the same text) gets a fresh, unkept one. Used by SqlQuery. On SQLite
+    // the statement is SQLite's own (SqliteStatement), elsewhere Qt's query.
     struct PreparedStatement {
+        PreparedStatement();
+        ~PreparedStatement();
         QSqlQuery query;
+        std::unique_ptr<SqliteStatement> sqlite;
         bool inUse = false;
         bool kept = true;
     };

@@ -3,11 +3,11 @@
 #include "common/numeric/Decimal.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
+#include "db/engine/SqliteStatement.h"
 
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlField>
 #include <QtSql/QSqlRecord>
-#include <QtSql/QSqlResult>
 
 #include <sqlite3.h>
 
@@ -48,15 +48,39 @@ SqlQuery& SqlQuery::bind(const QString& name, const QVariant& value)
 {
     if (value.metaType() == QMetaType::fromType<Decimal>())
         throw std::logic_error("bind decimals as scaled integers");
-    query().bindValue(name.startsWith(u':') ? name : u':' + name, value);
+    if (SqliteStatement* st = sqlite())
+        st->bind(name, value);
+    else
+        query().bindValue(name.startsWith(u':') ? name : u':' + name, value);
     return *this;
+}
+
+void SqlQuery::throwFailure(const QString& message) const
+{
+    if (m_connection.statementTimedOut())
+        throw DbError(QStringLiteral("语句执行超过 %1 秒，已被取消。").arg(m_connection.commandTimeout()));
+    throw DbError(message);
 }
 
 bool SqlQuery::next()
 {
     if (m_position == Position::AtEnd)
         return false; // forward only: past the end stays there
-    const bool row = query().next();
+    bool row = false;
+    if (SqliteStatement* st = sqlite()) {
+        if (m_position == Position::BeforeFirst) {
+            row = st->hasFirstRow(); // the run stands on its first row already
+        } else {
+            const SqliteStatement::Step step = st->step();
+            if (step == SqliteStatement::Step::Failed) {
+                m_position = Position::AtEnd;
+                throwFailure(st->errorText());
+            }
+            row = step == SqliteStatement::Step::Row;
+        }
+    } else {
+        row = query().next();
+    }
     m_position = row ? Position::OnRow : Position::AtEnd;
     return row;
 }
@@ -65,88 +89,76 @@ SqlQuery& SqlQuery::exec()
 {
     m_position = Position::BeforeFirst;
     m_connection.statementStarting();
-    if (!query().exec()) {
-        if (m_connection.statementTimedOut())
-            throw DbError(QStringLiteral("语句执行超过 %1 秒，已被取消。").arg(m_connection.commandTimeout()));
-        throw DbError(query().lastError().text());
+    if (SqliteStatement* st = sqlite()) {
+        if (!st->exec())
+            throwFailure(st->errorText());
+        return *this;
     }
+    if (!query().exec())
+        throwFailure(query().lastError().text());
     return *this;
+}
+
+QVariant SqlQuery::value(int column) const
+{
+    if (const SqliteStatement* st = sqlite())
+        return m_position == Position::OnRow ? st->value(column) : QVariant();
+    return query().value(column);
+}
+
+QVariant SqlQuery::value(const QString& column) const
+{
+    if (const SqliteStatement* st = sqlite())
+        return value(st->columnIndex(column));
+    return query().value(column);
+}
+
+int SqlQuery::rowsAffected() const
+{
+    if (const SqliteStatement* st = sqlite())
+        return st->rowsAffected();
+    return query().numRowsAffected();
 }
 
 QVariant SqlQuery::scalar()
 {
-    return next() ? query().value(0) : QVariant();
+    return next() ? value(0) : QVariant();
 }
 
-namespace {
-
-sqlite3_stmt* sqliteStatementOf(const QSqlQuery& q)
-{
-    const QSqlResult* result = q.result();
-    if (!result)
-        return nullptr;
-    const QVariant v = result->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3_stmt*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3_stmt* const*>(v.constData());
-}
-
-// A cell as Qt's SQLite driver would have given it, for the typed columns.
-QVariant sqliteValue(sqlite3_stmt* st, int i)
-{
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
-    case SQLITE_BLOB: {
-        const void* bytes = sqlite3_column_blob(st, i);
-        return QVariant(QByteArray(static_cast<const char*>(bytes), sqlite3_column_bytes(st, i)));
-    }
-    case SQLITE_NULL: return QVariant();
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(st, i)));
-    }
-    }
-}
-
-} // namespace
-
-// Reads the rows straight from the SQLite statement under Qt's query: text
-// cells go from SQLite's UTF-8 into the packet's UTF-8 as they are, other
-// cells take the same conversions as through Qt. Qt's driver has already
-// stepped to the first row when the statement ran (and kept a copy of it),
-// so the statement stands on the first row the caller has not read unless
-// the caller has read rows itself. Without a packet the rows are only
+// Reads the rows straight from the SQLite statement: text cells go from
+// SQLite's UTF-8 into the packet's UTF-8 as they are, other cells take the
+// same conversions as value(). The run has already stepped to the first
+// row, so the statement stands on the first row the caller has not read
+// unless the caller has read rows itself. Without a packet the rows are only
 // stepped over (a cursor moving to its page).
 bool SqlQuery::readSqliteRows(DataPacket* packet, int columns, qsizetype maxRows, qsizetype& read)
 {
     read = 0;
-    sqlite3_stmt* st = sqliteStatementOf(query());
-    if (!st || !query().isActive())
+    SqliteStatement* statement = sqlite();
+    if (!statement || !statement->active())
         return false;
+    sqlite3_stmt* st = statement->handle();
     if (m_position == Position::AtEnd)
         return true;
-    bool onRow = sqlite3_data_count(st) > 0 && m_position == Position::BeforeFirst;
+    bool onRow = statement->hasFirstRow() && m_position == Position::BeforeFirst;
     const int available = sqlite3_column_count(st);
     std::vector<bool> keepsText(static_cast<std::size_t>(columns), false);
     for (int i = 0; packet && i < columns; ++i)
         keepsText[std::size_t(i)] = DataPacket::storesText(packet->fields()[i].type);
     while (read < maxRows) {
         if (!onRow) {
-            if (m_position == Position::BeforeFirst && sqlite3_data_count(st) == 0) {
+            if (m_position == Position::BeforeFirst) {
                 m_position = Position::AtEnd;
-                return true; // the statement gave no row (Qt has reset it)
+                return true; // the statement gave no row
             }
-            const int rc = sqlite3_step(st);
-            if (rc == SQLITE_DONE) {
+            const SqliteStatement::Step step = statement->step();
+            if (step == SqliteStatement::Step::End) {
                 m_position = Position::AtEnd;
                 return true;
             }
-            if (rc != SQLITE_ROW) {
+            if (step == SqliteStatement::Step::Failed) {
                 m_position = Position::AtEnd;
-                if (m_connection.statementTimedOut())
-                    throw DbError(QStringLiteral("语句执行超过 %1 秒，已被取消。").arg(m_connection.commandTimeout()));
-                throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))));
+                throwFailure(statement->errorText());
             }
         }
         onRow = false;
@@ -169,9 +181,9 @@ bool SqlQuery::readSqliteRows(DataPacket* packet, int columns, qsizetype maxRows
                                                || t == FieldType::LargeInt || t == FieldType::SmallInt))
                     packet->appendInteger(sqlite3_column_int64(st, i));
                 else if (t == FieldType::Decimal || t == FieldType::Currency)
-                    packet->appendInteger(sqliteValue(st, i).toLongLong()); // stored as units at the column's scale
+                    packet->appendInteger(statement->value(i).toLongLong()); // stored as units at the column's scale
                 else
-                    packet->appendValue(sqliteValue(st, i));
+                    packet->appendValue(statement->value(i));
             }
         }
     }
@@ -199,12 +211,16 @@ DataPacket SqlQuery::fetchPacket(const QList<FieldInfo>& given)
 
 DataPacket SqlQuery::fetchPacket(const QList<FieldInfo>& given, qsizetype maxRows)
 {
+    if (const SqliteStatement* st = sqlite()) {
+        DataPacket packet(given.isEmpty() ? st->fields() : given);
+        qsizetype read = 0;
+        readSqliteRows(&packet, packet.fieldCount(), maxRows, read); // no rows when the statement did not run
+        return packet;
+    }
     const QSqlRecord record = query().record();
     DataPacket packet(given.isEmpty() ? fieldsOfRecord(record) : given);
     const int n = packet.fieldCount();
     qsizetype read = 0;
-    if (m_connection.kind() == EngineKind::Sqlite && readSqliteRows(&packet, n, maxRows, read))
-        return packet;
     const QList<FieldInfo>& fields = packet.fields();
     while (read < maxRows && next()) {
         ++read;
@@ -224,7 +240,7 @@ DataPacket SqlQuery::fetchPacket(const QList<FieldInfo>& given, qsizetype maxRow
 qsizetype SqlQuery::skip(qsizetype n)
 {
     qsizetype read = 0;
-    if (m_connection.kind() == EngineKind::Sqlite && readSqliteRows(nullptr, 0, n, read))
+    if (sqlite() && readSqliteRows(nullptr, 0, n, read))
         return read;
     while (read < n && next())
         ++read;

@@ -28,9 +28,9 @@ public:
     SqlQuery& exec();
 
     bool next();
-    QVariant value(int column) const { return query().value(column); }
-    QVariant value(const QString& column) const { return query().value(column); }
-    int rowsAffected() const { return query().numRowsAffected(); }
+    QVariant value(int column) const;
+    QVariant value(const QString& column) const;
+    int rowsAffected() const;
 
     // The remaining rows as a data packet. With fields given, cells are
     // converted to those types (decimal columns read as units at the field's
@@ -47,6 +47,9 @@ public:
 
 private:
     QSqlQuery& query() const { return m_statement->query; }
+    // The statement itself on SQLite, else nullptr (Qt's query runs it).
+    SqliteStatement* sqlite() const { return m_statement->sqlite.get(); }
+    [[noreturn]] void throwFailure(const QString& message) const;
     // Where the caller's reading stands, so that a packet read straight from
     // the engine starts at the first row the caller has not seen.
     enum class Position { BeforeFirst, OnRow, AtEnd };

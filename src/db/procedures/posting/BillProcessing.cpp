@@ -301,6 +301,8 @@ private:
 
         // Rows out, with the costs the moves gave them.
         QList<qint64> rowIds(rows.size(), 0);
+        QList<BillRow> storedRows; // as written, for the voucher queue
+        storedRows.reserve(rows.size());
         for (int i = 0, g = 0; i < rows.size(); ++i) {
             BillRow r = rows[i];
             StoredExtras x;
@@ -312,6 +314,7 @@ private:
                 ++g;
             }
             rowIds[i] = m_store.insertRow(RowTable::Posted, dcode, r, x);
+            storedRows.append(r);
         }
         QList<StockMove> moves = costed.moves;
         // A move names its cost row; its LineNo counts the bill's rows.
@@ -345,7 +348,7 @@ private:
                     orderRows.append(-r.sourceRow);
             m_store.refreshOrderRows(orderRows);
         }
-        queueBill(m_c, dcode);
+        queueBill(m_c, dcode, h, storedRows, s.costMode);
         crashPoint("post:before-commit");
         return 0;
     }

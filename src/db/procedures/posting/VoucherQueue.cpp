@@ -244,27 +244,35 @@ struct BillOfQueue {
     BillHead head;
 };
 
+// The queue's view of a posted bill from its header and stored rows.
+BillOfQueue billOfQueue(Connection& c, const BillHead& head, QList<BillRow> rows)
+{
+    BillOfQueue b;
+    b.head = head;
+    b.bill.billstyle = head.billstyle;
+    b.bill.red = head.redZ == u"T";
+    b.bill.dcid = head.dcid;
+    b.bill.zcid = head.zcid;
+    b.bill.proctid = head.proctid;
+    if (!head.ifDjsh.trimmed().isEmpty()) {
+        BoundQuery purpose(c, QStringLiteral("SELECT acid FROM Xb_OType WHERE billstyle = :b AND wh_mc = :n"));
+        purpose.bind(QStringLiteral("b"), head.billstyle).bind(QStringLiteral("n"), head.ifDjsh.trimmed()).exec();
+        if (purpose.next())
+            b.bill.purposeAccount = purpose.value(0).toString();
+    }
+    b.bill.rows = std::move(rows);
+    return b;
+}
+
 std::optional<BillOfQueue> loadBill(Connection& c, PostingStore& store, qint64 dcode)
 {
     const std::optional<StoredHead> h = store.postedHead(dcode);
     if (!h)
         return std::nullopt;
-    BillOfQueue b;
-    b.head = h->head;
-    b.bill.billstyle = h->head.billstyle;
-    b.bill.red = h->head.redZ == u"T";
-    b.bill.dcid = h->head.dcid;
-    b.bill.zcid = h->head.zcid;
-    b.bill.proctid = h->head.proctid;
-    if (!h->head.ifDjsh.trimmed().isEmpty()) {
-        BoundQuery purpose(c, QStringLiteral("SELECT acid FROM Xb_OType WHERE billstyle = :b AND wh_mc = :n"));
-        purpose.bind(QStringLiteral("b"), h->head.billstyle).bind(QStringLiteral("n"), h->head.ifDjsh.trimmed()).exec();
-        if (purpose.next())
-            b.bill.purposeAccount = purpose.value(0).toString();
-    }
+    QList<BillRow> rows;
     for (const PostedRow& r : store.postedRows(dcode))
-        b.bill.rows.append(r.row);
-    return b;
+        rows.append(r.row);
+    return billOfQueue(c, h->head, std::move(rows));
 }
 
 std::optional<BillOfQueue> loadBill(Connection& c, qint64 dcode)
@@ -345,26 +353,40 @@ qint64 nextVoucherId(Connection& c)
     return q.value(0).toLongLong();
 }
 
-void queueBill(Connection& c, qint64 dcode)
+namespace {
+
+void queueLoadedBill(Connection& c, qint64 dcode, const BillOfQueue& b, int costMode)
 {
-    if (!linked(c))
-        return;
-    const std::optional<BillOfQueue> b = loadBill(c, dcode);
-    if (!b)
-        return;
     const std::optional<Entry> old = entryOf(c, dcode);
     if (old && old->taken)
         return;
     if (old)
         deleteEntry(c, old->qdcode);
     QueueAccounts accounts(c);
-    const QList<QueueLine> lines = queueLines(b->bill, costModeOf(c), accounts.goodsFunction(), accounts.keyFunction());
+    const QList<QueueLine> lines = queueLines(b.bill, costMode, accounts.goodsFunction(), accounts.keyFunction());
     if (lines.isEmpty()) {
         setVchState(c, dcode, 0);
         return;
     }
-    writeEntry(c, dcode, b->head, lines);
+    writeEntry(c, dcode, b.head, lines);
     setVchState(c, dcode, 1);
+}
+
+} // namespace
+
+void queueBill(Connection& c, qint64 dcode)
+{
+    if (!linked(c))
+        return;
+    if (const std::optional<BillOfQueue> b = loadBill(c, dcode))
+        queueLoadedBill(c, dcode, *b, costModeOf(c));
+}
+
+void queueBill(Connection& c, qint64 dcode, const BillHead& head, const QList<BillRow>& storedRows, int costMode)
+{
+    if (head.billstyle == 125 || !linked(c))
+        return; // as a bill read back: no type 125 is a posted bill
+    queueLoadedBill(c, dcode, billOfQueue(c, head, storedRows), costMode);
 }
 
 void dropQueueEntry(Connection& c, qint64 dcode)

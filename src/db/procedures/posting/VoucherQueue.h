@@ -74,6 +74,9 @@ qint64 nextVoucherId(Connection& c);
 // its lines, VchState 1; none (VchState 0) when they net to nothing. An
 // entry already taken into a voucher is left as it is.
 void queueBill(Connection& c, qint64 dcode);
+// The same for a bill this call has just posted, from the header and the
+// stored rows the call holds (with their costs) instead of reading them back.
+void queueBill(Connection& c, qint64 dcode, const BillHead& head, const QList<BillRow>& storedRows, int costMode);
 // The untaken entry of a bill that goes (deleted, or changed and queued again).
 void dropQueueEntry(Connection& c, qint64 dcode);
 

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "common/data/DataPacket.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ledra::db {
+
+// One prepared SQLite statement, run on the SQLite library directly rather
+// than through Qt's driver: a bill posting runs some hundred statements, and
+// the driver's per-run work (its bound-value list, a field record rebuilt on
+// every run, every cell copied into a row of variants) cost more than SQLite
+// itself. Values go in and come out as the driver gave them (integers as
+// qlonglong, reals as double, texts as QString, NULL as a null QString), so
+// callers see no difference. Bound values stay bound between runs, as they
+// did with the driver.
+class SqliteStatement {
+public:
+    // Throws DbError with SQLite's message when the text does not prepare.
+    SqliteStatement(sqlite3* db, const QString& sql);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    sqlite3_stmt* handle() const { return m_stmt; }
+
+    // "name" or ":name"; a name the statement lacks is ignored.
+    void bind(const QString& name, const QVariant& value);
+    // Runs the statement up to its first row (or its end); false on failure,
+    // with the message in errorText().
+    bool exec();
+    // Whether the run gave a first row (it stands on it until stepped on).
+    bool hasFirstRow() const { return m_firstRow; }
+    // Steps to the next row: Row, End, or Failed (message in errorText()).
+    enum class Step { Row, End, Failed };
+    Step step();
+    bool active() const { return m_active; }
+    // Ends the run (the statement lets go of what it read).
+    void finish();
+
+    int columnCount() const;
+    QVariant value(int column) const;
+    // The column of that name (case-insensitive, "table.column" allowed), or -1.
+    int columnIndex(const QString& name) const;
+    // The field types of the result as the driver reported them: by the
+    // declared column type, else by the cell of the row the statement stands on.
+    QList<ledra::FieldInfo> fields() const;
+    int rowsAffected() const;
+    QString errorText() const { return m_error; }
+
+private:
+    void reset();
+    void failed(const char* what);
+    int parameterIndex(const QString& name);
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+    // The names as the callers bind them, in the order first bound, with
+    // their 1-based index (0: not in the statement). Callers bind in the
+    // same order every run, so the next name is nearly always the one after
+    // the last: no hashing, no text built.
+    struct Parameter {
+        QString name;
+        int index;
+    };
+    std::vector<Parameter> m_parameters;
+    std::size_t m_nextParameter = 0;
+    std::vector<QByteArray> m_utf8; // the bound texts (UTF-8) and blobs, per index
+    bool m_stepped = false;
+    bool m_active = false;
+    bool m_firstRow = false;
+    QString m_error;
+};
+
+} // namespace ledra::db
