@@ -193,6 +193,28 @@ TEST_P(BillTest, MovingBetweenThePostedBillsOfAType)
     EXPECT_EQ(doc.state().billStatus(), bsPosted);
 }
 
+// The draft query's two calls: a copy into a draft of another type (the
+// server answers the number of the message that reports it) and a draft
+// handed on to its maker, kept or deleted.
+TEST_P(BillTest, ADraftIsCopiedToAnotherTypeAndHandedOn)
+{
+    const int draft = storedBill(11, 1);
+    ASSERT_GT(draft, 0);
+    auto drafts = [&](int billstyle) { return sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE billstyle = :p1 AND Draft = 1"), {billstyle}).toInt(); };
+    const int before = drafts(45);
+    EXPECT_EQ(CopyBillToDraft(dm(), draft, 45, 11, QString()), 2214);
+    EXPECT_EQ(drafts(45), before + 1);
+    EXPECT_LT(CopyBillToDraft(dm(), draft, 45, 34, QString()), 0) << "the source type must be the draft's";
+    EXPECT_EQ(drafts(45), before + 1);
+
+    const int copy = sqlValue(QStringLiteral("SELECT MAX(dcode) FROM sd_lead WHERE billstyle = 45 AND Draft = 1")).toInt();
+    const QString maker = sqlValue(QStringLiteral("SELECT ZDR FROM sd_lead WHERE dcode = :p1"), {copy}).toString();
+    const int handed = SubmitDraft(dm(), copy, maker, false);
+    EXPECT_GT(handed, 0);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE dcode = :p1"), {copy}).toInt(), 1) << "kept when not deleted";
+    EXPECT_LT(SubmitDraft(dm(), storedBill(34, 2), maker, true), 0) << "a posted bill is not handed on";
+}
+
 TEST_P(BillTest, ALoadedBillPacksIntoThePacketTheServerReads)
 {
     const int dcode = storedBill(34, 2);

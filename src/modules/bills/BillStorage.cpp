@@ -233,6 +233,19 @@ int DeleteBill(client::TdmClient& dm, int dcode, bool isDraft, bool isOrder)
     return dm.ExecProc(QStringLiteral("P_SC_JXC_DEL_VCHTYPE_DATA;1"), {QStringLiteral("@lMode"), QStringLiteral("@szAtypeID")}, {0, dcode});
 }
 
+int CopyBillToDraft(client::TdmClient& dm, int dcode, int billstyle, int zdy1, const QString& szzcid)
+{
+    return dm.ExecProc(QStringLiteral("Suc_Fzdraftto;1"),
+                       {QStringLiteral("@dCode"), QStringLiteral("@billstyle"), QStringLiteral("@zdy1"), QStringLiteral("@szzcid")},
+                       {dcode, billstyle, zdy1, szzcid});
+}
+
+int SubmitDraft(client::TdmClient& dm, int dcode, const QString& zdr, bool isDelete)
+{
+    return dm.ExecProc(QStringLiteral("Suc_Tjdraft;1"), {QStringLiteral("@dCode"), QStringLiteral("@ZDR"), QStringLiteral("@IsDelete")},
+                       {dcode, zdr, isDelete ? 1 : 0});
+}
+
 int ProcessBillEx(const ProcessBillCall& call, int mode, bool isOrder, const TBillTitleData& title, const TBillDetailDatas* details,
                   const TBillSerialDatas* serials, const QVariant& extra, controls::TParams* outParams)
 {

@@ -78,4 +78,13 @@ int ModifyBillDelete(const ProcessBillCall& modify, bool isOrder, int billstyle,
 // "P_SC_JXC_DEL_VCHTYPE_DATA;1"; the procedure's value.
 int DeleteBill(client::TdmClient& dm, int dcode, bool isDraft, bool isOrder);
 
+// CopyBillToDraft: the draft dcode copied into a new draft of billstyle
+// ("Suc_Fzdraftto;1"); zdy1 is the draft's own type. Negative: refused,
+// else the number of the message that reports the copy. Money bills are
+// refused by the caller before the call.
+int CopyBillToDraft(client::TdmClient& dm, int dcode, int billstyle, int zdy1, const QString& szzcid);
+// SubmitDraft: the draft handed on to the maker ZDR, deleted after when
+// isDelete ("Suc_Tjdraft;1"); negative: refused.
+int SubmitDraft(client::TdmClient& dm, int dcode, const QString& zdr, bool isDelete);
+
 } // namespace ledra::bills
