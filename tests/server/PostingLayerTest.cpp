@@ -572,6 +572,56 @@ TEST_P(PostingLayers, AChangeKeepsTheSecondRowsOfItsUnmarkedRows)
     EXPECT_EQ(linesOfSale(), (QStringList{kP + QStringLiteral(":B1:400000000"), kQ + QStringLiteral(":SN2:100000000")}));
 }
 
+// Under the moving average a bill's serials follow its changes and its
+// delete as under cost layers: the old rows' serials go back, the new rows'
+// move, and a receipt whose serial was issued stays.
+class PostingSerialsAverage : public PostingLayers {
+protected:
+    void SetUp() override
+    {
+        PostingLayers::SetUp();
+        if (c)
+            setValue(QStringLiteral("usesamecostmode"), QStringLiteral("0"));
+    }
+};
+
+TEST_P(PostingSerialsAverage, SerialsFollowAChangeAndADelete)
+{
+    db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 64"));
+    auto serial = [](const char* sn) { return SecondLine{kQ, 1, QString(), QString(), QString::fromLatin1(sn)}; };
+    auto inStock = [&](const char* sn) {
+        return db->scalar(QStringLiteral("SELECT COUNT(*) FROM xb_xlhno WHERE scid = :p1 AND xlh_no = :p2"), {kQ, QString::fromLatin1(sn)}).toLongLong();
+    };
+    const int purchase = postWith(34, kS1, {{kQ, 2, 5}}, {serial("SN1"), serial("SN2")});
+    ASSERT_GT(purchase, 0);
+    const int sale = postWith(11, kC1, {{kQ, 1, 10}}, {serial("SN1")});
+    ASSERT_GT(sale, 0);
+    ASSERT_EQ(inStock("SN1"), 0);
+
+    // The sale's row changed to the other serial.
+    QVariantList row = rowPacket(11, QStringLiteral("2026-03-10"), kC1, {kQ, 1, 10}).toList();
+    row.append(QVariant(QVariantList{QStringLiteral("@originaldj_jlid@"),
+                                     db->scalar(QStringLiteral("SELECT dj_jlid FROM dly WHERE dcode = :p1"), {sale}).toLongLong(), 3, 1}));
+    row.append(QVariant(QVariantList{QStringLiteral("@symbol@"), QStringLiteral("M"), 1, 1}));
+    const QVariant owner = QVariantList{test::headPacket(11, QStringLiteral("2026-03-10"), kC1, kW1), QVariantList{row},
+                                        QVariant(QVariantList{secondRowPacket(11, kC1, serial("SN2"))}),
+                                        QVariantList{sale, 11, kManager, QStringLiteral("2026-03-10")}, QStringLiteral("e")};
+    ASSERT_EQ(c->call(u"ModifyBill", {pmUpdate, false, owner, QVariant()}).result.toInt(), sale);
+    EXPECT_EQ(inStock("SN1"), 1) << "the old row's serial is back";
+    EXPECT_EQ(inStock("SN2"), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT xlh_no FROM D_djxlh WHERE dcode = :p1"), {sale}).toString(), "SN2");
+
+    EXPECT_EQ(deleteBill(purchase, 34).result.toInt(), -8081) << "its serial SN2 is issued";
+    EXPECT_EQ(inStock("SN1"), 1) << "the refusal changes nothing";
+    EXPECT_EQ(deleteBill(sale, 11).result.toInt(), sale);
+    EXPECT_EQ(inStock("SN2"), 1);
+    EXPECT_EQ(deleteBill(purchase, 34).result.toInt(), purchase);
+    EXPECT_EQ(serials(kQ), 0) << "a deleted receipt takes its serials out of stock";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PostingSerialsAverage, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });
+
 TEST_P(PostingLayers, StockBalanceTableListsOneLevelWithItsValues)
 {
     ASSERT_GT(buyBatch(QStringLiteral("B1"), 10, 5), 0);

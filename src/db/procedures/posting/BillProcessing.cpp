@@ -710,6 +710,9 @@ public:
                 return refusal(r.code, r.scid, r.ccid);
             m_store.deletePostedBill(dcode);
         } else {
+            // Its serials back where they came from (a receipt's must still be in stock).
+            if (const StockRefusal r = undoSerials(m_c, dcode, *family, 0, serialcode::kIssuedBeforeDelete); r.code != 0)
+                return refusal(r.code, r.scid, r.ccid);
             deleteConsignmentLines(m_c, dcode);
             m_store.deletePostedBill(dcode);
             crashPoint("delete:after-rows");
@@ -861,7 +864,7 @@ public:
         // Rows the packet leaves unmarked keep their batch lines and serials:
         // the packet carries the second rows of the rows it changes or adds.
         QList<BillSerial> keptLines;
-        if (layered && marked)
+        if (marked)
             for (const KeptSecondRow& k : keptSecondRows(m_c, dcode))
                 if (k.row >= 0 && k.row < old.size() && !replaced.contains(old[k.row].id))
                     keptLines.append(k.line);
@@ -874,6 +877,10 @@ public:
         removePartnerEffect(m_c, dcode);
         if (layered) {
             if (const StockRefusal r = takeBackLayerStock(dcode, *family, head->head); r.code != 0)
+                return refusal(r.code, r.scid, r.ccid);
+        } else if (family) {
+            // The old rows' serials back where they came from; the new rows move them again below.
+            if (const StockRefusal r = undoSerials(m_c, dcode, *family, 0, serialcode::kIssuedBeforeDelete); r.code != 0)
                 return refusal(r.code, r.scid, r.ccid);
         }
         m_store.deletePostedRows(dcode);
@@ -931,6 +938,8 @@ public:
         const QList<StockMove> moves = costed.moves;
         m_store.writeMoves(dcode, h, *family, head->postSeq, moves, [&](int k) { return rowIds[goodsIndex[moves[k].row]]; },
                            [&](int k) { return goodsIndex[moves[k].row]; });
+        if (const StockRefusal r = postSerials(m_c, dcode, *family, rows, keptLines + p.serials, s.serialsInBookStock); r.code != 0)
+            return refusal(r.code, r.scid, r.ccid);
         if (family->moves == GoodsFamily::Moves::Fee) {
             // The shares anew, against the fee items.
             deleteConsignmentLines(m_c, dcode);
