@@ -149,12 +149,7 @@ std::pair<qint64, qint64> bookStock(Connection& c, const QString& endDate, const
     if (endDate.isEmpty())
         return sum(QStringLiteral("SELECT CAST(COALESCE(SUM(s.qty), 0) AS BIGINT), CAST(COALESCE(SUM(s.total), 0) AS BIGINT) "
                                   "FROM sckgoods s WHERE 1 = 1") + where(QStringLiteral("s")), {});
-    PostingStore store(c);
-    const int period = store.periodOf(endDate, store.settings());
-    SqlQuery last(c, QStringLiteral("SELECT MAX(Period) FROM kc_cb_qm WHERE Period < :p"));
-    last.bind(QStringLiteral("p"), period > 0 ? period : 0).exec();
-    const QVariant snapshot = last.next() ? last.value(0) : QVariant();
-    const qint64 since = snapshot.isNull() ? -1 : snapshot.toLongLong();
+    const qint64 since = PostingStore(c).snapshotPeriodBefore(endDate);
     std::pair<qint64, qint64> at{0, 0};
     if (since >= 0)
         at = sum(QStringLiteral("SELECT CAST(COALESCE(SUM(q.Qty), 0) AS BIGINT), CAST(COALESCE(SUM(q.cbTotal), 0) AS BIGINT) "

@@ -166,12 +166,7 @@ QMap<QString, Decimal> bookStockByGoods(Connection& c, const QString& store, con
         add(stock, QStringLiteral("SELECT x.scid, SUM(x.qty) FROM sckgoods x WHERE %1 GROUP BY x.scid"), {});
         return stock;
     }
-    PostingStore posting(c);
-    const int period = posting.periodOf(day, posting.settings());
-    BoundQuery last(c, QStringLiteral("SELECT MAX(Period) FROM kc_cb_qm WHERE Period < :p"));
-    last.bind(QStringLiteral("p"), period > 0 ? period : 0).exec();
-    const QVariant snapshot = last.next() ? last.value(0) : QVariant();
-    const qint64 since = snapshot.isNull() ? -1 : snapshot.toLongLong();
+    const qint64 since = PostingStore(c).snapshotPeriodBefore(day);
     if (since >= 0)
         add(stock, QStringLiteral("SELECT x.scid, SUM(x.Qty) FROM kc_qm x WHERE x.Period = :s AND %1 GROUP BY x.scid"),
             [&](BoundQuery& q) { q.bind(QStringLiteral("s"), since); });

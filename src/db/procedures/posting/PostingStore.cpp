@@ -146,6 +146,15 @@ int PostingStore::periodOf(const QString& date, const PostingSettings& s)
     return d.month();
 }
 
+qint64 PostingStore::snapshotPeriodBefore(const QString& date)
+{
+    const int period = periodOf(date, settings());
+    BoundQuery last(m_c, QStringLiteral("SELECT MAX(Period) FROM kc_cb_qm WHERE Period < :p"));
+    last.bind(QStringLiteral("p"), period > 0 ? period : 0).exec();
+    const QVariant snapshot = last.next() ? last.value(0) : QVariant();
+    return snapshot.isNull() ? -1 : snapshot.toLongLong();
+}
+
 int PostingStore::gate(const PostingSettings& s, const QString& date, int period)
 {
     if (!s.booksOpened)

@@ -62,6 +62,10 @@ public:
     // The trade period of a date (the period calendar, else the calendar
     // months of "CurrentYear"); 0 when the date lies outside the year.
     int periodOf(const QString& date, const PostingSettings& s);
+    // The stock as of a date starts from the last period snapshot before
+    // the date's period (the openings, period 0, at least): its period, or
+    // -1 when there is none; the moves after it up to the date come on top.
+    qint64 snapshotPeriodBefore(const QString& date);
     // 0 when a bill of that date may be posted, else its refusal code.
     int gate(const PostingSettings& s, const QString& date, int period);
     int billTypeFunction(int billstyle);
