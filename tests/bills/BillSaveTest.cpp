@@ -737,7 +737,17 @@ TEST_P(BillSave, ASaleOfATypeUnderAuditWaitsForItsAuditAndIsPostedOnlyByTheAudit
     EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM J_dj_waitaud WHERE dCODE = :p1 AND AUDITSTATUS = 0"), {dcode}).toInt(), 1);
     EXPECT_EQ(stock(), std::make_pair(10.0, 50.0));
 
-    // The audit list posts it (the flow check answers "in the flow" then).
+    // Before its level has audited it the server holds the posting back,
+    // whoever asks.
+    messages.shown.clear();
+    EXPECT_FALSE(PostBill(dm(), u'A', 11, dcode));
+    EXPECT_TRUE(messages.contains(u"单据尚未完成审核，不能过账")) << messages.all().toStdString();
+    EXPECT_EQ(stock(), std::make_pair(10.0, 50.0));
+
+    // The level audits it ("audited, to be posted now") and the audit list
+    // posts it (the flow check answers "in the flow" then).
+    sql(QStringLiteral("UPDATE J_dj_waitaud SET AUDITSTATUS = 1 WHERE dCODE = %1").arg(dcode));
+    sql(QStringLiteral("UPDATE sd_lead SET Draft = 5 WHERE dcode = %1").arg(dcode));
     messages.shown.clear();
     EXPECT_TRUE(PostBill(dm(), u'A', 11, dcode)) << messages.all().toStdString();
     EXPECT_FALSE(messages.contains(u"业务流程控制")) << messages.all().toStdString();

@@ -121,6 +121,49 @@ TEST_P(BillTest, ANewBillIsNumberedFromTheTypesCounter)
     dm().LoadSysOptions();
 }
 
+// A type whose number format is empty numbers its bills with the empty
+// number; with option 48 the server is asked whether that number is taken,
+// and an empty number never is (every bill of the type has it).
+TEST_P(BillTest, ATypeWithAnEmptyNumberFormatOpensANewBillWithAnEmptyNumber)
+{
+    const QString format = sqlValue(QStringLiteral("SELECT DJBH_FORT FROM Xb_billstyle WHERE billstyle = 34")).toString();
+    const int option13 = sqlValue(QStringLiteral("SELECT Stats FROM Xb_syscon WHERE conid = 13")).toInt();
+    const int option48 = sqlValue(QStringLiteral("SELECT Stats FROM Xb_syscon WHERE conid = 48")).toInt();
+    sql(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid IN (13, 48)"));
+    sql(QStringLiteral("UPDATE Xb_billstyle SET DJBH_FORT = '' WHERE billstyle = 34"));
+    dm().LoadSysOptions();
+    const int before = sqlValue(QStringLiteral("SELECT DJBH_Max FROM Xb_billstyle WHERE billstyle = 34")).toInt();
+    // A bill of the type already carries the empty number.
+    const int other = storedBill(34, 2);
+    ASSERT_GT(other, 0);
+    const QString otherNumber = sqlValue(QStringLiteral("SELECT number FROM sd_lead WHERE dcode = :p1"), {other}).toString();
+    auto setNumber = [&](const QString& number) {
+        db::SqlQuery q(*demo->db, QStringLiteral("UPDATE sd_lead SET number = :n WHERE dcode = :d"));
+        q.bind(QStringLiteral("n"), number).bind(QStringLiteral("d"), other).exec();
+    };
+    setNumber(QStringLiteral(""));
+    {
+        Grids g;
+        BillDocument doc(dm(), 34, false, g.main, g.other);
+        ASSERT_EQ(doc.setUp(), 1);
+        EXPECT_TRUE(doc.formLayout().skippedColumns.isEmpty());
+        ASSERT_TRUE(doc.startNew());
+        EXPECT_EQ(doc.state().billStatus(), bsNew);
+        EXPECT_EQ(doc.billNumber(), QString());
+    }
+    QString taken;
+    ASSERT_TRUE(dm().GetVchNumber1(0, 34, QString(), taken));
+    EXPECT_EQ(taken, u"NO"_qs);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT DJBH_Max FROM Xb_billstyle WHERE billstyle = 34")).toInt(), before)
+        << "an empty number taken by no one does not move the counter on";
+    setNumber(otherNumber);
+    db::SqlQuery restore(*demo->db, QStringLiteral("UPDATE Xb_billstyle SET DJBH_FORT = :f WHERE billstyle = 34"));
+    restore.bind(QStringLiteral("f"), format).exec();
+    sql(QStringLiteral("UPDATE Xb_syscon SET Stats = %1 WHERE conid = 13").arg(option13));
+    sql(QStringLiteral("UPDATE Xb_syscon SET Stats = %1 WHERE conid = 48").arg(option48));
+    dm().LoadSysOptions();
+}
+
 TEST_P(BillTest, APostedSaleLoadsItsHeaderRowsAndState)
 {
     const int dcode = storedBill(11, 2);

@@ -57,6 +57,36 @@ protected:
         const QVariantList rows{rowPacket(11, QStringLiteral("2026-03-12"), kC1, {kP, 4, 10})};
         return process(pmDraft, ownerData(headPacket(11, QStringLiteral("2026-03-12"), kC1), rows)).result.toInt();
     }
+    // A sale of 4 P at the bill amount given (the amount the flow checks),
+    // saved in the mode: a new bill (from 0) or the stored draft `from`.
+    int sale(int mode, double amount, int from = 0)
+    {
+        QVariantList head = headPacket(11, QStringLiteral("2026-03-12"), kC1).toList();
+        for (QVariant& e : head) {
+            QVariantList element = e.toList();
+            if (element.at(0).toString() == u"@dTotal") {
+                element[1] = amount;
+                e = element;
+            }
+        }
+        const QVariantList rows{rowPacket(11, QStringLiteral("2026-03-12"), kC1, {kP, 4, 10})};
+        return process(mode, ownerData(head, rows, QVariantList{from, from > 0 ? 11 : 0, QString(), QString()})).result.toInt();
+    }
+    int postDraft(int dcode)
+    {
+        return execProc(*c, QStringLiteral("dbo.Suc_MainVChgz;1"), pairs({{QStringLiteral("@ndcode"), dcode}, {QStringLiteral("@szcddraftName"), QString()},
+                                                                          {QStringLiteral("@szBakSerialName"), QString()}}))
+            .result.toInt();
+    }
+    // What the audit list's actions leave: the bill's state and the status
+    // of its rows at a level (all levels when 0).
+    void audit(int dcode, int state, int status, int level = 0)
+    {
+        db->exec(QStringLiteral("UPDATE sd_lead SET Draft = :p1 WHERE dcode = :p2"), {state, dcode});
+        db->exec(QStringLiteral("UPDATE J_dj_waitaud SET AUDITSTATUS = :p1 WHERE dCODE = :p2 AND (:p3 = 0 OR Auditlel = :p4)"),
+                 {status, dcode, level, level});
+    }
+    qint64 soldQty() { return pool(kP).qty / kQty; }
     int state(int dcode) { return db->scalar(QStringLiteral("SELECT Draft FROM sd_lead WHERE dcode = :p1"), {dcode}).toInt(); }
     // The audit rows of a bill as "level:auditor:status".
     QStringList auditRows(int dcode)
@@ -180,6 +210,105 @@ TEST_P(BillAuditProcedures, TheRowsNeedTheRightOfTheBillsTypeAndTheCheckActsForT
     db->grant(kClerk, kSalesBill);
     EXPECT_EQ(refusal(*clerk, u"ExecuteProc", {QStringLiteral("suc_Aud_mx;1"), make, QVariant()}), QString());
     EXPECT_EQ(state(d), 4);
+}
+
+// A client that skips the flow check cannot post what the flow holds back:
+// a stored bill is posted, by either of the two posting calls, only when
+// every level has audited it.
+TEST_P(BillAuditProcedures, ABillInTheFlowIsPostedOnlyOnceEveryLevelHasAuditedIt)
+{
+    setUp(1, {{1, 1, 100, {kManager, kClerk}}, {2, 2, 1000, {kClerk}}});
+    ASSERT_GT(buy(kP, 10, 5), 0) << "the purchase's type does not use the flow";
+    const int first = sale(pmDraft, 1500);
+    const int second = sale(pmDraft, 1500);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    for (const int d : {first, second}) {
+        ASSERT_EQ(makeDetail(*c, d, 1500), 0);
+        ASSERT_EQ(auditRows(d).size(), 3);
+    }
+    struct Case {
+        const char* what;
+        int state, status, level; // what the audit list left on the first draft
+        int refusal;
+    };
+    const Case cases[] = {
+        {"waiting", 4, 0, 0, -8196},
+        {"the first level audited, the second waiting", 5, 1, 1, -8196},
+        {"a level marked wrong, the bill not yet", 5, 2, 2, -8197},
+        {"marked wrong", 6, 2, 1, -8197},
+        {"marked wrong after every level audited", 6, 1, 0, -8197},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        audit(first, 4, 0);
+        audit(first, k.state, k.status, k.level);
+        EXPECT_EQ(postDraft(first), k.refusal);
+        EXPECT_EQ(sale(pmSave, 1500, first), k.refusal);
+        EXPECT_EQ(sale(pmSave, 10, first), k.refusal) << "whatever amount the packet claims";
+        EXPECT_EQ(soldQty(), 10) << "nothing posted";
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE Draft = 2 AND billstyle = 11")).toInt(), 0);
+    }
+    // The rows of a draft without a single audit row, waiting: held too.
+    db->exec(QStringLiteral("DELETE FROM J_dj_waitaud WHERE dCODE = :p1"), {first});
+    audit(first, 4, 0);
+    EXPECT_EQ(postDraft(first), -8196);
+
+    // The last level audited: "audited, post it now", by either call, once.
+    ASSERT_EQ(makeDetail(*c, first, 1500), 0);
+    audit(first, 5, 1);
+    audit(second, 5, 1);
+    const int posted = postDraft(first);
+    ASSERT_GT(posted, 0);
+    EXPECT_EQ(soldQty(), 6);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT PostedTo FROM sd_lead WHERE dcode = :p1"), {first}).toInt(), posted);
+    const int postedToo = sale(pmSave, 1500, second);
+    ASSERT_GT(postedToo, 0);
+    EXPECT_EQ(soldQty(), 2);
+    EXPECT_EQ(postDraft(first), -8114) << "posted once";
+    EXPECT_EQ(sale(pmSave, 1500, second), -6061) << "posted once";
+    EXPECT_EQ(soldQty(), 2);
+}
+
+TEST_P(BillAuditProcedures, ANewBillOrPlainDraftReachingALevelIsStoredForAuditAndTypesWithoutTheFlowPostAsBefore)
+{
+    ASSERT_GT(buy(kP, 40, 5), 0);
+    setUp(2, {{1, 1, 100, {kManager}}});
+    EXPECT_EQ(sale(pmSave, 150, 0), -8196) << "the flow check said: store it for audit";
+    EXPECT_EQ(sale(pmSave, -150, 0), -8196) << "the amount's sign does not count";
+    const int plain = sale(pmDraft, 150);
+    ASSERT_GT(plain, 0);
+    EXPECT_EQ(postDraft(plain), -8196);
+    EXPECT_EQ(sale(pmSave, 150, plain), -8196);
+    EXPECT_EQ(soldQty(), 40);
+    EXPECT_GT(sale(pmSave, 99.99, 0), 0) << "below every level the bill is no business of the flow";
+    EXPECT_EQ(soldQty(), 36);
+
+    // A draft marked wrong and a new bill reaching a level, for each set-up
+    // in which the type does not use the flow: posted as before.
+    const int wrong = sale(pmDraft, 150);
+    ASSERT_GT(wrong, 0);
+    ASSERT_EQ(makeDetail(*c, wrong, 150), 0);
+    audit(wrong, 6, 2);
+    struct Case {
+        const char* what;
+        int order;
+        QList<LevelSetUp> levels;
+    };
+    const Case cases[] = {
+        {"no control", 0, {{1, 1, 100, {kManager}}}},
+        {"paused", -1, {{1, 1, 100, {kManager}}}},
+        {"no auditor", 2, {{1, 1, 100, {}}}},
+    };
+    qint64 left = 36;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        setUp(k.order, k.levels);
+        EXPECT_GT(sale(pmSave, 150, 0), 0);
+        EXPECT_EQ(soldQty(), left -= 4);
+    }
+    EXPECT_GT(postDraft(wrong), 0) << "the type left the flow: its drafts post";
+    EXPECT_EQ(soldQty(), left - 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillAuditProcedures, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

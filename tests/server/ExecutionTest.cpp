@@ -207,6 +207,12 @@ TEST_P(Execution, BillNumbersFollowTheRulesAndTheirCounters)
     const Number taken = vchNumber(*c, 1, 11, QStringLiteral("0"), QStringLiteral("XS-2026-00001"));
     EXPECT_TRUE(taken.ok);
     EXPECT_EQ(taken.text, QStringLiteral("NO"));
+    // The empty number of a type without a number format is never taken.
+    for (const QString& empty : {QString(), QStringLiteral("  ")}) {
+        const Number none = vchNumber(*c, 1, 11, QStringLiteral("0"), empty);
+        EXPECT_TRUE(none.ok);
+        EXPECT_EQ(none.text, QStringLiteral("NO"));
+    }
     const Number unknownMode = vchNumber(*c, 7, 11, day);
     EXPECT_FALSE(unknownMode.ok);
 }

@@ -217,5 +217,82 @@ TEST_P(OpeningStock, ConsignmentOpeningsArePartnersPositions)
     EXPECT_EQ(consignment(1, kC1, 1, 10, 5), -2162);
 }
 
+// The difference dialog of the planned-cost method over all real stores:
+// "R" reads the goods' opening quantity, planned price and cost amount,
+// "W" keeps the planned price and the difference on its opening rows.
+TEST_P(OpeningStock, ThePlannedCostDifferenceIsKeptOnTheGoodsOpeningRows)
+{
+    struct Read {
+        QString qty, price, total;
+        bool operator==(const Read&) const = default;
+    };
+    auto plannedCost = [&](ServerConnection& s, const char* mode, const QString& goods, double price = 0, double difference = 0) {
+        return execProc(s, QStringLiteral("Suc_HQ_jhcb"), pairs({{QStringLiteral("@cMode"), QString::fromLatin1(mode)}, {QStringLiteral("@szscid"), goods},
+                                                                 {QStringLiteral("@dQty"), 0}, {QStringLiteral("@dPrice"), price},
+                                                                 {QStringLiteral("@dTotal"), difference}}));
+    };
+    auto read = [&](ServerConnection& s, const QString& goods) {
+        const CallResult r = plannedCost(s, "R", goods);
+        EXPECT_EQ(r.result.toInt(), 0);
+        auto out = [&](const char* name) { return QString::number(packetValue(r.args.at(2), QString::fromLatin1(name)).toDouble()); };
+        return Read{out("@dQty"), out("@dPrice"), out("@dTotal")};
+    };
+    auto write = [&](double price, double difference) { return plannedCost(*c, "W", kP, price, difference).result.toInt(); };
+    ASSERT_EQ(storeOpening(kP, kW1, 10, 55), 0);
+    ASSERT_EQ(storeOpening(kP, kW2, 3, 20), 0);
+    ASSERT_EQ(consignment(1, kC1, 2, 20, 10), 0) << "a partner's position is no stock of a store";
+    EXPECT_EQ(read(*c, kP), (Read{"13", "0", "75"}));
+
+    // 13 at 5.00 planned is 65.00: the difference 10.00 over the two stores.
+    ASSERT_EQ(write(5, 10), 0);
+    EXPECT_EQ(read(*c, kP), (Read{"13", "5", "75"}));
+    auto listed = [&](const QString& store) {
+        const DataPacket l = level(store);
+        const qsizetype p = rowOf(l, kP);
+        return QStringList{number(l, p, "JHPrice"), number(l, p, "JHTotal"), number(l, p, "CBCY")};
+    };
+    EXPECT_EQ(listed(QStringLiteral("00000")), (QStringList{"5", "65", "10"}));
+    EXPECT_EQ(listed(kW1), (QStringList{"5", "50", "5"}));
+    EXPECT_EQ(listed(kW2), (QStringList{"5", "15", "5"}));
+    // The amount the dialog gives is kept as given: the last row takes the rest.
+    ASSERT_EQ(write(5.5, 3.49), 0);
+    EXPECT_EQ(listed(QStringLiteral("00000")), (QStringList{"5.5", "71.5", "3.49"}));
+    EXPECT_EQ(listed(kW1), (QStringList{"5.5", "55", "0"}));
+    // A store's opening entered again keeps the goods' planned price.
+    ASSERT_EQ(storeOpening(kP, kW1, 12, 60), 0);
+    EXPECT_EQ(listed(kW1), (QStringList{"5.5", "66", "-6"}));
+    EXPECT_EQ(read(*c, kP), (Read{"15", "5.5", "80"}));
+
+    struct Refusal {
+        const char* what;
+        QString goods;
+        int code;
+    };
+    db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Name, child) VALUES ('0000100009', '00001', 2, '类', 1)"));
+    for (const Refusal& k : {Refusal{"no opening to keep it on", kQ, -2244}, Refusal{"a class", QStringLiteral("0000100009"), -2231},
+                             Refusal{"no such goods", QStringLiteral("0000199999"), -2239}})
+        EXPECT_EQ(plannedCost(*c, "W", k.goods, 5, 0).result.toInt(), k.code) << k.what;
+    EXPECT_EQ(read(*c, kQ), (Read{"0", "0", "0"}));
+
+    // Reading needs no right and shows no cost without the right to see it;
+    // the write is the opening window's.
+    const QString clerk = QStringLiteral("0000000007");
+    db->addOperator(clerk, QStringLiteral("007"), QStringLiteral("录入员"), QStringLiteral("clerk pw"));
+    auto s = openSession(*server, clerk, QStringLiteral("clerk pw"));
+    EXPECT_EQ(read(*s, kP), (Read{"15", "5.5", "0"}));
+    EXPECT_FALSE(refusal(*s, u"ExecuteProc", {QStringLiteral("Suc_HQ_jhcb"), pairs({{QStringLiteral("@cMode"), QStringLiteral("W")},
+                                                                                      {QStringLiteral("@szscid"), kP}, {QStringLiteral("@dPrice"), 1.0},
+                                                                                      {QStringLiteral("@dTotal"), 0.0}}),
+                                                QVariant()})
+                     .isEmpty());
+    EXPECT_EQ(read(*c, kP), (Read{"15", "5.5", "80"}));
+    db->grant(clerk, 3060);
+    EXPECT_EQ(plannedCost(*s, "W", kP, 5.5, -2.5).result.toInt(), 0);
+
+    ASSERT_EQ(openBooks(), 0);
+    EXPECT_EQ(write(6, 0), -2162) << "the books are open";
+    EXPECT_EQ(read(*c, kP), (Read{"15", "5.5", "80"})) << "still shown";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, OpeningStock, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });

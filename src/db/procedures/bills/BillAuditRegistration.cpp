@@ -1,11 +1,10 @@
 // Business-flow control of bills: whether saving a bill enters the audit
 // flow of its type ("suc_Aud_jc;1") and the audit rows of a bill that was
-// stored for audit ("suc_Aud_mx;1"). The set-up is J_djaudlel (levels with
-// the amount from which they audit), J_djaudaesor (the auditors of a level)
-// and AudtgOrder of Xb_billstyle; the rows of a bill are J_dj_waitaud.
+// stored for audit ("suc_Aud_mx;1"); the set-up in BillAuditFlow.h.
 #include "common/numeric/Decimal.h"
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
+#include "db/procedures/bills/BillAuditFlow.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/BoundQuery.h"
 
@@ -30,53 +29,12 @@ constexpr int kSetUpMissing = 2;
 constexpr int kNotStored = -1;    // no stored draft of that type
 constexpr int kNoLevelApplies = -3; // the amount reaches no level
 
-// Draft states of sd_lead.
-constexpr int kDraft = 1;
-constexpr int kWaiting = 4;
-constexpr int kBegun = 5;
-constexpr int kMarkedWrong = 6;
+using namespace billstate;
 
-struct Level {
-    int id = 0;
-    int level = 0;
-    QString name;
-    qint64 total = 0; // scale 4
-};
-
-// The levels of a type that have auditors, in their order; none when the
-// type's audit order leaves the flow unused (0 no control, -1/-2 paused).
-QList<Level> levelsOf(Connection& c, int billstyle)
+// The bill amount at the set-up's scale.
+Decimal amountOf(const ProcedureCall& call)
 {
-    BoundQuery order(c, QStringLiteral("SELECT AudtgOrder FROM Xb_billstyle WHERE billstyle = :b"));
-    order.bind(QStringLiteral("b"), billstyle).exec();
-    if (!order.next())
-        return {};
-    if (const int o = order.value(0).toInt(); o != 1 && o != 2)
-        return {};
-    BoundQuery q(c, QStringLiteral("SELECT l.AuditlelID, l.AuditLeveal, l.AuditlelName, l.AuditlelTotal FROM J_djaudlel l"
-                                   " WHERE l.Billstyle = :b AND EXISTS (SELECT 1 FROM J_djaudaesor a"
-                                   " WHERE a.Billstyle = l.Billstyle AND a.AuditlelID = l.AuditlelID)"
-                                   " ORDER BY l.AuditLeveal, l.AuditlelID"));
-    q.bind(QStringLiteral("b"), billstyle).exec();
-    QList<Level> out;
-    while (q.next())
-        out.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toLongLong()});
-    return out;
-}
-
-// The bill amount at the set-up's scale; a bill's sign does not count.
-qint64 amountOf(const ProcedureCall& call)
-{
-    return call.decimal(u"@dTotal").value_or(Decimal(0, 4)).abs().unitsAt(4);
-}
-
-QList<Level> reached(const QList<Level>& levels, qint64 amount)
-{
-    QList<Level> out;
-    for (const Level& l : levels)
-        if (amount >= l.total)
-            out.append(l);
-    return out;
+    return call.decimal(u"@dTotal").value_or(Decimal(0, Decimal::kMoneyScale));
 }
 
 struct StoredBill {
@@ -107,7 +65,7 @@ void checkBillAudit(ProcedureCall& call)
     Connection& c = call.connection();
     const QString operatorId = callerOperator(call, u"@Oper_id");
     const int billstyle = int(requiredInteger(call, u"@billstyle"));
-    const QList<Level> levels = levelsOf(c, billstyle);
+    const QList<AuditLevel> levels = auditLevelsOf(c, billstyle);
     if (levels.isEmpty()) {
         call.setReturnValue(kFlowNotUsed);
         return;
@@ -126,7 +84,7 @@ void checkBillAudit(ProcedureCall& call)
             return;
         }
     }
-    call.setReturnValue(reached(levels, amountOf(call)).isEmpty() ? kBelowRequirement : kEntersFlow);
+    call.setReturnValue(reachedAuditLevels(levels, amountOf(call)).isEmpty() ? kBelowRequirement : kEntersFlow);
 }
 
 // The audit rows of the stored draft "@dCode" of type "@billstyle": one
@@ -144,18 +102,18 @@ void createAuditDetail(ProcedureCall& call)
         call.setReturnValue(kNotStored);
         return;
     }
-    const QList<Level> levels = levelsOf(c, billstyle);
+    const QList<AuditLevel> levels = auditLevelsOf(c, billstyle);
     if (levels.isEmpty()) {
         call.setReturnValue(kSetUpMissing);
         return;
     }
-    const QList<Level> due = reached(levels, amountOf(call));
+    const QList<AuditLevel> due = reachedAuditLevels(levels, amountOf(call));
     if (due.isEmpty()) {
         call.setReturnValue(kNoLevelApplies);
         return;
     }
     BoundQuery(c, QStringLiteral("DELETE FROM J_dj_waitaud WHERE dCODE = :d")).bind(QStringLiteral("d"), dcode).exec();
-    for (const Level& l : due) {
+    for (const AuditLevel& l : due) {
         BoundQuery(c, QStringLiteral("INSERT INTO J_dj_waitaud (dCODE, Billstyle, Auditlel, AuditlelName, AuditlelTotal, AESORID, AUDITSTATUS)"
                                      " SELECT :d, Billstyle, :lel, :name, :total, AESORID, 0 FROM J_djaudaesor"
                                      " WHERE Billstyle = :b AND AuditlelID = :id ORDER BY AESORID"))

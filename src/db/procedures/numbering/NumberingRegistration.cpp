@@ -114,7 +114,8 @@ bool numberTaken(Connection& c, qint64 billstyle, const QString& number, qint64 
 
 // "@nWork" 1: "@szNumber" is "YES" when the number "@szNumberIn" is taken
 // by another bill of the type ("@szDate" carries the bill's own dcode),
-// else "NO"; 2: "@szNumber" is the last number used in the sequence of the
+// else "NO" (an empty number, which a type with an empty number format
+// gives every bill, is never taken); 2: "@szNumber" is the last number used in the sequence of the
 // type for the date "@szDate"; 3: moves that sequence on by one and
 // answers the number now used. Return value 0; -1 for an unknown mode.
 void billNumber(ProcedureCall& call)
@@ -124,12 +125,13 @@ void billNumber(ProcedureCall& call)
     const qint64 work = requiredInteger(call, u"@nWork");
     switch (work) {
     case 1: {
-        const QString number = requiredText(call, u"@szNumberIn");
+        const QString number = call.text(u"@szNumberIn").trimmed();
         bool ok = false;
         const qint64 dcode = call.text(u"@szDate").trimmed().toLongLong(&ok);
         if (!ok && !call.text(u"@szDate").trimmed().isEmpty())
             throw DbError(QStringLiteral("参数 @szDate 的值 '%1' 不是单据号。").arg(call.text(u"@szDate")));
-        call.setValue(u"@szNumber", numberTaken(c, billstyle, number, ok ? dcode : 0) ? QStringLiteral("YES") : QStringLiteral("NO"));
+        const bool taken = !number.isEmpty() && numberTaken(c, billstyle, number, ok ? dcode : 0);
+        call.setValue(u"@szNumber", taken ? QStringLiteral("YES") : QStringLiteral("NO"));
         break;
     }
     case 2: {

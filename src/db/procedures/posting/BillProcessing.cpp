@@ -5,6 +5,7 @@
 #include "db/engine/CrashPoint.h"
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
+#include "db/procedures/bills/BillAuditFlow.h"
 #include "db/procedures/operators/Rights.h"
 #include "db/procedures/posting/BillReplay.h"
 #include "db/procedures/posting/BoundQuery.h"
@@ -172,6 +173,9 @@ private:
             throw BillPacketError(QStringLiteral("单据类型 %1 不是可以过账的单据。").arg(h.billstyle));
         if (!mayUseBillType(h.billstyle))
             return refusal(kRightMissing);
+        if (!m_system && !m_turningEstimate)
+            if (const int held = auditGateOfPosting(m_c, p.info.dcode, h.billstyle, h.dTotal); held != 0)
+                return refusal(held);
         const PostingSettings s = m_store.settings();
         if (h.date.isEmpty())
             h.date = today();
@@ -621,7 +625,11 @@ public:
             r.sourceRow = 0;
             p.rows.append(r);
         }
+        // The purchase is the server's own turn of a posted bill, not a
+        // posting the flow of its type could hold back.
+        m_turningEstimate = true;
         BillOutcome purchase = save(p);
+        m_turningEstimate = false;
         if (purchase.result <= 0)
             return purchase;
         if (const BillOutcome reversed = red(estimate, p.head.date, claimedOperator, true); reversed.result <= 0)
@@ -1046,7 +1054,7 @@ public:
     BillOutcome postDraft(qint64 dcode)
     {
         const std::optional<StoredHead> stored = m_store.head(dcode);
-        if (!stored || (stored->head.draft != kDraftState && stored->head.draft != kAuditWrongState))
+        if (!stored || !isStoredDraft(stored->head.draft))
             return refusal(kBillGone);
         if (m_store.postedFrom(dcode) != 0)
             return refusal(kHeaderRefused); // posted once already
@@ -1151,6 +1159,7 @@ private:
     const CallerInfo& m_caller;
     PostingStore m_store;
     bool m_system = false;
+    bool m_turningEstimate = false;
     BillOutcome m_lastRefusal;
     QList<BillSerial> m_lines; // the packet's second rows
 };

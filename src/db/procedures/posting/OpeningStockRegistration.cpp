@@ -1,6 +1,7 @@
 // The opening stock entered before the books are opened: by goods and
 // store ("Suc_BB_KC_qcsplb", "Suc_XG_qsckgoods", the weighted-average twin
-// "Suc_XG_qsckgoodsAvg"), its batch lines and serial numbers
+// "Suc_XG_qsckgoodsAvg"), the planned-cost difference ("Suc_HQ_jhcb"),
+// its batch lines and serial numbers
 // ("Suc_HQ_Qcxlhno", "Suc_XG_xlhno") and the partners' consignment
 // positions ("Suc_HQ_QCwst", "Suc_XG_qcwstkc"). Opening the books turns
 // them into the maintained stock (StockOpenings).
@@ -39,7 +40,7 @@ constexpr int kConsignedInOpenings = 3057;  // 受托代销
 namespace code {
 constexpr int kOpened = -2162, kPartnerClass = -2118, kNoPartner = -6013, kNegativeConsignment = -2159, kGoodsClass = -2231,
               kNoStore = -2232, kQuantityNotPositive = -2233, kNoBatch = -2234, kNoLine = -2235, kNoSerial = -2236, kSerialTwice = -2237,
-              kConsignmentAmounts = -2238, kNoGoods = -2239, kNegativeStock = -2241;
+              kConsignmentAmounts = -2238, kNoGoods = -2239, kNegativeStock = -2241, kNoOpeningForDifference = -2244;
 }
 
 bool booksOpened(Connection& c) { return readSysValue(c, QStringLiteral("iniover"), SysValueSide::Trade).trimmed() == u"1"; }
@@ -93,6 +94,78 @@ int hzPzOf(Connection& c, const QString& scid)
     BoundQuery q(c, QStringLiteral("SELECT hz_pz FROM gtion WHERE dataid = :g"));
     q.bind(QStringLiteral("g"), scid).exec();
     return q.next() ? q.value(0).toInt() : 0;
+}
+
+// ---- planned cost -------------------------------------------------------------
+
+// The goods' opening rows in real stores without a partner: the rows of the
+// list's "all stores", which the planned-cost difference is kept on.
+const QString kRealStoreRows = QStringLiteral("scid = :g AND dcid = '' AND ccid NOT IN ('9999900001', '9999900002', '9999900003')");
+
+Decimal plannedPriceOf(Connection& c, const QString& scid)
+{
+    BoundQuery q(c, QStringLiteral("SELECT COALESCE(MAX(JHPrice), 0) FROM qsckgoods WHERE ") + kRealStoreRows);
+    q.bind(QStringLiteral("g"), scid).exec();
+    return Decimal(q.next() ? q.value(0).toLongLong() : 0, Q);
+}
+
+// The cost of an opening row less its amount at the planned price.
+Decimal plannedDifference(const Decimal& total, const Decimal& qty, const Decimal& plannedPrice)
+{
+    return (total - qty.multiply(plannedPrice, M)).rescaled(M);
+}
+
+// "Suc_HQ_jhcb", the planned-cost difference of a goods' opening over all
+// real stores: "R" answers its opening quantity ("@dQty"), planned price
+// ("@dPrice") and cost amount ("@dTotal"); "W" stores the planned price
+// "@dPrice" on each of its opening rows and the difference amount "@dTotal"
+// over them: each row its cost less its planned amount, the last row the
+// rest, so that the rows add up to the amount given. -2244 when the goods
+// has no opening to keep them on.
+int plannedCostDifference(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const QString mode = call.text(u"@cMode").trimmed().toUpper();
+    const QString scid = requiredText(call, u"@szscid");
+    if (mode == u"R") {
+        BoundQuery q(c, QStringLiteral("SELECT COALESCE(SUM(Qty), 0), COALESCE(MAX(JHPrice), 0), COALESCE(SUM(Total), 0) FROM qsckgoods WHERE ")
+                            + kRealStoreRows);
+        q.bind(QStringLiteral("g"), scid).exec();
+        q.next();
+        call.setValue(u"@dQty", QVariant::fromValue(Decimal(q.value(0).toLongLong(), Q)));
+        call.setValue(u"@dPrice", QVariant::fromValue(Decimal(q.value(1).toLongLong(), Q)));
+        call.setValue(u"@dTotal", QVariant::fromValue(Decimal(q.value(2).toLongLong(), M)));
+        return 0;
+    }
+    if (mode != u"W")
+        throw DbError(QStringLiteral("过程 Suc_HQ_jhcb 不认识参数 @cMode 的值 '%1'。").arg(mode));
+    if (booksOpened(c))
+        return code::kOpened;
+    if (const int refused = goodsRefusal(c, scid))
+        return refused;
+    const Decimal price = number(call, u"@dPrice", Q);
+    const Decimal difference = number(call, u"@dTotal", M);
+    struct OpeningRow {
+        qint64 id;
+        Decimal qty, total;
+    };
+    QList<OpeningRow> rows;
+    BoundQuery q(c, QStringLiteral("SELECT ID, Qty, Total FROM qsckgoods WHERE ") + kRealStoreRows + QStringLiteral(" ORDER BY ID"));
+    q.bind(QStringLiteral("g"), scid).exec();
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), Decimal(q.value(1).toLongLong(), Q), Decimal(q.value(2).toLongLong(), M)});
+    if (rows.isEmpty())
+        return code::kNoOpeningForDifference;
+    Decimal spread = zeroMoney();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const bool last = i + 1 == rows.size();
+        const Decimal share = last ? (difference - spread).rescaled(M) : plannedDifference(rows[i].total, rows[i].qty, price);
+        spread = (spread + share).rescaled(M);
+        BoundQuery(c, QStringLiteral("UPDATE qsckgoods SET JHPrice = :p, CBCY = :d WHERE ID = :id"))
+            .bind(QStringLiteral("p"), qint64(price.unitsAt(Q))).bind(QStringLiteral("d"), qint64(share.unitsAt(M)))
+            .bind(QStringLiteral("id"), rows[i].id).exec();
+    }
+    return 0;
 }
 
 // ---- by goods and store ------------------------------------------------------
@@ -168,9 +241,14 @@ int storeOpening(Connection& c, const QString& scid, const QString& ccid, const 
     if (qty.isZero())
         return 0;
     const Decimal unit = unitCost(total, qty);
-    BoundQuery(c, QStringLiteral("INSERT INTO qsckgoods (scid, ccid, Qty, Price, Total) VALUES (:g, :s, :q, :p, :t)"))
+    // The planned price belongs to the goods: the new row keeps it, with
+    // its own difference (cost less planned amount).
+    const Decimal planned = plannedPriceOf(c, scid);
+    BoundQuery(c, QStringLiteral("INSERT INTO qsckgoods (scid, ccid, Qty, Price, Total, JHPrice, CBCY) VALUES (:g, :s, :q, :p, :t, :jp, :cy)"))
         .bind(QStringLiteral("g"), scid).bind(QStringLiteral("s"), ccid).bind(QStringLiteral("q"), qint64(qty.unitsAt(Q)))
-        .bind(QStringLiteral("p"), qint64(unit.unitsAt(Q))).bind(QStringLiteral("t"), qint64(total.unitsAt(M))).exec();
+        .bind(QStringLiteral("p"), qint64(unit.unitsAt(Q))).bind(QStringLiteral("t"), qint64(total.unitsAt(M)))
+        .bind(QStringLiteral("jp"), qint64(planned.unitsAt(Q))).bind(QStringLiteral("cy"), qint64(plannedDifference(total, qty, planned).unitsAt(M)))
+        .exec();
     return 0;
 }
 
@@ -450,6 +528,18 @@ void registerOpeningStock(Catalogues& c)
                       .readOnly = false,
                       .commitRule = CommitRule::returnAtLeast(0),
                       .rightOfCall = [](const ProcedureCall& call) { return eitherRight(call, kStockOpenings, kStockOpeningsList); }});
+    c.procedures.add({.name = QStringLiteral("Suc_HQ_jhcb"),
+                      .params = {text("@cMode", 1), text("@szscid", 50), decimal("@dQty", Q), decimal("@dPrice", Q), decimal("@dTotal", M)},
+                      .body = [](ProcedureCall& call) { call.setReturnValue(plannedCostDifference(call)); },
+                      .description = QStringLiteral("the planned price and cost difference of a goods' opening stock: read ('R'), stored ('W')"),
+                      .readOnly = false,
+                      .commitRule = CommitRule::returnAtLeast(0),
+                      .rightOfCall = [](const ProcedureCall& call) {
+                          if (call.text(u"@cMode").trimmed().toUpper() != u"W")
+                              return CallRight{};
+                          return eitherRight(call, kStockOpenings, kStockOpeningsList);
+                      },
+                      .cost = {.outputs = {QStringLiteral("@dTotal")}}});
     c.procedures.add({.name = QStringLiteral("Suc_XG_qsckgoodsAvg"),
                       .params = {text("@cMode", 1), text("@szscID", 50), text("@szccID", 25), decimal("@dQty", Q, param::In),
                                  decimal("@dPrice", Q, param::In), decimal("@dTotal", M, param::In)},

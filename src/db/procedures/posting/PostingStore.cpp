@@ -285,9 +285,11 @@ std::optional<StoredHead> PostingStore::postedHead(qint64 dcode)
     return h;
 }
 
+// Every stored state a posting comes from: a draft, waiting for audit, in
+// audit (the audit list posts it once its last level audited) or marked wrong.
 void PostingStore::markDraftPosted(qint64 draft, qint64 posted)
 {
-    BoundQuery q(m_c, QStringLiteral("UPDATE sd_lead SET PostedTo = :p WHERE dcode = :d AND Draft IN (1, 4, 6)"));
+    BoundQuery q(m_c, QStringLiteral("UPDATE sd_lead SET PostedTo = :p WHERE dcode = :d AND Draft IN (1, 4, 5, 6)"));
     q.bind(QStringLiteral("p"), posted).bind(QStringLiteral("d"), draft).exec();
 }
 
