@@ -372,6 +372,41 @@ TEST_P(PostingConsignment, UnsettledDeliveries)
     EXPECT_EQ(unsettled(*session, 0, "2026-03-01"), QStringList{kX + QStringLiteral(" 2 0 0 12 24")});
 }
 
+// Under cost layers a partner's opening position is part of what the
+// readers show: the position at a date and the balance a period starts from.
+TEST_P(PostingConsignment, AnOpeningPositionCountsUnderCostLayers)
+{
+    setValue(QStringLiteral("usesamecostmode"), QStringLiteral("3"));
+    setValue(QStringLiteral("iniover"), QStringLiteral("0"));
+    auto run = [&](const char* procedure, std::initializer_list<std::pair<QString, QVariant>> inputs) {
+        return execProc(*c, QString::fromLatin1(procedure), pairs(inputs)).result.toInt();
+    };
+    ASSERT_EQ(run("Suc_XG_qcwstkc", {{QStringLiteral("@lMode"), 1}, {QStringLiteral("@szdcid"), kC1}, {QStringLiteral("@Oper_ID"), kManager},
+                                     {QStringLiteral("@szscid"), kX}, {QStringLiteral("@dQty"), 2}, {QStringLiteral("@dTotal"), 30},
+                                     {QStringLiteral("@zdy1"), QStringLiteral("10")}, {QStringLiteral("@zdy2"), QStringLiteral("0")},
+                                     {QStringLiteral("@zdy3"), QStringLiteral("30")}}),
+              0);
+    ASSERT_EQ(run("xt_kzbegin", {{QStringLiteral("@lMode"), 1}}), 0);
+    ASSERT_GT(post(26, kC1, {settled(1, 15, 0, 0)}, QStringLiteral("2026-03-12")), 0);
+
+    EXPECT_EQ(rowsOf(read(*c, "Suc_BB_Wstdwcx", {{QStringLiteral("@cMode"), QStringLiteral("C")}, {QStringLiteral("@szdcid"), QStringLiteral("00001")}}),
+                     {"dataid", "QTY", "TOTAL1", "TOTAL2"})
+                  .value(1),
+              kC1 + QStringLiteral(" 1 15 5"));
+    const CallResult at = execProc(*c, QStringLiteral("Suc_memo_StWtFhJC"),
+                                   pairs({{QStringLiteral("@scid"), kX}, {QStringLiteral("@dcid"), kC1}, {QStringLiteral("@ccid"), QStringLiteral("9999900002")},
+                                          {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-11")}, {QStringLiteral("@QueryType"), 1},
+                                          {QStringLiteral("@JCQtyCount"), 0}, {QStringLiteral("@JCcbTotal"), 0}, {QStringLiteral("@JCagiTotal"), 0}}));
+    ASSERT_EQ(at.result.toInt(), 0);
+    EXPECT_EQ(packetValue(at.args.at(2), QStringLiteral("@JCQtyCount")).toDouble(), 2) << "the opening before the settlement";
+    EXPECT_EQ(packetValue(at.args.at(2), QStringLiteral("@JCagiTotal")).toDouble(), 30);
+    const DataPacket detail = read(*c, "Suc_BB_Wst_spmx", {{QStringLiteral("@cMode"), QStringLiteral("T")}, {QStringLiteral("@szdcID"), kC1},
+                                                          {QStringLiteral("@szscID"), kX}, {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
+                                                          {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}});
+    EXPECT_EQ(rowsOf(detail, {"dCODE", "Qty2", "CJ_TOTAL2", "Qty3", "CBTOTAL3", "CJ_TOTAL3"}),
+              (QStringList{QStringLiteral("0 0 0 2 10 30"), QStringLiteral("%1 1 15 -1 -5 -15").arg(detail.value(1, detail.fieldIndex(u"dCODE")).toLongLong())}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PostingConsignment, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
 

@@ -238,6 +238,7 @@ QList<TreeTotals::Row> summaryRows(const ProcedureCall& call, const TreeTotals& 
 void consignmentGoodsSummary(ProcedureCall& call)
 {
     Connection& c = call.connection();
+    callerOperator(call, u"@Oper_ID");
     const QString store = storeOfSide(call.text(u"@cMode"), u"S", u"I");
     if (store.isEmpty()) {
         call.setReturnValue(kUnknownKind);
@@ -273,6 +274,7 @@ void consignmentGoodsSummary(ProcedureCall& call)
 void consignmentPartnerSummary(ProcedureCall& call)
 {
     Connection& c = call.connection();
+    callerOperator(call, u"@Oper_ID");
     const QString store = storeOfSide(call.text(u"@cMode"), u"S", u"I");
     if (store.isEmpty()) {
         call.setReturnValue(kUnknownKind);

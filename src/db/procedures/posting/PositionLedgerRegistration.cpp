@@ -26,8 +26,8 @@ using fields::str;
 
 // "Suc_memo_StWtFhJC" (@scid, @dcid, @ccid the virtual store, @szEndDate,
 // @QueryType the ledger's mode 1, 4 or 5): the position at the end of the
-// date: @JCQtyCount its quantity, @JCcbTotal its cost, @JCagiTotal its
-// amount at price.
+// date (its opening and its moves up to it): @JCQtyCount its quantity,
+// @JCcbTotal its cost, @JCagiTotal its amount at price.
 void positionAtDate(ProcedureCall& call)
 {
     const QString store = call.text(u"@ccid").trimmed();
@@ -36,7 +36,13 @@ void positionAtDate(ProcedureCall& call)
         return;
     }
     Decimal qty(0, Q), cost(0, M), amount(0, M);
-    for (const PositionMove& m : positionMoves(call.connection(), store, treePrefix(call.text(u"@scid")), treePrefix(call.text(u"@dcid")), QString(),
+    const QString goods = treePrefix(call.text(u"@scid")), partner = treePrefix(call.text(u"@dcid"));
+    for (const PositionOpening& o : positionOpenings(call.connection(), store, goods, partner)) {
+        qty = (qty + o.qty).rescaled(Q);
+        cost = (cost + o.cost).rescaled(M);
+        amount = (amount + o.amount).rescaled(M);
+    }
+    for (const PositionMove& m : positionMoves(call.connection(), store, goods, partner, QString(),
                                                requiredText(call, u"@szEndDate"))) {
         qty = (qty + m.qty).rescaled(Q);
         cost = (cost + m.cost).rescaled(M);

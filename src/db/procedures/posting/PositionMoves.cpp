@@ -2,6 +2,7 @@
 
 #include "db/engine/Connection.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/system/SysValues.h"
 
 namespace ledra::db {
 
@@ -56,6 +57,11 @@ QList<PositionMove> positionMoves(Connection& c, const QString& store, const QSt
 
 QList<PositionOpening> positionOpenings(Connection& c, const QString& store, const QString& goods, const QString& partner)
 {
+    // Opening the books makes the positions' openings layers of their own;
+    // the moving average keeps none (StockOpenings), so they hold nothing.
+    const int costMode = leadingInteger(readSysValue(c, QStringLiteral("usesamecostmode"), SysValueSide::Trade));
+    if (costMode < 1 || costMode > 3)
+        return {};
     BoundQuery q(c, QStringLiteral("SELECT scid, dcid, SUM(Qty), SUM(Total), SUM(HsTotal) FROM qsckgoods WHERE ccid = :c "
                                    "AND substr(scid, 1, length(:g)) = :g2 AND substr(dcid, 1, length(:p)) = :p2 GROUP BY scid, dcid ORDER BY scid, dcid"));
     q.bind(QStringLiteral("c"), store).bind(QStringLiteral("g"), goods).bind(QStringLiteral("g2"), goods).bind(QStringLiteral("p"), partner)
