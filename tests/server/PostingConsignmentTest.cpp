@@ -170,7 +170,7 @@ TEST_P(PostingConsignment, QueueLinesUnderTheMovingAverage)
     Line inSettledRow{kX, 2, 4};
     inSettledRow.taxRate = 17;
     inSettledRow.taxAmount = 1.36;
-    const int inSettled = post(28, kS1, {inSettledRow});
+    const int inSettled = post(28, kS1, {inSettledRow, cash(3)});
     const int inBack = post(31, kS1, {{kX, 3, 4}});
     const int fee = postFee(160, firstRow(purchase), 10, 1.7);
     const int outsourced = postFee(165, firstRow(purchase), 5, 0);
@@ -182,7 +182,7 @@ TEST_P(PostingConsignment, QueueLinesUnderTheMovingAverage)
         {"26", outSettled, l({"1122 12.55/0", "6001 0/15", "2221 0/2.55", "1001 5/0"})},
         {"30", outBack, {}},
         {"27", in, {}},
-        {"28", inSettled, l({"1322 8/0", "1409 1.36/0", "2202 0/9.36"})},
+        {"28", inSettled, l({"1322 8/0", "1409 1.36/0", "2202 0/6.36", "1001 0/3"})},
         {"31", inBack, {}},
         {"160", fee, l({"1405 10/0", "1409 1.7/0", "2202 0/11.7"})},
         {"165", outsourced, l({"1408 5/0", "2202 0/5"})},

@@ -38,13 +38,16 @@ using fields::str;
 constexpr int kUnknownKind = -1;
 
 // The virtual store a side letter names: consigned out (to customers) or
-// consigned in (from suppliers); empty for a letter that names neither.
+// consigned in (from suppliers), each given as the letters that name it;
+// empty for a letter that names neither.
 QString storeOfSide(const QString& letter, QStringView consignedOut, QStringView consignedIn)
 {
     const QString l = letter.trimmed().toUpper();
-    if (!l.isEmpty() && consignedOut.contains(l))
+    if (l.size() != 1)
+        return {};
+    if (consignedOut.contains(l))
         return kConsignedOutStore;
-    if (!l.isEmpty() && consignedIn.contains(l))
+    if (consignedIn.contains(l))
         return kConsignedInStore;
     return {};
 }

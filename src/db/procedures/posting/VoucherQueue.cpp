@@ -126,8 +126,8 @@ void consignmentLines(Netting& n, int billstyle, int f, bool costHere, const Bil
             n.debit(r.acid, m);
             n.credit(key(keyacct::kReceivable), m);
         } else if (billstyle == 28) {
-            n.debit(key(keyacct::kPayable), -m); // paid: the money row is negative
-            n.credit(r.acid, -m);
+            n.debit(key(keyacct::kPayable), m); // paid, as on a purchase
+            n.credit(r.acid, m);
         }
         return;
     }
