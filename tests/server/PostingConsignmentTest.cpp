@@ -200,7 +200,8 @@ TEST_P(PostingConsignment, QueueLinesUnderCostLayers)
 {
     setValue(QStringLiteral("usesamecostmode"), QStringLiteral("3"));
     ASSERT_GT(buy(kX, 10, 6), 0);
-    ASSERT_GT(buy(kX, 10, 7), 0);
+    const int second = buy(kX, 10, 7);
+    ASSERT_GT(second, 0);
     const int shipment = post(23, kC1, {{kX, 4, 10}});
     const int shipped = post(24, kC1, {settled(3, 10, firstRow(shipment))});
     const int shipBack = post(29, kC1, {{kX, 1, 10}});
@@ -210,10 +211,14 @@ TEST_P(PostingConsignment, QueueLinesUnderCostLayers)
     const int in = post(27, kS1, {{kX, 5, 4}});
     const int inSettled = post(28, kS1, {{kX, 2, 4}});
     const int inBack = post(31, kS1, {{kX, 3, 4}});
+    const int fee = postFee(160, firstRow(second), 10, 1.7); // onto the layer of 7.00
+    const int outsourced = postFee(165, firstRow(second), 5, 0);
     expectLines({
         {"23", shipment, l({"1406 24/0", "1405 0/24"})},
         {"24", shipped, l({"1122 35.1/0", "6001 0/30", "2221 0/5.1", "6401 18/0", "1406 0/18"})},
         {"29", shipBack, l({"1406 0/6", "1405 6/0"})},
+        {"160", fee, l({"1405 10/0", "1409 1.7/0", "2202 0/11.7"})},
+        {"165", outsourced, l({"1408 5/0", "2202 0/5"})},
         {"25", out, l({"1321 30/0", "1405 0/30"})},
         {"26", outSettled, l({"1122 17.55/0", "6001 0/15", "2221 0/2.55", "6401 6/0", "1321 0/6"})},
         {"30", outBack, l({"1321 0/6", "1405 6/0"})},
