@@ -5,6 +5,7 @@
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/PostingStore.h"
 #include "db/procedures/posting/StoredUnits.h"
+#include "db/procedures/posting/VoucherQueue.h"
 #include "db/procedures/system/SysValues.h"
 
 #include <algorithm>
@@ -308,6 +309,15 @@ RecostOutcome recostForward(Connection& c, const QStringList& goods, qint64 from
     for (const qint64 dcode : changedBills)
         recosted.add(dcode);
     recosted.flush();
+    // Their prepared-voucher entries follow where they hold the cost.
+    BoundQuery queued(c, QStringLiteral("SELECT dcode, billstyle FROM sd_lead WHERE Draft = 2 AND PostSeq >= :from AND VchState <> 2"));
+    queued.bind(QStringLiteral("from"), fromSeq).exec();
+    QList<qint64> requeue;
+    while (queued.next())
+        if (changedBills.contains(queued.value(0).toLongLong()) && queuesCostUnderAverage(queued.value(1).toInt()))
+            requeue.append(queued.value(0).toLongLong());
+    for (const qint64 dcode : requeue)
+        queueBill(c, dcode);
 
     // The maintained stock of the goods becomes the replayed book.
     for (const QString& scid : closure) {

@@ -5,8 +5,8 @@
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/procedures/common/ProcedureHelpers.h"
-#include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/GoodsFamilies.h"
+#include "db/procedures/posting/PositionMoves.h"
 #include "db/procedures/posting/ResultFields.h"
 #include "db/procedures/posting/TreeLevel.h"
 
@@ -24,59 +24,10 @@ using fields::dec;
 using fields::num;
 using fields::str;
 
-// The moves of the positions of one virtual store, of the goods and
-// partners under the ids given, up to a date (and from one when given).
-struct PositionMove {
-    qint64 dcode = 0;
-    int billstyle = 0;
-    QString date, redZ, redNdx, goodsCode, goodsName, partnerName, number;
-    Decimal qty{0, Q}, amount{0, M}, cost{0, M};
-};
-
-QList<PositionMove> positionMoves(Connection& c, const QString& store, const QString& goods, const QString& partner, const QString& from,
-                                  const QString& to)
-{
-    BoundQuery q(c, QStringLiteral(
-        "SELECT m.dcode, m.billstyle, m.Date, h.Red_Z, d.RED_ndx, COALESCE(g.ACode, ''), COALESCE(g.wh_mc, ''), COALESCE(p.wh_mc, ''), "
-        "h.Number, m.Qty, m.cbTotal, d.qty, d.CJ_total, d.total FROM kc_mx m JOIN sd_lead h ON h.dcode = m.dcode "
-        "JOIN dly d ON d.dj_jlid = m.dj_jlid LEFT JOIN gtion g ON g.dataid = m.scid LEFT JOIN ction p ON p.dataid = m.dcid "
-        "WHERE m.ccid = :c AND substr(m.scid, 1, length(:g)) = :g2 AND substr(m.dcid, 1, length(:p)) = :p2 "
-        "AND m.Date >= :f AND m.Date <= :t ORDER BY m.Date, m.PostSeq, m.LineNo, m.mx_id"));
-    q.bind(QStringLiteral("c"), store).bind(QStringLiteral("g"), goods).bind(QStringLiteral("g2"), goods).bind(QStringLiteral("p"), partner)
-        .bind(QStringLiteral("p2"), partner).bind(QStringLiteral("f"), from).bind(QStringLiteral("t"), to).exec();
-    QList<PositionMove> out;
-    while (q.next()) {
-        PositionMove m;
-        m.dcode = q.value(0).toLongLong();
-        m.billstyle = q.value(1).toInt();
-        m.date = q.value(2).toString();
-        m.redZ = q.value(3).toString();
-        m.redNdx = q.value(4).toString();
-        m.goodsCode = q.value(5).toString();
-        m.goodsName = q.value(6).toString();
-        m.partnerName = q.value(7).toString();
-        m.number = q.value(8).toString();
-        m.qty = Decimal(q.value(9).toLongLong(), Q);
-        m.cost = Decimal(q.value(10).toLongLong(), M);
-        const Decimal rowQty = Decimal(q.value(11).toLongLong(), Q).abs();
-        const Decimal priceAmount = Decimal(q.value(12).toLongLong(), M).abs();
-        // At price: the row's tax-included amount in the move's direction,
-        // its share when the row moved several layers; a value move its amount.
-        if (m.qty.isZero())
-            m.amount = Decimal(q.value(13).toLongLong(), M);
-        else {
-            const Decimal share = rowQty.isZero() ? priceAmount : Decimal::mulDiv(m.qty.abs(), priceAmount, rowQty, M);
-            m.amount = m.qty.isNegative() ? -share : share;
-        }
-        out.append(m);
-    }
-    return out;
-}
-
 // "Suc_memo_StWtFhJC" (@scid, @dcid, @ccid the virtual store, @szEndDate,
 // @QueryType the ledger's mode 1, 4 or 5): the position at the end of the
-// date: @JCQtyCount its quantity, @JCcbTotal its cost, @JCagiTotal its
-// amount at price.
+// date (its opening and its moves up to it): @JCQtyCount its quantity,
+// @JCcbTotal its cost, @JCagiTotal its amount at price.
 void positionAtDate(ProcedureCall& call)
 {
     const QString store = call.text(u"@ccid").trimmed();
@@ -85,7 +36,13 @@ void positionAtDate(ProcedureCall& call)
         return;
     }
     Decimal qty(0, Q), cost(0, M), amount(0, M);
-    for (const PositionMove& m : positionMoves(call.connection(), store, treePrefix(call.text(u"@scid")), treePrefix(call.text(u"@dcid")), QString(),
+    const QString goods = treePrefix(call.text(u"@scid")), partner = treePrefix(call.text(u"@dcid"));
+    for (const PositionOpening& o : positionOpenings(call.connection(), store, goods, partner)) {
+        qty = (qty + o.qty).rescaled(Q);
+        cost = (cost + o.cost).rescaled(M);
+        amount = (amount + o.amount).rescaled(M);
+    }
+    for (const PositionMove& m : positionMoves(call.connection(), store, goods, partner, QString(),
                                                requiredText(call, u"@szEndDate"))) {
         qty = (qty + m.qty).rescaled(Q);
         cost = (cost + m.cost).rescaled(M);

@@ -89,7 +89,7 @@ RowAmounts amountsOf(const BillRow& r)
     return a;
 }
 
-enum class Kind { None, Sale, Purchase, Issue, Receipt, Transform, Receive, Pay };
+enum class Kind { None, Sale, Purchase, Issue, Receipt, Transform, Receive, Pay, Consignment };
 
 // How a type posts, and the factor of its direction: a return posts its
 // type's lines the other way round.
@@ -105,7 +105,61 @@ std::pair<Kind, int> kindOf(int billstyle)
     case 16: case 21: case 57: return {Kind::Transform, 1};
     case 4: return {Kind::Receive, 1};
     case 66: return {Kind::Pay, 1};
+    case 23: case 24: case 25: case 26: case 28: case 160: case 165: return {Kind::Consignment, 1};
+    case 29: case 30: return {Kind::Consignment, -1};
     default: return {Kind::None, 0};
+    }
+}
+
+// Shipments, consignment and fees: the goods row's lines, and a money row
+// paid or received on a settlement (not the footer row on the receivable,
+// usedtype 2, which moves no balance). Returns 29 / 30 post their
+// shipment's lines the other way round (f < 0).
+void consignmentLines(Netting& n, int billstyle, int f, bool costHere, const BillRow& r, const GoodsAccounts& g, const KeyAccount& key)
+{
+    auto bySign = [f](const Decimal& v) { return f < 0 ? -v : v; };
+    if (r.scid.isEmpty()) {
+        if (!moneyRow(r) || r.usedType == 2)
+            return;
+        const Decimal m = r.total.rescaled(M);
+        if (billstyle == 24 || billstyle == 26) {
+            n.debit(r.acid, m);
+            n.credit(key(keyacct::kReceivable), m);
+        } else if (billstyle == 28) {
+            n.debit(key(keyacct::kPayable), m); // paid, as on a purchase
+            n.credit(r.acid, m);
+        }
+        return;
+    }
+    const RowAmounts a = amountsOf(r);
+    switch (billstyle) {
+    case 23: case 29: case 25: case 30:
+        // Out of the store at cost into the goods shipped or consigned out.
+        if (costHere) {
+            n.debit(key(billstyle == 23 || billstyle == 29 ? keyacct::kShippedGoods : keyacct::kConsignedOut), bySign(a.cost));
+            n.credit(g.stock, bySign(a.cost));
+        }
+        break;
+    case 24: case 26:
+        n.debit(key(keyacct::kReceivable), a.cj);
+        n.credit(g.income, a.agi);
+        n.credit(key(keyacct::kOutputTax), a.hs);
+        if (costHere) {
+            n.debit(g.cost, a.cost);
+            n.credit(key(billstyle == 24 ? keyacct::kShippedGoods : keyacct::kConsignedOut), a.cost);
+        }
+        break;
+    case 28:
+        n.debit(key(keyacct::kConsignedIn), a.agi);
+        n.debit(key(keyacct::kInputTax), a.hs);
+        n.credit(key(keyacct::kPayable), a.cj);
+        break;
+    case 160: case 165:
+        n.debit(billstyle == 165 ? g.outsourcing : g.stock, a.agi);
+        n.debit(key(keyacct::kInputTax), a.hs);
+        n.credit(key(keyacct::kPayable), a.cj);
+        break;
+    default: break;
     }
 }
 
@@ -117,6 +171,17 @@ bool carriedForwardCost(int billstyle)
     // would otherwise reach no voucher under the moving average.
     switch (billstyle) {
     case 9: case 11: case 12: case 13: case 16: case 25: case 26: case 30: case 45: case 57: case 141: return true;
+    default: return false;
+    }
+}
+
+bool queuesCostUnderAverage(int billstyle)
+{
+    if (carriedForwardCost(billstyle))
+        return false;
+    switch (kindOf(billstyle).first) {
+    case Kind::Issue: return true;
+    case Kind::Consignment: return billstyle == 23 || billstyle == 24 || billstyle == 29;
     default: return false;
     }
 }
@@ -136,6 +201,10 @@ QList<QueueLine> queueLines(const QueueBill& bill, int costMode, const AccountsO
             for (Decimal* v : {&r.qty, &r.total, &r.agiTotal, &r.cbTotal, &r.hsTotal, &r.cjTotal})
                 *v = -*v;
     for (const BillRow& r : rows) {
+        if (kind == Kind::Consignment) {
+            consignmentLines(n, bill.billstyle, f, costHere, r, r.scid.isEmpty() ? GoodsAccounts{} : accounts(r.scid), key);
+            continue;
+        }
         if (!r.scid.isEmpty()) {
             const GoodsAccounts g = accounts(r.scid);
             const RowAmounts a = amountsOf(r);
@@ -211,12 +280,12 @@ GoodsAccounts QueueAccounts::goods(const QString& scid)
     auto it = m_goods.constFind(scid);
     if (it != m_goods.constEnd())
         return *it;
-    BoundQuery q(m_c, QStringLiteral("SELECT p.Pacid, p.Iacid, p.Oacid, p.Cacid FROM gtion g JOIN xb_sp_pro p ON p.dataid = g.GoodsProp "
+    BoundQuery q(m_c, QStringLiteral("SELECT p.Pacid, p.Iacid, p.Oacid, p.Cacid, p.Wacid FROM gtion g JOIN xb_sp_pro p ON p.dataid = g.GoodsProp "
                                      "WHERE g.dataid = :s"));
     q.bind(QStringLiteral("s"), scid).exec();
     GoodsAccounts a;
     if (q.next())
-        a = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+        a = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString()};
     m_goods.insert(scid, a);
     return a;
 }

@@ -22,6 +22,7 @@ struct GoodsAccounts {
     QString income;     // Iacid
     QString cost;       // Oacid: cost of sales, the counter account of issues
     QString difference; // Cacid: cost differences, the counter account of receipts
+    QString outsourcing; // Wacid: goods out for processing (the fees of 165)
 };
 
 // One line of a prepared voucher: an account with its debit or credit.
@@ -62,6 +63,11 @@ QList<QueueLine> queueLines(const QueueBill& bill, int costMode, const AccountsO
 // Bill types whose cost the month-end carry-forward books under the moving
 // average, not their own entry.
 bool carriedForwardCost(int billstyle);
+
+// Whether a bill type's own entry holds cost under the moving average (an
+// issue or shipment whose cost the carry-forward does not book): a re-cost
+// of such a bill queues it again.
+bool queuesCostUnderAverage(int billstyle);
 
 // A voucher or queue entry id from the ledger's id counter, taken in the
 // caller's transaction: it meets no voucher, draft or other entry (the

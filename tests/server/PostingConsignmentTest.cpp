@@ -1,0 +1,418 @@
+// Shipments, consignment out and in and fees: the lines they leave in the
+// prepared-voucher queue under the moving average and under cost layers,
+// and the consignment readers over a small posted history. After every
+// test the balance check (stock, partners, queue) finds nothing.
+#include "PostingAccountsFixture.h"
+
+namespace {
+
+const QString kShippedGoods = QStringLiteral("0000100005");     // 1406
+const QString kConsignedOutGoods = QStringLiteral("0000100006"); // 1321
+const QString kConsignedInGoods = QStringLiteral("0000100007");  // 1322
+const QString kOutsourcing = QStringLiteral("0000100008");       // 1408
+
+class PostingConsignment : public PostingAccountsFixture {
+protected:
+    void SetUp() override
+    {
+        PostingAccountsFixture::SetUp();
+        if (!c)
+            return;
+        const std::pair<const QString*, const char*> accounts[] = {
+            {&kShippedGoods, "1406"}, {&kConsignedOutGoods, "1321"}, {&kConsignedInGoods, "1322"}, {&kOutsourcing, "1408"}};
+        for (const auto& [id, code] : accounts)
+            db->exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) "
+                                    "VALUES (:p1, '00001', 2, 0, :p2, :p3, :p4, 'd')"),
+                     {*id, QString::fromLatin1(code), QString::fromLatin1(code), QString::fromLatin1(code)});
+        const std::pair<int, const QString*> keys[] = {{1, &kShippedGoods}, {4, &kConsignedOutGoods}, {5, &kConsignedInGoods}};
+        for (const auto& [no, acid] : keys)
+            db->exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = :p2"), {*acid, no});
+        db->exec(QStringLiteral("UPDATE xb_sp_pro SET Wacid = :p1 WHERE dataid = :p2"), {kOutsourcing, kCostingClass});
+        // The classes above the goods and partners, for the tree levels.
+        db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, child, Name, wh_mc) VALUES ('00001', '00000', 1, 1, 'G', 'G'), "
+                                "('0000100001', '00001', 2, 5, 'G1', 'G1')"));
+        db->exec(QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, child, Name, wh_mc) VALUES ('00001', '00000', 1, 2, 'B', 'B')"));
+    }
+
+    qint64 firstRow(int dcode) { return scalar(QStringLiteral("SELECT MIN(dj_jlid) FROM dly WHERE dcode = :p1"), {dcode}); }
+    // A settlement row of qty at price (with tax at the rate in per cent) naming the row it settles.
+    static Line settled(double qty, double price, qint64 source, double taxRate = 17)
+    {
+        Line l{kX, qty, price};
+        l.taxRate = taxRate;
+        l.taxAmount = qty * price * taxRate / 100;
+        l.sourceRow = source;
+        return l;
+    }
+    static Line cash(double amount)
+    {
+        Line l{QString(), 0, 0, amount};
+        l.account = kCashAccount;
+        return l;
+    }
+    int postFee(int billstyle, qint64 target, double fee, double tax)
+    {
+        Line share{kX, 0, 0, fee};
+        share.sourceRow = target;
+        share.usedType = 7;
+        share.taxRate = fee > 0 ? tax / fee * 100 : 0;
+        share.taxAmount = tax;
+        SecondLine item{QString(), 0};
+        item.total = fee;
+        item.feeItem = 1;
+        const QString date = QStringLiteral("2026-03-10");
+        const QVariant owner = QVariantList{test::headPacket(billstyle, date, kS1, kW1), QVariantList{rowPacket(billstyle, date, kS1, share)},
+                                            QVariantList{secondRowPacket(billstyle, kS1, item)}, QVariantList{0, 0, QString(), QString()},
+                                            QStringLiteral("e")};
+        return process(pmSave, owner).result.toInt();
+    }
+    // A bill's queue lines as "Suc_HQ_km_mx" answers them: "code debit/credit".
+    QStringList lines(int dcode)
+    {
+        const DataPacket p = openProc(*c, QStringLiteral("Suc_HQ_km_mx;1"), pairs({{QStringLiteral("@dcode"), dcode}}));
+        QStringList out;
+        for (int row = 0; row < p.rowCount(); ++row)
+            out.append(p.value(row, p.fieldIndex(u"aacode")).toString() + u' ' + money(p, row, "JF_Ttotal") + u'/' + money(p, row, "DF_Ttotal"));
+        return out;
+    }
+    int vchState(int dcode) { return int(scalar(QStringLiteral("SELECT VchState FROM sd_lead WHERE dcode = :p1"), {dcode})); }
+
+    struct Expected {
+        const char* bill;
+        int dcode;
+        QStringList lines;
+    };
+    void expectLines(const QList<Expected>& cases)
+    {
+        for (const Expected& e : cases) {
+            ASSERT_GT(e.dcode, 0) << e.bill;
+            EXPECT_EQ(lines(e.dcode), e.lines) << e.bill;
+            EXPECT_EQ(vchState(e.dcode), e.lines.isEmpty() ? 0 : 1) << e.bill;
+        }
+    }
+    static QStringList l(std::initializer_list<const char*> items)
+    {
+        QStringList out;
+        for (const char* i : items)
+            out.append(QString::fromLatin1(i));
+        return out;
+    }
+
+    // The consignment history of the cases below: X bought 10 @ 6.00; to
+    // C1 consigned out 4 @ 15 (03-05), 2 settled (03-12), 1 returned
+    // (03-14); from S1 consigned in 5 @ 4 (03-05), 2 settled (03-12), 1
+    // returned (03-14). Left: C1 holds 1 (cost 6.00, 15.00 at price), S1's
+    // position 2 (8.00, 8.00). Under the moving average.
+    void postHistory()
+    {
+        ASSERT_GT(buy(kX, 10, 6), 0);
+        consigned = post(25, kC1, {{kX, 4, 15}}, QStringLiteral("2026-03-05"));
+        ASSERT_GT(consigned, 0);
+        ASSERT_GT(post(26, kC1, {settled(2, 15, firstRow(consigned), 0)}, QStringLiteral("2026-03-12")), 0);
+        ASSERT_GT(post(30, kC1, {{kX, 1, 15}}, QStringLiteral("2026-03-14")), 0);
+        const int in = post(27, kS1, {{kX, 5, 4}}, QStringLiteral("2026-03-05"));
+        ASSERT_GT(in, 0);
+        ASSERT_GT(post(28, kS1, {{kX, 2, 4}}, QStringLiteral("2026-03-12")), 0);
+        ASSERT_GT(post(31, kS1, {{kX, 1, 4}}, QStringLiteral("2026-03-14")), 0);
+    }
+    int consigned = 0;
+
+    QString caller = kManager;
+    // The name-value pairs of a call from a list (pairs() takes a brace list).
+    static QVariant pairsOf(const QList<std::pair<QString, QVariant>>& inputs)
+    {
+        QVariantList out;
+        for (const auto& [name, value] : inputs)
+            out.append(QVariant(QVariantList{name, value}));
+        return out;
+    }
+    DataPacket read(ServerConnection& s, const char* procedure, QList<std::pair<QString, QVariant>> inputs)
+    {
+        inputs.append({QStringLiteral("@Oper_ID"), caller});
+        return openProc(s, QString::fromLatin1(procedure), pairsOf(inputs));
+    }
+    // The cells of the rows, each row's fields joined by blanks.
+    static QStringList rowsOf(const DataPacket& p, std::initializer_list<const char*> fields)
+    {
+        QStringList out;
+        for (int row = 0; row < p.rowCount(); ++row) {
+            QStringList cells;
+            for (const char* f : fields) {
+                const QVariant v = p.value(row, p.fieldIndex(QString::fromUtf8(f)));
+                cells.append(v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>().normalized().toString() : v.toString());
+            }
+            out.append(cells.join(u' '));
+        }
+        return out;
+    }
+    std::unique_ptr<ServerConnection> clerk()
+    {
+        const QString id = QStringLiteral("0000000002");
+        db->addOperator(id, QStringLiteral("002"), QStringLiteral("Clerk"), QStringLiteral("pw 2"));
+        caller = id;
+        return openSession(*server, id, QStringLiteral("pw 2"));
+    }
+};
+
+// Under the moving average the shipment's cost pair is the bill's own, the
+// consignment out's and its settlement's go to the month end.
+TEST_P(PostingConsignment, QueueLinesUnderTheMovingAverage)
+{
+    const int purchase = buy(kX, 10, 6);
+    ASSERT_GT(purchase, 0);
+    const int shipment = post(23, kC1, {{kX, 4, 10}});
+    const int shipped = post(24, kC1, {settled(3, 10, firstRow(shipment))});
+    const int shipBack = post(29, kC1, {{kX, 1, 10}});
+    const int out = post(25, kC1, {{kX, 2, 15}});
+    const int outSettled = post(26, kC1, {settled(1, 15, firstRow(out)), cash(5)});
+    const int outBack = post(30, kC1, {{kX, 1, 15}});
+    const int in = post(27, kS1, {{kX, 5, 4}});
+    Line inSettledRow{kX, 2, 4};
+    inSettledRow.taxRate = 17;
+    inSettledRow.taxAmount = 1.36;
+    const int inSettled = post(28, kS1, {inSettledRow, cash(3)});
+    const int inBack = post(31, kS1, {{kX, 3, 4}});
+    const int fee = postFee(160, firstRow(purchase), 10, 1.7);
+    const int outsourced = postFee(165, firstRow(purchase), 5, 0);
+    expectLines({
+        {"23", shipment, l({"1406 24/0", "1405 0/24"})},
+        {"24", shipped, l({"1122 35.1/0", "6001 0/30", "2221 0/5.1", "6401 18/0", "1406 0/18"})},
+        {"29", shipBack, l({"1406 0/6", "1405 6/0"})},
+        {"25", out, {}},
+        {"26", outSettled, l({"1122 12.55/0", "6001 0/15", "2221 0/2.55", "1001 5/0"})},
+        {"30", outBack, {}},
+        {"27", in, {}},
+        {"28", inSettled, l({"1322 8/0", "1409 1.36/0", "2202 0/6.36", "1001 0/3"})},
+        {"31", inBack, {}},
+        {"160", fee, l({"1405 10/0", "1409 1.7/0", "2202 0/11.7"})},
+        {"165", outsourced, l({"1408 5/0", "2202 0/5"})},
+    });
+
+    // A reversal books its original's lines negated on the same sides.
+    const int red = reverse(shipBack);
+    ASSERT_GT(red, 0);
+    EXPECT_EQ(lines(red), l({"1406 0/-6", "1405 -6/0"}));
+}
+
+// Under cost layers every shipment, consignment and settlement books its
+// own cost.
+TEST_P(PostingConsignment, QueueLinesUnderCostLayers)
+{
+    setValue(QStringLiteral("usesamecostmode"), QStringLiteral("3"));
+    ASSERT_GT(buy(kX, 10, 6), 0);
+    const int second = buy(kX, 10, 7);
+    ASSERT_GT(second, 0);
+    const int shipment = post(23, kC1, {{kX, 4, 10}});
+    const int shipped = post(24, kC1, {settled(3, 10, firstRow(shipment))});
+    const int shipBack = post(29, kC1, {{kX, 1, 10}});
+    const int out = post(25, kC1, {{kX, 5, 15}}); // from the oldest layer (6.00)
+    const int outSettled = post(26, kC1, {settled(1, 15, firstRow(out))});
+    const int outBack = post(30, kC1, {{kX, 1, 15}});
+    const int in = post(27, kS1, {{kX, 5, 4}});
+    const int inSettled = post(28, kS1, {{kX, 2, 4}});
+    const int inBack = post(31, kS1, {{kX, 3, 4}});
+    const int fee = postFee(160, firstRow(second), 10, 1.7); // onto the layer of 7.00
+    const int outsourced = postFee(165, firstRow(second), 5, 0);
+    expectLines({
+        {"23", shipment, l({"1406 24/0", "1405 0/24"})},
+        {"24", shipped, l({"1122 35.1/0", "6001 0/30", "2221 0/5.1", "6401 18/0", "1406 0/18"})},
+        {"29", shipBack, l({"1406 0/6", "1405 6/0"})},
+        {"160", fee, l({"1405 10/0", "1409 1.7/0", "2202 0/11.7"})},
+        {"165", outsourced, l({"1408 5/0", "2202 0/5"})},
+        {"25", out, l({"1321 30/0", "1405 0/30"})},
+        {"26", outSettled, l({"1122 17.55/0", "6001 0/15", "2221 0/2.55", "6401 6/0", "1321 0/6"})},
+        {"30", outBack, l({"1321 0/6", "1405 6/0"})},
+        {"27", in, {}},
+        {"28", inSettled, l({"1322 8/0", "2202 0/8"})},
+        {"31", inBack, {}},
+    });
+}
+
+// A re-cost under the moving average reaches the entries that hold cost:
+// the shipment's and its settlement's lines follow the changed purchase.
+TEST_P(PostingConsignment, ARecostQueuesTheShipmentAgain)
+{
+    const int purchase = buy(kX, 10, 6);
+    ASSERT_GT(purchase, 0);
+    const int shipment = post(23, kC1, {{kX, 4, 10}});
+    ASSERT_GT(shipment, 0);
+    const int shipped = post(24, kC1, {settled(3, 10, firstRow(shipment))});
+    ASSERT_GT(shipped, 0);
+    const QString date = QStringLiteral("2026-03-10");
+    const QVariant packet = ownerData(headPacket(34, date, kS1), {rowPacket(34, date, kS1, {kX, 10, 8})}, QVariantList{purchase, 34, kManager, date});
+    ASSERT_EQ(process(pmUpdate, packet).result.toInt(), purchase);
+    EXPECT_EQ(lines(shipment), l({"1406 32/0", "1405 0/32"}));
+    EXPECT_EQ(lines(shipped), l({"1122 35.1/0", "6001 0/30", "2221 0/5.1", "6401 24/0", "1406 0/24"}));
+}
+
+// By partner now: the quantity with each partner, its amount at price and
+// its cost (masked without the cost-view right); a class sums its members.
+TEST_P(PostingConsignment, ConsignmentByPartner)
+{
+    postHistory();
+    auto byPartner = [&](ServerConnection& s, const char* procedure, const char* side, const char* parent) {
+        return rowsOf(read(s, procedure, {{QStringLiteral("@cMode"), QString::fromLatin1(side)}, {QStringLiteral("@szdcid"), QString::fromLatin1(parent)}}),
+                      {"dataid", "child", "QTY", "TOTAL1", "TOTAL2"});
+    };
+    EXPECT_EQ(byPartner(*c, "Suc_BB_Wstdwcx", "C", "00001"), (QStringList{kS1 + QStringLiteral(" 0 0 0 0"), kC1 + QStringLiteral(" 0 1 15 6")}));
+    EXPECT_EQ(byPartner(*c, "Suc_BB_Wstdwcx", "S", "00001"), (QStringList{kS1 + QStringLiteral(" 0 2 8 8"), kC1 + QStringLiteral(" 0 0 0 0")}));
+    EXPECT_EQ(byPartner(*c, "Suc_BB_Wstdwcx", "C", "00000"), QStringList{QStringLiteral("00001 2 1 15 6")}) << "the class level";
+    const DataPacket list = read(*c, "Suc_BB_Wstdwcxlb", {{QStringLiteral("@szdcid"), QStringLiteral("00000")}, {QStringLiteral("@IsClient"), 1}});
+    EXPECT_EQ(rowsOf(list, {"dataid", "QTY", "TOTAL1", "TOTAL2"}), (QStringList{kS1 + QStringLiteral(" 0 0 0"), kC1 + QStringLiteral(" 1 15 6")}));
+    EXPECT_EQ(execProc(*c, QStringLiteral("Suc_BB_Wstdwcx"), pairs({{QStringLiteral("@cMode"), QStringLiteral("X")}})).result.toInt(), -1);
+
+    auto session = clerk();
+    EXPECT_EQ(byPartner(*session, "Suc_BB_Wstdwcx", "C", "00001").value(1), kC1 + QStringLiteral(" 0 1 15 0")) << "the cost without the cost-view right";
+}
+
+// By goods now, per mode: 1 consigned out, 4 shipped, 5 consigned in.
+TEST_P(PostingConsignment, ConsignmentStockByGoods)
+{
+    postHistory();
+    auto stock = [&](ServerConnection& s, int mode, int view, const char* goods, const char* partner) {
+        return rowsOf(read(s, "Suc_BB_wstkccx", {{QStringLiteral("@lMode"), view}, {QStringLiteral("@zdy1"), mode},
+                                                 {QStringLiteral("@szdcid"), QString::fromLatin1(partner)}, {QStringLiteral("@szscid"), QString::fromLatin1(goods)},
+                                                 {QStringLiteral("@cMode"), 0}}),
+                      {"dataid", "child", "数量", "成本金额", "结算金额", "Qty1", "Qty2"});
+    };
+    EXPECT_EQ(stock(*c, 1, 1, "0000100001", "00000"), QStringList{kX + QStringLiteral(" 0 1 6 15 3 2")});
+    EXPECT_EQ(stock(*c, 5, 1, "0000100001", "00000"), QStringList{kX + QStringLiteral(" 0 2 8 8 4 2")});
+    EXPECT_EQ(stock(*c, 1, 1, "00000", "00000"), QStringList{QStringLiteral("00001 1 1 6 15 3 2")}) << "the class level";
+    EXPECT_EQ(stock(*c, 1, 2, "00000", "00000"), QStringList{kX + QStringLiteral(" 0 1 6 15 3 2")}) << "the list of goods";
+    EXPECT_EQ(stock(*c, 1, 1, "0000100001", kS1.toLatin1().constData()), QStringList{}) << "S1 holds nothing consigned out";
+    EXPECT_TRUE(stock(*c, 4, 1, "0000100001", "00000").isEmpty()) << "nothing shipped";
+    EXPECT_EQ(execProc(*c, QStringLiteral("Suc_BB_wstkccx"), pairs({{QStringLiteral("@lMode"), 1}, {QStringLiteral("@zdy1"), 2}})).result.toInt(), -1);
+
+    auto session = clerk();
+    EXPECT_EQ(stock(*session, 1, 1, "0000100001", "00000"), QStringList{kX + QStringLiteral(" 0 1 0 15 3 2")});
+}
+
+// The summaries of a period (03-10 to 03-31): before it, consigned (a
+// return lowers it), settled and left, by goods and by partner.
+TEST_P(PostingConsignment, ConsignmentSummaries)
+{
+    postHistory();
+    auto inputs = [](const char* side, const char* view, const char* goods, const char* partner) {
+        return QList<std::pair<QString, QVariant>>{{QStringLiteral("@cMode"), QString::fromLatin1(side)}, {QStringLiteral("@lMode"), QString::fromLatin1(view)},
+                                                   {QStringLiteral("@szdcid"), QString::fromLatin1(partner)}, {QStringLiteral("@szscid"), QString::fromLatin1(goods)},
+                                                   {QStringLiteral("@szPinPai"), QStringLiteral("00000")},
+                                                   {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-10")},
+                                                   {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}};
+    };
+    const std::initializer_list<const char*> goodsFields{"scid", "qcSendQty", "SendQty", "JSQty", "BackQty", "qcSendcbTotal", "qcSendHS_Total",
+                                                         "SendcbTotal", "SendHS_Total", "JSCBTotal", "JSHS_Total", "BackSendCBTotal",
+                                                         "BackSendHS_Total"};
+    EXPECT_EQ(rowsOf(read(*c, "Suc_BB_Wst_sphz", inputs("S", "G", "0000100001", "00000")), goodsFields),
+              QStringList{kX + QStringLiteral(" 4 -1 2 1 24 60 -6 -15 12 30 6 15")});
+    EXPECT_EQ(rowsOf(read(*c, "Suc_BB_Wst_sphz", inputs("I", "L", "", "")), goodsFields), QStringList{kX + QStringLiteral(" 5 -1 2 2 20 20 -4 -4 8 8 8 8")});
+    EXPECT_EQ(rowsOf(read(*c, "Suc_BB_Wst_sphz", inputs("S", "G", "00000", "00000")), {"scid", "child", "BackQty", "BackSendHS_Total"}),
+              QStringList{QStringLiteral("00001 1 1 15")})
+        << "the class level";
+    const std::initializer_list<const char*> partnerFields{"dcid", "qcSendHS_Total", "SendHS_Total", "JSHS_Total", "BackSendHS_Total"};
+    EXPECT_EQ(rowsOf(read(*c, "Suc_BB_Wst_dwhzb", inputs("S", "G", "00000", "00001")), partnerFields), QStringList{kC1 + QStringLiteral(" 60 -15 30 15")});
+    EXPECT_EQ(rowsOf(read(*c, "Suc_BB_Wst_dwhzb", inputs("I", "G", "00000", "00001")), partnerFields), QStringList{kS1 + QStringLiteral(" 20 -4 8 8")});
+    EXPECT_EQ(execProc(*c, QStringLiteral("Suc_BB_Wst_dwhzb"), pairsOf(inputs("T", "G", "00000", "00001"))).result.toInt(), -1);
+
+    auto session = clerk();
+    EXPECT_EQ(rowsOf(read(*session, "Suc_BB_Wst_sphz", inputs("S", "G", "0000100001", "00000")), goodsFields),
+              QStringList{kX + QStringLiteral(" 4 -1 2 1 0 60 0 -15 0 30 0 15")})
+        << "the costs masked";
+    EXPECT_EQ(rowsOf(read(*session, "Suc_BB_Wst_dwhzb", inputs("S", "G", "00000", "00001")), partnerFields), QStringList{kC1 + QStringLiteral(" 60 -15 30 15")});
+    EXPECT_EQ(rowsOf(read(*session, "Suc_BB_Wst_dwhzb", inputs("I", "G", "00000", "00001")), partnerFields), QStringList{kS1 + QStringLiteral(" 0 0 0 0")})
+        << "what a supplier is owed is cost";
+}
+
+// The detail lists: the balance before the period, then each bill with its
+// consigned, settled and left parts.
+TEST_P(PostingConsignment, ConsignmentDetailLists)
+{
+    postHistory();
+    auto inputs = [](const char* side, const QString& partner) {
+        return QList<std::pair<QString, QVariant>>{{QStringLiteral("@cMode"), QString::fromLatin1(side)}, {QStringLiteral("@szdcID"), partner},
+                                                   {QStringLiteral("@szscID"), kX}, {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-10")},
+                                                   {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}};
+    };
+    const std::initializer_list<const char*> goodsFields{"billstyle", "Qty1", "CBTOTAL1", "CJ_TOTAL1", "Qty2", "CBTOTAL2", "CJ_TOTAL2", "Qty3",
+                                                         "CBTOTAL3", "CJ_TOTAL3", "scid"};
+    EXPECT_EQ(rowsOf(read(*c, "Suc_BB_Wst_spmx", inputs("C", QStringLiteral("00000"))), goodsFields),
+              (QStringList{QStringLiteral("0 0 0 0 0 0 0 4 24 60 ") + kX, QStringLiteral("26 0 0 0 2 12 30 -2 -12 -30 ") + kX,
+                           QStringLiteral("30 -1 -6 -15 0 0 0 -1 -6 -15 ") + kX}));
+    const DataPacket consignedIn = read(*c, "Suc_BB_Wst_mx", inputs("I", kS1));
+    EXPECT_EQ(rowsOf(consignedIn, {"billstyle", "Qty1", "CJ_TOTAL1", "Qty2", "CJ_TOTAL2", "Qty3", "CJ_TOTAL3", "dcid"}),
+              (QStringList{QStringLiteral("0 0 0 0 0 5 20 ") + kS1, QStringLiteral("28 0 0 2 8 -2 -8 ") + kS1, QStringLiteral("31 -1 -4 0 0 -1 -4 ") + kS1}));
+    EXPECT_EQ(rowsOf(consignedIn, {"dCODE", "Name"}).value(0), QStringLiteral("0 上期结存")) << "the balance brought forward opens no bill";
+    EXPECT_EQ(execProc(*c, QStringLiteral("Suc_BB_Wst_spmx"), pairsOf(inputs("I", kS1))).result.toInt(), -1);
+
+    auto session = clerk();
+    EXPECT_EQ(rowsOf(read(*session, "Suc_BB_Wst_spmx", inputs("C", kC1)), {"billstyle", "CBTOTAL2", "CJ_TOTAL2"}).value(1), QStringLiteral("26 0 30"));
+    EXPECT_EQ(rowsOf(read(*session, "Suc_BB_Wst_mx", inputs("I", kS1)), {"billstyle", "Qty2", "CJ_TOTAL2"}).value(1), QStringLiteral("28 2 0"));
+}
+
+// What the deliveries of a period still hold unsettled: less what was
+// settled of each row and, oldest row first, what came back.
+TEST_P(PostingConsignment, UnsettledDeliveries)
+{
+    ASSERT_GT(buy(kX, 10, 6), 0);
+    const int first = post(23, kC1, {{kX, 4, 10}}, QStringLiteral("2026-03-05"));
+    ASSERT_GT(first, 0);
+    ASSERT_GT(post(23, kC1, {{kX, 3, 12}}, QStringLiteral("2026-03-11")), 0);
+    ASSERT_GT(post(24, kC1, {settled(1, 10, firstRow(first))}, QStringLiteral("2026-03-12")), 0);
+    ASSERT_GT(post(29, kC1, {{kX, 4, 10}}, QStringLiteral("2026-03-13")), 0); // 3 from the first row, 1 from the second
+    auto unsettled = [&](ServerConnection& s, int kind, const char* begin) {
+        return rowsOf(read(s, "Suc_BB_wjsspmx", {{QStringLiteral("@szdcid"), QStringLiteral("00000")}, {QStringLiteral("@szzcid"), QStringLiteral("00000")},
+                                                 {QStringLiteral("@szDdataid"), QStringLiteral("00000")}, {QStringLiteral("@szBeginDate"), QString::fromLatin1(begin)},
+                                                 {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}, {QStringLiteral("@lMode"), kind},
+                                                 {QStringLiteral("@zdy1"), kind}}),
+                      {"scid", "QTY", "CBTOTAL", "CBPRICE", "Hs_PRICE", "CJ_TOTAL"});
+    };
+    EXPECT_EQ(unsettled(*c, 0, "2026-03-01"), QStringList{kX + QStringLiteral(" 2 12 6 12 24")});
+    EXPECT_EQ(unsettled(*c, 0, "2026-03-06"), QStringList{kX + QStringLiteral(" 2 12 6 12 24")}) << "the first delivery is settled and returned";
+    EXPECT_TRUE(unsettled(*c, 1, "2026-03-01").isEmpty()) << "nothing consigned out";
+    EXPECT_EQ(execProc(*c, QStringLiteral("Suc_BB_wjsspmx"), pairs({{QStringLiteral("@lMode"), 3}, {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
+                                                                     {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}}))
+                  .result.toInt(),
+              -1);
+
+    auto session = clerk();
+    EXPECT_EQ(unsettled(*session, 0, "2026-03-01"), QStringList{kX + QStringLiteral(" 2 0 0 12 24")});
+}
+
+// Under cost layers a partner's opening position is part of what the
+// readers show: the position at a date and the balance a period starts from.
+TEST_P(PostingConsignment, AnOpeningPositionCountsUnderCostLayers)
+{
+    setValue(QStringLiteral("usesamecostmode"), QStringLiteral("3"));
+    setValue(QStringLiteral("iniover"), QStringLiteral("0"));
+    auto run = [&](const char* procedure, std::initializer_list<std::pair<QString, QVariant>> inputs) {
+        return execProc(*c, QString::fromLatin1(procedure), pairs(inputs)).result.toInt();
+    };
+    ASSERT_EQ(run("Suc_XG_qcwstkc", {{QStringLiteral("@lMode"), 1}, {QStringLiteral("@szdcid"), kC1}, {QStringLiteral("@Oper_ID"), kManager},
+                                     {QStringLiteral("@szscid"), kX}, {QStringLiteral("@dQty"), 2}, {QStringLiteral("@dTotal"), 30},
+                                     {QStringLiteral("@zdy1"), QStringLiteral("10")}, {QStringLiteral("@zdy2"), QStringLiteral("0")},
+                                     {QStringLiteral("@zdy3"), QStringLiteral("30")}}),
+              0);
+    ASSERT_EQ(run("xt_kzbegin", {{QStringLiteral("@lMode"), 1}}), 0);
+    ASSERT_GT(post(26, kC1, {settled(1, 15, 0, 0)}, QStringLiteral("2026-03-12")), 0);
+
+    EXPECT_EQ(rowsOf(read(*c, "Suc_BB_Wstdwcx", {{QStringLiteral("@cMode"), QStringLiteral("C")}, {QStringLiteral("@szdcid"), QStringLiteral("00001")}}),
+                     {"dataid", "QTY", "TOTAL1", "TOTAL2"})
+                  .value(1),
+              kC1 + QStringLiteral(" 1 15 5"));
+    const CallResult at = execProc(*c, QStringLiteral("Suc_memo_StWtFhJC"),
+                                   pairs({{QStringLiteral("@scid"), kX}, {QStringLiteral("@dcid"), kC1}, {QStringLiteral("@ccid"), QStringLiteral("9999900002")},
+                                          {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-11")}, {QStringLiteral("@QueryType"), 1},
+                                          {QStringLiteral("@JCQtyCount"), 0}, {QStringLiteral("@JCcbTotal"), 0}, {QStringLiteral("@JCagiTotal"), 0}}));
+    ASSERT_EQ(at.result.toInt(), 0);
+    EXPECT_EQ(packetValue(at.args.at(2), QStringLiteral("@JCQtyCount")).toDouble(), 2) << "the opening before the settlement";
+    EXPECT_EQ(packetValue(at.args.at(2), QStringLiteral("@JCagiTotal")).toDouble(), 30);
+    const DataPacket detail = read(*c, "Suc_BB_Wst_spmx", {{QStringLiteral("@cMode"), QStringLiteral("T")}, {QStringLiteral("@szdcID"), kC1},
+                                                          {QStringLiteral("@szscID"), kX}, {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
+                                                          {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}});
+    EXPECT_EQ(rowsOf(detail, {"dCODE", "Qty2", "CJ_TOTAL2", "Qty3", "CBTOTAL3", "CJ_TOTAL3"}),
+              (QStringList{QStringLiteral("0 0 0 2 10 30"), QStringLiteral("%1 1 15 -1 -5 -15").arg(detail.value(1, detail.fieldIndex(u"dCODE")).toLongLong())}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PostingConsignment, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });
+
+} // namespace
