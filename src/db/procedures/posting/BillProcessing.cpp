@@ -200,6 +200,10 @@ private:
             return refusal(-6013, {}, {}, h.dcid);
 
         // Rows: signed, checked, in packet order.
+        QStringList goods;
+        for (const BillRow& in : p.rows)
+            goods.append(in.scid);
+        m_store.loadGoods(goods);
         QList<BillRow> rows;
         for (const BillRow& in : p.rows) {
             BillRow r = storedRow(in, family, h.billstyle, h.date, period);
@@ -229,15 +233,10 @@ private:
             rows.append(r);
         }
 
-        h.draft = kTemporaryState;
-        const qint64 dcode = m_store.insertHead(h);
-        if (!h.temp2.isEmpty())
-            BoundQuery(m_c, QStringLiteral("INSERT INTO sd_lead_savekey (SaveKey, dcode) VALUES (:k, :d)"))
-                .bind(QStringLiteral("k"), h.temp2)
-                .bind(QStringLiteral("d"), dcode)
-                .exec();
-        crashPoint("post:after-head");
-        const int code = family ? post(dcode, h, *family, rows, s) : postMoney(dcode, h, rows);
+        // The header is written once, posted, when the rows' costs are known.
+        h.draft = kPostedState;
+        qint64 dcode = 0;
+        const int code = family ? post(dcode, h, *family, rows, s) : postMoney(dcode, h, rows, s);
         if (code < 0)
             return m_lastRefusal;
         if (p.info.dcode > 0 && p.info.dcode != dcode)
@@ -257,13 +256,30 @@ private:
         return q.bind(QStringLiteral("k"), saveKey).exec().next();
     }
 
-    // Moves, maintained stock, rows and last prices of a bill whose header
-    // is stored; the header becomes posted.
+    // The posted header of a new bill (dcode 0 until then): with its posting
+    // order and voucher queue state, and the key of the posting.
+    qint64 writeNewHead(const BillHead& h, qint64 postSeq, const NewBillQueue& queue)
+    {
+        const qint64 dcode = m_store.insertPostedHead(h, postSeq, queue.vchState());
+        if (!h.temp2.isEmpty())
+            BoundQuery(m_c, QStringLiteral("INSERT INTO sd_lead_savekey (SaveKey, dcode) VALUES (:k, :d)"))
+                .bind(QStringLiteral("k"), h.temp2)
+                .bind(QStringLiteral("d"), dcode)
+                .exec();
+        crashPoint("post:after-head");
+        return dcode;
+    }
+
+    // Moves, maintained stock, rows and last prices of a bill. A new bill
+    // (dcode 0) gets its header here, written once when its costs are known
+    // (a refusal before that writes nothing); a stored header (a change
+    // under cost layers) becomes posted.
     // keptPostSeq: a change under cost layers posts the bill's new rows at
     // its own posting order.
-    int post(qint64 dcode, const BillHead& h, const GoodsFamily& family, const QList<BillRow>& rows, const PostingSettings& s,
+    int post(qint64& dcode, const BillHead& h, const GoodsFamily& family, const QList<BillRow>& rows, const PostingSettings& s,
              qint64 keptPostSeq = 0)
     {
+        const bool newBill = dcode == 0;
         auto drawPostSeq = [&] { return keptPostSeq > 0 ? keptPostSeq : m_c.nextSequenceValue(QStringLiteral("PostSeq")); };
         if (const int code = checkSourceRows(h.billstyle, rows); code != 0)
             return code;
@@ -304,8 +320,8 @@ private:
         crashPoint("post:after-costing");
 
         // Rows out, with the costs the moves gave them.
-        QList<qint64> rowIds(rows.size(), 0);
         QList<BillRow> storedRows; // as written, for the voucher queue
+        QList<StoredExtras> extras;
         storedRows.reserve(rows.size());
         for (int i = 0, g = 0; i < rows.size(); ++i) {
             BillRow r = rows[i];
@@ -317,9 +333,15 @@ private:
                 r.cbPrice = costed.rowUnit[g];
                 ++g;
             }
-            rowIds[i] = m_store.insertRow(RowTable::Posted, dcode, r, x);
             storedRows.append(r);
+            extras.append(x);
         }
+        NewBillQueue queue;
+        if (newBill) {
+            queue = queueOfNewBill(m_c, h, storedRows, s.costMode);
+            dcode = writeNewHead(h, postSeq, queue);
+        }
+        const QList<qint64> rowIds = m_store.insertRows(RowTable::Posted, dcode, storedRows, extras);
         QList<StockMove> moves = costed.moves;
         // A move names its cost row; its LineNo counts the bill's rows.
         m_store.writeMoves(dcode, h, family, postSeq, moves, [&](int k) { return rowIds[goodsIndex[moves[k].row]]; },
@@ -329,17 +351,14 @@ private:
         if (const StockRefusal r = postSecondRows(dcode, h, family, rows, rowIds, postSeq, s); r.code != 0)
             return fail(r.code, r.scid, r.ccid);
         if (h.redZ != u"T") {
-            for (const BillRow& r : rows) {
-                if (r.scid.isEmpty())
-                    continue;
-                if (family.purchasePrice)
-                    m_store.setPurchasePrice(r.scid, h.dcid, r.price, r.agiPrice);
-                if (family.salePrice)
-                    m_store.setSalePrice(r.scid, h.dcid, r.price, r.agi);
-            }
+            if (family.purchasePrice)
+                m_store.setLastPrices(h.dcid, rows, true);
+            if (family.salePrice)
+                m_store.setLastPrices(h.dcid, rows, false);
         }
         bookPartnerEffect(m_c, dcode, h, postSeq, partnerEffect(h.billstyle, rows));
-        m_store.finishPost(dcode, postSeq, h.dTotal);
+        if (!newBill)
+            m_store.finishPost(dcode, postSeq, h.dTotal);
         if (h.period < s.jxcPeriod)
             addSnapshotDeltas(m_c, dcode, h.period, s.jxcPeriod);
         if (takesSourceRows(h.billstyle))
@@ -352,7 +371,10 @@ private:
                     orderRows.append(-r.sourceRow);
             m_store.refreshOrderRows(orderRows);
         }
-        queueBill(m_c, dcode, h, storedRows, s.costMode);
+        if (newBill)
+            writeNewBillQueue(m_c, dcode, h, queue);
+        else
+            queueBill(m_c, dcode, h, storedRows, s.costMode);
         crashPoint("post:before-commit");
         return 0;
     }
@@ -401,15 +423,15 @@ private:
         return undoSerials(m_c, original, family, reversal, serialShort);
     }
 
-    // A receipt or payment: its money rows and what they do to the partner.
-    int postMoney(qint64 dcode, const BillHead& h, const QList<BillRow>& rows)
+    // A new receipt or payment: its header, its money rows and what they do to the partner.
+    int postMoney(qint64& dcode, const BillHead& h, const QList<BillRow>& rows, const PostingSettings& s)
     {
         const qint64 postSeq = m_c.nextSequenceValue(QStringLiteral("PostSeq"));
-        for (const BillRow& r : rows)
-            m_store.insertRow(RowTable::Posted, dcode, r, StoredExtras{});
+        const NewBillQueue queue = queueOfNewBill(m_c, h, rows, s.costMode);
+        dcode = writeNewHead(h, postSeq, queue);
+        m_store.insertRows(RowTable::Posted, dcode, rows, QList<StoredExtras>(rows.size()));
         bookPartnerEffect(m_c, dcode, h, postSeq, partnerEffect(h.billstyle, rows));
-        m_store.finishPost(dcode, postSeq, h.dTotal);
-        queueBill(m_c, dcode);
+        writeNewBillQueue(m_c, dcode, h, queue);
         crashPoint("post:before-commit");
         return 0;
     }
@@ -548,6 +570,8 @@ public:
 
         QHash<qint64, qint64> newRowOf;
         QHash<qint64, int> indexOf;
+        QList<BillRow> reversed;
+        QList<StoredExtras> extras;
         for (int i = 0; i < rows.size(); ++i) {
             BillRow r = rows[i].row;
             for (Decimal* v : {&r.qty, &r.total, &r.agiTotal, &r.cbTotal, &r.hsTotal, &r.cjTotal, &r.jfTotal, &r.dfTotal, &r.kpTotal})
@@ -558,9 +582,13 @@ public:
             StoredExtras x;
             x.famB = family->famB;
             x.goodsRow = !r.scid.isEmpty();
-            newRowOf.insert(rows[i].id, m_store.insertRow(RowTable::Posted, dcode, r, x));
+            reversed.append(r);
+            extras.append(x);
             indexOf.insert(rows[i].id, i);
         }
+        const QList<qint64> reversedIds = m_store.insertRows(RowTable::Posted, dcode, reversed, extras);
+        for (int i = 0; i < rows.size(); ++i)
+            newRowOf.insert(rows[i].id, reversedIds[i]);
         if (family->physical)
             pointPhysicalMovesAt(m_c, dcode, newRowOf); // written before the reversal's rows existed
         QList<StockMove> back = mirrored.moves;
@@ -909,7 +937,8 @@ public:
         if (layered) {
             // The new rows post as a new bill would, at the bill's own posting order.
             m_lines = keptLines + p.serials;
-            if (post(dcode, h, *family, rows, s, head->postSeq) < 0)
+            qint64 stored = dcode;
+            if (post(stored, h, *family, rows, s, head->postSeq) < 0)
                 return m_lastRefusal;
             refreshPrices(*family, old);
             m_store.refreshOrderRows(orderRows);

@@ -3,10 +3,12 @@
 #include "db/engine/Connection.h"
 #include "db/engine/SqlQuery.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QStringList>
 
 #include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 namespace ledra::db {
 
@@ -64,7 +66,7 @@ public:
             for (int r = 0; r < group; ++r) {
                 const qsizetype from = (done + std::min<qsizetype>(r, count - done - 1)) * width();
                 for (int v = 0; v < width(); ++v)
-                    q.bind(QStringLiteral("v%1_%2").arg(r).arg(v), m_rows[from + v]);
+                    q.bind(name(r, v), m_rows[from + v]);
             }
             q.exec();
             done += std::min<qsizetype>(group, count - done);
@@ -77,12 +79,33 @@ private:
     int width() const { return 1 + m_valueCount; }
     static int groupSize(qsizetype rows)
     {
-        for (const int size : {1, 16, 64})
+        for (const int size : {1, 4, 8, 16, 64})
             if (rows <= size)
                 return size;
         return kLargestGroup;
     }
-    QString statement(int group) const
+    // The placeholder names and statement texts are made once per thread
+    // (the statements run many times a call).
+    static const QString& name(int row, int value)
+    {
+        thread_local std::vector<std::vector<QString>> names;
+        if (names.size() <= size_t(row))
+            names.resize(row + 1);
+        std::vector<QString>& ofRow = names[row];
+        while (ofRow.size() <= size_t(value))
+            ofRow.push_back(QStringLiteral("v%1_%2").arg(row).arg(ofRow.size()));
+        return ofRow[value];
+    }
+    const QString& statement(int group) const
+    {
+        thread_local QHash<QString, QString> texts;
+        const QString key = QStringLiteral("%1|%2|%3|%4|%5").arg(m_table, m_key, m_assignments).arg(m_valueCount).arg(group);
+        auto it = texts.find(key);
+        if (it == texts.end())
+            it = texts.insert(key, makeStatement(group));
+        return *it;
+    }
+    QString makeStatement(int group) const
     {
         QString columns = QStringLiteral("k");
         for (int v = 1; v <= m_valueCount; ++v)

@@ -3,7 +3,10 @@
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/RowGroups.h"
 #include "db/procedures/posting/StoredUnits.h"
+
+#include <QtCore/QSet>
 
 #include <algorithm>
 
@@ -92,61 +95,68 @@ LayerBook LayerPosting::load(QStringList goods, const QList<qint64>& layerIds)
     book.mode = m_mode;
     for (auto it = pools.pools.constBegin(); it != pools.pools.constEnd(); ++it)
         book.pools.insert(it.key(), it->value);
-    for (const QString& scid : goods) {
-        BoundQuery q(m_c, QStringLiteral("SELECT %1 FROM sckgoods WHERE scid = :s AND qty <> 0 ORDER BY ID").arg(kLayerColumns));
-        q.bind(QStringLiteral("s"), scid).exec();
-        while (q.next())
+    static const KeyListQuery layersOfGoods(QStringLiteral("SELECT %1 FROM sckgoods WHERE scid IN (%2) AND qty <> 0").arg(kLayerColumns, QStringLiteral("%1")), 1);
+    layersOfGoods.run(m_c, {goods}, [](BoundQuery&) {}, [&](const SqlQuery& q) { book.layers.append(readLayer(q)); });
+    // The named layers that are empty now (a fee or settlement names them).
+    QSet<qint64> loaded;
+    for (const Layer& l : book.layers)
+        loaded.insert(l.id);
+    QStringList named;
+    for (const qint64 id : layerIds)
+        if (id > 0 && !loaded.contains(id))
+            named.append(QString::number(id));
+    static const KeyListQuery layersById(QStringLiteral("SELECT %1 FROM sckgoods WHERE ID IN (%2)").arg(kLayerColumns, QStringLiteral("%1")), 1);
+    layersById.run(m_c, {distinctSorted(named)}, [](BoundQuery&) {}, [&](const SqlQuery& q) {
+        if (!loaded.contains(q.value(0).toLongLong())) {
+            loaded.insert(q.value(0).toLongLong());
             book.layers.append(readLayer(q));
-    }
-    for (const qint64 id : layerIds) {
-        if (id <= 0 || book.indexOf(id) >= 0)
-            continue;
-        BoundQuery q(m_c, QStringLiteral("SELECT %1 FROM sckgoods WHERE ID = :id").arg(kLayerColumns));
-        q.bind(QStringLiteral("id"), id).exec();
-        if (q.next())
-            book.layers.append(readLayer(q));
-    }
+        }
+    });
     std::sort(book.layers.begin(), book.layers.end(), [](const Layer& a, const Layer& b) { return a.id < b.id; });
     return book;
 }
 
 void LayerPosting::save(const LayerBook& before, const LayerBook& after, QList<StockMove>& moves)
 {
-    QHash<qint64, qint64> realId;
+    QList<const Layer*> created;
+    KeyedUpdate changed(m_c, QStringLiteral("sckgoods"), QStringLiteral("ID"), 3, QStringLiteral("qty = v.c1, total = v.c2, price = v.c3"));
     for (const Layer& l : after.layers) {
         if (l.id < 0) {
-            InsertQuery ins(m_c, QStringLiteral("INSERT INTO sckgoods (scid, ccid, dcid, qty, price, total, KC_SP_BH, KC_SC_RQ) "
-                                              "VALUES (:s, :c, :d, :q, :p, :t, :b, :e)"),
-                            QStringLiteral("ID"));
-            ins.query().bind(QStringLiteral("s"), l.scid).bind(QStringLiteral("c"), l.ccid).bind(QStringLiteral("d"), l.dcid)
-                .bind(QStringLiteral("q"), l.value.qty.unitsAt(Q)).bind(QStringLiteral("p"), l.price.unitsAt(Q))
-                .bind(QStringLiteral("t"), l.value.total.unitsAt(M)).bind(QStringLiteral("b"), l.batch).bind(QStringLiteral("e"), l.expiry);
-            const qint64 id = ins.run();
-            if (id <= 0)
-                throw DbError(QStringLiteral("商品 %1 在仓库 %2 的库存批次不能建立。").arg(l.scid, l.ccid));
-            realId.insert(l.id, id);
+            created.append(&l);
             continue;
         }
         const int k = before.indexOf(l.id);
         if (k >= 0 && before.layers[k].value.qty == l.value.qty && before.layers[k].value.total == l.value.total)
             continue;
-        BoundQuery(m_c, QStringLiteral("UPDATE sckgoods SET qty = :q, total = :t, price = :p WHERE ID = :id"))
-            .bind(QStringLiteral("q"), l.value.qty.unitsAt(Q)).bind(QStringLiteral("t"), l.value.total.unitsAt(M))
-            .bind(QStringLiteral("p"), l.price.unitsAt(Q)).bind(QStringLiteral("id"), l.id).exec();
+        changed.add(l.id, {l.value.qty.unitsAt(Q), l.value.total.unitsAt(M), l.price.unitsAt(Q)});
+    }
+    changed.flush();
+    static const KeyedInsert insert(QStringLiteral("sckgoods"),
+                                    QStringLiteral("scid, ccid, dcid, qty, price, total, KC_SP_BH, KC_SC_RQ").split(QStringLiteral(", ")),
+                                    QStringLiteral("ID"));
+    const QList<qint64> ids = insert.run(m_c, created.size(), [&](RowBinder& b, qsizetype i) {
+        const Layer& l = *created[i];
+        b << l.scid << l.ccid << l.dcid << l.value.qty.unitsAt(Q) << l.price.unitsAt(Q) << l.value.total.unitsAt(M) << l.batch << l.expiry;
+    });
+    QHash<qint64, qint64> realId;
+    for (qsizetype i = 0; i < created.size(); ++i) {
+        if (ids[i] <= 0)
+            throw DbError(QStringLiteral("商品 %1 在仓库 %2 的库存批次不能建立。").arg(created[i]->scid, created[i]->ccid));
+        realId.insert(created[i]->id, ids[i]);
     }
     for (StockMove& m : moves)
         if (m.layer < 0)
             m.layer = realId.value(m.layer);
+    // The pools by the ids their lock gave; last_avg only moves while stock is left.
+    KeyedUpdate pools(m_c, QStringLiteral("sckgoods_cb"), QStringLiteral("ID"), 3,
+                      QStringLiteral("qty = v.c1, total = v.c2, last_avg = CASE WHEN v.c1 > 0 THEN v.c3 ELSE sckgoods_cb.last_avg END"));
     for (auto it = after.pools.constBegin(); it != after.pools.constEnd(); ++it) {
         const StockValue was = before.pools.value(it.key());
         if (was.qty == it->qty && was.total == it->total)
             continue;
-        BoundQuery(m_c, QStringLiteral("UPDATE sckgoods_cb SET qty = :q, total = :t, last_avg = CASE WHEN CAST(:q2 AS BIGINT) > 0 THEN :a ELSE last_avg END "
-                                     "WHERE scid = :s"))
-            .bind(QStringLiteral("q"), it->qty.unitsAt(Q)).bind(QStringLiteral("t"), it->total.unitsAt(M))
-            .bind(QStringLiteral("q2"), it->qty.unitsAt(Q)).bind(QStringLiteral("a"), it->price().unitsAt(Q))
-            .bind(QStringLiteral("s"), it.key()).exec();
+        pools.add(m_store.poolId(it.key()), {it->qty.unitsAt(Q), it->total.unitsAt(M), it->price().unitsAt(Q)});
     }
+    pools.flush();
 }
 
 CostedBill LayerPosting::cost(const GoodsFamily& f, const QList<CostRow>& rows)

@@ -4,12 +4,16 @@
 #include "db/engine/CrashPoint.h"
 #include "db/procedures/posting/BillProcessing.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/RowGroups.h"
 #include "db/procedures/posting/StoredUnits.h"
 
 #include "common/data/DataPacket.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QMap>
+
+#include <algorithm>
+#include <array>
 
 namespace ledra::db {
 namespace {
@@ -27,29 +31,78 @@ bool positive(const Decimal& d) { return !d.isZero() && !d.isNegative(); }
 bool moneyRow(const BillRow& r) { return r.scid.isEmpty() && !r.acid.isEmpty() && r.usedType != 6; }
 bool oddmentRow(const BillRow& r) { return r.scid.isEmpty() && r.usedType == 6; }
 
-void insertLedgerRow(Connection& c, qint64 dcode, const BillHead& h, qint64 postSeq, char side, char kind, const Decimal& amount)
-{
-    BoundQuery(c, QStringLiteral("INSERT INTO wl_mx (PostSeq, dcode, billstyle, Date, Period, dcid, zcid, proctid, Side, Kind, Amount, Red_Z) "
-                                 "VALUES (:seq, :d, :b, :date, :p, :dcid, :z, :pr, :side, :kind, :a, :red)"))
-        .bind(QStringLiteral("seq"), postSeq).bind(QStringLiteral("d"), dcode).bind(QStringLiteral("b"), h.billstyle)
-        .bind(QStringLiteral("date"), h.date).bind(QStringLiteral("p"), h.period).bind(QStringLiteral("dcid"), h.dcid)
-        .bind(QStringLiteral("z"), h.zcid).bind(QStringLiteral("pr"), h.proctid).bind(QStringLiteral("side"), QString(QChar::fromLatin1(side)))
-        .bind(QStringLiteral("kind"), QString(QChar::fromLatin1(kind))).bind(QStringLiteral("a"), u4(amount))
-        .bind(QStringLiteral("red"), h.redZ == u"T" ? QStringLiteral("T") : QStringLiteral("F"))
-        .exec();
-}
+// What a bill does to its partner, gathered and then written with one
+// statement per table: its ledger rows (wl_mx) and the moves of the
+// partner's sides (ction), added in one update.
+class PartnerWrites {
+public:
+    PartnerWrites(Connection& c, qint64 dcode, const BillHead& h, qint64 postSeq) : m_c(c), m_dcode(dcode), m_h(h), m_postSeq(postSeq) {}
+
+    void ledgerRow(char side, char kind, const Decimal& amount) { m_rows.append({side, kind, amount}); }
+    void moveSide(char side, const Decimal& amount)
+    {
+        if (const int k = sideIndex(side); k >= 0)
+            m_sides[k] += amount;
+    }
+
+    void write()
+    {
+        static const ledger::MultiRowInsert insert(
+            QStringLiteral("wl_mx"),
+            QStringLiteral("PostSeq, dcode, billstyle, Date, Period, dcid, zcid, proctid, Side, Kind, Amount, Red_Z").split(QStringLiteral(", ")),
+            QString());
+        const QString red = m_h.redZ == u"T" ? QStringLiteral("T") : QStringLiteral("F");
+        insertRows(m_c, insert, m_rows.size(), [&](RowBinder& b, qsizetype i) {
+            const Row& r = m_rows[i];
+            b << m_postSeq << m_dcode << m_h.billstyle << m_h.date << m_h.period << m_h.dcid << m_h.zcid << m_h.proctid
+              << QString(QChar::fromLatin1(r.side)) << QString(QChar::fromLatin1(r.kind)) << u4(r.amount) << red;
+        });
+        m_rows.clear();
+        moveSides(m_c, m_h.dcid, m_sides);
+        m_sides.fill(zero());
+    }
+
+    // The partner's sides R, P, F, W and T moved by the amounts, in one update.
+    static void moveSides(Connection& c, const QString& dcid, const std::array<Decimal, 5>& amounts)
+    {
+        if (std::all_of(amounts.begin(), amounts.end(), [](const Decimal& a) { return a.isZero(); }))
+            return;
+        BoundQuery(c, QStringLiteral("UPDATE ction SET SKTOTAL = SKTOTAL + :r, FKTOTAL = FKTOTAL + :p, FC_SPJ = FC_SPJ + :f, "
+                                     "WTTOTAL = WTTOTAL + :w, TTTOTAL = TTTOTAL + :t WHERE dataid = :d"))
+            .bind(QStringLiteral("r"), u4(amounts[0])).bind(QStringLiteral("p"), u4(amounts[1])).bind(QStringLiteral("f"), u4(amounts[2]))
+            .bind(QStringLiteral("w"), u4(amounts[3])).bind(QStringLiteral("t"), u4(amounts[4])).bind(QStringLiteral("d"), dcid).exec();
+    }
+    static int sideIndex(char side)
+    {
+        switch (side) {
+        case 'R': return 0;
+        case 'P': return 1;
+        case 'F': return 2;
+        case 'W': return 3;
+        case 'T': return 4;
+        default: return -1;
+        }
+    }
+
+private:
+    struct Row {
+        char side, kind;
+        Decimal amount;
+    };
+    Connection& m_c;
+    qint64 m_dcode;
+    const BillHead& m_h;
+    qint64 m_postSeq;
+    QList<Row> m_rows;
+    std::array<Decimal, 5> m_sides{zero(), zero(), zero(), zero(), zero()};
+};
 
 void moveSide(Connection& c, const QString& dcid, char side, const Decimal& amount)
 {
-    if (amount.isZero())
-        return;
-    static const QString receivable = QStringLiteral("UPDATE ction SET SKTOTAL = SKTOTAL + :a WHERE dataid = :d");
-    static const QString payable = QStringLiteral("UPDATE ction SET FKTOTAL = FKTOTAL + :a WHERE dataid = :d");
-    static const QString shipped = QStringLiteral("UPDATE ction SET FC_SPJ = FC_SPJ + :a WHERE dataid = :d");
-    static const QString consignedOut = QStringLiteral("UPDATE ction SET WTTOTAL = WTTOTAL + :a WHERE dataid = :d");
-    static const QString consignedIn = QStringLiteral("UPDATE ction SET TTTOTAL = TTTOTAL + :a WHERE dataid = :d");
-    const QString& statement = side == 'R' ? receivable : side == 'P' ? payable : side == 'F' ? shipped : side == 'W' ? consignedOut : consignedIn;
-    BoundQuery(c, statement).bind(QStringLiteral("a"), u4(amount)).bind(QStringLiteral("d"), dcid).exec();
+    std::array<Decimal, 5> amounts{zero(), zero(), zero(), zero(), zero()};
+    if (const int k = PartnerWrites::sideIndex(side); k >= 0)
+        amounts[k] = amount;
+    PartnerWrites::moveSides(c, dcid, amounts);
 }
 
 void insertSettlementRow(Connection& c, qint64 settled, qint64 settling, const QString& dcid, const Decimal& amount, int type, bool posted)
@@ -60,13 +113,13 @@ void insertSettlementRow(Connection& c, qint64 settled, qint64 settling, const Q
 }
 
 // The part paid on the bill: its ledger row, the partner's side and its own settlement row.
-void bookPaid(Connection& c, qint64 dcode, const BillHead& h, qint64 postSeq, char side, const Decimal& paid)
+void bookPaid(Connection& c, PartnerWrites& writes, qint64 dcode, const BillHead& h, char side, const Decimal& paid)
 {
     if (paid.isZero())
         return;
     const Decimal move = side == 'R' ? -paid : paid;
-    insertLedgerRow(c, dcode, h, postSeq, side, 'G', move);
-    moveSide(c, h.dcid, side, move);
+    writes.ledgerRow(side, 'G', move);
+    writes.moveSide(side, move);
     insertSettlementRow(c, dcode, dcode, h.dcid, paid, settlementType(side), true);
 }
 
@@ -122,19 +175,21 @@ void bookPartnerEffect(Connection& c, qint64 dcode, const BillHead& h, qint64 po
 {
     if (h.dcid.isEmpty())
         return;
+    PartnerWrites writes(c, dcode, h, postSeq);
     for (const auto& [side, amount] : e.goodsSides) {
         if (amount.isZero())
             continue;
-        insertLedgerRow(c, dcode, h, postSeq, side, 'B', amount);
-        moveSide(c, h.dcid, side, amount);
+        writes.ledgerRow(side, 'B', amount);
+        writes.moveSide(side, amount);
     }
-    if (e.side == 0)
-        return;
-    if (!e.bill.isZero()) {
-        insertLedgerRow(c, dcode, h, postSeq, e.side, 'B', e.bill);
-        moveSide(c, h.dcid, e.side, e.bill);
+    if (e.side != 0) {
+        if (!e.bill.isZero()) {
+            writes.ledgerRow(e.side, 'B', e.bill);
+            writes.moveSide(e.side, e.bill);
+        }
+        bookPaid(c, writes, dcode, h, e.side, e.paid);
     }
-    bookPaid(c, dcode, h, postSeq, e.side, e.paid);
+    writes.write();
 }
 
 bool paidOnBillBooked(Connection& c, qint64 dcode)
@@ -201,7 +256,9 @@ int saveSettlement(Connection& c, const QString& dcid, qint64 settled, qint64 se
         // whose posting did not book one gets it now, a draft at its posting.
         if (paidOnBillBooked(c, settling) || !settlingPosted || amount.isZero())
             return 0;
-        bookPaid(c, settling, head, postSeq, side, amount);
+        PartnerWrites writes(c, settling, head, postSeq);
+        bookPaid(c, writes, settling, head, side, amount);
+        writes.write();
         return 0;
     }
     if (settled > 0) {

@@ -4,6 +4,7 @@
 #include "db/engine/DbError.h"
 #include "db/procedures/operators/Rights.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/RowGroups.h"
 #include "db/procedures/posting/StoredUnits.h"
 #include "db/procedures/system/SysValues.h"
 
@@ -200,6 +201,27 @@ bool PostingStore::storeUsable(const QString& ccid)
     return usable;
 }
 
+void PostingStore::loadGoods(const QStringList& scids)
+{
+    QStringList wanted;
+    for (const QString& scid : scids)
+        if (!scid.isEmpty() && !m_goods.contains(scid))
+            wanted.append(scid);
+    if (wanted.isEmpty())
+        return;
+    wanted = distinctSorted(wanted);
+    static const KeyListQuery read(QStringLiteral("SELECT dataid, deled, child, hz_pz FROM gtion WHERE dataid IN (%1)"), 1);
+    for (const QString& scid : wanted)
+        m_goods.insert(scid, GoodsInfo{}); // missing unless read below
+    read.run(m_c, {wanted}, [](BoundQuery&) {}, [&](const SqlQuery& q) {
+        GoodsInfo& g = m_goods[q.value(0).toString()];
+        g.exists = true;
+        g.deleted = q.value(1).toInt() != 0;
+        g.isClass = q.value(2).toInt() != 0;
+        g.tracking = q.value(3).toInt();
+    });
+}
+
 const PostingStore::GoodsInfo& PostingStore::goods(const QString& scid)
 {
     auto it = m_goods.find(scid);
@@ -249,6 +271,18 @@ qint64 PostingStore::insertHead(const BillHead& h)
 {
     static const QString insert = insertStatement(QStringLiteral("sd_lead"), kHeadColumns);
     return insertHeadRow(insert, h, QStringLiteral("单据表头没有写入。"));
+}
+
+qint64 PostingStore::insertPostedHead(const BillHead& h, qint64 postSeq, int vchState)
+{
+    static const QString insert = insertStatement(QStringLiteral("sd_lead"), kHeadColumns + QStringLiteral(", PostSeq, VchState"));
+    InsertQuery q(m_c, insert, QStringLiteral("dcode"));
+    bindHead(q.query(), h);
+    q.query().bind(QStringLiteral("PostSeq"), postSeq).bind(QStringLiteral("VchState"), vchState);
+    const qint64 dcode = q.run();
+    if (dcode <= 0)
+        throw DbError(QStringLiteral("单据表头没有写入。"));
+    return dcode;
 }
 
 void PostingStore::updateHead(qint64 dcode, const BillHead& h)
@@ -361,40 +395,42 @@ void PostingStore::deleteDraft(qint64 dcode)
 
 qint64 PostingStore::insertRow(RowTable table, qint64 dcode, const BillRow& r, const StoredExtras& x)
 {
-    static const QString insertPosted = insertStatement(QStringLiteral("dly"), QStringLiteral("dcode, ") + kRowColumns);
-    static const QString insertDraft = insertStatement(QStringLiteral("cddraft"), QStringLiteral("dcode, ") + kRowColumns);
-    InsertQuery insert(m_c, table == RowTable::Posted ? insertPosted : insertDraft, QStringLiteral("dj_jlid"));
-    BoundQuery& q = insert.query();
-    // Money and account rows carry their debit and credit when the client sent neither.
-    Decimal jf = r.jfTotal, df = r.dfTotal;
-    if (!x.goodsRow && jf.isZero() && df.isZero()) {
-        if (r.total.isNegative())
-            df = -r.total;
-        else
-            jf = r.total;
-    }
-    q.bind(QStringLiteral("dcode"), dcode).bind(QStringLiteral("billstyle"), r.billstyle).bind(QStringLiteral("date"), r.date)
-        .bind(QStringLiteral("period"), r.period).bind(QStringLiteral("acid"), r.acid).bind(QStringLiteral("dcid"), r.dcid)
-        .bind(QStringLiteral("zcid"), r.zcid).bind(QStringLiteral("ccid"), r.ccid).bind(QStringLiteral("ccid2"), r.ccid2)
-        .bind(QStringLiteral("scid"), r.scid).bind(QStringLiteral("proctid"), r.proctid).bind(QStringLiteral("zcid2"), r.zcid2)
-        .bind(QStringLiteral("red_Z"), r.redZ == u"T" ? QStringLiteral("T") : QStringLiteral("F"))
-        .bind(QStringLiteral("zdy1"), r.zdy[0]).bind(QStringLiteral("zdy2"), r.zdy[1]).bind(QStringLiteral("zdy3"), r.zdy[2])
-        .bind(QStringLiteral("zdy4"), r.zdy[3]).bind(QStringLiteral("zdy5"), r.zdy[4]).bind(QStringLiteral("SP_PH"), r.spPh)
-        .bind(QStringLiteral("SC_RQ"), r.scRq).bind(QStringLiteral("goodsno"), r.goodsNo).bind(QStringLiteral("cbsf"), r.cbsf)
-        .bind(QStringLiteral("unit"), r.unit).bind(QStringLiteral("usedtype"), r.usedType).bind(QStringLiteral("qty"), u8(r.qty))
-        .bind(QStringLiteral("price"), u8(r.price)).bind(QStringLiteral("total"), u4(r.total))
-        .bind(QStringLiteral("agi"), u8(r.agi)).bind(QStringLiteral("agiprice"), u8(r.agiPrice))
-        .bind(QStringLiteral("agitotal"), u4(r.agiTotal)).bind(QStringLiteral("cbprice"), u8(r.cbPrice))
-        .bind(QStringLiteral("cbtotal"), u4(r.cbTotal)).bind(QStringLiteral("tax"), u8(r.tax))
-        .bind(QStringLiteral("HS_price"), u8(r.hsPrice)).bind(QStringLiteral("HS_total"), u4(r.hsTotal))
-        .bind(QStringLiteral("CJ_total"), u4(r.cjTotal)).bind(QStringLiteral("JF_Ttotal"), u4(jf))
-        .bind(QStringLiteral("DF_Ttotal"), u4(df)).bind(QStringLiteral("Notes"), r.notes).bind(QStringLiteral("XL_BH"), r.xlBh)
-        .bind(QStringLiteral("Sourcedj_jlid"), r.sourceRow).bind(QStringLiteral("KP_total"), u4(r.kpTotal))
-        .bind(QStringLiteral("DJ_BZmx"), x.goodsRow ? 1 : 2).bind(QStringLiteral("FamB"), QString(QChar::fromLatin1(x.famB)));
-    const qint64 id = insert.run();
-    if (id <= 0)
+    return insertRows(table, dcode, {r}, {x}).first();
+}
+
+QList<qint64> PostingStore::insertRows(RowTable table, qint64 dcode, const QList<BillRow>& rows, const QList<StoredExtras>& extras)
+{
+    auto columns = [] {
+        QStringList out{QStringLiteral("dcode")};
+        for (const QString& c : kRowColumns.split(u','))
+            out.append(c.trimmed());
+        return out;
+    };
+    static const KeyedInsert insertPosted(QStringLiteral("dly"), columns(), QStringLiteral("dj_jlid"));
+    static const KeyedInsert insertDraft(QStringLiteral("cddraft"), columns(), QStringLiteral("dj_jlid"));
+    const QList<qint64> ids = (table == RowTable::Posted ? insertPosted : insertDraft).run(m_c, rows.size(), [&](RowBinder& b, qsizetype i) {
+        const BillRow& r = rows[i];
+        const StoredExtras& x = extras[i];
+        // Money and account rows carry their debit and credit when the client sent neither.
+        Decimal jf = r.jfTotal, df = r.dfTotal;
+        if (!x.goodsRow && jf.isZero() && df.isZero()) {
+            if (r.total.isNegative())
+                df = -r.total;
+            else
+                jf = r.total;
+        }
+        b << dcode << r.billstyle << r.date << r.period << r.acid << r.dcid << r.zcid << r.ccid << r.ccid2 << r.scid << r.proctid
+          << r.zcid2 << (r.redZ == u"T" ? QStringLiteral("T") : QStringLiteral("F"));
+        for (const QString& z : r.zdy)
+            b << z;
+        b << r.spPh << r.scRq << r.goodsNo << r.cbsf << r.unit << r.usedType << u8(r.qty) << u8(r.price) << u4(r.total) << u8(r.agi)
+          << u8(r.agiPrice) << u4(r.agiTotal) << u8(r.cbPrice) << u4(r.cbTotal) << u8(r.tax) << u8(r.hsPrice) << u4(r.hsTotal)
+          << u4(r.cjTotal) << u4(jf) << u4(df) << r.notes << r.xlBh << r.sourceRow << u4(r.kpTotal) << (x.goodsRow ? 1 : 2)
+          << QString(QChar::fromLatin1(x.famB));
+    });
+    if (ids.size() != rows.size() || std::any_of(ids.begin(), ids.end(), [](qint64 id) { return id <= 0; }))
         throw DbError(QStringLiteral("单据明细没有写入。"));
-    return id;
+    return ids;
 }
 
 void PostingStore::insertDraftSerial(qint64 dcode, const BillSerial& s)
@@ -480,61 +516,95 @@ std::optional<Decimal> PostingStore::postedRowUnitCost(qint64 rowId, const QStri
 
 void PostingStore::lockGoods(QStringList goods, StockBook& book)
 {
-    // One global order: every posting locks the goods it touches sorted by
-    // id, so two postings never wait for each other in a circle.
-    std::sort(goods.begin(), goods.end());
-    goods.erase(std::unique(goods.begin(), goods.end()), goods.end());
-    for (const QString& scid : goods) {
-        BoundQuery(m_c, QStringLiteral("INSERT INTO sckgoods_cb (scid) VALUES (:s) ON CONFLICT (scid) DO NOTHING"))
-            .bind(QStringLiteral("s"), scid).exec();
-        BoundQuery q(m_c, QStringLiteral("SELECT ID, qty, total, last_avg FROM sckgoods_cb WHERE scid = :s") + m_c.rowLockClause());
-        q.bind(QStringLiteral("s"), scid).exec();
-        if (!q.next())
-            throw DbError(QStringLiteral("商品 %1 的库存行不能建立。").arg(scid));
+    // One global order: every posting creates and locks the goods it touches
+    // sorted by id, so two postings never wait for each other in a circle.
+    goods = distinctSorted(goods);
+    if (goods.isEmpty())
+        return;
+    static const KeyListQuery create(QStringLiteral("INSERT INTO sckgoods_cb (scid) VALUES %1 ON CONFLICT (scid) DO NOTHING"), 1,
+                                     KeyListQuery::Form::ValuesRows);
+    static const KeyListQuery lock(QStringLiteral("SELECT ID, scid, qty, total, last_avg FROM sckgoods_cb WHERE scid IN (%1) ORDER BY scid"), 1);
+    static const KeyListQuery lockForUpdate(QStringLiteral("SELECT ID, scid, qty, total, last_avg FROM sckgoods_cb WHERE scid IN (%1) "
+                                                           "ORDER BY scid FOR UPDATE"),
+                                            1);
+    create.run(m_c, {goods}, [](BoundQuery&) {}, [](const SqlQuery&) {});
+    qsizetype found = 0;
+    (m_c.rowLockClause().isEmpty() ? lock : lockForUpdate).run(m_c, {goods}, [](BoundQuery&) {}, [&](const SqlQuery& q) {
+        const QString scid = q.value(1).toString();
         m_poolIds.insert(scid, q.value(0).toLongLong());
         CostPool& p = book.pools[scid];
-        p.value.qty = qty(q.value(1));
-        p.value.total = money(q.value(2));
-        p.lastAvg = qty(q.value(3));
-    }
+        p.value.qty = qty(q.value(2));
+        p.value.total = money(q.value(3));
+        p.lastAvg = qty(q.value(4));
+        ++found;
+    });
+    if (found != goods.size())
+        throw DbError(QStringLiteral("商品的库存行不能建立。"));
 }
 
-void PostingStore::loadWarehouse(const WarehouseKey& key, StockBook& book)
+qint64 PostingStore::poolId(const QString& scid) const
 {
-    if (book.warehouses.contains(key))
-        return;
-    // The row found for an earlier bill of the same call: its values now.
-    if (const auto known = m_warehouseIds.constFind(key); known != m_warehouseIds.constEnd()) {
-        BoundQuery q(m_c, QStringLiteral("SELECT qty, total FROM sckgoods WHERE ID = :id"));
-        q.bind(QStringLiteral("id"), *known).exec();
-        StockValue& v = book.warehouses[key];
-        if (q.next()) {
-            v.qty = qty(q.value(0));
-            v.total = money(q.value(1));
+    const auto it = m_poolIds.constFind(scid);
+    if (it == m_poolIds.constEnd())
+        throw DbError(QStringLiteral("商品 %1 的库存行没有锁定。").arg(scid));
+    return *it;
+}
+
+void PostingStore::loadWarehouses(const QList<WarehouseKey>& keys, StockBook& book)
+{
+    QList<WarehouseKey> wanted;
+    QSet<WarehouseKey> wantedSet;
+    QStringList knownIds, goods, stores;
+    for (const WarehouseKey& key : keys) {
+        if (book.warehouses.contains(key) || wantedSet.contains(key))
+            continue;
+        wanted.append(key);
+        wantedSet.insert(key);
+        // A row found for an earlier bill of the same call is read by its id.
+        if (const auto known = m_warehouseIds.constFind(key); known != m_warehouseIds.constEnd()) {
+            knownIds.append(QString::number(*known));
+            continue;
         }
-        return;
+        goods.append(key.scid);
+        stores.append(key.ccid);
     }
-    auto find = [&]() -> bool {
-        BoundQuery q(m_c, QStringLiteral("SELECT ID, qty, total FROM sckgoods WHERE scid = :s AND ccid = :c AND dcid = '' "
-                                       "AND KC_SP_BH = :b AND KC_SC_RQ = '' ORDER BY ID"));
-        q.bind(QStringLiteral("s"), key.scid).bind(QStringLiteral("c"), key.ccid).bind(QStringLiteral("b"), key.batch).exec();
-        if (!q.next())
-            return false;
+    if (wanted.isEmpty())
+        return;
+    static const KeyListQuery byId(QStringLiteral("SELECT ID, scid, ccid, KC_SP_BH, qty, total FROM sckgoods WHERE ID IN (%1)"), 1);
+    // The first row of each key by its id is the warehouse row (the others are layers of another mode).
+    static const KeyListQuery byKey(QStringLiteral("SELECT ID, scid, ccid, KC_SP_BH, qty, total FROM sckgoods WHERE scid IN (%1) "
+                                                   "AND ccid IN (%2) AND dcid = '' AND KC_SC_RQ = '' ORDER BY ID"),
+                                    2);
+    auto take = [&](const SqlQuery& q) {
+        const WarehouseKey key{q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+        if (book.warehouses.contains(key) || !wantedSet.contains(key))
+            return;
         m_warehouseIds.insert(key, q.value(0).toLongLong());
         StockValue& v = book.warehouses[key];
-        v.qty = qty(q.value(1));
-        v.total = money(q.value(2));
-        return true;
+        v.qty = qty(q.value(4));
+        v.total = money(q.value(5));
     };
-    if (find())
-        return;
-    InsertQuery ins(m_c, QStringLiteral("INSERT INTO sckgoods (scid, ccid, dcid, KC_SP_BH) VALUES (:s, :c, '', :b)"), QStringLiteral("ID"));
-    ins.query().bind(QStringLiteral("s"), key.scid).bind(QStringLiteral("c"), key.ccid).bind(QStringLiteral("b"), key.batch);
-    const qint64 id = ins.run();
-    if (id <= 0)
-        throw DbError(QStringLiteral("商品 %1 在仓库 %2 的库存行不能建立。").arg(key.scid, key.ccid));
-    m_warehouseIds.insert(key, id);
-    book.warehouses[key] = StockValue{};
+    byId.run(m_c, {knownIds}, [](BoundQuery&) {}, [&](const SqlQuery& q) {
+        m_warehouseIds.remove({q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+        take(q);
+    });
+    byKey.run(m_c, {distinctSorted(goods), distinctSorted(stores)}, [](BoundQuery&) {}, take);
+    QList<WarehouseKey> missing;
+    for (const WarehouseKey& key : wanted)
+        if (!book.warehouses.contains(key))
+            missing.append(key);
+    static const KeyedInsert create(QStringLiteral("sckgoods"), {QStringLiteral("scid"), QStringLiteral("ccid"), QStringLiteral("dcid"),
+                                                                 QStringLiteral("KC_SP_BH")},
+                                    QStringLiteral("ID"));
+    const QList<qint64> ids = create.run(m_c, missing.size(), [&](RowBinder& b, qsizetype i) {
+        b << missing[i].scid << missing[i].ccid << QString() << missing[i].batch;
+    });
+    for (qsizetype i = 0; i < missing.size(); ++i) {
+        if (ids[i] <= 0)
+            throw DbError(QStringLiteral("商品 %1 在仓库 %2 的库存行不能建立。").arg(missing[i].scid, missing[i].ccid));
+        m_warehouseIds.insert(missing[i], ids[i]);
+        book.warehouses[missing[i]] = StockValue{};
+    }
 }
 
 void PostingStore::loadPosition(const PositionKey& key, StockBook& book)
@@ -568,11 +638,13 @@ StockBook PostingStore::lockAndLoad(const QStringList& goods, const QList<CostRo
 {
     StockBook book;
     lockGoods(goods, book);
+    QList<WarehouseKey> keys;
     for (const CostRow& r : rows) {
-        loadWarehouse({r.scid, r.ccid, r.batch}, book);
+        keys.append({r.scid, r.ccid, r.batch});
         if (!r.ccid2.isEmpty())
-            loadWarehouse({r.scid, r.ccid2, r.batch}, book);
+            keys.append({r.scid, r.ccid2, r.batch});
     }
+    loadWarehouses(keys, book);
     return book;
 }
 
@@ -580,12 +652,14 @@ StockBook PostingStore::lockAndLoadMoves(const QStringList& goods, const QList<P
 {
     StockBook book;
     lockGoods(goods, book);
+    QList<WarehouseKey> keys;
     for (const PostedMove& m : moves) {
         if (m.move.dcid.isEmpty())
-            loadWarehouse({m.move.scid, m.move.ccid, m.move.batch}, book);
+            keys.append({m.move.scid, m.move.ccid, m.move.batch});
         else
             loadPosition({m.move.scid, m.move.ccid, m.move.dcid, m.move.batch}, book);
     }
+    loadWarehouses(keys, book);
     return book;
 }
 
@@ -593,16 +667,13 @@ namespace {
 
 // The stock rows (warehouse rows or partners' positions) whose values changed.
 template <typename Key>
-void saveStockRows(Connection& c, const QHash<Key, StockValue>& before, const QHash<Key, StockValue>& after, const QHash<Key, qint64>& ids)
+void saveStockRows(KeyedUpdate& rows, const QHash<Key, StockValue>& before, const QHash<Key, StockValue>& after, const QHash<Key, qint64>& ids)
 {
     for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
         const StockValue was = before.value(it.key());
         if (was.qty == it->qty && was.total == it->total)
             continue;
-        BoundQuery(c, QStringLiteral("UPDATE sckgoods SET qty = :q, total = :t, price = :p WHERE ID = :id"))
-            .bind(QStringLiteral("q"), u8(it->qty)).bind(QStringLiteral("t"), u4(it->total))
-            .bind(QStringLiteral("p"), u8(it->price())).bind(QStringLiteral("id"), ids.value(it.key()))
-            .exec();
+        rows.add(ids.value(it.key()), {u8(it->qty), u4(it->total), u8(it->price())});
     }
 }
 
@@ -610,17 +681,18 @@ void saveStockRows(Connection& c, const QHash<Key, StockValue>& before, const QH
 
 void PostingStore::saveBook(const StockBook& before, const StockBook& after)
 {
+    KeyedUpdate pools(m_c, QStringLiteral("sckgoods_cb"), QStringLiteral("ID"), 3, QStringLiteral("qty = v.c1, total = v.c2, last_avg = v.c3"));
     for (auto it = after.pools.constBegin(); it != after.pools.constEnd(); ++it) {
         const CostPool& was = before.pools.value(it.key());
         if (was.value.qty == it->value.qty && was.value.total == it->value.total && was.lastAvg == it->lastAvg)
             continue;
-        BoundQuery(m_c, QStringLiteral("UPDATE sckgoods_cb SET qty = :q, total = :t, last_avg = :a WHERE ID = :id"))
-            .bind(QStringLiteral("q"), u8(it->value.qty)).bind(QStringLiteral("t"), u4(it->value.total))
-            .bind(QStringLiteral("a"), u8(it->lastAvg)).bind(QStringLiteral("id"), m_poolIds.value(it.key()))
-            .exec();
+        pools.add(m_poolIds.value(it.key()), {u8(it->value.qty), u4(it->value.total), u8(it->lastAvg)});
     }
-    saveStockRows(m_c, before.warehouses, after.warehouses, m_warehouseIds);
-    saveStockRows(m_c, before.positions, after.positions, m_positionIds);
+    pools.flush();
+    KeyedUpdate stock(m_c, QStringLiteral("sckgoods"), QStringLiteral("ID"), 3, QStringLiteral("qty = v.c1, total = v.c2, price = v.c3"));
+    saveStockRows(stock, before.warehouses, after.warehouses, m_warehouseIds);
+    saveStockRows(stock, before.positions, after.positions, m_positionIds);
+    stock.flush();
 }
 
 QList<PostedMove> PostingStore::postedMoves(qint64 dcode)
@@ -649,43 +721,82 @@ QList<PostedMove> PostingStore::postedMoves(qint64 dcode)
 void PostingStore::writeMoves(qint64 dcode, const BillHead& h, const GoodsFamily& f, qint64 postSeq, const QList<StockMove>& moves,
                               const std::function<qint64(int)>& rowIdOf, const std::function<int(int)>& rowIndexOf, bool red)
 {
-    for (int k = 0; k < moves.size(); ++k) {
+    static const ledger::MultiRowInsert insert(
+        QStringLiteral("kc_mx"),
+        QStringLiteral("PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, dcid, KC_SP_BH, KC_SC_RQ, Orderid, Qty, "
+                       "cbTotal, Red_Z, zcid, proctid, FamB").split(QStringLiteral(", ")),
+        QString());
+    const QString redMark = red ? QStringLiteral("T") : QStringLiteral("F");
+    const QString famB(QChar::fromLatin1(f.famB));
+    db::insertRows(m_c, insert, moves.size(), [&](RowBinder& b, qsizetype i) {
+        const int k = int(i);
         const StockMove& m = moves[k];
-        BoundQuery q(m_c, QStringLiteral("INSERT INTO kc_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, "
-                                       "dcid, KC_SP_BH, KC_SC_RQ, Orderid, Qty, cbTotal, Red_Z, zcid, proctid, FamB) VALUES "
-                                       "(:seq, :line, :d, :row, :b, :date, :p, :s, :c, :dcid, :batch, :rq, :o, :q, :t, :red, :z, :pr, :f)"));
-        q.bind(QStringLiteral("seq"), postSeq).bind(QStringLiteral("line"), 2 * rowIndexOf(k) + m.side)
-            .bind(QStringLiteral("d"), dcode).bind(QStringLiteral("row"), rowIdOf(k)).bind(QStringLiteral("b"), h.billstyle)
-            .bind(QStringLiteral("date"), h.date).bind(QStringLiteral("p"), h.period).bind(QStringLiteral("s"), m.scid)
-            .bind(QStringLiteral("c"), m.ccid).bind(QStringLiteral("batch"), m.batch)
-            .bind(QStringLiteral("dcid"), m.dcid).bind(QStringLiteral("rq"), m.expiry)
-            .bind(QStringLiteral("o"), m.layer != 0        ? m.layer
-                                       : m.dcid.isEmpty() ? m_warehouseIds.value({m.scid, m.ccid, m.batch})
-                                                          : m_positionIds.value({m.scid, m.ccid, m.dcid, m.batch}))
-            .bind(QStringLiteral("q"), u8(m.qty)).bind(QStringLiteral("t"), u4(m.cost))
-            .bind(QStringLiteral("red"), red ? QStringLiteral("T") : QStringLiteral("F")).bind(QStringLiteral("z"), h.zcid)
-            .bind(QStringLiteral("pr"), h.proctid).bind(QStringLiteral("f"), QString(QChar::fromLatin1(f.famB)))
-            .exec();
-    }
+        const qint64 stockRow = m.layer != 0        ? m.layer
+                                : m.dcid.isEmpty() ? m_warehouseIds.value({m.scid, m.ccid, m.batch})
+                                                   : m_positionIds.value({m.scid, m.ccid, m.dcid, m.batch});
+        b << postSeq << 2 * rowIndexOf(k) + m.side << dcode << rowIdOf(k) << h.billstyle << h.date << h.period << m.scid << m.ccid
+          << m.dcid << m.batch << m.expiry << stockRow << u8(m.qty) << u4(m.cost) << redMark << h.zcid << h.proctid << famB;
+    });
 }
 
 // ---- last prices -----------------------------------------------------------
 
-void PostingStore::setPurchasePrice(const QString& scid, const QString& dcid, const Decimal& price, const Decimal& agiPrice)
+void PostingStore::setLastPrices(const QString& dcid, const QList<BillRow>& rows, bool purchase)
 {
-    BoundQuery(m_c, QStringLiteral("INSERT INTO Price (scid, dcid, cbprice) VALUES (:s, :d, :p) "
-                                 "ON CONFLICT (scid, dcid) DO UPDATE SET cbprice = excluded.cbprice"))
-        .bind(QStringLiteral("s"), scid).bind(QStringLiteral("d"), dcid).bind(QStringLiteral("p"), u8(price)).exec();
-    BoundQuery(m_c, QStringLiteral("UPDATE gtion SET zjPrice = :p, agizj_price = :a WHERE dataid = :s"))
-        .bind(QStringLiteral("p"), u8(price)).bind(QStringLiteral("a"), u8(agiPrice)).bind(QStringLiteral("s"), scid).exec();
-}
-
-void PostingStore::setSalePrice(const QString& scid, const QString& dcid, const Decimal& price, const Decimal& agi)
-{
-    BoundQuery(m_c, QStringLiteral("INSERT INTO Price (scid, dcid, xsprice, agi) VALUES (:s, :d, :p, :a) "
-                                 "ON CONFLICT (scid, dcid) DO UPDATE SET xsprice = excluded.xsprice, agi = excluded.agi"))
-        .bind(QStringLiteral("s"), scid).bind(QStringLiteral("d"), dcid).bind(QStringLiteral("p"), u8(price))
-        .bind(QStringLiteral("a"), u8(agi)).exec();
+    // One price per goods, the bill's last row of it winning (as one
+    // statement per row in order would leave it): an upsert changes a row
+    // once only.
+    QList<const BillRow*> last;
+    QHash<QString, qsizetype> at;
+    for (const BillRow& r : rows) {
+        if (r.scid.isEmpty())
+            continue;
+        if (const auto it = at.constFind(r.scid); it != at.constEnd()) {
+            last[*it] = &r;
+            continue;
+        }
+        at.insert(r.scid, last.size());
+        last.append(&r);
+    }
+    if (last.isEmpty())
+        return;
+    static const ledger::MultiRowInsert purchasePrices(QStringLiteral("Price"), {QStringLiteral("scid"), QStringLiteral("dcid"), QStringLiteral("cbprice")},
+                                                       QStringLiteral("ON CONFLICT (scid, dcid) DO UPDATE SET cbprice = excluded.cbprice"));
+    static const ledger::MultiRowInsert salePrices(QStringLiteral("Price"),
+                                                   {QStringLiteral("scid"), QStringLiteral("dcid"), QStringLiteral("xsprice"), QStringLiteral("agi")},
+                                                   QStringLiteral("ON CONFLICT (scid, dcid) DO UPDATE SET xsprice = excluded.xsprice, agi = excluded.agi"));
+    db::insertRows(m_c, purchase ? purchasePrices : salePrices, last.size(), [&](RowBinder& b, qsizetype i) {
+        const BillRow& r = *last[i];
+        b << r.scid << dcid << u8(r.price);
+        if (!purchase)
+            b << u8(r.agi);
+    });
+    if (!purchase)
+        return;
+    // The goods' last purchase prices: the same rows once more, as values
+    // that change the goods rows of their keys.
+    static const QStringList goodsPriceUpdates = [] {
+        QStringList out;
+        QStringList values;
+        for (int n = 0; n < ledger::MultiRowInsert::kMaxRows; ++n) {
+            values.append(QStringLiteral("(:k%1, CAST(:p%1 AS BIGINT), CAST(:a%1 AS BIGINT))").arg(n));
+            out.append(QStringLiteral("WITH v(k, p, a) AS (VALUES %1) UPDATE gtion SET zjPrice = v.p, agizj_price = v.a FROM v "
+                                      "WHERE gtion.dataid = v.k")
+                           .arg(values.join(QStringLiteral(", "))));
+        }
+        return out;
+    }();
+    for (qsizetype done = 0; done < last.size();) {
+        const int n = int(std::min<qsizetype>(last.size() - done, ledger::MultiRowInsert::kMaxRows));
+        BoundQuery q(m_c, goodsPriceUpdates[n - 1]);
+        for (int i = 0; i < n; ++i) {
+            const BillRow& r = *last[done + i];
+            q.bind(QStringLiteral("k%1").arg(i), r.scid).bind(QStringLiteral("p%1").arg(i), u8(r.price))
+                .bind(QStringLiteral("a%1").arg(i), u8(r.agiPrice));
+        }
+        q.exec();
+        done += n;
+    }
 }
 
 void PostingStore::refreshLastPrices(const QString& scid, const QString& dcid, bool purchase)

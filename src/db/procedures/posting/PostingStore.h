@@ -72,6 +72,8 @@ public:
 
     bool partnerUsable(const QString& dcid);
     bool storeUsable(const QString& ccid);
+    // Reads the goods of a bill in one statement for goodsCheck and batchTracked.
+    void loadGoods(const QStringList& scids);
     // 0, -6001 (missing, deleted or stopped) or -6003 (a class).
     int goodsCheck(const QString& scid);
     bool batchTracked(const QString& scid);
@@ -79,6 +81,9 @@ public:
     bool physicalStockStarted();
 
     qint64 insertHead(const BillHead& h);
+    // The header of a bill being posted, written once with its final state
+    // (h.draft), posting order and voucher queue state.
+    qint64 insertPostedHead(const BillHead& h, qint64 postSeq, int vchState);
     qint64 insertHeadRow(const QString& insert, const BillHead& h, const QString& failure);
     void updateHead(qint64 dcode, const BillHead& h);
     std::optional<StoredHead> head(qint64 dcode);
@@ -103,6 +108,8 @@ public:
     void deleteDraft(qint64 dcode);
 
     qint64 insertRow(RowTable table, qint64 dcode, const BillRow& r, const StoredExtras& x);
+    // The rows with their extras (one each), in few statements: their ids in order.
+    QList<qint64> insertRows(RowTable table, qint64 dcode, const QList<BillRow>& rows, const QList<StoredExtras>& extras);
     void insertDraftSerial(qint64 dcode, const BillSerial& s);
     // The second rows (batch lines, serials) of a draft, in their order.
     QList<BillSerial> draftSerials(qint64 dcode);
@@ -118,6 +125,8 @@ public:
     // Under the moving average: loads the partners' positions in the
     // virtual store the rows move (the goods' pool rows locked first).
     void loadPositions(const QString& virtualStore, const QList<CostRow>& rows, StockBook& book);
+    // The id of the goods' pool row that lockAndLoad locked.
+    qint64 poolId(const QString& scid) const;
     // Writes what changed between the loaded and the costed book.
     void saveBook(const StockBook& before, const StockBook& after);
 
@@ -126,8 +135,9 @@ public:
     void writeMoves(qint64 dcode, const BillHead& h, const GoodsFamily& f, qint64 postSeq, const QList<StockMove>& moves,
                     const std::function<qint64(int)>& rowIdOf, const std::function<int(int)>& rowIndexOf, bool red = false);
 
-    void setPurchasePrice(const QString& scid, const QString& dcid, const Decimal& price, const Decimal& agiPrice);
-    void setSalePrice(const QString& scid, const QString& dcid, const Decimal& price, const Decimal& agi);
+    // The last purchase (Price.cbprice, the goods' zjPrice and agizj_price)
+    // or sale prices (Price.xsprice and agi) of the partner from the goods rows.
+    void setLastPrices(const QString& dcid, const QList<BillRow>& rows, bool purchase);
     // After a bill stopped being live: the last prices of the goods and
     // partner from the latest live purchase (or sale) row left, else 0.
     void refreshLastPrices(const QString& scid, const QString& dcid, bool purchase);
@@ -159,7 +169,7 @@ private:
     };
     const GoodsInfo& goods(const QString& scid);
     void lockGoods(QStringList goods, StockBook& book);
-    void loadWarehouse(const WarehouseKey& key, StockBook& book);
+    void loadWarehouses(const QList<WarehouseKey>& keys, StockBook& book);
     void loadPosition(const PositionKey& key, StockBook& book);
 
     Connection& m_c;

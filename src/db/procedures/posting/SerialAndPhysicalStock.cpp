@@ -2,6 +2,7 @@
 
 #include "db/engine/Connection.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/RowGroups.h"
 #include "db/procedures/posting/PhysicalStockOpening.h"
 
 #include <QtCore/QSet>
@@ -72,16 +73,34 @@ int moveSerial(Connection& c, const QString& scid, const QString& serial, const 
     return 0;
 }
 
-void keepLine(Connection& c, qint64 dcode, int row, const BillSerial& l, const Decimal& qty)
-{
-    BoundQuery(c, QStringLiteral("INSERT INTO D_djxlh (dcode, billstyle, VC_lno, scid, dcid, ccid, zcid, ddataid, xlh_no, KC_SP_BH, "
-                                 "KC_SC_RQ, tag, QTY, usedtype) VALUES (:d, :b, :l, :s, :dc, :c, :z, :dd, :x, :ph, :rq, :t, :q, :u)"))
-        .bind(QStringLiteral("d"), dcode).bind(QStringLiteral("b"), l.billstyle).bind(QStringLiteral("l"), row)
-        .bind(QStringLiteral("s"), l.scid).bind(QStringLiteral("dc"), l.dcid).bind(QStringLiteral("c"), l.ccid)
-        .bind(QStringLiteral("z"), l.zcid).bind(QStringLiteral("dd"), l.ddataid).bind(QStringLiteral("x"), l.xlhNo)
-        .bind(QStringLiteral("ph"), l.spPh).bind(QStringLiteral("rq"), l.scRq).bind(QStringLiteral("t"), l.tag)
-        .bind(QStringLiteral("q"), qty.unitsAt(Q)).bind(QStringLiteral("u"), l.usedType).exec();
-}
+// The second rows a bill keeps (D_djxlh), gathered in their order and
+// written together.
+class KeptLines {
+public:
+    void add(int row, const BillSerial& l, const Decimal& qty) { m_lines.append({row, l, qty}); }
+    void write(Connection& c, qint64 dcode)
+    {
+        static const ledger::MultiRowInsert insert(
+            QStringLiteral("D_djxlh"),
+            QStringLiteral("dcode, billstyle, VC_lno, scid, dcid, ccid, zcid, ddataid, xlh_no, KC_SP_BH, KC_SC_RQ, tag, QTY, usedtype")
+                .split(QStringLiteral(", ")),
+            QString());
+        insertRows(c, insert, m_lines.size(), [&](RowBinder& b, qsizetype i) {
+            const auto& [row, l, qty] = m_lines[i];
+            b << dcode << l.billstyle << row << l.scid << l.dcid << l.ccid << l.zcid << l.ddataid << l.xlhNo << l.spPh << l.scRq << l.tag
+              << qty.unitsAt(Q) << l.usedType;
+        });
+        m_lines.clear();
+    }
+
+private:
+    struct Line {
+        int row;
+        BillSerial line;
+        Decimal qty;
+    };
+    QList<Line> m_lines;
+};
 
 int rowOfLine(const QList<BillRow>& rows, const BillSerial& l)
 {
@@ -109,18 +128,19 @@ StockRefusal moveSerialLines(Connection& c, qint64 dcode, const GoodsFamily& f, 
     QSet<QString> seen;
     QHash<int, int> serialsOfRow;
     QHash<QString, bool> isSerialGoods;
+    KeptLines kept; // written when every line moved (a refusal keeps nothing)
     for (const BillSerial& l : lines) {
         if (l.scid.isEmpty() || l.feeGroup > 0)
             continue;
         const int row = rowOfLine(rows, l);
         if (l.xlhNo.isEmpty()) {
-            keepLine(c, dcode, row, l, l.qty);
+            kept.add(row, l, l.qty);
             continue;
         }
         if (!isSerialGoods.contains(l.scid))
             isSerialGoods.insert(l.scid, serialGoods(c, l.scid));
         if (row < 0 || !isSerialGoods.value(l.scid)) {
-            keepLine(c, dcode, row, l, Decimal(100000000, Q));
+            kept.add(row, l, Decimal(100000000, Q));
             continue;
         }
         const QString key = l.scid + u'\x1f' + QString::number(l.tag) + u'\x1f' + l.xlhNo;
@@ -132,7 +152,7 @@ StockRefusal moveSerialLines(Connection& c, qint64 dcode, const GoodsFamily& f, 
             return r;
         if (moved)
             ++serialsOfRow[row];
-        keepLine(c, dcode, row, l, Decimal(100000000, Q));
+        kept.add(row, l, Decimal(100000000, Q));
     }
     if (oneSerialPerUnit) {
         for (int i = 0; i < rows.size(); ++i) {
@@ -145,6 +165,7 @@ StockRefusal moveSerialLines(Connection& c, qint64 dcode, const GoodsFamily& f, 
                 return {serialcode::kCountDiffers, r.scid, r.ccid};
         }
     }
+    kept.write(c, dcode);
     return {};
 }
 
@@ -223,14 +244,16 @@ StockRefusal undoSerialLines(Connection& c, qint64 original, qint64 reversal, co
 {
     QList<KeptSecondRow> lines = keptSecondRows(c, original);
     std::reverse(lines.begin(), lines.end()); // the last line taken back first
+    KeptLines kept;
     for (const auto& [l, row] : lines) {
         if (!l.xlhNo.isEmpty() && row >= 0 && row < rows.size() && serialGoods(c, l.scid)) {
             if (const StockRefusal r = undo(l, rows[row]); r.code != 0)
                 return r;
         }
         if (reversal > 0)
-            keepLine(c, reversal, row, l, -l.qty);
+            kept.add(row, l, -l.qty);
     }
+    kept.write(c, reversal);
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include "db/ledger/VoucherWriter.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/PostingStore.h"
+#include "db/procedures/posting/RowGroups.h"
 #include "db/procedures/posting/StoredUnits.h"
 #include "db/procedures/system/SysValues.h"
 
@@ -290,16 +291,38 @@ GoodsAccounts QueueAccounts::goods(const QString& scid)
     return a;
 }
 
+void QueueAccounts::loadGoods(const QList<BillRow>& rows)
+{
+    QStringList wanted;
+    for (const BillRow& r : rows)
+        if (!r.scid.isEmpty() && !m_goods.contains(r.scid))
+            wanted.append(r.scid);
+    if (wanted.isEmpty())
+        return;
+    wanted = distinctSorted(wanted);
+    for (const QString& scid : wanted)
+        m_goods.insert(scid, GoodsAccounts{}); // none unless read below
+    static const KeyListQuery read(QStringLiteral("SELECT g.dataid, p.Pacid, p.Iacid, p.Oacid, p.Cacid, p.Wacid FROM gtion g "
+                                                  "JOIN xb_sp_pro p ON p.dataid = g.GoodsProp WHERE g.dataid IN (%1)"),
+                                   1);
+    read.run(m_c, {wanted}, [](BoundQuery&) {}, [&](const SqlQuery& q) {
+        m_goods.insert(q.value(0).toString(),
+                       {q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString(), q.value(5).toString()});
+    });
+}
+
 QString QueueAccounts::key(int number)
 {
-    auto it = m_keys.constFind(number);
-    if (it != m_keys.constEnd())
-        return *it;
-    BoundQuery q(m_c, QStringLiteral("SELECT acid FROM Pz_KMDB WHERE dbxm_no = :n"));
-    q.bind(QStringLiteral("n"), number).exec();
-    const QString acid = q.next() ? q.value(0).toString() : QString();
-    m_keys.insert(number, acid);
-    return acid;
+    // The few key accounts in one read, at the first one asked for.
+    if (!m_keysRead) {
+        BoundQuery q(m_c, QStringLiteral("SELECT dbxm_no, acid FROM Pz_KMDB"));
+        q.exec();
+        while (q.next())
+            if (!m_keys.contains(q.value(0).toInt()))
+                m_keys.insert(q.value(0).toInt(), q.value(1).toString());
+        m_keysRead = true;
+    }
+    return m_keys.value(number);
 }
 
 namespace {
@@ -389,14 +412,13 @@ void writeEntry(Connection& c, qint64 dcode, const BillHead& h, const QList<Queu
         .bind(QStringLiteral("q"), qdcode).bind(QStringLiteral("y"), year).bind(QStringLiteral("d"), dcode)
         .bind(QStringLiteral("b"), h.billstyle).bind(QStringLiteral("date"), h.date).bind(QStringLiteral("p"), h.period)
         .bind(QStringLiteral("zy"), entrySummary(h)).bind(QStringLiteral("zdr"), h.zdr).exec();
-    BoundQuery line(c, QStringLiteral("INSERT INTO pz_qsd (qdcode, LineNo, acid, dcid, zcid, proctid, JF_Ttotal, DF_Ttotal, USEDTYPE, TYPE) "
-                                      "VALUES (:q, :n, :a, :dc, :zc, :pr, :jf, :df, 0, 0)"));
-    for (int i = 0; i < lines.size(); ++i) {
+    static const ledger::MultiRowInsert line(
+        QStringLiteral("pz_qsd"), QStringLiteral("qdcode, LineNo, acid, dcid, zcid, proctid, JF_Ttotal, DF_Ttotal, USEDTYPE, TYPE").split(QStringLiteral(", ")),
+        QString());
+    insertRows(c, line, lines.size(), [&](RowBinder& b, qsizetype i) {
         const QueueLine& l = lines[i];
-        line.bind(QStringLiteral("q"), qdcode).bind(QStringLiteral("n"), i + 1).bind(QStringLiteral("a"), l.acid)
-            .bind(QStringLiteral("dc"), l.dcid).bind(QStringLiteral("zc"), l.zcid).bind(QStringLiteral("pr"), l.proctid)
-            .bind(QStringLiteral("jf"), qint64(l.dr.unitsAt(M))).bind(QStringLiteral("df"), qint64(l.cr.unitsAt(M))).exec();
-    }
+        b << qdcode << int(i + 1) << l.acid << l.dcid << l.zcid << l.proctid << qint64(l.dr.unitsAt(M)) << qint64(l.cr.unitsAt(M)) << 0 << 0;
+    });
 }
 
 void setVchState(Connection& c, qint64 dcode, int state)
@@ -432,6 +454,7 @@ void queueLoadedBill(Connection& c, qint64 dcode, const BillOfQueue& b, int cost
     if (old)
         deleteEntry(c, old->qdcode);
     QueueAccounts accounts(c);
+    accounts.loadGoods(b.bill.rows);
     const QList<QueueLine> lines = queueLines(b.bill, costMode, accounts.goodsFunction(), accounts.keyFunction());
     if (lines.isEmpty()) {
         setVchState(c, dcode, 0);
@@ -456,6 +479,26 @@ void queueBill(Connection& c, qint64 dcode, const BillHead& head, const QList<Bi
     if (head.billstyle == 125 || !linked(c))
         return; // as a bill read back: no type 125 is a posted bill
     queueLoadedBill(c, dcode, billOfQueue(c, head, storedRows), costMode);
+}
+
+NewBillQueue queueOfNewBill(Connection& c, const BillHead& head, const QList<BillRow>& storedRows, int costMode)
+{
+    NewBillQueue q;
+    q.linked = head.billstyle != 125 && linked(c);
+    if (!q.linked)
+        return q;
+    // A new bill's code was never used (the codes only grow): there is no old entry to replace.
+    const BillOfQueue b = billOfQueue(c, head, storedRows);
+    QueueAccounts accounts(c);
+    accounts.loadGoods(b.bill.rows);
+    q.lines = queueLines(b.bill, costMode, accounts.goodsFunction(), accounts.keyFunction());
+    return q;
+}
+
+void writeNewBillQueue(Connection& c, qint64 dcode, const BillHead& head, const NewBillQueue& queue)
+{
+    if (queue.vchState() == 1)
+        writeEntry(c, dcode, head, queue.lines);
 }
 
 void dropQueueEntry(Connection& c, qint64 dcode)

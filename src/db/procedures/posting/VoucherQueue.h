@@ -83,6 +83,16 @@ void queueBill(Connection& c, qint64 dcode);
 // The same for a bill this call has just posted, from the header and the
 // stored rows the call holds (with their costs) instead of reading them back.
 void queueBill(Connection& c, qint64 dcode, const BillHead& head, const QList<BillRow>& storedRows, int costMode);
+// A bill being posted, in two steps around its header, so that the header is
+// written once with its VchState: the lines of its entry from the header and
+// the rows as they will be stored, then the entry under the new bill's code.
+struct NewBillQueue {
+    bool linked = false;
+    QList<QueueLine> lines;
+    int vchState() const { return linked && !lines.isEmpty() ? 1 : 0; }
+};
+NewBillQueue queueOfNewBill(Connection& c, const BillHead& head, const QList<BillRow>& storedRows, int costMode);
+void writeNewBillQueue(Connection& c, qint64 dcode, const BillHead& head, const NewBillQueue& queue);
 // The untaken entry of a bill that goes (deleted, or changed and queued again).
 void dropQueueEntry(Connection& c, qint64 dcode);
 
@@ -99,6 +109,8 @@ class QueueAccounts {
 public:
     explicit QueueAccounts(Connection& c) : m_c(c) {}
     GoodsAccounts goods(const QString& scid);
+    // The accounts of the goods of a bill, read in one statement.
+    void loadGoods(const QList<BillRow>& rows);
     QString key(int number);
     AccountsOfGoods goodsFunction() { return [this](const QString& s) { return goods(s); }; }
     KeyAccount keyFunction() { return [this](int n) { return key(n); }; }
@@ -107,6 +119,7 @@ private:
     Connection& m_c;
     QHash<QString, GoodsAccounts> m_goods;
     QHash<int, QString> m_keys;
+    bool m_keysRead = false;
 };
 
 // The queue's part of the balance check: every posted bill's entry against

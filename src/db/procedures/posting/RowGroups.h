@@ -1,0 +1,205 @@
+#pragma once
+
+// Few statements for the many rows of one bill: rows written by multi-row
+// inserts (MultiRowInsert's texts, one per row count), rows read by lists of
+// keys padded to a few sizes (so that the connection prepares a handful of
+// texts only), and rows changed by key from a list of values.
+#include "db/engine/Connection.h"
+#include "db/engine/DbError.h"
+#include "db/ledger/MultiRowInsert.h"
+#include "db/procedures/posting/BoundQuery.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <algorithm>
+#include <array>
+
+namespace ledra::db {
+
+// Binds the values of one row of a multi-row insert in column order.
+class RowBinder {
+public:
+    RowBinder(BoundQuery& q, const ledger::MultiRowInsert& insert, int row) : m_q(q), m_insert(insert), m_row(row) {}
+    template<typename T>
+    RowBinder& operator<<(const T& v)
+    {
+        m_q.bind(m_insert.name(m_row, m_column++), v);
+        return *this;
+    }
+    bool complete() const { return m_column == m_insert.columnCount(); }
+
+private:
+    BoundQuery& m_q;
+    const ledger::MultiRowInsert& m_insert;
+    int m_row;
+    int m_column = 0;
+};
+
+// Writes `count` rows through `insert`, MultiRowInsert::kMaxRows a
+// statement: bindRow(binder, i) binds row i's values; answered(q, first, n)
+// reads what the statement of rows first .. first + n - 1 answers.
+template<typename BindRow, typename Answered>
+void insertRows(Connection& c, const ledger::MultiRowInsert& insert, qsizetype count, BindRow bindRow, Answered answered)
+{
+    for (qsizetype done = 0; done < count;) {
+        const int n = int(std::min<qsizetype>(count - done, ledger::MultiRowInsert::kMaxRows));
+        BoundQuery q(c, insert.sql(n));
+        for (int r = 0; r < n; ++r) {
+            RowBinder b(q, insert, r);
+            bindRow(b, done + r);
+            if (!b.complete())
+                throw DbError(QStringLiteral("多行写入的值与列数不符。"));
+        }
+        q.exec();
+        answered(q, done, n);
+        done += n;
+    }
+}
+
+template<typename BindRow>
+void insertRows(Connection& c, const ledger::MultiRowInsert& insert, qsizetype count, BindRow bindRow)
+{
+    insertRows(c, insert, count, bindRow, [](BoundQuery&, qsizetype, int) {});
+}
+
+// A multi-row insert into a table whose key comes from an increasing
+// counter (an identity column, SQLite's AUTOINCREMENT rowid), which gives
+// the keys of one statement's rows in the order of its VALUES rows.
+// Elsewhere "RETURNING key" answers them (in any order: they are sorted);
+// SQLite answers a RETURNING clause through a temporary table of its own,
+// so there the keys are the statement's row count up to the connection's
+// last row id (one statement's rows get consecutive ids).
+class KeyedInsert {
+public:
+    KeyedInsert(const QString& table, const QStringList& columns, const QString& key)
+        : m_plain(table, columns, QString()), m_returning(table, columns, QStringLiteral("RETURNING ") + key)
+    {
+    }
+
+    // Writes the rows (bindRow(binder, i) binds row i): their keys in order.
+    template<typename BindRow>
+    QList<qint64> run(Connection& c, qsizetype count, BindRow bindRow) const
+    {
+        QList<qint64> keys;
+        keys.reserve(count);
+        const bool sqlite = c.kind() == EngineKind::Sqlite;
+        insertRows(c, sqlite ? m_plain : m_returning, count, bindRow, [&](BoundQuery& q, qsizetype, int n) {
+            const qsizetype from = keys.size();
+            if (sqlite) {
+                if (q.rowsAffected() != n)
+                    throw DbError(QStringLiteral("多行写入没有写入每一行。"));
+                BoundQuery last(c, QStringLiteral("SELECT last_insert_rowid()"));
+                const qint64 lastKey = last.exec().scalar().toLongLong();
+                for (int i = n - 1; i >= 0; --i)
+                    keys.append(lastKey - i);
+                return;
+            }
+            while (q.next())
+                keys.append(q.value(0).toLongLong());
+            if (keys.size() - from != n)
+                throw DbError(QStringLiteral("多行写入没有写入每一行。"));
+            std::sort(keys.begin() + from, keys.end());
+        });
+        return keys;
+    }
+
+private:
+    ledger::MultiRowInsert m_plain, m_returning;
+};
+
+// A statement over lists of keys: `sql` holds %1, %2, ... where each list of
+// placeholders goes (":a0, :a1, ..." for the first, ":b0, ..." for the
+// second; "(:a0), (:a1), ..." as VALUES rows). Each list is padded to 1, 4,
+// 16 or 64 keys by repeating its last key (a key twice in an IN list finds
+// nothing more, a row twice inserted or nothing changes nothing more);
+// longer lists run in groups of 64.
+class KeyListQuery {
+public:
+    static constexpr std::array<int, 4> kSizes{1, 4, 16, 64};
+    enum class Form { InList, ValuesRows };
+
+    KeyListQuery(const QString& sql, int lists, Form form = Form::InList) : m_lists(lists)
+    {
+        const int texts = lists == 1 ? 4 : 16;
+        for (int t = 0; t < texts; ++t) {
+            QString s = sql;
+            for (int l = 0; l < lists; ++l)
+                s = s.arg(placeholders(l, kSizes[l == 0 ? t % 4 : t / 4], form));
+            m_sql.append(s);
+        }
+    }
+
+    // Runs the statement for every group of keys (one list, or two lists:
+    // every group of the first with every group of the second); bindMore
+    // binds the statement's other values, onRow reads each row.
+    template<typename BindMore, typename OnRow>
+    void run(Connection& c, const QList<QStringList>& keys, BindMore bindMore, OnRow onRow) const
+    {
+        if (keys.size() != m_lists || std::any_of(keys.begin(), keys.end(), [](const QStringList& k) { return k.isEmpty(); }))
+            return;
+        const QStringList& first = keys[0];
+        const QStringList second = m_lists > 1 ? keys[1] : QStringList{QString()};
+        for (qsizetype a = 0; a < first.size(); a += kLargest)
+            for (qsizetype b = 0; b < second.size(); b += kLargest) {
+                const int na = size(first.size() - a), nb = m_lists > 1 ? size(second.size() - b) : 1;
+                BoundQuery q(c, m_sql[indexOf(na) + (m_lists > 1 ? 4 * indexOf(nb) : 0)]);
+                bindList(q, 0, first, a, na);
+                if (m_lists > 1)
+                    bindList(q, 1, second, b, nb);
+                bindMore(q);
+                q.exec();
+                while (q.next())
+                    onRow(q);
+            }
+    }
+
+private:
+    static constexpr int kLargest = 64;
+    static const QString& name(int list, int i)
+    {
+        static const std::array<QStringList, 2> names = [] {
+            std::array<QStringList, 2> out;
+            for (int l = 0; l < 2; ++l)
+                for (int k = 0; k < kLargest; ++k)
+                    out[l].append(QStringLiteral("%1%2").arg(QChar(u'a' + l)).arg(k));
+            return out;
+        }();
+        return names[list][i];
+    }
+    static QString placeholders(int list, int n, Form form)
+    {
+        QStringList out;
+        for (int i = 0; i < n; ++i)
+            out.append(form == Form::InList ? u':' + name(list, i) : QStringLiteral("(:%1)").arg(name(list, i)));
+        return out.join(QStringLiteral(", "));
+    }
+    static int size(qsizetype left)
+    {
+        for (const int s : kSizes)
+            if (left <= s)
+                return s;
+        return kLargest;
+    }
+    static int indexOf(int size) { return int(std::find(kSizes.begin(), kSizes.end(), size) - kSizes.begin()); }
+    static void bindList(BoundQuery& q, int list, const QStringList& keys, qsizetype from, int n)
+    {
+        const qsizetype last = std::min<qsizetype>(keys.size() - 1, from + n - 1);
+        for (int i = 0; i < n; ++i)
+            q.bind(name(list, i), keys[std::min<qsizetype>(from + i, last)]);
+    }
+
+    int m_lists;
+    QStringList m_sql;
+};
+
+// The sorted distinct keys of a list.
+inline QStringList distinctSorted(QStringList keys)
+{
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+} // namespace ledra::db
