@@ -276,5 +276,78 @@ TEST_P(PostingCrash, KilledInsideAPeriodCloseLeavesThePeriodOpen)
     expectConsistent();
 }
 
+// The repair of the balance check killed half way - after the stock was
+// written, after the partners, before the commit - keeps nothing of it:
+// the check then finds the very differences it found before; run again,
+// the repair mends them all.
+TEST_P(PostingCrash, KilledInsideTheRepairKeepsNothingOfIt)
+{
+    {
+        AccountSetDb look(*server, GetParam());
+        trade::setUpTradeAccounts(look);
+    }
+    const QString date = QStringLiteral("2026-03-10");
+    int purchase = 0, sale = 0, receipt = 0;
+    {
+        auto s = openSession(*server, kManager);
+        purchase = post(*s, date, 34, kSupplier, {goodsId(0), 10, 5});
+        sale = post(*s, date, 11, kCustomer, {goodsId(0), 4, 12});
+        BillLine money{QString(), 0, 0, 20};
+        money.account = QStringLiteral("0000100001");
+        money.usedType = 2;
+        receipt = post(*s, date, 4, kCustomer, money);
+    }
+    ASSERT_GT(purchase, 0);
+    ASSERT_GT(sale, 0);
+    ASSERT_GT(receipt, 0);
+    {
+        // One maintained value of each part of the check goes wrong.
+        AccountSetDb look(*server, GetParam());
+        look.exec(QStringLiteral("UPDATE sckgoods_cb SET total = total + 10000 WHERE scid = :p1"), {goodsId(0)});
+        look.exec(QStringLiteral("UPDATE sckgoods SET qty = qty + 100000000 WHERE scid = :p1"), {goodsId(0)});
+        look.exec(QStringLiteral("UPDATE dly SET cbtotal = cbtotal - 10000 WHERE dcode = :p1"), {sale});
+        look.exec(QStringLiteral("UPDATE ction SET SKTOTAL = SKTOTAL + 10000 WHERE dataid = :p1"), {kCustomer});
+        look.exec(QStringLiteral("UPDATE pz_qsd SET JF_Ttotal = JF_Ttotal + 10000 WHERE LineNo = 1 AND qdcode = "
+                                 "(SELECT qdcode FROM pz_qsd_lead WHERE Origindcode = :p1)"),
+                  {purchase});
+        look.exec(QStringLiteral("UPDATE sd_lead SET VchState = 0 WHERE dcode = :p1"), {receipt});
+    }
+    // What the check finds, row by row (the order of a part's rows is not fixed).
+    auto found = [&] {
+        auto s = openSession(*server, kManager);
+        const DataPacket p = openProc(*s, QStringLiteral("P_SYS_RebuildBalances;1"), pairs({{QStringLiteral("@lMode"), 0}}));
+        QStringList rows;
+        const QStringList tables = column(p, QStringLiteral("TableName")), keys = column(p, QStringLiteral("KeyText")),
+                          stored = column(p, QStringLiteral("Stored")), computed = column(p, QStringLiteral("Computed"));
+        for (int i = 0; i < tables.size(); ++i)
+            rows.append(QStringList{tables[i], keys[i], stored[i], computed[i]}.join(u" | "));
+        rows.sort();
+        return rows;
+    };
+    const QStringList wrong = found();
+    for (const char* table : {"sckgoods_cb", "sckgoods", "dly", "ction", "pz_qsd"})
+        EXPECT_TRUE(wrong.filter(QStringLiteral("%1 | ").arg(QString::fromLatin1(table))).size() > 0) << table << " is found";
+    ASSERT_GE(wrong.size(), 7) << wrong.join(u'\n').toStdString();
+
+    for (const char* point : {"rebuild:after-stock", "rebuild:after-partners", "rebuild:before-commit"}) {
+        SCOPED_TRACE(point);
+        server->restart({{QStringLiteral("LEDRA_CRASH_AT"), QString::fromLatin1(point)}});
+        {
+            auto s = openSession(*server, kManager);
+            EXPECT_THROW(execProc(*s, QStringLiteral("P_SYS_RebuildBalances;1"), pairs({{QStringLiteral("@lMode"), 1}})), std::exception);
+        }
+        server->restart();
+        EXPECT_EQ(found(), wrong) << "nothing of the repair is kept";
+    }
+    {
+        auto s = openSession(*server, kManager);
+        EXPECT_EQ(execProc(*s, QStringLiteral("P_SYS_RebuildBalances;1"), pairs({{QStringLiteral("@lMode"), 1}})).result.toInt(), wrong.size());
+    }
+    expectConsistent();
+    AccountSetDb look(*server, GetParam());
+    EXPECT_EQ(look.scalar(QStringLiteral("SELECT total FROM sckgoods_cb WHERE scid = :p1"), {goodsId(0)}).toLongLong(), 6 * 5 * 10000);
+    EXPECT_EQ(look.scalar(QStringLiteral("SELECT SKTOTAL FROM ction WHERE dataid = :p1"), {kCustomer}).toLongLong(), (48 - 20) * 10000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PostingCrash, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });

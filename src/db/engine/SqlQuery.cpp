@@ -106,6 +106,20 @@ QVariant SqlQuery::value(int column) const
     return query().value(column);
 }
 
+qint64 SqlQuery::integer(int column) const
+{
+    if (const SqliteStatement* st = sqlite())
+        return m_position == Position::OnRow ? st->integer(column) : 0;
+    return query().value(column).toLongLong();
+}
+
+QString SqlQuery::text(int column) const
+{
+    if (const SqliteStatement* st = sqlite())
+        return m_position == Position::OnRow ? st->text(column) : QString();
+    return query().value(column).toString();
+}
+
 QVariant SqlQuery::value(const QString& column) const
 {
     if (const SqliteStatement* st = sqlite())

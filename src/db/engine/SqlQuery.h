@@ -30,6 +30,10 @@ public:
     bool next();
     QVariant value(int column) const;
     QVariant value(const QString& column) const;
+    // The cell as a whole number or a text (NULL: 0, ''), read without a
+    // QVariant in between: for reads of many rows.
+    qint64 integer(int column) const;
+    QString text(int column) const;
     int rowsAffected() const;
 
     // The remaining rows as a data packet. With fields given, cells are

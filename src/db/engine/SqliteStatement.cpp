@@ -200,6 +200,31 @@ QVariant SqliteStatement::value(int i) const
     }
 }
 
+qint64 SqliteStatement::integer(int i) const
+{
+    if (i < 0 || i >= sqlite3_data_count(m_stmt))
+        return 0;
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER: return sqlite3_column_int64(m_stmt, i);
+    case SQLITE_NULL: return 0;
+    default: return value(i).toLongLong(); // a real or a text: the variant's conversion
+    }
+}
+
+QString SqliteStatement::text(int i) const
+{
+    if (i < 0 || i >= sqlite3_data_count(m_stmt))
+        return QString();
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i)); // before its length, as SQLite asks
+        return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, i));
+    }
+    case SQLITE_NULL: return QString();
+    default: return value(i).toString();
+    }
+}
+
 int SqliteStatement::columnIndex(const QString& name) const
 {
     const int n = columnCount();

@@ -47,6 +47,9 @@ public:
 
     int columnCount() const;
     QVariant value(int column) const;
+    // The cell as value(column).toLongLong() / .toString() would give it.
+    qint64 integer(int column) const;
+    QString text(int column) const;
     // The column of that name (case-insensitive, "table.column" allowed), or -1.
     int columnIndex(const QString& name) const;
     // The field types of the result as the driver reported them: by the

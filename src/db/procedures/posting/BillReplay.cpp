@@ -3,6 +3,7 @@
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/PostedBills.h"
 #include "db/procedures/posting/PostingStore.h"
 #include "db/procedures/posting/StoredUnits.h"
 #include "db/procedures/posting/VoucherQueue.h"
@@ -112,6 +113,51 @@ void BillReplay::run(qint64 fromSeq, const Refused& refused)
         replayBill(bill, refused);
 }
 
+void BillReplay::run(const PostedBills& posted, const Refused& refused)
+{
+    // Room for every row and bill at once, not grown as they come.
+    for (QHash<qint64, Decimal>* byRow : {&rowCost, &rowUnit, &storedRowCost})
+        byRow->reserve(qsizetype(posted.rows.size()));
+    billOfRow.reserve(qsizetype(posted.rows.size()));
+    m_billRows.reserve(qsizetype(posted.heads.size()));
+    m_billMoves.reserve(qsizetype(posted.heads.size()));
+    for (const PostedBillHead& h : posted.heads) {
+        if (h.postSeq <= 0)
+            continue;
+        ReplayBill bill;
+        bill.dcode = h.dcode;
+        bill.billstyle = h.billstyle;
+        bill.red = h.red;
+        bill.original = h.original;
+        bill.postSeq = h.postSeq;
+        bill.rowCount = int(h.rowCount);
+        for (qsizetype i = 0; i < h.rowCount; ++i) {
+            const PostedBillRow& p = posted.rows[std::size_t(h.firstRow + i)];
+            if (p.scid.isEmpty() || !wanted(p.scid))
+                continue;
+            ReplayRow& r = bill.rows.emplace_back();
+            r.position = int(i);
+            r.id = p.id;
+            r.cost.scid = p.scid;
+            r.cost.ccid = p.ccid;
+            r.cost.ccid2 = p.ccid2;
+            r.cost.batch = p.batchGoods ? p.batch : QString();
+            r.cost.qty = p.qty.abs();
+            r.cost.amount = p.total.abs();
+            r.cost.valueChange = p.total;
+            r.cost.agiTotal = p.agiTotal.abs();
+            r.storedCost = p.cbTotal;
+            r.cost.rowCost = p.cbTotal.abs();
+            r.cost.rowUnit = p.cbPrice;
+            r.cost.usedType = p.usedType;
+            r.sourceRow = p.sourceRow;
+            r.cost.partner = p.dcid;
+        }
+        if (!replayBill(bill, refused))
+            return;
+    }
+}
+
 void BillReplay::loadOriginal(qint64 dcode)
 {
     if (m_billMoves.contains(dcode))
@@ -171,6 +217,7 @@ bool BillReplay::replayBill(ReplayBill& bill, const Refused& refused)
             costed.rowCost[i] = -rowCost.value(originalRows[i]);
     } else {
         QList<CostRow> rows;
+        rows.reserve(bill.rows.size());
         for (ReplayRow& r : bill.rows) {
             if (family->in == GoodsFamily::InCost::ReturnCost && r.sourceRow > 0 && rowUnit.contains(r.sourceRow))
                 r.cost.sourceUnit = rowUnit.value(r.sourceRow);

@@ -12,6 +12,7 @@
 namespace ledra::db {
 
 class Connection;
+struct PostedBills;
 
 // A move of a posted bill: the bill and its LineNo (2 x row position + side).
 struct MoveKey {
@@ -55,6 +56,9 @@ public:
     // cannot replay (code 0); it answers whether to go on.
     using Refused = std::function<bool(const ReplayBill&, int code, const QString& scid, const QString& ccid)>;
     void run(qint64 fromSeq, const Refused& refused);
+    // The same over every posted bill already read (the balance check's
+    // one read of the posted bills shared by its parts).
+    void run(const PostedBills& posted, const Refused& refused);
 
     QMap<MoveKey, StockMove> moves;                      // computed moves
     QHash<qint64, Decimal> rowCost, rowUnit, storedRowCost; // by dj_jlid

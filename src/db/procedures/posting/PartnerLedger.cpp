@@ -4,16 +4,16 @@
 #include "db/engine/CrashPoint.h"
 #include "db/procedures/posting/BillProcessing.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/PostedBills.h"
 #include "db/procedures/posting/RowGroups.h"
 #include "db/procedures/posting/StoredUnits.h"
 
 #include "common/data/DataPacket.h"
 
-#include <QtCore/QHash>
-#include <QtCore/QMap>
-
 #include <algorithm>
 #include <array>
+#include <tuple>
+#include <vector>
 
 namespace ledra::db {
 namespace {
@@ -23,6 +23,17 @@ using namespace stored;
 constexpr int kSettlementBeyondOpen = -6042;
 constexpr int kCreditOnDebitItem = -6044;
 constexpr int kDebitOnCreditItem = -6045;
+
+// The bill types whose posting moves a partner side (their own, or a goods
+// side at price).
+bool partnerBillType(int billstyle)
+{
+    switch (billstyle) {
+    case 4: case 6: case 11: case 12: case 13: case 34: case 45: case 66: case 98: case 99: case 23: case 24: case 25: case 26: case 27:
+    case 28: case 29: case 30: case 31: case 50: case 51: case 52: case 160: case 165: return true;
+    default: return false;
+    }
+}
 
 bool positive(const Decimal& d) { return !d.isZero() && !d.isNegative(); }
 
@@ -285,88 +296,90 @@ int saveSettlement(Connection& c, const QString& dcid, qint64 settled, qint64 se
     return 0;
 }
 
-void checkPartners(Connection& c, bool repair, DataPacket& differences)
+void checkPartners(Connection& c, bool repair, const PostedBills& posted, DataPacket& differences)
 {
     auto differ = [&](const char* table, const QString& key, const Decimal& stored, const Decimal& computed) {
         differences.appendRow({QString::fromLatin1(table), key, stored.toString(), computed.toString()});
     };
-    // The posted bills' rows, bill by bill.
-    struct Bill {
-        int billstyle = 0;
-        bool red = false;
-        QString dcid;
-        QList<BillRow> rows;
+    // What the ledger and the settlement rows hold, by bill, in key order:
+    // each stored value is taken once by the bill that computes it, what
+    // is left over no bill computes.
+    struct Stored {
+        qint64 dcode;
+        char side, kind;
+        Decimal amount;
+        bool taken = false;
+        auto key() const { return std::tuple(dcode, side, kind); }
     };
-    QMap<qint64, Bill> bills;
-    BoundQuery rows(c, QStringLiteral("SELECT h.dcode, h.billstyle, h.Red_Z, h.dcid, d.scid, d.acid, d.usedtype, d.total, d.CJ_total "
-                                      "FROM sd_lead h JOIN dly d ON d.dcode = h.dcode WHERE h.Draft = 2 AND h.billstyle IN (4, 6, 11, 12, 13, 34, 45, 66, 98, 99, 23, 24, 25, 26, 27, 28, 29, 30, 31, 50, 51, 52, 160, 165) "
-                                      "ORDER BY h.dcode, d.dj_jlid"));
-    rows.exec();
-    while (rows.next()) {
-        Bill& b = bills[rows.value(0).toLongLong()];
-        b.billstyle = rows.value(1).toInt();
-        b.red = rows.value(2).toString() == u"T";
-        b.dcid = rows.value(3).toString();
-        BillRow r;
-        r.scid = rows.value(4).toString();
-        r.acid = rows.value(5).toString();
-        r.usedType = rows.value(6).toInt();
-        r.total = money(rows.value(7));
-        r.cjTotal = money(rows.value(8));
-        b.rows.append(r);
-    }
-    // What the ledger and the settlement rows hold, by bill.
-    QMap<std::pair<qint64, QString>, Decimal> stored; // (dcode, side + kind)
+    std::vector<Stored> stored;
     BoundQuery ledger(c, QStringLiteral("SELECT dcode, Side, Kind, SUM(Amount) FROM wl_mx WHERE Kind IN ('B', 'G') GROUP BY dcode, Side, Kind"));
     ledger.exec();
+    auto letter = [](const QVariant& v) {
+        const QString t = v.toString();
+        return t.isEmpty() ? '\0' : char(t.front().toLatin1());
+    };
     while (ledger.next())
-        stored[{ledger.value(0).toLongLong(), ledger.value(1).toString() + ledger.value(2).toString()}] = money(ledger.value(3));
-    QHash<qint64, Decimal> storedPaid;
-    BoundQuery own(c, QStringLiteral("SELECT dcode, SUM(total) FROM Mflow_Gather WHERE dcode = dcoded GROUP BY dcode"));
+        stored.push_back({ledger.value(0).toLongLong(), letter(ledger.value(1)), letter(ledger.value(2)), money(ledger.value(3))});
+    std::sort(stored.begin(), stored.end(), [](const Stored& a, const Stored& b) { return a.key() < b.key(); });
+    auto take = [&](qint64 dcode, char side, char kind) {
+        const auto it = std::lower_bound(stored.begin(), stored.end(), std::tuple(dcode, side, kind),
+                                         [](const Stored& s, const auto& k) { return s.key() < k; });
+        if (it == stored.end() || it->key() != std::tuple(dcode, side, kind) || it->taken)
+            return zero();
+        it->taken = true;
+        return it->amount;
+    };
+    std::vector<std::pair<qint64, Decimal>> storedPaid; // by dcode
+    BoundQuery own(c, QStringLiteral("SELECT dcode, SUM(total) FROM Mflow_Gather WHERE dcode = dcoded GROUP BY dcode ORDER BY dcode"));
     own.exec();
     while (own.next())
-        storedPaid.insert(own.value(0).toLongLong(), money(own.value(1)));
+        storedPaid.emplace_back(own.value(0).toLongLong(), money(own.value(1)));
+    auto paidOn = [&](qint64 dcode) {
+        const auto it = std::lower_bound(storedPaid.begin(), storedPaid.end(), dcode, [](const auto& p, qint64 d) { return p.first < d; });
+        return it != storedPaid.end() && it->first == dcode ? it->second : zero();
+    };
 
-    for (auto it = bills.constBegin(); it != bills.constEnd(); ++it) {
-        if (it->dcid.isEmpty())
+    // Every posted bill of a type that moves a partner side, by dcode.
+    for (const qsizetype index : posted.byDcode()) {
+        const PostedBillHead& bill = posted.heads[std::size_t(index)];
+        if (bill.rowCount == 0 || bill.dcid.isEmpty() || !partnerBillType(bill.billstyle))
             continue;
         // A reversal's goods rows back in the original's sign (the signed
         // price adjustments count their amount with its sign); its money
         // rows keep theirs, so a reversed receipt's effect is already negated.
-        QList<BillRow> rows = it->rows;
-        if (it->red)
+        QList<BillRow> rows = posted.billRows(bill);
+        if (bill.red)
             for (BillRow& r : rows)
                 if (!r.scid.isEmpty())
                     r.total = -r.total;
-        PartnerEffect e = partnerEffect(it->billstyle, rows);
-        if (it->red && !isMoneyBillType(it->billstyle)) {
+        PartnerEffect e = partnerEffect(bill.billstyle, rows);
+        if (bill.red && !isMoneyBillType(bill.billstyle)) {
             e.bill = -e.bill; // a reversal's rows are the original's negated
             for (auto& [side, amount] : e.goodsSides)
                 amount = -amount;
         }
         for (const auto& [goodsSide, amount] : e.goodsSides) {
-            const std::pair<qint64, QString> key{it.key(), QString(QChar::fromLatin1(goodsSide)) + u'B'};
-            const Decimal s = stored.contains(key) ? stored.take(key) : zero();
+            const Decimal s = take(bill.dcode, goodsSide, 'B');
             if (s != amount)
-                differ("wl_mx", QStringLiteral("dcode %1 %2 B").arg(it.key()).arg(QChar::fromLatin1(goodsSide)), s, amount);
+                differ("wl_mx", QStringLiteral("dcode %1 %2 B").arg(bill.dcode).arg(QChar::fromLatin1(goodsSide)), s, amount);
         }
         if (e.side == 0)
             continue;
-        const QString side(QChar::fromLatin1(e.side));
         const Decimal g = e.side == 'R' ? -e.paid : e.paid;
-        for (const auto& [kind, amount] : {std::pair(u'B', e.bill), std::pair(u'G', g)}) {
-            const std::pair<qint64, QString> key{it.key(), side + kind};
-            const Decimal s = stored.contains(key) ? stored.take(key) : zero();
+        for (const auto& [kind, amount] : {std::pair('B', e.bill), std::pair('G', g)}) {
+            const Decimal s = take(bill.dcode, e.side, kind);
             if (s != amount)
-                differ("wl_mx", QStringLiteral("dcode %1 %2 %3").arg(it.key()).arg(side).arg(kind), s, amount);
+                differ("wl_mx", QStringLiteral("dcode %1 %2 %3").arg(bill.dcode).arg(QChar::fromLatin1(e.side)).arg(QChar::fromLatin1(kind)), s,
+                       amount);
         }
-        const Decimal paid = storedPaid.contains(it.key()) ? storedPaid.take(it.key()) : zero();
+        const Decimal paid = paidOn(bill.dcode);
         if (paid != e.paid)
-            differ("Mflow_Gather", QStringLiteral("dcode %1 paid on the bill").arg(it.key()), paid, e.paid);
+            differ("Mflow_Gather", QStringLiteral("dcode %1 paid on the bill").arg(bill.dcode), paid, e.paid);
     }
-    for (auto it = stored.constBegin(); it != stored.constEnd(); ++it)
-        if (!it->isZero())
-            differ("wl_mx", QStringLiteral("dcode %1 %2").arg(it.key().first).arg(it.key().second), *it, zero());
+    for (const Stored& s : stored)
+        if (!s.taken && !s.amount.isZero())
+            differ("wl_mx", QStringLiteral("dcode %1 %2%3").arg(s.dcode).arg(QChar::fromLatin1(s.side)).arg(QChar::fromLatin1(s.kind)), s.amount,
+                   zero());
 
     // Each partner's sides: the opening plus its moves.
     BoundQuery sides(c, QStringLiteral(

@@ -10,6 +10,7 @@
 namespace ledra::db {
 
 class Connection;
+struct PostedBills;
 
 // Receipts 4, payments 66 and the receivable and payable adjustments 98,
 // 99: bills of money or account rows that move a partner side and settle
@@ -90,7 +91,7 @@ namespace ledra::db {
 // current sides against its openings plus its moves. Differences are
 // appended as (table, key, stored, computed); with repair the partner
 // sides are written from the moves.
-void checkPartners(Connection& c, bool repair, DataPacket& differences);
+void checkPartners(Connection& c, bool repair, const PostedBills& posted, DataPacket& differences);
 // The goods sides F, W and T of every partner against their openings plus
 // their moves (part of checkPartners).
 void checkGoodsSides(Connection& c, bool repair, DataPacket& differences);

@@ -2,6 +2,7 @@
 // and the cost an issue would take.
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
+#include "db/engine/CrashPoint.h"
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
 #include "db/ledger/Calendar.h"
@@ -11,6 +12,7 @@
 #include "db/procedures/operators/Rights.h"
 #include "db/procedures/posting/BillProcessing.h"
 #include "db/procedures/posting/PartnerLedger.h"
+#include "db/procedures/posting/PostedBills.h"
 #include "db/procedures/posting/StockCosting.h"
 #include "db/procedures/posting/StockOpenings.h"
 #include "db/procedures/posting/StockRebuild.h"
@@ -41,14 +43,19 @@ void rebuildBalances(ProcedureCall& call)
     if (mode != 0 && mode != 1)
         throw DbError(QStringLiteral("过程 %1 不认识参数 @lMode 的值 %2。").arg(call.definition().name).arg(mode));
     takePostingLock(c, true);
-    DataPacket differences = checkStock(c, mode == 1);
-    checkPartners(c, mode == 1, differences);
-    checkQueue(c, mode == 1, differences);
+    // The posted bills are read once for the stock, partner and queue parts.
+    PostedBills posted = readPostedBills(c);
+    DataPacket differences = checkStock(c, mode == 1, posted);
+    crashPoint("rebuild:after-stock");
+    checkPartners(c, mode == 1, posted, differences);
+    crashPoint("rebuild:after-partners");
+    checkQueue(c, mode == 1, posted, differences);
     const int year = ledger::Calendar::load(c).year();
     for (const ledger::BalanceDifference& d : ledger::checkBalances(c, year))
         differences.appendRow({d.table, d.key, measuresText(d.stored), measuresText(d.computed)});
     if (mode == 1)
         ledger::repairBalances(c, year);
+    crashPoint("rebuild:before-commit");
     call.setReturnValue(int(differences.rowCount()));
     call.setResult(std::move(differences));
 }

@@ -5,12 +5,14 @@
 namespace ledra::db {
 
 class Connection;
+struct PostedBills;
 
 // The stock part of the balance check: replays every posted goods bill in
 // posting order through the costing rules (from the opening snapshot),
 // recomputes the moves, the rows' costs, the warehouse rows and the goods
 // pools, and lists every stored value that differs: (table, key, stored,
-// computed). With repair the computed values are written.
-DataPacket checkStock(Connection& c, bool repair);
+// computed). With repair the computed values are written, the rows' costs
+// in `posted` too (the parts checked after it see the repaired rows).
+DataPacket checkStock(Connection& c, bool repair, PostedBills& posted);
 
 } // namespace ledra::db

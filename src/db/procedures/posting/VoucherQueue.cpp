@@ -5,6 +5,7 @@
 #include "db/engine/DbError.h"
 #include "db/ledger/VoucherWriter.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/PostedBills.h"
 #include "db/procedures/posting/PostingStore.h"
 #include "db/procedures/posting/RowGroups.h"
 #include "db/procedures/posting/StoredUnits.h"
@@ -12,7 +13,9 @@
 
 #include <QtCore/QHash>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace ledra::db {
 namespace {
@@ -524,7 +527,7 @@ QList<QueueLine> billPostings(Connection& c, qint64 dcode)
     return queueLines(b->bill, costModeOf(c), accounts.goodsFunction(), accounts.keyFunction());
 }
 
-void checkQueue(Connection& c, bool repair, DataPacket& differences)
+void checkQueue(Connection& c, bool repair, const PostedBills& posted, DataPacket& differences)
 {
     if (!linked(c))
         return;
@@ -537,79 +540,62 @@ void checkQueue(Connection& c, bool repair, DataPacket& differences)
             parts.append(QStringLiteral("%1 %2/%3").arg(l.acid, l.dr.toString(), l.cr.toString()));
         return parts.join(u", ");
     };
-    // The bills with the columns their postings need, their rows, the
-    // entries and the entry lines: one read each; only the postings are
+    // The posted bills come read; the business purposes, the entries and
+    // their lines are one read each, held sorted; only the postings are
     // computed bill by bill.
-    struct CheckedBill {
-        qint64 dcode = 0;
-        int vchState = 0;
-        QueueBill bill;
-    };
-    QList<CheckedBill> bills;
-    QHash<qint64, qsizetype> billIndex;
     QHash<std::pair<int, QString>, QString> purposes; // (billstyle, name) -> account
     BoundQuery pq(c, QStringLiteral("SELECT billstyle, wh_mc, acid FROM Xb_OType"));
     pq.exec();
     while (pq.next())
         purposes.insert({pq.value(0).toInt(), pq.value(1).toString()}, pq.value(2).toString());
-    BoundQuery q(c, QStringLiteral("SELECT dcode, VchState, billstyle, Red_Z, dcid, zcid, proctid, IF_DJSH FROM sd_lead "
-                                   "WHERE Draft = 2 AND billstyle <> 125 ORDER BY dcode"));
-    q.exec();
-    while (q.next()) {
-        CheckedBill b;
-        b.dcode = q.value(0).toLongLong();
-        b.vchState = q.value(1).toInt();
-        b.bill.billstyle = q.value(2).toInt();
-        b.bill.red = q.value(3).toString() == u"T";
-        b.bill.dcid = q.value(4).toString();
-        b.bill.zcid = q.value(5).toString();
-        b.bill.proctid = q.value(6).toString();
-        if (const QString purpose = q.value(7).toString().trimmed(); !purpose.isEmpty())
-            b.bill.purposeAccount = purposes.value({b.bill.billstyle, purpose});
-        billIndex.insert(b.dcode, bills.size());
-        bills.append(std::move(b));
-    }
-    BoundQuery rq(c, QStringLiteral("SELECT d.dcode, d.scid, d.acid, d.usedtype, d.qty, d.total, d.agitotal, d.cbtotal, d.HS_total, d.CJ_total "
-                                    "FROM dly d JOIN sd_lead h ON h.dcode = d.dcode WHERE h.Draft = 2 AND h.billstyle <> 125 "
-                                    "ORDER BY d.dcode, d.dj_jlid"));
-    rq.exec();
-    while (rq.next()) {
-        const auto at = billIndex.constFind(rq.value(0).toLongLong());
-        if (at == billIndex.cend())
-            continue;
-        BillRow r;
-        r.scid = rq.value(1).toString();
-        r.acid = rq.value(2).toString();
-        r.usedType = rq.value(3).toInt();
-        r.qty = qty(rq.value(4));
-        r.total = money(rq.value(5));
-        r.agiTotal = money(rq.value(6));
-        r.cbTotal = money(rq.value(7));
-        r.hsTotal = money(rq.value(8));
-        r.cjTotal = money(rq.value(9));
-        bills[*at].bill.rows.append(std::move(r));
-    }
-    QHash<qint64, Entry> entries; // by bill
-    BoundQuery eq(c, QStringLiteral("SELECT Origindcode, qdcode, Taken FROM pz_qsd_lead WHERE MS_zt = 1 AND deled = 0"));
+    struct BillEntry {
+        qint64 dcode;
+        Entry entry;
+    };
+    std::vector<BillEntry> entries; // by bill; of a bill's entries the last read stands
+    BoundQuery eq(c, QStringLiteral("SELECT Origindcode, qdcode, Taken FROM pz_qsd_lead WHERE MS_zt = 1 AND deled = 0 ORDER BY Origindcode, qdcode"));
     eq.exec();
-    while (eq.next())
-        entries.insert(eq.value(0).toLongLong(), Entry{eq.value(1).toLongLong(), eq.value(2).toInt() == 1});
-    QHash<qint64, QList<QueueLine>> linesOf; // by entry
+    while (eq.next()) {
+        const qint64 dcode = eq.value(0).toLongLong();
+        if (!entries.empty() && entries.back().dcode == dcode)
+            entries.pop_back();
+        entries.push_back({dcode, Entry{eq.value(1).toLongLong(), eq.value(2).toInt() == 1}});
+    }
+    std::vector<std::pair<qint64, QueueLine>> storedLines; // by entry and LineNo
     BoundQuery lq(c, QStringLiteral("SELECT l.qdcode, l.acid, l.dcid, l.zcid, l.proctid, l.JF_Ttotal, l.DF_Ttotal FROM pz_qsd l "
                                     "JOIN pz_qsd_lead h ON h.qdcode = l.qdcode WHERE h.MS_zt = 1 AND h.deled = 0 ORDER BY l.qdcode, l.LineNo"));
     lq.exec();
     while (lq.next())
-        linesOf[lq.value(0).toLongLong()].append({lq.value(1).toString(), lq.value(2).toString(), lq.value(3).toString(), lq.value(4).toString(),
-                                                  money(lq.value(5)), money(lq.value(6))});
+        storedLines.emplace_back(lq.value(0).toLongLong(), QueueLine{lq.value(1).toString(), lq.value(2).toString(), lq.value(3).toString(),
+                                                                   lq.value(4).toString(), money(lq.value(5)), money(lq.value(6))});
+    auto linesOf = [&](qint64 qdcode) {
+        auto it = std::lower_bound(storedLines.cbegin(), storedLines.cend(), qdcode, [](const auto& l, qint64 q) { return l.first < q; });
+        QList<QueueLine> out;
+        for (; it != storedLines.cend() && it->first == qdcode; ++it)
+            out.append(it->second);
+        return out;
+    };
     QueueAccounts accounts(c);
     const int mode = costModeOf(c);
-    for (const CheckedBill& b : bills) {
-        const qint64 dcode = b.dcode;
-        const int vchState = b.vchState;
-        const QList<QueueLine> computed = queueLines(b.bill, mode, accounts.goodsFunction(), accounts.keyFunction());
-        const auto found = entries.constFind(dcode);
-        const Entry* e = found == entries.cend() ? nullptr : &*found;
-        const QList<QueueLine> stored = e ? linesOf.value(e->qdcode) : QList<QueueLine>{};
+    for (const qsizetype index : posted.byDcode()) {
+        const PostedBillHead& h = posted.heads[std::size_t(index)];
+        if (h.billstyle == 125)
+            continue;
+        QueueBill bill;
+        bill.billstyle = h.billstyle;
+        bill.red = h.red;
+        bill.dcid = h.dcid;
+        bill.zcid = h.zcid;
+        bill.proctid = h.proctid;
+        if (!h.purpose.isEmpty())
+            bill.purposeAccount = purposes.value({h.billstyle, h.purpose});
+        bill.rows = posted.billRows(h);
+        const qint64 dcode = h.dcode;
+        const int vchState = h.vchState;
+        const QList<QueueLine> computed = queueLines(bill, mode, accounts.goodsFunction(), accounts.keyFunction());
+        const auto found = std::lower_bound(entries.cbegin(), entries.cend(), dcode, [](const BillEntry& e, qint64 d) { return e.dcode < d; });
+        const Entry* e = found != entries.cend() && found->dcode == dcode ? &found->entry : nullptr;
+        const QList<QueueLine> stored = e ? linesOf(e->qdcode) : QList<QueueLine>{};
         Decimal dr = zero(), cr = zero();
         for (const QueueLine& l : stored) {
             dr += l.dr;

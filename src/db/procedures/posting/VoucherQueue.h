@@ -14,6 +14,7 @@
 namespace ledra::db {
 
 class Connection;
+struct PostedBills;
 
 // The accounts a goods row posts to: those of its costing class
 // (xb_sp_pro, named by gtion.GoodsProp).
@@ -126,7 +127,7 @@ private:
 // the lines computed from its rows (invariant: balanced, VchState mirrors
 // the entry). Differences appended as (table, key, stored, computed); with
 // repair untaken entries are written again.
-void checkQueue(Connection& c, bool repair, DataPacket& differences);
+void checkQueue(Connection& c, bool repair, const PostedBills& posted, DataPacket& differences);
 
 // "Pz_Qc_MergVoucher001": the bill's entry into a voucher dated date, a new
 // one (intoVoucher 0) or the voucher intoVoucher (its lines and the entry's
