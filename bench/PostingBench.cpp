@@ -19,6 +19,7 @@
 #include "support/TenRowBills.h"
 #include "support/TempDir.h"
 #include "support/TestEngines.h"
+#include "support/WalFrames.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
@@ -77,16 +78,21 @@ void bareTenRowInsert(db::Connection& c, std::mt19937& random)
 }
 
 // Posts the prepared bills one transaction each and reports them with
-// their ratio to the bare 10-row insert on the same file in the same run.
+// their ratio to the bare 10-row insert on the same file in the same run,
+// and the WAL frames (pages) each commit of either wrote.
 void postAgainstBareInsert(benchmark::State& state, db::Connection& c, const std::vector<QVariant>& bills)
 {
     std::mt19937 bareRandom(3);
     QElapsedTimer bare;
     bare.start();
     constexpr int kBare = 300;
+    auto bareFrames = std::make_unique<bench::WalFrameCounter>(c);
     for (int i = 0; i < kBare; ++i)
         bareTenRowInsert(c, bareRandom);
     const double bareSeconds = double(bare.nsecsElapsed()) / 1e9 / kBare;
+    state.counters["bare_frames_per_commit"] = bareFrames->framesPerCommit();
+    bareFrames.reset();
+    const bench::WalFrameCounter frames(c);
     size_t n = 0;
     QElapsedTimer posting;
     posting.start();
@@ -102,6 +108,7 @@ void postAgainstBareInsert(benchmark::State& state, db::Connection& c, const std
     state.counters["bills_per_s"] = 1.0 / postSeconds;
     state.counters["bare_per_s"] = 1.0 / bareSeconds;
     state.counters["time_vs_bare"] = postSeconds / bareSeconds;
+    state.counters["frames_per_commit"] = frames.framesPerCommit();
 }
 
 void BM_PostTenRowBill(benchmark::State& state)

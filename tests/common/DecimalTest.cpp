@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <iomanip>
 #include <limits>
+#include <optional>
+#include <random>
 #include <stdexcept>
+#include <vector>
 
 using ledra::Decimal;
 
@@ -54,6 +60,46 @@ TEST(Decimal, RoundsHalfAwayFromZero)
     EXPECT_EQ(Decimal::fromDouble(999999999999999.0, 3).toString(), "999999999999999.000");
     EXPECT_EQ(Decimal::fromDouble(9.0, 18).toString(), "9.000000000000000000");
     EXPECT_THROW(Decimal::fromDouble(10.0, 18), std::overflow_error);
+}
+
+// Fractions are converted without building a text; the result must be the
+// one of the text route (15 significant digits, then the scale) for every
+// double: typed decimals, random bit patterns, and the doubles that lie
+// exactly halfway at the 15th digit, where the two roundings differ.
+TEST(Decimal, FromDoubleMatchesItsTextRoute)
+{
+    auto throughText = [](double v, int scale) {
+        QString text = QString::number(v, 'g', 15);
+        if (text.contains(u'e'))
+            text = QString::number(v, 'f', Decimal::kMaxScale);
+        const std::optional<Decimal> exact = Decimal::parse(text);
+        if (!exact)
+            throw std::overflow_error("out of range");
+        return exact->rescaled(scale);
+    };
+    std::mt19937_64 random(7);
+    std::vector<double> values{0.1, 0.17, 12.5, 1.005, 2.675, -19.99, 0.125, 99999.995, 1e-4, 0.00012345678901234,
+                               123456.0009765625, 2.384185791015625e-07, 0.0001220703125, 3.0517578125e-05};
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(double(std::int64_t(random() % 100000000)) / 100.0);   // typed money
+        values.push_back(double(std::int64_t(random() % 10000000000)) / 1e8);   // typed rates and quantities
+        const std::uint64_t bits = (random() & 0x800FFFFFFFFFFFFFull) | (std::uint64_t(1000 + random() % 80) << 52);
+        values.push_back(std::bit_cast<double>(bits)); // about 1e-7 .. 1e17
+        // m / 2^k with 16 significant digits, a tie at the 15th
+        const int k = 1 + int(random() % 22);
+        values.push_back(std::ldexp(double(random() % (std::uint64_t(1) << 40) | 1), -k));
+    }
+    auto orNothing = [](auto convert) -> std::optional<Decimal> {
+        try {
+            return convert();
+        } catch (const std::overflow_error&) {
+            return std::nullopt; // too large for the scale: both routes refuse it
+        }
+    };
+    for (const double v : values)
+        for (const int scale : {2, 4, 8})
+            ASSERT_EQ(orNothing([&] { return Decimal::fromDouble(v, scale); }), orNothing([&] { return throughText(v, scale); }))
+                << std::setprecision(17) << v << " scale " << scale;
 }
 
 TEST(Decimal, ArithmeticKeepsCents)

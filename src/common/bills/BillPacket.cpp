@@ -7,36 +7,53 @@ namespace {
 
 enum class Kind { Text, Integer, Money, Scale8 };
 
+// Reads the [name, value, type, direction] elements of one part of the
+// packet in place: no list is copied and the name is matched as it is sent
+// before the case-insensitive comparison (a bill has some 450 elements).
 class Reader {
 public:
-    Reader(const QVariantList& elements, QString where) : m_elements(elements), m_where(std::move(where)) {}
+    // where: the part for messages; "%1" in it takes number.
+    Reader(const QVariantList& elements, QStringView where, int number = -1)
+        : m_elements(elements), m_where(where), m_number(number)
+    {
+    }
 
-    QVariant raw(int i, const char* name) const
+    const QVariant& raw(int i, const char* name) const
     {
         if (i >= m_elements.size())
             fail(i, name, QStringLiteral("缺少"));
         const QVariant& e = m_elements.at(i);
-        if (e.metaType().id() != QMetaType::QVariantList || e.toList().size() < 2)
+        if (e.metaType().id() != QMetaType::QVariantList)
             fail(i, name, QStringLiteral("不是 [名称, 值, 类型, 方向] 形式"));
-        const QVariantList pair = e.toList();
-        if (pair.at(0).toString().trimmed().compare(QLatin1StringView(name), Qt::CaseInsensitive) != 0)
-            fail(i, name, QStringLiteral("的名称是 '%1'").arg(pair.at(0).toString()));
+        const QVariantList& pair = *static_cast<const QVariantList*>(e.constData());
+        if (pair.size() < 2)
+            fail(i, name, QStringLiteral("不是 [名称, 值, 类型, 方向] 形式"));
+        const QVariant& sent = pair.at(0);
+        const QLatin1StringView expected(name);
+        const bool asSent = sent.metaType().id() == QMetaType::QString && *static_cast<const QString*>(sent.constData()) == expected;
+        if (!asSent && sent.toString().trimmed().compare(expected, Qt::CaseInsensitive) != 0)
+            fail(i, name, QStringLiteral("的名称是 '%1'").arg(sent.toString()));
         return pair.at(1);
     }
 
     QString text(int i, const char* name) const
     {
-        const QVariant v = raw(i, name);
+        const QVariant& v = raw(i, name);
         if (v.isNull())
             return {};
         if (!isScalar(v))
             fail(i, name, QStringLiteral("不是文字"));
+        if (v.metaType().id() == QMetaType::QString) {
+            const QString& s = *static_cast<const QString*>(v.constData());
+            if (s.isEmpty() || (!s.front().isSpace() && !s.back().isSpace()))
+                return s; // nothing to trim: shared, not copied
+        }
         return v.toString().trimmed();
     }
 
     qint64 integer(int i, const char* name) const
     {
-        const QVariant v = raw(i, name);
+        const QVariant& v = raw(i, name);
         if (v.isNull())
             return 0;
         bool ok = false;
@@ -59,7 +76,7 @@ public:
 
     Decimal decimal(int i, const char* name, int scale) const
     {
-        const QVariant v = raw(i, name);
+        const QVariant& v = raw(i, name);
         if (v.isNull())
             return Decimal(0, scale);
         if (v.metaType() == QMetaType::fromType<Decimal>())
@@ -88,7 +105,8 @@ public:
 
     [[noreturn]] void fail(int i, const char* name, const QString& what) const
     {
-        throw BillPacketError(QStringLiteral("单据数据包不正确：%1第 %2 项 (%3) %4。").arg(m_where).arg(i).arg(QLatin1StringView(name), what));
+        const QString where = m_number < 0 ? m_where.toString() : m_where.toString().arg(m_number);
+        throw BillPacketError(QStringLiteral("单据数据包不正确：%1第 %2 项 (%3) %4。").arg(where).arg(i).arg(QLatin1StringView(name), what));
     }
 
 private:
@@ -99,7 +117,8 @@ private:
     }
 
     const QVariantList& m_elements;
-    QString m_where;
+    QStringView m_where;
+    int m_number;
 };
 
 QVariantList listOf(const QVariant& v, const QString& what)
@@ -107,6 +126,14 @@ QVariantList listOf(const QVariant& v, const QString& what)
     if (v.metaType().id() != QMetaType::QVariantList)
         throw BillPacketError(QStringLiteral("单据数据包不正确：%1不是数组。").arg(what));
     return v.toList();
+}
+
+// The list a packet part holds, read in place; "%1" in what takes number.
+const QVariantList& listAt(const QVariant& v, QStringView what, int number)
+{
+    if (v.metaType().id() != QMetaType::QVariantList)
+        throw BillPacketError(QStringLiteral("单据数据包不正确：%1不是数组。").arg(what.toString().arg(number)));
+    return *static_cast<const QVariantList*>(v.constData());
 }
 
 void requireCount(const QVariantList& list, int expected, int allowedExtra, const QString& what)
@@ -144,9 +171,8 @@ QString checkedDate(const Reader& r, int i, const char* name, const QString& tex
 
 BillHead decodeHead(const QVariantList& list)
 {
-    const QString where = QStringLiteral("表头");
-    requireCount(list, 35, 0, where);
-    Reader r(list, where);
+    requireCount(list, 35, 0, QStringLiteral("表头"));
+    Reader r(list, u"表头");
     BillHead h;
     h.dcode = r.integer(0, "@dcode");
     h.date = checkedDate(r, 1, "@Date", r.text(1, "@Date"));
@@ -186,9 +212,9 @@ BillHead decodeHead(const QVariantList& list)
 
 BillRow decodeRow(const QVariantList& list, int index)
 {
-    const QString where = QStringLiteral("第 %1 行").arg(index + 1);
-    requireCount(list, 43, 2, where);
-    Reader r(list, where);
+    if (list.size() < 43 || list.size() > 45)
+        requireCount(list, 43, 2, QStringLiteral("第 %1 行").arg(index + 1));
+    Reader r(list, u"第 %1 行", index + 1);
     BillRow w;
     w.dcode = r.integer(0, "@dcode@");
     w.billstyle = int(r.integer(1, "@billstyle@"));
@@ -241,9 +267,9 @@ BillRow decodeRow(const QVariantList& list, int index)
 
 BillSerial decodeSerial(const QVariantList& list, int index)
 {
-    const QString where = QStringLiteral("第 %1 条第二行").arg(index + 1);
-    requireCount(list, 21, 0, where);
-    Reader r(list, where);
+    if (list.size() != 21)
+        requireCount(list, 21, 0, QStringLiteral("第 %1 条第二行").arg(index + 1));
+    Reader r(list, u"第 %1 条第二行", index + 1);
     BillSerial s;
     s.billstyle = int(r.integer(0, "@billstyle@"));
     s.dcid = r.text(1, "@dcid@");
@@ -316,12 +342,12 @@ BillPacket decodeBillPacket(const QVariant& ownerData)
     if (!packet.at(1).isNull()) {
         const QVariantList rows = listOf(packet.at(1), QStringLiteral("明细行"));
         for (int i = 0; i < rows.size(); ++i)
-            b.rows.append(decodeRow(listOf(rows.at(i), QStringLiteral("第 %1 行").arg(i + 1)), i));
+            b.rows.append(decodeRow(listAt(rows.at(i), u"第 %1 行", i + 1), i));
     }
     if (!packet.at(2).isNull()) {
         const QVariantList serials = listOf(packet.at(2), QStringLiteral("第二行"));
         for (int i = 0; i < serials.size(); ++i)
-            b.serials.append(decodeSerial(listOf(serials.at(i), QStringLiteral("第 %1 条第二行").arg(i + 1)), i));
+            b.serials.append(decodeSerial(listAt(serials.at(i), u"第 %1 条第二行", i + 1), i));
     }
     b.info = decodeInfo(packet.at(3));
     if (packet.size() > 4 && !packet.at(4).isNull())

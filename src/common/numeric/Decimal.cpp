@@ -1,5 +1,6 @@
 #include "common/numeric/Decimal.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -52,6 +53,63 @@ int checkedScale(int scale)
     if (scale < 0 || scale > Decimal::kMaxScale)
         throw std::invalid_argument("decimal scale out of range");
     return scale;
+}
+
+// Whether the double lies exactly halfway between two numbers of 15
+// significant digits. Its exact value is m * 2^-k with m odd, which has k
+// decimals and ends in 5; it is a tie when m * 5^k has exactly 16 digits
+// (more than 22 halvings give at least 17).
+bool halfwayAtFifteenDigits(double value)
+{
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);
+    auto m = static_cast<std::int64_t>(std::ldexp(fraction, 53));
+    int k = 53 - exponent;
+    while (k > 0 && m % 2 == 0) {
+        m /= 2;
+        --k;
+    }
+    if (k <= 0 || k > 22)
+        return false;
+    Int128 digits = m;
+    for (int i = 0; i < k; ++i)
+        digits *= 5;
+    return digits >= pow10(15) && digits < pow10(16);
+}
+
+// The value rounded to 15 significant digits without building a text, where
+// that gives the same digits as the text route: std::to_chars rounds
+// correctly as the text conversion does; only an exact tie (broken to even
+// here, upwards there) and values written with an exponent are left to it.
+std::optional<Decimal> fifteenDigits(double value)
+{
+    if (halfwayAtFifteenDigits(value))
+        return std::nullopt;
+    char buffer[40];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    if (error != std::errc())
+        return std::nullopt;
+    const char* p = buffer;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    std::int64_t units = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; p < end; ++p) {
+        if (*p == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (*p < '0' || *p > '9' || units > std::numeric_limits<std::int64_t>::max() / 10 - 10)
+            return std::nullopt; // an exponent, or more than fits
+        units = units * 10 + (*p - '0');
+        if (point)
+            ++decimals;
+    }
+    if (decimals > Decimal::kMaxScale)
+        return std::nullopt;
+    return Decimal(negative ? -units : units, decimals);
 }
 
 } // namespace
@@ -121,6 +179,8 @@ Decimal Decimal::fromDouble(double value, int scale)
     }
     // Through 15 significant digits first, as the client's number routines
     // do, so that 1.005 (stored as 1.00499999...) rounds to 1.01.
+    if (const std::optional<Decimal> d = fifteenDigits(value))
+        return d->rescaled(scale);
     QString text = QString::number(value, 'g', 15);
     if (text.contains(u'e')) // tiny values: 'g' switches to an exponent
         text = QString::number(value, 'f', kMaxScale);

@@ -4,6 +4,9 @@ CREATE TABLE SysData (
     SubName  VARCHAR(60)  NOT NULL PRIMARY KEY,
     SubValue VARCHAR(255) NOT NULL DEFAULT ''
 );
+-- Names are looked up ignoring letter case (lower(SubName) = lower(:n)):
+-- this index answers that without reading the table.
+CREATE INDEX SysData_name ON SysData (lower(SubName));
 
 INSERT INTO SysData (SubName, SubValue) VALUES ('VERSION2', '8800');
 INSERT INTO SysData (SubName, SubValue) VALUES ('versionnoDetail', '20120212');

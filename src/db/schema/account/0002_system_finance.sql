@@ -7,6 +7,7 @@ CREATE TABLE Xb_xtdata_cw (
     SubName  VARCHAR(60)  NOT NULL PRIMARY KEY,
     SubValue VARCHAR(255) NOT NULL DEFAULT ''
 );
+CREATE INDEX Xb_xtdata_cw_name ON Xb_xtdata_cw (lower(SubName));
 
 CREATE TABLE T_GBL_SysDataCW (
     SubName  VARCHAR(60)  NOT NULL PRIMARY KEY,

@@ -180,7 +180,6 @@ CREATE TABLE dly (
 -- selling (11, 12, 13, 24, 26, 45), 'O' the others.
 CREATE INDEX dly_bill ON dly (dcode);
 CREATE INDEX dly_source_row ON dly (Sourcedj_jlid);
-CREATE INDEX dly_source_bill ON dly (XL_BH);
 CREATE INDEX dly_goods ON dly (scid, ccid);
 CREATE INDEX dly_account ON dly (acid, dcid);
 

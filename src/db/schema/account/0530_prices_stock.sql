@@ -1,7 +1,8 @@
 -- Last prices per goods and partner (Price), stock by goods, store and
 -- batch (sckgoods: price and total the cost price and amount, KC_SP_BH the
 -- batch number, KC_SC_RQ the expiry date) and the stock of each goods over
--- all stores (sckgoods_cb), kept by the posting procedures.
+-- all stores (sckgoods_cb), kept by the posting procedures. Price is
+-- always found by its key: the rows live in the key's own tree.
 CREATE TABLE Price (
     scid    VARCHAR(50) NOT NULL,
     dcid    VARCHAR(25) NOT NULL,
@@ -9,7 +10,7 @@ CREATE TABLE Price (
     xsprice BIGINT      NOT NULL DEFAULT 0,
     agi     BIGINT      NOT NULL DEFAULT 0,
     PRIMARY KEY (scid, dcid)
-);
+) {{NOROWID}};
 
 CREATE TABLE sckgoods (
     ID       {{ID}},
@@ -23,8 +24,10 @@ CREATE TABLE sckgoods (
     KC_SC_RQ VARCHAR(10) NOT NULL DEFAULT ''
 );
 
-CREATE INDEX sckgoods_goods ON sckgoods (scid, ccid);
-CREATE INDEX sckgoods_layer ON sckgoods (scid, ccid, dcid, KC_SP_BH, KC_SC_RQ, price);
+-- The row of a goods, store, partner, batch and expiry. A posting changes
+-- qty, total and price in place: no index holds them, so those updates
+-- leave the indexes alone.
+CREATE INDEX sckgoods_layer ON sckgoods (scid, ccid, dcid, KC_SP_BH, KC_SC_RQ);
 
 -- The goods over the real warehouses: the moving-average pool and, in
 -- every cost mode, the row a posting locks before it touches the goods'
@@ -42,9 +45,11 @@ CREATE UNIQUE INDEX sckgoods_cb_goods ON sckgoods_cb (scid);
 
 -- The stock moves: one signed move per side of a posted goods row and
 -- stock row (Orderid = sckgoods.ID); LineNo = 2 x row number + side
--- (0 out, 1 in); cbTotal the move's cost.
+-- (0 out, 1 in); cbTotal the move's cost. mx_id only orders the moves of
+-- a row: nothing keeps it, so a new move simply takes the next id (no
+-- counter row to keep up per insert).
 CREATE TABLE kc_mx (
-    mx_id    {{ID}},
+    mx_id    {{ROWID}},
     PostSeq  BIGINT      NOT NULL,
     LineNo   INTEGER     NOT NULL,
     dcode    BIGINT      NOT NULL,

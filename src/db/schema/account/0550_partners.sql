@@ -14,9 +14,10 @@ ALTER TABLE ction ADD COLUMN WTJS BIGINT NOT NULL DEFAULT 0;
 
 -- The partner ledger: one signed move per bill, side and kind. Side R, P,
 -- F, W or T; Kind 'B' the bill's amount, 'G' the part paid or received on
--- the bill itself, 'O' an opening. Amount + raises the side.
+-- the bill itself, 'O' an opening. Amount + raises the side. wl_id is
+-- kept by nothing: a new move takes the next id.
 CREATE TABLE wl_mx (
-    wl_id     {{ID}},
+    wl_id     {{ROWID}},
     PostSeq   BIGINT      NOT NULL DEFAULT 0,
     dcode     BIGINT      NOT NULL DEFAULT 0,
     billstyle INTEGER     NOT NULL DEFAULT 0,
@@ -49,8 +50,9 @@ CREATE TABLE wl_qm (
 -- receivable, a payable reduced by a payment is negative). nType 1 the
 -- receivable side, 2 the payable side. The row of a bill settling itself
 -- (dcode = dcoded) is the part paid on the bill, booked by its posting.
+-- ID only orders the rows (kept by nothing, so without a counter).
 CREATE TABLE Mflow_Gather (
-    ID      {{ID}},
+    ID      {{ROWID}},
     dcode   BIGINT      NOT NULL DEFAULT 0,
     dcoded  BIGINT      NOT NULL,
     dcid    VARCHAR(25) NOT NULL DEFAULT '',
