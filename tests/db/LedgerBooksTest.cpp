@@ -301,3 +301,74 @@ TEST_P(LedgerBooks, BalancePrimitivesRollUpTheChart)
 
 INSTANTIATE_TEST_SUITE_P(Engines, LedgerBooks, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
+
+// The writer keeps what it reads besides the voucher (the books' state, the
+// accounts, the options) with the connection between saves: every change
+// of it, by another connection, by this one, or undone by a rollback, is
+// seen by the next save.
+TEST_P(LedgerBooks, SaveSeesEveryChangeOfWhatTheWriterKeeps)
+{
+    buildLedgerBooks(*c);
+    std::unique_ptr<db::Connection> other = set->engine().connect(set->name());
+    auto save = [&](const QString& debit) {
+        const qint64 draft = runProcedure(*c, QStringLiteral("Pz_insert_sd_lead;1"), headerInputs(QStringLiteral("2026-01-10"), 1, 0, QString()))
+                                 ->returnValue();
+        for (const TestLine& l : {TestLine{debit, 1000000, 0}, TestLine{k1001, 0, 1000000}})
+            runProcedure(*c, QStringLiteral("Pz_insert_cddraft"), lineInputs(draft, QStringLiteral("2026-01-10"), l));
+        const auto call = runProcedure(*c, QStringLiteral("Pz_Createbill;1"),
+                                       {{QStringLiteral("@ndcode"), draft}, {QStringLiteral("@nMS_zt"), 5}, {QStringLiteral("@nOrigindcode"), 0}});
+        return call->returnValue() > 0 ? QStringLiteral("saved") : call->value(u"@errormessage").toString();
+    };
+    const QString accountGone = QString::fromUtf8("第1行科目不存在、已停用或不是明细科目，不能保存。");
+    const QString periodClosed = QString::fromUtf8("凭证所在的会计期间已经结账，不能保存。");
+    auto onOther = [&](const QString& sql) {
+        db::SqlQuery(*other, sql).exec();
+    };
+    auto onThis = [&](const QString& sql) {
+        db::SqlQuery(*c, sql).exec();
+    };
+    const QString setDeleted = QStringLiteral("UPDATE ation_pz SET deled = 1 WHERE dataid = '%1'").arg(k6601);
+    const QString setUsable = QStringLiteral("UPDATE ation_pz SET deled = 0 WHERE dataid = '%1'").arg(k6601);
+    const QString closePeriod = QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '2' WHERE SubName = 'Period'");
+    const QString openPeriod = QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE SubName = 'Period'");
+
+    ASSERT_EQ(save(k6601), QStringLiteral("saved"));
+    onOther(setDeleted);
+    EXPECT_EQ(save(k6601), accountGone) << "an account deleted by another connection";
+    onOther(setUsable);
+    EXPECT_EQ(save(k6601), QStringLiteral("saved")) << "the account usable again";
+    onThis(closePeriod);
+    EXPECT_EQ(save(k6601), periodClosed) << "the period closed on this connection";
+    onThis(openPeriod);
+    EXPECT_EQ(save(k6601), QStringLiteral("saved"));
+
+    // Read and kept inside a transaction that is then rolled back: the
+    // next save reads the account again.
+    c->beginTransaction();
+    onThis(setDeleted);
+    EXPECT_EQ(save(k6601), accountGone);
+    EXPECT_EQ(save(k2211), QStringLiteral("saved"));
+    c->rollbackTransaction();
+    EXPECT_EQ(save(k6601), QStringLiteral("saved")) << "the deletion was rolled back";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE Draft = 2")), 4);
+    EXPECT_EQ(ledgerFaults(*c), QStringList());
+}
+
+// A block of voucher ids taken inside a transaction that is rolled back
+// went back to the counter: the session must not hand out ids from it once
+// another session may have taken the same block.
+TEST_P(LedgerBooks, IdsOfARolledBackBlockAreNotHandedOutAgain)
+{
+    buildLedgerBooks(*c);
+    std::unique_ptr<db::Connection> other = set->engine().connect(set->name());
+    c->beginTransaction();
+    const qint64 taken = db::ledger::takeVoucherId(*c);
+    EXPECT_GT(taken, 0);
+    c->rollbackTransaction();
+    const qint64 othersFirst = inTransaction(*other, [&] { return db::ledger::takeVoucherId(*other); });
+    const qint64 othersLast = scalar(QStringLiteral("SELECT LastId FROM Pz_Seq WHERE SeqName = 'voucher'"));
+    const qint64 next = inTransaction(*c, [&] { return db::ledger::takeVoucherId(*c); });
+    EXPECT_TRUE(next < othersFirst || next > othersLast) << next << " lies in the other session's block " << othersFirst << ".." << othersLast;
+    // Committed blocks are kept: the next id follows on.
+    EXPECT_EQ(inTransaction(*c, [&] { return db::ledger::takeVoucherId(*c); }), next + 1);
+}

@@ -49,8 +49,15 @@ ProcedureCall::ProcedureCall(Connection& connection, const ProcedureDef& def, co
 
 int ProcedureCall::indexOf(QStringView name) const
 {
+    // A body reads each of its parameters by name, and a call has dozens:
+    // the name as declared is found by plain comparison first (names of
+    // another length passed over at once), and only a name spelt otherwise
+    // is compared ignoring case.
     for (int i = 0; i < m_params.size(); ++i)
-        if (m_params[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (m_params[i].name.size() == name.size() && m_params[i].name == name)
+            return i;
+    for (int i = 0; i < m_params.size(); ++i)
+        if (m_params[i].name.size() == name.size() && m_params[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     throw DbError(QStringLiteral("过程 %1 没有参数 %2。").arg(m_def.name, name.toString()));
 }

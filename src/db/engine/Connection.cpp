@@ -5,6 +5,7 @@
 #include "db/engine/PostgresHandle.h"
 #include "db/engine/SqliteHandle.h"
 #include "db/engine/SqliteStatement.h"
+#include "db/engine/SqlQuery.h"
 
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
@@ -207,6 +208,7 @@ int Connection::beginTransaction(TransactionMode mode)
 {
     if (m_level == 0) {
         execute(m_engine.beginStatement(mode));
+        ++m_transactions;
     } else {
         execute(QStringLiteral("SAVEPOINT sp_level_%1").arg(m_level + 1));
     }
@@ -229,6 +231,7 @@ void Connection::rollbackTransaction()
     if (m_level == 0)
         throw DbError(QStringLiteral("没有进行中的事务。"));
     const int level = m_level--;
+    ++m_rollbacks;
     if (level == 1) {
         execute(QStringLiteral("ROLLBACK"));
     } else {
@@ -242,7 +245,23 @@ void Connection::rollbackAll()
     if (m_level == 0)
         return;
     m_level = 0;
+    ++m_rollbacks;
     execute(QStringLiteral("ROLLBACK"));
+}
+
+Connection::DataStamp Connection::dataStamp()
+{
+    DataStamp s;
+    s.rollbacks = m_rollbacks;
+    sqlite3* h = kind() == EngineKind::Sqlite ? sqliteHandleOf(m_db) : nullptr;
+    if (!h) {
+        // Outside a transaction every stamp is a new one.
+        s.transaction = m_level > 0 ? m_transactions : -(++m_transactions);
+        return s;
+    }
+    s.others = SqlQuery(*this, QStringLiteral("PRAGMA data_version")).exec().scalar().toLongLong();
+    s.own = sqlite3_total_changes64(h);
+    return s;
 }
 
 } // namespace ledra::db

@@ -56,6 +56,21 @@ public:
     void statementStarting();
     bool statementTimedOut() const;
 
+    // What tells a cache kept between calls whether the database may have
+    // changed since the stamp was taken: on SQLite the commits of other
+    // connections (PRAGMA data_version), the rows this connection changed
+    // (sqlite3_total_changes64) and its rollbacks, so a cache holds across
+    // calls; elsewhere the connection's transaction, so it holds for one
+    // transaction. Equal stamps: nothing was written in between.
+    struct DataStamp {
+        qint64 others = 0;
+        qint64 own = 0;
+        qint64 rollbacks = 0;
+        qint64 transaction = 0;
+        bool operator==(const DataStamp&) const = default;
+    };
+    DataStamp dataStamp();
+
     int transactionLevel() const { return m_level; }
     // Returns the new nesting level. The mode counts at the first level
     // only; a savepoint belongs to the transaction around it.
@@ -104,6 +119,8 @@ private:
     QString m_physical;
     QString m_connectionName;
     int m_level = 0;
+    qint64 m_rollbacks = 0;
+    qint64 m_transactions = 0;
     int m_timeoutSeconds = 0;
     QDeadlineTimer m_deadline = QDeadlineTimer::Forever;
     QHash<QString, PreparedStatement*> m_statements;

@@ -132,10 +132,10 @@ void AuxFlagCache::loadAll()
 
 void BalanceDeltas::add(const BalanceLine& line, char layer, int sign)
 {
-    m_ac[{line.year, line.acid, line.period, layer}].add(line.m, sign);
+    m_ac[{line.year, line.period, layer, line.acid}].add(line.m, sign);
     const AuxFlags& flags = m_flags.of(line.acid);
     if (flags.any())
-        m_aux[{line.year, line.acid, line.period, layer, flags.keyOf(line.proctid, line.dcid, line.zcid, line.mcid)}].add(line.m, sign);
+        m_aux[{line.year, line.period, layer, line.acid, flags.keyOf(line.proctid, line.dcid, line.zcid, line.mcid)}].add(line.m, sign);
 }
 
 namespace {
@@ -196,29 +196,26 @@ void upsertRows(Connection& c, const MultiRowInsert& text, int keyColumns, const
 
 void BalanceDeltas::write(Connection& c, Rows rows) const
 {
-    static const MultiRowInsert ac = balanceUpsert("Pz_AcBal", {QStringLiteral("Year"), QStringLiteral("acid"), QStringLiteral("Period"),
-                                                               QStringLiteral("Layer")});
-    static const MultiRowInsert aux = balanceUpsert("Pz_AuxBal", {QStringLiteral("Year"), QStringLiteral("acid"), QStringLiteral("proctid"),
-                                                                 QStringLiteral("dcid"), QStringLiteral("zcid"), QStringLiteral("McID"),
-                                                                 QStringLiteral("Period"), QStringLiteral("Layer")});
+    static const MultiRowInsert ac = balanceUpsert("Pz_AcBal", {QStringLiteral("Year"), QStringLiteral("Period"), QStringLiteral("Layer"),
+                                                               QStringLiteral("acid")});
+    static const MultiRowInsert aux = balanceUpsert("Pz_AuxBal", {QStringLiteral("Year"), QStringLiteral("Period"), QStringLiteral("Layer"),
+                                                                 QStringLiteral("acid"), QStringLiteral("proctid"), QStringLiteral("dcid"),
+                                                                 QStringLiteral("zcid"), QStringLiteral("McID")});
+    auto bindKey = [](const MultiRowInsert& text, SqlQuery& q, int i, int year, int period, char layer, const QString& acid) {
+        q.bind(text.name(i, 0), year)
+            .bind(text.name(i, 1), period)
+            .bind(text.name(i, 2), QString(QChar::fromLatin1(layer)))
+            .bind(text.name(i, 3), acid);
+    };
     if (rows != Rows::AuxOnly)
         upsertRows(c, ac, 4, m_ac, [&](SqlQuery& q, int i, const AcKey& key) {
-            q.bind(ac.name(i, 0), std::get<0>(key))
-                .bind(ac.name(i, 1), std::get<1>(key))
-                .bind(ac.name(i, 2), std::get<2>(key))
-                .bind(ac.name(i, 3), QString(QChar::fromLatin1(std::get<3>(key))));
+            bindKey(ac, q, i, std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key));
         });
     if (rows != Rows::AccountOnly)
         upsertRows(c, aux, 8, m_aux, [&](SqlQuery& q, int i, const AuxRowKey& key) {
+            bindKey(aux, q, i, std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key));
             const AuxKey& items = std::get<4>(key);
-            q.bind(aux.name(i, 0), std::get<0>(key))
-                .bind(aux.name(i, 1), std::get<1>(key))
-                .bind(aux.name(i, 2), items.proctid)
-                .bind(aux.name(i, 3), items.dcid)
-                .bind(aux.name(i, 4), items.zcid)
-                .bind(aux.name(i, 5), items.mcid)
-                .bind(aux.name(i, 6), std::get<2>(key))
-                .bind(aux.name(i, 7), QString(QChar::fromLatin1(std::get<3>(key))));
+            q.bind(aux.name(i, 4), items.proctid).bind(aux.name(i, 5), items.dcid).bind(aux.name(i, 6), items.zcid).bind(aux.name(i, 7), items.mcid);
         });
 }
 

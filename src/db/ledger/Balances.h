@@ -69,8 +69,8 @@ struct BalanceLine {
 };
 
 // The balance changes of one call, summed per key and written in key
-// order (Year, acid, Period, Layer, then the auxiliary key), so two
-// writers never wait for each other in opposite orders.
+// order (Year, Period, Layer, acid, then the auxiliary key: the tables'
+// own order), so two writers never wait for each other in opposite orders.
 class BalanceDeltas {
 public:
     explicit BalanceDeltas(AuxFlagCache& flags) : m_flags(flags) {}
@@ -81,8 +81,8 @@ public:
     void write(Connection& c, Rows rows = Rows::All) const;
 
 private:
-    using AcKey = std::tuple<int, QString, int, char>;
-    using AuxRowKey = std::tuple<int, QString, int, char, AuxKey>;
+    using AcKey = std::tuple<int, int, char, QString>;
+    using AuxRowKey = std::tuple<int, int, char, QString, AuxKey>;
     AuxFlagCache& m_flags;
     std::map<AcKey, Measures> m_ac;
     std::map<AuxRowKey, Measures> m_aux;

@@ -2,6 +2,7 @@
 
 #include "db/engine/Connection.h"
 #include "db/engine/SqlQuery.h"
+#include "db/ledger/LedgerSettings.h"
 
 namespace ledra::db::ledger {
 
@@ -17,11 +18,22 @@ SessionDrafts& SessionDrafts::of(Connection& c)
 qint64 takeVoucherId(Connection& c)
 {
     SessionDrafts& s = SessionDrafts::of(c);
-    if (s.nextId == 0 || s.nextId > s.blockEnd) {
-        // Its own transaction level: the block is the counter's whatever
-        // becomes of the caller's work.
+    // A rollback may have taken back the counter's step of a block taken
+    // inside a caller's transaction, and another session could then be
+    // handed the same ids: such a block is given up at the first rollback
+    // on the connection after it was taken (ids are not gap-free anyway).
+    const qint64 rollbacks = c.dataStamp().rollbacks;
+    const bool blockRolledBack = s.blockInCallersTransaction && rollbacks != s.rollbacksWhenTaken;
+    if (s.nextId == 0 || s.nextId > s.blockEnd || blockRolledBack) {
+        s.blockInCallersTransaction = c.transactionLevel() > 0;
+        s.rollbacksWhenTaken = rollbacks;
+        // Its own transaction level, committed with the caller's when there
+        // is one. The counter is the ledger's own row: the settings the
+        // writer keeps stay valid across it.
         const qint64 last = inTransaction(c, [&] {
+            LedgerSettings& settings = LedgerSettings::of(c);
             SqlQuery(c, QStringLiteral("UPDATE Pz_Seq SET LastId = LastId + :n WHERE SeqName = 'voucher'")).bind(QStringLiteral("n"), kIdBlock).exec();
+            settings.settle();
             return SqlQuery(c, QStringLiteral("SELECT LastId FROM Pz_Seq WHERE SeqName = 'voucher'")).exec().scalar().toLongLong();
         });
         s.nextId = last - kIdBlock + 1;

@@ -36,9 +36,13 @@ public:
     std::optional<VoucherDraft> take(qint64 id);
     const VoucherDraft* find(qint64 id) const;
 
-    // The session's block of ids.
+    // The session's block of ids. A block taken inside a caller's
+    // transaction is the counter's only once that transaction commits: it
+    // is given up at the first rollback on the connection after it.
     qint64 nextId = 0;
     qint64 blockEnd = 0;
+    bool blockInCallersTransaction = false;
+    qint64 rollbacksWhenTaken = 0;
 
 private:
     QList<VoucherDraft> m_drafts;

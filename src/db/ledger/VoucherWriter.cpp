@@ -9,6 +9,7 @@
 #include "db/engine/SqlQuery.h"
 #include "db/ledger/Balances.h"
 #include "db/ledger/Calendar.h"
+#include "db/ledger/LedgerSettings.h"
 #include "db/ledger/MultiRowInsert.h"
 
 #include <QtCore/QHash>
@@ -50,81 +51,10 @@ QString nn(const QString& s)
     return s.isNull() ? QStringLiteral("") : s;
 }
 
-// What the save needs to know of an account.
-struct AccountFacts {
-    bool usable = false; // exists, not deleted, a leaf, not sealed
-    bool dept = false, partner = false, client = false, employee = false, project = false;
-};
-
-// The facts of the given accounts (an unknown one stays unusable), read
-// in blocks of a fixed size so that one prepared statement serves every
-// voucher: a 10-line voucher costs one read instead of one per account.
-QHash<QString, AccountFacts> accountFacts(Connection& c, const QStringList& acids)
-{
-    constexpr int kBlock = 16;
-    static const QString sql = [] {
-        QStringList marks;
-        for (int i = 0; i < kBlock; ++i)
-            marks.append(QStringLiteral(":a%1").arg(i));
-        return QStringLiteral("SELECT dataid, deled, child, SUK, JC_BM, JC_DW, JC_KH, JC_ZY, JC_Mtion FROM ation_pz WHERE dataid IN (%1)")
-            .arg(marks.join(QStringLiteral(", ")));
-    }();
-    QHash<QString, AccountFacts> out;
-    for (const QString& acid : acids)
-        out.insert(acid, AccountFacts{});
-    for (qsizetype from = 0; from < acids.size(); from += kBlock) {
-        SqlQuery q(c, sql);
-        for (int i = 0; i < kBlock; ++i) // the last block repeats its first id
-            q.bind(QStringLiteral("a%1").arg(i), nn(acids.at(from + i < acids.size() ? from + i : from)));
-        q.exec();
-        while (q.next()) {
-            auto it = out.find(q.value(0).toString());
-            if (it == out.end())
-                continue;
-            AccountFacts& f = *it;
-            f.usable = q.value(1).toInt() == 0 && q.value(2).toInt() == 0 && q.value(3).toInt() == 0;
-            f.dept = q.value(4).toInt() == 1;
-            f.partner = q.value(5).toInt() == 1;
-            f.client = q.value(6).toInt() == 1;
-            f.employee = q.value(7).toInt() == 1;
-            f.project = q.value(8).toInt() == 1;
-        }
-    }
-    return out;
-}
-
 AuxFlags auxFlagsOf(const AccountFacts& f)
 {
     return {f.dept, f.partner || f.client, f.employee, f.project};
 }
-
-// Cash (attribute 1) and bank (attribute 2) accounts: a class given to an
-// account holds for every account below it.
-class CashClasses {
-public:
-    explicit CashClasses(Connection& c)
-    {
-        SqlQuery q(c, QStringLiteral("SELECT acid, SX_ID FROM Pz_szationlb WHERE SX_ID IN (1, 2)"));
-        q.exec();
-        while (q.next())
-            m_rows.append({q.value(0).toString().trimmed(), q.value(1).toInt()});
-    }
-    bool has(const QString& acid, int sx) const
-    {
-        for (const auto& [prefix, id] : m_rows)
-            if (id == sx && !prefix.isEmpty() && acid.startsWith(prefix))
-                return true;
-        return false;
-    }
-    // class 0 cash or bank, 1 cash, 2 bank
-    bool inClass(const QString& acid, int cls) const
-    {
-        return cls == 0 ? has(acid, 1) || has(acid, 2) : has(acid, cls);
-    }
-
-private:
-    QList<std::pair<QString, int>> m_rows;
-};
 
 BalanceLine balanceLineOf(int year, int period, const VoucherLine& l)
 {
@@ -155,10 +85,11 @@ struct VoucherWriter::Checked {
     int usedType = 0;
 };
 
-WriteResult VoucherWriter::check(const VoucherDraft& draft, const WriteOptions& options, const VoucherState* old, Checked& out)
+WriteResult VoucherWriter::check(LedgerSettings& settings, const VoucherDraft& draft, const WriteOptions& options, const VoucherState* old,
+                                 Checked& out)
 {
-    const Calendar cal = Calendar::load(m_c);
-    const BookState books = BookState::load(m_c, cal);
+    const Calendar& cal = settings.calendar();
+    const BookState& books = settings.books();
     if (!books.opened)
         return refuse("系统没有开账，不能保存凭证。");
     const QDate date = parseDate(draft.header.date);
@@ -181,19 +112,15 @@ WriteResult VoucherWriter::check(const VoucherDraft& draft, const WriteOptions& 
         return refuse("表格无有效数据,不能保存。");
 
     const int msZt = draft.header.msZt == 0 ? kSourceEntered : draft.header.msZt;
-    QStringList stockAccounts;
-    if (!options.systemVoucher && msZt == kSourceEntered && optionOn(m_c, kOptionNoStockAccounts)) {
-        SqlQuery q(m_c, QStringLiteral("SELECT DISTINCT Pacid FROM xb_sp_pro WHERE Pacid <> ''"));
-        q.exec();
-        while (q.next())
-            stockAccounts.append(q.value(0).toString().trimmed());
-    }
+    static const QStringList none;
+    const QStringList& stockAccounts =
+        !options.systemVoucher && msZt == kSourceEntered && settings.option(kOptionNoStockAccounts) ? settings.stockAccounts() : none;
 
     QStringList acids;
     for (int i : out.lineIndexes)
         if (!acids.contains(draft.lines[i].acid))
             acids.append(draft.lines[i].acid);
-    out.accounts = accountFacts(m_c, acids);
+    out.accounts = settings.accounts(acids);
 
     qint64 dr = 0, cr = 0;
     for (int i : out.lineIndexes) {
@@ -221,16 +148,15 @@ WriteResult VoucherWriter::check(const VoucherDraft& draft, const WriteOptions& 
     if (dr != cr)
         return refuse("借贷方不等，不能保存。");
 
-    const CashClasses cash(m_c);
+    const CashClasses& cash = settings.cashClasses();
     for (int i : out.lineIndexes)
         out.hasCash = out.hasCash || cash.inClass(draft.lines[i].acid, 0);
 
     if (!options.systemVoucher) {
-        SqlQuery q(m_c, QStringLiteral("SELECT cwpz_qm FROM B_cwpz_lx WHERE cwpzid = :t"));
-        q.bind(QStringLiteral("t"), out.tsType).exec();
-        if (!q.next() || out.tsType < 1 || out.tsType > 9)
+        const std::optional<QString> name = settings.voucherTypeName(out.tsType);
+        if (!name || out.tsType < 1 || out.tsType > 9)
             return refuse("凭证类型不存在，不能保存。");
-        const QString typeName = q.value(0).toString();
+        const QString typeName = *name;
         // type -> rule letter and class (0 cash or bank, 1 cash, 2 bank)
         static const struct {
             char letter;
@@ -265,7 +191,7 @@ WriteResult VoucherWriter::check(const VoucherDraft& draft, const WriteOptions& 
                 return typeRefusal("的贷方不能包含下列任何科目", rule.cls);
         }
     }
-    if (optionOn(m_c, kOptionBothSides) && (dr == 0 || cr == 0))
+    if (settings.option(kOptionBothSides) && (dr == 0 || cr == 0))
         return refuse("借贷方必须都要有金额才能保存。");
     return {0, 0, {}};
 }
@@ -294,16 +220,15 @@ bool VoucherWriter::numberTaken(int year, int period, int tsType, int pzNo, qint
 
 // The number the saved voucher gets; 0 with the refusal filled in when the
 // wanted number is taken or breaks the date order.
-int VoucherWriter::numberFor(const Checked& checked, int wanted, qint64 exceptDcode, const VoucherState* old, WriteResult& refusal)
+int VoucherWriter::numberFor(LedgerSettings& settings, const Checked& checked, int wanted, qint64 exceptDcode, const VoucherState* old,
+                             WriteResult& refusal)
 {
     if (m_c.hasRowLocks()) {
-        // The (year, period, type) row is the queue two savers wait in.
-        SqlQuery(m_c, QStringLiteral("INSERT INTO Pz_VchSeq (Year, Period, TS_type, LastNo) VALUES (:y, :p, :t, 0) ON CONFLICT DO NOTHING"))
-            .bind(QStringLiteral("y"), checked.year)
-            .bind(QStringLiteral("p"), checked.period)
-            .bind(QStringLiteral("t"), checked.tsType)
-            .exec();
-        SqlQuery(m_c, QStringLiteral("SELECT LastNo FROM Pz_VchSeq WHERE Year = :y AND Period = :p AND TS_type = :t FOR UPDATE"))
+        // The (year, period, type) row is the queue two savers wait in: one
+        // statement makes it when it is new and locks it either way (the
+        // update of a conflicting row waits for its holder's transaction).
+        SqlQuery(m_c, QStringLiteral("INSERT INTO Pz_VchSeq (Year, Period, TS_type, LastNo) VALUES (:y, :p, :t, 0) "
+                                     "ON CONFLICT (Year, Period, TS_type) DO UPDATE SET LastNo = Pz_VchSeq.LastNo"))
             .bind(QStringLiteral("y"), checked.year)
             .bind(QStringLiteral("p"), checked.period)
             .bind(QStringLiteral("t"), checked.tsType)
@@ -321,7 +246,7 @@ int VoucherWriter::numberFor(const Checked& checked, int wanted, qint64 exceptDc
     if (number <= 0)
         number = nextNumber(checked.year, checked.period, checked.tsType);
 
-    if (optionOn(m_c, kOptionDateOrder)) {
+    if (settings.option(kOptionDateOrder)) {
         auto neighbour = [&](const char* cmp, const char* order) {
             SqlQuery q(m_c, QStringLiteral("SELECT Date FROM Pz_sd_lead WHERE Year = :y AND Period = :p AND TS_type = :t AND Draft = 2 "
                                            "AND pz_no %1 :n AND dcode <> :d ORDER BY pz_no %2 LIMIT 1")
@@ -446,11 +371,12 @@ void VoucherWriter::removeLines(qint64 dcode, bool counted, int year)
 
 WriteResult VoucherWriter::create(const VoucherDraft& draft, const WriteOptions& options)
 {
+    LedgerSettings& settings = LedgerSettings::of(m_c);
     Checked checked;
-    WriteResult r = check(draft, options, nullptr, checked);
+    WriteResult r = check(settings, draft, options, nullptr, checked);
     if (!r.ok())
         return r;
-    const int number = numberFor(checked, draft.header.pzNo, 0, nullptr, r);
+    const int number = numberFor(settings, checked, draft.header.pzNo, 0, nullptr, r);
     if (number == 0)
         return r;
     const VoucherHeader& h = draft.header;
@@ -477,6 +403,7 @@ WriteResult VoucherWriter::create(const VoucherDraft& draft, const WriteOptions&
         .exec();
     crashPoint("voucher:after-header");
     writeLines(draft.id, checked, draft, options, true);
+    settings.settle();
     crashPoint("voucher:before-commit");
     return {int(draft.id), draft.id, {}};
 }
@@ -528,6 +455,7 @@ WriteResult VoucherWriter::replace(qint64 oldDcode, const VoucherDraft& draft)
     const std::optional<VoucherState> old = state(oldDcode, true);
     if (!old)
         return refuse("凭证不存在，可能已经被删除。");
+    LedgerSettings& settings = LedgerSettings::of(m_c);
     if (old->isAudited() || old->isPosted())
         return refuseCode(-101);
     if (old->isVoid())
@@ -536,16 +464,15 @@ WriteResult VoucherWriter::replace(qint64 oldDcode, const VoucherDraft& draft)
         return refuse("凭证已经被出纳签字，不能修改。");
     if (old->redZ == u"T" || old->redNdx == u"T")
         return refuse("红冲凭证或已被红冲的凭证不能修改。");
-    if (old->msZt == kSourceBills && optionOn(m_c, kOptionTradeVouchersFixed))
+    if (old->msZt == kSourceBills && settings.option(kOptionTradeVouchersFixed))
         return refuseCode(-112);
-    const BookState books = BookState::load(m_c);
-    if (old->draft == kDraftSaved && books.isClosed(old->period))
+    if (old->draft == kDraftSaved && settings.books().isClosed(old->period))
         return refuse("凭证所在的会计期间已经结账，不能保存。");
-    if (!old->zdr.isEmpty() && old->zdr != m_caller.operatorId && !optionOn(m_c, kOptionOthersVouchers))
+    if (!old->zdr.isEmpty() && old->zdr != m_caller.operatorId && !settings.option(kOptionOthersVouchers))
         return refuse("不能修改其他操作员录入的凭证。");
 
     Checked checked;
-    WriteResult r = check(draft, {}, &*old, checked);
+    WriteResult r = check(settings, draft, {}, &*old, checked);
     if (!r.ok())
         return r;
     const bool sameKey = old->draft == kDraftSaved && old->year == checked.year && old->period == checked.period && old->tsType == checked.tsType;
@@ -553,7 +480,7 @@ WriteResult VoucherWriter::replace(qint64 oldDcode, const VoucherDraft& draft)
     VoucherState keyed = *old;
     if (sameKey && wanted == old->pzNo)
         keyed.pzNo = wanted; // unchanged number of an unchanged key: its own
-    const int number = numberFor(checked, wanted, oldDcode, &keyed, r);
+    const int number = numberFor(settings, checked, wanted, oldDcode, &keyed, r);
     if (number == 0)
         return r;
 
@@ -575,6 +502,7 @@ WriteResult VoucherWriter::replace(qint64 oldDcode, const VoucherDraft& draft)
         .bind(QStringLiteral("d"), oldDcode)
         .exec();
     writeLines(oldDcode, checked, draft, {}, true);
+    settings.settle();
     return {int(oldDcode), oldDcode, {}};
 }
 
@@ -583,11 +511,12 @@ WriteResult VoucherWriter::remove(qint64 dcode)
     const std::optional<VoucherState> v = state(dcode, true);
     if (!v)
         return refuse("凭证不存在，可能已经被删除。");
-    if (!v->zdr.isEmpty() && v->zdr != m_caller.operatorId && !optionOn(m_c, kOptionOthersVouchers))
+    LedgerSettings& settings = LedgerSettings::of(m_c);
+    if (!v->zdr.isEmpty() && v->zdr != m_caller.operatorId && !settings.option(kOptionOthersVouchers))
         return refuse("不能修改其他操作员录入的凭证。");
     if (v->isAudited() || v->isPosted())
         return refuseCode(-101);
-    if (v->msZt == kSourceBills && optionOn(m_c, kOptionTradeVouchersFixed))
+    if (v->msZt == kSourceBills && settings.option(kOptionTradeVouchersFixed))
         return refuseCode(-112);
     SqlQuery flow(m_c, QStringLiteral("SELECT 1 FROM pz_sd_ql WHERE cwPz_id = :d"));
     flow.bind(QStringLiteral("d"), dcode).exec();
@@ -611,10 +540,11 @@ WriteResult VoucherWriter::remove(qint64 dcode)
         return refuse("凭证已经作废，不能删除。");
     if (v->srcKind == u"K")
         return refuse("这张凭证是进销存月末结转成本时产生的，只能在进销存期间反结账时删除。");
-    if (v->draft == kDraftSaved && BookState::load(m_c).isClosed(v->period))
+    if (v->draft == kDraftSaved && settings.books().isClosed(v->period))
         return refuse("凭证所在的会计期间已经结账，不能删除。");
 
     erase(*v);
+    settings.settle();
     return {0, 0, {}};
 }
 

@@ -14,6 +14,8 @@ class Connection;
 
 namespace ledra::db::ledger {
 
+class LedgerSettings;
+
 // The answer of a voucher change: code (>= 0 success; -2 with the text
 // in message, or a numbered refusal), the voucher id.
 struct WriteResult {
@@ -80,11 +82,12 @@ public:
 
 private:
     struct Checked;
-    WriteResult check(const VoucherDraft& draft, const WriteOptions& options, const VoucherState* old, Checked& out);
+    WriteResult check(LedgerSettings& settings, const VoucherDraft& draft, const WriteOptions& options, const VoucherState* old, Checked& out);
     void writeLines(qint64 dcode, const Checked& checked, const VoucherDraft& draft, const WriteOptions& options, bool counted);
     void removeLines(qint64 dcode, bool counted, int year);
     void erase(const VoucherState& v);
-    int numberFor(const Checked& checked, int wanted, qint64 exceptDcode, const VoucherState* old, WriteResult& refusal);
+    int numberFor(LedgerSettings& settings, const Checked& checked, int wanted, qint64 exceptDcode, const VoucherState* old,
+                  WriteResult& refusal);
 
     Connection& m_c;
     CallerInfo m_caller;

@@ -14,6 +14,8 @@
 
 #include <QtCore/QStringList>
 
+#include <array>
+
 namespace ledra::db {
 
 QString accountPath(Connection& c, const QString& acid, QHash<QString, QString>& names)
@@ -115,8 +117,14 @@ void stageLine(ProcedureCall& call)
     const int used = int(call.integer(u"@usedtype"));
     l.usedType = used == 2 || used == 3 ? used : 0;
     l.readOnly = call.text(u"@readonly").trimmed().toUpper() == u"T" ? QStringLiteral("T") : QStringLiteral("F");
+    static const std::array<QString, kCustomItems> customNames = [] {
+        std::array<QString, kCustomItems> names;
+        for (int k = 1; k <= kCustomItems; ++k)
+            names[std::size_t(k - 1)] = QStringLiteral("@zdyxm%1").arg(k);
+        return names;
+    }();
     for (int k = 1; k <= kCustomItems; ++k) {
-        const QString name = QStringLiteral("@zdyxm%1").arg(k);
+        const QString& name = customNames[std::size_t(k - 1)];
         if (k == 11 || k == 12)
             l.custom[k - 1] = scale8(call, name);
         else if (k == 13 || k == 14)

@@ -172,7 +172,10 @@ CREATE TABLE Pz_VchSeq (
 -- (U saved, P posted) the sums of the counted lines: debit and credit
 -- amounts, quantities, foreign amounts and the amounts of the profit and
 -- loss carry-forward (lines of USEDTYPE 2). Pz_AuxBal holds the same per
--- auxiliary combination for accounts with auxiliary accounting.
+-- auxiliary combination for accounts with auxiliary accounting. Both are
+-- clustered by period and layer first: a saved voucher's rows are those of
+-- one period, so they share the pages of that period's rows instead of
+-- each account's twelve periods taking a page of their own.
 CREATE TABLE Pz_AcBal (
     Year    INTEGER     NOT NULL,
     acid    VARCHAR(50) NOT NULL,
@@ -186,7 +189,7 @@ CREATE TABLE Pz_AcBal (
     CrFx    BIGINT      NOT NULL DEFAULT 0,
     JzDrAmt BIGINT      NOT NULL DEFAULT 0,
     JzCrAmt BIGINT      NOT NULL DEFAULT 0,
-    PRIMARY KEY (Year, acid, Period, Layer)
+    PRIMARY KEY (Year, Period, Layer, acid)
 ) {{NOROWID}};
 
 CREATE TABLE Pz_AuxBal (
@@ -206,7 +209,7 @@ CREATE TABLE Pz_AuxBal (
     CrFx    BIGINT      NOT NULL DEFAULT 0,
     JzDrAmt BIGINT      NOT NULL DEFAULT 0,
     JzCrAmt BIGINT      NOT NULL DEFAULT 0,
-    PRIMARY KEY (Year, acid, proctid, dcid, zcid, McID, Period, Layer)
+    PRIMARY KEY (Year, Period, Layer, acid, proctid, dcid, zcid, McID)
 ) {{NOROWID}};
 
 -- Auxiliary openings: per account and combination of supplier (dcid),
