@@ -296,16 +296,25 @@ RecostOutcome recostForward(Connection& c, const QStringList& goods, qint64 from
             moveCosts.add(id, {u4(cost)});
     }
     moveCosts.flush();
-    KeyedUpdate rowCosts(c, QStringLiteral("dly"), QStringLiteral("dj_jlid"), 2, QStringLiteral("cbtotal = v.c1, cbprice = v.c2"));
+    // Rows and bills are written in key order: the pages of the table are
+    // then changed one after the other instead of at random.
+    QList<qint64> changedRows;
     for (auto it = replay.rowCost.constBegin(); it != replay.rowCost.constEnd(); ++it) {
-        if (!replay.storedRowCost.contains(it.key()) || replay.storedRowCost.value(it.key()) == *it)
+        const auto stored = replay.storedRowCost.constFind(it.key());
+        if (stored == replay.storedRowCost.constEnd() || *stored == *it)
             continue;
-        rowCosts.add(it.key(), {u4(*it), u8(replay.rowUnit.value(it.key()))});
+        changedRows.append(it.key());
         changedBills.insert(replay.billOfRow.value(it.key()));
     }
+    std::sort(changedRows.begin(), changedRows.end());
+    KeyedUpdate rowCosts(c, QStringLiteral("dly"), QStringLiteral("dj_jlid"), 2, QStringLiteral("cbtotal = v.c1, cbprice = v.c2"));
+    for (const qint64 id : changedRows)
+        rowCosts.add(id, {u4(replay.rowCost.value(id)), u8(replay.rowUnit.value(id))});
     rowCosts.flush();
+    QList<qint64> bills(changedBills.begin(), changedBills.end());
+    std::sort(bills.begin(), bills.end());
     KeyedUpdate recosted(c, QStringLiteral("sd_lead"), QStringLiteral("dcode"), 0, QStringLiteral("Recosted = 1, GXZT = GXZT + 1"));
-    for (const qint64 dcode : changedBills)
+    for (const qint64 dcode : bills)
         recosted.add(dcode);
     recosted.flush();
 

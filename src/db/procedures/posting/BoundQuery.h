@@ -3,10 +3,13 @@
 #include "db/engine/Connection.h"
 #include "db/engine/SqlQuery.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QStringList>
 
 #include <algorithm>
 #include <initializer_list>
+#include <mutex>
+#include <vector>
 
 namespace ledra::db {
 
@@ -64,7 +67,7 @@ public:
             for (int r = 0; r < group; ++r) {
                 const qsizetype from = (done + std::min<qsizetype>(r, count - done - 1)) * width();
                 for (int v = 0; v < width(); ++v)
-                    q.bind(QStringLiteral("v%1_%2").arg(r).arg(v), m_rows[from + v]);
+                    q.bind(parameterName(r, v), m_rows[from + v]);
             }
             q.exec();
             done += std::min<qsizetype>(group, count - done);
@@ -82,7 +85,41 @@ private:
                 return size;
         return kLargestGroup;
     }
+    // The placeholder of cell v of row r, made once for the usual widths
+    // (a change writes tens of thousands of cells).
+    static QString parameterName(int r, int v)
+    {
+        constexpr int kUsualWidth = 4;
+        static const std::vector<QString> names = [] {
+            std::vector<QString> n;
+            n.reserve(std::size_t(kLargestGroup * kUsualWidth));
+            for (int row = 0; row < kLargestGroup; ++row)
+                for (int cell = 0; cell < kUsualWidth; ++cell)
+                    n.push_back(QStringLiteral("v%1_%2").arg(row).arg(cell));
+            return n;
+        }();
+        if (v < kUsualWidth)
+            return names[std::size_t(r * kUsualWidth + v)];
+        return QStringLiteral("v%1_%2").arg(r).arg(v);
+    }
+    // The statement text of a group size, built once per process for each
+    // table, key, width and assignments.
     QString statement(int group) const
+    {
+        static std::mutex guard;
+        static QHash<QString, QString> texts;
+        const QString shape = QStringLiteral("%1|%2|%3|%4|%5").arg(m_table, m_key, m_assignments).arg(m_valueCount).arg(group);
+        {
+            const std::lock_guard lock(guard);
+            if (const auto it = texts.constFind(shape); it != texts.constEnd())
+                return *it;
+        }
+        QString text = buildStatement(group);
+        const std::lock_guard lock(guard);
+        texts.insert(shape, text);
+        return text;
+    }
+    QString buildStatement(int group) const
     {
         QString columns = QStringLiteral("k");
         for (int v = 1; v <= m_valueCount; ++v)
