@@ -65,12 +65,14 @@ void BillReplay::run(qint64 fromSeq, const Refused& refused)
 
     // "+h.Draft": the bills come by the posting order's index, already in
     // order; by the index of the state SQLite would read every posted bill
-    // and sort them all, however late fromSeq lies.
+    // and sort them all, however late fromSeq lies. h.dcode in the order
+    // lets the loops give it (a bill's rows come by its index in id order),
+    // so nothing is sorted at all.
     BoundQuery q(m_c, QStringLiteral(
         "SELECT h.dcode, h.billstyle, h.Red_Z, h.Sourcedcode, d.dj_jlid, d.scid, d.ccid, d.ccid2, d.SP_PH, d.qty, d.total, "
         "d.agitotal, d.cbtotal, d.cbprice, d.usedtype, d.Sourcedj_jlid, g.hz_pz, h.PostSeq, d.dcid "
         "FROM sd_lead h JOIN dly d ON d.dcode = h.dcode LEFT JOIN gtion g ON g.dataid = d.scid "
-        "WHERE +h.Draft = 2 AND h.PostSeq > 0 AND h.PostSeq >= :from ORDER BY h.PostSeq, d.dj_jlid"));
+        "WHERE +h.Draft = 2 AND h.PostSeq > 0 AND h.PostSeq >= :from ORDER BY h.PostSeq, h.dcode, d.dj_jlid"));
     q.bind(QStringLiteral("from"), fromSeq).exec();
     ReplayBill bill;
     bool goOn = true;
