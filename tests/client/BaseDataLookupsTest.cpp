@@ -371,4 +371,14 @@ TEST_P(BaseDataLookups, ThePickersStatementsAnswerOnEveryEngine)
     EXPECT_DOUBLE_EQ(rows.fieldByName(u"qty").asFloat(), 2);
     EXPECT_DOUBLE_EQ(rows.fieldByName(u"price").asFloat(), 1.5);
     EXPECT_DOUBLE_EQ(rows.fieldByName(u"total").asFloat(), 3);
+    // Every store, and a class of stores holding both, by the store's prefix.
+    for (const QString& store : {QStringLiteral(""), QStringLiteral("00001")}) {
+        ASSERT_TRUE(dm().OpenSQLData(QStringLiteral("SelectBatchPrice"), rows,
+                                     {{QStringLiteral("goods"), QStringLiteral("00000810010000100001")}, {QStringLiteral("store"), store}}));
+        EXPECT_EQ(rows.recordCount(), 2) << qPrintable(store);
+    }
+    EXPECT_FALSE(dm().OpenSQLData(QStringLiteral("SelectBatchPrice"), rows,
+                                  {{QStringLiteral("goods"), QStringLiteral("00000810010000100001")}, {QStringLiteral("store"), QStringLiteral("0000100003")}}))
+        << "a store without the goods has no batch";
+    EXPECT_EQ(rows.recordCount(), 0);
 }

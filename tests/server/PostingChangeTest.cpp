@@ -88,6 +88,47 @@ TEST_P(PostingChange, AChangedPurchasePriceReCostsTheLaterSale)
     EXPECT_EQ(recostedSinceLoad(sale), 0) << "and the mark is cleared once asked";
 }
 
+// A long history is rewritten in several grouped statements (the last one
+// padded): every later sale takes the new price once, its lock counter
+// moves by exactly one, and a bill whose cost stays as it was is left alone.
+TEST_P(PostingChange, ARecostOverManyLaterBillsMarksEachChangedBillOnce)
+{
+    const int first = buy(kP, 100, 5);
+    ASSERT_GT(first, 0);
+    const int other = buy(kQ, 10, 3);
+    ASSERT_GT(other, 0);
+    QList<int> sales;
+    for (int i = 0; i < 70; ++i) {
+        sales.append(sell(kP, 1));
+        ASSERT_GT(sales.back(), 0);
+    }
+    const int otherSale = sell(kQ, 2);
+    ASSERT_GT(otherSale, 0);
+    const int laterBuy = buy(kP, 5, 8);
+    ASSERT_GT(laterBuy, 0);
+    const QString lockSql = QStringLiteral("SELECT GXZT FROM sd_lead WHERE dcode = :p1");
+    QList<qint64> locks;
+    for (const int sale : sales)
+        locks.append(db->scalar(lockSql, {sale}).toLongLong());
+    const qint64 otherLock = db->scalar(lockSql, {otherSale}).toLongLong();
+    const qint64 laterBuyLock = db->scalar(lockSql, {laterBuy}).toLongLong();
+
+    const QString date = QStringLiteral("2026-03-10");
+    ASSERT_EQ(modify(first, 34, kS1, date, {markedRow(34, date, kS1, {kP, 100, 6}, rowOf(first), "M")}).result.toInt(), first);
+    for (int i = 0; i < sales.size(); ++i) {
+        EXPECT_EQ(rowCost(sales[i], kP).first, -6 * kMoney) << "sale " << i;
+        EXPECT_EQ(db->scalar(lockSql, {sales[i]}).toLongLong(), locks[i] + 1) << "sale " << i;
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT Recosted FROM sd_lead WHERE dcode = :p1"), {sales[i]}).toInt(), 1) << "sale " << i;
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT cbtotal FROM kc_mx WHERE dcode = :p1"), {sales.back()}).toLongLong(), -6 * kMoney);
+    EXPECT_EQ(rowCost(otherSale, kQ).first, -6 * kMoney) << "2 of Q at 3.00 as before";
+    EXPECT_EQ(db->scalar(lockSql, {otherSale}).toLongLong(), otherLock) << "a bill of another goods is not touched";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Recosted FROM sd_lead WHERE dcode = :p1"), {otherSale}).toInt(), 0);
+    EXPECT_EQ(db->scalar(lockSql, {laterBuy}).toLongLong(), laterBuyLock) << "a later purchase keeps its cost and its counter";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Recosted FROM sd_lead WHERE dcode = :p1"), {laterBuy}).toInt(), 0);
+    EXPECT_EQ(pool(kP), (Stock{35 * kQty, 220 * kMoney}));
+}
+
 TEST_P(PostingChange, AChangeAfterAnotherSessionChangedTheBillIsRefused)
 {
     ASSERT_GT(buy(kP, 10, 5), 0);

@@ -194,6 +194,8 @@ bool SqlQuery::readSqliteRows(DataPacket* packet, int columns, qsizetype maxRows
                 if (kind == SQLITE_INTEGER && (t == FieldType::Decimal || t == FieldType::Currency || t == FieldType::Integer
                                                || t == FieldType::LargeInt || t == FieldType::SmallInt))
                     packet->appendInteger(sqlite3_column_int64(st, i));
+                else if (t == FieldType::Float && (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER))
+                    packet->appendFloat(sqlite3_column_double(st, i)); // a computed number: no variant on the way
                 else if (t == FieldType::Decimal || t == FieldType::Currency)
                     packet->appendInteger(statement->value(i).toLongLong()); // stored as units at the column's scale
                 else

@@ -91,14 +91,16 @@ void registerBaseDataLookups(Catalogues& c)
                         "FROM gtion WHERE dataid = :id"),
          "the six preset prices of a product");
     c.statements.add({.name = QStringLiteral("SelectBatchPrice"),
-                      .sql = QStringLiteral("WITH p AS (SELECT CAST(:goods AS VARCHAR(1000)) AS goods, CAST(:store AS VARCHAR(1000)) AS store) "
+                      .sql = QStringLiteral("WITH a AS (SELECT CAST(:goods AS VARCHAR(1000)) AS goods, CAST(:store AS VARCHAR(1000)) AS store), "
+                                            "p AS (SELECT goods, store, length(store) AS n FROM a) "
                                             "SELECT CAST(s.qty AS DOUBLE PRECISION) / 100000000.0 AS qty, "
                                             "CAST(s.price AS DOUBLE PRECISION) / 100000000.0 AS price, "
                                             "CAST(s.total AS DOUBLE PRECISION) / 10000.0 AS total, s.KC_SC_RQ, s.KC_SP_BH "
                                             // The values as scalar subqueries: the stock rows come in the
                                             // order of the index (scid, KC_SC_RQ, KC_SP_BH, ID), unsorted.
+                                            // The store's length is taken once, not for every row.
                                             "FROM sckgoods s WHERE s.scid = (SELECT goods FROM p) "
-                                            "AND substr(s.ccid, 1, length((SELECT store FROM p))) = (SELECT store FROM p) "
+                                            "AND substr(s.ccid, 1, (SELECT n FROM p)) = (SELECT store FROM p) "
                                             "AND s.qty <> 0 ORDER BY s.KC_SC_RQ, s.KC_SP_BH, s.ID"),
                       .description = QStringLiteral("the stock batches of a product in a store and the stores below it, with their cost"),
                       .readOnly = true,

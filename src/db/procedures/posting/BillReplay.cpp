@@ -65,11 +65,16 @@ void BillReplay::run(qint64 fromSeq, const Refused& refused)
     for (const qint64 dcode : early)
         loadOriginal(dcode);
 
+    // "+h.Draft": the bills come by the posting order's index, already in
+    // order; by the index of the state SQLite would read every posted bill
+    // and sort them all, however late fromSeq lies. h.dcode in the order
+    // lets the loops give it (a bill's rows come by its index in id order),
+    // so nothing is sorted at all.
     BoundQuery q(m_c, QStringLiteral(
         "SELECT h.dcode, h.billstyle, h.Red_Z, h.Sourcedcode, d.dj_jlid, d.scid, d.ccid, d.ccid2, d.SP_PH, d.qty, d.total, "
         "d.agitotal, d.cbtotal, d.cbprice, d.usedtype, d.Sourcedj_jlid, g.hz_pz, h.PostSeq, d.dcid "
         "FROM sd_lead h JOIN dly d ON d.dcode = h.dcode LEFT JOIN gtion g ON g.dataid = d.scid "
-        "WHERE h.Draft = 2 AND h.PostSeq > 0 AND h.PostSeq >= :from ORDER BY h.PostSeq, d.dj_jlid"));
+        "WHERE +h.Draft = 2 AND h.PostSeq > 0 AND h.PostSeq >= :from ORDER BY h.PostSeq, h.dcode, d.dj_jlid"));
     q.bind(QStringLiteral("from"), fromSeq).exec();
     ReplayBill bill;
     bool goOn = true;
@@ -344,16 +349,25 @@ RecostOutcome recostForward(Connection& c, const QStringList& goods, qint64 from
             moveCosts.add(id, {u4(cost)});
     }
     moveCosts.flush();
-    KeyedUpdate rowCosts(c, QStringLiteral("dly"), QStringLiteral("dj_jlid"), 2, QStringLiteral("cbtotal = v.c1, cbprice = v.c2"));
+    // Rows and bills are written in key order: the pages of the table are
+    // then changed one after the other instead of at random.
+    QList<qint64> changedRows;
     for (auto it = replay.rowCost.constBegin(); it != replay.rowCost.constEnd(); ++it) {
-        if (!replay.storedRowCost.contains(it.key()) || replay.storedRowCost.value(it.key()) == *it)
+        const auto stored = replay.storedRowCost.constFind(it.key());
+        if (stored == replay.storedRowCost.constEnd() || *stored == *it)
             continue;
-        rowCosts.add(it.key(), {u4(*it), u8(replay.rowUnit.value(it.key()))});
+        changedRows.append(it.key());
         changedBills.insert(replay.billOfRow.value(it.key()));
     }
+    std::sort(changedRows.begin(), changedRows.end());
+    KeyedUpdate rowCosts(c, QStringLiteral("dly"), QStringLiteral("dj_jlid"), 2, QStringLiteral("cbtotal = v.c1, cbprice = v.c2"));
+    for (const qint64 id : changedRows)
+        rowCosts.add(id, {u4(replay.rowCost.value(id)), u8(replay.rowUnit.value(id))});
     rowCosts.flush();
+    QList<qint64> bills(changedBills.begin(), changedBills.end());
+    std::sort(bills.begin(), bills.end());
     KeyedUpdate recosted(c, QStringLiteral("sd_lead"), QStringLiteral("dcode"), 0, QStringLiteral("Recosted = 1, GXZT = GXZT + 1"));
-    for (const qint64 dcode : changedBills)
+    for (const qint64 dcode : bills)
         recosted.add(dcode);
     recosted.flush();
     // Their prepared-voucher entries follow where they hold the cost.

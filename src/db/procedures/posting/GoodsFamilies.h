@@ -48,6 +48,13 @@ inline const QString kShippedStore = QStringLiteral("9999900001");
 inline const QString kConsignedOutStore = QStringLiteral("9999900002");
 inline const QString kConsignedInStore = QStringLiteral("9999900003");
 inline bool isVirtualStore(const QString& ccid) { return ccid == kShippedStore || ccid == kConsignedOutStore || ccid == kConsignedInStore; }
+// The SQL condition that a store column names no virtual store: written as
+// three comparisons, which SQLite checks in place, where NOT IN (...) probes
+// a temporary index for every row read.
+inline QString realStoreCondition(QStringView column)
+{
+    return QStringLiteral("%1 <> '%2' AND %1 <> '%3' AND %1 <> '%4'").arg(column, kShippedStore, kConsignedOutStore, kConsignedInStore);
+}
 
 // The family of a bill type, or none for a type the stock posting does not take.
 const GoodsFamily* goodsFamily(int billstyle);

@@ -69,9 +69,8 @@ void batchesAndSerialsInStock(ProcedureCall& call)
         // One line per stock row with stock (a layer under cost layers), in
         // the order of the layer index: no sort, no grouping.
         BoundQuery q(c, QStringLiteral("SELECT k.qty, k.KC_SP_BH, k.KC_SC_RQ, '', k.ID%1 FROM sckgoods k "
-                                       "WHERE k.scid = :g AND substr(k.ccid, 1, length(:c)) = :c2 "
-                                       "AND k.qty > 0 AND k.ccid NOT IN ('9999900001', '9999900002', '9999900003') ORDER BY k.ccid, k.ID")
-                            .arg(nameOf("k")));
+                                       "WHERE k.scid = :g AND substr(k.ccid, 1, length(:c)) = :c2 AND %2 AND k.qty > 0 ORDER BY k.ccid, k.ID")
+                            .arg(nameOf("k"), realStoreCondition(u"k.ccid")));
         q.bind(QStringLiteral("g"), goods).bind(QStringLiteral("c"), store).bind(QStringLiteral("c2"), store).exec();
         call.setResult(q.fetchPacket(fields));
     }
