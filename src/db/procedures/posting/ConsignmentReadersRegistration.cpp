@@ -52,6 +52,16 @@ QString storeOfSide(const QString& letter, QStringView consignedOut, QStringView
     return {};
 }
 
+// The store of the side letter in @cMode; an unknown letter answers -1
+// (the empty store tells the caller to stop).
+QString storeOfCalledSide(ProcedureCall& call, QStringView consignedOut, QStringView consignedIn)
+{
+    const QString store = storeOfSide(call.text(u"@cMode"), consignedOut, consignedIn);
+    if (store.isEmpty())
+        call.setReturnValue(kUnknownKind);
+    return store;
+}
+
 // The figures of a position over a period: before it (the opening and the
 // moves before the first day), the consigned part of its moves (deliveries,
 // their returns, price adjustments), what settlements took (positive), and
@@ -242,11 +252,9 @@ void consignmentGoodsSummary(ProcedureCall& call)
 {
     Connection& c = call.connection();
     callerOperator(call, u"@Oper_ID");
-    const QString store = storeOfSide(call.text(u"@cMode"), u"S", u"I");
-    if (store.isEmpty()) {
-        call.setReturnValue(kUnknownKind);
+    const QString store = storeOfCalledSide(call, u"S", u"I");
+    if (store.isEmpty())
         return;
-    }
     const QString parent = call.text(u"@szscid");
     const QString brand = treePrefix(call.text(u"@szPinPai"));
     const QSet<QString> ofBrand = brand.isEmpty() ? QSet<QString>{} : goodsOfBrand(c, brand);
@@ -278,11 +286,9 @@ void consignmentPartnerSummary(ProcedureCall& call)
 {
     Connection& c = call.connection();
     callerOperator(call, u"@Oper_ID");
-    const QString store = storeOfSide(call.text(u"@cMode"), u"S", u"I");
-    if (store.isEmpty()) {
-        call.setReturnValue(kUnknownKind);
+    const QString store = storeOfCalledSide(call, u"S", u"I");
+    if (store.isEmpty())
         return;
-    }
     const QString parent = call.text(u"@szdcid");
     TreeTotals totals(4);
     for (const KeyedFigures& f : positionFigures(c, store, treePrefix(call.text(u"@szscid")), treePrefix(parent), requiredText(call, u"@szBeginDate"),
@@ -381,11 +387,9 @@ QList<DetailRow> detailRows(Connection& c, const QString& store, const QString& 
 void consignmentGoodsDetail(ProcedureCall& call)
 {
     callerOperator(call, u"@Oper_ID");
-    const QString store = storeOfSide(call.text(u"@cMode"), u"TC", u"S");
-    if (store.isEmpty()) {
-        call.setReturnValue(kUnknownKind);
+    const QString store = storeOfCalledSide(call, u"TC", u"S");
+    if (store.isEmpty())
         return;
-    }
     DataPacket out({str("DATE", 10), str("Red_Z", 1), num("dCODE"), num("billstyle"), str("NUMBER", 60), str("Name", 30), str("Unit", 8),
                     dec("Qty1", Q), dec("CBTOTAL1", M), dec("CJ_TOTAL1", M), dec("Qty2", Q), dec("CBTOTAL2", M), dec("CJ_TOTAL2", M),
                     str("PNAME", 66), dec("Qty3", Q), dec("CBTOTAL3", M), dec("CJ_TOTAL3", M), str("scid", 50)});
@@ -411,11 +415,9 @@ void consignmentGoodsDetail(ProcedureCall& call)
 void consignmentPartnerDetail(ProcedureCall& call)
 {
     callerOperator(call, u"@Oper_id");
-    const QString store = storeOfSide(call.text(u"@cMode"), u"S", u"I");
-    if (store.isEmpty()) {
-        call.setReturnValue(kUnknownKind);
+    const QString store = storeOfCalledSide(call, u"S", u"I");
+    if (store.isEmpty())
         return;
-    }
     DataPacket out({str("DATE", 10), str("Red_Z", 1), num("dCODE"), num("billstyle"), str("NUMBER", 60), str("Name", 30), dec("Qty1", Q),
                     dec("CJ_TOTAL1", M), dec("Qty2", Q), dec("CJ_TOTAL2", M), dec("Qty3", Q), dec("CJ_TOTAL3", M), str("dcid", 25),
                     str("BNAME", 66)});
