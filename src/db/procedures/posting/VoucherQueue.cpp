@@ -281,17 +281,9 @@ QList<QueueLine> queueLines(const QueueBill& bill, int costMode, const AccountsO
 
 GoodsAccounts QueueAccounts::goods(const QString& scid)
 {
-    auto it = m_goods.constFind(scid);
-    if (it != m_goods.constEnd())
-        return *it;
-    BoundQuery q(m_c, QStringLiteral("SELECT p.Pacid, p.Iacid, p.Oacid, p.Cacid, p.Wacid FROM gtion g JOIN xb_sp_pro p ON p.dataid = g.GoodsProp "
-                                     "WHERE g.dataid = :s"));
-    q.bind(QStringLiteral("s"), scid).exec();
-    GoodsAccounts a;
-    if (q.next())
-        a = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString()};
-    m_goods.insert(scid, a);
-    return a;
+    if (!m_goods.contains(scid))
+        readGoods({scid});
+    return m_goods.value(scid);
 }
 
 void QueueAccounts::loadGoods(const QList<BillRow>& rows)
@@ -300,15 +292,18 @@ void QueueAccounts::loadGoods(const QList<BillRow>& rows)
     for (const BillRow& r : rows)
         if (!r.scid.isEmpty() && !m_goods.contains(r.scid))
             wanted.append(r.scid);
-    if (wanted.isEmpty())
-        return;
-    wanted = distinctSorted(wanted);
-    for (const QString& scid : wanted)
+    if (!wanted.isEmpty())
+        readGoods(distinctSorted(wanted));
+}
+
+void QueueAccounts::readGoods(const QStringList& scids)
+{
+    for (const QString& scid : scids)
         m_goods.insert(scid, GoodsAccounts{}); // none unless read below
     static const KeyListQuery read(QStringLiteral("SELECT g.dataid, p.Pacid, p.Iacid, p.Oacid, p.Cacid, p.Wacid FROM gtion g "
                                                   "JOIN xb_sp_pro p ON p.dataid = g.GoodsProp WHERE g.dataid IN (%1)"),
                                    1);
-    read.run(m_c, {wanted}, [](BoundQuery&) {}, [&](const SqlQuery& q) {
+    read.run(m_c, {scids}, [](BoundQuery&) {}, [&](const SqlQuery& q) {
         m_goods.insert(q.value(0).toString(),
                        {q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString(), q.value(5).toString()});
     });

@@ -117,6 +117,7 @@ public:
     KeyAccount keyFunction() { return [this](int n) { return key(n); }; }
 
 private:
+    void readGoods(const QStringList& scids); // ones not kept yet, sorted
     Connection& m_c;
     QHash<QString, GoodsAccounts> m_goods;
     QHash<int, QString> m_keys;
