@@ -68,8 +68,11 @@ void WalCheckpointer::loop()
                 sqlite3* h = nullptr;
                 if (sqlite3_open_v2(file.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
                     int log = 0, done = 0;
-                    // A fresh connection opens the log on its first read.
-                    sqlite3_exec(h, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+                    // A fresh connection opens the log on its first read. Reading
+                    // a header value starts that read without parsing the
+                    // schema, which for an account set is hundreds of tables
+                    // and would cost more than the checkpoint itself.
+                    sqlite3_exec(h, "PRAGMA schema_version", nullptr, nullptr, nullptr);
                     sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &done);
                 }
                 sqlite3_close(h);
