@@ -6,6 +6,7 @@
 #include "db/engine/SqliteHandle.h"
 #include "db/engine/SqlQuery.h"
 #include "db/engine/WalCheckpointer.h"
+#include "db/engine/WalWriteBuffer.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -39,7 +40,11 @@ int progressHandler(void* connection)
 
 class SqliteEngine final : public Engine {
 public:
-    explicit SqliteEngine(const EngineSettings& s) : Engine(s) { sqlitefiles::createPrivateFolder(s.sqliteFolder); }
+    explicit SqliteEngine(const EngineSettings& s) : Engine(s)
+    {
+        installWalWriteBuffer(); // before the first file is opened
+        sqlitefiles::createPrivateFolder(s.sqliteFolder);
+    }
 
     QString fileOf(const QString& physical) const { return settings().sqliteFolder + u'/' + physical + QStringLiteral(".db"); }
 
