@@ -6,6 +6,7 @@
 #include "db/engine/SqliteHandle.h"
 #include "db/engine/SqlQuery.h"
 #include "db/engine/WalCheckpointer.h"
+#include "db/engine/WalWriteBuffer.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -15,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <future>
+#include <mutex>
 
 namespace ledra::db {
 
@@ -36,10 +38,26 @@ int progressHandler(void* connection)
     return static_cast<Connection*>(connection)->statementTimedOut() ? 1 : 0;
 }
 
+// The process's SQLite set-up, once, before the first file is opened.
+void configureLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // No allocation statistics: nothing reads them, and keeping them
+        // takes one process-wide mutex on every allocation of every
+        // connection, which the sessions' threads then queue for.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        installWalWriteBuffer();
+    });
+}
 
 class SqliteEngine final : public Engine {
 public:
-    explicit SqliteEngine(const EngineSettings& s) : Engine(s) { sqlitefiles::createPrivateFolder(s.sqliteFolder); }
+    explicit SqliteEngine(const EngineSettings& s) : Engine(s)
+    {
+        configureLibrary();
+        sqlitefiles::createPrivateFolder(s.sqliteFolder);
+    }
 
     QString fileOf(const QString& physical) const { return settings().sqliteFolder + u'/' + physical + QStringLiteral(".db"); }
 

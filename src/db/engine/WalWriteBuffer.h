@@ -1,0 +1,28 @@
+#pragma once
+
+namespace ledra::db {
+
+// Every commit of SQLite in WAL mode appends its pages to the log with two
+// write system calls per page (the frame's header, then the page), then
+// syncs. On a machine where a system call is dear, a commit of 80 pages pays
+// more for the calls than for the data. This layer, installed once as the
+// process's default SQLite file system, gathers the contiguous writes to a
+// log file in memory and hands them to the file in one call when the log is
+// synced, read, truncated, sized or closed, or when a write does not follow
+// on the gathered ones.
+//
+// Nothing becomes visible earlier or later than SQLite intends: a commit
+// publishes its frames to other connections only after it has synced the
+// log (synchronous FULL, the engine's rule for every connection), and the
+// sync writes the gathered frames first. As a second guard, any read of a
+// log and any release of a database's shared-memory lock first writes what
+// every connection of the process has gathered for that log, so a reader of
+// this process never misses a frame, whatever the synchronous setting. A
+// failed write surfaces at the call that writes the gathered frames, which
+// fails the commit as a failed write of its own would.
+//
+// Database files, rollback journals and every other file pass through
+// untouched. Safe to call more than once; the first call installs it.
+void installWalWriteBuffer();
+
+} // namespace ledra::db
