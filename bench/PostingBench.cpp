@@ -77,6 +77,32 @@ void bareTenRowInsert(db::Connection& c, std::mt19937& random)
     });
 }
 
+// Posts the prepared bills in turn, one transaction a benchmark iteration.
+void postInTurn(benchmark::State& state, db::Connection& c, const std::vector<QVariant>& bills)
+{
+    size_t n = 0;
+    for (auto _ : state) {
+        const db::BillOutcome o = db::processBillTransaction(c, kCaller, 0, false, bills[n++ % bills.size()]);
+        if (o.result <= 0) {
+            state.SkipWithError(QStringLiteral("bill refused: %1").arg(o.result).toStdString().c_str());
+            break;
+        }
+    }
+}
+
+// 512 bills, purchases and sales in turn, made by make(purchase, random).
+template <typename Make>
+std::vector<QVariant> billsInTurn(unsigned seed, Make make)
+{
+    std::mt19937 random(seed);
+    std::vector<QVariant> bills;
+    for (int i = 0; i < 512; ++i)
+        bills.push_back(make(i % 2 == 0, random));
+    return bills;
+}
+
+std::vector<QVariant> tenRowBills(unsigned seed) { return billsInTurn(seed, tenRowBill); }
+
 // Posts the prepared bills one transaction each and reports them with
 // their ratio to the bare 10-row insert on the same file in the same run,
 // and the WAL frames (pages) each commit of either wrote.
@@ -93,16 +119,9 @@ void postAgainstBareInsert(benchmark::State& state, db::Connection& c, const std
     state.counters["bare_frames_per_commit"] = bareFrames->framesPerCommit();
     bareFrames.reset();
     const bench::WalFrameCounter frames(c);
-    size_t n = 0;
     QElapsedTimer posting;
     posting.start();
-    for (auto _ : state) {
-        const db::BillOutcome o = db::processBillTransaction(c, kCaller, 0, false, bills[n++ % bills.size()]);
-        if (o.result <= 0) {
-            state.SkipWithError(QStringLiteral("bill refused: %1").arg(o.result).toStdString().c_str());
-            break;
-        }
-    }
+    postInTurn(state, c, bills);
     const double postSeconds = double(posting.nsecsElapsed()) / 1e9 / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.SetItemsProcessed(state.iterations());
     state.counters["bills_per_s"] = 1.0 / postSeconds;
@@ -111,14 +130,22 @@ void postAgainstBareInsert(benchmark::State& state, db::Connection& c, const std
     state.counters["frames_per_commit"] = frames.framesPerCommit();
 }
 
-void BM_PostTenRowBill(benchmark::State& state)
+void BM_PostTenRowBill(benchmark::State& state) { postAgainstBareInsert(state, *bench().c, tenRowBills(1)); }
+
+// Which b-trees the pages of a posting's commit belong to: posts the bills
+// and prints the pages a commit wrote by table and index (leaves apart from
+// interior pages), read back from the log's frames. Run alone:
+// bench_posting --benchmark_filter=Pages
+void pagesByTree(benchmark::State& state, db::Connection& c, const std::vector<QVariant>& bills)
 {
-    std::mt19937 random(1);
-    std::vector<QVariant> bills;
-    for (int i = 0; i < 512; ++i)
-        bills.push_back(tenRowBill(i % 2 == 0, random));
-    postAgainstBareInsert(state, *bench().c, bills);
+    bench::WalFrameCounter frames(c, true);
+    postInTurn(state, c, bills);
+    state.counters["frames_per_commit"] = frames.framesPerCommit();
+    std::fflush(stdout);
+    frames.printPagesByTree(stdout);
 }
+
+void BM_PagesOfTenRowBill(benchmark::State& state) { pagesByTree(state, *bench().c, tenRowBills(11)); }
 
 void BM_BareTenRowInsert(benchmark::State& state)
 {
@@ -330,15 +357,14 @@ LayerBench& layerBench()
     return *lb;
 }
 
-void BM_PostTenRowBillBatchLayers(benchmark::State& state)
+std::vector<QVariant> tenRowLayerBills(unsigned seed)
 {
-    LayerBench& b = layerBench();
-    std::mt19937 random(5);
-    std::vector<QVariant> bills;
-    for (int i = 0; i < 512; ++i)
-        bills.push_back(tenRowLayerBill(i % 2 == 0, random));
-    postAgainstBareInsert(state, *b.c, bills);
+    return billsInTurn(seed, [](bool purchase, std::mt19937& random) { return tenRowLayerBill(purchase, random); });
 }
+
+void BM_PostTenRowBillBatchLayers(benchmark::State& state) { postAgainstBareInsert(state, *layerBench().c, tenRowLayerBills(5)); }
+
+void BM_PagesOfTenRowBillBatchLayers(benchmark::State& state) { pagesByTree(state, *layerBench().c, tenRowLayerBills(12)); }
 
 // The layer list of one goods with 10,000 layers in one warehouse: the
 // batch picker's statement ("SelectBatchPrice") and "Suc_spbh_xlh".
@@ -395,6 +421,8 @@ BENCHMARK(BM_StockBalanceAsOf)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PostTenRowBillBatchLayers)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_LayerListOf10000BatchPicker)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LayerListOf10000StockBatches)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PagesOfTenRowBill)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+BENCHMARK(BM_PagesOfTenRowBillBatchLayers)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 int main(int argc, char** argv)
 {

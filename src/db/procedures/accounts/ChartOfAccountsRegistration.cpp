@@ -88,7 +88,8 @@ void businessUse(ProcedureCall& call)
                  {"xb_sp_pro", "Wacid"}, {"Xb_OType", "acid"},   {"Pz_KMDB", "acid"},   {"dly", "acid"}};
     int result = 0;
     for (const auto& u : kUses) {
-        SqlQuery q(call.connection(), QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :id").arg(QLatin1StringView(u.table), QLatin1StringView(u.column)));
+        // "<> ''" (an empty id names no account): the posted rows' index of accounts holds only rows on an account.
+        SqlQuery q(call.connection(), QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :id AND %2 <> ''").arg(QLatin1StringView(u.table), QLatin1StringView(u.column)));
         q.bind(QStringLiteral("id"), id).exec();
         if (!id.isEmpty() && q.next()) {
             result = -1;

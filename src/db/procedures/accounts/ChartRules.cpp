@@ -277,7 +277,8 @@ QString openingUse(Connection& c, const QString& id)
 QString postingUse(Connection& c, const QString& id)
 {
     for (const auto& p : kPostings)
-        if (exists(c, QStringLiteral("SELECT 1 FROM %1 WHERE acid = :v").arg(QLatin1StringView(p.table)), id))
+        // "acid <> ''": the posted rows' index of accounts holds only rows on an account.
+        if (exists(c, QStringLiteral("SELECT 1 FROM %1 WHERE acid = :v AND acid <> ''").arg(QLatin1StringView(p.table)), id))
             return QString::fromUtf16(p.what);
     return openingUse(c, id);
 }
@@ -301,7 +302,7 @@ QSet<QString> accountsWithPostings(Connection& c)
     QSet<QString> ids;
     QStringList parts{QStringLiteral("SELECT dataid FROM ation_pz WHERE %1").arg(QLatin1StringView(kOpeningColumns))};
     for (const auto& p : kPostings)
-        parts.append(QStringLiteral("SELECT DISTINCT acid FROM %1").arg(QLatin1StringView(p.table)));
+        parts.append(QStringLiteral("SELECT DISTINCT acid FROM %1 WHERE acid <> ''").arg(QLatin1StringView(p.table)));
     SqlQuery q(c, parts.join(QStringLiteral(" UNION ")));
     q.exec();
     while (q.next())

@@ -17,6 +17,7 @@ struct Usage {
     const char* column;
     const char* what;      // how the refusal names the use
     bool ownArea = false;  // the table comes with another area: not asked while the account set lacks it
+    const char* indexedWhen = nullptr; // the condition of the column's partial index, stated so that the read uses it
 };
 
 constexpr Usage kUsages[] = {
@@ -72,7 +73,7 @@ constexpr Usage kUsages[] = {
     {"q_pp", "gtion", "Branddataid", "商品"},
     {"xb_sp_pro", "gtion", "GoodsProp", "商品"},
     // accounts
-    {"ation_pz", "dly", "acid", "已过账的单据"},
+    {"ation_pz", "dly", "acid", "已过账的单据", false, "acid <> ''"},
     {"ation_pz", "cddraft", "acid", "单据草稿"},
     {"ation_pz", "Pz_sd", "acid", "凭证"},
     {"ation_pz", "Pz_qc", "acid", "期初余额"},
@@ -113,7 +114,10 @@ QString usedBy(Connection& c, const QString& baseTable, const QVariant& id)
             continue;
         if (u.ownArea && !tableExists(c, QString::fromLatin1(u.table)))
             continue;
-        SqlQuery q(c, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :id").arg(QLatin1StringView(u.table), QLatin1StringView(u.column)));
+        QString read = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :id").arg(QLatin1StringView(u.table), QLatin1StringView(u.column));
+        if (u.indexedWhen)
+            read += QStringLiteral(" AND ") + QLatin1StringView(u.indexedWhen);
+        SqlQuery q(c, read);
         q.bind(QStringLiteral("id"), id).exec();
         if (q.next())
             return QString::fromUtf8(u.what);

@@ -1354,9 +1354,7 @@ int changeRefusal(Connection& c, qint64 dcode, const PostingSettings& s)
         return -8176;
     if (red)
         return kRedTwice;
-    BoundQuery taken(c, QStringLiteral("SELECT 1 FROM dly s JOIN dly t ON t.Sourcedj_jlid = s.dj_jlid JOIN sd_lead h ON h.dcode = t.dcode "
-                                       "WHERE s.dcode = :d AND t.dcode <> s.dcode AND h.Draft = 2 AND t.red_Z = 'F' AND t.RED_ndx = 'F'"));
-    if (taken.bind(QStringLiteral("d"), dcode).exec().next())
+    if (PostingStore(c).takenByLaterBill(dcode))
         return -8178;
     return 0;
 }

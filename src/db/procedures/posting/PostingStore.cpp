@@ -359,12 +359,19 @@ int PostingStore::changeBlock(qint64 dcode)
     BoundQuery invoiced(m_c, QStringLiteral("SELECT 1 FROM dly WHERE dcode = :d AND KP_total <> 0"));
     if (invoiced.bind(QStringLiteral("d"), dcode).exec().next())
         return -8146;
-    BoundQuery taken(m_c, QStringLiteral("SELECT 1 FROM dly s JOIN dly t ON t.Sourcedj_jlid = s.dj_jlid JOIN sd_lead h ON h.dcode = t.dcode "
-                                       "WHERE s.dcode = :d AND t.dcode <> s.dcode AND h.Draft = 2 AND t.red_Z = 'F' AND t.RED_ndx = 'F'"));
-    if (taken.bind(QStringLiteral("d"), dcode).exec().next())
+    if (takenByLaterBill(dcode))
         return -8178;
     BoundQuery counted(m_c, QStringLiteral("SELECT 1 FROM dly WHERE dcode = :d AND ToQty <> 0"));
     return counted.bind(QStringLiteral("d"), dcode).exec().next() ? -8178 : 0;
+}
+
+bool PostingStore::takenByLaterBill(qint64 dcode)
+{
+    // "Sourcedj_jlid <> 0" as the index of source rows states it.
+    BoundQuery taken(m_c, QStringLiteral("SELECT 1 FROM dly s JOIN dly t ON t.Sourcedj_jlid = s.dj_jlid JOIN sd_lead h ON h.dcode = t.dcode "
+                                       "WHERE s.dcode = :d AND t.Sourcedj_jlid <> 0 AND t.dcode <> s.dcode AND h.Draft = 2 "
+                                       "AND t.red_Z = 'F' AND t.RED_ndx = 'F'"));
+    return taken.bind(QStringLiteral("d"), dcode).exec().next();
 }
 
 void PostingStore::deletePostedBill(qint64 dcode)
@@ -837,12 +844,18 @@ std::optional<Decimal> PostingStore::openSourceQuantity(qint64 rowId, const QStr
     return qty(q.value(0)).abs() - qty(q.value(1)).abs();
 }
 
+qint64 PostingStore::takenQuantity(qint64 source)
+{
+    // "Sourcedj_jlid <> 0" as the index of source rows states it.
+    BoundQuery taken(m_c, QStringLiteral("SELECT COALESCE(SUM(ABS(d.qty)), 0) FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
+                                       "WHERE d.Sourcedj_jlid = :s AND d.Sourcedj_jlid <> 0 AND h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F'"));
+    return taken.bind(QStringLiteral("s"), source).exec().scalar().toLongLong();
+}
+
 void PostingStore::refreshTakenQuantities(const QList<qint64>& sourceRows)
 {
     for (const qint64 row : sourceRows) {
-        BoundQuery taken(m_c, QStringLiteral("SELECT COALESCE(SUM(ABS(d.qty)), 0) FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
-                                           "WHERE d.Sourcedj_jlid = :s AND h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F'"));
-        const qint64 q = taken.bind(QStringLiteral("s"), row).exec().scalar().toLongLong();
+        const qint64 q = takenQuantity(row);
         BoundQuery sign(m_c, QStringLiteral("SELECT qty FROM dly WHERE dj_jlid = :r"));
         const bool negative = sign.bind(QStringLiteral("r"), row).exec().scalar().toLongLong() < 0;
         BoundQuery(m_c, QStringLiteral("UPDATE dly SET ToQty = :t WHERE dj_jlid = :r"))
@@ -872,9 +885,7 @@ void PostingStore::refreshOrderRows(const QList<qint64>& orderRows)
             continue;
         orders.insert(q.value(0).toLongLong());
         const bool negative = q.value(1).toLongLong() < 0;
-        BoundQuery taken(m_c, QStringLiteral("SELECT COALESCE(SUM(ABS(d.qty)), 0) FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
-                                           "WHERE d.Sourcedj_jlid = :s AND h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F'"));
-        const qint64 executed = taken.bind(QStringLiteral("s"), -row).exec().scalar().toLongLong();
+        const qint64 executed = takenQuantity(-row);
         BoundQuery(m_c, QStringLiteral("UPDATE cddraftorder SET toqty = :t WHERE dj_jlid = :r"))
             .bind(QStringLiteral("t"), negative ? -executed : executed).bind(QStringLiteral("r"), row).exec();
     }

@@ -97,6 +97,8 @@ public:
     // 0 when the posted bill may be changed or removed as far as its rows
     // go; -8146 an invoiced row, -8178 a row taken by a later live bill.
     int changeBlock(qint64 dcode);
+    // A row of the posted bill is a source row of a later live bill.
+    bool takenByLaterBill(qint64 dcode);
     // The posted bill with its rows, second rows and moves; a draft posted
     // to it no longer points at it.
     void deletePostedBill(qint64 dcode);
@@ -168,6 +170,9 @@ private:
         int tracking = 0;
     };
     const GoodsInfo& goods(const QString& scid);
+    // The quantity the live posted rows naming source (a row id, or minus
+    // an order row's id) took from it, unsigned.
+    qint64 takenQuantity(qint64 source);
     void lockGoods(QStringList goods, StockBook& book);
     void loadWarehouses(const QList<WarehouseKey>& keys, StockBook& book);
     void loadPosition(const PositionKey& key, StockBook& book);

@@ -178,10 +178,15 @@ CREATE TABLE dly (
 -- RED_ndx 'T' once the bill was reversed, DJ_BZmx 1 goods row, 2 money or
 -- account row, 0 other; FamB the family: 'B' buying (6, 28, 34, 161), 'S'
 -- selling (11, 12, 13, 24, 26, 45), 'O' the others.
+-- Only rows taken from a source row or an order row are found by their
+-- source: the index holds those alone (its readers state the same
+-- condition), so the many rows without a source leave it alone.
 CREATE INDEX dly_bill ON dly (dcode);
-CREATE INDEX dly_source_row ON dly (Sourcedj_jlid);
+CREATE INDEX dly_source_row ON dly (Sourcedj_jlid) WHERE Sourcedj_jlid <> 0;
 CREATE INDEX dly_goods ON dly (scid, ccid);
-CREATE INDEX dly_account ON dly (acid, dcid);
+-- Rows on an account (money and account rows): goods rows have none and
+-- stay out of the index (its readers state "acid <> ''").
+CREATE INDEX dly_account ON dly (acid, dcid) WHERE acid <> '';
 
 -- Serial numbers and batches of drafts (F_xlh) and of posted bills
 -- (D_djxlh); tag 2 main grid, 1 other grid.

@@ -71,8 +71,13 @@ CREATE TABLE kc_mx (
     FamB     VARCHAR(1)  NOT NULL DEFAULT 'O'
 );
 
-CREATE INDEX kc_mx_asof ON kc_mx (scid, ccid, Period, Date, Qty, cbTotal);
-CREATE INDEX kc_mx_order ON kc_mx (scid, PostSeq, LineNo);
+-- The goods' moves by store and date (the balance as of a date reads it
+-- alone) also serve the re-cost's reads of a goods' moves by posting
+-- order: PostSeq at its end is checked before the move itself is read.
+-- A second index keyed by goods would cost every posting some ten more
+-- pages (one per goods of a bill) for reads that sort their moves
+-- themselves or want them in no order.
+CREATE INDEX kc_mx_asof ON kc_mx (scid, ccid, Period, Date, Qty, cbTotal, PostSeq);
 CREATE INDEX kc_mx_bill ON kc_mx (dcode);
 
 -- Closing stock per closed period (layer rows and goods pools); the
