@@ -20,6 +20,12 @@ namespace ledra::db {
 // Whole numbers, texts and reals go through SqlQuery's typed binds (no
 // QVariant on SQLite); booleans and anything else as variants, as before.
 class BoundQuery : public SqlQuery {
+    // The whole-number types that fit a 64-bit integer (no booleans, no
+    // characters: those keep the variant's conversions).
+    template<typename T>
+    static constexpr bool kWholeNumber = std::is_same_v<T, short> || std::is_same_v<T, unsigned short> || std::is_same_v<T, int>
+                                         || std::is_same_v<T, unsigned int> || std::is_same_v<T, long> || std::is_same_v<T, long long>;
+
 public:
     using SqlQuery::SqlQuery;
     BoundQuery& bind(const QString& name, const QString& v)
@@ -30,7 +36,7 @@ public:
     template<typename T>
     BoundQuery& bind(const QString& name, const T& v)
     {
-        if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool> && (std::is_signed_v<T> || sizeof(T) < sizeof(qint64)))
+        if constexpr (kWholeNumber<T>)
             bindInteger(name, qint64(v));
         else if constexpr (std::is_same_v<T, double>)
             bindReal(name, v);
