@@ -1,5 +1,9 @@
 #include "db/catalogue/Catalogues.h"
+#include "db/engine/Connection.h"
+#include "db/engine/DbError.h"
 #include "db/engine/Engine.h"
+#include "support/TempDir.h"
+#include "support/TestEngines.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +29,35 @@ TEST(ProcedureCatalogue, NamesMatchIgnoringCaseSuffixAndOwner)
     EXPECT_EQ(params[0].dir, ParamDirection::ReturnValue);
     EXPECT_EQ(params[2].name, "@szReturn");
     EXPECT_EQ(catalogues().procedures.find(u"NoSuchProc;1"), nullptr);
+}
+
+// A body reads its parameters by name in any order and letter case: the
+// name after the last one found is tried first, and any other is still
+// found (or refused when the procedure has no such parameter).
+TEST(ProcedureCall, ParametersAreFoundInAnyOrderAndCase)
+{
+    test::TempDir dir;
+    test::AccountSetFixture set(test::TestEngine::Sqlite, dir.path());
+    auto c = set.engine().connect(set.name());
+    ProcedureDef def;
+    def.name = QStringLiteral("Order_Test");
+    for (const char* name : {"@a", "@bb", "@c", "@dd", "@e"})
+        def.params.append(ProcParam{QString::fromLatin1(name), FieldType::Integer, ParamDirection::Input, 0, 10, 0});
+    def.body = [](ProcedureCall&) {};
+    ProcedureCall call(*c, def, CallerInfo{});
+    for (int i = 1; i <= 5; ++i)
+        call.setValueAt(i, i * 10);
+    const std::pair<const char16_t*, qint64> reads[] = {
+        {u"@a", 10}, {u"@bb", 20}, {u"@c", 30}, {u"@e", 50}, {u"@dd", 40}, {u"@a", 10}, {u"@A", 10},
+        {u"@BB", 20}, {u"@e", 50}, {u"@E", 50}, {u"@c", 30}, {u"@dd", 40}, {u"@RETURN_VALUE", 0},
+    };
+    for (const auto& [name, value] : reads)
+        EXPECT_EQ(call.integer(QStringView(name)), value) << QString::fromUtf16(name).toStdString();
+    call.setValue(u"@Dd", 41);
+    EXPECT_EQ(call.integer(u"@dd"), 41);
+    EXPECT_THROW(call.integer(u"@d"), DbError);
+    EXPECT_THROW(call.integer(u"@f"), DbError);
+    EXPECT_EQ(call.integer(u"@e"), 50);
 }
 
 TEST(StatementCatalogue, OptionalPartsNeedEveryValue)

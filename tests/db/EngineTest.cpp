@@ -250,5 +250,102 @@ TEST_P(EngineTest, BoundValuesComeBackAsBoundAndStayBound)
         DbError);
 }
 
+// The typed binds store what the variant bind stores: each case goes in
+// once through bind and once through its typed bind, into one statement run
+// again and again (texts of any length and script after one another, so a
+// kept text buffer never shows through), and both rows read back alike.
+TEST_P(EngineTest, TypedBindsStoreWhatTheVariantBindStores)
+{
+    auto c = engine().connect(m_set->name());
+    c->execute(QStringLiteral("CREATE TEMPORARY TABLE typed (k INTEGER, how INTEGER, n BIGINT, t VARCHAR(80), x DOUBLE PRECISION)"));
+    enum class Kind { Integer, Text, Real, Null };
+    struct Case {
+        Kind kind;
+        QVariant value;
+    };
+    const QList<Case> cases{
+        {Kind::Integer, QVariant(qlonglong(9007199254740993LL))}, {Kind::Integer, QVariant(qlonglong(-1))},
+        {Kind::Integer, QVariant(qlonglong(0))},                  {Kind::Text, QVariant(QStringLiteral("仓库 Ä-1 一个较长的名称"))},
+        {Kind::Text, QVariant(QStringLiteral("ab"))},             {Kind::Text, QVariant(QStringLiteral(""))},
+        {Kind::Text, QVariant(QString())},                        {Kind::Text, QVariant(QStringLiteral("a much longer plain text"))},
+        {Kind::Text, QVariant(QStringLiteral("é"))},              {Kind::Real, QVariant(-0.125)},
+        {Kind::Null, QVariant()},
+    };
+    const QString column[] = {QStringLiteral("n"), QStringLiteral("t"), QStringLiteral("x"), QStringLiteral("n")};
+    for (int i = 0; i < cases.size(); ++i) {
+        const Case& k = cases[i];
+        const QString& name = column[int(k.kind)];
+        const QString insert = QStringLiteral("INSERT INTO typed (k, how, %1) VALUES (:k, :how, :v)").arg(name);
+        SqlQuery(*c, insert).bind(QStringLiteral("k"), i).bind(QStringLiteral("how"), 0).bind(QStringLiteral("v"), k.value).exec();
+        SqlQuery typed(*c, insert);
+        typed.bindInteger(QStringLiteral("k"), i).bindInteger(QStringLiteral("how"), 1);
+        switch (k.kind) {
+        case Kind::Integer: typed.bindInteger(QStringLiteral("v"), k.value.toLongLong()); break;
+        case Kind::Text: typed.bindText(QStringLiteral("v"), k.value.toString()); break;
+        case Kind::Real: typed.bindReal(QStringLiteral("v"), k.value.toDouble()); break;
+        case Kind::Null: typed.bindNull(QStringLiteral("v")); break;
+        }
+        typed.exec();
+    }
+    SqlQuery read(*c, QStringLiteral("SELECT how, n, t, x, CASE WHEN n IS NULL THEN 1 ELSE 0 END, CASE WHEN t IS NULL THEN 1 ELSE 0 END "
+                                     "FROM typed WHERE k = :k ORDER BY how"));
+    for (int i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        read.bindInteger(QStringLiteral("k"), i).exec();
+        ASSERT_TRUE(read.next());
+        const QVariantList byVariant{read.value(1), read.value(2), read.value(3), read.value(4), read.value(5)};
+        ASSERT_TRUE(read.next());
+        EXPECT_EQ(read.integer(0), 1);
+        EXPECT_EQ(read.value(1), byVariant[0]);
+        EXPECT_EQ(read.value(2).toString(), byVariant[1].toString());
+        EXPECT_EQ(read.value(3), byVariant[2]);
+        EXPECT_EQ(read.integer(4), byVariant[3].toLongLong());
+        EXPECT_EQ(read.integer(5), byVariant[4].toLongLong());
+        const Case& k = cases[i];
+        if (k.kind == Kind::Text) {
+            EXPECT_EQ(read.integer(5) == 1, k.value.toString().isNull()); // only a null QString is NULL
+        }
+        if (k.kind == Kind::Null) {
+            EXPECT_EQ(read.integer(4), 1);
+        }
+        EXPECT_FALSE(read.next());
+    }
+}
+
+// On SQLite the connection answers the key of the row it inserted last
+// (of a multi-row insert, its last row), as RETURNING would; elsewhere it
+// has none to answer.
+TEST_P(EngineTest, LastInsertedRowIdIsTheKeyOfTheRowJustWritten)
+{
+    auto c = engine().connect(m_set->name());
+    if (c->kind() != EngineKind::Sqlite) {
+        EXPECT_THROW(c->lastInsertRowId(), DbError);
+        return;
+    }
+    c->execute(QStringLiteral("CREATE TEMPORARY TABLE keyed (id INTEGER PRIMARY KEY AUTOINCREMENT, v INTEGER)"));
+    const qint64 returned = SqlQuery(*c, QStringLiteral("INSERT INTO keyed (v) VALUES (1) RETURNING id")).exec().scalar().toLongLong();
+    EXPECT_EQ(c->lastInsertRowId(), returned);
+    SqlQuery(*c, QStringLiteral("INSERT INTO keyed (v) VALUES (2), (3), (4)")).exec();
+    const qint64 last = SqlQuery(*c, QStringLiteral("SELECT MAX(id) FROM keyed")).exec().scalar().toLongLong();
+    EXPECT_EQ(c->lastInsertRowId(), last);
+    EXPECT_EQ(last, returned + 3);
+}
+
+// Statement texts are found again by their characters' address first: many
+// texts of one length, each built afresh (so their characters come and go
+// at reused addresses), every one runs its own statement, kept or not.
+TEST_P(EngineTest, StatementsOfTextsBuiltAfreshAreTheirOwn)
+{
+    auto c = engine().connect(m_set->name());
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 700; ++i) {
+            const QString text = QStringLiteral("SELECT %1").arg(100000 + i);
+            ASSERT_EQ(SqlQuery(*c, text).exec().scalar().toLongLong(), 100000 + i) << round;
+        }
+    const QString kept = QStringLiteral("SELECT 7");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(SqlQuery(*c, kept).exec().scalar().toLongLong(), 7);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, EngineTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(test::engineLabel(info.param)); });

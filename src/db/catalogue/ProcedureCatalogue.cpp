@@ -52,13 +52,21 @@ int ProcedureCall::indexOf(QStringView name) const
     // A body reads each of its parameters by name, and a call has dozens:
     // the name as declared is found by plain comparison first (names of
     // another length passed over at once), and only a name spelt otherwise
-    // is compared ignoring case.
-    for (int i = 0; i < m_params.size(); ++i)
+    // is compared ignoring case. The parameter after the one found last is
+    // tried before any search.
+    const qsizetype n = m_params.size();
+    const auto found = [&](int i) {
+        m_nextParam = i + 1;
+        return i;
+    };
+    if (m_nextParam < n && m_params[m_nextParam].name == name)
+        return found(m_nextParam);
+    for (int i = 0; i < n; ++i)
         if (m_params[i].name.size() == name.size() && m_params[i].name == name)
-            return i;
-    for (int i = 0; i < m_params.size(); ++i)
+            return found(i);
+    for (int i = 0; i < n; ++i)
         if (m_params[i].name.size() == name.size() && m_params[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
+            return found(i);
     throw DbError(QStringLiteral("过程 %1 没有参数 %2。").arg(m_def.name, name.toString()));
 }
 
@@ -86,13 +94,14 @@ qint64 ProcedureCall::integer(QStringView name, qint64 ifNull) const
 
 std::optional<Decimal> ProcedureCall::decimal(QStringView name) const
 {
-    const QVariant v = value(name);
+    const int index = indexOf(name);
+    const QVariant& v = m_values.at(index);
     if (v.isNull())
         return std::nullopt;
     if (v.metaType() == QMetaType::fromType<Decimal>())
         return v.value<Decimal>();
     const int id = v.metaType().id();
-    const int scale = m_params.at(indexOf(name)).scale;
+    const int scale = m_params.at(index).scale;
     if (id == QMetaType::Double || id == QMetaType::Float)
         return Decimal::fromDouble(v.toDouble(), scale > 0 ? scale : Decimal::kQuantityScale);
     auto d = Decimal::parse(v.toString());

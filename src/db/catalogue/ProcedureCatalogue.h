@@ -177,6 +177,9 @@ private:
     bool m_hasQuery = false;
     ResultQuery m_query;
     QVariantHash m_extra;
+    // Where the last name was found, plus one: bodies read their parameters
+    // mostly in their declared order, so the next name is tried first.
+    mutable int m_nextParam = 1;
 };
 
 // Every procedure the server can run, found by name ignoring letter case,

@@ -47,6 +47,7 @@ Connection::~Connection()
     for (PreparedStatement* st : std::as_const(m_statements))
         delete st;
     m_statements.clear();
+    m_statementsByText.clear();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -66,6 +67,21 @@ EngineKind Connection::kind() const
 bool Connection::hasReturning() const
 {
     return true; // SQLite 3.35 and PostgreSQL both have RETURNING
+}
+
+sqlite3* Connection::sqliteHandle()
+{
+    if (!m_sqlite && kind() == EngineKind::Sqlite)
+        m_sqlite = sqliteHandleOf(m_db);
+    return m_sqlite;
+}
+
+qint64 Connection::lastInsertRowId()
+{
+    sqlite3* h = sqliteHandle();
+    if (!h)
+        throw DbError(QStringLiteral("只有 SQLite 连接有最后写入的行号。"));
+    return sqlite3_last_insert_rowid(h);
 }
 
 void Connection::setCommandTimeout(int seconds)
@@ -110,7 +126,7 @@ void Connection::executeBatch(const QString& sql)
     const QByteArray text = sql.toUtf8();
     statementStarting(); // the progress handler and statement_timeout keep the time-out
     if (kind() == EngineKind::Sqlite) {
-        sqlite3* handle = sqliteHandleOf(m_db);
+        sqlite3* handle = sqliteHandle();
         if (!handle)
             throw DbError(QStringLiteral("数据库连接不可用。"));
         char* error = nullptr;
@@ -132,14 +148,18 @@ void Connection::executeBatch(const QString& sql)
 
 Connection::PreparedStatement* Connection::acquireStatement(const QString& sql)
 {
-    PreparedStatement* st = m_statements.value(sql, nullptr);
+    // The kept text holds on to its characters, so characters at the same
+    // address and of the same length are that text.
+    PreparedStatement* st = m_statementsByText.value(sql.constData(), nullptr);
+    if (!st || st->sql.constData() != sql.constData() || st->sql.size() != sql.size())
+        st = m_statements.value(sql, nullptr);
     if (st && !st->inUse) {
         st->inUse = true;
         return st;
     }
     auto fresh = std::make_unique<PreparedStatement>();
     if (kind() == EngineKind::Sqlite) {
-        sqlite3* handle = sqliteHandleOf(m_db);
+        sqlite3* handle = sqliteHandle();
         if (!handle)
             throw DbError(QStringLiteral("数据库连接不可用。"));
         fresh->sqlite = std::make_unique<SqliteStatement>(handle, sql);
@@ -151,8 +171,11 @@ Connection::PreparedStatement* Connection::acquireStatement(const QString& sql)
     }
     fresh->inUse = true;
     fresh->kept = !st && m_statements.size() < 512;
-    if (fresh->kept)
+    if (fresh->kept) {
+        fresh->sql = sql;
         m_statements.insert(sql, fresh.get());
+        m_statementsByText.insert(fresh->sql.constData(), fresh.get());
+    }
     return fresh.release();
 }
 
@@ -253,7 +276,7 @@ Connection::DataStamp Connection::dataStamp()
 {
     DataStamp s;
     s.rollbacks = m_rollbacks;
-    sqlite3* h = kind() == EngineKind::Sqlite ? sqliteHandleOf(m_db) : nullptr;
+    sqlite3* h = sqliteHandle();
     if (!h) {
         // Outside a transaction every stamp is a new one.
         s.transaction = m_level > 0 ? m_transactions : -(++m_transactions);

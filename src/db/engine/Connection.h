@@ -10,6 +10,8 @@
 
 #include <memory>
 
+struct sqlite3;
+
 namespace ledra::db {
 
 class Engine;
@@ -48,6 +50,11 @@ public:
     // The next value of a schema counter ({{SEQUENCE:name}}); inside a
     // write transaction. Values only grow; a rolled-back draw may leave a gap.
     qint64 nextSequenceValue(const QString& name);
+
+    // SQLite only: the rowid of the last row this connection inserted (of a
+    // multi-row insert, its last row), read from the connection itself
+    // instead of a statement. Elsewhere RETURNING answers keys: DbError.
+    qint64 lastInsertRowId();
 
     // Seconds; 0 means none. Applies to every later statement.
     void setCommandTimeout(int seconds);
@@ -92,6 +99,7 @@ public:
     struct PreparedStatement {
         PreparedStatement();
         ~PreparedStatement();
+        QString sql; // the text as kept (its characters shared with the caller's)
         QSqlQuery query;
         std::unique_ptr<SqliteStatement> sqlite;
         bool inUse = false;
@@ -113,6 +121,9 @@ public:
     }
 
 private:
+    // The connection's SQLite handle (asked of the driver once), or nullptr.
+    sqlite3* sqliteHandle();
+
     const Engine& m_engine;
     QSqlDatabase m_db;
     QString m_name;
@@ -124,7 +135,12 @@ private:
     int m_timeoutSeconds = 0;
     QDeadlineTimer m_deadline = QDeadlineTimer::Forever;
     QHash<QString, PreparedStatement*> m_statements;
+    // The kept statements by the address of their texts' characters: a
+    // caller that passes the same string each time (a literal, a text
+    // built once) finds its statement without hashing the whole text.
+    QHash<const QChar*, PreparedStatement*> m_statementsByText;
     QHash<QString, std::shared_ptr<void>> m_sessionState;
+    sqlite3* m_sqlite = nullptr;
 };
 
 // Runs fn inside a transaction level of the connection: committed when fn

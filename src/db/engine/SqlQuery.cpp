@@ -51,7 +51,48 @@ SqlQuery& SqlQuery::bind(const QString& name, const QVariant& value)
     if (SqliteStatement* st = sqlite())
         st->bind(name, value);
     else
-        query().bindValue(name.startsWith(u':') ? name : u':' + name, value);
+        bindThroughQt(name, value);
+    return *this;
+}
+
+void SqlQuery::bindThroughQt(const QString& name, const QVariant& value)
+{
+    query().bindValue(name.startsWith(u':') ? name : u':' + name, value);
+}
+
+SqlQuery& SqlQuery::bindInteger(const QString& name, qint64 value)
+{
+    if (SqliteStatement* st = sqlite())
+        st->bindInteger(name, value);
+    else
+        bindThroughQt(name, QVariant(qlonglong(value)));
+    return *this;
+}
+
+SqlQuery& SqlQuery::bindText(const QString& name, const QString& value)
+{
+    if (SqliteStatement* st = sqlite())
+        st->bindText(name, value);
+    else
+        bindThroughQt(name, QVariant(value)); // as bind(name, value) would
+    return *this;
+}
+
+SqlQuery& SqlQuery::bindReal(const QString& name, double value)
+{
+    if (SqliteStatement* st = sqlite())
+        st->bindReal(name, value);
+    else
+        bindThroughQt(name, QVariant(value));
+    return *this;
+}
+
+SqlQuery& SqlQuery::bindNull(const QString& name)
+{
+    if (SqliteStatement* st = sqlite())
+        st->bindNull(name);
+    else
+        bindThroughQt(name, QVariant());
     return *this;
 }
 

@@ -25,6 +25,13 @@ public:
     // units) so that no rounding happens out of sight: binding a Decimal
     // variant throws std::logic_error.
     SqlQuery& bind(const QString& name, const QVariant& value);
+    // Typed binds for statements that bind many values: on SQLite they go
+    // to the statement without a QVariant in between (PostgreSQL takes them
+    // through Qt as bind would). A null QString binds NULL, as through bind.
+    SqlQuery& bindInteger(const QString& name, qint64 value);
+    SqlQuery& bindText(const QString& name, const QString& value);
+    SqlQuery& bindReal(const QString& name, double value);
+    SqlQuery& bindNull(const QString& name);
     SqlQuery& exec();
 
     bool next();
@@ -54,6 +61,7 @@ private:
     // The statement itself on SQLite, else nullptr (Qt's query runs it).
     SqliteStatement* sqlite() const { return m_statement->sqlite.get(); }
     [[noreturn]] void throwFailure(const QString& message) const;
+    void bindThroughQt(const QString& name, const QVariant& value);
     // Where the caller's reading stands, so that a packet read straight from
     // the engine starts at the first row the caller has not seen.
     enum class Position { BeforeFirst, OnRow, AtEnd };

@@ -59,8 +59,14 @@ void SqliteStatement::reset()
 
 int SqliteStatement::parameterIndex(const QString& name)
 {
-    if (m_nextParameter < m_parameters.size() && m_parameters[m_nextParameter].name == name)
-        return m_parameters[m_nextParameter++].index;
+    // The kept name shares its characters with the caller's name when the
+    // caller binds the same string every run (a literal, a kept text):
+    // then the same characters are the same name without comparing them.
+    if (m_nextParameter < m_parameters.size()) {
+        const QString& next = m_parameters[m_nextParameter].name;
+        if ((next.constData() == name.constData() && next.size() == name.size()) || next == name)
+            return m_parameters[m_nextParameter++].index;
+    }
     for (std::size_t k = 0; k < m_parameters.size(); ++k)
         if (m_parameters[k].name == name) {
             m_nextParameter = k + 1;
@@ -72,36 +78,73 @@ int SqliteStatement::parameterIndex(const QString& name)
     return m_parameters.back().index;
 }
 
-void SqliteStatement::bind(const QString& name, const QVariant& value)
+int SqliteStatement::bindable(const QString& name)
 {
     const int i = parameterIndex(name);
+    if (i > 0)
+        reset(); // a statement takes new values only between runs
+    return i;
+}
+
+// Texts go in as UTF-8 (the database's encoding, so SQLite converts
+// nothing) from a buffer of the parameter's own that keeps its capacity
+// between runs: an ASCII text costs no allocation.
+void SqliteStatement::bindUtf8(int i, const QString& text)
+{
+    QByteArray& utf8 = m_utf8[std::size_t(i)];
+    const qsizetype n = text.size();
+    const QChar* from = text.constData();
+    utf8.resize(n);
+    char* to = utf8.data();
+    qsizetype k = 0;
+    while (k < n && from[k].unicode() < 0x80) {
+        to[k] = char(from[k].unicode());
+        ++k;
+    }
+    if (k < n)
+        utf8 = text.toUtf8();
+    sqlite3_bind_text(m_stmt, i, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+}
+
+void SqliteStatement::bindInteger(const QString& name, qint64 value)
+{
+    if (const int i = bindable(name); i > 0)
+        sqlite3_bind_int64(m_stmt, i, value);
+}
+
+void SqliteStatement::bindText(const QString& name, const QString& value)
+{
+    if (const int i = bindable(name); i > 0) {
+        if (value.isNull())
+            sqlite3_bind_null(m_stmt, i);
+        else
+            bindUtf8(i, value);
+    }
+}
+
+void SqliteStatement::bindReal(const QString& name, double value)
+{
+    if (const int i = bindable(name); i > 0)
+        sqlite3_bind_double(m_stmt, i, value);
+}
+
+void SqliteStatement::bindNull(const QString& name)
+{
+    if (const int i = bindable(name); i > 0)
+        sqlite3_bind_null(m_stmt, i);
+}
+
+void SqliteStatement::bind(const QString& name, const QVariant& value)
+{
+    const int i = bindable(name);
     if (i <= 0)
         return;
-    reset(); // a statement takes new values only between runs
     const int type = value.typeId();
     if (!value.isValid() || value.isNull() || (type == QMetaType::QString && static_cast<const QString*>(value.constData())->isNull())
         || (type == QMetaType::QByteArray && static_cast<const QByteArray*>(value.constData())->isNull())) {
         sqlite3_bind_null(m_stmt, i);
         return;
     }
-    // Texts go in as UTF-8 (the database's encoding, so SQLite converts
-    // nothing) from a buffer of the parameter's own that keeps its capacity
-    // between runs: an ASCII text costs no allocation.
-    auto bindText = [&](const QString& text) {
-        QByteArray& utf8 = m_utf8[std::size_t(i)];
-        const qsizetype n = text.size();
-        const QChar* from = text.constData();
-        utf8.resize(n);
-        char* to = utf8.data();
-        qsizetype k = 0;
-        while (k < n && from[k].unicode() < 0x80) {
-            to[k] = char(from[k].unicode());
-            ++k;
-        }
-        if (k < n)
-            utf8 = text.toUtf8();
-        sqlite3_bind_text(m_stmt, i, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
-    };
     switch (type) {
     case QMetaType::Bool:
     case QMetaType::Int:
@@ -126,10 +169,10 @@ void SqliteStatement::bind(const QString& name, const QVariant& value)
         sqlite3_bind_blob(m_stmt, i, kept.constData(), int(kept.size()), SQLITE_STATIC);
         break;
     }
-    case QMetaType::QString: bindText(*static_cast<const QString*>(value.constData())); break;
-    case QMetaType::QDateTime: bindText(value.toDateTime().toString(Qt::ISODateWithMs)); break;
-    case QMetaType::QTime: bindText(value.toTime().toString(QStringLiteral("hh:mm:ss.zzz"))); break;
-    default: bindText(value.toString()); break;
+    case QMetaType::QString: bindUtf8(i, *static_cast<const QString*>(value.constData())); break;
+    case QMetaType::QDateTime: bindUtf8(i, value.toDateTime().toString(Qt::ISODateWithMs)); break;
+    case QMetaType::QTime: bindUtf8(i, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz"))); break;
+    default: bindUtf8(i, value.toString()); break;
     }
 }
 

@@ -33,6 +33,13 @@ public:
 
     // "name" or ":name"; a name the statement lacks is ignored.
     void bind(const QString& name, const QVariant& value);
+    // The same without a variant, for the many values of a posting: a
+    // whole number, a text (a null QString binds NULL, as through bind), a
+    // real, NULL.
+    void bindInteger(const QString& name, qint64 value);
+    void bindText(const QString& name, const QString& value);
+    void bindReal(const QString& name, double value);
+    void bindNull(const QString& name);
     // Runs the statement up to its first row (or its end); false on failure,
     // with the message in errorText().
     bool exec();
@@ -62,6 +69,9 @@ private:
     void reset();
     void failed(const char* what);
     int parameterIndex(const QString& name);
+    // The parameter's index made ready for a new value (0: not in the statement).
+    int bindable(const QString& name);
+    void bindUtf8(int index, const QString& text);
 
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;

@@ -177,7 +177,7 @@ void upsertRows(Connection& c, const MultiRowInsert& text, int keyColumns, const
             const Measures& m = pending[std::size_t(i)]->second;
             const qint64 values[] = {m.drAmt, m.crAmt, m.drQty, m.crQty, m.drFx, m.crFx, m.jzDr, m.jzCr};
             for (int k = 0; k < 8; ++k)
-                q.bind(text.name(i, keyColumns + k), values[k]);
+                q.bindInteger(text.name(i, keyColumns + k), values[k]);
         }
         q.exec();
         pending.clear();
@@ -202,10 +202,10 @@ void BalanceDeltas::write(Connection& c, Rows rows) const
                                                                  QStringLiteral("acid"), QStringLiteral("proctid"), QStringLiteral("dcid"),
                                                                  QStringLiteral("zcid"), QStringLiteral("McID")});
     auto bindKey = [](const MultiRowInsert& text, SqlQuery& q, int i, int year, int period, char layer, const QString& acid) {
-        q.bind(text.name(i, 0), year)
-            .bind(text.name(i, 1), period)
-            .bind(text.name(i, 2), QString(QChar::fromLatin1(layer)))
-            .bind(text.name(i, 3), acid);
+        q.bindInteger(text.name(i, 0), year)
+            .bindInteger(text.name(i, 1), period)
+            .bindText(text.name(i, 2), QString(QChar::fromLatin1(layer)))
+            .bindText(text.name(i, 3), acid);
     };
     if (rows != Rows::AuxOnly)
         upsertRows(c, ac, 4, m_ac, [&](SqlQuery& q, int i, const AcKey& key) {
@@ -215,7 +215,7 @@ void BalanceDeltas::write(Connection& c, Rows rows) const
         upsertRows(c, aux, 8, m_aux, [&](SqlQuery& q, int i, const AuxRowKey& key) {
             bindKey(aux, q, i, std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key));
             const AuxKey& items = std::get<4>(key);
-            q.bind(aux.name(i, 4), items.proctid).bind(aux.name(i, 5), items.dcid).bind(aux.name(i, 6), items.zcid).bind(aux.name(i, 7), items.mcid);
+            q.bindText(aux.name(i, 4), items.proctid).bindText(aux.name(i, 5), items.dcid).bindText(aux.name(i, 6), items.zcid).bindText(aux.name(i, 7), items.mcid);
         });
 }
 

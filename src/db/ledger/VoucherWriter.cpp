@@ -298,12 +298,15 @@ void VoucherWriter::writeLines(qint64 dcode, const Checked& checked, const Vouch
     BalanceDeltas deltas(flags);
     const QString state = counted ? QStringLiteral("U") : QStringLiteral("X");
     auto bindLine = [&](SqlQuery& q, const MultiRowInsert& text, int row, int lineNo, const VoucherLine& l) {
-        const QVariant values[] = {dcode, lineNo, checked.year, checked.period, nn(checked.date), nn(l.acid), l.dr, l.cr, l.drQty, l.crQty,
-                                   l.price, l.drFx, l.crFx, l.rate, nn(l.notes), nn(l.memo), nn(l.dcid), l.ifKH, nn(l.proctid), nn(l.zcid),
-                                   nn(l.mcid), nn(l.jcid), nn(l.jdjNo), nn(l.jDate), l.usedType, options.linesType != 0 ? options.linesType : l.type,
-                                   nn(l.readOnly), nn(l.redZ), state};
-        for (int k = 0; k < int(std::size(values)); ++k)
-            q.bind(text.name(row, k), values[k]);
+        int k = 0; // the columns in their order
+        const auto number = [&](qint64 v) { q.bindInteger(text.name(row, k++), v); };
+        const auto words = [&](const QString& v) { q.bindText(text.name(row, k++), nn(v)); };
+        number(dcode); number(lineNo); number(checked.year); number(checked.period); words(checked.date); words(l.acid);
+        number(l.dr); number(l.cr); number(l.drQty); number(l.crQty); number(l.price); number(l.drFx); number(l.crFx); number(l.rate);
+        words(l.notes); words(l.memo); words(l.dcid); number(l.ifKH); words(l.proctid); words(l.zcid); words(l.mcid); words(l.jcid);
+        words(l.jdjNo); words(l.jDate); number(l.usedType); number(options.linesType != 0 ? options.linesType : l.type);
+        words(l.readOnly); words(l.redZ); words(state);
+        Q_ASSERT(k == text.columnCount());
     };
     QList<std::pair<int, const VoucherLine*>> run; // line number, line
     auto flushRun = [&] {

@@ -7,25 +7,43 @@
 #include <QtCore/QStringList>
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace ledra::db {
 
 // A statement whose text values bind as texts even when they are null
 // QStrings: every text column of the bill and stock tables is NOT NULL ''.
+// Whole numbers, texts and reals go through SqlQuery's typed binds (no
+// QVariant on SQLite); booleans and anything else as variants, as before.
 class BoundQuery : public SqlQuery {
+    // The whole-number types that fit a 64-bit integer (no booleans, no
+    // characters: those keep the variant's conversions).
+    template<typename T>
+    static constexpr bool kWholeNumber = std::is_same_v<T, short> || std::is_same_v<T, unsigned short> || std::is_same_v<T, int>
+                                         || std::is_same_v<T, unsigned int> || std::is_same_v<T, long> || std::is_same_v<T, long long>;
+
 public:
     using SqlQuery::SqlQuery;
     BoundQuery& bind(const QString& name, const QString& v)
     {
-        SqlQuery::bind(name, v.isNull() ? QStringLiteral("") : v);
+        bindText(name, v.isNull() ? QStringLiteral("") : v);
         return *this;
     }
     template<typename T>
     BoundQuery& bind(const QString& name, const T& v)
     {
-        SqlQuery::bind(name, QVariant::fromValue(v));
+        if constexpr (kWholeNumber<T>)
+            bindInteger(name, qint64(v));
+        else if constexpr (std::is_same_v<T, double>)
+            bindReal(name, v);
+        else if constexpr (std::is_same_v<T, QVariant>)
+            SqlQuery::bind(name, v);
+        else
+            SqlQuery::bind(name, QVariant::fromValue(v));
         return *this;
     }
     BoundQuery& exec()
@@ -77,9 +95,10 @@ public:
 private:
     static constexpr int kLargestGroup = 256;
     int width() const { return 1 + m_valueCount; }
+    static constexpr std::array<int, 6> kGroupSizes{1, 4, 8, 16, 64, kLargestGroup};
     static int groupSize(qsizetype rows)
     {
-        for (const int size : {1, 4, 8, 16, 64})
+        for (const int size : kGroupSizes)
             if (rows <= size)
                 return size;
         return kLargestGroup;
@@ -96,14 +115,19 @@ private:
             ofRow.push_back(QStringLiteral("v%1_%2").arg(row).arg(ofRow.size()));
         return ofRow[value];
     }
-    const QString& statement(int group) const
+    // Found in the thread's texts once per group size and update.
+    const QString& statement(int group)
     {
-        thread_local QHash<QString, QString> texts;
-        const QString key = QStringLiteral("%1|%2|%3|%4|%5").arg(m_table, m_key, m_assignments).arg(m_valueCount).arg(group);
-        auto it = texts.find(key);
-        if (it == texts.end())
-            it = texts.insert(key, makeStatement(group));
-        return *it;
+        const int slot = int(std::find(kGroupSizes.begin(), kGroupSizes.end(), group) - kGroupSizes.begin());
+        if (!m_texts[slot]) {
+            thread_local QHash<QString, std::shared_ptr<const QString>> texts; // kept for the thread, so the pointers hold
+            const QString key = QStringLiteral("%1|%2|%3|%4|%5").arg(m_table, m_key, m_assignments).arg(m_valueCount).arg(group);
+            std::shared_ptr<const QString>& text = texts[key];
+            if (!text)
+                text = std::make_shared<const QString>(makeStatement(group));
+            m_texts[slot] = text.get();
+        }
+        return *m_texts[slot];
     }
     QString makeStatement(int group) const
     {
@@ -126,6 +150,7 @@ private:
     int m_valueCount;
     QString m_assignments;
     QList<qint64> m_rows; // key, values, key, values, ...
+    std::array<const QString*, kGroupSizes.size()> m_texts{};
 };
 
 // An INSERT of one row that answers the key its row got. SQLite answers a
@@ -149,8 +174,7 @@ public:
             return m_query.next() ? m_query.value(0).toLongLong() : 0;
         if (m_query.rowsAffected() <= 0)
             return 0;
-        SqlQuery id(m_c, QStringLiteral("SELECT last_insert_rowid()"));
-        return id.exec().scalar().toLongLong();
+        return m_c.lastInsertRowId();
     }
 
 private:

@@ -583,16 +583,16 @@ void PostingStore::loadWarehouses(const QList<WarehouseKey>& keys, StockBook& bo
                                                    "AND ccid IN (%2) AND dcid = '' AND KC_SC_RQ = '' ORDER BY ID"),
                                     2);
     auto take = [&](const SqlQuery& q) {
-        const WarehouseKey key{q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+        const WarehouseKey key{q.text(1), q.text(2), q.text(3)};
         if (book.warehouses.contains(key) || !wantedSet.contains(key))
             return;
-        m_warehouseIds.insert(key, q.value(0).toLongLong());
+        m_warehouseIds.insert(key, q.integer(0));
         StockValue& v = book.warehouses[key];
-        v.qty = qty(q.value(4));
-        v.total = money(q.value(5));
+        v.qty = Decimal(q.integer(4), Q);
+        v.total = Decimal(q.integer(5), M);
     };
     byId.run(m_c, {knownIds}, [](BoundQuery&) {}, [&](const SqlQuery& q) {
-        m_warehouseIds.remove({q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+        m_warehouseIds.remove({q.text(1), q.text(2), q.text(3)});
         take(q);
     });
     byKey.run(m_c, {distinctSorted(goods), distinctSorted(stores)}, [](BoundQuery&) {}, take);

@@ -90,8 +90,7 @@ public:
             if (sqlite) {
                 if (q.rowsAffected() != n)
                     throw DbError(QStringLiteral("多行写入没有写入每一行。"));
-                BoundQuery last(c, QStringLiteral("SELECT last_insert_rowid()"));
-                const qint64 lastKey = last.exec().scalar().toLongLong();
+                const qint64 lastKey = c.lastInsertRowId();
                 for (int i = n - 1; i >= 0; --i)
                     keys.append(lastKey - i);
                 return;

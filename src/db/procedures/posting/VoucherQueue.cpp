@@ -304,8 +304,7 @@ void QueueAccounts::readGoods(const QStringList& scids)
                                                   "JOIN xb_sp_pro p ON p.dataid = g.GoodsProp WHERE g.dataid IN (%1)"),
                                    1);
     read.run(m_c, {scids}, [](BoundQuery&) {}, [&](const SqlQuery& q) {
-        m_goods.insert(q.value(0).toString(),
-                       {q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString(), q.value(5).toString()});
+        m_goods.insert(q.text(0), {q.text(1), q.text(2), q.text(3), q.text(4), q.text(5)});
     });
 }
 
@@ -316,8 +315,8 @@ QString QueueAccounts::key(int number)
         BoundQuery q(m_c, QStringLiteral("SELECT dbxm_no, acid FROM Pz_KMDB"));
         q.exec();
         while (q.next())
-            if (!m_keys.contains(q.value(0).toInt()))
-                m_keys.insert(q.value(0).toInt(), q.value(1).toString());
+            if (!m_keys.contains(int(q.integer(0))))
+                m_keys.insert(int(q.integer(0)), q.text(1));
         m_keysRead = true;
     }
     return m_keys.value(number);
