@@ -35,15 +35,19 @@ private:
     static int hook(void* self, sqlite3* db, const char* schema, int pages)
     {
         auto* counter = static_cast<WalFrameCounter*>(self);
-        // The log grows by the commit's frames, or starts again after a checkpoint.
-        counter->m_frames += pages >= counter->m_lastPages ? pages - counter->m_lastPages : pages;
+        // The log grows by the commit's frames, or starts again after a
+        // checkpoint. The first report only tells where the log stood: the
+        // frames of that commit are not told apart from the log before it.
+        if (counter->m_lastPages >= 0) {
+            counter->m_frames += pages >= counter->m_lastPages ? pages - counter->m_lastPages : pages;
+            ++counter->m_commits;
+        }
         counter->m_lastPages = pages;
-        ++counter->m_commits;
         return db::WalCheckpointer::walHook(nullptr, db, schema, pages);
     }
 
     sqlite3* m_handle;
-    int m_lastPages = 0;
+    int m_lastPages = -1;
     qint64 m_frames = 0;
     qint64 m_commits = 0;
 };
