@@ -171,5 +171,40 @@ TEST(SqliteTransactionRules, TheLogIsCheckpointedOffTheCommittingThread)
     EXPECT_EQ(QFileInfo(wal).size(), grown) << "the log was not folded back, so it kept growing";
 }
 
+// SQLite: a writer that never pauses still gets its log started again, so
+// the log stays near the checkpoint threshold instead of growing with every
+// commit; a reader that keeps its snapshot meanwhile still reads it whole.
+TEST(SqliteTransactionRules, ASteadyWriterKeepsTheLogSmall)
+{
+    test::TempDir dir;
+    test::AccountSetFixture set(TestEngine::Sqlite, dir.path());
+    auto c = set.engine().connect(set.name());
+    c->execute(QStringLiteral("CREATE TABLE filler (id INTEGER PRIMARY KEY, body BLOB)"));
+    const QString wal = dir.path() + u'/' + Engine::physicalName(set.name()) + QStringLiteral(".db-wal");
+    const QByteArray body(3000, 'x'); // about one page a row
+    auto write = [&](int rows) {
+        inTransaction(*c, [&] {
+            for (int i = 0; i < rows; ++i)
+                SqlQuery(*c, QStringLiteral("INSERT INTO filler (body) VALUES (:b)")).bind(QStringLiteral("b"), body).exec();
+        });
+    };
+    constexpr int kRounds = 300, kRows = 50; // 15 times the threshold
+    for (int round = 0; round < kRounds; ++round)
+        write(kRows);
+    EXPECT_LT(QFileInfo(wal).size(), qint64(6) * WalCheckpointer::kThresholdPages * 4200)
+        << "the log grew with the writing: it was never started again";
+
+    auto reader = set.engine().connect(set.name());
+    inReadTransaction(*reader, [&] {
+        const qint64 seen = SqlQuery(*reader, QStringLiteral("SELECT count(*) FROM filler")).exec().scalar().toLongLong();
+        EXPECT_EQ(seen, kRounds * kRows);
+        for (int round = 0; round < 60; ++round)
+            write(kRows);
+        EXPECT_EQ(SqlQuery(*reader, QStringLiteral("SELECT count(*) FROM filler")).exec().scalar().toLongLong(), seen);
+        EXPECT_EQ(SqlQuery(*reader, QStringLiteral("SELECT sum(length(body)) FROM filler")).exec().scalar().toLongLong(), seen * 3000);
+    });
+    EXPECT_EQ(SqlQuery(*reader, QStringLiteral("SELECT count(*) FROM filler")).exec().scalar().toLongLong(), (kRounds + 60) * kRows);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TransactionRules, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(test::engineLabel(info.param)); });

@@ -230,6 +230,8 @@ qint64 Connection::nextSequenceValue(const QString& name)
 int Connection::beginTransaction(TransactionMode mode)
 {
     if (m_level == 0) {
+        if (mode == TransactionMode::Write)
+            m_engine.beforeWriteTransaction(*this);
         execute(m_engine.beginStatement(mode));
         ++m_transactions;
     } else {

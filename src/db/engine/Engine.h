@@ -85,6 +85,8 @@ protected:
     virtual void applyTimeout(Connection& c, int seconds) const = 0;
     // The statement that opens a first-level transaction.
     virtual QString beginStatement(TransactionMode mode) const = 0;
+    // Called before a first-level write transaction begins.
+    virtual void beforeWriteTransaction(Connection&) const {}
     // Takes the advisory lock `key` until the transaction ends.
     virtual void takeAdvisoryLock(Connection& c, qint64 key, bool exclusive) const;
     // The next value of a counter made by the schema token {{SEQUENCE:name}}.

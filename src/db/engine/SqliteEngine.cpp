@@ -184,6 +184,15 @@ protected:
     bool hasRowLocks() const override { return false; }
     bool hasAdvisoryLocks() const override { return false; } // writers are serialised by BEGIN IMMEDIATE
 
+    void beforeWriteTransaction(Connection& c) const override
+    {
+        WalCheckpointer& checkpoints = WalCheckpointer::instance();
+        if (!checkpoints.restarting())
+            return;
+        if (sqlite3* h = sqliteHandleOf(c.database()))
+            checkpoints.holdOffWhileRestarting(sqlite3_db_filename(h, "main"));
+    }
+
     QString beginStatement(TransactionMode mode) const override
     {
         return mode == TransactionMode::Read ? QStringLiteral("BEGIN DEFERRED") : QStringLiteral("BEGIN IMMEDIATE");

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <map>
 #include <cstdint>
 #include <mutex>
 #include <set>
@@ -16,6 +19,18 @@ namespace ledra::db {
 // that no saving commit pays for a checkpoint. Every connection's WAL hook
 // reports the log's size after each commit; a log past the threshold is
 // queued here. One per process.
+//
+// SQLite starts a log again from its beginning only when a writer begins
+// while the whole log is folded back. Under a steady writer a passive
+// checkpoint never catches up (the writer has committed more by the time it
+// ends), so the log would grow for as long as the writing goes on, and every
+// commit would extend the file. After each passive pass the thread therefore
+// folds back the rest while the writers of this process hold off their next
+// write transaction and the log's readers leave it (RESTART): the next
+// writer starts the log again. The hold-off lasts as long as the frames
+// committed during the passive pass take; a reader that keeps the log longer
+// than kRestartWaitMs ends the attempt, and the log is not tried again for
+// kRestartBackoffMs, so a long report never holds writers up at each commit.
 class WalCheckpointer {
 public:
     static WalCheckpointer& instance();
@@ -31,17 +46,31 @@ public:
     // Checkpoints run so far (for tests).
     std::uint64_t checkpointsRun() const;
 
+    // Whether a log is being started again (cheap: read before each write
+    // transaction).
+    bool restarting() const { return m_restarting.load(std::memory_order_acquire); }
+    // Waits, at most kRestartWaitMs, while the log of the database file is
+    // being started again.
+    void holdOffWhileRestarting(const char* file);
+
     static constexpr int kThresholdPages = 1000;
+    static constexpr int kRestartWaitMs = 100;
+    static constexpr int kRestartBackoffMs = 2000;
 
 private:
     WalCheckpointer();
     void loop();
+    void checkpoint(const std::string& file);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::set<std::string> m_pending;
     bool m_stop = false;
     std::uint64_t m_done = 0;
+    std::atomic<bool> m_restarting{false};
+    std::string m_restartFile; // guarded by m_mutex
+    std::condition_variable m_restarted;
+    std::map<std::string, std::chrono::steady_clock::time_point> m_noRestartBefore; // the thread's own
     std::mutex m_fileMutex;
     std::thread m_thread;
 };
