@@ -292,8 +292,11 @@ void VoucherWriter::writeLines(qint64 dcode, const Checked& checked, const Vouch
     // Lines without custom items go in runs of up to kMaxRows per
     // statement; a line with them is written alone, as its id names its
     // custom-item row. The lines keep their order either way.
-    static const MultiRowInsert plain(QStringLiteral("Pz_sd"), columns, {});
-    static const MultiRowInsert returning(QStringLiteral("Pz_sd"), columns, QStringLiteral("RETURNING dj_jlid"));
+    // What every line of the voucher shares is bound once a statement.
+    static const QStringList shared = {QStringLiteral("dcode"), QStringLiteral("Year"), QStringLiteral("Period"), QStringLiteral("Date"),
+                                       QStringLiteral("State")};
+    static const MultiRowInsert plain(QStringLiteral("Pz_sd"), columns, {}, shared);
+    static const MultiRowInsert returning(QStringLiteral("Pz_sd"), columns, QStringLiteral("RETURNING dj_jlid"), shared);
     AuxFlagCache flags(m_c);
     BalanceDeltas deltas(flags);
     const QString state = counted ? QStringLiteral("U") : QStringLiteral("X");
@@ -303,7 +306,8 @@ void VoucherWriter::writeLines(qint64 dcode, const Checked& checked, const Vouch
                                    nn(l.mcid), nn(l.jcid), nn(l.jdjNo), nn(l.jDate), l.usedType, options.linesType != 0 ? options.linesType : l.type,
                                    nn(l.readOnly), nn(l.redZ), state};
         for (int k = 0; k < int(std::size(values)); ++k)
-            q.bind(text.name(row, k), values[k]);
+            if (text.binds(row, k))
+                q.bind(text.name(row, k), values[k]);
     };
     QList<std::pair<int, const VoucherLine*>> run; // line number, line
     auto flushRun = [&] {
