@@ -10,6 +10,7 @@
 #include "db/ledger/Balances.h"
 #include "db/ledger/Rebuild.h"
 #include "support/LedgerBooks.h"
+#include "support/WalFrames.h"
 #include "support/TempDir.h"
 #include "support/TestEngines.h"
 
@@ -19,6 +20,8 @@
 #include <QtCore/QRandomGenerator>
 
 #include <benchmark/benchmark.h>
+
+#include <optional>
 
 using namespace ledra;
 
@@ -142,19 +145,30 @@ double bareRate(db::Connection& c)
     return double(n) * 1000.0 / double(std::max<qint64>(t.elapsed(), 1));
 }
 
+// How the log is kept while the saves run: held off (the log only grows,
+// every commit extends its file) or folded back by the engine's checkpoint
+// thread as in the server.
+enum class Log { Growing, Checkpointed };
+
 // Saves 10-line vouchers; frames per commit counted over each batch, the
 // rate beside that of bare 10-row transactions on the same file just
 // before, and the thread's CPU time per voucher.
-void saveVouchers(benchmark::State& state, Books& books)
+void saveVouchers(benchmark::State& state, Books& books, Log log = Log::Growing)
 {
     const bool sqlite = books.c->kind() == db::EngineKind::Sqlite;
-    if (sqlite)
+    const bool growing = sqlite && log == Log::Growing;
+    if (growing)
         books.c->execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
     QRandomGenerator rng(42);
     if (sqlite)
         emptyWal(*books.c);
+    // Counts the frames from the checkpoint thread's reports (installed
+    // after the pragma, which would unhook it).
+    std::optional<bench::WalFrameCounter> counter;
+    if (sqlite && !growing)
+        counter.emplace(*books.c);
     const double bare = bareRate(*books.c);
-    const qint64 framesBefore = sqlite ? walFrames(*books.c, books.walFile()) : 0;
+    const qint64 framesBefore = growing ? walFrames(*books.c, books.walFile()) : counter ? counter->frames() : 0;
     qint64 saved = 0;
     int day = 1;
     QElapsedTimer elapsed;
@@ -166,8 +180,10 @@ void saveVouchers(benchmark::State& state, Books& books)
         ++saved;
         day = day % 28 + 1;
     }
-    if (sqlite)
+    if (growing)
         state.counters["frames_per_commit"] = double(walFrames(*books.c, books.walFile()) - framesBefore) / double(std::max<qint64>(saved, 1));
+    else if (counter) // the staging calls commit without frames; the saves' commits are the ones that write
+        state.counters["frames_per_commit"] = double(counter->frames() - framesBefore) / double(std::max<qint64>(saved, 1));
     state.counters["vouchers_per_s"] = benchmark::Counter(double(saved), benchmark::Counter::kIsRate);
     state.counters["bare_per_s"] = bare;
     state.counters["ratio_to_bare"] = double(saved) * 1000.0 / double(std::max<qint64>(elapsed.elapsed(), 1)) / bare;
@@ -181,8 +197,8 @@ Books& emptyBooks()
     return b;
 }
 
-// Fills the book with 1,000,000 posted-layer lines straight into the
-// line table and rebuilds the balances from them.
+// Fills the book with 1,000,000 saved lines straight into the line table
+// and rebuilds the balances from them.
 Books& bigBooks()
 {
     static Books* b = [] {
@@ -214,6 +230,9 @@ Books& bigBooks()
                         .exec();
                 }
             }
+            // The ids the server hands out follow those of the book, as
+            // they would had its vouchers been saved through it.
+            db::SqlQuery(c, QStringLiteral("UPDATE Pz_Seq SET LastId = :id WHERE SeqName = 'voucher'")).bind(QStringLiteral("id"), 1000000 + kBigBook / 10).exec();
             db::ledger::repairBalances(c, 2026);
         });
         emptyWal(c);
@@ -230,6 +249,15 @@ void BM_SaveVoucherEmptyBook(benchmark::State& state)
 void BM_SaveVoucherMillionLines(benchmark::State& state)
 {
     saveVouchers(state, bigBooks());
+}
+
+// The empty book's saves with the checkpoint thread folding the log back
+// as in the server: the commits pay for the checkpoints' writes beside
+// them, and gain when the log starts again and its pages are overwritten
+// instead of the file extended.
+void BM_SaveVoucherEmptyBookCheckpointed(benchmark::State& state)
+{
+    saveVouchers(state, emptyBooks(), Log::Checkpointed);
 }
 
 // The same file, one transaction of 10 plain rows: the engine's floor.
@@ -295,6 +323,7 @@ void BM_RebuildCheck(benchmark::State& state)
 
 BENCHMARK(BM_Bare10RowTransaction)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_SaveVoucherEmptyBook)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_SaveVoucherEmptyBookCheckpointed)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_TrialBalanceLevel2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AccountBalance)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RebuildCheck)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -5,6 +5,8 @@
 #include "db/engine/SqlQuery.h"
 #include "db/ledger/Rebuild.h"
 
+#include <cstdio>
+
 namespace ledra::test {
 
 namespace {
@@ -85,9 +87,14 @@ void buildLedgerBooks(db::Connection& c, bool opened)
 
 QString moneyText(qint64 units)
 {
+    // Formatted in one step: the save benchmark stages 40 amounts a voucher
+    // through this, and chained QString::arg cost a tenth of its loop.
     const bool negative = units < 0;
     const qint64 a = negative ? -units : units;
-    return QStringLiteral("%1%2.%3").arg(negative ? QStringLiteral("-") : QString()).arg(a / 10000).arg(a % 10000, 4, 10, QLatin1Char('0'));
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%s%lld.%04lld", negative ? "-" : "", static_cast<long long>(a / 10000),
+                                static_cast<long long>(a % 10000));
+    return QString::fromLatin1(text, n);
 }
 
 QList<std::pair<QString, QVariant>> headerInputs(const QString& date, int type, int pzNo, const QString& maker)

@@ -4,6 +4,7 @@
 #include "db/ledger/Calendar.h"
 #include "db/ledger/MultiRowInsert.h"
 
+#include <tuple>
 #include <vector>
 
 namespace ledra::db::ledger {
@@ -156,17 +157,22 @@ const QStringList kMeasureColumns = {QStringLiteral("DrAmt"), QStringLiteral("Cr
 
 // A balance table's upsert for up to MultiRowInsert::kMaxRows rows: a
 // voucher's ten lines are one or two statements instead of one per row.
+// The rows of one statement share their year, period and layer (the key
+// begins with them), which are bound once.
 MultiRowInsert balanceUpsert(const char* table, const QStringList& keyColumns)
 {
     return MultiRowInsert(QLatin1StringView(table), keyColumns + kMeasureColumns,
-                          QStringLiteral("ON CONFLICT (%1) ").arg(keyColumns.join(QStringLiteral(", "))) + upsertSet(table));
+                          QStringLiteral("ON CONFLICT (%1) ").arg(keyColumns.join(QStringLiteral(", "))) + upsertSet(table),
+                          {QStringLiteral("Year"), QStringLiteral("Period"), QStringLiteral("Layer")});
 }
 
-// Writes the non-zero rows in key order, kMaxRows at a time; bindKey binds
-// the key columns of one row (the measures follow them).
+// Writes the non-zero rows in key order, kMaxRows at a time and a
+// statement per year, period and layer; bindKey binds the key columns of
+// one row (the measures follow them).
 template<typename Map, typename BindKey>
 void upsertRows(Connection& c, const MultiRowInsert& text, int keyColumns, const Map& rows, BindKey bindKey)
 {
+    auto sharedPart = [](const typename Map::key_type& key) { return std::tuple(std::get<0>(key), std::get<1>(key), std::get<2>(key)); };
     std::vector<typename Map::const_iterator> pending;
     auto flush = [&] {
         if (pending.empty())
@@ -185,6 +191,8 @@ void upsertRows(Connection& c, const MultiRowInsert& text, int keyColumns, const
     for (auto it = rows.begin(); it != rows.end(); ++it) {
         if (it->second.isZero())
             continue;
+        if (!pending.empty() && sharedPart(pending.front()->first) != sharedPart(it->first))
+            flush();
         pending.push_back(it);
         if (int(pending.size()) == MultiRowInsert::kMaxRows)
             flush();
@@ -202,10 +210,11 @@ void BalanceDeltas::write(Connection& c, Rows rows) const
                                                                  QStringLiteral("acid"), QStringLiteral("proctid"), QStringLiteral("dcid"),
                                                                  QStringLiteral("zcid"), QStringLiteral("McID")});
     auto bindKey = [](const MultiRowInsert& text, SqlQuery& q, int i, int year, int period, char layer, const QString& acid) {
-        q.bindInteger(text.name(i, 0), year)
-            .bindInteger(text.name(i, 1), period)
-            .bindText(text.name(i, 2), QString(QChar::fromLatin1(layer)))
-            .bindText(text.name(i, 3), acid);
+        if (text.binds(i, 0))
+            q.bindInteger(text.name(i, 0), year)
+                .bindInteger(text.name(i, 1), period)
+                .bindText(text.name(i, 2), QString(QChar::fromLatin1(layer)));
+        q.bindText(text.name(i, 3), acid);
     };
     if (rows != Rows::AuxOnly)
         upsertRows(c, ac, 4, m_ac, [&](SqlQuery& q, int i, const AcKey& key) {

@@ -2,13 +2,16 @@
 
 namespace ledra::db::ledger {
 
-MultiRowInsert::MultiRowInsert(const QString& table, const QStringList& columns, const QString& suffix)
+MultiRowInsert::MultiRowInsert(const QString& table, const QStringList& columns, const QString& suffix, const QStringList& shared)
 {
+    for (const QString& column : columns)
+        m_shared.append(shared.contains(column));
     QString values;
     for (int row = 0; row < kMaxRows; ++row) {
         QStringList names, marks;
-        for (const QString& column : columns) {
-            names.append(QStringLiteral("%1_%2").arg(column.toLower()).arg(row));
+        for (qsizetype k = 0; k < columns.size(); ++k) {
+            const QString& column = columns[k];
+            names.append(m_shared[k] ? column.toLower() : QStringLiteral("%1_%2").arg(column.toLower()).arg(row));
             marks.append(u':' + names.last());
         }
         m_names.append(names);

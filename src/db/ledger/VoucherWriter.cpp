@@ -292,15 +292,26 @@ void VoucherWriter::writeLines(qint64 dcode, const Checked& checked, const Vouch
     // Lines without custom items go in runs of up to kMaxRows per
     // statement; a line with them is written alone, as its id names its
     // custom-item row. The lines keep their order either way.
-    static const MultiRowInsert plain(QStringLiteral("Pz_sd"), columns, {});
-    static const MultiRowInsert returning(QStringLiteral("Pz_sd"), columns, QStringLiteral("RETURNING dj_jlid"));
+    // What every line of the voucher shares is bound once a statement.
+    static const QStringList shared = {QStringLiteral("dcode"), QStringLiteral("Year"), QStringLiteral("Period"), QStringLiteral("Date"),
+                                       QStringLiteral("State")};
+    static const MultiRowInsert plain(QStringLiteral("Pz_sd"), columns, {}, shared);
+    static const MultiRowInsert returning(QStringLiteral("Pz_sd"), columns, QStringLiteral("RETURNING dj_jlid"), shared);
     AuxFlagCache flags(m_c);
     BalanceDeltas deltas(flags);
     const QString state = counted ? QStringLiteral("U") : QStringLiteral("X");
     auto bindLine = [&](SqlQuery& q, const MultiRowInsert& text, int row, int lineNo, const VoucherLine& l) {
-        int k = 0; // the columns in their order
-        const auto number = [&](qint64 v) { q.bindInteger(text.name(row, k++), v); };
-        const auto words = [&](const QString& v) { q.bindText(text.name(row, k++), nn(v)); };
+        int k = 0; // the columns in their order; those the statement shares are bound once
+        const auto number = [&](qint64 v) {
+            if (text.binds(row, k))
+                q.bindInteger(text.name(row, k), v);
+            ++k;
+        };
+        const auto words = [&](const QString& v) {
+            if (text.binds(row, k))
+                q.bindText(text.name(row, k), nn(v));
+            ++k;
+        };
         number(dcode); number(lineNo); number(checked.year); number(checked.period); words(checked.date); words(l.acid);
         number(l.dr); number(l.cr); number(l.drQty); number(l.crQty); number(l.price); number(l.drFx); number(l.crFx); number(l.rate);
         words(l.notes); words(l.memo); words(l.dcid); number(l.ifKH); words(l.proctid); words(l.zcid); words(l.mcid); words(l.jcid);
