@@ -3,8 +3,6 @@
 #include "common/numeric/Decimal.h"
 #include "db/procedures/operators/Rights.h"
 
-#include <vector>
-
 namespace ledra::db {
 
 bool seesCost(Connection& c, const CallerInfo& caller)
@@ -31,43 +29,12 @@ QVariant maskedCost(const QVariant& value)
 
 DataPacket maskCostColumns(const DataPacket& rows, const QStringList& columns)
 {
-    const QList<FieldInfo>& fields = rows.fields();
-    // What a masked cell becomes, converted to its column's type as any value.
-    std::vector<QVariant> zeroOf(std::size_t(fields.size()));
-    bool any = false;
+    // Column by column, as the packet keeps its cells: lists of many
+    // thousand rows are masked without a variant per cell.
+    DataPacket out = rows;
     for (const QString& name : columns)
-        if (const int i = rows.fieldIndex(name); i >= 0) {
-            zeroOf[std::size_t(i)] = isTextType(fields.at(i).type) ? QVariant(QString()) : QVariant(0);
-            any = true;
-        }
-    if (!any)
-        return rows;
-    // The other cells are copied as stored, column type by column type:
-    // lists of many thousand rows are masked without a variant per cell.
-    enum class Copy { Masked, Text, Float, Integer };
-    std::vector<Copy> copy;
-    for (int i = 0; i < fields.size(); ++i)
-        copy.push_back(zeroOf[std::size_t(i)].isValid() ? Copy::Masked
-                       : DataPacket::storesText(fields.at(i).type) ? Copy::Text
-                       : fields.at(i).type == FieldType::Float    ? Copy::Float
-                                                                   : Copy::Integer);
-    DataPacket out(fields);
-    out.reserveRows(rows.rowCount());
-    for (qsizetype r = 0; r < rows.rowCount(); ++r) {
-        out.beginRow();
-        for (int i = 0; i < fields.size(); ++i) {
-            if (rows.isNull(r, i)) {
-                out.appendNull();
-                continue;
-            }
-            switch (copy[std::size_t(i)]) {
-            case Copy::Masked: out.appendValue(zeroOf[std::size_t(i)]); break;
-            case Copy::Text: out.appendText(rows.textAt(r, i)); break;
-            case Copy::Float: out.appendFloat(rows.floatAt(r, i)); break;
-            case Copy::Integer: out.appendInteger(rows.integerAt(r, i)); break;
-            }
-        }
-    }
+        if (const int i = rows.fieldIndex(name); i >= 0)
+            out.replaceCells(i, isTextType(rows.fields().at(i).type) ? QVariant(QString()) : QVariant(0));
     return out;
 }
 
