@@ -384,16 +384,25 @@ void fillLayers()
     });
 }
 
-void BM_LayerListOf10000BatchPicker(benchmark::State& state)
+void batchPicker(benchmark::State& state, const db::CallerInfo& caller)
 {
     fillLayers();
     db::Connection& c = *layerBench().c;
-    const db::StatementDef& def = db::findStatement(QStringLiteral("SelectBatchPrice"), kCaller);
+    const db::StatementDef& def = db::findStatement(QStringLiteral("SelectBatchPrice"), caller);
     const QVariantHash values{{QStringLiteral("goods"), goodsId(999)}, {QStringLiteral("store"), storeId(9)}};
     for (auto _ : state) {
-        const db::StatementResult r = db::runStatement(c, def, values, kCaller);
+        const db::StatementResult r = db::runStatement(c, def, values, caller);
         benchmark::DoNotOptimize(r);
     }
+}
+
+void BM_LayerListOf10000BatchPicker(benchmark::State& state) { batchPicker(state, kCaller); }
+
+// The same list for an operator without the cost right: its unit costs and
+// amounts masked, row by row of the 10,000.
+void BM_LayerListOf10000BatchPickerCostMasked(benchmark::State& state)
+{
+    batchPicker(state, db::CallerInfo{QStringLiteral("0000000099"), true, false, QStringLiteral("bench")});
 }
 
 void BM_LayerListOf10000StockBatches(benchmark::State& state)
@@ -420,6 +429,7 @@ BENCHMARK(BM_StockBalanceCurrent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StockBalanceAsOf)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PostTenRowBillBatchLayers)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_LayerListOf10000BatchPicker)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayerListOf10000BatchPickerCostMasked)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LayerListOf10000StockBatches)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PagesOfTenRowBill)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 BENCHMARK(BM_PagesOfTenRowBillBatchLayers)->Unit(benchmark::kMicrosecond)->Iterations(1000);

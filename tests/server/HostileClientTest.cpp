@@ -217,10 +217,34 @@ TEST_P(HostileClient, CostIsMaskedForAnOperatorWithoutTheCostRight)
     EXPECT_DOUBLE_EQ(t[4].toDouble(), 1200);  // a sales price is no cost
     EXPECT_DOUBLE_EQ(t[16].toDouble(), 0.95); // nor the discount
 
+    // A list of rows: the batch picker's cost columns, every row of them.
+    db->exec(QStringLiteral("INSERT INTO sckgoods (scid, ccid, qty, price, total, KC_SP_BH, KC_SC_RQ) VALUES "
+                            "('0000000001', '0000000001', 300000000, 840000000, 25200, 'A1', '2027-01-31'), "
+                            "('0000000001', '0000000001', 200000000, 900000000, 18000, 'A2', '')"));
+    auto batches = [&] {
+        return openProc(*clerk, QStringLiteral("ExecSQL"), pairs({{QStringLiteral("@szSQL"), QStringLiteral("SelectBatchPrice")},
+                                                                  {QStringLiteral("goods"), QStringLiteral("0000000001")},
+                                                                  {QStringLiteral("store"), QStringLiteral("0000000001")}}));
+    };
+    DataPacket b = batches();
+    ASSERT_EQ(b.rowCount(), 2);
+    EXPECT_EQ(b.value(0, b.fieldIndex(u"KC_SP_BH")).toString(), QStringLiteral("A2")) << "no expiry date first";
+    EXPECT_EQ(b.value(1, b.fieldIndex(u"KC_SC_RQ")).toString(), QStringLiteral("2027-01-31"));
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_DOUBLE_EQ(b.value(r, b.fieldIndex(u"qty")).toDouble(), r == 0 ? 2 : 3) << "the quantity is no cost";
+        EXPECT_DOUBLE_EQ(b.value(r, b.fieldIndex(u"price")).toDouble(), 0);
+        EXPECT_DOUBLE_EQ(b.value(r, b.fieldIndex(u"total")).toDouble(), 0);
+    }
+
     db->grant(kClerk, kCostView);
     t = track();
     EXPECT_DOUBLE_EQ(t[3].toDouble(), 84);
     EXPECT_DOUBLE_EQ(t[13].toDouble(), 810);
+    b = batches();
+    ASSERT_EQ(b.rowCount(), 2);
+    EXPECT_DOUBLE_EQ(b.value(1, b.fieldIndex(u"price")).toDouble(), 8.4);
+    EXPECT_DOUBLE_EQ(b.value(1, b.fieldIndex(u"total")).toDouble(), 2.52);
+    EXPECT_DOUBLE_EQ(b.value(0, b.fieldIndex(u"total")).toDouble(), 1.8);
 }
 
 TEST_P(HostileClient, AStrangerWhoNeverLogsInWritesNothingAndHoldsNoLock)

@@ -396,6 +396,32 @@ TEST_P(PostingLayers, FifoAndLifoTakeAcrossTwoLayers)
     }
 }
 
+// A transfer takes the layers of its own store and adds to the layer of the
+// same batch and cost in the other store; a sale takes from its store only.
+TEST_P(PostingLayers, TransfersAndSalesMoveTheLayersOfTheirOwnStores)
+{
+    Line batch{kP, 3, 5, -1, kW2};
+    batch.batch = QStringLiteral("B1");
+    ASSERT_GT(buyBatch(QStringLiteral("B1"), 10, 5), 0);
+    ASSERT_GT(post(34, kS1, {batch}), 0);
+    Line moved{kP, 4, 0, 0, kW1, kW2};
+    moved.batch = QStringLiteral("B1");
+    ASSERT_GT(post(17, QString(), {moved}), 0);
+    EXPECT_EQ(layers(kP, kW1), (QList<Stock>{{6 * kQty, 300000}}));
+    EXPECT_EQ(layers(kP, kW2), (QList<Stock>{{7 * kQty, 350000}})) << "the batch's layer of the same cost grows";
+
+    setValue(QStringLiteral("usesamecostmode"), QStringLiteral("1"));
+    ASSERT_GT(buy(kY, 10, 5), 0);
+    ASSERT_GT(buy(kY, 10, 6, kW2), 0);
+    ASSERT_GT(post(17, QString(), {{kY, 4, 0, 0, kW1, kW2}}), 0); // the oldest layer of W1, at 5
+    EXPECT_EQ(layers(kY, kW2), (QList<Stock>{{10 * kQty, 600000}, {4 * kQty, 200000}}));
+    const int sale = post(11, kC1, {{kY, 12, 10, -1, kW2}}, QStringLiteral("2026-03-11"));
+    ASSERT_GT(sale, 0);
+    EXPECT_EQ(rowCost(sale, kY).first, -700000) << "10 at 6, then 2 at 5, both of W2";
+    EXPECT_EQ(layers(kY, kW1), (QList<Stock>{{6 * kQty, 300000}})) << "the older layer of W1 stays";
+    EXPECT_EQ(layers(kY, kW2), (QList<Stock>{{0, 0}, {2 * kQty, 100000}}));
+}
+
 TEST_P(PostingLayers, ABillInAClosedPeriodAddsToTheSnapshots)
 {
     setValue(QStringLiteral("JxcPeriod"), QStringLiteral("4"));
@@ -420,6 +446,16 @@ TEST_P(PostingLayers, ReadersOfBatchesSerialsAndShipments)
     EXPECT_EQ(batches.value(0, batches.fieldIndex(u"KC_SP_BH")).toString(), QStringLiteral("B1"));
     EXPECT_EQ(batches.value(1, batches.fieldIndex(u"Qty")).value<Decimal>().normalized().toString(), QStringLiteral("4"));
     EXPECT_EQ(inStock(kP, kW2).rowCount(), 0);
+    // A class of stores lists the batches of the stores under it, store by store.
+    Line there{kP, 2, 6, -1, kW2};
+    there.batch = QStringLiteral("B3");
+    ASSERT_GT(post(34, kS1, {there}), 0);
+    for (const QString& store : {QStringLiteral("00001"), QStringLiteral("00000")}) {
+        const DataPacket all = inStock(kP, store);
+        ASSERT_EQ(all.rowCount(), 3) << qPrintable(store);
+        EXPECT_EQ(all.value(2, all.fieldIndex(u"KC_SP_BH")).toString(), QStringLiteral("B3")) << qPrintable(store);
+    }
+    EXPECT_EQ(inStock(kP, kW2).rowCount(), 1);
 
     // Serials: the adjustment adds one, refuses a duplicate and lists the difference.
     auto adjust = [&](const char* mode, int lMode, const QString& serial, qint64 id = 0) {
@@ -443,6 +479,9 @@ TEST_P(PostingLayers, ReadersOfBatchesSerialsAndShipments)
     ASSERT_GT(buy(kX, 10, 6), 0);
     const int shipment = post(23, kC1, {{kX, 4, 10}, {kX, 2, 10}});
     ASSERT_GT(shipment, 0);
+    const DataPacket kept = inStock(kX, QStringLiteral("00000"));
+    ASSERT_EQ(kept.rowCount(), 1) << "the goods shipped lie in no store of the book stock";
+    EXPECT_EQ(kept.value(0, kept.fieldIndex(u"Qty")).value<Decimal>().normalized().toString(), QStringLiteral("4"));
     const qint64 first = db->scalar(QStringLiteral("SELECT MIN(dj_jlid) FROM dly WHERE dcode = :p1"), {shipment}).toLongLong();
     Line settled{kX, 3, 10};
     settled.sourceRow = first;

@@ -176,6 +176,44 @@ double DataPacket::floatAt(qsizetype row, int column) const
     return c.kind == StorageKind::Float ? c.floats.at(row) : 0.0;
 }
 
+void DataPacket::replaceCells(int column, const QVariant& value)
+{
+    DataPacket one(QList<FieldInfo>{d->fields.at(column)});
+    one.beginRow();
+    one.appendValue(value);
+    const Column& to = one.d->columns.front();
+    const bool toNull = to.nulls.front();
+    detach();
+    Column& c = d->columns.at(std::size_t(column));
+    const std::size_t n = c.nulls.size();
+    switch (c.kind) {
+    case StorageKind::Integer:
+        for (std::size_t r = 0; r < n; ++r)
+            if (!c.nulls[r])
+                c.ints[r] = to.ints.front(); // 0 when the value made a null, as a null cell holds
+        break;
+    case StorageKind::Float:
+        for (std::size_t r = 0; r < n; ++r)
+            if (!c.nulls[r])
+                c.floats[r] = to.floats.front();
+        break;
+    case StorageKind::Text: {
+        // A null cell holds no bytes: the text is every other cell's value in turn.
+        QByteArray text;
+        text.reserve(qsizetype(n) * (toNull ? 0 : to.text.size()));
+        for (std::size_t r = 0; r < n; ++r) {
+            if (!c.nulls[r] && !toNull)
+                text.append(to.text);
+            c.ends[r] = static_cast<std::uint32_t>(text.size());
+        }
+        c.text = text;
+        break;
+    }
+    }
+    if (toNull)
+        std::fill(c.nulls.begin(), c.nulls.end(), true);
+}
+
 DataPacket DataPacket::rows(qsizetype from, qsizetype count) const
 {
     from = std::clamp<qsizetype>(from, 0, d->rows);

@@ -63,6 +63,10 @@ public:
     double floatAt(qsizetype row, int column) const;
     // count rows from row `from` on (fewer at the end), copied as stored.
     DataPacket rows(qsizetype from, qsizetype count) const;
+    // Sets every cell of a column that is not null to value, converted to
+    // the field's type once as appendValue converts it (a value that does
+    // not convert makes the cells null); null cells stay null.
+    void replaceCells(int column, const QVariant& value);
 
     // Adds a row; values are converted to the field's type (a value that does
     // not convert is stored as null). Missing trailing cells are null.

@@ -91,16 +91,20 @@ void registerBaseDataLookups(Catalogues& c)
                         "FROM gtion WHERE dataid = :id"),
          "the six preset prices of a product");
     c.statements.add({.name = QStringLiteral("SelectBatchPrice"),
-                      .sql = QStringLiteral("WITH a AS (SELECT CAST(:goods AS VARCHAR(1000)) AS goods, CAST(:store AS VARCHAR(1000)) AS store), "
-                                            "p AS (SELECT goods, store, length(store) AS n FROM a) "
-                                            "SELECT CAST(s.qty AS DOUBLE PRECISION) / 100000000.0 AS qty, "
-                                            "CAST(s.price AS DOUBLE PRECISION) / 100000000.0 AS price, "
-                                            "CAST(s.total AS DOUBLE PRECISION) / 10000.0 AS total, s.KC_SC_RQ, s.KC_SP_BH "
-                                            // The values as scalar subqueries: the stock rows come in the
-                                            // order of the index (scid, KC_SC_RQ, KC_SP_BH, ID), unsorted.
-                                            // The store's length is taken once, not for every row.
-                                            "FROM sckgoods s WHERE s.scid = (SELECT goods FROM p) "
-                                            "AND substr(s.ccid, 1, (SELECT n FROM p)) = (SELECT store FROM p) "
+                      .sql = QStringLiteral("SELECT s.qty / CAST(100000000 AS DOUBLE PRECISION) AS qty, "
+                                            "s.price / CAST(100000000 AS DOUBLE PRECISION) AS price, "
+                                            "s.total / CAST(10000 AS DOUBLE PRECISION) AS total, s.KC_SC_RQ, s.KC_SP_BH "
+                                            // The stock rows come in the order of the index (scid,
+                                            // KC_SC_RQ, KC_SP_BH, ID), unsorted. What is constant is
+                                            // evaluated once before the loop: the bound values (a
+                                            // scalar subquery costs a subroutine call on every row)
+                                            // and the divisors (an integer over a double is a double
+                                            // on both engines, without a cast of every cell). A row
+                                            // of the store itself, the usual case, is kept by the
+                                            // equality without the prefix taken of its id.
+                                            "FROM sckgoods s WHERE s.scid = CAST(:goods AS VARCHAR(1000)) "
+                                            "AND (s.ccid = CAST(:store AS VARCHAR(1000)) "
+                                            "OR substr(s.ccid, 1, length(CAST(:store AS VARCHAR(1000)))) = CAST(:store AS VARCHAR(1000))) "
                                             "AND s.qty <> 0 ORDER BY s.KC_SC_RQ, s.KC_SP_BH, s.ID"),
                       .description = QStringLiteral("the stock batches of a product in a store and the stores below it, with their cost"),
                       .readOnly = true,

@@ -29,21 +29,12 @@ QVariant maskedCost(const QVariant& value)
 
 DataPacket maskCostColumns(const DataPacket& rows, const QStringList& columns)
 {
-    QList<int> masked;
+    // Column by column, as the packet keeps its cells: lists of many
+    // thousand rows are masked without a variant per cell.
+    DataPacket out = rows;
     for (const QString& name : columns)
         if (const int i = rows.fieldIndex(name); i >= 0)
-            masked.append(i);
-    if (masked.isEmpty())
-        return rows;
-    DataPacket out(rows.fields());
-    out.reserveRows(rows.rowCount());
-    for (qsizetype r = 0; r < rows.rowCount(); ++r) {
-        QVariantList cells = rows.row(r);
-        for (int i : masked)
-            if (!rows.isNull(r, i))
-                cells[i] = isTextType(rows.fields().at(i).type) ? QVariant(QString()) : QVariant(0);
-        out.appendRow(cells);
-    }
+            out.replaceCells(i, isTextType(rows.fields().at(i).type) ? QVariant(QString()) : QVariant(0));
     return out;
 }
 

@@ -17,18 +17,19 @@ using namespace stored;
 
 const QString kLayerColumns = QStringLiteral("ID, scid, ccid, dcid, KC_SP_BH, KC_SC_RQ, price, qty, total");
 
+// Read without a QVariant per cell: a bill reads some ten layers a goods.
 Layer readLayer(const SqlQuery& q)
 {
     Layer l;
-    l.id = q.value(0).toLongLong();
-    l.scid = q.value(1).toString();
-    l.ccid = q.value(2).toString();
-    l.dcid = q.value(3).toString();
-    l.batch = q.value(4).toString();
-    l.expiry = q.value(5).toString();
-    l.price = qty(q.value(6));
-    l.value.qty = qty(q.value(7));
-    l.value.total = money(q.value(8));
+    l.id = q.integer(0);
+    l.scid = q.text(1);
+    l.ccid = q.text(2);
+    l.dcid = q.text(3);
+    l.batch = q.text(4);
+    l.expiry = q.text(5);
+    l.price = Decimal(q.integer(6), Q);
+    l.value.qty = Decimal(q.integer(7), Q);
+    l.value.total = Decimal(q.integer(8), M);
     return l;
 }
 
@@ -85,7 +86,7 @@ int LayerPosting::prepare(const GoodsFamily& f, const QList<BillRow>& rows, cons
     return 0;
 }
 
-LayerBook LayerPosting::load(QStringList goods, const QList<qint64>& layerIds)
+LayerBook LayerPosting::load(QStringList goods, const QStringList& stores, const QList<qint64>& layerIds)
 {
     std::sort(goods.begin(), goods.end());
     goods.erase(std::unique(goods.begin(), goods.end()), goods.end());
@@ -95,8 +96,12 @@ LayerBook LayerPosting::load(QStringList goods, const QList<qint64>& layerIds)
     book.mode = m_mode;
     for (auto it = pools.pools.constBegin(); it != pools.pools.constEnd(); ++it)
         book.pools.insert(it.key(), it->value);
-    static const KeyListQuery layersOfGoods(QStringLiteral("SELECT %1 FROM sckgoods WHERE scid IN (%2) AND qty <> 0").arg(kLayerColumns, QStringLiteral("%1")), 1);
-    layersOfGoods.run(m_c, {goods}, [](BoundQuery&) {}, [&](const SqlQuery& q) { book.layers.append(readLayer(q)); });
+    // The layers with stock of the goods in the stores the bill moves (a
+    // goods keeps layers in every store; the costing looks at its rows' own).
+    static const KeyListQuery layersOfGoods(
+        QStringLiteral("SELECT %1 FROM sckgoods WHERE scid IN (%2) AND ccid IN (%3) AND qty <> 0").arg(kLayerColumns, QStringLiteral("%1"), QStringLiteral("%2")),
+        2);
+    layersOfGoods.run(m_c, {goods, distinctSorted(stores)}, [](BoundQuery&) {}, [&](const SqlQuery& q) { book.layers.append(readLayer(q)); });
     // The named layers that are empty now (a fee or settlement names them).
     QSet<qint64> loaded;
     for (const Layer& l : book.layers)
@@ -107,8 +112,8 @@ LayerBook LayerPosting::load(QStringList goods, const QList<qint64>& layerIds)
             named.append(QString::number(id));
     static const KeyListQuery layersById(QStringLiteral("SELECT %1 FROM sckgoods WHERE ID IN (%2)").arg(kLayerColumns, QStringLiteral("%1")), 1);
     layersById.run(m_c, {distinctSorted(named)}, [](BoundQuery&) {}, [&](const SqlQuery& q) {
-        if (!loaded.contains(q.value(0).toLongLong())) {
-            loaded.insert(q.value(0).toLongLong());
+        if (!loaded.contains(q.integer(0))) {
+            loaded.insert(q.integer(0));
             book.layers.append(readLayer(q));
         }
     });
@@ -161,13 +166,18 @@ void LayerPosting::save(const LayerBook& before, const LayerBook& after, QList<S
 
 CostedBill LayerPosting::cost(const GoodsFamily& f, const QList<CostRow>& rows)
 {
-    QStringList goods;
+    QStringList goods, stores;
     QList<qint64> named;
     for (const CostRow& r : rows) {
         goods.append(r.scid);
+        stores.append(r.ccid);
+        if (!r.ccid2.isEmpty())
+            stores.append(r.ccid2);
         named += r.namedLayers;
     }
-    LayerBook book = load(goods, named);
+    if (f.virtualStore)
+        stores.append(QString::fromLatin1(f.virtualStore));
+    LayerBook book = load(goods, stores, named);
     const LayerBook before = book;
     CostedBill costed = costLayerBill(f, rows, book);
     if (costed.code == costcode::kOk)
@@ -183,7 +193,7 @@ CostedBill LayerPosting::mirror(const QList<StockMove>& moves, int rowCount, int
         goods.append(m.scid);
         ids.append(m.layer);
     }
-    LayerBook book = load(goods, ids);
+    LayerBook book = load(goods, {}, ids); // the moves' own layers only
     const LayerBook before = book;
     CostedBill back = mirrorLayerMoves(moves, rowCount, book, shortCode);
     if (back.code == costcode::kOk)

@@ -31,7 +31,9 @@ public:
     CostedBill mirror(const QList<StockMove>& moves, int rowCount, int shortCode);
 
 private:
-    LayerBook load(QStringList goods, const QList<qint64>& layerIds);
+    // The pools of the goods (locked), their layers with stock in the
+    // stores given and the layers of the ids given (whatever they hold).
+    LayerBook load(QStringList goods, const QStringList& stores, const QList<qint64>& layerIds);
     void save(const LayerBook& before, const LayerBook& after, QList<StockMove>& moves);
     QList<qint64> inLayersOfRow(qint64 rowId, const QString& store = {});
 

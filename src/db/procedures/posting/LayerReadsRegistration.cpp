@@ -67,11 +67,17 @@ void batchesAndSerialsInStock(ProcedureCall& call)
         call.setResult(q.fetchPacket(fields));
     } else {
         // One line per stock row with stock (a layer under cost layers), in
-        // the order of the layer index: no sort, no grouping.
+        // the order of the layer index: no sort, no grouping. A row of the
+        // store itself (the usual case) is kept by the equality, without the
+        // prefix taken of its id; the virtual stores are only tested for when
+        // the store asked for could hold them.
+        const bool mayHoldVirtual = store.isEmpty() || kShippedStore.startsWith(store) || kConsignedOutStore.startsWith(store)
+                                    || kConsignedInStore.startsWith(store);
         BoundQuery q(c, QStringLiteral("SELECT k.qty, k.KC_SP_BH, k.KC_SC_RQ, '', k.ID%1 FROM sckgoods k "
-                                       "WHERE k.scid = :g AND substr(k.ccid, 1, length(:c)) = :c2 AND %2 AND k.qty > 0 ORDER BY k.ccid, k.ID")
-                            .arg(nameOf("k"), realStoreCondition(u"k.ccid")));
-        q.bind(QStringLiteral("g"), goods).bind(QStringLiteral("c"), store).bind(QStringLiteral("c2"), store).exec();
+                                       "WHERE k.scid = :g AND (k.ccid = :c2 OR substr(k.ccid, 1, length(:c)) = :c3)%2 AND k.qty > 0 "
+                                       "ORDER BY k.ccid, k.ID")
+                            .arg(nameOf("k"), mayHoldVirtual ? QStringLiteral(" AND ") + realStoreCondition(u"k.ccid") : QString()));
+        q.bind(QStringLiteral("g"), goods).bind(QStringLiteral("c"), store).bind(QStringLiteral("c2"), store).bind(QStringLiteral("c3"), store).exec();
         call.setResult(q.fetchPacket(fields));
     }
     call.setReturnValue(0);
