@@ -138,37 +138,49 @@ TEST(SqliteTransactionRules, WritersTakeTheLockWhenTheyBegin)
 
 // SQLite: commits never checkpoint; the checkpoint thread folds the log
 // back, after which the log's space is used again from its start.
-TEST(SqliteTransactionRules, TheLogIsCheckpointedOffTheCommittingThread)
-{
+namespace {
+
+// An SQLite account set with a table of rows of about a page each, written
+// in transactions of a given number of rows.
+struct LogFiller {
     test::TempDir dir;
-    test::AccountSetFixture set(TestEngine::Sqlite, dir.path());
-    auto c = set.engine().connect(set.name());
-    c->execute(QStringLiteral("CREATE TABLE filler (id INTEGER PRIMARY KEY, body BLOB)"));
+    test::AccountSetFixture set{TestEngine::Sqlite, dir.path()};
+    std::unique_ptr<Connection> c = set.engine().connect(set.name());
     const QString wal = dir.path() + u'/' + Engine::physicalName(set.name()) + QStringLiteral(".db-wal");
-    const QByteArray body(3000, 'x'); // about one page a row
-    auto write = [&](int rows) {
+
+    LogFiller() { c->execute(QStringLiteral("CREATE TABLE filler (id INTEGER PRIMARY KEY, body BLOB)")); }
+    void write(int rows)
+    {
+        const QByteArray body(3000, 'x');
         inTransaction(*c, [&] {
             for (int i = 0; i < rows; ++i)
                 SqlQuery(*c, QStringLiteral("INSERT INTO filler (body) VALUES (:b)")).bind(QStringLiteral("b"), body).exec();
         });
-    };
+    }
+};
+
+} // namespace
+
+TEST(SqliteTransactionRules, TheLogIsCheckpointedOffTheCommittingThread)
+{
+    LogFiller log;
     const std::uint64_t before = WalCheckpointer::instance().checkpointsRun();
     {
         const auto paused = WalCheckpointer::instance().pause();
         for (int round = 0; round < 10; ++round)
-            write(250);
+            log.write(250);
         // 2,500 pages and no commit folded them back (SQLite's own rule would at 1,000).
-        EXPECT_GT(QFileInfo(wal).size(), qint64(2000) * 4096);
+        EXPECT_GT(QFileInfo(log.wal).size(), qint64(2000) * 4096);
     }
-    const qint64 grown = QFileInfo(wal).size();
+    const qint64 grown = QFileInfo(log.wal).size();
     QElapsedTimer t;
     t.start();
     while (WalCheckpointer::instance().checkpointsRun() == before && t.elapsed() < 20000)
         QThread::msleep(10);
     ASSERT_GT(WalCheckpointer::instance().checkpointsRun(), before);
     for (int round = 0; round < 4; ++round)
-        write(100);
-    EXPECT_EQ(QFileInfo(wal).size(), grown) << "the log was not folded back, so it kept growing";
+        log.write(100);
+    EXPECT_EQ(QFileInfo(log.wal).size(), grown) << "the log was not folded back, so it kept growing";
 }
 
 // SQLite: a writer that never pauses still gets its log started again, so
@@ -176,30 +188,19 @@ TEST(SqliteTransactionRules, TheLogIsCheckpointedOffTheCommittingThread)
 // commit; a reader that keeps its snapshot meanwhile still reads it whole.
 TEST(SqliteTransactionRules, ASteadyWriterKeepsTheLogSmall)
 {
-    test::TempDir dir;
-    test::AccountSetFixture set(TestEngine::Sqlite, dir.path());
-    auto c = set.engine().connect(set.name());
-    c->execute(QStringLiteral("CREATE TABLE filler (id INTEGER PRIMARY KEY, body BLOB)"));
-    const QString wal = dir.path() + u'/' + Engine::physicalName(set.name()) + QStringLiteral(".db-wal");
-    const QByteArray body(3000, 'x'); // about one page a row
-    auto write = [&](int rows) {
-        inTransaction(*c, [&] {
-            for (int i = 0; i < rows; ++i)
-                SqlQuery(*c, QStringLiteral("INSERT INTO filler (body) VALUES (:b)")).bind(QStringLiteral("b"), body).exec();
-        });
-    };
+    LogFiller log;
     constexpr int kRounds = 300, kRows = 50; // 15 times the threshold
     for (int round = 0; round < kRounds; ++round)
-        write(kRows);
-    EXPECT_LT(QFileInfo(wal).size(), qint64(6) * WalCheckpointer::kThresholdPages * 4200)
+        log.write(kRows);
+    EXPECT_LT(QFileInfo(log.wal).size(), qint64(6) * WalCheckpointer::kThresholdPages * 4200)
         << "the log grew with the writing: it was never started again";
 
-    auto reader = set.engine().connect(set.name());
+    auto reader = log.set.engine().connect(log.set.name());
     inReadTransaction(*reader, [&] {
         const qint64 seen = SqlQuery(*reader, QStringLiteral("SELECT count(*) FROM filler")).exec().scalar().toLongLong();
         EXPECT_EQ(seen, kRounds * kRows);
         for (int round = 0; round < 60; ++round)
-            write(kRows);
+            log.write(kRows);
         EXPECT_EQ(SqlQuery(*reader, QStringLiteral("SELECT count(*) FROM filler")).exec().scalar().toLongLong(), seen);
         EXPECT_EQ(SqlQuery(*reader, QStringLiteral("SELECT sum(length(body)) FROM filler")).exec().scalar().toLongLong(), seen * 3000);
     });
