@@ -106,6 +106,14 @@ int handOnAll(LogHandles& handles)
     return handOnAllLocked(handles);
 }
 
+// A log's readers, sizers and truncaters first write what every handle of
+// the log has gathered.
+int handOnAllIfLog(sqlite3_file* f)
+{
+    FileState& s = stateOf(f);
+    return s.log ? handOnAll(*s.handles) : SQLITE_OK;
+}
+
 // --- the file methods --------------------------------------------------
 
 int fileClose(sqlite3_file* f)
@@ -127,11 +135,8 @@ int fileClose(sqlite3_file* f)
 
 int fileRead(sqlite3_file* f, void* out, int amount, sqlite3_int64 offset)
 {
-    FileState& s = stateOf(f);
-    if (s.log) {
-        if (const int rc = handOnAll(*s.handles); rc != SQLITE_OK)
-            return rc;
-    }
+    if (const int rc = handOnAllIfLog(f); rc != SQLITE_OK)
+        return rc;
     sqlite3_file* real = underlying(f);
     return real->pMethods->xRead(real, out, amount, offset);
 }
@@ -168,11 +173,8 @@ int fileWrite(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offse
 
 int fileTruncate(sqlite3_file* f, sqlite3_int64 size)
 {
-    FileState& s = stateOf(f);
-    if (s.log) {
-        if (const int rc = handOnAll(*s.handles); rc != SQLITE_OK)
-            return rc;
-    }
+    if (const int rc = handOnAllIfLog(f); rc != SQLITE_OK)
+        return rc;
     sqlite3_file* real = underlying(f);
     return real->pMethods->xTruncate(real, size);
 }
@@ -191,11 +193,8 @@ int fileSync(sqlite3_file* f, int flags)
 
 int fileSize(sqlite3_file* f, sqlite3_int64* size)
 {
-    FileState& s = stateOf(f);
-    if (s.log) {
-        if (const int rc = handOnAll(*s.handles); rc != SQLITE_OK)
-            return rc;
-    }
+    if (const int rc = handOnAllIfLog(f); rc != SQLITE_OK)
+        return rc;
     sqlite3_file* real = underlying(f);
     return real->pMethods->xFileSize(real, size);
 }
