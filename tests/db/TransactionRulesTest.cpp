@@ -141,8 +141,14 @@ TEST(SqliteTransactionRules, WritersTakeTheLockWhenTheyBegin)
 namespace {
 
 // An SQLite account set with a table of rows of about a page each, written
-// in transactions of a given number of rows.
+// in transactions of a given number of rows, with logs folded back from
+// 1,000 pages on, so that a few thousand pages show the checkpoints.
 struct LogFiller {
+    static constexpr int kThreshold = 1000;
+    struct SmallLogs {
+        SmallLogs() { WalCheckpointer::setThresholdPages(kThreshold); }
+        ~SmallLogs() { WalCheckpointer::setThresholdPages(WalCheckpointer::kDefaultThresholdPages); }
+    } smallLogs;
     test::TempDir dir;
     test::AccountSetFixture set{TestEngine::Sqlite, dir.path()};
     std::unique_ptr<Connection> c = set.engine().connect(set.name());
@@ -192,7 +198,7 @@ TEST(SqliteTransactionRules, ASteadyWriterKeepsTheLogSmall)
     constexpr int kRounds = 300, kRows = 50; // 15 times the threshold
     for (int round = 0; round < kRounds; ++round)
         log.write(kRows);
-    EXPECT_LT(QFileInfo(log.wal).size(), qint64(6) * WalCheckpointer::kThresholdPages * 4200)
+    EXPECT_LT(QFileInfo(log.wal).size(), qint64(6) * LogFiller::kThreshold * 4200)
         << "the log grew with the writing: it was never started again";
 
     auto reader = log.set.engine().connect(log.set.name());

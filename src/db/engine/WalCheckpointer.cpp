@@ -27,7 +27,7 @@ WalCheckpointer::~WalCheckpointer()
 
 int WalCheckpointer::walHook(void*, sqlite3* db, const char* schema, int pages)
 {
-    if (pages >= kThresholdPages) {
+    if (pages >= thresholdPages()) {
         if (const char* file = sqlite3_db_filename(db, schema); file && *file)
             instance().request(file);
     }
@@ -87,7 +87,7 @@ void WalCheckpointer::checkpoint(const std::string& file)
     sqlite3_exec(h, "PRAGMA schema_version", nullptr, nullptr, nullptr);
     sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &done);
     const auto now = std::chrono::steady_clock::now();
-    if (log >= kThresholdPages && now >= m_noRestartBefore[file]) {
+    if (log >= thresholdPages() && now >= m_noRestartBefore[file]) {
         {
             std::lock_guard lock(m_mutex);
             m_restartFile = file;

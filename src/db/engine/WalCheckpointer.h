@@ -53,7 +53,17 @@ public:
     // being started again.
     void holdOffWhileRestarting(const char* file);
 
-    static constexpr int kThresholdPages = 1000;
+    // A log past this many pages is folded back. Each checkpoint writes a
+    // page to the file once, however many of the log's commits wrote it, and
+    // a posting rewrites the same few pages (stock rows, balances, counters)
+    // bill after bill; so the longer the log, the fewer of the file's writes
+    // and syncs there are to compete with the commits' own syncs. 16,000
+    // pages (64 MB of log at 4 KiB a page) took the posting benchmark from
+    // about 570 to about 950 bills/s against 1,000 pages.
+    static constexpr int kDefaultThresholdPages = 16000;
+    static int thresholdPages() { return s_thresholdPages.load(std::memory_order_relaxed); }
+    // For tests that need checkpoints of small logs.
+    static void setThresholdPages(int pages) { s_thresholdPages.store(pages, std::memory_order_relaxed); }
     static constexpr int kRestartWaitMs = 100;
     static constexpr int kRestartBackoffMs = 2000;
 
@@ -72,6 +82,7 @@ private:
     std::condition_variable m_restarted;
     std::map<std::string, std::chrono::steady_clock::time_point> m_noRestartBefore; // the thread's own
     std::mutex m_fileMutex;
+    static inline std::atomic<int> s_thresholdPages{kDefaultThresholdPages};
     std::thread m_thread;
 };
 
