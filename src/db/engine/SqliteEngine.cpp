@@ -173,6 +173,11 @@ protected:
         // Sorters, RETURNING results and statement journals stay in memory
         // instead of a temporary file opened and removed per statement.
         c.execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
+        // 8 MB of pages a connection (SQLite's default is 2 MB, allocated as
+        // used): a posting touches the leaves of its goods in half a dozen
+        // trees, which at 2 MB fell out between bills and were read again,
+        // some 19 reads from the files a bill in the posting benchmark.
+        c.execute(QStringLiteral("PRAGMA cache_size = -8192"));
         if (sqlite3* h = sqliteHandleOf(c.database())) {
             sqlite3_progress_handler(h, 4000, &progressHandler, &c);
             // The log is folded back into the file by the checkpoint thread,
