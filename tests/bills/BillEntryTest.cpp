@@ -68,6 +68,8 @@ public:
     void TearDown() override
     {
         BillWindowTest::TearDown();
+        if (IsSkipped())
+            return; // no demonstration client was opened
         for (int option : {14, 28, 43, 64, 68, 70, 76, 79, 81, 82, 98, 103, 108})
             dm().tables().setSysOption(option, false);
     }
