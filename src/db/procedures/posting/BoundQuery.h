@@ -53,47 +53,72 @@ public:
     }
 };
 
-// Updates many rows of a table by their integer key with few statements:
-// rows are sent in groups as one
+// Updates many rows of a table by their key (a whole number, or a text for
+// KeyedUpdateOf<QString>). `assignments` use the value columns v.c1, v.c2,
+// ... (or none: "GXZT = GXZT + 1"); the values are whole numbers. A
+// `condition` (on the same columns) leaves a row alone where it fails: a row
+// that already holds the values is then read but not written again.
+// Rows are sent in groups as one
 //   WITH v(k, c1, ...) AS (VALUES (...), ...) UPDATE t SET ... FROM v WHERE t.key = v.k
-// each. `assignments` use the value columns c1, c2, ... of v (or none:
-// "GXZT = GXZT + 1"). A group is padded to one of a few sizes by repeating
-// its last row (the same key with the same values changes nothing more),
-// so that the connection prepares a handful of statement texts only.
-class KeyedUpdate {
+// each, a group padded to one of a few sizes by repeating its last row (the
+// same key with the same values changes nothing more), so that the
+// connection prepares a handful of statement texts only. On SQLite a few
+// rows (a bill's) are instead one run each of a one-row statement, prepared
+// once:
+//   UPDATE t SET ... (v.cN as :cN) WHERE t.key = :k
+// SQLite answers the grouped form through temporary b-trees of its own (the
+// values and the changed rows), built and zeroed at every run: that costs
+// more than a few runs of the one-row statement, less than some 30 of them.
+template<typename Key>
+class KeyedUpdateOf {
 public:
-    KeyedUpdate(Connection& c, const QString& table, const QString& key, int valueCount, const QString& assignments)
-        : m_c(c), m_table(table), m_key(key), m_valueCount(valueCount), m_assignments(assignments)
+    KeyedUpdateOf(Connection& c, const QString& table, const QString& key, int valueCount, const QString& assignments,
+                  const QString& condition = QString())
+        : m_c(c), m_sqlite(c.kind() == EngineKind::Sqlite), m_table(table), m_key(key), m_valueCount(valueCount), m_assignments(assignments),
+          m_condition(condition.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(condition))
     {
     }
-    void add(qint64 key, std::initializer_list<qint64> values = {})
+    void add(const Key& key, std::initializer_list<qint64> values = {})
     {
-        m_rows.append(key);
+        m_keys.append(key);
         for (const qint64 v : values)
-            m_rows.append(v);
-        if (m_rows.size() >= kLargestGroup * width())
+            m_values.append(v);
+        if (m_keys.size() >= kLargestGroup)
             flush();
     }
     // Sends what was added; call it before reading the table again.
     void flush()
     {
-        const qsizetype count = m_rows.size() / width();
-        for (qsizetype done = 0; done < count;) {
+        const qsizetype count = m_keys.size();
+        const bool perRow = m_sqlite && count < kFewestGrouped;
+        if (perRow && count > 0) {
+            BoundQuery q(m_c, statement(0));
+            for (qsizetype r = 0; r < count; ++r) {
+                q.bind(name(0, 0), m_keys[r]);
+                for (int v = 0; v < m_valueCount; ++v)
+                    q.bind(name(0, v + 1), m_values[r * m_valueCount + v]);
+                q.exec();
+            }
+        }
+        for (qsizetype done = 0; !perRow && done < count;) {
             const int group = groupSize(count - done);
             BoundQuery q(m_c, statement(group));
             for (int r = 0; r < group; ++r) {
-                const qsizetype from = (done + std::min<qsizetype>(r, count - done - 1)) * width();
-                for (int v = 0; v < width(); ++v)
-                    q.bind(name(r, v), m_rows[from + v]);
+                const qsizetype from = done + std::min<qsizetype>(r, count - done - 1);
+                q.bind(name(r, 0), m_keys[from]);
+                for (int v = 0; v < m_valueCount; ++v)
+                    q.bind(name(r, v + 1), m_values[from * m_valueCount + v]);
             }
             q.exec();
             done += std::min<qsizetype>(group, count - done);
         }
-        m_rows.clear();
+        m_keys.clear();
+        m_values.clear();
     }
 
 private:
     static constexpr int kLargestGroup = 256;
+    static constexpr int kFewestGrouped = 32; // on SQLite
     int width() const { return 1 + m_valueCount; }
     static constexpr std::array<int, 6> kGroupSizes{1, 4, 8, 16, 64, kLargestGroup};
     static int groupSize(qsizetype rows)
@@ -104,7 +129,8 @@ private:
         return kLargestGroup;
     }
     // The placeholder names and statement texts are made once per thread
-    // (the statements run many times a call).
+    // (the statements run many times a call). Row r's key is :vr_0, its
+    // values :vr_1, ...; the one-row statement uses row 0's.
     static const QString& name(int row, int value)
     {
         thread_local std::vector<std::vector<QString>> names;
@@ -115,19 +141,34 @@ private:
             ofRow.push_back(QStringLiteral("v%1_%2").arg(row).arg(ofRow.size()));
         return ofRow[value];
     }
-    // Found in the thread's texts once per group size and update.
+    // Found in the thread's texts once per group size and update (slot 0:
+    // the one-row statement).
     const QString& statement(int group)
     {
-        const int slot = int(std::find(kGroupSizes.begin(), kGroupSizes.end(), group) - kGroupSizes.begin());
+        const int slot = group == 0 ? 0 : 1 + int(std::find(kGroupSizes.begin(), kGroupSizes.end(), group) - kGroupSizes.begin());
         if (!m_texts[slot]) {
             thread_local QHash<QString, std::shared_ptr<const QString>> texts; // kept for the thread, so the pointers hold
-            const QString key = QStringLiteral("%1|%2|%3|%4|%5").arg(m_table, m_key, m_assignments).arg(m_valueCount).arg(group);
+            const QString key =
+                QStringLiteral("%1|%2|%3|%4|%5|%6|%7").arg(m_table, m_key, m_assignments, m_condition).arg(m_valueCount).arg(group).arg(kTextKey);
             std::shared_ptr<const QString>& text = texts[key];
             if (!text)
-                text = std::make_shared<const QString>(makeStatement(group));
+                text = std::make_shared<const QString>(group == 0 ? makeRowStatement() : makeStatement(group));
             m_texts[slot] = text.get();
         }
         return *m_texts[slot];
+    }
+    static constexpr bool kTextKey = std::is_same_v<Key, QString>;
+    static QString placeholder(int row, int value)
+    {
+        const QString p = u':' + name(row, value);
+        return value == 0 && kTextKey ? p : QStringLiteral("CAST(%1 AS BIGINT)").arg(p);
+    }
+    QString makeRowStatement() const
+    {
+        QString text = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :%4%5").arg(m_table, m_assignments, m_key, name(0, 0), m_condition);
+        for (int v = m_valueCount; v >= 1; --v) // c12 before c1
+            text.replace(QStringLiteral("v.c%1").arg(v), u':' + name(0, v));
+        return text;
     }
     QString makeStatement(int group) const
     {
@@ -138,20 +179,25 @@ private:
         for (int r = 0; r < group; ++r) {
             QStringList cells;
             for (int v = 0; v < width(); ++v)
-                cells.append(QStringLiteral("CAST(:v%1_%2 AS BIGINT)").arg(r).arg(v));
+                cells.append(placeholder(r, v));
             rows.append(QLatin1Char('(') + cells.join(QStringLiteral(", ")) + QLatin1Char(')'));
         }
-        return QStringLiteral("WITH v(%1) AS (VALUES %2) UPDATE %3 SET %4 FROM v WHERE %3.%5 = v.k")
-            .arg(columns, rows.join(QStringLiteral(", ")), m_table, m_assignments, m_key);
+        return QStringLiteral("WITH v(%1) AS (VALUES %2) UPDATE %3 SET %4 FROM v WHERE %3.%5 = v.k%6")
+            .arg(columns, rows.join(QStringLiteral(", ")), m_table, m_assignments, m_key, m_condition);
     }
 
     Connection& m_c;
+    bool m_sqlite;
     QString m_table, m_key;
     int m_valueCount;
     QString m_assignments;
-    QList<qint64> m_rows; // key, values, key, values, ...
-    std::array<const QString*, kGroupSizes.size()> m_texts{};
+    QString m_condition; // " AND (...)" or empty
+    QList<Key> m_keys;
+    QList<qint64> m_values; // m_valueCount a row
+    std::array<const QString*, 1 + kGroupSizes.size()> m_texts{};
 };
+
+using KeyedUpdate = KeyedUpdateOf<qint64>;
 
 // An INSERT of one row that answers the key its row got. SQLite answers a
 // RETURNING clause through a statement journal that every such insert

@@ -534,18 +534,27 @@ void PostingStore::lockGoods(QStringList goods, StockBook& book)
     static const KeyListQuery lockForUpdate(QStringLiteral("SELECT ID, scid, qty, total, last_avg FROM sckgoods_cb WHERE scid IN (%1) "
                                                            "ORDER BY scid FOR UPDATE"),
                                             1);
+    const bool rowLocks = !m_c.rowLockClause().isEmpty();
+    auto read = [&] {
+        qsizetype found = 0;
+        (rowLocks ? lockForUpdate : lock).run(m_c, {goods}, [](BoundQuery&) {}, [&](const SqlQuery& q) {
+            const QString scid = q.text(1);
+            m_poolIds.insert(scid, q.integer(0));
+            CostPool& p = book.pools[scid];
+            p.value.qty = Decimal(q.integer(2), Q);
+            p.value.total = Decimal(q.integer(3), M);
+            p.lastAvg = Decimal(q.integer(4), Q);
+            ++found;
+        });
+        return found == goods.size();
+    };
+    // Without row locks (SQLite) the transaction holds the whole file, so
+    // the pools are read first and created only when one is missing (a
+    // goods' first posting); with them, creating first keeps the one order.
+    if (!rowLocks && read())
+        return;
     create.run(m_c, {goods}, [](BoundQuery&) {}, [](const SqlQuery&) {});
-    qsizetype found = 0;
-    (m_c.rowLockClause().isEmpty() ? lock : lockForUpdate).run(m_c, {goods}, [](BoundQuery&) {}, [&](const SqlQuery& q) {
-        const QString scid = q.value(1).toString();
-        m_poolIds.insert(scid, q.value(0).toLongLong());
-        CostPool& p = book.pools[scid];
-        p.value.qty = qty(q.value(2));
-        p.value.total = money(q.value(3));
-        p.lastAvg = qty(q.value(4));
-        ++found;
-    });
-    if (found != goods.size())
+    if (!read())
         throw DbError(QStringLiteral("商品的库存行不能建立。"));
 }
 
@@ -752,7 +761,8 @@ void PostingStore::setLastPrices(const QString& dcid, const QList<BillRow>& rows
 {
     // One price per goods, the bill's last row of it winning (as one
     // statement per row in order would leave it): an upsert changes a row
-    // once only.
+    // once only. A price that stays is not written again (the rows are only
+    // read then).
     QList<const BillRow*> last;
     QHash<QString, qsizetype> at;
     for (const BillRow& r : rows) {
@@ -768,10 +778,12 @@ void PostingStore::setLastPrices(const QString& dcid, const QList<BillRow>& rows
     if (last.isEmpty())
         return;
     static const ledger::MultiRowInsert purchasePrices(QStringLiteral("Price"), {QStringLiteral("scid"), QStringLiteral("dcid"), QStringLiteral("cbprice")},
-                                                       QStringLiteral("ON CONFLICT (scid, dcid) DO UPDATE SET cbprice = excluded.cbprice"));
+                                                       QStringLiteral("ON CONFLICT (scid, dcid) DO UPDATE SET cbprice = excluded.cbprice "
+                                                                      "WHERE Price.cbprice <> excluded.cbprice"));
     static const ledger::MultiRowInsert salePrices(QStringLiteral("Price"),
                                                    {QStringLiteral("scid"), QStringLiteral("dcid"), QStringLiteral("xsprice"), QStringLiteral("agi")},
-                                                   QStringLiteral("ON CONFLICT (scid, dcid) DO UPDATE SET xsprice = excluded.xsprice, agi = excluded.agi"));
+                                                   QStringLiteral("ON CONFLICT (scid, dcid) DO UPDATE SET xsprice = excluded.xsprice, agi = excluded.agi "
+                                                                  "WHERE Price.xsprice <> excluded.xsprice OR Price.agi <> excluded.agi"));
     db::insertRows(m_c, purchase ? purchasePrices : salePrices, last.size(), [&](RowBinder& b, qsizetype i) {
         const BillRow& r = *last[i];
         b << r.scid << dcid << u8(r.price);
@@ -780,30 +792,13 @@ void PostingStore::setLastPrices(const QString& dcid, const QList<BillRow>& rows
     });
     if (!purchase)
         return;
-    // The goods' last purchase prices: the same rows once more, as values
-    // that change the goods rows of their keys.
-    static const QStringList goodsPriceUpdates = [] {
-        QStringList out;
-        QStringList values;
-        for (int n = 0; n < ledger::MultiRowInsert::kMaxRows; ++n) {
-            values.append(QStringLiteral("(:k%1, CAST(:p%1 AS BIGINT), CAST(:a%1 AS BIGINT))").arg(n));
-            out.append(QStringLiteral("WITH v(k, p, a) AS (VALUES %1) UPDATE gtion SET zjPrice = v.p, agizj_price = v.a FROM v "
-                                      "WHERE gtion.dataid = v.k")
-                           .arg(values.join(QStringLiteral(", "))));
-        }
-        return out;
-    }();
-    for (qsizetype done = 0; done < last.size();) {
-        const int n = int(std::min<qsizetype>(last.size() - done, ledger::MultiRowInsert::kMaxRows));
-        BoundQuery q(m_c, goodsPriceUpdates[n - 1]);
-        for (int i = 0; i < n; ++i) {
-            const BillRow& r = *last[done + i];
-            q.bind(QStringLiteral("k%1").arg(i), r.scid).bind(QStringLiteral("p%1").arg(i), u8(r.price))
-                .bind(QStringLiteral("a%1").arg(i), u8(r.agiPrice));
-        }
-        q.exec();
-        done += n;
-    }
+    // The goods' last purchase prices: the same rows once more, by goods.
+    KeyedUpdateOf<QString> goodsPrices(m_c, QStringLiteral("gtion"), QStringLiteral("dataid"), 2,
+                                       QStringLiteral("zjPrice = v.c1, agizj_price = v.c2"),
+                                       QStringLiteral("zjPrice <> v.c1 OR agizj_price <> v.c2"));
+    for (const BillRow* r : last)
+        goodsPrices.add(r->scid, {u8(r->price), u8(r->agiPrice)});
+    goodsPrices.flush();
 }
 
 void PostingStore::refreshLastPrices(const QString& scid, const QString& dcid, bool purchase)

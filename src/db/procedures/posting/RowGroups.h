@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 namespace ledra::db {
 
@@ -108,12 +109,26 @@ private:
     ledger::MultiRowInsert m_plain, m_returning;
 };
 
+// The sorted distinct keys of a list.
+inline QStringList distinctSorted(QStringList keys)
+{
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
 // A statement over lists of keys: `sql` holds %1, %2, ... where each list of
 // placeholders goes (":a0, :a1, ..." for the first, ":b0, ..." for the
-// second; "(:a0), (:a1), ..." as VALUES rows). Each list is padded to 1, 4,
-// 16 or 64 keys by repeating its last key (a key twice in an IN list finds
-// nothing more, a row twice inserted or nothing changes nothing more);
-// longer lists run in groups of 64.
+// second; "(:a0), (:a1), ..." as VALUES rows).
+// Each list is padded to 1, 4, 16 or 64 keys by repeating its last key (a
+// key twice in an IN list finds nothing more, a row twice inserted or
+// nothing changes nothing more); longer lists run in groups of 64. On
+// SQLite a few keys (a bill's) instead run the statement prepared for one
+// key a list (":a0", ":b0", "(:a0)") once for each key, or each pair of keys
+// of two lists, in key order and each key once as an IN list takes them:
+// SQLite answers an IN list of bound values through a temporary b-tree it
+// builds, fills and zeroes at every run, which costs more than a few point
+// reads, less than some 30 of them.
 class KeyListQuery {
 public:
     static constexpr std::array<int, 4> kSizes{1, 4, 16, 64};
@@ -138,6 +153,10 @@ public:
     {
         if (keys.size() != m_lists || std::any_of(keys.begin(), keys.end(), [](const QStringList& k) { return k.isEmpty(); }))
             return;
+        if (c.kind() == EngineKind::Sqlite && keys[0].size() * (m_lists > 1 ? keys[1].size() : 1) < kFewestListed) {
+            runPerKey(c, keys, bindMore, onRow);
+            return;
+        }
         const QStringList& first = keys[0];
         const QStringList second = m_lists > 1 ? keys[1] : QStringList{QString()};
         for (qsizetype a = 0; a < first.size(); a += kLargest)
@@ -156,6 +175,31 @@ public:
 
 private:
     static constexpr int kLargest = 64;
+    static constexpr qsizetype kFewestListed = 32; // on SQLite
+    // The one-key statement (the first of the texts) stepped once per key,
+    // the keys sorted and distinct as an IN list would take them.
+    template<typename BindMore, typename OnRow>
+    void runPerKey(Connection& c, const QList<QStringList>& keys, BindMore bindMore, OnRow onRow) const
+    {
+        auto ordered = [](const QStringList& k) {
+            const bool already = std::adjacent_find(k.begin(), k.end(), std::greater_equal<QString>()) == k.end();
+            return already ? k : distinctSorted(k);
+        };
+        const QStringList first = ordered(keys[0]);
+        const QStringList second = m_lists > 1 ? ordered(keys[1]) : QStringList{QString()};
+        BoundQuery q(c, m_sql[0]);
+        bindMore(q);
+        for (const QString& a : first) {
+            q.bind(name(0, 0), a);
+            for (const QString& b : second) {
+                if (m_lists > 1)
+                    q.bind(name(1, 0), b);
+                q.exec();
+                while (q.next())
+                    onRow(q);
+            }
+        }
+    }
     static const QString& name(int list, int i)
     {
         static const std::array<QStringList, 2> names = [] {
@@ -192,13 +236,5 @@ private:
     int m_lists;
     QStringList m_sql;
 };
-
-// The sorted distinct keys of a list.
-inline QStringList distinctSorted(QStringList keys)
-{
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    return keys;
-}
 
 } // namespace ledra::db
