@@ -309,11 +309,13 @@ void DataPacket::beginRow()
 
 DataPacket::Column& DataPacket::nextColumn()
 {
-    if (d->cursor >= static_cast<int>(d->columns.size()))
+    Data& data = *d;
+    const int width = static_cast<int>(data.columns.size());
+    if (data.cursor >= width)
         throw std::logic_error("data packet row has too many cells");
-    Column& c = d->columns[d->cursor++];
-    if (d->cursor == static_cast<int>(d->columns.size()))
-        ++d->rows;
+    Column& c = data.columns[std::size_t(data.cursor)];
+    if (++data.cursor == width)
+        ++data.rows;
     return c;
 }
 

@@ -252,21 +252,39 @@ bool SqlQuery::readSqliteRows(DataPacket* packet, int columns, qsizetype maxRows
         for (int i = 0; i < available; ++i) {
             sqlite3_value* cell = sqlite3_column_value(st, i);
             const int kind = sqlite3_value_type(cell);
-            const CellRoute route = routes[std::size_t(i)];
             if (kind == SQLITE_NULL) {
                 packet->appendNull();
-            } else if ((route == CellRoute::Text && kind == SQLITE_TEXT) || (route == CellRoute::Blob && (kind == SQLITE_TEXT || kind == SQLITE_BLOB))) {
-                const void* bytes = kind == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(cell)) : sqlite3_value_blob(cell);
-                packet->appendText(QByteArrayView(static_cast<const char*>(bytes), sqlite3_value_bytes(cell))); // the length after the bytes, as SQLite asks
-            } else if ((route == CellRoute::Integer || route == CellRoute::Decimal) && kind == SQLITE_INTEGER) {
-                packet->appendInteger(sqlite3_value_int64(cell)); // a decimal's units at the column's scale
-            } else if (route == CellRoute::Float && (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER)) {
-                packet->appendFloat(sqlite3_value_double(cell)); // a computed number: no variant on the way
-            } else if (route == CellRoute::Decimal) {
-                packet->appendInteger(statement->value(i).toLongLong()); // stored as units at the column's scale
-            } else {
-                packet->appendValue(statement->value(i));
+                continue;
             }
+            switch (routes[std::size_t(i)]) {
+            case CellRoute::Text:
+            case CellRoute::Blob:
+                if (kind == SQLITE_TEXT || (kind == SQLITE_BLOB && routes[std::size_t(i)] == CellRoute::Blob)) {
+                    const void* bytes = kind == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(cell)) : sqlite3_value_blob(cell);
+                    packet->appendText(QByteArrayView(static_cast<const char*>(bytes), sqlite3_value_bytes(cell))); // the length after the bytes, as SQLite asks
+                    continue;
+                }
+                break;
+            case CellRoute::Integer:
+                if (kind == SQLITE_INTEGER) {
+                    packet->appendInteger(sqlite3_value_int64(cell));
+                    continue;
+                }
+                break;
+            case CellRoute::Decimal:
+                // Stored as units at the column's scale.
+                packet->appendInteger(kind == SQLITE_INTEGER ? sqlite3_value_int64(cell) : statement->value(i).toLongLong());
+                continue;
+            case CellRoute::Float:
+                if (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER) {
+                    packet->appendFloat(sqlite3_value_double(cell)); // a computed number: no variant on the way
+                    continue;
+                }
+                break;
+            case CellRoute::Other:
+                break;
+            }
+            packet->appendValue(statement->value(i));
         }
         for (int i = available; i < columns; ++i)
             packet->appendNull();
