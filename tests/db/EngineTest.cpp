@@ -197,6 +197,66 @@ TEST_P(EngineTest, ResultRowsReadIntoAPacketFromWhereTheCallerStands)
     EXPECT_TRUE(u.isNull(1, 1));
 }
 
+// Read straight into a packet, every cell becomes what appending the
+// cell's variant gives (a decimal field takes whole numbers as its units),
+// whatever the storage class of the cell and the type of its field: texts,
+// digits, dates in texts, integers, reals and NULLs, in rows before and after
+// a row of NULLs, into every kind of field; the same on both engines.
+TEST_P(EngineTest, CellsReadIntoAPacketAsTheirVariantsConvert)
+{
+    auto c = engine().connect(m_set->name());
+    c->execute(QStringLiteral("CREATE TEMPORARY TABLE mixed (k INTEGER, i BIGINT, x DOUBLE PRECISION, t VARCHAR(60), d VARCHAR(20), "
+                              "day VARCHAR(10))"));
+    const QString insert = QStringLiteral("INSERT INTO mixed VALUES (:k, :i, :x, :t, :d, :day)");
+    const QVariantList rows[] = {
+        {1, qlonglong(12345600), 2.5, QStringLiteral("商品甲"), QStringLiteral("42"), QStringLiteral("2026-03-05")},
+        {2, qlonglong(-7), -0.125, QString(""), QStringLiteral("-3"), QStringLiteral("1999-12-31")},
+        {3, QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+        {4, qlonglong(1), 1e15, QStringLiteral("a much longer text, 一个较长的名称"), QStringLiteral("x"), QStringLiteral("no date")},
+    };
+    for (const QVariantList& r : rows) {
+        SqlQuery q(*c, insert);
+        const char* names[] = {"k", "i", "x", "t", "d", "day"};
+        for (int i = 0; i < 6; ++i)
+            q.bind(QString::fromLatin1(names[i]), r[i]);
+        q.exec();
+    }
+    const QString select = QStringLiteral("SELECT i, x, t, d, day FROM mixed ORDER BY k");
+    for (const FieldType type : {FieldType::String, FieldType::Memo, FieldType::Integer, FieldType::LargeInt, FieldType::SmallInt,
+                                 FieldType::Float, FieldType::Decimal, FieldType::Currency, FieldType::Boolean, FieldType::Date,
+                                 FieldType::Blob}) {
+        SCOPED_TRACE(int(type));
+        // One more field than the result has columns: its cells are empty.
+        QList<FieldInfo> fields;
+        for (const char* name : {"i", "x", "t", "d", "day", "extra"})
+            fields.append(FieldInfo{QString::fromLatin1(name), type, 40, 18, 4});
+        SqlQuery byVariant(*c, select);
+        byVariant.exec();
+        DataPacket expected(fields);
+        while (byVariant.next()) {
+            expected.beginRow();
+            for (int i = 0; i < fields.size(); ++i) {
+                const QVariant v = i < 5 ? byVariant.value(i) : QVariant();
+                if (!v.isNull() && (type == FieldType::Decimal || type == FieldType::Currency))
+                    expected.appendInteger(v.toLongLong());
+                else
+                    expected.appendValue(v);
+            }
+        }
+        ASSERT_EQ(expected.rowCount(), 4);
+        SqlQuery straight(*c, select);
+        const DataPacket read = straight.exec().fetchPacket(fields);
+        ASSERT_EQ(read.rowCount(), 4);
+        for (qsizetype r = 0; r < 4; ++r)
+            for (int i = 0; i < fields.size(); ++i) {
+                EXPECT_EQ(read.isNull(r, i), expected.isNull(r, i)) << r << "," << i;
+                EXPECT_EQ(read.value(r, i), expected.value(r, i)) << r << "," << i;
+            }
+        for (int i = 0; i < fields.size(); ++i)
+            EXPECT_TRUE(read.isNull(2, i)) << i;
+    }
+}
+
 // Values come back as they were bound (texts of any script, empty texts
 // apart from NULLs, 64-bit integers, reals); a value bound once stays bound
 // for the next run of the same statement; binding between runs starts the

@@ -6,6 +6,7 @@
 #include <QtCore/QDateTime>
 
 #include <algorithm>
+#include <string>
 #include <stdexcept>
 
 namespace ledra {
@@ -38,21 +39,55 @@ struct DataPacket::Column {
     StorageKind kind = StorageKind::Text;
     std::vector<std::int64_t> ints;
     std::vector<double> floats;
-    QByteArray text;                  // UTF-8 (or raw bytes for blobs) of all cells
+    // UTF-8 (or raw bytes for blobs) of all cells: a plain string, whose
+    // append is a capacity check and a copy (a QByteArray's is a call of
+    // its generic insert per cell).
+    std::string text;
     std::vector<std::uint32_t> ends;  // end offset of each cell in text
+    // Empty while the column holds no null (the usual case: a cell set
+    // costs no flag then); from the first null on, one flag a cell.
     std::vector<bool> nulls;
 
+    std::size_t cells() const
+    {
+        switch (kind) {
+        case StorageKind::Integer: return ints.size();
+        case StorageKind::Float: return floats.size();
+        case StorageKind::Text: return ends.size();
+        }
+        return 0;
+    }
+    bool isNull(std::size_t row) const { return !nulls.empty() && nulls[row]; }
+    bool nullAt(qsizetype row) const
+    {
+        if (row < 0 || std::size_t(row) >= cells())
+            throw std::out_of_range("data packet row out of range");
+        return isNull(std::size_t(row));
+    }
+    void markSet()
+    {
+        if (!nulls.empty())
+            nulls.push_back(false);
+    }
     void reserve(qsizetype n)
     {
-        nulls.reserve(n);
+        if (!nulls.empty())
+            nulls.reserve(n);
         switch (kind) {
         case StorageKind::Integer: ints.reserve(n); break;
         case StorageKind::Float: floats.reserve(n); break;
         case StorageKind::Text: ends.reserve(n); break;
         }
     }
+    void pushText(const char* bytes, std::size_t n)
+    {
+        text.append(bytes, n);
+        ends.push_back(static_cast<std::uint32_t>(text.size()));
+    }
     void pushNull()
     {
+        if (nulls.empty())
+            nulls.assign(cells(), false);
         nulls.push_back(true);
         switch (kind) {
         case StorageKind::Integer: ints.push_back(0); break;
@@ -112,13 +147,13 @@ int DataPacket::fieldIndex(QStringView name) const
 
 bool DataPacket::isNull(qsizetype row, int column) const
 {
-    return d->columns.at(column).nulls.at(row);
+    return d->columns.at(column).nullAt(row);
 }
 
 QVariant DataPacket::value(qsizetype row, int column) const
 {
     const Column& c = d->columns.at(column);
-    if (c.nulls.at(row))
+    if (c.nullAt(row))
         return {};
     switch (c.kind) {
     case StorageKind::Float:
@@ -127,8 +162,8 @@ QVariant DataPacket::value(qsizetype row, int column) const
         const std::uint32_t begin = row == 0 ? 0 : c.ends[row - 1];
         const std::uint32_t end = c.ends[row];
         if (c.info.type == FieldType::Blob)
-            return c.text.mid(begin, end - begin);
-        return QString::fromUtf8(c.text.constData() + begin, end - begin);
+            return QByteArray(c.text.data() + begin, end - begin);
+        return QString::fromUtf8(c.text.data() + begin, end - begin);
     }
     case StorageKind::Integer:
         break;
@@ -161,7 +196,7 @@ QByteArrayView DataPacket::textAt(qsizetype row, int column) const
     if (c.kind != StorageKind::Text)
         return {};
     const std::uint32_t begin = row == 0 ? 0 : c.ends.at(row - 1);
-    return QByteArrayView(c.text.constData() + begin, c.ends.at(row) - begin);
+    return QByteArrayView(c.text.data() + begin, c.ends.at(row) - begin);
 }
 
 std::int64_t DataPacket::integerAt(qsizetype row, int column) const
@@ -182,36 +217,36 @@ void DataPacket::replaceCells(int column, const QVariant& value)
     one.beginRow();
     one.appendValue(value);
     const Column& to = one.d->columns.front();
-    const bool toNull = to.nulls.front();
+    const bool toNull = to.isNull(0);
     detach();
     Column& c = d->columns.at(std::size_t(column));
-    const std::size_t n = c.nulls.size();
+    const std::size_t n = c.cells();
     switch (c.kind) {
     case StorageKind::Integer:
         for (std::size_t r = 0; r < n; ++r)
-            if (!c.nulls[r])
+            if (!c.isNull(r))
                 c.ints[r] = to.ints.front(); // 0 when the value made a null, as a null cell holds
         break;
     case StorageKind::Float:
         for (std::size_t r = 0; r < n; ++r)
-            if (!c.nulls[r])
+            if (!c.isNull(r))
                 c.floats[r] = to.floats.front();
         break;
     case StorageKind::Text: {
         // A null cell holds no bytes: the text is every other cell's value in turn.
-        QByteArray text;
-        text.reserve(qsizetype(n) * (toNull ? 0 : to.text.size()));
+        std::string text;
+        text.reserve(n * (toNull ? 0 : to.text.size()));
         for (std::size_t r = 0; r < n; ++r) {
-            if (!c.nulls[r] && !toNull)
+            if (!c.isNull(r) && !toNull)
                 text.append(to.text);
             c.ends[r] = static_cast<std::uint32_t>(text.size());
         }
-        c.text = text;
+        c.text = std::move(text);
         break;
     }
     }
     if (toNull)
-        std::fill(c.nulls.begin(), c.nulls.end(), true);
+        c.nulls.assign(n, true);
 }
 
 DataPacket DataPacket::rows(qsizetype from, qsizetype count) const
@@ -225,14 +260,15 @@ DataPacket DataPacket::rows(qsizetype from, qsizetype count) const
     for (std::size_t i = 0; i < d->columns.size(); ++i) {
         const Column& src = d->columns[i];
         Column& dst = out.d->columns[i];
-        dst.nulls.assign(src.nulls.begin() + from, src.nulls.begin() + end);
+        if (!src.nulls.empty())
+            dst.nulls.assign(src.nulls.begin() + from, src.nulls.begin() + end);
         switch (src.kind) {
         case StorageKind::Integer: dst.ints.assign(src.ints.begin() + from, src.ints.begin() + end); break;
         case StorageKind::Float: dst.floats.assign(src.floats.begin() + from, src.floats.begin() + end); break;
         case StorageKind::Text: {
             const std::uint32_t base = from == 0 ? 0 : src.ends[from - 1];
             const std::uint32_t last = end == 0 ? 0 : src.ends[end - 1];
-            dst.text = src.text.mid(base, last - base);
+            dst.text.assign(src.text, base, last - base);
             dst.ends.reserve(end - from);
             for (qsizetype r = from; r < end; ++r)
                 dst.ends.push_back(src.ends[r] - base);
@@ -273,11 +309,13 @@ void DataPacket::beginRow()
 
 DataPacket::Column& DataPacket::nextColumn()
 {
-    if (d->cursor >= static_cast<int>(d->columns.size()))
+    Data& data = *d;
+    const int width = static_cast<int>(data.columns.size());
+    if (data.cursor >= width)
         throw std::logic_error("data packet row has too many cells");
-    Column& c = d->columns[d->cursor++];
-    if (d->cursor == static_cast<int>(d->columns.size()))
-        ++d->rows;
+    Column& c = data.columns[std::size_t(data.cursor)];
+    if (++data.cursor == width)
+        ++data.rows;
     return c;
 }
 
@@ -292,12 +330,13 @@ void DataPacket::appendInteger(std::int64_t v)
     switch (c.kind) {
     case StorageKind::Integer: c.ints.push_back(v); break;
     case StorageKind::Float: c.floats.push_back(static_cast<double>(v)); break;
-    case StorageKind::Text:
-        c.text += QByteArray::number(static_cast<qlonglong>(v));
-        c.ends.push_back(static_cast<std::uint32_t>(c.text.size()));
+    case StorageKind::Text: {
+        const QByteArray digits = QByteArray::number(static_cast<qlonglong>(v));
+        c.pushText(digits.constData(), std::size_t(digits.size()));
         break;
     }
-    c.nulls.push_back(false);
+    }
+    c.markSet();
 }
 
 void DataPacket::appendFloat(double v)
@@ -311,12 +350,13 @@ void DataPacket::appendFloat(double v)
         else
             c.ints.push_back(static_cast<std::int64_t>(v));
         break;
-    case StorageKind::Text:
-        c.text += QByteArray::number(v, 'g', 15);
-        c.ends.push_back(static_cast<std::uint32_t>(c.text.size()));
+    case StorageKind::Text: {
+        const QByteArray digits = QByteArray::number(v, 'g', 15);
+        c.pushText(digits.constData(), std::size_t(digits.size()));
         break;
     }
-    c.nulls.push_back(false);
+    }
+    c.markSet();
 }
 
 void DataPacket::appendText(QByteArrayView utf8)
@@ -327,9 +367,8 @@ void DataPacket::appendText(QByteArrayView utf8)
         return;
     }
     Column& c = nextColumn();
-    c.text.append(utf8.data(), utf8.size());
-    c.ends.push_back(static_cast<std::uint32_t>(c.text.size()));
-    c.nulls.push_back(false);
+    c.pushText(utf8.data(), std::size_t(utf8.size()));
+    c.markSet();
 }
 
 void DataPacket::appendValue(const QVariant& v)
@@ -413,7 +452,7 @@ std::size_t DataPacket::storageBytes() const
 {
     std::size_t bytes = 0;
     for (const Column& c : d->columns)
-        bytes += c.ints.capacity() * 8 + c.floats.capacity() * 8 + static_cast<std::size_t>(c.text.capacity())
+        bytes += c.ints.capacity() * 8 + c.floats.capacity() * 8 + c.text.capacity()
                  + c.ends.capacity() * 4 + c.nulls.capacity() / 8;
     return bytes;
 }

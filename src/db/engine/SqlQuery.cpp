@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 
@@ -180,12 +182,37 @@ QVariant SqlQuery::scalar()
     return next() ? value(0) : QVariant();
 }
 
+namespace {
+
+// How the cells of a column go from SQLite into the packet, chosen once a
+// read from the field's type; a cell of another storage class than its
+// route expects takes the generic conversions.
+enum class CellRoute : std::uint8_t { Text, Blob, Integer, Float, Decimal, Other };
+
+CellRoute routeOf(FieldType t)
+{
+    switch (t) {
+    case FieldType::Blob: return CellRoute::Blob;
+    case FieldType::Integer: case FieldType::LargeInt: case FieldType::SmallInt: return CellRoute::Integer;
+    case FieldType::Float: return CellRoute::Float;
+    case FieldType::Decimal: case FieldType::Currency: return CellRoute::Decimal;
+    default: return DataPacket::storesText(t) ? CellRoute::Text : CellRoute::Other;
+    }
+}
+
+} // namespace
+
 // Reads the rows straight from the SQLite statement: text cells go from
 // SQLite's UTF-8 into the packet's UTF-8 as they are, other cells take the
 // same conversions as value(). The run has already stepped to the first
 // row, so the statement stands on the first row the caller has not read
 // unless the caller has read rows itself. Without a packet the rows are only
 // stepped over (a cursor moving to its page).
+//
+// Each cell is fetched once (sqlite3_column_value) and read through the
+// value's own accessors: every sqlite3_column_* call looks the cell up
+// again. The value is unprotected, which SQLite allows on the connection's
+// own thread, the only one a Connection is used on.
 bool SqlQuery::readSqliteRows(DataPacket* packet, int columns, qsizetype maxRows, qsizetype& read)
 {
     read = 0;
@@ -196,10 +223,10 @@ bool SqlQuery::readSqliteRows(DataPacket* packet, int columns, qsizetype maxRows
     if (m_position == Position::AtEnd)
         return true;
     bool onRow = statement->hasFirstRow() && m_position == Position::BeforeFirst;
-    const int available = sqlite3_column_count(st);
-    std::vector<bool> keepsText(static_cast<std::size_t>(columns), false);
-    for (int i = 0; packet && i < columns; ++i)
-        keepsText[std::size_t(i)] = DataPacket::storesText(packet->fields()[i].type);
+    const int available = packet ? std::min(columns, sqlite3_column_count(st)) : 0;
+    std::vector<CellRoute> routes(static_cast<std::size_t>(available));
+    for (int i = 0; i < available; ++i)
+        routes[std::size_t(i)] = routeOf(packet->fields()[i].type);
     while (read < maxRows) {
         if (!onRow) {
             if (m_position == Position::BeforeFirst) {
@@ -222,27 +249,45 @@ bool SqlQuery::readSqliteRows(DataPacket* packet, int columns, qsizetype maxRows
         if (!packet)
             continue;
         packet->beginRow();
-        for (int i = 0; i < columns; ++i) {
-            const int kind = i < available ? sqlite3_column_type(st, i) : SQLITE_NULL;
+        for (int i = 0; i < available; ++i) {
+            sqlite3_value* cell = sqlite3_column_value(st, i);
+            const int kind = sqlite3_value_type(cell);
             if (kind == SQLITE_NULL) {
                 packet->appendNull();
-            } else if (keepsText[std::size_t(i)] && (kind == SQLITE_TEXT || (kind == SQLITE_BLOB && packet->fields()[i].type == FieldType::Blob))) {
-                const auto* bytes = kind == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(st, i))
-                                                        : static_cast<const char*>(sqlite3_column_blob(st, i));
-                packet->appendText(QByteArrayView(bytes, sqlite3_column_bytes(st, i)));
-            } else {
-                const FieldType t = packet->fields()[i].type;
-                if (kind == SQLITE_INTEGER && (t == FieldType::Decimal || t == FieldType::Currency || t == FieldType::Integer
-                                               || t == FieldType::LargeInt || t == FieldType::SmallInt))
-                    packet->appendInteger(sqlite3_column_int64(st, i));
-                else if (t == FieldType::Float && (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER))
-                    packet->appendFloat(sqlite3_column_double(st, i)); // a computed number: no variant on the way
-                else if (t == FieldType::Decimal || t == FieldType::Currency)
-                    packet->appendInteger(statement->value(i).toLongLong()); // stored as units at the column's scale
-                else
-                    packet->appendValue(statement->value(i));
+                continue;
             }
+            switch (routes[std::size_t(i)]) {
+            case CellRoute::Text:
+            case CellRoute::Blob:
+                if (kind == SQLITE_TEXT || (kind == SQLITE_BLOB && routes[std::size_t(i)] == CellRoute::Blob)) {
+                    const void* bytes = kind == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(cell)) : sqlite3_value_blob(cell);
+                    packet->appendText(QByteArrayView(static_cast<const char*>(bytes), sqlite3_value_bytes(cell))); // the length after the bytes, as SQLite asks
+                    continue;
+                }
+                break;
+            case CellRoute::Integer:
+                if (kind == SQLITE_INTEGER) {
+                    packet->appendInteger(sqlite3_value_int64(cell));
+                    continue;
+                }
+                break;
+            case CellRoute::Decimal:
+                // Stored as units at the column's scale.
+                packet->appendInteger(kind == SQLITE_INTEGER ? sqlite3_value_int64(cell) : statement->value(i).toLongLong());
+                continue;
+            case CellRoute::Float:
+                if (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER) {
+                    packet->appendFloat(sqlite3_value_double(cell)); // a computed number: no variant on the way
+                    continue;
+                }
+                break;
+            case CellRoute::Other:
+                break;
+            }
+            packet->appendValue(statement->value(i));
         }
+        for (int i = available; i < columns; ++i)
+            packet->appendNull();
     }
     return true;
 }
