@@ -18,14 +18,16 @@
 
 namespace ledra::db {
 
-// Binds the values of one row of a multi-row insert in column order.
+// Binds the values of one row of a multi-row insert in column order, by
+// their placeholders' positions.
 class RowBinder {
 public:
     RowBinder(BoundQuery& q, const ledger::MultiRowInsert& insert, int row) : m_q(q), m_insert(insert), m_row(row) {}
     template<typename T>
     RowBinder& operator<<(const T& v)
     {
-        m_q.bind(m_insert.name(m_row, m_column++), v);
+        m_q.bindAt(m_insert.position(m_row, m_column), m_insert.name(m_row, m_column), v);
+        ++m_column;
         return *this;
     }
     bool complete() const { return m_column == m_insert.columnCount(); }
@@ -96,7 +98,7 @@ public:
                 return;
             }
             while (q.next())
-                keys.append(q.value(0).toLongLong());
+                keys.append(q.integer(0));
             if (keys.size() - from != n)
                 throw DbError(QStringLiteral("多行写入没有写入每一行。"));
             std::sort(keys.begin() + from, keys.end());
