@@ -44,8 +44,9 @@ public:
     // The same by the parameter's 1-based index, for writers that made the
     // text and so know where each placeholder stands (SQLite numbers named
     // parameters in the order they first appear). The name is the check:
-    // an index whose parameter is not that name is found by the name
-    // instead, once, so a wrong index never binds the wrong parameter.
+    // at an index whose parameter is not that name the value goes to the
+    // name's parameter (found by the name), so a wrong index costs time,
+    // never binds the wrong parameter.
     void bindInteger(int index, const QString& name, qint64 value);
     void bindText(int index, const QString& name, const QString& value);
     // Runs the statement up to its first row (or its end); false on failure,

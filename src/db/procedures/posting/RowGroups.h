@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <mutex>
 
 namespace ledra::db {
 
@@ -75,10 +77,7 @@ void insertRows(Connection& c, const ledger::MultiRowInsert& insert, qsizetype c
 // last row id (one statement's rows get consecutive ids).
 class KeyedInsert {
 public:
-    KeyedInsert(const QString& table, const QStringList& columns, const QString& key)
-        : m_plain(table, columns, QString()), m_returning(table, columns, QStringLiteral("RETURNING ") + key)
-    {
-    }
+    KeyedInsert(const QString& table, const QStringList& columns, const QString& key) : m_table(table), m_columns(columns), m_key(key) {}
 
     // Writes the rows (bindRow(binder, i) binds row i): their keys in order.
     template<typename BindRow>
@@ -87,7 +86,7 @@ public:
         QList<qint64> keys;
         keys.reserve(count);
         const bool sqlite = c.kind() == EngineKind::Sqlite;
-        insertRows(c, sqlite ? m_plain : m_returning, count, bindRow, [&](BoundQuery& q, qsizetype, int n) {
+        insertRows(c, texts(sqlite), count, bindRow, [&](BoundQuery& q, qsizetype, int n) {
             const qsizetype from = keys.size();
             if (sqlite) {
                 if (q.rowsAffected() != n)
@@ -107,7 +106,24 @@ public:
     }
 
 private:
-    ledger::MultiRowInsert m_plain, m_returning;
+    // The texts of the engine asked for, made on its first use (a server
+    // runs one engine, and a table a call never writes costs nothing).
+    const ledger::MultiRowInsert& texts(bool sqlite) const
+    {
+        Texts& t = sqlite ? m_plain : m_returning;
+        std::call_once(t.made, [&] {
+            t.insert = std::make_unique<const ledger::MultiRowInsert>(m_table, m_columns, sqlite ? QString() : QStringLiteral("RETURNING ") + m_key);
+        });
+        return *t.insert;
+    }
+    struct Texts {
+        std::once_flag made;
+        std::unique_ptr<const ledger::MultiRowInsert> insert;
+    };
+    QString m_table;
+    QStringList m_columns;
+    QString m_key;
+    mutable Texts m_plain, m_returning;
 };
 
 // A statement over lists of keys: `sql` holds %1, %2, ... where each list of
