@@ -3,12 +3,15 @@
 #include "db/engine/DbError.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
+#include "db/ledger/MultiRowInsert.h"
 #include "support/TempDir.h"
 #include "support/TestEngines.h"
 
 #include <QtCore/QDate>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 using namespace ledra;
 using namespace ledra::db;
@@ -370,6 +373,82 @@ TEST_P(EngineTest, TypedBindsStoreWhatTheVariantBindStores)
         }
         EXPECT_FALSE(read.next());
     }
+}
+
+// Binds by position store what binds by name store: one statement with a
+// name used twice (so positions are not placeholder counts) runs again and
+// again with texts of every script and length, an empty text and a null
+// one; a position that is not its name's, one beyond the statement, and
+// one position bound under two names in turn all bind the name they give.
+TEST_P(EngineTest, BindsByPositionBindTheNamedParameter)
+{
+    auto c = engine().connect(m_set->name());
+    c->execute(QStringLiteral("CREATE TEMPORARY TABLE placed (k BIGINT, shared BIGINT, t VARCHAR(80), u VARCHAR(80))"));
+    // Positions as SQLite numbers them: k0 1, s 2, t0 3, u0 4, k1 5, t1 6, u1 7.
+    const QString insert = QStringLiteral("INSERT INTO placed (k, shared, t, u) VALUES (:k0, :s, :t0, :u0), (:k1, :s, :t1, :u1)");
+    const QStringList texts{QStringLiteral("仓库 Ä-1 一个较长的名称"), QStringLiteral("ab"), QStringLiteral(""), QString(),
+                            QStringLiteral("音符 \U0001D11E 之后"), QString(QChar(0xD800)) + u'x', QStringLiteral("a much longer plain text"),
+                            QStringLiteral("é")};
+    for (int i = 0; i < texts.size(); ++i) {
+        SqlQuery q(*c, insert);
+        q.bindInteger(1, QStringLiteral("k0"), 2 * i).bindInteger(2, QStringLiteral("s"), 1000 + i);
+        q.bindText(3, QStringLiteral("t0"), texts[i]).bindText(4, QStringLiteral("u0"), texts[(i + 1) % texts.size()]);
+        // Row 1 given wrong and missing positions: found by their names.
+        q.bindInteger(7, QStringLiteral("k1"), 2 * i + 1).bindText(99, QStringLiteral("t1"), texts[(i + 2) % texts.size()]);
+        q.bindText(5, QStringLiteral("u1"), texts[(i + 3) % texts.size()]);
+        q.exec();
+    }
+    {
+        // Position 3 under another name than its own binds that name; the
+        // position's own name after it binds the position again.
+        SqlQuery q(*c, insert);
+        q.bindInteger(1, QStringLiteral("k0"), 100).bindInteger(2, QStringLiteral("s"), 7).bindText(4, QStringLiteral("u0"), QStringLiteral("u"));
+        q.bindInteger(5, QStringLiteral("k1"), 101).bindText(6, QStringLiteral("t1"), QStringLiteral("t"));
+        q.bindText(3, QStringLiteral("u1"), QStringLiteral("by name")).bindText(3, QStringLiteral("t0"), QStringLiteral("at 3")).exec();
+    }
+    SqlQuery read(*c, QStringLiteral("SELECT shared, t, u, CASE WHEN t IS NULL THEN 1 ELSE 0 END FROM placed WHERE k = :k"));
+    auto expectRow = [&](qint64 k, qint64 shared, const QString& t, const QString& u) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(read.bindInteger(QStringLiteral("k"), k).exec().next());
+        EXPECT_EQ(read.integer(0), shared);
+        // As stored by name: a lone surrogate as Qt's UTF-8 of it.
+        EXPECT_EQ(read.value(1).toString(), QString::fromUtf8(t.toUtf8()));
+        EXPECT_EQ(read.integer(3) == 1, t.isNull()); // only a null QString is NULL
+        EXPECT_EQ(read.value(2).toString(), QString::fromUtf8(u.toUtf8()));
+        EXPECT_FALSE(read.next());
+    };
+    const qsizetype n = texts.size();
+    for (int i = 0; i < n; ++i) {
+        expectRow(2 * i, 1000 + i, texts[i], texts[(i + 1) % n]);
+        expectRow(2 * i + 1, 1000 + i, texts[(i + 2) % n], texts[(i + 3) % n]);
+    }
+    expectRow(100, 7, QStringLiteral("at 3"), QStringLiteral("u"));
+    expectRow(101, 7, QStringLiteral("t"), QStringLiteral("by name"));
+}
+
+// A multi-row insert's positions are where SQLite numbers its placeholders,
+// shared columns (one name for every row) included.
+TEST(MultiRowInsertTest, PositionsAreTheParametersIndexes)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (a, b, c, d)", nullptr, nullptr, nullptr), SQLITE_OK);
+    const QStringList columns{QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("c"), QStringLiteral("d")};
+    for (const QStringList& shared : {QStringList{}, QStringList{QStringLiteral("B")}, QStringList{QStringLiteral("a"), QStringLiteral("d")}}) {
+        const ledger::MultiRowInsert insert(QStringLiteral("t"), columns, QStringLiteral("ON CONFLICT DO NOTHING"), shared);
+        for (const int rows : {1, 2, 7, ledger::MultiRowInsert::kMaxRows}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(shared.join(u','), QString::number(rows)).toStdString());
+            sqlite3_stmt* st = nullptr;
+            const QByteArray sql = insert.sql(rows).toUtf8();
+            ASSERT_EQ(sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr), SQLITE_OK);
+            EXPECT_EQ(sqlite3_bind_parameter_count(st), rows * (columns.size() - shared.size()) + shared.size());
+            for (int r = 0; r < rows; ++r)
+                for (int k = 0; k < insert.columnCount(); ++k)
+                    EXPECT_EQ(QString::fromUtf8(sqlite3_bind_parameter_name(st, insert.position(r, k))), u':' + insert.name(r, k));
+            sqlite3_finalize(st);
+        }
+    }
+    sqlite3_close(db);
 }
 
 // On SQLite the connection answers the key of the row it inserted last

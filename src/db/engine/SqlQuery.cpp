@@ -80,6 +80,24 @@ SqlQuery& SqlQuery::bindText(const QString& name, const QString& value)
     return *this;
 }
 
+SqlQuery& SqlQuery::bindInteger(int position, const QString& name, qint64 value)
+{
+    if (SqliteStatement* st = sqlite())
+        st->bindInteger(position, name, value);
+    else
+        bindThroughQt(name, QVariant(qlonglong(value)));
+    return *this;
+}
+
+SqlQuery& SqlQuery::bindText(int position, const QString& name, const QString& value)
+{
+    if (SqliteStatement* st = sqlite())
+        st->bindText(position, name, value);
+    else
+        bindThroughQt(name, QVariant(value));
+    return *this;
+}
+
 SqlQuery& SqlQuery::bindReal(const QString& name, double value)
 {
     if (SqliteStatement* st = sqlite())

@@ -32,6 +32,14 @@ public:
     SqlQuery& bindText(const QString& name, const QString& value);
     SqlQuery& bindReal(const QString& name, double value);
     SqlQuery& bindNull(const QString& name);
+    // The same by position, for writers that made the text and so know
+    // where each placeholder stands: position is the parameter's 1-based
+    // index as SQLite numbers them (distinct names in the order they first
+    // appear), name its name. On SQLite the position saves finding the
+    // name (a position that is not the name's is found by the name, so it
+    // never binds another parameter); PostgreSQL binds by the name.
+    SqlQuery& bindInteger(int position, const QString& name, qint64 value);
+    SqlQuery& bindText(int position, const QString& name, const QString& value);
     SqlQuery& exec();
 
     bool next();

@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace ledra::db {
 namespace {
 
@@ -36,7 +38,7 @@ SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql) : m_db(db)
         sqlite3_finalize(m_stmt);
         throw DbError(m_error);
     }
-    m_utf8.resize(std::size_t(sqlite3_bind_parameter_count(m_stmt)) + 1);
+    m_slots.resize(std::size_t(sqlite3_bind_parameter_count(m_stmt)) + 1);
 }
 
 SqliteStatement::~SqliteStatement()
@@ -62,13 +64,16 @@ int SqliteStatement::parameterIndex(const QString& name)
     // The kept name shares its characters with the caller's name when the
     // caller binds the same string every run (a literal, a kept text):
     // then the same characters are the same name without comparing them.
-    if (m_nextParameter < m_parameters.size()) {
-        const QString& next = m_parameters[m_nextParameter].name;
-        if ((next.constData() == name.constData() && next.size() == name.size()) || next == name)
-            return m_parameters[m_nextParameter++].index;
-    }
+    // A new run binds from its first name again.
+    auto same = [&name](const Parameter& p) {
+        return (p.name.constData() == name.constData() && p.name.size() == name.size()) || p.name == name;
+    };
+    if (m_nextParameter >= m_parameters.size())
+        m_nextParameter = 0;
+    if (m_nextParameter < m_parameters.size() && same(m_parameters[m_nextParameter]))
+        return m_parameters[m_nextParameter++].index;
     for (std::size_t k = 0; k < m_parameters.size(); ++k)
-        if (m_parameters[k].name == name) {
+        if (same(m_parameters[k])) {
             m_nextParameter = k + 1;
             return m_parameters[k].index;
         }
@@ -86,37 +91,136 @@ int SqliteStatement::bindable(const QString& name)
     return i;
 }
 
+// The caller's index when its parameter has the caller's name, else the
+// name's own index. Whether the index has the name is asked of SQLite once
+// for each name string the caller binds there (a kept string: the same
+// characters are the same name).
+int SqliteStatement::bindable(int index, const QString& name)
+{
+    if (index <= 0 || std::size_t(index) >= m_slots.size())
+        return bindable(name);
+    Slot& slot = m_slots[std::size_t(index)];
+    if (slot.checkedName.constData() != name.constData() || slot.checkedName.size() != name.size() || slot.checkedName.isNull()) {
+        const char* kept = sqlite3_bind_parameter_name(m_stmt, index);
+        const QStringView bare = name.startsWith(u':') ? QStringView(name).mid(1) : QStringView(name);
+        slot.named = kept && *kept == ':' && bare == QString::fromUtf8(kept + 1);
+        slot.checkedName = name;
+    }
+    if (!slot.named)
+        return bindable(name);
+    reset();
+    return index;
+}
+
 // Texts go in as UTF-8 (the database's encoding, so SQLite converts
-// nothing) from a buffer of the parameter's own that keeps its capacity
-// between runs: an ASCII text costs no allocation.
+// nothing), written straight from the UTF-16 into the parameter's buffer.
+// The text the parameter holds already (the same bytes from the same
+// buffer) is not bound again: a posting's rows repeat most of the values
+// of the bill before.
 void SqliteStatement::bindUtf8(int i, const QString& text)
 {
-    QByteArray& utf8 = m_utf8[std::size_t(i)];
+    Slot& slot = m_slots[std::size_t(i)];
     const qsizetype n = text.size();
-    const QChar* from = text.constData();
-    utf8.resize(n);
-    char* to = utf8.data();
-    qsizetype k = 0;
-    while (k < n && from[k].unicode() < 0x80) {
-        to[k] = char(from[k].unicode());
-        ++k;
+    const char16_t* from = reinterpret_cast<const char16_t*>(text.constData());
+    if (slot.held == Slot::Held::Text && slot.bytes == n) {
+        const char* kept = slot.utf8.get();
+        qsizetype k = 0;
+        while (k < n && from[k] < 0x80 && kept[k] == char(from[k]))
+            ++k;
+        if (k == n)
+            return;
     }
-    if (k < n)
-        utf8 = text.toUtf8();
-    sqlite3_bind_text(m_stmt, i, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+    // A UTF-16 unit is at most three bytes of UTF-8 (a pair four for two);
+    // the buffer is never empty, so an empty text binds '' and not NULL.
+    if (slot.capacity < 3 * n || !slot.utf8) {
+        slot.capacity = std::max<qsizetype>(3 * n, 32);
+        slot.utf8 = std::make_unique<char[]>(std::size_t(slot.capacity));
+    }
+    char* to = slot.utf8.get();
+    qsizetype k = 0, out = 0;
+    while (k < n && from[k] < 0x80)
+        to[out++] = char(from[k++]);
+    while (k < n) {
+        const char32_t c = from[k++];
+        if (c < 0x80) {
+            to[out++] = char(c);
+        } else if (c < 0x800) {
+            to[out++] = char(0xC0 | (c >> 6));
+            to[out++] = char(0x80 | (c & 0x3F));
+        } else if (c < 0xD800 || c > 0xDFFF) {
+            to[out++] = char(0xE0 | (c >> 12));
+            to[out++] = char(0x80 | ((c >> 6) & 0x3F));
+            to[out++] = char(0x80 | (c & 0x3F));
+        } else if (c < 0xDC00 && k < n && from[k] >= 0xDC00 && from[k] <= 0xDFFF) {
+            const char32_t u = 0x10000 + ((c - 0xD800) << 10) + (from[k++] - 0xDC00);
+            to[out++] = char(0xF0 | (u >> 18));
+            to[out++] = char(0x80 | ((u >> 12) & 0x3F));
+            to[out++] = char(0x80 | ((u >> 6) & 0x3F));
+            to[out++] = char(0x80 | (u & 0x3F));
+        } else {
+            // A lone surrogate: Qt's conversion, whatever it makes of it.
+            const QByteArray utf8 = text.toUtf8();
+            slot.capacity = std::max<qsizetype>(utf8.size(), 32);
+            slot.utf8 = std::make_unique<char[]>(std::size_t(slot.capacity));
+            std::copy(utf8.begin(), utf8.end(), slot.utf8.get());
+            to = slot.utf8.get();
+            out = utf8.size();
+            break;
+        }
+    }
+    sqlite3_bind_text(m_stmt, i, to, int(out), SQLITE_STATIC);
+    // Only an ASCII text is compared on the next bind (its bytes are its
+    // characters); any other is bound again.
+    slot.held = out == n ? Slot::Held::Text : Slot::Held::Other;
+    slot.bytes = out;
+}
+
+void SqliteStatement::bindIntegerAt(int i, qint64 value)
+{
+    Slot& slot = m_slots[std::size_t(i)];
+    if (slot.held == Slot::Held::Integer && slot.integer == value)
+        return; // held already
+    sqlite3_bind_int64(m_stmt, i, value);
+    slot.held = Slot::Held::Integer;
+    slot.integer = value;
+}
+
+void SqliteStatement::bindNullAt(int i)
+{
+    Slot& slot = m_slots[std::size_t(i)];
+    if (slot.held == Slot::Held::Null)
+        return;
+    sqlite3_bind_null(m_stmt, i);
+    slot.held = Slot::Held::Null;
 }
 
 void SqliteStatement::bindInteger(const QString& name, qint64 value)
 {
     if (const int i = bindable(name); i > 0)
-        sqlite3_bind_int64(m_stmt, i, value);
+        bindIntegerAt(i, value);
+}
+
+void SqliteStatement::bindInteger(int index, const QString& name, qint64 value)
+{
+    if (const int i = bindable(index, name); i > 0)
+        bindIntegerAt(i, value);
 }
 
 void SqliteStatement::bindText(const QString& name, const QString& value)
 {
     if (const int i = bindable(name); i > 0) {
         if (value.isNull())
-            sqlite3_bind_null(m_stmt, i);
+            bindNullAt(i);
+        else
+            bindUtf8(i, value);
+    }
+}
+
+void SqliteStatement::bindText(int index, const QString& name, const QString& value)
+{
+    if (const int i = bindable(index, name); i > 0) {
+        if (value.isNull())
+            bindNullAt(i);
         else
             bindUtf8(i, value);
     }
@@ -124,14 +228,16 @@ void SqliteStatement::bindText(const QString& name, const QString& value)
 
 void SqliteStatement::bindReal(const QString& name, double value)
 {
-    if (const int i = bindable(name); i > 0)
+    if (const int i = bindable(name); i > 0) {
         sqlite3_bind_double(m_stmt, i, value);
+        m_slots[std::size_t(i)].held = Slot::Held::Other;
+    }
 }
 
 void SqliteStatement::bindNull(const QString& name)
 {
     if (const int i = bindable(name); i > 0)
-        sqlite3_bind_null(m_stmt, i);
+        bindNullAt(i);
 }
 
 void SqliteStatement::bind(const QString& name, const QVariant& value)
@@ -142,33 +248,34 @@ void SqliteStatement::bind(const QString& name, const QVariant& value)
     const int type = value.typeId();
     if (!value.isValid() || value.isNull() || (type == QMetaType::QString && static_cast<const QString*>(value.constData())->isNull())
         || (type == QMetaType::QByteArray && static_cast<const QByteArray*>(value.constData())->isNull())) {
-        sqlite3_bind_null(m_stmt, i);
+        bindNullAt(i);
         return;
     }
+    Slot& slot = m_slots[std::size_t(i)];
     switch (type) {
     case QMetaType::Bool:
     case QMetaType::Int:
     case QMetaType::Short:
     case QMetaType::UShort:
-        sqlite3_bind_int(m_stmt, i, value.toInt());
+        bindIntegerAt(i, value.toInt());
         break;
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::ULong:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-        sqlite3_bind_int64(m_stmt, i, value.toLongLong());
+        bindIntegerAt(i, value.toLongLong());
         break;
     case QMetaType::Double:
     case QMetaType::Float:
         sqlite3_bind_double(m_stmt, i, value.toDouble());
+        slot.held = Slot::Held::Other;
         break;
-    case QMetaType::QByteArray: {
-        QByteArray& kept = m_utf8[std::size_t(i)];
-        kept = *static_cast<const QByteArray*>(value.constData()); // shared, not copied
-        sqlite3_bind_blob(m_stmt, i, kept.constData(), int(kept.size()), SQLITE_STATIC);
+    case QMetaType::QByteArray:
+        slot.blob = *static_cast<const QByteArray*>(value.constData()); // shared, not copied
+        sqlite3_bind_blob(m_stmt, i, slot.blob.constData(), int(slot.blob.size()), SQLITE_STATIC);
+        slot.held = Slot::Held::Other;
         break;
-    }
     case QMetaType::QString: bindUtf8(i, *static_cast<const QString*>(value.constData())); break;
     case QMetaType::QDateTime: bindUtf8(i, value.toDateTime().toString(Qt::ISODateWithMs)); break;
     case QMetaType::QTime: bindUtf8(i, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz"))); break;

@@ -6,6 +6,7 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
+#include <memory>
 #include <vector>
 
 struct sqlite3;
@@ -40,6 +41,14 @@ public:
     void bindText(const QString& name, const QString& value);
     void bindReal(const QString& name, double value);
     void bindNull(const QString& name);
+    // The same by the parameter's 1-based index, for writers that made the
+    // text and so know where each placeholder stands (SQLite numbers named
+    // parameters in the order they first appear). The name is the check:
+    // at an index whose parameter is not that name the value goes to the
+    // name's parameter (found by the name), so a wrong index costs time,
+    // never binds the wrong parameter.
+    void bindInteger(int index, const QString& name, qint64 value);
+    void bindText(int index, const QString& name, const QString& value);
     // Runs the statement up to its first row (or its end); false on failure,
     // with the message in errorText().
     bool exec();
@@ -71,7 +80,10 @@ private:
     int parameterIndex(const QString& name);
     // The parameter's index made ready for a new value (0: not in the statement).
     int bindable(const QString& name);
+    int bindable(int index, const QString& name);
     void bindUtf8(int index, const QString& text);
+    void bindIntegerAt(int index, qint64 value);
+    void bindNullAt(int index);
 
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
@@ -85,7 +97,22 @@ private:
     };
     std::vector<Parameter> m_parameters;
     std::size_t m_nextParameter = 0;
-    std::vector<QByteArray> m_utf8; // the bound texts (UTF-8) and blobs, per index
+    // Per index: the bound text's UTF-8 in a buffer that keeps its
+    // capacity between runs (a text costs no allocation once the buffer
+    // has grown to it), a bound blob, what the parameter holds (a value
+    // bound again unchanged is not handed to SQLite again), and what a bind
+    // by index found out.
+    struct Slot {
+        std::unique_ptr<char[]> utf8;
+        qsizetype capacity = 0;
+        QByteArray blob;
+        enum class Held : char { Other, Integer, Text, Null } held = Held::Other;
+        qint64 integer = 0;
+        qsizetype bytes = 0; // of the held text
+        QString checkedName; // the name last bound at this index, and whether it is the index's
+        bool named = false;
+    };
+    std::vector<Slot> m_slots;
     bool m_stepped = false;
     bool m_active = false;
     bool m_firstRow = false;

@@ -6,18 +6,36 @@ MultiRowInsert::MultiRowInsert(const QString& table, const QStringList& columns,
 {
     for (const QString& column : columns)
         m_shared.append(shared.contains(column));
+    const qsizetype width = columns.size();
+    const QString head = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
+                         + QStringLiteral(") VALUES ");
+    const QString tail = suffix.isEmpty() ? QString() : u' ' + suffix;
+    QStringList lower;
+    for (const QString& column : columns)
+        lower.append(column.toLower());
+    // SQLite numbers the named parameters in the order they first appear:
+    // a shared column's one name keeps the number of its first row.
+    QList<int> sharedPosition(width, 0);
+    int next = 1;
     QString values;
     for (int row = 0; row < kMaxRows; ++row) {
-        QStringList names, marks;
-        for (qsizetype k = 0; k < columns.size(); ++k) {
-            const QString& column = columns[k];
-            names.append(m_shared[k] ? column.toLower() : QStringLiteral("%1_%2").arg(column.toLower()).arg(row));
-            marks.append(u':' + names.last());
+        QStringList names;
+        values += row == 0 ? QStringLiteral("(") : QStringLiteral(", (");
+        for (qsizetype k = 0; k < width; ++k) {
+            names.append(m_shared[k] ? lower[k] : lower[k] + u'_' + QString::number(row));
+            if (!m_shared[k])
+                m_positions.append(next++);
+            else if (row == 0)
+                m_positions.append(sharedPosition[k] = next++);
+            else
+                m_positions.append(sharedPosition[k]);
+            if (k > 0)
+                values += QStringLiteral(", ");
+            values += u':' + names.last();
         }
+        values += u')';
         m_names.append(names);
-        values += QStringLiteral("%1(%2)").arg(row == 0 ? QString() : QStringLiteral(", "), marks.join(QStringLiteral(", ")));
-        m_sql.append(QStringLiteral("INSERT INTO %1 (%2) VALUES %3%4")
-                         .arg(table, columns.join(QStringLiteral(", ")), values, suffix.isEmpty() ? QString() : u' ' + suffix));
+        m_sql.append(head + values + tail);
     }
 }
 

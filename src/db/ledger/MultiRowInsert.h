@@ -22,6 +22,9 @@ public:
 
     const QString& sql(int rows) const { return m_sql[rows - 1]; }
     const QString& name(int row, int column) const { return m_names[row][column]; }
+    // The placeholder's 1-based position among the statement's parameters
+    // (what SqlQuery's binds by position take).
+    int position(int row, int column) const { return m_positions[row * columnCount() + column]; }
     int columnCount() const { return int(m_names.first().size()); }
     // Whether row's value of the column is to be bound: every column of the
     // first row, only the columns of its own in the others.
@@ -30,6 +33,7 @@ public:
 private:
     QList<QStringList> m_names;
     QList<bool> m_shared;
+    QList<int> m_positions; // row by row, column by column
     QStringList m_sql;
 };
 

@@ -30,7 +30,7 @@ public:
     using SqlQuery::SqlQuery;
     BoundQuery& bind(const QString& name, const QString& v)
     {
-        bindText(name, v.isNull() ? QStringLiteral("") : v);
+        bindText(name, orEmpty(v));
         return *this;
     }
     template<typename T>
@@ -46,10 +46,31 @@ public:
             SqlQuery::bind(name, QVariant::fromValue(v));
         return *this;
     }
+    // The same by the parameter's position (SqlQuery's binds by position):
+    // whole numbers and texts by position, other values by the name.
+    template<typename T>
+    BoundQuery& bindAt(int position, const QString& name, const T& v)
+    {
+        if constexpr (kWholeNumber<T>)
+            bindInteger(position, name, qint64(v));
+        else if constexpr (std::is_same_v<T, QString>)
+            bindText(position, name, orEmpty(v));
+        else
+            bind(name, v);
+        return *this;
+    }
     BoundQuery& exec()
     {
         SqlQuery::exec();
         return *this;
+    }
+
+private:
+    // The text itself (not a copy) unless it is null.
+    static const QString& orEmpty(const QString& v)
+    {
+        static const QString empty = QStringLiteral("");
+        return v.isNull() ? empty : v;
     }
 };
 

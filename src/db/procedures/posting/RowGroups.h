@@ -16,17 +16,21 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
+#include <mutex>
 
 namespace ledra::db {
 
-// Binds the values of one row of a multi-row insert in column order.
+// Binds the values of one row of a multi-row insert in column order, by
+// their placeholders' positions.
 class RowBinder {
 public:
     RowBinder(BoundQuery& q, const ledger::MultiRowInsert& insert, int row) : m_q(q), m_insert(insert), m_row(row) {}
     template<typename T>
     RowBinder& operator<<(const T& v)
     {
-        m_q.bind(m_insert.name(m_row, m_column++), v);
+        m_q.bindAt(m_insert.position(m_row, m_column), m_insert.name(m_row, m_column), v);
+        ++m_column;
         return *this;
     }
     bool complete() const { return m_column == m_insert.columnCount(); }
@@ -74,10 +78,7 @@ void insertRows(Connection& c, const ledger::MultiRowInsert& insert, qsizetype c
 // last row id (one statement's rows get consecutive ids).
 class KeyedInsert {
 public:
-    KeyedInsert(const QString& table, const QStringList& columns, const QString& key)
-        : m_plain(table, columns, QString()), m_returning(table, columns, QStringLiteral("RETURNING ") + key)
-    {
-    }
+    KeyedInsert(const QString& table, const QStringList& columns, const QString& key) : m_table(table), m_columns(columns), m_key(key) {}
 
     // Writes the rows (bindRow(binder, i) binds row i): their keys in order.
     template<typename BindRow>
@@ -86,7 +87,7 @@ public:
         QList<qint64> keys;
         keys.reserve(count);
         const bool sqlite = c.kind() == EngineKind::Sqlite;
-        insertRows(c, sqlite ? m_plain : m_returning, count, bindRow, [&](BoundQuery& q, qsizetype, int n) {
+        insertRows(c, texts(sqlite), count, bindRow, [&](BoundQuery& q, qsizetype, int n) {
             const qsizetype from = keys.size();
             if (sqlite) {
                 if (q.rowsAffected() != n)
@@ -97,7 +98,7 @@ public:
                 return;
             }
             while (q.next())
-                keys.append(q.value(0).toLongLong());
+                keys.append(q.integer(0));
             if (keys.size() - from != n)
                 throw DbError(QStringLiteral("多行写入没有写入每一行。"));
             std::sort(keys.begin() + from, keys.end());
@@ -106,7 +107,24 @@ public:
     }
 
 private:
-    ledger::MultiRowInsert m_plain, m_returning;
+    // The texts of the engine asked for, made on its first use (a server
+    // runs one engine, and a table a call never writes costs nothing).
+    const ledger::MultiRowInsert& texts(bool sqlite) const
+    {
+        Texts& t = sqlite ? m_plain : m_returning;
+        std::call_once(t.made, [&] {
+            t.insert = std::make_unique<const ledger::MultiRowInsert>(m_table, m_columns, sqlite ? QString() : QStringLiteral("RETURNING ") + m_key);
+        });
+        return *t.insert;
+    }
+    struct Texts {
+        std::once_flag made;
+        std::unique_ptr<const ledger::MultiRowInsert> insert;
+    };
+    QString m_table;
+    QStringList m_columns;
+    QString m_key;
+    mutable Texts m_plain, m_returning;
 };
 
 // The sorted distinct keys of a list.
