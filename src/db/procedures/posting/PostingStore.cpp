@@ -97,27 +97,32 @@ struct SettingName {
 };
 constexpr SettingName kSettingNames[] = {{"iniover", false},  {"usesamecostmode", false}, {"jxcperiod", false}, {"endstate", false},
                                          {"inidate", false},  {"currentyear", false},     {"jxcandcw", true}};
+// The rows of the settings statement by number: the names above in their
+// order, then the two options and the calendar.
+enum SettingKey { IniOver, CostMode, JxcPeriod, EndState, IniDate, CurrentYear, JxcAndCw, Option14, Option64, Calendar, SettingKeys };
+static_assert(std::size(kSettingNames) == Option14);
 
 // One statement for every setting: rows of (rank, key, value, spelling),
-// rank 0 the preferred side's row of a name. Each value is found through
+// the key a SettingKey, rank 0 the preferred side's row of a name. Each value is found through
 // the index on the lower-cased name by an equality of its own (an IN list
 // would make SQLite build a temporary b-tree on every run); with a date,
-// the period calendar's answer for it (row "calendar": the period holding
+// the period calendar's answer for it (row Calendar: the period holding
 // the date, none when none does, and the calendar's row count in place of
 // the spelling).
 QString settingsStatement(bool withPeriod)
 {
     QStringList parts;
-    for (const SettingName& n : kSettingNames)
+    for (int key = 0; key < int(std::size(kSettingNames)); ++key)
         for (const bool finance : {false, true})
-            parts.append(QStringLiteral("SELECT %1, '%2', SubValue, SubName FROM %3 WHERE lower(SubName) = '%2'")
-                             .arg(finance == n.financeFirst ? 0 : 1)
-                             .arg(QLatin1StringView(n.name), finance ? QStringLiteral("Xb_xtdata_cw") : QStringLiteral("SysData")));
-    for (const int option : {14, 64})
-        parts.append(QStringLiteral("SELECT 0, 'option%1', CAST(Stats AS VARCHAR(12)), '' FROM Xb_syscon WHERE conid = %1").arg(option));
+            parts.append(QStringLiteral("SELECT %1, %2, SubValue, SubName FROM %3 WHERE lower(SubName) = '%4'")
+                             .arg(finance == kSettingNames[key].financeFirst ? 0 : 1)
+                             .arg(key)
+                             .arg(finance ? QStringLiteral("Xb_xtdata_cw") : QStringLiteral("SysData"), QLatin1StringView(kSettingNames[key].name)));
+    for (const auto& [key, option] : {std::pair(Option14, 14), std::pair(Option64, 64)})
+        parts.append(QStringLiteral("SELECT 0, %1, CAST(Stats AS VARCHAR(12)), '' FROM Xb_syscon WHERE conid = %2").arg(key).arg(option));
     if (withPeriod) // one pass over the calendar's few rows: the period holding the date and the row count
-        parts.append(QStringLiteral("SELECT 0, 'calendar', CAST(MIN(CASE WHEN StartDate <= :d AND EndDate >= :d2 THEN period END) AS VARCHAR(12)), "
-                                    "CAST(COUNT(*) AS VARCHAR(12)) FROM B_Month_jc"));
+        parts.append(QStringLiteral("SELECT 0, %1, CAST(MIN(CASE WHEN StartDate <= :d AND EndDate >= :d2 THEN period END) AS VARCHAR(12)), "
+                                    "CAST(COUNT(*) AS VARCHAR(12)) FROM B_Month_jc").arg(Calendar));
     return parts.join(QStringLiteral(" UNION ALL "));
 }
 
@@ -154,17 +159,7 @@ PostingSettings PostingStore::readSettings(const QString* date, int* period)
         QString spelling;
         QString value;
     };
-    enum Key { IniOver, CostMode, JxcPeriod, EndState, IniDate, CurrentYear, JxcAndCw, Option14, Option64, Calendar, Keys };
-    static const QHash<QString, int> keys = [] {
-        QHash<QString, int> k;
-        for (int i = 0; i < int(std::size(kSettingNames)); ++i)
-            k.insert(QString::fromLatin1(kSettingNames[i].name), i);
-        k.insert(QStringLiteral("option14"), Option14);
-        k.insert(QStringLiteral("option64"), Option64);
-        k.insert(QStringLiteral("calendar"), Calendar);
-        return k;
-    }();
-    std::array<Found, Keys> found;
+    std::array<Found, SettingKeys> found;
     std::optional<int> periodOfDate;
     bool calendarExists = false;
     BoundQuery q(m_c, date ? withPeriod : plain);
@@ -172,7 +167,9 @@ PostingSettings PostingStore::readSettings(const QString* date, int* period)
         q.bind(QStringLiteral("d"), *date).bind(QStringLiteral("d2"), *date);
     q.exec();
     while (q.next()) {
-        const int key = keys.value(q.text(1));
+        const qint64 key = q.integer(1);
+        if (key < 0 || key >= SettingKeys)
+            continue;
         if (key == Calendar) {
             if (!q.value(2).isNull())
                 periodOfDate = int(q.integer(2));
@@ -185,7 +182,7 @@ PostingSettings PostingStore::readSettings(const QString* date, int* period)
         if (rank < f.rank || (rank == f.rank && spelling < f.spelling))
             f = Found{rank, spelling, q.text(2).trimmed()};
     }
-    auto value = [&](Key k) -> const QString& { return found[k].value; };
+    auto value = [&](SettingKey k) -> const QString& { return found[k].value; };
     PostingSettings s;
     s.booksOpened = value(IniOver) == u"1";
     s.costMode = leadingInteger(value(CostMode));

@@ -310,16 +310,13 @@ void QueueAccounts::readGoods(const QStringList& scids)
 
 QString QueueAccounts::key(int number)
 {
-    // The few key accounts the bills post to in one read, at the first one
-    // asked for (not the table's other system accounts).
-    if (!m_keysRead) {
-        BoundQuery q(m_c, QStringLiteral("SELECT dbxm_no, acid FROM Pz_KMDB WHERE dbxm_no BETWEEN 1 AND :n"));
-        q.bind(QStringLiteral("n"), keyacct::kHighest).exec();
-        while (q.next())
-            m_keys.insert(int(q.integer(0)), q.text(1));
-        m_keysRead = true;
-    }
-    return m_keys.value(number);
+    // Each key account at the first time it is asked for: a bill posts to
+    // two or three of them.
+    if (auto it = m_keys.constFind(number); it != m_keys.constEnd())
+        return *it;
+    BoundQuery q(m_c, QStringLiteral("SELECT acid FROM Pz_KMDB WHERE dbxm_no = :n"));
+    q.bind(QStringLiteral("n"), number).exec();
+    return *m_keys.insert(number, q.next() ? q.text(0) : QString());
 }
 
 namespace {

@@ -52,7 +52,6 @@ using KeyAccount = std::function<QString(int keyNumber)>; // Pz_KMDB by number
 namespace keyacct {
 inline constexpr int kShippedGoods = 1, kOutputTax = 3, kConsignedOut = 4, kConsignedIn = 5, kInputTax = 7, kReceivable = 9,
                      kPayable = 10;
-inline constexpr int kHighest = 10; // the largest of them: QueueAccounts reads 1 .. kHighest
 
 }
 
@@ -125,7 +124,6 @@ private:
     Connection& m_c;
     QHash<QString, GoodsAccounts> m_goods;
     QHash<int, QString> m_keys;
-    bool m_keysRead = false;
 };
 
 // The queue's part of the balance check: every posted bill's entry against
