@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 using namespace ledra;
 using namespace ledra::bills;
 
@@ -177,4 +180,82 @@ TEST(BillPacketCodec, WithoutAHeadOnlyTheExtraValueTravels)
     EXPECT_FALSE(back.hasHead);
     EXPECT_TRUE(back.rows.isEmpty());
     EXPECT_EQ(back.info.dcode, 17);
+}
+
+// A row element replaced by another spelling of its value: what each
+// spelling the clients send decodes to, and what is refused.
+TEST(BillPacketCodec, EachSpellingOfAValueDecodesToTheSameFieldOrIsRefused)
+{
+    const BillHead head = sampleHead();
+    const QVariantList row = encodeBillRow(sampleRow(1));
+    auto decodedWith = [&](int element, const QVariant& value) {
+        QVariantList changed = row;
+        QVariantList e = changed[element].toList();
+        e[1] = value;
+        changed[element] = e;
+        return decodeBillPacket(QVariantList{QVariant(encodeBillHead(head)), QVariantList{QVariant(changed)}, QVariant(), QVariant(),
+                                             QStringLiteral("e")})
+            .rows.at(0);
+    };
+    constexpr int kGoodsNo = 19, kXlBh = 22, kQty = 25, kTotal = 27, kDate = 2, kScid = 9;
+    struct Case {
+        const char* what;
+        int element;
+        QVariant value;
+        std::function<bool(const BillRow&)> holds; // empty: refused
+    };
+    const Case cases[] = {
+        {"an int", kGoodsNo, 7, [](const BillRow& r) { return r.goodsNo == 7; }},
+        {"a long long", kXlBh, qlonglong(1) << 40, [](const BillRow& r) { return r.xlBh == qint64(1) << 40; }},
+        {"a whole double", kXlBh, 12.0, [](const BillRow& r) { return r.xlBh == 12; }},
+        {"an integer as text", kGoodsNo, QStringLiteral(" -3 "), [](const BillRow& r) { return r.goodsNo == -3; }},
+        {"an empty text as integer", kGoodsNo, QString(), [](const BillRow& r) { return r.goodsNo == 0; }},
+        {"a null integer", kGoodsNo, QVariant(), [](const BillRow& r) { return r.goodsNo == 0; }},
+        {"a fraction as integer", kGoodsNo, 1.5, {}},
+        {"a word as integer", kGoodsNo, QStringLiteral("x"), {}},
+        {"a list as integer", kGoodsNo, QVariantList{1}, {}},
+        {"a double quantity", kQty, 2.5, [](const BillRow& r) { return r.qty == q("2.5"); }},
+        {"a double rounded to the scale", kTotal, 1.00005, [](const BillRow& r) { return r.total == m("1.0001"); }},
+        {"a negative whole double", kQty, -4.0, [](const BillRow& r) { return r.qty == q("-4"); }},
+        {"an exact decimal", kTotal, QVariant::fromValue(q("3.14159")), [](const BillRow& r) { return r.total == m("3.1416"); }},
+        {"a number as text", kQty, QStringLiteral("-0.125"), [](const BillRow& r) { return r.qty == q("-0.125"); }},
+        {"an int quantity", kQty, 3, [](const BillRow& r) { return r.qty == q("3"); }},
+        {"a null quantity", kQty, QVariant(), [](const BillRow& r) { return r.qty.isZero() && r.qty.scale() == Decimal::kQuantityScale; }},
+        {"a word as number", kQty, QStringLiteral("many"), {}},
+        {"an infinite number", kQty, std::numeric_limits<double>::infinity(), {}},
+        {"a number out of range", kTotal, 1e14, {}},
+        {"a text with blanks", kScid, QStringLiteral(" 0001 "), [](const BillRow& r) { return r.scid == u"0001"_qs; }},
+        {"an int as text", kScid, 12, [](const BillRow& r) { return r.scid == u"12"_qs; }},
+        {"a date with a time", kDate, QStringLiteral("2026-03-05 10:00:00"), [](const BillRow& r) { return r.date == u"2026-03-05"_qs; }},
+        {"a date of one-digit month", kDate, QStringLiteral("2026-3-05"), {}},
+        {"a day that does not exist", kDate, QStringLiteral("2026-02-30"), {}},
+        {"a date that is a word", kDate, QStringLiteral("yesterday!"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.holds) {
+            EXPECT_TRUE(c.holds(decodedWith(c.element, c.value)));
+        } else {
+            EXPECT_THROW(decodedWith(c.element, c.value), BillPacketError);
+        }
+    }
+}
+
+// The names are matched ignoring case and blanks, but must be the names.
+TEST(BillPacketCodec, AnElementUnderAnotherNameIsRefused)
+{
+    const BillHead head = sampleHead();
+    auto withName = [&](const QVariant& name) {
+        QVariantList row = encodeBillRow(sampleRow(1));
+        QVariantList e = row[25].toList();
+        e[0] = name;
+        row[25] = e;
+        return decodeBillPacket(QVariantList{QVariant(encodeBillHead(head)), QVariantList{QVariant(row)}, QVariant(), QVariant(),
+                                             QStringLiteral("e")});
+    };
+    EXPECT_EQ(withName(QStringLiteral(" @QTY@ ")).rows.at(0).qty, q("-12.5"));
+    EXPECT_THROW(withName(QStringLiteral("@Qty")), BillPacketError);
+    EXPECT_THROW(withName(QStringLiteral("@Qty@@")), BillPacketError);
+    EXPECT_THROW(withName(QStringLiteral("@Price@")), BillPacketError);
+    EXPECT_THROW(withName(QVariant()), BillPacketError);
 }

@@ -68,6 +68,39 @@ TEST_P(PostingQueue, ASaleLeavesItsAccountPostingsInTheQueue)
     EXPECT_EQ(vchState(unlinked), 0);
 }
 
+// Whether trade is linked to the books is the finance side's "JXCAndCW"
+// where it holds the name, else the trade side's, as the system values read.
+TEST_P(PostingQueue, TheFinanceSideSaysWhetherBillsAreQueued)
+{
+    ASSERT_GT(buy(kP, 40, 6), 0);
+    struct Case {
+        const char* what;
+        const char* finance; // nullptr: no such row
+        const char* trade;
+        int vchState;
+    };
+    // The last leaves the ledger unlinked: the balance check after the test
+    // then does not hold the bills posted unlinked against the queue.
+    const Case cases[] = {
+        {"linked on the finance side", "0", "1", 1},
+        {"only the trade side, linked", nullptr, "0", 1},
+        {"not linked on the finance side", "1", "0", 0},
+        {"only the trade side, not linked", nullptr, "1", 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        db->exec(QStringLiteral("DELETE FROM Xb_xtdata_cw WHERE lower(SubName) = 'jxcandcw'"));
+        db->exec(QStringLiteral("DELETE FROM SysData WHERE lower(SubName) = 'jxcandcw'"));
+        if (k.finance)
+            db->exec(QStringLiteral("INSERT INTO Xb_xtdata_cw (SubNo, SubName, SubValue) VALUES (29, 'JXCAndCW', :p1)"), {QString::fromLatin1(k.finance)});
+        db->exec(QStringLiteral("INSERT INTO SysData (SubName, SubValue) VALUES ('JXCAndCW', :p1)"), {QString::fromLatin1(k.trade)});
+        const int sale = taxedSale();
+        ASSERT_GT(sale, 0);
+        EXPECT_EQ(vchState(sale), k.vchState);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM pz_qsd_lead WHERE Origindcode = :p1"), {sale}), k.vchState);
+    }
+}
+
 TEST_P(PostingQueue, BillsWithTheSameMarkBecomeOneVoucherAndComeBackWhenItGoes)
 {
     ASSERT_GT(buy(kP, 30, 6), 0);

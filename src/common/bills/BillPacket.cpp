@@ -1,11 +1,17 @@
 #include "common/bills/BillPacket.h"
 
+#include "common/routines/IsoDate.h"
+
 #include <QtCore/QDate>
 
 namespace ledra::bills {
 namespace {
 
 enum class Kind { Text, Integer, Money, Scale8 };
+
+// The type of a variant read in place: QVariant::metaType() is a call into
+// the library, and a bill has some 450 elements of two variants each.
+int typeOf(const QVariant& v) { return v.data_ptr().typeId(); }
 
 // Reads the [name, value, type, direction] elements of one part of the
 // packet in place: no list is copied and the name is matched as it is sent
@@ -23,15 +29,14 @@ public:
         if (i >= m_elements.size())
             fail(i, name, QStringLiteral("缺少"));
         const QVariant& e = m_elements.at(i);
-        if (e.metaType().id() != QMetaType::QVariantList)
+        if (typeOf(e) != QMetaType::QVariantList)
             fail(i, name, QStringLiteral("不是 [名称, 值, 类型, 方向] 形式"));
         const QVariantList& pair = *static_cast<const QVariantList*>(e.constData());
         if (pair.size() < 2)
             fail(i, name, QStringLiteral("不是 [名称, 值, 类型, 方向] 形式"));
         const QVariant& sent = pair.at(0);
-        const QLatin1StringView expected(name);
-        const bool asSent = sent.metaType().id() == QMetaType::QString && *static_cast<const QString*>(sent.constData()) == expected;
-        if (!asSent && sent.toString().trimmed().compare(expected, Qt::CaseInsensitive) != 0)
+        if (!(typeOf(sent) == QMetaType::QString && sameAscii(*static_cast<const QString*>(sent.constData()), name))
+            && sent.toString().trimmed().compare(QLatin1StringView(name), Qt::CaseInsensitive) != 0)
             fail(i, name, QStringLiteral("的名称是 '%1'").arg(sent.toString()));
         return pair.at(1);
     }
@@ -39,21 +44,29 @@ public:
     QString text(int i, const char* name) const
     {
         const QVariant& v = raw(i, name);
-        if (v.isNull())
-            return {};
-        if (!isScalar(v))
-            fail(i, name, QStringLiteral("不是文字"));
-        if (v.metaType().id() == QMetaType::QString) {
+        const int id = typeOf(v);
+        if (id == QMetaType::QString) {
             const QString& s = *static_cast<const QString*>(v.constData());
             if (s.isEmpty() || (!s.front().isSpace() && !s.back().isSpace()))
                 return s; // nothing to trim: shared, not copied
+            return s.trimmed();
         }
+        if (v.isNull())
+            return {};
+        if (!isScalar(id))
+            fail(i, name, QStringLiteral("不是文字"));
         return v.toString().trimmed();
     }
 
     qint64 integer(int i, const char* name) const
     {
         const QVariant& v = raw(i, name);
+        // The types the client's packets carry, read in place.
+        switch (typeOf(v)) {
+        case QMetaType::Int: return *static_cast<const int*>(v.constData());
+        case QMetaType::LongLong: return *static_cast<const qlonglong*>(v.constData());
+        default: break;
+        }
         if (v.isNull())
             return 0;
         bool ok = false;
@@ -66,7 +79,7 @@ public:
             const QString s = v.toString().trimmed();
             n = s.isEmpty() ? 0 : s.toLongLong(&ok);
             ok = ok || s.isEmpty();
-        } else if (isScalar(v)) {
+        } else if (isScalar(v.metaType().id())) {
             n = v.toLongLong(&ok);
         }
         if (!ok)
@@ -77,17 +90,18 @@ public:
     Decimal decimal(int i, const char* name, int scale) const
     {
         const QVariant& v = raw(i, name);
-        if (v.isNull())
-            return Decimal(0, scale);
-        if (v.metaType() == QMetaType::fromType<Decimal>())
-            return v.value<Decimal>().rescaled(scale);
-        const int id = v.metaType().id();
+        const int id = typeOf(v);
         if (id == QMetaType::Double || id == QMetaType::Float) {
-            const double d = v.toDouble();
+            const double d = id == QMetaType::Double ? *static_cast<const double*>(v.constData()) : v.toDouble();
             if (!std::isfinite(d) || std::abs(d) > 9.0e13)
                 fail(i, name, QStringLiteral("超出范围"));
             return Decimal::fromDouble(d, scale);
         }
+        static const int decimalType = qMetaTypeId<Decimal>(); // the client's own packets
+        if (id == decimalType)
+            return static_cast<const Decimal*>(v.constData())->rescaled(scale);
+        if (v.isNull())
+            return Decimal(0, scale);
         if (id == QMetaType::QString) {
             const QString s = v.toString().trimmed();
             if (s.isEmpty())
@@ -110,10 +124,19 @@ public:
     }
 
 private:
-    static bool isScalar(const QVariant& v)
+    static bool isScalar(int id) { return id != QMetaType::QVariantList && id != QMetaType::QVariantMap && id != QMetaType::QByteArray; }
+
+    // The name exactly as the client spells it (the usual case), without
+    // going through a comparison of Latin-1 text.
+    static bool sameAscii(const QString& sent, const char* name)
     {
-        const int id = v.metaType().id();
-        return id != QMetaType::QVariantList && id != QMetaType::QVariantMap && id != QMetaType::QByteArray;
+        const QChar* p = sent.constData();
+        const qsizetype n = sent.size();
+        qsizetype k = 0;
+        for (; k < n && name[k] != 0; ++k)
+            if (p[k].unicode() != static_cast<unsigned char>(name[k]))
+                return false;
+        return k == n && name[k] == 0;
     }
 
     const QVariantList& m_elements;
@@ -131,7 +154,7 @@ QVariantList listOf(const QVariant& v, const QString& what)
 // The list a packet part holds, read in place; "%1" in what takes number.
 const QVariantList& listAt(const QVariant& v, QStringView what, int number)
 {
-    if (v.metaType().id() != QMetaType::QVariantList)
+    if (typeOf(v) != QMetaType::QVariantList)
         throw BillPacketError(QStringLiteral("单据数据包不正确：%1不是数组。").arg(what.toString().arg(number)));
     return *static_cast<const QVariantList*>(v.constData());
 }
@@ -147,22 +170,9 @@ QString checkedDate(const Reader& r, int i, const char* name, const QString& tex
 {
     if (text.isEmpty())
         return text;
-    // The usual form read by hand (every row of every bill carries a date).
     const QStringView head = QStringView(text).left(10);
-    auto digits = [&](int from, int n) {
-        int v = 0;
-        for (int k = from; k < from + n; ++k) {
-            if (!head[k].isDigit() || head[k].unicode() > u'9')
-                return -1;
-            v = v * 10 + (head[k].unicode() - u'0');
-        }
-        return v;
-    };
-    if (head.size() == 10 && head[4] == u'-' && head[7] == u'-') {
-        const int y = digits(0, 4), m = digits(5, 2), day = digits(8, 2);
-        if (y > 0 && m >= 0 && day >= 0 && QDate(y, m, day).isValid())
-            return head.toString();
-    }
+    if (usualIsoDate(head).isValid())
+        return text.size() == 10 ? text : head.toString(); // as sent: shared, not copied
     const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid())
         r.fail(i, name, QStringLiteral("不是日期 (yyyy-mm-dd)"));
@@ -341,6 +351,7 @@ BillPacket decodeBillPacket(const QVariant& ownerData)
     }
     if (!packet.at(1).isNull()) {
         const QVariantList rows = listOf(packet.at(1), QStringLiteral("明细行"));
+        b.rows.reserve(rows.size());
         for (int i = 0; i < rows.size(); ++i)
             b.rows.append(decodeRow(listAt(rows.at(i), u"第 %1 行", i + 1), i));
     }

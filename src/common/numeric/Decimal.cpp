@@ -1,5 +1,6 @@
 #include "common/numeric/Decimal.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -10,13 +11,16 @@ namespace {
 
 using Int128 = __int128;
 
-constexpr Int128 pow10(int n)
-{
-    Int128 r = 1;
-    for (int i = 0; i < n; ++i)
-        r *= 10;
-    return r;
-}
+// 10^0 .. 10^38, the powers the scales of two decimals and their products need.
+constexpr std::array<Int128, 39> kPowersOfTen = [] {
+    std::array<Int128, 39> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * 10;
+    return p;
+}();
+
+constexpr Int128 pow10(int n) { return kPowersOfTen[std::size_t(n)]; }
 
 std::int64_t narrow(Int128 v)
 {
@@ -28,6 +32,19 @@ std::int64_t narrow(Int128 v)
 // a / b rounded half away from zero.
 Int128 divRound(Int128 a, Int128 b)
 {
+    // In 64 bits where both fit (nearly always): a division of 128 bits
+    // costs several times as much.
+    constexpr Int128 kMax = std::numeric_limits<std::int64_t>::max();
+    if (a <= kMax && a >= -kMax && b > 0 && b <= kMax) {
+        const auto a64 = std::int64_t(a), b64 = std::int64_t(b);
+        std::int64_t q = a64 / b64;
+        std::int64_t r = a64 % b64;
+        if (r < 0)
+            r = -r;
+        if (r >= b64 - r)
+            q += (a64 < 0) ? -1 : 1;
+        return q;
+    }
     if (b < 0) {
         a = -a;
         b = -b;

@@ -176,10 +176,10 @@ private:
         if (!m_system && !m_turningEstimate)
             if (const int held = auditGateOfPosting(m_c, p.info.dcode, h.billstyle, h.dTotal); held != 0)
                 return refusal(held);
-        const PostingSettings s = m_store.settings();
         if (h.date.isEmpty())
             h.date = today();
-        const int period = m_store.periodOf(h.date, s);
+        int period = 0;
+        const PostingSettings s = m_store.settingsOn(h.date, period);
         if (const int gate = m_store.gate(s, h.date, period); gate != 0)
             return refusal(gate);
         if (family) {
@@ -338,7 +338,7 @@ private:
         }
         NewBillQueue queue;
         if (newBill) {
-            queue = queueOfNewBill(m_c, h, storedRows, s.costMode);
+            queue = queueOfNewBill(m_c, h, storedRows, s);
             dcode = writeNewHead(h, postSeq, queue);
         }
         const QList<qint64> rowIds = m_store.insertRows(RowTable::Posted, dcode, storedRows, extras);
@@ -427,7 +427,7 @@ private:
     int postMoney(qint64& dcode, const BillHead& h, const QList<BillRow>& rows, const PostingSettings& s)
     {
         const qint64 postSeq = m_c.nextSequenceValue(QStringLiteral("PostSeq"));
-        const NewBillQueue queue = queueOfNewBill(m_c, h, rows, s.costMode);
+        const NewBillQueue queue = queueOfNewBill(m_c, h, rows, s);
         dcode = writeNewHead(h, postSeq, queue);
         m_store.insertRows(RowTable::Posted, dcode, rows, QList<StoredExtras>(rows.size()));
         bookPartnerEffect(m_c, dcode, h, postSeq, partnerEffect(h.billstyle, rows));

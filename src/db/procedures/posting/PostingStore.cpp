@@ -1,5 +1,6 @@
 #include "db/procedures/posting/PostingStore.h"
 
+#include "common/routines/IsoDate.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/procedures/operators/Rights.h"
@@ -12,6 +13,8 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace ledra::db {
 namespace {
@@ -84,51 +87,114 @@ const QString kRowColumns = QStringLiteral(
 
 // ---- settings and base data ---------------------------------------------
 
-PostingSettings PostingStore::settings()
+namespace {
+
+// The system values the posting reads, as looked up (lower case), and the
+// side whose row wins when both hold the name (readSysValue's order).
+struct SettingName {
+    const char* name;
+    bool financeFirst;
+};
+constexpr SettingName kSettingNames[] = {{"iniover", false},  {"usesamecostmode", false}, {"jxcperiod", false}, {"endstate", false},
+                                         {"inidate", false},  {"currentyear", false},     {"jxcandcw", true}};
+// The rows of the settings statement by number: the names above in their
+// order, then the two options and the calendar.
+enum SettingKey { IniOver, CostMode, JxcPeriod, EndState, IniDate, CurrentYear, JxcAndCw, Option14, Option64, Calendar, SettingKeys };
+static_assert(std::size(kSettingNames) == Option14);
+
+// One statement for every setting: rows of (rank, key, value, spelling),
+// the key a SettingKey, rank 0 the preferred side's row of a name. Each value is found through
+// the index on the lower-cased name by an equality of its own (an IN list
+// would make SQLite build a temporary b-tree on every run); with a date,
+// the period calendar's answer for it (row Calendar: the period holding
+// the date, none when none does, and the calendar's row count in place of
+// the spelling).
+QString settingsStatement(bool withPeriod)
 {
-    // Every value in one read: the trade side first, the finance side where
-    // the trade side lacks a name (as readSysValue looks them up).
-    static const QString read = QStringLiteral(
-        "SELECT 0 AS side, lower(SubName), SubValue, SubName FROM SysData WHERE lower(SubName) IN "
-        "('iniover', 'usesamecostmode', 'jxcperiod', 'endstate', 'inidate', 'currentyear') "
-        "UNION ALL SELECT 1, lower(SubName), SubValue, SubName FROM Xb_xtdata_cw WHERE lower(SubName) IN "
-        "('iniover', 'usesamecostmode', 'jxcperiod', 'endstate', 'inidate', 'currentyear')");
-    // Per name the trade side's row wins, then the first by its spelling.
+    QStringList parts;
+    for (int key = 0; key < int(std::size(kSettingNames)); ++key)
+        for (const bool finance : {false, true})
+            parts.append(QStringLiteral("SELECT %1, %2, SubValue, SubName FROM %3 WHERE lower(SubName) = '%4'")
+                             .arg(finance == kSettingNames[key].financeFirst ? 0 : 1)
+                             .arg(key)
+                             .arg(finance ? QStringLiteral("Xb_xtdata_cw") : QStringLiteral("SysData"), QLatin1StringView(kSettingNames[key].name)));
+    for (const auto& [key, option] : {std::pair(Option14, 14), std::pair(Option64, 64)})
+        parts.append(QStringLiteral("SELECT 0, %1, CAST(Stats AS VARCHAR(12)), '' FROM Xb_syscon WHERE conid = %2").arg(key).arg(option));
+    if (withPeriod) // one pass over the calendar's few rows: the period holding the date and the row count
+        parts.append(QStringLiteral("SELECT 0, %1, CAST(MIN(CASE WHEN StartDate <= :d AND EndDate >= :d2 THEN period END) AS VARCHAR(12)), "
+                                    "CAST(COUNT(*) AS VARCHAR(12)) FROM B_Month_jc").arg(Calendar));
+    return parts.join(QStringLiteral(" UNION ALL "));
+}
+
+// The period of a date from what the calendar answered: its period, 0 when
+// a calendar exists and the date is outside it, else the calendar month of
+// "CurrentYear".
+int periodFromCalendar(std::optional<int> found, bool calendarExists, const QString& date, const PostingSettings& s)
+{
+    if (found)
+        return *found;
+    if (calendarExists)
+        return 0;
+    QDate d = usualIsoDate(date);
+    if (!d.isValid())
+        d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid() || (s.currentYear > 0 && d.year() != s.currentYear))
+        return 0;
+    return d.month();
+}
+
+} // namespace
+
+PostingSettings PostingStore::settings() { return readSettings(nullptr, nullptr); }
+
+PostingSettings PostingStore::settingsOn(const QString& date, int& period) { return readSettings(&date, &period); }
+
+PostingSettings PostingStore::readSettings(const QString* date, int* period)
+{
+    static const QString plain = settingsStatement(false);
+    static const QString withPeriod = settingsStatement(true);
+    // Per name the preferred side's row wins, then the first by its spelling.
     struct Found {
-        int side;
+        int rank = 2;
         QString spelling;
         QString value;
     };
-    QHash<QString, Found> found;
-    BoundQuery q(m_c, read);
+    std::array<Found, SettingKeys> found;
+    std::optional<int> periodOfDate;
+    bool calendarExists = false;
+    BoundQuery q(m_c, date ? withPeriod : plain);
+    if (date)
+        q.bind(QStringLiteral("d"), *date).bind(QStringLiteral("d2"), *date);
     q.exec();
     while (q.next()) {
-        Found f{q.value(0).toInt(), q.value(3).toString(), q.value(2).toString().trimmed()};
-        auto it = found.find(q.value(1).toString());
-        if (it == found.end())
-            found.insert(q.value(1).toString(), f);
-        else if (std::pair(f.side, f.spelling) < std::pair(it->side, it->spelling))
-            *it = f;
+        const qint64 key = q.integer(1);
+        if (key < 0 || key >= SettingKeys)
+            continue;
+        if (key == Calendar) {
+            if (!q.value(2).isNull())
+                periodOfDate = int(q.integer(2));
+            calendarExists = q.integer(3) > 0;
+            continue;
+        }
+        Found& f = found[std::size_t(key)];
+        const int rank = int(q.integer(0));
+        const QString spelling = q.text(3);
+        if (rank < f.rank || (rank == f.rank && spelling < f.spelling))
+            f = Found{rank, spelling, q.text(2).trimmed()};
     }
-    QHash<QString, QString> values;
-    for (auto it = found.constBegin(); it != found.constEnd(); ++it)
-        values.insert(it.key(), it->value);
+    auto value = [&](SettingKey k) -> const QString& { return found[k].value; };
     PostingSettings s;
-    s.booksOpened = values.value(QStringLiteral("iniover")) == u"1";
-    s.costMode = leadingInteger(values.value(QStringLiteral("usesamecostmode")));
-    s.jxcPeriod = std::max(1, leadingInteger(values.value(QStringLiteral("jxcperiod"))));
-    s.endStateIn = values.value(QStringLiteral("endstate")).compare(u"in", Qt::CaseInsensitive) == 0;
-    s.iniDate = values.value(QStringLiteral("inidate"));
-    s.currentYear = leadingInteger(values.value(QStringLiteral("currentyear")));
-    BoundQuery option(m_c, QStringLiteral("SELECT conid, Stats FROM Xb_syscon WHERE conid IN (14, 64)"));
-    option.exec();
-    while (option.next()) {
-        const bool on = option.value(1).toInt() == 1;
-        if (option.value(0).toInt() == 14)
-            s.negativeStock = on;
-        else
-            s.serialsInBookStock = on;
-    }
+    s.booksOpened = value(IniOver) == u"1";
+    s.costMode = leadingInteger(value(CostMode));
+    s.jxcPeriod = std::max(1, leadingInteger(value(JxcPeriod)));
+    s.endStateIn = value(EndState).compare(u"in", Qt::CaseInsensitive) == 0;
+    s.iniDate = value(IniDate);
+    s.currentYear = leadingInteger(value(CurrentYear));
+    s.linkedToBooks = leadingInteger(value(JxcAndCw)) == 0;
+    s.negativeStock = value(Option14) == u"1";
+    s.serialsInBookStock = value(Option64) == u"1";
+    if (date)
+        *period = periodFromCalendar(periodOfDate, calendarExists, *date, s);
     return s;
 }
 
@@ -137,14 +203,9 @@ int PostingStore::periodOf(const QString& date, const PostingSettings& s)
     BoundQuery q(m_c, QStringLiteral("SELECT period FROM B_Month_jc WHERE StartDate <= :d AND EndDate >= :d2"));
     q.bind(QStringLiteral("d"), date).bind(QStringLiteral("d2"), date).exec();
     if (q.next())
-        return q.value(0).toInt();
+        return periodFromCalendar(q.value(0).toInt(), true, date, s);
     BoundQuery any(m_c, QStringLiteral("SELECT COUNT(*) FROM B_Month_jc"));
-    if (any.exec().scalar().toInt() > 0)
-        return 0; // a calendar exists and the date is outside it
-    const QDate d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid() || (s.currentYear > 0 && d.year() != s.currentYear))
-        return 0;
-    return d.month();
+    return periodFromCalendar(std::nullopt, any.exec().scalar().toInt() > 0, date, s);
 }
 
 qint64 PostingStore::snapshotPeriodBefore(const QString& date)

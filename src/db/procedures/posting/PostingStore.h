@@ -24,6 +24,7 @@ struct PostingSettings {
     int currentYear = 0;      // "CurrentYear"
     bool negativeStock = false; // option 14
     bool serialsInBookStock = false; // option 64: one serial per unit of serial goods
+    bool linkedToBooks = true;  // "JXCAndCW" 0 (the finance side first): posted bills queue voucher entries
 };
 
 enum class RowTable { Draft, Posted }; // cddraft, dly
@@ -59,6 +60,8 @@ public:
     explicit PostingStore(Connection& c) : m_c(c) {}
 
     PostingSettings settings();
+    // The settings and the trade period of date (as periodOf) in one read.
+    PostingSettings settingsOn(const QString& date, int& period);
     // The trade period of a date (the period calendar, else the calendar
     // months of "CurrentYear"); 0 when the date lies outside the year.
     int periodOf(const QString& date, const PostingSettings& s);
@@ -163,6 +166,7 @@ public:
     void insertOrderRow(qint64 dcode, int billstyle, const BillRow& r);
 
 private:
+    PostingSettings readSettings(const QString* date, int* period);
     struct GoodsInfo {
         bool exists = false;
         bool deleted = false;

@@ -310,16 +310,13 @@ void QueueAccounts::readGoods(const QStringList& scids)
 
 QString QueueAccounts::key(int number)
 {
-    // The few key accounts in one read, at the first one asked for.
-    if (!m_keysRead) {
-        BoundQuery q(m_c, QStringLiteral("SELECT dbxm_no, acid FROM Pz_KMDB"));
-        q.exec();
-        while (q.next())
-            if (!m_keys.contains(int(q.integer(0))))
-                m_keys.insert(int(q.integer(0)), q.text(1));
-        m_keysRead = true;
-    }
-    return m_keys.value(number);
+    // Each key account at the first time it is asked for: a bill posts to
+    // two or three of them.
+    if (auto it = m_keys.constFind(number); it != m_keys.constEnd())
+        return *it;
+    BoundQuery q(m_c, QStringLiteral("SELECT acid FROM Pz_KMDB WHERE dbxm_no = :n"));
+    q.bind(QStringLiteral("n"), number).exec();
+    return *m_keys.insert(number, q.next() ? q.text(0) : QString());
 }
 
 namespace {
@@ -478,17 +475,17 @@ void queueBill(Connection& c, qint64 dcode, const BillHead& head, const QList<Bi
     queueLoadedBill(c, dcode, billOfQueue(c, head, storedRows), costMode);
 }
 
-NewBillQueue queueOfNewBill(Connection& c, const BillHead& head, const QList<BillRow>& storedRows, int costMode)
+NewBillQueue queueOfNewBill(Connection& c, const BillHead& head, const QList<BillRow>& storedRows, const PostingSettings& s)
 {
     NewBillQueue q;
-    q.linked = head.billstyle != 125 && linked(c);
+    q.linked = head.billstyle != 125 && s.linkedToBooks;
     if (!q.linked)
         return q;
     // A new bill's code was never used (the codes only grow): there is no old entry to replace.
     const BillOfQueue b = billOfQueue(c, head, storedRows);
     QueueAccounts accounts(c);
     accounts.loadGoods(b.bill.rows);
-    q.lines = queueLines(b.bill, costMode, accounts.goodsFunction(), accounts.keyFunction());
+    q.lines = queueLines(b.bill, s.costMode, accounts.goodsFunction(), accounts.keyFunction());
     return q;
 }
 

@@ -15,6 +15,7 @@ namespace ledra::db {
 
 class Connection;
 struct PostedBills;
+struct PostingSettings;
 
 // The accounts a goods row posts to: those of its costing class
 // (xb_sp_pro, named by gtion.GoodsProp).
@@ -51,6 +52,7 @@ using KeyAccount = std::function<QString(int keyNumber)>; // Pz_KMDB by number
 namespace keyacct {
 inline constexpr int kShippedGoods = 1, kOutputTax = 3, kConsignedOut = 4, kConsignedIn = 5, kInputTax = 7, kReceivable = 9,
                      kPayable = 10;
+
 }
 
 // The account postings of a bill, free of any database: one line per
@@ -92,7 +94,8 @@ struct NewBillQueue {
     QList<QueueLine> lines;
     int vchState() const { return linked && !lines.isEmpty() ? 1 : 0; }
 };
-NewBillQueue queueOfNewBill(Connection& c, const BillHead& head, const QList<BillRow>& storedRows, int costMode);
+// The settings are the posting's (its cost method, whether the bills are linked to the books).
+NewBillQueue queueOfNewBill(Connection& c, const BillHead& head, const QList<BillRow>& storedRows, const PostingSettings& s);
 void writeNewBillQueue(Connection& c, qint64 dcode, const BillHead& head, const NewBillQueue& queue);
 // The untaken entry of a bill that goes (deleted, or changed and queued again).
 void dropQueueEntry(Connection& c, qint64 dcode);
@@ -121,7 +124,6 @@ private:
     Connection& m_c;
     QHash<QString, GoodsAccounts> m_goods;
     QHash<int, QString> m_keys;
-    bool m_keysRead = false;
 };
 
 // The queue's part of the balance check: every posted bill's entry against
