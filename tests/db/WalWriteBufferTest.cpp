@@ -10,8 +10,10 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 using namespace ledra;
 
@@ -139,4 +141,40 @@ TEST_F(WalWriteBuffer, AReaderSeesEveryCommitAtOnceWhateverTheSyncSetting)
         EXPECT_EQ(text(reader, "PRAGMA integrity_check"), "ok");
         exec(writer, "DROP TABLE t");
     }
+}
+
+// Connections of the log open and close on one thread while another
+// commits: each commit hands on the writes of every handle of the log the
+// process holds, which must never meet a handle that is still opening.
+TEST_F(WalWriteBuffer, LogHandlesOpenAndCloseBesideAWriter)
+{
+    Handle writer = open();
+    exec(writer, "CREATE TABLE t (id INTEGER PRIMARY KEY, body BLOB)");
+    std::atomic<bool> done{false};
+    std::atomic<int> readerFailures{0};
+    std::thread readers([&] {
+        while (!done.load()) {
+            sqlite3* raw = nullptr;
+            if (sqlite3_open_v2(m_file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+                ++readerFailures;
+                sqlite3_close_v2(raw);
+                continue;
+            }
+            sqlite3_busy_timeout(raw, 10000);
+            // The first read opens the log.
+            if (sqlite3_exec(raw, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK)
+                ++readerFailures;
+            sqlite3_close_v2(raw);
+        }
+    });
+    for (int i = 1; i <= 2000; ++i) {
+        exec(writer, "BEGIN IMMEDIATE");
+        exec(writer, "INSERT INTO t (body) VALUES (randomblob(100))");
+        exec(writer, "COMMIT");
+    }
+    done = true;
+    readers.join();
+    EXPECT_EQ(readerFailures.load(), 0);
+    EXPECT_EQ(number(writer, "SELECT count(*) FROM t"), 2000);
+    EXPECT_EQ(text(writer, "PRAGMA integrity_check"), "ok");
 }

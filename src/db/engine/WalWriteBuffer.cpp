@@ -295,17 +295,22 @@ int layerOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, i
             real->pMethods->xClose(real);
         return rc;
     }
-    auto state = std::make_unique<FileState>();
+    auto* state = new FileState;
     if (name && (flags & SQLITE_OPEN_WAL)) {
         state->log = true;
         state->handles = handlesOf(name);
-        std::lock_guard lock(state->handles->mutex);
-        state->handles->logs.push_back(file);
     } else if (name && (flags & SQLITE_OPEN_MAIN_DB)) {
         state->handles = handlesOf(std::string(name) + "-wal");
     }
-    file->state = state.release();
+    file->state = state;
     file->base.pMethods = &kMethods;
+    // Listed only when whole: another connection of the log (a commit
+    // releasing its lock, the checkpoint thread reading) hands on every
+    // listed handle's writes at once.
+    if (state->log) {
+        std::lock_guard lock(state->handles->mutex);
+        state->handles->logs.push_back(file);
+    }
     return SQLITE_OK;
 }
 
