@@ -15,6 +15,12 @@
 
 namespace ledra::db {
 
+// On SQLite, fewer keys or rows than this go as runs of a one-key statement
+// instead of one statement over a list of them: SQLite answers a list (an
+// IN list, a VALUES table) through a temporary b-tree built and zeroed at
+// every run, which costs more than a few runs, less than some 30.
+inline constexpr qsizetype kSqliteRunsPerKeyBelow = 32;
+
 // A statement whose text values bind as texts even when they are null
 // QStrings: every text column of the bill and stock tables is NOT NULL ''.
 // Whole numbers, texts and reals go through SqlQuery's typed binds (no
@@ -111,7 +117,7 @@ public:
     void flush()
     {
         const qsizetype count = m_keys.size();
-        const bool perRow = m_sqlite && count < kFewestGrouped;
+        const bool perRow = m_sqlite && count < kSqliteRunsPerKeyBelow;
         if (perRow && count > 0) {
             BoundQuery q(m_c, statement(0));
             for (qsizetype r = 0; r < count; ++r) {
@@ -139,7 +145,6 @@ public:
 
 private:
     static constexpr int kLargestGroup = 256;
-    static constexpr int kFewestGrouped = 32; // on SQLite
     int width() const { return 1 + m_valueCount; }
     static constexpr std::array<int, 6> kGroupSizes{1, 4, 8, 16, 64, kLargestGroup};
     static int groupSize(qsizetype rows)

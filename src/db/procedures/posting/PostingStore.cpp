@@ -102,6 +102,10 @@ constexpr SettingName kSettingNames[] = {{"iniover", false},  {"usesamecostmode"
 enum SettingKey { IniOver, CostMode, JxcPeriod, EndState, IniDate, CurrentYear, JxcAndCw, Option14, Option64, Calendar, SettingKeys };
 static_assert(std::size(kSettingNames) == Option14);
 
+// The lowest period of the calendar holding the date :d (= :d2), NULL when
+// none does; read with the calendar's row count in one pass over its few rows.
+const QString kPeriodOfDate = QStringLiteral("MIN(CASE WHEN StartDate <= :d AND EndDate >= :d2 THEN period END)");
+
 // One statement for every setting: rows of (rank, key, value, spelling),
 // the key a SettingKey, rank 0 the preferred side's row of a name. Each value is found through
 // the index on the lower-cased name by an equality of its own (an IN list
@@ -120,9 +124,10 @@ QString settingsStatement(bool withPeriod)
                              .arg(finance ? QStringLiteral("Xb_xtdata_cw") : QStringLiteral("SysData"), QLatin1StringView(kSettingNames[key].name)));
     for (const auto& [key, option] : {std::pair(Option14, 14), std::pair(Option64, 64)})
         parts.append(QStringLiteral("SELECT 0, %1, CAST(Stats AS VARCHAR(12)), '' FROM Xb_syscon WHERE conid = %2").arg(key).arg(option));
-    if (withPeriod) // one pass over the calendar's few rows: the period holding the date and the row count
-        parts.append(QStringLiteral("SELECT 0, %1, CAST(MIN(CASE WHEN StartDate <= :d AND EndDate >= :d2 THEN period END) AS VARCHAR(12)), "
-                                    "CAST(COUNT(*) AS VARCHAR(12)) FROM B_Month_jc").arg(Calendar));
+    if (withPeriod) // the period holding the date and the calendar's row count, as texts like the values
+        parts.append(QStringLiteral("SELECT 0, %1, CAST(%2 AS VARCHAR(12)), CAST(COUNT(*) AS VARCHAR(12)) FROM B_Month_jc")
+                         .arg(Calendar)
+                         .arg(kPeriodOfDate));
     return parts.join(QStringLiteral(" UNION ALL "));
 }
 
@@ -200,12 +205,18 @@ PostingSettings PostingStore::readSettings(const QString* date, int* period)
 
 int PostingStore::periodOf(const QString& date, const PostingSettings& s)
 {
-    BoundQuery q(m_c, QStringLiteral("SELECT period FROM B_Month_jc WHERE StartDate <= :d AND EndDate >= :d2"));
+    // The same answer as the settings statement's calendar row.
+    static const QString text = QStringLiteral("SELECT %1, COUNT(*) FROM B_Month_jc").arg(kPeriodOfDate);
+    BoundQuery q(m_c, text);
     q.bind(QStringLiteral("d"), date).bind(QStringLiteral("d2"), date).exec();
-    if (q.next())
-        return periodFromCalendar(q.value(0).toInt(), true, date, s);
-    BoundQuery any(m_c, QStringLiteral("SELECT COUNT(*) FROM B_Month_jc"));
-    return periodFromCalendar(std::nullopt, any.exec().scalar().toInt() > 0, date, s);
+    std::optional<int> found;
+    bool calendarExists = false;
+    if (q.next()) {
+        if (!q.value(0).isNull())
+            found = int(q.integer(0));
+        calendarExists = q.integer(1) > 0;
+    }
+    return periodFromCalendar(found, calendarExists, date, s);
 }
 
 qint64 PostingStore::snapshotPeriodBefore(const QString& date)

@@ -171,7 +171,7 @@ public:
     {
         if (keys.size() != m_lists || std::any_of(keys.begin(), keys.end(), [](const QStringList& k) { return k.isEmpty(); }))
             return;
-        if (c.kind() == EngineKind::Sqlite && keys[0].size() * (m_lists > 1 ? keys[1].size() : 1) < kFewestListed) {
+        if (c.kind() == EngineKind::Sqlite && keys[0].size() * (m_lists > 1 ? keys[1].size() : 1) < kSqliteRunsPerKeyBelow) {
             runPerKey(c, keys, bindMore, onRow);
             return;
         }
@@ -193,7 +193,6 @@ public:
 
 private:
     static constexpr int kLargest = 64;
-    static constexpr qsizetype kFewestListed = 32; // on SQLite
     // The one-key statement (the first of the texts) stepped once per key,
     // the keys sorted and distinct as an IN list would take them.
     template<typename BindMore, typename OnRow>
