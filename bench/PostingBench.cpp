@@ -134,10 +134,14 @@ void BM_PostTenRowBill(benchmark::State& state) { postAgainstBareInsert(state, *
 
 // Which b-trees the pages of a posting's commit belong to: posts the bills
 // and prints the pages a commit wrote by table and index (leaves apart from
-// interior pages), read back from the log's frames. Run alone:
+// interior pages), read back from the log's frames. The bills are the timed
+// benchmark's, posted once before counting, so that the stock rows they
+// create are there, as in the timed run after its first pass. Run alone:
 // bench_posting --benchmark_filter=Pages
 void pagesByTree(benchmark::State& state, db::Connection& c, const std::vector<QVariant>& bills)
 {
+    for (const QVariant& bill : bills)
+        db::processBillTransaction(c, kCaller, 0, false, bill);
     bench::WalFrameCounter frames(c, true);
     postInTurn(state, c, bills);
     state.counters["frames_per_commit"] = frames.framesPerCommit();
@@ -145,7 +149,7 @@ void pagesByTree(benchmark::State& state, db::Connection& c, const std::vector<Q
     frames.printPagesByTree(stdout);
 }
 
-void BM_PagesOfTenRowBill(benchmark::State& state) { pagesByTree(state, *bench().c, tenRowBills(11)); }
+void BM_PagesOfTenRowBill(benchmark::State& state) { pagesByTree(state, *bench().c, tenRowBills(1)); }
 
 void BM_BareTenRowInsert(benchmark::State& state)
 {
@@ -364,7 +368,7 @@ std::vector<QVariant> tenRowLayerBills(unsigned seed)
 
 void BM_PostTenRowBillBatchLayers(benchmark::State& state) { postAgainstBareInsert(state, *layerBench().c, tenRowLayerBills(5)); }
 
-void BM_PagesOfTenRowBillBatchLayers(benchmark::State& state) { pagesByTree(state, *layerBench().c, tenRowLayerBills(12)); }
+void BM_PagesOfTenRowBillBatchLayers(benchmark::State& state) { pagesByTree(state, *layerBench().c, tenRowLayerBills(5)); }
 
 // The layer list of one goods with 10,000 layers in one warehouse: the
 // batch picker's statement ("SelectBatchPrice") and "Suc_spbh_xlh".
