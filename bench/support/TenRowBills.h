@@ -34,14 +34,11 @@ struct BenchBooks {
     std::unique_ptr<db::Connection> c;
 };
 
-// A new account set, opened (2026), with the goods (of goods family
-// '00001'), warehouses and partners, where sales never wait for stock.
-inline std::unique_ptr<BenchBooks> openBenchBooks()
+// Makes an account set the benchmarks' books: opened (2026), with the goods
+// (of goods family '00001'), warehouses and partners, where sales never
+// wait for stock.
+inline void fillBenchBooks(db::Connection& c)
 {
-    auto b = std::make_unique<BenchBooks>();
-    b->set = std::make_unique<test::AccountSetFixture>(test::TestEngine::Sqlite, b->dir.path());
-    b->c = b->set->engine().connect(b->set->name());
-    db::Connection& c = *b->c;
     db::inTransaction(c, [&] {
         auto insert = [&](const char* table, const QString& id) {
             db::SqlQuery(c, QStringLiteral("INSERT INTO %1 (dataid, Pid, Lel, Name) VALUES (:d, '00001', 2, 'x')").arg(QLatin1String(table)))
@@ -58,6 +55,15 @@ inline std::unique_ptr<BenchBooks> openBenchBooks()
         db::writeSysValue(c, QStringLiteral("CurrentYear"), QStringLiteral("2026"), db::SysValueSide::Trade);
         c.execute(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 14"));
     });
+}
+
+// A new account set made the benchmarks' books.
+inline std::unique_ptr<BenchBooks> openBenchBooks()
+{
+    auto b = std::make_unique<BenchBooks>();
+    b->set = std::make_unique<test::AccountSetFixture>(test::TestEngine::Sqlite, b->dir.path());
+    b->c = b->set->engine().connect(b->set->name());
+    fillBenchBooks(*b->c);
     return b;
 }
 

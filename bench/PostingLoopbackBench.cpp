@@ -1,0 +1,69 @@
+// The posting benchmark's bills (10-row purchases and sales in turn over
+// 1,000 goods x 10 warehouses, each sale with a part received on it) sent
+// as the client sends them: "ProcessBill" over loopback to a real server
+// (SQLite, WAL, synchronous FULL), one call and one transaction a bill.
+// Reported only: the in-process figure of bench_posting is the posting's
+// own; this one adds the packet's encoding, the wire and the session.
+#include "protocol/client/ServerConnection.h"
+#include "support/ServerProcess.h"
+#include "support/TenRowBills.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <mutex>
+#include <random>
+
+using namespace ledra;
+
+namespace {
+
+const QString kPassword = QStringLiteral("bench-password");
+
+test::ServerProcess& server()
+{
+    static std::unique_ptr<test::ServerProcess> s;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        s = std::make_unique<test::ServerProcess>(test::ServerProcess::Options{
+            test::TestEngine::Sqlite, false, QStringLiteral("ManagerInitialPassword=%1\n").arg(kPassword)});
+        auto engine = db::Engine::create(test::engineSettings(test::TestEngine::Sqlite, s->folder() + QStringLiteral("/databases")));
+        auto c = engine->connect(s->accountSet());
+        bench::fillBenchBooks(*c);
+    });
+    return *s;
+}
+
+void BM_PostTenRowBillOverLoopback(benchmark::State& state)
+{
+    auto c = server().connectToAccountSet();
+    c->call(u"Login", {QStringLiteral("0000000001"), kPassword});
+    std::mt19937 random(1);
+    std::vector<QVariant> bills;
+    for (int i = 0; i < 512; ++i)
+        bills.push_back(bench::tenRowBill(i % 2 == 0, random, true));
+    size_t n = 0;
+    for (auto _ : state) {
+        const int dcode = c->call(u"ProcessBill", {0, false, bills[n++ % bills.size()], QVariant()}).result.toInt();
+        if (dcode <= 0) {
+            state.SkipWithError(QStringLiteral("bill refused: %1").arg(dcode).toStdString().c_str());
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["bills_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+BENCHMARK(BM_PostTenRowBillOverLoopback)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
