@@ -12,15 +12,13 @@
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
-#include "protocol/client/ServerConnection.h"
-#include "support/ServerProcess.h"
+#include "support/BenchServer.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 
 #include <benchmark/benchmark.h>
 
-#include <mutex>
 
 using namespace ledra;
 
@@ -37,49 +35,37 @@ QString classId(int c)
     return QStringLiteral("00000%1").arg(c, 5, 10, QLatin1Char('0'));
 }
 
-// The server with the goods written straight into its account set.
-test::ServerProcess& server()
+// The goods written straight into the server's account set.
+void fillGoods(db::Connection& books)
 {
-    static std::unique_ptr<test::ServerProcess> s;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        s = std::make_unique<test::ServerProcess>(test::ServerProcess::Options{
-            test::TestEngine::Sqlite, false, QStringLiteral("ManagerInitialPassword=%1\n").arg(kPassword)});
-        auto engine = db::Engine::create(test::engineSettings(test::TestEngine::Sqlite, s->folder() + QStringLiteral("/databases")));
-        auto db = engine->connect(s->accountSet());
-        db::inTransaction(*db, [&] {
-            int rec = 0;
-            for (int c = 1; c <= kClasses; ++c) {
-                db::SqlQuery(*db, QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, child, Rec, ACode, wh_mc, mc_py) VALUES (:d, '00000', 1, :n, :r, :a, :w, :p)"))
-                    .bind(QStringLiteral("d"), classId(c)).bind(QStringLiteral("n"), kGoodsPerClass).bind(QStringLiteral("r"), ++rec)
-                    .bind(QStringLiteral("a"), QStringLiteral("%1").arg(c, 4, 10, QLatin1Char('0')))
-                    .bind(QStringLiteral("w"), QStringLiteral("类别%1").arg(c)).bind(QStringLiteral("p"), QStringLiteral("LB%1").arg(c))
+    db::inTransaction(books, [&] {
+        int rec = 0;
+        for (int c = 1; c <= kClasses; ++c) {
+            db::SqlQuery(books, QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, child, Rec, ACode, wh_mc, mc_py) VALUES (:d, '00000', 1, :n, :r, :a, :w, :p)"))
+                .bind(QStringLiteral("d"), classId(c)).bind(QStringLiteral("n"), kGoodsPerClass).bind(QStringLiteral("r"), ++rec)
+                .bind(QStringLiteral("a"), QStringLiteral("%1").arg(c, 4, 10, QLatin1Char('0')))
+                .bind(QStringLiteral("w"), QStringLiteral("类别%1").arg(c)).bind(QStringLiteral("p"), QStringLiteral("LB%1").arg(c))
+                .exec();
+            for (int g = 1; g <= kGoodsPerClass; ++g) {
+                db::SqlQuery(books, QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Rec, ACode, wh_mc, Name, mc_py, GG, unit_mc1, unit_mc2, "
+                                                  "Unit_pec1, BarCode, GoodsProp, ysPrice1, ysPrice4) "
+                                                  "VALUES (:d, :pid, 2, :r, :a, :w, :w2, :p, '标准', '个', '箱', 1200000000, :b, '00001', 1000000000, 1500000000)"))
+                    .bind(QStringLiteral("d"), classId(c) + QStringLiteral("%1").arg(g, 5, 10, QLatin1Char('0')))
+                    .bind(QStringLiteral("pid"), classId(c)).bind(QStringLiteral("r"), ++rec)
+                    .bind(QStringLiteral("a"), QStringLiteral("%1%2").arg(c, 4, 10, QLatin1Char('0')).arg(g, 3, 10, QLatin1Char('0')))
+                    .bind(QStringLiteral("w"), QStringLiteral("商品%1-%2").arg(c).arg(g)).bind(QStringLiteral("w2"), QStringLiteral("商品%1").arg(g))
+                    .bind(QStringLiteral("p"), QStringLiteral("SP%1X%2").arg(c).arg(g))
+                    .bind(QStringLiteral("b"), QStringLiteral("69%1%2").arg(c, 5, 10, QLatin1Char('0')).arg(g, 6, 10, QLatin1Char('0')))
                     .exec();
-                for (int g = 1; g <= kGoodsPerClass; ++g) {
-                    db::SqlQuery(*db, QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Rec, ACode, wh_mc, Name, mc_py, GG, unit_mc1, unit_mc2, "
-                                                     "Unit_pec1, BarCode, GoodsProp, ysPrice1, ysPrice4) "
-                                                     "VALUES (:d, :pid, 2, :r, :a, :w, :w2, :p, '标准', '个', '箱', 1200000000, :b, '00001', 1000000000, 1500000000)"))
-                        .bind(QStringLiteral("d"), classId(c) + QStringLiteral("%1").arg(g, 5, 10, QLatin1Char('0')))
-                        .bind(QStringLiteral("pid"), classId(c)).bind(QStringLiteral("r"), ++rec)
-                        .bind(QStringLiteral("a"), QStringLiteral("%1%2").arg(c, 4, 10, QLatin1Char('0')).arg(g, 3, 10, QLatin1Char('0')))
-                        .bind(QStringLiteral("w"), QStringLiteral("商品%1-%2").arg(c).arg(g)).bind(QStringLiteral("w2"), QStringLiteral("商品%1").arg(g))
-                        .bind(QStringLiteral("p"), QStringLiteral("SP%1X%2").arg(c).arg(g))
-                        .bind(QStringLiteral("b"), QStringLiteral("69%1%2").arg(c, 5, 10, QLatin1Char('0')).arg(g, 6, 10, QLatin1Char('0')))
-                        .exec();
-                }
             }
-            db::SqlQuery(*db, QStringLiteral("UPDATE gtion SET child = :n WHERE dataid = '00000'")).bind(QStringLiteral("n"), kClasses).exec();
-        });
+        }
+        db::SqlQuery(books, QStringLiteral("UPDATE gtion SET child = :n WHERE dataid = '00000'")).bind(QStringLiteral("n"), kClasses).exec();
     });
-    return *s;
 }
 
-std::unique_ptr<ServerConnection> loggedIn()
-{
-    auto c = server().connectToAccountSet();
-    c->call(u"Login", {QStringLiteral("0000000001"), kPassword});
-    return c;
-}
+test::ServerProcess& server() { return bench::benchServer(fillGoods, kPassword); }
+
+std::unique_ptr<ServerConnection> loggedIn() { return bench::loggedInManager(server(), kPassword); }
 
 QVariant pairs(std::initializer_list<std::pair<QString, QVariant>> items)
 {

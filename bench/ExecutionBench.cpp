@@ -7,14 +7,12 @@
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
-#include "protocol/client/ServerConnection.h"
-#include "support/ServerProcess.h"
+#include "support/BenchServer.h"
 
 #include <QtCore/QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
-#include <mutex>
 
 #include <sqlite3.h>
 
@@ -22,25 +20,9 @@ using namespace ledra;
 
 namespace {
 
-const QString kPassword = QStringLiteral("bench-password");
+test::ServerProcess& server() { return bench::benchServer(); }
 
-test::ServerProcess& server()
-{
-    static std::unique_ptr<test::ServerProcess> s;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        s = std::make_unique<test::ServerProcess>(test::ServerProcess::Options{
-            test::TestEngine::Sqlite, false, QStringLiteral("ManagerInitialPassword=%1\n").arg(kPassword)});
-    });
-    return *s;
-}
-
-std::unique_ptr<ServerConnection> loggedIn()
-{
-    auto c = server().connectToAccountSet();
-    c->call(u"Login", {QStringLiteral("0000000001"), kPassword});
-    return c;
-}
+std::unique_ptr<ServerConnection> loggedIn() { return bench::loggedInManager(server()); }
 
 void BM_ExecuteProcOneRow(benchmark::State& state)
 {

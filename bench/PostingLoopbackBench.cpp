@@ -4,41 +4,22 @@
 // (SQLite, WAL, synchronous FULL), one call and one transaction a bill.
 // Reported only: the in-process figure of bench_posting is the posting's
 // own; this one adds the packet's encoding, the wire and the session.
-#include "protocol/client/ServerConnection.h"
-#include "support/ServerProcess.h"
+#include "support/BenchServer.h"
 #include "support/TenRowBills.h"
 
 #include <QtCore/QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
-#include <mutex>
 #include <random>
 
 using namespace ledra;
 
 namespace {
 
-const QString kPassword = QStringLiteral("bench-password");
-
-test::ServerProcess& server()
-{
-    static std::unique_ptr<test::ServerProcess> s;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        s = std::make_unique<test::ServerProcess>(test::ServerProcess::Options{
-            test::TestEngine::Sqlite, false, QStringLiteral("ManagerInitialPassword=%1\n").arg(kPassword)});
-        auto engine = db::Engine::create(test::engineSettings(test::TestEngine::Sqlite, s->folder() + QStringLiteral("/databases")));
-        auto c = engine->connect(s->accountSet());
-        bench::fillBenchBooks(*c);
-    });
-    return *s;
-}
-
 void BM_PostTenRowBillOverLoopback(benchmark::State& state)
 {
-    auto c = server().connectToAccountSet();
-    c->call(u"Login", {QStringLiteral("0000000001"), kPassword});
+    auto c = bench::loggedInManager(bench::benchServer(bench::fillBenchBooks));
     std::mt19937 random(1);
     std::vector<QVariant> bills;
     for (int i = 0; i < 512; ++i)
