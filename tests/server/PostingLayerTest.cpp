@@ -422,6 +422,30 @@ TEST_P(PostingLayers, TransfersAndSalesMoveTheLayersOfTheirOwnStores)
     EXPECT_EQ(layers(kY, kW2), (QList<Stock>{{0, 0}, {2 * kQty, 100000}}));
 }
 
+// Bills of a goods posted before and of one posted for the first time:
+// the known goods' pool is read with its layers of the bill's store, the
+// new goods' pool is made first, and either way each layer is taken once:
+// an assembly of a new goods cannot take more of a part than it holds.
+TEST_P(PostingLayers, ABillOfAKnownAndANewGoodsTakesEachLayerOnce)
+{
+    ASSERT_GT(buy(kY, 10, 5), 0);
+    ASSERT_GT(buy(kY, 10, 6, kW2), 0);
+    ASSERT_GT(post(34, kS1, {{kY, 5, 5}, {kX, 10, 6}}), 0);
+    EXPECT_EQ(layers(kY), (QList<Stock>{{15 * kQty, 750000}}));
+    EXPECT_EQ(layers(kX), (QList<Stock>{{10 * kQty, 600000}}));
+    EXPECT_EQ(post(16, QString(), {{kY, 20, 5, 100, kW1, {}, 0, 1}, {kZ, 1, 100, 100, kW1, {}, 0, 2}}), -6012) << "W1 holds 15 of Y";
+    ASSERT_GT(post(16, QString(), {{kY, 5, 5, 25, kW1, {}, 0, 1}, {kZ, 1, 25, 25, kW1, {}, 0, 2}}), 0);
+    EXPECT_EQ(layers(kZ), (QList<Stock>{{1 * kQty, 250000}}));
+    const int sale = post(11, kC1, {{kY, 10, 10}, {kX, 4, 10}}, QStringLiteral("2026-03-11"));
+    ASSERT_GT(sale, 0);
+    EXPECT_EQ(rowCost(sale, kY).first, -500000);
+    EXPECT_EQ(rowCost(sale, kX).first, -240000);
+    EXPECT_EQ(layers(kY), (QList<Stock>{{0, 0}}));
+    EXPECT_EQ(layers(kY, kW2), (QList<Stock>{{10 * kQty, 600000}}));
+    EXPECT_EQ(pool(kY), (Stock{10 * kQty, 600000}));
+    EXPECT_EQ(pool(kX), (Stock{6 * kQty, 360000}));
+}
+
 TEST_P(PostingLayers, ABillInAClosedPeriodAddsToTheSnapshots)
 {
     setValue(QStringLiteral("JxcPeriod"), QStringLiteral("4"));

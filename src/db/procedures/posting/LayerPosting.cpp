@@ -15,23 +15,29 @@ namespace {
 
 using namespace stored;
 
-const QString kLayerColumns = QStringLiteral("ID, scid, ccid, dcid, KC_SP_BH, KC_SC_RQ, price, qty, total");
+// The goods last: a read of a goods' pool with its layers takes the goods
+// once for both.
+const QString kLayerColumns = QStringLiteral("ID, ccid, dcid, KC_SP_BH, KC_SC_RQ, price, qty, total, scid");
 
 // Read without a QVariant per cell: a bill reads some ten layers a goods.
-Layer readLayer(const SqlQuery& q)
+// The layer's columns (kLayerColumns) start at column `at`; scid is the
+// layer's goods, read by the caller.
+Layer readLayer(const SqlQuery& q, int at, const QString& scid)
 {
     Layer l;
-    l.id = q.integer(0);
-    l.scid = q.text(1);
-    l.ccid = q.text(2);
-    l.dcid = q.text(3);
-    l.batch = q.text(4);
-    l.expiry = q.text(5);
-    l.price = Decimal(q.integer(6), Q);
-    l.value.qty = Decimal(q.integer(7), Q);
-    l.value.total = Decimal(q.integer(8), M);
+    l.id = q.integer(at);
+    l.scid = scid;
+    l.ccid = q.text(at + 1);
+    l.dcid = q.text(at + 2);
+    l.batch = q.text(at + 3);
+    l.expiry = q.text(at + 4);
+    l.price = Decimal(q.integer(at + 5), Q);
+    l.value.qty = Decimal(q.integer(at + 6), Q);
+    l.value.total = Decimal(q.integer(at + 7), M);
     return l;
 }
+
+Layer readLayer(const SqlQuery& q) { return readLayer(q, 0, q.text(8)); }
 
 } // namespace
 
@@ -88,20 +94,24 @@ int LayerPosting::prepare(const GoodsFamily& f, const QList<BillRow>& rows, cons
 
 LayerBook LayerPosting::load(QStringList goods, const QStringList& stores, const QList<qint64>& layerIds)
 {
-    std::sort(goods.begin(), goods.end());
-    goods.erase(std::unique(goods.begin(), goods.end()), goods.end());
-    // The goods' pool rows first, in the one lock order of every posting.
-    const StockBook pools = m_store.lockAndLoad(goods, {});
+    goods = distinctSorted(goods);
+    const QStringList wantedStores = distinctSorted(stores);
     LayerBook book;
     book.mode = m_mode;
-    for (auto it = pools.pools.constBegin(); it != pools.pools.constEnd(); ++it)
-        book.pools.insert(it.key(), it->value);
-    // The layers with stock of the goods in the stores the bill moves (a
-    // goods keeps layers in every store; the costing looks at its rows' own).
-    static const KeyListQuery layersOfGoods(
-        QStringLiteral("SELECT %1 FROM sckgoods WHERE scid IN (%2) AND ccid IN (%3) AND qty <> 0").arg(kLayerColumns, QStringLiteral("%1"), QStringLiteral("%2")),
-        2);
-    layersOfGoods.run(m_c, {goods, distinctSorted(stores)}, [](BoundQuery&) {}, [&](const SqlQuery& q) { book.layers.append(readLayer(q)); });
+    if (!loadPoolsWithLayers(goods, wantedStores, book)) {
+        book.layers.clear();
+        book.pools.clear();
+        // The goods' pool rows first, in the one lock order of every posting.
+        const StockBook pools = m_store.lockAndLoad(goods, {});
+        for (auto it = pools.pools.constBegin(); it != pools.pools.constEnd(); ++it)
+            book.pools.insert(it.key(), it->value);
+        // The layers with stock of the goods in the stores the bill moves (a
+        // goods keeps layers in every store; the costing looks at its rows' own).
+        static const KeyListQuery layersOfGoods(
+            QStringLiteral("SELECT %1 FROM sckgoods WHERE scid IN (%2) AND ccid IN (%3) AND qty <> 0").arg(kLayerColumns, QStringLiteral("%1"), QStringLiteral("%2")),
+            2);
+        layersOfGoods.run(m_c, {goods, wantedStores}, [](BoundQuery&) {}, [&](const SqlQuery& q) { book.layers.append(readLayer(q)); });
+    }
     // The named layers that are empty now (a fee or settlement names them).
     QSet<qint64> loaded;
     for (const Layer& l : book.layers)
@@ -119,6 +129,32 @@ LayerBook LayerPosting::load(QStringList goods, const QStringList& stores, const
     });
     std::sort(book.layers.begin(), book.layers.end(), [](const Layer& a, const Layer& b) { return a.id < b.id; });
     return book;
+}
+
+bool LayerPosting::loadPoolsWithLayers(const QStringList& goods, const QStringList& stores, LayerBook& book)
+{
+    // Only where the transaction holds the whole file (SQLite): with row
+    // locks the pools are locked in their one order before anything else.
+    if (!m_c.rowLockClause().isEmpty() || stores.isEmpty())
+        return false;
+    // Each goods' pool with its layers with stock in the stores, one run a
+    // goods and store (the pool repeated for a second store).
+    static const KeyListQuery poolsWithLayers(
+        QStringLiteral("SELECT p.ID, p.scid, p.qty, p.total, l.ID, l.ccid, l.dcid, l.KC_SP_BH, l.KC_SC_RQ, l.price, l.qty, l.total "
+                       "FROM sckgoods_cb p LEFT JOIN sckgoods l ON l.scid = p.scid AND l.ccid IN (%2) AND l.qty <> 0 "
+                       "WHERE p.scid IN (%1)"),
+        2);
+    poolsWithLayers.run(m_c, {goods, stores}, [](BoundQuery&) {}, [&](const SqlQuery& q) {
+        const QString scid = q.text(1);
+        if (!book.pools.contains(scid)) {
+            m_store.notePool(scid, q.integer(0));
+            book.pools.insert(scid, StockValue{Decimal(q.integer(2), Q), Decimal(q.integer(3), M)});
+        }
+        if (q.integer(4) > 0)
+            book.layers.append(readLayer(q, 4, scid));
+    });
+    // A goods posted for the first time has no pool yet: the locking read creates it.
+    return book.pools.size() == goods.size();
 }
 
 void LayerPosting::save(const LayerBook& before, const LayerBook& after, QList<StockMove>& moves)

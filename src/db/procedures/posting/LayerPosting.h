@@ -34,6 +34,9 @@ private:
     // The pools of the goods (locked), their layers with stock in the
     // stores given and the layers of the ids given (whatever they hold).
     LayerBook load(QStringList goods, const QStringList& stores, const QList<qint64>& layerIds);
+    // On SQLite: the pools and the layers with stock in the stores in one
+    // read; false when a goods has no pool yet (nothing of the book kept).
+    bool loadPoolsWithLayers(const QStringList& goods, const QStringList& stores, LayerBook& book);
     void save(const LayerBook& before, const LayerBook& after, QList<StockMove>& moves);
     QList<qint64> inLayersOfRow(qint64 rowId, const QString& store = {});
 

@@ -132,6 +132,9 @@ public:
     void loadPositions(const QString& virtualStore, const QList<CostRow>& rows, StockBook& book);
     // The id of the goods' pool row that lockAndLoad locked.
     qint64 poolId(const QString& scid) const;
+    // A pool row read by another statement of a transaction that holds the
+    // whole file (SQLite), kept for poolId.
+    void notePool(const QString& scid, qint64 id) { m_poolIds.insert(scid, id); }
     // Writes what changed between the loaded and the costed book.
     void saveBook(const StockBook& before, const StockBook& after);
 
