@@ -73,6 +73,13 @@ protected:
                      {QStringLiteral("@ZX_XS_JG"), QStringLiteral("9")}},
                     s);
     }
+    // The stock move of the last posted row, as the posting writes one with
+    // every goods row that moves stock (a goods' rows are found by them).
+    void postedRowsMove()
+    {
+        db->exec(QStringLiteral("INSERT INTO kc_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, Orderid, Qty, cbTotal) "
+                                "SELECT 1, 0, dcode, dj_jlid, billstyle, date, period, scid, ccid, 0, qty, 0 FROM dly WHERE dj_jlid = (SELECT MAX(dj_jlid) FROM dly)"));
+    }
     QString productId(const QString& code) { return scalar(QStringLiteral("SELECT dataid FROM gtion WHERE ACode = :p1"), {code}); }
 
     int addSmall(const QString& proc, const char* parentParam, const QString& parent, const QString& code, const QString& name)
@@ -228,6 +235,7 @@ TEST_P(BaseDataProcedures, ARecordABillUsesIsNeitherDeletedNorMadeAClass)
     const QString tea = productId(QStringLiteral("0102"));
     db->exec(QStringLiteral("INSERT INTO sd_lead (Date, Number, billstyle, Draft) VALUES ('2026-01-05', 'XS-1', 11, 2)"));
     db->exec(QStringLiteral("INSERT INTO dly (dcode, billstyle, date, scid, qty) VALUES ((SELECT MAX(dcode) FROM sd_lead), 11, '2026-01-05', :p1, -100000000)"), {water});
+    postedRowsMove();
 
     auto del = [&](const QString& id, const QString& table) {
         const CallResult r = execProc(*c, QStringLiteral("B_Base_del;1"), pairs({{QStringLiteral("@dataid"), id}, {QStringLiteral("@DbName"), table}}));
@@ -452,6 +460,7 @@ TEST_P(BaseDataProcedures, PriceTracksCodeSetsPurposesAndHistoryPrices)
 
     // History prices: the posted rows of the product in bills of the type.
     db->exec(QStringLiteral("INSERT INTO dly (dcode, billstyle, date, scid, qty, agiprice) VALUES ((SELECT MAX(dcode) FROM sd_lead), 11, '2026-01-05', :p1, -100000000, 350000000)"), {pen});
+    postedRowsMove();
     const DataPacket history = rows(QStringLiteral("Suc_HQ_hisprice1"), {{QStringLiteral("@billstyle"), 11}, {QStringLiteral("@szscid"), pen}, {QStringLiteral("@szdcid"), QStringLiteral("00000")}});
     EXPECT_EQ(decimals(history, QStringLiteral("agiPRICE")), QStringList{QStringLiteral("3.50000000")});
 }

@@ -196,6 +196,43 @@ TEST_P(PostingLayers, AWarehouseBillsReversalNamesItsOwnRows)
     EXPECT_EQ(statistics(47, "P", kX), (QStringList{kX + QStringLiteral(" 0")})) << "the reversal takes its bill's quantity back";
 }
 
+// dly keeps no index by goods: a goods' rows are found through its moves,
+// and the rows that make none (a warehouse bill's rows, an issue of
+// quantity 0 under cost layers) through an index of their own. The use
+// check that guards deleting a goods and the history prices find both.
+TEST_P(PostingLayers, GoodsRowsWithoutMovesAreStillFound)
+{
+    ASSERT_EQ(execProc(*c, QStringLiteral("xt_kzbegin"), pairs({{QStringLiteral("@lMode"), -1}})).result.toInt(), 0);
+    ASSERT_GT(post(46, QString(), {{kX, 5, 0}}), 0);
+    ASSERT_GT(buy(kY, 4, 3), 0);
+    ASSERT_GT(post(11, kC1, {{kZ, 0, 4}, {kY, 1, 5}}, QStringLiteral("2026-03-11")), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM kc_mx WHERE scid = :p1 OR scid = :p2"), {kX, kZ}).toLongLong(), 0)
+        << "neither row made a move";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM sckgoods WHERE scid = :p1 OR scid = :p2"), {kX, kZ}).toLongLong(), 0)
+        << "nor a stock row that would mark the goods as used";
+
+    auto use = [&](const QString& goods) {
+        const CallResult r = execProc(*c, QStringLiteral("B_ifused;1"), pairs({{QStringLiteral("@Prm_dataid"), goods}, {QStringLiteral("@Prm_TableName"), QStringLiteral("gtion")},
+                                                                                {QStringLiteral("@Prm_Used"), 0}}));
+        return packetValue(r.args.at(2), QStringLiteral("@prm_ErrorMsg")).toString();
+    };
+    for (const QString& goods : {kX, kY, kZ})
+        EXPECT_TRUE(use(goods).contains(QStringLiteral("已过账的单据"))) << goods.toStdString() << ": " << use(goods).toStdString();
+    EXPECT_EQ(use(kP), QString());
+
+    auto history = [&](int billstyle, const QString& goods) {
+        return column(openProc(*c, QStringLiteral("Suc_HQ_hisprice1"), pairs({{QStringLiteral("@billstyle"), billstyle}, {QStringLiteral("@szscid"), goods},
+                                                                              {QStringLiteral("@szdcid"), QStringLiteral("00000")}})),
+                      QStringLiteral("agiPRICE"))
+            .size();
+    };
+    EXPECT_EQ(history(46, kX), 1);
+    EXPECT_EQ(history(11, kZ), 1);
+    EXPECT_EQ(history(11, kY), 1);
+    EXPECT_EQ(history(34, kY), 1);
+    EXPECT_EQ(history(11, kX), 0);
+}
+
 // The warehouse start opens the physical stock with its serials; the
 // warehouse bills move the serials of serial goods as book bills do.
 TEST_P(PostingLayers, SerialsOfWarehouseStockFollowTheWarehouseBills)

@@ -13,6 +13,7 @@
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
+#include "db/procedures/common/PostedGoodsRows.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 
 #include <QtCore/QHash>
@@ -311,8 +312,8 @@ int referenceCode(Connection& c, const BaseKind& kind, const QList<std::pair<QSt
 // Whether bills use goods of a costing method.
 bool methodHasBills(Connection& c, const QString& method)
 {
-    SqlQuery q(c, QStringLiteral("SELECT 1 FROM gtion g WHERE g.GoodsProp = :m AND (EXISTS (SELECT 1 FROM dly d WHERE d.scid = g.dataid) "
-                                 "OR EXISTS (SELECT 1 FROM cddraft d WHERE d.scid = g.dataid))"));
+    SqlQuery q(c, QStringLiteral("SELECT 1 FROM gtion g WHERE g.GoodsProp = :m AND (%1 OR EXISTS (SELECT 1 FROM cddraft d WHERE d.scid = g.dataid))")
+                      .arg(goodsHasPostedRows(QStringLiteral("g.dataid"), QStringLiteral("g.dataid"))));
     q.bind(QStringLiteral("m"), method).exec();
     return q.next();
 }

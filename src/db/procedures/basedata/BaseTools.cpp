@@ -13,6 +13,7 @@
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
+#include "db/procedures/common/PostedGoodsRows.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/Rights.h"
 
@@ -180,10 +181,12 @@ void historyPrices(ProcedureCall& call)
     SqlQuery q(call.connection(),
                QStringLiteral("SELECT h.Date, h.ZY, d.agiprice, COALESCE(p.wh_mc, ''), h.dcid, h.dcode FROM dly d "
                               "JOIN sd_lead h ON h.dcode = d.dcode LEFT JOIN ction p ON p.dataid = h.dcid "
-                              "WHERE h.Draft = 2 AND d.billstyle = :b AND d.scid = :g %1 AND h.Red_Z <> 'T' "
+                              "WHERE +h.Draft = 2 AND d.billstyle = :b AND d.dj_jlid IN (%1) %2 AND h.Red_Z <> 'T' "
                               "ORDER BY h.Date DESC, h.dcode DESC")
-                   .arg(allPartners ? QString() : QStringLiteral("AND h.dcid = :p")));
-    q.bind(QStringLiteral("b"), call.integer(u"@billstyle")).bind(QStringLiteral("g"), call.text(u"@szscid").trimmed());
+                   .arg(postedRowIdsOfGoods(QStringLiteral(":g"), QStringLiteral(":g2")),
+                        allPartners ? QString() : QStringLiteral("AND h.dcid = :p")));
+    const QString goods = call.text(u"@szscid").trimmed();
+    q.bind(QStringLiteral("b"), call.integer(u"@billstyle")).bind(QStringLiteral("g"), goods).bind(QStringLiteral("g2"), goods);
     if (!allPartners)
         q.bind(QStringLiteral("p"), partner);
     q.exec();

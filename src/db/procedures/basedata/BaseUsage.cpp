@@ -6,6 +6,7 @@
 
 #include "db/engine/SqlQuery.h"
 #include "db/procedures/accounts/ChartRules.h"
+#include "db/procedures/common/PostedGoodsRows.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 
 namespace ledra::db {
@@ -18,11 +19,12 @@ struct Usage {
     const char* what;      // how the refusal names the use
     bool ownArea = false;  // the table comes with another area: not asked while the account set lacks it
     const char* indexedWhen = nullptr; // the condition of the column's partial index, stated so that the read uses it
+    bool goodsRows = false; // the posted rows of a goods: found by its moves and the rows without one (dly has no index by goods)
 };
 
 constexpr Usage kUsages[] = {
     // goods
-    {"gtion", "dly", "scid", "已过账的单据"},
+    {"gtion", "dly", "scid", "已过账的单据", false, nullptr, true},
     {"gtion", "cddraft", "scid", "单据草稿"},
     {"gtion", "cddraftorder", "scid", "订单"},
     {"gtion", "sckgoods", "scid", "库存"},
@@ -117,9 +119,13 @@ QString usedBy(Connection& c, const QString& baseTable, const QVariant& id)
         QString read = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :id").arg(QLatin1StringView(u.table), QLatin1StringView(u.column));
         if (u.indexedWhen)
             read += QStringLiteral(" AND ") + QLatin1StringView(u.indexedWhen);
+        if (u.goodsRows)
+            read = QStringLiteral("SELECT 1 WHERE ") + goodsHasPostedRows(QStringLiteral(":id"), QStringLiteral(":id2"));
         SqlQuery q(c, read);
-        q.bind(QStringLiteral("id"), id).exec();
-        if (q.next())
+        q.bind(QStringLiteral("id"), id);
+        if (u.goodsRows)
+            q.bind(QStringLiteral("id2"), id);
+        if (q.exec().next())
             return QString::fromUtf8(u.what);
     }
     return {};

@@ -3,6 +3,7 @@
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
+#include "db/procedures/common/PostedGoodsRows.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/BillProcessing.h"
 #include "db/procedures/posting/BoundQuery.h"
@@ -159,9 +160,10 @@ void purchasePriceAnalysis(ProcedureCall& call)
     BoundQuery q(call.connection(), QStringLiteral(
         "SELECT d.dcid, COALESCE(p.ACode, ''), COALESCE(p.wh_mc, ''), d.qty, d.price, d.total, d.agiprice, d.agitotal, d.HS_price, d.CJ_total "
         "FROM dly d JOIN sd_lead h ON h.dcode = d.dcode LEFT JOIN ction p ON p.dataid = d.dcid "
-        "WHERE h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F' AND d.scid = :g AND d.billstyle = 34 "
-        "AND h.Date >= :b AND h.Date <= :e ORDER BY d.dcid, h.Date, h.PostSeq, d.dj_jlid"));
-    q.bind(QStringLiteral("g"), goods).bind(QStringLiteral("b"), dateOr(call, u"@szBeginDate", "0000-00-00"))
+        "WHERE +h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F' AND d.dj_jlid IN (%1) AND d.billstyle = 34 "
+        "AND h.Date >= :b AND h.Date <= :e ORDER BY d.dcid, h.Date, h.PostSeq, d.dj_jlid")
+                                        .arg(postedRowIdsOfGoods(QStringLiteral(":g"), QStringLiteral(":g2"))));
+    q.bind(QStringLiteral("g"), goods).bind(QStringLiteral("g2"), goods).bind(QStringLiteral("b"), dateOr(call, u"@szBeginDate", "0000-00-00"))
         .bind(QStringLiteral("e"), dateOr(call, u"@szEndDate", "9999-99-99")).exec();
     DataPacket out({str("dcid", 25), str("ACODE", 50), str("wh_mc", 66), dec("ZDJJ1", Q), dec("PJJJ1", Q), dec("ZJJJ1", Q), dec("ZDJJ2", Q),
                     dec("PJJJ2", Q), dec("ZJJJ2", Q), dec("ZDJJ3", Q), dec("PJJJ3", Q), dec("ZJJJ3", Q)});

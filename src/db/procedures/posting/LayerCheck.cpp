@@ -86,7 +86,7 @@ void checkLayers(Connection& c, bool repair, DataPacket& differences)
     BoundQuery rows(c, QStringLiteral(
         "SELECT d.dj_jlid, d.billstyle, d.usedtype, d.cbtotal, COALESCE(SUM(CASE WHEN m.LineNo % 2 = 0 THEN m.cbTotal ELSE 0 END), 0), "
         "COALESCE(SUM(CASE WHEN m.LineNo % 2 = 1 THEN m.cbTotal ELSE 0 END), 0) FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
-        "LEFT JOIN kc_mx m ON m.dj_jlid = d.dj_jlid WHERE h.Draft = 2 AND d.scid <> '' AND d.billstyle NOT IN (46, 47, 48, 49) "
+        "LEFT JOIN kc_mx m ON m.dcode = d.dcode AND m.dj_jlid = d.dj_jlid WHERE h.Draft = 2 AND d.scid <> '' AND d.billstyle NOT IN (46, 47, 48, 49) "
         "GROUP BY d.dj_jlid, d.billstyle, d.usedtype, d.cbtotal ORDER BY d.dj_jlid"));
     rows.exec();
     while (rows.next()) {

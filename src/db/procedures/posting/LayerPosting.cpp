@@ -43,8 +43,10 @@ Layer readLayer(const SqlQuery& q) { return readLayer(q, 0, q.text(8)); }
 
 QList<qint64> LayerPosting::inLayersOfRow(qint64 rowId, const QString& store)
 {
-    BoundQuery q(m_c, QStringLiteral("SELECT Orderid, ccid FROM kc_mx WHERE dj_jlid = :r AND Qty > 0 ORDER BY mx_id"));
-    q.bind(QStringLiteral("r"), rowId).exec();
+    // By the row's bill: the moves' index by bill serves the rows too.
+    BoundQuery q(m_c, QStringLiteral("SELECT Orderid, ccid FROM kc_mx WHERE dcode = (SELECT dcode FROM dly WHERE dj_jlid = :r) AND dj_jlid = :r2 "
+                                     "AND Qty > 0 ORDER BY mx_id"));
+    q.bind(QStringLiteral("r"), rowId).bind(QStringLiteral("r2"), rowId).exec();
     QList<qint64> out;
     while (q.next())
         if (store.isEmpty() || q.value(1).toString() == store)

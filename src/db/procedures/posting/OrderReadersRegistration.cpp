@@ -8,6 +8,7 @@
 // order row.
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/DbError.h"
+#include "db/procedures/common/PostedGoodsRows.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/OrderFigures.h"
@@ -272,9 +273,10 @@ void templateOrderStatistics(ProcedureCall& call)
         throw DbError(QStringLiteral("过程 %1 的参数 @szscID 不是模板编号。").arg(call.definition().name));
     BoundQuery q(c, QStringLiteral(
         "SELECT r.scid, COALESCE(g.ACode, ''), COALESCE(g.wh_mc, ''), COALESCE(g.zjPrice, 0), r.Qty, "
-        "COALESCE((SELECT d.dcid FROM dly d JOIN sd_lead h ON h.dcode = d.dcode WHERE d.scid = r.scid AND d.billstyle = 34 "
+        "COALESCE((SELECT d.dcid FROM dly d JOIN sd_lead h ON h.dcode = d.dcode WHERE d.dj_jlid IN (%1) AND d.billstyle = 34 "
         "AND d.red_Z = 'F' AND d.RED_ndx = 'F' ORDER BY h.Date DESC, h.PostSeq DESC LIMIT 1), '') "
-        "FROM mb_dly r LEFT JOIN gtion g ON g.dataid = r.scid WHERE r.NdxId = :t AND r.cMode = 1 ORDER BY r.ID"));
+        "FROM mb_dly r LEFT JOIN gtion g ON g.dataid = r.scid WHERE r.NdxId = :t AND r.cMode = 1 ORDER BY r.ID")
+                        .arg(postedRowIdsOfGoods(QStringLiteral("r.scid"), QStringLiteral("r.scid"))));
     q.bind(QStringLiteral("t"), id).exec();
     struct Component {
         QVariantList cells;

@@ -3,6 +3,7 @@
 #include "common/routines/IsoDate.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
+#include "db/procedures/common/PostedGoodsRows.h"
 #include "db/procedures/operators/Rights.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/RowGroups.h"
@@ -876,18 +877,20 @@ void PostingStore::setLastPrices(const QString& dcid, const QList<BillRow>& rows
 void PostingStore::refreshLastPrices(const QString& scid, const QString& dcid, bool purchase)
 {
     const QString styles = purchase ? QStringLiteral("34, 161") : QStringLiteral("11, 12");
+    // The goods' rows by its moves (dly has no index by goods).
     const QString latest = QStringLiteral(
-        "SELECT d.price, d.agiprice, d.agi FROM dly d JOIN sd_lead h ON h.dcode = d.dcode WHERE d.scid = :s %1 AND d.billstyle IN (%2) "
-        "AND h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F' ORDER BY h.PostSeq DESC, d.dj_jlid DESC");
-    BoundQuery own(m_c, latest.arg(QStringLiteral("AND d.dcid = :d"), styles));
-    own.bind(QStringLiteral("s"), scid).bind(QStringLiteral("d"), dcid).exec();
+        "SELECT d.price, d.agiprice, d.agi FROM dly d JOIN sd_lead h ON h.dcode = d.dcode WHERE d.dj_jlid IN (%1) %2 AND d.billstyle IN (%3) "
+        "AND +h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F' ORDER BY h.PostSeq DESC, d.dj_jlid DESC");
+    const QString rowsOfGoods = postedRowIdsOfGoods(QStringLiteral(":s"), QStringLiteral(":s2"));
+    BoundQuery own(m_c, latest.arg(rowsOfGoods, QStringLiteral("AND d.dcid = :d"), styles));
+    own.bind(QStringLiteral("s"), scid).bind(QStringLiteral("s2"), scid).bind(QStringLiteral("d"), dcid).exec();
     const bool found = own.next();
     const qint64 price = found ? own.value(0).toLongLong() : 0;
     if (purchase) {
         BoundQuery(m_c, QStringLiteral("UPDATE Price SET cbprice = :p WHERE scid = :s AND dcid = :d"))
             .bind(QStringLiteral("p"), price).bind(QStringLiteral("s"), scid).bind(QStringLiteral("d"), dcid).exec();
-        BoundQuery any(m_c, latest.arg(QString(), styles));
-        any.bind(QStringLiteral("s"), scid).exec();
+        BoundQuery any(m_c, latest.arg(rowsOfGoods, QString(), styles));
+        any.bind(QStringLiteral("s"), scid).bind(QStringLiteral("s2"), scid).exec();
         const bool anyFound = any.next();
         BoundQuery(m_c, QStringLiteral("UPDATE gtion SET zjPrice = :p, agizj_price = :a WHERE dataid = :s"))
             .bind(QStringLiteral("p"), anyFound ? any.value(0).toLongLong() : 0).bind(QStringLiteral("a"), anyFound ? any.value(1).toLongLong() : 0)

@@ -183,7 +183,14 @@ CREATE TABLE dly (
 -- condition), so the many rows without a source leave it alone.
 CREATE INDEX dly_bill ON dly (dcode);
 CREATE INDEX dly_source_row ON dly (Sourcedj_jlid) WHERE Sourcedj_jlid <> 0;
-CREATE INDEX dly_goods ON dly (scid, ccid);
+-- No index by goods: it would cost every posting a leaf per goods row.
+-- A goods' rows are the rows of its moves (kc_mx_asof leads with the goods
+-- and ends with the row) and the goods rows that make no move, which this
+-- index holds alone: rows of the warehouse bills 46 to 49 (their stock is
+-- the physical one) and rows of quantity 0 (under cost layers an issue of
+-- nothing takes no layer). Every other goods row makes at least one move.
+-- Readers state the condition (PostedGoodsRows.h).
+CREATE INDEX dly_unmoved ON dly (scid, ccid) WHERE scid <> '' AND (qty = 0 OR billstyle IN (46, 47, 48, 49));
 -- Rows on an account (money and account rows): goods rows have none and
 -- stay out of the index (its readers state "acid <> ''").
 CREATE INDEX dly_account ON dly (acid, dcid) WHERE acid <> '';

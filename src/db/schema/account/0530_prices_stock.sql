@@ -77,8 +77,12 @@ CREATE TABLE kc_mx (
 -- A second index keyed by goods would cost every posting some ten more
 -- pages (one per goods of a bill) for reads that sort their moves
 -- themselves or want them in no order.
-CREATE INDEX kc_mx_asof ON kc_mx (scid, ccid, Period, Date, Qty, cbTotal, PostSeq);
-CREATE INDEX kc_mx_bill ON kc_mx (dcode);
+-- dj_jlid at its end makes it the index of a goods' posted rows as well
+-- (dly keeps none by goods).
+CREATE INDEX kc_mx_asof ON kc_mx (scid, ccid, Period, Date, Qty, cbTotal, PostSeq, dj_jlid);
+-- The moves of a bill and of one of its rows (a bill's rows are
+-- consecutive, so one index serves both; a read by row names its bill).
+CREATE INDEX kc_mx_bill ON kc_mx (dcode, dj_jlid);
 
 -- Closing stock per closed period (layer rows and goods pools); the
 -- period OpenPeriod - 1 (0 when it is 1) holds the openings.

@@ -131,4 +131,3 @@ CREATE INDEX J_FYtoMx_bill ON J_FYtoMx (dcode);
 -- order (expiry date, batch).
 CREATE INDEX sckgoods_layer_order ON sckgoods (scid, ccid, ID);
 CREATE INDEX sckgoods_expiry ON sckgoods (scid, KC_SC_RQ, KC_SP_BH, ID);
-CREATE INDEX kc_mx_row ON kc_mx (dj_jlid);

@@ -288,7 +288,7 @@ CREATE TABLE pz_Jzsy (
 -- interface programs): one balanced entry each, Taken 1 once it went into
 -- the voucher Fdcode.
 CREATE TABLE pz_qsd_lead (
-    qdcode      BIGINT       NOT NULL PRIMARY KEY,
+    qdcode      {{KEY}},
     Year        INTEGER      NOT NULL DEFAULT 0,
     MS_zt       INTEGER      NOT NULL DEFAULT 0,
     SrcKind     VARCHAR(1)   NOT NULL DEFAULT '',
@@ -325,7 +325,7 @@ CREATE TABLE pz_qsd (
     USEDTYPE   INTEGER      NOT NULL DEFAULT 0,
     TYPE       INTEGER      NOT NULL DEFAULT 0,
     PRIMARY KEY (qdcode, LineNo)
-);
+) {{NOROWID}};
 
 -- One row per queue entry taken into a voucher, merged or not.
 CREATE TABLE Pz_PzHb (
