@@ -6,6 +6,7 @@
 // every test the balance check finds no difference.
 #include "BillPackets.h"
 #include "ServerSession.h"
+#include "db/procedures/common/PostedGoodsRows.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,7 @@ protected:
     {
         if (c) {
             EXPECT_EQ(rebuildDifferences(), 0) << "the maintained stock differs from a replay of the posted bills";
+            EXPECT_EQ(goodsRowsWithoutMoves(), 0) << "posted goods rows make no move, so the readers by goods miss them";
         }
     }
 
@@ -128,6 +130,16 @@ protected:
                 db->scalar(QStringLiteral("SELECT cbprice FROM dly WHERE dcode = :p1 AND scid = :p2"), {dcode, goods}).toLongLong()};
     }
     qint64 count(const char* table) { return db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1StringView(table))).toLongLong(); }
+    // dly keeps no index by goods: its readers find a goods' rows by their
+    // moves, and by dly_unmoved the rows that make none. Any other goods
+    // row without a move would be missed by them.
+    qint64 goodsRowsWithoutMoves()
+    {
+        return db->scalar(QStringLiteral("SELECT COUNT(*) FROM dly d WHERE d.scid <> '' AND NOT (%1) AND NOT EXISTS "
+                                         "(SELECT 1 FROM kc_mx m WHERE m.dcode = d.dcode AND m.dj_jlid = d.dj_jlid)")
+                              .arg(ledra::db::unmovedGoodsRow(QStringLiteral("d"))))
+            .toLongLong();
+    }
     int rebuildDifferences()
     {
         return execProc(*c, QStringLiteral("P_SYS_RebuildBalances;1"), pairs({{QStringLiteral("@lMode"), 0}})).result.toInt();
