@@ -282,33 +282,34 @@ void PostingStore::loadGoods(const QStringList& scids)
     if (wanted.isEmpty())
         return;
     wanted = distinctSorted(wanted);
-    static const KeyListQuery read(QStringLiteral("SELECT dataid, deled, child, hz_pz FROM gtion WHERE dataid IN (%1)"), 1);
+    // The costing class's accounts come with the goods (none without a class).
+    static const KeyListQuery read(QStringLiteral("SELECT g.dataid, g.deled, g.child, g.hz_pz, p.Pacid, p.Iacid, p.Oacid, p.Cacid, p.Wacid "
+                                                  "FROM gtion g LEFT JOIN xb_sp_pro p ON p.dataid = g.GoodsProp WHERE g.dataid IN (%1)"),
+                                   1);
     for (const QString& scid : wanted)
         m_goods.insert(scid, GoodsInfo{}); // missing unless read below
     read.run(m_c, {wanted}, [](BoundQuery&) {}, [&](const SqlQuery& q) {
-        GoodsInfo& g = m_goods[q.value(0).toString()];
+        GoodsInfo& g = m_goods[q.text(0)];
         g.exists = true;
-        g.deleted = q.value(1).toInt() != 0;
-        g.isClass = q.value(2).toInt() != 0;
-        g.tracking = q.value(3).toInt();
+        g.deleted = q.integer(1) != 0;
+        g.isClass = q.integer(2) != 0;
+        g.tracking = int(q.integer(3));
+        g.accounts = {q.text(4), q.text(5), q.text(6), q.text(7), q.text(8)};
     });
 }
 
 const PostingStore::GoodsInfo& PostingStore::goods(const QString& scid)
 {
-    auto it = m_goods.find(scid);
-    if (it != m_goods.end())
-        return *it;
-    GoodsInfo g;
-    BoundQuery q(m_c, QStringLiteral("SELECT deled, child, hz_pz FROM gtion WHERE dataid = :s"));
-    q.bind(QStringLiteral("s"), scid).exec();
-    if (q.next()) {
-        g.exists = true;
-        g.deleted = q.value(0).toInt() != 0;
-        g.isClass = q.value(1).toInt() != 0;
-        g.tracking = q.value(2).toInt();
+    auto it = m_goods.constFind(scid);
+    if (it == m_goods.constEnd()) {
+        loadGoods({scid});
+        it = m_goods.constFind(scid);
     }
-    return *m_goods.insert(scid, g);
+    if (it == m_goods.constEnd()) { // an empty id names no goods
+        static const GoodsInfo none;
+        return none;
+    }
+    return *it;
 }
 
 int PostingStore::goodsCheck(const QString& scid)
@@ -320,6 +321,8 @@ int PostingStore::goodsCheck(const QString& scid)
 }
 
 bool PostingStore::batchTracked(const QString& scid) { return goods(scid).tracking == 1; }
+
+const GoodsAccounts& PostingStore::goodsAccounts(const QString& scid) { return goods(scid).accounts; }
 
 bool PostingStore::physicalStockStarted()
 {

@@ -475,7 +475,8 @@ void queueBill(Connection& c, qint64 dcode, const BillHead& head, const QList<Bi
     queueLoadedBill(c, dcode, billOfQueue(c, head, storedRows), costMode);
 }
 
-NewBillQueue queueOfNewBill(Connection& c, const BillHead& head, const QList<BillRow>& storedRows, const PostingSettings& s)
+NewBillQueue queueOfNewBill(Connection& c, const BillHead& head, const QList<BillRow>& storedRows, const PostingSettings& s,
+                            const AccountsOfGoods& goodsAccounts)
 {
     NewBillQueue q;
     q.linked = head.billstyle != 125 && s.linkedToBooks;
@@ -484,8 +485,7 @@ NewBillQueue queueOfNewBill(Connection& c, const BillHead& head, const QList<Bil
     // A new bill's code was never used (the codes only grow): there is no old entry to replace.
     const BillOfQueue b = billOfQueue(c, head, storedRows);
     QueueAccounts accounts(c);
-    accounts.loadGoods(b.bill.rows);
-    q.lines = queueLines(b.bill, s.costMode, accounts.goodsFunction(), accounts.keyFunction());
+    q.lines = queueLines(b.bill, s.costMode, goodsAccounts, accounts.keyFunction());
     return q;
 }
 
