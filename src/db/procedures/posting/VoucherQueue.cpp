@@ -431,6 +431,15 @@ void deleteEntry(Connection& c, qint64 qdcode)
 
 qint64 nextVoucherId(Connection& c)
 {
+    // On SQLite the caller's transaction holds the file from the update on:
+    // the update and a read of the row cost less than RETURNING's temporary table.
+    if (c.kind() == EngineKind::Sqlite && c.transactionLevel() > 0) {
+        BoundQuery up(c, QStringLiteral("UPDATE Pz_Seq SET LastId = LastId + 1 WHERE SeqName = 'voucher'"));
+        BoundQuery read(c, QStringLiteral("SELECT LastId FROM Pz_Seq WHERE SeqName = 'voucher'"));
+        if (up.exec().rowsAffected() != 1 || !read.exec().next())
+            throw DbError(QStringLiteral("凭证编号计数器不存在。"));
+        return read.integer(0);
+    }
     BoundQuery q(c, QStringLiteral("UPDATE Pz_Seq SET LastId = LastId + 1 WHERE SeqName = 'voucher' RETURNING LastId"));
     q.exec();
     if (!q.next())
