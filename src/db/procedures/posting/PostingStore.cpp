@@ -285,7 +285,10 @@ void PostingStore::loadGoods(const QStringList& scids)
     // The costing class's accounts come with the goods (none without a class).
     static const KeyListQuery read(QStringLiteral("SELECT g.dataid, g.deled, g.child, g.hz_pz, p.Pacid, p.Iacid, p.Oacid, p.Cacid, p.Wacid "
                                                   "FROM gtion g LEFT JOIN xb_sp_pro p ON p.dataid = g.GoodsProp WHERE g.dataid IN (%1)"),
-                                   1);
+                                   1,
+                                   QStringLiteral("WITH v(k) AS (VALUES %1) SELECT g.dataid, g.deled, g.child, g.hz_pz, p.Pacid, p.Iacid, "
+                                                  "p.Oacid, p.Cacid, p.Wacid FROM v CROSS JOIN gtion g LEFT JOIN xb_sp_pro p ON p.dataid = "
+                                                  "g.GoodsProp WHERE g.dataid = v.k"));
     for (const QString& scid : wanted)
         m_goods.insert(scid, GoodsInfo{}); // missing unless read below
     read.run(m_c, {wanted}, [](BoundQuery&) {}, [&](const SqlQuery& q) {
@@ -605,7 +608,9 @@ void PostingStore::lockGoods(QStringList goods, StockBook& book)
         return;
     static const KeyListQuery create(QStringLiteral("INSERT INTO sckgoods_cb (scid) VALUES %1 ON CONFLICT (scid) DO NOTHING"), 1,
                                      KeyListQuery::Form::ValuesRows);
-    static const KeyListQuery lock(QStringLiteral("SELECT ID, scid, qty, total, last_avg FROM sckgoods_cb WHERE scid IN (%1) ORDER BY scid"), 1);
+    static const KeyListQuery lock(QStringLiteral("SELECT ID, scid, qty, total, last_avg FROM sckgoods_cb WHERE scid IN (%1) ORDER BY scid"), 1,
+                                   QStringLiteral("WITH v(k) AS (VALUES %1) SELECT c.ID, c.scid, c.qty, c.total, c.last_avg FROM v "
+                                                  "CROSS JOIN sckgoods_cb c WHERE c.scid = v.k"));
     static const KeyListQuery lockForUpdate(QStringLiteral("SELECT ID, scid, qty, total, last_avg FROM sckgoods_cb WHERE scid IN (%1) "
                                                            "ORDER BY scid FOR UPDATE"),
                                             1);
@@ -665,12 +670,19 @@ void PostingStore::loadWarehouses(const QList<WarehouseKey>& keys, StockBook& bo
     // The first row of each key by its id is the warehouse row (the others are layers of another mode).
     static const KeyListQuery byKey(QStringLiteral("SELECT ID, scid, ccid, KC_SP_BH, qty, total FROM sckgoods WHERE scid IN (%1) "
                                                    "AND ccid IN (%2) AND dcid = '' AND KC_SC_RQ = '' ORDER BY ID"),
-                                    2);
+                                    2,
+                                    QStringLiteral("WITH v(s, c) AS (VALUES %1) SELECT g.ID, g.scid, g.ccid, g.KC_SP_BH, g.qty, g.total FROM v "
+                                                   "CROSS JOIN sckgoods g WHERE g.scid = v.s AND g.ccid = v.c AND g.dcid = '' AND g.KC_SC_RQ = ''"));
+    // The joined read comes key by key, not by id: a key's lowest id wins
+    // either way (a wanted key is in the book once this call took a row of it).
     auto take = [&](const SqlQuery& q) {
         const WarehouseKey key{q.text(1), q.text(2), q.text(3)};
-        if (book.warehouses.contains(key) || !wantedSet.contains(key))
+        if (!wantedSet.contains(key))
             return;
-        m_warehouseIds.insert(key, q.integer(0));
+        const qint64 id = q.integer(0);
+        if (book.warehouses.contains(key) && m_warehouseIds.value(key) < id)
+            return;
+        m_warehouseIds.insert(key, id);
         StockValue& v = book.warehouses[key];
         v.qty = Decimal(q.integer(4), Q);
         v.total = Decimal(q.integer(5), M);
