@@ -283,12 +283,13 @@ void PostingStore::loadGoods(const QStringList& scids)
         return;
     wanted = distinctSorted(wanted);
     // The costing class's accounts come with the goods (none without a class).
-    static const KeyListQuery read(QStringLiteral("SELECT g.dataid, g.deled, g.child, g.hz_pz, p.Pacid, p.Iacid, p.Oacid, p.Cacid, p.Wacid "
-                                                  "FROM gtion g LEFT JOIN xb_sp_pro p ON p.dataid = g.GoodsProp WHERE g.dataid IN (%1)"),
+    static const KeyListQuery read(QStringLiteral("SELECT g.dataid, g.deled, g.child, g.hz_pz, p.Pacid, p.Iacid, p.Oacid, p.Cacid, p.Wacid, "
+                                                  "g.zjPrice, g.agizj_price FROM gtion g LEFT JOIN xb_sp_pro p ON p.dataid = g.GoodsProp "
+                                                  "WHERE g.dataid IN (%1)"),
                                    1,
                                    QStringLiteral("WITH v(k) AS (VALUES %1) SELECT g.dataid, g.deled, g.child, g.hz_pz, p.Pacid, p.Iacid, "
-                                                  "p.Oacid, p.Cacid, p.Wacid FROM v CROSS JOIN gtion g LEFT JOIN xb_sp_pro p ON p.dataid = "
-                                                  "g.GoodsProp WHERE g.dataid = v.k"));
+                                                  "p.Oacid, p.Cacid, p.Wacid, g.zjPrice, g.agizj_price FROM v CROSS JOIN gtion g "
+                                                  "LEFT JOIN xb_sp_pro p ON p.dataid = g.GoodsProp WHERE g.dataid = v.k"));
     for (const QString& scid : wanted)
         m_goods.insert(scid, GoodsInfo{}); // missing unless read below
     read.run(m_c, {wanted}, [](BoundQuery&) {}, [&](const SqlQuery& q) {
@@ -298,6 +299,7 @@ void PostingStore::loadGoods(const QStringList& scids)
         g.isClass = q.integer(2) != 0;
         g.tracking = int(q.integer(3));
         g.accounts = {q.text(4), q.text(5), q.text(6), q.text(7), q.text(8)};
+        g.lastPurchase = {q.integer(9), q.integer(10)};
     });
 }
 
@@ -883,13 +885,25 @@ void PostingStore::setLastPrices(const QString& dcid, const QList<BillRow>& rows
     KeyedUpdateOf<QString> goodsPrices(m_c, QStringLiteral("gtion"), QStringLiteral("dataid"), 2,
                                        QStringLiteral("zjPrice = v.c1, agizj_price = v.c2"),
                                        QStringLiteral("zjPrice <> v.c1 OR agizj_price <> v.c2"));
-    for (const BillRow* r : last)
-        goodsPrices.add(r->scid, {u8(r->price), u8(r->agiPrice)});
+    // On SQLite the transaction holds the file, so the prices the goods read
+    // found are still the stored ones: a goods whose prices stay is left out.
+    const bool pricesHeld = m_c.kind() == EngineKind::Sqlite;
+    for (const BillRow* r : last) {
+        const std::pair<qint64, qint64> prices{u8(r->price), u8(r->agiPrice)};
+        const auto it = m_goods.find(r->scid);
+        if (pricesHeld && it != m_goods.end() && it->lastPurchase == prices)
+            continue;
+        goodsPrices.add(r->scid, {prices.first, prices.second});
+        if (it != m_goods.end())
+            it->lastPurchase = prices;
+    }
     goodsPrices.flush();
 }
 
 void PostingStore::refreshLastPrices(const QString& scid, const QString& dcid, bool purchase)
 {
+    if (const auto it = m_goods.find(scid); it != m_goods.end())
+        it->lastPurchase.reset(); // written below
     const QString styles = purchase ? QStringLiteral("34, 161") : QStringLiteral("11, 12");
     const QString latest = QStringLiteral(
         "SELECT d.price, d.agiprice, d.agi FROM dly d JOIN sd_lead h ON h.dcode = d.dcode WHERE d.scid = :s %1 AND d.billstyle IN (%2) "

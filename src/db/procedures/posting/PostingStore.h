@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace ledra::db {
 
@@ -177,6 +178,8 @@ private:
         bool isClass = false;
         int tracking = 0;
         GoodsAccounts accounts;
+        // zjPrice and agizj_price as read or last written by this object
+        std::optional<std::pair<qint64, qint64>> lastPurchase;
     };
     const GoodsInfo& goods(const QString& scid);
     // The quantity the live posted rows naming source (a row id, or minus
