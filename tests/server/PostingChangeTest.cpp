@@ -88,6 +88,28 @@ TEST_P(PostingChange, AChangedPurchasePriceReCostsTheLaterSale)
     EXPECT_EQ(recostedSinceLoad(sale), 0) << "and the mark is cleared once asked";
 }
 
+// The last purchase keeps its price through a change, under the moving
+// average (the re-cost's refresh sets the prices from the rows left) and
+// under cost layers (the changed rows post as a new bill, which leaves a
+// price that stays as it is, then the refresh): the goods' and supplier's
+// last prices are the changed bill's.
+TEST_P(PostingChange, ALastPurchaseChangedAtTheSamePriceKeepsItAsTheLastPrice)
+{
+    // One goods a cost method: its stock is kept under that method only.
+    for (const auto& [mode, goods] : {std::pair{"0", kQ}, std::pair{"3", kX}}) {
+        SCOPED_TRACE(mode);
+        setValue(QStringLiteral("usesamecostmode"), QString::fromLatin1(mode));
+        ASSERT_GT(buy(goods, 10, 5), 0);
+        const int last = buy(goods, 10, 7);
+        ASSERT_GT(last, 0);
+        const QString date = QStringLiteral("2026-03-10");
+        ASSERT_EQ(modify(last, 34, kS1, date, {markedRow(34, date, kS1, {goods, 8, 7}, rowOf(last), "M")}).result.toInt(), last);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT zjPrice FROM gtion WHERE dataid = :p1"), {goods}).toLongLong(), 7 * kQty);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT cbprice FROM Price WHERE scid = :p1 AND dcid = :p2"), {goods, kS1}).toLongLong(), 7 * kQty);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT SUM(qty) FROM dly WHERE dcode = :p1"), {last}).toLongLong(), 8 * kQty);
+    }
+}
+
 // A long history is rewritten in several grouped statements (the last one
 // padded): every later sale takes the new price once, its lock counter
 // moves by exactly one, and a bill whose cost stays as it was is left alone.

@@ -3,8 +3,23 @@
 // the calls the windows make.
 #include "LedgerFixture.h"
 #include "PostingAccountsFixture.h"
+#include "db/engine/SqlQuery.h"
+
+#include <ostream>
+#include <vector>
 
 namespace {
+
+// A stored queue line: its account, debit and credit in stored units.
+struct QueueLineUnits {
+    QString acid;
+    qint64 debit, credit;
+    bool operator==(const QueueLineUnits&) const = default;
+};
+[[maybe_unused]] void PrintTo(const QueueLineUnits& l, std::ostream* os)
+{
+    *os << '{' << l.acid.toStdString() << ' ' << l.debit << ' ' << l.credit << '}';
+}
 
 class PostingQueue : public PostingAccountsFixture {
 protected:
@@ -66,6 +81,44 @@ TEST_P(PostingQueue, ASaleLeavesItsAccountPostingsInTheQueue)
     const int unlinked = taxedSale();
     ASSERT_GT(unlinked, 0);
     EXPECT_EQ(vchState(unlinked), 0);
+}
+
+// Each goods row of a bill posts to its own costing class's accounts: goods
+// of the common class, of a class of their own, and goods naming no class
+// (no accounts), in one purchase and one sale. The balance check after the
+// test computes the same lines again from the goods and their classes.
+TEST_P(PostingQueue, EachGoodsRowPostsToTheAccountsOfItsOwnCostingClass)
+{
+    const QString ownStock = QStringLiteral("0000100009"), ownIncome = QStringLiteral("0000600009");
+    db->exec(QStringLiteral("INSERT INTO xb_sp_pro (dataid, Pid, Lel, child, wh_mc, Pacid, Iacid, Oacid, Cacid) "
+                            "VALUES ('00002', '00000', 1, 0, 'own', :p1, :p2, :p3, :p4)"),
+             {ownStock, ownIncome, kCostOfSales, kCostDifference});
+    db->exec(QStringLiteral("UPDATE gtion SET GoodsProp = '00002' WHERE dataid = :p1"), {kQ});
+    db->exec(QStringLiteral("UPDATE gtion SET GoodsProp = '00099' WHERE dataid = :p1"), {kX});
+    using Line = QueueLineUnits;
+    auto lines = [&](int dcode) {
+        db::SqlQuery q(db->c(), QStringLiteral("SELECT q.acid, q.JF_Ttotal, q.DF_Ttotal FROM pz_qsd q JOIN pz_qsd_lead e ON e.qdcode = q.qdcode "
+                                               "WHERE e.Origindcode = :d ORDER BY q.LineNo"));
+        q.bind(QStringLiteral("d"), dcode).exec();
+        std::vector<Line> out;
+        while (q.next())
+            out.push_back({q.text(0), q.integer(1), q.integer(2)});
+        return out;
+    };
+    // 60.00 of the common class, 70.00 of its own class, 80.00 of no class.
+    const int purchase = post(34, kS1, {{kP, 10, 6}, {kQ, 10, 7}, {kX, 10, 8}});
+    ASSERT_GT(purchase, 0);
+    EXPECT_EQ(lines(purchase), (std::vector<Line>{{kStock, 60 * kMoney, 0},
+                                                  {kPayable, 0, 210 * kMoney},
+                                                  {ownStock, 70 * kMoney, 0},
+                                                  {QString(), 80 * kMoney, 0}}));
+    const int sale = post(11, kC1, {{kP, 1, 20}, {kQ, 2, 20}, {kX, 3, 20}});
+    ASSERT_GT(sale, 0);
+    EXPECT_EQ(lines(sale), (std::vector<Line>{{kReceivable, 120 * kMoney, 0},
+                                              {kIncome, 0, 20 * kMoney},
+                                              {ownIncome, 0, 40 * kMoney},
+                                              {QString(), 0, 60 * kMoney}}))
+        << "the moving average leaves the cost to the month end";
 }
 
 // Whether trade is linked to the books is the finance side's "JXCAndCW"

@@ -207,6 +207,29 @@ TEST_P(Posting, MalformedPacketsAreRefusedAndChangeNothing)
     }
 }
 
+// A goods' warehouse row is the first row of its key by id: a later empty
+// row of the same key (as another cost method leaves one) is never moved.
+TEST_P(Posting, TheFirstRowOfAWarehouseKeyIsTheOneMoved)
+{
+    ASSERT_GT(buy(kP, 10, 5), 0);
+    const QString ofKey = QStringLiteral("FROM sckgoods WHERE scid = :p1 AND ccid = :p2 AND dcid = '' AND KC_SP_BH = '' AND KC_SC_RQ = ''");
+    const qint64 first = db->scalar(QStringLiteral("SELECT MIN(ID) ") + ofKey, {kP, kW1}).toLongLong();
+    db->exec(QStringLiteral("INSERT INTO sckgoods (scid, ccid, dcid, KC_SP_BH) VALUES (:p1, :p2, '', '')"), {kP, kW1});
+    const qint64 later = db->scalar(QStringLiteral("SELECT MAX(ID) ") + ofKey, {kP, kW1}).toLongLong();
+    ASSERT_GT(later, first);
+    ASSERT_GT(post(34, kS1, {{kP, 10, 7}, {kQ, 2, 3}}), 0);
+    ASSERT_GT(post(11, kC1, {{kQ, 1, 9}, {kP, 4, 10}}, QStringLiteral("2026-03-11")), 0);
+    auto row = [&](qint64 id) {
+        return Stock{db->scalar(QStringLiteral("SELECT qty FROM sckgoods WHERE ID = :p1"), {id}).toLongLong(),
+                     db->scalar(QStringLiteral("SELECT total FROM sckgoods WHERE ID = :p1"), {id}).toLongLong()};
+    };
+    EXPECT_EQ(row(first), (Stock{16 * kQty, 96 * kMoney}));
+    EXPECT_EQ(row(later), (Stock{0, 0}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM kc_mx WHERE scid = :p1 AND Orderid <> :p2"), {kP, first}).toInt(), 0)
+        << "every move of the goods names the first row";
+    EXPECT_EQ(warehouse(kQ, kW1), (Stock{1 * kQty, 3 * kMoney}));
+}
+
 TEST_P(Posting, TheBalanceCheckFindsAndRepairsAChangedPool)
 {
     ASSERT_GT(buy(kP, 10, 5), 0);

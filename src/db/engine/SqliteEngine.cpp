@@ -205,8 +205,19 @@ protected:
 
     qint64 nextSequenceValue(Connection& c, const QString& name) const override
     {
+        const QString key = name.toLower();
+        // Inside a transaction the update holds the file's write lock until
+        // the end, so no one counts between it and its read: two plain
+        // statements cost less than RETURNING's temporary table.
+        if (c.transactionLevel() > 0) {
+            SqlQuery up(c, QStringLiteral("UPDATE sys_sequence SET value = value + 1 WHERE name = :n"));
+            SqlQuery read(c, QStringLiteral("SELECT value FROM sys_sequence WHERE name = :n"));
+            if (up.bindText(QStringLiteral("n"), key).exec().rowsAffected() != 1 || !read.bindText(QStringLiteral("n"), key).exec().next())
+                throw DbError(QStringLiteral("计数器 %1 不存在。").arg(name));
+            return read.integer(0);
+        }
         SqlQuery q(c, QStringLiteral("UPDATE sys_sequence SET value = value + 1 WHERE name = :n RETURNING value"));
-        q.bind(QStringLiteral("n"), name.toLower()).exec();
+        q.bind(QStringLiteral("n"), key).exec();
         if (!q.next())
             throw DbError(QStringLiteral("计数器 %1 不存在。").arg(name));
         return q.value(0).toLongLong();

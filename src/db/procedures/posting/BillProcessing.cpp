@@ -256,6 +256,12 @@ private:
         return q.bind(QStringLiteral("k"), saveKey).exec().next();
     }
 
+    // The voucher queue's goods accounts from the posting's read of the goods.
+    AccountsOfGoods storeAccounts()
+    {
+        return [this](const QString& scid) { return m_store.goodsAccounts(scid); };
+    }
+
     // The posted header of a new bill (dcode 0 until then): with its posting
     // order and voucher queue state, and the key of the posting.
     qint64 writeNewHead(const BillHead& h, qint64 postSeq, const NewBillQueue& queue)
@@ -338,7 +344,7 @@ private:
         }
         NewBillQueue queue;
         if (newBill) {
-            queue = queueOfNewBill(m_c, h, storedRows, s);
+            queue = queueOfNewBill(m_c, h, storedRows, s, storeAccounts());
             dcode = writeNewHead(h, postSeq, queue);
         }
         const QList<qint64> rowIds = m_store.insertRows(RowTable::Posted, dcode, storedRows, extras);
@@ -427,7 +433,7 @@ private:
     int postMoney(qint64& dcode, const BillHead& h, const QList<BillRow>& rows, const PostingSettings& s)
     {
         const qint64 postSeq = m_c.nextSequenceValue(QStringLiteral("PostSeq"));
-        const NewBillQueue queue = queueOfNewBill(m_c, h, rows, s);
+        const NewBillQueue queue = queueOfNewBill(m_c, h, rows, s, storeAccounts());
         dcode = writeNewHead(h, postSeq, queue);
         m_store.insertRows(RowTable::Posted, dcode, rows, QList<StoredExtras>(rows.size()));
         bookPartnerEffect(m_c, dcode, h, postSeq, partnerEffect(h.billstyle, rows));

@@ -102,7 +102,7 @@ public:
     KeyedUpdateOf(Connection& c, const QString& table, const QString& key, int valueCount, const QString& assignments,
                   const QString& condition = QString())
         : m_c(c), m_sqlite(c.kind() == EngineKind::Sqlite), m_table(table), m_key(key), m_valueCount(valueCount), m_assignments(assignments),
-          m_condition(condition.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(condition))
+          m_condition(condition)
     {
     }
     void add(const Key& key, std::initializer_list<qint64> values = {})
@@ -168,21 +168,36 @@ private:
         return ofRow[value];
     }
     // Found in the thread's texts once per group size and update (slot 0:
-    // the one-row statement).
+    // the one-row statement). An update is made per call from the same
+    // literals, so a kept text is matched by the addresses of its pieces'
+    // characters first (a text the entry shares cannot change or go away
+    // under it), then by their contents.
     const QString& statement(int group)
     {
         const int slot = group == 0 ? 0 : 1 + int(std::find(kGroupSizes.begin(), kGroupSizes.end(), group) - kGroupSizes.begin());
         if (!m_texts[slot]) {
-            thread_local QHash<QString, std::shared_ptr<const QString>> texts; // kept for the thread, so the pointers hold
-            const QString key =
-                QStringLiteral("%1|%2|%3|%4|%5|%6|%7").arg(m_table, m_key, m_assignments, m_condition).arg(m_valueCount).arg(group).arg(kTextKey);
-            std::shared_ptr<const QString>& text = texts[key];
-            if (!text)
-                text = std::make_shared<const QString>(group == 0 ? makeRowStatement() : makeStatement(group));
-            m_texts[slot] = text.get();
+            struct Kept {
+                QString table, key, assignments, condition;
+                int valueCount, group;
+                QString text;
+            };
+            thread_local std::vector<std::unique_ptr<const Kept>> texts; // kept for the thread, so the pointers hold
+            auto same = [](const QString& a, const QString& b) { return (a.constData() == b.constData() && a.size() == b.size()) || a == b; };
+            for (const auto& k : texts)
+                if (k->group == group && k->valueCount == m_valueCount && same(k->assignments, m_assignments) && same(k->table, m_table)
+                    && same(k->key, m_key) && same(k->condition, m_condition)) {
+                    m_texts[slot] = &k->text;
+                    break;
+                }
+            if (!m_texts[slot]) {
+                texts.push_back(std::make_unique<const Kept>(Kept{m_table, m_key, m_assignments, m_condition, m_valueCount, group,
+                                                                  group == 0 ? makeRowStatement() : makeStatement(group)}));
+                m_texts[slot] = &texts.back()->text;
+            }
         }
         return *m_texts[slot];
     }
+    QString conditionClause() const { return m_condition.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_condition); }
     static constexpr bool kTextKey = std::is_same_v<Key, QString>;
     static QString placeholder(int row, int value)
     {
@@ -191,7 +206,7 @@ private:
     }
     QString makeRowStatement() const
     {
-        QString text = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :%4%5").arg(m_table, m_assignments, m_key, name(0, 0), m_condition);
+        QString text = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :%4%5").arg(m_table, m_assignments, m_key, name(0, 0), conditionClause());
         for (int v = m_valueCount; v >= 1; --v) // c12 before c1
             text.replace(QStringLiteral("v.c%1").arg(v), u':' + name(0, v));
         return text;
@@ -209,7 +224,7 @@ private:
             rows.append(QLatin1Char('(') + cells.join(QStringLiteral(", ")) + QLatin1Char(')'));
         }
         return QStringLiteral("WITH v(%1) AS (VALUES %2) UPDATE %3 SET %4 FROM v WHERE %3.%5 = v.k%6")
-            .arg(columns, rows.join(QStringLiteral(", ")), m_table, m_assignments, m_key, m_condition);
+            .arg(columns, rows.join(QStringLiteral(", ")), m_table, m_assignments, m_key, conditionClause());
     }
 
     Connection& m_c;
@@ -217,7 +232,7 @@ private:
     QString m_table, m_key;
     int m_valueCount;
     QString m_assignments;
-    QString m_condition; // " AND (...)" or empty
+    QString m_condition; // what a row must meet besides its key, or empty
     QList<Key> m_keys;
     QList<qint64> m_values; // m_valueCount a row
     std::array<const QString*, 1 + kGroupSizes.size()> m_texts{};

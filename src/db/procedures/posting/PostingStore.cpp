@@ -283,33 +283,39 @@ void PostingStore::loadGoods(const QStringList& scids)
     if (wanted.isEmpty())
         return;
     wanted = distinctSorted(wanted);
-    static const KeyListQuery read(QStringLiteral("SELECT dataid, deled, child, hz_pz FROM gtion WHERE dataid IN (%1)"), 1);
+    // The costing class's accounts come with the goods (none without a class).
+    static const KeyListQuery read(QStringLiteral("SELECT g.dataid, g.deled, g.child, g.hz_pz, p.Pacid, p.Iacid, p.Oacid, p.Cacid, p.Wacid, "
+                                                  "g.zjPrice, g.agizj_price FROM gtion g LEFT JOIN xb_sp_pro p ON p.dataid = g.GoodsProp "
+                                                  "WHERE g.dataid IN (%1)"),
+                                   1,
+                                   QStringLiteral("WITH v(k) AS (VALUES %1) SELECT g.dataid, g.deled, g.child, g.hz_pz, p.Pacid, p.Iacid, "
+                                                  "p.Oacid, p.Cacid, p.Wacid, g.zjPrice, g.agizj_price FROM v CROSS JOIN gtion g "
+                                                  "LEFT JOIN xb_sp_pro p ON p.dataid = g.GoodsProp WHERE g.dataid = v.k"));
     for (const QString& scid : wanted)
         m_goods.insert(scid, GoodsInfo{}); // missing unless read below
     read.run(m_c, {wanted}, [](BoundQuery&) {}, [&](const SqlQuery& q) {
-        GoodsInfo& g = m_goods[q.value(0).toString()];
+        GoodsInfo& g = m_goods[q.text(0)];
         g.exists = true;
-        g.deleted = q.value(1).toInt() != 0;
-        g.isClass = q.value(2).toInt() != 0;
-        g.tracking = q.value(3).toInt();
+        g.deleted = q.integer(1) != 0;
+        g.isClass = q.integer(2) != 0;
+        g.tracking = int(q.integer(3));
+        g.accounts = {q.text(4), q.text(5), q.text(6), q.text(7), q.text(8)};
+        g.lastPurchase = {q.integer(9), q.integer(10)};
     });
 }
 
 const PostingStore::GoodsInfo& PostingStore::goods(const QString& scid)
 {
-    auto it = m_goods.find(scid);
-    if (it != m_goods.end())
-        return *it;
-    GoodsInfo g;
-    BoundQuery q(m_c, QStringLiteral("SELECT deled, child, hz_pz FROM gtion WHERE dataid = :s"));
-    q.bind(QStringLiteral("s"), scid).exec();
-    if (q.next()) {
-        g.exists = true;
-        g.deleted = q.value(0).toInt() != 0;
-        g.isClass = q.value(1).toInt() != 0;
-        g.tracking = q.value(2).toInt();
+    auto it = m_goods.constFind(scid);
+    if (it == m_goods.constEnd()) {
+        loadGoods({scid});
+        it = m_goods.constFind(scid);
     }
-    return *m_goods.insert(scid, g);
+    if (it == m_goods.constEnd()) { // an empty id names no goods
+        static const GoodsInfo none;
+        return none;
+    }
+    return *it;
 }
 
 int PostingStore::goodsCheck(const QString& scid)
@@ -321,6 +327,8 @@ int PostingStore::goodsCheck(const QString& scid)
 }
 
 bool PostingStore::batchTracked(const QString& scid) { return goods(scid).tracking == 1; }
+
+const GoodsAccounts& PostingStore::goodsAccounts(const QString& scid) { return goods(scid).accounts; }
 
 bool PostingStore::physicalStockStarted()
 {
@@ -603,7 +611,9 @@ void PostingStore::lockGoods(QStringList goods, StockBook& book)
         return;
     static const KeyListQuery create(QStringLiteral("INSERT INTO sckgoods_cb (scid) VALUES %1 ON CONFLICT (scid) DO NOTHING"), 1,
                                      KeyListQuery::Form::ValuesRows);
-    static const KeyListQuery lock(QStringLiteral("SELECT ID, scid, qty, total, last_avg FROM sckgoods_cb WHERE scid IN (%1) ORDER BY scid"), 1);
+    static const KeyListQuery lock(QStringLiteral("SELECT ID, scid, qty, total, last_avg FROM sckgoods_cb WHERE scid IN (%1) ORDER BY scid"), 1,
+                                   QStringLiteral("WITH v(k) AS (VALUES %1) SELECT c.ID, c.scid, c.qty, c.total, c.last_avg FROM v "
+                                                  "CROSS JOIN sckgoods_cb c WHERE c.scid = v.k"));
     static const KeyListQuery lockForUpdate(QStringLiteral("SELECT ID, scid, qty, total, last_avg FROM sckgoods_cb WHERE scid IN (%1) "
                                                            "ORDER BY scid FOR UPDATE"),
                                             1);
@@ -663,12 +673,19 @@ void PostingStore::loadWarehouses(const QList<WarehouseKey>& keys, StockBook& bo
     // The first row of each key by its id is the warehouse row (the others are layers of another mode).
     static const KeyListQuery byKey(QStringLiteral("SELECT ID, scid, ccid, KC_SP_BH, qty, total FROM sckgoods WHERE scid IN (%1) "
                                                    "AND ccid IN (%2) AND dcid = '' AND KC_SC_RQ = '' ORDER BY ID"),
-                                    2);
+                                    2,
+                                    QStringLiteral("WITH v(s, c) AS (VALUES %1) SELECT g.ID, g.scid, g.ccid, g.KC_SP_BH, g.qty, g.total FROM v "
+                                                   "CROSS JOIN sckgoods g WHERE g.scid = v.s AND g.ccid = v.c AND g.dcid = '' AND g.KC_SC_RQ = ''"));
+    // The joined read comes key by key, not by id: a key's lowest id wins
+    // either way (a wanted key is in the book once this call took a row of it).
     auto take = [&](const SqlQuery& q) {
         const WarehouseKey key{q.text(1), q.text(2), q.text(3)};
-        if (book.warehouses.contains(key) || !wantedSet.contains(key))
+        if (!wantedSet.contains(key))
             return;
-        m_warehouseIds.insert(key, q.integer(0));
+        const qint64 id = q.integer(0);
+        if (book.warehouses.contains(key) && m_warehouseIds.value(key) < id)
+            return;
+        m_warehouseIds.insert(key, id);
         StockValue& v = book.warehouses[key];
         v.qty = Decimal(q.integer(4), Q);
         v.total = Decimal(q.integer(5), M);
@@ -869,13 +886,25 @@ void PostingStore::setLastPrices(const QString& dcid, const QList<BillRow>& rows
     KeyedUpdateOf<QString> goodsPrices(m_c, QStringLiteral("gtion"), QStringLiteral("dataid"), 2,
                                        QStringLiteral("zjPrice = v.c1, agizj_price = v.c2"),
                                        QStringLiteral("zjPrice <> v.c1 OR agizj_price <> v.c2"));
-    for (const BillRow* r : last)
-        goodsPrices.add(r->scid, {u8(r->price), u8(r->agiPrice)});
+    // On SQLite the transaction holds the file, so the prices the goods read
+    // found are still the stored ones: a goods whose prices stay is left out.
+    const bool pricesHeld = m_c.kind() == EngineKind::Sqlite;
+    for (const BillRow* r : last) {
+        const std::pair<qint64, qint64> prices{u8(r->price), u8(r->agiPrice)};
+        const auto it = m_goods.find(r->scid);
+        if (pricesHeld && it != m_goods.end() && it->lastPurchase == prices)
+            continue;
+        goodsPrices.add(r->scid, {prices.first, prices.second});
+        if (it != m_goods.end())
+            it->lastPurchase = prices;
+    }
     goodsPrices.flush();
 }
 
 void PostingStore::refreshLastPrices(const QString& scid, const QString& dcid, bool purchase)
 {
+    if (const auto it = m_goods.find(scid); it != m_goods.end())
+        it->lastPurchase.reset(); // written below
     const QString styles = purchase ? QStringLiteral("34, 161") : QStringLiteral("11, 12");
     // The goods' rows by its moves (dly has no index by goods).
     const QString latest = QStringLiteral(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/procedures/posting/BillPacket.h"
+#include "db/procedures/posting/GoodsAccounts.h"
 #include "db/procedures/posting/GoodsFamilies.h"
 
 #include <QtCore/QHash>
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace ledra::db {
 
@@ -75,11 +77,14 @@ public:
 
     bool partnerUsable(const QString& dcid);
     bool storeUsable(const QString& ccid);
-    // Reads the goods of a bill in one statement for goodsCheck and batchTracked.
+    // Reads the goods of a bill in one statement for goodsCheck, batchTracked
+    // and goodsAccounts: the one read of a posting's goods rows.
     void loadGoods(const QStringList& scids);
     // 0, -6001 (missing, deleted or stopped) or -6003 (a class).
     int goodsCheck(const QString& scid);
     bool batchTracked(const QString& scid);
+    // The accounts of the goods' costing class (the voucher queue's lines).
+    const GoodsAccounts& goodsAccounts(const QString& scid);
     // "factstocks" "1": the warehouse bills keep physical stock.
     bool physicalStockStarted();
 
@@ -175,6 +180,9 @@ private:
         bool deleted = false;
         bool isClass = false;
         int tracking = 0;
+        GoodsAccounts accounts;
+        // zjPrice and agizj_price as read or last written by this object
+        std::optional<std::pair<qint64, qint64>> lastPurchase;
     };
     const GoodsInfo& goods(const QString& scid);
     // The quantity the live posted rows naming source (a row id, or minus

@@ -147,9 +147,19 @@ inline QStringList distinctSorted(QStringList keys)
 // SQLite answers an IN list of bound values through a temporary b-tree it
 // builds, fills and zeroes at every run, which costs more than a few point
 // reads, less than some 30 of them.
+// A read can instead give SQLite its few keys as one run of the statement
+// written as a join driven by the keys (`sqliteJoined`: "%1" takes the rows
+// "(:a0), (:a1), ..." of a VALUES table, or "(:a0, :b0), ..." of key pairs,
+// e.g. "WITH v(k) AS (VALUES %1) SELECT ... FROM v CROSS JOIN t WHERE t.x =
+// v.k"): SQLite reads the VALUES as a co-routine without a temporary b-tree,
+// so the statement's run is paid once instead of once a key. Its rows come
+// padded to 1, 4, 16 or 32 with NULL, which matches no key, in the order an
+// IN list takes the keys; the statement needs no ORDER BY that SQLite would
+// sort (rows come key by key).
 class KeyListQuery {
 public:
     static constexpr std::array<int, 4> kSizes{1, 4, 16, 64};
+    static constexpr std::array<int, 4> kJoinedSizes{1, 4, 16, int(kSqliteRunsPerKeyBelow)};
     enum class Form { InList, ValuesRows };
 
     KeyListQuery(const QString& sql, int lists, Form form = Form::InList) : m_lists(lists)
@@ -162,6 +172,15 @@ public:
             m_sql.append(s);
         }
     }
+    KeyListQuery(const QString& sql, int lists, const QString& sqliteJoined) : KeyListQuery(sql, lists)
+    {
+        for (const int n : kJoinedSizes) {
+            QStringList rows;
+            for (int i = 0; i < n; ++i)
+                rows.append(lists == 1 ? QStringLiteral("(:%1)").arg(name(0, i)) : QStringLiteral("(:%1, :%2)").arg(name(0, i), name(1, i)));
+            m_joined.append(sqliteJoined.arg(rows.join(QStringLiteral(", "))));
+        }
+    }
 
     // Runs the statement for every group of keys (one list, or two lists:
     // every group of the first with every group of the second); bindMore
@@ -172,7 +191,10 @@ public:
         if (keys.size() != m_lists || std::any_of(keys.begin(), keys.end(), [](const QStringList& k) { return k.isEmpty(); }))
             return;
         if (c.kind() == EngineKind::Sqlite && keys[0].size() * (m_lists > 1 ? keys[1].size() : 1) < kSqliteRunsPerKeyBelow) {
-            runPerKey(c, keys, bindMore, onRow);
+            if (m_joined.isEmpty())
+                runPerKey(c, keys, bindMore, onRow);
+            else
+                runJoined(c, keys, bindMore, onRow);
             return;
         }
         const QStringList& first = keys[0];
@@ -195,13 +217,39 @@ private:
     static constexpr int kLargest = 64;
     // The one-key statement (the first of the texts) stepped once per key,
     // the keys sorted and distinct as an IN list would take them.
+    static QStringList ordered(const QStringList& k)
+    {
+        const bool already = std::adjacent_find(k.begin(), k.end(), std::greater_equal<QString>()) == k.end();
+        return already ? k : distinctSorted(k);
+    }
+    // The joined statement's one run: the keys (pairs) in order, then NULLs.
+    template<typename BindMore, typename OnRow>
+    void runJoined(Connection& c, const QList<QStringList>& keys, BindMore bindMore, OnRow onRow) const
+    {
+        const QStringList first = ordered(keys[0]);
+        const QStringList second = m_lists > 1 ? ordered(keys[1]) : QStringList{QString()};
+        const qsizetype count = first.size() * second.size();
+        const int text = int(std::find_if(kJoinedSizes.begin(), kJoinedSizes.end(), [&](int n) { return count <= n; }) - kJoinedSizes.begin());
+        BoundQuery q(c, m_joined[text]);
+        bindMore(q);
+        int i = 0;
+        for (const QString& a : first)
+            for (const QString& b : second) {
+                q.bind(name(0, i), a);
+                if (m_lists > 1)
+                    q.bind(name(1, i), b);
+                ++i;
+            }
+        for (; i < kJoinedSizes[text]; ++i)
+            for (int l = 0; l < m_lists; ++l)
+                q.bindNull(name(l, i));
+        q.exec();
+        while (q.next())
+            onRow(q);
+    }
     template<typename BindMore, typename OnRow>
     void runPerKey(Connection& c, const QList<QStringList>& keys, BindMore bindMore, OnRow onRow) const
     {
-        auto ordered = [](const QStringList& k) {
-            const bool already = std::adjacent_find(k.begin(), k.end(), std::greater_equal<QString>()) == k.end();
-            return already ? k : distinctSorted(k);
-        };
         const QStringList first = ordered(keys[0]);
         const QStringList second = m_lists > 1 ? ordered(keys[1]) : QStringList{QString()};
         BoundQuery q(c, m_sql[0]);
@@ -252,6 +300,7 @@ private:
 
     int m_lists;
     QStringList m_sql;
+    QStringList m_joined; // SQLite's joined texts by kJoinedSizes, if any
 };
 
 } // namespace ledra::db

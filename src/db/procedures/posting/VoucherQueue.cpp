@@ -431,6 +431,15 @@ void deleteEntry(Connection& c, qint64 qdcode)
 
 qint64 nextVoucherId(Connection& c)
 {
+    // On SQLite the caller's transaction holds the file from the update on:
+    // the update and a read of the row cost less than RETURNING's temporary table.
+    if (c.kind() == EngineKind::Sqlite && c.transactionLevel() > 0) {
+        BoundQuery up(c, QStringLiteral("UPDATE Pz_Seq SET LastId = LastId + 1 WHERE SeqName = 'voucher'"));
+        BoundQuery read(c, QStringLiteral("SELECT LastId FROM Pz_Seq WHERE SeqName = 'voucher'"));
+        if (up.exec().rowsAffected() != 1 || !read.exec().next())
+            throw DbError(QStringLiteral("凭证编号计数器不存在。"));
+        return read.integer(0);
+    }
     BoundQuery q(c, QStringLiteral("UPDATE Pz_Seq SET LastId = LastId + 1 WHERE SeqName = 'voucher' RETURNING LastId"));
     q.exec();
     if (!q.next())
@@ -475,7 +484,8 @@ void queueBill(Connection& c, qint64 dcode, const BillHead& head, const QList<Bi
     queueLoadedBill(c, dcode, billOfQueue(c, head, storedRows), costMode);
 }
 
-NewBillQueue queueOfNewBill(Connection& c, const BillHead& head, const QList<BillRow>& storedRows, const PostingSettings& s)
+NewBillQueue queueOfNewBill(Connection& c, const BillHead& head, const QList<BillRow>& storedRows, const PostingSettings& s,
+                            const AccountsOfGoods& goodsAccounts)
 {
     NewBillQueue q;
     q.linked = head.billstyle != 125 && s.linkedToBooks;
@@ -484,8 +494,7 @@ NewBillQueue queueOfNewBill(Connection& c, const BillHead& head, const QList<Bil
     // A new bill's code was never used (the codes only grow): there is no old entry to replace.
     const BillOfQueue b = billOfQueue(c, head, storedRows);
     QueueAccounts accounts(c);
-    accounts.loadGoods(b.bill.rows);
-    q.lines = queueLines(b.bill, s.costMode, accounts.goodsFunction(), accounts.keyFunction());
+    q.lines = queueLines(b.bill, s.costMode, goodsAccounts, accounts.keyFunction());
     return q;
 }
 

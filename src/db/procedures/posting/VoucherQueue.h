@@ -4,6 +4,7 @@
 #include "common/numeric/Decimal.h"
 #include "db/catalogue/ProcedureCatalogue.h"
 #include "db/procedures/posting/BillPacket.h"
+#include "db/procedures/posting/GoodsAccounts.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -16,16 +17,6 @@ namespace ledra::db {
 class Connection;
 struct PostedBills;
 struct PostingSettings;
-
-// The accounts a goods row posts to: those of its costing class
-// (xb_sp_pro, named by gtion.GoodsProp).
-struct GoodsAccounts {
-    QString stock;      // Pacid
-    QString income;     // Iacid
-    QString cost;       // Oacid: cost of sales, the counter account of issues
-    QString difference; // Cacid: cost differences, the counter account of receipts
-    QString outsourcing; // Wacid: goods out for processing (the fees of 165)
-};
 
 // One line of a prepared voucher: an account with its debit or credit.
 struct QueueLine {
@@ -94,8 +85,11 @@ struct NewBillQueue {
     QList<QueueLine> lines;
     int vchState() const { return linked && !lines.isEmpty() ? 1 : 0; }
 };
-// The settings are the posting's (its cost method, whether the bills are linked to the books).
-NewBillQueue queueOfNewBill(Connection& c, const BillHead& head, const QList<BillRow>& storedRows, const PostingSettings& s);
+// The settings are the posting's (its cost method, whether the bills are
+// linked to the books); the goods' accounts come from the posting's own read
+// of the bill's goods.
+NewBillQueue queueOfNewBill(Connection& c, const BillHead& head, const QList<BillRow>& storedRows, const PostingSettings& s,
+                            const AccountsOfGoods& goodsAccounts);
 void writeNewBillQueue(Connection& c, qint64 dcode, const BillHead& head, const NewBillQueue& queue);
 // The untaken entry of a bill that goes (deleted, or changed and queued again).
 void dropQueueEntry(Connection& c, qint64 dcode);
