@@ -9,8 +9,6 @@
 #include "db/engine/SqlQuery.h"
 #include "support/BenchServer.h"
 
-#include <QtCore/QCoreApplication>
-
 #include <benchmark/benchmark.h>
 
 
@@ -127,12 +125,3 @@ BENCHMARK(BM_BareSqliteStatement)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_FirstPageOf1M)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_ExecuteProcOneRow)->Unit(benchmark::kMicrosecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_OpenProcFetch100k)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -7,8 +7,6 @@
 #include "support/BenchServer.h"
 #include "support/TenRowBills.h"
 
-#include <QtCore/QCoreApplication>
-
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -39,12 +37,3 @@ void BM_PostTenRowBillOverLoopback(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PostTenRowBillOverLoopback)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,5 +1,5 @@
 if(LEDRA_BUILD_TESTS)
   find_package(SQLite3 REQUIRED)
-  ledra_bench(bench_execution SOURCES ${CMAKE_CURRENT_LIST_DIR}/ExecutionBench.cpp LIBS ledra_testserver ledra_dataset SQLite::SQLite3)
+  ledra_bench(bench_execution SOURCES ${CMAKE_CURRENT_LIST_DIR}/ExecutionBench.cpp ${CMAKE_CURRENT_LIST_DIR}/support/CoreBenchMain.cpp LIBS ledra_testserver ledra_dataset SQLite::SQLite3)
   add_dependencies(bench_execution Vorn_server)
 endif()
