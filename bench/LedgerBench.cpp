@@ -14,7 +14,6 @@
 #include "support/TempDir.h"
 #include "support/TestEngines.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRandomGenerator>
@@ -329,12 +328,3 @@ BENCHMARK(BM_AccountBalance)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RebuildCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveVoucherMillionLines)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_SaveVoucherPostgres)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,7 +3,6 @@
 #include "protocol/client/ServerConnection.h"
 #include "support/ServerProcess.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 
 #include <benchmark/benchmark.h>
@@ -71,12 +70,3 @@ void BM_ParallelSessions(benchmark::State& state)
 
 BENCHMARK(BM_RoundTrip)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_ParallelSessions)->Threads(1)->Threads(50)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
