@@ -116,11 +116,14 @@ QString usedBy(Connection& c, const QString& baseTable, const QVariant& id)
             continue;
         if (u.ownArea && !tableExists(c, QString::fromLatin1(u.table)))
             continue;
-        QString read = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :id").arg(QLatin1StringView(u.table), QLatin1StringView(u.column));
-        if (u.indexedWhen)
-            read += QStringLiteral(" AND ") + QLatin1StringView(u.indexedWhen);
-        if (u.goodsRows)
+        QString read;
+        if (u.goodsRows) {
             read = QStringLiteral("SELECT 1 WHERE ") + goodsHasPostedRows(QStringLiteral(":id"), QStringLiteral(":id2"));
+        } else {
+            read = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :id").arg(QLatin1StringView(u.table), QLatin1StringView(u.column));
+            if (u.indexedWhen)
+                read += QStringLiteral(" AND ") + QLatin1StringView(u.indexedWhen);
+        }
         SqlQuery q(c, read);
         q.bind(QStringLiteral("id"), id);
         if (u.goodsRows)
