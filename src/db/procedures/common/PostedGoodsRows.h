@@ -14,7 +14,7 @@ namespace ledra::db {
 // The condition of dly_unmoved on the rows of alias a.
 inline QString unmovedGoodsRow(const QString& a)
 {
-    return QStringLiteral("%1.scid <> '' AND (%1.qty = 0 OR %1.billstyle IN (46, 47, 48, 49))").arg(a);
+    return QStringLiteral("%1.scid <> '' AND (%1.qty = 0 OR %1.billstyle BETWEEN 46 AND 49)").arg(a);
 }
 
 // A subquery of the ids of the posted rows of the goods given by two

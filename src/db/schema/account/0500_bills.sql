@@ -189,8 +189,10 @@ CREATE INDEX dly_source_row ON dly (Sourcedj_jlid) WHERE Sourcedj_jlid <> 0;
 -- index holds alone: rows of the warehouse bills 46 to 49 (their stock is
 -- the physical one) and rows of quantity 0 (under cost layers an issue of
 -- nothing takes no layer). Every other goods row makes at least one move.
--- Readers state the condition (PostedGoodsRows.h).
-CREATE INDEX dly_unmoved ON dly (scid, ccid) WHERE scid <> '' AND (qty = 0 OR billstyle IN (46, 47, 48, 49));
+-- Readers state the condition (PostedGoodsRows.h). The bill types are a
+-- range, not an IN list: SQLite builds a temporary b-tree for an IN list
+-- of an index's condition at every row written to the table.
+CREATE INDEX dly_unmoved ON dly (scid, ccid) WHERE scid <> '' AND (qty = 0 OR billstyle BETWEEN 46 AND 49);
 -- Rows on an account (money and account rows): goods rows have none and
 -- stay out of the index (its readers state "acid <> ''").
 CREATE INDEX dly_account ON dly (acid, dcid) WHERE acid <> '';
