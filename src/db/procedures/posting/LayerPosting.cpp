@@ -139,13 +139,16 @@ bool LayerPosting::loadPoolsWithLayers(const QStringList& goods, const QStringLi
     // locks the pools are locked in their one order before anything else.
     if (!m_c.rowLockClause().isEmpty() || stores.isEmpty())
         return false;
-    // Each goods' pool with its layers with stock in the stores, one run a
-    // goods and store (the pool repeated for a second store).
+    // Each goods' pool with its layers with stock in the stores, in one run
+    // driven by the (goods, store) pairs (the pool repeated for a second store).
     static const KeyListQuery poolsWithLayers(
         QStringLiteral("SELECT p.ID, p.scid, p.qty, p.total, l.ID, l.ccid, l.dcid, l.KC_SP_BH, l.KC_SC_RQ, l.price, l.qty, l.total "
                        "FROM sckgoods_cb p LEFT JOIN sckgoods l ON l.scid = p.scid AND l.ccid IN (%2) AND l.qty <> 0 "
                        "WHERE p.scid IN (%1)"),
-        2);
+        2,
+        QStringLiteral("WITH v(s, c) AS (VALUES %1) SELECT p.ID, p.scid, p.qty, p.total, l.ID, l.ccid, l.dcid, l.KC_SP_BH, l.KC_SC_RQ, "
+                       "l.price, l.qty, l.total FROM v CROSS JOIN sckgoods_cb p LEFT JOIN sckgoods l ON l.scid = p.scid AND l.ccid = v.c "
+                       "AND l.qty <> 0 WHERE p.scid = v.s"));
     poolsWithLayers.run(m_c, {goods, stores}, [](BoundQuery&) {}, [&](const SqlQuery& q) {
         const QString scid = q.text(1);
         if (!book.pools.contains(scid)) {
