@@ -106,12 +106,34 @@ int handOnAll(LogHandles& handles)
     return handOnAllLocked(handles);
 }
 
-// A log's readers, sizers and truncaters first write what every handle of
-// the log has gathered.
+// A log's sizers and truncaters first write what every handle of the log
+// has gathered.
 int handOnAllIfLog(sqlite3_file* f)
 {
     FileState& s = stateOf(f);
     return s.log ? handOnAll(*s.handles) : SQLITE_OK;
+}
+
+// A log's reader first writes the gathered bytes of the handles whose
+// gathering overlaps what it reads; everything else it reads is in the file
+// already. So the checkpoint thread, reading committed frames, never writes
+// (and never waits for) a commit that is still gathering its own.
+int handOnOverlapping(sqlite3_file* f, int amount, sqlite3_int64 offset)
+{
+    FileState& s = stateOf(f);
+    if (!s.log)
+        return SQLITE_OK;
+    std::lock_guard lock(s.handles->mutex);
+    int rc = SQLITE_OK;
+    for (OpenFile* h : s.handles->logs) {
+        const FileState& other = *h->state;
+        const sqlite3_int64 end = other.gatheredAt + sqlite3_int64(other.gathered.size());
+        if (other.gathered.empty() || offset >= end || offset + amount <= other.gatheredAt)
+            continue;
+        if (const int one = handOnLocked(h); rc == SQLITE_OK)
+            rc = one;
+    }
+    return rc;
 }
 
 // --- the file methods --------------------------------------------------
@@ -135,7 +157,7 @@ int fileClose(sqlite3_file* f)
 
 int fileRead(sqlite3_file* f, void* out, int amount, sqlite3_int64 offset)
 {
-    if (const int rc = handOnAllIfLog(f); rc != SQLITE_OK)
+    if (const int rc = handOnOverlapping(f, amount, offset); rc != SQLITE_OK)
         return rc;
     sqlite3_file* real = underlying(f);
     return real->pMethods->xRead(real, out, amount, offset);
@@ -217,9 +239,12 @@ int fileShmMap(sqlite3_file* f, int region, int size, int extend, void volatile*
 int fileShmLock(sqlite3_file* f, int offset, int n, int flags)
 {
     FileState& s = stateOf(f);
-    // Whatever this process gathered for the log goes out before a lock is
-    // released, so no one who takes it next can miss a frame.
-    if ((flags & SQLITE_SHM_UNLOCK) && s.handles) {
+    // Whatever this process gathered for the log goes out before the log's
+    // write lock (the first of the shared-memory locks) is released, so no
+    // one who takes it next can miss a frame. Only the holder of that lock
+    // writes the log; the release of a reader's or a checkpoint's lock
+    // publishes nothing.
+    if ((flags & SQLITE_SHM_UNLOCK) && offset == 0 && s.handles) {
         if (const int rc = handOnAll(*s.handles); rc != SQLITE_OK)
             return rc;
     }

@@ -14,8 +14,9 @@ namespace ledra::db {
 // Nothing becomes visible earlier or later than SQLite intends: a commit
 // publishes its frames to other connections only after it has synced the
 // log (synchronous FULL, the engine's rule for every connection), and the
-// sync writes the gathered frames first. As a second guard, any read of a
-// log and any release of a database's shared-memory lock first writes what
+// sync writes the gathered frames first. As a second guard, a read of a log
+// first writes what any connection of the process has gathered for the
+// bytes it reads, and the release of the log's write lock first writes what
 // every connection of the process has gathered for that log, so a reader of
 // this process never misses a frame, whatever the synchronous setting. A
 // failed write surfaces at the call that writes the gathered frames, which
