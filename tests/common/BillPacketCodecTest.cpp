@@ -226,6 +226,7 @@ TEST(BillPacketCodec, EachSpellingOfAValueDecodesToTheSameFieldOrIsRefused)
         {"a number out of range", kTotal, 1e14, {}},
         {"a text with blanks", kScid, QStringLiteral(" 0001 "), [](const BillRow& r) { return r.scid == u"0001"_qs; }},
         {"an int as text", kScid, 12, [](const BillRow& r) { return r.scid == u"12"_qs; }},
+        {"another day than the head's", kDate, QStringLiteral("2026-03-06"), [](const BillRow& r) { return r.date == u"2026-03-06"_qs; }},
         {"a date with a time", kDate, QStringLiteral("2026-03-05 10:00:00"), [](const BillRow& r) { return r.date == u"2026-03-05"_qs; }},
         {"a date of one-digit month", kDate, QStringLiteral("2026-3-05"), {}},
         {"a day that does not exist", kDate, QStringLiteral("2026-02-30"), {}},

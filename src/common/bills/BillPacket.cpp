@@ -229,27 +229,39 @@ void requireCount(const QVariantList& list, int expected, int allowedExtra, cons
         throw BillPacketError(QStringLiteral("单据数据包不正确：%1有 %2 项，应为 %3 项。").arg(what).arg(list.size()).arg(expected));
 }
 
-// The date element: "yyyy-mm-dd" or empty; anything else is refused.
-QString dateAt(const Reader& r, int i, Name name)
-{
-    const QString text = r.text(i, name);
-    if (text.isEmpty())
-        return text;
-    const QStringView head = QStringView(text).left(10);
-    if (usualIsoDate(head).isValid())
-        return text.size() == 10 ? text : head.toString(); // as sent: shared, not copied
-    const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid())
-        r.fail(i, name, QStringLiteral("不是日期 (yyyy-mm-dd)"));
-    return d.toString(QStringLiteral("yyyy-MM-dd"));
-}
+// The date elements: "yyyy-mm-dd" or empty; anything else is refused. The
+// rows of a bill mostly repeat the head's date: a text already found to be a
+// date in its usual form is taken without reading it again.
+class Dates {
+public:
+    QString at(const Reader& r, int i, Name name)
+    {
+        const QString text = r.text(i, name);
+        if (text.isEmpty() || text == m_usual)
+            return text;
+        const QStringView head = QStringView(text).left(10);
+        if (usualIsoDate(head).isValid()) {
+            if (text.size() != 10)
+                return head.toString();
+            m_usual = text;
+            return text; // as sent: shared, not copied
+        }
+        const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (!d.isValid())
+            r.fail(i, name, QStringLiteral("不是日期 (yyyy-mm-dd)"));
+        return d.toString(QStringLiteral("yyyy-MM-dd"));
+    }
 
-void decodeHead(const QVariantList& list, BillHead& h)
+private:
+    QString m_usual; // empty until a date in the usual form was read
+};
+
+void decodeHead(const QVariantList& list, BillHead& h, Dates& dates)
 {
     requireCount(list, 35, 0, QStringLiteral("表头"));
     Reader r(list, u"表头");
     h.dcode = r.integer(0, u"@dcode");
-    h.date = dateAt(r, 1, u"@Date");
+    h.date = dates.at(r, 1, u"@Date");
     h.number = r.text(2, u"@number");
     h.billstyle = int(r.integer(3, u"@billstyle"));
     h.zy = r.text(4, u"@ZY");
@@ -283,14 +295,14 @@ void decodeHead(const QVariantList& list, BillHead& h)
     r.integer(34, u"@Attach");
 }
 
-void decodeRow(const QVariantList& list, int index, BillRow& w)
+void decodeRow(const QVariantList& list, int index, BillRow& w, Dates& dates)
 {
     if (list.size() < 43 || list.size() > 45)
         requireCount(list, 43, 2, QStringLiteral("第 %1 行").arg(index + 1));
     Reader r(list, u"第 %1 行", index + 1);
     w.dcode = r.integer(0, u"@dcode@");
     w.billstyle = int(r.integer(1, u"@billstyle@"));
-    w.date = dateAt(r, 2, u"@Date@");
+    w.date = dates.at(r, 2, u"@Date@");
     w.period = int(r.integer(3, u"@Period@"));
     w.acid = r.text(4, u"@acid@");
     w.dcid = r.text(5, u"@dcid@");
@@ -418,8 +430,9 @@ BillPacket decodeBillPacket(const QVariant& ownerData)
         throw BillPacketError(QStringLiteral("单据数据包不正确：有 %1 项，应为 5 项。").arg(packet.size()));
     // Every record is decoded where it is kept, not built and moved there.
     BillPacket b;
+    Dates dates;
     if (!packet.at(0).isNull()) {
-        decodeHead(partList(packet.at(0), u"表头"), b.head);
+        decodeHead(partList(packet.at(0), u"表头"), b.head, dates);
         b.hasHead = true;
     }
     if (!packet.at(1).isNull()) {
@@ -427,7 +440,7 @@ BillPacket decodeBillPacket(const QVariant& ownerData)
         b.rows.reserve(rows.size());
         for (int i = 0; i < rows.size(); ++i) {
             const QVariantList& row = partList(rows.at(i), u"第 %1 行", i + 1);
-            decodeRow(row, i, b.rows.emplaceBack());
+            decodeRow(row, i, b.rows.emplaceBack(), dates);
         }
     }
     if (!packet.at(2).isNull()) {

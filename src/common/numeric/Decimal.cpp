@@ -211,10 +211,13 @@ Decimal Decimal::fromDouble(double value, int scale)
         throw std::overflow_error("decimal value out of range");
     // A whole number below 10^15 reads the same through its 15 significant
     // digits: no text needed (most quantities, prices and every zero).
-    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
-        const Int128 units = Int128(static_cast<std::int64_t>(value)) * pow10(scale);
-        if (units <= Int128(std::numeric_limits<std::int64_t>::max()) && units >= -Int128(std::numeric_limits<std::int64_t>::max()))
-            return Decimal(std::int64_t(units), scale);
+    // (The product in 64 bits, checked; the lowest 64-bit value is no mantissa.)
+    if (std::fabs(value) < 1e15) {
+        const auto whole = static_cast<std::int64_t>(value);
+        std::int64_t units = 0;
+        if (double(whole) == value && !__builtin_mul_overflow(whole, std::int64_t(pow10(scale)), &units)
+            && units != std::numeric_limits<std::int64_t>::min())
+            return Decimal(units, scale);
     }
     return fractionFromDouble(value, scale);
 }
