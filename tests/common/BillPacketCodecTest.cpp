@@ -226,6 +226,7 @@ TEST(BillPacketCodec, EachSpellingOfAValueDecodesToTheSameFieldOrIsRefused)
         {"a number out of range", kTotal, 1e14, {}},
         {"a text with blanks", kScid, QStringLiteral(" 0001 "), [](const BillRow& r) { return r.scid == u"0001"_qs; }},
         {"an int as text", kScid, 12, [](const BillRow& r) { return r.scid == u"12"_qs; }},
+        {"another day than the head's", kDate, QStringLiteral("2026-03-06"), [](const BillRow& r) { return r.date == u"2026-03-06"_qs; }},
         {"a date with a time", kDate, QStringLiteral("2026-03-05 10:00:00"), [](const BillRow& r) { return r.date == u"2026-03-05"_qs; }},
         {"a date of one-digit month", kDate, QStringLiteral("2026-3-05"), {}},
         {"a day that does not exist", kDate, QStringLiteral("2026-02-30"), {}},
@@ -254,8 +255,81 @@ TEST(BillPacketCodec, AnElementUnderAnotherNameIsRefused)
                                              QStringLiteral("e")});
     };
     EXPECT_EQ(withName(QStringLiteral(" @QTY@ ")).rows.at(0).qty, q("-12.5"));
+    EXPECT_EQ(withName(QStringLiteral("@qty@")).rows.at(0).qty, q("-12.5"));
+    EXPECT_EQ(withName(QByteArray("@Qty@")).rows.at(0).qty, q("-12.5"));
     EXPECT_THROW(withName(QStringLiteral("@Qty")), BillPacketError);
     EXPECT_THROW(withName(QStringLiteral("@Qty@@")), BillPacketError);
     EXPECT_THROW(withName(QStringLiteral("@Price@")), BillPacketError);
     EXPECT_THROW(withName(QVariant()), BillPacketError);
+}
+
+// What a refusal says: the part, the element's position and expected name,
+// and what was wrong, whichever way the decoder reached it.
+TEST(BillPacketCodec, ARefusalNamesThePartTheElementAndTheFault)
+{
+    const BillHead head = sampleHead();
+    const QVariantList headPart = encodeBillHead(head);
+    const QVariantList rowPart = encodeBillRow(sampleRow(1));
+    const QVariantList serialPart = encodeBillSerial(sampleSerial());
+    auto replaced = [](QVariantList part, int element, int field, const QVariant& value) {
+        QVariantList e = part[element].toList();
+        e[field] = value;
+        part[element] = e;
+        return part;
+    };
+    auto packet = [&](const QVariantList& h, const QVariantList& row, const QVariantList& serial) {
+        return QVariantList{QVariant(h), QVariantList{QVariant(row)}, QVariantList{QVariant(serial)}, QVariant(), QStringLiteral("e")};
+    };
+    QVariantList shortRow = rowPart;
+    shortRow.removeLast();
+    QVariantList bareElement = rowPart;
+    bareElement[25] = 5;
+    QVariantList namelessElement = rowPart;
+    namelessElement[25] = QVariantList{QStringLiteral("@Qty@")};
+    struct Case {
+        QVariant packet;
+        const char16_t* message;
+    };
+    const Case cases[] = {
+        {QStringLiteral("x"), u"单据数据包不正确：单据数据包不是数组。"},
+        {QVariantList{QVariant(), QVariant(), QVariant()}, u"单据数据包不正确：有 3 项，应为 5 项。"},
+        {packet(headPart.mid(0, 34), rowPart, serialPart), u"单据数据包不正确：表头有 34 项，应为 35 项。"},
+        {packet(headPart, shortRow, serialPart), u"单据数据包不正确：第 1 行有 42 项，应为 43 项。"},
+        {packet(headPart, rowPart, serialPart.mid(1)), u"单据数据包不正确：第 1 条第二行有 20 项，应为 21 项。"},
+        {QVariantList{QVariant(headPart), QVariantList{7}, QVariant(), QVariant(), QStringLiteral("e")},
+         u"单据数据包不正确：第 1 行不是数组。"},
+        {QVariantList{QVariant(headPart), QStringLiteral("rows"), QVariant(), QVariant(), QStringLiteral("e")},
+         u"单据数据包不正确：明细行不是数组。"},
+        {packet(headPart, bareElement, serialPart), u"单据数据包不正确：第 1 行第 25 项 (@Qty@) 不是 [名称, 值, 类型, 方向] 形式。"},
+        {packet(headPart, namelessElement, serialPart), u"单据数据包不正确：第 1 行第 25 项 (@Qty@) 不是 [名称, 值, 类型, 方向] 形式。"},
+        {packet(headPart, replaced(rowPart, 25, 0, QStringLiteral("@Price@")), serialPart),
+         u"单据数据包不正确：第 1 行第 25 项 (@Qty@) 的名称是 '@Price@'。"},
+        {packet(headPart, replaced(rowPart, 25, 0, 25), serialPart), u"单据数据包不正确：第 1 行第 25 项 (@Qty@) 的名称是 '25'。"},
+        {packet(headPart, replaced(rowPart, 25, 1, QStringLiteral("many")), serialPart),
+         u"单据数据包不正确：第 1 行第 25 项 (@Qty@) 不是数值。"},
+        {packet(headPart, replaced(rowPart, 25, 1, QVariantList{1}), serialPart), u"单据数据包不正确：第 1 行第 25 项 (@Qty@) 不是数值。"},
+        {packet(headPart, replaced(rowPart, 27, 1, 1e14), serialPart), u"单据数据包不正确：第 1 行第 27 项 (@Total@) 超出范围。"},
+        {packet(headPart, replaced(rowPart, 19, 1, 1.5), serialPart), u"单据数据包不正确：第 1 行第 19 项 (@GoodsNo@) 不是整数。"},
+        {packet(headPart, replaced(rowPart, 9, 1, QVariantList{1}), serialPart), u"单据数据包不正确：第 1 行第 9 项 (@scid@) 不是文字。"},
+        {packet(headPart, replaced(rowPart, 2, 1, QStringLiteral("2026-02-30")), serialPart),
+         u"单据数据包不正确：第 1 行第 2 项 (@Date@) 不是日期 (yyyy-mm-dd)。"},
+        {packet(replaced(headPart, 3, 1, QStringLiteral("x")), rowPart, serialPart),
+         u"单据数据包不正确：表头第 3 项 (@billstyle) 不是整数。"},
+        {packet(replaced(headPart, 26, 0, QStringLiteral("@zcid2")), rowPart, serialPart),
+         u"单据数据包不正确：表头第 26 项 (@zcid) 的名称是 '@zcid2'。"},
+        {packet(headPart, rowPart, replaced(serialPart, 9, 1, QStringLiteral("1,5"))),
+         u"单据数据包不正确：第 1 条第二行第 9 项 (@Qty@) 不是数值。"},
+        {QVariantList{QVariant(headPart), QVariant(), QVariant(), QVariantList{1.5, 0}, QStringLiteral("e")},
+         u"单据数据包不正确：单据信息的单据号或单据类型不是整数。"},
+    };
+    for (const Case& c : cases) {
+        const QString expected = QString::fromUtf16(c.message);
+        SCOPED_TRACE(expected.toStdString());
+        try {
+            decodeBillPacket(c.packet);
+            ADD_FAILURE() << "accepted";
+        } catch (const BillPacketError& e) {
+            EXPECT_EQ(e.message(), expected);
+        }
+    }
 }

@@ -4,18 +4,35 @@
 
 #include <QtCore/QDate>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
 namespace ledra::bills {
 namespace {
-
-enum class Kind { Text, Integer, Money, Scale8 };
 
 // The type of a variant read in place: QVariant::metaType() is a call into
 // the library, and a bill has some 450 elements of two variants each.
 int typeOf(const QVariant& v) { return v.data_ptr().typeId(); }
 
+// An element's expected name as the client spells it, in UTF-16 with its
+// length fixed at compile time, so that the usual case is a length check and
+// a comparison of bytes.
+struct Name {
+    template<std::size_t N>
+    consteval Name(const char16_t (&s)[N]) : text(s), size(qsizetype(N - 1))
+    {
+    }
+    QStringView view() const { return {text, size}; }
+    const char16_t* text;
+    qsizetype size;
+};
+
 // Reads the [name, value, type, direction] elements of one part of the
 // packet in place: no list is copied and the name is matched as it is sent
 // before the case-insensitive comparison (a bill has some 450 elements).
+// Each read takes the usual shape inline and leaves every other shape, and
+// every refusal, to a function of its own off the common path.
 class Reader {
 public:
     // where: the part for messages; "%1" in it takes number.
@@ -24,7 +41,101 @@ public:
     {
     }
 
-    const QVariant& raw(int i, const char* name) const
+    Q_ALWAYS_INLINE const QVariant& raw(int i, Name name) const
+    {
+        if (i < m_elements.size()) {
+            const QVariant& e = m_elements.at(i);
+            if (typeOf(e) == QMetaType::QVariantList) {
+                const QVariantList& pair = *static_cast<const QVariantList*>(e.constData());
+                if (pair.size() >= 2) {
+                    const QVariant& sent = pair.at(0);
+                    if (typeOf(sent) == QMetaType::QString && sameName(*static_cast<const QString*>(sent.constData()), name))
+                        return pair.at(1);
+                }
+            }
+        }
+        return rawOfAnyShape(i, name);
+    }
+
+    QString text(int i, Name name) const
+    {
+        const QVariant& v = raw(i, name);
+        if (typeOf(v) == QMetaType::QString) {
+            const QString& s = *static_cast<const QString*>(v.constData());
+            if (s.isEmpty() || (noBlank(s.front()) && noBlank(s.back())))
+                return s; // nothing to trim: shared, not copied
+            return s.trimmed();
+        }
+        return otherText(i, name, v);
+    }
+
+    qint64 integer(int i, Name name) const
+    {
+        const QVariant& v = raw(i, name);
+        // The types the client's packets carry, read in place.
+        switch (typeOf(v)) {
+        case QMetaType::Int: return *static_cast<const int*>(v.constData());
+        case QMetaType::LongLong: return *static_cast<const qlonglong*>(v.constData());
+        default: return otherInteger(i, name, v);
+        }
+    }
+
+    Decimal decimal(int i, Name name, int scale) const
+    {
+        const QVariant& v = raw(i, name);
+        const int id = typeOf(v);
+        if (id == QMetaType::Double)
+            return fromDouble(i, name, *static_cast<const double*>(v.constData()), scale);
+        static const int decimalType = qMetaTypeId<Decimal>(); // the client's own packets
+        if (id == decimalType)
+            return static_cast<const Decimal*>(v.constData())->rescaled(scale);
+        return otherDecimal(i, name, v, scale);
+    }
+
+    int count() const { return int(m_elements.size()); }
+
+    [[noreturn]] Q_NEVER_INLINE Q_DECL_COLD_FUNCTION void fail(int i, Name name, const QString& what) const
+    {
+        const QString where = m_number < 0 ? m_where.toString() : m_where.toString().arg(m_number);
+        throw BillPacketError(QStringLiteral("单据数据包不正确：%1第 %2 项 (%3) %4。").arg(where).arg(i).arg(name.view(), what));
+    }
+
+private:
+    static bool isScalar(int id) { return id != QMetaType::QVariantList && id != QMetaType::QVariantMap && id != QMetaType::QByteArray; }
+
+    // The name exactly as the client spells it (the usual case), compared in
+    // words of 8 bytes, the last one overlapping the one before.
+    static bool sameName(const QString& sent, Name name)
+    {
+        if (sent.size() != name.size)
+            return false;
+        const char* a = reinterpret_cast<const char*>(sent.constData());
+        const char* b = reinterpret_cast<const char*>(name.text);
+        const std::size_t bytes = std::size_t(name.size) * sizeof(char16_t);
+        if (bytes < 8)
+            return std::memcmp(a, b, bytes) == 0;
+        auto word = [](const char* p) {
+            std::uint64_t w;
+            std::memcpy(&w, p, sizeof w);
+            return w;
+        };
+        for (std::size_t k = 0; k + 8 < bytes; k += 8)
+            if (word(a + k) != word(b + k))
+                return false;
+        return word(a + bytes - 8) == word(b + bytes - 8);
+    }
+
+    // Whether a text's end character is no blank (ids and codes: plain
+    // ASCII, told without the Unicode table).
+    static bool noBlank(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return (u > u' ' && u < 0x7f) || !c.isSpace();
+    }
+
+    // An element that is not [name as expected, value, ...]: its name in
+    // another case or with blanks, or a refusal.
+    Q_NEVER_INLINE const QVariant& rawOfAnyShape(int i, Name name) const
     {
         if (i >= m_elements.size())
             fail(i, name, QStringLiteral("缺少"));
@@ -35,51 +146,36 @@ public:
         if (pair.size() < 2)
             fail(i, name, QStringLiteral("不是 [名称, 值, 类型, 方向] 形式"));
         const QVariant& sent = pair.at(0);
-        if (!(typeOf(sent) == QMetaType::QString && sameAscii(*static_cast<const QString*>(sent.constData()), name))
-            && sent.toString().trimmed().compare(QLatin1StringView(name), Qt::CaseInsensitive) != 0)
+        if (sent.toString().trimmed().compare(name.view(), Qt::CaseInsensitive) != 0)
             fail(i, name, QStringLiteral("的名称是 '%1'").arg(sent.toString()));
         return pair.at(1);
     }
 
-    QString text(int i, const char* name) const
+    Q_NEVER_INLINE QString otherText(int i, Name name, const QVariant& v) const
     {
-        const QVariant& v = raw(i, name);
-        const int id = typeOf(v);
-        if (id == QMetaType::QString) {
-            const QString& s = *static_cast<const QString*>(v.constData());
-            if (s.isEmpty() || (!s.front().isSpace() && !s.back().isSpace()))
-                return s; // nothing to trim: shared, not copied
-            return s.trimmed();
-        }
         if (v.isNull())
             return {};
-        if (!isScalar(id))
+        if (!isScalar(typeOf(v)))
             fail(i, name, QStringLiteral("不是文字"));
         return v.toString().trimmed();
     }
 
-    qint64 integer(int i, const char* name) const
+    Q_NEVER_INLINE qint64 otherInteger(int i, Name name, const QVariant& v) const
     {
-        const QVariant& v = raw(i, name);
-        // The types the client's packets carry, read in place.
-        switch (typeOf(v)) {
-        case QMetaType::Int: return *static_cast<const int*>(v.constData());
-        case QMetaType::LongLong: return *static_cast<const qlonglong*>(v.constData());
-        default: break;
-        }
         if (v.isNull())
             return 0;
         bool ok = false;
         qint64 n = 0;
-        if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float) {
+        const int id = typeOf(v);
+        if (id == QMetaType::Double || id == QMetaType::Float) {
             const double d = v.toDouble();
             ok = d == double(qint64(d));
             n = qint64(d);
-        } else if (v.metaType().id() == QMetaType::QString) {
+        } else if (id == QMetaType::QString) {
             const QString s = v.toString().trimmed();
             n = s.isEmpty() ? 0 : s.toLongLong(&ok);
             ok = ok || s.isEmpty();
-        } else if (isScalar(v.metaType().id())) {
+        } else if (isScalar(id)) {
             n = v.toLongLong(&ok);
         }
         if (!ok)
@@ -87,19 +183,18 @@ public:
         return n;
     }
 
-    Decimal decimal(int i, const char* name, int scale) const
+    Decimal fromDouble(int i, Name name, double d, int scale) const
     {
-        const QVariant& v = raw(i, name);
+        if (!std::isfinite(d) || std::abs(d) > 9.0e13)
+            fail(i, name, QStringLiteral("超出范围"));
+        return Decimal::fromDouble(d, scale);
+    }
+
+    Q_NEVER_INLINE Decimal otherDecimal(int i, Name name, const QVariant& v, int scale) const
+    {
         const int id = typeOf(v);
-        if (id == QMetaType::Double || id == QMetaType::Float) {
-            const double d = id == QMetaType::Double ? *static_cast<const double*>(v.constData()) : v.toDouble();
-            if (!std::isfinite(d) || std::abs(d) > 9.0e13)
-                fail(i, name, QStringLiteral("超出范围"));
-            return Decimal::fromDouble(d, scale);
-        }
-        static const int decimalType = qMetaTypeId<Decimal>(); // the client's own packets
-        if (id == decimalType)
-            return static_cast<const Decimal*>(v.constData())->rescaled(scale);
+        if (id == QMetaType::Float)
+            return fromDouble(i, name, v.toDouble(), scale);
         if (v.isNull())
             return Decimal(0, scale);
         if (id == QMetaType::QString) {
@@ -115,47 +210,16 @@ public:
         fail(i, name, QStringLiteral("不是数值"));
     }
 
-    int count() const { return int(m_elements.size()); }
-
-    [[noreturn]] void fail(int i, const char* name, const QString& what) const
-    {
-        const QString where = m_number < 0 ? m_where.toString() : m_where.toString().arg(m_number);
-        throw BillPacketError(QStringLiteral("单据数据包不正确：%1第 %2 项 (%3) %4。").arg(where).arg(i).arg(QLatin1StringView(name), what));
-    }
-
-private:
-    static bool isScalar(int id) { return id != QMetaType::QVariantList && id != QMetaType::QVariantMap && id != QMetaType::QByteArray; }
-
-    // The name exactly as the client spells it (the usual case), without
-    // going through a comparison of Latin-1 text.
-    static bool sameAscii(const QString& sent, const char* name)
-    {
-        const QChar* p = sent.constData();
-        const qsizetype n = sent.size();
-        qsizetype k = 0;
-        for (; k < n && name[k] != 0; ++k)
-            if (p[k].unicode() != static_cast<unsigned char>(name[k]))
-                return false;
-        return k == n && name[k] == 0;
-    }
-
     const QVariantList& m_elements;
     QStringView m_where;
     int m_number;
 };
 
-QVariantList listOf(const QVariant& v, const QString& what)
-{
-    if (v.metaType().id() != QMetaType::QVariantList)
-        throw BillPacketError(QStringLiteral("单据数据包不正确：%1不是数组。").arg(what));
-    return v.toList();
-}
-
 // The list a packet part holds, read in place; "%1" in what takes number.
-const QVariantList& listAt(const QVariant& v, QStringView what, int number)
+const QVariantList& partList(const QVariant& v, QStringView what, int number = -1)
 {
     if (typeOf(v) != QMetaType::QVariantList)
-        throw BillPacketError(QStringLiteral("单据数据包不正确：%1不是数组。").arg(what.toString().arg(number)));
+        throw BillPacketError(QStringLiteral("单据数据包不正确：%1不是数组。").arg(number < 0 ? what.toString() : what.toString().arg(number)));
     return *static_cast<const QVariantList*>(v.constData());
 }
 
@@ -165,156 +229,169 @@ void requireCount(const QVariantList& list, int expected, int allowedExtra, cons
         throw BillPacketError(QStringLiteral("单据数据包不正确：%1有 %2 项，应为 %3 项。").arg(what).arg(list.size()).arg(expected));
 }
 
-// "yyyy-mm-dd" or empty; anything else is refused.
-QString checkedDate(const Reader& r, int i, const char* name, const QString& text)
-{
-    if (text.isEmpty())
-        return text;
-    const QStringView head = QStringView(text).left(10);
-    if (usualIsoDate(head).isValid())
-        return text.size() == 10 ? text : head.toString(); // as sent: shared, not copied
-    const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid())
-        r.fail(i, name, QStringLiteral("不是日期 (yyyy-mm-dd)"));
-    return d.toString(QStringLiteral("yyyy-MM-dd"));
-}
+// The date elements: "yyyy-mm-dd" or empty; anything else is refused. The
+// rows of a bill mostly repeat the head's date: a text already found to be a
+// date in its usual form is taken without reading it again.
+class Dates {
+public:
+    QString at(const Reader& r, int i, Name name)
+    {
+        const QString text = r.text(i, name);
+        if (text.isEmpty() || text == m_usual)
+            return text;
+        const QStringView head = QStringView(text).left(10);
+        if (usualIsoDate(head).isValid()) {
+            if (text.size() != 10)
+                return head.toString();
+            m_usual = text;
+            return text; // as sent: shared, not copied
+        }
+        const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (!d.isValid())
+            r.fail(i, name, QStringLiteral("不是日期 (yyyy-mm-dd)"));
+        return d.toString(QStringLiteral("yyyy-MM-dd"));
+    }
 
-BillHead decodeHead(const QVariantList& list)
+private:
+    QString m_usual; // empty until a date in the usual form was read
+};
+
+void decodeHead(const QVariantList& list, BillHead& h, Dates& dates)
 {
     requireCount(list, 35, 0, QStringLiteral("表头"));
     Reader r(list, u"表头");
-    BillHead h;
-    h.dcode = r.integer(0, "@dcode");
-    h.date = checkedDate(r, 1, "@Date", r.text(1, "@Date"));
-    h.number = r.text(2, "@number");
-    h.billstyle = int(r.integer(3, "@billstyle"));
-    h.zy = r.text(4, "@ZY");
-    h.bz = int(r.integer(5, "@BZ"));
-    h.dcid = r.text(6, "@dcid");
-    h.zcid = r.text(7, "@zcid");
-    h.ccid = r.text(8, "@ccid");
-    h.ccid2 = r.text(9, "@ccid2");
-    h.ifDjsh = r.text(10, "@IF_DJSH");
-    h.checke = r.text(11, "@Checke");
-    h.period = int(r.integer(12, "@Period"));
-    h.accte = r.text(13, "@accte");
-    h.zdr = r.text(14, "@ZDR");
-    h.draft = int(r.integer(15, "@Draft"));
-    h.redZ = r.text(16, "@Red_Z");
-    h.attach = int(r.integer(17, "@Attach"));
-    h.blLx = int(r.integer(18, "@BL_LX"));
-    h.djsjRq = r.text(19, "@DJSJ_RQ");
-    h.proctid = r.text(20, "@proctid");
-    static const char* const zdy[] = {"@zdy1", "@zdy2", "@zdy3", "@zdy4", "@zdy5"};
+    h.dcode = r.integer(0, u"@dcode");
+    h.date = dates.at(r, 1, u"@Date");
+    h.number = r.text(2, u"@number");
+    h.billstyle = int(r.integer(3, u"@billstyle"));
+    h.zy = r.text(4, u"@ZY");
+    h.bz = int(r.integer(5, u"@BZ"));
+    h.dcid = r.text(6, u"@dcid");
+    h.zcid = r.text(7, u"@zcid");
+    h.ccid = r.text(8, u"@ccid");
+    h.ccid2 = r.text(9, u"@ccid2");
+    h.ifDjsh = r.text(10, u"@IF_DJSH");
+    h.checke = r.text(11, u"@Checke");
+    h.period = int(r.integer(12, u"@Period"));
+    h.accte = r.text(13, u"@accte");
+    h.zdr = r.text(14, u"@ZDR");
+    h.draft = int(r.integer(15, u"@Draft"));
+    h.redZ = r.text(16, u"@Red_Z");
+    h.attach = int(r.integer(17, u"@Attach"));
+    h.blLx = int(r.integer(18, u"@BL_LX"));
+    h.djsjRq = r.text(19, u"@DJSJ_RQ");
+    h.proctid = r.text(20, u"@proctid");
+    static constexpr Name zdy[] = {u"@zdy1", u"@zdy2", u"@zdy3", u"@zdy4", u"@zdy5"};
     for (int i = 0; i < 5; ++i)
         h.zdy[i] = r.text(21 + i, zdy[i]);
-    h.zcid2 = r.text(26, "@zcid"); // the other handler travels under a repeated name
-    h.sourceNumber = r.text(27, "@SourceNumber");
-    h.sourceDcode = r.integer(28, "@Sourcedcode");
-    h.sourceBillstyle = int(r.integer(29, "@Sourcebillstyle"));
-    h.dTotal = r.decimal(30, "@dTotal", Decimal::kMoneyScale);
-    h.temp1 = r.text(31, "@szTemp1");
-    h.temp2 = r.text(32, "@szTemp2");
-    h.xjJs = int(r.integer(33, "@XJ_JS"));
-    r.integer(34, "@Attach");
-    return h;
+    h.zcid2 = r.text(26, u"@zcid"); // the other handler travels under a repeated name
+    h.sourceNumber = r.text(27, u"@SourceNumber");
+    h.sourceDcode = r.integer(28, u"@Sourcedcode");
+    h.sourceBillstyle = int(r.integer(29, u"@Sourcebillstyle"));
+    h.dTotal = r.decimal(30, u"@dTotal", Decimal::kMoneyScale);
+    h.temp1 = r.text(31, u"@szTemp1");
+    h.temp2 = r.text(32, u"@szTemp2");
+    h.xjJs = int(r.integer(33, u"@XJ_JS"));
+    r.integer(34, u"@Attach");
 }
 
-BillRow decodeRow(const QVariantList& list, int index)
+void decodeRow(const QVariantList& list, int index, BillRow& w, Dates& dates)
 {
     if (list.size() < 43 || list.size() > 45)
         requireCount(list, 43, 2, QStringLiteral("第 %1 行").arg(index + 1));
     Reader r(list, u"第 %1 行", index + 1);
-    BillRow w;
-    w.dcode = r.integer(0, "@dcode@");
-    w.billstyle = int(r.integer(1, "@billstyle@"));
-    w.date = checkedDate(r, 2, "@Date@", r.text(2, "@Date@"));
-    w.period = int(r.integer(3, "@Period@"));
-    w.acid = r.text(4, "@acid@");
-    w.dcid = r.text(5, "@dcid@");
-    w.zcid = r.text(6, "@zcid@");
-    w.ccid = r.text(7, "@ccid@");
-    w.ccid2 = r.text(8, "@ccid2@");
-    w.scid = r.text(9, "@scid@");
-    w.redZ = r.text(10, "@Red_Z@");
-    w.proctid = r.text(11, "@proctid@");
-    static const char* const zdy[] = {"@zdy1@", "@zdy2@", "@zdy3@", "@zdy4@", "@zdy5@"};
+    w.dcode = r.integer(0, u"@dcode@");
+    w.billstyle = int(r.integer(1, u"@billstyle@"));
+    w.date = dates.at(r, 2, u"@Date@");
+    w.period = int(r.integer(3, u"@Period@"));
+    w.acid = r.text(4, u"@acid@");
+    w.dcid = r.text(5, u"@dcid@");
+    w.zcid = r.text(6, u"@zcid@");
+    w.ccid = r.text(7, u"@ccid@");
+    w.ccid2 = r.text(8, u"@ccid2@");
+    w.scid = r.text(9, u"@scid@");
+    w.redZ = r.text(10, u"@Red_Z@");
+    w.proctid = r.text(11, u"@proctid@");
+    static constexpr Name zdy[] = {u"@zdy1@", u"@zdy2@", u"@zdy3@", u"@zdy4@", u"@zdy5@"};
     for (int i = 0; i < 5; ++i)
         w.zdy[i] = r.text(12 + i, zdy[i]);
-    w.zcid2 = r.text(17, "@zcid2@");
-    w.spPh = r.text(18, "@SP_PH@");
-    w.goodsNo = int(r.integer(19, "@GoodsNo@"));
-    w.scRq = r.text(20, "@SC_RQ@");
-    w.cbsf = int(r.integer(21, "@cbsf@"));
-    w.xlBh = r.integer(22, "@XL_BH@");
-    w.sourceRow = r.integer(23, "@Sourcedj_jlid@");
-    w.unit = int(r.integer(24, "@Unit@"));
+    w.zcid2 = r.text(17, u"@zcid2@");
+    w.spPh = r.text(18, u"@SP_PH@");
+    w.goodsNo = int(r.integer(19, u"@GoodsNo@"));
+    w.scRq = r.text(20, u"@SC_RQ@");
+    w.cbsf = int(r.integer(21, u"@cbsf@"));
+    w.xlBh = r.integer(22, u"@XL_BH@");
+    w.sourceRow = r.integer(23, u"@Sourcedj_jlid@");
+    w.unit = int(r.integer(24, u"@Unit@"));
     constexpr int Q = Decimal::kQuantityScale, M = Decimal::kMoneyScale;
-    w.qty = r.decimal(25, "@Qty@", Q);
-    w.price = r.decimal(26, "@Price@", Q);
-    w.total = r.decimal(27, "@Total@", M);
-    w.agi = r.decimal(28, "@agi@", Q);
-    w.agiPrice = r.decimal(29, "@agiPrice@", Q);
-    w.agiTotal = r.decimal(30, "@agiTotal@", M);
-    w.cbTotal = r.decimal(31, "@cbTotal@", M);
-    w.cbPrice = r.decimal(32, "@cbPrice@", Q);
-    w.tax = r.decimal(33, "@Tax@", Q);
-    w.hsPrice = r.decimal(34, "@HS_Price@", Q);
-    w.hsTotal = r.decimal(35, "@HS_Total@", M);
-    w.cjTotal = r.decimal(36, "@CJ_Total@", M);
-    w.jfTotal = r.decimal(37, "@JF_TTotal@", M);
-    w.dfTotal = r.decimal(38, "@DF_TTotal@", M);
-    w.kpTotal = r.decimal(39, "@kp_Total@", M);
-    w.notes = r.text(40, "@Notes@");
-    w.usedType = int(r.integer(41, "@UsedType@"));
-    w.toQty = r.decimal(42, "@toqty@", Q);
+    w.qty = r.decimal(25, u"@Qty@", Q);
+    w.price = r.decimal(26, u"@Price@", Q);
+    w.total = r.decimal(27, u"@Total@", M);
+    w.agi = r.decimal(28, u"@agi@", Q);
+    w.agiPrice = r.decimal(29, u"@agiPrice@", Q);
+    w.agiTotal = r.decimal(30, u"@agiTotal@", M);
+    w.cbTotal = r.decimal(31, u"@cbTotal@", M);
+    w.cbPrice = r.decimal(32, u"@cbPrice@", Q);
+    w.tax = r.decimal(33, u"@Tax@", Q);
+    w.hsPrice = r.decimal(34, u"@HS_Price@", Q);
+    w.hsTotal = r.decimal(35, u"@HS_Total@", M);
+    w.cjTotal = r.decimal(36, u"@CJ_Total@", M);
+    w.jfTotal = r.decimal(37, u"@JF_TTotal@", M);
+    w.dfTotal = r.decimal(38, u"@DF_TTotal@", M);
+    w.kpTotal = r.decimal(39, u"@kp_Total@", M);
+    w.notes = r.text(40, u"@Notes@");
+    w.usedType = int(r.integer(41, u"@UsedType@"));
+    w.toQty = r.decimal(42, u"@toqty@", Q);
     if (r.count() > 43)
-        w.originalRow = r.integer(43, "@originaldj_jlid@");
+        w.originalRow = r.integer(43, u"@originaldj_jlid@");
     if (r.count() > 44)
-        w.symbol = r.text(44, "@symbol@").trimmed().toUpper();
-    return w;
+        w.symbol = r.text(44, u"@symbol@").trimmed().toUpper();
 }
 
-BillSerial decodeSerial(const QVariantList& list, int index)
+void decodeSerial(const QVariantList& list, int index, BillSerial& s)
 {
     if (list.size() != 21)
         requireCount(list, 21, 0, QStringLiteral("第 %1 条第二行").arg(index + 1));
     Reader r(list, u"第 %1 条第二行", index + 1);
-    BillSerial s;
-    s.billstyle = int(r.integer(0, "@billstyle@"));
-    s.dcid = r.text(1, "@dcid@");
-    s.zcid = r.text(2, "@zcid@");
-    s.ccid = r.text(3, "@ccid@");
-    s.scid = r.text(4, "@scid@");
-    s.ddataid = r.text(5, "@Ddataid@");
-    s.spPh = r.text(6, "@SP_PH@");
-    s.scRq = r.text(7, "@SC_RQ@");
-    s.xlhNo = r.text(8, "@xlh_no@");
-    s.qty = r.decimal(9, "@Qty@", Decimal::kQuantityScale);
-    s.tag = int(r.integer(10, "@Tag@"));
-    s.lineNo = int(r.integer(11, "@vchlineno@"));
-    s.dcode = r.integer(12, "@dcode@");
-    s.sdcode = r.integer(13, "@Sdcode@");
-    s.total = r.decimal(14, "@Total@", Decimal::kMoneyScale);
-    s.taxRate = r.decimal(15, "@TaxRate@", Decimal::kQuantityScale);
-    s.type = int(r.integer(16, "@type@"));
-    s.bz = r.text(17, "@BZ@");
-    s.feeGroup = r.integer(18, "@Fyzu_id@");
-    s.hsTotal = r.decimal(19, "@HS_Total@", Decimal::kMoneyScale);
-    s.usedType = int(r.integer(20, "@usedtype@"));
-    return s;
+    s.billstyle = int(r.integer(0, u"@billstyle@"));
+    s.dcid = r.text(1, u"@dcid@");
+    s.zcid = r.text(2, u"@zcid@");
+    s.ccid = r.text(3, u"@ccid@");
+    s.scid = r.text(4, u"@scid@");
+    s.ddataid = r.text(5, u"@Ddataid@");
+    s.spPh = r.text(6, u"@SP_PH@");
+    s.scRq = r.text(7, u"@SC_RQ@");
+    s.xlhNo = r.text(8, u"@xlh_no@");
+    s.qty = r.decimal(9, u"@Qty@", Decimal::kQuantityScale);
+    s.tag = int(r.integer(10, u"@Tag@"));
+    s.lineNo = int(r.integer(11, u"@vchlineno@"));
+    s.dcode = r.integer(12, u"@dcode@");
+    s.sdcode = r.integer(13, u"@Sdcode@");
+    s.total = r.decimal(14, u"@Total@", Decimal::kMoneyScale);
+    s.taxRate = r.decimal(15, u"@TaxRate@", Decimal::kQuantityScale);
+    s.type = int(r.integer(16, u"@type@"));
+    s.bz = r.text(17, u"@BZ@");
+    s.feeGroup = r.integer(18, u"@Fyzu_id@");
+    s.hsTotal = r.decimal(19, u"@HS_Total@", Decimal::kMoneyScale);
+    s.usedType = int(r.integer(20, u"@usedtype@"));
 }
 
 BillInfo decodeInfo(const QVariant& v)
 {
     BillInfo info;
-    if (v.metaType().id() != QMetaType::QVariantList)
+    if (typeOf(v) != QMetaType::QVariantList)
         return info; // null or not an array: code and type 0, operator and date empty
-    const QVariantList list = v.toList();
-    auto at = [&](int i) { return i < list.size() ? list.at(i) : QVariant(); };
+    const QVariantList& list = *static_cast<const QVariantList*>(v.constData());
+    static const QVariant none;
+    auto at = [&](int i) -> const QVariant& { return i < list.size() ? list.at(i) : none; };
     bool ok = true;
     auto integer = [&](int i) -> qint64 {
-        const QVariant x = at(i);
+        const QVariant& x = at(i);
+        switch (typeOf(x)) { // the types the client sends, read in place
+        case QMetaType::Int: return *static_cast<const int*>(x.constData());
+        case QMetaType::LongLong: return *static_cast<const qlonglong*>(x.constData());
+        default: break;
+        }
         if (x.isNull() || x.toString().trimmed().isEmpty())
             return 0;
         bool good = false;
@@ -330,10 +407,17 @@ BillInfo decodeInfo(const QVariant& v)
     info.billstyle = int(integer(1));
     if (!ok)
         throw BillPacketError(QStringLiteral("单据数据包不正确：单据信息的单据号或单据类型不是整数。"));
-    const QVariant op = at(2);
-    info.operatorId = (op.isNull() || op.toString() == u"0") ? QString() : op.toString().trimmed();
-    const QVariant date = at(3);
-    info.date = (date.isNull() || date.toString() == u"0") ? QString() : date.toString().trimmed();
+    // "0" stands for none.
+    auto text = [&](int i) -> QString {
+        const QVariant& x = at(i);
+        if (typeOf(x) == QMetaType::QString) {
+            const QString& s = *static_cast<const QString*>(x.constData());
+            return s == u"0" ? QString() : s.trimmed();
+        }
+        return (x.isNull() || x.toString() == u"0") ? QString() : x.toString().trimmed();
+    };
+    info.operatorId = text(2);
+    info.date = text(3);
     return info;
 }
 
@@ -341,24 +425,31 @@ BillInfo decodeInfo(const QVariant& v)
 
 BillPacket decodeBillPacket(const QVariant& ownerData)
 {
-    const QVariantList packet = listOf(ownerData, QStringLiteral("单据数据包"));
+    const QVariantList& packet = partList(ownerData, u"单据数据包");
     if (packet.size() < 4 || packet.size() > 5)
         throw BillPacketError(QStringLiteral("单据数据包不正确：有 %1 项，应为 5 项。").arg(packet.size()));
+    // Every record is decoded where it is kept, not built and moved there.
     BillPacket b;
+    Dates dates;
     if (!packet.at(0).isNull()) {
-        b.head = decodeHead(listOf(packet.at(0), QStringLiteral("表头")));
+        decodeHead(partList(packet.at(0), u"表头"), b.head, dates);
         b.hasHead = true;
     }
     if (!packet.at(1).isNull()) {
-        const QVariantList rows = listOf(packet.at(1), QStringLiteral("明细行"));
+        const QVariantList& rows = partList(packet.at(1), u"明细行");
         b.rows.reserve(rows.size());
-        for (int i = 0; i < rows.size(); ++i)
-            b.rows.append(decodeRow(listAt(rows.at(i), u"第 %1 行", i + 1), i));
+        for (int i = 0; i < rows.size(); ++i) {
+            const QVariantList& row = partList(rows.at(i), u"第 %1 行", i + 1);
+            decodeRow(row, i, b.rows.emplaceBack(), dates);
+        }
     }
     if (!packet.at(2).isNull()) {
-        const QVariantList serials = listOf(packet.at(2), QStringLiteral("第二行"));
-        for (int i = 0; i < serials.size(); ++i)
-            b.serials.append(decodeSerial(listAt(serials.at(i), u"第 %1 条第二行", i + 1), i));
+        const QVariantList& serials = partList(packet.at(2), u"第二行");
+        b.serials.reserve(serials.size());
+        for (int i = 0; i < serials.size(); ++i) {
+            const QVariantList& serial = partList(serials.at(i), u"第 %1 条第二行", i + 1);
+            decodeSerial(serial, i, b.serials.emplaceBack());
+        }
     }
     b.info = decodeInfo(packet.at(3));
     if (packet.size() > 4 && !packet.at(4).isNull())

@@ -182,6 +182,28 @@ std::optional<Decimal> Decimal::parse(QStringView text)
     }
 }
 
+namespace {
+
+// A fraction, or a whole number that does not fit the scale: away from the
+// common path, so that a whole number (most quantities, prices and every
+// zero) costs no frame of text buffers.
+Q_NEVER_INLINE Decimal fractionFromDouble(double value, int scale)
+{
+    // Through 15 significant digits first, as the client's number routines
+    // do, so that 1.005 (stored as 1.00499999...) rounds to 1.01.
+    if (const std::optional<Decimal> d = fifteenDigits(value))
+        return d->rescaled(scale);
+    QString text = QString::number(value, 'g', 15);
+    if (text.contains(u'e')) // tiny values: 'g' switches to an exponent
+        text = QString::number(value, 'f', Decimal::kMaxScale);
+    const auto exact = Decimal::parse(text);
+    if (!exact)
+        throw std::overflow_error("decimal value out of range");
+    return exact->rescaled(scale);
+}
+
+} // namespace
+
 Decimal Decimal::fromDouble(double value, int scale)
 {
     checkedScale(scale);
@@ -189,22 +211,15 @@ Decimal Decimal::fromDouble(double value, int scale)
         throw std::overflow_error("decimal value out of range");
     // A whole number below 10^15 reads the same through its 15 significant
     // digits: no text needed (most quantities, prices and every zero).
-    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
-        const Int128 units = Int128(static_cast<std::int64_t>(value)) * pow10(scale);
-        if (units <= Int128(std::numeric_limits<std::int64_t>::max()) && units >= -Int128(std::numeric_limits<std::int64_t>::max()))
-            return Decimal(std::int64_t(units), scale);
+    // (The product in 64 bits, checked; the lowest 64-bit value is no mantissa.)
+    if (std::fabs(value) < 1e15) {
+        const auto whole = static_cast<std::int64_t>(value);
+        std::int64_t units = 0;
+        if (double(whole) == value && !__builtin_mul_overflow(whole, std::int64_t(pow10(scale)), &units)
+            && units != std::numeric_limits<std::int64_t>::min())
+            return Decimal(units, scale);
     }
-    // Through 15 significant digits first, as the client's number routines
-    // do, so that 1.005 (stored as 1.00499999...) rounds to 1.01.
-    if (const std::optional<Decimal> d = fifteenDigits(value))
-        return d->rescaled(scale);
-    QString text = QString::number(value, 'g', 15);
-    if (text.contains(u'e')) // tiny values: 'g' switches to an exponent
-        text = QString::number(value, 'f', kMaxScale);
-    const auto exact = parse(text);
-    if (!exact)
-        throw std::overflow_error("decimal value out of range");
-    return exact->rescaled(scale);
+    return fractionFromDouble(value, scale);
 }
 
 std::int64_t Decimal::unitsAt(int scale) const
