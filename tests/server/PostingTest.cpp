@@ -230,6 +230,43 @@ TEST_P(Posting, TheFirstRowOfAWarehouseKeyIsTheOneMoved)
     EXPECT_EQ(warehouse(kQ, kW1), (Stock{1 * kQty, 3 * kMoney}));
 }
 
+// One bill meets a goods on several rows: two rows of one warehouse row,
+// another batch in the same store, the same batch in a second store. Each
+// warehouse row takes exactly its own rows, and the pool all of them.
+TEST_P(Posting, RowsOfOneGoodsMoveEachOfItsWarehouseRowsAndItsPoolOnce)
+{
+    db->exec(QStringLiteral("UPDATE gtion SET hz_pz = 1 WHERE dataid = :p1"), {kX}); // X keeps batches
+    const QString b1 = QStringLiteral("B1"), b2 = QStringLiteral("B2");
+    ASSERT_GT(post(34, kS1, {{.goods = kX, .qty = 6, .price = 5, .store = kW1, .batch = b1},
+                             {.goods = kQ, .qty = 2, .price = 3, .store = kW1},
+                             {.goods = kX, .qty = 4, .price = 8, .store = kW1, .batch = b2},
+                             {.goods = kX, .qty = 4, .price = 5, .store = kW1, .batch = b1},
+                             {.goods = kX, .qty = 6, .price = 6, .store = kW2, .batch = b1}}),
+              0);
+    auto row = [&](const QString& store, const QString& batch) {
+        const QString of = QStringLiteral("FROM sckgoods WHERE scid = :p1 AND ccid = :p2 AND dcid = '' AND KC_SP_BH = :p3 AND KC_SC_RQ = ''");
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) ") + of, {kX, store, batch}).toInt(), 1) << "one warehouse row a key";
+        return Stock{db->scalar(QStringLiteral("SELECT qty ") + of, {kX, store, batch}).toLongLong(),
+                     db->scalar(QStringLiteral("SELECT total ") + of, {kX, store, batch}).toLongLong()};
+    };
+    EXPECT_EQ(row(kW1, b1), (Stock{10 * kQty, 50 * kMoney}));
+    EXPECT_EQ(row(kW1, b2), (Stock{4 * kQty, 32 * kMoney}));
+    EXPECT_EQ(row(kW2, b1), (Stock{6 * kQty, 36 * kMoney}));
+    EXPECT_EQ(pool(kX), (Stock{20 * kQty, 118 * kMoney}));
+    // Sold at the pool's average 5.90, two rows of one warehouse row among them.
+    ASSERT_GT(post(11, kC1, {{.goods = kX, .qty = 2, .price = 10, .store = kW1, .batch = b1},
+                             {.goods = kX, .qty = 1, .price = 10, .store = kW1, .batch = b2},
+                             {.goods = kX, .qty = 1, .price = 10, .store = kW1, .batch = b1},
+                             {.goods = kX, .qty = 5, .price = 10, .store = kW2, .batch = b1}},
+                   QStringLiteral("2026-03-11")),
+              0);
+    EXPECT_EQ(row(kW1, b1), (Stock{7 * kQty, 5000 * kMoney / 100 - 1770 * kMoney / 100}));
+    EXPECT_EQ(row(kW1, b2), (Stock{3 * kQty, 3200 * kMoney / 100 - 590 * kMoney / 100}));
+    EXPECT_EQ(row(kW2, b1), (Stock{1 * kQty, 3600 * kMoney / 100 - 2950 * kMoney / 100}));
+    EXPECT_EQ(pool(kX), (Stock{11 * kQty, 11800 * kMoney / 100 - 5310 * kMoney / 100}));
+    EXPECT_EQ(warehouse(kQ, kW1), (Stock{2 * kQty, 6 * kMoney}));
+}
+
 TEST_P(Posting, TheBalanceCheckFindsAndRepairsAChangedPool)
 {
     ASSERT_GT(buy(kP, 10, 5), 0);

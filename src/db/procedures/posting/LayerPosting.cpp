@@ -139,27 +139,36 @@ bool LayerPosting::loadPoolsWithLayers(const QStringList& goods, const QStringLi
     // locks the pools are locked in their one order before anything else.
     if (!m_c.rowLockClause().isEmpty() || stores.isEmpty())
         return false;
-    // Each goods' pool with its layers with stock in the stores, in one run
-    // driven by the (goods, store) pairs (the pool repeated for a second store).
-    static const KeyListQuery poolsWithLayers(
-        QStringLiteral("SELECT p.ID, p.scid, p.qty, p.total, l.ID, l.ccid, l.dcid, l.KC_SP_BH, l.KC_SC_RQ, l.price, l.qty, l.total "
-                       "FROM sckgoods_cb p LEFT JOIN sckgoods l ON l.scid = p.scid AND l.ccid IN (%2) AND l.qty <> 0 "
-                       "WHERE p.scid IN (%1)"),
-        2,
-        QStringLiteral("WITH v(s, c) AS (VALUES %1) SELECT p.ID, p.scid, p.qty, p.total, l.ID, l.ccid, l.dcid, l.KC_SP_BH, l.KC_SC_RQ, "
-                       "l.price, l.qty, l.total FROM v CROSS JOIN sckgoods_cb p LEFT JOIN sckgoods l ON l.scid = p.scid AND l.ccid = v.c "
-                       "AND l.qty <> 0 WHERE p.scid = v.s"));
-    poolsWithLayers.run(m_c, {goods, stores}, [](BoundQuery&) {}, [&](const SqlQuery& q) {
-        const QString scid = q.text(1);
+    // Each goods' pool with its layers with stock in the stores, one run for
+    // every (goods, store) pair of the bill (the pool repeated for a second store).
+    const QStringList g = distinctSorted(goods), st = distinctSorted(stores);
+    const qsizetype pairs = g.size() * st.size();
+    auto take = [&](const QString& scid, const SqlQuery& q, int at) {
         if (!book.pools.contains(scid)) {
-            m_store.notePool(scid, q.integer(0));
-            book.pools.insert(scid, StockValue{Decimal(q.integer(2), Q), Decimal(q.integer(3), M)});
+            m_store.notePool(scid, q.integer(at));
+            book.pools.insert(scid, StockValue{Decimal(q.integer(at + 1), Q), Decimal(q.integer(at + 2), M)});
         }
-        if (q.integer(4) > 0)
-            book.layers.append(readLayer(q, 4, scid));
-    });
+        if (q.integer(at + 3) > 0)
+            book.layers.append(readLayer(q, at + 3, scid));
+    };
+    if (NumberedKeysQuery::fits(m_c, pairs)) {
+        static const NumberedKeysQuery few(
+            QStringLiteral("WITH v(n, s, c) AS (VALUES %1) SELECT v.n, p.ID, p.qty, p.total, l.ID, l.ccid, l.dcid, l.KC_SP_BH, "
+                           "l.KC_SC_RQ, l.price, l.qty, l.total FROM v CROSS JOIN sckgoods_cb p LEFT JOIN sckgoods l ON l.scid = p.scid "
+                           "AND l.ccid = v.c AND l.qty <> 0 WHERE p.scid = v.s"),
+            2);
+        few.run(m_c, pairs, [&](qsizetype k, int part) -> const QString& { return part == 0 ? g[k / st.size()] : st[k % st.size()]; },
+                [&](qsizetype k, const SqlQuery& q) { take(g[k / st.size()], q, 1); });
+    } else {
+        static const KeyListQuery poolsWithLayers(
+            QStringLiteral("SELECT p.scid, p.ID, p.qty, p.total, l.ID, l.ccid, l.dcid, l.KC_SP_BH, l.KC_SC_RQ, l.price, l.qty, l.total "
+                           "FROM sckgoods_cb p LEFT JOIN sckgoods l ON l.scid = p.scid AND l.ccid IN (%2) AND l.qty <> 0 "
+                           "WHERE p.scid IN (%1)"),
+            2);
+        poolsWithLayers.run(m_c, {g, st}, [](BoundQuery&) {}, [&](const SqlQuery& q) { take(q.text(0), q, 1); });
+    }
     // A goods posted for the first time has no pool yet: the locking read creates it.
-    return book.pools.size() == goods.size();
+    return book.pools.size() == g.size();
 }
 
 void LayerPosting::save(const LayerBook& before, const LayerBook& after, QList<StockMove>& moves)

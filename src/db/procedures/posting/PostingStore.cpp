@@ -276,32 +276,38 @@ bool PostingStore::storeUsable(const QString& ccid)
 
 void PostingStore::loadGoods(const QStringList& scids)
 {
-    QStringList wanted;
+    QStringList wanted; // each once: a goods asked for is in m_goods from here on
     for (const QString& scid : scids)
-        if (!scid.isEmpty() && !m_goods.contains(scid))
+        if (!scid.isEmpty() && !m_goods.contains(scid)) {
+            m_goods.insert(scid, GoodsInfo{}); // missing unless read below
             wanted.append(scid);
+        }
     if (wanted.isEmpty())
         return;
-    wanted = distinctSorted(wanted);
     // The costing class's accounts come with the goods (none without a class).
-    static const KeyListQuery read(QStringLiteral("SELECT g.dataid, g.deled, g.child, g.hz_pz, p.Pacid, p.Iacid, p.Oacid, p.Cacid, p.Wacid, "
-                                                  "g.zjPrice, g.agizj_price FROM gtion g LEFT JOIN xb_sp_pro p ON p.dataid = g.GoodsProp "
-                                                  "WHERE g.dataid IN (%1)"),
-                                   1,
-                                   QStringLiteral("WITH v(k) AS (VALUES %1) SELECT g.dataid, g.deled, g.child, g.hz_pz, p.Pacid, p.Iacid, "
-                                                  "p.Oacid, p.Cacid, p.Wacid, g.zjPrice, g.agizj_price FROM v CROSS JOIN gtion g "
-                                                  "LEFT JOIN xb_sp_pro p ON p.dataid = g.GoodsProp WHERE g.dataid = v.k"));
-    for (const QString& scid : wanted)
-        m_goods.insert(scid, GoodsInfo{}); // missing unless read below
-    read.run(m_c, {wanted}, [](BoundQuery&) {}, [&](const SqlQuery& q) {
-        GoodsInfo& g = m_goods[q.text(0)];
+    auto take = [&](GoodsInfo& g, const SqlQuery& q, int from) {
         g.exists = true;
-        g.deleted = q.integer(1) != 0;
-        g.isClass = q.integer(2) != 0;
-        g.tracking = int(q.integer(3));
-        g.accounts = {q.text(4), q.text(5), q.text(6), q.text(7), q.text(8)};
-        g.lastPurchase = {q.integer(9), q.integer(10)};
-    });
+        g.deleted = q.integer(from) != 0;
+        g.isClass = q.integer(from + 1) != 0;
+        g.tracking = int(q.integer(from + 2));
+        g.accounts = {q.text(from + 3), q.text(from + 4), q.text(from + 5), q.text(from + 6), q.text(from + 7)};
+        g.lastPurchase = {q.integer(from + 8), q.integer(from + 9)};
+    };
+    static const QString columns = QStringLiteral("g.deled, g.child, g.hz_pz, p.Pacid, p.Iacid, p.Oacid, p.Cacid, p.Wacid, g.zjPrice, g.agizj_price");
+    if (NumberedKeysQuery::fits(m_c, wanted.size())) {
+        static const NumberedKeysQuery few(QStringLiteral("WITH v(n, k) AS (VALUES %1) SELECT v.n, %2 FROM v CROSS JOIN gtion g "
+                                                          "LEFT JOIN xb_sp_pro p ON p.dataid = g.GoodsProp WHERE g.dataid = v.k")
+                                               .arg(QStringLiteral("%1"), columns),
+                                           1);
+        few.run(m_c, wanted.size(), [&](qsizetype k, int) -> const QString& { return wanted[k]; },
+                [&](qsizetype k, const SqlQuery& q) { take(m_goods[wanted[k]], q, 1); });
+        return;
+    }
+    static const KeyListQuery read(QStringLiteral("SELECT g.dataid, %1 FROM gtion g LEFT JOIN xb_sp_pro p ON p.dataid = g.GoodsProp "
+                                                  "WHERE g.dataid IN (%2)")
+                                       .arg(columns, QStringLiteral("%1")),
+                                   1);
+    read.run(m_c, {wanted}, [](BoundQuery&) {}, [&](const SqlQuery& q) { take(m_goods[q.text(0)], q, 1); });
 }
 
 const PostingStore::GoodsInfo& PostingStore::goods(const QString& scid)
@@ -611,24 +617,30 @@ void PostingStore::lockGoods(QStringList goods, StockBook& book)
         return;
     static const KeyListQuery create(QStringLiteral("INSERT INTO sckgoods_cb (scid) VALUES %1 ON CONFLICT (scid) DO NOTHING"), 1,
                                      KeyListQuery::Form::ValuesRows);
-    static const KeyListQuery lock(QStringLiteral("SELECT ID, scid, qty, total, last_avg FROM sckgoods_cb WHERE scid IN (%1) ORDER BY scid"), 1,
-                                   QStringLiteral("WITH v(k) AS (VALUES %1) SELECT c.ID, c.scid, c.qty, c.total, c.last_avg FROM v "
-                                                  "CROSS JOIN sckgoods_cb c WHERE c.scid = v.k"));
-    static const KeyListQuery lockForUpdate(QStringLiteral("SELECT ID, scid, qty, total, last_avg FROM sckgoods_cb WHERE scid IN (%1) "
+    static const KeyListQuery lock(QStringLiteral("SELECT scid, ID, qty, total, last_avg FROM sckgoods_cb WHERE scid IN (%1) ORDER BY scid"), 1);
+    static const KeyListQuery lockForUpdate(QStringLiteral("SELECT scid, ID, qty, total, last_avg FROM sckgoods_cb WHERE scid IN (%1) "
                                                            "ORDER BY scid FOR UPDATE"),
                                             1);
+    static const NumberedKeysQuery few(QStringLiteral("WITH v(n, k) AS (VALUES %1) SELECT v.n, c.ID, c.qty, c.total, c.last_avg FROM v "
+                                                      "CROSS JOIN sckgoods_cb c WHERE c.scid = v.k"),
+                                       1);
     const bool rowLocks = !m_c.rowLockClause().isEmpty();
     auto read = [&] {
         qsizetype found = 0;
-        (rowLocks ? lockForUpdate : lock).run(m_c, {goods}, [](BoundQuery&) {}, [&](const SqlQuery& q) {
-            const QString scid = q.text(1);
-            m_poolIds.insert(scid, q.integer(0));
+        // Column 0 names the goods (its id, or its number in `goods`).
+        auto take = [&](const QString& scid, const SqlQuery& q) {
+            m_poolIds.insert(scid, q.integer(1));
             CostPool& p = book.pools[scid];
             p.value.qty = Decimal(q.integer(2), Q);
             p.value.total = Decimal(q.integer(3), M);
             p.lastAvg = Decimal(q.integer(4), Q);
             ++found;
-        });
+        };
+        if (!rowLocks && NumberedKeysQuery::fits(m_c, goods.size()))
+            few.run(m_c, goods.size(), [&](qsizetype k, int) -> const QString& { return goods[k]; },
+                    [&](qsizetype k, const SqlQuery& q) { take(goods[k], q); });
+        else
+            (rowLocks ? lockForUpdate : lock).run(m_c, {goods}, [](BoundQuery&) {}, [&](const SqlQuery& q) { take(q.text(0), q); });
         return found == goods.size();
     };
     // Without row locks (SQLite) the transaction holds the whole file, so
@@ -651,65 +663,93 @@ qint64 PostingStore::poolId(const QString& scid) const
 
 void PostingStore::loadWarehouses(const QList<WarehouseKey>& keys, StockBook& book)
 {
+    // The keys not in the book yet, each once (wantedAt: its place in
+    // `wanted`, plus 1), and the row found for each: a key's row is the one of
+    // its lowest id, however many reads or rows name it.
+    struct Found {
+        qint64 id = 0;
+        StockValue value;
+    };
     QList<WarehouseKey> wanted;
-    QSet<WarehouseKey> wantedSet;
-    QStringList knownIds, goods, stores;
+    QHash<WarehouseKey, qsizetype> wantedAt;
+    QList<qsizetype> byKey; // the wanted keys without a known row
+    QStringList knownIds;
     for (const WarehouseKey& key : keys) {
-        if (book.warehouses.contains(key) || wantedSet.contains(key))
+        if (book.warehouses.contains(key))
+            continue;
+        qsizetype& at = wantedAt[key];
+        if (at != 0)
             continue;
         wanted.append(key);
-        wantedSet.insert(key);
+        at = wanted.size();
         // A row found for an earlier bill of the same call is read by its id.
-        if (const auto known = m_warehouseIds.constFind(key); known != m_warehouseIds.constEnd()) {
+        if (const auto known = m_warehouseIds.constFind(key); known != m_warehouseIds.constEnd())
             knownIds.append(QString::number(*known));
-            continue;
-        }
-        goods.append(key.scid);
-        stores.append(key.ccid);
+        else
+            byKey.append(wanted.size() - 1);
     }
     if (wanted.isEmpty())
         return;
-    static const KeyListQuery byId(QStringLiteral("SELECT ID, scid, ccid, KC_SP_BH, qty, total FROM sckgoods WHERE ID IN (%1)"), 1);
-    // The first row of each key by its id is the warehouse row (the others are layers of another mode).
-    static const KeyListQuery byKey(QStringLiteral("SELECT ID, scid, ccid, KC_SP_BH, qty, total FROM sckgoods WHERE scid IN (%1) "
-                                                   "AND ccid IN (%2) AND dcid = '' AND KC_SC_RQ = '' ORDER BY ID"),
-                                    2,
-                                    QStringLiteral("WITH v(s, c) AS (VALUES %1) SELECT g.ID, g.scid, g.ccid, g.KC_SP_BH, g.qty, g.total FROM v "
-                                                   "CROSS JOIN sckgoods g WHERE g.scid = v.s AND g.ccid = v.c AND g.dcid = '' AND g.KC_SC_RQ = ''"));
-    // The joined read comes key by key, not by id: a key's lowest id wins
-    // either way (a wanted key is in the book once this call took a row of it).
-    auto take = [&](const SqlQuery& q) {
-        const WarehouseKey key{q.text(1), q.text(2), q.text(3)};
-        if (!wantedSet.contains(key))
+    std::vector<Found> found(wanted.size());
+    auto take = [&](qsizetype k, const SqlQuery& q, int from) {
+        const qint64 id = q.integer(from);
+        Found& f = found[k];
+        if (f.id != 0 && f.id < id)
             return;
-        const qint64 id = q.integer(0);
-        if (book.warehouses.contains(key) && m_warehouseIds.value(key) < id)
-            return;
-        m_warehouseIds.insert(key, id);
-        StockValue& v = book.warehouses[key];
-        v.qty = Decimal(q.integer(4), Q);
-        v.total = Decimal(q.integer(5), M);
+        f.id = id;
+        f.value.qty = Decimal(q.integer(from + 1), Q);
+        f.value.total = Decimal(q.integer(from + 2), M);
     };
-    byId.run(m_c, {knownIds}, [](BoundQuery&) {}, [&](const SqlQuery& q) {
-        m_warehouseIds.remove({q.text(1), q.text(2), q.text(3)});
-        take(q);
-    });
-    byKey.run(m_c, {distinctSorted(goods), distinctSorted(stores)}, [](BoundQuery&) {}, take);
-    QList<WarehouseKey> missing;
-    for (const WarehouseKey& key : wanted)
-        if (!book.warehouses.contains(key))
-            missing.append(key);
+    // A row that names its key: one of the wanted ones, or none.
+    auto takeNamed = [&](const SqlQuery& q) {
+        if (const qsizetype at = wantedAt.value({q.text(0), q.text(1), q.text(2)}); at > 0)
+            take(at - 1, q, 3);
+    };
+    static const KeyListQuery byId(QStringLiteral("SELECT scid, ccid, KC_SP_BH, ID, qty, total FROM sckgoods WHERE ID IN (%1)"), 1);
+    byId.run(m_c, {knownIds}, [](BoundQuery&) {}, takeNamed);
+    // The first row of each key by its id is the warehouse row (the others are layers of another mode).
+    if (NumberedKeysQuery::fits(m_c, byKey.size())) {
+        static const NumberedKeysQuery few(QStringLiteral("WITH v(n, s, c, b) AS (VALUES %1) SELECT v.n, g.ID, g.qty, g.total FROM v "
+                                                          "CROSS JOIN sckgoods g WHERE g.scid = v.s AND g.ccid = v.c AND g.dcid = '' "
+                                                          "AND g.KC_SP_BH = v.b AND g.KC_SC_RQ = ''"),
+                                           3);
+        few.run(m_c, byKey.size(), [&](qsizetype k, int part) -> const QString& {
+            const WarehouseKey& key = wanted[byKey[k]];
+            return part == 0 ? key.scid : part == 1 ? key.ccid : key.batch;
+        }, [&](qsizetype k, const SqlQuery& q) { take(byKey[k], q, 1); });
+    } else {
+        static const KeyListQuery byGoodsAndStore(QStringLiteral("SELECT scid, ccid, KC_SP_BH, ID, qty, total FROM sckgoods WHERE scid IN (%1) "
+                                                                 "AND ccid IN (%2) AND dcid = '' AND KC_SC_RQ = '' ORDER BY ID"),
+                                                  2);
+        QStringList goods, stores;
+        for (const qsizetype k : byKey) {
+            goods.append(wanted[k].scid);
+            stores.append(wanted[k].ccid);
+        }
+        byGoodsAndStore.run(m_c, {distinctSorted(goods), distinctSorted(stores)}, [](BoundQuery&) {}, takeNamed);
+    }
+    QList<qsizetype> missing;
+    for (qsizetype k = 0; k < wanted.size(); ++k) {
+        if (found[k].id == 0) {
+            missing.append(k);
+            continue;
+        }
+        m_warehouseIds.insert(wanted[k], found[k].id);
+        book.warehouses.insert(wanted[k], found[k].value);
+    }
     static const KeyedInsert create(QStringLiteral("sckgoods"), {QStringLiteral("scid"), QStringLiteral("ccid"), QStringLiteral("dcid"),
                                                                  QStringLiteral("KC_SP_BH")},
                                     QStringLiteral("ID"));
     const QList<qint64> ids = create.run(m_c, missing.size(), [&](RowBinder& b, qsizetype i) {
-        b << missing[i].scid << missing[i].ccid << QString() << missing[i].batch;
+        const WarehouseKey& key = wanted[missing[i]];
+        b << key.scid << key.ccid << QString() << key.batch;
     });
     for (qsizetype i = 0; i < missing.size(); ++i) {
+        const WarehouseKey& key = wanted[missing[i]];
         if (ids[i] <= 0)
-            throw DbError(QStringLiteral("商品 %1 在仓库 %2 的库存行不能建立。").arg(missing[i].scid, missing[i].ccid));
-        m_warehouseIds.insert(missing[i], ids[i]);
-        book.warehouses[missing[i]] = StockValue{};
+            throw DbError(QStringLiteral("商品 %1 在仓库 %2 的库存行不能建立。").arg(key.scid, key.ccid));
+        m_warehouseIds.insert(key, ids[i]);
+        book.warehouses[key] = StockValue{};
     }
 }
 

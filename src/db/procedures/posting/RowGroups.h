@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace ledra::db {
 
@@ -130,6 +131,8 @@ private:
 // The sorted distinct keys of a list.
 inline QStringList distinctSorted(QStringList keys)
 {
+    if (std::adjacent_find(keys.begin(), keys.end(), std::greater_equal<QString>()) == keys.end())
+        return keys; // sorted and distinct already
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     return keys;
@@ -147,19 +150,9 @@ inline QStringList distinctSorted(QStringList keys)
 // SQLite answers an IN list of bound values through a temporary b-tree it
 // builds, fills and zeroes at every run, which costs more than a few point
 // reads, less than some 30 of them.
-// A read can instead give SQLite its few keys as one run of the statement
-// written as a join driven by the keys (`sqliteJoined`: "%1" takes the rows
-// "(:a0), (:a1), ..." of a VALUES table, or "(:a0, :b0), ..." of key pairs,
-// e.g. "WITH v(k) AS (VALUES %1) SELECT ... FROM v CROSS JOIN t WHERE t.x =
-// v.k"): SQLite reads the VALUES as a co-routine without a temporary b-tree,
-// so the statement's run is paid once instead of once a key. Its rows come
-// padded to 1, 4, 16 or 32 with NULL, which matches no key, in the order an
-// IN list takes the keys; the statement needs no ORDER BY that SQLite would
-// sort (rows come key by key).
 class KeyListQuery {
 public:
     static constexpr std::array<int, 4> kSizes{1, 4, 16, 64};
-    static constexpr std::array<int, 4> kJoinedSizes{1, 4, 16, int(kSqliteRunsPerKeyBelow)};
     enum class Form { InList, ValuesRows };
 
     KeyListQuery(const QString& sql, int lists, Form form = Form::InList) : m_lists(lists)
@@ -172,16 +165,6 @@ public:
             m_sql.append(s);
         }
     }
-    KeyListQuery(const QString& sql, int lists, const QString& sqliteJoined) : KeyListQuery(sql, lists)
-    {
-        for (const int n : kJoinedSizes) {
-            QStringList rows;
-            for (int i = 0; i < n; ++i)
-                rows.append(lists == 1 ? QStringLiteral("(:%1)").arg(name(0, i)) : QStringLiteral("(:%1, :%2)").arg(name(0, i), name(1, i)));
-            m_joined.append(sqliteJoined.arg(rows.join(QStringLiteral(", "))));
-        }
-    }
-
     // Runs the statement for every group of keys (one list, or two lists:
     // every group of the first with every group of the second); bindMore
     // binds the statement's other values, onRow reads each row.
@@ -191,10 +174,7 @@ public:
         if (keys.size() != m_lists || std::any_of(keys.begin(), keys.end(), [](const QStringList& k) { return k.isEmpty(); }))
             return;
         if (c.kind() == EngineKind::Sqlite && keys[0].size() * (m_lists > 1 ? keys[1].size() : 1) < kSqliteRunsPerKeyBelow) {
-            if (m_joined.isEmpty())
-                runPerKey(c, keys, bindMore, onRow);
-            else
-                runJoined(c, keys, bindMore, onRow);
+            runPerKey(c, keys, bindMore, onRow);
             return;
         }
         const QStringList& first = keys[0];
@@ -215,43 +195,12 @@ public:
 
 private:
     static constexpr int kLargest = 64;
-    // The one-key statement (the first of the texts) stepped once per key,
-    // the keys sorted and distinct as an IN list would take them.
-    static QStringList ordered(const QStringList& k)
-    {
-        const bool already = std::adjacent_find(k.begin(), k.end(), std::greater_equal<QString>()) == k.end();
-        return already ? k : distinctSorted(k);
-    }
-    // The joined statement's one run: the keys (pairs) in order, then NULLs.
-    template<typename BindMore, typename OnRow>
-    void runJoined(Connection& c, const QList<QStringList>& keys, BindMore bindMore, OnRow onRow) const
-    {
-        const QStringList first = ordered(keys[0]);
-        const QStringList second = m_lists > 1 ? ordered(keys[1]) : QStringList{QString()};
-        const qsizetype count = first.size() * second.size();
-        const int text = int(std::find_if(kJoinedSizes.begin(), kJoinedSizes.end(), [&](int n) { return count <= n; }) - kJoinedSizes.begin());
-        BoundQuery q(c, m_joined[text]);
-        bindMore(q);
-        int i = 0;
-        for (const QString& a : first)
-            for (const QString& b : second) {
-                q.bind(name(0, i), a);
-                if (m_lists > 1)
-                    q.bind(name(1, i), b);
-                ++i;
-            }
-        for (; i < kJoinedSizes[text]; ++i)
-            for (int l = 0; l < m_lists; ++l)
-                q.bindNull(name(l, i));
-        q.exec();
-        while (q.next())
-            onRow(q);
-    }
     template<typename BindMore, typename OnRow>
     void runPerKey(Connection& c, const QList<QStringList>& keys, BindMore bindMore, OnRow onRow) const
     {
-        const QStringList first = ordered(keys[0]);
-        const QStringList second = m_lists > 1 ? ordered(keys[1]) : QStringList{QString()};
+        // Stepped once per key, the keys sorted and distinct as an IN list takes them.
+        const QStringList first = distinctSorted(keys[0]);
+        const QStringList second = m_lists > 1 ? distinctSorted(keys[1]) : QStringList{QString()};
         BoundQuery q(c, m_sql[0]);
         bindMore(q);
         for (const QString& a : first) {
@@ -300,7 +249,81 @@ private:
 
     int m_lists;
     QStringList m_sql;
-    QStringList m_joined; // SQLite's joined texts by kJoinedSizes, if any
+};
+
+// A read of a bill's few keys on SQLite as one run of a statement joined to
+// the keys, each key the numbered row of a VALUES table: `sql`'s "%1" takes
+// the rows "(0, :k0_1, :k0_2, ...), (1, :k1_1, ...), ...", e.g.
+//   WITH v(n, s, c) AS (VALUES %1) SELECT v.n, t.x FROM v CROSS JOIN t WHERE t.s = v.s AND t.c = v.c
+// SQLite reads the VALUES as a co-routine without a temporary b-tree (an IN
+// list of bound values builds one at every run), so the statement's run is
+// paid once instead of once a key; a row's first column is the number of the
+// key it answers, so the key's texts are not read back. The rows come padded
+// to a few sizes with NULL, which matches no key; the statement needs no
+// ORDER BY that SQLite would sort (rows come key by key). For
+// kSqliteRunsPerKeyBelow keys and more, or another engine, the caller reads
+// through a KeyListQuery.
+class NumberedKeysQuery {
+public:
+    static constexpr std::array<int, 8> kSizes{1, 2, 4, 8, 12, 16, 24, int(kSqliteRunsPerKeyBelow)};
+
+    // width: the texts of a key.
+    NumberedKeysQuery(const QString& sql, int width) : m_width(width)
+    {
+        if (width < 1 || width > kWidest)
+            throw DbError(QStringLiteral("按键读取的键宽不对。"));
+        for (const int n : kSizes) {
+            QStringList rows;
+            for (int k = 0; k < n; ++k) {
+                QString row = QString::number(k);
+                for (int part = 0; part < width; ++part)
+                    row += QStringLiteral(", :") + name(k, part);
+                rows.append(u'(' + row + u')');
+            }
+            m_sql.append(sql.arg(rows.join(QStringLiteral(", "))));
+        }
+    }
+    static bool fits(const Connection& c, qsizetype keys) { return c.kind() == EngineKind::Sqlite && keys < kSqliteRunsPerKeyBelow; }
+
+    // keyPart(k, part) is part `part` of key k (0 <= k < count, fits());
+    // onRow(k, q) reads each row the statement answers for key k.
+    template<typename KeyPart, typename OnRow>
+    void run(Connection& c, qsizetype count, KeyPart keyPart, OnRow onRow) const
+    {
+        if (count <= 0)
+            return;
+        if (!fits(c, count))
+            throw DbError(QStringLiteral("按键读取的键太多。"));
+        const int text = int(std::find_if(kSizes.begin(), kSizes.end(), [&](int n) { return count <= n; }) - kSizes.begin());
+        BoundQuery q(c, m_sql[text]);
+        int k = 0;
+        for (; k < count; ++k)
+            for (int part = 0; part < m_width; ++part)
+                q.bind(name(k, part), keyPart(k, part));
+        for (; k < kSizes[text]; ++k)
+            for (int part = 0; part < m_width; ++part)
+                q.bindNull(name(k, part));
+        q.exec();
+        while (q.next())
+            onRow(qsizetype(q.integer(0)), static_cast<const SqlQuery&>(q));
+    }
+
+private:
+    static constexpr int kWidest = 4;
+    static const QString& name(int key, int part)
+    {
+        static const std::vector<QStringList> names = [] {
+            std::vector<QStringList> out(kSqliteRunsPerKeyBelow);
+            for (int k = 0; k < int(kSqliteRunsPerKeyBelow); ++k)
+                for (int p = 0; p < kWidest; ++p)
+                    out[k].append(QStringLiteral("k%1_%2").arg(k).arg(p + 1));
+            return out;
+        }();
+        return names[key][part];
+    }
+
+    int m_width;
+    QStringList m_sql;
 };
 
 } // namespace ledra::db
