@@ -10,9 +10,12 @@ QList<AuditLevel> auditLevelsOf(Connection& c, int billstyle)
 {
     BoundQuery order(c, QStringLiteral("SELECT AudtgOrder FROM Xb_billstyle WHERE billstyle = :b"));
     order.bind(QStringLiteral("b"), billstyle).exec();
-    if (!order.next())
-        return {};
-    if (const int o = order.value(0).toInt(); o != 1 && o != 2)
+    return auditLevelsOf(c, billstyle, order.next() ? order.value(0).toInt() : 0);
+}
+
+QList<AuditLevel> auditLevelsOf(Connection& c, int billstyle, int auditOrder)
+{
+    if (auditOrder != 1 && auditOrder != 2)
         return {};
     BoundQuery q(c, QStringLiteral("SELECT l.AuditlelID, l.AuditLeveal, l.AuditlelName, l.AuditlelTotal FROM J_djaudlel l"
                                    " WHERE l.Billstyle = :b AND EXISTS (SELECT 1 FROM J_djaudaesor a"
@@ -35,7 +38,7 @@ QList<AuditLevel> reachedAuditLevels(const QList<AuditLevel>& levels, const Deci
     return out;
 }
 
-int auditGateOfPosting(Connection& c, qint64 draft, int billstyle, const Decimal& amount)
+int auditGateOfPosting(Connection& c, qint64 draft, int billstyle, const Decimal& amount, std::optional<int> auditOrder)
 {
     if (draft > 0) {
         BoundQuery stored(c, QStringLiteral("SELECT billstyle, Draft FROM sd_lead WHERE dcode = :d"));
@@ -65,7 +68,8 @@ int auditGateOfPosting(Connection& c, qint64 draft, int billstyle, const Decimal
             }
         }
     }
-    return reachedAuditLevels(auditLevelsOf(c, billstyle), amount).isEmpty() ? 0 : kAuditNotComplete;
+    const QList<AuditLevel> levels = auditOrder ? auditLevelsOf(c, billstyle, *auditOrder) : auditLevelsOf(c, billstyle);
+    return reachedAuditLevels(levels, amount).isEmpty() ? 0 : kAuditNotComplete;
 }
 
 } // namespace ledra::db

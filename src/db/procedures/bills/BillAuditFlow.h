@@ -10,6 +10,8 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <optional>
+
 namespace ledra {
 class Decimal;
 }
@@ -47,6 +49,9 @@ struct AuditLevel {
 // type's audit order leaves the flow unused (0 no control, -1/-2 paused)
 // or no level has an auditor.
 QList<AuditLevel> auditLevelsOf(Connection& c, int billstyle);
+// The same from the type's audit order as read by the caller (0 when the
+// type has no row).
+QList<AuditLevel> auditLevelsOf(Connection& c, int billstyle, int auditOrder);
 
 // The levels a bill amount reaches (its sign does not count).
 QList<AuditLevel> reachedAuditLevels(const QList<AuditLevel>& levels, const Decimal& amount);
@@ -63,7 +68,8 @@ inline constexpr int kAuditMarkedWrong = -8197;
 // or waiting with a row not audited, may not. A new bill, or a draft that
 // never entered the flow, may not be posted when its amount reaches a
 // level: it is stored for audit first. Types that do not use the flow
-// post as before.
-int auditGateOfPosting(Connection& c, qint64 draft, int billstyle, const Decimal& amount);
+// post as before. auditOrder: billstyle's audit order when the caller read
+// it in the same transaction (0 when the type has no row).
+int auditGateOfPosting(Connection& c, qint64 draft, int billstyle, const Decimal& amount, std::optional<int> auditOrder = std::nullopt);
 
 } // namespace ledra::db

@@ -34,7 +34,14 @@ bool holdsFunction(Connection& c, const QString& operatorId, int functionNo)
 {
     if (operatorId.isEmpty() || functionNo <= 0)
         return false;
-    if (isManagerOperator(c, operatorId))
+    return holdsFunction(c, operatorId, functionNo, isManagerOperator(c, operatorId));
+}
+
+bool holdsFunction(Connection& c, const QString& operatorId, int functionNo, bool manager)
+{
+    if (operatorId.isEmpty() || functionNo <= 0)
+        return false;
+    if (manager)
         return true;
     SqlQuery q(c, QStringLiteral("SELECT 1 FROM B_yhpz WHERE limitno = :f AND (zcid = :z OR "
                                  "(zcid = '' AND zu_id IN (SELECT ZU_id FROM xt_yhtozu WHERE operid = :z2)))"));

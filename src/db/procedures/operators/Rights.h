@@ -21,6 +21,9 @@ inline constexpr int kManagerOnlyRight = -1;
 // without rows, or an unknown operator, holds none.
 bool isManagerOperator(Connection& c, const QString& operatorId);
 bool holdsFunction(Connection& c, const QString& operatorId, int functionNo);
+// The same for a caller that read the operator's manager mark (as
+// isManagerOperator answers it) in the same transaction with other values.
+bool holdsFunction(Connection& c, const QString& operatorId, int functionNo, bool manager);
 // The function numbers granted to a (not manager) operator.
 QSet<int> grantedFunctions(Connection& c, const QString& operatorId);
 // 0 when no function has the caption (the lowest number when several do).

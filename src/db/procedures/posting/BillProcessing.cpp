@@ -142,7 +142,9 @@ private:
         return claimed.isEmpty() || claimed == m_caller.operatorId;
     }
 
-    bool holds(int function) { return isManagerOperator(m_c, m_caller.operatorId) || holdsFunction(m_c, m_caller.operatorId, function); }
+    bool holds(int function) { return holds(function, isManagerOperator(m_c, m_caller.operatorId)); }
+    // manager: the caller's manager mark as read in this transaction.
+    bool holds(int function, bool manager) { return manager || holdsFunction(m_c, m_caller.operatorId, function, manager); }
 
     // The bill type's own function right, where the function table names it.
     bool mayUseBillType(int billstyle)
@@ -151,6 +153,14 @@ private:
             return true;
         const int function = m_store.billTypeFunction(billstyle);
         return function <= 0 || holds(function);
+    }
+    // The same from the type and operator as the posting's settings read found them.
+    bool mayUseBillType(const BillLookups& found)
+    {
+        if (m_system)
+            return true;
+        const int function = m_store.billTypeFunction(found);
+        return function <= 0 || holds(function, found.manager);
     }
 
     // ---- posting -------------------------------------------------------
@@ -171,15 +181,18 @@ private:
         const GoodsFamily* family = goodsFamily(h.billstyle);
         if (!family && !moneyBill(h.billstyle))
             throw BillPacketError(QStringLiteral("单据类型 %1 不是可以过账的单据。").arg(h.billstyle));
-        if (!mayUseBillType(h.billstyle))
-            return refusal(kRightMissing);
-        if (!m_system && !m_turningEstimate)
-            if (const int held = auditGateOfPosting(m_c, p.info.dcode, h.billstyle, h.dTotal); held != 0)
-                return refusal(held);
         if (h.date.isEmpty())
             h.date = today();
+        // The settings, the period and the bill's look-ups in one read, all
+        // of this transaction; the checks below go in their order.
         int period = 0;
-        const PostingSettings s = m_store.settingsOn(h.date, period);
+        BillLookups found;
+        const PostingSettings s = m_store.settingsOn(h.date, period, {h.billstyle, m_caller.operatorId, h.dcid, h.ccid}, found);
+        if (!mayUseBillType(found))
+            return refusal(kRightMissing);
+        if (!m_system && !m_turningEstimate)
+            if (const int held = auditGateOfPosting(m_c, p.info.dcode, h.billstyle, h.dTotal, found.auditOrder); held != 0)
+                return refusal(held);
         if (const int gate = m_store.gate(s, h.date, period); gate != 0)
             return refusal(gate);
         if (family) {

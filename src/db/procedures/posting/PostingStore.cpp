@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <tuple>
 
 namespace ledra::db {
 namespace {
@@ -99,8 +100,11 @@ struct SettingName {
 constexpr SettingName kSettingNames[] = {{"iniover", false},  {"usesamecostmode", false}, {"jxcperiod", false}, {"endstate", false},
                                          {"inidate", false},  {"currentyear", false},     {"jxcandcw", true}};
 // The rows of the settings statement by number: the names above in their
-// order, then the two options and the calendar.
-enum SettingKey { IniOver, CostMode, JxcPeriod, EndState, IniDate, CurrentYear, JxcAndCw, Option14, Option64, Calendar, SettingKeys };
+// order, then the two options, the calendar and a new bill's look-ups.
+enum SettingKey {
+    IniOver, CostMode, JxcPeriod, EndState, IniDate, CurrentYear, JxcAndCw, Option14, Option64, Calendar,
+    BillType, Manager, Partner, Store, SettingKeys
+};
 static_assert(std::size(kSettingNames) == Option14);
 
 // The lowest period of the calendar holding the date :d (= :d2), NULL when
@@ -113,9 +117,17 @@ const QString kPeriodOfDate = QStringLiteral("MIN(CASE WHEN StartDate <= :d AND 
 // would make SQLite build a temporary b-tree on every run); with a date,
 // the period calendar's answer for it (row Calendar: the period holding
 // the date, none when none does, and the calendar's row count in place of
-// the spelling).
-QString settingsStatement(bool withPeriod)
+// the spelling). With the look-ups, a new bill's other reads as rows of
+// their own: the type's audit order and name (BillType, in place of the
+// rank the lowest function captioned with that name: functionNumberByCaption's
+// read), the operator's manager mark (Manager, isManagerOperator's read),
+// and the deleted and class marks of the partner and the store.
+QString settingsStatement(bool sqlite, bool withPeriod, bool withLookups)
 {
+    // The numbers as they are on SQLite, whose legs may differ in their
+    // columns' types; elsewhere as texts like the values (the legs' types
+    // must agree). The loop reads them as numbers either way.
+    auto number = [sqlite](const QString& e) { return sqlite ? e : QStringLiteral("CAST(%1 AS VARCHAR(12))").arg(e); };
     QStringList parts;
     for (int key = 0; key < int(std::size(kSettingNames)); ++key)
         for (const bool finance : {false, true})
@@ -124,11 +136,20 @@ QString settingsStatement(bool withPeriod)
                              .arg(key)
                              .arg(finance ? QStringLiteral("Xb_xtdata_cw") : QStringLiteral("SysData"), QLatin1StringView(kSettingNames[key].name)));
     for (const auto& [key, option] : {std::pair(Option14, 14), std::pair(Option64, 64)})
-        parts.append(QStringLiteral("SELECT 0, %1, CAST(Stats AS VARCHAR(12)), '' FROM Xb_syscon WHERE conid = %2").arg(key).arg(option));
-    if (withPeriod) // the period holding the date and the calendar's row count, as texts like the values
-        parts.append(QStringLiteral("SELECT 0, %1, CAST(%2 AS VARCHAR(12)), CAST(COUNT(*) AS VARCHAR(12)) FROM B_Month_jc")
-                         .arg(Calendar)
-                         .arg(kPeriodOfDate));
+        parts.append(QStringLiteral("SELECT 0, %1, %2, '' FROM Xb_syscon WHERE conid = %3").arg(key).arg(number(QStringLiteral("Stats"))).arg(option));
+    if (withPeriod) // the period holding the date and the calendar's row count
+        parts.append(QStringLiteral("SELECT 0, %1, %2, %3 FROM B_Month_jc").arg(Calendar).arg(number(kPeriodOfDate), number(QStringLiteral("COUNT(*)"))));
+    if (withLookups) {
+        parts.append(QStringLiteral("SELECT (SELECT MIN(f.Fuc_no) FROM B_fuclb f WHERE f.Caption = b.Name), %1, %2, b.Name FROM Xb_billstyle b "
+                                    "WHERE b.billstyle = :b")
+                         .arg(BillType)
+                         .arg(number(QStringLiteral("b.AudtgOrder"))));
+        parts.append(QStringLiteral("SELECT 0, %1, %2, '' FROM B_ZYqx WHERE zcid = :z").arg(Manager).arg(number(QStringLiteral("ISMANAGER"))));
+        for (const auto& [key, table, name] : {std::tuple(Partner, "ction", "p"), std::tuple(Store, "stion", "s")})
+            parts.append(QStringLiteral("SELECT 0, %1, %2, %3 FROM %4 WHERE dataid = :%5")
+                             .arg(key)
+                             .arg(number(QStringLiteral("deled")), number(QStringLiteral("child")), QLatin1StringView(table), QLatin1StringView(name)));
+    }
     return parts.join(QStringLiteral(" UNION ALL "));
 }
 
@@ -153,12 +174,17 @@ int periodFromCalendar(std::optional<int> found, bool calendarExists, const QStr
 
 PostingSettings PostingStore::settings() { return readSettings(nullptr, nullptr); }
 
-PostingSettings PostingStore::settingsOn(const QString& date, int& period) { return readSettings(&date, &period); }
-
-PostingSettings PostingStore::readSettings(const QString* date, int* period)
+PostingSettings PostingStore::settingsOn(const QString& date, int& period, const BillLookupKeys& keys, BillLookups& found)
 {
-    static const QString plain = settingsStatement(false);
-    static const QString withPeriod = settingsStatement(true);
+    return readSettings(&date, &period, &keys, &found);
+}
+
+PostingSettings PostingStore::readSettings(const QString* date, int* period, const BillLookupKeys* keys, BillLookups* lookups)
+{
+    // [on SQLite][the variant: plain, with the period, with the look-ups too]
+    static const QString texts[2][3] = {
+        {settingsStatement(false, false, false), settingsStatement(false, true, false), settingsStatement(false, true, true)},
+        {settingsStatement(true, false, false), settingsStatement(true, true, false), settingsStatement(true, true, true)}};
     // Per name the preferred side's row wins, then the first by its spelling.
     struct Found {
         int rank = 2;
@@ -168,25 +194,54 @@ PostingSettings PostingStore::readSettings(const QString* date, int* period)
     std::array<Found, SettingKeys> found;
     std::optional<int> periodOfDate;
     bool calendarExists = false;
-    BoundQuery q(m_c, date ? withPeriod : plain);
+    // A look-up's row: none when its key finds no row.
+    std::optional<std::pair<qint64, qint64>> partnerMarks, storeMarks;
+    bool options[2] = {false, false}; // options 14 and 64 on
+    BoundQuery q(m_c, texts[m_c.kind() == EngineKind::Sqlite ? 1 : 0][keys ? 2 : date ? 1 : 0]);
     if (date)
         q.bind(QStringLiteral("d"), *date).bind(QStringLiteral("d2"), *date);
+    if (keys)
+        q.bind(QStringLiteral("b"), keys->billstyle).bind(QStringLiteral("z"), keys->operatorId).bind(QStringLiteral("p"), keys->dcid)
+            .bind(QStringLiteral("s"), keys->ccid);
     q.exec();
     while (q.next()) {
         const qint64 key = q.integer(1);
         if (key < 0 || key >= SettingKeys)
             continue;
-        if (key == Calendar) {
+        switch (key) {
+        case Option14:
+        case Option64: options[key - Option14] = q.integer(2) == 1; continue;
+        case Calendar:
             if (!q.value(2).isNull())
                 periodOfDate = int(q.integer(2));
             calendarExists = q.integer(3) > 0;
             continue;
+        case BillType:
+            lookups->typeFound = true;
+            lookups->functionOfName = int(q.integer(0)); // NULL: none
+            lookups->auditOrder = int(q.integer(2));
+            lookups->typeName = q.text(3);
+            continue;
+        case Manager: lookups->manager = q.integer(2) == 1; continue;
+        case Partner: partnerMarks = std::pair(q.integer(2), q.integer(3)); continue;
+        case Store: storeMarks = std::pair(q.integer(2), q.integer(3)); continue;
+        default: break;
         }
         Found& f = found[std::size_t(key)];
         const int rank = int(q.integer(0));
         const QString spelling = q.text(3);
         if (rank < f.rank || (rank == f.rank && spelling < f.spelling))
             f = Found{rank, spelling, q.text(2).trimmed()};
+    }
+    if (keys) {
+        // As isManagerOperator, partnerUsable and storeUsable answer them.
+        if (keys->operatorId.isEmpty())
+            lookups->manager = false;
+        auto usable = [](const auto& marks) { return marks && marks->first == 0 && marks->second == 0; };
+        if (!keys->dcid.isEmpty())
+            m_partnerRead = std::pair(keys->dcid, usable(partnerMarks));
+        if (!keys->ccid.isEmpty())
+            m_storeUsable.insert(keys->ccid, usable(storeMarks));
     }
     auto value = [&](SettingKey k) -> const QString& { return found[k].value; };
     PostingSettings s;
@@ -197,8 +252,8 @@ PostingSettings PostingStore::readSettings(const QString* date, int* period)
     s.iniDate = value(IniDate);
     s.currentYear = leadingInteger(value(CurrentYear));
     s.linkedToBooks = leadingInteger(value(JxcAndCw)) == 0;
-    s.negativeStock = value(Option14) == u"1";
-    s.serialsInBookStock = value(Option64) == u"1";
+    s.negativeStock = options[0];
+    s.serialsInBookStock = options[1];
     if (date)
         *period = periodFromCalendar(periodOfDate, calendarExists, *date, s);
     return s;
@@ -255,8 +310,18 @@ int PostingStore::billTypeFunction(int billstyle)
     return q.next() ? functionNumberByCaption(m_c, q.value(0).toString()) : 0;
 }
 
+int PostingStore::billTypeFunction(const BillLookups& found)
+{
+    if (!found.typeFound)
+        return 0;
+    // The read matched the name as stored; functionNumberByCaption matches it trimmed.
+    return found.typeName.trimmed() == found.typeName ? found.functionOfName : functionNumberByCaption(m_c, found.typeName);
+}
+
 bool PostingStore::partnerUsable(const QString& dcid)
 {
+    if (m_partnerRead && m_partnerRead->first == dcid)
+        return m_partnerRead->second;
     BoundQuery q(m_c, QStringLiteral("SELECT deled, child FROM ction WHERE dataid = :d"));
     q.bind(QStringLiteral("d"), dcid).exec();
     return q.next() && q.value(0).toInt() == 0 && q.value(1).toInt() == 0;

@@ -29,6 +29,23 @@ struct PostingSettings {
     bool linkedToBooks = true;  // "JXCAndCW" 0 (the finance side first): posted bills queue voucher entries
 };
 
+// What the posting of a new bill looks up besides the settings, read with
+// them in one statement: the bill type, the operator, the partner and
+// the header's store.
+struct BillLookupKeys {
+    int billstyle = 0;
+    QString operatorId;
+    QString dcid;
+    QString ccid;
+};
+struct BillLookups {
+    bool typeFound = false;
+    int auditOrder = 0;     // Xb_billstyle.AudtgOrder, 0 without the type's row
+    QString typeName;       // Xb_billstyle.Name
+    int functionOfName = 0; // the lowest B_fuclb.Fuc_no captioned exactly typeName, 0 none
+    bool manager = false;   // isManagerOperator's answer
+};
+
 enum class RowTable { Draft, Posted }; // cddraft, dly
 
 struct StoredExtras {
@@ -62,8 +79,10 @@ public:
     explicit PostingStore(Connection& c) : m_c(c) {}
 
     PostingSettings settings();
-    // The settings and the trade period of date (as periodOf) in one read.
-    PostingSettings settingsOn(const QString& date, int& period);
+    // The settings, the trade period of date (as periodOf) and the look-ups
+    // of a new bill in one read; the partner's and store's usability are
+    // kept for partnerUsable and storeUsable.
+    PostingSettings settingsOn(const QString& date, int& period, const BillLookupKeys& keys, BillLookups& found);
     // The trade period of a date (the period calendar, else the calendar
     // months of "CurrentYear"); 0 when the date lies outside the year.
     int periodOf(const QString& date, const PostingSettings& s);
@@ -74,6 +93,8 @@ public:
     // 0 when a bill of that date may be posted, else its refusal code.
     int gate(const PostingSettings& s, const QString& date, int period);
     int billTypeFunction(int billstyle);
+    // The same from the type's row as settingsOn read it.
+    int billTypeFunction(const BillLookups& found);
 
     bool partnerUsable(const QString& dcid);
     bool storeUsable(const QString& ccid);
@@ -174,7 +195,7 @@ public:
     void insertOrderRow(qint64 dcode, int billstyle, const BillRow& r);
 
 private:
-    PostingSettings readSettings(const QString* date, int* period);
+    PostingSettings readSettings(const QString* date, int* period, const BillLookupKeys* keys = nullptr, BillLookups* found = nullptr);
     struct GoodsInfo {
         bool exists = false;
         bool deleted = false;
@@ -195,6 +216,7 @@ private:
     Connection& m_c;
     QHash<QString, GoodsInfo> m_goods;
     QHash<QString, bool> m_storeUsable;
+    std::optional<std::pair<QString, bool>> m_partnerRead; // the partner settingsOn read, and whether it is usable
     QHash<QString, qint64> m_poolIds;
     QHash<WarehouseKey, qint64> m_warehouseIds;
     QHash<PositionKey, qint64> m_positionIds;

@@ -5,8 +5,10 @@ CREATE TABLE SysData (
     SubValue VARCHAR(255) NOT NULL DEFAULT ''
 );
 -- Names are looked up ignoring letter case (lower(SubName) = lower(:n)):
--- this index answers that without reading the table.
-CREATE INDEX SysData_name ON SysData (lower(SubName));
+-- this index answers that without reading the table (it holds the
+-- spelling and the value too, so the posting's settings read, a dozen
+-- look-ups a bill, never visits the table).
+CREATE INDEX SysData_name ON SysData (lower(SubName), SubName, SubValue);
 
 INSERT INTO SysData (SubName, SubValue) VALUES ('VERSION2', '8800');
 INSERT INTO SysData (SubName, SubValue) VALUES ('versionnoDetail', '20120212');

@@ -7,7 +7,9 @@ CREATE TABLE Xb_xtdata_cw (
     SubName  VARCHAR(60)  NOT NULL PRIMARY KEY,
     SubValue VARCHAR(255) NOT NULL DEFAULT ''
 );
-CREATE INDEX Xb_xtdata_cw_name ON Xb_xtdata_cw (lower(SubName));
+-- Looked up ignoring letter case, the spelling and value in the index
+-- (as SysData_name).
+CREATE INDEX Xb_xtdata_cw_name ON Xb_xtdata_cw (lower(SubName), SubName, SubValue);
 
 CREATE TABLE T_GBL_SysDataCW (
     SubName  VARCHAR(60)  NOT NULL PRIMARY KEY,

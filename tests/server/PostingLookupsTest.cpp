@@ -1,0 +1,115 @@
+// What a posting looks up before it writes (the settings, the period, the
+// bill type's right and audit order, the operator, the partner and the
+// store) is read in the bill's own transaction: a change made between two
+// bills of one session, by another connection or by the session itself,
+// decides the second bill.
+#include "PostingFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class PostingLookups : public PostingFixture {};
+
+const QString kClerk = QStringLiteral("0000000009");
+constexpr int kPurchaseFunction = 1091; // B_fuclb's entry of the purchase bill (type 34)
+
+TEST_P(PostingLookups, AChangeBetweenTwoBillsOfASessionDecidesTheSecond)
+{
+    db->addOperator(kClerk, QStringLiteral("009"), QStringLiteral("Clerk"), QStringLiteral("clerk-Pass 9"));
+    db->grant(kClerk, kPurchaseFunction);
+    auto clerk = openSession(*server, kClerk, QStringLiteral("clerk-Pass 9"));
+    auto clerkBuys = [&] { return post(34, kS1, {{kP, 1, 5}}, QStringLiteral("2026-03-10"), nullptr, clerk.get()); };
+    ASSERT_GT(clerkBuys(), 0);
+
+    auto sql = [&](const char* text, const QVariantList& values = {}) {
+        return [this, text, values] { db->exec(QString::fromUtf8(text), values); };
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int expected; // 1: posted
+        std::function<void()> undo;
+    };
+    const Case cases[] = {
+        {"the right taken from the clerk's group", sql("UPDATE B_yhpz SET limitno = 0 WHERE limitno = 1091"), -8044,
+         sql("UPDATE B_yhpz SET limitno = 1091 WHERE limitno = 0")},
+        {"the clerk made manager without the right",
+         [&] {
+             sql("UPDATE B_yhpz SET limitno = 0 WHERE limitno = 1091")();
+             sql("UPDATE B_ZYqx SET ISMANAGER = 1 WHERE zcid = :p1", {kClerk})();
+         },
+         1,
+         [&] {
+             sql("UPDATE B_ZYqx SET ISMANAGER = 0 WHERE zcid = :p1", {kClerk})();
+             sql("UPDATE B_yhpz SET limitno = 1091 WHERE limitno = 0")();
+         }},
+        {"the type's name with spaces around it still names its function",
+         [&] {
+             sql("UPDATE Xb_billstyle SET Name = ' 进货单 ' WHERE billstyle = 34")();
+             sql("UPDATE B_yhpz SET limitno = 0 WHERE limitno = 1091")();
+         },
+         -8044,
+         [&] {
+             sql("UPDATE Xb_billstyle SET Name = '进货单' WHERE billstyle = 34")();
+             sql("UPDATE B_yhpz SET limitno = 1091 WHERE limitno = 0")();
+         }},
+        {"the type renamed to a caption no function has, the right taken: no right to check",
+         [&] {
+             sql("UPDATE Xb_billstyle SET Name = '进货单X' WHERE billstyle = 34")();
+             sql("UPDATE B_yhpz SET limitno = 0 WHERE limitno = 1091")();
+         },
+         1,
+         [&] {
+             sql("UPDATE Xb_billstyle SET Name = '进货单' WHERE billstyle = 34")();
+             sql("UPDATE B_yhpz SET limitno = 1091 WHERE limitno = 0")();
+         }},
+        {"the type renamed to the sale's caption", sql("UPDATE Xb_billstyle SET Name = '销售单' WHERE billstyle = 34"), -8044,
+         sql("UPDATE Xb_billstyle SET Name = '进货单' WHERE billstyle = 34")},
+        {"the partner deleted", sql("UPDATE ction SET deled = 1 WHERE dataid = :p1", {kS1}), -6013,
+         sql("UPDATE ction SET deled = 0 WHERE dataid = :p1", {kS1})},
+        {"the partner made a class", sql("UPDATE ction SET child = 1 WHERE dataid = :p1", {kS1}), -6013,
+         sql("UPDATE ction SET child = 0 WHERE dataid = :p1", {kS1})},
+        {"the store deleted", sql("UPDATE stion SET deled = 1 WHERE dataid = :p1", {kW1}), -6015,
+         sql("UPDATE stion SET deled = 0 WHERE dataid = :p1", {kW1})},
+        {"the books closed again", sql("UPDATE Xb_xtdata_cw SET SubValue = '0' WHERE lower(SubName) = 'iniover'"), -8170,
+         sql("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE lower(SubName) = 'iniover'")},
+        {"the trade side's own spelling of the value", sql("INSERT INTO SysData (SubName, SubValue) VALUES ('IniOver', '0')"), -8170,
+         sql("DELETE FROM SysData WHERE SubName = 'IniOver'")},
+        {"a period calendar without the bill's date",
+         sql("INSERT INTO B_Month_jc (period, StartDate, EndDate) VALUES (1, '2026-01-01', '2026-01-31')"), -8173, sql("DELETE FROM B_Month_jc")},
+        {"the carry-forward under way", sql("UPDATE Xb_xtdata_cw SET SubValue = 'in' WHERE lower(SubName) = 'endstate'"), -8172,
+         sql("UPDATE Xb_xtdata_cw SET SubValue = 'out' WHERE lower(SubName) = 'endstate'")},
+        {"the type put under audit from 0",
+         [&] {
+             sql("UPDATE Xb_billstyle SET AudtgOrder = 1 WHERE billstyle = 34")();
+             sql("INSERT INTO J_djaudlel (Billstyle, AuditlelID, AuditLeveal, AuditlelName, AuditlelTotal) VALUES (34, 1, 1, 'L1', 0)")();
+             sql("INSERT INTO J_djaudaesor (Billstyle, AuditlelID, AESORID) VALUES (34, 1, :p1)", {kManager})();
+         },
+         -8196, sql("UPDATE Xb_billstyle SET AudtgOrder = 0 WHERE billstyle = 34")},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.change();
+        const int changed = clerkBuys();
+        if (k.expected == 1)
+            EXPECT_GT(changed, 0);
+        else
+            EXPECT_EQ(changed, k.expected);
+        k.undo();
+        EXPECT_GT(clerkBuys(), 0) << "the change undone is seen as well";
+    }
+
+    // The posting session's own change of a setting between two of its bills.
+    setValue(QStringLiteral("iniover"), QStringLiteral("0"));
+    EXPECT_EQ(post(34, kS1, {{kP, 1, 5}}), -8170);
+    setValue(QStringLiteral("iniover"), QStringLiteral("1"));
+    EXPECT_GT(post(34, kS1, {{kP, 1, 5}}), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PostingLookups, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });
+
+} // namespace
