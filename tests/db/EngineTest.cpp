@@ -4,6 +4,7 @@
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
 #include "db/ledger/MultiRowInsert.h"
+#include "db/procedures/posting/RowGroups.h"
 #include "support/TempDir.h"
 #include "support/TestEngines.h"
 
@@ -454,6 +455,76 @@ TEST(MultiRowInsertTest, PositionsAreTheParametersIndexes)
 // On SQLite the connection answers the key of the row it inserted last
 // (of a multi-row insert, its last row), as RETURNING would; elsewhere it
 // has none to answer.
+// A parameter bound again with a text of the same length stores the new
+// text wherever the two differ: every position of texts of 1 to 11
+// characters (the four-, two- and one-unit steps of the ASCII path), by
+// another ASCII letter and by a letter of two and of three UTF-8 bytes, each
+// bound after the text it differs from and followed by it again; the texts
+// read back alike through text() and value(), empty and NULL included.
+TEST_P(EngineTest, ATextBoundAgainOfTheSameLengthStoresWhereverItDiffers)
+{
+    auto c = engine().connect(m_set->name());
+    c->execute(QStringLiteral("CREATE TEMPORARY TABLE rebound (k BIGINT, t VARCHAR(40))"));
+    QStringList texts;
+    for (int length = 1; length <= 11; ++length) {
+        const QString plain(length, u'a');
+        for (int at = 0; at < length; ++at)
+            for (const QChar other : {QChar(u'b'), QChar(u'é'), QChar(u'仓')}) {
+                QString changed = plain;
+                changed[at] = other;
+                texts << plain << changed;
+            }
+        texts << plain;
+    }
+    texts << QStringLiteral("") << QString() << QStringLiteral("z");
+    SqlQuery insert(*c, QStringLiteral("INSERT INTO rebound (k, t) VALUES (:k, :t)"));
+    for (int k = 0; k < texts.size(); ++k)
+        insert.bindInteger(QStringLiteral("k"), k).bindText(QStringLiteral("t"), texts[k]).exec();
+    SqlQuery read(*c, QStringLiteral("SELECT t FROM rebound ORDER BY k"));
+    read.exec();
+    for (const QString& expected : texts) {
+        ASSERT_TRUE(read.next());
+        EXPECT_EQ(read.text(0), expected);
+        EXPECT_EQ(read.value(0).toString(), expected);
+        if (expected.isNull()) {
+            EXPECT_TRUE(read.text(0).isNull()) << "NULL reads as a null text";
+        }
+    }
+    EXPECT_FALSE(read.next());
+}
+
+// Rows written by a multi-row insert bind by position and land in their own
+// columns (20 rows: two statements, a shared column bound once a row); a row
+// with a value too many or too few is refused before anything is written.
+TEST_P(EngineTest, MultiRowInsertsBindEachRowsValuesAndRefuseAWrongCount)
+{
+    auto c = engine().connect(m_set->name());
+    c->execute(QStringLiteral("CREATE TEMPORARY TABLE multi (k BIGINT, batch BIGINT, t VARCHAR(20), u VARCHAR(20))"));
+    const QStringList columns{QStringLiteral("k"), QStringLiteral("batch"), QStringLiteral("t"), QStringLiteral("u")};
+    const ledger::MultiRowInsert insert(QStringLiteral("multi"), columns, QString(), {QStringLiteral("batch")});
+    const int rows = ledger::MultiRowInsert::kMaxRows + 4;
+    insertRows(*c, insert, rows, [](RowBinder& b, qsizetype i) {
+        b << qint64(i) << 7 << QStringLiteral("t%1").arg(i) << (i % 3 == 0 ? QString() : QStringLiteral("仓%1").arg(i));
+    });
+    SqlQuery read(*c, QStringLiteral("SELECT k, batch, t, u FROM multi ORDER BY k"));
+    read.exec();
+    for (int i = 0; i < rows; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(read.next());
+        EXPECT_EQ(read.integer(0), i);
+        EXPECT_EQ(read.integer(1), 7);
+        EXPECT_EQ(read.text(2), QStringLiteral("t%1").arg(i));
+        EXPECT_EQ(read.text(3), i % 3 == 0 ? QStringLiteral("") : QStringLiteral("仓%1").arg(i)); // a null text goes in as ''
+    }
+    EXPECT_FALSE(read.next());
+    c->execute(QStringLiteral("DELETE FROM multi"));
+    EXPECT_THROW(insertRows(*c, insert, 2, [](RowBinder& b, qsizetype) { b << qint64(1) << 7 << QStringLiteral("t") << QStringLiteral("u") << 9; }),
+                 DbError);
+    EXPECT_THROW(insertRows(*c, insert, 2, [](RowBinder& b, qsizetype) { b << qint64(1) << 7 << QStringLiteral("t"); }), DbError);
+    SqlQuery count(*c, QStringLiteral("SELECT COUNT(*) FROM multi"));
+    EXPECT_EQ(count.exec().scalar().toLongLong(), 0);
+}
+
 TEST_P(EngineTest, LastInsertedRowIdIsTheKeyOfTheRowJustWritten)
 {
     auto c = engine().connect(m_set->name());

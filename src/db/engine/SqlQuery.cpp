@@ -62,42 +62,6 @@ void SqlQuery::bindThroughQt(const QString& name, const QVariant& value)
     query().bindValue(name.startsWith(u':') ? name : u':' + name, value);
 }
 
-SqlQuery& SqlQuery::bindInteger(const QString& name, qint64 value)
-{
-    if (SqliteStatement* st = sqlite())
-        st->bindInteger(name, value);
-    else
-        bindThroughQt(name, QVariant(qlonglong(value)));
-    return *this;
-}
-
-SqlQuery& SqlQuery::bindText(const QString& name, const QString& value)
-{
-    if (SqliteStatement* st = sqlite())
-        st->bindText(name, value);
-    else
-        bindThroughQt(name, QVariant(value)); // as bind(name, value) would
-    return *this;
-}
-
-SqlQuery& SqlQuery::bindInteger(int position, const QString& name, qint64 value)
-{
-    if (SqliteStatement* st = sqlite())
-        st->bindInteger(position, name, value);
-    else
-        bindThroughQt(name, QVariant(qlonglong(value)));
-    return *this;
-}
-
-SqlQuery& SqlQuery::bindText(int position, const QString& name, const QString& value)
-{
-    if (SqliteStatement* st = sqlite())
-        st->bindText(position, name, value);
-    else
-        bindThroughQt(name, QVariant(value));
-    return *this;
-}
-
 SqlQuery& SqlQuery::bindReal(const QString& name, double value)
 {
     if (SqliteStatement* st = sqlite())
@@ -165,20 +129,6 @@ QVariant SqlQuery::value(int column) const
     if (const SqliteStatement* st = sqlite())
         return m_position == Position::OnRow ? st->value(column) : QVariant();
     return query().value(column);
-}
-
-qint64 SqlQuery::integer(int column) const
-{
-    if (const SqliteStatement* st = sqlite())
-        return m_position == Position::OnRow ? st->integer(column) : 0;
-    return query().value(column).toLongLong();
-}
-
-QString SqlQuery::text(int column) const
-{
-    if (const SqliteStatement* st = sqlite())
-        return m_position == Position::OnRow ? st->text(column) : QString();
-    return query().value(column).toString();
 }
 
 QVariant SqlQuery::value(const QString& column) const

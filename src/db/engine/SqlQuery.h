@@ -7,6 +7,7 @@
 #include <QtSql/QSqlQuery>
 
 #include "db/engine/Connection.h"
+#include "db/engine/SqliteStatement.h"
 
 namespace ledra::db {
 
@@ -81,5 +82,58 @@ private:
     Connection::PreparedStatement* m_statement;
     Position m_position = Position::BeforeFirst;
 };
+
+// The typed binds and reads are inline: a posting makes some thousand of
+// them a bill, and on SQLite each is a check and SQLite's own call.
+
+inline SqlQuery& SqlQuery::bindInteger(const QString& name, qint64 value)
+{
+    if (SqliteStatement* st = sqlite())
+        st->bindInteger(name, value);
+    else
+        bindThroughQt(name, QVariant(qlonglong(value)));
+    return *this;
+}
+
+inline SqlQuery& SqlQuery::bindText(const QString& name, const QString& value)
+{
+    if (SqliteStatement* st = sqlite())
+        st->bindText(name, value);
+    else
+        bindThroughQt(name, QVariant(value)); // as bind(name, value) would
+    return *this;
+}
+
+inline SqlQuery& SqlQuery::bindInteger(int position, const QString& name, qint64 value)
+{
+    if (SqliteStatement* st = sqlite())
+        st->bindInteger(position, name, value);
+    else
+        bindThroughQt(name, QVariant(qlonglong(value)));
+    return *this;
+}
+
+inline SqlQuery& SqlQuery::bindText(int position, const QString& name, const QString& value)
+{
+    if (SqliteStatement* st = sqlite())
+        st->bindText(position, name, value);
+    else
+        bindThroughQt(name, QVariant(value));
+    return *this;
+}
+
+inline qint64 SqlQuery::integer(int column) const
+{
+    if (const SqliteStatement* st = sqlite())
+        return m_position == Position::OnRow ? st->integer(column) : 0;
+    return query().value(column).toLongLong();
+}
+
+inline QString SqlQuery::text(int column) const
+{
+    if (const SqliteStatement* st = sqlite())
+        return m_position == Position::OnRow ? st->text(column) : QString();
+    return query().value(column).toString();
+}
 
 } // namespace ledra::db

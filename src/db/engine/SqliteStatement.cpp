@@ -9,6 +9,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace ledra::db {
 namespace {
@@ -52,10 +55,9 @@ void SqliteStatement::failed(const char* what)
     m_error = QString::fromUtf8(sqlite3_errmsg(m_db)) + u' ' + QLatin1StringView(what);
 }
 
-void SqliteStatement::reset()
+void SqliteStatement::resetRun()
 {
-    if (m_stepped)
-        sqlite3_reset(m_stmt);
+    sqlite3_reset(m_stmt);
     m_stepped = false;
 }
 
@@ -83,7 +85,7 @@ int SqliteStatement::parameterIndex(const QString& name)
     return m_parameters.back().index;
 }
 
-int SqliteStatement::bindable(const QString& name)
+int SqliteStatement::bindableByName(const QString& name)
 {
     const int i = parameterIndex(name);
     if (i > 0)
@@ -95,7 +97,7 @@ int SqliteStatement::bindable(const QString& name)
 // name's own index. Whether the index has the name is asked of SQLite once
 // for each name string the caller binds there (a kept string: the same
 // characters are the same name).
-int SqliteStatement::bindable(int index, const QString& name)
+int SqliteStatement::bindableByIndex(int index, const QString& name)
 {
     if (index <= 0 || std::size_t(index) >= m_slots.size())
         return bindable(name);
@@ -113,33 +115,61 @@ int SqliteStatement::bindable(int index, const QString& name)
 }
 
 // Texts go in as UTF-8 (the database's encoding, so SQLite converts
-// nothing), written straight from the UTF-16 into the parameter's buffer.
-// The text the parameter holds already (the same bytes from the same
-// buffer) is not bound again: a posting's rows repeat most of the values
-// of the bill before.
+// nothing), written straight from the UTF-16 into the parameter's buffer,
+// which SQLite reads at the run (SQLITE_STATIC): no allocation a text once
+// the buffer has grown to it. The text the parameter holds already (an
+// ASCII text of the same characters) is not bound again: a posting's rows
+// repeat most of the values of the bill before. ASCII goes four units at a
+// time (then two, then one), compared with the held bytes as it is written
+// over them (the same bytes where it is the same text).
 void SqliteStatement::bindUtf8(int i, const QString& text)
 {
     Slot& slot = m_slots[std::size_t(i)];
     const qsizetype n = text.size();
     const char16_t* from = reinterpret_cast<const char16_t*>(text.constData());
-    if (slot.held == Slot::Held::Text && slot.bytes == n) {
-        const char* kept = slot.utf8.get();
-        qsizetype k = 0;
-        while (k < n && from[k] < 0x80 && kept[k] == char(from[k]))
-            ++k;
-        if (k == n)
-            return;
-    }
     // A UTF-16 unit is at most three bytes of UTF-8 (a pair four for two);
     // the buffer is never empty, so an empty text binds '' and not NULL.
     if (slot.capacity < 3 * n || !slot.utf8) {
         slot.capacity = std::max<qsizetype>(3 * n, 32);
         slot.utf8 = std::make_unique<char[]>(std::size_t(slot.capacity));
+        slot.held = Slot::Held::Other;
     }
     char* to = slot.utf8.get();
-    qsizetype k = 0, out = 0;
-    while (k < n && from[k] < 0x80)
-        to[out++] = char(from[k++]);
+    bool same = slot.held == Slot::Held::Text && slot.bytes == n;
+    qsizetype k = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; k + 4 <= n; k += 4) {
+            std::uint64_t units;
+            std::memcpy(&units, from + k, sizeof units);
+            if (units & 0xFF80FF80FF80FF80ULL)
+                break;
+            units = (units | (units >> 8)) & 0x0000FFFF0000FFFFULL;
+            const auto bytes = std::uint32_t(units | (units >> 16));
+            std::uint32_t held;
+            std::memcpy(&held, to + k, sizeof held);
+            same = same && held == bytes;
+            std::memcpy(to + k, &bytes, sizeof bytes);
+        }
+        if (k + 2 <= n) {
+            std::uint32_t units;
+            std::memcpy(&units, from + k, sizeof units);
+            if (!(units & 0xFF80FF80U)) {
+                const auto bytes = std::uint16_t(units | (units >> 8));
+                std::uint16_t held;
+                std::memcpy(&held, to + k, sizeof held);
+                same = same && held == bytes;
+                std::memcpy(to + k, &bytes, sizeof bytes);
+                k += 2;
+            }
+        }
+    }
+    for (; k < n && from[k] < 0x80; ++k) {
+        same = same && to[k] == char(from[k]);
+        to[k] = char(from[k]);
+    }
+    if (same && k == n)
+        return; // held already
+    qsizetype out = k;
     while (k < n) {
         const char32_t c = from[k++];
         if (c < 0x80) {
@@ -175,11 +205,9 @@ void SqliteStatement::bindUtf8(int i, const QString& text)
     slot.bytes = out;
 }
 
-void SqliteStatement::bindIntegerAt(int i, qint64 value)
+void SqliteStatement::bindIntegerNow(int i, qint64 value)
 {
     Slot& slot = m_slots[std::size_t(i)];
-    if (slot.held == Slot::Held::Integer && slot.integer == value)
-        return; // held already
     sqlite3_bind_int64(m_stmt, i, value);
     slot.held = Slot::Held::Integer;
     slot.integer = value;
@@ -192,38 +220,6 @@ void SqliteStatement::bindNullAt(int i)
         return;
     sqlite3_bind_null(m_stmt, i);
     slot.held = Slot::Held::Null;
-}
-
-void SqliteStatement::bindInteger(const QString& name, qint64 value)
-{
-    if (const int i = bindable(name); i > 0)
-        bindIntegerAt(i, value);
-}
-
-void SqliteStatement::bindInteger(int index, const QString& name, qint64 value)
-{
-    if (const int i = bindable(index, name); i > 0)
-        bindIntegerAt(i, value);
-}
-
-void SqliteStatement::bindText(const QString& name, const QString& value)
-{
-    if (const int i = bindable(name); i > 0) {
-        if (value.isNull())
-            bindNullAt(i);
-        else
-            bindUtf8(i, value);
-    }
-}
-
-void SqliteStatement::bindText(int index, const QString& name, const QString& value)
-{
-    if (const int i = bindable(index, name); i > 0) {
-        if (value.isNull())
-            bindNullAt(i);
-        else
-            bindUtf8(i, value);
-    }
 }
 
 void SqliteStatement::bindReal(const QString& name, double value)
@@ -331,31 +327,68 @@ int SqliteStatement::columnCount() const
     return sqlite3_column_count(m_stmt);
 }
 
+// One look-up of the cell, read through the value's own accessors: every
+// sqlite3_column_* call finds the cell again and passes the connection's
+// mutex. The value is an unprotected one, which SQLite allows on the
+// connection's own thread, the only one a Connection is used on.
+sqlite3_value* SqliteStatement::cell(int i) const
+{
+    return i >= 0 && i < sqlite3_data_count(m_stmt) ? sqlite3_column_value(m_stmt, i) : nullptr;
+}
+
+namespace {
+
+// SQLite's UTF-8 of a text cell as a QString: an ASCII text (ids, codes)
+// widened by hand, any other through Qt's decoder.
+QString textOfUtf8(const char* bytes, int n)
+{
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + k, sizeof word);
+        if (word & 0x8080808080808080ULL)
+            break;
+    }
+    while (k < n && static_cast<unsigned char>(bytes[k]) < 0x80)
+        ++k;
+    if (k < n || n == 0)
+        return QString::fromUtf8(bytes, n);
+    QString text(n, Qt::Uninitialized);
+    char16_t* to = reinterpret_cast<char16_t*>(text.data());
+    for (int c = 0; c < n; ++c)
+        to[c] = static_cast<unsigned char>(bytes[c]);
+    return text;
+}
+
+} // namespace
+
 QVariant SqliteStatement::value(int i) const
 {
-    if (i < 0 || i >= sqlite3_data_count(m_stmt))
+    sqlite3_value* v = cell(i);
+    if (!v)
         return QVariant();
-    switch (sqlite3_column_type(m_stmt, i)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(m_stmt, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, i));
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
     case SQLITE_BLOB: {
-        const void* bytes = sqlite3_column_blob(m_stmt, i);
-        return QVariant(QByteArray(static_cast<const char*>(bytes), sqlite3_column_bytes(m_stmt, i)));
+        const void* bytes = sqlite3_value_blob(v);
+        return QVariant(QByteArray(static_cast<const char*>(bytes), sqlite3_value_bytes(v)));
     }
     case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
     default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, i)));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v)); // before its length, as SQLite asks
+        return QVariant(textOfUtf8(text, sqlite3_value_bytes(v)));
     }
     }
 }
 
 qint64 SqliteStatement::integer(int i) const
 {
-    if (i < 0 || i >= sqlite3_data_count(m_stmt))
+    sqlite3_value* v = cell(i);
+    if (!v)
         return 0;
-    switch (sqlite3_column_type(m_stmt, i)) {
-    case SQLITE_INTEGER: return sqlite3_column_int64(m_stmt, i);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return sqlite3_value_int64(v);
     case SQLITE_NULL: return 0;
     default: return value(i).toLongLong(); // a real or a text: the variant's conversion
     }
@@ -363,12 +396,13 @@ qint64 SqliteStatement::integer(int i) const
 
 QString SqliteStatement::text(int i) const
 {
-    if (i < 0 || i >= sqlite3_data_count(m_stmt))
+    sqlite3_value* v = cell(i);
+    if (!v)
         return QString();
-    switch (sqlite3_column_type(m_stmt, i)) {
+    switch (sqlite3_value_type(v)) {
     case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i)); // before its length, as SQLite asks
-        return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, i));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v)); // before its length, as SQLite asks
+        return textOfUtf8(text, sqlite3_value_bytes(v));
     }
     case SQLITE_NULL: return QString();
     default: return value(i).toString();

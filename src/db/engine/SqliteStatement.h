@@ -11,6 +11,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace ledra::db {
 
@@ -75,15 +76,28 @@ public:
     QString errorText() const { return m_error; }
 
 private:
-    void reset();
+    void reset()
+    {
+        if (m_stepped)
+            resetRun();
+    }
+    void resetRun();
     void failed(const char* what);
     int parameterIndex(const QString& name);
     // The parameter's index made ready for a new value (0: not in the statement).
     int bindable(const QString& name);
     int bindable(int index, const QString& name);
+    // The look-ups past the cheap cases: a name not the next one bound, a
+    // position not (yet) known to be the name's.
+    int bindableByName(const QString& name);
+    int bindableByIndex(int index, const QString& name);
     void bindUtf8(int index, const QString& text);
+    void bindTextAt(int index, const QString& text);
     void bindIntegerAt(int index, qint64 value);
+    void bindIntegerNow(int index, qint64 value);
     void bindNullAt(int index);
+    // The cell of the row the statement stands on, or nullptr.
+    sqlite3_value* cell(int column) const;
 
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
@@ -118,5 +132,78 @@ private:
     bool m_firstRow = false;
     QString m_error;
 };
+
+// The binds a posting makes some thousand times a bill are inline down to
+// the value's own check (held already?) and SQLite's call: each layer of
+// calls cost more than the check itself.
+
+inline int SqliteStatement::bindable(const QString& name)
+{
+    // The name after the last one bound, as the same string: callers bind
+    // in the same order every run.
+    if (m_nextParameter < m_parameters.size()) {
+        const Parameter& p = m_parameters[m_nextParameter];
+        if (p.name.constData() == name.constData() && p.name.size() == name.size()) {
+            ++m_nextParameter;
+            if (p.index > 0)
+                reset(); // a statement takes new values only between runs
+            return p.index;
+        }
+    }
+    return bindableByName(name);
+}
+
+inline int SqliteStatement::bindable(int index, const QString& name)
+{
+    // A position known to be this name string's (the kept string shares the
+    // caller's characters, so they cannot have changed).
+    if (index > 0 && std::size_t(index) < m_slots.size()) {
+        const Slot& slot = m_slots[std::size_t(index)];
+        if (slot.named && slot.checkedName.constData() == name.constData() && slot.checkedName.size() == name.size()) {
+            reset();
+            return index;
+        }
+    }
+    return bindableByIndex(index, name);
+}
+
+inline void SqliteStatement::bindIntegerAt(int i, qint64 value)
+{
+    const Slot& slot = m_slots[std::size_t(i)];
+    if (slot.held != Slot::Held::Integer || slot.integer != value)
+        bindIntegerNow(i, value);
+}
+
+inline void SqliteStatement::bindTextAt(int i, const QString& value)
+{
+    if (value.isNull())
+        bindNullAt(i);
+    else
+        bindUtf8(i, value);
+}
+
+inline void SqliteStatement::bindInteger(const QString& name, qint64 value)
+{
+    if (const int i = bindable(name); i > 0)
+        bindIntegerAt(i, value);
+}
+
+inline void SqliteStatement::bindInteger(int index, const QString& name, qint64 value)
+{
+    if (const int i = bindable(index, name); i > 0)
+        bindIntegerAt(i, value);
+}
+
+inline void SqliteStatement::bindText(const QString& name, const QString& value)
+{
+    if (const int i = bindable(name); i > 0)
+        bindTextAt(i, value);
+}
+
+inline void SqliteStatement::bindText(int index, const QString& name, const QString& value)
+{
+    if (const int i = bindable(index, name); i > 0)
+        bindTextAt(i, value);
+}
 
 } // namespace ledra::db

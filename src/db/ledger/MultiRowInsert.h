@@ -25,6 +25,9 @@ public:
     // The placeholder's 1-based position among the statement's parameters
     // (what SqlQuery's binds by position take).
     int position(int row, int column) const { return m_positions[row * columnCount() + column]; }
+    // A row's names and positions, column by column (columnCount() of each).
+    const QString* namesOfRow(int row) const { return m_names[row].constData(); }
+    const int* positionsOfRow(int row) const { return m_positions.constData() + row * columnCount(); }
     int columnCount() const { return int(m_names.first().size()); }
     // Whether row's value of the column is to be bound: every column of the
     // first row, only the columns of its own in the others.

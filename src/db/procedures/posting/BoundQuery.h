@@ -72,12 +72,10 @@ public:
     }
 
 private:
-    // The text itself (not a copy) unless it is null.
-    static const QString& orEmpty(const QString& v)
-    {
-        static const QString empty = QStringLiteral("");
-        return v.isNull() ? empty : v;
-    }
+    // The text itself (not a copy) unless it is null; the empty text is
+    // made once at start-up, so taking it costs no guard a bind.
+    static inline const QString kEmptyText = QStringLiteral("");
+    static const QString& orEmpty(const QString& v) { return v.isNull() ? kEmptyText : v; }
 };
 
 // Updates many rows of a table by their key (a whole number, or a text for

@@ -23,23 +23,33 @@
 namespace ledra::db {
 
 // Binds the values of one row of a multi-row insert in column order, by
-// their placeholders' positions.
+// their placeholders' positions (the insert made the text, so it knows them;
+// the statement still checks each position's name once). A value more than
+// the row's columns is refused at once, as a row with too few is after its
+// binds.
 class RowBinder {
 public:
-    RowBinder(BoundQuery& q, const ledger::MultiRowInsert& insert, int row) : m_q(q), m_insert(insert), m_row(row) {}
+    RowBinder(BoundQuery& q, const ledger::MultiRowInsert& insert, int row)
+        : m_q(q), m_names(insert.namesOfRow(row)), m_positions(insert.positionsOfRow(row)), m_columns(insert.columnCount())
+    {
+    }
     template<typename T>
     RowBinder& operator<<(const T& v)
     {
-        m_q.bindAt(m_insert.position(m_row, m_column), m_insert.name(m_row, m_column), v);
+        if (m_column >= m_columns)
+            throwWrongCount();
+        m_q.bindAt(m_positions[m_column], m_names[m_column], v);
         ++m_column;
         return *this;
     }
-    bool complete() const { return m_column == m_insert.columnCount(); }
+    bool complete() const { return m_column == m_columns; }
+    [[noreturn]] static void throwWrongCount() { throw DbError(QStringLiteral("多行写入的值与列数不符。")); }
 
 private:
     BoundQuery& m_q;
-    const ledger::MultiRowInsert& m_insert;
-    int m_row;
+    const QString* m_names;
+    const int* m_positions;
+    int m_columns;
     int m_column = 0;
 };
 
@@ -56,7 +66,7 @@ void insertRows(Connection& c, const ledger::MultiRowInsert& insert, qsizetype c
             RowBinder b(q, insert, r);
             bindRow(b, done + r);
             if (!b.complete())
-                throw DbError(QStringLiteral("多行写入的值与列数不符。"));
+                RowBinder::throwWrongCount();
         }
         q.exec();
         answered(q, done, n);
