@@ -584,12 +584,15 @@ void VoucherWriter::erase(const VoucherState& v)
     const qint64 dcode = v.dcode;
     removeLines(dcode, v.draft == kDraftSaved, v.year);
     // Its queue entries go back to the queue; the bills they came from are
-    // queued again.
+    // queued again. ("Fdcode <> 0" lets both engines read the index of the
+    // taken entries instead of the whole queue.)
     SqlQuery(m_c, QStringLiteral("UPDATE sd_lead SET VchState = 1 WHERE dcode IN (SELECT Origindcode FROM pz_qsd_lead WHERE Fdcode = :d "
-                                 "AND MS_zt = 1)"))
+                                 "AND Fdcode <> 0 AND MS_zt = 1)"))
         .bind(QStringLiteral("d"), dcode)
         .exec();
-    SqlQuery(m_c, QStringLiteral("UPDATE pz_qsd_lead SET Taken = 0, Fdcode = 0 WHERE Fdcode = :d")).bind(QStringLiteral("d"), dcode).exec();
+    SqlQuery(m_c, QStringLiteral("UPDATE pz_qsd_lead SET Taken = 0, Fdcode = 0 WHERE Fdcode = :d AND Fdcode <> 0"))
+        .bind(QStringLiteral("d"), dcode)
+        .exec();
     SqlQuery(m_c, QStringLiteral("DELETE FROM Pz_PzHb WHERE dcode = :d")).bind(QStringLiteral("d"), dcode).exec();
     if (v.redZ == u"T" && v.redSource != 0)
         SqlQuery(m_c, QStringLiteral("UPDATE Pz_sd_lead SET RED_ndx = 'F' WHERE dcode = :o")).bind(QStringLiteral("o"), v.redSource).exec();

@@ -305,6 +305,10 @@ CREATE TABLE pz_qsd_lead (
 
 CREATE INDEX pz_qsd_lead_origin ON pz_qsd_lead (Origindcode, MS_zt);
 CREATE INDEX pz_qsd_lead_period ON pz_qsd_lead (Period, MS_zt);
+-- The entries a voucher took (read when the voucher is deleted). Entries
+-- still waiting (Fdcode 0), which every posting adds, are not in it; its
+-- readers state "Fdcode <> 0".
+CREATE INDEX pz_qsd_lead_voucher ON pz_qsd_lead (Fdcode) WHERE Fdcode <> 0;
 
 CREATE TABLE pz_qsd (
     qdcode     BIGINT       NOT NULL,
