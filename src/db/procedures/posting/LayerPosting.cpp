@@ -140,9 +140,9 @@ bool LayerPosting::loadPoolsWithLayers(const QStringList& goods, const QStringLi
     if (!m_c.rowLockClause().isEmpty() || stores.isEmpty())
         return false;
     // Each goods' pool with its layers with stock in the stores, one run for
-    // every (goods, store) pair of the bill (the pool repeated for a second store).
-    const QStringList g = distinctSorted(goods), st = distinctSorted(stores);
-    const qsizetype pairs = g.size() * st.size();
+    // every (goods, store) pair of the bill (the pool repeated for a second
+    // store); load() gives both lists sorted and distinct.
+    const qsizetype pairs = goods.size() * stores.size();
     auto take = [&](const QString& scid, const SqlQuery& q, int at) {
         if (!book.pools.contains(scid)) {
             m_store.notePool(scid, q.integer(at));
@@ -157,18 +157,20 @@ bool LayerPosting::loadPoolsWithLayers(const QStringList& goods, const QStringLi
                            "l.KC_SC_RQ, l.price, l.qty, l.total FROM v CROSS JOIN sckgoods_cb p LEFT JOIN sckgoods l ON l.scid = p.scid "
                            "AND l.ccid = v.c AND l.qty <> 0 WHERE p.scid = v.s"),
             2);
-        few.run(m_c, pairs, [&](qsizetype k, int part) -> const QString& { return part == 0 ? g[k / st.size()] : st[k % st.size()]; },
-                [&](qsizetype k, const SqlQuery& q) { take(g[k / st.size()], q, 1); });
+        // Pair k is goods k / stores, store k % stores.
+        const qsizetype n = stores.size();
+        few.run(m_c, pairs, [&](qsizetype k, int part) -> const QString& { return part == 0 ? goods[k / n] : stores[k % n]; },
+                [&](qsizetype k, const SqlQuery& q) { take(goods[k / n], q, 1); });
     } else {
         static const KeyListQuery poolsWithLayers(
             QStringLiteral("SELECT p.scid, p.ID, p.qty, p.total, l.ID, l.ccid, l.dcid, l.KC_SP_BH, l.KC_SC_RQ, l.price, l.qty, l.total "
                            "FROM sckgoods_cb p LEFT JOIN sckgoods l ON l.scid = p.scid AND l.ccid IN (%2) AND l.qty <> 0 "
                            "WHERE p.scid IN (%1)"),
             2);
-        poolsWithLayers.run(m_c, {g, st}, [](BoundQuery&) {}, [&](const SqlQuery& q) { take(q.text(0), q, 1); });
+        poolsWithLayers.run(m_c, {goods, stores}, [](BoundQuery&) {}, [&](const SqlQuery& q) { take(q.text(0), q, 1); });
     }
     // A goods posted for the first time has no pool yet: the locking read creates it.
-    return book.pools.size() == g.size();
+    return book.pools.size() == goods.size();
 }
 
 void LayerPosting::save(const LayerBook& before, const LayerBook& after, QList<StockMove>& moves)
