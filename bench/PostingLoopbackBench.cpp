@@ -3,9 +3,11 @@
 // as the client sends them: "ProcessBill" over loopback to a real server
 // (SQLite, WAL, synchronous FULL), one call and one transaction a bill.
 // Reported only: the in-process figure of bench_posting is the posting's
-// own; this one adds the packet's encoding, the wire and the session.
+// own; this one adds the packet's encoding, the wire and the session. Beside
+// it, the server's decoding of such a request alone.
 #include "support/BenchServer.h"
 #include "support/TenRowBills.h"
+#include "protocol/wire/Message.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,3 +39,39 @@ void BM_PostTenRowBillOverLoopback(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PostTenRowBillOverLoopback)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+
+namespace {
+
+// The server's side of a "ProcessBill" call before the posting: the frame's
+// request decoded into the method and its arguments (the bill's packet).
+void BM_DecodeBillRequest(benchmark::State& state)
+{
+    std::mt19937 random(1);
+    std::vector<QByteArray> requests;
+    for (int i = 0; i < 64; ++i) {
+        wire::Request r;
+        r.id = quint64(i + 1);
+        r.method = QStringLiteral("ProcessBill");
+        r.args = {0, false, bench::tenRowBill(i % 2 == 0, random, true), QVariant()};
+        requests.push_back(wire::encodeRequest(r));
+    }
+    size_t n = 0;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const QByteArray& payload = requests[n++ % requests.size()];
+        wire::Request out;
+        QString error;
+        if (!wire::decodeRequest(payload, out, error)) {
+            state.SkipWithError(error.toStdString().c_str());
+            break;
+        }
+        bytes += payload.size();
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(bytes);
+}
+
+} // namespace
+
+BENCHMARK(BM_DecodeBillRequest)->Unit(benchmark::kMicrosecond);

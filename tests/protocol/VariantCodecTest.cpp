@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace ledra;
 using namespace ledra::wire;
 
@@ -101,8 +103,31 @@ TEST(VariantCodec, DataPacketCellsTravelAsTheDocumentedValues)
     w.endArray();
     w.append(QLatin1StringView("rows"));
     w.startArray(wireRows.size());
-    for (const QVariantList& row : wireRows)
-        writeVariant(w, row);
+    for (const QVariantList& row : wireRows) {
+        w.startArray(row.size());
+        for (const QVariant& cell : row) {
+            switch (cell.metaType().id()) {
+            case QMetaType::QString:
+                w.append(cell.toString());
+                break;
+            case QMetaType::LongLong:
+                w.append(cell.toLongLong());
+                break;
+            case QMetaType::Double:
+                w.append(cell.toDouble());
+                break;
+            case QMetaType::Bool:
+                w.append(cell.toBool());
+                break;
+            case QMetaType::QByteArray:
+                w.append(cell.toByteArray());
+                break;
+            default:
+                w.appendNull();
+            }
+        }
+        w.endArray();
+    }
     w.endArray();
     w.endMap();
     EXPECT_EQ(encodeVariant(QVariant::fromValue(p)).toHex().toStdString(), expected.toHex().toStdString());
@@ -135,6 +160,11 @@ TEST(VariantCodec, RefusesMalformedInput)
     for (int i = 0; i < 100; ++i)
         deep += char(0x81); // arrays of one element, 100 deep
     deep += char(0x00);
+    // data packets in a cell of a data packet, 30,000 deep (the stack ran out)
+    QByteArray packets;
+    for (int i = 0; i < 30000; ++i)
+        packets += QByteArray::fromHex("d9 d9f8 a2 66 6669656c6473 81 85 61 61 01 00 00 00 64 726f7773 81 81");
+    packets += char(0xf6);
     const QByteArray cases[] = {
         QByteArray(),                                  // nothing
         QByteArray::fromHex("82 01"),                  // array announces 2, holds 1
@@ -146,13 +176,61 @@ TEST(VariantCodec, RefusesMalformedInput)
         QByteArray::fromHex("1b ffffffffffffffff"),    // integer beyond 64-bit signed
         QByteArray::fromHex("c4 82 01 01"),            // decimal with a positive exponent
         QByteArray::fromHex("d9 d9f8 a1 64 726f7773 80"), // packet rows before fields
+        QByteArray::fromHex("9f 01 02"),               // an array of unannounced length without its break
+        QByteArray::fromHex("7f 61 61 41 62 ff"),      // a text chunk that is a byte string
+        QByteArray::fromHex("7f 7f 61 61 ff ff"),      // a text chunk of unannounced length
+        QByteArray::fromHex("5f 42 00"),               // a byte string chunk cut short
+        QByteArray::fromHex("62 c3 28"),               // text that is not UTF-8
+        QByteArray::fromHex("ff"),                     // a break outside any container
+        QByteArray::fromHex("1c"),                     // a reserved length
+        QByteArray::fromHex("f8 14"),                  // a simple value in two bytes below 32
+        QByteArray::fromHex("c1 f9 3c00"),             // a date-time in half precision
+        QByteArray::fromHex("c4 9f 21 ff"),            // a decimal of one part
+        // a packet's text cell announcing far more than the data holds
+        QByteArray::fromHex("d9 d9f8 a2 66 6669656c6473 81 85 61 61 01 00 00 00 64 726f7773 81 81 7b 00ffffffffffffff 41"),
         deep,
+        packets,
     };
     for (const QByteArray& bytes : cases) {
         QVariant out;
         QString error;
         EXPECT_FALSE(decodeVariant(bytes, out, error)) << bytes.toHex().toStdString();
         EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+// Every encoding of a value reads as the value: lengths and counts in any
+// of their sizes, strings and containers of unannounced length (in
+// chunks, ended by a break), floats of each precision.
+TEST(VariantCodec, ReadsEveryEncodingOfTheValueModel)
+{
+    const struct {
+        const char* hex;
+        QVariant value;
+    } cases[] = {
+        {"18 05", qlonglong(5)},
+        {"1b 0000000000000005", qlonglong(5)},
+        {"3b 7fffffffffffffff", qlonglong(std::numeric_limits<qint64>::min())},
+        {"78 02 6162", QStringLiteral("ab")},
+        {"7f 61 61 60 63 e59586 ff", QStringLiteral("a商")},
+        {"5f 41 01 42 0203 ff", QByteArray("\x01\x02\x03", 3)},
+        {"9f 01 9f ff 61 78 ff", QVariantList{qlonglong(1), QVariantList{}, QStringLiteral("x")}},
+        {"98 02 f5 f6", QVariantList{true, QVariant()}},
+        {"f9 3e00", 1.5},
+        {"fa 3fc00000", 1.5},
+        {"fb 3ff8000000000000", 1.5},
+        {"f7", QVariant()},
+        {"c4 9f 21 19 04d2 ff", QVariant::fromValue(Decimal(1234, 2))},
+        {"d9 03ec 6a 323032362d31322d3139", QVariant(QDate(2026, 12, 19))},
+        {"c1 1a 00015180", QVariant(QDateTime::fromSecsSinceEpoch(86400))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hex);
+        QVariant out;
+        QString error;
+        ASSERT_TRUE(decodeVariant(QByteArray::fromHex(c.hex), out, error)) << error.toStdString();
+        EXPECT_EQ(out, c.value);
+        EXPECT_EQ(out.metaType(), c.value.metaType());
     }
 }
 

@@ -292,3 +292,23 @@ TEST(RequestLimits, WhatAClientSendsIsCutInTheLog)
     EXPECT_FALSE(log.contains(QStringLiteral("\n[forged line]")));
     EXPECT_TRUE(log.contains(QStringLiteral("unknown request entry 'kkkk"))) << log.toStdString();
 }
+
+// A request of data packets nested in each other's cells, 30,000 deep in
+// under a megabyte, sent before log-in: refused like any value nested too
+// deeply, and the server goes on serving (the decoder once recursed
+// through it until the stack ran out).
+TEST(RequestLimits, ValuesNestedInDataPacketsAreBoundedBeforeLogIn)
+{
+    auto server = startServer(TestEngine::Sqlite);
+    auto c = server->connect();
+    QByteArray payload = QByteArray::fromHex("a2 616d 6752656672657368 6161 81");
+    for (int i = 0; i < 30000; ++i)
+        payload += QByteArray::fromHex("d9 d9f8 a2 66 6669656c6473 81 85 61 61 01 00 00 00 64 726f7773 81 81");
+    payload += char(0xf6);
+    ASSERT_LT(payload.size(), qsizetype(wire::kMaxFrameBytesBeforeLogin));
+    c->sendRawFrame(payload);
+    EXPECT_FALSE(answers(*c));
+    EXPECT_TRUE(answers(*server->connect()));
+    server->stop();
+    EXPECT_TRUE(server->log().contains(QStringLiteral("values nested too deeply"))) << server->log().toStdString();
+}

@@ -1,11 +1,7 @@
 #include "protocol/wire/Message.h"
 
-#include "common/data/DataPacket.h"
 #include "protocol/wire/VariantCodec.h"
 
-#include <QtCore/QCborStreamReader>
-#include <QtCore/QBuffer>
-#include <QtCore/QCborStreamWriter>
 #include <QtCore/QtEndian>
 
 #include <cstring>
@@ -13,12 +9,11 @@
 namespace ledra::wire {
 namespace {
 
-void writeList(QCborStreamWriter& w, const QVariantList& list)
+void writeList(CborOutput& w, const QVariantList& list)
 {
-    w.startArray(list.size());
+    w.array(quint64(list.size()));
     for (const QVariant& v : list)
         writeVariant(w, v);
-    w.endArray();
 }
 
 // Walks the top-level map, handing each key to `field`; checks that the
@@ -26,30 +21,35 @@ void writeList(QCborStreamWriter& w, const QVariantList& list)
 template<typename Field>
 bool readMessage(const QByteArray& payload, QString& error, Field field)
 {
-    QCborStreamReader r(payload);
-    if (!r.isMap() || !r.enterContainer()) {
+    CborInput in(payload);
+    CborHead head;
+    qint64 entries = 0;
+    if (!readHead(in, head, error) || head.major != 5 || !containerLength(in, head, entries, error)) {
         error = QStringLiteral("message is not a map");
         return false;
     }
-    while (r.hasNext()) {
-        if (!r.isString()) {
+    while (hasNext(in, entries)) {
+        const qsizetype at = in.offset();
+        CborHead keyHead;
+        if (!readHead(in, keyHead, error) || keyHead.major != 3) {
             error = QStringLiteral("message key is not text");
             return false;
         }
-        QVariant key;
-        if (!readVariant(r, key, error))
+        in.rewind(at);
+        QString key;
+        if (!readText(in, key, error))
             return false;
         QVariant value;
-        if (!readVariant(r, value, error))
+        if (!readVariant(in, value, error))
             return false;
-        if (!field(key.toString(), std::move(value)))
+        if (!field(key, std::move(value)))
             return false;
     }
-    if (!r.leaveContainer() || r.lastError() != QCborError::NoError) {
+    if (entries < 0) {
         error = QStringLiteral("broken message");
         return false;
     }
-    if (r.currentOffset() != payload.size()) {
+    if (!in.atEnd()) {
         error = QStringLiteral("trailing bytes after the message");
         return false;
     }
@@ -73,55 +73,45 @@ bool readId(const QVariant& v, quint64& id, QString& error)
 QByteArray encodeRequest(const Request& request)
 {
     QByteArray out;
-    QCborStreamWriter w(&out);
-    w.startMap(4);
-    w.append(QLatin1StringView("id"));
-    w.append(request.id);
-    w.append(QLatin1StringView("m"));
-    w.append(request.method);
-    w.append(QLatin1StringView("d"));
-    w.append(static_cast<qint64>(request.dispId));
-    w.append(QLatin1StringView("a"));
-    writeList(w, request.args);
-    w.endMap();
+    {
+        CborOutput w(out);
+        w.map(4);
+        w.text(QByteArrayView("id"));
+        w.unsignedInteger(request.id);
+        w.text(QByteArrayView("m"));
+        w.text(QStringView(request.method));
+        w.text(QByteArrayView("d"));
+        w.integer(static_cast<qint64>(request.dispId));
+        w.text(QByteArrayView("a"));
+        writeList(w, request.args);
+    }
     return out;
 }
 
 namespace {
 
-// Room for the answer's bytes, so that the buffer grows once, not by steps:
-// about what a data packet result will take on the wire.
-qsizetype expectedAnswerBytes(const Answer& answer)
-{
-    if (answer.result.metaType() != QMetaType::fromType<DataPacket>())
-        return 256;
-    const DataPacket& p = *static_cast<const DataPacket*>(answer.result.constData());
-    return qsizetype(p.storageBytes()) + p.rowCount() * (p.fieldCount() + 1) * 2 + 1024;
-}
+// Room for the answer's bytes, so that the buffer grows once, not by steps.
+qsizetype expectedAnswerBytes(const Answer& answer) { return expectedBytes(answer.result); }
 
-// Appends the answer's CBOR to out (a writer on the array itself would
-// write from its start).
+// Appends the answer's CBOR to out.
 void writeAnswer(QByteArray& out, const Answer& answer)
 {
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
-    QCborStreamWriter w(&buffer);
+    CborOutput w(out);
     if (answer.failed()) {
-        w.startMap(2);
-        w.append(QLatin1StringView("id"));
-        w.append(answer.id);
-        w.append(QLatin1StringView("e"));
-        w.append(answer.error);
+        w.map(2);
+        w.text(QByteArrayView("id"));
+        w.unsignedInteger(answer.id);
+        w.text(QByteArrayView("e"));
+        w.text(QStringView(answer.error));
     } else {
-        w.startMap(3);
-        w.append(QLatin1StringView("id"));
-        w.append(answer.id);
-        w.append(QLatin1StringView("r"));
+        w.map(3);
+        w.text(QByteArrayView("id"));
+        w.unsignedInteger(answer.id);
+        w.text(QByteArrayView("r"));
         writeVariant(w, answer.result);
-        w.append(QLatin1StringView("o"));
+        w.text(QByteArrayView("o"));
         writeList(w, answer.outs);
     }
-    w.endMap();
 }
 
 } // namespace
@@ -148,7 +138,7 @@ QByteArray encodeAnswerFrame(const Answer& answer)
 bool decodeRequest(const QByteArray& payload, Request& out, QString& error)
 {
     out = Request{};
-    const DecodeBudgetScope budget(DecodeBudget::forPayload(payload.size()), payload.size());
+    const DecodeBudgetScope budget(DecodeBudget::forPayload(payload.size()));
     bool haveMethod = false;
     const bool ok = readMessage(payload, error, [&](const QString& key, QVariant value) {
         if (key == u"id")
