@@ -104,30 +104,44 @@ std::vector<QVariant> billsInTurn(unsigned seed, Make make)
 std::vector<QVariant> tenRowBills(unsigned seed) { return billsInTurn(seed, tenRowBill); }
 
 // Posts the prepared bills one transaction each and reports them with
-// their ratio to the bare 10-row insert on the same file in the same run,
-// and the WAL frames (pages) each commit of either wrote.
+// their ratio to the bare 10-row insert on the same file, and the WAL
+// frames (pages) each commit of either wrote. A bare insert runs before
+// every bill, outside the benchmark's timing, so that both are measured
+// in the same seconds: this machine's speed moves by more than twice
+// within minutes, which a bare insert measured apart before the postings
+// folded into the ratio.
 void postAgainstBareInsert(benchmark::State& state, db::Connection& c, const std::vector<QVariant>& bills)
 {
     std::mt19937 bareRandom(3);
-    QElapsedTimer bare;
-    bare.start();
-    constexpr int kBare = 300;
-    auto bareFrames = std::make_unique<bench::WalFrameCounter>(c);
-    for (int i = 0; i < kBare; ++i)
+    bench::WalFrameCounter frames(c);
+    qint64 bareNs = 0, postNs = 0;
+    size_t n = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        state.PauseTiming();
+        frames.setAside(true);
+        clock.start();
         bareTenRowInsert(c, bareRandom);
-    const double bareSeconds = double(bare.nsecsElapsed()) / 1e9 / kBare;
-    state.counters["bare_frames_per_commit"] = bareFrames->framesPerCommit();
-    bareFrames.reset();
-    const bench::WalFrameCounter frames(c);
-    QElapsedTimer posting;
-    posting.start();
-    postInTurn(state, c, bills);
-    const double postSeconds = double(posting.nsecsElapsed()) / 1e9 / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+        bareNs += clock.nsecsElapsed();
+        frames.setAside(false);
+        state.ResumeTiming();
+        clock.start();
+        const db::BillOutcome o = db::processBillTransaction(c, kCaller, 0, false, bills[n++ % bills.size()]);
+        postNs += clock.nsecsElapsed();
+        if (o.result <= 0) {
+            state.SkipWithError(QStringLiteral("bill refused: %1").arg(o.result).toStdString().c_str());
+            break;
+        }
+    }
+    const double runs = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const double postSeconds = double(postNs) / 1e9 / runs;
+    const double bareSeconds = double(bareNs) / 1e9 / runs;
     state.SetItemsProcessed(state.iterations());
     state.counters["bills_per_s"] = 1.0 / postSeconds;
     state.counters["bare_per_s"] = 1.0 / bareSeconds;
     state.counters["time_vs_bare"] = postSeconds / bareSeconds;
     state.counters["frames_per_commit"] = frames.framesPerCommit();
+    state.counters["bare_frames_per_commit"] = frames.asideFramesPerCommit();
 }
 
 void BM_PostTenRowBill(benchmark::State& state) { postAgainstBareInsert(state, *bench().c, tenRowBills(1)); }

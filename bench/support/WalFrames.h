@@ -43,6 +43,10 @@ public:
     qint64 frames() const { return m_frames; }
     qint64 commits() const { return m_commits; }
     double framesPerCommit() const { return m_commits ? double(m_frames) / double(m_commits) : 0.0; }
+    // Commits made while aside are counted apart (the bare inserts between
+    // the timed postings); their pages are not recorded.
+    void setAside(bool aside) { m_aside = aside; }
+    double asideFramesPerCommit() const { return m_asideCommits ? double(m_asideFrames) / double(m_asideCommits) : 0.0; }
 
     struct TreePages {
         QString tree; // table or index; "(page 1)" the file header, "(free list)" pages of no tree
@@ -104,8 +108,13 @@ private:
         }
         // The log grows by the commit's frames, or starts again after a checkpoint.
         const int first = pages >= counter->m_lastPages ? counter->m_lastPages : 0;
-        counter->m_frames += pages - first;
         counter->m_lastPages = pages;
+        if (counter->m_aside) {
+            counter->m_asideFrames += pages - first;
+            ++counter->m_asideCommits;
+            return db::WalCheckpointer::walHook(nullptr, db, schema, pages);
+        }
+        counter->m_frames += pages - first;
         if (counter->m_recordPages)
             counter->readPages(db, schema, first, pages);
         ++counter->m_commits;
@@ -138,6 +147,9 @@ private:
     int m_lastPages = 0;
     qint64 m_frames = 0;
     qint64 m_commits = 0;
+    bool m_aside = false;
+    qint64 m_asideFrames = 0;
+    qint64 m_asideCommits = 0;
 };
 
 } // namespace ledra::bench
