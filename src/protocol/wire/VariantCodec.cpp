@@ -692,15 +692,53 @@ void CborOutput::text(QStringView s)
     }
 }
 
+// The value of a variant known to hold a T.
+template <typename T>
+const T& held(const QVariant& v)
+{
+    return *static_cast<const T*>(v.constData());
+}
+
 void writeVariant(CborOutput& w, const QVariant& v)
 {
-    if (v.isNull() || !v.isValid()) {
+    // The kinds a request or an answer is made of, read straight from the
+    // variant; a variant of any of them is null only when empty.
+    switch (v.metaType().id()) {
+    case QMetaType::UnknownType:
+        w.null();
+        return;
+    case QMetaType::LongLong:
+        w.integer(held<qlonglong>(v));
+        return;
+    case QMetaType::Int:
+        w.integer(held<int>(v));
+        return;
+    case QMetaType::QString:
+        w.text(QStringView(held<QString>(v)));
+        return;
+    case QMetaType::Double:
+        w.real(held<double>(v));
+        return;
+    case QMetaType::Bool:
+        w.boolean(held<bool>(v));
+        return;
+    case QMetaType::QVariantList: {
+        const QVariantList& list = held<QVariantList>(v);
+        w.array(quint64(list.size()));
+        for (const QVariant& item : list)
+            writeVariant(w, item);
+        return;
+    }
+    default:
+        break;
+    }
+    if (v.isNull()) {
         w.null();
         return;
     }
     const QMetaType type = v.metaType();
     if (type == QMetaType::fromType<Decimal>()) {
-        const Decimal d = v.value<Decimal>();
+        const Decimal& d = held<Decimal>(v);
         w.tag(kTagDecimalFraction);
         w.array(2);
         w.integer(static_cast<qint64>(-d.scale()));
@@ -708,19 +746,14 @@ void writeVariant(CborOutput& w, const QVariant& v)
         return;
     }
     if (type == QMetaType::fromType<DataPacket>()) {
-        writePacket(w, *static_cast<const DataPacket*>(v.constData()));
+        writePacket(w, held<DataPacket>(v));
         return;
     }
     switch (type.id()) {
-    case QMetaType::Bool:
-        w.boolean(v.toBool());
-        return;
-    case QMetaType::Int:
     case QMetaType::Short:
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::Long:
-    case QMetaType::LongLong:
         w.integer(static_cast<qint64>(v.toLongLong()));
         return;
     case QMetaType::UInt:
@@ -730,36 +763,25 @@ void writeVariant(CborOutput& w, const QVariant& v)
     case QMetaType::ULongLong:
         w.unsignedInteger(static_cast<quint64>(v.toULongLong()));
         return;
-    case QMetaType::Double:
     case QMetaType::Float:
-        w.real(v.toDouble());
-        return;
-    case QMetaType::QString:
-        w.text(QStringView(*static_cast<const QString*>(v.constData())));
+        w.real(double(held<float>(v)));
         return;
     case QMetaType::QByteArray:
-        w.bytes(*static_cast<const QByteArray*>(v.constData()));
+        w.bytes(held<QByteArray>(v));
         return;
     case QMetaType::QDateTime:
         w.tag(kTagEpochTime);
-        w.real(static_cast<double>(v.toDateTime().toMSecsSinceEpoch()) / 1000.0);
+        w.real(static_cast<double>(held<QDateTime>(v).toMSecsSinceEpoch()) / 1000.0);
         return;
     case QMetaType::QDate:
         w.tag(kTagFullDate);
-        w.text(QStringView(v.toDate().toString(Qt::ISODate)));
+        w.text(QStringView(held<QDate>(v).toString(Qt::ISODate)));
         return;
     case QMetaType::QStringList: {
-        const QStringList& list = *static_cast<const QStringList*>(v.constData());
+        const QStringList& list = held<QStringList>(v);
         w.array(quint64(list.size()));
         for (const QString& s : list)
             w.text(QStringView(s));
-        return;
-    }
-    case QMetaType::QVariantList: {
-        const QVariantList& list = *static_cast<const QVariantList*>(v.constData());
-        w.array(quint64(list.size()));
-        for (const QVariant& item : list)
-            writeVariant(w, item);
         return;
     }
     default:
