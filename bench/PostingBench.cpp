@@ -77,16 +77,22 @@ void bareTenRowInsert(db::Connection& c, std::mt19937& random)
     });
 }
 
+// Posts one bill in its own transaction; a refusal ends the benchmark.
+bool postOne(benchmark::State& state, db::Connection& c, const QVariant& bill)
+{
+    const db::BillOutcome o = db::processBillTransaction(c, kCaller, 0, false, bill);
+    if (o.result <= 0)
+        state.SkipWithError(QStringLiteral("bill refused: %1").arg(o.result).toStdString().c_str());
+    return o.result > 0;
+}
+
 // Posts the prepared bills in turn, one transaction a benchmark iteration.
 void postInTurn(benchmark::State& state, db::Connection& c, const std::vector<QVariant>& bills)
 {
     size_t n = 0;
     for (auto _ : state) {
-        const db::BillOutcome o = db::processBillTransaction(c, kCaller, 0, false, bills[n++ % bills.size()]);
-        if (o.result <= 0) {
-            state.SkipWithError(QStringLiteral("bill refused: %1").arg(o.result).toStdString().c_str());
+        if (!postOne(state, c, bills[n++ % bills.size()]))
             break;
-        }
     }
 }
 
@@ -126,12 +132,10 @@ void postAgainstBareInsert(benchmark::State& state, db::Connection& c, const std
         frames.setAside(false);
         state.ResumeTiming();
         clock.start();
-        const db::BillOutcome o = db::processBillTransaction(c, kCaller, 0, false, bills[n++ % bills.size()]);
+        const bool posted = postOne(state, c, bills[n++ % bills.size()]);
         postNs += clock.nsecsElapsed();
-        if (o.result <= 0) {
-            state.SkipWithError(QStringLiteral("bill refused: %1").arg(o.result).toStdString().c_str());
+        if (!posted)
             break;
-        }
     }
     const double runs = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     const double postSeconds = double(postNs) / 1e9 / runs;

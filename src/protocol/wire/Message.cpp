@@ -29,13 +29,10 @@ bool readMessage(const QByteArray& payload, QString& error, Field field)
         return false;
     }
     while (hasNext(in, entries)) {
-        const qsizetype at = in.offset();
-        CborHead keyHead;
-        if (!readHead(in, keyHead, error) || keyHead.major != 3) {
+        if (in.nextMajor() != 3) {
             error = QStringLiteral("message key is not text");
             return false;
         }
-        in.rewind(at);
         QString key;
         if (!readText(in, key, error))
             return false;
@@ -90,9 +87,6 @@ QByteArray encodeRequest(const Request& request)
 
 namespace {
 
-// Room for the answer's bytes, so that the buffer grows once, not by steps.
-qsizetype expectedAnswerBytes(const Answer& answer) { return expectedBytes(answer.result); }
-
 // Appends the answer's CBOR to out.
 void writeAnswer(QByteArray& out, const Answer& answer)
 {
@@ -119,7 +113,7 @@ void writeAnswer(QByteArray& out, const Answer& answer)
 QByteArray encodeAnswer(const Answer& answer)
 {
     QByteArray out;
-    out.reserve(expectedAnswerBytes(answer));
+    out.reserve(expectedBytes(answer.result));
     writeAnswer(out, answer);
     return out;
 }
@@ -127,7 +121,7 @@ QByteArray encodeAnswer(const Answer& answer)
 QByteArray encodeAnswerFrame(const Answer& answer)
 {
     QByteArray out;
-    out.reserve(expectedAnswerBytes(answer) + 4);
+    out.reserve(expectedBytes(answer.result) + 4);
     out.append(4, '\0'); // the length, filled in below
     writeAnswer(out, answer);
     const quint32 n = qToBigEndian(static_cast<quint32>(out.size() - 4));

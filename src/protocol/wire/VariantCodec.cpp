@@ -23,6 +23,13 @@ constexpr qint64 kMaxEpochSeconds = 253402300799; // 9999-12-31 23:59:59 UTC
 // The budget of the request being decoded on this thread, if any.
 thread_local DecodeBudget* t_budget = nullptr;
 
+// The value of a variant known to hold a T.
+template <typename T>
+const T& held(const QVariant& v)
+{
+    return *static_cast<const T*>(v.constData());
+}
+
 // ---- data packets -------------------------------------------------------
 // { "fields": [[name, type, size, precision, scale], ...], "rows": [[cell, ...], ...] }
 // Cells are written by field type: decimals as integer units at the field's
@@ -299,16 +306,12 @@ bool readCell(CborInput& in, DataPacket& p, FieldType type, QString& error, int 
         p.appendFloat(f);
         return true;
     }
-    switch (simpleOf(head)) {
-    case Simple::Null:
-        p.appendNull();
+    if (const Simple simple = simpleOf(head); simple != Simple::Other) {
+        if (simple == Simple::Null)
+            p.appendNull();
+        else
+            p.appendInteger(simple == Simple::True ? 1 : 0);
         return true;
-    case Simple::False:
-    case Simple::True:
-        p.appendInteger(simpleOf(head) == Simple::True ? 1 : 0);
-        return true;
-    case Simple::Other:
-        break;
     }
     in.rewind(at);
     QVariant v;
@@ -692,13 +695,6 @@ void CborOutput::text(QStringView s)
     }
 }
 
-// The value of a variant known to hold a T.
-template <typename T>
-const T& held(const QVariant& v)
-{
-    return *static_cast<const T*>(v.constData());
-}
-
 void writeVariant(CborOutput& w, const QVariant& v)
 {
     // The kinds a request or an answer is made of, read straight from the
@@ -794,7 +790,7 @@ qsizetype expectedBytes(const QVariant& v)
 {
     if (v.metaType() != QMetaType::fromType<DataPacket>())
         return 256;
-    const DataPacket& p = *static_cast<const DataPacket*>(v.constData());
+    const DataPacket& p = held<DataPacket>(v);
     return qsizetype(p.storageBytes()) + p.rowCount() * (p.fieldCount() + 1) * 2 + 1024;
 }
 

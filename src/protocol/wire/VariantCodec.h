@@ -107,6 +107,8 @@ public:
     qsizetype offset() const { return m_at - m_begin; }
     qsizetype left() const { return m_end - m_at; }
     bool atEnd() const { return m_at == m_end; }
+    // The major type of the next item, without reading it; -1 at the end.
+    int nextMajor() const { return m_at == m_end ? -1 : quint8(*m_at) >> 5; }
     // The break that ends a container or string of unannounced length.
     bool atBreak() const { return m_at != m_end && quint8(*m_at) == 0xff; }
     // The next n bytes; n must not exceed left().
