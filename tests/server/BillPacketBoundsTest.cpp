@@ -1,6 +1,7 @@
 // Bill packets the posting stores as they are meant or refuses with a
 // message, on a real server: negative quantities, texts beyond their
-// columns, and drafts that need the bill type's right as posting does.
+// columns, packets too large or of the wrong shape (the session goes on),
+// and drafts that need the bill type's right as posting does.
 #include "PostingFixture.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,33 @@ TEST_P(BillPacketBounds, ATextBeyondItsColumnIsRefusedByItsName)
     ASSERT_GT(dcode, 0);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT ZY FROM sd_lead WHERE dcode = :p1"), {dcode}).toString(), abstract);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Notes FROM dly WHERE dcode = :p1"), {dcode}).toString(), note);
+}
+
+TEST_P(BillPacketBounds, APacketTooLargeOrOfTheWrongShapeIsRefusedAndTheSessionGoesOn)
+{
+    const qint64 before = bills();
+    QVariantList many;
+    const QVariant line = row(34, {kP, 1, 5});
+    for (int i = 0; i < 100000; ++i)
+        many.append(line);
+    const QString tooMany = refusalOf(pmSave, bill(34, many));
+    EXPECT_TRUE(tooMany.contains(QStringLiteral("服务器没有执行这个请求"))) << tooMany.toStdString();
+    EXPECT_EQ(bills(), before);
+
+    // ProcessBill(0, false, [null, {"1": 1}, null, [0, 0, "", ""], "e"], null) as id 1000000:
+    // the rows as a map, a kind no argument has.
+    c->sendRawFrame(QByteArray::fromHex("a3 6269641a000f4240 616d 6b50726f6365737342696c6c 6161 84 00 f4 "
+                                        "85 f6 a1613101 f6 8400006060 6165 f6"));
+    EXPECT_GT(buy(kP, 1, 5), 0) << "the session goes on";
+    // A row as text where an array belongs: the posting's own refusal.
+    const QString textRow = refusalOf(pmSave, bill(34, {QStringLiteral("row")}));
+    EXPECT_TRUE(textRow.contains(QStringLiteral("第 1 行不是数组"))) << textRow.toStdString();
+    EXPECT_EQ(bills(), before + 1);
+    EXPECT_EQ(rebuildDifferences(), 0);
+    c.reset(); // checked here: the server stops to give its whole log
+    server->stop();
+    EXPECT_TRUE(server->log().contains(QStringLiteral("refused a malformed request"))) << server->log().toStdString();
+    EXPECT_TRUE(server->log().contains(QStringLiteral("maps are not values")));
 }
 
 TEST_P(BillPacketBounds, ADraftNeedsTheBillTypesRightAsPostingDoes)
