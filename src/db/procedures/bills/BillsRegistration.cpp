@@ -173,18 +173,6 @@ std::pair<qint64, qint64> bookStock(Connection& c, const QString& endDate, const
     return {at.first + moved.first, at.second + moved.second};
 }
 
-// The last period before the date's period with a snapshot in `table`
-// (every close writes each snapshot table whole), -1 when none.
-qint64 lastSnapshotBefore(Connection& c, const char* table, const QString& endDate)
-{
-    PostingStore store(c);
-    const int period = store.periodOf(endDate, store.settings());
-    SqlQuery last(c, QStringLiteral("SELECT MAX(Period) FROM %1 WHERE Period < :p").arg(QLatin1StringView(table)));
-    last.bind(QStringLiteral("p"), period > 0 ? period : 0).exec();
-    const QVariant snapshot = last.next() ? last.value(0) : QVariant();
-    return snapshot.isNull() ? -1 : snapshot.toLongLong();
-}
-
 // Physical stock (the warehouse bills' stock, quantity only) from the
 // maintained rows: sw_kc now, or as of a date the last snapshot before the
 // date's period plus the moves since, up to the date (before any snapshot:
@@ -199,7 +187,7 @@ qint64 physicalStock(Connection& c, const QString& endDate, const QHash<QString,
     };
     if (endDate.isEmpty())
         return quantity(QStringLiteral("SELECT CAST(COALESCE(SUM(k.Qty), 0) AS BIGINT), 0 FROM sw_kc k WHERE 1 = 1"), QStringLiteral("k"));
-    const qint64 since = lastSnapshotBefore(c, "sw_qm", endDate);
+    const qint64 since = PostingStore(c).snapshotPeriodBefore(endDate, "sw_qm");
     const qint64 at = since >= 0 ? quantity(QStringLiteral("SELECT CAST(COALESCE(SUM(q.Qty), 0) AS BIGINT), 0 FROM sw_qm q WHERE q.Period = :s"),
                                             QStringLiteral("q"), [&](SqlQuery& q) { q.bind(QStringLiteral("s"), since); })
                                  : quantity(QStringLiteral("SELECT CAST(COALESCE(SUM(o.Qty), 0) AS BIGINT), 0 FROM Qsw_kc o WHERE 1 = 1"),
@@ -247,7 +235,7 @@ qint64 partnerSide(Connection& c, char side, const QString& partner, const QStri
         return sum(QStringLiteral("SELECT CAST(COALESCE(SUM(p.%1), 0) AS BIGINT) FROM ction p WHERE 1 = 1").arg(QLatin1StringView(current))
                        + filter(QStringLiteral("p"), QStringLiteral("dataid")),
                    {});
-    const qint64 since = lastSnapshotBefore(c, "wl_qm", endDate);
+    const qint64 since = PostingStore(c).snapshotPeriodBefore(endDate, "wl_qm");
     const QVariant snapshot = since >= 0 ? QVariant(since) : QVariant();
     qint64 at = 0;
     QString moves = QStringLiteral("SELECT CAST(COALESCE(SUM(m.Amount), 0) AS BIGINT) FROM wl_mx m WHERE m.Side = :side AND m.Date <= :d");
