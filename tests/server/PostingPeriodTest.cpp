@@ -229,6 +229,27 @@ TEST_P(PostingPeriod, WarehouseStockStartedAfterACloseCountsItsOpeningAsOfLaterD
     EXPECT_EQ(call("xt_kzbegin", {{QStringLiteral("@lMode"), -2}}), 3) << "a warehouse bill keeps it started";
 }
 
+// The system rebuild takes the trade period back to the opening period:
+// no snapshot of a period closed before it is left.
+TEST_P(PostingPeriod, TheSystemRebuildLeavesNoSnapshotOfTheClosedPeriods)
+{
+    db->exec(QStringLiteral("INSERT INTO Qsw_kc (scid, ccid, Qty) VALUES (:p1, :p2, :p3)"), {kP, kW1, 5 * kQty});
+    ASSERT_EQ(startWarehouseStock(), 0);
+    buyTwiceSellFifteen();
+    ASSERT_EQ(carryForward(), 0);
+    ASSERT_EQ(close(), 0);
+    ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sw_qm WHERE Period = 3")), 1);
+    ASSERT_EQ(undoCarryForward(), -9209);
+    const QString keep = QStringLiteral("-1"), clear = QStringLiteral("0");
+    ASSERT_EQ(call("X_XTCJ", {{QStringLiteral("@PeriodBegin"), keep}, {QStringLiteral("@zdy1"), keep}, {QStringLiteral("@zdy2"), keep},
+                              {QStringLiteral("@zdy3"), keep}, {QStringLiteral("@zdy4"), clear}, {QStringLiteral("@zdy5"), clear},
+                              {QStringLiteral("@Oper_ID"), kManager}}),
+              0);
+    for (const char* table : {"kc_cb_qm", "wl_qm", "sw_qm"})
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Period >= 1").arg(QLatin1StringView(table))), 0) << table;
+    EXPECT_EQ(physicalOf(kP, QStringLiteral("2026-04-15")), 5 * kQty);
+}
+
 // The account keys answer the account's balance in the books (the cost
 // voucher of the carry-forward here), as of a date or now.
 TEST_P(PostingPeriod, TheAccountKeysAnswerTheBalanceInTheBooks)
