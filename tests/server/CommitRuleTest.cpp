@@ -117,5 +117,33 @@ TEST_P(CommitRules, InsideTheCallersTransactionOnlyTheProcedureIsUndone)
               "caller");
 }
 
+// A procedure declared read-only runs where no write can go through: on
+// its own and inside the caller's transaction (which it sees, and which
+// goes on afterwards), whatever its commit rule.
+TEST_P(CommitRules, AReadOnlyProcedureCannotWrite)
+{
+    for (const bool insideCallersTransaction : {false, true}) {
+        SCOPED_TRACE(insideCallersTransaction ? "inside the caller's transaction" : "on its own");
+        if (insideCallersTransaction) {
+            c->beginTransaction();
+            SqlQuery(*c, QStringLiteral("UPDATE SysData SET SubValue = 'caller' WHERE SubName = 'versionnoDetail'")).exec();
+        }
+        const ProcedureDef def = writer(CommitRule::always(), 0, 0, false, true);
+        ProcedureCall call(*c, def, CallerInfo{});
+        EXPECT_THROW(server::runBody(call), DbError);
+        EXPECT_EQ(stored(), "8800");
+        if (insideCallersTransaction) {
+            EXPECT_EQ(c->transactionLevel(), 1);
+            SqlQuery(*c, QStringLiteral("UPDATE SysData SET SubValue = 'caller again' WHERE SubName = 'versionnoDetail'")).exec();
+            c->commitTransaction();
+            EXPECT_EQ(SqlQuery(*c, QStringLiteral("SELECT SubValue FROM SysData WHERE SubName = 'versionnoDetail'")).exec().scalar().toString(),
+                      "caller again");
+        }
+        EXPECT_EQ(c->transactionLevel(), 0);
+        // The connection writes again once the read-only call is over.
+        SqlQuery(*c, QStringLiteral("UPDATE SysData SET SubValue = '8800' WHERE SubName = 'VERSION2'")).exec();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, CommitRules, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(test::engineLabel(info.param)); });
