@@ -8,6 +8,7 @@
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/statements/StatementRunner.h"
 #include "server/execution/ProcedureRunner.h"
 #include "support/TempDir.h"
 #include "support/TestEngines.h"
@@ -143,6 +144,17 @@ TEST_P(CommitRules, AReadOnlyProcedureCannotWrite)
         // The connection writes again once the read-only call is over.
         SqlQuery(*c, QStringLiteral("UPDATE SysData SET SubValue = '8800' WHERE SubName = 'VERSION2'")).exec();
     }
+}
+
+// So does a statement that is not declared changing.
+TEST_P(CommitRules, AReadingStatementCannotWrite)
+{
+    const StatementDef def{.name = QStringLiteral("test_statement"),
+                           .sql = QStringLiteral("UPDATE SysData SET SubValue = 'written' WHERE SubName = 'VERSION2'")};
+    ASSERT_TRUE(def.readOnly);
+    EXPECT_THROW(runStatement(*c, def, {}, CallerInfo{QStringLiteral("0000000001"), true, true, QStringLiteral("test")}), DbError);
+    EXPECT_EQ(stored(), "8800");
+    EXPECT_EQ(c->transactionLevel(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CommitRules, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
