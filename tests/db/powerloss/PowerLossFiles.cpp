@@ -337,22 +337,10 @@ void armLoss(std::uint64_t after, const std::string& folder, const std::string& 
     g_armed = Armed{true, g_operations + std::max<std::uint64_t>(after, 1), folder, target, loss, seed, std::move(atLoss)};
 }
 
-bool lossPending()
-{
-    std::lock_guard lock(g_mutex);
-    return g_armed.on;
-}
-
 void disarm()
 {
     std::lock_guard lock(g_mutex);
     g_armed = Armed{};
-}
-
-LossReport writeSurvivingFiles(const std::string& folder, const std::string& target, Loss loss, std::uint32_t seed)
-{
-    std::lock_guard lock(g_mutex);
-    return writeSurvivingLocked(folder, target, loss, seed);
 }
 
 } // namespace ledra::test::powerloss

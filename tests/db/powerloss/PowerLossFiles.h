@@ -40,18 +40,15 @@ struct LossReport {
 // The number of writes, truncations and syncs the layer has seen.
 std::uint64_t operations();
 
-// Called under the layer's lock (no file operation of any thread can run
-// meanwhile) before the operation that is the `after`-th from now; writes
-// the files of `folder` as a power loss would leave them into `target`
-// (an existing empty folder), then calls `atLoss`. One loss armed at a time;
-// arming another replaces it.
+// Arms a power loss: before the `after`-th file operation from now, under
+// the layer's lock (no file operation of any thread runs meanwhile), the
+// files of `folder` are written into `target` (an existing empty folder) as
+// the loss would leave them, and `atLoss` is called there; it must take no
+// lock held around a file operation or around armLoss. One loss armed at a
+// time; arming another replaces it.
 void armLoss(std::uint64_t after, const std::string& folder, const std::string& target, Loss loss, std::uint32_t seed,
              std::function<void(const LossReport&)> atLoss);
-bool lossPending();
 // Drops a loss armed that has not struck.
 void disarm();
-
-// The same at once, from the calling thread.
-LossReport writeSurvivingFiles(const std::string& folder, const std::string& target, Loss loss, std::uint32_t seed);
 
 } // namespace ledra::test::powerloss

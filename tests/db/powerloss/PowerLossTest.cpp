@@ -183,27 +183,37 @@ TEST_F(PowerLoss, EveryAnsweredBillSurvivesWholeAndTheBooksStayBalanced)
     std::sort(at.begin(), at.end());
 
     std::vector<TakenLoss> taken(static_cast<std::size_t>(losses));
+    // Lock order: the arming (armMutex) before the file layer's lock, the
+    // file layer's lock (a loss striking) before the answers' lock.
     std::mutex answeredMutex;
     std::vector<qint64> answered;
+    std::mutex armMutex;
+    std::atomic<bool> armed{false};
     std::size_t nextLoss = 0;
     post(bills, 4, [&](int, qint64 dcode) {
-        std::lock_guard lock(answeredMutex);
-        answered.push_back(dcode);
-        const int done = int(answered.size());
-        if (nextLoss >= at.size() || done < at[nextLoss] || powerloss::lossPending())
+        int done = 0;
+        {
+            std::lock_guard lock(answeredMutex);
+            answered.push_back(dcode);
+            done = int(answered.size());
+        }
+        std::lock_guard arming(armMutex);
+        if (nextLoss >= at.size() || done < at[nextLoss] || armed)
             return;
         TakenLoss& t = taken[nextLoss];
         t.loss = powerloss::Loss(nextLoss % 4);
         t.folder = m_books->dir.path() + QStringLiteral("/loss%1").arg(nextLoss);
         QDir().mkpath(t.folder);
+        armed = true;
         // Runs under the file layer's lock, in whichever thread's file
         // operation it strikes: the answers so far are all synced.
         powerloss::armLoss(1 + random() % 300, folder().toStdString(), t.folder.toStdString(), t.loss, std::uint32_t(random()),
-                           [&answeredMutex, &answered, &t](const powerloss::LossReport& report) {
+                           [&answeredMutex, &answered, &armed, &t](const powerloss::LossReport& report) {
                                std::lock_guard inner(answeredMutex);
                                t.answered = answered;
                                t.taken = true;
                                t.report = report;
+                               armed = false;
                            });
         ++nextLoss;
     });
