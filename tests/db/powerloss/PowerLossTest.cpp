@@ -10,7 +10,8 @@
 // finds nothing, and the books take the next bill.
 //
 // LEDRA_POWERLOSS_BILLS (default 1000) and LEDRA_POWERLOSS_LOSSES (default
-// 12) make the run larger, e.g. 20000 and 400 for a night.
+// 12, at most one in 25 bills) make the run larger: 5000 and 150 take some
+// four minutes here, 20000 and 600 for a night.
 #include "PowerLossFiles.h"
 
 #include "db/catalogue/Catalogues.h"
@@ -172,7 +173,11 @@ protected:
 TEST_F(PowerLoss, EveryAnsweredBillSurvivesWholeAndTheBooksStayBalanced)
 {
     const int bills = fromEnvironment("LEDRA_POWERLOSS_BILLS", 1000);
-    const int losses = std::min(fromEnvironment("LEDRA_POWERLOSS_LOSSES", 12), bills);
+    // At most one loss in 25 postings: each copies the files under the file
+    // layer's lock, and denser losses held the sessions past their busy
+    // time-out (a moment that passes while a loss waits to strike is taken
+    // by the next).
+    const int losses = std::max(1, std::min(fromEnvironment("LEDRA_POWERLOSS_LOSSES", 12), bills / 25));
     std::mt19937 random(20261219);
 
     // The moments: a posting after which a loss is armed, and how many file
