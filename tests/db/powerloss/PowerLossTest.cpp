@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -95,6 +96,7 @@ struct TakenLoss {
     bool taken = false;
     std::vector<qint64> answered;
     powerloss::LossReport report;
+    std::map<qint64, BillShape> survived; // the bills after the restart
 };
 
 const char* lossName(powerloss::Loss l)
@@ -106,6 +108,37 @@ const char* lossName(powerloss::Loss l)
     case powerloss::Loss::Torn: return "unsynced writes kept, dropped or torn";
     }
     return "";
+}
+
+// The restart on a loss's files, checked as far as it can be before the
+// load ends; the files go afterwards, so a long run keeps a few copies only.
+void restartAndCheck(TakenLoss& t, const QString& name, int number)
+{
+    const std::string label = (QStringLiteral("loss %1 after %2 answered bills, %3 unsynced changes (%4 dropped, %5 torn): ")
+                                   .arg(number).arg(t.answered.size()).arg(t.report.unsynced).arg(t.report.dropped).arg(t.report.torn)
+                               + QString::fromLatin1(lossName(t.loss))).toStdString();
+    SCOPED_TRACE(label);
+    std::printf("%s\n", label.c_str());
+    {
+        auto engine = db::Engine::create(engineSettings(TestEngine::Sqlite, t.folder));
+        {
+            auto c = engine->connect(name);
+            EXPECT_EQ(integrity(*c), QStringLiteral("ok"));
+            t.survived = billShapes(*c);
+            int lost = 0;
+            for (qint64 dcode : t.answered)
+                lost += t.survived.contains(dcode) ? 0 : 1;
+            EXPECT_EQ(lost, 0) << "answered bills missing after the restart";
+            EXPECT_EQ(rowsWithoutHeader(*c), 0);
+            EXPECT_EQ(balanceDifferences(*c), 0) << "the balance check found differences";
+            // The books go on.
+            std::mt19937 more(7);
+            EXPECT_GT(db::processBillTransaction(*c, bench::kCaller, 0, false, bench::tenRowBill(true, more, false)).result, 0);
+            EXPECT_EQ(balanceDifferences(*c), 0);
+        }
+        engine->dropAccountSet(name); // holds the checkpoint thread off its files first
+    }
+    QDir(t.folder).removeRecursively();
 }
 
 class PowerLoss : public testing::Test {
@@ -192,9 +225,31 @@ TEST_F(PowerLoss, EveryAnsweredBillSurvivesWholeAndTheBooksStayBalanced)
     // file layer's lock (a loss striking) before the answers' lock.
     std::mutex answeredMutex;
     std::vector<qint64> answered;
+    std::condition_variable struck, popped;
+    std::vector<std::size_t> toCheck; // guarded by answeredMutex
+    bool loadOver = false;            // likewise
     std::mutex armMutex;
     std::atomic<bool> armed{false};
     std::size_t nextLoss = 0;
+
+    // The restarts run beside the load, each as soon as its loss has struck.
+    int checked = 0;
+    std::thread checker([&] {
+        for (;;) {
+            std::size_t k = 0;
+            {
+                std::unique_lock lock(answeredMutex);
+                struck.wait(lock, [&] { return loadOver || !toCheck.empty(); });
+                if (toCheck.empty())
+                    return;
+                k = toCheck.front();
+                toCheck.erase(toCheck.begin());
+            }
+            popped.notify_all();
+            restartAndCheck(taken[k], name(), checked++);
+        }
+    });
+
     post(bills, 4, [&](int, qint64 dcode) {
         int done = 0;
         {
@@ -205,60 +260,48 @@ TEST_F(PowerLoss, EveryAnsweredBillSurvivesWholeAndTheBooksStayBalanced)
         std::lock_guard arming(armMutex);
         if (nextLoss >= at.size() || done < at[nextLoss] || armed)
             return;
-        TakenLoss& t = taken[nextLoss];
-        t.loss = powerloss::Loss(nextLoss % 4);
-        t.folder = m_books->dir.path() + QStringLiteral("/loss%1").arg(nextLoss);
+        // The load waits while two copies wait for their restart: a
+        // restart takes longer than the postings between two losses.
+        {
+            std::unique_lock lock(answeredMutex);
+            popped.wait(lock, [&] { return toCheck.size() < 2; });
+        }
+        const std::size_t k = nextLoss++;
+        TakenLoss& t = taken[k];
+        t.loss = powerloss::Loss(k % 4);
+        t.folder = m_books->dir.path() + QStringLiteral("/loss%1").arg(k);
         QDir().mkpath(t.folder);
         armed = true;
         // Runs under the file layer's lock, in whichever thread's file
         // operation it strikes: the answers so far are all synced.
         powerloss::armLoss(1 + random() % 300, folder().toStdString(), t.folder.toStdString(), t.loss, std::uint32_t(random()),
-                           [&answeredMutex, &answered, &armed, &t](const powerloss::LossReport& report) {
+                           [&, k](const powerloss::LossReport& report) {
                                std::lock_guard inner(answeredMutex);
-                               t.answered = answered;
-                               t.taken = true;
-                               t.report = report;
+                               TakenLoss& l = taken[k];
+                               l.answered = answered;
+                               l.taken = true;
+                               l.report = report;
+                               toCheck.push_back(k);
                                armed = false;
+                               struck.notify_one();
                            });
-        ++nextLoss;
     });
     powerloss::disarm();
+    {
+        std::lock_guard lock(answeredMutex);
+        loadOver = true;
+    }
+    struck.notify_one();
+    checker.join();
 
+    // Every bill that survived a loss has the rows of the live books.
     const std::map<qint64, BillShape> live = billShapes(*m_books->c);
-    ASSERT_EQ(live.size(), std::size_t(bills));
-    int checked = 0;
+    EXPECT_EQ(live.size(), std::size_t(bills));
     for (const TakenLoss& t : taken) {
-        if (!t.taken)
-            continue; // the load ended before its moment came
-        const std::string label = (QStringLiteral("loss %1 after %2 answered bills, %3 unsynced changes (%4 dropped, %5 torn): ")
-                                       .arg(checked).arg(t.answered.size()).arg(t.report.unsynced).arg(t.report.dropped).arg(t.report.torn)
-                                   + QString::fromLatin1(lossName(t.loss))).toStdString();
-        SCOPED_TRACE(label);
-        std::printf("%s\n", label.c_str());
-        ++checked;
-        // The restart: a new engine on the surviving files.
-        auto engine = db::Engine::create(engineSettings(TestEngine::Sqlite, t.folder));
-        auto c = engine->connect(name());
-        ASSERT_EQ(integrity(*c), QStringLiteral("ok"));
-        const std::map<qint64, BillShape> survived = billShapes(*c);
-        int lost = 0;
-        for (qint64 dcode : t.answered)
-            lost += survived.contains(dcode) ? 0 : 1;
-        EXPECT_EQ(lost, 0) << "answered bills missing after the restart";
         int broken = 0;
-        for (const auto& [dcode, shape] : survived)
+        for (const auto& [dcode, shape] : t.survived)
             broken += live.contains(dcode) && live.at(dcode) == shape ? 0 : 1;
-        EXPECT_EQ(broken, 0) << "bills not whole after the restart";
-        EXPECT_EQ(rowsWithoutHeader(*c), 0);
-        EXPECT_EQ(balanceDifferences(*c), 0) << "the balance check found differences";
-        // The books go on.
-        std::mt19937 more(7);
-        EXPECT_GT(db::processBillTransaction(*c, bench::kCaller, 0, false, bench::tenRowBill(true, more, false)).result, 0);
-        EXPECT_EQ(balanceDifferences(*c), 0);
-        c.reset();
-        engine->dropAccountSet(name()); // holds the checkpoint thread off its files first
-        engine.reset();
-        QDir(t.folder).removeRecursively();
+        EXPECT_EQ(broken, 0) << "bills not whole after the restart of the loss after " << t.answered.size() << " bills";
     }
     EXPECT_GE(checked, losses / 2) << "too few losses struck during the load";
     EXPECT_EQ(integrity(*m_books->c), QStringLiteral("ok"));
