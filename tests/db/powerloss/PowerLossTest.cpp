@@ -10,8 +10,8 @@
 // finds nothing, and the books take the next bill.
 //
 // LEDRA_POWERLOSS_BILLS (default 1000) and LEDRA_POWERLOSS_LOSSES (default
-// 12, at most one in 25 bills) make the run larger: 5000 and 150 take some
-// four minutes here, 20000 and 600 for a night.
+// 12, at most one in 25 bills) make the run larger: 5000 and 200 take some
+// two minutes here, 20000 and 800 for a night.
 #include "PowerLossFiles.h"
 
 #include "db/catalogue/Catalogues.h"
@@ -272,9 +272,12 @@ TEST_F(PowerLoss, EveryAnsweredBillSurvivesWholeAndTheBooksStayBalanced)
         t.folder = m_books->dir.path() + QStringLiteral("/loss%1").arg(k);
         QDir().mkpath(t.folder);
         armed = true;
+        // Moments that passed while the last loss waited to strike come
+        // soon after each other.
+        const bool behind = nextLoss < at.size() && at[nextLoss] <= done;
         // Runs under the file layer's lock, in whichever thread's file
         // operation it strikes: the answers so far are all synced.
-        powerloss::armLoss(1 + random() % 300, folder().toStdString(), t.folder.toStdString(), t.loss, std::uint32_t(random()),
+        powerloss::armLoss(1 + random() % (behind ? 20 : 300), folder().toStdString(), t.folder.toStdString(), t.loss, std::uint32_t(random()),
                            [&, k](const powerloss::LossReport& report) {
                                std::lock_guard inner(answeredMutex);
                                TakenLoss& l = taken[k];
