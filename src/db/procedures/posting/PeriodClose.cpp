@@ -185,10 +185,11 @@ void snapshotStock(Connection& c, int period)
         .bind(QStringLiteral("p"), period).bind(QStringLiteral("p2"), period).exec();
 }
 
-// Every partner side at the end of the period: its opening and its moves so far.
-void snapshotPartners(Connection& c, int period)
+} // namespace
+
+PartnerSides closingPartnerSides(Connection& c, int period)
 {
-    std::map<std::pair<QString, QString>, qint64> sides;
+    PartnerSides sides;
     BoundQuery open(c, QStringLiteral("SELECT dataid, SKTotal00, FkTotal00 FROM ction WHERE SKTotal00 <> 0 OR FkTotal00 <> 0"));
     open.exec();
     while (open.next()) {
@@ -199,14 +200,17 @@ void snapshotPartners(Connection& c, int period)
     moved.bind(QStringLiteral("p"), period).exec();
     while (moved.next())
         sides[{moved.value(0).toString(), moved.value(1).toString()}] += moved.value(2).toLongLong();
+    return sides;
+}
+
+void snapshotPartners(Connection& c, int period)
+{
     BoundQuery insert(c, QStringLiteral("INSERT INTO wl_qm (Period, dcid, Side, Amount) VALUES (:p, :d, :s, :a)"));
-    for (const auto& [key, amount] : sides)
+    for (const auto& [key, amount] : closingPartnerSides(c, period))
         if (amount != 0)
             insert.bind(QStringLiteral("p"), period).bind(QStringLiteral("d"), key.first).bind(QStringLiteral("s"), key.second)
                 .bind(QStringLiteral("a"), amount).exec();
 }
-
-} // namespace
 
 int carryForwardCost(Connection& c, const CallerInfo& caller, const Progress& progress)
 {

@@ -6,6 +6,8 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <map>
+#include <utility>
 
 namespace ledra::db {
 
@@ -47,6 +49,16 @@ int closeTradePeriod(Connection& c, const Progress& progress = {});
 // accounting side closed p, -9204 the period states disagree. A refusal
 // changes nothing.
 int reopenTradePeriod(Connection& c, const CallerInfo& caller, bool undo);
+
+// Every partner side at the end of a trade period as its close snapshots
+// it into wl_qm: (dcid, Side) -> Amount, its opening plus its moves of
+// that period and before. The balance check compares the stored
+// snapshots with it, so the two never disagree on what a snapshot holds.
+using PartnerSides = std::map<std::pair<QString, QString>, qint64>;
+PartnerSides closingPartnerSides(Connection& c, int period);
+// Writes the partner snapshot of a period (its rows must be gone): the
+// non-zero sides of closingPartnerSides.
+void snapshotPartners(Connection& c, int period);
 
 // "Suc_JZSYView": the rows of one bill type in one period that the
 // carry-forward covers.

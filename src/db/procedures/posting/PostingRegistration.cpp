@@ -11,6 +11,7 @@
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/Rights.h"
 #include "db/procedures/posting/BillProcessing.h"
+#include "db/procedures/posting/KeptValuesCheck.h"
 #include "db/procedures/posting/PartnerLedger.h"
 #include "db/procedures/posting/PostedBills.h"
 #include "db/procedures/posting/StockCosting.h"
@@ -43,13 +44,17 @@ void rebuildBalances(ProcedureCall& call)
     if (mode != 0 && mode != 1)
         throw DbError(QStringLiteral("过程 %1 不认识参数 @lMode 的值 %2。").arg(call.definition().name).arg(mode));
     takePostingLock(c, true);
+    DataPacket differences = balanceDifferences();
+    // The posting order first: the replay follows it.
+    checkPostingOrder(c, mode == 1, differences);
     // The posted bills are read once for the stock, partner and queue parts.
     PostedBills posted = readPostedBills(c);
-    DataPacket differences = checkStock(c, mode == 1, posted);
+    checkStock(c, mode == 1, posted, differences);
     crashPoint("rebuild:after-stock");
     checkPartners(c, mode == 1, posted, differences);
     crashPoint("rebuild:after-partners");
     checkQueue(c, mode == 1, posted, differences);
+    checkKeptValues(c, mode == 1, differences);
     const int year = ledger::Calendar::load(c).year();
     for (const ledger::BalanceDifference& d : ledger::checkBalances(c, year))
         differences.appendRow({d.table, d.key, measuresText(d.stored), measuresText(d.computed)});
@@ -112,7 +117,7 @@ void registerPosting(Catalogues& c)
     c.procedures.add({.name = QStringLiteral("P_SYS_RebuildBalances;1"),
                       .params = {integer("@lMode")},
                       .body = rebuildBalances,
-                      .description = QStringLiteral("checks (0) or repairs (1) the maintained stock and partner balances against the posted bills"),
+                      .description = QStringLiteral("checks (0) or repairs (1) the values kept from the posted bills and vouchers (stock, partners, prices, orders, snapshots, queue, account balances)"),
                       .readOnly = false,
                       .functionRight = kManagerOnlyRight,
                       .commitRule = CommitRule::returnAtLeast(0)});
