@@ -63,6 +63,9 @@ const Damage kDamages[] = {
     {"a lost price track", "DELETE FROM Price WHERE scid = :p1 AND dcid = :p2", "Price", "cbprice"},
     {"a last sale price", "UPDATE Price SET xsprice = 7, agi = 3 WHERE scid = :p1 AND dcid = :p3", "Price", "xsprice"},
     {"a goods' last purchase price", "UPDATE gtion SET zjPrice = 1 WHERE dataid = :p1", "gtion", "zjPrice"},
+    {"a stock snapshot", "UPDATE kc_qm SET Qty = Qty + 100000000 WHERE Period = 3 AND scid = :p1", "kc_qm", "period 3"},
+    {"a lost stock snapshot", "DELETE FROM kc_qm WHERE Period = 3", "kc_qm", "period 3"},
+    {"a goods pool's snapshot", "UPDATE kc_cb_qm SET cbTotal = cbTotal + 1 WHERE Period = 3", "kc_cb_qm", "period 3"},
     {"a partner snapshot", "UPDATE wl_qm SET Amount = Amount + 100 WHERE dcid = :p3", "wl_qm", "period 3"},
     {"a lost partner snapshot", "DELETE FROM wl_qm WHERE dcid = :p2", "wl_qm", "period 3"},
     {"a snapshot of an open period", "INSERT INTO wl_qm (Period, dcid, Side, Amount) VALUES (4, :p2, 'P', 5)", "wl_qm", "period 4"},
@@ -74,6 +77,9 @@ const Damage kDamages[] = {
     {"an auxiliary balance", "INSERT INTO Pz_AuxBal (Year, acid, Period, Layer, proctid, dcid, zcid, McID, DrAmt) "
                              "SELECT Year, acid, Period, Layer, '', :p3, '', '', 7 FROM Pz_AcBal WHERE Period = 3 AND DrAmt <> 0 LIMIT 1",
      "Pz_AuxBal", "|3|"},
+    {"a bill settled beyond its amount", "INSERT INTO Mflow_Gather (dcode, dcoded, dcid, total, nType) SELECT MAX(dcode), MAX(dcode), :p3, "
+                                         "100000000, 1 FROM sd_lead WHERE billstyle = 11", "Mflow_Gather", "settled", false,
+     "DELETE FROM Mflow_Gather WHERE total = 100000000"},
     {"a voucher out of balance", "UPDATE Pz_sd SET JF_TTotal = JF_TTotal + 1 WHERE JF_TTotal <> 0", "Pz_sd_lead", "out of balance", false,
      "UPDATE Pz_sd SET JF_TTotal = JF_TTotal - 1 WHERE JF_TTotal <> 0"},
     {"a posted bill's rows gone", "UPDATE dly SET dcode = -dcode WHERE billstyle = 45", "sd_lead", "dcode", false,

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 namespace ledra::db {
@@ -171,46 +172,134 @@ void checkLastPrices(Connection& c, bool repair, Differences& out)
         store.refreshLastPrices(scid, dcid, purchase);
 }
 
-// wl_qm of every closed trade period (and of any period it holds rows of)
-// against what the close of that period writes; a side of 0 needs no row.
-void checkPartnerSnapshots(Connection& c, bool repair, Differences& out)
-{
-    const PostingSettings s = PostingStore(c).settings();
-    const int open = std::max(1, leadingInteger(readSysValue(c, QStringLiteral("OpenPeriod"), SysValueSide::Finance)));
+// The trade periods whose snapshots the check compares: every closed one
+// (OpenPeriod ... JxcPeriod - 1) and any other a snapshot table holds rows
+// of (those rows are wrong) but OpenPeriod - 1, the openings' snapshot
+// (opening the books writes it from the openings; the regrouping of stock
+// into batches moves stock in period 0); "closed" tells which is which.
+struct SnapshotPeriods {
     std::set<int> periods;
-    if (s.booksOpened)
-        for (int p = open; p < s.jxcPeriod; ++p)
-            periods.insert(p);
-    BoundQuery held(c, QStringLiteral("SELECT DISTINCT Period FROM wl_qm"));
+    int first = 1, next = 1;
+    bool booksOpened = false;
+    bool closed(int p) const { return booksOpened && p >= first && p < next; }
+};
+
+SnapshotPeriods snapshotPeriods(Connection& c, const char* table)
+{
+    SnapshotPeriods out;
+    const PostingSettings s = PostingStore(c).settings();
+    out.booksOpened = s.booksOpened;
+    out.first = std::max(1, leadingInteger(readSysValue(c, QStringLiteral("OpenPeriod"), SysValueSide::Finance)));
+    out.next = s.jxcPeriod;
+    for (int p = out.first; out.booksOpened && p < out.next; ++p)
+        out.periods.insert(p);
+    BoundQuery held(c, QStringLiteral("SELECT DISTINCT Period FROM %1").arg(QLatin1StringView(table)));
     held.exec();
     while (held.next())
-        periods.insert(int(held.integer(0)));
-    for (const int p : periods) {
-        const bool closed = s.booksOpened && p >= open && p < s.jxcPeriod;
-        PartnerSides computed = closed ? closingPartnerSides(c, p) : PartnerSides{};
+        if (const int p = int(held.integer(0)); p != out.first - 1)
+            out.periods.insert(p);
+    return out;
+}
+
+// Stored and computed values by key, compared: a key missing on one side
+// counts as 0 there. Returns whether any differed.
+template<typename Key, typename Value, typename KeyText, typename ValueText>
+bool compareByKey(const std::map<Key, Value>& stored, const std::map<Key, Value>& computed, const char* table, KeyText keyText,
+                  ValueText valueText, Differences& out)
+{
+    bool differs = false;
+    auto compare = [&](const Key& key, const Value& st, const Value& co) {
+        if (st == co)
+            return;
+        differs = true;
+        out.add(table, keyText(key), valueText(st), valueText(co));
+    };
+    for (const auto& [key, value] : stored) {
+        const auto it = computed.find(key);
+        compare(key, value, it == computed.end() ? Value{} : it->second);
+    }
+    for (const auto& [key, value] : computed)
+        if (!stored.contains(key))
+            compare(key, Value{}, value);
+    return differs;
+}
+
+// wl_qm of every closed trade period against what the close of that period
+// writes (closingPartnerSides); a side of 0 needs no row.
+void checkPartnerSnapshots(Connection& c, bool repair, Differences& out)
+{
+    const SnapshotPeriods periods = snapshotPeriods(c, "wl_qm");
+    for (const int p : periods.periods) {
+        const PartnerSides computed = periods.closed(p) ? closingPartnerSides(c, p) : PartnerSides{};
         PartnerSides stored;
         BoundQuery q(c, QStringLiteral("SELECT dcid, Side, Amount FROM wl_qm WHERE Period = :p"));
         q.bind(QStringLiteral("p"), p).exec();
         while (q.next())
             stored[{q.text(0), q.text(1)}] += q.integer(2);
-        bool differs = false;
-        auto compare = [&](const std::pair<QString, QString>& key, qint64 st, qint64 co) {
-            if (st == co)
-                return;
-            differs = true;
-            out.add("wl_qm", QStringLiteral("period %1 %2 %3").arg(p).arg(key.first, key.second), Decimal(st, M).toString(), Decimal(co, M).toString());
-        };
-        for (const auto& [key, amount] : stored) {
-            const auto it = computed.find(key);
-            compare(key, amount, it == computed.end() ? 0 : it->second);
-        }
-        for (const auto& [key, amount] : computed)
-            if (!stored.contains(key))
-                compare(key, 0, amount);
+        const bool differs = compareByKey(
+            stored, computed, "wl_qm", [&](const auto& k) { return QStringLiteral("period %1 %2 %3").arg(p).arg(k.first, k.second); },
+            [](qint64 v) { return Decimal(v, M).toString(); }, out);
         if (repair && differs) {
             BoundQuery(c, QStringLiteral("DELETE FROM wl_qm WHERE Period = :p")).bind(QStringLiteral("p"), p).exec();
-            if (closed)
+            if (periods.closed(p))
                 snapshotPartners(c, p);
+        }
+    }
+}
+
+// kc_qm and kc_cb_qm of every closed trade period against what the close of
+// that period writes (closingStockRows): the maintained stock less the
+// later moves, the pools the sums over the real stores.
+void checkStockSnapshots(Connection& c, bool repair, Differences& out)
+{
+    const SnapshotPeriods periods = snapshotPeriods(c, "kc_qm");
+    using Value = std::pair<qint64, qint64>; // qty, cost
+    auto valueText = [](const Value& v) { return quantityText(v.first) + u'/' + Decimal(v.second, M).toString(); };
+    for (const int p : periods.periods) {
+        std::map<qint64, Value> storedRows, computedRows;           // by Orderid
+        std::map<QString, Value> storedPools, computedPools;        // by goods
+        std::map<qint64, QString> rowKey;                           // Orderid -> goods/store
+        auto read = [&](BoundQuery& q, std::map<qint64, Value>& rows, std::map<QString, Value>* pools) {
+            q.exec();
+            while (q.next()) {
+                Value& v = rows[q.integer(0)];
+                v.first += q.integer(4);
+                v.second += q.integer(5);
+                rowKey.emplace(q.integer(0), q.text(1) + u'/' + q.text(2));
+                if (pools && !q.text(2).startsWith(u"99999")) {
+                    Value& pool = (*pools)[q.text(1)];
+                    pool.first += q.integer(4);
+                    pool.second += q.integer(5);
+                }
+            }
+        };
+        BoundQuery stored(c, QStringLiteral("SELECT Orderid, scid, ccid, dcid, Qty, cbTotal FROM kc_qm WHERE Period = :p"));
+        stored.bind(QStringLiteral("p"), p);
+        read(stored, storedRows, nullptr);
+        if (periods.closed(p)) {
+            BoundQuery computed(c, closingStockRows());
+            computed.bind(QStringLiteral("p2"), p);
+            read(computed, computedRows, &computedPools);
+        }
+        BoundQuery pools(c, QStringLiteral("SELECT scid, Qty, cbTotal FROM kc_cb_qm WHERE Period = :p"));
+        pools.bind(QStringLiteral("p"), p).exec();
+        while (pools.next()) {
+            Value& v = storedPools[pools.text(0)];
+            v.first += pools.integer(1);
+            v.second += pools.integer(2);
+        }
+        bool differs = compareByKey(
+            storedRows, computedRows, "kc_qm", [&](qint64 id) { return QStringLiteral("period %1 %2 (row %3)").arg(p).arg(rowKey[id]).arg(id); },
+            valueText, out);
+        differs = compareByKey(
+                      storedPools, computedPools, "kc_cb_qm", [&](const QString& g) { return QStringLiteral("period %1 %2").arg(p).arg(g); },
+                      valueText, out)
+            || differs;
+        if (repair && differs) {
+            for (const char* table : {"kc_qm", "kc_cb_qm"})
+                BoundQuery(c, QStringLiteral("DELETE FROM %1 WHERE Period = :p").arg(QLatin1StringView(table))).bind(QStringLiteral("p"), p).exec();
+            if (periods.closed(p))
+                snapshotStock(c, p);
         }
     }
 }
@@ -229,6 +318,20 @@ void checkBillStates(Connection& c, Differences& out)
     orphans.exec();
     while (orphans.next())
         out.add("dly", QStringLiteral("dcode %1").arg(orphans.integer(0)), QStringLiteral("rows without a posted header"), QStringLiteral("none"));
+}
+
+// Reported only: no bill is settled for more than its amount on the
+// partner's side (|Σ Mflow_Gather.total of the bill| <= |its 'B' amount|).
+void checkAllocations(Connection& c, Differences& out)
+{
+    BoundQuery q(c, QStringLiteral("SELECT g.dcode, g.a, COALESCE(w.a, 0) FROM (SELECT dcode, CAST(SUM(total) AS BIGINT) AS a FROM Mflow_Gather "
+                                   "WHERE dcode <> 0 GROUP BY dcode) g LEFT JOIN (SELECT dcode, CAST(SUM(Amount) AS BIGINT) AS a FROM wl_mx "
+                                   "WHERE Kind = 'B' AND Side IN ('R', 'P') GROUP BY dcode) w ON w.dcode = g.dcode "
+                                   "WHERE ABS(g.a) > ABS(COALESCE(w.a, 0)) ORDER BY g.dcode"));
+    q.exec();
+    while (q.next())
+        out.add("Mflow_Gather", QStringLiteral("dcode %1 settled").arg(q.integer(0)), Decimal(q.integer(1), M).toString(),
+                QStringLiteral("at most %1").arg(Decimal(q.integer(2), M).abs().toString()));
 }
 
 } // namespace
@@ -265,8 +368,10 @@ void checkKeptValues(Connection& c, bool repair, DataPacket& differences)
     checkTakenQuantities(c, repair, out);
     checkOrders(c, repair, out);
     checkLastPrices(c, repair, out);
+    checkStockSnapshots(c, repair, out);
     checkPartnerSnapshots(c, repair, out);
     checkBillStates(c, out);
+    checkAllocations(c, out);
     for (const QString& fault : ledger::voucherInvariantFaults(c))
         out.add("Pz_sd_lead", fault, QStringLiteral("broken"), QStringLiteral("kept"));
 }

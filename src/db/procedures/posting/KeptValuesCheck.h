@@ -22,8 +22,8 @@ void checkPostingOrder(Connection& c, bool repair, DataPacket& differences);
 // bills (dly.ToQty), each order row's executed quantity and each order's
 // completion (cddraftorder.toqty, sd_leadorder.ORDEROVER), the last
 // purchase and sale prices (Price, gtion.zjPrice / agizj_price), the
-// partner snapshots of the closed trade periods (wl_qm, against what the
-// close writes), the bills' states (a posted header has rows, a posted
+// stock and partner snapshots of the closed trade periods (kc_qm,
+// kc_cb_qm, wl_qm, against what the close writes), the bills' states (a posted header has rows, a posted
 // row has a posted header) and the ledger's rules every saved voucher
 // keeps (balanced, one side per line, numbers, ...; reported only).
 void checkKeptValues(Connection& c, bool repair, DataPacket& differences);

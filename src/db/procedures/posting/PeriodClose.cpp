@@ -169,23 +169,27 @@ void dropSnapshots(Connection& c, int period)
         BoundQuery(c, QStringLiteral("DELETE FROM %1 WHERE Period = :p").arg(QLatin1StringView(table))).bind(QStringLiteral("p"), period).exec();
 }
 
-// The stock rows and pools at the end of the period: the maintained values
-// less the moves of later periods.
+} // namespace
+
+QString closingStockRows()
+{
+    return QStringLiteral("SELECT s.ID AS Orderid, s.scid, s.ccid, s.dcid, s.qty - COALESCE(l.q, 0) AS Qty, s.total - COALESCE(l.t, 0) AS cbTotal "
+                          "FROM sckgoods s LEFT JOIN (SELECT Orderid, SUM(Qty) AS q, SUM(cbTotal) AS t FROM kc_mx WHERE Period > :p2 "
+                          "GROUP BY Orderid) l ON l.Orderid = s.ID "
+                          "WHERE s.qty - COALESCE(l.q, 0) <> 0 OR s.total - COALESCE(l.t, 0) <> 0");
+}
+
 void snapshotStock(Connection& c, int period)
 {
     BoundQuery(c, QStringLiteral("INSERT INTO kc_qm (Period, scid, ccid, Orderid, dcid, Qty, cbTotal) "
-                                 "SELECT :p, s.scid, s.ccid, s.ID, s.dcid, s.qty - COALESCE(l.q, 0), s.total - COALESCE(l.t, 0) "
-                                 "FROM sckgoods s LEFT JOIN (SELECT Orderid, SUM(Qty) AS q, SUM(cbTotal) AS t FROM kc_mx WHERE Period > :p2 "
-                                 "GROUP BY Orderid) l ON l.Orderid = s.ID "
-                                 "WHERE s.qty - COALESCE(l.q, 0) <> 0 OR s.total - COALESCE(l.t, 0) <> 0"))
+                                 "SELECT :p, x.scid, x.ccid, x.Orderid, x.dcid, x.Qty, x.cbTotal FROM (%1) x")
+                      .arg(closingStockRows()))
         .bind(QStringLiteral("p"), period).bind(QStringLiteral("p2"), period).exec();
     // A pool is the sum of its real warehouses' rows.
     BoundQuery(c, QStringLiteral("INSERT INTO kc_cb_qm (Period, scid, Qty, cbTotal) SELECT :p, scid, SUM(Qty), SUM(cbTotal) FROM kc_qm "
                                  "WHERE Period = :p2 AND ccid NOT LIKE '99999%' GROUP BY scid"))
         .bind(QStringLiteral("p"), period).bind(QStringLiteral("p2"), period).exec();
 }
-
-} // namespace
 
 PartnerSides closingPartnerSides(Connection& c, int period)
 {

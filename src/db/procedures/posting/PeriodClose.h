@@ -50,6 +50,16 @@ int closeTradePeriod(Connection& c, const Progress& progress = {});
 // changes nothing.
 int reopenTradePeriod(Connection& c, const CallerInfo& caller, bool undo);
 
+// The stock rows at the end of a trade period as its close snapshots them
+// into kc_qm: the maintained rows (sckgoods) less the moves of later
+// periods, rows of nothing left out; a select of (Orderid, scid, ccid,
+// dcid, Qty, cbTotal) with the period bound as ":p2". The balance check
+// compares the stored snapshots with it.
+QString closingStockRows();
+// Writes the stock snapshot of a period (its kc_qm and kc_cb_qm rows must
+// be gone): the closing rows and, per goods, their sum over the real stores.
+void snapshotStock(Connection& c, int period);
+
 // Every partner side at the end of a trade period as its close snapshots
 // it into wl_qm: (dcid, Side) -> Amount, its opening plus its moves of
 // that period and before. The balance check compares the stored
