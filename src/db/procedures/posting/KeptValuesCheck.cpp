@@ -113,57 +113,74 @@ void checkOrders(Connection& c, bool repair, Differences& out)
         store.refreshOrderState(order);
 }
 
-// The latest live row of the price-setting bill types per key, by posting
-// order (PostSeq, then row), as setLastPrices and refreshLastPrices keep it.
-QString latestRows(const char* styles, const char* partition)
-{
-    return QStringLiteral("SELECT d.scid, d.dcid, d.price, d.agiprice, d.agi, ROW_NUMBER() OVER (PARTITION BY %1 ORDER BY h.PostSeq DESC, d.dj_jlid DESC) "
-                          "AS n FROM dly d JOIN sd_lead h ON h.dcode = d.dcode WHERE d.billstyle IN (%2) AND d.scid <> '' AND %3")
-        .arg(QLatin1StringView(partition), QLatin1StringView(styles), QLatin1StringView(kLiveRow));
-}
-
 // Price per goods and partner and gtion per goods against their latest live
-// rows. A pair or goods without a live row keeps what it holds (the price
+// rows of the price-setting bill types (34, 161 purchase; 11, 12 sale), by
+// posting order (PostSeq, then row), as setLastPrices and refreshLastPrices
+// keep them. The rows are read once, unsorted; the latest per key is kept
+// here. A pair or goods without a live row keeps what it holds (the price
 // track may be set by hand).
 void checkLastPrices(Connection& c, bool repair, Differences& out)
 {
+    struct Latest {
+        qint64 seq = -1, row = -1, price = 0, agiPrice = 0, agi = 0;
+        QString dcid;
+        void take(qint64 s, qint64 r, qint64 p, qint64 ap, qint64 a, const QString& d)
+        {
+            if (s < seq || (s == seq && r < row))
+                return;
+            *this = Latest{s, r, p, ap, a, d};
+        }
+    };
+    std::map<std::pair<QString, QString>, Latest> purchases, sales; // by goods and partner
+    std::map<QString, Latest> goodsPurchases;                       // by goods
+    BoundQuery rows(c, QStringLiteral("SELECT d.scid, d.dcid, h.PostSeq, d.dj_jlid, d.price, d.agiprice, d.agi, d.billstyle FROM sd_lead h "
+                                      "JOIN dly d ON d.dcode = h.dcode WHERE h.billstyle IN (34, 161, 11, 12) AND d.scid <> '' AND %1")
+                             .arg(QLatin1StringView(kLiveRow)));
+    rows.exec();
+    while (rows.next()) {
+        const QString scid = rows.text(0), dcid = rows.text(1);
+        const qint64 seq = rows.integer(2), row = rows.integer(3), price = rows.integer(4), agiPrice = rows.integer(5), agi = rows.integer(6);
+        const int style = int(rows.integer(7));
+        if (style == 34 || style == 161) {
+            purchases[{scid, dcid}].take(seq, row, price, agiPrice, agi, dcid);
+            goodsPurchases[scid].take(seq, row, price, agiPrice, agi, dcid);
+        } else {
+            sales[{scid, dcid}].take(seq, row, price, agiPrice, agi, dcid);
+        }
+    }
     std::set<std::tuple<QString, QString, bool>> wrong; // scid, dcid, purchase
-    auto pairText = [](const QString& scid, const QString& dcid) { return scid + u'/' + dcid; };
-    {
-        BoundQuery q(c, QStringLiteral("SELECT x.scid, x.dcid, x.price, p.cbprice, p.scid FROM (%1) x LEFT JOIN Price p ON p.scid = x.scid AND "
-                                       "p.dcid = x.dcid WHERE x.n = 1 AND (p.scid IS NULL OR p.cbprice <> x.price) ORDER BY x.scid, x.dcid")
-                            .arg(latestRows("34, 161", "d.scid, d.dcid")));
-        q.exec();
-        while (q.next()) {
-            out.add("Price", pairText(q.text(0), q.text(1)) + QStringLiteral(" cbprice"), q.value(4).isNull() ? QStringLiteral("none") : priceText(q.integer(3)),
-                    priceText(q.integer(2)));
-            wrong.insert({q.text(0), q.text(1), true});
-        }
+    auto pairText = [](const std::pair<QString, QString>& k) { return k.first + u'/' + k.second; };
+    BoundQuery stored(c, QStringLiteral("SELECT scid, dcid, cbprice, xsprice, agi FROM Price"));
+    stored.exec();
+    std::map<std::pair<QString, QString>, std::tuple<qint64, qint64, qint64>> prices;
+    while (stored.next())
+        prices[{stored.text(0), stored.text(1)}] = {stored.integer(2), stored.integer(3), stored.integer(4)};
+    for (const auto& [key, l] : purchases) {
+        const auto it = prices.find(key);
+        if (it != prices.end() && std::get<0>(it->second) == l.price)
+            continue;
+        out.add("Price", pairText(key) + QStringLiteral(" cbprice"), it == prices.end() ? QStringLiteral("none") : priceText(std::get<0>(it->second)),
+                priceText(l.price));
+        wrong.insert({key.first, key.second, true});
     }
-    {
-        BoundQuery q(c, QStringLiteral("SELECT x.scid, x.dcid, x.price, x.agi, p.xsprice, p.agi, p.scid FROM (%1) x LEFT JOIN Price p ON p.scid = x.scid "
-                                       "AND p.dcid = x.dcid WHERE x.n = 1 AND (p.scid IS NULL OR p.xsprice <> x.price OR p.agi <> x.agi) "
-                                       "ORDER BY x.scid, x.dcid")
-                            .arg(latestRows("11, 12", "d.scid, d.dcid")));
-        q.exec();
-        while (q.next()) {
-            const bool none = q.value(6).isNull();
-            out.add("Price", pairText(q.text(0), q.text(1)) + QStringLiteral(" xsprice/agi"),
-                    none ? QStringLiteral("none") : priceText(q.integer(4)) + u'/' + priceText(q.integer(5)),
-                    priceText(q.integer(2)) + u'/' + priceText(q.integer(3)));
-            wrong.insert({q.text(0), q.text(1), false});
-        }
+    for (const auto& [key, l] : sales) {
+        const auto it = prices.find(key);
+        if (it != prices.end() && std::get<1>(it->second) == l.price && std::get<2>(it->second) == l.agi)
+            continue;
+        out.add("Price", pairText(key) + QStringLiteral(" xsprice/agi"),
+                it == prices.end() ? QStringLiteral("none") : priceText(std::get<1>(it->second)) + u'/' + priceText(std::get<2>(it->second)),
+                priceText(l.price) + u'/' + priceText(l.agi));
+        wrong.insert({key.first, key.second, false});
     }
-    {
-        BoundQuery q(c, QStringLiteral("SELECT x.scid, x.dcid, x.price, x.agiprice, g.zjPrice, g.agizj_price FROM (%1) x JOIN gtion g ON g.dataid = x.scid "
-                                       "WHERE x.n = 1 AND (g.zjPrice <> x.price OR g.agizj_price <> x.agiprice) ORDER BY x.scid")
-                            .arg(latestRows("34, 161", "d.scid")));
-        q.exec();
-        while (q.next()) {
-            out.add("gtion", q.text(0) + QStringLiteral(" zjPrice/agizj_price"), priceText(q.integer(4)) + u'/' + priceText(q.integer(5)),
-                    priceText(q.integer(2)) + u'/' + priceText(q.integer(3)));
-            wrong.insert({q.text(0), q.text(1), true}); // its latest row's pair: the refresh writes the goods' prices too
-        }
+    BoundQuery goods(c, QStringLiteral("SELECT dataid, zjPrice, agizj_price FROM gtion WHERE child = 0"));
+    goods.exec();
+    while (goods.next()) {
+        const auto it = goodsPurchases.find(goods.text(0));
+        if (it == goodsPurchases.end() || (goods.integer(1) == it->second.price && goods.integer(2) == it->second.agiPrice))
+            continue;
+        out.add("gtion", goods.text(0) + QStringLiteral(" zjPrice/agizj_price"), priceText(goods.integer(1)) + u'/' + priceText(goods.integer(2)),
+                priceText(it->second.price) + u'/' + priceText(it->second.agiPrice));
+        wrong.insert({goods.text(0), it->second.dcid, true}); // its latest row's pair: the refresh writes the goods' prices too
     }
     if (!repair)
         return;
@@ -247,15 +264,21 @@ void checkPartnerSnapshots(Connection& c, bool repair, Differences& out)
     }
 }
 
-// kc_qm and kc_cb_qm of every closed trade period against what the close of
-// that period writes (closingStockRows): the maintained stock less the
-// later moves, the pools the sums over the real stores.
+// kc_qm and kc_cb_qm of the last closed trade period against what the close
+// of that period writes (closingStockRows): the maintained stock less the
+// later moves, the pools the sums over the real stores; rows of a period
+// not closed are wrong.
 void checkStockSnapshots(Connection& c, bool repair, Differences& out)
 {
     const SnapshotPeriods periods = snapshotPeriods(c, "kc_qm");
     using Value = std::pair<qint64, qint64>; // qty, cost
     auto valueText = [](const Value& v) { return quantityText(v.first) + u'/' + Decimal(v.second, M).toString(); };
     for (const int p : periods.periods) {
+        // Of the closed periods the last one: the stock as of a date starts
+        // from it, and its rule reads only the moves since (each earlier one
+        // would read the whole history of moves again).
+        if (periods.closed(p) && p != periods.next - 1)
+            continue;
         std::map<qint64, Value> storedRows, computedRows;           // by Orderid
         std::map<QString, Value> storedPools, computedPools;        // by goods
         std::map<qint64, QString> rowKey;                           // Orderid -> goods/store
