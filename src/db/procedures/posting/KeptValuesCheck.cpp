@@ -190,15 +190,22 @@ void checkLastPrices(Connection& c, bool repair, Differences& out)
 }
 
 // The trade periods whose snapshots the check compares: every closed one
-// (OpenPeriod ... JxcPeriod - 1) and any other a snapshot table holds rows
+// (OpenPeriod ... JxcPeriod - 1, but a month the calendar holds open, if_jxc
+// 0: the close sets it) and any other a snapshot table holds rows
 // of (those rows are wrong) but OpenPeriod - 1, the openings' snapshot
 // (opening the books writes it from the openings; the regrouping of stock
 // into batches moves stock in period 0); "closed" tells which is which.
 struct SnapshotPeriods {
     std::set<int> periods;
+    std::map<int, bool> closedFlags; // B_Month_jc.if_jxc by period (none before the calendar is set up)
     int first = 1, next = 1;
     bool booksOpened = false;
-    bool closed(int p) const { return booksOpened && p >= first && p < next; }
+    bool closed(int p) const
+    {
+        const auto flag = closedFlags.find(p);
+        return booksOpened && p >= first && p < next && (flag == closedFlags.end() || flag->second);
+    }
+    int lastClosed() const { return closed(next - 1) ? next - 1 : -1; }
 };
 
 SnapshotPeriods snapshotPeriods(Connection& c, const char* table)
@@ -208,8 +215,13 @@ SnapshotPeriods snapshotPeriods(Connection& c, const char* table)
     out.booksOpened = s.booksOpened;
     out.first = std::max(1, leadingInteger(readSysValue(c, QStringLiteral("OpenPeriod"), SysValueSide::Finance)));
     out.next = s.jxcPeriod;
-    for (int p = out.first; out.booksOpened && p < out.next; ++p)
-        out.periods.insert(p);
+    BoundQuery flags(c, QStringLiteral("SELECT period, if_jxc FROM B_Month_jc"));
+    flags.exec();
+    while (flags.next())
+        out.closedFlags[int(flags.integer(0))] = flags.integer(1) == 1;
+    for (int p = out.first; p < out.next; ++p)
+        if (out.closed(p))
+            out.periods.insert(p);
     BoundQuery held(c, QStringLiteral("SELECT DISTINCT Period FROM %1").arg(QLatin1StringView(table)));
     held.exec();
     while (held.next())
@@ -277,7 +289,7 @@ void checkStockSnapshots(Connection& c, bool repair, Differences& out)
         // Of the closed periods the last one: the stock as of a date starts
         // from it, and its rule reads only the moves since (each earlier one
         // would read the whole history of moves again).
-        if (periods.closed(p) && p != periods.next - 1)
+        if (periods.closed(p) && p != periods.lastClosed())
             continue;
         std::map<qint64, Value> storedRows, computedRows;           // by Orderid
         std::map<QString, Value> storedPools, computedPools;        // by goods
