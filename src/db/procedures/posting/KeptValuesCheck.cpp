@@ -4,6 +4,7 @@
 #include "db/ledger/Rebuild.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/PeriodClose.h"
+#include "db/procedures/posting/PostedBills.h"
 #include "db/procedures/posting/PostingStore.h"
 #include "db/procedures/posting/StoredUnits.h"
 #include "db/procedures/system/SysValues.h"
@@ -20,10 +21,6 @@ namespace {
 
 using namespace stored;
 
-// The rows of posted bills that count: live (neither a reversal nor
-// reversed) rows of posted headers. "d" is the row, "h" its header.
-constexpr const char* kLiveRow = "h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F'";
-
 class Differences {
 public:
     explicit Differences(DataPacket& rows) : m_rows(rows) {}
@@ -39,30 +36,42 @@ private:
 QString quantityText(qint64 units) { return Decimal(units, Q).normalized().toString(); }
 QString priceText(qint64 units) { return Decimal(units, Q).normalized().toString(); }
 
-// The quantity live rows took from each source row (Sourcedj_jlid > 0) or
-// order row (< 0, by -Sourcedj_jlid), as the posting counts it
-// (PostingStore::takenQuantity): by row id.
-QString takenBySource(const char* sign)
+qint64 withSignOf(qint64 quantity, qint64 taken) { return quantity < 0 ? -taken : taken; }
+
+// What the live rows took from the rows they name, as the posting counts it
+// (PostingStore::takenQuantity): from posted rows (Sourcedj_jlid > 0) the
+// returns only, from order rows (< 0, by -Sourcedj_jlid) every bill.
+struct Taken {
+    std::map<qint64, qint64> fromRows, fromOrders;
+};
+
+Taken takenQuantities(const PostedBills& posted)
 {
-    const bool orders = *sign == '-';
-    return QStringLiteral("SELECT %1d.Sourcedj_jlid AS src, CAST(SUM(ABS(d.qty)) AS BIGINT) AS taken FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
-                          "WHERE d.Sourcedj_jlid %2 0 AND %3%4 GROUP BY d.Sourcedj_jlid")
-        .arg(QLatin1StringView(orders ? "-" : ""), QLatin1StringView(orders ? "<" : ">"), QLatin1StringView(kLiveRow),
-             orders ? QString() : QStringLiteral(" AND d.billstyle IN (%1)").arg(kSourceTakingTypes));
+    Taken t;
+    for (const PostedBillHead& h : posted.heads)
+        for (qsizetype i = 0; i < h.rowCount; ++i) {
+            const PostedBillRow& r = posted.rows[std::size_t(h.firstRow + i)];
+            if (!r.live || r.sourceRow == 0)
+                continue;
+            if (r.sourceRow < 0)
+                t.fromOrders[-r.sourceRow] += std::abs(r.qty.unitsAt(Q));
+            else if (takesSourceRows(h.billstyle))
+                t.fromRows[r.sourceRow] += std::abs(r.qty.unitsAt(Q));
+        }
+    return t;
 }
 
-// dly.ToQty = sign(qty) * what live rows took from the row.
-void checkTakenQuantities(Connection& c, bool repair, Differences& out)
+// dly.ToQty = sign(qty) * what live returns took from the row.
+void checkTakenQuantities(Connection& c, bool repair, const PostedBills& posted, const Taken& taken, Differences& out)
 {
-    BoundQuery q(c, QStringLiteral("SELECT r.dj_jlid, r.ToQty, CASE WHEN r.qty < 0 THEN -COALESCE(t.taken, 0) ELSE COALESCE(t.taken, 0) END "
-                                   "FROM dly r LEFT JOIN (%1) t ON t.src = r.dj_jlid "
-                                   "WHERE r.ToQty <> CASE WHEN r.qty < 0 THEN -COALESCE(t.taken, 0) ELSE COALESCE(t.taken, 0) END ORDER BY r.dj_jlid")
-                        .arg(takenBySource("+")));
-    q.exec();
     QList<qint64> wrong;
-    while (q.next()) {
-        wrong.append(q.integer(0));
-        out.add("dly", QStringLiteral("dj_jlid %1 ToQty").arg(q.integer(0)), quantityText(q.integer(1)), quantityText(q.integer(2)));
+    for (const PostedBillRow& r : posted.rows) {
+        const auto it = taken.fromRows.find(r.id);
+        const qint64 computed = withSignOf(r.qty.unitsAt(Q), it == taken.fromRows.end() ? 0 : it->second);
+        if (r.toQty == computed)
+            continue;
+        wrong.append(r.id);
+        out.add("dly", QStringLiteral("dj_jlid %1 ToQty").arg(r.id), quantityText(r.toQty), quantityText(computed));
     }
     if (repair && !wrong.isEmpty())
         PostingStore(c).refreshTakenQuantities(wrong);
@@ -71,11 +80,9 @@ void checkTakenQuantities(Connection& c, bool repair, Differences& out)
 // cddraftorder.toqty = sign(qty) * what live rows executed of it;
 // ORDEROVER 1 when every row is executed in full (an order none of whose
 // rows was executed stays open, as it was saved).
-void checkOrders(Connection& c, bool repair, Differences& out)
+void checkOrders(Connection& c, bool repair, const Taken& taken, Differences& out)
 {
-    BoundQuery q(c, QStringLiteral("SELECT o.dj_jlid, o.dcode, o.qty, o.toqty, CASE WHEN o.qty < 0 THEN -COALESCE(t.taken, 0) ELSE COALESCE(t.taken, 0) END "
-                                   "FROM cddraftorder o LEFT JOIN (%1) t ON t.src = o.dj_jlid ORDER BY o.dcode, o.dj_jlid")
-                        .arg(takenBySource("-")));
+    BoundQuery q(c, QStringLiteral("SELECT dj_jlid, dcode, qty, toqty FROM cddraftorder ORDER BY dcode, dj_jlid"));
     q.exec();
     struct Order {
         bool executed = false; // a row with an executed quantity
@@ -84,7 +91,9 @@ void checkOrders(Connection& c, bool repair, Differences& out)
     QHash<qint64, Order> orders;
     QList<qint64> wrongRows;
     while (q.next()) {
-        const qint64 row = q.integer(0), quantity = q.integer(2), stored = q.integer(3), computed = q.integer(4);
+        const qint64 row = q.integer(0), quantity = q.integer(2), stored = q.integer(3);
+        const auto it = taken.fromOrders.find(row);
+        const qint64 computed = withSignOf(quantity, it == taken.fromOrders.end() ? 0 : it->second);
         Order& o = orders[q.integer(1)];
         o.executed = o.executed || computed != 0;
         o.open = o.open || std::abs(computed) < std::abs(quantity);
@@ -116,36 +125,24 @@ void checkOrders(Connection& c, bool repair, Differences& out)
 // Price per goods and partner and gtion per goods against their latest live
 // rows of the price-setting bill types (34, 161 purchase; 11, 12 sale), by
 // posting order (PostSeq, then row), as setLastPrices and refreshLastPrices
-// keep them. The rows are read once, unsorted; the latest per key is kept
-// here. A pair or goods without a live row keeps what it holds (the price
+// keep them: the posted bills come in that order, the last row of a key
+// wins. A pair or goods without a live row keeps what it holds (the price
 // track may be set by hand).
-void checkLastPrices(Connection& c, bool repair, Differences& out)
+void checkLastPrices(Connection& c, bool repair, const PostedBills& posted, Differences& out)
 {
-    struct Latest {
-        qint64 seq = -1, row = -1, price = 0, agiPrice = 0, agi = 0;
-        QString dcid;
-        void take(qint64 s, qint64 r, qint64 p, qint64 ap, qint64 a, const QString& d)
-        {
-            if (s < seq || (s == seq && r < row))
-                return;
-            *this = Latest{s, r, p, ap, a, d};
-        }
-    };
-    std::map<std::pair<QString, QString>, Latest> purchases, sales; // by goods and partner
-    std::map<QString, Latest> goodsPurchases;                       // by goods
-    BoundQuery rows(c, QStringLiteral("SELECT d.scid, d.dcid, h.PostSeq, d.dj_jlid, d.price, d.agiprice, d.agi, d.billstyle FROM sd_lead h "
-                                      "JOIN dly d ON d.dcode = h.dcode WHERE h.billstyle IN (34, 161, 11, 12) AND d.scid <> '' AND %1")
-                             .arg(QLatin1StringView(kLiveRow)));
-    rows.exec();
-    while (rows.next()) {
-        const QString scid = rows.text(0), dcid = rows.text(1);
-        const qint64 seq = rows.integer(2), row = rows.integer(3), price = rows.integer(4), agiPrice = rows.integer(5), agi = rows.integer(6);
-        const int style = int(rows.integer(7));
-        if (style == 34 || style == 161) {
-            purchases[{scid, dcid}].take(seq, row, price, agiPrice, agi, dcid);
-            goodsPurchases[scid].take(seq, row, price, agiPrice, agi, dcid);
-        } else {
-            sales[{scid, dcid}].take(seq, row, price, agiPrice, agi, dcid);
+    std::map<std::pair<QString, QString>, const PostedBillRow*> purchases, sales; // by goods and partner
+    std::map<QString, const PostedBillRow*> goodsPurchases;                        // by goods
+    for (const PostedBillHead& h : posted.heads) {
+        const bool purchase = h.billstyle == 34 || h.billstyle == 161, sale = h.billstyle == 11 || h.billstyle == 12;
+        if (!purchase && !sale)
+            continue;
+        for (qsizetype i = 0; i < h.rowCount; ++i) {
+            const PostedBillRow& r = posted.rows[std::size_t(h.firstRow + i)];
+            if (!r.live || r.scid.isEmpty())
+                continue;
+            (purchase ? purchases : sales)[{r.scid, r.dcid}] = &r;
+            if (purchase)
+                goodsPurchases[r.scid] = &r;
         }
     }
     std::set<std::tuple<QString, QString, bool>> wrong; // scid, dcid, purchase
@@ -155,32 +152,32 @@ void checkLastPrices(Connection& c, bool repair, Differences& out)
     std::map<std::pair<QString, QString>, std::tuple<qint64, qint64, qint64>> prices;
     while (stored.next())
         prices[{stored.text(0), stored.text(1)}] = {stored.integer(2), stored.integer(3), stored.integer(4)};
-    for (const auto& [key, l] : purchases) {
+    for (const auto& [key, r] : purchases) {
         const auto it = prices.find(key);
-        if (it != prices.end() && std::get<0>(it->second) == l.price)
+        if (it != prices.end() && std::get<0>(it->second) == r->price)
             continue;
         out.add("Price", pairText(key) + QStringLiteral(" cbprice"), it == prices.end() ? QStringLiteral("none") : priceText(std::get<0>(it->second)),
-                priceText(l.price));
+                priceText(r->price));
         wrong.insert({key.first, key.second, true});
     }
-    for (const auto& [key, l] : sales) {
+    for (const auto& [key, r] : sales) {
         const auto it = prices.find(key);
-        if (it != prices.end() && std::get<1>(it->second) == l.price && std::get<2>(it->second) == l.agi)
+        if (it != prices.end() && std::get<1>(it->second) == r->price && std::get<2>(it->second) == r->agi)
             continue;
         out.add("Price", pairText(key) + QStringLiteral(" xsprice/agi"),
                 it == prices.end() ? QStringLiteral("none") : priceText(std::get<1>(it->second)) + u'/' + priceText(std::get<2>(it->second)),
-                priceText(l.price) + u'/' + priceText(l.agi));
+                priceText(r->price) + u'/' + priceText(r->agi));
         wrong.insert({key.first, key.second, false});
     }
     BoundQuery goods(c, QStringLiteral("SELECT dataid, zjPrice, agizj_price FROM gtion WHERE child = 0"));
     goods.exec();
     while (goods.next()) {
         const auto it = goodsPurchases.find(goods.text(0));
-        if (it == goodsPurchases.end() || (goods.integer(1) == it->second.price && goods.integer(2) == it->second.agiPrice))
+        if (it == goodsPurchases.end() || (goods.integer(1) == it->second->price && goods.integer(2) == it->second->agiPrice))
             continue;
         out.add("gtion", goods.text(0) + QStringLiteral(" zjPrice/agizj_price"), priceText(goods.integer(1)) + u'/' + priceText(goods.integer(2)),
-                priceText(it->second.price) + u'/' + priceText(it->second.agiPrice));
-        wrong.insert({goods.text(0), it->second.dcid, true}); // its latest row's pair: the refresh writes the goods' prices too
+                priceText(it->second->price) + u'/' + priceText(it->second->agiPrice));
+        wrong.insert({goods.text(0), it->second->dcid, true}); // its latest row's pair: the refresh writes the goods' prices too
     }
     if (!repair)
         return;
@@ -397,12 +394,13 @@ void checkPostingOrder(Connection& c, bool repair, DataPacket& differences)
     }
 }
 
-void checkKeptValues(Connection& c, bool repair, DataPacket& differences)
+void checkKeptValues(Connection& c, bool repair, const PostedBills& posted, DataPacket& differences)
 {
     Differences out(differences);
-    checkTakenQuantities(c, repair, out);
-    checkOrders(c, repair, out);
-    checkLastPrices(c, repair, out);
+    const Taken taken = takenQuantities(posted);
+    checkTakenQuantities(c, repair, posted, taken, out);
+    checkOrders(c, repair, taken, out);
+    checkLastPrices(c, repair, posted, out);
     checkStockSnapshots(c, repair, out);
     checkPartnerSnapshots(c, repair, out);
     checkBillStates(c, out);

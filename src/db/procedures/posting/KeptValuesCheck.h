@@ -5,6 +5,7 @@
 namespace ledra::db {
 
 class Connection;
+struct PostedBills;
 
 // The parts of the balance check beside the stock and partner replay. Each
 // appends its differences to the check's rows (table, key, stored,
@@ -25,7 +26,9 @@ void checkPostingOrder(Connection& c, bool repair, DataPacket& differences);
 // stock and partner snapshots of the closed trade periods (kc_qm,
 // kc_cb_qm, wl_qm, against what the close writes), the bills' states (a posted header has rows, a posted
 // row has a posted header) and the ledger's rules every saved voucher
-// keeps (balanced, one side per line, numbers, ...; reported only).
-void checkKeptValues(Connection& c, bool repair, DataPacket& differences);
+// keeps (balanced, one side per line, numbers, ...; reported only). The
+// values kept from the rows are computed from the posted bills as the
+// check has read them (in posting order).
+void checkKeptValues(Connection& c, bool repair, const PostedBills& posted, DataPacket& differences);
 
 } // namespace ledra::db

@@ -63,7 +63,7 @@ void rebuildBalances(ProcedureCall& call)
         checkPartners(c, true, posted, differences);
         crashPoint("rebuild:after-partners");
         checkQueue(c, true, posted, differences);
-        checkKeptValues(c, true, differences);
+        checkKeptValues(c, true, posted, differences);
         const int year = ledger::Calendar::load(c).year();
         const QList<ledger::BalanceDifference> balances = ledger::checkBalances(c, year);
         for (const ledger::BalanceDifference& d : balances)
