@@ -132,8 +132,10 @@ void TfrmQueryParent::LoadGrid()
         findGrid();
     if (!m_grid)
         return;
-    const QList<int> masked =
-        maskedColumnKinds(GridOwner::QueryWindow, m_gridKind, services().HasRight(kCostRight), services().HasRight(kSaleRight));
+    const bool seesCost = services().HasRight(kCostRight);
+    QList<int> masked = maskedColumnKinds(GridOwner::QueryWindow, m_gridKind, seesCost, services().HasRight(kSaleRight));
+    if (!seesCost)
+        masked += CostMaskedKinds;
     loadGridFrom(m_grid, cdsGetRecordSet, masked);
     if (auto* editable = qobject_cast<TGeneralWGrid*>(m_grid))
         editable->ApplyFieldList();

@@ -1,0 +1,18 @@
+// The entry routines of the inventory queries.
+#include "client/core/AreaContext.h"
+#include "client/core/dispatch/EntryRegistry.h"
+#include "modules/inventory/TfrmGoodsStocks.h"
+
+namespace ledra::client {
+
+void registerInventory(EntryRegistry& registry)
+{
+    // ShowGoodsStocks() -> null: the stock balance table.
+    registry.add(QStringLiteral("ShowGoodsStocks"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::ShowGoodsStocks(*dm);
+        return {};
+    });
+}
+
+} // namespace ledra::client

@@ -1,0 +1,195 @@
+#include "modules/inventory/TfrmGoodsStocks.h"
+
+#include "client/core/AreaContext.h"
+#include "client/core/TdmClient.h"
+#include "controls/edits/Buttons.h"
+#include "controls/edits/BtnEdit.h"
+#include "controls/grid/GeneralGrid.h"
+#include "forms/base/core/FormRules.h"
+#include "forms/messages/Messages.h"
+#include "modules/basedata/ChoiceDialogs.h"
+#include "modules/basedata/GoodsPickers.h"
+#include "modules/inventory/StockBalance.h"
+
+#include <QtGui/QShowEvent>
+#include <QtWidgets/QToolBar>
+
+namespace ledra::inventory {
+
+using namespace ledra::controls;
+using forms::kAllRecordsId;
+
+namespace {
+
+void information(const QString& text)
+{
+    forms::ShowMsg(text, QString(), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+}
+
+bool isAll(const QString& id)
+{
+    return id.trimmed().isEmpty() || id.trimmed() == kAllRecordsId;
+}
+
+} // namespace
+
+TfrmGoodsStocks::TfrmGoodsStocks(client::TdmClient& dm, QWidget* parent)
+    : TfrmQueryWindow(dm, stockBalanceDescription(dm.login().LoginOperatorId), parent)
+    , m_dm(dm)
+{
+    LblKtype = new TLabelBtnEdit(ToolBar);
+    LblKtype->setObjectName(QStringLiteral("LblKtype"));
+    LblKtype->Binding().BasicType = btKtype;
+    LblKtype->Binding().ShowCustomCaption = true;
+    LblKtype->SetCaption(QStringLiteral("仓     库 "));
+    LblKtype->SelectOptions = TBaseSelectOption::bopSelectClass | TBaseSelectOption::bopAllSelect | TBaseSelectOption::bopAllStrock;
+    LblKtype->OnChange = [this](QObject*) { storeChanged(); };
+    ToolBar->addWidget(LblKtype);
+
+    AddCommand(QStringLiteral("ToolButton5"), QStringLiteral("明细账"), gbtSubsidiaryLedger, [this] { btnDetailClick(); });
+    tbtPrice = AddCommand(QStringLiteral("tbtPrice"), QStringLiteral("价格方式"), gbtPriceMode, [this] {
+        const int chosen = basedata::SelectOneOf(m_dm, m_dm.GetLibString(1367), priceModeChoices(), PriceMode(), this);
+        if (chosen >= 1 && chosen <= kPriceModes)
+            SetPriceMode(chosen);
+    });
+    tbJobNumber = AddCommand(QStringLiteral("tbJobNumber"), QStringLiteral("自定义1"), gbtCustom01, [this] { btnJobNumberClick(); });
+    AddCommand(QStringLiteral("ToolButton2"), QStringLiteral("商品分布"), gbtGoodsDist, [this] {
+        if (!CurrentId().isEmpty())
+            client::runAreaRoutine(QStringLiteral("ShowGoodsDistribution"), {CurrentId(), QString(kAllRecordsId), QStringLiteral("1")},
+                                   QStringLiteral("商品分布"));
+    });
+    AddCommand(QStringLiteral("ToolButton1"), QStringLiteral("库存列表"), gbtStockList, [this] { btnStockListClick(); });
+    tbBolock = AddCommand(QStringLiteral("tbBolock"), QStringLiteral("批次详情"), gbtBlockOrder, [this] { btnBlockClick(); });
+    tbtReturn = AddCommand(QStringLiteral("tbtReturn"), QStringLiteral("上一级"), gbtCustom20, [this] { WalkUp(); });
+    AddCommand(QStringLiteral("ToolButton3"), QStringLiteral("虚拟库存"), gbtNone,
+               [] { client::runAreaRoutine(QStringLiteral("ShowVirtualStock"), {}, QStringLiteral("虚拟库存")); });
+    AddPrintAndHelp();
+    connect(GrdMain, &TGeneralGrid::OnSelectCell, this, [this](int, int) { updateJobNumber(); });
+    SetPriceMode(1);
+}
+
+void TfrmGoodsStocks::showEvent(QShowEvent* e)
+{
+    TfrmQueryWindow::showEvent(e);
+    if (e->spontaneous())
+        return;
+    if (m_dm.GetSameCostModeCW() == 0) {
+        LblKtype->hide();
+        tbBolock->hide();
+        tbtPrice->hide();
+    }
+}
+
+void TfrmGoodsStocks::SetPriceMode(int mode)
+{
+    Conditions.set(btPriceMode, mode);
+    const QString caption = priceModeCaption(mode, [this](int n) { return m_dm.GetLibString(n); });
+    LayoutSuffix = caption; // the print sub-title
+    SetColumns(stockBalanceColumns(mode, caption, m_dm.GetLibString(1407)));
+    if (!m_settingUp)
+        Query();
+}
+
+void TfrmGoodsStocks::AfterQuery()
+{
+    updateJobNumber();
+    tbtReturn->setEnabled(!Tree().atTop());
+}
+
+void TfrmGoodsStocks::updateJobNumber()
+{
+    const int caption = jobNumberCaption(m_dm.SysOption(64), Conditions.text(btKtype), CurrentCell(172), CurrentSons());
+    tbJobNumber->setVisible(caption != 0);
+    if (caption != 0)
+        tbJobNumber->setText(m_dm.GetLibString(caption));
+}
+
+void TfrmGoodsStocks::storeChanged()
+{
+    if (m_settingUp)
+        return;
+    ControlsToConditions();
+    const QString store = Conditions.text(btKtype);
+    if (store != m_lastStore)
+        Query();
+    m_lastStore = store;
+}
+
+void TfrmGoodsStocks::RowDoubleClicked()
+{
+    if (CurrentSons() != 0)
+        WalkDown();
+    else if (forms::detailRightVisible(DetailRights, DetailRightFlags, gbtSubsidiaryLedger).value_or(true))
+        btnDetailClick();
+}
+
+void TfrmGoodsStocks::btnDetailClick()
+{
+    if (CurrentId().isEmpty())
+        return;
+    client::runAreaRoutine(QStringLiteral("ShowStockDetailLedger"),
+                           {QStringLiteral("0"), CurrentId(), Conditions.text(btKtype), QString(), QString()}, QStringLiteral("明细账"));
+}
+
+void TfrmGoodsStocks::btnStockListClick()
+{
+    if (CurrentId().isEmpty())
+        return;
+    const int choice = basedata::SelectTotalKind(m_dm, CurrentCell(2), this);
+    if (choice < 0)
+        return;
+    QString under = QString(kAllRecordsId);
+    if (choice == 1) {
+        if (CurrentSons() <= 0) {
+            information(QStringLiteral("只能对一类商品进行部分列表!"));
+            return;
+        }
+        under = CurrentId();
+    }
+    client::runAreaRoutine(QStringLiteral("ShowGoodsStocksList"), {under, Conditions.text(btKtype), PriceMode()}, QStringLiteral("库存列表"));
+}
+
+void TfrmGoodsStocks::btnJobNumberClick()
+{
+    if (CurrentId().isEmpty())
+        return;
+    if (LblKtype->Binding().Sonnum > 0)
+        return information(QStringLiteral("不能查看某仓库的批号和序列号详情"));
+    if (CurrentSons() > 0)
+        return information(QStringLiteral("不能查看某类商品的批号或序列号详情"));
+    const QString flag = CurrentCell(172);
+    if (flag == u"0")
+        return information(QStringLiteral("你选中的商品没有设置批号或序列号管理。请在基本信息中设置。"));
+    if (flag == u"1" || flag == u"2")
+        client::runAreaRoutine(QStringLiteral("ShowGoodStockPh"),
+                               {QVariant(), CurrentId(), Conditions.text(btKtype), 0, QChar(u'R'), QChar(flag == u"1" ? u'J' : u'S'), QChar(u'1')},
+                               QStringLiteral("批号和序列号"));
+}
+
+void TfrmGoodsStocks::btnBlockClick()
+{
+    if (isAll(Conditions.text(btKtype)))
+        return information(QStringLiteral("请选择仓库"));
+    if (LblKtype->Binding().Sonnum >= 1)
+        return information(QStringLiteral("不能查看某类仓库的批次详情"));
+    if (CurrentSons() > 0)
+        return information(QStringLiteral("不能查看某类商品的批次详情"));
+    if (CurrentId().isEmpty())
+        return;
+    const QVariant saved = Conditions.value(btPtype);
+    Conditions.set(btPtype, CurrentId());
+    basedata::SelectBatchPrice(m_dm, Conditions, u'G', this);
+    Conditions.set(btPtype, saved);
+}
+
+void ShowGoodsStocks(client::TdmClient& dm)
+{
+    auto* window = new TfrmGoodsStocks(dm);
+    forms::ShowMdiChild(window);
+    window->Query();
+    window->EndSetup();
+    if (dm.GetUseSameCostMode() == 0)
+        window->tbBolock->hide();
+}
+
+} // namespace ledra::inventory
