@@ -59,8 +59,8 @@ bench::BenchBooks& books(int postedRows)
         db::SqlQuery row(c, QStringLiteral("INSERT INTO dly (dcode, billstyle, date, period, scid, ccid, dcid, qty, total, cbtotal, cbprice, "
                                            "usedtype, FamB, DJ_BZmx) VALUES (:d, 11, '2026-03-15', 3, :g, :w, :c, -100000000, -90000, -50000, "
                                            "500000000, 1, 'S', 1)"));
-        db::SqlQuery move(c, QStringLiteral("INSERT INTO kc_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, Qty, cbTotal) "
-                                            "VALUES (:s, 0, :d, :j, 11, '2026-03-15', 3, :g, :w, -100000000, -50000)"));
+        db::SqlQuery move(c, QStringLiteral("INSERT INTO kc_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, Orderid, Qty, "
+                                            "cbTotal) VALUES (:s, 0, :d, :j, 11, '2026-03-15', 3, :g, :w, 0, -100000000, -50000)"));
         for (int r = 0; r < postedRows; ++r) {
             const int bill = r / 10 + 1;
             const QString store = bench::storeId(bill % kStoreCount);

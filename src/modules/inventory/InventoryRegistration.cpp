@@ -2,6 +2,7 @@
 #include "client/core/AreaContext.h"
 #include "client/core/dispatch/EntryRegistry.h"
 #include "modules/inventory/TfrmGoodsStocks.h"
+#include "modules/inventory/TfrmQryDraftDly.h"
 
 namespace ledra::client {
 
@@ -11,6 +12,12 @@ void registerInventory(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowGoodsStocks"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             inventory::ShowGoodsStocks(*dm);
+        return {};
+    });
+    // ShowDraftQuery() -> null: the draft list after its condition dialog.
+    registry.add(QStringLiteral("ShowDraftQuery"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::ShowDraftQuery(*dm);
         return {};
     });
 }
