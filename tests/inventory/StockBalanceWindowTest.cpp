@@ -5,7 +5,7 @@
 // cost right, and the rows lead into their children and their ledger.
 #include "bills/BillFixture.h"
 
-#include "client/core/AreaContext.h"
+#include "session/AreaContext.h"
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "modules/inventory/StockBalance.h"

@@ -5,7 +5,7 @@
 #include "controls/grid/GeneralGrid.h"
 #include "forms/base/core/ConditionProcedures.h"
 #include "forms/help/Help.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 
 #include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QVBoxLayout>

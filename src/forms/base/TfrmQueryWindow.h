@@ -3,7 +3,7 @@
 #include "forms/base/TfrmQueryParent.h"
 #include "forms/base/ToolButtons.h"
 #include "forms/base/core/QueryDescription.h"
-#include "forms/services/WindowNotices.h"
+#include "session/services/WindowNotices.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 // The entry routines of the inventory queries.
-#include "client/core/AreaContext.h"
-#include "client/core/dispatch/EntryRegistry.h"
+#include "session/AreaContext.h"
+#include "session/dispatch/EntryRegistry.h"
 #include "modules/inventory/TfrmGoodsStocks.h"
 #include "modules/inventory/TfrmQryDraftDly.h"
 

@@ -1,6 +1,6 @@
 #include "forms/base/core/QueryDescription.h"
 
-#include "client/core/AreaContext.h"
+#include "session/AreaContext.h"
 #include "common/routines/TreeCodes.h"
 
 namespace ledra::forms {
