@@ -6,10 +6,12 @@
 #include "bills/BillFixture.h"
 
 #include "controls/grid/GeneralGrid.h"
+#include "session/AreaContext.h"
 #include "modules/inventory/DraftList.h"
 #include "modules/inventory/TfrmQryDraftDly.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
 
 using namespace ledra;
 using ledra::test::BillTest;
@@ -67,6 +69,38 @@ TEST_P(DraftListWindow, ListsTheDraftsOfItsConditions)
     ASSERT_GE(window->Query(), 0);
     EXPECT_TRUE(listed().contains(drafts(QStringLiteral("billstyle = 11")).first()));
     EXPECT_FALSE(listed().contains(drafts(QStringLiteral("billstyle = 4")).value(0, -1)));
+}
+
+TEST_P(DraftListWindow, CopiesADraftIntoADraftOfTheChosenTypeButNeverAMoneyBill)
+{
+    ASSERT_GE(window->Query(), 0);
+    auto select = [this](int draft) {
+        for (int r = 1; r < window->GrdMain->Model().RowCount(); ++r)
+            if (window->GrdMain->GetCell(kIdKind, r).toInt() == draft)
+                window->GrdMain->SetCurrentRow(r);
+    };
+    int asked = 0;
+    client::setAreaRoutineRunner([&](const QString& routine, const QVariantList&, const QString&) {
+        ++asked;
+        return routine == u"SelectVchType" ? QVariant(11) : QVariant();
+    });
+    const auto reset = qScopeGuard([] { client::setAreaRoutineRunner({}); });
+    // A receipt is a money bill: refused before the type is asked.
+    const QList<int> receipts = drafts(QStringLiteral("billstyle = 4"));
+    ASSERT_FALSE(receipts.isEmpty());
+    select(receipts.first());
+    window->btnCopyClick();
+    EXPECT_TRUE(messages.contains(u"钱流单不能复制成草稿！")) << messages.all().toStdString();
+    EXPECT_EQ(asked, 0);
+    // Any other draft is copied into a new one and the list shows it.
+    const QList<int> before = drafts();
+    const QList<int> others = drafts(QStringLiteral("billstyle <> 4"));
+    ASSERT_FALSE(others.isEmpty());
+    select(others.first());
+    window->btnCopyClick();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(drafts().size(), before.size() + 1) << messages.all().toStdString();
+    EXPECT_EQ(listed(), drafts());
 }
 
 TEST_P(DraftListWindow, PostsTheChosenDraftAndListsAgainOnTheBillWindowsNotice)

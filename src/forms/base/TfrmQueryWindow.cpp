@@ -88,7 +88,7 @@ int TfrmQueryWindow::Query()
     if (ConditionRefusal) {
         const QString refusal = ConditionRefusal();
         if (!refusal.isEmpty()) {
-            ShowMsg(refusal, QString(), TMsgKind::mkInformation, TMsgButton::mbtOK);
+            Inform(refusal);
             return kNotRun;
         }
     }
@@ -151,6 +151,16 @@ int TfrmQueryWindow::CurrentBillType() const
 QString TfrmQueryWindow::Cell(int kind, int row) const
 {
     return GrdMain->Model().GetCell(kind, row);
+}
+
+void TfrmQueryWindow::Inform(const QString& text)
+{
+    ShowMsg(text, QString(), TMsgKind::mkInformation, TMsgButton::mbtOK);
+}
+
+bool TfrmQueryWindow::Confirmed(const QString& question)
+{
+    return ShowMsg(question, QString(), TMsgKind::mkInformation, TMsgButton::mbtOK | TMsgButton::mbtCancel) == mrOk;
 }
 
 QList<int> TfrmQueryWindow::SelectedRows() const

@@ -62,6 +62,11 @@ public:
     // A cell of a visible row.
     QString Cell(int kind, int row) const;
 
+    // The query windows' notices (an information box with OK) and
+    // questions (OK and Cancel; true for OK).
+    static void Inform(const QString& text);
+    static bool Confirmed(const QString& question);
+
     controls::TGeneralGrid* GrdMain = nullptr;
 
 protected:

@@ -2,6 +2,7 @@
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 #include "modules/inventory/TfrmGoodsStocks.h"
+#include "modules/inventory/TfrmQryDlyAnyCond.h"
 #include "modules/inventory/TfrmQryDraftDly.h"
 
 namespace ledra::client {
@@ -18,6 +19,13 @@ void registerInventory(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowDraftQuery"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             inventory::ShowDraftQuery(*dm);
+        return {};
+    });
+    // ShowAnyBillQuery(mode) -> null: 'W' the bill finder, 'C' the period journal.
+    registry.add(QStringLiteral("ShowAnyBillQuery"), [](const QVariantList& args) -> QVariant {
+        const QString mode = args.value(0).toString();
+        if (TdmClient* dm = areaDataModule())
+            inventory::ShowAnyBillQuery(*dm, mode.isEmpty() ? QChar(u'W') : mode.at(0));
         return {};
     });
 }

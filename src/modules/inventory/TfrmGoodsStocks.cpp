@@ -21,10 +21,8 @@ using forms::kAllRecordsId;
 
 namespace {
 
-void information(const QString& text)
-{
-    forms::ShowMsg(text, QString(), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
-}
+// 字符串: the goods' batch and serial flag ("0" none, "1" batches, "2" serials).
+constexpr int kManagementFlagKind = 171;
 
 bool isAll(const QString& id)
 {
@@ -98,7 +96,7 @@ void TfrmGoodsStocks::AfterQuery()
 
 void TfrmGoodsStocks::updateJobNumber()
 {
-    const int caption = jobNumberCaption(m_dm.SysOption(64), Conditions.text(btKtype), CurrentCell(172), CurrentSons());
+    const int caption = jobNumberCaption(m_dm.SysOption(64), Conditions.text(btKtype), CurrentCell(kManagementFlagKind), CurrentSons());
     tbJobNumber->setVisible(caption != 0);
     if (caption != 0)
         tbJobNumber->setText(m_dm.GetLibString(caption));
@@ -141,7 +139,7 @@ void TfrmGoodsStocks::btnStockListClick()
     QString under = QString(kAllRecordsId);
     if (choice == 1) {
         if (CurrentSons() <= 0) {
-            information(QStringLiteral("只能对一类商品进行部分列表!"));
+            Inform(QStringLiteral("只能对一类商品进行部分列表!"));
             return;
         }
         under = CurrentId();
@@ -154,12 +152,12 @@ void TfrmGoodsStocks::btnJobNumberClick()
     if (CurrentId().isEmpty())
         return;
     if (LblKtype->Binding().Sonnum > 0)
-        return information(QStringLiteral("不能查看某仓库的批号和序列号详情"));
+        return Inform(QStringLiteral("不能查看某仓库的批号和序列号详情"));
     if (CurrentSons() > 0)
-        return information(QStringLiteral("不能查看某类商品的批号或序列号详情"));
-    const QString flag = CurrentCell(172);
+        return Inform(QStringLiteral("不能查看某类商品的批号或序列号详情"));
+    const QString flag = CurrentCell(kManagementFlagKind);
     if (flag == u"0")
-        return information(QStringLiteral("你选中的商品没有设置批号或序列号管理。请在基本信息中设置。"));
+        return Inform(QStringLiteral("你选中的商品没有设置批号或序列号管理。请在基本信息中设置。"));
     if (flag == u"1" || flag == u"2")
         client::runAreaRoutine(QStringLiteral("ShowGoodStockPh"),
                                {QVariant(), CurrentId(), Conditions.text(btKtype), 0, QChar(u'R'), QChar(flag == u"1" ? u'J' : u'S'), QChar(u'1')},
@@ -169,11 +167,11 @@ void TfrmGoodsStocks::btnJobNumberClick()
 void TfrmGoodsStocks::btnBlockClick()
 {
     if (isAll(Conditions.text(btKtype)))
-        return information(QStringLiteral("请选择仓库"));
+        return Inform(QStringLiteral("请选择仓库"));
     if (LblKtype->Binding().Sonnum >= 1)
-        return information(QStringLiteral("不能查看某类仓库的批次详情"));
+        return Inform(QStringLiteral("不能查看某类仓库的批次详情"));
     if (CurrentSons() > 0)
-        return information(QStringLiteral("不能查看某类商品的批次详情"));
+        return Inform(QStringLiteral("不能查看某类商品的批次详情"));
     if (CurrentId().isEmpty())
         return;
     const QVariant saved = Conditions.value(btPtype);

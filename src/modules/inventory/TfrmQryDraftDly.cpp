@@ -14,19 +14,12 @@
 namespace ledra::inventory {
 
 using namespace ledra::controls;
-using forms::ShowMsg;
-using forms::TMsgButton;
-using forms::TMsgKind;
 
 namespace {
 
 constexpr int kIdKind = 97, kTypeKind = 98, kNumberKind = 99;
 constexpr int kGenericFailure = 2212;
 
-void information(const QString& text)
-{
-    ShowMsg(text, QString(), TMsgKind::mkInformation, TMsgButton::mbtOK);
-}
 
 } // namespace
 
@@ -49,7 +42,7 @@ bool TfrmQryDraftDly::AskConditions()
     if (!forms::ShowCondBox(m_dm, Conditions, draftListConditions(), UnitType))
         return false;
     if (const QString refusal = noDraftTypeRefusal(Conditions.integer(btVchType)); !refusal.isEmpty()) {
-        information(refusal);
+        Inform(refusal);
         Conditions.set(btVchType, QStringLiteral("00000"));
         return true;
     }
@@ -71,11 +64,6 @@ QList<DraftRow> TfrmQryDraftDly::selectedDrafts() const
     return rows;
 }
 
-bool TfrmQryDraftDly::confirmed(const QString& question)
-{
-    return ShowMsg(question, QString(), TMsgKind::mkInformation, TMsgButton::mbtOK | TMsgButton::mbtCancel) == forms::mrOk;
-}
-
 QString TfrmQryDraftDly::billTypeName(int billType) const
 {
     return m_dm.tables().billStyleName(billType);
@@ -83,7 +71,7 @@ QString TfrmQryDraftDly::billTypeName(int billType) const
 
 void TfrmQryDraftDly::btnPostClick()
 {
-    if (CurrentBillId() <= 0 || !confirmed(QStringLiteral("请确认将选中的草稿过账。")))
+    if (CurrentBillId() <= 0 || !Confirmed(QStringLiteral("请确认将选中的草稿过账。")))
         return;
     const QList<int> selected = SelectedRows();
     if (selected.size() <= 1) {
@@ -94,29 +82,29 @@ void TfrmQryDraftDly::btnPostClick()
     const DraftRun run = runOverDrafts(
         selectedDrafts(), [this](const DraftRow& r) { return bills::PostBill(m_dm, u'D', r.billType, r.id); },
         [this](const DraftRow& r) {
-            return confirmed(QStringLiteral("%1：%2没有过账成功，按确认将继续,按取消退出！").arg(billTypeName(r.billType), r.displayText()));
+            return Confirmed(QStringLiteral("%1：%2没有过账成功，按确认将继续,按取消退出！").arg(billTypeName(r.billType), r.displayText()));
         });
     if (run.stopped) {
         forms::drill::openBill(run.stoppedAt, 0);
         return;
     }
-    information(QStringLiteral("共选中%1张草稿，成功过账%2张。").arg(selected.size()).arg(run.done));
+    Inform(QStringLiteral("共选中%1张草稿，成功过账%2张。").arg(selected.size()).arg(run.done));
 }
 
 void TfrmQryDraftDly::btnDelClick()
 {
-    if (CurrentBillId() <= 0 || !confirmed(QStringLiteral("是否确认删除选中的草稿。")))
+    if (CurrentBillId() <= 0 || !Confirmed(QStringLiteral("是否确认删除选中的草稿。")))
         return;
     const QList<int> selected = SelectedRows();
     const DraftRun run = runOverDrafts(
         selectedDrafts(), [this](const DraftRow& r) { return bills::DeleteBill(m_dm, r.id, true, false) >= 0; },
         [this](const DraftRow& r) {
-            return confirmed(QStringLiteral("%1：%2没有删除成功，按确认将继续,按取消退出！").arg(billTypeName(r.billType), r.number));
+            return Confirmed(QStringLiteral("%1：%2没有删除成功，按确认将继续,按取消退出！").arg(billTypeName(r.billType), r.number));
         });
     if (run.stopped)
         return;
     if (selected.size() > 1)
-        information(QStringLiteral("共选中%1张草稿，成功删除%2张。").arg(selected.size()).arg(run.done));
+        Inform(QStringLiteral("共选中%1张草稿，成功删除%2张。").arg(selected.size()).arg(run.done));
     Query();
 }
 
@@ -126,16 +114,16 @@ void TfrmQryDraftDly::btnCopyClick()
     if (draft.id <= 0)
         return;
     if (isMoneyFlowBill(draft.billType))
-        return information(QStringLiteral("钱流单不能复制成草稿！"));
+        return Inform(QStringLiteral("钱流单不能复制成草稿！"));
     // The bill-type picker of the bill area, logistics bills ('G').
     const QVariant chosen = client::runAreaRoutine(QStringLiteral("SelectVchType"), {QChar(u'G')}, QStringLiteral("选择单据类型"));
     if (!chosen.isValid() || chosen.toInt() <= 0)
         return;
     const int result = bills::CopyBillToDraft(m_dm, draft.id, chosen.toInt(), draft.billType, QString());
     if (result < 0)
-        return information(m_dm.GetServerMessage(kGenericFailure));
+        return Inform(m_dm.GetServerMessage(kGenericFailure));
     Query();
-    information(m_dm.GetServerMessage(result).arg(billTypeName(draft.billType), draft.number));
+    Inform(forms::fillMessage(m_dm.GetServerMessage(result), {billTypeName(draft.billType), draft.number}));
 }
 
 void TfrmQryDraftDly::btnCheckDraftClick()
@@ -143,14 +131,14 @@ void TfrmQryDraftDly::btnCheckDraftClick()
     const DraftRow draft = currentDraft();
     if (draft.id <= 0)
         return;
-    const bool deleteAfter = confirmed(QStringLiteral("提交后删除草稿单据吗？"));
+    const bool deleteAfter = Confirmed(QStringLiteral("提交后删除草稿单据吗？"));
     basedata::PickRequest request;
     request.kind = iface::sbtEType;
     basedata::TBaseArray picked;
     if (!basedata::SelectBase(m_dm, request, picked, this) || picked.isEmpty())
         return;
     const int result = bills::SubmitDraft(m_dm, draft.id, picked.first().TypeID, deleteAfter);
-    information(result < 0 ? m_dm.GetServerMessage(kGenericFailure) : QStringLiteral("提交草稿成功！"));
+    Inform(result < 0 ? m_dm.GetServerMessage(kGenericFailure) : QStringLiteral("提交草稿成功！"));
     Query();
 }
 
@@ -161,7 +149,7 @@ void TfrmQryDraftDly::btnViewClick()
         return;
     if (!m_dm.IsFunctionAllowed(QStringLiteral("可以查看其他操作员录入的草稿"))
         && CurrentCell(GrdMain->Model().KindOfCaption(u"制单人")) != m_dm.login().LoginOperatorName)
-        return information(QStringLiteral("其他操作员录入的草稿不能打开"));
+        return Inform(QStringLiteral("其他操作员录入的草稿不能打开"));
     forms::drill::openBill(draft.id, draft.billType);
 }
 

@@ -30,8 +30,6 @@ private:
     // The selected rows with a draft id, top to bottom.
     QList<DraftRow> selectedDrafts() const;
     DraftRow currentDraft() const;
-    // Asks with OK and Cancel: true for OK.
-    static bool confirmed(const QString& question);
     QString billTypeName(int billType) const;
 
     client::TdmClient& m_dm;

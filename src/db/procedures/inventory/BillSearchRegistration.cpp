@@ -137,11 +137,16 @@ void searchBills(ProcedureCall& call, bool drafts)
     call.setReturnValue(0);
 }
 
-QList<ProcParam> searchParams()
+// The conditions the body reads (the finder's list mode "@lMode" travels
+// too and changes nothing).
+QList<ProcParam> searchParams(bool withListMode)
 {
-    return {text("@cMode", 1),      integer("@lMode"),         text("@szdcid", 25),    text("@szzcid", 25),   text("@szccid", 25),
+    QList<ProcParam> params{text("@cMode", 1),         text("@szdcid", 25),    text("@szzcid", 25),   text("@szccid", 25),
             text("@szscid", 50),    text("@szDdataid", 25),    text("@billstyle", 10), text("@Oper_ID", 25),  text("@szBeginDate", 10),
             text("@szEndDate", 10), text("@szNumber", 60),     text("@szSummary", 250), text("@szComment", 250)};
+    if (withListMode)
+        params.append(integer("@lMode"));
+    return params;
 }
 
 } // namespace
@@ -149,15 +154,16 @@ QList<ProcParam> searchParams()
 void registerBillSearch(Catalogues& c)
 {
     c.procedures.add({.name = QStringLiteral("Suc_billcx"),
-                      .params = searchParams(),
+                      .params = searchParams(true),
                       .body = [](ProcedureCall& call) { searchBills(call, call.text(u"@cMode").trimmed().toUpper() == u"N"); },
                       .description = QStringLiteral("bills by partner, employee, store, department, goods, type, dates, number, summary "
                                                     "and row comment: drafts (\"@cMode\" N) or posted bills (Y)"),
                       .readOnly = true});
     c.procedures.add({.name = QStringLiteral("Suc_JYLCcx"),
-                      .params = {text("@cMode", 1), text("@billstyle", 10), text("@Oper_ID", 25), text("@szBeginDate", 10), text("@szEndDate", 10)},
+                      .params = searchParams(false),
                       .body = [](ProcedureCall& call) { searchBills(call, false); },
-                      .description = QStringLiteral("the posted bills of a date range (the period journal)"),
+                      .description = QStringLiteral("the posted bills of a date range (the period journal; the other conditions "
+                                                    "of the bill finder narrow it when given)"),
                       .readOnly = true});
 }
 
