@@ -1,5 +1,6 @@
 #include "forms/base/TfrmQueryWindow.h"
 
+#include "controls/edits/BtnEdit.h"
 #include "controls/edits/Buttons.h"
 #include "controls/grid/BtnEditGrid.h"
 #include "controls/grid/GeneralGrid.h"
@@ -8,6 +9,7 @@
 #include "session/messages/Messages.h"
 
 #include <QtCore/QItemSelectionModel>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
@@ -74,6 +76,28 @@ void TfrmQueryWindow::AddPrintAndHelp()
     attachPrintMenu(print, *this);
     m_commands.append({print, gbtPrint});
     AddCommand(QStringLiteral("btnHlp"), QStringLiteral("帮助"), gbtHelp, [this] { ShowFormHelp(); });
+}
+
+TLabelBtnEdit* TfrmQueryWindow::AddSlotEdit(int kind, const QString& caption, TBaseSelectOptions options)
+{
+    auto* edit = new TLabelBtnEdit(ToolBar);
+    edit->setObjectName(QStringLiteral("Lbl%1").arg(kind));
+    edit->Binding().BasicType = TBasicType(kind);
+    edit->Binding().ShowCustomCaption = true;
+    edit->SetCaption(caption);
+    edit->SelectOptions = options;
+    ToolBar->addWidget(edit);
+    auto lastSeen = std::make_shared<QString>(Conditions.text(kind));
+    edit->OnChange = [this, kind, lastSeen](QObject*) {
+        if (m_settingUp)
+            return;
+        ControlsToConditions();
+        const QString now = Conditions.text(kind);
+        if (now != *lastSeen)
+            Query();
+        *lastSeen = now;
+    };
+    return edit;
 }
 
 void TfrmQueryWindow::InitForm()

@@ -11,6 +11,7 @@
 namespace ledra::controls {
 class TGeneralGrid;
 class TGSpeedBtn;
+class TLabelBtnEdit;
 }
 
 // A query window built from its description: the grid GrdMain with the
@@ -43,6 +44,15 @@ public:
     controls::TGSpeedBtn* AddCommand(const QString& name, const QString& caption, int kind, std::function<void()> handler);
     // The print button with its menu and the help button of the topic.
     void AddPrintAndHelp();
+    // A button edit of a base kind on the tool bar, bound to the slot of
+    // that kind: a pick that changes the slot queries again (not while the
+    // window is being set up).
+    controls::TLabelBtnEdit* AddSlotEdit(int kind, const QString& caption, TBaseSelectOptions options);
+
+    // The window is being set up until its entry routine's first query has
+    // run: a slot edit's change runs no query then.
+    bool SettingUp() const { return m_settingUp; }
+    void EndSetup() { m_settingUp = false; }
 
     // The tree of the description's tree slot.
     QueryTree Tree() { return QueryTree(Conditions, m_description.treeSlot); }
@@ -81,6 +91,7 @@ private:
     std::unique_ptr<ToolPanel> m_tools;
     QList<QPair<controls::TGSpeedBtn*, int>> m_commands;
     WindowNotices::Subscription m_notice;
+    bool m_settingUp = true;
 };
 
 } // namespace ledra::forms

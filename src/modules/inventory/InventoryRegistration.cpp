@@ -2,6 +2,7 @@
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 #include "modules/inventory/TfrmGoodsStocks.h"
+#include "modules/inventory/TfrmGoodsStocks_xl.h"
 #include "modules/inventory/TfrmQryDlyAnyCond.h"
 #include "modules/inventory/TfrmQryDraftDly.h"
 
@@ -13,6 +14,12 @@ void registerInventory(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowGoodsStocks"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             inventory::ShowGoodsStocks(*dm);
+        return {};
+    });
+    // ShowVirtualStock() -> null: the virtual stock table.
+    registry.add(QStringLiteral("ShowVirtualStock"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::ShowVirtualStock(*dm);
         return {};
     });
     // ShowDraftQuery() -> null: the draft list after its condition dialog.

@@ -35,15 +35,9 @@ TfrmGoodsStocks::TfrmGoodsStocks(client::TdmClient& dm, QWidget* parent)
     : TfrmQueryWindow(dm, stockBalanceDescription(dm.login().LoginOperatorId), parent)
     , m_dm(dm)
 {
-    LblKtype = new TLabelBtnEdit(ToolBar);
+    LblKtype = AddSlotEdit(btKtype, QStringLiteral("仓     库 "),
+                           TBaseSelectOption::bopSelectClass | TBaseSelectOption::bopAllSelect | TBaseSelectOption::bopAllStrock);
     LblKtype->setObjectName(QStringLiteral("LblKtype"));
-    LblKtype->Binding().BasicType = btKtype;
-    LblKtype->Binding().ShowCustomCaption = true;
-    LblKtype->SetCaption(QStringLiteral("仓     库 "));
-    LblKtype->SelectOptions = TBaseSelectOption::bopSelectClass | TBaseSelectOption::bopAllSelect | TBaseSelectOption::bopAllStrock;
-    LblKtype->OnChange = [this](QObject*) { storeChanged(); };
-    ToolBar->addWidget(LblKtype);
-
     AddCommand(QStringLiteral("ToolButton5"), QStringLiteral("明细账"), gbtSubsidiaryLedger, [this] { btnDetailClick(); });
     tbtPrice = AddCommand(QStringLiteral("tbtPrice"), QStringLiteral("价格方式"), gbtPriceMode, [this] {
         const int chosen = basedata::SelectOneOf(m_dm, m_dm.GetLibString(1367), priceModeChoices(), PriceMode(), this);
@@ -84,7 +78,7 @@ void TfrmGoodsStocks::SetPriceMode(int mode)
     const QString caption = priceModeCaption(mode, [this](int n) { return m_dm.GetLibString(n); });
     LayoutSuffix = caption; // the print sub-title
     SetColumns(stockBalanceColumns(mode, caption, m_dm.GetLibString(1407)));
-    if (!m_settingUp)
+    if (!SettingUp())
         Query();
 }
 
@@ -100,17 +94,6 @@ void TfrmGoodsStocks::updateJobNumber()
     tbJobNumber->setVisible(caption != 0);
     if (caption != 0)
         tbJobNumber->setText(m_dm.GetLibString(caption));
-}
-
-void TfrmGoodsStocks::storeChanged()
-{
-    if (m_settingUp)
-        return;
-    ControlsToConditions();
-    const QString store = Conditions.text(btKtype);
-    if (store != m_lastStore)
-        Query();
-    m_lastStore = store;
 }
 
 void TfrmGoodsStocks::RowDoubleClicked()

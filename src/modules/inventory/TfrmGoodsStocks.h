@@ -23,7 +23,6 @@ public:
     void btnStockListClick();
     void btnJobNumberClick();
     void btnBlockClick();
-    void EndSetup() { m_settingUp = false; }
 
     controls::TLabelBtnEdit* LblKtype = nullptr;
     controls::TGSpeedBtn *tbtReturn = nullptr, *tbJobNumber = nullptr, *tbBolock = nullptr, *tbtPrice = nullptr;
@@ -35,11 +34,8 @@ protected:
 
 private:
     void updateJobNumber();
-    void storeChanged();
 
     client::TdmClient& m_dm;
-    QString m_lastStore;
-    bool m_settingUp = true;
 };
 
 // ShowGoodsStocks(): opens the window and lists the top level.
