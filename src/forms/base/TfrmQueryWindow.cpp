@@ -126,6 +126,15 @@ int TfrmQueryWindow::Query()
     return code;
 }
 
+void TfrmQueryWindow::ShowRowsWhere(const RowTest& keep)
+{
+    if (!cdsGetRecordSet.active())
+        return;
+    BusyCursor busy;
+    loadGridFrom(GrdMain, filteredRows(cdsGetRecordSet.data(), keep), MaskedKinds());
+    GrdMain->ApplyFieldList();
+}
+
 bool TfrmQueryWindow::WalkDown()
 {
     if (m_description.treeSlot < 0 || !Tree().down(CurrentId(), CurrentSons()))

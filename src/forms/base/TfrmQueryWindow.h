@@ -36,6 +36,10 @@ public:
     // Before each run: an empty text lets it go, else the text is shown.
     std::function<QString()> ConditionRefusal;
 
+    // The grid again from the last query's rows that pass the test (all for
+    // none), without a query.
+    void ShowRowsWhere(const RowTest& keep);
+
     // The columns again (after the window changed description's columns).
     void SetColumns(const QueryColumns& columns);
 

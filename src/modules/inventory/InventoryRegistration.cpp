@@ -4,6 +4,7 @@
 #include "modules/inventory/TfrmGoodsStocks.h"
 #include "modules/inventory/TfrmGoodsStocks_xl.h"
 #include "modules/inventory/TfrmQryDlyAnyCond.h"
+#include "modules/inventory/TfrmQryGoodsStocksList.h"
 #include "modules/inventory/TfrmQryDraftDly.h"
 
 namespace ledra::client {
@@ -14,6 +15,12 @@ void registerInventory(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowGoodsStocks"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             inventory::ShowGoodsStocks(*dm);
+        return {};
+    });
+    // ShowGoodsStocksList(class id, warehouse id, price mode) -> null: the stock status list.
+    registry.add(QStringLiteral("ShowGoodsStocksList"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::ShowGoodsStocksList(*dm, args.value(0).toString(), args.value(1).toString(), args.value(2).toInt());
         return {};
     });
     // ShowVirtualStock() -> null: the virtual stock table.

@@ -1,6 +1,7 @@
 #include "modules/inventory/StockBalance.h"
 
 #include "common/misc/BasicTypes.h"
+#include "common/numeric/Decimal.h"
 
 namespace ledra::inventory {
 
@@ -72,6 +73,43 @@ forms::QueryDescription stockBalanceDescription(const QString& operatorId)
                  {btOperator, operatorId}, {btPriceMode, 1}};
     d.treeSlot = btPtype;
     return d;
+}
+
+forms::QueryColumns stockListColumns(int mode, const QString& caption, const QString& auxiliaryText, const QString& amountCaption)
+{
+    forms::QueryColumns c = stockBalanceColumns(mode, caption, auxiliaryText);
+    for (QString& line : c.bindings) {
+        if (line.startsWith(u"金额;"))
+            line = QStringLiteral("金额;total");
+        else if (line.startsWith(u"辅助单位;"))
+            line = QStringLiteral("辅助单位;Unit_pec2");
+    }
+    c.shown.replace(c.shown.indexOf(QStringLiteral("金额")), QStringLiteral("金额;") + amountCaption);
+    return c;
+}
+
+forms::QueryDescription stockListDescription(const QString& classId, const QString& store, int mode, const QString& operatorId)
+{
+    forms::QueryDescription d;
+    d.formName = QStringLiteral("frmQryGoodsStocksList");
+    d.functionCaption = QStringLiteral("库存状况表");
+    d.procedure = QStringLiteral("Suc_BB_spkcpdd");
+    d.helpTopic = QStringLiteral("业务查询/库存余额表");
+    d.presets = {{btParID, classId}, {btKtype, store}, {btLMode, mode}, {btPeriod, QString()}, {btCustom01, 0}, {btOperator, operatorId}};
+    return d;
+}
+
+forms::RowTest zeroFilterTest(ZeroFilter filter)
+{
+    if (filter == ZeroFilter::All)
+        return {};
+    const bool zero = filter == ZeroFilter::OnlyZero;
+    return [zero](const DataPacket& rows, qsizetype row) {
+        const int qty = rows.fieldIndex(u"Qty");
+        const QVariant v = qty < 0 ? QVariant() : rows.value(row, qty);
+        const bool isZero = v.canConvert<Decimal>() ? v.value<Decimal>().isZero() : v.toDouble() == 0;
+        return isZero == zero;
+    };
 }
 
 int jobNumberCaption(bool option64, const QString& store, const QString& managementFlag, int sons)

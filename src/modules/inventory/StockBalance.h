@@ -26,6 +26,18 @@ forms::QueryColumns stockBalanceColumns(int mode, const QString& caption, const 
 // The window as data, with the logged-in operator.
 forms::QueryDescription stockBalanceDescription(const QString& operatorId);
 
+// The stock status list's columns: the stock balance's, but the amount is
+// always the field total (the stock at the mode's price), captioned
+// `amountCaption` (text 1265), and the auxiliary unit is Unit_pec2.
+forms::QueryColumns stockListColumns(int mode, const QString& caption, const QString& auxiliaryText, const QString& amountCaption);
+// The stock status list ("库存状况表"): every goods under `classId` in a
+// store, at a price mode.
+forms::QueryDescription stockListDescription(const QString& classId, const QString& store, int mode, const QString& operatorId);
+
+// The zero filter's entries: only the rows of quantity 0, none of them, all.
+enum class ZeroFilter { OnlyZero = 0, NoZero = 1, All = 2 };
+forms::RowTest zeroFilterTest(ZeroFilter filter);
+
 // The caption number of the batch and serial command for a row (3382
 // batch numbers, 1312 serial numbers), 0 when it is hidden: option 64 on,
 // one warehouse chosen, a goods row with a management flag.

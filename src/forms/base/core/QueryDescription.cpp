@@ -11,6 +11,15 @@ void applyPresets(const QueryDescription& d, TConditions& conditions)
         conditions.set(kind, value);
 }
 
+DataPacket filteredRows(const DataPacket& rows, const RowTest& keep)
+{
+    DataPacket out(rows.fields());
+    for (qsizetype r = 0; r < rows.rowCount(); ++r)
+        if (!keep || keep(rows, r))
+            out.appendRow(rows.row(r));
+    return out;
+}
+
 QString QueryTree::current() const
 {
     const QString id = m_conditions.text(m_slot).trimmed();

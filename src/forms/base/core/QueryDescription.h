@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/data/DataPacket.h"
 #include "forms/base/core/Conditions.h"
 
 #include <QtCore/QList>
@@ -9,6 +10,7 @@
 #include <QtCore/QVariant>
 
 #include <array>
+#include <functional>
 
 // What a query window is, given as data: its function, its conditions and
 // procedure, its grid's columns, its tree and the bill-changed notices it
@@ -48,6 +50,12 @@ struct QueryDescription {
 
 // The slots of a description written into a window's conditions.
 void applyPresets(const QueryDescription& d, TConditions& conditions);
+
+// A row-set filter: the rows of a result that `keep` passes, in their
+// order (a stock list's zero filter works on the rows it has, without a
+// query).
+using RowTest = std::function<bool(const DataPacket& rows, qsizetype row)>;
+DataPacket filteredRows(const DataPacket& rows, const RowTest& keep);
 
 // Walking a base tree one level at a time in a condition slot: the root
 // "00000" lists the top level; a class row's id lists its children.
