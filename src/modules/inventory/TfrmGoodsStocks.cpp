@@ -8,8 +8,10 @@
 #include "forms/base/core/FormRules.h"
 #include "session/messages/Messages.h"
 #include "modules/basedata/ChoiceDialogs.h"
-#include "modules/basedata/GoodsPickers.h"
 #include "modules/inventory/StockBalance.h"
+#include "modules/inventory/StockDrills.h"
+#include "modules/inventory/TfrmGoodsStocks_xl.h"
+#include "modules/inventory/TfrmQryGoodsStocksList.h"
 
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QToolBar>
@@ -54,7 +56,7 @@ TfrmGoodsStocks::TfrmGoodsStocks(client::TdmClient& dm, QWidget* parent)
     tbBolock = AddCommand(QStringLiteral("tbBolock"), QStringLiteral("批次详情"), gbtBlockOrder, [this] { btnBlockClick(); });
     tbtReturn = AddCommand(QStringLiteral("tbtReturn"), QStringLiteral("上一级"), gbtCustom20, [this] { WalkUp(); });
     AddCommand(QStringLiteral("ToolButton3"), QStringLiteral("虚拟库存"), gbtNone,
-               [] { client::runAreaRoutine(QStringLiteral("ShowVirtualStock"), {}, QStringLiteral("虚拟库存")); });
+               [this] { ShowVirtualStock(m_dm); });
     AddPrintAndHelp();
     connect(GrdMain, &TGeneralGrid::OnSelectCell, this, [this](int, int) { updateJobNumber(); });
     SetPriceMode(1);
@@ -106,10 +108,7 @@ void TfrmGoodsStocks::RowDoubleClicked()
 
 void TfrmGoodsStocks::btnDetailClick()
 {
-    if (CurrentId().isEmpty())
-        return;
-    client::runAreaRoutine(QStringLiteral("ShowStockDetailLedger"),
-                           {QStringLiteral("0"), CurrentId(), Conditions.text(btKtype), QString(), QString()}, QStringLiteral("明细账"));
+    openStockLedger(CurrentId(), Conditions.text(btKtype));
 }
 
 void TfrmGoodsStocks::btnStockListClick()
@@ -127,7 +126,7 @@ void TfrmGoodsStocks::btnStockListClick()
         }
         under = CurrentId();
     }
-    client::runAreaRoutine(QStringLiteral("ShowGoodsStocksList"), {under, Conditions.text(btKtype), PriceMode()}, QStringLiteral("库存列表"));
+    ShowGoodsStocksList(m_dm, under, Conditions.text(btKtype), PriceMode());
 }
 
 void TfrmGoodsStocks::btnJobNumberClick()
@@ -155,12 +154,7 @@ void TfrmGoodsStocks::btnBlockClick()
         return Inform(QStringLiteral("不能查看某类仓库的批次详情"));
     if (CurrentSons() > 0)
         return Inform(QStringLiteral("不能查看某类商品的批次详情"));
-    if (CurrentId().isEmpty())
-        return;
-    const QVariant saved = Conditions.value(btPtype);
-    Conditions.set(btPtype, CurrentId());
-    basedata::SelectBatchPrice(m_dm, Conditions, u'G', this);
-    Conditions.set(btPtype, saved);
+    showStockBatches(m_dm, Conditions, CurrentId(), this);
 }
 
 void ShowGoodsStocks(client::TdmClient& dm)

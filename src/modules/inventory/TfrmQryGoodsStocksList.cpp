@@ -2,9 +2,8 @@
 
 #include "controls/edits/BtnEdit.h"
 #include "controls/edits/Buttons.h"
-#include "modules/basedata/GoodsPickers.h"
 #include "modules/inventory/StockBalance.h"
-#include "session/AreaContext.h"
+#include "modules/inventory/StockDrills.h"
 #include "session/TdmClient.h"
 
 #include <QtGui/QShowEvent>
@@ -33,11 +32,8 @@ TfrmQryGoodsStocksList::TfrmQryGoodsStocksList(client::TdmClient& dm, const QStr
     cboFilter->setCurrentIndex(int(ZeroFilter::All));
     ToolBar->addWidget(cboFilter);
     connect(cboFilter, &QComboBox::currentIndexChanged, this, [this](int i) { ShowRowsWhere(zeroFilterTest(ZeroFilter(i))); });
-    AddCommand(QStringLiteral("ToolButton1"), QStringLiteral("明细账"), gbtSubsidiaryLedger, [this] {
-        if (!CurrentId().isEmpty())
-            client::runAreaRoutine(QStringLiteral("ShowStockDetailLedger"),
-                                   {QStringLiteral("0"), CurrentId(), Conditions.text(btKtype), QString(), QString()}, QStringLiteral("明细账"));
-    });
+    AddCommand(QStringLiteral("ToolButton1"), QStringLiteral("明细账"), gbtSubsidiaryLedger,
+               [this] { openStockLedger(CurrentId(), Conditions.text(btKtype)); });
     AddCommand(QStringLiteral("ToolButton2"), QStringLiteral("帮助"), gbtHelp, [this] { ShowFormHelp(); });
     AddCommand(QStringLiteral("ToolButton3"), QStringLiteral("打印"), gbtPrint, [this] { TemplatePrint(QString()); });
     tbBolock = AddCommand(QStringLiteral("tbBolock"), QStringLiteral("批次详情"), gbtBlockOrder, [this] { BtnBolckClick(); });
@@ -66,12 +62,7 @@ void TfrmQryGoodsStocksList::BtnBolckClick()
         return Inform(QStringLiteral("只能查看单个仓库的批次详情"));
     if (CurrentSons() > 0)
         return Inform(QStringLiteral("不能查看某类商品的批次详情"));
-    if (CurrentId().isEmpty())
-        return;
-    const QVariant saved = Conditions.value(btPtype);
-    Conditions.set(btPtype, CurrentId());
-    basedata::SelectBatchPrice(m_dm, Conditions, u'G', this);
-    Conditions.set(btPtype, saved);
+    showStockBatches(m_dm, Conditions, CurrentId(), this);
 }
 
 void ShowGoodsStocksList(client::TdmClient& dm, const QString& classId, const QString& store, int mode)

@@ -5,6 +5,7 @@
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/inventory/BookStock.h"
 #include "db/procedures/operators/CostMask.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/ResultFields.h"
@@ -59,12 +60,9 @@ void stockList(ProcedureCall& call)
     const bool amountIsCost = mode == 1 || mode == 8;
     const bool hidesCost = amountIsCost && !seesCost(c, call.caller());
     TreeTotals totals(2); // quantity, cost amount
-    BoundQuery stock(c, QStringLiteral("SELECT scid, SUM(qty), SUM(total) FROM sckgoods WHERE substr(scid, 1, length(:g)) = :g2 "
-                                       "AND substr(ccid, 1, length(:w)) = :w2 AND ccid NOT IN ('9999900001', '9999900002', '9999900003') "
-                                       "GROUP BY scid"));
-    stock.bind(QStringLiteral("g"), goods).bind(QStringLiteral("g2"), goods).bind(QStringLiteral("w"), store).bind(QStringLiteral("w2"), store).exec();
-    while (stock.next())
-        totals.add(stock.value(0).toString(), {Decimal(stock.value(1).toLongLong(), Q), Decimal(stock.value(2).toLongLong(), M)});
+    forEachBookStock(c, goods, store, [&](const QString& id, qint64 qty, qint64 total) {
+        totals.add(id, {Decimal(qty, Q), Decimal(total, M)});
+    });
 
     QList<FieldInfo> fields{str("ACode", 50), str("wh_mc", 66),  str("GG", 20),       str("Type", 20),        str("area", 30),
                             str("Unit_mc1", 8), dec("Qty", Q),   str("Qty2", 1),      dec("Unit_pec1", Q),    str("Unit_pec2", 8),

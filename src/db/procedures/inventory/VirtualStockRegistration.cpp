@@ -7,6 +7,7 @@
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/inventory/BookStock.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/ResultFields.h"
 #include "db/procedures/posting/TreeLevel.h"
@@ -37,13 +38,8 @@ void virtualStock(ProcedureCall& call)
     const QString store = treePrefix(call.text(u"@szccid"));
     // Values per goods: book stock, open on purchase orders, open on sales orders.
     TreeTotals totals(3);
-    BoundQuery stock(c, QStringLiteral("SELECT scid, SUM(qty) FROM sckgoods WHERE substr(scid, 1, length(:g)) = :g2 "
-                                       "AND substr(ccid, 1, length(:w)) = :w2 AND ccid NOT IN ('9999900001', '9999900002', '9999900003') "
-                                       "GROUP BY scid"));
-    stock.bind(QStringLiteral("g"), goods).bind(QStringLiteral("g2"), goods).bind(QStringLiteral("w"), store).bind(QStringLiteral("w2"), store).exec();
     const Decimal zero(0, Q);
-    while (stock.next())
-        totals.add(stock.value(0).toString(), {Decimal(stock.value(1).toLongLong(), Q), zero, zero});
+    forEachBookStock(c, goods, store, [&](const QString& id, qint64 qty, qint64) { totals.add(id, {Decimal(qty, Q), zero, zero}); });
     BoundQuery open(c, QStringLiteral(
         "SELECT r.scid, h.billstyle, SUM(ABS(r.qty) - ABS(r.toqty)) FROM sd_leadorder h JOIN cddraftorder r ON r.dcode = h.dcode "
         "WHERE h.billstyle IN (150, 151) AND h.Draft = 2 AND h.ORDEROVER = 0 AND h.USEROVER = 0 AND r.scid <> '' "
