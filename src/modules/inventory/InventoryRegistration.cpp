@@ -5,6 +5,7 @@
 #include "modules/inventory/TfrmGoodsStocks_xl.h"
 #include "modules/inventory/TfrmQryDlyAnyCond.h"
 #include "modules/inventory/TfrmQryGoodsStocksList.h"
+#include "modules/inventory/TfrmQrystocksWarn.h"
 #include "modules/inventory/TfrmQryDraftDly.h"
 
 namespace ledra::client {
@@ -27,6 +28,12 @@ void registerInventory(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowVirtualStock"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             inventory::ShowVirtualStock(*dm);
+        return {};
+    });
+    // ShowStockWarnQuery(mode) -> null: 0 over either limit, 1 under the lower.
+    registry.add(QStringLiteral("ShowStockWarnQuery"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::ShowStockWarnQuery(*dm, args.value(0).toInt());
         return {};
     });
     // ShowDraftQuery() -> null: the draft list after its condition dialog.
