@@ -1,6 +1,7 @@
 // The entry routines of the inventory queries.
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
+#include "modules/inventory/TFrmQrygoodsSearch.h"
 #include "modules/inventory/TfrmGoodsStocks.h"
 #include "modules/inventory/TfrmGoodsStocks_xl.h"
 #include "modules/inventory/TfrmQryDlyAnyCond.h"
@@ -34,6 +35,12 @@ void registerInventory(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowStockWarnQuery"), [](const QVariantList& args) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             inventory::ShowStockWarnQuery(*dm, args.value(0).toInt());
+        return {};
+    });
+    // ShowGoodsSearch() -> null: the quick goods finder.
+    registry.add(QStringLiteral("ShowGoodsSearch"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::ShowGoodsSearch(*dm);
         return {};
     });
     // ShowDraftQuery() -> null: the draft list after its condition dialog.
