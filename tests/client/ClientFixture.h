@@ -1,8 +1,8 @@
 #pragma once
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "controls/plain/PlainGridCore.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
 

@@ -1,9 +1,9 @@
 // The log-in wizard's steps against a real server, through the logic the
 // window hands its buttons to.
 #include "client/ClientFixture.h"
-#include "client/core/AreaContext.h"
-#include "client/core/TdmClient.h"
-#include "client/core/dispatch/EntryRegistry.h"
+#include "session/AreaContext.h"
+#include "session/TdmClient.h"
+#include "session/dispatch/EntryRegistry.h"
 #include "client/login/LoginWizard.h"
 #include "common/routines/ConfigFile.h"
 #include "db/engine/Connection.h"

@@ -1,9 +1,9 @@
 #include "client/login/LoginWizard.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "common/format/FileRoutines.h"
 #include "common/routines/ConfigFile.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 #include "protocol/client/ServerConnection.h"
 #include "protocol/interface/ServerInterface.h"
 

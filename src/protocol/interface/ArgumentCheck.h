@@ -17,5 +17,8 @@ bool checkArguments(const Method& method, QVariantList& args, QString& error);
 QString unknownMethodMessage(const QString& name);
 QString notImplementedMessage(const QString& name);
 QString notLoggedInMessage(const QString& name);
+// A whole request of a logged-in session that could not be read (beyond
+// the decoding's budget, or a value of a kind no argument has); reason: the decoder's.
+QString unreadableRequestMessage(const QString& reason);
 
 } // namespace ledra::iface

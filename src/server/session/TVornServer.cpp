@@ -148,8 +148,13 @@ void TVornServer::onReadyRead()
         closeWithReason(m_reader.error());
         return;
     }
-    while (!m_ended && m_reader.hasFrame())
-        handlePayload(m_reader.takeFrame());
+    while (!m_ended && m_reader.hasFrame()) {
+        const QByteArray payload = m_reader.takeFrame();
+        if (m_reader.lastFrameCut())
+            refuseCutFrame(payload);
+        else
+            handlePayload(payload);
+    }
     if (m_ended)
         return;
     if (!m_reader.error().isEmpty()) {
@@ -157,29 +162,55 @@ void TVornServer::onReadyRead()
         return;
     }
     // Part of a frame is here: the rest must keep coming.
-    if (m_reader.bufferedBytes() > 0)
+    if (m_reader.midFrame())
         m_frameTimer->start();
     else
         m_frameTimer->stop();
+}
+
+// A logged-in session's frame beyond the request limit, passed over by the
+// reader: refused by its id, and the session goes on.
+void TVornServer::refuseCutFrame(const QByteArray& head)
+{
+    wire::Answer answer;
+    if (!wire::peekRequestId(head, answer.id)) {
+        closeWithReason(QStringLiteral("a frame beyond the limit that names no request id first"));
+        return;
+    }
+    qCWarning(lcSession).noquote() << "refused a request beyond the frame limit of" << peerAddress();
+    answer.error = iface::unreadableRequestMessage(QStringLiteral("超过了一次请求最多的 %1 MB").arg(wire::kMaxRequestFrameBytes >> 20));
+    writeAnswer(answer);
 }
 
 void TVornServer::handlePayload(const QByteArray& payload)
 {
     wire::Request request;
     QString error;
-    if (!wire::decodeRequest(payload, request, error)) {
+    const bool readable = wire::decodeRequest(payload, request, error);
+    // A session logged in gets a refusal of a whole frame it can be told by
+    // its id (a bill of too many rows, a value of a kind no argument takes)
+    // and goes on; anyone else's connection closes.
+    if (!readable && (!request.idRead || !m_caller.loggedIn)) {
         closeWithReason(QStringLiteral("malformed request: %1").arg(clientTextForLog(error)));
         return;
     }
     wire::Answer answer;
     answer.id = request.id;
-    if (m_transactionRolledBack) {
+    if (!readable) {
+        qCWarning(lcSession).noquote() << "refused a malformed request of" << peerAddress() << ":" << clientTextForLog(error, 200);
+        answer.error = iface::unreadableRequestMessage(error);
+    } else if (m_transactionRolledBack) {
         m_transactionRolledBack = false;
         answer.error = QStringLiteral("事务超过 %1 秒没有操作，服务器已将其回滚，事务中的修改没有保存。请重新操作。")
                            .arg(m_context.limits.transactionTimeoutMs / 1000.0);
     } else {
         dispatch(request, answer);
     }
+    writeAnswer(answer);
+}
+
+void TVornServer::writeAnswer(const wire::Answer& answer)
+{
     rearmTimers();
     if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState) {
         m_socket->write(wire::encodeAnswerFrame(answer));
@@ -336,6 +367,7 @@ void TVornServer::refreshLogin()
     m_caller.isManager = here && m_loginIsManager;
     // Large requests only from a session that is logged in where it is.
     m_reader.setLimit(here ? wire::kMaxRequestFrameBytes : wire::kMaxFrameBytesBeforeLogin);
+    m_reader.setPassOverLarge(here); // a logged-in session is told, not cut off
     if (m_loginTimer) {
         if (here)
             m_loginTimer->stop();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "client/core/dispatch/EntryRegistry.h"
-#include "client/core/dispatch/TFunParams.h"
+#include "session/dispatch/EntryRegistry.h"
+#include "session/dispatch/TFunParams.h"
 
 #include <QtCore/QString>
 #include <QtCore/QVariant>

@@ -1,4 +1,4 @@
-#include "client/core/ClientDataSet.h"
+#include "session/ClientDataSet.h"
 
 #include "common/error/UserError.h"
 #include "common/numeric/Decimal.h"

@@ -1,4 +1,4 @@
-#include "client/core/AreaContext.h"
+#include "session/AreaContext.h"
 
 namespace ledra::client {
 namespace {

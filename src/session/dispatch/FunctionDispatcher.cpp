@@ -1,10 +1,10 @@
-#include "client/core/dispatch/FunctionDispatcher.h"
+#include "session/dispatch/FunctionDispatcher.h"
 
-#include "client/core/TdmClient.h"
-#include "client/core/dispatch/CaptionTable.h"
+#include "session/TdmClient.h"
+#include "session/dispatch/CaptionTable.h"
 #include "common/format/FileRoutines.h"
 #include "common/routines/ConfigFile.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 #include "protocol/interface/ServerInterface.h"
 
 #include <QtCore/QDateTime>

@@ -1,4 +1,4 @@
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 
 #include "common/format/ButtonCaptions.h"
 

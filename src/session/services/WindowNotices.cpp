@@ -1,4 +1,4 @@
-#include "forms/services/WindowNotices.h"
+#include "session/services/WindowNotices.h"
 
 #include <QtCore/QList>
 

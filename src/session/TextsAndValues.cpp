@@ -1,6 +1,6 @@
 // Texts, messages, system values, option flags and accounting periods.
-#include "client/core/ClientStatements.h"
-#include "client/core/TdmClient.h"
+#include "session/ClientStatements.h"
+#include "session/TdmClient.h"
 
 #include "common/format/NumberRead.h"
 

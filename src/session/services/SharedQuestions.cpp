@@ -1,8 +1,8 @@
-#include "forms/services/SharedQuestions.h"
+#include "session/services/SharedQuestions.h"
 
 #include "common/misc/AccountTexts.h"
-#include "forms/messages/Messages.h"
-#include "forms/services/DataModuleCalls.h"
+#include "session/messages/Messages.h"
+#include "session/services/DataModuleCalls.h"
 
 namespace ledra::forms {
 

@@ -1,10 +1,10 @@
 // Look-ups of single values of the account set: each runs one catalogue
 // statement or one procedure and turns the first row or the outputs into a
 // plain result. Values the caller gives travel as statement parameters.
-#include "client/core/ClientStatements.h"
-#include "client/core/TdmClient.h"
+#include "session/ClientStatements.h"
+#include "session/TdmClient.h"
 
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 
 namespace ledra::client {
 namespace {

@@ -1,7 +1,7 @@
-#include "forms/services/ResultCodes.h"
+#include "session/services/ResultCodes.h"
 
-#include "forms/messages/Messages.h"
-#include "forms/services/DataModuleCalls.h"
+#include "session/messages/Messages.h"
+#include "session/services/DataModuleCalls.h"
 
 #include <QtCore/QHash>
 

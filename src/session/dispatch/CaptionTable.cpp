@@ -1,7 +1,7 @@
 // The dispatcher's caption table: every function caption the menus and the
 // graphical navigator pass, with the entry routine it opens. Data only: the
 // routines themselves are registered by their areas (EntryRegistry).
-#include "client/core/dispatch/CaptionTable.h"
+#include "session/dispatch/CaptionTable.h"
 
 #include "protocol/interface/ServerInterface.h"
 

@@ -1,4 +1,4 @@
-#include "forms/services/BaseLists.h"
+#include "session/services/BaseLists.h"
 
 #include <QtCore/QList>
 

@@ -1,4 +1,4 @@
-#include "client/core/dispatch/EntryRegistry.h"
+#include "session/dispatch/EntryRegistry.h"
 
 namespace ledra::client {
 

@@ -1,7 +1,7 @@
-#include "client/core/DataModuleServices.h"
+#include "session/DataModuleServices.h"
 
-#include "client/core/ClientDataSet.h"
-#include "client/core/TdmClient.h"
+#include "session/ClientDataSet.h"
+#include "session/TdmClient.h"
 
 namespace ledra::client {
 

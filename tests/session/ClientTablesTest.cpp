@@ -1,5 +1,5 @@
-#include "client/core/ClientDataSet.h"
-#include "client/core/ClientTables.h"
+#include "session/ClientDataSet.h"
+#include "session/ClientTables.h"
 
 #include "support/TempDir.h"
 

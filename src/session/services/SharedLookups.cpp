@@ -1,13 +1,13 @@
-#include "forms/services/SharedLookups.h"
+#include "session/services/SharedLookups.h"
 
 #include "common/dbase/DATABASEFILE.h"
 #include "common/error/UserError.h"
 #include "common/format/DateText.h"
 #include "common/format/FileRoutines.h"
 #include "common/format/NumberRead.h"
-#include "forms/messages/Messages.h"
-#include "forms/services/DataModuleCalls.h"
-#include "forms/services/ResultCodes.h"
+#include "session/messages/Messages.h"
+#include "session/services/DataModuleCalls.h"
+#include "session/services/ResultCodes.h"
 #include "protocol/client/ServerConnection.h"
 
 #include <QtCore/QDateTime>

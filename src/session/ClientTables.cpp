@@ -1,4 +1,4 @@
-#include "client/core/ClientTables.h"
+#include "session/ClientTables.h"
 
 namespace ledra::client {
 namespace {

@@ -1,7 +1,7 @@
 // The caches an account-set selection and a log-in load, and the right
 // and help queries over the account set's function table.
-#include "client/core/ClientStatements.h"
-#include "client/core/TdmClient.h"
+#include "session/ClientStatements.h"
+#include "session/TdmClient.h"
 
 namespace ledra::client {
 namespace {

@@ -1,6 +1,6 @@
 // The connection and the four central routines of the data module, with
 // the thin wrappers of single server methods.
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 
 #include "common/numeric/Decimal.h"
 #include "common/routines/ConfigFile.h"

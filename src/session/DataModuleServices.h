@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/services/DataModuleCalls.h"
+#include "session/services/DataModuleCalls.h"
 
 namespace ledra::client {
 

@@ -17,12 +17,12 @@
 //
 // The client holds no SQL: where a routine reads or writes rows by
 // statement it names a statement of the server's statement catalogue
-// (client/core/ClientStatements.h) and sends the values as parameters.
+// (session/ClientStatements.h) and sends the values as parameters.
 // Qt Core and Network only.
 
-#include "client/core/ClientDataSet.h"
-#include "client/core/ClientTables.h"
-#include "client/core/LoginValues.h"
+#include "session/ClientDataSet.h"
+#include "session/ClientTables.h"
+#include "session/LoginValues.h"
 #include "common/error/UserError.h"
 #include "controls/dataset/QueryDataSet.h"
 #include "protocol/client/ServerConnection.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/core/dispatch/TFunParams.h"
+#include "session/dispatch/TFunParams.h"
 
 #include <QtCore/QString>
 
