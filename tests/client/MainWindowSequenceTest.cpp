@@ -3,9 +3,9 @@
 // real server: sequences of functions that once ended the program.
 #include "basedata/BaseDataFixture.h"
 #include "client/ClientFixture.h"
-#include "client/core/AreaContext.h"
-#include "client/core/TdmClient.h"
-#include "client/core/dispatch/EntryRegistry.h"
+#include "session/AreaContext.h"
+#include "session/TdmClient.h"
+#include "session/dispatch/EntryRegistry.h"
 #include "client/login/LoginWizard.h"
 #include "client/main/TfrmMain.h"
 #include "common/routines/ConfigFile.h"
