@@ -16,6 +16,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
@@ -155,4 +156,35 @@ TEST_F(MainWindowSequence, PriceTrackingLeftThenYearCloseKeepsTheProgramAlive)
     test::whenModal<forms::TfrmCondBox>([](forms::TfrmCondBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
     EXPECT_TRUE(chooseMenuItem(QStringLiteral("客户价格跟踪")));
     EXPECT_TRUE(findMenuItem(frame->menuBar()->actions(), QStringLiteral("年结存")));
+}
+
+// A list window opens at a size that shows its rows (most of the client
+// area, not its bare minimum) and comes back at the size the user gave it;
+// the 窗口 menu lists the open windows.
+TEST_F(MainWindowSequence, AChildWindowShowsItsRowsAndKeepsTheSizeGivenIt)
+{
+    auto* area = frame->findChild<QMdiArea*>();
+    ASSERT_TRUE(area);
+    EXPECT_TRUE(chooseMenuItem(QStringLiteral("商    品")));
+    ASSERT_EQ(area->subWindowList().size(), 1) << messages.all().toStdString();
+    QMdiSubWindow* sub = area->subWindowList().first();
+    const QSize room = area->viewport()->size();
+    EXPECT_GE(sub->width(), room.width() * 3 / 4 - 1) << sub->width() << " of " << room.width();
+    EXPECT_GE(sub->height(), room.height() * 3 / 4 - 1) << sub->height() << " of " << room.height();
+
+    QMenu* windows = frame->findChild<QMenu*>(QStringLiteral("mmWindowView"));
+    ASSERT_TRUE(windows);
+    emit windows->aboutToShow();
+    bool listed = false;
+    for (QAction* a : windows->actions())
+        listed = listed || a->text().contains(sub->windowTitle());
+    EXPECT_TRUE(listed) << sub->windowTitle().toStdString();
+
+    sub->resize(640, 420);
+    sub->close();
+    settle();
+    EXPECT_EQ(frame->childWindowCount(), 0);
+    EXPECT_TRUE(chooseMenuItem(QStringLiteral("商    品")));
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    EXPECT_EQ(area->subWindowList().first()->size(), QSize(640, 420));
 }

@@ -9,6 +9,7 @@
 #include "protocol/interface/ServerInterface.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtCore/QSettings>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
@@ -117,10 +118,33 @@ void TfrmMain::createSystemMenu()
 
     m_window = new QMenu(QStringLiteral("窗口"), this);
     m_window->setObjectName(QStringLiteral("mmWindowView"));
-    m_window->addAction(QStringLiteral("退出系统"), this, [this] {
-        m_dispatcher.leave();
-        quitApplication();
+    auto addQuit = [this] {
+        m_window->addAction(QStringLiteral("退出系统"), this, [this] {
+            m_dispatcher.leave();
+            quitApplication();
+        });
+    };
+    // The open windows (the active one ticked), then 退出系统.
+    connect(m_window, &QMenu::aboutToShow, this, [this, addQuit] {
+        m_window->clear();
+        const QList<QMdiSubWindow*> windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
+        for (int i = 0; i < windows.size(); ++i) {
+            QMdiSubWindow* w = windows[i];
+            QAction* a = m_window->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(w->windowTitle().trimmed()));
+            a->setCheckable(true);
+            a->setChecked(w == m_mdi->activeSubWindow());
+            connect(a, &QAction::triggered, this, [this, window = QPointer<QMdiSubWindow>(w)] {
+                if (!window)
+                    return;
+                window->showNormal();
+                m_mdi->setActiveSubWindow(window);
+            });
+        }
+        if (!windows.isEmpty())
+            m_window->addSeparator();
+        addQuit();
     });
+    addQuit();
 
     m_help = new QMenu(QStringLiteral("帮助"), this);
     m_help->setObjectName(QStringLiteral("mmHelp"));
