@@ -6,7 +6,9 @@
 #include "print/ReportLayout.h"
 #include "print/TemplateEditor.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QStandardPaths>
 #include <QtGui/QPdfWriter>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrintPreviewDialog>
@@ -141,17 +143,20 @@ void PrintReport::Execute()
     default:
         break;
     }
-    if (!interaction().printerAvailable()) {
-        interaction().notice(m_owner, QStringLiteral("没有安装打印机，不能打印。请先在系统中添加打印机。"));
-        finish(psNoPrinter);
-        return;
-    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setPageLayout(pages.pageLayout());
     printer.setDocName(m_name);
     const ConfigCfgMatch quick = findConfigCfgKey(printSettingsFile(), QStringLiteral("QUICKPRINTENTER"));
-    const bool withDialog = !(quick.found && quick.value.compare(u"YES", Qt::CaseInsensitive) == 0);
+    bool withDialog = !(quick.found && quick.value.compare(u"YES", Qt::CaseInsensitive) == 0);
+    if (!interaction().printerAvailable()) {
+        // No printer: the printer dialog offers the PDF file, as the
+        // preview's print does (its file is asked there, also under
+        // QUICKPRINTENTER=YES).
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(m_name + QStringLiteral(".pdf")));
+        withDialog = true;
+    }
     if (withDialog && !interaction().choosePrinter(m_owner, printer)) {
         finish(psCancelled);
         return;

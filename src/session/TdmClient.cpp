@@ -13,8 +13,6 @@
 namespace ledra::client {
 namespace {
 
-constexpr quint16 kDefaultPort = 211;
-
 FieldType typeOfValue(const QVariant& v)
 {
     switch (v.metaType().id()) {
@@ -92,7 +90,7 @@ void TdmClient::openConnection()
     options.host = m_address.isEmpty() ? m_host : m_address;
     bool ok = false;
     const int port = ReadConfig(m_programFolder, u"PORT").trimmed().toInt(&ok);
-    options.port = ok && port > 0 && port < 65536 ? quint16(port) : kDefaultPort;
+    options.port = ok && port > 0 && port < 65536 ? quint16(port) : kDefaultServerPort;
     options.tls = ReadConfig(m_programFolder, u"TLS", QStringLiteral("True")).trimmed().compare(u"False", Qt::CaseInsensitive) != 0;
     options.knownHostsFile = m_programFolder + QStringLiteral("/known_hosts");
     auto connection = std::make_unique<ServerConnection>();

@@ -36,6 +36,9 @@
 
 namespace ledra::client {
 
+// The server's port when CONFIG.INI [SERVER] PORT names none.
+inline constexpr quint16 kDefaultServerPort = 211;
+
 // A server call attempted while the client has no connection: it is never
 // sent (the platform's failed automation call).
 class NotConnectedError : public UserError {

@@ -17,6 +17,7 @@
 #include "forms/print/core/PrintData.h"
 #include "print/PrintReport.h"
 
+#include <QtPrintSupport/QPrinter>
 #include <QtCore/QDir>
 #include <QtCore/QSet>
 #include <QtGui/QImage>
@@ -183,16 +184,20 @@ TEST_P(Accounts, ThePrintedChartIsThePageInViewWithItsEightColumnsUnderTheTableN
                                          u"数量单位"_qs, u"辅助核算"_qs}));
     EXPECT_EQ(rows[2].mid(0, 3), (QStringList{u"2"_qs, u"100101"_qs, u"  人民币"_qs}));
 
-    // Without a printer the print layer says so; the body and head were handed over.
+    // Without a printer the print layer offers the PDF file; the body and head were handed over.
     QString notice;
     print::interaction().printerAvailable = [] { return false; };
+    print::interaction().choosePrinter = [&](QWidget*, QPrinter& printer) {
+        notice = printer.outputFormat() == QPrinter::PdfFormat ? u"pdf"_qs : u"printer"_qs;
+        return false;
+    };
     print::interaction().notice = [&](QWidget*, const QString& text) { notice = text; };
     TfrmBaseAtypecw window(dm());
     ASSERT_TRUE(window.initChart());
     window.ReloadAccounts();
     window.printChart();
     print::resetInteraction();
-    EXPECT_FALSE(notice.isEmpty());
+    EXPECT_EQ(notice, u"pdf"_qs);
     EXPECT_EQ(forms::PrintBodyData().fieldCount(), 8);
     EXPECT_GE(forms::PrintBodyData().rowCount(), 1);
     EXPECT_EQ(forms::PrintHeadData().value(0, forms::PrintHeadData().fieldIndex(u"表名")).toString(), u"会计科目"_qs);

@@ -12,6 +12,7 @@
 #include "print/PrintReport.h"
 #include "common/routines/TreeCodes.h"
 
+#include <QtPrintSupport/QPrinter>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 
@@ -429,6 +430,10 @@ TEST_F(BaseListWindow, PrintingHandsTheListToThePrintLayerUnderTheWindowsCaption
         return 1;
     };
     hooks.printerAvailable = [] { return false; };
+    hooks.choosePrinter = [&](QWidget*, QPrinter& printer) {
+        calls.append(printer.outputFormat() == QPrinter::PdfFormat ? u"pdf"_qs : u"printer"_qs);
+        return false;
+    };
     hooks.notice = [&](QWidget*, const QString& text) { calls.append(u"notice "_qs + text.left(6)); };
 
     w->print(u'G');
@@ -440,5 +445,5 @@ TEST_F(BaseListWindow, PrintingHandsTheListToThePrintLayerUnderTheWindowsCaption
     ASSERT_EQ(calls.size(), 3) << calls.join(u" | "_qs).toStdString();
     EXPECT_EQ(calls[0], u"edit "_qs + caption + u" rows"_qs);
     EXPECT_EQ(calls[1], u"preview "_qs + caption);
-    EXPECT_TRUE(calls[2].startsWith(u"notice "_qs)) << "no printer here: the user is told";
+    EXPECT_EQ(calls[2], u"pdf"_qs) << "no printer here: 打印 offers the PDF file";
 }

@@ -6,9 +6,13 @@
 #include "controls/edits/BtnEdit.h"
 #include "controls/edits/Buttons.h"
 #include "controls/edits/LabelEdits.h"
+#include "modules/basedata/BaseKinds.h"
 #include "modules/basedata/RecordDialogs.h"
 
 #include <QtCore/QDir>
+
+#include <algorithm>
+#include <climits>
 #include <QtGui/QFocusEvent>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
@@ -287,4 +291,91 @@ TEST_F(RecordDialogs, ANewEmployeeKeepsThePickersDatesAndTheSexAsText)
     EXPECT_EQ(sqlValue(u"SELECT ZR_RQ FROM etion WHERE ACode = 'RD11'"_qs).toString(), u"2000-01-01 12:00:00");
     EXPECT_EQ(sqlValue(u"SELECT XB FROM etion WHERE ACode = 'RD11'"_qs).toString().trimmed(), u"女");
     EXPECT_EQ(sqlValue(u"SELECT clk FROM etion WHERE ACode = 'RD11'"_qs).toInt(), 1);
+}
+
+// Every field of every record dialog takes the focus by a click and by Tab,
+// and typing goes into the field clicked; Tab walks the fields top to
+// bottom as they stand on the dialog (the page shown), then the buttons.
+TEST_F(RecordDialogs, EveryFieldTakesTheFocusByClickAndByTabInTheOrderItStands)
+{
+    QList<int> kinds{sbtDType};
+    for (int kind = 0; kind < kBaseKindCount; ++kind)
+        if (recordKind(kind))
+            kinds.append(kind);
+    int dialogs = 0;
+    for (const int kind : std::as_const(kinds)) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        bool shown = false;
+        test::whenModal<TBaseRecordDialog>([&](TBaseRecordDialog& d) {
+            shown = true;
+            QTRY_VERIFY_WITH_TIMEOUT(d.isVisible(), 5000);
+            QApplication::setActiveWindow(&d);
+            QList<controls::TCustomLabelBtnEdit*> fields;
+            for (auto* e : d.findChildren<controls::TCustomLabelBtnEdit*>())
+                if (e->isVisible() && e->isEnabled() && !e->Edit()->isReadOnly())
+                    fields.append(e);
+            if (fields.size() < 2) {
+                ADD_FAILURE() << "no fields on " << d.objectName().toStdString();
+                d.GBitbtn2->click();
+                return;
+            }
+            for (auto* e : std::as_const(fields)) {
+                const QString name = e->objectName();
+                QTest::mouseClick(e->Edit(), Qt::LeftButton, {}, e->Edit()->rect().center());
+                EXPECT_EQ(QApplication::focusWidget(), e->Edit()) << name.toStdString();
+                if (QApplication::focusWidget() != e->Edit())
+                    continue;
+                e->Edit()->selectAll();
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+                EXPECT_EQ(e->Text(), u"7") << name.toStdString();
+            }
+            // Tab round the dialog once; the round read from its topmost field.
+            fields.first()->Edit()->setFocus(Qt::TabFocusReason);
+            QList<QWidget*> visited;
+            for (int i = 0; i < 120 && QApplication::focusWidget(); ++i) {
+                QWidget* now = QApplication::focusWidget();
+                // A date edit takes Tab from section to section first.
+                if (!visited.isEmpty() && visited.last() == now) {
+                    QTest::keyClick(now, Qt::Key_Tab);
+                    continue;
+                }
+                if (visited.contains(now))
+                    break;
+                visited.append(now);
+                QTest::keyClick(now, Qt::Key_Tab);
+            }
+            auto topOf = [&d](QWidget* w) {
+                auto* owner = qobject_cast<controls::TCustomLabelBtnEdit*>(w->parentWidget());
+                return owner ? owner->mapTo(&d, QPoint(0, 0)).y() : INT_MAX;
+            };
+            const auto topmost = std::min_element(visited.begin(), visited.end(), [&](QWidget* a, QWidget* b) { return topOf(a) < topOf(b); });
+            std::rotate(visited.begin(), topmost, visited.end());
+            int lastTop = -1;
+            QString lastName;
+            QStringList walk;
+            for (QWidget* w : std::as_const(visited))
+                walk << (w->parentWidget() ? w->parentWidget()->objectName() + u'/' : QString()) + w->objectName();
+            SCOPED_TRACE("Tab: " + walk.join(u" ").toStdString());
+            for (QWidget* w : std::as_const(visited)) {
+                auto* owner = qobject_cast<controls::TCustomLabelBtnEdit*>(w->parentWidget());
+                if (!owner)
+                    continue;
+                const int top = owner->mapTo(&d, QPoint(0, 0)).y();
+                EXPECT_GE(top, lastTop) << owner->objectName().toStdString() << " after " << lastName.toStdString();
+                lastTop = top;
+                lastName = owner->objectName();
+            }
+            for (auto* e : std::as_const(fields))
+                EXPECT_TRUE(visited.contains(e->Edit())) << e->objectName().toStdString() << " is skipped by Tab";
+            d.GBitbtn2->click();
+        });
+        messages.answers = {forms::mrOk, forms::mrOk};
+        if (kind == sbtDType)
+            ShowDinfo(dm(), u'A', u"00000"_qs, QString());
+        else
+            ShowRecordDialog(dm(), kind, u'A', u"00000"_qs, QString());
+        if (shown)
+            ++dialogs;
+    }
+    EXPECT_GE(dialogs, 10);
 }

@@ -243,6 +243,38 @@ TEST_P(BillWindow, StatesAndCommandsOfTheWindow)
     EXPECT_TRUE(s->MainGrid->Model().ReadOnly());
 }
 
+// 首张 / 上张 / 下张 / 末张 of the tool bar move through the posted bills of
+// the window's type, from a new bill and from a stored one (the demo's
+// bills are dated after its open trade period).
+TEST_P(BillWindow, FirstPreviousNextAndLastMoveFromANewAndAStoredBill)
+{
+    for (const int billstyle : {11, 34}) {
+        SCOPED_TRACE(billstyle);
+        QList<int> posted;
+        db::SqlQuery q(*demo->db, QStringLiteral("SELECT dcode FROM sd_lead WHERE billstyle = %1 AND Draft = 2 ORDER BY dcode").arg(billstyle));
+        q.exec();
+        while (q.next())
+            posted.append(q.value(0).toInt());
+        ASSERT_GE(posted.size(), 3);
+        TfrmBillParent* w = NewBill(dm(), billstyle);
+        ASSERT_TRUE(w);
+        w->acFirst->trigger();
+        EXPECT_EQ(w->dcode(), posted.first()) << "from a new bill";
+        w->acNext->trigger();
+        EXPECT_EQ(w->dcode(), posted.at(1));
+        w->acLast->trigger();
+        EXPECT_EQ(w->dcode(), posted.last());
+        w->acPrev->trigger();
+        EXPECT_EQ(w->dcode(), posted.at(posted.size() - 2));
+        delete w;
+        TfrmBillParent* fresh = NewBill(dm(), billstyle);
+        ASSERT_TRUE(fresh);
+        fresh->acLast->trigger();
+        EXPECT_EQ(fresh->dcode(), posted.last()) << "末张 from a new bill";
+        delete fresh;
+    }
+}
+
 TEST_P(BillWindow, PicturesOfANewPurchaseAndAStoredSale)
 {
     TfrmBillParent* purchase = NewBill(dm(), 34);

@@ -306,6 +306,26 @@ TEST(ReportProgramArguments, TenValuesWithTheTokenOfADirectConnectionAlsoAfterTh
             << c.trade;
 }
 
+// The report program is taken from the program folder, else from beside
+// the client (where the build puts it).
+TEST(ReportLauncher, TheReportProgramIsFoundInTheProgramFolderOrBesideTheClient)
+{
+    test::TempDir programFolder, beside;
+    EXPECT_TRUE(reportProgramPath(programFolder.path(), beside.path()).isEmpty());
+    auto place = [](const QString& folder) {
+        QFile file(QDir(folder).filePath(QString::fromLatin1(kReportProgram)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return file.fileName();
+    };
+    const QString besideClient = place(beside.path());
+    EXPECT_EQ(reportProgramPath(programFolder.path(), beside.path()), besideClient);
+    const QString inProgramFolder = place(programFolder.path());
+    EXPECT_EQ(reportProgramPath(programFolder.path(), beside.path()), inProgramFolder) << "the program folder's comes first";
+}
+
 using DesktopWithServer = test::LoggedInClientTest;
 
 TEST_P(DesktopWithServer, TheReportProgramGetsAOneTimeTokenOrIsReportedMissing)

@@ -223,6 +223,31 @@ TEST_F(MainWindow, TheChineseCaptionsAreDrawn)
     EXPECT_EQ(window.windowTitle(), "用户密码输入");
 }
 
+// The server step has a port: the one typed is the one connected (kept in
+// CONFIG.INI for the next start), and a failed connection names the server
+// and port to check.
+TEST_F(MainWindow, ThePortTypedOnTheServerStepIsTheOneConnected)
+{
+    WriteConfig(client->folder.path(), u"PORT", QStringLiteral("1"));
+    LoginWizard wizard(*client->dm, {});
+    TfmLogin window(wizard);
+    window.show();
+    ASSERT_TRUE(window.serverPortEdit());
+    EXPECT_EQ(window.serverPortEdit()->text(), u"1");
+    window.serverNameEdit()->setText(QStringLiteral("127.0.0.1"));
+    window.nextButton()->click();
+    EXPECT_EQ(wizard.tag(), LoginWizard::stepServer);
+    EXPECT_TRUE(window.errorLabel()->isVisibleTo(&window));
+    EXPECT_TRUE(window.errorLabel()->text().contains(u"127.0.0.1 端口 1")) << window.errorLabel()->text().toStdString();
+    EXPECT_TRUE(window.errorLabel()->text().contains(u"服务器是否在运行"));
+
+    const QString port = QString::number(client->server->port());
+    window.serverPortEdit()->setText(port);
+    window.nextButton()->click();
+    EXPECT_EQ(wizard.tag(), LoginWizard::stepAccountSet) << messages.all().toStdString();
+    EXPECT_EQ(ReadConfig(client->folder.path(), u"PORT"), port);
+}
+
 // Regression: the frame opened at 853x533 on a 1280x800 screen, so three
 // menus folded into "››". The first start fills the screen; later starts
 // come back as the operator left the frame.

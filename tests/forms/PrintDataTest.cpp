@@ -19,6 +19,7 @@
 #include "print/PrintReport.h"
 #include "support/TempDir.h"
 
+#include <QtPrintSupport/QPrinter>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 
@@ -465,6 +466,11 @@ TEST_P(FormPrint, TheBaseFormsPrintCommandsHandTheWindowToThePrintLayer)
         return 1;
     };
     hooks.printerAvailable = [] { return false; };
+    hooks.choosePrinter = [&](QWidget*, QPrinter& printer) {
+        if (printer.outputFormat() == QPrinter::PdfFormat)
+            notices.append(u"pdf"_qs);
+        return false;
+    };
     hooks.notice = [&](QWidget*, const QString& text) { notices.append(text); };
 
     form.TemplateEdit(QString());
@@ -475,8 +481,7 @@ TEST_P(FormPrint, TheBaseFormsPrintCommandsHandTheWindowToThePrintLayer)
 
     EXPECT_EQ(calls, (QStringList{u"edit 明细分类帐--金额式 8 1"_qs, u"preview 现金日记帐"_qs}))
         << "seven system entries and the label; the string grid's row";
-    ASSERT_EQ(notices.size(), 1);
-    EXPECT_TRUE(notices[0].contains(u"没有安装打印机"_qs));
+    EXPECT_EQ(notices, QStringList{u"pdf"_qs}) << "without a printer 打印 offers the PDF file";
     EXPECT_EQ(PrintHeadData().value(0, 7).toString(), u"1001 现金");
     EXPECT_EQ(records(PrintBodyData()), (QStringList{u"01-05|提现|500.00"_qs}));
 }

@@ -242,6 +242,7 @@ TEST(PrintExport, WorkbookAndCsvReadBackWithHeadBodyAndTotals)
 TEST(PrintReportObject, FailuresSayWhatIsWrongAndKeepTheData)
 {
     TemplateFolder folder;
+    TempDir dir;
     RecordedInteraction recorded;
     const DataPacket body = sampleBody(5);
     auto report = [&](int mode) {
@@ -254,17 +255,31 @@ TEST(PrintReportObject, FailuresSayWhatIsWrongAndKeepTheData)
         return r;
     };
 
+    // Without a printer the printer dialog offers the PDF file, as the
+    // preview's print does; cancelled, nothing is written.
     recorded.printer = false;
     auto r = report(pmPrint);
     r->Execute();
-    EXPECT_EQ(r->GetStatus(), psNoPrinter);
-    EXPECT_EQ(r->GetResult(), 0);
-    ASSERT_EQ(recorded.notices.size(), 1);
-    EXPECT_TRUE(recorded.notices[0].contains(QStringLiteral("没有安装打印机")));
-
-    recorded.printer = true;
+    EXPECT_EQ(recorded.printerDialogs, 1);
+    EXPECT_TRUE(recorded.pdfOffered);
+    EXPECT_EQ(r->GetStatus(), psCancelled);
+    EXPECT_TRUE(recorded.notices.isEmpty());
+    const QString pdf = dir.path() + QStringLiteral("/销售单.pdf");
+    recorded.pdfFile = pdf;
     r = report(pmPrint);
     r->Execute();
+    recorded.pdfFile.clear();
+    EXPECT_EQ(r->GetStatus(), psDone);
+    EXPECT_GE(r->GetResult(), 1);
+    QFile written(pdf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << "the pages went into the PDF file";
+    EXPECT_TRUE(written.read(5).startsWith("%PDF")) << "a PDF file";
+
+    recorded.printer = true;
+    recorded.printerDialogs = 0;
+    r = report(pmPrint);
+    r->Execute();
+    EXPECT_FALSE(recorded.pdfOffered) << "with a printer the dialog starts on it";
     EXPECT_EQ(recorded.printerDialogs, 1) << "without QUICKPRINTENTER=YES the printer dialog asks";
     EXPECT_EQ(r->GetStatus(), psCancelled);
 

@@ -5,6 +5,7 @@
 #include "print/ReportLayout.h"
 
 #include <QtCore/QProcess>
+#include <QtPrintSupport/QPrinter>
 #include <QtCore/QStringList>
 
 #include <gtest/gtest.h>
@@ -83,15 +84,22 @@ struct RecordedInteraction {
     int previewPages = 0;
     bool printer = true;
     int printerDialogs = 0;
+    // The printer dialog's answer: a file name prints into that PDF file.
+    QString pdfFile;
+    bool pdfOffered = false; // the last dialog came with the PDF output chosen
 
     RecordedInteraction()
     {
         auto& i = print::interaction();
         i.notice = [this](QWidget*, const QString& text) { notices.append(text); };
         i.chooseExportFile = [this](QWidget*, const QString&) { return exportFile; };
-        i.choosePrinter = [this](QWidget*, QPrinter&) {
+        i.choosePrinter = [this](QWidget*, QPrinter& p) {
             ++printerDialogs;
-            return false;
+            pdfOffered = p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty();
+            if (pdfFile.isEmpty())
+                return false;
+            p.setOutputFileName(pdfFile);
+            return true;
         };
         i.showPreview = [this](QWidget*, const print::ReportLayout& layout, const QString&) {
             ++previews;

@@ -236,6 +236,9 @@ TEST_P(PostingProcedures, NavigationFindsTheNeighbouringBillsOfTheType)
     EXPECT_EQ(execProc(*c, QStringLiteral("Suc_HQ_SXdj;1"), pairs({{QStringLiteral("@nMode"), 0}, {QStringLiteral("@nbillstyle"), 34},
                                                                     {QStringLiteral("@ndcode"), b}, {QStringLiteral("@nPeriod"), 4}})).result.toInt(), 0)
         << "no bill of that type in period 4";
+    EXPECT_EQ(execProc(*c, QStringLiteral("Suc_HQ_SXdj;1"), pairs({{QStringLiteral("@nMode"), 3}, {QStringLiteral("@nbillstyle"), 34},
+                                                                    {QStringLiteral("@ndcode"), 0}, {QStringLiteral("@nPeriod"), 2}})).result.toInt(), d)
+        << "the bills of a later period are found from the open period before it";
 }
 
 TEST_P(PostingProcedures, CopiesBecomeDraftsOfTheirOwnOrAnotherType)

@@ -55,6 +55,8 @@ public:
     const QString& nextCaption() const { return m_nextCaption; }
     bool errorVisible() const { return m_errorVisible; }
     const QString& errorCaption() const { return m_errorCaption; }
+    // The folder whose CONFIG.INI names the port the connection takes.
+    QString programFolder() const { return m_dm.programFolder(); }
     QString serverText() const { return m_serverText; }
     void setServerText(const QString& text) { m_serverText = text; }
     // MainGrid: heading row, "编号" and "账套名称", then the database name

@@ -1,10 +1,12 @@
 #include "client/login/TfmLogin.h"
 
 #include "client/login/LoginWizard.h"
+#include "common/routines/ConfigFile.h"
 #include "controls/plain/TSupGrids.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QIntValidator>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -85,11 +87,19 @@ TfmLogin::TfmLogin(LoginWizard& wizard, QWidget* parent)
         m_server->setObjectName(QStringLiteral("ServerName_Edit"));
         m_server->setToolTip(QStringLiteral("指网络中作为数据服务器的机器名称，本机地址：127.0.0.1"));
         g->addWidget(m_server, 1, 1);
+        // The server's port (CONFIG.INI [SERVER] PORT, where the connection reads it).
+        g->addWidget(new QLabel(QStringLiteral("端口"), server), 2, 0);
+        m_port = new QLineEdit(server);
+        m_port->setObjectName(QStringLiteral("ServerPort_Edit"));
+        m_port->setValidator(new QIntValidator(1, 65535, m_port));
+        m_port->setToolTip(QStringLiteral("服务器 Vorn_server 监听的端口，默认 211"));
+        m_port->setText(ReadConfig(m_wizard.programFolder(), u"PORT", QString::number(kDefaultServerPort)).trimmed());
+        g->addWidget(m_port, 2, 1);
         g->addWidget(note({QStringLiteral("    请输入连接服务器的机器名称或IP地"), QStringLiteral("址，软件将登录到您所指定的机器。"),
                            QStringLiteral("    在登录之前，请确认网络已经正确连接,端口号"), QStringLiteral("设置正确。")},
                           server),
-                     2, 0, 1, 2);
-        g->setRowStretch(3, 1);
+                     3, 0, 1, 2);
+        g->setRowStretch(4, 1);
     }
     // Step 2: the account set.
     QWidget* sets = makePanel("pnlMgrProject", m_panels);
@@ -224,6 +234,12 @@ QWidget* TfmLogin::panel(int step) const
 
 void TfmLogin::takeInput()
 {
+    // A port typed on the server step is the one the connection takes.
+    bool portOk = false;
+    const int port = m_port->text().trimmed().toInt(&portOk);
+    if (m_wizard.tag() == LoginWizard::stepServer && portOk && port > 0 && port < 65536
+        && ReadConfig(m_wizard.programFolder(), u"PORT").trimmed() != QString::number(port))
+        WriteConfig(m_wizard.programFolder(), u"PORT", QString::number(port));
     m_wizard.setServerText(m_server->text());
     m_wizard.setDate(m_date->date());
     m_wizard.setOperatorText(m_user->currentText());
@@ -253,7 +269,12 @@ void TfmLogin::refresh()
     m_grid->core().copyFrom(m_wizard.mainGrid());
     m_grid->refresh();
     m_next->setText(m_wizard.nextCaption());
-    m_error->setText(m_wizard.errorCaption());
+    // A failed connection names what to check: the name, the port, the server.
+    if (m_wizard.tag() == LoginWizard::stepServer)
+        m_error->setText(QStringLiteral("连接 %1 端口 %2 失败：请检查服务器名称或IP、端口（须与服务器的端口相同）以及服务器是否在运行。")
+                             .arg(m_server->text().trimmed(), m_port->text().trimmed()));
+    else
+        m_error->setText(m_wizard.errorCaption());
     m_error->setVisible(m_wizard.errorVisible());
 }
 

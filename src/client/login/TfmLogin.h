@@ -29,6 +29,7 @@ public:
     // The window's parts, by their names.
     QWidget* panel(int step) const;
     QLineEdit* serverNameEdit() const { return m_server; }
+    QLineEdit* serverPortEdit() const { return m_port; }
     controls::TSupGrids* mainGrid() const { return m_grid; }
     QDateEdit* datePicker() const { return m_date; }
     QComboBox* userBox() const { return m_user; }
@@ -57,6 +58,7 @@ private:
     LoginWizard& m_wizard;
     QStackedWidget* m_panels = nullptr;
     QLineEdit* m_server = nullptr;
+    QLineEdit* m_port = nullptr;
     controls::TSupGrids* m_grid = nullptr;
     QDateEdit* m_date = nullptr;
     QComboBox* m_user = nullptr;

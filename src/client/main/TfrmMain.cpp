@@ -9,6 +9,7 @@
 #include "protocol/interface/ServerInterface.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtCore/QSettings>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
@@ -39,7 +40,7 @@ TfrmMain::TfrmMain(TdmClient& dm, const EntryRegistry& entries, Options options)
     m_mdi = new QMdiArea(centre);
     m_mdi->setObjectName(QStringLiteral("ClientArea"));
     // Module windows open as children of the client area.
-    forms::setMdiHost([area = m_mdi](QWidget* window) { area->addSubWindow(window)->show(); });
+    forms::setMdiHost([this](QWidget* window) { openChildWindow(window); });
     m_tabs = new controls::TldrTabControl(centre);
     m_tabs->setObjectName(QStringLiteral("ldrTab"));
     m_tabs->setFixedHeight(21);
@@ -117,10 +118,33 @@ void TfrmMain::createSystemMenu()
 
     m_window = new QMenu(QStringLiteral("窗口"), this);
     m_window->setObjectName(QStringLiteral("mmWindowView"));
-    m_window->addAction(QStringLiteral("退出系统"), this, [this] {
-        m_dispatcher.leave();
-        quitApplication();
+    auto addQuit = [this] {
+        m_window->addAction(QStringLiteral("退出系统"), this, [this] {
+            m_dispatcher.leave();
+            quitApplication();
+        });
+    };
+    // The open windows (the active one ticked), then 退出系统.
+    connect(m_window, &QMenu::aboutToShow, this, [this, addQuit] {
+        m_window->clear();
+        const QList<QMdiSubWindow*> windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
+        for (int i = 0; i < windows.size(); ++i) {
+            QMdiSubWindow* w = windows[i];
+            QAction* a = m_window->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(w->windowTitle().trimmed()));
+            a->setCheckable(true);
+            a->setChecked(w == m_mdi->activeSubWindow());
+            connect(a, &QAction::triggered, this, [this, window = QPointer<QMdiSubWindow>(w)] {
+                if (!window)
+                    return;
+                window->showNormal();
+                m_mdi->setActiveSubWindow(window);
+            });
+        }
+        if (!windows.isEmpty())
+            m_window->addSeparator();
+        addQuit();
     });
+    addQuit();
 
     m_help = new QMenu(QStringLiteral("帮助"), this);
     m_help->setObjectName(QStringLiteral("mmHelp"));
@@ -193,7 +217,12 @@ void TfrmMain::fillMostUsed()
 void TfrmMain::BuildUserMenu()
 {
     const QList<MenuNode> nodes = m_shell.BuildUserMenu();
-    qDeleteAll(m_userMenus);
+    // The rebuild may run from an item of these very menus (年结存 rebuilds
+    // them): they go once that item's key press or click is over.
+    for (QMenu* m : std::as_const(m_userMenus)) {
+        menuBar()->removeAction(m->menuAction());
+        m->deleteLater();
+    }
     m_userMenus.clear();
     for (const MenuNode& node : nodes)
         if (node.visible)
@@ -257,6 +286,50 @@ QString windowSettingsFile(const TdmClient& dm)
 }
 
 } // namespace
+
+namespace {
+
+QString childSizeKey(const QWidget& window)
+{
+    return QStringLiteral("ChildWindows/%1").arg(window.objectName().isEmpty() ? QString::fromLatin1(window.metaObject()->className())
+                                                                                 : window.objectName());
+}
+
+} // namespace
+
+void TfrmMain::openChildWindow(QWidget* window)
+{
+    QMdiSubWindow* frame = m_mdi->addSubWindow(window);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    // A window that closes or deletes itself takes its frame along (an
+    // empty frame would stay in the area and in the tab bar).
+    connect(window, &QObject::destroyed, frame, [frame] { QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection); });
+    const QSettings settings(windowSettingsFile(m_dm), QSettings::IniFormat);
+    QSize size = settings.value(childSizeKey(*window)).toSize();
+    const QSize area = m_mdi->viewport()->size();
+    if (!size.isValid() || size.width() < 100 || size.height() < 80)
+        size = frame->sizeHint().expandedTo(area * 3 / 4);
+    frame->resize(size.boundedTo(area.expandedTo(QSize(400, 300))));
+    frame->setProperty("ledraSizeKey", childSizeKey(*window));
+    frame->installEventFilter(this);
+    frame->show();
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // The size the operator gave a child window is kept when it closes
+    // (a maximized or minimized one keeps the size it had before).
+    if (event->type() == QEvent::Close) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(watched); frame && frame->property("ledraSizeKey").isValid()) {
+            const QSize size = frame->isMaximized() || frame->isMinimized() ? frame->normalGeometry().size() : frame->size();
+            if (size.isValid() && !size.isEmpty()) {
+                QSettings settings(windowSettingsFile(m_dm), QSettings::IniFormat);
+                settings.setValue(frame->property("ledraSizeKey").toString(), size);
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
 void TfrmMain::showAsLastTime()
 {

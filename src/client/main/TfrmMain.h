@@ -69,11 +69,16 @@ public:
     void FormShow();
     // The tabs again from the open windows.
     void rebuildTabs();
+    // Opens a module window in the client area: at the size the operator
+    // gave a window of its name last time, else at a size that shows its
+    // content (most of the client area); its frame goes with the window.
+    void openChildWindow(QWidget* window);
 
     static constexpr int kDefaultStatusWidths[4] = {300, 200, 200, 200};
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

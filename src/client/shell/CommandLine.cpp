@@ -34,7 +34,7 @@ ClientCommandLine parseClientCommandLine(const QStringList& args)
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Show the program's version and exit."));
     const QCommandLineOption dataDir(QStringLiteral("data-dir"),
-                                     QStringLiteral("The program folder: CONFIG.INI, data\\, LogError\\ (default: ~/.local/share/Ledra/LedraEnt2)."),
+                                     QStringLiteral("The program folder: CONFIG.INI, data/, LogError/, help/ (default: ~/.local/share/Ledra/LedraEnt2)."),
                                      QStringLiteral("folder"));
     parser.addOptions({help, version, dataDir});
     for (const char* name : kQtValueOptions) {

@@ -95,7 +95,9 @@ TQmxBtnEdit::TQmxBtnEdit(QWidget* parent)
     m_edit->setMouseTracking(true);
     m_edit->installEventFilter(this);
     setFocusProxy(m_edit);
-    setFocusPolicy(Qt::NoFocus);
+    // A focus policy is passed on to the proxy: the edit takes focus by
+    // click and by Tab (the frame itself is skipped in the tab chain).
+    setFocusPolicy(Qt::StrongFocus);
     m_color = m_edit->palette().color(QPalette::Base);
 
     m_button->setFocusPolicy(Qt::NoFocus);

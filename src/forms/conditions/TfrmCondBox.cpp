@@ -160,7 +160,9 @@ void TfrmCondBox::build()
         if (!c)
             continue;
         m_controls.append(c);
-        c->setGeometry(kControlLeft, y, kControlWidth, c->sizeHint().height());
+        // A button edit has no size hint of its own (it lays out its parts
+        // itself): it keeps the height it was made with.
+        c->setGeometry(kControlLeft, y, kControlWidth, std::max(c->sizeHint().height(), c->height()));
         c->setVisible(!item.Hidden);
         c->setEnabled(!item.Disabled);
         y += c->height() + kSpacing;

@@ -279,7 +279,7 @@ void TfrmACinfoNew::saveClicked()
 void TfrmACinfoNew::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        const int answer = forms::ShowMsg(QStringLiteral("    是否保存才编辑的基本信息？如果是请按[确定]按钮进行保存操作；如果不是请按[取消]按钮退出本模块！"),
+        const int answer = forms::ShowMsg(QStringLiteral("    是否保存刚才编辑的基本信息？如果是请按[确定]按钮进行保存操作；如果不是请按[取消]按钮退出本模块！"),
                                           QStringLiteral("提示"), forms::TMsgKind::mkInformation,
                                           forms::TMsgButton::mbtOK | forms::TMsgButton::mbtCancel);
         if (answer != forms::mrOk) {

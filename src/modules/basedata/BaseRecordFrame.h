@@ -129,7 +129,7 @@ QString deletedPickMessage(const QString& name);
 // without one.
 QString standardCodeMessage(int code);
 inline const QString kEscQuestion = QStringLiteral(
-    "    是否保存才编辑的基本信息？如果是请按[确定]按钮进行保存操作；如果不是请按[取消]按钮退出本模块！");
+    "    是否保存刚才编辑的基本信息？如果是请按[确定]按钮进行保存操作；如果不是请按[取消]按钮退出本模块！");
 
 class BaseRecordFrame {
 public:

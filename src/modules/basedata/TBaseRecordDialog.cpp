@@ -78,6 +78,8 @@ TBaseRecordDialog::TBaseRecordDialog(client::TdmClient& dm, const RecordKindSpec
     edtMemo->SetCaption(captions.memo);
     edtMemo->Binding().ShowCustomCaption = true;
     edtMemo->Binding().CustomCaptionNo = captions.memoNo;
+    // Tab leaves the memo like every other field (no tab characters in a note).
+    edtMemo->setTabChangesFocus(true);
     // Each edit's own label stands left of it, in the margin the layout keeps free.
     form->setContentsMargins(kLabelRoom, 8, 12, 8);
     for (QWidget* e : {static_cast<QWidget*>(edtUserCode), static_cast<QWidget*>(edtFullName), static_cast<QWidget*>(edtNamepy)}) {
@@ -298,6 +300,74 @@ void TBaseRecordDialog::keyPressEvent(QKeyEvent* e)
         return;
     }
     TfrmDialogParent::keyPressEvent(e);
+}
+
+namespace {
+
+// The widgets of a layout in the order they stand: rows top to bottom,
+// the pages of a page control one after the other.
+void collectInLayoutOrder(QLayout* layout, QList<QWidget*>& out)
+{
+    if (!layout)
+        return;
+    auto take = [&out](QLayoutItem* item) {
+        if (!item)
+            return;
+        if (QWidget* w = item->widget()) {
+            if (auto* pages = qobject_cast<QTabWidget*>(w)) {
+                for (int p = 0; p < pages->count(); ++p)
+                    collectInLayoutOrder(pages->widget(p)->layout(), out);
+            } else {
+                out.append(w);
+            }
+        } else {
+            collectInLayoutOrder(item->layout(), out);
+        }
+    };
+    if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+        for (int row = 0; row < form->rowCount(); ++row)
+            for (QFormLayout::ItemRole role : {QFormLayout::LabelRole, QFormLayout::FieldRole, QFormLayout::SpanningRole})
+                take(form->itemAt(row, role));
+        return;
+    }
+    for (int i = 0; i < layout->count(); ++i)
+        take(layout->itemAt(i));
+}
+
+} // namespace
+
+QList<QWidget*> TBaseRecordDialog::tabOrder() const
+{
+    QList<QWidget*> widgets;
+    collectInLayoutOrder(pnlEntry->layout(), widgets);
+    collectInLayoutOrder(pnlBottom->layout(), widgets);
+    QList<QWidget*> order;
+    for (QWidget* w : std::as_const(widgets)) {
+        if (auto* edit = dynamic_cast<TCustomLabelBtnEdit*>(w))
+            w = edit->Edit();
+        if ((w->focusPolicy() & Qt::TabFocus) && !order.contains(w))
+            order.append(w);
+    }
+    return order;
+}
+
+bool TBaseRecordDialog::focusNextPrevChild(bool next)
+{
+    // Tab goes through the fields as they stand, whatever order made them;
+    // fields hidden, disabled or on another page are passed over.
+    const QList<QWidget*> order = tabOrder();
+    QWidget* current = focusWidget();
+    const qsizetype at = order.indexOf(current);
+    if (at < 0 || order.size() < 2)
+        return TfrmDialogParent::focusNextPrevChild(next);
+    for (qsizetype step = 1; step < order.size(); ++step) {
+        QWidget* w = order[(at + (next ? step : order.size() - step)) % order.size()];
+        if (w != current && w->isVisibleTo(this) && w->isEnabled()) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
 }
 
 void TBaseRecordDialog::showEvent(QShowEvent* e)

@@ -76,6 +76,10 @@ protected:
     void bindField(int field, QWidget* control);
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    // Tab order: the rows of the entry area top to bottom (page by page),
+    // then the button bar.
+    QList<QWidget*> tabOrder() const;
+    bool focusNextPrevChild(bool next) override;
     // The kind's frame (a kind with steps of its own makes its own).
     virtual std::unique_ptr<BaseRecordFrame> makeFrame(QChar mode, const QString& dataId, const QString& templateId);
 

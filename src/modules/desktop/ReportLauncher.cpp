@@ -3,6 +3,7 @@
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
@@ -36,11 +37,23 @@ QStringList reportProgramArguments(const client::LoginValues& login, const QStri
     return values;
 }
 
+QString reportProgramPath(const QString& programFolder, const QString& besideClient)
+{
+    for (const QString& folder : {programFolder, besideClient}) {
+        if (folder.isEmpty())
+            continue;
+        const QString program = QDir(folder).filePath(QString::fromLatin1(kReportProgram));
+        if (QFileInfo(program).isExecutable())
+            return program;
+    }
+    return {};
+}
+
 bool OpenReportProgram(client::TdmClient& dm, const QString& fileName, const ProgramStarter& start)
 {
     const QString folder = dm.programFolder();
-    const QString program = QDir(folder).filePath(QString::fromLatin1(kReportProgram));
-    if (!QFileInfo(program).isExecutable()) {
+    const QString program = reportProgramPath(folder);
+    if (program.isEmpty()) {
         forms::ShowMsg(QStringLiteral("报表程序 %1 没有安装，不能打开报表。").arg(QString::fromLatin1(kReportProgram)), QStringLiteral("提示"),
                        forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -32,6 +33,10 @@ QStringList reportProgramArguments(const client::LoginValues& login, const QStri
 // `start` starts a program (path, arguments, working folder) and answers
 // whether it started; a missing program is reported as not installed.
 using ProgramStarter = std::function<bool(const QString& program, const QStringList& arguments, const QString& folder)>;
+// The report program: in the program folder, else beside the running
+// client (the build puts the three programs in one folder); empty when
+// neither has it.
+QString reportProgramPath(const QString& programFolder, const QString& besideClient = QCoreApplication::applicationDirPath());
 bool OpenReportProgram(client::TdmClient& dm, const QString& fileName, const ProgramStarter& start);
 
 } // namespace ledra::desktop

@@ -41,9 +41,9 @@ TfrmCalc::TfrmCalc(double value, QWidget* parent)
         return b;
     };
     auto key = [this](int tag) { return [this, tag] { m_calc.press(tag); }; };
-    add(QStringLiteral("Backspace"), 0, 0, [this] { m_calc.backspace(); }, 2);
-    add(QStringLiteral("C"), 0, 2, [this] { m_calc.clear(); });
-    add(QStringLiteral("Sqrt"), 0, 3, key(Calculator::kSqrt));
+    add(QStringLiteral("退格"), 0, 0, [this] { m_calc.backspace(); }, 2);
+    add(QStringLiteral("清除"), 0, 2, [this] { m_calc.clear(); });
+    add(QStringLiteral("√"), 0, 3, key(Calculator::kSqrt));
     const int digits[3][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}};
     const char16_t ops[3] = {u'/', u'*', u'-'};
     const int opTags[3] = {Calculator::kDivide, Calculator::kMultiply, Calculator::kSubtract};
@@ -96,9 +96,9 @@ void TfrmCalc::keyPressEvent(QKeyEvent* event)
     else if (key == Qt::Key_Escape)
         reject();
     else if (key == Qt::Key_Backspace)
-        click(QStringLiteral("Backspace"));
+        click(QStringLiteral("退格"));
     else if (key == Qt::Key_Delete)
-        click(QStringLiteral("C"));
+        click(QStringLiteral("清除"));
     else if (enter || event->text() == u"=")
         click(QStringLiteral("="));
     else if (!event->text().isEmpty() && Calculator::tagOfCharacter(event->text().front()) != 0)

@@ -20,7 +20,7 @@ Tfrmabout::Tfrmabout(client::TdmClient& dm, QWidget* parent)
     ProductName = new QLabel(pnlEntry);
     ProductName->setObjectName(QStringLiteral("ProductName"));
     layout->addWidget(ProductName);
-    layout->addWidget(new QLabel(QStringLiteral("FOR LINUX"), pnlEntry));
+    layout->addWidget(new QLabel(QStringLiteral("Linux 版"), pnlEntry));
     layout->addWidget(new QLabel(QStringLiteral("客户端 LedraEnt2，服务器 Vorn_server，报表程序 LedraReport"), pnlEntry));
     auto* bottom = new QHBoxLayout(pnlBottom);
     auto* ok = new QPushButton(QStringLiteral("确定"), pnlBottom);

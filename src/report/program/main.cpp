@@ -14,10 +14,39 @@
 #include <QtWidgets/QMessageBox>
 #include <QtCore/QTimer>
 
+#include <cstdio>
+#include <cstring>
+
 using namespace ledra;
+
+namespace {
+
+// --help and -h print the usage and end without a window.
+bool printedUsage(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs("Usage: LedraReport [report.exl]\n"
+                       "LedraReport: the report program of the Ledra business suite. Started by hand it asks for\n"
+                       "the log-in (server name or IP, port, account set, date, operator) and then opens the report\n"
+                       "file given, if any; \"打开\" in the \"文件\" menu opens another one. The port typed is kept in\n"
+                       "CONFIG.INI [SERVER] PORT beside the program. LedraEnt2 starts it with ten values (server,\n"
+                       "mode, alias, one-time token, account-set name, database, operator name and id, log-in date,\n"
+                       "report file) and a one-time log-in from the client's session.\n"
+                       "Options:\n  -h, --help  Show this help and exit.\n",
+                       stdout);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    if (printedUsage(argc, argv))
+        return 0;
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Ledra 报表"));
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -33,6 +33,8 @@ struct BtnEditForm {
         window.show();
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        // The field takes focus like any edit: each test starts outside it.
+        leave();
     }
     void enter() { edit->setFocus(Qt::TabFocusReason); }
     void leave() { other->setFocus(Qt::TabFocusReason); }

@@ -7,6 +7,8 @@
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
 
+#include <QtCore/QProcess>
+
 #include <gtest/gtest.h>
 
 using namespace ledra;
@@ -110,4 +112,16 @@ TEST(ReportArgumentsTest, TellsAddressesFromHostNamesAndTheClientFromADoubleClic
     EXPECT_TRUE(nine.fromClient());
     nine.values[6].clear();
     EXPECT_FALSE(nine.fromClient());
+}
+
+// --help prints the usage and ends: no window opens, nothing waits.
+TEST(ReportProgramHelp, HelpPrintsTheUsageAndEndsWithoutAWindow)
+{
+    QProcess program;
+    program.start(QStringLiteral(LEDRA_BINARY_DIR "/bin/LedraReport"), {QStringLiteral("--help")});
+    ASSERT_TRUE(program.waitForFinished(10000)) << "LedraReport --help did not end";
+    EXPECT_EQ(program.exitCode(), 0);
+    const QString out = QString::fromUtf8(program.readAllStandardOutput());
+    EXPECT_TRUE(out.startsWith(u"Usage: LedraReport")) << out.toStdString();
+    EXPECT_TRUE(out.contains(u"port")) << out.toStdString();
 }

@@ -86,8 +86,11 @@ void loadBillRows(ProcedureCall& call)
 // ---- moving between bills ----------------------------------------------------------
 
 // "@nMode" 0 first, 1 previous, 2 next, 3 last posted bill of type
-// "@nbillstyle" (orders: stored orders) in period "@nPeriod" (0: any),
-// counted from "@ndcode". Its code, 0 when there is none.
+// "@nbillstyle" (orders: stored orders) of period "@nPeriod" and later (0:
+// any), counted from "@ndcode". Its code, 0 when there is none. The window
+// passes the open trade period: a bill is stored in the period of its date,
+// which may lie beyond it (bills of December while November is still open).
+// A closed period's bills are not browsed.
 void neighbourBill(ProcedureCall& call)
 {
     const qint64 mode = requiredInteger(call, u"@nMode");
@@ -101,7 +104,7 @@ void neighbourBill(ProcedureCall& call)
     const bool order = billstyle == 150 || billstyle == 151;
     BoundQuery q(call.connection(), QStringLiteral("SELECT %1 FROM %2 WHERE billstyle = :b AND Draft = 2%3%4")
                                         .arg(QLatin1StringView(picks[mode]), order ? QStringLiteral("sd_leadorder") : QStringLiteral("sd_lead"),
-                                             QLatin1StringView(bounds[mode]), period > 0 ? QStringLiteral(" AND Period = :p") : QString()));
+                                             QLatin1StringView(bounds[mode]), period > 0 ? QStringLiteral(" AND Period >= :p") : QString()));
     q.bind(QStringLiteral("b"), billstyle);
     if (mode == 1 || mode == 2)
         q.bind(QStringLiteral("from"), dcode);

@@ -84,6 +84,10 @@ void prepareBooks(Connection& c, const QDate& today, int openPeriod)
     set(c, "period", QString::number(openPeriod));
     set(c, "inidate", QDate(year, openPeriod, 1).toString(QStringLiteral("yyyy-MM-dd")));
     set(c, "usesamecostmode", QStringLiteral("0"));
+    // The demo company, which print heads show ("公司名称:").
+    set(c, "companyfullname", QStringLiteral("泓远商贸有限公司（演示）"));
+    set(c, "address", QStringLiteral("示范市商贸路 18 号"));
+    set(c, "tel", QStringLiteral("010-12345678"));
     c.execute(QStringLiteral("DELETE FROM B_Month_jc"));
     for (int m = 1; m <= 12; ++m) {
         const QDate first(year, m, 1);
