@@ -1,0 +1,90 @@
+// Values no procedure can hold, and calls on the wrong database, against a
+// real server on both engines: each is answered with a refusal a user can
+// read (or the right answer), never with an internal fault.
+#include "ServerSession.h"
+
+#include "db/catalogue/Catalogues.h"
+#include "db/engine/SqlQuery.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace ledra;
+using namespace ledra::test;
+
+namespace {
+
+class HostileValues : public testing::TestWithParam<TestEngine> {
+protected:
+    void SetUp() override
+    {
+        LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+        server = startServer(GetParam());
+        manager = openSession(*server, kManager);
+    }
+    std::unique_ptr<ServerProcess> server;
+    std::unique_ptr<ServerConnection> manager;
+};
+
+bool isNumber(FieldType t)
+{
+    return t == FieldType::Float || t == FieldType::Currency || t == FieldType::Decimal;
+}
+
+} // namespace
+
+// 1e308, NaN, the infinities and 2^63 - 1 for every number parameter of
+// every procedure a client may call: refused, naming the parameter (they
+// once failed inside seven bodies with "decimal value out of range").
+TEST_P(HostileValues, NumbersBeyondEveryProceduresRangeAreRefusedByName)
+{
+    const QVariantList values{1e308, std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<qint64>::max()};
+    int calls = 0;
+    for (const db::ProcedureDef* def : db::catalogues().procedures.all()) {
+        if (def->serverOnly)
+            continue;
+        for (const db::ProcParam& p : def->params) {
+            if (!isInput(p.dir) || !isNumber(p.type))
+                continue;
+            for (const QVariant& v : values) {
+                ++calls;
+                const QString told = refusal(*manager, u"ExecuteProc", {def->name, QVariantList{element(p.name, v, int(p.type))}, QVariant()});
+                EXPECT_EQ(told, QStringLiteral("执行存储过程失败。\r\r过程参数 '%1' 的值超出范围。").arg(p.name))
+                    << def->name.toStdString() << " " << p.name.toStdString() << " = " << v.toString().toStdString();
+            }
+        }
+    }
+    EXPECT_GT(calls, 100);
+    // Within the range the call goes on (here: a cost asked of a goods that does not exist).
+    const QString within = refusal(*manager, u"ExecuteProc",
+                                   {QStringLiteral("Suc_HQ_onecbtotal;1"), QVariantList{element(QStringLiteral("@dQty"), 5.0, int(FieldType::Float))}, QVariant()});
+    EXPECT_FALSE(within.contains(QStringLiteral("超出范围"))) << within.toStdString();
+}
+
+// The account-set list answers from master whichever database the session
+// is on (it once answered "no such table: cwb_Zt" on an account set).
+TEST_P(HostileValues, TheAccountSetListAnswersOnAnAccountSetToo)
+{
+    // The fixture's account set, listed as CreateZT lists one.
+    auto engine = db::Engine::create(engineSettings(GetParam(), server->folder() + QStringLiteral("/databases")));
+    auto master = engine->connect(QStringLiteral("master"));
+    const QString listed = QStringLiteral("列表-") + server->accountSet();
+    db::SqlQuery(*master, QStringLiteral("INSERT INTO cwb_Zt (dbname, wh_mc) VALUES (:d, :w)"))
+        .bind(QStringLiteral("d"), server->accountSet()).bind(QStringLiteral("w"), listed).exec();
+    auto onMaster = server->connect();
+    onMaster->call(u"ConnectDB", {QStringLiteral("test-pc"), QStringLiteral("127.0.0.1")});
+    onMaster->call(u"GetZT");
+    const DataPacket fromMaster = openProc(*onMaster, QStringLiteral("cwb_get_zt;1"));
+    const DataPacket fromAccountSet = openProc(*manager, QStringLiteral("cwb_get_zt;1"));
+    ASSERT_GE(fromMaster.rowCount(), 1);
+    EXPECT_EQ(column(fromAccountSet, QStringLiteral("DBNAME")), column(fromMaster, QStringLiteral("DBNAME")));
+    EXPECT_EQ(column(fromAccountSet, QStringLiteral("wh_mc")), column(fromMaster, QStringLiteral("wh_mc")));
+    EXPECT_TRUE(column(fromAccountSet, QStringLiteral("wh_mc")).contains(listed));
+    db::SqlQuery(*master, QStringLiteral("DELETE FROM cwb_Zt WHERE dbname = :d")).bind(QStringLiteral("d"), server->accountSet()).exec();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, HostileValues, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });
