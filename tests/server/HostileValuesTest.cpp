@@ -1,6 +1,7 @@
 // Values no procedure can hold, and calls on the wrong database, against a
 // real server on both engines: each is answered with a refusal a user can
 // read (or the right answer), never with an internal fault.
+#include "BillPackets.h"
 #include "ServerSession.h"
 
 #include "db/catalogue/Catalogues.h"
@@ -84,6 +85,62 @@ TEST_P(HostileValues, TheAccountSetListAnswersOnAnAccountSetToo)
     EXPECT_EQ(column(fromAccountSet, QStringLiteral("wh_mc")), column(fromMaster, QStringLiteral("wh_mc")));
     EXPECT_TRUE(column(fromAccountSet, QStringLiteral("wh_mc")).contains(listed));
     db::SqlQuery(*master, QStringLiteral("DELETE FROM cwb_Zt WHERE dbname = :d")).bind(QStringLiteral("d"), server->accountSet()).exec();
+}
+
+// Values a table's rules refuse, sent to changing statements: a refusal
+// that names the statement's values, the same on both engines (they once
+// answered with the engine's "NOT NULL constraint failed" or "CHECK
+// constraint failed").
+TEST_P(HostileValues, StatementValuesTheTablesRefuseAreRefusedInTheUsersWords)
+{
+    struct Case {
+        const char* statement;
+        const char* name;
+        QVariant value;
+        const char* names;
+    };
+    const Case cases[] = {
+        {"SetBillStyleDeleted", "value", QVariant(), "value、billstyle"},
+        {"ShowWarnList.ShowAtLogin", "stats", 5, "stats"},
+        {"ShowWarnList.ShowAtLogin", "stats", QVariant(), "stats"},
+        {"ShowIniConfig.SaveOption73", "stats", -1, "stats"},
+    };
+    for (const Case& c : cases) {
+        QVariantList params{element(QString::fromLatin1(c.name), c.value, 1)};
+        if (QByteArray(c.statement) == "SetBillStyleDeleted")
+            params.append(element(QStringLiteral("billstyle"), 11, 3));
+        const QString told = refusal(*manager, u"AS_Execute", {QStringLiteral("pv_qry_Execute"), QString::fromLatin1(c.statement), params, QVariant()});
+        EXPECT_EQ(told, QStringLiteral("语句 %1 的参数值（%2）不符合数据的要求：不能为空、须在允许的值之内且不能重复。没有保存。")
+                            .arg(QString::fromLatin1(c.statement), QString::fromUtf8(c.names)))
+            << c.statement;
+    }
+}
+
+// Numbers of a bill packet beyond what their field holds (a quantity of
+// 1e11 at scale 8, 2^63 - 1): refused naming the field, the session goes on.
+TEST_P(HostileValues, BillNumbersBeyondTheirFieldAreRefusedByName)
+{
+    AccountSetDb db(*server, GetParam());
+    db.exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, ACode, wh_mc) VALUES ('000000000100001', '00000', 1, 'G1', 'goods')"));
+    for (const QVariant& qty : {QVariant(99999999999.0), QVariant(std::numeric_limits<qint64>::max()), QVariant(QStringLiteral("100000000000"))}) {
+        BillLine line;
+        line.goods = QStringLiteral("000000000100001");
+        line.qty = 1;
+        line.price = 2;
+        QVariantList row = rowPacket(34, QStringLiteral("2026-03-09"), QStringLiteral("0000000001"), line).toList();
+        for (QVariant& e : row) {
+            QVariantList el = e.toList();
+            if (el.value(0).toString() == u"@Qty@")
+                el[1] = qty;
+            e = el;
+        }
+        const QString told = refusal(*manager, u"ProcessBill",
+                                     {0, false, ownerData(headPacket(34, QStringLiteral("2026-03-09"), QStringLiteral("0000000001"), QStringLiteral("0000000001")),
+                                                          {QVariant(row)}),
+                                      QVariant()});
+        EXPECT_TRUE(told.contains(QStringLiteral("@Qty@")) && told.contains(QStringLiteral("超出范围"))) << told.toStdString();
+    }
+    EXPECT_NO_THROW(manager->call(u"Refresh"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HostileValues, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

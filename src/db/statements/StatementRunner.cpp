@@ -58,6 +58,14 @@ QVariantHash statementValues(const QVariant& list, const QStringList& skip)
     return out;
 }
 
+// The engines' texts of a broken table rule: SQLite's "... constraint
+// failed", PostgreSQL's "... violates ... constraint" and "null value in column".
+static bool isConstraintViolation(const QString& text)
+{
+    return text.contains(QStringLiteral("constraint failed"), Qt::CaseInsensitive) || text.contains(QStringLiteral("violates"), Qt::CaseInsensitive)
+        || text.contains(QStringLiteral("null value in column"), Qt::CaseInsensitive);
+}
+
 StatementResult runStatement(Connection& c, const StatementDef& def, const QVariantHash& values, const CallerInfo& caller)
 {
     if (!caller.loggedIn && (!def.beforeLogin || !def.readOnly)) // nothing changes before log-in
@@ -88,7 +96,17 @@ StatementResult runStatement(Connection& c, const StatementDef& def, const QVari
                 throw DbError(QStringLiteral("语句 %1 的参数 %2 不接受小数值。").arg(def.name, p));
             q.bind(p, v);
         }
-        q.exec();
+        try {
+            q.exec();
+        } catch (const DbError& e) {
+            // A value the table's rules refuse (empty where a value is
+            // needed, beyond its allowed values, a duplicate): the caller's
+            // values, said as such on both engines.
+            if (def.readOnly || !isConstraintViolation(e.message()))
+                throw;
+            throw DbError(QStringLiteral("语句 %1 的参数值（%2）不符合数据的要求：不能为空、须在允许的值之内且不能重复。没有保存。")
+                              .arg(def.name, placeholders.join(QStringLiteral("、"))));
+        }
         StatementResult r;
         if (def.readOnly) {
             r.hasRows = true;
