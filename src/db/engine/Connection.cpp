@@ -92,6 +92,7 @@ void Connection::setCommandTimeout(int seconds)
 
 void Connection::statementStarting()
 {
+    ++m_statementsStarted;
     m_deadline = m_timeoutSeconds > 0 ? QDeadlineTimer(qint64(m_timeoutSeconds) * 1000) : QDeadlineTimer(QDeadlineTimer::Forever);
 }
 
