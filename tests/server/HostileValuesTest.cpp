@@ -116,6 +116,35 @@ TEST_P(HostileValues, StatementValuesTheTablesRefuseAreRefusedInTheUsersWords)
     }
 }
 
+// Values of a kind a statement cannot take: a list or binary data is
+// refused on both engines before the statement runs; a text or a boolean
+// where a number is compared is taken (SQLite) or refused as a value of the
+// wrong kind (PostgreSQL), never answered with the engine's own text; a
+// command time-out beyond what the engines hold is taken as their longest.
+TEST_P(HostileValues, StatementValuesOfTheWrongKindAreRefusedInTheUsersWords)
+{
+    auto read = [&](const QVariant& code) {
+        try {
+            getRecords(*manager, QStringLiteral("pv_qry_Open"), QStringLiteral("GetOrderOverState"), QVariantList{element(QStringLiteral("code"), code, 1)});
+            return QString();
+        } catch (const ServerError& e) {
+            return e.message();
+        }
+    };
+    for (const QVariant& v : {QVariant(QVariantList{1, 2}), QVariant(QByteArray("xx"))})
+        EXPECT_EQ(read(v), QStringLiteral("语句 GetOrderOverState 的参数 code 应为单个值（文本、数或日期），不能是列表、记录或二进制数据。"));
+    for (const QVariant& v : {QVariant(QStringLiteral("NaN")), QVariant(QStringLiteral("")), QVariant(true), QVariant(QStringLiteral("99999999999999999999"))}) {
+        const QString told = read(v);
+        EXPECT_TRUE(told.isEmpty() || told == QStringLiteral("语句 GetOrderOverState 的参数值（code）不是该语句所需种类的值，或超出其范围。"))
+            << v.toString().toStdString() << ": " << told.toStdString();
+    }
+    manager->call(u"ConnectTimeOut", {std::numeric_limits<qint32>::max()});
+    EXPECT_EQ(read(5), QString());
+    // An integer parameter beyond 32 bits.
+    EXPECT_EQ(refusal(*manager, u"ExecuteProc", {QStringLiteral("X_HQ_strbymc;1"), QVariantList{element(QStringLiteral("@version"), std::numeric_limits<qint64>::max(), 3)}, QVariant()}),
+              QStringLiteral("执行存储过程失败。\r\r过程参数 '@version' 的值超出范围。"));
+}
+
 // Numbers of a bill packet beyond what their field holds (a quantity of
 // 1e11 at scale 8, 2^63 - 1): refused naming the field, the session goes on.
 TEST_P(HostileValues, BillNumbersBeyondTheirFieldAreRefusedByName)

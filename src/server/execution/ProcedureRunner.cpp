@@ -18,6 +18,7 @@
 #include <QtCore/QScopeGuard>
 
 #include <cmath>
+#include <limits>
 
 namespace ledra::server {
 namespace {
@@ -25,6 +26,11 @@ namespace {
 MethodError typeMismatch(const db::ProcParam& param)
 {
     return MethodError(QStringLiteral("执行存储过程失败。\r\r过程参数 '%1' 的数据类型与传入值的数据类型不一致。").arg(param.name));
+}
+
+MethodError outOfRange(const db::ProcParam& param)
+{
+    return MethodError(QStringLiteral("执行存储过程失败。\r\r过程参数 '%1' 的值超出范围。").arg(param.name));
 }
 
 // A number the procedure can hold at the scale it reads the parameter with
@@ -37,7 +43,7 @@ QVariant checkedNumber(const db::ProcParam& param, const QVariant& value, bool d
     const double limit = 9.2e18 / std::pow(10.0, scale);
     const double x = decimal ? value.value<Decimal>().toDouble() : value.toDouble();
     if (!std::isfinite(x) || std::fabs(x) >= limit)
-        throw MethodError(QStringLiteral("执行存储过程失败。\r\r过程参数 '%1' 的值超出范围。").arg(param.name));
+        throw outOfRange(param);
     return value;
 }
 
@@ -109,6 +115,9 @@ QVariant coerceToParam(const db::ProcParam& param, const QVariant& value)
         }
         if (!ok)
             throw typeMismatch(param);
+        // An integer parameter holds 32 bits, as its columns do on PostgreSQL.
+        if (param.type == FieldType::Integer && (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max()))
+            throw outOfRange(param);
         return n;
     }
     case FieldType::Float:
