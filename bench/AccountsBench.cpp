@@ -4,9 +4,9 @@
 // class pages, the whole list, the grid filled), the chart's rows alone,
 // and the account picker answering a typed code and a typed mnemonic.
 #include "client/ClientFixture.h"
-#include "client/core/AreaContext.h"
+#include "session/AreaContext.h"
 #include "common/format/FileRoutines.h"
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"

@@ -9,7 +9,7 @@
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/bills/TfrmBillParent.h"
 

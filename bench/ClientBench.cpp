@@ -3,8 +3,8 @@
 // user takes them), and the building of the operator's menu from the full
 // function table.
 #include "client/ClientFixture.h"
-#include "client/core/TdmClient.h"
-#include "client/core/dispatch/EntryRegistry.h"
+#include "session/TdmClient.h"
+#include "session/dispatch/EntryRegistry.h"
 #include "client/login/LoginWizard.h"
 #include "client/main/TfrmMain.h"
 #include "client/main/UserMenu.h"

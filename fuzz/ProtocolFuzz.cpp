@@ -10,7 +10,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    ledra::wire::FrameReader reader(1 << 20);
+    // Half of the inputs as a logged-in session's: frames beyond a small
+    // limit are passed over and only their heads handed out.
+    const bool passOver = size > 0 && (data[0] & 1) != 0;
+    ledra::wire::FrameReader reader(passOver ? 256 : 1 << 20);
+    reader.setPassOverLarge(passOver);
     // Feed in two parts so reassembly across reads is exercised too.
     const qsizetype half = bytes.size() / 2;
     for (const QByteArray& part : {bytes.left(half), bytes.mid(half)}) {
@@ -18,6 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         while (reader.hasFrame()) {
             const QByteArray payload = reader.takeFrame();
+            if (reader.lastFrameCut()) {
+                if (payload.size() > 64)
+                    __builtin_trap(); // a head, never the frame
+                quint64 id = 0;
+                ledra::wire::peekRequestId(payload, id);
+                continue;
+            }
             ledra::wire::Request request;
             QString error;
             ledra::wire::decodeRequest(payload, request, error);

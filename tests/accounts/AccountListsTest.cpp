@@ -9,7 +9,7 @@
 #include "modules/accounts/SubjectPicker.h"
 #include "modules/accounts/TS_AbstractFm.h"
 #include "modules/accounts/TfrmSubjectSelect.h"
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>

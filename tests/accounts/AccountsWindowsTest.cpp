@@ -12,8 +12,8 @@
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/accounts/TfrmSubjectSelect.h"
 #include "modules/accounts/TfrmBaseAtypecw.h"
-#include "client/core/AreaContext.h"
-#include "client/core/TdmClient.h"
+#include "session/AreaContext.h"
+#include "session/TdmClient.h"
 #include "forms/print/core/PrintData.h"
 #include "print/PrintReport.h"
 

@@ -3,9 +3,9 @@
 // under the build folder and shows the grid with its rows.
 #include "basedata/BaseDataFixture.h"
 
-#include "client/core/dispatch/CaptionTable.h"
+#include "session/dispatch/CaptionTable.h"
 #include "controls/edits/Buttons.h"
-#include "client/core/dispatch/FunctionDispatcher.h"
+#include "session/dispatch/FunctionDispatcher.h"
 #include "controls/grid/GeneralGrid.h"
 #include "forms/conditions/TfrmCondBox.h"
 #include "modules/basedata/TFrmBaseConfig.h"

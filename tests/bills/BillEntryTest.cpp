@@ -11,7 +11,7 @@
 #include "controls/grid/GeneralGrid.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
 #include "db/procedures/system/SysValues.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/bills/BillChecks.h"
 #include "modules/bills/BillTrackingDialogs.h"

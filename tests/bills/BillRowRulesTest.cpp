@@ -12,7 +12,7 @@
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "db/procedures/system/SysValues.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 #include "modules/basedata/TfrmSelectFeeItem.h"
 #include "modules/bills/BillCustomItems.h"
 #include "modules/bills/BillDeliverySettle.h"

@@ -5,12 +5,12 @@
 // was lost with the connection posting the bill once.
 #include "BillFixture.h"
 
-#include "client/core/AreaContext.h"
-#include "client/core/ClientTables.h"
+#include "session/AreaContext.h"
+#include "session/ClientTables.h"
 #include "common/format/NumberFormat.h"
 #include "controls/billgrid/GeneralWGrid.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
-#include "forms/services/WindowNotices.h"
+#include "session/services/WindowNotices.h"
 #include "modules/bills/BillCopy.h"
 #include "modules/bills/BillLayout.h"
 #include "modules/bills/BillRows.h"

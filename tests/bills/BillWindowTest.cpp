@@ -5,9 +5,9 @@
 // their layouts name.
 #include "BillFixture.h"
 
-#include "client/core/AreaContext.h"
-#include "client/core/dispatch/CaptionTable.h"
-#include "client/core/dispatch/FunctionDispatcher.h"
+#include "session/AreaContext.h"
+#include "session/dispatch/CaptionTable.h"
+#include "session/dispatch/FunctionDispatcher.h"
 #include "controls/billgrid/GeneralWGrid.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
 #include "controls/dataset/QueryDataSet.h"

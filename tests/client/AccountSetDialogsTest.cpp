@@ -2,8 +2,8 @@
 // before anyone has logged in: the name rules, the account-set
 // administrator's password and the server's answers.
 #include "client/ClientFixture.h"
-#include "client/core/ClientDataSet.h"
-#include "client/core/TdmClient.h"
+#include "session/ClientDataSet.h"
+#include "session/TdmClient.h"
 #include "db/engine/Engine.h"
 #include "modules/admin/AccountSetMaintenance.h"
 #include "modules/admin/TfrmAccountSets.h"

@@ -2,8 +2,8 @@
 // inserted behind the server's back, what each answers when nothing is
 // found, and the base records of the demonstration account set.
 #include "client/ClientFixture.h"
-#include "client/core/ClientStatements.h"
-#include "client/core/TdmClient.h"
+#include "session/ClientStatements.h"
+#include "session/TdmClient.h"
 #include "common/data/DataPacket.h"
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"

@@ -1,7 +1,7 @@
 // The data module's bill look-ups against a real server: order states, the
 // kind of a bill's partner and the custom bill types an operator may use.
 #include "client/ClientFixture.h"
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"

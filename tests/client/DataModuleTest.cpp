@@ -1,8 +1,8 @@
 // The data module against a real server: procedures, statements, texts,
 // system values, caches and rights as the client reads them.
 #include "client/ClientFixture.h"
-#include "client/core/ClientStatements.h"
-#include "client/core/TdmClient.h"
+#include "session/ClientStatements.h"
+#include "session/TdmClient.h"
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"

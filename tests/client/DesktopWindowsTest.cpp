@@ -2,9 +2,9 @@
 // boxes, the report program's start, the system log and the welcome
 // window; the ones that reach the server against a real one.
 #include "client/ClientFixture.h"
-#include "client/core/ClientDataSet.h"
-#include "client/core/TdmClient.h"
-#include "client/core/dispatch/FunctionDispatcher.h"
+#include "session/ClientDataSet.h"
+#include "session/TdmClient.h"
+#include "session/dispatch/FunctionDispatcher.h"
 #include "common/routines/ConfigFile.h"
 #include "common/text/Cp936.h"
 #include "modules/desktop/Calculator.h"

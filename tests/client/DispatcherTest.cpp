@@ -1,9 +1,9 @@
 // The function dispatcher against a real server, with recording entry
 // routines in place of the business areas.
 #include "client/ClientFixture.h"
-#include "client/core/TdmClient.h"
-#include "client/core/dispatch/CaptionTable.h"
-#include "client/core/dispatch/FunctionDispatcher.h"
+#include "session/TdmClient.h"
+#include "session/dispatch/CaptionTable.h"
+#include "session/dispatch/FunctionDispatcher.h"
 #include "client/main/MainShell.h"
 #include "common/routines/ConfigFile.h"
 

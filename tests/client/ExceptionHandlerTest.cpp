@@ -1,5 +1,5 @@
 #include "client/ClientFixture.h"
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "client/shell/ProgramMain.h"
 #include "client/shell/TExceptionProcess.h"
 #include "common/log/TLogError.h"

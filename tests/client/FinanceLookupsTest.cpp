@@ -1,7 +1,7 @@
 // The finance look-ups of the data module against a real server whose
 // account set holds the demonstration data.
 #include "client/ClientFixture.h"
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"
 #include "db/schema/demo/DemoBusiness.h"

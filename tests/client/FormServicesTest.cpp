@@ -3,17 +3,17 @@
 // name look-ups, the standard questions, the settle date, and the local
 // tables with the grids' column widths.
 #include "client/ClientFixture.h"
-#include "client/core/DataModuleServices.h"
-#include "client/core/TdmClient.h"
+#include "session/DataModuleServices.h"
+#include "session/TdmClient.h"
 #include "common/dbase/DATABASEFILE.h"
 #include "common/format/FileRoutines.h"
 #include "common/misc/AccountTexts.h"
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
-#include "forms/services/ResultCodes.h"
-#include "forms/services/SharedLookups.h"
-#include "forms/services/SharedQuestions.h"
+#include "session/services/ResultCodes.h"
+#include "session/services/SharedLookups.h"
+#include "session/services/SharedQuestions.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

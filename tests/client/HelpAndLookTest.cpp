@@ -2,7 +2,7 @@
 // window's help button and as the shell's entry routine), the common
 // colouring of the older forms and the refresh of open base lists.
 #include "client/ClientFixture.h"
-#include "client/core/dispatch/EntryRegistry.h"
+#include "session/dispatch/EntryRegistry.h"
 #include "common/format/FileRoutines.h"
 #include "controls/grid/QmxGrid.h"
 #include "controls/look/HousePanels.h"
@@ -12,7 +12,7 @@
 #include "forms/help/Help.h"
 #include "forms/look/FormLook.h"
 #include "forms/messagebox/TfrmMessageBox.h"
-#include "forms/services/BaseLists.h"
+#include "session/services/BaseLists.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

@@ -2,8 +2,8 @@
 // whole save in one transaction against a real server, and the window's
 // pages on a new and on an opened account set.
 #include "client/ClientFixture.h"
-#include "client/core/ClientDataSet.h"
-#include "client/core/TdmClient.h"
+#include "session/ClientDataSet.h"
+#include "session/TdmClient.h"
 #include "common/error/UserError.h"
 #include "modules/desktop/IniConfig.h"
 #include "modules/desktop/TfrmIniConfig.h"

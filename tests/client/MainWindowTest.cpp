@@ -2,8 +2,8 @@
 // the menus, the status bar, the face types, the tabs, the connection
 // watch, and that the Chinese captions are drawn.
 #include "client/ClientFixture.h"
-#include "client/core/TdmClient.h"
-#include "client/core/dispatch/CaptionTable.h"
+#include "session/TdmClient.h"
+#include "session/dispatch/CaptionTable.h"
 #include "client/login/LoginWizard.h"
 #include "client/login/TfmLogin.h"
 #include "client/main/TfrmMain.h"

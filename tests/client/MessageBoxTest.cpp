@@ -1,6 +1,6 @@
-#include "client/core/ClientTables.h"
+#include "session/ClientTables.h"
 #include "forms/messagebox/TfrmMessageBox.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>

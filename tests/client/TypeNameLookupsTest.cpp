@@ -2,7 +2,7 @@
 // procedures of the default look-up set answer names for ids, and the fetch
 // types decide whether they run before the dataset's own procedure.
 #include "client/ClientFixture.h"
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "controls/dataset/QueryDataSet.h"
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"

@@ -1,7 +1,7 @@
 // The upgrade and repair dialog against a real server: the logic its start
 // button hands to, the window with its progress beat, and the entry routine.
 #include "client/ClientFixture.h"
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"
 #include "modules/admin/RunSystemUpdate.h"

@@ -321,6 +321,14 @@ TEST(BillPacketCodec, ARefusalNamesThePartTheElementAndTheFault)
          u"单据数据包不正确：第 1 条第二行第 9 项 (@Qty@) 不是数值。"},
         {QVariantList{QVariant(headPart), QVariant(), QVariant(), QVariantList{1.5, 0}, QStringLiteral("e")},
          u"单据数据包不正确：单据信息的单据号或单据类型不是整数。"},
+        {packet(replaced(headPart, 4, 1, QString(251, u'摘')), rowPart, serialPart),
+         u"单据数据包不正确：表头第 4 项 (@ZY) 有 251 个字符，最多 250 个。"},
+        {packet(headPart, replaced(rowPart, 40, 1, QString(1 << 20, u'注')), serialPart),
+         u"单据数据包不正确：第 1 行第 40 项 (@Notes@) 有 1048576 个字符，最多 250 个。"},
+        {packet(headPart, replaced(rowPart, 9, 1, QString(51, u'1')), serialPart),
+         u"单据数据包不正确：第 1 行第 9 项 (@scid@) 有 51 个字符，最多 50 个。"},
+        {packet(headPart, rowPart, replaced(serialPart, 17, 1, QStringLiteral("费用说明超过十个字符了"))),
+         u"单据数据包不正确：第 1 条第二行第 17 项 (@BZ@) 有 11 个字符，最多 10 个。"},
     };
     for (const Case& c : cases) {
         const QString expected = QString::fromUtf16(c.message);
@@ -332,4 +340,29 @@ TEST(BillPacketCodec, ARefusalNamesThePartTheElementAndTheFault)
             EXPECT_EQ(e.message(), expected);
         }
     }
+}
+
+// A text at its column's width is taken whole; characters beyond the basic
+// plane count one each, as the engines count them, and blanks around a text
+// are trimmed before it is measured.
+TEST(BillPacketCodec, TextsUpToTheirColumnsWidthAreTakenWhole)
+{
+    BillHead head = sampleHead();
+    BillRow row = sampleRow(1);
+    QString wide;
+    for (int i = 0; i < 250; ++i)
+        wide += QString::fromUtf8("\xF0\xA0\x80\x80"); // 500 UTF-16 units
+    head.zy = wide;
+    row.notes = QString(250, u'注');
+    row.scid = QString(50, u'9');
+    QVariantList rowPart = encodeBillRow(row);
+    QVariantList notes = rowPart[40].toList();
+    notes[1] = QStringLiteral("  ") + row.notes + QStringLiteral("  ");
+    rowPart[40] = notes;
+    const BillPacket back = decodeBillPacket(QVariantList{QVariant(encodeBillHead(head)), QVariantList{QVariant(rowPart)}, QVariant(),
+                                                          QVariant(), QStringLiteral("e")});
+    EXPECT_EQ(back.head.zy, wide);
+    ASSERT_EQ(back.rows.size(), 1);
+    EXPECT_EQ(back.rows[0].notes, row.notes);
+    EXPECT_EQ(back.rows[0].scid, row.scid);
 }

@@ -3,7 +3,7 @@
 // with the server's texts, and a lost connection reaches the caller.
 #include "forms/FormsFixture.h"
 
-#include "client/core/ClientDataSet.h"
+#include "session/ClientDataSet.h"
 #include "forms/base/core/ConditionProcedures.h"
 #include "forms/base/core/FrameworkServices.h"
 #include "protocol/client/ServerConnection.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/ClientFixture.h"
-#include "client/core/AreaContext.h"
+#include "session/AreaContext.h"
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"
 

@@ -46,3 +46,31 @@ TEST(Frame, RefusesFramesOverTheLimit)
     EXPECT_EQ(second.takeFrame(), "ok");
     EXPECT_FALSE(second.error().isEmpty());
 }
+
+TEST(Frame, PassesOverFramesOverTheLimitKeepingTheirHead)
+{
+    const QByteArray big = QByteArray(40, 'h') + QByteArray(5000, 'b');
+    const QByteArray stream = frame("before") + frame(big) + frame("after");
+    for (int chunk : {1, 3, 64, 1000, 10000}) {
+        SCOPED_TRACE(chunk);
+        FrameReader reader(100);
+        reader.setPassOverLarge(true);
+        QList<std::pair<QByteArray, bool>> got;
+        qsizetype mostBuffered = 0;
+        for (qsizetype i = 0; i < stream.size(); i += chunk) {
+            ASSERT_TRUE(reader.append(stream.mid(i, chunk)));
+            mostBuffered = std::max(mostBuffered, reader.bufferedBytes());
+            while (reader.hasFrame()) {
+                const QByteArray payload = reader.takeFrame();
+                got.append({payload, reader.lastFrameCut()});
+            }
+        }
+        ASSERT_EQ(got.size(), 3);
+        EXPECT_EQ(got[0], (std::pair<QByteArray, bool>{"before", false}));
+        EXPECT_EQ(got[1], (std::pair<QByteArray, bool>{big.left(64), true})) << "the frame's first 64 bytes, marked cut";
+        EXPECT_EQ(got[2], (std::pair<QByteArray, bool>{"after", false}));
+        EXPECT_TRUE(reader.error().isEmpty());
+        EXPECT_FALSE(reader.midFrame());
+        EXPECT_LE(mostBuffered, std::max(chunk, 20)) << "the frame passed over is never held";
+    }
+}

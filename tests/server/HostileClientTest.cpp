@@ -236,7 +236,30 @@ TEST_P(HostileClient, CostIsMaskedForAnOperatorWithoutTheCostRight)
         EXPECT_DOUBLE_EQ(b.value(r, b.fieldIndex(u"total")).toDouble(), 0);
     }
 
+    // A stored bill's rows: their cost and the goods' last purchase price.
+    db->exec(QStringLiteral("INSERT INTO sd_lead (billstyle, Draft, Date) VALUES (11, 2, '2026-03-01')"));
+    const int sale = db->scalar(QStringLiteral("SELECT max(dcode) FROM sd_lead")).toInt();
+    db->exec(QStringLiteral("INSERT INTO dly (dcode, billstyle, date, scid, qty, total, cbprice, cbtotal) "
+                            "VALUES (:p1, 11, '2026-03-01', '0000000001', -100000000, -120000, 840000000, -84000)"),
+             {sale});
+    auto billRows = [&] {
+        return openProc(*clerk, QStringLiteral("Suc_Load_dj;1"), pairs({{QStringLiteral("@dbname"), QStringLiteral("dly")},
+                                                                        {QStringLiteral("@dcode"), sale},
+                                                                        {QStringLiteral("@oper_id"), kClerk}}));
+    };
+    auto cell = [](const DataPacket& p, const char16_t* field) {
+        return p.value(0, p.fieldIndex(QStringView(field))).value<Decimal>().normalized().toString();
+    };
+    DataPacket rows = billRows();
+    ASSERT_EQ(rows.rowCount(), 1);
+    for (const char16_t* cost : {u"cbprice", u"cbtotal", u"zjPrice"})
+        EXPECT_EQ(cell(rows, cost), QStringLiteral("0")) << QString::fromUtf16(cost).toStdString();
+    EXPECT_EQ(cell(rows, u"total"), QStringLiteral("-12")) << "the amount is no cost";
+
     db->grant(kClerk, kCostView);
+    rows = billRows();
+    EXPECT_EQ(cell(rows, u"zjPrice"), QStringLiteral("800"));
+    EXPECT_EQ(cell(rows, u"cbtotal"), QStringLiteral("-8.4"));
     t = track();
     EXPECT_DOUBLE_EQ(t[3].toDouble(), 84);
     EXPECT_DOUBLE_EQ(t[13].toDouble(), 810);

@@ -151,6 +151,20 @@ TEST_P(PostingChange, ARecostOverManyLaterBillsMarksEachChangedBillOnce)
     EXPECT_EQ(pool(kP), (Stock{35 * kQty, 220 * kMoney}));
 }
 
+TEST_P(PostingChange, AReversalReCostedByABackdatedChangeTakesItsNewUnitCost)
+{
+    const auto [first, sale] = twoPurchasesAndASale();
+    ASSERT_FALSE(HasFailure());
+    const int red = reverse(sale);
+    ASSERT_GT(red, 0);
+    EXPECT_EQ(rowCost(red, kP), (std::pair<qint64, qint64>{90 * kMoney, 6 * kQty})) << "15 of (20, 120.00) back";
+
+    const QString date = QStringLiteral("2026-03-10");
+    ASSERT_EQ(modify(first, 34, kS1, date, {markedRow(34, date, kS1, {kP, 10, 6}, rowOf(first), "M")}).result.toInt(), first);
+    EXPECT_EQ(rowCost(sale, kP), (std::pair<qint64, qint64>{-975000, 650000000})) << "15 of (20, 130.00): 97.50 at 6.50";
+    EXPECT_EQ(rowCost(red, kP), (std::pair<qint64, qint64>{975000, 650000000})) << "the reversal: the sale's cost back, at its unit cost";
+}
+
 TEST_P(PostingChange, AChangeAfterAnotherSessionChangedTheBillIsRefused)
 {
     ASSERT_GT(buy(kP, 10, 5), 0);

@@ -2,6 +2,8 @@
 // with the packets and procedure calls the client sends.
 #include "PostingFixture.h"
 
+#include "db/procedures/posting/BillProcessing.h"
+
 #include <cmath>
 #include <mutex>
 #include <thread>
@@ -329,6 +331,83 @@ TEST_P(PostingPartner, AdjustmentsLowerTheReceivableOrPayableAndSettleOpenBills)
     ASSERT_GT(reverse(payableDown), 0);
     EXPECT_EQ(payable(kS1), 1100 * kMoney);
     EXPECT_EQ(money4(openBills(kS1), 1, QStringLiteral("BalanceTotal")), QStringLiteral("1000"));
+}
+
+// A posted receipt, payment or adjustment changed through either call, on
+// the server and by the procedure on a connection of its own, under the
+// moving average and under cost layers: the bill takes its new amount, its
+// partner side and its prepared voucher follow, and a goods row in the
+// change is refused with a message.
+TEST_P(PostingPartner, AChangedReceiptOrPaymentTakesItsNewAmountThroughEitherCall)
+{
+    struct Kind {
+        int billstyle;
+        QString partner;
+    };
+    const Kind kinds[] = {{4, kC1}, {66, kS1}, {98, kC1}, {99, kS1}};
+    const QString date = QStringLiteral("2026-03-12");
+    auto moneyRow = [&](int billstyle, const QString& partner, double amount) {
+        Line row{QString(), 0, 0, amount};
+        row.account = kCash;
+        row.usedType = 2;
+        return rowPacket(billstyle, date, partner, row);
+    };
+    auto balance = [&](const QString& partner) { return receivable(partner) - payable(partner); };
+    auto queued = [&](int dcode) {
+        return db->scalar(QStringLiteral("SELECT COALESCE(SUM(q.JF_Ttotal), 0) FROM pz_qsd q JOIN pz_qsd_lead e ON e.qdcode = q.qdcode "
+                                         "WHERE e.Origindcode = :p1"),
+                          {dcode})
+            .toLongLong();
+    };
+    // The change's answer: {result, refusal text}.
+    const db::CallerInfo manager{kManager, true, true, {}};
+    auto change = [&](bool onServer, bool modifyBill, const QVariant& packet) -> std::pair<int, QString> {
+        try {
+            if (onServer)
+                return {c->call(modifyBill ? u"ModifyBill" : u"ProcessBill", {pmUpdate, false, packet, QVariant()}).result.toInt(), {}};
+            const db::BillOutcome o = modifyBill ? db::modifyBillTransaction(db->c(), manager, pmUpdate, packet)
+                                                 : db::processBillTransaction(db->c(), manager, pmUpdate, false, packet);
+            return {o.result, {}};
+        } catch (const ServerError& e) {
+            return {0, e.message()};
+        } catch (const bills::BillPacketError& e) {
+            return {0, e.message()};
+        }
+    };
+    for (const char* costMode : {"0", "3"}) {
+        setValue(QStringLiteral("usesamecostmode"), QString::fromLatin1(costMode));
+        for (const Kind& k : kinds) {
+            for (const bool onServer : {true, false}) {
+                for (const bool modifyBill : {true, false}) {
+                    SCOPED_TRACE(testing::Message() << "cost mode " << costMode << ", bill type " << k.billstyle << ", "
+                                                    << (modifyBill ? "ModifyBill" : "ProcessBill") << (onServer ? " on the server" : " in process"));
+                    const qint64 before = balance(k.partner);
+                    const int dcode = money(k.billstyle, k.partner, 100, date);
+                    ASSERT_GT(dcode, 0);
+                    const qint64 moved = balance(k.partner) - before;
+                    ASSERT_NE(moved, 0);
+                    const qint64 queuedBefore = queued(dcode);
+                    const QVariant info = QVariantList{dcode, k.billstyle, kManager, date};
+                    const auto [result, error] = change(onServer, modifyBill,
+                                                        ownerData(headPacket(k.billstyle, date, k.partner), {moneyRow(k.billstyle, k.partner, 250)}, info));
+                    ASSERT_EQ(error, QString());
+                    ASSERT_EQ(result, dcode);
+                    EXPECT_EQ(balance(k.partner) - before, moved * 5 / 2) << "the partner side follows the new amount";
+                    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM dly WHERE dcode = :p1"), {dcode}).toInt(), 1);
+                    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Draft FROM sd_lead WHERE dcode = :p1"), {dcode}).toInt(), 2);
+                    EXPECT_EQ(queued(dcode), queuedBefore * 5 / 2) << "the prepared voucher follows the new amount";
+
+                    // A goods row has no place on these bills.
+                    const auto [goodsResult, goodsError] = change(onServer, modifyBill,
+                                                                  ownerData(headPacket(k.billstyle, date, k.partner),
+                                                                            {rowPacket(k.billstyle, date, k.partner, {kP, 1, 5})}, info));
+                    EXPECT_EQ(goodsResult, 0);
+                    EXPECT_TRUE(goodsError.endsWith(QStringLiteral("单据数据包不正确：收款单和付款单不能有商品行。"))) << goodsError.toStdString();
+                    EXPECT_EQ(balance(k.partner) - before, moved * 5 / 2) << "the refused change changes nothing";
+                }
+            }
+        }
+    }
 }
 
 TEST_P(PostingPartner, ThePartnerBalanceAsOfADateIsTheSnapshotOrOpeningPlusTheMovesSince)

@@ -10,6 +10,7 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtCore/QThread>
 #include <QtNetwork/QSslSocket>
 
@@ -407,4 +408,49 @@ TEST(SessionTimeouts, ASilentStrangerIsClosedSoonAndACallingOneStays)
     server.stop();
     EXPECT_TRUE(server.log().contains(QStringLiteral("closing the connection from %1 - no call before log-in for 1 s").arg(addressOf(21))))
         << server.log().toStdString();
+}
+
+namespace {
+
+qint64 peakMemoryKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+} // namespace
+
+// Before log-in a frame may cost the server a small multiple of its size:
+// eight strangers each sending a frame of 1 MiB of one-byte values at once
+// raise its peak memory by far less than eight times the 4 MiB each may
+// take (it once rose by 331 MiB), and the server goes on serving.
+TEST(RequestLimits, AStrangersFrameCostsASmallMultipleOfItsSize)
+{
+    auto server = startServer(TestEngine::Sqlite);
+    ASSERT_TRUE(answers(*server->connect()));
+    const qint64 before = peakMemoryKiB(server->pid());
+    ASSERT_GT(before, 0);
+    const quint32 n = wire::kMaxFrameBytesBeforeLogin - 64;
+    QByteArray payload = QByteArray::fromHex("a2 616d 6752656672657368 6161 9a");
+    payload += char(n >> 24);
+    payload += char(n >> 16);
+    payload += char(n >> 8);
+    payload += char(n);
+    payload += QByteArray(qsizetype(n), '\0');
+    const QByteArray frame = wire::frame(payload);
+    std::vector<std::unique_ptr<RawClient>> strangers;
+    for (int i = 0; i < 8; ++i)
+        strangers.push_back(std::make_unique<RawClient>(*server, addressOf(30 + i), false));
+    for (auto& s : strangers)
+        s->send(frame);
+    for (auto& s : strangers)
+        EXPECT_TRUE(s->closedWithin(10000));
+    const qint64 grown = peakMemoryKiB(server->pid()) - before;
+    EXPECT_LT(grown, 8 * 4 * 1024 + 24 * 1024) << grown << " KiB";
+    EXPECT_TRUE(answers(*server->connect()));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "controls/plain/PlainGridCore.h"
 
 #include <QtCore/QDate>
@@ -104,6 +104,7 @@ private:
     void end(Outcome outcome);
     void disconnectCurrent();
     void dropSaved();
+    void reconnectIfClosed();
     QString rowNumber(int row) const { return m_grid.cell(0, row).trimmed(); }
     QString currentServer() const;
     QString backupName();

@@ -1,6 +1,6 @@
 #include "client/login/ShowLogin.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "client/login/TfmLogin.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,10 +1,10 @@
 #include "client/main/MainShell.h"
 
-#include "client/core/ClientStatements.h"
-#include "client/core/TdmClient.h"
-#include "client/core/dispatch/FunctionDispatcher.h"
+#include "session/ClientStatements.h"
+#include "session/TdmClient.h"
+#include "session/dispatch/FunctionDispatcher.h"
 #include "common/routines/ConfigFile.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 
 namespace ledra::client {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/core/ClientDataSet.h"
+#include "session/ClientDataSet.h"
 #include "client/main/UserMenu.h"
 
 #include <QtCore/QList>

@@ -1,11 +1,11 @@
 #include "client/main/TfrmMain.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "common/routines/TextHelpers.h"
 #include "controls/tabbar/MdiTabLink.h"
 #include "controls/tabbar/TldrTabControl.h"
 #include "forms/base/TfrmDialogParent.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 #include "protocol/interface/ServerInterface.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/core/dispatch/FunctionDispatcher.h"
+#include "session/dispatch/FunctionDispatcher.h"
 #include "client/main/MainShell.h"
 
 #include <QtCore/QTimer>

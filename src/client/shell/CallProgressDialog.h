@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 
 #include <memory>
 

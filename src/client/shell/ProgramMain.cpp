@@ -1,8 +1,8 @@
 #include "client/shell/ProgramMain.h"
 
-#include "client/core/AreaContext.h"
-#include "client/core/TdmClient.h"
-#include "client/core/dispatch/EntryRegistry.h"
+#include "session/AreaContext.h"
+#include "session/TdmClient.h"
+#include "session/dispatch/EntryRegistry.h"
 #include "client/login/ShowLogin.h"
 #include "client/main/TfrmMain.h"
 #include "client/shell/CallProgressDialog.h"

@@ -1,7 +1,7 @@
 // The shell's own entry routines that other areas call: the log-in wizard
 // (the restore window logs in again after a restore) and help by topic.
-#include "client/core/AreaContext.h"
-#include "client/core/dispatch/EntryRegistry.h"
+#include "session/AreaContext.h"
+#include "session/dispatch/EntryRegistry.h"
 #include "client/login/ShowLogin.h"
 #include "client/main/TfrmMain.h"
 #include "client/shell/ProgramMain.h"

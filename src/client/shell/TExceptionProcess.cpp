@@ -1,8 +1,8 @@
 #include "client/shell/TExceptionProcess.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "common/log/TLogError.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 #include "protocol/client/ServerConnection.h"
 
 #include <QtCore/QDir>

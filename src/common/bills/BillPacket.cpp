@@ -69,6 +69,16 @@ public:
         return otherText(i, name, v);
     }
 
+    // A text stored in a column of `width` characters (docs/schema.md): a
+    // longer one is refused by the element's name, not cut or stored whole.
+    QString text(int i, Name name, qsizetype width) const
+    {
+        QString s = text(i, name);
+        if (s.size() > width) [[unlikely]]
+            checkWidth(i, name, s, width);
+        return s;
+    }
+
     qint64 integer(int i, Name name) const
     {
         const QVariant& v = raw(i, name);
@@ -152,6 +162,18 @@ private:
         if (sent.toString().trimmed().compare(name.view(), Qt::CaseInsensitive) != 0)
             fail(i, name, QStringLiteral("的名称是 '%1'").arg(sent.toString()));
         return pair.at(1);
+    }
+
+    // The width counts characters as the engines do: a pair of UTF-16
+    // surrogates is one.
+    Q_NEVER_INLINE void checkWidth(int i, Name name, const QString& s, qsizetype width) const
+    {
+        qsizetype characters = 0;
+        for (qsizetype k = 0; k < s.size(); ++k, ++characters)
+            if (s.at(k).isHighSurrogate() && k + 1 < s.size() && s.at(k + 1).isLowSurrogate())
+                ++k;
+        if (characters > width)
+            fail(i, name, QStringLiteral("有 %1 个字符，最多 %2 个").arg(characters).arg(width));
     }
 
     Q_NEVER_INLINE QString otherText(int i, Name name, const QVariant& v) const
@@ -270,41 +292,54 @@ private:
     QString m_usual; // empty until a date in the usual form was read
 };
 
+// The widths of the columns the packet's texts are stored in (sd_lead,
+// cddraft and dly, F_xlh and D_djxlh, J_FYtoMx; docs/schema.md), checked as
+// the packet is read, so no bill asks the schema. "@szTemp1" is read for its
+// leading number only and stored nowhere.
+constexpr qsizetype kIdWidth = 25;       // partners, employees, stores, departments, operators, business types
+constexpr qsizetype kLongIdWidth = 50;   // goods and accounts
+constexpr qsizetype kNumberWidth = 60;   // bill numbers, batches, serial numbers, the save key
+constexpr qsizetype kAbstractWidth = 250; // the summary and the row note
+constexpr qsizetype kCustomWidth = 100;  // zdy1..zdy5
+constexpr qsizetype kDateWidth = 10;     // dates stored as text without a date check (SC_RQ, DJSJ_RQ)
+constexpr qsizetype kMarkWidth = 1;      // "T" / "F" and the change marks
+constexpr qsizetype kFeeNoteWidth = 10;  // a fee item's note
+
 void decodeHead(const QVariantList& list, BillHead& h, Dates& dates)
 {
     requireCount(list, 35, 0, QStringLiteral("表头"));
     Reader r(list, u"表头");
     h.dcode = r.integer(0, u"@dcode");
     h.date = dates.at(r, 1, u"@Date");
-    h.number = r.text(2, u"@number");
+    h.number = r.text(2, u"@number", kNumberWidth);
     h.billstyle = int(r.integer(3, u"@billstyle"));
-    h.zy = r.text(4, u"@ZY");
+    h.zy = r.text(4, u"@ZY", kAbstractWidth);
     h.bz = int(r.integer(5, u"@BZ"));
-    h.dcid = r.text(6, u"@dcid");
-    h.zcid = r.text(7, u"@zcid");
-    h.ccid = r.text(8, u"@ccid");
-    h.ccid2 = r.text(9, u"@ccid2");
-    h.ifDjsh = r.text(10, u"@IF_DJSH");
-    h.checke = r.text(11, u"@Checke");
+    h.dcid = r.text(6, u"@dcid", kIdWidth);
+    h.zcid = r.text(7, u"@zcid", kIdWidth);
+    h.ccid = r.text(8, u"@ccid", kIdWidth);
+    h.ccid2 = r.text(9, u"@ccid2", kIdWidth);
+    h.ifDjsh = r.text(10, u"@IF_DJSH", kIdWidth);
+    h.checke = r.text(11, u"@Checke", kIdWidth);
     h.period = int(r.integer(12, u"@Period"));
-    h.accte = r.text(13, u"@accte");
-    h.zdr = r.text(14, u"@ZDR");
+    h.accte = r.text(13, u"@accte", kIdWidth);
+    h.zdr = r.text(14, u"@ZDR", kIdWidth);
     h.draft = int(r.integer(15, u"@Draft"));
-    h.redZ = r.text(16, u"@Red_Z");
+    h.redZ = r.text(16, u"@Red_Z", kMarkWidth);
     h.attach = int(r.integer(17, u"@Attach"));
     h.blLx = int(r.integer(18, u"@BL_LX"));
-    h.djsjRq = r.text(19, u"@DJSJ_RQ");
-    h.proctid = r.text(20, u"@proctid");
+    h.djsjRq = r.text(19, u"@DJSJ_RQ", kDateWidth);
+    h.proctid = r.text(20, u"@proctid", kIdWidth);
     static constexpr Name zdy[] = {u"@zdy1", u"@zdy2", u"@zdy3", u"@zdy4", u"@zdy5"};
     for (int i = 0; i < 5; ++i)
-        h.zdy[i] = r.text(21 + i, zdy[i]);
-    h.zcid2 = r.text(26, u"@zcid"); // the other handler travels under a repeated name
-    h.sourceNumber = r.text(27, u"@SourceNumber");
+        h.zdy[i] = r.text(21 + i, zdy[i], kCustomWidth);
+    h.zcid2 = r.text(26, u"@zcid", kIdWidth); // the other handler travels under a repeated name
+    h.sourceNumber = r.text(27, u"@SourceNumber", kNumberWidth);
     h.sourceDcode = r.integer(28, u"@Sourcedcode");
     h.sourceBillstyle = int(r.integer(29, u"@Sourcebillstyle"));
     h.dTotal = r.decimal(30, u"@dTotal", Decimal::kMoneyScale);
     h.temp1 = r.text(31, u"@szTemp1");
-    h.temp2 = r.text(32, u"@szTemp2");
+    h.temp2 = r.text(32, u"@szTemp2", kNumberWidth);
     h.xjJs = int(r.integer(33, u"@XJ_JS"));
     r.integer(34, u"@Attach");
 }
@@ -318,21 +353,21 @@ void decodeRow(const QVariantList& list, int index, BillRow& w, Dates& dates)
     w.billstyle = int(r.integer(1, u"@billstyle@"));
     w.date = dates.at(r, 2, u"@Date@");
     w.period = int(r.integer(3, u"@Period@"));
-    w.acid = r.text(4, u"@acid@");
-    w.dcid = r.text(5, u"@dcid@");
-    w.zcid = r.text(6, u"@zcid@");
-    w.ccid = r.text(7, u"@ccid@");
-    w.ccid2 = r.text(8, u"@ccid2@");
-    w.scid = r.text(9, u"@scid@");
-    w.redZ = r.text(10, u"@Red_Z@");
-    w.proctid = r.text(11, u"@proctid@");
+    w.acid = r.text(4, u"@acid@", kLongIdWidth);
+    w.dcid = r.text(5, u"@dcid@", kIdWidth);
+    w.zcid = r.text(6, u"@zcid@", kIdWidth);
+    w.ccid = r.text(7, u"@ccid@", kIdWidth);
+    w.ccid2 = r.text(8, u"@ccid2@", kIdWidth);
+    w.scid = r.text(9, u"@scid@", kLongIdWidth);
+    w.redZ = r.text(10, u"@Red_Z@", kMarkWidth);
+    w.proctid = r.text(11, u"@proctid@", kIdWidth);
     static constexpr Name zdy[] = {u"@zdy1@", u"@zdy2@", u"@zdy3@", u"@zdy4@", u"@zdy5@"};
     for (int i = 0; i < 5; ++i)
-        w.zdy[i] = r.text(12 + i, zdy[i]);
-    w.zcid2 = r.text(17, u"@zcid2@");
-    w.spPh = r.text(18, u"@SP_PH@");
+        w.zdy[i] = r.text(12 + i, zdy[i], kCustomWidth);
+    w.zcid2 = r.text(17, u"@zcid2@", kIdWidth);
+    w.spPh = r.text(18, u"@SP_PH@", kNumberWidth);
     w.goodsNo = int(r.integer(19, u"@GoodsNo@"));
-    w.scRq = r.text(20, u"@SC_RQ@");
+    w.scRq = r.text(20, u"@SC_RQ@", kDateWidth);
     w.cbsf = int(r.integer(21, u"@cbsf@"));
     w.xlBh = r.integer(22, u"@XL_BH@");
     w.sourceRow = r.integer(23, u"@Sourcedj_jlid@");
@@ -353,13 +388,13 @@ void decodeRow(const QVariantList& list, int index, BillRow& w, Dates& dates)
     w.jfTotal = r.decimal(37, u"@JF_TTotal@", M);
     w.dfTotal = r.decimal(38, u"@DF_TTotal@", M);
     w.kpTotal = r.decimal(39, u"@kp_Total@", M);
-    w.notes = r.text(40, u"@Notes@");
+    w.notes = r.text(40, u"@Notes@", kAbstractWidth);
     w.usedType = int(r.integer(41, u"@UsedType@"));
     w.toQty = r.decimal(42, u"@toqty@", Q);
     if (r.count() > 43)
         w.originalRow = r.integer(43, u"@originaldj_jlid@");
     if (r.count() > 44)
-        w.symbol = r.text(44, u"@symbol@").trimmed().toUpper();
+        w.symbol = r.text(44, u"@symbol@", kMarkWidth).trimmed().toUpper();
 }
 
 void decodeSerial(const QVariantList& list, int index, BillSerial& s)
@@ -368,14 +403,14 @@ void decodeSerial(const QVariantList& list, int index, BillSerial& s)
         requireCount(list, 21, 0, QStringLiteral("第 %1 条第二行").arg(index + 1));
     Reader r(list, u"第 %1 条第二行", index + 1);
     s.billstyle = int(r.integer(0, u"@billstyle@"));
-    s.dcid = r.text(1, u"@dcid@");
-    s.zcid = r.text(2, u"@zcid@");
-    s.ccid = r.text(3, u"@ccid@");
-    s.scid = r.text(4, u"@scid@");
-    s.ddataid = r.text(5, u"@Ddataid@");
-    s.spPh = r.text(6, u"@SP_PH@");
-    s.scRq = r.text(7, u"@SC_RQ@");
-    s.xlhNo = r.text(8, u"@xlh_no@");
+    s.dcid = r.text(1, u"@dcid@", kIdWidth);
+    s.zcid = r.text(2, u"@zcid@", kIdWidth);
+    s.ccid = r.text(3, u"@ccid@", kIdWidth);
+    s.scid = r.text(4, u"@scid@", kLongIdWidth);
+    s.ddataid = r.text(5, u"@Ddataid@", kIdWidth);
+    s.spPh = r.text(6, u"@SP_PH@", kNumberWidth);
+    s.scRq = r.text(7, u"@SC_RQ@", kDateWidth);
+    s.xlhNo = r.text(8, u"@xlh_no@", kNumberWidth);
     s.qty = r.decimal(9, u"@Qty@", Decimal::kQuantityScale);
     s.tag = int(r.integer(10, u"@Tag@"));
     s.lineNo = int(r.integer(11, u"@vchlineno@"));
@@ -384,7 +419,7 @@ void decodeSerial(const QVariantList& list, int index, BillSerial& s)
     s.total = r.decimal(14, u"@Total@", Decimal::kMoneyScale);
     s.taxRate = r.decimal(15, u"@TaxRate@", Decimal::kQuantityScale);
     s.type = int(r.integer(16, u"@type@"));
-    s.bz = r.text(17, u"@BZ@");
+    s.bz = r.text(17, u"@BZ@", kFeeNoteWidth);
     s.feeGroup = r.integer(18, u"@Fyzu_id@");
     s.hsTotal = r.decimal(19, u"@HS_Total@", Decimal::kMoneyScale);
     s.usedType = int(r.integer(20, u"@usedtype@"));

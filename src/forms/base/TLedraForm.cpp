@@ -3,7 +3,7 @@
 // procedure run.
 #include "forms/base/TLedraForm.h"
 
-#include "client/core/ClientDataSet.h"
+#include "session/ClientDataSet.h"
 #include "common/data/DataPacket.h"
 #include "common/format/ButtonCaptions.h"
 #include "controls/billgrid/GeneralWGrid.h"
@@ -15,7 +15,7 @@
 #include "controls/grid/GeneralGrid.h"
 #include "forms/base/core/ConditionProcedures.h"
 #include "forms/base/core/FormRules.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 #include "forms/print/FormPrint.h"
 
 #include <QtGui/QAction>

@@ -6,8 +6,8 @@
 #include "controls/look/HousePanels.h"
 #include "controls/panels/TShadowPanel.h"
 #include "forms/base/core/ConditionProcedures.h"
-#include "forms/messages/Messages.h"
-#include "forms/services/SharedLookups.h"
+#include "session/messages/Messages.h"
+#include "session/services/SharedLookups.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtGui/QShowEvent>

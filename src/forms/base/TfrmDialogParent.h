@@ -2,7 +2,7 @@
 
 #include "forms/base/TLedraForm.h"
 
-#include "client/core/ClientDataSet.h"
+#include "session/ClientDataSet.h"
 #include "controls/look/HousePanels.h"
 #include "forms/base/core/FormRules.h"
 

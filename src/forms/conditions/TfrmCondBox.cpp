@@ -5,7 +5,7 @@
 #include "controls/edits/LabelEdits.h"
 #include "controls/look/HousePanels.h"
 #include "controls/panels/TdmImageList.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>

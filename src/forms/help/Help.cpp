@@ -1,7 +1,7 @@
 #include "forms/help/Help.h"
 
 #include "common/format/FileRoutines.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 
 #include <QtWidgets/QDialog>
 

@@ -1,12 +1,12 @@
 #include "modules/accounts/AccountEditor.h"
 
-#include "client/core/ClientDataSet.h"
-#include "client/core/TdmClient.h"
+#include "session/ClientDataSet.h"
+#include "session/TdmClient.h"
 #include "common/routines/NumberParsers.h"
 #include "common/text/Cp936.h"
 #include "common/text/Pinyin.h"
 #include "controls/dataset/QueryDataSet.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 
 namespace ledra::accounts {
 

@@ -1,8 +1,8 @@
 #include "modules/accounts/AccountFindCopy.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "controls/dataset/QueryDataSet.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>

@@ -1,7 +1,7 @@
 // The entry routines of the chart of accounts, and the account record
 // dialog of the base list under its kind.
-#include "client/core/AreaContext.h"
-#include "client/core/dispatch/EntryRegistry.h"
+#include "session/AreaContext.h"
+#include "session/dispatch/EntryRegistry.h"
 #include "modules/accounts/CommonAbstracts.h"
 #include "modules/accounts/TfrmACinfoNew.h"
 #include "modules/accounts/TfrmAtypeSelect.h"

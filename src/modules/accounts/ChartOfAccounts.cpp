@@ -1,7 +1,7 @@
 #include "modules/accounts/ChartOfAccounts.h"
 
-#include "client/core/ClientDataSet.h"
-#include "client/core/TdmClient.h"
+#include "session/ClientDataSet.h"
+#include "session/TdmClient.h"
 #include "controls/dataset/QueryDataSet.h"
 
 namespace ledra::accounts {

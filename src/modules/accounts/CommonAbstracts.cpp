@@ -1,8 +1,8 @@
 #include "modules/accounts/CommonAbstracts.h"
 
-#include "client/core/ClientDataSet.h"
-#include "client/core/TdmClient.h"
-#include "forms/messages/Messages.h"
+#include "session/ClientDataSet.h"
+#include "session/TdmClient.h"
+#include "session/messages/Messages.h"
 
 namespace ledra::accounts {
 namespace {

@@ -1,7 +1,7 @@
 #include "modules/accounts/SubjectPicker.h"
 
-#include "client/core/ClientDataSet.h"
-#include "client/core/TdmClient.h"
+#include "session/ClientDataSet.h"
+#include "session/TdmClient.h"
 #include "common/text/Cp936.h"
 
 namespace ledra::accounts {

@@ -1,7 +1,7 @@
 #include "modules/accounts/TS_AbstractFm.h"
 
 #include "common/text/Pinyin.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>

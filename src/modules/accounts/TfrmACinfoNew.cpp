@@ -1,6 +1,6 @@
 #include "modules/accounts/TfrmACinfoNew.h"
 
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 #include "modules/accounts/TfrmBaseAtypecw.h"
 
 #include <QtGui/QKeyEvent>

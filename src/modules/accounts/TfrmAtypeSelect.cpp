@@ -1,6 +1,6 @@
 #include "modules/accounts/TfrmAtypeSelect.h"
 
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 #include "modules/accounts/AccountEditor.h"
 
 #include <QtGui/QKeyEvent>

@@ -1,11 +1,11 @@
 #include "modules/accounts/TfrmBaseAtypecw.h"
 
-#include "client/core/AreaContext.h"
+#include "session/AreaContext.h"
 #include "common/error/UserError.h"
 #include "common/misc/CellGridRoutines.h"
 #include "forms/print/FormPrint.h"
 
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 #include "modules/accounts/AccountEditor.h"
 #include "modules/accounts/AccountFindCopy.h"
 #include "modules/accounts/TfrmSetAtype.h"

@@ -1,6 +1,6 @@
 #include "modules/accounts/TfrmSetAtype.h"
 
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QGridLayout>

@@ -1,6 +1,6 @@
 // The entry routines of the administration area.
-#include "client/core/AreaContext.h"
-#include "client/core/dispatch/EntryRegistry.h"
+#include "session/AreaContext.h"
+#include "session/dispatch/EntryRegistry.h"
 #include "modules/admin/RunSystemUpdate.h"
 #include "modules/admin/TfrmAccountSets.h"
 

@@ -1,7 +1,7 @@
 #include "modules/admin/UpdateSystem.h"
 
-#include "client/core/TdmClient.h"
-#include "forms/messages/Messages.h"
+#include "session/TdmClient.h"
+#include "session/messages/Messages.h"
 #include "protocol/interface/ServerInterface.h"
 
 #include <QtCore/QDateTime>

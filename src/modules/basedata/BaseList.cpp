@@ -4,7 +4,7 @@
 #include "controls/grid/model/GeneralGridModel.h"
 #include "forms/base/core/Conditions.h"
 #include "forms/base/core/FrameworkServices.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 #include "protocol/interface/ServerInterface.h"
 
 namespace ledra::basedata {

@@ -1,13 +1,13 @@
 #include "modules/basedata/BaseRecordFrame.h"
 
-#include "client/core/ClientDataSet.h"
+#include "session/ClientDataSet.h"
 #include "common/routines/NumberParsers.h"
 #include "common/text/Cp936.h"
 #include "common/text/Pinyin.h"
 #include "forms/base/core/Conditions.h"
 #include "forms/base/core/FrameworkServices.h"
-#include "forms/messages/Messages.h"
-#include "forms/services/BaseLists.h"
+#include "session/messages/Messages.h"
+#include "session/services/BaseLists.h"
 #include "modules/basedata/RowFields.h"
 
 namespace ledra::basedata {

@@ -1,6 +1,6 @@
 #include "modules/basedata/BaseRules.h"
 
-#include "client/core/ClientDataSet.h"
+#include "session/ClientDataSet.h"
 #include "forms/base/core/FrameworkServices.h"
 #include "modules/basedata/RowFields.h"
 

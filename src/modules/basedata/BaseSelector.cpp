@@ -6,7 +6,7 @@
 #include "controls/grid/model/GeneralGridModel.h"
 #include "forms/base/core/ConditionProcedures.h"
 #include "forms/base/core/FrameworkServices.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 
 
 namespace ledra::basedata {

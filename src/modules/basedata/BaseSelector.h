@@ -3,7 +3,7 @@
 #include "forms/base/core/Conditions.h"
 #include "modules/basedata/BaseKinds.h"
 
-#include "client/core/ClientDataSet.h"
+#include "session/ClientDataSet.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

@@ -1,6 +1,6 @@
 // The entry routines of the base-data area.
-#include "client/core/AreaContext.h"
-#include "client/core/dispatch/EntryRegistry.h"
+#include "session/AreaContext.h"
+#include "session/dispatch/EntryRegistry.h"
 #include "modules/basedata/ChoiceDialogs.h"
 #include "modules/basedata/GoodsPickers.h"
 #include "forms/base/core/Conditions.h"

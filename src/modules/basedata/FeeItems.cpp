@@ -1,8 +1,8 @@
 #include "modules/basedata/FeeItems.h"
 
-#include "client/core/ClientDataSet.h"
+#include "session/ClientDataSet.h"
 #include "forms/base/core/FrameworkServices.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 
 namespace ledra::basedata {
 namespace {

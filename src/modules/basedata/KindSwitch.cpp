@@ -1,7 +1,7 @@
 #include "modules/basedata/KindSwitch.h"
 
-#include "client/core/dispatch/FunctionDispatcher.h"
-#include "forms/messages/Messages.h"
+#include "session/dispatch/FunctionDispatcher.h"
+#include "session/messages/Messages.h"
 #include "modules/basedata/BaseKinds.h"
 #include "modules/basedata/BaseListKinds.h"
 

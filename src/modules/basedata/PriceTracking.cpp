@@ -1,10 +1,10 @@
 #include "modules/basedata/PriceTracking.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "common/routines/NumberParsers.h"
 #include "forms/base/core/ConditionProcedures.h"
 #include "forms/base/core/FrameworkServices.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 
 namespace ledra::basedata {
 namespace {

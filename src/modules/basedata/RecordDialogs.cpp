@@ -1,6 +1,6 @@
 #include "modules/basedata/RecordDialogs.h"
 
-#include "client/core/ClientDataSet.h"
+#include "session/ClientDataSet.h"
 #include "common/routines/NumberParsers.h"
 #include "controls/edits/BtnEdit.h"
 #include "controls/edits/Buttons.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/core/ClientDataSet.h"
+#include "session/ClientDataSet.h"
 
 // Values of the current row of a procedure's rows by field name, for
 // answers whose fields a caller cannot be sure of (an empty answer has

@@ -352,7 +352,7 @@ bool ShowDinfo(client::TdmClient& dm, QChar mode, const QString& dataId, const Q
 
 } // namespace ledra::basedata
 
-#include "client/core/AreaContext.h"
+#include "session/AreaContext.h"
 #include "modules/basedata/BaseKinds.h"
 #include "modules/basedata/RecordDialogs.h"
 

@@ -1,7 +1,7 @@
 #include "modules/basedata/TFrmBaseConfig.h"
 
 #include "controls/edits/Buttons.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "modules/basedata/TfrmBaseList.h"
 
-#include "client/core/dispatch/FunctionDispatcher.h"
+#include "session/dispatch/FunctionDispatcher.h"
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 #include "modules/basedata/ChoiceDialogs.h"
 #include "modules/basedata/KindSwitch.h"
 #include "modules/basedata/ListWindowTools.h"

@@ -2,7 +2,7 @@
 
 #include "forms/base/TfrmQueryParent.h"
 #include "modules/basedata/ListWindowTools.h"
-#include "forms/services/BaseLists.h"
+#include "session/services/BaseLists.h"
 #include "modules/basedata/BaseList.h"
 
 #include <memory>

@@ -1,11 +1,11 @@
 #include "modules/basedata/TfrmBaseSelect.h"
 
-#include "client/core/AreaContext.h"
-#include "client/core/dispatch/FunctionDispatcher.h"
+#include "session/AreaContext.h"
+#include "session/dispatch/FunctionDispatcher.h"
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "forms/base/TLedraForm.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 #include "modules/basedata/BaseList.h"
 #include "modules/basedata/KindSwitch.h"
 

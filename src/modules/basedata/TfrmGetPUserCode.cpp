@@ -1,6 +1,6 @@
 #include "modules/basedata/TfrmGetPUserCode.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "controls/edits/BtnEdit.h"
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"

@@ -1,10 +1,10 @@
 #include "modules/basedata/TfrmSelectFeeItem.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "forms/conditions/TfrmCondBox.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 #include "modules/basedata/WindowTexts.h"
 
 #include <QtWidgets/QHBoxLayout>

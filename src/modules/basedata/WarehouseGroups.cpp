@@ -1,9 +1,9 @@
 #include "modules/basedata/WarehouseGroups.h"
 
-#include "client/core/ClientDataSet.h"
+#include "session/ClientDataSet.h"
 #include "common/format/NumberRead.h"
 #include "forms/base/core/FrameworkServices.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 #include "modules/basedata/RowFields.h"
 
 namespace ledra::basedata {

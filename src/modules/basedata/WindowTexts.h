@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 
 // Texts the base-data windows read by number, with the window's own
 // wording where the account set has none.

@@ -1,7 +1,7 @@
 #include "modules/bills/BillAuditEngine.h"
 
-#include "client/core/TdmClient.h"
-#include "forms/messages/Messages.h"
+#include "session/TdmClient.h"
+#include "session/messages/Messages.h"
 
 namespace ledra::bills {
 namespace {

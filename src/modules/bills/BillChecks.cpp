@@ -1,6 +1,6 @@
 #include "modules/bills/BillChecks.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "common/error/UserError.h"
 #include "common/format/DateText.h"
 #include "common/numeric/Decimal.h"
@@ -9,7 +9,7 @@
 #include "common/misc/BasicTypes.h"
 #include "common/routines/NumberParsers.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 #include "modules/bills/BillTypeSets.h"
 
 #include <QtCore/QRegularExpression>

@@ -1,7 +1,7 @@
 #include "modules/bills/BillCustomItems.h"
 
-#include "client/core/ClientDataSet.h"
-#include "client/core/TdmClient.h"
+#include "session/ClientDataSet.h"
+#include "session/TdmClient.h"
 
 namespace ledra::bills {
 

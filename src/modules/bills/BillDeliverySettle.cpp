@@ -1,7 +1,7 @@
 #include "modules/bills/BillDeliverySettle.h"
 
-#include "client/core/ClientDataSet.h"
-#include "client/core/TdmClient.h"
+#include "session/ClientDataSet.h"
+#include "session/TdmClient.h"
 #include "common/format/NumberFormat.h"
 #include "common/format/NumberRead.h"
 #include "common/misc/BasicTypes.h"

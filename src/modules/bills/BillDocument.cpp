@@ -1,6 +1,6 @@
 #include "modules/bills/BillDocument.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "common/format/NumberFormat.h"
 #include "common/numeric/Decimal.h"
 #include "common/format/NumberRead.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/core/ClientDataSet.h"
+#include "session/ClientDataSet.h"
 #include "modules/bills/BillLayout.h"
 #include "modules/bills/BillRecords.h"
 #include "modules/bills/BillState.h"

@@ -1,6 +1,6 @@
 #include "modules/bills/BillEntry.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "common/routines/BillKindNames.h"
 
 namespace ledra::bills {

@@ -1,6 +1,6 @@
 // The entry routines of bill entry.
-#include "client/core/AreaContext.h"
-#include "client/core/dispatch/EntryRegistry.h"
+#include "session/AreaContext.h"
+#include "session/dispatch/EntryRegistry.h"
 #include "modules/bills/TfrmBillParent.h"
 
 namespace ledra::client {

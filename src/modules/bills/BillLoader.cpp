@@ -1,6 +1,6 @@
 #include "modules/bills/BillLoader.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 
 namespace ledra::bills {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/core/ClientDataSet.h"
+#include "session/ClientDataSet.h"
 
 namespace ledra::client {
 class TdmClient;

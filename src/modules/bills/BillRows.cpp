@@ -1,6 +1,6 @@
 #include "modules/bills/BillRows.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "common/format/NumberRead.h"
 #include "common/grid/ColumnKindCatalogue.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"

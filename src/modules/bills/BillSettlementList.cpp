@@ -1,6 +1,6 @@
 #include "modules/bills/BillSettlementList.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "common/format/NumberFormat.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
 

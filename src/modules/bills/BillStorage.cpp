@@ -1,6 +1,6 @@
 #include "modules/bills/BillStorage.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "controls/dataset/QueryDataSet.h"
 
 namespace ledra::bills {

@@ -1,7 +1,7 @@
 #include "modules/bills/BillStyle.h"
 
-#include "client/core/ClientDataSet.h"
-#include "client/core/TdmClient.h"
+#include "session/ClientDataSet.h"
+#include "session/TdmClient.h"
 #include "common/format/FileRoutines.h"
 
 #include <QtCore/QLocale>

@@ -1,6 +1,6 @@
 #include "modules/bills/BillTracking.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "common/format/NumberFormat.h"
 #include "common/format/NumberRead.h"
 #include "common/misc/BasicTypes.h"

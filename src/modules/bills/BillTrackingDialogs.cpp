@@ -1,11 +1,11 @@
 #include "modules/bills/BillTrackingDialogs.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "common/misc/BasicTypes.h"
 #include "common/format/NumberFormat.h"
 #include "common/format/NumberRead.h"
 #include "common/routines/NumberParsers.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 
 #include <QtGui/QBrush>
 #include <QtWidgets/QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "modules/bills/TfrmBillParent.h"
 
-#include "client/core/TdmClient.h"
-#include "client/core/dispatch/FunctionDispatcher.h"
+#include "session/TdmClient.h"
+#include "session/dispatch/FunctionDispatcher.h"
 #include "common/format/NumberFormat.h"
 #include "common/misc/BasicTypes.h"
 #include "common/format/NumberRead.h"
@@ -13,7 +13,7 @@
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/bills/BillChecks.h"
 #include "modules/bills/BillSettlementList.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 #include "modules/bills/BillEntry.h"
 #include "modules/bills/BillHeaderLock.h"
 #include "modules/bills/BillLoader.h"

@@ -3,9 +3,9 @@
 // asked when a changed bill is closed.
 #include "modules/bills/TfrmBillParent.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "controls/billgrid/GeneralWGrid.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 #include "protocol/client/ServerConnection.h"
 
 #include <QtGui/QCloseEvent>

@@ -2,9 +2,9 @@
 // the button of 单据编号 and 调阅凭证 (the voucher made from the bill).
 #include "modules/bills/TfrmBillParent.h"
 
-#include "client/core/AreaContext.h"
-#include "client/core/TdmClient.h"
-#include "forms/messages/Messages.h"
+#include "session/AreaContext.h"
+#include "session/TdmClient.h"
+#include "session/messages/Messages.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>

@@ -1,7 +1,7 @@
 // The entry routines of the shell's desktop windows: the calculator, the
 // calendar, the report program, the version and welcome windows.
-#include "client/core/AreaContext.h"
-#include "client/core/dispatch/EntryRegistry.h"
+#include "session/AreaContext.h"
+#include "session/dispatch/EntryRegistry.h"
 #include "modules/desktop/ReportLauncher.h"
 #include "modules/desktop/TFrmCalendar.h"
 #include "modules/desktop/TfrmCalc.h"
@@ -11,7 +11,7 @@
 #include "modules/desktop/TfrmInputBoxes.h"
 #include "modules/desktop/TfrmSysEnventLog.h"
 #include "modules/desktop/TfrmWarnList.h"
-#include "client/core/dispatch/FunctionDispatcher.h"
+#include "session/dispatch/FunctionDispatcher.h"
 #include "modules/desktop/TfrmShellDialogs.h"
 
 #include <QtCore/QPointer>

@@ -1,10 +1,10 @@
 #include "modules/desktop/EventLog.h"
 
-#include "client/core/ClientDataSet.h"
-#include "client/core/TdmClient.h"
-#include "client/core/dispatch/FunctionDispatcher.h"
+#include "session/ClientDataSet.h"
+#include "session/TdmClient.h"
+#include "session/dispatch/FunctionDispatcher.h"
 #include "common/text/Cp936.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>

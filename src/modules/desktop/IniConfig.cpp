@@ -1,6 +1,6 @@
 #include "modules/desktop/IniConfig.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "common/error/UserError.h"
 #include "common/format/NumberRead.h"
 

@@ -1,7 +1,7 @@
 #include "modules/desktop/ReportLauncher.h"
 
-#include "client/core/TdmClient.h"
-#include "forms/messages/Messages.h"
+#include "session/TdmClient.h"
+#include "session/messages/Messages.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>

@@ -1,6 +1,6 @@
 #include "modules/desktop/TfrmCalc.h"
 
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QGridLayout>

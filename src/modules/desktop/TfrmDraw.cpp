@@ -1,11 +1,11 @@
 #include "modules/desktop/TfrmDraw.h"
 
-#include "client/core/ClientDataSet.h"
-#include "client/core/DataModuleServices.h"
-#include "client/core/TdmClient.h"
+#include "session/ClientDataSet.h"
+#include "session/DataModuleServices.h"
+#include "session/TdmClient.h"
 #include "common/format/NumberFormat.h"
-#include "forms/services/ResultCodes.h"
-#include "forms/services/SharedLookups.h"
+#include "session/services/ResultCodes.h"
+#include "session/services/SharedLookups.h"
 
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>

@@ -1,10 +1,10 @@
 #include "modules/desktop/TfrmIniConfig.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "controls/plain/TSupGrids.h"
 #include "common/format/NumberRead.h"
 #include "forms/help/Help.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>

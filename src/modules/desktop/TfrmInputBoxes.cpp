@@ -1,10 +1,10 @@
 #include "modules/desktop/TfrmInputBoxes.h"
 
-#include "client/core/DataModuleServices.h"
-#include "client/core/TdmClient.h"
+#include "session/DataModuleServices.h"
+#include "session/TdmClient.h"
 #include "controls/edits/BtnEdit.h"
-#include "forms/messages/Messages.h"
-#include "forms/services/SharedLookups.h"
+#include "session/messages/Messages.h"
+#include "session/services/SharedLookups.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>

@@ -1,6 +1,6 @@
 #include "modules/desktop/TfrmShellDialogs.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "common/routines/ConfigFile.h"
 
 #include <QtWidgets/QCheckBox>

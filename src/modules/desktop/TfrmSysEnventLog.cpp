@@ -1,8 +1,8 @@
 #include "modules/desktop/TfrmSysEnventLog.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "controls/grid/GeneralGrid.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 #include "modules/desktop/TfrmInputBoxes.h"
 
 #include <QtCore/QDateTime>

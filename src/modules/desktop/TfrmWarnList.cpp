@@ -1,6 +1,6 @@
 #include "modules/desktop/TfrmWarnList.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "controls/grid/GeneralGrid.h"
 
 #include <QtWidgets/QCheckBox>

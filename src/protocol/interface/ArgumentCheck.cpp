@@ -134,4 +134,9 @@ QString notLoggedInMessage(const QString& name)
     return QStringLiteral("请先登录，再调用方法 %1。").arg(name);
 }
 
+QString unreadableRequestMessage(const QString& reason)
+{
+    return QStringLiteral("服务器没有执行这个请求：它太大，或含有服务器不接受的值（%1）。").arg(reason);
+}
+
 } // namespace ledra::iface

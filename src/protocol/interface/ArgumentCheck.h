@@ -23,5 +23,8 @@ QString valueKindText(const QVariant& value);
 QString unknownMethodMessage(const QString& name);
 QString notImplementedMessage(const QString& name);
 QString notLoggedInMessage(const QString& name);
+// A whole request of a logged-in session that could not be read (beyond
+// the decoding's budget, or a value of a kind no argument has); reason: the decoder's.
+QString unreadableRequestMessage(const QString& reason);
 
 } // namespace ledra::iface

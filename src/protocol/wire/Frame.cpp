@@ -2,6 +2,8 @@
 
 #include <QtCore/QtEndian>
 
+#include <algorithm>
+
 namespace ledra::wire {
 
 QByteArray frame(const QByteArray& payload)
@@ -33,9 +35,39 @@ bool FrameReader::append(const QByteArray& bytes)
         m_offset = 0;
     }
     m_buffer.append(bytes);
-    if (bufferedBytes() >= 4 && pendingLength() > m_limit) {
-        m_error = QStringLiteral("frame of %1 bytes exceeds the limit of %2 bytes").arg(pendingLength()).arg(m_limit);
-        return false;
+    return checkNext();
+}
+
+bool FrameReader::checkNext()
+{
+    // The bytes that name a request (its map head and "id").
+    constexpr qsizetype kCutHeadBytes = 64;
+    for (;;) {
+        if (m_cutReady)
+            return true; // handed out before anything after it
+        if (m_skipLeft > 0) {
+            const qsizetype drop = qsizetype(std::min<qint64>(m_skipLeft, bufferedBytes()));
+            const qsizetype keep = std::min(drop, kCutHeadBytes - m_cutHead.size());
+            if (keep > 0)
+                m_cutHead.append(m_buffer.constData() + m_offset, keep);
+            m_offset += drop;
+            m_skipLeft -= drop;
+            m_cutReady = m_skipLeft == 0;
+            if (!m_cutReady)
+                return true;
+            continue;
+        }
+        if (bufferedBytes() < 4 || pendingLength() <= m_limit)
+            break;
+        if (!m_passOverLarge) {
+            m_error = QStringLiteral("frame of %1 bytes exceeds the limit of %2 bytes").arg(pendingLength()).arg(m_limit);
+            return false;
+        }
+        m_skipLeft = pendingLength();
+        m_offset += 4;
+        m_cutHead.clear();
+        if (m_skipLeft == 0)
+            m_cutReady = true;
     }
     // A large frame under way from a trusted peer: room for all of it at
     // once, not growth (and copies) chunk by chunk.
@@ -49,13 +81,26 @@ bool FrameReader::append(const QByteArray& bytes)
 
 bool FrameReader::hasFrame() const
 {
-    return m_error.isEmpty() && bufferedBytes() >= 4 && bufferedBytes() - 4 >= static_cast<qsizetype>(pendingLength());
+    if (!m_error.isEmpty())
+        return false;
+    if (m_cutReady)
+        return true;
+    return m_skipLeft == 0 && bufferedBytes() >= 4 && bufferedBytes() - 4 >= static_cast<qsizetype>(pendingLength());
 }
 
 QByteArray FrameReader::takeFrame()
 {
     if (!hasFrame())
         return {};
+    if (m_cutReady) {
+        m_cutReady = false;
+        m_lastCut = true;
+        QByteArray head = std::move(m_cutHead);
+        m_cutHead = QByteArray();
+        checkNext();
+        return head;
+    }
+    m_lastCut = false;
     const qsizetype n = pendingLength();
     if (m_offset == 0 && m_buffer.size() == 4 + n) {
         // The buffer is this one frame: hand it over without copying.
@@ -66,9 +111,7 @@ QByteArray FrameReader::takeFrame()
     }
     QByteArray payload = m_buffer.mid(m_offset + 4, n);
     m_offset += 4 + n;
-    // The next frame's header may already be here: check its length at once.
-    if (bufferedBytes() >= 4 && pendingLength() > m_limit)
-        m_error = QStringLiteral("frame of %1 bytes exceeds the limit of %2 bytes").arg(pendingLength()).arg(m_limit);
+    checkNext(); // the next frame's header may already be here
     return payload;
 }
 

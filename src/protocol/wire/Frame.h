@@ -30,19 +30,39 @@ public:
     // bytes that arrive, so an announced length alone never allocates.
     void setReserveWholeFrames(bool on) { m_reserveWholeFrames = on; }
 
+    // A frame beyond the limit is passed over instead of ending the stream
+    // (a logged-in peer's, so that it can be told): its first bytes, which
+    // name the request, are kept and handed out as a cut frame once the rest
+    // has gone by; nothing more of it is held.
+    void setPassOverLarge(bool on) { m_passOverLarge = on; }
+
     // Appends received bytes. Returns false (and sets error()) when a frame
-    // announces more than the limit; the stream cannot be resynchronised then.
+    // announces more than the limit and is not passed over; the stream
+    // cannot be resynchronised then.
     bool append(const QByteArray& bytes);
     bool hasFrame() const;
     QByteArray takeFrame();
+    // Whether the frame takeFrame() last gave was cut (the head of a frame
+    // beyond the limit).
+    bool lastFrameCut() const { return m_lastCut; }
     const QString& error() const { return m_error; }
     qsizetype bufferedBytes() const { return m_buffer.size() - m_offset; }
+    // Part of a frame has arrived and the rest is awaited.
+    bool midFrame() const { return bufferedBytes() > 0 || m_skipLeft > 0; }
 
 private:
     std::uint32_t pendingLength() const;
+    // After bytes came or a frame went: the next frame's length checked,
+    // a frame beyond the limit passed over.
+    bool checkNext();
 
     std::uint32_t m_limit;
     bool m_reserveWholeFrames = false;
+    bool m_passOverLarge = false;
+    qint64 m_skipLeft = 0;  // bytes of the frame passed over still to come
+    QByteArray m_cutHead;   // its first bytes
+    bool m_cutReady = false; // it has gone by: its head is the next frame
+    bool m_lastCut = false;
     QByteArray m_buffer;
     qsizetype m_offset = 0;
     QString m_error;

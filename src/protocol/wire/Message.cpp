@@ -131,12 +131,17 @@ QByteArray encodeAnswerFrame(const Answer& answer)
 
 bool decodeRequest(const QByteArray& payload, Request& out, QString& error)
 {
+    return decodeRequest(payload, out, error, DecodeBudget::forPayload(payload.size()));
+}
+
+bool decodeRequest(const QByteArray& payload, Request& out, QString& error, const DecodeBudget& limit)
+{
     out = Request{};
-    const DecodeBudgetScope budget(DecodeBudget::forPayload(payload.size()));
+    const DecodeBudgetScope budget(limit);
     bool haveMethod = false;
     const bool ok = readMessage(payload, error, [&](const QString& key, QVariant value) {
         if (key == u"id")
-            return readId(value, out.id, error);
+            return out.idRead = readId(value, out.id, error);
         if (key == u"m") {
             if (value.metaType().id() != QMetaType::QString) {
                 error = QStringLiteral("method name is not text");
@@ -166,6 +171,19 @@ bool decodeRequest(const QByteArray& payload, Request& out, QString& error)
         return false;
     }
     return ok;
+}
+
+bool peekRequestId(const QByteArray& head, quint64& id)
+{
+    CborInput in(head);
+    CborHead h;
+    qint64 entries = 0;
+    QString error;
+    if (!readHead(in, h, error) || h.major != 5 || !containerLength(in, h, entries, error) || !hasNext(in, entries) || in.nextMajor() != 3)
+        return false;
+    QString key;
+    QVariant value;
+    return readText(in, key, error) && key == u"id" && readVariant(in, value, error) && readId(value, id, error);
 }
 
 bool decodeAnswer(const QByteArray& payload, Answer& out, QString& error)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/wire/VariantCodec.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
@@ -14,6 +16,9 @@ struct Request {
     QString method;
     int dispId = 0;
     QVariantList args;
+    // The id was read before the request was found malformed: the frame
+    // was whole, so the caller can answer the refusal by it.
+    bool idRead = false;
 };
 
 // The answer: { "id": n, "r": result, "o": [out and in/out values in
@@ -31,7 +36,14 @@ QByteArray encodeAnswer(const Answer& answer);
 // The answer as a whole frame (length and payload), written in one buffer:
 // the server's reply goes to the socket in one write without a copy.
 QByteArray encodeAnswerFrame(const Answer& answer);
+// A malformed request: false with the reason in error (and out.idRead
+// when its id could be read).
 bool decodeRequest(const QByteArray& payload, Request& out, QString& error);
+// ... within the given budget (a stranger's: DecodeBudget::forStranger).
+bool decodeRequest(const QByteArray& payload, Request& out, QString& error, const DecodeBudget& budget);
+// The id of a request from the first bytes of its payload, when the
+// request names it first (as encodeRequest does).
+bool peekRequestId(const QByteArray& head, quint64& id);
 bool decodeAnswer(const QByteArray& payload, Answer& out, QString& error);
 
 } // namespace ledra::wire

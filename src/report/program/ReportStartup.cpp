@@ -1,6 +1,6 @@
 #include "report/program/ReportStartup.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 
 #include "common/error/UserError.h"
 

@@ -3,7 +3,7 @@
 #include "report/program/ReportStartup.h"
 #include "report/program/ui/TfmReportMain.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "client/login/ShowLogin.h"
 #include "common/error/UserError.h"
 #include "report/engine/file/ExcelFileWriter.h"

@@ -1,4 +1,5 @@
 #include "server/session/TVornServer.h"
+#include "server/session/DecodeMemory.h"
 #include "server/session/QuietSpellTimer.h"
 
 #include "common/text/LogText.h"
@@ -180,8 +181,13 @@ void TVornServer::onReadyRead()
         closeWithReason(m_reader.error());
         return;
     }
-    while (!m_ended && m_reader.hasFrame())
-        handlePayload(m_reader.takeFrame());
+    while (!m_ended && m_reader.hasFrame()) {
+        const QByteArray payload = m_reader.takeFrame();
+        if (m_reader.lastFrameCut())
+            refuseCutFrame(payload);
+        else
+            handlePayload(payload);
+    }
     if (m_ended)
         return;
     if (!m_reader.error().isEmpty()) {
@@ -189,27 +195,65 @@ void TVornServer::onReadyRead()
         return;
     }
     // Part of a frame is here: the rest must keep coming.
-    if (m_reader.bufferedBytes() > 0)
+    if (m_reader.midFrame())
         m_frameTimer->start();
     else
         m_frameTimer->stop();
+}
+
+// A logged-in session's frame beyond the request limit, passed over by the
+// reader: refused by its id, and the session goes on.
+void TVornServer::refuseCutFrame(const QByteArray& head)
+{
+    wire::Answer answer;
+    if (!wire::peekRequestId(head, answer.id)) {
+        closeWithReason(QStringLiteral("a frame beyond the limit that names no request id first"));
+        return;
+    }
+    qCWarning(lcSession).noquote() << "refused a request beyond the frame limit of" << peerAddress();
+    answer.error = iface::unreadableRequestMessage(QStringLiteral("超过了一次请求最多的 %1 MB").arg(wire::kMaxRequestFrameBytes >> 20));
+    writeAnswer(answer);
 }
 
 void TVornServer::handlePayload(const QByteArray& payload)
 {
     wire::Request request;
     QString error;
-    if (!wire::decodeRequest(payload, request, error)) {
+    bool readable = false;
+    {
+        // A stranger's frame may cost a small multiple of its size; and all
+        // requests being decoded at once share one bound.
+        const wire::DecodeBudget budget =
+            m_caller.loggedIn ? wire::DecodeBudget::forPayload(payload.size()) : wire::DecodeBudget::forStranger(payload.size());
+        const DecodeMemoryShare share(budget.bytes, m_context.limits.decodeMemoryMiB, 30000);
+        if (!share.taken()) {
+            closeWithReason(QStringLiteral("the server's memory for requests being read stayed taken for 30 s"));
+            return;
+        }
+        readable = wire::decodeRequest(payload, request, error, budget);
+    }
+    // A session logged in gets a refusal of a whole frame it can be told by
+    // its id (a bill of too many rows, a value of a kind no argument takes)
+    // and goes on; anyone else's connection closes.
+    if (!readable && (!request.idRead || !m_caller.loggedIn)) {
         closeWithReason(QStringLiteral("malformed request: %1").arg(clientTextForLog(error)));
         return;
     }
     wire::Answer answer;
     answer.id = request.id;
-    if (!m_transactionRolledBack.isEmpty()) {
+    if (!readable) {
+        qCWarning(lcSession).noquote() << "refused a malformed request of" << peerAddress() << ":" << clientTextForLog(error, 200);
+        answer.error = iface::unreadableRequestMessage(error);
+    } else if (!m_transactionRolledBack.isEmpty()) {
         answer.error = std::exchange(m_transactionRolledBack, QString());
     } else {
         dispatch(request, answer);
     }
+    writeAnswer(answer);
+}
+
+void TVornServer::writeAnswer(const wire::Answer& answer)
+{
     rearmTimers();
     if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState) {
         m_socket->write(wire::encodeAnswerFrame(answer));
@@ -366,6 +410,7 @@ void TVornServer::refreshLogin()
     m_caller.isManager = here && m_loginIsManager;
     // Large requests only from a session that is logged in where it is.
     m_reader.setLimit(here ? wire::kMaxRequestFrameBytes : wire::kMaxFrameBytesBeforeLogin);
+    m_reader.setPassOverLarge(here); // a logged-in session is told, not cut off
     if (m_loginTimer) {
         if (here)
             m_loginTimer->stop();

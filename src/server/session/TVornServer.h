@@ -120,6 +120,8 @@ private:
     void onReadyRead();
     void onDisconnected();
     void handlePayload(const QByteArray& payload);
+    void refuseCutFrame(const QByteArray& head);
+    void writeAnswer(const wire::Answer& answer);
     void dispatch(const wire::Request& request, wire::Answer& answer);
     void requireMethodRight(const iface::Method& method, const MethodAccess& access);
     void closeWithReason(const QString& reason);

@@ -2,7 +2,7 @@
 // the account set and the one-time log-in token, against a real server.
 #include "report/program/ReportStartup.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "common/routines/ConfigFile.h"
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"

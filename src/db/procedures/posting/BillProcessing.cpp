@@ -66,6 +66,7 @@ QList<qint64> sourceRowsOf(const QList<BillRow>& rows)
 // Receipts, payments and the receivable and payable adjustments: money or
 // account rows only, no stock.
 bool moneyBill(int billstyle) { return isMoneyBillType(billstyle); }
+const QString kGoodsRowOnMoneyBill = QStringLiteral("单据数据包不正确：收款单和付款单不能有商品行。");
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -76,8 +77,10 @@ Decimal signedBy(const Decimal& v, bool negative)
 }
 
 // The stored form of a packet row of a goods bill: signed by the family,
-// with the family marks.
-BillRow storedRow(const BillRow& in, const GoodsFamily* f, int billstyle, const QString& date, int period)
+// with the family marks. The bill window sends the quantities of these
+// types unsigned (it refuses a negative one on entry): a negative quantity
+// is refused, not turned into its opposite. `number` counts the packet's rows from 1.
+BillRow storedRow(const BillRow& in, const GoodsFamily* f, int billstyle, const QString& date, int period, int number)
 {
     BillRow r = in;
     r.billstyle = billstyle;
@@ -85,6 +88,11 @@ BillRow storedRow(const BillRow& in, const GoodsFamily* f, int billstyle, const 
     r.period = period;
     if (!f || kSignedTypes.contains(billstyle) || r.scid.isEmpty())
         return r;
+    if (r.qty.isNegative())
+        throw BillPacketError(QStringLiteral("单据数据包不正确：第 %1 行 (商品 %2) 的数量 %3 小于 0；单据类型 %4 的数量不能为负数。")
+                                  .arg(number)
+                                  .arg(r.scid, r.qty.normalized().toString())
+                                  .arg(billstyle));
     bool out = false;
     switch (f->moves) {
     case GoodsFamily::Moves::Out:
@@ -219,9 +227,9 @@ private:
         m_store.loadGoods(goods);
         QList<BillRow> rows;
         for (const BillRow& in : p.rows) {
-            BillRow r = storedRow(in, family, h.billstyle, h.date, period);
+            BillRow r = storedRow(in, family, h.billstyle, h.date, period, int(rows.size()) + 1);
             if (!family && !r.scid.isEmpty())
-                throw BillPacketError(QStringLiteral("单据数据包不正确：收款单和付款单不能有商品行。"));
+                throw BillPacketError(kGoodsRowOnMoneyBill);
             if (!r.scid.isEmpty()) {
                 if (const int code = m_store.goodsCheck(r.scid); code != 0)
                     return refusal(code, r.scid);
@@ -814,7 +822,9 @@ public:
         if (const std::optional<int> taken = takenLockValue(m_c, dcode); taken && *taken != head->gxzt)
             return refusal(kChangedElsewhere);
         const PostingSettings s = m_store.settings();
-        const bool layered = s.costMode != 0 || family->physical; // no re-cost: the layers must still hold the old rows
+        // No re-cost: the layers must still hold the old rows. A receipt,
+        // payment or adjustment (no family) moves no stock whatever the costing.
+        const bool layered = family && (s.costMode != 0 || family->physical);
         if (const int block = changeRefusal(m_c, dcode, s); block != 0)
             return refusal(block);
         if (const int block = m_store.changeBlock(dcode); block != 0)
@@ -853,10 +863,12 @@ public:
             }
         }
         QList<BillRow> rows;
-        auto checked = [&](const BillRow& in, BillRow& out) -> int {
-            out = storedRow(in, family, style, h.date, h.period);
+        auto checked = [&](int number, BillRow& out) -> int {
+            out = storedRow(p.rows[number - 1], family, style, h.date, h.period, number);
             if (out.scid.isEmpty())
                 return 0;
+            if (!family)
+                throw BillPacketError(kGoodsRowOnMoneyBill);
             if (const int code = m_store.goodsCheck(out.scid); code != 0)
                 return fail(code, out.scid);
             if (out.ccid.isEmpty())
@@ -882,24 +894,24 @@ public:
                 if (with == -1)
                     continue;
                 BillRow r = o.row;
-                if (with >= 0 && checked(p.rows[with], r) != 0)
+                if (with >= 0 && checked(with + 1, r) != 0)
                     return m_lastRefusal;
                 r.date = h.date;
                 r.period = h.period;
                 rows.append(r);
             }
-            for (const BillRow& in : p.rows) {
-                if (in.symbol == u"M" || in.symbol == u"D")
+            for (int i = 0; i < p.rows.size(); ++i) {
+                if (p.rows[i].symbol == u"M" || p.rows[i].symbol == u"D")
                     continue;
                 BillRow r;
-                if (checked(in, r) != 0)
+                if (checked(i + 1, r) != 0)
                     return m_lastRefusal;
                 rows.append(r);
             }
         } else {
-            for (const BillRow& in : p.rows) {
+            for (int i = 0; i < p.rows.size(); ++i) {
                 BillRow r;
-                if (checked(in, r) != 0)
+                if (checked(i + 1, r) != 0)
                     return m_lastRefusal;
                 rows.append(r);
             }
@@ -951,6 +963,7 @@ public:
             for (const BillRow& r : rows)
                 m_store.insertRow(RowTable::Posted, dcode, r, StoredExtras{});
             bookPartnerEffect(m_c, dcode, h, head->postSeq, partnerEffect(style, rows));
+            queueBill(m_c, dcode); // the prepared voucher of the new amounts
             return refusal(int(dcode));
         }
         if (layered) {
@@ -1058,6 +1071,8 @@ private:
         BillHead h = p.head;
         if (h.billstyle == 0)
             h.billstyle = p.info.billstyle;
+        if (!mayUseBillType(h.billstyle)) // a draft needs the right its posting needs
+            return refusal(kRightMissing);
         if (h.zdr.isEmpty())
             h.zdr = m_caller.operatorId;
         h.draft = (h.billstyle == 170 || h.billstyle == 171) ? 8 : kDraftState;
@@ -1182,6 +1197,8 @@ private:
             h.billstyle = p.info.billstyle;
         if (h.billstyle != 150 && h.billstyle != 151)
             throw BillPacketError(QStringLiteral("单据类型 %1 不是订单。").arg(h.billstyle));
+        if (!mayUseBillType(h.billstyle))
+            return refusal(kRightMissing);
         if (!h.dcid.isEmpty() && !m_store.partnerUsable(h.dcid))
             return refusal(-6013, {}, {}, h.dcid);
         for (const BillRow& r : p.rows)

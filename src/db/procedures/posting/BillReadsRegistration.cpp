@@ -222,7 +222,8 @@ void registerBillReads(Catalogues& c)
                       .body = loadBillRows,
                       .description = QStringLiteral("the rows of a stored bill with the names of their goods, partners and warehouses"),
                       .readOnly = true,
-                      .cost = {.columns = {QStringLiteral("cbprice"), QStringLiteral("cbtotal")}}});
+                      // zjPrice: the goods' last purchase price, what its stock costs.
+                      .cost = {.columns = {QStringLiteral("cbprice"), QStringLiteral("cbtotal"), QStringLiteral("zjPrice")}}});
     c.procedures.add({.name = QStringLiteral("Suc_HQ_SXdj;1"),
                       .params = {integer("@nMode"), integer("@nbillstyle"), integer("@ndcode"), integer("@nPeriod")},
                       .body = neighbourBill,

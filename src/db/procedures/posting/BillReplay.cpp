@@ -5,6 +5,7 @@
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/PostedBills.h"
 #include "db/procedures/posting/PostingStore.h"
+#include "db/procedures/posting/StockCosting.h"
 #include "db/procedures/posting/StoredUnits.h"
 #include "db/procedures/posting/VoucherQueue.h"
 #include "db/procedures/system/SysValues.h"
@@ -216,10 +217,13 @@ bool BillReplay::replayBill(ReplayBill& bill, const Refused& refused)
     if (bill.red) {
         loadOriginal(bill.original);
         costed = mirrorMoves(*family, m_billMoves.value(bill.original), int(bill.rows.size()), m_book);
-        // A reversal's rows repeat the original's rows in order.
+        // A reversal's rows repeat the original's rows in order, at the
+        // original's cost; the unit cost follows from it as on any row.
         const QList<qint64> originalRows = m_billRows.value(bill.original);
-        for (int i = 0; i < bill.rows.size() && i < originalRows.size(); ++i)
+        for (int i = 0; i < bill.rows.size() && i < originalRows.size(); ++i) {
             costed.rowCost[i] = -rowCost.value(originalRows[i]);
+            costed.rowUnit[i] = unitOf(costed.rowCost[i], bill.rows[i].cost.qty);
+        }
     } else {
         QList<CostRow> rows;
         rows.reserve(bill.rows.size());

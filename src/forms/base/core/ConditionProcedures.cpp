@@ -1,8 +1,8 @@
 #include "forms/base/core/ConditionProcedures.h"
 
-#include "client/core/ClientDataSet.h"
+#include "session/ClientDataSet.h"
 #include "forms/base/core/FrameworkServices.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>

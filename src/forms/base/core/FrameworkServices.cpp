@@ -1,8 +1,8 @@
 #include "forms/base/core/FrameworkServices.h"
 
-#include "client/core/DataModuleServices.h"
+#include "session/DataModuleServices.h"
 #include "forms/base/core/Conditions.h"
-#include "forms/services/SharedLookups.h"
+#include "session/services/SharedLookups.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QSysInfo>

@@ -7,7 +7,7 @@
 #include "common/text/Cp936.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
 #include "controls/grid/model/GeneralGridModel.h"
-#include "forms/messages/Messages.h"
+#include "session/messages/Messages.h"
 
 #include <QtCore/QDir>
 

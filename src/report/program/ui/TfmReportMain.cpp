@@ -2,7 +2,7 @@
 
 #include "report/program/ui/SheetTableModel.h"
 
-#include "client/core/TdmClient.h"
+#include "session/TdmClient.h"
 #include "common/error/UserError.h"
 
 #include <QtWidgets/QApplication>

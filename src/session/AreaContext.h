@@ -1,0 +1,34 @@
+#pragma once
+
+#include "session/dispatch/TFunParams.h"
+
+#include <QtCore/QString>
+
+#include <functional>
+
+namespace ledra::client {
+
+class TdmClient;
+
+// The data module the business areas' entry routines work on: the
+// program's one TdmClient while its message loop runs, nullptr before and
+// after. Entry routines receive only their arguments, so an area reaches
+// the connection through this.
+TdmClient* areaDataModule();
+void setAreaDataModule(TdmClient* dm);
+
+// Opens a function by its caption through the program's dispatcher (code
+// 2003, as a menu item does): how an area's window opens another area's.
+// Does nothing while no dispatcher is set.
+using AreaFunctionOpener = std::function<void(const QString& caption)>;
+void setAreaFunctionOpener(AreaFunctionOpener opener);
+void openAreaFunction(const QString& caption);
+
+// Runs a numeric code of the program's dispatcher with its parameters (a
+// window drilling down to another area's document: 2000 the voucher of a
+// bill). Does nothing while no dispatcher is set.
+using AreaCodeDispatcher = std::function<void(int code, const TFunParams& params)>;
+void setAreaCodeDispatcher(AreaCodeDispatcher dispatcher);
+void dispatchAreaCode(int code, const TFunParams& params);
+
+} // namespace ledra::client
