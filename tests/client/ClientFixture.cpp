@@ -65,8 +65,8 @@ struct Master {
 
 } // namespace
 
-ClientWithServer::ClientWithServer(TestEngine e, bool tls)
-    : server(std::make_unique<ServerProcess>(ServerProcess::Options{e, tls, {}}))
+ClientWithServer::ClientWithServer(TestEngine e, bool tls, const QString& serverConfig)
+    : server(std::make_unique<ServerProcess>(ServerProcess::Options{e, tls, serverConfig}))
     , engine(e)
 {
     // The account set the server process made goes into its list.

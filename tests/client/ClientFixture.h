@@ -56,7 +56,7 @@ private:
 // whose CONFIG.INI points at the server. The server's account set is in
 // its account-set list as "测试账套".
 struct ClientWithServer {
-    explicit ClientWithServer(TestEngine engine = TestEngine::Sqlite, bool tls = true);
+    explicit ClientWithServer(TestEngine engine = TestEngine::Sqlite, bool tls = true, const QString& serverConfig = {});
     // The rows this fixture put into the list leave it ("master" of
     // PostgreSQL is shared by all tests).
     ~ClientWithServer();

@@ -18,6 +18,7 @@
 #include <QtWidgets/QPushButton>
 
 #include <QtCore/QDir>
+#include <QtCore/QThread>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,30 @@ TEST_P(Wizard, LogsInThroughTheFourSteps)
     auto again = wizard();
     toOperatorStep(*again);
     EXPECT_EQ(again->operatorText(), "001");
+}
+
+// The server closes a connection not logged in after LoginIdleTimeout
+// without a call (here 1 s): a wizard left open longer at each step still
+// takes its next step, the user seeing nothing of it.
+TEST_P(Wizard, AWizardLeftOpenConnectsAgainOnItsNextStep)
+{
+    client = std::make_unique<ClientWithServer>(GetParam(), true, QStringLiteral("LoginIdleTimeout=1\n"));
+    auto w = wizard();
+    w->setServerText(QStringLiteral("127.0.0.1"));
+    w->btnNextClick();
+    ASSERT_EQ(w->tag(), LoginWizard::stepAccountSet) << messages.all().toStdString();
+    QThread::msleep(2500);
+    w->selectRow(ClientWithServer::rowOf(w->mainGrid(), client->server->accountSet()));
+    w->btnNextClick();
+    ASSERT_EQ(w->tag(), LoginWizard::stepDate) << messages.all().toStdString();
+    QThread::msleep(2500);
+    w->btnNextClick();
+    ASSERT_EQ(w->tag(), LoginWizard::stepOperator);
+    EXPECT_TRUE(w->operatorItems().contains(u"管理员"));
+    QThread::msleep(2500);
+    attempt(*w, QStringLiteral("管理员"), QString::fromLatin1(test::kManagerPassword));
+    EXPECT_EQ(w->outcome(), LoginWizard::Outcome::Accepted) << messages.all().toStdString();
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.all().toStdString();
 }
 
 TEST_P(Wizard, ServerStepFailuresShowTheirMessageAndStay)

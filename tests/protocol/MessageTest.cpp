@@ -4,6 +4,8 @@
 #include "protocol/wire/Frame.h"
 #include "protocol/wire/Message.h"
 
+#include <QtCore/QDateTime>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 
 #include <gtest/gtest.h>
@@ -103,4 +105,36 @@ TEST(Interface, ArgumentsAreCheckedByCountAndKind)
         else
             EXPECT_TRUE(error.contains(QString::fromLatin1(c.m->name)));
     }
+}
+
+// A value of the wrong kind is refused with a message a user can read: it
+// names the kind the parameter takes and the kind that came, never the name
+// of a type inside the program (every method, every kind of wrong value).
+TEST(Interface, WrongKindsAreRefusedInTheUsersWords)
+{
+    const QVariantList wrong{QVariantList{1, 2}, QByteArray("x"), QVariantMap{{QStringLiteral("a"), 1}}, QStringLiteral("text"),
+                             2.5, QDate(2026, 1, 1), QDateTime(QDate(2026, 1, 1), QTime(8, 0)), qlonglong(1) << 40};
+    int refused = 0;
+    for (const iface::Method& m : iface::methods()) {
+        for (qsizetype p = 0; p < m.params.size(); ++p) {
+            if (m.params[p].dir == iface::Dir::Out || m.params[p].kind == iface::Kind::Variant)
+                continue;
+            for (const QVariant& value : wrong) {
+                QVariantList args(m.params.size());
+                args[p] = value;
+                QString error;
+                if (iface::checkArguments(m, args, error))
+                    continue;
+                ++refused;
+                EXPECT_TRUE(error.contains(QString::fromLatin1(m.params[p].name))) << error.toStdString();
+                EXPECT_TRUE(error.contains(iface::expectedKindText(m.params[p].kind))) << error.toStdString();
+                EXPECT_FALSE(error.contains(QRegularExpression(QStringLiteral("Q[A-Z][A-Za-z]+|int32|qlonglong|variant")))) << error.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(refused, 300);
+    QVariantList args{QVariantList{}};
+    QString error;
+    EXPECT_FALSE(iface::checkArguments(*iface::findMethod(u"ChangeDB"), args, error));
+    EXPECT_EQ(error, QStringLiteral("方法 ChangeDB 的参数 szDBName 应为文本，收到的是列表。"));
 }

@@ -369,7 +369,9 @@ TEST_P(HostileClient, BackupNamesThatWouldWriteIniLinesAreRefused)
     auto manager = openSession(*server, kManager);
     const QString catalogue = server->folder() + QStringLiteral("/backup/BackUp.INI");
     for (const QString& name : {QStringLiteral("b1\n[evil]\nDATE=2099-01-01"), QStringLiteral("b2]"), QStringLiteral("[b3"),
-                                QStringLiteral("b4=x"), QStringLiteral("b5\tx"), QStringLiteral("b6\rx")}) {
+                                QStringLiteral("b4=x"), QStringLiteral("b5\tx"), QStringLiteral("b6\rx"), QStringLiteral("'\"%;--"),
+                                QStringLiteral("b7:x"), QStringLiteral("b8*"), QStringLiteral("b9\"x"), QStringLiteral("-b10"), QStringLiteral(".b11"),
+                                QStringLiteral("b12%x"), QStringLiteral("b13;x"), QStringLiteral("b14'x"), QStringLiteral("b15|x")}) {
         const QVariantList args{name, QStringLiteral("账套"), 0};
         EXPECT_FALSE(refusal(*manager, u"BackUpDataBase", args).isEmpty()) << name.toStdString();
     }
@@ -382,9 +384,11 @@ TEST_P(HostileClient, BackupNamesThatWouldWriteIniLinesAreRefused)
     const QStringList files = QDir(server->folder() + QStringLiteral("/backup")).entryList(QDir::Files);
     for (const QString& f : files)
         EXPECT_TRUE(f == u"BackUp.INI") << f.toStdString();
-    // A plain name still works.
-    const CallResult plain = manager->call(u"BackUpDataBase", {QStringLiteral("plain-1"), QStringLiteral("账套"), 0});
-    EXPECT_EQ(plain.args.at(2).toInt(), 0);
+    // Plain names still work, also the log-in wizard's (version, date and time).
+    for (const QString& name : {QStringLiteral("plain-1"), QStringLiteral("cw8519 2026.12.19@10.00.00"), QStringLiteral("备份_(1)")}) {
+        const CallResult plain = manager->call(u"BackUpDataBase", {name, QStringLiteral("账套"), 0});
+        EXPECT_EQ(plain.args.at(2).toInt(), 0) << name.toStdString();
+    }
 }
 
 TEST_P(HostileClient, UpdateDataRunsEveryStatementOfABatch)

@@ -9,10 +9,15 @@
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtCore/QThread>
 #include <QtNetwork/QSslSocket>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace ledra;
 using namespace ledra::test;
@@ -311,4 +316,141 @@ TEST(RequestLimits, ValuesNestedInDataPacketsAreBoundedBeforeLogIn)
     EXPECT_TRUE(answers(*server->connect()));
     server->stop();
     EXPECT_TRUE(server->log().contains(QStringLiteral("values nested too deeply"))) << server->log().toStdString();
+}
+
+// A session inside a transaction that only sends calls which run no
+// statement (a Refresh every 200 ms, as the client's own refresh does)
+// keeps no lock: the transaction is rolled back after TransactionTimeout
+// without a statement, and a busy one after MaxTransactionTime in all, so
+// the other writer gets through; the session hears of it on its next call.
+class TransactionBounds : public testing::TestWithParam<TestEngine> {};
+
+TEST_P(TransactionBounds, ATransactionLivesByItsStatementsAndNoLongerThanItsCeiling)
+{
+    LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+    auto server = startServer(GetParam(), QStringLiteral("TransactionTimeout=1\nMaxTransactionTime=3\n"));
+    const QVariantList use{QStringLiteral("pv_qry_Execute"), QStringLiteral("RecordFunctionUse"),
+                           QVariantList{element(QStringLiteral("caption"), QStringLiteral("系统日志"), 1)}, QVariant()};
+    struct Case {
+        const char* what;
+        QVariantList keepAlive; // method and arguments sent every 200 ms inside the transaction
+        QString told;
+    };
+    const Case cases[] = {
+        {"refreshes only", {QStringLiteral("Refresh")}, QStringLiteral("事务超过 1 秒没有操作，服务器已将其回滚，事务中的修改没有保存。请重新操作。")},
+        {"a statement each time", {QStringLiteral("AS_Execute"), use}, QStringLiteral("事务进行超过 3 秒，服务器已将其回滚，事务中的修改没有保存。请重新操作。")},
+    };
+    for (const Case& c : cases) {
+        std::atomic<bool> began{false};
+        QString told;
+        // The lingering session on a thread of its own, so that it keeps calling while the other writes.
+        std::thread lingering([&] {
+          try {
+            auto clerk = openSession(*server, kManager);
+            clerk->call(u"BeginTrans");
+            clerk->call(u"AS_Execute", use);
+            began = true;
+            const QDeadlineTimer limit(15000); // it calls until it is told
+            while (!limit.hasExpired()) {
+                const QString method = c.keepAlive.at(0).toString();
+                const QString refused = refusal(*clerk, method, c.keepAlive.mid(1).isEmpty() ? QVariantList{} : c.keepAlive.at(1).toList());
+                if (!refused.isEmpty()) {
+                    told = refused;
+                    break;
+                }
+                QThread::msleep(200);
+            }
+          } catch (const std::exception& e) {
+            told = QStringLiteral("the lingering session failed: ") + QString::fromUtf8(e.what());
+            began = true;
+          }
+        });
+        while (!began)
+            QThread::msleep(20);
+        QElapsedTimer waited;
+        waited.start();
+        bool written = false;
+        try {
+            auto other = openSession(*server, kManager); // its log-in writes too
+            while (!written && waited.elapsed() < 20000) {
+                written = refusal(*other, u"AS_Execute", use).isEmpty();
+                if (!written)
+                    QThread::msleep(100);
+            }
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << c.what << ": the other session failed: " << e.what();
+        }
+        lingering.join();
+        EXPECT_TRUE(written) << c.what;
+        EXPECT_LT(waited.elapsed(), 10000) << c.what << ": the other writer waited for the lock";
+        EXPECT_EQ(told, c.told) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TransactionBounds, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });
+
+// A connection that has not logged in and makes no call is closed after
+// LoginIdleTimeout; one that calls now and then stays until LoginTimeout.
+TEST(SessionTimeouts, ASilentStrangerIsClosedSoonAndACallingOneStays)
+{
+    ServerProcess server(ServerProcess::Options{
+        TestEngine::Sqlite, true, QStringLiteral("ManagerInitialPassword=%1\nLoginIdleTimeout=1\nLoginTimeout=30\n").arg(kManagerPassword)});
+    RawClient silent(server, addressOf(21), true);
+    auto calling = server.connect(addressOf(22));
+    const QDeadlineTimer until(3000);
+    while (!until.hasExpired()) {
+        EXPECT_TRUE(answers(*calling));
+        QThread::msleep(300);
+    }
+    EXPECT_TRUE(silent.closedWithin(2000));
+    EXPECT_TRUE(answers(*calling));
+    server.stop();
+    EXPECT_TRUE(server.log().contains(QStringLiteral("closing the connection from %1 - no call before log-in for 1 s").arg(addressOf(21))))
+        << server.log().toStdString();
+}
+
+namespace {
+
+qint64 peakMemoryKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+} // namespace
+
+// Before log-in a frame may cost the server a small multiple of its size:
+// eight strangers each sending a frame of 1 MiB of one-byte values at once
+// raise its peak memory by far less than eight times the 4 MiB each may
+// take (it once rose by 331 MiB), and the server goes on serving.
+TEST(RequestLimits, AStrangersFrameCostsASmallMultipleOfItsSize)
+{
+    auto server = startServer(TestEngine::Sqlite);
+    ASSERT_TRUE(answers(*server->connect()));
+    const qint64 before = peakMemoryKiB(server->pid());
+    ASSERT_GT(before, 0);
+    const quint32 n = wire::kMaxFrameBytesBeforeLogin - 64;
+    QByteArray payload = QByteArray::fromHex("a2 616d 6752656672657368 6161 9a");
+    payload += char(n >> 24);
+    payload += char(n >> 16);
+    payload += char(n >> 8);
+    payload += char(n);
+    payload += QByteArray(qsizetype(n), '\0');
+    const QByteArray frame = wire::frame(payload);
+    std::vector<std::unique_ptr<RawClient>> strangers;
+    for (int i = 0; i < 8; ++i)
+        strangers.push_back(std::make_unique<RawClient>(*server, addressOf(30 + i), false));
+    for (auto& s : strangers)
+        s->send(frame);
+    for (auto& s : strangers)
+        EXPECT_TRUE(s->closedWithin(10000));
+    const qint64 grown = peakMemoryKiB(server->pid()) - before;
+    EXPECT_LT(grown, 8 * 4 * 1024 + 24 * 1024) << grown << " KiB";
+    EXPECT_TRUE(answers(*server->connect()));
 }

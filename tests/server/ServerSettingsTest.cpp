@@ -232,7 +232,8 @@ TEST_F(SettingsFolder, TheFirstStartConfigNamesEveryKeyCommentedOutAndChangesNoD
                                      keys::MasterDatabase, keys::WindowsSecurity, keys::CommandTimeout, keys::ManagerInitialPassword,
                                      keys::Tls, keys::TlsCertificate, keys::TlsKey, keys::MaxConnections, keys::MaxConnectionsPerAddress,
                                      keys::HandshakeTimeout, keys::LoginTimeout, keys::FrameTimeout, keys::IdleTimeout,
-                                     keys::TransactionTimeout, keys::PasswordChecksAtOnce, keys::Address, keys::SerName,
+                                     keys::TransactionTimeout, keys::MaxTransactionTime, keys::LoginIdleTimeout, keys::DecodeMemory,
+                                     keys::PasswordChecksAtOnce, keys::Address, keys::SerName,
                                      keys::AutoConnect, keys::DefaultRelayAddress};
     for (const char16_t* key : every) {
         const QString name = QString::fromUtf16(key);

@@ -157,9 +157,34 @@ void LoginWizard::FormClose()
 
 // ---- the steps ----------------------------------------------------------------------------
 
+// The server closes a connection that has not logged in after a minute
+// without a call: a wizard left open connects again before its next step,
+// to the database it had reached, without the user noticing. A failure is
+// left to the step's own call, which reports it.
+void LoginWizard::reconnectIfClosed()
+{
+    try {
+        m_dm.call(u"Refresh");
+        return;
+    } catch (const ConnectionError&) {
+    } catch (const std::exception&) {
+        return; // answered: the connection is there
+    }
+    try {
+        m_dm.closeConnection();
+        m_dm.openConnection();
+        m_dm.call(u"ConnectDB", {GetComputerNameStr(), GetLocalIP()});
+        const QString database = m_tag == stepAccountSet ? QString() : m_dm.login().CurrentDbName;
+        m_dm.call(u"ChangeDB", {database.isEmpty() ? QStringLiteral("master") : database});
+    } catch (const std::exception&) {
+    }
+}
+
 void LoginWizard::btnNextClick()
 {
     m_errorVisible = false;
+    if (m_tag != stepServer)
+        reconnectIfClosed();
     switch (m_tag) {
     case stepServer: {
         const QString text = m_serverText.trimmed();

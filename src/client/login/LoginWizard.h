@@ -106,6 +106,7 @@ private:
     void end(Outcome outcome);
     void disconnectCurrent();
     void dropSaved();
+    void reconnectIfClosed();
     QString rowNumber(int row) const { return m_grid.cell(0, row).trimmed(); }
     QString currentServer() const;
     QString backupName();

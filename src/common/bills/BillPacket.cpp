@@ -97,8 +97,11 @@ public:
         if (id == QMetaType::Double)
             return fromDouble(i, name, *static_cast<const double*>(v.constData()), scale);
         static const int decimalType = qMetaTypeId<Decimal>(); // the client's own packets
-        if (id == decimalType)
-            return static_cast<const Decimal*>(v.constData())->rescaled(scale);
+        if (id == decimalType) {
+            const Decimal& d = *static_cast<const Decimal*>(v.constData());
+            checkRange(i, name, d.toDouble(), scale);
+            return d.rescaled(scale);
+        }
         return otherDecimal(i, name, v, scale);
     }
 
@@ -205,10 +208,17 @@ private:
         return n;
     }
 
+    // A packet's numbers are bounded by what the field's scale holds (a
+    // quantity of scale 8 below 9.2e10), and by 9e13 at most.
+    void checkRange(int i, Name name, double d, int scale) const
+    {
+        if (!std::isfinite(d) || std::abs(d) > std::min(9.0e13, 9.2e18 / std::pow(10.0, scale)))
+            fail(i, name, QStringLiteral("超出范围"));
+    }
+
     Decimal fromDouble(int i, Name name, double d, int scale) const
     {
-        if (!std::isfinite(d) || std::abs(d) > 9.0e13)
-            fail(i, name, QStringLiteral("超出范围"));
+        checkRange(i, name, d, scale);
         return Decimal::fromDouble(d, scale);
     }
 
@@ -223,12 +233,16 @@ private:
             const QString s = v.toString().trimmed();
             if (s.isEmpty())
                 return Decimal(0, scale);
-            if (auto d = Decimal::parse(s))
+            if (auto d = Decimal::parse(s)) {
+                checkRange(i, name, d->toDouble(), scale);
                 return d->rescaled(scale);
+            }
             fail(i, name, QStringLiteral("不是数值"));
         }
-        if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::UInt || id == QMetaType::Short)
+        if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::UInt || id == QMetaType::Short) {
+            checkRange(i, name, double(v.toLongLong()), scale);
             return Decimal(v.toLongLong(), 0).rescaled(scale);
+        }
         fail(i, name, QStringLiteral("不是数值"));
     }
 

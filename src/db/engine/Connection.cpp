@@ -1,5 +1,8 @@
 #include "db/engine/Connection.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "db/engine/DbError.h"
 #include "db/engine/Engine.h"
 #include "db/engine/PostgresHandle.h"
@@ -86,12 +89,14 @@ qint64 Connection::lastInsertRowId()
 
 void Connection::setCommandTimeout(int seconds)
 {
-    m_timeoutSeconds = seconds < 0 ? 0 : seconds;
+    // Up to what the engines' time-outs hold in milliseconds (about 24 days).
+    m_timeoutSeconds = std::clamp(seconds, 0, std::numeric_limits<int>::max() / 1000);
     m_engine.applyTimeout(*this, m_timeoutSeconds);
 }
 
 void Connection::statementStarting()
 {
+    ++m_statementsStarted;
     m_deadline = m_timeoutSeconds > 0 ? QDeadlineTimer(qint64(m_timeoutSeconds) * 1000) : QDeadlineTimer(QDeadlineTimer::Forever);
 }
 

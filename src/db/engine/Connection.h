@@ -62,6 +62,9 @@ public:
     // Called by SqlQuery before each statement: starts the time-out clock.
     void statementStarting();
     bool statementTimedOut() const;
+    // Statements started on the connection so far: tells a session whether
+    // a call did anything in its transaction.
+    qint64 statementsStarted() const { return m_statementsStarted; }
 
     // What tells a cache kept between calls whether the database may have
     // changed since the stamp was taken: on SQLite the commits of other
@@ -140,6 +143,7 @@ private:
     qint64 m_rollbacks = 0;
     qint64 m_transactions = 0;
     int m_timeoutSeconds = 0;
+    qint64 m_statementsStarted = 0;
     QDeadlineTimer m_deadline = QDeadlineTimer::Forever;
     QHash<QString, PreparedStatement*> m_statements;
     // The kept statements by the address of their texts' characters: a

@@ -57,6 +57,37 @@ bool fits(Kind kind, QVariant& v)
 
 } // namespace
 
+QString expectedKindText(Kind kind)
+{
+    switch (kind) {
+    case Kind::Text: return QStringLiteral("文本");
+    case Kind::Int32: return QStringLiteral("整数（-2147483648 至 2147483647）");
+    case Kind::Bool: return QStringLiteral("是/否值");
+    case Kind::Date: return QStringLiteral("日期");
+    case Kind::Variant: return QStringLiteral("任意值");
+    }
+    return QStringLiteral("任意值");
+}
+
+QString valueKindText(const QVariant& v)
+{
+    if (v.isNull())
+        return QStringLiteral("空值");
+    const int id = v.metaType().id();
+    if (isIntegerType(id))
+        return QStringLiteral("整数");
+    switch (id) {
+    case QMetaType::QString: return QStringLiteral("文本");
+    case QMetaType::Double: case QMetaType::Float: return QStringLiteral("小数");
+    case QMetaType::Bool: return QStringLiteral("是/否值");
+    case QMetaType::QDate: case QMetaType::QDateTime: case QMetaType::QTime: return QStringLiteral("日期");
+    case QMetaType::QVariantList: return QStringLiteral("列表");
+    case QMetaType::QVariantMap: case QMetaType::QVariantHash: return QStringLiteral("名称与值的记录");
+    case QMetaType::QByteArray: return QStringLiteral("二进制数据");
+    default: return QStringLiteral("其他种类的值"); // data packets, exact decimals: never the name of a type of ours
+    }
+}
+
 bool checkArguments(const Method& method, QVariantList& args, QString& error)
 {
     const QString name = QString::fromLatin1(method.name);
@@ -80,9 +111,8 @@ bool checkArguments(const Method& method, QVariantList& args, QString& error)
             continue;
         }
         if (!fits(p.kind, args[i])) {
-            error = QStringLiteral("方法 %1 的参数 %2 应为 %3 类型，收到 %4。")
-                        .arg(name, QString::fromLatin1(p.name), QString::fromLatin1(kindName(p.kind)),
-                             QString::fromLatin1(args[i].typeName()));
+            error = QStringLiteral("方法 %1 的参数 %2 应为%3，收到的是%4。")
+                        .arg(name, QString::fromLatin1(p.name), expectedKindText(p.kind), valueKindText(args[i]));
             return false;
         }
     }

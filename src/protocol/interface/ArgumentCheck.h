@@ -13,6 +13,12 @@ namespace ledra::iface {
 // when the count or a kind does not match. Client and server both run it.
 bool checkArguments(const Method& method, QVariantList& args, QString& error);
 
+// What a refusal of a wrong kind of value tells the user: the kind a
+// parameter takes, and the kind of value that came, in the user's words
+// (never the name of a type in the program).
+QString expectedKindText(Kind kind);
+QString valueKindText(const QVariant& value);
+
 // Texts of the protocol's refusals.
 QString unknownMethodMessage(const QString& name);
 QString notImplementedMessage(const QString& name);

@@ -145,16 +145,4 @@ const Method* findMethod(int dispId)
     return index().byId.value(dispId, nullptr);
 }
 
-const char* kindName(Kind kind)
-{
-    switch (kind) {
-    case Kind::Text: return "text";
-    case Kind::Int32: return "int32";
-    case Kind::Bool: return "bool";
-    case Kind::Date: return "date";
-    case Kind::Variant: return "variant";
-    }
-    return "?";
-}
-
 } // namespace ledra::iface

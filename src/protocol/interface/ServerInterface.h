@@ -34,7 +34,6 @@ const QList<Method>& methods();
 // By name, ignoring letter case; nullptr when the interface lacks it.
 const Method* findMethod(QStringView name);
 const Method* findMethod(int dispId);
-const char* kindName(Kind kind);
 
 // Base-data kinds.
 enum enSelectBaseType {

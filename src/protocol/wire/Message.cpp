@@ -131,8 +131,13 @@ QByteArray encodeAnswerFrame(const Answer& answer)
 
 bool decodeRequest(const QByteArray& payload, Request& out, QString& error)
 {
+    return decodeRequest(payload, out, error, DecodeBudget::forPayload(payload.size()));
+}
+
+bool decodeRequest(const QByteArray& payload, Request& out, QString& error, const DecodeBudget& limit)
+{
     out = Request{};
-    const DecodeBudgetScope budget(DecodeBudget::forPayload(payload.size()));
+    const DecodeBudgetScope budget(limit);
     bool haveMethod = false;
     const bool ok = readMessage(payload, error, [&](const QString& key, QVariant value) {
         if (key == u"id")

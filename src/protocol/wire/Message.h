@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/wire/VariantCodec.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
@@ -37,6 +39,8 @@ QByteArray encodeAnswerFrame(const Answer& answer);
 // A malformed request: false with the reason in error (and out.idRead
 // when its id could be read).
 bool decodeRequest(const QByteArray& payload, Request& out, QString& error);
+// ... within the given budget (a stranger's: DecodeBudget::forStranger).
+bool decodeRequest(const QByteArray& payload, Request& out, QString& error, const DecodeBudget& budget);
 // The id of a request from the first bytes of its payload, when the
 // request names it first (as encodeRequest does).
 bool peekRequestId(const QByteArray& head, quint64& id);

@@ -630,6 +630,14 @@ DecodeBudget DecodeBudget::forPayload(qsizetype payloadBytes)
     return b;
 }
 
+DecodeBudget DecodeBudget::forStranger(qsizetype payloadBytes)
+{
+    DecodeBudget b;
+    b.bytes = 4 * qint64(payloadBytes) + 16 * 1024;
+    b.elements = std::min<qint64>(kDecodeBudgetElements, qint64(payloadBytes) + 64);
+    return b;
+}
+
 DecodeBudgetScope::DecodeBudgetScope(DecodeBudget budget) : m_budget(budget), m_outer(t_budget)
 {
     t_budget = &m_budget;

@@ -35,6 +35,9 @@ struct DecodeBudget {
     qint64 elements = kDecodeBudgetElements;
     qint64 bytes = kDecodeBudgetMinBytes;
     static DecodeBudget forPayload(qsizetype payloadBytes);
+    // A session that has not logged in: four times its frame (and a few
+    // KiB for the smallest), without the floor a logged-in session has.
+    static DecodeBudget forStranger(qsizetype payloadBytes);
 };
 
 // Puts a budget on the decoding of this thread while it lives; the decoder

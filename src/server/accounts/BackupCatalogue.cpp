@@ -35,9 +35,17 @@ QString BackupCatalogue::folder()
 QString BackupCatalogue::plainName(const QString& name)
 {
     const QString n = name.trimmed();
-    // The name is a file name and the section of BackUp.INI that lists it.
-    if (n == u"." || n.contains(u'/') || n.contains(u'\\') || n.contains(QStringLiteral("..")) || !IniFile::isPlainName(n))
+    // The name is a file name and the section of BackUp.INI that lists it:
+    // letters, digits, blanks and the marks the system's own names use (the
+    // date and time of a backup, a version) and nothing a path, a shell, SQL
+    // or the other file system reads as more than a name (quotes, "%", ";",
+    // "/", ":", "*" ...); it does not start as an option or a hidden file.
+    static const QString marks = QStringLiteral(" -_.@()（）#+~,，、");
+    if (n.isEmpty() || n.size() > 100 || n.startsWith(u'.') || n.startsWith(u'-') || n.contains(QStringLiteral("..")) || !IniFile::isPlainName(n))
         return {};
+    for (QChar ch : n)
+        if (!ch.isLetterOrNumber() && !marks.contains(ch))
+            return {};
     return n;
 }
 

@@ -17,12 +17,34 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QScopeGuard>
 
+#include <cmath>
+#include <limits>
+
 namespace ledra::server {
 namespace {
 
 MethodError typeMismatch(const db::ProcParam& param)
 {
     return MethodError(QStringLiteral("执行存储过程失败。\r\r过程参数 '%1' 的数据类型与传入值的数据类型不一致。").arg(param.name));
+}
+
+MethodError outOfRange(const db::ProcParam& param)
+{
+    return MethodError(QStringLiteral("执行存储过程失败。\r\r过程参数 '%1' 的值超出范围。").arg(param.name));
+}
+
+// A number the procedure can hold at the scale it reads the parameter with
+// (ProcedureCall::decimal: the declared scale, else the quantities' 8):
+// 1e308, NaN, the infinities and 2^63 - 1 are refused with the parameter's
+// name instead of failing inside the body.
+QVariant checkedNumber(const db::ProcParam& param, const QVariant& value, bool decimal)
+{
+    const int scale = param.scale > 0 ? param.scale : Decimal::kQuantityScale;
+    const double limit = 9.2e18 / std::pow(10.0, scale);
+    const double x = decimal ? value.value<Decimal>().toDouble() : value.toDouble();
+    if (!std::isfinite(x) || std::fabs(x) >= limit)
+        throw outOfRange(param);
+    return value;
 }
 
 bool isNumberType(int id)
@@ -93,18 +115,21 @@ QVariant coerceToParam(const db::ProcParam& param, const QVariant& value)
         }
         if (!ok)
             throw typeMismatch(param);
+        // An integer parameter holds 32 bits, as its columns do on PostgreSQL.
+        if (param.type == FieldType::Integer && (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max()))
+            throw outOfRange(param);
         return n;
     }
     case FieldType::Float:
     case FieldType::Currency:
     case FieldType::Decimal: {
         if (decimal || isNumberType(id))
-            return value;
+            return checkedNumber(param, value, decimal);
         if (id == QMetaType::QString) {
             const auto d = Decimal::parse(value.toString().trimmed());
             if (!d)
                 throw typeMismatch(param);
-            return QVariant::fromValue(*d);
+            return checkedNumber(param, QVariant::fromValue(*d), true);
         }
         throw typeMismatch(param);
     }

@@ -1,4 +1,5 @@
 #include "server/session/TVornServer.h"
+#include "server/session/DecodeMemory.h"
 #include "server/session/QuietSpellTimer.h"
 
 #include "common/text/LogText.h"
@@ -19,6 +20,8 @@
 #include <QtCore/QTimer>
 #include <QtCore/QUuid>
 #include <QtNetwork/QSslSocket>
+
+#include <utility>
 
 namespace ledra::server {
 
@@ -64,11 +67,23 @@ void TVornServer::start()
         if (!m_ended)
             closeWithReason(QStringLiteral("no call for %1 s").arg(ms / 1000.0));
     });
-    m_transactionTimer = std::make_unique<QuietSpellTimer>(this, limits.transactionTimeoutMs, [this] { onTransactionTimeout(); });
+    m_strangerIdleTimer = closingTimer(limits.loginIdleTimeoutMs, QStringLiteral("no call before log-in for %1 s").arg(limits.loginIdleTimeoutMs / 1000.0));
+    m_transactionTimer = std::make_unique<QuietSpellTimer>(this, limits.transactionTimeoutMs, [this, ms = limits.transactionTimeoutMs] {
+        rollBackClientTransaction(QStringLiteral("%1 s without a statement").arg(ms / 1000.0),
+                                  QStringLiteral("事务超过 %1 秒没有操作，服务器已将其回滚，事务中的修改没有保存。请重新操作。").arg(ms / 1000.0));
+    });
+    m_transactionCeilingTimer = new QTimer(this);
+    m_transactionCeilingTimer->setSingleShot(true);
+    m_transactionCeilingTimer->setInterval(limits.maxTransactionTimeMs);
+    connect(m_transactionCeilingTimer, &QTimer::timeout, this, [this, ms = limits.maxTransactionTimeMs] {
+        rollBackClientTransaction(QStringLiteral("%1 s in all").arg(ms / 1000.0),
+                                  QStringLiteral("事务进行超过 %1 秒，服务器已将其回滚，事务中的修改没有保存。请重新操作。").arg(ms / 1000.0));
+    });
     // A result kept for later pages (or later fetches) that the client
     // stopped reading is let go after ten quiet minutes.
     m_cursorTimer = std::make_unique<QuietSpellTimer>(this, 10 * 60 * 1000, [this] { m_datasets->dropPendingRows(); });
     m_loginTimer->start();
+    m_strangerIdleTimer->start();
     connect(m_socket, &QSslSocket::readyRead, this, &TVornServer::onReadyRead);
     connect(m_socket, &QSslSocket::disconnected, this, &TVornServer::onDisconnected);
     connect(m_socket, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
@@ -107,29 +122,47 @@ void TVornServer::rearmTimers()
 {
     if (m_ended || !m_idleTimer)
         return;
-    if (m_caller.loggedIn)
+    if (m_caller.loggedIn) {
         m_idleTimer->touch();
-    else
+        m_strangerIdleTimer->stop();
+    } else {
         m_idleTimer->stop();
-    if (m_connection && m_connection->transactionLevel() > 0)
-        m_transactionTimer->touch();
-    else
+        m_strangerIdleTimer->start();
+    }
+    // A client's transaction lives by what it does: only a call that ran a
+    // statement in it counts (a Refresh each second does not keep the
+    // write lock), and never beyond its whole length.
+    if (m_connection && m_connection->transactionLevel() > 0) {
+        const qint64 statements = m_connection->statementsStarted();
+        if (m_transactionStatements < 0) { // begun by this call
+            m_transactionCeilingTimer->start();
+            m_transactionTimer->touch();
+        } else if (statements != m_transactionStatements) {
+            m_transactionTimer->touch();
+        }
+        m_transactionStatements = statements;
+    } else {
         m_transactionTimer->stop();
+        m_transactionCeilingTimer->stop();
+        m_transactionStatements = -1;
+    }
     if (m_datasets->holdsPendingRows())
         m_cursorTimer->touch();
     else
         m_cursorTimer->stop();
 }
 
-// A transaction the client opened and left holds the database's write lock:
-// after the time-out it is rolled back, and the next call hears of it
+// A transaction the client opened and left, or keeps too long, holds the
+// database's write lock: it is rolled back, and the next call hears of it
 // instead of running outside the transaction it expects.
-void TVornServer::onTransactionTimeout()
+void TVornServer::rollBackClientTransaction(const QString& why, const QString& told)
 {
     if (m_ended || !m_connection || m_connection->transactionLevel() == 0)
         return;
-    qCWarning(lcSession) << "rolling back the transaction of" << peerAddress() << "after"
-                         << m_context.limits.transactionTimeoutMs / 1000.0 << "s without a call";
+    qCWarning(lcSession).noquote() << "rolling back the transaction of" << peerAddress() << "after" << why;
+    m_transactionTimer->stop();
+    m_transactionCeilingTimer->stop();
+    m_transactionStatements = -1;
     try {
         m_connection->rollbackAll();
     } catch (const std::exception& e) {
@@ -137,7 +170,7 @@ void TVornServer::onTransactionTimeout()
         closeWithReason(QStringLiteral("an idle transaction could not be rolled back"));
         return;
     }
-    m_transactionRolledBack = true;
+    m_transactionRolledBack = told;
 }
 
 void TVornServer::onReadyRead()
@@ -186,7 +219,19 @@ void TVornServer::handlePayload(const QByteArray& payload)
 {
     wire::Request request;
     QString error;
-    const bool readable = wire::decodeRequest(payload, request, error);
+    bool readable = false;
+    {
+        // A stranger's frame may cost a small multiple of its size; and all
+        // requests being decoded at once share one bound.
+        const wire::DecodeBudget budget =
+            m_caller.loggedIn ? wire::DecodeBudget::forPayload(payload.size()) : wire::DecodeBudget::forStranger(payload.size());
+        const DecodeMemoryShare share(budget.bytes, m_context.limits.decodeMemoryMiB, 30000);
+        if (!share.taken()) {
+            closeWithReason(QStringLiteral("the server's memory for requests being read stayed taken for 30 s"));
+            return;
+        }
+        readable = wire::decodeRequest(payload, request, error, budget);
+    }
     // A session logged in gets a refusal of a whole frame it can be told by
     // its id (a bill of too many rows, a value of a kind no argument takes)
     // and goes on; anyone else's connection closes.
@@ -199,10 +244,8 @@ void TVornServer::handlePayload(const QByteArray& payload)
     if (!readable) {
         qCWarning(lcSession).noquote() << "refused a malformed request of" << peerAddress() << ":" << clientTextForLog(error, 200);
         answer.error = iface::unreadableRequestMessage(error);
-    } else if (m_transactionRolledBack) {
-        m_transactionRolledBack = false;
-        answer.error = QStringLiteral("事务超过 %1 秒没有操作，服务器已将其回滚，事务中的修改没有保存。请重新操作。")
-                           .arg(m_context.limits.transactionTimeoutMs / 1000.0);
+    } else if (!m_transactionRolledBack.isEmpty()) {
+        answer.error = std::exchange(m_transactionRolledBack, QString());
     } else {
         dispatch(request, answer);
     }

@@ -131,7 +131,7 @@ private:
     QTimer* closingTimer(int ms, const QString& reason);
     // After each call: the idle and transaction time-outs count from now.
     void rearmTimers();
-    void onTransactionTimeout();
+    void rollBackClientTransaction(const QString& why, const QString& told);
 
     SessionContext m_context;
     qintptr m_descriptor;
@@ -159,7 +159,12 @@ private:
     std::unique_ptr<QuietSpellTimer> m_idleTimer;
     std::unique_ptr<QuietSpellTimer> m_transactionTimer;
     std::unique_ptr<QuietSpellTimer> m_cursorTimer; // drops result rows kept for later pages after a quiet spell
-    bool m_transactionRolledBack = false; // told to the next call
+    QTimer* m_strangerIdleTimer = nullptr; // a connection not logged in, without a call
+    // The client's transaction: its whole length, and the statement count
+    // at the last call that ran one in it.
+    QTimer* m_transactionCeilingTimer = nullptr;
+    qint64 m_transactionStatements = -1; // -1: outside a transaction
+    QString m_transactionRolledBack; // told to the next call
 };
 
 } // namespace ledra::server

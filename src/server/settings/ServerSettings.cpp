@@ -163,13 +163,18 @@ QString defaultServerConfigText(const QString& serverFolder)
       << QStringLiteral("; Connections served at once, in all and from one address.")
       << QStringLiteral(";%1=%2").arg(QString::fromUtf16(keys::MaxConnections)).arg(d.maxConnections)
       << QStringLiteral(";%1=%2").arg(QString::fromUtf16(keys::MaxConnectionsPerAddress)).arg(d.maxConnectionsPerAddress)
-      << QStringLiteral("; Time-outs in seconds: TLS handshake, connection to log-in, a frame begun and not")
-      << QStringLiteral("; finished, a logged-in session without any call, a client transaction left open.")
+      << QStringLiteral("; Time-outs in seconds: TLS handshake, connection to log-in, a connection not logged in")
+      << QStringLiteral("; without a call, a frame begun and not finished, a logged-in session without any call, a")
+      << QStringLiteral("; client transaction without a statement, and the whole length of a client transaction.")
       << QStringLiteral(";%1=%2").arg(QString::fromUtf16(keys::HandshakeTimeout), seconds(d.handshakeTimeoutMs))
       << QStringLiteral(";%1=%2").arg(QString::fromUtf16(keys::LoginTimeout), seconds(d.loginTimeoutMs))
+      << QStringLiteral(";%1=%2").arg(QString::fromUtf16(keys::LoginIdleTimeout), seconds(d.loginIdleTimeoutMs))
       << QStringLiteral(";%1=%2").arg(QString::fromUtf16(keys::FrameTimeout), seconds(d.frameTimeoutMs))
       << QStringLiteral(";%1=%2").arg(QString::fromUtf16(keys::IdleTimeout), seconds(d.idleTimeoutMs))
       << QStringLiteral(";%1=%2").arg(QString::fromUtf16(keys::TransactionTimeout), seconds(d.transactionTimeoutMs))
+      << QStringLiteral(";%1=%2").arg(QString::fromUtf16(keys::MaxTransactionTime), seconds(d.maxTransactionTimeMs))
+      << QStringLiteral("; Memory in MiB that the requests being read at once may take in all.")
+      << QStringLiteral(";%1=%2").arg(QString::fromUtf16(keys::DecodeMemory)).arg(d.decodeMemoryMiB)
       << QStringLiteral("; Password checks computed at once by the whole server.")
       << QStringLiteral(";%1=%2").arg(QString::fromUtf16(keys::PasswordChecksAtOnce)).arg(d.passwordChecksAtOnce)
       << QStringLiteral("; Relay registration: the relay's name or address, the company alias, 1 to register")
@@ -296,7 +301,10 @@ SessionLimits ReadSessionLimits()
     l.frameTimeoutMs = secondsSettingMs(ini, keys::FrameTimeout, d.frameTimeoutMs);
     l.idleTimeoutMs = secondsSettingMs(ini, keys::IdleTimeout, d.idleTimeoutMs);
     l.transactionTimeoutMs = secondsSettingMs(ini, keys::TransactionTimeout, d.transactionTimeoutMs);
+    l.maxTransactionTimeMs = secondsSettingMs(ini, keys::MaxTransactionTime, d.maxTransactionTimeMs);
+    l.loginIdleTimeoutMs = secondsSettingMs(ini, keys::LoginIdleTimeout, d.loginIdleTimeoutMs);
     l.passwordChecksAtOnce = positiveSetting(ini, keys::PasswordChecksAtOnce, d.passwordChecksAtOnce);
+    l.decodeMemoryMiB = positiveSetting(ini, keys::DecodeMemory, d.decodeMemoryMiB);
     return l;
 }
 

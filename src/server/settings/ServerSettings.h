@@ -55,6 +55,9 @@ inline constexpr char16_t LoginTimeout[] = u"LoginTimeout";
 inline constexpr char16_t FrameTimeout[] = u"FrameTimeout";
 inline constexpr char16_t IdleTimeout[] = u"IdleTimeout";
 inline constexpr char16_t TransactionTimeout[] = u"TransactionTimeout";
+inline constexpr char16_t MaxTransactionTime[] = u"MaxTransactionTime";
+inline constexpr char16_t LoginIdleTimeout[] = u"LoginIdleTimeout";
+inline constexpr char16_t DecodeMemory[] = u"DecodeMemory";
 inline constexpr char16_t PasswordChecksAtOnce[] = u"PasswordChecksAtOnce";
 // The manager's first password of a new account set (see InitialPassword).
 inline constexpr char16_t ManagerInitialPassword[] = u"ManagerInitialPassword";
@@ -144,13 +147,22 @@ struct SessionLimits {
     // From the connection (or a ChangeDB that suspends the log-in) to a
     // successful log-in: the log-in window may stay open a while.
     int loginTimeoutMs = 15 * 60 * 1000;
+    // A connection not logged in without any call: a stranger holds no
+    // connection slot for long (the log-in wizard connects again).
+    int loginIdleTimeoutMs = 60 * 1000;
     // A frame begun and not finished: time without any of its bytes arriving.
     int frameTimeoutMs = 30 * 1000;
     // A logged-in session without any call (the client calls Refresh every 60 s).
     int idleTimeoutMs = 30 * 60 * 1000;
     // A transaction the client opened with BeginTrans and left without a
-    // call: rolled back, and the next call is told so.
+    // statement (calls that run none, such as Refresh, do not count): rolled
+    // back, and the next call is told so.
     int transactionTimeoutMs = 2 * 60 * 1000;
+    // The whole length of such a transaction, however busy: rolled back after it.
+    int maxTransactionTimeMs = 10 * 60 * 1000;
+    // Memory (MiB) that the requests being decoded at once may take in all;
+    // a request waits for its share (at most 30 s, then its connection is closed).
+    int decodeMemoryMiB = 1024;
     // Password hashes computed at once by the whole server; a log-in waits
     // for a free one at most passwordQueueTimeoutMs.
     int passwordChecksAtOnce = 2;

@@ -1,5 +1,7 @@
 // The account-set list procedures of the "master" database.
 #include "db/catalogue/Catalogues.h"
+#include "db/engine/Connection.h"
+#include "db/engine/Engine.h"
 #include "db/procedures/accountsets/AccountSetList.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/Rights.h"
@@ -12,7 +14,15 @@ void registerAccountSets(Catalogues& c)
         .name = QStringLiteral("cwb_get_zt;1"),
         .params = {},
         .body = [](ProcedureCall& call) {
-            call.setResult(accountSetRows(call.connection()));
+            // The list is master's, whichever database the session is on
+            // (the report program lists it after switching to an account set).
+            Connection& here = call.connection();
+            if (here.isMaster()) {
+                call.setResult(accountSetRows(here));
+            } else {
+                const auto master = here.engine().connect(QStringLiteral("master"));
+                call.setResult(accountSetRows(*master));
+            }
             call.setReturnValue(0);
         },
         .description = QStringLiteral("lists the account sets: wh_mc, DBNAME, ORDER"),
