@@ -1,0 +1,65 @@
+// A year of business at a tenth of its size (LEDRA_YEAR_SIZE sets another
+// factor), checked after every month against the independent replay, the
+// balance check and the `ledger` program's sum of the posted vouchers.
+#include "scenario/YearScenario.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace ledra;
+using namespace ledra::test;
+
+namespace {
+
+double sizeFactor()
+{
+    bool ok = false;
+    const double size = qEnvironmentVariable("LEDRA_YEAR_SIZE").toDouble(&ok);
+    return ok && size > 0 ? size : 0.1;
+}
+
+class YearOfBusiness : public testing::TestWithParam<TestEngine> {};
+
+void expectMonthAgrees(year::YearScenario& s, const QString& month)
+{
+    const QStringList faults = s.faults();
+    EXPECT_TRUE(faults.isEmpty()) << month.toStdString() << ": " << faults.mid(0, 20).join(u'\n').toStdString();
+    const QStringList differences = s.compare();
+    EXPECT_TRUE(differences.isEmpty()) << month.toStdString() << ": " << differences.size() << " figures differ:\n"
+                                       << differences.mid(0, 30).join(u'\n').toStdString();
+    EXPECT_EQ(s.rebuildFindings(), 0) << month.toStdString();
+    const QStringList ledger = s.ledgerProgramDifferences();
+    EXPECT_TRUE(ledger.isEmpty()) << month.toStdString() << ":\n" << ledger.mid(0, 30).join(u'\n').toStdString();
+}
+
+} // namespace
+
+TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
+{
+    LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+    TempDir dir;
+    year::YearScenario s({GetParam(), sizeFactor(), 20261, dir.path() + QStringLiteral("/year.ledger")});
+    s.setUp();
+    for (int month = 1; month <= 12; ++month) {
+        s.runMonth(2026, month);
+        const QString name = QStringLiteral("2026-%1").arg(month);
+        expectMonthAgrees(s, name);
+        if (HasFailure())
+            return; // the first month that differs is the one to read
+        s.closeMonth(2026, month);
+    }
+    EXPECT_TRUE(s.faults().isEmpty()) << s.faults().join(u'\n').toStdString();
+    // January of the next year on the carried openings.
+    s.runMonth(2027, 1);
+    expectMonthAgrees(s, QStringLiteral("2027-1"));
+    s.closeMonth(2027, 1);
+    EXPECT_TRUE(s.faults().isEmpty()) << s.faults().join(u'\n').toStdString();
+    EXPECT_GT(s.counts().bills, 0);
+    RecordProperty("bills", s.counts().bills);
+    RecordProperty("vouchers", s.counts().vouchers);
+    RecordProperty("calls", s.counts().calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, YearOfBusiness, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });

@@ -1,0 +1,128 @@
+#pragma once
+
+// A year of a small trading company driven through a real server over
+// loopback, the way the client drives it: base data, then month by month
+// the goods bills, the vouchers from the bills' queue and by hand, the cost
+// carried forward and each month closed, the year closed and January of
+// the next year. Every step is recorded in the independent replay
+// (YearReplay), and compare() lists every figure where the server's books
+// and the replay differ.
+//
+// Built so far: purchases, sales (with money received on them), purchase
+// and sales returns, transfers, receipts and payments; vouchers from the
+// queue, the cost carry-forward, hand vouchers (expenses and the monthly
+// carry of the profit-and-loss accounts). The cashier, payroll and fixed
+// assets have their place in runMonth() and are empty until those areas
+// exist on the server.
+#include "LedgerJournal.h"
+#include "YearReplay.h"
+
+#include "BillPackets.h"
+#include "ServerSession.h"
+
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace ledra::year {
+
+struct YearOptions {
+    test::TestEngine engine = test::TestEngine::Sqlite;
+    // 1 is the full year (about 10,000 goods bills); 0.1 a tenth of its bills.
+    double size = 0.1;
+    unsigned seed = 20261;
+    QString journalPath; // where the journal for `ledger` is written
+};
+
+struct YearCounts {
+    int bills = 0;
+    int vouchers = 0;
+    int calls = 0;
+};
+
+class YearScenario {
+public:
+    static constexpr int kGoods = 300;
+    static constexpr int kStores = 5;
+    static constexpr int kSuppliers = 20;
+    static constexpr int kCustomers = 40;
+    static constexpr int kEmployees = 10;
+
+    explicit YearScenario(YearOptions options);
+    ~YearScenario();
+
+    // Starts the server, writes the base data and the chart, opens the books.
+    void setUp();
+    // One month of business up to its vouchers posted (the month stays open).
+    void runMonth(int year, int month);
+    // Closes the month: the trade close and the accounting period moved on;
+    // for December the year close.
+    void closeMonth(int year, int month);
+
+    // Every figure that differs between the server and the replay (empty
+    // when they agree to the cent).
+    QStringList compare();
+    // What "P_SYS_RebuildBalances" mode 0 finds.
+    int rebuildFindings();
+    // The trial balance summed by `ledger` from the exported journal
+    // against the server's.
+    QStringList ledgerProgramDifferences();
+    // Calls that failed or were refused, with their context.
+    const QStringList& faults() const { return m_faults; }
+    const YearCounts& counts() const { return m_counts; }
+
+private:
+    struct PostedLine;
+    int postBill(int billstyle, const QString& date, const QString& partner, const QList<test::BillLine>& lines, const QString& store2 = {});
+    int billsThisMonth() const;
+    void purchase(const QString& date);
+    void sale(const QString& date);
+    void purchaseReturn(const QString& date);
+    void salesReturn(const QString& date);
+    void transfer(const QString& date);
+    void moneyBill(int billstyle, const QString& date);
+    void expenseVoucher(const QString& date);
+    void carryProfitAndLoss(const QString& date);
+    void carryCostForward(const QString& endDate);
+    void takeQueue(const QString& endDate);
+    void auditAndPost();
+    void readPostedLines(int year);
+    int call(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context, ServerConnection* session = nullptr);
+    void bookValue(const QString& name, const QString& value);
+    void fault(const QString& text) { m_faults.append(text); }
+
+    QString goods(int i) const;
+    QString store(int i) const;
+    QString supplier(int i) const;
+    QString customer(int i) const;
+    // A (goods, store) with stock, or an empty goods when none is found.
+    std::pair<QString, QString> stockedRow();
+    static test::BillLine cashRow(std::int64_t amount);
+    struct TaxedLine {
+        test::BillLine line;
+        std::int64_t amount = 0; // before tax
+        std::int64_t tax = 0;
+    };
+    static TaxedLine taxedLine(const QString& goods, std::int64_t qty, std::int64_t price, const QString& store);
+    std::int64_t partOnTheBill(QList<test::BillLine>& lines, std::int64_t taxIncluded, int chanceInTen);
+
+    YearOptions m_options;
+    std::mt19937 m_random;
+    std::unique_ptr<test::ServerProcess> m_server;
+    std::unique_ptr<test::AccountSetDb> m_db;
+    std::unique_ptr<ServerConnection> m_c;
+    std::unique_ptr<ServerConnection> m_auditor;
+    YearReplay m_replay;
+    std::unique_ptr<LedgerJournal> m_journal;
+    std::vector<std::int64_t> m_basePrice; // per goods, money units
+    QSet<qint64> m_seenVouchers;
+    int m_bookYear = 2026; // the books' current year
+    YearCounts m_counts;
+    QStringList m_faults;
+};
+
+} // namespace ledra::year
