@@ -77,6 +77,16 @@ protected:
                                     "VALUES (:p1, 0, :p2, 0, :p3, :p4, :p5, :p6, :p7, 0, :p8, :p9)"),
                      {dcode, dcode, billstyle, date, date.mid(5, 2).toInt(), goods, store, qty, amount});
         }
+        // A posted row of a warehouse bill moves physical stock: its row and
+        // its move, which physical stock is read from.
+        if (QString::fromLatin1(table) == u"dly" && !goods.isEmpty() && billstyle >= 46 && billstyle <= 49) {
+            const QString date = dates.value(dcode);
+            db->exec(QStringLiteral("INSERT INTO sw_kc (scid, ccid, Qty) VALUES (:p1, :p2, :p3)"), {goods, store, qty});
+            const QVariant swkcid = db->scalar(QStringLiteral("SELECT swkcid FROM sw_kc WHERE scid = :p1 AND ccid = :p2"), {goods, store});
+            db->exec(QStringLiteral("INSERT INTO sw_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, swkcid, Qty) "
+                                    "VALUES (:p1, 0, :p2, 0, :p3, :p4, :p5, :p6, :p7, :p8, :p9)"),
+                     {dcode, dcode, billstyle, date, date.mid(5, 2).toInt(), goods, store, swkcid, qty});
+        }
         // A posted row on the receivable or payable moves its partner's
         // side in the partner ledger, which the partner balances are read from.
         if (QString::fromLatin1(table) == u"dly" && goods.isEmpty() && !partner.isEmpty() && (account == kReceivable || account == kPayable)) {
@@ -130,6 +140,8 @@ protected:
         row("dly", 1004, 34, kGoods, kStore2, kStockAccount, kSupplier, 5 * kQty, 500 * kMoney);
         header(1007, 34, QStringLiteral("2024-03-02"), 2);
         row("dly", 1007, 34, kGoods, kStoreInClass, kStockAccount, kSupplier, 2 * kQty, 200 * kMoney);
+        for (const char* table : {"SysData", "Xb_xtdata_cw"}) // warehouse stock started
+            db->exec(QStringLiteral("UPDATE %1 SET SubValue = '1' WHERE lower(SubName) = 'factstocks'").arg(QLatin1StringView(table)));
         header(1005, 46, QStringLiteral("2024-03-03"), 2);
         row("dly", 1005, 46, kGoods, kStore, kStockAccount, kSupplier, 7 * kQty, 0);
         header(1006, 11, QStringLiteral("2024-03-04"), 1);

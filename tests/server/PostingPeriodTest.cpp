@@ -43,6 +43,22 @@ protected:
             out.append({q.value(0).toString(), q.value(1).toLongLong(), q.value(2).toLongLong()});
         return out;
     }
+    // "Suc_HQ_Curtotal" as the detail ledgers call it: (quantity, amount) in stored units.
+    std::pair<qint64, qint64> curTotal(const char* key, const QString& account, const QString& goods, const QString& partner,
+                                       const QString& store, const QString& date, const QString& employee = {})
+    {
+        const CallResult r = execProc(*c, QStringLiteral("Suc_HQ_Curtotal;1"),
+                                      pairs({{QStringLiteral("@szselect"), QString::fromLatin1(key)}, {QStringLiteral("@szacid"), account},
+                                             {QStringLiteral("@szscid"), goods}, {QStringLiteral("@szdcid"), partner},
+                                             {QStringLiteral("@szzcid"), employee}, {QStringLiteral("@szccid"), store},
+                                             {QStringLiteral("@szEndDate"), date}, {QStringLiteral("@dQty"), 0}, {QStringLiteral("@dTotal"), 0}}));
+        EXPECT_EQ(r.result.toInt(), 0) << key;
+        return {std::llround(packetValue(r.args.at(2), QStringLiteral("@dQty")).toDouble() * kQty),
+                std::llround(packetValue(r.args.at(2), QStringLiteral("@dTotal")).toDouble() * kMoney)};
+    }
+    qint64 amountOf(const char* key, const QString& date, const QString& partner = kC1) { return curTotal(key, {}, {}, partner, {}, date).second; }
+    qint64 physicalOf(const QString& goods, const QString& date) { return curTotal("FactGoods", {}, goods, {}, kW1, date).first; }
+    int startWarehouseStock() { return call("xt_kzbegin", {{QStringLiteral("@lMode"), -1}}); }
     // The 15-unit sale of WP1: 10 @ 5.00 and 10 @ 7.00 bought, 15 sold (cost 90.00).
     int buyTwiceSellFifteen()
     {
@@ -138,6 +154,141 @@ TEST_P(PostingPeriod, AnAuditedCarryVoucherKeepsThePeriodClosed)
     EXPECT_EQ(sysValue("EndState"), "in");
     EXPECT_EQ(reopen(0), -9201) << "period 3 holds bills";
     ASSERT_EQ(undoCarryForward(), 0);
+}
+
+// The as-of answers after a close read the period's snapshots: every
+// partner side (receivable, shipped, consigned out and in) and the physical
+// stock are in them, and the reopen takes them all away.
+TEST_P(PostingPeriod, TheCloseSnapshotsEveryPartnerSideAndThePhysicalStock)
+{
+    // Openings of C1: shipped 50.00, consigned out 30.00, consigned in 20.00
+    // (kept as opening the books copies them into the current sides).
+    db->exec(QStringLiteral("UPDATE ction SET FC_SPJ00 = :p2, FC_SPJ = :p2, WTJS = :p3, WTTOTAL = :p3, TTJS = :p4, TTTOTAL = :p4 WHERE dataid = :p1"),
+             {kC1, 50 * kMoney, 30 * kMoney, 20 * kMoney});
+    db->exec(QStringLiteral("INSERT INTO Qsw_kc (scid, ccid, Qty) VALUES (:p1, :p2, :p3)"), {kP, kW1, 5 * kQty});
+    ASSERT_EQ(startWarehouseStock(), 0);
+    EXPECT_EQ(physicalOf(kP, QString()), 5 * kQty) << "the warehouse start's opening is stock";
+    ASSERT_GT(post(46, QString(), {{kP, 2, 0}}), 0); // 2026-03-10
+    const int sale = buyTwiceSellFifteen();           // receivable +150.00
+    const qint64 receivable = scalar(QStringLiteral("SELECT SKTOTAL FROM ction WHERE dataid = :p1"), {kC1});
+    ASSERT_GT(receivable, 0);
+    ASSERT_EQ(carryForward(), 0);
+    ASSERT_EQ(close(), 0);
+
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM wl_qm WHERE Period = 3 AND dcid = :p1"), {kC1}), 4) << "R, F, W and T";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Qty FROM sw_qm WHERE Period = 3 AND scid = :p1"), {kP}), 7 * kQty);
+    struct Case {
+        const char* key;
+        QString date;
+        qint64 total;
+    };
+    const QString april = QStringLiteral("2026-04-15"), march = QStringLiteral("2026-03-05");
+    const Case cases[] = {
+        {"send", april, 50 * kMoney}, {"wststock", april, 30 * kMoney}, {"rewststock", april, 20 * kMoney}, {"ction", april, receivable},
+        {"send", march, 50 * kMoney}, {"ction", march, 0},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(amountOf(k.key, k.date), k.total) << k.key << " at " << k.date.toStdString();
+    EXPECT_EQ(physicalOf(kP, april), 7 * kQty);
+    EXPECT_EQ(physicalOf(kP, march), 5 * kQty) << "before the warehouse bill of 2026-03-10";
+    EXPECT_EQ(physicalOf(kP, QString()), 7 * kQty);
+
+    // The answers come from the snapshot: a changed snapshot shows in them.
+    db->exec(QStringLiteral("UPDATE wl_qm SET Amount = Amount + 10000 WHERE Period = 3 AND Side = 'W'"));
+    db->exec(QStringLiteral("UPDATE sw_qm SET Qty = Qty + 100000000 WHERE Period = 3"));
+    EXPECT_EQ(amountOf("wststock", april), 31 * kMoney);
+    EXPECT_EQ(physicalOf(kP, april), 8 * kQty);
+    db->exec(QStringLiteral("UPDATE wl_qm SET Amount = Amount - 10000 WHERE Period = 3 AND Side = 'W'"));
+    db->exec(QStringLiteral("UPDATE sw_qm SET Qty = Qty - 100000000 WHERE Period = 3"));
+
+    // The reopen drops every snapshot of the period; the answers stay.
+    ASSERT_EQ(reopen(1), 0);
+    for (const char* table : {"kc_qm", "kc_cb_qm", "wl_qm", "sw_qm"})
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Period = 3").arg(QLatin1StringView(table))), 0) << table;
+    for (const Case& k : cases)
+        EXPECT_EQ(amountOf(k.key, k.date), k.total) << k.key << " at " << k.date.toStdString() << " after the reopen";
+    EXPECT_EQ(physicalOf(kP, april), 7 * kQty);
+    EXPECT_GT(sale, 0);
+}
+
+// Warehouse stock started after a close: the closed periods hold its
+// opening, so the as-of answers of later dates count it.
+TEST_P(PostingPeriod, WarehouseStockStartedAfterACloseCountsItsOpeningAsOfLaterDates)
+{
+    buyTwiceSellFifteen();
+    ASSERT_EQ(carryForward(), 0);
+    ASSERT_EQ(close(), 0);
+    db->exec(QStringLiteral("INSERT INTO Qsw_kc (scid, ccid, Qty) VALUES (:p1, :p2, :p3)"), {kP, kW1, 5 * kQty});
+    EXPECT_EQ(physicalOf(kP, QString()), 0) << "not started";
+    ASSERT_EQ(startWarehouseStock(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Qty FROM sw_qm WHERE Period = 3 AND scid = :p1"), {kP}), 5 * kQty);
+    ASSERT_GT(post(47, QString(), {{kP, 1, 0}}, QStringLiteral("2026-04-10")), 0);
+    EXPECT_EQ(physicalOf(kP, QStringLiteral("2026-04-09")), 5 * kQty);
+    EXPECT_EQ(physicalOf(kP, QStringLiteral("2026-04-10")), 4 * kQty);
+    EXPECT_EQ(physicalOf(kP, QString()), 4 * kQty);
+    EXPECT_EQ(call("xt_kzbegin", {{QStringLiteral("@lMode"), -2}}), 3) << "a warehouse bill keeps it started";
+}
+
+// The system rebuild takes the trade period back to the opening period:
+// no snapshot of a period closed before it is left.
+TEST_P(PostingPeriod, TheSystemRebuildLeavesNoSnapshotOfTheClosedPeriods)
+{
+    db->exec(QStringLiteral("INSERT INTO Qsw_kc (scid, ccid, Qty) VALUES (:p1, :p2, :p3)"), {kP, kW1, 5 * kQty});
+    ASSERT_EQ(startWarehouseStock(), 0);
+    buyTwiceSellFifteen();
+    ASSERT_EQ(carryForward(), 0);
+    ASSERT_EQ(close(), 0);
+    ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sw_qm WHERE Period = 3")), 1);
+    ASSERT_EQ(undoCarryForward(), -9209);
+    const QString keep = QStringLiteral("-1"), clear = QStringLiteral("0");
+    ASSERT_EQ(call("X_XTCJ", {{QStringLiteral("@PeriodBegin"), keep}, {QStringLiteral("@zdy1"), keep}, {QStringLiteral("@zdy2"), keep},
+                              {QStringLiteral("@zdy3"), keep}, {QStringLiteral("@zdy4"), clear}, {QStringLiteral("@zdy5"), clear},
+                              {QStringLiteral("@Oper_ID"), kManager}}),
+              0);
+    for (const char* table : {"kc_cb_qm", "wl_qm", "sw_qm"})
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Period >= 1").arg(QLatin1StringView(table))), 0) << table;
+    EXPECT_EQ(physicalOf(kP, QStringLiteral("2026-04-15")), 5 * kQty);
+}
+
+// The account keys answer the account's balance in the books (the cost
+// voucher of the carry-forward here), as of a date or now.
+TEST_P(PostingPeriod, TheAccountKeysAnswerTheBalanceInTheBooks)
+{
+    buyTwiceSellFifteen();
+    ASSERT_EQ(carryForward(), 0); // Dr cost of sales 90.00 / Cr stock 90.00, dated 2026-03-31
+    struct Case {
+        const char* key;
+        QString account, date;
+        qint64 total;
+    };
+    const Case cases[] = {
+        {"atypece_v", kCostOfSales, QStringLiteral("2026-03-31"), 90 * kMoney},
+        {"atypece_v", kCostOfSales, QStringLiteral("2026-03-30"), 0},
+        {"atypece_v", kCostOfSales, QString(), 90 * kMoney},
+        {"atypece_v", kStock, QStringLiteral("2026-04-30"), -90 * kMoney},
+        {"atypece_v", kCostOfSales.left(5), QStringLiteral("2026-12-31"), 90 * kMoney},
+        {"ation_pz_w", kCostOfSales, QStringLiteral("2026-03-31"), 90 * kMoney},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(curTotal(k.key, k.account, {}, {}, {}, k.date).second, k.total) << k.key << " " << k.account.toStdString() << " " << k.date.toStdString();
+}
+
+// The cost voucher sums the period's cost by costing class and business
+// purpose: a line per account, not a pair per goods.
+TEST_P(PostingPeriod, TheCarryVoucherHasALinePerAccountNotAPairPerGoods)
+{
+    for (const QString& g : {kP, kQ, kX})
+        ASSERT_GT(buy(g, 10, 5), 0);
+    ASSERT_GT(post(11, kC1, {{kP, 2, 9}, {kQ, 3, 9}}, QStringLiteral("2026-03-11")), 0); // cost 25.00
+    const int loss = post(9, QString(), {{kX, 4, 0}}, QStringLiteral("2026-03-12"));    // cost 20.00
+    ASSERT_GT(loss, 0);
+    ASSERT_GT(post(9, QString(), {{kQ, 1, 0}}, QStringLiteral("2026-03-13")), 0);      // cost 5.00, no purpose
+    // The loss names a business purpose whose account takes its cost.
+    db->exec(QStringLiteral("INSERT INTO Xb_OType (billstyle, wh_mc, acid) VALUES (9, :p1, :p2)"), {QStringLiteral("盘亏"), kCostDifference});
+    db->exec(QStringLiteral("UPDATE sd_lead SET IF_DJSH = :p1 WHERE dcode = :p2"), {QStringLiteral("盘亏"), loss});
+    ASSERT_EQ(carryForward(), 0);
+    using L = std::tuple<QString, qint64, qint64>;
+    EXPECT_EQ(carryLines(), (QList<L>{{kCostOfSales, 30 * kMoney, 0}, {kCostDifference, 20 * kMoney, 0}, {kStock, 0, 50 * kMoney}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PostingPeriod, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -3,9 +3,13 @@
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
+#include "db/ledger/Balances.h"
+#include "db/ledger/Calendar.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/Rights.h"
+#include "db/procedures/posting/PartnerLedger.h"
 #include "db/procedures/posting/PostingStore.h"
+#include "db/procedures/system/SysValues.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QHash>
@@ -57,16 +61,15 @@ enum class RowKind { Goods, Account };
 struct SelectKey {
     const char* name;
     RowKind rows;
-    QStringList filters; // parameters whose ids narrow the rows
+    QStringList filters; // parameters whose ids narrow the answer
     enum class Stock { Book, Physical, None } stock;
     // The partner side the key reads from the partner ledger ('C': the
-    // receivable or payable by the account asked), 0 for the posted rows.
+    // receivable or payable by the account asked), 0 for an account balance.
     char side = 0;
 };
 
-// What each key sums. Goods keys read the goods rows (scid set) of the
-// book-stock bills or of the warehouse bills 46..49, which move physical
-// stock; account keys read the account rows (scid empty).
+// What each key answers: book stock, physical stock (the warehouse bills
+// 46..49), a partner side, or an account's balance in the books.
 const SelectKey* selectKey(const QString& key)
 {
     using S = SelectKey::Stock;
@@ -114,51 +117,83 @@ QString treeFilter(Connection& c, const QString& alias, const QString& filter, c
     return QStringLiteral(" AND substr(%1.%2, 1, :n_%3) = :v_%3").arg(alias, col, filter);
 }
 
+// The goods and warehouse filters of a stock statement over `alias`: the
+// goods, the warehouse (real warehouses only unless one is named) and the
+// goods whose costing class posts to the account.
+QString stockFilter(Connection& c, const QString& alias, const QHash<QString, QString>& ids)
+{
+    QString w;
+    if (ids.contains(QStringLiteral("scid")))
+        w += treeFilter(c, alias, QStringLiteral("scid"), ids.value(QStringLiteral("scid")));
+    if (ids.contains(QStringLiteral("ccid")))
+        w += treeFilter(c, alias, QStringLiteral("ccid"), ids.value(QStringLiteral("ccid")));
+    else
+        w += QStringLiteral(" AND %1.ccid NOT IN ('9999900001', '9999900002', '9999900003')").arg(alias);
+    if (ids.contains(QStringLiteral("acid")))
+        w += QStringLiteral(" AND %1.scid IN (SELECT g.dataid FROM gtion g JOIN xb_sp_pro p ON p.dataid = g.GoodsProp "
+                            "WHERE substr(p.Pacid, 1, :n_acid) = :v_acid)").arg(alias);
+    return w;
+}
+
+// The two sums of a stock statement with the ids' filters bound (and `more`
+// binding the rest).
+std::pair<qint64, qint64> stockSums(Connection& c, const QString& sql, const QHash<QString, QString>& ids,
+                                    const std::function<void(SqlQuery&)>& more = {})
+{
+    SqlQuery q(c, sql);
+    for (auto it = ids.constBegin(); it != ids.constEnd(); ++it) {
+        q.bind(QStringLiteral("v_") + it.key(), it.value());
+        if (sql.contains(QStringLiteral(":n_") + it.key()))
+            q.bind(QStringLiteral("n_") + it.key(), int(it.value().size()));
+    }
+    if (more)
+        more(q);
+    q.exec();
+    return q.next() ? std::make_pair(q.value(0).toLongLong(), q.value(1).toLongLong()) : std::make_pair(qint64(0), qint64(0));
+}
+
 // Book stock from the maintained tables, never by summing the posted rows:
 // the warehouse rows now, or as of a date the last period snapshot before
 // the date's period (the openings at least) plus the moves since, up to the
-// date. Ids narrow to the goods, the warehouse (real warehouses only unless
-// one is named) and the goods whose costing class posts to the account.
+// date.
 std::pair<qint64, qint64> bookStock(Connection& c, const QString& endDate, const QHash<QString, QString>& ids)
 {
-    auto where = [&](const QString& alias) {
-        QString w;
-        if (ids.contains(QStringLiteral("scid")))
-            w += treeFilter(c, alias, QStringLiteral("scid"), ids.value(QStringLiteral("scid")));
-        if (ids.contains(QStringLiteral("ccid")))
-            w += treeFilter(c, alias, QStringLiteral("ccid"), ids.value(QStringLiteral("ccid")));
-        else
-            w += QStringLiteral(" AND %1.ccid NOT IN ('9999900001', '9999900002', '9999900003')").arg(alias);
-        if (ids.contains(QStringLiteral("acid")))
-            w += QStringLiteral(" AND %1.scid IN (SELECT g.dataid FROM gtion g JOIN xb_sp_pro p ON p.dataid = g.GoodsProp "
-                                "WHERE substr(p.Pacid, 1, :n_acid) = :v_acid)").arg(alias);
-        return w;
-    };
-    auto sum = [&](const QString& sql, const std::function<void(SqlQuery&)>& more) {
-        SqlQuery q(c, sql);
-        for (auto it = ids.constBegin(); it != ids.constEnd(); ++it) {
-            q.bind(QStringLiteral("v_") + it.key(), it.value());
-            if (sql.contains(QStringLiteral(":n_") + it.key()))
-                q.bind(QStringLiteral("n_") + it.key(), int(it.value().size()));
-        }
-        if (more)
-            more(q);
-        q.exec();
-        return q.next() ? std::make_pair(q.value(0).toLongLong(), q.value(1).toLongLong()) : std::make_pair(qint64(0), qint64(0));
-    };
     if (endDate.isEmpty())
-        return sum(QStringLiteral("SELECT CAST(COALESCE(SUM(s.qty), 0) AS BIGINT), CAST(COALESCE(SUM(s.total), 0) AS BIGINT) "
-                                  "FROM sckgoods s WHERE 1 = 1") + where(QStringLiteral("s")), {});
+        return stockSums(c, QStringLiteral("SELECT CAST(COALESCE(SUM(s.qty), 0) AS BIGINT), CAST(COALESCE(SUM(s.total), 0) AS BIGINT) "
+                                           "FROM sckgoods s WHERE 1 = 1") + stockFilter(c, QStringLiteral("s"), ids), ids);
     const qint64 since = PostingStore(c).snapshotPeriodBefore(endDate);
     std::pair<qint64, qint64> at{0, 0};
     if (since >= 0)
-        at = sum(QStringLiteral("SELECT CAST(COALESCE(SUM(q.Qty), 0) AS BIGINT), CAST(COALESCE(SUM(q.cbTotal), 0) AS BIGINT) "
-                                "FROM kc_qm q WHERE q.Period = :s") + where(QStringLiteral("q")),
-                 [&](SqlQuery& q) { q.bind(QStringLiteral("s"), since); });
-    const auto moved = sum(QStringLiteral("SELECT CAST(COALESCE(SUM(m.Qty), 0) AS BIGINT), CAST(COALESCE(SUM(m.cbTotal), 0) AS BIGINT) "
-                                          "FROM kc_mx m WHERE m.Period > :s AND m.Date <= :d") + where(QStringLiteral("m")),
-                           [&](SqlQuery& q) { q.bind(QStringLiteral("s"), since).bind(QStringLiteral("d"), endDate); });
+        at = stockSums(c, QStringLiteral("SELECT CAST(COALESCE(SUM(q.Qty), 0) AS BIGINT), CAST(COALESCE(SUM(q.cbTotal), 0) AS BIGINT) "
+                                         "FROM kc_qm q WHERE q.Period = :s") + stockFilter(c, QStringLiteral("q"), ids),
+                       ids, [&](SqlQuery& q) { q.bind(QStringLiteral("s"), since); });
+    const auto moved = stockSums(c, QStringLiteral("SELECT CAST(COALESCE(SUM(m.Qty), 0) AS BIGINT), CAST(COALESCE(SUM(m.cbTotal), 0) AS BIGINT) "
+                                                   "FROM kc_mx m WHERE m.Period > :s AND m.Date <= :d") + stockFilter(c, QStringLiteral("m"), ids),
+                                 ids, [&](SqlQuery& q) { q.bind(QStringLiteral("s"), since).bind(QStringLiteral("d"), endDate); });
     return {at.first + moved.first, at.second + moved.second};
+}
+
+// Physical stock (the warehouse bills' stock, quantity only) from the
+// maintained rows: sw_kc now, or as of a date the last snapshot before the
+// date's period plus the moves since, up to the date (before any snapshot:
+// the warehouse start's opening plus the moves). Nothing before the
+// warehouse start.
+qint64 physicalStock(Connection& c, const QString& endDate, const QHash<QString, QString>& ids)
+{
+    if (readSysValue(c, QStringLiteral("factstocks"), SysValueSide::Trade).trimmed() != u"1")
+        return 0;
+    auto quantity = [&](const QString& sql, const QString& alias, const std::function<void(SqlQuery&)>& more = {}) {
+        return stockSums(c, sql + stockFilter(c, alias, ids), ids, more).first;
+    };
+    if (endDate.isEmpty())
+        return quantity(QStringLiteral("SELECT CAST(COALESCE(SUM(k.Qty), 0) AS BIGINT), 0 FROM sw_kc k WHERE 1 = 1"), QStringLiteral("k"));
+    const qint64 since = PostingStore(c).snapshotPeriodBefore(endDate, "sw_qm");
+    const qint64 at = since >= 0 ? quantity(QStringLiteral("SELECT CAST(COALESCE(SUM(q.Qty), 0) AS BIGINT), 0 FROM sw_qm q WHERE q.Period = :s"),
+                                            QStringLiteral("q"), [&](SqlQuery& q) { q.bind(QStringLiteral("s"), since); })
+                                 : quantity(QStringLiteral("SELECT CAST(COALESCE(SUM(o.Qty), 0) AS BIGINT), 0 FROM Qsw_kc o WHERE 1 = 1"),
+                                            QStringLiteral("o"));
+    return at + quantity(QStringLiteral("SELECT CAST(COALESCE(SUM(m.Qty), 0) AS BIGINT), 0 FROM sw_mx m WHERE m.Period > :s AND m.Date <= :d"),
+                         QStringLiteral("m"), [&](SqlQuery& q) { q.bind(QStringLiteral("s"), since).bind(QStringLiteral("d"), endDate); });
 }
 
 // ---- partner sides ------------------------------------------------------
@@ -166,13 +201,10 @@ std::pair<qint64, qint64> bookStock(Connection& c, const QString& endDate, const
 // The current column and the opening column of a partner side in ction.
 std::pair<const char*, const char*> sideColumns(char side)
 {
-    switch (side) {
-    case 'R': return {"SKTOTAL", "SKTotal00"};
-    case 'P': return {"FKTOTAL", "FkTotal00"};
-    case 'F': return {"FC_SPJ", "FC_SPJ00"};
-    case 'W': return {"WTTOTAL", "WTJS"};
-    default: return {"TTTOTAL", "TTJS"};
-    }
+    for (const PartnerSideColumns& s : kPartnerSides)
+        if (s.side == side)
+            return {s.current, s.opening};
+    throw DbError(QStringLiteral("没有往来的这一方：%1。").arg(QChar::fromLatin1(side)));
 }
 
 // One side of the partners `partner` narrows to (empty: all) from the
@@ -203,11 +235,8 @@ qint64 partnerSide(Connection& c, char side, const QString& partner, const QStri
         return sum(QStringLiteral("SELECT CAST(COALESCE(SUM(p.%1), 0) AS BIGINT) FROM ction p WHERE 1 = 1").arg(QLatin1StringView(current))
                        + filter(QStringLiteral("p"), QStringLiteral("dataid")),
                    {});
-    PostingStore store(c);
-    const int period = store.periodOf(endDate, store.settings());
-    SqlQuery last(c, QStringLiteral("SELECT MAX(Period) FROM wl_qm WHERE Period < :p"));
-    last.bind(QStringLiteral("p"), period > 0 ? period : 0).exec();
-    const QVariant snapshot = last.next() ? last.value(0) : QVariant();
+    const qint64 since = PostingStore(c).snapshotPeriodBefore(endDate, "wl_qm");
+    const QVariant snapshot = since >= 0 ? QVariant(since) : QVariant();
     qint64 at = 0;
     QString moves = QStringLiteral("SELECT CAST(COALESCE(SUM(m.Amount), 0) AS BIGINT) FROM wl_mx m WHERE m.Side = :side AND m.Date <= :d");
     if (!snapshot.isNull()) {
@@ -218,8 +247,7 @@ qint64 partnerSide(Connection& c, char side, const QString& partner, const QStri
     } else {
         // Before any closed period the openings are the partners' opening
         // columns; opening rows of the ledger would count them twice.
-        if (opening)
-            at = sum(QStringLiteral("SELECT CAST(COALESCE(SUM(p.%1), 0) AS BIGINT) FROM ction p WHERE 1 = 1").arg(QLatin1StringView(opening))
+        at = sum(QStringLiteral("SELECT CAST(COALESCE(SUM(p.%1), 0) AS BIGINT) FROM ction p WHERE 1 = 1").arg(QLatin1StringView(opening))
                          + filter(QStringLiteral("p"), QStringLiteral("dataid")),
                      {});
         moves += QStringLiteral(" AND m.Kind <> 'O'");
@@ -251,14 +279,34 @@ qint64 receivableOrPayable(Connection& c, const QString& account, const QString&
     return 0;
 }
 
-// "@szselect" names what to sum (see selectKey); the ids narrow the rows,
+// The balance (debit - credit) of the account and the accounts under it in
+// the books (saved and posted vouchers) from the ledger's maintained
+// balances: now the whole year, as of a date its opening, the periods
+// before the date's and the lines of its period up to the date. The
+// partner and employee narrow to the auxiliary items of the account.
+qint64 accountBalance(Connection& c, const QHash<QString, QString>& ids, const QString& endDate)
+{
+    const ledger::Calendar calendar = ledger::Calendar::load(c);
+    ledger::Balances balances(c, calendar.year());
+    const QString account = ids.value(QStringLiteral("acid"), QStringLiteral(""));
+    ledger::AuxFilter items;
+    items.dcid = ids.value(QStringLiteral("dcid"));
+    items.zcid = ids.value(QStringLiteral("zcid"));
+    constexpr ledger::Layers kInTheBooks = ledger::Layers::WithUnposted;
+    if (endDate.isEmpty())
+        return balances.balEnd(account, 12, kInTheBooks, items);
+    return balances.atDate(account, endDate, kInTheBooks, items);
+}
+
+// "@szselect" names what to answer (see selectKey); the ids narrow it,
 // each to the record and the records under it in its tree (empty or the
-// root "00000": all);
-// "@szEndDate" the last bill date counted. "@dQty" and "@dTotal" answer
-// book stock (quantity and cost), the partner sides ("ction" the receivable
-// or payable, "send" shipped, "wststock" consigned out, "rewststock"
-// consigned in, all at price) and the account rows (debit - credit) of the
-// other keys. -1 for an unknown key.
+// root "00000": all); "@szEndDate" the last date counted (empty: now).
+// "@dQty" and "@dTotal" answer book stock (quantity and cost), physical
+// stock (quantity), the partner sides ("ction" the receivable or payable,
+// "send" shipped, "wststock" consigned out, "rewststock" consigned in, all
+// at price) and the account balances of the other keys, each from
+// maintained values and period snapshots plus the moves since, never by
+// summing the history. -1 for an unknown key.
 void currentTotal(ProcedureCall& call)
 {
     Connection& c = call.connection();
@@ -271,20 +319,6 @@ void currentTotal(ProcedureCall& call)
     }
     const QString endDate = optionalDateText(call, u"@szEndDate");
 
-    QString sql = QStringLiteral(
-        "SELECT CAST(COALESCE(SUM(d.qty), 0) AS BIGINT), CAST(COALESCE(SUM(%1), 0) AS BIGINT) "
-        "FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
-        "WHERE h.Draft = %2")
-                      .arg(key->rows == RowKind::Goods ? QStringLiteral("d.cbtotal") : QStringLiteral("d.total"))
-                      .arg(kPosted);
-    sql += key->rows == RowKind::Goods ? QStringLiteral(" AND d.scid <> ''") : QStringLiteral(" AND d.scid = ''");
-    if (key->stock == SelectKey::Stock::Book)
-        sql += QStringLiteral(" AND d.billstyle NOT IN (46, 47, 48, 49)");
-    else if (key->stock == SelectKey::Stock::Physical)
-        sql += QStringLiteral(" AND d.billstyle IN (46, 47, 48, 49)");
-    if (!endDate.isEmpty())
-        sql += QStringLiteral(" AND h.Date <= :endDate");
-
     QHash<QString, QString> ids;
     for (const QString& column : key->filters) {
         QString id = call.text(QString(QStringLiteral("@sz") + column)).trimmed();
@@ -295,28 +329,20 @@ void currentTotal(ProcedureCall& call)
         if (id.isEmpty() || id == kRoot)
             continue;
         ids.insert(column, id);
-        sql += QStringLiteral(" AND substr(d.%1, 1, :n_%1) = :v_%1").arg(column);
     }
 
     qint64 qty = 0;
     qint64 total = 0;
-    if (key->stock == SelectKey::Stock::Book) {
+    if (key->stock == SelectKey::Stock::Book)
         std::tie(qty, total) = bookStock(c, endDate, ids);
-    } else if (key->side == 'C') {
+    else if (key->stock == SelectKey::Stock::Physical)
+        qty = physicalStock(c, endDate, ids);
+    else if (key->side == 'C')
         total = receivableOrPayable(c, ids.value(QStringLiteral("acid")), ids.value(QStringLiteral("dcid")), endDate);
-    } else if (key->side != 0) {
+    else if (key->side != 0)
         total = partnerSide(c, key->side, ids.value(QStringLiteral("dcid")), endDate);
-    } else {
-        SqlQuery q(c, sql);
-        if (!endDate.isEmpty())
-            q.bind(QStringLiteral("endDate"), endDate);
-        for (auto it = ids.constBegin(); it != ids.constEnd(); ++it)
-            q.bind(QStringLiteral("v_") + it.key(), it.value()).bind(QStringLiteral("n_") + it.key(), int(it.value().size()));
-        q.exec();
-        const bool found = q.next();
-        qty = found ? q.value(0).toLongLong() : 0;
-        total = found ? q.value(1).toLongLong() : 0;
-    }
+    else
+        total = accountBalance(c, ids, endDate);
 
     call.setValue(u"@dQty", QVariant::fromValue(Decimal(qty, Decimal::kQuantityScale)));
     call.setValue(u"@dTotal", QVariant::fromValue(Decimal(total, Decimal::kMoneyScale)));
@@ -360,7 +386,7 @@ void registerBills(Catalogues& c)
                                  text("@szzcid", 25), text("@szccid", 25), text("@szEndDate", 10),
                                  decimal("@dQty", Decimal::kQuantityScale), decimal("@dTotal", Decimal::kMoneyScale)},
                       .body = currentTotal,
-                      .description = QStringLiteral("current quantity and amount: book stock and partner sides from the maintained balances and snapshots, accounts from the posted bills"),
+                      .description = QStringLiteral("current quantity and amount: book and physical stock, partner sides and account balances from the maintained values and snapshots"),
                       .readOnly = true,
                       // The amount of a goods selection is the cost of the stock.
                       .cost = {.outputs = {QStringLiteral("@dTotal")}, .applies = [](const ProcedureCall& call) {

@@ -32,6 +32,17 @@ struct PartnerEffect {
     Decimal sideMove() const { return bill - (side == 'R' ? paid : -paid); }
 };
 
+// The partner sides ction keeps: the side letter of the partner ledger
+// (wl_mx.Side), the maintained column and the opening column of the side.
+struct PartnerSideColumns {
+    char side;
+    const char* current;
+    const char* opening;
+};
+inline constexpr PartnerSideColumns kPartnerSides[] = {
+    {'R', "SKTOTAL", "SKTotal00"}, {'P', "FKTOTAL", "FkTotal00"}, {'F', "FC_SPJ", "FC_SPJ00"}, {'W', "WTTOTAL", "WTJS"}, {'T', "TTTOTAL", "TTJS"},
+};
+
 // nType of a settlement row on the side.
 inline int settlementType(char side) { return side == 'P' ? 2 : 1; }
 

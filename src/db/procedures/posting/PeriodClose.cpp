@@ -7,6 +7,7 @@
 #include "db/ledger/VoucherWriter.h"
 #include "db/procedures/posting/BillProcessing.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/PartnerLedger.h"
 #include "db/procedures/posting/PostingStore.h"
 #include "db/procedures/posting/VoucherQueue.h"
 #include "db/procedures/system/SysValues.h"
@@ -101,35 +102,55 @@ void clearResidues(Connection& c, const CallerInfo& caller, int period, const QS
         throw DbError(QStringLiteral("期末库存金额调整单不能过账（%1），商品 %2。").arg(posted.result).arg(posted.scid));
 }
 
-// The account a carried cost moves between: debit the cost account (the
-// consigned-out goods for consignment shipments), credit the stock account
-// (the consigned-out goods for their settlement).
+// The period's cost of issues as the voucher books it: summed by costing
+// class, bill type and business purpose, it moves from the class's stock
+// account (Pacid; the consigned-out goods for their settlement 26) to the
+// purpose's account (OType), else the class's cost account (Oacid; the
+// consigned-out goods for consignment shipments 25 and 30). One line per
+// account and side, however many goods were sold: debits first, then
+// credits, each in account order.
 QList<QueueLine> costLines(Connection& c, int period)
 {
-    BoundQuery q(c, QStringLiteral("SELECT d.billstyle, d.scid, SUM(d.cbtotal) FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
+    BoundQuery q(c, QStringLiteral("SELECT d.billstyle, COALESCE(p.Pacid, ''), COALESCE(p.Oacid, ''), h.IF_DJSH, SUM(d.cbtotal) "
+                                   "FROM dly d JOIN sd_lead h ON h.dcode = d.dcode LEFT JOIN gtion g ON g.dataid = d.scid "
+                                   "LEFT JOIN xb_sp_pro p ON p.dataid = g.GoodsProp "
                                    "WHERE h.Draft = 2 AND h.Period = :p AND d.scid <> '' AND h.billstyle IN (9, 11, 12, 13, 16, 25, 26, 30, 45, 57, 141) "
-                                   "GROUP BY d.billstyle, d.scid ORDER BY d.scid, d.billstyle"));
+                                   "GROUP BY d.billstyle, p.Pacid, p.Oacid, h.IF_DJSH"));
     q.bind(QStringLiteral("p"), period).exec();
     struct Sum {
         int billstyle;
-        QString scid;
-        Decimal cost;
+        QString stock, cost, purpose;
+        Decimal amount;
     };
     QList<Sum> sums; // read whole before the account look-ups run
     while (q.next())
-        sums.append({q.value(0).toInt(), q.value(1).toString(), -Decimal(q.value(2).toLongLong(), M)});
+        sums.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                     -Decimal(q.value(4).toLongLong(), M)});
     QueueAccounts accounts(c);
+    QHash<std::pair<int, QString>, QString> purposes;
+    std::map<QString, Decimal> debits, credits;
+    for (const Sum& s : sums) {
+        if (s.amount.isZero())
+            continue;
+        const std::pair<int, QString> purposeKey{s.billstyle, s.purpose};
+        if (!purposes.contains(purposeKey))
+            purposes.insert(purposeKey, purposeAccount(c, s.billstyle, s.purpose));
+        const QString purpose = purposes.value(purposeKey);
+        const QString debit = (s.billstyle == 25 || s.billstyle == 30) ? accounts.key(keyacct::kConsignedOut)
+                              : !purpose.isEmpty()                      ? purpose
+                                                                        : s.cost;
+        const QString credit = s.billstyle == 26 ? accounts.key(keyacct::kConsignedOut) : s.stock;
+        debits.try_emplace(debit, Decimal(0, M)).first->second += s.amount;
+        credits.try_emplace(credit, Decimal(0, M)).first->second += s.amount;
+    }
     QList<QueueLine> lines;
     const Decimal zero(0, M);
-    for (const auto& [style, scid, cost] : sums) {
-        if (cost.isZero())
-            continue;
-        const GoodsAccounts g = accounts.goods(scid);
-        const QString debit = (style == 25 || style == 30) ? accounts.key(keyacct::kConsignedOut) : g.cost;
-        const QString credit = style == 26 ? accounts.key(keyacct::kConsignedOut) : g.stock;
-        lines.append({debit, {}, {}, {}, cost, zero});
-        lines.append({credit, {}, {}, {}, zero, cost});
-    }
+    for (const auto& [acid, amount] : debits)
+        if (!amount.isZero())
+            lines.append({acid, {}, {}, {}, amount, zero});
+    for (const auto& [acid, amount] : credits)
+        if (!amount.isZero())
+            lines.append({acid, {}, {}, {}, zero, amount});
     return lines;
 }
 
@@ -165,7 +186,7 @@ int carryVouchersRefusal(Connection& c, const CallerInfo& caller, int period)
 
 void dropSnapshots(Connection& c, int period)
 {
-    for (const char* table : {"kc_qm", "kc_cb_qm", "wl_qm"})
+    for (const char* table : {"kc_qm", "kc_cb_qm", "wl_qm", "sw_qm"})
         BoundQuery(c, QStringLiteral("DELETE FROM %1 WHERE Period = :p").arg(QLatin1StringView(table))).bind(QStringLiteral("p"), period).exec();
 }
 
@@ -185,28 +206,33 @@ void snapshotStock(Connection& c, int period)
         .bind(QStringLiteral("p"), period).bind(QStringLiteral("p2"), period).exec();
 }
 
-// Every partner side at the end of the period: its opening and its moves so far.
+// Every side of every partner at the end of the period (receivable,
+// payable, shipped, consigned out and in: the as-of readers of each take
+// the snapshot instead of the openings): the maintained side less the moves
+// of later periods.
 void snapshotPartners(Connection& c, int period)
 {
-    std::map<std::pair<QString, QString>, qint64> sides;
-    BoundQuery open(c, QStringLiteral("SELECT dataid, SKTotal00, FkTotal00 FROM ction WHERE SKTotal00 <> 0 OR FkTotal00 <> 0"));
-    open.exec();
-    while (open.next()) {
-        sides[{open.value(0).toString(), QStringLiteral("R")}] += open.value(1).toLongLong();
-        sides[{open.value(0).toString(), QStringLiteral("P")}] += open.value(2).toLongLong();
+    for (const PartnerSideColumns& s : kPartnerSides) {
+        BoundQuery(c, QStringLiteral("INSERT INTO wl_qm (Period, dcid, Side, Amount) "
+                                     "SELECT :p, p.dataid, :s, p.%1 - COALESCE(l.a, 0) FROM ction p LEFT JOIN "
+                                     "(SELECT dcid, SUM(Amount) AS a FROM wl_mx WHERE Side = :s2 AND Period > :p2 GROUP BY dcid) l "
+                                     "ON l.dcid = p.dataid WHERE p.%1 - COALESCE(l.a, 0) <> 0")
+                          .arg(QLatin1StringView(s.current)))
+            .bind(QStringLiteral("p"), period).bind(QStringLiteral("s"), QString(QChar::fromLatin1(s.side)))
+            .bind(QStringLiteral("s2"), QString(QChar::fromLatin1(s.side))).bind(QStringLiteral("p2"), period).exec();
     }
-    BoundQuery moved(c, QStringLiteral("SELECT dcid, Side, SUM(Amount) FROM wl_mx WHERE Period <= :p GROUP BY dcid, Side"));
-    moved.bind(QStringLiteral("p"), period).exec();
-    while (moved.next())
-        sides[{moved.value(0).toString(), moved.value(1).toString()}] += moved.value(2).toLongLong();
-    BoundQuery insert(c, QStringLiteral("INSERT INTO wl_qm (Period, dcid, Side, Amount) VALUES (:p, :d, :s, :a)"));
-    for (const auto& [key, amount] : sides)
-        if (amount != 0)
-            insert.bind(QStringLiteral("p"), period).bind(QStringLiteral("d"), key.first).bind(QStringLiteral("s"), key.second)
-                .bind(QStringLiteral("a"), amount).exec();
 }
 
 } // namespace
+
+void snapshotPhysicalStock(Connection& c, int period)
+{
+    BoundQuery(c, QStringLiteral("INSERT INTO sw_qm (Period, scid, ccid, swkcid, Qty) "
+                                 "SELECT :p, k.scid, k.ccid, k.swkcid, k.Qty - COALESCE(l.q, 0) FROM sw_kc k LEFT JOIN "
+                                 "(SELECT swkcid, SUM(Qty) AS q FROM sw_mx WHERE Period > :p2 GROUP BY swkcid) l ON l.swkcid = k.swkcid "
+                                 "WHERE k.Qty - COALESCE(l.q, 0) <> 0"))
+        .bind(QStringLiteral("p"), period).bind(QStringLiteral("p2"), period).exec();
+}
 
 int carryForwardCost(Connection& c, const CallerInfo& caller, const Progress& progress)
 {
@@ -285,6 +311,7 @@ int closeTradePeriod(Connection& c, const Progress& progress)
     report(progress, 1, kSteps);
     crashPoint("close:after-stock-snapshot");
     snapshotPartners(c, period);
+    snapshotPhysicalStock(c, period);
     report(progress, 2, kSteps);
     setTradeClosedFlag(c, period, true);
     setTradeValue(c, "JxcPeriod", QString::number(period + 1));

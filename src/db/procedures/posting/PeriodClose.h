@@ -34,10 +34,17 @@ int carryForwardCost(Connection& c, const CallerInfo& caller, const Progress& pr
 int undoCarryForward(Connection& c, const CallerInfo& caller);
 
 // "Jb_Jxcjz": closes the current trade period m: the snapshots of m (stock
-// rows, goods pools, partner sides), if_jxc(m) 1, "JxcPeriod" m + 1,
+// rows, goods pools, every partner side, physical stock), if_jxc(m) 1, "JxcPeriod" m + 1,
 // "EndState" "out". 0, -1 not carried forward, -2 closed already, -3 the
 // last period of the year (the year close closes it).
 int closeTradePeriod(Connection& c, const Progress& progress = {});
+
+// The physical stock (sw_kc) at the end of the closed period into its
+// snapshot sw_qm: the maintained rows less the moves of later periods. The
+// close writes it; so does the start of the physical stock for every period
+// closed before it (no warehouse bill precedes the start, so there each
+// holds the opening).
+void snapshotPhysicalStock(Connection& c, int period);
 
 // "Jb_FJZ": back to the previous trade period p: its snapshots dropped,
 // if_jxc(p) 0, "JxcPeriod" p, "EndState" "in" (p was carried forward);

@@ -275,10 +275,10 @@ int PostingStore::periodOf(const QString& date, const PostingSettings& s)
     return periodFromCalendar(found, calendarExists, date, s);
 }
 
-qint64 PostingStore::snapshotPeriodBefore(const QString& date)
+qint64 PostingStore::snapshotPeriodBefore(const QString& date, const char* table)
 {
     const int period = periodOf(date, settings());
-    BoundQuery last(m_c, QStringLiteral("SELECT MAX(Period) FROM kc_cb_qm WHERE Period < :p"));
+    BoundQuery last(m_c, QStringLiteral("SELECT MAX(Period) FROM %1 WHERE Period < :p").arg(QLatin1StringView(table)));
     last.bind(QStringLiteral("p"), period > 0 ? period : 0).exec();
     const QVariant snapshot = last.next() ? last.value(0) : QVariant();
     return snapshot.isNull() ? -1 : snapshot.toLongLong();

@@ -465,7 +465,8 @@ int openPhysicalStock(Connection& c)
 
 void closePhysicalStock(Connection& c)
 {
-    for (const char* table : {"sw_kc_xlh", "sw_kc"})
+    // Its snapshots go with it: no warehouse bill is left that made them.
+    for (const char* table : {"sw_kc_xlh", "sw_kc", "sw_qm"})
         BoundQuery(c, QStringLiteral("DELETE FROM %1").arg(QLatin1StringView(table))).exec();
 }
 

@@ -5,6 +5,7 @@
 #include "db/engine/SqlQuery.h"
 #include "db/ledger/Openings.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/PeriodClose.h"
 #include "db/procedures/posting/PhysicalStockOpening.h"
 #include "db/procedures/posting/StockCosting.h"
 #include "db/procedures/posting/TradeOpenings.h"
@@ -194,6 +195,10 @@ int openTheBooks(Connection& c, int mode)
         if (value("factstocks") != u"1") {
             if (const int code = openPhysicalStock(c); code != 0)
                 return code;
+            const int open = std::max(1, leadingInteger(readSysValue(c, QStringLiteral("OpenPeriod"), SysValueSide::Finance)));
+            const int current = leadingInteger(value("JxcPeriod"));
+            for (int period = open; period < current; ++period)
+                snapshotPhysicalStock(c, period);
         }
         set("factstocks", QStringLiteral("1"));
         return 0;

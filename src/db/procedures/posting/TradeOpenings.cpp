@@ -149,9 +149,10 @@ int savePartnerOpening(Connection& c, const QString& partner, bool receivables, 
 
 void rebuildSystem(Connection& c, const RebuildChoices& choices)
 {
-    // Every posted bill with its effects.
+    // Every posted bill with its effects, and the snapshots of the periods
+    // closed since the opening period.
     for (const char* table : {"kc_mx", "D_djxlh", "wl_mx", "Mflow_Gather", "J_Fhjs_dj", "J_Dj_fy", "J_FYtoMx", "kc_qm", "kc_cb_qm", "wl_qm",
-                              "dly"})
+                              "sw_qm", "dly"})
         deleteAll(c, table);
     deleteAll(c, "sd_lead", "Draft IN (2, 3)");
     if (!choices.keepLastPrices) {

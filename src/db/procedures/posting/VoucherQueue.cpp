@@ -340,12 +340,7 @@ BillOfQueue billOfQueue(Connection& c, const BillHead& head, QList<BillRow> rows
     b.bill.dcid = head.dcid;
     b.bill.zcid = head.zcid;
     b.bill.proctid = head.proctid;
-    if (!head.ifDjsh.trimmed().isEmpty()) {
-        BoundQuery purpose(c, QStringLiteral("SELECT acid FROM Xb_OType WHERE billstyle = :b AND wh_mc = :n"));
-        purpose.bind(QStringLiteral("b"), head.billstyle).bind(QStringLiteral("n"), head.ifDjsh.trimmed()).exec();
-        if (purpose.next())
-            b.bill.purposeAccount = purpose.value(0).toString();
-    }
+    b.bill.purposeAccount = purposeAccount(c, head.billstyle, head.ifDjsh);
     b.bill.rows = std::move(rows);
     return b;
 }
@@ -725,6 +720,15 @@ ledger::WriteResult writeSystemVoucher(Connection& c, const CallerInfo& caller, 
     options.srcKind = srcKind;
     options.linesType = linesType;
     return ledger::VoucherWriter(c, caller).create(draft, options);
+}
+
+QString purposeAccount(Connection& c, int billstyle, const QString& purpose)
+{
+    if (purpose.trimmed().isEmpty())
+        return {};
+    BoundQuery q(c, QStringLiteral("SELECT acid FROM Xb_OType WHERE billstyle = :b AND wh_mc = :n"));
+    q.bind(QStringLiteral("b"), billstyle).bind(QStringLiteral("n"), purpose.trimmed()).exec();
+    return q.next() ? q.value(0).toString() : QString();
 }
 
 } // namespace ledra::db

@@ -54,6 +54,11 @@ inline constexpr int kShippedGoods = 1, kOutputTax = 3, kConsignedOut = 4, kCons
 // red reversal keeps the sides of its original with negative amounts.
 QList<QueueLine> queueLines(const QueueBill& bill, int costMode, const AccountsOfGoods& accounts, const KeyAccount& key);
 
+// The account of a bill's business purpose (its IF_DJSH, Xb_OType of the
+// bill type), empty when it names none: the counter account (OType) of its
+// cost and differences.
+QString purposeAccount(Connection& c, int billstyle, const QString& purpose);
+
 // Bill types whose cost the month-end carry-forward books under the moving
 // average, not their own entry.
 bool carriedForwardCost(int billstyle);
