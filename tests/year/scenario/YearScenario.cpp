@@ -35,10 +35,43 @@ YearScenario::YearScenario(YearOptions options)
 
 YearScenario::~YearScenario() = default;
 
-QString YearScenario::goods(int i) const { return QStringLiteral("0000100001%1").arg(i + 1, 5, 10, QLatin1Char('0')); }
-QString YearScenario::store(int i) const { return QStringLiteral("00001%1").arg(i + 1, 5, 10, QLatin1Char('0')); }
-QString YearScenario::supplier(int i) const { return QStringLiteral("00001%1").arg(i + 1, 5, 10, QLatin1Char('0')); }
-QString YearScenario::customer(int i) const { return QStringLiteral("00001%1").arg(kSuppliers + i + 1, 5, 10, QLatin1Char('0')); }
+Clerk::Clerk(ServerConnection& connection, YearReplay& replay, YearCounts& counts, QStringList& faults, unsigned seed, int firstGoods, int goodsCount)
+    : m_c(connection)
+    , m_replay(replay)
+    , m_counts(counts)
+    , m_faults(faults)
+    , m_random(seed)
+    , m_firstGoods(firstGoods)
+    , m_goodsCount(goodsCount)
+{
+    std::mt19937 prices(seed);
+    for (int i = 0; i < YearScenario::kGoods; ++i)
+        m_basePrice.push_back(std::uniform_int_distribution<std::int64_t>(100, 50000)(prices) * 100); // 1.00 .. 500.00
+}
+
+int Clerk::anyGoods() { return m_firstGoods + std::uniform_int_distribution<int>(0, m_goodsCount - 1)(m_random); }
+
+void Clerk::business(const QString& date)
+{
+    const int kind = std::uniform_int_distribution<int>(0, 99)(m_random);
+    if (kind < 26)
+        purchase(date);
+    else if (kind < 68)
+        sale(date);
+    else if (kind < 76)
+        transfer(date);
+    else if (kind < 80)
+        purchaseReturn(date);
+    else if (kind < 85)
+        salesReturn(date);
+    else
+        moneyBill(kind < 93 ? 4 : 66, date);
+}
+
+QString Clerk::goods(int i) { return QStringLiteral("0000100001%1").arg(i + 1, 5, 10, QLatin1Char('0')); }
+QString Clerk::store(int i) { return QStringLiteral("00001%1").arg(i + 1, 5, 10, QLatin1Char('0')); }
+QString Clerk::supplier(int i) { return QStringLiteral("00001%1").arg(i + 1, 5, 10, QLatin1Char('0')); }
+QString Clerk::customer(int i) { return QStringLiteral("00001%1").arg(YearScenario::kSuppliers + i + 1, 5, 10, QLatin1Char('0')); }
 
 void YearScenario::setUp()
 {
@@ -47,12 +80,10 @@ void YearScenario::setUp()
     // Base data straight into the account set, as the base-data windows
     // would have left it (their own tests cover those windows).
     m_db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, child, Name) VALUES ('0000100001', '00001', 2, 1, '商品')"));
-    for (int i = 0; i < kGoods; ++i) {
-        m_db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Name) VALUES (:p1, '0000100001', 3, :p2)"), {goods(i), QStringLiteral("商品%1").arg(i + 1)});
-        m_basePrice.push_back(std::uniform_int_distribution<std::int64_t>(100, 50000)(m_random) * 100); // 1.00 .. 500.00
-    }
+    for (int i = 0; i < kGoods; ++i)
+        m_db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Name) VALUES (:p1, '0000100001', 3, :p2)"), {Clerk::goods(i), QStringLiteral("商品%1").arg(i + 1)});
     for (int i = 0; i < kStores; ++i)
-        m_db->exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, Name) VALUES (:p1, '00001', 2, :p2)"), {store(i), QStringLiteral("仓库%1").arg(i + 1)});
+        m_db->exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, Name) VALUES (:p1, '00001', 2, :p2)"), {Clerk::store(i), QStringLiteral("仓库%1").arg(i + 1)});
     for (int i = 0; i < kSuppliers + kCustomers; ++i)
         m_db->exec(QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, Name) VALUES (:p1, '00001', 2, :p2)"),
                    {QStringLiteral("00001%1").arg(i + 1, 5, 10, QLatin1Char('0')), QStringLiteral("单位%1").arg(i + 1)});
@@ -73,6 +104,7 @@ void YearScenario::setUp()
         m_db->grant(test::acct::kOperatorB, right);
     m_c = test::openSession(*m_server, test::kManager);
     m_auditor = test::openSession(*m_server, test::acct::kOperatorB, test::acct::kPasswordB);
+    m_clerk = std::make_unique<Clerk>(*m_c, m_replay, m_counts, m_faults, m_options.seed, 0, kGoods);
     for (const auto& [name, value] : {std::pair{"iniover", "1"}, {"CurrentYear", "2026"}, {"usesamecostmode", "0"}})
         call(QStringLiteral("X_SET_sysvalue1;1"), {{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), QString::fromLatin1(value)}},
              QStringLiteral("system value"));
@@ -101,7 +133,7 @@ void YearScenario::bookValue(const QString& name, const QString& value)
         m_db->exec(QStringLiteral("UPDATE %1 SET SubValue = :p1 WHERE lower(SubName) = :p2").arg(QLatin1StringView(table)), {value, name.toLower()});
 }
 
-int YearScenario::postBill(int billstyle, const QString& date, const QString& partner, const QList<BillLine>& lines, const QString& store2)
+int Clerk::postBill(int billstyle, const QString& date, const QString& partner, const QList<BillLine>& lines, const QString& store2)
 {
     QVariantList rows;
     for (const BillLine& l : lines)
@@ -109,7 +141,7 @@ int YearScenario::postBill(int billstyle, const QString& date, const QString& pa
     const QString headStore = lines.isEmpty() ? QString() : lines.first().store;
     ++m_counts.calls;
     try {
-        const int dcode = m_c->call(u"ProcessBill", {test::pmSave, false, test::ownerData(test::headPacket(billstyle, date, partner, headStore, store2), rows), QVariant()})
+        const int dcode = m_c.call(u"ProcessBill", {test::pmSave, false, test::ownerData(test::headPacket(billstyle, date, partner, headStore, store2), rows), QVariant()})
                               .result.toInt();
         if (dcode <= 0)
             fault(QStringLiteral("bill %1 of %2 (%3 rows) refused: %4").arg(billstyle).arg(date).arg(lines.size()).arg(dcode));
@@ -123,7 +155,7 @@ int YearScenario::postBill(int billstyle, const QString& date, const QString& pa
 }
 
 // A goods row of qty at a price in whole cents, with the sales tax on its amount.
-YearScenario::TaxedLine YearScenario::taxedLine(const QString& goods, std::int64_t qty, std::int64_t price, const QString& store)
+Clerk::TaxedLine Clerk::taxedLine(const QString& goods, std::int64_t qty, std::int64_t price, const QString& store)
 {
     TaxedLine t;
     t.amount = qty * price;
@@ -135,7 +167,7 @@ YearScenario::TaxedLine YearScenario::taxedLine(const QString& goods, std::int64
 }
 
 // A money row on the cash account (what is received or paid).
-BillLine YearScenario::cashRow(std::int64_t amount)
+BillLine Clerk::cashRow(std::int64_t amount)
 {
     BillLine money{QString(), 0, 0, yuan(amount)};
     money.account = test::trade::kCashAccount;
@@ -144,7 +176,7 @@ BillLine YearScenario::cashRow(std::int64_t amount)
 }
 
 // In chanceInTen of ten bills a part of the amount is received or paid on the bill itself.
-std::int64_t YearScenario::partOnTheBill(QList<BillLine>& lines, std::int64_t taxIncluded, int chanceInTen)
+std::int64_t Clerk::partOnTheBill(QList<BillLine>& lines, std::int64_t taxIncluded, int chanceInTen)
 {
     if (std::uniform_int_distribution<int>(0, 9)(m_random) >= chanceInTen)
         return 0;
@@ -153,11 +185,11 @@ std::int64_t YearScenario::partOnTheBill(QList<BillLine>& lines, std::int64_t ta
     return part;
 }
 
-std::pair<QString, QString> YearScenario::stockedRow()
+std::pair<QString, QString> Clerk::stockedRow()
 {
     for (int attempt = 0; attempt < 40; ++attempt) {
-        const QString g = goods(std::uniform_int_distribution<int>(0, kGoods - 1)(m_random));
-        const QString s = store(std::uniform_int_distribution<int>(0, kStores - 1)(m_random));
+        const QString g = goods(anyGoods());
+        const QString s = store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
         if (m_replay.store(g, s).qty > 0)
             return {g, s};
     }
@@ -169,9 +201,9 @@ int YearScenario::billsThisMonth() const
     return std::max(8, int(std::lround(10000.0 / 12.0 * m_options.size)));
 }
 
-void YearScenario::purchase(const QString& date)
+void Clerk::purchase(const QString& date)
 {
-    const QString partner = supplier(std::uniform_int_distribution<int>(0, kSuppliers - 1)(m_random));
+    const QString partner = supplier(std::uniform_int_distribution<int>(0, YearScenario::kSuppliers - 1)(m_random));
     QList<BillLine> lines;
     QSet<int> used;
     std::int64_t taxIncluded = 0;
@@ -179,13 +211,13 @@ void YearScenario::purchase(const QString& date)
     QList<In> ins;
     const int rows = std::uniform_int_distribution<int>(1, 5)(m_random);
     for (int r = 0; r < rows; ++r) {
-        const int gi = std::uniform_int_distribution<int>(0, kGoods - 1)(m_random);
+        const int gi = anyGoods();
         if (used.contains(gi))
             continue;
         used.insert(gi);
         const std::int64_t qty = std::uniform_int_distribution<int>(5, 60)(m_random);
         const std::int64_t price = m_basePrice[size_t(gi)] * std::uniform_int_distribution<int>(90, 110)(m_random) / 10000 * 100; // whole cents
-        const TaxedLine t = taxedLine(goods(gi), qty, price, store(std::uniform_int_distribution<int>(0, kStores - 1)(m_random)));
+        const TaxedLine t = taxedLine(goods(gi), qty, price, store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random)));
         lines.append(t.line);
         ins.append({t.line.goods, t.line.store, qty, t.amount});
         taxIncluded += t.amount + t.tax;
@@ -198,9 +230,9 @@ void YearScenario::purchase(const QString& date)
     m_replay.payable(partner, taxIncluded - paid);
 }
 
-void YearScenario::sale(const QString& date)
+void Clerk::sale(const QString& date)
 {
-    const QString partner = customer(std::uniform_int_distribution<int>(0, kCustomers - 1)(m_random));
+    const QString partner = customer(std::uniform_int_distribution<int>(0, YearScenario::kCustomers - 1)(m_random));
     QList<BillLine> lines;
     QSet<QString> used;
     struct Out { QString goods, store; std::int64_t qty; };
@@ -229,7 +261,7 @@ void YearScenario::sale(const QString& date)
     m_replay.receivable(partner, taxIncluded - received);
 }
 
-void YearScenario::purchaseReturn(const QString& date)
+void Clerk::purchaseReturn(const QString& date)
 {
     const auto [g, s] = stockedRow();
     if (g.isEmpty())
@@ -243,7 +275,7 @@ void YearScenario::purchaseReturn(const QString& date)
     const std::int64_t price = m_replay.averageUnitCost(g) / 100 * 100;
     if (price <= 0)
         return;
-    const QString partner = supplier(std::uniform_int_distribution<int>(0, kSuppliers - 1)(m_random));
+    const QString partner = supplier(std::uniform_int_distribution<int>(0, YearScenario::kSuppliers - 1)(m_random));
     const TaxedLine t = taxedLine(g, qty, price, s);
     if (postBill(6, date, partner, {t.line}) <= 0)
         return;
@@ -251,17 +283,17 @@ void YearScenario::purchaseReturn(const QString& date)
     m_replay.payable(partner, -(t.amount + t.tax));
 }
 
-void YearScenario::salesReturn(const QString& date)
+void Clerk::salesReturn(const QString& date)
 {
-    const int gi = std::uniform_int_distribution<int>(0, kGoods - 1)(m_random);
+    const int gi = anyGoods();
     const QString g = goods(gi);
     const std::int64_t unitCost = m_replay.averageUnitCost(g);
     if (unitCost <= 0)
         return;
-    const QString s = store(std::uniform_int_distribution<int>(0, kStores - 1)(m_random));
+    const QString s = store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
     const std::int64_t qty = std::uniform_int_distribution<int>(1, 3)(m_random);
     const std::int64_t price = m_basePrice[size_t(gi)] * 130 / 10000 * 100;
-    const QString partner = customer(std::uniform_int_distribution<int>(0, kCustomers - 1)(m_random));
+    const QString partner = customer(std::uniform_int_distribution<int>(0, YearScenario::kCustomers - 1)(m_random));
     TaxedLine t = taxedLine(g, qty, price, s);
     t.line.cbPrice = yuan(unitCost); // the cost it comes back at
     if (postBill(45, date, partner, {t.line}) <= 0)
@@ -270,14 +302,14 @@ void YearScenario::salesReturn(const QString& date)
     m_replay.receivable(partner, -(t.amount + t.tax));
 }
 
-void YearScenario::transfer(const QString& date)
+void Clerk::transfer(const QString& date)
 {
     const auto [g, from] = stockedRow();
     if (g.isEmpty())
         return;
     QString to = from;
     while (to == from)
-        to = store(std::uniform_int_distribution<int>(0, kStores - 1)(m_random));
+        to = store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
     const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, m_replay.store(g, from).qty)(m_random);
     if (postBill(17, date, QString(), {{g, double(qty), 0, 0, from, to}}, to) <= 0)
         return;
@@ -285,11 +317,11 @@ void YearScenario::transfer(const QString& date)
 }
 
 // A receipt (4) from a customer or a payment (66) to a supplier of part of what is open.
-void YearScenario::moneyBill(int billstyle, const QString& date)
+void Clerk::moneyBill(int billstyle, const QString& date)
 {
     const bool receipt = billstyle == 4;
-    const QString partner = receipt ? customer(std::uniform_int_distribution<int>(0, kCustomers - 1)(m_random))
-                                    : supplier(std::uniform_int_distribution<int>(0, kSuppliers - 1)(m_random));
+    const QString partner = receipt ? customer(std::uniform_int_distribution<int>(0, YearScenario::kCustomers - 1)(m_random))
+                                    : supplier(std::uniform_int_distribution<int>(0, YearScenario::kSuppliers - 1)(m_random));
     const auto it = m_replay.partners().find(partner);
     const std::int64_t open = it == m_replay.partners().end() ? 0 : (receipt ? it->second.first : it->second.second);
     if (open < 100 * kYuan)
@@ -424,22 +456,8 @@ void YearScenario::runMonth(int year, int month)
 {
     const int bills = billsThisMonth();
     const int days = QDate(year, month, 1).daysInMonth();
-    for (int i = 0; i < bills; ++i) {
-        const QString date = QDate(year, month, 1 + i * days / bills).toString(Qt::ISODate);
-        const int kind = std::uniform_int_distribution<int>(0, 99)(m_random);
-        if (kind < 26)
-            purchase(date);
-        else if (kind < 68)
-            sale(date);
-        else if (kind < 76)
-            transfer(date);
-        else if (kind < 80)
-            purchaseReturn(date);
-        else if (kind < 85)
-            salesReturn(date);
-        else
-            moneyBill(kind < 93 ? 4 : 66, date);
-    }
+    for (int i = 0; i < bills; ++i)
+        m_clerk->business(QDate(year, month, 1 + i * days / bills).toString(Qt::ISODate));
     // The cashier's lines, payroll and the depreciation of fixed assets
     // come here once the server keeps those books.
     const QString end = monthEnd(year, month);

@@ -44,6 +44,8 @@ struct YearCounts {
     int calls = 0;
 };
 
+class Clerk;
+
 class YearScenario {
 public:
     static constexpr int kGoods = 300;
@@ -77,14 +79,7 @@ public:
 
 private:
     struct PostedLine;
-    int postBill(int billstyle, const QString& date, const QString& partner, const QList<test::BillLine>& lines, const QString& store2 = {});
     int billsThisMonth() const;
-    void purchase(const QString& date);
-    void sale(const QString& date);
-    void purchaseReturn(const QString& date);
-    void salesReturn(const QString& date);
-    void transfer(const QString& date);
-    void moneyBill(int billstyle, const QString& date);
     void expenseVoucher(const QString& date);
     void carryProfitAndLoss(const QString& date);
     void carryCostForward(const QString& endDate);
@@ -95,10 +90,46 @@ private:
     void bookValue(const QString& name, const QString& value);
     void fault(const QString& text) { m_faults.append(text); }
 
-    QString goods(int i) const;
-    QString store(int i) const;
-    QString supplier(int i) const;
-    QString customer(int i) const;
+
+    YearOptions m_options;
+    std::mt19937 m_random;
+    std::unique_ptr<test::ServerProcess> m_server;
+    std::unique_ptr<test::AccountSetDb> m_db;
+    std::unique_ptr<ServerConnection> m_c;
+    std::unique_ptr<ServerConnection> m_auditor;
+    YearReplay m_replay;
+    std::unique_ptr<LedgerJournal> m_journal;
+    std::unique_ptr<Clerk> m_clerk;
+    QSet<qint64> m_seenVouchers;
+    int m_bookYear = 2026; // the books' current year
+    YearCounts m_counts;
+    QStringList m_faults;
+};
+
+// One session's goods bills: each posted bill goes into the replay the
+// clerk is given. A clerk keeps to its goods (firstGoods, goodsCount), so
+// that clerks on parallel sessions never issue one another's stock.
+class Clerk {
+public:
+    Clerk(ServerConnection& connection, YearReplay& replay, YearCounts& counts, QStringList& faults, unsigned seed, int firstGoods, int goodsCount);
+    // One bill of a kind drawn from the year's mix.
+    void business(const QString& date);
+
+    void purchase(const QString& date);
+    void sale(const QString& date);
+    void purchaseReturn(const QString& date);
+    void salesReturn(const QString& date);
+    void transfer(const QString& date);
+    void moneyBill(int billstyle, const QString& date);
+
+    static QString goods(int i);
+    static QString store(int i);
+    static QString supplier(int i);
+    static QString customer(int i);
+
+private:
+    int postBill(int billstyle, const QString& date, const QString& partner, const QList<test::BillLine>& lines, const QString& store2 = {});
+    int anyGoods();
     // A (goods, store) with stock, or an empty goods when none is found.
     std::pair<QString, QString> stockedRow();
     static test::BillLine cashRow(std::int64_t amount);
@@ -109,20 +140,15 @@ private:
     };
     static TaxedLine taxedLine(const QString& goods, std::int64_t qty, std::int64_t price, const QString& store);
     std::int64_t partOnTheBill(QList<test::BillLine>& lines, std::int64_t taxIncluded, int chanceInTen);
+    void fault(const QString& text) { m_faults.append(text); }
 
-    YearOptions m_options;
+    ServerConnection& m_c;
+    YearReplay& m_replay;
+    YearCounts& m_counts;
+    QStringList& m_faults;
     std::mt19937 m_random;
-    std::unique_ptr<test::ServerProcess> m_server;
-    std::unique_ptr<test::AccountSetDb> m_db;
-    std::unique_ptr<ServerConnection> m_c;
-    std::unique_ptr<ServerConnection> m_auditor;
-    YearReplay m_replay;
-    std::unique_ptr<LedgerJournal> m_journal;
+    int m_firstGoods, m_goodsCount;
     std::vector<std::int64_t> m_basePrice; // per goods, money units
-    QSet<qint64> m_seenVouchers;
-    int m_bookYear = 2026; // the books' current year
-    YearCounts m_counts;
-    QStringList m_faults;
 };
 
 } // namespace ledra::year
