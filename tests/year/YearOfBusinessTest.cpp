@@ -63,3 +63,36 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
 
 INSTANTIATE_TEST_SUITE_P(Engines, YearOfBusiness, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
+
+namespace {
+
+int soakSeconds()
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("LEDRA_SOAK_SECONDS", &ok);
+    return ok && seconds > 0 ? seconds : 60;
+}
+
+} // namespace
+
+// Twenty sessions at once for a minute, each posting the year's mix of
+// bills on goods of its own and reading their book stock back: no call
+// fails, every read equals the session's own replay, and the stock and
+// partners at the end equal all the sessions' replays together.
+TEST_P(YearOfBusiness, TwentySessionsForAMinuteLoseNothing)
+{
+    LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+    TempDir dir;
+    year::YearScenario s({GetParam(), sizeFactor(), 20262, dir.path() + QStringLiteral("/soak.ledger")});
+    s.setUp();
+    const year::YearCounts counts = s.soak(20, soakSeconds(), QStringLiteral("2026-01-15"));
+    EXPECT_TRUE(s.faults().isEmpty()) << s.faults().size() << " faults:\n" << s.faults().mid(0, 30).join(u'\n').toStdString();
+    const QStringList differences = s.compareStockAndPartners();
+    EXPECT_TRUE(differences.isEmpty()) << differences.size() << " figures differ:\n" << differences.mid(0, 30).join(u'\n').toStdString();
+    EXPECT_EQ(s.rebuildFindings(), 0);
+    EXPECT_GT(counts.bills, 20);
+    EXPECT_GT(counts.reads, 20);
+    RecordProperty("bills", counts.bills);
+    RecordProperty("reads", counts.reads);
+    RecordProperty("calls", counts.calls);
+}

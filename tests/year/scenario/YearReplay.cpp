@@ -72,6 +72,24 @@ void YearReplay::returnFromCustomer(const QString& goods, const QString& store, 
     receive(goods, store, qty, qty * unitCost);
 }
 
+void YearReplay::merge(const YearReplay& other)
+{
+    for (const auto& [goods, p] : other.m_pools) {
+        m_pools[goods].qty += p.qty;
+        m_pools[goods].value += p.value;
+    }
+    for (const auto& [key, f] : other.m_stores) {
+        m_stores[key].qty += f.qty;
+        m_stores[key].value += f.value;
+    }
+    for (const auto& [partner, sides] : other.m_partners) {
+        m_partners[partner].first += sides.first;
+        m_partners[partner].second += sides.second;
+    }
+    for (const auto& [account, balance] : other.m_accounts)
+        m_accounts[account] += balance;
+}
+
 StockFigure YearReplay::pool(const QString& goods) const
 {
     const auto it = m_pools.find(goods);

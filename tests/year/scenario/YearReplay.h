@@ -45,6 +45,9 @@ public:
     // A posted voucher line (debit and credit in money units).
     void postLine(const QString& account, std::int64_t debit, std::int64_t credit) { m_accounts[account] += debit - credit; }
 
+    // Adds another replay's figures (a parallel session's, of other goods).
+    void merge(const YearReplay& other);
+
     StockFigure pool(const QString& goods) const;
     StockFigure store(const QString& goods, const QString& store) const;
     // The average unit cost (scale 4) of the goods' pool, 0 when it is empty.

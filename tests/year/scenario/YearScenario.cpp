@@ -8,6 +8,9 @@
 #include <QtCore/QDate>
 
 #include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <thread>
 #include <cmath>
 
 namespace ledra::year {
@@ -489,6 +492,75 @@ void YearScenario::closeMonth(int year, int month)
     ++m_bookYear;
 }
 
+YearCounts YearScenario::soak(int sessions, int seconds, const QString& date, int maxCallsEach)
+{
+    struct Session {
+        YearReplay replay;
+        YearCounts counts;
+        QStringList faults;
+        int reads = 0;
+    };
+    std::vector<Session> results(static_cast<size_t>(sessions));
+    const int goodsEach = kGoods / sessions;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    std::vector<std::thread> threads;
+    std::mutex logins;
+    for (int k = 0; k < sessions; ++k) {
+        threads.emplace_back([&, k] {
+            Session& mine = results[size_t(k)];
+            try {
+                std::unique_ptr<ServerConnection> c;
+                {
+                    // The server checks one log-in from an address at a time.
+                    const std::lock_guard<std::mutex> lock(logins);
+                    c = test::openSession(*m_server, test::kManager);
+                }
+                Clerk clerk(*c, mine.replay, mine.counts, mine.faults, m_options.seed + unsigned(k) + 1, k * goodsEach, goodsEach);
+                std::mt19937 random(m_options.seed + 1000 + unsigned(k));
+                while (std::chrono::steady_clock::now() < deadline && mine.counts.calls < maxCallsEach) {
+                    if (std::uniform_int_distribution<int>(0, 9)(random) < 7) {
+                        clerk.business(date);
+                        continue;
+                    }
+                    // A read of the book stock of one of its goods in a store: only this session moves it.
+                    const QString g = Clerk::goods(k * goodsEach + std::uniform_int_distribution<int>(0, goodsEach - 1)(random));
+                    const QString s = Clerk::store(std::uniform_int_distribution<int>(0, kStores - 1)(random));
+                    ++mine.counts.calls;
+                    const CallResult r = test::execProc(*c, QStringLiteral("Suc_HQ_Curtotal;1"),
+                                                        test::pairs({{QStringLiteral("@szselect"), QStringLiteral("gtion")}, {QStringLiteral("@szacid"), QString()},
+                                                                     {QStringLiteral("@szscid"), g}, {QStringLiteral("@szdcid"), QString()},
+                                                                     {QStringLiteral("@szzcid"), QString()}, {QStringLiteral("@szccid"), s},
+                                                                     {QStringLiteral("@szEndDate"), date}, {QStringLiteral("@dQty"), 0},
+                                                                     {QStringLiteral("@dTotal"), 0}}));
+                    ++mine.reads;
+                    const StockFigure expected = mine.replay.store(g, s);
+                    const double qty = test::packetValue(r.args.at(2), QStringLiteral("@dQty")).toDouble();
+                    const double total = test::packetValue(r.args.at(2), QStringLiteral("@dTotal")).toDouble();
+                    if (r.result.toInt() < 0 || std::llround(qty) != expected.qty || std::llround(total * double(kYuan)) != expected.value)
+                        mine.faults.append(QStringLiteral("session %1: stock of %2@%3 read (%4, %5) [%6], expected (%7, %8)")
+                                               .arg(k).arg(g, s).arg(qty).arg(total, 0, 'f', 4).arg(r.result.toInt()).arg(expected.qty)
+                                               .arg(moneyUnitsText(expected.value)));
+                }
+            } catch (const std::exception& e) {
+                mine.faults.append(QStringLiteral("session %1 ended: %2").arg(k).arg(QString::fromUtf8(e.what())));
+            }
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    YearCounts total;
+    for (const Session& mine : results) {
+        m_replay.merge(mine.replay);
+        m_faults.append(mine.faults);
+        total.bills += mine.counts.bills;
+        total.calls += mine.counts.calls;
+        total.reads += mine.reads;
+    }
+    m_counts.bills += total.bills;
+    m_counts.calls += total.calls;
+    return total;
+}
+
 int YearScenario::rebuildFindings()
 {
     return call(QStringLiteral("P_SYS_RebuildBalances;1"), {{QStringLiteral("@lMode"), 0}}, QStringLiteral("balance check"));
@@ -545,6 +617,13 @@ Map withoutZeros(const Map& in)
 
 QStringList YearScenario::compare()
 {
+    QStringList out = compareStockAndPartners();
+    compareBooks(out);
+    return out;
+}
+
+QStringList YearScenario::compareStockAndPartners()
+{
     QStringList out;
     // Stock per goods and store, and the pools.
     std::map<QString, StockFigure> stores, pools;
@@ -593,6 +672,11 @@ QStringList YearScenario::compare()
     }
     compareMaps(receivables, serverReceivables, QStringLiteral("receivable of"), out);
     compareMaps(payables, serverPayables, QStringLiteral("payable of"), out);
+    return out;
+}
+
+void YearScenario::compareBooks(QStringList& out)
+{
 
     // The trial balance from the voucher stream against the server's.
     compareMaps(withoutZeros(m_replay.accounts()), serverBalances(*m_db, m_bookYear), QStringLiteral("account"), out);
@@ -617,7 +701,6 @@ QStringList YearScenario::compare()
     if (-account(test::trade::kPayable) != allPayable)
         out.append(QStringLiteral("payable account: the partners hold %1, the books %2")
                        .arg(moneyUnitsText(allPayable), moneyUnitsText(-account(test::trade::kPayable))));
-    return out;
 }
 
 QStringList YearScenario::ledgerProgramDifferences()

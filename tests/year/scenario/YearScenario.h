@@ -41,6 +41,7 @@ struct YearOptions {
 struct YearCounts {
     int bills = 0;
     int vouchers = 0;
+    int reads = 0; // checked reads of the soak
     int calls = 0;
 };
 
@@ -65,9 +66,18 @@ public:
     // for December the year close.
     void closeMonth(int year, int month);
 
+    // sessions clerks at once, each on its own session and goods, for
+    // seconds (and at most maxCallsEach calls each): bills of the year's
+    // mix dated date, and reads of the book stock checked against the
+    // session's own replay. The sessions' replays are added to the
+    // scenario's; their faults are the scenario's.
+    YearCounts soak(int sessions, int seconds, const QString& date, int maxCallsEach = 20000);
+
     // Every figure that differs between the server and the replay (empty
     // when they agree to the cent).
     QStringList compare();
+    // The stock and partner figures only (the books untouched).
+    QStringList compareStockAndPartners();
     // What "P_SYS_RebuildBalances" mode 0 finds.
     int rebuildFindings();
     // The trial balance summed by `ledger` from the exported journal
@@ -80,6 +90,7 @@ public:
 private:
     struct PostedLine;
     int billsThisMonth() const;
+    void compareBooks(QStringList& out);
     void expenseVoucher(const QString& date);
     void carryProfitAndLoss(const QString& date);
     void carryCostForward(const QString& endDate);
