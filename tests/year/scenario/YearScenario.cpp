@@ -59,10 +59,14 @@ void Clerk::business(const QString& date)
     const int kind = std::uniform_int_distribution<int>(0, 99)(m_random);
     if (kind < 26)
         purchase(date);
-    else if (kind < 68)
+    else if (kind < 65)
         sale(date);
-    else if (kind < 76)
+    else if (kind < 68)
+        assembly(date);
+    else if (kind < 74)
         transfer(date);
+    else if (kind < 76)
+        stockCount(date);
     else if (kind < 80)
         purchaseReturn(date);
     else if (kind < 85)
@@ -262,6 +266,64 @@ void Clerk::sale(const QString& date)
     for (const Out& o : outs)
         m_replay.issue(o.goods, o.store, o.qty);
     m_replay.receivable(partner, taxIncluded - received);
+}
+
+// An assembly 16: two or three goods out of their stores, one other goods in
+// at the cost that went out.
+void Clerk::assembly(const QString& date)
+{
+    QList<BillLine> lines;
+    QSet<QString> used;
+    struct Out { QString goods, store; std::int64_t qty; };
+    QList<Out> outs;
+    std::int64_t amounts = 0;
+    const int parts = std::uniform_int_distribution<int>(2, 3)(m_random);
+    for (int r = 0; r < parts; ++r) {
+        const auto [g, s] = stockedRow();
+        if (g.isEmpty() || used.contains(g))
+            continue;
+        used.insert(g);
+        const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(m_replay.store(g, s).qty, 4))(m_random);
+        const std::int64_t price = m_basePrice[size_t(g.right(5).toInt() - 1)];
+        lines.append({g, double(qty), yuan(price), yuan(qty * price), s, {}, 0, 1});
+        outs.append({g, s, qty});
+        amounts += qty * price;
+    }
+    QString product = goods(anyGoods());
+    if (outs.size() < 2 || used.contains(product))
+        return;
+    const QString store = Clerk::store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
+    const std::int64_t qty = std::uniform_int_distribution<int>(1, 3)(m_random);
+    lines.append({product, double(qty), yuan(amounts) / double(qty), yuan(amounts), store, {}, 0, 2});
+    if (postBill(16, date, QString(), lines) <= 0)
+        return;
+    std::int64_t cost = 0;
+    for (const Out& o : outs)
+        cost += m_replay.issue(o.goods, o.store, o.qty);
+    m_replay.receive(product, store, qty, cost);
+}
+
+// The result of a stock count: a loss 9 out at the average, or a gain 14
+// in at the average the goods already has.
+void Clerk::stockCount(const QString& date)
+{
+    const auto [g, s] = stockedRow();
+    if (g.isEmpty())
+        return;
+    if (std::uniform_int_distribution<int>(0, 1)(m_random) == 0) {
+        const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(m_replay.store(g, s).qty, 3))(m_random);
+        if (postBill(9, date, QString(), {{g, double(qty), 0, 0, s}}) > 0)
+            m_replay.issue(g, s, qty);
+        return;
+    }
+    const std::int64_t unitCost = m_replay.averageUnitCost(g);
+    if (unitCost <= 0)
+        return;
+    const std::int64_t qty = std::uniform_int_distribution<int>(1, 3)(m_random);
+    BillLine l{g, double(qty), yuan(unitCost), yuan(qty * unitCost), s};
+    l.cbPrice = yuan(unitCost);
+    if (postBill(14, date, QString(), {l}) > 0)
+        m_replay.receive(g, s, qty, qty * unitCost);
 }
 
 void Clerk::purchaseReturn(const QString& date)

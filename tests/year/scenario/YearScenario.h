@@ -9,7 +9,7 @@
 // and the replay differ.
 //
 // Built so far: purchases, sales (with money received on them), purchase
-// and sales returns, transfers, receipts and payments; vouchers from the
+// and sales returns, transfers, assemblies, stock counts (losses and gains), receipts and payments; vouchers from the
 // queue, the cost carry-forward, hand vouchers (expenses and the monthly
 // carry of the profit-and-loss accounts). The cashier, payroll and fixed
 // assets have their place in runMonth() and are empty until those areas
@@ -131,6 +131,8 @@ public:
     void purchaseReturn(const QString& date);
     void salesReturn(const QString& date);
     void transfer(const QString& date);
+    void assembly(const QString& date);
+    void stockCount(const QString& date);
     void moneyBill(int billstyle, const QString& date);
 
     static QString goods(int i);
