@@ -96,3 +96,43 @@ TEST_P(YearOfBusiness, TwentySessionsForAMinuteLoseNothing)
     RecordProperty("reads", counts.reads);
     RecordProperty("calls", counts.calls);
 }
+
+// The kill run (LEDRA_YEAR_KILLS=200 and a size): the server killed at
+// random moments of the bills' calls and started again, the scenario going
+// on from the last answered call (a bill whose answer was lost is looked up
+// by its number, and posted again when the server did not keep it). Every
+// month agrees with the replay, and the final figures equal those of the
+// same year run without a kill.
+TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
+{
+    LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+    const int kills = qEnvironmentVariableIntValue("LEDRA_YEAR_KILLS");
+    if (kills <= 0)
+        GTEST_SKIP() << "the kill run is long: LEDRA_YEAR_KILLS sets its number of kills";
+    TempDir dir;
+    auto runYear = [&](int killCount, const QString& journal) {
+        year::YearOptions options{GetParam(), sizeFactor(), 20261, dir.path() + journal};
+        options.kills = killCount;
+        // About the kills asked over the year's bills.
+        options.killChance = std::min(1.0, 1.5 * killCount / (10000.0 * sizeFactor()));
+        auto s = std::make_unique<year::YearScenario>(options);
+        s->setUp();
+        for (int month = 1; month <= 12 && !HasFailure(); ++month) {
+            s->runMonth(2026, month);
+            expectMonthAgrees(*s, QStringLiteral("2026-%1 (%2 kills so far)").arg(month).arg(s->kills()));
+            s->closeMonth(2026, month);
+        }
+        return s;
+    };
+    const auto killed = runYear(kills, QStringLiteral("/killed.ledger"));
+    ASSERT_FALSE(HasFailure());
+    const auto whole = runYear(0, QStringLiteral("/whole.ledger"));
+    ASSERT_FALSE(HasFailure());
+    EXPECT_GT(killed->kills(), 0);
+    EXPECT_TRUE(killed->replay().stores() == whole->replay().stores());
+    EXPECT_TRUE(killed->replay().pools() == whole->replay().pools());
+    EXPECT_TRUE(killed->replay().partners() == whole->replay().partners());
+    EXPECT_TRUE(killed->replay().accounts() == whole->replay().accounts());
+    RecordProperty("kills", killed->kills());
+    RecordProperty("bills", killed->counts().bills);
+}

@@ -7,6 +7,7 @@
 
 #include <QtCore/QDate>
 
+#include <csignal>
 #include <algorithm>
 #include <chrono>
 #include <mutex>
@@ -38,7 +39,7 @@ YearScenario::YearScenario(YearOptions options)
 
 YearScenario::~YearScenario() = default;
 
-Clerk::Clerk(ServerConnection& connection, YearReplay& replay, YearCounts& counts, QStringList& faults, unsigned seed, int firstGoods, int goodsCount)
+Clerk::Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, YearCounts& counts, QStringList& faults, unsigned seed, int firstGoods, int goodsCount)
     : m_c(connection)
     , m_replay(replay)
     , m_counts(counts)
@@ -111,7 +112,24 @@ void YearScenario::setUp()
         m_db->grant(test::acct::kOperatorB, right);
     m_c = test::openSession(*m_server, test::kManager);
     m_auditor = test::openSession(*m_server, test::acct::kOperatorB, test::acct::kPasswordB);
-    m_clerk = std::make_unique<Clerk>(*m_c, m_replay, m_counts, m_faults, m_options.seed, 0, kGoods);
+    m_clerk = std::make_unique<Clerk>(m_c, m_replay, m_counts, m_faults, m_options.seed, 0, kGoods);
+    if (m_options.kills > 0) {
+        m_kills = std::make_unique<KillPlan>();
+        m_kills->left = m_options.kills;
+        m_kills->chance = m_options.killChance;
+        m_kills->random.seed(m_options.seed + 7);
+        m_kills->pid = [this] { return m_server->pid(); };
+        m_kills->restart = [this] {
+            m_server->kill();
+            m_server->restart();
+            m_c = test::openSession(*m_server, test::kManager);
+            m_auditor = test::openSession(*m_server, test::acct::kOperatorB, test::acct::kPasswordB);
+        };
+        m_kills->findBill = [this](const QString& number) {
+            return m_db->scalar(QStringLiteral("SELECT dcode FROM sd_lead WHERE Number = :p1 AND Draft = 2"), {number}).toInt();
+        };
+        m_clerk->setKills(m_kills.get());
+    }
     for (const auto& [name, value] : {std::pair{"iniover", "1"}, {"CurrentYear", "2026"}, {"usesamecostmode", "0"}})
         call(QStringLiteral("X_SET_sysvalue1;1"), {{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), QString::fromLatin1(value)}},
              QStringLiteral("system value"));
@@ -146,19 +164,65 @@ int Clerk::postBill(int billstyle, const QString& date, const QString& partner, 
     for (const BillLine& l : lines)
         rows.append(test::rowPacket(billstyle, date, partner, l));
     const QString headStore = lines.isEmpty() ? QString() : lines.first().store;
-    ++m_counts.calls;
-    try {
-        const int dcode = m_c.call(u"ProcessBill", {test::pmSave, false, test::ownerData(test::headPacket(billstyle, date, partner, headStore, store2), rows), QVariant()})
-                              .result.toInt();
-        if (dcode <= 0)
-            fault(QStringLiteral("bill %1 of %2 (%3 rows) refused: %4").arg(billstyle).arg(date).arg(lines.size()).arg(dcode));
-        else
+    // Every bill its own number, by which a bill whose answer was lost is found again.
+    QVariantList head = test::headPacket(billstyle, date, partner, headStore, store2).toList();
+    const QString number = QStringLiteral("Y%1-%2").arg(m_firstGoods).arg(++m_billNumber);
+    QVariantList numberElement = head[2].toList();
+    numberElement[1] = number;
+    head[2] = numberElement;
+    const QVariant owner = test::ownerData(head, rows);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        ++m_counts.calls;
+        const bool killing = m_kills && m_kills->left > 0 && std::uniform_real_distribution<double>(0, 1)(m_kills->random) < m_kills->chance;
+        std::thread killer;
+        if (killing) {
+            --m_kills->left;
+            ++m_kills->done;
+            const qint64 pid = m_kills->pid();
+            const int delayUs = std::uniform_int_distribution<int>(0, m_kills->maxDelayUs)(m_kills->random);
+            killer = std::thread([pid, delayUs] {
+                std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+                ::kill(pid_t(pid), SIGKILL);
+            });
+        }
+        int dcode = 0;
+        QString error;
+        try {
+            dcode = m_c->call(u"ProcessBill", {test::pmSave, false, owner, QVariant()}).result.toInt();
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        if (killer.joinable())
+            killer.join();
+        if (!killing) {
+            if (!error.isEmpty())
+                fault(QStringLiteral("bill %1 of %2 failed: %3").arg(billstyle).arg(date, error));
+            else if (dcode <= 0)
+                fault(QStringLiteral("bill %1 of %2 (%3 rows) refused: %4").arg(billstyle).arg(date).arg(lines.size()).arg(dcode));
+            else
+                ++m_counts.bills;
+            return error.isEmpty() ? dcode : -1;
+        }
+        // Killed during or just after the call: the server back, then
+        // what it kept decides. An answered bill must have been kept.
+        m_kills->restart();
+        const int found = m_kills->findBill(number);
+        if (dcode > 0 && found != dcode) {
+            fault(QStringLiteral("bill %1 (%2) answered %3, after the restart found %4").arg(number).arg(billstyle).arg(dcode).arg(found));
+            return -1;
+        }
+        if (found > 0) {
             ++m_counts.bills;
-        return dcode;
-    } catch (const std::exception& e) {
-        fault(QStringLiteral("bill %1 of %2 failed: %3").arg(billstyle).arg(date, QString::fromUtf8(e.what())));
-        return -1;
+            return found;
+        }
+        if (error.isEmpty()) {
+            fault(QStringLiteral("bill %1 of %2 (%3 rows) refused: %4").arg(billstyle).arg(date).arg(lines.size()).arg(dcode));
+            return dcode;
+        }
+        // Not kept: posted again.
     }
+    fault(QStringLiteral("bill %1 not posted in five attempts").arg(number));
+    return -1;
 }
 
 // A goods row of qty at a price in whole cents, with the sales tax on its amount.
@@ -577,7 +641,7 @@ YearCounts YearScenario::soak(int sessions, int seconds, const QString& date, in
                     const std::lock_guard<std::mutex> lock(logins);
                     c = test::openSession(*m_server, test::kManager);
                 }
-                Clerk clerk(*c, mine.replay, mine.counts, mine.faults, m_options.seed + unsigned(k) + 1, k * goodsEach, goodsEach);
+                Clerk clerk(c, mine.replay, mine.counts, mine.faults, m_options.seed + unsigned(k) + 1, k * goodsEach, goodsEach);
                 std::mt19937 random(m_options.seed + 1000 + unsigned(k));
                 while (std::chrono::steady_clock::now() < deadline && mine.counts.calls < maxCallsEach) {
                     if (std::uniform_int_distribution<int>(0, 9)(random) < 7) {

@@ -24,6 +24,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -36,6 +37,22 @@ struct YearOptions {
     double size = 0.1;
     unsigned seed = 20261;
     QString journalPath; // where the journal for `ledger` is written
+    // The kill run: the server killed (SIGKILL) this many times, each
+    // bill with killChance of a kill at a random moment of its call.
+    int kills = 0;
+    double killChance = 0.05;
+};
+
+// The kill run's plan and the scenario's hands for it.
+struct KillPlan {
+    int left = 0;
+    int done = 0;
+    double chance = 0;
+    int maxDelayUs = 20000;
+    std::mt19937 random;
+    std::function<qint64()> pid;
+    std::function<void()> restart;                  // reaps, restarts, logs every session in again
+    std::function<int(const QString& number)> findBill; // the posted bill of a number, 0 none
 };
 
 struct YearCounts {
@@ -86,6 +103,8 @@ public:
     // Calls that failed or were refused, with their context.
     const QStringList& faults() const { return m_faults; }
     const YearCounts& counts() const { return m_counts; }
+    const YearReplay& replay() const { return m_replay; }
+    int kills() const { return m_kills ? m_kills->done : 0; }
 
 private:
     struct PostedLine;
@@ -111,6 +130,7 @@ private:
     YearReplay m_replay;
     std::unique_ptr<LedgerJournal> m_journal;
     std::unique_ptr<Clerk> m_clerk;
+    std::unique_ptr<KillPlan> m_kills;
     QSet<qint64> m_seenVouchers;
     int m_bookYear = 2026; // the books' current year
     YearCounts m_counts;
@@ -122,7 +142,8 @@ private:
 // that clerks on parallel sessions never issue one another's stock.
 class Clerk {
 public:
-    Clerk(ServerConnection& connection, YearReplay& replay, YearCounts& counts, QStringList& faults, unsigned seed, int firstGoods, int goodsCount);
+    Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, YearCounts& counts, QStringList& faults, unsigned seed, int firstGoods, int goodsCount);
+    void setKills(KillPlan* kills) { m_kills = kills; }
     // One bill of a kind drawn from the year's mix.
     void business(const QString& date);
 
@@ -155,7 +176,9 @@ private:
     std::int64_t partOnTheBill(QList<test::BillLine>& lines, std::int64_t taxIncluded, int chanceInTen);
     void fault(const QString& text) { m_faults.append(text); }
 
-    ServerConnection& m_c;
+    std::unique_ptr<ServerConnection>& m_c;
+    KillPlan* m_kills = nullptr;
+    int m_billNumber = 0;
     YearReplay& m_replay;
     YearCounts& m_counts;
     QStringList& m_faults;
