@@ -173,7 +173,8 @@ int Clerk::postBill(int billstyle, const QString& date, const QString& partner, 
     const QVariant owner = test::ownerData(head, rows);
     for (int attempt = 0; attempt < 5; ++attempt) {
         ++m_counts.calls;
-        const bool killing = m_kills && m_kills->left > 0 && std::uniform_real_distribution<double>(0, 1)(m_kills->random) < m_kills->chance;
+        // A bill is killed at most three times running, so that it gets through.
+        const bool killing = attempt < 3 && m_kills && m_kills->left > 0 && std::uniform_real_distribution<double>(0, 1)(m_kills->random) < m_kills->chance;
         std::thread killer;
         if (killing) {
             --m_kills->left;
