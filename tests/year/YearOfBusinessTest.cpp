@@ -1,0 +1,138 @@
+// A year of business at a tenth of its size (LEDRA_YEAR_SIZE sets another
+// factor), checked after every month against the independent replay, the
+// balance check and the `ledger` program's sum of the posted vouchers.
+#include "scenario/YearScenario.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace ledra;
+using namespace ledra::test;
+
+namespace {
+
+double sizeFactor()
+{
+    bool ok = false;
+    const double size = qEnvironmentVariable("LEDRA_YEAR_SIZE").toDouble(&ok);
+    return ok && size > 0 ? size : 0.1;
+}
+
+class YearOfBusiness : public testing::TestWithParam<TestEngine> {};
+
+void expectMonthAgrees(year::YearScenario& s, const QString& month)
+{
+    const QStringList faults = s.faults();
+    EXPECT_TRUE(faults.isEmpty()) << month.toStdString() << ": " << faults.mid(0, 20).join(u'\n').toStdString();
+    const QStringList differences = s.compare();
+    EXPECT_TRUE(differences.isEmpty()) << month.toStdString() << ": " << differences.size() << " figures differ:\n"
+                                       << differences.mid(0, 30).join(u'\n').toStdString();
+    EXPECT_EQ(s.rebuildFindings(), 0) << month.toStdString();
+    const QStringList ledger = s.ledgerProgramDifferences();
+    EXPECT_TRUE(ledger.isEmpty()) << month.toStdString() << ":\n" << ledger.mid(0, 30).join(u'\n').toStdString();
+}
+
+} // namespace
+
+TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
+{
+    LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+    TempDir dir;
+    year::YearScenario s({GetParam(), sizeFactor(), 20261, dir.path() + QStringLiteral("/year.ledger")});
+    s.setUp();
+    for (int month = 1; month <= 12; ++month) {
+        s.runMonth(2026, month);
+        const QString name = QStringLiteral("2026-%1").arg(month);
+        expectMonthAgrees(s, name);
+        if (HasFailure())
+            return; // the first month that differs is the one to read
+        s.closeMonth(2026, month);
+    }
+    EXPECT_TRUE(s.faults().isEmpty()) << s.faults().join(u'\n').toStdString();
+    // January of the next year on the carried openings.
+    s.runMonth(2027, 1);
+    expectMonthAgrees(s, QStringLiteral("2027-1"));
+    s.closeMonth(2027, 1);
+    EXPECT_TRUE(s.faults().isEmpty()) << s.faults().join(u'\n').toStdString();
+    EXPECT_GT(s.counts().bills, 0);
+    RecordProperty("bills", s.counts().bills);
+    RecordProperty("vouchers", s.counts().vouchers);
+    RecordProperty("calls", s.counts().calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, YearOfBusiness, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });
+
+namespace {
+
+int soakSeconds()
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("LEDRA_SOAK_SECONDS", &ok);
+    return ok && seconds > 0 ? seconds : 60;
+}
+
+} // namespace
+
+// Twenty sessions at once for a minute, each posting the year's mix of
+// bills on goods of its own and reading their book stock back: no call
+// fails, every read equals the session's own replay, and the stock and
+// partners at the end equal all the sessions' replays together.
+TEST_P(YearOfBusiness, TwentySessionsForAMinuteLoseNothing)
+{
+    LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+    TempDir dir;
+    year::YearScenario s({GetParam(), sizeFactor(), 20262, dir.path() + QStringLiteral("/soak.ledger")});
+    s.setUp();
+    const year::YearCounts counts = s.soak(20, soakSeconds(), QStringLiteral("2026-01-15"));
+    EXPECT_TRUE(s.faults().isEmpty()) << s.faults().size() << " faults:\n" << s.faults().mid(0, 30).join(u'\n').toStdString();
+    const QStringList differences = s.compareStockAndPartners();
+    EXPECT_TRUE(differences.isEmpty()) << differences.size() << " figures differ:\n" << differences.mid(0, 30).join(u'\n').toStdString();
+    EXPECT_EQ(s.rebuildFindings(), 0);
+    EXPECT_GT(counts.bills, 20);
+    EXPECT_GT(counts.reads, 20);
+    RecordProperty("bills", counts.bills);
+    RecordProperty("reads", counts.reads);
+    RecordProperty("calls", counts.calls);
+}
+
+// The kill run (LEDRA_YEAR_KILLS=200 and a size): the server killed at
+// random moments of the bills' calls and started again, the scenario going
+// on from the last answered call (a bill whose answer was lost is looked up
+// by its number, and posted again when the server did not keep it). Every
+// month agrees with the replay, and the final figures equal those of the
+// same year run without a kill.
+TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
+{
+    LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+    const int kills = qEnvironmentVariableIntValue("LEDRA_YEAR_KILLS");
+    if (kills <= 0)
+        GTEST_SKIP() << "the kill run is long: LEDRA_YEAR_KILLS sets its number of kills";
+    TempDir dir;
+    auto runYear = [&](int killCount, const QString& journal) {
+        year::YearOptions options{GetParam(), sizeFactor(), 20261, dir.path() + journal};
+        options.kills = killCount;
+        // About the kills asked over the year's bills.
+        options.killChance = std::min(1.0, 1.5 * killCount / (10000.0 * sizeFactor()));
+        auto s = std::make_unique<year::YearScenario>(options);
+        s->setUp();
+        for (int month = 1; month <= 12 && !HasFailure(); ++month) {
+            s->runMonth(2026, month);
+            expectMonthAgrees(*s, QStringLiteral("2026-%1 (%2 kills so far)").arg(month).arg(s->kills()));
+            s->closeMonth(2026, month);
+        }
+        return s;
+    };
+    const auto killed = runYear(kills, QStringLiteral("/killed.ledger"));
+    ASSERT_FALSE(HasFailure());
+    const auto whole = runYear(0, QStringLiteral("/whole.ledger"));
+    ASSERT_FALSE(HasFailure());
+    EXPECT_GT(killed->kills(), 0);
+    EXPECT_TRUE(killed->replay().stores() == whole->replay().stores());
+    EXPECT_TRUE(killed->replay().pools() == whole->replay().pools());
+    EXPECT_TRUE(killed->replay().partners() == whole->replay().partners());
+    EXPECT_TRUE(killed->replay().accounts() == whole->replay().accounts());
+    RecordProperty("kills", killed->kills());
+    RecordProperty("bills", killed->counts().bills);
+}

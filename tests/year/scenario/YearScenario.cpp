@@ -1,0 +1,844 @@
+#include "YearScenario.h"
+
+#include "LedgerFixture.h"
+#include "TradeAccounts.h"
+
+#include "db/engine/SqlQuery.h"
+
+#include <QtCore/QDate>
+
+#include <csignal>
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <cmath>
+
+namespace ledra::year {
+
+using test::BillLine;
+
+namespace {
+
+constexpr std::int64_t kYuan = 10000; // money units of one yuan
+constexpr int kSalesTax = 13;         // per cent
+const QString kExpense = QStringLiteral("0000600004");
+const QString kProfit = QStringLiteral("0000400001");
+
+double yuan(std::int64_t units) { return double(units) / double(kYuan); }
+
+QString monthEnd(int year, int month) { return QDate(year, month, 1).addMonths(1).addDays(-1).toString(Qt::ISODate); }
+
+} // namespace
+
+YearScenario::YearScenario(YearOptions options)
+    : m_options(std::move(options))
+    , m_random(m_options.seed)
+{
+}
+
+YearScenario::~YearScenario() = default;
+
+Clerk::Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, YearCounts& counts, QStringList& faults, unsigned seed, int firstGoods, int goodsCount)
+    : m_c(connection)
+    , m_replay(replay)
+    , m_counts(counts)
+    , m_faults(faults)
+    , m_random(seed)
+    , m_firstGoods(firstGoods)
+    , m_goodsCount(goodsCount)
+{
+    std::mt19937 prices(seed);
+    for (int i = 0; i < YearScenario::kGoods; ++i)
+        m_basePrice.push_back(std::uniform_int_distribution<std::int64_t>(100, 50000)(prices) * 100); // 1.00 .. 500.00
+}
+
+int Clerk::anyGoods() { return m_firstGoods + std::uniform_int_distribution<int>(0, m_goodsCount - 1)(m_random); }
+
+void Clerk::business(const QString& date)
+{
+    const int kind = std::uniform_int_distribution<int>(0, 99)(m_random);
+    if (kind < 26)
+        purchase(date);
+    else if (kind < 65)
+        sale(date);
+    else if (kind < 68)
+        assembly(date);
+    else if (kind < 74)
+        transfer(date);
+    else if (kind < 76)
+        stockCount(date);
+    else if (kind < 80)
+        purchaseReturn(date);
+    else if (kind < 85)
+        salesReturn(date);
+    else
+        moneyBill(kind < 93 ? 4 : 66, date);
+}
+
+QString Clerk::goods(int i) { return QStringLiteral("0000100001%1").arg(i + 1, 5, 10, QLatin1Char('0')); }
+QString Clerk::store(int i) { return QStringLiteral("00001%1").arg(i + 1, 5, 10, QLatin1Char('0')); }
+QString Clerk::supplier(int i) { return QStringLiteral("00001%1").arg(i + 1, 5, 10, QLatin1Char('0')); }
+QString Clerk::customer(int i) { return QStringLiteral("00001%1").arg(YearScenario::kSuppliers + i + 1, 5, 10, QLatin1Char('0')); }
+
+void YearScenario::setUp()
+{
+    m_server = test::startServer(m_options.engine);
+    m_db = std::make_unique<test::AccountSetDb>(*m_server, m_options.engine);
+    // Base data straight into the account set, as the base-data windows
+    // would have left it (their own tests cover those windows).
+    m_db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, child, Name) VALUES ('0000100001', '00001', 2, 1, '商品')"));
+    for (int i = 0; i < kGoods; ++i)
+        m_db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Name) VALUES (:p1, '0000100001', 3, :p2)"), {Clerk::goods(i), QStringLiteral("商品%1").arg(i + 1)});
+    for (int i = 0; i < kStores; ++i)
+        m_db->exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, Name) VALUES (:p1, '00001', 2, :p2)"), {Clerk::store(i), QStringLiteral("仓库%1").arg(i + 1)});
+    for (int i = 0; i < kSuppliers + kCustomers; ++i)
+        m_db->exec(QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, Name) VALUES (:p1, '00001', 2, :p2)"),
+                   {QStringLiteral("00001%1").arg(i + 1, 5, 10, QLatin1Char('0')), QStringLiteral("单位%1").arg(i + 1)});
+    for (int i = 0; i < kEmployees; ++i)
+        m_db->exec(QStringLiteral("INSERT INTO etion (dataid, Pid, Lel, aCode, wh_mc) VALUES (:p1, '00000', 1, :p2, :p3)"),
+                   {QStringLiteral("00000001%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("E%1").arg(i), QStringLiteral("职员%1").arg(i)});
+    test::trade::setUpTradeAccounts(*m_db);
+    // Beside the trade accounts: an expense account and the year's profit.
+    const QString insertAccount = QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) "
+                                                 "VALUES (:p1, :p2, :p3, :p4, :p5, :p6, :p6, :p7)");
+    m_db->exec(insertAccount, {kExpense, QStringLiteral("00006"), 2, 0, QStringLiteral("6601"), QStringLiteral("销售费用"), QStringLiteral("d")});
+    m_db->exec(insertAccount, {QStringLiteral("00004"), QStringLiteral("00000"), 1, 1, QStringLiteral("4"), QStringLiteral("权益"), QStringLiteral("l")});
+    m_db->exec(insertAccount, {kProfit, QStringLiteral("00004"), 2, 0, QStringLiteral("4103"), QStringLiteral("本年利润"), QStringLiteral("l")});
+
+    // The auditor: the maker may not audit his own vouchers.
+    m_db->addOperator(test::acct::kOperatorB, QStringLiteral("B"), QStringLiteral("审核员"), test::acct::kPasswordB);
+    for (int right : {3287, 3288, 3289, 3292, 3293, 3294, 3295, 3406, 3471})
+        m_db->grant(test::acct::kOperatorB, right);
+    m_c = test::openSession(*m_server, test::kManager);
+    m_auditor = test::openSession(*m_server, test::acct::kOperatorB, test::acct::kPasswordB);
+    m_clerk = std::make_unique<Clerk>(m_c, m_replay, m_counts, m_faults, m_options.seed, 0, kGoods);
+    if (m_options.kills > 0) {
+        m_kills = std::make_unique<KillPlan>();
+        m_kills->left = m_options.kills;
+        m_kills->chance = m_options.killChance;
+        m_kills->random.seed(m_options.seed + 7);
+        m_kills->pid = [this] { return m_server->pid(); };
+        m_kills->restart = [this] {
+            m_server->kill();
+            m_server->restart();
+            m_c = test::openSession(*m_server, test::kManager);
+            m_auditor = test::openSession(*m_server, test::acct::kOperatorB, test::acct::kPasswordB);
+        };
+        m_kills->findBill = [this](const QString& number) {
+            return m_db->scalar(QStringLiteral("SELECT dcode FROM sd_lead WHERE Number = :p1 AND Draft = 2"), {number}).toInt();
+        };
+        m_clerk->setKills(m_kills.get());
+    }
+    for (const auto& [name, value] : {std::pair{"iniover", "1"}, {"CurrentYear", "2026"}, {"usesamecostmode", "0"}})
+        call(QStringLiteral("X_SET_sysvalue1;1"), {{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), QString::fromLatin1(value)}},
+             QStringLiteral("system value"));
+    m_journal = std::make_unique<LedgerJournal>(m_options.journalPath);
+}
+
+int YearScenario::call(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context, ServerConnection* session)
+{
+    QVariantList list;
+    for (const auto& [n, v] : inputs)
+        list.append(QVariant(QVariantList{n, v}));
+    ++m_counts.calls;
+    try {
+        return test::execProc(session ? *session : *m_c, procedure, list.isEmpty() ? QVariant() : QVariant(list)).result.toInt();
+    } catch (const std::exception& e) {
+        fault(QStringLiteral("%1: %2 failed: %3").arg(context, procedure, QString::fromUtf8(e.what())));
+        return -999999;
+    }
+}
+
+// A value of the period states that no window writes (the accounting
+// period's close is not built yet): where the books keep it.
+void YearScenario::bookValue(const QString& name, const QString& value)
+{
+    for (const char* table : {"SysData", "Xb_xtdata_cw"})
+        m_db->exec(QStringLiteral("UPDATE %1 SET SubValue = :p1 WHERE lower(SubName) = :p2").arg(QLatin1StringView(table)), {value, name.toLower()});
+}
+
+int Clerk::postBill(int billstyle, const QString& date, const QString& partner, const QList<BillLine>& lines, const QString& store2)
+{
+    QVariantList rows;
+    for (const BillLine& l : lines)
+        rows.append(test::rowPacket(billstyle, date, partner, l));
+    const QString headStore = lines.isEmpty() ? QString() : lines.first().store;
+    // Every bill its own number, by which a bill whose answer was lost is found again.
+    QVariantList head = test::headPacket(billstyle, date, partner, headStore, store2).toList();
+    const QString number = QStringLiteral("Y%1-%2").arg(m_firstGoods).arg(++m_billNumber);
+    QVariantList numberElement = head[2].toList();
+    numberElement[1] = number;
+    head[2] = numberElement;
+    const QVariant owner = test::ownerData(head, rows);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        ++m_counts.calls;
+        // A bill is killed at most three times running, so that it gets through.
+        const bool killing = attempt < 3 && m_kills && m_kills->left > 0 && std::uniform_real_distribution<double>(0, 1)(m_kills->random) < m_kills->chance;
+        std::thread killer;
+        if (killing) {
+            --m_kills->left;
+            ++m_kills->done;
+            const qint64 pid = m_kills->pid();
+            const int delayUs = std::uniform_int_distribution<int>(0, m_kills->maxDelayUs)(m_kills->random);
+            killer = std::thread([pid, delayUs] {
+                std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+                ::kill(pid_t(pid), SIGKILL);
+            });
+        }
+        int dcode = 0;
+        QString error;
+        try {
+            dcode = m_c->call(u"ProcessBill", {test::pmSave, false, owner, QVariant()}).result.toInt();
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        if (killer.joinable())
+            killer.join();
+        if (!killing) {
+            if (!error.isEmpty())
+                fault(QStringLiteral("bill %1 of %2 failed: %3").arg(billstyle).arg(date, error));
+            else if (dcode <= 0)
+                fault(QStringLiteral("bill %1 of %2 (%3 rows) refused: %4").arg(billstyle).arg(date).arg(lines.size()).arg(dcode));
+            else
+                ++m_counts.bills;
+            return error.isEmpty() ? dcode : -1;
+        }
+        // Killed during or just after the call: the server back, then
+        // what it kept decides. An answered bill must have been kept.
+        m_kills->restart();
+        const int found = m_kills->findBill(number);
+        if (dcode > 0 && found != dcode) {
+            fault(QStringLiteral("bill %1 (%2) answered %3, after the restart found %4").arg(number).arg(billstyle).arg(dcode).arg(found));
+            return -1;
+        }
+        if (found > 0) {
+            ++m_counts.bills;
+            return found;
+        }
+        if (error.isEmpty()) {
+            fault(QStringLiteral("bill %1 of %2 (%3 rows) refused: %4").arg(billstyle).arg(date).arg(lines.size()).arg(dcode));
+            return dcode;
+        }
+        // Not kept: posted again.
+    }
+    fault(QStringLiteral("bill %1 not posted in five attempts").arg(number));
+    return -1;
+}
+
+// A goods row of qty at a price in whole cents, with the sales tax on its amount.
+Clerk::TaxedLine Clerk::taxedLine(const QString& goods, std::int64_t qty, std::int64_t price, const QString& store)
+{
+    TaxedLine t;
+    t.amount = qty * price;
+    t.tax = percentOf(t.amount / 100, kSalesTax) * 100;
+    t.line = BillLine{goods, double(qty), yuan(price), yuan(t.amount), store};
+    t.line.taxRate = kSalesTax;
+    t.line.taxAmount = yuan(t.tax);
+    return t;
+}
+
+// A money row on the cash account (what is received or paid).
+BillLine Clerk::cashRow(std::int64_t amount)
+{
+    BillLine money{QString(), 0, 0, yuan(amount)};
+    money.account = test::trade::kCashAccount;
+    money.usedType = 2;
+    return money;
+}
+
+// In chanceInTen of ten bills a part of the amount is received or paid on the bill itself.
+std::int64_t Clerk::partOnTheBill(QList<BillLine>& lines, std::int64_t taxIncluded, int chanceInTen)
+{
+    if (std::uniform_int_distribution<int>(0, 9)(m_random) >= chanceInTen)
+        return 0;
+    const std::int64_t part = taxIncluded / 100 * std::uniform_int_distribution<int>(10, 100)(m_random) / 100 * 100;
+    lines.append(cashRow(part));
+    return part;
+}
+
+std::pair<QString, QString> Clerk::stockedRow()
+{
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        const QString g = goods(anyGoods());
+        const QString s = store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
+        if (m_replay.store(g, s).qty > 0)
+            return {g, s};
+    }
+    return {};
+}
+
+int YearScenario::billsThisMonth() const
+{
+    return std::max(8, int(std::lround(10000.0 / 12.0 * m_options.size)));
+}
+
+void Clerk::purchase(const QString& date)
+{
+    const QString partner = supplier(std::uniform_int_distribution<int>(0, YearScenario::kSuppliers - 1)(m_random));
+    QList<BillLine> lines;
+    QSet<int> used;
+    std::int64_t taxIncluded = 0;
+    struct In { QString goods, store; std::int64_t qty, amount; };
+    QList<In> ins;
+    const int rows = std::uniform_int_distribution<int>(1, 5)(m_random);
+    for (int r = 0; r < rows; ++r) {
+        const int gi = anyGoods();
+        if (used.contains(gi))
+            continue;
+        used.insert(gi);
+        const std::int64_t qty = std::uniform_int_distribution<int>(5, 60)(m_random);
+        const std::int64_t price = m_basePrice[size_t(gi)] * std::uniform_int_distribution<int>(90, 110)(m_random) / 10000 * 100; // whole cents
+        const TaxedLine t = taxedLine(goods(gi), qty, price, store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random)));
+        lines.append(t.line);
+        ins.append({t.line.goods, t.line.store, qty, t.amount});
+        taxIncluded += t.amount + t.tax;
+    }
+    const std::int64_t paid = partOnTheBill(lines, taxIncluded, 3);
+    if (postBill(34, date, partner, lines) <= 0)
+        return;
+    for (const In& in : ins)
+        m_replay.receive(in.goods, in.store, in.qty, in.amount);
+    m_replay.payable(partner, taxIncluded - paid);
+}
+
+void Clerk::sale(const QString& date)
+{
+    const QString partner = customer(std::uniform_int_distribution<int>(0, YearScenario::kCustomers - 1)(m_random));
+    QList<BillLine> lines;
+    QSet<QString> used;
+    struct Out { QString goods, store; std::int64_t qty; };
+    QList<Out> outs;
+    std::int64_t taxIncluded = 0;
+    const int rows = std::uniform_int_distribution<int>(1, 5)(m_random);
+    for (int r = 0; r < rows; ++r) {
+        const auto [g, s] = stockedRow();
+        if (g.isEmpty() || used.contains(g))
+            continue;
+        used.insert(g);
+        const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(m_replay.store(g, s).qty, 12))(m_random);
+        const std::int64_t price = m_basePrice[size_t(g.right(5).toInt() - 1)] * std::uniform_int_distribution<int>(120, 150)(m_random) / 10000 * 100;
+        const TaxedLine t = taxedLine(g, qty, price, s);
+        lines.append(t.line);
+        outs.append({g, s, qty});
+        taxIncluded += t.amount + t.tax;
+    }
+    if (lines.isEmpty())
+        return;
+    const std::int64_t received = partOnTheBill(lines, taxIncluded, 4);
+    if (postBill(11, date, partner, lines) <= 0)
+        return;
+    for (const Out& o : outs)
+        m_replay.issue(o.goods, o.store, o.qty);
+    m_replay.receivable(partner, taxIncluded - received);
+}
+
+// An assembly 16: two or three goods out of their stores, one other goods in
+// at the cost that went out.
+void Clerk::assembly(const QString& date)
+{
+    QList<BillLine> lines;
+    QSet<QString> used;
+    struct Out { QString goods, store; std::int64_t qty; };
+    QList<Out> outs;
+    std::int64_t amounts = 0;
+    const int parts = std::uniform_int_distribution<int>(2, 3)(m_random);
+    for (int r = 0; r < parts; ++r) {
+        const auto [g, s] = stockedRow();
+        if (g.isEmpty() || used.contains(g))
+            continue;
+        used.insert(g);
+        const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(m_replay.store(g, s).qty, 4))(m_random);
+        const std::int64_t price = m_basePrice[size_t(g.right(5).toInt() - 1)];
+        lines.append({g, double(qty), yuan(price), yuan(qty * price), s, {}, 0, 1});
+        outs.append({g, s, qty});
+        amounts += qty * price;
+    }
+    QString product = goods(anyGoods());
+    if (outs.size() < 2 || used.contains(product))
+        return;
+    const QString store = Clerk::store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
+    const std::int64_t qty = std::uniform_int_distribution<int>(1, 3)(m_random);
+    lines.append({product, double(qty), yuan(amounts) / double(qty), yuan(amounts), store, {}, 0, 2});
+    if (postBill(16, date, QString(), lines) <= 0)
+        return;
+    std::int64_t cost = 0;
+    for (const Out& o : outs)
+        cost += m_replay.issue(o.goods, o.store, o.qty);
+    m_replay.receive(product, store, qty, cost);
+}
+
+// The result of a stock count: a loss 9 out at the average, or a gain 14
+// in at the average the goods already has.
+void Clerk::stockCount(const QString& date)
+{
+    const auto [g, s] = stockedRow();
+    if (g.isEmpty())
+        return;
+    if (std::uniform_int_distribution<int>(0, 1)(m_random) == 0) {
+        const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(m_replay.store(g, s).qty, 3))(m_random);
+        if (postBill(9, date, QString(), {{g, double(qty), 0, 0, s}}) > 0)
+            m_replay.issue(g, s, qty);
+        return;
+    }
+    const std::int64_t unitCost = m_replay.averageUnitCost(g);
+    if (unitCost <= 0)
+        return;
+    const std::int64_t qty = std::uniform_int_distribution<int>(1, 3)(m_random);
+    BillLine l{g, double(qty), yuan(unitCost), yuan(qty * unitCost), s};
+    l.cbPrice = yuan(unitCost);
+    if (postBill(14, date, QString(), {l}) > 0)
+        m_replay.receive(g, s, qty, qty * unitCost);
+}
+
+void Clerk::purchaseReturn(const QString& date)
+{
+    const auto [g, s] = stockedRow();
+    if (g.isEmpty())
+        return;
+    const StockFigure pool = m_replay.pool(g);
+    // Part of the pool only, at no more than its average: the pool keeps stock and value.
+    const std::int64_t most = std::min(m_replay.store(g, s).qty, pool.qty - 1);
+    if (most < 1)
+        return;
+    const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(most, 5))(m_random);
+    const std::int64_t price = m_replay.averageUnitCost(g) / 100 * 100;
+    if (price <= 0)
+        return;
+    const QString partner = supplier(std::uniform_int_distribution<int>(0, YearScenario::kSuppliers - 1)(m_random));
+    const TaxedLine t = taxedLine(g, qty, price, s);
+    if (postBill(6, date, partner, {t.line}) <= 0)
+        return;
+    m_replay.returnToSupplier(g, s, qty, t.amount);
+    m_replay.payable(partner, -(t.amount + t.tax));
+}
+
+void Clerk::salesReturn(const QString& date)
+{
+    const int gi = anyGoods();
+    const QString g = goods(gi);
+    const std::int64_t unitCost = m_replay.averageUnitCost(g);
+    if (unitCost <= 0)
+        return;
+    const QString s = store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
+    const std::int64_t qty = std::uniform_int_distribution<int>(1, 3)(m_random);
+    const std::int64_t price = m_basePrice[size_t(gi)] * 130 / 10000 * 100;
+    const QString partner = customer(std::uniform_int_distribution<int>(0, YearScenario::kCustomers - 1)(m_random));
+    TaxedLine t = taxedLine(g, qty, price, s);
+    t.line.cbPrice = yuan(unitCost); // the cost it comes back at
+    if (postBill(45, date, partner, {t.line}) <= 0)
+        return;
+    m_replay.returnFromCustomer(g, s, qty, unitCost);
+    m_replay.receivable(partner, -(t.amount + t.tax));
+}
+
+void Clerk::transfer(const QString& date)
+{
+    const auto [g, from] = stockedRow();
+    if (g.isEmpty())
+        return;
+    QString to = from;
+    while (to == from)
+        to = store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
+    const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, m_replay.store(g, from).qty)(m_random);
+    if (postBill(17, date, QString(), {{g, double(qty), 0, 0, from, to}}, to) <= 0)
+        return;
+    m_replay.transfer(g, from, to, qty);
+}
+
+// A receipt (4) from a customer or a payment (66) to a supplier of part of what is open.
+void Clerk::moneyBill(int billstyle, const QString& date)
+{
+    const bool receipt = billstyle == 4;
+    const QString partner = receipt ? customer(std::uniform_int_distribution<int>(0, YearScenario::kCustomers - 1)(m_random))
+                                    : supplier(std::uniform_int_distribution<int>(0, YearScenario::kSuppliers - 1)(m_random));
+    const auto it = m_replay.partners().find(partner);
+    const std::int64_t open = it == m_replay.partners().end() ? 0 : (receipt ? it->second.first : it->second.second);
+    if (open < 100 * kYuan)
+        return;
+    const std::int64_t amount = open / 100 * std::uniform_int_distribution<int>(20, 90)(m_random) / 100 * 100;
+    if (postBill(billstyle, date, partner, {cashRow(amount)}) <= 0)
+        return;
+    if (receipt)
+        m_replay.receivable(partner, -amount);
+    else
+        m_replay.payable(partner, -amount);
+}
+
+void YearScenario::expenseVoucher(const QString& date)
+{
+    const std::int64_t amount = std::uniform_int_distribution<int>(100, 5000)(m_random) * kYuan;
+    const test::SaveAnswer a = test::saveVoucher(*m_c, date, {{kExpense, amount, 0}, {test::trade::kCashAccount, 0, amount}});
+    ++m_counts.calls;
+    if (a.code < 0)
+        fault(QStringLiteral("expense voucher of %1 refused: %2 %3").arg(date).arg(a.code).arg(a.message));
+}
+
+// The month's income, cost and expense carried to the year's profit by a
+// hand voucher, from the posted balances the replay holds.
+void YearScenario::carryProfitAndLoss(const QString& date)
+{
+    QList<test::TestLine> lines;
+    std::int64_t profit = 0;
+    for (const auto& [account, balance] : m_replay.accounts()) {
+        if (!account.startsWith(QStringLiteral("00006")) || balance == 0)
+            continue;
+        lines.append(balance > 0 ? test::TestLine{account, 0, balance} : test::TestLine{account, -balance, 0});
+        profit += balance;
+    }
+    if (lines.isEmpty())
+        return;
+    lines.append(profit > 0 ? test::TestLine{kProfit, profit, 0} : test::TestLine{kProfit, 0, -profit});
+    const test::SaveAnswer a = test::saveVoucher(*m_c, date, lines);
+    ++m_counts.calls;
+    if (a.code < 0)
+        fault(QStringLiteral("profit carry of %1 refused: %2 %3").arg(date).arg(a.code).arg(a.message));
+}
+
+void YearScenario::carryCostForward(const QString& endDate)
+{
+    const int r = call(QStringLiteral("Pz_pzcbjz;1"),
+                       {{QStringLiteral("@szEndDate"), endDate}, {QStringLiteral("@MS_zt"), 1}, {QStringLiteral("@szOperator"), test::kManager}},
+                       QStringLiteral("cost carry-forward of %1").arg(endDate));
+    if (r != 0)
+        fault(QStringLiteral("cost carry-forward of %1 answered %2").arg(endDate).arg(r));
+}
+
+void YearScenario::takeQueue(const QString& endDate)
+{
+    QList<std::pair<qint64, int>> waiting;
+    db::SqlQuery q(m_db->c(), QStringLiteral("SELECT dcode, billstyle FROM sd_lead WHERE VchState = 1 AND Draft = 2 ORDER BY dcode"));
+    q.exec();
+    while (q.next())
+        waiting.append({q.value(0).toLongLong(), q.value(1).toInt()});
+    for (const auto& [dcode, billstyle] : waiting) {
+        const int r = call(QStringLiteral("Pz_Qc_MergVoucher001;1"),
+                           {{QStringLiteral("@zdy1"), QStringLiteral("0")}, {QStringLiteral("@szEndDate"), endDate}, {QStringLiteral("@MS_zt"), 1},
+                            {QStringLiteral("@dcode"), dcode}, {QStringLiteral("@billstyle"), billstyle}, {QStringLiteral("@zdy2"), 0},
+                            {QStringLiteral("@szOperator"), test::kManager}, {QStringLiteral("@zdy3"), 0}},
+                           QStringLiteral("voucher of bill %1").arg(dcode));
+        if (r != 0)
+            fault(QStringLiteral("the queue entry of bill %1 (%2) was not taken: %3").arg(dcode).arg(billstyle).arg(r));
+    }
+}
+
+void YearScenario::auditAndPost()
+{
+    QList<qint64> unaudited;
+    db::SqlQuery q(m_db->c(), QStringLiteral("SELECT dcode FROM Pz_sd_lead WHERE Draft = 2 AND CHECKE = '' ORDER BY dcode"));
+    q.exec();
+    while (q.next())
+        unaudited.append(q.value(0).toLongLong());
+    for (qint64 dcode : unaudited) {
+        const int r = call(QStringLiteral("Pz_HQ_JC;1"),
+                           {{QStringLiteral("@cMode"), QStringLiteral("O")}, {QStringLiteral("@ldcode"), dcode}, {QStringLiteral("@StartDate"), QString()},
+                            {QStringLiteral("@endDate"), QString()}, {QStringLiteral("@Op_ID"), test::acct::kOperatorB}, {QStringLiteral("@IF_DJSH"), QString()}},
+                           QStringLiteral("audit of voucher %1").arg(dcode), m_auditor.get());
+        if (r < 0)
+            fault(QStringLiteral("audit of voucher %1 answered %2").arg(dcode).arg(r));
+    }
+    const int r = call(QStringLiteral("Pz_Keep_Accounts;1"),
+                       {{QStringLiteral("@Prm_Mode"), 1}, {QStringLiteral("@Prm_StartDate"), QString()}, {QStringLiteral("@Prm_EndDate"), QString()},
+                        {QStringLiteral("@Prm_SNumber"), 0}, {QStringLiteral("@Prm_ENumber"), 0}, {QStringLiteral("@Prm_TS_Type"), 0},
+                        {QStringLiteral("@Prm_VchRow"), 0}, {QStringLiteral("@Prm_AppCode"), 0}, {QStringLiteral("@prm_ErrorMsg"), QString()}},
+                       QStringLiteral("posting"));
+    if (r < 0)
+        fault(QStringLiteral("posting answered %1").arg(r));
+    const qint64 left = m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE Draft = 2 AND accte = ''")).toLongLong();
+    if (left != 0)
+        fault(QStringLiteral("%1 vouchers left unposted").arg(left));
+}
+
+// The posted voucher lines not seen before: into the replay and the journal.
+void YearScenario::readPostedLines(int year)
+{
+    db::SqlQuery q(m_db->c(), QStringLiteral("SELECT h.dcode, h.Date, l.acid, l.JF_TTotal, l.DF_TTotal FROM Pz_sd_lead h JOIN Pz_sd l ON l.dcode = h.dcode "
+                                             "WHERE h.Year = :p1 AND h.Draft = 2 AND h.accte <> '' ORDER BY h.dcode, l.LineNo"));
+    q.bind(QStringLiteral("p1"), year);
+    q.exec();
+    qint64 current = -1;
+    QString date;
+    QList<JournalLine> lines;
+    auto flush = [&] {
+        if (current < 0 || lines.isEmpty())
+            return;
+        for (const JournalLine& l : lines)
+            m_replay.postLine(l.account, l.debit, l.credit);
+        m_journal->addVoucher(date, current, lines);
+        m_seenVouchers.insert(current);
+        ++m_counts.vouchers;
+        lines.clear();
+    };
+    while (q.next()) {
+        const qint64 dcode = q.value(0).toLongLong();
+        if (dcode != current) {
+            flush();
+            current = dcode;
+            date = q.value(1).toString();
+        }
+        if (!m_seenVouchers.contains(dcode))
+            lines.append({q.value(2).toString(), q.value(3).toLongLong(), q.value(4).toLongLong()});
+    }
+    flush();
+}
+
+void YearScenario::runMonth(int year, int month)
+{
+    const int bills = billsThisMonth();
+    const int days = QDate(year, month, 1).daysInMonth();
+    for (int i = 0; i < bills; ++i)
+        m_clerk->business(QDate(year, month, 1 + i * days / bills).toString(Qt::ISODate));
+    // The cashier's lines, payroll and the depreciation of fixed assets
+    // come here once the server keeps those books.
+    const QString end = monthEnd(year, month);
+    for (int i = 0; i < std::max(1, bills / 20); ++i)
+        expenseVoucher(QDate(year, month, 1 + i % days).toString(Qt::ISODate));
+    carryCostForward(end);
+    takeQueue(end);
+    auditAndPost();
+    readPostedLines(year);
+    carryProfitAndLoss(end);
+    auditAndPost();
+    readPostedLines(year);
+}
+
+void YearScenario::closeMonth(int year, int month)
+{
+    if (month < 12) {
+        const int r = call(QStringLiteral("Jb_Jxcjz;1"), {}, QStringLiteral("trade close"));
+        if (r != 0)
+            fault(QStringLiteral("trade close of %1-%2 answered %3").arg(year).arg(month).arg(r));
+        bookValue(QStringLiteral("Period"), QString::number(month + 1));
+        return;
+    }
+    bookValue(QStringLiteral("CheckOut12"), QStringLiteral("1"));
+    const int r = call(QStringLiteral("X_NJC"), {{QStringLiteral("@lMode"), 0}}, QStringLiteral("year close"));
+    if (r != 0)
+        fault(QStringLiteral("year close of %1 answered %2").arg(year).arg(r));
+    m_seenVouchers.clear();
+    ++m_bookYear;
+}
+
+YearCounts YearScenario::soak(int sessions, int seconds, const QString& date, int maxCallsEach)
+{
+    struct Session {
+        YearReplay replay;
+        YearCounts counts;
+        QStringList faults;
+        int reads = 0;
+    };
+    std::vector<Session> results(static_cast<size_t>(sessions));
+    const int goodsEach = kGoods / sessions;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    std::vector<std::thread> threads;
+    std::mutex logins;
+    for (int k = 0; k < sessions; ++k) {
+        threads.emplace_back([&, k] {
+            Session& mine = results[size_t(k)];
+            try {
+                std::unique_ptr<ServerConnection> c;
+                {
+                    // The server checks one log-in from an address at a time.
+                    const std::lock_guard<std::mutex> lock(logins);
+                    c = test::openSession(*m_server, test::kManager);
+                }
+                Clerk clerk(c, mine.replay, mine.counts, mine.faults, m_options.seed + unsigned(k) + 1, k * goodsEach, goodsEach);
+                std::mt19937 random(m_options.seed + 1000 + unsigned(k));
+                while (std::chrono::steady_clock::now() < deadline && mine.counts.calls < maxCallsEach) {
+                    if (std::uniform_int_distribution<int>(0, 9)(random) < 7) {
+                        clerk.business(date);
+                        continue;
+                    }
+                    // A read of the book stock of one of its goods in a store: only this session moves it.
+                    const QString g = Clerk::goods(k * goodsEach + std::uniform_int_distribution<int>(0, goodsEach - 1)(random));
+                    const QString s = Clerk::store(std::uniform_int_distribution<int>(0, kStores - 1)(random));
+                    ++mine.counts.calls;
+                    const CallResult r = test::execProc(*c, QStringLiteral("Suc_HQ_Curtotal;1"),
+                                                        test::pairs({{QStringLiteral("@szselect"), QStringLiteral("gtion")}, {QStringLiteral("@szacid"), QString()},
+                                                                     {QStringLiteral("@szscid"), g}, {QStringLiteral("@szdcid"), QString()},
+                                                                     {QStringLiteral("@szzcid"), QString()}, {QStringLiteral("@szccid"), s},
+                                                                     {QStringLiteral("@szEndDate"), date}, {QStringLiteral("@dQty"), 0},
+                                                                     {QStringLiteral("@dTotal"), 0}}));
+                    ++mine.reads;
+                    const StockFigure expected = mine.replay.store(g, s);
+                    const double qty = test::packetValue(r.args.at(2), QStringLiteral("@dQty")).toDouble();
+                    const double total = test::packetValue(r.args.at(2), QStringLiteral("@dTotal")).toDouble();
+                    if (r.result.toInt() < 0 || std::llround(qty) != expected.qty || std::llround(total * double(kYuan)) != expected.value)
+                        mine.faults.append(QStringLiteral("session %1: stock of %2@%3 read (%4, %5) [%6], expected (%7, %8)")
+                                               .arg(k).arg(g, s).arg(qty).arg(total, 0, 'f', 4).arg(r.result.toInt()).arg(expected.qty)
+                                               .arg(moneyUnitsText(expected.value)));
+                }
+            } catch (const std::exception& e) {
+                mine.faults.append(QStringLiteral("session %1 ended: %2").arg(k).arg(QString::fromUtf8(e.what())));
+            }
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    YearCounts total;
+    for (const Session& mine : results) {
+        m_replay.merge(mine.replay);
+        m_faults.append(mine.faults);
+        total.bills += mine.counts.bills;
+        total.calls += mine.counts.calls;
+        total.reads += mine.reads;
+    }
+    m_counts.bills += total.bills;
+    m_counts.calls += total.calls;
+    return total;
+}
+
+int YearScenario::rebuildFindings()
+{
+    return call(QStringLiteral("P_SYS_RebuildBalances;1"), {{QStringLiteral("@lMode"), 0}}, QStringLiteral("balance check"));
+}
+
+namespace {
+
+// The server's posted balance per leaf: opening plus the posted rows of the current year.
+std::map<QString, std::int64_t> serverBalances(test::AccountSetDb& db, int year)
+{
+    std::map<QString, std::int64_t> out;
+    db::SqlQuery q(db.c(), QStringLiteral("SELECT a.dataid, a.JF_PR00 - a.DF_PR00 + COALESCE((SELECT SUM(b.DrAmt - b.CrAmt) FROM Pz_AcBal b "
+                                          "WHERE b.acid = a.dataid AND b.Layer = 'P' AND b.Year = :p1), 0) FROM ation_pz a WHERE a.child = 0"));
+    q.bind(QStringLiteral("p1"), year);
+    q.exec();
+    while (q.next())
+        if (q.value(1).toLongLong() != 0)
+            out[q.value(0).toString()] = q.value(1).toLongLong();
+    return out;
+}
+
+template <class Map>
+void compareMaps(const Map& expected, const Map& got, const QString& what, QStringList& out)
+{
+    auto text = [](const auto& v) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, StockFigure>)
+            return QStringLiteral("(%1, %2)").arg(v.qty).arg(moneyUnitsText(v.value));
+        else
+            return moneyUnitsText(v);
+    };
+    using Value = typename Map::mapped_type;
+    for (const auto& [key, value] : expected) {
+        const auto it = got.find(key);
+        const Value other = it == got.end() ? Value{} : it->second;
+        if (!(other == value))
+            out.append(QStringLiteral("%1 %2: expected %3, got %4").arg(what, key, text(value), text(other)));
+    }
+    for (const auto& [key, value] : got)
+        if (!expected.count(key) && !(value == Value{}))
+            out.append(QStringLiteral("%1 %2: expected nothing, got %3").arg(what, key, text(value)));
+}
+
+template <class Map>
+Map withoutZeros(const Map& in)
+{
+    Map out;
+    for (const auto& [k, v] : in)
+        if (!(v == typename Map::mapped_type{}))
+            out[k] = v;
+    return out;
+}
+
+} // namespace
+
+QStringList YearScenario::compare()
+{
+    QStringList out = compareStockAndPartners();
+    compareBooks(out);
+    return out;
+}
+
+QStringList YearScenario::compareStockAndPartners()
+{
+    QStringList out;
+    // Stock per goods and store, and the pools.
+    std::map<QString, StockFigure> stores, pools;
+    for (const auto& [key, f] : m_replay.stores())
+        if (!(f == StockFigure{}))
+            stores[key.first + u'@' + key.second] = f;
+    std::map<QString, StockFigure> serverStores, serverPools;
+    {
+        db::SqlQuery q(m_db->c(), QStringLiteral("SELECT scid, ccid, SUM(qty), SUM(total) FROM sckgoods WHERE dcid = '' GROUP BY scid, ccid"));
+        q.exec();
+        while (q.next()) {
+            const StockFigure f{q.value(2).toLongLong() / 100000000, q.value(3).toLongLong()};
+            if (q.value(2).toLongLong() % 100000000 != 0)
+                out.append(QStringLiteral("stock %1@%2: a quantity of a fraction %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString()));
+            if (!(f == StockFigure{}))
+                serverStores[q.value(0).toString() + u'@' + q.value(1).toString()] = f;
+        }
+        db::SqlQuery p(m_db->c(), QStringLiteral("SELECT scid, qty, total FROM sckgoods_cb"));
+        p.exec();
+        while (p.next()) {
+            const StockFigure f{p.value(1).toLongLong() / 100000000, p.value(2).toLongLong()};
+            if (!(f == StockFigure{}))
+                serverPools[p.value(0).toString()] = f;
+        }
+    }
+    compareMaps(stores, serverStores, QStringLiteral("stock"), out);
+    compareMaps(withoutZeros(m_replay.pools()), serverPools, QStringLiteral("pool"), out);
+
+    // Partners' receivables and payables.
+    std::map<QString, std::int64_t> receivables, payables, serverReceivables, serverPayables;
+    for (const auto& [partner, sides] : m_replay.partners()) {
+        if (sides.first != 0)
+            receivables[partner] = sides.first;
+        if (sides.second != 0)
+            payables[partner] = sides.second;
+    }
+    {
+        db::SqlQuery q(m_db->c(), QStringLiteral("SELECT dataid, SKTOTAL, FKTOTAL FROM ction"));
+        q.exec();
+        while (q.next()) {
+            if (q.value(1).toLongLong() != 0)
+                serverReceivables[q.value(0).toString()] = q.value(1).toLongLong();
+            if (q.value(2).toLongLong() != 0)
+                serverPayables[q.value(0).toString()] = q.value(2).toLongLong();
+        }
+    }
+    compareMaps(receivables, serverReceivables, QStringLiteral("receivable of"), out);
+    compareMaps(payables, serverPayables, QStringLiteral("payable of"), out);
+    return out;
+}
+
+void YearScenario::compareBooks(QStringList& out)
+{
+
+    // The trial balance from the voucher stream against the server's.
+    compareMaps(withoutZeros(m_replay.accounts()), serverBalances(*m_db, m_bookYear), QStringLiteral("account"), out);
+
+    // The two streams tied together: the books' stock, receivable and
+    // payable accounts hold what the bills say.
+    auto account = [&](const QString& acid) {
+        const auto it = m_replay.accounts().find(acid);
+        return it == m_replay.accounts().end() ? std::int64_t(0) : it->second;
+    };
+    std::int64_t allReceivable = 0, allPayable = 0;
+    for (const auto& [partner, sides] : m_replay.partners()) {
+        allReceivable += sides.first;
+        allPayable += sides.second;
+    }
+    if (account(test::trade::kStock) != m_replay.stockValue())
+        out.append(QStringLiteral("stock account: the bills hold %1, the books %2")
+                       .arg(moneyUnitsText(m_replay.stockValue()), moneyUnitsText(account(test::trade::kStock))));
+    if (account(test::trade::kReceivable) != allReceivable)
+        out.append(QStringLiteral("receivable account: the partners hold %1, the books %2")
+                       .arg(moneyUnitsText(allReceivable), moneyUnitsText(account(test::trade::kReceivable))));
+    if (-account(test::trade::kPayable) != allPayable)
+        out.append(QStringLiteral("payable account: the partners hold %1, the books %2")
+                       .arg(moneyUnitsText(allPayable), moneyUnitsText(-account(test::trade::kPayable))));
+}
+
+QStringList YearScenario::ledgerProgramDifferences()
+{
+    QString error;
+    const std::map<QString, std::int64_t> fromLedger = m_journal->balances(&error);
+    if (!error.isEmpty())
+        return {error};
+    QStringList out;
+    compareMaps(serverBalances(*m_db, m_bookYear), withoutZeros(fromLedger), QStringLiteral("ledger's balance of"), out);
+    return out;
+}
+
+} // namespace ledra::year

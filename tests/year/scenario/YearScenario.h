@@ -1,0 +1,190 @@
+#pragma once
+
+// A year of a small trading company driven through a real server over
+// loopback, the way the client drives it: base data, then month by month
+// the goods bills, the vouchers from the bills' queue and by hand, the cost
+// carried forward and each month closed, the year closed and January of
+// the next year. Every step is recorded in the independent replay
+// (YearReplay), and compare() lists every figure where the server's books
+// and the replay differ.
+//
+// Built so far: purchases, sales (with money received on them), purchase
+// and sales returns, transfers, assemblies, stock counts (losses and gains), receipts and payments; vouchers from the
+// queue, the cost carry-forward, hand vouchers (expenses and the monthly
+// carry of the profit-and-loss accounts). The cashier, payroll and fixed
+// assets have their place in runMonth() and are empty until those areas
+// exist on the server.
+#include "LedgerJournal.h"
+#include "YearReplay.h"
+
+#include "BillPackets.h"
+#include "ServerSession.h"
+
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace ledra::year {
+
+struct YearOptions {
+    test::TestEngine engine = test::TestEngine::Sqlite;
+    // 1 is the full year (about 10,000 goods bills); 0.1 a tenth of its bills.
+    double size = 0.1;
+    unsigned seed = 20261;
+    QString journalPath; // where the journal for `ledger` is written
+    // The kill run: the server killed (SIGKILL) this many times, each
+    // bill with killChance of a kill at a random moment of its call.
+    int kills = 0;
+    double killChance = 0.05;
+};
+
+// The kill run's plan and the scenario's hands for it.
+struct KillPlan {
+    int left = 0;
+    int done = 0;
+    double chance = 0;
+    int maxDelayUs = 20000;
+    std::mt19937 random;
+    std::function<qint64()> pid;
+    std::function<void()> restart;                  // reaps, restarts, logs every session in again
+    std::function<int(const QString& number)> findBill; // the posted bill of a number, 0 none
+};
+
+struct YearCounts {
+    int bills = 0;
+    int vouchers = 0;
+    int reads = 0; // checked reads of the soak
+    int calls = 0;
+};
+
+class Clerk;
+
+class YearScenario {
+public:
+    static constexpr int kGoods = 300;
+    static constexpr int kStores = 5;
+    static constexpr int kSuppliers = 20;
+    static constexpr int kCustomers = 40;
+    static constexpr int kEmployees = 10;
+
+    explicit YearScenario(YearOptions options);
+    ~YearScenario();
+
+    // Starts the server, writes the base data and the chart, opens the books.
+    void setUp();
+    // One month of business up to its vouchers posted (the month stays open).
+    void runMonth(int year, int month);
+    // Closes the month: the trade close and the accounting period moved on;
+    // for December the year close.
+    void closeMonth(int year, int month);
+
+    // sessions clerks at once, each on its own session and goods, for
+    // seconds (and at most maxCallsEach calls each): bills of the year's
+    // mix dated date, and reads of the book stock checked against the
+    // session's own replay. The sessions' replays are added to the
+    // scenario's; their faults are the scenario's.
+    YearCounts soak(int sessions, int seconds, const QString& date, int maxCallsEach = 20000);
+
+    // Every figure that differs between the server and the replay (empty
+    // when they agree to the cent).
+    QStringList compare();
+    // The stock and partner figures only (the books untouched).
+    QStringList compareStockAndPartners();
+    // What "P_SYS_RebuildBalances" mode 0 finds.
+    int rebuildFindings();
+    // The trial balance summed by `ledger` from the exported journal
+    // against the server's.
+    QStringList ledgerProgramDifferences();
+    // Calls that failed or were refused, with their context.
+    const QStringList& faults() const { return m_faults; }
+    const YearCounts& counts() const { return m_counts; }
+    const YearReplay& replay() const { return m_replay; }
+    int kills() const { return m_kills ? m_kills->done : 0; }
+
+private:
+    struct PostedLine;
+    int billsThisMonth() const;
+    void compareBooks(QStringList& out);
+    void expenseVoucher(const QString& date);
+    void carryProfitAndLoss(const QString& date);
+    void carryCostForward(const QString& endDate);
+    void takeQueue(const QString& endDate);
+    void auditAndPost();
+    void readPostedLines(int year);
+    int call(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context, ServerConnection* session = nullptr);
+    void bookValue(const QString& name, const QString& value);
+    void fault(const QString& text) { m_faults.append(text); }
+
+
+    YearOptions m_options;
+    std::mt19937 m_random;
+    std::unique_ptr<test::ServerProcess> m_server;
+    std::unique_ptr<test::AccountSetDb> m_db;
+    std::unique_ptr<ServerConnection> m_c;
+    std::unique_ptr<ServerConnection> m_auditor;
+    YearReplay m_replay;
+    std::unique_ptr<LedgerJournal> m_journal;
+    std::unique_ptr<Clerk> m_clerk;
+    std::unique_ptr<KillPlan> m_kills;
+    QSet<qint64> m_seenVouchers;
+    int m_bookYear = 2026; // the books' current year
+    YearCounts m_counts;
+    QStringList m_faults;
+};
+
+// One session's goods bills: each posted bill goes into the replay the
+// clerk is given. A clerk keeps to its goods (firstGoods, goodsCount), so
+// that clerks on parallel sessions never issue one another's stock.
+class Clerk {
+public:
+    Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, YearCounts& counts, QStringList& faults, unsigned seed, int firstGoods, int goodsCount);
+    void setKills(KillPlan* kills) { m_kills = kills; }
+    // One bill of a kind drawn from the year's mix.
+    void business(const QString& date);
+
+    void purchase(const QString& date);
+    void sale(const QString& date);
+    void purchaseReturn(const QString& date);
+    void salesReturn(const QString& date);
+    void transfer(const QString& date);
+    void assembly(const QString& date);
+    void stockCount(const QString& date);
+    void moneyBill(int billstyle, const QString& date);
+
+    static QString goods(int i);
+    static QString store(int i);
+    static QString supplier(int i);
+    static QString customer(int i);
+
+private:
+    int postBill(int billstyle, const QString& date, const QString& partner, const QList<test::BillLine>& lines, const QString& store2 = {});
+    int anyGoods();
+    // A (goods, store) with stock, or an empty goods when none is found.
+    std::pair<QString, QString> stockedRow();
+    static test::BillLine cashRow(std::int64_t amount);
+    struct TaxedLine {
+        test::BillLine line;
+        std::int64_t amount = 0; // before tax
+        std::int64_t tax = 0;
+    };
+    static TaxedLine taxedLine(const QString& goods, std::int64_t qty, std::int64_t price, const QString& store);
+    std::int64_t partOnTheBill(QList<test::BillLine>& lines, std::int64_t taxIncluded, int chanceInTen);
+    void fault(const QString& text) { m_faults.append(text); }
+
+    std::unique_ptr<ServerConnection>& m_c;
+    KillPlan* m_kills = nullptr;
+    int m_billNumber = 0;
+    YearReplay& m_replay;
+    YearCounts& m_counts;
+    QStringList& m_faults;
+    std::mt19937 m_random;
+    int m_firstGoods, m_goodsCount;
+    std::vector<std::int64_t> m_basePrice; // per goods, money units
+};
+
+} // namespace ledra::year
