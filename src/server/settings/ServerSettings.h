@@ -2,7 +2,10 @@
 
 #include "db/engine/EngineSettings.h"
 
+#include <algorithm>
+
 #include <QtCore/QMutex>
+#include <QtCore/QThread>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -151,9 +154,9 @@ struct SessionLimits {
     // A transaction the client opened with BeginTrans and left without a
     // call: rolled back, and the next call is told so.
     int transactionTimeoutMs = 2 * 60 * 1000;
-    // Password hashes computed at once by the whole server; a log-in waits
-    // for a free one at most passwordQueueTimeoutMs.
-    int passwordChecksAtOnce = 2;
+    // Password hashes computed at once by the whole server (by default one
+    // per core); a log-in waits for a free one at most passwordQueueTimeoutMs.
+    int passwordChecksAtOnce = std::max(1, QThread::idealThreadCount());
     int passwordQueueTimeoutMs = 10 * 1000;
 };
 SessionLimits ReadSessionLimits();
