@@ -9,6 +9,7 @@
 #include "db/ledger/Rebuild.h"
 #include "db/ledger/Staging.h"
 #include "db/ledger/VoucherWriter.h"
+#include "support/BalanceCheck.h"
 #include "support/LedgerBooks.h"
 #include "support/TempDir.h"
 #include "support/TestEngines.h"
@@ -28,6 +29,11 @@ protected:
         LEDRA_SKIP_UNLESS_ENGINE(GetParam());
         set = std::make_unique<AccountSetFixture>(GetParam(), dir.file(QStringLiteral("db")));
         c = set->engine().connect(set->name());
+    }
+    void TearDown() override
+    {
+        if (c)
+            EXPECT_EQ(balanceCheckReport(*c), "") << "the kept values differ from what the vouchers make";
     }
     void exec(const QString& sql, const QVariantList& values = {})
     {
@@ -242,6 +248,8 @@ TEST_P(LedgerBooks, LongVoucherKeepsItsLineOrderAndCustomItems)
     EXPECT_EQ(found[0].key, QStringLiteral("2026|%1|13|U").arg(k6601));
     EXPECT_EQ(found[0].stored.drAmt, 5);
     EXPECT_EQ(found[0].computed.drAmt, 0);
+    inTransaction(*c, [&] { return db::ledger::repairBalances(*c, 2026); });
+    EXPECT_TRUE(db::ledger::checkBalances(*c, 2026).isEmpty()) << "the repair writes the rows from the lines";
 }
 
 TEST_P(LedgerBooks, SystemRebuildClearsTheVouchersAndOnRequestTheOpenings)

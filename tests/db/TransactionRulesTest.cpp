@@ -58,12 +58,46 @@ TEST_P(TransactionRules, AReadTransactionSeesOneSnapshot)
         EXPECT_EQ(value(*reader), before) << "a second statement of the same read saw a later commit";
     });
     EXPECT_EQ(value(*reader), QStringLiteral("changed"));
-    // Inside an open transaction the read joins it instead of opening one.
+    // Inside an open transaction the read sees what the transaction wrote.
     reader->beginTransaction();
-    inReadTransaction(*reader, [&] { setValue(*reader, QStringLiteral("inside")); });
+    setValue(*reader, QStringLiteral("inside"));
+    inReadTransaction(*reader, [&] { EXPECT_EQ(value(*reader), QStringLiteral("inside")); });
     EXPECT_EQ(reader->transactionLevel(), 1);
     reader->rollbackTransaction();
     EXPECT_EQ(value(*reader), QStringLiteral("changed"));
+}
+
+// A read transaction refuses every write, as PostgreSQL's READ ONLY does,
+// also where it opens inside a write transaction, and also a write level
+// opened inside it; when it ends the connection writes again.
+TEST_P(TransactionRules, AReadTransactionRefusesWrites)
+{
+    auto c = connect();
+    const QString before = value(*c);
+    const QStringList writes = {
+        QStringLiteral("UPDATE SysData SET SubValue = 'x' WHERE SubName = 'VERSION2'"),
+        QStringLiteral("INSERT INTO SysData (SubName, SubValue) VALUES ('ro_test', 'x')"),
+        QStringLiteral("DELETE FROM SysData WHERE SubName = 'VERSION2'"),
+        QStringLiteral("CREATE TABLE ro_test (id INTEGER)"),
+    };
+    for (const int outerLevels : {0, 1}) {
+        for (const QString& sql : writes) {
+            SCOPED_TRACE((QString::number(outerLevels) + u' ' + sql).toStdString());
+            for (int i = 0; i < outerLevels; ++i)
+                c->beginTransaction();
+            EXPECT_THROW(inReadTransaction(*c, [&] { SqlQuery(*c, sql).exec(); }), DbError);
+            EXPECT_THROW(inReadTransaction(*c, [&] { inTransaction(*c, [&] { c->execute(sql); }); }), DbError);
+            EXPECT_EQ(c->transactionLevel(), outerLevels);
+            // The open transaction still works and still writes.
+            if (outerLevels > 0) {
+                setValue(*c, QStringLiteral("outer"));
+                c->rollbackTransaction();
+            }
+            EXPECT_EQ(value(*c), before);
+        }
+    }
+    inTransaction(*c, [&] { setValue(*c, QStringLiteral("after")); });
+    EXPECT_EQ(value(*c), QStringLiteral("after"));
 }
 
 TEST_P(TransactionRules, SchemaCountersOnlyGrow)

@@ -529,6 +529,54 @@ TEST_P(BaseDataProcedures, FeeItemsRefuseClashesKeepWhatAFeeBillUsesAndNeedTheFe
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM J_Fyzu_lx")), QStringLiteral("2"));
 }
 
+// An opening names its goods, store and partner: none of them goes while
+// the opening stands, and with the opening gone the record may go.
+TEST_P(BaseDataProcedures, ARecordAnOpeningNamesIsNotDeleted)
+{
+    const QString goods = QStringLiteral("000010000100009"), store = QStringLiteral("0000100009"), partner = QStringLiteral("0000100009");
+    db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, wh_mc) VALUES (:p1, '00000', 1, 'G')"), {goods});
+    db->exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, wh_mc) VALUES (:p1, '00000', 1, 'S')"), {store});
+    db->exec(QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, wh_mc) VALUES (:p1, '00000', 1, 'C')"), {partner});
+    struct Case {
+        const char* opening;
+        const char* insert; // :p1 goods, :p2 store, :p3 partner
+        const char* remove;
+        QList<std::pair<QString, QString>> named; // (table, id) it keeps
+    };
+    const QString g = QStringLiteral("gtion"), s = QStringLiteral("stion"), p = QStringLiteral("ction");
+    const Case cases[] = {
+        {"opening stock", "INSERT INTO qsckgoods (scid, ccid) VALUES (:p1, :p2)", "DELETE FROM qsckgoods", {{g, goods}, {s, store}}},
+        {"a consignment opening", "INSERT INTO qsckgoods (scid, ccid, dcid) VALUES (:p1, '9999900002', :p3)", "DELETE FROM qsckgoods",
+         {{g, goods}, {p, partner}}},
+        {"an opening batch line", "INSERT INTO qsckgoods_ph (scid, ccid) VALUES (:p1, :p2)", "DELETE FROM qsckgoods_ph", {{g, goods}, {s, store}}},
+        {"an opening serial", "INSERT INTO qxb_xlhno (scid, ccid, xlh_no) VALUES (:p1, :p2, 'SN1')", "DELETE FROM qxb_xlhno", {{g, goods}, {s, store}}},
+        {"a physical opening", "INSERT INTO Qsw_kc (scid, ccid) VALUES (:p1, :p2)", "DELETE FROM Qsw_kc", {{g, goods}, {s, store}}},
+        {"physical stock", "INSERT INTO sw_kc (scid, ccid) VALUES (:p1, :p2)", "DELETE FROM sw_kc", {{g, goods}, {s, store}}},
+        {"an opening receivable", "UPDATE ction SET SKTotal00 = 10000 WHERE dataid = :p3", "UPDATE ction SET SKTotal00 = 0", {{p, partner}}},
+        {"an opening payable", "UPDATE ction SET FkTotal00 = 10000 WHERE dataid = :p3", "UPDATE ction SET FkTotal00 = 0", {{p, partner}}},
+        {"goods consigned in at the opening", "UPDATE ction SET TTJS = 10000 WHERE dataid = :p3", "UPDATE ction SET TTJS = 0", {{p, partner}}},
+    };
+    auto withIds = [&](const char* sql) {
+        QString out = QString::fromLatin1(sql);
+        for (const auto& [name, id] : {std::pair(":p1", goods), std::pair(":p2", store), std::pair(":p3", partner)})
+            out.replace(QLatin1StringView(name), u'\'' + id + u'\'');
+        return out;
+    };
+    auto del = [&](const QString& table, const QString& id) {
+        return execProc(*c, QStringLiteral("B_Base_del;1"), pairs({{QStringLiteral("@dataid"), id}, {QStringLiteral("@DbName"), table}})).result.toInt();
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.opening);
+        db->exec(withIds(k.insert));
+        for (const auto& [table, id] : k.named)
+            EXPECT_EQ(del(table, id), -5) << table.toStdString();
+        db->exec(withIds(k.remove));
+    }
+    EXPECT_EQ(del(g, goods), 0);
+    EXPECT_EQ(del(s, store), 0);
+    EXPECT_EQ(del(p, partner), 0);
+}
+
 TEST_P(BaseDataProcedures, TheDemonstrationBaseListsPicksAndKeepsWhatItsBillsUse)
 {
     auto demo = demoAccountSet();

@@ -8,6 +8,7 @@
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/statements/StatementRunner.h"
 #include "server/execution/ProcedureRunner.h"
 #include "support/TempDir.h"
 #include "support/TestEngines.h"
@@ -115,6 +116,45 @@ TEST_P(CommitRules, InsideTheCallersTransactionOnlyTheProcedureIsUndone)
     EXPECT_EQ(stored(), "8800");
     EXPECT_EQ(SqlQuery(*c, QStringLiteral("SELECT SubValue FROM SysData WHERE SubName = 'versionnoDetail'")).exec().scalar().toString(),
               "caller");
+}
+
+// A procedure declared read-only runs where no write can go through: on
+// its own and inside the caller's transaction (which it sees, and which
+// goes on afterwards), whatever its commit rule.
+TEST_P(CommitRules, AReadOnlyProcedureCannotWrite)
+{
+    for (const bool insideCallersTransaction : {false, true}) {
+        SCOPED_TRACE(insideCallersTransaction ? "inside the caller's transaction" : "on its own");
+        if (insideCallersTransaction) {
+            c->beginTransaction();
+            SqlQuery(*c, QStringLiteral("UPDATE SysData SET SubValue = 'caller' WHERE SubName = 'versionnoDetail'")).exec();
+        }
+        const ProcedureDef def = writer(CommitRule::always(), 0, 0, false, true);
+        ProcedureCall call(*c, def, CallerInfo{});
+        EXPECT_THROW(server::runBody(call), DbError);
+        EXPECT_EQ(stored(), "8800");
+        if (insideCallersTransaction) {
+            EXPECT_EQ(c->transactionLevel(), 1);
+            SqlQuery(*c, QStringLiteral("UPDATE SysData SET SubValue = 'caller again' WHERE SubName = 'versionnoDetail'")).exec();
+            c->commitTransaction();
+            EXPECT_EQ(SqlQuery(*c, QStringLiteral("SELECT SubValue FROM SysData WHERE SubName = 'versionnoDetail'")).exec().scalar().toString(),
+                      "caller again");
+        }
+        EXPECT_EQ(c->transactionLevel(), 0);
+        // The connection writes again once the read-only call is over.
+        SqlQuery(*c, QStringLiteral("UPDATE SysData SET SubValue = '8800' WHERE SubName = 'VERSION2'")).exec();
+    }
+}
+
+// So does a statement that is not declared changing.
+TEST_P(CommitRules, AReadingStatementCannotWrite)
+{
+    const StatementDef def{.name = QStringLiteral("test_statement"),
+                           .sql = QStringLiteral("UPDATE SysData SET SubValue = 'written' WHERE SubName = 'VERSION2'")};
+    ASSERT_TRUE(def.readOnly);
+    EXPECT_THROW(runStatement(*c, def, {}, CallerInfo{QStringLiteral("0000000001"), true, true, QStringLiteral("test")}), DbError);
+    EXPECT_EQ(stored(), "8800");
+    EXPECT_EQ(c->transactionLevel(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CommitRules, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -4,6 +4,7 @@
 // and two sessions changing the same voucher at once. After each case the
 // ledger's rebuild check and the voucher invariants hold.
 #include "LedgerFixture.h"
+#include "support/BalanceCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +44,8 @@ protected:
     }
     void TearDown() override
     {
-        if (db) {
-            EXPECT_EQ(ledgerFaults(*db), QStringList());
-        }
+        if (db)
+            EXPECT_EQ(balanceCheckReport(db->c()), "") << "the kept values differ from what the vouchers make";
     }
 
     void option(int conid, bool on) { db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = :p1 WHERE conid = :p2"), {on ? 1 : 0, conid}); }

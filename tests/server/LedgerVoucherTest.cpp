@@ -2,6 +2,7 @@
 // maintained balances, through a real server on both engines; after each
 // case the ledger's rebuild check and the voucher invariants hold.
 #include "LedgerFixture.h"
+#include "support/BalanceCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +29,8 @@ protected:
     }
     void TearDown() override
     {
-        if (db) {
-            EXPECT_EQ(ledgerFaults(*db), QStringList());
-        }
+        if (db)
+            EXPECT_EQ(balanceCheckReport(db->c()), "") << "the kept values differ from what the vouchers make";
     }
 
     // V1: Dr 1001 100.00 / Cr 6001 100.00 for department D1.

@@ -76,11 +76,7 @@ protected:
     }
     int order(int billstyle, const QString& partner, const QList<BillLine>& lines, const QString& employee)
     {
-        QVariantList rows;
-        for (const BillLine& l : lines)
-            rows.append(rowPacket(billstyle, QStringLiteral("2026-03-09"), partner, l));
-        const int dcode = c->call(u"ProcessBill", {pmSave, true, ownerData(headPacket(billstyle, QStringLiteral("2026-03-09"), partner), rows), QVariant()})
-                              .result.toInt();
+        const int dcode = saveOrder(billstyle, partner, lines);
         db->exec(QStringLiteral("UPDATE sd_leadorder SET zcid = :p1 WHERE dcode = :p2"), {employee, dcode});
         return dcode;
     }

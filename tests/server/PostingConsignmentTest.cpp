@@ -348,6 +348,21 @@ TEST_P(PostingConsignment, ConsignmentDetailLists)
     EXPECT_EQ(rowsOf(read(*session, "Suc_BB_Wst_mx", inputs("I", kS1)), {"billstyle", "Qty2", "CJ_TOTAL2"}).value(1), QStringLiteral("28 2 0"));
 }
 
+// Only returns take quantity from the rows they name (ToQty): a settlement
+// names its delivery row, and the reversal of one of two settlements leaves
+// the delivery row's ToQty as it was.
+TEST_P(PostingConsignment, ASettlementTakesNoReturnedQuantityFromItsDelivery)
+{
+    ASSERT_GT(buy(kX, 10, 6), 0);
+    const int delivery = post(23, kC1, {{kX, 4, 10}});
+    ASSERT_GT(delivery, 0);
+    ASSERT_GT(post(24, kC1, {settled(1, 10, firstRow(delivery))}, QStringLiteral("2026-03-12")), 0);
+    const int second = post(24, kC1, {settled(2, 10, firstRow(delivery))}, QStringLiteral("2026-03-12"));
+    ASSERT_GT(second, 0);
+    ASSERT_GT(reverse(second), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ToQty FROM dly WHERE dj_jlid = :p1"), {firstRow(delivery)}), 0);
+}
+
 // What the deliveries of a period still hold unsettled: less what was
 // settled of each row and, oldest row first, what came back.
 TEST_P(PostingConsignment, UnsettledDeliveries)

@@ -62,7 +62,7 @@ protected:
     void TearDown() override
     {
         if (c) {
-            EXPECT_EQ(rebuildDifferences(), 0) << "the maintained stock differs from a replay of the posted bills";
+            EXPECT_EQ(balanceCheckReport(*c), "") << "the kept values differ from what the posted bills make";
             EXPECT_EQ(goodsRowsWithoutMoves(), 0) << "posted goods rows make no move, so the readers by goods miss them";
         }
     }
@@ -95,6 +95,15 @@ protected:
     int sell(const QString& goods, double qty, double price = 10, QVariant* out = nullptr)
     {
         return post(11, kC1, {{goods, qty, price}}, QStringLiteral("2026-03-11"), out);
+    }
+
+    // An order saved as the client saves it (ProcessBill pmSave, an order).
+    int saveOrder(int billstyle, const QString& partner, const QList<BillLine>& lines, const QString& date = QStringLiteral("2026-03-09"))
+    {
+        QVariantList rows;
+        for (const Line& l : lines)
+            rows.append(rowPacket(billstyle, date, partner, l));
+        return c->call(u"ProcessBill", {pmSave, true, ownerData(headPacket(billstyle, date, partner), rows), QVariant()}).result.toInt();
     }
 
     // ModifyBill pmDelete of a posted bill, as the bill finder sends it.

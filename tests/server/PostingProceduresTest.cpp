@@ -10,14 +10,7 @@ namespace {
 class PostingProcedures : public PostingFixture {
 protected:
     qint64 scalar(const QString& sql, const QVariantList& args = {}) { return db->scalar(sql, args).toLongLong(); }
-    int order(int billstyle, const QString& partner, const QList<BillLine>& lines)
-    {
-        QVariantList rows;
-        for (const BillLine& l : lines)
-            rows.append(rowPacket(billstyle, QStringLiteral("2026-03-09"), partner, l));
-        return c->call(u"ProcessBill", {pmSave, true, ownerData(headPacket(billstyle, QStringLiteral("2026-03-09"), partner), rows), QVariant()})
-            .result.toInt();
-    }
+    int order(int billstyle, const QString& partner, const QList<BillLine>& lines) { return saveOrder(billstyle, partner, lines); }
     // A sale of qty taking the order row (Sourcedj_jlid = - row id).
     int sellFromOrder(qint64 orderRow, double qty)
     {

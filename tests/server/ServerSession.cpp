@@ -112,6 +112,11 @@ CallResult getRecords(ServerConnection& c, const QString& provider, const QStrin
     return c.call(u"AS_GetRecords", {provider, count, QVariant(), 0, commandText, params, ownerData});
 }
 
+std::string balanceCheckReport(ServerConnection& c)
+{
+    return balanceCheckReport(openProc(c, QStringLiteral("P_SYS_RebuildBalances;1"), pairs({{QStringLiteral("@lMode"), 0}})));
+}
+
 DataPacket packetOf(const CallResult& r)
 {
     return r.result.value<DataPacket>();

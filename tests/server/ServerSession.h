@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/BalanceCheck.h"
 #include "support/ServerProcess.h"
 
 #include "common/data/DataPacket.h"
@@ -68,5 +69,8 @@ CallResult getRecords(ServerConnection& c, const QString& provider, const QStrin
 DataPacket packetOf(const CallResult& r);
 // The cells of a column as texts.
 QStringList column(const DataPacket& p, const QString& field);
+// "P_SYS_RebuildBalances" 0 through the session (support/BalanceCheck.h):
+// "" when it finds nothing, else a line per difference.
+std::string balanceCheckReport(ServerConnection& c);
 
 } // namespace ledra::test

@@ -129,6 +129,8 @@ void Connection::executeBatch(const QString& sql)
         sqlite3* handle = sqliteHandle();
         if (!handle)
             throw DbError(QStringLiteral("数据库连接不可用。"));
+        if (m_writesRefused) // the batch's statements are not looked at one by one
+            throw DbError(readOnlyTransactionRefusal());
         char* error = nullptr;
         if (sqlite3_exec(handle, text.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
             const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(handle));
@@ -162,7 +164,7 @@ Connection::PreparedStatement* Connection::acquireStatement(const QString& sql)
         sqlite3* handle = sqliteHandle();
         if (!handle)
             throw DbError(QStringLiteral("数据库连接不可用。"));
-        fresh->sqlite = std::make_unique<SqliteStatement>(handle, sql);
+        fresh->sqlite = std::make_unique<SqliteStatement>(handle, sql, &m_writesRefused);
     } else {
         fresh->query = QSqlQuery(m_db);
         fresh->query.setForwardOnly(true);
@@ -237,18 +239,51 @@ int Connection::beginTransaction(TransactionMode mode)
     } else {
         execute(QStringLiteral("SAVEPOINT sp_level_%1").arg(m_level + 1));
     }
-    return ++m_level;
+    ++m_level;
+    if (mode == TransactionMode::Read && m_readOnlyLevel == 0) {
+        // A first-level read transaction refuses writes by its BEGIN on
+        // PostgreSQL; SQLite's statements check the flag before they run.
+        m_readOnlyLevel = m_level;
+        m_writesRefused = true;
+        if (m_level > 1) {
+            try {
+                m_engine.refuseWritesInSavepoint(*this);
+            } catch (...) {
+                rollbackTransaction();
+                throw;
+            }
+        }
+    }
+    return m_level;
+}
+
+void Connection::leftLevel(int level)
+{
+    if (level == m_readOnlyLevel) {
+        m_readOnlyLevel = 0;
+        m_writesRefused = false;
+    }
 }
 
 void Connection::commitTransaction()
 {
     if (m_level == 0)
         throw DbError(QStringLiteral("没有进行中的事务。"));
+    if (m_level > 1 && m_level == m_readOnlyLevel) {
+        // A read-only savepoint wrote nothing; it ends by its rollback,
+        // which on PostgreSQL also ends its read-only setting (a release
+        // would keep it for the rest of the transaction).
+        const int level = m_level--;
+        leftLevel(level);
+        execute(QStringLiteral("ROLLBACK TO SAVEPOINT sp_level_%1").arg(level));
+        execute(QStringLiteral("RELEASE SAVEPOINT sp_level_%1").arg(level));
+        return;
+    }
     if (m_level == 1)
         execute(QStringLiteral("COMMIT"));
     else
         execute(QStringLiteral("RELEASE SAVEPOINT sp_level_%1").arg(m_level));
-    --m_level;
+    leftLevel(m_level--);
 }
 
 void Connection::rollbackTransaction()
@@ -256,6 +291,7 @@ void Connection::rollbackTransaction()
     if (m_level == 0)
         throw DbError(QStringLiteral("没有进行中的事务。"));
     const int level = m_level--;
+    leftLevel(level);
     ++m_rollbacks;
     if (level == 1) {
         execute(QStringLiteral("ROLLBACK"));
@@ -270,6 +306,8 @@ void Connection::rollbackAll()
     if (m_level == 0)
         return;
     m_level = 0;
+    m_readOnlyLevel = 0;
+    m_writesRefused = false;
     ++m_rollbacks;
     execute(QStringLiteral("ROLLBACK"));
 }

@@ -79,8 +79,11 @@ public:
     DataStamp dataStamp();
 
     int transactionLevel() const { return m_level; }
-    // Returns the new nesting level. The mode counts at the first level
-    // only; a savepoint belongs to the transaction around it.
+    // Returns the new nesting level. A Read level refuses every write until
+    // it ends, on both engines, whatever level it opens at (inside a write
+    // transaction it is a savepoint that sees the transaction's writes and
+    // ends by its rollback); a Write level inside a Read one stays read-only.
+    // Otherwise the mode counts at the first level only.
     int beginTransaction(TransactionMode mode = TransactionMode::Write);
     void commitTransaction(); // commits the innermost level
     void rollbackTransaction();
@@ -123,6 +126,8 @@ public:
 private:
     // The connection's SQLite handle (asked of the driver once), or nullptr.
     sqlite3* sqliteHandle();
+    // Called as a transaction level ends: the read-only level lets writes go again.
+    void leftLevel(int level);
 
     const Engine& m_engine;
     QSqlDatabase m_db;
@@ -130,6 +135,8 @@ private:
     QString m_physical;
     QString m_connectionName;
     int m_level = 0;
+    int m_readOnlyLevel = 0;      // the level of the outermost Read transaction, 0: none
+    bool m_writesRefused = false; // read by this connection's SQLite statements before each run
     qint64 m_rollbacks = 0;
     qint64 m_transactions = 0;
     int m_timeoutSeconds = 0;
@@ -164,13 +171,12 @@ auto inTransaction(Connection& c, Fn&& fn, TransactionMode mode = TransactionMod
     }
 }
 
-// Runs fn so that all its statements read one snapshot: inside the
-// transaction already open, else in a read transaction of its own.
+// Runs fn so that all its statements read one snapshot and none may write:
+// in a read transaction of its own, or inside the transaction already open
+// as a read-only savepoint (it sees that transaction's own writes).
 template<typename Fn>
 auto inReadTransaction(Connection& c, Fn&& fn)
 {
-    if (c.transactionLevel() > 0)
-        return fn();
     return inTransaction(c, std::forward<Fn>(fn), TransactionMode::Read);
 }
 

@@ -14,4 +14,11 @@ public:
     using UserError::UserError;
 };
 
+// What a statement that would write is told inside a read-only transaction
+// on SQLite (PostgreSQL answers its own "read-only transaction" refusal).
+inline QString readOnlyTransactionRefusal()
+{
+    return QStringLiteral("只读的调用不能修改数据。");
+}
+
 } // namespace ledra::db

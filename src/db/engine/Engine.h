@@ -87,6 +87,9 @@ protected:
     virtual QString beginStatement(TransactionMode mode) const = 0;
     // Called before a first-level write transaction begins.
     virtual void beforeWriteTransaction(Connection&) const {}
+    // Makes the savepoint just opened refuse writes where the engine does
+    // it itself (SQLite's statements check the connection's flag instead).
+    virtual void refuseWritesInSavepoint(Connection&) const {}
     // Takes the advisory lock `key` until the transaction ends.
     virtual void takeAdvisoryLock(Connection& c, qint64 key, bool exclusive) const;
     // The next value of a counter made by the schema token {{SEQUENCE:name}}.

@@ -251,6 +251,12 @@ protected:
                                              : QStringLiteral("BEGIN");
     }
 
+    // Kept until the savepoint's rollback undoes it.
+    void refuseWritesInSavepoint(Connection& c) const override
+    {
+        c.execute(QStringLiteral("SET LOCAL transaction_read_only = on"));
+    }
+
     void takeAdvisoryLock(Connection& c, qint64 key, bool exclusive) const override
     {
         SqlQuery q(c, exclusive ? QStringLiteral("SELECT pg_advisory_xact_lock(:k)")

@@ -33,7 +33,8 @@ FieldType declaredType(const char* declared)
 
 } // namespace
 
-SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql) : m_db(db)
+SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql, const bool* writesRefused)
+    : m_db(db), m_writesRefused(writesRefused)
 {
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr) != SQLITE_OK) {
@@ -42,6 +43,8 @@ SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql) : m_db(db)
         throw DbError(m_error);
     }
     m_slots.resize(std::size_t(sqlite3_bind_parameter_count(m_stmt)) + 1);
+    // Fixed by the text: a re-preparation after a schema change keeps it.
+    m_writes = m_stmt && !sqlite3_stmt_readonly(m_stmt);
 }
 
 SqliteStatement::~SqliteStatement()
@@ -281,6 +284,10 @@ void SqliteStatement::bind(const QString& name, const QVariant& value)
 
 bool SqliteStatement::exec()
 {
+    if (m_writes && m_writesRefused && *m_writesRefused) {
+        m_error = readOnlyTransactionRefusal();
+        return false;
+    }
     reset();
     m_active = false;
     m_firstRow = false;

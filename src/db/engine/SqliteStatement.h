@@ -26,7 +26,9 @@ namespace ledra::db {
 class SqliteStatement {
 public:
     // Throws DbError with SQLite's message when the text does not prepare.
-    SqliteStatement(sqlite3* db, const QString& sql);
+    // While *writesRefused is true, a run of a statement that would write
+    // fails instead (the connection's read-only transactions).
+    SqliteStatement(sqlite3* db, const QString& sql, const bool* writesRefused = nullptr);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -101,6 +103,8 @@ private:
 
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
+    const bool* m_writesRefused = nullptr;
+    bool m_writes = false; // the statement may change a database (sqlite3_stmt_readonly)
     // The names as the callers bind them, in the order first bound, with
     // their 1-based index (0: not in the statement). Callers bind in the
     // same order every run, so the next name is nearly always the one after

@@ -22,6 +22,13 @@ namespace ledra::db {
 // failed write surfaces at the call that writes the gathered frames, which
 // fails the commit as a failed write of its own would.
 //
+// A reader of another process sees the log only through the file: it is
+// safe because the sync hands a commit's frames on before the commit
+// publishes them. Under synchronous NORMAL a commit makes no sync, and such
+// a reader could read frames not yet written; the engine never runs NORMAL.
+// A power loss at any moment keeps every synced commit whole
+// (tests/db/powerloss).
+//
 // Database files, rollback journals and every other file pass through
 // untouched. Safe to call more than once; the first call installs it.
 void installWalWriteBuffer();

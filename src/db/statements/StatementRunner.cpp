@@ -100,8 +100,10 @@ StatementResult runStatement(Connection& c, const StatementDef& def, const QVari
         }
         return r;
     };
+    // A reading statement runs where no write goes through, as a read-only
+    // procedure does (it needs no declared right).
     if (def.readOnly)
-        return run();
+        return inReadTransaction(c, run);
     return inTransaction(c, run);
 }
 

@@ -31,29 +31,43 @@ constexpr Usage kUsages[] = {
     {"gtion", "kc_mx", "scid", "库存明细"},
     {"gtion", "F_xlh", "scid", "单据的序列号"},
     {"gtion", "D_djxlh", "scid", "单据的序列号"},
+    {"gtion", "qsckgoods", "scid", "期初库存"},
+    {"gtion", "qsckgoods_ph", "scid", "期初库存"},
+    {"gtion", "qxb_xlhno", "scid", "期初序列号"},
+    {"gtion", "Qsw_kc", "scid", "期初仓库库存"},
+    {"gtion", "sw_kc", "scid", "仓库库存"},
     // partners
     {"ction", "sd_lead", "dcid", "单据"},
     {"ction", "sd_leadorder", "dcid", "订单"},
-    {"ction", "dly", "dcid", "已过账的单据"},
+    {"ction", "dly", "dcid", "已过账的单据", false, "dcid <> ''"},
     {"ction", "cddraft", "dcid", "单据草稿"},
     {"ction", "Pz_sd", "dcid", "凭证"},
     {"ction", "Pz_qc", "dcid", "期初余额"},
     {"ction", "Pz_qc", "clientid", "期初余额"},
     {"ction", "gtion", "dcid", "商品的缺省供应商"},
+    {"ction", "qsckgoods", "dcid", "期初库存"},
     // warehouses
     {"stion", "sd_lead", "ccid", "单据"},
     {"stion", "sd_lead", "ccid2", "单据"},
     {"stion", "sd_leadorder", "ccid", "订单"},
-    {"stion", "dly", "ccid", "已过账的单据"},
-    {"stion", "dly", "ccid2", "已过账的单据"},
+    // Posted rows: a row that moves stock left its store in sckgoods (never
+    // deleted while the row stands); the rows that move none are read
+    // through dly_unmoved, which holds them alone.
+    {"stion", "dly", "ccid", "已过账的单据", false, "scid <> '' AND (qty = 0 OR billstyle BETWEEN 46 AND 49)"},
+    {"stion", "dly", "ccid2", "已过账的单据", false, "scid <> '' AND (qty = 0 OR billstyle BETWEEN 46 AND 49)"},
     {"stion", "cddraft", "ccid", "单据草稿"},
     {"stion", "cddraft", "ccid2", "单据草稿"},
     {"stion", "sckgoods", "ccid", "库存"},
+    {"stion", "qsckgoods", "ccid", "期初库存"},
+    {"stion", "qsckgoods_ph", "ccid", "期初库存"},
+    {"stion", "qxb_xlhno", "ccid", "期初序列号"},
+    {"stion", "Qsw_kc", "ccid", "期初仓库库存"},
+    {"stion", "sw_kc", "ccid", "仓库库存"},
     // employees
     {"etion", "sd_lead", "zcid", "单据"},
     {"etion", "sd_lead", "zcid2", "单据"},
     {"etion", "sd_leadorder", "zcid", "订单"},
-    {"etion", "dly", "zcid", "已过账的单据"},
+    {"etion", "dly", "zcid", "已过账的单据", false, "zcid <> ''"},
     {"etion", "cddraft", "zcid", "单据草稿"},
     {"etion", "Pz_sd", "zcid", "凭证"},
     {"etion", "Pz_qc", "zcid", "期初余额"},
@@ -61,7 +75,7 @@ constexpr Usage kUsages[] = {
     {"etion", "Mtion", "FZR", "项目的负责人"},
     // departments
     {"department", "sd_lead", "proctid", "单据"},
-    {"department", "dly", "proctid", "已过账的单据"},
+    {"department", "dly", "proctid", "已过账的单据", false, "proctid <> ''"},
     {"department", "cddraft", "proctid", "单据草稿"},
     {"department", "Pz_sd", "proctid", "凭证"},
     {"department", "Pz_qc", "ddataid", "期初余额"},
@@ -139,9 +153,15 @@ QString usedBy(Connection& c, const BaseKind& kind, const QString& id)
     const QString base = QString::fromLatin1(kind.table);
     if (QString use = usedBy(c, base, QVariant(id)); !use.isEmpty())
         return use;
-    // An account's openings live in its own row.
+    // An account's openings live in its own row, as do a partner's.
     if (base.compare(u"ation_pz", Qt::CaseInsensitive) == 0)
         return chart::openingUse(c, id);
+    if (base.compare(u"ction", Qt::CaseInsensitive) == 0) {
+        SqlQuery q(c, QStringLiteral("SELECT 1 FROM ction WHERE dataid = :id AND (SKTotal00 <> 0 OR FkTotal00 <> 0 OR FC_SP00 <> 0 "
+                                     "OR FC_SPJ00 <> 0 OR WTJS <> 0 OR TTJS <> 0)"));
+        if (q.bind(QStringLiteral("id"), id).exec().next())
+            return QStringLiteral("期初往来");
+    }
     return {};
 }
 

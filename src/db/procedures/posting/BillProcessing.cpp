@@ -49,8 +49,6 @@ constexpr int kClosedPeriodChange = -8174;
 constexpr int kSettledByOthers = -8150;
 constexpr int kInVoucher = -8159;
 
-// Returns take their rows from posted sales and purchases (Sourcedj_jlid > 0).
-bool takesSourceRows(int billstyle) { return billstyle == 6 || billstyle == 45; }
 constexpr int kBeyondSource = -6028;
 
 QList<qint64> sourceRowsOf(const QList<BillRow>& rows)

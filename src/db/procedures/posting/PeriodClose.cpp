@@ -190,40 +190,27 @@ void dropSnapshots(Connection& c, int period)
         BoundQuery(c, QStringLiteral("DELETE FROM %1 WHERE Period = :p").arg(QLatin1StringView(table))).bind(QStringLiteral("p"), period).exec();
 }
 
-// The stock rows and pools at the end of the period: the maintained values
-// less the moves of later periods.
+} // namespace
+
+QString closingStockRows()
+{
+    return QStringLiteral("SELECT s.ID AS Orderid, s.scid, s.ccid, s.dcid, s.qty - COALESCE(l.q, 0) AS Qty, s.total - COALESCE(l.t, 0) AS cbTotal "
+                          "FROM sckgoods s LEFT JOIN (SELECT Orderid, SUM(Qty) AS q, SUM(cbTotal) AS t FROM kc_mx WHERE Period > :p2 "
+                          "GROUP BY Orderid) l ON l.Orderid = s.ID "
+                          "WHERE s.qty - COALESCE(l.q, 0) <> 0 OR s.total - COALESCE(l.t, 0) <> 0");
+}
+
 void snapshotStock(Connection& c, int period)
 {
     BoundQuery(c, QStringLiteral("INSERT INTO kc_qm (Period, scid, ccid, Orderid, dcid, Qty, cbTotal) "
-                                 "SELECT :p, s.scid, s.ccid, s.ID, s.dcid, s.qty - COALESCE(l.q, 0), s.total - COALESCE(l.t, 0) "
-                                 "FROM sckgoods s LEFT JOIN (SELECT Orderid, SUM(Qty) AS q, SUM(cbTotal) AS t FROM kc_mx WHERE Period > :p2 "
-                                 "GROUP BY Orderid) l ON l.Orderid = s.ID "
-                                 "WHERE s.qty - COALESCE(l.q, 0) <> 0 OR s.total - COALESCE(l.t, 0) <> 0"))
+                                 "SELECT :p, x.scid, x.ccid, x.Orderid, x.dcid, x.Qty, x.cbTotal FROM (%1) x")
+                      .arg(closingStockRows()))
         .bind(QStringLiteral("p"), period).bind(QStringLiteral("p2"), period).exec();
     // A pool is the sum of its real warehouses' rows.
     BoundQuery(c, QStringLiteral("INSERT INTO kc_cb_qm (Period, scid, Qty, cbTotal) SELECT :p, scid, SUM(Qty), SUM(cbTotal) FROM kc_qm "
                                  "WHERE Period = :p2 AND ccid NOT LIKE '99999%' GROUP BY scid"))
         .bind(QStringLiteral("p"), period).bind(QStringLiteral("p2"), period).exec();
 }
-
-// Every side of every partner at the end of the period (receivable,
-// payable, shipped, consigned out and in: the as-of readers of each take
-// the snapshot instead of the openings): the maintained side less the moves
-// of later periods.
-void snapshotPartners(Connection& c, int period)
-{
-    for (const PartnerSideColumns& s : kPartnerSides) {
-        BoundQuery(c, QStringLiteral("INSERT INTO wl_qm (Period, dcid, Side, Amount) "
-                                     "SELECT :p, p.dataid, :s, p.%1 - COALESCE(l.a, 0) FROM ction p LEFT JOIN "
-                                     "(SELECT dcid, SUM(Amount) AS a FROM wl_mx WHERE Side = :s2 AND Period > :p2 GROUP BY dcid) l "
-                                     "ON l.dcid = p.dataid WHERE p.%1 - COALESCE(l.a, 0) <> 0")
-                          .arg(QLatin1StringView(s.current)))
-            .bind(QStringLiteral("p"), period).bind(QStringLiteral("s"), QString(QChar::fromLatin1(s.side)))
-            .bind(QStringLiteral("s2"), QString(QChar::fromLatin1(s.side))).bind(QStringLiteral("p2"), period).exec();
-    }
-}
-
-} // namespace
 
 void snapshotPhysicalStock(Connection& c, int period)
 {
@@ -232,6 +219,35 @@ void snapshotPhysicalStock(Connection& c, int period)
                                  "(SELECT swkcid, SUM(Qty) AS q FROM sw_mx WHERE Period > :p2 GROUP BY swkcid) l ON l.swkcid = k.swkcid "
                                  "WHERE k.Qty - COALESCE(l.q, 0) <> 0"))
         .bind(QStringLiteral("p"), period).bind(QStringLiteral("p2"), period).exec();
+}
+
+// Every side of every partner at the end of the period (receivable,
+// payable, shipped, consigned out and in: the as-of readers of each take
+// the snapshot instead of the openings): the maintained side less the moves
+// of later periods.
+PartnerSides closingPartnerSides(Connection& c, int period)
+{
+    PartnerSides sides;
+    for (const PartnerSideColumns& s : kPartnerSides) {
+        const QString side(QChar::fromLatin1(s.side));
+        BoundQuery q(c, QStringLiteral("SELECT p.dataid, p.%1 - COALESCE(l.a, 0) FROM ction p LEFT JOIN "
+                                       "(SELECT dcid, SUM(Amount) AS a FROM wl_mx WHERE Side = :s AND Period > :p GROUP BY dcid) l "
+                                       "ON l.dcid = p.dataid WHERE p.%1 - COALESCE(l.a, 0) <> 0")
+                            .arg(QLatin1StringView(s.current)));
+        q.bind(QStringLiteral("s"), side).bind(QStringLiteral("p"), period).exec();
+        while (q.next())
+            sides[{q.value(0).toString(), side}] += q.value(1).toLongLong();
+    }
+    return sides;
+}
+
+void snapshotPartners(Connection& c, int period)
+{
+    BoundQuery insert(c, QStringLiteral("INSERT INTO wl_qm (Period, dcid, Side, Amount) VALUES (:p, :d, :s, :a)"));
+    for (const auto& [key, amount] : closingPartnerSides(c, period))
+        if (amount != 0)
+            insert.bind(QStringLiteral("p"), period).bind(QStringLiteral("d"), key.first).bind(QStringLiteral("s"), key.second)
+                .bind(QStringLiteral("a"), amount).exec();
 }
 
 int carryForwardCost(Connection& c, const CallerInfo& caller, const Progress& progress)

@@ -6,6 +6,8 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <map>
+#include <utility>
 
 namespace ledra::db {
 
@@ -54,6 +56,28 @@ void snapshotPhysicalStock(Connection& c, int period);
 // accounting side closed p, -9204 the period states disagree. A refusal
 // changes nothing.
 int reopenTradePeriod(Connection& c, const CallerInfo& caller, bool undo);
+
+// The stock rows at the end of a trade period as its close snapshots them
+// into kc_qm: the maintained rows (sckgoods) less the moves of later
+// periods, rows of nothing left out; a select of (Orderid, scid, ccid,
+// dcid, Qty, cbTotal) with the period bound as ":p2". The balance check
+// compares the stored snapshots with it.
+QString closingStockRows();
+// Writes the stock snapshot of a period (its kc_qm and kc_cb_qm rows must
+// be gone): the closing rows and, per goods, their sum over the real stores.
+void snapshotStock(Connection& c, int period);
+
+// Every partner side at the end of a trade period as its close snapshots
+// it into wl_qm: (dcid, Side) -> Amount for all five sides, the maintained
+// side less its moves of later periods (by the partner invariant, its
+// opening plus its moves up to the period). The balance check compares the
+// stored snapshots with it, so the two never disagree on what a snapshot
+// holds.
+using PartnerSides = std::map<std::pair<QString, QString>, qint64>;
+PartnerSides closingPartnerSides(Connection& c, int period);
+// Writes the partner snapshot of a period (its rows must be gone): the
+// non-zero sides of closingPartnerSides.
+void snapshotPartners(Connection& c, int period);
 
 // "Suc_JZSYView": the rows of one bill type in one period that the
 // carry-forward covers.

@@ -48,7 +48,7 @@ PostedBills readPostedBills(Connection& c)
     BoundQuery n(c, QStringLiteral("SELECT COUNT(*) FROM dly"));
     out.rows.reserve(std::size_t(n.exec().scalar().toLongLong()));
     BoundQuery r(c, QStringLiteral("SELECT dcode, dj_jlid, scid, ccid, ccid2, SP_PH, acid, dcid, usedtype, Sourcedj_jlid, qty, total, agitotal, "
-                                   "cbtotal, cbprice, HS_total, CJ_total FROM dly ORDER BY dcode, dj_jlid"));
+                                   "cbtotal, cbprice, HS_total, CJ_total, price, agiprice, agi, ToQty, red_Z, RED_ndx FROM dly ORDER BY dcode, dj_jlid"));
     r.exec();
     auto at = order.cbegin();
     while (r.next()) {
@@ -80,6 +80,11 @@ PostedBills readPostedBills(Connection& c)
         row.cbPrice = Decimal(r.integer(14), Q);
         row.hsTotal = Decimal(r.integer(15), M);
         row.cjTotal = Decimal(r.integer(16), M);
+        row.price = r.integer(17);
+        row.agiPrice = r.integer(18);
+        row.agi = r.integer(19);
+        row.toQty = r.integer(20);
+        row.live = r.text(21) == u"F" && r.text(22) == u"F";
         row.batchGoods = !row.batch.isEmpty() && batchGoods.contains(row.scid);
     }
     return out;

@@ -11,6 +11,7 @@
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/Rights.h"
 #include "db/procedures/posting/BillProcessing.h"
+#include "db/procedures/posting/KeptValuesCheck.h"
 #include "db/procedures/posting/PartnerLedger.h"
 #include "db/procedures/posting/PostedBills.h"
 #include "db/procedures/posting/StockCosting.h"
@@ -32,10 +33,15 @@ QString measuresText(const ledger::Measures& m)
     return QStringLiteral("%1/%2/%3/%4").arg(m.drAmt).arg(m.crAmt).arg(m.drQty).arg(m.crQty);
 }
 
-// "@lMode" 0 checks, 1 repairs: the maintained stock against a replay of
-// the posted bills, and the ledger's account balances against the voucher
-// lines of the year. Answers the number of differences and lists them
-// (table, key, stored, computed). Runs alone: postings wait for it.
+// "@lMode" 0 checks, 1 repairs: every value kept from the posted bills
+// against what the bills make (a replay of the stock, the partner sides,
+// the queue, the kept values of KeptValuesCheck.h), and the ledger's
+// account balances against the voucher lines of the year. Answers the
+// number of differences and lists them (table, key, stored, computed).
+// The check runs the repair too, in a savepoint it rolls back: a value
+// derived from another (a snapshot from the maintained stock) is compared
+// after that one is right, so the check lists exactly what the repair
+// writes. Runs alone: postings wait for it.
 void rebuildBalances(ProcedureCall& call)
 {
     Connection& c = call.connection();
@@ -43,18 +49,34 @@ void rebuildBalances(ProcedureCall& call)
     if (mode != 0 && mode != 1)
         throw DbError(QStringLiteral("过程 %1 不认识参数 @lMode 的值 %2。").arg(call.definition().name).arg(mode));
     takePostingLock(c, true);
-    // The posted bills are read once for the stock, partner and queue parts.
-    PostedBills posted = readPostedBills(c);
-    DataPacket differences = checkStock(c, mode == 1, posted);
-    crashPoint("rebuild:after-stock");
-    checkPartners(c, mode == 1, posted, differences);
-    crashPoint("rebuild:after-partners");
-    checkQueue(c, mode == 1, posted, differences);
-    const int year = ledger::Calendar::load(c).year();
-    for (const ledger::BalanceDifference& d : ledger::checkBalances(c, year))
-        differences.appendRow({d.table, d.key, measuresText(d.stored), measuresText(d.computed)});
-    if (mode == 1)
-        ledger::repairBalances(c, year);
+    const bool checkOnly = mode == 0;
+    if (checkOnly)
+        c.beginTransaction();
+    DataPacket differences = balanceDifferences();
+    try {
+        // The posting order first: the replay follows it.
+        checkPostingOrder(c, true, differences);
+        // The posted bills are read once for the stock, partner and queue parts.
+        PostedBills posted = readPostedBills(c);
+        checkStock(c, true, posted, differences);
+        crashPoint("rebuild:after-stock");
+        checkPartners(c, true, posted, differences);
+        crashPoint("rebuild:after-partners");
+        checkQueue(c, true, posted, differences);
+        checkKeptValues(c, true, posted, differences);
+        const int year = ledger::Calendar::load(c).year();
+        const QList<ledger::BalanceDifference> balances = ledger::checkBalances(c, year);
+        for (const ledger::BalanceDifference& d : balances)
+            differences.appendRow({d.table, d.key, measuresText(d.stored), measuresText(d.computed)});
+        if (!balances.isEmpty())
+            ledger::repairBalances(c, year);
+    } catch (...) {
+        if (checkOnly)
+            c.rollbackTransaction();
+        throw;
+    }
+    if (checkOnly)
+        c.rollbackTransaction();
     crashPoint("rebuild:before-commit");
     call.setReturnValue(int(differences.rowCount()));
     call.setResult(std::move(differences));
@@ -112,7 +134,7 @@ void registerPosting(Catalogues& c)
     c.procedures.add({.name = QStringLiteral("P_SYS_RebuildBalances;1"),
                       .params = {integer("@lMode")},
                       .body = rebuildBalances,
-                      .description = QStringLiteral("checks (0) or repairs (1) the maintained stock and partner balances against the posted bills"),
+                      .description = QStringLiteral("checks (0) or repairs (1) the values kept from the posted bills and vouchers (stock, partners, prices, orders, snapshots, queue, account balances)"),
                       .readOnly = false,
                       .functionRight = kManagerOnlyRight,
                       .commitRule = CommitRule::returnAtLeast(0)});

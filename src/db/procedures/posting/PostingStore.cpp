@@ -1020,6 +1020,10 @@ void PostingStore::refreshLastPrices(const QString& scid, const QString& dcid, b
     own.bind(QStringLiteral("s"), scid).bind(QStringLiteral("s2"), scid).bind(QStringLiteral("d"), dcid).exec();
     const bool found = own.next();
     const qint64 price = found ? own.value(0).toLongLong() : 0;
+    // A pair a change brought in has no price row yet.
+    if (found)
+        BoundQuery(m_c, QStringLiteral("INSERT INTO Price (scid, dcid) SELECT :s, :d WHERE NOT EXISTS (SELECT 1 FROM Price WHERE scid = :s2 AND dcid = :d2)"))
+            .bind(QStringLiteral("s"), scid).bind(QStringLiteral("d"), dcid).bind(QStringLiteral("s2"), scid).bind(QStringLiteral("d2"), dcid).exec();
     if (purchase) {
         BoundQuery(m_c, QStringLiteral("UPDATE Price SET cbprice = :p WHERE scid = :s AND dcid = :d"))
             .bind(QStringLiteral("p"), price).bind(QStringLiteral("s"), scid).bind(QStringLiteral("d"), dcid).exec();
@@ -1050,9 +1054,12 @@ std::optional<Decimal> PostingStore::openSourceQuantity(qint64 rowId, const QStr
 
 qint64 PostingStore::takenQuantity(qint64 source)
 {
-    // "Sourcedj_jlid <> 0" as the index of source rows states it.
+    // "Sourcedj_jlid <> 0" as the index of source rows states it. Of the rows
+    // naming a posted row only the returns take from it: settlements, fee
+    // shares and production rows name theirs for other ends.
     BoundQuery taken(m_c, QStringLiteral("SELECT COALESCE(SUM(ABS(d.qty)), 0) FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
-                                       "WHERE d.Sourcedj_jlid = :s AND d.Sourcedj_jlid <> 0 AND h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F'"));
+                                       "WHERE d.Sourcedj_jlid = :s AND d.Sourcedj_jlid <> 0 AND h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F'%1")
+                                .arg(source > 0 ? QStringLiteral(" AND d.billstyle IN (%1)").arg(kSourceTakingTypes) : QString()));
     return taken.bind(QStringLiteral("s"), source).exec().scalar().toLongLong();
 }
 

@@ -17,6 +17,11 @@ namespace ledra::db {
 class Connection;
 
 // The account-set values a posting obeys.
+// The bill types whose rows take quantity from posted rows (Sourcedj_jlid
+// > 0, kept in the source row's ToQty): the purchase and sale returns.
+inline bool takesSourceRows(int billstyle) { return billstyle == 6 || billstyle == 45; }
+inline const QString kSourceTakingTypes = QStringLiteral("6, 45");
+
 struct PostingSettings {
     bool booksOpened = false; // "iniover" 1
     int costMode = 0;         // "usesamecostmode"

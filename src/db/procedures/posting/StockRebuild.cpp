@@ -24,21 +24,15 @@ using namespace stored;
 
 class Checker {
 public:
-    Checker(Connection& c, PostedBills& posted) : m_c(c), m_posted(posted)
-    {
-        m_rows = DataPacket({FieldInfo{QStringLiteral("TableName"), FieldType::String, 30},
-                             FieldInfo{QStringLiteral("KeyText"), FieldType::String, 200},
-                             FieldInfo{QStringLiteral("Stored"), FieldType::String, 60},
-                             FieldInfo{QStringLiteral("Computed"), FieldType::String, 60}});
-    }
+    Checker(Connection& c, PostedBills& posted, DataPacket& rows) : m_c(c), m_posted(posted), m_rows(rows) {}
 
-    DataPacket run(bool repair)
+    void run(bool repair)
     {
         const PostingSettings s = PostingStore(m_c).settings();
         checkPhysicalStock(m_c, repair, m_rows);
         if (s.costMode != 0) {
             checkLayers(m_c, repair, m_rows);
-            return m_rows;
+            return;
         }
         m_book.negativeStock = s.negativeStock;
         loadOpeningStock(m_c, m_book, {});
@@ -51,7 +45,6 @@ public:
         compareRows(repair);
         compareWarehouses(repair);
         comparePools(repair);
-        return m_rows;
     }
 
 private:
@@ -214,16 +207,22 @@ private:
 
     Connection& m_c;
     PostedBills& m_posted;
-    DataPacket m_rows;
+    DataPacket& m_rows;
     StockBook m_book;
     BillReplay m_replay{m_c, m_book};
 };
 
 } // namespace
 
-DataPacket checkStock(Connection& c, bool repair, PostedBills& posted)
+DataPacket balanceDifferences()
 {
-    return Checker(c, posted).run(repair);
+    return DataPacket({FieldInfo{QStringLiteral("TableName"), FieldType::String, 30}, FieldInfo{QStringLiteral("KeyText"), FieldType::String, 200},
+                       FieldInfo{QStringLiteral("Stored"), FieldType::String, 60}, FieldInfo{QStringLiteral("Computed"), FieldType::String, 60}});
+}
+
+void checkStock(Connection& c, bool repair, PostedBills& posted, DataPacket& differences)
+{
+    Checker(c, posted, differences).run(repair);
 }
 
 } // namespace ledra::db

@@ -196,6 +196,13 @@ CREATE INDEX dly_unmoved ON dly (scid, ccid) WHERE scid <> '' AND (qty = 0 OR bi
 -- Rows on an account (money and account rows): goods rows have none and
 -- stay out of the index (its readers state "acid <> ''").
 CREATE INDEX dly_account ON dly (acid, dcid) WHERE acid <> '';
+-- The partner, employee and department a row names, for the check that a
+-- record is in use before it goes (a row may name others than its bill).
+-- Stores need none: a row that moves stock leaves its store in sckgoods,
+-- the rows that move none are in dly_unmoved.
+CREATE INDEX dly_partner ON dly (dcid) WHERE dcid <> '';
+CREATE INDEX dly_employee ON dly (zcid) WHERE zcid <> '';
+CREATE INDEX dly_department ON dly (proctid) WHERE proctid <> '';
 
 -- Serial numbers and batches of drafts (F_xlh) and of posted bills
 -- (D_djxlh); tag 2 main grid, 1 other grid.

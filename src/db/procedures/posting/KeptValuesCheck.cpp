@@ -1,0 +1,412 @@
+#include "db/procedures/posting/KeptValuesCheck.h"
+
+#include "db/engine/Connection.h"
+#include "db/ledger/Rebuild.h"
+#include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/PeriodClose.h"
+#include "db/procedures/posting/PostedBills.h"
+#include "db/procedures/posting/PostingStore.h"
+#include "db/procedures/posting/StoredUnits.h"
+#include "db/procedures/system/SysValues.h"
+
+#include <QtCore/QHash>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+namespace ledra::db {
+namespace {
+
+using namespace stored;
+
+class Differences {
+public:
+    explicit Differences(DataPacket& rows) : m_rows(rows) {}
+    void add(const char* table, const QString& key, const QString& stored, const QString& computed)
+    {
+        m_rows.appendRow({QString::fromLatin1(table), key, stored, computed});
+    }
+
+private:
+    DataPacket& m_rows;
+};
+
+QString quantityText(qint64 units) { return Decimal(units, Q).normalized().toString(); }
+QString priceText(qint64 units) { return Decimal(units, Q).normalized().toString(); }
+
+qint64 withSignOf(qint64 quantity, qint64 taken) { return quantity < 0 ? -taken : taken; }
+
+// What the live rows took from the rows they name, as the posting counts it
+// (PostingStore::takenQuantity): from posted rows (Sourcedj_jlid > 0) the
+// returns only, from order rows (< 0, by -Sourcedj_jlid) every bill.
+struct Taken {
+    std::map<qint64, qint64> fromRows, fromOrders;
+};
+
+Taken takenQuantities(const PostedBills& posted)
+{
+    Taken t;
+    for (const PostedBillHead& h : posted.heads)
+        for (qsizetype i = 0; i < h.rowCount; ++i) {
+            const PostedBillRow& r = posted.rows[std::size_t(h.firstRow + i)];
+            if (!r.live || r.sourceRow == 0)
+                continue;
+            if (r.sourceRow < 0)
+                t.fromOrders[-r.sourceRow] += std::abs(r.qty.unitsAt(Q));
+            else if (takesSourceRows(h.billstyle))
+                t.fromRows[r.sourceRow] += std::abs(r.qty.unitsAt(Q));
+        }
+    return t;
+}
+
+// dly.ToQty = sign(qty) * what live returns took from the row.
+void checkTakenQuantities(Connection& c, bool repair, const PostedBills& posted, const Taken& taken, Differences& out)
+{
+    QList<qint64> wrong;
+    for (const PostedBillRow& r : posted.rows) {
+        const auto it = taken.fromRows.find(r.id);
+        const qint64 computed = withSignOf(r.qty.unitsAt(Q), it == taken.fromRows.end() ? 0 : it->second);
+        if (r.toQty == computed)
+            continue;
+        wrong.append(r.id);
+        out.add("dly", QStringLiteral("dj_jlid %1 ToQty").arg(r.id), quantityText(r.toQty), quantityText(computed));
+    }
+    if (repair && !wrong.isEmpty())
+        PostingStore(c).refreshTakenQuantities(wrong);
+}
+
+// cddraftorder.toqty = sign(qty) * what live rows executed of it;
+// ORDEROVER 1 when every row is executed in full (an order none of whose
+// rows was executed stays open, as it was saved).
+void checkOrders(Connection& c, bool repair, const Taken& taken, Differences& out)
+{
+    BoundQuery q(c, QStringLiteral("SELECT dj_jlid, dcode, qty, toqty FROM cddraftorder ORDER BY dcode, dj_jlid"));
+    q.exec();
+    struct Order {
+        bool executed = false; // a row with an executed quantity
+        bool open = false;     // a row not executed in full
+    };
+    QHash<qint64, Order> orders;
+    QList<qint64> wrongRows;
+    while (q.next()) {
+        const qint64 row = q.integer(0), quantity = q.integer(2), stored = q.integer(3);
+        const auto it = taken.fromOrders.find(row);
+        const qint64 computed = withSignOf(quantity, it == taken.fromOrders.end() ? 0 : it->second);
+        Order& o = orders[q.integer(1)];
+        o.executed = o.executed || computed != 0;
+        o.open = o.open || std::abs(computed) < std::abs(quantity);
+        if (stored == computed)
+            continue;
+        wrongRows.append(row);
+        out.add("cddraftorder", QStringLiteral("dj_jlid %1 toqty").arg(row), quantityText(stored), quantityText(computed));
+    }
+    BoundQuery heads(c, QStringLiteral("SELECT dcode, ORDEROVER FROM sd_leadorder ORDER BY dcode"));
+    heads.exec();
+    QList<qint64> wrongOrders;
+    while (heads.next()) {
+        const Order o = orders.value(heads.integer(0));
+        const int stored = int(heads.integer(1));
+        const int computed = o.executed && !o.open ? 1 : 0;
+        if (stored == computed)
+            continue;
+        wrongOrders.append(heads.integer(0));
+        out.add("sd_leadorder", QStringLiteral("dcode %1 ORDEROVER").arg(heads.integer(0)), QString::number(stored), QString::number(computed));
+    }
+    if (!repair)
+        return;
+    PostingStore store(c);
+    store.refreshOrderRows(wrongRows); // the completion of their orders too
+    for (const qint64 order : wrongOrders)
+        store.refreshOrderState(order);
+}
+
+// Price per goods and partner and gtion per goods against their latest live
+// rows of the price-setting bill types (34, 161 purchase; 11, 12 sale), by
+// posting order (PostSeq, then row), as setLastPrices and refreshLastPrices
+// keep them: the posted bills come in that order, the last row of a key
+// wins. A pair or goods without a live row keeps what it holds (the price
+// track may be set by hand).
+void checkLastPrices(Connection& c, bool repair, const PostedBills& posted, Differences& out)
+{
+    std::map<std::pair<QString, QString>, const PostedBillRow*> purchases, sales; // by goods and partner
+    std::map<QString, const PostedBillRow*> goodsPurchases;                        // by goods
+    for (const PostedBillHead& h : posted.heads) {
+        const bool purchase = h.billstyle == 34 || h.billstyle == 161, sale = h.billstyle == 11 || h.billstyle == 12;
+        if (!purchase && !sale)
+            continue;
+        for (qsizetype i = 0; i < h.rowCount; ++i) {
+            const PostedBillRow& r = posted.rows[std::size_t(h.firstRow + i)];
+            if (!r.live || r.scid.isEmpty())
+                continue;
+            (purchase ? purchases : sales)[{r.scid, r.dcid}] = &r;
+            if (purchase)
+                goodsPurchases[r.scid] = &r;
+        }
+    }
+    std::set<std::tuple<QString, QString, bool>> wrong; // scid, dcid, purchase
+    auto pairText = [](const std::pair<QString, QString>& k) { return k.first + u'/' + k.second; };
+    BoundQuery stored(c, QStringLiteral("SELECT scid, dcid, cbprice, xsprice, agi FROM Price"));
+    stored.exec();
+    std::map<std::pair<QString, QString>, std::tuple<qint64, qint64, qint64>> prices;
+    while (stored.next())
+        prices[{stored.text(0), stored.text(1)}] = {stored.integer(2), stored.integer(3), stored.integer(4)};
+    for (const auto& [key, r] : purchases) {
+        const auto it = prices.find(key);
+        if (it != prices.end() && std::get<0>(it->second) == r->price)
+            continue;
+        out.add("Price", pairText(key) + QStringLiteral(" cbprice"), it == prices.end() ? QStringLiteral("none") : priceText(std::get<0>(it->second)),
+                priceText(r->price));
+        wrong.insert({key.first, key.second, true});
+    }
+    for (const auto& [key, r] : sales) {
+        const auto it = prices.find(key);
+        if (it != prices.end() && std::get<1>(it->second) == r->price && std::get<2>(it->second) == r->agi)
+            continue;
+        out.add("Price", pairText(key) + QStringLiteral(" xsprice/agi"),
+                it == prices.end() ? QStringLiteral("none") : priceText(std::get<1>(it->second)) + u'/' + priceText(std::get<2>(it->second)),
+                priceText(r->price) + u'/' + priceText(r->agi));
+        wrong.insert({key.first, key.second, false});
+    }
+    BoundQuery goods(c, QStringLiteral("SELECT dataid, zjPrice, agizj_price FROM gtion WHERE child = 0"));
+    goods.exec();
+    while (goods.next()) {
+        const auto it = goodsPurchases.find(goods.text(0));
+        if (it == goodsPurchases.end() || (goods.integer(1) == it->second->price && goods.integer(2) == it->second->agiPrice))
+            continue;
+        out.add("gtion", goods.text(0) + QStringLiteral(" zjPrice/agizj_price"), priceText(goods.integer(1)) + u'/' + priceText(goods.integer(2)),
+                priceText(it->second->price) + u'/' + priceText(it->second->agiPrice));
+        wrong.insert({goods.text(0), it->second->dcid, true}); // its latest row's pair: the refresh writes the goods' prices too
+    }
+    if (!repair)
+        return;
+    PostingStore store(c);
+    for (const auto& [scid, dcid, purchase] : wrong)
+        store.refreshLastPrices(scid, dcid, purchase);
+}
+
+// The trade periods whose snapshots the check compares: every closed one
+// (OpenPeriod ... JxcPeriod - 1, but a month the calendar holds open, if_jxc
+// 0: the close sets it) and any other a snapshot table holds rows
+// of (those rows are wrong) but OpenPeriod - 1, the openings' snapshot
+// (opening the books writes it from the openings; the regrouping of stock
+// into batches moves stock in period 0); "closed" tells which is which.
+struct SnapshotPeriods {
+    std::set<int> periods;
+    std::map<int, bool> closedFlags; // B_Month_jc.if_jxc by period (none before the calendar is set up)
+    int first = 1, next = 1;
+    bool booksOpened = false;
+    bool closed(int p) const
+    {
+        const auto flag = closedFlags.find(p);
+        return booksOpened && p >= first && p < next && (flag == closedFlags.end() || flag->second);
+    }
+    int lastClosed() const { return closed(next - 1) ? next - 1 : -1; }
+};
+
+SnapshotPeriods snapshotPeriods(Connection& c, const char* table)
+{
+    SnapshotPeriods out;
+    const PostingSettings s = PostingStore(c).settings();
+    out.booksOpened = s.booksOpened;
+    out.first = std::max(1, leadingInteger(readSysValue(c, QStringLiteral("OpenPeriod"), SysValueSide::Finance)));
+    out.next = s.jxcPeriod;
+    BoundQuery flags(c, QStringLiteral("SELECT period, if_jxc FROM B_Month_jc"));
+    flags.exec();
+    while (flags.next())
+        out.closedFlags[int(flags.integer(0))] = flags.integer(1) == 1;
+    for (int p = out.first; p < out.next; ++p)
+        if (out.closed(p))
+            out.periods.insert(p);
+    BoundQuery held(c, QStringLiteral("SELECT DISTINCT Period FROM %1").arg(QLatin1StringView(table)));
+    held.exec();
+    while (held.next())
+        if (const int p = int(held.integer(0)); p != out.first - 1)
+            out.periods.insert(p);
+    return out;
+}
+
+// Stored and computed values by key, compared: a key missing on one side
+// counts as 0 there. Returns whether any differed.
+template<typename Key, typename Value, typename KeyText, typename ValueText>
+bool compareByKey(const std::map<Key, Value>& stored, const std::map<Key, Value>& computed, const char* table, KeyText keyText,
+                  ValueText valueText, Differences& out)
+{
+    bool differs = false;
+    auto compare = [&](const Key& key, const Value& st, const Value& co) {
+        if (st == co)
+            return;
+        differs = true;
+        out.add(table, keyText(key), valueText(st), valueText(co));
+    };
+    for (const auto& [key, value] : stored) {
+        const auto it = computed.find(key);
+        compare(key, value, it == computed.end() ? Value{} : it->second);
+    }
+    for (const auto& [key, value] : computed)
+        if (!stored.contains(key))
+            compare(key, Value{}, value);
+    return differs;
+}
+
+// wl_qm of every closed trade period against what the close of that period
+// writes (closingPartnerSides); a side of 0 needs no row.
+void checkPartnerSnapshots(Connection& c, bool repair, Differences& out)
+{
+    const SnapshotPeriods periods = snapshotPeriods(c, "wl_qm");
+    for (const int p : periods.periods) {
+        const PartnerSides computed = periods.closed(p) ? closingPartnerSides(c, p) : PartnerSides{};
+        PartnerSides stored;
+        BoundQuery q(c, QStringLiteral("SELECT dcid, Side, Amount FROM wl_qm WHERE Period = :p"));
+        q.bind(QStringLiteral("p"), p).exec();
+        while (q.next())
+            stored[{q.text(0), q.text(1)}] += q.integer(2);
+        const bool differs = compareByKey(
+            stored, computed, "wl_qm", [&](const auto& k) { return QStringLiteral("period %1 %2 %3").arg(p).arg(k.first, k.second); },
+            [](qint64 v) { return Decimal(v, M).toString(); }, out);
+        if (repair && differs) {
+            BoundQuery(c, QStringLiteral("DELETE FROM wl_qm WHERE Period = :p")).bind(QStringLiteral("p"), p).exec();
+            if (periods.closed(p))
+                snapshotPartners(c, p);
+        }
+    }
+}
+
+// kc_qm and kc_cb_qm of the last closed trade period against what the close
+// of that period writes (closingStockRows): the maintained stock less the
+// later moves, the pools the sums over the real stores; rows of a period
+// not closed are wrong.
+void checkStockSnapshots(Connection& c, bool repair, Differences& out)
+{
+    const SnapshotPeriods periods = snapshotPeriods(c, "kc_qm");
+    using Value = std::pair<qint64, qint64>; // qty, cost
+    auto valueText = [](const Value& v) { return quantityText(v.first) + u'/' + Decimal(v.second, M).toString(); };
+    for (const int p : periods.periods) {
+        // Of the closed periods the last one: the stock as of a date starts
+        // from it, and its rule reads only the moves since (each earlier one
+        // would read the whole history of moves again).
+        if (periods.closed(p) && p != periods.lastClosed())
+            continue;
+        std::map<qint64, Value> storedRows, computedRows;           // by Orderid
+        std::map<QString, Value> storedPools, computedPools;        // by goods
+        std::map<qint64, QString> rowKey;                           // Orderid -> goods/store
+        auto read = [&](BoundQuery& q, std::map<qint64, Value>& rows, std::map<QString, Value>* pools) {
+            q.exec();
+            while (q.next()) {
+                Value& v = rows[q.integer(0)];
+                v.first += q.integer(4);
+                v.second += q.integer(5);
+                rowKey.emplace(q.integer(0), q.text(1) + u'/' + q.text(2));
+                if (pools && !q.text(2).startsWith(u"99999")) {
+                    Value& pool = (*pools)[q.text(1)];
+                    pool.first += q.integer(4);
+                    pool.second += q.integer(5);
+                }
+            }
+        };
+        BoundQuery stored(c, QStringLiteral("SELECT Orderid, scid, ccid, dcid, Qty, cbTotal FROM kc_qm WHERE Period = :p"));
+        stored.bind(QStringLiteral("p"), p);
+        read(stored, storedRows, nullptr);
+        if (periods.closed(p)) {
+            BoundQuery computed(c, closingStockRows());
+            computed.bind(QStringLiteral("p2"), p);
+            read(computed, computedRows, &computedPools);
+        }
+        BoundQuery pools(c, QStringLiteral("SELECT scid, Qty, cbTotal FROM kc_cb_qm WHERE Period = :p"));
+        pools.bind(QStringLiteral("p"), p).exec();
+        while (pools.next()) {
+            Value& v = storedPools[pools.text(0)];
+            v.first += pools.integer(1);
+            v.second += pools.integer(2);
+        }
+        bool differs = compareByKey(
+            storedRows, computedRows, "kc_qm", [&](qint64 id) { return QStringLiteral("period %1 %2 (row %3)").arg(p).arg(rowKey[id]).arg(id); },
+            valueText, out);
+        differs = compareByKey(
+                      storedPools, computedPools, "kc_cb_qm", [&](const QString& g) { return QStringLiteral("period %1 %2").arg(p).arg(g); },
+                      valueText, out)
+            || differs;
+        if (repair && differs) {
+            for (const char* table : {"kc_qm", "kc_cb_qm"})
+                BoundQuery(c, QStringLiteral("DELETE FROM %1 WHERE Period = :p").arg(QLatin1StringView(table))).bind(QStringLiteral("p"), p).exec();
+            if (periods.closed(p))
+                snapshotStock(c, p);
+        }
+    }
+}
+
+// Reported only (nothing tells what the bill should be): a posted header
+// without rows, rows without a posted header.
+void checkBillStates(Connection& c, Differences& out)
+{
+    BoundQuery empty(c, QStringLiteral("SELECT h.dcode FROM sd_lead h WHERE h.Draft = 2 AND NOT EXISTS (SELECT 1 FROM dly d WHERE d.dcode = h.dcode) "
+                                       "ORDER BY h.dcode"));
+    empty.exec();
+    while (empty.next())
+        out.add("sd_lead", QStringLiteral("dcode %1").arg(empty.integer(0)), QStringLiteral("posted without rows"), QStringLiteral("rows"));
+    BoundQuery orphans(c, QStringLiteral("SELECT DISTINCT d.dcode FROM dly d WHERE NOT EXISTS (SELECT 1 FROM sd_lead h WHERE h.dcode = d.dcode "
+                                         "AND h.Draft = 2) ORDER BY d.dcode"));
+    orphans.exec();
+    while (orphans.next())
+        out.add("dly", QStringLiteral("dcode %1").arg(orphans.integer(0)), QStringLiteral("rows without a posted header"), QStringLiteral("none"));
+}
+
+// Reported only: no bill is settled for more than its amount on the
+// partner's side (|Σ Mflow_Gather.total of the bill| <= |its 'B' amount|).
+void checkAllocations(Connection& c, Differences& out)
+{
+    BoundQuery q(c, QStringLiteral("SELECT g.dcode, g.a, COALESCE(w.a, 0) FROM (SELECT dcode, CAST(SUM(total) AS BIGINT) AS a FROM Mflow_Gather "
+                                   "WHERE dcode <> 0 GROUP BY dcode) g LEFT JOIN (SELECT dcode, CAST(SUM(Amount) AS BIGINT) AS a FROM wl_mx "
+                                   "WHERE Kind = 'B' AND Side IN ('R', 'P') GROUP BY dcode) w ON w.dcode = g.dcode "
+                                   "WHERE ABS(g.a) > ABS(COALESCE(w.a, 0)) ORDER BY g.dcode"));
+    q.exec();
+    while (q.next())
+        out.add("Mflow_Gather", QStringLiteral("dcode %1 settled").arg(q.integer(0)), Decimal(q.integer(1), M).toString(),
+                QStringLiteral("at most %1").arg(Decimal(q.integer(2), M).abs().toString()));
+}
+
+} // namespace
+
+void checkPostingOrder(Connection& c, bool repair, DataPacket& differences)
+{
+    Differences out(differences);
+    BoundQuery q(c, QStringLiteral("SELECT h.dcode, h.PostSeq FROM sd_lead h WHERE h.Draft = 2 AND h.PostSeq IN (SELECT PostSeq FROM sd_lead "
+                                   "WHERE Draft = 2 AND PostSeq <> 0 GROUP BY PostSeq HAVING COUNT(*) > 1) ORDER BY h.PostSeq, h.dcode"));
+    q.exec();
+    QList<qint64> later; // every bill after the first of its PostSeq, in the replay's order
+    qint64 last = 0;
+    while (q.next()) {
+        const qint64 dcode = q.integer(0), seq = q.integer(1);
+        if (seq == last) {
+            later.append(dcode);
+            out.add("sd_lead", QStringLiteral("dcode %1 PostSeq").arg(dcode), QString::number(seq), QStringLiteral("held by another bill"));
+        }
+        last = seq;
+    }
+    if (!repair)
+        return;
+    for (const qint64 dcode : later) {
+        const qint64 seq = c.nextSequenceValue(QStringLiteral("PostSeq"));
+        for (const char* table : {"sd_lead", "kc_mx", "sw_mx", "wl_mx"})
+            BoundQuery(c, QStringLiteral("UPDATE %1 SET PostSeq = :s WHERE dcode = :d").arg(QLatin1StringView(table)))
+                .bind(QStringLiteral("s"), seq).bind(QStringLiteral("d"), dcode).exec();
+    }
+}
+
+void checkKeptValues(Connection& c, bool repair, const PostedBills& posted, DataPacket& differences)
+{
+    Differences out(differences);
+    const Taken taken = takenQuantities(posted);
+    checkTakenQuantities(c, repair, posted, taken, out);
+    checkOrders(c, repair, taken, out);
+    checkLastPrices(c, repair, posted, out);
+    checkStockSnapshots(c, repair, out);
+    checkPartnerSnapshots(c, repair, out);
+    checkBillStates(c, out);
+    checkAllocations(c, out);
+    for (const QString& fault : ledger::voucherInvariantFaults(c))
+        out.add("Pz_sd_lead", fault, QStringLiteral("broken"), QStringLiteral("kept"));
+}
+
+} // namespace ledra::db
