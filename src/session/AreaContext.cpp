@@ -59,4 +59,24 @@ void openAreaFunction(const QString& caption)
         opener()(caption);
 }
 
+namespace {
+
+AreaRoutineRunner& routineRunner()
+{
+    static AreaRoutineRunner r;
+    return r;
+}
+
+} // namespace
+
+void setAreaRoutineRunner(AreaRoutineRunner r)
+{
+    routineRunner() = std::move(r);
+}
+
+QVariant runAreaRoutine(const QString& routine, const QVariantList& args, const QString& caption)
+{
+    return routineRunner() ? routineRunner()(routine, args, caption) : QVariant();
+}
+
 } // namespace ledra::client

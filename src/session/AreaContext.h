@@ -3,6 +3,7 @@
 #include "session/dispatch/TFunParams.h"
 
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 
 #include <functional>
 
@@ -30,5 +31,12 @@ void openAreaFunction(const QString& caption);
 using AreaCodeDispatcher = std::function<void(int code, const TFunParams& params)>;
 void setAreaCodeDispatcher(AreaCodeDispatcher dispatcher);
 void dispatchAreaCode(int code, const TFunParams& params);
+
+// Runs another area's entry routine by its name ("ShowStockDetailLedger"),
+// as the dispatcher does: a routine this build lacks is reported as not
+// part of it, naming `caption`. The routine's result; null when none ran.
+using AreaRoutineRunner = std::function<QVariant(const QString& routine, const QVariantList& args, const QString& caption)>;
+void setAreaRoutineRunner(AreaRoutineRunner runner);
+QVariant runAreaRoutine(const QString& routine, const QVariantList& args, const QString& caption);
 
 } // namespace ledra::client

@@ -139,6 +139,9 @@ void TdmClient::GetDetailRightFlags(const QString& caption, QList<int>& flags)
 
 bool TdmClient::HasLimitPower(int functionNumber, int position)
 {
+    // The manager holds every detail right (no group text lists his).
+    if (m_login.LoginOperatorIsManager)
+        return true;
     ClientDataSet rows(QStringLiteral("cdsLimitPower"));
     if (!OpenSQLData(statement(stmt::LimitPower), rows, {{QStringLiteral("fucno"), functionNumber}}))
         return false;

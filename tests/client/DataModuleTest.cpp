@@ -120,6 +120,9 @@ TEST_P(DataModule, AccountSetCachesAndTheFunctionTableLoad)
     dm().LoadFunctionTable();
     EXPECT_GT(dm().tables().functionListLength(), 10000);
     EXPECT_TRUE(dm().HasRight(1)); // the manager holds every right
+    // The manager also holds every detail right, though no group lists him
+    // (a red reversal from the bill finder was refused him).
+    EXPECT_TRUE(dm().HasLimitPower(1155, 92));
     EXPECT_TRUE(dm().IsFunctionOn(QStringLiteral("账套选项")));
     QString rights;
     dm().GetFunctionDetailRights(QStringLiteral("账套选项"), rights);

@@ -4,6 +4,7 @@
 #include "forms/FormsFixture.h"
 
 #include "session/ClientDataSet.h"
+#include "common/numeric/Decimal.h"
 #include "forms/base/core/ConditionProcedures.h"
 #include "forms/base/core/FrameworkServices.h"
 #include "protocol/client/ServerConnection.h"
@@ -239,3 +240,17 @@ INSTANTIATE_TEST_SUITE_P(Engines, ConditionProcedures, testing::Values(TestEngin
                          test::engineName);
 
 } // namespace
+
+// A decimal output parameter reached its slot as 0 (QVariant cannot turn a
+// Decimal into a double by itself).
+TEST(ConditionOutputs, ADecimalOutputKeepsItsValueInItsSlot)
+{
+    controls::TParam p;
+    p.Name = QStringLiteral("@dQty");
+    p.Value = QVariant::fromValue(Decimal(14000000000, 8));
+    p.DataType = FieldType::Decimal;
+    p.ParamType = ParamDirection::InputOutput;
+    EXPECT_DOUBLE_EQ(forms::slotValueOf(p).toDouble(), 140.0);
+    p.Value = 2.5; // a double stays a double
+    EXPECT_DOUBLE_EQ(forms::slotValueOf(p).toDouble(), 2.5);
+}

@@ -165,6 +165,11 @@ TEST_P(PostingPeriod, TheCloseSnapshotsEveryPartnerSideAndThePhysicalStock)
     // (kept as opening the books copies them into the current sides).
     db->exec(QStringLiteral("UPDATE ction SET FC_SPJ00 = :p2, FC_SPJ = :p2, WTJS = :p3, WTTOTAL = :p3, TTJS = :p4, TTTOTAL = :p4 WHERE dataid = :p1"),
              {kC1, 50 * kMoney, 30 * kMoney, 20 * kMoney});
+    // The fixture's books closed periods 1 and 2 before these openings were
+    // written in: their snapshots hold them too, as they would have.
+    for (const int p : {1, 2})
+        db->exec(QStringLiteral("INSERT INTO wl_qm (Period, dcid, Side, Amount) VALUES (:p1, :p2, 'F', :p3), (:p1, :p2, 'W', :p4), (:p1, :p2, 'T', :p5)"),
+                 {p, kC1, 50 * kMoney, 30 * kMoney, 20 * kMoney});
     db->exec(QStringLiteral("INSERT INTO Qsw_kc (scid, ccid, Qty) VALUES (:p1, :p2, :p3)"), {kP, kW1, 5 * kQty});
     ASSERT_EQ(startWarehouseStock(), 0);
     EXPECT_EQ(physicalOf(kP, QString()), 5 * kQty) << "the warehouse start's opening is stock";

@@ -121,6 +121,9 @@ int ProgramMain(int argc, char** argv)
     setAreaDataModule(&dm);
     setAreaFunctionOpener([&frmMain](const QString& caption) { frmMain.dispatcher().DispatchFunction(dcFunction, TFunParams{}, caption); });
     setAreaCodeDispatcher([&frmMain](int code, const TFunParams& params) { frmMain.dispatcher().DispatchFunction(code, params, QString()); });
+    setAreaRoutineRunner([&frmMain](const QString& routine, const QVariantList& args, const QString& caption) {
+        return frmMain.dispatcher().runRoutine(routine, args, caption).value_or(QVariant());
+    });
     frmMain.showAsLastTime();
 
     // 8. The message loop.
@@ -129,6 +132,7 @@ int ProgramMain(int argc, char** argv)
     setAreaDataModule(nullptr);
     setAreaFunctionOpener({});
     setAreaCodeDispatcher({});
+    setAreaRoutineRunner({});
     shellContext() = {};
     controls::setButtonCaptionSource({});
     controls::setControlMessageHandler({});

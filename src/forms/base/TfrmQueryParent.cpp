@@ -123,6 +123,17 @@ void TfrmQueryParent::showEvent(QShowEvent* e)
         ShowConditionInfo(this);
 }
 
+QList<int> TfrmQueryParent::MaskedKinds()
+{
+    if (!m_grid)
+        findGrid();
+    const bool seesCost = services().HasRight(kCostRight);
+    QList<int> masked = maskedColumnKinds(GridOwner::QueryWindow, m_gridKind, seesCost, services().HasRight(kSaleRight));
+    if (!seesCost)
+        masked += CostMaskedKinds;
+    return masked;
+}
+
 void TfrmQueryParent::LoadGrid()
 {
     if (!cdsGetRecordSet.active())
@@ -132,9 +143,7 @@ void TfrmQueryParent::LoadGrid()
         findGrid();
     if (!m_grid)
         return;
-    const QList<int> masked =
-        maskedColumnKinds(GridOwner::QueryWindow, m_gridKind, services().HasRight(kCostRight), services().HasRight(kSaleRight));
-    loadGridFrom(m_grid, cdsGetRecordSet, masked);
+    loadGridFrom(m_grid, cdsGetRecordSet, MaskedKinds());
     if (auto* editable = qobject_cast<TGeneralWGrid*>(m_grid))
         editable->ApplyFieldList();
     else if (auto* list = qobject_cast<TGeneralGrid*>(m_grid))

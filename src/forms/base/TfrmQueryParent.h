@@ -32,6 +32,11 @@ public:
     // cost columns emptied; an editable grid also its sale columns without
     // right 2002.
     void LoadGrid() override;
+    // Further kinds the grid shows as "****" without right 1519 (a window's
+    // cost-derived columns).
+    QList<int> CostMaskedKinds;
+    // Every kind the operator may not see in the window's grid.
+    QList<int> MaskedKinds();
     bool ShowQueryData() override;
     // The summary of the condition labels into allconditioninfo's text and
     // hint (the control itself stays hidden).

@@ -1,41 +1,12 @@
 #pragma once
 
-#include <QtCore/QString>
+#include "forms/base/ToolButtons.h"
 
-#include <functional>
-
-class QToolBar;
-class QWidget;
-
-namespace ledra::controls {
-class TGSpeedBtn;
-}
-namespace ledra::forms {
-class TLedraForm;
-}
-
-// What the base-data list windows share on their tool bar: the buttons in
-// one panel (so that hiding one, by a kind or a detail right, closes the
-// gap) and the print button with its menu.
+// The base-data list windows' tool bar is the forms' own.
 namespace ledra::basedata {
 
-class ToolPanel {
-public:
-    explicit ToolPanel(QToolBar* bar) : m_bar(bar) {}
-    // A text button of a standard kind (TBtnType) keeping the caption given.
-    controls::TGSpeedBtn* add(const QString& name, const QString& caption, int kind);
-
-private:
-    QToolBar* m_bar;
-    QWidget* m_panel = nullptr;
-};
-
-// The print operations by the menu's letters: 'G' the template designer,
-// 'V' the preview, any other prints.
-void runPrint(forms::TLedraForm& form, QChar mode);
-// The print button's menu, as laid out: "打   印" opens the template
-// designer, "打印预览" previews, "模板编辑" and the button itself print.
-// The window's caption names the template. `after` runs after each.
-void attachPrintMenu(controls::TGSpeedBtn* button, forms::TLedraForm& form, std::function<void()> after = {});
+using forms::attachPrintMenu;
+using forms::runPrint;
+using forms::ToolPanel;
 
 } // namespace ledra::basedata

@@ -33,15 +33,9 @@ using forms::TMsgKind;
 namespace notice = forms::notice;
 
 // A message text with its "%s" filled in order.
-QString filled(QString text, const QStringList& args)
+QString filled(const QString& text, const QStringList& args)
 {
-    for (const QString& a : args) {
-        const qsizetype at = text.indexOf(u"%s");
-        if (at < 0)
-            break;
-        text.replace(at, 2, a);
-    }
-    return text;
+    return forms::fillMessage(text, args);
 }
 
 void inform(const QString& text) { ShowMsg(text, QString(), TMsgKind::mkInformation, TMsgButton::mbtOK); }

@@ -203,4 +203,17 @@ MessageLayout layoutMessage(const MessageMetrics& m, TMsgKind kind, QSize textSi
     return l;
 }
 
+QString fillMessage(QString text, const QStringList& args)
+{
+    qsizetype from = 0;
+    for (const QString& a : args) {
+        const qsizetype at = text.indexOf(u"%s", from);
+        if (at < 0)
+            break;
+        text.replace(at, 2, a);
+        from = at + a.size();
+    }
+    return text;
+}
+
 } // namespace ledra::forms

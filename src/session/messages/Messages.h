@@ -5,6 +5,7 @@
 #include <QtCore/QRect>
 #include <QtCore/QSize>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <array>
 #include <optional>
@@ -111,6 +112,11 @@ int ShowMsg(const QString& text, const QString& caption, TMsgKind kind, TMsgButt
 void SystemMessageBox(const QString& text, const QString& caption, SystemIcon icon);
 // Yes/No (and Cancel when the set has it) through the platform's question box.
 int SystemQuestionBox(const QString& text, const QString& caption, TMsgButtons buttons);
+
+// A message text (a server message, most often) with its "%s" filled by
+// the arguments in order; extra arguments are dropped, missing ones leave
+// their "%s".
+QString fillMessage(QString text, const QStringList& args);
 
 // ---- layout of the message window -------------------------------------------
 

@@ -125,10 +125,7 @@ QVariant value(const Decimal& d, int scale) { return QVariant::fromValue(d.resca
 
 const TreeColumns& goodsTree()
 {
-    static const TreeColumns goods{QStringLiteral("gtion"), {QStringLiteral("ACode"), QStringLiteral("wh_mc"), QStringLiteral("GG"),
-                                                             QStringLiteral("Type"), QStringLiteral("Area"), QStringLiteral("unit_mc1"),
-                                                             QStringLiteral("Unit_pec1")}};
-    return goods;
+    return goodsTreeColumns();
 }
 
 const TreeColumns& partnerTree()

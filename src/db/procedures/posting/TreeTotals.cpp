@@ -8,6 +8,14 @@ namespace {
 const QString kRoot = QStringLiteral("00000");
 }
 
+const TreeColumns& goodsTreeColumns()
+{
+    static const TreeColumns goods{QStringLiteral("gtion"), {QStringLiteral("ACode"), QStringLiteral("wh_mc"), QStringLiteral("GG"),
+                                                             QStringLiteral("Type"), QStringLiteral("Area"), QStringLiteral("unit_mc1"),
+                                                             QStringLiteral("Unit_pec1")}};
+    return goods;
+}
+
 QString treeCondition(const QString& id)
 {
     const QString t = id.trimmed();

@@ -49,6 +49,10 @@ private:
     QMap<QString, QList<Decimal>> m_byId;
 };
 
+// The goods tree with the columns the stock and order summaries answer:
+// ACode, wh_mc, GG, Type, Area, unit_mc1, Unit_pec1.
+const TreeColumns& goodsTreeColumns();
+
 // A tree id condition as the summaries send it: empty for none or the root
 // "00000" (every record).
 QString treeCondition(const QString& id);

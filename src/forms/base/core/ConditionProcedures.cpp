@@ -1,5 +1,7 @@
 #include "forms/base/core/ConditionProcedures.h"
 
+#include "common/numeric/Decimal.h"
+
 #include "session/ClientDataSet.h"
 #include "forms/base/core/FrameworkServices.h"
 #include "session/messages/Messages.h"
@@ -63,7 +65,9 @@ QVariant slotValueOf(const controls::TParam& param)
     case FieldType::Boolean:
         return v.toBool();
     case FieldType::Float: case FieldType::Decimal: case FieldType::Currency:
-        return v.toDouble();
+        // An exact decimal arrives as a Decimal, which QVariant cannot turn
+        // into a double itself (it gave 0: a query's decimal outputs were lost).
+        return v.canConvert<Decimal>() ? v.value<Decimal>().toDouble() : v.toDouble();
     case FieldType::Date: case FieldType::Time: case FieldType::DateTime:
         return v.metaType().id() == QMetaType::QString ? QVariant(QDateTime::fromString(v.toString(), Qt::ISODate)) : v;
     default:

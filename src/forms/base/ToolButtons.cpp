@@ -1,4 +1,4 @@
-#include "modules/basedata/ListWindowTools.h"
+#include "forms/base/ToolButtons.h"
 
 #include "controls/edits/Buttons.h"
 #include "forms/base/TLedraForm.h"
@@ -7,7 +7,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolBar>
 
-namespace ledra::basedata {
+namespace ledra::forms {
 
 using namespace ledra::controls;
 
@@ -33,7 +33,7 @@ TGSpeedBtn* ToolPanel::add(const QString& name, const QString& caption, int kind
     return b;
 }
 
-void runPrint(forms::TLedraForm& form, QChar mode)
+void runPrint(TLedraForm& form, QChar mode)
 {
     if (mode == u'G')
         form.TemplateEdit(QString());
@@ -43,7 +43,7 @@ void runPrint(forms::TLedraForm& form, QChar mode)
         form.TemplatePrint(QString());
 }
 
-void attachPrintMenu(TGSpeedBtn* button, forms::TLedraForm& form, std::function<void()> after)
+void attachPrintMenu(QToolButton* button, TLedraForm& form, std::function<void()> after)
 {
     auto run = [&form, after](QChar mode) {
         runPrint(form, mode);
@@ -51,6 +51,7 @@ void attachPrintMenu(TGSpeedBtn* button, forms::TLedraForm& form, std::function<
             after();
     };
     auto* menu = new QMenu(button);
+    menu->setObjectName(QStringLiteral("PrintSet"));
     menu->addAction(QStringLiteral("打   印"), &form, [run] { run(u'G'); });
     menu->addAction(QStringLiteral("打印预览"), &form, [run] { run(u'V'); });
     menu->addAction(QStringLiteral("模板编辑"), &form, [run] { run(u'P'); });
@@ -59,4 +60,4 @@ void attachPrintMenu(TGSpeedBtn* button, forms::TLedraForm& form, std::function<
     QObject::connect(button, &QAbstractButton::clicked, &form, [run] { run(u'P'); });
 }
 
-} // namespace ledra::basedata
+} // namespace ledra::forms
