@@ -1,7 +1,7 @@
 // The ledger's write and read paths on SQLite (WAL, synchronous FULL):
-// saving a 10-line voucher through the staging and save procedures beside
-// a bare 10-row insert transaction on the same file, with the WAL frames
-// each commit writes; the account balance and the trial balance over
+// saving a 10-line voucher through the staging and save procedures, a bare
+// 10-row insert transaction on the same file beside every voucher, with the
+// WAL frames each commit writes; the account balance and the trial balance over
 // 1,000,000 lines; the rebuild check of the maintained balances. The save
 // is also run on PostgreSQL when a cluster is configured (LEDRA_TEST_PG).
 #include "db/engine/Connection.h"
@@ -9,18 +9,19 @@
 #include "db/engine/SqlQuery.h"
 #include "db/ledger/Balances.h"
 #include "db/ledger/Rebuild.h"
+#include "support/BareInsert.h"
 #include "support/LedgerBooks.h"
 #include "support/WalFrames.h"
 #include "support/TempDir.h"
 #include "support/TestEngines.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRandomGenerator>
 
 #include <benchmark/benchmark.h>
 
 #include <optional>
+#include <random>
 
 using namespace ledra;
 
@@ -120,44 +121,22 @@ void emptyWal(db::Connection& c)
     c.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
-// One transaction of 10 plain rows on the books' file: the engine's floor.
-void bareTransaction(db::Connection& c)
-{
-    db::inTransaction(c, [&] {
-        for (int i = 0; i < 10; ++i)
-            db::SqlQuery(c, QStringLiteral("INSERT INTO bench_rows (a, t) VALUES (:a, 'row')")).bind(QStringLiteral("a"), i).exec();
-    });
-}
-
-// Bare transactions per second on the books' file, over about a second
-// just before the saves are timed, for the ratio of the two.
-double bareRate(db::Connection& c)
-{
-    c.execute(db::applyDialect(QStringLiteral("CREATE TABLE IF NOT EXISTS bench_rows (id {{ROWID}}, a INTEGER, t TEXT)"), c.kind()));
-    QElapsedTimer t;
-    t.start();
-    qint64 n = 0;
-    while (t.elapsed() < 1000) {
-        bareTransaction(c);
-        ++n;
-    }
-    return double(n) * 1000.0 / double(std::max<qint64>(t.elapsed(), 1));
-}
-
 // How the log is kept while the saves run: held off (the log only grows,
 // every commit extends its file) or folded back by the engine's checkpoint
 // thread as in the server.
 enum class Log { Growing, Checkpointed };
 
-// Saves 10-line vouchers; frames per commit counted over each batch, the
-// rate beside that of bare 10-row transactions on the same file just
-// before, and the thread's CPU time per voucher.
+// Saves 10-line vouchers, each beside a bare 10-row insert on the same
+// file (bench::timeBesideBareInsert: the rate of either and their ratio),
+// with the WAL frames the saves' commits wrote, the bare inserts' counted
+// apart.
 void saveVouchers(benchmark::State& state, Books& books, Log log = Log::Growing)
 {
     const bool sqlite = books.c->kind() == db::EngineKind::Sqlite;
     const bool growing = sqlite && log == Log::Growing;
     if (growing)
         books.c->execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+    bench::createBareInsertTables(*books.c);
     QRandomGenerator rng(42);
     if (sqlite)
         emptyWal(*books.c);
@@ -166,26 +145,41 @@ void saveVouchers(benchmark::State& state, Books& books, Log log = Log::Growing)
     std::optional<bench::WalFrameCounter> counter;
     if (sqlite && !growing)
         counter.emplace(*books.c);
-    const double bare = bareRate(*books.c);
-    const qint64 framesBefore = growing ? walFrames(*books.c, books.walFile()) : counter ? counter->frames() : 0;
+    const qint64 framesBefore = growing ? walFrames(*books.c, books.walFile()) : 0;
+    qint64 bareFrames = 0, framesAtBare = 0;
     qint64 saved = 0;
     int day = 1;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    for (auto _ : state) {
-        const int code = test::saveVoucherDirect(*books.c, QStringLiteral("2026-03-%1").arg(day, 2, 10, QLatin1Char('0')), books.voucher(rng));
-        if (code <= 0)
-            state.SkipWithError("save refused");
-        ++saved;
-        day = day % 28 + 1;
+    bench::timeBesideBareInsert(
+        state, *books.c, "vouchers_per_s",
+        [&] {
+            const int code = test::saveVoucherDirect(*books.c, QStringLiteral("2026-03-%1").arg(day, 2, 10, QLatin1Char('0')), books.voucher(rng));
+            if (code <= 0) {
+                state.SkipWithError("save refused");
+                return false;
+            }
+            ++saved;
+            day = day % 28 + 1;
+            return true;
+        },
+        [&](bool aside) {
+            if (counter) {
+                counter->setAside(aside);
+            } else if (growing) {
+                const qint64 frames = walFrames(*books.c, books.walFile());
+                if (aside)
+                    framesAtBare = frames;
+                else
+                    bareFrames += frames - framesAtBare;
+            }
+        });
+    const double vouchers = double(std::max<qint64>(saved, 1));
+    if (growing) {
+        state.counters["frames_per_commit"] = double(walFrames(*books.c, books.walFile()) - framesBefore - bareFrames) / vouchers;
+        state.counters["bare_frames_per_commit"] = double(bareFrames) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    } else if (counter) { // the staging calls commit without frames; the saves' commits are the ones that write
+        state.counters["frames_per_commit"] = double(counter->frames()) / vouchers;
+        state.counters["bare_frames_per_commit"] = counter->asideFramesPerCommit();
     }
-    if (growing)
-        state.counters["frames_per_commit"] = double(walFrames(*books.c, books.walFile()) - framesBefore) / double(std::max<qint64>(saved, 1));
-    else if (counter) // the staging calls commit without frames; the saves' commits are the ones that write
-        state.counters["frames_per_commit"] = double(counter->frames() - framesBefore) / double(std::max<qint64>(saved, 1));
-    state.counters["vouchers_per_s"] = benchmark::Counter(double(saved), benchmark::Counter::kIsRate);
-    state.counters["bare_per_s"] = bare;
-    state.counters["ratio_to_bare"] = double(saved) * 1000.0 / double(std::max<qint64>(elapsed.elapsed(), 1)) / bare;
     if (sqlite)
         emptyWal(*books.c);
 }
@@ -259,16 +253,18 @@ void BM_SaveVoucherEmptyBookCheckpointed(benchmark::State& state)
     saveVouchers(state, emptyBooks(), Log::Checkpointed);
 }
 
-// The same file, one transaction of 10 plain rows: the engine's floor.
+// The same file, the bare insert alone: a header and 10 rows in one
+// transaction, the engine's floor.
 void BM_Bare10RowTransaction(benchmark::State& state)
 {
     Books& b = emptyBooks();
-    b.c->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS bench_rows (id INTEGER PRIMARY KEY, a INTEGER, t TEXT)"));
+    bench::createBareInsertTables(*b.c);
     b.c->execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
     emptyWal(*b.c);
+    std::mt19937 random(2);
     qint64 n = 0;
     for (auto _ : state) {
-        bareTransaction(*b.c);
+        bench::bareTenRowInsert(*b.c, random);
         ++n;
     }
     state.counters["frames_per_commit"] = double(walFrames(*b.c, b.walFile())) / double(std::max<qint64>(n, 1));

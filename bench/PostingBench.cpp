@@ -16,13 +16,13 @@
 #include "db/procedures/system/SysValues.h"
 #include "db/statements/StatementRunner.h"
 #include "server/BillPackets.h"
+#include "support/BareInsert.h"
 #include "support/TenRowBills.h"
 #include "support/TempDir.h"
 #include "support/TestEngines.h"
 #include "support/WalFrames.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -52,30 +52,12 @@ Bench& bench()
     std::call_once(once, [] {
         b = bench::openBenchBooks();
         db::Connection& c = *b->c;
-        c.execute(QStringLiteral("CREATE TABLE bare_head (dcode INTEGER PRIMARY KEY, Date TEXT, billstyle INTEGER, dcid TEXT)"));
-        c.execute(QStringLiteral("CREATE TABLE bare_row (id INTEGER PRIMARY KEY, dcode INTEGER, scid TEXT, ccid TEXT, qty INTEGER, "
-                                 "price INTEGER, total INTEGER)"));
+        bench::createBareInsertTables(c);
     });
     return *b;
 }
 
 QVariant tenRowBill(bool purchase, std::mt19937& random) { return ledra::bench::tenRowBill(purchase, random, true); }
-
-// The floor of any posting: one header and 10 rows in one transaction.
-void bareTenRowInsert(db::Connection& c, std::mt19937& random)
-{
-    db::inTransaction(c, [&] {
-        db::SqlQuery h(c, QStringLiteral("INSERT INTO bare_head (Date, billstyle, dcid) VALUES ('2026-03-10', 34, :p) RETURNING dcode"));
-        h.bind(QStringLiteral("p"), kSupplier).exec();
-        h.next();
-        const qint64 dcode = h.value(0).toLongLong();
-        for (int i = 0; i < 10; ++i)
-            db::SqlQuery(c, QStringLiteral("INSERT INTO bare_row (dcode, scid, ccid, qty, price, total) VALUES (:d, :s, :c, :q, :p, :t)"))
-                .bind(QStringLiteral("d"), dcode).bind(QStringLiteral("s"), goodsId(int(random() % kGoods)))
-                .bind(QStringLiteral("c"), storeId(0)).bind(QStringLiteral("q"), 100000000).bind(QStringLiteral("p"), 500000000)
-                .bind(QStringLiteral("t"), 50000).exec();
-    });
-}
 
 // Posts one bill in its own transaction; a refusal ends the benchmark.
 bool postOne(benchmark::State& state, db::Connection& c, const QVariant& bill)
@@ -110,40 +92,15 @@ std::vector<QVariant> billsInTurn(unsigned seed, Make make)
 std::vector<QVariant> tenRowBills(unsigned seed) { return billsInTurn(seed, tenRowBill); }
 
 // Posts the prepared bills one transaction each and reports them with
-// their ratio to the bare 10-row insert on the same file, and the WAL
-// frames (pages) each commit of either wrote. A bare insert runs before
-// every bill, outside the benchmark's timing, so that both are measured
-// in the same seconds: this machine's speed moves by more than twice
-// within minutes, which a bare insert measured apart before the postings
-// folded into the ratio.
+// their ratio to the bare 10-row insert run beside every bill on the same
+// file, and the WAL frames (pages) each commit of either wrote.
 void postAgainstBareInsert(benchmark::State& state, db::Connection& c, const std::vector<QVariant>& bills)
 {
-    std::mt19937 bareRandom(3);
     bench::WalFrameCounter frames(c);
-    qint64 bareNs = 0, postNs = 0;
     size_t n = 0;
-    QElapsedTimer clock;
-    for (auto _ : state) {
-        state.PauseTiming();
-        frames.setAside(true);
-        clock.start();
-        bareTenRowInsert(c, bareRandom);
-        bareNs += clock.nsecsElapsed();
-        frames.setAside(false);
-        state.ResumeTiming();
-        clock.start();
-        const bool posted = postOne(state, c, bills[n++ % bills.size()]);
-        postNs += clock.nsecsElapsed();
-        if (!posted)
-            break;
-    }
-    const double runs = double(std::max<benchmark::IterationCount>(1, state.iterations()));
-    const double postSeconds = double(postNs) / 1e9 / runs;
-    const double bareSeconds = double(bareNs) / 1e9 / runs;
-    state.SetItemsProcessed(state.iterations());
-    state.counters["bills_per_s"] = 1.0 / postSeconds;
-    state.counters["bare_per_s"] = 1.0 / bareSeconds;
-    state.counters["time_vs_bare"] = postSeconds / bareSeconds;
+    bench::timeBesideBareInsert(
+        state, c, "bills_per_s", [&] { return postOne(state, c, bills[n++ % bills.size()]); },
+        [&](bool aside) { frames.setAside(aside); });
     state.counters["frames_per_commit"] = frames.framesPerCommit();
     state.counters["bare_frames_per_commit"] = frames.asideFramesPerCommit();
 }
@@ -174,7 +131,7 @@ void BM_BareTenRowInsert(benchmark::State& state)
     Bench& b = bench();
     std::mt19937 random(2);
     for (auto _ : state)
-        bareTenRowInsert(*b.c, random);
+        bench::bareTenRowInsert(*b.c, random);
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -356,9 +313,7 @@ LayerBench& layerBench()
             db::writeSysValue(c, QStringLiteral("CurrentYear"), QStringLiteral("2026"), db::SysValueSide::Trade);
             db::writeSysValue(c, QStringLiteral("usesamecostmode"), QStringLiteral("3"), db::SysValueSide::Trade);
         });
-        c.execute(QStringLiteral("CREATE TABLE bare_head (dcode INTEGER PRIMARY KEY, Date TEXT, billstyle INTEGER, dcid TEXT)"));
-        c.execute(QStringLiteral("CREATE TABLE bare_row (id INTEGER PRIMARY KEY, dcode INTEGER, scid TEXT, ccid TEXT, qty INTEGER, "
-                                 "price INTEGER, total INTEGER)"));
+        bench::createBareInsertTables(c);
         // Stock of every goods in every warehouse, so that the sales find their batch.
         c.execute(QStringLiteral("PRAGMA synchronous = OFF"));
         for (int s = 0; s < kStores; ++s)

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <latch>
+#include <thread>
+#include <vector>
+
 using namespace ledra;
 using namespace ledra::test;
 
@@ -183,6 +187,40 @@ TEST_P(Login, FunctionRightsComeOnlyFromTheAccountSet)
     EXPECT_EQ(limits.at(numbers.indexOf(QStringLiteral("3020"))), QStringLiteral("yes"));
 }
 
+// Many people logging in as one operator at once, each from a machine of
+// its own: attempts in flight do not count toward the operator's limit.
+TEST_P(Login, TwentySessionsOfOneOperatorFromTwentyAddressesAllGetInAtOnce)
+{
+    openSession(*server, kManager); // the initial password taken: the sessions below only check it
+    constexpr int kSessions = 20;
+    std::latch connected(kSessions);
+    std::vector<QString> outcomes(kSessions);
+    std::vector<std::thread> sessions;
+    for (int i = 0; i < kSessions; ++i) {
+        sessions.emplace_back([&, i] { // a connection lives on its own thread
+            std::unique_ptr<ServerConnection> c;
+            try {
+                c = server->connectToAccountSet(QStringLiteral("127.0.0.%1").arg(i + 2));
+            } catch (const std::exception& e) {
+                outcomes[i] = QStringLiteral("not connected: ") + QString::fromUtf8(e.what());
+            }
+            connected.arrive_and_wait();
+            if (!c)
+                return;
+            try {
+                outcomes[i] = c->call(u"Login", {kManager, kManagerPassword}).result == QVariant(true)
+                    ? QStringLiteral("in") : QStringLiteral("wrong password");
+            } catch (const std::exception& e) {
+                outcomes[i] = QString::fromUtf8(e.what());
+            }
+        });
+    }
+    for (std::thread& t : sessions)
+        t.join();
+    for (int i = 0; i < kSessions; ++i)
+        EXPECT_EQ(outcomes[i], QStringLiteral("in")) << "session from 127.0.0." << i + 2;
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Login, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
 
@@ -236,13 +274,13 @@ TEST_F(LoginRate, AttemptsFromAnAddressAreSpacedOutAndRefusedEarlyWithTheWait)
     }
 }
 
-TEST_F(LoginRate, OneAttemptPerAddressIsCheckedAtATimeAndCountedWhenItStarts)
+TEST_F(LoginRate, OneAttemptPerAddressIsCheckedAtATimeAndCountedWhenItFails)
 {
     ASSERT_EQ(guard.begin(QStringLiteral("a"), QStringLiteral("x")), QString());
     EXPECT_EQ(guard.begin(QStringLiteral("a"), QStringLiteral("y")), server::LoginGuard::inFlightMessage());
     EXPECT_EQ(guard.begin(QStringLiteral("b"), QStringLiteral("x")), QString()); // other machines go on
     guard.finish(QStringLiteral("b"), QStringLiteral("x"), server::LoginGuard::Outcome::Failed);
-    // Counted while still in flight: two more and the address must wait.
+    // The failure counted: two more and the address must wait.
     guard.finish(QStringLiteral("a"), QStringLiteral("x"), server::LoginGuard::Outcome::Failed);
     EXPECT_EQ(attempt(QStringLiteral("a"), QStringLiteral("x")), QString());
     EXPECT_EQ(attempt(QStringLiteral("a"), QStringLiteral("x")), QString());
@@ -266,6 +304,27 @@ TEST_F(LoginRate, ASuccessClearsTheOperatorButNotTheGuessesFromItsAddress)
     now += 1000;
     EXPECT_EQ(attempt(QStringLiteral("fresh"), QStringLiteral("w"), true), QString());
     EXPECT_EQ(attempt(QStringLiteral("fresh2"), QStringLiteral("w")), QString());
+}
+
+TEST_F(LoginRate, AnOperatorsAttemptsInFlightAreBoundedAndGoOneAtATimeOnceFailuresMakeItWait)
+{
+    const QString op = QStringLiteral("w");
+    auto begin = [&](int machine) { return guard.begin(QStringLiteral("m%1").arg(machine), op); };
+    for (int i = 0; i < server::LoginGuard::kParallelPerOperator; ++i) // none counts before it fails
+        ASSERT_EQ(begin(i), QString()) << i;
+    EXPECT_EQ(begin(server::LoginGuard::kParallelPerOperator), server::LoginGuard::busyMessage());
+    for (int i = 0; i < server::LoginGuard::kParallelPerOperator; ++i)
+        guard.finish(QStringLiteral("m%1").arg(i), op, server::LoginGuard::Outcome::Failed);
+    // All failed: the operator waits the longest, from any machine.
+    EXPECT_EQ(begin(100), QStringLiteral("登录尝试过于频繁，请 30 秒后再试。"));
+    now += server::LoginGuard::kMaxDelayMs;
+    // Now one attempt at a time: a second machine cannot slip past the wait.
+    ASSERT_EQ(begin(100), QString());
+    EXPECT_EQ(begin(101), QStringLiteral("登录尝试过于频繁，请 30 秒后再试。"));
+    guard.finish(QStringLiteral("m100"), op, server::LoginGuard::Outcome::Succeeded);
+    // The success cleared the operator: many at once again.
+    ASSERT_EQ(begin(101), QString());
+    EXPECT_EQ(begin(102), QString());
 }
 
 TEST_F(LoginRate, PasswordHashesAreBoundedAndAnUncheckedAttemptIsNotCounted)

@@ -67,11 +67,11 @@ LoginGuard::Entry& LoginGuard::entry(QHash<QString, Entry>& table, const QString
     return e;
 }
 
-void LoginGuard::countAttempt(Entry& e, qint64 now, int free)
+void LoginGuard::countFailure(Entry& e, qint64 startedMs, int free)
 {
     ++e.attempts;
-    e.lastAttemptMs = now;
-    e.nextAllowedMs = now + delayAfterAttempts(e.attempts, free);
+    e.lastAttemptMs = std::max(e.lastAttemptMs, startedMs);
+    e.nextAllowedMs = std::max(e.nextAllowedMs, startedMs + delayAfterAttempts(e.attempts, free));
 }
 
 void LoginGuard::prune(QHash<QString, Entry>& table, qint64 now)
@@ -95,30 +95,33 @@ QString LoginGuard::begin(const QString& peer, const QString& operatorKey)
     const qint64 wait = std::max(p.nextAllowedMs, o.nextAllowedMs) - now;
     if (wait > 0)
         return tooEarlyMessage(wait);
-    countAttempt(p, now, kFreeAttempts);
-    countAttempt(o, now, kFreeAttemptsPerOperator);
-    p.inFlight = true;
+    // Once a failure would make the operator wait, its attempts go one at a
+    // time, so that guesses from many addresses cannot pass the wait together.
+    const int delayIfFailed = delayAfterAttempts(o.attempts + 1, kFreeAttemptsPerOperator);
+    if (o.inFlight > 0 && delayIfFailed > 0)
+        return tooEarlyMessage(delayIfFailed);
+    if (o.inFlight >= kParallelPerOperator)
+        return busyMessage();
+    p.inFlight = 1;
+    p.startedMs = now;
+    ++o.inFlight;
     return QString();
 }
 
 void LoginGuard::finish(const QString& peer, const QString& operatorKey, Outcome outcome)
 {
     QMutexLocker lock(&m_mutex);
-    const qint64 now = m_clock();
     Entry& p = m_peers[peer];
     Entry& o = m_operators[operatorKey];
-    p.inFlight = false;
-    if (outcome == Outcome::Failed)
-        return;
-    // Not a guess: the attempt's own count, and the wait it set, go back.
-    p.attempts = std::max(0, p.attempts - 1);
-    p.nextAllowedMs = p.lastAttemptMs + delayAfterAttempts(p.attempts, kFreeAttempts);
-    if (outcome == Outcome::Succeeded) {
+    p.inFlight = 0;
+    o.inFlight = std::max(0, o.inFlight - 1);
+    if (outcome == Outcome::Failed) {
+        countFailure(p, p.startedMs, kFreeAttempts);
+        countFailure(o, p.startedMs, kFreeAttemptsPerOperator);
+    } else if (outcome == Outcome::Succeeded) {
+        const int stillInFlight = o.inFlight; // other sessions of the operator
         o = Entry{};
-        o.lastAttemptMs = now;
-    } else {
-        o.attempts = std::max(0, o.attempts - 1);
-        o.nextAllowedMs = o.lastAttemptMs + delayAfterAttempts(o.attempts, kFreeAttemptsPerOperator);
+        o.inFlight = stillInFlight;
     }
 }
 

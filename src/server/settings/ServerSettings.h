@@ -2,7 +2,10 @@
 
 #include "db/engine/EngineSettings.h"
 
+#include <algorithm>
+
 #include <QtCore/QMutex>
+#include <QtCore/QThread>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -163,9 +166,9 @@ struct SessionLimits {
     // Memory (MiB) that the requests being decoded at once may take in all;
     // a request waits for its share (at most 30 s, then its connection is closed).
     int decodeMemoryMiB = 1024;
-    // Password hashes computed at once by the whole server; a log-in waits
-    // for a free one at most passwordQueueTimeoutMs.
-    int passwordChecksAtOnce = 2;
+    // Password hashes computed at once by the whole server (by default one
+    // per core); a log-in waits for a free one at most passwordQueueTimeoutMs.
+    int passwordChecksAtOnce = std::max(1, QThread::idealThreadCount());
     int passwordQueueTimeoutMs = 10 * 1000;
 };
 SessionLimits ReadSessionLimits();
