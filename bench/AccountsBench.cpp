@@ -35,16 +35,23 @@ test::ClientWithServer& fixture()
     auto& c = g_fixture;
     if (!c) {
         c = std::make_unique<test::ClientWithServer>(test::TestEngine::Sqlite);
-        auto engine = db::Engine::create(test::engineSettings(test::TestEngine::Sqlite, c->server->folder() + QStringLiteral("/databases")));
+        auto engine = db::Engine::create(
+            test::engineSettings(test::TestEngine::Sqlite, c->server->folder() + QStringLiteral("/databases")));
         auto db = engine->connect(c->server->accountSet());
         db::inTransaction(*db, [&] {
             db::SqlQuery(*db, QStringLiteral("DELETE FROM ation_pz")).exec();
             const auto add = [&](const QString& id, int lel, int child, const QString& code, const QString& name, const QString& py) {
-                db::SqlQuery(*db, QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, mc_py, direction) "
-                                                 "VALUES (:d, :p, :l, :c, :a, :w, :w2, :py, 'd')"))
-                    .bind(QStringLiteral("d"), id).bind(QStringLiteral("p"), lel == 1 ? QStringLiteral("00000") : id.left(id.size() - 5))
-                    .bind(QStringLiteral("l"), lel).bind(QStringLiteral("c"), child).bind(QStringLiteral("a"), code)
-                    .bind(QStringLiteral("w"), name).bind(QStringLiteral("w2"), name.left(4)).bind(QStringLiteral("py"), py)
+                db::SqlQuery(*db,
+                             QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, mc_py, direction) "
+                                            "VALUES (:d, :p, :l, :c, :a, :w, :w2, :py, 'd')"))
+                    .bind(QStringLiteral("d"), id)
+                    .bind(QStringLiteral("p"), lel == 1 ? QStringLiteral("00000") : id.left(id.size() - 5))
+                    .bind(QStringLiteral("l"), lel)
+                    .bind(QStringLiteral("c"), child)
+                    .bind(QStringLiteral("a"), code)
+                    .bind(QStringLiteral("w"), name)
+                    .bind(QStringLiteral("w2"), name.left(4))
+                    .bind(QStringLiteral("py"), py)
                     .exec();
             };
             for (int k = 1; k <= kClasses; ++k) {

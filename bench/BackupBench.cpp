@@ -32,8 +32,11 @@ Fixture& fixture(test::TestEngine engine)
     f = std::make_unique<Fixture>();
     f->set = std::make_unique<test::AccountSetFixture>(engine, f->dir.file(QStringLiteral("db")));
     auto c = f->set->engine().connect(f->set->name());
-    c->execute(QStringLiteral("CREATE TABLE bench_rows (id BIGINT PRIMARY KEY, code VARCHAR(40), name VARCHAR(200), qty BIGINT, total BIGINT)"));
-    const qint64 megabytes = qEnvironmentVariableIntValue("LEDRA_BENCH_BACKUP_MB") > 0 ? qEnvironmentVariableIntValue("LEDRA_BENCH_BACKUP_MB") : 1024;
+    c->execute(
+        QStringLiteral("CREATE TABLE bench_rows (id BIGINT PRIMARY KEY, code VARCHAR(40), name VARCHAR(200), qty BIGINT, total BIGINT)"));
+    const qint64 megabytes = qEnvironmentVariableIntValue("LEDRA_BENCH_BACKUP_MB") > 0
+        ? qEnvironmentVariableIntValue("LEDRA_BENCH_BACKUP_MB")
+        : 1024;
     const qint64 rows = megabytes * 1024 * 1024 / 300; // about 300 bytes a row with its index
     const QString name = QStringLiteral("商品名称，规格型号，产地与备注").repeated(6);
     constexpr qint64 kBatch = 10000;
@@ -41,8 +44,12 @@ Fixture& fixture(test::TestEngine engine)
         db::inTransaction(*c, [&] {
             db::SqlQuery q(*c, QStringLiteral("INSERT INTO bench_rows VALUES (:id, :code, :name, :qty, :total)"));
             for (qint64 i = start; i < std::min(rows, start + kBatch); ++i)
-                q.bind("id", i).bind("code", QStringLiteral("P%1").arg(i, 12, 10, QLatin1Char('0'))).bind("name", name)
-                    .bind("qty", i % 1000 * 100000000).bind("total", i * 12345).exec();
+                q.bind("id", i)
+                    .bind("code", QStringLiteral("P%1").arg(i, 12, 10, QLatin1Char('0')))
+                    .bind("name", name)
+                    .bind("qty", i % 1000 * 100000000)
+                    .bind("total", i * 12345)
+                    .exec();
         });
     }
     f->backup = f->dir.file(QStringLiteral("backup"));

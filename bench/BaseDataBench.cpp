@@ -19,7 +19,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 using namespace ledra;
 
 namespace {
@@ -41,31 +40,50 @@ void fillGoods(db::Connection& books)
     db::inTransaction(books, [&] {
         int rec = 0;
         for (int c = 1; c <= kClasses; ++c) {
-            db::SqlQuery(books, QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, child, Rec, ACode, wh_mc, mc_py) VALUES (:d, '00000', 1, :n, :r, :a, :w, :p)"))
-                .bind(QStringLiteral("d"), classId(c)).bind(QStringLiteral("n"), kGoodsPerClass).bind(QStringLiteral("r"), ++rec)
+            db::SqlQuery(
+                books,
+                QStringLiteral(
+                    "INSERT INTO gtion (dataid, Pid, Lel, child, Rec, ACode, wh_mc, mc_py) VALUES (:d, '00000', 1, :n, :r, :a, :w, :p)"))
+                .bind(QStringLiteral("d"), classId(c))
+                .bind(QStringLiteral("n"), kGoodsPerClass)
+                .bind(QStringLiteral("r"), ++rec)
                 .bind(QStringLiteral("a"), QStringLiteral("%1").arg(c, 4, 10, QLatin1Char('0')))
-                .bind(QStringLiteral("w"), QStringLiteral("类别%1").arg(c)).bind(QStringLiteral("p"), QStringLiteral("LB%1").arg(c))
+                .bind(QStringLiteral("w"), QStringLiteral("类别%1").arg(c))
+                .bind(QStringLiteral("p"), QStringLiteral("LB%1").arg(c))
                 .exec();
             for (int g = 1; g <= kGoodsPerClass; ++g) {
-                db::SqlQuery(books, QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Rec, ACode, wh_mc, Name, mc_py, GG, unit_mc1, unit_mc2, "
-                                                  "Unit_pec1, BarCode, GoodsProp, ysPrice1, ysPrice4) "
-                                                  "VALUES (:d, :pid, 2, :r, :a, :w, :w2, :p, '标准', '个', '箱', 1200000000, :b, '00001', 1000000000, 1500000000)"))
+                db::SqlQuery(
+                    books,
+                    QStringLiteral(
+                        "INSERT INTO gtion (dataid, Pid, Lel, Rec, ACode, wh_mc, Name, mc_py, GG, unit_mc1, unit_mc2, "
+                        "Unit_pec1, BarCode, GoodsProp, ysPrice1, ysPrice4) "
+                        "VALUES (:d, :pid, 2, :r, :a, :w, :w2, :p, '标准', '个', '箱', 1200000000, :b, '00001', 1000000000, 1500000000)"))
                     .bind(QStringLiteral("d"), classId(c) + QStringLiteral("%1").arg(g, 5, 10, QLatin1Char('0')))
-                    .bind(QStringLiteral("pid"), classId(c)).bind(QStringLiteral("r"), ++rec)
+                    .bind(QStringLiteral("pid"), classId(c))
+                    .bind(QStringLiteral("r"), ++rec)
                     .bind(QStringLiteral("a"), QStringLiteral("%1%2").arg(c, 4, 10, QLatin1Char('0')).arg(g, 3, 10, QLatin1Char('0')))
-                    .bind(QStringLiteral("w"), QStringLiteral("商品%1-%2").arg(c).arg(g)).bind(QStringLiteral("w2"), QStringLiteral("商品%1").arg(g))
+                    .bind(QStringLiteral("w"), QStringLiteral("商品%1-%2").arg(c).arg(g))
+                    .bind(QStringLiteral("w2"), QStringLiteral("商品%1").arg(g))
                     .bind(QStringLiteral("p"), QStringLiteral("SP%1X%2").arg(c).arg(g))
                     .bind(QStringLiteral("b"), QStringLiteral("69%1%2").arg(c, 5, 10, QLatin1Char('0')).arg(g, 6, 10, QLatin1Char('0')))
                     .exec();
             }
         }
-        db::SqlQuery(books, QStringLiteral("UPDATE gtion SET child = :n WHERE dataid = '00000'")).bind(QStringLiteral("n"), kClasses).exec();
+        db::SqlQuery(books, QStringLiteral("UPDATE gtion SET child = :n WHERE dataid = '00000'"))
+            .bind(QStringLiteral("n"), kClasses)
+            .exec();
     });
 }
 
-test::ServerProcess& server() { return bench::benchServer(fillGoods, kPassword); }
+test::ServerProcess& server()
+{
+    return bench::benchServer(fillGoods, kPassword);
+}
 
-std::unique_ptr<ServerConnection> loggedIn() { return bench::loggedInManager(server(), kPassword); }
+std::unique_ptr<ServerConnection> loggedIn()
+{
+    return bench::loggedInManager(server(), kPassword);
+}
 
 QVariant pairs(std::initializer_list<std::pair<QString, QVariant>> items)
 {
@@ -87,8 +105,9 @@ void BM_BaseListOpensOneTreeLevel(benchmark::State& state)
 {
     auto c = loggedIn();
     const bool root = state.range(0) == 1;
-    const QVariantList open{QStringLiteral("B_Base_zu;1"), pairs({{QStringLiteral("@cMode"), QStringLiteral("P")},
-                                                                  {QStringLiteral("@szTypeID"), root ? QStringLiteral("00000") : classId(500)}})};
+    const QVariantList open{QStringLiteral("B_Base_zu;1"),
+                            pairs({{QStringLiteral("@cMode"), QStringLiteral("P")},
+                                   {QStringLiteral("@szTypeID"), root ? QStringLiteral("00000") : classId(500)}})};
     qsizetype rows = 0;
     for (auto _ : state) {
         c->call(u"OpenProc", open);
@@ -104,7 +123,9 @@ void BM_BaseListOpensOneTreeLevel(benchmark::State& state)
 void BM_PickerFindsByText(benchmark::State& state)
 {
     auto c = loggedIn();
-    const QVariantList open{QStringLiteral("Jb_HQ_SP_lb"), pairs({{QStringLiteral("@zdy1"), QStringLiteral("%商品777-%")}, {QStringLiteral("@zdy2"), QStringLiteral("0")}})};
+    const QVariantList open{QStringLiteral("Jb_HQ_SP_lb"),
+                            pairs(
+                                {{QStringLiteral("@zdy1"), QStringLiteral("%商品777-%")}, {QStringLiteral("@zdy2"), QStringLiteral("0")}})};
     qsizetype rows = 0;
     for (auto _ : state) {
         c->call(u"OpenProc", open);
@@ -141,11 +162,16 @@ void BM_AddProduct(benchmark::State& state)
     for (auto _ : state) {
         ++next;
         const QVariantList args{QStringLiteral("B_insert_sp;1"),
-                                pairs({{QStringLiteral("@PId"), classId(1 + next % kClasses)}, {QStringLiteral("@dbName"), QStringLiteral("gtion")},
-                                       {QStringLiteral("@wh_mc"), QStringLiteral("新商品%1").arg(next)}, {QStringLiteral("@ACode"), QStringLiteral("N%1").arg(next)},
-                                       {QStringLiteral("@Name"), QStringLiteral("新商品")}, {QStringLiteral("@unit_mc1"), QStringLiteral("个")},
-                                       {QStringLiteral("@Unit_pec1"), QStringLiteral("1")}, {QStringLiteral("@ysPrice1"), QStringLiteral("12.5")},
-                                       {QStringLiteral("@mc_py"), QString()}, {QStringLiteral("@deled"), 0}}),
+                                pairs({{QStringLiteral("@PId"), classId(1 + next % kClasses)},
+                                       {QStringLiteral("@dbName"), QStringLiteral("gtion")},
+                                       {QStringLiteral("@wh_mc"), QStringLiteral("新商品%1").arg(next)},
+                                       {QStringLiteral("@ACode"), QStringLiteral("N%1").arg(next)},
+                                       {QStringLiteral("@Name"), QStringLiteral("新商品")},
+                                       {QStringLiteral("@unit_mc1"), QStringLiteral("个")},
+                                       {QStringLiteral("@Unit_pec1"), QStringLiteral("1")},
+                                       {QStringLiteral("@ysPrice1"), QStringLiteral("12.5")},
+                                       {QStringLiteral("@mc_py"), QString()},
+                                       {QStringLiteral("@deled"), 0}}),
                                 QVariant()};
         if (c->call(u"ExecuteProc", args).result.toInt() != 0)
             state.SkipWithError("the product was not added");
@@ -169,30 +195,32 @@ test::ClientWithServer& pickerClient()
         auto engine = db::Engine::create(test::engineSettings(c->engine, c->server->folder() + QStringLiteral("/databases")));
         auto db = engine->connect(c->server->accountSet());
         db::inTransaction(*db, [&] {
-            db->execute(QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                "INSERT INTO gtion (dataid, Pid, Lel, child, Rec, ACode, wh_mc, mc_py) "
-                "SELECT '00000' || substr('0000' || i, -5, 5), '00000', 1, %2, i, 'C' || i, '类别' || i, 'LB' || i FROM n")
-                            .arg(kClasses)
-                            .arg(kGoodsPerClass));
-            db->execute(QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                "INSERT INTO gtion (dataid, Pid, Lel, Rec, ACode, wh_mc, mc_py, unit_mc1, Unit_pec1, GoodsProp) "
-                "SELECT '00000' || substr('0000' || (i / %2 + 1), -5, 5) || substr('0000' || (i % %2 + 1), -5, 5), "
-                "'00000' || substr('0000' || (i / %2 + 1), -5, 5), 2, %1 + i, 'G' || i, '商品' || i, 'SP' || (i / %2 + 1) || 'X' || (i % %2 + 1), "
-                "'个', 100000000, '00001' FROM n")
-                            .arg(kClasses * kGoodsPerClass - 1)
-                            .arg(kGoodsPerClass));
+            db->execute(
+                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                               "INSERT INTO gtion (dataid, Pid, Lel, child, Rec, ACode, wh_mc, mc_py) "
+                               "SELECT '00000' || substr('0000' || i, -5, 5), '00000', 1, %2, i, 'C' || i, '类别' || i, 'LB' || i FROM n")
+                    .arg(kClasses)
+                    .arg(kGoodsPerClass));
+            db->execute(
+                QStringLiteral(
+                    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                    "INSERT INTO gtion (dataid, Pid, Lel, Rec, ACode, wh_mc, mc_py, unit_mc1, Unit_pec1, GoodsProp) "
+                    "SELECT '00000' || substr('0000' || (i / %2 + 1), -5, 5) || substr('0000' || (i % %2 + 1), -5, 5), "
+                    "'00000' || substr('0000' || (i / %2 + 1), -5, 5), 2, %1 + i, 'G' || i, '商品' || i, 'SP' || (i / %2 + 1) || 'X' || (i % %2 + 1), "
+                    "'个', 100000000, '00001' FROM n")
+                    .arg(kClasses * kGoodsPerClass - 1)
+                    .arg(kGoodsPerClass));
             db->execute(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, child, Rec, ACode, wh_mc, mc_py) "
                                        "VALUES ('%1', '00000', 1, %2, 900000, 'WIDE', '勾选类', 'GXL')")
                             .arg(kWideClass)
                             .arg(kTickedRows));
-            db->execute(QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                "INSERT INTO gtion (dataid, Pid, Lel, Rec, ACode, wh_mc, mc_py, unit_mc1, Unit_pec1, GoodsProp) "
-                "SELECT '%2' || substr('0000' || i, -5, 5), '%2', 2, 900000 + i, 'W' || i, '勾选商品' || i, 'GXSP' || i, '个', 100000000, '00001' FROM n")
-                            .arg(kTickedRows)
-                            .arg(kWideClass));
+            db->execute(
+                QStringLiteral(
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                    "INSERT INTO gtion (dataid, Pid, Lel, Rec, ACode, wh_mc, mc_py, unit_mc1, Unit_pec1, GoodsProp) "
+                    "SELECT '%2' || substr('0000' || i, -5, 5), '%2', 2, 900000 + i, 'W' || i, '勾选商品' || i, 'GXSP' || i, '个', 100000000, '00001' FROM n")
+                    .arg(kTickedRows)
+                    .arg(kWideClass));
             db->execute(QStringLiteral("UPDATE gtion SET child = %1 WHERE dataid = '00000'").arg(kClasses + 1));
         });
     }

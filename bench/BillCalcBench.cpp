@@ -46,23 +46,22 @@ void BM_CellEditedWithTotals(benchmark::State& state)
 }
 BENCHMARK(BM_CellEditedWithTotals)->Unit(benchmark::kMicrosecond);
 
-const QStringList kBillColumns{
-    QStringLiteral("行号"),     QStringLiteral("商品编号"), QStringLiteral("商品全名"), QStringLiteral("单位"),
-    QStringLiteral("数量"),     QStringLiteral("单价"),     QStringLiteral("折扣"),     QStringLiteral("税率"),
-    QStringLiteral("金额"),     QStringLiteral("折后金额"), QStringLiteral("折后单价"), QStringLiteral("价税合计"),
-    QStringLiteral("含税单价"), QStringLiteral("税额"),     QStringLiteral("成本单价"), QStringLiteral("成本金额"),
-    QStringLiteral("批号"),     QStringLiteral("生产日期"), QStringLiteral("单据备注"), QStringLiteral("商品ID;NO")};
+const QStringList kBillColumns{QStringLiteral("行号"),     QStringLiteral("商品编号"), QStringLiteral("商品全名"),
+                               QStringLiteral("单位"),     QStringLiteral("数量"),     QStringLiteral("单价"),
+                               QStringLiteral("折扣"),     QStringLiteral("税率"),     QStringLiteral("金额"),
+                               QStringLiteral("折后金额"), QStringLiteral("折后单价"), QStringLiteral("价税合计"),
+                               QStringLiteral("含税单价"), QStringLiteral("税额"),     QStringLiteral("成本单价"),
+                               QStringLiteral("成本金额"), QStringLiteral("批号"),     QStringLiteral("生产日期"),
+                               QStringLiteral("单据备注"), QStringLiteral("商品ID;NO")};
 
 // A bill of `lines` goods lines as the bill load returns them.
 DataPacket billPacket(int lines)
 {
-    const QStringList fields{QStringLiteral("商品ID"),   QStringLiteral("商品编号"), QStringLiteral("商品全名"),
-                             QStringLiteral("单位"),     QStringLiteral("数量"),     QStringLiteral("单价"),
-                             QStringLiteral("折扣"),     QStringLiteral("税率"),     QStringLiteral("金额"),
-                             QStringLiteral("折后金额"), QStringLiteral("折后单价"), QStringLiteral("价税合计"),
-                             QStringLiteral("含税单价"), QStringLiteral("税额"),     QStringLiteral("成本单价"),
-                             QStringLiteral("成本金额"), QStringLiteral("批号"),     QStringLiteral("生产日期"),
-                             QStringLiteral("单据备注")};
+    const QStringList fields{QStringLiteral("商品ID"),   QStringLiteral("商品编号"), QStringLiteral("商品全名"), QStringLiteral("单位"),
+                             QStringLiteral("数量"),     QStringLiteral("单价"),     QStringLiteral("折扣"),     QStringLiteral("税率"),
+                             QStringLiteral("金额"),     QStringLiteral("折后金额"), QStringLiteral("折后单价"), QStringLiteral("价税合计"),
+                             QStringLiteral("含税单价"), QStringLiteral("税额"),     QStringLiteral("成本单价"), QStringLiteral("成本金额"),
+                             QStringLiteral("批号"),     QStringLiteral("生产日期"), QStringLiteral("单据备注")};
     QList<FieldInfo> infos;
     for (const QString& f : fields)
         infos.append({f, FieldType::String, 40});
@@ -70,11 +69,10 @@ DataPacket billPacket(int lines)
     p.reserveRows(lines);
     for (int r = 1; r <= lines; ++r) {
         const QString q = QString::number(r % 7 + 1);
-        p.appendRow({QString::number(r), QStringLiteral("SP%1").arg(r), QStringLiteral("商品%1").arg(r),
-                     QStringLiteral("箱"), q, QStringLiteral("12.35"), QStringLiteral("0.95"), QStringLiteral("13"),
-                     QStringLiteral("24.7"), QStringLiteral("23.465"), QStringLiteral("11.7325"),
-                     QStringLiteral("26.5155"), QStringLiteral("13.2577"), QStringLiteral("3.0505"),
-                     QStringLiteral("8.1"), QStringLiteral("16.2"), QStringLiteral("B%1").arg(r % 13),
+        p.appendRow({QString::number(r), QStringLiteral("SP%1").arg(r), QStringLiteral("商品%1").arg(r), QStringLiteral("箱"), q,
+                     QStringLiteral("12.35"), QStringLiteral("0.95"), QStringLiteral("13"), QStringLiteral("24.7"),
+                     QStringLiteral("23.465"), QStringLiteral("11.7325"), QStringLiteral("26.5155"), QStringLiteral("13.2577"),
+                     QStringLiteral("3.0505"), QStringLiteral("8.1"), QStringLiteral("16.2"), QStringLiteral("B%1").arg(r % 13),
                      QStringLiteral("2006-03-01"), QString()});
     }
     return p;

@@ -28,7 +28,10 @@ const QString kCustomer = QStringLiteral("0000100001");
 
 std::unique_ptr<test::ClientWithServer> g_client;
 
-QString goodsId(int g) { return QStringLiteral("00001%1").arg(g, 5, 10, QLatin1Char('0')); }
+QString goodsId(int g)
+{
+    return QStringLiteral("00001%1").arg(g, 5, 10, QLatin1Char('0'));
+}
 
 test::ClientWithServer& client()
 {
@@ -37,12 +40,15 @@ test::ClientWithServer& client()
         auto engine = db::Engine::create(test::engineSettings(g_client->engine, g_client->server->folder() + QStringLiteral("/databases")));
         auto c = engine->connect(g_client->server->accountSet());
         db::inTransaction(*c, [&] {
-            c->execute(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, Name, wh_mc, ACode) VALUES ('0000100001', '00000', 1, '主仓', '主仓库', 'K1')"));
+            c->execute(QStringLiteral(
+                "INSERT INTO stion (dataid, Pid, Lel, Name, wh_mc, ACode) VALUES ('0000100001', '00000', 1, '主仓', '主仓库', 'K1')"));
             c->execute(QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, Name, wh_mc, ACode, if_KH, ysPrice, SK_LMT) "
                                       "VALUES ('0000100001', '00000', 1, '客户', '客户一', 'C1', 1, 2, 0)"));
             for (int g = 1; g <= kGoods; ++g)
-                db::SqlQuery(*c, QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, ACode, wh_mc, GG, unit_mc1, Unit_pec1, ysPrice1, zjPrice) "
-                                                "VALUES (:d, '00000', 1, :a, :w, '标准', '个', 100000000, 1200000000, 800000000)"))
+                db::SqlQuery(*c,
+                             QStringLiteral(
+                                 "INSERT INTO gtion (dataid, Pid, Lel, ACode, wh_mc, GG, unit_mc1, Unit_pec1, ysPrice1, zjPrice) "
+                                 "VALUES (:d, '00000', 1, :a, :w, '标准', '个', 100000000, 1200000000, 800000000)"))
                     .bind(QStringLiteral("d"), goodsId(g))
                     .bind(QStringLiteral("a"), QStringLiteral("G%1").arg(g))
                     .bind(QStringLiteral("w"), QStringLiteral("商品%1").arg(g))

@@ -29,10 +29,15 @@ test::ClientWithServer& client()
         auto engine = db::Engine::create(test::engineSettings(g_client->engine, g_client->server->folder() + QStringLiteral("/databases")));
         auto c = engine->connect(g_client->server->accountSet());
         db::inTransaction(*c, [&] {
-            c->execute(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, Name, wh_mc) VALUES ('0000100001', '00000', 1, '主仓', '主仓库')"));
-            c->execute(QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, Name, wh_mc) VALUES ('0000100001', '00000', 1, '客户', '客户一')"));
+            c->execute(
+                QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, Name, wh_mc) VALUES ('0000100001', '00000', 1, '主仓', '主仓库')"));
+            c->execute(
+                QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, Name, wh_mc) VALUES ('0000100001', '00000', 1, '客户', '客户一')"));
             for (int g = 1; g <= kRows; ++g)
-                db::SqlQuery(*c, QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, ACode, wh_mc, GG, unit_mc1) VALUES (:d, '00000', 1, :a, :w, '标准', '个')"))
+                db::SqlQuery(
+                    *c,
+                    QStringLiteral(
+                        "INSERT INTO gtion (dataid, Pid, Lel, ACode, wh_mc, GG, unit_mc1) VALUES (:d, '00000', 1, :a, :w, '标准', '个')"))
                     .bind(QStringLiteral("d"), QStringLiteral("00001%1").arg(g, 5, 10, QLatin1Char('0')))
                     .bind(QStringLiteral("a"), QStringLiteral("G%1").arg(g))
                     .bind(QStringLiteral("w"), QStringLiteral("商品%1").arg(g))
@@ -41,9 +46,11 @@ test::ClientWithServer& client()
                                       "VALUES ('2026-03-10', 'XS-BENCH', 11, '0000100001', '0000100001', 2, 'F', 'F')"));
             g_storedSale = int(db::SqlQuery(*c, QStringLiteral("SELECT MAX(dcode) FROM sd_lead")).exec().scalar().toLongLong());
             for (int g = 1; g <= kRows; ++g)
-                db::SqlQuery(*c, QStringLiteral("INSERT INTO dly (dcode, billstyle, date, dcid, ccid, scid, usedtype, unit, qty, price, total, agi, "
-                                                "agiprice, agitotal, CJ_total) VALUES (:d, 11, '2026-03-10', '0000100001', '0000100001', :s, 1, 1, "
-                                                "-200000000, 1000000000, -200000, 100000000, 1000000000, -200000, -200000)"))
+                db::SqlQuery(*c,
+                             QStringLiteral(
+                                 "INSERT INTO dly (dcode, billstyle, date, dcid, ccid, scid, usedtype, unit, qty, price, total, agi, "
+                                 "agiprice, agitotal, CJ_total) VALUES (:d, 11, '2026-03-10', '0000100001', '0000100001', :s, 1, 1, "
+                                 "-200000000, 1000000000, -200000, 100000000, 1000000000, -200000, -200000)"))
                     .bind(QStringLiteral("d"), g_storedSale)
                     .bind(QStringLiteral("s"), QStringLiteral("00001%1").arg(g, 5, 10, QLatin1Char('0')))
                     .exec();

@@ -93,28 +93,39 @@ const QList<std::pair<QString, QVariant>> kPeriod{{QStringLiteral("@szBeginDate"
 void BM_GoodsSummaryOf1000Goods(benchmark::State& state)
 {
     read(state, u"Suc_BB_Wst_sphz",
-         kPeriod + QList<std::pair<QString, QVariant>>{{QStringLiteral("@cMode"), QStringLiteral("S")}, {QStringLiteral("@lMode"), QStringLiteral("G")},
-                                                       {QStringLiteral("@szscid"), QStringLiteral("00001")}, {QStringLiteral("@szdcid"), QStringLiteral("00000")}});
+         kPeriod
+             + QList<std::pair<QString, QVariant>>{{QStringLiteral("@cMode"), QStringLiteral("S")},
+                                                   {QStringLiteral("@lMode"), QStringLiteral("G")},
+                                                   {QStringLiteral("@szscid"), QStringLiteral("00001")},
+                                                   {QStringLiteral("@szdcid"), QStringLiteral("00000")}});
 }
 
 void BM_PartnerSummary(benchmark::State& state)
 {
     read(state, u"Suc_BB_Wst_dwhzb",
-         kPeriod + QList<std::pair<QString, QVariant>>{{QStringLiteral("@cMode"), QStringLiteral("S")}, {QStringLiteral("@lMode"), QStringLiteral("G")},
-                                                       {QStringLiteral("@szscid"), QStringLiteral("00000")}, {QStringLiteral("@szdcid"), QStringLiteral("00001")}});
+         kPeriod
+             + QList<std::pair<QString, QVariant>>{{QStringLiteral("@cMode"), QStringLiteral("S")},
+                                                   {QStringLiteral("@lMode"), QStringLiteral("G")},
+                                                   {QStringLiteral("@szscid"), QStringLiteral("00000")},
+                                                   {QStringLiteral("@szdcid"), QStringLiteral("00001")}});
 }
 
 void BM_StockByGoodsNow(benchmark::State& state)
 {
-    read(state, u"Suc_BB_wstkccx", {{QStringLiteral("@lMode"), 1}, {QStringLiteral("@zdy1"), 1}, {QStringLiteral("@szscid"), QStringLiteral("00001")},
-                                    {QStringLiteral("@szdcid"), QStringLiteral("00000")}});
+    read(state, u"Suc_BB_wstkccx",
+         {{QStringLiteral("@lMode"), 1},
+          {QStringLiteral("@zdy1"), 1},
+          {QStringLiteral("@szscid"), QStringLiteral("00001")},
+          {QStringLiteral("@szdcid"), QStringLiteral("00000")}});
 }
 
 void BM_DetailListOfOneGoods(benchmark::State& state)
 {
     read(state, u"Suc_BB_Wst_spmx",
-         kPeriod + QList<std::pair<QString, QVariant>>{{QStringLiteral("@cMode"), QStringLiteral("T")}, {QStringLiteral("@szdcID"), kCustomer},
-                                                       {QStringLiteral("@szscID"), goodsId(7)}});
+         kPeriod
+             + QList<std::pair<QString, QVariant>>{{QStringLiteral("@cMode"), QStringLiteral("T")},
+                                                   {QStringLiteral("@szdcID"), kCustomer},
+                                                   {QStringLiteral("@szscID"), goodsId(7)}});
 }
 
 BENCHMARK(BM_GoodsSummaryOf1000Goods)->Unit(benchmark::kMillisecond);

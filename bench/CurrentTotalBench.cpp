@@ -47,25 +47,37 @@ struct HistoryBooks {
 };
 std::map<qint64, HistoryBooks> gBooks; // ends before the application object
 
-void exec(db::Connection& c, const QString& sql) { db::SqlQuery(c, sql).exec(); }
+void exec(db::Connection& c, const QString& sql)
+{
+    db::SqlQuery(c, sql).exec();
+}
 
 // Ten-row bills from row `from` to `to` (exclusive) dated in `month`:
 // header, rows, their stock and physical moves, a partner ledger row per
 // bill on one of the five sides, and a voucher line per row.
 void writeRows(db::Connection& c, qint64 from, qint64 to, int month)
 {
-    db::SqlQuery head(c, QStringLiteral("INSERT INTO sd_lead (dcode, billstyle, Date, Period, Draft, PostSeq, dcid, ccid, Number, Red_Z) "
-                                        "VALUES (:d, 34, :date, :p, 2, :d2, :c, :w, :n, 'F')"));
-    db::SqlQuery row(c, QStringLiteral("INSERT INTO dly (dcode, billstyle, date, period, scid, ccid, dcid, qty, total, cbtotal, cbprice, "
-                                       "usedtype, FamB, DJ_BZmx) VALUES (:d, 34, :date, :p, :g, :w, :c, 100000000, 50000, 50000, 500000000, 1, 'B', 1)"));
-    db::SqlQuery move(c, QStringLiteral("INSERT INTO kc_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, Orderid, Qty, "
-                                        "cbTotal) VALUES (:s, :l, :d, :r, 34, :date, :p, :g, :w, :o, 100000000, 50000)"));
-    db::SqlQuery physical(c, QStringLiteral("INSERT INTO sw_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, swkcid, Qty) "
-                                            "VALUES (:s, :l, :d, :r, 46, :date, :p, :g, :w, :k, 100000000)"));
-    db::SqlQuery partner(c, QStringLiteral("INSERT INTO wl_mx (PostSeq, dcode, billstyle, Date, Period, dcid, Side, Kind, Amount) "
-                                           "VALUES (:s, :d, 34, :date, :p, :c, :side, 'B', 500000)"));
-    db::SqlQuery line(c, QStringLiteral("INSERT INTO Pz_sd (dcode, LineNo, Year, Period, Date, acid, JF_TTotal, DF_TTotal, State) "
-                                        "VALUES (:d, :l, 2026, :p, :date, :a, :jf, :df, 'P')"));
+    db::SqlQuery head(c,
+                      QStringLiteral("INSERT INTO sd_lead (dcode, billstyle, Date, Period, Draft, PostSeq, dcid, ccid, Number, Red_Z) "
+                                     "VALUES (:d, 34, :date, :p, 2, :d2, :c, :w, :n, 'F')"));
+    db::SqlQuery row(c,
+                     QStringLiteral(
+                         "INSERT INTO dly (dcode, billstyle, date, period, scid, ccid, dcid, qty, total, cbtotal, cbprice, "
+                         "usedtype, FamB, DJ_BZmx) VALUES (:d, 34, :date, :p, :g, :w, :c, 100000000, 50000, 50000, 500000000, 1, 'B', 1)"));
+    db::SqlQuery move(c,
+                      QStringLiteral(
+                          "INSERT INTO kc_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, Orderid, Qty, "
+                          "cbTotal) VALUES (:s, :l, :d, :r, 34, :date, :p, :g, :w, :o, 100000000, 50000)"));
+    db::SqlQuery physical(c,
+                          QStringLiteral(
+                              "INSERT INTO sw_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, swkcid, Qty) "
+                              "VALUES (:s, :l, :d, :r, 46, :date, :p, :g, :w, :k, 100000000)"));
+    db::SqlQuery partner(c,
+                         QStringLiteral("INSERT INTO wl_mx (PostSeq, dcode, billstyle, Date, Period, dcid, Side, Kind, Amount) "
+                                        "VALUES (:s, :d, 34, :date, :p, :c, :side, 'B', 500000)"));
+    db::SqlQuery line(c,
+                      QStringLiteral("INSERT INTO Pz_sd (dcode, LineNo, Year, Period, Date, acid, JF_TTotal, DF_TTotal, State) "
+                                     "VALUES (:d, :l, 2026, :p, :date, :a, :jf, :df, 'P')"));
     static const char* sides[] = {"R", "P", "F", "W", "T"};
     for (qint64 i = from; i < to; ++i) {
         const qint64 bill = 1 + i / 10;
@@ -73,23 +85,49 @@ void writeRows(db::Connection& c, qint64 from, qint64 to, int month)
         const int g = int(i % kGoods), w = int((i / kGoods) % kStores);
         const qint64 layer = 1 + w * kGoods + g;
         if (i % 10 == 0) {
-            head.bind(QStringLiteral("d"), bill).bind(QStringLiteral("date"), date).bind(QStringLiteral("p"), month).bind(QStringLiteral("d2"), bill)
-                .bind(QStringLiteral("c"), kCustomer).bind(QStringLiteral("w"), storeId(w)).bind(QStringLiteral("n"), QString::number(bill)).exec();
-            partner.bind(QStringLiteral("s"), bill).bind(QStringLiteral("d"), bill).bind(QStringLiteral("date"), date).bind(QStringLiteral("p"), month)
-                .bind(QStringLiteral("c"), kCustomer).bind(QStringLiteral("side"), QString::fromLatin1(sides[bill % 5])).exec();
+            head.bind(QStringLiteral("d"), bill)
+                .bind(QStringLiteral("date"), date)
+                .bind(QStringLiteral("p"), month)
+                .bind(QStringLiteral("d2"), bill)
+                .bind(QStringLiteral("c"), kCustomer)
+                .bind(QStringLiteral("w"), storeId(w))
+                .bind(QStringLiteral("n"), QString::number(bill))
+                .exec();
+            partner.bind(QStringLiteral("s"), bill)
+                .bind(QStringLiteral("d"), bill)
+                .bind(QStringLiteral("date"), date)
+                .bind(QStringLiteral("p"), month)
+                .bind(QStringLiteral("c"), kCustomer)
+                .bind(QStringLiteral("side"), QString::fromLatin1(sides[bill % 5]))
+                .exec();
         }
-        row.bind(QStringLiteral("d"), bill).bind(QStringLiteral("date"), date).bind(QStringLiteral("p"), month).bind(QStringLiteral("g"), goodsId(g))
-            .bind(QStringLiteral("w"), storeId(w)).bind(QStringLiteral("c"), kCustomer).exec();
+        row.bind(QStringLiteral("d"), bill)
+            .bind(QStringLiteral("date"), date)
+            .bind(QStringLiteral("p"), month)
+            .bind(QStringLiteral("g"), goodsId(g))
+            .bind(QStringLiteral("w"), storeId(w))
+            .bind(QStringLiteral("c"), kCustomer)
+            .exec();
         for (db::SqlQuery* q : {&move, &physical})
-            q->bind(QStringLiteral("s"), bill).bind(QStringLiteral("l"), int(i % 10)).bind(QStringLiteral("d"), bill).bind(QStringLiteral("r"), i + 1)
-                .bind(QStringLiteral("date"), date).bind(QStringLiteral("p"), month).bind(QStringLiteral("g"), goodsId(g))
+            q->bind(QStringLiteral("s"), bill)
+                .bind(QStringLiteral("l"), int(i % 10))
+                .bind(QStringLiteral("d"), bill)
+                .bind(QStringLiteral("r"), i + 1)
+                .bind(QStringLiteral("date"), date)
+                .bind(QStringLiteral("p"), month)
+                .bind(QStringLiteral("g"), goodsId(g))
                 .bind(QStringLiteral("w"), storeId(w));
         move.bind(QStringLiteral("o"), layer).exec();
         physical.bind(QStringLiteral("k"), layer).exec();
         const bool debit = i % 2 == 0;
-        line.bind(QStringLiteral("d"), bill).bind(QStringLiteral("l"), int(i % 10)).bind(QStringLiteral("p"), month).bind(QStringLiteral("date"), date)
-            .bind(QStringLiteral("a"), debit ? kCostAccount : kStockAccount).bind(QStringLiteral("jf"), debit ? 50000 : 0)
-            .bind(QStringLiteral("df"), debit ? 0 : 50000).exec();
+        line.bind(QStringLiteral("d"), bill)
+            .bind(QStringLiteral("l"), int(i % 10))
+            .bind(QStringLiteral("p"), month)
+            .bind(QStringLiteral("date"), date)
+            .bind(QStringLiteral("a"), debit ? kCostAccount : kStockAccount)
+            .bind(QStringLiteral("jf"), debit ? 50000 : 0)
+            .bind(QStringLiteral("df"), debit ? 0 : 50000)
+            .exec();
     }
 }
 
@@ -97,17 +135,28 @@ void writeRows(db::Connection& c, qint64 from, qint64 to, int month)
 // physical rows, the partner's sides and the ledger's balance rows.
 void maintain(db::Connection& c)
 {
-    exec(c, QStringLiteral("UPDATE sckgoods SET qty = (SELECT COALESCE(SUM(m.Qty), 0) FROM kc_mx m WHERE m.scid = sckgoods.scid AND m.ccid = sckgoods.ccid), "
-                           "total = (SELECT COALESCE(SUM(m.cbTotal), 0) FROM kc_mx m WHERE m.scid = sckgoods.scid AND m.ccid = sckgoods.ccid)"));
+    exec(
+        c,
+        QStringLiteral(
+            "UPDATE sckgoods SET qty = (SELECT COALESCE(SUM(m.Qty), 0) FROM kc_mx m WHERE m.scid = sckgoods.scid AND m.ccid = sckgoods.ccid), "
+            "total = (SELECT COALESCE(SUM(m.cbTotal), 0) FROM kc_mx m WHERE m.scid = sckgoods.scid AND m.ccid = sckgoods.ccid)"));
     exec(c, QStringLiteral("DELETE FROM sckgoods_cb"));
-    exec(c, QStringLiteral("INSERT INTO sckgoods_cb (scid, qty, total, last_avg) SELECT scid, SUM(qty), SUM(total), 500000000 FROM sckgoods GROUP BY scid"));
-    exec(c, QStringLiteral("UPDATE sw_kc SET Qty = (SELECT COALESCE(SUM(m.Qty), 0) FROM sw_mx m WHERE m.scid = sw_kc.scid AND m.ccid = sw_kc.ccid)"));
+    exec(
+        c,
+        QStringLiteral(
+            "INSERT INTO sckgoods_cb (scid, qty, total, last_avg) SELECT scid, SUM(qty), SUM(total), 500000000 FROM sckgoods GROUP BY scid"));
+    exec(c,
+         QStringLiteral(
+             "UPDATE sw_kc SET Qty = (SELECT COALESCE(SUM(m.Qty), 0) FROM sw_mx m WHERE m.scid = sw_kc.scid AND m.ccid = sw_kc.ccid)"));
     for (const db::PartnerSideColumns& s : db::kPartnerSides)
-        exec(c, QStringLiteral("UPDATE ction SET %1 = (SELECT COALESCE(SUM(Amount), 0) FROM wl_mx m WHERE m.dcid = ction.dataid AND m.Side = '%2')")
-                    .arg(QLatin1StringView(s.current), QChar::fromLatin1(s.side)));
+        exec(c,
+             QStringLiteral(
+                 "UPDATE ction SET %1 = (SELECT COALESCE(SUM(Amount), 0) FROM wl_mx m WHERE m.dcid = ction.dataid AND m.Side = '%2')")
+                 .arg(QLatin1StringView(s.current), QChar::fromLatin1(s.side)));
     exec(c, QStringLiteral("DELETE FROM Pz_AcBal"));
-    exec(c, QStringLiteral("INSERT INTO Pz_AcBal (Year, acid, Period, Layer, DrAmt, CrAmt) SELECT Year, acid, Period, State, SUM(JF_TTotal), "
-                           "SUM(DF_TTotal) FROM Pz_sd GROUP BY Year, acid, Period, State"));
+    exec(c,
+         QStringLiteral("INSERT INTO Pz_AcBal (Year, acid, Period, Layer, DrAmt, CrAmt) SELECT Year, acid, Period, State, SUM(JF_TTotal), "
+                        "SUM(DF_TTotal) FROM Pz_sd GROUP BY Year, acid, Period, State"));
 }
 
 // Period 2 closed again over the history written: its snapshots anew.
@@ -131,17 +180,26 @@ db::Connection& books(qint64 rows)
     db::Connection& c = *h.books->c;
     c.execute(QStringLiteral("PRAGMA synchronous = OFF")); // the fill only
     db::inTransaction(c, [&] {
-        exec(c, QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) VALUES "
-                               "('00001', '00000', 1, 1, '1', 'a', 'a', 'd'), ('00006', '00000', 1, 1, '6', 'p', 'p', 'l'), "
-                               "('0000100003', '00001', 2, 0, '1405', 's', 's', 'd'), ('0000600002', '00006', 2, 0, '6401', 'c', 'c', 'd')"));
+        exec(c,
+             QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) VALUES "
+                            "('00001', '00000', 1, 1, '1', 'a', 'a', 'd'), ('00006', '00000', 1, 1, '6', 'p', 'p', 'l'), "
+                            "('0000100003', '00001', 2, 0, '1405', 's', 's', 'd'), ('0000600002', '00006', 2, 0, '6401', 'c', 'c', 'd')"));
         db::writeSysValue(c, QStringLiteral("factstocks"), QStringLiteral("1"), db::SysValueSide::Trade);
         for (int w = 0; w < kStores; ++w)
             for (int g = 0; g < kGoods; ++g) {
                 const qint64 id = 1 + w * kGoods + g;
-                db::SqlQuery(c, QStringLiteral("INSERT INTO sckgoods (ID, scid, ccid, dcid, qty, price, total) VALUES (:i, :g, :w, '', 0, 0, 0)"))
-                    .bind(QStringLiteral("i"), id).bind(QStringLiteral("g"), goodsId(g)).bind(QStringLiteral("w"), storeId(w)).exec();
+                db::SqlQuery(c,
+                             QStringLiteral(
+                                 "INSERT INTO sckgoods (ID, scid, ccid, dcid, qty, price, total) VALUES (:i, :g, :w, '', 0, 0, 0)"))
+                    .bind(QStringLiteral("i"), id)
+                    .bind(QStringLiteral("g"), goodsId(g))
+                    .bind(QStringLiteral("w"), storeId(w))
+                    .exec();
                 db::SqlQuery(c, QStringLiteral("INSERT INTO sw_kc (swkcid, scid, ccid, Qty) VALUES (:i, :g, :w, 0)"))
-                    .bind(QStringLiteral("i"), id).bind(QStringLiteral("g"), goodsId(g)).bind(QStringLiteral("w"), storeId(w)).exec();
+                    .bind(QStringLiteral("i"), id)
+                    .bind(QStringLiteral("g"), goodsId(g))
+                    .bind(QStringLiteral("w"), storeId(w))
+                    .exec();
             }
         // Period 3's rows, after the history's bill numbers.
         writeRows(c, qint64(20000000), qint64(20000000) + kRowsSince, 3);
@@ -227,7 +285,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     for (const Key& k : kKeys)
         for (const qint64 rows : {qint64(100000), qint64(1000000)})
-            benchmark::RegisterBenchmark(RatioReporter::name(k, rows).c_str(), [&k, rows](benchmark::State& s) { currentTotalAsOf(s, k, rows); })
+            benchmark::RegisterBenchmark(RatioReporter::name(k, rows).c_str(),
+                                         [&k, rows](benchmark::State& s) { currentTotalAsOf(s, k, rows); })
                 ->Unit(benchmark::kMicrosecond)
                 ->MinTime(0.5);
     benchmark::Initialize(&argc, argv);

@@ -11,16 +11,21 @@
 
 #include <benchmark/benchmark.h>
 
-
 #include <sqlite3.h>
 
 using namespace ledra;
 
 namespace {
 
-test::ServerProcess& server() { return bench::benchServer(); }
+test::ServerProcess& server()
+{
+    return bench::benchServer();
+}
 
-std::unique_ptr<ServerConnection> loggedIn() { return bench::loggedInManager(server()); }
+std::unique_ptr<ServerConnection> loggedIn()
+{
+    return bench::loggedInManager(server());
+}
 
 void BM_ExecuteProcOneRow(benchmark::State& state)
 {
@@ -42,8 +47,10 @@ void fillSysLog(int rows)
     db::inTransaction(*db, [&] {
         db::SqlQuery(*db, QStringLiteral("DELETE FROM Xt_SysLog")).exec();
         for (int i = 0; i < rows; ++i) {
-            db::SqlQuery q(*db, QStringLiteral("INSERT INTO Xt_SysLog (LogDate, HOSTNAME, etionID, etion, EVENT) VALUES (:d, :h, :i, :n, :e)"));
-            q.bind(QStringLiteral("d"), QStringLiteral("2026-03-05 10:%1:%2").arg(i / 60 % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')))
+            db::SqlQuery q(*db,
+                           QStringLiteral("INSERT INTO Xt_SysLog (LogDate, HOSTNAME, etionID, etion, EVENT) VALUES (:d, :h, :i, :n, :e)"));
+            q.bind(QStringLiteral("d"),
+                   QStringLiteral("2026-03-05 10:%1:%2").arg(i / 60 % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')))
                 .bind(QStringLiteral("h"), QStringLiteral("pc-%1").arg(i % 17))
                 .bind(QStringLiteral("i"), QStringLiteral("0000000001"))
                 .bind(QStringLiteral("n"), QStringLiteral("管理员"))

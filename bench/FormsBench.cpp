@@ -30,14 +30,12 @@ test::ClientWithServer& client()
         g_client = std::make_unique<test::ClientWithServer>(test::TestEngine::Sqlite);
         g_client->logIn();
         g_client->dm->LoadAccountSetCaches();
-        auto engine = db::Engine::create(
-            test::engineSettings(g_client->engine, g_client->server->folder() + QStringLiteral("/databases")));
+        auto engine = db::Engine::create(test::engineSettings(g_client->engine, g_client->server->folder() + QStringLiteral("/databases")));
         auto c = engine->connect(g_client->server->accountSet());
         c->execute(QStringLiteral("DELETE FROM Xt_SysLog"));
-        c->execute(QStringLiteral(
-                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO Xt_SysLog (LogDate, HOSTNAME, etionID, etion, EVENT) "
-                       "SELECT '2024-01-01 08:00:00', 'pc-' || (i % 17), '0000000001', '管理员', '打开功能 ' || i FROM n")
+        c->execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                  "INSERT INTO Xt_SysLog (LogDate, HOSTNAME, etionID, etion, EVENT) "
+                                  "SELECT '2024-01-01 08:00:00', 'pc-' || (i % 17), '0000000001', '管理员', '打开功能 ' || i FROM n")
                        .arg(kRows));
     }
     return *g_client;
@@ -46,7 +44,8 @@ test::ClientWithServer& client()
 // The example window with seventeen more condition controls: twenty in all.
 class TwentyConditionWindow : public example::TfrmSysLogQuery {
 public:
-    explicit TwentyConditionWindow(client::TdmClient& dm) : TfrmSysLogQuery(dm)
+    explicit TwentyConditionWindow(client::TdmClient& dm)
+        : TfrmSysLogQuery(dm)
     {
         ModuleLogName.clear(); // the log keeps its 10,000 rows
         setAttribute(Qt::WA_DeleteOnClose, false);
@@ -131,8 +130,7 @@ void BM_PagedQueryWindowFirstPageOf1M(benchmark::State& state)
     state.counters["rows"] = double(grid.DataRowCount());
     state.counters["grid_rows_held_after_scroll"] = double(grid.HeldRowCount());
     state.counters["dataset_rows_held_after_scroll"] = double(w.cdsGetRecordSet.pages()->keptPages() * pageRows);
-    state.counters["client_kB_after_scroll"] =
-        double(grid.storageBytes() + w.cdsGetRecordSet.pages()->keptBytes()) / 1024.0;
+    state.counters["client_kB_after_scroll"] = double(grid.storageBytes() + w.cdsGetRecordSet.pages()->keptBytes()) / 1024.0;
     w.hide();
 }
 BENCHMARK(BM_PagedQueryWindowFirstPageOf1M)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -17,23 +17,32 @@ namespace {
 
 constexpr int kRows = 100000;
 
-const QStringList kDefinitions{
-    u"行号"_qs,   u"单据编号"_qs, u"日期"_qs,   u"商品编号"_qs, u"商品全名"_qs, u"规格"_qs,     u"型号"_qs,
-    u"单位"_qs,   u"数量"_qs,     u"单价"_qs,   u"金额"_qs,     u"税额"_qs,     u"价税合计"_qs, u"成本金额"_qs,
-    u"利润额"_qs, u"仓库全名"_qs, u"职员全名"_qs, u"摘要"_qs,   u"备注"_qs,     u"金额1;余额"_qs};
+const QStringList kDefinitions{u"行号"_qs,     u"单据编号"_qs, u"日期"_qs,     u"商品编号"_qs, u"商品全名"_qs,
+                               u"规格"_qs,     u"型号"_qs,     u"单位"_qs,     u"数量"_qs,     u"单价"_qs,
+                               u"金额"_qs,     u"税额"_qs,     u"价税合计"_qs, u"成本金额"_qs, u"利润额"_qs,
+                               u"仓库全名"_qs, u"职员全名"_qs, u"摘要"_qs,     u"备注"_qs,     u"金额1;余额"_qs};
 
 // A sales-detail shaped packet: the 18 stored columns of the definitions.
 DataPacket makePacket()
 {
-    DataPacket p({{u"单据编号"_qs, FieldType::String, 30}, {u"日期"_qs, FieldType::Date},
-                  {u"商品编号"_qs, FieldType::String, 26}, {u"商品全名"_qs, FieldType::String, 66},
-                  {u"规格"_qs, FieldType::String, 20},     {u"型号"_qs, FieldType::String, 20},
-                  {u"单位"_qs, FieldType::String, 8},      {u"数量"_qs, FieldType::Decimal, 0, 18, 8},
-                  {u"单价"_qs, FieldType::Decimal, 0, 18, 8}, {u"金额"_qs, FieldType::Decimal, 0, 18, 4},
-                  {u"税额"_qs, FieldType::Decimal, 0, 18, 4}, {u"价税合计"_qs, FieldType::Decimal, 0, 18, 4},
-                  {u"成本金额"_qs, FieldType::Decimal, 0, 18, 4}, {u"利润额"_qs, FieldType::Decimal, 0, 18, 4},
-                  {u"仓库全名"_qs, FieldType::String, 40}, {u"职员全名"_qs, FieldType::String, 20},
-                  {u"摘要"_qs, FieldType::String, 60},     {u"备注"_qs, FieldType::String, 256}});
+    DataPacket p({{u"单据编号"_qs, FieldType::String, 30},
+                  {u"日期"_qs, FieldType::Date},
+                  {u"商品编号"_qs, FieldType::String, 26},
+                  {u"商品全名"_qs, FieldType::String, 66},
+                  {u"规格"_qs, FieldType::String, 20},
+                  {u"型号"_qs, FieldType::String, 20},
+                  {u"单位"_qs, FieldType::String, 8},
+                  {u"数量"_qs, FieldType::Decimal, 0, 18, 8},
+                  {u"单价"_qs, FieldType::Decimal, 0, 18, 8},
+                  {u"金额"_qs, FieldType::Decimal, 0, 18, 4},
+                  {u"税额"_qs, FieldType::Decimal, 0, 18, 4},
+                  {u"价税合计"_qs, FieldType::Decimal, 0, 18, 4},
+                  {u"成本金额"_qs, FieldType::Decimal, 0, 18, 4},
+                  {u"利润额"_qs, FieldType::Decimal, 0, 18, 4},
+                  {u"仓库全名"_qs, FieldType::String, 40},
+                  {u"职员全名"_qs, FieldType::String, 20},
+                  {u"摘要"_qs, FieldType::String, 60},
+                  {u"备注"_qs, FieldType::String, 256}});
     p.reserveRows(kRows);
     const QDate day(2026, 1, 1);
     for (int i = 0; i < kRows; ++i) {

@@ -48,8 +48,9 @@ struct Books {
         db::inTransaction(*c, [&] {
             db::SqlQuery(*c, QStringLiteral("DELETE FROM ation_pz")).exec();
             auto add = [&](const QString& id, int child, bool dept) {
-                db::SqlQuery(*c, QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction, JC_BM) "
-                                                "VALUES (:d, :p, :l, :c, :a, :n, :n2, 'd', :bm)"))
+                db::SqlQuery(*c,
+                             QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction, JC_BM) "
+                                            "VALUES (:d, :p, :l, :c, :a, :n, :n2, 'd', :bm)"))
                     .bind(QStringLiteral("d"), id)
                     .bind(QStringLiteral("p"), id.size() == 5 ? QStringLiteral("00000") : id.left(id.size() - 5))
                     .bind(QStringLiteral("l"), int(id.size() / 5))
@@ -152,7 +153,8 @@ void saveVouchers(benchmark::State& state, Books& books, Log log = Log::Growing)
     bench::timeBesideBareInsert(
         state, *books.c, "vouchers_per_s",
         [&] {
-            const int code = test::saveVoucherDirect(*books.c, QStringLiteral("2026-03-%1").arg(day, 2, 10, QLatin1Char('0')), books.voucher(rng));
+            const int code = test::saveVoucherDirect(*books.c, QStringLiteral("2026-03-%1").arg(day, 2, 10, QLatin1Char('0')),
+                                                     books.voucher(rng));
             if (code <= 0) {
                 state.SkipWithError("save refused");
                 return false;
@@ -202,7 +204,9 @@ Books& bigBooks()
             for (qint64 v = 0; v < kBigBook / 10; ++v) {
                 const int period = int(1 + v % 12);
                 const QString date = QStringLiteral("2026-%1-15").arg(period, 2, 10, QLatin1Char('0'));
-                db::SqlQuery(c, QStringLiteral("INSERT INTO Pz_sd_lead (dcode, Draft, Year, Period, Date, pz_no) VALUES (:d, 2, 2026, :p, :date, :n)"))
+                db::SqlQuery(c,
+                             QStringLiteral(
+                                 "INSERT INTO Pz_sd_lead (dcode, Draft, Year, Period, Date, pz_no) VALUES (:d, 2, 2026, :p, :date, :n)"))
                     .bind(QStringLiteral("d"), 1000000 + v)
                     .bind(QStringLiteral("p"), period)
                     .bind(QStringLiteral("date"), date)
@@ -210,8 +214,10 @@ Books& bigBooks()
                     .exec();
                 const QList<test::TestLine> lines = books->voucher(rng);
                 for (int i = 0; i < lines.size(); ++i) {
-                    db::SqlQuery(c, QStringLiteral("INSERT INTO Pz_sd (dcode, LineNo, Year, Period, Date, acid, JF_TTotal, DF_TTotal, proctid, State) "
-                                                   "VALUES (:d, :l, 2026, :p, :date, :a, :dr, :cr, :dept, 'U')"))
+                    db::SqlQuery(c,
+                                 QStringLiteral(
+                                     "INSERT INTO Pz_sd (dcode, LineNo, Year, Period, Date, acid, JF_TTotal, DF_TTotal, proctid, State) "
+                                     "VALUES (:d, :l, 2026, :p, :date, :a, :dr, :cr, :dept, 'U')"))
                         .bind(QStringLiteral("d"), 1000000 + v)
                         .bind(QStringLiteral("l"), i + 1)
                         .bind(QStringLiteral("p"), period)
@@ -225,7 +231,9 @@ Books& bigBooks()
             }
             // The ids the server hands out follow those of the book, as
             // they would had its vouchers been saved through it.
-            db::SqlQuery(c, QStringLiteral("UPDATE Pz_Seq SET LastId = :id WHERE SeqName = 'voucher'")).bind(QStringLiteral("id"), 1000000 + kBigBook / 10).exec();
+            db::SqlQuery(c, QStringLiteral("UPDATE Pz_Seq SET LastId = :id WHERE SeqName = 'voucher'"))
+                .bind(QStringLiteral("id"), 1000000 + kBigBook / 10)
+                .exec();
             db::ledger::repairBalances(c, 2026);
         });
         emptyWal(c);
@@ -276,8 +284,7 @@ void BM_SaveVoucherPostgres(benchmark::State& state)
 {
     if (!test::postgresAvailable()) {
         state.SkipWithError("no PostgreSQL cluster (LEDRA_TEST_PG not set)");
-        for (auto _ : state) {
-        }
+        for (auto _ : state) {}
         return;
     }
     static Books b(test::TestEngine::Postgres);
@@ -299,7 +306,9 @@ void BM_AccountBalance(benchmark::State& state)
     Books& b = bigBooks();
     for (auto _ : state) {
         db::ledger::Balances balances(*b.c, 2026);
-        benchmark::DoNotOptimize(db::inReadTransaction(*b.c, [&] { return balances.balEnd(QStringLiteral("0000100001"), 12, db::ledger::Layers::WithUnposted); }));
+        benchmark::DoNotOptimize(db::inReadTransaction(*b.c, [&] {
+            return balances.balEnd(QStringLiteral("0000100001"), 12, db::ledger::Layers::WithUnposted);
+        }));
     }
 }
 

@@ -22,7 +22,7 @@ const std::vector<double>& sampleValues()
         std::vector<double> v(4096);
         for (double& x : v) {
             x = std::pow(10.0, magnitude(rng));
-            x = std::round(x * 10000) / 10000;  // typed values carry a few decimals
+            x = std::round(x * 10000) / 10000; // typed values carry a few decimals
             if (sign(rng) == 0)
                 x = -x;
         }
@@ -31,8 +31,7 @@ const std::vector<double>& sampleValues()
     return values;
 }
 
-template <typename Fn>
-void runFormat(benchmark::State& state, Fn fn)
+template <typename Fn> void runFormat(benchmark::State& state, Fn fn)
 {
     const std::vector<double>& values = sampleValues();
     std::size_t i = 0;

@@ -17,10 +17,16 @@ namespace {
 // amounts, a date, a flag and a comment.
 DataPacket makePacket(int rows)
 {
-    DataPacket p({{"vchcode", FieldType::Integer}, {"ptypeid", FieldType::String, 25}, {"usercode", FieldType::String, 26},
-                  {"fullname", FieldType::String, 66}, {"qty", FieldType::Decimal, 0, 18, 8},
-                  {"price", FieldType::Decimal, 0, 18, 8}, {"total", FieldType::Decimal, 0, 18, 4},
-                  {"date", FieldType::Date}, {"draft", FieldType::Integer}, {"comment", FieldType::String, 256}});
+    DataPacket p({{"vchcode", FieldType::Integer},
+                  {"ptypeid", FieldType::String, 25},
+                  {"usercode", FieldType::String, 26},
+                  {"fullname", FieldType::String, 66},
+                  {"qty", FieldType::Decimal, 0, 18, 8},
+                  {"price", FieldType::Decimal, 0, 18, 8},
+                  {"total", FieldType::Decimal, 0, 18, 4},
+                  {"date", FieldType::Date},
+                  {"draft", FieldType::Integer},
+                  {"comment", FieldType::String, 256}});
     p.reserveRows(rows);
     const QDate day(2026, 1, 1);
     for (int i = 0; i < rows; ++i) {

@@ -27,12 +27,12 @@ using namespace ledra;
 namespace {
 
 using ledra::bench::goodsId;
+using ledra::bench::kCaller;
 using ledra::bench::kCustomer;
 using ledra::bench::kGoods;
 using ledra::bench::kStores;
 using ledra::bench::kSupplier;
 using ledra::bench::storeId;
-using ledra::bench::kCaller;
 
 using Books = bench::BenchBooks;
 
@@ -49,11 +49,15 @@ std::unique_ptr<Books> makeBooks()
             q.exec();
         };
         const std::pair<const char*, const char*> accounts[] = {{"0000100003", "d"}, {"0000600002", "d"}};
-        exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) VALUES ('00001', '00000', 1, 1, '1', 'a', 'a', 'd')"));
-        exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) VALUES ('00006', '00000', 1, 1, '6', 'p', 'p', 'l')"));
+        exec(QStringLiteral(
+            "INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) VALUES ('00001', '00000', 1, 1, '1', 'a', 'a', 'd')"));
+        exec(QStringLiteral(
+            "INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) VALUES ('00006', '00000', 1, 1, '6', 'p', 'p', 'l')"));
         for (const auto& [id, dir] : accounts)
-            exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) VALUES (:p1, :p2, 2, 0, :p3, 'x', 'x', :p4)"),
-                 {QString::fromLatin1(id), QString::fromLatin1(id).left(5), QString::fromLatin1(id).right(4), QString::fromLatin1(dir)});
+            exec(
+                QStringLiteral(
+                    "INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) VALUES (:p1, :p2, 2, 0, :p3, 'x', 'x', :p4)"),
+                {QString::fromLatin1(id), QString::fromLatin1(id).left(5), QString::fromLatin1(id).right(4), QString::fromLatin1(dir)});
         exec(QStringLiteral("UPDATE xb_sp_pro SET Pacid = '0000100003', Oacid = '0000600002' WHERE dataid = '00001'"));
         for (const auto& [name, value] : {std::pair{"JxcPeriod", "3"}, {"EndState", "out"}})
             db::writeSysValue(c, QString::fromLatin1(name), QString::fromLatin1(value), db::SysValueSide::Trade);
@@ -121,35 +125,66 @@ Books& closeBooks()
         db::Connection& c = *b->c;
         c.execute(QStringLiteral("PRAGMA synchronous = OFF"));
         db::inTransaction(c, [&] {
-            db::SqlQuery head(c, QStringLiteral("INSERT INTO sd_lead (dcode, billstyle, Date, Period, Draft, PostSeq, dcid, ccid, Number, Red_Z) "
-                                                "VALUES (:d, 11, :date, 3, 2, :d2, :c, :w, :n, 'F')"));
-            db::SqlQuery row(c, QStringLiteral("INSERT INTO dly (dcode, billstyle, date, period, scid, ccid, dcid, qty, total, cbtotal, "
-                                               "cbprice, usedtype, FamB, DJ_BZmx) VALUES (:d, 11, :date, 3, :g, :w, :c, -100000000, -90000, "
-                                               "-50000, 500000000, 1, 'S', 1)"));
-            db::SqlQuery move(c, QStringLiteral("INSERT INTO kc_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, Orderid, "
-                                                "Qty, cbTotal) VALUES (:d, 0, :d2, :d3, 11, :date, 3, :g, :w, :o, -100000000, -50000)"));
-            db::SqlQuery partner(c, QStringLiteral("INSERT INTO wl_mx (PostSeq, dcode, billstyle, Date, Period, dcid, Side, Kind, Amount) "
-                                                   "VALUES (:d, :d2, 11, :date, 3, :c, 'R', 'B', 90000)"));
+            db::SqlQuery head(c,
+                              QStringLiteral(
+                                  "INSERT INTO sd_lead (dcode, billstyle, Date, Period, Draft, PostSeq, dcid, ccid, Number, Red_Z) "
+                                  "VALUES (:d, 11, :date, 3, 2, :d2, :c, :w, :n, 'F')"));
+            db::SqlQuery row(c,
+                             QStringLiteral("INSERT INTO dly (dcode, billstyle, date, period, scid, ccid, dcid, qty, total, cbtotal, "
+                                            "cbprice, usedtype, FamB, DJ_BZmx) VALUES (:d, 11, :date, 3, :g, :w, :c, -100000000, -90000, "
+                                            "-50000, 500000000, 1, 'S', 1)"));
+            db::SqlQuery move(c,
+                              QStringLiteral(
+                                  "INSERT INTO kc_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, Orderid, "
+                                  "Qty, cbTotal) VALUES (:d, 0, :d2, :d3, 11, :date, 3, :g, :w, :o, -100000000, -50000)"));
+            db::SqlQuery partner(c,
+                                 QStringLiteral("INSERT INTO wl_mx (PostSeq, dcode, billstyle, Date, Period, dcid, Side, Kind, Amount) "
+                                                "VALUES (:d, :d2, 11, :date, 3, :c, 'R', 'B', 90000)"));
             for (int w = 0; w < kStores; ++w)
                 for (int g = 0; g < kGoods; ++g)
-                    db::SqlQuery(c, QStringLiteral("INSERT INTO sckgoods (scid, ccid, dcid, qty, price, total) VALUES (:g, :w, '', :q, 500000000, :t)"))
-                        .bind(QStringLiteral("g"), goodsId(g)).bind(QStringLiteral("w"), storeId(w))
-                        .bind(QStringLiteral("q"), qint64(100) * 100000000).bind(QStringLiteral("t"), qint64(100) * 50000).exec();
+                    db::SqlQuery(c,
+                                 QStringLiteral(
+                                     "INSERT INTO sckgoods (scid, ccid, dcid, qty, price, total) VALUES (:g, :w, '', :q, 500000000, :t)"))
+                        .bind(QStringLiteral("g"), goodsId(g))
+                        .bind(QStringLiteral("w"), storeId(w))
+                        .bind(QStringLiteral("q"), qint64(100) * 100000000)
+                        .bind(QStringLiteral("t"), qint64(100) * 50000)
+                        .exec();
             for (int g = 0; g < kGoods; ++g)
                 db::SqlQuery(c, QStringLiteral("INSERT INTO sckgoods_cb (scid, qty, total, last_avg) VALUES (:g, :q, :t, 500000000)"))
-                    .bind(QStringLiteral("g"), goodsId(g)).bind(QStringLiteral("q"), qint64(1000) * 100000000)
-                    .bind(QStringLiteral("t"), qint64(1000) * 50000).exec();
+                    .bind(QStringLiteral("g"), goodsId(g))
+                    .bind(QStringLiteral("q"), qint64(1000) * 100000000)
+                    .bind(QStringLiteral("t"), qint64(1000) * 50000)
+                    .exec();
             for (int i = 1; i <= kCloseBills; ++i) {
                 const QString date = QStringLiteral("2026-03-%1").arg(1 + i % 28, 2, 10, QChar(u'0'));
                 const int g = i % kGoods, w = (i / kGoods) % kStores;
-                head.bind(QStringLiteral("d"), i).bind(QStringLiteral("date"), date).bind(QStringLiteral("d2"), i)
-                    .bind(QStringLiteral("c"), kCustomer).bind(QStringLiteral("w"), storeId(w)).bind(QStringLiteral("n"), QString::number(i)).exec();
-                row.bind(QStringLiteral("d"), i).bind(QStringLiteral("date"), date).bind(QStringLiteral("g"), goodsId(g))
-                    .bind(QStringLiteral("w"), storeId(w)).bind(QStringLiteral("c"), kCustomer).exec();
-                move.bind(QStringLiteral("d"), i).bind(QStringLiteral("d2"), i).bind(QStringLiteral("d3"), i).bind(QStringLiteral("date"), date)
-                    .bind(QStringLiteral("g"), goodsId(g)).bind(QStringLiteral("w"), storeId(w)).bind(QStringLiteral("o"), 1 + w * kGoods + g).exec();
-                partner.bind(QStringLiteral("d"), i).bind(QStringLiteral("d2"), i).bind(QStringLiteral("date"), date)
-                    .bind(QStringLiteral("c"), kCustomer).exec();
+                head.bind(QStringLiteral("d"), i)
+                    .bind(QStringLiteral("date"), date)
+                    .bind(QStringLiteral("d2"), i)
+                    .bind(QStringLiteral("c"), kCustomer)
+                    .bind(QStringLiteral("w"), storeId(w))
+                    .bind(QStringLiteral("n"), QString::number(i))
+                    .exec();
+                row.bind(QStringLiteral("d"), i)
+                    .bind(QStringLiteral("date"), date)
+                    .bind(QStringLiteral("g"), goodsId(g))
+                    .bind(QStringLiteral("w"), storeId(w))
+                    .bind(QStringLiteral("c"), kCustomer)
+                    .exec();
+                move.bind(QStringLiteral("d"), i)
+                    .bind(QStringLiteral("d2"), i)
+                    .bind(QStringLiteral("d3"), i)
+                    .bind(QStringLiteral("date"), date)
+                    .bind(QStringLiteral("g"), goodsId(g))
+                    .bind(QStringLiteral("w"), storeId(w))
+                    .bind(QStringLiteral("o"), 1 + w * kGoods + g)
+                    .exec();
+                partner.bind(QStringLiteral("d"), i)
+                    .bind(QStringLiteral("d2"), i)
+                    .bind(QStringLiteral("date"), date)
+                    .bind(QStringLiteral("c"), kCustomer)
+                    .exec();
             }
         });
         c.execute(QStringLiteral("PRAGMA synchronous = FULL"));

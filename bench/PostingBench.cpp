@@ -57,7 +57,10 @@ Bench& bench()
     return *b;
 }
 
-QVariant tenRowBill(bool purchase, std::mt19937& random) { return ledra::bench::tenRowBill(purchase, random, true); }
+QVariant tenRowBill(bool purchase, std::mt19937& random)
+{
+    return ledra::bench::tenRowBill(purchase, random, true);
+}
 
 // Posts one bill in its own transaction; a refusal ends the benchmark.
 bool postOne(benchmark::State& state, db::Connection& c, const QVariant& bill)
@@ -79,8 +82,7 @@ void postInTurn(benchmark::State& state, db::Connection& c, const std::vector<QV
 }
 
 // 512 bills, purchases and sales in turn, made by make(purchase, random).
-template <typename Make>
-std::vector<QVariant> billsInTurn(unsigned seed, Make make)
+template <typename Make> std::vector<QVariant> billsInTurn(unsigned seed, Make make)
 {
     std::mt19937 random(seed);
     std::vector<QVariant> bills;
@@ -89,7 +91,10 @@ std::vector<QVariant> billsInTurn(unsigned seed, Make make)
     return bills;
 }
 
-std::vector<QVariant> tenRowBills(unsigned seed) { return billsInTurn(seed, tenRowBill); }
+std::vector<QVariant> tenRowBills(unsigned seed)
+{
+    return billsInTurn(seed, tenRowBill);
+}
 
 // Posts the prepared bills one transaction each and reports them with
 // their ratio to the bare 10-row insert run beside every bill on the same
@@ -99,13 +104,15 @@ void postAgainstBareInsert(benchmark::State& state, db::Connection& c, const std
     bench::WalFrameCounter frames(c);
     size_t n = 0;
     bench::timeBesideBareInsert(
-        state, c, "bills_per_s", [&] { return postOne(state, c, bills[n++ % bills.size()]); },
-        [&](bool aside) { frames.setAside(aside); });
+        state, c, "bills_per_s", [&] { return postOne(state, c, bills[n++ % bills.size()]); }, [&](bool aside) { frames.setAside(aside); });
     state.counters["frames_per_commit"] = frames.framesPerCommit();
     state.counters["bare_frames_per_commit"] = frames.asideFramesPerCommit();
 }
 
-void BM_PostTenRowBill(benchmark::State& state) { postAgainstBareInsert(state, *bench().c, tenRowBills(1)); }
+void BM_PostTenRowBill(benchmark::State& state)
+{
+    postAgainstBareInsert(state, *bench().c, tenRowBills(1));
+}
 
 // Which b-trees the pages of a posting's commit belong to: posts the bills
 // and prints the pages a commit wrote by table and index (leaves apart from
@@ -124,7 +131,10 @@ void pagesByTree(benchmark::State& state, db::Connection& c, const std::vector<Q
     frames.printPagesByTree(stdout);
 }
 
-void BM_PagesOfTenRowBill(benchmark::State& state) { pagesByTree(state, *bench().c, tenRowBills(1)); }
+void BM_PagesOfTenRowBill(benchmark::State& state)
+{
+    pagesByTree(state, *bench().c, tenRowBills(1));
+}
 
 void BM_BareTenRowInsert(benchmark::State& state)
 {
@@ -158,10 +168,16 @@ ChangeBench& changeBench()
         cb->c = cb->set->engine().connect(cb->set->name());
         db::Connection& c = *cb->c;
         db::inTransaction(c, [&] {
-            db::SqlQuery(c, QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Name) VALUES (:d, '00001', 2, 'g')")).bind(QStringLiteral("d"), goodsId(0)).exec();
-            db::SqlQuery(c, QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, Name) VALUES (:d, '00001', 2, 'w')")).bind(QStringLiteral("d"), storeId(0)).exec();
+            db::SqlQuery(c, QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Name) VALUES (:d, '00001', 2, 'g')"))
+                .bind(QStringLiteral("d"), goodsId(0))
+                .exec();
+            db::SqlQuery(c, QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, Name) VALUES (:d, '00001', 2, 'w')"))
+                .bind(QStringLiteral("d"), storeId(0))
+                .exec();
             for (const QString& p : {kSupplier, kCustomer})
-                db::SqlQuery(c, QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, Name) VALUES (:d, '00001', 2, 'p')")).bind(QStringLiteral("d"), p).exec();
+                db::SqlQuery(c, QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, Name) VALUES (:d, '00001', 2, 'p')"))
+                    .bind(QStringLiteral("d"), p)
+                    .exec();
             db::writeSysValue(c, QStringLiteral("iniover"), QStringLiteral("1"), db::SysValueSide::Trade);
             db::writeSysValue(c, QStringLiteral("CurrentYear"), QStringLiteral("2026"), db::SysValueSide::Trade);
         });
@@ -179,8 +195,11 @@ ChangeBench& changeBench()
         for (int i = 1; i < kChainBills; ++i)
             post(false, 1);
         c.execute(QStringLiteral("PRAGMA synchronous = FULL"));
-        cb->purchaseRow = db::SqlQuery(c, QStringLiteral("SELECT dj_jlid FROM dly WHERE dcode = :d")).bind(QStringLiteral("d"), cb->purchase)
-                              .exec().scalar().toLongLong();
+        cb->purchaseRow = db::SqlQuery(c, QStringLiteral("SELECT dj_jlid FROM dly WHERE dcode = :d"))
+                              .bind(QStringLiteral("d"), cb->purchase)
+                              .exec()
+                              .scalar()
+                              .toLongLong();
     });
     return *cb;
 }
@@ -203,8 +222,11 @@ void BM_ChangeFirstOf10000Bills(benchmark::State& state)
             state.SkipWithError(QStringLiteral("change refused: %1").arg(o.result).toStdString().c_str());
             break;
         }
-        b.purchaseRow = db::SqlQuery(*b.c, QStringLiteral("SELECT dj_jlid FROM dly WHERE dcode = :d")).bind(QStringLiteral("d"), b.purchase)
-                            .exec().scalar().toLongLong();
+        b.purchaseRow = db::SqlQuery(*b.c, QStringLiteral("SELECT dj_jlid FROM dly WHERE dcode = :d"))
+                            .bind(QStringLiteral("d"), b.purchase)
+                            .exec()
+                            .scalar()
+                            .toLongLong();
     }
     // Every later bill's row is costed again.
     state.SetItemsProcessed(state.iterations() * kChainBills);
@@ -221,11 +243,16 @@ void fillMoves()
         db::inTransaction(c, [&] {
             for (qint64 i = have; i < 1000000; ++i) {
                 const int day = 1 + int(i % 28);
-                db::SqlQuery(c, QStringLiteral("INSERT INTO kc_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, "
-                                               "Orderid, Qty, cbTotal) VALUES (:s, 1, :d, :d2, 34, :date, 3, :g, :w, 0, 100000000, 50000)"))
-                    .bind(QStringLiteral("s"), 10000000 + i).bind(QStringLiteral("d"), i).bind(QStringLiteral("d2"), i)
+                db::SqlQuery(c,
+                             QStringLiteral("INSERT INTO kc_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, "
+                                            "Orderid, Qty, cbTotal) VALUES (:s, 1, :d, :d2, 34, :date, 3, :g, :w, 0, 100000000, 50000)"))
+                    .bind(QStringLiteral("s"), 10000000 + i)
+                    .bind(QStringLiteral("d"), i)
+                    .bind(QStringLiteral("d2"), i)
                     .bind(QStringLiteral("date"), QStringLiteral("2026-03-%1").arg(day, 2, 10, QChar(u'0')))
-                    .bind(QStringLiteral("g"), goodsId(int(i % kGoods))).bind(QStringLiteral("w"), storeId(int((i / kGoods) % kStores))).exec();
+                    .bind(QStringLiteral("g"), goodsId(int(i % kGoods)))
+                    .bind(QStringLiteral("w"), storeId(int((i / kGoods) % kStores)))
+                    .exec();
             }
         });
         c.execute(QStringLiteral("ANALYZE"));
@@ -249,9 +276,15 @@ void curtotal(benchmark::State& state, const QString& endDate)
     }
 }
 
-void BM_StockBalanceCurrent(benchmark::State& state) { curtotal(state, QString()); }
+void BM_StockBalanceCurrent(benchmark::State& state)
+{
+    curtotal(state, QString());
+}
 // As of a date: the snapshot row of the last closed period plus the moves since.
-void BM_StockBalanceAsOf(benchmark::State& state) { curtotal(state, QStringLiteral("2026-03-20")); }
+void BM_StockBalanceAsOf(benchmark::State& state)
+{
+    curtotal(state, QStringLiteral("2026-03-20"));
+}
 
 // Cost layers ("usesamecostmode" 3) with batch goods: 10-row purchases
 // (each row a batch B0..B2) and 10-row sales whose rows name their batch
@@ -264,7 +297,10 @@ struct LayerBench {
 };
 std::unique_ptr<LayerBench> lb;
 
-QString batchOf(int goods, int store) { return QStringLiteral("B%1").arg((goods + store) % 3); }
+QString batchOf(int goods, int store)
+{
+    return QStringLiteral("B%1").arg((goods + store) % 3);
+}
 
 QVariant tenRowLayerBill(bool purchase, std::mt19937& random, double qtyScale = 1)
 {
@@ -302,13 +338,16 @@ LayerBench& layerBench()
         db::inTransaction(c, [&] {
             for (int i = 0; i < kGoods; ++i)
                 db::SqlQuery(c, QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Name, hz_pz) VALUES (:d, '00001', 2, 'g', 1)"))
-                    .bind(QStringLiteral("d"), goodsId(i)).exec();
+                    .bind(QStringLiteral("d"), goodsId(i))
+                    .exec();
             for (int i = 0; i < kStores; ++i)
                 db::SqlQuery(c, QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, Name) VALUES (:d, '00001', 2, 'w')"))
-                    .bind(QStringLiteral("d"), storeId(i)).exec();
+                    .bind(QStringLiteral("d"), storeId(i))
+                    .exec();
             for (const QString& p : {kSupplier, kCustomer})
                 db::SqlQuery(c, QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, Name) VALUES (:d, '00001', 2, 'p')"))
-                    .bind(QStringLiteral("d"), p).exec();
+                    .bind(QStringLiteral("d"), p)
+                    .exec();
             db::writeSysValue(c, QStringLiteral("iniover"), QStringLiteral("1"), db::SysValueSide::Trade);
             db::writeSysValue(c, QStringLiteral("CurrentYear"), QStringLiteral("2026"), db::SysValueSide::Trade);
             db::writeSysValue(c, QStringLiteral("usesamecostmode"), QStringLiteral("3"), db::SysValueSide::Trade);
@@ -326,7 +365,8 @@ LayerBench& layerBench()
                     rows.append(test::rowPacket(34, QStringLiteral("2026-03-09"), kSupplier, l));
                 }
                 db::processBillTransaction(c, kCaller, 0, false,
-                                           test::ownerData(test::headPacket(34, QStringLiteral("2026-03-09"), kSupplier, storeId(s)), rows));
+                                           test::ownerData(test::headPacket(34, QStringLiteral("2026-03-09"), kSupplier, storeId(s)),
+                                                           rows));
             }
         c.execute(QStringLiteral("PRAGMA synchronous = FULL"));
         c.execute(QStringLiteral("ANALYZE"));
@@ -339,9 +379,15 @@ std::vector<QVariant> tenRowLayerBills(unsigned seed)
     return billsInTurn(seed, [](bool purchase, std::mt19937& random) { return tenRowLayerBill(purchase, random); });
 }
 
-void BM_PostTenRowBillBatchLayers(benchmark::State& state) { postAgainstBareInsert(state, *layerBench().c, tenRowLayerBills(5)); }
+void BM_PostTenRowBillBatchLayers(benchmark::State& state)
+{
+    postAgainstBareInsert(state, *layerBench().c, tenRowLayerBills(5));
+}
 
-void BM_PagesOfTenRowBillBatchLayers(benchmark::State& state) { pagesByTree(state, *layerBench().c, tenRowLayerBills(5)); }
+void BM_PagesOfTenRowBillBatchLayers(benchmark::State& state)
+{
+    pagesByTree(state, *layerBench().c, tenRowLayerBills(5));
+}
 
 // The layer list of one goods with 10,000 layers in one warehouse: the
 // batch picker's statement ("SelectBatchPrice") and "Suc_spbh_xlh".
@@ -352,10 +398,13 @@ void fillLayers()
         db::Connection& c = *layerBench().c;
         db::inTransaction(c, [&] {
             for (int i = 0; i < 10000; ++i)
-                db::SqlQuery(c, QStringLiteral("INSERT INTO sckgoods (scid, ccid, dcid, qty, price, total, KC_SP_BH, KC_SC_RQ) "
-                                               "VALUES (:g, :w, '', 100000000, 500000000, 50000, :b, '2027-01-01')"))
-                    .bind(QStringLiteral("g"), goodsId(999)).bind(QStringLiteral("w"), storeId(9))
-                    .bind(QStringLiteral("b"), QStringLiteral("L%1").arg(i, 5, 10, QChar(u'0'))).exec();
+                db::SqlQuery(c,
+                             QStringLiteral("INSERT INTO sckgoods (scid, ccid, dcid, qty, price, total, KC_SP_BH, KC_SC_RQ) "
+                                            "VALUES (:g, :w, '', 100000000, 500000000, 50000, :b, '2027-01-01')"))
+                    .bind(QStringLiteral("g"), goodsId(999))
+                    .bind(QStringLiteral("w"), storeId(9))
+                    .bind(QStringLiteral("b"), QStringLiteral("L%1").arg(i, 5, 10, QChar(u'0')))
+                    .exec();
         });
         c.execute(QStringLiteral("ANALYZE"));
     });
@@ -373,7 +422,10 @@ void batchPicker(benchmark::State& state, const db::CallerInfo& caller)
     }
 }
 
-void BM_LayerListOf10000BatchPicker(benchmark::State& state) { batchPicker(state, kCaller); }
+void BM_LayerListOf10000BatchPicker(benchmark::State& state)
+{
+    batchPicker(state, kCaller);
+}
 
 // The same list for an operator without the cost right: its unit costs and
 // amounts masked, row by row of the 10,000.

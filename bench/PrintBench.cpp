@@ -37,9 +37,9 @@ DataPacket body()
                   {QStringLiteral("单价"), FieldType::String, 10},
                   {QStringLiteral("金额"), FieldType::String, 14}});
     for (int i = 1; i <= kRows; ++i)
-        b.appendRow({QString::number(i), QStringLiteral("SP%1").arg(i, 6, 10, QChar(u'0')),
-                     QStringLiteral("办公用品 第%1种").arg(i), QStringLiteral("10*20"), QString::number(i % 50 + 1),
-                     QStringLiteral("12.50"), QString::number((i % 50 + 1) * 12.5, 'f', 2)});
+        b.appendRow({QString::number(i), QStringLiteral("SP%1").arg(i, 6, 10, QChar(u'0')), QStringLiteral("办公用品 第%1种").arg(i),
+                     QStringLiteral("10*20"), QString::number(i % 50 + 1), QStringLiteral("12.50"),
+                     QString::number((i % 50 + 1) * 12.5, 'f', 2)});
     return b;
 }
 

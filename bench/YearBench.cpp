@@ -53,4 +53,9 @@ void BM_YearMixSessions(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_YearMixSessions)->ArgsProduct({{1, 20}, {0, 1}})->ArgNames({"sessions", "pg"})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_YearMixSessions)
+    ->ArgsProduct({{1, 20}, {0, 1}})
+    ->ArgNames({"sessions", "pg"})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);

@@ -14,8 +14,7 @@
 
 namespace {
 
-const char16_t* const kPatterns[] = {u"0.00", u"0.0000", u"0.########", u"#.##", u"#,##0.00", u"0.", u"",
-                                     u"'x'0.0元", u"0;(0)", u"00000"};
+const char16_t* const kPatterns[] = {u"0.00", u"0.0000", u"0.########", u"#.##", u"#,##0.00", u"0.", u"", u"'x'0.0元", u"0;(0)", u"00000"};
 
 void check(bool condition)
 {
@@ -46,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ledra::Converted<double> formatted = ledra::StrToFloatFmt(text, pattern);
     check(std::isfinite(formatted.value));
     ledra::formatFloat(pattern, formatted.value);
-    ledra::FormatFloatRound(text, formatted.value);  // the text as a pattern
+    ledra::FormatFloatRound(text, formatted.value); // the text as a pattern
 
     const ledra::Converted<int> day = ledra::DateStrToSerial(text);
     if (day.ok())

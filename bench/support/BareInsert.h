@@ -19,8 +19,9 @@ namespace ledra::bench {
 
 inline void createBareInsertTables(db::Connection& c)
 {
-    c.execute(db::applyDialect(
-        QStringLiteral("CREATE TABLE IF NOT EXISTS bare_head (dcode {{ROWID}}, Date TEXT, billstyle INTEGER, dcid TEXT)"), c.kind()));
+    c.execute(
+        db::applyDialect(QStringLiteral("CREATE TABLE IF NOT EXISTS bare_head (dcode {{ROWID}}, Date TEXT, billstyle INTEGER, dcid TEXT)"),
+                         c.kind()));
     c.execute(db::applyDialect(QStringLiteral("CREATE TABLE IF NOT EXISTS bare_row (id {{ROWID}}, dcode BIGINT, scid TEXT, ccid TEXT, "
                                               "qty BIGINT, price BIGINT, total BIGINT)"),
                                c.kind()));

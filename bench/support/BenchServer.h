@@ -23,8 +23,8 @@ inline test::ServerProcess& benchServer(const std::function<void(db::Connection&
     static std::unique_ptr<test::ServerProcess> s;
     static std::once_flag once;
     std::call_once(once, [&] {
-        s = std::make_unique<test::ServerProcess>(test::ServerProcess::Options{
-            test::TestEngine::Sqlite, false, QStringLiteral("ManagerInitialPassword=%1\n").arg(password)});
+        s = std::make_unique<test::ServerProcess>(
+            test::ServerProcess::Options{test::TestEngine::Sqlite, false, QStringLiteral("ManagerInitialPassword=%1\n").arg(password)});
         if (fill) {
             auto engine = db::Engine::create(test::engineSettings(test::TestEngine::Sqlite, s->folder() + QStringLiteral("/databases")));
             auto c = engine->connect(s->accountSet());

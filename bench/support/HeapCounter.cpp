@@ -24,8 +24,7 @@ void added(void* p)
         return;
     const std::size_t now = g_inUse.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) + malloc_usable_size(p);
     std::size_t peak = g_peak.load(std::memory_order_relaxed);
-    while (now > peak && !g_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
-    }
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {}
 }
 
 void removed(void* p)
@@ -94,8 +93,17 @@ int posix_memalign(void** out, size_t alignment, size_t n)
 
 namespace ledra::bench {
 
-std::size_t heapInUse() { return g_inUse.load(); }
-std::size_t heapPeak() { return g_peak.load(); }
-void resetHeapPeak() { g_peak.store(g_inUse.load()); }
+std::size_t heapInUse()
+{
+    return g_inUse.load();
+}
+std::size_t heapPeak()
+{
+    return g_peak.load();
+}
+void resetHeapPeak()
+{
+    g_peak.store(g_inUse.load());
+}
 
 } // namespace ledra::bench

@@ -22,8 +22,14 @@ namespace ledra::bench {
 
 inline constexpr int kGoods = 1000;
 inline constexpr int kStores = 10;
-inline QString goodsId(int i) { return QStringLiteral("00001%1").arg(i, 10, 10, QChar(u'0')); }
-inline QString storeId(int i) { return QStringLiteral("00001%1").arg(i, 5, 10, QChar(u'0')); }
+inline QString goodsId(int i)
+{
+    return QStringLiteral("00001%1").arg(i, 10, 10, QChar(u'0'));
+}
+inline QString storeId(int i)
+{
+    return QStringLiteral("00001%1").arg(i, 5, 10, QChar(u'0'));
+}
 inline const QString kSupplier = QStringLiteral("0000100001");
 inline const QString kCustomer = QStringLiteral("0000100002");
 inline const db::CallerInfo kCaller{QStringLiteral("0000000001"), true, true, QStringLiteral("bench")};
@@ -41,8 +47,10 @@ inline void fillBenchBooks(db::Connection& c)
 {
     db::inTransaction(c, [&] {
         auto insert = [&](const char* table, const QString& id) {
-            db::SqlQuery(c, QStringLiteral("INSERT INTO %1 (dataid, Pid, Lel, Name) VALUES (:d, '00001', 2, 'x')").arg(QLatin1String(table)))
-                .bind(QStringLiteral("d"), id).exec();
+            db::SqlQuery(c,
+                         QStringLiteral("INSERT INTO %1 (dataid, Pid, Lel, Name) VALUES (:d, '00001', 2, 'x')").arg(QLatin1String(table)))
+                .bind(QStringLiteral("d"), id)
+                .exec();
         };
         for (int i = 0; i < kGoods; ++i)
             insert("gtion", goodsId(i));

@@ -27,7 +27,8 @@ public:
     // With recordPages the page number of every frame a commit wrote is
     // read back from the log, for pagesByTree.
     explicit WalFrameCounter(db::Connection& c, bool recordPages = false)
-        : m_handle(db::sqliteHandleOf(c.database())), m_recordPages(recordPages)
+        : m_handle(db::sqliteHandleOf(c.database()))
+        , m_recordPages(recordPages)
     {
         if (m_handle)
             sqlite3_wal_hook(m_handle, &WalFrameCounter::hook, this);
@@ -70,7 +71,9 @@ public:
         std::map<QString, TreePages> byTree;
         for (const auto& [page, count] : m_pageWrites) {
             const auto it = owner.constFind(page);
-            const QString tree = page == 1 ? QStringLiteral("(page 1)") : it == owner.constEnd() ? QStringLiteral("(free list)") : it->first;
+            const QString tree = page == 1 ? QStringLiteral("(page 1)")
+                : it == owner.constEnd()   ? QStringLiteral("(free list)")
+                                           : it->first;
             TreePages& t = byTree[tree];
             t.tree = tree;
             (it != owner.constEnd() && it->second ? t.leaves : t.interior) += double(count) / double(std::max<qint64>(1, m_commits));

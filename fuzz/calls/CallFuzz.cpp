@@ -29,9 +29,12 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Calls every server entry with hostile arguments"));
     parser.addHelpOption();
-    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("the seed of the calls"), QStringLiteral("N"), QStringLiteral("20261219"));
-    const QCommandLineOption seconds(QStringLiteral("seconds"), QStringLiteral("how long to call"), QStringLiteral("S"), QStringLiteral("60"));
-    const QCommandLineOption engine(QStringLiteral("engine"), QStringLiteral("sqlite or postgres"), QStringLiteral("name"), QStringLiteral("sqlite"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("the seed of the calls"), QStringLiteral("N"),
+                                  QStringLiteral("20261219"));
+    const QCommandLineOption seconds(QStringLiteral("seconds"), QStringLiteral("how long to call"), QStringLiteral("S"),
+                                     QStringLiteral("60"));
+    const QCommandLineOption engine(QStringLiteral("engine"), QStringLiteral("sqlite or postgres"), QStringLiteral("name"),
+                                    QStringLiteral("sqlite"));
     const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("print every call"));
     parser.addOptions({seed, seconds, engine, verbose});
     parser.process(app);
@@ -39,7 +42,8 @@ int main(int argc, char** argv)
     FuzzOptions options;
     options.seed = parser.value(seed).toULongLong();
     options.seconds = parser.value(seconds).toDouble();
-    options.engine = parser.value(engine).compare(u"postgres", Qt::CaseInsensitive) == 0 ? test::TestEngine::Postgres : test::TestEngine::Sqlite;
+    options.engine = parser.value(engine).compare(u"postgres", Qt::CaseInsensitive) == 0 ? test::TestEngine::Postgres
+                                                                                         : test::TestEngine::Sqlite;
     options.verbose = parser.isSet(verbose);
     if (options.engine == test::TestEngine::Postgres && !test::postgresAvailable()) {
         std::fprintf(stderr, "call_fuzz: no PostgreSQL cluster (LEDRA_TEST_PG not set)\n");

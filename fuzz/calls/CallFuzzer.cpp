@@ -31,10 +31,36 @@ constexpr int kAnswerTimeoutMs = 10000;
 // Chinese); an error text without a single Chinese character is one of
 // these too.
 const char* const kInternalMarks[] = {
-    "服务器执行", "no such table", "no such column", "out of range", "syntax error", "SQLITE", "sqlite3", "ERROR:",
-    "QVariant", "QString", "QDate", "QByteArray", "std::", "constraint failed", "violates", "relation \"", "does not exist",
-    "near \"", "bad_alloc", "overflow", "invalid argument", "logic_error", "null value", "duplicate key", "database is locked",
-    "Parameter count", "unrecognized token", "datatype mismatch", "invalid input syntax", "current transaction is aborted",
+    "服务器执行",
+    "no such table",
+    "no such column",
+    "out of range",
+    "syntax error",
+    "SQLITE",
+    "sqlite3",
+    "ERROR:",
+    "QVariant",
+    "QString",
+    "QDate",
+    "QByteArray",
+    "std::",
+    "constraint failed",
+    "violates",
+    "relation \"",
+    "does not exist",
+    "near \"",
+    "bad_alloc",
+    "overflow",
+    "invalid argument",
+    "logic_error",
+    "null value",
+    "duplicate key",
+    "database is locked",
+    "Parameter count",
+    "unrecognized token",
+    "datatype mismatch",
+    "invalid input syntax",
+    "current transaction is aborted",
 };
 
 bool isInternalError(const QString& text)
@@ -87,9 +113,9 @@ QString describe(const CallFuzzer::Call& call)
 
 // Bill types: every goods family, the money bills, the orders and a few
 // that exist nowhere.
-const QList<int> kBillTypes{34, 161, 6, 11, 12, 13, 45, 9, 139, 141, 14, 126, 140, 17, 21, 16, 57, 162, 163, 166, 168, 167, 169,
-                            23, 29, 24, 25, 30, 26, 27, 31, 28, 50, 51, 52, 160, 165, 46, 47, 48, 49, 4, 66, 98, 99, 3, 5, 7,
-                            8, 1, 2, 35, 36, 37, 38, 170, 171, 0, -1, 999};
+const QList<int> kBillTypes{34,  161, 6,   11, 12, 13, 45, 9,  139, 141, 14, 126, 140, 17, 21, 16,  57,  162, 163, 166,
+                            168, 167, 169, 23, 29, 24, 25, 30, 26,  27,  31, 28,  50,  51, 52, 160, 165, 46,  47,  48,
+                            49,  4,   66,  98, 99, 3,  5,  7,  8,   1,   2,  35,  36,  37, 38, 170, 171, 0,   -1,  999};
 // Money bills: their rows name an account.
 const QList<int> kMoneyBillTypes{4, 66, 98, 99};
 
@@ -169,8 +195,9 @@ CallFuzzer::CallFuzzer(FuzzOptions options)
     : m_options(options)
     , m_random(options.seed)
 {
-    m_server = std::make_unique<test::ServerProcess>(test::ServerProcess::Options{
-        m_options.engine, false, QStringLiteral("ManagerInitialPassword=%1\nMaxConnectionsPerAddress=1000\n").arg(kManagerPassword)});
+    m_server = std::make_unique<test::ServerProcess>(
+        test::ServerProcess::Options{m_options.engine, false,
+                                     QStringLiteral("ManagerInitialPassword=%1\nMaxConnectionsPerAddress=1000\n").arg(kManagerPassword)});
     createDemoSet();
     collectDemoIds();
     openMainSession();
@@ -185,7 +212,9 @@ CallFuzzer::~CallFuzzer()
             m_server->stop();
             m_engine->dropAccountSet(m_demo);
             auto master = m_engine->connect(QStringLiteral("master"));
-            db::SqlQuery(*master, QStringLiteral("DELETE FROM cwb_Zt WHERE lower(dbname) = :n")).bind(QStringLiteral("n"), m_demo.toLower()).exec();
+            db::SqlQuery(*master, QStringLiteral("DELETE FROM cwb_Zt WHERE lower(dbname) = :n"))
+                .bind(QStringLiteral("n"), m_demo.toLower())
+                .exec();
         } catch (const std::exception& e) {
             std::fprintf(stderr, "call_fuzz: the demonstration set was not dropped: %s\n", e.what());
         }
@@ -198,8 +227,9 @@ void CallFuzzer::createDemoSet()
     if (c->call(u"Login", {kManager, kManagerPassword}).result != QVariant(true))
         throw std::runtime_error("the manager's log-in was refused");
     m_demo = test::uniqueAccountSetName();
-    const CallResult r = c->call(u"CreateZT", {QString::fromLatin1(test::kAccountSetAdmin), QString::fromLatin1(test::kAccountSetAdminPassword),
-                                               m_demo, QString(), 1});
+    const CallResult r = c->call(u"CreateZT",
+                                 {QString::fromLatin1(test::kAccountSetAdmin), QString::fromLatin1(test::kAccountSetAdminPassword), m_demo,
+                                  QString(), 1});
     if (r.args.at(5).toInt() != 0)
         throw std::runtime_error("the demonstration account set was not made");
     m_engine = db::Engine::create(test::engineSettings(m_options.engine, m_server->folder() + QStringLiteral("/databases")));
@@ -222,8 +252,8 @@ void CallFuzzer::collectDemoIds()
     m_goods = ids(QStringLiteral("SELECT dataid FROM gtion WHERE dataid <> '00000'"));
     m_partners = ids(QStringLiteral("SELECT dataid FROM ction WHERE dataid <> '00000'"));
     m_stores = ids(QStringLiteral("SELECT dataid FROM stion WHERE dataid <> '00000'"));
-    m_ids = m_goods + m_partners + m_stores + ids(QStringLiteral("SELECT dataid FROM etion")) + ids(QStringLiteral("SELECT dataid FROM department"))
-        + ids(QStringLiteral("SELECT dataid FROM ation"));
+    m_ids = m_goods + m_partners + m_stores + ids(QStringLiteral("SELECT dataid FROM etion"))
+        + ids(QStringLiteral("SELECT dataid FROM department")) + ids(QStringLiteral("SELECT dataid FROM ation"));
     for (const QString& code : ids(QStringLiteral("SELECT dcode FROM sd_lead")))
         m_codes.append(code.toLongLong());
     if (m_goods.isEmpty() || m_partners.isEmpty() || m_stores.isEmpty() || m_codes.isEmpty())
@@ -262,27 +292,52 @@ qint64 CallFuzzer::demoCode()
 QVariant CallFuzzer::textValue(int size)
 {
     switch (below(16)) {
-    case 0: return QString();
-    case 1: return QStringLiteral(" ");
-    case 2: return QStringLiteral("9999999999");
-    case 3: return QString(size > 0 && chance(0.5) ? size + 1 : 100000, u'名');
-    case 4: return QStringLiteral("'\"%;--");
-    case 5: return QStringLiteral("../../../etc/passwd");
-    case 6: return QStringLiteral("-1");
-    case 7: return QStringLiteral("1e308");
-    case 8: return QStringLiteral("NaN");
-    case 9: return QStringLiteral("2026-13-45");
-    case 10: return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case 11: return QStringLiteral("\n[SERVER]\nx=1");
-    case 12: return QString::number(demoCode());
-    default: return demoId();
+    case 0:
+        return QString();
+    case 1:
+        return QStringLiteral(" ");
+    case 2:
+        return QStringLiteral("9999999999");
+    case 3:
+        return QString(size > 0 && chance(0.5) ? size + 1 : 100000, u'名');
+    case 4:
+        return QStringLiteral("'\"%;--");
+    case 5:
+        return QStringLiteral("../../../etc/passwd");
+    case 6:
+        return QStringLiteral("-1");
+    case 7:
+        return QStringLiteral("1e308");
+    case 8:
+        return QStringLiteral("NaN");
+    case 9:
+        return QStringLiteral("2026-13-45");
+    case 10:
+        return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case 11:
+        return QStringLiteral("\n[SERVER]\nx=1");
+    case 12:
+        return QString::number(demoCode());
+    default:
+        return demoId();
     }
 }
 
 QVariant CallFuzzer::integerValue()
 {
-    static const QList<qlonglong> values{0, 1, -1, 2, 3, 11, 34, 1519, std::numeric_limits<qint32>::max(), std::numeric_limits<qint32>::min(),
-                                         std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(), 999999999};
+    static const QList<qlonglong> values{0,
+                                         1,
+                                         -1,
+                                         2,
+                                         3,
+                                         11,
+                                         34,
+                                         1519,
+                                         std::numeric_limits<qint32>::max(),
+                                         std::numeric_limits<qint32>::min(),
+                                         std::numeric_limits<qint64>::max(),
+                                         std::numeric_limits<qint64>::min(),
+                                         999999999};
     if (chance(0.25))
         return qlonglong(demoCode());
     return pick(values);
@@ -290,36 +345,64 @@ QVariant CallFuzzer::integerValue()
 
 QVariant CallFuzzer::floatValue()
 {
-    static const QList<double> values{0.0, -0.0, 1.0, -5.0, 0.1, 123.456, 1e308, -1e308, std::nan(""), std::numeric_limits<double>::infinity(),
-                                      -std::numeric_limits<double>::infinity(), 1e-300, 9223372036854775807.0, 99999999999.0};
+    static const QList<double> values{0.0,
+                                      -0.0,
+                                      1.0,
+                                      -5.0,
+                                      0.1,
+                                      123.456,
+                                      1e308,
+                                      -1e308,
+                                      std::nan(""),
+                                      std::numeric_limits<double>::infinity(),
+                                      -std::numeric_limits<double>::infinity(),
+                                      1e-300,
+                                      9223372036854775807.0,
+                                      99999999999.0};
     return pick(values);
 }
 
 QVariant CallFuzzer::dateValue()
 {
     switch (below(5)) {
-    case 0: return QDate::currentDate();
-    case 1: return QDate(1, 1, 1);
-    case 2: return QDate(9999, 12, 31);
-    case 3: return QDateTime::currentDateTime();
-    default: return QDate::currentDate().addDays(-400);
+    case 0:
+        return QDate::currentDate();
+    case 1:
+        return QDate(1, 1, 1);
+    case 2:
+        return QDate(9999, 12, 31);
+    case 3:
+        return QDateTime::currentDateTime();
+    default:
+        return QDate::currentDate().addDays(-400);
     }
 }
 
 QVariant CallFuzzer::anyValue()
 {
     switch (below(11)) {
-    case 0: return QVariant();
-    case 1: return textValue();
-    case 2: return integerValue();
-    case 3: return floatValue();
-    case 4: return dateValue();
-    case 5: return chance(0.5);
-    case 6: return QVariantList{};
-    case 7: return QVariantList{anyValue(), anyValue()};
-    case 8: return QByteArray(below(3) == 0 ? 100000 : 7, 'x');
-    case 9: return QVariantMap{{QStringLiteral("a"), 1}};
-    default: return demoId();
+    case 0:
+        return QVariant();
+    case 1:
+        return textValue();
+    case 2:
+        return integerValue();
+    case 3:
+        return floatValue();
+    case 4:
+        return dateValue();
+    case 5:
+        return chance(0.5);
+    case 6:
+        return QVariantList{};
+    case 7:
+        return QVariantList{anyValue(), anyValue()};
+    case 8:
+        return QByteArray(below(3) == 0 ? 100000 : 7, 'x');
+    case 9:
+        return QVariantMap{{QStringLiteral("a"), 1}};
+    default:
+        return demoId();
     }
 }
 
@@ -328,15 +411,23 @@ QVariant CallFuzzer::valueOfFieldType(int fieldType, int size)
     if (chance(0.12))
         return anyValue(); // the wrong kind, or null
     switch (FieldType(fieldType)) {
-    case FieldType::String: case FieldType::WideString: case FieldType::Memo:
+    case FieldType::String:
+    case FieldType::WideString:
+    case FieldType::Memo:
         return textValue(size);
-    case FieldType::SmallInt: case FieldType::Integer: case FieldType::LargeInt:
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
         return integerValue();
     case FieldType::Boolean:
         return chance(0.5) ? QVariant(chance(0.5)) : integerValue();
-    case FieldType::Float: case FieldType::Currency: case FieldType::Decimal:
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::Decimal:
         return chance(0.7) ? floatValue() : integerValue();
-    case FieldType::Date: case FieldType::DateTime: case FieldType::Time:
+    case FieldType::Date:
+    case FieldType::DateTime:
+    case FieldType::Time:
         return chance(0.5) ? dateValue() : textValue();
     default:
         return anyValue();
@@ -348,11 +439,16 @@ QVariant CallFuzzer::valueOfKind(int kind)
     if (chance(0.15))
         return anyValue();
     switch (iface::Kind(kind)) {
-    case iface::Kind::Text: return textValue();
-    case iface::Kind::Int32: return integerValue();
-    case iface::Kind::Bool: return chance(0.5);
-    case iface::Kind::Date: return dateValue();
-    case iface::Kind::Variant: return anyValue();
+    case iface::Kind::Text:
+        return textValue();
+    case iface::Kind::Int32:
+        return integerValue();
+    case iface::Kind::Bool:
+        return chance(0.5);
+    case iface::Kind::Date:
+        return dateValue();
+    case iface::Kind::Variant:
+        return anyValue();
     }
     return anyValue();
 }
@@ -369,11 +465,13 @@ CallFuzzer::Call CallFuzzer::methodCall()
         call.args.append(anyValue()); // one too many
     else if (chance(0.05) && !call.args.isEmpty())
         call.args.removeLast();
-    static const QSet<QString> sessionChanging{QStringLiteral("ChangeDB"), QStringLiteral("ConnectDB"), QStringLiteral("DisConnect"),
-                                               QStringLiteral("ConnectTimeOut"), QStringLiteral("RedeemReportToken"), QStringLiteral("RestoreDataBase"),
+    static const QSet<QString> sessionChanging{QStringLiteral("ChangeDB"),          QStringLiteral("ConnectDB"),
+                                               QStringLiteral("DisConnect"),        QStringLiteral("ConnectTimeOut"),
+                                               QStringLiteral("RedeemReportToken"), QStringLiteral("RestoreDataBase"),
                                                QStringLiteral("BeginTrans")};
-    static const QSet<QString> passwordChecks{QStringLiteral("Login"), QStringLiteral("CreateAccount"), QStringLiteral("DeleteAccount"),
-                                              QStringLiteral("CreateZT"), QStringLiteral("DeleteZT"), QStringLiteral("RedeemReportToken")};
+    static const QSet<QString> passwordChecks{QStringLiteral("Login"),         QStringLiteral("CreateAccount"),
+                                              QStringLiteral("DeleteAccount"), QStringLiteral("CreateZT"),
+                                              QStringLiteral("DeleteZT"),      QStringLiteral("RedeemReportToken")};
     call.changesSession = sessionChanging.contains(call.method);
     call.passwordCheck = passwordChecks.contains(call.method);
     m_report.methods.insert(call.method);
@@ -426,7 +524,13 @@ CallFuzzer::Call CallFuzzer::statementCall()
         call.args = {QStringLiteral("pv_qry_Execute"), def.name, QVariant(params), QVariant()};
     } else {
         call.method = QStringLiteral("AS_GetRecords");
-        call.args = {QStringLiteral("pv_qry_Open"), chance(0.8) ? -1 : int(integerValue().toLongLong()), QVariant(), 0, def.name, QVariant(params), QVariant()};
+        call.args = {QStringLiteral("pv_qry_Open"),
+                     chance(0.8) ? -1 : int(integerValue().toLongLong()),
+                     QVariant(),
+                     0,
+                     def.name,
+                     QVariant(params),
+                     QVariant()};
     }
     m_report.statements.insert(def.name);
     return call;
@@ -467,9 +571,15 @@ CallFuzzer::Call CallFuzzer::billCall()
             packet[at] = element;
             break;
         }
-        case 1: packet.removeAt(at); break;
-        case 2: packet[at] = anyValue(); break;
-        case 3: packet.append(packet[at]); break;
+        case 1:
+            packet.removeAt(at);
+            break;
+        case 2:
+            packet[at] = anyValue();
+            break;
+        case 3:
+            packet.append(packet[at]);
+            break;
         default: { // a value of the element's own kind at its edge
             QVariantList element = packet[at].toList();
             if (element.size() >= 3)
@@ -579,7 +689,9 @@ void CallFuzzer::send(const Call& call)
         serverLost(sent, QStringLiteral("lost connection"));
     // OpenProc's rows are fetched as the client fetches them.
     if (call.method == u"OpenProc" && reply.outcome == RawSession::Outcome::Answered) {
-        const Call fetch{QStringLiteral("AS_GetRecords"), {QStringLiteral("pv_sp_Open"), -1, QVariant(), 0, QString(), QVariant(), QVariant()}, call.entry};
+        const Call fetch{QStringLiteral("AS_GetRecords"),
+                         {QStringLiteral("pv_sp_Open"), -1, QVariant(), 0, QString(), QVariant(), QVariant()},
+                         call.entry};
         send(fetch);
     }
     if (call.changesSession)

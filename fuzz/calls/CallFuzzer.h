@@ -75,8 +75,8 @@ public:
     struct Call {
         QString method;
         QVariantList args;
-        QString entry;           // what it exercises: "method X", "procedure Y", "statement Z", "bill N"
-        bool passwordCheck = false; // sent from a throw-away connection of another address
+        QString entry;               // what it exercises: "method X", "procedure Y", "statement Z", "bill N"
+        bool passwordCheck = false;  // sent from a throw-away connection of another address
         bool changesSession = false; // the main session is opened again afterwards
     };
 
@@ -105,8 +105,7 @@ private:
     qint64 demoCode();
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(m_random) < p; }
     int below(int n) { return int(std::uniform_int_distribution<int>(0, std::max(0, n - 1))(m_random)); }
-    template<typename T>
-    const T& pick(const QList<T>& list) { return list.at(below(int(list.size()))); }
+    template <typename T> const T& pick(const QList<T>& list) { return list.at(below(int(list.size()))); }
 
     FuzzOptions m_options;
     std::mt19937_64 m_random;
@@ -116,8 +115,8 @@ private:
     QString m_demo;
     RawSession m_session;
     int m_strangerAddress = 0;
-    QStringList m_ids;          // ids of base data of the demonstration set
-    QList<qint64> m_codes;      // codes of its bills
+    QStringList m_ids;     // ids of base data of the demonstration set
+    QList<qint64> m_codes; // codes of its bills
     QStringList m_goods, m_partners, m_stores;
     FuzzReport m_report;
     QSet<QString> m_findingKeys;

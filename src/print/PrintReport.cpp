@@ -55,8 +55,7 @@ PrintInteraction defaultInteraction()
         printer.setDocName(name);
         QPrintPreviewDialog dialog(&printer, owner);
         dialog.setWindowTitle(QStringLiteral("打印预览 - %1").arg(name));
-        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                         [&layout](QPrinter* p) { layout.render(*p); });
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&layout](QPrinter* p) { layout.render(*p); });
         dialog.exec();
         return layout.pageCount();
     };
@@ -154,7 +153,8 @@ void PrintReport::Execute()
         // preview's print does (its file is asked there, also under
         // QUICKPRINTENTER=YES).
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(m_name + QStringLiteral(".pdf")));
+        printer.setOutputFileName(
+            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(m_name + QStringLiteral(".pdf")));
         withDialog = true;
     }
     if (withDialog && !interaction().choosePrinter(m_owner, printer)) {

@@ -57,8 +57,7 @@ void CreateReport(std::shared_ptr<IPrintReport>& report);
 // The template editor on the template file, with the data to try it on.
 void RunPrint(QWidget* owner, const DataPacket& head, const DataPacket& body, const QString& templateFile);
 // The print preview of the template file.
-void Run_PriveFrm(QWidget* owner, const DataPacket& head, const DataPacket& body, const QString& templateFile,
-                  int reserved);
+void Run_PriveFrm(QWidget* owner, const DataPacket& head, const DataPacket& body, const QString& templateFile, int reserved);
 
 // The entries as the forms find them; nullptr when the layer cannot work
 // in this process (no application with windows).

@@ -50,8 +50,8 @@ struct HeadFieldSpec {
 };
 
 struct ColumnSpec {
-    QString field;    // the body packet's field
-    QString title;    // empty: the field's name
+    QString field;     // the body packet's field
+    QString title;     // empty: the field's name
     double width = 25; // millimetres
     Align align = Align::Left;
     QString numberFormat; // empty: the text as it stands; else a pattern such as "#,##0.00"
@@ -62,17 +62,17 @@ struct ColumnSpec {
 struct PrintTemplate {
     int version = kTemplateVersion;
     PageSetup page;
-    QString title;        // empty: the template's name
-    QString titleField;   // a head field whose value is the title when present ("" none)
+    QString title;      // empty: the template's name
+    QString titleField; // a head field whose value is the title when present ("" none)
     FontSpec titleFont{kDefaultFontFamily.toString(), 16, true};
     FontSpec headFont{kDefaultFontFamily.toString(), 10, false};
     FontSpec bodyFont{kDefaultFontFamily.toString(), 10, false};
     int headColumns = 3;
     QList<HeadFieldSpec> headFields;
     QList<ColumnSpec> columns;
-    bool totalRow = true;      // a closing "合计" row when a column has a total
-    bool carryRows = false;    // "承前页" at the top of pages 2.., "过次页" at the foot of all but the last
-    bool pageNumbers = true;   // "第 n 页 共 m 页" at the foot of every page
+    bool totalRow = true;    // a closing "合计" row when a column has a total
+    bool carryRows = false;  // "承前页" at the top of pages 2.., "过次页" at the foot of all but the last
+    bool pageNumbers = true; // "第 n 页 共 m 页" at the foot of every page
     bool operator==(const PrintTemplate&) const = default;
 
     bool hasTotals() const;

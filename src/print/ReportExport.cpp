@@ -126,8 +126,7 @@ bool writeWorkbook(const QString& path, const ExportSheet& sheet, QString* error
         auto& f = numberFormats[{decimals, bold}];
         if (!f) {
             f = workbook_add_format(workbook);
-            const QByteArray pattern =
-                decimals > 0 ? QByteArray("#,##0.") + QByteArray(decimals, '0') : QByteArray("#,##0");
+            const QByteArray pattern = decimals > 0 ? QByteArray("#,##0.") + QByteArray(decimals, '0') : QByteArray("#,##0");
             format_set_num_format(f, pattern.constData());
             if (bold)
                 format_set_bold(f);
@@ -143,12 +142,10 @@ bool writeWorkbook(const QString& path, const ExportSheet& sheet, QString* error
             if (cell.text.isEmpty())
                 continue;
             if (cell.number)
-                worksheet_write_number(worksheet, row, lxw_col_t(c),
-                                       Decimal::parse(QString(cell.text).remove(u','))->toDouble(),
+                worksheet_write_number(worksheet, row, lxw_col_t(c), Decimal::parse(QString(cell.text).remove(u','))->toDouble(),
                                        numberFormat(std::min(cell.decimals, 8), cell.bold));
             else
-                worksheet_write_string(worksheet, row, lxw_col_t(c), cell.text.toUtf8().constData(),
-                                       cell.bold ? boldFormat : nullptr);
+                worksheet_write_string(worksheet, row, lxw_col_t(c), cell.text.toUtf8().constData(), cell.bold ? boldFormat : nullptr);
         }
         ++row;
     }

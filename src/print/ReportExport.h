@@ -21,7 +21,7 @@ using ExportRow = QList<ExportCell>;
 struct ExportSheet {
     QString sheetName;
     QString title;
-    QList<ExportRow> rows; // head rows, a blank row, the headings, the body, the totals, the rows below
+    QList<ExportRow> rows;      // head rows, a blank row, the headings, the body, the totals, the rows below
     QList<double> columnWidths; // millimetres
 };
 

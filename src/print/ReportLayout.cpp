@@ -64,7 +64,9 @@ Qt::Alignment alignmentOf(Align a)
 } // namespace
 
 ReportLayout::ReportLayout(PrintTemplate tpl, DataPacket head, DataPacket body)
-    : m_tpl(std::move(tpl)), m_head(std::move(head)), m_body(std::move(body))
+    : m_tpl(std::move(tpl))
+    , m_head(std::move(head))
+    , m_body(std::move(body))
 {
     for (const ColumnSpec& c : m_tpl.columns)
         m_bodyField.push_back(m_body.fieldIndex(c.field));
@@ -96,9 +98,8 @@ ReportLayout::ReportLayout(PrintTemplate tpl, DataPacket head, DataPacket body)
 QPageLayout ReportLayout::pageLayout() const
 {
     // The engine places everything itself from the paper's corner.
-    return QPageLayout(QPageSize(pageSizeId(m_tpl.page.paper)),
-                       m_tpl.page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(pageSizeId(m_tpl.page.paper)), m_tpl.page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 void ReportLayout::computeTotals()
@@ -305,8 +306,8 @@ void ReportLayout::renderPage(QPainter& painter, int pageIndex) const
         const double cellWidth = width / m_tpl.headColumns;
         for (const HeadFieldSpec& h : m_tpl.headFields)
             if (h.below == below)
-                text(rect(left + cellWidth * h.column, y + m_geo.headRowHeight * h.row, cellWidth, m_geo.headRowHeight),
-                     Qt::AlignLeft, headText(h));
+                text(rect(left + cellWidth * h.column, y + m_geo.headRowHeight * h.row, cellWidth, m_geo.headRowHeight), Qt::AlignLeft,
+                     headText(h));
         y += m_geo.headRowHeight * count;
     };
     headRows(false, m_geo.rowsAbove);

@@ -29,7 +29,7 @@ enum ColumnCol { ccPrint, ccField, ccTitle, ccWidth, ccAlign, ccFormat, ccTotal,
 // Columns of the head field table.
 enum HeadCol { hcPrint, hcField, hcLabel, hcArea, hcRow, hcColumn, hcCount };
 
-const QStringList kPapers = {QStringLiteral("A4"), QStringLiteral("A3"), QStringLiteral("A5"),
+const QStringList kPapers = {QStringLiteral("A4"), QStringLiteral("A3"),     QStringLiteral("A5"),
                              QStringLiteral("B5"), QStringLiteral("Letter"), QStringLiteral("Legal")};
 
 QTableWidgetItem* checkItem(bool on)
@@ -60,7 +60,10 @@ QString textAt(const QTableWidget* t, int row, int col)
 } // namespace
 
 TemplateEditor::TemplateEditor(const QString& name, DataPacket head, DataPacket body, QWidget* parent)
-    : QDialog(parent), m_name(plainTemplateName(name)), m_head(std::move(head)), m_body(std::move(body))
+    : QDialog(parent)
+    , m_name(plainTemplateName(name))
+    , m_head(std::move(head))
+    , m_body(std::move(body))
 {
     setWindowTitle(QStringLiteral("模板编辑 - %1").arg(m_name));
     buildUi();
@@ -153,8 +156,8 @@ void TemplateEditor::buildUi()
 
     // Head fields.
     m_headFields = new QTableWidget(0, hcCount);
-    m_headFields->setHorizontalHeaderLabels({QStringLiteral("打印"), QStringLiteral("字段"), QStringLiteral("标签"),
-                                             QStringLiteral("位置"), QStringLiteral("行"), QStringLiteral("列")});
+    m_headFields->setHorizontalHeaderLabels({QStringLiteral("打印"), QStringLiteral("字段"), QStringLiteral("标签"), QStringLiteral("位置"),
+                                             QStringLiteral("行"), QStringLiteral("列")});
     m_headFields->horizontalHeader()->setStretchLastSection(true);
     tabs->addTab(m_headFields, QStringLiteral("表头项"));
 

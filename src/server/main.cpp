@@ -56,7 +56,7 @@ void installSignalHandlers(QCoreApplication& app)
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
         char c = 0;
         [[maybe_unused]] auto n = ::read(g_signalPipe[0], &c, 1); // else the notifier fires again and again
-        QCoreApplication::exit(0); // not quit(): the console would refuse it, its window only hides
+        QCoreApplication::exit(0);                                // not quit(): the console would refuse it, its window only hides
     });
     struct sigaction sa {};
     sa.sa_handler = onSignal;
@@ -103,8 +103,7 @@ int main(int argc, char** argv)
     // one-shot task or a machine without a display runs without it.
     const bool headlessAsked = hasArgument(argc, argv, "--headless");
     const bool oneShot = hasArgument(argc, argv, "--create-account-set") || hasArgument(argc, argv, "--help")
-        || hasArgument(argc, argv, "--set-account-set-admin-password")
-        || hasArgument(argc, argv, "--version");
+        || hasArgument(argc, argv, "--set-account-set-admin-password") || hasArgument(argc, argv, "--version");
     const bool noDisplay = !displayAvailable();
     const bool headless = headlessAsked || oneShot || noDisplay;
     // Qt's own event loop, not GLib's: each session thread wakes once per
@@ -122,32 +121,42 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(buildVersion());
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "The application server of the Ledra business suite.\n\n"
-        "What matters at first start (CONFIG.INI [SERVER] in the server's folder):\n"
-        "  DBEngine                 SQLite (default, files in SQLiteFolder) or PostgreSQL\n"
-        "  DBServerName, DBPort     PostgreSQL: host and port (5432)\n"
-        "  LoginName                PostgreSQL: the role; its password comes from the protected\n"
-        "                           storage or libpq's password file (PGPASSFILE, ~/.pgpass)\n"
-        "  MasterDatabase           PostgreSQL: the database that holds the account-set list\n"
-        "  ManagerInitialPassword   the manager's first password of a new account set\n"
-        "                           (environment variable LEDRA_MANAGER_INITIAL_PASSWORD)\n"
-        "  AccountSetAdmin          the account-set administrator's login (default sa), who\n"
-        "                           creates and deletes account sets from the log-in wizard\n"
-        "  AccountSetAdminPassword  the hash of that administrator's password; set it with\n"
-        "                           --set-account-set-admin-password (none set: both refused)\n"
-        "  TLS                      True (default) or False for a closed network\n"
-        "A server that listens beyond loopback refuses log-ins with an empty password."));
+    parser.setApplicationDescription(
+        QStringLiteral("The application server of the Ledra business suite.\n\n"
+                       "What matters at first start (CONFIG.INI [SERVER] in the server's folder):\n"
+                       "  DBEngine                 SQLite (default, files in SQLiteFolder) or PostgreSQL\n"
+                       "  DBServerName, DBPort     PostgreSQL: host and port (5432)\n"
+                       "  LoginName                PostgreSQL: the role; its password comes from the protected\n"
+                       "                           storage or libpq's password file (PGPASSFILE, ~/.pgpass)\n"
+                       "  MasterDatabase           PostgreSQL: the database that holds the account-set list\n"
+                       "  ManagerInitialPassword   the manager's first password of a new account set\n"
+                       "                           (environment variable LEDRA_MANAGER_INITIAL_PASSWORD)\n"
+                       "  AccountSetAdmin          the account-set administrator's login (default sa), who\n"
+                       "                           creates and deletes account sets from the log-in wizard\n"
+                       "  AccountSetAdminPassword  the hash of that administrator's password; set it with\n"
+                       "                           --set-account-set-admin-password (none set: both refused)\n"
+                       "  TLS                      True (default) or False for a closed network\n"
+                       "A server that listens beyond loopback refuses log-ins with an empty password."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("TCP port for clients (default 211; 0 picks a free one)."), QStringLiteral("port"), QStringLiteral("211"));
-    const QCommandLineOption listenOption(QStringLiteral("listen"), QStringLiteral("Address to listen on (default: all)."), QStringLiteral("address"));
-    const QCommandLineOption dataOption(QStringLiteral("data-dir"), QStringLiteral("The server's folder: CONFIG.INI, databases, logs (default: ~/.local/share/Ledra/Vorn_server)."), QStringLiteral("folder"));
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("TCP port for clients (default 211; 0 picks a free one)."),
+                                        QStringLiteral("port"), QStringLiteral("211"));
+    const QCommandLineOption listenOption(QStringLiteral("listen"), QStringLiteral("Address to listen on (default: all)."),
+                                          QStringLiteral("address"));
+    const QCommandLineOption
+        dataOption(QStringLiteral("data-dir"),
+                   QStringLiteral("The server's folder: CONFIG.INI, databases, logs (default: ~/.local/share/Ledra/Vorn_server)."),
+                   QStringLiteral("folder"));
     const QCommandLineOption headlessOption(QStringLiteral("headless"), QStringLiteral("Run as a service, without the console window."));
-    const QCommandLineOption createOption(QStringLiteral("create-account-set"), QStringLiteral("Create an empty account-set database of this name and exit."), QStringLiteral("name"));
-    const QCommandLineOption demoOption(QStringLiteral("demo"), QStringLiteral("With --create-account-set: fill the new account set with the demonstration company's records."));
-    const QCommandLineOption adminPasswordOption(QStringLiteral("set-account-set-admin-password"),
-                                                 QStringLiteral("Read the account-set administrator's password from standard input, store its hash in CONFIG.INI and exit."));
+    const QCommandLineOption createOption(QStringLiteral("create-account-set"),
+                                          QStringLiteral("Create an empty account-set database of this name and exit."),
+                                          QStringLiteral("name"));
+    const QCommandLineOption
+        demoOption(QStringLiteral("demo"),
+                   QStringLiteral("With --create-account-set: fill the new account set with the demonstration company's records."));
+    const QCommandLineOption adminPasswordOption(
+        QStringLiteral("set-account-set-admin-password"),
+        QStringLiteral("Read the account-set administrator's password from standard input, store its hash in CONFIG.INI and exit."));
     parser.addOptions({portOption, listenOption, dataOption, headlessOption, createOption, demoOption, adminPasswordOption});
     parser.process(app);
 
@@ -169,7 +178,8 @@ int main(int argc, char** argv)
         const QString password = in.readLine();
         writeDefaultServerConfig();
         if (!WriteAccountSetAdminPassword(password))
-            return fail(password.trimmed().isEmpty() ? QStringLiteral("the password is empty") : QStringLiteral("cannot write %1").arg(ServerFolder::configFile()));
+            return fail(password.trimmed().isEmpty() ? QStringLiteral("the password is empty")
+                                                     : QStringLiteral("cannot write %1").arg(ServerFolder::configFile()));
         std::printf("account-set administrator password set\n");
         return 0;
     }
@@ -247,8 +257,8 @@ int main(int argc, char** argv)
     if (!listener.listen(address, quint16(port)))
         return fail(QStringLiteral("cannot listen on port %1: %2").arg(port).arg(listener.errorString()));
     installSignalHandlers(app);
-    std::printf("Vorn_server listening on %s:%u (%s)\n", qPrintable(listener.serverAddress().toString()),
-                unsigned(listener.serverPort()), context.tls ? "TLS" : "no TLS");
+    std::printf("Vorn_server listening on %s:%u (%s)\n", qPrintable(listener.serverAddress().toString()), unsigned(listener.serverPort()),
+                context.tls ? "TLS" : "no TLS");
     if (address == QHostAddress(QHostAddress::Any)) // "0.0.0.0" does not tell a user where to connect
         std::printf("Vorn_server reachable at %s\n", qPrintable(listeningAddressText(listener.serverAddress(), listener.serverPort())));
     std::fflush(stdout);
@@ -263,14 +273,17 @@ int main(int argc, char** argv)
     }
     // The start-up registration may show a message: it runs inside the event
     // loop, so that a signal that ends the loop meanwhile ends the program.
-    QMetaObject::invokeMethod(&app, [&] {
-        if (console) {
-            console->startUp(QCoreApplication::applicationFilePath());
-        } else {
-            std::fprintf(stderr, "Vorn_server: %s\n", qPrintable(GetBuildText(QCoreApplication::applicationFilePath())));
-            relay.startUp();
-        }
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &app,
+        [&] {
+            if (console) {
+                console->startUp(QCoreApplication::applicationFilePath());
+            } else {
+                std::fprintf(stderr, "Vorn_server: %s\n", qPrintable(GetBuildText(QCoreApplication::applicationFilePath())));
+                relay.startUp();
+            }
+        },
+        Qt::QueuedConnection);
     const int rc = app.exec();
     console.reset();
     listener.stopAll();

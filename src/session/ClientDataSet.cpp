@@ -22,8 +22,14 @@ constexpr qint64 kMaxCacheBytes = 64 * 1024 * 1024;
 bool isNumber(const QVariant& v)
 {
     switch (v.metaType().id()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Bool: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+    case QMetaType::Short:
+    case QMetaType::UShort:
         return true;
     default:
         return v.metaType() == QMetaType::fromType<Decimal>();
@@ -243,8 +249,7 @@ bool ClientDataSet::loadFromFile(const QString& path, QString* version)
     if (!wire::decodeVariant(in.readAll(), decoded, error) || decoded.metaType().id() != QMetaType::QVariantList)
         return false;
     const QVariantList content = decoded.toList();
-    if (content.size() != 3 || content[0].toString() != kCacheFormat
-        || content[2].metaType() != QMetaType::fromType<DataPacket>())
+    if (content.size() != 3 || content[0].toString() != kCacheFormat || content[2].metaType() != QMetaType::fromType<DataPacket>())
         return false;
     if (version)
         *version = content[1].toString();

@@ -22,13 +22,17 @@ class ClientDataSet;
 // One field of the current row.
 class ClientField {
 public:
-    ClientField(const ClientDataSet& set, int column) : m_set(set), m_column(column) {}
+    ClientField(const ClientDataSet& set, int column)
+        : m_set(set)
+        , m_column(column)
+    {
+    }
     QVariant value() const;
     bool isNull() const;
     QString asString() const;
-    qint64 asInteger() const;   // 0 for null or a text that is no number
+    qint64 asInteger() const; // 0 for null or a text that is no number
     double asFloat() const;
-    bool asBoolean() const;     // a number not 0, or the text "True"
+    bool asBoolean() const; // a number not 0, or the text "True"
     QString name() const;
 
 private:
@@ -38,7 +42,10 @@ private:
 
 class ClientDataSet {
 public:
-    explicit ClientDataSet(QString name = {}) : m_name(std::move(name)) {}
+    explicit ClientDataSet(QString name = {})
+        : m_name(std::move(name))
+    {
+    }
 
     const QString& name() const { return m_name; }
 

@@ -35,8 +35,7 @@ int DataModuleServices::ExecProc(const QString& procedure, const QStringList& na
     return m_dm.ExecProc(procedure, names, values);
 }
 
-int DataModuleServices::OpenProcData(const QString& procedure, const QStringList& names, const QVariantList& values,
-                                     DataPacket& rows)
+int DataModuleServices::OpenProcData(const QString& procedure, const QStringList& names, const QVariantList& values, DataPacket& rows)
 {
     ClientDataSet set;
     const int code = m_dm.OpenProcData(procedure, names, values, set);

@@ -9,7 +9,10 @@ class TdmClient;
 // The forms' shared routines served by the program's data module.
 class DataModuleServices : public forms::DataModuleCalls {
 public:
-    explicit DataModuleServices(TdmClient& dm) : m_dm(dm) {}
+    explicit DataModuleServices(TdmClient& dm)
+        : m_dm(dm)
+    {
+    }
 
     QString GetServerMessage(int number) override;
     QString ReadSysValue(const QString& name) override;

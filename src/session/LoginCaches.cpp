@@ -79,8 +79,8 @@ void TdmClient::LoadFunctionTable()
     // the next operator with none rather than with someone else's.
     ClearOperatorRights();
     ClientDataSet rows(QStringLiteral("cdsFuclb"));
-    OpenProcData(QStringLiteral("X_all_fuc;1"), {QStringLiteral("@szzcid"), QStringLiteral("@zdy1")},
-                 {m_login.LoginOperatorId, QString()}, rows);
+    OpenProcData(QStringLiteral("X_all_fuc;1"), {QStringLiteral("@szzcid"), QStringLiteral("@zdy1")}, {m_login.LoginOperatorId, QString()},
+                 rows);
     if (rows.isEmpty())
         return;
     m_tables.resetFunctionList(rows.recordCount() + kExtraFunctionSlots);

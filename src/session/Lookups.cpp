@@ -210,9 +210,8 @@ bool TdmClient::SetBillStyleDeleted(int billType, int value)
 
 // ---- procedures -------------------------------------------------------------------------
 
-void TdmClient::GetCurTotal(const QString& select, const QString& accountId, const QString& goodsId,
-                            const QString& partnerId, const QString& employeeId, const QString& storeId,
-                            const QString& endDate, double& quantity, double& total)
+void TdmClient::GetCurTotal(const QString& select, const QString& accountId, const QString& goodsId, const QString& partnerId,
+                            const QString& employeeId, const QString& storeId, const QString& endDate, double& quantity, double& total)
 {
     controls::TParams out;
     ExecProc(QStringLiteral("Suc_HQ_Curtotal;1"),
@@ -229,15 +228,14 @@ void TdmClient::GetCurTotal(const QString& select, const QString& accountId, con
 QString TdmClient::GetProjectSubjectId(const QString& name)
 {
     ClientDataSet rows;
-    OpenProcData(QStringLiteral("Pz_HQ_KM;1"), {QStringLiteral("@proctid"), QStringLiteral("@dbxm_mc")},
-                 {QStringLiteral("00000"), name}, rows);
+    OpenProcData(QStringLiteral("Pz_HQ_KM;1"), {QStringLiteral("@proctid"), QStringLiteral("@dbxm_mc")}, {QStringLiteral("00000"), name},
+                 rows);
     return rows.isEmpty() ? QString() : rows.fieldByName(u"acid").asString();
 }
 
 bool TdmClient::CheckAccountAttr(const QString& accountId, const QString& attribute)
 {
-    return ExecProc(QStringLiteral("Pz_JC_setation;1"), {QStringLiteral("@acid"), QStringLiteral("@SX_ID")},
-                    {accountId, attribute}) == 0;
+    return ExecProc(QStringLiteral("Pz_JC_setation;1"), {QStringLiteral("@acid"), QStringLiteral("@SX_ID")}, {accountId, attribute}) == 0;
 }
 
 int TdmClient::CheckAccountSetation(const QString& accountId)
@@ -262,7 +260,8 @@ bool TdmClient::CheckAccountAttrKind(const QString& accountId, int kind)
 bool TdmClient::GetYxcb(int billCode, const QString& dateText, QString& goodsId)
 {
     controls::TParams out;
-    const int code = ExecProc(QStringLiteral("suc_YXCB;1"), {QStringLiteral("@ndcode"), QStringLiteral("@szDate"), QStringLiteral("@szscid")},
+    const int code = ExecProc(QStringLiteral("suc_YXCB;1"),
+                              {QStringLiteral("@ndcode"), QStringLiteral("@szDate"), QStringLiteral("@szscid")},
                               {billCode, dateText, goodsId}, &out);
     const controls::TParam* id = out.FindParam(u"@szscid");
     if (!id)
@@ -278,8 +277,8 @@ bool TdmClient::CheckVoucherSubjectRights(int voucherCode)
              {voucherCode, m_login.LoginOperatorId, 0}, &out);
     const controls::TParam* result = out.FindParam(u"@nResult");
     if (result && result->Value.toInt() == 1) {
-        forms::ShowMsg(QStringLiteral("该凭证的部分科目您没有权限查看，所以您不能查看这张凭证！"), QString(),
-                       forms::msgKindFromNumber(2), forms::msgButtonsFromNumber(16));
+        forms::ShowMsg(QStringLiteral("该凭证的部分科目您没有权限查看，所以您不能查看这张凭证！"), QString(), forms::msgKindFromNumber(2),
+                       forms::msgButtonsFromNumber(16));
         return false;
     }
     return true;
@@ -290,8 +289,9 @@ int TdmClient::VoucherOfBill(int mode, int billCode)
     const int code = ExecProc(QStringLiteral("Pz_FGdcode;1"), {QStringLiteral("@nMode"), QStringLiteral("@olddcode")}, {mode, billCode});
     if (code > 0)
         return code;
-    const QString text = code == -6052 ? QStringLiteral("不能调阅凭证，单据可能已被其他用户删除。")
-                                       : QStringLiteral("本单据没有对应的凭证，可能的原因是本单据月末生成凭证，或者系统配置为不自动生成凭证等。");
+    const QString text = code == -6052
+        ? QStringLiteral("不能调阅凭证，单据可能已被其他用户删除。")
+        : QStringLiteral("本单据没有对应的凭证，可能的原因是本单据月末生成凭证，或者系统配置为不自动生成凭证等。");
     forms::ShowMsg(text, QString(), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
     return 0;
 }

@@ -16,13 +16,25 @@ namespace {
 FieldType typeOfValue(const QVariant& v)
 {
     switch (v.metaType().id()) {
-    case QMetaType::QString: return FieldType::String;
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort: return FieldType::Integer;
-    case QMetaType::LongLong: case QMetaType::ULongLong: return FieldType::LargeInt;
-    case QMetaType::Double: case QMetaType::Float: return FieldType::Float;
-    case QMetaType::Bool: return FieldType::Boolean;
-    case QMetaType::QDate: return FieldType::Date;
-    case QMetaType::QDateTime: return FieldType::DateTime;
+    case QMetaType::QString:
+        return FieldType::String;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return FieldType::Integer;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return FieldType::LargeInt;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Float;
+    case QMetaType::Bool:
+        return FieldType::Boolean;
+    case QMetaType::QDate:
+        return FieldType::Date;
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
     default:
         return v.metaType() == QMetaType::fromType<Decimal>() ? FieldType::Decimal : FieldType::Unknown;
     }
@@ -51,9 +63,8 @@ controls::TParams unpackOutputs(const QVariant& packet)
         const QVariantList item = element.toList();
         if (item.isEmpty())
             continue;
-        controls::TParam& p = out.CreateParam(item.size() > 2 ? FieldType(item[2].toInt()) : FieldType::Unknown,
-                                               item[0].toString(),
-                                               item.size() > 3 ? ParamDirection(item[3].toInt()) : ParamDirection::Output);
+        controls::TParam& p = out.CreateParam(item.size() > 2 ? FieldType(item[2].toInt()) : FieldType::Unknown, item[0].toString(),
+                                              item.size() > 3 ? ParamDirection(item[3].toInt()) : ParamDirection::Output);
         p.Value = item.value(1);
     }
     return out;
@@ -225,8 +236,8 @@ int returnCodeOf(const ClientDataSet& dataset)
 
 } // namespace
 
-int TdmClient::OpenProcData(const QString& procedure, const QStringList& names, const QVariantList& values,
-                            ClientDataSet& dataset, controls::TParams* outputs)
+int TdmClient::OpenProcData(const QString& procedure, const QStringList& names, const QVariantList& values, ClientDataSet& dataset,
+                            controls::TParams* outputs)
 {
     const CallResult r = openProcedureRows(*this, procedure, packParameters(names, values), dataset, -1);
     dataset.open(r.result.value<DataPacket>());
@@ -236,14 +247,15 @@ int TdmClient::OpenProcData(const QString& procedure, const QStringList& names, 
     return code;
 }
 
-int TdmClient::OpenProcPages(const QString& procedure, const QStringList& names, const QVariantList& values,
-                             ClientDataSet& dataset, controls::TParams* outputs)
+int TdmClient::OpenProcPages(const QString& procedure, const QStringList& names, const QVariantList& values, ClientDataSet& dataset,
+                             controls::TParams* outputs)
 {
     const CallResult r = openProcedureRows(*this, procedure, packParameters(names, values), dataset, 0);
     const int code = returnCodeOf(dataset);
     if (code >= 0) {
-        auto pages = std::make_shared<controls::PagedDataSet>(
-            [this](QStringView method, const QVariantList& args) { return call(method, args); }, dataset.providerName());
+        auto pages = std::make_shared<controls::PagedDataSet>([this](QStringView method,
+                                                                     const QVariantList& args) { return call(method, args); },
+                                                              dataset.providerName());
         pages->open(); // the first page of the kept result
         dataset.openPaged(r.result.value<DataPacket>(), std::move(pages));
     } else {
@@ -259,8 +271,8 @@ int TdmClient::OpenProcNoParams(const QString& procedure, ClientDataSet& dataset
     return OpenProcData(procedure, {QStringLiteral("@@")}, {}, dataset, outputs);
 }
 
-int TdmClient::OpenProcByKinds(const QString& procedure, const QList<int>& kinds, const QVariantList& values,
-                               ClientDataSet& dataset, controls::TParams* outputs)
+int TdmClient::OpenProcByKinds(const QString& procedure, const QList<int>& kinds, const QVariantList& values, ClientDataSet& dataset,
+                               controls::TParams* outputs)
 {
     QStringList names;
     if (kinds.isEmpty() || kinds.first() == 0) {
@@ -272,8 +284,7 @@ int TdmClient::OpenProcByKinds(const QString& procedure, const QList<int>& kinds
     return OpenProcData(procedure, names, values, dataset, outputs);
 }
 
-int TdmClient::ExecProc(const QString& procedure, const QStringList& names, const QVariantList& values,
-                        controls::TParams* outputs)
+int TdmClient::ExecProc(const QString& procedure, const QStringList& names, const QVariantList& values, controls::TParams* outputs)
 {
     const QVariant packed = packParameters(names, values);
     const CallResult r = call(u"ExecuteProc", {procedure, packed, QVariant()});
@@ -296,8 +307,8 @@ bool TdmClient::OpenSQLData(const QString& statement, ClientDataSet& dataset, co
     dataset.params().Clear();
     dataset.setProviderName(QStringLiteral("pv_qry_Open"));
     call(u"OpenSQL", {statement});
-    const CallResult r =
-        call(u"AS_GetRecords", {dataset.providerName(), -1, QVariant(), 0, QString(), packStatementValues(values), QVariant()});
+    const CallResult r = call(u"AS_GetRecords",
+                              {dataset.providerName(), -1, QVariant(), 0, QString(), packStatementValues(values), QVariant()});
     dataset.open(r.result.value<DataPacket>());
     return dataset.recordCount() > 0;
 }

@@ -86,7 +86,7 @@ public:
     const QString& serverHost() const { return m_host; }
     // Port 211 and TLS unless CONFIG.INI [SERVER] PORT / TLS say otherwise
     // (read when the connection opens).
-    void openConnection();  // throws ConnectionError
+    void openConnection(); // throws ConnectionError
     void closeConnection();
     bool connected() const;
     // A connection set aside while the log-in wizard tries another, so
@@ -123,21 +123,20 @@ public:
     // means no parameters. values: at least as many as names. outputs:
     // when given, receives the output and in/out parameters (without the
     // return value), replacing its contents.
-    int OpenProcData(const QString& procedure, const QStringList& names, const QVariantList& values,
-                     ClientDataSet& dataset, controls::TParams* outputs = nullptr);
+    int OpenProcData(const QString& procedure, const QStringList& names, const QVariantList& values, ClientDataSet& dataset,
+                     controls::TParams* outputs = nullptr);
     int OpenProcNoParams(const QString& procedure, ClientDataSet& dataset, controls::TParams* outputs = nullptr);
     // As OpenProcData for a result that may be long: the server runs the
     // procedure and keeps its result (AS_GetRecords with count 0 answers the
     // fields and the parameters), and the dataset reads it in pages.
-    int OpenProcPages(const QString& procedure, const QStringList& names, const QVariantList& values,
-                      ClientDataSet& dataset, controls::TParams* outputs = nullptr);
+    int OpenProcPages(const QString& procedure, const QStringList& names, const QVariantList& values, ClientDataSet& dataset,
+                      controls::TParams* outputs = nullptr);
     // Parameter names from the base-kind table: the ParamName of each kind;
     // a first kind 0 means no parameters.
-    int OpenProcByKinds(const QString& procedure, const QList<int>& kinds, const QVariantList& values,
-                        ClientDataSet& dataset, controls::TParams* outputs = nullptr);
+    int OpenProcByKinds(const QString& procedure, const QList<int>& kinds, const QVariantList& values, ClientDataSet& dataset,
+                        controls::TParams* outputs = nullptr);
     // outputs is replaced only when the server sent output parameters.
-    int ExecProc(const QString& procedure, const QStringList& names, const QVariantList& values,
-                 controls::TParams* outputs = nullptr);
+    int ExecProc(const QString& procedure, const QStringList& names, const QVariantList& values, controls::TParams* outputs = nullptr);
     int ExecProcNoParams(const QString& procedure, controls::TParams* outputs = nullptr);
 
     // ---- catalogue statements --------------------------------------------------------
@@ -245,8 +244,7 @@ public:
     QVariant SQLFirstValue(const QString& statement, const StatementValues& values = {});
     bool SetBillStyleDeleted(int billType, int value);
     void GetCurTotal(const QString& select, const QString& accountId, const QString& goodsId, const QString& partnerId,
-                     const QString& employeeId, const QString& storeId, const QString& endDate, double& quantity,
-                     double& total);
+                     const QString& employeeId, const QString& storeId, const QString& endDate, double& quantity, double& total);
     QString GetProjectSubjectId(const QString& name);
     bool CheckAccountAttr(const QString& accountId, const QString& attribute);
     int CheckAccountSetation(const QString& accountId);

@@ -25,8 +25,8 @@ QString fileNamePart(const QString& text)
 QString TdmClient::stringLibraryCacheFile() const
 {
     const QString server = m_address.isEmpty() ? m_host : m_address;
-    return m_programFolder + QStringLiteral("/B_Strlb_") + fileNamePart(server) + u'_'
-        + fileNamePart(m_login.CurrentDbName) + QStringLiteral(".Dat");
+    return m_programFolder + QStringLiteral("/B_Strlb_") + fileNamePart(server) + u'_' + fileNamePart(m_login.CurrentDbName)
+        + QStringLiteral(".Dat");
 }
 
 void TdmClient::LoadStringLibrary()
@@ -188,8 +188,8 @@ void TdmClient::LoadSysOptions()
 
 // ---- accounting periods --------------------------------------------------------------------
 
-bool TdmClient::periodDates(const QString& procedure, int mode, int period, const QString& date, QString& begin,
-                            QString& end, controls::TParams* all)
+bool TdmClient::periodDates(const QString& procedure, int mode, int period, const QString& date, QString& begin, QString& end,
+                            controls::TParams* all)
 {
     controls::TParams out;
     ExecProc(procedure,

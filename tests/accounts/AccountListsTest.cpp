@@ -184,8 +184,8 @@ TEST_P(AccountLists, TheMultiSelectLayoutGathersEachAccountOnceBesideTheTree)
         ASSERT_NE(w.lbChosen, nullptr);
         EXPECT_EQ(w.lbChosen->count(), 1); // the caller's accounts to start with
         QTreeWidgetItem* assets = w.tvSubjectList->topLevelItem(0);
-        QTreeWidgetItem* cash = assets->child(0);   // 1001, with a sub-account
-        QTreeWidgetItem* rmb = cash->child(0);      // 100101
+        QTreeWidgetItem* cash = assets->child(0); // 1001, with a sub-account
+        QTreeWidgetItem* rmb = cash->child(0);    // 100101
         QTreeWidgetItem* receivable = assets->child(2);
         // A class and an account with sub-accounts are not taken.
         for (QTreeWidgetItem* refused : {assets, cash}) {

@@ -20,10 +20,12 @@ protected:
         sql(QStringLiteral("DELETE FROM Pz_szationlb"));
         sql(QStringLiteral("DELETE FROM Pz_sd"));
         sql(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '5' WHERE SubName = 'TradeAtype'"));
-        const char* classes[][3] = {{"00001", "1", "资产类"}, {"00002", "2", "负债类"}, {"00003", "3", "共同类"}, {"00004", "4", "所有者权益类"},
-                                    {"00005", "5", "成本类"}, {"00006", "6", "收入类"}, {"00007", "6", "费用类"}};
+        const char* classes[][3] = {{"00001", "1", "资产类"},       {"00002", "2", "负债类"}, {"00003", "3", "共同类"},
+                                    {"00004", "4", "所有者权益类"}, {"00005", "5", "成本类"}, {"00006", "6", "收入类"},
+                                    {"00007", "6", "费用类"}};
         for (const auto& c : classes)
-            sql(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, aCode, wh_mc, direction, SYSROW) VALUES ('%1', '00000', 1, '%2', '%3', 'd', 1)")
+            sql(QStringLiteral(
+                    "INSERT INTO ation_pz (dataid, pid, lel, aCode, wh_mc, direction, SYSROW) VALUES ('%1', '00000', 1, '%2', '%3', 'd', 1)")
                     .arg(QString::fromLatin1(c[0]), QString::fromLatin1(c[1]), QString::fromUtf8(c[2])));
         account("0000100001", "1001", "库存现金", "KUCUNXIANJIN", 1);
         account("000010000100001", "100101", "人民币", "RENMINBI");
@@ -38,7 +40,8 @@ protected:
     void account(const char* id, const char* code, const char* name, const char* py, int /*unused*/ = 0, const char* set = nullptr)
     {
         const QString i = QString::fromLatin1(id);
-        sql(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, aCode, wh_mc, Name, mc_py, direction) VALUES ('%1', '%2', %3, '%4', '%5', '%5', '%6', 'd')")
+        sql(QStringLiteral(
+                "INSERT INTO ation_pz (dataid, pid, lel, aCode, wh_mc, Name, mc_py, direction) VALUES ('%1', '%2', %3, '%4', '%5', '%5', '%6', 'd')")
                 .arg(i, i.left(i.size() - 5))
                 .arg(i.size() / 5)
                 .arg(QString::fromLatin1(code), QString::fromUtf8(name), QString::fromLatin1(py)));

@@ -99,7 +99,7 @@ TEST_P(Accounts, TheQuickPickTakesOneAccountOrTheOneDetailAccountOfTheMaskAndRem
     ASSERT_TRUE(yes);
     EXPECT_EQ(yes->aCode, u"1122"_qs);
     EXPECT_FALSE(AccountPicker(dm(), options(u"112"_qs, 0, false, u"0010000000"_qs)).quickPick()); // two such accounts
-    EXPECT_FALSE(AccountPicker(dm(), options(u"112"_qs)).quickPick());                            // no mask: the window
+    EXPECT_FALSE(AccountPicker(dm(), options(u"112"_qs)).quickPick());                             // no mask: the window
     // One row is taken whatever its flags.
     const auto one = AccountPicker(dm(), options(u"2202"_qs, 0, false, u"0010000000"_qs)).quickPick();
     ASSERT_TRUE(one);
@@ -112,12 +112,15 @@ TEST_P(Accounts, TheQuickPickTakesOneAccountOrTheOneDetailAccountOfTheMaskAndRem
 
 TEST_P(Accounts, TheTreeShowsTheCommonAccountsTheClassesAndOneProfitAndLossNode)
 {
-    dm().ExecProc(u"Pz_Set_CommonAtype"_qs, {u"@prm_AcId"_qs, u"@prm_zcID"_qs, u"@prm_IsDel"_qs}, {u"0000200001"_qs, dm().login().LoginOperatorId, 0});
+    dm().ExecProc(u"Pz_Set_CommonAtype"_qs, {u"@prm_AcId"_qs, u"@prm_zcID"_qs, u"@prm_IsDel"_qs},
+                  {u"0000200001"_qs, dm().login().LoginOperatorId, 0});
     AccountPicker p(dm(), options(u"1002"_qs, 0, false, QString::fromLatin1(kNoFilter), false));
     p.build();
-    EXPECT_EQ(captions(p.roots()), (QStringList{u"常用"_qs, u"资产类"_qs, u"负债类"_qs, u"共同类"_qs, u"所有者权益类"_qs, u"成本类"_qs, u"损益类"_qs}));
+    EXPECT_EQ(captions(p.roots()),
+              (QStringList{u"常用"_qs, u"资产类"_qs, u"负债类"_qs, u"共同类"_qs, u"所有者权益类"_qs, u"成本类"_qs, u"损益类"_qs}));
     EXPECT_EQ(captions(p.roots().front()->children), QStringList{u"2202 应付账款"_qs});
-    EXPECT_EQ(captions(p.roots().at(1)->children), (QStringList{u"1001 库存现金"_qs, u"1002 银行存款"_qs, u"1122 应收账款"_qs, u"1123 预付账款"_qs}));
+    EXPECT_EQ(captions(p.roots().at(1)->children),
+              (QStringList{u"1001 库存现金"_qs, u"1002 银行存款"_qs, u"1122 应收账款"_qs, u"1123 预付账款"_qs}));
     EXPECT_EQ(captions(p.roots().at(1)->children.front()->children), QStringList{u"100101 人民币"_qs});
     EXPECT_EQ(p.roots().back()->rec.dataid, u"00006&00007"_qs);
     EXPECT_EQ(captions(p.roots().back()->children), (QStringList{u"6001 主营业务收入"_qs, u"6601 销售费用"_qs}));
@@ -180,8 +183,9 @@ TEST_P(Accounts, ThePrintedChartIsThePageInViewWithItsEightColumnsUnderTheTableN
     chart.setPage(1);
     const QList<QStringList> rows = chart.printRows();
     ASSERT_EQ(rows.size(), chart.rows().size() + 1);
-    EXPECT_EQ(rows.first(), (QStringList{u"级次"_qs, u"科目代码"_qs, u"科目名称"_qs, u"借贷方向"_qs, u"外币币种"_qs, u"项目名称"_qs,
-                                         u"数量单位"_qs, u"辅助核算"_qs}));
+    EXPECT_EQ(rows.first(),
+              (QStringList{u"级次"_qs, u"科目代码"_qs, u"科目名称"_qs, u"借贷方向"_qs, u"外币币种"_qs, u"项目名称"_qs, u"数量单位"_qs,
+                           u"辅助核算"_qs}));
     EXPECT_EQ(rows[2].mid(0, 3), (QStringList{u"2"_qs, u"100101"_qs, u"  人民币"_qs}));
 
     // Without a printer the print layer offers the PDF file; the body and head were handed over.

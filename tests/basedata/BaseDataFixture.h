@@ -41,8 +41,7 @@ protected:
 // every 10 ms, for at most 5 s), then the caller's modal call returns. A
 // dialog that `act` left open is closed 5 s later as a failure, so that a
 // broken close never hangs the program.
-template <typename T>
-void whenModal(std::function<void(T&)> act)
+template <typename T> void whenModal(std::function<void(T&)> act)
 {
     auto* timer = new QTimer;
     auto tries = std::make_shared<int>(0);

@@ -15,11 +15,10 @@ TEST(BaseKinds, LettersNameTheirKindsAndAnyOtherLetterNamesTheProducts)
     const struct {
         char16_t letter;
         int kind;
-    } cases[] = {{u'P', sbtPType}, {u'B', sbtBType}, {u'C', sbtCBType}, {u'S', sbtSBType}, {u'O', sbtOBType},
-                 {u'R', sbtOARBType}, {u'X', sbtOAPBType}, {u'F', sbtFBType}, {u'Z', sbtArea}, {u'K', sbtKType},
-                 {u'E', sbtEType}, {u'T', sbtZType}, {u'D', sbtDType}, {u'J', sbtJType}, {u'M', sbtMType},
-                 {u'I', sbtVchtype}, {u'Y', sbtOType}, {u'Q', sbtBrand}, {u'A', sbtATypeCW}, {u'W', sbtPType},
-                 {u'k', sbtKType}, {u'9', sbtPType}};
+    } cases[] = {{u'P', sbtPType},    {u'B', sbtBType},  {u'C', sbtCBType}, {u'S', sbtSBType},  {u'O', sbtOBType}, {u'R', sbtOARBType},
+                 {u'X', sbtOAPBType}, {u'F', sbtFBType}, {u'Z', sbtArea},   {u'K', sbtKType},   {u'E', sbtEType},  {u'T', sbtZType},
+                 {u'D', sbtDType},    {u'J', sbtJType},  {u'M', sbtMType},  {u'I', sbtVchtype}, {u'Y', sbtOType},  {u'Q', sbtBrand},
+                 {u'A', sbtATypeCW},  {u'W', sbtPType},  {u'k', sbtKType},  {u'9', sbtPType}};
     for (const auto& c : cases)
         EXPECT_EQ(kindOfLetter(QChar(c.letter)), c.kind) << char(c.letter);
     EXPECT_EQ(effectiveKind(kClientEmployeeKind), sbtEType);

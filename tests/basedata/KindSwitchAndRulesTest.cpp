@@ -33,8 +33,8 @@ protected:
 
 TEST_F(KindSwitch, KindsWithoutADialogOpenNothingAndUnbuiltDialogsSaySo)
 {
-    for (int kind : std::initializer_list<int>{sbtBType, sbtOBType, sbtOARBType, sbtOAPBType, sbtFBType, sbtZType, sbtVchtype, sbtOType, sbtDWType,
-                     sbtCBObject, sbtClerk, 24}) {
+    for (int kind : std::initializer_list<int>{sbtBType, sbtOBType, sbtOARBType, sbtOAPBType, sbtFBType, sbtZType, sbtVchtype, sbtOType,
+                                               sbtDWType, sbtCBObject, sbtClerk, 24}) {
         EXPECT_FALSE(ShowBaseInfoAdd(kind, u"00000"_qs)) << kind;
         ShowBaseInfoView(kind, u"0000000001"_qs);
     }
@@ -108,7 +108,7 @@ TEST_F(KindSwitch, TheRulesDialogReadsShowsAndWritesTheTenKinds)
     ASSERT_EQ(seen.size(), 3);
     EXPECT_FALSE(seen[0].codeRepeatEnabled); // 会计科目
     EXPECT_TRUE(seen[1].codeRepeatEnabled);
-    EXPECT_TRUE(seen[1].note);               // 往来单位 includes suppliers and customers
+    EXPECT_TRUE(seen[1].note); // 往来单位 includes suppliers and customers
     EXPECT_FALSE(seen[0].note);
     EXPECT_EQ(seen[2].mode, rmNameMayRepeat); // 地区 as written
     EXPECT_EQ(messages.last(), u"保存成功!");

@@ -50,8 +50,9 @@ protected:
     void goods(const QString& id, const QString& code, const QString& name, int children = 0, const QString& unit = {},
                const QString& unit2 = {}, int rate = 1)
     {
-        sql(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, child, deled, ACode, wh_mc, mc_py, Unit_mc1, Unit_mc2, Unit_pec1, GG, Rec) "
-                           "VALUES ('%1', '%2', %3, %4, 0, '%5', '%6', '', '%7', '%8', %9, 'M8', %10)")
+        sql(QStringLiteral(
+                "INSERT INTO gtion (dataid, Pid, Lel, child, deled, ACode, wh_mc, mc_py, Unit_mc1, Unit_mc2, Unit_pec1, GG, Rec) "
+                "VALUES ('%1', '%2', %3, %4, 0, '%5', '%6', '', '%7', '%8', %9, 'M8', %10)")
                 .arg(id, id.size() == 10 ? u"00000"_qs : id.left(id.size() - 5))
                 .arg(id.size() / 5 - 1)
                 .arg(children)

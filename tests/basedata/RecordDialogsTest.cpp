@@ -89,11 +89,8 @@ TEST_F(RecordDialogs, TheProductRefusesAMissingRelationAZeroRelationAndANegative
         const char16_t *unit2, *rate, *price;
         const char16_t* message;
     } cases[] = {
-        {u"箱", u"", u"1", u"请输入单位关系!"},
-        {u"箱", u"0", u"1", u"请输入单位关系!"},
-        {u"", u"0", u"1", u"单位关系不能为零!"},
-        {u"", u"1", u"-3", u"一级批发价不能小于零!"},
-        {u"", u"abc", u"1", u"单位关系必须是数字!"},
+        {u"箱", u"", u"1", u"请输入单位关系!"},       {u"箱", u"0", u"1", u"请输入单位关系!"},     {u"", u"0", u"1", u"单位关系不能为零!"},
+        {u"", u"1", u"-3", u"一级批发价不能小于零!"}, {u"", u"abc", u"1", u"单位关系必须是数字!"},
     };
     for (const auto& c : cases) {
         messages.shown.clear();
@@ -205,7 +202,7 @@ TEST_F(RecordDialogs, TheCostingMethodShowsTheTipOfTheFieldThatTakesTheFocusAndN
         const struct {
             QObject* target;
             int tip;
-        } steps[] = {{d.edtFullName->Edit(), 1}, {d.edtUserCode->Edit(), 2}, {d.edtNamepy->Edit(), 3},
+        } steps[] = {{d.edtFullName->Edit(), 1},          {d.edtUserCode->Edit(), 2},          {d.edtNamepy->Edit(), 3},
                      {edit(d, "edtPAtypeid")->Edit(), 4}, {edit(d, "edtIAtypeid")->Edit(), 5}, {edit(d, "edtOAtypeid")->Edit(), 6},
                      {edit(d, "edtCAtypeid")->Edit(), 7}, {edit(d, "edtWAtypeid")->Edit(), 8}, {d.edtMemo, 0}};
         for (const auto& step : steps) {
@@ -348,7 +345,8 @@ TEST_F(RecordDialogs, EveryFieldTakesTheFocusByClickAndByTabInTheOrderItStands)
                 auto* owner = qobject_cast<controls::TCustomLabelBtnEdit*>(w->parentWidget());
                 return owner ? owner->mapTo(&d, QPoint(0, 0)).y() : INT_MAX;
             };
-            const auto topmost = std::min_element(visited.begin(), visited.end(), [&](QWidget* a, QWidget* b) { return topOf(a) < topOf(b); });
+            const auto topmost = std::min_element(visited.begin(), visited.end(),
+                                                  [&](QWidget* a, QWidget* b) { return topOf(a) < topOf(b); });
             std::rotate(visited.begin(), topmost, visited.end());
             int lastTop = -1;
             QString lastName;

@@ -25,7 +25,10 @@ namespace {
 
 // The frame's form as plain values.
 struct ValuesForm : RecordForm {
-    explicit ValuesForm(int fields) : values(fields) {}
+    explicit ValuesForm(int fields)
+        : values(fields)
+    {
+    }
     QVariant fieldValue(int field) const override { return values.value(field); }
     void setFieldValue(int field, const QVariant& value) override { values[field] = value; }
     void clearControls() override { values.fill(QString()); }
@@ -44,8 +47,8 @@ struct ValuesForm : RecordForm {
 
 class RecordFrame : public test::BaseDataTest {
 protected:
-    void department(const QString& id, const QString& code, const QString& name, const QString& mnemonic, int children = 0,
-                    int stopped = 0, const QString& notes = {})
+    void department(const QString& id, const QString& code, const QString& name, const QString& mnemonic, int children = 0, int stopped = 0,
+                    const QString& notes = {})
     {
         sql(QStringLiteral("DELETE FROM department WHERE dataid = '%1'").arg(id));
         sql(QStringLiteral("INSERT INTO department (dataid, Pid, Lel, child, deled, ACode, wh_mc, mc_py, Notes) "

@@ -73,7 +73,10 @@ public:
         for (int option : {14, 28, 43, 64, 68, 70, 76, 79, 81, 82, 98, 103, 108})
             dm().tables().setSysOption(option, false);
     }
-    void sysValue(const char* name, const QString& value) { db::writeSysValue(*demo->db, QString::fromLatin1(name), value, db::SysValueSide::Trade); }
+    void sysValue(const char* name, const QString& value)
+    {
+        db::writeSysValue(*demo->db, QString::fromLatin1(name), value, db::SysValueSide::Trade);
+    }
 
     // A header field picked as the user does it: the text typed, then the
     // field's picker (a code that is one record's is taken at once).
@@ -200,8 +203,10 @@ TEST_P(BillEntryTest, EveryCheckRefusesWithItsMessage)
         QList<int> answers;
     };
     const Case cases[] = {
-        {"before the opening date", [](BillEntryTest& t) { t.window->document().setHeadValue(hfBillDate, u"2000-01-01"_qs); },
-         "对不起，不能录入开账日期之前的单据！", {}},
+        {"before the opening date",
+         [](BillEntryTest& t) { t.window->document().setHeadValue(hfBillDate, u"2000-01-01"_qs); },
+         "对不起，不能录入开账日期之前的单据！",
+         {}},
         {"no bill number", [](BillEntryTest& t) { t.window->document().setHeadValue(hfNumber, QString()); }, "单据编号", {}},
         {"discount of 10", [](BillEntryTest& t) { t.main().SetCell(187, 1, u"10"_qs); }, "必须小于10", {}},
         {"tax rate of 100", [](BillEntryTest& t) { t.main().SetCell(188, 2, u"100"_qs); }, "必须小于100", {}},
@@ -212,34 +217,42 @@ TEST_P(BillEntryTest, EveryCheckRefusesWithItsMessage)
              t.dm().tables().setSysOption(108, true);
              t.main().SetDataCell(374, 1, u"30"_qs);
          },
-         "低于最近进价", {forms::mrCancel}},
+         "低于最近进价",
+         {forms::mrCancel}},
         {"over the credit limit, refused",
          [](BillEntryTest& t) {
              t.dm().tables().setSysOption(28, true);
              t.main().CellEdited(311, 1, u"5000"_qs);
          },
-         "超过了它允许的最大限额", {}},
-        {"over the credit limit, not confirmed", [](BillEntryTest& t) { t.main().CellEdited(311, 1, u"5000"_qs); }, "是否继续过账", {forms::mrNo}},
+         "超过了它允许的最大限额",
+         {}},
+        {"over the credit limit, not confirmed",
+         [](BillEntryTest& t) { t.main().CellEdited(311, 1, u"5000"_qs); },
+         "是否继续过账",
+         {forms::mrNo}},
         {"over the employee's limit",
          [](BillEntryTest& t) {
              t.dm().tables().setSysOption(81, true);
              t.sql(u"UPDATE etion SET XY_MAX_LMT = 1000000, YH_MAX_LMT = 0 WHERE dataid = '0000000002'"_qs);
              t.pickHeader(hfEmployee, u"002"_qs);
          },
-         "职员", {}},
+         "职员",
+         {}},
         {"an issue without stock",
          [](BillEntryTest& t) {
              t.dm().tables().setSysOption(43, true);
              t.dm().tables().setSysOption(14, true);
              t.main().CellEdited(311, 2, u"99999"_qs);
          },
-         "库存数量不足", {forms::mrCancel}},
+         "库存数量不足",
+         {forms::mrCancel}},
         {"a batch goods without batches",
          [](BillEntryTest& t) {
              t.dm().tables().setSysOption(64, true);
              t.pickRow(3, u"0191"_qs, u"2"_qs);
          },
-         "没有录入批号", {}},
+         "没有录入批号",
+         {}},
         {"a batch goods whose batches differ from its quantity",
          [](BillEntryTest& t) {
              t.dm().tables().setSysOption(64, true);
@@ -247,20 +260,23 @@ TEST_P(BillEntryTest, EveryCheckRefusesWithItsMessage)
              SideLines& lines = t.window->document().sideLines(false, false);
              lines.append({QString(), u"1"_qs, u"B1"_qs, u"2027-03-31"_qs, kBatchGoods, kStore, QString(), QString()});
          },
-         "与录入的批号数量", {}},
+         "与录入的批号数量",
+         {}},
         {"a negative price", [](BillEntryTest& t) { t.main().SetDataCell(361, 2, u"-1"_qs); }, "第2行单价为负数，不能过账！", {}},
         {"an oddment over the receivable",
          [](BillEntryTest& t) {
              t.dm().tables().setSysOption(70, true);
              t.window->document().setHeadValue(hfOddment, u"99999"_qs);
          },
-         "抹零金额(99999", {}},
+         "抹零金额(99999",
+         {}},
         {"an oddment without a business type",
          [](BillEntryTest& t) {
              t.dm().tables().setSysOption(70, true);
              t.window->document().setHeadValue(hfOddment, u"0.5"_qs);
          },
-         "请选择", {}},
+         "请选择",
+         {}},
         {"a serial goods whose serials differ from its quantity",
          [](BillEntryTest& t) {
              t.dm().tables().setSysOption(64, true);
@@ -268,7 +284,8 @@ TEST_P(BillEntryTest, EveryCheckRefusesWithItsMessage)
              SideLines& lines = t.window->document().sideLines(false, true);
              lines.append({QString(), u"1"_qs, QString(), QString(), kSerialGoods, kStore, QString(), u"SN001"_qs});
          },
-         "序列号个数(1)", {}},
+         "序列号个数(1)",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

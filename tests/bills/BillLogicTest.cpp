@@ -284,9 +284,9 @@ TEST(BillLayout, OptionsAndRightsChangeWhatShows)
     c.option = [](int n) { return n != 70 && n != 79; };
     c.right = [](int n) { return n != 1557; };
     const BillFormLayout f = ApplyBillLayout(l, c);
-    EXPECT_FALSE(f.head[hfOddment].visible);              // a sale without option 70
+    EXPECT_FALSE(f.head[hfOddment].visible);                   // a sale without option 70
     EXPECT_FALSE(f.main.definitions.contains(u"仓库编号"_qs)); // nor option 79
-    EXPECT_TRUE(l.Columns[28].Readonly);                   // prices without right 1557
+    EXPECT_TRUE(l.Columns[28].Readonly);                       // prices without right 1557
     EXPECT_TRUE(f.main.readOnlyKinds.contains(361));
 
     TBills cost = purchaseLayout();
@@ -318,15 +318,14 @@ TEST(BillNumbers, FormatsTokensWordsAndTheCounter)
     };
     for (const Case& c : {
              Case{"单据前缀yyyymmdd[000]", "XS", 7, "XS20060305008"},
-             Case{"单据前缀yyyymmdd[000]", "YY", 0, "YY20060305001"},          // the prefix is no date token
-             Case{"YYmmdd-[0000]", "XS", 0, "060305-0001"},                     // typed letters are
+             Case{"单据前缀yyyymmdd[000]", "YY", 0, "YY20060305001"}, // the prefix is no date token
+             Case{"YYmmdd-[0000]", "XS", 0, "060305-0001"},           // typed letters are
              Case{"单据前缀\r-\ryyyy\r-\rmm\r-\rdd\r-\r[00000]\r", "JH", 41, "JH-2006-03-05-00042"},
-             Case{"yy]x[00", "", 5, "06]x[00"},                                  // "]" before "[": no counter
-             Case{"[0000]-[00]", "", 0, "0001-[00]"},                           // only the first pair
-             Case{"hh:mm:ss m/d", "", 0, "14:07:09 3-5"},                       // minutes after hours
-             Case{"'yyyy'yy\"mm\"", "", 0, "yyyy06mm"},                         // quoted text is copied
-             Case{"操作员-机器名", "", 0, "张伟-PC1"},
-             Case{"a\nb[0]", "", 8, "a\nb9"},                                   // line feeds stay
+             Case{"yy]x[00", "", 5, "06]x[00"},                                         // "]" before "[": no counter
+             Case{"[0000]-[00]", "", 0, "0001-[00]"},                                   // only the first pair
+             Case{"hh:mm:ss m/d", "", 0, "14:07:09 3-5"},                               // minutes after hours
+             Case{"'yyyy'yy\"mm\"", "", 0, "yyyy06mm"},                                 // quoted text is copied
+             Case{"操作员-机器名", "", 0, "张伟-PC1"}, Case{"a\nb[0]", "", 8, "a\nb9"}, // line feeds stay
          }) {
         EXPECT_EQ(ComposeBillNumber(QString::fromUtf8(c.format), QString::fromUtf8(c.prefix), u"PC1"_qs, u"张伟"_qs, c.counter, moment),
                   QString::fromUtf8(c.number))

@@ -218,7 +218,8 @@ TEST_P(BillRowRulesTest, ADeliverySettlementPicksTheSettledLinesOfEachDeliveryBi
 {
     // The settlement's second grid lists delivery bills with their open and
     // settled amounts (the settlement list fills it; here the test does).
-    changeLayout(u"UPDATE J_Dj_style SET SJZD = '10100' WHERE billstyle = 24"_qs, u"UPDATE J_Dj_style SET SJZD = '10000' WHERE billstyle = 24"_qs);
+    changeLayout(u"UPDATE J_Dj_style SET SJZD = '10100' WHERE billstyle = 24"_qs,
+                 u"UPDATE J_Dj_style SET SJZD = '10000' WHERE billstyle = 24"_qs);
     changeLayout(u"INSERT INTO J_Dj_col (billstyle, SJ_dq, columnno, ZD_mc, col_ord, Col_mc, visible, canset) VALUES "
                  "(24, 1, 86, '单内编', 1, 'dcode', 0, 0), (24, 1, 87, '单据类型', 2, 'billstyle', 0, 0), "
                  "(24, 1, 29, '金额', 3, 'VchTotal', 1, 0), (24, 1, 88, '金额1', 4, 'total1', 1, 0), "
@@ -280,8 +281,9 @@ TEST_P(BillRowRulesTest, ADeliverySettlementPicksTheSettledLinesOfEachDeliveryBi
     for (const auto& l : settled)
         if (!l[1].isEmpty())
             lines << l[1] + u'/' + QString::number(l[4].toDouble());
-    EXPECT_EQ(lines, (QStringList{QString::number(delivery) + u'/' + QString::number(amounts.first()),
-                                  QString::number(delivery) + u'/' + QString::number(amounts.last())}));
+    EXPECT_EQ(lines,
+              (QStringList{QString::number(delivery) + u'/' + QString::number(amounts.first()),
+                           QString::number(delivery) + u'/' + QString::number(amounts.last())}));
 
     // Opened again the choice is ticked; the first line untick leaves the last.
     QStringList ticked;

@@ -32,7 +32,7 @@ using ledra::test::TestEngine;
 
 namespace {
 
-const QString kStore = QStringLiteral("0000000003");    // 残次品仓库: no demonstration bill goes there
+const QString kStore = QStringLiteral("0000000003"); // 残次品仓库: no demonstration bill goes there
 const QString kSupplier = QStringLiteral("0000000007");
 const QString kCustomer = QStringLiteral("0000000001");
 
@@ -40,7 +40,8 @@ const QString kCustomer = QStringLiteral("0000000001");
 struct ListWindows {
     ListWindows()
     {
-        for (const char16_t* name : {forms::notice::kOrderQuery, forms::notice::kDraftQuery, forms::notice::kBillFinder, forms::notice::kAuditList}) {
+        for (const char16_t* name :
+             {forms::notice::kOrderQuery, forms::notice::kDraftQuery, forms::notice::kBillFinder, forms::notice::kAuditList}) {
             const QString n = QString::fromUtf16(name);
             subscriptions.push_back(forms::WindowNotices::subscribe(n.toLower(), [this, n](int event, int outcome) {
                 told.append(QStringLiteral("%1:%2/%3").arg(n).arg(event).arg(outcome));
@@ -52,7 +53,8 @@ struct ListWindows {
     QStringList told;
 };
 
-const QStringList kPostNotices = {u"frmVchOrderQuery:1/1"_qs, u"frmQryDraftDly:3/1"_qs, u"frmQryDlyAnyCond:7/1"_qs, u"frmVchAuditProcess:8/1"_qs};
+const QStringList kPostNotices = {u"frmVchOrderQuery:1/1"_qs, u"frmQryDraftDly:3/1"_qs, u"frmQryDlyAnyCond:7/1"_qs,
+                                  u"frmVchAuditProcess:8/1"_qs};
 const QStringList kDraftNotices = {u"frmVchOrderQuery:1/1"_qs, u"frmQryDraftDly:3/1"_qs, u"frmQryDlyAnyCond:7/1"_qs};
 const QStringList kRedNotices = {u"frmQryDlyAnyCond:2/1"_qs, u"frmQryDraftDly:5/1"_qs};
 
@@ -141,13 +143,11 @@ protected:
     }
     double rowCost(int dcode)
     {
-        return std::abs(sqlValue(QStringLiteral("SELECT SUM(cbtotal) FROM dly WHERE dcode = :p1 AND scid = :p2"), {dcode, goods}).toDouble()) /
-               1e4;
+        return std::abs(
+                   sqlValue(QStringLiteral("SELECT SUM(cbtotal) FROM dly WHERE dcode = :p1 AND scid = :p2"), {dcode, goods}).toDouble())
+            / 1e4;
     }
-    int billsOfGoods()
-    {
-        return sqlValue(QStringLiteral("SELECT COUNT(DISTINCT dcode) FROM dly WHERE scid = :p1"), {goods}).toInt();
-    }
+    int billsOfGoods() { return sqlValue(QStringLiteral("SELECT COUNT(DISTINCT dcode) FROM dly WHERE scid = :p1"), {goods}).toInt(); }
 
     // Posts a purchase of the goods; its code.
     int purchase(double qty, double price)
@@ -461,7 +461,8 @@ TEST_P(BillSave, APurchaseCopiedIntoAReturnBringsWhatIsLeftOfItsRowsOnce)
     EXPECT_EQ(grid.GetDataCell(172, 1), QString::number(bought));
     EXPECT_EQ(grid.GetDataCell(173, 1), QString::number(row));
     EXPECT_EQ(ret->document().headValue(hfPartner), kSupplier);
-    EXPECT_EQ(ret->document().headValue(hfRelationNo), sqlValue(QStringLiteral("SELECT Number FROM sd_lead WHERE dcode = :p1"), {bought}).toString());
+    EXPECT_EQ(ret->document().headValue(hfRelationNo),
+              sqlValue(QStringLiteral("SELECT Number FROM sd_lead WHERE dcode = :p1"), {bought}).toString());
     EXPECT_EQ(ret->editMode(), emChanged);
     // Again: nothing more.
     ASSERT_TRUE(LoadRowsFromBill(dm(), ret->document(), 34, bought));
@@ -512,11 +513,9 @@ TEST_P(BillSave, LeavingAChangedBillAsksOnceAndKeepsItWhenTheSaveFails)
         bool draftOffered;
     };
     const QList<Case> cases = {
-        {34, forms::mrCancel, false, true},
-        {34, forms::mrNo, true, true},
-        {34, forms::mrSaveToDraft, true, true},
-        {21, forms::mrNo, true, false}, // transfers have no drafts
-        {11, forms::mrSave, false, true}, // nothing in stock: the save fails and the window stays
+        {34, forms::mrCancel, false, true},     {34, forms::mrNo, true, true},
+        {34, forms::mrSaveToDraft, true, true}, {21, forms::mrNo, true, false}, // transfers have no drafts
+        {11, forms::mrSave, false, true},                                       // nothing in stock: the save fails and the window stays
     };
     for (const Case& c : cases) {
         QPointer<TfrmBillParent> w = newBill(c.billstyle);
@@ -530,7 +529,8 @@ TEST_P(BillSave, LeavingAChangedBillAsksOnceAndKeepsItWhenTheSaveFails)
         ASSERT_GE(messages.shown.size(), 1) << c.billstyle;
         EXPECT_EQ(messages.shown[0].buttons.testFlag(forms::TMsgButton::mbtSaveToDraft), c.draftOffered) << c.billstyle;
         EXPECT_EQ(w.isNull() || !w->isVisible(), c.closes) << c.billstyle << " " << messages.all().toStdString();
-        EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE Draft = 1")).toInt(), drafts + (c.answer == forms::mrSaveToDraft ? 1 : 0))
+        EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE Draft = 1")).toInt(),
+                  drafts + (c.answer == forms::mrSaveToDraft ? 1 : 0))
             << c.billstyle;
         if (w && w->isVisible()) {
             EXPECT_EQ(w->editMode(), emChanged) << c.billstyle;
@@ -656,8 +656,10 @@ struct SalesAuditSetUp {
         : db(c)
     {
         db.execute(QStringLiteral("UPDATE Xb_billstyle SET AudtgOrder = 1 WHERE billstyle = 11"));
-        db.execute(QStringLiteral("INSERT INTO J_djaudlel (Billstyle, AuditlelID, AuditLeveal, AuditlelName, AuditlelTotal) VALUES (11, 1, 1, '主管', %1)")
-                       .arg(qint64(from * 10000)));
+        db.execute(
+            QStringLiteral(
+                "INSERT INTO J_djaudlel (Billstyle, AuditlelID, AuditLeveal, AuditlelName, AuditlelTotal) VALUES (11, 1, 1, '主管', %1)")
+                .arg(qint64(from * 10000)));
         db.execute(QStringLiteral("INSERT INTO J_djaudaesor (Billstyle, AuditlelID, AESORID) VALUES (11, 1, '%1')").arg(auditor));
     }
     ~SalesAuditSetUp()
@@ -701,7 +703,8 @@ TEST_P(BillSave, ASaleOfATypeUnderAuditWaitsForItsAuditAndIsPostedOnlyByTheAudit
     const int dcode = sale->dcode();
     EXPECT_EQ(sale->billStatus(), bsInAudit);
     EXPECT_TRUE(messages.contains(kEntersFlow)) << messages.all().toStdString();
-    EXPECT_TRUE(messages.contains(QStringLiteral("［销售单］-【%1】已存为审核明细，请到审核业务查询中进行查询或者审核。").arg(sale->document().billNumber())))
+    EXPECT_TRUE(messages.contains(
+        QStringLiteral("［销售单］-【%1】已存为审核明细，请到审核业务查询中进行查询或者审核。").arg(sale->document().billNumber())))
         << messages.all().toStdString();
     EXPECT_FALSE(messages.contains(u"保存成功")) << "not posted";
     EXPECT_EQ(sqlValue(QStringLiteral("SELECT Draft FROM sd_lead WHERE dcode = :p1"), {dcode}).toInt(), 4);
@@ -820,8 +823,7 @@ TEST_P(BillSave, TheVoucherOfAChangedBillIsAskedForOnlyAfterTheSaveOption97Allow
 {
     purchase(10, 5);
     QList<std::tuple<int, int, int, int>> asked; // code, bill, type, mode
-    client::setAreaCodeDispatcher(
-        [&](int code, const client::TFunParams& p) { asked.append({code, p.BillId, p.BillType, p.Mode}); });
+    client::setAreaCodeDispatcher([&](int code, const client::TFunParams& p) { asked.append({code, p.BillId, p.BillType, p.Mode}); });
     const auto reset = qScopeGuard([] { client::setAreaCodeDispatcher({}); });
     OptionFor newAfterSave(dm(), 21, true);
     TfrmBillParent* sale = newBill(11);
@@ -936,9 +938,10 @@ TEST_P(BillSave, ASalesOrderCopiedFromASaleTakesThePartnersCollectionTermAndWith
     ASSERT_TRUE(first->SaveCurrentBill()) << messages.all().toStdString();
     const int term = sqlValue(QStringLiteral("SELECT RDate FROM ction WHERE dataid = :p1"), {kCustomer}).toInt();
     sql(QStringLiteral("UPDATE ction SET RDate = 30 WHERE dataid = '%1'").arg(kCustomer));
-    const auto restore = qScopeGuard([&] { sql(QStringLiteral("UPDATE ction SET RDate = %1 WHERE dataid = '%2'").arg(term).arg(kCustomer)); });
-    const QString receivable =
-        RoundTo4Str(sqlValue(QStringLiteral("SELECT SKTOTAL FROM ction WHERE dataid = :p1"), {kCustomer}).toDouble() / 10000.0);
+    const auto restore = qScopeGuard(
+        [&] { sql(QStringLiteral("UPDATE ction SET RDate = %1 WHERE dataid = '%2'").arg(term).arg(kCustomer)); });
+    const QString receivable = RoundTo4Str(sqlValue(QStringLiteral("SELECT SKTOTAL FROM ction WHERE dataid = :p1"), {kCustomer}).toDouble()
+                                           / 10000.0);
     const QString due = dm().login().LoginDate.addDays(30).toString(QStringLiteral("yyyy-MM-dd"));
     for (const bool option26 : {false, true}) {
         SCOPED_TRACE(option26);

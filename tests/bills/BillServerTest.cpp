@@ -243,7 +243,9 @@ TEST_P(BillTest, ADraftIsCopiedToAnotherTypeAndHandedOn)
 {
     const int draft = storedBill(11, 1);
     ASSERT_GT(draft, 0);
-    auto drafts = [&](int billstyle) { return sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE billstyle = :p1 AND Draft = 1"), {billstyle}).toInt(); };
+    auto drafts = [&](int billstyle) {
+        return sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE billstyle = :p1 AND Draft = 1"), {billstyle}).toInt();
+    };
     const int before = drafts(45);
     EXPECT_EQ(CopyBillToDraft(dm(), draft, 45, 11, QString()), 2214);
     EXPECT_EQ(drafts(45), before + 1);

@@ -251,7 +251,8 @@ TEST_P(BillWindow, FirstPreviousNextAndLastMoveFromANewAndAStoredBill)
     for (const int billstyle : {11, 34}) {
         SCOPED_TRACE(billstyle);
         QList<int> posted;
-        db::SqlQuery q(*demo->db, QStringLiteral("SELECT dcode FROM sd_lead WHERE billstyle = %1 AND Draft = 2 ORDER BY dcode").arg(billstyle));
+        db::SqlQuery q(*demo->db,
+                       QStringLiteral("SELECT dcode FROM sd_lead WHERE billstyle = %1 AND Draft = 2 ORDER BY dcode").arg(billstyle));
         q.exec();
         while (q.next())
             posted.append(q.value(0).toInt());
@@ -317,8 +318,9 @@ TEST_P(BillWindow, TheVoucherOfAStoredBillIsAskedForThroughTheDispatchersCode200
     w->acViewVoucher->trigger();
     // This build's registry has no voucher window: a voucher there is told
     // as a function of another area, none as the server's answer.
-    EXPECT_EQ(messages.all(), made ? client::FunctionDispatcher::notBuiltMessage(QStringLiteral("凭证录入"))
-                                   : u"本单据没有对应的凭证，可能的原因是本单据月末生成凭证，或者系统配置为不自动生成凭证等。"_qs);
+    EXPECT_EQ(messages.all(),
+              made ? client::FunctionDispatcher::notBuiltMessage(QStringLiteral("凭证录入"))
+                   : u"本单据没有对应的凭证，可能的原因是本单据月末生成凭证，或者系统配置为不自动生成凭证等。"_qs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

@@ -83,7 +83,8 @@ TEST(AccountSetName, TheCreateDialogRefusesWhatCannotNameAnAccountSet)
         {u"  两个 词  ", u""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(accountSetNameRefusal(QString::fromUtf16(c.name)), QString::fromUtf16(c.refusal)) << QString::fromUtf16(c.name).toStdString();
+        EXPECT_EQ(accountSetNameRefusal(QString::fromUtf16(c.name)), QString::fromUtf16(c.refusal))
+            << QString::fromUtf16(c.name).toStdString();
     EXPECT_EQ(CreateAccountSet::resultMessage(-2146825146, QStringLiteral("甲")),
               QStringLiteral("创建账套失败，数据库中可能已存在名为\"甲\"的账套，请重新命名后再试一次！"));
     EXPECT_EQ(CreateAccountSet::resultMessage(-(1 << 16) - 77, QStringLiteral("甲")).contains(u"错误号："), true);

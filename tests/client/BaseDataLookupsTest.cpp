@@ -66,7 +66,9 @@ protected:
     QString openDemoAccountSet()
     {
         m_demo = test::uniqueAccountSetName();
-        const CallResult r = dm().call(u"CreateZT", {QString::fromLatin1(test::kAccountSetAdmin), QString::fromLatin1(test::kAccountSetAdminPassword), m_demo, QString(), 1});
+        const CallResult r = dm().call(u"CreateZT",
+                                       {QString::fromLatin1(test::kAccountSetAdmin), QString::fromLatin1(test::kAccountSetAdminPassword),
+                                        m_demo, QString(), 1});
         if (r.args.value(5).toInt() != 0)
             throw std::runtime_error("the demonstration account set was not created");
         dm().call(u"ChangeDB", {m_demo});
@@ -91,10 +93,13 @@ std::string engineName(const testing::TestParamInfo<TestEngine>& info)
 void insertPartnersAndGoods(const std::function<void(const QString&)>& exec)
 {
     exec(QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, child, wh_mc) VALUES ('0000000001', '00000', 1, 2, '华东客户')"));
-    exec(QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, wh_mc, if_KH, ysPrice) VALUES ('000000000100001', '0000000001', 2, '甲', 1, 3)"));
-    exec(QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, wh_mc, if_KH, ysPrice) VALUES ('000000000100002', '0000000001', 2, '乙', 0, 0)"));
+    exec(QStringLiteral(
+        "INSERT INTO ction (dataid, Pid, Lel, wh_mc, if_KH, ysPrice) VALUES ('000000000100001', '0000000001', 2, '甲', 1, 3)"));
+    exec(QStringLiteral(
+        "INSERT INTO ction (dataid, Pid, Lel, wh_mc, if_KH, ysPrice) VALUES ('000000000100002', '0000000001', 2, '乙', 0, 0)"));
     exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, child, wh_mc) VALUES ('0000000001', '00000', 1, 3, '电器')"));
-    exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, wh_mc, hz_pz, xlh_pz, deled) VALUES ('000000000100001', '0000000001', 2, '旧冰箱', 1, 0, 1)"));
+    exec(QStringLiteral(
+        "INSERT INTO gtion (dataid, Pid, Lel, wh_mc, hz_pz, xlh_pz, deled) VALUES ('000000000100001', '0000000001', 2, '旧冰箱', 1, 0, 1)"));
     exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, wh_mc, hz_pz, xlh_pz, ysPrice1, ysPrice4, ysPrice5, ZX_XS_JG, JG_90) "
                         "VALUES ('000000000100002', '0000000001', 2, '冰箱', 2, 1, 123450000000, 199900000000, 125000000, 99999999, 0)"));
     exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, wh_mc, hz_pz) VALUES ('000000000100003', '0000000001', 2, '空调', 1)"));
@@ -139,7 +144,7 @@ TEST_P(BaseDataLookups, PriceColumnsByNameOnlyFromTheFixedList)
         double price;
     };
     const Case cases[] = {
-        {"ysPrice1", 1234.5},     {"YSPRICE4", 1999.0}, {"ysprice5", 1.25},  {"minsaleprice", 0.99999999},
+        {"ysPrice1", 1234.5},     {"YSPRICE4", 1999.0}, {"ysprice5", 1.25}, {"minsaleprice", 0.99999999},
         {"ZX_XS_JG", 0.99999999}, {"JG_90", 0.0},       {"ysPrice2", 0.0},
     };
     for (const Case& c : cases)
@@ -168,7 +173,8 @@ TEST_P(BaseDataLookups, StockAccountsAndBaseUnits)
     EXPECT_FALSE(dm().PacidExists(QStringLiteral("0000500001"))); // the income account is not a stock account
 
     exec(QStringLiteral("INSERT INTO SC_T_JLDW (dataid, Pid, Lel, BM, MC, JBDW) VALUES ('0000000001', '00000', 1, '01', '个', 1)"));
-    exec(QStringLiteral("INSERT INTO SC_T_JLDW (dataid, Pid, Lel, BM, MC, HSL, JBDW) VALUES ('0000000002', '00000', 1, '02', '箱', 2400000000, 0)"));
+    exec(QStringLiteral(
+        "INSERT INTO SC_T_JLDW (dataid, Pid, Lel, BM, MC, HSL, JBDW) VALUES ('0000000002', '00000', 1, '02', '箱', 2400000000, 0)"));
     EXPECT_TRUE(dm().GetUnitIsBase(1));
     EXPECT_FALSE(dm().GetUnitIsBase(2));
     EXPECT_TRUE(dm().GetUnitIsBase(99)); // not found counts as a base unit
@@ -192,13 +198,12 @@ TEST_P(BaseDataLookups, BaseRecordExistsOnlyForClassRecordsOfTheLetter)
         bool exists;
     };
     const Case cases[] = {
-        {"0000000001", "C", true},       {"0000000001", "S", true},       {"000000000100001", "C", false}, // a leaf
-        {"00000", "C", false},           {"0000000001", "P", true},       {"000000000100002", "P", false},
-        {"00000", "P", false},           {"0000000001", "K", true},       {"000000000100001", "K", false},
-        {"0000000001", "D", true},       {"00000", "D", false},           {"0000000001", "E", true},
-        {"00000", "E", false},           {"0000000001", "H", true},       {"00000", "H", false},
-        {"0000000002", "P", false},      {"0000000001", "X", false},      {"0000000001", "", false}, // letters outside the list
-        {"0000000001", "c", false},      {"0000000001", "CS", false},
+        {"0000000001", "C", true},  {"0000000001", "S", true},       {"000000000100001", "C", false}, // a leaf
+        {"00000", "C", false},      {"0000000001", "P", true},       {"000000000100002", "P", false}, {"00000", "P", false},
+        {"0000000001", "K", true},  {"000000000100001", "K", false}, {"0000000001", "D", true},       {"00000", "D", false},
+        {"0000000001", "E", true},  {"00000", "E", false},           {"0000000001", "H", true},       {"00000", "H", false},
+        {"0000000002", "P", false}, {"0000000001", "X", false},      {"0000000001", "", false}, // letters outside the list
+        {"0000000001", "c", false}, {"0000000001", "CS", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(dm().BaseRecordExists(QString::fromLatin1(c.id), QString::fromLatin1(c.letter)), c.exists) << c.id << " " << c.letter;
@@ -219,13 +224,13 @@ TEST_P(BaseDataLookups, DemoAccountSetHasTheCompanyTheTemplateOnlyRoots)
         int demoRows;
     };
     const Count counts[] = {
-        {"gtion", 1, 303}, {"ction", 1, 23},     {"stion", 1, 6}, {"department", 1, 8}, {"etion", 2, 16},
-        {"Q_PP", 1, 10},   {"SC_T_JLDW", 1, 14}, {"DQ_LX", 1, 8}, {"jtion", 1, 6},      {"Mtion", 1, 5},
-        {"xb_sp_pro", 2, 2},
+        {"gtion", 1, 303},    {"ction", 1, 23}, {"stion", 1, 6}, {"department", 1, 8}, {"etion", 2, 16},    {"Q_PP", 1, 10},
+        {"SC_T_JLDW", 1, 14}, {"DQ_LX", 1, 8},  {"jtion", 1, 6}, {"Mtion", 1, 5},      {"xb_sp_pro", 2, 2},
     };
     const QString own = client->server->accountSet();
     for (const Count& c : counts)
-        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1StringView(c.table)), own).toInt(), c.templateRows) << c.table;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1StringView(c.table)), own).toInt(), c.templateRows)
+            << c.table;
 
     const QString demo = openDemoAccountSet();
     for (const Count& c : counts) {
@@ -233,7 +238,9 @@ TEST_P(BaseDataLookups, DemoAccountSetHasTheCompanyTheTemplateOnlyRoots)
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table), demo).toInt(), c.demoRows) << c.table;
         // The trees hold together: each child count is the number of rows
         // below, each record's parent exists one level up.
-        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM %1 t WHERE t.child <> (SELECT count(*) FROM %1 s WHERE s.Pid = t.dataid)").arg(table), demo)
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM %1 t WHERE t.child <> (SELECT count(*) FROM %1 s WHERE s.Pid = t.dataid)")
+                             .arg(table),
+                         demo)
                       .toInt(),
                   0)
             << c.table;
@@ -303,7 +310,7 @@ TEST_P(BaseDataLookups, DemoAccountSetHoldsPostedBusinessWhoseBalancesAgree)
     double qty = 0;
     double total = 0;
     dm().GetCurTotal(QStringLiteral("gtion"), stock, QStringLiteral("000000000100001"), QString(), QString(), mainStore, now, qty, total);
-    EXPECT_DOUBLE_EQ(qty, 140); // 200 bought, 60 sold
+    EXPECT_DOUBLE_EQ(qty, 140);    // 200 bought, 60 sold
     EXPECT_DOUBLE_EQ(total, 2590); // at 18.50
     // Before the sale only the purchase counts; the sales draft never does.
     dm().GetCurTotal(QStringLiteral("gtion"), stock, QStringLiteral("000000000100001"), QString(), QString(), mainStore,
@@ -346,26 +353,31 @@ TEST_P(BaseDataLookups, ThePickersStatementsAnswerOnEveryEngine)
 {
     exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, child, ACode, wh_mc) VALUES ('0000081001', '00000', 1, 1, 'L1', '一级类'), "
                         "('000008100100001', '0000081001', 2, 1, 'L2', '二级类')"));
-    exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, ACode, wh_mc, unit_mc1, unit_mc2, Unit_pec1, ysPrice1, ysPrice5, GoodsProp) "
-                        "VALUES ('00000810010000100001', '000008100100001', 3, 'L3', '三级件', '个', '箱', 1200000000, 250000000, 500000000, '00001')"));
+    exec(QStringLiteral(
+        "INSERT INTO gtion (dataid, Pid, Lel, ACode, wh_mc, unit_mc1, unit_mc2, Unit_pec1, ysPrice1, ysPrice5, GoodsProp) "
+        "VALUES ('00000810010000100001', '000008100100001', 3, 'L3', '三级件', '个', '箱', 1200000000, 250000000, 500000000, '00001')"));
     exec(QStringLiteral("INSERT INTO sckgoods (scid, ccid, qty, price, total, KC_SP_BH, KC_SC_RQ) VALUES "
                         "('00000810010000100001', '000010000100001', 200000000, 150000000, 30000, 'P1', '2027-03-01'), "
                         "('00000810010000100001', '0000100002', 100000000, 150000000, 15000, 'P2', '2027-03-01')"));
     ClientDataSet rows;
-    ASSERT_TRUE(dm().OpenSQLData(QStringLiteral("BaseSelect.PathNames.gtion"), rows, {{QStringLiteral("id"), QStringLiteral("00000810010000100001")}}));
+    ASSERT_TRUE(dm().OpenSQLData(QStringLiteral("BaseSelect.PathNames.gtion"), rows,
+                                 {{QStringLiteral("id"), QStringLiteral("00000810010000100001")}}));
     QStringList names;
     for (rows.first(); !rows.eof(); rows.next())
         names << rows.fieldByName(u"wh_mc").asString().trimmed();
     EXPECT_EQ(names, (QStringList{QStringLiteral("一级类"), QStringLiteral("二级类")}));
 
-    ASSERT_TRUE(dm().OpenSQLData(QStringLiteral("SelectGoodsUnit"), rows, {{QStringLiteral("id"), QStringLiteral("00000810010000100001")}}));
+    ASSERT_TRUE(
+        dm().OpenSQLData(QStringLiteral("SelectGoodsUnit"), rows, {{QStringLiteral("id"), QStringLiteral("00000810010000100001")}}));
     EXPECT_EQ(rows.fieldByName(u"unit_mc2").asString().trimmed(), QStringLiteral("箱"));
     EXPECT_DOUBLE_EQ(rows.fieldByName(u"unit_pec1").asFloat(), 12);
-    ASSERT_TRUE(dm().OpenSQLData(QStringLiteral("SelectPresetPrice"), rows, {{QStringLiteral("id"), QStringLiteral("00000810010000100001")}}));
+    ASSERT_TRUE(
+        dm().OpenSQLData(QStringLiteral("SelectPresetPrice"), rows, {{QStringLiteral("id"), QStringLiteral("00000810010000100001")}}));
     EXPECT_DOUBLE_EQ(rows.fieldByName(u"ysprice1").asFloat(), 2.5);
     EXPECT_DOUBLE_EQ(rows.fieldByName(u"ysprice5").asFloat(), 5);
     ASSERT_TRUE(dm().OpenSQLData(QStringLiteral("SelectBatchPrice"), rows,
-                                 {{QStringLiteral("goods"), QStringLiteral("00000810010000100001")}, {QStringLiteral("store"), QStringLiteral("0000100001")}}));
+                                 {{QStringLiteral("goods"), QStringLiteral("00000810010000100001")},
+                                  {QStringLiteral("store"), QStringLiteral("0000100001")}}));
     EXPECT_EQ(rows.recordCount(), 1);
     EXPECT_EQ(rows.fieldByName(u"KC_SP_BH").asString().trimmed(), QStringLiteral("P1"));
     EXPECT_DOUBLE_EQ(rows.fieldByName(u"qty").asFloat(), 2);
@@ -373,12 +385,14 @@ TEST_P(BaseDataLookups, ThePickersStatementsAnswerOnEveryEngine)
     EXPECT_DOUBLE_EQ(rows.fieldByName(u"total").asFloat(), 3);
     // Every store, and a class of stores holding both, by the store's prefix.
     for (const QString& store : {QStringLiteral(""), QStringLiteral("00001")}) {
-        ASSERT_TRUE(dm().OpenSQLData(QStringLiteral("SelectBatchPrice"), rows,
-                                     {{QStringLiteral("goods"), QStringLiteral("00000810010000100001")}, {QStringLiteral("store"), store}}));
+        ASSERT_TRUE(
+            dm().OpenSQLData(QStringLiteral("SelectBatchPrice"), rows,
+                             {{QStringLiteral("goods"), QStringLiteral("00000810010000100001")}, {QStringLiteral("store"), store}}));
         EXPECT_EQ(rows.recordCount(), 2) << qPrintable(store);
     }
     EXPECT_FALSE(dm().OpenSQLData(QStringLiteral("SelectBatchPrice"), rows,
-                                  {{QStringLiteral("goods"), QStringLiteral("00000810010000100001")}, {QStringLiteral("store"), QStringLiteral("0000100003")}}))
+                                  {{QStringLiteral("goods"), QStringLiteral("00000810010000100001")},
+                                   {QStringLiteral("store"), QStringLiteral("0000100003")}}))
         << "a store without the goods has no batch";
     EXPECT_EQ(rows.recordCount(), 0);
 }

@@ -35,7 +35,8 @@ protected:
     // Adds an operator who is not the manager and logs the session in as it.
     bool logInAsAnotherOperator(const QString& id, const QString& password)
     {
-        db::SqlQuery q(*accountSet, QStringLiteral("INSERT INTO etion (dataid, Pid, Lel, aCode, wh_mc) VALUES (:id, '00000', 1, '002', '出纳')"));
+        db::SqlQuery q(*accountSet,
+                       QStringLiteral("INSERT INTO etion (dataid, Pid, Lel, aCode, wh_mc) VALUES (:id, '00000', 1, '002', '出纳')"));
         q.bind(QStringLiteral("id"), id).exec();
         db::SqlQuery r(*accountSet, QStringLiteral("INSERT INTO B_ZYqx (zcid, ISMANAGER, PassHash) VALUES (:id, 0, :hash)"));
         r.bind(QStringLiteral("id"), id).bind(QStringLiteral("hash"), db::hashPassword(password, 1000)).exec();
@@ -86,7 +87,7 @@ TEST_P(BillLookups, ThePartnerKindOfABillComesFromItsOwnHeaderTable)
         bool expected;
     };
     const Case cases[] = {
-        {1, 11, 4, false}, {1, 11, 5, true}, {1, 11, 3, true},   // customer
+        {1, 11, 4, false}, {1, 11, 5, true},   {1, 11, 3, true}, // customer
         {2, 34, 4, true},  {2, 34, 5, false},                    // supplier
         {1, 150, 4, true}, {1, 150, 5, false},                   // the order's supplier, not bill 1's customer
         {3, 11, 4, true},  {3, 11, 5, true},                     // the partner is gone
@@ -123,7 +124,8 @@ TEST_P(BillLookups, TheVoucherOfABillAndTheRightToSeeIt)
     exec(QStringLiteral("INSERT INTO Pz_sd_lead (dcode, Draft, Year, Period, Date, pz_no, MS_zt, Origindcode) "
                         "VALUES (9, 2, 2024, 3, '2024-03-05', 1, 1, 1)"));
     exec(QStringLiteral("INSERT INTO Pz_PzHb (MS_zt, Origindcode, dcode, qdcode) VALUES (1, 1, 9, 1)"));
-    exec(QStringLiteral("INSERT INTO Pz_sd (dcode, LineNo, Year, Period, Date, acid, JF_TTotal) VALUES (9, 1, 2024, 3, '2024-03-05', '0000100003', 10000)"));
+    exec(QStringLiteral(
+        "INSERT INTO Pz_sd (dcode, LineNo, Year, Period, Date, acid, JF_TTotal) VALUES (9, 1, 2024, 3, '2024-03-05', '0000100003', 10000)"));
     EXPECT_EQ(dm().VoucherOfBill(1, 1), 9);
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.all().toStdString();
     const std::pair<int, QString> refused[] = {

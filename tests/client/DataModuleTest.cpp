@@ -53,10 +53,10 @@ TEST_P(DataModule, ProceduresReturnRowsCodesAndOutputs)
     controls::TParams outputs;
     outputs.CreateParam(FieldType::String, QStringLiteral("@stale"), ParamDirection::Output);
     // "@@" with blanks, and names after it that must not be sent.
-    const int code = dm().OpenProcData(QStringLiteral("cwb_get_zt;1"), {QStringLiteral(" @@ "), QStringLiteral("@nope")},
-                                       {QVariant(), 1}, sets, &outputs);
+    const int code = dm().OpenProcData(QStringLiteral("cwb_get_zt;1"), {QStringLiteral(" @@ "), QStringLiteral("@nope")}, {QVariant(), 1},
+                                       sets, &outputs);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(outputs.Count(), 0); // replaced: the procedure has no outputs
+    EXPECT_EQ(outputs.Count(), 0);                                               // replaced: the procedure has no outputs
     ASSERT_TRUE(sets.locate(u"DBNAME", client->server->accountSet().toLower())); // "master" of PostgreSQL is shared
     EXPECT_EQ(sets.fieldByName(u"wh_mc").asString(), client->accountSetName);
     EXPECT_EQ(sets.providerName(), "pv_sp_Open");
@@ -88,7 +88,7 @@ TEST_P(DataModule, MessagesTextsAndValuesBeforeAndAfterLogIn)
     EXPECT_THROW(dm().ReadSysValue(QStringLiteral("iniover")), ServerError);
 
     client->logIn();
-    EXPECT_TRUE(dm().IsNotIniOver()); // a new account set is not opened
+    EXPECT_TRUE(dm().IsNotIniOver());                                // a new account set is not opened
     EXPECT_EQ(dm().ReadSysValue(QStringLiteral("NoSuchValue")), ""); // a name the account set lacks
     dm().WriteSysValue(QStringLiteral("JxcPeriod"), QStringLiteral("13"));
     EXPECT_EQ(dm().GetJxcPeriod(), 12);
@@ -131,7 +131,8 @@ TEST_P(DataModule, AccountSetCachesAndTheFunctionTableLoad)
     EXPECT_EQ(dm().GetBillStyleHelp(1000), "");
     // A statement without rows: false, and the set is open and empty.
     ClientDataSet help;
-    EXPECT_FALSE(dm().OpenSQLData(QString::fromUtf16(stmt::FunctionHelp), help, {{QStringLiteral("caption"), QStringLiteral("没有这个功能")}}));
+    EXPECT_FALSE(
+        dm().OpenSQLData(QString::fromUtf16(stmt::FunctionHelp), help, {{QStringLiteral("caption"), QStringLiteral("没有这个功能")}}));
     EXPECT_TRUE(help.active());
     EXPECT_EQ(help.recordCount(), 0);
     // Counting a use changes nothing for the excluded captions and refuses nothing else.
@@ -204,7 +205,8 @@ TEST(LoginCaches, TheNextOperatorStartsWithoutThePreviousRights)
 {
     test::TempDir folder;
     TdmClient dm(folder.path());
-    DataPacket table({{QStringLiteral("Fuc_no"), FieldType::Integer}, {QStringLiteral("Caption"), FieldType::String, 60},
+    DataPacket table({{QStringLiteral("Fuc_no"), FieldType::Integer},
+                      {QStringLiteral("Caption"), FieldType::String, 60},
                       {QStringLiteral("LIMIT"), FieldType::String, 10}});
     table.appendRow({1023, QStringLiteral("账套选项"), QStringLiteral("yes")});
     table.appendRow({1024, QStringLiteral("备份"), QStringLiteral("NO")}); // only exactly "no" denies

@@ -89,13 +89,13 @@ TEST(CalculatorKeys, OneOperationAtATimeOnTheTextShown)
         {12.5, "*2=", "25", 25},
         {0, "2+3=", "5", 5},
         {0, "2+3==", "10", 10}, // the pending "+" applies again to the new entry
-        {0, "1/0=", "0", 0},   // nothing changes
+        {0, "1/0=", "0", 0},    // nothing changes
         {0, "007", "7", 7},
         {0, ".", "0.", 0},
         {0, "9S", "3", 3},
         {0, "50%", "0.5", 0.5},
         {0, "4R", "0.25", 0.25},
-        {0, "0R", "0", 0},     // 1/0 refused, the entry stays
+        {0, "0R", "0", 0}, // 1/0 refused, the entry stays
         {0, "123B", "12", 12},
         {0, "12C", "0", 0},
         {0, "5~", "-5", -5},
@@ -154,12 +154,9 @@ TEST(CalendarPageMoves, ListsAndButtonsKeepAValidDay)
         QDate expected;
     } cases[] = {
         {QDate(1980, 1, 15), "previousMonth", QDate(1980, 12, 15)}, // no year before the list's first
-        {QDate(2050, 12, 15), "nextMonth", QDate(2050, 1, 15)},
-        {QDate(2023, 1, 31), "nextMonth", QDate(2023, 2, 28)},
-        {QDate(2024, 3, 31), "previousMonth", QDate(2024, 2, 28)},
-        {QDate(2023, 3, 31), "nextMonth", QDate(2023, 4, 30)},
-        {QDate(2023, 12, 31), "nextMonth", QDate(2024, 1, 31)},
-        {QDate(1980, 6, 1), "previousYear", QDate(1980, 6, 1)},
+        {QDate(2050, 12, 15), "nextMonth", QDate(2050, 1, 15)},     {QDate(2023, 1, 31), "nextMonth", QDate(2023, 2, 28)},
+        {QDate(2024, 3, 31), "previousMonth", QDate(2024, 2, 28)},  {QDate(2023, 3, 31), "nextMonth", QDate(2023, 4, 30)},
+        {QDate(2023, 12, 31), "nextMonth", QDate(2024, 1, 31)},     {QDate(1980, 6, 1), "previousYear", QDate(1980, 6, 1)},
         {QDate(2024, 2, 29), "nextYear", QDate(2025, 2, 28)},
     };
     for (const Case& c : cases) {
@@ -242,8 +239,8 @@ TEST(InputBoxRules, PricesReconciliationAndTheRememberedRange)
     struct PriceCase {
         const char* text;
         const char16_t* refusal;
-    } prices[] = {{"", u"请输入单价。"}, {"  ", u"请输入单价。"}, {"0.000001", u"单价不能为零。"}, {"0", u"单价不能为零。"},
-                  {"0.01", u""}, {"12.5元", u""}};
+    } prices[] = {{"", u"请输入单价。"},    {"  ", u"请输入单价。"}, {"0.000001", u"单价不能为零。"},
+                  {"0", u"单价不能为零。"}, {"0.01", u""},           {"12.5元", u""}};
     for (const PriceCase& c : prices)
         EXPECT_EQ(priceInputRefusal(QString::fromUtf8(c.text)), QString::fromUtf16(c.refusal)) << c.text;
 
@@ -299,10 +296,14 @@ TEST(ReportProgramArguments, TenValuesWithTheTokenOfADirectConnectionAlsoAfterTh
         const char* trade;
         const char* file;
         const char16_t* folder;
-    } folders[] = {{"1", "a.exl", u"/p/mouldboard/商品流通企业/"}, {"2", "a.exl", u"/p/mouldboard/工业企业/"},
-                   {"5", "a.exl", u"/p/mouldboard/2006年会计准则/"}, {"3", "a.exl", u""}, {"1", "  ", u""}};
+    } folders[] = {{"1", "a.exl", u"/p/mouldboard/商品流通企业/"},
+                   {"2", "a.exl", u"/p/mouldboard/工业企业/"},
+                   {"5", "a.exl", u"/p/mouldboard/2006年会计准则/"},
+                   {"3", "a.exl", u""},
+                   {"1", "  ", u""}};
     for (const FolderCase& c : folders)
-        EXPECT_EQ(reportTemplateFolder(QStringLiteral("/p"), QString::fromLatin1(c.trade), QString::fromLatin1(c.file)), QString::fromUtf16(c.folder))
+        EXPECT_EQ(reportTemplateFolder(QStringLiteral("/p"), QString::fromLatin1(c.trade), QString::fromLatin1(c.file)),
+                  QString::fromUtf16(c.folder))
             << c.trade;
 }
 
@@ -486,8 +487,8 @@ TEST_P(DesktopWithServer, TheWarningListWaitsForAnOpenedSetListsStockWarningsAnd
 
 TEST(BarChartBounds, NiceBoundsTicksAndTheGridsThatDrawNothing)
 {
-    const std::pair<double, double> nice[] = {{1234, 1300}, {1300, 1400}, {500, 510}, {99, 100}, {990, 1000},
-                                              {0.95, 0.96}, {5, 5}, {45, 46}, {1.5, 1.6}, {0.05, 0.05}};
+    const std::pair<double, double> nice[] = {{1234, 1300}, {1300, 1400}, {500, 510}, {99, 100},  {990, 1000},
+                                              {0.95, 0.96}, {5, 5},       {45, 46},   {1.5, 1.6}, {0.05, 0.05}};
     for (const auto& [value, bound] : nice)
         EXPECT_DOUBLE_EQ(niceBound(value), bound) << value;
     EXPECT_EQ(BarChartData::ticks(10, 0), (QStringList{"10", "9", "8", "7", "6", "5", "4", "3", "2", "1", "0"}));
@@ -537,9 +538,10 @@ TEST(GraphFaceClicks, EveryClickOpensItsCaptionOnTheAreaShown)
         int number;
         const char16_t* caption;
     } cases[] = {
-        {0, 1202, u"进货单"},       {0, 111, u"部门进货明细表"}, {4, 1503, u"银行存取款"},  {9, 102, u"银行票据管理"},
-        {9, 103, u"" /* slot 4 hidden */}, {4, 999, u""},    {4, 2000, u"商    品"},   {1, 105, u"商品销售明细表"},
-        {2, 1301, u"" /* a sales flow is not on the stock page */}, {5, 2203, u"操作员授权"},
+        {0, 1202, u"进货单"},      {0, 111, u"部门进货明细表"},       {4, 1503, u"银行存取款"},
+        {9, 102, u"银行票据管理"}, {9, 103, u"" /* slot 4 hidden */}, {4, 999, u""},
+        {4, 2000, u"商    品"},    {1, 105, u"商品销售明细表"},       {2, 1301, u"" /* a sales flow is not on the stock page */},
+        {5, 2203, u"操作员授权"},
     };
     for (const Case& c : cases) {
         GraphFace face;
@@ -582,8 +584,10 @@ TEST_P(DesktopWithServer, TheNavigatorOpensFunctionsThroughTheDispatcherAndDraws
     EXPECT_EQ(opened, (QStringList{QStringLiteral("银行存取款"), QStringLiteral("银行票据管理"), QStringLiteral("客    户")}));
 
     // Every picture the window asks for is drawn, the selected one differently.
-    EXPECT_NE(navigatorPicture(QStringLiteral("CNGL"), QSize(60, 30)).toImage(), navigatorPicture(QStringLiteral("CNGL_HOT_BLUE"), QSize(60, 30)).toImage());
-    EXPECT_NE(navigatorPicture(QStringLiteral("CNGL"), QSize(60, 30)).toImage(), navigatorPicture(QStringLiteral("KCGL"), QSize(60, 30)).toImage());
+    EXPECT_NE(navigatorPicture(QStringLiteral("CNGL"), QSize(60, 30)).toImage(),
+              navigatorPicture(QStringLiteral("CNGL_HOT_BLUE"), QSize(60, 30)).toImage());
+    EXPECT_NE(navigatorPicture(QStringLiteral("CNGL"), QSize(60, 30)).toImage(),
+              navigatorPicture(QStringLiteral("KCGL"), QSize(60, 30)).toImage());
     const QImage shot = face.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QImage blank(shot.size(), QImage::Format_RGB32);
     blank.fill(shot.pixel(0, 0));

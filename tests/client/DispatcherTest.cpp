@@ -45,9 +45,9 @@ struct Recorder {
     QMap<QString, QVariant> answers; // what a routine returns
     explicit Recorder(const QStringList& missing = {})
     {
-        QStringList names{QStringLiteral("ShowIniConfig"), QStringLiteral("ShowWarnList"), QStringLiteral("ShowChangeOperator"),
-                          QStringLiteral("SelectBase"), QStringLiteral("NewBill"), QStringLiteral("OpenBill"),
-                          QStringLiteral("ShowDetailLedger"), QStringLiteral("OpenVoucherEntry"), QStringLiteral("ShowOpeningStock"),
+        QStringList names{QStringLiteral("ShowIniConfig"),       QStringLiteral("ShowWarnList"),     QStringLiteral("ShowChangeOperator"),
+                          QStringLiteral("SelectBase"),          QStringLiteral("NewBill"),          QStringLiteral("OpenBill"),
+                          QStringLiteral("ShowDetailLedger"),    QStringLiteral("OpenVoucherEntry"), QStringLiteral("ShowOpeningStock"),
                           QStringLiteral("ShowOpeningStockAvg"), QStringLiteral("CheckAutoBackup")};
         for (const CaptionEntry& e : captionTable())
             names.append(e.routine);
@@ -82,11 +82,19 @@ TEST_F(Dispatcher, CaptionsOpenTheirRoutinesInTheTablesOrder)
 {
     Recorder r;
     FunctionDispatcher d(*client->dm, r.registry, host);
-    struct Case { const char16_t* caption; QStringList calls; int result; QList<int> status; };
+    struct Case {
+        const char16_t* caption;
+        QStringList calls;
+        int result;
+        QList<int> status;
+    };
     const Case cases[] = {
         {u"部    门", {"OpenBaseList(13)"}, 1, {}},
         {u"部门", {}, 1, {}}, // no match: nothing opens
-        {u"销售明细表", {"ShowGoodsDetail(S,P)", "ShowGoodsDetail(S,B)", "ShowGoodsDetail(S,E)", "ShowGoodsDetail(S,K)", "ShowGoodsDetail(S,D)"}, 1, {}},
+        {u"销售明细表",
+         {"ShowGoodsDetail(S,P)", "ShowGoodsDetail(S,B)", "ShowGoodsDetail(S,E)", "ShowGoodsDetail(S,K)", "ShowGoodsDetail(S,D)"},
+         1,
+         {}},
         {u"调拨单", {"NewBill(21,0)"}, 1, {}},
         {u"账套选项", {"ShowSysConfig(1)"}, 1, {}},
         {u"期末结账", {"ShowCheckOut(C)"}, 1, {1}},
@@ -133,8 +141,9 @@ TEST_F(Dispatcher, CodesOpenBillsVouchersAndLedgers)
     p.Texts[12] = QStringLiteral("丙");
     d.DispatchFunction(dcDetailLedger, p, {});
     EXPECT_EQ(d.DispatchFunction(4711, p, {}), 1);
-    EXPECT_EQ(r.calls, (QStringList{"NewBill(34,1)", "NewBill(34,0)", "OpenBill(7,0,0)", "OpenBill(7,0,1)", "OpenBill(7,1,0)",
-                                    "ShowDetailLedger(K,5,9,甲,,,,,,,,,,,,丙)"}));
+    EXPECT_EQ(r.calls,
+              (QStringList{"NewBill(34,1)", "NewBill(34,0)", "OpenBill(7,0,0)", "OpenBill(7,0,1)", "OpenBill(7,1,0)",
+                           "ShowDetailLedger(K,5,9,甲,,,,,,,,,,,,丙)"}));
 }
 
 TEST_F(Dispatcher, ChangesOfAccountSetAndOperatorKeepTheirPreconditions)

@@ -35,9 +35,14 @@ TEST(ExceptionHandler, OnlyTheExactFatalClassesEndTheProgram)
     test::TempDir folder;
     QDateTime now(QDate(2024, 3, 5), QTime(9, 30));
     int ended = 0;
-    TExceptionProcess handler(folder.path(), [&] { ++ended; }, [&] { return now; });
+    TExceptionProcess handler(
+        folder.path(), [&] { ++ended; }, [&] { return now; });
 
-    struct Case { std::function<void()> raise; bool fatal; const char16_t* text; };
+    struct Case {
+        std::function<void()> raise;
+        bool fatal;
+        const char16_t* text;
+    };
     const Case cases[] = {
         {[] { throw ConnectionError(QStringLiteral("连接断开")); }, true, u" 不能读取数据，可能Socket服务器已被关闭 , 系统将被强制退出。"},
         {[] { throw NotConnectedError(QStringLiteral("未连接")); }, true, u" 不能读取数据，可能服务器已被关闭 , 系统将被强制退出。"},

@@ -16,15 +16,15 @@ using ledra::test::TestEngine;
 namespace {
 
 // Ids of the demonstration chart.
-const QString kCash = QStringLiteral("0000100001");         // 1001 库存现金
-const QString kBank = QStringLiteral("0000100002");         // 1002 银行存款
-const QString kBankIcbc = QStringLiteral("000010000200001"); // 100201 工商银行
-const QString kBankCcb = QStringLiteral("000010000200002");  // 100202 建设银行
-const QString kReceivable = QStringLiteral("0000100005");    // 1122 应收账款
+const QString kCash = QStringLiteral("0000100001");               // 1001 库存现金
+const QString kBank = QStringLiteral("0000100002");               // 1002 银行存款
+const QString kBankIcbc = QStringLiteral("000010000200001");      // 100201 工商银行
+const QString kBankCcb = QStringLiteral("000010000200002");       // 100202 建设银行
+const QString kReceivable = QStringLiteral("0000100005");         // 1122 应收账款
 const QString kInputVat = QStringLiteral("00002000060000100001"); // 22210101 进项税额
-const QString kWages = QStringLiteral("000070000500001");    // 660201 管理费用 工资
-const QString kIncome = QStringLiteral("0000600001");        // 6001 主营业务收入
-const QString kProfit = QStringLiteral("0000400004");        // 4103 本年利润
+const QString kWages = QStringLiteral("000070000500001");         // 660201 管理费用 工资
+const QString kIncome = QStringLiteral("0000600001");             // 6001 主营业务收入
+const QString kProfit = QStringLiteral("0000400004");             // 4103 本年利润
 
 class FinanceLookups : public testing::TestWithParam<TestEngine> {
 protected:
@@ -102,7 +102,8 @@ TEST_P(FinanceLookups, PathNamesJoinTheLevelsBelowTheClass)
 
 TEST_P(FinanceLookups, WageAccountsByDepartmentAndPersonnelType)
 {
-    db->execute(QStringLiteral("INSERT INTO Z_BMGZ_JZ (DdataId, GC_LX, AcId, AtionName) VALUES ('0000100001', '1', '%1', '工资')").arg(kWages));
+    db->execute(
+        QStringLiteral("INSERT INTO Z_BMGZ_JZ (DdataId, GC_LX, AcId, AtionName) VALUES ('0000100001', '1', '%1', '工资')").arg(kWages));
     db->execute(QStringLiteral("INSERT INTO Z_BMGZ_JZ (DdataId, GC_LX, AcId, AtionName) VALUES ('99999', '0', '0000100099', '旧科目')"));
     struct Case {
         QString department;
@@ -188,9 +189,8 @@ TEST_P(FinanceLookups, KindZeroAsksForBankOnlyWhenTheAccountIsNoCashAccount)
     const QStringList both{QStringLiteral("1"), QStringLiteral("2")};
     const QStringList bank{QStringLiteral("2")};
     const Case cases[] = {
-        {kCash, 0, true, cash},           {kBankIcbc, 0, true, both}, {kReceivable, 0, false, both},
-        {kCash, 1, true, cash},           {kBank, 1, false, cash},    {kBank, 2, true, bank},
-        {kCash, 2, false, bank},          {kCash, 3, false, {}},
+        {kCash, 0, true, cash},  {kBankIcbc, 0, true, both}, {kReceivable, 0, false, both}, {kCash, 1, true, cash},
+        {kBank, 1, false, cash}, {kBank, 2, true, bank},     {kCash, 2, false, bank},       {kCash, 3, false, {}},
     };
     for (const Case& k : cases) {
         asked.clear();

@@ -90,7 +90,10 @@ TEST(ResultCodes, SuccessSilentFailureAndTheMessageOfEachCode)
     }
     // The plain form takes the data module's message routine for the caption.
     QList<int> asked;
-    EXPECT_FALSE(CheckResultCode(-11, [&](int n) { asked.append(n); return QStringLiteral("提示"); }));
+    EXPECT_FALSE(CheckResultCode(-11, [&](int n) {
+        asked.append(n);
+        return QStringLiteral("提示");
+    }));
     EXPECT_EQ(asked, QList<int>{kResultCodeCaptionMessage});
 }
 
@@ -102,8 +105,7 @@ TEST(SharedQuestions, SettleDateAndExpenseAccountWithoutServer)
         const char* stored;
         const char* read;
     };
-    const Case cases[] = {{"", "1800-01-01"}, {"2026-3-1", "1800-01-01"}, {"  2026-3-1  ", "1800-01-01"},
-                          {"2026-03-01", "2026-03-01"}};
+    const Case cases[] = {{"", "1800-01-01"}, {"2026-3-1", "1800-01-01"}, {"  2026-3-1  ", "1800-01-01"}, {"2026-03-01", "2026-03-01"}};
     for (const Case& c : cases) {
         dm.values[QStringLiteral("RPSettleDate")] = QString::fromUtf8(c.stored);
         EXPECT_EQ(GetRPSettleDate(dm), QString::fromUtf8(c.read)) << c.stored;

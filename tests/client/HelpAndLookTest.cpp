@@ -66,8 +66,9 @@ TEST(Help, TopicsOpenTheirPageAndABlankTopicTheWelcomePage)
     EXPECT_TRUE(ShowHelp(QStringLiteral("FAQ/连接")));
     EXPECT_TRUE(ShowHelp(QStringLiteral("FAQ\\连接")));
     const QString folder = helpFolder();
-    EXPECT_EQ(help.opened, (QStringList{folder + QStringLiteral("/welcome.htm"), folder + QStringLiteral("/welcome.htm"),
-                                        folder + QStringLiteral("/FAQ/连接.htm"), folder + QStringLiteral("/FAQ/连接.htm")}));
+    EXPECT_EQ(help.opened,
+              (QStringList{folder + QStringLiteral("/welcome.htm"), folder + QStringLiteral("/welcome.htm"),
+                           folder + QStringLiteral("/FAQ/连接.htm"), folder + QStringLiteral("/FAQ/连接.htm")}));
     EXPECT_TRUE(messages.shown.isEmpty());
 
     // A topic without a page, or one that would leave the help folder.
@@ -87,7 +88,10 @@ TEST(Help, NoHelpInstalledSaysSo)
     ScriptedMessages messages;
     QDir(helpFolder()).removeRecursively();
     QStringList opened;
-    const HelpOpener previous = setHelpOpener([&](const QUrl& u) { opened.append(u.toString()); return true; });
+    const HelpOpener previous = setHelpOpener([&](const QUrl& u) {
+        opened.append(u.toString());
+        return true;
+    });
     EXPECT_FALSE(ShowHelp(QString()));
     setHelpOpener(previous);
     EXPECT_TRUE(opened.isEmpty());

@@ -30,9 +30,9 @@ TEST(IniConfigLengths, TheCellTakesItsLeadingNumberAndTheFirstRuleThatRefusesIt)
         const char* text;
         int message;
     } cases[] = {
-        {4, "3x", "3", 0},       {4, " 4 ", "4", 0}, {4, "5", "5", 6083}, {4, "", "0", 6083},
-        {9, "6", "6", 6084},     {5, "2a", "2", 0},  {10, "5", "5", 0},   // 4+2+3+3+4+5 = 21
-        {12, "5", "5", 0},                           // 21 - 0 + 5 = 21: still within 25
+        {4, "3x", "3", 0},   {4, " 4 ", "4", 0}, {4, "5", "5", 6083}, {4, "", "0", 6083},
+        {9, "6", "6", 6084}, {5, "2a", "2", 0},  {10, "5", "5", 0}, // 4+2+3+3+4+5 = 21
+        {12, "5", "5", 0},                                          // 21 - 0 + 5 = 21: still within 25
     };
     for (const Case& c : cases) {
         const IniConfig::LengthCheck check = IniConfig::checkLength(c.column, QString::fromLatin1(c.typed), lengths);

@@ -42,10 +42,13 @@ protected:
 
     std::unique_ptr<LoginWizard> wizard(int terminate = 0)
     {
-        auto w = std::make_unique<LoginWizard>(dm(), [this](const QString& routine, const QVariantList& args, const QString&) {
-            routines.append(routine + u'(' + QVariant(args).toStringList().join(u',') + u')');
-            return std::optional<QVariant>();
-        }, terminate);
+        auto w = std::make_unique<LoginWizard>(
+            dm(),
+            [this](const QString& routine, const QVariantList& args, const QString&) {
+                routines.append(routine + u'(' + QVariant(args).toStringList().join(u',') + u')');
+                return std::optional<QVariant>();
+            },
+            terminate);
         w->FormShow();
         return w;
     }
@@ -210,9 +213,9 @@ TEST_P(Wizard, ServerStepFailuresShowTheirMessageAndStay)
     const QString folder = client->folder.path();
     const QString port = QString::number(client->server->port());
     const Case cases[] = {
-        {"unknown name", QStringLiteral("no-such-host.invalid"), [] {}, u"找不到名为“no-such-host.invalid”的服务器", u"连接失败，请确认输入正确的服务器名！"},
-        {"refused", QStringLiteral("127.0.0.1"), [&] { WriteConfig(folder, u"PORT", QString::number(closedPort)); },
-         u"没有运行服务器程序"},
+        {"unknown name", QStringLiteral("no-such-host.invalid"), [] {}, u"找不到名为“no-such-host.invalid”的服务器",
+         u"连接失败，请确认输入正确的服务器名！"},
+        {"refused", QStringLiteral("127.0.0.1"), [&] { WriteConfig(folder, u"PORT", QString::number(closedPort)); }, u"没有运行服务器程序"},
         {"changed certificate", QStringLiteral("127.0.0.1"),
          [&] {
              WriteConfig(folder, u"PORT", port);

@@ -88,9 +88,8 @@ protected:
 
     bool scriptedLogin(TfrmMain& f)
     {
-        LoginWizard w(*client->dm, [&f](const QString& r, const QVariantList& a, const QString& c) {
-            return f.dispatcher().runRoutine(r, a, c);
-        });
+        LoginWizard w(*client->dm,
+                      [&f](const QString& r, const QVariantList& a, const QString& c) { return f.dispatcher().runRoutine(r, a, c); });
         return client->logInThroughWizard(w);
     }
 
@@ -255,8 +254,7 @@ TEST_F(MainWindow, TheFirstStartFillsTheScreenAndLaterStartsKeepTheOperatorsSize
 {
     const QRect screen = frame->screen()->availableGeometry();
     frame->showAsLastTime();
-    EXPECT_TRUE(frame->isMaximized() || frame->geometry().size() == screen.size())
-        << frame->width() << "x" << frame->height();
+    EXPECT_TRUE(frame->isMaximized() || frame->geometry().size() == screen.size()) << frame->width() << "x" << frame->height();
     frame->showNormal();
     frame->setGeometry(40, 30, 700, 500);
     frame->saveGeometryForNextStart();

@@ -34,14 +34,15 @@ struct Texts {
 
 TEST(MessageRules, DefaultAndCancelButtonsFollowTheirOrder)
 {
-    struct Case { TMsgButtons set; std::optional<B> enter; std::optional<B> escape; };
+    struct Case {
+        TMsgButtons set;
+        std::optional<B> enter;
+        std::optional<B> escape;
+    };
     const Case cases[] = {
-        {B::mbtYes | B::mbtNo, B::mbtYes, B::mbtNo},
-        {B::mbtSave | B::mbtOK, B::mbtSave, B::mbtOK},
-        {B::mbtOK | B::mbtCancel, B::mbtOK, B::mbtCancel},
-        {B::mbtRetry | B::mbtAbort, B::mbtRetry, std::nullopt},
-        {B::mbtIgnore, std::nullopt, std::nullopt},
-        {{}, std::nullopt, std::nullopt},
+        {B::mbtYes | B::mbtNo, B::mbtYes, B::mbtNo},       {B::mbtSave | B::mbtOK, B::mbtSave, B::mbtOK},
+        {B::mbtOK | B::mbtCancel, B::mbtOK, B::mbtCancel}, {B::mbtRetry | B::mbtAbort, B::mbtRetry, std::nullopt},
+        {B::mbtIgnore, std::nullopt, std::nullopt},        {{}, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(defaultMsgButton(c.set), c.enter) << c.set.toInt();
@@ -99,12 +100,14 @@ TEST(MessageRules, LayoutReservesIconRoomForTheStandardKindsOnly)
 TEST(MessageWindow, EnterAndEscapePressTheirButtons)
 {
     Texts texts;
-    struct Case { TMsgButtons set; int key; int result; };
+    struct Case {
+        TMsgButtons set;
+        int key;
+        int result;
+    };
     const Case cases[] = {
-        {B::mbtYes | B::mbtNo, Qt::Key_Return, mrYes},
-        {B::mbtYes | B::mbtNo, Qt::Key_Escape, mrNo},
-        {B::mbtSave | B::mbtOK, Qt::Key_Return, mrSave},
-        {B::mbtOK, Qt::Key_Escape, mrOk},
+        {B::mbtYes | B::mbtNo, Qt::Key_Return, mrYes},   {B::mbtYes | B::mbtNo, Qt::Key_Escape, mrNo},
+        {B::mbtSave | B::mbtOK, Qt::Key_Return, mrSave}, {B::mbtOK, Qt::Key_Escape, mrOk},
         {B::mbtAbort | B::mbtIgnore, Qt::Key_Escape, 0}, // no cancel button: the window stays
     };
     for (const Case& c : cases) {

@@ -145,7 +145,10 @@ TEST(PlainGrid, TheViewHandsArrowKeysToTheCoreAndShowsItsCells)
     EXPECT_EQ(grid.Col(), 2);
     EXPECT_EQ(grid.currentIndex().column(), 2);
     bool asked = false;
-    grid.onKeyDown = [&](QKeyEvent* e) { asked = e->key() == Qt::Key_Return; return asked; };
+    grid.onKeyDown = [&](QKeyEvent* e) {
+        asked = e->key() == Qt::Key_Return;
+        return asked;
+    };
     QTest::keyClick(&grid, Qt::Key_Return);
     EXPECT_TRUE(asked);
 }

@@ -85,9 +85,11 @@ TEST_P(TypeNameLookups, EveryDefaultLookUpAnswersTheNameOfItsId)
         const char* name;
     };
     const Case cases[] = {
-        {"AType", "0000100001", "现金"},  {"BType", "0000000001", "华东客户"}, {"EType", "0000000001", "管理员"},
-        {"KType", "0000000001", "一号库"}, {"PType", "0000000001", "冰箱"},     {"ZType", "0000000001", "代销库存"},
-        {"DType", "0000000001", "财务部"}, {"Period", "2", "2026-02-15 至 2026-03-14"}, {"PeriodID", "2026-02-20", "2"},
+        {"AType", "0000100001", "现金"},   {"BType", "0000000001", "华东客户"},
+        {"EType", "0000000001", "管理员"}, {"KType", "0000000001", "一号库"},
+        {"PType", "0000000001", "冰箱"},   {"ZType", "0000000001", "代销库存"},
+        {"DType", "0000000001", "财务部"}, {"Period", "2", "2026-02-15 至 2026-03-14"},
+        {"PeriodID", "2026-02-20", "2"},
     };
     for (const Case& c : cases)
         setId(c.lookup, QString::fromUtf8(c.id));
@@ -103,7 +105,7 @@ TEST_P(TypeNameLookups, EveryDefaultLookUpAnswersTheNameOfItsId)
     // look-up the window did not fill) an empty name and 0; "00000" is the
     // root of its tree, which stands for all records.
     const Case misses[] = {
-        {"AType", "0000199999", ""}, {"PType", "0000000009", ""}, {"Period", "13", ""},
+        {"AType", "0000199999", ""}, {"PType", "0000000009", ""},    {"Period", "13", ""},
         {"Period", "zwei", ""},      {"PeriodID", "2027-06-01", ""}, {"PeriodID", "kein Datum", ""},
     };
     for (const Case& c : misses) {

@@ -159,7 +159,8 @@ TEST_P(Upgrade, AFailedOrMismatchedRunKeepsTheDialogOpenWithTheBarHidden)
     const QList<Case> cases{
         {"UPDATE no_such_table SET x = 1\nGO\n", QStringLiteral("升级失败，错误信息：")},
         {"UPDATE SysData SET SubValue = 'cw9000' WHERE SubName = 'Versionno'\nGO\n",
-         QStringLiteral("数据库存储过程升级失败，升级包版本号和当前系统不一致！请检查...   \r    当前版本号：  cw8519\r    升级包版本号: cw9000")},
+         QStringLiteral(
+             "数据库存储过程升级失败，升级包版本号和当前系统不一致！请检查...   \r    当前版本号：  cw8519\r    升级包版本号: cw9000")},
     };
     for (const Case& c : cases) {
         writeScript(c.script);
@@ -243,7 +244,8 @@ TEST(UpgradeProgress, TheBeatComesOnlyWhileResumedAndEndsWhenStopped)
 {
     TProgressThread thread;
     int ticks = 0;
-    QObject::connect(&thread, &TProgressThread::tick, &thread, [&] { ++ticks; }, Qt::QueuedConnection);
+    QObject::connect(
+        &thread, &TProgressThread::tick, &thread, [&] { ++ticks; }, Qt::QueuedConnection);
     QTest::qWait(120);
     EXPECT_EQ(ticks, 0); // created suspended
     thread.resume();
@@ -336,7 +338,10 @@ TEST(UpgradeDialog, TheBarIsDrawnAtItsStartBeforeTheServerCallBlocks)
     dialog = &d;
     struct PaintCount : QObject {
         int& n;
-        explicit PaintCount(int& count) : n(count) {}
+        explicit PaintCount(int& count)
+            : n(count)
+        {
+        }
         bool eventFilter(QObject*, QEvent* e) override
         {
             if (e->type() == QEvent::Paint)

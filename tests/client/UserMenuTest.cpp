@@ -18,12 +18,15 @@ struct Row {
 
 ClientDataSet menuRows(std::initializer_list<Row> rows)
 {
-    DataPacket p({{QStringLiteral("F_idNO"), FieldType::Integer}, {QStringLiteral("Fuc_no"), FieldType::Integer},
-                  {QStringLiteral("CAPTION"), FieldType::String, 60}, {QStringLiteral("child"), FieldType::String, 10},
-                  {QStringLiteral("VERSION"), FieldType::String, 10}, {QStringLiteral("ONCLICK"), FieldType::String, 60}});
+    DataPacket p({{QStringLiteral("F_idNO"), FieldType::Integer},
+                  {QStringLiteral("Fuc_no"), FieldType::Integer},
+                  {QStringLiteral("CAPTION"), FieldType::String, 60},
+                  {QStringLiteral("child"), FieldType::String, 10},
+                  {QStringLiteral("VERSION"), FieldType::String, 10},
+                  {QStringLiteral("ONCLICK"), FieldType::String, 60}});
     for (const Row& r : rows)
-        p.appendRow({r.parent, r.number, QString::fromUtf16(r.caption), QString::fromLatin1(r.child),
-                     QString::fromLatin1(r.version), QString::fromUtf16(r.onClick)});
+        p.appendRow({r.parent, r.number, QString::fromUtf16(r.caption), QString::fromLatin1(r.child), QString::fromLatin1(r.version),
+                     QString::fromUtf16(r.onClick)});
     ClientDataSet d(QStringLiteral("cdsTempSubMenu"));
     d.open(p);
     return d;

@@ -12,8 +12,14 @@ using namespace ledra::bills;
 
 namespace {
 
-Decimal q(const char* text) { return Decimal::parse(QString::fromLatin1(text))->rescaled(Decimal::kQuantityScale); }
-Decimal m(const char* text) { return Decimal::parse(QString::fromLatin1(text))->rescaled(Decimal::kMoneyScale); }
+Decimal q(const char* text)
+{
+    return Decimal::parse(QString::fromLatin1(text))->rescaled(Decimal::kQuantityScale);
+}
+Decimal m(const char* text)
+{
+    return Decimal::parse(QString::fromLatin1(text))->rescaled(Decimal::kMoneyScale);
+}
 
 BillHead sampleHead()
 {
@@ -251,8 +257,8 @@ TEST(BillPacketCodec, AnElementUnderAnotherNameIsRefused)
         QVariantList e = row[25].toList();
         e[0] = name;
         row[25] = e;
-        return decodeBillPacket(QVariantList{QVariant(encodeBillHead(head)), QVariantList{QVariant(row)}, QVariant(), QVariant(),
-                                             QStringLiteral("e")});
+        return decodeBillPacket(
+            QVariantList{QVariant(encodeBillHead(head)), QVariantList{QVariant(row)}, QVariant(), QVariant(), QStringLiteral("e")});
     };
     EXPECT_EQ(withName(QStringLiteral(" @QTY@ ")).rows.at(0).qty, q("-12.5"));
     EXPECT_EQ(withName(QStringLiteral("@qty@")).rows.at(0).qty, q("-12.5"));
@@ -359,8 +365,8 @@ TEST(BillPacketCodec, TextsUpToTheirColumnsWidthAreTakenWhole)
     QVariantList notes = rowPart[40].toList();
     notes[1] = QStringLiteral("  ") + row.notes + QStringLiteral("  ");
     rowPart[40] = notes;
-    const BillPacket back = decodeBillPacket(QVariantList{QVariant(encodeBillHead(head)), QVariantList{QVariant(rowPart)}, QVariant(),
-                                                          QVariant(), QStringLiteral("e")});
+    const BillPacket back = decodeBillPacket(
+        QVariantList{QVariant(encodeBillHead(head)), QVariantList{QVariant(rowPart)}, QVariant(), QVariant(), QStringLiteral("e")});
     EXPECT_EQ(back.head.zy, wide);
     ASSERT_EQ(back.rows.size(), 1);
     EXPECT_EQ(back.rows[0].notes, row.notes);

@@ -42,15 +42,18 @@ TEST(ColumnKindCatalogue, HoldsExactlyTheListedKindsWithUniqueCaptions)
 
 TEST(ColumnKindCatalogue, TellingEntries)
 {
-    struct Case { int kind; const char16_t* caption; int width; };
+    struct Case {
+        int kind;
+        const char16_t* caption;
+        int width;
+    };
     const Case cases[] = {
-        {1, u"商品编号", 50},   {2, u"商品全名", 120}, {13, u"商品ID", 0},   {35, u"帐号", 50},
-        {47, u"仓库全名", 90},  {55, u"科目全名", 110}, {77, u"儿子数", 50}, {78, u"ID号", 50},
-        {79, u"基本REC", 50},   {80, u"备注", 150},    {95, u"记帐人", 50},  {163, u"是否小计", 0},
-        {164, u"红冲旧行", 0},  {183, u"行号", 40},    {186, u"字符串12", 0}, {187, u"折扣", 65},
-        {188, u"税率", 0},      {232, u"BOM编码", 0},  {311, u"数量", 50},   {343, u"受托退货数量", 0},
-        {362, u"含税单价", 50}, {374, u"最近进价", 50}, {385, u"金额", 65},   {396, u"折后金额", 0},
-        {427, u"金额10", 0},    {430, u"受托退货金额", 0}, {442, u"整数2", 0},
+        {1, u"商品编号", 50},      {2, u"商品全名", 120},  {13, u"商品ID", 0},    {35, u"帐号", 50},     {47, u"仓库全名", 90},
+        {55, u"科目全名", 110},    {77, u"儿子数", 50},    {78, u"ID号", 50},     {79, u"基本REC", 50},  {80, u"备注", 150},
+        {95, u"记帐人", 50},       {163, u"是否小计", 0},  {164, u"红冲旧行", 0}, {183, u"行号", 40},    {186, u"字符串12", 0},
+        {187, u"折扣", 65},        {188, u"税率", 0},      {232, u"BOM编码", 0},  {311, u"数量", 50},    {343, u"受托退货数量", 0},
+        {362, u"含税单价", 50},    {374, u"最近进价", 50}, {385, u"金额", 65},    {396, u"折后金额", 0}, {427, u"金额10", 0},
+        {430, u"受托退货金额", 0}, {442, u"整数2", 0},
     };
     for (const Case& c : cases) {
         const ColumnKind* entry = findColumnKind(c.kind);
@@ -64,7 +67,11 @@ TEST(ColumnKindCatalogue, TellingEntries)
 
 TEST(ColumnKindCatalogue, KindOfCaptionCutsTrailingBlanksThenTheFlags)
 {
-    struct Case { const char16_t* line; CatalogueGrid grid; int kind; };
+    struct Case {
+        const char16_t* line;
+        CatalogueGrid grid;
+        int kind;
+    };
     const Case cases[] = {
         {u"数量", CatalogueGrid::List, 311},
         {u"数量;FIX", CatalogueGrid::List, 311},
@@ -89,19 +96,25 @@ TEST(ColumnKindCatalogue, ValueTypeAlignmentAndSumming)
 {
     using V = TKindValueType;
     using A = TMyAlign;
-    struct Case { int kind; V type; A align; bool mode0; bool mode1; };
+    struct Case {
+        int kind;
+        V type;
+        A align;
+        bool mode0;
+        bool mode1;
+    };
     const Case cases[] = {
-        {1, V::kvtText, A::alLeft, false, false},       {11, V::kvtQuantity, A::alLeft, false, false},
-        {81, V::kvtDate, A::alCenter, false, false},    {84, V::kvtDate, A::alCenter, false, false},
-        {85, V::kvtText, A::alLeft, false, false},      {156, V::kvtRatio, A::alRight, false, false},
-        {158, V::kvtBoolean, A::alLeft, false, false},  {162, V::kvtBoolean, A::alLeft, false, false},
-        {163, V::kvtText, A::alLeft, false, false},     {187, V::kvtQuantity, A::alLeft, false, false},
-        {188, V::kvtText, A::alLeft, false, false},     {310, V::kvtText, A::alLeft, false, false},
-        {311, V::kvtQuantity, A::alLeft, true, false},  {350, V::kvtQuantity, A::alLeft, true, false},
-        {351, V::kvtText, A::alLeft, false, false},     {361, V::kvtPrice, A::alRight, false, false},
-        {380, V::kvtPrice, A::alRight, false, false},   {381, V::kvtText, A::alLeft, false, false},
-        {385, V::kvtAmount, A::alRight, true, true},    {440, V::kvtAmount, A::alRight, true, true},
-        {441, V::kvtInteger, A::alLeft, false, false},  {443, V::kvtText, A::alLeft, false, false},
+        {1, V::kvtText, A::alLeft, false, false},      {11, V::kvtQuantity, A::alLeft, false, false},
+        {81, V::kvtDate, A::alCenter, false, false},   {84, V::kvtDate, A::alCenter, false, false},
+        {85, V::kvtText, A::alLeft, false, false},     {156, V::kvtRatio, A::alRight, false, false},
+        {158, V::kvtBoolean, A::alLeft, false, false}, {162, V::kvtBoolean, A::alLeft, false, false},
+        {163, V::kvtText, A::alLeft, false, false},    {187, V::kvtQuantity, A::alLeft, false, false},
+        {188, V::kvtText, A::alLeft, false, false},    {310, V::kvtText, A::alLeft, false, false},
+        {311, V::kvtQuantity, A::alLeft, true, false}, {350, V::kvtQuantity, A::alLeft, true, false},
+        {351, V::kvtText, A::alLeft, false, false},    {361, V::kvtPrice, A::alRight, false, false},
+        {380, V::kvtPrice, A::alRight, false, false},  {381, V::kvtText, A::alLeft, false, false},
+        {385, V::kvtAmount, A::alRight, true, true},   {440, V::kvtAmount, A::alRight, true, true},
+        {441, V::kvtInteger, A::alLeft, false, false}, {443, V::kvtText, A::alLeft, false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KindValueType(c.kind), c.type) << c.kind;

@@ -30,10 +30,22 @@ TEST(CommonRoutines, ConfigReadsAndWritesOneFile)
 
 TEST(CommonRoutines, BillKindNames)
 {
-    struct Case { int billstyle; const char16_t* name; };
-    const Case cases[] = {{3, u"其他付款单"}, {36, u"其他付款单"}, {11, u"销售单"}, {34, u"进货单"},
-                          {77, u"银行存取款"}, {165, u"委外加工费用分配单"}, {171, u"期初委外领料单"},
-                          {0, u""}, {5, u""}, {172, u""}, {1000, u""}, {-3, u""}};
+    struct Case {
+        int billstyle;
+        const char16_t* name;
+    };
+    const Case cases[] = {{3, u"其他付款单"},
+                          {36, u"其他付款单"},
+                          {11, u"销售单"},
+                          {34, u"进货单"},
+                          {77, u"银行存取款"},
+                          {165, u"委外加工费用分配单"},
+                          {171, u"期初委外领料单"},
+                          {0, u""},
+                          {5, u""},
+                          {172, u""},
+                          {1000, u""},
+                          {-3, u""}};
     for (const Case& c : cases)
         EXPECT_EQ(BillKindName(c.billstyle), QString::fromUtf16(c.name)) << c.billstyle;
     EXPECT_EQ(billKindNames().size(), 57u);
@@ -41,7 +53,11 @@ TEST(CommonRoutines, BillKindNames)
 
 TEST(CommonRoutines, ParentCodes)
 {
-    struct Case { const char* id; const char* parent5; const char* parent10; };
+    struct Case {
+        const char* id;
+        const char* parent5;
+        const char* parent10;
+    };
     const Case cases[] = {
         {"", "", ""},
         {"0000", "", ""},
@@ -74,8 +90,7 @@ TEST(CommonRoutines, InsertLineBreaksCutsPiecesOfGrowingLength)
 
     // 200 bytes with the four blanks make 204: pieces of 72, 60 bytes left.
     const QString ascii200 = QString(200, u'x');
-    EXPECT_EQ(InsertLineBreaks(ascii200).text, "    " + QString(68, u'x') + u'\r' + QString(72, u'x') + u'\r'
-                                                    + QString(60, u'x'));
+    EXPECT_EQ(InsertLineBreaks(ascii200).text, "    " + QString(68, u'x') + u'\r' + QString(72, u'x') + u'\r' + QString(60, u'x'));
 
     // Short texts: a single line break only once 30 bytes are reached.
     EXPECT_EQ(InsertLineBreaks(QStringLiteral("abc")).text, "    abc");
@@ -120,7 +135,13 @@ TEST(CommonRoutines, MainTitle)
 
 TEST(CommonRoutines, NumberParsersRoundByTheirPattern)
 {
-    struct Case { const char16_t* text; double money; double three; double four; double six; };
+    struct Case {
+        const char16_t* text;
+        double money;
+        double three;
+        double four;
+        double six;
+    };
     const Case cases[] = {
         {u"1.23456789", 1.23, 1.235, 1.2346, 1.234568},
         {u"  2.675元", 2.68, 2.675, 2.675, 2.675},
@@ -143,18 +164,24 @@ TEST(CommonRoutines, NumberParsersRoundByTheirPattern)
 
 TEST(CommonRoutines, GroupedNumberAndCodeTexts)
 {
-    struct Case { double value; const char* text; };
-    const Case cases[] = {{1234.5, "1,234.50"}, {1234.5678, "1,234.5678"}, {-12, "-12.00"}, {999, "999.00"},
-                          {0, ""},          {123456789.1, "123,456,789.10"}, {0.12345, "0.1235"}};
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] =
+        {{1234.5, "1,234.50"}, {1234.5678, "1,234.5678"}, {-12, "-12.00"}, {999, "999.00"}, {0, ""}, {123456789.1, "123,456,789.10"},
+         {0.12345, "0.1235"}};
     for (const Case& c : cases)
         EXPECT_EQ(FormatNumberGrouped(c.value), QString::fromLatin1(c.text)) << c.value;
 
     EXPECT_EQ(RoundTo6Str(1.23456789), "1.234568");
     EXPECT_EQ(RoundTo6Str(2.5), "2.5");
 
-    struct Code { const char* code; const char* next; };
-    const Code codes[] = {{"0099", "0100"}, {"9", "10"}, {"007kg", "00008"}, {"", "1"},
-                          {"A19", "001"}, {"2147483647", "2147483648"}};
+    struct Code {
+        const char* code;
+        const char* next;
+    };
+    const Code codes[] = {{"0099", "0100"}, {"9", "10"}, {"007kg", "00008"}, {"", "1"}, {"A19", "001"}, {"2147483647", "2147483648"}};
     for (const Code& c : codes)
         EXPECT_EQ(NextCodeText(QString::fromLatin1(c.code)), QString::fromLatin1(c.next)) << c.code;
 }

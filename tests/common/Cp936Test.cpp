@@ -8,7 +8,10 @@ TEST(Cp936, RoundTripsAndCountsBytes)
 {
     const QString text = QStringLiteral("小计ABC合计");
     const QByteArray bytes = cp::encode(text);
-    EXPECT_EQ(bytes, QByteArray("\xD0\xA1\xBC\xC6" "ABC" "\xBA\xCF\xBC\xC6"));
+    EXPECT_EQ(bytes,
+              QByteArray("\xD0\xA1\xBC\xC6"
+                         "ABC"
+                         "\xBA\xCF\xBC\xC6"));
     EXPECT_EQ(cp::decode(bytes), text);
     EXPECT_EQ(cp::byteLength(text), 11);
     EXPECT_EQ(cp::byteLength(u"abc"), 3);
@@ -18,7 +21,10 @@ TEST(Cp936, RoundTripsAndCountsBytes)
 TEST(Cp936, CutsOnCharacterBoundaries)
 {
     const QString text = QStringLiteral("A小计B");
-    struct Case { int bytes; const char16_t* head; };
+    struct Case {
+        int bytes;
+        const char16_t* head;
+    };
     const Case cases[] = {{0, u""}, {1, u"A"}, {2, u"A"}, {3, u"A小"}, {4, u"A小"}, {5, u"A小计"}, {6, u"A小计B"}, {99, u"A小计B"}};
     for (const auto& c : cases)
         EXPECT_EQ(cp::leftBytes(text, c.bytes), QString::fromUtf16(c.head)) << c.bytes;

@@ -11,17 +11,17 @@ TEST(DateTextTest, DayNumbersCountFromTheThirtiethOfDecember1899)
         const char16_t* text;
         int day;
     };
-    for (const Case& c : {Case{u"1899-12-30", 0}, Case{u"1899-12-29", -1}, Case{u"1900-01-01", 2},
-                          Case{u"2004-01-01", 37987}, Case{u"2000-01-01", 36526}, Case{u"2020-12-31", 44196},
-                          Case{u"2150-06-15", 91478}, Case{u"0001-01-01", -693593}, Case{u"9999-12-31", 2958465}}) {
+    for (const Case& c :
+         {Case{u"1899-12-30", 0}, Case{u"1899-12-29", -1}, Case{u"1900-01-01", 2}, Case{u"2004-01-01", 37987}, Case{u"2000-01-01", 36526},
+          Case{u"2020-12-31", 44196}, Case{u"2150-06-15", 91478}, Case{u"0001-01-01", -693593}, Case{u"9999-12-31", 2958465}}) {
         SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
         const Converted<int> serial = DateStrToSerial(c.text);
         ASSERT_TRUE(serial.ok()) << serial.error.toStdString();
         EXPECT_EQ(serial.value, c.day);
         EXPECT_EQ(SerialToDateStr(c.day), QString::fromUtf16(c.text));
     }
-    EXPECT_EQ(SerialToDateStr(-693594), QString());  // before year 1
-    EXPECT_EQ(SerialToDateStr(2958466), QString());  // after 9999
+    EXPECT_EQ(SerialToDateStr(-693594), QString()); // before year 1
+    EXPECT_EQ(SerialToDateStr(2958466), QString()); // after 9999
 }
 
 TEST(DateTextTest, DateStrToSerialReadsFixedPositionsWhateverTheSeparators)
@@ -46,10 +46,9 @@ TEST(DateTextTest, IsDateStrInvalidAcceptsOnlyRealTwoDigitDates)
         const char16_t* text;
         bool invalid;
     };
-    for (const Case& c : {Case{u"2004-02-29", false}, Case{u"1900-02-29", true}, Case{u"2000-02-29", false},
-                          Case{u"2004-1-05", true}, Case{u"2004-13-01", true}, Case{u"2004-00-10", true},
-                          Case{u"2004-04-31", true}, Case{u"2004-04-30", false}, Case{u"2004-01-5", true},
-                          Case{u"2004-01-00", true}, Case{u"0000-01-01", true}, Case{u"9999-12-31", false},
+    for (const Case& c : {Case{u"2004-02-29", false}, Case{u"1900-02-29", true}, Case{u"2000-02-29", false}, Case{u"2004-1-05", true},
+                          Case{u"2004-13-01", true}, Case{u"2004-00-10", true}, Case{u"2004-04-31", true}, Case{u"2004-04-30", false},
+                          Case{u"2004-01-5", true}, Case{u"2004-01-00", true}, Case{u"0000-01-01", true}, Case{u"9999-12-31", false},
                           Case{u"2150-07-01", false}, Case{u"1850-03-15", false}, Case{u"2004x01x05", false},
                           Case{u"2004-01-05 extra", false}, Case{u"", true}, Case{u"2004", true}}) {
         EXPECT_EQ(IsDateStrInvalid(c.text), c.invalid) << QString::fromUtf16(c.text).toStdString();
@@ -60,7 +59,7 @@ TEST(DateTextTest, DateStrLocalPutsTheSeparatorAtCharactersFiveAndEight)
 {
     EXPECT_EQ(DateStrLocal(u"2004-01-05", u'/'), u"2004/01/05");
     EXPECT_EQ(DateStrLocal(u"2004.01.05", u'-'), u"2004-01-05");
-    EXPECT_EQ(DateStrLocal(u"2004-01-05"), u"2004-01-05");  // the start-up locale
+    EXPECT_EQ(DateStrLocal(u"2004-01-05"), u"2004-01-05"); // the start-up locale
 }
 
 TEST(DateTextTest, DateOrderComesFromTheFirstDateLetter)
@@ -82,7 +81,7 @@ TEST(DateTextTest, StrToDateDefReadsTheLocaleOrder)
     struct Case {
         const char16_t* text;
         DateLocale locale;
-        double expected;  // -1: the default
+        double expected; // -1: the default
     };
     const Case cases[] = {
         {u"2004-01-05", ymd, day(2004, 1, 5)},

@@ -28,8 +28,14 @@ void writeAll(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-int u16(const QByteArray& b, int at) { return quint8(b[at]) | (quint8(b[at + 1]) << 8); }
-quint32 u32(const QByteArray& b, int at) { return quint32(u16(b, at)) | (quint32(u16(b, at + 2)) << 16); }
+int u16(const QByteArray& b, int at)
+{
+    return quint8(b[at]) | (quint8(b[at + 1]) << 8);
+}
+quint32 u32(const QByteArray& b, int at)
+{
+    return quint32(u16(b, at)) | (quint32(u16(b, at + 2)) << 16);
+}
 
 class DbaseFile : public testing::Test {
 protected:
@@ -106,7 +112,12 @@ TEST_F(DbaseFile, AddedFieldsGiveDescriptorsAndLengths)
     EXPECT_EQ(u16(b, 8), 97);
     EXPECT_EQ(u16(b, 10), 26);
     EXPECT_EQ(u32(b, 4), 0u);
-    struct Expect { int at; QByteArray name; char type; int length; };
+    struct Expect {
+        int at;
+        QByteArray name;
+        char type;
+        int length;
+    };
     for (const Expect& e : {Expect{32, "ID", 'N', 5}, Expect{64, "NAME", 'C', 20}}) {
         EXPECT_EQ(b.mid(e.at, 11), e.name + QByteArray(11 - e.name.size(), '\0'));
         EXPECT_EQ(b[e.at + 11], e.type);
@@ -212,8 +223,7 @@ TEST_F(DbaseFile, FieldValuesAreCutPaddedOrRefused)
     ASSERT_TRUE(t.ReplaceNoString(2, QStringLiteral("A合计合计合计合计合计")));
     EXPECT_EQ(field(6, 20), ledra::cp936::encode(QStringLiteral("A合计合计合计合计合")) + ' ');
 
-    EXPECT_EQ(messages, QStringList{QStringLiteral("文件") + dir.file(QStringLiteral("t.dbf")) +
-                                    QStringLiteral("字段值超出范围1!")});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("文件") + dir.file(QStringLiteral("t.dbf")) + QStringLiteral("字段值超出范围1!")});
 }
 
 TEST_F(DbaseFile, FieldErrorsReportTheirCodeAndText)
@@ -222,7 +232,11 @@ TEST_F(DbaseFile, FieldErrorsReportTheirCodeAndText)
     DATABASEFILE t(sink());
     ASSERT_EQ(t.f_open(dir.path(), QStringLiteral("t.dbf"), QStringLiteral("rw")), 0);
     const QString prefix = QStringLiteral("文件") + dir.file(QStringLiteral("t.dbf"));
-    struct Case { std::function<bool()> op; int code; QString text; };
+    struct Case {
+        std::function<bool()> op;
+        int code;
+        QString text;
+    };
     const Case cases[] = {
         {[&] { return t.FieldNo(QStringLiteral("nope")) == -1; }, 401, QStringLiteral("字段不存在nope!")},
         {[&] { return t.FieldNoLength(3) == -1; }, 401, QStringLiteral("字段不存在3!")},
@@ -273,7 +287,10 @@ TEST_F(DbaseFile, MovesOutsideTheRecordsReportAndHoldABlankRecord)
 TEST_F(DbaseFile, OperationsOnAClosedObjectReportNotOpen)
 {
     DATABASEFILE t(sink());
-    struct Case { std::function<bool()> op; const char* label; };
+    struct Case {
+        std::function<bool()> op;
+        const char* label;
+    };
     const Case cases[] = {
         {[&] { return !t.f_Close(); }, "f_Close"},
         {[&] { return t.FieldNo(QStringLiteral("ID")) == -1; }, "FieldNo"},
@@ -307,9 +324,9 @@ TEST_F(DbaseFile, OperationsOfAClosedObjectRefuseAnOpenOne)
     EXPECT_FALSE(t.f_new(dir.file(QStringLiteral("other.dbf"))));
     EXPECT_EQ(t.f_addfield(QStringLiteral("X"), u'C', 0, 1), 0);
     EXPECT_EQ(t.lastError(), 101);
-    EXPECT_EQ(messages, (QStringList{prefix + QStringLiteral("f_open,line_303!"),
-                                     prefix + QStringLiteral("f_new,line_1435!"),
-                                     prefix + QStringLiteral("f_addfield,line_1465!")}));
+    EXPECT_EQ(messages,
+              (QStringList{prefix + QStringLiteral("f_open,line_303!"), prefix + QStringLiteral("f_new,line_1435!"),
+                           prefix + QStringLiteral("f_addfield,line_1465!")}));
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("other.dbf"))));
     EXPECT_EQ(t.fieldCount(), 2);
 }
@@ -322,7 +339,12 @@ TEST_F(DbaseFile, DamagedFilesAreRefused)
         b.replace(at, bytes.size(), bytes);
         return b;
     };
-    struct Case { const char* what; QByteArray bytes; int code; const char* detailEnd; };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int code;
+        const char* detailEnd;
+    };
     const Case cases[] = {
         {"version 0x83", patched(0, "\x83"), 105, "the 03 is 131!"},
         {"shorter than a header", good.first(10), 105, "the 03 is 3!"},
@@ -359,8 +381,7 @@ TEST_F(DbaseFile, OpenReportsMissingFilesAndUnopenablePaths)
     DATABASEFILE t(sink());
     EXPECT_EQ(t.f_open(dir.path() + u'/', QStringLiteral("none.dbf"), QStringLiteral("rw")), -2);
     EXPECT_EQ(t.lastError(), 103);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("文件") + dir.file(QStringLiteral("none.dbf")) +
-                                    QStringLiteral("不存在!")});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("文件") + dir.file(QStringLiteral("none.dbf")) + QStringLiteral("不存在!")});
 
     messages.clear();
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub.dbf")));

@@ -27,10 +27,18 @@ Decimal dec(const char* text)
 
 TEST(Decimal, ParsesAndPrintsExactly)
 {
-    struct Case { const char* in; const char* out; };
+    struct Case {
+        const char* in;
+        const char* out;
+    };
     const Case cases[] = {
-        {"0", "0"}, {"-0.50", "-0.50"}, {"+12.3400", "12.3400"}, {".5", "0.5"}, {" 7 ", "7"},
-        {"-0.0001", "-0.0001"}, {"922337203685477.5807", "922337203685477.5807"},
+        {"0", "0"},
+        {"-0.50", "-0.50"},
+        {"+12.3400", "12.3400"},
+        {".5", "0.5"},
+        {" 7 ", "7"},
+        {"-0.0001", "-0.0001"},
+        {"922337203685477.5807", "922337203685477.5807"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(dec(c.in).toString(), QString::fromLatin1(c.out)) << c.in;
@@ -40,10 +48,14 @@ TEST(Decimal, ParsesAndPrintsExactly)
 
 TEST(Decimal, RoundsHalfAwayFromZero)
 {
-    struct Case { const char* in; int scale; const char* out; };
+    struct Case {
+        const char* in;
+        int scale;
+        const char* out;
+    };
     const Case cases[] = {
-        {"2.345", 2, "2.35"}, {"-2.345", 2, "-2.35"}, {"2.344", 2, "2.34"},
-        {"0.5", 0, "1"}, {"-0.5", 0, "-1"}, {"1.25", 1, "1.3"}, {"7", 3, "7.000"},
+        {"2.345", 2, "2.35"}, {"-2.345", 2, "-2.35"}, {"2.344", 2, "2.34"}, {"0.5", 0, "1"},
+        {"-0.5", 0, "-1"},    {"1.25", 1, "1.3"},     {"7", 3, "7.000"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(dec(c.in).rescaled(c.scale).toString(), QString::fromLatin1(c.out)) << c.in;
@@ -78,11 +90,23 @@ TEST(Decimal, FromDoubleMatchesItsTextRoute)
         return exact->rescaled(scale);
     };
     std::mt19937_64 random(7);
-    std::vector<double> values{0.1, 0.17, 12.5, 1.005, 2.675, -19.99, 0.125, 99999.995, 1e-4, 0.00012345678901234,
-                               123456.0009765625, 2.384185791015625e-07, 0.0001220703125, 3.0517578125e-05};
+    std::vector<double> values{0.1,
+                               0.17,
+                               12.5,
+                               1.005,
+                               2.675,
+                               -19.99,
+                               0.125,
+                               99999.995,
+                               1e-4,
+                               0.00012345678901234,
+                               123456.0009765625,
+                               2.384185791015625e-07,
+                               0.0001220703125,
+                               3.0517578125e-05};
     for (int i = 0; i < 20000; ++i) {
-        values.push_back(double(std::int64_t(random() % 100000000)) / 100.0);   // typed money
-        values.push_back(double(std::int64_t(random() % 10000000000)) / 1e8);   // typed rates and quantities
+        values.push_back(double(std::int64_t(random() % 100000000)) / 100.0); // typed money
+        values.push_back(double(std::int64_t(random() % 10000000000)) / 1e8); // typed rates and quantities
         const std::uint64_t bits = (random() & 0x800FFFFFFFFFFFFFull) | (std::uint64_t(1000 + random() % 80) << 52);
         values.push_back(std::bit_cast<double>(bits)); // about 1e-7 .. 1e17
         // m / 2^k with 16 significant digits, a tie at the 15th
@@ -130,7 +154,13 @@ TEST(Decimal, RefusesOverflowAndZeroDivision)
 
 TEST(Decimal, MulDivRoundsOnce)
 {
-    struct Case { const char* a; const char* b; const char* c; int scale; const char* out; };
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* c;
+        int scale;
+        const char* out;
+    };
     const Case cases[] = {
         // q * T / Q of a stock issue: 1 of (3, 10.00) is 3.3333, 2 of (3, 10.00) 6.6667
         {"1", "10.0000", "3", 4, "3.3333"},
@@ -143,7 +173,8 @@ TEST(Decimal, MulDivRoundsOnce)
         {"9000000000.00000000", "90000000000.0000", "10000000000.00000000", 4, "81000000000.0000"},
     };
     for (const auto& k : cases)
-        EXPECT_EQ(Decimal::mulDiv(dec(k.a), dec(k.b), dec(k.c), k.scale).toString(), QString::fromLatin1(k.out)) << k.a << "*" << k.b << "/" << k.c;
+        EXPECT_EQ(Decimal::mulDiv(dec(k.a), dec(k.b), dec(k.c), k.scale).toString(), QString::fromLatin1(k.out))
+            << k.a << "*" << k.b << "/" << k.c;
     EXPECT_THROW(Decimal::mulDiv(dec("1"), dec("1"), Decimal(), 4), std::domain_error);
     EXPECT_THROW(Decimal::mulDiv(dec("922337203685477.5807"), dec("922337203685477.5807"), dec("0.0001"), 4), std::overflow_error);
 }

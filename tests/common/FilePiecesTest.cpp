@@ -42,13 +42,17 @@ QStringList files(const ledra::test::TempDir& dir)
 
 TEST(FilePieces, SplitsAtThePieceSizeAndJoinsBack)
 {
-    struct Case { qint64 size; QStringList pieces; };
+    struct Case {
+        qint64 size;
+        QStringList pieces;
+    };
     const Case cases[] = {
         {1, {"bak.101"}},
         {kFilePieceSize, {"bak.101"}},
         {kFilePieceSize + 1, {"bak.001", "bak.102"}},
-        {11 * kFilePieceSize + 5, {"bak.001", "bak.002", "bak.003", "bak.004", "bak.005", "bak.006", "bak.007",
-                                   "bak.008", "bak.009", "bak.010", "bak.011", "bak.112"}},
+        {11 * kFilePieceSize + 5,
+         {"bak.001", "bak.002", "bak.003", "bak.004", "bak.005", "bak.006", "bak.007", "bak.008", "bak.009", "bak.010", "bak.011",
+          "bak.112"}},
     };
     for (const Case& c : cases) {
         ledra::test::TempDir dir;
@@ -94,7 +98,12 @@ TEST(FilePieces, SplitRemovesStalePiecesOfTheSameName)
 
 TEST(FilePieces, FailedJoinLeavesTheTargetAlone)
 {
-    struct Case { const char* what; qint64 first; qint64 last; bool dropLast; };
+    struct Case {
+        const char* what;
+        qint64 first;
+        qint64 last;
+        bool dropLast;
+    };
     const Case cases[] = {
         {"missing last piece", kFilePieceSize, 10, true},
         {"short middle piece", kFilePieceSize - 1, 10, false},

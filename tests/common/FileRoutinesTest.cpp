@@ -43,7 +43,7 @@ TEST(FileRoutinesTest, FileSizeOfTheFirstMatchingFile)
     writeFile(dir.file(QStringLiteral("plain")), QByteArray(11, 'x'));
     QDir(dir.path()).mkdir(QStringLiteral("a.dir"));
     EXPECT_EQ(GetFileSizeByName(dir.file(QStringLiteral("b.dbf"))), 7);
-    EXPECT_EQ(GetFileSizeByName(dir.file(QStringLiteral("*.dbf"))), 3);  // a.DBF comes first
+    EXPECT_EQ(GetFileSizeByName(dir.file(QStringLiteral("*.dbf"))), 3); // a.DBF comes first
     EXPECT_EQ(GetFileSizeByName(dir.file(QStringLiteral("?.dbf"))), 3);
     EXPECT_EQ(GetFileSizeByName(dir.file(QStringLiteral("pl*.*"))), 11);
     EXPECT_EQ(GetFileSizeByName(dir.file(QStringLiteral("*.txt"))), 0);
@@ -58,7 +58,7 @@ TEST(FileRoutinesTest, CopyFileBlocksCopiesAcrossBlockBoundaries)
     for (int i = 0; i < 3200 * 2 + 17; ++i)
         data.append(char(i * 7));
     writeFile(dir.file(QStringLiteral("src")), data);
-    writeFile(dir.file(QStringLiteral("dst")), QByteArray(20000, 'o'));  // an old, longer destination
+    writeFile(dir.file(QStringLiteral("dst")), QByteArray(20000, 'o')); // an old, longer destination
     EXPECT_TRUE(CopyFileBlocks(dir.file(QStringLiteral("src")), dir.file(QStringLiteral("dst"))));
     EXPECT_EQ(readFile(dir.file(QStringLiteral("dst"))), data);
 
@@ -90,10 +90,9 @@ TEST(FileRoutinesTest, DeleteFilesInDirKeepsSubfolders)
     writeFile(dir.file(QStringLiteral("sub/inner.txt")), "i");
     QFile::link(dir.file(QStringLiteral("sub")), dir.file(QStringLiteral("link-to-sub")));
     DeleteFilesInDir(dir.path());
-    EXPECT_EQ(root.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("sub")});
+    EXPECT_EQ(root.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList{QStringLiteral("sub")});
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("sub/inner.txt"))));
-    DeleteFilesInDir(dir.file(QStringLiteral("missing")));  // nothing happens
+    DeleteFilesInDir(dir.file(QStringLiteral("missing"))); // nothing happens
 }
 
 TEST(FileRoutinesTest, ComputerNameAndAddress)
@@ -101,8 +100,7 @@ TEST(FileRoutinesTest, ComputerNameAndAddress)
     EXPECT_FALSE(GetComputerNameStr().isEmpty());
     const QString ip = GetLocalIP();
     if (!ip.isEmpty()) {
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(ip).hasMatch())
-            << ip.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(ip).hasMatch()) << ip.toStdString();
     }
 }
 

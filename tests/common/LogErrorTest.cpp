@@ -50,10 +50,13 @@ const QString kSuffix = QStringLiteral("UnhandleException.log");
 TEST(TLogError, FileNamesUseTheFolderAndFixedDigits)
 {
     const QDate day(2024, 3, 5);
-    struct Case { const char* folder; const char* name; };
-    for (const Case& c : {Case{"/data", "/data/LogError/20240305UnhandleException.log"},
-                          Case{"/data/", "/data/LogError/20240305UnhandleException.log"},
-                          Case{"/", "/LogError/20240305UnhandleException.log"}})
+    struct Case {
+        const char* folder;
+        const char* name;
+    };
+    for (const Case& c :
+         {Case{"/data", "/data/LogError/20240305UnhandleException.log"}, Case{"/data/", "/data/LogError/20240305UnhandleException.log"},
+          Case{"/", "/LogError/20240305UnhandleException.log"}})
         EXPECT_EQ(TLogError::fileName(QLatin1String(c.folder), day, kSuffix), QLatin1String(c.name)) << c.folder;
 }
 
@@ -152,8 +155,7 @@ TEST(TLogError, WritersInThreadsAndProcessesKeepEveryEntryWhole)
         env.insert(QStringLiteral("LEDRA_LOG_CHILD_TAG"), QStringLiteral("p%1").arg(p));
         child->setProcessEnvironment(env);
         child->start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--gtest_filter=TLogErrorChild.DISABLED_Writer"),
-                      QStringLiteral("--gtest_also_run_disabled_tests")});
+                     {QStringLiteral("--gtest_filter=TLogErrorChild.DISABLED_Writer"), QStringLiteral("--gtest_also_run_disabled_tests")});
         children.push_back(std::move(child));
     }
     {

@@ -18,8 +18,7 @@ struct TextCase {
     const char* expected;
 };
 
-template <typename Fn>
-void expectTexts(Fn fn, std::initializer_list<TextCase> cases)
+template <typename Fn> void expectTexts(Fn fn, std::initializer_list<TextCase> cases)
 {
     for (const TextCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "value " << std::setprecision(17) << c.value);
@@ -29,24 +28,25 @@ void expectTexts(Fn fn, std::initializer_list<TextCase> cases)
 
 TEST(NumberFormatTest, GeneralTextHasFifteenDigitsAndSwitchesToExponentOutsideItsRange)
 {
-    expectTexts(generalText, {
-        {0, "0"},
-        {-0.0, "0"},
-        {1.5, "1.5"},
-        {-2.25, "-2.25"},
-        {0.1 + 0.2, "0.3"},  // 17-digit double reads as its 15-digit text
-        {1.0 / 3.0, "0.333333333333333"},
-        {123456789012345.0, "123456789012345"},
-        {999999999999999.0, "999999999999999"},
-        {1e15, "1E15"},
-        {1.5e20, "1.5E20"},
-        {0.0001, "0.0001"},
-        {0.00015, "0.00015"},
-        {0.000015, "1.5E-5"},
-        {-0.000015, "-1.5E-5"},
-        {100, "100"},
-        {999999999999999.9, "1E15"},  // rounding at 15 digits carries into a new digit
-    });
+    expectTexts(generalText,
+                {
+                    {0, "0"},
+                    {-0.0, "0"},
+                    {1.5, "1.5"},
+                    {-2.25, "-2.25"},
+                    {0.1 + 0.2, "0.3"}, // 17-digit double reads as its 15-digit text
+                    {1.0 / 3.0, "0.333333333333333"},
+                    {123456789012345.0, "123456789012345"},
+                    {999999999999999.0, "999999999999999"},
+                    {1e15, "1E15"},
+                    {1.5e20, "1.5E20"},
+                    {0.0001, "0.0001"},
+                    {0.00015, "0.00015"},
+                    {0.000015, "1.5E-5"},
+                    {-0.000015, "-1.5E-5"},
+                    {100, "100"},
+                    {999999999999999.9, "1E15"}, // rounding at 15 digits carries into a new digit
+                });
     EXPECT_EQ(generalText(std::numeric_limits<double>::quiet_NaN()), u"NAN");
     EXPECT_EQ(generalText(-std::numeric_limits<double>::infinity()), u"-INF");
 }
@@ -69,10 +69,10 @@ TEST(NumberFormatTest, PatternsRoundHalfAwayFromZeroOnTheDoubleAsItIs)
     const Case cases[] = {
         {u"0.00", 0.125, "0.13"},
         {u"0.00", -0.125, "-0.13"},
-        {u"0.00", 2.675, "2.67"},  // the double lies below 2.675: not normalised
+        {u"0.00", 2.675, "2.67"}, // the double lies below 2.675: not normalised
         {u"0.00", 1234567.805, "1234567.80"},
         {u"0.00", 0, "0.00"},
-        {u"0.00", -0.001, "0.00"},  // no sign on a zero
+        {u"0.00", -0.001, "0.00"}, // no sign on a zero
         {u"0.0000", 1.23456, "1.2346"},
         {u"0.########", 1.5, "1.5"},
         {u"0.########", 2, "2"},
@@ -86,8 +86,8 @@ TEST(NumberFormatTest, PatternsRoundHalfAwayFromZeroOnTheDoubleAsItIs)
         {u"#,##0.00", 1234567.891, "1,234,567.89"},
         {u"0.00元", 12.5, "12.50元"},
         {u"'¥'0.00", -3, "-¥3.00"},
-        {u"0.0;(0.0)", -1.25, "-1.3"},  // only the first section is used
-        {u"", 0.1 + 0.2, "0.3"},        // empty pattern: general text
+        {u"0.0;(0.0)", -1.25, "-1.3"}, // only the first section is used
+        {u"", 0.1 + 0.2, "0.3"},       // empty pattern: general text
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.pattern).toStdString() + " " + std::to_string(c.value));
@@ -103,9 +103,15 @@ TEST(NumberFormatTest, NormalisingRoutinesCutToFifteenDigitsBeforeRounding)
     EXPECT_EQ(RoundTo2(2.675), 2.68);
     EXPECT_EQ(RoundTo2(-2.675), -2.68);
     EXPECT_EQ(RoundTo2(1.005), 1.01);
-    expectTexts(RoundTo4Str, {{1.23456, "1.2346"}, {2.5, "2.5"}, {0, "0"}, {2.00005, "2.0001"},
-                              {-2.00005, "-2.0001"}, {0.00004, "0"}, {1e20, "1E20"},
-                              {1234567890123.45678, "1234567890123.46"}});
+    expectTexts(RoundTo4Str,
+                {{1.23456, "1.2346"},
+                 {2.5, "2.5"},
+                 {0, "0"},
+                 {2.00005, "2.0001"},
+                 {-2.00005, "-2.0001"},
+                 {0.00004, "0"},
+                 {1e20, "1E20"},
+                 {1234567890123.45678, "1234567890123.46"}});
     // RoundTo4 does not normalise: the double of 2.00005 lies just below the half.
     expectTexts(RoundTo4, {{2.00005, "2"}, {1.23456, "1.2346"}, {-0.00005, "-0.0001"}});
 }
@@ -122,8 +128,7 @@ TEST(NumberFormatTest, RoundFloatDigitsTakesOneToEightDecimals)
 TEST(NumberFormatTest, TextsThatAreEmptyBelowATenThousandth)
 {
     expectTexts([](double v) { return FloatToStrBlank(v); },
-                {{0.00009, ""}, {-0.00009, ""}, {0.0001, "0.0001"}, {1.5, "1.5"}, {2, "2"},
-                 {0.123456789, "0.12345679"}, {-7.25, "-7.25"}});
+                {{0.00009, ""}, {-0.00009, ""}, {0.0001, "0.0001"}, {1.5, "1.5"}, {2, "2"}, {0.123456789, "0.12345679"}, {-7.25, "-7.25"}});
     expectTexts([](double v) { return FloatToStrDec(2, v); },
                 {{0.00009, ""}, {1.005, "1"}, {1.255, "1.25"}, {3.14159, "3.14"}, {2.5, "2.5"}});
     EXPECT_EQ(FloatToStrDec(0, 3.14159), u"3.14159");
@@ -136,23 +141,27 @@ TEST(NumberFormatTest, TruncToIntTakesTheIntegerPart)
         double value;
         qint32 expected;
     };
-    for (const Case& c : {Case{12.9, 12}, Case{-3.7, 0}, Case{0, 0}, Case{0.5, 0}, Case{7, 7},
-                          Case{2147483647.0, 2147483647}, Case{0.99999999999999999, 1},
-                          // regression: the leading digits of "1E-5" and "3E15" are not the value
-                          Case{0.00001, 0}, Case{3e15, 2147483647}, Case{5e9, 2147483647},
-                          Case{std::numeric_limits<double>::quiet_NaN(), 0}}) {
+    for (const Case& c :
+         {Case{12.9, 12}, Case{-3.7, 0}, Case{0, 0}, Case{0.5, 0}, Case{7, 7}, Case{2147483647.0, 2147483647}, Case{0.99999999999999999, 1},
+          // regression: the leading digits of "1E-5" and "3E15" are not the value
+          Case{0.00001, 0}, Case{3e15, 2147483647}, Case{5e9, 2147483647}, Case{std::numeric_limits<double>::quiet_NaN(), 0}}) {
         EXPECT_EQ(TruncToInt(c.value), c.expected) << c.value;
     }
 }
 
 TEST(NumberFormatTest, GroupedFormattersGroupByThreeAndKeepTheirZeroRules)
 {
-    expectTexts(FormatMoneyGrouped, {{1234567.805, "1,234,567.80"}, {-1234567.8, "-1,234,567.80"},
-                                     {0, "0.00"}, {-0.001, "-0.00"}, {999, "999.00"}, {1000, "1,000.00"},
-                                     {0.125, "0.13"}, {123456789012345.0, "123,456,789,012,345.00"}});
+    expectTexts(FormatMoneyGrouped,
+                {{1234567.805, "1,234,567.80"},
+                 {-1234567.8, "-1,234,567.80"},
+                 {0, "0.00"},
+                 {-0.001, "-0.00"},
+                 {999, "999.00"},
+                 {1000, "1,000.00"},
+                 {0.125, "0.13"},
+                 {123456789012345.0, "123,456,789,012,345.00"}});
     expectTexts(FormatMoneyGrouped2, {{0, ""}, {0.004, ""}, {-0.004, "-0.00"}, {12.5, "12.50"}});
-    expectTexts(FormatQtyGrouped, {{12345.6789, "12,345.6789"}, {0, ""}, {-0.00001, "-0.0000"},
-                                   {100, "100.0000"}});
+    expectTexts(FormatQtyGrouped, {{12345.6789, "12,345.6789"}, {0, ""}, {-0.00001, "-0.0000"}, {100, "100.0000"}});
     expectTexts(FormatQtyGrouped2, {{0, "0.0000"}, {-0.00001, "-0.0000"}, {1234.5, "1,234.5000"}});
 }
 
@@ -169,8 +178,19 @@ TEST(DecimalDigitsRounding, TheShortTextRoundsAsTheExpansionAtEveryPosition)
     std::mt19937_64 rng(17);
     std::uniform_real_distribution<double> magnitude(-6.0, 24.0);
     std::uniform_int_distribution<int> decimalsTyped(0, 6);
-    std::vector<double> values{2.675, 1.005, 0.125, 1.0e23, 9.995, -0.285, 1234567.125, 0.1 + 0.2, 4.35 * 100,
-                               1e15 + 0.5, 999999999999999.5, 5e-324, 1.7976931348623157e308};
+    std::vector<double> values{2.675,
+                               1.005,
+                               0.125,
+                               1.0e23,
+                               9.995,
+                               -0.285,
+                               1234567.125,
+                               0.1 + 0.2,
+                               4.35 * 100,
+                               1e15 + 0.5,
+                               999999999999999.5,
+                               5e-324,
+                               1.7976931348623157e308};
     for (int i = 0; i < 20000; ++i) {
         const double raw = std::pow(10.0, magnitude(rng));
         const double scale = std::pow(10.0, decimalsTyped(rng));

@@ -93,22 +93,50 @@ TEST(PinyinTable, TellingReadings)
         const char* syllable; // "" = no reading
     };
     const Case cases[] = {
-        {u"长", "zhang"}, {u"行", "hang"}, {u"重", "zhong"}, {u"乐", "le"},   {u"还", "huan"}, {u"和", "he"},
-        {u"了", "le"},    {u"的", "de"},   {u"地", "di"},    {u"得", "de"},   {u"着", "zhe"},  {u"便", "bian"},
-        {u"朴", "pu"},    {u"单", "dan"},  {u"区", "qu"},    {u"曾", "ceng"}, {u"解", "jie"},  {u"发", "fa"},
-        {u"调", "tiao"},  {u"会", "hui"},  {u"传", "chuan"}, {u"好", "hao"},  {u"差", "cha"},  {u"都", "dou"},
-        {u"藏", "cang"},  {u"薄", "bao"},  {u"银", "yin"},   {u"女", "nv"},   {u"律", "lv"},   {u"略", "lue"},
-        {u"虐", "nue"},   {u"佛", ""},     {u"给", ""},      {u"髟", ""},
+        {u"长", "zhang"},
+        {u"行", "hang"},
+        {u"重", "zhong"},
+        {u"乐", "le"},
+        {u"还", "huan"},
+        {u"和", "he"},
+        {u"了", "le"},
+        {u"的", "de"},
+        {u"地", "di"},
+        {u"得", "de"},
+        {u"着", "zhe"},
+        {u"便", "bian"},
+        {u"朴", "pu"},
+        {u"单", "dan"},
+        {u"区", "qu"},
+        {u"曾", "ceng"},
+        {u"解", "jie"},
+        {u"发", "fa"},
+        {u"调", "tiao"},
+        {u"会", "hui"},
+        {u"传", "chuan"},
+        {u"好", "hao"},
+        {u"差", "cha"},
+        {u"都", "dou"},
+        {u"藏", "cang"},
+        {u"薄", "bao"},
+        {u"银", "yin"},
+        {u"女", "nv"},
+        {u"律", "lv"},
+        {u"略", "lue"},
+        {u"虐", "nue"},
+        {u"佛", ""},
+        {u"给", ""},
+        {u"髟", ""},
         // Characters of the GBK extension areas have readings too.
-        {u"亜", "ya"},    {u"啰", "luo"},
+        {u"亜", "ya"},
+        {u"啰", "luo"},
     };
     for (const Case& c : cases) {
         const QString character = QString::fromUtf16(c.character);
         const QByteArray gbk = ledra::cp936::encode(character);
         ASSERT_EQ(gbk.size(), 2) << character.toStdString();
         const int number = entryOf(gbk[0], gbk[1]);
-        EXPECT_EQ(number == 0 ? std::string() : std::string(py::kSyllables[number]), c.syllable)
-            << character.toStdString();
+        EXPECT_EQ(number == 0 ? std::string() : std::string(py::kSyllables[number]), c.syllable) << character.toStdString();
     }
 }
 
@@ -134,12 +162,12 @@ TEST(PinyinConvert, ConvertsTextByOptions)
         {u"女律略", kWhole, 100, u"NVLVLUE"},
         {u"给料", kNone, 100, u"L"},
         {u"给料", kMark, 100, u"?L"},
-        {u"あ", kMark, 100, u"?"},               // kana: a character without an entry
-        {u"ａＢ１！", kNone, 100, u"aB1"},       // full-width ASCII keeps its case
+        {u"あ", kMark, 100, u"?"},         // kana: a character without an entry
+        {u"ａＢ１！", kNone, 100, u"aB1"}, // full-width ASCII keeps its case
         {u"ａＢ１！", kKeep, 100, u"aB1!"},
         {u"北京 商贸，", kKeep | kWhole, 100, u"BEIJING SHANGMAO,"},
         {u"北京", kNone, 0, u""},
-        {u"€北", kKeep, 100, u"€B"},             // the one-byte euro sign is kept as a character
+        {u"€北", kKeep, 100, u"€B"}, // the one-byte euro sign is kept as a character
     };
     for (const Case& c : cases)
         EXPECT_EQ(PinyinConvert(QString::fromUtf16(c.text), c.options, c.maxLength), QString::fromUtf16(c.expected))
@@ -151,15 +179,14 @@ TEST(PinyinConvert, NumberedSymbolsAndGreekLetters)
 {
     // Each run of row 0xA2 numbered from 1, checked at both ends.
     const std::pair<const char16_t*, const char*> numbered[] = {
-        {u"ⅰ", "1"}, {u"ⅹ", "10"}, {u"⒈", "1"}, {u"⒛", "20"}, {u"⑴", "1"}, {u"⒇", "20"},
+        {u"ⅰ", "1"}, {u"ⅹ", "10"}, {u"⒈", "1"},  {u"⒛", "20"},  {u"⑴", "1"}, {u"⒇", "20"},
         {u"①", "1"}, {u"⑩", "10"}, {u"㈠", "1"}, {u"㈩", "10"}, {u"Ⅰ", "1"}, {u"Ⅻ", "12"},
     };
     for (const auto& [symbol, number] : numbered)
-        EXPECT_EQ(PinyinConvert(QString::fromUtf16(symbol), kNone, 100), QLatin1String(number))
-            << QString::fromUtf16(symbol).toStdString();
+        EXPECT_EQ(PinyinConvert(QString::fromUtf16(symbol), kNone, 100), QLatin1String(number)) << QString::fromUtf16(symbol).toStdString();
 
-    const char* const greek[24] = {"A", "B", "G", "D", "E", "Z", "E", "TH", "I", "K", "L", "M",
-                                   "N", "X", "O", "P", "R", "S", "T", "U", "PH", "KH", "PS", "O"};
+    const char* const greek[24] = {"A", "B", "G", "D", "E", "Z", "E", "TH", "I",  "K",  "L",  "M",
+                                   "N", "X", "O", "P", "R", "S", "T", "U",  "PH", "KH", "PS", "O"};
     QString capitals, small;
     for (char16_t c = u'Α'; c <= u'Ω'; ++c)
         if (c != 0x03A2) // no capital final sigma
@@ -183,15 +210,17 @@ TEST(PinyinConvert, RawBytes)
         const char* expected;
     };
     const Case cases[] = {
-        {"A\xB1", kNone, "A"},              // a lone last lead byte is a one-byte character
+        {"A\xB1", kNone, "A"}, // a lone last lead byte is a one-byte character
         {"A\xB1", kKeep, "A\xB1"},
-        {"\xB1" "1", kNone, "1"},           // lead byte followed by a byte below 0x40
+        {"\xB1"
+         "1",
+         kNone, "1"},                       // lead byte followed by a byte below 0x40
         {"\xA2\xAB", kMark, ""},            // unassigned numbered-symbol position: empty text
         {"\xA2\x50", kMark, "?"},           // row 0xA2 below 0xA1
         {"\xA3\x50x", kMark | kKeep, "?X"}, // row 0xA3 below its full-width forms
         {"\xA3\xA0", kKeep, ""},
-        {"\xA6\xB9", kMark, "?"},           // row 0xA6 outside the Greek letters
-        {"\xFF\x41", kMark, "?"},           // a pair outside the table
+        {"\xA6\xB9", kMark, "?"}, // row 0xA6 outside the Greek letters
+        {"\xFF\x41", kMark, "?"}, // a pair outside the table
         {"\xB1\xB1\xBE\xA9", kNone, "BJ"},
     };
     for (const Case& c : cases)
@@ -207,14 +236,13 @@ TEST(PinyinInitials, CodesOfNames)
         {u"A4纸(白)", u"A4Z(B)"},
         {u"给料", u"L"},
         {u"abc 银行", u"abc YH"},
-        {u"①号仓Ⅻ", u"1HC1"},   // symbol texts cut to their first character
+        {u"①号仓Ⅻ", u"1HC1"}, // symbol texts cut to their first character
         {u"θ角ａ", u"TJa"},
-        {u"€北京", u"BJ"},       // regression: the euro sign (one byte 0x80) swallowed 北
+        {u"€北京", u"BJ"}, // regression: the euro sign (one byte 0x80) swallowed 北
         {u"", u""},
     };
     for (const auto& [name, code] : cases)
-        EXPECT_EQ(TextToPinyinInitials(QString::fromUtf16(name)), QString::fromUtf16(code))
-            << QString::fromUtf16(name).toStdString();
+        EXPECT_EQ(TextToPinyinInitials(QString::fromUtf16(name)), QString::fromUtf16(code)) << QString::fromUtf16(name).toStdString();
 }
 
 TEST(PinyinInitials, LookUpAgreesWithTheEncoding)

@@ -26,8 +26,8 @@ TEST(ControlClassesTest, ClassTableIsLookedUpWithoutCase)
 TEST(ControlClassesTest, PickerKindsMapBothWays)
 {
     // condition kind -> picker kind, as listed; every other kind gives 1
-    const std::map<int, int> listed{{1, 0},    {2, 1},    {3, 2},    {5, 3},    {4, 4},    {6, 5},   {7, 11},
-                                    {79, 11},  {128, 11}, {8, 10},   {23, 10},  {9, 13},   {12, 16}, {19, 9},
+    const std::map<int, int> listed{{1, 0},    {2, 1},    {3, 2},    {5, 3},    {4, 4},    {6, 5},    {7, 11},
+                                    {79, 11},  {128, 11}, {8, 10},   {23, 10},  {9, 13},   {12, 16},  {19, 9},
                                     {22, 23},  {100, 17}, {101, 7},  {102, 6},  {103, 15}, {104, 14}, {106, 18},
                                     {107, 12}, {108, 8},  {110, 19}, {111, 20}, {112, 21}, {125, 22}, {148, 24}};
     for (int kind = -2; kind < 160; ++kind) {
@@ -52,13 +52,13 @@ TEST(PositionStacksTest, GridPositionStackHoldsFivePositions)
         pos = {i * 10, i};
         stack.run(u"push", pos);
     }
-    EXPECT_EQ(stack.size(), 5);  // the sixth push changed nothing
+    EXPECT_EQ(stack.size(), 5); // the sixth push changed nothing
     pos = {};
     stack.run(u"Pop", pos);
     EXPECT_EQ(pos, (GridPosition{50, 5}));
     stack.run(u"INIT", pos);
     EXPECT_EQ(stack.size(), 0);
-    stack.run(u"POP", pos);  // empty: nothing changes
+    stack.run(u"POP", pos); // empty: nothing changes
     EXPECT_EQ(pos, (GridPosition{50, 5}));
     EXPECT_THROW(stack.run(u"PEEK", pos), StackCommandError);
 }
@@ -68,7 +68,7 @@ TEST(PositionStacksTest, TextStackKeepsTwentyFiveBytes)
     TextStack stack;
     QString text = QStringLiteral("0123456789012345678901234567890");
     stack.run(u"PUSH", text);
-    text = QStringLiteral("一二三四五六七八九十一二三");  // 26 bytes: the 13th character does not fit
+    text = QStringLiteral("一二三四五六七八九十一二三"); // 26 bytes: the 13th character does not fit
     stack.run(u"push", text);
     QString popped;
     stack.run(u"POP", popped);
@@ -106,10 +106,10 @@ TEST(AccountTextsTest, BalanceAndDirectionTexts)
         const char* expected;
     };
     const Case cases[] = {
-        {u"D", 1, -12.5, 0, "12.5"},   {u"d", 0, 5, 0, "借"},       {u"D", 0, -5, 0, "贷"},
-        {u"c", 0, 5, 0, "贷"},         {u"c", 0, -5, 0, "借"},      {u"D", 0, 0, 9, "平"},
-        {u"D", 1, 0, 9, ""},           {u"D", 2, 0, 9, ""},         {u"c", 1, 3.14159, 0, "3.1416"},
-        {u"c", 1, -3.5, 0, "3.5"},     {u"D", 2, 1, -7.25, "7.25"}, {u"", 2, -1, 7.25, "7.25"},
+        {u"D", 1, -12.5, 0, "12.5"}, {u"d", 0, 5, 0, "借"},       {u"D", 0, -5, 0, "贷"},
+        {u"c", 0, 5, 0, "贷"},       {u"c", 0, -5, 0, "借"},      {u"D", 0, 0, 9, "平"},
+        {u"D", 1, 0, 9, ""},         {u"D", 2, 0, 9, ""},         {u"c", 1, 3.14159, 0, "3.1416"},
+        {u"c", 1, -3.5, 0, "3.5"},   {u"D", 2, 1, -7.25, "7.25"}, {u"", 2, -1, 7.25, "7.25"},
         {u"D", 3, 1, 1, ""},
     };
     for (const Case& c : cases) {
@@ -148,10 +148,9 @@ TEST(AccountTextsTest, ExpenseAccountsAreComparedAsWholeIds)
         const char16_t* id;
         bool expense;
     };
-    for (const Case& c : {Case{u"", true}, Case{u"0000400006", true}, Case{u"0000400007", true},
-                          Case{u"0000400008", true}, Case{u"000040000800003", true}, Case{u"00004", false},
-                          Case{u"0000400009", false}, Case{u"000040000", false}, Case{u"0006,00004", false},
-                          Case{u"0000400006,0000400007", true}}) {
+    for (const Case& c : {Case{u"", true}, Case{u"0000400006", true}, Case{u"0000400007", true}, Case{u"0000400008", true},
+                          Case{u"000040000800003", true}, Case{u"00004", false}, Case{u"0000400009", false}, Case{u"000040000", false},
+                          Case{u"0006,00004", false}, Case{u"0000400006,0000400007", true}}) {
         EXPECT_EQ(IsExpenseAccountId(c.id), c.expense) << QString::fromUtf16(c.id).toStdString();
     }
 }
@@ -160,11 +159,10 @@ TEST(AccountTextsTest, IncCodeTextCarriesNines)
 {
     struct Case {
         const char16_t* code;
-        const char* next;  // nullptr: refused
+        const char* next; // nullptr: refused
     };
-    for (const Case& c : {Case{u"9", "10"}, Case{u"5", "6"}, Case{u"99", "100"}, Case{u"A19", "A20"},
-                          Case{u"AB3", "AB4"}, Case{u"0099", "0100"}, Case{u"A9", nullptr}, Case{u"", nullptr},
-                          Case{u"x", nullptr}, Case{u"12a", nullptr}}) {
+    for (const Case& c : {Case{u"9", "10"}, Case{u"5", "6"}, Case{u"99", "100"}, Case{u"A19", "A20"}, Case{u"AB3", "AB4"},
+                          Case{u"0099", "0100"}, Case{u"A9", nullptr}, Case{u"", nullptr}, Case{u"x", nullptr}, Case{u"12a", nullptr}}) {
         const Converted<QString> r = IncCodeText(c.code);
         if (c.next) {
             EXPECT_EQ(r.value, QString::fromUtf8(c.next)) << QString::fromUtf16(c.code).toStdString();
@@ -178,7 +176,10 @@ TEST(AccountTextsTest, IncCodeTextCarriesNines)
 // A plain in-memory grid, cells by (column, row).
 class TestGrid : public CellGrid {
 public:
-    explicit TestGrid(QList<QStringList> rows) : m_rows(std::move(rows)) {}
+    explicit TestGrid(QList<QStringList> rows)
+        : m_rows(std::move(rows))
+    {
+    }
     int rowCount() const override { return int(m_rows.size()); }
     int columnCount() const override { return m_rows.isEmpty() ? 0 : int(m_rows[0].size()); }
     QString cell(int column, int row) const override { return m_rows[row].value(column); }
@@ -197,11 +198,11 @@ TEST(CellGridRoutinesTest, FindRows)
 {
     const TestGrid grid({{"编号", "名称"}, {" 001 ", "螺丝 "}, {"002", "螺丝"}, {"001", "螺母"}});
     EXPECT_EQ(FindGridRow(grid, 0, u"001"), 1);
-    EXPECT_EQ(FindGridRow(grid, 0, u"  编号"), 0);  // the heading counts
+    EXPECT_EQ(FindGridRow(grid, 0, u"  编号"), 0); // the heading counts
     EXPECT_EQ(FindGridRow(grid, 0, u"003"), -1);
     EXPECT_EQ(FindGridRowBy2(grid, 0, 1, u" 001", u"螺丝"), 1);
     EXPECT_EQ(FindGridRowBy2(grid, 0, 1, u"001", u"螺母"), 3);
-    EXPECT_EQ(FindGridRowBy2(grid, 0, 1, u"001", u" 螺母"), -1);  // the second text is not trimmed
+    EXPECT_EQ(FindGridRowBy2(grid, 0, 1, u"001", u" 螺母"), -1); // the second text is not trimmed
 }
 
 TEST(CellGridRoutinesTest, ClearRowsAndCells)
@@ -218,21 +219,17 @@ TEST(CellGridRoutinesTest, ClearRowsAndCells)
 
 TEST(CellGridRoutinesTest, AmountColumnsAndZeroCells)
 {
-    TestGrid grid({{"金额", "数量", "备注"},
-                   {"1234567.891", "0", "0"},
-                   {" ", "0.00001", "x"},
-                   {"…", "2.5", ""},
-                   {"1,234.50", "abc", "0"}});
+    TestGrid grid({{"金额", "数量", "备注"}, {"1234567.891", "0", "0"}, {" ", "0.00001", "x"}, {"…", "2.5", ""}, {"1,234.50", "abc", "0"}});
     FormatGridAmounts(grid, {0});
     EXPECT_EQ(grid.m_rows[0][0], u"金额");
     EXPECT_EQ(grid.m_rows[1][0], u"1,234,567.89");
     EXPECT_EQ(grid.m_rows[2][0], u" ");
     EXPECT_EQ(grid.m_rows[3][0], u"…");
-    EXPECT_EQ(grid.m_rows[4][0], u"1,234.50");  // formatting twice keeps the value
+    EXPECT_EQ(grid.m_rows[4][0], u"1,234.50"); // formatting twice keeps the value
     ClearZeroCells(grid, 1, 2);
     EXPECT_EQ(grid.m_rows[0][1], u"数量");
     EXPECT_EQ(grid.m_rows[1], (QStringList{"1,234,567.89", "", ""}));
-    EXPECT_EQ(grid.m_rows[2], (QStringList{" ", "", ""}));  // a text reads 0 as well
+    EXPECT_EQ(grid.m_rows[2], (QStringList{" ", "", ""})); // a text reads 0 as well
     EXPECT_EQ(grid.m_rows[3], (QStringList{"…", "2.5", ""}));
     EXPECT_EQ(grid.m_rows[4], (QStringList{"1,234.50", "", ""}));
 }
@@ -244,7 +241,7 @@ TEST(DateHelpersTest, DayCountsAndDates)
     EXPECT_EQ(DayCountBetween(u"2004-03-01", u"2004-03-05"), 0);
     EXPECT_EQ(DayCountBetween(u"2005-01-01", u"2004-01-01"), 367);
     EXPECT_EQ(DayCountBetween(u"2004-3-05", u"2004-03-01"), 0);
-    EXPECT_EQ(DayCountBetween(u"2031-01-02", u"2030-12-31"), 3);  // no year limit
+    EXPECT_EQ(DayCountBetween(u"2031-01-02", u"2030-12-31"), 3); // no year limit
     EXPECT_TRUE(IsBadDateText(u"2004-02-30"));
     EXPECT_FALSE(IsBadDateText(u"2004-02-29"));
 

@@ -32,9 +32,9 @@ QVariant cell(const Decimal& d)
 RowTable salesTable(QList<QVariantList> rows)
 {
     RowTable t;
-    t.columns = {{"dcid", QMetaType::fromType<QString>()},  {"bwh_mc", QMetaType::fromType<QString>()},
-                 {"Memo", QMetaType::fromType<QString>()},  {"Qty", QMetaType::fromType<int>()},
-                 {"Price", QMetaType::fromType<double>()},  {"Total", QMetaType::fromType<Decimal>()}};
+    t.columns = {{"dcid", QMetaType::fromType<QString>()}, {"bwh_mc", QMetaType::fromType<QString>()},
+                 {"Memo", QMetaType::fromType<QString>()}, {"Qty", QMetaType::fromType<int>()},
+                 {"Price", QMetaType::fromType<double>()}, {"Total", QMetaType::fromType<Decimal>()}};
     t.rows = std::move(rows);
     return t;
 }
@@ -46,9 +46,9 @@ QString describe(const QVariantList& row)
 {
     QStringList parts;
     for (const QVariant& v : row)
-        parts << (!v.isValid() ? QStringLiteral("_")
-                  : v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toString()
-                  : v.toString());
+        parts << (!v.isValid()                                         ? QStringLiteral("_")
+                      : v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toString()
+                                                                       : v.toString());
     return parts.join(u'|');
 }
 
@@ -80,14 +80,13 @@ TEST(SubtotalRows, GroupsAdjacentRowsOfAClass)
     ASSERT_TRUE(result);
     ASSERT_EQ(result->columns.size(), 4);
     EXPECT_EQ(result->columns[0].name, "Memo");
-    EXPECT_EQ(describe(*result), QStringList({
-        "北京|_|_|_", "a|2|1.5|0.10", "b|3|2.25|0.10", "小计|5|3.75|0.20", "_|_|_|_",
-        "上海|_|_|_", "c|5|0.25|0.10", "d|_|0.5|1", "小计|5|0.75|1.10", "_|_|_|_",
-        "全角|_|_|_", "e|1|1|0.01", "小计|1|1|0.01", "_|_|_|_",
-        "全角|_|_|_", "f|1|1|0.01", "小计|1|1|0.01", "_|_|_|_",
-        "北京|_|_|_", "g|7|0|-0.30", "小计|7|0|-0.30", "_|_|_|_",
-        "合计|19|6.5|1.02",
-    }));
+    EXPECT_EQ(describe(*result),
+              QStringList({
+                  "北京|_|_|_",    "a|2|1.5|0.10", "b|3|2.25|0.10",    "小计|5|3.75|0.20", "_|_|_|_",          "上海|_|_|_",
+                  "c|5|0.25|0.10", "d|_|0.5|1",    "小计|5|0.75|1.10", "_|_|_|_",          "全角|_|_|_",       "e|1|1|0.01",
+                  "小计|1|1|0.01", "_|_|_|_",      "全角|_|_|_",       "f|1|1|0.01",       "小计|1|1|0.01",    "_|_|_|_",
+                  "北京|_|_|_",    "g|7|0|-0.30",  "小计|7|0|-0.30",   "_|_|_|_",          "合计|19|6.5|1.02",
+              }));
     // Sums keep their column's type; decimal sums are exact.
     const QVariantList& total = result->rows.last();
     EXPECT_EQ(total[1].metaType(), QMetaType::fromType<int>());
@@ -102,10 +101,9 @@ TEST(SubtotalRows, EmptyAndSingleClassSources)
     EXPECT_EQ(empty->columns.size(), 4);
     EXPECT_TRUE(empty->rows.isEmpty());
 
-    const std::optional<RowTable> one = BuildSubtotalDataSet(
-        salesTable({{cell("1"), cell("甲"), cell("x"), 1, 1.0, cell(dec("1"))},
-                    {cell("1"), cell("甲"), cell("y"), 1, 1.0, cell(dec("1"))}}),
-        "dcid", "bwh_mc", {"Total"});
+    const std::optional<RowTable> one = BuildSubtotalDataSet(salesTable({{cell("1"), cell("甲"), cell("x"), 1, 1.0, cell(dec("1"))},
+                                                                         {cell("1"), cell("甲"), cell("y"), 1, 1.0, cell(dec("1"))}}),
+                                                             "dcid", "bwh_mc", {"Total"});
     ASSERT_TRUE(one);
     EXPECT_EQ(describe(*one), QStringList({"甲|_|_|_", "x|1|1|1", "y|1|1|1", "小计|_|_|2", "_|_|_|_", "合计|_|_|2"}));
 
@@ -117,9 +115,7 @@ TEST(SubtotalRows, EmptyAndSingleClassSources)
 TEST(SubtotalRows, IntegerSumsNeverWrap)
 {
     RowTable source;
-    source.columns = {{"id", QMetaType::fromType<QString>()},
-                      {"name", QMetaType::fromType<QString>()},
-                      {"n", QMetaType::fromType<int>()}};
+    source.columns = {{"id", QMetaType::fromType<QString>()}, {"name", QMetaType::fromType<QString>()}, {"n", QMetaType::fromType<int>()}};
     source.rows = {{cell("1"), cell("甲"), 2147483647}, {cell("1"), cell("甲"), 2147483647}};
     const std::optional<RowTable> result = BuildSubtotalDataSet(source, "id", "name", {"n"});
     ASSERT_TRUE(result);
@@ -138,7 +134,12 @@ TEST(SubtotalRows, IntegerSumsNeverWrap)
 
 TEST(SubtotalRows, RefusesBadSetupAndUnreadableCells)
 {
-    struct Case { QString id; QString name; QStringList sums; QString message; };
+    struct Case {
+        QString id;
+        QString name;
+        QStringList sums;
+        QString message;
+    };
     const Case cases[] = {
         {"", "", {}, "分类名称字段为空"},
         {"", "bwh_mc", {}, "分类编号字段为空"},
@@ -156,7 +157,10 @@ TEST(SubtotalRows, RefusesBadSetupAndUnreadableCells)
         }
     }
 
-    struct BadCell { int column; QVariant value; };
+    struct BadCell {
+        int column;
+        QVariant value;
+    };
     const BadCell bad[] = {{3, cell("12kg")}, {4, cell("abc")}, {5, 0.1}, {5, cell("1e3")}};
     for (const BadCell& b : bad) {
         RowTable t = source;

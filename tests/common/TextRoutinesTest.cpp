@@ -11,7 +11,7 @@ TEST(TextRoutinesTest, BlanksAreSpacesOnly)
     EXPECT_TRUE(IsBlankStr(u""));
     EXPECT_TRUE(IsBlankStr(u"   "));
     EXPECT_FALSE(IsBlankStr(u" \t "));
-    EXPECT_FALSE(IsBlankStr(u"　"));  // the full-width space is a character
+    EXPECT_FALSE(IsBlankStr(u"　")); // the full-width space is a character
     EXPECT_EQ(RemoveBlanks(u" a b\tc "), u"ab\tc");
 }
 
@@ -20,8 +20,8 @@ TEST(TextRoutinesTest, IndexOfTextCIFoldsOnlyAsciiLetters)
     const QStringList list{QStringLiteral("TLabelLabel"), QStringLiteral("Ωmega"), QStringLiteral("tsupgrids"),
                            QStringLiteral("TSupGrids")};
     EXPECT_EQ(IndexOfTextCI(u"tlabellabel", list), 0);
-    EXPECT_EQ(IndexOfTextCI(u"TSUPGRIDS", list), 2);  // the first match wins
-    EXPECT_EQ(IndexOfTextCI(u"ωMEGA", list), -1);      // Greek letters are not folded
+    EXPECT_EQ(IndexOfTextCI(u"TSUPGRIDS", list), 2); // the first match wins
+    EXPECT_EQ(IndexOfTextCI(u"ωMEGA", list), -1);    // Greek letters are not folded
     EXPECT_EQ(IndexOfTextCI(u"TLabel", list), -1);
     EXPECT_EQ(IndexOfTextCI(u"x", QStringList()), -1);
 }
@@ -43,9 +43,9 @@ TEST(ButtonCaptionsTest, CaptionsAndTagsByButtonKind)
         int kind;
         const char* caption;
     };
-    for (const Case& c : {Case{0, ""}, Case{1, "确定"}, Case{15, "退出"}, Case{47, "商    品"}, Case{55, "操 作 员"},
-                          Case{60, "比    较"}, Case{61, "生成草稿"}, Case{62, "自定义1"}, Case{91, "自定义30"},
-                          Case{92, "红冲"}, Case{134, "任务单分解"}, Case{137, "上一级"}, Case{138, ""}, Case{-1, ""}}) {
+    for (const Case& c : {Case{0, ""}, Case{1, "确定"}, Case{15, "退出"}, Case{47, "商    品"}, Case{55, "操 作 员"}, Case{60, "比    较"},
+                          Case{61, "生成草稿"}, Case{62, "自定义1"}, Case{91, "自定义30"}, Case{92, "红冲"}, Case{134, "任务单分解"},
+                          Case{137, "上一级"}, Case{138, ""}, Case{-1, ""}}) {
         EXPECT_EQ(ButtonCaption(c.kind), QString::fromUtf8(c.caption)) << c.kind;
     }
     for (int kind = 0; kind < kButtonKindCount; ++kind) {

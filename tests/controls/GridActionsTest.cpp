@@ -75,11 +75,11 @@ TEST(GeneralGridSort, TinyViewsAndBlankRows)
         f.show({u"商品全名"_qs, u"数量"_qs}, {u"商品全名"_qs, u"数量"_qs},
                {{u"乙"_qs, u"2"_qs}, {u""_qs, u""_qs}, {u"甲"_qs, u"1"_qs}, {u"丙"_qs, u"3"_qs}});
         f.grid.SortByColumn(1, 1, GeneralGridModel::kAscending);
-        EXPECT_EQ(f.links(), noSortSpace ? (QStringList{u"3"_qs, u"1"_qs, u"4"_qs, u"2"_qs})
-                                         : (QStringList{u"2"_qs, u"3"_qs, u"1"_qs, u"4"_qs}));
+        EXPECT_EQ(f.links(),
+                  noSortSpace ? (QStringList{u"3"_qs, u"1"_qs, u"4"_qs, u"2"_qs}) : (QStringList{u"2"_qs, u"3"_qs, u"1"_qs, u"4"_qs}));
         f.grid.SortByColumn(1, 1, GeneralGridModel::kDescending);
-        EXPECT_EQ(f.links(), noSortSpace ? (QStringList{u"4"_qs, u"1"_qs, u"3"_qs, u"2"_qs})
-                                         : (QStringList{u"4"_qs, u"1"_qs, u"3"_qs, u"2"_qs}));
+        EXPECT_EQ(f.links(),
+                  noSortSpace ? (QStringList{u"4"_qs, u"1"_qs, u"3"_qs, u"2"_qs}) : (QStringList{u"4"_qs, u"1"_qs, u"3"_qs, u"2"_qs}));
     }
 }
 

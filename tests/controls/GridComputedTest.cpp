@@ -38,9 +38,9 @@ TEST(GridFormula, PrecedenceOperandsAndDivisionByZero)
         {u"金额/数量", u"3.3333"},
         {u"金额/成本金额*0", u"0"},
         {u"金额*0.5", u"5"},
-        {u"金额*0", u"0"},          // "0" is read as a caption: kind 184, empty here
-        {u"金额/不存在", u"0"},      // an unknown caption reads kind 184: division by zero gives 0
-        {u"-金额", u"-10"},          // an empty first operand is a caption (kind 184, 0)
+        {u"金额*0", u"0"},      // "0" is read as a caption: kind 184, empty here
+        {u"金额/不存在", u"0"}, // an unknown caption reads kind 184: division by zero gives 0
+        {u"-金额", u"-10"},     // an empty first operand is a caption (kind 184, 0)
         {u" 金额 + 税额 ", u"12"},
         {u"金额+", u"10"},
     };
@@ -65,14 +65,13 @@ TEST(GridFormula, MixedUnitsAndDates)
         const char16_t* text;
     };
     const Case cases[] = {
-        {12, 25, u"2箱1个"}, {12, -25, u"-2箱1个"}, {12, 24, u"2箱"},   {12, 5, u"5个"},
+        {12, 25, u"2箱1个"}, {12, -25, u"-2箱1个"}, {12, 24, u"2箱"},         {12, 5, u"5个"},
         {1, -25, u"-25"},    {0, 7.5, u"7.5"},      {0.5, 2.25, u"2个0.5箱"}, {1.2, 2.4, u"2箱"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MixedUnitText(u"个", u"箱", c.rate, c.qty), QStringView(c.text)) << c.rate << " " << c.qty;
     // 单位 6, 辅助单位 7, 数量 311, 单位关系 11.
-    EXPECT_EQ(eval(u"MZW:单位;辅助单位;数量;单位关系", {{6, u"个"_qs}, {7, u"箱"_qs}, {311, u"-25"_qs}, {11, u"12"_qs}}),
-              u"-2箱1个");
+    EXPECT_EQ(eval(u"MZW:单位;辅助单位;数量;单位关系", {{6, u"个"_qs}, {7, u"箱"_qs}, {311, u"-25"_qs}, {11, u"12"_qs}}), u"-2箱1个");
 
     auto date = [](QStringView expression, std::map<int, QString> row) {
         return GridDateFormula(expression).evaluate([&row](int kind) { return QStringView(row[kind]); });
@@ -89,7 +88,7 @@ TEST(GeneralGrid, ComputedColumnsFillTheDataRows)
 {
     GridFixture f;
     f.grid.FieldListCalc() = {u"利润额;销售金额-成本金额"_qs, u"到期日期;生产日期+有效期"_qs, u"应收超额;金额-销售金额"_qs,
-                              u"销售比重;销售金额"_qs, u"利润比重;成本金额"_qs, u"没有分号"_qs};
+                              u"销售比重;销售金额"_qs,        u"利润比重;成本金额"_qs,        u"没有分号"_qs};
     f.show({u"销售金额"_qs, u"成本金额"_qs, u"利润额"_qs, u"到期日期"_qs, u"应收超额"_qs, u"销售比重"_qs},
            {u"销售金额"_qs, u"成本金额"_qs, u"生产日期"_qs, u"有效期"_qs, u"金额"_qs},
            {{u"100"_qs, u"60"_qs, u"2004-01-30"_qs, u"5"_qs, u"150"_qs}, {u"300"_qs, u"-60"_qs, u""_qs, u"5"_qs, u"10"_qs}});

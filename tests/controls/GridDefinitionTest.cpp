@@ -51,8 +51,7 @@ TEST(FieldDefinition, LinesGiveCaptionDisplayFlagsAndKind)
 
 TEST(FieldDefinition, GroupMarksNumberRunsOfLines)
 {
-    const auto defs = parseFieldDefinitions({u"商品编号#1"_qs, u"商品全名#1"_qs, u"数量#2"_qs, u"单价"_qs, u"金额"_qs,
-                                             u"税额#2"_qs},
+    const auto defs = parseFieldDefinitions({u"商品编号#1"_qs, u"商品全名#1"_qs, u"数量#2"_qs, u"单价"_qs, u"金额"_qs, u"税额#2"_qs},
                                             grid::CatalogueGrid::List, {});
     std::vector<int> groups;
     for (const auto& d : defs)
@@ -150,8 +149,7 @@ TEST(GeneralGrid, UnknownCaptionIsReportedWhenAskedAndSharesKind184)
 TEST(GeneralGrid, LoadFromDataSetMapsFieldsAndConvertsValues)
 {
     GridFixture f;
-    f.grid.FieldListNameVs() = {u"金额;DTOTAL  "_qs, u"生产日期;made"_qs, u"是否;flag"_qs, u"数量;qty"_qs,
-                                u"单价;price"_qs};
+    f.grid.FieldListNameVs() = {u"金额;DTOTAL  "_qs, u"生产日期;made"_qs, u"是否;flag"_qs, u"数量;qty"_qs, u"单价;price"_qs};
     f.grid.FieldListAll() = {u"金额"_qs, u"生产日期"_qs, u"是否"_qs, u"红冲"_qs, u"数量"_qs, u"单价"_qs};
     DataPacket p({{u"dTotal"_qs, FieldType::Decimal, 0, 18, 4},
                   {u"made"_qs, FieldType::DateTime},
@@ -159,8 +157,7 @@ TEST(GeneralGrid, LoadFromDataSetMapsFieldsAndConvertsValues)
                   {u"红冲"_qs, FieldType::String, 1},
                   {u"qty"_qs, FieldType::Float},
                   {u"price"_qs, FieldType::Boolean}});
-    p.appendRow({QVariant::fromValue(Decimal(125000, 4)), QDateTime(QDate(2004, 1, 5), QTime(13, 20)), 2, u"T"_qs,
-                 0.1 + 0.2, true});
+    p.appendRow({QVariant::fromValue(Decimal(125000, 4)), QDateTime(QDate(2004, 1, 5), QTime(13, 20)), 2, u"T"_qs, 0.1 + 0.2, true});
     p.appendRow({QVariant(), QVariant(), 0, u"F"_qs, 3.0, false});
     f.grid.LoadFromDataSet(p);
     f.grid.ApplyFieldList();

@@ -32,8 +32,8 @@ struct GridWidget {
         grid.resize(600, 300);
         grid.Model().SetNoteFileName(u"frmWidget.grid"_qs);
         grid.FieldListAll() = {u"行号"_qs, u"商品全名"_qs, u"数量"_qs, u"金额"_qs, u"是否"_qs};
-        grid.LoadFromDataSet(test::textPacket({u"商品全名"_qs, u"数量"_qs, u"金额"_qs},
-                                              {{u"乙"_qs, u"2"_qs, u"10"_qs}, {u"甲"_qs, u"1"_qs, u"20"_qs}}));
+        grid.LoadFromDataSet(
+            test::textPacket({u"商品全名"_qs, u"数量"_qs, u"金额"_qs}, {{u"乙"_qs, u"2"_qs, u"10"_qs}, {u"甲"_qs, u"1"_qs, u"20"_qs}}));
         grid.Model().SetNeedTotalRow(true);
         grid.ApplyFieldList();
         grid.show();
@@ -41,10 +41,7 @@ struct GridWidget {
     }
     QHeaderView* header() { return grid.InnerGrid()->horizontalHeader(); }
     QPoint headerPoint(int col) { return QPoint(header()->sectionViewportPosition(col) + 10, header()->height() / 2); }
-    QPoint cellPoint(int row, int col)
-    {
-        return grid.InnerGrid()->visualRect(grid.TableModel().index(row - 1, col)).center();
-    }
+    QPoint cellPoint(int row, int col) { return grid.InnerGrid()->visualRect(grid.TableModel().index(row - 1, col)).center(); }
 };
 
 } // namespace
@@ -209,8 +206,7 @@ TEST(QmxDoubleGrid, HeadBarFollowsTheBody)
     g.resize(500, 200);
     g.SetAllColCount(5);
     g.SetVisibleColCount(5);
-    g.SetFieldName({u"行号##行号"_qs, u"收入数@@numy##a"_qs, u"收入额@@numy##b"_qs, u"发出数@@numy##c"_qs,
-                    u"发出额@@numy##d"_qs});
+    g.SetFieldName({u"行号##行号"_qs, u"收入数@@numy##a"_qs, u"收入额@@numy##b"_qs, u"发出数@@numy##c"_qs, u"发出额@@numy##d"_qs});
     g.SetHeadVisible(true);
     g.SetBarColCount(2);
     g.SetColToCol({u"1,2#收入"_qs, u"3,4#发出"_qs});

@@ -197,10 +197,7 @@ TEST(GeneralGridLayout, DamagedShortOrForeignSlotsLeaveTheDefaultLayout)
     EXPECT_EQ(damaged([&](QByteArray& b) { qToLittleEndian<qint32>(39, b.data() + 256); }), defaults)
         << "a record of another grid kind under the same key";
     EXPECT_EQ(damaged([&](QByteArray& b) { b[260 + 256 * 4 + 4] = char(250); }), defaults) << "a string longer than its field";
-    EXPECT_EQ(damaged([&](QByteArray& b) {
-                  b.replace(264 + 256 * 4, 9, QByteArray(1, char(8)) + cp936::encode(u"单位全名"));
-              }),
-              defaults)
+    EXPECT_EQ(damaged([&](QByteArray& b) { b.replace(264 + 256 * 4, 9, QByteArray(1, char(8)) + cp936::encode(u"单位全名")); }), defaults)
         << "an all-columns list naming another column";
     EXPECT_EQ(damaged([&](QByteArray& b) { b = QByteArray(); }), defaults);
 }

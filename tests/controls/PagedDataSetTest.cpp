@@ -41,8 +41,8 @@ TEST_P(PagedDataSetServer, ReadsThePagesItShowsAndKeepsABoundedNumber)
 
     // The whole result in one fetch, to compare with.
     c->call(u"OpenProc", versionOne());
-    const DataPacket all = c->call(u"AS_GetRecords", {u"pv_sp_Open"_qs, -1, QVariant(), 0, QString(), QVariant(), QVariant()})
-                               .result.value<DataPacket>();
+    const DataPacket all =
+        c->call(u"AS_GetRecords", {u"pv_sp_Open"_qs, -1, QVariant(), 0, QString(), QVariant(), QVariant()}).result.value<DataPacket>();
     ASSERT_EQ(all.rowCount(), 149);
 
     c->call(u"OpenProc", versionOne());
@@ -82,9 +82,11 @@ TEST_P(PagedDataSetServer, APagedListGridShowsWhatTheWholeGridShows)
 {
     constexpr int kEvents = 230;
     for (int i = 0; i < kEvents; ++i)
-        c->call(u"ExecuteProc", {u"Jb_HQ_RZ"_qs, QVariantList{QVariantList{u"@cMode"_qs, u"I"_qs}, QVariantList{u"@zdy1"_qs, QStringLiteral("pc-%1").arg(i % 7)},
-                                                              QVariantList{u"@szStrings"_qs, QStringLiteral("事件 %1").arg(i)}},
-                                 QVariant()});
+        c->call(u"ExecuteProc",
+                {u"Jb_HQ_RZ"_qs,
+                 QVariantList{QVariantList{u"@cMode"_qs, u"I"_qs}, QVariantList{u"@zdy1"_qs, QStringLiteral("pc-%1").arg(i % 7)},
+                              QVariantList{u"@szStrings"_qs, QStringLiteral("事件 %1").arg(i)}},
+                 QVariant()});
     const QVariantList listing{u"Jb_HQ_RZ"_qs, QVariantList{QVariantList{u"@cMode"_qs, u"R"_qs}}};
     const auto define = [](GeneralGridModel& g) {
         g.FieldListAll() = {u"行号"_qs, u"职员全名"_qs, u"摘要"_qs, u"备注"_qs, u"金额"_qs, u"税额"_qs, u"单价"_qs};
@@ -95,8 +97,8 @@ TEST_P(PagedDataSetServer, APagedListGridShowsWhatTheWholeGridShows)
     };
 
     c->call(u"OpenProc", listing);
-    const DataPacket all = c->call(u"AS_GetRecords", {u"pv_sp_Open"_qs, -1, QVariant(), 0, QString(), QVariant(), QVariant()})
-                               .result.value<DataPacket>();
+    const DataPacket all =
+        c->call(u"AS_GetRecords", {u"pv_sp_Open"_qs, -1, QVariant(), 0, QString(), QVariant(), QVariant()}).result.value<DataPacket>();
     ASSERT_GE(all.rowCount(), kEvents);
     TGeneralGrid whole;
     define(whole.Model());
@@ -104,7 +106,8 @@ TEST_P(PagedDataSetServer, APagedListGridShowsWhatTheWholeGridShows)
     whole.ApplyFieldList();
 
     c->call(u"OpenProc", listing);
-    auto rows = std::make_shared<PagedDataSet>([&](QStringView m, const QVariantList& a) { return c->call(m, a); }, u"pv_sp_Open"_qs, 20, 2);
+    auto rows = std::make_shared<PagedDataSet>([&](QStringView m, const QVariantList& a) { return c->call(m, a); }, u"pv_sp_Open"_qs, 20,
+                                               2);
     rows->open();
     TGeneralGrid paged;
     define(paged.Model());

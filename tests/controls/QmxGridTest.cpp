@@ -195,8 +195,8 @@ TEST(QmxGrid, LayoutSlot)
 TEST(ColumnSetupList, MovesTogglesAndRenames)
 {
     auto row = [](int n, const char* fixed, const char* shown, int group) {
-        return ColumnSetupList::Row{QString::number(n), QStringLiteral("c%1").arg(n), QStringLiteral("d%1").arg(n),
-                                    QString::fromLatin1(fixed), QString::fromLatin1(shown), QString::number(n),
+        return ColumnSetupList::Row{QString::number(n),         QStringLiteral("c%1").arg(n), QStringLiteral("d%1").arg(n),
+                                    QString::fromLatin1(fixed), QString::fromLatin1(shown),   QString::number(n),
                                     QString::number(group)};
     };
     ColumnSetupList list;

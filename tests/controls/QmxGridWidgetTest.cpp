@@ -75,12 +75,10 @@ TEST(QmxGridGeometry, MouseColumnSkipsSizingEdgesAndScrolledColumns)
         int col;
     };
     const Case cases[] = {
-        {1, 5, 0, -1},   // on the top edge: not in the heading row
-        {1, 5, 20, -1},  // below it
-        {1, 1, 5, 0},    {1, 38, 5, 0},
-        {1, 39, 5, -1},  // the sizing edge of column 0
-        {1, 42, 5, 1},   {1, 103, 5, 1}, {1, 107, 5, 2},
-        {3, 50, 5, 3},   // columns 1 and 2 are scrolled away
+        {1, 5, 0, -1},                                                  // on the top edge: not in the heading row
+        {1, 5, 20, -1},                                                 // below it
+        {1, 1, 5, 0},    {1, 38, 5, 0},  {1, 39, 5, -1},                // the sizing edge of column 0
+        {1, 42, 5, 1},   {1, 103, 5, 1}, {1, 107, 5, 2}, {3, 50, 5, 3}, // columns 1 and 2 are scrolled away
         {1, 400, 5, -1},
     };
     for (const Case& c : cases)
@@ -274,8 +272,9 @@ TEST(QmxDoubleGrid, SettingsAndReadersReachTheBody)
     w.body().Model().SetRowFont(1, clRed);
     EXPECT_EQ(w.g.GetRowFont(1), clRed);
 
-    EXPECT_EQ(w.g.Options(), GridOptions(GridOption::goFixedVertLine | GridOption::goFixedHorzLine | GridOption::goVertLine
-                                         | GridOption::goHorzLine | GridOption::goRangeSelect | GridOption::goColSizing));
+    EXPECT_EQ(w.g.Options(),
+              GridOptions(GridOption::goFixedVertLine | GridOption::goFixedHorzLine | GridOption::goVertLine | GridOption::goHorzLine
+                          | GridOption::goRangeSelect | GridOption::goColSizing));
     w.g.SetOptions(GridOption::goVertLine | GridOption::goRowSelect);
     EXPECT_EQ(w.body().Options(), GridOptions(GridOption::goVertLine | GridOption::goRowSelect));
     EXPECT_EQ(w.body().selectionBehavior(), QAbstractItemView::SelectRows);
@@ -302,8 +301,10 @@ TEST(CellGridRoutines, ServeEveryGridOfTheProgram)
     qmx.Model().SetLayoutFile(dir.file(u"xtconfig.dat"_qs));
     qmx.Model().SetAllColCount(3);
     qmx.Model().SetVisibleColCount(3);
-    const QStringList rows[] = {{u"0"_qs, u"编号"_qs, u"名称"_qs}, {u"1"_qs, u" A1 "_qs, u"甲"_qs},
-                                {u"2"_qs, u"B2"_qs, u"乙"_qs}, {u"3"_qs, u"A1"_qs, u"丙"_qs}};
+    const QStringList rows[] = {{u"0"_qs, u"编号"_qs, u"名称"_qs},
+                                {u"1"_qs, u" A1 "_qs, u"甲"_qs},
+                                {u"2"_qs, u"B2"_qs, u"乙"_qs},
+                                {u"3"_qs, u"A1"_qs, u"丙"_qs}};
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c)
             qmx.Model().SetDataCell(c, r, rows[r][c]);
@@ -320,8 +321,8 @@ TEST(CellGridRoutines, ServeEveryGridOfTheProgram)
     TGeneralGrid general;
     general.Model().SetLayoutFile(dir.file(u"xtconfig2.dat"_qs));
     general.FieldListAll() = {u"行号"_qs, u"商品编号"_qs, u"商品全名"_qs};
-    general.LoadFromDataSet(test::textPacket({u"商品编号"_qs, u"商品全名"_qs},
-                                             {{u" A1 "_qs, u"甲"_qs}, {u"B2"_qs, u"乙"_qs}, {u"A1"_qs, u"丙"_qs}}));
+    general.LoadFromDataSet(
+        test::textPacket({u"商品编号"_qs, u"商品全名"_qs}, {{u" A1 "_qs, u"甲"_qs}, {u"B2"_qs, u"乙"_qs}, {u"A1"_qs, u"丙"_qs}}));
     general.ApplyFieldList();
 
     struct Grid {

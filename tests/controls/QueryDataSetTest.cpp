@@ -56,11 +56,11 @@ TEST(TQueryDataSet, NewDataSetDefaults)
     TQueryDataSet ds;
     EXPECT_EQ(ds.FetchType(), TFetchType::ftDataSet);
     EXPECT_EQ(ds.ProviderName(), u"DataSetProvider");
-    const QStringList names{u"AType"_qs, u"BType"_qs, u"EType"_qs, u"KType"_qs, u"PType"_qs, u"ZType"_qs, u"DType"_qs,
-                            u"Period"_qs, u"PeriodID"_qs};
+    const QStringList names{u"AType"_qs, u"BType"_qs, u"EType"_qs,  u"KType"_qs,   u"PType"_qs,
+                            u"ZType"_qs, u"DType"_qs, u"Period"_qs, u"PeriodID"_qs};
     const QStringList procedures{u"proc_GetATypeName"_qs, u"proc_GetBTypeName"_qs, u"Proc_GetETypeName"_qs,
                                  u"Proc_GetKtypeName"_qs, u"proc_GetPTypeName"_qs, u"proc_GetZTypeName"_qs,
-                                 u"proc_GetDTypeName"_qs, u"proc_GetPeriod"_qs, u"proc_GetPeriodID"_qs};
+                                 u"proc_GetDTypeName"_qs, u"proc_GetPeriod"_qs,    u"proc_GetPeriodID"_qs};
     ASSERT_EQ(ds.TypesSet().Count(), 9);
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(ds.TypesSet().Items(i).Name(), names[i]);
@@ -87,9 +87,8 @@ TEST(TQueryDataSet, NewDataSetDefaults)
 TEST(TQueryDataSet, RequestsCarryOwnerDataAndParameterPackets)
 {
     FakeServer server;
-    const QVariant serverParams = packet({{u"@RETURN_VALUE"_qs, 0, 3, 4},
-                                          {u"@szName"_qs, u"VERSION2"_qs, 1, 1},
-                                          {u"@szReturn"_qs, u"8800"_qs, 1, 3}});
+    const QVariant serverParams = packet(
+        {{u"@RETURN_VALUE"_qs, 0, 3, 4}, {u"@szName"_qs, u"VERSION2"_qs, 1, 1}, {u"@szReturn"_qs, u"8800"_qs, 1, 3}});
     DataPacket rows({{u"name"_qs, FieldType::String, 20}});
     rows.appendRow({u"甲"_qs});
     server.answer = [&](const QString& m, const QVariantList& a) {

@@ -30,10 +30,7 @@ protected:
         m_engine = Engine::create(settings);
         m_master = m_engine->connect(QStringLiteral("master"));
     }
-    void TearDown() override
-    {
-        m_master.reset();
-    }
+    void TearDown() override { m_master.reset(); }
     test::TempDir m_dir;
     std::unique_ptr<test::AccountSetFixture> m_ownMaster;
     std::unique_ptr<Engine> m_engine;
@@ -68,11 +65,22 @@ TEST_P(AccountSetListTest, InstallingTwiceKeepsTheRows)
 
 TEST_P(AccountSetListTest, AccountSetNamesMayBeChineseButNeverPaths)
 {
-    struct Case { const char16_t* name; bool ok; };
+    struct Case {
+        const char16_t* name;
+        bool ok;
+    };
     const Case cases[] = {
-        {u"演示账套", true}, {u"shop_2026", true}, {u"_x", true},
-        {u"2026shop", false}, {u"a/b", false}, {u"..", false}, {u"a b", false}, {u"a\"b", false},
-        {u"a-b", false}, {u"", false}, {u"一二三四五六七八九十一二三四五六七八九十一二三", false}, // over 63 bytes
+        {u"演示账套", true},
+        {u"shop_2026", true},
+        {u"_x", true},
+        {u"2026shop", false},
+        {u"a/b", false},
+        {u"..", false},
+        {u"a b", false},
+        {u"a\"b", false},
+        {u"a-b", false},
+        {u"", false},
+        {u"一二三四五六七八九十一二三四五六七八九十一二三", false}, // over 63 bytes
     };
     for (const Case& c : cases)
         EXPECT_EQ(Engine::isValidDatabaseName(QString::fromUtf16(c.name)), c.ok) << QString::fromUtf16(c.name).toStdString();

@@ -75,7 +75,10 @@ TEST_P(BackupRestoreTest, ADamagedOrForeignFileIsRefusedAndNothingChanges)
     QFile in(good);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     const QByteArray bytes = in.readAll();
-    struct Case { const char* name; QByteArray content; };
+    struct Case {
+        const char* name;
+        QByteArray content;
+    };
     const Case cases[] = {
         {"empty", QByteArray()},
         {"text", QByteArray("not a backup at all")},

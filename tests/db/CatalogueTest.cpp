@@ -12,11 +12,13 @@ using namespace ledra::db;
 
 TEST(ProcedureCatalogue, NamesMatchIgnoringCaseSuffixAndOwner)
 {
-    struct Case { const char* name; const char* normal; };
+    struct Case {
+        const char* name;
+        const char* normal;
+    };
     const Case cases[] = {
-        {"GetSysValue;1", "getsysvalue"}, {"dbo.Suc_HC;1", "suc_hc"}, {"[dbo].x;12", "x"},
-        {"Xt_JC_Password", "xt_jc_password"}, {"  ExecSQL ", "execsql"}, {"odd;name", "odd;name"},
-        {"DBO.P;1", "p"},
+        {"GetSysValue;1", "getsysvalue"}, {"dbo.Suc_HC;1", "suc_hc"}, {"[dbo].x;12", "x"}, {"Xt_JC_Password", "xt_jc_password"},
+        {"  ExecSQL ", "execsql"},        {"odd;name", "odd;name"},   {"DBO.P;1", "p"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ProcedureCatalogue::normalizedName(QString::fromLatin1(c.name)), QString::fromLatin1(c.normal)) << c.name;
@@ -48,8 +50,8 @@ TEST(ProcedureCall, ParametersAreFoundInAnyOrderAndCase)
     for (int i = 1; i <= 5; ++i)
         call.setValueAt(i, i * 10);
     const std::pair<const char16_t*, qint64> reads[] = {
-        {u"@a", 10}, {u"@bb", 20}, {u"@c", 30}, {u"@e", 50}, {u"@dd", 40}, {u"@a", 10}, {u"@A", 10},
-        {u"@BB", 20}, {u"@e", 50}, {u"@E", 50}, {u"@c", 30}, {u"@dd", 40}, {u"@RETURN_VALUE", 0},
+        {u"@a", 10},  {u"@bb", 20}, {u"@c", 30}, {u"@e", 50}, {u"@dd", 40}, {u"@a", 10},           {u"@A", 10},
+        {u"@BB", 20}, {u"@e", 50},  {u"@E", 50}, {u"@c", 30}, {u"@dd", 40}, {u"@RETURN_VALUE", 0},
     };
     for (const auto& [name, value] : reads)
         EXPECT_EQ(call.integer(QStringView(name)), value) << QString::fromUtf16(name).toStdString();
@@ -63,7 +65,10 @@ TEST(ProcedureCall, ParametersAreFoundInAnyOrderAndCase)
 TEST(StatementCatalogue, OptionalPartsNeedEveryValue)
 {
     const QString sql = QStringLiteral("SELECT * FROM t WHERE 1 = 1[[ AND a = :a]][[ AND b BETWEEN :b1 AND :b2]] ORDER BY x::text");
-    struct Case { QVariantHash values; const char* text; };
+    struct Case {
+        QVariantHash values;
+        const char* text;
+    };
     const Case cases[] = {
         {{}, "SELECT * FROM t WHERE 1 = 1 ORDER BY x::text"},
         {{{"A", 1}}, "SELECT * FROM t WHERE 1 = 1 AND a = :a ORDER BY x::text"},
@@ -82,7 +87,8 @@ TEST(StatementCatalogue, OptionalPartsNeedEveryValue)
 
 TEST(SchemaScripts, SplitAtStatementEndsAndApplyTheDialect)
 {
-    const QStringList parts = splitSchemaScript(QStringLiteral("-- comment\nCREATE TABLE a (x INT);\n\nINSERT INTO a\nVALUES (1);\nSELECT 1"));
+    const QStringList parts = splitSchemaScript(
+        QStringLiteral("-- comment\nCREATE TABLE a (x INT);\n\nINSERT INTO a\nVALUES (1);\nSELECT 1"));
     EXPECT_EQ(parts, QStringList({"CREATE TABLE a (x INT)", "INSERT INTO a\nVALUES (1)", "SELECT 1"}));
     EXPECT_TRUE(applyDialect(QStringLiteral("id {{ID}}"), EngineKind::Postgres).contains(u"IDENTITY"));
     EXPECT_TRUE(applyDialect(QStringLiteral("id {{ID}}"), EngineKind::Sqlite).contains(u"AUTOINCREMENT"));

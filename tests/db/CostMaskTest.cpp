@@ -16,9 +16,12 @@ namespace {
 
 DataPacket costRows()
 {
-    DataPacket p({{QStringLiteral("name"), FieldType::String, 20}, {QStringLiteral("total"), FieldType::Decimal, 0, 18, 4},
-                  {QStringLiteral("price"), FieldType::Float}, {QStringLiteral("date"), FieldType::Date},
-                  {QStringLiteral("note"), FieldType::String, 20}, {QStringLiteral("qty"), FieldType::Integer}});
+    DataPacket p({{QStringLiteral("name"), FieldType::String, 20},
+                  {QStringLiteral("total"), FieldType::Decimal, 0, 18, 4},
+                  {QStringLiteral("price"), FieldType::Float},
+                  {QStringLiteral("date"), FieldType::Date},
+                  {QStringLiteral("note"), FieldType::String, 20},
+                  {QStringLiteral("qty"), FieldType::Integer}});
     p.appendRow({QStringLiteral("A1"), QVariant::fromValue(Decimal(25200, 4)), 8.4, QDate(2027, 1, 31), QStringLiteral("last"), 3});
     p.appendRow({QStringLiteral("A2"), QVariant(), QVariant(), QVariant(), QVariant(), 2});
     p.appendRow({QString(), QVariant::fromValue(Decimal(-18000, 4)), 9.0, QDate(2026, 12, 1), QStringLiteral("最近进价"), 1});
@@ -28,8 +31,9 @@ DataPacket costRows()
 TEST(CostMask, MasksEveryCellOfTheCostColumnsToNothingOfItsKind)
 {
     const DataPacket rows = costRows();
-    const DataPacket masked = db::maskCostColumns(rows, {QStringLiteral("TOTAL"), QStringLiteral("price"), QStringLiteral("date"),
-                                                         QStringLiteral("note"), QStringLiteral("missing")});
+    const DataPacket masked = db::maskCostColumns(rows,
+                                                  {QStringLiteral("TOTAL"), QStringLiteral("price"), QStringLiteral("date"),
+                                                   QStringLiteral("note"), QStringLiteral("missing")});
     ASSERT_EQ(masked.rowCount(), 3);
     ASSERT_EQ(masked.fields().size(), rows.fields().size());
     for (const qsizetype r : {0, 2}) {

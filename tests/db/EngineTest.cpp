@@ -77,7 +77,12 @@ TEST_P(EngineTest, TransactionsNestAndRollBack)
     setValue(QStringLiteral("b"));
     c->rollbackTransaction(); // back to "a"
     EXPECT_EQ(systemValue(*c, QStringLiteral("VERSION2")), "a");
-    EXPECT_THROW(inTransaction(*c, [&] { setValue(QStringLiteral("c")); throw DbError(QStringLiteral("stop")); }), DbError);
+    EXPECT_THROW(inTransaction(*c,
+                               [&] {
+                                   setValue(QStringLiteral("c"));
+                                   throw DbError(QStringLiteral("stop"));
+                               }),
+                 DbError);
     EXPECT_EQ(systemValue(*c, QStringLiteral("VERSION2")), "a");
     EXPECT_EQ(c->transactionLevel(), 1);
     c->commitTransaction();
@@ -134,15 +139,36 @@ TEST_P(EngineTest, ResultRowsReadIntoAPacketFromWhereTheCallerStands)
     c->execute(QStringLiteral("CREATE TEMPORARY TABLE cells (n INTEGER, total BIGINT, name VARCHAR(20), x DOUBLE PRECISION, "
                               "flag SMALLINT, day VARCHAR(10), num VARCHAR(10))"));
     const QString insert = QStringLiteral("INSERT INTO cells VALUES (:n, :t, :name, :x, :f, :d, :num)");
-    SqlQuery(*c, insert).bind("n", 1).bind("t", qlonglong(12345600)).bind("name", "商品甲").bind("x", 2.5).bind("f", 1)
-        .bind("d", "2026-03-05").bind("num", "7").exec();
-    SqlQuery(*c, insert).bind("n", 2).bind("t", QVariant()).bind("name", QVariant()).bind("x", QVariant()).bind("f", QVariant())
-        .bind("d", QVariant()).bind("num", QVariant()).exec();
-    SqlQuery(*c, insert).bind("n", 3).bind("t", qlonglong(-5)).bind("name", "").bind("x", -0.125).bind("f", 0)
-        .bind("d", "1999-12-31").bind("num", "-42").exec();
-    const QList<FieldInfo> fields{{"n", FieldType::Integer},    {"total", FieldType::Decimal, 0, 18, 4},
+    SqlQuery(*c, insert)
+        .bind("n", 1)
+        .bind("t", qlonglong(12345600))
+        .bind("name", "商品甲")
+        .bind("x", 2.5)
+        .bind("f", 1)
+        .bind("d", "2026-03-05")
+        .bind("num", "7")
+        .exec();
+    SqlQuery(*c, insert)
+        .bind("n", 2)
+        .bind("t", QVariant())
+        .bind("name", QVariant())
+        .bind("x", QVariant())
+        .bind("f", QVariant())
+        .bind("d", QVariant())
+        .bind("num", QVariant())
+        .exec();
+    SqlQuery(*c, insert)
+        .bind("n", 3)
+        .bind("t", qlonglong(-5))
+        .bind("name", "")
+        .bind("x", -0.125)
+        .bind("f", 0)
+        .bind("d", "1999-12-31")
+        .bind("num", "-42")
+        .exec();
+    const QList<FieldInfo> fields{{"n", FieldType::Integer},       {"total", FieldType::Decimal, 0, 18, 4},
                                   {"name", FieldType::String, 20}, {"x", FieldType::Float},
-                                  {"flag", FieldType::Boolean},   {"day", FieldType::Date},
+                                  {"flag", FieldType::Boolean},    {"day", FieldType::Date},
                                   {"num", FieldType::LargeInt}};
     const QString select = QStringLiteral("SELECT n, total, name, x, flag, day, num FROM cells ORDER BY n");
 
@@ -226,9 +252,9 @@ TEST_P(EngineTest, CellsReadIntoAPacketAsTheirVariantsConvert)
         q.exec();
     }
     const QString select = QStringLiteral("SELECT i, x, t, d, day FROM mixed ORDER BY k");
-    for (const FieldType type : {FieldType::String, FieldType::Memo, FieldType::Integer, FieldType::LargeInt, FieldType::SmallInt,
-                                 FieldType::Float, FieldType::Decimal, FieldType::Currency, FieldType::Boolean, FieldType::Date,
-                                 FieldType::Blob}) {
+    for (const FieldType type :
+         {FieldType::String, FieldType::Memo, FieldType::Integer, FieldType::LargeInt, FieldType::SmallInt, FieldType::Float,
+          FieldType::Decimal, FieldType::Currency, FieldType::Boolean, FieldType::Date, FieldType::Blob}) {
         SCOPED_TRACE(int(type));
         // One more field than the result has columns: its cells are empty.
         QList<FieldInfo> fields;
@@ -303,13 +329,13 @@ TEST_P(EngineTest, BoundValuesComeBackAsBoundAndStayBound)
     EXPECT_EQ(all.value(0).toLongLong(), 6);
 
     // The second row overflows: the read fails instead of ending after one row.
-    SqlQuery failing(*c, QStringLiteral("SELECT abs(v) FROM (SELECT CAST(1 AS BIGINT) AS v UNION ALL "
-                                        "SELECT -9223372036854775807 - 1) t"));
+    SqlQuery failing(*c,
+                     QStringLiteral("SELECT abs(v) FROM (SELECT CAST(1 AS BIGINT) AS v UNION ALL "
+                                    "SELECT -9223372036854775807 - 1) t"));
     EXPECT_THROW(
         {
             failing.exec();
-            while (failing.next()) {
-            }
+            while (failing.next()) {}
         },
         DbError);
 }
@@ -328,11 +354,16 @@ TEST_P(EngineTest, TypedBindsStoreWhatTheVariantBindStores)
         QVariant value;
     };
     const QList<Case> cases{
-        {Kind::Integer, QVariant(qlonglong(9007199254740993LL))}, {Kind::Integer, QVariant(qlonglong(-1))},
-        {Kind::Integer, QVariant(qlonglong(0))},                  {Kind::Text, QVariant(QStringLiteral("仓库 Ä-1 一个较长的名称"))},
-        {Kind::Text, QVariant(QStringLiteral("ab"))},             {Kind::Text, QVariant(QStringLiteral(""))},
-        {Kind::Text, QVariant(QString())},                        {Kind::Text, QVariant(QStringLiteral("a much longer plain text"))},
-        {Kind::Text, QVariant(QStringLiteral("é"))},              {Kind::Real, QVariant(-0.125)},
+        {Kind::Integer, QVariant(qlonglong(9007199254740993LL))},
+        {Kind::Integer, QVariant(qlonglong(-1))},
+        {Kind::Integer, QVariant(qlonglong(0))},
+        {Kind::Text, QVariant(QStringLiteral("仓库 Ä-1 一个较长的名称"))},
+        {Kind::Text, QVariant(QStringLiteral("ab"))},
+        {Kind::Text, QVariant(QStringLiteral(""))},
+        {Kind::Text, QVariant(QString())},
+        {Kind::Text, QVariant(QStringLiteral("a much longer plain text"))},
+        {Kind::Text, QVariant(QStringLiteral("é"))},
+        {Kind::Real, QVariant(-0.125)},
         {Kind::Null, QVariant()},
     };
     const QString column[] = {QStringLiteral("n"), QStringLiteral("t"), QStringLiteral("x"), QStringLiteral("n")};
@@ -344,15 +375,24 @@ TEST_P(EngineTest, TypedBindsStoreWhatTheVariantBindStores)
         SqlQuery typed(*c, insert);
         typed.bindInteger(QStringLiteral("k"), i).bindInteger(QStringLiteral("how"), 1);
         switch (k.kind) {
-        case Kind::Integer: typed.bindInteger(QStringLiteral("v"), k.value.toLongLong()); break;
-        case Kind::Text: typed.bindText(QStringLiteral("v"), k.value.toString()); break;
-        case Kind::Real: typed.bindReal(QStringLiteral("v"), k.value.toDouble()); break;
-        case Kind::Null: typed.bindNull(QStringLiteral("v")); break;
+        case Kind::Integer:
+            typed.bindInteger(QStringLiteral("v"), k.value.toLongLong());
+            break;
+        case Kind::Text:
+            typed.bindText(QStringLiteral("v"), k.value.toString());
+            break;
+        case Kind::Real:
+            typed.bindReal(QStringLiteral("v"), k.value.toDouble());
+            break;
+        case Kind::Null:
+            typed.bindNull(QStringLiteral("v"));
+            break;
         }
         typed.exec();
     }
-    SqlQuery read(*c, QStringLiteral("SELECT how, n, t, x, CASE WHEN n IS NULL THEN 1 ELSE 0 END, CASE WHEN t IS NULL THEN 1 ELSE 0 END "
-                                     "FROM typed WHERE k = :k ORDER BY how"));
+    SqlQuery read(*c,
+                  QStringLiteral("SELECT how, n, t, x, CASE WHEN n IS NULL THEN 1 ELSE 0 END, CASE WHEN t IS NULL THEN 1 ELSE 0 END "
+                                 "FROM typed WHERE k = :k ORDER BY how"));
     for (int i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
         read.bindInteger(QStringLiteral("k"), i).exec();
@@ -387,8 +427,13 @@ TEST_P(EngineTest, BindsByPositionBindTheNamedParameter)
     c->execute(QStringLiteral("CREATE TEMPORARY TABLE placed (k BIGINT, shared BIGINT, t VARCHAR(80), u VARCHAR(80))"));
     // Positions as SQLite numbers them: k0 1, s 2, t0 3, u0 4, k1 5, t1 6, u1 7.
     const QString insert = QStringLiteral("INSERT INTO placed (k, shared, t, u) VALUES (:k0, :s, :t0, :u0), (:k1, :s, :t1, :u1)");
-    const QStringList texts{QStringLiteral("仓库 Ä-1 一个较长的名称"), QStringLiteral("ab"), QStringLiteral(""), QString(),
-                            QStringLiteral("音符 \U0001D11E 之后"), QString(QChar(0xD800)) + u'x', QStringLiteral("a much longer plain text"),
+    const QStringList texts{QStringLiteral("仓库 Ä-1 一个较长的名称"),
+                            QStringLiteral("ab"),
+                            QStringLiteral(""),
+                            QString(),
+                            QStringLiteral("音符 \U0001D11E 之后"),
+                            QString(QChar(0xD800)) + u'x',
+                            QStringLiteral("a much longer plain text"),
                             QStringLiteral("é")};
     for (int i = 0; i < texts.size(); ++i) {
         SqlQuery q(*c, insert);
@@ -403,7 +448,9 @@ TEST_P(EngineTest, BindsByPositionBindTheNamedParameter)
         // Position 3 under another name than its own binds that name; the
         // position's own name after it binds the position again.
         SqlQuery q(*c, insert);
-        q.bindInteger(1, QStringLiteral("k0"), 100).bindInteger(2, QStringLiteral("s"), 7).bindText(4, QStringLiteral("u0"), QStringLiteral("u"));
+        q.bindInteger(1, QStringLiteral("k0"), 100)
+            .bindInteger(2, QStringLiteral("s"), 7)
+            .bindText(4, QStringLiteral("u0"), QStringLiteral("u"));
         q.bindInteger(5, QStringLiteral("k1"), 101).bindText(6, QStringLiteral("t1"), QStringLiteral("t"));
         q.bindText(3, QStringLiteral("u1"), QStringLiteral("by name")).bindText(3, QStringLiteral("t0"), QStringLiteral("at 3")).exec();
     }
@@ -435,7 +482,8 @@ TEST(MultiRowInsertTest, PositionsAreTheParametersIndexes)
     ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (a, b, c, d)", nullptr, nullptr, nullptr), SQLITE_OK);
     const QStringList columns{QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("c"), QStringLiteral("d")};
-    for (const QStringList& shared : {QStringList{}, QStringList{QStringLiteral("B")}, QStringList{QStringLiteral("a"), QStringLiteral("d")}}) {
+    for (const QStringList& shared :
+         {QStringList{}, QStringList{QStringLiteral("B")}, QStringList{QStringLiteral("a"), QStringLiteral("d")}}) {
         const ledger::MultiRowInsert insert(QStringLiteral("t"), columns, QStringLiteral("ON CONFLICT DO NOTHING"), shared);
         for (const int rows : {1, 2, 7, ledger::MultiRowInsert::kMaxRows}) {
             SCOPED_TRACE(QStringLiteral("%1 %2").arg(shared.join(u','), QString::number(rows)).toStdString());
@@ -518,7 +566,8 @@ TEST_P(EngineTest, MultiRowInsertsBindEachRowsValuesAndRefuseAWrongCount)
     }
     EXPECT_FALSE(read.next());
     c->execute(QStringLiteral("DELETE FROM multi"));
-    EXPECT_THROW(insertRows(*c, insert, 2, [](RowBinder& b, qsizetype) { b << qint64(1) << 7 << QStringLiteral("t") << QStringLiteral("u") << 9; }),
+    EXPECT_THROW(insertRows(*c, insert, 2,
+                            [](RowBinder& b, qsizetype) { b << qint64(1) << 7 << QStringLiteral("t") << QStringLiteral("u") << 9; }),
                  DbError);
     EXPECT_THROW(insertRows(*c, insert, 2, [](RowBinder& b, qsizetype) { b << qint64(1) << 7 << QStringLiteral("t"); }), DbError);
     SqlQuery count(*c, QStringLiteral("SELECT COUNT(*) FROM multi"));

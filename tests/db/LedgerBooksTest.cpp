@@ -53,9 +53,12 @@ protected:
     int writeOpening(const QString& acid, qint64 opening)
     {
         return runProcedure(*c, QStringLiteral("Pz_HQ_QCdata;1"),
-                            {{QStringLiteral("@cMode"), QStringLiteral("W")}, {QStringLiteral("@Acid"), acid},
-                             {QStringLiteral("@TTL00"), moneyText(opening)}, {QStringLiteral("@JF_TTotal"), QStringLiteral("0")},
-                             {QStringLiteral("@DF_TTotal"), QStringLiteral("0")}, {QStringLiteral("@JFDF_T"), QStringLiteral("0")}})
+                            {{QStringLiteral("@cMode"), QStringLiteral("W")},
+                             {QStringLiteral("@Acid"), acid},
+                             {QStringLiteral("@TTL00"), moneyText(opening)},
+                             {QStringLiteral("@JF_TTotal"), QStringLiteral("0")},
+                             {QStringLiteral("@DF_TTotal"), QStringLiteral("0")},
+                             {QStringLiteral("@JFDF_T"), QStringLiteral("0")}})
             ->returnValue();
     }
 
@@ -82,9 +85,12 @@ TEST_P(LedgerBooks, OpeningStepNeedsBalancedOpeningsWithoutProfitAndLoss)
     // 6001 is kept by department: its opening is the department's row.
     auto incomeOpening = [&](const char* mode, qint64 id, qint64 opening) {
         return runProcedure(*c, QStringLiteral("Pz_Qc_ationcz;1"),
-                            {{QStringLiteral("@prm_Mode"), QString::fromLatin1(mode)}, {QStringLiteral("@prm_hsdataid"), id},
-                             {QStringLiteral("@prm_acid"), k6001}, {QStringLiteral("@prm_ddataid"), kD1},
-                             {QStringLiteral("@prm_DF_PR00"), moneyText(opening)}, {QStringLiteral("@prm_AppCode"), 0}})
+                            {{QStringLiteral("@prm_Mode"), QString::fromLatin1(mode)},
+                             {QStringLiteral("@prm_hsdataid"), id},
+                             {QStringLiteral("@prm_acid"), k6001},
+                             {QStringLiteral("@prm_ddataid"), kD1},
+                             {QStringLiteral("@prm_DF_PR00"), moneyText(opening)},
+                             {QStringLiteral("@prm_AppCode"), 0}})
             ->value(u"@prm_AppCode")
             .toInt();
     };
@@ -109,9 +115,12 @@ TEST_P(LedgerBooks, AuxiliaryOpeningRowsAddUpToTheAccount)
     buildLedgerBooks(*c, false);
     auto row = [&](const char* mode, qint64 id, const QString& client, qint64 opening) {
         auto call = runProcedure(*c, QStringLiteral("Pz_Qc_ationcz;1"),
-                                 {{QStringLiteral("@prm_Mode"), QString::fromLatin1(mode)}, {QStringLiteral("@prm_hsdataid"), id},
-                                  {QStringLiteral("@prm_acid"), k1122}, {QStringLiteral("@prm_clientid"), client},
-                                  {QStringLiteral("@prm_JF_PR00"), moneyText(opening)}, {QStringLiteral("@prm_AppCode"), 0}});
+                                 {{QStringLiteral("@prm_Mode"), QString::fromLatin1(mode)},
+                                  {QStringLiteral("@prm_hsdataid"), id},
+                                  {QStringLiteral("@prm_acid"), k1122},
+                                  {QStringLiteral("@prm_clientid"), client},
+                                  {QStringLiteral("@prm_JF_PR00"), moneyText(opening)},
+                                  {QStringLiteral("@prm_AppCode"), 0}});
         return call->value(u"@prm_AppCode").toInt();
     };
     EXPECT_EQ(row("I", 0, kC1, 10000000), 0);
@@ -135,8 +144,11 @@ TEST_P(LedgerBooks, CalendarIsStoredWholeOrNotAtAll)
     buildLedgerBooks(*c, false);
     auto period = [&](const char* mode, int n, const QString& start, const QString& end) {
         return runProcedure(*c, QStringLiteral("Pz_Zdymonth;1"),
-                            {{QStringLiteral("@Period"), n}, {QStringLiteral("@StartDate"), start}, {QStringLiteral("@EndDate"), end},
-                             {QStringLiteral("@sMode"), QString::fromLatin1(mode)}, {QStringLiteral("@lYear"), QStringLiteral("2026")}})
+                            {{QStringLiteral("@Period"), n},
+                             {QStringLiteral("@StartDate"), start},
+                             {QStringLiteral("@EndDate"), end},
+                             {QStringLiteral("@sMode"), QString::fromLatin1(mode)},
+                             {QStringLiteral("@lYear"), QStringLiteral("2026")}})
             ->returnValue();
     };
     EXPECT_EQ(period("S", 0, {}, {}), -1); // none stored yet
@@ -231,8 +243,9 @@ TEST_P(LedgerBooks, LongVoucherKeepsItsLineOrderAndCustomItems)
         EXPECT_EQ(lines.value(3).toLongLong(), d.lines[i].cr) << i;
     }
     EXPECT_EQ(n, 20);
-    db::SqlQuery custom(*c, QStringLiteral("SELECT l.LineNo, s.zdyxm1 FROM Pz_sdsup s JOIN Pz_sd l ON l.dj_jlid = s.dj_jlid "
-                                           "WHERE s.dcode = :d ORDER BY l.LineNo"));
+    db::SqlQuery custom(*c,
+                        QStringLiteral("SELECT l.LineNo, s.zdyxm1 FROM Pz_sdsup s JOIN Pz_sd l ON l.dj_jlid = s.dj_jlid "
+                                       "WHERE s.dcode = :d ORDER BY l.LineNo"));
     custom.bind(QStringLiteral("d"), r.dcode).exec();
     QStringList items;
     while (custom.next())
@@ -284,7 +297,9 @@ TEST_P(LedgerBooks, BalancePrimitivesRollUpTheChart)
     writeOpening(k2211, 4000000);
     exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE SubName = 'iniover'"));
     ASSERT_GT(saveVoucherDirect(*c, QStringLiteral("2026-01-05"), {{k1001, 3000000, 0}, {k6601, 0, 3000000}}), 0);
-    ASSERT_GT(saveVoucherDirect(*c, QStringLiteral("2026-02-10"), {{k100201, 1000000, 0, {}, {}, 100000, 0, 1000000000}, {k1001, 0, 1000000}}), 0);
+    ASSERT_GT(saveVoucherDirect(*c, QStringLiteral("2026-02-10"),
+                                {{k100201, 1000000, 0, {}, {}, 100000, 0, 1000000000}, {k1001, 0, 1000000}}),
+              0);
     ASSERT_GT(saveVoucherDirect(*c, QStringLiteral("2026-02-20"), {{k1001, 500000, 0}, {k6601, 0, 500000}}), 0);
     db::ledger::Balances b(*c, 2026);
     using db::ledger::Layers;
@@ -319,22 +334,20 @@ TEST_P(LedgerBooks, SaveSeesEveryChangeOfWhatTheWriterKeeps)
     buildLedgerBooks(*c);
     std::unique_ptr<db::Connection> other = set->engine().connect(set->name());
     auto save = [&](const QString& debit) {
-        const qint64 draft = runProcedure(*c, QStringLiteral("Pz_insert_sd_lead;1"), headerInputs(QStringLiteral("2026-01-10"), 1, 0, QString()))
+        const qint64 draft = runProcedure(*c, QStringLiteral("Pz_insert_sd_lead;1"),
+                                          headerInputs(QStringLiteral("2026-01-10"), 1, 0, QString()))
                                  ->returnValue();
         for (const TestLine& l : {TestLine{debit, 1000000, 0}, TestLine{k1001, 0, 1000000}})
             runProcedure(*c, QStringLiteral("Pz_insert_cddraft"), lineInputs(draft, QStringLiteral("2026-01-10"), l));
-        const auto call = runProcedure(*c, QStringLiteral("Pz_Createbill;1"),
-                                       {{QStringLiteral("@ndcode"), draft}, {QStringLiteral("@nMS_zt"), 5}, {QStringLiteral("@nOrigindcode"), 0}});
+        const auto call =
+            runProcedure(*c, QStringLiteral("Pz_Createbill;1"),
+                         {{QStringLiteral("@ndcode"), draft}, {QStringLiteral("@nMS_zt"), 5}, {QStringLiteral("@nOrigindcode"), 0}});
         return call->returnValue() > 0 ? QStringLiteral("saved") : call->value(u"@errormessage").toString();
     };
     const QString accountGone = QString::fromUtf8("第1行科目不存在、已停用或不是明细科目，不能保存。");
     const QString periodClosed = QString::fromUtf8("凭证所在的会计期间已经结账，不能保存。");
-    auto onOther = [&](const QString& sql) {
-        db::SqlQuery(*other, sql).exec();
-    };
-    auto onThis = [&](const QString& sql) {
-        db::SqlQuery(*c, sql).exec();
-    };
+    auto onOther = [&](const QString& sql) { db::SqlQuery(*other, sql).exec(); };
+    auto onThis = [&](const QString& sql) { db::SqlQuery(*c, sql).exec(); };
     const QString setDeleted = QStringLiteral("UPDATE ation_pz SET deled = 1 WHERE dataid = '%1'").arg(k6601);
     const QString setUsable = QStringLiteral("UPDATE ation_pz SET deled = 0 WHERE dataid = '%1'").arg(k6601);
     const QString closePeriod = QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '2' WHERE SubName = 'Period'");
@@ -376,7 +389,8 @@ TEST_P(LedgerBooks, IdsOfARolledBackBlockAreNotHandedOutAgain)
     const qint64 othersFirst = inTransaction(*other, [&] { return db::ledger::takeVoucherId(*other); });
     const qint64 othersLast = scalar(QStringLiteral("SELECT LastId FROM Pz_Seq WHERE SeqName = 'voucher'"));
     const qint64 next = inTransaction(*c, [&] { return db::ledger::takeVoucherId(*c); });
-    EXPECT_TRUE(next < othersFirst || next > othersLast) << next << " lies in the other session's block " << othersFirst << ".." << othersLast;
+    EXPECT_TRUE(next < othersFirst || next > othersLast)
+        << next << " lies in the other session's block " << othersFirst << ".." << othersLast;
     // Committed blocks are kept: the next id follows on.
     EXPECT_EQ(inTransaction(*c, [&] { return db::ledger::takeVoucherId(*c); }), next + 1);
 }

@@ -68,7 +68,8 @@ TEST_P(LedgerCrash, AKilledSaveLeavesWholeVouchersOnly)
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LEDRA_CRASH_AT"), QStringLiteral("%1#%2").arg(QString::fromLatin1(point)).arg(killedAt));
-        env.insert(QStringLiteral("LEDRA_CHILD_ENGINE"), GetParam() == TestEngine::Postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"));
+        env.insert(QStringLiteral("LEDRA_CHILD_ENGINE"),
+                   GetParam() == TestEngine::Postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"));
         env.insert(QStringLiteral("LEDRA_CHILD_FOLDER"), dir.file(QStringLiteral("db")));
         env.insert(QStringLiteral("LEDRA_CHILD_SET"), set.name());
         child.setProcessEnvironment(env);
@@ -82,12 +83,17 @@ TEST_P(LedgerCrash, AKilledSaveLeavesWholeVouchersOnly)
         EXPECT_EQ(ledgerFaults(*c), QStringList()) << point;
         const qint64 saved = db::SqlQuery(*c, QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead")).exec().scalar().toLongLong();
         EXPECT_EQ(saved, killedAt - 1) << point;
-        EXPECT_EQ(db::SqlQuery(*c, QStringLiteral("SELECT COALESCE(MAX(pz_no), 0) FROM Pz_sd_lead")).exec().scalar().toLongLong(), saved) << point;
+        EXPECT_EQ(db::SqlQuery(*c, QStringLiteral("SELECT COALESCE(MAX(pz_no), 0) FROM Pz_sd_lead")).exec().scalar().toLongLong(), saved)
+            << point;
         EXPECT_EQ(db::SqlQuery(*c, QStringLiteral("SELECT COUNT(*) FROM Pz_sd")).exec().scalar().toLongLong(), 3 * saved) << point;
         // The next save takes the next number.
         const int next = saveVoucherDirect(*c, QStringLiteral("2026-01-30"), voucher(0));
         ASSERT_GT(next, 0) << point;
-        EXPECT_EQ(db::SqlQuery(*c, QStringLiteral("SELECT pz_no FROM Pz_sd_lead WHERE dcode = :d")).bind(QStringLiteral("d"), next).exec().scalar().toLongLong(),
+        EXPECT_EQ(db::SqlQuery(*c, QStringLiteral("SELECT pz_no FROM Pz_sd_lead WHERE dcode = :d"))
+                      .bind(QStringLiteral("d"), next)
+                      .exec()
+                      .scalar()
+                      .toLongLong(),
                   saved + 1)
             << point;
         EXPECT_EQ(ledgerFaults(*c), QStringList()) << point;

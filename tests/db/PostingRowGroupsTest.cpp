@@ -20,7 +20,10 @@ namespace {
 
 constexpr int kRows = 300; // more than the largest group of either helper
 
-QString code(int i) { return QStringLiteral("G%1").arg(i, 4, 10, QLatin1Char('0')); }
+QString code(int i)
+{
+    return QStringLiteral("G%1").arg(i, 4, 10, QLatin1Char('0'));
+}
 
 class PostingRowGroups : public testing::TestWithParam<TestEngine> {
 protected:
@@ -35,8 +38,10 @@ protected:
         inTransaction(*m_c, [&] {
             for (int i = 0; i < kRows; ++i)
                 SqlQuery(*m_c, QStringLiteral("INSERT INTO shape_rows (id, code, store, qty) VALUES (:i, :c, :s, :q)"))
-                    .bind(QStringLiteral("i"), i + 1).bind(QStringLiteral("c"), code(i / 2))
-                    .bind(QStringLiteral("s"), i % 2 == 0 ? QStringLiteral("S1") : QStringLiteral("S2")).bind(QStringLiteral("q"), i)
+                    .bind(QStringLiteral("i"), i + 1)
+                    .bind(QStringLiteral("c"), code(i / 2))
+                    .bind(QStringLiteral("s"), i % 2 == 0 ? QStringLiteral("S1") : QStringLiteral("S2"))
+                    .bind(QStringLiteral("q"), i)
                     .exec();
         });
     }
@@ -63,10 +68,12 @@ TEST_P(PostingRowGroups, AKeyListReadsEachRowOnceInKeyOrder)
     static const KeyListQuery byCode(QStringLiteral("SELECT id, code FROM shape_rows WHERE code IN (%1) AND store = :s ORDER BY code"), 1);
     auto read = [&](const QStringList& keys) {
         QStringList out;
-        byCode.run(*m_c, {keys}, [](BoundQuery& q) { q.bind(QStringLiteral("s"), QStringLiteral("S2")); }, [&](const SqlQuery& q) {
-            EXPECT_EQ(q.integer(0) % 2, 0) << "a row of another store";
-            out.append(q.text(1));
-        });
+        byCode.run(
+            *m_c, {keys}, [](BoundQuery& q) { q.bind(QStringLiteral("s"), QStringLiteral("S2")); },
+            [&](const SqlQuery& q) {
+                EXPECT_EQ(q.integer(0) % 2, 0) << "a row of another store";
+                out.append(q.text(1));
+            });
         return out;
     };
     // A bill's few keys: unsorted, with repeats and a key no row has.
@@ -85,8 +92,9 @@ TEST_P(PostingRowGroups, AKeyListReadsEachRowOnceInKeyOrder)
 
     static const KeyListQuery byPair(QStringLiteral("SELECT id FROM shape_rows WHERE code IN (%1) AND store IN (%2)"), 2);
     QList<qint64> pairs;
-    byPair.run(*m_c, {{code(5), code(2), code(5)}, {QStringLiteral("S2"), QStringLiteral("S1"), QStringLiteral("S3")}},
-               [](BoundQuery&) {}, [&](const SqlQuery& q) { pairs.append(q.integer(0)); });
+    byPair.run(
+        *m_c, {{code(5), code(2), code(5)}, {QStringLiteral("S2"), QStringLiteral("S1"), QStringLiteral("S3")}}, [](BoundQuery&) {},
+        [&](const SqlQuery& q) { pairs.append(q.integer(0)); });
     std::sort(pairs.begin(), pairs.end());
     EXPECT_EQ(pairs, (QList<qint64>{5, 6, 11, 12}));
 }

@@ -25,8 +25,9 @@ protected:
         LEDRA_SKIP_UNLESS_ENGINE(GetParam());
         m_set = std::make_unique<test::AccountSetFixture>(GetParam(), m_dir.path());
         m_writer = engine().connect(m_set->name());
-        m_writer->execute(QStringLiteral("CREATE TABLE cursor_probe (id BIGINT PRIMARY KEY, name TEXT, units BIGINT, ratio DOUBLE PRECISION, "
-                                         "note TEXT)"));
+        m_writer->execute(
+            QStringLiteral("CREATE TABLE cursor_probe (id BIGINT PRIMARY KEY, name TEXT, units BIGINT, ratio DOUBLE PRECISION, "
+                           "note TEXT)"));
         inTransaction(*m_writer, [&] {
             for (int i = 0; i < kRows; ++i)
                 insert(i);
@@ -36,7 +37,9 @@ protected:
     void insert(int i)
     {
         SqlQuery q(*m_writer, QStringLiteral("INSERT INTO cursor_probe (id, name, units, ratio, note) VALUES (:i, :n, :u, :r, :t)"));
-        q.bind(QStringLiteral("i"), i).bind(QStringLiteral("n"), QStringLiteral("行 %1 ：摘要").arg(i)).bind(QStringLiteral("u"), qlonglong(i) * 12345)
+        q.bind(QStringLiteral("i"), i)
+            .bind(QStringLiteral("n"), QStringLiteral("行 %1 ：摘要").arg(i))
+            .bind(QStringLiteral("u"), qlonglong(i) * 12345)
             .bind(QStringLiteral("r"), i / 8.0)
             .bind(QStringLiteral("t"), i % 3 == 0 ? QVariant() : QVariant(QStringLiteral("x:y '%1'").arg(i)))
             .exec();
@@ -48,9 +51,12 @@ protected:
         const QString cast = GetParam() == TestEngine::Postgres ? QStringLiteral("id::text") : QStringLiteral("CAST(id AS TEXT)");
         ResultQuery q(QStringLiteral("SELECT id, name, units, ratio, note, ':low' AS literal, ") + cast
                           + QStringLiteral(" AS idtext FROM cursor_probe WHERE id >= :low AND (id < :high OR :high < 0) ORDER BY id"),
-                      {{QStringLiteral("id"), FieldType::LargeInt}, {QStringLiteral("name"), FieldType::String, 60},
-                       {QStringLiteral("units"), FieldType::Decimal, 18, 18, 4}, {QStringLiteral("ratio"), FieldType::Float},
-                       {QStringLiteral("note"), FieldType::String, 60}, {QStringLiteral("literal"), FieldType::String, 10},
+                      {{QStringLiteral("id"), FieldType::LargeInt},
+                       {QStringLiteral("name"), FieldType::String, 60},
+                       {QStringLiteral("units"), FieldType::Decimal, 18, 18, 4},
+                       {QStringLiteral("ratio"), FieldType::Float},
+                       {QStringLiteral("note"), FieldType::String, 60},
+                       {QStringLiteral("literal"), FieldType::String, 10},
                        {QStringLiteral("idtext"), FieldType::String, 20}});
         q.bind(QStringLiteral("low"), 0).bind(QStringLiteral(":high"), -1);
         return q;

@@ -124,7 +124,9 @@ TEST_P(SeedDataTest, BillTypesCarryTheBuiltInNamesAndAFormat)
     EXPECT_EQ(scalar(QStringLiteral("SELECT DJBH_FORT FROM Xb_billstyle WHERE billstyle = 11")).toString(),
               QStringLiteral("\"单据前缀\"\r-\ryyyy\r-\rmm\r-\rdd\r-\r[00000]\r"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Xb_billstyle WHERE billstyle > 0 AND DJBH_FORT <> "
-                                    "(SELECT DJBH_FORT FROM Xb_billstyle WHERE billstyle = 11)")).toInt(), 0);
+                                    "(SELECT DJBH_FORT FROM Xb_billstyle WHERE billstyle = 11)"))
+                  .toInt(),
+              0);
 }
 
 TEST_P(SeedDataTest, MenuTreeHangsTogether)
@@ -141,8 +143,7 @@ TEST_P(SeedDataTest, MenuTreeHangsTogether)
     // A function opens what its caption says; a caption names one function.
     EXPECT_EQ(rows(QStringLiteral("SELECT Fuc_no FROM B_fuclb WHERE VERSION = 'e' AND Caption <> '-' AND ONCLICK <> Caption")),
               QStringList());
-    EXPECT_EQ(rows(QStringLiteral("SELECT Caption FROM B_fuclb WHERE Caption <> '-' GROUP BY Caption HAVING count(*) > 1")),
-              QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Caption FROM B_fuclb WHERE Caption <> '-' GROUP BY Caption HAVING count(*) > 1")), QStringList());
     // Sibling order is unique and the top level is what the menu shows first.
     EXPECT_EQ(rows(QStringLiteral("SELECT F_idNO, ord FROM B_fuclb GROUP BY F_idNO, ord HAVING count(*) > 1")), QStringList());
     EXPECT_GE(scalar(QStringLiteral("SELECT count(*) FROM B_fuclb WHERE F_idNO = 1000 AND Visible = 1")).toInt(), 10);
@@ -172,8 +173,7 @@ TEST_P(SeedDataTest, NumberedTablesAreConsistent)
     // A system value lives in one of the two tables only, whatever its case.
     EXPECT_EQ(rows(QStringLiteral("SELECT s.SubName FROM SysData s JOIN Xb_xtdata_cw x ON lower(x.SubName) = lower(s.SubName)")),
               QStringList());
-    EXPECT_EQ(rows(QStringLiteral("SELECT lower(SubName) FROM Xb_xtdata_cw GROUP BY lower(SubName) HAVING count(*) > 1")),
-              QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT lower(SubName) FROM Xb_xtdata_cw GROUP BY lower(SubName) HAVING count(*) > 1")), QStringList());
     EXPECT_EQ(rows(QStringLiteral("SELECT SubNo FROM Xb_xtdata_cw GROUP BY SubNo HAVING count(*) > 1")), QStringList());
 }
 
@@ -209,11 +209,10 @@ TEST_P(SeedDataTest, DeepestGoodsAndProjectIdsFitTheBillAndStockTables)
             q.bind(QStringLiteral(":m"), project);
         EXPECT_NO_THROW(q.exec()) << sql;
     }
-    const char* const tables[] = {"cddraft", "dly", "cddraftorder", "sd_XS", "F_xlh", "D_djxlh",
-                                  "cddraftxulie", "Price", "sckgoods", "sckgoods_cb"};
+    const char* const tables[] = {"cddraft", "dly",          "cddraftorder", "sd_XS",    "F_xlh",
+                                  "D_djxlh", "cddraftxulie", "Price",        "sckgoods", "sckgoods_cb"};
     for (const char* table : tables)
-        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM %1 t JOIN gtion g ON g.dataid = t.scid").arg(QLatin1String(table)))
-                      .toInt(),
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM %1 t JOIN gtion g ON g.dataid = t.scid").arg(QLatin1String(table))).toInt(),
                   1)
             << table;
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Pz_sd d JOIN Mtion m ON m.dataid = d.McID "

@@ -41,20 +41,25 @@ protected:
     int limit(const char* goods, const char* store, const char* upper, const char* lower)
     {
         return runProcedure(*c, QStringLiteral("Suc_insertwar"),
-                            {{QStringLiteral("@szscid"), QString::fromLatin1(goods)}, {QStringLiteral("@szccid"), QString::fromLatin1(store)},
-                             {QStringLiteral("@zdy1"), QString::fromLatin1(upper)}, {QStringLiteral("@zdy2"), QString::fromLatin1(lower)}})
+                            {{QStringLiteral("@szscid"), QString::fromLatin1(goods)},
+                             {QStringLiteral("@szccid"), QString::fromLatin1(store)},
+                             {QStringLiteral("@zdy1"), QString::fromLatin1(upper)},
+                             {QStringLiteral("@zdy2"), QString::fromLatin1(lower)}})
             ->returnValue();
     }
     QStringList warned(int mode, const char* store = "")
     {
         auto call = runProcedure(*c, QStringLiteral("Suc_BB_Spwar"),
-                                 {{QStringLiteral("@lMode"), mode}, {QStringLiteral("@cMode"), QStringLiteral("4")},
-                                  {QStringLiteral("@szccid"), QString::fromLatin1(store)}, {QStringLiteral("@Oper_ID"), QStringLiteral("00000")}});
+                                 {{QStringLiteral("@lMode"), mode},
+                                  {QStringLiteral("@cMode"), QStringLiteral("4")},
+                                  {QStringLiteral("@szccid"), QString::fromLatin1(store)},
+                                  {QStringLiteral("@Oper_ID"), QStringLiteral("00000")}});
         const DataPacket& rows = call->result();
         QStringList out;
         for (qsizetype r = 0; r < rows.rowCount(); ++r)
-            out.append(rows.value(r, rows.fieldIndex(u"Acode")).toString() + u'@' + rows.value(r, rows.fieldIndex(u"ccid")).toString().right(1)
-                       + u'=' + rows.value(r, rows.fieldIndex(u"QTY")).value<Decimal>().toString());
+            out.append(rows.value(r, rows.fieldIndex(u"Acode")).toString() + u'@'
+                       + rows.value(r, rows.fieldIndex(u"ccid")).toString().right(1) + u'='
+                       + rows.value(r, rows.fieldIndex(u"QTY")).value<Decimal>().toString());
         return out;
     }
 
@@ -72,8 +77,8 @@ std::string engineName(const testing::TestParamInfo<TestEngine>& info)
 
 TEST_P(StockWarning, LimitsAreKeptPerGoodsAndWarehouseAndRefusedWhenUpperIsNotAboveLower)
 {
-    EXPECT_EQ(limit("00001", "0000100001", "0", "10"), 0);  // no upper limit
-    EXPECT_EQ(limit("00002", "0000100001", "40", "0"), 0);  // no lower limit
+    EXPECT_EQ(limit("00001", "0000100001", "0", "10"), 0); // no upper limit
+    EXPECT_EQ(limit("00002", "0000100001", "40", "0"), 0); // no lower limit
     EXPECT_EQ(limit("00003", "0000100002", "20", "5"), 0);
     EXPECT_EQ(limit("00003", "0000100002", "30", "5"), 0) << "saved again, the limits change";
     EXPECT_THROW(limit("00003", "0000100001", "10", "10"), db::DbError);
@@ -91,7 +96,8 @@ TEST_P(StockWarning, ModeZeroListsEitherLimitBrokenModeOneTheLowerOnly)
     limit("00001", "0000100001", "0", "10"); // 5 under 10
     limit("00002", "0000100001", "40", "0"); // 50 over 40
     limit("00003", "0000100002", "20", "5"); // 0 under 5, in the second warehouse
-    EXPECT_EQ(warned(0), (QStringList{QStringLiteral("A@1=5.00000000"), QStringLiteral("B@1=50.00000000"), QStringLiteral("C@2=0.00000000")}));
+    EXPECT_EQ(warned(0),
+              (QStringList{QStringLiteral("A@1=5.00000000"), QStringLiteral("B@1=50.00000000"), QStringLiteral("C@2=0.00000000")}));
     EXPECT_EQ(warned(1), (QStringList{QStringLiteral("A@1=5.00000000"), QStringLiteral("C@2=0.00000000")}));
     EXPECT_EQ(warned(0, "0000100002"), QStringList{QStringLiteral("C@2=0.00000000")});
     EXPECT_EQ(warned(0, "00001"), warned(0)) << "a class of warehouses stands for those below it";

@@ -10,19 +10,30 @@ using namespace ledra::db;
 
 namespace {
 
-Decimal money(qint64 yuan) { return Decimal(yuan * 10000, Decimal::kMoneyScale); }
-Decimal qty(qint64 units) { return Decimal(units * 100000000, Decimal::kQuantityScale); }
+Decimal money(qint64 yuan)
+{
+    return Decimal(yuan * 10000, Decimal::kMoneyScale);
+}
+Decimal qty(qint64 units)
+{
+    return Decimal(units * 100000000, Decimal::kQuantityScale);
+}
 
 const GoodsAccounts kClass{QStringLiteral("1405"), QStringLiteral("6001"), QStringLiteral("6401"), QStringLiteral("6402")};
 
 QString key(int no)
 {
     switch (no) {
-    case keyacct::kReceivable: return QStringLiteral("1122");
-    case keyacct::kPayable: return QStringLiteral("2202");
-    case keyacct::kOutputTax: return QStringLiteral("222101");
-    case keyacct::kInputTax: return QStringLiteral("222102");
-    default: return QStringLiteral("key%1").arg(no);
+    case keyacct::kReceivable:
+        return QStringLiteral("1122");
+    case keyacct::kPayable:
+        return QStringLiteral("2202");
+    case keyacct::kOutputTax:
+        return QStringLiteral("222101");
+    case keyacct::kInputTax:
+        return QStringLiteral("222102");
+    default:
+        return QStringLiteral("key%1").arg(no);
     }
 }
 
@@ -63,7 +74,10 @@ struct Case {
     QList<Expected> lines;
 };
 
-std::ostream& operator<<(std::ostream& os, const Case& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const Case& c)
+{
+    return os << c.name;
+}
 
 class QueueLinesTest : public testing::TestWithParam<Case> {};
 
@@ -77,7 +91,8 @@ TEST_P(QueueLinesTest, PostsToTheAccountsOfItsType)
     bill.red = c.red;
     bill.dcid = QStringLiteral("C1");
     bill.rows = c.rows;
-    const QList<QueueLine> lines = queueLines(bill, c.costMode, [](const QString&) { return kClass; }, key);
+    const QList<QueueLine> lines = queueLines(
+        bill, c.costMode, [](const QString&) { return kClass; }, key);
     QList<std::tuple<QString, QString, QString>> got, want;
     Decimal dr(0, Decimal::kMoneyScale), cr(0, Decimal::kMoneyScale);
     for (const QueueLine& l : lines) {
@@ -95,20 +110,40 @@ INSTANTIATE_TEST_SUITE_P(
     Types, QueueLinesTest,
     testing::Values(
         // Specific identification: the sale of 1,170.00 with its cost 95.00.
-        Case{"sale_mode3", 11, 3, false, {goodsRow(-1, 1000, 170, 95)},
+        Case{"sale_mode3",
+             11,
+             3,
+             false,
+             {goodsRow(-1, 1000, 170, 95)},
              {{"1122", 1170, 0}, {"6001", 0, 1000}, {"222101", 0, 170}, {"6401", 95, 0}, {"1405", 0, 95}}},
         // The moving average leaves the sale's cost to the carry-forward.
         Case{"sale_mode0", 11, 0, false, {goodsRow(-1, 1000, 170, 95)}, {{"1122", 1170, 0}, {"6001", 0, 1000}, {"222101", 0, 170}}},
         // Received on the bill: the receivable nets to what stays open.
-        Case{"sale_received", 11, 0, false, {goodsRow(-1, 1000, 170, 95), moneyRow(300)},
+        Case{"sale_received",
+             11,
+             0,
+             false,
+             {goodsRow(-1, 1000, 170, 95), moneyRow(300)},
              {{"1122", 870, 0}, {"6001", 0, 1000}, {"222101", 0, 170}, {"1001", 300, 0}}},
         // A sales return posts the sale's lines the other way round.
-        Case{"sales_return_mode3", 45, 3, false, {goodsRow(1, 100, 17, 9)},
+        Case{"sales_return_mode3",
+             45,
+             3,
+             false,
+             {goodsRow(1, 100, 17, 9)},
              {{"1122", 0, 117}, {"6001", 100, 0}, {"222101", 17, 0}, {"6401", 0, 9}, {"1405", 9, 0}}},
         // A red reversal keeps the original's sides with negative amounts.
-        Case{"red_sale_mode3", 11, 3, true, {goodsRow(1, 1000, 170, 95)},
+        Case{"red_sale_mode3",
+             11,
+             3,
+             true,
+             {goodsRow(1, 1000, 170, 95)},
              {{"1122", -1170, 0}, {"6001", 0, -1000}, {"222101", 0, -170}, {"6401", -95, 0}, {"1405", 0, -95}}},
-        Case{"purchase", 34, 0, false, {goodsRow(1, 500, 85, 500), moneyRow(100)},
+        Case{"purchase",
+             34,
+             0,
+             false,
+             {goodsRow(1, 500, 85, 500), moneyRow(100)},
              {{"1405", 500, 0}, {"222102", 85, 0}, {"2202", 0, 485}, {"1001", 0, 100}}},
         // A purchase return leaves stock at its cost; the rest is a cost difference.
         Case{"purchase_return_mode3", 6, 3, false, {goodsRow(-1, 60, 0, 50)}, {{"1405", 0, 50}, {"6402", 0, 10}, {"2202", 60, 0}}},

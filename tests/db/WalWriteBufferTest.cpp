@@ -92,8 +92,9 @@ TEST_F(WalWriteBuffer, TransactionsBiggerThanTheCacheAndTheGatheringStayWhole)
         exec(writer, "PRAGMA cache_size = 50"); // pages: the transaction spills early
         exec(writer, "CREATE TABLE t (id INTEGER PRIMARY KEY, body BLOB)");
         exec(writer, "BEGIN IMMEDIATE");
-        exec(writer, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                     "INSERT INTO t (body) SELECT randomblob(3000) FROM n");
+        exec(writer,
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+             "INSERT INTO t (body) SELECT randomblob(3000) FROM n");
         EXPECT_EQ(number(writer, "SELECT sum(length(body)) FROM t"), 3000 * 3000) << "spilled pages read back";
         exec(writer, "UPDATE t SET body = zeroblob(2000) WHERE id % 7 = 0"); // pages written again
         exec(writer, "COMMIT");

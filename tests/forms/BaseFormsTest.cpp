@@ -30,8 +30,7 @@ using ledra::test::TestEngine;
 
 namespace {
 
-template <typename T>
-T* bound(QWidget* parent, TBasicType kind)
+template <typename T> T* bound(QWidget* parent, TBasicType kind)
 {
     auto* c = new T(parent);
     c->Binding().BasicType = kind;
@@ -239,8 +238,10 @@ TEST_P(BaseForms, TheCursorComesBackAfterARefusalAndAfterALostConnection)
 
 DataPacket priceRows()
 {
-    DataPacket p({{u"商品全名"_qs, FieldType::String, 50}, {u"成本单价"_qs, FieldType::String, 20},
-                  {u"成本金额"_qs, FieldType::String, 20}, {u"销售单价"_qs, FieldType::String, 20}});
+    DataPacket p({{u"商品全名"_qs, FieldType::String, 50},
+                  {u"成本单价"_qs, FieldType::String, 20},
+                  {u"成本金额"_qs, FieldType::String, 20},
+                  {u"销售单价"_qs, FieldType::String, 20}});
     p.appendRow({u"甲"_qs, u"12.50"_qs, u"125.00"_qs, u"20.00"_qs});
     p.appendRow({u"乙"_qs, u"3.00"_qs, u"30.00"_qs, u"4.00"_qs});
     return p;
@@ -341,7 +342,8 @@ TEST_P(BaseForms, TheConditionSummaryLeavesOutAllRecords)
     };
     const QList<Case> cases = {
         {"a begin date alone", {{btDateBegin, true, u"开始日期 : 2024-01-01"_qs, u"2024-01-01"_qs, {}}}, u"2024-01-01   "_qs},
-        {"both dates", {{btDateBegin, true, {}, u"2024-01-01"_qs, {}}, {btDateEnd, true, {}, u"2024-01-31"_qs, {}}},
+        {"both dates",
+         {{btDateBegin, true, {}, u"2024-01-01"_qs, {}}, {btDateEnd, true, {}, u"2024-01-31"_qs, {}}},
          u"2024-01-01--2024-01-31   "_qs},
         {"all customers and an empty value are left out",
          {{btCType, true, u"客户 : 所有客户"_qs, u"所有客户"_qs, u"00000"_qs},

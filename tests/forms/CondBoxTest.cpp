@@ -31,8 +31,7 @@ protected:
     void TearDown() override { savedConditionDates() = savedBefore; }
     client::TdmClient& dm() { return *client->dm; }
 
-    template <typename T>
-    static T* controlOf(const TfrmCondBox& box, TBasicType kind)
+    template <typename T> static T* controlOf(const TfrmCondBox& box, TBasicType kind)
     {
         for (QWidget* c : box.createdControls())
             if (auto* t = qobject_cast<T*>(c); t && t->Binding().BasicType == kind)

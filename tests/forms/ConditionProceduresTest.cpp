@@ -14,7 +14,6 @@
 
 #include <functional>
 
-
 using namespace ledra;
 using namespace ledra::forms;
 using ledra::test::TestEngine;
@@ -59,15 +58,18 @@ TEST_P(ConditionProcedures, EveryFilledSlotIsOneNamedParameter)
     };
     const QList<Case> cases = {
         {"a Null slot sends nothing", [](TConditions& c) { c.setNull(btDateBegin); }, QStringLiteral("@szBeginDate"), {}},
-        {"a value goes under the kind's name", [](TConditions& c) { c.set(btDateEnd, u"2024-03-31"_qs); },
-         QStringLiteral("@szEndDate"), u"2024-03-31"_qs},
+        {"a value goes under the kind's name", [](TConditions& c) { c.set(btDateEnd, u"2024-03-31"_qs); }, QStringLiteral("@szEndDate"),
+         u"2024-03-31"_qs},
         // Customer, supplier and partner share "@szdcid": a filled later
         // slot is not hidden by an empty earlier one.
-        {"a filled shared name beats an empty one", [](TConditions& c) { c.set(btCType, u"00001"_qs); },
-         QStringLiteral("@szdcid"), u"00001"_qs},
+        {"a filled shared name beats an empty one", [](TConditions& c) { c.set(btCType, u"00001"_qs); }, QStringLiteral("@szdcid"),
+         u"00001"_qs},
         {"the first filled slot of a shared name wins",
-         [](TConditions& c) { c.set(btBtype, u"00007"_qs); c.set(btCType, u"00001"_qs); }, QStringLiteral("@szdcid"),
-         u"00007"_qs},
+         [](TConditions& c) {
+             c.set(btBtype, u"00007"_qs);
+             c.set(btCType, u"00001"_qs);
+         },
+         QStringLiteral("@szdcid"), u"00007"_qs},
         {"numbers keep their type", [](TConditions& c) { c.set(btLMode, 3); }, QStringLiteral("@lMode"), 3},
     };
     for (const Case& c : cases) {
@@ -236,8 +238,7 @@ TEST_P(ConditionProcedures, ALostConnectionDuringAQueryReachesTheCaller)
     EXPECT_TRUE(messages.shown.isEmpty()) << "a failed call is no refusal: " << messages.all().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ConditionProcedures, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
-                         test::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, ConditionProcedures, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), test::engineName);
 
 } // namespace
 

@@ -16,11 +16,20 @@ QString describe(const TConditionItem& i)
 {
     QString s = QString::number(int(i.BasicType)) + u':';
     switch (i.ControlType) {
-    case TCondControl::ButtonEdit: s += u"edit"; break;
-    case TCondControl::PlainEdit: s += u"plain"; break;
-    case TCondControl::Date: s += u"date"; break;
-    case TCondControl::CheckBox: s += u"check"; break;
-    default: s += QString::number(int(i.ControlType));
+    case TCondControl::ButtonEdit:
+        s += u"edit";
+        break;
+    case TCondControl::PlainEdit:
+        s += u"plain";
+        break;
+    case TCondControl::Date:
+        s += u"date";
+        break;
+    case TCondControl::CheckBox:
+        s += u"check";
+        break;
+    default:
+        s += QString::number(int(i.ControlType));
     }
     const bool cls = i.SelectOptions.testFlag(TBaseSelectOption::bopSelectClass);
     const bool all = i.SelectOptions.testFlag(TBaseSelectOption::bopAllSelect);
@@ -57,20 +66,25 @@ TEST(ConditionSets, TheTwentyOneSetsOfTheCommonQueries)
         {"CondDatesAccountEmployee", "1008/3: 17:date=0 18:date=0 1:edit[class+all]=5 7:edit[class+all]=5"},
         {"CondDatesAccountDept", "1008/3: 17:date=0 18:date=0 1:edit[class+all]=5 9:edit[class+all]=5"},
         {"CondDatesOneWarehouse", "1008/3: 17:date=0 18:date=0 8:edit!=5"},
-        {"CondSalesScope", "1008/1: 5:edit[class+all]=5 2:edit[class+all]=5 9:edit[class+all]=5 7:edit[class+all]#1473=5 "
-                           "8:edit[class+all]=5 17:date=0 18:date=0"},
+        {"CondSalesScope",
+         "1008/1: 5:edit[class+all]=5 2:edit[class+all]=5 9:edit[class+all]=5 7:edit[class+all]#1473=5 "
+         "8:edit[class+all]=5 17:date=0 18:date=0"},
         {"CondWarehouseDate", "1008/1: 8:edit[class]=5 16:date=6"},
         {"CondBlockNo", "1008/1: 2:edit[class+all]=5 41:plain#1410=5 17:date=6 18:date=6 20:check#2863"},
-        {"CondSerialNumber", "1057/0: 41:plain#1312=5 2:edit[class+all]=5 3:edit[class+all]=5 8:edit[class+all]=5 "
-                             "7:edit[all]=5 42:check#2863"},
+        {"CondSerialNumber",
+         "1057/0: 41:plain#1312=5 2:edit[class+all]=5 3:edit[class+all]=5 8:edit[class+all]=5 "
+         "7:edit[all]=5 42:check#2863"},
         {"CondNameDate", "3139/0: 35:plain=5 16:date=6"},
-        {"CondSerialNumberDates", "1057/0: 41:plain#1312=5 2:edit[class+all]=5 3:edit[class+all]=5 8:edit[class+all]=5 "
-                                  "7:edit[class+all]=5 17:date=6 18:date=6"},
+        {"CondSerialNumberDates",
+         "1057/0: 41:plain#1312=5 2:edit[class+all]=5 3:edit[class+all]=5 8:edit[class+all]=5 "
+         "7:edit[class+all]=5 17:date=6 18:date=6"},
         {"CondStockDetailLedger", "1057/0: 8:edit[class+all]=5 2:edit[class]!=5 17:date=0 18:date=0"},
-        {"CondSalesTrendScope", "1057/0: 5:edit[class+all]=5 2:edit[class+all]=5 9:edit[class+all]=5 8:edit[class+all]=5 "
-                                "7:edit[class+all]=5"},
-        {"CondPurchaseTrendScope", "1057/0: 4:edit[class+all]=5 2:edit[class+all]=5 9:edit[class+all]=5 8:edit[class+all]=5 "
-                                   "7:edit[class+all]=5"},
+        {"CondSalesTrendScope",
+         "1057/0: 5:edit[class+all]=5 2:edit[class+all]=5 9:edit[class+all]=5 8:edit[class+all]=5 "
+         "7:edit[class+all]=5"},
+        {"CondPurchaseTrendScope",
+         "1057/0: 4:edit[class+all]=5 2:edit[class+all]=5 9:edit[class+all]=5 8:edit[class+all]=5 "
+         "7:edit[class+all]=5"},
         {"CondEmployeePerformance", "1057/0: 17:date=0 18:date=0 5:edit[class+all]=5 9:edit[class+all]=5"},
     };
     const auto all = conditionSets().all();
@@ -191,7 +205,6 @@ TEST(ConditionDates, SavedDatesAreKeptByKind)
     saved = before;
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, RequiredConditions, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
-                         test::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, RequiredConditions, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), test::engineName);
 
 } // namespace

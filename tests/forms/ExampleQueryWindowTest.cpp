@@ -23,10 +23,11 @@ protected:
     {
         LEDRA_SKIP_UNLESS_ENGINE(GetParam());
         client = test::clientWithEmptySysLog(GetParam());
-        test::runOnAccountSet(*client, u"INSERT INTO Xt_SysLog (LogDate, HOSTNAME, etionID, etion, EVENT) VALUES "
-                                       "('2024-01-05 10:00:00', 'pc1', '0000000001', '管理员', '打开甲'), "
-                                       "('2024-02-05 10:00:00', 'pc1', '0000000001', '管理员', '打开乙'), "
-                                       "('2024-03-05 10:00:00', 'pc2', '0000000001', '管理员', '打开丙')"_qs);
+        test::runOnAccountSet(*client,
+                              u"INSERT INTO Xt_SysLog (LogDate, HOSTNAME, etionID, etion, EVENT) VALUES "
+                              "('2024-01-05 10:00:00', 'pc1', '0000000001', '管理员', '打开甲'), "
+                              "('2024-02-05 10:00:00', 'pc1', '0000000001', '管理员', '打开乙'), "
+                              "('2024-03-05 10:00:00', 'pc2', '0000000001', '管理员', '打开丙')"_qs);
     }
     std::unique_ptr<test::ClientWithServer> client;
     test::ScriptedMessages messages;
@@ -95,7 +96,6 @@ TEST_P(ExampleQueryWindow, OpensAsAChildOfTheMdiAreaAndClosesWithIt)
     EXPECT_EQ(last, u"退出系统日志查询!");
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ExampleQueryWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
-                         test::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, ExampleQueryWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), test::engineName);
 
 } // namespace

@@ -69,7 +69,8 @@ inline std::string engineName(const testing::TestParamInfo<TestEngine>& info)
 // and sale (2002) rights; restores the manager on destruction.
 struct PriceRights {
     client::TdmClient& dm;
-    PriceRights(client::TdmClient& d, bool cost, bool sale) : dm(d)
+    PriceRights(client::TdmClient& d, bool cost, bool sale)
+        : dm(d)
     {
         dm.login().LoginOperatorIsManager = false;
         if (dm.tables().functionListLength() <= 2002)

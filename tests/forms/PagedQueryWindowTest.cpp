@@ -25,10 +25,11 @@ protected:
     {
         LEDRA_SKIP_UNLESS_ENGINE(GetParam());
         client = test::clientWithEmptySysLog(GetParam());
-        test::runOnAccountSet(*client, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                                      "INSERT INTO Xt_SysLog (LogDate, HOSTNAME, etionID, etion, EVENT) "
-                                                      "SELECT '2024-01-05 10:00:00', 'pc1', '0000000001', '管理员', 'e' || i FROM n")
-                                           .arg(kEvents));
+        test::runOnAccountSet(*client,
+                              QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                             "INSERT INTO Xt_SysLog (LogDate, HOSTNAME, etionID, etion, EVENT) "
+                                             "SELECT '2024-01-05 10:00:00', 'pc1', '0000000001', '管理员', 'e' || i FROM n")
+                                  .arg(kEvents));
     }
 
     // The system log window reading in pages, with the ID in a summed column.
@@ -135,5 +136,4 @@ TEST_P(PagedQueryWindow, SortingReadsEveryRowWithProgressThenSortsThemAll)
     EXPECT_EQ(qint64(model.GetColumnTotal(kAmountKind)), total);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, PagedQueryWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
-                         test::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, PagedQueryWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), test::engineName);

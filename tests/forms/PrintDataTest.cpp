@@ -118,11 +118,8 @@ TEST(PrintHead, EntriesBecomeOneRecordOfSizedTextFields)
 {
     test::ScriptedMessages messages;
     const QList<TPrintHeadItem> items = {
-        {u"单据编号"_qs, 12, u"XS-2026-0001"_qs},
-        {u""_qs, 5, u"没有名字"_qs},
-        {u"数量合计"_qs, 3, u"120"_qs},
-        {u"摘要"_qs, 4, u"超出宽度的摘要"_qs},
-        {u"备注"_qs, 10, u"第五项"_qs},
+        {u"单据编号"_qs, 12, u"XS-2026-0001"_qs}, {u""_qs, 5, u"没有名字"_qs},    {u"数量合计"_qs, 3, u"120"_qs},
+        {u"摘要"_qs, 4, u"超出宽度的摘要"_qs},    {u"备注"_qs, 10, u"第五项"_qs},
     };
     struct Case {
         int count;
@@ -183,10 +180,10 @@ TEST(PrintConfigCfg, ReadAddsAMissingKeyAndWriteReplacesTheLastLineOfTheKey)
     };
     writeConfig("QUICKPRINTENTER=YES   \r\nPAPER\r\nMARGIN=10=2\r\nEND");
     const Read reads[] = {
-        {u"QUICK", u"YES"},            // a key that begins a longer one matches it
-        {u"quickprintenter", u"YES"},  // trailing blanks go
-        {u"PAPER", u""},               // a line without "="
-        {u"MARGIN", u"10=2"},          // the text after the first "="
+        {u"QUICK", u"YES"},           // a key that begins a longer one matches it
+        {u"quickprintenter", u"YES"}, // trailing blanks go
+        {u"PAPER", u""},              // a line without "="
+        {u"MARGIN", u"10=2"},         // the text after the first "="
         {u"END", u""},
     };
     for (const Read& r : reads)
@@ -220,17 +217,27 @@ TEST(PrintBodyFillers, StringGrids)
         {u"5"_qs, u""_qs, u""_qs, u""_qs},
     };
     const QList<Case> cases = {
-        {"a totals row becomes an empty record; rows with only a row number go", withTotals, false, false,
+        {"a totals row becomes an empty record; rows with only a row number go",
+         withTotals,
+         false,
+         false,
          {u"1|期初余额|100.00|"_qs, u"2|本期发生|20.50|1"_qs, u"<empty>"_qs}},
-        {"the plain grid filler has no totals test", withTotals, true, false,
+        {"the plain grid filler has no totals test",
+         withTotals,
+         true,
+         false,
          {u"1|期初余额|100.00|"_qs, u"2|本期发生|20.50|1"_qs, u"  合计 |||120.50|"_qs.replace(u"|||"_qs, u"||"_qs)}},
         {"dropping the last data row", withTotals, true, true, {u"1|期初余额|100.00|"_qs, u"2|本期发生|20.50|1"_qs}},
         {"only the heading: fields and no record", {{u"序号"_qs, u"摘要"_qs}, {u"1"_qs, u""_qs}}, false, false, {}},
         {"合计 after a blank in column 1 is data",
-         {{u"序号"_qs, u"摘要"_qs}, {u"1"_qs, u"甲"_qs}, {u""_qs, u" 合计"_qs}}, false, false,
+         {{u"序号"_qs, u"摘要"_qs}, {u"1"_qs, u"甲"_qs}, {u""_qs, u" 合计"_qs}},
+         false,
+         false,
          {u"1|甲"_qs, u"| 合计"_qs}},
         {"合 计 in column 1 is a totals row",
-         {{u"序号"_qs, u"摘要"_qs}, {u"1"_qs, u"甲"_qs}, {u""_qs, u"合 计"_qs}}, false, false,
+         {{u"序号"_qs, u"摘要"_qs}, {u"1"_qs, u"甲"_qs}, {u""_qs, u"合 计"_qs}},
+         false,
+         false,
          {u"1|甲"_qs, u"<empty>"_qs}},
     };
     for (const Case& c : cases) {
@@ -298,8 +305,9 @@ TEST(PrintBodyFillers, ListGridWithItsTotalsRow)
             forms::PrintBodyFromGeneralGridEx(f.grid, true);
         const QStringList rows = records(PrintBodyData());
         ASSERT_GE(rows.size(), 2) << c.what;
-        EXPECT_EQ(rows.mid(0, 2), (QStringList{u"甲|"_qs + f.grid.GetDisplayText(1, 1) + u"|"_qs + f.grid.GetDisplayText(2, 1),
-                                               u"乙乙|"_qs + f.grid.GetDisplayText(1, 2) + u"|"_qs + f.grid.GetDisplayText(2, 2)}))
+        EXPECT_EQ(rows.mid(0, 2),
+                  (QStringList{u"甲|"_qs + f.grid.GetDisplayText(1, 1) + u"|"_qs + f.grid.GetDisplayText(2, 1),
+                               u"乙乙|"_qs + f.grid.GetDisplayText(1, 2) + u"|"_qs + f.grid.GetDisplayText(2, 2)}))
             << c.what;
         EXPECT_EQ(rows.mid(2), c.last) << c.what;
         EXPECT_EQ(fieldNames(PrintBodyData()), (QStringList{u"商品全名"_qs, u"数量"_qs, u"金额"_qs}));
@@ -400,8 +408,8 @@ TEST_P(FormPrint, TheHeadOfAWindowAndItsExportReadBack)
     const DataPacket& head = PrintHeadData();
     const QString company = form.services().ReadSysValue(u"companyfullname"_qs);
     EXPECT_EQ(fieldNames(head),
-              (QStringList{u"系统日期"_qs, u"系统时间"_qs, u"登录日期"_qs, u"操作员"_qs, u"公司名称"_qs, u"公司地址"_qs,
-                           u"公司电话"_qs, u"单据编号"_qs, u"往来单位"_qs, u"录单日期"_qs}));
+              (QStringList{u"系统日期"_qs, u"系统时间"_qs, u"登录日期"_qs, u"操作员"_qs, u"公司名称"_qs, u"公司地址"_qs, u"公司电话"_qs,
+                           u"单据编号"_qs, u"往来单位"_qs, u"录单日期"_qs}));
     ASSERT_EQ(head.rowCount(), 1);
     EXPECT_EQ(head.value(0, 2).toString(), form.services().GetLoginDate().toString(Qt::ISODate));
     EXPECT_EQ(head.value(0, 3).toString(), client->dm->login().LoginOperatorName);
@@ -457,8 +465,7 @@ TEST_P(FormPrint, TheBaseFormsPrintCommandsHandTheWindowToThePrintLayer)
     QStringList notices;
     auto& hooks = print::interaction();
     hooks.editTemplate = [&](QWidget*, const QString& name, const DataPacket& head, const DataPacket& body) {
-        calls.append(u"edit "_qs + name + u" "_qs + QString::number(head.fieldCount()) + u" "_qs
-                     + QString::number(body.rowCount()));
+        calls.append(u"edit "_qs + name + u" "_qs + QString::number(head.fieldCount()) + u" "_qs + QString::number(body.rowCount()));
         return false;
     };
     hooks.showPreview = [&](QWidget*, const print::ReportLayout&, const QString& name) {

@@ -135,9 +135,9 @@ struct RunCase {
 TEST(DraftRuns, CountWhatWasDoneAndStopAtTheFirstCancel)
 {
     const RunCase cases[] = {
-        {{true, false, true}, {true}, 2, 0},        // one fails, OK: the run goes on
-        {{true, false, true}, {false}, 1, 2},       // one fails, Cancel: stops at it
-        {{false, false}, {true, true}, 0, 0},       // every one fails
+        {{true, false, true}, {true}, 2, 0},  // one fails, OK: the run goes on
+        {{true, false, true}, {false}, 1, 2}, // one fails, Cancel: stops at it
+        {{false, false}, {true, true}, 0, 0}, // every one fails
     };
     for (const RunCase& c : cases) {
         QList<inventory::DraftRow> rows;

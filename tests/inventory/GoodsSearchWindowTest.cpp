@@ -41,8 +41,11 @@ TEST_P(GoodsSearchWindow, ShowsAGoodsLatestPurchasesAndItsStock)
     const int purchases = sqlValue(QStringLiteral("SELECT COUNT(*) FROM kc_mx WHERE billstyle = 34 AND scid = :p1"), {goods}).toInt();
     EXPECT_EQ(m.DataRowCount(), std::min(purchases, 20));
     ASSERT_GT(m.DataRowCount(), 0);
-    const QString newest = sqlValue(QStringLiteral("SELECT h.Number FROM kc_mx m JOIN sd_lead h ON h.dcode = m.dcode WHERE m.billstyle = 34 "
-                                                   "AND m.scid = :p1 ORDER BY m.PostSeq DESC, m.dj_jlid DESC"), {goods}).toString();
+    const QString newest = sqlValue(QStringLiteral(
+                                        "SELECT h.Number FROM kc_mx m JOIN sd_lead h ON h.dcode = m.dcode WHERE m.billstyle = 34 "
+                                        "AND m.scid = :p1 ORDER BY m.PostSeq DESC, m.dj_jlid DESC"),
+                                    {goods})
+                               .toString();
     EXPECT_EQ(m.GetDataCell(99, 1), newest);
     double qty = 0, total = 0;
     dm().GetCurTotal(QStringLiteral("gtion"), QString(), goods, QString(), QString(), QString(), QString(), qty, total);

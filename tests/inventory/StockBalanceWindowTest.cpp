@@ -62,8 +62,8 @@ protected:
     std::pair<double, double> current(const QString& goods, const QString& store)
     {
         double qty = 0, total = 0;
-        dm().GetCurTotal(QStringLiteral("gtion"), QString(), goods, QString(), QString(), store == u"00000" ? QString() : store,
-                         QString(), qty, total);
+        dm().GetCurTotal(QStringLiteral("gtion"), QString(), goods, QString(), QString(), store == u"00000" ? QString() : store, QString(),
+                         qty, total);
         return {qty, total};
     }
     int viewRowOf(const QString& id) const
@@ -109,9 +109,11 @@ TEST_P(StockBalanceWindow, EveryPriceModeAgreesWithTheCurrentTotalsPerGoodsAndSt
                     if (mode == 1) {
                         EXPECT_NEAR(r.amount, total, 0.005);
                     } else {
-                        const double price =
-                            sqlValue(QStringLiteral("SELECT %1 FROM gtion WHERE dataid = :p1").arg(QLatin1StringView(priceColumn[mode - 1])), {r.id})
-                                .toLongLong() / 1e8;
+                        const double price = sqlValue(QStringLiteral("SELECT %1 FROM gtion WHERE dataid = :p1")
+                                                          .arg(QLatin1StringView(priceColumn[mode - 1])),
+                                                      {r.id})
+                                                 .toLongLong()
+                            / 1e8;
                         EXPECT_NEAR(r.price, price, 1e-6);
                         EXPECT_NEAR(r.amount, std::round(qty * price * 100) / 100, 0.011);
                     }

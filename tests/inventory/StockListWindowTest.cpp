@@ -25,8 +25,9 @@ protected:
     QStringList leavesUnder(const QString& prefix)
     {
         QStringList ids;
-        db::SqlQuery q(*demo->db, QStringLiteral("SELECT dataid FROM gtion WHERE deled = 0 AND child = 0 AND dataid <> '00000' "
-                                                 "AND substr(dataid, 1, length(:p)) = :p2 ORDER BY dataid"));
+        db::SqlQuery q(*demo->db,
+                       QStringLiteral("SELECT dataid FROM gtion WHERE deled = 0 AND child = 0 AND dataid <> '00000' "
+                                      "AND substr(dataid, 1, length(:p)) = :p2 ORDER BY dataid"));
         q.bind(QStringLiteral("p"), prefix).bind(QStringLiteral("p2"), prefix).exec();
         while (q.next())
             ids.append(q.value(0).toString());
@@ -43,7 +44,8 @@ protected:
 
 TEST_P(StockListWindow, ListsEveryGoodsUnderAClassAtThePriceOfTheMode)
 {
-    const QString parent = sqlValue(QStringLiteral("SELECT MIN(g.Pid) FROM sckgoods k JOIN gtion g ON g.dataid = k.scid WHERE k.qty > 0")).toString();
+    const QString parent =
+        sqlValue(QStringLiteral("SELECT MIN(g.Pid) FROM sckgoods k JOIN gtion g ON g.dataid = k.scid WHERE k.qty > 0")).toString();
     // {class, mode}: all goods at cost, the goods of one class at the second preset price.
     const std::pair<QString, int> cases[] = {{QStringLiteral("00000"), 1}, {parent, 3}};
     for (const auto& [under, mode] : cases) {

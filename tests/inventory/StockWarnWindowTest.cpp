@@ -23,7 +23,8 @@ TEST_P(StockWarnWindow, ALowerLimitAboveTheStockMakesAPurchaseDraftOfTheShortfal
 {
     // Two goods held in a store (the query read to its end: no snapshot stays open).
     QList<QVariantList> stocked;
-    db::SqlQuery held(*demo->db, QStringLiteral("SELECT scid, ccid, qty FROM sckgoods WHERE qty > 0 AND ccid NOT LIKE '99999%' ORDER BY scid"));
+    db::SqlQuery held(*demo->db,
+                      QStringLiteral("SELECT scid, ccid, qty FROM sckgoods WHERE qty > 0 AND ccid NOT LIKE '99999%' ORDER BY scid"));
     held.exec();
     while (held.next())
         stocked.append({held.value(0), held.value(1), held.value(2)});
@@ -38,7 +39,9 @@ TEST_P(StockWarnWindow, ALowerLimitAboveTheStockMakesAPurchaseDraftOfTheShortfal
     // The first goods lacks 7 to its lower limit; the other's limit, over
     // its upper one, lies below its stock.
     sql(QStringLiteral("DELETE FROM Xb_spwar"));
-    sql(QStringLiteral("INSERT INTO Xb_spwar (scid, ccid, w_up, w_down) VALUES ('%1', '%2', 0, %3)").arg(goods, store).arg(stock + 700000000));
+    sql(QStringLiteral("INSERT INTO Xb_spwar (scid, ccid, w_up, w_down) VALUES ('%1', '%2', 0, %3)")
+            .arg(goods, store)
+            .arg(stock + 700000000));
     sql(QStringLiteral("INSERT INTO Xb_spwar (scid, ccid, w_up, w_down) VALUES ('%1', '%2', 1, 100000000)").arg(other, store));
     const auto cleanUp = qScopeGuard([this] { sql(QStringLiteral("DELETE FROM Xb_spwar")); });
 
@@ -72,8 +75,10 @@ TEST(StockWarnDrafts, TakeTheRowsAboveZeroInAnEmptyWarehouseForAll)
 {
     bills::TBillTitleData title;
     bills::TBillDetailDatas rows;
-    inventory::fillWarnDraft({QStringLiteral("2026-03-01"), inventory::warnDraftBillType(1), 3, QStringLiteral("00000"), QStringLiteral("0000000001"), 0},
-                             {{QStringLiteral("A"), 2.0004}, {QStringLiteral("B"), -1}, {QString(), 5}, {QStringLiteral("C"), 0.0004}}, title, rows);
+    inventory::fillWarnDraft({QStringLiteral("2026-03-01"), inventory::warnDraftBillType(1), 3, QStringLiteral("00000"),
+                              QStringLiteral("0000000001"), 0},
+                             {{QStringLiteral("A"), 2.0004}, {QStringLiteral("B"), -1}, {QString(), 5}, {QStringLiteral("C"), 0.0004}},
+                             title, rows);
     EXPECT_EQ(title.billstyle, 150);
     EXPECT_EQ(title.ccid, QString());
     ASSERT_EQ(rows.Count(), 1);

@@ -36,11 +36,19 @@ TEST_P(VirtualStockWindow, ShowsStockPlusOpenPurchaseOrdersLessOpenSalesOrders)
     QList<qint64> made;
     for (const Order& o : orders) {
         sql(QStringLiteral("INSERT INTO sd_leadorder (Date, Number, billstyle, Draft, ccid, ORDEROVER, USEROVER) VALUES ('2026-01-05', "
-                           "'QK-TEST', %1, 2, '%2', %3, %4)").arg(o.type).arg(store).arg(o.over).arg(o.stopped));
+                           "'QK-TEST', %1, 2, '%2', %3, %4)")
+                .arg(o.type)
+                .arg(store)
+                .arg(o.over)
+                .arg(o.stopped));
         const qint64 id = sqlValue(QStringLiteral("SELECT MAX(dcode) FROM sd_leadorder")).toLongLong();
         made.append(id);
         sql(QStringLiteral("INSERT INTO cddraftorder (dcode, billstyle, scid, ccid, qty, toqty) VALUES (%1, %2, '%3', '%4', %5, %6)")
-                .arg(id).arg(o.type).arg(goods, store).arg(o.qty * 100000000).arg(o.executed * 100000000));
+                .arg(id)
+                .arg(o.type)
+                .arg(goods, store)
+                .arg(o.qty * 100000000)
+                .arg(o.executed * 100000000));
     }
     const auto cleanUp = qScopeGuard([&] {
         for (qint64 id : made) {

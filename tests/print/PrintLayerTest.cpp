@@ -53,9 +53,9 @@ TEST(PrintPdf, HeadBodyTotalsAndCarryRowsOnTwoPages)
     ASSERT_TRUE(writePdf(pdf, layout, QStringLiteral("销售单"), &error)) << error.toStdString();
 
     const QString all = pdfText(pdf);
-    for (const QString& expected : {QStringLiteral("销售单"), QStringLiteral("公司名称：泓远商贸有限公司"),
-                                    QStringLiteral("单据编号：XS-2026-0001"), QStringLiteral("往来单位：华北百货公司"),
-                                    QStringLiteral("商品名称"), QStringLiteral("商品001"), QStringLiteral("商品060")})
+    for (const QString& expected :
+         {QStringLiteral("销售单"), QStringLiteral("公司名称：泓远商贸有限公司"), QStringLiteral("单据编号：XS-2026-0001"),
+          QStringLiteral("往来单位：华北百货公司"), QStringLiteral("商品名称"), QStringLiteral("商品001"), QStringLiteral("商品060")})
         EXPECT_TRUE(all.contains(expected)) << expected.toStdString() << "\n" << all.toStdString();
     const QString packed = QString(all).remove(u' ');
     EXPECT_TRUE(packed.contains(u"第1页共2页"_qs) && packed.contains(u"第2页共2页"_qs)) << "page numbers";
@@ -83,9 +83,8 @@ TEST(PrintLayout, EveryRowOnceAndTheCarrySumsMatchAcrossPages)
         bool carry;
         bool total;
     };
-    const Case cases[] = {{0, true, true},   {1, true, true},    {36, true, true}, {37, true, true},
-                          {38, true, true},  {75, true, false},  {200, true, true}, {200, false, true},
-                          {120, false, false}};
+    const Case cases[] = {{0, true, true},   {1, true, true},   {36, true, true},   {37, true, true},   {38, true, true},
+                          {75, true, false}, {200, true, true}, {200, false, true}, {120, false, false}};
     for (const Case& c : cases) {
         const DataPacket body = sampleBody(c.rows);
         PrintTemplate tpl = carryTemplate(head, sampleBody(3));
@@ -217,9 +216,9 @@ TEST(PrintExport, WorkbookAndCsvReadBackWithHeadBodyAndTotals)
     const QString xlsx = folder.dir.file(QStringLiteral("导出.xlsx"));
     EXPECT_TRUE(zipMember(xlsx, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("name=\"销售单_华北_\"")));
     const QString strings = zipMember(xlsx, QStringLiteral("xl/sharedStrings.xml"));
-    for (const QString& expected : {QStringLiteral("销售单[华北]"), QStringLiteral("公司名称：泓远商贸有限公司"),
-                                    QStringLiteral("单据编号：XS-2026-0001"), QStringLiteral("商品名称"),
-                                    QStringLiteral("商品045"), QStringLiteral("合计")})
+    for (const QString& expected :
+         {QStringLiteral("销售单[华北]"), QStringLiteral("公司名称：泓远商贸有限公司"), QStringLiteral("单据编号：XS-2026-0001"),
+          QStringLiteral("商品名称"), QStringLiteral("商品045"), QStringLiteral("合计")})
         EXPECT_TRUE(strings.contains(expected)) << expected.toStdString();
     const QString sheet = zipMember(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
     EXPECT_TRUE(sheet.contains(QStringLiteral("<v>45.25</v>"))) << "amounts are numbers";

@@ -20,8 +20,8 @@ inline DataPacket sampleHead()
                      {QStringLiteral("单据编号"), FieldType::String, 21},
                      {QStringLiteral("录单日期"), FieldType::String, 11},
                      {QStringLiteral("往来单位"), FieldType::String, 41}});
-    head.appendRow({QStringLiteral("泓远商贸有限公司"), QStringLiteral("XS-2026-0001"), QStringLiteral("2026-12-17"),
-                    QStringLiteral("华北百货公司")});
+    head.appendRow(
+        {QStringLiteral("泓远商贸有限公司"), QStringLiteral("XS-2026-0001"), QStringLiteral("2026-12-17"), QStringLiteral("华北百货公司")});
     return head;
 }
 
@@ -34,8 +34,8 @@ inline DataPacket sampleBody(int rows)
                      {QStringLiteral("单价"), FieldType::String, 10},
                      {QStringLiteral("金额"), FieldType::String, 12}});
     for (int i = 1; i <= rows; ++i)
-        body.appendRow({QString::number(i), QStringLiteral("商品%1").arg(i, 3, 10, QChar(u'0')), QString::number(i),
-                        QStringLiteral("2.50"), QStringLiteral("%1.25").arg(i)});
+        body.appendRow({QString::number(i), QStringLiteral("商品%1").arg(i, 3, 10, QChar(u'0')), QString::number(i), QStringLiteral("2.50"),
+                        QStringLiteral("%1.25").arg(i)});
     return body;
 }
 

@@ -10,22 +10,22 @@ TEST(Frame, ReassemblesFramesSplitAnywhere)
     // Feed the stream in every chunk size from 1 byte to all at once, with
     // and without room taken for whole frames.
     for (bool reserve : {false, true})
-    for (int chunk : {1, 3, 4, 5, 7, 1000, 5000}) {
-        SCOPED_TRACE(reserve ? "whole frames reserved" : "growing");
-        FrameReader reader;
-        reader.setReserveWholeFrames(reserve);
-        QList<QByteArray> got;
-        for (qsizetype i = 0; i < stream.size(); i += chunk) {
-            ASSERT_TRUE(reader.append(stream.mid(i, chunk)));
-            while (reader.hasFrame())
-                got.append(reader.takeFrame());
+        for (int chunk : {1, 3, 4, 5, 7, 1000, 5000}) {
+            SCOPED_TRACE(reserve ? "whole frames reserved" : "growing");
+            FrameReader reader;
+            reader.setReserveWholeFrames(reserve);
+            QList<QByteArray> got;
+            for (qsizetype i = 0; i < stream.size(); i += chunk) {
+                ASSERT_TRUE(reader.append(stream.mid(i, chunk)));
+                while (reader.hasFrame())
+                    got.append(reader.takeFrame());
+            }
+            ASSERT_EQ(got.size(), 3) << chunk;
+            EXPECT_EQ(got[0], "first");
+            EXPECT_EQ(got[1], "");
+            EXPECT_EQ(got[2], QByteArray(1000, 'x'));
+            EXPECT_EQ(reader.bufferedBytes(), 0);
         }
-        ASSERT_EQ(got.size(), 3) << chunk;
-        EXPECT_EQ(got[0], "first");
-        EXPECT_EQ(got[1], "");
-        EXPECT_EQ(got[2], QByteArray(1000, 'x'));
-        EXPECT_EQ(reader.bufferedBytes(), 0);
-    }
 }
 
 TEST(Frame, RefusesFramesOverTheLimit)

@@ -47,12 +47,12 @@ TEST(Message, RequestsAndAnswersRoundTrip)
 TEST(Message, RefusesRequestsOfTheWrongShape)
 {
     const QByteArray cases[] = {
-        QByteArray::fromHex("01"),                       // not a map
-        QByteArray::fromHex("a1 61 61 01"),              // arguments not an array
-        QByteArray::fromHex("a1 62 6964 20"),            // negative id
-        QByteArray::fromHex("a1 61 6d 01"),              // method name not text
-        QByteArray::fromHex("a1 61 7a 01"),              // unknown entry
-        QByteArray::fromHex("a0"),                       // no method
+        QByteArray::fromHex("01"),            // not a map
+        QByteArray::fromHex("a1 61 61 01"),   // arguments not an array
+        QByteArray::fromHex("a1 62 6964 20"), // negative id
+        QByteArray::fromHex("a1 61 6d 01"),   // method name not text
+        QByteArray::fromHex("a1 61 7a 01"),   // unknown entry
+        QByteArray::fromHex("a0"),            // no method
     };
     for (const QByteArray& bytes : cases) {
         wire::Request rq;
@@ -85,16 +85,20 @@ TEST(Interface, ArgumentsAreCheckedByCountAndKind)
     const iface::Method& getPeriod = *iface::findMethod(u"GetPeriod");
     const iface::Method& version = *iface::findMethod(u"GetServerVersion");
     const iface::Method& changeDb = *iface::findMethod(u"ChangeDB");
-    struct Case { const iface::Method* m; QVariantList args; bool ok; };
+    struct Case {
+        const iface::Method* m;
+        QVariantList args;
+        bool ok;
+    };
     const Case cases[] = {
         {&getPeriod, {1, 2, "a", "b"}, true},
-        {&getPeriod, {1, 2, "a"}, false},               // an in/out parameter left off
-        {&getPeriod, {1, 2, "a", "b", 5}, false},       // one too many
-        {&getPeriod, {"1", 2, "a", "b"}, false},        // text for an int32
+        {&getPeriod, {1, 2, "a"}, false},                       // an in/out parameter left off
+        {&getPeriod, {1, 2, "a", "b", 5}, false},               // one too many
+        {&getPeriod, {"1", 2, "a", "b"}, false},                // text for an int32
         {&getPeriod, {qlonglong(1) << 40, 2, "a", "b"}, false}, // beyond int32
-        {&version, {}, true},                           // the out parameter may be left off
-        {&changeDb, {42}, false},                       // a number for a text
-        {&changeDb, {QVariant()}, true},                // empty is allowed for every kind
+        {&version, {}, true},                                   // the out parameter may be left off
+        {&changeDb, {42}, false},                               // a number for a text
+        {&changeDb, {QVariant()}, true},                        // empty is allowed for every kind
     };
     for (const Case& c : cases) {
         QVariantList args = c.args;
@@ -112,8 +116,14 @@ TEST(Interface, ArgumentsAreCheckedByCountAndKind)
 // of a type inside the program (every method, every kind of wrong value).
 TEST(Interface, WrongKindsAreRefusedInTheUsersWords)
 {
-    const QVariantList wrong{QVariantList{1, 2}, QByteArray("x"), QVariantMap{{QStringLiteral("a"), 1}}, QStringLiteral("text"),
-                             2.5, QDate(2026, 1, 1), QDateTime(QDate(2026, 1, 1), QTime(8, 0)), qlonglong(1) << 40};
+    const QVariantList wrong{QVariantList{1, 2},
+                             QByteArray("x"),
+                             QVariantMap{{QStringLiteral("a"), 1}},
+                             QStringLiteral("text"),
+                             2.5,
+                             QDate(2026, 1, 1),
+                             QDateTime(QDate(2026, 1, 1), QTime(8, 0)),
+                             qlonglong(1) << 40};
     int refused = 0;
     for (const iface::Method& m : iface::methods()) {
         for (qsizetype p = 0; p < m.params.size(); ++p) {
@@ -128,7 +138,8 @@ TEST(Interface, WrongKindsAreRefusedInTheUsersWords)
                 ++refused;
                 EXPECT_TRUE(error.contains(QString::fromLatin1(m.params[p].name))) << error.toStdString();
                 EXPECT_TRUE(error.contains(iface::expectedKindText(m.params[p].kind))) << error.toStdString();
-                EXPECT_FALSE(error.contains(QRegularExpression(QStringLiteral("Q[A-Z][A-Za-z]+|int32|qlonglong|variant")))) << error.toStdString();
+                EXPECT_FALSE(error.contains(QRegularExpression(QStringLiteral("Q[A-Z][A-Za-z]+|int32|qlonglong|variant"))))
+                    << error.toStdString();
             }
         }
     }

@@ -100,7 +100,8 @@ TEST(RequestBudget, NoFrameDecodesIntoManyTimesItsSize)
     }();
     const Case cases[] = {
         {"16 MiB of zeros in one array", requestOf(QByteArray::fromHex("9a01000000"), QByteArray(1, '\0'), n), false},
-        {"16 MiB of zeros in an open-ended array", requestOf(QByteArray::fromHex("9f"), QByteArray(1, '\0'), n) + QByteArray::fromHex("ff"), false},
+        {"16 MiB of zeros in an open-ended array", requestOf(QByteArray::fromHex("9f"), QByteArray(1, '\0'), n) + QByteArray::fromHex("ff"),
+         false},
         {"arrays of empty arrays", requestOf(QByteArray::fromHex("9f"), QByteArray::fromHex("80"), n) + QByteArray::fromHex("ff"), false},
         {"one text of 16 MiB", requestOf(QByteArray::fromHex("81 7a01000000"), QByteArray(1, 'x'), n), true},
         {"100,000 rows of 40 null cells", requestOf(QByteArray::fromHex("9f"), nullRowsPacket, 1) + QByteArray::fromHex("ff"), true},

@@ -34,9 +34,16 @@ TEST(VariantCodec, RoundTripsTheValueModel)
 {
     const QDateTime when = QDateTime::fromMSecsSinceEpoch(1700000000123);
     const QVariant cases[] = {
-        QVariant(), QVariant(true), QVariant(qlonglong(-5)), QVariant(qlonglong(1) << 40), QVariant(2.5),
-        QVariant(QStringLiteral("小计 total")), QVariant(QByteArray("\x00\x01", 2)), QVariant(when),
-        QVariant(QDate(2026, 12, 16)), QVariant::fromValue(*Decimal::parse(u"-1234.5678")),
+        QVariant(),
+        QVariant(true),
+        QVariant(qlonglong(-5)),
+        QVariant(qlonglong(1) << 40),
+        QVariant(2.5),
+        QVariant(QStringLiteral("小计 total")),
+        QVariant(QByteArray("\x00\x01", 2)),
+        QVariant(when),
+        QVariant(QDate(2026, 12, 16)),
+        QVariant::fromValue(*Decimal::parse(u"-1234.5678")),
         QVariant(QVariantList{QStringLiteral("@szName"), QVariant(), QVariantList{qlonglong(1), 2.0}}),
     };
     for (const QVariant& v : cases) {
@@ -51,11 +58,16 @@ TEST(VariantCodec, RoundTripsTheValueModel)
 
 TEST(VariantCodec, RoundTripsDataPacketsOfEveryFieldType)
 {
-    DataPacket p({{"id", FieldType::String, 10}, {"qty", FieldType::Integer}, {"price", FieldType::Float},
-                  {"total", FieldType::Decimal, 0, 18, 4}, {"day", FieldType::Date}, {"at", FieldType::DateTime},
-                  {"ok", FieldType::Boolean}, {"raw", FieldType::Blob}});
-    p.appendRow({"00001", 3, 2.5, QVariant::fromValue(*Decimal::parse(u"7.5")), QDate(2024, 2, 29),
-                 QDateTime::fromMSecsSinceEpoch(1000), true, QByteArray("\xff", 1)});
+    DataPacket p({{"id", FieldType::String, 10},
+                  {"qty", FieldType::Integer},
+                  {"price", FieldType::Float},
+                  {"total", FieldType::Decimal, 0, 18, 4},
+                  {"day", FieldType::Date},
+                  {"at", FieldType::DateTime},
+                  {"ok", FieldType::Boolean},
+                  {"raw", FieldType::Blob}});
+    p.appendRow({"00001", 3, 2.5, QVariant::fromValue(*Decimal::parse(u"7.5")), QDate(2024, 2, 29), QDateTime::fromMSecsSinceEpoch(1000),
+                 true, QByteArray("\xff", 1)});
     p.appendRow({}); // all null
     p.appendRow({"商品", -1, 0.1, "12.34567", "bad date", QVariant(), false, QByteArray()});
 
@@ -75,17 +87,19 @@ TEST(VariantCodec, RoundTripsDataPacketsOfEveryFieldType)
 // byte for byte what writing each cell as such a value gives.
 TEST(VariantCodec, DataPacketCellsTravelAsTheDocumentedValues)
 {
-    const QList<FieldInfo> fields{{"id", FieldType::String, 10}, {"qty", FieldType::Integer}, {"price", FieldType::Float},
-                                  {"total", FieldType::Decimal, 0, 18, 4}, {"day", FieldType::Date}, {"at", FieldType::DateTime},
-                                  {"ok", FieldType::Boolean}, {"raw", FieldType::Blob}, {"memo", FieldType::Memo}};
+    const QList<FieldInfo> fields{{"id", FieldType::String, 10}, {"qty", FieldType::Integer},
+                                  {"price", FieldType::Float},   {"total", FieldType::Decimal, 0, 18, 4},
+                                  {"day", FieldType::Date},      {"at", FieldType::DateTime},
+                                  {"ok", FieldType::Boolean},    {"raw", FieldType::Blob},
+                                  {"memo", FieldType::Memo}};
     DataPacket p(fields);
-    p.appendRow({"商品", 3, 2.5, QVariant::fromValue(*Decimal::parse(u"7.5")), QDate(2024, 2, 29),
-                 QDateTime::fromMSecsSinceEpoch(1000), true, QByteArray("\xff\x00", 2), "x"});
+    p.appendRow({"商品", 3, 2.5, QVariant::fromValue(*Decimal::parse(u"7.5")), QDate(2024, 2, 29), QDateTime::fromMSecsSinceEpoch(1000),
+                 true, QByteArray("\xff\x00", 2), "x"});
     p.appendRow({});
-    const QList<QVariantList> wireRows{
-        {QStringLiteral("商品"), qlonglong(3), 2.5, qlonglong(75000), qlonglong(QDate(2024, 2, 29).toJulianDay()), qlonglong(1000), true,
-         QByteArray("\xff\x00", 2), QStringLiteral("x")},
-        QVariantList(9)};
+    const QList<QVariantList> wireRows{{QStringLiteral("商品"), qlonglong(3), 2.5, qlonglong(75000),
+                                        qlonglong(QDate(2024, 2, 29).toJulianDay()), qlonglong(1000), true, QByteArray("\xff\x00", 2),
+                                        QStringLiteral("x")},
+                                       QVariantList(9)};
 
     QByteArray expected;
     QCborStreamWriter w(&expected);
@@ -166,26 +180,26 @@ TEST(VariantCodec, RefusesMalformedInput)
         packets += QByteArray::fromHex("d9 d9f8 a2 66 6669656c6473 81 85 61 61 01 00 00 00 64 726f7773 81 81");
     packets += char(0xf6);
     const QByteArray cases[] = {
-        QByteArray(),                                  // nothing
-        QByteArray::fromHex("82 01"),                  // array announces 2, holds 1
-        QByteArray::fromHex("9b 7fffffffffffffff"),    // array announces 2^63 elements
-        QByteArray::fromHex("7a 7fffffff 41"),         // text announces 2 GiB
-        QByteArray::fromHex("d9 ffff 00"),             // unknown tag
-        QByteArray::fromHex("a1 01 02"),               // a map is not a value
-        QByteArray::fromHex("01 02"),                  // trailing bytes
-        QByteArray::fromHex("1b ffffffffffffffff"),    // integer beyond 64-bit signed
-        QByteArray::fromHex("c4 82 01 01"),            // decimal with a positive exponent
+        QByteArray(),                                     // nothing
+        QByteArray::fromHex("82 01"),                     // array announces 2, holds 1
+        QByteArray::fromHex("9b 7fffffffffffffff"),       // array announces 2^63 elements
+        QByteArray::fromHex("7a 7fffffff 41"),            // text announces 2 GiB
+        QByteArray::fromHex("d9 ffff 00"),                // unknown tag
+        QByteArray::fromHex("a1 01 02"),                  // a map is not a value
+        QByteArray::fromHex("01 02"),                     // trailing bytes
+        QByteArray::fromHex("1b ffffffffffffffff"),       // integer beyond 64-bit signed
+        QByteArray::fromHex("c4 82 01 01"),               // decimal with a positive exponent
         QByteArray::fromHex("d9 d9f8 a1 64 726f7773 80"), // packet rows before fields
-        QByteArray::fromHex("9f 01 02"),               // an array of unannounced length without its break
-        QByteArray::fromHex("7f 61 61 41 62 ff"),      // a text chunk that is a byte string
-        QByteArray::fromHex("7f 7f 61 61 ff ff"),      // a text chunk of unannounced length
-        QByteArray::fromHex("5f 42 00"),               // a byte string chunk cut short
-        QByteArray::fromHex("62 c3 28"),               // text that is not UTF-8
-        QByteArray::fromHex("ff"),                     // a break outside any container
-        QByteArray::fromHex("1c"),                     // a reserved length
-        QByteArray::fromHex("f8 14"),                  // a simple value in two bytes below 32
-        QByteArray::fromHex("c1 f9 3c00"),             // a date-time in half precision
-        QByteArray::fromHex("c4 9f 21 ff"),            // a decimal of one part
+        QByteArray::fromHex("9f 01 02"),                  // an array of unannounced length without its break
+        QByteArray::fromHex("7f 61 61 41 62 ff"),         // a text chunk that is a byte string
+        QByteArray::fromHex("7f 7f 61 61 ff ff"),         // a text chunk of unannounced length
+        QByteArray::fromHex("5f 42 00"),                  // a byte string chunk cut short
+        QByteArray::fromHex("62 c3 28"),                  // text that is not UTF-8
+        QByteArray::fromHex("ff"),                        // a break outside any container
+        QByteArray::fromHex("1c"),                        // a reserved length
+        QByteArray::fromHex("f8 14"),                     // a simple value in two bytes below 32
+        QByteArray::fromHex("c1 f9 3c00"),                // a date-time in half precision
+        QByteArray::fromHex("c4 9f 21 ff"),               // a decimal of one part
         // a packet's text cell announcing far more than the data holds
         QByteArray::fromHex("d9 d9f8 a2 66 6669656c6473 81 85 61 61 01 00 00 00 64 726f7773 81 81 7b 00ffffffffffffff 41"),
         deep,
@@ -274,6 +288,6 @@ TEST(VariantCodec, DateTimesOutOfRangeAreRefused)
     EXPECT_FALSE(decodeVariant(f.readAll(), out, error));
     EXPECT_FALSE(decodeVariant(QByteArray::fromHex("c13b0006fafafa000000"), out, error));
     EXPECT_FALSE(decodeVariant(QByteArray::fromHex("c1fb7ff0000000000000"), out, error)); // infinity
-    ASSERT_TRUE(decodeVariant(QByteArray::fromHex("c100"), out, error)); // the epoch itself is fine
+    ASSERT_TRUE(decodeVariant(QByteArray::fromHex("c100"), out, error));                  // the epoch itself is fine
     EXPECT_EQ(out.toDateTime().toMSecsSinceEpoch(), 0);
 }

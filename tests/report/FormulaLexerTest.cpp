@@ -72,10 +72,10 @@ TEST(FormulaLexerTest, SplitsAndUnquotesArguments)
 {
     QStringList list{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"), QStringLiteral("w")};
     EXPECT_EQ(SplitText(QStringLiteral("a,,b"), list, u','), 3);
-    EXPECT_EQ(list, (QStringList{"a", "", "b", ""}));  // entries beyond the pieces are blanked, not removed
-    EXPECT_EQ(SplitText(QStringLiteral("'a,b',1"), list, u','), 3);  // quotes are not respected
+    EXPECT_EQ(list, (QStringList{"a", "", "b", ""}));               // entries beyond the pieces are blanked, not removed
+    EXPECT_EQ(SplitText(QStringLiteral("'a,b',1"), list, u','), 3); // quotes are not respected
     EXPECT_EQ(SplitText(QString(), list, u','), 0);
-    EXPECT_EQ(list[0], QStringLiteral("'a"));  // an empty text leaves the list untouched
+    EXPECT_EQ(list[0], QStringLiteral("'a")); // an empty text leaves the list untouched
     EXPECT_EQ(SplitText(QStringLiteral("abc"), list, u','), 1);
 
     const QString quote = QStringLiteral("'");

@@ -20,7 +20,7 @@ const QString kArgs = QStringLiteral("传入的函数参数个数不对！");
 
 struct FormulaCase {
     QStringView formula;
-    QStringView shown;  // the computed text, or the message the cell shows
+    QStringView shown; // the computed text, or the message the cell shows
 };
 
 // A workbook whose format page holds A1 1, B1 2, A2 abc (B2 empty) and a
@@ -55,27 +55,14 @@ protected:
 TEST_F(FormulaFixture, ArithmeticIsFixedPointWithPrecedence)
 {
     expectAll({
-        {u"1+2*3", u"7"},
-        {u"10-4-3", u"3"},
-        {u"2-3-4", u"-5"},
-        {u"8/2/2", u"2"},
-        {u"2+3*4-6/3", u"12"},
-        {u"2*3*4", u"24"},
-        {u"7/2", u"3.5"},
-        {u"1/3", u"0.3333"},
-        {u"2/3", u"0.6667"},
-        {u"-2+5", u"3"},
-        {u"1-2", u"-1"},
-        {u"1.50", u"1.50"},           // a number alone keeps its text
-        {u"1.50+0", u"1.5"},
-        {u"0.00025*1", u"0.0002"},    // four decimals, half to even
-        {u"0.00035*1", u"0.0004"},
-        {u"0.1+0.2", u"0.3"},         // exact, no binary drift
-        {u"(1+2", u"3"},              // a bracket never closed is accepted
-        {u"(1+2)*3", u"9"},
-        {u"A1*B1-A2", u"2"},          // a text that is no number counts 0
-        {u"B2+1", u"1"},
-        {u"'abc'", u"'abc'"},
+        {u"1+2*3", u"7"},          {u"10-4-3", u"3"},         {u"2-3-4", u"-5"}, {u"8/2/2", u"2"},
+        {u"2+3*4-6/3", u"12"},     {u"2*3*4", u"24"},         {u"7/2", u"3.5"},  {u"1/3", u"0.3333"},
+        {u"2/3", u"0.6667"},       {u"-2+5", u"3"},           {u"1-2", u"-1"},   {u"1.50", u"1.50"}, // a number alone keeps its text
+        {u"1.50+0", u"1.5"},       {u"0.00025*1", u"0.0002"},                                        // four decimals, half to even
+        {u"0.00035*1", u"0.0004"}, {u"0.1+0.2", u"0.3"},                                             // exact, no binary drift
+        {u"(1+2", u"3"},                                                                             // a bracket never closed is accepted
+        {u"(1+2)*3", u"9"},        {u"A1*B1-A2", u"2"},                                              // a text that is no number counts 0
+        {u"B2+1", u"1"},           {u"'abc'", u"'abc'"},
     });
 }
 
@@ -96,7 +83,7 @@ TEST_F(FormulaFixture, SyntaxErrorsShowTheirMessageInTheCell)
         {u"(%1)", kSymbol},
         {u"$A$1", kLex},
         {u"1+", kSyntax},
-        {u"A1:B2", kSymbol},  // a range is no cell reference in a formula
+        {u"A1:B2", kSymbol}, // a range is no cell reference in a formula
     });
     EXPECT_TRUE(compute(QStringLiteral("'a'+'b'")).contains(QStringLiteral("不是有效的数值")));
 }
@@ -107,7 +94,7 @@ TEST_F(FormulaFixture, PageArithmeticAndConditionFunctions)
         {u"PTOTAL('A1:B2')", u"3"},
         {u"PAVG('A1:B2')", u"1"},
         {u"PTOTAL('B1')", u"2"},
-        {u"PTOTAL(B1)", u"1"},  // no quoted range: the sum of A1
+        {u"PTOTAL(B1)", u"1"}, // no quoted range: the sum of A1
         {u"PTOTAL('A1:A1@第9页')", u"传入的Sheet名称非法!"},
         {u"PTOTAL('A1:ZZ')", u"传入的单元格名称非法!"},
         {u"PTOTAL('B2:A1')", u"0"},
@@ -117,7 +104,7 @@ TEST_F(FormulaFixture, PageArithmeticAndConditionFunctions)
         {u"PAVG('C1:C3')", u"浮点数除以零：区域内没有非空单元格！"},
         {u"ROUND(2.5,0)", u"3"},
         {u"ROUND(-2.5,0)", u"-2"},
-        {u"ROUND(1234,-2)", kSyntax},  // a minus after a comma is no sign
+        {u"ROUND(1234,-2)", kSyntax}, // a minus after a comma is no sign
         {u"ROUND(2.345,2)", u"2.35"},
         {u"ROUND(1)", kArgs},
         {u"SQR(3)", u"9"},
@@ -128,7 +115,7 @@ TEST_F(FormulaFixture, PageArithmeticAndConditionFunctions)
         {u"IFF(A1>0,'yes','no')", u"'yes'"},
         {u"IFF(A1>=B1,1,2)", u"2"},
         {u"IFF(A1<>1,'a','b')", u"'b'"},
-        {u"IFF(A1<=1,B1,0)", u"2"},  // a result piece that names a cell gives its value
+        {u"IFF(A1<=1,B1,0)", u"2"}, // a result piece that names a cell gives its value
         {u"IFF(A1=1,1,0)", u"1"},
         {u"IFF(A1<1,1,0)", u"0"},
         {u"IFF(1>0,1)", kArgs},
@@ -169,12 +156,12 @@ TEST_F(FormulaFixture, AllPageFunctionsVisitEveryDataPage)
 
 TEST_F(FormulaFixture, ReferencedFormulasAreComputedOnDemandAndCyclesReported)
 {
-    book.SetFormula(0, 3, QStringLiteral("B4*2"));   // A4 needs B4, computed later in the walk
+    book.SetFormula(0, 3, QStringLiteral("B4*2")); // A4 needs B4, computed later in the walk
     book.SetFormula(1, 3, QStringLiteral("3+1"));
-    book.SetFormula(0, 4, QStringLiteral("B5+1"));   // A5 and B5 need each other
+    book.SetFormula(0, 4, QStringLiteral("B5+1")); // A5 and B5 need each other
     book.SetFormula(1, 4, QStringLiteral("A5+1"));
-    book.SetFormula(2, 5, QStringLiteral("C6+1"));   // C6 needs itself
-    book.SetFormula(3, 5, QStringLiteral("1+")); // a syntax error does not stop the others
+    book.SetFormula(2, 5, QStringLiteral("C6+1")); // C6 needs itself
+    book.SetFormula(3, 5, QStringLiteral("1+"));   // a syntax error does not stop the others
     book.SetFormula(4, 5, QStringLiteral("A4+1"));
     book.AddDataPage();
     const std::vector<CalcError> errors = book.CalcPage(1);
@@ -211,7 +198,7 @@ TEST_F(FormulaFixture, FileValueReadsAPageOfAnotherReportByItsMonthKey)
     book.AddDataPage();
     book.SetKeyValue(1, 4, QStringLiteral("3"));
     EXPECT_EQ(compute(QStringLiteral("FILEVALUE('%1','B3','m')").arg(other)), QStringLiteral("30"));
-    EXPECT_EQ(compute(QStringLiteral("FILEVALUE('%1','B3','')").arg(other)), QStringLiteral("20"));  // the active page's index
+    EXPECT_EQ(compute(QStringLiteral("FILEVALUE('%1','B3','')").arg(other)), QStringLiteral("20")); // the active page's index
     EXPECT_EQ(compute(QStringLiteral("FILEVALUE('%1','C9','m')").arg(other)), QStringLiteral("0"));
     EXPECT_EQ(compute(QStringLiteral("FILEVALUE('%1','B3')").arg(other)), QStringLiteral("传入的函数参数个数不正确！"));
     EXPECT_TRUE(compute(QStringLiteral("FILEVALUE('%1','B3','m')").arg(dir.file(QStringLiteral("none.exl"))))
@@ -234,9 +221,9 @@ TEST(FormulaAnalyzerTest, ChecksWithoutAWorkbook)
 
 TEST(MoneyTextTest, ParsesAndFormatsFourDecimals)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"0", "0"}, {"-0", "0"}, {"12.5", "12.5"}, {"1.23456", "1.2346"}, {"1.23445", "1.2344"}, {"-1.23455", "-1.2346"},
-        {"1E3", "1000"}, {"1.5e-2", "0.015"}, {" 7 ", "7"}, {".5", "0.5"}, {"5.", "5"}, {"0.00004", "0"}};
+    const std::pair<const char*, const char*> cases[] =
+        {{"0", "0"},      {"-0", "0"},         {"12.5", "12.5"}, {"1.23456", "1.2346"}, {"1.23445", "1.2344"}, {"-1.23455", "-1.2346"},
+         {"1E3", "1000"}, {"1.5e-2", "0.015"}, {" 7 ", "7"},     {".5", "0.5"},         {"5.", "5"},           {"0.00004", "0"}};
     for (const auto& [text, shown] : cases) {
         const auto v = parseMoney(QString::fromLatin1(text));
         ASSERT_TRUE(v) << text;

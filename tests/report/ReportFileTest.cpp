@@ -22,17 +22,41 @@ namespace {
 
 struct Bytes {
     QByteArray b;
-    Bytes& u8(unsigned v) { b.append(char(v)); return *this; }
+    Bytes& u8(unsigned v)
+    {
+        b.append(char(v));
+        return *this;
+    }
     Bytes& u16(unsigned v) { return u8(v & 0xFF).u8((v >> 8) & 0xFF); }
     Bytes& u32(quint32 v) { return u16(v & 0xFFFF).u16(v >> 16); }
-    Bytes& f64(double v) { quint64 x; std::memcpy(&x, &v, 8); return u32(quint32(x)).u32(quint32(x >> 32)); }
-    Bytes& wide(const QString& s) { for (QChar c : s) u16(c.unicode()); return *this; }
-    Bytes& zeros(int n) { b.append(QByteArray(n, '\0')); return *this; }
+    Bytes& f64(double v)
+    {
+        quint64 x;
+        std::memcpy(&x, &v, 8);
+        return u32(quint32(x)).u32(quint32(x >> 32));
+    }
+    Bytes& wide(const QString& s)
+    {
+        for (QChar c : s)
+            u16(c.unicode());
+        return *this;
+    }
+    Bytes& zeros(int n)
+    {
+        b.append(QByteArray(n, '\0'));
+        return *this;
+    }
 };
 
-QByteArray record(unsigned number, const QByteArray& body) { return Bytes().u16(number).u16(unsigned(body.size())).b + body; }
+QByteArray record(unsigned number, const QByteArray& body)
+{
+    return Bytes().u16(number).u16(unsigned(body.size())).b + body;
+}
 
-QByteArray bofBody(unsigned type) { return Bytes().u16(0x0600).u16(type).u16(0x0DBB).u16(0x07CC).u32(0xC9).u32(6).b; }
+QByteArray bofBody(unsigned type)
+{
+    return Bytes().u16(0x0600).u16(type).u16(0x0DBB).u16(0x07CC).u32(0xC9).u32(6).b;
+}
 
 QByteArray fontBody(unsigned height, unsigned colour, const QString& name)
 {
@@ -47,19 +71,53 @@ QByteArray reportXf(unsigned font, unsigned format, unsigned protection, unsigne
 // A cell XF of a style without borders or fill: edge colours automatic (64).
 QByteArray plainCellXf(unsigned font)
 {
-    return Bytes().u16(font).u16(0).u16(1).u8(0x20).u8(0).u8(0).u8(0xFC).u16(0).u32(0)
-        .u32(64u | 64u << 7 | 64u << 16 | 64u << 23).u16(64u | 64u << 7).u8(0).u8(0).u16(0).b;
+    return Bytes()
+        .u16(font)
+        .u16(0)
+        .u16(1)
+        .u8(0x20)
+        .u8(0)
+        .u8(0)
+        .u8(0xFC)
+        .u16(0)
+        .u32(0)
+        .u32(64u | 64u << 7 | 64u << 16 | 64u << 23)
+        .u16(64u | 64u << 7)
+        .u8(0)
+        .u8(0)
+        .u16(0)
+        .b;
 }
 
-QByteArray sstString(const QString& s) { return Bytes().u16(unsigned(s.size())).u8(1).wide(s).b; }
+QByteArray sstString(const QString& s)
+{
+    return Bytes().u16(unsigned(s.size())).u8(1).wide(s).b;
+}
 
 // The compound document of a stream shorter than 4096 bytes.
 QByteArray miniContainer(const QByteArray& stream)
 {
     const int padded = int((stream.size() + 511) / 512 * 512);
     Bytes h;
-    h.u32(0xE011CFD0).u32(0xE11AB1A1).zeros(16).u16(0x3E).u16(3).u16(0xFFFE).u16(9).u16(6).zeros(6).u32(0).u32(1).u32(1)
-        .u32(0).u32(4096).u32(2).u32(1).u32(0xFFFFFFFE).u32(0).u32(0);
+    h.u32(0xE011CFD0)
+        .u32(0xE11AB1A1)
+        .zeros(16)
+        .u16(0x3E)
+        .u16(3)
+        .u16(0xFFFE)
+        .u16(9)
+        .u16(6)
+        .zeros(6)
+        .u32(0)
+        .u32(1)
+        .u32(1)
+        .u32(0)
+        .u32(4096)
+        .u32(2)
+        .u32(1)
+        .u32(0xFFFFFFFE)
+        .u32(0)
+        .u32(0);
     for (int i = 1; i < 109; ++i)
         h.u32(0xFFFFFFFF);
     Bytes fat;
@@ -70,12 +128,22 @@ QByteArray miniContainer(const QByteArray& stream)
         fat.u32(0xFFFFFFFF);
     const auto entry = [](const QString& name, unsigned type, unsigned colour, quint32 child, quint32 start, quint32 size) {
         Bytes e;
-        e.wide(name).zeros(64 - 2 * int(name.size())).u16(unsigned(2 * name.size() + 2)).u8(type).u8(colour)
-            .u32(0xFFFFFFFF).u32(0xFFFFFFFF).u32(child).zeros(16 + 4 + 16).u32(start).u32(size).u32(0);
+        e.wide(name)
+            .zeros(64 - 2 * int(name.size()))
+            .u16(unsigned(2 * name.size() + 2))
+            .u8(type)
+            .u8(colour)
+            .u32(0xFFFFFFFF)
+            .u32(0xFFFFFFFF)
+            .u32(child)
+            .zeros(16 + 4 + 16)
+            .u32(start)
+            .u32(size)
+            .u32(0);
         return e.b;
     };
     QByteArray dir = entry(QStringLiteral("Root Entry"), 5, 0, 1, 3, quint32(padded))
-                     + entry(QStringLiteral("Workbook"), 2, 1, 0xFFFFFFFF, 0, quint32(stream.size()));
+        + entry(QStringLiteral("Workbook"), 2, 1, 0xFFFFFFFF, 0, quint32(stream.size()));
     dir.append(QByteArray(512 - dir.size(), '\0'));
     Bytes mini;
     const int miniSectors = int((stream.size() + 63) / 64);
@@ -102,11 +170,14 @@ void fillSmallBook(TcxSpreadSheetBook& book)
     book.propertyListText = QStringLiteral("_PAGESETUP=x\r\n");
 }
 
-
 QByteArray expectedSmallStream(bool withOwnRecords)
 {
-    const QString strings[] = {QStringLiteral("总额"), QStringLiteral("dtNone"), QStringLiteral("A1+1"), QStringLiteral("公式单元"),
-                               QStringLiteral("KeyType[3]=Col=1,Row=1\r\n"), QStringLiteral("_PAGESETUP=x\r\n")};
+    const QString strings[] = {QStringLiteral("总额"),
+                               QStringLiteral("dtNone"),
+                               QStringLiteral("A1+1"),
+                               QStringLiteral("公式单元"),
+                               QStringLiteral("KeyType[3]=Col=1,Row=1\r\n"),
+                               QStringLiteral("_PAGESETUP=x\r\n")};
     const int stringCount = withOwnRecords ? 6 : 4;
     QByteArray head;
     head += record(0x0809, bofBody(5));
@@ -114,8 +185,8 @@ QByteArray expectedSmallStream(bool withOwnRecords)
     head += record(0x003D, Bytes().u16(480).u16(105).u16(17100).u16(9855).u16(0x38).u16(0).u16(0).u16(1).u16(600).b);
     for (int i = 0; i < 4; ++i)
         head += record(0x0031, fontBody(200, 0x7FFF, QStringLiteral("Arial")));
-    head += record(0x0031, fontBody(180, 8, QStringLiteral("宋体")));   // the default style's font: 5
-    head += record(0x0031, fontBody(180, 10, QStringLiteral("宋体")));  // the key cell's red font: 6
+    head += record(0x0031, fontBody(180, 8, QStringLiteral("宋体")));  // the default style's font: 5
+    head += record(0x0031, fontBody(180, 10, QStringLiteral("宋体"))); // the key cell's red font: 6
     head += record(0x041E, Bytes().u16(164).u16(8).u8(0).b + "dd/mm/yy");
     head += record(0x041E, Bytes().u16(165).u16(12).u8(0).b + "dd\\.mmmm\\.yy");
     for (int i = 0; i <= 16; ++i) {
@@ -128,12 +199,12 @@ QByteArray expectedSmallStream(bool withOwnRecords)
         else if (i <= 14)
             head += record(0x00E0, reportXf(0, 0, 0xFFF5, 0xF4));
         else if (i == 15)
-            head += record(0x00E0, reportXf(5, 0, 0x0001, 0x00));  // takes the default style's font
+            head += record(0x00E0, reportXf(5, 0, 0x0001, 0x00)); // takes the default style's font
         else
-            head += record(0x00E0, reportXf(1, 43, 0xFFF4, 0xF8));  // locked bit opposite to the default's
+            head += record(0x00E0, reportXf(1, 43, 0xFFF4, 0xF8)); // locked bit opposite to the default's
     }
-    head += record(0x00E0, plainCellXf(5));  // 17: the default style
-    head += record(0x00E0, plainCellXf(6));  // 18: the key cell
+    head += record(0x00E0, plainCellXf(5)); // 17: the default style
+    head += record(0x00E0, plainCellXf(6)); // 18: the key cell
     Bytes palette;
     palette.u16(56);
     for (std::uint32_t c : TcxSpreadSheetBook::defaultPalette())
@@ -162,7 +233,7 @@ QByteArray expectedSmallStream(bool withOwnRecords)
     page += record(0x023E, Bytes().u16(0x06B6).zeros(16).b);
     page += record(0x000F, Bytes().u16(1).b);
     page += record(0x0012, Bytes().u16(0).b);
-    page += record(0x0055, Bytes().u16(11).u16(0).b);  // 85 pixels / 8
+    page += record(0x0055, Bytes().u16(11).u16(0).b); // 85 pixels / 8
     page += record(0x00FD, Bytes().u16(0).u16(0).u16(17).u8(0).u8(0).u32(0).u32(1).b);
     page += record(0x00FD, Bytes().u16(1).u16(0).u16(17).u8(1).u8(0).u32(2).u32(3).b);
     page += record(0x0203, Bytes().u16(0).u16(1).u16(17).f64(12.5).u8(0).u8(0).b);
@@ -201,16 +272,16 @@ TEST(ReportFileWriterTest, ContainerLayoutFollowsTheStreamLength)
     const QByteArray head = TcxWorkBookWriter::writeHead(4096);
     ASSERT_EQ(head.size(), 3 * 512);
     const auto u32 = [&](const QByteArray& b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); };
-    EXPECT_EQ(u32(head, 44), 1u);            // one FAT sector
-    EXPECT_EQ(u32(head, 60), 0xFFFFFFFEu);   // no mini FAT
-    EXPECT_EQ(u32(head, 76), 0u);            // DIFAT[0] = sector 0
-    EXPECT_EQ(u32(head, 512), 0xFFFFFFFDu);  // sector 0 is the FAT
-    EXPECT_EQ(u32(head, 516), 0xFFFFFFFEu);  // sector 1 the directory
+    EXPECT_EQ(u32(head, 44), 1u);           // one FAT sector
+    EXPECT_EQ(u32(head, 60), 0xFFFFFFFEu);  // no mini FAT
+    EXPECT_EQ(u32(head, 76), 0u);           // DIFAT[0] = sector 0
+    EXPECT_EQ(u32(head, 512), 0xFFFFFFFDu); // sector 0 is the FAT
+    EXPECT_EQ(u32(head, 516), 0xFFFFFFFEu); // sector 1 the directory
     for (int s = 2; s < 9; ++s)
         EXPECT_EQ(u32(head, 512 + 4 * s), quint32(s + 1));
     EXPECT_EQ(u32(head, 512 + 4 * 9), 0xFFFFFFFEu);
-    EXPECT_EQ(u32(head, 1024 + 116), 0xFFFFFFFEu);  // root entry: no mini stream
-    EXPECT_EQ(u32(head, 1024 + 128 + 116), 2u);     // "Workbook" starts at sector 2
+    EXPECT_EQ(u32(head, 1024 + 116), 0xFFFFFFFEu); // root entry: no mini stream
+    EXPECT_EQ(u32(head, 1024 + 128 + 116), 2u);    // "Workbook" starts at sector 2
     EXPECT_EQ(u32(head, 1024 + 128 + 120), 4096u);
 
     // Beyond 109 FAT sectors: DIFAT sectors at 111, 239, ...
@@ -222,7 +293,7 @@ TEST(ReportFileWriterTest, ContainerLayoutFollowsTheStreamLength)
     EXPECT_EQ(u32(big, 68), 111u);
     EXPECT_EQ(u32(big, 72), 2u);
     EXPECT_EQ(u32(big, 76 + 4 * 108), 109u);
-    EXPECT_EQ(u32(big, 512 + 111 * 512), 110u);  // the first DIFAT sector lists sector 110 first, then 112
+    EXPECT_EQ(u32(big, 512 + 111 * 512), 110u); // the first DIFAT sector lists sector 110 first, then 112
     EXPECT_EQ(u32(big, 512 + 111 * 512 + 4), 112u);
     EXPECT_EQ(u32(big, 512 + 111 * 512 + 508), 239u);
 
@@ -247,8 +318,25 @@ QByteArray foreignContainer(const QByteArray& stream)
     // Sector 0 FAT, sectors 1.. the stream, then the directory.
     const quint32 dirSector = quint32(1 + streamSectors);
     Bytes h;
-    h.u32(0xE011CFD0).u32(0xE11AB1A1).zeros(16).u16(0x3E).u16(4).u16(0xFFFE).u16(12).u16(6).zeros(6).u32(1).u32(1)
-        .u32(dirSector).u32(0).u32(4096).u32(0xFFFFFFFE).u32(0).u32(0xFFFFFFFE).u32(0).u32(0);
+    h.u32(0xE011CFD0)
+        .u32(0xE11AB1A1)
+        .zeros(16)
+        .u16(0x3E)
+        .u16(4)
+        .u16(0xFFFE)
+        .u16(12)
+        .u16(6)
+        .zeros(6)
+        .u32(1)
+        .u32(1)
+        .u32(dirSector)
+        .u32(0)
+        .u32(4096)
+        .u32(0xFFFFFFFE)
+        .u32(0)
+        .u32(0xFFFFFFFE)
+        .u32(0)
+        .u32(0);
     for (int i = 1; i < 109; ++i)
         h.u32(0xFFFFFFFF);
     h.zeros(sector - 512);
@@ -262,12 +350,25 @@ QByteArray foreignContainer(const QByteArray& stream)
     QByteArray dir;
     const auto entry = [](const QString& name, unsigned type, quint32 start, quint32 size) {
         Bytes e;
-        e.wide(name).zeros(64 - 2 * int(name.size())).u16(unsigned(2 * name.size() + 2)).u8(type).u8(1)
-            .u32(0xFFFFFFFF).u32(0xFFFFFFFF).u32(0xFFFFFFFF).zeros(36).u32(start).u32(size).u32(0);
+        e.wide(name)
+            .zeros(64 - 2 * int(name.size()))
+            .u16(unsigned(2 * name.size() + 2))
+            .u8(type)
+            .u8(1)
+            .u32(0xFFFFFFFF)
+            .u32(0xFFFFFFFF)
+            .u32(0xFFFFFFFF)
+            .zeros(36)
+            .u32(start)
+            .u32(size)
+            .u32(0);
         return e.b;
     };
     dir += entry(QStringLiteral("Root Entry"), 5, 0xFFFFFFFE, 0);
-    for (const char* other : {"\x05SummaryInformation", "\x05" "DocumentSummaryInformation", "CompObj", "Ole"})
+    for (const char* other : {"\x05SummaryInformation",
+                              "\x05"
+                              "DocumentSummaryInformation",
+                              "CompObj", "Ole"})
         dir += entry(QString::fromLatin1(other), 2, 0xFFFFFFFE, 0);
     dir += entry(QStringLiteral("Workbook"), 2, 1, quint32(stream.size()));
     dir.append(QByteArray(sector - dir.size(), '\0'));
@@ -301,7 +402,7 @@ void fillRichBook(TlcSheetBook& book)
     f.cellObject(0, 0).style = style;
     f.mergedRanges().push_back({0, 0, 3, 0});
     f.setText(1, 2, QStringLiteral("-1234.5"));
-    f.setText(2, 2, QString(40000, QChar(u'长')));  // cut to 32768 characters, crosses CONTINUE records
+    f.setText(2, 2, QString(40000, QChar(u'长'))); // cut to 32768 characters, crosses CONTINUE records
     book.SetFormula(3, 3, QStringLiteral("B3*2"));
     book.SetKey(0, 5, {}, 3);
     f.setHeaderItem(0, 1, true, true, 120);
@@ -311,7 +412,7 @@ void fillRichBook(TlcSheetBook& book)
     book.AddDataPage();
     book.AddDataPage();
     book.SetKeyValue(1, 3, QStringLiteral("2006"));
-    book.sheet(1).setText(4, 4, QStringLiteral("88"));  // typed into an input cell
+    book.sheet(1).setText(4, 4, QStringLiteral("88")); // typed into an input cell
     book.sheet(2).showGrid = false;
     book.sheet(2).isProtected = true;
     book.isProtected = true;
@@ -361,7 +462,7 @@ TEST(ReportFileRoundTripTest, EveryCellKindKeyTextStyleAndPropertySurvives)
     EXPECT_EQ(read.GetKeyValue(1, 3), QStringLiteral("2006"));
     EXPECT_EQ(read.sheet(1).cell(0, 5)->displayText, QStringLiteral("2006 年"));
     EXPECT_EQ(read.sheet(1).cell(3, 3)->displayText, QStringLiteral("-2469"));
-    EXPECT_EQ(read.sheet(1).cell(4, 4)->kind, ckInput);  // a typed number stays an input
+    EXPECT_EQ(read.sheet(1).cell(4, 4)->kind, ckInput); // a typed number stays an input
     EXPECT_TRUE(read.isProtected);
     ASSERT_EQ(read.names.size(), 1u);
     EXPECT_EQ(read.names[0].name, QStringLiteral("合计"));
@@ -413,14 +514,14 @@ TEST(ReportFileReaderTest, RefusesDamagedTruncatedAndForeignFiles)
     TlcSheetBook book;
     fillRichBook(book);
     const QByteArray good = book.SaveToBytes();
-    std::vector<QByteArray> bad{QByteArray(), QByteArray("PK\x03\x04 not a workbook"), QByteArray(5000, 'x'),
-                                good.left(512), good.left(2048)};
+    std::vector<QByteArray> bad{QByteArray(), QByteArray("PK\x03\x04 not a workbook"), QByteArray(5000, 'x'), good.left(512),
+                                good.left(2048)};
     for (qsizetype n = 600; n < good.size(); n += good.size() / 40)
         bad.push_back(good.left(n));
-    QByteArray renamed = good;  // no "Workbook" entry
+    QByteArray renamed = good; // no "Workbook" entry
     renamed.replace(QByteArray("W\0o\0r\0k\0b\0o\0o\0k", 16), QByteArray("X\0o\0r\0k\0b\0o\0o\0k", 16));
     bad.push_back(renamed);
-    QByteArray loop = good;  // the stream's chain turned into a loop
+    QByteArray loop = good; // the stream's chain turned into a loop
     const quint32 start = qFromLittleEndian<quint32>(loop.constData() + 1024 + 128 + 116);
     qToLittleEndian<quint32>(start, loop.data() + 512 + 4 * int(start));
     bad.push_back(loop);
@@ -471,26 +572,25 @@ TEST(ReportFileExportTest, PlainSpreadsheetOpensInXlrdWithTheShownValues)
     test::TempDir dir;
     const QString path = dir.file(QStringLiteral("export.xls"));
     book.SaveToFile(path, true);
-    const QString script = QStringLiteral(
-        "import sys, xlrd\n"
-        "b = xlrd.open_workbook(sys.argv[1])\n"
-        "for s in b.sheets():\n"
-        "    print(s.name)\n"
-        "    for r in range(s.nrows):\n"
-        "        for c in range(s.ncols):\n"
-        "            v = s.cell(r, c)\n"
-        "            if v.ctype in (1, 2):\n"
-        "                print(r, c, repr(v.value)[:40])\n");
+    const QString script = QStringLiteral("import sys, xlrd\n"
+                                          "b = xlrd.open_workbook(sys.argv[1])\n"
+                                          "for s in b.sheets():\n"
+                                          "    print(s.name)\n"
+                                          "    for r in range(s.nrows):\n"
+                                          "        for c in range(s.ncols):\n"
+                                          "            v = s.cell(r, c)\n"
+                                          "            if v.ctype in (1, 2):\n"
+                                          "                print(r, c, repr(v.value)[:40])\n");
     QProcess xlrd;
     xlrd.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
     ASSERT_TRUE(xlrd.waitForFinished(60000));
     const QString out = QString::fromUtf8(xlrd.readAllStandardOutput());
     ASSERT_EQ(xlrd.exitCode(), 0) << xlrd.readAllStandardError().toStdString();
     const QString longText = QStringLiteral("'") + QString(39, QChar(u'长'));
-    const QString expected = QStringLiteral(
-        "格式页\n0 0 '资产负债表'\n2 1 -1234.5\n2 2 %1\n3 3 '公式单元'\n5 0 ' 年'\n"
-        "第1页\n0 0 '资产负债表'\n2 1 -1234.5\n2 2 %1\n3 3 '-2469'\n4 4 88.0\n5 0 '2006 年'\n"
-        "第2页\n0 0 '资产负债表'\n2 1 -1234.5\n2 2 %1\n3 3 '公式单元'\n5 0 ' 年'\n").arg(longText);
+    const QString expected = QStringLiteral("格式页\n0 0 '资产负债表'\n2 1 -1234.5\n2 2 %1\n3 3 '公式单元'\n5 0 ' 年'\n"
+                                            "第1页\n0 0 '资产负债表'\n2 1 -1234.5\n2 2 %1\n3 3 '-2469'\n4 4 88.0\n5 0 '2006 年'\n"
+                                            "第2页\n0 0 '资产负债表'\n2 1 -1234.5\n2 2 %1\n3 3 '公式单元'\n5 0 ' 年'\n")
+                                 .arg(longText);
     EXPECT_EQ(out.toStdString(), expected.toStdString());
 }
 

@@ -48,14 +48,14 @@ TEST(SheetBookTest, PageCountDeletionAndExchangeKeepTheActivePage)
     book.setPageCount(5);
     EXPECT_EQ(captions(book), (QStringList{"Sheet1", "Sheet2", "Sheet3", "Sheet4", "Sheet5"}));
     book.setActivePage(4);
-    book.deleteSheet(4);  // the active last page: the page before it becomes active
+    book.deleteSheet(4); // the active last page: the page before it becomes active
     EXPECT_EQ(book.activePage(), 3);
     book.setPageCount(3);
     const TcxSSBookSheet* second = &book.sheet(1);
-    book.deleteSheet(0);  // the active first page: the next page takes its place
+    book.deleteSheet(0); // the active first page: the next page takes its place
     EXPECT_EQ(book.activePage(), 0);
     EXPECT_EQ(&book.sheet(0), second);
-    book.exchangeSheets(0, book.pageCount());  // out of range: nothing
+    book.exchangeSheets(0, book.pageCount()); // out of range: nothing
     book.exchangeSheets(0, 1);
     EXPECT_EQ(book.activePage(), 1);
     EXPECT_EQ(book.rangeReference(0, {2, 4, 2, 4}, false), QStringLiteral("C5"));
@@ -69,7 +69,7 @@ TEST(SheetBookTest, DataPagesTypeTheirCellsAndRecalculationKeepsTypedValues)
     TlcSheetBook book;
     TcxSSBookSheet& f = book.sheet(0);
     f.setText(0, 0, QStringLiteral("收入"));
-    f.cellObject(1, 0);  // exists, empty
+    f.cellObject(1, 0); // exists, empty
     book.SetFormula(2, 0, QStringLiteral("B1*2"));
     book.SetKey(3, 0, {}, 4);
     book.AddDataPage();
@@ -77,7 +77,7 @@ TEST(SheetBookTest, DataPagesTypeTheirCellsAndRecalculationKeepsTypedValues)
     EXPECT_EQ(d.cell(0, 0)->kind, ckFixed);
     EXPECT_EQ(d.cell(1, 0)->kind, ckInput);
     EXPECT_EQ(d.cell(3, 0)->kind, ckKey);
-    EXPECT_EQ(d.defaultKind(), ckInput);  // a cell never written reads as input
+    EXPECT_EQ(d.defaultKind(), ckInput); // a cell never written reads as input
     EXPECT_TRUE(book.isCellReadOnly(d, 0, 0));
     EXPECT_FALSE(book.isCellReadOnly(d, 1, 0));
     EXPECT_FALSE(book.isCellReadOnly(d, 9, 9));
@@ -86,8 +86,8 @@ TEST(SheetBookTest, DataPagesTypeTheirCellsAndRecalculationKeepsTypedValues)
     d.setText(1, 0, QStringLiteral("21"));
     d.setText(5, 5, QStringLiteral("typed"));
     book.SetKeyValue(1, 4, QStringLiteral("3"));
-    f.setText(0, 0, QStringLiteral("收入合计"));  // the design changes
-    f.setText(5, 5, QStringLiteral("标题"));      // a typed value whose cell became fixed text is dropped
+    f.setText(0, 0, QStringLiteral("收入合计")); // the design changes
+    f.setText(5, 5, QStringLiteral("标题"));     // a typed value whose cell became fixed text is dropped
     book.CalcPage(1);
     EXPECT_EQ(d.cell(0, 0)->text, QStringLiteral("收入合计"));
     EXPECT_EQ(d.cell(1, 0)->text, QStringLiteral("21"));
@@ -114,7 +114,7 @@ TEST(SheetBookTest, KeysAreKeptInTheKeyList)
     EXPECT_EQ(book.GetKeyPosition(4), std::make_pair(-1, -1));
     EXPECT_EQ(book.sheet(2).cell(1, 2)->displayText, QStringLiteral("2006 年"));
     EXPECT_EQ(book.sheet(0).cell(1, 2)->displayText, QStringLiteral(" 年"));
-    book.SetKeyValue(0, 3, QStringLiteral("1999"));  // page 0 takes no value
+    book.SetKeyValue(0, 3, QStringLiteral("1999")); // page 0 takes no value
     EXPECT_EQ(book.GetKeyValue(0, 3), QString());
     book.SetKeyValue(2, 3, QStringLiteral("2007"));
     EXPECT_EQ(book.FindPageByKey(3, QStringLiteral("2007")), 2);
@@ -148,9 +148,9 @@ TEST(SheetBookTest, PropertiesAndCellReferences)
     book.SetProperty(QStringLiteral("_FMTPASSWORD"), QStringLiteral("c"));
     EXPECT_EQ(book.propertyList().last(), QStringLiteral("_FMTPASSWORD=c"));
 
-    const std::tuple<const char*, int, int, bool> refs[] = {
-        {"A1", 0, 0, true}, {"ab12", 27, 11, true}, {"Z9", 25, 8, true}, {"A0", 0, -1, false}, {"ABC1", -1, 0, false},
-        {"A1:B3", 0, -2, false}, {"12", -1, 11, false}, {"A", 0, -2, false}, {"", -1, -2, false}};
+    const std::tuple<const char*, int, int, bool> refs[] = {{"A1", 0, 0, true},    {"ab12", 27, 11, true}, {"Z9", 25, 8, true},
+                                                            {"A0", 0, -1, false},  {"ABC1", -1, 0, false}, {"A1:B3", 0, -2, false},
+                                                            {"12", -1, 11, false}, {"A", 0, -2, false},    {"", -1, -2, false}};
     for (const auto& [text, col, row, isRef] : refs) {
         EXPECT_EQ(TlcCustomSheetBook::CellRefCol(QString::fromLatin1(text)), col) << text;
         EXPECT_EQ(TlcCustomSheetBook::CellRefRow(QString::fromLatin1(text)), row) << text;
@@ -160,7 +160,7 @@ TEST(SheetBookTest, PropertiesAndCellReferences)
     book.AddDataPage();
     EXPECT_EQ(book.FindPageByCaption(QStringLiteral("第1页")), 1);
     EXPECT_EQ(book.FindPageByCaption(QStringLiteral("第9页")), -1);
-    EXPECT_EQ(book.GetCellText(7, 0, 0), QString());  // a page outside the book
+    EXPECT_EQ(book.GetCellText(7, 0, 0), QString()); // a page outside the book
 
     book.SetProperty(QStringLiteral("_PAGESETUP"), QStringLiteral("1,2,3"));
     EXPECT_THROW(book.LoadPageSetup(), UserError);

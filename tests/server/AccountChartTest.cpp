@@ -37,26 +37,28 @@ TEST_P(AccountChart, EachMonthsPostedDebitAndCreditOfTheAccountAndItsChildren)
             const char* layer;
             qint64 dr, cr;
         } rows[] = {
-            {year, "0000100001", 1, "P", 1000000, 0},      // 100.00 debit in January
-            {year, "000010000100001", 1, "P", 250000, 0},  // a child: counted with its parent
-            {year, "0000100001", 3, "P", 0, 5000000},      // 500.00 credit in March
-            {year, "0000100001", 3, "U", 990000, 0},       // not posted: not counted
-            {year - 1, "0000100001", 2, "P", 770000, 0},   // another year
-            {year, "0000200001", 2, "P", 30000, 40000},    // another account
+            {year, "0000100001", 1, "P", 1000000, 0},     // 100.00 debit in January
+            {year, "000010000100001", 1, "P", 250000, 0}, // a child: counted with its parent
+            {year, "0000100001", 3, "P", 0, 5000000},     // 500.00 credit in March
+            {year, "0000100001", 3, "U", 990000, 0},      // not posted: not counted
+            {year - 1, "0000100001", 2, "P", 770000, 0},  // another year
+            {year, "0000200001", 2, "P", 30000, 40000},   // another account
         };
         for (const Row& r : rows)
             db.exec(QStringLiteral("INSERT INTO Pz_AcBal (Year, acid, Period, Layer, DrAmt, CrAmt) VALUES (:p1, :p2, :p3, :p4, :p5, :p6)"),
                     {r.year, QString::fromLatin1(r.acid), r.period, QString::fromLatin1(r.layer), r.dr, r.cr});
     }
     auto figures = [&](const QString& acid) {
-        const DataPacket p = openProc(*c, QStringLiteral("Pz_HQ_Txbj"), pairs({{QStringLiteral("@acid"), acid}, {QStringLiteral("@Accte"), 0}}));
+        const DataPacket p = openProc(*c, QStringLiteral("Pz_HQ_Txbj"),
+                                      pairs({{QStringLiteral("@acid"), acid}, {QStringLiteral("@Accte"), 0}}));
         EXPECT_EQ(p.rowCount(), 1);
         QStringList out;
         for (const char* prefix : {"QTY", "TOTAL"})
             for (int m = 1; m <= 3; ++m)
-                out.append(QString::number(p.value(0, p.fieldIndex(QStringLiteral("%1%2").arg(QLatin1StringView(prefix)).arg(m, 2, 10, QLatin1Char('0'))))
-                                               .value<Decimal>()
-                                               .toDouble()));
+                out.append(QString::number(
+                    p.value(0, p.fieldIndex(QStringLiteral("%1%2").arg(QLatin1StringView(prefix)).arg(m, 2, 10, QLatin1Char('0'))))
+                        .value<Decimal>()
+                        .toDouble()));
         EXPECT_EQ(p.fieldIndex(u"TOTAL12"), 23);
         return out;
     };

@@ -21,12 +21,9 @@ protected:
         AccountSetDb db(*server, GetParam());
         // Cash 1001, bank 1002 with one sub-account, receivables 1122 and a
         // deleted account that still carries the bank class.
-        const char* accounts[][3] = {{"00001", "00000", "1"},
-                                     {"0000100001", "00001", "1001"},
-                                     {"0000100002", "00001", "1002"},
-                                     {"000010000200001", "0000100002", "100201"},
-                                     {"0000100003", "00001", "1122"},
-                                     {"0000100004", "00001", "1003"}};
+        const char* accounts[][3] = {{"00001", "00000", "1"},         {"0000100001", "00001", "1001"},
+                                     {"0000100002", "00001", "1002"}, {"000010000200001", "0000100002", "100201"},
+                                     {"0000100003", "00001", "1122"}, {"0000100004", "00001", "1003"}};
         for (const auto& a : accounts)
             db.exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, aCode, wh_mc) VALUES (:p1, :p2, :p3, :p4)"),
                     {QString::fromLatin1(a[0]), QString::fromLatin1(a[1]), QString::fromLatin1(a[2]), QString::fromLatin1(a[2])});
@@ -36,8 +33,8 @@ protected:
     }
     QStringList parameterNames(const QString& procedure)
     {
-        const QVariant params = c->call(u"AS_GetParams", {QStringLiteral("DataSetProvider"),
-                                                           QVariantList{QStringLiteral("TQueryDataSet"), procedure}}).result;
+        const QVariant params =
+            c->call(u"AS_GetParams", {QStringLiteral("DataSetProvider"), QVariantList{QStringLiteral("TQueryDataSet"), procedure}}).result;
         QStringList names;
         for (const QVariant& e : params.toList())
             names.append(e.toList().at(0).toString());
@@ -52,7 +49,9 @@ protected:
         auto master = engine->connect(QStringLiteral("master"));
         for (const QString& name : created) {
             engine->dropAccountSet(name);
-            db::SqlQuery(*master, QStringLiteral("DELETE FROM cwb_Zt WHERE lower(dbname) = :n")).bind(QStringLiteral("n"), name.toLower()).exec();
+            db::SqlQuery(*master, QStringLiteral("DELETE FROM cwb_Zt WHERE lower(dbname) = :n"))
+                .bind(QStringLiteral("n"), name.toLower())
+                .exec();
         }
     }
     // A new account set, with the demonstration data or without; a session
@@ -61,7 +60,12 @@ protected:
     {
         const QString name = uniqueAccountSetName();
         created.append(name);
-        EXPECT_EQ(c->call(u"CreateZT", {QString::fromLatin1(kAccountSetAdmin), QString::fromLatin1(kAccountSetAdminPassword), name, QString(), demo ? 1 : 0}).args.at(5).toInt(), 0);
+        EXPECT_EQ(c->call(u"CreateZT",
+                          {QString::fromLatin1(kAccountSetAdmin), QString::fromLatin1(kAccountSetAdminPassword), name, QString(),
+                           demo ? 1 : 0})
+                      .args.at(5)
+                      .toInt(),
+                  0);
         auto s = server->connect();
         s->call(u"ConnectDB", {QStringLiteral("test-pc"), QStringLiteral("127.0.0.1")});
         s->call(u"ChangeDB", {name});
@@ -116,24 +120,26 @@ TEST_P(AccountProcedures, AttributeChecksOfLiveAccountsAndTheirBranches)
         int kind; // "Pz_JC_setationxx;1"
     };
     const Case cases[] = {
-        {"0000100001", 1, 0, 1},       {"0000100001", 2, -1, 1}, // cash
-        {"0000100002", 2, 0, 2},       {"0000100002", 1, -1, 2}, // bank
-        {"000010000200001", 2, 0, 2},                            // inherits the bank class
-        {"0000100003", 1, -1, -1},                               // neither
-        {"0000100004", 2, -1, -1},                               // deleted
-        {"0000100099", 1, -1, -1},     {"", 1, -1, -1},          // no such account
+        {"0000100001", 1, 0, 1},      {"0000100001", 2, -1, 1}, // cash
+        {"0000100002", 2, 0, 2},      {"0000100002", 1, -1, 2}, // bank
+        {"000010000200001", 2, 0, 2},                           // inherits the bank class
+        {"0000100003", 1, -1, -1},                              // neither
+        {"0000100004", 2, -1, -1},                              // deleted
+        {"0000100099", 1, -1, -1},    {"", 1, -1, -1},          // no such account
     };
     for (const Case& k : cases) {
         const QString id = QString::fromLatin1(k.account);
         EXPECT_EQ(execProc(*c, QStringLiteral("Pz_JC_setation;1"),
-                           pairs({{QStringLiteral("@acid"), id}, {QStringLiteral("@SX_ID"), QString::number(k.attribute)}})).result.toInt(),
+                           pairs({{QStringLiteral("@acid"), id}, {QStringLiteral("@SX_ID"), QString::number(k.attribute)}}))
+                      .result.toInt(),
                   k.has)
             << k.account << " " << k.attribute;
         EXPECT_EQ(execProc(*c, QStringLiteral("Pz_JC_setationxx;1"), pairs({{QStringLiteral("@acid"), id}})).result.toInt(), k.kind)
             << k.account;
     }
-    EXPECT_FALSE(refusal(*c, u"ExecuteProc", {QStringLiteral("Pz_JC_setation;1"), pairs({{QStringLiteral("@acid"), QStringLiteral("0000100001")}}),
-                                               QVariant()}).isEmpty());
+    EXPECT_FALSE(refusal(*c, u"ExecuteProc",
+                         {QStringLiteral("Pz_JC_setation;1"), pairs({{QStringLiteral("@acid"), QStringLiteral("0000100001")}}), QVariant()})
+                     .isEmpty());
 }
 
 TEST_P(AccountProcedures, ADemonstrationAccountSetComesWithItsChart)
@@ -144,13 +150,18 @@ TEST_P(AccountProcedures, ADemonstrationAccountSetComesWithItsChart)
     EXPECT_EQ(column(statementRows(*demo, QStringLiteral("GetFirstLeafSubject"), assets), QStringLiteral("dataid")),
               QStringList{QStringLiteral("0000100001")});
     EXPECT_EQ(statementRows(*plain, QStringLiteral("GetFirstLeafSubject"), assets).rowCount(), 0);
-    const QVariantList path{element(QStringLiteral("@a"), QStringLiteral("000010000200002"), 1, 1), element(QStringLiteral("@b"), QStringLiteral("-"), 1, 1)};
+    const QVariantList path{element(QStringLiteral("@a"), QStringLiteral("000010000200002"), 1, 1),
+                            element(QStringLiteral("@b"), QStringLiteral("-"), 1, 1)};
     EXPECT_EQ(column(statementRows(*demo, QStringLiteral("GetAtionwz"), path), QStringLiteral("ationwz")),
               QStringList{QStringLiteral("银行存款-建设银行")});
-    EXPECT_EQ(execProc(*demo, QStringLiteral("Pz_JC_setationxx;1"), pairs({{QStringLiteral("@acid"), QStringLiteral("000010000200002")}})).result.toInt(), 2);
+    EXPECT_EQ(execProc(*demo, QStringLiteral("Pz_JC_setationxx;1"), pairs({{QStringLiteral("@acid"), QStringLiteral("000010000200002")}}))
+                  .result.toInt(),
+              2);
     // Every key account of the demonstration set has its account.
-    for (const QString& key : {QStringLiteral("Goods_ID"), QStringLiteral("AccruedWages_ID"), QStringLiteral("FixDevalue"), QStringLiteral("SHOURU_ID")}) {
-        const DataPacket rows = openProc(*demo, QStringLiteral("Pz_HQ_KM;1"), pairs({{QStringLiteral("@proctid"), QStringLiteral("00000")}, {QStringLiteral("@dbxm_mc"), key}}));
+    for (const QString& key :
+         {QStringLiteral("Goods_ID"), QStringLiteral("AccruedWages_ID"), QStringLiteral("FixDevalue"), QStringLiteral("SHOURU_ID")}) {
+        const DataPacket rows = openProc(*demo, QStringLiteral("Pz_HQ_KM;1"),
+                                         pairs({{QStringLiteral("@proctid"), QStringLiteral("00000")}, {QStringLiteral("@dbxm_mc"), key}}));
         ASSERT_EQ(rows.rowCount(), 1) << key.toStdString();
         EXPECT_FALSE(rows.value(0, 0).toString().isEmpty()) << key.toStdString();
     }

@@ -31,7 +31,10 @@ protected:
     int createZT(const QString& name)
     {
         created.append(name);
-        return c->call(u"CreateZT", {QString::fromLatin1(kAccountSetAdmin), QString::fromLatin1(kAccountSetAdminPassword), name, QString(), 0}).args.at(5).toInt();
+        return c
+            ->call(u"CreateZT", {QString::fromLatin1(kAccountSetAdmin), QString::fromLatin1(kAccountSetAdminPassword), name, QString(), 0})
+            .args.at(5)
+            .toInt();
     }
     QString versionDetail()
     {
@@ -50,7 +53,9 @@ protected:
         auto lister = server->connect();
         lister->call(u"ConnectDB", {QStringLiteral("pc"), QStringLiteral("127.0.0.1")});
         lister->call(u"OpenProc", {QStringLiteral("cwb_get_zt;1"), QVariant()});
-        const DataPacket list = lister->call(u"AS_GetRecords", {QStringLiteral("pv_sp_Open"), -1, QVariant(), 0, QString(), QVariant(), QVariant()})
+        const DataPacket list = lister
+                                    ->call(u"AS_GetRecords",
+                                           {QStringLiteral("pv_sp_Open"), -1, QVariant(), 0, QString(), QVariant(), QVariant()})
                                     .result.value<DataPacket>();
         for (qsizetype r = 0; r < list.rowCount(); ++r)
             if (list.value(r, list.fieldIndex(u"DBNAME")).toString() == name)
@@ -71,7 +76,9 @@ TEST_P(AccountSetMethods, CreateListAndRemoveAccountSets)
     const QString name = uniqueAccountSetName();
     EXPECT_EQ(createZT(name), 0);
     EXPECT_EQ(createZT(name), -2146825146); // exists: code 800A0C46, nothing changed
-    EXPECT_EQ(refusal(*c, u"CreateZT", {QString::fromLatin1(kAccountSetAdmin), QString::fromLatin1(kAccountSetAdminPassword), QStringLiteral("../evil"), QString(), 0}),
+    EXPECT_EQ(refusal(*c, u"CreateZT",
+                      {QString::fromLatin1(kAccountSetAdmin), QString::fromLatin1(kAccountSetAdminPassword), QStringLiteral("../evil"),
+                       QString(), 0}),
               QStringLiteral("执行SQL时发生错误，请检查账套名是否包含特殊字符。"));
 
     // The new account set is in the list that the log-in wizard reads from "master".
@@ -79,7 +86,9 @@ TEST_P(AccountSetMethods, CreateListAndRemoveAccountSets)
     lister->call(u"ConnectDB", {QStringLiteral("pc"), QStringLiteral("127.0.0.1")});
     lister->call(u"GetZT");
     lister->call(u"OpenProc", {QStringLiteral("cwb_get_zt;1"), QVariant()});
-    const DataPacket list = lister->call(u"AS_GetRecords", {QStringLiteral("pv_sp_Open"), -1, QVariant(), 0, QString(), QVariant(), QVariant()})
+    const DataPacket list = lister
+                                ->call(u"AS_GetRecords",
+                                       {QStringLiteral("pv_sp_Open"), -1, QVariant(), 0, QString(), QVariant(), QVariant()})
                                 .result.value<DataPacket>();
     qint64 order = -1;
     for (qsizetype r = 0; r < list.rowCount(); ++r)
@@ -87,7 +96,8 @@ TEST_P(AccountSetMethods, CreateListAndRemoveAccountSets)
             order = list.value(r, list.fieldIndex(u"ORDER")).toLongLong();
     ASSERT_GE(order, 0);
     // The list procedures that change it are the server's own.
-    EXPECT_TRUE(refusal(*lister, u"ExecuteProc", {QStringLiteral("cwb_Delete_Zt;1"), pairs({{"@ztid", order}}), QVariant()}).contains(u"只由服务器自己执行"));
+    EXPECT_TRUE(refusal(*lister, u"ExecuteProc", {QStringLiteral("cwb_Delete_Zt;1"), pairs({{"@ztid", order}}), QVariant()})
+                    .contains(u"只由服务器自己执行"));
     EXPECT_TRUE(lister->call(u"ChangeDB", {name}).result.toBool());
 
     // DeleteZT takes the account-set administrator's login and password; a wrong one changes nothing.
@@ -96,7 +106,9 @@ TEST_P(AccountSetMethods, CreateListAndRemoveAccountSets)
     EXPECT_EQ(c->call(u"DeleteZT", {login, QString::fromLatin1(kAccountSetAdminPassword), order}).args.at(3), QVariant(qlonglong(0)));
     lister->call(u"ChangeDB", {QStringLiteral("master")});
     lister->call(u"OpenProc", {QStringLiteral("cwb_get_zt;1"), QVariant()});
-    const DataPacket after = lister->call(u"AS_GetRecords", {QStringLiteral("pv_sp_Open"), -1, QVariant(), 0, QString(), QVariant(), QVariant()})
+    const DataPacket after = lister
+                                 ->call(u"AS_GetRecords",
+                                        {QStringLiteral("pv_sp_Open"), -1, QVariant(), 0, QString(), QVariant(), QVariant()})
                                  .result.value<DataPacket>();
     // Its row left the list (other tests add and remove rows of the shared
     // PostgreSQL list at the same time, so the row count proves nothing).
@@ -154,7 +166,9 @@ TEST_P(AccountSetMethods, AnUpgradeScriptRunsWholeOrNotAtAll)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text.toUtf8());
     };
-    writeScript(QStringLiteral("broken"), QStringLiteral("CREATE TABLE upg_a (x INTEGER)\ngo\nINSERT INTO upg_a VALUES (1)\nGO\nINSERT INTO no_such_table VALUES (1)\n"));
+    writeScript(QStringLiteral("broken"),
+                QStringLiteral(
+                    "CREATE TABLE upg_a (x INTEGER)\ngo\nINSERT INTO upg_a VALUES (1)\nGO\nINSERT INTO no_such_table VALUES (1)\n"));
     CallResult r = c->call(u"UpdateData", {QStringLiteral("broken")});
     EXPECT_EQ(r.args.at(1), QVariant(qlonglong(-104)));
     EXPECT_TRUE(r.args.at(2).toString().contains(u"第 3 批")) << r.args.at(2).toString().toStdString();
@@ -192,8 +206,7 @@ TEST_P(AccountSetMethods, BeforeLogInOnlyAnAccountSetAwaitingItsUpgradeIsBackedU
     const QString refused = QStringLiteral("请先登录，再调用方法 BackUpDataBase。");
     EXPECT_EQ(refusal(*guest, u"BackUpDataBase", {QStringLiteral("guest1"), QString(), 0}), refused);
     setVersionDetail(QStringLiteral("20090101"));
-    EXPECT_EQ(guest->call(u"BackUpDataBase", {QStringLiteral("guest1"), QStringLiteral("测试账套"), 0}).args.at(2),
-              QVariant(qlonglong(0)));
+    EXPECT_EQ(guest->call(u"BackUpDataBase", {QStringLiteral("guest1"), QStringLiteral("测试账套"), 0}).args.at(2), QVariant(qlonglong(0)));
     EXPECT_TRUE(QFile::exists(server->folder() + QStringLiteral("/backup/guest1")));
     // The rest of the maintenance stays behind the log-in.
     EXPECT_EQ(refusal(*guest, u"UpdateData", {QStringLiteral("x")}), QStringLiteral("请先登录，再调用方法 UpdateData。"));
@@ -232,7 +245,10 @@ TEST_P(AccountSetMethods, BeforeLogInTheShippedUpgradeRunsOnlyOnAnAccountSetBelo
     // Run again by the administrator, the script changes nothing and adds no row.
     EXPECT_EQ(c->call(u"UpdateData", {QStringLiteral("cw8519")}).args.at(1), QVariant(qlonglong(0)));
     AccountSetDb db(*server, GetParam());
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM SysData WHERE lower(SubName) IN ('versionno', 'dbversion', 'versionnodetail')")).toInt(), 3);
+    EXPECT_EQ(db.scalar(
+                    QStringLiteral("SELECT COUNT(*) FROM SysData WHERE lower(SubName) IN ('versionno', 'dbversion', 'versionnodetail')"))
+                  .toInt(),
+              3);
     guest->call(u"ChangeDB", {QStringLiteral("master")});
     EXPECT_EQ(refusal(*guest, u"UpdateData", {QStringLiteral("cw8519")}), gate);
 }

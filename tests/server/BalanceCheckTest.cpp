@@ -37,8 +37,10 @@ protected:
         Line fromOrder{kQ, 3, 10};
         fromOrder.sourceRow = -db->scalar(QStringLiteral("SELECT dj_jlid FROM cddraftorder WHERE dcode = :p1"), {order}).toLongLong();
         ASSERT_GT(post(11, kC1, {fromOrder}, QStringLiteral("2026-03-13")), 0);
-        ASSERT_EQ(run("Pz_pzcbjz;1", pairs({{QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}, {QStringLiteral("@MS_zt"), 1},
-                                            {QStringLiteral("@szOperator"), kManager}})),
+        ASSERT_EQ(run("Pz_pzcbjz;1",
+                      pairs({{QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")},
+                             {QStringLiteral("@MS_zt"), 1},
+                             {QStringLiteral("@szOperator"), kManager}})),
                   0);
         ASSERT_EQ(run("Jb_Jxcjz;1"), 0);
         ASSERT_GT(post(34, kS1, {{kP, 2, 6}}, QStringLiteral("2026-04-02")), 0); // a move after the closed period
@@ -48,10 +50,10 @@ protected:
 
 struct Damage {
     const char* what;
-    const char* sql;       // the damage; :p1 the goods P, :p2 the supplier, :p3 the customer
-    const char* table;     // the table the check names
-    const char* key;       // a part of the key it names
-    bool repairable = true; // false: reported only (nothing tells the right value)
+    const char* sql;            // the damage; :p1 the goods P, :p2 the supplier, :p3 the customer
+    const char* table;          // the table the check names
+    const char* key;            // a part of the key it names
+    bool repairable = true;     // false: reported only (nothing tells the right value)
     const char* undo = nullptr; // for a fault reported only: the damage taken back
 };
 
@@ -74,12 +76,14 @@ const Damage kDamages[] = {
      "(SELECT MAX(dcode) FROM sd_lead WHERE Draft = 2 AND billstyle = 11)",
      "sd_lead", "PostSeq"},
     {"an account balance", "UPDATE Pz_AcBal SET DrAmt = DrAmt + 1 WHERE Period = 3 AND DrAmt <> 0", "Pz_AcBal", "|3|"},
-    {"an auxiliary balance", "INSERT INTO Pz_AuxBal (Year, acid, Period, Layer, proctid, dcid, zcid, McID, DrAmt) "
-                             "SELECT Year, acid, Period, Layer, '', :p3, '', '', 7 FROM Pz_AcBal WHERE Period = 3 AND DrAmt <> 0 LIMIT 1",
+    {"an auxiliary balance",
+     "INSERT INTO Pz_AuxBal (Year, acid, Period, Layer, proctid, dcid, zcid, McID, DrAmt) "
+     "SELECT Year, acid, Period, Layer, '', :p3, '', '', 7 FROM Pz_AcBal WHERE Period = 3 AND DrAmt <> 0 LIMIT 1",
      "Pz_AuxBal", "|3|"},
-    {"a bill settled beyond its amount", "INSERT INTO Mflow_Gather (dcode, dcoded, dcid, total, nType) SELECT MAX(dcode), MAX(dcode), :p3, "
-                                         "100000000, 1 FROM sd_lead WHERE billstyle = 11", "Mflow_Gather", "settled", false,
-     "DELETE FROM Mflow_Gather WHERE total = 100000000"},
+    {"a bill settled beyond its amount",
+     "INSERT INTO Mflow_Gather (dcode, dcoded, dcid, total, nType) SELECT MAX(dcode), MAX(dcode), :p3, "
+     "100000000, 1 FROM sd_lead WHERE billstyle = 11",
+     "Mflow_Gather", "settled", false, "DELETE FROM Mflow_Gather WHERE total = 100000000"},
     {"a voucher out of balance", "UPDATE Pz_sd SET JF_TTotal = JF_TTotal + 1 WHERE JF_TTotal <> 0", "Pz_sd_lead", "out of balance", false,
      "UPDATE Pz_sd SET JF_TTotal = JF_TTotal - 1 WHERE JF_TTotal <> 0"},
     {"a posted bill's rows gone", "UPDATE dly SET dcode = -dcode WHERE billstyle = 45", "sd_lead", "dcode", false,
@@ -102,7 +106,9 @@ TEST_P(BalanceCheck, FindsEveryDamagedValueByItsKeyAndRepairsIt)
         const DataPacket rows = found();
         bool named = false;
         for (qsizetype r = 0; r < rows.rowCount(); ++r)
-            named = named || (rows.value(r, 0).toString() == QLatin1StringView(d.table) && rows.value(r, 1).toString().contains(QLatin1StringView(d.key)));
+            named = named
+                || (rows.value(r, 0).toString() == QLatin1StringView(d.table)
+                    && rows.value(r, 1).toString().contains(QLatin1StringView(d.key)));
         EXPECT_TRUE(named) << "found instead:\n" << balanceCheckReport(rows);
         if (d.repairable) {
             EXPECT_GT(repair(), 0);

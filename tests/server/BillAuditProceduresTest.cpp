@@ -34,22 +34,29 @@ protected:
         db->exec(QStringLiteral("DELETE FROM J_djaudlel"));
         db->exec(QStringLiteral("DELETE FROM J_djaudaesor"));
         for (const LevelSetUp& l : levels) {
-            db->exec(QStringLiteral("INSERT INTO J_djaudlel (Billstyle, AuditlelID, AuditLeveal, AuditlelName, AuditlelTotal) VALUES (11, :p1, :p2, :p3, :p4)"),
-                     {l.id, l.level, QStringLiteral("第%1级").arg(l.level), qint64(l.from * kMoney)});
+            db->exec(
+                QStringLiteral(
+                    "INSERT INTO J_djaudlel (Billstyle, AuditlelID, AuditLeveal, AuditlelName, AuditlelTotal) VALUES (11, :p1, :p2, :p3, :p4)"),
+                {l.id, l.level, QStringLiteral("第%1级").arg(l.level), qint64(l.from * kMoney)});
             for (const QString& a : l.auditors)
                 db->exec(QStringLiteral("INSERT INTO J_djaudaesor (Billstyle, AuditlelID, AESORID) VALUES (11, :p1, :p2)"), {l.id, a});
         }
     }
     static int checkFlow(ServerConnection& s, int dcode, double total, const QString& op = QString())
     {
-        return execProc(s, QStringLiteral("suc_Aud_jc;1"), pairs({{QStringLiteral("@dCode"), dcode}, {QStringLiteral("@billstyle"), 11},
-                                                                   {QStringLiteral("@dTotal"), total}, {QStringLiteral("@Oper_id"), op}}))
+        return execProc(s, QStringLiteral("suc_Aud_jc;1"),
+                        pairs({{QStringLiteral("@dCode"), dcode},
+                               {QStringLiteral("@billstyle"), 11},
+                               {QStringLiteral("@dTotal"), total},
+                               {QStringLiteral("@Oper_id"), op}}))
             .result.toInt();
     }
     static int makeDetail(ServerConnection& s, int dcode, double total, int billstyle = 11)
     {
-        return execProc(s, QStringLiteral("suc_Aud_mx;1"), pairs({{QStringLiteral("@dCode"), dcode}, {QStringLiteral("@billstyle"), billstyle},
-                                                                   {QStringLiteral("@dTotal"), total}}))
+        return execProc(s, QStringLiteral("suc_Aud_mx;1"),
+                        pairs({{QStringLiteral("@dCode"), dcode},
+                               {QStringLiteral("@billstyle"), billstyle},
+                               {QStringLiteral("@dTotal"), total}}))
             .result.toInt();
     }
     int draft()
@@ -74,8 +81,10 @@ protected:
     }
     int postDraft(int dcode)
     {
-        return execProc(*c, QStringLiteral("dbo.Suc_MainVChgz;1"), pairs({{QStringLiteral("@ndcode"), dcode}, {QStringLiteral("@szcddraftName"), QString()},
-                                                                          {QStringLiteral("@szBakSerialName"), QString()}}))
+        return execProc(*c, QStringLiteral("dbo.Suc_MainVChgz;1"),
+                        pairs({{QStringLiteral("@ndcode"), dcode},
+                               {QStringLiteral("@szcddraftName"), QString()},
+                               {QStringLiteral("@szBakSerialName"), QString()}}))
             .result.toInt();
     }
     // What the audit list's actions leave: the bill's state and the status
@@ -91,13 +100,18 @@ protected:
     // The audit rows of a bill as "level:auditor:status".
     QStringList auditRows(int dcode)
     {
-        db::SqlQuery q(db->c(), QStringLiteral("SELECT Auditlel, AESORID, AUDITSTATUS, AuditlelTotal FROM J_dj_waitaud WHERE dCODE = :p1"
-                                               " ORDER BY Auditlel, AESORID"));
+        db::SqlQuery q(db->c(),
+                       QStringLiteral("SELECT Auditlel, AESORID, AUDITSTATUS, AuditlelTotal FROM J_dj_waitaud WHERE dCODE = :p1"
+                                      " ORDER BY Auditlel, AESORID"));
         q.bind(QStringLiteral("p1"), dcode);
         q.exec();
         QStringList out;
         while (q.next())
-            out.append(QStringLiteral("%1:%2:%3:%4").arg(q.value(0).toInt()).arg(q.value(1).toString().trimmed()).arg(q.value(2).toInt()).arg(q.value(3).toLongLong() / kMoney));
+            out.append(QStringLiteral("%1:%2:%3:%4")
+                           .arg(q.value(0).toInt())
+                           .arg(q.value(1).toString().trimmed())
+                           .arg(q.value(2).toInt())
+                           .arg(q.value(3).toLongLong() / kMoney));
         return out;
     }
 };
@@ -197,14 +211,18 @@ TEST_P(BillAuditProcedures, TheRowsNeedTheRightOfTheBillsTypeAndTheCheckActsForT
     ASSERT_GT(d, 0);
     auto clerk = openSession(*server, kClerk, kClerkPassword);
     EXPECT_EQ(checkFlow(*clerk, 0, 10), 1) << "the check changes nothing: anyone may ask";
-    EXPECT_FALSE(refusal(*clerk, u"ExecuteProc", {QStringLiteral("suc_Aud_jc;1"),
-                                                   pairs({{QStringLiteral("@dCode"), d}, {QStringLiteral("@billstyle"), 11}, {QStringLiteral("@dTotal"), 10.0},
-                                                          {QStringLiteral("@Oper_id"), kManager}}),
-                                                   QVariant()})
+    EXPECT_FALSE(refusal(*clerk, u"ExecuteProc",
+                         {QStringLiteral("suc_Aud_jc;1"),
+                          pairs({{QStringLiteral("@dCode"), d},
+                                 {QStringLiteral("@billstyle"), 11},
+                                 {QStringLiteral("@dTotal"), 10.0},
+                                 {QStringLiteral("@Oper_id"), kManager}}),
+                          QVariant()})
                      .isEmpty())
         << "no one asks for another operator";
     const QVariant make = pairs({{QStringLiteral("@dCode"), d}, {QStringLiteral("@billstyle"), 11}, {QStringLiteral("@dTotal"), 10.0}});
-    EXPECT_EQ(refusal(*clerk, u"ExecuteProc", {QStringLiteral("suc_Aud_mx;1"), make, QVariant()}), QStringLiteral("您没有使用单据类型 11 的权限。"));
+    EXPECT_EQ(refusal(*clerk, u"ExecuteProc", {QStringLiteral("suc_Aud_mx;1"), make, QVariant()}),
+              QStringLiteral("您没有使用单据类型 11 的权限。"));
     EXPECT_EQ(state(d), 1);
     EXPECT_TRUE(auditRows(d).isEmpty());
     db->grant(kClerk, kSalesBill);

@@ -75,7 +75,7 @@ TEST_P(BillPacketBounds, ATextBeyondItsColumnIsRefusedByItsName)
         int width;
     };
     const Case cases[] = {
-        {true, "@ZY", 250},     {true, "@number", 60},  {true, "@zdy3", 100},    {true, "@dcid", 25},
+        {true, "@ZY", 250},      {true, "@number", 60},  {true, "@zdy3", 100},   {true, "@dcid", 25},
         {false, "@Notes@", 250}, {false, "@SP_PH@", 60}, {false, "@zdy1@", 100}, {false, "@scid@", 50},
     };
     for (const Case& k : cases) {
@@ -84,7 +84,8 @@ TEST_P(BillPacketBounds, ATextBeyondItsColumnIsRefusedByItsName)
         for (const QString& text : {QString(k.width + 1, u'长'), megabyte}) {
             const QVariant head = headPacket(34, kDate, kS1);
             const QVariant line = row(34, {kP, 1, 5});
-            const QVariant packet = k.inHead ? bill(34, {line}, withElement(head, name, text)) : bill(34, {withElement(line, name, text)}, head);
+            const QVariant packet = k.inHead ? bill(34, {line}, withElement(head, name, text))
+                                             : bill(34, {withElement(line, name, text)}, head);
             const QString refused = refusalOf(pmSave, packet);
             EXPECT_TRUE(refused.contains(QStringLiteral("(%1) 有 %2 个字符，最多 %3 个").arg(name).arg(text.size()).arg(k.width)))
                 << refused.toStdString();

@@ -18,10 +18,10 @@ struct BillLine {
     QString store2;
     double cbPrice = 0;
     int usedType = 1;
-    double taxRate = 0;   // per cent
-    double taxAmount = 0; // added to the amount for the tax-included amount
-    QString account;      // a money row's account (no goods)
-    qint64 sourceRow = 0; // the row it takes from (negative: an order row)
+    double taxRate = 0;    // per cent
+    double taxAmount = 0;  // added to the amount for the tax-included amount
+    QString account;       // a money row's account (no goods)
+    qint64 sourceRow = 0;  // the row it takes from (negative: an order row)
     QString batch, expiry; // SP_PH, SC_RQ
 };
 

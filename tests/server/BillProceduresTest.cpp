@@ -44,16 +44,19 @@ protected:
 
     void header(qint64 dcode, int billstyle, const QString& date, int draft)
     {
-        db->exec(QStringLiteral("INSERT INTO sd_lead (dcode, billstyle, Date, Draft) VALUES (:p1, :p2, :p3, :p4)"), {dcode, billstyle, date, draft});
+        db->exec(QStringLiteral("INSERT INTO sd_lead (dcode, billstyle, Date, Draft) VALUES (:p1, :p2, :p3, :p4)"),
+                 {dcode, billstyle, date, draft});
         dates.insert(dcode, date);
     }
     // A voucher made from the sources (kind, id) of the queue: one merge row each.
     void voucher(qint64 dcode, int draft, const QList<std::pair<int, qint64>>& sources = {})
     {
-        db->exec(QStringLiteral("INSERT INTO Pz_sd_lead (dcode, Draft, Year, Period, Date, pz_no) VALUES (:p1, :p2, 2024, 3, '2024-03-05', :p3)"),
+        db->exec(QStringLiteral(
+                     "INSERT INTO Pz_sd_lead (dcode, Draft, Year, Period, Date, pz_no) VALUES (:p1, :p2, 2024, 3, '2024-03-05', :p3)"),
                  {dcode, draft, draft == 2 ? int(dcode) : 0});
         for (const auto& [kind, source] : sources)
-            db->exec(QStringLiteral("INSERT INTO Pz_PzHb (MS_zt, Origindcode, dcode, qdcode) VALUES (:p1, :p2, :p3, :p4)"), {kind, source, dcode, source});
+            db->exec(QStringLiteral("INSERT INTO Pz_PzHb (MS_zt, Origindcode, dcode, qdcode) VALUES (:p1, :p2, :p3, :p4)"),
+                     {kind, source, dcode, source});
     }
     void voucherLine(qint64 dcode, int lineNo, const QString& account, qint64 dr, qint64 cr)
     {
@@ -68,13 +71,15 @@ protected:
         db->exec(QStringLiteral("INSERT INTO %1 (dcode, billstyle, scid, ccid, acid, dcid, qty, cbtotal, total, XL_BH) "
                                 "VALUES (:p1, :p2, :p3, :p4, :p5, :p6, :p7, :p8, :p9, :p10)")
                      .arg(QString::fromLatin1(table)),
-                 {dcode, billstyle, nn(goods), nn(store), nn(account), nn(partner), qty, goods.isEmpty() ? 0 : amount, goods.isEmpty() ? amount : 0, sourceBill});
+                 {dcode, billstyle, nn(goods), nn(store), nn(account), nn(partner), qty, goods.isEmpty() ? 0 : amount,
+                  goods.isEmpty() ? amount : 0, sourceBill});
         // A posted goods row of book stock has its stock move, which book
         // stock is read from.
         if (QString::fromLatin1(table) == u"dly" && !goods.isEmpty() && (billstyle < 46 || billstyle > 49)) {
             const QString date = dates.value(dcode);
-            db->exec(QStringLiteral("INSERT INTO kc_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, Orderid, Qty, cbTotal) "
-                                    "VALUES (:p1, 0, :p2, 0, :p3, :p4, :p5, :p6, :p7, 0, :p8, :p9)"),
+            db->exec(QStringLiteral(
+                         "INSERT INTO kc_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, Orderid, Qty, cbTotal) "
+                         "VALUES (:p1, 0, :p2, 0, :p3, :p4, :p5, :p6, :p7, 0, :p8, :p9)"),
                      {dcode, dcode, billstyle, date, date.mid(5, 2).toInt(), goods, store, qty, amount});
         }
         // A posted row of a warehouse bill moves physical stock: its row and
@@ -89,13 +94,14 @@ protected:
         }
         // A posted row on the receivable or payable moves its partner's
         // side in the partner ledger, which the partner balances are read from.
-        if (QString::fromLatin1(table) == u"dly" && goods.isEmpty() && !partner.isEmpty() && (account == kReceivable || account == kPayable)) {
+        if (QString::fromLatin1(table) == u"dly" && goods.isEmpty() && !partner.isEmpty()
+            && (account == kReceivable || account == kPayable)) {
             const QString date = dates.value(dcode);
             const bool receivable = account == kReceivable;
             db->exec(QStringLiteral("INSERT INTO wl_mx (PostSeq, dcode, billstyle, Date, Period, dcid, Side, Kind, Amount) "
                                     "VALUES (:p1, :p2, :p3, :p4, :p5, :p6, :p7, 'B', :p8)"),
-                     {dcode, dcode, billstyle, date, date.mid(5, 2).toInt(), partner, receivable ? QStringLiteral("R") : QStringLiteral("P"),
-                      receivable ? amount : -amount});
+                     {dcode, dcode, billstyle, date, date.mid(5, 2).toInt(), partner,
+                      receivable ? QStringLiteral("R") : QStringLiteral("P"), receivable ? amount : -amount});
         }
     }
 
@@ -108,10 +114,14 @@ protected:
                     const QString& store, const QString& endDate)
     {
         const CallResult r = execProc(s, QStringLiteral("Suc_HQ_Curtotal;1"),
-                                      pairs({{QStringLiteral("@szselect"), key}, {QStringLiteral("@szacid"), account},
-                                             {QStringLiteral("@szscid"), goods}, {QStringLiteral("@szdcid"), partner},
-                                             {QStringLiteral("@szzcid"), QString()}, {QStringLiteral("@szccid"), store},
-                                             {QStringLiteral("@szEndDate"), endDate}, {QStringLiteral("@dQty"), 0},
+                                      pairs({{QStringLiteral("@szselect"), key},
+                                             {QStringLiteral("@szacid"), account},
+                                             {QStringLiteral("@szscid"), goods},
+                                             {QStringLiteral("@szdcid"), partner},
+                                             {QStringLiteral("@szzcid"), QString()},
+                                             {QStringLiteral("@szccid"), store},
+                                             {QStringLiteral("@szEndDate"), endDate},
+                                             {QStringLiteral("@dQty"), 0},
                                              {QStringLiteral("@dTotal"), 0}}));
         return {r.result.toInt(), packetValue(r.args.at(2), QStringLiteral("@dQty")).toDouble(),
                 packetValue(r.args.at(2), QStringLiteral("@dTotal")).toDouble()};
@@ -170,16 +180,20 @@ TEST_P(BillProcedures, CurrentTotalsReadTheBalancesUpToTheEndDate)
     };
     const Case cases[] = {
         {"stock of the goods in store 1", "gtion", kStockAccount, kGoods, QString(), kStore, QStringLiteral("2024-03-31"), 6, 600},
-        {"all stores, later rows too", "GTION", QString(), kGoods, QString(), QStringLiteral("00000"), QStringLiteral("2024-12-31"), 12, 1200},
+        {"all stores, later rows too", "GTION", QString(), kGoods, QString(), QStringLiteral("00000"), QStringLiteral("2024-12-31"), 12,
+         1200},
         {"before the first bill", "gtion", QString(), kGoods, QString(), kStore, QStringLiteral("2024-02-29"), 0, 0},
         {"the stores of a class", "gtion", QString(), kGoods, QString(), kStoreClass, QStringLiteral("2024-12-31"), 2, 200},
         {"another goods", "gtion", QString(), kOtherGoods, QString(), QString(), QStringLiteral("2024-12-31"), 0, 0},
         {"physical stock: the warehouse bills only", "FactGoods", QString(), kGoods, QString(), kStore, QStringLiteral("2024-12-31"), 7, 0},
         {"the customer's receivable", "ction", kReceivable, QString(), kCustomer, QString(), QStringLiteral("2024/03/31"), 0, 600},
         {"... with the later sale", "ction", kReceivable, QString(), kCustomer, QString(), QStringLiteral("2024-12-31"), 0, 750},
-        {"... the account as key number 9", "ction", QStringLiteral("9"), QString(), kCustomer, QString(), QStringLiteral("2024-12-31"), 0, 750},
-        {"the supplier's payable, credit negative", "ction", kPayable, QString(), kSupplier, QString(), QStringLiteral("2024-12-31"), 0, -1000},
-        {"a key account without an account", "ction", QStringLiteral("5"), QString(), kSupplier, QString(), QStringLiteral("2024-12-31"), 0, 0},
+        {"... the account as key number 9", "ction", QStringLiteral("9"), QString(), kCustomer, QString(), QStringLiteral("2024-12-31"), 0,
+         750},
+        {"the supplier's payable, credit negative", "ction", kPayable, QString(), kSupplier, QString(), QStringLiteral("2024-12-31"), 0,
+         -1000},
+        {"a key account without an account", "ction", QStringLiteral("5"), QString(), kSupplier, QString(), QStringLiteral("2024-12-31"), 0,
+         0},
     };
     for (const Case& k : cases) {
         const Totals t = curTotal(*c, QString::fromLatin1(k.key), k.account, k.goods, k.partner, k.store, k.end);
@@ -190,10 +204,11 @@ TEST_P(BillProcedures, CurrentTotalsReadTheBalancesUpToTheEndDate)
     const Totals unknown = curTotal(*c, QStringLiteral("nosuchkey"), QString(), kGoods, QString(), QString(), QStringLiteral("2024-12-31"));
     EXPECT_EQ(unknown.code, -1);
     EXPECT_DOUBLE_EQ(unknown.qty, 0);
-    EXPECT_NE(refusal(*c, u"ExecuteProc", {QStringLiteral("Suc_HQ_Curtotal;1"),
-                                            pairs({{QStringLiteral("@szselect"), QStringLiteral("gtion")},
-                                                   {QStringLiteral("@szEndDate"), QStringLiteral("31.12.2024")}}),
-                                            QVariant()}),
+    EXPECT_NE(refusal(*c, u"ExecuteProc",
+                      {QStringLiteral("Suc_HQ_Curtotal;1"),
+                       pairs({{QStringLiteral("@szselect"), QStringLiteral("gtion")},
+                              {QStringLiteral("@szEndDate"), QStringLiteral("31.12.2024")}}),
+                       QVariant()}),
               QString());
 }
 
@@ -205,7 +220,8 @@ TEST_P(BillProcedures, StockCostNeedsTheCostViewRight)
     Totals t = curTotal(*clerk, QStringLiteral("gtion"), QString(), kGoods, QString(), kStore, QStringLiteral("2024-03-31"));
     EXPECT_DOUBLE_EQ(t.qty, 6);
     EXPECT_DOUBLE_EQ(t.total, 0);
-    EXPECT_DOUBLE_EQ(curTotal(*clerk, QStringLiteral("ction"), kReceivable, QString(), kCustomer, QString(), QStringLiteral("2024-12-31")).total, 750);
+    EXPECT_DOUBLE_EQ(
+        curTotal(*clerk, QStringLiteral("ction"), kReceivable, QString(), kCustomer, QString(), QStringLiteral("2024-12-31")).total, 750);
     db->grant(kClerk, 1519);
     t = curTotal(*clerk, QStringLiteral("gtion"), QString(), kGoods, QString(), kStore, QStringLiteral("2024-03-31"));
     EXPECT_DOUBLE_EQ(t.total, 600);
@@ -224,12 +240,13 @@ TEST_P(BillProcedures, AssemblyOnOrAfterTheBillDateIsReported)
         int code;
     };
     const Case cases[] = {
-        {0, "2024-03-01", kGoods, -1}, {0, "2024-03-10", kGoods, -1}, {0, "2024-03-11", kGoods, 0},
+        {0, "2024-03-01", kGoods, -1},   {0, "2024-03-10", kGoods, -1},     {0, "2024-03-11", kGoods, 0},
         {1101, "2024-03-01", kGoods, 0}, {0, "2024-03-01", kOtherGoods, 0}, {0, "2024-03-01", QString(), 0},
     };
     for (const Case& k : cases) {
         const CallResult r = execProc(*c, QStringLiteral("suc_YXCB;1"),
-                                      pairs({{QStringLiteral("@ndcode"), k.bill}, {QStringLiteral("@szDate"), QString::fromLatin1(k.date)},
+                                      pairs({{QStringLiteral("@ndcode"), k.bill},
+                                             {QStringLiteral("@szDate"), QString::fromLatin1(k.date)},
                                              {QStringLiteral("@szscid"), k.goods}}));
         EXPECT_EQ(r.result.toInt(), k.code) << k.bill << " " << k.date << " " << k.goods.toStdString();
         EXPECT_EQ(packetValue(r.args.at(2), QStringLiteral("@szscid")).toString(), k.goods);
@@ -243,7 +260,8 @@ TEST_P(BillProcedures, TheVoucherOfABillOrOfAPreparedVoucher)
     db->exec(QStringLiteral("INSERT INTO Pz_PzHb (MS_zt, Origindcode, dcode, qdcode) VALUES (1, 1201, 2001, 1201)")); // merged into it
     voucher(2002, 2, {{2, 77}}); // from prepared asset voucher 77
     auto voucherOf = [&](int mode, qint64 source) {
-        return execProc(*c, QStringLiteral("Pz_FGdcode;1"), pairs({{QStringLiteral("@nMode"), mode}, {QStringLiteral("@olddcode"), source}}))
+        return execProc(*c, QStringLiteral("Pz_FGdcode;1"),
+                        pairs({{QStringLiteral("@nMode"), mode}, {QStringLiteral("@olddcode"), source}}))
             .result.toInt();
     };
     EXPECT_EQ(voucherOf(1, 1002), 2001);
@@ -267,7 +285,8 @@ TEST_P(BillProcedures, AVoucherNeedsTheRightToEachOfItsAccounts)
     auto clerk = openSession(*server, kClerk, kClerkPassword);
     auto lacks = [&](ServerConnection& s, qint64 voucher, const QString& claimed) {
         const CallResult r = execProc(s, QStringLiteral("Pz_HQ_KMLimit;1"),
-                                      pairs({{QStringLiteral("@dcode"), voucher}, {QStringLiteral("@szInputid"), claimed},
+                                      pairs({{QStringLiteral("@dcode"), voucher},
+                                             {QStringLiteral("@szInputid"), claimed},
                                              {QStringLiteral("@nResult"), 0}}));
         return packetValue(r.args.at(2), QStringLiteral("@nResult")).toInt();
     };
@@ -285,13 +304,14 @@ TEST_P(BillProcedures, AVoucherNeedsTheRightToEachOfItsAccounts)
     allow(kStockAccount);
     EXPECT_EQ(lacks(*clerk, 2102, kClerk), 0);
     EXPECT_EQ(lacks(*clerk, 9999, kClerk), 0); // no voucher: nothing hidden
-    EXPECT_EQ(lacks(*c, 2101, kManager), 0);    // the manager holds every right
+    EXPECT_EQ(lacks(*c, 2101, kManager), 0);   // the manager holds every right
     // The operator is always the session's.
-    EXPECT_TRUE(refusal(*clerk, u"ExecuteProc",
-                        {QStringLiteral("Pz_HQ_KMLimit;1"),
-                         pairs({{QStringLiteral("@dcode"), 2101}, {QStringLiteral("@szInputid"), kManager}, {QStringLiteral("@nResult"), 0}}),
-                         QVariant()})
-                    .contains(kManager));
+    EXPECT_TRUE(
+        refusal(*clerk, u"ExecuteProc",
+                {QStringLiteral("Pz_HQ_KMLimit;1"),
+                 pairs({{QStringLiteral("@dcode"), 2101}, {QStringLiteral("@szInputid"), kManager}, {QStringLiteral("@nResult"), 0}}),
+                 QVariant()})
+            .contains(kManager));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillProcedures, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

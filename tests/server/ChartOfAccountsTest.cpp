@@ -34,10 +34,14 @@ protected:
 
     QVariantList fields(const QString& code, const QString& name, std::initializer_list<std::pair<QString, QVariant>> more = {})
     {
-        QHash<QString, QVariant> v{{QStringLiteral("@prm_wh_mc"), name},  {QStringLiteral("@prm_Name"), name.left(4)},
-                                   {QStringLiteral("@prm_aCode"), code},  {QStringLiteral("@prm_Notes"), QStringLiteral(" ")},
-                                   {QStringLiteral("@prm_mc_py"), code},  {QStringLiteral("@prm_Direction"), QStringLiteral("d")},
-                                   {QStringLiteral("@prm_QtyUnit"), QStringLiteral(" ")}, {QStringLiteral("@prm_AppCode"), 0},
+        QHash<QString, QVariant> v{{QStringLiteral("@prm_wh_mc"), name},
+                                   {QStringLiteral("@prm_Name"), name.left(4)},
+                                   {QStringLiteral("@prm_aCode"), code},
+                                   {QStringLiteral("@prm_Notes"), QStringLiteral(" ")},
+                                   {QStringLiteral("@prm_mc_py"), code},
+                                   {QStringLiteral("@prm_Direction"), QStringLiteral("d")},
+                                   {QStringLiteral("@prm_QtyUnit"), QStringLiteral(" ")},
+                                   {QStringLiteral("@prm_AppCode"), 0},
                                    {QStringLiteral("@prm_ErrorMsg"), QString(256, u' ')}};
         for (const auto& [k, x] : more)
             v.insert(k, x);
@@ -141,14 +145,19 @@ TEST_P(ChartOfAccounts, StoringHoldsTheCodeLevelsNamesAndAuxiliaryRulesAndSavesN
     EXPECT_EQ(count(), before + 1);
     // Four auxiliary kinds are too many; three with currency and cash flow store.
     db->exec(u"INSERT INTO Pz_Wb (Wbid, Name) VALUES (1, '美元')"_qs);
-    const Stored four = insert(u"N"_qs, idOf(u"1002"_qs), u"100201"_qs, u"工行"_qs,
-                               {{u"@prm_JC_BM"_qs, 1}, {u"@prm_JC_KH"_qs, 1}, {u"@prm_JC_QTY"_qs, 1}, {u"@prm_QtyUnit"_qs, u"个"_qs},
-                                {u"@prm_JC_ZY"_qs, 1}});
+    const Stored four = insert(
+        u"N"_qs, idOf(u"1002"_qs), u"100201"_qs, u"工行"_qs,
+        {{u"@prm_JC_BM"_qs, 1}, {u"@prm_JC_KH"_qs, 1}, {u"@prm_JC_QTY"_qs, 1}, {u"@prm_QtyUnit"_qs, u"个"_qs}, {u"@prm_JC_ZY"_qs, 1}});
     EXPECT_EQ(four.appCode, -1);
     EXPECT_TRUE(four.message.contains(u"不能超过三个"_qs));
     EXPECT_EQ(insert(u"N"_qs, idOf(u"1002"_qs), u"100201"_qs, u"工行"_qs,
-                     {{u"@prm_JC_BM"_qs, 1}, {u"@prm_JC_KH"_qs, 1}, {u"@prm_JC_QTY"_qs, 1}, {u"@prm_QtyUnit"_qs, u"个  "_qs},
-                      {u"@prm_JC_WB"_qs, 1}, {u"@prm_JC_WBID"_qs, 1}, {u"@prm_JC_XJ"_qs, 1}})
+                     {{u"@prm_JC_BM"_qs, 1},
+                      {u"@prm_JC_KH"_qs, 1},
+                      {u"@prm_JC_QTY"_qs, 1},
+                      {u"@prm_QtyUnit"_qs, u"个  "_qs},
+                      {u"@prm_JC_WB"_qs, 1},
+                      {u"@prm_JC_WBID"_qs, 1},
+                      {u"@prm_JC_XJ"_qs, 1}})
                   .appCode,
               0);
     EXPECT_EQ(db->scalar(u"SELECT QtyUnit FROM ation_pz WHERE aCode = '100201'"_qs).toString(), u"个"_qs);
@@ -189,8 +198,8 @@ TEST_P(ChartOfAccounts, AnAccountWithPostingsOpeningsOrChildrenIsNeitherDeletedN
     EXPECT_EQ(count(), before);
     EXPECT_EQ(db->scalar(u"SELECT child FROM ation_pz WHERE aCode = '1002'"_qs).toInt(), 0);
 
-    const CallResult used = exec(u"B_ifused;1"_qs, {{u"@Prm_dataid"_qs, idOf(u"2202"_qs)}, {u"@Prm_TableName"_qs, u"ation_pz"_qs},
-                                                   {u"@Prm_Used"_qs, 0}});
+    const CallResult used = exec(u"B_ifused;1"_qs,
+                                 {{u"@Prm_dataid"_qs, idOf(u"2202"_qs)}, {u"@Prm_TableName"_qs, u"ation_pz"_qs}, {u"@Prm_Used"_qs, 0}});
     EXPECT_EQ(packetValue(used.args.at(2), u"@Prm_Used"_qs).toInt(), -5);
     EXPECT_EQ(deleteAccount(idOf(u"1002"_qs)), std::pair(-5, u"会计科目[银行存款]已被期初余额使用"_qs));
     EXPECT_EQ(deleteAccount(idOf(u"2202"_qs)).first, -5);
@@ -259,7 +268,7 @@ TEST_P(ChartOfAccounts, ASubTreeIsCopiedWholeUnderTheOtherAccountWithItsAuxiliar
     EXPECT_EQ(db->scalar(u"SELECT JC_ZY FROM ation_pz WHERE aCode = '12210101'"_qs).toInt(), 1);
     EXPECT_EQ(db->scalar(u"SELECT child FROM ation_pz WHERE aCode = '1221'"_qs).toInt(), 1);
     const int before = count();
-    EXPECT_LT(copy(u"1001"_qs, u"1221"_qs), 0); // the codes exist now
+    EXPECT_LT(copy(u"1001"_qs, u"1221"_qs), 0);   // the codes exist now
     EXPECT_LT(copy(u"1001"_qs, u"100101"_qs), 0); // into its own sub-tree
     EXPECT_LT(copy(u"1002"_qs, u"1221"_qs), 0);   // nothing below 1002
     EXPECT_LT(copy(u"9999"_qs, u"1221"_qs), 0);
@@ -274,10 +283,10 @@ TEST_P(ChartOfAccounts, AttributeClassesHoldTheirGroupDirectionParentAndUseRules
         return exec(u"Pz_UpSetAtypeLb"_qs, {{u"@AcId"_qs, id}, {u"@sx_ID"_qs, sx}}).result.toInt();
     };
     EXPECT_EQ(assign(cash, 1), 0);
-    EXPECT_EQ(assign(cash, 2), -5);                   // cash and bank exclude each other
-    EXPECT_EQ(assign(cash, 5), -3);                   // income wants credit accounts
-    EXPECT_EQ(assign(idOf(u"100101"_qs), 2), -4);     // bank wants a first-level asset account
-    EXPECT_EQ(assign(cash, 6), 0);                    // another group
+    EXPECT_EQ(assign(cash, 2), -5);               // cash and bank exclude each other
+    EXPECT_EQ(assign(cash, 5), -3);               // income wants credit accounts
+    EXPECT_EQ(assign(idOf(u"100101"_qs), 2), -4); // bank wants a first-level asset account
+    EXPECT_EQ(assign(cash, 6), 0);                // another group
     db->exec(u"INSERT INTO Pz_sd (dcode, LineNo, acid) VALUES (7, 1, :p1)"_qs, {idOf(u"1002"_qs)});
     EXPECT_EQ(assign(idOf(u"1002"_qs), 2), -2);
     db->exec(u"INSERT INTO Pz_szationlb (acid, SX_ID) VALUES (:p1, 2)"_qs, {idOf(u"1002"_qs)});
@@ -295,12 +304,18 @@ TEST_P(ChartOfAccounts, AttributeClassesHoldTheirGroupDirectionParentAndUseRules
 TEST_P(ChartOfAccounts, CommonAbstractsAreReadByModeAndAClassGoesOnlyWithoutItsAbstracts)
 {
     const auto add = [&](int id, int pid, const QString& text, const QString& py, const QString& code, const char* mode) {
-        return exec(u"Pz_Add_ZYLB"_qs, {{u"@lID"_qs, id}, {u"@lPID"_qs, pid}, {u"@szAbstract"_qs, text}, {u"@szmc_Py"_qs, py},
-                                        {u"@szacode"_qs, code}, {u"@cModal"_qs, QString::fromLatin1(mode)}})
+        return exec(u"Pz_Add_ZYLB"_qs,
+                    {{u"@lID"_qs, id},
+                     {u"@lPID"_qs, pid},
+                     {u"@szAbstract"_qs, text},
+                     {u"@szmc_Py"_qs, py},
+                     {u"@szacode"_qs, code},
+                     {u"@cModal"_qs, QString::fromLatin1(mode)}})
             .result.toInt();
     };
     const auto read = [&](int pid, const QString& text, const char* mode) {
-        return rows(u"Pz_HQ_ZY;1"_qs, {{u"@lID"_qs, 0}, {u"@lPID"_qs, pid}, {u"@szAbstract"_qs, text}, {u"@cModal"_qs, QString::fromLatin1(mode)}});
+        return rows(u"Pz_HQ_ZY;1"_qs,
+                    {{u"@lID"_qs, 0}, {u"@lPID"_qs, pid}, {u"@szAbstract"_qs, text}, {u"@cModal"_qs, QString::fromLatin1(mode)}});
     };
     ASSERT_EQ(add(0, 0, u"费用"_qs, QString(), QString(), "A"), 0);
     const int cls = column(read(0, {}, "A"), u"Id"_qs).value(0).toInt();
@@ -341,7 +356,8 @@ TEST_P(ChartOfAccounts, PickerRowsAnswerSearchesClassesKindsAndTheOperatorsCommo
                   .result.toInt(),
               0);
     EXPECT_EQ(column(select(-1, kManager, u"%"_qs), u"aCode"_qs), QStringList{u"2202"_qs});
-    EXPECT_FALSE(refusal(*c, u"OpenProc", {u"Pz_AtypeSelect"_qs, pairs({{u"@prm_Mode"_qs, -1}, {u"@prm_Pid"_qs, kClerk}, {u"@prm_FiltStr"_qs, u"%"_qs}})})
+    EXPECT_FALSE(refusal(*c, u"OpenProc",
+                         {u"Pz_AtypeSelect"_qs, pairs({{u"@prm_Mode"_qs, -1}, {u"@prm_Pid"_qs, kClerk}, {u"@prm_FiltStr"_qs, u"%"_qs}})})
                      .isEmpty()
                  && refusal(*c, u"AS_GetRecords", {u"pv_sp_Open"_qs, -1, QVariant(), 0, QString(), QVariant(), QVariant()}).isEmpty());
     exec(u"Pz_Set_CommonAtype"_qs, {{u"@prm_AcId"_qs, idOf(u"2202"_qs)}, {u"@prm_zcID"_qs, kManager}, {u"@prm_IsDel"_qs, 1}});
@@ -350,7 +366,8 @@ TEST_P(ChartOfAccounts, PickerRowsAnswerSearchesClassesKindsAndTheOperatorsCommo
     // The tree picker: a kind's limit in tree order, and a search.
     const DataPacket all = rows(u"X_KM_XZ"_qs, {{u"@SubjectLimit"_qs, u"00000"_qs}, {u"@HaveChild"_qs, 1}, {u"@Oper_id"_qs, kManager}});
     EXPECT_EQ(column(all, u"aCode"_qs), (QStringList{u"1"_qs, u"1001"_qs, u"100101"_qs, u"1002"_qs, u"2"_qs, u"2202"_qs}));
-    const DataPacket bank = rows(u"X_KM_XZ"_qs, {{u"@SubjectLimit"_qs, u"0000100004"_qs}, {u"@HaveChild"_qs, 1}, {u"@Oper_id"_qs, kManager}});
+    const DataPacket bank = rows(u"X_KM_XZ"_qs,
+                                 {{u"@SubjectLimit"_qs, u"0000100004"_qs}, {u"@HaveChild"_qs, 1}, {u"@Oper_id"_qs, kManager}});
     EXPECT_EQ(column(bank, u"aCode"_qs), QStringList{u"1002"_qs});
     QVariant params;
     const DataPacket found = openProc(*c, u"X_KM_XZ"_qs,
@@ -372,12 +389,16 @@ TEST_P(ChartOfAccounts, EveryChangeNeedsTheChartsRight)
         return refusal(*clerk, u"ExecuteProc", {u"suc_Insert_aa"_qs, p, QVariant()});
     };
     EXPECT_FALSE(tryInsert().isEmpty());
-    EXPECT_FALSE(refusal(*clerk, u"ExecuteProc", {u"Pz_UpSetAtypeLb"_qs, pairs({{u"@AcId"_qs, idOf(u"1001"_qs)}, {u"@sx_ID"_qs, 1}}), QVariant()})
-                     .isEmpty());
-    EXPECT_FALSE(refusal(*clerk, u"ExecuteProc", {u"B_Base_del;1"_qs, pairs({{u"@dataid"_qs, idOf(u"100101"_qs)}, {u"@DbName"_qs, u"ation_pz"_qs}}), QVariant()})
+    EXPECT_FALSE(
+        refusal(*clerk, u"ExecuteProc", {u"Pz_UpSetAtypeLb"_qs, pairs({{u"@AcId"_qs, idOf(u"1001"_qs)}, {u"@sx_ID"_qs, 1}}), QVariant()})
+            .isEmpty());
+    EXPECT_FALSE(refusal(*clerk, u"ExecuteProc",
+                         {u"B_Base_del;1"_qs, pairs({{u"@dataid"_qs, idOf(u"100101"_qs)}, {u"@DbName"_qs, u"ation_pz"_qs}}), QVariant()})
                      .isEmpty());
     // Reads answer without the right; the operator's own common list needs none.
-    EXPECT_EQ(refusal(*clerk, u"ExecuteProc", {u"Pz_Set_CommonAtype"_qs, pairs({{u"@prm_AcId"_qs, idOf(u"1001"_qs)}, {u"@prm_zcID"_qs, kClerk}, {u"@prm_IsDel"_qs, 0}}), QVariant()}),
+    EXPECT_EQ(refusal(*clerk, u"ExecuteProc",
+                      {u"Pz_Set_CommonAtype"_qs,
+                       pairs({{u"@prm_AcId"_qs, idOf(u"1001"_qs)}, {u"@prm_zcID"_qs, kClerk}, {u"@prm_IsDel"_qs, 0}}), QVariant()}),
               QString());
     db->grant(kClerk, 3039);
     EXPECT_EQ(tryInsert(), QString());

@@ -11,10 +11,18 @@ TEST(ServerSettings, CommandTimeOutAndEngineFromConfigIni)
 {
     ledra::test::TempDir dir;
     ServerFolder::set(dir.path());
-    struct Case { const char* line; int seconds; };
+    struct Case {
+        const char* line;
+        int seconds;
+    };
     const Case cases[] = {
-        {"", 0}, {"COMMANDTIMEOUT=", 0}, {"COMMANDTIMEOUT=abc", 0}, {"COMMANDTIMEOUT=30", 30},
-        {"commandtimeout = 12", 12}, {"COMMANDTIMEOUT=-5", 0}, {"COMMANDTIMEOUT=1.5", 0},
+        {"", 0},
+        {"COMMANDTIMEOUT=", 0},
+        {"COMMANDTIMEOUT=abc", 0},
+        {"COMMANDTIMEOUT=30", 30},
+        {"commandtimeout = 12", 12},
+        {"COMMANDTIMEOUT=-5", 0},
+        {"COMMANDTIMEOUT=1.5", 0},
     };
     for (const Case& c : cases) {
         QFile f(ServerFolder::configFile());

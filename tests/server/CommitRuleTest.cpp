@@ -40,13 +40,15 @@ protected:
         return ProcedureDef{
             .name = QStringLiteral("test_writer"),
             .params = {param::integer("@prm_AppCode", param::InOut)},
-            .body = [=](ProcedureCall& call) {
-                SqlQuery(call.connection(), QStringLiteral("UPDATE SysData SET SubValue = 'written' WHERE SubName = 'VERSION2'")).exec();
-                call.setValue(u"@prm_AppCode", appCode);
-                call.setReturnValue(code);
-                if (fail)
-                    throw DbError(QStringLiteral("stopped"));
-            },
+            .body =
+                [=](ProcedureCall& call) {
+                    SqlQuery(call.connection(), QStringLiteral("UPDATE SysData SET SubValue = 'written' WHERE SubName = 'VERSION2'"))
+                        .exec();
+                    call.setValue(u"@prm_AppCode", appCode);
+                    call.setReturnValue(code);
+                    if (fail)
+                        throw DbError(QStringLiteral("stopped"));
+                },
             .readOnly = readOnly,
             .commitRule = rule,
         };
@@ -137,8 +139,9 @@ TEST_P(CommitRules, AReadOnlyProcedureCannotWrite)
             EXPECT_EQ(c->transactionLevel(), 1);
             SqlQuery(*c, QStringLiteral("UPDATE SysData SET SubValue = 'caller again' WHERE SubName = 'versionnoDetail'")).exec();
             c->commitTransaction();
-            EXPECT_EQ(SqlQuery(*c, QStringLiteral("SELECT SubValue FROM SysData WHERE SubName = 'versionnoDetail'")).exec().scalar().toString(),
-                      "caller again");
+            EXPECT_EQ(
+                SqlQuery(*c, QStringLiteral("SELECT SubValue FROM SysData WHERE SubName = 'versionnoDetail'")).exec().scalar().toString(),
+                "caller again");
         }
         EXPECT_EQ(c->transactionLevel(), 0);
         // The connection writes again once the read-only call is over.

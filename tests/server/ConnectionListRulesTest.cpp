@@ -23,8 +23,8 @@ TEST(ConnectionList, ASecondConnectionOfTheSameMachineOrAddressOnlyRefreshesItsR
     ConnectionList list;
     list.connected(QStringLiteral("pc-a"), QStringLiteral("10.0.0.1"));
     const QDateTime first = list.entries().front().loginTime;
-    list.connected(QStringLiteral("pc-a"), QStringLiteral("10.0.0.9"));   // same machine, other address
-    list.connected(QStringLiteral("pc-z"), QStringLiteral("10.0.0.1"));   // other machine behind the same address
+    list.connected(QStringLiteral("pc-a"), QStringLiteral("10.0.0.9"));        // same machine, other address
+    list.connected(QStringLiteral("pc-z"), QStringLiteral("10.0.0.1"));        // other machine behind the same address
     list.connected(QStringLiteral("pc-b"), QStringLiteral("::ffff:10.0.0.2")); // an IPv4 client of a dual-stack listener
     list.connected(QStringLiteral("pc-b2"), QStringLiteral("10.0.0.2"));
     EXPECT_EQ(rows(list), (QStringList{QStringLiteral("pc-a/10.0.0.1"), QStringLiteral("pc-b/10.0.0.2")}));

@@ -14,7 +14,7 @@ TEST(ConnectionList, AppliesChangesFromSessionThreadsInArrivalOrder)
     QThread* session = QThread::create([&] {
         list.postConnected(QStringLiteral("pc-a"), QStringLiteral("10.0.0.1"));
         list.postConnected(QStringLiteral("pc-b"), QStringLiteral("10.0.0.2"));
-        list.postConnected(QStringLiteral("pc-a"), QStringLiteral("10.0.0.1")); // known: refreshed, not added
+        list.postConnected(QStringLiteral("pc-a"), QStringLiteral("10.0.0.1"));    // known: refreshed, not added
         list.postDisconnected(QStringLiteral("pc-b"), QStringLiteral("10.0.0.3")); // other address: not this row
         list.postDisconnected(QStringLiteral("pc-b"), QStringLiteral("10.0.0.2"));
         list.postConnected(QStringLiteral("pc-c"), QStringLiteral("10.0.0.3"));

@@ -28,7 +28,11 @@ protected:
         server = startServer(GetParam());
         auto c = openSession(*server, kManager);
         name = uniqueAccountSetName();
-        ASSERT_EQ(c->call(u"CreateZT", {QString::fromLatin1(kAccountSetAdmin), QString::fromLatin1(kAccountSetAdminPassword), name, QString(), 1}).args.at(5).toInt(), 0);
+        ASSERT_EQ(c->call(u"CreateZT",
+                          {QString::fromLatin1(kAccountSetAdmin), QString::fromLatin1(kAccountSetAdminPassword), name, QString(), 1})
+                      .args.at(5)
+                      .toInt(),
+                  0);
         demo = server->connect();
         demo->call(u"ConnectDB", {QStringLiteral("test-pc"), QStringLiteral("127.0.0.1")});
         demo->call(u"ChangeDB", {name});
@@ -43,7 +47,9 @@ protected:
         db.reset();
         engine->dropAccountSet(name);
         auto master = engine->connect(QStringLiteral("master"));
-        db::SqlQuery(*master, QStringLiteral("DELETE FROM cwb_Zt WHERE lower(dbname) = :n")).bind(QStringLiteral("n"), name.toLower()).exec();
+        db::SqlQuery(*master, QStringLiteral("DELETE FROM cwb_Zt WHERE lower(dbname) = :n"))
+            .bind(QStringLiteral("n"), name.toLower())
+            .exec();
     }
     QVariant scalar(const QString& sql, const QString& arg = {})
     {
@@ -55,8 +61,10 @@ protected:
     std::pair<qint64, qint64> stock(const QString& goods)
     {
         const CallResult r = execProc(*demo, QStringLiteral("Suc_HQ_Curtotal;1"),
-                                      pairs({{QStringLiteral("@szselect"), QStringLiteral("gtion")}, {QStringLiteral("@szscid"), goods},
-                                             {QStringLiteral("@szccid"), kMainStore}, {QStringLiteral("@szEndDate"), QString()}}));
+                                      pairs({{QStringLiteral("@szselect"), QStringLiteral("gtion")},
+                                             {QStringLiteral("@szscid"), goods},
+                                             {QStringLiteral("@szccid"), kMainStore},
+                                             {QStringLiteral("@szEndDate"), QString()}}));
         return {qint64(std::llround(packetValue(r.args.at(2), QStringLiteral("@dQty")).toDouble() * kQty)),
                 qint64(std::llround(packetValue(r.args.at(2), QStringLiteral("@dTotal")).toDouble() * 10000))};
     }
@@ -78,9 +86,13 @@ TEST_P(DemoAccountSet, IsOpenedAndItsBillsWentThroughThePosting)
     EXPECT_EQ(execProc(*demo, QStringLiteral("P_SYS_RebuildBalances;1"), pairs({{QStringLiteral("@lMode"), 0}})).result.toInt(), 0)
         << "stock, costs and balances agree with a replay of the bills";
     EXPECT_EQ(scalar(QStringLiteral("SELECT SubValue FROM SysData WHERE lower(SubName) = 'iniover' UNION ALL "
-                                    "SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = 'iniover'")).toString(), "1");
+                                    "SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = 'iniover'"))
+                  .toString(),
+              "1");
     EXPECT_EQ(scalar(QStringLiteral("SELECT SubValue FROM SysData WHERE lower(SubName) = 'jxcperiod' UNION ALL "
-                                    "SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = 'jxcperiod'")).toInt(), first.month());
+                                    "SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = 'jxcperiod'"))
+                  .toInt(),
+              first.month());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM B_Month_jc")).toInt(), 12);
     // Seven posted bills with their posting order and moves; two drafts.
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE Draft = 2 AND PostSeq > 0")).toInt(), 7);
@@ -93,8 +105,10 @@ TEST_P(DemoAccountSet, IsOpenedAndItsBillsWentThroughThePosting)
     // Pens: the opening 200 at 1.15 and 500 at 1.20, 100 sold at the average.
     EXPECT_EQ(stock(QStringLiteral("000000000100002")), std::make_pair(600 * kQty, qint64(7114286)));
     EXPECT_EQ(scalar(QStringLiteral("SELECT cbtotal FROM dly WHERE scid = '000000000100002' AND billstyle = 11")).toLongLong(), -1185714);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT cbprice FROM Price WHERE scid = '000000000100001' AND dcid = '0000000007'")).toLongLong(), 1850000000);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT xsprice FROM Price WHERE scid = '000000000100001' AND dcid = '0000000001'")).toLongLong(), 2300000000);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT cbprice FROM Price WHERE scid = '000000000100001' AND dcid = '0000000007'")).toLongLong(),
+              1850000000);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT xsprice FROM Price WHERE scid = '000000000100001' AND dcid = '0000000001'")).toLongLong(),
+              2300000000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DemoAccountSet, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

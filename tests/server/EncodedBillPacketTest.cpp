@@ -44,7 +44,8 @@ bills::BillRow row34(const QString& goods, qint64 qty, qint64 price)
 TEST_P(EncodedBillPacket, APurchasePackedByTheCodecIsPosted)
 {
     const bills::BillHead h = head34();
-    const QVariant packet = bills::encodeBillPacket(&h, {row34(kP, 4, 10), row34(kQ, 2, 10)}, {}, QVariantList{0, 34, QString(), QString()});
+    const QVariant packet = bills::encodeBillPacket(&h, {row34(kP, 4, 10), row34(kQ, 2, 10)}, {},
+                                                    QVariantList{0, 34, QString(), QString()});
     const CallResult r = process(pmSave, packet);
     const int dcode = r.result.toInt();
     ASSERT_GT(dcode, 0) << r.args.value(3).toString().toStdString();

@@ -80,12 +80,16 @@ TEST_P(EndToEnd, RefusalsReachTheClientAndTheSessionGoesOn)
     EXPECT_EQ(serverMessage(*c, u"RollBackTrans"), "请先登录，再调用方法 RollBackTrans。");
     c->call(u"ConnectDB", {QStringLiteral("pc-2"), QStringLiteral("127.0.0.1")});
 
-    struct Case { const char16_t* method; QVariantList args; const char16_t* contains; };
+    struct Case {
+        const char16_t* method;
+        QVariantList args;
+        const char16_t* contains;
+    };
     const Case cases[] = {
         {u"ChangeDB", {QStringLiteral("no_such_set")}, u"no_such_set"},
         {u"ChangeDB", {QStringLiteral("../../etc")}, u"../../etc"},
         {u"ExecuteProc", {QStringLiteral("NoSuchProc;1"), QVariant(), QVariant()}, u"NoSuchProc;1"},
-        {u"ExecuteSQL", {QStringLiteral("DELETE FROM SysData")}, u"ExecuteSQL"},   // needs a log-in
+        {u"ExecuteSQL", {QStringLiteral("DELETE FROM SysData")}, u"ExecuteSQL"}, // needs a log-in
     };
     for (const Case& k : cases) {
         const QString message = serverMessage(*c, k.method, k.args);
@@ -106,8 +110,9 @@ TEST_P(EndToEnd, ABrokenConnectionHarmsNoOtherSession)
 {
     auto good = server->connectToAccountSet();
     auto runProc = [&] {
-        const CallResult r = good->call(u"ExecuteProc", {QStringLiteral("GetSysValue;1"),
-                                                         QVariantList{QVariantList{QStringLiteral("@szName"), QStringLiteral("VERSION2")}}, QVariant()});
+        const CallResult r = good->call(u"ExecuteProc",
+                                        {QStringLiteral("GetSysValue;1"),
+                                         QVariantList{QVariantList{QStringLiteral("@szName"), QStringLiteral("VERSION2")}}, QVariant()});
         return r.args.at(2).toList().at(0).toList().at(1).toString();
     };
 

@@ -46,8 +46,12 @@ Number vchNumber(ServerConnection& c, int work, int billstyle, const QString& da
 
 TEST_P(Execution, SystemValuesOfBothSidesActAsOneStore)
 {
-    auto trade = [&](const QString& n) { return readProc(QStringLiteral("X_HQ_sysvalue;1"), QStringLiteral("@szName"), QStringLiteral("@szReturn"), n); };
-    auto finance = [&](const QString& n) { return readProc(QStringLiteral("Xt_getsysvalue_cw;1"), QStringLiteral("@prm_Name"), QStringLiteral("@prm_Return"), n); };
+    auto trade = [&](const QString& n) {
+        return readProc(QStringLiteral("X_HQ_sysvalue;1"), QStringLiteral("@szName"), QStringLiteral("@szReturn"), n);
+    };
+    auto finance = [&](const QString& n) {
+        return readProc(QStringLiteral("Xt_getsysvalue_cw;1"), QStringLiteral("@prm_Name"), QStringLiteral("@prm_Return"), n);
+    };
     auto setCW = [&](const QString& n, const QString& v) {
         execProc(*c, QStringLiteral("X_SET_sysvalue1CW;1"), pairs({{QStringLiteral("@szName"), n}, {QStringLiteral("@szValue"), v}}));
     };
@@ -55,13 +59,14 @@ TEST_P(Execution, SystemValuesOfBothSidesActAsOneStore)
     EXPECT_EQ(finance(QStringLiteral("VERSION2")), QStringLiteral("8800"));
     EXPECT_EQ(trade(QStringLiteral("NoSuchValue")), QString());
 
-    setCW(QStringLiteral("Period"), QStringLiteral("3"));       // the value lives on one side only
+    setCW(QStringLiteral("Period"), QStringLiteral("3")); // the value lives on one side only
     EXPECT_EQ(trade(QStringLiteral("period")), QStringLiteral("3"));
-    setCW(QStringLiteral("OpenPeriod"), QStringLiteral("2"));   // written under one spelling, read under another
+    setCW(QStringLiteral("OpenPeriod"), QStringLiteral("2")); // written under one spelling, read under another
     EXPECT_EQ(finance(QStringLiteral("Openperiod")), QStringLiteral("2"));
     c->call(u"SetSysValue", {QStringLiteral("FormulaPrice1"), QStringLiteral("甲")});
     EXPECT_EQ(c->call(u"GetSysValue", {QStringLiteral("formulaprice1")}).result, QVariant(QStringLiteral("甲")));
-    execProc(*c, QStringLiteral("X_SET_sysvalue1;1"), pairs({{QStringLiteral("@szName"), QStringLiteral("FORMULAPRICE1")}, {QStringLiteral("@szValue"), QStringLiteral("乙")}}));
+    execProc(*c, QStringLiteral("X_SET_sysvalue1;1"),
+             pairs({{QStringLiteral("@szName"), QStringLiteral("FORMULAPRICE1")}, {QStringLiteral("@szValue"), QStringLiteral("乙")}}));
     EXPECT_EQ(finance(QStringLiteral("FormulaPrice1")), QStringLiteral("乙"));
     AccountSetDb db(*server, GetParam());
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM SysData WHERE lower(SubName) = 'formulaprice1'")).toInt(), 1);
@@ -74,15 +79,19 @@ TEST_P(Execution, SystemValuesOfBothSidesActAsOneStore)
     EXPECT_EQ(c->call(u"GetStrings", {1, 1025}).result, QVariant(QStringLiteral("新增")));
     EXPECT_EQ(c->call(u"GetMessages", {1, 1}).result, QVariant(QStringLiteral("数据库未能查询到符合条件的记录，请选择其他条件查询！")));
     EXPECT_EQ(c->call(u"GetMessages", {1, 999999}).result, QVariant(QString()));
-    EXPECT_EQ(readProc(QStringLiteral("X_HQ_xxbymc;1"), QStringLiteral("@mesg_mc"), QStringLiteral("@messages"), QStringLiteral("LANG_MSG_MESSAGE1")),
+    EXPECT_EQ(readProc(QStringLiteral("X_HQ_xxbymc;1"), QStringLiteral("@mesg_mc"), QStringLiteral("@messages"),
+                       QStringLiteral("LANG_MSG_MESSAGE1")),
               QStringLiteral("数据库未能查询到符合条件的记录，请选择其他条件查询！"));
     c->call(u"GetAllButtonType", {1});
-    const DataPacket buttons = packetOf(c->call(u"AS_GetRecords", {QStringLiteral("pv_sp_Open"), QVariant(), QVariant(), 0, QString(), QVariant(), QVariant()}));
+    const DataPacket buttons = packetOf(
+        c->call(u"AS_GetRecords", {QStringLiteral("pv_sp_Open"), QVariant(), QVariant(), 0, QString(), QVariant(), QVariant()}));
     EXPECT_EQ(buttons.fieldIndex(QStringLiteral("KJFS")), 4);
     EXPECT_GT(buttons.rowCount(), 100);
     c->call(u"GetAllDataType", {1});
     EXPECT_EQ(packetOf(getRecords(*c, QStringLiteral("pv_sp_Open"))).fieldIndex(QStringLiteral("ParamName")), 2);
-    EXPECT_EQ(readProc(QStringLiteral("X_HQ_strbymc;1"), QStringLiteral("@str_mc"), QStringLiteral("@strings"), QStringLiteral("没有这个名字")), QString());
+    EXPECT_EQ(readProc(QStringLiteral("X_HQ_strbymc;1"), QStringLiteral("@str_mc"), QStringLiteral("@strings"),
+                       QStringLiteral("没有这个名字")),
+              QString());
     const DataPacket billNames = openProc(*c, QStringLiteral("X_HQ_allbillstyle"), pairs({{QStringLiteral("@Version"), 1}}));
     EXPECT_TRUE(column(billNames, QStringLiteral("dis_fsName")).contains(QStringLiteral("收款单")));
     EXPECT_EQ(c->call(u"GetVchPrefix", {4}).result, QVariant(QStringLiteral("SK")));
@@ -100,7 +109,11 @@ TEST_P(Execution, SystemValuesOfBothSidesActAsOneStore)
 TEST_P(Execution, WithoutADatabaseTheWrappersAnswerEmpty)
 {
     auto bare = server->connect();
-    struct Case { const char16_t* method; QVariantList args; QVariant expected; };
+    struct Case {
+        const char16_t* method;
+        QVariantList args;
+        QVariant expected;
+    };
     const Case cases[] = {
         {u"Login", {kManager, kManagerPassword}, false},
         {u"GetSysValue", {QStringLiteral("VERSION2")}, QString()},
@@ -109,21 +122,26 @@ TEST_P(Execution, WithoutADatabaseTheWrappersAnswerEmpty)
     };
     for (const Case& k : cases)
         EXPECT_EQ(bare->call(k.method, k.args).result, k.expected) << QString::fromUtf16(k.method).toStdString();
-    EXPECT_EQ(refusal(*bare, u"ExecuteProc", {QStringLiteral("GetSysValue;1"), QVariant(), QVariant()}), QStringLiteral("服务器没有连接到数据库。"));
+    EXPECT_EQ(refusal(*bare, u"ExecuteProc", {QStringLiteral("GetSysValue;1"), QVariant(), QVariant()}),
+              QStringLiteral("服务器没有连接到数据库。"));
 }
 
 TEST_P(Execution, NamesByIdAndTheBaseSelectionsOfTheKinds)
 {
-    EXPECT_EQ(c->call(u"GetFullNameByID", {QStringLiteral("@SZCCID"), QStringLiteral("9999900001")}).result, QVariant(QStringLiteral("代销业务仓库")));
+    EXPECT_EQ(c->call(u"GetFullNameByID", {QStringLiteral("@SZCCID"), QStringLiteral("9999900001")}).result,
+              QVariant(QStringLiteral("代销业务仓库")));
     AccountSetDb db(*server, GetParam());
     db.exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, ACode, wh_mc) VALUES ('0000000001', '00000', 1, '01', '主仓库')"));
-    EXPECT_EQ(c->call(u"GetFullNameByID", {QStringLiteral("@szccid"), QStringLiteral("0000000001")}).result, QVariant(QStringLiteral("主仓库")));
+    EXPECT_EQ(c->call(u"GetFullNameByID", {QStringLiteral("@szccid"), QStringLiteral("0000000001")}).result,
+              QVariant(QStringLiteral("主仓库")));
     EXPECT_EQ(c->call(u"GetFullNameByID", {QStringLiteral("@szscid"), QStringLiteral("0000100001")}).result, QVariant(QString()));
     EXPECT_EQ(refusal(*c, u"GetFullNameByID", {QStringLiteral("@szNoSuchKind"), QStringLiteral("0000100001")}),
               QStringLiteral("过程 Jb_HQ_wh_mcid;1 没有参数 '@szNoSuchKind'。"));
-    const QVariantList select{10, QString(), QString(), QStringLiteral("00000"), QString(), QString(), QString(), 0, QVariantList{}, QString()};
+    const QVariantList select{10,        QString(), QString(), QStringLiteral("00000"), QString(),
+                              QString(), QString(), 0,         QVariantList{},          QString()};
     EXPECT_EQ(c->call(u"BaseSelect", select).result, QVariant(true));
-    EXPECT_EQ(column(packetOf(getRecords(*c, QStringLiteral("pv_sp_BaseSelect"))), QStringLiteral("wh_mc")), QStringList{QStringLiteral("主仓库")});
+    EXPECT_EQ(column(packetOf(getRecords(*c, QStringLiteral("pv_sp_BaseSelect"))), QStringLiteral("wh_mc")),
+              QStringList{QStringLiteral("主仓库")});
     QVariantList beyond = select;
     beyond[0] = 30;
     EXPECT_EQ(c->call(u"BaseSelect", beyond).result, QVariant(true));
@@ -132,9 +150,11 @@ TEST_P(Execution, NamesByIdAndTheBaseSelectionsOfTheKinds)
 TEST_P(Execution, PriceTrackAndTheGatheringDateOfABill)
 {
     AccountSetDb db(*server, GetParam());
-    db.exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, ACode, wh_mc, ysPrice1, ysPrice6, Price9, zjPrice, JG_90) "
-                           "VALUES ('0000000001', '00000', 1, '01', '打印机', 120000000000, 99000000000, 150000000, 80000000000, 250000000)"));
-    db.exec(QStringLiteral("INSERT INTO Price (scid, dcid, cbprice, xsprice, agi) VALUES ('0000000001', '0000000009', 81000000000, 0, 95000000)"));
+    db.exec(
+        QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, ACode, wh_mc, ysPrice1, ysPrice6, Price9, zjPrice, JG_90) "
+                       "VALUES ('0000000001', '00000', 1, '01', '打印机', 120000000000, 99000000000, 150000000, 80000000000, 250000000)"));
+    db.exec(QStringLiteral(
+        "INSERT INTO Price (scid, dcid, cbprice, xsprice, agi) VALUES ('0000000001', '0000000009', 81000000000, 0, 95000000)"));
     db.exec(QStringLiteral("INSERT INTO sckgoods (scid, ccid, qty, total) VALUES ('0000000001', '0000000001', 0, 0), "
                            "('0000000001', '0000000001', 400000000, 3300000), ('0000000001', '0000000002', 100000000, 900000)"));
     db.exec(QStringLiteral("INSERT INTO sckgoods_cb (scid, qty, total) VALUES ('0000000001', 500000000, 4200000)"));
@@ -255,11 +275,15 @@ TEST_P(Execution, ConcurrentSessionsNeverGetTheSameNumber)
 TEST_P(Execution, PeriodsComeFromTheCalendarOrTheCalendarMonths)
 {
     auto periods = [&](const char* proc, int mode, int period, const QString& date) {
-        const CallResult r = execProc(*c, QString::fromLatin1(proc), pairs({{QStringLiteral("@lMode"), mode}, {QStringLiteral("@lPeriod"), period},
-                                                                              {QStringLiteral("@szBeginDate"), date}, {QStringLiteral("@szEndDate"), QString()}}));
+        const CallResult r = execProc(*c, QString::fromLatin1(proc),
+                                      pairs({{QStringLiteral("@lMode"), mode},
+                                             {QStringLiteral("@lPeriod"), period},
+                                             {QStringLiteral("@szBeginDate"), date},
+                                             {QStringLiteral("@szEndDate"), QString()}}));
         const QVariant out = r.args.at(2);
         return QStringList{r.result.toString(), packetValue(out, QStringLiteral("@lPeriod")).toString(),
-                           packetValue(out, QStringLiteral("@szBeginDate")).toString(), packetValue(out, QStringLiteral("@szEndDate")).toString()};
+                           packetValue(out, QStringLiteral("@szBeginDate")).toString(),
+                           packetValue(out, QStringLiteral("@szEndDate")).toString()};
     };
     c->call(u"SetSysValue", {QStringLiteral("CurrentYear"), QStringLiteral("2026")});
     EXPECT_EQ(periods("X_HQ_Pidorday;1", 3, 2, {}), (QStringList{"0", "2", "2026-02-01", "2026-02-28"}));
@@ -269,7 +293,8 @@ TEST_P(Execution, PeriodsComeFromTheCalendarOrTheCalendarMonths)
     EXPECT_EQ(periods("X_HQ_Pidorday_suc;1", 1, 0, {}).mid(0, 2), (QStringList{"0", "12"}));
 
     AccountSetDb db(*server, GetParam());
-    db.exec(QStringLiteral("INSERT INTO B_Month_jc (period, StartDate, EndDate) VALUES (1, '2026-01-15', '2026-02-14'), (2, '2026-02-15', '2026-03-14')"));
+    db.exec(QStringLiteral(
+        "INSERT INTO B_Month_jc (period, StartDate, EndDate) VALUES (1, '2026-01-15', '2026-02-14'), (2, '2026-02-15', '2026-03-14')"));
     EXPECT_EQ(periods("X_HQ_Pidorday;1", 2, 0, QStringLiteral("2026-02-14")).mid(0, 2), (QStringList{"0", "1"}));
     EXPECT_EQ(periods("X_HQ_Pidorday;1", 3, 2, {}), (QStringList{"0", "2", "2026-02-15", "2026-03-14"}));
     EXPECT_EQ(periods("X_HQ_Pidorday;1", 2, 0, QStringLiteral("2027-01-01")).mid(0, 2), (QStringList{"-1", "0"}));
@@ -279,19 +304,28 @@ TEST_P(Execution, PeriodsComeFromTheCalendarOrTheCalendarMonths)
 TEST_P(Execution, TheSystemLogKeepsTheServersTimeAndTheSessionsOperator)
 {
     auto write = [&](const QString& proc, QVariant inputs) { return refusal(*c, u"ExecuteProc", {proc, inputs, QVariant()}); };
-    EXPECT_EQ(write(QStringLiteral("X_HQ_XTRZ"), pairs({{QStringLiteral("@Mode"), QStringLiteral("I")}, {QStringLiteral("@Date"), QStringLiteral("1999/01/01 00:00:00")},
-                                                        {QStringLiteral("@HostName"), QStringLiteral("pc-7")}, {QStringLiteral("@etionID"), kManager},
-                                                        {QStringLiteral("@etion"), QStringLiteral("冒名")}, {QStringLiteral("@Event"), QStringLiteral("进入系统日志!")}})),
+    EXPECT_EQ(write(QStringLiteral("X_HQ_XTRZ"),
+                    pairs({{QStringLiteral("@Mode"), QStringLiteral("I")},
+                           {QStringLiteral("@Date"), QStringLiteral("1999/01/01 00:00:00")},
+                           {QStringLiteral("@HostName"), QStringLiteral("pc-7")},
+                           {QStringLiteral("@etionID"), kManager},
+                           {QStringLiteral("@etion"), QStringLiteral("冒名")},
+                           {QStringLiteral("@Event"), QStringLiteral("进入系统日志!")}})),
               QString());
-    EXPECT_EQ(write(QStringLiteral("X_HQ_XTRZ"), pairs({{QStringLiteral("@Mode"), QStringLiteral("I")}, {QStringLiteral("@etionID"), QStringLiteral("0000000002")}})),
+    EXPECT_EQ(write(QStringLiteral("X_HQ_XTRZ"),
+                    pairs({{QStringLiteral("@Mode"), QStringLiteral("I")}, {QStringLiteral("@etionID"), QStringLiteral("0000000002")}})),
               QStringLiteral("操作员 0000000002 不是本次登录的操作员，不能替其操作。"));
-    EXPECT_EQ(write(QStringLiteral("Jb_HQ_RZ"), pairs({{QStringLiteral("@cMode"), QStringLiteral("I")}, {QStringLiteral("@zdy1"), QStringLiteral("pc-8")},
-                                                       {QStringLiteral("@szStrings"), QStringLiteral("导出")}})),
+    EXPECT_EQ(write(QStringLiteral("Jb_HQ_RZ"),
+                    pairs({{QStringLiteral("@cMode"), QStringLiteral("I")},
+                           {QStringLiteral("@zdy1"), QStringLiteral("pc-8")},
+                           {QStringLiteral("@szStrings"), QStringLiteral("导出")}})),
               QString());
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     auto list = [&](const QString& from, const QString& to) {
-        return openProc(*c, QStringLiteral("Jb_HQ_RZ"), pairs({{QStringLiteral("@cMode"), QStringLiteral("R")}, {QStringLiteral("@zdy2"), from},
-                                                               {QStringLiteral("@zdy3"), to}}));
+        return openProc(*c, QStringLiteral("Jb_HQ_RZ"),
+                        pairs({{QStringLiteral("@cMode"), QStringLiteral("R")},
+                               {QStringLiteral("@zdy2"), from},
+                               {QStringLiteral("@zdy3"), to}}));
     };
     const DataPacket log = list(today, QString(today).replace(u'-', u'/'));
     EXPECT_EQ(column(log, QStringLiteral("EVENT")), (QStringList{QStringLiteral("进入系统日志!"), QStringLiteral("导出")}));
@@ -305,8 +339,9 @@ TEST_P(Execution, TheSystemLogKeepsTheServersTimeAndTheSessionsOperator)
     // The periodic call records the operator's activity.
     c->call(u"exectimes", {1});
     AccountSetDb db(*server, GetParam());
-    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT LastActive FROM B_ZYqx WHERE zcid = :p1"), {kManager}).toString().startsWith(
-        QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT LastActive FROM B_ZYqx WHERE zcid = :p1"), {kManager})
+                    .toString()
+                    .startsWith(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
 }
 
 TEST_P(Execution, ClearingTheLogRemovesTheExportedEventsAndNoLaterOnes)
@@ -323,14 +358,19 @@ TEST_P(Execution, ClearingTheLogRemovesTheExportedEventsAndNoLaterOnes)
     ASSERT_EQ(event(QStringLiteral("导出之后")), QString()); // written after the export: it stays
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     // A bad bound is refused and clears nothing.
-    EXPECT_TRUE(exec(pairs({{QStringLiteral("@cMode"), QStringLiteral("C")}, {QStringLiteral("@zdy1"), QStringLiteral("1 OR 1=1")}})).contains(u"@zdy1"));
+    EXPECT_TRUE(exec(pairs({{QStringLiteral("@cMode"), QStringLiteral("C")}, {QStringLiteral("@zdy1"), QStringLiteral("1 OR 1=1")}}))
+                    .contains(u"@zdy1"));
     EXPECT_EQ(list().rowCount(), 3);
     // A range that holds nothing of today clears nothing.
-    EXPECT_EQ(exec(pairs({{QStringLiteral("@cMode"), QStringLiteral("C")}, {QStringLiteral("@zdy1"), lastId},
-                          {QStringLiteral("@zdy2"), QStringLiteral("2000-01-01")}, {QStringLiteral("@zdy3"), QStringLiteral("2000-12-31")}})),
+    EXPECT_EQ(exec(pairs({{QStringLiteral("@cMode"), QStringLiteral("C")},
+                          {QStringLiteral("@zdy1"), lastId},
+                          {QStringLiteral("@zdy2"), QStringLiteral("2000-01-01")},
+                          {QStringLiteral("@zdy3"), QStringLiteral("2000-12-31")}})),
               QString());
     EXPECT_EQ(list().rowCount(), 3);
-    EXPECT_EQ(exec(pairs({{QStringLiteral("@cMode"), QStringLiteral("C")}, {QStringLiteral("@zdy1"), lastId}, {QStringLiteral("@zdy2"), today},
+    EXPECT_EQ(exec(pairs({{QStringLiteral("@cMode"), QStringLiteral("C")},
+                          {QStringLiteral("@zdy1"), lastId},
+                          {QStringLiteral("@zdy2"), today},
                           {QStringLiteral("@zdy3"), today}})),
               QString());
     EXPECT_EQ(column(list(), QStringLiteral("EVENT")), QStringList{QStringLiteral("导出之后")});

@@ -44,9 +44,11 @@ protected:
     }
     QString sysValue(const QString& name)
     {
-        return db->scalar(QStringLiteral("SELECT SubValue FROM SysData WHERE lower(SubName) = lower(:p1) UNION ALL "
-                                         "SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = lower(:p2)"),
-                          {name, name}).toString();
+        return db
+            ->scalar(QStringLiteral("SELECT SubValue FROM SysData WHERE lower(SubName) = lower(:p1) UNION ALL "
+                                    "SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = lower(:p2)"),
+                     {name, name})
+            .toString();
     }
     std::unique_ptr<ServerProcess> server;
     std::unique_ptr<AccountSetDb> db;
@@ -66,14 +68,20 @@ struct SysValueWrite {
 const std::vector<SysValueWrite>& sysValueWrites()
 {
     static const std::vector<SysValueWrite> ways{
-        {"SetSysValue", [](ServerConnection& c, const QString& n, const QString& v) { return refusal(c, u"SetSysValue", {n, v}); }},
-        {"SetSysValue;1", [](ServerConnection& c, const QString& n, const QString& v) {
+        {"SetSysValue",
+         [](ServerConnection& c, const QString& n, const QString& v) {
+             return refusal(c, u"SetSysValue", {n, v});
+         }},
+        {"SetSysValue;1",
+         [](ServerConnection& c, const QString& n, const QString& v) {
              return refusal(c, u"ExecuteProc", {QStringLiteral("SetSysValue;1"), nameValue(n, v), QVariant()});
          }},
-        {"X_SET_sysvalue1;1", [](ServerConnection& c, const QString& n, const QString& v) {
+        {"X_SET_sysvalue1;1",
+         [](ServerConnection& c, const QString& n, const QString& v) {
              return refusal(c, u"ExecuteProc", {QStringLiteral("X_SET_sysvalue1;1"), nameValue(n, v), QVariant()});
          }},
-        {"X_SET_sysvalue1CW;1", [](ServerConnection& c, const QString& n, const QString& v) {
+        {"X_SET_sysvalue1CW;1",
+         [](ServerConnection& c, const QString& n, const QString& v) {
              return refusal(c, u"ExecuteProc", {QStringLiteral("X_SET_sysvalue1CW;1"), nameValue(n, v), QVariant()});
          }},
     };
@@ -100,8 +108,8 @@ TEST(DeclaredRights, EveryChangingEntryOfTheCataloguesNamesItsRight)
     for (const db::ProcedureDef* def : cat.procedures.all()) {
         EXPECT_TRUE(db::declaresChangeRight(*def)) << "procedure " << def->name.toStdString() << " changes data without a declared right";
         if (def->beforeLogin && !def->readOnly) {
-            EXPECT_TRUE(bool(def->rightOfCall)) << "procedure " << def->name.toStdString()
-                                                << " may change data before log-in; only a per-call rule may decide that";
+            EXPECT_TRUE(bool(def->rightOfCall))
+                << "procedure " << def->name.toStdString() << " may change data before log-in; only a per-call rule may decide that";
         }
     }
     for (const db::StatementDef* def : cat.statements.all()) {
@@ -151,16 +159,19 @@ TEST_P(HostileClient, AClerkWithoutRightsChangesNothing)
     // The version values: refused for everyone, the manager too, on every path.
     for (const SysValueWrite& way : sysValueWrites()) {
         for (ServerConnection* who : {clerk.get(), manager.get()}) {
-            EXPECT_EQ(way.write(*who, QStringLiteral("VERSION2"), QStringLiteral("0000")), QStringLiteral("系统值 VERSION2 不能由客户端修改。"))
+            EXPECT_EQ(way.write(*who, QStringLiteral("VERSION2"), QStringLiteral("0000")),
+                      QStringLiteral("系统值 VERSION2 不能由客户端修改。"))
                 << way.how;
             EXPECT_EQ(way.write(*who, QStringLiteral("versionnoDetail"), QStringLiteral("20000101")),
-                      QStringLiteral("系统值 versionnoDetail 不能由客户端修改。")) << way.how;
+                      QStringLiteral("系统值 versionnoDetail 不能由客户端修改。"))
+                << way.how;
             EXPECT_FALSE(way.write(*who, QStringLiteral("DBVersion"), QStringLiteral("x")).isEmpty()) << way.how;
             EXPECT_FALSE(way.write(*who, QStringLiteral("Versionno"), QStringLiteral("x")).isEmpty()) << way.how;
             EXPECT_FALSE(way.write(*who, QStringLiteral("AnyNameAtAll"), QStringLiteral("x")).isEmpty()) << way.how;
         }
         // A value of the allow-list needs the right of the window that keeps it.
-        EXPECT_EQ(way.write(*clerk, QStringLiteral("SNMax"), QStringLiteral("99")), QStringLiteral("您没有使用「单据编号格式设置」的权限。"))
+        EXPECT_EQ(way.write(*clerk, QStringLiteral("SNMax"), QStringLiteral("99")),
+                  QStringLiteral("您没有使用「单据编号格式设置」的权限。"))
             << way.how;
     }
     EXPECT_EQ(sysValue(QStringLiteral("VERSION2")), version2);
@@ -169,7 +180,8 @@ TEST_P(HostileClient, AClerkWithoutRightsChangesNothing)
 
     // Clearing a bill's overdue mark; moving the numbering on.
     EXPECT_EQ(refusal(*clerk, u"ForceCloseExpireAr", {dcode}), QStringLiteral("您没有使用「超期应收款」的权限。"));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT DJSJ_RQ FROM sd_lead WHERE dcode = :p1"), {dcode}).toString(), QStringLiteral("2026-04-01"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT DJSJ_RQ FROM sd_lead WHERE dcode = :p1"), {dcode}).toString(),
+              QStringLiteral("2026-04-01"));
     QString before, after;
     EXPECT_EQ(vchNumber(*clerk, 2, 11, &before), QString()); // reading the counter is anyone's
     EXPECT_EQ(vchNumber(*clerk, 3, 11), QStringLiteral("您没有使用单据类型 11 的权限。"));
@@ -177,9 +189,10 @@ TEST_P(HostileClient, AClerkWithoutRightsChangesNothing)
     EXPECT_EQ(after, before);
 
     // What every operator may do: log an event, report activity.
-    EXPECT_EQ(refusal(*clerk, u"ExecuteProc", {QStringLiteral("X_HQ_XTRZ"),
-                                                pairs({{QStringLiteral("@Mode"), QStringLiteral("I")}, {QStringLiteral("@Event"), QStringLiteral("登录")}}),
-                                                QVariant()}),
+    EXPECT_EQ(refusal(*clerk, u"ExecuteProc",
+                      {QStringLiteral("X_HQ_XTRZ"),
+                       pairs({{QStringLiteral("@Mode"), QStringLiteral("I")}, {QStringLiteral("@Event"), QStringLiteral("登录")}}),
+                       QVariant()}),
               QString());
     EXPECT_EQ(refusal(*clerk, u"exectimes", {QStringLiteral("x")}), QString());
 
@@ -189,7 +202,8 @@ TEST_P(HostileClient, AClerkWithoutRightsChangesNothing)
     db->grant(kClerk, kOverdueReceivables);
     EXPECT_EQ(refusal(*clerk, u"SetSysValue", {QStringLiteral("SNMax"), QStringLiteral("99")}), QString());
     EXPECT_EQ(sysValue(QStringLiteral("SNMax")), QStringLiteral("99"));
-    EXPECT_EQ(refusal(*clerk, u"SetSysValue", {QStringLiteral("VERSION2"), QStringLiteral("0000")}), QStringLiteral("系统值 VERSION2 不能由客户端修改。"));
+    EXPECT_EQ(refusal(*clerk, u"SetSysValue", {QStringLiteral("VERSION2"), QStringLiteral("0000")}),
+              QStringLiteral("系统值 VERSION2 不能由客户端修改。"));
     EXPECT_EQ(vchNumber(*clerk, 3, 11), QString());
     EXPECT_EQ(vchNumber(*clerk, 2, 11, &after), QString());
     EXPECT_NE(after, before);
@@ -202,11 +216,13 @@ TEST_P(HostileClient, CostIsMaskedForAnOperatorWithoutTheCostRight)
 {
     db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, ACode, wh_mc, ysPrice1, zjPrice) "
                             "VALUES ('0000000001', '00000', 1, '01', '打印机', 120000000000, 80000000000)"));
-    db->exec(QStringLiteral("INSERT INTO Price (scid, dcid, cbprice, xsprice, agi) VALUES ('0000000001', '0000000009', 81000000000, 0, 95000000)"));
+    db->exec(QStringLiteral(
+        "INSERT INTO Price (scid, dcid, cbprice, xsprice, agi) VALUES ('0000000001', '0000000009', 81000000000, 0, 95000000)"));
     db->exec(QStringLiteral("INSERT INTO sckgoods_cb (scid, qty, total) VALUES ('0000000001', 500000000, 4200000)"));
     auto clerk = openSession(*server, kClerk, kClerkPassword);
     auto track = [&] {
-        const CallResult r = clerk->call(u"GetPriceTrack", {QStringLiteral("0000000009"), QStringLiteral("0000000001"), QString(), QVariant()});
+        const CallResult r = clerk->call(u"GetPriceTrack",
+                                         {QStringLiteral("0000000009"), QStringLiteral("0000000001"), QString(), QVariant()});
         EXPECT_EQ(r.result, QVariant(true));
         return r.args.value(3).toList();
     };
@@ -222,9 +238,10 @@ TEST_P(HostileClient, CostIsMaskedForAnOperatorWithoutTheCostRight)
                             "('0000000001', '0000000001', 300000000, 840000000, 25200, 'A1', '2027-01-31'), "
                             "('0000000001', '0000000001', 200000000, 900000000, 18000, 'A2', '')"));
     auto batches = [&] {
-        return openProc(*clerk, QStringLiteral("ExecSQL"), pairs({{QStringLiteral("@szSQL"), QStringLiteral("SelectBatchPrice")},
-                                                                  {QStringLiteral("goods"), QStringLiteral("0000000001")},
-                                                                  {QStringLiteral("store"), QStringLiteral("0000000001")}}));
+        return openProc(*clerk, QStringLiteral("ExecSQL"),
+                        pairs({{QStringLiteral("@szSQL"), QStringLiteral("SelectBatchPrice")},
+                               {QStringLiteral("goods"), QStringLiteral("0000000001")},
+                               {QStringLiteral("store"), QStringLiteral("0000000001")}}));
     };
     DataPacket b = batches();
     ASSERT_EQ(b.rowCount(), 2);
@@ -243,9 +260,10 @@ TEST_P(HostileClient, CostIsMaskedForAnOperatorWithoutTheCostRight)
                             "VALUES (:p1, 11, '2026-03-01', '0000000001', -100000000, -120000, 840000000, -84000)"),
              {sale});
     auto billRows = [&] {
-        return openProc(*clerk, QStringLiteral("Suc_Load_dj;1"), pairs({{QStringLiteral("@dbname"), QStringLiteral("dly")},
-                                                                        {QStringLiteral("@dcode"), sale},
-                                                                        {QStringLiteral("@oper_id"), kClerk}}));
+        return openProc(*clerk, QStringLiteral("Suc_Load_dj;1"),
+                        pairs({{QStringLiteral("@dbname"), QStringLiteral("dly")},
+                               {QStringLiteral("@dcode"), sale},
+                               {QStringLiteral("@oper_id"), kClerk}}));
     };
     auto cell = [](const DataPacket& p, const char16_t* field) {
         return p.value(0, p.fieldIndex(QStringView(field))).value<Decimal>().normalized().toString();
@@ -277,7 +295,9 @@ TEST_P(HostileClient, AStrangerWhoNeverLogsInWritesNothingAndHoldsNoLock)
     auto master = engine->connect(QStringLiteral("master"));
     if (sqlite) // the lists are the server's to make at start, never a client call's
         master->execute(QStringLiteral("DROP TABLE IF EXISTS ZtDb"));
-    auto version = [&](db::Connection& c) { return sqlite ? db::SqlQuery(c, QStringLiteral("PRAGMA data_version")).exec().scalar() : QVariant(); };
+    auto version = [&](db::Connection& c) {
+        return sqlite ? db::SqlQuery(c, QStringLiteral("PRAGMA data_version")).exec().scalar() : QVariant();
+    };
     const QVariant masterBefore = version(*master);
     const QVariant accountSetBefore = version(db->c());
 
@@ -296,16 +316,20 @@ TEST_P(HostileClient, AStrangerWhoNeverLogsInWritesNothingAndHoldsNoLock)
             continue; // the log-in is tried once below: failures are throttled
         QVariantList args;
         for (const iface::Param& p : m.params)
-            args.append(p.kind == iface::Kind::Text ? QVariant(QString()) : p.kind == iface::Kind::Int32 ? QVariant(0)
-                        : p.kind == iface::Kind::Bool ? QVariant(false) : QVariant());
+            args.append(p.kind == iface::Kind::Text        ? QVariant(QString())
+                            : p.kind == iface::Kind::Int32 ? QVariant(0)
+                            : p.kind == iface::Kind::Bool  ? QVariant(false)
+                                                           : QVariant());
         attempt(name, args);
     }
     attempt(u"Login", {kManager, QStringLiteral("guess")});
     // ... every procedure and every statement of the catalogues ...
     for (const db::ProcedureDef* def : db::catalogues().procedures.all())
         if (db::ProcedureCatalogue::normalizedName(def->name) != u"xt_jc_password")
-            attempt(u"ExecuteProc", {def->name, pairs({{QStringLiteral("@szName"), QStringLiteral("VERSION2")},
-                                                   {QStringLiteral("@szValue"), QStringLiteral("0000")}}), QVariant()});
+            attempt(u"ExecuteProc",
+                    {def->name,
+                     pairs({{QStringLiteral("@szName"), QStringLiteral("VERSION2")}, {QStringLiteral("@szValue"), QStringLiteral("0000")}}),
+                     QVariant()});
     for (const db::StatementDef* def : db::catalogues().statements.all()) {
         attempt(u"ExecuteSQL", {def->name});
         attempt(u"ExecuteProc", {QStringLiteral("ExecSQL"), pairs({{QStringLiteral("@szSQL"), def->name}}), QVariant()});
@@ -356,7 +380,8 @@ TEST_P(HostileClient, TheInitialPasswordOpensOnlyANewAccountSetForItsManager)
     EXPECT_FALSE(login(kManager, QStringLiteral("not the initial one")));
     // The manager opens the account set with the initial password, which is kept as a hash.
     EXPECT_TRUE(login(kManager, kManagerPassword));
-    EXPECT_TRUE(db->scalar(QStringLiteral("SELECT PassHash FROM B_ZYqx WHERE zcid = :p1"), {kManager}).toString().startsWith(u"pbkdf2-sha256$"));
+    EXPECT_TRUE(
+        db->scalar(QStringLiteral("SELECT PassHash FROM B_ZYqx WHERE zcid = :p1"), {kManager}).toString().startsWith(u"pbkdf2-sha256$"));
     EXPECT_TRUE(login(kManager, kManagerPassword));
     // Once opened, a manager row without a hash gets no initial password either.
     operatorRow(QStringLiteral("0000000004"), 1);
@@ -368,10 +393,11 @@ TEST_P(HostileClient, BackupNamesThatWouldWriteIniLinesAreRefused)
 {
     auto manager = openSession(*server, kManager);
     const QString catalogue = server->folder() + QStringLiteral("/backup/BackUp.INI");
-    for (const QString& name : {QStringLiteral("b1\n[evil]\nDATE=2099-01-01"), QStringLiteral("b2]"), QStringLiteral("[b3"),
-                                QStringLiteral("b4=x"), QStringLiteral("b5\tx"), QStringLiteral("b6\rx"), QStringLiteral("'\"%;--"),
-                                QStringLiteral("b7:x"), QStringLiteral("b8*"), QStringLiteral("b9\"x"), QStringLiteral("-b10"), QStringLiteral(".b11"),
-                                QStringLiteral("b12%x"), QStringLiteral("b13;x"), QStringLiteral("b14'x"), QStringLiteral("b15|x")}) {
+    for (const QString& name :
+         {QStringLiteral("b1\n[evil]\nDATE=2099-01-01"), QStringLiteral("b2]"), QStringLiteral("[b3"), QStringLiteral("b4=x"),
+          QStringLiteral("b5\tx"), QStringLiteral("b6\rx"), QStringLiteral("'\"%;--"), QStringLiteral("b7:x"), QStringLiteral("b8*"),
+          QStringLiteral("b9\"x"), QStringLiteral("-b10"), QStringLiteral(".b11"), QStringLiteral("b12%x"), QStringLiteral("b13;x"),
+          QStringLiteral("b14'x"), QStringLiteral("b15|x")}) {
         const QVariantList args{name, QStringLiteral("账套"), 0};
         EXPECT_FALSE(refusal(*manager, u"BackUpDataBase", args).isEmpty()) << name.toStdString();
     }
@@ -396,12 +422,13 @@ TEST_P(HostileClient, UpdateDataRunsEveryStatementOfABatch)
     auto manager = openSession(*server, kManager);
     QFile script(server->folder() + QStringLiteral("/Data/several.sql"));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("INSERT INTO SysData (SubName, SubValue) VALUES ('ScriptMark0', 'one');\n"
-                 "INSERT INTO SysData (SubName, SubValue) VALUES ('ScriptMark', 'two');\n"
-                 "UPDATE SysData SET SubValue = 'three' WHERE SubName = 'ScriptMark'\n"
-                 "GO\n"
-                 "INSERT INTO SysData (SubName, SubValue) VALUES ('ScriptMark2', 'four'); INSERT INTO SysData (SubName, SubValue) VALUES ('ScriptMark3', 'five')\n"
-                 "GO\n");
+    script.write(
+        "INSERT INTO SysData (SubName, SubValue) VALUES ('ScriptMark0', 'one');\n"
+        "INSERT INTO SysData (SubName, SubValue) VALUES ('ScriptMark', 'two');\n"
+        "UPDATE SysData SET SubValue = 'three' WHERE SubName = 'ScriptMark'\n"
+        "GO\n"
+        "INSERT INTO SysData (SubName, SubValue) VALUES ('ScriptMark2', 'four'); INSERT INTO SysData (SubName, SubValue) VALUES ('ScriptMark3', 'five')\n"
+        "GO\n");
     script.close();
     const CallResult r = manager->call(u"UpdateData", {QStringLiteral("several"), QVariant(), QVariant()});
     EXPECT_EQ(r.args.at(1).toInt(), 0) << r.args.at(2).toString().toStdString();
@@ -424,7 +451,8 @@ INSTANTIATE_TEST_SUITE_P(Engines, HostileClient, testing::Values(TestEngine::Sql
 
 TEST(ServerBeyondLoopback, RefusesAnEmptyPasswordAndSaysHowToSetOne)
 {
-    ServerProcess open(ServerProcess::Options{.engine = TestEngine::Sqlite, .tls = false, .extraConfig = {}, .listen = QStringLiteral("0.0.0.0")});
+    ServerProcess open(
+        ServerProcess::Options{.engine = TestEngine::Sqlite, .tls = false, .extraConfig = {}, .listen = QStringLiteral("0.0.0.0")});
     const QString refused = refusal(*open.connectToAccountSet(), u"Login", {kManager, QString()});
     EXPECT_TRUE(refused.contains(u"ManagerInitialPassword")) << refused.toStdString();
     EXPECT_TRUE(refused.contains(u"LEDRA_MANAGER_INITIAL_PASSWORD")) << refused.toStdString();
@@ -439,7 +467,12 @@ TEST(ServerFiles, DatabasesBackupsAndSettingsAreTheOwnersOnly)
     auto server = startServer(TestEngine::Sqlite);
     auto manager = openSession(*server, kManager);
     const QString name = uniqueAccountSetName();
-    ASSERT_EQ(manager->call(u"CreateZT", {QString::fromLatin1(kAccountSetAdmin), QString::fromLatin1(kAccountSetAdminPassword), name, QString(), 0}).args.at(5).toInt(), 0);
+    ASSERT_EQ(manager
+                  ->call(u"CreateZT",
+                         {QString::fromLatin1(kAccountSetAdmin), QString::fromLatin1(kAccountSetAdminPassword), name, QString(), 0})
+                  .args.at(5)
+                  .toInt(),
+              0);
     ASSERT_EQ(manager->call(u"BackUpDataBase", {QStringLiteral("owner-only"), QStringLiteral("账套"), 0}).args.at(2).toInt(), 0);
     const auto ownerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     const auto ownerFolder = ownerFile | QFileDevice::ExeOwner;

@@ -52,7 +52,8 @@ TEST_P(HostileValues, NumbersBeyondEveryProceduresRangeAreRefusedByName)
                 continue;
             for (const QVariant& v : values) {
                 ++calls;
-                const QString told = refusal(*manager, u"ExecuteProc", {def->name, QVariantList{element(p.name, v, int(p.type))}, QVariant()});
+                const QString told = refusal(*manager, u"ExecuteProc",
+                                             {def->name, QVariantList{element(p.name, v, int(p.type))}, QVariant()});
                 EXPECT_EQ(told, QStringLiteral("执行存储过程失败。\r\r过程参数 '%1' 的值超出范围。").arg(p.name))
                     << def->name.toStdString() << " " << p.name.toStdString() << " = " << v.toString().toStdString();
             }
@@ -61,7 +62,8 @@ TEST_P(HostileValues, NumbersBeyondEveryProceduresRangeAreRefusedByName)
     EXPECT_GT(calls, 100);
     // Within the range the call goes on (here: a cost asked of a goods that does not exist).
     const QString within = refusal(*manager, u"ExecuteProc",
-                                   {QStringLiteral("Suc_HQ_onecbtotal;1"), QVariantList{element(QStringLiteral("@dQty"), 5.0, int(FieldType::Float))}, QVariant()});
+                                   {QStringLiteral("Suc_HQ_onecbtotal;1"),
+                                    QVariantList{element(QStringLiteral("@dQty"), 5.0, int(FieldType::Float))}, QVariant()});
     EXPECT_FALSE(within.contains(QStringLiteral("超出范围"))) << within.toStdString();
 }
 
@@ -74,7 +76,9 @@ TEST_P(HostileValues, TheAccountSetListAnswersOnAnAccountSetToo)
     auto master = engine->connect(QStringLiteral("master"));
     const QString listed = QStringLiteral("列表-") + server->accountSet();
     db::SqlQuery(*master, QStringLiteral("INSERT INTO cwb_Zt (dbname, wh_mc) VALUES (:d, :w)"))
-        .bind(QStringLiteral("d"), server->accountSet()).bind(QStringLiteral("w"), listed).exec();
+        .bind(QStringLiteral("d"), server->accountSet())
+        .bind(QStringLiteral("w"), listed)
+        .exec();
     auto onMaster = server->connect();
     onMaster->call(u"ConnectDB", {QStringLiteral("test-pc"), QStringLiteral("127.0.0.1")});
     onMaster->call(u"GetZT");
@@ -109,9 +113,11 @@ TEST_P(HostileValues, StatementValuesTheTablesRefuseAreRefusedInTheUsersWords)
         QVariantList params{element(QString::fromLatin1(c.name), c.value, 1)};
         if (QByteArray(c.statement) == "SetBillStyleDeleted")
             params.append(element(QStringLiteral("billstyle"), 11, 3));
-        const QString told = refusal(*manager, u"AS_Execute", {QStringLiteral("pv_qry_Execute"), QString::fromLatin1(c.statement), params, QVariant()});
-        EXPECT_EQ(told, QStringLiteral("语句 %1 的参数值（%2）不符合数据的要求：不能为空、须在允许的值之内且不能重复。没有保存。")
-                            .arg(QString::fromLatin1(c.statement), QString::fromUtf8(c.names)))
+        const QString told = refusal(*manager, u"AS_Execute",
+                                     {QStringLiteral("pv_qry_Execute"), QString::fromLatin1(c.statement), params, QVariant()});
+        EXPECT_EQ(told,
+                  QStringLiteral("语句 %1 的参数值（%2）不符合数据的要求：不能为空、须在允许的值之内且不能重复。没有保存。")
+                      .arg(QString::fromLatin1(c.statement), QString::fromUtf8(c.names)))
             << c.statement;
     }
 }
@@ -125,23 +131,29 @@ TEST_P(HostileValues, StatementValuesOfTheWrongKindAreRefusedInTheUsersWords)
 {
     auto read = [&](const QVariant& code) {
         try {
-            getRecords(*manager, QStringLiteral("pv_qry_Open"), QStringLiteral("GetOrderOverState"), QVariantList{element(QStringLiteral("code"), code, 1)});
+            getRecords(*manager, QStringLiteral("pv_qry_Open"), QStringLiteral("GetOrderOverState"),
+                       QVariantList{element(QStringLiteral("code"), code, 1)});
             return QString();
         } catch (const ServerError& e) {
             return e.message();
         }
     };
     for (const QVariant& v : {QVariant(QVariantList{1, 2}), QVariant(QByteArray("xx"))})
-        EXPECT_EQ(read(v), QStringLiteral("语句 GetOrderOverState 的参数 code 应为单个值（文本、数或日期），不能是列表、记录或二进制数据。"));
-    for (const QVariant& v : {QVariant(QStringLiteral("NaN")), QVariant(QStringLiteral("")), QVariant(true), QVariant(QStringLiteral("99999999999999999999"))}) {
+        EXPECT_EQ(read(v),
+                  QStringLiteral("语句 GetOrderOverState 的参数 code 应为单个值（文本、数或日期），不能是列表、记录或二进制数据。"));
+    for (const QVariant& v : {QVariant(QStringLiteral("NaN")), QVariant(QStringLiteral("")), QVariant(true),
+                              QVariant(QStringLiteral("99999999999999999999"))}) {
         const QString told = read(v);
-        EXPECT_TRUE(told.isEmpty() || told == QStringLiteral("语句 GetOrderOverState 的参数值（code）不是该语句所需种类的值，或超出其范围。"))
+        EXPECT_TRUE(told.isEmpty()
+                    || told == QStringLiteral("语句 GetOrderOverState 的参数值（code）不是该语句所需种类的值，或超出其范围。"))
             << v.toString().toStdString() << ": " << told.toStdString();
     }
     manager->call(u"ConnectTimeOut", {std::numeric_limits<qint32>::max()});
     EXPECT_EQ(read(5), QString());
     // An integer parameter beyond 32 bits.
-    EXPECT_EQ(refusal(*manager, u"ExecuteProc", {QStringLiteral("X_HQ_strbymc;1"), QVariantList{element(QStringLiteral("@version"), std::numeric_limits<qint64>::max(), 3)}, QVariant()}),
+    EXPECT_EQ(refusal(*manager, u"ExecuteProc",
+                      {QStringLiteral("X_HQ_strbymc;1"),
+                       QVariantList{element(QStringLiteral("@version"), std::numeric_limits<qint64>::max(), 3)}, QVariant()}),
               QStringLiteral("执行存储过程失败。\r\r过程参数 '@version' 的值超出范围。"));
 }
 
@@ -151,7 +163,8 @@ TEST_P(HostileValues, BillNumbersBeyondTheirFieldAreRefusedByName)
 {
     AccountSetDb db(*server, GetParam());
     db.exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, ACode, wh_mc) VALUES ('000000000100001', '00000', 1, 'G1', 'goods')"));
-    for (const QVariant& qty : {QVariant(99999999999.0), QVariant(std::numeric_limits<qint64>::max()), QVariant(QStringLiteral("100000000000"))}) {
+    for (const QVariant& qty :
+         {QVariant(99999999999.0), QVariant(std::numeric_limits<qint64>::max()), QVariant(QStringLiteral("100000000000"))}) {
         BillLine line;
         line.goods = QStringLiteral("000000000100001");
         line.qty = 1;
@@ -164,8 +177,10 @@ TEST_P(HostileValues, BillNumbersBeyondTheirFieldAreRefusedByName)
             e = el;
         }
         const QString told = refusal(*manager, u"ProcessBill",
-                                     {0, false, ownerData(headPacket(34, QStringLiteral("2026-03-09"), QStringLiteral("0000000001"), QStringLiteral("0000000001")),
-                                                          {QVariant(row)}),
+                                     {0, false,
+                                      ownerData(headPacket(34, QStringLiteral("2026-03-09"), QStringLiteral("0000000001"),
+                                                           QStringLiteral("0000000001")),
+                                                {QVariant(row)}),
                                       QVariant()});
         EXPECT_TRUE(told.contains(QStringLiteral("@Qty@")) && told.contains(QStringLiteral("超出范围"))) << told.toStdString();
     }

@@ -14,9 +14,10 @@ void buildLedgerBooks(AccountSetDb& db, bool opened)
 
 qint64 acBalance(AccountSetDb& db, const char* column, const QString& acid, int period, const char* layer)
 {
-    return db.scalar(QStringLiteral("SELECT %1 FROM Pz_AcBal WHERE Year = 2026 AND acid = :p1 AND Period = :p2 AND Layer = :p3")
-                         .arg(QString::fromLatin1(column)),
-                     {acid, period, QString::fromLatin1(layer)})
+    return db
+        .scalar(QStringLiteral("SELECT %1 FROM Pz_AcBal WHERE Year = 2026 AND acid = :p1 AND Period = :p2 AND Layer = :p3")
+                    .arg(QString::fromLatin1(column)),
+                {acid, period, QString::fromLatin1(layer)})
         .toLongLong();
 }
 
@@ -34,7 +35,8 @@ QVariant asPairs(const QList<std::pair<QString, QVariant>>& inputs)
 
 qint64 stageVoucher(ServerConnection& s, const QString& date, const QList<TestLine>& lines, int type, int pzNo, const QString& maker)
 {
-    const qint64 draft = execProc(s, QStringLiteral("Pz_insert_sd_lead;1"), asPairs(headerInputs(date, type, pzNo, maker))).result.toLongLong();
+    const qint64 draft =
+        execProc(s, QStringLiteral("Pz_insert_sd_lead;1"), asPairs(headerInputs(date, type, pzNo, maker))).result.toLongLong();
     for (const TestLine& l : lines)
         execProc(s, QStringLiteral("Pz_insert_cddraft"), asPairs(lineInputs(draft, date, l)));
     return draft;
@@ -44,7 +46,9 @@ SaveAnswer saveVoucher(ServerConnection& s, const QString& date, const QList<Tes
 {
     const qint64 draft = stageVoucher(s, date, lines, type, pzNo);
     const CallResult r = execProc(s, QStringLiteral("Pz_Createbill;1"),
-                                  pairs({{QStringLiteral("@ndcode"), draft}, {QStringLiteral("@nMS_zt"), 5}, {QStringLiteral("@nOrigindcode"), 0},
+                                  pairs({{QStringLiteral("@ndcode"), draft},
+                                         {QStringLiteral("@nMS_zt"), 5},
+                                         {QStringLiteral("@nOrigindcode"), 0},
                                          {QStringLiteral("@errormessage"), QString()}}));
     return {r.result.toInt(), packetValue(r.args.at(2), QStringLiteral("@errormessage")).toString()};
 }
@@ -53,7 +57,8 @@ SaveAnswer replaceVoucher(ServerConnection& s, qint64 oldDcode, const QString& d
 {
     const qint64 draft = stageVoucher(s, date, lines, type);
     const CallResult r = execProc(s, QStringLiteral("Pz_CreatebillAgain;1"),
-                                  pairs({{QStringLiteral("@nOlddcode"), oldDcode}, {QStringLiteral("@nNewdcode"), draft},
+                                  pairs({{QStringLiteral("@nOlddcode"), oldDcode},
+                                         {QStringLiteral("@nNewdcode"), draft},
                                          {QStringLiteral("@ErrorMessage"), QString()}}));
     return {r.result.toInt(), packetValue(r.args.at(2), QStringLiteral("@ErrorMessage")).toString()};
 }
@@ -61,7 +66,8 @@ SaveAnswer replaceVoucher(ServerConnection& s, qint64 oldDcode, const QString& d
 SaveAnswer deleteVoucher(ServerConnection& s, qint64 dcode)
 {
     const CallResult r = execProc(s, QStringLiteral("Pz_CreatebillAgain;1"),
-                                  pairs({{QStringLiteral("@nOlddcode"), dcode}, {QStringLiteral("@nNewdcode"), 0},
+                                  pairs({{QStringLiteral("@nOlddcode"), dcode},
+                                         {QStringLiteral("@nNewdcode"), 0},
                                          {QStringLiteral("@ErrorMessage"), QString()}}));
     return {r.result.toInt(), packetValue(r.args.at(2), QStringLiteral("@ErrorMessage")).toString()};
 }

@@ -34,5 +34,4 @@ inline QStringList ledgerFaults(AccountSetDb& db, int year = 2026)
     return ledgerFaults(db.c(), year);
 }
 
-
 } // namespace ledra::test

@@ -64,32 +64,44 @@ protected:
     {
         const QString op = &s == a.get() ? kOperatorA : kOperatorB;
         return execProc(s, QStringLiteral("Pz_HQ_JC;1"),
-                        pairs({{QStringLiteral("@cMode"), QString::fromLatin1(mode)}, {QStringLiteral("@ldcode"), dcode},
-                               {QStringLiteral("@StartDate"), QString()}, {QStringLiteral("@endDate"), QString()},
-                               {QStringLiteral("@Op_ID"), op}, {QStringLiteral("@IF_DJSH"), QString()}}))
+                        pairs({{QStringLiteral("@cMode"), QString::fromLatin1(mode)},
+                               {QStringLiteral("@ldcode"), dcode},
+                               {QStringLiteral("@StartDate"), QString()},
+                               {QStringLiteral("@endDate"), QString()},
+                               {QStringLiteral("@Op_ID"), op},
+                               {QStringLiteral("@IF_DJSH"), QString()}}))
             .result.toInt();
     }
     Batch keep(ServerConnection& s, int mode)
     {
         const CallResult r = execProc(s, QStringLiteral("Pz_Keep_Accounts"),
-                                      pairs({{QStringLiteral("@Prm_Mode"), mode}, {QStringLiteral("@Prm_StartDate"), QString()},
-                                             {QStringLiteral("@Prm_EndDate"), QString()}, {QStringLiteral("@Prm_SNumber"), 0},
-                                             {QStringLiteral("@Prm_ENumber"), 0}, {QStringLiteral("@Prm_TS_Type"), 0},
-                                             {QStringLiteral("@Prm_VchRow"), 0}, {QStringLiteral("@Prm_AppCode"), 0},
+                                      pairs({{QStringLiteral("@Prm_Mode"), mode},
+                                             {QStringLiteral("@Prm_StartDate"), QString()},
+                                             {QStringLiteral("@Prm_EndDate"), QString()},
+                                             {QStringLiteral("@Prm_SNumber"), 0},
+                                             {QStringLiteral("@Prm_ENumber"), 0},
+                                             {QStringLiteral("@Prm_TS_Type"), 0},
+                                             {QStringLiteral("@Prm_VchRow"), 0},
+                                             {QStringLiteral("@Prm_AppCode"), 0},
                                              {QStringLiteral("@prm_ErrorMsg"), QString()}}));
-        return {packetValue(r.args.at(2), QStringLiteral("@Prm_VchRow")).toInt(), packetValue(r.args.at(2), QStringLiteral("@Prm_AppCode")).toInt(),
+        return {packetValue(r.args.at(2), QStringLiteral("@Prm_VchRow")).toInt(),
+                packetValue(r.args.at(2), QStringLiteral("@Prm_AppCode")).toInt(),
                 packetValue(r.args.at(2), QStringLiteral("@prm_ErrorMsg")).toString()};
     }
     int red(ServerConnection& s, qint64 dcode, const QString& today = QStringLiteral("2026/01/31"))
     {
         return execProc(s, QStringLiteral("Pz_Red;1"),
-                        pairs({{QStringLiteral("@today"), today}, {QStringLiteral("@ndcode"), dcode}, {QStringLiteral("@sOperator"), QString()}}))
+                        pairs({{QStringLiteral("@today"), today},
+                               {QStringLiteral("@ndcode"), dcode},
+                               {QStringLiteral("@sOperator"), QString()}}))
             .result.toInt();
     }
     int setVoid(qint64 dcode, int restore = 0)
     {
         return execProc(*a, QStringLiteral("Pz_SET_Cancel;1"),
-                        pairs({{QStringLiteral("@zdy1"), restore}, {QStringLiteral("@dcode"), dcode}, {QStringLiteral("@szzcID"), kOperatorA},
+                        pairs({{QStringLiteral("@zdy1"), restore},
+                               {QStringLiteral("@dcode"), dcode},
+                               {QStringLiteral("@szzcID"), kOperatorA},
                                {QStringLiteral("@DATE"), QStringLiteral("2026-01-31")}}))
             .result.toInt();
     }
@@ -99,16 +111,21 @@ protected:
         ASSERT_EQ(jc(*b, "O", dcode), 0);
         ASSERT_EQ(keep(*b, 1).appCode, 0);
     }
-    qint64 balance(const char* column, const QString& acid, int period, const char* layer) { return acBalance(*db, column, acid, period, layer); }
+    qint64 balance(const char* column, const QString& acid, int period, const char* layer)
+    {
+        return acBalance(*db, column, acid, period, layer);
+    }
     QString head(qint64 dcode, const char* column)
     {
-        return db->scalar(QStringLiteral("SELECT %1 FROM Pz_sd_lead WHERE dcode = :p1").arg(QString::fromLatin1(column)), {dcode}).toString();
+        return db->scalar(QStringLiteral("SELECT %1 FROM Pz_sd_lead WHERE dcode = :p1").arg(QString::fromLatin1(column)), {dcode})
+            .toString();
     }
     QStringList numbers()
     {
         QStringList out;
         const DataPacket p = openProc(*a, QStringLiteral("Pz_Recordation;1"),
-                                      pairs({{QStringLiteral("@Prm_Mode"), QStringLiteral("R")}, {QStringLiteral("@Prm_OP_id"), kOperatorA}}));
+                                      pairs({{QStringLiteral("@Prm_Mode"), QStringLiteral("R")},
+                                             {QStringLiteral("@Prm_OP_id"), kOperatorA}}));
         return column(p, QStringLiteral("pz_no"));
     }
 
@@ -149,7 +166,8 @@ TEST_P(LedgerLifecycle, AuditKeepsMakerAndAuditorApart)
     EXPECT_EQ(jc(*b, "U", v1id), 0);
     EXPECT_EQ(head(v1id, "CHECKE"), QString());
     auto statement = [&](ServerConnection& s, const char* name, qint64 dcode) {
-        return execProc(s, QStringLiteral("P_GBL_ExecSQL"), pairs({{QStringLiteral("@szSQL"), QString::fromLatin1(name)}, {QStringLiteral("dcode"), dcode}}))
+        return execProc(s, QStringLiteral("P_GBL_ExecSQL"),
+                        pairs({{QStringLiteral("@szSQL"), QString::fromLatin1(name)}, {QStringLiteral("dcode"), dcode}}))
             .result.toInt();
     };
     EXPECT_EQ(statement(*a, "VA_SetAuditor", v1id), -2);
@@ -162,9 +180,12 @@ TEST_P(LedgerLifecycle, AuditKeepsMakerAndAuditorApart)
     // The audit list: the lines of the unaudited vouchers, or of all.
     auto listed = [&](const char* all) {
         return openProc(*b, QStringLiteral("Pz_HQ_JC;1"),
-                        pairs({{QStringLiteral("@cMode"), QStringLiteral("R")}, {QStringLiteral("@ldcode"), 0},
-                               {QStringLiteral("@StartDate"), QStringLiteral("2026-01-01")}, {QStringLiteral("@endDate"), QStringLiteral("2026-01-31")},
-                               {QStringLiteral("@Op_ID"), kOperatorB}, {QStringLiteral("@IF_DJSH"), QString::fromLatin1(all)}}))
+                        pairs({{QStringLiteral("@cMode"), QStringLiteral("R")},
+                               {QStringLiteral("@ldcode"), 0},
+                               {QStringLiteral("@StartDate"), QStringLiteral("2026-01-01")},
+                               {QStringLiteral("@endDate"), QStringLiteral("2026-01-31")},
+                               {QStringLiteral("@Op_ID"), kOperatorB},
+                               {QStringLiteral("@IF_DJSH"), QString::fromLatin1(all)}}))
             .rowCount();
     };
     EXPECT_EQ(jc(*b, "O", v1id), 0);
@@ -185,7 +206,8 @@ TEST_P(LedgerLifecycle, PostingMovesTheBalancesBetweenTheLayers)
     EXPECT_EQ(balance("DrAmt", k1001, 1, "P"), k100);
     EXPECT_EQ(balance("DrAmt", k1001, 1, "U"), 0);
     EXPECT_EQ(balance("CrAmt", k1001, 1, "U"), k30);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT CrAmt FROM Pz_AuxBal WHERE acid = :p1 AND proctid = :p2 AND Layer = 'P'"), {k6001, kD1}).toLongLong(),
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT CrAmt FROM Pz_AuxBal WHERE acid = :p1 AND proctid = :p2 AND Layer = 'P'"), {k6001, kD1})
+                  .toLongLong(),
               k100);
     EXPECT_EQ(jc(*b, "U", v1id), -116);
     EXPECT_EQ(setVoid(v1id), -9528);
@@ -199,8 +221,11 @@ TEST_P(LedgerLifecycle, PostingMovesTheBalancesBetweenTheLayers)
     // Batch un-audit takes back only the operator's own audits.
     ASSERT_EQ(jc(*b, "O", v2id), 0);
     const CallResult r = execProc(*b, QStringLiteral("Pz_Recordation;1"),
-                                  pairs({{QStringLiteral("@Prm_Mode"), QStringLiteral("C")}, {QStringLiteral("@Prm_OP_id"), kOperatorB},
-                                         {QStringLiteral("@Prm_VchCount"), 0}, {QStringLiteral("@Prm_VchRow"), 0}, {QStringLiteral("@Prm_AppCode"), 0},
+                                  pairs({{QStringLiteral("@Prm_Mode"), QStringLiteral("C")},
+                                         {QStringLiteral("@Prm_OP_id"), kOperatorB},
+                                         {QStringLiteral("@Prm_VchCount"), 0},
+                                         {QStringLiteral("@Prm_VchRow"), 0},
+                                         {QStringLiteral("@Prm_AppCode"), 0},
                                          {QStringLiteral("@prm_ErrorMsg"), QString()}}));
     EXPECT_EQ(packetValue(r.args.at(2), QStringLiteral("@Prm_VchRow")).toInt(), 2);
     EXPECT_EQ(packetValue(r.args.at(2), QStringLiteral("@Prm_VchCount")).toInt(), 2);
@@ -237,7 +262,8 @@ TEST_P(LedgerLifecycle, CashierSignsBeforeTheAuditWithOption62)
     // The cashier window's statements: a signature on cash or bank only,
     // taken back by the cashier who signed.
     auto statement = [&](ServerConnection& s, const char* name, qint64 dcode) {
-        return execProc(s, QStringLiteral("P_GBL_ExecSQL"), pairs({{QStringLiteral("@szSQL"), QString::fromLatin1(name)}, {QStringLiteral("dcode"), dcode}}))
+        return execProc(s, QStringLiteral("P_GBL_ExecSQL"),
+                        pairs({{QStringLiteral("@szSQL"), QString::fromLatin1(name)}, {QStringLiteral("dcode"), dcode}}))
             .result.toInt();
     };
     const qint64 cash = save(v2(), QStringLiteral("2026-01-20"));
@@ -251,14 +277,17 @@ TEST_P(LedgerLifecycle, CashierSignsBeforeTheAuditWithOption62)
     // The cashier's list: the lines of the vouchers on cash or bank.
     auto listed = [&](int withSigned) {
         return openProc(*b, QStringLiteral("Pz_HQ_CNQZ"),
-                        pairs({{QStringLiteral("@prm_StartDate"), QStringLiteral("2026-01-01")}, {QStringLiteral("@prm_EndDate"), QStringLiteral("2026-01-31")},
-                               {QStringLiteral("@prm_Cashier"), withSigned}, {QStringLiteral("@prm_SummFlat"), QString(30, u'1')}}));
+                        pairs({{QStringLiteral("@prm_StartDate"), QStringLiteral("2026-01-01")},
+                               {QStringLiteral("@prm_EndDate"), QStringLiteral("2026-01-31")},
+                               {QStringLiteral("@prm_Cashier"), withSigned},
+                               {QStringLiteral("@prm_SummFlat"), QString(30, u'1')}}));
     };
     const DataPacket all = listed(1);
     EXPECT_EQ(all.rowCount(), 4);
     EXPECT_EQ(column(all, QStringLiteral("skrid")), (QStringList{kOperatorB, kOperatorB, QString(), QString()}));
     EXPECT_EQ(column(all, QStringLiteral("apathname")),
-              (QStringList{QStringLiteral("销售费用"), QStringLiteral("库存现金"), QStringLiteral("销售费用"), QStringLiteral("库存现金")}));
+              (QStringList{QStringLiteral("销售费用"), QStringLiteral("库存现金"), QStringLiteral("销售费用"),
+                           QStringLiteral("库存现金")}));
     EXPECT_EQ(column(listed(0), QStringLiteral("dCODE")), (QStringList{QString::number(cash), QString::number(cash)}));
 }
 
@@ -282,7 +311,9 @@ TEST_P(LedgerLifecycle, RedReversalMirrorsThePostedVoucher)
     EXPECT_EQ(head(v1id, "RED_ndx"), "T");
     const DataPacket lines = openProc(*a, QStringLiteral("Pz_Loadsd;1"), pairs({{QStringLiteral("@dcode"), redId}}));
     ASSERT_EQ(lines.rowCount(), 2);
-    auto amount = [&](int row, const char* field) { return lines.value(row, lines.fieldIndex(QString::fromLatin1(field))).value<Decimal>().units(); };
+    auto amount = [&](int row, const char* field) {
+        return lines.value(row, lines.fieldIndex(QString::fromLatin1(field))).value<Decimal>().units();
+    };
     EXPECT_EQ(column(lines, QStringLiteral("acid")), (QStringList{k1001, k6001}));
     EXPECT_EQ(amount(0, "JF_TTotal"), -k100);
     EXPECT_EQ(amount(1, "DF_TTotal"), -k100);
@@ -342,12 +373,17 @@ TEST_P(LedgerLifecycle, RenumberingClosesTheGaps)
     const qint64 third = save(v1(), QStringLiteral("2026-01-07"));
     ASSERT_EQ(deleteVoucher(*a, second).code, 0);
     option(25, true);
-    const int cleaned = execProc(*a, QStringLiteral("Pz_CleanUpAccount;1"), pairs({{QStringLiteral("@szPeriod"), QStringLiteral("1")}})).result.toInt();
+    const int cleaned =
+        execProc(*a, QStringLiteral("Pz_CleanUpAccount;1"), pairs({{QStringLiteral("@szPeriod"), QStringLiteral("1")}})).result.toInt();
     EXPECT_EQ(cleaned, 1);
     EXPECT_EQ(head(first, "pz_no"), "1");
     EXPECT_EQ(head(third, "pz_no"), "2");
-    EXPECT_EQ(execProc(*a, QStringLiteral("Pz_CleanUpAccount;1"), pairs({{QStringLiteral("@szPeriod"), QStringLiteral("1")}})).result.toInt(), -102);
-    EXPECT_EQ(execProc(*a, QStringLiteral("Pz_CleanUpAccount;1"), pairs({{QStringLiteral("@szPeriod"), QStringLiteral("2")}})).result.toInt(), -102);
+    EXPECT_EQ(execProc(*a, QStringLiteral("Pz_CleanUpAccount;1"), pairs({{QStringLiteral("@szPeriod"), QStringLiteral("1")}}))
+                  .result.toInt(),
+              -102);
+    EXPECT_EQ(execProc(*a, QStringLiteral("Pz_CleanUpAccount;1"), pairs({{QStringLiteral("@szPeriod"), QStringLiteral("2")}}))
+                  .result.toInt(),
+              -102);
 
     // In number order after a delete; a posted voucher keeps its number and
     // the others follow it.
@@ -366,7 +402,8 @@ TEST_P(LedgerLifecycle, RenumberingClosesTheGaps)
     EXPECT_EQ(head(fourth, "pz_no"), "2");
 
     // The clean-up list offers the period's unaudited vouchers.
-    const DataPacket offered = openProc(*a, QStringLiteral("Pz_HQ_ZFsdleadlb"), pairs({{QStringLiteral("@szPeriod"), QStringLiteral("1")}}));
+    const DataPacket offered = openProc(*a, QStringLiteral("Pz_HQ_ZFsdleadlb"),
+                                        pairs({{QStringLiteral("@szPeriod"), QStringLiteral("1")}}));
     EXPECT_EQ(column(offered, QStringLiteral("dcode")), QStringList{QString::number(fifth)});
 }
 
@@ -401,7 +438,8 @@ TEST_P(LedgerLifecycle, CopiesAreUnfinishedUntilSaved)
     const int other = execProc(*a, QStringLiteral("Pz_Copytodraft;1"), pairs({{QStringLiteral("@dCode"), v1id}})).result.toInt();
     auto removeDraft = [&](ServerConnection& s, qint64 id) {
         const CallResult r = execProc(s, QStringLiteral("Pz_dele_Dj;1"),
-                                      pairs({{QStringLiteral("@prm_dcode"), id}, {QStringLiteral("@prm_AppCode"), 0},
+                                      pairs({{QStringLiteral("@prm_dcode"), id},
+                                             {QStringLiteral("@prm_AppCode"), 0},
                                              {QStringLiteral("@prm_ErrorMsg"), QString(256, u' ')}}));
         return packetValue(r.args.at(2), QStringLiteral("@prm_AppCode")).toInt();
     };
@@ -432,10 +470,12 @@ TEST_P(LedgerLifecycle, TwoSessionsChangingOneVoucherTakeTurns)
     };
     for (int round = 0; round < 5; ++round) {
         const qint64 v = save(v1());
-        oneWins(race([&] { return jc(*b, "O", v); }, [&] { return execProc(*c, QStringLiteral("Pz_HQ_JC;1"),
-                                                                          pairs({{QStringLiteral("@cMode"), QStringLiteral("O")},
-                                                                                 {QStringLiteral("@ldcode"), v}}))
-                                                               .result.toInt(); }),
+        oneWins(race([&] { return jc(*b, "O", v); },
+                     [&] {
+                         return execProc(*c, QStringLiteral("Pz_HQ_JC;1"),
+                                         pairs({{QStringLiteral("@cMode"), QStringLiteral("O")}, {QStringLiteral("@ldcode"), v}}))
+                             .result.toInt();
+                     }),
                 -112);
         const std::pair<int, int> posted = race([&] { return keep(*b, 1).changed; }, [&] { return keep(*c, 1).changed; });
         EXPECT_EQ(posted.first + posted.second, 1);

@@ -34,22 +34,22 @@ protected:
     }
 
     // V1: Dr 1001 100.00 / Cr 6001 100.00 for department D1.
-    QList<TestLine> v1(qint64 amount = k100) const
-    {
-        return {{k1001, amount, 0}, {k6001, 0, amount, kD1}};
-    }
+    QList<TestLine> v1(qint64 amount = k100) const { return {{k1001, amount, 0}, {k6001, 0, amount, kD1}}; }
     qint64 count(const QString& sql, const QVariantList& values = {}) { return db->scalar(sql, values).toLongLong(); }
-    qint64 balance(const char* column, const QString& acid, int period, const char* layer) { return acBalance(*db, column, acid, period, layer); }
-    DataPacket header(qint64 dcode)
+    qint64 balance(const char* column, const QString& acid, int period, const char* layer)
     {
-        return openProc(*a, QStringLiteral("Pz_Loadsd_lead;1"), pairs({{QStringLiteral("@dcode"), dcode}}));
+        return acBalance(*db, column, acid, period, layer);
     }
+    DataPacket header(qint64 dcode) { return openProc(*a, QStringLiteral("Pz_Loadsd_lead;1"), pairs({{QStringLiteral("@dcode"), dcode}})); }
     QString numbers(int work, const QString& date, const QVariant& numberIn, int type = 1, QString* date2 = nullptr)
     {
         const CallResult r = execProc(*a, QStringLiteral("Pz_HQ_DjBH;1"),
-                                      pairs({{QStringLiteral("@nWork"), work}, {QStringLiteral("@nbillstyle"), 125},
-                                             {QStringLiteral("@szDate"), date}, {QStringLiteral("@szNumberin"), numberIn},
-                                             {QStringLiteral("@cwpzid"), type}, {QStringLiteral("@szNumber"), QString()},
+                                      pairs({{QStringLiteral("@nWork"), work},
+                                             {QStringLiteral("@nbillstyle"), 125},
+                                             {QStringLiteral("@szDate"), date},
+                                             {QStringLiteral("@szNumberin"), numberIn},
+                                             {QStringLiteral("@cwpzid"), type},
+                                             {QStringLiteral("@szNumber"), QString()},
                                              {QStringLiteral("@szDate2"), QString()}}));
         if (date2)
             *date2 = packetValue(r.args.at(2), QStringLiteral("@szDate2")).toString();
@@ -105,15 +105,35 @@ TEST_P(LedgerVouchers, RefusedSavesWriteNothing)
     };
     const Case cases[] = {
         {"unbalanced", QStringLiteral("2026-01-06"), {{k1001, k100, 0}, {k6601, 0, 999900}}, 1, 0, "借贷方不等，不能保存。"},
-        {"department missing", QStringLiteral("2026-01-06"), {{k1001, k100, 0}, {k6001, 0, k100}}, 1, 0,
+        {"department missing",
+         QStringLiteral("2026-01-06"),
+         {{k1001, k100, 0}, {k6001, 0, k100}},
+         1,
+         0,
          "凭证中第2行辅助核算信息不全，请重新设置辅助核算。"},
-        {"customer missing", QStringLiteral("2026-01-06"), {{k1122, k100, 0}, {k6601, 0, k100}}, 1, 0,
+        {"customer missing",
+         QStringLiteral("2026-01-06"),
+         {{k1122, k100, 0}, {k6601, 0, k100}},
+         1,
+         0,
          "凭证中第1行辅助核算信息不全，请重新设置辅助核算。"},
-        {"parent account", QStringLiteral("2026-01-06"), {{k6601, k100, 0}, {k1002, 0, k100}}, 1, 0,
+        {"parent account",
+         QStringLiteral("2026-01-06"),
+         {{k6601, k100, 0}, {k1002, 0, k100}},
+         1,
+         0,
          "第2行科目不存在、已停用或不是明细科目，不能保存。"},
-        {"deleted account", QStringLiteral("2026-01-06"), {{QStringLiteral("0000600003"), k100, 0}, {k1001, 0, k100}}, 1, 0,
+        {"deleted account",
+         QStringLiteral("2026-01-06"),
+         {{QStringLiteral("0000600003"), k100, 0}, {k1001, 0, k100}},
+         1,
+         0,
          "第1行科目不存在、已停用或不是明细科目，不能保存。"},
-        {"unknown account", QStringLiteral("2026-01-06"), {{k6601, k100, 0}, {QStringLiteral("0000999999"), 0, k100}}, 1, 0,
+        {"unknown account",
+         QStringLiteral("2026-01-06"),
+         {{k6601, k100, 0}, {QStringLiteral("0000999999"), 0, k100}},
+         1,
+         0,
          "第2行科目不存在、已停用或不是明细科目，不能保存。"},
         {"no amount", QStringLiteral("2026-01-06"), {{k6601, 0, 0}, {k1001, 0, 0}}, 1, 0, "第1行借贷方均无数据，凭证不能保存。"},
         {"both sides", QStringLiteral("2026-01-06"), {{k6601, k100, k100}, {k1001, 0, 0}}, 1, 0, "凭证中不能借贷方都为0或都不为0！"},
@@ -121,15 +141,35 @@ TEST_P(LedgerVouchers, RefusedSavesWriteNothing)
         {"outside the year", QStringLiteral("2025-12-31"), v1(), 1, 0, "凭证日期不在本会计年度内，不能保存。"},
         {"number taken", QStringLiteral("2026-01-07"), v1(), 1, 1, "在已保存的凭证中已经有此凭证编号！"},
         {"unknown type", QStringLiteral("2026-01-07"), v1(), 12, 0, "凭证类型不存在，不能保存。"},
-        {"receipt without cash on the debit side", QStringLiteral("2026-01-07"), {{k6601, k100, 0}, {k2211, 0, k100}}, 2, 0,
+        {"receipt without cash on the debit side",
+         QStringLiteral("2026-01-07"),
+         {{k6601, k100, 0}, {k2211, 0, k100}},
+         2,
+         0,
          "［收款凭证］的借方必须包含下列科目\r\r   现金类或银行类"},
-        {"receipt with cash on the credit side", QStringLiteral("2026-01-07"), {{k100201, k100, 0}, {k1001, 0, k100}}, 2, 0,
+        {"receipt with cash on the credit side",
+         QStringLiteral("2026-01-07"),
+         {{k100201, k100, 0}, {k1001, 0, k100}},
+         2,
+         0,
          "［收款凭证］的贷方不能包含下列任何科目\r\r   现金类或银行类"},
-        {"payment without cash on the credit side", QStringLiteral("2026-01-07"), {{k6601, k100, 0}, {k2211, 0, k100}}, 3, 0,
+        {"payment without cash on the credit side",
+         QStringLiteral("2026-01-07"),
+         {{k6601, k100, 0}, {k2211, 0, k100}},
+         3,
+         0,
          "［付款凭证］的贷方必须包含下列科目\r\r   现金类或银行类"},
-        {"transfer with cash", QStringLiteral("2026-01-07"), {{k6601, k100, 0}, {k1001, 0, k100}}, 4, 0,
+        {"transfer with cash",
+         QStringLiteral("2026-01-07"),
+         {{k6601, k100, 0}, {k1001, 0, k100}},
+         4,
+         0,
          "［转账凭证］的贷方不能包含下列任何科目\r\r   现金类或银行类"},
-        {"bank receipt on cash", QStringLiteral("2026-01-07"), {{k1001, k100, 0}, {k6601, 0, k100}}, 7, 0,
+        {"bank receipt on cash",
+         QStringLiteral("2026-01-07"),
+         {{k1001, k100, 0}, {k6601, 0, k100}},
+         7,
+         0,
          "［银行收款凭证］的借方必须包含下列科目\r\r   银行类"},
     };
     const qint64 headers = count(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead"));
@@ -180,13 +220,16 @@ TEST_P(LedgerVouchers, StagedVoucherLivesOnlyInItsSession)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Pz_sd")), 0);
     auto s2 = openSession(*server, kOperatorA, kPasswordA);
     const CallResult r = execProc(*s2, QStringLiteral("Pz_Createbill;1"),
-                                  pairs({{QStringLiteral("@ndcode"), draft}, {QStringLiteral("@nMS_zt"), 5}, {QStringLiteral("@nOrigindcode"), 0},
+                                  pairs({{QStringLiteral("@ndcode"), draft},
+                                         {QStringLiteral("@nMS_zt"), 5},
+                                         {QStringLiteral("@nOrigindcode"), 0},
                                          {QStringLiteral("@errormessage"), QString()}}));
     EXPECT_EQ(r.result.toInt(), -2);
     EXPECT_EQ(packetValue(r.args.at(2), QStringLiteral("@errormessage")).toString(), QStringLiteral("凭证草稿已失效，请重新保存。"));
     // A staged line for a draft the session does not hold is refused.
     const CallResult line = execProc(*s2, QStringLiteral("Pz_insert_cddraft"),
-                                     pairs({{QStringLiteral("@dcode"), draft}, {QStringLiteral("@acid"), k1001},
+                                     pairs({{QStringLiteral("@dcode"), draft},
+                                            {QStringLiteral("@acid"), k1001},
                                             {QStringLiteral("@JF_Ttotal"), QStringLiteral("1.0000")}}));
     EXPECT_EQ(line.result.toInt(), -1);
 }
@@ -250,9 +293,13 @@ TEST_P(LedgerVouchers, NavigationWalksThePeriodInTypeAndNumberOrder)
     const qint64 v3id = saveVoucher(*a, QStringLiteral("2026-01-07"), {{k1001, k100, 0}, {k6601, 0, k100}}, 2).code;
     auto move = [&](int mode, qint64 reference, int number = 0) {
         const CallResult r = execProc(*a, QStringLiteral("Pz_HQ_OneVch;1"),
-                                      pairs({{QStringLiteral("@nMode"), mode}, {QStringLiteral("@nTS_Type"), 1}, {QStringLiteral("@nVchNo"), number},
-                                             {QStringLiteral("@szzcID"), kOperatorA}, {QStringLiteral("@nPeriod"), 1},
-                                             {QStringLiteral("@ndCode"), reference}, {QStringLiteral("@nReturndcode"), 0}}));
+                                      pairs({{QStringLiteral("@nMode"), mode},
+                                             {QStringLiteral("@nTS_Type"), 1},
+                                             {QStringLiteral("@nVchNo"), number},
+                                             {QStringLiteral("@szzcID"), kOperatorA},
+                                             {QStringLiteral("@nPeriod"), 1},
+                                             {QStringLiteral("@ndCode"), reference},
+                                             {QStringLiteral("@nReturndcode"), 0}}));
         return packetValue(r.args.at(2), QStringLiteral("@nReturndcode")).toLongLong();
     };
     EXPECT_EQ(move(1, 1), v1id);
@@ -273,7 +320,8 @@ TEST_P(LedgerVouchers, NavigationWalksThePeriodInTypeAndNumberOrder)
 TEST_P(LedgerVouchers, VoucherOfASourceAndAccountRights)
 {
     auto fg = [&](int mode, qint64 source) {
-        return execProc(*a, QStringLiteral("Pz_FGdcode;1"), pairs({{QStringLiteral("@nMode"), mode}, {QStringLiteral("@olddcode"), source}}))
+        return execProc(*a, QStringLiteral("Pz_FGdcode;1"),
+                        pairs({{QStringLiteral("@nMode"), mode}, {QStringLiteral("@olddcode"), source}}))
             .result.toInt();
     };
     EXPECT_EQ(fg(2, 4711), 0);
@@ -284,13 +332,15 @@ TEST_P(LedgerVouchers, VoucherOfASourceAndAccountRights)
     EXPECT_EQ(fg(3, 4713), v);
 
     // Operator A holds no account rights: the voucher is hidden from A.
-    const CallResult r = execProc(*a, QStringLiteral("Pz_HQ_KMLimit;1"),
-                                  pairs({{QStringLiteral("@dcode"), v}, {QStringLiteral("@szInputid"), kOperatorA}, {QStringLiteral("@nResult"), 0}}));
+    const CallResult r =
+        execProc(*a, QStringLiteral("Pz_HQ_KMLimit;1"),
+                 pairs({{QStringLiteral("@dcode"), v}, {QStringLiteral("@szInputid"), kOperatorA}, {QStringLiteral("@nResult"), 0}}));
     EXPECT_EQ(packetValue(r.args.at(2), QStringLiteral("@nResult")).toInt(), 1);
     for (const QString& acid : {k1001, k6001})
         db->exec(QStringLiteral("INSERT INTO B_ETypeRt (zcid, RBaseType, RTID) VALUES (:p1, 'A', :p2)"), {kOperatorA, acid});
-    const CallResult allowed = execProc(*a, QStringLiteral("Pz_HQ_KMLimit;1"),
-                                        pairs({{QStringLiteral("@dcode"), v}, {QStringLiteral("@szInputid"), kOperatorA}, {QStringLiteral("@nResult"), 0}}));
+    const CallResult allowed =
+        execProc(*a, QStringLiteral("Pz_HQ_KMLimit;1"),
+                 pairs({{QStringLiteral("@dcode"), v}, {QStringLiteral("@szInputid"), kOperatorA}, {QStringLiteral("@nResult"), 0}}));
     EXPECT_EQ(packetValue(allowed.args.at(2), QStringLiteral("@nResult")).toInt(), 0);
 }
 
@@ -303,7 +353,10 @@ TEST_P(LedgerVouchers, TwoSessionsNumberWithoutGapsOrRepeats)
     // in one after the other, then save at once.
     std::mutex loggingIn;
     auto saver = [&](const QString& op, const QString& password, QList<int>* codes) {
-        auto s = [&] { std::lock_guard lock(loggingIn); return openSession(*server, op, password); }();
+        auto s = [&] {
+            std::lock_guard lock(loggingIn);
+            return openSession(*server, op, password);
+        }();
         for (int i = 0; i < kEach; ++i)
             codes->append(saveVoucher(*s, QStringLiteral("2026-01-15"), v1(10000 + i)).code);
     };
@@ -314,7 +367,8 @@ TEST_P(LedgerVouchers, TwoSessionsNumberWithoutGapsOrRepeats)
     t2.join();
     for (int code : codesA + codesB)
         EXPECT_GT(code, 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT pz_no) FROM Pz_sd_lead WHERE Draft = 2 AND Period = 1 AND TS_type = 1")), 2 * kEach);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT pz_no) FROM Pz_sd_lead WHERE Draft = 2 AND Period = 1 AND TS_type = 1")),
+              2 * kEach);
     EXPECT_EQ(count(QStringLiteral("SELECT MIN(pz_no) FROM Pz_sd_lead")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT MAX(pz_no) FROM Pz_sd_lead")), 2 * kEach);
 }

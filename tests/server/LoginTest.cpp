@@ -35,29 +35,37 @@ QVariant ownerData(const QString& procedure)
 TEST_P(Login, TheGateRefusesUntilAnOperatorLogsIn)
 {
     auto c = openSession(*server);
-    struct Case { const char16_t* method; QVariantList args; const char16_t* message; };
+    struct Case {
+        const char16_t* method;
+        QVariantList args;
+        const char16_t* message;
+    };
     const QVariant sql = pairs({{QStringLiteral("@szSQL"), QStringLiteral("LoadKeySubjects")}});
     const Case refused[] = {
         {u"ExecuteProc", {QStringLiteral("X_all_fuc;1"), QVariant(), QVariant()}, u"请先登录，再调用方法 X_all_fuc;1。"},
         {u"OpenProc", {QStringLiteral("Suc_HQ_XtCD"), QVariant()}, u"请先登录，再调用方法 Suc_HQ_XtCD。"},
         {u"ExecuteProc", {QStringLiteral("P_GBL_ExecSQL"), sql, QVariant()}, u"请先登录，再使用语句 LoadKeySubjects。"},
         {u"OpenSQL", {QStringLiteral("LoadKeySubjects")}, u"请先登录，再使用语句 LoadKeySubjects。"},
-        {u"AS_GetRecords", {QStringLiteral("pv_qry_Open"), -1, QVariant(), 0, QStringLiteral("LoadKeySubjects"), QVariant(), QVariant()},
+        {u"AS_GetRecords",
+         {QStringLiteral("pv_qry_Open"), -1, QVariant(), 0, QStringLiteral("LoadKeySubjects"), QVariant(), QVariant()},
          u"请先登录，再使用语句 LoadKeySubjects。"},
-        {u"AS_GetRecords", {QStringLiteral("DataSetProvider"), -1, QVariant(), 0, QString(), QVariant(), ownerData(QStringLiteral("X_all_fuc;1"))},
+        {u"AS_GetRecords",
+         {QStringLiteral("DataSetProvider"), -1, QVariant(), 0, QString(), QVariant(), ownerData(QStringLiteral("X_all_fuc;1"))},
          u"请先登录，再调用方法 X_all_fuc;1。"},
         {u"ExecuteSQL", {QStringLiteral("MostUsedFunctions.ClearHidden")}, u"请先登录，再调用方法 ExecuteSQL。"},
         {u"GetVchNumber", {2, 11, QStringLiteral("2026-03-05"), QString(), QVariant()}, u"请先登录，再调用方法 GetVchNumber。"},
         {u"SetSysValue", {QStringLiteral("iniover"), QStringLiteral("1")}, u"请先登录，再调用方法 SetSysValue。"},
         {u"GetSysValue", {QStringLiteral("companyname")}, u"请先登录，再读取系统值 companyname。"},
-        {u"ExecuteProc", {QStringLiteral("X_HQ_sysvalue;1"), pairs({{QStringLiteral("@szName"), QStringLiteral("iniover")}}), QVariant()},
+        {u"ExecuteProc",
+         {QStringLiteral("X_HQ_sysvalue;1"), pairs({{QStringLiteral("@szName"), QStringLiteral("iniover")}}), QVariant()},
          u"请先登录，再读取系统值 iniover。"},
     };
     for (const Case& k : refused)
         EXPECT_EQ(refusal(*c, k.method, k.args), QString::fromUtf16(k.message)) << QString::fromUtf16(k.method).toStdString();
 
     // What the log-in wizard reads works before log-in.
-    const CallResult version = execProc(*c, QStringLiteral("X_HQ_sysvalue;1"), pairs({{QStringLiteral("@szName"), QStringLiteral("VERSION2")}}));
+    const CallResult version = execProc(*c, QStringLiteral("X_HQ_sysvalue;1"),
+                                        pairs({{QStringLiteral("@szName"), QStringLiteral("VERSION2")}}));
     EXPECT_EQ(packetValue(version.args.at(2), QStringLiteral("@szReturn")), QVariant(QStringLiteral("8800")));
     const DataPacket operators = openProc(*c, QStringLiteral("X_Load_Czy;1"));
     EXPECT_EQ(column(operators, QStringLiteral("zcID")), QStringList{kManager});
@@ -114,7 +122,8 @@ TEST_P(Login, TheOperatorOfTheSessionIsTheOneWhoseIdIsUsed)
     // success makes the other operator the session's.
     auto check = [&](const QString& password) {
         return execProc(*c, QStringLiteral("XT_JC_password"),
-                        pairs({{QStringLiteral("@szOper_id"), QStringLiteral("0000000002")}, {QStringLiteral("@szPassword"), password}})).result;
+                        pairs({{QStringLiteral("@szOper_id"), QStringLiteral("0000000002")}, {QStringLiteral("@szPassword"), password}}))
+            .result;
     };
     EXPECT_EQ(check(QStringLiteral("nope")), QVariant(qlonglong(0)));
     EXPECT_TRUE(functionsOf(kManager).isEmpty());
@@ -123,8 +132,8 @@ TEST_P(Login, TheOperatorOfTheSessionIsTheOneWhoseIdIsUsed)
     const DataPacket own = openProc(*c, QStringLiteral("X_all_fuc;1"), pairs({{QStringLiteral("@szzcid"), QString()}}));
     EXPECT_FALSE(column(own, QStringLiteral("LIMIT")).contains(QStringLiteral("yes"))); // no group grants anything yet
     EXPECT_EQ(refusal(*c, u"CheckLimit", {kManager, 3020}), QStringLiteral("只有会计主管才能查询其他操作员的权限。"));
-    EXPECT_EQ(refusal(*c, u"BaseSelect", {10, QString(), QString(), QStringLiteral("00000"), QString(), QString(), QString(), 0,
-                                          QVariantList{}, kManager}),
+    EXPECT_EQ(refusal(*c, u"BaseSelect",
+                      {10, QString(), QString(), QStringLiteral("00000"), QString(), QString(), QString(), 0, QVariantList{}, kManager}),
               QStringLiteral("操作员 0000000001 不是本次登录的操作员，不能替其操作。"));
     EXPECT_EQ(c->call(u"CheckLimit", {QString(), 3020}).result, QVariant(false));
 }
@@ -136,15 +145,17 @@ TEST_P(Login, FunctionRightsComeOnlyFromTheAccountSet)
     auto c = openSession(*server, QStringLiteral("0000000002"), QStringLiteral("pw2"));
     const QVariant readLog = pairs({{QStringLiteral("@cMode"), QStringLiteral("R")}});
     auto allowed = [&](const QString& caption) {
-        const DataPacket p = openProc(*c, QStringLiteral("X_Fuc_jc;1"), pairs({{QStringLiteral("@Caption"), caption},
-                                                                               {QStringLiteral("@zcID"), QStringLiteral("0000000002")},
-                                                                               {QStringLiteral("@Ver"), QStringLiteral("e")}}));
+        const DataPacket p = openProc(*c, QStringLiteral("X_Fuc_jc;1"),
+                                      pairs({{QStringLiteral("@Caption"), caption},
+                                             {QStringLiteral("@zcID"), QStringLiteral("0000000002")},
+                                             {QStringLiteral("@Ver"), QStringLiteral("e")}}));
         return p.value(0, 0).toInt();
     };
     auto menu = [&] {
-        return column(openProc(*c, QStringLiteral("Suc_HQ_XtCD"), pairs({{QStringLiteral("@Ver"), QStringLiteral("e")},
-                                                                         {QStringLiteral("@zcID"), QStringLiteral("0000000002")},
-                                                                         {QStringLiteral("@nMode"), 1}})),
+        return column(openProc(*c, QStringLiteral("Suc_HQ_XtCD"),
+                               pairs({{QStringLiteral("@Ver"), QStringLiteral("e")},
+                                      {QStringLiteral("@zcID"), QStringLiteral("0000000002")},
+                                      {QStringLiteral("@nMode"), 1}})),
                       QStringLiteral("Fuc_no"));
     };
 
@@ -167,20 +178,24 @@ TEST_P(Login, FunctionRightsComeOnlyFromTheAccountSet)
     const DataPacket after = statement(QStringLiteral("GetFunctionDetailRights"), QStringLiteral("caption"), QStringLiteral("系统日志"));
     EXPECT_EQ(column(after, QStringLiteral("DetailNo")), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
     EXPECT_EQ(column(after, QStringLiteral("Held")), (QStringList{QStringLiteral("1"), QStringLiteral("0")}));
-    EXPECT_EQ(column(statement(QStringLiteral("GetDetailRightFlags"), QStringLiteral("caption"), QStringLiteral("系统日志")), QStringLiteral("DetailNo")),
+    EXPECT_EQ(column(statement(QStringLiteral("GetDetailRightFlags"), QStringLiteral("caption"), QStringLiteral("系统日志")),
+                     QStringLiteral("DetailNo")),
               (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
     EXPECT_EQ(column(statement(QStringLiteral("HasLimitPower"), QStringLiteral("fucno"), 3020), QStringLiteral("limitpower")),
               QStringList{QStringLiteral("10")});
-    c->call(u"AS_Execute", {QStringLiteral("pv_qry_Execute"), QStringLiteral("RecordFunctionUse"),
-                            QVariantList{element(QStringLiteral("caption"), QStringLiteral("系统日志"), 1)}, QVariant()});
+    c->call(u"AS_Execute",
+            {QStringLiteral("pv_qry_Execute"), QStringLiteral("RecordFunctionUse"),
+             QVariantList{element(QStringLiteral("caption"), QStringLiteral("系统日志"), 1)}, QVariant()});
     c->call(u"OpenSQL", {QStringLiteral("MostUsedFunctions")});
-    EXPECT_EQ(column(packetOf(getRecords(*c, QStringLiteral("pv_qry_Open"))), QStringLiteral("caption")), QStringList{QStringLiteral("系统日志")});
+    EXPECT_EQ(column(packetOf(getRecords(*c, QStringLiteral("pv_qry_Open"))), QStringLiteral("caption")),
+              QStringList{QStringLiteral("系统日志")});
     EXPECT_EQ(allowed(QStringLiteral("系统日志")), 1);
     EXPECT_EQ(allowed(QStringLiteral("没有这个功能")), 0);
     EXPECT_NO_THROW(openProc(*c, QStringLiteral("Jb_HQ_RZ"), readLog));
     EXPECT_EQ(c->call(u"CheckLimit", {QStringLiteral("0000000002"), 3020}).result, QVariant(true));
     EXPECT_TRUE(menu().contains(QStringLiteral("3020")));
-    const DataPacket functions = openProc(*c, QStringLiteral("X_all_fuc;1"), pairs({{QStringLiteral("@szzcid"), QStringLiteral("0000000002")}}));
+    const DataPacket functions = openProc(*c, QStringLiteral("X_all_fuc;1"),
+                                          pairs({{QStringLiteral("@szzcid"), QStringLiteral("0000000002")}}));
     const QStringList numbers = column(functions, QStringLiteral("Fuc_no"));
     const QStringList limits = column(functions, QStringLiteral("LIMIT"));
     EXPECT_EQ(limits.count(QStringLiteral("yes")), 1);
@@ -208,8 +223,8 @@ TEST_P(Login, TwentySessionsOfOneOperatorFromTwentyAddressesAllGetInAtOnce)
             if (!c)
                 return;
             try {
-                outcomes[i] = c->call(u"Login", {kManager, kManagerPassword}).result == QVariant(true)
-                    ? QStringLiteral("in") : QStringLiteral("wrong password");
+                outcomes[i] = c->call(u"Login", {kManager, kManagerPassword}).result == QVariant(true) ? QStringLiteral("in")
+                                                                                                       : QStringLiteral("wrong password");
             } catch (const std::exception& e) {
                 outcomes[i] = QString::fromUtf8(e.what());
             }
@@ -249,19 +264,21 @@ TEST_F(LoginRate, AttemptsFromAnAddressAreSpacedOutAndRefusedEarlyWithTheWait)
         const char16_t* refusal; // nullptr: checked
     };
     const Step steps[] = {
-        {0, "a", "x", nullptr}, {0, "a", "x", nullptr}, {0, "a", "x", nullptr}, // the wizard's three tries
+        {0, "a", "x", nullptr},
+        {0, "a", "x", nullptr},
+        {0, "a", "x", nullptr}, // the wizard's three tries
         {0, "a", "x", u"登录尝试过于频繁，请 1 秒后再试。"},
         {0, "a", "y", u"登录尝试过于频繁，请 1 秒后再试。"}, // another operator from there waits too
-        {0, "b", "y", nullptr},                            // another machine does not
+        {0, "b", "y", nullptr},                              // another machine does not
         {999, "a", "x", u"登录尝试过于频繁，请 1 秒后再试。"},
-        {1, "a", "x", nullptr},                            // then 2 s, 4 s, ... up to 30 s
+        {1, "a", "x", nullptr}, // then 2 s, 4 s, ... up to 30 s
         {1500, "a", "x", u"登录尝试过于频繁，请 1 秒后再试。"},
         {500, "a", "x", nullptr},
         {3999, "a", "x", u"登录尝试过于频繁，请 1 秒后再试。"},
         {1, "a", "x", nullptr},
         {8000, "a", "x", nullptr},
         {16000, "a", "x", nullptr},
-        {1, "a", "x", u"登录尝试过于频繁，请 30 秒后再试。"}, // at most 30 s
+        {1, "a", "x", u"登录尝试过于频繁，请 30 秒后再试。"},        // at most 30 s
         {server::LoginGuard::kForgetAfterMs + 1, "a", "x", nullptr}, // forgotten after a quiet spell
         {0, "a", "x", nullptr},
     };

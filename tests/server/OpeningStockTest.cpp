@@ -29,47 +29,82 @@ protected:
     // The opening dialog's save: slots 20, 21, 2, 8, 33, 34, 30, 41.
     int storeOpening(const QString& goods, const QString& store, double qty, double total)
     {
-        return run("Suc_XG_qsckgoods", {{QStringLiteral("@cMode"), QStringLiteral("A")}, {QStringLiteral("@lMode"), 0}, {QStringLiteral("@szscid"), goods},
-                                        {QStringLiteral("@szccid"), store}, {QStringLiteral("@dQty"), qty}, {QStringLiteral("@dPrice"), 0.0},
-                                        {QStringLiteral("@dTotal"), total}, {QStringLiteral("@zdy1"), QStringLiteral("0")}});
+        return run("Suc_XG_qsckgoods",
+                   {{QStringLiteral("@cMode"), QStringLiteral("A")},
+                    {QStringLiteral("@lMode"), 0},
+                    {QStringLiteral("@szscid"), goods},
+                    {QStringLiteral("@szccid"), store},
+                    {QStringLiteral("@dQty"), qty},
+                    {QStringLiteral("@dPrice"), 0.0},
+                    {QStringLiteral("@dTotal"), total},
+                    {QStringLiteral("@zdy1"), QStringLiteral("0")}});
     }
     // The batch line dialog (slots 20, 21, 33, 96, 97, 42, 2, 8).
     int batchLine(const char* mode, const QString& batch, double qty, qint64 id = 0, const QString& goods = kX)
     {
-        return run("Suc_XG_xlhno", {{QStringLiteral("@cMode"), QString::fromLatin1(mode)}, {QStringLiteral("@lMode"), 0}, {QStringLiteral("@dQty"), qty},
-                                    {QStringLiteral("@szSP_PH"), batch}, {QStringLiteral("@szSC_RQ"), QStringLiteral("2026-01-02")},
-                                    {QStringLiteral("@zdy2"), QString::number(id) + QStringLiteral(".00")}, {QStringLiteral("@szscid"), goods},
-                                    {QStringLiteral("@szccid"), kW1}});
+        return run("Suc_XG_xlhno",
+                   {{QStringLiteral("@cMode"), QString::fromLatin1(mode)},
+                    {QStringLiteral("@lMode"), 0},
+                    {QStringLiteral("@dQty"), qty},
+                    {QStringLiteral("@szSP_PH"), batch},
+                    {QStringLiteral("@szSC_RQ"), QStringLiteral("2026-01-02")},
+                    {QStringLiteral("@zdy2"), QString::number(id) + QStringLiteral(".00")},
+                    {QStringLiteral("@szscid"), goods},
+                    {QStringLiteral("@szccid"), kW1}});
     }
     // The serial range entry, one call per number.
     int serial(const char* mode, const QString& number, qint64 id = 0)
     {
-        return run("Suc_XG_xlhno", {{QStringLiteral("@cMode"), QString::fromLatin1(mode)}, {QStringLiteral("@lMode"), 1}, {QStringLiteral("@szscID"), kY},
-                                    {QStringLiteral("@szccID"), kW1}, {QStringLiteral("@szSP_PH"), QString()}, {QStringLiteral("@szSC_RQ"), QString()},
-                                    {QStringLiteral("@dQty"), 1}, {QStringLiteral("@zdy1"), number}, {QStringLiteral("@zdy2"), QString::number(id)}});
+        return run("Suc_XG_xlhno",
+                   {{QStringLiteral("@cMode"), QString::fromLatin1(mode)},
+                    {QStringLiteral("@lMode"), 1},
+                    {QStringLiteral("@szscID"), kY},
+                    {QStringLiteral("@szccID"), kW1},
+                    {QStringLiteral("@szSP_PH"), QString()},
+                    {QStringLiteral("@szSC_RQ"), QString()},
+                    {QStringLiteral("@dQty"), 1},
+                    {QStringLiteral("@zdy1"), number},
+                    {QStringLiteral("@zdy2"), QString::number(id)}});
     }
     DataPacket lines(const QString& goods)
     {
-        return openProc(*c, QStringLiteral("Suc_HQ_Qcxlhno"), pairs({{QStringLiteral("@szscid"), goods}, {QStringLiteral("@szccid"), kW1},
-                                                                    {QStringLiteral("@dQty"), 0}, {QStringLiteral("@cMode"), QStringLiteral("0")}}));
+        return openProc(*c, QStringLiteral("Suc_HQ_Qcxlhno"),
+                        pairs({{QStringLiteral("@szscid"), goods},
+                               {QStringLiteral("@szccid"), kW1},
+                               {QStringLiteral("@dQty"), 0},
+                               {QStringLiteral("@cMode"), QStringLiteral("0")}}));
     }
     DataPacket level(const QString& store)
     {
-        return openProc(*c, QStringLiteral("Suc_BB_KC_qcsplb"), pairs({{QStringLiteral("@cMode"), QStringLiteral("A")}, {QStringLiteral("@szscID"), QStringLiteral("0000100001")},
-                                                                      {QStringLiteral("@szccID"), store}, {QStringLiteral("@Oper_Id"), kManager}}));
+        return openProc(*c, QStringLiteral("Suc_BB_KC_qcsplb"),
+                        pairs({{QStringLiteral("@cMode"), QStringLiteral("A")},
+                               {QStringLiteral("@szscID"), QStringLiteral("0000100001")},
+                               {QStringLiteral("@szccID"), store},
+                               {QStringLiteral("@Oper_Id"), kManager}}));
     }
     // The consignment opening dialog's save (slots 27, 21, 3, 5, 22, 2, 33, 30, 41, 42, 43, 96, 97).
     int consignment(int mode, const QString& partner, double qty, double amount, double cost)
     {
-        return run("Suc_XG_qcwstkc", {{QStringLiteral("@szParID"), QStringLiteral("00000")}, {QStringLiteral("@lMode"), mode},
-                                      {QStringLiteral("@szdcid"), partner}, {QStringLiteral("@szdcid"), partner}, {QStringLiteral("@Oper_ID"), kManager},
-                                      {QStringLiteral("@szscid"), kP}, {QStringLiteral("@dQty"), qty}, {QStringLiteral("@dTotal"), amount},
-                                      {QStringLiteral("@zdy1"), QString::number(cost)}, {QStringLiteral("@zdy2"), QStringLiteral("0")},
-                                      {QStringLiteral("@zdy3"), QString::number(amount)}, {QStringLiteral("@szSP_PH"), QString()},
-                                      {QStringLiteral("@szSC_RQ"), QString()}});
+        return run("Suc_XG_qcwstkc",
+                   {{QStringLiteral("@szParID"), QStringLiteral("00000")},
+                    {QStringLiteral("@lMode"), mode},
+                    {QStringLiteral("@szdcid"), partner},
+                    {QStringLiteral("@szdcid"), partner},
+                    {QStringLiteral("@Oper_ID"), kManager},
+                    {QStringLiteral("@szscid"), kP},
+                    {QStringLiteral("@dQty"), qty},
+                    {QStringLiteral("@dTotal"), amount},
+                    {QStringLiteral("@zdy1"), QString::number(cost)},
+                    {QStringLiteral("@zdy2"), QStringLiteral("0")},
+                    {QStringLiteral("@zdy3"), QString::number(amount)},
+                    {QStringLiteral("@szSP_PH"), QString()},
+                    {QStringLiteral("@szSC_RQ"), QString()}});
     }
     int openBooks() { return run("xt_kzbegin", {{QStringLiteral("@lMode"), 1}}); }
-    static QString text(const DataPacket& p, qsizetype row, const char* field) { return p.value(row, p.fieldIndex(QString::fromLatin1(field))).toString(); }
+    static QString text(const DataPacket& p, qsizetype row, const char* field)
+    {
+        return p.value(row, p.fieldIndex(QString::fromLatin1(field))).toString();
+    }
     static QString number(const DataPacket& p, qsizetype row, const char* field)
     {
         return p.value(row, p.fieldIndex(QString::fromLatin1(field))).value<Decimal>().normalized().toString();
@@ -130,8 +165,10 @@ TEST_P(OpeningStock, BatchLinesSplitTheStoresOpeningWhenTheBooksOpen)
 
     ASSERT_EQ(openBooks(), 0);
     using L = std::tuple<QString, qint64, qint64>;
-    EXPECT_EQ(layers(kX, kW1), (QList<L>{{QStringLiteral("B1"), 4 * kQty, 20 * kMoney}, {QStringLiteral("B2"), 3 * kQty, 15 * kMoney},
-                                         {QString(), 3 * kQty, 15 * kMoney}}))
+    EXPECT_EQ(layers(kX, kW1),
+              (QList<L>{{QStringLiteral("B1"), 4 * kQty, 20 * kMoney},
+                        {QStringLiteral("B2"), 3 * kQty, 15 * kMoney},
+                        {QString(), 3 * kQty, 15 * kMoney}}))
         << "each line its share of 50.00, the rest without a batch";
     EXPECT_EQ(pool(kX), (Stock{11 * kQty, 56 * kMoney}));
     EXPECT_EQ(batchLine("A", QStringLiteral("B4"), 1), -2162) << "the books are open";
@@ -170,15 +207,24 @@ TEST_P(OpeningStock, SerialsBecomeBookStockSerials)
 TEST_P(OpeningStock, TheWeightedAverageTwinListsEveryStore)
 {
     const auto save = [&](const QString& store, double qty, double total) {
-        return run("Suc_XG_qsckgoodsAvg", {{QStringLiteral("@cMode"), QStringLiteral("M")}, {QStringLiteral("@szscID"), kP}, {QStringLiteral("@szccID"), store},
-                                           {QStringLiteral("@dQty"), qty}, {QStringLiteral("@dPrice"), 5.0}, {QStringLiteral("@dTotal"), total}});
+        return run("Suc_XG_qsckgoodsAvg",
+                   {{QStringLiteral("@cMode"), QStringLiteral("M")},
+                    {QStringLiteral("@szscID"), kP},
+                    {QStringLiteral("@szccID"), store},
+                    {QStringLiteral("@dQty"), qty},
+                    {QStringLiteral("@dPrice"), 5.0},
+                    {QStringLiteral("@dTotal"), total}});
     };
     // As the dialog sends it: the amount with the rows up to the first with stock.
     ASSERT_EQ(save(kW1, 0, 70), 0);
     ASSERT_EQ(save(kW2, 14, 70), 0);
     const DataPacket stores = openProc(*c, QStringLiteral("Suc_XG_qsckgoodsAvg"),
-                                       pairs({{QStringLiteral("@cMode"), QStringLiteral("S")}, {QStringLiteral("@szscID"), kP}, {QStringLiteral("@szccID"), QString()},
-                                              {QStringLiteral("@dQty"), 0}, {QStringLiteral("@dPrice"), 0}, {QStringLiteral("@dTotal"), 0}}));
+                                       pairs({{QStringLiteral("@cMode"), QStringLiteral("S")},
+                                              {QStringLiteral("@szscID"), kP},
+                                              {QStringLiteral("@szccID"), QString()},
+                                              {QStringLiteral("@dQty"), 0},
+                                              {QStringLiteral("@dPrice"), 0},
+                                              {QStringLiteral("@dTotal"), 0}}));
     ASSERT_EQ(stores.rowCount(), 2) << "the real stores, not the root";
     EXPECT_EQ(number(stores, rowOf(stores, kW1), "Qty"), "0");
     EXPECT_EQ(number(stores, rowOf(stores, kW2), "Qty"), "14");
@@ -195,9 +241,11 @@ TEST_P(OpeningStock, ConsignmentOpeningsArePartnersPositions)
     ASSERT_EQ(consignment(1, kC1, 2, 20, 10), 0);
     ASSERT_EQ(consignment(4, kC1, 1, 12, 6), 0);
     ASSERT_EQ(consignment(5, kS1, 3, 30, 0), 0) << "consigned in: no cost asked";
-    const DataPacket out = openProc(*c, QStringLiteral("Suc_HQ_QCwst"), pairs({{QStringLiteral("@szdcID"), kC1}, {QStringLiteral("@lMode"), 1},
-                                                                              {QStringLiteral("@szPID"), QStringLiteral("0000100001")},
-                                                                              {QStringLiteral("@Oper_Id"), kManager}}));
+    const DataPacket out = openProc(*c, QStringLiteral("Suc_HQ_QCwst"),
+                                    pairs({{QStringLiteral("@szdcID"), kC1},
+                                           {QStringLiteral("@lMode"), 1},
+                                           {QStringLiteral("@szPID"), QStringLiteral("0000100001")},
+                                           {QStringLiteral("@Oper_Id"), kManager}}));
     const qsizetype p = rowOf(out, kP, "scid");
     ASSERT_GE(p, 0);
     EXPECT_EQ(number(out, p, "Qty"), "2");
@@ -227,9 +275,12 @@ TEST_P(OpeningStock, ThePlannedCostDifferenceIsKeptOnTheGoodsOpeningRows)
         bool operator==(const Read&) const = default;
     };
     auto plannedCost = [&](ServerConnection& s, const char* mode, const QString& goods, double price = 0, double difference = 0) {
-        return execProc(s, QStringLiteral("Suc_HQ_jhcb"), pairs({{QStringLiteral("@cMode"), QString::fromLatin1(mode)}, {QStringLiteral("@szscid"), goods},
-                                                                 {QStringLiteral("@dQty"), 0}, {QStringLiteral("@dPrice"), price},
-                                                                 {QStringLiteral("@dTotal"), difference}}));
+        return execProc(s, QStringLiteral("Suc_HQ_jhcb"),
+                        pairs({{QStringLiteral("@cMode"), QString::fromLatin1(mode)},
+                               {QStringLiteral("@szscid"), goods},
+                               {QStringLiteral("@dQty"), 0},
+                               {QStringLiteral("@dPrice"), price},
+                               {QStringLiteral("@dTotal"), difference}}));
     };
     auto read = [&](ServerConnection& s, const QString& goods) {
         const CallResult r = plannedCost(s, "R", goods);
@@ -280,10 +331,13 @@ TEST_P(OpeningStock, ThePlannedCostDifferenceIsKeptOnTheGoodsOpeningRows)
     db->addOperator(clerk, QStringLiteral("007"), QStringLiteral("录入员"), QStringLiteral("clerk pw"));
     auto s = openSession(*server, clerk, QStringLiteral("clerk pw"));
     EXPECT_EQ(read(*s, kP), (Read{"15", "5.5", "0"}));
-    EXPECT_FALSE(refusal(*s, u"ExecuteProc", {QStringLiteral("Suc_HQ_jhcb"), pairs({{QStringLiteral("@cMode"), QStringLiteral("W")},
-                                                                                      {QStringLiteral("@szscid"), kP}, {QStringLiteral("@dPrice"), 1.0},
-                                                                                      {QStringLiteral("@dTotal"), 0.0}}),
-                                                QVariant()})
+    EXPECT_FALSE(refusal(*s, u"ExecuteProc",
+                         {QStringLiteral("Suc_HQ_jhcb"),
+                          pairs({{QStringLiteral("@cMode"), QStringLiteral("W")},
+                                 {QStringLiteral("@szscid"), kP},
+                                 {QStringLiteral("@dPrice"), 1.0},
+                                 {QStringLiteral("@dTotal"), 0.0}}),
+                          QVariant()})
                      .isEmpty());
     EXPECT_EQ(read(*c, kP), (Read{"15", "5.5", "80"}));
     db->grant(clerk, 3060);

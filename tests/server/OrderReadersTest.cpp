@@ -24,17 +24,24 @@ protected:
         if (IsSkipped())
             return;
         // The trees above the fixture's records.
-        db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, child, ACode, wh_mc) VALUES (:p1, '00000', 1, 1, '01', '商品类')"), {kGoodsClass});
+        db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, child, ACode, wh_mc) VALUES (:p1, '00000', 1, 1, '01', '商品类')"),
+                 {kGoodsClass});
         db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, child, ACode, wh_mc) VALUES (:p1, :p2, 2, 5, '0101', '小类')"),
                  {kGoodsSubclass, kGoodsClass});
-        db->exec(QStringLiteral("UPDATE gtion SET ACode = 'P01', wh_mc = '商品P', unit_mc1 = '个', Branddataid = :p1 WHERE dataid = :p2"), {kBrand, kP});
+        db->exec(QStringLiteral("UPDATE gtion SET ACode = 'P01', wh_mc = '商品P', unit_mc1 = '个', Branddataid = :p1 WHERE dataid = :p2"),
+                 {kBrand, kP});
         db->exec(QStringLiteral("UPDATE gtion SET ACode = 'Q01', wh_mc = '商品Q' WHERE dataid = :p1"), {kQ});
-        db->exec(QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, child, ACode, wh_mc) VALUES (:p1, '00000', 1, 2, '01', '单位类')"), {kPartnerClass});
-        db->exec(QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, child, ACode, wh_mc) VALUES (:p1, '00000', 1, 0, '02', '客户二')"), {kC2});
+        db->exec(QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, child, ACode, wh_mc) VALUES (:p1, '00000', 1, 2, '01', '单位类')"),
+                 {kPartnerClass});
+        db->exec(QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, child, ACode, wh_mc) VALUES (:p1, '00000', 1, 0, '02', '客户二')"),
+                 {kC2});
         db->exec(QStringLiteral("UPDATE ction SET wh_mc = '客户一', ACode = '0102' WHERE dataid = :p1"), {kC1});
-        db->exec(QStringLiteral("INSERT INTO etion (dataid, Pid, Lel, child, aCode, wh_mc) VALUES (:p1, '00000', 1, 0, '003', '职员二')"), {kE2});
-        db->exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, child, ACode, wh_mc) VALUES ('00001', '00000', 1, 2, '01', '仓库类')"));
-        db->exec(QStringLiteral("INSERT INTO Q_PP (dataid, Pid, Lel, child, ACode, wh_mc) VALUES (:p1, '00000', 1, 0, 'B1', '品牌一')"), {kBrand});
+        db->exec(QStringLiteral("INSERT INTO etion (dataid, Pid, Lel, child, aCode, wh_mc) VALUES (:p1, '00000', 1, 0, '003', '职员二')"),
+                 {kE2});
+        db->exec(
+            QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, child, ACode, wh_mc) VALUES ('00001', '00000', 1, 2, '01', '仓库类')"));
+        db->exec(QStringLiteral("INSERT INTO Q_PP (dataid, Pid, Lel, child, ACode, wh_mc) VALUES (:p1, '00000', 1, 0, 'B1', '品牌一')"),
+                 {kBrand});
 
         // Stock: P 20 and Q 20 bought at 5.00 with 17 % tax.
         ASSERT_GT(post(34, kS1, {taxed(kP, 20, 5, 17)}), 0);
@@ -47,7 +54,8 @@ protected:
         orderB = order(151, kC2, {taxed(kP, 3, 10, 5.1)}, kE2);
         ASSERT_GT(orderB, 0);
         ASSERT_EQ(execProc(*c, QStringLiteral("Suc_BB_wcorder"),
-                           pairs({{QStringLiteral("@dcode"), orderB}, {QStringLiteral("@zdy1"), 1}, {QStringLiteral("@Oper_ID"), kManager}}))
+                           pairs(
+                               {{QStringLiteral("@dcode"), orderB}, {QStringLiteral("@zdy1"), 1}, {QStringLiteral("@Oper_ID"), kManager}}))
                       .result.toInt(),
                   0);
         // Purchase order C from S1: P 5 at 5.00, completed by a purchase.
@@ -80,7 +88,10 @@ protected:
         db->exec(QStringLiteral("UPDATE sd_leadorder SET zcid = :p1 WHERE dcode = :p2"), {employee, dcode});
         return dcode;
     }
-    qint64 firstRow(int dcode) { return db->scalar(QStringLiteral("SELECT MIN(dj_jlid) FROM cddraftorder WHERE dcode = :p1"), {dcode}).toLongLong(); }
+    qint64 firstRow(int dcode)
+    {
+        return db->scalar(QStringLiteral("SELECT MIN(dj_jlid) FROM cddraftorder WHERE dcode = :p1"), {dcode}).toLongLong();
+    }
     // A bill taking qty of the order row (Sourcedj_jlid = - row id).
     int fromOrder(int billstyle, const QString& partner, qint64 orderRow, BillLine line, const QString& date, const QString& employee)
     {
@@ -92,14 +103,18 @@ protected:
     }
 
     // As the summary windows send their slots.
-    DataPacket read(const char* procedure, const char* side, int mode, const QString& goods, const QString& partner, const QString& employee,
-                    const char* end = "2026-03-31", ServerConnection* s = nullptr)
+    DataPacket read(const char* procedure, const char* side, int mode, const QString& goods, const QString& partner,
+                    const QString& employee, const char* end = "2026-03-31", ServerConnection* s = nullptr)
     {
         return openProc(s ? *s : *c, QString::fromLatin1(procedure),
-                        pairs({{QStringLiteral("@cMode"), QString::fromLatin1(side)}, {QStringLiteral("@lMode"), mode},
-                               {QStringLiteral("@szscid"), goods}, {QStringLiteral("@szdcid"), partner}, {QStringLiteral("@szzcid"), employee},
+                        pairs({{QStringLiteral("@cMode"), QString::fromLatin1(side)},
+                               {QStringLiteral("@lMode"), mode},
+                               {QStringLiteral("@szscid"), goods},
+                               {QStringLiteral("@szdcid"), partner},
+                               {QStringLiteral("@szzcid"), employee},
                                {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
-                               {QStringLiteral("@szEndDate"), QString::fromLatin1(end)}, {QStringLiteral("@Oper_ID"), kManager}}));
+                               {QStringLiteral("@szEndDate"), QString::fromLatin1(end)},
+                               {QStringLiteral("@Oper_ID"), kManager}}));
     }
     QString callError(const char* procedure, const QVariant& inputs)
     {
@@ -115,7 +130,10 @@ protected:
         }
         return out;
     }
-    static QStringList orderFigures() { return QString::fromLatin1("QTY1 QTY2 QTY3 TOTAL1 TOTAL2 TOTAL3 TOTAL4 TOTAL5 TOTAL6").split(u' '); }
+    static QStringList orderFigures()
+    {
+        return QString::fromLatin1("QTY1 QTY2 QTY3 TOTAL1 TOTAL2 TOTAL3 TOTAL4 TOTAL5 TOTAL6").split(u' ');
+    }
     static QStringList list(const char* texts) { return QString::fromUtf8(texts).split(u' '); }
 
     int orderA = 0, orderB = 0, orderC = 0, orderD = 0;
@@ -147,7 +165,8 @@ TEST_P(OrderReaders, TheGoodsSummarySumsEachLevelOfTheTree)
     const DataPacket bought = read("Suc_BB_ddtj_sp", "I", 0, kGoodsSubclass, kRoot, kRoot);
     ASSERT_EQ(bought.rowCount(), 1);
     EXPECT_EQ(cells(bought, 0, orderFigures()), list("5 5 0 25 25 29.25 29.25 0 0"));
-    EXPECT_EQ(cells(read("Suc_BB_ddtj_sp", "I", 0, kGoodsSubclass, kRoot, kRoot, "2026-04-30"), 1, orderFigures()), list("8 0 8 32 0 32 0 32 32"));
+    EXPECT_EQ(cells(read("Suc_BB_ddtj_sp", "I", 0, kGoodsSubclass, kRoot, kRoot, "2026-04-30"), 1, orderFigures()),
+              list("8 0 8 32 0 32 0 32 32"));
 }
 
 TEST_P(OrderReaders, ThePartnerAndEmployeeSummariesGroupByTheOrdersHead)
@@ -180,7 +199,8 @@ TEST_P(OrderReaders, TheListAndTheDetailLedgerShowTheRecordsAndRowsUnderARow)
     EXPECT_EQ(cells(partners, 0, list("Dataid child")), (QStringList{kC1, u"0"_qs}));
     EXPECT_EQ(cells(partners, 0, orderFigures()), list("14 4 10 120 40 140.4 46.8 80 93.6"));
     EXPECT_EQ(cells(partners, 1, list("Dataid")), QStringList{kC2});
-    EXPECT_EQ(column(read("Suc_BB_Orderlb", "S", 1, kRoot, kPartnerClass, kRoot), u"Dataid"_qs), QStringList{kC1}) << "only under the class";
+    EXPECT_EQ(column(read("Suc_BB_Orderlb", "S", 1, kRoot, kPartnerClass, kRoot), u"Dataid"_qs), QStringList{kC1})
+        << "only under the class";
     const DataPacket goods = read("Suc_BB_Orderlb", "S", 0, kRoot, kRoot, kRoot);
     EXPECT_EQ(column(goods, u"Dataid"_qs), (QStringList{kP, kQ}));
     EXPECT_EQ(cells(goods, 0, list("GG type area unit_mc1")).size(), 4);
@@ -218,8 +238,10 @@ TEST_P(OrderReaders, PurchaseOrderAmountsAreHiddenWithoutTheCostRight)
 TEST_P(OrderReaders, ReadersRefuseConditionsTheyDoNotKnow)
 {
     auto inputs = [](const char* side, int mode, const char* begin) {
-        return pairs({{QStringLiteral("@cMode"), QString::fromLatin1(side)}, {QStringLiteral("@lMode"), mode},
-                      {QStringLiteral("@szBeginDate"), QString::fromLatin1(begin)}, {QStringLiteral("@Oper_ID"), kManager}});
+        return pairs({{QStringLiteral("@cMode"), QString::fromLatin1(side)},
+                      {QStringLiteral("@lMode"), mode},
+                      {QStringLiteral("@szBeginDate"), QString::fromLatin1(begin)},
+                      {QStringLiteral("@Oper_ID"), kManager}});
     };
     for (const char* procedure : {"Suc_BB_ddtj_sp", "Suc_BB_Orderlb", "Suc_BB_jhddmxtj1"}) {
         SCOPED_TRACE(procedure);
@@ -238,8 +260,10 @@ TEST_P(OrderReaders, TheOrderStockStatusShowsStockAndOpenOrders)
 {
     auto status = [&](const char* end, const QString& store = kRoot) {
         return openProc(*c, QStringLiteral("Suc_HQ_DDck"),
-                        pairs({{QStringLiteral("@szccid"), store}, {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
-                               {QStringLiteral("@szEndDate"), QString::fromLatin1(end)}, {QStringLiteral("@cMode"), QStringLiteral("Stion")}}));
+                        pairs({{QStringLiteral("@szccid"), store},
+                               {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
+                               {QStringLiteral("@szEndDate"), QString::fromLatin1(end)},
+                               {QStringLiteral("@cMode"), QStringLiteral("Stion")}}));
     };
     const QStringList figures = list("Acode wh_mc Qty jexistqty XExistQty");
     const DataPacket april = status("2026-04-30");
@@ -272,9 +296,11 @@ TEST_P(OrderReaders, TheTemplateStatisticsReadTheTemplatesAndTheirComponents)
     ASSERT_GT(order(151, kC1, {taxed(kX, 3, 40, 0)}, kManager), 0);
     auto statistics = [&](const char* mode, const QString& condition, ServerConnection* s = nullptr) {
         return openProc(s ? *s : *c, QStringLiteral("Suc_BB_MbDDtj"),
-                        pairs({{QStringLiteral("@cMode"), QString::fromLatin1(mode)}, {QStringLiteral("@szscID"), condition},
+                        pairs({{QStringLiteral("@cMode"), QString::fromLatin1(mode)},
+                               {QStringLiteral("@szscID"), condition},
                                {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
-                               {QStringLiteral("@szEndDate"), QStringLiteral("2026-04-30")}, {QStringLiteral("@Oper_ID"), kManager}}));
+                               {QStringLiteral("@szEndDate"), QStringLiteral("2026-04-30")},
+                               {QStringLiteral("@Oper_ID"), kManager}}));
     };
     const DataPacket templates = statistics("B", kRoot);
     ASSERT_EQ(templates.rowCount(), 1) << "assembly templates only";
@@ -306,9 +332,11 @@ TEST_P(OrderReaders, TheSalesSummaryReadsThePostedSalesByEachDimension)
         const bool byPartner = QLatin1StringView(ownParam) == u"@szdcid";
         if (byPartner)
             partner = own;
-        QVariantList p = pairs({{QStringLiteral("@cMode"), QString::fromLatin1(kind)}, {QStringLiteral("@szdcid"), partner},
+        QVariantList p = pairs({{QStringLiteral("@cMode"), QString::fromLatin1(kind)},
+                                {QStringLiteral("@szdcid"), partner},
                                 {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
-                                {QStringLiteral("@szEndDate"), QString::fromLatin1(end)}, {QStringLiteral("@Oper_ID"), kManager}})
+                                {QStringLiteral("@szEndDate"), QString::fromLatin1(end)},
+                                {QStringLiteral("@Oper_ID"), kManager}})
                              .toList();
         if (!byPartner)
             p += pairs({{QString::fromLatin1(ownParam), own}}).toList();
@@ -370,7 +398,8 @@ TEST_P(OrderReaders, TheSalesSummaryReadsThePostedSalesByEachDimension)
     const QString clerk = QStringLiteral("0000000002"), password = QStringLiteral("clerk-Pass 2");
     db->addOperator(clerk, QStringLiteral("002"), QStringLiteral("出纳"), password);
     auto other = openSession(*server, clerk, password);
-    EXPECT_EQ(cells(sales("Suc_BB_saleph", "P", kRoot, "@szscid", kRoot, "2026-03-31", other.get()), 0, goodsFigures), list("5 46 0 7.82 53.82"));
+    EXPECT_EQ(cells(sales("Suc_BB_saleph", "P", kRoot, "@szscid", kRoot, "2026-03-31", other.get()), 0, goodsFigures),
+              list("5 46 0 7.82 53.82"));
     EXPECT_NE(callError("Suc_BB_saleph", pairs({{QStringLiteral("@cMode"), u"Z"_qs}})), QString()) << "no such kind";
 }
 
@@ -378,9 +407,11 @@ TEST_P(OrderReaders, ThePurchaseSummaryReadsThePostedPurchases)
 {
     auto purchases = [&](const char* procedure, const char* kind, const char* ownParam, const QString& own, ServerConnection* s = nullptr) {
         return openProc(s ? *s : *c, QString::fromLatin1(procedure),
-                        pairs({{QStringLiteral("@cMode"), QString::fromLatin1(kind)}, {QString::fromLatin1(ownParam), own},
+                        pairs({{QStringLiteral("@cMode"), QString::fromLatin1(kind)},
+                               {QString::fromLatin1(ownParam), own},
                                {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
-                               {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}, {QStringLiteral("@Oper_ID"), kManager}}));
+                               {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")},
+                               {QStringLiteral("@Oper_ID"), kManager}}));
     };
     const QStringList figures = list("QTY TOTAL CBTOTAL HS_TOTAL CJ_TOTAL");
     const DataPacket top = purchases("Suc_BB_Jhhz", "P", "@szscid", kRoot);
@@ -388,10 +419,12 @@ TEST_P(OrderReaders, ThePurchaseSummaryReadsThePostedPurchases)
     EXPECT_EQ(cells(top, 0, list("QTY TOTAL HS_TOTAL CJ_TOTAL")), list("45 225 38.25 263.25"));
     const DataPacket goods = purchases("Suc_BB_JhhzList", "P", "@szscid", kRoot);
     ASSERT_EQ(goods.rowCount(), 5);
-    EXPECT_EQ(cells(goods, 0, list("dataid QTY TOTAL HS_TOTAL CJ_TOTAL")), (QStringList{kP, u"25"_qs, u"125"_qs, u"21.25"_qs, u"146.25"_qs}));
+    EXPECT_EQ(cells(goods, 0, list("dataid QTY TOTAL HS_TOTAL CJ_TOTAL")),
+              (QStringList{kP, u"25"_qs, u"125"_qs, u"21.25"_qs, u"146.25"_qs}));
     const DataPacket suppliers = purchases("Suc_BB_Jhhz", "B", "@szdcid", kPartnerClass);
     ASSERT_EQ(suppliers.rowCount(), 2);
-    EXPECT_EQ(cells(suppliers, 0, list("dataid QTY TOTAL CJ_TOTAL HS_TOTAL")), (QStringList{kS1, u"45"_qs, u"225"_qs, u"263.25"_qs, u"38.25"_qs}));
+    EXPECT_EQ(cells(suppliers, 0, list("dataid QTY TOTAL CJ_TOTAL HS_TOTAL")),
+              (QStringList{kS1, u"45"_qs, u"225"_qs, u"263.25"_qs, u"38.25"_qs}));
     EXPECT_EQ(cells(suppliers, 1, list("dataid QTY TOTAL")), (QStringList{kC1, u"0"_qs, u"0"_qs}));
     EXPECT_GE(purchases("Suc_BB_Jhhz", "E", "@szzcid", kRoot).fieldIndex(u"HS_TOTAL"), 0) << "the purchase side keeps the common names";
     // A purchase's amounts are what the goods cost.

@@ -22,9 +22,10 @@ protected:
     QString sysValue(const char* name)
     {
         const QString lower = QString::fromLatin1(name).toLower();
-        return db->scalar(QStringLiteral("SELECT SubValue FROM SysData WHERE lower(SubName) = :p1 UNION ALL "
-                                         "SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = :p2"),
-                          {lower, lower})
+        return db
+            ->scalar(QStringLiteral("SELECT SubValue FROM SysData WHERE lower(SubName) = :p1 UNION ALL "
+                                    "SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = :p2"),
+                     {lower, lower})
             .toString();
     }
     static QString money(const DataPacket& p, qsizetype row, const char* field)

@@ -9,26 +9,30 @@ namespace {
 class PostingChange : public PostingFixture {
 protected:
     // A stored row as the change packet sends it: the row, its stored id and its mark.
-    static QVariant markedRow(int billstyle, const QString& date, const QString& partner, const Line& l, qint64 original, const char* symbol)
+    static QVariant markedRow(int billstyle, const QString& date, const QString& partner, const Line& l, qint64 original,
+                              const char* symbol)
     {
         QVariantList row = rowPacket(billstyle, date, partner, l).toList();
         row.append(QVariant(QVariantList{QStringLiteral("@originaldj_jlid@"), original, 3, 1}));
         row.append(QVariant(QVariantList{QStringLiteral("@symbol@"), QString::fromLatin1(symbol), 1, 1}));
         return row;
     }
-    CallResult modify(int dcode, int billstyle, const QString& partner, const QString& date, const QVariantList& rows, ServerConnection* s = nullptr)
+    CallResult modify(int dcode, int billstyle, const QString& partner, const QString& date, const QVariantList& rows,
+                      ServerConnection* s = nullptr)
     {
-        return (s ? *s : *c).call(u"ModifyBill", {pmUpdate, false,
-                                                 ownerData(headPacket(billstyle, date, partner), rows,
-                                                           QVariantList{dcode, billstyle, kManager, date}),
-                                                 QVariant()});
+        return (s ? *s : *c)
+            .call(u"ModifyBill",
+                  {pmUpdate, false, ownerData(headPacket(billstyle, date, partner), rows, QVariantList{dcode, billstyle, kManager, date}),
+                   QVariant()});
     }
     qint64 rowOf(int dcode) { return db->scalar(QStringLiteral("SELECT MIN(dj_jlid) FROM dly WHERE dcode = :p1"), {dcode}).toLongLong(); }
     int lockValue(ServerConnection& s, const char* mode, int dcode, int billstyle)
     {
         const CallResult r = execProc(s, QStringLiteral("Suc_Djgxzt;1"),
-                                      pairs({{QStringLiteral("@cMode"), QString::fromLatin1(mode)}, {QStringLiteral("@ndcode"), dcode},
-                                             {QStringLiteral("@nbillstyle"), billstyle}, {QStringLiteral("@nLockValue"), 0}}));
+                                      pairs({{QStringLiteral("@cMode"), QString::fromLatin1(mode)},
+                                             {QStringLiteral("@ndcode"), dcode},
+                                             {QStringLiteral("@nbillstyle"), billstyle},
+                                             {QStringLiteral("@nLockValue"), 0}}));
         return packetValue(r.args.at(2), QStringLiteral("@nLockValue")).toInt();
     }
     // Purchases of 10 @ 5.00 and 10 @ 7.00 and a sale of 15: {first purchase, sale}.
@@ -43,7 +47,8 @@ protected:
     }
     int recostedSinceLoad(int dcode)
     {
-        return execProc(*c, QStringLiteral("Suc_ifback;1"), pairs({{QStringLiteral("@ndcode"), dcode}, {QStringLiteral("@nbillstyle"), 11}}))
+        return execProc(*c, QStringLiteral("Suc_ifback;1"),
+                        pairs({{QStringLiteral("@ndcode"), dcode}, {QStringLiteral("@nbillstyle"), 11}}))
             .result.toInt();
     }
 };
@@ -105,7 +110,8 @@ TEST_P(PostingChange, ALastPurchaseChangedAtTheSamePriceKeepsItAsTheLastPrice)
         const QString date = QStringLiteral("2026-03-10");
         ASSERT_EQ(modify(last, 34, kS1, date, {markedRow(34, date, kS1, {goods, 8, 7}, rowOf(last), "M")}).result.toInt(), last);
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT zjPrice FROM gtion WHERE dataid = :p1"), {goods}).toLongLong(), 7 * kQty);
-        EXPECT_EQ(db->scalar(QStringLiteral("SELECT cbprice FROM Price WHERE scid = :p1 AND dcid = :p2"), {goods, kS1}).toLongLong(), 7 * kQty);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT cbprice FROM Price WHERE scid = :p1 AND dcid = :p2"), {goods, kS1}).toLongLong(),
+                  7 * kQty);
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT SUM(qty) FROM dly WHERE dcode = :p1"), {last}).toLongLong(), 8 * kQty);
     }
 }
@@ -198,8 +204,12 @@ TEST_P(PostingChange, TheChangeCheckNamesWhatStandsInTheWay)
     const int receipt = post(4, kC1, {row}, QStringLiteral("2026-03-12"));
     ASSERT_GT(receipt, 0);
     ASSERT_EQ(execProc(*c, QStringLiteral("Suc_Save_Mflow_Gather;1"),
-                       pairs({{QStringLiteral("@szdcID"), kC1}, {QStringLiteral("@ndCode"), sale}, {QStringLiteral("@ndcoded"), receipt},
-                              {QStringLiteral("@dTotal"), 10.0}, {QStringLiteral("@nType"), 1}, {QStringLiteral("@nMode"), 1}}))
+                       pairs({{QStringLiteral("@szdcID"), kC1},
+                              {QStringLiteral("@ndCode"), sale},
+                              {QStringLiteral("@ndcoded"), receipt},
+                              {QStringLiteral("@dTotal"), 10.0},
+                              {QStringLiteral("@nType"), 1},
+                              {QStringLiteral("@nMode"), 1}}))
                   .result.toInt(),
               0);
     EXPECT_EQ(check(sale), -8176);
@@ -224,13 +234,16 @@ TEST_P(PostingChange, AReturnTakesFromItsSourceRowAtTheSourceCost)
     ASSERT_GT(ret, 0);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT ToQty FROM dly WHERE dj_jlid = :p1"), {source}).toLongLong(), -2 * kQty);
     EXPECT_EQ(rowCost(ret, kP).first, 12 * kMoney) << "6.00 each, the sale's unit cost";
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ABS(qty) - ABS(ToQty) FROM sd_sale WHERE dcode = :p1 AND qty <> ToQty"), {sale}).toLongLong(),
-              13 * kQty) << "the source-line list shows 13 still open";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ABS(qty) - ABS(ToQty) FROM sd_sale WHERE dcode = :p1 AND qty <> ToQty"), {sale})
+                  .toLongLong(),
+              13 * kQty)
+        << "the source-line list shows 13 still open";
     back.qty = 14;
     EXPECT_EQ(post(45, kC1, {back}, QStringLiteral("2026-03-12")), -6028);
     EXPECT_EQ(deleteBill(sale, 11).result.toInt(), -8178) << "a sale a return took from stays";
     ASSERT_GT(reverse(ret), 0);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ToQty FROM dly WHERE dj_jlid = :p1"), {source}).toLongLong(), 0) << "the reversed return gives it back";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ToQty FROM dly WHERE dj_jlid = :p1"), {source}).toLongLong(), 0)
+        << "the reversed return gives it back";
     back.qty = 15;
     EXPECT_GT(post(45, kC1, {back}, QStringLiteral("2026-03-12")), 0);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM sd_sale WHERE dcode = :p1 AND qty <> ToQty"), {sale}).toInt(), 0);
@@ -242,7 +255,8 @@ TEST_P(PostingChange, UpdatingAPostedBillReplacesAllItsRowsInPlace)
     ASSERT_FALSE(HasFailure());
     const QString date = QStringLiteral("2026-03-10");
     // ProcessBill pmUpdate sends the whole bill again: its rows replace the stored ones.
-    const QVariant packet = ownerData(headPacket(34, date, kS1), {rowPacket(34, date, kS1, {kP, 10, 6}), rowPacket(34, date, kS1, {kQ, 2, 3})},
+    const QVariant packet = ownerData(headPacket(34, date, kS1),
+                                      {rowPacket(34, date, kS1, {kP, 10, 6}), rowPacket(34, date, kS1, {kQ, 2, 3})},
                                       QVariantList{first, 34, kManager, date});
     const CallResult r = process(pmUpdate, packet);
     ASSERT_EQ(r.result.toInt(), first);
@@ -251,10 +265,13 @@ TEST_P(PostingChange, UpdatingAPostedBillReplacesAllItsRowsInPlace)
     EXPECT_EQ(pool(kP), (Stock{5 * kQty, 325000}));
     EXPECT_EQ(pool(kQ), (Stock{2 * kQty, 6 * kMoney}));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT FKTOTAL FROM ction WHERE dataid = :p1"), {kS1}).toLongLong(), (60 + 6 + 70) * kMoney);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE billstyle = 34")).toInt(), 2) << "changed in place, not posted anew";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE billstyle = 34")).toInt(), 2)
+        << "changed in place, not posted anew";
 
     // A bill that is not posted is not updated.
-    EXPECT_EQ(process(pmUpdate, ownerData(headPacket(34, date, kS1), {rowPacket(34, date, kS1, {kP, 1, 1})}, QVariantList{999999, 34, kManager, date}))
+    EXPECT_EQ(process(pmUpdate,
+                      ownerData(headPacket(34, date, kS1), {rowPacket(34, date, kS1, {kP, 1, 1})},
+                                QVariantList{999999, 34, kManager, date}))
                   .result.toInt(),
               -8114);
 }
@@ -264,15 +281,20 @@ TEST_P(PostingChange, AnEstimateReceiptTurnsIntoAPurchaseAndIsReversed)
     const int estimate = post(161, kS1, {{kP, 10, 5}});
     ASSERT_GT(estimate, 0);
     EXPECT_EQ(pool(kP), (Stock{10 * kQty, 50 * kMoney}));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT FKTOTAL FROM ction WHERE dataid = :p1"), {kS1}).toLongLong(), 0) << "an estimate owes nothing yet";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT FKTOTAL FROM ction WHERE dataid = :p1"), {kS1}).toLongLong(), 0)
+        << "an estimate owes nothing yet";
     ASSERT_GT(sell(kP, 10), 0); // all of it sold before the invoice came
     EXPECT_EQ(reverse(estimate), -8183) << "an estimate is reversed only by its turn into a purchase";
     auto turn = [&](int dcode) {
         const CallResult r = execProc(*c, QStringLiteral("Suc_HCJh;1"),
-                                      pairs({{QStringLiteral("@date"), QStringLiteral("2026-03-15")}, {QStringLiteral("@number"), QStringLiteral("JH-0001")},
-                                             {QStringLiteral("@ndcode"), dcode}, {QStringLiteral("@Oper_ID"), kManager},
-                                             {QStringLiteral("@szscido"), QString()}, {QStringLiteral("@szdcido"), QString()},
-                                             {QStringLiteral("@szacido"), QString()}, {QStringLiteral("@szccido"), QString()},
+                                      pairs({{QStringLiteral("@date"), QStringLiteral("2026-03-15")},
+                                             {QStringLiteral("@number"), QStringLiteral("JH-0001")},
+                                             {QStringLiteral("@ndcode"), dcode},
+                                             {QStringLiteral("@Oper_ID"), kManager},
+                                             {QStringLiteral("@szscido"), QString()},
+                                             {QStringLiteral("@szdcido"), QString()},
+                                             {QStringLiteral("@szacido"), QString()},
+                                             {QStringLiteral("@szccido"), QString()},
                                              {QStringLiteral("@nNewdcode"), 0}}));
         return std::pair(r.result.toInt(), packetValue(r.args.at(2), QStringLiteral("@nNewdcode")).toInt());
     };
@@ -281,9 +303,13 @@ TEST_P(PostingChange, AnEstimateReceiptTurnsIntoAPurchaseAndIsReversed)
     ASSERT_GT(purchase, 0);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT billstyle FROM sd_lead WHERE dcode = :p1"), {purchase}).toInt(), 34);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Number FROM sd_lead WHERE dcode = :p1"), {purchase}).toString(), QStringLiteral("JH-0001"));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Date FROM sd_lead WHERE dcode = :p1"), {purchase}).toString(), QStringLiteral("2026-03-15"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Date FROM sd_lead WHERE dcode = :p1"), {purchase}).toString(),
+              QStringLiteral("2026-03-15"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT RED_ndx FROM sd_lead WHERE dcode = :p1"), {estimate}).toString(), QStringLiteral("T"));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE billstyle = 161 AND Red_Z = 'T' AND Sourcedcode = :p1"), {estimate}).toInt(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE billstyle = 161 AND Red_Z = 'T' AND Sourcedcode = :p1"),
+                         {estimate})
+                  .toInt(),
+              1);
     EXPECT_EQ(pool(kP), (Stock{0, 0})) << "the purchase's goods in, the estimate's out at its own cost: never short in between";
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT FKTOTAL FROM ction WHERE dataid = :p1"), {kS1}).toLongLong(), 50 * kMoney);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT cbprice FROM Price WHERE scid = :p1 AND dcid = :p2"), {kP, kS1}).toLongLong(), 5 * kQty);

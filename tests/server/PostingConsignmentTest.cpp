@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString kShippedGoods = QStringLiteral("0000100005");     // 1406
+const QString kShippedGoods = QStringLiteral("0000100005");      // 1406
 const QString kConsignedOutGoods = QStringLiteral("0000100006"); // 1321
 const QString kConsignedInGoods = QStringLiteral("0000100007");  // 1322
 const QString kOutsourcing = QStringLiteral("0000100008");       // 1408
@@ -18,8 +18,10 @@ protected:
         PostingAccountsFixture::SetUp();
         if (!c)
             return;
-        const std::pair<const QString*, const char*> accounts[] = {
-            {&kShippedGoods, "1406"}, {&kConsignedOutGoods, "1321"}, {&kConsignedInGoods, "1322"}, {&kOutsourcing, "1408"}};
+        const std::pair<const QString*, const char*> accounts[] = {{&kShippedGoods, "1406"},
+                                                                   {&kConsignedOutGoods, "1321"},
+                                                                   {&kConsignedInGoods, "1322"},
+                                                                   {&kOutsourcing, "1408"}};
         for (const auto& [id, code] : accounts)
             db->exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) "
                                     "VALUES (:p1, '00001', 2, 0, :p2, :p3, :p4, 'd')"),
@@ -61,7 +63,8 @@ protected:
         item.total = fee;
         item.feeItem = 1;
         const QString date = QStringLiteral("2026-03-10");
-        const QVariant owner = QVariantList{test::headPacket(billstyle, date, kS1, kW1), QVariantList{rowPacket(billstyle, date, kS1, share)},
+        const QVariant owner = QVariantList{test::headPacket(billstyle, date, kS1, kW1),
+                                            QVariantList{rowPacket(billstyle, date, kS1, share)},
                                             QVariantList{secondRowPacket(billstyle, kS1, item)}, QVariantList{0, 0, QString(), QString()},
                                             QStringLiteral("e")};
         return process(pmSave, owner).result.toInt();
@@ -72,7 +75,8 @@ protected:
         const DataPacket p = openProc(*c, QStringLiteral("Suc_HQ_km_mx;1"), pairs({{QStringLiteral("@dcode"), dcode}}));
         QStringList out;
         for (int row = 0; row < p.rowCount(); ++row)
-            out.append(p.value(row, p.fieldIndex(u"aacode")).toString() + u' ' + money(p, row, "JF_Ttotal") + u'/' + money(p, row, "DF_Ttotal"));
+            out.append(p.value(row, p.fieldIndex(u"aacode")).toString() + u' ' + money(p, row, "JF_Ttotal") + u'/'
+                       + money(p, row, "DF_Ttotal"));
         return out;
     }
     int vchState(int dcode) { return int(scalar(QStringLiteral("SELECT VchState FROM sd_lead WHERE dcode = :p1"), {dcode})); }
@@ -239,7 +243,8 @@ TEST_P(PostingConsignment, ARecostQueuesTheShipmentAgain)
     const int shipped = post(24, kC1, {settled(3, 10, firstRow(shipment))});
     ASSERT_GT(shipped, 0);
     const QString date = QStringLiteral("2026-03-10");
-    const QVariant packet = ownerData(headPacket(34, date, kS1), {rowPacket(34, date, kS1, {kX, 10, 8})}, QVariantList{purchase, 34, kManager, date});
+    const QVariant packet = ownerData(headPacket(34, date, kS1), {rowPacket(34, date, kS1, {kX, 10, 8})},
+                                      QVariantList{purchase, 34, kManager, date});
     ASSERT_EQ(process(pmUpdate, packet).result.toInt(), purchase);
     EXPECT_EQ(lines(shipment), l({"1406 32/0", "1405 0/32"}));
     EXPECT_EQ(lines(shipped), l({"1122 35.1/0", "6001 0/30", "2221 0/5.1", "6401 24/0", "1406 0/24"}));
@@ -251,18 +256,25 @@ TEST_P(PostingConsignment, ConsignmentByPartner)
 {
     postHistory();
     auto byPartner = [&](ServerConnection& s, const char* procedure, const char* side, const char* parent) {
-        return rowsOf(read(s, procedure, {{QStringLiteral("@cMode"), QString::fromLatin1(side)}, {QStringLiteral("@szdcid"), QString::fromLatin1(parent)}}),
+        return rowsOf(read(s, procedure,
+                           {{QStringLiteral("@cMode"), QString::fromLatin1(side)},
+                            {QStringLiteral("@szdcid"), QString::fromLatin1(parent)}}),
                       {"dataid", "child", "QTY", "TOTAL1", "TOTAL2"});
     };
-    EXPECT_EQ(byPartner(*c, "Suc_BB_Wstdwcx", "C", "00001"), (QStringList{kS1 + QStringLiteral(" 0 0 0 0"), kC1 + QStringLiteral(" 0 1 15 6")}));
-    EXPECT_EQ(byPartner(*c, "Suc_BB_Wstdwcx", "S", "00001"), (QStringList{kS1 + QStringLiteral(" 0 2 8 8"), kC1 + QStringLiteral(" 0 0 0 0")}));
+    EXPECT_EQ(byPartner(*c, "Suc_BB_Wstdwcx", "C", "00001"),
+              (QStringList{kS1 + QStringLiteral(" 0 0 0 0"), kC1 + QStringLiteral(" 0 1 15 6")}));
+    EXPECT_EQ(byPartner(*c, "Suc_BB_Wstdwcx", "S", "00001"),
+              (QStringList{kS1 + QStringLiteral(" 0 2 8 8"), kC1 + QStringLiteral(" 0 0 0 0")}));
     EXPECT_EQ(byPartner(*c, "Suc_BB_Wstdwcx", "C", "00000"), QStringList{QStringLiteral("00001 2 1 15 6")}) << "the class level";
-    const DataPacket list = read(*c, "Suc_BB_Wstdwcxlb", {{QStringLiteral("@szdcid"), QStringLiteral("00000")}, {QStringLiteral("@IsClient"), 1}});
-    EXPECT_EQ(rowsOf(list, {"dataid", "QTY", "TOTAL1", "TOTAL2"}), (QStringList{kS1 + QStringLiteral(" 0 0 0"), kC1 + QStringLiteral(" 1 15 6")}));
+    const DataPacket list = read(*c, "Suc_BB_Wstdwcxlb",
+                                 {{QStringLiteral("@szdcid"), QStringLiteral("00000")}, {QStringLiteral("@IsClient"), 1}});
+    EXPECT_EQ(rowsOf(list, {"dataid", "QTY", "TOTAL1", "TOTAL2"}),
+              (QStringList{kS1 + QStringLiteral(" 0 0 0"), kC1 + QStringLiteral(" 1 15 6")}));
     EXPECT_EQ(execProc(*c, QStringLiteral("Suc_BB_Wstdwcx"), pairs({{QStringLiteral("@cMode"), QStringLiteral("X")}})).result.toInt(), -1);
 
     auto session = clerk();
-    EXPECT_EQ(byPartner(*session, "Suc_BB_Wstdwcx", "C", "00001").value(1), kC1 + QStringLiteral(" 0 1 15 0")) << "the cost without the cost-view right";
+    EXPECT_EQ(byPartner(*session, "Suc_BB_Wstdwcx", "C", "00001").value(1), kC1 + QStringLiteral(" 0 1 15 0"))
+        << "the cost without the cost-view right";
 }
 
 // By goods now, per mode: 1 consigned out, 4 shipped, 5 consigned in.
@@ -270,9 +282,12 @@ TEST_P(PostingConsignment, ConsignmentStockByGoods)
 {
     postHistory();
     auto stock = [&](ServerConnection& s, int mode, int view, const char* goods, const char* partner) {
-        return rowsOf(read(s, "Suc_BB_wstkccx", {{QStringLiteral("@lMode"), view}, {QStringLiteral("@zdy1"), mode},
-                                                 {QStringLiteral("@szdcid"), QString::fromLatin1(partner)}, {QStringLiteral("@szscid"), QString::fromLatin1(goods)},
-                                                 {QStringLiteral("@cMode"), 0}}),
+        return rowsOf(read(s, "Suc_BB_wstkccx",
+                           {{QStringLiteral("@lMode"), view},
+                            {QStringLiteral("@zdy1"), mode},
+                            {QStringLiteral("@szdcid"), QString::fromLatin1(partner)},
+                            {QStringLiteral("@szscid"), QString::fromLatin1(goods)},
+                            {QStringLiteral("@cMode"), 0}}),
                       {"dataid", "child", "数量", "成本金额", "结算金额", "Qty1", "Qty2"});
     };
     EXPECT_EQ(stock(*c, 1, 1, "0000100001", "00000"), QStringList{kX + QStringLiteral(" 0 1 6 15 3 2")});
@@ -281,7 +296,9 @@ TEST_P(PostingConsignment, ConsignmentStockByGoods)
     EXPECT_EQ(stock(*c, 1, 2, "00000", "00000"), QStringList{kX + QStringLiteral(" 0 1 6 15 3 2")}) << "the list of goods";
     EXPECT_EQ(stock(*c, 1, 1, "0000100001", kS1.toLatin1().constData()), QStringList{}) << "S1 holds nothing consigned out";
     EXPECT_TRUE(stock(*c, 4, 1, "0000100001", "00000").isEmpty()) << "nothing shipped";
-    EXPECT_EQ(execProc(*c, QStringLiteral("Suc_BB_wstkccx"), pairs({{QStringLiteral("@lMode"), 1}, {QStringLiteral("@zdy1"), 2}})).result.toInt(), -1);
+    EXPECT_EQ(execProc(*c, QStringLiteral("Suc_BB_wstkccx"), pairs({{QStringLiteral("@lMode"), 1}, {QStringLiteral("@zdy1"), 2}}))
+                  .result.toInt(),
+              -1);
 
     auto session = clerk();
     EXPECT_EQ(stock(*session, 1, 1, "0000100001", "00000"), QStringList{kX + QStringLiteral(" 0 1 0 15 3 2")});
@@ -293,32 +310,39 @@ TEST_P(PostingConsignment, ConsignmentSummaries)
 {
     postHistory();
     auto inputs = [](const char* side, const char* view, const char* goods, const char* partner) {
-        return QList<std::pair<QString, QVariant>>{{QStringLiteral("@cMode"), QString::fromLatin1(side)}, {QStringLiteral("@lMode"), QString::fromLatin1(view)},
-                                                   {QStringLiteral("@szdcid"), QString::fromLatin1(partner)}, {QStringLiteral("@szscid"), QString::fromLatin1(goods)},
+        return QList<std::pair<QString, QVariant>>{{QStringLiteral("@cMode"), QString::fromLatin1(side)},
+                                                   {QStringLiteral("@lMode"), QString::fromLatin1(view)},
+                                                   {QStringLiteral("@szdcid"), QString::fromLatin1(partner)},
+                                                   {QStringLiteral("@szscid"), QString::fromLatin1(goods)},
                                                    {QStringLiteral("@szPinPai"), QStringLiteral("00000")},
                                                    {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-10")},
                                                    {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}};
     };
-    const std::initializer_list<const char*> goodsFields{"scid", "qcSendQty", "SendQty", "JSQty", "BackQty", "qcSendcbTotal", "qcSendHS_Total",
-                                                         "SendcbTotal", "SendHS_Total", "JSCBTotal", "JSHS_Total", "BackSendCBTotal",
-                                                         "BackSendHS_Total"};
+    const std::initializer_list<const char*> goodsFields{"scid",          "qcSendQty",       "SendQty",         "JSQty",        "BackQty",
+                                                         "qcSendcbTotal", "qcSendHS_Total",  "SendcbTotal",     "SendHS_Total", "JSCBTotal",
+                                                         "JSHS_Total",    "BackSendCBTotal", "BackSendHS_Total"};
     EXPECT_EQ(rowsOf(read(*c, "Suc_BB_Wst_sphz", inputs("S", "G", "0000100001", "00000")), goodsFields),
               QStringList{kX + QStringLiteral(" 4 -1 2 1 24 60 -6 -15 12 30 6 15")});
-    EXPECT_EQ(rowsOf(read(*c, "Suc_BB_Wst_sphz", inputs("I", "L", "", "")), goodsFields), QStringList{kX + QStringLiteral(" 5 -1 2 2 20 20 -4 -4 8 8 8 8")});
+    EXPECT_EQ(rowsOf(read(*c, "Suc_BB_Wst_sphz", inputs("I", "L", "", "")), goodsFields),
+              QStringList{kX + QStringLiteral(" 5 -1 2 2 20 20 -4 -4 8 8 8 8")});
     EXPECT_EQ(rowsOf(read(*c, "Suc_BB_Wst_sphz", inputs("S", "G", "00000", "00000")), {"scid", "child", "BackQty", "BackSendHS_Total"}),
               QStringList{QStringLiteral("00001 1 1 15")})
         << "the class level";
     const std::initializer_list<const char*> partnerFields{"dcid", "qcSendHS_Total", "SendHS_Total", "JSHS_Total", "BackSendHS_Total"};
-    EXPECT_EQ(rowsOf(read(*c, "Suc_BB_Wst_dwhzb", inputs("S", "G", "00000", "00001")), partnerFields), QStringList{kC1 + QStringLiteral(" 60 -15 30 15")});
-    EXPECT_EQ(rowsOf(read(*c, "Suc_BB_Wst_dwhzb", inputs("I", "G", "00000", "00001")), partnerFields), QStringList{kS1 + QStringLiteral(" 20 -4 8 8")});
+    EXPECT_EQ(rowsOf(read(*c, "Suc_BB_Wst_dwhzb", inputs("S", "G", "00000", "00001")), partnerFields),
+              QStringList{kC1 + QStringLiteral(" 60 -15 30 15")});
+    EXPECT_EQ(rowsOf(read(*c, "Suc_BB_Wst_dwhzb", inputs("I", "G", "00000", "00001")), partnerFields),
+              QStringList{kS1 + QStringLiteral(" 20 -4 8 8")});
     EXPECT_EQ(execProc(*c, QStringLiteral("Suc_BB_Wst_dwhzb"), pairsOf(inputs("T", "G", "00000", "00001"))).result.toInt(), -1);
 
     auto session = clerk();
     EXPECT_EQ(rowsOf(read(*session, "Suc_BB_Wst_sphz", inputs("S", "G", "0000100001", "00000")), goodsFields),
               QStringList{kX + QStringLiteral(" 4 -1 2 1 0 60 0 -15 0 30 0 15")})
         << "the costs masked";
-    EXPECT_EQ(rowsOf(read(*session, "Suc_BB_Wst_dwhzb", inputs("S", "G", "00000", "00001")), partnerFields), QStringList{kC1 + QStringLiteral(" 60 -15 30 15")});
-    EXPECT_EQ(rowsOf(read(*session, "Suc_BB_Wst_dwhzb", inputs("I", "G", "00000", "00001")), partnerFields), QStringList{kS1 + QStringLiteral(" 0 0 0 0")})
+    EXPECT_EQ(rowsOf(read(*session, "Suc_BB_Wst_dwhzb", inputs("S", "G", "00000", "00001")), partnerFields),
+              QStringList{kC1 + QStringLiteral(" 60 -15 30 15")});
+    EXPECT_EQ(rowsOf(read(*session, "Suc_BB_Wst_dwhzb", inputs("I", "G", "00000", "00001")), partnerFields),
+              QStringList{kS1 + QStringLiteral(" 0 0 0 0")})
         << "what a supplier is owed is cost";
 }
 
@@ -328,24 +352,29 @@ TEST_P(PostingConsignment, ConsignmentDetailLists)
 {
     postHistory();
     auto inputs = [](const char* side, const QString& partner) {
-        return QList<std::pair<QString, QVariant>>{{QStringLiteral("@cMode"), QString::fromLatin1(side)}, {QStringLiteral("@szdcID"), partner},
-                                                   {QStringLiteral("@szscID"), kX}, {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-10")},
+        return QList<std::pair<QString, QVariant>>{{QStringLiteral("@cMode"), QString::fromLatin1(side)},
+                                                   {QStringLiteral("@szdcID"), partner},
+                                                   {QStringLiteral("@szscID"), kX},
+                                                   {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-10")},
                                                    {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}};
     };
-    const std::initializer_list<const char*> goodsFields{"billstyle", "Qty1", "CBTOTAL1", "CJ_TOTAL1", "Qty2", "CBTOTAL2", "CJ_TOTAL2", "Qty3",
-                                                         "CBTOTAL3", "CJ_TOTAL3", "scid"};
+    const std::initializer_list<const char*> goodsFields{"billstyle", "Qty1", "CBTOTAL1", "CJ_TOTAL1", "Qty2", "CBTOTAL2",
+                                                         "CJ_TOTAL2", "Qty3", "CBTOTAL3", "CJ_TOTAL3", "scid"};
     EXPECT_EQ(rowsOf(read(*c, "Suc_BB_Wst_spmx", inputs("C", QStringLiteral("00000"))), goodsFields),
               (QStringList{QStringLiteral("0 0 0 0 0 0 0 4 24 60 ") + kX, QStringLiteral("26 0 0 0 2 12 30 -2 -12 -30 ") + kX,
                            QStringLiteral("30 -1 -6 -15 0 0 0 -1 -6 -15 ") + kX}));
     const DataPacket consignedIn = read(*c, "Suc_BB_Wst_mx", inputs("I", kS1));
     EXPECT_EQ(rowsOf(consignedIn, {"billstyle", "Qty1", "CJ_TOTAL1", "Qty2", "CJ_TOTAL2", "Qty3", "CJ_TOTAL3", "dcid"}),
-              (QStringList{QStringLiteral("0 0 0 0 0 5 20 ") + kS1, QStringLiteral("28 0 0 2 8 -2 -8 ") + kS1, QStringLiteral("31 -1 -4 0 0 -1 -4 ") + kS1}));
+              (QStringList{QStringLiteral("0 0 0 0 0 5 20 ") + kS1, QStringLiteral("28 0 0 2 8 -2 -8 ") + kS1,
+                           QStringLiteral("31 -1 -4 0 0 -1 -4 ") + kS1}));
     EXPECT_EQ(rowsOf(consignedIn, {"dCODE", "Name"}).value(0), QStringLiteral("0 上期结存")) << "the balance brought forward opens no bill";
     EXPECT_EQ(execProc(*c, QStringLiteral("Suc_BB_Wst_spmx"), pairsOf(inputs("I", kS1))).result.toInt(), -1);
 
     auto session = clerk();
-    EXPECT_EQ(rowsOf(read(*session, "Suc_BB_Wst_spmx", inputs("C", kC1)), {"billstyle", "CBTOTAL2", "CJ_TOTAL2"}).value(1), QStringLiteral("26 0 30"));
-    EXPECT_EQ(rowsOf(read(*session, "Suc_BB_Wst_mx", inputs("I", kS1)), {"billstyle", "Qty2", "CJ_TOTAL2"}).value(1), QStringLiteral("28 2 0"));
+    EXPECT_EQ(rowsOf(read(*session, "Suc_BB_Wst_spmx", inputs("C", kC1)), {"billstyle", "CBTOTAL2", "CJ_TOTAL2"}).value(1),
+              QStringLiteral("26 0 30"));
+    EXPECT_EQ(rowsOf(read(*session, "Suc_BB_Wst_mx", inputs("I", kS1)), {"billstyle", "Qty2", "CJ_TOTAL2"}).value(1),
+              QStringLiteral("28 2 0"));
 }
 
 // Only returns take quantity from the rows they name (ToQty): a settlement
@@ -374,17 +403,24 @@ TEST_P(PostingConsignment, UnsettledDeliveries)
     ASSERT_GT(post(24, kC1, {settled(1, 10, firstRow(first))}, QStringLiteral("2026-03-12")), 0);
     ASSERT_GT(post(29, kC1, {{kX, 4, 10}}, QStringLiteral("2026-03-13")), 0); // 3 from the first row, 1 from the second
     auto unsettled = [&](ServerConnection& s, int kind, const char* begin) {
-        return rowsOf(read(s, "Suc_BB_wjsspmx", {{QStringLiteral("@szdcid"), QStringLiteral("00000")}, {QStringLiteral("@szzcid"), QStringLiteral("00000")},
-                                                 {QStringLiteral("@szDdataid"), QStringLiteral("00000")}, {QStringLiteral("@szBeginDate"), QString::fromLatin1(begin)},
-                                                 {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}, {QStringLiteral("@lMode"), kind},
-                                                 {QStringLiteral("@zdy1"), kind}}),
+        return rowsOf(read(s, "Suc_BB_wjsspmx",
+                           {{QStringLiteral("@szdcid"), QStringLiteral("00000")},
+                            {QStringLiteral("@szzcid"), QStringLiteral("00000")},
+                            {QStringLiteral("@szDdataid"), QStringLiteral("00000")},
+                            {QStringLiteral("@szBeginDate"), QString::fromLatin1(begin)},
+                            {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")},
+                            {QStringLiteral("@lMode"), kind},
+                            {QStringLiteral("@zdy1"), kind}}),
                       {"scid", "QTY", "CBTOTAL", "CBPRICE", "Hs_PRICE", "CJ_TOTAL"});
     };
     EXPECT_EQ(unsettled(*c, 0, "2026-03-01"), QStringList{kX + QStringLiteral(" 2 12 6 12 24")});
-    EXPECT_EQ(unsettled(*c, 0, "2026-03-06"), QStringList{kX + QStringLiteral(" 2 12 6 12 24")}) << "the first delivery is settled and returned";
+    EXPECT_EQ(unsettled(*c, 0, "2026-03-06"), QStringList{kX + QStringLiteral(" 2 12 6 12 24")})
+        << "the first delivery is settled and returned";
     EXPECT_TRUE(unsettled(*c, 1, "2026-03-01").isEmpty()) << "nothing consigned out";
-    EXPECT_EQ(execProc(*c, QStringLiteral("Suc_BB_wjsspmx"), pairs({{QStringLiteral("@lMode"), 3}, {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
-                                                                     {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}}))
+    EXPECT_EQ(execProc(*c, QStringLiteral("Suc_BB_wjsspmx"),
+                       pairs({{QStringLiteral("@lMode"), 3},
+                              {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
+                              {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}}))
                   .result.toInt(),
               -1);
 
@@ -401,30 +437,46 @@ TEST_P(PostingConsignment, AnOpeningPositionCountsUnderCostLayers)
     auto run = [&](const char* procedure, std::initializer_list<std::pair<QString, QVariant>> inputs) {
         return execProc(*c, QString::fromLatin1(procedure), pairs(inputs)).result.toInt();
     };
-    ASSERT_EQ(run("Suc_XG_qcwstkc", {{QStringLiteral("@lMode"), 1}, {QStringLiteral("@szdcid"), kC1}, {QStringLiteral("@Oper_ID"), kManager},
-                                     {QStringLiteral("@szscid"), kX}, {QStringLiteral("@dQty"), 2}, {QStringLiteral("@dTotal"), 30},
-                                     {QStringLiteral("@zdy1"), QStringLiteral("10")}, {QStringLiteral("@zdy2"), QStringLiteral("0")},
-                                     {QStringLiteral("@zdy3"), QStringLiteral("30")}}),
+    ASSERT_EQ(run("Suc_XG_qcwstkc",
+                  {{QStringLiteral("@lMode"), 1},
+                   {QStringLiteral("@szdcid"), kC1},
+                   {QStringLiteral("@Oper_ID"), kManager},
+                   {QStringLiteral("@szscid"), kX},
+                   {QStringLiteral("@dQty"), 2},
+                   {QStringLiteral("@dTotal"), 30},
+                   {QStringLiteral("@zdy1"), QStringLiteral("10")},
+                   {QStringLiteral("@zdy2"), QStringLiteral("0")},
+                   {QStringLiteral("@zdy3"), QStringLiteral("30")}}),
               0);
     ASSERT_EQ(run("xt_kzbegin", {{QStringLiteral("@lMode"), 1}}), 0);
     ASSERT_GT(post(26, kC1, {settled(1, 15, 0, 0)}, QStringLiteral("2026-03-12")), 0);
 
-    EXPECT_EQ(rowsOf(read(*c, "Suc_BB_Wstdwcx", {{QStringLiteral("@cMode"), QStringLiteral("C")}, {QStringLiteral("@szdcid"), QStringLiteral("00001")}}),
+    EXPECT_EQ(rowsOf(read(*c, "Suc_BB_Wstdwcx",
+                          {{QStringLiteral("@cMode"), QStringLiteral("C")}, {QStringLiteral("@szdcid"), QStringLiteral("00001")}}),
                      {"dataid", "QTY", "TOTAL1", "TOTAL2"})
                   .value(1),
               kC1 + QStringLiteral(" 1 15 5"));
     const CallResult at = execProc(*c, QStringLiteral("Suc_memo_StWtFhJC"),
-                                   pairs({{QStringLiteral("@scid"), kX}, {QStringLiteral("@dcid"), kC1}, {QStringLiteral("@ccid"), QStringLiteral("9999900002")},
-                                          {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-11")}, {QStringLiteral("@QueryType"), 1},
-                                          {QStringLiteral("@JCQtyCount"), 0}, {QStringLiteral("@JCcbTotal"), 0}, {QStringLiteral("@JCagiTotal"), 0}}));
+                                   pairs({{QStringLiteral("@scid"), kX},
+                                          {QStringLiteral("@dcid"), kC1},
+                                          {QStringLiteral("@ccid"), QStringLiteral("9999900002")},
+                                          {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-11")},
+                                          {QStringLiteral("@QueryType"), 1},
+                                          {QStringLiteral("@JCQtyCount"), 0},
+                                          {QStringLiteral("@JCcbTotal"), 0},
+                                          {QStringLiteral("@JCagiTotal"), 0}}));
     ASSERT_EQ(at.result.toInt(), 0);
     EXPECT_EQ(packetValue(at.args.at(2), QStringLiteral("@JCQtyCount")).toDouble(), 2) << "the opening before the settlement";
     EXPECT_EQ(packetValue(at.args.at(2), QStringLiteral("@JCagiTotal")).toDouble(), 30);
-    const DataPacket detail = read(*c, "Suc_BB_Wst_spmx", {{QStringLiteral("@cMode"), QStringLiteral("T")}, {QStringLiteral("@szdcID"), kC1},
-                                                          {QStringLiteral("@szscID"), kX}, {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
-                                                          {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}});
+    const DataPacket detail = read(*c, "Suc_BB_Wst_spmx",
+                                   {{QStringLiteral("@cMode"), QStringLiteral("T")},
+                                    {QStringLiteral("@szdcID"), kC1},
+                                    {QStringLiteral("@szscID"), kX},
+                                    {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
+                                    {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}});
     EXPECT_EQ(rowsOf(detail, {"dCODE", "Qty2", "CJ_TOTAL2", "Qty3", "CBTOTAL3", "CJ_TOTAL3"}),
-              (QStringList{QStringLiteral("0 0 0 2 10 30"), QStringLiteral("%1 1 15 -1 -5 -15").arg(detail.value(1, detail.fieldIndex(u"dCODE")).toLongLong())}));
+              (QStringList{QStringLiteral("0 0 0 2 10 30"),
+                           QStringLiteral("%1 1 15 -1 -5 -15").arg(detail.value(1, detail.fieldIndex(u"dCODE")).toLongLong())}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PostingConsignment, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -20,7 +20,10 @@ namespace {
 const QString kStore = QStringLiteral("0000100001");
 const QString kSupplier = QStringLiteral("0000100001");
 const QString kCustomer = QStringLiteral("0000100002");
-QString goodsId(int i) { return QStringLiteral("0000100001%1").arg(i, 5, 10, QChar(u'0')); }
+QString goodsId(int i)
+{
+    return QStringLiteral("0000100001%1").arg(i, 5, 10, QChar(u'0'));
+}
 constexpr int kGoods = 4;
 
 class PostingCrash : public testing::TestWithParam<TestEngine> {
@@ -31,7 +34,8 @@ protected:
         server = startServer(GetParam());
         db = std::make_unique<AccountSetDb>(*server, GetParam());
         for (int i = 0; i < kGoods; ++i)
-            db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Name) VALUES (:p1, '0000100001', 3, :p2)"), {goodsId(i), QString::number(i)});
+            db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Name) VALUES (:p1, '0000100001', 3, :p2)"),
+                     {goodsId(i), QString::number(i)});
         db->exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, Name) VALUES (:p1, '00001', 2, 'W')"), {kStore});
         for (const QString& p : {kSupplier, kCustomer})
             db->exec(QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, Name) VALUES (:p1, '00001', 2, 'P')"), {p});
@@ -39,10 +43,11 @@ protected:
             auto s = openSession(*server, kManager);
             for (const auto& [name, value] : {std::pair{"iniover", "1"}, {"CurrentYear", "2026"}})
                 execProc(*s, QStringLiteral("X_SET_sysvalue1;1"),
-                         pairs({{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), QString::fromLatin1(value)}}));
+                         pairs({{QStringLiteral("@szName"), QString::fromLatin1(name)},
+                                {QStringLiteral("@szValue"), QString::fromLatin1(value)}}));
         }
         db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 14")); // sales never wait for stock
-        db.reset(); // the server alone holds the account set while it runs
+        db.reset();                                                                  // the server alone holds the account set while it runs
     }
 
     // One bill: a purchase or a sale of two goods.
@@ -65,8 +70,9 @@ protected:
     static int post(ServerConnection& s, const QString& date, int style, const QString& partner, BillLine l)
     {
         l.store = kStore;
-        return s.call(u"ProcessBill", {pmSave, false, ownerData(headPacket(style, date, partner, kStore), {rowPacket(style, date, partner, l)}),
-                                       QVariant()})
+        return s
+            .call(u"ProcessBill",
+                  {pmSave, false, ownerData(headPacket(style, date, partner, kStore), {rowPacket(style, date, partner, l)}), QVariant()})
             .result.toInt();
     }
 
@@ -77,9 +83,15 @@ protected:
         AccountSetDb look(*server, GetParam());
         EXPECT_EQ(look.scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE Draft = 3")).toInt(), 0) << "a half-posted header";
         EXPECT_EQ(look.scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead h WHERE Draft = 2 AND billstyle NOT IN (4, 66) AND NOT EXISTS "
-                                             "(SELECT 1 FROM kc_mx m WHERE m.dcode = h.dcode)")).toInt(), 0) << "a posted goods bill without moves";
+                                             "(SELECT 1 FROM kc_mx m WHERE m.dcode = h.dcode)"))
+                      .toInt(),
+                  0)
+            << "a posted goods bill without moves";
         EXPECT_EQ(look.scalar(QStringLiteral("SELECT COUNT(*) FROM dly d WHERE NOT EXISTS (SELECT 1 FROM sd_lead h WHERE h.dcode = d.dcode "
-                                             "AND h.Draft = 2)")).toInt(), 0) << "rows of a bill that is not posted";
+                                             "AND h.Draft = 2)"))
+                      .toInt(),
+                  0)
+            << "rows of a bill that is not posted";
         EXPECT_EQ(look.scalar(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT PostSeq) FROM sd_lead WHERE Draft = 2")).toInt(), 0);
     }
 
@@ -191,10 +203,11 @@ TEST_P(PostingCrash, KilledInsideAChangeOrASettlementKeepsNothingOfIt)
         QVariantList changed = rowPacket(11, date, kCustomer, l).toList();
         changed.append(QVariant(QVariantList{QStringLiteral("@originaldj_jlid@"), row, 3, 1}));
         changed.append(QVariant(QVariantList{QStringLiteral("@symbol@"), QStringLiteral("M"), 1, 1}));
-        EXPECT_THROW(s->call(u"ModifyBill", {pmUpdate, false,
-                                             ownerData(headPacket(11, date, kCustomer, kStore), {QVariant(changed)},
-                                                       QVariantList{sale, 11, kManager, date}),
-                                             QVariant()}),
+        EXPECT_THROW(s->call(u"ModifyBill",
+                             {pmUpdate, false,
+                              ownerData(headPacket(11, date, kCustomer, kStore), {QVariant(changed)},
+                                        QVariantList{sale, 11, kManager, date}),
+                              QVariant()}),
                      std::exception);
     }
     server->restart();
@@ -206,8 +219,12 @@ TEST_P(PostingCrash, KilledInsideAChangeOrASettlementKeepsNothingOfIt)
     {
         auto s = openSession(*server, kManager);
         EXPECT_THROW(execProc(*s, QStringLiteral("Suc_Save_Mflow_Gather;1"),
-                              pairs({{QStringLiteral("@szdcID"), kCustomer}, {QStringLiteral("@ndCode"), sale}, {QStringLiteral("@ndcoded"), receipt},
-                                     {QStringLiteral("@dTotal"), 20.0}, {QStringLiteral("@nType"), 1}, {QStringLiteral("@nMode"), 1}})),
+                              pairs({{QStringLiteral("@szdcID"), kCustomer},
+                                     {QStringLiteral("@ndCode"), sale},
+                                     {QStringLiteral("@ndcoded"), receipt},
+                                     {QStringLiteral("@dTotal"), 20.0},
+                                     {QStringLiteral("@nType"), 1},
+                                     {QStringLiteral("@nMode"), 1}})),
                      std::exception);
     }
     server->restart();
@@ -226,20 +243,23 @@ TEST_P(PostingCrash, KilledInsideAPeriodCloseLeavesThePeriodOpen)
     const QString date = QStringLiteral("2026-03-10");
     {
         auto s = openSession(*server, kManager);
-        execProc(*s, QStringLiteral("X_SET_sysvalue1;1"), pairs({{QStringLiteral("@szName"), QStringLiteral("JxcPeriod")}, {QStringLiteral("@szValue"), QStringLiteral("3")}}));
-        ASSERT_GT(post(*s, date, 34, kSupplier, {goodsId(0), 3, 0, 10}), 0);   // 3 for 10.00
-        ASSERT_GT(post(*s, date, 11, kCustomer, {goodsId(0), 4, 12}), 0);      // 13.3333, below zero
+        execProc(*s, QStringLiteral("X_SET_sysvalue1;1"),
+                 pairs({{QStringLiteral("@szName"), QStringLiteral("JxcPeriod")}, {QStringLiteral("@szValue"), QStringLiteral("3")}}));
+        ASSERT_GT(post(*s, date, 34, kSupplier, {goodsId(0), 3, 0, 10}), 0);  // 3 for 10.00
+        ASSERT_GT(post(*s, date, 11, kCustomer, {goodsId(0), 4, 12}), 0);     // 13.3333, below zero
         ASSERT_GT(post(*s, date, 34, kSupplier, {goodsId(0), 1, 4.3333}), 0); // pool (0, 1.00): a residue
     }
     auto state = [&] {
         AccountSetDb look(*server, GetParam());
         auto value = [&](const char* name) {
-            return look.scalar(QStringLiteral("SELECT SubValue FROM SysData WHERE lower(SubName) = :p1 UNION ALL "
-                                              "SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = :p2"),
-                               {QString::fromLatin1(name), QString::fromLatin1(name)})
+            return look
+                .scalar(QStringLiteral("SELECT SubValue FROM SysData WHERE lower(SubName) = :p1 UNION ALL "
+                                       "SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = :p2"),
+                        {QString::fromLatin1(name), QString::fromLatin1(name)})
                 .toString();
         };
-        return QStringList{value("jxcperiod"), value("endstate"),
+        return QStringList{value("jxcperiod"),
+                           value("endstate"),
                            look.scalar(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE SrcKind = 'K'")).toString(),
                            look.scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE billstyle = 57")).toString(),
                            look.scalar(QStringLiteral("SELECT COUNT(*) FROM kc_cb_qm WHERE Period = 3")).toString(),
@@ -248,9 +268,10 @@ TEST_P(PostingCrash, KilledInsideAPeriodCloseLeavesThePeriodOpen)
     auto run = [&](const char* procedure) {
         auto s = openSession(*server, kManager);
         const QVariant inputs = QString::fromLatin1(procedure).startsWith(u"Pz_pzcbjz")
-                                    ? pairs({{QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}, {QStringLiteral("@MS_zt"), 1},
-                                             {QStringLiteral("@szOperator"), kManager}})
-                                    : QVariant();
+            ? pairs({{QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")},
+                     {QStringLiteral("@MS_zt"), 1},
+                     {QStringLiteral("@szOperator"), kManager}})
+            : QVariant();
         return execProc(*s, QString::fromLatin1(procedure), inputs).result.toInt();
     };
     // Killed at each point of the procedure, the state after the restart is `kept`.
@@ -341,7 +362,8 @@ TEST_P(PostingCrash, KilledInsideTheRepairKeepsNothingOfIt)
     }
     {
         auto s = openSession(*server, kManager);
-        EXPECT_EQ(execProc(*s, QStringLiteral("P_SYS_RebuildBalances;1"), pairs({{QStringLiteral("@lMode"), 1}})).result.toInt(), wrong.size());
+        EXPECT_EQ(execProc(*s, QStringLiteral("P_SYS_RebuildBalances;1"), pairs({{QStringLiteral("@lMode"), 1}})).result.toInt(),
+                  wrong.size());
     }
     expectConsistent();
     AccountSetDb look(*server, GetParam());

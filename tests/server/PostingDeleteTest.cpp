@@ -80,19 +80,36 @@ TEST_P(PostingDelete, EveryWayOfDeletingRemovesTheBillAndItsStock)
     };
     const Way ways[] = {
         {"ModifyBill pmDelete", [&](int d) { return deleteBill(d, 11).result.toInt(); }, -1},
-        {"ProcessBill pmDelete", [&](int d) {
-             return process(pmDelete, ownerData(QVariant(), {}, QVariantList{d, 11, kManager, QStringLiteral("2026-03-20")})).result.toInt();
-         }, 0},
-        {"P_SC_JXC_DEL_VCHTYPE_DATA", [&](int d) {
-             return execProc(*c, QStringLiteral("P_SC_JXC_DEL_VCHTYPE_DATA;1"), pairs({{QStringLiteral("@lMode"), 0}, {QStringLiteral("@szAtypeID"), d}})).result.toInt();
-         }, 0},
-        {"Suc_HC 'D'", [&](int d) {
-             return execProc(*c, QStringLiteral("dbo.Suc_HC;1"), pairs({{QStringLiteral("@date"), QStringLiteral("2026-03-20")}, {QStringLiteral("@dcode"), d},
-                                                                          {QStringLiteral("@Oper_id"), kManager}, {QStringLiteral("@cMode"), QStringLiteral("D")}})).result.toInt();
-         }, 0},
-        {"p_jxc_CreateDeleteSC", [&](int d) {
-             return execProc(*c, QStringLiteral("dbo.p_jxc_CreateDeleteSC;1"), pairs({{QStringLiteral("@date"), QStringLiteral("2026-03-20")}, {QStringLiteral("@vchcode"), d}})).result.toInt();
-         }, 0},
+        {"ProcessBill pmDelete",
+         [&](int d) {
+             return process(pmDelete, ownerData(QVariant(), {}, QVariantList{d, 11, kManager, QStringLiteral("2026-03-20")}))
+                 .result.toInt();
+         },
+         0},
+        {"P_SC_JXC_DEL_VCHTYPE_DATA",
+         [&](int d) {
+             return execProc(*c, QStringLiteral("P_SC_JXC_DEL_VCHTYPE_DATA;1"),
+                             pairs({{QStringLiteral("@lMode"), 0}, {QStringLiteral("@szAtypeID"), d}}))
+                 .result.toInt();
+         },
+         0},
+        {"Suc_HC 'D'",
+         [&](int d) {
+             return execProc(*c, QStringLiteral("dbo.Suc_HC;1"),
+                             pairs({{QStringLiteral("@date"), QStringLiteral("2026-03-20")},
+                                    {QStringLiteral("@dcode"), d},
+                                    {QStringLiteral("@Oper_id"), kManager},
+                                    {QStringLiteral("@cMode"), QStringLiteral("D")}}))
+                 .result.toInt();
+         },
+         0},
+        {"p_jxc_CreateDeleteSC",
+         [&](int d) {
+             return execProc(*c, QStringLiteral("dbo.p_jxc_CreateDeleteSC;1"),
+                             pairs({{QStringLiteral("@date"), QStringLiteral("2026-03-20")}, {QStringLiteral("@vchcode"), d}}))
+                 .result.toInt();
+         },
+         0},
     };
     ASSERT_GT(buy(kP, 20, 6), 0);
     for (const Way& w : ways) {
@@ -118,7 +135,9 @@ TEST_P(PostingDelete, RefusedDeletesChangeNothing)
     const int adjustment = post(57, QString(), {{kQ, 0, 0, 1}});
     ASSERT_GT(adjustment, 0);
     auto viaProcedure = [&](int d) {
-        return execProc(*c, QStringLiteral("P_SC_JXC_DEL_VCHTYPE_DATA;1"), pairs({{QStringLiteral("@lMode"), 0}, {QStringLiteral("@szAtypeID"), d}})).result.toInt();
+        return execProc(*c, QStringLiteral("P_SC_JXC_DEL_VCHTYPE_DATA;1"),
+                        pairs({{QStringLiteral("@lMode"), 0}, {QStringLiteral("@szAtypeID"), d}}))
+            .result.toInt();
     };
     struct Case {
         const char* what;
@@ -145,8 +164,10 @@ TEST_P(PostingDelete, RefusedDeletesChangeNothing)
         EXPECT_EQ(count("sd_lead") + count("dly") + count("kc_mx"), before);
         EXPECT_EQ(pool(kP), p);
     }
-    EXPECT_EQ(c->call(u"ModifyBill", {pmAuditing, false, ownerData(QVariant(), {}, QVariantList{bought, 34, kManager, QString()}), QVariant()})
-                  .result.toInt(), -1001);
+    EXPECT_EQ(c->call(u"ModifyBill",
+                      {pmAuditing, false, ownerData(QVariant(), {}, QVariantList{bought, 34, kManager, QString()}), QVariant()})
+                  .result.toInt(),
+              -1001);
 }
 
 TEST_P(PostingDelete, DraftsAndOrdersAreDeletedWithTheirRows)
@@ -154,8 +175,11 @@ TEST_P(PostingDelete, DraftsAndOrdersAreDeletedWithTheirRows)
     const QVariantList rows{rowPacket(11, QStringLiteral("2026-03-10"), kC1, {kP, 2, 10})};
     const int draft = process(pmDraft, ownerData(headPacket(11, QStringLiteral("2026-03-10"), kC1), rows)).result.toInt();
     ASSERT_GT(draft, 0);
-    const int order = c->call(u"ProcessBill", {pmSave, true, ownerData(headPacket(151, QStringLiteral("2026-03-10"), kC1),
-                                                                          {rowPacket(151, QStringLiteral("2026-03-10"), kC1, {kP, 3, 10})}), QVariant()})
+    const int order = c->call(u"ProcessBill",
+                              {pmSave, true,
+                               ownerData(headPacket(151, QStringLiteral("2026-03-10"), kC1),
+                                         {rowPacket(151, QStringLiteral("2026-03-10"), kC1, {kP, 3, 10})}),
+                               QVariant()})
                           .result.toInt();
     ASSERT_GT(order, 0);
     const int posted = buy(kP, 1, 5);
@@ -181,14 +205,19 @@ TEST_P(PostingDelete, ReversingThroughTheProceduresMirrorsTheCosts)
     ASSERT_GT(buy(kP, 10, 6), 0);
     const int sale = sell(kP, 4);
     const CallResult r = execProc(*c, QStringLiteral("dbo.p_jxc_CreateRedSC;1"),
-                                  pairs({{QStringLiteral("@date"), QStringLiteral("2026-03-20")}, {QStringLiteral("@vchcode"), sale},
+                                  pairs({{QStringLiteral("@date"), QStringLiteral("2026-03-20")},
+                                         {QStringLiteral("@vchcode"), sale},
                                          {QStringLiteral("@OperatorID"), kManager}}));
     const int red = r.result.toInt();
     ASSERT_GT(red, 0);
     EXPECT_EQ(rowCost(red, kP).first, 24 * kMoney);
     EXPECT_EQ(pool(kP), (Stock{10 * kQty, 60 * kMoney}));
-    EXPECT_EQ(execProc(*c, QStringLiteral("dbo.Suc_HC;1"), pairs({{QStringLiteral("@date"), QStringLiteral("2026-03-20")}, {QStringLiteral("@dcode"), sale},
-                                                                  {QStringLiteral("@Oper_id"), kManager}})).result.toInt(), -8177);
+    EXPECT_EQ(execProc(*c, QStringLiteral("dbo.Suc_HC;1"),
+                       pairs({{QStringLiteral("@date"), QStringLiteral("2026-03-20")},
+                              {QStringLiteral("@dcode"), sale},
+                              {QStringLiteral("@Oper_id"), kManager}}))
+                  .result.toInt(),
+              -8177);
 }
 
 // Deleting needs the right of the bill's type (and a reversal right 92);
@@ -203,19 +232,29 @@ TEST_P(PostingDelete, AClerkWithoutTheRightsDeletesNothing)
     db->addOperator(QStringLiteral("0000000009"), QStringLiteral("009"), QStringLiteral("Clerk"), QStringLiteral("clerk-Pass 9"));
     auto clerk = openSession(*server, QStringLiteral("0000000009"), QStringLiteral("clerk-Pass 9"));
     const qint64 before = count("sd_lead") + count("dly") + count("kc_mx");
-    EXPECT_EQ(clerk->call(u"ModifyBill", {pmDelete, false, ownerData(QVariant(), {}, QVariantList{sale, 11, QStringLiteral("0000000009"), QString()}),
-                                          QVariant()}).result.toInt(), -8044);
-    EXPECT_EQ(execProc(*clerk, QStringLiteral("P_SC_JXC_DEL_VCHTYPE_DATA;1"), pairs({{QStringLiteral("@lMode"), 0}, {QStringLiteral("@szAtypeID"), sale}}))
-                  .result.toInt(), -8044);
-    EXPECT_FALSE(refusal(*clerk, u"ExecuteProc", {QStringLiteral("dbo.p_jxc_CreateRedSC;1"),
-                                                   pairs({{QStringLiteral("@date"), QStringLiteral("2026-03-20")}, {QStringLiteral("@vchcode"), sale}}), QVariant()})
+    EXPECT_EQ(clerk
+                  ->call(u"ModifyBill",
+                         {pmDelete, false, ownerData(QVariant(), {}, QVariantList{sale, 11, QStringLiteral("0000000009"), QString()}),
+                          QVariant()})
+                  .result.toInt(),
+              -8044);
+    EXPECT_EQ(execProc(*clerk, QStringLiteral("P_SC_JXC_DEL_VCHTYPE_DATA;1"),
+                       pairs({{QStringLiteral("@lMode"), 0}, {QStringLiteral("@szAtypeID"), sale}}))
+                  .result.toInt(),
+              -8044);
+    EXPECT_FALSE(refusal(*clerk, u"ExecuteProc",
+                         {QStringLiteral("dbo.p_jxc_CreateRedSC;1"),
+                          pairs({{QStringLiteral("@date"), QStringLiteral("2026-03-20")}, {QStringLiteral("@vchcode"), sale}}), QVariant()})
                      .isEmpty())
         << "a reversal needs its right before anything runs";
     EXPECT_EQ(execProc(*clerk, QStringLiteral("suc_deledsd_lead"), pairs({{QStringLiteral("@dcode"), draft}})).result.toInt(), -8044)
         << "someone else's draft";
     // Another operator named in the packet is not the session's.
-    EXPECT_EQ(c->call(u"ModifyBill", {pmDelete, false, ownerData(QVariant(), {}, QVariantList{sale, 11, QStringLiteral("0000000009"), QString()}),
-                                      QVariant()}).result.toInt(), -8044);
+    EXPECT_EQ(c->call(u"ModifyBill",
+                      {pmDelete, false, ownerData(QVariant(), {}, QVariantList{sale, 11, QStringLiteral("0000000009"), QString()}),
+                       QVariant()})
+                  .result.toInt(),
+              -8044);
     EXPECT_EQ(count("sd_lead") + count("dly") + count("kc_mx"), before);
     EXPECT_EQ(pool(kP), (Stock{6 * kQty, 36 * kMoney}));
 }

@@ -31,14 +31,20 @@ const QString kS1 = QStringLiteral("0000100001");
 const QString kC1 = QStringLiteral("0000100002");
 
 using Line = BillLine;
-QVariant headPacket(int billstyle, const QString& date, const QString& partner) { return test::headPacket(billstyle, date, partner, kW1); }
+QVariant headPacket(int billstyle, const QString& date, const QString& partner)
+{
+    return test::headPacket(billstyle, date, partner, kW1);
+}
 
 struct Stock {
     qint64 qty;
     qint64 total;
     bool operator==(const Stock&) const = default;
 };
-inline std::ostream& operator<<(std::ostream& os, const Stock& s) { return os << "(" << s.qty << ", " << s.total << ")"; }
+inline std::ostream& operator<<(std::ostream& os, const Stock& s)
+{
+    return os << "(" << s.qty << ", " << s.total << ")";
+}
 
 class PostingFixture : public testing::TestWithParam<TestEngine> {
 protected:
@@ -109,8 +115,9 @@ protected:
     // ModifyBill pmDelete of a posted bill, as the bill finder sends it.
     CallResult deleteBill(int dcode, int billstyle)
     {
-        return c->call(u"ModifyBill", {pmDelete, false, ownerData(QVariant(), {}, QVariantList{dcode, billstyle, kManager, QStringLiteral("2026-03-20")}),
-                                       QVariant()});
+        return c->call(u"ModifyBill",
+                       {pmDelete, false, ownerData(QVariant(), {}, QVariantList{dcode, billstyle, kManager, QStringLiteral("2026-03-20")}),
+                        QVariant()});
     }
     int reverse(int dcode)
     {
@@ -129,8 +136,10 @@ protected:
     }
     Stock moves(const QString& goods, const QString& store)
     {
-        return {db->scalar(QStringLiteral("SELECT COALESCE(SUM(Qty), 0) FROM kc_mx WHERE scid = :p1 AND ccid = :p2"), {goods, store}).toLongLong(),
-                db->scalar(QStringLiteral("SELECT COALESCE(SUM(cbTotal), 0) FROM kc_mx WHERE scid = :p1 AND ccid = :p2"), {goods, store}).toLongLong()};
+        return {db->scalar(QStringLiteral("SELECT COALESCE(SUM(Qty), 0) FROM kc_mx WHERE scid = :p1 AND ccid = :p2"), {goods, store})
+                    .toLongLong(),
+                db->scalar(QStringLiteral("SELECT COALESCE(SUM(cbTotal), 0) FROM kc_mx WHERE scid = :p1 AND ccid = :p2"), {goods, store})
+                    .toLongLong()};
     }
     // cbtotal and cbprice of the goods row of a bill.
     std::pair<qint64, qint64> rowCost(int dcode, const QString& goods)
@@ -138,15 +147,19 @@ protected:
         return {db->scalar(QStringLiteral("SELECT cbtotal FROM dly WHERE dcode = :p1 AND scid = :p2"), {dcode, goods}).toLongLong(),
                 db->scalar(QStringLiteral("SELECT cbprice FROM dly WHERE dcode = :p1 AND scid = :p2"), {dcode, goods}).toLongLong()};
     }
-    qint64 count(const char* table) { return db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1StringView(table))).toLongLong(); }
+    qint64 count(const char* table)
+    {
+        return db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1StringView(table))).toLongLong();
+    }
     // dly keeps no index by goods: its readers find a goods' rows by their
     // moves, and by dly_unmoved the rows that make none. Any other goods
     // row without a move would be missed by them.
     qint64 goodsRowsWithoutMoves()
     {
-        return db->scalar(QStringLiteral("SELECT COUNT(*) FROM dly d WHERE d.scid <> '' AND NOT (%1) AND NOT EXISTS "
-                                         "(SELECT 1 FROM kc_mx m WHERE m.dcode = d.dcode AND m.dj_jlid = d.dj_jlid)")
-                              .arg(ledra::db::unmovedGoodsRow(QStringLiteral("d"))))
+        return db
+            ->scalar(QStringLiteral("SELECT COUNT(*) FROM dly d WHERE d.scid <> '' AND NOT (%1) AND NOT EXISTS "
+                                    "(SELECT 1 FROM kc_mx m WHERE m.dcode = d.dcode AND m.dj_jlid = d.dj_jlid)")
+                         .arg(ledra::db::unmovedGoodsRow(QStringLiteral("d"))))
             .toLongLong();
     }
     int rebuildDifferences()

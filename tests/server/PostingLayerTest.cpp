@@ -40,14 +40,18 @@ protected:
     Stock layer(const QString& goods, const QString& batch, const QString& store = kW1)
     {
         return {db->scalar(QStringLiteral("SELECT COALESCE(SUM(qty), 0) FROM sckgoods WHERE scid = :p1 AND KC_SP_BH = :p2 AND ccid = :p3"),
-                           {goods, batch, store}).toLongLong(),
-                db->scalar(QStringLiteral("SELECT COALESCE(SUM(total), 0) FROM sckgoods WHERE scid = :p1 AND KC_SP_BH = :p2 AND ccid = :p3"),
-                           {goods, batch, store}).toLongLong()};
+                           {goods, batch, store})
+                    .toLongLong(),
+                db->scalar(QStringLiteral(
+                               "SELECT COALESCE(SUM(total), 0) FROM sckgoods WHERE scid = :p1 AND KC_SP_BH = :p2 AND ccid = :p3"),
+                           {goods, batch, store})
+                    .toLongLong()};
     }
     // The layers of a goods in a store, oldest first.
     QList<Stock> layers(const QString& goods, const QString& store = kW1)
     {
-        const qint64 n = db->scalar(QStringLiteral("SELECT COUNT(*) FROM sckgoods WHERE scid = :p1 AND ccid = :p2"), {goods, store}).toLongLong();
+        const qint64 n =
+            db->scalar(QStringLiteral("SELECT COUNT(*) FROM sckgoods WHERE scid = :p1 AND ccid = :p2"), {goods, store}).toLongLong();
         QList<Stock> out;
         for (qint64 i = 0; i < n; ++i) {
             const QString at = QStringLiteral(" FROM sckgoods WHERE scid = :p1 AND ccid = :p2 ORDER BY ID LIMIT 1 OFFSET %1").arg(i);
@@ -60,7 +64,10 @@ protected:
     {
         return db->scalar(QStringLiteral("SELECT %1 FROM ction WHERE dataid = :p1").arg(QLatin1StringView(column)), {partner}).toLongLong();
     }
-    qint64 serials(const QString& goods) { return db->scalar(QStringLiteral("SELECT COUNT(*) FROM xb_xlhno WHERE scid = :p1"), {goods}).toLongLong(); }
+    qint64 serials(const QString& goods)
+    {
+        return db->scalar(QStringLiteral("SELECT COUNT(*) FROM xb_xlhno WHERE scid = :p1"), {goods}).toLongLong();
+    }
 };
 
 TEST_P(PostingLayers, BatchLinesNameTheLayersAnIssueTakes)
@@ -143,7 +150,8 @@ TEST_P(PostingLayers, AReceiptWithAnIssuedSerialStays)
 TEST_P(PostingLayers, WarehouseBillsMovePhysicalStockOnly)
 {
     EXPECT_EQ(post(46, QString(), {{kX, 5, 0}}), -8182) << "physical stock not started";
-    ASSERT_EQ(execProc(*c, QStringLiteral("xt_kzbegin"), pairs({{QStringLiteral("@lMode"), -1}})).result.toInt(), 0); // warehouse stock started
+    ASSERT_EQ(execProc(*c, QStringLiteral("xt_kzbegin"), pairs({{QStringLiteral("@lMode"), -1}})).result.toInt(),
+              0); // warehouse stock started
     ASSERT_GT(post(46, QString(), {{kX, 5, 0}}), 0);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Qty FROM sw_kc WHERE scid = :p1 AND ccid = :p2"), {kX, kW1}).toLongLong(), 5 * kQty);
     EXPECT_EQ(warehouse(kX, kW1), (Stock{0, 0})) << "book stock unchanged";
@@ -168,9 +176,10 @@ TEST_P(PostingLayers, AWarehouseBillsReversalNamesItsOwnRows)
     EXPECT_EQ(physical(kX), 5 * kQty);
     EXPECT_EQ(physical(kY), 3 * kQty);
     auto movesNaming = [&](int bill, int rowsOf) {
-        return db->scalar(QStringLiteral("SELECT COUNT(*) FROM sw_mx m JOIN dly d ON d.dj_jlid = m.dj_jlid AND d.scid = m.scid "
-                                         "WHERE m.dcode = :p1 AND d.dcode = :p2"),
-                          {bill, rowsOf})
+        return db
+            ->scalar(QStringLiteral("SELECT COUNT(*) FROM sw_mx m JOIN dly d ON d.dj_jlid = m.dj_jlid AND d.scid = m.scid "
+                                    "WHERE m.dcode = :p1 AND d.dcode = :p2"),
+                     {bill, rowsOf})
             .toLongLong();
     };
     EXPECT_EQ(movesNaming(red, red), 2);
@@ -180,18 +189,24 @@ TEST_P(PostingLayers, AWarehouseBillsReversalNamesItsOwnRows)
     // The statistics of the warehouse bills: bill by bill, or per goods.
     auto statistics = [&](int billstyle, const char* mode, const QString& goods) {
         const DataPacket p = openProc(*c, QStringLiteral("Suc_BB_swkccx"),
-                                      pairs({{QStringLiteral("@szscid"), goods}, {QStringLiteral("@szdcid"), QStringLiteral("00000")},
-                                             {QStringLiteral("@szzcid"), QStringLiteral("00000")}, {QStringLiteral("@szDdataid"), QStringLiteral("00000")},
-                                             {QStringLiteral("@billstyle"), billstyle}, {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
-                                             {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}, {QStringLiteral("@cMode"), QString::fromLatin1(mode)},
-                                             {QStringLiteral("@lMode"), 0}, {QStringLiteral("@Oper_ID"), kManager}}));
+                                      pairs({{QStringLiteral("@szscid"), goods},
+                                             {QStringLiteral("@szdcid"), QStringLiteral("00000")},
+                                             {QStringLiteral("@szzcid"), QStringLiteral("00000")},
+                                             {QStringLiteral("@szDdataid"), QStringLiteral("00000")},
+                                             {QStringLiteral("@billstyle"), billstyle},
+                                             {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
+                                             {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")},
+                                             {QStringLiteral("@cMode"), QString::fromLatin1(mode)},
+                                             {QStringLiteral("@lMode"), 0},
+                                             {QStringLiteral("@Oper_ID"), kManager}}));
         QStringList out;
         for (int row = 0; row < p.rowCount(); ++row)
             out.append(p.value(row, p.fieldIndex(mode[0] == 'V' ? u"dCode" : u"scid")).toString() + u' '
                        + p.value(row, p.fieldIndex(u"Qty")).value<Decimal>().normalized().toString());
         return out;
     };
-    EXPECT_EQ(statistics(47, "V", QStringLiteral("00000")), (QStringList{QStringLiteral("%1 3").arg(out), QStringLiteral("%1 -3").arg(red)}));
+    EXPECT_EQ(statistics(47, "V", QStringLiteral("00000")),
+              (QStringList{QStringLiteral("%1 3").arg(out), QStringLiteral("%1 -3").arg(red)}));
     EXPECT_EQ(statistics(46, "P", QStringLiteral("00000")), (QStringList{kX + QStringLiteral(" 5"), kY + QStringLiteral(" 3")}));
     EXPECT_EQ(statistics(47, "P", kX), (QStringList{kX + QStringLiteral(" 0")})) << "the reversal takes its bill's quantity back";
 }
@@ -212,8 +227,10 @@ TEST_P(PostingLayers, GoodsRowsWithoutMovesAreStillFound)
         << "nor a stock row that would mark the goods as used";
 
     auto use = [&](const QString& goods) {
-        const CallResult r = execProc(*c, QStringLiteral("B_ifused;1"), pairs({{QStringLiteral("@Prm_dataid"), goods}, {QStringLiteral("@Prm_TableName"), QStringLiteral("gtion")},
-                                                                                {QStringLiteral("@Prm_Used"), 0}}));
+        const CallResult r = execProc(*c, QStringLiteral("B_ifused;1"),
+                                      pairs({{QStringLiteral("@Prm_dataid"), goods},
+                                             {QStringLiteral("@Prm_TableName"), QStringLiteral("gtion")},
+                                             {QStringLiteral("@Prm_Used"), 0}}));
         return packetValue(r.args.at(2), QStringLiteral("@prm_ErrorMsg")).toString();
     };
     for (const QString& goods : {kX, kY, kZ})
@@ -221,8 +238,10 @@ TEST_P(PostingLayers, GoodsRowsWithoutMovesAreStillFound)
     EXPECT_EQ(use(kP), QString());
 
     auto history = [&](int billstyle, const QString& goods) {
-        return column(openProc(*c, QStringLiteral("Suc_HQ_hisprice1"), pairs({{QStringLiteral("@billstyle"), billstyle}, {QStringLiteral("@szscid"), goods},
-                                                                              {QStringLiteral("@szdcid"), QStringLiteral("00000")}})),
+        return column(openProc(*c, QStringLiteral("Suc_HQ_hisprice1"),
+                               pairs({{QStringLiteral("@billstyle"), billstyle},
+                                      {QStringLiteral("@szscid"), goods},
+                                      {QStringLiteral("@szdcid"), QStringLiteral("00000")}})),
                       QStringLiteral("agiPRICE"))
             .size();
     };
@@ -248,9 +267,10 @@ TEST_P(PostingLayers, SerialsOfWarehouseStockFollowTheWarehouseBills)
     ASSERT_EQ(start(), 0);
     auto serial = [](const char* sn) { return SecondLine{kQ, 1, QString(), QString(), QString::fromLatin1(sn)}; };
     auto storeOf = [&](const char* sn) {
-        return db->scalar(QStringLiteral("SELECT COALESCE((SELECT k.ccid FROM sw_kc_xlh x JOIN sw_kc k ON k.swkcid = x.swkcid "
-                                         "WHERE x.scid = :p1 AND x.XULIE = :p2), '')"),
-                          {kQ, QString::fromLatin1(sn)})
+        return db
+            ->scalar(QStringLiteral("SELECT COALESCE((SELECT k.ccid FROM sw_kc_xlh x JOIN sw_kc k ON k.swkcid = x.swkcid "
+                                    "WHERE x.scid = :p1 AND x.XULIE = :p2), '')"),
+                     {kQ, QString::fromLatin1(sn)})
             .toString();
     };
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Qty FROM sw_kc WHERE scid = :p1 AND ccid = :p2"), {kQ, kW1}).toLongLong(), 2 * kQty);
@@ -283,8 +303,10 @@ TEST_P(PostingLayers, TheWarehouseChangeTableNumbersTheGoodsAndTheirPhysicalMove
     ASSERT_GT(post(46, QString(), {{kY, 7, 0}}, QStringLiteral("2026-03-20"), nullptr), 0);
     auto run = [&](const char* procedure, int mode) {
         return openProc(*c, QString::fromLatin1(procedure),
-                        pairs({{QStringLiteral("@szccid"), kW1}, {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-12")},
-                               {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}, {QStringLiteral("@lMode"), mode},
+                        pairs({{QStringLiteral("@szccid"), kW1},
+                               {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-12")},
+                               {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")},
+                               {QStringLiteral("@lMode"), mode},
                                {QStringLiteral("@Oper_ID"), kManager}}));
     };
     const DataPacket tree = run("Suc_BB_KC_Bdbase", 1);
@@ -313,10 +335,14 @@ TEST_P(PostingLayers, ShipmentAndItsSettlementGoThroughTheShippedStore)
     const int shipment = post(23, kC1, {{kX, 4, 10}});
     ASSERT_GT(shipment, 0);
     EXPECT_EQ(moves(kX, kW1), (Stock{6 * kQty, 360000}));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT SUM(Qty) FROM kc_mx WHERE dcode = :p1 AND ccid = :p2"), {shipment, kW1}).toLongLong(), -4 * kQty);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT SUM(cbTotal) FROM kc_mx WHERE dcode = :p1 AND ccid = :p2"), {shipment, kW1}).toLongLong(), -240000);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT SUM(Qty) FROM kc_mx WHERE dcode = :p1 AND ccid = :p2"), {shipment, kW1}).toLongLong(),
+              -4 * kQty);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT SUM(cbTotal) FROM kc_mx WHERE dcode = :p1 AND ccid = :p2"), {shipment, kW1}).toLongLong(),
+              -240000);
     EXPECT_EQ(layers(kX, QStringLiteral("9999900001")), (QList<Stock>{{4 * kQty, 240000}}));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT dcid FROM sckgoods WHERE scid = :p1 AND ccid = :p2"), {kX, QStringLiteral("9999900001")}).toString(), kC1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT dcid FROM sckgoods WHERE scid = :p1 AND ccid = :p2"), {kX, QStringLiteral("9999900001")})
+                  .toString(),
+              kC1);
     EXPECT_EQ(pool(kX), (Stock{6 * kQty, 360000})) << "the shipped store is outside the pool";
     EXPECT_EQ(side(kC1, "FC_SPJ"), 400000);
 
@@ -331,7 +357,8 @@ TEST_P(PostingLayers, ShipmentAndItsSettlementGoThroughTheShippedStore)
     EXPECT_EQ(side(kC1, "FC_SPJ"), 400000 - 351000);
     EXPECT_EQ(layers(kX, QStringLiteral("9999900001")), (QList<Stock>{{1 * kQty, 60000}}));
     EXPECT_EQ(rowCost(settlement, kX).first, -180000);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Qty FROM J_Fhjs_dj WHERE jsdcode = :p1 AND dj_jlid = :p2"), {settlement, deliveryRow}).toLongLong(),
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Qty FROM J_Fhjs_dj WHERE jsdcode = :p1 AND dj_jlid = :p2"), {settlement, deliveryRow})
+                  .toLongLong(),
               3 * kQty);
 }
 
@@ -374,18 +401,21 @@ TEST_P(PostingLayers, AFeeDraftKeepsItsFeeItemsAndPostsThem)
         item.feeItem = 3;
         const QVariant owner = QVariantList{test::headPacket(160, QStringLiteral("2026-03-10"), kS1, kW1),
                                             QVariantList{rowPacket(160, QStringLiteral("2026-03-10"), kS1, share)},
-                                            QVariantList{secondRowPacket(160, kS1, item)}, QVariantList{replacing, 160, QString(), QString()},
-                                            QStringLiteral("e")};
+                                            QVariantList{secondRowPacket(160, kS1, item)},
+                                            QVariantList{replacing, 160, QString(), QString()}, QStringLiteral("e")};
         return process(pmDraft, owner).result.toInt();
     };
     auto postDraft = [&](int draft) {
-        return execProc(*c, QStringLiteral("dbo.Suc_MainVChgz;1"), pairs({{QStringLiteral("@ndcode"), draft}, {QStringLiteral("@szcddraftName"), QString()},
-                                                                          {QStringLiteral("@szBakSerialName"), QString()}}))
+        return execProc(*c, QStringLiteral("dbo.Suc_MainVChgz;1"),
+                        pairs({{QStringLiteral("@ndcode"), draft},
+                               {QStringLiteral("@szcddraftName"), QString()},
+                               {QStringLiteral("@szBakSerialName"), QString()}}))
             .result.toInt();
     };
     auto feeItems = [&](int dcode) {
         return std::pair(db->scalar(QStringLiteral("SELECT COUNT(*) FROM J_FYtoMx WHERE dcode = :p1"), {dcode}).toLongLong(),
-                         db->scalar(QStringLiteral("SELECT COALESCE(SUM(total), 0) FROM J_FYtoMx WHERE dcode = :p1 AND feeitem_id = 3"), {dcode})
+                         db->scalar(QStringLiteral("SELECT COALESCE(SUM(total), 0) FROM J_FYtoMx WHERE dcode = :p1 AND feeitem_id = 3"),
+                                    {dcode})
                              .toLongLong());
     };
 
@@ -490,7 +520,8 @@ TEST_P(PostingLayers, ABillInAClosedPeriodAddsToTheSnapshots)
     ASSERT_GT(purchase, 0) << "modes 1-3 post into a closed trade period";
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT cbTotal FROM kc_cb_qm WHERE Period = 3 AND scid = :p1"), {kX}).toLongLong(), 500000);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM kc_cb_qm WHERE Period = 2 AND scid = :p1"), {kX}).toLongLong(), 0);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Amount FROM wl_qm WHERE Period = 3 AND dcid = :p1 AND Side = 'P'"), {kS1}).toLongLong(), 500000);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Amount FROM wl_qm WHERE Period = 3 AND dcid = :p1 AND Side = 'P'"), {kS1}).toLongLong(),
+              500000);
     EXPECT_EQ(reverse(purchase), -8171) << "a reversal is dated in the open trade period";
 }
 
@@ -499,8 +530,11 @@ TEST_P(PostingLayers, ReadersOfBatchesSerialsAndShipments)
     ASSERT_GT(buyBatch(QStringLiteral("B1"), 10, 5), 0);
     ASSERT_GT(buyBatch(QStringLiteral("B2"), 4, 7), 0);
     auto inStock = [&](const QString& goods, const QString& store) {
-        return openProc(*c, QStringLiteral("Suc_spbh_xlh"), pairs({{QStringLiteral("@szscID"), goods}, {QStringLiteral("@szccID"), store},
-                                                                   {QStringLiteral("@cMode"), QStringLiteral("1")}, {QStringLiteral("@ID"), 0}}));
+        return openProc(*c, QStringLiteral("Suc_spbh_xlh"),
+                        pairs({{QStringLiteral("@szscID"), goods},
+                               {QStringLiteral("@szccID"), store},
+                               {QStringLiteral("@cMode"), QStringLiteral("1")},
+                               {QStringLiteral("@ID"), 0}}));
     };
     DataPacket batches = inStock(kP, QStringLiteral("00000"));
     ASSERT_EQ(batches.rowCount(), 2);
@@ -521,10 +555,18 @@ TEST_P(PostingLayers, ReadersOfBatchesSerialsAndShipments)
     // Serials: the adjustment adds one, refuses a duplicate and lists the difference.
     auto adjust = [&](const char* mode, int lMode, const QString& serial, qint64 id = 0) {
         return execProc(*c, QStringLiteral("Suc_xlh_tz"),
-                        pairs({{QStringLiteral("@ID"), id}, {QStringLiteral("@cMode"), QString::fromLatin1(mode)}, {QStringLiteral("@lMode"), lMode},
-                               {QStringLiteral("@szscID"), kQ}, {QStringLiteral("@szccID"), kW1}, {QStringLiteral("@szSC_RQ"), QStringLiteral("  ")},
-                               {QStringLiteral("@KC_SP_BH"), QStringLiteral("  ")}, {QStringLiteral("@dQty"), 1}, {QStringLiteral("@xlh_no"), serial},
-                               {QStringLiteral("@Qty"), 0}, {QStringLiteral("@DiffQty"), 0}, {QStringLiteral("@szzcID"), kManager}}));
+                        pairs({{QStringLiteral("@ID"), id},
+                               {QStringLiteral("@cMode"), QString::fromLatin1(mode)},
+                               {QStringLiteral("@lMode"), lMode},
+                               {QStringLiteral("@szscID"), kQ},
+                               {QStringLiteral("@szccID"), kW1},
+                               {QStringLiteral("@szSC_RQ"), QStringLiteral("  ")},
+                               {QStringLiteral("@KC_SP_BH"), QStringLiteral("  ")},
+                               {QStringLiteral("@dQty"), 1},
+                               {QStringLiteral("@xlh_no"), serial},
+                               {QStringLiteral("@Qty"), 0},
+                               {QStringLiteral("@DiffQty"), 0},
+                               {QStringLiteral("@szzcID"), kManager}}));
     };
     auto out = [](const CallResult& r, const char* name) { return packetValue(r.args.at(2), QString::fromLatin1(name)); };
     ASSERT_GT(post(34, kS1, {{kQ, 2, 5}}), 0); // two units without serials
@@ -555,13 +597,16 @@ TEST_P(PostingLayers, ReadersOfBatchesSerialsAndShipments)
     EXPECT_EQ(open.value(0, open.fieldIndex(u"BalanceTotal")).value<Decimal>().normalized().toString(), QStringLiteral("30"));
     auto lines = [&](qint64 shown) {
         return openProc(*c, QStringLiteral("Suc_HQ_djSendDetail"),
-                        pairs({{QStringLiteral("@dcode"), shipment}, {QStringLiteral("@cMode"), QStringLiteral("ALL")}, {QStringLiteral("@zdy1"), shown}}));
+                        pairs({{QStringLiteral("@dcode"), shipment},
+                               {QStringLiteral("@cMode"), QStringLiteral("ALL")},
+                               {QStringLiteral("@zdy1"), shown}}));
     };
     const DataPacket choosing = lines(0);
     ASSERT_EQ(choosing.rowCount(), 2);
     EXPECT_EQ(choosing.value(0, choosing.fieldIndex(u"used")).toString(), QStringLiteral("T"));
     EXPECT_EQ(choosing.value(1, choosing.fieldIndex(u"used")).toString(), QStringLiteral("F"));
-    EXPECT_EQ(lines(settlement).value(0, choosing.fieldIndex(u"used")).toString(), QStringLiteral("F")) << "its own lines are not used elsewhere";
+    EXPECT_EQ(lines(settlement).value(0, choosing.fieldIndex(u"used")).toString(), QStringLiteral("F"))
+        << "its own lines are not used elsewhere";
 }
 
 TEST_P(PostingLayers, RegroupingStockIntoABatchKeepsItsCost)
@@ -569,10 +614,18 @@ TEST_P(PostingLayers, RegroupingStockIntoABatchKeepsItsCost)
     ASSERT_GT(buyBatch(QStringLiteral("B1"), 10, 5), 0);
     const qint64 id = db->scalar(QStringLiteral("SELECT ID FROM sckgoods WHERE scid = :p1"), {kP}).toLongLong();
     const CallResult r = execProc(*c, QStringLiteral("Suc_xlh_tz"),
-                                  pairs({{QStringLiteral("@ID"), id}, {QStringLiteral("@cMode"), QStringLiteral("M")}, {QStringLiteral("@lMode"), 1},
-                                         {QStringLiteral("@szscID"), kP}, {QStringLiteral("@szccID"), kW1}, {QStringLiteral("@szSC_RQ"), QStringLiteral("2027-01-31")},
-                                         {QStringLiteral("@KC_SP_BH"), QStringLiteral("B9")}, {QStringLiteral("@dQty"), 4}, {QStringLiteral("@xlh_no"), QString()},
-                                         {QStringLiteral("@Qty"), 0}, {QStringLiteral("@DiffQty"), 0}, {QStringLiteral("@szzcID"), kManager}}));
+                                  pairs({{QStringLiteral("@ID"), id},
+                                         {QStringLiteral("@cMode"), QStringLiteral("M")},
+                                         {QStringLiteral("@lMode"), 1},
+                                         {QStringLiteral("@szscID"), kP},
+                                         {QStringLiteral("@szccID"), kW1},
+                                         {QStringLiteral("@szSC_RQ"), QStringLiteral("2027-01-31")},
+                                         {QStringLiteral("@KC_SP_BH"), QStringLiteral("B9")},
+                                         {QStringLiteral("@dQty"), 4},
+                                         {QStringLiteral("@xlh_no"), QString()},
+                                         {QStringLiteral("@Qty"), 0},
+                                         {QStringLiteral("@DiffQty"), 0},
+                                         {QStringLiteral("@szzcID"), kManager}}));
     EXPECT_EQ(r.result.toInt(), 0);
     EXPECT_EQ(layer(kP, QStringLiteral("B1")), (Stock{6 * kQty, 300000}));
     EXPECT_EQ(layer(kP, QStringLiteral("B9")), (Stock{4 * kQty, 200000}));
@@ -637,8 +690,9 @@ TEST_P(PostingLayers, AChangeKeepsTheSecondRowsOfItsUnmarkedRows)
         QVariantList seconds;
         for (const SecondLine& s : second)
             seconds.append(secondRowPacket(11, kC1, s));
-        const QVariant owner = QVariantList{test::headPacket(11, QStringLiteral("2026-03-10"), kC1, kW1), QVariantList{row}, QVariant(seconds),
-                                            QVariantList{sale, 11, kManager, QStringLiteral("2026-03-10")}, QStringLiteral("e")};
+        const QVariant owner = QVariantList{test::headPacket(11, QStringLiteral("2026-03-10"), kC1, kW1), QVariantList{row},
+                                            QVariant(seconds), QVariantList{sale, 11, kManager, QStringLiteral("2026-03-10")},
+                                            QStringLiteral("e")};
         return c->call(u"ModifyBill", {pmUpdate, false, owner, QVariant()}).result.toInt();
     };
     auto linesOfSale = [&] {
@@ -646,11 +700,14 @@ TEST_P(PostingLayers, AChangeKeepsTheSecondRowsOfItsUnmarkedRows)
         const QString at = QStringLiteral(" FROM D_djxlh WHERE dcode = :p1 ORDER BY scid, xlh_no, QTY LIMIT 1 OFFSET %1");
         const qint64 n = db->scalar(QStringLiteral("SELECT COUNT(*) FROM D_djxlh WHERE dcode = :p1"), {sale}).toLongLong();
         for (qint64 i = 0; i < n; ++i)
-            out.append(db->scalar(QStringLiteral("SELECT scid || ':' || xlh_no || KC_SP_BH || ':' || CAST(QTY AS VARCHAR(30))") + at.arg(i), {sale}).toString());
+            out.append(db->scalar(QStringLiteral("SELECT scid || ':' || xlh_no || KC_SP_BH || ':' || CAST(QTY AS VARCHAR(30))") + at.arg(i),
+                                  {sale})
+                           .toString());
         return out;
     };
     auto inStock = [&](const char* sn) {
-        return db->scalar(QStringLiteral("SELECT COUNT(*) FROM xb_xlhno WHERE scid = :p1 AND xlh_no = :p2"), {kQ, QString::fromLatin1(sn)}).toLongLong();
+        return db->scalar(QStringLiteral("SELECT COUNT(*) FROM xb_xlhno WHERE scid = :p1 AND xlh_no = :p2"), {kQ, QString::fromLatin1(sn)})
+            .toLongLong();
     };
 
     // The batch row changes; the serial row stays as it was, with its serial issued.
@@ -690,7 +747,8 @@ TEST_P(PostingSerialsAverage, SerialsFollowAChangeAndADelete)
     db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 64"));
     auto serial = [](const char* sn) { return SecondLine{kQ, 1, QString(), QString(), QString::fromLatin1(sn)}; };
     auto inStock = [&](const char* sn) {
-        return db->scalar(QStringLiteral("SELECT COUNT(*) FROM xb_xlhno WHERE scid = :p1 AND xlh_no = :p2"), {kQ, QString::fromLatin1(sn)}).toLongLong();
+        return db->scalar(QStringLiteral("SELECT COUNT(*) FROM xb_xlhno WHERE scid = :p1 AND xlh_no = :p2"), {kQ, QString::fromLatin1(sn)})
+            .toLongLong();
     };
     const int purchase = postWith(34, kS1, {{kQ, 2, 5}}, {serial("SN1"), serial("SN2")});
     ASSERT_GT(purchase, 0);
@@ -731,8 +789,11 @@ TEST_P(PostingLayers, StockBalanceTableListsOneLevelWithItsValues)
     db->exec(QStringLiteral("UPDATE gtion SET ysPrice1 = 900000000 WHERE dataid = :p1"), {kP});
     auto balance = [&](const QString& store) {
         return openProc(*c, QStringLiteral("Suc_BB_KC_splb"),
-                        pairs({{QStringLiteral("@szscid"), QStringLiteral("0000100001")}, {QStringLiteral("@szccid"), store},
-                               {QStringLiteral("@szPeriod"), QString()}, {QStringLiteral("@Oper_ID"), kManager}, {QStringLiteral("@PriceMode"), 1}}));
+                        pairs({{QStringLiteral("@szscid"), QStringLiteral("0000100001")},
+                               {QStringLiteral("@szccid"), store},
+                               {QStringLiteral("@szPeriod"), QString()},
+                               {QStringLiteral("@Oper_ID"), kManager},
+                               {QStringLiteral("@PriceMode"), 1}}));
     };
     auto cell = [](const DataPacket& p, int row, const char* field) {
         return p.value(row, p.fieldIndex(QString::fromLatin1(field))).value<Decimal>().normalized().toString();

@@ -18,9 +18,10 @@ protected:
     // A system value where the books keep it (the trade or the finance side).
     QString sysValue(const char* name)
     {
-        return db->scalar(QStringLiteral("SELECT SubValue FROM SysData WHERE lower(SubName) = :p1 UNION ALL "
-                                         "SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = :p2"),
-                          {QString::fromLatin1(name), QString::fromLatin1(name)})
+        return db
+            ->scalar(QStringLiteral("SELECT SubValue FROM SysData WHERE lower(SubName) = :p1 UNION ALL "
+                                    "SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = :p2"),
+                     {QString::fromLatin1(name), QString::fromLatin1(name)})
             .toString();
     }
     int openBooks(int mode) { return execProc(*c, QStringLiteral("xt_kzbegin"), pairs({{QStringLiteral("@lMode"), mode}})).result.toInt(); }
@@ -40,7 +41,8 @@ TEST_P(PostingOpening, TheOpeningStockBecomesTheStockAndItsSnapshot)
     db->exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '3' WHERE lower(SubName) = 'openperiod'"));
     for (int p = 1; p <= 12; ++p)
         db->exec(QStringLiteral("INSERT INTO B_Month_jc (period, StartDate, EndDate) VALUES (:p1, :p2, :p3)"),
-                 {p, QStringLiteral("2026-%1-01").arg(p, 2, 10, QLatin1Char('0')), QStringLiteral("2026-%1-28").arg(p, 2, 10, QLatin1Char('0'))});
+                 {p, QStringLiteral("2026-%1-01").arg(p, 2, 10, QLatin1Char('0')),
+                  QStringLiteral("2026-%1-28").arg(p, 2, 10, QLatin1Char('0'))});
     EXPECT_EQ(post(34, kS1, {{kP, 1, 5}}), -8170) << "nothing is posted before the books are open";
 
     ASSERT_EQ(openBooks(1), 0);

@@ -41,16 +41,27 @@ protected:
     int settle(const QString& partner, qint64 settled, qint64 settling, double amount, int type, ServerConnection* s = nullptr)
     {
         return execProc(s ? *s : *c, QStringLiteral("Suc_Save_Mflow_Gather;1"),
-                        pairs({{QStringLiteral("@szdcID"), partner}, {QStringLiteral("@ndCode"), settled}, {QStringLiteral("@ndcoded"), settling},
-                               {QStringLiteral("@dTotal"), amount}, {QStringLiteral("@nType"), type}, {QStringLiteral("@nMode"), 1}}))
+                        pairs({{QStringLiteral("@szdcID"), partner},
+                               {QStringLiteral("@ndCode"), settled},
+                               {QStringLiteral("@ndcoded"), settling},
+                               {QStringLiteral("@dTotal"), amount},
+                               {QStringLiteral("@nType"), type},
+                               {QStringLiteral("@nMode"), 1}}))
             .result.toInt();
     }
-    qint64 receivable(const QString& partner) { return db->scalar(QStringLiteral("SELECT SKTOTAL FROM ction WHERE dataid = :p1"), {partner}).toLongLong(); }
-    qint64 payable(const QString& partner) { return db->scalar(QStringLiteral("SELECT FKTOTAL FROM ction WHERE dataid = :p1"), {partner}).toLongLong(); }
+    qint64 receivable(const QString& partner)
+    {
+        return db->scalar(QStringLiteral("SELECT SKTOTAL FROM ction WHERE dataid = :p1"), {partner}).toLongLong();
+    }
+    qint64 payable(const QString& partner)
+    {
+        return db->scalar(QStringLiteral("SELECT FKTOTAL FROM ction WHERE dataid = :p1"), {partner}).toLongLong();
+    }
     qint64 ledger(int dcode, const char* side, const char* kind)
     {
-        return db->scalar(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM wl_mx WHERE dcode = :p1 AND Side = :p2 AND Kind = :p3"),
-                          {dcode, QString::fromLatin1(side), QString::fromLatin1(kind)})
+        return db
+            ->scalar(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM wl_mx WHERE dcode = :p1 AND Side = :p2 AND Kind = :p3"),
+                     {dcode, QString::fromLatin1(side), QString::fromLatin1(kind)})
             .toLongLong();
     }
     static QString money4(const DataPacket& p, qsizetype row, const QString& field)
@@ -82,7 +93,8 @@ TEST_P(PostingPartner, ASaleMovesTheReceivableAndBooksWhatWasReceivedOnIt)
     EXPECT_EQ(receivable(kC1), 870 * kMoney);
     EXPECT_EQ(ledger(sale, "R", "B"), 1170 * kMoney);
     EXPECT_EQ(ledger(sale, "R", "G"), -300 * kMoney);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT total FROM Mflow_Gather WHERE dcode = :p1 AND dcoded = :p1"), {sale}).toLongLong(), 300 * kMoney);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT total FROM Mflow_Gather WHERE dcode = :p1 AND dcoded = :p1"), {sale}).toLongLong(),
+              300 * kMoney);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT nType FROM Mflow_Gather WHERE dcode = :p1 AND dcoded = :p1"), {sale}).toInt(), 1);
     // The client's own call for the part received after the post changes nothing.
     EXPECT_EQ(settle(kC1, sale, sale, 300, 1), 0);
@@ -106,7 +118,8 @@ TEST_P(PostingPartner, ASaleMovesTheReceivableAndBooksWhatWasReceivedOnIt)
     open = openBills(kC1);
     ASSERT_EQ(open.rowCount(), 1) << "a receipt settles bills; it is not an open bill itself";
     EXPECT_EQ(money4(open, 0, QStringLiteral("BalanceTotal")), QStringLiteral("370"));
-    const DataPacket settled = openProc(*c, QStringLiteral("Suc_HQ_GZJS"), pairs({{QStringLiteral("@zdy1"), receipt}, {QStringLiteral("@zdy2"), 0}}));
+    const DataPacket settled = openProc(*c, QStringLiteral("Suc_HQ_GZJS"),
+                                        pairs({{QStringLiteral("@zdy1"), receipt}, {QStringLiteral("@zdy2"), 0}}));
     ASSERT_EQ(settled.rowCount(), 1);
     EXPECT_EQ(money4(settled, 0, QStringLiteral("VchTotal")), QStringLiteral("1170"));
     EXPECT_EQ(money4(settled, 0, QStringLiteral("zdy2")), QStringLiteral("300")) << "what the sale had received before";
@@ -116,7 +129,8 @@ TEST_P(PostingPartner, ASaleMovesTheReceivableAndBooksWhatWasReceivedOnIt)
     const int second = money(4, kC1, 400);
     ASSERT_GT(second, 0);
     EXPECT_EQ(settle(kC1, sale, second, 400, 1), -6042);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Mflow_Gather WHERE dcoded = :p1"), {second}).toInt(), 0) << "nothing of it is stored";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Mflow_Gather WHERE dcoded = :p1"), {second}).toInt(), 0)
+        << "nothing of it is stored";
     EXPECT_EQ(settle(kC1, sale, second, -10, 1), -6044) << "a credit item cannot be raised by a debit";
     EXPECT_EQ(settle(kC1, 999999, second, 10, 1), -6052);
     EXPECT_EQ(settle(kC1, sale, 999999, 10, 1), -6052);
@@ -134,7 +148,8 @@ TEST_P(PostingPartner, PurchasesAndPaymentsMoveThePayable)
     EXPECT_EQ(payable(kS1), 700 * kMoney);
     EXPECT_EQ(ledger(purchase, "P", "B"), 1000 * kMoney);
     EXPECT_EQ(ledger(purchase, "P", "G"), -300 * kMoney);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT total FROM Mflow_Gather WHERE dcode = :p1 AND dcoded = :p1"), {purchase}).toLongLong(), -300 * kMoney)
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT total FROM Mflow_Gather WHERE dcode = :p1 AND dcoded = :p1"), {purchase}).toLongLong(),
+              -300 * kMoney)
         << "as the client sends the part paid on a purchase: negated";
     EXPECT_EQ(settle(kS1, purchase, purchase, -300, 2), 0);
     EXPECT_EQ(count("Mflow_Gather"), 1);
@@ -210,7 +225,10 @@ TEST_P(PostingPartner, TwoSessionsSettlingTheSameBillOneWinsTheOtherStoresNothin
     std::mutex loggingIn;
     int results[2] = {0, 0};
     auto settler = [&](int receipt, int& result) {
-        auto s = [&] { std::lock_guard lock(loggingIn); return openSession(*server, kManager); }();
+        auto s = [&] {
+            std::lock_guard lock(loggingIn);
+            return openSession(*server, kManager);
+        }();
         result = settle(kC1, sale, receipt, 500, 1, s.get());
     };
     std::thread a([&] { settler(first, results[0]); });
@@ -228,15 +246,17 @@ TEST_P(PostingPartner, OverdueReceivablesAreTheOpenSalesPastTheirReceiptDate)
     ASSERT_GT(buy(kP, 20, 5), 0);
     const int sale = taxedSale(); // 1,170.00, 300.00 received on it
     ASSERT_GT(sale, 0);
-    ASSERT_GT(taxedSale(0), 0);   // no receipt date: never overdue
+    ASSERT_GT(taxedSale(0), 0); // no receipt date: never overdue
     db->exec(QStringLiteral("UPDATE sd_lead SET DJSJ_RQ = '2026-03-20' WHERE dcode = :p1"), {sale});
     const int receipt = money(4, kC1, 370);
     ASSERT_GT(receipt, 0);
     ASSERT_EQ(settle(kC1, sale, receipt, 370, 1), 0);
     auto overdue = [&](const char* partner, const char* endDate) {
         return openProc(*c, QStringLiteral("Suc_BB_CQYSK;1"),
-                        pairs({{QStringLiteral("@cMode"), QStringLiteral("V")}, {QStringLiteral("@szdcID"), QString::fromLatin1(partner)},
-                               {QStringLiteral("@szEndDate"), QString::fromLatin1(endDate)}, {QStringLiteral("@Oper_ID"), QString()}}));
+                        pairs({{QStringLiteral("@cMode"), QStringLiteral("V")},
+                               {QStringLiteral("@szdcID"), QString::fromLatin1(partner)},
+                               {QStringLiteral("@szEndDate"), QString::fromLatin1(endDate)},
+                               {QStringLiteral("@Oper_ID"), QString()}}));
     };
     const DataPacket rows = overdue("00000", "2026-03-21");
     ASSERT_EQ(rows.rowCount(), 1);
@@ -268,7 +288,8 @@ TEST_P(PostingPartner, AReversedReceiptReleasesWhatItSettled)
     DataPacket open = openBills(kC1);
     ASSERT_EQ(open.rowCount(), 1);
     EXPECT_EQ(money4(open, 0, QStringLiteral("BalanceTotal")), QStringLiteral("870")) << "the sale is open again";
-    const DataPacket released = openProc(*c, QStringLiteral("Suc_HQ_GZJS"), pairs({{QStringLiteral("@zdy1"), red}, {QStringLiteral("@zdy2"), 0}}));
+    const DataPacket released = openProc(*c, QStringLiteral("Suc_HQ_GZJS"),
+                                         pairs({{QStringLiteral("@zdy1"), red}, {QStringLiteral("@zdy2"), 0}}));
     ASSERT_EQ(released.rowCount(), 1);
     EXPECT_EQ(money4(released, 0, QStringLiteral("JieTotal")), QStringLiteral("-500"));
 
@@ -354,9 +375,10 @@ TEST_P(PostingPartner, AChangedReceiptOrPaymentTakesItsNewAmountThroughEitherCal
     };
     auto balance = [&](const QString& partner) { return receivable(partner) - payable(partner); };
     auto queued = [&](int dcode) {
-        return db->scalar(QStringLiteral("SELECT COALESCE(SUM(q.JF_Ttotal), 0) FROM pz_qsd q JOIN pz_qsd_lead e ON e.qdcode = q.qdcode "
-                                         "WHERE e.Origindcode = :p1"),
-                          {dcode})
+        return db
+            ->scalar(QStringLiteral("SELECT COALESCE(SUM(q.JF_Ttotal), 0) FROM pz_qsd q JOIN pz_qsd_lead e ON e.qdcode = q.qdcode "
+                                    "WHERE e.Origindcode = :p1"),
+                     {dcode})
             .toLongLong();
     };
     // The change's answer: {result, refusal text}.
@@ -379,8 +401,9 @@ TEST_P(PostingPartner, AChangedReceiptOrPaymentTakesItsNewAmountThroughEitherCal
         for (const Kind& k : kinds) {
             for (const bool onServer : {true, false}) {
                 for (const bool modifyBill : {true, false}) {
-                    SCOPED_TRACE(testing::Message() << "cost mode " << costMode << ", bill type " << k.billstyle << ", "
-                                                    << (modifyBill ? "ModifyBill" : "ProcessBill") << (onServer ? " on the server" : " in process"));
+                    SCOPED_TRACE(testing::Message()
+                                 << "cost mode " << costMode << ", bill type " << k.billstyle << ", "
+                                 << (modifyBill ? "ModifyBill" : "ProcessBill") << (onServer ? " on the server" : " in process"));
                     const qint64 before = balance(k.partner);
                     const int dcode = money(k.billstyle, k.partner, 100, date);
                     ASSERT_GT(dcode, 0);
@@ -389,7 +412,8 @@ TEST_P(PostingPartner, AChangedReceiptOrPaymentTakesItsNewAmountThroughEitherCal
                     const qint64 queuedBefore = queued(dcode);
                     const QVariant info = QVariantList{dcode, k.billstyle, kManager, date};
                     const auto [result, error] = change(onServer, modifyBill,
-                                                        ownerData(headPacket(k.billstyle, date, k.partner), {moneyRow(k.billstyle, k.partner, 250)}, info));
+                                                        ownerData(headPacket(k.billstyle, date, k.partner),
+                                                                  {moneyRow(k.billstyle, k.partner, 250)}, info));
                     ASSERT_EQ(error, QString());
                     ASSERT_EQ(result, dcode);
                     EXPECT_EQ(balance(k.partner) - before, moved * 5 / 2) << "the partner side follows the new amount";
@@ -402,7 +426,8 @@ TEST_P(PostingPartner, AChangedReceiptOrPaymentTakesItsNewAmountThroughEitherCal
                                                                   ownerData(headPacket(k.billstyle, date, k.partner),
                                                                             {rowPacket(k.billstyle, date, k.partner, {kP, 1, 5})}, info));
                     EXPECT_EQ(goodsResult, 0);
-                    EXPECT_TRUE(goodsError.endsWith(QStringLiteral("单据数据包不正确：收款单和付款单不能有商品行。"))) << goodsError.toStdString();
+                    EXPECT_TRUE(goodsError.endsWith(QStringLiteral("单据数据包不正确：收款单和付款单不能有商品行。")))
+                        << goodsError.toStdString();
                     EXPECT_EQ(balance(k.partner) - before, moved * 5 / 2) << "the refused change changes nothing";
                 }
             }
@@ -422,13 +447,18 @@ TEST_P(PostingPartner, ThePartnerBalanceAsOfADateIsTheSnapshotOrOpeningPlusTheMo
     paid.account = kCash;
     paid.usedType = 2;
     ASSERT_GT(post(34, kS1, {goods, paid}), 0); // payable 100.00 - 40.00 on 2026-03-10
-    ASSERT_GT(taxedSale(), 0);                   // receivable + 870.00 on 2026-03-11
+    ASSERT_GT(taxedSale(), 0);                  // receivable + 870.00 on 2026-03-11
     auto balance = [&](const char* key, const QString& account, const QString& partner, const QString& date) {
         const CallResult r = execProc(*c, QStringLiteral("Suc_HQ_Curtotal;1"),
-                                      pairs({{QStringLiteral("@szselect"), QString::fromLatin1(key)}, {QStringLiteral("@szacid"), account},
-                                             {QStringLiteral("@szscid"), QString()}, {QStringLiteral("@szdcid"), partner},
-                                             {QStringLiteral("@szzcid"), QString()}, {QStringLiteral("@szccid"), QString()},
-                                             {QStringLiteral("@szEndDate"), date}, {QStringLiteral("@dQty"), 0}, {QStringLiteral("@dTotal"), 0}}));
+                                      pairs({{QStringLiteral("@szselect"), QString::fromLatin1(key)},
+                                             {QStringLiteral("@szacid"), account},
+                                             {QStringLiteral("@szscid"), QString()},
+                                             {QStringLiteral("@szdcid"), partner},
+                                             {QStringLiteral("@szzcid"), QString()},
+                                             {QStringLiteral("@szccid"), QString()},
+                                             {QStringLiteral("@szEndDate"), date},
+                                             {QStringLiteral("@dQty"), 0},
+                                             {QStringLiteral("@dTotal"), 0}}));
         EXPECT_EQ(r.result.toInt(), 0);
         return qint64(std::llround(packetValue(r.args.at(2), QStringLiteral("@dTotal")).toDouble() * kMoney));
     };
@@ -443,7 +473,8 @@ TEST_P(PostingPartner, ThePartnerBalanceAsOfADateIsTheSnapshotOrOpeningPlusTheMo
         {"now: the maintained side", QStringLiteral("9"), kC1, QString(), 970 * kMoney},
         {"an account under the receivable", receivableAccount + QStringLiteral("00001"), kC1, QString(), 970 * kMoney},
         {"the payable as a credit", payableAccount, kS1, QStringLiteral("2026-03-31"), -60 * kMoney},
-        {"no account: receivable less payable of the class", QString(), QStringLiteral("00001"), QStringLiteral("2026-03-31"), 910 * kMoney},
+        {"no account: receivable less payable of the class", QString(), QStringLiteral("00001"), QStringLiteral("2026-03-31"),
+         910 * kMoney},
         {"an account of neither", QStringLiteral("0000300001"), kC1, QString(), 0},
     };
     for (const Case& k : cases)

@@ -16,14 +16,21 @@ protected:
         if (c)
             setValue(QStringLiteral("JxcPeriod"), QStringLiteral("3"));
     }
-    int carryForward() { return call("Pz_pzcbjz;1", {{QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}, {QStringLiteral("@MS_zt"), 1},
-                                                       {QStringLiteral("@szOperator"), kManager}}); }
+    int carryForward()
+    {
+        return call("Pz_pzcbjz;1",
+                    {{QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")},
+                     {QStringLiteral("@MS_zt"), 1},
+                     {QStringLiteral("@szOperator"), kManager}});
+    }
     int undoCarryForward() { return call("Suc_FJZSY_one;1", {}); }
     int close() { return call("Jb_Jxcjz;1", {}); }
     int reopen(int mode)
     {
-        return call("Jb_FJZ;1", {{QStringLiteral("@cMode"), mode}, {QStringLiteral("@szEndDate"), QStringLiteral("2026-04-02")},
-                                 {QStringLiteral("@szOperator"), kManager}});
+        return call("Jb_FJZ;1",
+                    {{QStringLiteral("@cMode"), mode},
+                     {QStringLiteral("@szEndDate"), QStringLiteral("2026-04-02")},
+                     {QStringLiteral("@szOperator"), kManager}});
     }
     int call(const char* name, const QList<std::pair<QString, QVariant>>& inputs)
     {
@@ -36,8 +43,9 @@ protected:
     QList<std::tuple<QString, qint64, qint64>> carryLines()
     {
         QList<std::tuple<QString, qint64, qint64>> out;
-        db::SqlQuery q(db->c(), QStringLiteral("SELECT l.acid, l.JF_TTotal, l.DF_TTotal FROM Pz_sd l JOIN Pz_sd_lead h ON h.dcode = l.dcode "
-                                               "WHERE h.SrcKind = 'K' ORDER BY l.LineNo"));
+        db::SqlQuery q(db->c(),
+                       QStringLiteral("SELECT l.acid, l.JF_TTotal, l.DF_TTotal FROM Pz_sd l JOIN Pz_sd_lead h ON h.dcode = l.dcode "
+                                      "WHERE h.SrcKind = 'K' ORDER BY l.LineNo"));
         q.exec();
         while (q.next())
             out.append({q.value(0).toString(), q.value(1).toLongLong(), q.value(2).toLongLong()});
@@ -48,15 +56,23 @@ protected:
                                        const QString& store, const QString& date, const QString& employee = {})
     {
         const CallResult r = execProc(*c, QStringLiteral("Suc_HQ_Curtotal;1"),
-                                      pairs({{QStringLiteral("@szselect"), QString::fromLatin1(key)}, {QStringLiteral("@szacid"), account},
-                                             {QStringLiteral("@szscid"), goods}, {QStringLiteral("@szdcid"), partner},
-                                             {QStringLiteral("@szzcid"), employee}, {QStringLiteral("@szccid"), store},
-                                             {QStringLiteral("@szEndDate"), date}, {QStringLiteral("@dQty"), 0}, {QStringLiteral("@dTotal"), 0}}));
+                                      pairs({{QStringLiteral("@szselect"), QString::fromLatin1(key)},
+                                             {QStringLiteral("@szacid"), account},
+                                             {QStringLiteral("@szscid"), goods},
+                                             {QStringLiteral("@szdcid"), partner},
+                                             {QStringLiteral("@szzcid"), employee},
+                                             {QStringLiteral("@szccid"), store},
+                                             {QStringLiteral("@szEndDate"), date},
+                                             {QStringLiteral("@dQty"), 0},
+                                             {QStringLiteral("@dTotal"), 0}}));
         EXPECT_EQ(r.result.toInt(), 0) << key;
         return {std::llround(packetValue(r.args.at(2), QStringLiteral("@dQty")).toDouble() * kQty),
                 std::llround(packetValue(r.args.at(2), QStringLiteral("@dTotal")).toDouble() * kMoney)};
     }
-    qint64 amountOf(const char* key, const QString& date, const QString& partner = kC1) { return curTotal(key, {}, {}, partner, {}, date).second; }
+    qint64 amountOf(const char* key, const QString& date, const QString& partner = kC1)
+    {
+        return curTotal(key, {}, {}, partner, {}, date).second;
+    }
     qint64 physicalOf(const QString& goods, const QString& date) { return curTotal("FactGoods", {}, goods, {}, kW1, date).first; }
     int startWarehouseStock() { return call("xt_kzbegin", {{QStringLiteral("@lMode"), -1}}); }
     // The 15-unit sale of WP1: 10 @ 5.00 and 10 @ 7.00 bought, 15 sold (cost 90.00).
@@ -78,11 +94,14 @@ TEST_P(PostingPeriod, TheCarryForwardBooksTheCostOfSalesAndTheCloseMovesThePerio
     ASSERT_EQ(carryForward(), 0);
     using L = std::tuple<QString, qint64, qint64>;
     EXPECT_EQ(carryLines(), (QList<L>{{kCostOfSales, 90 * kMoney, 0}, {kStock, 0, 90 * kMoney}}));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE SrcKind = 'K' AND MS_zt = 1 AND Period = 3 AND Date = '2026-03-31'")), 1);
+    EXPECT_EQ(scalar(QStringLiteral(
+                  "SELECT COUNT(*) FROM Pz_sd_lead WHERE SrcKind = 'K' AND MS_zt = 1 AND Period = 3 AND Date = '2026-03-31'")),
+              1);
     EXPECT_EQ(sysValue("EndState"), "in");
     EXPECT_EQ(carryForward(), -9208) << "carried forward already";
     EXPECT_EQ(buy(kP, 1, 5), -8172) << "no posting while the carry-forward is under way";
-    EXPECT_EQ(openProc(*c, QStringLiteral("Suc_JZSYView"), pairs({{QStringLiteral("@billstyle"), 11}, {QStringLiteral("@szPeriod"), QStringLiteral("3")}}))
+    EXPECT_EQ(openProc(*c, QStringLiteral("Suc_JZSYView"),
+                       pairs({{QStringLiteral("@billstyle"), 11}, {QStringLiteral("@szPeriod"), QStringLiteral("3")}}))
                   .rowCount(),
               1);
 
@@ -90,7 +109,8 @@ TEST_P(PostingPeriod, TheCarryForwardBooksTheCostOfSalesAndTheCloseMovesThePerio
     EXPECT_EQ(sysValue("JxcPeriod"), "4");
     EXPECT_EQ(sysValue("EndState"), "out");
     EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(Qty) FROM kc_qm WHERE Period = 3 AND scid = :p1 AND ccid = :p2"), {kP, kW1}), 5 * kQty);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(cbTotal) FROM kc_qm WHERE Period = 3 AND scid = :p1 AND ccid = :p2"), {kP, kW1}), 30 * kMoney);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(cbTotal) FROM kc_qm WHERE Period = 3 AND scid = :p1 AND ccid = :p2"), {kP, kW1}),
+              30 * kMoney);
     EXPECT_EQ(scalar(QStringLiteral("SELECT cbTotal FROM kc_cb_qm WHERE Period = 3 AND scid = :p1"), {kP}), 30 * kMoney);
     EXPECT_EQ(sell(kP, 1), -8171) << "a sale dated in the closed period 3";
     EXPECT_EQ(close(), -1) << "period 4 is not carried forward";
@@ -163,18 +183,21 @@ TEST_P(PostingPeriod, TheCloseSnapshotsEveryPartnerSideAndThePhysicalStock)
 {
     // Openings of C1: shipped 50.00, consigned out 30.00, consigned in 20.00
     // (kept as opening the books copies them into the current sides).
-    db->exec(QStringLiteral("UPDATE ction SET FC_SPJ00 = :p2, FC_SPJ = :p2, WTJS = :p3, WTTOTAL = :p3, TTJS = :p4, TTTOTAL = :p4 WHERE dataid = :p1"),
+    db->exec(QStringLiteral(
+                 "UPDATE ction SET FC_SPJ00 = :p2, FC_SPJ = :p2, WTJS = :p3, WTTOTAL = :p3, TTJS = :p4, TTTOTAL = :p4 WHERE dataid = :p1"),
              {kC1, 50 * kMoney, 30 * kMoney, 20 * kMoney});
     // The fixture's books closed periods 1 and 2 before these openings were
     // written in: their snapshots hold them too, as they would have.
     for (const int p : {1, 2})
-        db->exec(QStringLiteral("INSERT INTO wl_qm (Period, dcid, Side, Amount) VALUES (:p1, :p2, 'F', :p3), (:p1, :p2, 'W', :p4), (:p1, :p2, 'T', :p5)"),
-                 {p, kC1, 50 * kMoney, 30 * kMoney, 20 * kMoney});
+        db->exec(
+            QStringLiteral(
+                "INSERT INTO wl_qm (Period, dcid, Side, Amount) VALUES (:p1, :p2, 'F', :p3), (:p1, :p2, 'W', :p4), (:p1, :p2, 'T', :p5)"),
+            {p, kC1, 50 * kMoney, 30 * kMoney, 20 * kMoney});
     db->exec(QStringLiteral("INSERT INTO Qsw_kc (scid, ccid, Qty) VALUES (:p1, :p2, :p3)"), {kP, kW1, 5 * kQty});
     ASSERT_EQ(startWarehouseStock(), 0);
     EXPECT_EQ(physicalOf(kP, QString()), 5 * kQty) << "the warehouse start's opening is stock";
     ASSERT_GT(post(46, QString(), {{kP, 2, 0}}), 0); // 2026-03-10
-    const int sale = buyTwiceSellFifteen();           // receivable +150.00
+    const int sale = buyTwiceSellFifteen();          // receivable +150.00
     const qint64 receivable = scalar(QStringLiteral("SELECT SKTOTAL FROM ction WHERE dataid = :p1"), {kC1});
     ASSERT_GT(receivable, 0);
     ASSERT_EQ(carryForward(), 0);
@@ -189,8 +212,8 @@ TEST_P(PostingPeriod, TheCloseSnapshotsEveryPartnerSideAndThePhysicalStock)
     };
     const QString april = QStringLiteral("2026-04-15"), march = QStringLiteral("2026-03-05");
     const Case cases[] = {
-        {"send", april, 50 * kMoney}, {"wststock", april, 30 * kMoney}, {"rewststock", april, 20 * kMoney}, {"ction", april, receivable},
-        {"send", march, 50 * kMoney}, {"ction", march, 0},
+        {"send", april, 50 * kMoney}, {"wststock", april, 30 * kMoney}, {"rewststock", april, 20 * kMoney},
+        {"ction", april, receivable}, {"send", march, 50 * kMoney},     {"ction", march, 0},
     };
     for (const Case& k : cases)
         EXPECT_EQ(amountOf(k.key, k.date), k.total) << k.key << " at " << k.date.toStdString();
@@ -246,9 +269,14 @@ TEST_P(PostingPeriod, TheSystemRebuildLeavesNoSnapshotOfTheClosedPeriods)
     ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sw_qm WHERE Period = 3")), 1);
     ASSERT_EQ(undoCarryForward(), -9209);
     const QString keep = QStringLiteral("-1"), clear = QStringLiteral("0");
-    ASSERT_EQ(call("X_XTCJ", {{QStringLiteral("@PeriodBegin"), keep}, {QStringLiteral("@zdy1"), keep}, {QStringLiteral("@zdy2"), keep},
-                              {QStringLiteral("@zdy3"), keep}, {QStringLiteral("@zdy4"), clear}, {QStringLiteral("@zdy5"), clear},
-                              {QStringLiteral("@Oper_ID"), kManager}}),
+    ASSERT_EQ(call("X_XTCJ",
+                   {{QStringLiteral("@PeriodBegin"), keep},
+                    {QStringLiteral("@zdy1"), keep},
+                    {QStringLiteral("@zdy2"), keep},
+                    {QStringLiteral("@zdy3"), keep},
+                    {QStringLiteral("@zdy4"), clear},
+                    {QStringLiteral("@zdy5"), clear},
+                    {QStringLiteral("@Oper_ID"), kManager}}),
               0);
     for (const char* table : {"kc_cb_qm", "wl_qm", "sw_qm"})
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Period >= 1").arg(QLatin1StringView(table))), 0) << table;
@@ -275,7 +303,8 @@ TEST_P(PostingPeriod, TheAccountKeysAnswerTheBalanceInTheBooks)
         {"ation_pz_w", kCostOfSales, QStringLiteral("2026-03-31"), 90 * kMoney},
     };
     for (const Case& k : cases)
-        EXPECT_EQ(curTotal(k.key, k.account, {}, {}, {}, k.date).second, k.total) << k.key << " " << k.account.toStdString() << " " << k.date.toStdString();
+        EXPECT_EQ(curTotal(k.key, k.account, {}, {}, {}, k.date).second, k.total)
+            << k.key << " " << k.account.toStdString() << " " << k.date.toStdString();
 }
 
 // The cost voucher sums the period's cost by costing class and business
@@ -285,11 +314,12 @@ TEST_P(PostingPeriod, TheCarryVoucherHasALinePerAccountNotAPairPerGoods)
     for (const QString& g : {kP, kQ, kX})
         ASSERT_GT(buy(g, 10, 5), 0);
     ASSERT_GT(post(11, kC1, {{kP, 2, 9}, {kQ, 3, 9}}, QStringLiteral("2026-03-11")), 0); // cost 25.00
-    const int loss = post(9, QString(), {{kX, 4, 0}}, QStringLiteral("2026-03-12"));    // cost 20.00
+    const int loss = post(9, QString(), {{kX, 4, 0}}, QStringLiteral("2026-03-12"));     // cost 20.00
     ASSERT_GT(loss, 0);
-    ASSERT_GT(post(9, QString(), {{kQ, 1, 0}}, QStringLiteral("2026-03-13")), 0);      // cost 5.00, no purpose
+    ASSERT_GT(post(9, QString(), {{kQ, 1, 0}}, QStringLiteral("2026-03-13")), 0); // cost 5.00, no purpose
     // The loss names a business purpose whose account takes its cost.
-    db->exec(QStringLiteral("INSERT INTO Xb_OType (billstyle, wh_mc, acid) VALUES (9, :p1, :p2)"), {QStringLiteral("盘亏"), kCostDifference});
+    db->exec(QStringLiteral("INSERT INTO Xb_OType (billstyle, wh_mc, acid) VALUES (9, :p1, :p2)"),
+             {QStringLiteral("盘亏"), kCostDifference});
     db->exec(QStringLiteral("UPDATE sd_lead SET IF_DJSH = :p1 WHERE dcode = :p2"), {QStringLiteral("盘亏"), loss});
     ASSERT_EQ(carryForward(), 0);
     using L = std::tuple<QString, qint64, qint64>;

@@ -23,7 +23,10 @@ protected:
     {
         return db->scalar(QStringLiteral("SELECT %1 FROM ction WHERE dataid = :p1").arg(QLatin1StringView(column)), {partner}).toLongLong();
     }
-    qint64 firstRow(int dcode) { return db->scalar(QStringLiteral("SELECT MIN(dj_jlid) FROM dly WHERE dcode = :p1"), {dcode}).toLongLong(); }
+    qint64 firstRow(int dcode)
+    {
+        return db->scalar(QStringLiteral("SELECT MIN(dj_jlid) FROM dly WHERE dcode = :p1"), {dcode}).toLongLong();
+    }
     // A settlement row of qty at price with 17 % tax, naming the row it settles.
     static Line settled(const QString& goods, double qty, double price, qint64 source)
     {
@@ -111,7 +114,8 @@ TEST_P(PostingPositions, ARecostReachesThePositionAndItsSettlement)
     ASSERT_GT(settlement, 0);
 
     const QString date = QStringLiteral("2026-03-10");
-    const QVariant packet = ownerData(headPacket(34, date, kS1), {rowPacket(34, date, kS1, {kX, 10, 8})}, QVariantList{purchase, 34, kManager, date});
+    const QVariant packet = ownerData(headPacket(34, date, kS1), {rowPacket(34, date, kS1, {kX, 10, 8})},
+                                      QVariantList{purchase, 34, kManager, date});
     ASSERT_EQ(process(pmUpdate, packet).result.toInt(), purchase);
     EXPECT_EQ(rowCost(shipment, kX).first, -320000);
     EXPECT_EQ(rowCost(settlement, kX).first, -240000);
@@ -244,7 +248,8 @@ TEST_P(PostingPositions, OneGoodsStockRowsInAStore)
     ASSERT_GT(post(34, kS1, {b1, b2}), 0);
     ASSERT_GT(buy(kX, 2, 7, kW2), 0);
     auto look = [&](ServerConnection& s, const QString& goods, const QString& store) {
-        return openProc(s, QStringLiteral("Suc_BB_onesp;1"), pairs({{QStringLiteral("@szdataid"), goods}, {QStringLiteral("@szccID"), store}}));
+        return openProc(s, QStringLiteral("Suc_BB_onesp;1"),
+                        pairs({{QStringLiteral("@szdataid"), goods}, {QStringLiteral("@szccID"), store}}));
     };
     auto cell = [](const DataPacket& p, int row, const char* field) { return p.value(row, p.fieldIndex(QString::fromLatin1(field))); };
     const DataPacket w1 = look(*c, kX, kW1);
@@ -256,12 +261,14 @@ TEST_P(PostingPositions, OneGoodsStockRowsInAStore)
     EXPECT_EQ(cell(w1, 1, "unit_mc1").toString(), QStringLiteral("pc"));
     EXPECT_EQ(cell(w1, 1, "hz_pz").toInt(), 1);
     EXPECT_EQ(cell(w1, 0, "Orderid").toLongLong(),
-              db->scalar(QStringLiteral("SELECT ID FROM sckgoods WHERE scid = :p1 AND ccid = :p2 AND KC_SP_BH = 'B1'"), {kX, kW1}).toLongLong());
+              db->scalar(QStringLiteral("SELECT ID FROM sckgoods WHERE scid = :p1 AND ccid = :p2 AND KC_SP_BH = 'B1'"), {kX, kW1})
+                  .toLongLong());
     const DataPacket none = look(*c, kY, kW1);
     ASSERT_EQ(none.rowCount(), 1) << "a goods without stock there can still be counted";
     EXPECT_EQ(cell(none, 0, "Orderid").toLongLong(), 0);
     EXPECT_EQ(cell(none, 0, "dataid").toString(), kY);
-    EXPECT_LT(execProc(*c, QStringLiteral("Suc_BB_onesp;1"), pairs({{QStringLiteral("@szdataid"), QStringLiteral("nosuch")}, {QStringLiteral("@szccID"), kW1}}))
+    EXPECT_LT(execProc(*c, QStringLiteral("Suc_BB_onesp;1"),
+                       pairs({{QStringLiteral("@szdataid"), QStringLiteral("nosuch")}, {QStringLiteral("@szccID"), kW1}}))
                   .result.toInt(),
               0);
 
@@ -285,8 +292,11 @@ TEST_P(PostingPositions, ShippedGoodsSettlementPerCustomer)
     QString caller = kManager;
     auto query = [&](ServerConnection& s, const char* mode, const QString& parent, const char* begin) {
         return openProc(s, QStringLiteral("Suc_BB_fhjscx"),
-                        pairs({{QStringLiteral("@cMode"), QString::fromLatin1(mode)}, {QStringLiteral("@lMode"), 1}, {QStringLiteral("@szdcid"), parent},
-                               {QStringLiteral("@Oper_ID"), caller}, {QStringLiteral("@szBeginDate"), QString::fromLatin1(begin)},
+                        pairs({{QStringLiteral("@cMode"), QString::fromLatin1(mode)},
+                               {QStringLiteral("@lMode"), 1},
+                               {QStringLiteral("@szdcid"), parent},
+                               {QStringLiteral("@Oper_ID"), caller},
+                               {QStringLiteral("@szBeginDate"), QString::fromLatin1(begin)},
                                {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}}));
     };
     auto amounts = [](const DataPacket& p, const QString& partner) {
@@ -300,7 +310,8 @@ TEST_P(PostingPositions, ShippedGoodsSettlementPerCustomer)
     const DataPacket march = query(*c, "L", QStringLiteral("00000"), "2026-03-01");
     EXPECT_EQ(amounts(march, kC1), QStringLiteral("0 0 40 35.1 4.9 6"));
     EXPECT_EQ(amounts(march, kS1), QStringLiteral("0 0 0 0 0 0")) << "the list names every partner";
-    EXPECT_EQ(amounts(query(*c, "L", QString(), "2026-03-11"), kC1), QStringLiteral("0 40 0 35.1 4.9 6")) << "the shipment came before the period";
+    EXPECT_EQ(amounts(query(*c, "L", QString(), "2026-03-11"), kC1), QStringLiteral("0 40 0 35.1 4.9 6"))
+        << "the shipment came before the period";
     const DataPacket tree = query(*c, "B", QStringLiteral("00001"), "2026-03-01");
     EXPECT_EQ(tree.rowCount(), 2);
     EXPECT_EQ(amounts(tree, kC1), QStringLiteral("0 0 40 35.1 4.9 6"));
@@ -324,13 +335,19 @@ TEST_P(PostingPositions, TheShippedGoodsLedgerListsThePositionsMoves)
     ASSERT_GT(settlement, 0);
     auto position = [&](ServerConnection& s, const char* end) {
         const CallResult r = execProc(s, QStringLiteral("Suc_memo_StWtFhJC"),
-                                      pairs({{QStringLiteral("@scid"), kX}, {QStringLiteral("@dcid"), kC1}, {QStringLiteral("@ccid"), kShipped},
-                                             {QStringLiteral("@szEndDate"), QString::fromLatin1(end)}, {QStringLiteral("@QueryType"), 4},
-                                             {QStringLiteral("@JCQtyCount"), 0}, {QStringLiteral("@JCcbTotal"), 0}, {QStringLiteral("@JCagiTotal"), 0}}));
+                                      pairs({{QStringLiteral("@scid"), kX},
+                                             {QStringLiteral("@dcid"), kC1},
+                                             {QStringLiteral("@ccid"), kShipped},
+                                             {QStringLiteral("@szEndDate"), QString::fromLatin1(end)},
+                                             {QStringLiteral("@QueryType"), 4},
+                                             {QStringLiteral("@JCQtyCount"), 0},
+                                             {QStringLiteral("@JCcbTotal"), 0},
+                                             {QStringLiteral("@JCagiTotal"), 0}}));
         EXPECT_EQ(r.result.toInt(), 0);
         QStringList out;
         for (const char* name : {"@JCQtyCount", "@JCcbTotal", "@JCagiTotal"})
-            out.append(QString::number(packetValue(r.args.at(2), QString::fromLatin1(name)).toDouble())); // outputs travel as floating point
+            out.append(
+                QString::number(packetValue(r.args.at(2), QString::fromLatin1(name)).toDouble())); // outputs travel as floating point
         return out.join(u' ');
     };
     EXPECT_EQ(position(*c, "2026-03-31"), QStringLiteral("1 6 4.9"));
@@ -339,9 +356,14 @@ TEST_P(PostingPositions, TheShippedGoodsLedgerListsThePositionsMoves)
     QString caller = kManager;
     auto ledger = [&](ServerConnection& s) {
         return openProc(s, QStringLiteral("Suc_memo_ZQYW"),
-                        pairs({{QStringLiteral("@cMode"), QStringLiteral("4")}, {QStringLiteral("@billstyle"), 0}, {QStringLiteral("@szscid"), kX},
-                               {QStringLiteral("@szdcid"), kC1}, {QStringLiteral("@szccid"), kShipped}, {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
-                               {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}, {QStringLiteral("@Oper_ID"), caller}}));
+                        pairs({{QStringLiteral("@cMode"), QStringLiteral("4")},
+                               {QStringLiteral("@billstyle"), 0},
+                               {QStringLiteral("@szscid"), kX},
+                               {QStringLiteral("@szdcid"), kC1},
+                               {QStringLiteral("@szccid"), kShipped},
+                               {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
+                               {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")},
+                               {QStringLiteral("@Oper_ID"), caller}}));
     };
     auto rowsOf = [](const DataPacket& p) {
         QStringList out;
@@ -353,7 +375,8 @@ TEST_P(PostingPositions, TheShippedGoodsLedgerListsThePositionsMoves)
         }
         return out;
     };
-    EXPECT_EQ(rowsOf(ledger(*c)), (QStringList{QStringLiteral("%1 23 4 40 24").arg(shipment), QStringLiteral("%1 24 -3 -35.1 -18").arg(settlement)}));
+    EXPECT_EQ(rowsOf(ledger(*c)),
+              (QStringList{QStringLiteral("%1 23 4 40 24").arg(shipment), QStringLiteral("%1 24 -3 -35.1 -18").arg(settlement)}));
 
     const QString clerk = QStringLiteral("0000000002");
     db->addOperator(clerk, QStringLiteral("002"), QStringLiteral("Clerk"), QStringLiteral("pw 2"));

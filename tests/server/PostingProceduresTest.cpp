@@ -51,8 +51,12 @@ TEST_P(PostingProcedures, AnOrderCountsWhatLiveBillsTookFromIt)
     // The procedures recompute the same from the rows.
     db->exec(QStringLiteral("UPDATE cddraftorder SET toqty = 0 WHERE dcode = :p1"), {o});
     const int first = int(scalar(QStringLiteral("SELECT MIN(dcode) FROM dly WHERE Sourcedj_jlid = :p1"), {-row}));
-    EXPECT_EQ(execProc(*c, QStringLiteral("Suc_SZ_DDIFover;1"), pairs({{QStringLiteral("@ndcode"), first}, {QStringLiteral("@nbillstyle"), 11},
-                                                                        {QStringLiteral("@nMode"), QStringLiteral("0")}})).result.toInt(), 0);
+    EXPECT_EQ(execProc(*c, QStringLiteral("Suc_SZ_DDIFover;1"),
+                       pairs({{QStringLiteral("@ndcode"), first},
+                              {QStringLiteral("@nbillstyle"), 11},
+                              {QStringLiteral("@nMode"), QStringLiteral("0")}}))
+                  .result.toInt(),
+              0);
     EXPECT_EQ(orderState(o), std::make_pair(4 * kQty, 0));
     db->exec(QStringLiteral("UPDATE cddraftorder SET toqty = qty WHERE dcode = :p1"), {o});
     EXPECT_EQ(execProc(*c, QStringLiteral("Suc_SZ_DDZT;1"), pairs({{QStringLiteral("@ndcode"), o}})).result.toInt(), 0);
@@ -69,7 +73,8 @@ TEST_P(PostingProcedures, TheOrderListEndsResumesAndDeletesOrders)
     // As the order list sends its slots: the bill, the state, the operator.
     auto run = [&](const char* procedure, int dcode, int state) {
         return execProc(*c, QString::fromLatin1(procedure),
-                        pairs({{QStringLiteral("@dcode"), dcode}, {QStringLiteral("@zdy1"), state}, {QStringLiteral("@Oper_ID"), kManager}}))
+                        pairs(
+                            {{QStringLiteral("@dcode"), dcode}, {QStringLiteral("@zdy1"), state}, {QStringLiteral("@Oper_ID"), kManager}}))
             .result.toInt();
     };
     EXPECT_EQ(run("Suc_BB_wcorder", o, 1), 0);
@@ -102,10 +107,14 @@ TEST_P(PostingProcedures, TheOrderListShowsEachOrdersState)
     // As the order list sends its slots.
     auto list = [&](const char* side, const QString& partner, int state, const char* end = "2026-03-31", const char* due = "") {
         return openProc(*c, QStringLiteral("Suc_BB_djordertj"),
-                        pairs({{QStringLiteral("@cMode"), QString::fromLatin1(side)}, {QStringLiteral("@szdcid"), partner},
-                               {QStringLiteral("@szzcid"), QStringLiteral("00000")}, {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
-                               {QStringLiteral("@szEndDate"), QString::fromLatin1(end)}, {QStringLiteral("@lMode"), state},
-                               {QStringLiteral("@zdy1"), QString::fromLatin1(due)}, {QStringLiteral("@Oper_ID"), kManager}}));
+                        pairs({{QStringLiteral("@cMode"), QString::fromLatin1(side)},
+                               {QStringLiteral("@szdcid"), partner},
+                               {QStringLiteral("@szzcid"), QStringLiteral("00000")},
+                               {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
+                               {QStringLiteral("@szEndDate"), QString::fromLatin1(end)},
+                               {QStringLiteral("@lMode"), state},
+                               {QStringLiteral("@zdy1"), QString::fromLatin1(due)},
+                               {QStringLiteral("@Oper_ID"), kManager}}));
     };
     auto column = [](const DataPacket& p, const char* field) {
         QStringList out;
@@ -142,11 +151,16 @@ TEST_P(PostingProcedures, TheOrderRowsShowWhatWasOrderedExecutedAndIsOpen)
     ASSERT_GT(order(150, kS1, {{kP, 5, 5}}), 0);
     auto rows = [&](const char* side, int grouping, const QString& goods = QStringLiteral("00000"), ServerConnection* s = nullptr) {
         return openProc(s ? *s : *c, QStringLiteral("Suc_BB_dd_mx"),
-                        pairs({{QStringLiteral("@cMode"), QString::fromLatin1(side)}, {QStringLiteral("@lMode"), grouping},
-                               {QStringLiteral("@szdcid"), QStringLiteral("00000")}, {QStringLiteral("@szscid"), goods},
-                               {QStringLiteral("@szDataid"), QStringLiteral("00000")}, {QStringLiteral("@szzcid"), QStringLiteral("00000")},
-                               {QStringLiteral("@szccid"), QStringLiteral("00000")}, {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
-                               {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}, {QStringLiteral("@Oper_id"), kManager}}));
+                        pairs({{QStringLiteral("@cMode"), QString::fromLatin1(side)},
+                               {QStringLiteral("@lMode"), grouping},
+                               {QStringLiteral("@szdcid"), QStringLiteral("00000")},
+                               {QStringLiteral("@szscid"), goods},
+                               {QStringLiteral("@szDataid"), QStringLiteral("00000")},
+                               {QStringLiteral("@szzcid"), QStringLiteral("00000")},
+                               {QStringLiteral("@szccid"), QStringLiteral("00000")},
+                               {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
+                               {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")},
+                               {QStringLiteral("@Oper_id"), kManager}}));
     };
     // By goods: P of both orders, then Q.
     const DataPacket byGoods = rows("S", 0);
@@ -154,7 +168,8 @@ TEST_P(PostingProcedures, TheOrderRowsShowWhatWasOrderedExecutedAndIsOpen)
     EXPECT_EQ(decimals(byGoods, QStringLiteral("QTY1")), (QStringList{QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("3")}));
     EXPECT_EQ(decimals(byGoods, QStringLiteral("QTY2")), (QStringList{QStringLiteral("4"), QStringLiteral("0"), QStringLiteral("0")}));
     EXPECT_EQ(decimals(byGoods, QStringLiteral("QTY3")), (QStringList{QStringLiteral("6"), QStringLiteral("2"), QStringLiteral("3")}));
-    EXPECT_EQ(decimals(byGoods, QStringLiteral("TOTAL1")), (QStringList{QStringLiteral("100"), QStringLiteral("20"), QStringLiteral("21")}));
+    EXPECT_EQ(decimals(byGoods, QStringLiteral("TOTAL1")),
+              (QStringList{QStringLiteral("100"), QStringLiteral("20"), QStringLiteral("21")}));
     EXPECT_EQ(decimals(byGoods, QStringLiteral("TOTAL2")), (QStringList{QStringLiteral("40"), QStringLiteral("0"), QStringLiteral("0")}));
     EXPECT_EQ(decimals(byGoods, QStringLiteral("TOTAL3")), (QStringList{QStringLiteral("60"), QStringLiteral("20"), QStringLiteral("21")}));
     EXPECT_EQ(byGoods.value(0, byGoods.fieldIndex(u"dCODE")).toLongLong(), first);
@@ -201,7 +216,8 @@ TEST_P(PostingProcedures, LoadingReadsTheRowTableOfTheBillsState)
     const int draft = process(pmDraft, ownerData(headPacket(11, QStringLiteral("2026-03-10"), kC1), rows)).result.toInt();
     auto load = [&](const char* table, int dcode) {
         return openProc(*c, QStringLiteral("dbo.Suc_Load_dj;1"),
-                        pairs({{QStringLiteral("@dbname"), QString::fromLatin1(table)}, {QStringLiteral("@dcode"), dcode},
+                        pairs({{QStringLiteral("@dbname"), QString::fromLatin1(table)},
+                               {QStringLiteral("@dcode"), dcode},
                                {QStringLiteral("@oper_id"), kManager}}));
     };
     const DataPacket posted = load("dly", sale);
@@ -213,8 +229,9 @@ TEST_P(PostingProcedures, LoadingReadsTheRowTableOfTheBillsState)
     ASSERT_EQ(drafted.rowCount(), 1);
     EXPECT_EQ(decimals(drafted, QStringLiteral("qty")), QStringList{QStringLiteral("2")});
     EXPECT_EQ(load("dly", draft).rowCount(), 0) << "a draft has no posted rows";
-    EXPECT_ANY_THROW(openProc(*c, QStringLiteral("dbo.Suc_Load_dj;1"),
-                              pairs({{QStringLiteral("@dbname"), QStringLiteral("dly d; DELETE FROM dly --")}, {QStringLiteral("@dcode"), sale}})))
+    EXPECT_ANY_THROW(
+        openProc(*c, QStringLiteral("dbo.Suc_Load_dj;1"),
+                 pairs({{QStringLiteral("@dbname"), QStringLiteral("dly d; DELETE FROM dly --")}, {QStringLiteral("@dcode"), sale}})))
         << "the row table is one of the bill tables, never a text put into the statement";
     EXPECT_EQ(count("dly"), 2);
 }
@@ -229,15 +246,29 @@ TEST_P(PostingProcedures, NavigationFindsTheNeighbouringBillsOfTheType)
     const Case cases[] = {{0, b, a}, {1, b, a}, {2, b, d}, {3, b, d}, {1, a, 0}, {2, d, 0}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.mode);
-        EXPECT_EQ(execProc(*c, QStringLiteral("Suc_HQ_SXdj;1"), pairs({{QStringLiteral("@nMode"), k.mode}, {QStringLiteral("@nbillstyle"), 34},
-                                                                        {QStringLiteral("@ndcode"), k.from}, {QStringLiteral("@nPeriod"), 3}}))
-                      .result.toInt(), k.expected);
+        EXPECT_EQ(execProc(*c, QStringLiteral("Suc_HQ_SXdj;1"),
+                           pairs({{QStringLiteral("@nMode"), k.mode},
+                                  {QStringLiteral("@nbillstyle"), 34},
+                                  {QStringLiteral("@ndcode"), k.from},
+                                  {QStringLiteral("@nPeriod"), 3}}))
+                      .result.toInt(),
+                  k.expected);
     }
-    EXPECT_EQ(execProc(*c, QStringLiteral("Suc_HQ_SXdj;1"), pairs({{QStringLiteral("@nMode"), 0}, {QStringLiteral("@nbillstyle"), 34},
-                                                                    {QStringLiteral("@ndcode"), b}, {QStringLiteral("@nPeriod"), 4}})).result.toInt(), 0)
+    EXPECT_EQ(execProc(*c, QStringLiteral("Suc_HQ_SXdj;1"),
+                       pairs({{QStringLiteral("@nMode"), 0},
+                              {QStringLiteral("@nbillstyle"), 34},
+                              {QStringLiteral("@ndcode"), b},
+                              {QStringLiteral("@nPeriod"), 4}}))
+                  .result.toInt(),
+              0)
         << "no bill of that type in period 4";
-    EXPECT_EQ(execProc(*c, QStringLiteral("Suc_HQ_SXdj;1"), pairs({{QStringLiteral("@nMode"), 3}, {QStringLiteral("@nbillstyle"), 34},
-                                                                    {QStringLiteral("@ndcode"), 0}, {QStringLiteral("@nPeriod"), 2}})).result.toInt(), d)
+    EXPECT_EQ(execProc(*c, QStringLiteral("Suc_HQ_SXdj;1"),
+                       pairs({{QStringLiteral("@nMode"), 3},
+                              {QStringLiteral("@nbillstyle"), 34},
+                              {QStringLiteral("@ndcode"), 0},
+                              {QStringLiteral("@nPeriod"), 2}}))
+                  .result.toInt(),
+              d)
         << "the bills of a later period are found from the open period before it";
 }
 
@@ -253,8 +284,11 @@ TEST_P(PostingProcedures, CopiesBecomeDraftsOfTheirOwnOrAnotherType)
     EXPECT_EQ(execProc(*c, QStringLiteral("dbo.Suc_FZ_Draft;1"), pairs({{QStringLiteral("@dcode"), 99999}})).result.toInt(), -6052);
 
     auto copyTo = [&](int dcode, int target, int source) {
-        return execProc(*c, QStringLiteral("Suc_Fzdraftto;1"), pairs({{QStringLiteral("@dCode"), dcode}, {QStringLiteral("@billstyle"), target},
-                                                                       {QStringLiteral("@zdy1"), source}, {QStringLiteral("@szzcid"), QString()}}))
+        return execProc(*c, QStringLiteral("Suc_Fzdraftto;1"),
+                        pairs({{QStringLiteral("@dCode"), dcode},
+                               {QStringLiteral("@billstyle"), target},
+                               {QStringLiteral("@zdy1"), source},
+                               {QStringLiteral("@szzcid"), QString()}}))
             .result.toInt();
     };
     const qint64 drafts = count("sd_lead");
@@ -266,13 +300,18 @@ TEST_P(PostingProcedures, CopiesBecomeDraftsOfTheirOwnOrAnotherType)
     EXPECT_EQ(copyTo(copy, 45, 34), -8114) << "the source type must be the draft's";
 
     db->addOperator(QStringLiteral("0000000009"), QStringLiteral("009"), QStringLiteral("Other"), QStringLiteral("pw 9"));
-    const int handed = execProc(*c, QStringLiteral("Suc_Tjdraft;1"), pairs({{QStringLiteral("@dCode"), copy}, {QStringLiteral("@ZDR"), QStringLiteral("0000000009")},
-                                                                            {QStringLiteral("@IsDelete"), 1}})).result.toInt();
+    const int handed = execProc(*c, QStringLiteral("Suc_Tjdraft;1"),
+                                pairs({{QStringLiteral("@dCode"), copy},
+                                       {QStringLiteral("@ZDR"), QStringLiteral("0000000009")},
+                                       {QStringLiteral("@IsDelete"), 1}}))
+                           .result.toInt();
     ASSERT_GT(handed, 0);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT ZDR FROM sd_lead WHERE dcode = :p1"), {handed}).toString(), "0000000009");
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE dcode = :p1"), {copy}), 0) << "handed on and deleted";
-    EXPECT_EQ(execProc(*c, QStringLiteral("Suc_Tjdraft;1"), pairs({{QStringLiteral("@dCode"), sale}, {QStringLiteral("@ZDR"), kManager},
-                                                                    {QStringLiteral("@IsDelete"), 0}})).result.toInt(), -6052)
+    EXPECT_EQ(execProc(*c, QStringLiteral("Suc_Tjdraft;1"),
+                       pairs({{QStringLiteral("@dCode"), sale}, {QStringLiteral("@ZDR"), kManager}, {QStringLiteral("@IsDelete"), 0}}))
+                  .result.toInt(),
+              -6052)
         << "a posted bill is not handed on";
 }
 
@@ -283,8 +322,10 @@ TEST_P(PostingProcedures, AStoredDraftIsPostedOnce)
     const int draft = process(pmDraft, ownerData(headPacket(11, QStringLiteral("2026-03-12"), kC1), rows)).result.toInt();
     ASSERT_GT(draft, 0);
     auto post = [&] {
-        return execProc(*c, QStringLiteral("dbo.Suc_MainVChgz;1"), pairs({{QStringLiteral("@ndcode"), draft}, {QStringLiteral("@szcddraftName"), QString()},
-                                                                          {QStringLiteral("@szBakSerialName"), QString()}}));
+        return execProc(*c, QStringLiteral("dbo.Suc_MainVChgz;1"),
+                        pairs({{QStringLiteral("@ndcode"), draft},
+                               {QStringLiteral("@szcddraftName"), QString()},
+                               {QStringLiteral("@szBakSerialName"), QString()}}));
     };
     const int posted = post().result.toInt();
     ASSERT_GT(posted, 0);
@@ -311,13 +352,17 @@ TEST_P(PostingProcedures, PriceReadsListTheLivePurchases)
     const int reversed = buy(kP, 10, 9);
     ASSERT_GT(reverse(reversed), 0);
     const DataPacket latest = openProc(*c, QStringLiteral("Suc_BB_zxprice"),
-                                       pairs({{QStringLiteral("@cMode"), QStringLiteral("B")}, {QStringLiteral("@szscid"), kP},
+                                       pairs({{QStringLiteral("@cMode"), QStringLiteral("B")},
+                                              {QStringLiteral("@szscid"), kP},
                                               {QStringLiteral("@szBeginDate"), QStringLiteral("2026-01-01")},
-                                              {QStringLiteral("@szEndDate"), QStringLiteral("2026-12-31")}, {QStringLiteral("@Oper_ID"), kManager}}));
+                                              {QStringLiteral("@szEndDate"), QStringLiteral("2026-12-31")},
+                                              {QStringLiteral("@Oper_ID"), kManager}}));
     EXPECT_EQ(decimals(latest, QStringLiteral("PRICE")), (QStringList{QStringLiteral("7"), QStringLiteral("5")}));
     const DataPacket analysis = openProc(*c, QStringLiteral("Suc_BB_jjhprice"),
-                                         pairs({{QStringLiteral("@szscid"), kP}, {QStringLiteral("@szBeginDate"), QStringLiteral("2026-01-01")},
-                                                {QStringLiteral("@szEndDate"), QStringLiteral("2026-12-31")}, {QStringLiteral("@Oper_ID"), kManager}}));
+                                         pairs({{QStringLiteral("@szscid"), kP},
+                                                {QStringLiteral("@szBeginDate"), QStringLiteral("2026-01-01")},
+                                                {QStringLiteral("@szEndDate"), QStringLiteral("2026-12-31")},
+                                                {QStringLiteral("@Oper_ID"), kManager}}));
     ASSERT_EQ(analysis.rowCount(), 1);
     EXPECT_EQ(decimals(analysis, QStringLiteral("ZDJJ1")), QStringList{QStringLiteral("5")});
     EXPECT_EQ(decimals(analysis, QStringLiteral("PJJJ1")), QStringList{QStringLiteral("6")});
@@ -333,13 +378,14 @@ TEST_P(PostingProcedures, BookStockAsOfADateIsTheSnapshotPlusTheMovesSince)
     // snapshot of the period before the first.
     db->exec(QStringLiteral("INSERT INTO sckgoods (scid, ccid, dcid, qty, price, total) VALUES (:p1, :p2, '', :p3, :p4, :p5)"),
              {kP, kW1, 2 * kQty, 4 * kQty, 8 * kMoney});
-    db->exec(QStringLiteral("INSERT INTO sckgoods_cb (scid, qty, total, last_avg) VALUES (:p1, :p2, :p3, :p4)"), {kP, 2 * kQty, 8 * kMoney, 4 * kQty});
+    db->exec(QStringLiteral("INSERT INTO sckgoods_cb (scid, qty, total, last_avg) VALUES (:p1, :p2, :p3, :p4)"),
+             {kP, 2 * kQty, 8 * kMoney, 4 * kQty});
     const qint64 w1 = scalar(QStringLiteral("SELECT ID FROM sckgoods WHERE scid = :p1 AND ccid = :p2"), {kP, kW1});
     db->exec(QStringLiteral("INSERT INTO kc_qm (Period, scid, ccid, Orderid, Qty, cbTotal) VALUES (0, :p1, :p2, :p3, :p4, :p5)"),
              {kP, kW1, w1, 2 * kQty, 8 * kMoney});
     db->exec(QStringLiteral("INSERT INTO kc_cb_qm (Period, scid, Qty, cbTotal) VALUES (0, :p1, :p2, :p3)"), {kP, 2 * kQty, 8 * kMoney});
     ASSERT_GT(post(34, kS1, {{kP, 10, 5}}, QStringLiteral("2026-03-10")), 0);
-    ASSERT_GT(post(11, kC1, {{kP, 4, 9}}, QStringLiteral("2026-03-11")), 0);         // cost 19.3333
+    ASSERT_GT(post(11, kC1, {{kP, 4, 9}}, QStringLiteral("2026-03-11")), 0);                    // cost 19.3333
     ASSERT_GT(post(17, QString(), {{kP, 2, 0, 0, kW1, kW2}}, QStringLiteral("2026-03-12")), 0); // 9.6667 to W2
     ASSERT_GT(post(34, kS1, {{kP, 10, 7, -1, kW2}}, QStringLiteral("2026-04-05")), 0);
     ASSERT_GT(post(34, kS1, {{kQ, 1, 3}}, QStringLiteral("2026-03-10")), 0);
@@ -349,19 +395,17 @@ TEST_P(PostingProcedures, BookStockAsOfADateIsTheSnapshotPlusTheMovesSince)
         qint64 qty, total; // units
     };
     const Case cases[] = {
-        {"2026-03-09", kP, kW1, 2 * kQty, 80000},
-        {"2026-03-10", kP, kW1, 12 * kQty, 580000},
-        {"2026-03-11", kP, kW1, 8 * kQty, 386667},
-        {"2026-03-12", kP, kW1, 6 * kQty, 290000},
-        {"2026-03-12", kP, kW2, 2 * kQty, 96667},
-        {"2026-03-31", kP, QString(), 8 * kQty, 386667},
-        {"2026-04-30", kP, QString(), 18 * kQty, 1086667},
-        {"2026-04-30", QStringLiteral("00001"), QString(), 19 * kQty, 1116667},
+        {"2026-03-09", kP, kW1, 2 * kQty, 80000},          {"2026-03-10", kP, kW1, 12 * kQty, 580000},
+        {"2026-03-11", kP, kW1, 8 * kQty, 386667},         {"2026-03-12", kP, kW1, 6 * kQty, 290000},
+        {"2026-03-12", kP, kW2, 2 * kQty, 96667},          {"2026-03-31", kP, QString(), 8 * kQty, 386667},
+        {"2026-04-30", kP, QString(), 18 * kQty, 1086667}, {"2026-04-30", QStringLiteral("00001"), QString(), 19 * kQty, 1116667},
     };
     auto curtotal = [&](const QString& goods, const QString& store, const QString& date) {
         const CallResult r = execProc(*c, QStringLiteral("Suc_HQ_Curtotal;1"),
-                                      pairs({{QStringLiteral("@szselect"), QStringLiteral("gtion")}, {QStringLiteral("@szscid"), goods},
-                                             {QStringLiteral("@szccid"), store}, {QStringLiteral("@szEndDate"), date}}));
+                                      pairs({{QStringLiteral("@szselect"), QStringLiteral("gtion")},
+                                             {QStringLiteral("@szscid"), goods},
+                                             {QStringLiteral("@szccid"), store},
+                                             {QStringLiteral("@szEndDate"), date}}));
         // Outputs travel as floating point.
         return std::make_pair(qint64(std::llround(packetValue(r.args.at(2), QStringLiteral("@dQty")).toDouble() * kQty)),
                               qint64(std::llround(packetValue(r.args.at(2), QStringLiteral("@dTotal")).toDouble() * kMoney)));
@@ -371,8 +415,11 @@ TEST_P(PostingProcedures, BookStockAsOfADateIsTheSnapshotPlusTheMovesSince)
         const auto [qty, total] = curtotal(k.goods, k.store, QString::fromLatin1(k.date));
         // The replay: the opening plus every posted move dated up to the day.
         const QString storeFilter = k.store.isEmpty() ? QStringLiteral("''") : QStringLiteral("'%1'").arg(k.store);
-        const qint64 movedQty = scalar(QStringLiteral("SELECT COALESCE(SUM(Qty), 0) FROM kc_mx WHERE substr(scid, 1, length(:p1)) = :p2 AND Date <= :p3 "
-                                                      "AND (%1 = '' OR ccid = %1)").arg(storeFilter), {k.goods, k.goods, QString::fromLatin1(k.date)});
+        const qint64 movedQty =
+            scalar(QStringLiteral("SELECT COALESCE(SUM(Qty), 0) FROM kc_mx WHERE substr(scid, 1, length(:p1)) = :p2 AND Date <= :p3 "
+                                  "AND (%1 = '' OR ccid = %1)")
+                       .arg(storeFilter),
+                   {k.goods, k.goods, QString::fromLatin1(k.date)});
         const qint64 opened = (k.goods == kP || k.goods == u"00001") && (k.store.isEmpty() || k.store == kW1) ? 2 * kQty : 0;
         EXPECT_EQ(qty, k.qty);
         EXPECT_EQ(qty, movedQty + opened) << "equals the replay";

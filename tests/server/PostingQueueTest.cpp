@@ -36,9 +36,12 @@ protected:
     {
         const CallResult r = execProc(*c, QStringLiteral("Pz_Qc_MergVoucher001;1"),
                                       pairs({{QStringLiteral("@zdy1"), intoVoucher ? QStringLiteral("1") : QStringLiteral("0")},
-                                             {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}, {QStringLiteral("@MS_zt"), 1},
-                                             {QStringLiteral("@dcode"), dcode}, {QStringLiteral("@billstyle"), billstyle},
-                                             {QStringLiteral("@zdy2"), intoVoucher}, {QStringLiteral("@szOperator"), kManager},
+                                             {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")},
+                                             {QStringLiteral("@MS_zt"), 1},
+                                             {QStringLiteral("@dcode"), dcode},
+                                             {QStringLiteral("@billstyle"), billstyle},
+                                             {QStringLiteral("@zdy2"), intoVoucher},
+                                             {QStringLiteral("@szOperator"), kManager},
                                              {QStringLiteral("@zdy3"), 0}}));
         return {r.result.toInt(), packetValue(r.args.at(2), QStringLiteral("@zdy3")).toLongLong()};
     }
@@ -97,8 +100,9 @@ TEST_P(PostingQueue, EachGoodsRowPostsToTheAccountsOfItsOwnCostingClass)
     db->exec(QStringLiteral("UPDATE gtion SET GoodsProp = '00099' WHERE dataid = :p1"), {kX});
     using Line = QueueLineUnits;
     auto lines = [&](int dcode) {
-        db::SqlQuery q(db->c(), QStringLiteral("SELECT q.acid, q.JF_Ttotal, q.DF_Ttotal FROM pz_qsd q JOIN pz_qsd_lead e ON e.qdcode = q.qdcode "
-                                               "WHERE e.Origindcode = :d ORDER BY q.LineNo"));
+        db::SqlQuery q(db->c(),
+                       QStringLiteral("SELECT q.acid, q.JF_Ttotal, q.DF_Ttotal FROM pz_qsd q JOIN pz_qsd_lead e ON e.qdcode = q.qdcode "
+                                      "WHERE e.Origindcode = :d ORDER BY q.LineNo"));
         q.bind(QStringLiteral("d"), dcode).exec();
         std::vector<Line> out;
         while (q.next())
@@ -108,16 +112,18 @@ TEST_P(PostingQueue, EachGoodsRowPostsToTheAccountsOfItsOwnCostingClass)
     // 60.00 of the common class, 70.00 of its own class, 80.00 of no class.
     const int purchase = post(34, kS1, {{kP, 10, 6}, {kQ, 10, 7}, {kX, 10, 8}});
     ASSERT_GT(purchase, 0);
-    EXPECT_EQ(lines(purchase), (std::vector<Line>{{kStock, 60 * kMoney, 0},
-                                                  {kPayable, 0, 210 * kMoney},
-                                                  {ownStock, 70 * kMoney, 0},
-                                                  {QString(), 80 * kMoney, 0}}));
+    EXPECT_EQ(lines(purchase),
+              (std::vector<Line>{{kStock, 60 * kMoney, 0},
+                                 {kPayable, 0, 210 * kMoney},
+                                 {ownStock, 70 * kMoney, 0},
+                                 {QString(), 80 * kMoney, 0}}));
     const int sale = post(11, kC1, {{kP, 1, 20}, {kQ, 2, 20}, {kX, 3, 20}});
     ASSERT_GT(sale, 0);
-    EXPECT_EQ(lines(sale), (std::vector<Line>{{kReceivable, 120 * kMoney, 0},
-                                              {kIncome, 0, 20 * kMoney},
-                                              {ownIncome, 0, 40 * kMoney},
-                                              {QString(), 0, 60 * kMoney}}))
+    EXPECT_EQ(lines(sale),
+              (std::vector<Line>{{kReceivable, 120 * kMoney, 0},
+                                 {kIncome, 0, 20 * kMoney},
+                                 {ownIncome, 0, 40 * kMoney},
+                                 {QString(), 0, 60 * kMoney}}))
         << "the moving average leaves the cost to the month end";
 }
 
@@ -145,7 +151,8 @@ TEST_P(PostingQueue, TheFinanceSideSaysWhetherBillsAreQueued)
         db->exec(QStringLiteral("DELETE FROM Xb_xtdata_cw WHERE lower(SubName) = 'jxcandcw'"));
         db->exec(QStringLiteral("DELETE FROM SysData WHERE lower(SubName) = 'jxcandcw'"));
         if (k.finance)
-            db->exec(QStringLiteral("INSERT INTO Xb_xtdata_cw (SubNo, SubName, SubValue) VALUES (29, 'JXCAndCW', :p1)"), {QString::fromLatin1(k.finance)});
+            db->exec(QStringLiteral("INSERT INTO Xb_xtdata_cw (SubNo, SubName, SubValue) VALUES (29, 'JXCAndCW', :p1)"),
+                     {QString::fromLatin1(k.finance)});
         db->exec(QStringLiteral("INSERT INTO SysData (SubName, SubValue) VALUES ('JXCAndCW', :p1)"), {QString::fromLatin1(k.trade)});
         const int sale = taxedSale();
         ASSERT_GT(sale, 0);
@@ -162,9 +169,12 @@ TEST_P(PostingQueue, BillsWithTheSameMarkBecomeOneVoucherAndComeBackWhenItGoes)
     ASSERT_GT(first, 0);
     ASSERT_GT(second, 0);
     const DataPacket waiting = openProc(*c, QStringLiteral("Pz_HQ_qDlyUnite"),
-                                        pairs({{QStringLiteral("@billstyle"), 11}, {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
-                                               {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}, {QStringLiteral("@zdy1"), QStringLiteral("e")},
-                                               {QStringLiteral("@zdy2"), QStringLiteral("1")}, {QStringLiteral("@zdy4"), QStringLiteral("0")}}));
+                                        pairs({{QStringLiteral("@billstyle"), 11},
+                                               {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
+                                               {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")},
+                                               {QStringLiteral("@zdy1"), QStringLiteral("e")},
+                                               {QStringLiteral("@zdy2"), QStringLiteral("1")},
+                                               {QStringLiteral("@zdy4"), QStringLiteral("0")}}));
     EXPECT_EQ(column(waiting, QStringLiteral("dCode")), (QStringList{QString::number(first), QString::number(second)}));
 
     const auto [code1, voucher] = take(first, 11, 0);
@@ -183,11 +193,14 @@ TEST_P(PostingQueue, BillsWithTheSameMarkBecomeOneVoucherAndComeBackWhenItGoes)
     EXPECT_EQ(deleteBill(first, 11).result.toInt(), -8159) << "a bill in a voucher stays";
 
     // The voucher's bills, as the voucher window asks for them.
-    const CallResult single = execProc(*c, QStringLiteral("Pz_Pz_HQBill;1"),
-                                       pairs({{QStringLiteral("@nMS_zt"), 1}, {QStringLiteral("@ndcode"), voucher}, {QStringLiteral("@nOrigindcode"), 0}}));
+    const CallResult single =
+        execProc(*c, QStringLiteral("Pz_Pz_HQBill;1"),
+                 pairs({{QStringLiteral("@nMS_zt"), 1}, {QStringLiteral("@ndcode"), voucher}, {QStringLiteral("@nOrigindcode"), 0}}));
     EXPECT_EQ(single.result.toInt(), 0) << "several bills: the list";
     const DataPacket listed = openProc(*c, QStringLiteral("Pz_Pz_HQBill;1"),
-                                       pairs({{QStringLiteral("@nModeNo"), 1}, {QStringLiteral("@ndCode"), voucher}, {QStringLiteral("@nOrigindCode"), voucher}}));
+                                       pairs({{QStringLiteral("@nModeNo"), 1},
+                                              {QStringLiteral("@ndCode"), voucher},
+                                              {QStringLiteral("@nOrigindCode"), voucher}}));
     EXPECT_EQ(listed.rowCount(), 2);
 
     // Deleting the voucher hands both entries back to the queue.
@@ -198,8 +211,9 @@ TEST_P(PostingQueue, BillsWithTheSameMarkBecomeOneVoucherAndComeBackWhenItGoes)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM pz_qsd_lead WHERE Taken = 1")), 0);
     const auto [again, alone] = take(first, 11, 0);
     ASSERT_EQ(again, 0);
-    const CallResult one = execProc(*c, QStringLiteral("Pz_Pz_HQBill;1"),
-                                    pairs({{QStringLiteral("@nMS_zt"), 1}, {QStringLiteral("@ndcode"), alone}, {QStringLiteral("@nOrigindcode"), 0}}));
+    const CallResult one =
+        execProc(*c, QStringLiteral("Pz_Pz_HQBill;1"),
+                 pairs({{QStringLiteral("@nMS_zt"), 1}, {QStringLiteral("@ndcode"), alone}, {QStringLiteral("@nOrigindcode"), 0}}));
     EXPECT_EQ(one.result.toInt(), first) << "one bill: opened at once";
 }
 
@@ -225,10 +239,14 @@ TEST_P(PostingQueue, TheBalanceCheckFindsExactlyTheCorruptedRowAndRepairsIt)
     EXPECT_EQ(rebuildDifferences(), 0);
 
     // The system rebuild keeping the openings: no bills, the opening stock.
-    ASSERT_EQ(execProc(*c, QStringLiteral("X_XTCJ"), pairs({{QStringLiteral("@PeriodBegin"), QStringLiteral("-1")}, {QStringLiteral("@zdy1"), QStringLiteral("-1")},
-                                                             {QStringLiteral("@zdy2"), QStringLiteral("-1")}, {QStringLiteral("@zdy3"), QStringLiteral("-1")},
-                                                             {QStringLiteral("@zdy4"), QStringLiteral("0")}, {QStringLiteral("@zdy5"), QStringLiteral("0")},
-                                                             {QStringLiteral("@Oper_ID"), kManager}}))
+    ASSERT_EQ(execProc(*c, QStringLiteral("X_XTCJ"),
+                       pairs({{QStringLiteral("@PeriodBegin"), QStringLiteral("-1")},
+                              {QStringLiteral("@zdy1"), QStringLiteral("-1")},
+                              {QStringLiteral("@zdy2"), QStringLiteral("-1")},
+                              {QStringLiteral("@zdy3"), QStringLiteral("-1")},
+                              {QStringLiteral("@zdy4"), QStringLiteral("0")},
+                              {QStringLiteral("@zdy5"), QStringLiteral("0")},
+                              {QStringLiteral("@Oper_ID"), kManager}}))
                   .result.toInt(),
               0);
     EXPECT_EQ(count("sd_lead") + count("dly") + count("kc_mx") + count("wl_mx") + count("pz_qsd_lead"), 0);
@@ -246,28 +264,40 @@ TEST_P(PostingQueue, OpeningReceivablesBecomeTheCurrentSideAndTheFinanceOpenings
              {kP, kW1, 10 * kQty, 5 * kQty, 50 * kMoney});
     auto saveOpening = [&](const QString& partner, int mode, double amount) {
         return execProc(*c, QStringLiteral("Suc_ysyf_XG_qcdbf"),
-                        pairs({{QStringLiteral("@szdcid"), partner}, {QStringLiteral("@lMode"), mode}, {QStringLiteral("@dTotal"), amount},
-                               {QStringLiteral("@dQty"), 0.0}, {QStringLiteral("@szSP_PH"), QString()},
+                        pairs({{QStringLiteral("@szdcid"), partner},
+                               {QStringLiteral("@lMode"), mode},
+                               {QStringLiteral("@dTotal"), amount},
+                               {QStringLiteral("@dQty"), 0.0},
+                               {QStringLiteral("@szSP_PH"), QString()},
                                {QStringLiteral("@cMode"), mode == 1 ? QStringLiteral("C") : QStringLiteral("S")}}))
             .result.toInt();
     };
     ASSERT_EQ(saveOpening(kC1, 1, 200), 0);
     ASSERT_EQ(saveOpening(kS1, 0, 80), 0);
     EXPECT_EQ(saveOpening(QStringLiteral("00001"), 1, 5), -6013) << "no such partner";
-    const DataPacket rows = openProc(*c, QStringLiteral("Suc_ysyf_dwqc"), pairs({{QStringLiteral("@lmode"), 1}, {QStringLiteral("@szPID"), QStringLiteral("00001")}}));
+    const DataPacket rows = openProc(*c, QStringLiteral("Suc_ysyf_dwqc"),
+                                     pairs({{QStringLiteral("@lmode"), 1}, {QStringLiteral("@szPID"), QStringLiteral("00001")}}));
     EXPECT_EQ(column(rows, QStringLiteral("dataid")), (QStringList{kS1, kC1}));
 
     // The check against the finance openings, and taking them over.
-    auto check = [&] { return openProc(*c, QStringLiteral("PZ_JC_QcKz"), pairs({{QStringLiteral("@prm_Mode"), QStringLiteral("R")}, {QStringLiteral("@prm_Kind"), 1},
-                                                                             {QStringLiteral("@prm_AppCode"), 0}, {QStringLiteral("@prm_ErrorMsg"), QString()}})); };
+    auto check = [&] {
+        return openProc(*c, QStringLiteral("PZ_JC_QcKz"),
+                        pairs({{QStringLiteral("@prm_Mode"), QStringLiteral("R")},
+                               {QStringLiteral("@prm_Kind"), 1},
+                               {QStringLiteral("@prm_AppCode"), 0},
+                               {QStringLiteral("@prm_ErrorMsg"), QString()}}));
+    };
     DataPacket before = check();
     ASSERT_EQ(before.rowCount(), 10);
     EXPECT_EQ(money(before, 2, "ywqc"), QStringLiteral("200"));
     EXPECT_EQ(money(before, 2, "cwqc"), QStringLiteral("0"));
     EXPECT_EQ(money(before, 4, "ywqc"), QStringLiteral("50"));
     for (int kind : {2, 3}) {
-        const CallResult w = execProc(*c, QStringLiteral("PZ_JC_QcKz"), pairs({{QStringLiteral("@prm_Mode"), QStringLiteral("W")}, {QStringLiteral("@prm_Kind"), kind},
-                                                                               {QStringLiteral("@prm_AppCode"), 0}, {QStringLiteral("@prm_ErrorMsg"), QString()}}));
+        const CallResult w = execProc(*c, QStringLiteral("PZ_JC_QcKz"),
+                                      pairs({{QStringLiteral("@prm_Mode"), QStringLiteral("W")},
+                                             {QStringLiteral("@prm_Kind"), kind},
+                                             {QStringLiteral("@prm_AppCode"), 0},
+                                             {QStringLiteral("@prm_ErrorMsg"), QString()}}));
         EXPECT_EQ(packetValue(w.args.at(2), QStringLiteral("@prm_AppCode")).toInt(), 0);
     }
     DataPacket after = check();

@@ -15,7 +15,6 @@ namespace {
 class Posting : public PostingFixture {};
 } // namespace
 
-
 TEST_P(Posting, ASaleTakesItsShareOfTheAverageAndTheLastSaleTheRest)
 {
     ASSERT_GT(buy(kP, 10, 5), 0);
@@ -94,9 +93,12 @@ TEST_P(Posting, ATransferMovesCostBetweenWarehousesAndLeavesThePool)
     ASSERT_GT(sell(kP, 5), 0); // pool (5, 30.00)
     const int transfer = post(17, QString(), {{kP, 4, 0, 0, kW1, kW2}});
     ASSERT_GT(transfer, 0);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT cbTotal FROM kc_mx WHERE dcode = :p1 AND ccid = :p2"), {transfer, kW1}).toLongLong(), -24 * kMoney);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Qty FROM kc_mx WHERE dcode = :p1 AND ccid = :p2"), {transfer, kW1}).toLongLong(), -4 * kQty);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT cbTotal FROM kc_mx WHERE dcode = :p1 AND ccid = :p2"), {transfer, kW2}).toLongLong(), 24 * kMoney);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT cbTotal FROM kc_mx WHERE dcode = :p1 AND ccid = :p2"), {transfer, kW1}).toLongLong(),
+              -24 * kMoney);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Qty FROM kc_mx WHERE dcode = :p1 AND ccid = :p2"), {transfer, kW1}).toLongLong(),
+              -4 * kQty);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT cbTotal FROM kc_mx WHERE dcode = :p1 AND ccid = :p2"), {transfer, kW2}).toLongLong(),
+              24 * kMoney);
     EXPECT_EQ(pool(kP), (Stock{5 * kQty, 30 * kMoney}));
     EXPECT_EQ(warehouse(kP, kW1), (Stock{1 * kQty, 6 * kMoney}));
     EXPECT_EQ(warehouse(kP, kW2), (Stock{4 * kQty, 24 * kMoney}));
@@ -110,7 +112,8 @@ TEST_P(Posting, AnAssemblyPassesTheCostOfItsPartsToWhatItMakes)
 {
     ASSERT_GT(buy(kX, 10, 2), 0);
     ASSERT_GT(buy(kY, 10, 4), 0);
-    const int assembly = post(16, QString(), {{kX, 3, 2, 6, kW1, {}, 0, 1}, {kY, 1, 4, 4, kW1, {}, 0, 1}, {kZ, 1, 9.5, 9.5, kW1, {}, 0, 2}});
+    const int assembly = post(16, QString(),
+                              {{kX, 3, 2, 6, kW1, {}, 0, 1}, {kY, 1, 4, 4, kW1, {}, 0, 1}, {kZ, 1, 9.5, 9.5, kW1, {}, 0, 2}});
     ASSERT_GT(assembly, 0);
     EXPECT_EQ(rowCost(assembly, kZ).first, 10 * kMoney);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT SUM(cbTotal) FROM kc_mx WHERE dcode = :p1"), {assembly}).toLongLong(), 0);
@@ -124,7 +127,9 @@ TEST_P(Posting, AReversalMirrorsTheOriginalCostsOnce)
     ASSERT_GT(buy(kP, 10, 7), 0);
     const int sale = sell(kP, 15);
     ASSERT_GT(sale, 0);
-    const CallResult red = c->call(u"ProcessBill", {pmRed, false, ownerData(QVariant(), {}, QVariantList{sale, 0, kManager, QStringLiteral("2026-03-20")}), QVariant()});
+    const CallResult red = c->call(u"ProcessBill",
+                                   {pmRed, false, ownerData(QVariant(), {}, QVariantList{sale, 0, kManager, QStringLiteral("2026-03-20")}),
+                                    QVariant()});
     const int reversal = red.result.toInt();
     ASSERT_GT(reversal, 0);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Red_Z FROM sd_lead WHERE dcode = :p1"), {reversal}).toString(), "T");
@@ -133,7 +138,9 @@ TEST_P(Posting, AReversalMirrorsTheOriginalCostsOnce)
     EXPECT_EQ(pool(kP), (Stock{20 * kQty, 120 * kMoney}));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT RED_ndx FROM sd_lead WHERE dcode = :p1"), {sale}).toString(), "T");
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM dly WHERE dcode = :p1 AND RED_ndx <> 'T'"), {sale}).toInt(), 0);
-    const CallResult again = c->call(u"ProcessBill", {pmRed, false, ownerData(QVariant(), {}, QVariantList{sale, 0, kManager, QStringLiteral("2026-03-20")}), QVariant()});
+    const CallResult again =
+        c->call(u"ProcessBill",
+                {pmRed, false, ownerData(QVariant(), {}, QVariantList{sale, 0, kManager, QStringLiteral("2026-03-20")}), QVariant()});
     EXPECT_EQ(again.result.toInt(), -8177);
 }
 
@@ -143,7 +150,9 @@ TEST_P(Posting, RefusalsKeepNothingAndDraftsAreReplacedInPlace)
     EXPECT_EQ(process(pmSave, ownerData(headPacket(34, QStringLiteral("2026-03-10"), kS1), {})).result.toInt(), -6053);
     EXPECT_EQ(process(pmDraft, ownerData(headPacket(34, QStringLiteral("2026-03-10"), kS1), {})).result.toInt(), -6053);
     for (int mode : {int(pmAuditing), int(pmKeepAccount), 9})
-        EXPECT_EQ(process(mode, ownerData(headPacket(34, QStringLiteral("2026-03-10"), kS1), {rowPacket(34, {}, kS1, {kP, 1, 5})})).result.toInt(), -1001);
+        EXPECT_EQ(process(mode, ownerData(headPacket(34, QStringLiteral("2026-03-10"), kS1), {rowPacket(34, {}, kS1, {kP, 1, 5})}))
+                      .result.toInt(),
+                  -1001);
     EXPECT_EQ(count("sd_lead"), bills);
     // The session holds no transaction afterwards: its next bill commits.
     ASSERT_GT(buy(kP, 1, 5), 0);
@@ -154,14 +163,22 @@ TEST_P(Posting, RefusalsKeepNothingAndDraftsAreReplacedInPlace)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Draft FROM sd_lead WHERE dcode = :p1"), {draft}).toInt(), 1);
     const QVariantList other{rowPacket(11, QStringLiteral("2026-03-10"), kC1, {kQ, 3, 10, -1, kW1, {}, 4.0}),
                              rowPacket(11, QStringLiteral("2026-03-10"), kC1, {kP, 1, 10, -1, kW1, {}, 4.0})};
-    const int again = process(pmDraft, ownerData(headPacket(11, QStringLiteral("2026-03-10"), kC1), other, QVariantList{draft, 11, QString(), QString()})).result.toInt();
+    const int again = process(pmDraft,
+                              ownerData(headPacket(11, QStringLiteral("2026-03-10"), kC1), other,
+                                        QVariantList{draft, 11, QString(), QString()}))
+                          .result.toInt();
     EXPECT_EQ(again, draft);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM cddraft WHERE dcode = :p1"), {draft}).toInt(), 2);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM cddraft WHERE dcode = :p1 AND (cbtotal <> 0 OR cbprice <> 0)"), {draft}).toInt(), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM cddraft WHERE dcode = :p1 AND (cbtotal <> 0 OR cbprice <> 0)"), {draft})
+                  .toInt(),
+              0);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM kc_mx WHERE dcode = :p1"), {draft}).toInt(), 0) << "a draft moves no stock";
     // A draft of another type cannot be replaced by this one.
-    EXPECT_EQ(process(pmDraft, ownerData(headPacket(34, QStringLiteral("2026-03-10"), kS1), {rowPacket(34, {}, kS1, {kP, 1, 5})},
-                                         QVariantList{draft, 34, QString(), QString()})).result.toInt(), -8114);
+    EXPECT_EQ(process(pmDraft,
+                      ownerData(headPacket(34, QStringLiteral("2026-03-10"), kS1), {rowPacket(34, {}, kS1, {kP, 1, 5})},
+                                QVariantList{draft, 34, QString(), QString()}))
+                  .result.toInt(),
+              -8114);
 }
 
 TEST_P(Posting, MalformedPacketsAreRefusedAndChangeNothing)
@@ -188,7 +205,8 @@ TEST_P(Posting, MalformedPacketsAreRefusedAndChangeNothing)
         {"a packet of two elements", QVariantList{headPacket(34, date, kS1), QVariant(good)}, 0},
         {"an unknown bill type", ownerData(headPacket(999, date, kS1), {rowPacket(999, date, kS1, {kP, 1, 5})}), 0},
         {"a missing goods", ownerData(headPacket(34, date, kS1), {rowPacket(34, date, kS1, {QStringLiteral("099"), 1, 5})}), -6001},
-        {"a missing warehouse", ownerData(headPacket(34, date, kS1), {rowPacket(34, date, kS1, {kP, 1, 5, -1, QStringLiteral("0999")})}), -6015},
+        {"a missing warehouse", ownerData(headPacket(34, date, kS1), {rowPacket(34, date, kS1, {kP, 1, 5, -1, QStringLiteral("0999")})}),
+         -6015},
         {"a missing partner", ownerData(headPacket(34, date, QStringLiteral("0999")), good), -6013},
         {"a date outside the year", ownerData(headPacket(34, QStringLiteral("2025-12-31"), kS1), good), -8173},
     };
@@ -237,14 +255,16 @@ TEST_P(Posting, RowsOfOneGoodsMoveEachOfItsWarehouseRowsAndItsPoolOnce)
 {
     db->exec(QStringLiteral("UPDATE gtion SET hz_pz = 1 WHERE dataid = :p1"), {kX}); // X keeps batches
     const QString b1 = QStringLiteral("B1"), b2 = QStringLiteral("B2");
-    ASSERT_GT(post(34, kS1, {{.goods = kX, .qty = 6, .price = 5, .store = kW1, .batch = b1},
-                             {.goods = kQ, .qty = 2, .price = 3, .store = kW1},
-                             {.goods = kX, .qty = 4, .price = 8, .store = kW1, .batch = b2},
-                             {.goods = kX, .qty = 4, .price = 5, .store = kW1, .batch = b1},
-                             {.goods = kX, .qty = 6, .price = 6, .store = kW2, .batch = b1}}),
+    ASSERT_GT(post(34, kS1,
+                   {{.goods = kX, .qty = 6, .price = 5, .store = kW1, .batch = b1},
+                    {.goods = kQ, .qty = 2, .price = 3, .store = kW1},
+                    {.goods = kX, .qty = 4, .price = 8, .store = kW1, .batch = b2},
+                    {.goods = kX, .qty = 4, .price = 5, .store = kW1, .batch = b1},
+                    {.goods = kX, .qty = 6, .price = 6, .store = kW2, .batch = b1}}),
               0);
     auto row = [&](const QString& store, const QString& batch) {
-        const QString of = QStringLiteral("FROM sckgoods WHERE scid = :p1 AND ccid = :p2 AND dcid = '' AND KC_SP_BH = :p3 AND KC_SC_RQ = ''");
+        const QString of = QStringLiteral(
+            "FROM sckgoods WHERE scid = :p1 AND ccid = :p2 AND dcid = '' AND KC_SP_BH = :p3 AND KC_SC_RQ = ''");
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) ") + of, {kX, store, batch}).toInt(), 1) << "one warehouse row a key";
         return Stock{db->scalar(QStringLiteral("SELECT qty ") + of, {kX, store, batch}).toLongLong(),
                      db->scalar(QStringLiteral("SELECT total ") + of, {kX, store, batch}).toLongLong()};
@@ -254,10 +274,11 @@ TEST_P(Posting, RowsOfOneGoodsMoveEachOfItsWarehouseRowsAndItsPoolOnce)
     EXPECT_EQ(row(kW2, b1), (Stock{6 * kQty, 36 * kMoney}));
     EXPECT_EQ(pool(kX), (Stock{20 * kQty, 118 * kMoney}));
     // Sold at the pool's average 5.90, two rows of one warehouse row among them.
-    ASSERT_GT(post(11, kC1, {{.goods = kX, .qty = 2, .price = 10, .store = kW1, .batch = b1},
-                             {.goods = kX, .qty = 1, .price = 10, .store = kW1, .batch = b2},
-                             {.goods = kX, .qty = 1, .price = 10, .store = kW1, .batch = b1},
-                             {.goods = kX, .qty = 5, .price = 10, .store = kW2, .batch = b1}},
+    ASSERT_GT(post(11, kC1,
+                   {{.goods = kX, .qty = 2, .price = 10, .store = kW1, .batch = b1},
+                    {.goods = kX, .qty = 1, .price = 10, .store = kW1, .batch = b2},
+                    {.goods = kX, .qty = 1, .price = 10, .store = kW1, .batch = b1},
+                    {.goods = kX, .qty = 5, .price = 10, .store = kW2, .batch = b1}},
                    QStringLiteral("2026-03-11")),
               0);
     EXPECT_EQ(row(kW1, b1), (Stock{7 * kQty, 5000 * kMoney / 100 - 1770 * kMoney / 100}));
@@ -292,11 +313,17 @@ TEST_P(Posting, ConcurrentPostingsCostInTheirPostingOrder)
     for (int round = 0; round < 5; ++round) {
         int bought = 0, sold = 0;
         std::thread buyer([&] {
-            auto s = [&] { std::lock_guard lock(loggingIn); return openSession(*server, kManager); }();
+            auto s = [&] {
+                std::lock_guard lock(loggingIn);
+                return openSession(*server, kManager);
+            }();
             bought = post(34, kS1, {{kP, 10, 10}}, QStringLiteral("2026-03-10"), nullptr, s.get());
         });
         std::thread seller([&] {
-            auto s = [&] { std::lock_guard lock(loggingIn); return openSession(*server, kManager); }();
+            auto s = [&] {
+                std::lock_guard lock(loggingIn);
+                return openSession(*server, kManager);
+            }();
             sold = post(11, kC1, {{kP, 10, 12}}, QStringLiteral("2026-03-10"), nullptr, s.get());
         });
         buyer.join();
@@ -318,7 +345,10 @@ TEST_P(Posting, ConcurrentSalesOfOneGoodsCostOneAfterTheOther)
     ASSERT_GT(buy(kP, 10, 6.1), 0); // pool (30, 181.00): shares do not divide evenly
     std::mutex loggingIn;
     auto seller = [&](const QList<double>& quantities, QList<int>& bills) {
-        auto s = [&] { std::lock_guard lock(loggingIn); return openSession(*server, kManager); }();
+        auto s = [&] {
+            std::lock_guard lock(loggingIn);
+            return openSession(*server, kManager);
+        }();
         for (double q : quantities)
             bills.append(post(11, kC1, {{kP, q, 12}}, QStringLiteral("2026-03-11"), nullptr, s.get()));
     };
@@ -331,8 +361,12 @@ TEST_P(Posting, ConcurrentSalesOfOneGoodsCostOneAfterTheOther)
         ASSERT_GT(bill, 0);
     // The sales in posting order, costed by hand from the pool.
     auto nth = [&](const char* column, int i) {
-        return db->scalar(QStringLiteral("SELECT d.%1 FROM dly d JOIN sd_lead h ON h.dcode = d.dcode WHERE h.billstyle = 11 "
-                                         "ORDER BY h.PostSeq LIMIT 1 OFFSET %2").arg(QLatin1StringView(column)).arg(i)).toLongLong();
+        return db
+            ->scalar(QStringLiteral("SELECT d.%1 FROM dly d JOIN sd_lead h ON h.dcode = d.dcode WHERE h.billstyle = 11 "
+                                    "ORDER BY h.PostSeq LIMIT 1 OFFSET %2")
+                         .arg(QLatin1StringView(column))
+                         .arg(i))
+            .toLongLong();
     };
     qint64 poolQty = 30 * kQty, poolTotal = 181 * kMoney;
     for (int i = 0; i < 10; ++i) {

@@ -37,27 +37,42 @@ TEST_P(Providers, ExecuteProcBindsByNameAndReportsErrorsWithoutChangingAnything)
 {
     // The first pair of a name wins; a procedure without outputs gives null.
     const CallResult set = execProc(*c, QStringLiteral("SetSysValue;1"),
-                                    pairs({{QStringLiteral("@szValue"), QStringLiteral("first")}, {QStringLiteral("@SZNAME"), QStringLiteral("FormulaPrice2")},
-                                           {QStringLiteral("@szvalue"), QStringLiteral("second")}, {QStringLiteral("@unknown"), 1}}));
+                                    pairs({{QStringLiteral("@szValue"), QStringLiteral("first")},
+                                           {QStringLiteral("@SZNAME"), QStringLiteral("FormulaPrice2")},
+                                           {QStringLiteral("@szvalue"), QStringLiteral("second")},
+                                           {QStringLiteral("@unknown"), 1}}));
     EXPECT_EQ(set.result, QVariant(qlonglong(0)));
     EXPECT_TRUE(set.args.at(2).isNull());
     EXPECT_EQ(sysValue(*c, QStringLiteral("formulaprice2")), QStringLiteral("first"));
 
-    struct Case { const char* procedure; QVariant inputs; const char16_t* message; };
+    struct Case {
+        const char* procedure;
+        QVariant inputs;
+        const char16_t* message;
+    };
     const Case refused[] = {
         {"NoSuchProc;1", QVariant(), u"找不到存储过程 'NoSuchProc;1'。"},
-        {"cwb_insert_zt;1", pairs({{QStringLiteral("@dbName"), QStringLiteral("x")}}), u"存储过程 'cwb_insert_zt;1' 只由服务器自己执行，客户端不能调用。"},
+        {"cwb_insert_zt;1", pairs({{QStringLiteral("@dbName"), QStringLiteral("x")}}),
+         u"存储过程 'cwb_insert_zt;1' 只由服务器自己执行，客户端不能调用。"},
         {"SetSysValue;1", pairs({{QStringLiteral("@szValue"), QStringLiteral("x")}}), u"过程 SetSysValue;1 缺少参数 @szName 的值。"},
-        {"Suc_HQ_djnumber;1", pairs({{QStringLiteral("@nWork"), 3}, {QStringLiteral("@nbillstyle"), QStringLiteral("十一")},
-                                     {QStringLiteral("@szDate"), QStringLiteral("2026-03-05")}}),
+        {"Suc_HQ_djnumber;1",
+         pairs({{QStringLiteral("@nWork"), 3},
+                {QStringLiteral("@nbillstyle"), QStringLiteral("十一")},
+                {QStringLiteral("@szDate"), QStringLiteral("2026-03-05")}}),
          u"执行存储过程失败。\r\r过程参数 '@nbillstyle' 的数据类型与传入值的数据类型不一致。"},
-        {"Suc_HQ_djnumber;1", pairs({{QStringLiteral("@nWork"), 3}, {QStringLiteral("@nbillstyle"), 11}, {QStringLiteral("@szDate"), QStringLiteral("5.3.2026")}}),
+        {"Suc_HQ_djnumber;1",
+         pairs(
+             {{QStringLiteral("@nWork"), 3}, {QStringLiteral("@nbillstyle"), 11}, {QStringLiteral("@szDate"), QStringLiteral("5.3.2026")}}),
          u"参数 @szDate 的值 '5.3.2026' 不是 yyyy-mm-dd 格式的日期。"},
-        {"Suc_HQ_djnumber;1", pairs({{QStringLiteral("@nWork"), 3}, {QStringLiteral("@nbillstyle"), 9999}, {QStringLiteral("@szDate"), QStringLiteral("2026-03-05")}}),
+        {"Suc_HQ_djnumber;1",
+         pairs({{QStringLiteral("@nWork"), 3},
+                {QStringLiteral("@nbillstyle"), 9999},
+                {QStringLiteral("@szDate"), QStringLiteral("2026-03-05")}}),
          u"单据类型 9999 不存在。"},
     };
     for (const Case& k : refused)
-        EXPECT_EQ(refusal(*c, u"ExecuteProc", {QString::fromLatin1(k.procedure), k.inputs, QVariant()}), QString::fromUtf16(k.message)) << k.procedure;
+        EXPECT_EQ(refusal(*c, u"ExecuteProc", {QString::fromLatin1(k.procedure), k.inputs, QVariant()}), QString::fromUtf16(k.message))
+            << k.procedure;
     // The refused counter advance left the counters as they were.
     AccountSetDb db(*server, GetParam());
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT n FROM XT_NumberLock")).toInt(), 0);
@@ -92,7 +107,8 @@ TEST_P(Providers, OpenProcPreparesTheFetchOfPvSpOpen)
     c->call(u"TestParams");
     const DataPacket test = packetOf(getRecords(*c, QStringLiteral("pv_sp_Open")));
     EXPECT_EQ(test.value(0, 0).value<Decimal>().toString(), QStringLiteral("100.0000"));
-    const DataPacket echoed = packetOf(getRecords(*c, QStringLiteral("pv_Test"), {}, QVariantList{element(QStringLiteral("@total"), 2.5, 6)}));
+    const DataPacket echoed = packetOf(
+        getRecords(*c, QStringLiteral("pv_Test"), {}, QVariantList{element(QStringLiteral("@total"), 2.5, 6)}));
     EXPECT_EQ(echoed.value(0, 0).value<Decimal>().toString(), QStringLiteral("2.5000"));
     // A failed preparation leaves nothing of the earlier one to fetch.
     EXPECT_FALSE(refusal(*c, u"OpenProc", {QStringLiteral("NoSuchProc;1"), QVariant()}).isEmpty());
@@ -101,7 +117,8 @@ TEST_P(Providers, OpenProcPreparesTheFetchOfPvSpOpen)
     EXPECT_EQ(packetOf(getRecords(*c, QStringLiteral("pv_dst_Custom"))).rowCount(), 0);
     EXPECT_EQ(refusal(*c, u"AS_GetRecords", {QStringLiteral("pv_sp_Nope"), -1, QVariant(), 0, QString(), QVariant(), QVariant()}),
               QStringLiteral("服务器没有提供者 'pv_sp_Nope'。"));
-    EXPECT_EQ(refusal(*c, u"AS_GetRecords", {QStringLiteral("pv_Test"), -1, QVariant(), 0, QStringLiteral("X_Load_Czy;1"), QVariant(), QVariant()}),
+    EXPECT_EQ(refusal(*c, u"AS_GetRecords",
+                      {QStringLiteral("pv_Test"), -1, QVariant(), 0, QStringLiteral("X_Load_Czy;1"), QVariant(), QVariant()}),
               QStringLiteral("提供者 pv_Test 不接受命令文本。"));
 }
 
@@ -136,8 +153,10 @@ TEST_P(Providers, LargeResultsComeInPagesOfTheResultKeptOnTheServer)
     // The system log: an event written while the result is being read
     // shows only once the result was read to its end and runs again.
     const auto writeEvent = [&] {
-        execProc(*c, QStringLiteral("Jb_HQ_RZ"), pairs({{QStringLiteral("@cMode"), QStringLiteral("I")}, {QStringLiteral("@zdy1"), QStringLiteral("pc")},
-                                                        {QStringLiteral("@szStrings"), QStringLiteral("分页")}}));
+        execProc(*c, QStringLiteral("Jb_HQ_RZ"),
+                 pairs({{QStringLiteral("@cMode"), QStringLiteral("I")},
+                        {QStringLiteral("@zdy1"), QStringLiteral("pc")},
+                        {QStringLiteral("@szStrings"), QStringLiteral("分页")}}));
     };
     writeEvent();
     writeEvent();
@@ -176,8 +195,8 @@ TEST_P(Providers, PagesOfAListingComeFromAnOpenCursorThatNeverHoldsUpTheSession)
     AccountSetDb other(*server, GetParam()); // another client of the account set
     const auto otherWrites = [&](int i) {
         other.exec(QStringLiteral("INSERT INTO Xt_SysLog (LogDate, HOSTNAME, etionID, etion, EVENT) VALUES (:p1, :p2, :p3, :p4, :p5)"),
-                   {QStringLiteral("2026-03-05 10:00:%1").arg(i % 60, 2, 10, QLatin1Char('0')), QStringLiteral("pc-%1").arg(i % 7), kManager,
-                    QStringLiteral("管理员"), QStringLiteral("事件 %1").arg(i)});
+                   {QStringLiteral("2026-03-05 10:00:%1").arg(i % 60, 2, 10, QLatin1Char('0')), QStringLiteral("pc-%1").arg(i % 7),
+                    kManager, QStringLiteral("管理员"), QStringLiteral("事件 %1").arg(i)});
     };
     db::inTransaction(other.c(), [&] {
         for (int i = 0; i < kEvents; ++i)
@@ -192,7 +211,8 @@ TEST_P(Providers, PagesOfAListingComeFromAnOpenCursorThatNeverHoldsUpTheSession)
         return packetOf(r);
     };
     const auto writeEvent = [&] {
-        execProc(*c, QStringLiteral("Jb_HQ_RZ"), pairs({{QStringLiteral("@cMode"), QStringLiteral("I")}, {QStringLiteral("@szStrings"), QStringLiteral("写入")}}));
+        execProc(*c, QStringLiteral("Jb_HQ_RZ"),
+                 pairs({{QStringLiteral("@cMode"), QStringLiteral("I")}, {QStringLiteral("@szStrings"), QStringLiteral("写入")}}));
     };
     c->call(u"OpenProc", {QStringLiteral("Jb_HQ_RZ"), listing});
     struct Case {
@@ -232,7 +252,8 @@ TEST_P(Providers, PagesOfAListingComeFromAnOpenCursorThatNeverHoldsUpTheSession)
     EXPECT_EQ(packetOf(fields).rowCount(), 0);
     EXPECT_EQ(packetOf(fields).fieldCount(), all.fieldCount());
     EXPECT_EQ(packetValue(fields.args.at(5), QStringLiteral("@RETURN_VALUE")), QVariant(qlonglong(0)));
-    execProc(*c, QStringLiteral("Jb_HQ_RZ"), pairs({{QStringLiteral("@cMode"), QStringLiteral("C")}})); // the session clears the log meanwhile
+    execProc(*c, QStringLiteral("Jb_HQ_RZ"),
+             pairs({{QStringLiteral("@cMode"), QStringLiteral("C")}})); // the session clears the log meanwhile
     const DataPacket part = packetOf(getRecords(*c, QStringLiteral("pv_sp_Open"), {}, {}, {}, 700));
     const DataPacket rest = packetOf(getRecords(*c, QStringLiteral("pv_sp_Open")));
     ASSERT_EQ(part.rowCount(), 700);
@@ -270,7 +291,8 @@ TEST_P(Providers, TotalsOfAKeptResultComeFromTheServer)
     db::inTransaction(other.c(), [&] {
         for (int i = 0; i < kEvents; ++i)
             other.exec(QStringLiteral("INSERT INTO Xt_SysLog (LogDate, HOSTNAME, etionID, etion, EVENT) VALUES (:p1, :p2, :p3, :p4, :p5)"),
-                       {QStringLiteral("2026-03-05 10:00:00"), QStringLiteral("pc"), kManager, QStringLiteral("管理员"), QStringLiteral("事件 %1").arg(i)});
+                       {QStringLiteral("2026-03-05 10:00:00"), QStringLiteral("pc"), kManager, QStringLiteral("管理员"),
+                        QStringLiteral("事件 %1").arg(i)});
     });
     const auto totals = [&](const QString& provider, const QStringList& names) {
         QVariantList list;
@@ -297,14 +319,18 @@ TEST_P(Providers, TotalsOfAKeptResultComeFromTheServer)
     ASSERT_EQ(cursorTotals.size(), 2);
     EXPECT_EQ(cursorTotals.at(0).toLongLong(), sumOf(all, id));
     EXPECT_EQ(cursorTotals.at(1), cursorTotals.at(0));
-    execProc(*c, QStringLiteral("Jb_HQ_RZ"), pairs({{QStringLiteral("@cMode"), QStringLiteral("I")}, {QStringLiteral("@szStrings"), QStringLiteral("写入")}}));
+    execProc(*c, QStringLiteral("Jb_HQ_RZ"),
+             pairs({{QStringLiteral("@cMode"), QStringLiteral("I")}, {QStringLiteral("@szStrings"), QStringLiteral("写入")}}));
     const CallResult first = c->call(u"GetRecordPage", {QStringLiteral("pv_sp_Open"), 0, 10, QVariant()});
     EXPECT_EQ(first.args.at(3).toLongLong(), kEvents);
     EXPECT_EQ(totals(QStringLiteral("pv_sp_Open"), {QStringLiteral("ID")}).at(0).toLongLong(), sumOf(all, id));
 
     // No rows: no sum.
-    c->call(u"OpenProc", {QStringLiteral("Jb_HQ_RZ"), pairs({{QStringLiteral("@cMode"), QStringLiteral("R")}, {QStringLiteral("@zdy2"), QStringLiteral("2099-01-01")},
-                                                              {QStringLiteral("@zdy3"), QStringLiteral("2099-01-02")}})});
+    c->call(u"OpenProc",
+            {QStringLiteral("Jb_HQ_RZ"),
+             pairs({{QStringLiteral("@cMode"), QStringLiteral("R")},
+                    {QStringLiteral("@zdy2"), QStringLiteral("2099-01-01")},
+                    {QStringLiteral("@zdy3"), QStringLiteral("2099-01-02")}})});
     EXPECT_EQ(totals(QStringLiteral("pv_sp_Open"), {QStringLiteral("ID")}), QVariantList{QVariant()});
 
     // A result the server keeps whole: the sums of its integer fields.
@@ -331,7 +357,8 @@ TEST_P(Providers, TotalsOfAKeptResultComeFromTheServer)
         const char16_t* part;
     };
     c->call(u"OpenProc", {QStringLiteral("Jb_HQ_RZ"), listing});
-    for (const Refused& k : {Refused{"pv_sp_Open", "NoSuch", u"结果中没有字段 NoSuch，不能合计。"}, Refused{"pv_sp_Open", "EVENT", u"字段 EVENT 不是数值字段，不能合计。"},
+    for (const Refused& k : {Refused{"pv_sp_Open", "NoSuch", u"结果中没有字段 NoSuch，不能合计。"},
+                             Refused{"pv_sp_Open", "EVENT", u"字段 EVENT 不是数值字段，不能合计。"},
                              Refused{"pv_qry_Open", "ID", u"还没有准备"}, Refused{"pv_dst_Custom", "ID", u"没有可合计的数据"}}) {
         const QString text = refusal(*c, u"GetRecordTotals", {QString::fromLatin1(k.provider), QVariantList{QString::fromLatin1(k.field)}});
         EXPECT_TRUE(text.contains(QString::fromUtf16(k.part))) << k.provider << " " << k.field << ": " << text.toStdString();
@@ -342,25 +369,29 @@ TEST_P(Providers, TQueryDataSetRequestsBindTheirPacketByName)
 {
     // A packet in another order than the procedure's parameters: every value
     // reaches the parameter of its name.
-    const QVariant packet = QVariantList{element(QStringLiteral("@strings"), QString(), 1, 3), element(QStringLiteral("@stringno"), 1025, 3),
-                                         element(QStringLiteral("@Version"), 1, 3)};
-    CallResult r = c->call(u"AS_Execute", {QStringLiteral("DataSetProvider"), QString(), packet, queryDataSet(QStringLiteral("Xt_HQ_strid;1"))});
+    const QVariant packet = QVariantList{element(QStringLiteral("@strings"), QString(), 1, 3),
+                                         element(QStringLiteral("@stringno"), 1025, 3), element(QStringLiteral("@Version"), 1, 3)};
+    CallResult r = c->call(u"AS_Execute",
+                           {QStringLiteral("DataSetProvider"), QString(), packet, queryDataSet(QStringLiteral("Xt_HQ_strid;1"))});
     EXPECT_EQ(packetValue(r.args.at(2), QStringLiteral("@strings")), QVariant(QStringLiteral("新增")));
     EXPECT_EQ(r.args.at(2).toList().at(0).toList().at(0), QVariant(QStringLiteral("@RETURN_VALUE")));
 
     // An element naming no parameter is refused, naming it.
-    EXPECT_EQ(refusal(*c, u"AS_Execute", {QStringLiteral("DataSetProvider"), QString(), QVariantList{element(QStringLiteral("@nope"), 1, 3)},
-                                          queryDataSet(QStringLiteral("Xt_HQ_strid;1"))}),
+    EXPECT_EQ(refusal(*c, u"AS_Execute",
+                      {QStringLiteral("DataSetProvider"), QString(), QVariantList{element(QStringLiteral("@nope"), 1, 3)},
+                       queryDataSet(QStringLiteral("Xt_HQ_strid;1"))}),
               QStringLiteral("执行存储过程失败。\r\r过程 Xt_HQ_strid;1 没有参数 '@nope'。"));
-    EXPECT_EQ(refusal(*c, u"AS_GetRecords", {QStringLiteral("DataSetProvider"), -1, QVariant(), 0, QString(), QVariant(),
-                                             QVariantList{QStringLiteral("TQueryDataSet")}}),
+    EXPECT_EQ(refusal(*c, u"AS_GetRecords",
+                      {QStringLiteral("DataSetProvider"), -1, QVariant(), 0, QString(), QVariant(),
+                       QVariantList{QStringLiteral("TQueryDataSet")}}),
               QStringLiteral("TQueryDataSet 请求缺少存储过程名（OwnerData 的第 2 个元素）。"));
 
     // In AS_GetRecords a blank text reaches the procedure as one space; text
     // with content and an empty non-text value arrive unchanged.
     auto writeEvent = [&](const QVariant& text, int type) {
         getRecords(*c, QStringLiteral("DataSetProvider"), {},
-                   QVariantList{element(QStringLiteral("@cMode"), QStringLiteral("I"), 1), element(QStringLiteral("@szStrings"), text, type)},
+                   QVariantList{element(QStringLiteral("@cMode"), QStringLiteral("I"), 1),
+                                element(QStringLiteral("@szStrings"), text, type)},
                    queryDataSet(QStringLiteral("Jb_HQ_RZ")));
     };
     writeEvent(QStringLiteral("   "), 1);
@@ -370,19 +401,23 @@ TEST_P(Providers, TQueryDataSetRequestsBindTheirPacketByName)
     EXPECT_EQ(column(log, QStringLiteral("EVENT")), (QStringList{QStringLiteral(" "), QStringLiteral(" 打开 "), QString()}));
 
     // AS_GetParams describes the named procedure.
-    const QVariant params = c->call(u"AS_GetParams", {QStringLiteral("DataSetProvider"), queryDataSet(QStringLiteral("Xt_HQ_strid;1"))}).result;
+    const QVariant params =
+        c->call(u"AS_GetParams", {QStringLiteral("DataSetProvider"), queryDataSet(QStringLiteral("Xt_HQ_strid;1"))}).result;
     QStringList names;
     for (const QVariant& e : params.toList())
         names.append(e.toList().at(0).toString());
-    EXPECT_EQ(names, (QStringList{QStringLiteral("@RETURN_VALUE"), QStringLiteral("@Version"), QStringLiteral("@stringno"), QStringLiteral("@strings")}));
-    EXPECT_EQ(c->call(u"AS_RowRequest", {QStringLiteral("pv_sp_Open"), QVariant(), 1, queryDataSet(QStringLiteral("X_Load_Czy;1"))}).result, QVariant());
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("@RETURN_VALUE"), QStringLiteral("@Version"), QStringLiteral("@stringno"),
+                           QStringLiteral("@strings")}));
+    EXPECT_EQ(c->call(u"AS_RowRequest", {QStringLiteral("pv_sp_Open"), QVariant(), 1, queryDataSet(QStringLiteral("X_Load_Czy;1"))}).result,
+              QVariant());
 }
 
 TEST_P(Providers, StatementsAreNamedNeverSent)
 {
     // Command text names a statement; the procedure of owner data element 1 is not used.
-    const DataPacket options = packetOf(getRecords(*c, QStringLiteral("DataSetProvider"), QStringLiteral("LoadSysOptions"), {},
-                                                   queryDataSet(QStringLiteral("NotUsed;1"))));
+    const DataPacket options = packetOf(
+        getRecords(*c, QStringLiteral("DataSetProvider"), QStringLiteral("LoadSysOptions"), {}, queryDataSet(QStringLiteral("NotUsed;1"))));
     EXPECT_EQ(options.fieldIndex(QStringLiteral("conid")), 0);
     EXPECT_GT(options.rowCount(), 10);
 
@@ -392,9 +427,11 @@ TEST_P(Providers, StatementsAreNamedNeverSent)
     EXPECT_EQ(refusal(*c, u"ExecuteSQL", {sql}), unknown);
     EXPECT_EQ(refusal(*c, u"OpenSQL", {sql}), unknown);
     EXPECT_EQ(refusal(*c, u"AS_Execute", {QStringLiteral("pv_qry_Execute"), sql, QVariant(), QVariant()}), unknown);
-    EXPECT_EQ(refusal(*c, u"AS_GetRecords", {QStringLiteral("DataSetProvider"), -1, QVariant(), 0, sql, QVariant(), queryDataSet(QStringLiteral("x"))}),
+    EXPECT_EQ(refusal(*c, u"AS_GetRecords",
+                      {QStringLiteral("DataSetProvider"), -1, QVariant(), 0, sql, QVariant(), queryDataSet(QStringLiteral("x"))}),
               unknown);
-    EXPECT_EQ(refusal(*c, u"ExecuteProc", {QStringLiteral("P_GBL_ExecSQL"), pairs({{QStringLiteral("@szSQL"), sql}}), QVariant()}), unknown);
+    EXPECT_EQ(refusal(*c, u"ExecuteProc", {QStringLiteral("P_GBL_ExecSQL"), pairs({{QStringLiteral("@szSQL"), sql}}), QVariant()}),
+              unknown);
     EXPECT_EQ(sysValue(*c, QStringLiteral("VERSION2")), QStringLiteral("8800"));
 
     // Values travel beside the name, bound by name.
@@ -405,24 +442,28 @@ TEST_P(Providers, StatementsAreNamedNeverSent)
     EXPECT_EQ(packetOf(getRecords(*c, QStringLiteral("pv_qry_Open"), {}, caption)).rowCount(), 0);
     // The rows changed come back in the owner data.
     EXPECT_EQ(c->call(u"AS_Execute", {QStringLiteral("pv_qry_Execute"), QStringLiteral("RecordFunctionUse"), caption, QVariant()})
-                  .args.at(3).toInt(),
+                  .args.at(3)
+                  .toInt(),
               1);
-    c->call(u"AS_Execute", {QStringLiteral("pv_qry_Execute"), QStringLiteral("RecordFunctionUse"),
-                            QVariantList{element(QStringLiteral(":CAPTION"), QStringLiteral("系统日志"), 1),
-                                         element(QStringLiteral("sessionOperator"), QStringLiteral("someone else"), 1)},
-                            QVariant()});
+    c->call(u"AS_Execute",
+            {QStringLiteral("pv_qry_Execute"), QStringLiteral("RecordFunctionUse"),
+             QVariantList{element(QStringLiteral(":CAPTION"), QStringLiteral("系统日志"), 1),
+                          element(QStringLiteral("sessionOperator"), QStringLiteral("someone else"), 1)},
+             QVariant()});
     AccountSetDb db(*server, GetParam());
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT num FROM B_DQ_fuc WHERE zcid = :p1 AND Fuc_no = 3020"), {kManager}).toInt(), 2);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM B_DQ_fuc")).toInt(), 1);
 
     // The generic statement procedure: 0 when a row came, -2 when none.
     auto exists = [&](const QString& help) {
-        return execProc(*c, QStringLiteral("p_gbl_ExecSQL;1"), pairs({{QStringLiteral("@szSql"), QStringLiteral("GetFunctionHelp")},
-                                                                      {QStringLiteral("@caption"), help}})).result;
+        return execProc(*c, QStringLiteral("p_gbl_ExecSQL;1"),
+                        pairs({{QStringLiteral("@szSql"), QStringLiteral("GetFunctionHelp")}, {QStringLiteral("@caption"), help}}))
+            .result;
     };
     EXPECT_EQ(exists(QStringLiteral("系统日志")), QVariant(qlonglong(0)));
     EXPECT_EQ(exists(QStringLiteral("没有")), QVariant(qlonglong(-2)));
-    const DataPacket keys = openProc(*c, QStringLiteral("ExecSql;1"), pairs({{QStringLiteral("@szSQL"), QStringLiteral("LoadKeySubjects")}}));
+    const DataPacket keys = openProc(*c, QStringLiteral("ExecSql;1"),
+                                     pairs({{QStringLiteral("@szSQL"), QStringLiteral("LoadKeySubjects")}}));
     EXPECT_EQ(keys.rowCount(), 33); // the 28 the client loads and the five looked up by name
     EXPECT_EQ(column(keys, QStringLiteral("projectnameEn")).at(7), QStringLiteral("GOODS_ID")); // system account 8 is the stock account
     EXPECT_EQ(c->call(u"ExecuteSQL", {QStringLiteral("MostUsedFunctions.ClearHidden")}).result, QVariant(qlonglong(0)));

@@ -32,8 +32,7 @@ QString run(RelayRequest kind, const TestRelay& relay, const QString& alias = QS
 }
 
 // Runs the event loop until the condition holds (or 5 s pass).
-template <typename Condition>
-bool waitFor(Condition done)
+template <typename Condition> bool waitFor(Condition done)
 {
     const QDeadlineTimer deadline(5000);
     while (!done() && !deadline.hasExpired())
@@ -74,12 +73,9 @@ TEST(RelayProtocol, EachRequestSendsItsTextAndMapsTheFirstReply)
         // Sent in code page 936 (the relay decodes it so) with the alias and password in their places.
         EXPECT_EQ(relay.received().front(), relayRequestText(c.kind, alias, QStringLiteral("秘密 1")));
     }
-    EXPECT_EQ(relayRequestText(RelayRequest::Reg, QStringLiteral("abc"), QStringLiteral("pw")),
-              "{#Connect}{#N}abc{##N}{#P}pw{##P}");
-    EXPECT_EQ(relayRequestText(RelayRequest::UnReg, QStringLiteral("abc"), QStringLiteral("pw")),
-              "{#Disconnect}{#N}abc{##N}{#P}pw{##P}");
-    EXPECT_EQ(relayRequestText(RelayRequest::Get, QStringLiteral("abc"), QStringLiteral("pw")),
-              "{#GetServerIP}{#N}abc{##N}{#P}pw{##P}");
+    EXPECT_EQ(relayRequestText(RelayRequest::Reg, QStringLiteral("abc"), QStringLiteral("pw")), "{#Connect}{#N}abc{##N}{#P}pw{##P}");
+    EXPECT_EQ(relayRequestText(RelayRequest::UnReg, QStringLiteral("abc"), QStringLiteral("pw")), "{#Disconnect}{#N}abc{##N}{#P}pw{##P}");
+    EXPECT_EQ(relayRequestText(RelayRequest::Get, QStringLiteral("abc"), QStringLiteral("pw")), "{#GetServerIP}{#N}abc{##N}{#P}pw{##P}");
     EXPECT_EQ(relayRequestText(RelayRequest::Rest, QStringLiteral("abc"), QStringLiteral("pw")), "{#RestartServer}");
 }
 
@@ -134,8 +130,7 @@ TEST_F(RelaySettingsTest, TheAliasIsCheckedBeforeAnyTraffic)
         {"", "abcdefghijkl", "没有录入注册信息！"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(relayEntryRefusal(QString::fromUtf8(c.address), QString::fromUtf8(c.alias)), QString::fromUtf8(c.refusal))
-            << c.alias;
+        EXPECT_EQ(relayEntryRefusal(QString::fromUtf8(c.address), QString::fromUtf8(c.alias)), QString::fromUtf8(c.refusal)) << c.alias;
 }
 
 TEST_F(RelaySettingsTest, ThePasswordIsNeverKeptInClearTextWithoutAKeyring)

@@ -37,7 +37,7 @@ TEST_P(ReportToken, LogsTheReportProgramInOnceAsTheIssuingOperator)
     EXPECT_EQ(report->call(u"RedeemReportToken", {QStringLiteral("00") + token.mid(2)}).result, QVariant(false));
     EXPECT_EQ(report->call(u"RedeemReportToken", {token}).result, QVariant(true));
     EXPECT_EQ(refusal(*report, u"OpenSQL", {QStringLiteral("LoadKeySubjects")}), QString());
-    EXPECT_EQ(report->call(u"CheckLimit", {kManager, 1}).result, QVariant(true));  // the manager's own rights
+    EXPECT_EQ(report->call(u"CheckLimit", {kManager, 1}).result, QVariant(true)); // the manager's own rights
 
     // Used up: a second redemption fails.
     auto again = openSession(*server);
@@ -59,7 +59,7 @@ TEST(ReportTokensTest, ExpireAndBelongToOneAccountSet)
     EXPECT_FALSE(tokens.redeem(late, QStringLiteral("ZT001")));
 
     const QString other = tokens.issue(grant);
-    EXPECT_FALSE(tokens.redeem(other, QStringLiteral("ZT002")));  // wrong account set: refused and used up
+    EXPECT_FALSE(tokens.redeem(other, QStringLiteral("ZT002"))); // wrong account set: refused and used up
     EXPECT_FALSE(tokens.redeem(other, QStringLiteral("ZT001")));
 
     const QString good = tokens.issue(grant);

@@ -132,9 +132,9 @@ TEST(ConnectionBounds, ConnectionsBeyondTheBoundsAreClosedAndLoggedOnce)
 
 TEST(ConnectionBounds, ALowFileLimitBoundsTheConnectionsInsteadOfEndingTheServer)
 {
-    ServerProcess server(ServerProcess::Options{TestEngine::Sqlite, false,
-                                                QStringLiteral("ManagerInitialPassword=%1\nMaxConnectionsPerAddress=1000\n").arg(kManagerPassword),
-                                                160});
+    ServerProcess server(
+        ServerProcess::Options{TestEngine::Sqlite, false,
+                               QStringLiteral("ManagerInitialPassword=%1\nMaxConnectionsPerAddress=1000\n").arg(kManagerPassword), 160});
     std::vector<std::unique_ptr<RawClient>> flood;
     for (int i = 0; i < 200; ++i)
         flood.push_back(std::make_unique<RawClient>(server, addressOf(1 + i % 50), false));
@@ -162,9 +162,11 @@ TEST(ConnectionBounds, ALowFileLimitBoundsTheConnectionsInsteadOfEndingTheServer
 
 TEST(SessionTimeouts, SilentHalfSentAndIdleConnectionsAreClosed)
 {
-    ServerProcess server(ServerProcess::Options{
-        TestEngine::Sqlite, true,
-        QStringLiteral("ManagerInitialPassword=%1\nHandshakeTimeout=0.5\nLoginTimeout=4\nFrameTimeout=0.5\nIdleTimeout=2\n").arg(kManagerPassword)});
+    ServerProcess server(
+        ServerProcess::Options{TestEngine::Sqlite, true,
+                               QStringLiteral(
+                                   "ManagerInitialPassword=%1\nHandshakeTimeout=0.5\nLoginTimeout=4\nFrameTimeout=0.5\nIdleTimeout=2\n")
+                                   .arg(kManagerPassword)});
     struct Case {
         int machine;
         bool tls;
@@ -173,11 +175,11 @@ TEST(SessionTimeouts, SilentHalfSentAndIdleConnectionsAreClosed)
     };
     const QByteArray request = wire::frame(wire::encodeRequest(wire::Request{1, QStringLiteral("Refresh"), 0, {}}));
     const Case cases[] = {
-        {11, false, {}, "no TLS handshake within 0.5 s"},                                  // never says hello
-        {12, true, {}, "no log-in within 4 s"},                                          // never logs in
-        {13, true, request.left(2), "an incomplete request stalled for 0.5 s"},           // half a header
+        {11, false, {}, "no TLS handshake within 0.5 s"},                                        // never says hello
+        {12, true, {}, "no log-in within 4 s"},                                                  // never logs in
+        {13, true, request.left(2), "an incomplete request stalled for 0.5 s"},                  // half a header
         {14, true, request.left(request.size() - 3), "an incomplete request stalled for 0.5 s"}, // half a frame
-        {15, true, request + request.left(5), "an incomplete request stalled for 0.5 s"}, // a whole one, then half
+        {15, true, request + request.left(5), "an incomplete request stalled for 0.5 s"},        // a whole one, then half
     };
     std::vector<std::unique_ptr<RawClient>> clients;
     for (const Case& c : cases) {
@@ -202,8 +204,10 @@ TEST(SessionTimeouts, SilentHalfSentAndIdleConnectionsAreClosed)
     server.stop();
     const QString log = server.log();
     for (const Case& c : cases)
-        EXPECT_TRUE(log.contains(QStringLiteral("closing the connection from %1 - %2").arg(addressOf(c.machine), QLatin1StringView(c.reason))))
-            << c.machine << "\n" << log.toStdString();
+        EXPECT_TRUE(
+            log.contains(QStringLiteral("closing the connection from %1 - %2").arg(addressOf(c.machine), QLatin1StringView(c.reason))))
+            << c.machine << "\n"
+            << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("closing the connection from %1 - no call for 2 s").arg(addressOf(17)))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("closing the connection from %1").arg(addressOf(16)))) << log.toStdString();
 }
@@ -337,33 +341,38 @@ TEST_P(TransactionBounds, ATransactionLivesByItsStatementsAndNoLongerThanItsCeil
         QString told;
     };
     const Case cases[] = {
-        {"refreshes only", {QStringLiteral("Refresh")}, QStringLiteral("事务超过 1 秒没有操作，服务器已将其回滚，事务中的修改没有保存。请重新操作。")},
-        {"a statement each time", {QStringLiteral("AS_Execute"), use}, QStringLiteral("事务进行超过 3 秒，服务器已将其回滚，事务中的修改没有保存。请重新操作。")},
+        {"refreshes only",
+         {QStringLiteral("Refresh")},
+         QStringLiteral("事务超过 1 秒没有操作，服务器已将其回滚，事务中的修改没有保存。请重新操作。")},
+        {"a statement each time",
+         {QStringLiteral("AS_Execute"), use},
+         QStringLiteral("事务进行超过 3 秒，服务器已将其回滚，事务中的修改没有保存。请重新操作。")},
     };
     for (const Case& c : cases) {
         std::atomic<bool> began{false};
         QString told;
         // The lingering session on a thread of its own, so that it keeps calling while the other writes.
         std::thread lingering([&] {
-          try {
-            auto clerk = openSession(*server, kManager);
-            clerk->call(u"BeginTrans");
-            clerk->call(u"AS_Execute", use);
-            began = true;
-            const QDeadlineTimer limit(15000); // it calls until it is told
-            while (!limit.hasExpired()) {
-                const QString method = c.keepAlive.at(0).toString();
-                const QString refused = refusal(*clerk, method, c.keepAlive.mid(1).isEmpty() ? QVariantList{} : c.keepAlive.at(1).toList());
-                if (!refused.isEmpty()) {
-                    told = refused;
-                    break;
+            try {
+                auto clerk = openSession(*server, kManager);
+                clerk->call(u"BeginTrans");
+                clerk->call(u"AS_Execute", use);
+                began = true;
+                const QDeadlineTimer limit(15000); // it calls until it is told
+                while (!limit.hasExpired()) {
+                    const QString method = c.keepAlive.at(0).toString();
+                    const QString refused = refusal(*clerk, method,
+                                                    c.keepAlive.mid(1).isEmpty() ? QVariantList{} : c.keepAlive.at(1).toList());
+                    if (!refused.isEmpty()) {
+                        told = refused;
+                        break;
+                    }
+                    QThread::msleep(200);
                 }
-                QThread::msleep(200);
+            } catch (const std::exception& e) {
+                told = QStringLiteral("the lingering session failed: ") + QString::fromUtf8(e.what());
+                began = true;
             }
-          } catch (const std::exception& e) {
-            told = QStringLiteral("the lingering session failed: ") + QString::fromUtf8(e.what());
-            began = true;
-          }
         });
         while (!began)
             QThread::msleep(20);
@@ -394,8 +403,9 @@ INSTANTIATE_TEST_SUITE_P(Engines, TransactionBounds, testing::Values(TestEngine:
 // LoginIdleTimeout; one that calls now and then stays until LoginTimeout.
 TEST(SessionTimeouts, ASilentStrangerIsClosedSoonAndACallingOneStays)
 {
-    ServerProcess server(ServerProcess::Options{
-        TestEngine::Sqlite, true, QStringLiteral("ManagerInitialPassword=%1\nLoginIdleTimeout=1\nLoginTimeout=30\n").arg(kManagerPassword)});
+    ServerProcess server(
+        ServerProcess::Options{TestEngine::Sqlite, true,
+                               QStringLiteral("ManagerInitialPassword=%1\nLoginIdleTimeout=1\nLoginTimeout=30\n").arg(kManagerPassword)});
     RawClient silent(server, addressOf(21), true);
     auto calling = server.connect(addressOf(22));
     const QDeadlineTimer until(3000);

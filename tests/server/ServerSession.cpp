@@ -9,8 +9,8 @@ namespace ledra::test {
 
 std::unique_ptr<ServerProcess> startServer(TestEngine engine, const QString& extraConfig)
 {
-    return std::make_unique<ServerProcess>(ServerProcess::Options{
-        engine, false, QStringLiteral("ManagerInitialPassword=%1\n").arg(kManagerPassword) + extraConfig});
+    return std::make_unique<ServerProcess>(
+        ServerProcess::Options{engine, false, QStringLiteral("ManagerInitialPassword=%1\n").arg(kManagerPassword) + extraConfig});
 }
 
 std::unique_ptr<ServerConnection> openSession(const ServerProcess& server, const QString& op, const QString& password)

@@ -176,8 +176,9 @@ TEST(ServerList, AnEntryWithAPortFillsServerAndPort)
         const char* host;
         int port;
     } cases[] = {
-        {"localhost:5433", "localhost", 5433}, {"db.example", "db.example", 5432}, {"[::1]:6000", "::1", 6000},
-        {"::1", "::1", 5432},                  {"db:notaport", "db:notaport", 5432}, {"", "", 5432},
+        {"localhost:5433", "localhost", 5433}, {"db.example", "db.example", 5432},
+        {"[::1]:6000", "::1", 6000},           {"::1", "::1", 5432},
+        {"db:notaport", "db:notaport", 5432},  {"", "", 5432},
     };
     for (const auto& c : cases) {
         QString host = QStringLiteral("unchanged");
@@ -228,13 +229,33 @@ TEST_F(SettingsFolder, TheFirstStartConfigNamesEveryKeyCommentedOutAndChangesNoD
 {
     ASSERT_TRUE(writeDefaultServerConfig());
     const QString text = QString::fromUtf8(config());
-    const char16_t* const every[] = {keys::DBEngine, keys::SQLiteFolder, keys::DBServerName, keys::DBPort, keys::LoginName,
-                                     keys::MasterDatabase, keys::WindowsSecurity, keys::CommandTimeout, keys::ManagerInitialPassword,
-                                     keys::Tls, keys::TlsCertificate, keys::TlsKey, keys::MaxConnections, keys::MaxConnectionsPerAddress,
-                                     keys::HandshakeTimeout, keys::LoginTimeout, keys::FrameTimeout, keys::IdleTimeout,
-                                     keys::TransactionTimeout, keys::MaxTransactionTime, keys::LoginIdleTimeout, keys::DecodeMemory,
-                                     keys::PasswordChecksAtOnce, keys::Address, keys::SerName,
-                                     keys::AutoConnect, keys::DefaultRelayAddress};
+    const char16_t* const every[] = {keys::DBEngine,
+                                     keys::SQLiteFolder,
+                                     keys::DBServerName,
+                                     keys::DBPort,
+                                     keys::LoginName,
+                                     keys::MasterDatabase,
+                                     keys::WindowsSecurity,
+                                     keys::CommandTimeout,
+                                     keys::ManagerInitialPassword,
+                                     keys::Tls,
+                                     keys::TlsCertificate,
+                                     keys::TlsKey,
+                                     keys::MaxConnections,
+                                     keys::MaxConnectionsPerAddress,
+                                     keys::HandshakeTimeout,
+                                     keys::LoginTimeout,
+                                     keys::FrameTimeout,
+                                     keys::IdleTimeout,
+                                     keys::TransactionTimeout,
+                                     keys::MaxTransactionTime,
+                                     keys::LoginIdleTimeout,
+                                     keys::DecodeMemory,
+                                     keys::PasswordChecksAtOnce,
+                                     keys::Address,
+                                     keys::SerName,
+                                     keys::AutoConnect,
+                                     keys::DefaultRelayAddress};
     for (const char16_t* key : every) {
         const QString name = QString::fromUtf16(key);
         EXPECT_TRUE(text.contains(QStringLiteral("\n;%1=").arg(name))) << name.toStdString();

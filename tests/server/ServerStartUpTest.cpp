@@ -23,7 +23,8 @@ TEST(ServerStartUp, ASecondCopyOnTheSameFolderRefusesAndTheFirstKeepsServing)
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_NE(second.exitCode(), 0);
     EXPECT_FALSE(second.readAllStandardOutput().contains("listening"));
-    EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("岚桥通泓商管理系统服务程序已经启动,\n不能在本机器上再次运行。")));
+    EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError())
+                    .contains(QStringLiteral("岚桥通泓商管理系统服务程序已经启动,\n不能在本机器上再次运行。")));
 
     auto c = first.connect();
     EXPECT_EQ(c->call(u"GetServerVersion").args.at(0), QVariant(QStringLiteral("cw8519")));
@@ -54,9 +55,9 @@ TEST(ServerStartUp, BadOptionsAreRefusedBeforeAnythingIsMadeOnDisk)
 {
     const QString parent = QDir::temp().filePath(QStringLiteral("ledra-options-%1").arg(QCoreApplication::applicationPid()));
     const QString folder = parent + QStringLiteral("/server");
-    for (const QStringList& bad : {QStringList{QStringLiteral("--port"), QStringLiteral("abc")},
-                                   QStringList{QStringLiteral("--port"), QStringLiteral("70000")},
-                                   QStringList{QStringLiteral("--listen"), QStringLiteral("not-an-address")}}) {
+    for (const QStringList& bad :
+         {QStringList{QStringLiteral("--port"), QStringLiteral("abc")}, QStringList{QStringLiteral("--port"), QStringLiteral("70000")},
+          QStringList{QStringLiteral("--listen"), QStringLiteral("not-an-address")}}) {
         QProcess server;
         server.setProgram(QStringLiteral(LEDRA_BINARY_DIR "/bin/Vorn_server"));
         server.setArguments(QStringList{QStringLiteral("--headless"), QStringLiteral("--data-dir"), folder} + bad);
@@ -90,6 +91,7 @@ TEST(ServerStartUp, TheFirstStartWritesACommentedConfigClosedToOtherUsers)
     const QByteArray text = config.readAll();
     EXPECT_TRUE(text.contains("[SERVER]\n"));
     EXPECT_TRUE(text.contains("\n;ManagerInitialPassword=\n"));
-    EXPECT_EQ(config.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther), 0);
+    EXPECT_EQ(config.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              0);
     QDir(folder).removeRecursively();
 }

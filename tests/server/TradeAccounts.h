@@ -47,8 +47,8 @@ inline void setUpTradeAccounts(AccountSetDb& db)
         const bool isClass = a.id->size() == 5;
         db.exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) "
                                "VALUES (:p1, :p2, :p3, :p4, :p5, :p6, :p7, :p8)"),
-                {*a.id, isClass ? QStringLiteral("00000") : a.id->left(5), int(a.id->size() / 5), isClass ? 1 : 0, QString::fromLatin1(a.code),
-                 QString::fromUtf8(a.name), QString::fromUtf8(a.name), QString::fromLatin1(a.direction)});
+                {*a.id, isClass ? QStringLiteral("00000") : a.id->left(5), int(a.id->size() / 5), isClass ? 1 : 0,
+                 QString::fromLatin1(a.code), QString::fromUtf8(a.name), QString::fromUtf8(a.name), QString::fromLatin1(a.direction)});
     }
     db.exec(QStringLiteral("UPDATE xb_sp_pro SET Pacid = :p2, Iacid = :p3, Oacid = :p4, Cacid = :p5 WHERE dataid = :p1"),
             {kCostingClass, kStock, kIncome, kCostOfSales, kCostDifference});

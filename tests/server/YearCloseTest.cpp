@@ -39,22 +39,37 @@ protected:
     int closeYear() { return call("X_NJC", {{QStringLiteral("@lMode"), 0}}); }
     int carryForward()
     {
-        return call("Pz_pzcbjz;1", {{QStringLiteral("@szEndDate"), QStringLiteral("2026-12-31")}, {QStringLiteral("@MS_zt"), 1},
-                                    {QStringLiteral("@szOperator"), kManager}});
+        return call("Pz_pzcbjz;1",
+                    {{QStringLiteral("@szEndDate"), QStringLiteral("2026-12-31")},
+                     {QStringLiteral("@MS_zt"), 1},
+                     {QStringLiteral("@szOperator"), kManager}});
     }
     int take(int dcode, int billstyle)
     {
-        return call("Pz_Qc_MergVoucher001;1", {{QStringLiteral("@zdy1"), QStringLiteral("0")}, {QStringLiteral("@szEndDate"), QStringLiteral("2026-12-31")},
-                                              {QStringLiteral("@MS_zt"), 1}, {QStringLiteral("@dcode"), dcode}, {QStringLiteral("@billstyle"), billstyle},
-                                              {QStringLiteral("@zdy2"), 0}, {QStringLiteral("@szOperator"), kManager}, {QStringLiteral("@zdy3"), 0}});
+        return call("Pz_Qc_MergVoucher001;1",
+                    {{QStringLiteral("@zdy1"), QStringLiteral("0")},
+                     {QStringLiteral("@szEndDate"), QStringLiteral("2026-12-31")},
+                     {QStringLiteral("@MS_zt"), 1},
+                     {QStringLiteral("@dcode"), dcode},
+                     {QStringLiteral("@billstyle"), billstyle},
+                     {QStringLiteral("@zdy2"), 0},
+                     {QStringLiteral("@szOperator"), kManager},
+                     {QStringLiteral("@zdy3"), 0}});
     }
     // Audits every voucher and posts them through the batch post.
     void postVouchers()
     {
         db->exec(QStringLiteral("UPDATE Pz_sd_lead SET CHECKE = :p1 WHERE CHECKE = ''"), {kManager});
-        call("Pz_Keep_Accounts;1", {{QStringLiteral("@Prm_Mode"), 1}, {QStringLiteral("@Prm_StartDate"), QString()}, {QStringLiteral("@Prm_EndDate"), QString()},
-                                    {QStringLiteral("@Prm_SNumber"), 0}, {QStringLiteral("@Prm_ENumber"), 0}, {QStringLiteral("@Prm_TS_Type"), 0},
-                                    {QStringLiteral("@Prm_VchRow"), 0}, {QStringLiteral("@Prm_AppCode"), 0}, {QStringLiteral("@prm_ErrorMsg"), QString()}});
+        call("Pz_Keep_Accounts;1",
+             {{QStringLiteral("@Prm_Mode"), 1},
+              {QStringLiteral("@Prm_StartDate"), QString()},
+              {QStringLiteral("@Prm_EndDate"), QString()},
+              {QStringLiteral("@Prm_SNumber"), 0},
+              {QStringLiteral("@Prm_ENumber"), 0},
+              {QStringLiteral("@Prm_TS_Type"), 0},
+              {QStringLiteral("@Prm_VchRow"), 0},
+              {QStringLiteral("@Prm_AppCode"), 0},
+              {QStringLiteral("@prm_ErrorMsg"), QString()}});
         ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE accte = ''")), 0) << "every voucher posted";
     }
     // The December of the tests: 10 of P bought at 5.00 into W1, 2 into W2,
@@ -81,8 +96,10 @@ protected:
     std::map<QString, qint64> postedClosing()
     {
         std::map<QString, qint64> out;
-        db::SqlQuery q(db->c(), QStringLiteral("SELECT a.dataid, a.JF_PR00 - a.DF_PR00 + COALESCE((SELECT SUM(l.JF_TTotal - l.DF_TTotal) FROM Pz_sd l "
-                                               "WHERE l.acid = a.dataid AND l.State = 'P'), 0) FROM ation_pz a WHERE a.child = 0"));
+        db::SqlQuery q(db->c(),
+                       QStringLiteral(
+                           "SELECT a.dataid, a.JF_PR00 - a.DF_PR00 + COALESCE((SELECT SUM(l.JF_TTotal - l.DF_TTotal) FROM Pz_sd l "
+                           "WHERE l.acid = a.dataid AND l.State = 'P'), 0) FROM ation_pz a WHERE a.child = 0"));
         q.exec();
         while (q.next())
             if (q.value(1).toLongLong() != 0)
@@ -92,7 +109,8 @@ protected:
     std::map<QString, qint64> openings()
     {
         std::map<QString, qint64> out;
-        db::SqlQuery q(db->c(), QStringLiteral("SELECT dataid, JF_PR00 - DF_PR00 FROM ation_pz WHERE child = 0 AND JF_PR00 - DF_PR00 <> 0"));
+        db::SqlQuery q(db->c(),
+                       QStringLiteral("SELECT dataid, JF_PR00 - DF_PR00 FROM ation_pz WHERE child = 0 AND JF_PR00 - DF_PR00 <> 0"));
         q.exec();
         while (q.next())
             out[q.value(0).toString()] = q.value(1).toLongLong();
@@ -102,7 +120,9 @@ protected:
     StockRows stockRows(const char* table)
     {
         StockRows out;
-        db::SqlQuery q(db->c(), QStringLiteral("SELECT scid, ccid, qty, total FROM %1 WHERE dcid = '' ORDER BY scid, ccid").arg(QLatin1StringView(table)));
+        db::SqlQuery q(db->c(),
+                       QStringLiteral("SELECT scid, ccid, qty, total FROM %1 WHERE dcid = '' ORDER BY scid, ccid")
+                           .arg(QLatin1StringView(table)));
         q.exec();
         while (q.next())
             out.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toLongLong(), q.value(3).toLongLong()});
@@ -180,11 +200,14 @@ TEST_P(YearClose, TheClosingFiguresBecomeTheNewYearsOpenings)
     EXPECT_EQ(scalar(QStringLiteral("SELECT JF_PR00 FROM ation_pz WHERE dataid = '00001'")),
               scalar(QStringLiteral("SELECT SUM(JF_PR00) FROM ation_pz WHERE pid = '00001'")))
         << "the parent sums its children";
-    EXPECT_EQ(scalar(QStringLiteral("SELECT JF_PR00 FROM Pz_qc WHERE acid = :p1 AND clientid = :p2"), {kReceivable, kC1}), closing.at(kReceivable));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT JF_PR00 FROM Pz_qc WHERE acid = :p1 AND clientid = :p2"), {kReceivable, kC1}),
+              closing.at(kReceivable));
     EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(JF_PR00 - DF_PR00) FROM ation_pz WHERE child = 0")), 0) << "the openings balance";
-    for (const char* table : {"Pz_sd_lead", "Pz_sd", "Pz_AcBal", "Pz_AuxBal", "pz_qsd_lead", "Pz_PzHb", "dly", "kc_mx", "wl_mx", "kc_cb_qm"})
+    for (const char* table :
+         {"Pz_sd_lead", "Pz_sd", "Pz_AcBal", "Pz_AuxBal", "pz_qsd_lead", "Pz_PzHb", "dly", "kc_mx", "wl_mx", "kc_cb_qm"})
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 1 = 1%2")
-                                 .arg(QLatin1StringView(table), table == std::string("kc_cb_qm") ? QStringLiteral(" AND Period > 0") : QString()))
+                                 .arg(QLatin1StringView(table),
+                                      table == std::string("kc_cb_qm") ? QStringLiteral(" AND Period > 0") : QString()))
                       .toLongLong(),
                   0)
             << table;
@@ -212,8 +235,9 @@ TEST_P(YearClose, TheClosingFiguresBecomeTheNewYearsOpenings)
 TEST_P(YearClose, ACalendarMovesOnAYearWithItsMonthEnds)
 {
     // A calendar of periods from the 26th to the 25th, and February's end.
-    db->exec(QStringLiteral("INSERT INTO B_Month_jc (period, StartDate, EndDate, if_jxc, if_cw) VALUES (1, '2026-01-01', '2026-01-25', 1, 1), "
-                            "(2, '2026-01-26', '2026-02-28', 1, 1), (3, '2026-03-01', '2026-12-31', 1, 1)"));
+    db->exec(
+        QStringLiteral("INSERT INTO B_Month_jc (period, StartDate, EndDate, if_jxc, if_cw) VALUES (1, '2026-01-01', '2026-01-25', 1, 1), "
+                       "(2, '2026-01-26', '2026-02-28', 1, 1), (3, '2026-03-01', '2026-12-31', 1, 1)"));
     bookValue("EndState", "in");
     bookValue("CheckOut12", "1");
     ASSERT_EQ(closeYear(), 0);
@@ -221,9 +245,11 @@ TEST_P(YearClose, ACalendarMovesOnAYearWithItsMonthEnds)
     db::SqlQuery q(db->c(), QStringLiteral("SELECT period, StartDate, EndDate, if_jxc + if_cw FROM B_Month_jc ORDER BY period"));
     q.exec();
     while (q.next())
-        rows.append(QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()));
-    EXPECT_EQ(rows, (QStringList{QStringLiteral("1 2027-01-01 2027-01-25 0"), QStringLiteral("2 2027-01-26 2027-02-28 0"),
-                                 QStringLiteral("3 2027-03-01 2027-12-31 0")}));
+        rows.append(
+            QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()));
+    EXPECT_EQ(rows,
+              (QStringList{QStringLiteral("1 2027-01-01 2027-01-25 0"), QStringLiteral("2 2027-01-26 2027-02-28 0"),
+                           QStringLiteral("3 2027-03-01 2027-12-31 0")}));
 }
 
 // The year close is an operator's right, checked on the server.

@@ -40,14 +40,19 @@ TEST(ClientTables, ButtonsAndFixedTextsComeFromTheTextLibrary)
         t.setLibString(n, QStringLiteral("T%1").arg(n));
     t.FillButtonTypes();
     t.FillUITexts();
-    struct Case { int entry; const char* caption; int image; const char* letter; const char* shortcut; };
+    struct Case {
+        int entry;
+        const char* caption;
+        int image;
+        const char* letter;
+        const char* shortcut;
+    };
     const Case buttons[] = {
-        {1, "T1039", 5, "O", ""},        {2, "T1033", 10, "P", ""},       {3, "T1025", 5, "N", "ctrl+n"},
-        {9, "T1031", 5, "U", ""},        {10, "T1085", 8, "D", ""},       {17, "T1040", 15, "Y", ""},
-        {25, "T1048", 23, "U", ""},      {61, "T1084", 38, "", ""},       {62, "T1086", -1, "", ""},
-        {94, "T1303", -1, "A", ""},      {111, "T1320", -1, "", ""},      {112, "T2714", -1, "D", ""},
-        {117, "T2717", -1, "", ""},      {129, "T1868", -1, "W", "ctrl+del"}, {135, "T1410", -1, "B", "Ctrl+L"},
-        {136, "导出报表", 63, "", ""},   {137, "上一级", 64, "", ""},
+        {1, "T1039", 5, "O", ""},    {2, "T1033", 10, "P", ""},           {3, "T1025", 5, "N", "ctrl+n"},    {9, "T1031", 5, "U", ""},
+        {10, "T1085", 8, "D", ""},   {17, "T1040", 15, "Y", ""},          {25, "T1048", 23, "U", ""},        {61, "T1084", 38, "", ""},
+        {62, "T1086", -1, "", ""},   {94, "T1303", -1, "A", ""},          {111, "T1320", -1, "", ""},        {112, "T2714", -1, "D", ""},
+        {117, "T2717", -1, "", ""},  {129, "T1868", -1, "W", "ctrl+del"}, {135, "T1410", -1, "B", "Ctrl+L"}, {136, "导出报表", 63, "", ""},
+        {137, "上一级", 64, "", ""},
     };
     for (const Case& c : buttons) {
         EXPECT_EQ(t.buttonType(c.entry).Caption, QString::fromUtf8(c.caption)) << c.entry;
@@ -55,7 +60,7 @@ TEST(ClientTables, ButtonsAndFixedTextsComeFromTheTextLibrary)
         EXPECT_EQ(t.buttonType(c.entry).Letter, QString::fromLatin1(c.letter)) << c.entry;
         EXPECT_EQ(t.buttonType(c.entry).Shortcut, QString::fromLatin1(c.shortcut)) << c.entry;
     }
-    const std::pair<int, const char*> texts[] = {{1, "T1401"}, {13, "T1413"}, {14, "T1312"}, {15, ""},  {48, "T1446"},
+    const std::pair<int, const char*> texts[] = {{1, "T1401"}, {13, "T1413"}, {14, "T1312"},  {15, ""},       {48, "T1446"},
                                                  {176, ""},    {186, ""},     {183, "T1553"}, {430, "T2942"}, {500, ""}};
     for (const auto& [entry, text] : texts)
         EXPECT_EQ(t.uiText(entry), QString::fromLatin1(text)) << entry;

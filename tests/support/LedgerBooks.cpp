@@ -68,22 +68,28 @@ void buildLedgerBooks(db::Connection& c, bool opened)
     for (const AccountRow& r : rows) {
         const QString flags = QString::fromLatin1(r.flags);
         const QString pid = r.id.size() == 5 ? QStringLiteral("00000") : r.id.left(r.id.size() - 5);
-        exec(c, QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction, JC_XJ, JC_BM, JC_KH, JC_DW, "
-                               "JC_WB, JC_WBid) VALUES (:p1, :p2, :p3, :p4, :p5, :p6, :p7, :p8, :p9, :p10, :p11, :p12, :p13, :p14)"),
-                {r.id, pid, int(r.id.size() / 5), r.child, QString::fromLatin1(r.code), QString::fromUtf8(r.name), QString::fromUtf8(r.name),
-                 QString::fromLatin1(r.direction), flags == u"XJ" ? 1 : 0, flags == u"BM" ? 1 : 0, flags == u"KH" ? 1 : 0,
-                 flags == u"DW" ? 1 : 0, flags == u"WB" ? 1 : 0, flags == u"WB" ? 1 : 0});
+        exec(c,
+             QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction, JC_XJ, JC_BM, JC_KH, JC_DW, "
+                            "JC_WB, JC_WBid) VALUES (:p1, :p2, :p3, :p4, :p5, :p6, :p7, :p8, :p9, :p10, :p11, :p12, :p13, :p14)"),
+             {r.id, pid, int(r.id.size() / 5), r.child, QString::fromLatin1(r.code), QString::fromUtf8(r.name), QString::fromUtf8(r.name),
+              QString::fromLatin1(r.direction), flags == u"XJ" ? 1 : 0, flags == u"BM" ? 1 : 0, flags == u"KH" ? 1 : 0,
+              flags == u"DW" ? 1 : 0, flags == u"WB" ? 1 : 0, flags == u"WB" ? 1 : 0});
     }
-    const std::pair<const QString*, int> attributes[] = {
-        {&acct::k1001, 1}, {&acct::k1002, 2}, {&acct::k4103, 9}, {&acct::k6001, 5}, {&acct::k6601, 6}};
+    const std::pair<const QString*, int> attributes[] = {{&acct::k1001, 1},
+                                                         {&acct::k1002, 2},
+                                                         {&acct::k4103, 9},
+                                                         {&acct::k6001, 5},
+                                                         {&acct::k6601, 6}};
     for (const auto& [acid, sx] : attributes)
         exec(c, QStringLiteral("INSERT INTO Pz_szationlb (acid, SX_ID) VALUES (:p1, :p2)"), {*acid, sx});
-    exec(c, QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, ACode, wh_mc, if_KH) VALUES (:p1, '00000', 1, 'C1', '客户一', 1)"), {acct::kC1});
-    exec(c, QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, ACode, wh_mc, if_KH) VALUES (:p1, '00000', 1, 'C2', '客户二', 1)"), {acct::kC2});
-    exec(c, QStringLiteral("INSERT INTO department (dataid, Pid, Lel, ACode, wh_mc) VALUES (:p1, '00000', 1, 'D1', '销售部')"), {acct::kD1});
+    exec(c, QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, ACode, wh_mc, if_KH) VALUES (:p1, '00000', 1, 'C1', '客户一', 1)"),
+         {acct::kC1});
+    exec(c, QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, ACode, wh_mc, if_KH) VALUES (:p1, '00000', 1, 'C2', '客户二', 1)"),
+         {acct::kC2});
+    exec(c, QStringLiteral("INSERT INTO department (dataid, Pid, Lel, ACode, wh_mc) VALUES (:p1, '00000', 1, 'D1', '销售部')"),
+         {acct::kD1});
     exec(c, QStringLiteral("INSERT INTO Pz_Wbrate (Wbid, Year, Period, Rate, tzRate) VALUES (1, 2026, 1, 680000000, 690000000)"));
 }
-
 
 QString moneyText(qint64 units)
 {
@@ -99,12 +105,23 @@ QString moneyText(qint64 units)
 
 QList<std::pair<QString, QVariant>> headerInputs(const QString& date, int type, int pzNo, const QString& maker)
 {
-    return {{QStringLiteral("@Date"), date},         {QStringLiteral("@MS_zt"), 5},       {QStringLiteral("@Origindcode"), 0},
-            {QStringLiteral("@billstyle"), 125},     {QStringLiteral("@ZY"), QStringLiteral("测试")}, {QStringLiteral("@TS_type"), type},
-            {QStringLiteral("@pz_no"), pzNo},        {QStringLiteral("@red_Z"), QStringLiteral("F")},
-            {QStringLiteral("@red_ndx"), QStringLiteral("F")}, {QStringLiteral("@Period"), 1}, {QStringLiteral("@checke"), QString()},
-            {QStringLiteral("@accte"), QString()},   {QStringLiteral("@ZDR"), maker},     {QStringLiteral("@draft"), 3},
-            {QStringLiteral("@attach"), 0},          {QStringLiteral("@szTemp1"), QString()}, {QStringLiteral("@szTemp2"), QString()}};
+    return {{QStringLiteral("@Date"), date},
+            {QStringLiteral("@MS_zt"), 5},
+            {QStringLiteral("@Origindcode"), 0},
+            {QStringLiteral("@billstyle"), 125},
+            {QStringLiteral("@ZY"), QStringLiteral("测试")},
+            {QStringLiteral("@TS_type"), type},
+            {QStringLiteral("@pz_no"), pzNo},
+            {QStringLiteral("@red_Z"), QStringLiteral("F")},
+            {QStringLiteral("@red_ndx"), QStringLiteral("F")},
+            {QStringLiteral("@Period"), 1},
+            {QStringLiteral("@checke"), QString()},
+            {QStringLiteral("@accte"), QString()},
+            {QStringLiteral("@ZDR"), maker},
+            {QStringLiteral("@draft"), 3},
+            {QStringLiteral("@attach"), 0},
+            {QStringLiteral("@szTemp1"), QString()},
+            {QStringLiteral("@szTemp2"), QString()}};
 }
 
 QList<std::pair<QString, QVariant>> lineInputs(qint64 draft, const QString& date, const TestLine& l)

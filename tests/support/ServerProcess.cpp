@@ -107,7 +107,9 @@ ServerProcess::ServerProcess(Options options)
     if (m_options.engine == TestEngine::Postgres) {
         const db::EngineSettings pg = engineSettings(TestEngine::Postgres, databases);
         config += QStringLiteral("DBEngine=PostgreSQL\nDBServerName=%1\nDBPort=%2\nLoginName=%3\nWindowsSecurity=False\n")
-                      .arg(pg.host).arg(pg.port).arg(pg.login);
+                      .arg(pg.host)
+                      .arg(pg.port)
+                      .arg(pg.login);
     } else {
         config += QStringLiteral("DBEngine=SQLite\nSQLiteFolder=%1\n").arg(databases);
     }
@@ -134,9 +136,13 @@ void ServerProcess::start(const QList<std::pair<QString, QString>>& environment)
     for (const auto& [name, value] : environment)
         env.insert(name, value);
     m_process.setProcessEnvironment(env);
-    QStringList arguments{QStringLiteral("--headless"), QStringLiteral("--port"), QStringLiteral("0"),
-                          QStringLiteral("--listen"), m_options.listen,
-                          QStringLiteral("--data-dir"), m_dir.path()};
+    QStringList arguments{QStringLiteral("--headless"),
+                          QStringLiteral("--port"),
+                          QStringLiteral("0"),
+                          QStringLiteral("--listen"),
+                          m_options.listen,
+                          QStringLiteral("--data-dir"),
+                          m_dir.path()};
     // LEDRA_SERVER_WRAPPER runs the server under a profiler for a benchmark
     // ("valgrind --tool=callgrind --callgrind-out-file=/tmp/server.%p").
     QStringList wrapper = QProcess::splitCommand(qEnvironmentVariable("LEDRA_SERVER_WRAPPER"));

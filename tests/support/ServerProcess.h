@@ -24,8 +24,8 @@ public:
     struct Options {
         TestEngine engine = TestEngine::Sqlite;
         bool tls = true;
-        QString extraConfig; // more CONFIG.INI [SERVER] lines
-        long fileLimit = 0;  // the server's open-file limit, soft and hard (0: inherited)
+        QString extraConfig;                          // more CONFIG.INI [SERVER] lines
+        long fileLimit = 0;                           // the server's open-file limit, soft and hard (0: inherited)
         QString listen = QStringLiteral("127.0.0.1"); // the address it listens on (clients still use loopback)
     };
     explicit ServerProcess(Options options);

@@ -3,7 +3,8 @@
 namespace ledra::test {
 
 TempDir::TempDir()
-    : m_dir(QStringLiteral("/tmp/ledra-test-XXXXXX")), m_path(m_dir.path())
+    : m_dir(QStringLiteral("/tmp/ledra-test-XXXXXX"))
+    , m_path(m_dir.path())
 {
 }
 

@@ -47,7 +47,8 @@ QString uniqueAccountSetName()
 }
 
 AccountSetFixture::AccountSetFixture(TestEngine engine, const QString& sqliteFolder)
-    : m_engine(db::Engine::create(engineSettings(engine, sqliteFolder))), m_name(uniqueAccountSetName())
+    : m_engine(db::Engine::create(engineSettings(engine, sqliteFolder)))
+    , m_name(uniqueAccountSetName())
 {
     m_engine->createAccountSet(m_name);
 }

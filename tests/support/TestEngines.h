@@ -22,7 +22,10 @@ inline std::ostream& operator<<(std::ostream& os, TestEngine e)
 {
     return os << (e == TestEngine::Sqlite ? "SQLite" : "PostgreSQL");
 }
-inline const char* engineLabel(TestEngine e) { return e == TestEngine::Sqlite ? "SQLite" : "PostgreSQL"; }
+inline const char* engineLabel(TestEngine e)
+{
+    return e == TestEngine::Sqlite ? "SQLite" : "PostgreSQL";
+}
 
 bool postgresAvailable();
 // Settings for the engine; SQLite files go into sqliteFolder.
@@ -46,8 +49,8 @@ private:
 } // namespace ledra::test
 
 // Skips a PostgreSQL case when no cluster runs.
-#define LEDRA_SKIP_UNLESS_ENGINE(engine)                                                           \
-    do {                                                                                           \
-        if ((engine) == ::ledra::test::TestEngine::Postgres && !::ledra::test::postgresAvailable()) \
-            GTEST_SKIP() << "no PostgreSQL cluster (LEDRA_TEST_PG not set)";                       \
+#define LEDRA_SKIP_UNLESS_ENGINE(engine)                                                                                                   \
+    do {                                                                                                                                   \
+        if ((engine) == ::ledra::test::TestEngine::Postgres && !::ledra::test::postgresAvailable())                                        \
+            GTEST_SKIP() << "no PostgreSQL cluster (LEDRA_TEST_PG not set)";                                                               \
     } while (0)

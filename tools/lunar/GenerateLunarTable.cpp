@@ -31,7 +31,7 @@ constexpr int kFirstYear = 1901, kLastYear = 2050;
 constexpr double kDay = 86400000.0;
 
 struct Month {
-    int start; // days since 1970-01-01
+    int start;  // days since 1970-01-01
     int number; // 1..12
     bool leap;
     int length;
@@ -120,8 +120,8 @@ void crossCheckWithIcu(const std::vector<Month>& months)
                 ucal_setMillis(gregorian, (month.start + i) * kDay, &status);
                 std::fprintf(stderr, "ICU differs from %04d-%02d-%02d: listed %s%d/%d, ICU %s%d/%d\n",
                              ucal_get(gregorian, UCAL_YEAR, &status), ucal_get(gregorian, UCAL_MONTH, &status) + 1,
-                             ucal_get(gregorian, UCAL_DATE, &status), month.leap ? "leap " : "", month.number, i + 1,
-                             leap ? "leap " : "", number, day);
+                             ucal_get(gregorian, UCAL_DATE, &status), month.leap ? "leap " : "", month.number, i + 1, leap ? "leap " : "",
+                             number, day);
             }
         }
     ucal_close(gregorian);
@@ -165,8 +165,8 @@ int main(int argc, char** argv)
             if (k > 0 && m.leap)
                 leapAfter = m.number;
         }
-        std::printf("    {0x%02X, 0x%02X, 0x%02X, 0x%02X}, // %d\n", (m0.number == 12 ? 0x80 : 0) | (jan1 - m0.start + 1),
-                    word >> 8, word & 0xFF, leapAfter, year);
+        std::printf("    {0x%02X, 0x%02X, 0x%02X, 0x%02X}, // %d\n", (m0.number == 12 ? 0x80 : 0) | (jan1 - m0.start + 1), word >> 8,
+                    word & 0xFF, leapAfter, year);
     }
     std::printf("};\n\n} // namespace ledra::lunar\n");
     return 0;

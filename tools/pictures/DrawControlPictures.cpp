@@ -93,7 +93,7 @@ QList<Symbol> symbols()
         p.drawRect(b.adjusted(b.width() * .2, b.height() * .08, -b.width() * .2, -b.height() * .08));
         for (int i = 1; i <= 3; ++i)
             p.drawLine(QPointF(b.left() + b.width() * .32, b.top() + b.height() * (.2 + .18 * i)),
-                QPointF(b.right() - b.width() * .32, b.top() + b.height() * (.2 + .18 * i)));
+                       QPointF(b.right() - b.width() * .32, b.top() + b.height() * (.2 + .18 * i)));
     };
     s << [pen](QPainter& p, const QRectF& b, QColor c) { // folder
         pen(p, c, b.width() / 16);
@@ -122,7 +122,7 @@ QList<Symbol> symbols()
         p.setBrush(c.lighter(170));
         p.drawEllipse(QRectF(b.left() + b.width() * .12, b.top() + b.height() * .12, b.width() * .5, b.height() * .5));
         p.drawLine(QPointF(b.left() + b.width() * .55, b.top() + b.height() * .55),
-            QPointF(b.right() - b.width() * .1, b.bottom() - b.height() * .1));
+                   QPointF(b.right() - b.width() * .1, b.bottom() - b.height() * .1));
     };
     s << [pen](QPainter& p, const QRectF& b, QColor c) { // plus
         pen(p, c, b.width() / 16);
@@ -146,17 +146,17 @@ QList<Symbol> symbols()
             p.rotate(90.0 * dir);
             const qreal u = b.width() / 16;
             QPolygonF a;
-            a << QPointF(-6 * u, -2 * u) << QPointF(0, -2 * u) << QPointF(0, -6 * u) << QPointF(6 * u, 0)
-              << QPointF(0, 6 * u) << QPointF(0, 2 * u) << QPointF(-6 * u, 2 * u);
+            a << QPointF(-6 * u, -2 * u) << QPointF(0, -2 * u) << QPointF(0, -6 * u) << QPointF(6 * u, 0) << QPointF(0, 6 * u)
+              << QPointF(0, 2 * u) << QPointF(-6 * u, 2 * u);
             p.drawPolygon(a);
             p.restore();
         };
     }
     s << [](QPainter& p, const QRectF& b, QColor c) { // check
         p.setPen(QPen(c, b.width() / 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(QPolygonF { QPointF(b.left() + b.width() * .15, b.center().y()),
-            QPointF(b.left() + b.width() * .42, b.bottom() - b.height() * .2),
-            QPointF(b.right() - b.width() * .12, b.top() + b.height() * .18) });
+        p.drawPolyline(QPolygonF{QPointF(b.left() + b.width() * .15, b.center().y()),
+                                 QPointF(b.left() + b.width() * .42, b.bottom() - b.height() * .2),
+                                 QPointF(b.right() - b.width() * .12, b.top() + b.height() * .18)});
     };
     s << [](QPainter& p, const QRectF& b, QColor c) { // cross
         p.setPen(QPen(c, b.width() / 7, Qt::SolidLine, Qt::RoundCap));
@@ -178,10 +178,8 @@ QList<Symbol> symbols()
     s << [pen](QPainter& p, const QRectF& b, QColor c) { // person
         pen(p, c, b.width() / 16);
         p.setBrush(c);
-        p.drawEllipse(
-            QRectF(b.center().x() - b.width() * .16, b.top() + b.height() * .1, b.width() * .32, b.height() * .32));
-        p.drawChord(QRectF(b.left() + b.width() * .15, b.top() + b.height() * .5, b.width() * .7, b.height() * .8), 0,
-            180 * 16);
+        p.drawEllipse(QRectF(b.center().x() - b.width() * .16, b.top() + b.height() * .1, b.width() * .32, b.height() * .32));
+        p.drawChord(QRectF(b.left() + b.width() * .15, b.top() + b.height() * .5, b.width() * .7, b.height() * .8), 0, 180 * 16);
     };
     s << [pen](QPainter& p, const QRectF& b, QColor c) { // clock
         pen(p, c, b.width() / 12);
@@ -202,10 +200,10 @@ QList<Symbol> symbols()
         pen(p, c, b.width() / 16);
         p.setBrush(c);
         const qreal w = b.width() * .2;
-        const qreal hs[3] = { .35, .6, .8 };
+        const qreal hs[3] = {.35, .6, .8};
         for (int k = 0; k < 3; ++k)
-            p.drawRect(QRectF(b.left() + b.width() * .12 + k * (w + b.width() * .06),
-                b.bottom() - b.height() * (hs[k] + .08), w, b.height() * hs[k]));
+            p.drawRect(QRectF(b.left() + b.width() * .12 + k * (w + b.width() * .06), b.bottom() - b.height() * (hs[k] + .08), w,
+                              b.height() * hs[k]));
     };
     s << [pen](QPainter& p, const QRectF& b, QColor c) { // coin
         pen(p, c, b.width() / 12);
@@ -217,25 +215,22 @@ QList<Symbol> symbols()
         pen(p, c, b.width() / 9);
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QRectF(b.left() + b.width() * .1, b.top() + b.height() * .3, b.width() * .36, b.height() * .36));
-        p.drawLine(
-            QPointF(b.left() + b.width() * .46, b.center().y()), QPointF(b.right() - b.width() * .1, b.center().y()));
+        p.drawLine(QPointF(b.left() + b.width() * .46, b.center().y()), QPointF(b.right() - b.width() * .1, b.center().y()));
         p.drawLine(QPointF(b.right() - b.width() * .2, b.center().y()),
-            QPointF(b.right() - b.width() * .2, b.center().y() + b.height() * .18));
+                   QPointF(b.right() - b.width() * .2, b.center().y() + b.height() * .18));
     };
     s << [pen](QPainter& p, const QRectF& b, QColor c) { // lock
         pen(p, c, b.width() / 10);
         p.setBrush(Qt::NoBrush);
-        p.drawArc(
-            QRectF(b.left() + b.width() * .3, b.top() + b.height() * .1, b.width() * .4, b.height() * .5), 0, 180 * 16);
+        p.drawArc(QRectF(b.left() + b.width() * .3, b.top() + b.height() * .1, b.width() * .4, b.height() * .5), 0, 180 * 16);
         p.setBrush(c);
         p.drawRect(QRectF(b.left() + b.width() * .2, b.top() + b.height() * .42, b.width() * .6, b.height() * .45));
     };
     s << [pen](QPainter& p, const QRectF& b, QColor c) { // house
         pen(p, c, b.width() / 16);
         p.setBrush(c);
-        p.drawPolygon(QPolygonF { QPointF(b.center().x(), b.top() + b.height() * .1),
-            QPointF(b.right() - b.width() * .08, b.center().y()),
-            QPointF(b.left() + b.width() * .08, b.center().y()) });
+        p.drawPolygon(QPolygonF{QPointF(b.center().x(), b.top() + b.height() * .1), QPointF(b.right() - b.width() * .08, b.center().y()),
+                                QPointF(b.left() + b.width() * .08, b.center().y())});
         p.setBrush(Qt::white);
         p.drawRect(QRectF(b.left() + b.width() * .22, b.center().y(), b.width() * .56, b.height() * .4));
     };
@@ -244,14 +239,13 @@ QList<Symbol> symbols()
         p.setBrush(Qt::white);
         const QRectF e = b.adjusted(b.width() * .08, b.height() * .22, -b.width() * .08, -b.height() * .22);
         p.drawRect(e);
-        p.drawPolyline(
-            QPolygonF { e.topLeft(), QPointF(e.center().x(), e.center().y() + e.height() * .1), e.topRight() });
+        p.drawPolyline(QPolygonF{e.topLeft(), QPointF(e.center().x(), e.center().y() + e.height() * .1), e.topRight()});
     };
     return s;
 }
 
-const QColor kColours[] = { QColor(30, 110, 200), QColor(40, 150, 60), QColor(200, 60, 40), QColor(150, 90, 20),
-    QColor(120, 60, 170), QColor(20, 140, 150) };
+const QColor kColours[] = {QColor(30, 110, 200), QColor(40, 150, 60),  QColor(200, 60, 40),
+                           QColor(150, 90, 20),  QColor(120, 60, 170), QColor(20, 140, 150)};
 
 // A strip of `count` square images of `size` pixels, each a symbol in a
 // colour, no two alike.
@@ -283,16 +277,12 @@ int main(int argc, char** argv)
     const QDir controls(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(controls.filePath(QStringLiteral("tabbar/pictures")));
     QDir().mkpath(controls.filePath(QStringLiteral("panels/pictures")));
-    const auto tab = [&](const char* name) {
-        return controls.filePath(QStringLiteral("tabbar/pictures/%1.png").arg(QLatin1String(name)));
-    };
+    const auto tab = [&](const char* name) { return controls.filePath(QStringLiteral("tabbar/pictures/%1.png").arg(QLatin1String(name))); };
     const auto list = [&](const char* name) {
         return controls.filePath(QStringLiteral("panels/pictures/%1.png").arg(QLatin1String(name)));
     };
-    bool ok = save(tabPicture(58, 20, QColor(255, 255, 255), QColor(214, 228, 247), QColor(76, 95, 138)),
-        tab("TAB_CONTROL_IMAGE_ACTIVE"));
-    ok = save(tabPicture(52, 20, QColor(236, 236, 236), QColor(196, 200, 208), QColor(128, 128, 128)),
-             tab("TAB_CONTROL_IMAGE_NOACTIVE"))
+    bool ok = save(tabPicture(58, 20, QColor(255, 255, 255), QColor(214, 228, 247), QColor(76, 95, 138)), tab("TAB_CONTROL_IMAGE_ACTIVE"));
+    ok = save(tabPicture(52, 20, QColor(236, 236, 236), QColor(196, 200, 208), QColor(128, 128, 128)), tab("TAB_CONTROL_IMAGE_NOACTIVE"))
         && ok;
     ok = save(scrollPicture(), tab("SCROLL_BUTTON_IMAGE")) && ok;
     ok = save(imageStrip(16, 65, 0), list("imgList211111")) && ok;

@@ -272,7 +272,8 @@ bool LoginWizard::ConnectServer(const QString& serverText)
     } catch (const std::exception& e) {
         setBusy(false);
         const auto* user = dynamic_cast<const UserError*>(&e);
-        systemBox(QStringLiteral("连接数据库失败！%1错误信息： %2 ").arg(QStringLiteral("\n"), user ? user->message() : QString::fromUtf8(e.what())),
+        systemBox(QStringLiteral("连接数据库失败！%1错误信息： %2 ")
+                      .arg(QStringLiteral("\n"), user ? user->message() : QString::fromUtf8(e.what())),
                   QStringLiteral("提示"), SystemIcon::Warning);
         m_dm.closeConnection();
         return false;
@@ -362,11 +363,12 @@ bool LoginWizard::SelectAccountSetRow()
             return false;
         }
         if (result < 0) {
-            information(QStringLiteral("升级前备份账套时发生未知错误，错误号：%1, 请检查磁盘空间是否足够，或与开发商联系解决！").arg(result));
+            information(
+                QStringLiteral("升级前备份账套时发生未知错误，错误号：%1, 请检查磁盘空间是否足够，或与开发商联系解决！").arg(result));
             return false;
         }
-        const std::optional<QVariant> upgraded =
-            m_runner ? m_runner(QStringLiteral("RunSystemUpdate"), {3}, QStringLiteral("账套升级")) : std::nullopt;
+        const std::optional<QVariant> upgraded = m_runner ? m_runner(QStringLiteral("RunSystemUpdate"), {3}, QStringLiteral("账套升级"))
+                                                          : std::nullopt;
         if (!upgraded || !upgraded->toBool())
             return false;
     }

@@ -33,8 +33,7 @@ class LoginWizard {
 public:
     // Runs an entry routine of another area (the upgrade window, the
     // create and delete dialogs, the help); nullopt when this build has none.
-    using RoutineRunner = std::function<std::optional<QVariant>(const QString& routine, const QVariantList& args,
-                                                                const QString& caption)>;
+    using RoutineRunner = std::function<std::optional<QVariant>(const QString& routine, const QVariantList& args, const QString& caption)>;
 
     enum Step { stepOperator = 0, stepDate = 1, stepAccountSet = 2, stepServer = 3 };
     enum class Outcome { Open, Accepted, Cancelled };

@@ -7,8 +7,7 @@
 
 namespace ledra::client {
 
-bool ShowLogin(TdmClient& dm, const LoginWizard::RoutineRunner& runner, QString* accountSetName, int terminateOnCancel,
-               QWidget* parent)
+bool ShowLogin(TdmClient& dm, const LoginWizard::RoutineRunner& runner, QString* accountSetName, int terminateOnCancel, QWidget* parent)
 {
     LoginWizard wizard(dm, runner, terminateOnCancel);
     {

@@ -149,7 +149,8 @@ TfmLogin::TfmLogin(LoginWizard& wizard, QWidget* parent)
         m_password->setMaxLength(30);
         m_password->setEchoMode(QLineEdit::Password);
         g->addWidget(m_password, 2, 1);
-        g->addWidget(note({QStringLiteral("    在登录用户列表中选择登录用户，并在密码框"), QStringLiteral("中录入该用户的登录密码。")}, psw),
+        g->addWidget(note({QStringLiteral("    在登录用户列表中选择登录用户，并在密码框"), QStringLiteral("中录入该用户的登录密码。")},
+                          psw),
                      3, 0, 1, 2);
         g->setRowStretch(4, 1);
     }
@@ -208,8 +209,8 @@ TfmLogin::TfmLogin(LoginWizard& wizard, QWidget* parent)
         }
         return false;
     };
-    for (QWidget* w : {static_cast<QWidget*>(m_server), static_cast<QWidget*>(m_password), static_cast<QWidget*>(m_date),
-                       static_cast<QWidget*>(m_user)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_server), static_cast<QWidget*>(m_password), static_cast<QWidget*>(m_date), static_cast<QWidget*>(m_user)})
         w->installEventFilter(this);
     if (m_user->lineEdit())
         m_user->lineEdit()->installEventFilter(this);
@@ -254,15 +255,21 @@ void TfmLogin::refresh()
     if (m_panels->currentIndex() != index) {
         m_panels->setCurrentIndex(index);
         switch (m_wizard.tag()) {
-        case LoginWizard::stepAccountSet: m_grid->setFocus(); break;
-        case LoginWizard::stepDate: m_next->setFocus(); break;
+        case LoginWizard::stepAccountSet:
+            m_grid->setFocus();
+            break;
+        case LoginWizard::stepDate:
+            m_next->setFocus();
+            break;
         case LoginWizard::stepOperator:
             m_user->clear();
             m_user->addItems(m_wizard.operatorItems());
             m_user->setCurrentText(m_wizard.operatorText());
             m_user->setFocus();
             break;
-        default: m_server->setFocus(); break;
+        default:
+            m_server->setFocus();
+            break;
         }
     }
     // The grid mirrors the wizard's rows.

@@ -255,7 +255,8 @@ void TfrmMain::applyFaceType()
 {
     struct Frozen {
         TfrmMain* w;
-        explicit Frozen(TfrmMain* self) : w(self)
+        explicit Frozen(TfrmMain* self)
+            : w(self)
         {
             w->setUpdatesEnabled(false);
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -291,8 +292,8 @@ namespace {
 
 QString childSizeKey(const QWidget& window)
 {
-    return QStringLiteral("ChildWindows/%1").arg(window.objectName().isEmpty() ? QString::fromLatin1(window.metaObject()->className())
-                                                                                 : window.objectName());
+    return QStringLiteral("ChildWindows/%1")
+        .arg(window.objectName().isEmpty() ? QString::fromLatin1(window.metaObject()->className()) : window.objectName());
 }
 
 } // namespace
@@ -416,8 +417,9 @@ void TfrmMain::businessEntry()
         forms::ShowMsg(FunctionDispatcher::noRightMessage(m_dm), QString(), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
         return;
     }
-    const std::optional<QVariant> chosen = m_dispatcher.runRoutine(
-        QStringLiteral("SelectBase"), {int(iface::sbtVchtype), QVariant(QChar(u'~')), QString(), 0}, QStringLiteral("业务录入"));
+    const std::optional<QVariant> chosen = m_dispatcher.runRoutine(QStringLiteral("SelectBase"),
+                                                                   {int(iface::sbtVchtype), QVariant(QChar(u'~')), QString(), 0},
+                                                                   QStringLiteral("业务录入"));
     if (chosen && chosen->metaType().id() == QMetaType::QVariantList && !chosen->toList().isEmpty()) {
         const int billType = chosen->toList().first().toMap().value(QStringLiteral("billstyle")).toInt();
         if (billType != 0)

@@ -34,8 +34,8 @@ public:
 
     struct Options {
         LoginRunner login;
-        int watchIntervalMs = 60000;  // Timer1: Refresh
-        int taskIntervalMs = 175000;  // Timer2: exectimes
+        int watchIntervalMs = 60000; // Timer1: Refresh
+        int taskIntervalMs = 175000; // Timer2: exectimes
     };
 
     TfrmMain(TdmClient& dm, const EntryRegistry& entries, Options options);

@@ -29,8 +29,8 @@ public:
         for (qsizetype r = 0; r < p.rowCount(); ++r) {
             // "child" greater than "0" in text order marks a row with sub-rows.
             const bool children = p.value(r, child).toString().compare(u"0") > 0;
-            m_rows.push_back({int(p.value(r, parent).toLongLong()), int(p.value(r, number).toLongLong()),
-                              p.value(r, caption).toString(), children});
+            m_rows.push_back(
+                {int(p.value(r, parent).toLongLong()), int(p.value(r, number).toLongLong()), p.value(r, caption).toString(), children});
             m_byParent[m_rows.back().parent].append(int(m_rows.size() - 1));
         }
     }

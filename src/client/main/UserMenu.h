@@ -11,8 +11,8 @@
 namespace ledra::client {
 
 struct MenuNode {
-    QString caption;     // sub-items carry three blanks after their caption
-    int fucNo = 0;       // the item's Tag
+    QString caption; // sub-items carry three blanks after their caption
+    int fucNo = 0;   // the item's Tag
     bool separator = false;
     bool visible = true;
     bool clickable = false; // items without sub-items open their function

@@ -10,10 +10,32 @@ namespace ledra::client {
 namespace {
 
 // Qt's own options of a widget program: with a value, and without.
-constexpr const char* kQtValueOptions[] = {"platform", "platformpluginpath", "platformtheme", "plugin", "style", "stylesheet",
-                                           "display", "geometry", "qwindowgeometry", "title", "qwindowtitle", "qwindowicon",
-                                           "session", "name", "visual", "fn", "font", "bg", "background", "fg",
-                                           "foreground", "btn", "button", "im", "inputstyle", "qmljsdebugger"};
+constexpr const char* kQtValueOptions[] = {"platform",
+                                           "platformpluginpath",
+                                           "platformtheme",
+                                           "plugin",
+                                           "style",
+                                           "stylesheet",
+                                           "display",
+                                           "geometry",
+                                           "qwindowgeometry",
+                                           "title",
+                                           "qwindowtitle",
+                                           "qwindowicon",
+                                           "session",
+                                           "name",
+                                           "visual",
+                                           "fn",
+                                           "font",
+                                           "bg",
+                                           "background",
+                                           "fg",
+                                           "foreground",
+                                           "btn",
+                                           "button",
+                                           "im",
+                                           "inputstyle",
+                                           "qmljsdebugger"};
 constexpr const char* kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
 } // namespace
@@ -32,10 +54,12 @@ ClientCommandLine parseClientCommandLine(const QStringList& args)
                                                     "It logs in to a Vorn_server (server name and port are asked "
                                                     "by the log-in wizard and kept in the program folder's CONFIG.INI)."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Show the program's version and exit."));
-    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
-                                     QStringLiteral("The program folder: CONFIG.INI, data/, LogError/, help/ (default: ~/.local/share/Ledra/LedraEnt2)."),
-                                     QStringLiteral("folder"));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the program's version and exit."));
+    const QCommandLineOption
+        dataDir(QStringLiteral("data-dir"),
+                QStringLiteral("The program folder: CONFIG.INI, data/, LogError/, help/ (default: ~/.local/share/Ledra/LedraEnt2)."),
+                QStringLiteral("folder"));
     parser.addOptions({help, version, dataDir});
     for (const char* name : kQtValueOptions) {
         QCommandLineOption qt(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -56,7 +80,8 @@ ClientCommandLine parseClientCommandLine(const QStringList& args)
     }
     if (!parser.positionalArguments().isEmpty()) {
         out.action = ClientCommandLine::Action::Error;
-        out.text = QStringLiteral("LedraEnt2: unexpected argument '%1'\nTry 'LedraEnt2 --help'.\n").arg(parser.positionalArguments().constFirst());
+        out.text =
+            QStringLiteral("LedraEnt2: unexpected argument '%1'\nTry 'LedraEnt2 --help'.\n").arg(parser.positionalArguments().constFirst());
         return out;
     }
     if (parser.isSet(help)) {

@@ -73,7 +73,8 @@ int ProgramMain(int argc, char** argv)
     forms::setMessagePresenter(&presenter);
     // The controls' messages go through the program's own box too.
     controls::setControlMessageHandler([](QWidget*, const QString& text, const QString& caption, controls::ControlMessageIcon icon) {
-        forms::ShowMsg(text, caption, icon == controls::ControlMessageIcon::Warning ? forms::TMsgKind::mkWarning : forms::TMsgKind::mkInformation,
+        forms::ShowMsg(text, caption,
+                       icon == controls::ControlMessageIcon::Warning ? forms::TMsgKind::mkWarning : forms::TMsgKind::mkInformation,
                        forms::TMsgButton::mbtOK);
     });
 
@@ -120,7 +121,8 @@ int ProgramMain(int argc, char** argv)
     shellContext() = {&dmImageList, &frmMain};
     setAreaDataModule(&dm);
     setAreaFunctionOpener([&frmMain](const QString& caption) { frmMain.dispatcher().DispatchFunction(dcFunction, TFunParams{}, caption); });
-    setAreaCodeDispatcher([&frmMain](int code, const TFunParams& params) { frmMain.dispatcher().DispatchFunction(code, params, QString()); });
+    setAreaCodeDispatcher(
+        [&frmMain](int code, const TFunParams& params) { frmMain.dispatcher().DispatchFunction(code, params, QString()); });
     setAreaRoutineRunner([&frmMain](const QString& routine, const QVariantList& args, const QString& caption) {
         return frmMain.dispatcher().runRoutine(routine, args, caption).value_or(QVariant());
     });

@@ -37,7 +37,7 @@ QString messageOf(const std::exception& e)
 
 // ---- the memory-fault handler: only async-signal-safe calls -----------------------
 
-char g_logFolder[4096];    // "<program folder>/LogError/"
+char g_logFolder[4096];     // "<program folder>/LogError/"
 char g_altStack[64 * 1024]; // so that a stack overflow can still be reported
 
 void put(int fd, const char* text)
@@ -82,7 +82,10 @@ void onMemoryFault(int sig, siginfo_t* info, void*)
 {
     char address[2 * sizeof(std::uintptr_t) + 1];
     hex(address, reinterpret_cast<std::uintptr_t>(info ? info->si_addr : nullptr));
-    const char* what = sig == SIGSEGV ? "Access violation" : sig == SIGBUS ? "Bus error" : sig == SIGILL ? "Illegal instruction" : "Floating point fault";
+    const char* what = sig == SIGSEGV ? "Access violation"
+        : sig == SIGBUS               ? "Bus error"
+        : sig == SIGILL               ? "Illegal instruction"
+                                      : "Floating point fault";
 
     // The message of the handler (no window can be shown from here).
     put(2, "提示: 存取地址出现以下错误: \n");
@@ -219,7 +222,7 @@ void TExceptionProcess::installMemoryFaultHandler(const QString& dataFolder)
     alt.ss_sp = g_altStack;
     alt.ss_size = sizeof(g_altStack);
     ::sigaltstack(&alt, nullptr);
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_sigaction = onMemoryFault;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
     sigemptyset(&action.sa_mask);

@@ -13,14 +13,19 @@ namespace {
 
 // The type of a variant read in place: QVariant::metaType() is a call into
 // the library, and a bill has some 450 elements of two variants each.
-int typeOf(const QVariant& v) { return v.data_ptr().typeId(); }
+int typeOf(const QVariant& v)
+{
+    return v.data_ptr().typeId();
+}
 
 // An element's expected name as the client spells it, in UTF-16 with its
 // length fixed at compile time, so that the usual case is a length check and
 // a comparison of bytes.
 struct Name {
-    template<std::size_t N>
-    consteval Name(const char16_t (&s)[N]) : text(s), size(qsizetype(N - 1))
+    template <std::size_t N>
+    consteval Name(const char16_t (&s)[N])
+        : text(s)
+        , size(qsizetype(N - 1))
     {
     }
     QStringView view() const { return {text, size}; }
@@ -37,7 +42,9 @@ class Reader {
 public:
     // where: the part for messages; "%1" in it takes number.
     Reader(const QVariantList& elements, QStringView where, int number = -1)
-        : m_elements(elements), m_where(where), m_number(number)
+        : m_elements(elements)
+        , m_where(where)
+        , m_number(number)
     {
     }
 
@@ -84,9 +91,12 @@ public:
         const QVariant& v = raw(i, name);
         // The types the client's packets carry, read in place.
         switch (typeOf(v)) {
-        case QMetaType::Int: return *static_cast<const int*>(v.constData());
-        case QMetaType::LongLong: return *static_cast<const qlonglong*>(v.constData());
-        default: return otherInteger(i, name, v);
+        case QMetaType::Int:
+            return *static_cast<const int*>(v.constData());
+        case QMetaType::LongLong:
+            return *static_cast<const qlonglong*>(v.constData());
+        default:
+            return otherInteger(i, name, v);
         }
     }
 
@@ -255,7 +265,8 @@ private:
 const QVariantList& partList(const QVariant& v, QStringView what, int number = -1)
 {
     if (typeOf(v) != QMetaType::QVariantList)
-        throw BillPacketError(QStringLiteral("单据数据包不正确：%1不是数组。").arg(number < 0 ? what.toString() : what.toString().arg(number)));
+        throw BillPacketError(
+            QStringLiteral("单据数据包不正确：%1不是数组。").arg(number < 0 ? what.toString() : what.toString().arg(number)));
     return *static_cast<const QVariantList*>(v.constData());
 }
 
@@ -296,14 +307,14 @@ private:
 // cddraft and dly, F_xlh and D_djxlh, J_FYtoMx; docs/schema.md), checked as
 // the packet is read, so no bill asks the schema. "@szTemp1" is read for its
 // leading number only and stored nowhere.
-constexpr qsizetype kIdWidth = 25;       // partners, employees, stores, departments, operators, business types
-constexpr qsizetype kLongIdWidth = 50;   // goods and accounts
-constexpr qsizetype kNumberWidth = 60;   // bill numbers, batches, serial numbers, the save key
+constexpr qsizetype kIdWidth = 25;        // partners, employees, stores, departments, operators, business types
+constexpr qsizetype kLongIdWidth = 50;    // goods and accounts
+constexpr qsizetype kNumberWidth = 60;    // bill numbers, batches, serial numbers, the save key
 constexpr qsizetype kAbstractWidth = 250; // the summary and the row note
-constexpr qsizetype kCustomWidth = 100;  // zdy1..zdy5
-constexpr qsizetype kDateWidth = 10;     // dates stored as text without a date check (SC_RQ, DJSJ_RQ)
-constexpr qsizetype kMarkWidth = 1;      // "T" / "F" and the change marks
-constexpr qsizetype kFeeNoteWidth = 10;  // a fee item's note
+constexpr qsizetype kCustomWidth = 100;   // zdy1..zdy5
+constexpr qsizetype kDateWidth = 10;      // dates stored as text without a date check (SC_RQ, DJSJ_RQ)
+constexpr qsizetype kMarkWidth = 1;       // "T" / "F" and the change marks
+constexpr qsizetype kFeeNoteWidth = 10;   // a fee item's note
 
 void decodeHead(const QVariantList& list, BillHead& h, Dates& dates)
 {
@@ -437,9 +448,12 @@ BillInfo decodeInfo(const QVariant& v)
     auto integer = [&](int i) -> qint64 {
         const QVariant& x = at(i);
         switch (typeOf(x)) { // the types the client sends, read in place
-        case QMetaType::Int: return *static_cast<const int*>(x.constData());
-        case QMetaType::LongLong: return *static_cast<const qlonglong*>(x.constData());
-        default: break;
+        case QMetaType::Int:
+            return *static_cast<const int*>(x.constData());
+        case QMetaType::LongLong:
+            return *static_cast<const qlonglong*>(x.constData());
+        default:
+            break;
         }
         if (x.isNull() || x.toString().trimmed().isEmpty())
             return 0;
@@ -512,9 +526,18 @@ QVariant element(const char* name, const QVariant& value, PacketType type)
 {
     return QVariantList{QString::fromLatin1(name), value, int(type), 1};
 }
-QVariant text(const char* name, const QString& v) { return element(name, v, ptText); }
-QVariant integer(const char* name, qint64 v) { return element(name, v, ptInteger); }
-QVariant number(const char* name, const Decimal& v) { return element(name, QVariant::fromValue(v), ptFloat); }
+QVariant text(const char* name, const QString& v)
+{
+    return element(name, v, ptText);
+}
+QVariant integer(const char* name, qint64 v)
+{
+    return element(name, v, ptInteger);
+}
+QVariant number(const char* name, const Decimal& v)
+{
+    return element(name, QVariant::fromValue(v), ptFloat);
+}
 
 } // namespace
 
@@ -538,9 +561,12 @@ QVariantList encodeBillHead(const BillHead& h)
 
 QVariantList encodeBillRow(const BillRow& w, bool withChangeMarks)
 {
-    QVariantList e{integer("@dcode@", w.dcode), integer("@billstyle@", w.billstyle), text("@Date@", w.date), integer("@Period@", w.period),
-                   text("@acid@", w.acid), text("@dcid@", w.dcid), text("@zcid@", w.zcid), text("@ccid@", w.ccid), text("@ccid2@", w.ccid2),
-                   text("@scid@", w.scid), text("@Red_Z@", w.redZ), text("@proctid@", w.proctid)};
+    QVariantList e{integer("@dcode@", w.dcode), integer("@billstyle@", w.billstyle),
+                   text("@Date@", w.date),      integer("@Period@", w.period),
+                   text("@acid@", w.acid),      text("@dcid@", w.dcid),
+                   text("@zcid@", w.zcid),      text("@ccid@", w.ccid),
+                   text("@ccid2@", w.ccid2),    text("@scid@", w.scid),
+                   text("@Red_Z@", w.redZ),     text("@proctid@", w.proctid)};
     static const char* const zdy[] = {"@zdy1@", "@zdy2@", "@zdy3@", "@zdy4@", "@zdy5@"};
     for (int i = 0; i < 5; ++i)
         e.append(text(zdy[i], w.zdy[i]));
@@ -558,11 +584,26 @@ QVariantList encodeBillRow(const BillRow& w, bool withChangeMarks)
 
 QVariantList encodeBillSerial(const BillSerial& s)
 {
-    return {integer("@billstyle@", s.billstyle), text("@dcid@", s.dcid), text("@zcid@", s.zcid), text("@ccid@", s.ccid),
-            text("@scid@", s.scid), text("@Ddataid@", s.ddataid), text("@SP_PH@", s.spPh), text("@SC_RQ@", s.scRq),
-            text("@xlh_no@", s.xlhNo), number("@Qty@", s.qty), integer("@Tag@", s.tag), integer("@vchlineno@", s.lineNo),
-            integer("@dcode@", s.dcode), integer("@Sdcode@", s.sdcode), number("@Total@", s.total), number("@TaxRate@", s.taxRate),
-            integer("@type@", s.type), text("@BZ@", s.bz), integer("@Fyzu_id@", s.feeGroup), number("@HS_Total@", s.hsTotal),
+    return {integer("@billstyle@", s.billstyle),
+            text("@dcid@", s.dcid),
+            text("@zcid@", s.zcid),
+            text("@ccid@", s.ccid),
+            text("@scid@", s.scid),
+            text("@Ddataid@", s.ddataid),
+            text("@SP_PH@", s.spPh),
+            text("@SC_RQ@", s.scRq),
+            text("@xlh_no@", s.xlhNo),
+            number("@Qty@", s.qty),
+            integer("@Tag@", s.tag),
+            integer("@vchlineno@", s.lineNo),
+            integer("@dcode@", s.dcode),
+            integer("@Sdcode@", s.sdcode),
+            number("@Total@", s.total),
+            number("@TaxRate@", s.taxRate),
+            integer("@type@", s.type),
+            text("@BZ@", s.bz),
+            integer("@Fyzu_id@", s.feeGroup),
+            number("@HS_Total@", s.hsTotal),
             integer("@usedtype@", s.usedType)};
 }
 

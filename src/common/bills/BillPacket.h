@@ -108,7 +108,11 @@ struct BillPacket {
 // element and what was wrong with it. Nothing has been written when it is thrown.
 class BillPacketError : public std::runtime_error {
 public:
-    explicit BillPacketError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit BillPacketError(const QString& message)
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+    {
+    }
     const QString& message() const { return m_message; }
 
 private:
@@ -135,7 +139,7 @@ QVariantList encodeBillRow(const BillRow& row, bool withChangeMarks = false);
 QVariantList encodeBillSerial(const BillSerial& serial);
 // [head, rows, serials, extra, "e"]; a null head leaves the first three
 // elements null (pmSaveAs, pmRed), empty lists leave theirs null.
-QVariant encodeBillPacket(const BillHead* head, const QList<BillRow>& rows, const QList<BillSerial>& serials,
-                          const QVariant& extra, bool withChangeMarks = false);
+QVariant encodeBillPacket(const BillHead* head, const QList<BillRow>& rows, const QList<BillSerial>& serials, const QVariant& extra,
+                          bool withChangeMarks = false);
 
 } // namespace ledra::bills

@@ -12,12 +12,11 @@ namespace {
 // moons of these years on the wrong day (see tools/lunar/README.md), and a
 // table look-up is a few operations per date.
 
-constexpr const char16_t* kMonthNames[13] = {u"",   u"正", u"二", u"三", u"四", u"五", u"六",
-                                             u"七", u"八", u"九", u"十", u"冬", u"腊"};
-constexpr const char16_t* kDayNames[31] = {
-    u"",     u"初一", u"初二", u"初三", u"初四", u"初五", u"初六", u"初七", u"初八", u"初九", u"初十",
-    u"十一", u"十二", u"十三", u"十四", u"十五", u"十六", u"十七", u"十八", u"十九", u"二十",
-    u"廿一", u"廿二", u"廿三", u"廿四", u"廿五", u"廿六", u"廿七", u"廿八", u"廿九", u"三十"};
+constexpr const char16_t* kMonthNames[13] = {u"", u"正", u"二", u"三", u"四", u"五", u"六", u"七", u"八", u"九", u"十", u"冬", u"腊"};
+constexpr const char16_t* kDayNames[31] = {u"",     u"初一", u"初二", u"初三", u"初四", u"初五", u"初六", u"初七",
+                                           u"初八", u"初九", u"初十", u"十一", u"十二", u"十三", u"十四", u"十五",
+                                           u"十六", u"十七", u"十八", u"十九", u"二十", u"廿一", u"廿二", u"廿三",
+                                           u"廿四", u"廿五", u"廿六", u"廿七", u"廿八", u"廿九", u"三十"};
 
 struct Festival {
     int month;
@@ -25,8 +24,7 @@ struct Festival {
     const char16_t* name;
 };
 constexpr Festival kFestivals[] = {
-    {1, 1, u"春节"},   {1, 15, u"元宵节"}, {5, 5, u"端午节"}, {7, 7, u"七夕节"},
-    {8, 15, u"中秋节"}, {9, 9, u"重阳节"},  {12, 8, u"腊八节"},
+    {1, 1, u"春节"}, {1, 15, u"元宵节"}, {5, 5, u"端午节"}, {7, 7, u"七夕节"}, {8, 15, u"中秋节"}, {9, 9, u"重阳节"}, {12, 8, u"腊八节"},
 };
 
 int monthLength(unsigned word, int k)

@@ -27,7 +27,7 @@ public:
     // written, and writes nothing for a section or key name that is not a
     // plain name or a value holding a control character (either would write
     // lines of its own into the file).
-    static bool isPlainName(QStringView name);  // not empty; no control character, "[", "]" or "="
+    static bool isPlainName(QStringView name);   // not empty; no control character, "[", "]" or "="
     static bool isPlainValue(QStringView value); // no control character
     bool writeString(QStringView section, QStringView key, const QString& value);
     bool writeInteger(QStringView section, QStringView key, int value);
@@ -36,9 +36,9 @@ public:
 
 private:
     struct Line {
-        QString text;     // the raw line as read or written
-        QString section;  // the section it belongs to
-        QString key;      // empty for headers, comments and blank lines
+        QString text;    // the raw line as read or written
+        QString section; // the section it belongs to
+        QString key;     // empty for headers, comments and blank lines
     };
     void load();
     bool save() const;

@@ -43,7 +43,7 @@ struct DataPacket::Column {
     // append is a capacity check and a copy (a QByteArray's is a call of
     // its generic insert per cell).
     std::string text;
-    std::vector<std::uint32_t> ends;  // end offset of each cell in text
+    std::vector<std::uint32_t> ends; // end offset of each cell in text
     // Empty while the column holds no null (the usual case: a cell set
     // costs no flag then); from the first null on, one flag a cell.
     std::vector<bool> nulls;
@@ -51,9 +51,12 @@ struct DataPacket::Column {
     std::size_t cells() const
     {
         switch (kind) {
-        case StorageKind::Integer: return ints.size();
-        case StorageKind::Float: return floats.size();
-        case StorageKind::Text: return ends.size();
+        case StorageKind::Integer:
+            return ints.size();
+        case StorageKind::Float:
+            return floats.size();
+        case StorageKind::Text:
+            return ends.size();
         }
         return 0;
     }
@@ -74,9 +77,15 @@ struct DataPacket::Column {
         if (!nulls.empty())
             nulls.reserve(n);
         switch (kind) {
-        case StorageKind::Integer: ints.reserve(n); break;
-        case StorageKind::Float: floats.reserve(n); break;
-        case StorageKind::Text: ends.reserve(n); break;
+        case StorageKind::Integer:
+            ints.reserve(n);
+            break;
+        case StorageKind::Float:
+            floats.reserve(n);
+            break;
+        case StorageKind::Text:
+            ends.reserve(n);
+            break;
         }
     }
     void pushText(const char* bytes, std::size_t n)
@@ -90,9 +99,15 @@ struct DataPacket::Column {
             nulls.assign(cells(), false);
         nulls.push_back(true);
         switch (kind) {
-        case StorageKind::Integer: ints.push_back(0); break;
-        case StorageKind::Float: floats.push_back(0); break;
-        case StorageKind::Text: ends.push_back(static_cast<std::uint32_t>(text.size())); break;
+        case StorageKind::Integer:
+            ints.push_back(0);
+            break;
+        case StorageKind::Float:
+            floats.push_back(0);
+            break;
+        case StorageKind::Text:
+            ends.push_back(static_cast<std::uint32_t>(text.size()));
+            break;
         }
     }
 };
@@ -133,9 +148,18 @@ void DataPacket::detach()
         d = std::make_shared<Data>(*d);
 }
 
-const QList<FieldInfo>& DataPacket::fields() const { return d->fields; }
-int DataPacket::fieldCount() const { return static_cast<int>(d->fields.size()); }
-qsizetype DataPacket::rowCount() const { return d->rows; }
+const QList<FieldInfo>& DataPacket::fields() const
+{
+    return d->fields;
+}
+int DataPacket::fieldCount() const
+{
+    return static_cast<int>(d->fields.size());
+}
+qsizetype DataPacket::rowCount() const
+{
+    return d->rows;
+}
 
 int DataPacket::fieldIndex(QStringView name) const
 {
@@ -263,8 +287,12 @@ DataPacket DataPacket::rows(qsizetype from, qsizetype count) const
         if (!src.nulls.empty())
             dst.nulls.assign(src.nulls.begin() + from, src.nulls.begin() + end);
         switch (src.kind) {
-        case StorageKind::Integer: dst.ints.assign(src.ints.begin() + from, src.ints.begin() + end); break;
-        case StorageKind::Float: dst.floats.assign(src.floats.begin() + from, src.floats.begin() + end); break;
+        case StorageKind::Integer:
+            dst.ints.assign(src.ints.begin() + from, src.ints.begin() + end);
+            break;
+        case StorageKind::Float:
+            dst.floats.assign(src.floats.begin() + from, src.floats.begin() + end);
+            break;
         case StorageKind::Text: {
             const std::uint32_t base = from == 0 ? 0 : src.ends[from - 1];
             const std::uint32_t last = end == 0 ? 0 : src.ends[end - 1];
@@ -328,8 +356,12 @@ void DataPacket::appendInteger(std::int64_t v)
 {
     Column& c = nextColumn();
     switch (c.kind) {
-    case StorageKind::Integer: c.ints.push_back(v); break;
-    case StorageKind::Float: c.floats.push_back(static_cast<double>(v)); break;
+    case StorageKind::Integer:
+        c.ints.push_back(v);
+        break;
+    case StorageKind::Float:
+        c.floats.push_back(static_cast<double>(v));
+        break;
     case StorageKind::Text: {
         const QByteArray digits = QByteArray::number(static_cast<qlonglong>(v));
         c.pushText(digits.constData(), std::size_t(digits.size()));
@@ -343,7 +375,9 @@ void DataPacket::appendFloat(double v)
 {
     Column& c = nextColumn();
     switch (c.kind) {
-    case StorageKind::Float: c.floats.push_back(v); break;
+    case StorageKind::Float:
+        c.floats.push_back(v);
+        break;
     case StorageKind::Integer:
         if (c.info.type == FieldType::Decimal || c.info.type == FieldType::Currency)
             c.ints.push_back(Decimal::fromDouble(v, scaleOf(c.info)).units());
@@ -452,8 +486,7 @@ std::size_t DataPacket::storageBytes() const
 {
     std::size_t bytes = 0;
     for (const Column& c : d->columns)
-        bytes += c.ints.capacity() * 8 + c.floats.capacity() * 8 + c.text.capacity()
-                 + c.ends.capacity() * 4 + c.nulls.capacity() / 8;
+        bytes += c.ints.capacity() * 8 + c.floats.capacity() * 8 + c.text.capacity() + c.ends.capacity() * 4 + c.nulls.capacity() / 8;
     return bytes;
 }
 

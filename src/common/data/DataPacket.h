@@ -76,7 +76,7 @@ public:
     // row, then append exactly one cell per field in field order.
     void beginRow();
     void appendNull();
-    void appendInteger(std::int64_t v);   // integer kinds, Boolean (0/1), Decimal units at the field's scale, dates as day numbers / msecs
+    void appendInteger(std::int64_t v); // integer kinds, Boolean (0/1), Decimal units at the field's scale, dates as day numbers / msecs
     void appendFloat(double v);
     void appendText(QByteArrayView utf8); // texts and blobs
     void appendValue(const QVariant& v);  // converts like appendRow

@@ -34,8 +34,17 @@ enum class ParamDirection : std::uint8_t {
     ReturnValue = 4,
 };
 
-constexpr bool isInput(ParamDirection d) { return d == ParamDirection::Input || d == ParamDirection::InputOutput; }
-constexpr bool isOutput(ParamDirection d) { return d == ParamDirection::Output || d == ParamDirection::InputOutput; }
-constexpr bool isTextType(FieldType t) { return t == FieldType::String || t == FieldType::WideString || t == FieldType::Memo; }
+constexpr bool isInput(ParamDirection d)
+{
+    return d == ParamDirection::Input || d == ParamDirection::InputOutput;
+}
+constexpr bool isOutput(ParamDirection d)
+{
+    return d == ParamDirection::Output || d == ParamDirection::InputOutput;
+}
+constexpr bool isTextType(FieldType t)
+{
+    return t == FieldType::String || t == FieldType::WideString || t == FieldType::Memo;
+}
 
 } // namespace ledra

@@ -30,12 +30,15 @@ constexpr qint64 kPreExtendRecords = 1000;
 // Bytes read at once when moving on record by record.
 constexpr qint64 kReadAheadBytes = 64 * 1024;
 
-quint16 readU16(const unsigned char* p) { return static_cast<quint16>(p[0] | (p[1] << 8)); }
+quint16 readU16(const unsigned char* p)
+{
+    return static_cast<quint16>(p[0] | (p[1] << 8));
+}
 
 quint32 readU32(const unsigned char* p)
 {
-    return static_cast<quint32>(p[0]) | (static_cast<quint32>(p[1]) << 8) | (static_cast<quint32>(p[2]) << 16) |
-           (static_cast<quint32>(p[3]) << 24);
+    return static_cast<quint32>(p[0]) | (static_cast<quint32>(p[1]) << 8) | (static_cast<quint32>(p[2]) << 16)
+        | (static_cast<quint32>(p[3]) << 24);
 }
 
 void writeU16(unsigned char* p, quint32 v)
@@ -105,7 +108,10 @@ int leadingInteger(QByteArrayView text)
     return static_cast<int>(negative ? -value : value);
 }
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char asciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Compares two code page 936 names ignoring ASCII case; the trail byte of a
 // double-byte character is compared as it is, so two different Chinese
@@ -137,7 +143,11 @@ QString joinPath(const QString& folder, const QString& fileName)
 
 } // namespace
 
-DATABASEFILE::DATABASEFILE(MessageSink sink) : m_sink(std::move(sink)), m_path(closedPath()) {}
+DATABASEFILE::DATABASEFILE(MessageSink sink)
+    : m_sink(std::move(sink))
+    , m_path(closedPath())
+{
+}
 
 DATABASEFILE::~DATABASEFILE()
 {
@@ -147,10 +157,22 @@ DATABASEFILE::~DATABASEFILE()
 
 // --- header image -------------------------------------------------------
 
-quint32 DATABASEFILE::headerCount() const { return readU32(m_header.data() + 4); }
-int DATABASEFILE::headerLength() const { return readU16(m_header.data() + 8); }
-int DATABASEFILE::recordLength() const { return readU16(m_header.data() + 10); }
-void DATABASEFILE::setHeaderCount(quint32 count) { writeU32(m_header.data() + 4, count); }
+quint32 DATABASEFILE::headerCount() const
+{
+    return readU32(m_header.data() + 4);
+}
+int DATABASEFILE::headerLength() const
+{
+    return readU16(m_header.data() + 8);
+}
+int DATABASEFILE::recordLength() const
+{
+    return readU16(m_header.data() + 10);
+}
+void DATABASEFILE::setHeaderCount(quint32 count)
+{
+    writeU32(m_header.data() + 4, count);
+}
 
 void DATABASEFILE::setHeaderLengths(int headerLength, int recordLength)
 {
@@ -193,25 +215,48 @@ QString DATABASEFILE::messageText(int code) const
 {
     QString body;
     switch (code) {
-    case ErrAlreadyOpen: body = QStringLiteral("已经打开") + m_openErrorLabel; break;
-    case ErrNotOpen: body = QStringLiteral("没有打开") + m_notOpenLabel; break;
-    case ErrNoSuchFile: body = QStringLiteral("不存在"); break;
+    case ErrAlreadyOpen:
+        body = QStringLiteral("已经打开") + m_openErrorLabel;
+        break;
+    case ErrNotOpen:
+        body = QStringLiteral("没有打开") + m_notOpenLabel;
+        break;
+    case ErrNoSuchFile:
+        body = QStringLiteral("不存在");
+        break;
     case ErrNotDbf:
         body = QStringLiteral("不是DBF文件 ") + QString::number(m_fd) + u' ' + m_readDetail;
         break;
     case ErrWrite:
-        body = QStringLiteral("写错误\r") + m_writeDetail + QStringLiteral("handle ") + QString::number(m_fd) +
-               QStringLiteral("recno") + QString::number(m_recNo) + QStringLiteral("mode") + m_mode;
+        body = QStringLiteral("写错误\r") + m_writeDetail + QStringLiteral("handle ") + QString::number(m_fd) + QStringLiteral("recno")
+            + QString::number(m_recNo) + QStringLiteral("mode") + m_mode;
         break;
-    case ErrIsDirectory: body = QStringLiteral("是一个目录"); break;
-    case ErrBadPointer: body = QStringLiteral("释放无效指针"); break;
-    case ErrGoRange: body = m_goDetail; break;
-    case ErrNoSuchField: body = QStringLiteral("字段不存在") + m_fieldErrorName; break;
-    case ErrTypeMismatch: body = QStringLiteral("字段类型不匹配") + m_fieldErrorName; break;
-    case ErrValueRange: body = QStringLiteral("字段值超出范围") + m_fieldErrorName; break;
-    case ErrBadFieldType: body = QStringLiteral("字段类型无效"); break;
-    case ErrReadOnly: body = QStringLiteral("只读，不能写"); break;
-    default: break;
+    case ErrIsDirectory:
+        body = QStringLiteral("是一个目录");
+        break;
+    case ErrBadPointer:
+        body = QStringLiteral("释放无效指针");
+        break;
+    case ErrGoRange:
+        body = m_goDetail;
+        break;
+    case ErrNoSuchField:
+        body = QStringLiteral("字段不存在") + m_fieldErrorName;
+        break;
+    case ErrTypeMismatch:
+        body = QStringLiteral("字段类型不匹配") + m_fieldErrorName;
+        break;
+    case ErrValueRange:
+        body = QStringLiteral("字段值超出范围") + m_fieldErrorName;
+        break;
+    case ErrBadFieldType:
+        body = QStringLiteral("字段类型无效");
+        break;
+    case ErrReadOnly:
+        body = QStringLiteral("只读，不能写");
+        break;
+    default:
+        break;
     }
     return QStringLiteral("文件") + m_path + body + u'!';
 }
@@ -285,8 +330,8 @@ bool DATABASEFILE::readHeader(qint64 fileSize)
     // The records that the header counts must be in the file; a count past
     // its end (a truncated file or a damaged count) refuses the file.
     if (count >= INT_MAX || hl + count * rl > fileSize) {
-        m_readDetail = QStringLiteral("f_readhead,record count ") + QString::number(count) +
-                       QStringLiteral(" file size ") + QString::number(fileSize);
+        m_readDetail = QStringLiteral("f_readhead,record count ") + QString::number(count) + QStringLiteral(" file size ")
+            + QString::number(fileSize);
         report(ErrNotDbf);
         return false;
     }
@@ -363,7 +408,10 @@ bool DATABASEFILE::f_Close()
 
 // --- moving and writing back --------------------------------------------------
 
-bool DATABASEFILE::hasRecord(qint64 recNo) const { return recNo >= 1 && recNo <= headerCount(); }
+bool DATABASEFILE::hasRecord(qint64 recNo) const
+{
+    return recNo >= 1 && recNo <= headerCount();
+}
 
 qint64 DATABASEFILE::recordOffset(qint64 recNo) const
 {
@@ -417,8 +465,7 @@ bool DATABASEFILE::flushRecord()
     m_recordChanged = false;
     if (!hasRecord(m_recNo))
         return true;
-    if (!writeChecked(m_fd, recordOffset(m_recNo), m_record, QString::number(m_record.size()) + u' ',
-                      QStringLiteral("556")))
+    if (!writeChecked(m_fd, recordOffset(m_recNo), m_record, QString::number(m_record.size()) + u' ', QStringLiteral("556")))
         return false;
     stampToday();
     m_headerChanged = true;
@@ -427,16 +474,14 @@ bool DATABASEFILE::flushRecord()
 
 bool DATABASEFILE::writeHeader(const QString& detailHead, const QString& detailTail)
 {
-    const bool ok = writeChecked(m_fd, 0,
-                                 QByteArrayView(reinterpret_cast<const char*>(m_header.data()), kHeaderSize),
-                                 detailHead, detailTail);
+    const bool ok = writeChecked(m_fd, 0, QByteArrayView(reinterpret_cast<const char*>(m_header.data()), kHeaderSize), detailHead,
+                                 detailTail);
     if (ok)
         m_headerChanged = false;
     return ok;
 }
 
-bool DATABASEFILE::writeChecked(int fd, qint64 offset, QByteArrayView bytes, const QString& detailHead,
-                                const QString& detailTail)
+bool DATABASEFILE::writeChecked(int fd, qint64 offset, QByteArrayView bytes, const QString& detailHead, const QString& detailTail)
 {
     if (fd == m_fd && m_open) {
         m_aheadCount = 0;
@@ -463,8 +508,7 @@ bool DATABASEFILE::f_go(int recNo)
     const qint64 count = headerCount();
     qint64 target = recNo;
     if (target > count + 1 || target < 1) {
-        m_goDetail = QStringLiteral("_GO_") + QString::number(recNo) + QStringLiteral("-RECCOUNT_") +
-                     QString::number(count);
+        m_goDetail = QStringLiteral("_GO_") + QString::number(recNo) + QStringLiteral("-RECCOUNT_") + QString::number(count);
         report(ErrGoRange);
         if (target < 1)
             target = 1;
@@ -675,15 +719,13 @@ int DATABASEFILE::f_appendblank()
         const QByteArray chunk = blank.repeated(perChunk);
         for (qint64 done = 0; done < kPreExtendRecords; done += perChunk) {
             const qint64 n = std::min(perChunk, kPreExtendRecords - done);
-            if (!writeChecked(m_fd, recordOffset(1 + done), QByteArrayView(chunk).first(n * rl), recordHead,
-                              QStringLiteral("1269")))
+            if (!writeChecked(m_fd, recordOffset(1 + done), QByteArrayView(chunk).first(n * rl), recordHead, QStringLiteral("1269")))
                 return 0;
         }
     }
     if (!writeChecked(m_fd, recordOffset(newNo), blank, recordHead, QStringLiteral("1269")))
         return 0;
-    if (!writeChecked(m_fd, recordOffset(newNo + 1), QByteArrayView("\x1A", 1), QStringLiteral("1 "),
-                      QStringLiteral("1279")))
+    if (!writeChecked(m_fd, recordOffset(newNo + 1), QByteArrayView("\x1A", 1), QStringLiteral("1 "), QStringLiteral("1279")))
         return 0;
     setHeaderCount(static_cast<quint32>(newNo));
     if (!writeHeader(QStringLiteral("32 "), QStringLiteral(" 411"))) {
@@ -726,12 +768,11 @@ bool DATABASEFILE::f_new(const QString& path)
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     const auto headerBytes = QByteArrayView(reinterpret_cast<const char*>(m_header.data()), kHeaderSize);
-    const bool ok =
-        writeChecked(fd, 0, headerBytes, QStringLiteral("32 "), QStringLiteral("1352")) &&
-        writeChecked(fd, 4, QByteArrayView("\0\0\0\0", 4), QStringLiteral("4 "), QStringLiteral("1362")) &&
-        writeChecked(fd, kHeaderSize, QByteArrayView(), QStringLiteral("0 "), QStringLiteral("1371")) &&
-        writeChecked(fd, kHeaderSize, QByteArrayView("\x0D", 1), QStringLiteral("1 "), QStringLiteral("1381")) &&
-        writeChecked(fd, kHeaderSize + 1, QByteArrayView("\x1A", 1), QStringLiteral("1 "), QStringLiteral("1390"));
+    const bool ok = writeChecked(fd, 0, headerBytes, QStringLiteral("32 "), QStringLiteral("1352"))
+        && writeChecked(fd, 4, QByteArrayView("\0\0\0\0", 4), QStringLiteral("4 "), QStringLiteral("1362"))
+        && writeChecked(fd, kHeaderSize, QByteArrayView(), QStringLiteral("0 "), QStringLiteral("1371"))
+        && writeChecked(fd, kHeaderSize, QByteArrayView("\x0D", 1), QStringLiteral("1 "), QStringLiteral("1381"))
+        && writeChecked(fd, kHeaderSize + 1, QByteArrayView("\x1A", 1), QStringLiteral("1 "), QStringLiteral("1390"));
     if (fd >= 0)
         ::close(fd);
     if (ok)
@@ -760,8 +801,8 @@ int DATABASEFILE::f_addfield(const QString& name, QChar typeLetter, int decimals
         m_path = closedPath();
         return 0;
     }
-    if (length < 0 || length > 255 || decimals < 0 || decimals > 255 || oldFields < 0 ||
-        oldRl + length > 0xFFFF || oldHl + kDescriptorSize > 0xFFFF) {
+    if (length < 0 || length > 255 || decimals < 0 || decimals > 255 || oldFields < 0 || oldRl + length > 0xFFFF
+        || oldHl + kDescriptorSize > 0xFFFF) {
         m_path = m_newPath;
         m_fieldErrorName = QString::number(std::max(oldFields, 0) + 1);
         report(ErrValueRange);
@@ -803,11 +844,10 @@ int DATABASEFILE::f_addfield(const QString& name, QChar typeLetter, int decimals
     setHeaderCount(0);
     setHeaderLengths(hl, oldRl + length);
     const auto headerBytes = QByteArrayView(reinterpret_cast<const char*>(m_header.data()), kHeaderSize);
-    const bool ok =
-        writeChecked(fd, 0, headerBytes, QStringLiteral("32 "), QString()) &&
-        writeChecked(fd, kHeaderSize, descriptors, QString::number(descriptors.size()) + u' ', QString()) &&
-        writeChecked(fd, hl - 1, QByteArrayView("\x0D", 1), QStringLiteral("1 "), QStringLiteral("1470")) &&
-        writeChecked(fd, hl, QByteArrayView("\x1A", 1), QStringLiteral("1 "), QStringLiteral("1480"));
+    const bool ok = writeChecked(fd, 0, headerBytes, QStringLiteral("32 "), QString())
+        && writeChecked(fd, kHeaderSize, descriptors, QString::number(descriptors.size()) + u' ', QString())
+        && writeChecked(fd, hl - 1, QByteArrayView("\x0D", 1), QStringLiteral("1 "), QStringLiteral("1470"))
+        && writeChecked(fd, hl, QByteArrayView("\x1A", 1), QStringLiteral("1 "), QStringLiteral("1480"));
     if (!ok)
         return fail();
     ::close(fd);

@@ -137,8 +137,7 @@ private:
     bool writeHeader(const QString& detailHead, const QString& detailTail);
     // Writes bytes at an offset; on a short write shows the I/O error and
     // reports 106 with detailHead + bytes written + detailTail.
-    bool writeChecked(int fd, qint64 offset, QByteArrayView bytes, const QString& detailHead,
-                      const QString& detailTail);
+    bool writeChecked(int fd, qint64 offset, QByteArrayView bytes, const QString& detailHead, const QString& detailTail);
 
     // Field number checks shared by the field operations: -1 when the
     // number is outside the fields (401 reported).
@@ -147,12 +146,12 @@ private:
     bool putInteger(int fieldNumber, int value);
 
     MessageSink m_sink;
-    QString m_fieldErrorName;   // name or number of the last field error
-    QString m_openErrorLabel;   // routine of the last "already open" error
-    QString m_writeDetail;      // detail of the last write failure
-    QString m_notOpenLabel;     // routine of the last "not open" error
-    QString m_readDetail;       // detail of the last read failure
-    QString m_goDetail;         // detail of the last out-of-range move
+    QString m_fieldErrorName; // name or number of the last field error
+    QString m_openErrorLabel; // routine of the last "already open" error
+    QString m_writeDetail;    // detail of the last write failure
+    QString m_notOpenLabel;   // routine of the last "not open" error
+    QString m_readDetail;     // detail of the last read failure
+    QString m_goDetail;       // detail of the last out-of-range move
     int m_fd = -1;
     QString m_path;
     std::array<unsigned char, 32> m_header{};

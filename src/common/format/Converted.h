@@ -11,8 +11,7 @@ namespace ledra {
 // integer value"). Readers return it instead of throwing, so a bad text never
 // unwinds through a window; the caller shows `error` where the user should
 // see it. On failure `value` holds the type's zero.
-template <typename T>
-struct Converted {
+template <typename T> struct Converted {
     T value{};
     QString error;
 

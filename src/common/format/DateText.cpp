@@ -9,7 +9,7 @@ namespace ledra {
 
 namespace {
 
-constexpr qint64 kJulianDayOfDayZero = 2415019;  // 1899-12-30
+constexpr qint64 kJulianDayOfDayZero = 2415019; // 1899-12-30
 
 // The locale packed into one word: the separator in the low 16 bits, the order above.
 std::atomic<quint32> g_dateLocale{quint32(u'-') | (quint32(DateOrder::YearMonthDay) << 16)};
@@ -17,7 +17,10 @@ std::atomic<quint32> g_dateLocale{quint32(u'-') | (quint32(DateOrder::YearMonthD
 // Short-date scanning in the platform's manner: blanks are spaces only.
 class DateScanner {
 public:
-    explicit DateScanner(QStringView text) : m_text(text) {}
+    explicit DateScanner(QStringView text)
+        : m_text(text)
+    {
+    }
 
     void skipBlanks()
     {
@@ -111,8 +114,7 @@ DateLocale currentDateLocale()
 
 void setDateLocale(DateLocale locale)
 {
-    g_dateLocale.store(quint32(locale.separator.unicode()) | (quint32(locale.order) << 16),
-                       std::memory_order_relaxed);
+    g_dateLocale.store(quint32(locale.separator.unicode()) | (quint32(locale.order) << 16), std::memory_order_relaxed);
 }
 
 DateOrder dateOrderOfFormat(QStringView shortDateFormat)
@@ -149,8 +151,7 @@ Converted<int> DateStrToSerial(QStringView text)
         return Converted<int>::failure(QString::fromLatin1(kEmptyDateMessage));
     // Rebuilt as year-month-day whatever separators the text has.
     const QString rebuilt = DateStrLocal(text, u'-');
-    const QDate date = scanShortDate(rebuilt, DateLocale{DateOrder::YearMonthDay, u'-'},
-                                     QDate::currentDate());
+    const QDate date = scanShortDate(rebuilt, DateLocale{DateOrder::YearMonthDay, u'-'}, QDate::currentDate());
     if (!date.isValid())
         return Converted<int>::failure(invalidDateMessage(text));
     return Converted<int>::success(dayNumberOf(date));

@@ -66,7 +66,7 @@ DecimalDigits DecimalDigits::normalised(double value)
 {
     DecimalDigits d = fromDouble(value);
     d.roundToSignificant(kGeneralDigits);
-    return d;  // the 15-digit decimal itself is the value from here on
+    return d; // the 15-digit decimal itself is the value from here on
 }
 
 void DecimalDigits::trim()

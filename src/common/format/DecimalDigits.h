@@ -10,13 +10,13 @@ namespace ledra::format {
 // rounding works on the digits, half away from zero, so 0.125 at two decimals
 // is 0.13 and a value whose double lies just below a half stays below it.
 struct DecimalDigits {
-    static constexpr int kCapacity = 40;  // digits beyond this are dropped (never reached by rounding)
+    static constexpr int kCapacity = 40; // digits beyond this are dropped (never reached by rounding)
     static constexpr int kExpansionDigits = 18;
     static constexpr int kGeneralDigits = 15;
 
     bool negative = false;
-    int count = 0;     // significant digits held, no leading or trailing zeros; 0 is the value zero
-    int exponent = 0;  // decimal exponent of the point in front of the first digit
+    int count = 0;    // significant digits held, no leading or trailing zeros; 0 is the value zero
+    int exponent = 0; // decimal exponent of the point in front of the first digit
     char digits[kCapacity] = {};
     // Set by fromDouble when the digits are the double's shortest text (see
     // there); rounding then goes back to the full expansion of `source` in
@@ -78,8 +78,7 @@ QString generalTextOf(double value);
 // leading zeros to `minDigits` digits and, when `grouped`, cut into groups of
 // three from the right joined by ','. Empty when the integer part is 0 and
 // minDigits is 0.
-template <typename Buffer>
-void appendIntegerPart(Buffer& out, const DecimalDigits& d, bool grouped, int minDigits)
+template <typename Buffer> void appendIntegerPart(Buffer& out, const DecimalDigits& d, bool grouped, int minDigits)
 {
     const int digitCount = d.integerDigitCount();
     const int total = digitCount > minDigits ? digitCount : minDigits;

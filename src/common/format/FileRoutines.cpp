@@ -21,7 +21,7 @@ namespace ledra {
 namespace {
 
 QMutex g_folderMutex;
-QString g_programFolder;  // empty: the application's data location
+QString g_programFolder; // empty: the application's data location
 
 QString withoutTrailingSeparator(QString folder)
 {
@@ -70,8 +70,7 @@ qint64 GetFileSizeByName(const QString& fileName)
         pattern = QStringLiteral("*");
     const QDir dir = spec.dir();
     const QFileInfoList found = dir.entryInfoList(QStringList{pattern, pattern + QStringLiteral(".*")},
-                                                  QDir::Files | QDir::Hidden | QDir::System,
-                                                  QDir::Name | QDir::IgnoreCase);
+                                                  QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     return found.isEmpty() ? 0 : found.first().size();
 }
 
@@ -79,8 +78,7 @@ bool CopyFileBlocks(const QString& source, const QString& destination)
 {
     const QFileInfo sourceInfo(source);
     const QFileInfo destinationInfo(destination);
-    if (destinationInfo.exists() && sourceInfo.exists()
-        && sourceInfo.canonicalFilePath() == destinationInfo.canonicalFilePath())
+    if (destinationInfo.exists() && sourceInfo.exists() && sourceInfo.canonicalFilePath() == destinationInfo.canonicalFilePath())
         return false;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -134,8 +132,7 @@ QString GetLocalIP()
             continue;
         const auto* address = reinterpret_cast<const sockaddr_in*>(a->ai_addr);
         const quint32 ip = ntohl(address->sin_addr.s_addr);
-        return QStringLiteral("%1.%2.%3.%4")
-            .arg((ip >> 24) & 0xFF).arg((ip >> 16) & 0xFF).arg((ip >> 8) & 0xFF).arg(ip & 0xFF);
+        return QStringLiteral("%1.%2.%3.%4").arg((ip >> 24) & 0xFF).arg((ip >> 16) & 0xFF).arg((ip >> 8) & 0xFF).arg(ip & 0xFF);
     }
     return QString();
 }

@@ -45,9 +45,9 @@ qint32 TruncToInt(double value);
 // decimals ("-1,234,567.80", "12,345.6789"). A negative value that rounds to
 // zero keeps its sign ("-0.00"). Integer parts beyond 15 digits are grouped
 // the same way.
-QString FormatMoneyGrouped(double value);   // zero gives "0.00"
-QString FormatMoneyGrouped2(double value);  // a result of "0.00" is empty
-QString FormatQtyGrouped(double value);     // a result of "0.0000" is empty
-QString FormatQtyGrouped2(double value);    // zero gives "0.0000"
+QString FormatMoneyGrouped(double value);  // zero gives "0.00"
+QString FormatMoneyGrouped2(double value); // a result of "0.00" is empty
+QString FormatQtyGrouped(double value);    // a result of "0.0000" is empty
+QString FormatQtyGrouped2(double value);   // zero gives "0.0000"
 
 } // namespace ledra

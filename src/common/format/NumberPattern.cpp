@@ -10,11 +10,11 @@ NumberPattern::NumberPattern(QStringView pattern)
         m_general = true;
         return;
     }
-    bool numberSeen = false;  // a placeholder or the point was met
+    bool numberSeen = false; // a placeholder or the point was met
     bool afterPoint = false;
     bool zeroSeen = false;
     int integerPlaceholders = 0;
-    int zeroRun = 0;  // integer placeholders from the first "0" on
+    int zeroRun = 0; // integer placeholders from the first "0" on
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         const QChar c = pattern[i];
         if (c == u';')

@@ -27,7 +27,7 @@ bool convert(QStringView s, DecimalDigits& d)
         d.negative = true;
         ++i;
     }
-    int integerDigits = 0;  // mantissa digits in front of the point
+    int integerDigits = 0; // mantissa digits in front of the point
     int mantissaDigits = 0;
     int droppedLeading = 0;
     bool point = false;
@@ -98,8 +98,7 @@ NumberScan scanNumber(QStringView text)
                 break;
             point = true;
             ++i;
-        } else if (isE(c) && i + 1 < n
-                   && (text[i + 1] == u'+' || text[i + 1] == u'-' || isDigit(text[i + 1]))) {
+        } else if (isE(c) && i + 1 < n && (text[i + 1] == u'+' || text[i + 1] == u'-' || isDigit(text[i + 1]))) {
             i += 2;
         } else {
             break;

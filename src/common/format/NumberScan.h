@@ -13,9 +13,9 @@ namespace ledra::format {
 // converted exactly into decimal digits.
 struct NumberScan {
     enum class Outcome {
-        Zero,     // blank, nothing taken after the sign, or the scan began with "E"
-        Number,   // `digits` holds the value
-        Invalid,  // the taken text is no number ("." or "1e+"), or beyond the double range
+        Zero,    // blank, nothing taken after the sign, or the scan began with "E"
+        Number,  // `digits` holds the value
+        Invalid, // the taken text is no number ("." or "1e+"), or beyond the double range
     };
     Outcome outcome = Outcome::Zero;
     DecimalDigits digits;

@@ -14,8 +14,14 @@ QString RemoveBlanks(QStringView text);
 // are compared without case (no other character is folded); -1 when none.
 qsizetype IndexOfTextCI(QStringView text, const QStringList& list);
 
-constexpr int IntMax(int a, int b) { return a > b ? a : b; }
-constexpr int IntMin(int a, int b) { return a < b ? a : b; }
+constexpr int IntMax(int a, int b)
+{
+    return a > b ? a : b;
+}
+constexpr int IntMin(int a, int b)
+{
+    return a < b ? a : b;
+}
 // Decimal text with a "0" in front of the values 0 to 9 ("07"); other values plainly.
 QString IntToStr2(int value);
 

@@ -35,9 +35,8 @@ SumKind sumKindOf(QMetaType type)
 
 bool isIntegerType(QMetaType type)
 {
-    return sumKindOf(type) == SumKind::Integer || type.id() == QMetaType::ULong
-        || type.id() == QMetaType::ULongLong || type.id() == QMetaType::Char
-        || type.id() == QMetaType::SChar || type.id() == QMetaType::UChar;
+    return sumKindOf(type) == SumKind::Integer || type.id() == QMetaType::ULong || type.id() == QMetaType::ULongLong
+        || type.id() == QMetaType::Char || type.id() == QMetaType::SChar || type.id() == QMetaType::UChar;
 }
 
 bool isFloatType(QMetaType type)
@@ -68,7 +67,10 @@ QString cellText(const QVariant& cell)
 // One sum of one summed column: a group's or the grand total.
 class Accumulator {
 public:
-    explicit Accumulator(SumKind kind) : m_kind(kind) {}
+    explicit Accumulator(SumKind kind)
+        : m_kind(kind)
+    {
+    }
 
     void addCell(const QVariant& cell)
     {
@@ -190,17 +192,20 @@ QString classKey(const QVariant& cell)
 }
 
 struct SummedColumn {
-    qsizetype source;   // column in the source
-    qsizetype result;   // column in the result
+    qsizetype source; // column in the source
+    qsizetype result; // column in the result
     SumKind kind;
 };
 
 class SubtotalBuilder {
 public:
-    SubtotalBuilder(const RowTable& source, qsizetype classId, qsizetype className,
-                    QList<qsizetype> resultToSource, QList<SummedColumn> summed)
-        : m_source(source), m_classId(classId), m_className(className),
-          m_resultToSource(std::move(resultToSource)), m_summed(std::move(summed))
+    SubtotalBuilder(const RowTable& source, qsizetype classId, qsizetype className, QList<qsizetype> resultToSource,
+                    QList<SummedColumn> summed)
+        : m_source(source)
+        , m_classId(classId)
+        , m_className(className)
+        , m_resultToSource(std::move(resultToSource))
+        , m_summed(std::move(summed))
     {
         for (qsizetype i : m_resultToSource)
             m_result.columns.append(source.columns[i]);
@@ -294,8 +299,8 @@ qsizetype RowTable::columnIndex(QStringView name) const
     return -1;
 }
 
-std::optional<RowTable> BuildSubtotalDataSet(const RowTable& source, const QString& classIdField,
-                                             const QString& classNameField, const QStringList& sumFields)
+std::optional<RowTable> BuildSubtotalDataSet(const RowTable& source, const QString& classIdField, const QString& classNameField,
+                                             const QStringList& sumFields)
 {
     if (classNameField.isEmpty())
         throw SubtotalError(QStringLiteral("分类名称字段为空"));
@@ -316,8 +321,7 @@ std::optional<RowTable> BuildSubtotalDataSet(const RowTable& source, const QStri
     QList<qsizetype> resultToSource;
     for (qsizetype i = 0; i < source.columns.size(); ++i) {
         const QString& name = source.columns[i].name;
-        if (name.compare(classIdField, Qt::CaseInsensitive) != 0
-            && name.compare(classNameField, Qt::CaseInsensitive) != 0)
+        if (name.compare(classIdField, Qt::CaseInsensitive) != 0 && name.compare(classNameField, Qt::CaseInsensitive) != 0)
             resultToSource.append(i);
     }
 

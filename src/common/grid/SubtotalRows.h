@@ -52,7 +52,7 @@ public:
 // cell that does not read as its column's type. Gives nullopt when the result
 // would have no column. Sums that leave the 64-bit range throw
 // std::overflow_error.
-std::optional<RowTable> BuildSubtotalDataSet(const RowTable& source, const QString& classIdField,
-                                             const QString& classNameField, const QStringList& sumFields);
+std::optional<RowTable> BuildSubtotalDataSet(const RowTable& source, const QString& classIdField, const QString& classNameField,
+                                             const QStringList& sumFields);
 
 } // namespace ledra::grid

@@ -41,20 +41,25 @@ QString withSeparator(const QString& folder)
     return folder + u'/';
 }
 
-QString logFolder(const QString& dataFolder) { return withSeparator(dataFolder) + QStringLiteral("LogError"); }
+QString logFolder(const QString& dataFolder)
+{
+    return withSeparator(dataFolder) + QStringLiteral("LogError");
+}
 
 // The local date and time as the user's locale writes a short date, then
 // the time with seconds.
 QString timeStamp(const QDateTime& at)
 {
-    return QLocale().toString(at.date(), QLocale::ShortFormat) + u' ' +
-           at.time().toString(QStringLiteral("HH:mm:ss"));
+    return QLocale().toString(at.date(), QLocale::ShortFormat) + u' ' + at.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 } // namespace
 
 TLogError::TLogError(const QString& dataFolder, const QString& suffix, bool shared, Clock clock)
-    : m_shared(shared), m_suffix(suffix), m_folder(dataFolder), m_clock(std::move(clock))
+    : m_shared(shared)
+    , m_suffix(suffix)
+    , m_folder(dataFolder)
+    , m_clock(std::move(clock))
 {
     const QString folder = logFolder(dataFolder);
     if (!QDir().mkpath(folder))
@@ -64,7 +69,10 @@ TLogError::TLogError(const QString& dataFolder, const QString& suffix, bool shar
 
 TLogError::~TLogError() = default;
 
-QDateTime TLogError::now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
+QDateTime TLogError::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTime();
+}
 
 QString TLogError::fileName(const QString& dataFolder, QDate date, const QString& suffix)
 {
@@ -72,7 +80,10 @@ QString TLogError::fileName(const QString& dataFolder, QDate date, const QString
     return logFolder(dataFolder) + u'/' + date.toString(QStringLiteral("yyyyMMdd")) + suffix;
 }
 
-QString TLogError::currentFileName() const { return fileName(m_folder, now().date(), m_suffix); }
+QString TLogError::currentFileName() const
+{
+    return fileName(m_folder, now().date(), m_suffix);
+}
 
 // Opens (or creates) the day's file for appending; an existing file is never
 // replaced. When it cannot be opened, entries are dropped until it can.

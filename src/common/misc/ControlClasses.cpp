@@ -10,8 +10,8 @@ namespace ledra {
 namespace {
 
 // Condition kind of each picker kind 0..24 (23: operators, 24: clerks).
-constexpr int kBasicTypeOfPicker[] = {1,   2,   3,   5,   4,   6,   102, 101, 108, 19, 8,  7,  107,
-                                      9,   104, 103, 12,  100, 106, 110, 111, 112, 125, 22, 148};
+constexpr int kBasicTypeOfPicker[] = {1, 2,   3,   5,  4,   6,   102, 101, 108, 19,  8,  7,  107,
+                                      9, 104, 103, 12, 100, 106, 110, 111, 112, 125, 22, 148};
 
 // Condition kinds that share a picker with the kind the table above names.
 struct KindPair {
@@ -42,14 +42,29 @@ constexpr std::array<int, kBasicTypeCount> kPickerOfBasicType = makePickerOfBasi
 const QStringList& ControlClassNames()
 {
     static const QStringList names{
-        QStringLiteral("TLabelLabel"),    QStringLiteral("TLabelMemo"),    QStringLiteral("TLabelComboBox"),
-        QStringLiteral("TLabelBtnEdit"),  QStringLiteral("TGBitBtn"),      QStringLiteral("TGSpeedBtn"),
-        QStringLiteral("TToolButton"),    QStringLiteral("TLabelDate"),    QStringLiteral("TGeneralGrid"),
-        QStringLiteral("TPopupMenu"),     QStringLiteral("TAction"),       QStringLiteral("TGRadioButton"),
-        QStringLiteral("TGCheckBox"),     QStringLiteral("TRadioGroup"),   QStringLiteral("TGeneralWGrid"),
-        QStringLiteral("TLabelEmptyDate"), QStringLiteral("TGRadioGroup"), QStringLiteral("TGGroupBox"),
-        QStringLiteral("TStringGrid"),    QStringLiteral("TSupGrids"),     QStringLiteral("TTabControl"),
-        QStringLiteral("TPageControl"),   QString(),
+        QStringLiteral("TLabelLabel"),
+        QStringLiteral("TLabelMemo"),
+        QStringLiteral("TLabelComboBox"),
+        QStringLiteral("TLabelBtnEdit"),
+        QStringLiteral("TGBitBtn"),
+        QStringLiteral("TGSpeedBtn"),
+        QStringLiteral("TToolButton"),
+        QStringLiteral("TLabelDate"),
+        QStringLiteral("TGeneralGrid"),
+        QStringLiteral("TPopupMenu"),
+        QStringLiteral("TAction"),
+        QStringLiteral("TGRadioButton"),
+        QStringLiteral("TGCheckBox"),
+        QStringLiteral("TRadioGroup"),
+        QStringLiteral("TGeneralWGrid"),
+        QStringLiteral("TLabelEmptyDate"),
+        QStringLiteral("TGRadioGroup"),
+        QStringLiteral("TGGroupBox"),
+        QStringLiteral("TStringGrid"),
+        QStringLiteral("TSupGrids"),
+        QStringLiteral("TTabControl"),
+        QStringLiteral("TPageControl"),
+        QString(),
     };
     return names;
 }

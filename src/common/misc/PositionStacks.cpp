@@ -21,7 +21,10 @@ StackCommand parseCommand(QStringView command)
 
 } // namespace
 
-StackCommandError::StackCommandError() : std::out_of_range("参数错误。") {}
+StackCommandError::StackCommandError()
+    : std::out_of_range("参数错误。")
+{
+}
 
 void GridPosStack::push(GridPosition position)
 {
@@ -40,9 +43,15 @@ bool GridPosStack::pop(GridPosition& position)
 void GridPosStack::run(QStringView command, GridPosition& position)
 {
     switch (parseCommand(command)) {
-    case StackCommand::Init: init(); break;
-    case StackCommand::Push: push(position); break;
-    case StackCommand::Pop: pop(position); break;
+    case StackCommand::Init:
+        init();
+        break;
+    case StackCommand::Push:
+        push(position);
+        break;
+    case StackCommand::Pop:
+        pop(position);
+        break;
     }
 }
 
@@ -63,9 +72,15 @@ bool TextStack::pop(QString& text)
 void TextStack::run(QStringView command, QString& text)
 {
     switch (parseCommand(command)) {
-    case StackCommand::Init: init(); break;
-    case StackCommand::Push: push(text); break;
-    case StackCommand::Pop: pop(text); break;
+    case StackCommand::Init:
+        init();
+        break;
+    case StackCommand::Push:
+        push(text);
+        break;
+    case StackCommand::Pop:
+        pop(text);
+        break;
     }
 }
 

@@ -46,7 +46,7 @@ private:
 class TextStack {
 public:
     static constexpr int kCapacity = 5;
-    static constexpr int kMaxBytes = 25;  // code page 936 bytes kept of a pushed text
+    static constexpr int kMaxBytes = 25; // code page 936 bytes kept of a pushed text
 
     void init() { m_entries.clear(); }
     // Stores the head of the text that fits in 25 bytes (never half a character).

@@ -20,7 +20,10 @@ constexpr std::array<Int128, 39> kPowersOfTen = [] {
     return p;
 }();
 
-constexpr Int128 pow10(int n) { return kPowersOfTen[std::size_t(n)]; }
+constexpr Int128 pow10(int n)
+{
+    return kPowersOfTen[std::size_t(n)];
+}
 
 std::int64_t narrow(Int128 v)
 {
@@ -132,7 +135,8 @@ std::optional<Decimal> fifteenDigits(double value)
 } // namespace
 
 Decimal::Decimal(std::int64_t units, int scale)
-    : m_units(units), m_scale(checkedScale(scale))
+    : m_units(units)
+    , m_scale(checkedScale(scale))
 {
 }
 

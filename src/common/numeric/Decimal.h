@@ -16,8 +16,8 @@ namespace ledra {
 class Decimal {
 public:
     static constexpr int kMaxScale = 18;
-    static constexpr int kMoneyScale = 4;     // amounts and money
-    static constexpr int kQuantityScale = 8;  // quantities, prices, exchange and tax rates
+    static constexpr int kMoneyScale = 4;    // amounts and money
+    static constexpr int kQuantityScale = 8; // quantities, prices, exchange and tax rates
 
     constexpr Decimal() = default;
     // The value units / 10^scale, e.g. Decimal(12345, 2) is 123.45.

@@ -104,8 +104,7 @@ int SplitFile(const QString& folder, const QString& name, const QString& extensi
         written.append(path);
         QFile piece(path);
         const qint64 bytes = std::min(kFilePieceSize, size - (i - 1) * kFilePieceSize);
-        const bool ok = piece.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            && copyBytes(source, piece, bytes) && piece.flush();
+        const bool ok = piece.open(QIODevice::WriteOnly | QIODevice::Truncate) && copyBytes(source, piece, bytes) && piece.flush();
         piece.close();
         if (!ok || piece.error() != QFileDevice::NoError) {
             // A partial set of pieces would join into a damaged file.

@@ -9,11 +9,11 @@
 // blank text or one that does not start with a number reads 0.
 namespace ledra {
 
-double StrToMoney(QStringView text);    // 2 decimals
-double StrToFloat3(QStringView text);   // 3 decimals
-double StrToFloat4B(QStringView text);  // 4 decimals
-double StrToFloat4C(QStringView text);  // 4 decimals, the same routine as StrToFloat4B
-double StrToFloat6(QStringView text);   // 6 decimals
+double StrToMoney(QStringView text);   // 2 decimals
+double StrToFloat3(QStringView text);  // 3 decimals
+double StrToFloat4B(QStringView text); // 4 decimals
+double StrToFloat4C(QStringView text); // 4 decimals, the same routine as StrToFloat4B
+double StrToFloat6(QStringView text);  // 6 decimals
 // Every "," removed, then StrToMoney ("1,234.567" reads 1234.57).
 double StrToMoneyGrouped(QStringView text);
 

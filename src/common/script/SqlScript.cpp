@@ -3,7 +3,10 @@
 namespace ledra::script {
 namespace {
 
-bool isBlank(QChar c) { return c.unicode() <= 0x20; }
+bool isBlank(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
 
 QStringView trimBlanks(QStringView s)
 {
@@ -18,7 +21,10 @@ QStringView trimBlanks(QStringView s)
 
 } // namespace
 
-QString scriptMissingText() { return QStringLiteral("要执行的SQL脚本不存在！"); }
+QString scriptMissingText()
+{
+    return QStringLiteral("要执行的SQL脚本不存在！");
+}
 
 QString windowsAuthenticationRefusal()
 {
@@ -30,7 +36,10 @@ QString scriptFailureText(const QString& fileName, const QString& errorText)
     return QStringLiteral("文件名:") + fileName + u'\r' + errorText;
 }
 
-int errorCodeOf(quint32 platformCode) { return static_cast<int>(platformCode & 0xFFFFu); }
+int errorCodeOf(quint32 platformCode)
+{
+    return static_cast<int>(platformCode & 0xFFFFu);
+}
 
 QStringList scriptLines(QStringView text)
 {

@@ -48,8 +48,7 @@ QByteArray encode(QStringView text)
     ucnv_resetFromUnicode(conv);
     QByteArray out(text.size() * 2 + 8, Qt::Uninitialized);
     UErrorCode status = U_ZERO_ERROR;
-    const int n = ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()),
-                                  reinterpret_cast<const UChar*>(text.utf16()),
+    const int n = ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()), reinterpret_cast<const UChar*>(text.utf16()),
                                   static_cast<int32_t>(text.size()), &status);
     if (U_FAILURE(status))
         return text.toLatin1();
@@ -71,8 +70,8 @@ QString decode(QByteArrayView bytes)
     ucnv_resetToUnicode(conv);
     QString out(bytes.size() + 1, Qt::Uninitialized);
     UErrorCode status = U_ZERO_ERROR;
-    const int n = ucnv_toUChars(conv, reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                                bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+    const int n = ucnv_toUChars(conv, reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), bytes.data(),
+                                static_cast<int32_t>(bytes.size()), &status);
     if (U_FAILURE(status))
         return QString::fromLatin1(bytes.data(), bytes.size());
     out.truncate(n);

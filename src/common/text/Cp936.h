@@ -20,7 +20,10 @@ qsizetype byteLength(QStringView text);
 // cuts a two-byte character in half.
 QString leftBytes(QStringView text, qsizetype maxBytes);
 // A lead byte of a two-byte character (0x81..0xFE).
-constexpr bool isLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+constexpr bool isLeadByte(unsigned char b)
+{
+    return b >= 0x81 && b <= 0xFE;
+}
 // Byte-wise comparison of the two encodings (the order of code page 936
 // keys: pinyin order for the common characters of GB2312). <0, 0, >0.
 int compare(QStringView a, QStringView b);

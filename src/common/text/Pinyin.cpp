@@ -53,9 +53,10 @@ void appendNumber(std::string& out, int n)
 class Converter {
 public:
     Converter(PinyinOptions options, std::string& out)
-        : m_whole(options.testFlag(PinyinOption::WholeSyllable)),
-          m_markUnknown(options.testFlag(PinyinOption::MarkUnknown)),
-          m_keepOthers(options.testFlag(PinyinOption::KeepOthers)), m_out(out)
+        : m_whole(options.testFlag(PinyinOption::WholeSyllable))
+        , m_markUnknown(options.testFlag(PinyinOption::MarkUnknown))
+        , m_keepOthers(options.testFlag(PinyinOption::KeepOthers))
+        , m_out(out)
     {
     }
 
@@ -142,8 +143,8 @@ private:
         const int row = c - pinyin::kLeadFirst;
         const int column = d - pinyin::kTrailFirst;
         const int number = row < pinyin::kLeadCount && column < pinyin::kTrailCount
-                               ? pinyin::kCharSyllables[row * pinyin::kTrailCount + column]
-                               : 0;
+            ? pinyin::kCharSyllables[row * pinyin::kTrailCount + column]
+            : 0;
         if (number == 0) {
             unknown();
             return;
@@ -268,9 +269,8 @@ QString PinyinConvert(QStringView text, PinyinOptions options, qsizetype maxLeng
 
 std::unique_ptr<char[]> PinyinConvertPChar(const char* gbkText, PinyinOptions options, qsizetype maxLength)
 {
-    const std::string out =
-        convert(gbkText ? QByteArrayView(gbkText, static_cast<qsizetype>(std::strlen(gbkText))) : QByteArrayView(),
-                options, maxLength);
+    const std::string out = convert(gbkText ? QByteArrayView(gbkText, static_cast<qsizetype>(std::strlen(gbkText))) : QByteArrayView(),
+                                    options, maxLength);
     auto result = std::make_unique<char[]>(out.size() + 1);
     std::memcpy(result.get(), out.c_str(), out.size() + 1);
     return result;

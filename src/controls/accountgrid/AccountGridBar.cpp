@@ -13,16 +13,21 @@ namespace {
 QColor lineColor(HeadLineColor c)
 {
     switch (c) {
-    case HeadLineColor::White: return Qt::white;
-    case HeadLineColor::Grey: return Qt::gray;
-    case HeadLineColor::Black: break;
+    case HeadLineColor::White:
+        return Qt::white;
+    case HeadLineColor::Grey:
+        return Qt::gray;
+    case HeadLineColor::Black:
+        break;
     }
     return Qt::black;
 }
 
 } // namespace
 
-TAccountGridBarNew::TAccountGridBarNew(AccountGridModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+TAccountGridBarNew::TAccountGridBarNew(AccountGridModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
 {
     QFont f = font();
     f.setPixelSize(12);

@@ -41,7 +41,9 @@ void drawCellText(QPainter& p, const QRect& cell, AccountCellAlign align, const 
 
 } // namespace
 
-TAccountGridd::TAccountGridd(AccountGridModel& model, QWidget* parent) : QAbstractScrollArea(parent), m_model(model)
+TAccountGridd::TAccountGridd(AccountGridModel& model, QWidget* parent)
+    : QAbstractScrollArea(parent)
+    , m_model(model)
 {
     QFont f = font();
     f.setPixelSize(12);
@@ -61,7 +63,10 @@ TAccountGridd::TAccountGridd(AccountGridModel& model, QWidget* parent) : QAbstra
 
 TAccountGridd::~TAccountGridd() = default;
 
-int TAccountGridd::rowHeight() const { return m_model.DefaultRowHeight() + kLine; }
+int TAccountGridd::rowHeight() const
+{
+    return m_model.DefaultRowHeight() + kLine;
+}
 
 int TAccountGridd::visibleRowCount() const
 {
@@ -372,8 +377,7 @@ void TAccountGridd::keyPressEvent(QKeyEvent* e)
     int row = m_model.Row();
     const int page = std::max(1, visibleRowCount());
     // With whole rows selected the arrows across scroll the columns instead.
-    if (m_model.bodyOptions().testFlag(GridOption::goRowSelect)
-        && (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right)) {
+    if (m_model.bodyOptions().testFlag(GridOption::goRowSelect) && (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right)) {
         const int left = m_model.bodyLeftCol();
         if (e->key() == Qt::Key_Left)
             m_model.setBodyLeftCol(left - 1);
@@ -383,12 +387,24 @@ void TAccountGridd::keyPressEvent(QKeyEvent* e)
         return;
     }
     switch (e->key()) {
-    case Qt::Key_Up: --row; break;
-    case Qt::Key_Down: ++row; break;
-    case Qt::Key_Left: --col; break;
-    case Qt::Key_Right: ++col; break;
-    case Qt::Key_PageUp: row -= page; break;
-    case Qt::Key_PageDown: row += page; break;
+    case Qt::Key_Up:
+        --row;
+        break;
+    case Qt::Key_Down:
+        ++row;
+        break;
+    case Qt::Key_Left:
+        --col;
+        break;
+    case Qt::Key_Right:
+        ++col;
+        break;
+    case Qt::Key_PageUp:
+        row -= page;
+        break;
+    case Qt::Key_PageDown:
+        row += page;
+        break;
     case Qt::Key_Home:
         col = m_model.bodyFixedCols();
         if (ctrl)
@@ -428,9 +444,8 @@ void TAccountGridd::mouseMoveEvent(QMouseEvent* e)
     emit OnMouseMove(e->modifiers(), int(e->position().x()), int(e->position().y()));
     int col = 0;
     int row = 0;
-    if (m_selecting && (e->buttons() & Qt::LeftButton) && cellAt(e->position().toPoint(), col, row)
-        && col >= m_model.bodyFixedCols() && row >= m_model.bodyFixedRows()
-        && (col != m_model.Col() || row != m_model.Row()))
+    if (m_selecting && (e->buttons() & Qt::LeftButton) && cellAt(e->position().toPoint(), col, row) && col >= m_model.bodyFixedCols()
+        && row >= m_model.bodyFixedRows() && (col != m_model.Col() || row != m_model.Row()))
         focusCell(col, row, true);
 }
 

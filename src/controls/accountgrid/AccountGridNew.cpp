@@ -6,7 +6,9 @@
 namespace ledra::controls {
 
 TAccountGridNew::TAccountGridNew(QWidget* parent)
-    : QWidget(parent), m_bar(new TAccountGridBarNew(m_model, this)), m_body(new TAccountGridd(m_model, this))
+    : QWidget(parent)
+    , m_bar(new TAccountGridBarNew(m_model, this))
+    , m_body(new TAccountGridd(m_model, this))
 {
     resize(660, 120);
     m_body->lower(); // the head bar lies over the body's fixed row

@@ -25,7 +25,8 @@ using controls::toQColor;
 // ---- table model --------------------------------------------------------------------
 
 GeneralWGridTableModel::GeneralWGridTableModel(GeneralWGridModel& grid, QObject* parent)
-    : QAbstractTableModel(parent), m_grid(grid)
+    : QAbstractTableModel(parent)
+    , m_grid(grid)
 {
     connect(&grid, &GeneralWGridModel::viewReset, this, [this] {
         beginResetModel();
@@ -104,7 +105,11 @@ QVariant GeneralWGridTableModel::headerData(int section, Qt::Orientation orienta
 
 class WGridDelegate : public controls::TBtnEditDelegate {
 public:
-    WGridDelegate(controls::TBtnEditGrid& view, TGeneralWGrid& grid) : TBtnEditDelegate(view), m_grid(grid) {}
+    WGridDelegate(controls::TBtnEditGrid& view, TGeneralWGrid& grid)
+        : TBtnEditDelegate(view)
+        , m_grid(grid)
+    {
+    }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QWidget* editor = TBtnEditDelegate::createEditor(parent, option, index);
@@ -129,8 +134,9 @@ private:
 
 TGeneralWGrid::TGeneralWGrid(QWidget* parent)
     // The base only keeps the reference; the model is built before it is used.
-    : TYtxGrid(m_model, parent), m_table(std::make_unique<GeneralWGridTableModel>(m_model)),
-      m_dialog(std::make_unique<Tcolform>(this))
+    : TYtxGrid(m_model, parent)
+    , m_table(std::make_unique<GeneralWGridTableModel>(m_model))
+    , m_dialog(std::make_unique<Tcolform>(this))
 {
     resize(320, 120);
     controls::TBtnEditGrid* view = InnerGrid();
@@ -151,9 +157,7 @@ TGeneralWGrid::TGeneralWGrid(QWidget* parent)
     view->viewport()->installEventFilter(this);
     HookInnerGrid();
 
-    ShowMessage = [this](const QString& text, const QString& title) {
-        showControlMessage(this, text, title);
-    };
+    ShowMessage = [this](const QString& text, const QString& title) { showControlMessage(this, text, title); };
     ExecDialog = [](Tcolform& dialog) { return dialog.exec(); };
     m_model.ShowMessage = [this](const QString& text, const QString& title) {
         if (ShowMessage)
@@ -163,8 +167,7 @@ TGeneralWGrid::TGeneralWGrid(QWidget* parent)
     connect(&m_model, &GeneralWGridModel::viewReset, this, &TGeneralWGrid::onViewReset);
     connect(&m_model, &GeneralWGridModel::headGroupsChanged, this, &TGeneralWGrid::applyHead);
     connect(&m_model, &GeneralWGridModel::sortMarkChanged, this, [this] {
-        InnerGrid()->SetSortMark(m_model.SortedColumn(), m_model.SortAscending(),
-                                 toQColor(m_model.SortColor(), palette()));
+        InnerGrid()->SetSortMark(m_model.SortedColumn(), m_model.SortAscending(), toQColor(m_model.SortColor(), palette()));
     });
     connect(&m_model, &GeneralWGridModel::currentChanged, this, &TGeneralWGrid::followModelCurrent);
     connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
@@ -186,11 +189,10 @@ TGeneralWGrid::TGeneralWGrid(QWidget* parent)
         applyHead();
         emit OnColWidthsChanged();
     });
-    connect(view->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
-            [this](int col) {
-                storeEditorText();
-                m_model.HeaderDoubleClick(col);
-            });
+    connect(view->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int col) {
+        storeEditorText();
+        m_model.HeaderDoubleClick(col);
+    });
     connect(view, &QAbstractItemView::doubleClicked, this, [this] { m_model.CellDoubleClick(false); });
     connect(view, &QAbstractItemView::clicked, this, [this] { emit OnClick(); });
     connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
@@ -236,7 +238,7 @@ void TGeneralWGrid::applyEditTriggers()
     const QModelIndex current = InnerGrid()->currentIndex();
     const bool editable = current.isValid() && m_model.CanShowEditor(current.column());
     InnerGrid()->setEditTriggers(editable ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
-                                                | QAbstractItemView::SelectedClicked
+                                         | QAbstractItemView::SelectedClicked
                                           : QAbstractItemView::NoEditTriggers);
     // A column with the cell button shows its editor, and so the button, as
     // soon as it is selected.
@@ -382,8 +384,8 @@ void TGeneralWGrid::ShowColumnSetup()
     Tcolform& d = *m_dialog;
     d.ShowPanel(Tcolform::Panel::Columns);
     d.setWindowTitle(QStringLiteral("列调整"));
-    d.SetColumnHeadings({QStringLiteral("行号"), QStringLiteral("列名"), QStringLiteral("显示名称"),
-                         QStringLiteral("固定"), QStringLiteral("显示")});
+    d.SetColumnHeadings(
+        {QStringLiteral("行号"), QStringLiteral("列名"), QStringLiteral("显示名称"), QStringLiteral("固定"), QStringLiteral("显示")});
     std::vector<controls::ColumnSetupList::Row> rows;
     int n = 0;
     for (const WColumnSetupRow& r : m_model.ColumnSetupRows())

@@ -5,8 +5,10 @@
 namespace ledra::controls {
 
 PagedDataSet::PagedDataSet(RemoteCall call, QString providerName, int pageRows, int keptPages)
-    : m_call(std::move(call)), m_provider(std::move(providerName)), m_pageRows(std::max(1, pageRows)),
-      m_maxPages(std::max(2, keptPages))
+    : m_call(std::move(call))
+    , m_provider(std::move(providerName))
+    , m_pageRows(std::max(1, pageRows))
+    , m_maxPages(std::max(2, keptPages))
 {
 }
 

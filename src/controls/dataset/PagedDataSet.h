@@ -24,8 +24,8 @@ public:
     static constexpr int kDefaultPageRows = 500;
     static constexpr int kDefaultKeptPages = 8;
 
-    explicit PagedDataSet(RemoteCall call, QString providerName = QStringLiteral("pv_sp_Open"),
-                          int pageRows = kDefaultPageRows, int keptPages = kDefaultKeptPages);
+    explicit PagedDataSet(RemoteCall call, QString providerName = QStringLiteral("pv_sp_Open"), int pageRows = kDefaultPageRows,
+                          int keptPages = kDefaultKeptPages);
 
     // Reads the first page (after OpenProc / OpenSQL on the provider): the
     // fields and the number of rows are known from then on.

@@ -5,7 +5,8 @@
 namespace ledra::controls {
 
 PagedTableModel::PagedTableModel(PagedDataSet& rows, QObject* parent)
-    : QAbstractTableModel(parent), m_rows(rows)
+    : QAbstractTableModel(parent)
+    , m_rows(rows)
 {
 }
 

@@ -113,7 +113,7 @@ TTypesSet::TTypesSet()
     static const char16_t* const kDefaults[][2] = {
         {u"AType", u"proc_GetATypeName"}, {u"BType", u"proc_GetBTypeName"}, {u"EType", u"Proc_GetETypeName"},
         {u"KType", u"Proc_GetKtypeName"}, {u"PType", u"proc_GetPTypeName"}, {u"ZType", u"proc_GetZTypeName"},
-        {u"DType", u"proc_GetDTypeName"}, {u"Period", u"proc_GetPeriod"},    {u"PeriodID", u"proc_GetPeriodID"},
+        {u"DType", u"proc_GetDTypeName"}, {u"Period", u"proc_GetPeriod"},   {u"PeriodID", u"proc_GetPeriodID"},
     };
     for (const auto& d : kDefaults)
         m_items.push_back(std::make_unique<TTypeLookupItem>(QString::fromUtf16(d[0]), QString::fromUtf16(d[1])));
@@ -181,8 +181,7 @@ void TQueryDataSet::executeLookups()
 {
     for (int i = 0; i < m_typesSet.Count(); ++i) {
         TTypeLookupItem& item = m_typesSet.Items(i);
-        const CallResult r =
-            call(u"AS_Execute", {m_providerName, QString(), item.Params().pack(), ownerData(item.ProcedureName())});
+        const CallResult r = call(u"AS_Execute", {m_providerName, QString(), item.Params().pack(), ownerData(item.ProcedureName())});
         item.SetParams(TParams::unpack(r.args.value(2)));
     }
 }
@@ -202,8 +201,9 @@ void TQueryDataSet::Open()
         return;
     if (m_fetchType != TFetchType::ftDataSet)
         executeLookups();
-    const CallResult r = call(u"AS_GetRecords", {m_providerName, kAllRecords, QVariant(), kNoOptions, m_commandText,
-                                                 m_params.pack(), ownerData(m_procedureName)});
+    const CallResult r = call(u"AS_GetRecords",
+                              {m_providerName, kAllRecords, QVariant(), kNoOptions, m_commandText, m_params.pack(),
+                               ownerData(m_procedureName)});
     DataPacket rows;
     if (r.result.canConvert<DataPacket>() && r.result.typeId() == qMetaTypeId<DataPacket>())
         rows = r.result.value<DataPacket>();
@@ -227,8 +227,7 @@ void TQueryDataSet::Execute()
         executeLookups();
     if (m_fetchType == TFetchType::ftTypes)
         return;
-    const CallResult r =
-        call(u"AS_Execute", {m_providerName, m_commandText, m_params.pack(), ownerData(m_procedureName)});
+    const CallResult r = call(u"AS_Execute", {m_providerName, m_commandText, m_params.pack(), ownerData(m_procedureName)});
     m_params = TParams::unpack(r.args.value(2));
 }
 

@@ -60,7 +60,11 @@ enum class TFetchType : quint8 { ftAll = 0, ftDataSet = 1, ftTypes = 2 };
 class TTypeLookupItem {
 public:
     TTypeLookupItem() = default;
-    TTypeLookupItem(QString name, QString procedureName) : m_name(std::move(name)), m_procedureName(std::move(procedureName)) {}
+    TTypeLookupItem(QString name, QString procedureName)
+        : m_name(std::move(name))
+        , m_procedureName(std::move(procedureName))
+    {
+    }
 
     const QString& Name() const { return m_name; }
     void SetName(const QString& name);

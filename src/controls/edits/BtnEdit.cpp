@@ -26,10 +26,7 @@ public:
         , m_edit(edit)
     {
     }
-    State validate(QString& input, int&) const override
-    {
-        return acceptsText(m_edit->DataType(), input) ? Acceptable : Invalid;
-    }
+    State validate(QString& input, int&) const override { return acceptsText(m_edit->DataType(), input) ? Acceptable : Invalid; }
 
 private:
     TQmxEdit* m_edit;
@@ -108,9 +105,7 @@ TQmxBtnEdit::TQmxBtnEdit(QWidget* parent)
         if (OnChange)
             OnChange(this);
     });
-    ShowMessage = [this](const QString& text, const QString& caption) {
-        showControlMessage(this, text, caption);
-    };
+    ShowMessage = [this](const QString& text, const QString& caption) { showControlMessage(this, text, caption); };
 
     resize(122, 21);
     layoutChildren();
@@ -301,8 +296,7 @@ void TQmxBtnEdit::entered()
 void TQmxBtnEdit::left()
 {
     m_inside = false;
-    const BtnEditExit out = btnEditExitCheck(
-        {m_dataType, Binding().BasicType, MinValue, MaxValue, Text(), LastText});
+    const BtnEditExit out = btnEditExitCheck({m_dataType, Binding().BasicType, MinValue, MaxValue, Text(), LastText});
     if (out.text != Text())
         m_edit->setText(out.text);
     if (out.clearTypeid)
@@ -356,8 +350,8 @@ bool TQmxBtnEdit::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::MouseButtonRelease: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && std::exchange(m_clicked, false)
-            && m_edit->rect().contains(mouse->position().toPoint()) && OnClick)
+        if (mouse->button() == Qt::LeftButton && std::exchange(m_clicked, false) && m_edit->rect().contains(mouse->position().toPoint())
+            && OnClick)
             OnClick(this);
         break;
     }

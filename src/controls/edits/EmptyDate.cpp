@@ -71,8 +71,7 @@ void TEmptyDateEdit::contextMenuEvent(QContextMenuEvent* e)
     for (QAction* action : menu->actions()) {
         if (action->objectName() == u"edit-paste") {
             disconnect(action, nullptr, this, nullptr);
-            connect(action, &QAction::triggered, this,
-                    [this] { insertPasted(QGuiApplication::clipboard()->text()); });
+            connect(action, &QAction::triggered, this, [this] { insertPasted(QGuiApplication::clipboard()->text()); });
         }
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);

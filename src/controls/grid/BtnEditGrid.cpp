@@ -5,7 +5,9 @@
 namespace ledra::controls {
 
 TBtnInplaceEdit::TBtnInplaceEdit(TBtnEditGrid* grid, QWidget* parent)
-    : QLineEdit(parent), m_grid(grid), m_button(new QToolButton(this))
+    : QLineEdit(parent)
+    , m_grid(grid)
+    , m_button(new QToolButton(this))
 {
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setFocusPolicy(Qt::NoFocus);
@@ -43,7 +45,11 @@ void TBtnInplaceEdit::BoundsChanged()
     cursorForward(false, 0);
 }
 
-TBtnEditDelegate::TBtnEditDelegate(TBtnEditGrid& grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
+TBtnEditDelegate::TBtnEditDelegate(TBtnEditGrid& grid)
+    : QStyledItemDelegate(&grid)
+    , m_grid(grid)
+{
+}
 
 QWidget* TBtnEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
@@ -61,7 +67,9 @@ QWidget* TBtnEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     return editor;
 }
 
-TBtnEditGrid::TBtnEditGrid(QWidget* parent) : TDbHeadGrid(parent), m_glyph(arrowPixmap(false))
+TBtnEditGrid::TBtnEditGrid(QWidget* parent)
+    : TDbHeadGrid(parent)
+    , m_glyph(arrowPixmap(false))
 {
     setItemDelegate(new TBtnEditDelegate(*this));
 }

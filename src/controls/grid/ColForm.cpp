@@ -15,7 +15,9 @@
 
 namespace ledra::controls {
 
-RadioChoice::RadioChoice(const QStringList& items, QWidget* parent) : QWidget(parent), m_box(new QGroupBox(this))
+RadioChoice::RadioChoice(const QStringList& items, QWidget* parent)
+    : QWidget(parent)
+    , m_box(new QGroupBox(this))
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -66,8 +68,7 @@ QPushButton* button(const QString& name, const QString& text, QWidget* parent, i
     return b;
 }
 
-template <typename W>
-W* named(W* w, const QString& name)
+template <typename W> W* named(W* w, const QString& name)
 {
     w->setObjectName(name);
     return w;
@@ -75,7 +76,8 @@ W* named(W* w, const QString& name)
 
 } // namespace
 
-Tcolform::Tcolform(QWidget* parent) : QDialog(parent)
+Tcolform::Tcolform(QWidget* parent)
+    : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("colform"));
     QFont f(QStringLiteral("宋体"));
@@ -93,8 +95,7 @@ Tcolform::Tcolform(QWidget* parent) : QDialog(parent)
     Label2->setGeometry(8, 44, 70, 20);
     editlocate = named(new QLineEdit(Panellocate), QStringLiteral("editlocate"));
     editlocate->setGeometry(80, 42, 220, 22);
-    rgp1 = named(new RadioChoice({QStringLiteral("全部范围"), QStringLiteral("当前光标向下"), QStringLiteral("当前光标向上")},
-                                 Panellocate),
+    rgp1 = named(new RadioChoice({QStringLiteral("全部范围"), QStringLiteral("当前光标向下"), QStringLiteral("当前光标向上")}, Panellocate),
                  QStringLiteral("rgp1"));
     rgp1->SetTitle(QStringLiteral("查找范围"));
     rgp1->setGeometry(8, 72, 200, 110);
@@ -161,8 +162,8 @@ Tcolform::Tcolform(QWidget* parent) : QDialog(parent)
     const int widths[] = {36, 148, 114, 49, 59, 60, 64};
     for (int c = 0; c < ColumnSetupList::kCells; ++c)
         Gridcol->setColumnWidth(c, widths[c]);
-    SetColumnHeadings({QStringLiteral("行号"), QStringLiteral("列名"), QStringLiteral("显示名称"), QStringLiteral("固定"),
-                       QStringLiteral("显示")});
+    SetColumnHeadings(
+        {QStringLiteral("行号"), QStringLiteral("列名"), QStringLiteral("显示名称"), QStringLiteral("固定"), QStringLiteral("显示")});
     btnup = button(QStringLiteral("btnup"), QStringLiteral("向上"), PanelCol, 456, 20);
     btndown = button(QStringLiteral("btndown"), QStringLiteral("向下"), PanelCol, 456, 56);
     btnchange = button(QStringLiteral("btnchange"), QStringLiteral("显示切换"), PanelCol, 456, 92);
@@ -207,8 +208,8 @@ Tcolform::Tcolform(QWidget* parent) : QDialog(parent)
     connect(BitBtn2, &QPushButton::clicked, this, [this] { close(QStringLiteral("CANCEL")); });
     AskName = [this](QString& name) {
         bool ok = false;
-        const QString text = QInputDialog::getText(this, QStringLiteral("输入"), QStringLiteral("请输入名称      "),
-                                                   QLineEdit::Normal, name, &ok);
+        const QString text = QInputDialog::getText(this, QStringLiteral("输入"), QStringLiteral("请输入名称      "), QLineEdit::Normal,
+                                                   name, &ok);
         if (ok)
             name = text.left(255);
         return ok;

@@ -20,7 +20,9 @@ QPixmap arrowPixmap(bool up)
     return p;
 }
 
-DbHeaderView::DbHeaderView(TDbHeadGrid& grid) : QHeaderView(Qt::Horizontal, &grid), m_grid(grid)
+DbHeaderView::DbHeaderView(TDbHeadGrid& grid)
+    : QHeaderView(Qt::Horizontal, &grid)
+    , m_grid(grid)
 {
     setSectionsClickable(true);
     setHighlightSections(false);
@@ -80,7 +82,8 @@ void DbHeaderView::paintEvent(QPaintEvent* e)
     }
 }
 
-TDbHeadGrid::TDbHeadGrid(QWidget* parent) : QTableView(parent)
+TDbHeadGrid::TDbHeadGrid(QWidget* parent)
+    : QTableView(parent)
 {
     setHorizontalHeader(new DbHeaderView(*this));
     SortGlyphUp = arrowPixmap(true);

@@ -21,7 +21,8 @@ namespace ledra::controls {
 // ---- table model -----------------------------------------------------------------
 
 GeneralGridTableModel::GeneralGridTableModel(GeneralGridModel& grid, QObject* parent)
-    : QAbstractTableModel(parent), m_grid(grid)
+    : QAbstractTableModel(parent)
+    , m_grid(grid)
 {
     connect(&grid, &GeneralGridModel::viewReset, this, [this] {
         beginResetModel();
@@ -81,8 +82,9 @@ QVariant GeneralGridTableModel::headerData(int section, Qt::Orientation orientat
 
 TGeneralGrid::TGeneralGrid(QWidget* parent)
     // The base only keeps the reference; the model is built before it is used.
-    : TYtxGrid(m_model, parent), m_table(std::make_unique<GeneralGridTableModel>(m_model)),
-      m_dialog(std::make_unique<Tcolform>(this))
+    : TYtxGrid(m_model, parent)
+    , m_table(std::make_unique<GeneralGridTableModel>(m_model))
+    , m_dialog(std::make_unique<Tcolform>(this))
 {
     resize(320, 120);
     TBtnEditGrid* view = InnerGrid();
@@ -99,9 +101,7 @@ TGeneralGrid::TGeneralGrid(QWidget* parent)
     view->viewport()->installEventFilter(this);
     view->installEventFilter(this);
 
-    ShowMessage = [this](const QString& text, const QString& caption) {
-        showControlMessage(this, text, caption);
-    };
+    ShowMessage = [this](const QString& text, const QString& caption) { showControlMessage(this, text, caption); };
     ExecDialog = [](Tcolform& dialog) { return dialog.exec(); };
     ShowFetchProgress = [this](qsizetype done, qsizetype total) {
         // Reading every row of a paged result: one window for the whole read.
@@ -149,13 +149,12 @@ TGeneralGrid::TGeneralGrid(QWidget* parent)
     });
     connect(view, &QAbstractItemView::doubleClicked, this, &TGeneralGrid::onCellDoubleClicked);
     connect(view, &QAbstractItemView::clicked, this, [this] { emit OnClick(); });
-    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (!current.isValid())
-                    return;
-                m_model.CellSelected(current.column(), current.row() + 1);
-                emit OnSelectCell(current.column(), current.row() + 1);
-            });
+    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (!current.isValid())
+            return;
+        m_model.CellSelected(current.column(), current.row() + 1);
+        emit OnSelectCell(current.column(), current.row() + 1);
+    });
     connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         applyHead();
         emit OnTopLeftChanged();
@@ -334,9 +333,8 @@ void TGeneralGrid::ShowFilterDialog()
     const int index = d.cbxfilter->currentIndex();
     if (d.ResultText != u"OK" || index < 0 || index >= int(columns.size()))
         return;
-    m_model.ApplyFilterDialog(columns[std::size_t(index)].viewColumn, d.editd->text(), d.Editx->text(),
-                              dayNumberOf(d.Datebegin->date()), dayNumberOf(d.Dateend->date()),
-                              d.rgfilter->ItemIndex() == 1, d.editfilter->text());
+    m_model.ApplyFilterDialog(columns[std::size_t(index)].viewColumn, d.editd->text(), d.Editx->text(), dayNumberOf(d.Datebegin->date()),
+                              dayNumberOf(d.Dateend->date()), d.rgfilter->ItemIndex() == 1, d.editfilter->text());
 }
 
 void TGeneralGrid::ShowLocateDialog()
@@ -381,8 +379,7 @@ void TGeneralGrid::ShowColumnSetup()
     setDialogTexts();
     d.ShowPanel(Tcolform::Panel::Columns);
     d.setWindowTitle(m_model.UiText(1002));
-    d.SetColumnHeadings({m_model.UiText(1009), m_model.UiText(1010), m_model.UiText(1012), m_model.UiText(1013),
-                         m_model.UiText(1011)});
+    d.SetColumnHeadings({m_model.UiText(1009), m_model.UiText(1010), m_model.UiText(1012), m_model.UiText(1013), m_model.UiText(1011)});
     std::vector<ColumnSetupList::Row> rows;
     int n = 0;
     for (const ColumnSetupRow& r : m_model.ColumnSetupRows())

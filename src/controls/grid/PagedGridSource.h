@@ -11,7 +11,10 @@ namespace ledra::controls {
 
 class PagedGridSource final : public GridPageSource {
 public:
-    explicit PagedGridSource(std::shared_ptr<PagedDataSet> rows) : m_rows(std::move(rows)) {}
+    explicit PagedGridSource(std::shared_ptr<PagedDataSet> rows)
+        : m_rows(std::move(rows))
+    {
+    }
 
     qsizetype rowCount() const override { return m_rows->rowCount(); }
     const QList<FieldInfo>& fields() const override { return m_rows->fields(); }

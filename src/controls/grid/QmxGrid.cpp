@@ -15,7 +15,9 @@
 
 namespace ledra::controls {
 
-QmxGridTableModel::QmxGridTableModel(QmxGridModel& grid, QObject* parent) : QAbstractTableModel(parent), m_grid(grid)
+QmxGridTableModel::QmxGridTableModel(QmxGridModel& grid, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_grid(grid)
 {
     connect(&grid, &QmxGridModel::viewReset, this, [this] {
         beginResetModel();
@@ -66,8 +68,11 @@ QVariant QmxGridTableModel::headerData(int section, Qt::Orientation orientation,
 }
 
 TQmxGrid::TQmxGrid(QWidget* parent)
-    : QTableView(parent), m_table(std::make_unique<QmxGridTableModel>(m_model)), m_dialog(std::make_unique<Tcolform>(this)),
-      m_glyphUp(arrowPixmap(true)), m_glyphDown(arrowPixmap(false))
+    : QTableView(parent)
+    , m_table(std::make_unique<QmxGridTableModel>(m_model))
+    , m_dialog(std::make_unique<Tcolform>(this))
+    , m_glyphUp(arrowPixmap(true))
+    , m_glyphDown(arrowPixmap(false))
 {
     setModel(m_table.get());
     verticalHeader()->hide();
@@ -78,7 +83,7 @@ TQmxGrid::TQmxGrid(QWidget* parent)
     horizontalHeader()->setMouseTracking(true);
     horizontalHeader()->viewport()->installEventFilter(this);
     m_options = GridOption::goFixedVertLine | GridOption::goFixedHorzLine | GridOption::goVertLine | GridOption::goHorzLine
-                | GridOption::goRangeSelect | GridOption::goColSizing;
+        | GridOption::goRangeSelect | GridOption::goColSizing;
     for (QLabel** mark : {&m_markUp, &m_markDown}) {
         *mark = new QLabel(horizontalHeader()->viewport());
         (*mark)->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -263,8 +268,7 @@ void TQmxGrid::SetOptions(GridOptions options)
     setShowGrid(m_gridLineWidth > 0 && options.testAnyFlags(GridOption::goVertLine | GridOption::goHorzLine));
     setSelectionBehavior(options.testFlag(GridOption::goRowSelect) ? SelectRows : SelectItems);
     setSelectionMode(options.testFlag(GridOption::goRangeSelect) ? ContiguousSelection : SingleSelection);
-    horizontalHeader()->setSectionResizeMode(options.testFlag(GridOption::goColSizing) ? QHeaderView::Interactive
-                                                                                       : QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(options.testFlag(GridOption::goColSizing) ? QHeaderView::Interactive : QHeaderView::Fixed);
     horizontalHeader()->setSectionsMovable(options.testFlag(GridOption::goColMoving));
 }
 
@@ -472,7 +476,9 @@ void TQmxGrid::LoadLayout(ServerConnection* connection)
 }
 
 TQmxDoubleGrid::TQmxDoubleGrid(QWidget* parent)
-    : QWidget(parent), m_headBar(new QTableWidget(2, 5, this)), m_body(new TQmxGrid(this))
+    : QWidget(parent)
+    , m_headBar(new QTableWidget(2, 5, this))
+    , m_body(new TQmxGrid(this))
 {
     resize(320, 120);
     m_headBar->horizontalHeader()->hide();
@@ -492,7 +498,7 @@ TQmxDoubleGrid::TQmxDoubleGrid(QWidget* parent)
     connect(m_body, &TQmxGrid::OnSelectCell, this, [this](QObject*, int col, int row) { emit OnSelectCell(this, col, row); });
     // The stored options; the body keeps its own until they are written.
     m_options = GridOption::goFixedVertLine | GridOption::goFixedHorzLine | GridOption::goVertLine | GridOption::goHorzLine
-                | GridOption::goRangeSelect | GridOption::goColSizing;
+        | GridOption::goRangeSelect | GridOption::goColSizing;
     layoutParts();
 }
 

@@ -7,7 +7,10 @@
 
 namespace ledra::controls {
 
-TYtxGrid::TYtxGrid(YtxGridCore& core, QWidget* parent) : QWidget(parent), m_core(core), m_inner(new TBtnEditGrid(this))
+TYtxGrid::TYtxGrid(YtxGridCore& core, QWidget* parent)
+    : QWidget(parent)
+    , m_core(core)
+    , m_inner(new TBtnEditGrid(this))
 {
     m_inner->setGeometry(0, 0, width(), height());
 }

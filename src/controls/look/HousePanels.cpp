@@ -8,7 +8,8 @@
 namespace ledra::controls {
 
 TCWBackPanel::TCWBackPanel(QWidget* parent)
-    : QWidget(parent), m_color(houseQColor(look::kBackGrey))
+    : QWidget(parent)
+    , m_color(houseQColor(look::kBackGrey))
 {
 }
 
@@ -45,7 +46,8 @@ void TCWBackPanel::paintEvent(QPaintEvent*)
 }
 
 TCWMaroonPanel::TCWMaroonPanel(QWidget* parent)
-    : QWidget(parent), m_color(houseQColor(look::kBarGrey))
+    : QWidget(parent)
+    , m_color(houseQColor(look::kBarGrey))
 {
     if (parent)
         parent->installEventFilter(this);

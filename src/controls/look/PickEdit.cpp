@@ -49,7 +49,8 @@ void TPickButton::paintEvent(QPaintEvent* event)
 // --- TCPickButton --------------------------------------------------------------
 
 TCPickButton::TCPickButton(QWidget* parent)
-    : QWidget(parent), m_button(new TPickButton(this))
+    : QWidget(parent)
+    , m_button(new TPickButton(this))
 {
     setFocusPolicy(Qt::NoFocus);
     resize(20, 25);
@@ -98,8 +99,7 @@ void TCPickButton::focusInEvent(QFocusEvent*)
 
 bool TCPickButton::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_button && event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (watched == m_button && event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         QWidget* target = m_focusControl;
         if (target && (target->focusPolicy() & Qt::TabFocus) && target->isEnabled() && target->isVisible()) {
             if (!target->hasFocus())
@@ -114,7 +114,9 @@ bool TCPickButton::eventFilter(QObject* watched, QEvent* event)
 // --- TVtqPickEditClass ---------------------------------------------------------
 
 TVtqPickEditClass::TVtqPickEditClass(QWidget* parent)
-    : QLineEdit(parent), m_pick(new TCPickButton(this)), m_line(new QFrame(this))
+    : QLineEdit(parent)
+    , m_pick(new TCPickButton(this))
+    , m_line(new QFrame(this))
 {
     m_pick->resize(kPickButtonWidth, kPickButtonHeight);
     m_pick->SetFocusControl(this);
@@ -180,8 +182,7 @@ void TVtqPickEditClass::SetOnButtonClick(std::function<void(TCPickButton* sender
 
 int TVtqPickEditClass::minimumEditHeight() const
 {
-    return look::pickEditMinHeight(QFontMetrics(font()).height(),
-                                   QFontMetrics(QGuiApplication::font()).height());
+    return look::pickEditMinHeight(QFontMetrics(font()).height(), QFontMetrics(QGuiApplication::font()).height());
 }
 
 void TVtqPickEditClass::layoutButton()

@@ -33,7 +33,8 @@ void TRSpeedButton::paintEvent(QPaintEvent* event)
 }
 
 TREdit::TREdit(QWidget* parent)
-    : QLineEdit(parent), Beep([] { QApplication::beep(); })
+    : QLineEdit(parent)
+    , Beep([] { QApplication::beep(); })
 {
     m_focusColour = palette().color(QPalette::Base);
 }

@@ -9,7 +9,10 @@
 namespace ledra::controls {
 
 TVtqBtnEdit::TVtqBtnEdit(QWidget* parent)
-    : QWidget(parent), m_edit(new QLineEdit(this)), m_button(new QToolButton(this)), m_line(new QFrame(this))
+    : QWidget(parent)
+    , m_edit(new QLineEdit(this))
+    , m_button(new QToolButton(this))
+    , m_line(new QFrame(this))
 {
     m_edit->setFrame(false);
     m_edit->installEventFilter(this);

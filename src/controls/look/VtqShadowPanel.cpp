@@ -31,7 +31,8 @@ QColor houseQColor(const look::HouseColour& colour)
 }
 
 TVtqShadowPanelClass::TVtqShadowPanelClass(QWidget* parent)
-    : QWidget(parent), m_color(palette().color(QPalette::Base))
+    : QWidget(parent)
+    , m_color(palette().color(QPalette::Base))
 {
 }
 
@@ -119,7 +120,7 @@ void TVtqShadowPanelClass::paintEvent(QPaintEvent*)
     fillArea(p, g.vertical, m_shadowColor, m_shadowPattern);
     fillArea(p, g.horizontal, m_shadowColor, m_shadowPattern);
     const QColor background = parentWidget() ? parentWidget()->palette().color(parentWidget()->backgroundRole())
-                                              : palette().color(QPalette::Window);
+                                             : palette().color(QPalette::Window);
     p.fillRect(g.verticalGap, background);
     p.fillRect(g.horizontalGap, background);
 }

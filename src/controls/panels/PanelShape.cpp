@@ -6,7 +6,8 @@
 
 namespace ledra::controls {
 
-PanelShape::PanelShape(QWidget* parent) : QWidget(parent)
+PanelShape::PanelShape(QWidget* parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }

@@ -16,7 +16,10 @@ QEvent::Type ExtImageHoverEvent::leaveType()
     return type;
 }
 
-TExtImage::TExtImage(QWidget* parent) : QLabel(parent) {}
+TExtImage::TExtImage(QWidget* parent)
+    : QLabel(parent)
+{
+}
 
 void TExtImage::setPicture(const QPixmap& picture)
 {

@@ -17,7 +17,11 @@ public:
     static QEvent::Type enterType();
     static QEvent::Type leaveType();
 
-    ExtImageHoverEvent(QEvent::Type type, TExtImage* image) : QEvent(type), m_image(image) {}
+    ExtImageHoverEvent(QEvent::Type type, TExtImage* image)
+        : QEvent(type)
+        , m_image(image)
+    {
+    }
     TExtImage* image() const { return m_image; }
 
 private:

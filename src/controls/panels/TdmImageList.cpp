@@ -12,7 +12,9 @@ QString stripResource(const char* name)
 
 } // namespace
 
-ImageList::ImageList(QString name, QSize size, const QString& resource) : m_name(std::move(name)), m_size(size)
+ImageList::ImageList(QString name, QSize size, const QString& resource)
+    : m_name(std::move(name))
+    , m_size(size)
 {
     if (resource.isEmpty() || size.isEmpty())
         return;
@@ -26,7 +28,8 @@ QPixmap ImageList::image(int index) const
     return index >= 0 && index < m_images.size() ? m_images[index] : QPixmap();
 }
 
-TdmImageList::TdmImageList(QObject* parent) : QObject(parent)
+TdmImageList::TdmImageList(QObject* parent)
+    : QObject(parent)
 {
     setObjectName(QStringLiteral("dmImageList"));
     const QSize small(16, 16), large(32, 32);

@@ -8,9 +8,8 @@ PlainGridCore::PlainGridCore()
 {
     // The string grid's defaults, plus the plain grid's own: row and column
     // moving, editing and tabbing, rows of 20 pixels, column 0 of 30.
-    m_options = GridOption::goFixedVertLine | GridOption::goFixedHorzLine | GridOption::goVertLine
-        | GridOption::goHorzLine | GridOption::goRangeSelect | GridOption::goRowMoving | GridOption::goColMoving
-        | GridOption::goEditing | GridOption::goTabs;
+    m_options = GridOption::goFixedVertLine | GridOption::goFixedHorzLine | GridOption::goVertLine | GridOption::goHorzLine
+        | GridOption::goRangeSelect | GridOption::goRowMoving | GridOption::goColMoving | GridOption::goEditing | GridOption::goTabs;
     m_colWidths = QList<int>(m_colCount, m_defaultColWidth);
     m_colWidths[0] = 30;
     setRowCount(5);

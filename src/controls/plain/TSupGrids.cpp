@@ -13,7 +13,9 @@ namespace ledra::controls {
 class PlainGridItemModel : public QAbstractTableModel {
 public:
     PlainGridItemModel(PlainGridCore& core, const QColor& fixedColor, QObject* parent)
-        : QAbstractTableModel(parent), m_core(core), m_fixedColor(fixedColor)
+        : QAbstractTableModel(parent)
+        , m_core(core)
+        , m_fixedColor(fixedColor)
     {
     }
 
@@ -72,10 +74,7 @@ public:
     }
 
 private:
-    bool isFixed(const QModelIndex& index) const
-    {
-        return index.row() < m_core.fixedRows() || index.column() < m_core.fixedCols();
-    }
+    bool isFixed(const QModelIndex& index) const { return index.row() < m_core.fixedRows() || index.column() < m_core.fixedCols(); }
 
     PlainGridCore& m_core;
     const QColor& m_fixedColor;

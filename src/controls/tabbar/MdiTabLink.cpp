@@ -13,7 +13,12 @@ namespace {
 // Clears a flag however the scope is left.
 class Busy {
 public:
-    explicit Busy(bool& flag) : m_flag(flag), m_was(flag) { m_flag = true; }
+    explicit Busy(bool& flag)
+        : m_flag(flag)
+        , m_was(flag)
+    {
+        m_flag = true;
+    }
     ~Busy() { m_flag = m_was; }
     Busy(const Busy&) = delete;
     Busy& operator=(const Busy&) = delete;
@@ -25,7 +30,10 @@ private:
 
 } // namespace
 
-MdiTabLink::MdiTabLink(TldrTab& tabs, QMdiArea& area, QObject* parent) : QObject(parent), m_tabs(tabs), m_area(area)
+MdiTabLink::MdiTabLink(TldrTab& tabs, QMdiArea& area, QObject* parent)
+    : QObject(parent)
+    , m_tabs(tabs)
+    , m_area(area)
 {
     // A new window is activated, and so is the next one when the active
     // window goes; a window closed in the background is seen leaving the

@@ -177,7 +177,9 @@ void TldrTabControlTopPanel::changeEvent(QEvent* event)
 
 // ---- the frame ----------------------------------------------------------------------------------
 
-TldrTab::TldrTab(QWidget* parent) : QWidget(parent), m_color(palette().color(QPalette::Button))
+TldrTab::TldrTab(QWidget* parent)
+    : QWidget(parent)
+    , m_color(palette().color(QPalette::Button))
 {
     resize(width(), 80);
 }
@@ -287,7 +289,8 @@ void TldrTab::resizeEvent(QResizeEvent* event)
 
 // ---- the tab bar ----------------------------------------------------------------------------------
 
-TldrTabControl::TldrTabControl(QWidget* parent) : TldrTab(parent)
+TldrTabControl::TldrTabControl(QWidget* parent)
+    : TldrTab(parent)
 {
     attachStrip(CreateTopPanel());
 }

@@ -39,7 +39,9 @@ using voucher::VoucherStore;
 // in-place editor covers while it is current.
 class VoucherLineMemo : public QWidget {
 public:
-    VoucherLineMemo(QWidget* parent, int tag) : QWidget(parent), m_tag(tag)
+    VoucherLineMemo(QWidget* parent, int tag)
+        : QWidget(parent)
+        , m_tag(tag)
     {
         QFont memoFont(QStringLiteral("宋体"));
         memoFont.setPointSize(9);
@@ -76,7 +78,11 @@ private:
 // A cell background: brush the grid colour, pen the border colour.
 class VoucherShape : public QWidget {
 public:
-    VoucherShape(QWidget* parent, int tag) : QWidget(parent), m_tag(tag) {}
+    VoucherShape(QWidget* parent, int tag)
+        : QWidget(parent)
+        , m_tag(tag)
+    {
+    }
     int tag() const { return m_tag; }
     QColor brush = Qt::white;
     QColor pen = Qt::black;
@@ -97,13 +103,15 @@ private:
 // --- 2. construction and layout ----------------------------------------------------
 
 TNewAccountGrid2::TNewAccountGrid2(QWidget* parent)
-    : QWidget(parent),
-      ShowMessage([this](const QString& text, const QString& caption) {
-          showControlMessage(this, text, caption, ControlMessageIcon::Warning);
-      }),
-      m_totalText(QStringLiteral("合   计")), m_subjectText(QStringLiteral("会  计  科  目")),
-      m_abstractText(QStringLiteral("摘   要")), m_debitText(QStringLiteral("借方金额")),
-      m_lendText(QStringLiteral("贷方金额")), m_labelBtypeCaption(QStringLiteral("客  户"))
+    : QWidget(parent)
+    , ShowMessage(
+          [this](const QString& text, const QString& caption) { showControlMessage(this, text, caption, ControlMessageIcon::Warning); })
+    , m_totalText(QStringLiteral("合   计"))
+    , m_subjectText(QStringLiteral("会  计  科  目"))
+    , m_abstractText(QStringLiteral("摘   要"))
+    , m_debitText(QStringLiteral("借方金额"))
+    , m_lendText(QStringLiteral("贷方金额"))
+    , m_labelBtypeCaption(QStringLiteral("客  户"))
 {
     QFont captionFont(QStringLiteral("宋体"));
     captionFont.setPixelSize(16);
@@ -166,7 +174,7 @@ void TNewAccountGrid2::createControls()
         out->AmountCell()->installEventFilter(this);
         out->OnCtrlKeyDown = [this, v](TVtqVoucherEdit* cell, VoucherChildKey& key) {
             if (key.key == Qt::Key_Tab || key.key == Qt::Key_Backtab)
-                return;  // the focus chain's
+                return; // the focus chain's
             amountKey(cell, v, 5, key.key, key.handled);
         };
         out->OnOutRateClick = [this, v](TOutMoneyEdit*) {
@@ -196,8 +204,7 @@ void TNewAccountGrid2::createControls()
             cell->OnSpaceKey = [this, v, kind](TVtqVoucherEdit*) { swap(v, kind); };
             cell->OnEqualKey = [this, v, kind](TVtqVoucherEdit*) { balance(v, kind); };
             cell->OnClick = [this, v, kind](TVtqVoucherEdit*) { selectAmount(v, kind); };
-            cell->OnMouseDownSelf = [this, v, kind](TVtqVoucherEdit*, Qt::MouseButton button, Qt::KeyboardModifiers,
-                                                    int, int) {
+            cell->OnMouseDownSelf = [this, v, kind](TVtqVoucherEdit*, Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
                 selectAmount(v, kind);
                 if (OnMouseDownEventSelf)
                     OnMouseDownEventSelf(this, button, m_store.row(), m_store.col());
@@ -337,8 +344,7 @@ void TNewAccountGrid2::centreCaptions()
 {
     const VoucherLayout& l = m_layout;
     m_totalCaption->setText(m_newFormat ? QStringLiteral("合计") : m_totalText);
-    for (QLabel* label : {m_debitCaption, m_lendCaption, m_currencyCaption, m_abstractCaption, m_subjectCaption,
-                          m_totalCaption}) {
+    for (QLabel* label : {m_debitCaption, m_lendCaption, m_currencyCaption, m_abstractCaption, m_subjectCaption, m_totalCaption}) {
         label->setFont(font());
         label->adjustSize();
         label->raise();
@@ -408,9 +414,18 @@ void TNewAccountGrid2::SetBKColor(const QColor& colour)
     m_lendRuler->SetColor(colour);
 }
 
-QColor TNewAccountGrid2::SpliterColor() const { return m_debit[0]->SpliterColor(); }
-QColor TNewAccountGrid2::KiloBitColor() const { return m_debit[0]->KiloBitColor(); }
-QColor TNewAccountGrid2::DecimalColor() const { return m_debit[0]->DecimalColor(); }
+QColor TNewAccountGrid2::SpliterColor() const
+{
+    return m_debit[0]->SpliterColor();
+}
+QColor TNewAccountGrid2::KiloBitColor() const
+{
+    return m_debit[0]->KiloBitColor();
+}
+QColor TNewAccountGrid2::DecimalColor() const
+{
+    return m_debit[0]->DecimalColor();
+}
 
 void TNewAccountGrid2::SetSpliterColor(const QColor& colour)
 {
@@ -634,8 +649,8 @@ void TNewAccountGrid2::updateReadOnlyState()
 void TNewAccountGrid2::refreshRemarks()
 {
     const voucher::VoucherRemarks r = m_store.remarks();
-    const QString texts[RemarkCount] = {r.item,  r.department, r.person,   r.partner,   r.salesman,
-                                        r.quantity, r.price,   r.ticketNo, r.ticketDate};
+    const QString texts[RemarkCount] = {r.item,     r.department, r.person,   r.partner,   r.salesman,
+                                        r.quantity, r.price,      r.ticketNo, r.ticketDate};
     for (int i = 0; i < RemarkCount; ++i) {
         m_remarks[std::size_t(i)]->setText(texts[i]);
         m_remarks[std::size_t(i)]->adjustSize();
@@ -747,16 +762,56 @@ void TNewAccountGrid2::SetRowEditable(int row, bool editable)
     syncView();
 }
 
-void TNewAccountGrid2::SetQty(int row, double value) { m_store.SetQty(row, value); refreshRemarks(); }
-void TNewAccountGrid2::SetPrice(int row, double value) { m_store.SetPrice(row, value); refreshRemarks(); }
-void TNewAccountGrid2::SetTicketNo(int row, const QString& text) { m_store.SetTicketNo(row, text); refreshRemarks(); }
-void TNewAccountGrid2::SetTicketDate(int row, const QString& text) { m_store.SetTicketDate(row, text); refreshRemarks(); }
-void TNewAccountGrid2::SetItem(int row, const QString& text) { m_store.SetItem(row, text); refreshRemarks(); }
-void TNewAccountGrid2::SetUnit(int row, const QString& text) { m_store.SetUnit(row, text); refreshRemarks(); }
-void TNewAccountGrid2::SetPerson(int row, const QString& text) { m_store.SetPerson(row, text); refreshRemarks(); }
-void TNewAccountGrid2::SetClient(int row, const QString& text) { m_store.SetClient(row, text); refreshRemarks(); }
-void TNewAccountGrid2::SetYeWu(int row, const QString& text) { m_store.SetYeWu(row, text); refreshRemarks(); }
-void TNewAccountGrid2::SetDepartment(int row, const QString& text) { m_store.SetDepartment(row, text); refreshRemarks(); }
+void TNewAccountGrid2::SetQty(int row, double value)
+{
+    m_store.SetQty(row, value);
+    refreshRemarks();
+}
+void TNewAccountGrid2::SetPrice(int row, double value)
+{
+    m_store.SetPrice(row, value);
+    refreshRemarks();
+}
+void TNewAccountGrid2::SetTicketNo(int row, const QString& text)
+{
+    m_store.SetTicketNo(row, text);
+    refreshRemarks();
+}
+void TNewAccountGrid2::SetTicketDate(int row, const QString& text)
+{
+    m_store.SetTicketDate(row, text);
+    refreshRemarks();
+}
+void TNewAccountGrid2::SetItem(int row, const QString& text)
+{
+    m_store.SetItem(row, text);
+    refreshRemarks();
+}
+void TNewAccountGrid2::SetUnit(int row, const QString& text)
+{
+    m_store.SetUnit(row, text);
+    refreshRemarks();
+}
+void TNewAccountGrid2::SetPerson(int row, const QString& text)
+{
+    m_store.SetPerson(row, text);
+    refreshRemarks();
+}
+void TNewAccountGrid2::SetClient(int row, const QString& text)
+{
+    m_store.SetClient(row, text);
+    refreshRemarks();
+}
+void TNewAccountGrid2::SetYeWu(int row, const QString& text)
+{
+    m_store.SetYeWu(row, text);
+    refreshRemarks();
+}
+void TNewAccountGrid2::SetDepartment(int row, const QString& text)
+{
+    m_store.SetDepartment(row, text);
+    refreshRemarks();
+}
 
 void TNewAccountGrid2::SetRowBtypeCaption(int row, const QString& text)
 {
@@ -1026,9 +1081,7 @@ void TNewAccountGrid2::moveDown()
                 showCurrentCell();
             return;
         }
-        runMove([this] {
-            return m_store.appendRow() && m_store.focusCell(m_store.currentLine(), voucher::kColAbstract);
-        });
+        runMove([this] { return m_store.appendRow() && m_store.focusCell(m_store.currentLine(), voucher::kColAbstract); });
         return;
     }
     runMove([this] { return m_store.moveDown(); });
@@ -1052,7 +1105,7 @@ bool TNewAccountGrid2::CheckCurrentRow()
     const int line = m_store.currentLine();
     const int row = m_store.rowOfLine(line);
     const bool valid = line >= 1 && line <= kLines && row != 0 && !memoText(line, 2).trimmed().isEmpty()
-                       && (m_store.cellsDebit(row) != 0.0 || m_store.cellsLend(row) != 0.0);
+        && (m_store.cellsDebit(row) != 0.0 || m_store.cellsLend(row) != 0.0);
     if (!valid)
         warn(VoucherStore::invalidLineText());
     return valid;
@@ -1199,7 +1252,7 @@ void TNewAccountGrid2::balance(int line, int col)
         return;
     m_store.balanceAmount(row, col);
     syncView();
-    refreshRemarks();  // the quantity and price may have followed
+    refreshRemarks(); // the quantity and price may have followed
 }
 
 void TNewAccountGrid2::swap(int line, int col)
@@ -1277,8 +1330,7 @@ bool TNewAccountGrid2::eventFilter(QObject* watched, QEvent* event)
             }
             if (watched == m_abstractBacks[i] || watched == m_subjectBacks[i]) {
                 if (OnMouseDownEventSelf)
-                    OnMouseDownEventSelf(this, mouse->button(), m_store.topRow() + v - 1,
-                                         watched == m_abstractBacks[i] ? 1 : 2);
+                    OnMouseDownEventSelf(this, mouse->button(), m_store.topRow() + v - 1, watched == m_abstractBacks[i] ? 1 : 2);
                 return true;
             }
         }

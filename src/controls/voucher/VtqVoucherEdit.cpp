@@ -19,8 +19,8 @@ namespace {
 
 // Frame and the eleven rules of an amount column, shared by the edit and
 // its header.
-void paintCells(QPainter& p, const QRect& r, const QColor& fill, const QColor& border, const QColor& spliter,
-                const QColor& kiloBit, const QColor& decimal)
+void paintCells(QPainter& p, const QRect& r, const QColor& fill, const QColor& border, const QColor& spliter, const QColor& kiloBit,
+                const QColor& decimal)
 {
     p.fillRect(r, fill);
     p.setPen(border);
@@ -28,17 +28,22 @@ void paintCells(QPainter& p, const QRect& r, const QColor& fill, const QColor& b
     p.drawRect(r.adjusted(0, 0, -1, -1));
     for (int i = 1; i < VoucherEditCore::kCells; ++i) {
         switch (VoucherEditCore::ruleKind(i)) {
-        case VoucherEditCore::Rule::KiloBit: p.setPen(kiloBit); break;
-        case VoucherEditCore::Rule::Decimal: p.setPen(decimal); break;
-        case VoucherEditCore::Rule::Splitter: p.setPen(spliter); break;
+        case VoucherEditCore::Rule::KiloBit:
+            p.setPen(kiloBit);
+            break;
+        case VoucherEditCore::Rule::Decimal:
+            p.setPen(decimal);
+            break;
+        case VoucherEditCore::Rule::Splitter:
+            p.setPen(spliter);
+            break;
         }
         const int x = VoucherEditCore::ruleX(i, r.left(), r.width());
         p.drawLine(x, r.top() + 1, x, r.bottom() - 1);
     }
 }
 
-template <typename Widget>
-void setColour(Widget* w, QColor& field, const QColor& value)
+template <typename Widget> void setColour(Widget* w, QColor& field, const QColor& value)
 {
     if (field != value) {
         field = value;
@@ -51,7 +56,8 @@ void setColour(Widget* w, QColor& field, const QColor& value)
 // --- TVtqVoucherEdit -------------------------------------------------------------
 
 TVtqVoucherEdit::TVtqVoucherEdit(QWidget* parent)
-    : QWidget(parent), m_timer(new QTimer(this))
+    : QWidget(parent)
+    , m_timer(new QTimer(this))
 {
     resize(110, 42);
     setFocusPolicy(Qt::StrongFocus);
@@ -111,11 +117,26 @@ void TVtqVoucherEdit::SetFlashTime(unsigned ms)
     }
 }
 
-void TVtqVoucherEdit::SetColor(const QColor& colour) { setColour(this, m_color, colour); }
-void TVtqVoucherEdit::SetBorderColor(const QColor& colour) { setColour(this, m_borderColor, colour); }
-void TVtqVoucherEdit::SetSpliterColor(const QColor& colour) { setColour(this, m_spliterColor, colour); }
-void TVtqVoucherEdit::SetKiloBitColor(const QColor& colour) { setColour(this, m_kiloBitColor, colour); }
-void TVtqVoucherEdit::SetDecimalColor(const QColor& colour) { setColour(this, m_decimalColor, colour); }
+void TVtqVoucherEdit::SetColor(const QColor& colour)
+{
+    setColour(this, m_color, colour);
+}
+void TVtqVoucherEdit::SetBorderColor(const QColor& colour)
+{
+    setColour(this, m_borderColor, colour);
+}
+void TVtqVoucherEdit::SetSpliterColor(const QColor& colour)
+{
+    setColour(this, m_spliterColor, colour);
+}
+void TVtqVoucherEdit::SetKiloBitColor(const QColor& colour)
+{
+    setColour(this, m_kiloBitColor, colour);
+}
+void TVtqVoucherEdit::SetDecimalColor(const QColor& colour)
+{
+    setColour(this, m_decimalColor, colour);
+}
 
 void TVtqVoucherEdit::blink()
 {
@@ -148,8 +169,7 @@ void TVtqVoucherEdit::paintEvent(QPaintEvent*)
     if (m_caretShown && hasFocus()) {
         const VoucherEditCore::CaretBar bar = m_core.caretBar(r.left(), right, r.top(), r.top() + r.height(), digitHeight);
         if (m_cursorHeight >= 2)
-            p.fillRect(QRect(QPoint(bar.left, bar.top), QPoint(bar.right - 1, bar.top + m_cursorHeight - 1)),
-                       m_cursorColor);
+            p.fillRect(QRect(QPoint(bar.left, bar.top), QPoint(bar.right - 1, bar.top + m_cursorHeight - 1)), m_cursorColor);
         else {
             p.setPen(m_cursorColor);
             p.drawLine(bar.left, bar.top, bar.right, bar.top);
@@ -188,13 +208,32 @@ void TVtqVoucherEdit::keyPressEvent(QKeyEvent* event)
             OnControlKeyDown(this, child);
         }
         return;
-    case Qt::Key_Left: m_core.pressKey(Key::Left); update(); return;
-    case Qt::Key_Right: m_core.pressKey(Key::Right); update(); return;
-    case Qt::Key_Home: m_core.pressKey(Key::Home); update(); return;
-    case Qt::Key_End: m_core.pressKey(Key::End); update(); return;
-    case Qt::Key_Backspace: m_core.pressKey(Key::Backspace); update(); return;
-    case Qt::Key_Delete: m_core.pressKey(Key::Delete); update(); return;
-    default: break;
+    case Qt::Key_Left:
+        m_core.pressKey(Key::Left);
+        update();
+        return;
+    case Qt::Key_Right:
+        m_core.pressKey(Key::Right);
+        update();
+        return;
+    case Qt::Key_Home:
+        m_core.pressKey(Key::Home);
+        update();
+        return;
+    case Qt::Key_End:
+        m_core.pressKey(Key::End);
+        update();
+        return;
+    case Qt::Key_Backspace:
+        m_core.pressKey(Key::Backspace);
+        update();
+        return;
+    case Qt::Key_Delete:
+        m_core.pressKey(Key::Delete);
+        update();
+        return;
+    default:
+        break;
     }
     const QString text = event->text();
     if (text.size() != 1 || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
@@ -254,7 +293,8 @@ void TVtqVoucherEdit::focusOutEvent(QFocusEvent* event)
 // --- TVtqVCHHeader -----------------------------------------------------------------
 
 TVtqVCHHeader::TVtqVCHHeader(QWidget* parent)
-    : QWidget(parent), InstalledFonts([] { return QFontDatabase::families(); })
+    : QWidget(parent)
+    , InstalledFonts([] { return QFontDatabase::families(); })
 {
     resize(110, 21);
     setFocusPolicy(Qt::NoFocus);
@@ -276,12 +316,30 @@ void TVtqVCHHeader::SetFontName(const QString& name)
     }
 }
 
-void TVtqVCHHeader::SetFontColor(const QColor& colour) { setColour(this, m_fontColor, colour); }
-void TVtqVCHHeader::SetColor(const QColor& colour) { setColour(this, m_color, colour); }
-void TVtqVCHHeader::SetBorderColor(const QColor& colour) { setColour(this, m_borderColor, colour); }
-void TVtqVCHHeader::SetSpliterColor(const QColor& colour) { setColour(this, m_spliterColor, colour); }
-void TVtqVCHHeader::SetKiloBitColor(const QColor& colour) { setColour(this, m_kiloBitColor, colour); }
-void TVtqVCHHeader::SetDecimalColor(const QColor& colour) { setColour(this, m_decimalColor, colour); }
+void TVtqVCHHeader::SetFontColor(const QColor& colour)
+{
+    setColour(this, m_fontColor, colour);
+}
+void TVtqVCHHeader::SetColor(const QColor& colour)
+{
+    setColour(this, m_color, colour);
+}
+void TVtqVCHHeader::SetBorderColor(const QColor& colour)
+{
+    setColour(this, m_borderColor, colour);
+}
+void TVtqVCHHeader::SetSpliterColor(const QColor& colour)
+{
+    setColour(this, m_spliterColor, colour);
+}
+void TVtqVCHHeader::SetKiloBitColor(const QColor& colour)
+{
+    setColour(this, m_kiloBitColor, colour);
+}
+void TVtqVCHHeader::SetDecimalColor(const QColor& colour)
+{
+    setColour(this, m_decimalColor, colour);
+}
 
 void TVtqVCHHeader::paintEvent(QPaintEvent*)
 {
@@ -313,8 +371,12 @@ void TVtqVCHHeader::paintEvent(QPaintEvent*)
 // --- TOutMoneyEdit ------------------------------------------------------------------
 
 TOutMoneyEdit::TOutMoneyEdit(QWidget* parent)
-    : QWidget(parent), m_amount(new TVtqVoucherEdit(this)), m_kind(new QLabel(this)), m_rate(new QLabel(this)),
-      m_frame(new QFrame(this)), m_divider(new QFrame(this))
+    : QWidget(parent)
+    , m_amount(new TVtqVoucherEdit(this))
+    , m_kind(new QLabel(this))
+    , m_rate(new QLabel(this))
+    , m_frame(new QFrame(this))
+    , m_divider(new QFrame(this))
 {
     QFont small(QStringLiteral("宋体"));
     small.setPointSize(9);

@@ -71,8 +71,7 @@ public:
     std::function<void(TVtqVoucherEdit* sender)> OnClick;
     // A mouse press, with the pressed cell (12 at the left, 1 at the right)
     // in place of x.
-    std::function<void(TVtqVoucherEdit* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int cell, int y)>
-        OnMouseDownSelf;
+    std::function<void(TVtqVoucherEdit* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int cell, int y)> OnMouseDownSelf;
 
 protected:
     bool event(QEvent* event) override;

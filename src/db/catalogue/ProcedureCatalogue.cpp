@@ -41,7 +41,10 @@ void ProcedureCall::setResult(ResultQuery rows)
 }
 
 ProcedureCall::ProcedureCall(Connection& connection, const ProcedureDef& def, const CallerInfo& caller)
-    : m_connection(connection), m_def(def), m_caller(caller), m_params(ProcedureCatalogue::parametersOf(def))
+    : m_connection(connection)
+    , m_def(def)
+    , m_caller(caller)
+    , m_params(ProcedureCatalogue::parametersOf(def))
 {
     m_values.resize(m_params.size());
     m_values[0] = 0;

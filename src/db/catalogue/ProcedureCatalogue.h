@@ -32,7 +32,7 @@ struct ProcParam {
 
 // Who is calling: the session's operator is the only one a procedure acts for.
 struct CallerInfo {
-    QString operatorId;   // empty before log-in
+    QString operatorId; // empty before log-in
     bool loggedIn = false;
     bool isManager = false; // the operator is the account set's administrator
     QString computerName;
@@ -102,23 +102,23 @@ struct CommitRule {
 // (the return value "@RETURN_VALUE" comes first and is added by the
 // catalogue), and its body.
 struct ProcedureDef {
-    QString name;              // as callers spell it, e.g. "GetSysValue;1"
-    QList<ProcParam> params;   // without the return value
+    QString name;            // as callers spell it, e.g. "GetSysValue;1"
+    QList<ProcParam> params; // without the return value
     ProcedureBody body;
-    QString description;       // one line for the catalogue's documentation
-    bool readOnly = false;     // changes nothing
-    bool beforeLogin = false;  // callable before the session has logged in
-    int functionRight = 0;     // function number whose right the caller needs (0: none)
-    bool serverOnly = false;   // run by the server itself, never on a client's request
-    CommitRule commitRule;     // when a changing call commits (ignored when readOnly)
-    int detailRight = 0;       // detail right of functionRight the caller needs too (0: none)
-    bool anyOperator = false;  // changing, and every logged-in operator may call it
+    QString description;      // one line for the catalogue's documentation
+    bool readOnly = false;    // changes nothing
+    bool beforeLogin = false; // callable before the session has logged in
+    int functionRight = 0;    // function number whose right the caller needs (0: none)
+    bool serverOnly = false;  // run by the server itself, never on a client's request
+    CommitRule commitRule;    // when a changing call commits (ignored when readOnly)
+    int detailRight = 0;      // detail right of functionRight the caller needs too (0: none)
+    bool anyOperator = false; // changing, and every logged-in operator may call it
     // For a procedure whose inputs decide whether and what it changes (a
     // work mode, the name of a value): the right of one call, asked after
     // the inputs are bound and before the body runs; it may refuse
     // (DbError) inputs no one may send. Unset: readOnly and the fields above.
     CallRightRule rightOfCall;
-    CostDeclaration cost;      // its cost outputs and columns (none: it returns no cost)
+    CostDeclaration cost; // its cost outputs and columns (none: it returns no cost)
 };
 
 // The values of one call, read and written by parameter name (ignoring case).
@@ -137,7 +137,7 @@ public:
     void setValueAt(int index, const QVariant& v) { m_values[index] = v; }
 
     QVariant value(QStringView name) const;
-    QString text(QStringView name) const;           // null reads as ""
+    QString text(QStringView name) const; // null reads as ""
     qint64 integer(QStringView name, qint64 ifNull = 0) const;
     std::optional<Decimal> decimal(QStringView name) const;
     void setValue(QStringView name, const QVariant& v);
@@ -146,7 +146,11 @@ public:
     void setReturnValue(int code) { m_values[0] = code; }
 
     // The rows the procedure returns (at most one result set).
-    void setResult(DataPacket rows) { m_result = std::move(rows); m_hasResult = true; }
+    void setResult(DataPacket rows)
+    {
+        m_result = std::move(rows);
+        m_hasResult = true;
+    }
     // The rows as a statement: run and read at once, unless the caller took
     // the rows as a cursor (acceptRowCursor), which then reads them itself
     // from resultQuery() after the call.

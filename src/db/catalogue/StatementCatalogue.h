@@ -19,11 +19,11 @@ struct StatementDef {
     QString sql;
     QString description;
     bool readOnly = true;
-    bool beforeLogin = false;  // only reading statements may run before log-in
-    int functionRight = 0;     // function number whose right the caller needs (0: none)
-    int detailRight = 0;       // detail right of functionRight the caller needs too (0: none)
-    bool anyOperator = false;  // changing, and every logged-in operator may run it
-    QStringList costColumns;   // result columns the cost-view right protects
+    bool beforeLogin = false; // only reading statements may run before log-in
+    int functionRight = 0;    // function number whose right the caller needs (0: none)
+    int detailRight = 0;      // detail right of functionRight the caller needs too (0: none)
+    bool anyOperator = false; // changing, and every logged-in operator may run it
+    QStringList costColumns;  // result columns the cost-view right protects
 };
 
 class StatementCatalogue {

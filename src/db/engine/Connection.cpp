@@ -32,8 +32,11 @@ PGconn* postgresHandleOf(QSqlDatabase& db)
 }
 
 Connection::Connection(const Engine& engine, QSqlDatabase db, QString databaseName, QString physicalName)
-    : m_engine(engine), m_db(std::move(db)), m_name(std::move(databaseName)), m_physical(std::move(physicalName)),
-      m_connectionName(m_db.connectionName())
+    : m_engine(engine)
+    , m_db(std::move(db))
+    , m_name(std::move(databaseName))
+    , m_physical(std::move(physicalName))
+    , m_connectionName(m_db.connectionName())
 {
     m_engine.connectionOpened(m_physical);
 }

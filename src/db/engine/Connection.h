@@ -117,8 +117,7 @@ public:
     // What a session keeps between its calls on this connection (the
     // ledger's staged vouchers), one object per key, made on first use and
     // dropped with the connection: a session that ends leaves nothing.
-    template<typename T>
-    T& sessionState(const char* key)
+    template <typename T> T& sessionState(const char* key)
     {
         std::shared_ptr<void>& slot = m_sessionState[QString::fromLatin1(key)];
         if (!slot)
@@ -156,8 +155,7 @@ private:
 
 // Runs fn inside a transaction level of the connection: committed when fn
 // returns, rolled back when it throws.
-template<typename Fn>
-auto inTransaction(Connection& c, Fn&& fn, TransactionMode mode = TransactionMode::Write)
+template <typename Fn> auto inTransaction(Connection& c, Fn&& fn, TransactionMode mode = TransactionMode::Write)
 {
     c.beginTransaction(mode);
     try {
@@ -178,8 +176,7 @@ auto inTransaction(Connection& c, Fn&& fn, TransactionMode mode = TransactionMod
 // Runs fn so that all its statements read one snapshot and none may write:
 // in a read transaction of its own, or inside the transaction already open
 // as a read-only savepoint (it sees that transaction's own writes).
-template<typename Fn>
-auto inReadTransaction(Connection& c, Fn&& fn)
+template <typename Fn> auto inReadTransaction(Connection& c, Fn&& fn)
 {
     return inTransaction(c, std::forward<Fn>(fn), TransactionMode::Read);
 }

@@ -4,7 +4,6 @@
 
 #include <QtCore/QString>
 
-
 namespace ledra::db {
 
 // The database refused a statement, or a connection could not be opened.

@@ -77,7 +77,10 @@ public:
     void applyDemoData(Connection& c) const;
 
 protected:
-    explicit Engine(EngineSettings settings) : m_settings(std::move(settings)) {}
+    explicit Engine(EngineSettings settings)
+        : m_settings(std::move(settings))
+    {
+    }
     // Opens a connection with a unique name on the calling thread.
     virtual QSqlDatabase openDatabase(const QString& physical, const QString& connectionName) const = 0;
     friend class Connection;

@@ -26,7 +26,10 @@ QString workName(const QString& physical, const char* role)
 
 class PostgresEngine final : public Engine {
 public:
-    explicit PostgresEngine(const EngineSettings& s) : Engine(s) {}
+    explicit PostgresEngine(const EngineSettings& s)
+        : Engine(s)
+    {
+    }
 
     std::unique_ptr<Connection> connect(const QString& database) const override
     {
@@ -230,10 +233,7 @@ protected:
         return db;
     }
 
-    void configure(Connection& c) const override
-    {
-        c.execute(QStringLiteral("SET client_min_messages = warning"));
-    }
+    void configure(Connection& c) const override { c.execute(QStringLiteral("SET client_min_messages = warning")); }
 
     void applyTimeout(Connection& c, int seconds) const override
     {
@@ -247,20 +247,17 @@ protected:
     // locks; a read sees one snapshot of all its statements.
     QString beginStatement(TransactionMode mode) const override
     {
-        return mode == TransactionMode::Read ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
-                                             : QStringLiteral("BEGIN");
+        return mode == TransactionMode::Read ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY") : QStringLiteral("BEGIN");
     }
 
     // Kept until the savepoint's rollback undoes it.
-    void refuseWritesInSavepoint(Connection& c) const override
-    {
-        c.execute(QStringLiteral("SET LOCAL transaction_read_only = on"));
-    }
+    void refuseWritesInSavepoint(Connection& c) const override { c.execute(QStringLiteral("SET LOCAL transaction_read_only = on")); }
 
     void takeAdvisoryLock(Connection& c, qint64 key, bool exclusive) const override
     {
-        SqlQuery q(c, exclusive ? QStringLiteral("SELECT pg_advisory_xact_lock(:k)")
-                                : QStringLiteral("SELECT pg_advisory_xact_lock_shared(:k)"));
+        SqlQuery q(c,
+                   exclusive ? QStringLiteral("SELECT pg_advisory_xact_lock(:k)")
+                             : QStringLiteral("SELECT pg_advisory_xact_lock_shared(:k)"));
         q.bind(QStringLiteral("k"), key).exec();
     }
 

@@ -53,7 +53,10 @@ namespace {
 // transaction lasts as long as the cursor).
 class SqliteReader final : public RowCursor::Reader {
 public:
-    SqliteReader(Connection& c, const ResultQuery& query) : m_connection(c), m_query(query), m_rows(c, query.sql)
+    SqliteReader(Connection& c, const ResultQuery& query)
+        : m_connection(c)
+        , m_query(query)
+        , m_rows(c, query.sql)
     {
         for (const auto& [name, value] : query.values)
             m_rows.bind(name, value);
@@ -144,12 +147,26 @@ struct PgParameters {
             QByteArray& t = texts[std::size_t(i)];
             int format = 0;
             switch (v.metaType().id()) {
-            case QMetaType::Bool: t = v.toBool() ? "t" : "f"; break;
-            case QMetaType::Double: case QMetaType::Float: t = QByteArray::number(v.toDouble(), 'g', 17); break;
-            case QMetaType::QDate: t = v.toDate().toString(Qt::ISODate).toLatin1(); break;
-            case QMetaType::QDateTime: t = v.toDateTime().toString(Qt::ISODateWithMs).toLatin1(); break;
-            case QMetaType::QByteArray: t = v.toByteArray(); format = 1; break;
-            default: t = v.toString().toUtf8(); break;
+            case QMetaType::Bool:
+                t = v.toBool() ? "t" : "f";
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                t = QByteArray::number(v.toDouble(), 'g', 17);
+                break;
+            case QMetaType::QDate:
+                t = v.toDate().toString(Qt::ISODate).toLatin1();
+                break;
+            case QMetaType::QDateTime:
+                t = v.toDateTime().toString(Qt::ISODateWithMs).toLatin1();
+                break;
+            case QMetaType::QByteArray:
+                t = v.toByteArray();
+                format = 1;
+                break;
+            default:
+                t = v.toString().toUtf8();
+                break;
             }
             values.push_back(v.isNull() ? nullptr : t.constData());
             lengths.push_back(int(t.size()));
@@ -164,7 +181,8 @@ using PgResult = std::unique_ptr<PGresult, decltype(&PQclear)>;
 // to its first row and fetches the page, one round trip.
 class PostgresReader final : public RowCursor::Reader {
 public:
-    PostgresReader(Connection& c, const ResultQuery& query) : m_query(query)
+    PostgresReader(Connection& c, const ResultQuery& query)
+        : m_query(query)
     {
         m_handle = postgresHandleOf(c.database());
         if (!m_handle)
@@ -226,7 +244,11 @@ private:
     {
         const QByteArrayView bytes(text, length);
         switch (type) {
-        case FieldType::Integer: case FieldType::SmallInt: case FieldType::LargeInt: case FieldType::Decimal: case FieldType::Currency: {
+        case FieldType::Integer:
+        case FieldType::SmallInt:
+        case FieldType::LargeInt:
+        case FieldType::Decimal:
+        case FieldType::Currency: {
             std::int64_t v = 0;
             const auto [end, error] = std::from_chars(text, text + length, v);
             if (error == std::errc() && end == text + length)
@@ -235,10 +257,18 @@ private:
                 packet.appendValue(QString::fromUtf8(bytes).toDouble());
             return;
         }
-        case FieldType::Float: packet.appendValue(QByteArray(text, length).toDouble()); return;
-        case FieldType::Boolean: packet.appendValue(length > 0 && (text[0] == 't' || text[0] == '1')); return;
-        case FieldType::Date: packet.appendValue(QDate::fromString(QString::fromLatin1(bytes.first(std::min<qsizetype>(bytes.size(), 10))), Qt::ISODate)); return;
-        case FieldType::DateTime: packet.appendValue(QDateTime::fromString(QString::fromLatin1(bytes), Qt::ISODateWithMs)); return;
+        case FieldType::Float:
+            packet.appendValue(QByteArray(text, length).toDouble());
+            return;
+        case FieldType::Boolean:
+            packet.appendValue(length > 0 && (text[0] == 't' || text[0] == '1'));
+            return;
+        case FieldType::Date:
+            packet.appendValue(QDate::fromString(QString::fromLatin1(bytes.first(std::min<qsizetype>(bytes.size(), 10))), Qt::ISODate));
+            return;
+        case FieldType::DateTime:
+            packet.appendValue(QDateTime::fromString(QString::fromLatin1(bytes), Qt::ISODateWithMs));
+            return;
         case FieldType::Blob: {
             std::size_t size = 0;
             unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
@@ -264,7 +294,8 @@ private:
 } // namespace
 
 RowCursor::RowCursor(const Engine& engine, const QString& database, ResultQuery query, int commandTimeoutSeconds)
-    : m_query(std::move(query)), m_connection(engine.connect(database))
+    : m_query(std::move(query))
+    , m_connection(engine.connect(database))
 {
     m_connection->setCommandTimeout(commandTimeoutSeconds);
     m_connection->beginTransaction(TransactionMode::Read);

@@ -32,7 +32,11 @@ struct ResultQuery {
     QString countSql;
 
     ResultQuery() = default;
-    ResultQuery(QString text, QList<FieldInfo> columns) : sql(std::move(text)), fields(std::move(columns)) {}
+    ResultQuery(QString text, QList<FieldInfo> columns)
+        : sql(std::move(text))
+        , fields(std::move(columns))
+    {
+    }
     ResultQuery& bind(const QString& name, const QVariant& value)
     {
         values.append({name.startsWith(u':') ? name.mid(1) : name, value});

@@ -22,22 +22,39 @@ namespace {
 FieldType fieldTypeOf(const QSqlField& f)
 {
     switch (f.metaType().id()) {
-    case QMetaType::Bool: return FieldType::Boolean;
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort: return FieldType::Integer;
-    case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Long: case QMetaType::ULong: return FieldType::LargeInt;
-    case QMetaType::Double: case QMetaType::Float: return FieldType::Float;
-    case QMetaType::QDate: return FieldType::Date;
-    case QMetaType::QDateTime: return FieldType::DateTime;
-    case QMetaType::QTime: return FieldType::Time;
-    case QMetaType::QByteArray: return FieldType::Blob;
-    default: return FieldType::String;
+    case QMetaType::Bool:
+        return FieldType::Boolean;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return FieldType::Integer;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return FieldType::LargeInt;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Float;
+    case QMetaType::QDate:
+        return FieldType::Date;
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    case QMetaType::QTime:
+        return FieldType::Time;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    default:
+        return FieldType::String;
     }
 }
 
 } // namespace
 
 SqlQuery::SqlQuery(Connection& connection, const QString& sql)
-    : m_connection(connection), m_statement(connection.acquireStatement(sql))
+    : m_connection(connection)
+    , m_statement(connection.acquireStatement(sql))
 {
 }
 
@@ -160,11 +177,19 @@ enum class CellRoute : std::uint8_t { Text, Blob, Integer, Float, Decimal, Other
 CellRoute routeOf(FieldType t)
 {
     switch (t) {
-    case FieldType::Blob: return CellRoute::Blob;
-    case FieldType::Integer: case FieldType::LargeInt: case FieldType::SmallInt: return CellRoute::Integer;
-    case FieldType::Float: return CellRoute::Float;
-    case FieldType::Decimal: case FieldType::Currency: return CellRoute::Decimal;
-    default: return DataPacket::storesText(t) ? CellRoute::Text : CellRoute::Other;
+    case FieldType::Blob:
+        return CellRoute::Blob;
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::SmallInt:
+        return CellRoute::Integer;
+    case FieldType::Float:
+        return CellRoute::Float;
+    case FieldType::Decimal:
+    case FieldType::Currency:
+        return CellRoute::Decimal;
+    default:
+        return DataPacket::storesText(t) ? CellRoute::Text : CellRoute::Other;
     }
 }
 
@@ -229,7 +254,8 @@ bool SqlQuery::readSqliteRows(DataPacket* packet, int columns, qsizetype maxRows
             case CellRoute::Blob:
                 if (kind == SQLITE_TEXT || (kind == SQLITE_BLOB && routes[std::size_t(i)] == CellRoute::Blob)) {
                     const void* bytes = kind == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(cell)) : sqlite3_value_blob(cell);
-                    packet->appendText(QByteArrayView(static_cast<const char*>(bytes), sqlite3_value_bytes(cell))); // the length after the bytes, as SQLite asks
+                    packet->appendText(QByteArrayView(static_cast<const char*>(bytes),
+                                                      sqlite3_value_bytes(cell))); // the length after the bytes, as SQLite asks
                     continue;
                 }
                 break;

@@ -53,7 +53,8 @@ void configureLibrary()
 
 class SqliteEngine final : public Engine {
 public:
-    explicit SqliteEngine(const EngineSettings& s) : Engine(s)
+    explicit SqliteEngine(const EngineSettings& s)
+        : Engine(s)
     {
         configureLibrary();
         sqlitefiles::createPrivateFolder(s.sqliteFolder);
@@ -114,10 +115,7 @@ public:
         sqlitefiles::copyDatabase(fileOf(physicalName(name)), file);
     }
 
-    void verifyBackup(const QString& file) const override
-    {
-        sqlitefiles::verifyAccountSetFile(file);
-    }
+    void verifyBackup(const QString& file) const override { sqlitefiles::verifyAccountSetFile(file); }
 
     void restoreAccountSet(const QString& name, const QString& file) const override
     {

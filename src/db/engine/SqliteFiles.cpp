@@ -31,7 +31,8 @@ Handle openFile(const QString& file, int flags)
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags, nullptr);
     Handle h(raw);
     if (rc != SQLITE_OK)
-        throw DbError(QStringLiteral("不能打开数据库文件 %1：%2").arg(file, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))));
+        throw DbError(
+            QStringLiteral("不能打开数据库文件 %1：%2").arg(file, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))));
     sqlite3_busy_timeout(raw, 10000);
     return h;
 }

@@ -34,7 +34,8 @@ FieldType declaredType(const char* declared)
 } // namespace
 
 SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql, const bool* writesRefused)
-    : m_db(db), m_writesRefused(writesRefused)
+    : m_db(db)
+    , m_writesRefused(writesRefused)
 {
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr) != SQLITE_OK) {
@@ -275,10 +276,18 @@ void SqliteStatement::bind(const QString& name, const QVariant& value)
         sqlite3_bind_blob(m_stmt, i, slot.blob.constData(), int(slot.blob.size()), SQLITE_STATIC);
         slot.held = Slot::Held::Other;
         break;
-    case QMetaType::QString: bindUtf8(i, *static_cast<const QString*>(value.constData())); break;
-    case QMetaType::QDateTime: bindUtf8(i, value.toDateTime().toString(Qt::ISODateWithMs)); break;
-    case QMetaType::QTime: bindUtf8(i, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz"))); break;
-    default: bindUtf8(i, value.toString()); break;
+    case QMetaType::QString:
+        bindUtf8(i, *static_cast<const QString*>(value.constData()));
+        break;
+    case QMetaType::QDateTime:
+        bindUtf8(i, value.toDateTime().toString(Qt::ISODateWithMs));
+        break;
+    case QMetaType::QTime:
+        bindUtf8(i, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+        break;
+    default:
+        bindUtf8(i, value.toString());
+        break;
     }
 }
 
@@ -375,13 +384,16 @@ QVariant SqliteStatement::value(int i) const
     if (!v)
         return QVariant();
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(v));
     case SQLITE_BLOB: {
         const void* bytes = sqlite3_value_blob(v);
         return QVariant(QByteArray(static_cast<const char*>(bytes), sqlite3_value_bytes(v)));
     }
-    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v)); // before its length, as SQLite asks
         return QVariant(textOfUtf8(text, sqlite3_value_bytes(v)));
@@ -395,9 +407,12 @@ qint64 SqliteStatement::integer(int i) const
     if (!v)
         return 0;
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return sqlite3_value_int64(v);
-    case SQLITE_NULL: return 0;
-    default: return value(i).toLongLong(); // a real or a text: the variant's conversion
+    case SQLITE_INTEGER:
+        return sqlite3_value_int64(v);
+    case SQLITE_NULL:
+        return 0;
+    default:
+        return value(i).toLongLong(); // a real or a text: the variant's conversion
     }
 }
 
@@ -411,8 +426,10 @@ QString SqliteStatement::text(int i) const
         const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v)); // before its length, as SQLite asks
         return textOfUtf8(text, sqlite3_value_bytes(v));
     }
-    case SQLITE_NULL: return QString();
-    default: return value(i).toString();
+    case SQLITE_NULL:
+        return QString();
+    default:
+        return value(i).toString();
     }
 }
 
@@ -447,10 +464,18 @@ QList<FieldInfo> SqliteStatement::fields() const
             f.type = declaredType(declared);
         } else {
             switch (onRow ? sqlite3_column_type(m_stmt, i) : SQLITE_NULL) {
-            case SQLITE_INTEGER: f.type = FieldType::Integer; break;
-            case SQLITE_FLOAT: f.type = FieldType::Float; break;
-            case SQLITE_BLOB: f.type = FieldType::Blob; break;
-            default: f.type = FieldType::String; break;
+            case SQLITE_INTEGER:
+                f.type = FieldType::Integer;
+                break;
+            case SQLITE_FLOAT:
+                f.type = FieldType::Float;
+                break;
+            case SQLITE_BLOB:
+                f.type = FieldType::Blob;
+                break;
+            default:
+                f.type = FieldType::String;
+                break;
             }
         }
         out.append(f);

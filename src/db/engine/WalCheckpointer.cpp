@@ -13,7 +13,10 @@ WalCheckpointer& WalCheckpointer::instance()
     return checkpointer;
 }
 
-WalCheckpointer::WalCheckpointer() : m_thread([this] { loop(); }) {}
+WalCheckpointer::WalCheckpointer()
+    : m_thread([this] { loop(); })
+{
+}
 
 WalCheckpointer::~WalCheckpointer()
 {

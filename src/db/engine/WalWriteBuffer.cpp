@@ -50,8 +50,14 @@ struct OpenFile {
 sqlite3_vfs* g_underlying = nullptr;
 sqlite3_vfs g_layer;
 
-sqlite3_file* underlying(sqlite3_file* f) { return reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + sizeof(OpenFile)); }
-FileState& stateOf(sqlite3_file* f) { return *reinterpret_cast<OpenFile*>(f)->state; }
+sqlite3_file* underlying(sqlite3_file* f)
+{
+    return reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + sizeof(OpenFile));
+}
+FileState& stateOf(sqlite3_file* f)
+{
+    return *reinterpret_cast<OpenFile*>(f)->state;
+}
 
 std::mutex g_registryMutex;
 std::map<std::string, std::weak_ptr<LogHandles>> g_registry;
@@ -221,12 +227,30 @@ int fileSize(sqlite3_file* f, sqlite3_int64* size)
     return real->pMethods->xFileSize(real, size);
 }
 
-int fileLock(sqlite3_file* f, int level) { return underlying(f)->pMethods->xLock(underlying(f), level); }
-int fileUnlock(sqlite3_file* f, int level) { return underlying(f)->pMethods->xUnlock(underlying(f), level); }
-int fileCheckReservedLock(sqlite3_file* f, int* out) { return underlying(f)->pMethods->xCheckReservedLock(underlying(f), out); }
-int fileControl(sqlite3_file* f, int op, void* arg) { return underlying(f)->pMethods->xFileControl(underlying(f), op, arg); }
-int fileSectorSize(sqlite3_file* f) { return underlying(f)->pMethods->xSectorSize(underlying(f)); }
-int fileDeviceCharacteristics(sqlite3_file* f) { return underlying(f)->pMethods->xDeviceCharacteristics(underlying(f)); }
+int fileLock(sqlite3_file* f, int level)
+{
+    return underlying(f)->pMethods->xLock(underlying(f), level);
+}
+int fileUnlock(sqlite3_file* f, int level)
+{
+    return underlying(f)->pMethods->xUnlock(underlying(f), level);
+}
+int fileCheckReservedLock(sqlite3_file* f, int* out)
+{
+    return underlying(f)->pMethods->xCheckReservedLock(underlying(f), out);
+}
+int fileControl(sqlite3_file* f, int op, void* arg)
+{
+    return underlying(f)->pMethods->xFileControl(underlying(f), op, arg);
+}
+int fileSectorSize(sqlite3_file* f)
+{
+    return underlying(f)->pMethods->xSectorSize(underlying(f));
+}
+int fileDeviceCharacteristics(sqlite3_file* f)
+{
+    return underlying(f)->pMethods->xDeviceCharacteristics(underlying(f));
+}
 
 int fileShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out)
 {

@@ -147,13 +147,14 @@ QString upsertSet(const char* table)
 {
     QString sets;
     for (const char* col : {"DrAmt", "CrAmt", "DrQty", "CrQty", "DrFx", "CrFx", "JzDrAmt", "JzCrAmt"})
-        sets += QStringLiteral("%1%2 = %3.%2 + excluded.%2").arg(sets.isEmpty() ? QString() : QStringLiteral(", "), QLatin1StringView(col),
-                                                                QLatin1StringView(table));
+        sets += QStringLiteral("%1%2 = %3.%2 + excluded.%2")
+                    .arg(sets.isEmpty() ? QString() : QStringLiteral(", "), QLatin1StringView(col), QLatin1StringView(table));
     return QStringLiteral("DO UPDATE SET ") + sets;
 }
 
-const QStringList kMeasureColumns = {QStringLiteral("DrAmt"), QStringLiteral("CrAmt"), QStringLiteral("DrQty"), QStringLiteral("CrQty"),
-                                     QStringLiteral("DrFx"),  QStringLiteral("CrFx"),  QStringLiteral("JzDrAmt"), QStringLiteral("JzCrAmt")};
+const QStringList kMeasureColumns = {QStringLiteral("DrAmt"),   QStringLiteral("CrAmt"),  QStringLiteral("DrQty"),
+                                     QStringLiteral("CrQty"),   QStringLiteral("DrFx"),   QStringLiteral("CrFx"),
+                                     QStringLiteral("JzDrAmt"), QStringLiteral("JzCrAmt")};
 
 // A balance table's upsert for up to MultiRowInsert::kMaxRows rows: a
 // voucher's ten lines are one or two statements instead of one per row.
@@ -169,7 +170,7 @@ MultiRowInsert balanceUpsert(const char* table, const QStringList& keyColumns)
 // Writes the non-zero rows in key order, kMaxRows at a time and a
 // statement per year, period and layer; bindKey binds the key columns of
 // one row (the measures follow them).
-template<typename Map, typename BindKey>
+template <typename Map, typename BindKey>
 void upsertRows(Connection& c, const MultiRowInsert& text, int keyColumns, const Map& rows, BindKey bindKey)
 {
     auto sharedPart = [](const typename Map::key_type& key) { return std::tuple(std::get<0>(key), std::get<1>(key), std::get<2>(key)); };
@@ -204,11 +205,13 @@ void upsertRows(Connection& c, const MultiRowInsert& text, int keyColumns, const
 
 void BalanceDeltas::write(Connection& c, Rows rows) const
 {
-    static const MultiRowInsert ac = balanceUpsert("Pz_AcBal", {QStringLiteral("Year"), QStringLiteral("Period"), QStringLiteral("Layer"),
-                                                               QStringLiteral("acid")});
-    static const MultiRowInsert aux = balanceUpsert("Pz_AuxBal", {QStringLiteral("Year"), QStringLiteral("Period"), QStringLiteral("Layer"),
-                                                                 QStringLiteral("acid"), QStringLiteral("proctid"), QStringLiteral("dcid"),
-                                                                 QStringLiteral("zcid"), QStringLiteral("McID")});
+    static const MultiRowInsert ac = balanceUpsert("Pz_AcBal",
+                                                   {QStringLiteral("Year"), QStringLiteral("Period"), QStringLiteral("Layer"),
+                                                    QStringLiteral("acid")});
+    static const MultiRowInsert aux = balanceUpsert("Pz_AuxBal",
+                                                    {QStringLiteral("Year"), QStringLiteral("Period"), QStringLiteral("Layer"),
+                                                     QStringLiteral("acid"), QStringLiteral("proctid"), QStringLiteral("dcid"),
+                                                     QStringLiteral("zcid"), QStringLiteral("McID")});
     auto bindKey = [](const MultiRowInsert& text, SqlQuery& q, int i, int year, int period, char layer, const QString& acid) {
         if (text.binds(i, 0))
             q.bindInteger(text.name(i, 0), year)
@@ -224,7 +227,10 @@ void BalanceDeltas::write(Connection& c, Rows rows) const
         upsertRows(c, aux, 8, m_aux, [&](SqlQuery& q, int i, const AuxRowKey& key) {
             bindKey(aux, q, i, std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key));
             const AuxKey& items = std::get<4>(key);
-            q.bindText(aux.name(i, 4), items.proctid).bindText(aux.name(i, 5), items.dcid).bindText(aux.name(i, 6), items.zcid).bindText(aux.name(i, 7), items.mcid);
+            q.bindText(aux.name(i, 4), items.proctid)
+                .bindText(aux.name(i, 5), items.dcid)
+                .bindText(aux.name(i, 6), items.zcid)
+                .bindText(aux.name(i, 7), items.mcid);
         });
 }
 
@@ -233,18 +239,24 @@ bool AuxFilter::all() const
     return isAll(proctid) && isAll(dcid) && isAll(zcid) && isAll(mcid);
 }
 
-Balances::Balances(Connection& c, int year) : m_c(c), m_year(year) {}
+Balances::Balances(Connection& c, int year)
+    : m_c(c)
+    , m_year(year)
+{
+}
 
 Opening Balances::open(const QString& acid, const AuxFilter& f)
 {
     Opening o;
     if (f.all()) {
-        SqlQuery q(m_c, QStringLiteral("SELECT JF_T00, DF_T00, JF_PR00, DF_PR00, JFDF_T, wJF_T00, wDF_T00, wJF_PR00, wDF_PR00, "
-                                       "wJFDF_T, Qty00 FROM ation_pz WHERE dataid = :a"));
+        SqlQuery q(m_c,
+                   QStringLiteral("SELECT JF_T00, DF_T00, JF_PR00, DF_PR00, JFDF_T, wJF_T00, wDF_T00, wJF_PR00, wDF_PR00, "
+                                  "wJFDF_T, Qty00 FROM ation_pz WHERE dataid = :a"));
         q.bind(QStringLiteral("a"), acid).exec();
         if (!q.next())
             return o;
-        qint64* cols[] = {&o.jfT00, &o.dfT00, &o.jfPr00, &o.dfPr00, &o.jfdfT, &o.wJfT00, &o.wDfT00, &o.wJfPr00, &o.wDfPr00, &o.wJfdfT, &o.qty00};
+        qint64* cols[] = {&o.jfT00,  &o.dfT00,   &o.jfPr00,  &o.dfPr00, &o.jfdfT, &o.wJfT00,
+                          &o.wDfT00, &o.wJfPr00, &o.wDfPr00, &o.wJfdfT, &o.qty00};
         for (int i = 0; i < 11; ++i)
             *cols[i] = q.value(i).toLongLong();
         return o;
@@ -258,18 +270,20 @@ Opening Balances::open(const QString& acid, const AuxFilter& f)
     }
     fs.add(QStringLiteral("zcid"), QStringLiteral("z"), f.zcid);
     fs.add(QStringLiteral("mcid"), QStringLiteral("m"), f.mcid);
-    SqlQuery q(m_c, QStringLiteral("SELECT CAST(COALESCE(SUM(JF_T00), 0) AS BIGINT), CAST(COALESCE(SUM(DF_T00), 0) AS BIGINT), "
-                                   "CAST(COALESCE(SUM(JF_PR00), 0) AS BIGINT), CAST(COALESCE(SUM(DF_PR00), 0) AS BIGINT), "
-                                   "CAST(COALESCE(SUM(JFDF_T), 0) AS BIGINT), CAST(COALESCE(SUM(wJF_T00), 0) AS BIGINT), "
-                                   "CAST(COALESCE(SUM(wDF_T00), 0) AS BIGINT), CAST(COALESCE(SUM(wJF_PR00), 0) AS BIGINT), "
-                                   "CAST(COALESCE(SUM(wDF_PR00), 0) AS BIGINT), CAST(COALESCE(SUM(wJFDF_T), 0) AS BIGINT), "
-                                   "CAST(COALESCE(SUM(qty), 0) AS BIGINT) FROM Pz_qc WHERE substr(acid, 1, :n) = :a")
-                          + fs.sql);
+    SqlQuery q(m_c,
+               QStringLiteral("SELECT CAST(COALESCE(SUM(JF_T00), 0) AS BIGINT), CAST(COALESCE(SUM(DF_T00), 0) AS BIGINT), "
+                              "CAST(COALESCE(SUM(JF_PR00), 0) AS BIGINT), CAST(COALESCE(SUM(DF_PR00), 0) AS BIGINT), "
+                              "CAST(COALESCE(SUM(JFDF_T), 0) AS BIGINT), CAST(COALESCE(SUM(wJF_T00), 0) AS BIGINT), "
+                              "CAST(COALESCE(SUM(wDF_T00), 0) AS BIGINT), CAST(COALESCE(SUM(wJF_PR00), 0) AS BIGINT), "
+                              "CAST(COALESCE(SUM(wDF_PR00), 0) AS BIGINT), CAST(COALESCE(SUM(wJFDF_T), 0) AS BIGINT), "
+                              "CAST(COALESCE(SUM(qty), 0) AS BIGINT) FROM Pz_qc WHERE substr(acid, 1, :n) = :a")
+                   + fs.sql);
     q.bind(QStringLiteral("n"), int(acid.size())).bind(QStringLiteral("a"), acid);
     fs.bind(q);
     q.exec();
     if (q.next()) {
-        qint64* cols[] = {&o.jfT00, &o.dfT00, &o.jfPr00, &o.dfPr00, &o.jfdfT, &o.wJfT00, &o.wDfT00, &o.wJfPr00, &o.wDfPr00, &o.wJfdfT, &o.qty00};
+        qint64* cols[] = {&o.jfT00,  &o.dfT00,   &o.jfPr00,  &o.dfPr00, &o.jfdfT, &o.wJfT00,
+                          &o.wDfT00, &o.wJfPr00, &o.wDfPr00, &o.wJfdfT, &o.qty00};
         for (int i = 0; i < 11; ++i)
             *cols[i] = q.value(i).toLongLong();
     }
@@ -280,10 +294,11 @@ Measures Balances::mov(const QString& acid, int from, int to, Layers layers, con
 {
     const bool aux = !f.all();
     const FilterSql fs = aux ? auxFilterSql(f) : FilterSql{};
-    SqlQuery q(m_c, QStringLiteral("SELECT %1 FROM %2 WHERE Year = :y AND substr(acid, 1, :n) = :a AND Period BETWEEN :p1 AND :p2 AND %3")
-                            .arg(QLatin1StringView(kMeasureSums), aux ? QStringLiteral("Pz_AuxBal") : QStringLiteral("Pz_AcBal"),
-                                 layerCondition(QStringLiteral("Layer"), layers))
-                        + fs.sql);
+    SqlQuery q(m_c,
+               QStringLiteral("SELECT %1 FROM %2 WHERE Year = :y AND substr(acid, 1, :n) = :a AND Period BETWEEN :p1 AND :p2 AND %3")
+                       .arg(QLatin1StringView(kMeasureSums), aux ? QStringLiteral("Pz_AuxBal") : QStringLiteral("Pz_AcBal"),
+                            layerCondition(QStringLiteral("Layer"), layers))
+                   + fs.sql);
     q.bind(QStringLiteral("y"), m_year)
         .bind(QStringLiteral("n"), int(acid.size()))
         .bind(QStringLiteral("a"), acid)
@@ -302,14 +317,15 @@ qint64 Balances::balEnd(const QString& acid, int n, Layers layers, const AuxFilt
 Measures Balances::lines(const QString& acid, const QString& d1, const QString& d2, Layers layers, const AuxFilter& f)
 {
     const FilterSql fs = auxFilterSql(f);
-    SqlQuery q(m_c, QStringLiteral("SELECT CAST(COALESCE(SUM(JF_TTotal), 0) AS BIGINT), CAST(COALESCE(SUM(DF_TTotal), 0) AS BIGINT), "
-                                   "CAST(COALESCE(SUM(JF_TQTY), 0) AS BIGINT), CAST(COALESCE(SUM(DF_TQTY), 0) AS BIGINT), "
-                                   "CAST(COALESCE(SUM(wJF_TTotal), 0) AS BIGINT), CAST(COALESCE(SUM(wDF_TTotal), 0) AS BIGINT), "
-                                   "CAST(COALESCE(SUM(CASE WHEN USEDTYPE = 2 THEN JF_TTotal ELSE 0 END), 0) AS BIGINT), "
-                                   "CAST(COALESCE(SUM(CASE WHEN USEDTYPE = 2 THEN DF_TTotal ELSE 0 END), 0) AS BIGINT) "
-                                   "FROM Pz_sd WHERE substr(acid, 1, :n) = :a AND Date BETWEEN :d1 AND :d2 AND Year = :y AND %1")
-                            .arg(layerCondition(QStringLiteral("State"), layers))
-                        + fs.sql);
+    SqlQuery q(m_c,
+               QStringLiteral("SELECT CAST(COALESCE(SUM(JF_TTotal), 0) AS BIGINT), CAST(COALESCE(SUM(DF_TTotal), 0) AS BIGINT), "
+                              "CAST(COALESCE(SUM(JF_TQTY), 0) AS BIGINT), CAST(COALESCE(SUM(DF_TQTY), 0) AS BIGINT), "
+                              "CAST(COALESCE(SUM(wJF_TTotal), 0) AS BIGINT), CAST(COALESCE(SUM(wDF_TTotal), 0) AS BIGINT), "
+                              "CAST(COALESCE(SUM(CASE WHEN USEDTYPE = 2 THEN JF_TTotal ELSE 0 END), 0) AS BIGINT), "
+                              "CAST(COALESCE(SUM(CASE WHEN USEDTYPE = 2 THEN DF_TTotal ELSE 0 END), 0) AS BIGINT) "
+                              "FROM Pz_sd WHERE substr(acid, 1, :n) = :a AND Date BETWEEN :d1 AND :d2 AND Year = :y AND %1")
+                       .arg(layerCondition(QStringLiteral("State"), layers))
+                   + fs.sql);
     q.bind(QStringLiteral("n"), int(acid.size()))
         .bind(QStringLiteral("a"), acid)
         .bind(QStringLiteral("d1"), d1)
@@ -331,8 +347,7 @@ qint64 Balances::atDate(const QString& acid, const QString& date, Layers layers,
     if (p == 0)
         return opening + mov(acid, 1, 12, layers, f).net();
     const PeriodRange* range = cal.period(p);
-    return opening + (p > 1 ? mov(acid, 1, p - 1, layers, f).net() : 0)
-           + lines(acid, dateText(range->begin), dateText(d), layers, f).net();
+    return opening + (p > 1 ? mov(acid, 1, p - 1, layers, f).net() : 0) + lines(acid, dateText(range->begin), dateText(d), layers, f).net();
 }
 
 QList<Balances::TrialRow> Balances::trialBalance(int maxLevel, Layers layers)
@@ -340,25 +355,27 @@ QList<Balances::TrialRow> Balances::trialBalance(int maxLevel, Layers layers)
     QList<TrialRow> rows;
     QHash<QString, qsizetype> index;
     {
-        SqlQuery q(m_c, QStringLiteral("SELECT dataid, lel, JF_T00, DF_T00, JF_PR00, DF_PR00, JFDF_T, wJF_T00, wDF_T00, wJF_PR00, "
-                                       "wDF_PR00, wJFDF_T, Qty00 FROM ation_pz WHERE deled = 0 ORDER BY dataid"));
+        SqlQuery q(m_c,
+                   QStringLiteral("SELECT dataid, lel, JF_T00, DF_T00, JF_PR00, DF_PR00, JFDF_T, wJF_T00, wDF_T00, wJF_PR00, "
+                                  "wDF_PR00, wJFDF_T, Qty00 FROM ation_pz WHERE deled = 0 ORDER BY dataid"));
         q.exec();
         while (q.next()) {
             TrialRow r;
             r.acid = q.value(0).toString();
             r.level = q.value(1).toInt();
-            qint64* cols[] = {&r.opening.jfT00, &r.opening.dfT00, &r.opening.jfPr00, &r.opening.dfPr00, &r.opening.jfdfT,
-                              &r.opening.wJfT00, &r.opening.wDfT00, &r.opening.wJfPr00, &r.opening.wDfPr00, &r.opening.wJfdfT,
-                              &r.opening.qty00};
+            qint64* cols[] = {&r.opening.jfT00,   &r.opening.dfT00,  &r.opening.jfPr00, &r.opening.dfPr00,
+                              &r.opening.jfdfT,   &r.opening.wJfT00, &r.opening.wDfT00, &r.opening.wJfPr00,
+                              &r.opening.wDfPr00, &r.opening.wJfdfT, &r.opening.qty00};
             for (int i = 0; i < 11; ++i)
                 *cols[i] = q.value(2 + i).toLongLong();
             index.insert(r.acid, rows.size());
             rows.append(std::move(r));
         }
     }
-    SqlQuery q(m_c, QStringLiteral("SELECT acid, Period, DrAmt, CrAmt, DrQty, CrQty, DrFx, CrFx, JzDrAmt, JzCrAmt FROM Pz_AcBal "
-                                   "WHERE Year = :y AND %1")
-                        .arg(layerCondition(QStringLiteral("Layer"), layers)));
+    SqlQuery q(m_c,
+               QStringLiteral("SELECT acid, Period, DrAmt, CrAmt, DrQty, CrQty, DrFx, CrFx, JzDrAmt, JzCrAmt FROM Pz_AcBal "
+                              "WHERE Year = :y AND %1")
+                   .arg(layerCondition(QStringLiteral("Layer"), layers)));
     q.bind(QStringLiteral("y"), m_year).exec();
     while (q.next()) {
         const QString acid = q.value(0).toString();

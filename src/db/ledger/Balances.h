@@ -47,7 +47,10 @@ struct AuxFlags {
 // Reads and caches the auxiliary flags of accounts for one call.
 class AuxFlagCache {
 public:
-    explicit AuxFlagCache(Connection& c) : m_c(c) {}
+    explicit AuxFlagCache(Connection& c)
+        : m_c(c)
+    {
+    }
     const AuxFlags& of(const QString& acid);
     void put(const QString& acid, const AuxFlags& flags) { m_flags.insert(acid, flags); }
     // Reads the flags of every account at once: for loops over an open
@@ -73,7 +76,10 @@ struct BalanceLine {
 // own order), so two writers never wait for each other in opposite orders.
 class BalanceDeltas {
 public:
-    explicit BalanceDeltas(AuxFlagCache& flags) : m_flags(flags) {}
+    explicit BalanceDeltas(AuxFlagCache& flags)
+        : m_flags(flags)
+    {
+    }
     // +m (sign 1) or -m (sign -1) on the line's rows of layer ('U'/'P').
     void add(const BalanceLine& line, char layer, int sign);
     bool isEmpty() const { return m_ac.empty(); }

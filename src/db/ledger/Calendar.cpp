@@ -27,7 +27,7 @@ Calendar Calendar::load(Connection& c)
     cal.m_year = leadingInteger(readSysValue(c, QStringLiteral("CurrentYear"), SysValueSide::Finance));
     if (cal.m_year < 1900 || cal.m_year > 9999)
         cal.m_year = !cal.m_periods.isEmpty() && cal.m_periods.first().begin.isValid() ? cal.m_periods.first().begin.year()
-                                                                                        : QDate::currentDate().year();
+                                                                                       : QDate::currentDate().year();
     if (cal.m_periods.isEmpty()) {
         for (int m = 1; m <= 12; ++m) {
             const QDate first(cal.m_year, m, 1);

@@ -8,7 +8,7 @@ MultiRowInsert::MultiRowInsert(const QString& table, const QStringList& columns,
         m_shared.append(shared.contains(column));
     const qsizetype width = columns.size();
     const QString head = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
-                         + QStringLiteral(") VALUES ");
+        + QStringLiteral(") VALUES ");
     const QString tail = suffix.isEmpty() ? QString() : u' ' + suffix;
     QStringList lower;
     for (const QString& column : columns)

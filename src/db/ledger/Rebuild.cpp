@@ -16,8 +16,8 @@ namespace {
 
 // The year's sums per balance key, from the lines or from the tables.
 struct Sums {
-    std::map<std::tuple<QString, int, QString>, Measures> ac;                 // acid, period, layer
-    std::map<std::tuple<QString, AuxKey, int, QString>, Measures> aux;        // acid, items, period, layer
+    std::map<std::tuple<QString, int, QString>, Measures> ac;          // acid, period, layer
+    std::map<std::tuple<QString, AuxKey, int, QString>, Measures> aux; // acid, items, period, layer
     qint64 lines = 0;
 };
 
@@ -48,7 +48,9 @@ class SumsBuilder {
 public:
     enum class Items { ByFlags, AsStored, None };
 
-    SumsBuilder(Connection& c, Items items) : m_items(items), m_flags(c)
+    SumsBuilder(Connection& c, Items items)
+        : m_items(items)
+        , m_flags(c)
     {
         if (items == Items::ByFlags)
             m_flags.loadAll();
@@ -118,7 +120,8 @@ private:
         const qint64 period = page.integerAt(r, 1);
         const QByteArrayView layer = page.textAt(r, 2);
         // account << 16 | period (+128, one byte) << 8 | layer letter
-        const quint64 key = account << 16 | quint64(std::clamp<qint64>(period + 128, 0, 255)) << 8 | quint64(layer.isEmpty() ? 0 : quint8(layer[0]));
+        const quint64 key = account << 16 | quint64(std::clamp<qint64>(period + 128, 0, 255)) << 8
+            | quint64(layer.isEmpty() ? 0 : quint8(layer[0]));
         Measures m;
         qint64* cols[] = {&m.drAmt, &m.crAmt, &m.drQty, &m.crQty, &m.drFx, &m.crFx, &m.jzDr, &m.jzCr};
         for (int i = 0; i < 8; ++i)
@@ -182,8 +185,9 @@ Sums fromLines(Connection& c, int year)
         for (const char* e : {"JF_TTotal", "DF_TTotal", "JF_TQTY", "DF_TQTY", "wJF_TTotal", "wDF_TTotal",
                               "CASE WHEN USEDTYPE = 2 THEN JF_TTotal ELSE 0 END", "CASE WHEN USEDTYPE = 2 THEN DF_TTotal ELSE 0 END"})
             sums += QStringLiteral("CAST(SUM(%1) AS BIGINT), ").arg(QLatin1StringView(e));
-        return QStringLiteral("SELECT acid, Period, State, proctid, dcid, zcid, McID, %1COUNT(*) FROM Pz_sd WHERE Year = :y AND State IN ('U', 'P') "
-                              "GROUP BY acid, Period, State, proctid, dcid, zcid, McID")
+        return QStringLiteral(
+                   "SELECT acid, Period, State, proctid, dcid, zcid, McID, %1COUNT(*) FROM Pz_sd WHERE Year = :y AND State IN ('U', 'P') "
+                   "GROUP BY acid, Period, State, proctid, dcid, zcid, McID")
             .arg(sums);
     }();
     Sums s;
@@ -199,21 +203,23 @@ Sums fromTables(Connection& c, int year)
 {
     Sums s;
     SumsBuilder ac(c, SumsBuilder::Items::None);
-    SqlQuery a(c, QStringLiteral("SELECT acid, Period, Layer, '', '', '', '', DrAmt, CrAmt, DrQty, CrQty, DrFx, CrFx, JzDrAmt, JzCrAmt, 1 "
-                                 "FROM Pz_AcBal WHERE Year = :y"));
+    SqlQuery a(c,
+               QStringLiteral("SELECT acid, Period, Layer, '', '', '', '', DrAmt, CrAmt, DrQty, CrQty, DrFx, CrFx, JzDrAmt, JzCrAmt, 1 "
+                              "FROM Pz_AcBal WHERE Year = :y"));
     a.bind(QStringLiteral("y"), year).exec();
     ac.add(a);
     ac.into(s);
     SumsBuilder aux(c, SumsBuilder::Items::AsStored);
-    SqlQuery x(c, QStringLiteral("SELECT acid, Period, Layer, proctid, dcid, zcid, McID, DrAmt, CrAmt, DrQty, CrQty, DrFx, CrFx, JzDrAmt, "
-                                 "JzCrAmt, 1 FROM Pz_AuxBal WHERE Year = :y"));
+    SqlQuery x(c,
+               QStringLiteral("SELECT acid, Period, Layer, proctid, dcid, zcid, McID, DrAmt, CrAmt, DrQty, CrQty, DrFx, CrFx, JzDrAmt, "
+                              "JzCrAmt, 1 FROM Pz_AuxBal WHERE Year = :y"));
     x.bind(QStringLiteral("y"), year).exec();
     aux.add(x);
     aux.into(s);
     return s;
 }
 
-template<typename Map, typename KeyText>
+template <typename Map, typename KeyText>
 void compare(const Map& stored, const Map& computed, const QString& table, KeyText keyText, QList<BalanceDifference>& out)
 {
     auto differ = [&](const auto& key, const Measures& st, const Measures& co) {
@@ -237,14 +243,20 @@ QList<BalanceDifference> checkBalances(Connection& c, int year)
     const Sums computed = fromLines(c, year);
     QList<BalanceDifference> out;
     const QString y = QString::number(year);
-    compare(stored.ac, computed.ac, QStringLiteral("Pz_AcBal"),
-            [&](const auto& k) { return QStringList{y, std::get<0>(k), QString::number(std::get<1>(k)), std::get<2>(k)}.join(u'|'); }, out);
-    compare(stored.aux, computed.aux, QStringLiteral("Pz_AuxBal"),
-            [&](const auto& k) {
-                const AuxKey& a = std::get<1>(k);
-                return QStringList{y, std::get<0>(k), a.proctid, a.dcid, a.zcid, a.mcid, QString::number(std::get<2>(k)), std::get<3>(k)}.join(u'|');
-            },
-            out);
+    compare(
+        stored.ac, computed.ac, QStringLiteral("Pz_AcBal"),
+        [&](const auto& k) {
+            return QStringList{y, std::get<0>(k), QString::number(std::get<1>(k)), std::get<2>(k)}.join(u'|');
+        },
+        out);
+    compare(
+        stored.aux, computed.aux, QStringLiteral("Pz_AuxBal"),
+        [&](const auto& k) {
+            const AuxKey& a = std::get<1>(k);
+            return QStringList{y, std::get<0>(k), a.proctid, a.dcid, a.zcid, a.mcid, QString::number(std::get<2>(k)), std::get<3>(k)}.join(
+                u'|');
+        },
+        out);
     return out;
 }
 
@@ -292,7 +304,8 @@ QStringList voucherInvariantFaults(Connection& c)
         {"saved voucher without a number", "SELECT h.dcode FROM Pz_sd_lead h WHERE h.Draft = 2 AND h.pz_no <= 0"},
         {"number held twice",
          "SELECT MIN(h.dcode) FROM Pz_sd_lead h WHERE h.Draft = 2 GROUP BY h.Year, h.Period, h.TS_type, h.pz_no HAVING COUNT(*) > 1"},
-        {"custom items of no line", "SELECT s.dj_jlid FROM Pz_sdsup s WHERE NOT EXISTS (SELECT 1 FROM Pz_sd l WHERE l.dj_jlid = s.dj_jlid)"},
+        {"custom items of no line",
+         "SELECT s.dj_jlid FROM Pz_sdsup s WHERE NOT EXISTS (SELECT 1 FROM Pz_sd l WHERE l.dj_jlid = s.dj_jlid)"},
         {"red voucher without its reversed original",
          "SELECT h.dcode FROM Pz_sd_lead h WHERE h.RED_Z = 'T' AND NOT EXISTS (SELECT 1 FROM Pz_sd_lead o WHERE o.dcode = h.RedSrcdcode "
          "AND o.RED_ndx = 'T')"},

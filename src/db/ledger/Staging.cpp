@@ -32,7 +32,9 @@ qint64 takeVoucherId(Connection& c)
         // writer keeps stay valid across it.
         const qint64 last = inTransaction(c, [&] {
             LedgerSettings& settings = LedgerSettings::of(c);
-            SqlQuery(c, QStringLiteral("UPDATE Pz_Seq SET LastId = LastId + :n WHERE SeqName = 'voucher'")).bind(QStringLiteral("n"), kIdBlock).exec();
+            SqlQuery(c, QStringLiteral("UPDATE Pz_Seq SET LastId = LastId + :n WHERE SeqName = 'voucher'"))
+                .bind(QStringLiteral("n"), kIdBlock)
+                .exec();
             settings.settle();
             return SqlQuery(c, QStringLiteral("SELECT LastId FROM Pz_Seq WHERE SeqName = 'voucher'")).exec().scalar().toLongLong();
         });

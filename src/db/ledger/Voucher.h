@@ -21,8 +21,8 @@ struct VoucherLine {
     qint64 dr = 0, cr = 0;       // JF_TTotal, DF_TTotal
     qint64 drQty = 0, crQty = 0; // JF_TQTY, DF_TQTY
     qint64 price = 0;
-    qint64 drFx = 0, crFx = 0;   // wJF_TTotal, wDF_TTotal
-    qint64 rate = 0;             // W_Sl
+    qint64 drFx = 0, crFx = 0; // wJF_TTotal, wDF_TTotal
+    qint64 rate = 0;           // W_Sl
     QString notes, memo;
     QString dcid, proctid, zcid, mcid, jcid, jdjNo, jDate;
     int ifKH = 0;

@@ -131,8 +131,9 @@ int VoucherLifecycle::setMark(qint64 dcode, const char* column, const QString& v
 // -192; 0 when every line is complete.
 int VoucherLifecycle::missingAuxCode(qint64 dcode)
 {
-    SqlQuery q(m_c, QStringLiteral("SELECT a.JC_BM, l.proctid, a.JC_DW, a.JC_KH, l.dcid, a.JC_ZY, l.zcid, a.JC_Mtion, l.McID "
-                                   "FROM Pz_sd l JOIN ation_pz a ON a.dataid = l.acid WHERE l.dcode = :d ORDER BY l.LineNo"));
+    SqlQuery q(m_c,
+               QStringLiteral("SELECT a.JC_BM, l.proctid, a.JC_DW, a.JC_KH, l.dcid, a.JC_ZY, l.zcid, a.JC_Mtion, l.McID "
+                              "FROM Pz_sd l JOIN ation_pz a ON a.dataid = l.acid WHERE l.dcode = :d ORDER BY l.LineNo"));
     q.bind(QStringLiteral("d"), dcode).exec();
     while (q.next()) {
         auto lacks = [&](int flag, int item) { return q.value(flag).toInt() == 1 && q.value(item).toString().trimmed().isEmpty(); };
@@ -166,9 +167,10 @@ bool VoucherLifecycle::missingRequiredCustomItem(qint64 dcode)
     }
     if (required.isEmpty())
         return false;
-    SqlQuery q(m_c, QStringLiteral("SELECT a.CUSSECT") + customItemColumns()
-                        + QStringLiteral(" FROM Pz_sd l JOIN ation_pz a ON a.dataid = l.acid LEFT JOIN Pz_sdsup s ON s.dj_jlid = l.dj_jlid "
-                                         "WHERE l.dcode = :d"));
+    SqlQuery q(m_c,
+               QStringLiteral("SELECT a.CUSSECT") + customItemColumns()
+                   + QStringLiteral(" FROM Pz_sd l JOIN ation_pz a ON a.dataid = l.acid LEFT JOIN Pz_sdsup s ON s.dj_jlid = l.dj_jlid "
+                                    "WHERE l.dcode = :d"));
     q.bind(QStringLiteral("d"), dcode).exec();
     while (q.next()) {
         const QString flags = q.value(0).toString();
@@ -189,8 +191,9 @@ int VoucherLifecycle::auditCode(const VoucherState& v)
         return -112;
     if (optionOn(m_c, kOptionAuditorNotMaker) && v.zdr == m_caller.operatorId)
         return -113;
-    SqlQuery sums(m_c, QStringLiteral("SELECT COALESCE(SUM(JF_TTotal), 0), COALESCE(SUM(DF_TTotal), 0), "
-                                      "COALESCE(SUM(ABS(JF_TTotal)) + SUM(ABS(DF_TTotal)), 0) FROM Pz_sd WHERE dcode = :d"));
+    SqlQuery sums(m_c,
+                  QStringLiteral("SELECT COALESCE(SUM(JF_TTotal), 0), COALESCE(SUM(DF_TTotal), 0), "
+                                 "COALESCE(SUM(ABS(JF_TTotal)) + SUM(ABS(DF_TTotal)), 0) FROM Pz_sd WHERE dcode = :d"));
     sums.bind(QStringLiteral("d"), v.dcode).exec();
     const bool hasSums = sums.next();
     const qint64 dr = hasSums ? sums.value(0).toLongLong() : 0;
@@ -532,7 +535,9 @@ WriteResult VoucherLifecycle::removeUnfinished(qint64 dcode)
         if (!mayRemove(v->zdr))
             return {-1, 0, QStringLiteral("不能删除其他操作员录入的凭证草稿。")};
         for (const char* table : {"Pz_sdsup", "Pz_sd", "Pz_sd_lead"})
-            SqlQuery(m_c, QStringLiteral("DELETE FROM %1 WHERE dcode = :d").arg(QLatin1StringView(table))).bind(QStringLiteral("d"), dcode).exec();
+            SqlQuery(m_c, QStringLiteral("DELETE FROM %1 WHERE dcode = :d").arg(QLatin1StringView(table)))
+                .bind(QStringLiteral("d"), dcode)
+                .exec();
         return {0, dcode, {}};
     }
     if (!v) {
@@ -563,9 +568,10 @@ int VoucherLifecycle::renumber(int period, RenumberOrder order)
     if (period != books.period || books.isClosed(period))
         return -102;
     const QString orderBy = order == RenumberOrder::DateNumberId ? QStringLiteral("Date, pz_no, dcode") : QStringLiteral("pz_no, dcode");
-    SqlQuery q(m_c, QStringLiteral("SELECT dcode, TS_type, pz_no, accte FROM Pz_sd_lead WHERE Draft = 2 AND Year = :y AND Period = :p "
-                                   "ORDER BY TS_type, ")
-                        + orderBy + (m_c.hasRowLocks() ? QStringLiteral(" FOR UPDATE") : QString()));
+    SqlQuery q(m_c,
+               QStringLiteral("SELECT dcode, TS_type, pz_no, accte FROM Pz_sd_lead WHERE Draft = 2 AND Year = :y AND Period = :p "
+                              "ORDER BY TS_type, ")
+                   + orderBy + (m_c.hasRowLocks() ? QStringLiteral(" FOR UPDATE") : QString()));
     q.bind(QStringLiteral("y"), books.year).bind(QStringLiteral("p"), period).exec();
     struct Row {
         qint64 dcode;

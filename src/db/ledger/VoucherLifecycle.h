@@ -38,7 +38,11 @@ enum class RenumberOrder { DateNumberId, NumberId };
 // values (0 success).
 class VoucherLifecycle {
 public:
-    VoucherLifecycle(Connection& c, const CallerInfo& caller) : m_c(c), m_caller(caller) {}
+    VoucherLifecycle(Connection& c, const CallerInfo& caller)
+        : m_c(c)
+        , m_caller(caller)
+    {
+    }
 
     int audit(qint64 dcode);
     int unaudit(qint64 dcode);

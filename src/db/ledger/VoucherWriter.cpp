@@ -113,8 +113,9 @@ WriteResult VoucherWriter::check(LedgerSettings& settings, const VoucherDraft& d
 
     const int msZt = draft.header.msZt == 0 ? kSourceEntered : draft.header.msZt;
     static const QStringList none;
-    const QStringList& stockAccounts =
-        !options.systemVoucher && msZt == kSourceEntered && settings.option(kOptionNoStockAccounts) ? settings.stockAccounts() : none;
+    const QStringList& stockAccounts = !options.systemVoucher && msZt == kSourceEntered && settings.option(kOptionNoStockAccounts)
+        ? settings.stockAccounts()
+        : none;
 
     QStringList acids;
     for (int i : out.lineIndexes)
@@ -176,8 +177,9 @@ WriteResult VoucherWriter::check(LedgerSettings& settings, const VoucherDraft& d
             }
             static const char* classTexts[] = {"现金类或银行类", "现金类", "银行类"};
             auto typeRefusal = [&](const char* ruleText, int cls) {
-                return WriteResult{-2, 0, QStringLiteral("［") + typeName + QStringLiteral("］") + text(ruleText) + QStringLiteral("\r\r   ")
-                                              + text(classTexts[cls])};
+                return WriteResult{-2, 0,
+                                   QStringLiteral("［") + typeName + QStringLiteral("］") + text(ruleText) + QStringLiteral("\r\r   ")
+                                       + text(classTexts[cls])};
             };
             if (rule.letter == 'D' && !drHasClass)
                 return typeRefusal("的借方必须包含下列科目", rule.cls);
@@ -200,15 +202,18 @@ WriteResult VoucherWriter::check(LedgerSettings& settings, const VoucherDraft& d
 
 int VoucherWriter::nextNumber(int year, int period, int tsType)
 {
-    SqlQuery q(m_c, QStringLiteral("SELECT COALESCE(MAX(pz_no), 0) FROM Pz_sd_lead WHERE Year = :y AND Period = :p AND TS_type = :t AND Draft = 2"));
+    SqlQuery q(m_c,
+               QStringLiteral(
+                   "SELECT COALESCE(MAX(pz_no), 0) FROM Pz_sd_lead WHERE Year = :y AND Period = :p AND TS_type = :t AND Draft = 2"));
     q.bind(QStringLiteral("y"), year).bind(QStringLiteral("p"), period).bind(QStringLiteral("t"), tsType).exec();
     return (q.next() ? q.value(0).toInt() : 0) + 1;
 }
 
 bool VoucherWriter::numberTaken(int year, int period, int tsType, int pzNo, qint64 exceptDcode)
 {
-    SqlQuery q(m_c, QStringLiteral("SELECT 1 FROM Pz_sd_lead WHERE Year = :y AND Period = :p AND TS_type = :t AND Draft = 2 AND pz_no = :n "
-                                   "AND dcode <> :d"));
+    SqlQuery q(m_c,
+               QStringLiteral("SELECT 1 FROM Pz_sd_lead WHERE Year = :y AND Period = :p AND TS_type = :t AND Draft = 2 AND pz_no = :n "
+                              "AND dcode <> :d"));
     q.bind(QStringLiteral("y"), year)
         .bind(QStringLiteral("p"), period)
         .bind(QStringLiteral("t"), tsType)
@@ -227,8 +232,9 @@ int VoucherWriter::numberFor(LedgerSettings& settings, const Checked& checked, i
         // The (year, period, type) row is the queue two savers wait in: one
         // statement makes it when it is new and locks it either way (the
         // update of a conflicting row waits for its holder's transaction).
-        SqlQuery(m_c, QStringLiteral("INSERT INTO Pz_VchSeq (Year, Period, TS_type, LastNo) VALUES (:y, :p, :t, 0) "
-                                     "ON CONFLICT (Year, Period, TS_type) DO UPDATE SET LastNo = Pz_VchSeq.LastNo"))
+        SqlQuery(m_c,
+                 QStringLiteral("INSERT INTO Pz_VchSeq (Year, Period, TS_type, LastNo) VALUES (:y, :p, :t, 0) "
+                                "ON CONFLICT (Year, Period, TS_type) DO UPDATE SET LastNo = Pz_VchSeq.LastNo"))
             .bind(QStringLiteral("y"), checked.year)
             .bind(QStringLiteral("p"), checked.period)
             .bind(QStringLiteral("t"), checked.tsType)
@@ -248,9 +254,10 @@ int VoucherWriter::numberFor(LedgerSettings& settings, const Checked& checked, i
 
     if (settings.option(kOptionDateOrder)) {
         auto neighbour = [&](const char* cmp, const char* order) {
-            SqlQuery q(m_c, QStringLiteral("SELECT Date FROM Pz_sd_lead WHERE Year = :y AND Period = :p AND TS_type = :t AND Draft = 2 "
-                                           "AND pz_no %1 :n AND dcode <> :d ORDER BY pz_no %2 LIMIT 1")
-                                .arg(QLatin1StringView(cmp), QLatin1StringView(order)));
+            SqlQuery q(m_c,
+                       QStringLiteral("SELECT Date FROM Pz_sd_lead WHERE Year = :y AND Period = :p AND TS_type = :t AND Draft = 2 "
+                                      "AND pz_no %1 :n AND dcode <> :d ORDER BY pz_no %2 LIMIT 1")
+                           .arg(QLatin1StringView(cmp), QLatin1StringView(order)));
             q.bind(QStringLiteral("y"), checked.year)
                 .bind(QStringLiteral("p"), checked.period)
                 .bind(QStringLiteral("t"), checked.tsType)
@@ -286,9 +293,11 @@ int VoucherWriter::numberFor(LedgerSettings& settings, const Checked& checked, i
 
 void VoucherWriter::writeLines(qint64 dcode, const Checked& checked, const VoucherDraft& draft, const WriteOptions& options, bool counted)
 {
-    static const QStringList columns = QStringLiteral(
-        "dcode, LineNo, Year, Period, Date, acid, JF_TTotal, DF_TTotal, JF_TQTY, DF_TQTY, Price, wJF_TTotal, wDF_TTotal, W_Sl, Notes, memo, "
-        "dcid, if_KH, proctid, zcid, McID, jcid, J_djNo, JDate, USEDTYPE, TYPE, READONLY, red_Z, State").split(QStringLiteral(", "));
+    static const QStringList columns =
+        QStringLiteral(
+            "dcode, LineNo, Year, Period, Date, acid, JF_TTotal, DF_TTotal, JF_TQTY, DF_TQTY, Price, wJF_TTotal, wDF_TTotal, W_Sl, Notes, memo, "
+            "dcid, if_KH, proctid, zcid, McID, jcid, J_djNo, JDate, USEDTYPE, TYPE, READONLY, red_Z, State")
+            .split(QStringLiteral(", "));
     // Lines without custom items go in runs of up to kMaxRows per
     // statement; a line with them is written alone, as its id names its
     // custom-item row. The lines keep their order either way.
@@ -312,11 +321,35 @@ void VoucherWriter::writeLines(qint64 dcode, const Checked& checked, const Vouch
                 q.bindText(text.name(row, k), nn(v));
             ++k;
         };
-        number(dcode); number(lineNo); number(checked.year); number(checked.period); words(checked.date); words(l.acid);
-        number(l.dr); number(l.cr); number(l.drQty); number(l.crQty); number(l.price); number(l.drFx); number(l.crFx); number(l.rate);
-        words(l.notes); words(l.memo); words(l.dcid); number(l.ifKH); words(l.proctid); words(l.zcid); words(l.mcid); words(l.jcid);
-        words(l.jdjNo); words(l.jDate); number(l.usedType); number(options.linesType != 0 ? options.linesType : l.type);
-        words(l.readOnly); words(l.redZ); words(state);
+        number(dcode);
+        number(lineNo);
+        number(checked.year);
+        number(checked.period);
+        words(checked.date);
+        words(l.acid);
+        number(l.dr);
+        number(l.cr);
+        number(l.drQty);
+        number(l.crQty);
+        number(l.price);
+        number(l.drFx);
+        number(l.crFx);
+        number(l.rate);
+        words(l.notes);
+        words(l.memo);
+        words(l.dcid);
+        number(l.ifKH);
+        words(l.proctid);
+        words(l.zcid);
+        words(l.mcid);
+        words(l.jcid);
+        words(l.jdjNo);
+        words(l.jDate);
+        number(l.usedType);
+        number(options.linesType != 0 ? options.linesType : l.type);
+        words(l.readOnly);
+        words(l.redZ);
+        words(state);
         Q_ASSERT(k == text.columnCount());
     };
     QList<std::pair<int, const VoucherLine*>> run; // line number, line
@@ -394,9 +427,10 @@ WriteResult VoucherWriter::create(const VoucherDraft& draft, const WriteOptions&
     if (number == 0)
         return r;
     const VoucherHeader& h = draft.header;
-    SqlQuery(m_c, QStringLiteral("INSERT INTO Pz_sd_lead (dcode, billstyle, Draft, Year, Period, Date, TS_type, pz_no, Attach, ZY, MS_zt, "
-                                 "Origindcode, RED_Z, RED_ndx, ZDR, RedSrcdcode, SrcKind, UsedType, HasCash) VALUES (:d, 125, 2, :y, :p, "
-                                 ":date, :t, :n, :att, :zy, :ms, :origin, :rz, :rn, :zdr, :rs, :sk, :used, :cash)"))
+    SqlQuery(m_c,
+             QStringLiteral("INSERT INTO Pz_sd_lead (dcode, billstyle, Draft, Year, Period, Date, TS_type, pz_no, Attach, ZY, MS_zt, "
+                            "Origindcode, RED_Z, RED_ndx, ZDR, RedSrcdcode, SrcKind, UsedType, HasCash) VALUES (:d, 125, 2, :y, :p, "
+                            ":date, :t, :n, :att, :zy, :ms, :origin, :rz, :rn, :zdr, :rs, :sk, :used, :cash)"))
         .bind(QStringLiteral("d"), draft.id)
         .bind(QStringLiteral("y"), checked.year)
         .bind(QStringLiteral("p"), checked.period)
@@ -426,9 +460,10 @@ WriteResult VoucherWriter::create(const VoucherDraft& draft, const WriteOptions&
 
 std::optional<VoucherState> VoucherWriter::state(qint64 dcode, bool forUpdate)
 {
-    static const QString sql = QStringLiteral("SELECT Draft, Year, Period, TS_type, pz_no, MS_zt, Date, ZDR, CHECKE, accte, skrid, Qxren_no, "
-                                              "JC_err, RED_Z, RED_ndx, SrcKind, Origindcode, RedSrcdcode, HasCash, UsedType, ZY "
-                                              "FROM Pz_sd_lead WHERE dcode = :d");
+    static const QString sql = QStringLiteral(
+        "SELECT Draft, Year, Period, TS_type, pz_no, MS_zt, Date, ZDR, CHECKE, accte, skrid, Qxren_no, "
+        "JC_err, RED_Z, RED_ndx, SrcKind, Origindcode, RedSrcdcode, HasCash, UsedType, ZY "
+        "FROM Pz_sd_lead WHERE dcode = :d");
     static const QString locking = sql + QStringLiteral(" FOR UPDATE");
     // A transition reads the header under its row lock (PostgreSQL; SQLite
     // writers hold the database's write lock already), so two sessions
@@ -489,7 +524,8 @@ WriteResult VoucherWriter::replace(qint64 oldDcode, const VoucherDraft& draft)
     WriteResult r = check(settings, draft, {}, &*old, checked);
     if (!r.ok())
         return r;
-    const bool sameKey = old->draft == kDraftSaved && old->year == checked.year && old->period == checked.period && old->tsType == checked.tsType;
+    const bool sameKey = old->draft == kDraftSaved && old->year == checked.year && old->period == checked.period
+        && old->tsType == checked.tsType;
     const int wanted = draft.header.pzNo > 0 ? draft.header.pzNo : (old->draft == kDraftSaved ? old->pzNo : 0);
     VoucherState keyed = *old;
     if (sameKey && wanted == old->pzNo)
@@ -500,9 +536,10 @@ WriteResult VoucherWriter::replace(qint64 oldDcode, const VoucherDraft& draft)
 
     removeLines(oldDcode, old->draft == kDraftSaved, old->year);
     const VoucherHeader& h = draft.header;
-    SqlQuery(m_c, QStringLiteral("UPDATE Pz_sd_lead SET Draft = 2, Year = :y, Period = :p, Date = :date, TS_type = :t, pz_no = :n, "
-                                 "Attach = :att, ZY = :zy, ZDR = :zdr, JC_err = '', XJLL_JS = 0, UsedType = :used, HasCash = :cash, "
-                                 "RowVer = RowVer + 1 WHERE dcode = :d"))
+    SqlQuery(m_c,
+             QStringLiteral("UPDATE Pz_sd_lead SET Draft = 2, Year = :y, Period = :p, Date = :date, TS_type = :t, pz_no = :n, "
+                            "Attach = :att, ZY = :zy, ZDR = :zdr, JC_err = '', XJLL_JS = 0, UsedType = :used, HasCash = :cash, "
+                            "RowVer = RowVer + 1 WHERE dcode = :d"))
         .bind(QStringLiteral("y"), checked.year)
         .bind(QStringLiteral("p"), checked.period)
         .bind(QStringLiteral("date"), nn(checked.date))
@@ -586,8 +623,9 @@ void VoucherWriter::erase(const VoucherState& v)
     // Its queue entries go back to the queue; the bills they came from are
     // queued again. ("Fdcode <> 0" lets both engines read the index of the
     // taken entries instead of the whole queue.)
-    SqlQuery(m_c, QStringLiteral("UPDATE sd_lead SET VchState = 1 WHERE dcode IN (SELECT Origindcode FROM pz_qsd_lead WHERE Fdcode = :d "
-                                 "AND Fdcode <> 0 AND MS_zt = 1)"))
+    SqlQuery(m_c,
+             QStringLiteral("UPDATE sd_lead SET VchState = 1 WHERE dcode IN (SELECT Origindcode FROM pz_qsd_lead WHERE Fdcode = :d "
+                            "AND Fdcode <> 0 AND MS_zt = 1)"))
         .bind(QStringLiteral("d"), dcode)
         .exec();
     SqlQuery(m_c, QStringLiteral("UPDATE pz_qsd_lead SET Taken = 0, Fdcode = 0 WHERE Fdcode = :d AND Fdcode <> 0"))
@@ -614,8 +652,9 @@ WriteResult VoucherWriter::createUnfinished(const VoucherDraft& draft)
         if (!draft.lines[i].acid.trimmed().isEmpty())
             checked.lineIndexes.append(int(i));
     const VoucherHeader& h = draft.header;
-    SqlQuery(m_c, QStringLiteral("INSERT INTO Pz_sd_lead (dcode, billstyle, Draft, Year, Period, Date, TS_type, pz_no, Attach, ZY, MS_zt, "
-                                 "ZDR) VALUES (:d, 125, 1, :y, :p, :date, :t, 0, :att, :zy, :ms, :zdr)"))
+    SqlQuery(m_c,
+             QStringLiteral("INSERT INTO Pz_sd_lead (dcode, billstyle, Draft, Year, Period, Date, TS_type, pz_no, Attach, ZY, MS_zt, "
+                            "ZDR) VALUES (:d, 125, 1, :y, :p, :date, :t, 0, :att, :zy, :ms, :zdr)"))
         .bind(QStringLiteral("d"), draft.id)
         .bind(QStringLiteral("y"), checked.year)
         .bind(QStringLiteral("p"), checked.period)
@@ -648,10 +687,12 @@ std::optional<VoucherDraft> VoucherWriter::load(qint64 dcode)
     QString custom;
     for (int k = 1; k <= kCustomItems; ++k)
         custom += QStringLiteral(", s.zdyxm%1").arg(k);
-    SqlQuery q(m_c, QStringLiteral("SELECT l.acid, l.JF_TTotal, l.DF_TTotal, l.JF_TQTY, l.DF_TQTY, l.Price, l.wJF_TTotal, l.wDF_TTotal, l.W_Sl, "
-                                   "l.Notes, l.memo, l.dcid, l.proctid, l.zcid, l.McID, l.jcid, l.J_djNo, l.JDate, l.if_KH, l.USEDTYPE, l.TYPE, "
-                                   "l.READONLY, l.red_Z, s.dj_jlid")
-                          + custom + QStringLiteral(" FROM Pz_sd l LEFT JOIN Pz_sdsup s ON s.dj_jlid = l.dj_jlid WHERE l.dcode = :d ORDER BY l.LineNo"));
+    SqlQuery q(m_c,
+               QStringLiteral("SELECT l.acid, l.JF_TTotal, l.DF_TTotal, l.JF_TQTY, l.DF_TQTY, l.Price, l.wJF_TTotal, l.wDF_TTotal, l.W_Sl, "
+                              "l.Notes, l.memo, l.dcid, l.proctid, l.zcid, l.McID, l.jcid, l.J_djNo, l.JDate, l.if_KH, l.USEDTYPE, l.TYPE, "
+                              "l.READONLY, l.red_Z, s.dj_jlid")
+                   + custom
+                   + QStringLiteral(" FROM Pz_sd l LEFT JOIN Pz_sdsup s ON s.dj_jlid = l.dj_jlid WHERE l.dcode = :d ORDER BY l.LineNo"));
     q.bind(QStringLiteral("d"), dcode).exec();
     while (q.next()) {
         VoucherLine l;
@@ -693,8 +734,9 @@ QList<std::pair<BalanceLine, char>> voucherBalanceLines(Connection& c, qint64 dc
     // The lines first, then their deltas: no query runs while the lines'
     // result is open.
     QList<std::pair<BalanceLine, char>> lines;
-    SqlQuery q(c, QStringLiteral("SELECT acid, Period, proctid, dcid, zcid, McID, JF_TTotal, DF_TTotal, JF_TQTY, DF_TQTY, wJF_TTotal, "
-                                 "wDF_TTotal, USEDTYPE, State FROM Pz_sd WHERE dcode = :d"));
+    SqlQuery q(c,
+               QStringLiteral("SELECT acid, Period, proctid, dcid, zcid, McID, JF_TTotal, DF_TTotal, JF_TQTY, DF_TQTY, wJF_TTotal, "
+                              "wDF_TTotal, USEDTYPE, State FROM Pz_sd WHERE dcode = :d"));
     q.bind(QStringLiteral("d"), dcode).exec();
     while (q.next()) {
         VoucherLine l;

@@ -29,7 +29,7 @@ struct WriteOptions {
     bool systemVoucher = false; // skips option 106 and the type rule
     int fixedType = 0;          // the type to give the voucher (0: the draft's)
     QString srcKind;
-    int linesType = 0;          // TYPE of every line (0: the draft's)
+    int linesType = 0; // TYPE of every line (0: the draft's)
 };
 
 // The stored state of a voucher header.
@@ -53,7 +53,11 @@ struct VoucherState {
 // caller's transaction. Refusals come back before anything is written.
 class VoucherWriter {
 public:
-    VoucherWriter(Connection& c, const CallerInfo& caller) : m_c(c), m_caller(caller) {}
+    VoucherWriter(Connection& c, const CallerInfo& caller)
+        : m_c(c)
+        , m_caller(caller)
+    {
+    }
 
     // A new saved voucher from the draft; its dcode is the draft's id.
     WriteResult create(const VoucherDraft& draft, const WriteOptions& options = {});
@@ -82,7 +86,8 @@ public:
 
 private:
     struct Checked;
-    WriteResult check(LedgerSettings& settings, const VoucherDraft& draft, const WriteOptions& options, const VoucherState* old, Checked& out);
+    WriteResult check(LedgerSettings& settings, const VoucherDraft& draft, const WriteOptions& options, const VoucherState* old,
+                      Checked& out);
     void writeLines(qint64 dcode, const Checked& checked, const VoucherDraft& draft, const WriteOptions& options, bool counted);
     void removeLines(qint64 dcode, bool counted, int year);
     void erase(const VoucherState& v);

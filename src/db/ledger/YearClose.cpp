@@ -64,25 +64,29 @@ qint64 count(Connection& c, const QString& sql, int year)
 std::map<QString, Account> closingBalances(Connection& c, int year)
 {
     std::map<QString, Account> accounts;
-    SqlQuery a(c, QStringLiteral("SELECT dataid, child, JF_PR00 - DF_PR00, wJF_PR00 - wDF_PR00, Qty00, JC_BM, JC_KH, JC_DW, JC_ZY, JC_Mtion "
-                                 "FROM ation_pz"));
+    SqlQuery a(c,
+               QStringLiteral("SELECT dataid, child, JF_PR00 - DF_PR00, wJF_PR00 - wDF_PR00, Qty00, JC_BM, JC_KH, JC_DW, JC_ZY, JC_Mtion "
+                              "FROM ation_pz"));
     a.exec();
     while (a.next()) {
         Account& acc = accounts[a.value(0).toString()];
         acc.leaf = a.value(1).toInt() == 0;
         acc.closing = {a.value(2).toLongLong(), a.value(3).toLongLong(), a.value(4).toLongLong()};
-        acc.flags = {a.value(5).toInt() == 1, a.value(6).toInt() == 1 || a.value(7).toInt() == 1, a.value(8).toInt() == 1, a.value(9).toInt() == 1};
+        acc.flags = {a.value(5).toInt() == 1, a.value(6).toInt() == 1 || a.value(7).toInt() == 1, a.value(8).toInt() == 1,
+                     a.value(9).toInt() == 1};
         acc.customer = a.value(6).toInt() == 1;
     }
-    SqlQuery m(c, QStringLiteral("SELECT acid, SUM(DrAmt - CrAmt), SUM(DrFx - CrFx), SUM(DrQty - CrQty) FROM Pz_AcBal "
-                                 "WHERE Year = :y AND Layer = 'P' GROUP BY acid"));
+    SqlQuery m(c,
+               QStringLiteral("SELECT acid, SUM(DrAmt - CrAmt), SUM(DrFx - CrFx), SUM(DrQty - CrQty) FROM Pz_AcBal "
+                              "WHERE Year = :y AND Layer = 'P' GROUP BY acid"));
     m.bind(QStringLiteral("y"), year).exec();
     while (m.next())
         if (auto it = accounts.find(m.value(0).toString()); it != accounts.end() && it->second.leaf)
             it->second.closing += {m.value(1).toLongLong(), m.value(2).toLongLong(), m.value(3).toLongLong()};
     // The auxiliary rows: the openings per item combination plus the posted
     // movement of the same combination.
-    SqlQuery o(c, QStringLiteral("SELECT acid, ddataid, dcid, clientid, zcid, mcid, JF_PR00 - DF_PR00, wJF_PR00 - wDF_PR00, qty FROM Pz_qc"));
+    SqlQuery o(c,
+               QStringLiteral("SELECT acid, ddataid, dcid, clientid, zcid, mcid, JF_PR00 - DF_PR00, wJF_PR00 - wDF_PR00, qty FROM Pz_qc"));
     o.exec();
     while (o.next()) {
         auto it = accounts.find(o.value(0).toString());
@@ -92,8 +96,10 @@ std::map<QString, Account> closingBalances(Connection& c, int year)
         const AuxKey key = it->second.flags.keyOf(o.value(1).toString(), partner, o.value(4).toString(), o.value(5).toString());
         it->second.aux[key] += {o.value(6).toLongLong(), o.value(7).toLongLong(), o.value(8).toLongLong()};
     }
-    SqlQuery x(c, QStringLiteral("SELECT acid, proctid, dcid, zcid, McID, SUM(DrAmt - CrAmt), SUM(DrFx - CrFx), SUM(DrQty - CrQty) FROM Pz_AuxBal "
-                                 "WHERE Year = :y AND Layer = 'P' GROUP BY acid, proctid, dcid, zcid, McID"));
+    SqlQuery x(c,
+               QStringLiteral(
+                   "SELECT acid, proctid, dcid, zcid, McID, SUM(DrAmt - CrAmt), SUM(DrFx - CrFx), SUM(DrQty - CrQty) FROM Pz_AuxBal "
+                   "WHERE Year = :y AND Layer = 'P' GROUP BY acid, proctid, dcid, zcid, McID"));
     x.bind(QStringLiteral("y"), year).exec();
     while (x.next()) {
         auto it = accounts.find(x.value(0).toString());
@@ -108,8 +114,9 @@ std::map<QString, Account> closingBalances(Connection& c, int year)
 void writeOpenings(Connection& c, const std::map<QString, Account>& accounts)
 {
     c.execute(QStringLiteral("DELETE FROM Pz_qc"));
-    SqlQuery row(c, QStringLiteral("INSERT INTO Pz_qc (acid, ddataid, dcid, clientid, zcid, mcid, qty, JF_PR00, DF_PR00, wJF_PR00, wDF_PR00) "
-                                   "VALUES (:a, :dept, :sup, :cust, :emp, :proj, :q, :jf, :df, :wjf, :wdf)"));
+    SqlQuery row(c,
+                 QStringLiteral("INSERT INTO Pz_qc (acid, ddataid, dcid, clientid, zcid, mcid, qty, JF_PR00, DF_PR00, wJF_PR00, wDF_PR00) "
+                                "VALUES (:a, :dept, :sup, :cust, :emp, :proj, :q, :jf, :df, :wjf, :wdf)"));
     std::map<QString, Columns> columns; // every account, parents summed
     for (const auto& [acid, acc] : accounts) {
         if (!acc.leaf)
@@ -123,11 +130,18 @@ void writeOpenings(Connection& c, const std::map<QString, Account>& accounts)
                 const Columns r = Columns::of(net);
                 own += r;
                 const QString partner = key.dcid;
-                row.bind(QStringLiteral("a"), acid).bind(QStringLiteral("dept"), key.proctid)
+                row.bind(QStringLiteral("a"), acid)
+                    .bind(QStringLiteral("dept"), key.proctid)
                     .bind(QStringLiteral("sup"), acc.customer ? QStringLiteral("") : partner)
-                    .bind(QStringLiteral("cust"), acc.customer ? partner : QStringLiteral("")).bind(QStringLiteral("emp"), key.zcid)
-                    .bind(QStringLiteral("proj"), key.mcid).bind(QStringLiteral("q"), r.qty).bind(QStringLiteral("jf"), r.jf)
-                    .bind(QStringLiteral("df"), r.df).bind(QStringLiteral("wjf"), r.wjf).bind(QStringLiteral("wdf"), r.wdf).exec();
+                    .bind(QStringLiteral("cust"), acc.customer ? partner : QStringLiteral(""))
+                    .bind(QStringLiteral("emp"), key.zcid)
+                    .bind(QStringLiteral("proj"), key.mcid)
+                    .bind(QStringLiteral("q"), r.qty)
+                    .bind(QStringLiteral("jf"), r.jf)
+                    .bind(QStringLiteral("df"), r.df)
+                    .bind(QStringLiteral("wjf"), r.wjf)
+                    .bind(QStringLiteral("wdf"), r.wdf)
+                    .exec();
             }
         } else {
             own = Columns::of(acc.closing);
@@ -135,12 +149,19 @@ void writeOpenings(Connection& c, const std::map<QString, Account>& accounts)
         for (qsizetype len = acid.size(); len >= 5; len -= 5)
             columns[acid.left(len)] += own;
     }
-    SqlQuery update(c, QStringLiteral("UPDATE ation_pz SET JF_PR00 = :jf, DF_PR00 = :df, wJF_PR00 = :wjf, wDF_PR00 = :wdf, Qty00 = :q, JF_T00 = 0, "
-                                      "DF_T00 = 0, JFDF_T = 0, wJF_T00 = 0, wDF_T00 = 0, wJFDF_T = 0 WHERE dataid = :a"));
+    SqlQuery update(c,
+                    QStringLiteral(
+                        "UPDATE ation_pz SET JF_PR00 = :jf, DF_PR00 = :df, wJF_PR00 = :wjf, wDF_PR00 = :wdf, Qty00 = :q, JF_T00 = 0, "
+                        "DF_T00 = 0, JFDF_T = 0, wJF_T00 = 0, wDF_T00 = 0, wJFDF_T = 0 WHERE dataid = :a"));
     for (const auto& [acid, acc] : accounts) {
         const Columns col = columns.count(acid) ? columns.at(acid) : Columns{};
-        update.bind(QStringLiteral("jf"), col.jf).bind(QStringLiteral("df"), col.df).bind(QStringLiteral("wjf"), col.wjf)
-            .bind(QStringLiteral("wdf"), col.wdf).bind(QStringLiteral("q"), col.qty).bind(QStringLiteral("a"), acid).exec();
+        update.bind(QStringLiteral("jf"), col.jf)
+            .bind(QStringLiteral("df"), col.df)
+            .bind(QStringLiteral("wjf"), col.wjf)
+            .bind(QStringLiteral("wdf"), col.wdf)
+            .bind(QStringLiteral("q"), col.qty)
+            .bind(QStringLiteral("a"), acid)
+            .exec();
     }
 }
 
@@ -165,7 +186,10 @@ void moveCalendar(Connection& c)
         QDate end = r.end.addYears(1);
         if (r.end.day() == r.end.daysInMonth())
             end = QDate(end.year(), end.month(), end.daysInMonth());
-        update.bind(QStringLiteral("s"), dateText(start)).bind(QStringLiteral("e"), dateText(end)).bind(QStringLiteral("p"), r.period).exec();
+        update.bind(QStringLiteral("s"), dateText(start))
+            .bind(QStringLiteral("e"), dateText(end))
+            .bind(QStringLiteral("p"), r.period)
+            .exec();
         previousEnd = end;
     }
 }
@@ -186,8 +210,12 @@ void carryRates(Connection& c, int year)
             has.bind(QStringLiteral("w"), wbid).bind(QStringLiteral("y"), year + 1).bind(QStringLiteral("p"), p);
             if (has.exec().scalar().toLongLong() > 0)
                 continue;
-            add.bind(QStringLiteral("w"), wbid).bind(QStringLiteral("y"), year + 1).bind(QStringLiteral("p"), p).bind(QStringLiteral("r"), rate)
-                .bind(QStringLiteral("t"), tzRate).exec();
+            add.bind(QStringLiteral("w"), wbid)
+                .bind(QStringLiteral("y"), year + 1)
+                .bind(QStringLiteral("p"), p)
+                .bind(QStringLiteral("r"), rate)
+                .bind(QStringLiteral("t"), tzRate)
+                .exec();
         }
 }
 
@@ -202,8 +230,9 @@ int yearCloseCheck(Connection& c)
     // Income (5) and expense (6) classes hold for every account below the
     // account they are given to.
     QList<QString> profitAndLoss;
-    SqlQuery pl(c, QStringLiteral("SELECT a.dataid FROM ation_pz a WHERE a.child = 0 AND EXISTS (SELECT 1 FROM Pz_szationlb s "
-                                  "WHERE s.SX_ID IN (5, 6) AND substr(a.dataid, 1, length(s.acid)) = s.acid)"));
+    SqlQuery pl(c,
+                QStringLiteral("SELECT a.dataid FROM ation_pz a WHERE a.child = 0 AND EXISTS (SELECT 1 FROM Pz_szationlb s "
+                               "WHERE s.SX_ID IN (5, 6) AND substr(a.dataid, 1, length(s.acid)) = s.acid)"));
     pl.exec();
     while (pl.next())
         profitAndLoss.append(pl.value(0).toString());

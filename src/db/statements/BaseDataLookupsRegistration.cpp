@@ -15,9 +15,9 @@ struct PriceColumn {
     const char* column;
 };
 constexpr PriceColumn kPriceColumns[] = {
-    {"ysprice1", "ysPrice1"}, {"ysprice2", "ysPrice2"}, {"ysprice3", "ysPrice3"},   {"ysprice4", "ysPrice4"},
-    {"ysprice5", "ysPrice5"}, {"ysprice6", "ysPrice6"}, {"price7", "Price7"},       {"price8", "Price8"},
-    {"price9", "Price9"},     {"zjprice", "zjPrice"},   {"agizj_price", "agizj_price"}, {"jg_90", "JG_90"},
+    {"ysprice1", "ysPrice1"}, {"ysprice2", "ysPrice2"},     {"ysprice3", "ysPrice3"},       {"ysprice4", "ysPrice4"},
+    {"ysprice5", "ysPrice5"}, {"ysprice6", "ysPrice6"},     {"price7", "Price7"},           {"price8", "Price8"},
+    {"price9", "Price9"},     {"zjprice", "zjPrice"},       {"agizj_price", "agizj_price"}, {"jg_90", "JG_90"},
     {"zx_xs_jg", "ZX_XS_JG"}, {"minsaleprice", "ZX_XS_JG"},
 };
 
@@ -55,13 +55,11 @@ void registerBaseDataLookups(Catalogues& c)
     read("GetGoodsXlhPz", QStringLiteral("SELECT xlh_pz FROM gtion WHERE dataid = :id"),
          "whether a serial-managed product takes serial numbers that are not in stock");
     read("GetGoodsPriceField", goodsPriceFieldSql(), "one price of a product, the column named by its name in the fixed list");
-    read("GetFirstHzPzGoods",
-         QStringLiteral("SELECT dataid, wh_mc FROM gtion WHERE hz_pz <> 0 AND deled = 0 ORDER BY dataid LIMIT 1"),
+    read("GetFirstHzPzGoods", QStringLiteral("SELECT dataid, wh_mc FROM gtion WHERE hz_pz <> 0 AND deled = 0 ORDER BY dataid LIMIT 1"),
          "the first product in use that is tracked by batch or serial number");
     read("PacidExists", QStringLiteral("SELECT dataid FROM xb_sp_pro WHERE Pacid = :id AND Pacid <> '' ORDER BY dataid LIMIT 1"),
          "whether an account is the stock account of an inventory costing method");
-    read("GetUnitIsBase", QStringLiteral("SELECT JBDW FROM SC_T_JLDW WHERE ID = :id"),
-         "whether a unit of measure is a base unit");
+    read("GetUnitIsBase", QStringLiteral("SELECT JBDW FROM SC_T_JLDW WHERE ID = :id"), "whether a unit of measure is a base unit");
     // The letter chooses the kind's table inside the statement: every kind
     // is one branch of the union, kept only when its letter is the one asked.
     read("BaseRecordExists",
@@ -84,12 +82,14 @@ void registerBaseDataLookups(Catalogues& c)
          QStringLiteral("SELECT unit_mc1, unit_mc2, CAST(unit_pec1 AS DOUBLE PRECISION) / 100000000.0 AS unit_pec1 FROM gtion "
                         "[[WHERE dataid = :id]] ORDER BY dataid LIMIT 1"),
          "the base and auxiliary unit of a product and their relation");
-    read("SelectPresetPrice",
-         QStringLiteral("SELECT CAST(ysPrice1 AS DOUBLE PRECISION) / 100000000.0 AS ysprice1, CAST(ysPrice2 AS DOUBLE PRECISION) / 100000000.0 AS ysprice2, "
-                        "CAST(ysPrice3 AS DOUBLE PRECISION) / 100000000.0 AS ysprice3, CAST(ysPrice4 AS DOUBLE PRECISION) / 100000000.0 AS ysprice4, "
-                        "CAST(ysPrice5 AS DOUBLE PRECISION) / 100000000.0 AS ysprice5, CAST(ysPrice6 AS DOUBLE PRECISION) / 100000000.0 AS ysprice6 "
-                        "FROM gtion WHERE dataid = :id"),
-         "the six preset prices of a product");
+    read(
+        "SelectPresetPrice",
+        QStringLiteral(
+            "SELECT CAST(ysPrice1 AS DOUBLE PRECISION) / 100000000.0 AS ysprice1, CAST(ysPrice2 AS DOUBLE PRECISION) / 100000000.0 AS ysprice2, "
+            "CAST(ysPrice3 AS DOUBLE PRECISION) / 100000000.0 AS ysprice3, CAST(ysPrice4 AS DOUBLE PRECISION) / 100000000.0 AS ysprice4, "
+            "CAST(ysPrice5 AS DOUBLE PRECISION) / 100000000.0 AS ysprice5, CAST(ysPrice6 AS DOUBLE PRECISION) / 100000000.0 AS ysprice6 "
+            "FROM gtion WHERE dataid = :id"),
+        "the six preset prices of a product");
     c.statements.add({.name = QStringLiteral("SelectBatchPrice"),
                       .sql = QStringLiteral("SELECT s.qty / CAST(100000000 AS DOUBLE PRECISION) AS qty, "
                                             "s.price / CAST(100000000 AS DOUBLE PRECISION) AS price, "
@@ -113,9 +113,10 @@ void registerBaseDataLookups(Catalogues& c)
     // 10, 15, ... characters shorter than the id), one statement per table.
     for (const char* table : {"gtion", "ction", "stion", "etion", "department", "jtion", "mtion"}) {
         read(QStringLiteral("BaseSelect.PathNames.%1").arg(QLatin1StringView(table)).toLatin1().constData(),
-             QStringLiteral("WITH p AS (SELECT CAST(:id AS VARCHAR(1000)) AS id) SELECT t.dataid, t.wh_mc FROM p JOIN %1 t "
-                            "ON length(t.dataid) >= 10 AND length(t.dataid) < length(p.id) AND substr(p.id, 1, length(t.dataid)) = t.dataid "
-                            "ORDER BY t.dataid")
+             QStringLiteral(
+                 "WITH p AS (SELECT CAST(:id AS VARCHAR(1000)) AS id) SELECT t.dataid, t.wh_mc FROM p JOIN %1 t "
+                 "ON length(t.dataid) >= 10 AND length(t.dataid) < length(p.id) AND substr(p.id, 1, length(t.dataid)) = t.dataid "
+                 "ORDER BY t.dataid")
                  .arg(QLatin1StringView(table)),
              "the names of the classes above a record, for the picker's path");
     }

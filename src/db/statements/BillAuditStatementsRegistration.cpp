@@ -8,8 +8,8 @@ namespace ledra::db {
 void registerBillAuditStatements(Catalogues& c)
 {
     auto read = [&](const char* name, const char* sql, const char* what) {
-        c.statements.add({.name = QString::fromLatin1(name), .sql = QString::fromUtf8(sql), .description = QString::fromUtf8(what),
-                          .readOnly = true});
+        c.statements.add(
+            {.name = QString::fromLatin1(name), .sql = QString::fromUtf8(sql), .description = QString::fromUtf8(what), .readOnly = true});
     };
     read("BillAudit.State", "SELECT Draft FROM sd_lead WHERE dcode = :dcode", "the state (Draft) of a stored bill");
     read("BillAudit.Order", "SELECT AudtgOrder FROM Xb_billstyle WHERE billstyle = :billstyle", "the audit order of a bill type");

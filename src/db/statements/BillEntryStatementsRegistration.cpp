@@ -10,16 +10,15 @@ namespace ledra::db {
 void registerBillEntryStatements(Catalogues& c)
 {
     auto read = [&](const char* name, const char* sql, const char* what) {
-        c.statements.add({.name = QString::fromLatin1(name), .sql = QString::fromUtf8(sql), .description = QString::fromUtf8(what),
-                          .readOnly = true});
+        c.statements.add(
+            {.name = QString::fromLatin1(name), .sql = QString::fromUtf8(sql), .description = QString::fromUtf8(what), .readOnly = true});
     };
     read("SerialEntry.BookStock", "SELECT xlh_no, ccid FROM xb_xlhno WHERE scid = :scid ORDER BY xlh_no",
          "the serial numbers of a goods in book stock, every store");
     // Physical stock keeps no serial numbers in this build.
     read("SerialEntry.FactStock", "SELECT xlh_no, ccid FROM xb_xlhno WHERE 1 = 0 AND scid = :scid",
          "the serial numbers of a goods in physical stock (none kept)");
-    read("SerialEntry.DraftSerials",
-         "SELECT xlh_no, ccid FROM F_xlh WHERE dcode = :dcode AND scid = :scid AND xlh_no <> '' ORDER BY ID",
+    read("SerialEntry.DraftSerials", "SELECT xlh_no, ccid FROM F_xlh WHERE dcode = :dcode AND scid = :scid AND xlh_no <> '' ORDER BY ID",
          "the serial numbers a stored draft holds of a goods");
     read("SerialEntry.WarehouseDraftSerials",
          "SELECT xulie AS xlh_no, ccid FROM cddraftxulie WHERE dcode = :dcode AND scid = :scid AND tag = 1 ORDER BY ID",

@@ -8,10 +8,11 @@ namespace ledra::db {
 void registerBillFormStatements(Catalogues& c)
 {
     auto read = [&](const char* name, const char* sql, const char* what) {
-        c.statements.add({.name = QString::fromLatin1(name), .sql = QString::fromUtf8(sql), .description = QString::fromUtf8(what),
-                          .readOnly = true});
+        c.statements.add(
+            {.name = QString::fromLatin1(name), .sql = QString::fromUtf8(sql), .description = QString::fromUtf8(what), .readOnly = true});
     };
-    read("LoadBillStyle.Kinds", "SELECT ZY_gridtype, QT_gridtype, ZY_KMtype, QT_KMtype, zyno FROM Xb_billstyle WHERE billstyle = :billstyle",
+    read("LoadBillStyle.Kinds",
+         "SELECT ZY_gridtype, QT_gridtype, ZY_KMtype, QT_KMtype, zyno FROM Xb_billstyle WHERE billstyle = :billstyle",
          "the base kinds of the two bill grids, the account kinds and the summary template of a bill type");
     read("GetBillStyleOfBill", "SELECT billstyle FROM sd_lead WHERE dcode = :dcode", "the type of a stored bill");
     read("GetBillStyleOfBill.Order", "SELECT billstyle FROM sd_leadorder WHERE dcode = :dcode", "the type of a stored order");

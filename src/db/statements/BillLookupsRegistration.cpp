@@ -8,8 +8,8 @@ namespace ledra::db {
 void registerBillLookups(Catalogues& c)
 {
     auto read = [&](const char* name, const char* sql, const char* what) {
-        c.statements.add({.name = QString::fromLatin1(name), .sql = QString::fromUtf8(sql), .description = QString::fromUtf8(what),
-                          .readOnly = true});
+        c.statements.add(
+            {.name = QString::fromLatin1(name), .sql = QString::fromUtf8(sql), .description = QString::fromUtf8(what), .readOnly = true});
     };
     read("GetOrderOverState", "SELECT ORDEROVER, USEROVER FROM sd_leadorder WHERE dcode = :code",
          "the completed and stopped marks of an order");
@@ -21,8 +21,7 @@ void registerBillLookups(Catalogues& c)
          "UNION ALL SELECT dcode, dcid, 1 AS isorder FROM sd_leadorder) h "
          "LEFT JOIN ction p ON p.dataid = h.dcid WHERE h.dcode = :code AND h.isorder = :isorder",
          "whether the partner of a bill is a customer (1) or a supplier (0)");
-    read("HasBillRestriction",
-         "SELECT count(*) AS rightcount FROM dj_RTS WHERE zcid = :sessionOperator AND billtyle = :billtype",
+    read("HasBillRestriction", "SELECT count(*) AS rightcount FROM dj_RTS WHERE zcid = :sessionOperator AND billtyle = :billtype",
          "whether the session's operator may use a custom bill type");
 }
 

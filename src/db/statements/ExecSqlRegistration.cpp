@@ -36,9 +36,8 @@ void registerExecSql(Catalogues& c)
             .readOnly = false,
             .beforeLogin = true, // the statement's own flags decide
             // The statement's own declaration is the call's right.
-            .rightOfCall = [](const ProcedureCall& call) {
-                return declaredRight(findStatement(requiredText(call, u"@szSQL"), call.caller()));
-            },
+            .rightOfCall =
+                [](const ProcedureCall& call) { return declaredRight(findStatement(requiredText(call, u"@szSQL"), call.caller())); },
         });
     }
 }

@@ -10,8 +10,8 @@ namespace ledra::db {
 void registerFinanceLookups(Catalogues& c)
 {
     auto read = [&](const char* name, const char* sql, const char* what) {
-        c.statements.add({.name = QString::fromLatin1(name), .sql = QString::fromUtf8(sql), .description = QString::fromUtf8(what),
-                          .readOnly = true});
+        c.statements.add(
+            {.name = QString::fromLatin1(name), .sql = QString::fromUtf8(sql), .description = QString::fromUtf8(what), .readOnly = true});
     };
 
     // An empty prefix is no account id: it finds nothing instead of the
@@ -23,8 +23,7 @@ void registerFinanceLookups(Catalogues& c)
          "WHERE length(arg.p) > 0 AND substr(a.dataid, 1, length(arg.p)) = arg.p AND length(a.dataid) > 5 AND a.child = 0 AND a.deled <> 1 "
          "ORDER BY a.aCode, a.dataid LIMIT 1",
          "the first leaf account (in code order) whose id begins with the prefix");
-    read("GetForeignCurrencySubject",
-         "SELECT dataid FROM ation_pz WHERE JC_WB = 1 AND deled = 0 ORDER BY aCode, dataid LIMIT 1",
+    read("GetForeignCurrencySubject", "SELECT dataid FROM ation_pz WHERE JC_WB = 1 AND deled = 0 ORDER BY aCode, dataid LIMIT 1",
          "the first live account kept in a foreign currency");
     // The path name: the names of the account's levels from its first-level
     // account down to itself, joined by the separator (a class, which has

@@ -8,8 +8,8 @@ namespace ledra::db {
 void registerInventoryStatements(Catalogues& c)
 {
     auto read = [&](const char* name, const char* sql, const char* what) {
-        c.statements.add({.name = QString::fromLatin1(name), .sql = QString::fromUtf8(sql), .description = QString::fromUtf8(what),
-                          .readOnly = true});
+        c.statements.add(
+            {.name = QString::fromLatin1(name), .sql = QString::fromUtf8(sql), .description = QString::fromUtf8(what), .readOnly = true});
     };
     read("BillFinder.BillTypes",
          "SELECT billstyle, Name FROM Xb_billstyle WHERE Deled = 0 AND child = 0 "

@@ -8,18 +8,23 @@ namespace ledra::db {
 void registerShellStatements(Catalogues& c)
 {
     auto read = [&](const char* name, const char* sql, const char* what, bool beforeLogin = false) {
-        c.statements.add({.name = QString::fromLatin1(name), .sql = QString::fromUtf8(sql), .description = QString::fromUtf8(what),
-                          .readOnly = true, .beforeLogin = beforeLogin});
+        c.statements.add({.name = QString::fromLatin1(name),
+                          .sql = QString::fromUtf8(sql),
+                          .description = QString::fromUtf8(what),
+                          .readOnly = true,
+                          .beforeLogin = beforeLogin});
     };
     // The shell writes only the session operator's own bookkeeping.
     auto write = [&](const char* name, const char* sql, const char* what) {
-        c.statements.add({.name = QString::fromLatin1(name), .sql = QString::fromUtf8(sql), .description = QString::fromUtf8(what),
-                          .readOnly = false, .anyOperator = true});
+        c.statements.add({.name = QString::fromLatin1(name),
+                          .sql = QString::fromUtf8(sql),
+                          .description = QString::fromUtf8(what),
+                          .readOnly = false,
+                          .anyOperator = true});
     };
     constexpr bool kBeforeLogin = true;
 
-    read("LoadStringLibrary.RowCount",
-         "SELECT count(*) AS Crowcount FROM B_Strlb WHERE Version = 1 AND stringno < 20000",
+    read("LoadStringLibrary.RowCount", "SELECT count(*) AS Crowcount FROM B_Strlb WHERE Version = 1 AND stringno < 20000",
          "number of rows of the text library (the client's cache check)", kBeforeLogin);
     // A fingerprint of the library's content for the client's cache: the
     // count, the highest number and a sum weighted by number of the texts'
@@ -29,14 +34,10 @@ void registerShellStatements(Catalogues& c)
          "CAST(COALESCE(sum(length(strings) * (stringno % 997 + 1)), 0) AS VARCHAR(30)) AS ContentVersion "
          "FROM B_Strlb WHERE Version = 1 AND stringno < 20000",
          "fingerprint of the text library's content (the client's cache check)", kBeforeLogin);
-    read("LoadSysOptions", "SELECT conid, Stats AS stats FROM Xb_syscon ORDER BY conid",
-         "the option switches", kBeforeLogin);
-    read("GetSameCostModeCW", "SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = 'usesamecostmode'",
-         "the finance cost mode");
-    read("IsCwEndStateIn", "SELECT SubValue AS subValue FROM Xb_xtdata_cw WHERE lower(SubName) = 'endstate'",
-         "the finance end state");
-    read("LoadKeySubjects", "SELECT acid AS AcID, upper(dbxm_mcEn) AS projectnameEn FROM Pz_KMDB ORDER BY dbxm_no",
-         "the key accounts");
+    read("LoadSysOptions", "SELECT conid, Stats AS stats FROM Xb_syscon ORDER BY conid", "the option switches", kBeforeLogin);
+    read("GetSameCostModeCW", "SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = 'usesamecostmode'", "the finance cost mode");
+    read("IsCwEndStateIn", "SELECT SubValue AS subValue FROM Xb_xtdata_cw WHERE lower(SubName) = 'endstate'", "the finance end state");
+    read("LoadKeySubjects", "SELECT acid AS AcID, upper(dbxm_mcEn) AS projectnameEn FROM Pz_KMDB ORDER BY dbxm_no", "the key accounts");
     read("GetDetailRightFlags",
          "SELECT p.DetailNo FROM B_powGX p WHERE p.LIMITNO = (SELECT MIN(f.Fuc_no) FROM B_fuclb f WHERE f.Caption = :caption) "
          "ORDER BY p.DetailNo",
@@ -67,11 +68,9 @@ void registerShellStatements(Catalogues& c)
     write("MostUsedFunctions.ClearHidden",
           "DELETE FROM B_DQ_fuc WHERE Fuc_no IN (1029, 1790) AND (SELECT s.Stats FROM Xb_syscon s WHERE s.conid = 88) = 0",
           "drops the use counts of the foreign-currency functions while option 88 is off");
-    read("GetManagerName",
-         "SELECT e.wh_mc FROM B_ZYqx l JOIN etion e ON e.dataid = l.zcid WHERE l.ISMANAGER = 1 ORDER BY e.dataid",
+    read("GetManagerName", "SELECT e.wh_mc FROM B_ZYqx l JOIN etion e ON e.dataid = l.zcid WHERE l.ISMANAGER = 1 ORDER BY e.dataid",
          "the name of the account set's manager");
-    read("GetManagerId",
-         "SELECT e.dataid FROM B_ZYqx l JOIN etion e ON e.dataid = l.zcid WHERE l.ISMANAGER = 1 ORDER BY e.dataid",
+    read("GetManagerId", "SELECT e.dataid FROM B_ZYqx l JOIN etion e ON e.dataid = l.zcid WHERE l.ISMANAGER = 1 ORDER BY e.dataid",
          "the operator id of the account set's manager");
     c.statements.add({.name = QStringLiteral("SetBillStyleDeleted"),
                       .sql = QStringLiteral("UPDATE Xb_billstyle SET Deled = :value WHERE billstyle = :billstyle"),

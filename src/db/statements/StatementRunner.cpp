@@ -62,7 +62,8 @@ QVariantHash statementValues(const QVariant& list, const QStringList& skip)
 // failed", PostgreSQL's "... violates ... constraint" and "null value in column".
 static bool isConstraintViolation(const QString& text)
 {
-    return text.contains(QStringLiteral("constraint failed"), Qt::CaseInsensitive) || text.contains(QStringLiteral("violates"), Qt::CaseInsensitive)
+    return text.contains(QStringLiteral("constraint failed"), Qt::CaseInsensitive)
+        || text.contains(QStringLiteral("violates"), Qt::CaseInsensitive)
         || text.contains(QStringLiteral("null value in column"), Qt::CaseInsensitive);
 }
 
@@ -72,7 +73,8 @@ static bool isConstraintViolation(const QString& text)
 static bool isValueOfWrongKind(const QString& text)
 {
     return text.contains(QStringLiteral("invalid input syntax for type"), Qt::CaseInsensitive)
-        || text.contains(QStringLiteral("out of range"), Qt::CaseInsensitive) || text.contains(QStringLiteral("cannot be coerced"), Qt::CaseInsensitive);
+        || text.contains(QStringLiteral("out of range"), Qt::CaseInsensitive)
+        || text.contains(QStringLiteral("cannot be coerced"), Qt::CaseInsensitive);
 }
 
 StatementResult runStatement(Connection& c, const StatementDef& def, const QVariantHash& values, const CallerInfo& caller)
@@ -104,8 +106,10 @@ StatementResult runStatement(Connection& c, const StatementDef& def, const QVari
             if (v.metaType() == QMetaType::fromType<Decimal>())
                 throw DbError(QStringLiteral("语句 %1 的参数 %2 不接受小数值。").arg(def.name, p));
             const int id = v.metaType().id();
-            if (id == QMetaType::QVariantList || id == QMetaType::QVariantMap || id == QMetaType::QByteArray || id == QMetaType::QStringList)
-                throw DbError(QStringLiteral("语句 %1 的参数 %2 应为单个值（文本、数或日期），不能是列表、记录或二进制数据。").arg(def.name, p));
+            if (id == QMetaType::QVariantList || id == QMetaType::QVariantMap || id == QMetaType::QByteArray
+                || id == QMetaType::QStringList)
+                throw DbError(
+                    QStringLiteral("语句 %1 的参数 %2 应为单个值（文本、数或日期），不能是列表、记录或二进制数据。").arg(def.name, p));
             if (id == QMetaType::Bool)
                 v = v.toBool() ? 1 : 0; // as SQLite stores it; PostgreSQL would not take a boolean for a number
             q.bind(p, v);
@@ -119,7 +123,8 @@ StatementResult runStatement(Connection& c, const StatementDef& def, const QVari
             // said as such on both engines.
             const QString names = placeholders.join(QStringLiteral("、"));
             if (!def.readOnly && isConstraintViolation(e.message()))
-                throw DbError(QStringLiteral("语句 %1 的参数值（%2）不符合数据的要求：不能为空、须在允许的值之内且不能重复。没有保存。").arg(def.name, names));
+                throw DbError(QStringLiteral("语句 %1 的参数值（%2）不符合数据的要求：不能为空、须在允许的值之内且不能重复。没有保存。")
+                                  .arg(def.name, names));
             if (isValueOfWrongKind(e.message()))
                 throw DbError(QStringLiteral("语句 %1 的参数值（%2）不是该语句所需种类的值，或超出其范围。").arg(def.name, names));
             throw;

@@ -21,7 +21,7 @@ class QToolButton;
 namespace ledra::controls {
 class TCustomLabelBtnEdit;
 class TGeneralGrid;
-}
+} // namespace ledra::controls
 namespace ledra::client {
 class ClientDataSet;
 }
@@ -36,7 +36,7 @@ using controls::TColor;
 
 // What the base-record picker is asked (its answer fills `picked`).
 struct BasePickRequest {
-    int basicType = 0;       // the edit's base kind (the picker maps it to its kind)
+    int basicType = 0; // the edit's base kind (the picker maps it to its kind)
     QString searchType = QStringLiteral("~");
     QString searchText;
     QString kTypeId, assistant1, assistant2;
@@ -69,8 +69,8 @@ public:
     FrameworkServices& services() { return m_services; }
 
     // ---- look ---------------------------------------------------------------------
-    TColor FF_TotalColor = 0, FF_TotalFontColor = 0, FF_GridFixedColor = 0, FF_BackColor = 0, FF_BtnBottomColor = 0,
-           FF_ToolBarColor = 0, FF_GridSortColor = 0, FF_GridRowColor1 = 0, FF_GridRowColor2 = 0, FF_FocusColor = 0;
+    TColor FF_TotalColor = 0, FF_TotalFontColor = 0, FF_GridFixedColor = 0, FF_BackColor = 0, FF_BtnBottomColor = 0, FF_ToolBarColor = 0,
+           FF_GridSortColor = 0, FF_GridRowColor1 = 0, FF_GridRowColor2 = 0, FF_FocusColor = 0;
     bool FF_GridUseTwoColor = true;
     const QString AVersion = QStringLiteral("Ledra Frame 1.0 2004-12-31");
     TUnitType UnitType = TUnitType::utJxc;

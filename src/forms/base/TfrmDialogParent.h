@@ -14,7 +14,7 @@ class QMenu;
 namespace ledra::controls {
 class TGSpeedBtn;
 class TShadowPanel;
-}
+} // namespace ledra::controls
 
 // The parents between the base form and the module windows: the modal
 // dialog, the MDI child and the dialog with a list grid. Each owns a title,

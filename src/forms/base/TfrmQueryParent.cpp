@@ -166,8 +166,7 @@ void TfrmQueryParent::ShowConditionInfo(QObject* sender)
             const bool dateKind = b.BasicType == btDateBegin || b.BasicType == btDateEnd;
             if (b.FrameWork != TFrameWork::fwConcatInfo && !dateKind)
                 continue;
-            labels.append({b.BasicType, b.FrameWork == TFrameWork::fwConcatInfo, label->text(), label->CaptionValue(),
-                           label->Typeid()});
+            labels.append({b.BasicType, b.FrameWork == TFrameWork::fwConcatInfo, label->text(), label->CaptionValue(), label->Typeid()});
             label->hide();
         } else if (auto* date = qobject_cast<TLabelDate*>(c)) {
             date->hide();

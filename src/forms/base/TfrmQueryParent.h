@@ -10,7 +10,7 @@ namespace ledra::controls {
 class TCWBackPanel;
 class TLabelBtnEdit;
 class TGSpeedBtn;
-}
+} // namespace ledra::controls
 
 // The parent of every MDI window that shows the result of one stored
 // procedure in a grid: a centred title, the condition summary, a tool bar

@@ -12,7 +12,7 @@ namespace ledra::controls {
 class TGeneralGrid;
 class TGSpeedBtn;
 class TLabelBtnEdit;
-}
+} // namespace ledra::controls
 
 // A query window built from its description: the grid GrdMain with the
 // description's columns, totals and cost masks, the tool bar's commands,

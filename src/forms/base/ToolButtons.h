@@ -22,7 +22,10 @@ class TLedraForm;
 
 class ToolPanel {
 public:
-    explicit ToolPanel(QToolBar* bar) : m_bar(bar) {}
+    explicit ToolPanel(QToolBar* bar)
+        : m_bar(bar)
+    {
+    }
     // A text button of a standard kind (TBtnType) keeping the caption given.
     controls::TGSpeedBtn* add(const QString& name, const QString& caption, int kind);
 

@@ -33,7 +33,11 @@ const TdmImageList& sharedImages()
 // radio and check controls.
 class EnterToNext : public QObject {
 public:
-    explicit EnterToNext(TLedraForm* form) : QObject(form), m_form(form) {}
+    explicit EnterToNext(TLedraForm* form)
+        : QObject(form)
+        , m_form(form)
+    {
+    }
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         if (e->type() == QEvent::KeyPress) {
@@ -187,8 +191,8 @@ bool TfrmCondBox::RefreshControls()
 {
     const bool result = InitControls();
     for (QWidget* c : std::as_const(m_controls)) {
-        const bool entersNext = qobject_cast<TLabelComboBox*>(c) || qobject_cast<TLabelDate*>(c)
-            || qobject_cast<TGRadioButton*>(c) || qobject_cast<TGCheckBox*>(c);
+        const bool entersNext = qobject_cast<TLabelComboBox*>(c) || qobject_cast<TLabelDate*>(c) || qobject_cast<TGRadioButton*>(c)
+            || qobject_cast<TGCheckBox*>(c);
         if (entersNext && !c->property("ledraEnterToNext").toBool()) {
             c->setProperty("ledraEnterToNext", true);
             c->installEventFilter(new EnterToNext(this));

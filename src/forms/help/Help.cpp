@@ -46,7 +46,8 @@ bool ShowHelp(const QString& topic, const QString&, const QString&)
     if (page.isEmpty() || !QFileInfo(page).isFile()) {
         // Where the help belongs, so that it can be put there (the run command does).
         ShowMsg(QStringLiteral("没有安装帮助：找不到帮助文件 %1。帮助页应在文件夹 %2 中（scripts/run-demo 安装它们）。")
-                    .arg(page.isEmpty() ? helpTopicOrWelcome(topic) : QDir::toNativeSeparators(page), QDir::toNativeSeparators(helpFolder())),
+                    .arg(page.isEmpty() ? helpTopicOrWelcome(topic) : QDir::toNativeSeparators(page),
+                         QDir::toNativeSeparators(helpFolder())),
                 QString(), TMsgKind::mkInformation, TMsgButton::mbtOK);
         return false;
     }

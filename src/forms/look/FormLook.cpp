@@ -14,8 +14,7 @@
 namespace ledra::forms {
 namespace {
 
-template <typename T>
-T* exactly(QWidget* w)
+template <typename T> T* exactly(QWidget* w)
 {
     return typeid(*w) == typeid(T) ? static_cast<T*>(w) : nullptr;
 }

@@ -29,17 +29,20 @@ const std::array<int, 12>& measuredButtonWidths(const QFontMetrics& fm)
 QStyle::StandardPixmap iconOf(TMsgKind kind)
 {
     switch (kind) {
-    case TMsgKind::mkWarning: return QStyle::SP_MessageBoxWarning;
-    case TMsgKind::mkError: return QStyle::SP_MessageBoxCritical;
-    case TMsgKind::mkConfirmation: return QStyle::SP_MessageBoxQuestion;
-    default: return QStyle::SP_MessageBoxInformation;
+    case TMsgKind::mkWarning:
+        return QStyle::SP_MessageBoxWarning;
+    case TMsgKind::mkError:
+        return QStyle::SP_MessageBoxCritical;
+    case TMsgKind::mkConfirmation:
+        return QStyle::SP_MessageBoxQuestion;
+    default:
+        return QStyle::SP_MessageBoxInformation;
     }
 }
 
 } // namespace
 
-TfrmMessageBox::TfrmMessageBox(const QString& text, const QString& caption, TMsgKind kind, TMsgButtons buttons,
-                               QWidget* parent)
+TfrmMessageBox::TfrmMessageBox(const QString& text, const QString& caption, TMsgKind kind, TMsgButtons buttons, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmMessageBox"));
@@ -57,8 +60,7 @@ TfrmMessageBox::TfrmMessageBox(const QString& text, const QString& caption, TMsg
     m.screenWidth = screen.width();
     m.screenHeight = screen.height();
 
-    const QRect measured = fm.boundingRect(QRect(0, 0, messageWrapWidth(m), 0),
-                                           Qt::TextWordWrap | Qt::TextExpandTabs, text);
+    const QRect measured = fm.boundingRect(QRect(0, 0, messageWrapWidth(m), 0), Qt::TextWordWrap | Qt::TextExpandTabs, text);
     QList<TMsgButton> shown;
     int needed = 0;
     const auto& widths = measuredButtonWidths(fm);
@@ -68,8 +70,7 @@ TfrmMessageBox::TfrmMessageBox(const QString& text, const QString& caption, TMsg
             needed = std::max(needed, widths[i]);
         }
     }
-    const MessageLayout l = layoutMessage(m, kind, measured.size(), int(shown.size()), needed,
-                                          layoutDirection() == Qt::RightToLeft);
+    const MessageLayout l = layoutMessage(m, kind, measured.size(), int(shown.size()), needed, layoutDirection() == Qt::RightToLeft);
 
     setFixedSize(l.clientSize);
     m_entry = new QWidget(this);
@@ -158,10 +159,18 @@ void WidgetMessagePresenter::systemMessage(const QString& text, const QString& c
     // here, with its button captions: every box of the program looks alike.
     TMsgKind kind = TMsgKind::mkInformation;
     switch (icon) {
-    case SystemIcon::Information: kind = TMsgKind::mkInformation; break;
-    case SystemIcon::Warning: kind = TMsgKind::mkWarning; break;
-    case SystemIcon::Error: kind = TMsgKind::mkError; break;
-    case SystemIcon::Question: kind = TMsgKind::mkConfirmation; break;
+    case SystemIcon::Information:
+        kind = TMsgKind::mkInformation;
+        break;
+    case SystemIcon::Warning:
+        kind = TMsgKind::mkWarning;
+        break;
+    case SystemIcon::Error:
+        kind = TMsgKind::mkError;
+        break;
+    case SystemIcon::Question:
+        kind = TMsgKind::mkConfirmation;
+        break;
     }
     TfrmMessageBox box(text, caption, kind, TMsgButton::mbtOK, QApplication::activeWindow());
     box.exec();

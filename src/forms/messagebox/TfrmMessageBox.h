@@ -16,8 +16,7 @@ namespace ledra::forms {
 // result; the close box gives 0, which the presenter reports as mrCancel.
 class TfrmMessageBox : public QDialog {
 public:
-    TfrmMessageBox(const QString& text, const QString& caption, TMsgKind kind, TMsgButtons buttons,
-                   QWidget* parent = nullptr);
+    TfrmMessageBox(const QString& text, const QString& caption, TMsgKind kind, TMsgButtons buttons, QWidget* parent = nullptr);
 
     QPushButton* button(TMsgButton b) const;
     QLabel* messageLabel() const { return m_message; }

@@ -31,8 +31,7 @@ const print::PrintLibraryEntries& printLibrary()
     return *entries;
 }
 
-template <typename Entry>
-Entry printEntry(Entry entry, const char* name)
+template <typename Entry> Entry printEntry(Entry entry, const char* name)
 {
     if (!entry)
         throw UserError(QStringLiteral("%1 无法获取 %2 方法入口").arg(kPrintLibraryName, QLatin1String(name)));
@@ -87,8 +86,9 @@ bool FillPrintHead(TLedraForm& form, bool withSystemEntries)
         items.append({QStringLiteral("系统时间"), 10, now.time().toString(QStringLiteral("hh:mm:ss"))});
         items.append({QStringLiteral("登录日期"), 10, s.GetLoginDate().toString(QStringLiteral("yyyy-MM-dd"))});
         items.append({QStringLiteral("操作员"), bytesOf(op), op});
-        const std::pair<const char16_t*, const char16_t*> company[] = {
-            {u"公司名称", u"companyfullname"}, {u"公司地址", u"address"}, {u"公司电话", u"tel"}};
+        const std::pair<const char16_t*, const char16_t*> company[] = {{u"公司名称", u"companyfullname"},
+                                                                       {u"公司地址", u"address"},
+                                                                       {u"公司电话", u"tel"}};
         for (const auto& [name, key] : company) {
             const QString value = cp936::leftBytes(s.ReadSysValue(QString::fromUtf16(key)), 80);
             items.append({QString::fromUtf16(name), bytesOf(value), value});

@@ -36,8 +36,7 @@ void PrintBodyFromGeneralGrid(const controls::TGeneralGrid& grid);
 void PrintBodyFromGeneralGridB(const controls::TGeneralGrid& grid);
 void PrintBodyFromGeneralGridEx(const controls::TGeneralGrid& grid, bool dropLastRow);
 void PrintBodyFromWideGrid(const billgrid::TGeneralWGrid& grid);
-void PrintBodyFromTwoWideGrids(const billgrid::TGeneralWGrid& grid1, const billgrid::TGeneralWGrid& grid2,
-                               const QString& separatorText);
+void PrintBodyFromTwoWideGrids(const billgrid::TGeneralWGrid& grid1, const billgrid::TGeneralWGrid& grid2, const QString& separatorText);
 
 // Hand-overs of the current head and body. Throws UserError ("无法加载 …",
 // "… 无法获取 … 方法入口") when the print layer cannot work here.

@@ -40,8 +40,8 @@ void AccountAttributes::load()
     m_accounts.clear();
     for (qsizetype r = 0; r < accounts.data().rowCount(); ++r) {
         const DataPacket& d = accounts.data();
-        m_accounts.append({cell(d, r, u"rec").toInt(), cell(d, r, u"Acid"), cell(d, r, u"direction"), cell(d, r, u"PId"), cell(d, r, u"aCode"),
-                           cell(d, r, u"wh_mc"), cell(d, r, u"isUse") == u"1"});
+        m_accounts.append({cell(d, r, u"rec").toInt(), cell(d, r, u"Acid"), cell(d, r, u"direction"), cell(d, r, u"PId"),
+                           cell(d, r, u"aCode"), cell(d, r, u"wh_mc"), cell(d, r, u"isUse") == u"1"});
     }
     m_dm.OpenProcData(QStringLiteral("Pz_HQ_SetAtypeLb"), {QStringLiteral("@sx_ID")}, {0}, held);
     m_matrix.clear();
@@ -65,7 +65,8 @@ QList<AttributeAccount> AccountAttributes::available() const
     for (const AttributeAccount& a : m_accounts) {
         if (a.id.isEmpty() || !held(c->group, a.rec).isEmpty() || a.used)
             continue;
-        if ((!c->parent.isEmpty() && a.parent != c->parent) || (!c->direction.isEmpty() && a.direction.compare(c->direction, Qt::CaseInsensitive) != 0))
+        if ((!c->parent.isEmpty() && a.parent != c->parent)
+            || (!c->direction.isEmpty() && a.direction.compare(c->direction, Qt::CaseInsensitive) != 0))
             continue;
         out.append(a);
     }
@@ -113,7 +114,8 @@ QString AccountAttributes::save()
             const QString sx = held(g, a.rec);
             if (sx.isEmpty() || a.used || a.id.isEmpty())
                 continue;
-            if (m_dm.ExecProc(QStringLiteral("Pz_UpSetAtypeLb"), {QStringLiteral("@AcId"), QStringLiteral("@sx_ID")}, {a.id, sx.toInt()}) < 0)
+            if (m_dm.ExecProc(QStringLiteral("Pz_UpSetAtypeLb"), {QStringLiteral("@AcId"), QStringLiteral("@sx_ID")}, {a.id, sx.toInt()})
+                < 0)
                 refused.append(a.code + u' ' + a.name + u' ');
         }
     }

@@ -32,7 +32,10 @@ struct AttributeAccount {
 // between the two, and saving every assignment at once.
 class AccountAttributes {
 public:
-    explicit AccountAttributes(client::TdmClient& dm) : m_dm(dm) {}
+    explicit AccountAttributes(client::TdmClient& dm)
+        : m_dm(dm)
+    {
+    }
 
     void load();
     const QList<AttributeClass>& classes() const { return m_classes; }

@@ -53,7 +53,10 @@ bool blank(const QString& s)
 
 } // namespace
 
-AccountEditor::AccountEditor(client::TdmClient& dm, QChar mode, Kind kind) : m_dm(dm), m_mode(mode.toUpper()), m_kind(kind)
+AccountEditor::AccountEditor(client::TdmClient& dm, QChar mode, Kind kind)
+    : m_dm(dm)
+    , m_mode(mode.toUpper())
+    , m_kind(kind)
 {
     editing = m_mode != u'V';
 }
@@ -91,7 +94,8 @@ bool AccountEditor::confirmSubAccounts(const QString& dataid, const QString& nam
         notice(QStringLiteral("请同时在资产负债表，利润表等财务报表公式中添加该科目，否则可能造成报表数据不准确！"));
     controls::TParams out;
     m_dm.ExecProc(QStringLiteral("B_ifused;1"),
-                  {QStringLiteral("@Prm_dataid"), QStringLiteral("@Prm_TableName"), QStringLiteral("@Prm_Used"), QStringLiteral("@prm_ErrorMsg")},
+                  {QStringLiteral("@Prm_dataid"), QStringLiteral("@Prm_TableName"), QStringLiteral("@Prm_Used"),
+                   QStringLiteral("@prm_ErrorMsg")},
                   {dataid, QStringLiteral("ation_pz"), 0, QString()}, &out);
     if (output(out, u"@Prm_Used").toInt() == -5)
         return question(QStringLiteral("会计科目【%1】已经使用过，是否分类！").arg(name.trimmed()));
@@ -104,11 +108,12 @@ bool AccountEditor::propose()
     controls::TParams out;
     if (m_mode == u'N') {
         entry.code.clear();
-        const int r = m_dm.ExecProc(QStringLiteral("JB_greateKmnextid;1"), {QStringLiteral("@szdataid"), QStringLiteral("@createdid")}, {id, 0}, &out);
+        const int r = m_dm.ExecProc(QStringLiteral("JB_greateKmnextid;1"), {QStringLiteral("@szdataid"), QStringLiteral("@createdid")},
+                                    {id, 0}, &out);
         const QString refusal = r == -3 ? QStringLiteral("该科目已经分级不能在分级！")
-            : r == -101                ? QStringLiteral("没有找到科目！")
-            : r == -103                ? QStringLiteral("生成科目id失败！")
-                                       : QString();
+            : r == -101                 ? QStringLiteral("没有找到科目！")
+            : r == -103                 ? QStringLiteral("生成科目id失败！")
+                                        : QString();
         if (!refusal.isEmpty()) {
             notice(refusal);
             return false;
@@ -118,7 +123,8 @@ bool AccountEditor::propose()
     }
     if (m_mode != u'A' || m_recNo <= 0)
         return true;
-    const int r = m_dm.ExecProc(QStringLiteral("JB_greateKmmaxid;1"), {QStringLiteral("@szdataid"), QStringLiteral("@Fcode"), QStringLiteral("@newcode")},
+    const int r = m_dm.ExecProc(QStringLiteral("JB_greateKmmaxid;1"),
+                                {QStringLiteral("@szdataid"), QStringLiteral("@Fcode"), QStringLiteral("@newcode")},
                                 {id, QString(), QString()}, &out);
     if (r == -3) {
         notice(QStringLiteral("该科目已经分级不能在分级！"));
@@ -136,7 +142,8 @@ bool AccountEditor::propose()
 void AccountEditor::loadChoices()
 {
     const auto read = [&](const QString& statement, client::ClientDataSet& rows) {
-        return m_dm.OpenProcData(QStringLiteral("P_GBL_ExecSQL"), {QStringLiteral("@szSQL")}, {statement}, rows) != -2 && rows.recordCount() > 0;
+        return m_dm.OpenProcData(QStringLiteral("P_GBL_ExecSQL"), {QStringLiteral("@szSQL")}, {statement}, rows) != -2
+            && rows.recordCount() > 0;
     };
     client::ClientDataSet projects, currencies;
     hasProjectClasses = read(QStringLiteral("AccountProjectClasses"), projects);
@@ -191,7 +198,8 @@ bool AccountEditor::loadRecord(int recNo)
     const QString id = m_kind == Kind::BaseList ? accountId : recordId(recNo);
     client::ClientDataSet rows;
     if (m_kind == Kind::BaseList)
-        m_dm.OpenProcData(QStringLiteral("B_HQ_Base;1"), {QStringLiteral("@cBase"), QStringLiteral("@szdataid")}, {QStringLiteral("AC"), id}, rows);
+        m_dm.OpenProcData(QStringLiteral("B_HQ_Base;1"), {QStringLiteral("@cBase"), QStringLiteral("@szdataid")},
+                          {QStringLiteral("AC"), id}, rows);
     else
         m_dm.OpenProcData(QStringLiteral("suc_HQ_ationonexx;1"), {QStringLiteral("@prm_dataid")}, {id}, rows);
     const DataPacket& r = rows.data();
@@ -241,7 +249,8 @@ std::optional<AccountEditor::Failure> AccountEditor::check() const
     if (blank(entry.name))
         return Failure{QStringLiteral("科目全名不能全为空!"), EntryField::Name};
     if (entry.code.size() > 25)
-        return Failure{base ? QStringLiteral("科目编号的总长度不能超过25位!") : QStringLiteral("科目编号的总长度不能25位!"), EntryField::Code};
+        return Failure{base ? QStringLiteral("科目编号的总长度不能超过25位!") : QStringLiteral("科目编号的总长度不能25位!"),
+                       EntryField::Code};
     if (blank(entry.code))
         return Failure{QStringLiteral("科目编号不能全为空!"), EntryField::Code};
     for (QChar ch : entry.code)
@@ -257,9 +266,11 @@ std::optional<AccountEditor::Failure> AccountEditor::check() const
     }
     if (entry.currency && blank(entry.currencyName))
         return Failure{QStringLiteral("如果您选择了核算外币，就必须选择外币币种信息！"), EntryField::Currency};
-    const int kinds = int(entry.department) + int(entry.employee) + int(entry.client) + int(entry.supplier) + int(entry.quantity) + int(entry.project);
+    const int kinds = int(entry.department) + int(entry.employee) + int(entry.client) + int(entry.supplier) + int(entry.quantity)
+        + int(entry.project);
     if (kinds >= 4)
-        return Failure{QStringLiteral("辅助核算种类的数量（不包括使用外币和核算现金流量）不能超过三个，请您重新选择！"), EntryField::Department};
+        return Failure{QStringLiteral("辅助核算种类的数量（不包括使用外币和核算现金流量）不能超过三个，请您重新选择！"),
+                       EntryField::Department};
     return std::nullopt;
 }
 
@@ -321,11 +332,25 @@ QVariantList AccountEditor::values(bool withMode) const
     const QString mnemonic = base && !blank(entry.mnemonic) ? entry.mnemonic.trimmed() : mnemonicOf(entry.name.trimmed());
     const QString notes = blank(entry.notes) ? QStringLiteral(" ") : entry.notes;
     const QString unit = blank(entry.unit) ? QStringLiteral(" ") : entry.unit;
-    QVariantList v{padded(entry.name.trimmed()), padded(shortName), entry.code.trimmed(), padded(notes), mnemonic,
+    QVariantList v{padded(entry.name.trimmed()),
+                   padded(shortName),
+                   entry.code.trimmed(),
+                   padded(notes),
+                   mnemonic,
                    entry.debit ? QStringLiteral("d") : QStringLiteral("l"),
-                   int(entry.cashFlow), int(entry.department), int(entry.employee), int(entry.client), int(entry.supplier),
-                   int(entry.quantity), padded(unit), int(entry.project), entry.project ? entry.projectId : QString(),
-                   int(entry.currency && currencyShown), entry.currency && currencyShown ? entry.currencyId : 0, int(entry.settlement), 0,
+                   int(entry.cashFlow),
+                   int(entry.department),
+                   int(entry.employee),
+                   int(entry.client),
+                   int(entry.supplier),
+                   int(entry.quantity),
+                   padded(unit),
+                   int(entry.project),
+                   entry.project ? entry.projectId : QString(),
+                   int(entry.currency && currencyShown),
+                   entry.currency && currencyShown ? entry.currencyId : 0,
+                   int(entry.settlement),
+                   0,
                    QString(256, u' ')};
     if (!base)
         v.append(int(entry.sealed));

@@ -21,8 +21,8 @@ struct AccountEntry {
     QString name, code, mnemonic, notes, shortName, unit, projectName, projectId, currencyName;
     int currencyId = 0;
     bool debit = true, sealed = false;
-    bool cashFlow = false, department = false, employee = false, client = false, supplier = false, quantity = false,
-         project = false, currency = false, settlement = false;
+    bool cashFlow = false, department = false, employee = false, client = false, supplier = false, quantity = false, project = false,
+         currency = false, settlement = false;
 };
 
 // Which control a failed check puts the focus on.

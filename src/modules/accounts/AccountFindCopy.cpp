@@ -48,7 +48,8 @@ QString copyAccountChildren(client::TdmClient& dm, const QString& codeA, const Q
         return QStringLiteral("需要复制的科目的科目代码不能为空！");
     controls::TParams out;
     dm.ExecProc(QStringLiteral("B_copyation"),
-                {QStringLiteral("@prm_CopyAtype"), QStringLiteral("@prm_CopyInAtype"), QStringLiteral("@prm_AppCode"), QStringLiteral("@prm_ErrorMsg")},
+                {QStringLiteral("@prm_CopyAtype"), QStringLiteral("@prm_CopyInAtype"), QStringLiteral("@prm_AppCode"),
+                 QStringLiteral("@prm_ErrorMsg")},
                 {codeA, codeB, 0, QString(256, u' ')}, &out);
     const controls::TParam* code = out.FindParam(u"@prm_AppCode");
     const controls::TParam* msg = out.FindParam(u"@prm_ErrorMsg");

@@ -58,7 +58,9 @@ TAtypeBase atypeFromRow(const DataPacket& r, qsizetype i)
     return a;
 }
 
-AccountPicker::AccountPicker(client::TdmClient& dm, PickerOptions options) : m_dm(dm), m_options(std::move(options))
+AccountPicker::AccountPicker(client::TdmClient& dm, PickerOptions options)
+    : m_dm(dm)
+    , m_options(std::move(options))
 {
     m_tradeAtype = m_dm.ReadSysValue(QStringLiteral("TradeAtype")).trimmed();
     m_search = m_options.searchText.section(u' ', 0, 0);
@@ -73,8 +75,8 @@ AccountPicker::AccountPicker(client::TdmClient& dm, PickerOptions options) : m_d
 DataPacket AccountPicker::select(int mode, const QString& pid, const QString& filter) const
 {
     client::ClientDataSet rows;
-    m_dm.OpenProcData(QStringLiteral("Pz_AtypeSelect"), {QStringLiteral("@prm_Mode"), QStringLiteral("@prm_Pid"), QStringLiteral("@prm_FiltStr")},
-                      {mode, pid, filter}, rows);
+    m_dm.OpenProcData(QStringLiteral("Pz_AtypeSelect"),
+                      {QStringLiteral("@prm_Mode"), QStringLiteral("@prm_Pid"), QStringLiteral("@prm_FiltStr")}, {mode, pid, filter}, rows);
     return rows.data();
 }
 
@@ -276,7 +278,8 @@ QString AccountPicker::commonCaption(const Node* node) const
 void AccountPicker::setCommon(const Node* node, bool remove)
 {
     const QString code = node->rec.aCode;
-    m_dm.ExecProc(QStringLiteral("Pz_Set_CommonAtype"), {QStringLiteral("@prm_AcId"), QStringLiteral("@prm_zcID"), QStringLiteral("@prm_IsDel")},
+    m_dm.ExecProc(QStringLiteral("Pz_Set_CommonAtype"),
+                  {QStringLiteral("@prm_AcId"), QStringLiteral("@prm_zcID"), QStringLiteral("@prm_IsDel")},
                   {node->rec.dataid, m_dm.login().LoginOperatorId, remove ? 1 : 0});
     if (!m_common)
         return;
@@ -293,7 +296,8 @@ void AccountPicker::setCommon(const Node* node, bool remove)
 bool FindAccountByText(client::TdmClient& dm, const QString& text, TAtypeBase& account, bool classLevel)
 {
     client::ClientDataSet rows;
-    dm.OpenProcData(QStringLiteral("Pz_AtypeSelect"), {QStringLiteral("@prm_Mode"), QStringLiteral("@prm_Pid"), QStringLiteral("@prm_FiltStr")},
+    dm.OpenProcData(QStringLiteral("Pz_AtypeSelect"),
+                    {QStringLiteral("@prm_Mode"), QStringLiteral("@prm_Pid"), QStringLiteral("@prm_FiltStr")},
                     {QStringLiteral("-2"), classLevel ? QStringLiteral("CLASS") : QString(), text}, rows);
     if (rows.recordCount() != 1)
         return false;

@@ -25,7 +25,8 @@ DataPacket chartList(client::TdmClient& dm, const QString& pid)
 
 } // namespace
 
-ChartOfAccounts::ChartOfAccounts(client::TdmClient& dm) : m_dm(dm)
+ChartOfAccounts::ChartOfAccounts(client::TdmClient& dm)
+    : m_dm(dm)
 {
     m_pages.resize(9);
     m_pages[0] = {QStringLiteral("全部"), true, QStringLiteral("00000")};
@@ -147,7 +148,7 @@ void ChartOfAccounts::filter()
         row.pid = pid;
         row.child = integer(r, cChild);
         row.state = (!currency.isEmpty() || !row.project.isEmpty() || !row.unit.isEmpty() || !row.auxiliary.isEmpty()) ? kAuxiliaryState
-                                                                                                                        : kDetailState;
+                                                                                                                       : kDetailState;
         if (row.child != 0)
             row.state = kParentState;
         if (integer(r, cSuk) != 0)
@@ -172,19 +173,25 @@ QString ChartOfAccounts::deleteQuestion(const ChartRow& row)
 QString ChartOfAccounts::deleteMessage(int result, const QString& serverText, const ChartRow& row)
 {
     switch (result) {
-    case -8021: return m_dm.GetServerMessage(8021);
+    case -8021:
+        return m_dm.GetServerMessage(8021);
     case -5:
-    case -2: return serverText + QStringLiteral(",不能被删除！");
-    case -3: return serverText;
-    case -1: return QStringLiteral("数据库忙,删除失败!");
-    default: return QStringLiteral("删除会计科目【%1】成功！").arg(row.bareName);
+    case -2:
+        return serverText + QStringLiteral(",不能被删除！");
+    case -3:
+        return serverText;
+    case -1:
+        return QStringLiteral("数据库忙,删除失败!");
+    default:
+        return QStringLiteral("删除会计科目【%1】成功！").arg(row.bareName);
     }
 }
 
 QString ChartOfAccounts::deleteAccount(const ChartRow& row, bool& deleted)
 {
     controls::TParams out;
-    const int result = m_dm.ExecProc(QStringLiteral("B_Base_del;1"), {QStringLiteral("@dataid"), QStringLiteral("@DbName"), QStringLiteral("@prm_ErrorMsg")},
+    const int result = m_dm.ExecProc(QStringLiteral("B_Base_del;1"),
+                                     {QStringLiteral("@dataid"), QStringLiteral("@DbName"), QStringLiteral("@prm_ErrorMsg")},
                                      {row.dataid, QStringLiteral("ation_pz"), QString()}, &out);
     const controls::TParam* msg = out.FindParam(u"@prm_ErrorMsg");
     deleted = result >= 0;
@@ -194,10 +201,11 @@ QString ChartOfAccounts::deleteAccount(const ChartRow& row, bool& deleted)
 QList<QStringList> ChartOfAccounts::printRows() const
 {
     QList<QStringList> out{{QStringLiteral("级次"), QStringLiteral("科目代码"), QStringLiteral("科目名称"), QStringLiteral("借贷方向"),
-                            QStringLiteral("外币币种"), QStringLiteral("项目名称"), QStringLiteral("数量单位"), QStringLiteral("辅助核算")}};
+                            QStringLiteral("外币币种"), QStringLiteral("项目名称"), QStringLiteral("数量单位"),
+                            QStringLiteral("辅助核算")}};
     for (const ChartRow& r : m_rows) {
-        QStringList cells{QString::number(r.level), r.code, r.name, r.direction, m_currencyOn ? r.currency : QString(), r.project, r.unit,
-                          r.auxiliary};
+        QStringList cells{
+            QString::number(r.level), r.code, r.name, r.direction, m_currencyOn ? r.currency : QString(), r.project, r.unit, r.auxiliary};
         for (QString& cell : cells)
             if (cell == u"0")
                 cell.clear();

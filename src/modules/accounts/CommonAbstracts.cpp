@@ -18,12 +18,14 @@ QString cell(const DataPacket& rows, qsizetype r, QStringView name)
 QList<AbstractRow> CommonAbstracts::read(int id, int parentId, const QString& mode, const QString& text, int& code)
 {
     client::ClientDataSet rows;
-    code = m_dm.OpenProcData(QStringLiteral("Pz_HQ_ZY;1"), {QStringLiteral("@lID"), QStringLiteral("@lPID"), QStringLiteral("@szAbstract"), QStringLiteral("@cModal")},
+    code = m_dm.OpenProcData(QStringLiteral("Pz_HQ_ZY;1"),
+                             {QStringLiteral("@lID"), QStringLiteral("@lPID"), QStringLiteral("@szAbstract"), QStringLiteral("@cModal")},
                              {id, parentId, text, mode}, rows);
     QList<AbstractRow> out;
     const DataPacket& d = rows.data();
     for (qsizetype r = 0; r < d.rowCount(); ++r)
-        out.append({cell(d, r, u"Id").toInt(), cell(d, r, u"PID").toInt(), cell(d, r, u"zyxx"), cell(d, r, u"aCode"), cell(d, r, u"mc_PY")});
+        out.append(
+            {cell(d, r, u"Id").toInt(), cell(d, r, u"PID").toInt(), cell(d, r, u"zyxx"), cell(d, r, u"aCode"), cell(d, r, u"mc_PY")});
     return out;
 }
 
@@ -32,7 +34,8 @@ bool CommonAbstracts::loadKinds()
     int code = 0;
     QList<AbstractRow> rows = read(0, 0, QStringLiteral("A"), QString(), code);
     if (code < 0 && code != kFailed) {
-        forms::ShowMsg(QStringLiteral("从数据库读数据错误！"), QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+        forms::ShowMsg(QStringLiteral("从数据库读数据错误！"), QStringLiteral("提示"), forms::TMsgKind::mkInformation,
+                       forms::TMsgButton::mbtOK);
         return false;
     }
     m_kinds = rows;

@@ -21,7 +21,10 @@ class CommonAbstracts {
 public:
     static constexpr int kFailed = -100;
 
-    explicit CommonAbstracts(client::TdmClient& dm) : m_dm(dm) {}
+    explicit CommonAbstracts(client::TdmClient& dm)
+        : m_dm(dm)
+    {
+    }
 
     // The classes ("A"); false on a read failure (after its message).
     bool loadKinds();

@@ -102,9 +102,18 @@ void TSubjectList::Delete(int i)
     m_tags.removeAt(i);
 }
 
-QString TSubjectList::GetIdList() const { return toCommaText(m_ids); }
-QString TSubjectList::GetNameList() const { return toCommaText(m_names); }
-QString TSubjectList::GetCodeList() const { return toCommaText(m_codes); }
+QString TSubjectList::GetIdList() const
+{
+    return toCommaText(m_ids);
+}
+QString TSubjectList::GetNameList() const
+{
+    return toCommaText(m_names);
+}
+QString TSubjectList::GetCodeList() const
+{
+    return toCommaText(m_codes);
+}
 
 // Tags follow the id list, the one list every caller sets first.
 void TSubjectList::SetIdList(const QString& text)
@@ -112,7 +121,13 @@ void TSubjectList::SetIdList(const QString& text)
     m_ids = fromCommaText(text);
     m_tags = QList<int>(m_ids.size(), 0);
 }
-void TSubjectList::SetNameList(const QString& text) { m_names = fromCommaText(text); }
-void TSubjectList::SetCodeList(const QString& text) { m_codes = fromCommaText(text); }
+void TSubjectList::SetNameList(const QString& text)
+{
+    m_names = fromCommaText(text);
+}
+void TSubjectList::SetCodeList(const QString& text)
+{
+    m_codes = fromCommaText(text);
+}
 
 } // namespace ledra::accounts

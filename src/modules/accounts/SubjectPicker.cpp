@@ -17,16 +17,29 @@ QString cell(const DataPacket& rows, qsizetype r, QStringView name)
 
 QString subjectLimit(int kind)
 {
-    static const char* const kLimits[] = {"00000",      "0000100003", "0000100004", "0000100003,0000100004", "0000400006,0000400007,0000400008",
-                                          "0000400006", "0000400007", "0000400008", "00001", "00002", "00003", "00004", "00003,00004",
-                                          "00005",      "00006"};
+    static const char* const kLimits[] = {"00000",
+                                          "0000100003",
+                                          "0000100004",
+                                          "0000100003,0000100004",
+                                          "0000400006,0000400007,0000400008",
+                                          "0000400006",
+                                          "0000400007",
+                                          "0000400008",
+                                          "00001",
+                                          "00002",
+                                          "00003",
+                                          "00004",
+                                          "00003,00004",
+                                          "00005",
+                                          "00006"};
     return kind >= 0 && kind < int(std::size(kLimits)) ? QString::fromLatin1(kLimits[kind]) : QStringLiteral("00000");
 }
 
 int SubjectPicker::run(const QString& limit)
 {
     client::ClientDataSet rows;
-    const int result = m_dm.OpenProcData(QStringLiteral("X_KM_XZ"), {QStringLiteral("@SubjectLimit"), QStringLiteral("@HaveChild"), QStringLiteral("@Oper_id")},
+    const int result = m_dm.OpenProcData(QStringLiteral("X_KM_XZ"),
+                                         {QStringLiteral("@SubjectLimit"), QStringLiteral("@HaveChild"), QStringLiteral("@Oper_id")},
                                          {limit, 1, m_dm.login().LoginOperatorId}, rows);
     m_rows = rows.data();
     return result;

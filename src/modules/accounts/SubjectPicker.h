@@ -15,8 +15,21 @@ namespace ledra::accounts {
 
 // The kinds of account lists (the ordinal is the kind number).
 enum enSubjectType {
-    stAll, stCash, stBank, stBankroll, stExpenses, stOperatinExpenses, stOverheadExpenses, stFinancialExpenses, stAsset,
-    stLiability, stIncome, stOutlay, stPorfitLoss, stOwnerEquity, stCost
+    stAll,
+    stCash,
+    stBank,
+    stBankroll,
+    stExpenses,
+    stOperatinExpenses,
+    stOverheadExpenses,
+    stFinancialExpenses,
+    stAsset,
+    stLiability,
+    stIncome,
+    stOutlay,
+    stPorfitLoss,
+    stOwnerEquity,
+    stCost
 };
 // The limit the tree procedure is asked with for a kind.
 QString subjectLimit(int kind);
@@ -35,7 +48,12 @@ public:
     };
     enum class Choice { Nothing, Expand, Take };
 
-    SubjectPicker(client::TdmClient& dm, int kind, bool allowParent) : m_dm(dm), m_kind(kind), m_allowParent(allowParent) {}
+    SubjectPicker(client::TdmClient& dm, int kind, bool allowParent)
+        : m_dm(dm)
+        , m_kind(kind)
+        , m_allowParent(allowParent)
+    {
+    }
 
     // Enter in the filter: the search's return value (0 none, 1 one, more).
     int search(const QString& text, bool firstOfOneSubject = false);

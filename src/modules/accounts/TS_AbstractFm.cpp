@@ -24,7 +24,8 @@ QString queryCodeOf(const QString& text)
 
 bool confirmQuestion(const QString& text)
 {
-    return forms::ShowMsg(text, QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK | forms::TMsgButton::mbtCancel)
+    return forms::ShowMsg(text, QStringLiteral("提示"), forms::TMsgKind::mkInformation,
+                          forms::TMsgButton::mbtOK | forms::TMsgButton::mbtCancel)
         == forms::mrOk;
 }
 

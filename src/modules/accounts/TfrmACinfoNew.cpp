@@ -143,8 +143,8 @@ void TfrmACinfoNew::showEntry()
     cbCurrency->setCurrentIndex(e.currency ? c : -1);
     chkSettlement->setChecked(e.settlement);
     btnSave->setText(m_editor.kind() == AccountEditor::Kind::BaseList ? QStringLiteral("确定")
-                     : m_editor.editing                                 ? QStringLiteral("确定(&S)")
-                                                                        : QStringLiteral("修改(&U)"));
+                         : m_editor.editing                           ? QStringLiteral("确定(&S)")
+                                                                      : QStringLiteral("修改(&U)"));
     setEditable(m_editor.editing);
 }
 
@@ -279,9 +279,10 @@ void TfrmACinfoNew::saveClicked()
 void TfrmACinfoNew::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        const int answer = forms::ShowMsg(QStringLiteral("    是否保存刚才编辑的基本信息？如果是请按[确定]按钮进行保存操作；如果不是请按[取消]按钮退出本模块！"),
-                                          QStringLiteral("提示"), forms::TMsgKind::mkInformation,
-                                          forms::TMsgButton::mbtOK | forms::TMsgButton::mbtCancel);
+        const int answer =
+            forms::ShowMsg(QStringLiteral(
+                               "    是否保存刚才编辑的基本信息？如果是请按[确定]按钮进行保存操作；如果不是请按[取消]按钮退出本模块！"),
+                           QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK | forms::TMsgButton::mbtCancel);
         if (answer != forms::mrOk) {
             reject();
             return;

@@ -54,7 +54,7 @@ TfrmAtypeSelect::TfrmAtypeSelect(client::TdmClient& dm, AccountPicker& picker, b
         const char* name;
         const char16_t* caption;
     } kBoxes[] = {{"cbEType", u"个人往来"}, {"cbBType", u"供应商往来"}, {"cbClient", u"客户往来"}, {"cbDep", u"部门核算"},
-                  {"cbMType", u"项目核算"}, {"cbQty", u"数量核算"},   {"cbWaibi", u"外币核算"}, {"cbleaf", u"末级科目"}};
+                  {"cbMType", u"项目核算"}, {"cbQty", u"数量核算"},     {"cbWaibi", u"外币核算"},  {"cbleaf", u"末级科目"}};
     for (const auto& b : kBoxes) {
         auto* box = new QCheckBox(QString::fromUtf16(b.caption), pnlFiler);
         box->setObjectName(QString::fromLatin1(b.name));
@@ -155,8 +155,8 @@ void TfrmAtypeSelect::selectionChanged()
     if (common)
         BtnCom->setVisible(a != nullptr);
     BtnCom->setText(m_picker.commonCaption(node));
-    const int flags[] = {a ? a->JC_ZY : 0, a ? a->JC_DW : 0, a ? a->JC_KH : 0, a ? a->JC_BM : 0, a ? a->JC_mtion : 0,
-                         a ? a->JC_QTY : 0, a ? a->JC_WB : 0, a && a->child == 0 ? 1 : 0};
+    const int flags[] = {a ? a->JC_ZY : 0,    a ? a->JC_DW : 0,  a ? a->JC_KH : 0, a ? a->JC_BM : 0,
+                         a ? a->JC_mtion : 0, a ? a->JC_QTY : 0, a ? a->JC_WB : 0, a && a->child == 0 ? 1 : 0};
     for (int i = 0; i < filterBoxes.size(); ++i) {
         QPalette p = filterBoxes[i]->palette();
         p.setColor(QPalette::WindowText, flags[i] == 1 ? kFlagColour : QColor(Qt::black));
@@ -171,11 +171,12 @@ void TfrmAtypeSelect::commonClicked()
         return;
     const bool remove = BtnCom->text() == u"删除(&D)";
     if (node->rec.dataid.size() == 5) {
-        notice(QStringLiteral("不能将科目类型【%1】%2").arg(node->rec.wh_mc, remove ? QStringLiteral("从常用科目中删除！") : QStringLiteral("设置成常用科目！")));
+        notice(QStringLiteral("不能将科目类型【%1】%2")
+                   .arg(node->rec.wh_mc, remove ? QStringLiteral("从常用科目中删除！") : QStringLiteral("设置成常用科目！")));
         return;
     }
     const QString ask = m_picker.underCommon(node) ? QStringLiteral("删除常用科目【%1】后不能恢复，请确认删除！").arg(node->rec.wh_mc)
-                                                    : QStringLiteral("要将科目【%1】设置成常用科目，请确认！").arg(node->rec.wh_mc);
+                                                   : QStringLiteral("要将科目【%1】设置成常用科目，请确认！").arg(node->rec.wh_mc);
     if (!question(ask))
         return;
     m_picker.setCommon(node, m_picker.underCommon(node));

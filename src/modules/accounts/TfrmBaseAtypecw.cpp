@@ -43,14 +43,18 @@ void notice(const QString& text)
 QColor stateColour(int state)
 {
     switch (state) {
-    case kParentState: return QColor(0xE8, 0xF0, 0xFF);
-    case kAuxiliaryState: return QColor(0xFF, 0xF8, 0xE0);
-    case kSealedState: return QColor(0xD8, 0xD8, 0xD8);
-    default: return QColor(Qt::white);
+    case kParentState:
+        return QColor(0xE8, 0xF0, 0xFF);
+    case kAuxiliaryState:
+        return QColor(0xFF, 0xF8, 0xE0);
+    case kSealedState:
+        return QColor(0xD8, 0xD8, 0xD8);
+    default:
+        return QColor(Qt::white);
     }
 }
 
-const QStringList kHeads{QStringLiteral("级次"), QStringLiteral("科目代码"), QStringLiteral("科目名称"), QStringLiteral("借贷方向"),
+const QStringList kHeads{QStringLiteral("级次"),     QStringLiteral("科目代码"), QStringLiteral("科目名称"), QStringLiteral("借贷方向"),
                          QStringLiteral("外币币种"), QStringLiteral("项目名称"), QStringLiteral("数量单位"), QStringLiteral("辅助核算")};
 
 } // namespace
@@ -59,7 +63,11 @@ const QStringList kHeads{QStringLiteral("级次"), QStringLiteral("科目代码"
 // chart of thousands of accounts fills at once).
 class TfrmBaseAtypecw::RowsModel : public QAbstractTableModel {
 public:
-    explicit RowsModel(const ChartOfAccounts& chart, QObject* parent) : QAbstractTableModel(parent), m_chart(chart) {}
+    explicit RowsModel(const ChartOfAccounts& chart, QObject* parent)
+        : QAbstractTableModel(parent)
+        , m_chart(chart)
+    {
+    }
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_chart.rows().size()); }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(kHeads.size()); }
     QVariant data(const QModelIndex& index, int role) const override
@@ -72,14 +80,22 @@ public:
         if (role != Qt::DisplayRole)
             return {};
         switch (index.column()) {
-        case 0: return r.level;
-        case 1: return r.code;
-        case 2: return r.name;
-        case 3: return r.direction;
-        case 4: return r.currency;
-        case 5: return r.project;
-        case 6: return r.unit;
-        default: return r.auxiliary;
+        case 0:
+            return r.level;
+        case 1:
+            return r.code;
+        case 2:
+            return r.name;
+        case 3:
+            return r.direction;
+        case 4:
+            return r.currency;
+        case 5:
+            return r.project;
+        case 6:
+            return r.unit;
+        default:
+            return r.auxiliary;
         }
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
@@ -342,7 +358,10 @@ namespace {
 // The print rows as the string grid the print layer takes.
 class RowsGrid : public CellGrid {
 public:
-    explicit RowsGrid(QList<QStringList> rows) : m_rows(std::move(rows)) {}
+    explicit RowsGrid(QList<QStringList> rows)
+        : m_rows(std::move(rows))
+    {
+    }
     int rowCount() const override { return int(m_rows.size()); }
     int columnCount() const override { return m_rows.isEmpty() ? 0 : int(m_rows.first().size()); }
     QString cell(int column, int row) const override { return m_rows.value(row).value(column); }

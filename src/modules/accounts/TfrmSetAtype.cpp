@@ -67,9 +67,10 @@ TfrmSetAtype::TfrmSetAtype(client::TdmClient& dm, QWidget* parent)
     grid->addWidget(choose, 0, 1);
     auto* note = new QGroupBox(lib(3411, QStringLiteral("说明")), pnlEntry);
     auto* noteLayout = new QVBoxLayout(note);
-    noteLayout->addWidget(new QLabel(QStringLiteral("1、此处指定的现金及银行存款科目涉及到科目的收付转性质（如果有）；\n"
-                                                    "2、此处指定的银行存款科目涉及到是否核算结算方式；\n3、银行及现金科目只能是资产类科目；"),
-                                     note));
+    noteLayout->addWidget(
+        new QLabel(QStringLiteral("1、此处指定的现金及银行存款科目涉及到科目的收付转性质（如果有）；\n"
+                                  "2、此处指定的银行存款科目涉及到是否核算结算方式；\n3、银行及现金科目只能是资产类科目；"),
+                   note));
     grid->addWidget(note, 1, 1);
     auto* bottom = new QHBoxLayout(pnlBottom);
     bottom->addStretch();
@@ -82,10 +83,22 @@ TfrmSetAtype::TfrmSetAtype(client::TdmClient& dm, QWidget* parent)
         m_attributes.setCurrent(id);
         fillLists();
     });
-    connect(btnAssign, &QPushButton::clicked, this, [this] { m_attributes.assign(recsOf(lbAvailable, true)); fillLists(); });
-    connect(btnUnassign, &QPushButton::clicked, this, [this] { m_attributes.unassign(recsOf(lbAssigned, true)); fillLists(); });
-    connect(btnAssignAll, &QPushButton::clicked, this, [this] { m_attributes.assign(recsOf(lbAvailable, false)); fillLists(); });
-    connect(btnUnassignAll, &QPushButton::clicked, this, [this] { m_attributes.unassign(recsOf(lbAssigned, false)); fillLists(); });
+    connect(btnAssign, &QPushButton::clicked, this, [this] {
+        m_attributes.assign(recsOf(lbAvailable, true));
+        fillLists();
+    });
+    connect(btnUnassign, &QPushButton::clicked, this, [this] {
+        m_attributes.unassign(recsOf(lbAssigned, true));
+        fillLists();
+    });
+    connect(btnAssignAll, &QPushButton::clicked, this, [this] {
+        m_attributes.assign(recsOf(lbAvailable, false));
+        fillLists();
+    });
+    connect(btnUnassignAll, &QPushButton::clicked, this, [this] {
+        m_attributes.unassign(recsOf(lbAssigned, false));
+        fillLists();
+    });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnSave, &QPushButton::clicked, this, [this] {
         if (forms::ShowMsg(QStringLiteral("确定保存所做的修改吗？"), QStringLiteral("提示"), forms::TMsgKind::mkConfirmation,

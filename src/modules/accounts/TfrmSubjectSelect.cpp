@@ -207,8 +207,8 @@ namespace {
 
 void creationFailed(const std::exception& e)
 {
-    forms::ShowMsg(QStringLiteral("创建窗体时发生错误！%1原生错误信息： %2 ").arg(QChar(13), QString::fromUtf8(e.what())), QStringLiteral("错误"),
-                   forms::TMsgKind::mkError, forms::TMsgButton::mbtOK);
+    forms::ShowMsg(QStringLiteral("创建窗体时发生错误！%1原生错误信息： %2 ").arg(QChar(13), QString::fromUtf8(e.what())),
+                   QStringLiteral("错误"), forms::TMsgKind::mkError, forms::TMsgButton::mbtOK);
 }
 
 } // namespace

@@ -22,8 +22,7 @@ namespace ledra::accounts {
 class TfrmSubjectSelect : public QDialog {
     Q_OBJECT
 public:
-    TfrmSubjectSelect(client::TdmClient& dm, int kind, bool allowParent, bool withAdd, QWidget* parent = nullptr,
-                      bool multiSelect = false);
+    TfrmSubjectSelect(client::TdmClient& dm, int kind, bool allowParent, bool withAdd, QWidget* parent = nullptr, bool multiSelect = false);
 
     SubjectPicker& picker() { return m_picker; }
     TSubjectList& list() { return m_list; }
@@ -70,7 +69,8 @@ struct PickedAccount {
 };
 bool SelectOneSubject(client::TdmClient& dm, const QString& searchText, PickedAccount& picked, bool allowParent, QWidget* parent = nullptr);
 // The one function the base picker's registration hands kind 21 to.
-inline bool selectAccounts(client::TdmClient& dm, const QString& searchText, bool allowParent, PickedAccount& picked, QWidget* parent = nullptr)
+inline bool selectAccounts(client::TdmClient& dm, const QString& searchText, bool allowParent, PickedAccount& picked,
+                           QWidget* parent = nullptr)
 {
     return SelectOneSubject(dm, searchText, picked, allowParent, parent);
 }

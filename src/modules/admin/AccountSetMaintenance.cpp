@@ -103,7 +103,8 @@ bool CreateAccountSet::btnOkClick()
 QString DeleteAccountSet::tipText() const
 {
     return QStringLiteral("删除账套：") + m_name
-        + QStringLiteral("\r\n\r\n账套被删除之后不能再恢复，您确定要删除吗？\r\n\r\n您必须具有账套管理员的权限才能删除。\r\n请输入账号和密码：");
+        + QStringLiteral(
+               "\r\n\r\n账套被删除之后不能再恢复，您确定要删除吗？\r\n\r\n您必须具有账套管理员的权限才能删除。\r\n请输入账号和密码：");
 }
 
 bool DeleteAccountSet::btnOkClick()

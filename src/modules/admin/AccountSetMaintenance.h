@@ -24,7 +24,10 @@ public:
     static constexpr int kNameMaxLength = 40;
     enum class Focus { Name, Password, Cancel };
 
-    explicit CreateAccountSet(client::TdmClient& dm) : m_dm(dm) {}
+    explicit CreateAccountSet(client::TdmClient& dm)
+        : m_dm(dm)
+    {
+    }
 
     QString name;
     QString adminLogin = QStringLiteral("sa");
@@ -51,7 +54,12 @@ private:
 // account-set list (its order number and name).
 class DeleteAccountSet {
 public:
-    DeleteAccountSet(client::TdmClient& dm, qint64 id, const QString& name) : m_dm(dm), m_id(id), m_name(name) {}
+    DeleteAccountSet(client::TdmClient& dm, qint64 id, const QString& name)
+        : m_dm(dm)
+        , m_id(id)
+        , m_name(name)
+    {
+    }
 
     QString tipText() const;
     QString login = QStringLiteral("sa");

@@ -35,10 +35,14 @@ QString UpdateSystem::buttonCaption() const
 QString UpdateSystem::contents() const
 {
     switch (m_mode) {
-    case 1: return QStringLiteral("升级数据库及存储过程");
-    case 2: return QStringLiteral("升级数据库");
-    case 3: return QStringLiteral("升级存储过程");
-    default: return {};
+    case 1:
+        return QStringLiteral("升级数据库及存储过程");
+    case 2:
+        return QStringLiteral("升级数据库");
+    case 3:
+        return QStringLiteral("升级存储过程");
+    default:
+        return {};
     }
 }
 
@@ -98,9 +102,10 @@ void UpdateSystem::btnOKClick()
 
 bool UpdateSystem::backUp()
 {
-    const int answer = forms::ShowMsg(
-        QStringLiteral("在进行升级数据以前，系统将自动备份数据，如果升级过程失败，\r请将备份数据恢复出来重新升级！是否继续?"),
-        QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK | forms::TMsgButton::mbtCancel);
+    const int answer =
+        forms::ShowMsg(QStringLiteral(
+                           "在进行升级数据以前，系统将自动备份数据，如果升级过程失败，\r请将备份数据恢复出来重新升级！是否继续?"),
+                       QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK | forms::TMsgButton::mbtCancel);
     if (answer != forms::mrOk)
         return false;
     const QString accountSet = m_dm.login().CurrentAccountSetName;
@@ -109,8 +114,17 @@ bool UpdateSystem::backUp()
     {
         struct Busy {
             const UpdateSystem* self;
-            explicit Busy(const UpdateSystem* s) : self(s) { if (self->onBusy) self->onBusy(true); }
-            ~Busy() { if (self->onBusy) self->onBusy(false); }
+            explicit Busy(const UpdateSystem* s)
+                : self(s)
+            {
+                if (self->onBusy)
+                    self->onBusy(true);
+            }
+            ~Busy()
+            {
+                if (self->onBusy)
+                    self->onBusy(false);
+            }
         } busy(this);
         result = m_dm.call(u"BackUpDataBase", {name, accountSet, 0}).args.value(2).toInt();
     }
@@ -164,11 +178,21 @@ QString UpdateSystem::runStep(const QString& valueName, const std::function<bool
                 message = mismatch(value);
             break;
         }
-        case -100: message = QStringLiteral("升级的SQL文件cw8519.SQL不存在。"); break;
-        case -101: message = QStringLiteral("SQL Server 注册表错误。"); break;
-        case -102: message = QStringLiteral("SQL Server 的执行文件（ISQL.EXE）不存在。"); break;
-        case -103: message = QStringLiteral("运行SQL Server 文件（ISQL.EXE）失败。"); break;
-        default: message = QStringLiteral("升级失败，错误信息：") + m_errorText; break;
+        case -100:
+            message = QStringLiteral("升级的SQL文件cw8519.SQL不存在。");
+            break;
+        case -101:
+            message = QStringLiteral("SQL Server 注册表错误。");
+            break;
+        case -102:
+            message = QStringLiteral("SQL Server 的执行文件（ISQL.EXE）不存在。");
+            break;
+        case -103:
+            message = QStringLiteral("运行SQL Server 文件（ISQL.EXE）失败。");
+            break;
+        default:
+            message = QStringLiteral("升级失败，错误信息：") + m_errorText;
+            break;
         }
     }
     return message;
@@ -179,7 +203,9 @@ void UpdateSystem::procedureStep()
     const QString message = runStep(
         QStringLiteral("Versionno"), [](const QString& v) { return v == upgradeScript(); },
         [](const QString& v) {
-            return QStringLiteral("数据库存储过程升级失败，升级包版本号和当前系统不一致！请检查...   \r    当前版本号：  cw8519\r    升级包版本号: ") + v;
+            return QStringLiteral(
+                       "数据库存储过程升级失败，升级包版本号和当前系统不一致！请检查...   \r    当前版本号：  cw8519\r    升级包版本号: ")
+                + v;
         });
     if (!message.isEmpty())
         information(message);
@@ -195,7 +221,9 @@ void UpdateSystem::databaseStep()
     const QString message = runStep(
         QStringLiteral("DBVersion"), [](const QString& v) { return v.compare(upgradeScript(), Qt::CaseInsensitive) == 0; },
         [](const QString& v) {
-            return QStringLiteral(" 数据库升级失败，升级包版本号和当前系统不一致！请检查...\r     当前版本号：  cw8519\r     升级包版本号: ") + v.toUpper();
+            return QStringLiteral(
+                       " 数据库升级失败，升级包版本号和当前系统不一致！请检查...\r     当前版本号：  cw8519\r     升级包版本号: ")
+                + v.toUpper();
         });
     if (!message.isEmpty())
         information(message);

@@ -22,13 +22,13 @@ inline constexpr int kBaseKindCount = 24; // 0 .. 23 on client and server
 
 struct BaseKindInfo {
     int kind = -1;
-    QChar letter;            // SelectBaseByLetter's letter; null for none
-    int captionKind = btNo;  // the TBasicType whose caption titles the picker
+    QChar letter;           // SelectBaseByLetter's letter; null for none
+    int captionKind = btNo; // the TBasicType whose caption titles the picker
     const char16_t* holds = u"";
     const char16_t* selectionProc = u"";
     const char16_t* searchProc = u""; // empty: no find box procedure
-    int addRight = 0;        // 0: no right named for 新增
-    const char16_t* addDialog = u""; // empty: the kind has no record dialog
+    int addRight = 0;                 // 0: no right named for 新增
+    const char16_t* addDialog = u"";  // empty: the kind has no record dialog
     const char16_t* pathTable = u"";  // empty: no path names
 };
 
@@ -39,7 +39,10 @@ const BaseKindInfo* baseKindInfo(int kind);
 // accounts.
 int kindOfLetter(QChar letter);
 // The kind the picker works with: 24 is the employees.
-inline int effectiveKind(int kind) { return kind == kClientEmployeeKind ? int(iface::sbtEType) : kind; }
+inline int effectiveKind(int kind)
+{
+    return kind == kClientEmployeeKind ? int(iface::sbtEType) : kind;
+}
 
 // The options as the server's BaseSelect takes them: 14 Booleans, index n
 // = option bit n.
@@ -50,21 +53,21 @@ QString commissionAssistant(TBaseSelectOptions options, const QString& assistant
 
 // One picked record. Texts are cut to their fixed lengths when filled.
 struct TBaseRecord {
-    QString UserCode;  // 100
-    QString FullName;  // 100
-    QString TypeID;    // 50
-    QString DeptID;    // 50
-    QString Standard;  // 30
-    QString Model;     // 30
-    QString UnitText;  // 10
-    QString Unit1;     // 10
-    QString Unit2;     // 10
-    QString Origin;    // 30
+    QString UserCode; // 100
+    QString FullName; // 100
+    QString TypeID;   // 50
+    QString DeptID;   // 50
+    QString Standard; // 30
+    QString Model;    // 30
+    QString UnitText; // 10
+    QString Unit1;    // 10
+    QString Unit2;    // 10
+    QString Origin;   // 30
     double UnitRate1 = 0;
     int Rec = 0;
     int BillType = 0;
     int CostMode = 0;
-    QString BarCode;   // 50
+    QString BarCode; // 50
     double ARTotal = 0, APTotal = 0, OtherARTotal = 0, OtherAPTotal = 0;
     double Qty = 0;
     double Total = 0;
@@ -77,8 +80,8 @@ using TBaseArray = QList<TBaseRecord>;
 
 // The fixed lengths of the text fields.
 struct TBaseRecordLimits {
-    static constexpr int UserCode = 100, FullName = 100, TypeID = 50, DeptID = 50, Standard = 30, Model = 30,
-                         UnitText = 10, Unit1 = 10, Unit2 = 10, Origin = 30, BarCode = 50;
+    static constexpr int UserCode = 100, FullName = 100, TypeID = 50, DeptID = 50, Standard = 30, Model = 30, UnitText = 10, Unit1 = 10,
+                         Unit2 = 10, Origin = 30, BarCode = 50;
 };
 // Cuts every text field to its fixed length.
 void clampRecordTexts(TBaseRecord& record);

@@ -276,9 +276,11 @@ void BaseList::addBelow()
         client::TdmClient& dm = m_services.dataModule();
         QString question;
         if (id == dm.tables().keySubject(u"AR_ID"))
-            question = QStringLiteral("    应收账款科目可以通过辅助核算客户来实现针对客户的账务管理，请确认是否还需要分类来实现对客户的账务管理？");
+            question = QStringLiteral(
+                "    应收账款科目可以通过辅助核算客户来实现针对客户的账务管理，请确认是否还需要分类来实现对客户的账务管理？");
         else if (id == dm.tables().keySubject(u"AP_ID"))
-            question = QStringLiteral("    应付账款科目可以通过辅助核算供应商来实现针对供应商的账务管理，请确认是否还需要分类来实现对供应商的账务管理？");
+            question = QStringLiteral(
+                "    应付账款科目可以通过辅助核算供应商来实现针对供应商的账务管理，请确认是否还需要分类来实现对供应商的账务管理？");
         if (!question.isEmpty() && !confirm(question)) {
             stay();
             return;

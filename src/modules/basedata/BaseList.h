@@ -20,7 +20,7 @@ class GeneralGridModel;
 namespace ledra::forms {
 class FrameworkServices;
 class TConditions;
-}
+} // namespace ledra::forms
 
 namespace ledra::basedata {
 

@@ -15,7 +15,7 @@ namespace ledra::basedata {
 
 // A text that is either a text-library number or a literal.
 struct LibText {
-    int number = 0;          // 0: the literal
+    int number = 0; // 0: the literal
     const char16_t* literal = u"";
     // The library's text of the number (the literal when the library has
     // none); the literal for number 0.
@@ -23,24 +23,24 @@ struct LibText {
 };
 
 struct BaseListColumn {
-    const char16_t* caption;  // catalogue caption
-    LibText display{};        // empty: the catalogue's header
+    const char16_t* caption; // catalogue caption
+    LibText display{};       // empty: the catalogue's header
 };
 
 struct BaseListKind {
     int kind = -1;
     LibText title;
-    const char16_t* letter = u"";       // "@cMode" of the list procedures
+    const char16_t* letter = u""; // "@cMode" of the list procedures
     const char16_t* layoutSuffix = u"";
     const char16_t* deleteTable = u"";  // "@DbName" of B_Base_del
     const char16_t* stoppedTable = u""; // empty: no stopped check
     const char16_t* usedTable = u"";
     bool withTemplate = false;
     const char16_t* functionCaption = u"";
-    const char16_t* nameCaption = u"";  // the column that names a class
-    int maxIdLength = 25;               // a class at this length gets no children
-    QStringList fields;                 // dataset fields: "caption;field"
-    QList<BaseListColumn> columns;      // visible columns after 行号
+    const char16_t* nameCaption = u""; // the column that names a class
+    int maxIdLength = 25;              // a class at this length gets no children
+    QStringList fields;                // dataset fields: "caption;field"
+    QList<BaseListColumn> columns;     // visible columns after 行号
 };
 
 // The kinds the list serves: 0, 1, 3, 4, 9, 10, 11, 13, 14, 15, 18, 19, 21, 22.

@@ -29,14 +29,14 @@ struct RecordField {
     enum Role : quint8 { Other, FullName, Code, Mnemonic, Memo, Stop, OpeningBalance, ShortName, PickedId };
     // What a typed value must be.
     enum Check : quint8 { NoCheck, Number, NonNegative };
-    QString column;  // empty: not read
-    QString param;   // empty: not written
+    QString column; // empty: not read
+    QString param;  // empty: not written
     Type type = Text;
     Role role = Other;
-    QString nameColumn;      // a picked record's name (PickedId)
-    QVariant fixed;          // valid: always sent as this value
-    QVariant fixedInUpdate;  // valid: the update sends this instead
-    QString blankDefault;    // written into a blank field before the save
+    QString nameColumn;     // a picked record's name (PickedId)
+    QVariant fixed;         // valid: always sent as this value
+    QVariant fixedInUpdate; // valid: the update sends this instead
+    QString blankDefault;   // written into a blank field before the save
     Check check = NoCheck;
     QString caption;         // names the field in the check messages
     QString requiredMessage; // non-empty: a blank value is refused with it
@@ -54,19 +54,19 @@ struct RecordField {
 
 struct RecordKindSpec {
     int kind = -1;
-    QString cBase;                   // "@cBase" of "B_HQ_Base;1"
+    QString cBase; // "@cBase" of "B_HQ_Base;1"
     QString insertProc, updateProc;
     QString parentParam = QStringLiteral("@Pid"); // the insert's parent
     QString idParam = QStringLiteral("@dataid");  // the update's record
     // Fixed values sent first after the parent / id (the database-name text).
     QList<QPair<QString, QVariant>> insertFixed, updateFixed;
-    QList<RecordField> fields;       // in the procedures' order
+    QList<RecordField> fields; // in the procedures' order
 
     enum class AddRead : quint8 { Template, Parent, Nothing };
     AddRead addRead = AddRead::Template;
-    bool parentAsTemplate = false;   // the brand: a parent other than the root serves when no template is given
-    bool clearInAdd = true;          // the department keeps its controls
-    bool readsRootInModify = true;   // false: an empty or root id reads nothing in modify and view mode
+    bool parentAsTemplate = false; // the brand: a parent other than the root serves when no template is given
+    bool clearInAdd = true;        // the department keeps its controls
+    bool readsRootInModify = true; // false: an empty or root id reads nothing in modify and view mode
     bool templateErrorContinues = false;
     enum class OkInView : quint8 { Shown, Hidden, Disabled };
     OkInView okInView = OkInView::Hidden;
@@ -75,14 +75,14 @@ struct RecordKindSpec {
     ClearAfterSave clearAfterSave = ClearAfterSave::UnlessCopy;
     enum class Reload : quint8 { UnlessCopy, Always, Never };
     Reload reload = Reload::UnlessCopy;
-    int refreshKind = -1;            // the open lists of this kind reload after a save in add mode
+    int refreshKind = -1; // the open lists of this kind reload after a save in add mode
     bool clearsMnemonic = false;
     bool proposesNextCode = true;
     enum class Focus : quint8 { Code, FullName, None };
     Focus focus = Focus::Code;
-    bool escAsksInView = false;      // trade account and costing method ask in every mode
-    bool copyInModify = false;       // the warehouse keeps its copy box in modify mode
-    int shortNameBytes = 0;          // a blank short name: the full name's first bytes (0: not derived)
+    bool escAsksInView = false; // trade account and costing method ask in every mode
+    bool copyInModify = false;  // the warehouse keeps its copy box in modify mode
+    int shortNameBytes = 0;     // a blank short name: the full name's first bytes (0: not derived)
     // What a save that clears empties besides the fields marked `clears`.
     QList<RecordField::Role> clearedRoles{RecordField::FullName, RecordField::Code, RecordField::Mnemonic, RecordField::Memo};
     // Return codes that name a field: its edit gets the focus, and a code
@@ -117,9 +117,21 @@ public:
     // Closes the dialog (its modal loop ends).
     virtual void closeDialog() = 0;
     // A picked record's name beside its id (PickedId fields).
-    virtual void setFieldName(int field, const QString& name) { Q_UNUSED(field) Q_UNUSED(name) }
-    virtual QString fieldName(int field) const { Q_UNUSED(field) return {}; }
-    virtual void setFieldEnabled(int field, bool on) { Q_UNUSED(field) Q_UNUSED(on) }
+    virtual void setFieldName(int field, const QString& name)
+    {
+        Q_UNUSED(field)
+        Q_UNUSED(name)
+    }
+    virtual QString fieldName(int field) const
+    {
+        Q_UNUSED(field)
+        return {};
+    }
+    virtual void setFieldEnabled(int field, bool on)
+    {
+        Q_UNUSED(field)
+        Q_UNUSED(on)
+    }
 };
 
 // The message of a picked record that another user deleted.
@@ -133,8 +145,8 @@ inline const QString kEscQuestion = QStringLiteral(
 
 class BaseRecordFrame {
 public:
-    BaseRecordFrame(forms::FrameworkServices& services, RecordForm& form, const RecordKindSpec& spec, QChar mode,
-                    QString dataId, QString templateId = {});
+    BaseRecordFrame(forms::FrameworkServices& services, RecordForm& form, const RecordKindSpec& spec, QChar mode, QString dataId,
+                    QString templateId = {});
     virtual ~BaseRecordFrame() = default;
 
     const RecordKindSpec& spec() const { return m_spec; }

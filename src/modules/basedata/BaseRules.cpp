@@ -11,8 +11,8 @@ const QString kProcedure = QStringLiteral("Jb_HQ_Baspz");
 
 QStringList parameterNames()
 {
-    return {QStringLiteral("@cPubLib"), QStringLiteral("@cMode"), QStringLiteral("@lMode"), QStringLiteral("@dataid"),
-            QStringLiteral("@aCode"), QStringLiteral("@wh_mc")};
+    return {QStringLiteral("@cPubLib"), QStringLiteral("@cMode"), QStringLiteral("@lMode"),
+            QStringLiteral("@dataid"),  QStringLiteral("@aCode"), QStringLiteral("@wh_mc")};
 }
 
 } // namespace
@@ -20,8 +20,16 @@ QStringList parameterNames()
 const std::array<RuleKind, kRuleKindCount>& ruleKinds()
 {
     static const std::array<RuleKind, kRuleKindCount> kinds{{
-        {u"会计科目", u'A'}, {u"往来单位", u'B'}, {u"公司职员", u'E'}, {u"仓库", u'K'}, {u"部门", u'D'},
-        {u"地区", u'Z'}, {u"库存商品", u'P'}, {u"结算方式", u'J'}, {u"项目信息", u'M'}, {u"品牌信息", u'Q'},
+        {u"会计科目", u'A'},
+        {u"往来单位", u'B'},
+        {u"公司职员", u'E'},
+        {u"仓库", u'K'},
+        {u"部门", u'D'},
+        {u"地区", u'Z'},
+        {u"库存商品", u'P'},
+        {u"结算方式", u'J'},
+        {u"项目信息", u'M'},
+        {u"品牌信息", u'Q'},
     }};
     return kinds;
 }
@@ -37,8 +45,8 @@ int BaseRules::read()
     client::ClientDataSet rows(QStringLiteral("cdsRules"));
     // The answer carries all ten kinds keyed by SUBNAME, whichever letter asks.
     const int code = m_services.ServerOpenProc(kProcedure, parameterNames(),
-                                               {QString(ruleKinds()[std::size_t(m_shown)].letter), QStringLiteral("R"), 0,
-                                                QString(), QString(), QString()},
+                                               {QString(ruleKinds()[std::size_t(m_shown)].letter), QStringLiteral("R"), 0, QString(),
+                                                QString(), QString()},
                                                rows);
     if (code < 0)
         return code;

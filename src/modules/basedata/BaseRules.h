@@ -32,7 +32,10 @@ QStringList ruleModeTexts();
 
 class BaseRules {
 public:
-    explicit BaseRules(forms::FrameworkServices& services) : m_services(services) {}
+    explicit BaseRules(forms::FrameworkServices& services)
+        : m_services(services)
+    {
+    }
 
     // Reads the modes of all ten kinds (all 0 first; a refused read leaves
     // them at 0); the return code.

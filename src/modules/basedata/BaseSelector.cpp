@@ -8,7 +8,6 @@
 #include "forms/base/core/FrameworkServices.h"
 #include "session/messages/Messages.h"
 
-
 namespace ledra::basedata {
 
 using namespace ledra::iface;
@@ -59,8 +58,7 @@ QChar recodeSearchType(QChar type)
     return type;
 }
 
-PickerColumns pickerColumns(int kind, TBaseSelectOptions options, const QString& assistant1,
-                            const std::function<QString(int)>& library)
+PickerColumns pickerColumns(int kind, TBaseSelectOptions options, const QString& assistant1, const std::function<QString(int)>& library)
 {
     using O = TBaseSelectOption;
     const bool qty = options.testFlag(O::bopDisplayQty);
@@ -108,11 +106,17 @@ PickerColumns pickerColumns(int kind, TBaseSelectOptions options, const QString&
             c.visible << s(u"辅助单位") << s(u"单位关系") << s(u"字符串3;辅助数量1") << s(u"数量4;辅助数量2");
             c.calc << s(u"数量4;数量/单位关系") << s(u"字符串3;MZW:单位;辅助单位;数量;单位关系");
         }
-        c.fields << s(u"单位;Unit_mc1") << s(u"字符串;Unit") << s(u"规格;GG") << s(u"型号;Type") << s(u"产地;Area")
-                 << s(u"条码;BarCode") << s(u"辅助单位;Unit_mc2") << s(u"单位关系;Unit_pec1") << s(u"成本模式;cbsf");
+        c.fields << s(u"单位;Unit_mc1") << s(u"字符串;Unit") << s(u"规格;GG") << s(u"型号;Type") << s(u"产地;Area") << s(u"条码;BarCode")
+                 << s(u"辅助单位;Unit_mc2") << s(u"单位关系;Unit_pec1") << s(u"成本模式;cbsf");
         break;
     }
-    case sbtBType: case sbtCBType: case sbtSBType: case sbtOBType: case sbtOARBType: case sbtOAPBType: case sbtFBType:
+    case sbtBType:
+    case sbtCBType:
+    case sbtSBType:
+    case sbtOBType:
+    case sbtOARBType:
+    case sbtOAPBType:
+    case sbtFBType:
         codeName(u"单位编号", u"单位全名");
         if (qty && !options.testFlag(O::bopFactGoods)) {
             if (kind == sbtBType || kind == sbtFBType)
@@ -130,8 +134,12 @@ PickerColumns pickerColumns(int kind, TBaseSelectOptions options, const QString&
             c.totalRow = true;
         }
         break;
-    case sbtArea: codeName(u"地区编号", u"地区全名"); break;
-    case sbtKType: codeName(u"仓库编号", u"仓库全名"); break;
+    case sbtArea:
+        codeName(u"地区编号", u"地区全名");
+        break;
+    case sbtKType:
+        codeName(u"仓库编号", u"仓库全名");
+        break;
     case sbtEType:
         codeName(u"职员编号", u"职员全名");
         c.fields << s(u"部门ID;department");
@@ -140,9 +148,16 @@ PickerColumns pickerColumns(int kind, TBaseSelectOptions options, const QString&
         codeName(u"部门编号", u"部门全名");
         c.fields << s(u"整数1;CostType");
         break;
-    case sbtZType: case sbtJType: case sbtMType: case sbtGPType: case sbtDWType: {
-        static const QHash<int, std::pair<int, int>> texts{
-            {sbtZType, {1234, 1236}}, {sbtJType, {1240, 1239}}, {sbtMType, {1241, 1242}}, {sbtGPType, {0, 2563}}, {sbtDWType, {2583, 2584}}};
+    case sbtZType:
+    case sbtJType:
+    case sbtMType:
+    case sbtGPType:
+    case sbtDWType: {
+        static const QHash<int, std::pair<int, int>> texts{{sbtZType, {1234, 1236}},
+                                                           {sbtJType, {1240, 1239}},
+                                                           {sbtMType, {1241, 1242}},
+                                                           {sbtGPType, {0, 2563}},
+                                                           {sbtDWType, {2583, 2584}}};
         const auto [a, b] = texts.value(kind);
         if (a)
             c.visible << text(u"字符串", a);
@@ -250,8 +265,8 @@ bool BaseSelector::open()
     g.FieldListCalc() = m_columns.calc;
     g.SetNeedTotalRow(m_columns.totalRow);
 
-    static const QList<int> searchedAtOnce{sbtAType, sbtPType, sbtBType, sbtCBType, sbtSBType, sbtKType, sbtEType, sbtDType,
-                                           sbtJType, sbtMType, sbtDWType, sbtATypeCW, sbtBrand, sbtClerk};
+    static const QList<int> searchedAtOnce{sbtAType, sbtPType, sbtBType, sbtCBType, sbtSBType,  sbtKType, sbtEType,
+                                           sbtDType, sbtJType, sbtMType, sbtDWType, sbtATypeCW, sbtBrand, sbtClerk};
     static const QList<int> exactKinds{sbtAType, sbtPType, sbtBType, sbtCBType, sbtSBType, sbtKType, sbtEType, sbtATypeCW};
     bool taken = false;
     if (!r.searchText.isEmpty() && searchedAtOnce.contains(kind())) {
@@ -286,9 +301,9 @@ int BaseSelector::loadData()
     m_rows.clearFilter();
     m_rows.params().Clear();
     try {
-        dm.call(u"BaseSelect", {kind(), QString(m_request.searchType), m_request.searchText, m_parentId, m_request.kTypeId,
-                                m_request.assistant1, m_request.assistant2, m_request.subjectType,
-                                QVariant(selectOptionsArray(m_request.options)), dm.login().LoginOperatorId});
+        dm.call(u"BaseSelect",
+                {kind(), QString(m_request.searchType), m_request.searchText, m_parentId, m_request.kTypeId, m_request.assistant1,
+                 m_request.assistant2, m_request.subjectType, QVariant(selectOptionsArray(m_request.options)), dm.login().LoginOperatorId});
         m_rows.setProviderName(QStringLiteral("pv_sp_BaseSelect"));
         const auto rows = dm.call(u"AS_GetRecords", {m_rows.providerName(), -1, QVariant(), 0, QString(), QVariant(), QVariant()});
         m_rows.open(rows.result.value<DataPacket>());
@@ -324,26 +339,34 @@ bool BaseSelector::searchRecords(const QString& text)
     case sbtPType: {
         QChar mode = u'0';
         if (qty)
-            mode = option(O::bopFactGoods) ? u'2' : option(O::bopCommission) ? u'3' : option(O::bopSendCommission) ? u'4'
-                : option(O::bopRecommission) ? u'5' : u'1';
+            mode = option(O::bopFactGoods)     ? u'2'
+                : option(O::bopCommission)     ? u'3'
+                : option(O::bopSendCommission) ? u'4'
+                : option(O::bopRecommission)   ? u'5'
+                                               : u'1';
         c.set(btCustom01, pattern);
         c.set(btCustom02, QString(mode));
         c.set(btKtype, m_request.kTypeId);
         c.set(btCustom03, a1);
         break;
     }
-    case sbtBType: case sbtCBType: case sbtSBType: case sbtFBType:
+    case sbtBType:
+    case sbtCBType:
+    case sbtSBType:
+    case sbtFBType:
         c.set(btCustom01, pattern);
         c.set(btCustom03, kind() == sbtCBType ? QStringLiteral("1") : kind() == sbtSBType ? QStringLiteral("0") : QStringLiteral("5"));
         c.set(btCustom02, qty ? QStringLiteral("1") : QStringLiteral("0"));
         break;
     case sbtArea:
         break;
-    case sbtDType: case sbtOType:
+    case sbtDType:
+    case sbtOType:
         c.set(btCustom01, pattern);
         c.set(btCustom02, a1.trimmed().toInt());
         break;
-    case sbtMType: case sbtDWType:
+    case sbtMType:
+    case sbtDWType:
         c.set(btCustom01, pattern);
         c.set(btCustom02, a1);
         break;
@@ -557,16 +580,30 @@ void BaseSelector::activate(int row)
 QString BaseSelector::nameOfLevelCaption() const
 {
     switch (kind()) {
-    case sbtAType: case sbtATypeCW: return s(u"科目全名");
-    case sbtPType: return s(u"商品全名");
-    case sbtCBType: case sbtSBType: return s(u"单位全名");
-    case sbtArea: return s(u"地区全名");
-    case sbtKType: return s(u"仓库全名");
-    case sbtEType: return s(u"职员全名");
-    case sbtDType: case sbtDWType: return s(u"部门全名");
-    case sbtJType: case sbtMType: return s(u"字符串1");
-    case sbtBrand: return s(u"字符串3");
-    default: return {};
+    case sbtAType:
+    case sbtATypeCW:
+        return s(u"科目全名");
+    case sbtPType:
+        return s(u"商品全名");
+    case sbtCBType:
+    case sbtSBType:
+        return s(u"单位全名");
+    case sbtArea:
+        return s(u"地区全名");
+    case sbtKType:
+        return s(u"仓库全名");
+    case sbtEType:
+        return s(u"职员全名");
+    case sbtDType:
+    case sbtDWType:
+        return s(u"部门全名");
+    case sbtJType:
+    case sbtMType:
+        return s(u"字符串1");
+    case sbtBrand:
+        return s(u"字符串3");
+    default:
+        return {};
     }
 }
 
@@ -641,8 +678,7 @@ void BaseSelector::loadPathNames()
     const BaseKindInfo* info = baseKindInfo(kind());
     const QString table = info ? QString::fromUtf16(info->pathTable).trimmed() : QString();
     const QString& last = m_openedSelectedId;
-    if (kind() == sbtOType || table.isEmpty() || last.size() <= 9
-        || !m_services.dataModule().SysOption(kRememberLevelOption))
+    if (kind() == sbtOType || table.isEmpty() || last.size() <= 9 || !m_services.dataModule().SysOption(kRememberLevelOption))
         return;
     // One catalogue statement per path table reads the ancestors (the
     // prefixes of 10, 15, ... characters shorter than the id); the id goes

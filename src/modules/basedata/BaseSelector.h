@@ -50,10 +50,9 @@ struct PickerMemory {
 struct PickerColumns {
     QStringList visible, fields, calc;
     bool totalRow = false;
-    QString codeCaption, nameCaption;   // FillRecord's code and name columns
+    QString codeCaption, nameCaption; // FillRecord's code and name columns
 };
-PickerColumns pickerColumns(int kind, TBaseSelectOptions options, const QString& assistant1,
-                            const std::function<QString(int)>& library);
+PickerColumns pickerColumns(int kind, TBaseSelectOptions options, const QString& assistant1, const std::function<QString(int)>& library);
 
 // The text of the 全部 record.
 inline const QString kAllRecordName = QStringLiteral("全部");
@@ -104,12 +103,12 @@ public:
     // The find box (查找).
     void find(const QString& text);
 
-    void pickCurrent();   // 选中
-    void pickAll();       // 全部
+    void pickCurrent(); // 选中
+    void pickAll();     // 全部
     // Double click or Enter on a row.
     void activate(int row);
     void enterClass(int row);
-    void up();            // 上一级
+    void up(); // 上一级
     // 新增: true when a record was added and the list reloaded.
     bool addRecord();
     // A tick of a row (a class cannot be ticked).

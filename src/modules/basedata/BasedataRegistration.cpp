@@ -98,16 +98,18 @@ void registerBasedata(EntryRegistry& registry)
         c.set(btCustom01, args.value(0).toString());
         if (!dm || !basedata::SelectGoodsUnit(*dm, c, QApplication::activeWindow()))
             return {};
-        return QVariantMap{{QStringLiteral("unit"), c.text(btCustom01)}, {QStringLiteral("index"), c.integer(btCustom02)},
+        return QVariantMap{{QStringLiteral("unit"), c.text(btCustom01)},
+                           {QStringLiteral("index"), c.integer(btCustom02)},
                            {QStringLiteral("rate"), c.text(btCustom03)}};
     });
     registry.add(QStringLiteral("SelectPresetPrice"), [](const QVariantList& args) -> QVariant {
         TdmClient* dm = areaDataModule();
         double price = 0;
         const QString mode = args.value(2).toString();
-        if (!dm || !basedata::SelectPresetPrice(*dm, price, args.value(0).toString(), args.value(1).toInt(),
-                                                mode.isEmpty() ? QChar(u'P') : mode.at(0), args.value(3).toString(),
-                                                QApplication::activeWindow()))
+        if (!dm
+            || !basedata::SelectPresetPrice(*dm, price, args.value(0).toString(), args.value(1).toInt(),
+                                            mode.isEmpty() ? QChar(u'P') : mode.at(0), args.value(3).toString(),
+                                            QApplication::activeWindow()))
             return {};
         return price;
     });
@@ -119,8 +121,10 @@ void registerBasedata(EntryRegistry& registry)
         const QString mode = args.value(2).toString();
         if (!dm || !basedata::SelectBatchPrice(*dm, c, mode.isEmpty() ? QChar(u'S') : mode.at(0), QApplication::activeWindow()))
             return {};
-        return QVariantMap{{QStringLiteral("price"), c.text(btPrice)}, {QStringLiteral("row"), c.integer(btCustom01)},
-                           {QStringLiteral("batch"), c.text(btBlockNo)}, {QStringLiteral("expiry"), c.text(btProDate)}};
+        return QVariantMap{{QStringLiteral("price"), c.text(btPrice)},
+                           {QStringLiteral("row"), c.integer(btCustom01)},
+                           {QStringLiteral("batch"), c.text(btBlockNo)},
+                           {QStringLiteral("expiry"), c.text(btProDate)}};
     });
     registry.add(QStringLiteral("ShowHistoryPrice"), [](const QVariantList& args) -> QVariant {
         if (TdmClient* dm = areaDataModule())
@@ -147,8 +151,10 @@ void registerBasedata(EntryRegistry& registry)
         c.set(btVchType, args.value(0).toInt());
         if (!dm || !basedata::SelectFeeItem(*dm, c, QApplication::activeWindow()))
             return {};
-        return QVariantMap{{QStringLiteral("code"), c.text(btCustom01)}, {QStringLiteral("name"), c.text(btCustom02)},
-                           {QStringLiteral("taxable"), c.integer(btCustom03)}, {QStringLiteral("id"), c.value(btCustom04)}};
+        return QVariantMap{{QStringLiteral("code"), c.text(btCustom01)},
+                           {QStringLiteral("name"), c.text(btCustom02)},
+                           {QStringLiteral("taxable"), c.integer(btCustom03)},
+                           {QStringLiteral("id"), c.value(btCustom04)}};
     });
     // The price tracking and product code set windows of the menu.
     registry.add(QStringLiteral("OpenGetCustomPrice"), [](const QVariantList&) -> QVariant {

@@ -43,8 +43,8 @@ constexpr int kRadioGap = 10;
 
 } // namespace
 
-TfrmMultiRadioBox::TfrmMultiRadioBox(client::TdmClient& dm, const QString& title, const QList<int>& textNumbers,
-                                     const QStringList& texts, int defaultPosition, QWidget* parent)
+TfrmMultiRadioBox::TfrmMultiRadioBox(client::TdmClient& dm, const QString& title, const QList<int>& textNumbers, const QStringList& texts,
+                                     int defaultPosition, QWidget* parent)
     : TfrmDialogParent(dm, parent)
 {
     setObjectName(QStringLiteral("frmMultiRadioBox"));
@@ -183,8 +183,8 @@ bool InputGroupNo(client::TdmClient& dm, int& groupNumber, bool& thisLineOnly, Q
 {
     TfrmSetGroup dialog(dm, parent);
     // The captions of the text library, where it has them.
-    for (auto* bound : std::initializer_list<FormBound*>{dialog.LabelBtnEdit1, dialog.GGroupBox1, dialog.GRadioButton1,
-                                                          dialog.GRadioButton2})
+    for (auto* bound :
+         std::initializer_list<FormBound*>{dialog.LabelBtnEdit1, dialog.GGroupBox1, dialog.GRadioButton1, dialog.GRadioButton2})
         if (dm.GetLibString(bound->Binding().CustomCaptionNo).isEmpty())
             bound->Binding().CustomCaptionNo = 0;
     dialog.RefreshControls();

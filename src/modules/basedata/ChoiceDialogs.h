@@ -16,7 +16,7 @@ class TGGroupBox;
 class TGRadioButton;
 class TGRadioGroup;
 class TLabelBtnEdit;
-}
+} // namespace ledra::controls
 
 // The small dialogs that ask one question: a radio choice built at run
 // time, the kind of a stock count, a new group number (as a dialog of the
@@ -43,8 +43,7 @@ private:
 
 // The 1-based position after 确定 (0 when no radio was chosen), -1 after
 // 取消 or closing.
-int SelectOneOf(client::TdmClient& dm, const QString& title, const QList<int>& textNumbers, int defaultPosition,
-                QWidget* parent = nullptr);
+int SelectOneOf(client::TdmClient& dm, const QString& title, const QList<int>& textNumbers, int defaultPosition, QWidget* parent = nullptr);
 int SelectOneOfStrings(client::TdmClient& dm, const QString& title, const QStringList& texts, int defaultPosition,
                        QWidget* parent = nullptr);
 

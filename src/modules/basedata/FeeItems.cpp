@@ -21,8 +21,8 @@ constexpr int kUsedByChangeMessage = 2278;
 
 QStringList names()
 {
-    return {QStringLiteral("@cMode"), QStringLiteral("@dataid"), QStringLiteral("@acode"), QStringLiteral("@wh_mc"),
-            QStringLiteral("@isTax"), QStringLiteral("@billstyle")};
+    return {QStringLiteral("@cMode"), QStringLiteral("@dataid"), QStringLiteral("@acode"),
+            QStringLiteral("@wh_mc"), QStringLiteral("@isTax"),  QStringLiteral("@billstyle")};
 }
 
 } // namespace
@@ -41,7 +41,8 @@ void FeeItems::list(client::ClientDataSet& rows)
 int FeeItems::call(QChar mode, const FeeItem& item)
 {
     return m_services.ServerExecuteProc(kProcedure, names(),
-                                        {QString(mode), item.id, item.code.trimmed(), item.name.trimmed(), item.taxable ? 1 : 0, m_billType},
+                                        {QString(mode), item.id, item.code.trimmed(), item.name.trimmed(), item.taxable ? 1 : 0,
+                                         m_billType},
                                         nullptr);
 }
 
@@ -57,11 +58,21 @@ bool FeeItems::refused(int code, const FeeItem& item, int usedMessage)
         return false;
     const QString name = item.name.trimmed();
     switch (code) {
-    case kUsed: error(m_services.GetServerMessage(usedMessage).replace(u"%s"_qs, name)); break;
-    case kClash: error(m_services.GetServerMessage(kClashMessage).replace(u"%s"_qs, name)); break;
-    case kBlank: error(QStringLiteral("费用项目的编号和名称不能为空！")); break;
-    case kGone: error(QStringLiteral("费用项目[%1]已被删除！").arg(name)); break;
-    default: error(m_services.GetServerMessage(-code)); break;
+    case kUsed:
+        error(m_services.GetServerMessage(usedMessage).replace(u"%s"_qs, name));
+        break;
+    case kClash:
+        error(m_services.GetServerMessage(kClashMessage).replace(u"%s"_qs, name));
+        break;
+    case kBlank:
+        error(QStringLiteral("费用项目的编号和名称不能为空！"));
+        break;
+    case kGone:
+        error(QStringLiteral("费用项目[%1]已被删除！").arg(name));
+        break;
+    default:
+        error(m_services.GetServerMessage(-code));
+        break;
     }
     return true;
 }

@@ -155,13 +155,14 @@ bool SelectGoodsUnit(client::TdmClient& dm, forms::TConditions& conditions, QWid
     return form.exec() == QDialog::Accepted;
 }
 
-bool SelectPresetPrice(client::TdmClient& dm, double& price, const QString& productId, int billType, QChar mode,
-                       const QString& partnerId, QWidget* parent)
+bool SelectPresetPrice(client::TdmClient& dm, double& price, const QString& productId, int billType, QChar mode, const QString& partnerId,
+                       QWidget* parent)
 {
     Q_UNUSED(mode)
     client::ClientDataSet prices;
     dm.OpenSQLData(QStringLiteral("SelectPresetPrice"), prices, {{QStringLiteral("id"), productId}});
-    TfrmRowPicker form(dm, QStringLiteral("请选择预设价格"), {QStringLiteral("行号;FIX"), QStringLiteral("字符串;价格方式"), QStringLiteral("单价")},
+    TfrmRowPicker form(dm, QStringLiteral("请选择预设价格"),
+                       {QStringLiteral("行号;FIX"), QStringLiteral("字符串;价格方式"), QStringLiteral("单价")},
                        {QStringLiteral("字符串;name"), QStringLiteral("单价;price")}, parent);
     DataPacket rows({{QStringLiteral("name"), FieldType::String, 20}, {QStringLiteral("price"), FieldType::String, 30}});
     for (const auto& p : kPresetPrices)
@@ -186,7 +187,8 @@ bool SelectBatchPrice(client::TdmClient& dm, forms::TConditions& conditions, QCh
 {
     client::ClientDataSet batches;
     dm.OpenSQLData(QStringLiteral("SelectBatchPrice"), batches,
-                   {{QStringLiteral("goods"), conditions.text(btPtype).trimmed()}, {QStringLiteral("store"), conditions.text(btKtype).trimmed()}});
+                   {{QStringLiteral("goods"), conditions.text(btPtype).trimmed()},
+                    {QStringLiteral("store"), conditions.text(btKtype).trimmed()}});
     TfrmRowPicker form(dm, mode == u'S' ? QStringLiteral("请为商品选择一种价格") : QStringLiteral("批次详情"),
                        {QStringLiteral("行号;FIX"), QStringLiteral("数量"), QStringLiteral("成本单价"), QStringLiteral("成本金额"),
                         QStringLiteral("到期日期"), QStringLiteral("批号")},
@@ -210,9 +212,10 @@ bool SelectBatchPrice(client::TdmClient& dm, forms::TConditions& conditions, QCh
 void ShowHistoryPrice(client::TdmClient& dm, int billType, const QString& productId, const QString& partnerId, QWidget* parent)
 {
     TfrmRowPicker form(dm, QStringLiteral("历史价格"),
-                       {QStringLiteral("行号;FIX"), QStringLiteral("日期"), QStringLiteral("摘要"), QStringLiteral("单价"), QStringLiteral("单位全名")},
-                       {QStringLiteral("日期;DATE"), QStringLiteral("摘要;ZY"), QStringLiteral("单价;agiPRICE"), QStringLiteral("单位全名;Bwh_mc"),
-                        QStringLiteral("ID号;dataid"), QStringLiteral("单内编;dCODE")},
+                       {QStringLiteral("行号;FIX"), QStringLiteral("日期"), QStringLiteral("摘要"), QStringLiteral("单价"),
+                        QStringLiteral("单位全名")},
+                       {QStringLiteral("日期;DATE"), QStringLiteral("摘要;ZY"), QStringLiteral("单价;agiPRICE"),
+                        QStringLiteral("单位全名;Bwh_mc"), QStringLiteral("ID号;dataid"), QStringLiteral("单内编;dCODE")},
                        parent);
     form.setObjectName(QStringLiteral("frmHistoryPrice"));
     form.btnSelected->hide();

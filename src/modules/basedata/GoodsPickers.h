@@ -8,7 +8,7 @@ namespace ledra::controls {
 class TGBitbtn;
 class TGCheckBox;
 class TGeneralGrid;
-}
+} // namespace ledra::controls
 namespace ledra::forms {
 class TConditions;
 }
@@ -49,14 +49,13 @@ private:
 // an unknown product.
 bool SelectGoodsUnit(client::TdmClient& dm, forms::TConditions& conditions, QWidget* parent = nullptr);
 // True with the chosen preset price.
-bool SelectPresetPrice(client::TdmClient& dm, double& price, const QString& productId, int billType, QChar mode,
-                       const QString& partnerId, QWidget* parent = nullptr);
+bool SelectPresetPrice(client::TdmClient& dm, double& price, const QString& productId, int billType, QChar mode, const QString& partnerId,
+                       QWidget* parent = nullptr);
 // Slot 2 the product, 8 the store in; on true slot 34 the cost price, 41
 // the batch's row, 96 the batch number, 97 the expiry date. Mode 'S'
 // chooses, 'G' only shows, others choose under the title of 'G'.
 bool SelectBatchPrice(client::TdmClient& dm, forms::TConditions& conditions, QChar mode, QWidget* parent = nullptr);
-void ShowHistoryPrice(client::TdmClient& dm, int billType, const QString& productId, const QString& partnerId,
-                      QWidget* parent = nullptr);
+void ShowHistoryPrice(client::TdmClient& dm, int billType, const QString& productId, const QString& partnerId, QWidget* parent = nullptr);
 
 // The bill types whose history prices are cost: shown only with right 1519.
 bool historyPricesAreCost(int billType);

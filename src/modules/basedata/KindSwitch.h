@@ -37,7 +37,11 @@ void ShowBaseInfoView(int kind, const QString& id);
 // For the time of a scope the kind's dialog is another opener.
 class ScopedRecordDialog {
 public:
-    ScopedRecordDialog(int kind, RecordDialogOpener opener) : m_kind(kind), m_previous(registerRecordDialog(kind, std::move(opener))) {}
+    ScopedRecordDialog(int kind, RecordDialogOpener opener)
+        : m_kind(kind)
+        , m_previous(registerRecordDialog(kind, std::move(opener)))
+    {
+    }
     ~ScopedRecordDialog() { registerRecordDialog(m_kind, std::move(m_previous)); }
     ScopedRecordDialog(const ScopedRecordDialog&) = delete;
     ScopedRecordDialog& operator=(const ScopedRecordDialog&) = delete;

@@ -153,8 +153,8 @@ protected:
             int code = -1;
             try {
                 code = m_services.ServerExecuteProc(QStringLiteral("B_Jc_spxlh;1"),
-                                                          {QStringLiteral("@dataid"), QStringLiteral("@Assist"), QStringLiteral("@serial")},
-                                                          {dataId(), assist, serial}, nullptr);
+                                                    {QStringLiteral("@dataid"), QStringLiteral("@Assist"), QStringLiteral("@serial")},
+                                                    {dataId(), assist, serial}, nullptr);
             } catch (...) {
                 saveEnded(false);
                 throw;
@@ -424,10 +424,10 @@ RecordKind partner(bool customer)
     b.control(opening, u"edtArTTL"_qs, customer ? u"期初应收"_qs : u"期初应付"_qs, customer ? 2528 : 1218, 0);
     b.last().dataType = TDataType::dtTotal;
     b.control(preset, u"edtPrice"_qs, customer ? u"预设售价"_qs : u"预设进价"_qs, 0, 0, X::List);
-    b.last().items = customer ? QStringList{u"使用最新售价"_qs, u"使用本客户上次售价"_qs, u"使用一级批发价"_qs, u"使用二级批发价"_qs,
-                                            u"使用三级批发价"_qs, u"使用四级批发价"_qs, u"使用五级批发价"_qs, u"使用参考零售价"_qs,
-                                            u"不使用预设售价"_qs}
-                              : QStringList{u"使用最新进价"_qs, u"使用本供应商上次进价"_qs, u"不使用预设进价"_qs};
+    b.last().items = customer
+        ? QStringList{u"使用最新售价"_qs,   u"使用本客户上次售价"_qs, u"使用一级批发价"_qs, u"使用二级批发价"_qs, u"使用三级批发价"_qs,
+                      u"使用四级批发价"_qs, u"使用五级批发价"_qs,     u"使用参考零售价"_qs, u"不使用预设售价"_qs}
+        : QStringList{u"使用最新进价"_qs, u"使用本供应商上次进价"_qs, u"不使用预设进价"_qs};
     b.control(limit, u"edtLimit"_qs, u"信用额度"_qs, 2519, 20);
     b.last().hidden = !customer;
     if (customer) {
@@ -436,8 +436,8 @@ RecordKind partner(bool customer)
         b.last().dataType = TDataType::dtInteger;
     }
     const QString used = customer ? u"该记录已在其它地方使用，不能再分类！"_qs : u"此记录已被使用，不能再分类！"_qs;
-    b.k.spec.codeMessages = {{-11, u"该地区已被删除,请重新选择！"_qs}, {-10, QString()}, {-7, QString()}, {-6, QString()},
-                             {-8, used}, {-2, used}};
+    b.k.spec.codeMessages =
+        {{-11, u"该地区已被删除,请重新选择！"_qs}, {-10, QString()}, {-7, QString()}, {-6, QString()}, {-8, used}, {-2, used}};
     b.k.spec.codeFields = {{-11, region}};
     b.k.frame = [](forms::FrameworkServices& s, RecordForm& f, const RecordKindSpec& spec, QChar mode, QString id, QString t) {
         return std::make_unique<PartnerFrame>(s, f, spec, mode, std::move(id), std::move(t));
@@ -486,8 +486,12 @@ RecordKind employee()
     b.last().hidden = true;
     b.control(clerk, u"chkclerk"_qs, u"业务员"_qs, 0, 0, X::Check);
     b.last().hidden = true;
-    b.k.spec.codeMessages = {{-8, u"此记录已被使用，不能再分类！"_qs}, {-12, u"该职员已被设置为操作员,不能做离职操作"_qs},
-                             {-11, u"该部门已被删除,请重新选择！"_qs}, {-10, QString()}, {-7, QString()}, {-6, QString()}};
+    b.k.spec.codeMessages = {{-8, u"此记录已被使用，不能再分类！"_qs},
+                             {-12, u"该职员已被设置为操作员,不能做离职操作"_qs},
+                             {-11, u"该部门已被删除,请重新选择！"_qs},
+                             {-10, QString()},
+                             {-7, QString()},
+                             {-6, QString()}};
     b.k.spec.codeFields = {{-11, dept}};
     return b.k;
 }
@@ -663,10 +667,11 @@ RecordKind costingMethod()
         b.last().hidden = a.number == 2568 || a.number == 0;
     }
     b.fixed(u"@deled"_qs, 0);
-    b.k.spec.codeMessages = {{-10, u"该存货核算方法已有业务单据,不能修改!"_qs}, {-9, u"全名与其它记录相同,不能增加!"_qs},
+    b.k.spec.codeMessages = {{-10, u"该存货核算方法已有业务单据,不能修改!"_qs},
+                             {-9, u"全名与其它记录相同,不能增加!"_qs},
                              {-8, u"此记录已经过账，不能再分类！"_qs}};
-    const char16_t* tipControls[] = {u"edtFullName", u"edtUserCode", u"edtNamepy", u"edtPAtypeid", u"edtIAtypeid",
-                                     u"edtOAtypeid", u"edtCAtypeid", u"edtWAtypeid"};
+    const char16_t* tipControls[] = {u"edtFullName", u"edtUserCode", u"edtNamepy",   u"edtPAtypeid",
+                                     u"edtIAtypeid", u"edtOAtypeid", u"edtCAtypeid", u"edtWAtypeid"};
     for (int i = 0; i < int(std::size(tipControls)); ++i)
         b.k.fieldTips.append({QString::fromUtf16(tipControls[i]), costingMethodTip(i + 1)});
     b.k.fieldTips.append({u"edtMemo"_qs, QString()});
@@ -699,14 +704,22 @@ namespace {
 int titleText(int kind)
 {
     switch (kind) {
-    case sbtSBType: return 3365;
-    case sbtCBType: return 2570;
-    case sbtEType: return 2512;
-    case sbtKType: return 2506;
-    case sbtArea: return 2509;
-    case sbtAType: return 2531;
-    case sbtPType: return 2571;
-    default: return 0;
+    case sbtSBType:
+        return 3365;
+    case sbtCBType:
+        return 2570;
+    case sbtEType:
+        return 2512;
+    case sbtKType:
+        return 2506;
+    case sbtArea:
+        return 2509;
+    case sbtAType:
+        return 2531;
+    case sbtPType:
+        return 2571;
+    default:
+        return 0;
     }
 }
 
@@ -716,8 +729,8 @@ const RecordKind* recordKind(int kind)
 {
     static const QHash<int, RecordKind> kinds = [] {
         QHash<int, RecordKind> k;
-        for (const RecordKind& r : {product(), partner(true), partner(false), employee(), warehouse(), region(), project(),
-                                    settlement(), brand(), tradeAccount(), costingMethod()})
+        for (const RecordKind& r : {product(), partner(true), partner(false), employee(), warehouse(), region(), project(), settlement(),
+                                    brand(), tradeAccount(), costingMethod()})
             k.insert(r.spec.kind, r);
         return k;
     }();

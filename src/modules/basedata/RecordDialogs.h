@@ -24,22 +24,21 @@ struct ExtraControl {
     int limit = 0;
     Kind kind = Edit;
     controls::TDataType dataType = controls::TDataType::dtString;
-    int basicType = 0;        // Picker: the base kind it picks
-    QStringList items;        // List: its entries
-    QList<int> itemTexts;     // List: its entries as text-library numbers (replace `items`)
-    int page = 0;             // 0 above the pages, else the page's number (1 ..)
+    int basicType = 0;    // Picker: the base kind it picks
+    QStringList items;    // List: its entries
+    QList<int> itemTexts; // List: its entries as text-library numbers (replace `items`)
+    int page = 0;         // 0 above the pages, else the page's number (1 ..)
     bool hidden = false;
-    int enterPage = 0;        // Enter in the edit shows this page (1 ..) and focuses it
+    int enterPage = 0; // Enter in the edit shows this page (1 ..) and focuses it
 };
 
-using RecordFrameFactory = std::function<std::unique_ptr<BaseRecordFrame>(forms::FrameworkServices&, RecordForm&,
-                                                                          const RecordKindSpec&, QChar mode, QString dataId,
-                                                                          QString templateId)>;
+using RecordFrameFactory = std::function<std::unique_ptr<BaseRecordFrame>(forms::FrameworkServices&, RecordForm&, const RecordKindSpec&,
+                                                                          QChar mode, QString dataId, QString templateId)>;
 
 struct RecordKind {
     RecordKindSpec spec;
     RecordCaptions captions;
-    QStringList pages;        // page captions; empty: no pages
+    QStringList pages; // page captions; empty: no pages
     QList<ExtraControl> controls;
     bool mnemonicOnOwnExit = false; // the supplier derives the mnemonic when its edit is left
     int fullNameEnterPage = 0;      // Enter in the full name shows this page
@@ -47,7 +46,7 @@ struct RecordKind {
     // A tip panel under the fields: the control that takes the focus shows
     // its tip (by its object name; a control with an empty tip clears it).
     QList<std::pair<QString, QString>> fieldTips;
-    RecordFrameFactory frame;       // empty: the common frame
+    RecordFrameFactory frame; // empty: the common frame
 };
 
 // The kinds of this file: product, customer, supplier, employee,

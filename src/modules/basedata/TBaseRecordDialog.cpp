@@ -122,12 +122,23 @@ TBaseRecordDialog::TBaseRecordDialog(client::TdmClient& dm, const RecordKindSpec
     // The kind's common fields (RecordKindSpec) go to the common controls.
     for (int i = 0; i < spec.fields.size(); ++i) {
         switch (spec.fields[i].role) {
-        case RecordField::FullName: bindField(i, edtFullName); break;
-        case RecordField::Code: bindField(i, edtUserCode); break;
-        case RecordField::Mnemonic: bindField(i, edtNamepy); break;
-        case RecordField::Memo: bindField(i, edtMemo); break;
-        case RecordField::Stop: bindField(i, chkStop); break;
-        default: break;
+        case RecordField::FullName:
+            bindField(i, edtFullName);
+            break;
+        case RecordField::Code:
+            bindField(i, edtUserCode);
+            break;
+        case RecordField::Mnemonic:
+            bindField(i, edtNamepy);
+            break;
+        case RecordField::Memo:
+            bindField(i, edtMemo);
+            break;
+        case RecordField::Stop:
+            bindField(i, chkStop);
+            break;
+        default:
+            break;
         }
     }
     SetTitle(captions.title);
@@ -175,7 +186,7 @@ QVariant TBaseRecordDialog::fieldValue(int field) const
         return f && f->role == RecordField::PickedId ? edit->Typeid() : edit->Text();
     if (auto* date = qobject_cast<TLabelDate*>(c))
         return f && f->type == RecordField::DateTime ? date->dateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
-                                                      : date->date().toString(QStringLiteral("yyyy-MM-dd"));
+                                                     : date->date().toString(QStringLiteral("yyyy-MM-dd"));
     if (auto* combo = qobject_cast<TLabelComboBox*>(c); combo && f && f->type == RecordField::Text)
         return combo->currentText();
     if (auto* memo = qobject_cast<TLabelMemo*>(c))
@@ -196,7 +207,8 @@ void TBaseRecordDialog::setFieldValue(int field, const QVariant& value)
         if (value.toString().isEmpty())
             edit->SetText(QString());
     } else if (auto* date = qobject_cast<TLabelDate*>(c)) {
-        const QDateTime at = QDateTime::fromString(value.toString().trimmed().left(19).replace(u'T', u' '), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        const QDateTime at = QDateTime::fromString(value.toString().trimmed().left(19).replace(u'T', u' '),
+                                                   QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         const QDate day = QDate::fromString(value.toString().trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
         if (at.isValid())
             date->setDateTime(at);

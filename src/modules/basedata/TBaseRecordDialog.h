@@ -10,7 +10,7 @@ class TGBitbtn;
 class TGCheckBox;
 class TLabelBtnEdit;
 class TLabelMemo;
-}
+} // namespace ledra::controls
 
 // The window of the common record frame: the full-name, code and mnemonic
 // edits, the memo, OK and Cancel and, for the kinds that have them, the
@@ -35,8 +35,8 @@ struct RecordCaptions {
 class TBaseRecordDialog : public forms::TfrmDialogParent, public RecordForm {
     Q_OBJECT
 public:
-    TBaseRecordDialog(client::TdmClient& dm, const RecordKindSpec& spec, const RecordCaptions& captions, QChar mode,
-                      const QString& dataId, const QString& templateId, QWidget* parent = nullptr);
+    TBaseRecordDialog(client::TdmClient& dm, const RecordKindSpec& spec, const RecordCaptions& captions, QChar mode, const QString& dataId,
+                      const QString& templateId, QWidget* parent = nullptr);
     ~TBaseRecordDialog() override;
 
     BaseRecordFrame& frame();

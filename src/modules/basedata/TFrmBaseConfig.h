@@ -9,7 +9,7 @@ class QTreeWidget;
 namespace ledra::controls {
 class TGBitbtn;
 class TGRadioGroup;
-}
+} // namespace ledra::controls
 
 // The base-data rules dialog ("基本信息规则设置"): the ten kinds in a tree,
 // the rule of the selected kind in a radio group, 保存单据, 帮助 and 退出.

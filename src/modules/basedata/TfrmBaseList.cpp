@@ -68,19 +68,40 @@ TfrmBaseList::TfrmBaseList(client::TdmClient& dm, const BaseListKind& kind, QWid
         return SelectOneOf(services().dataModule(), title, numbers, defaultPosition, this);
     };
 
-    connect(sbtnNew, &QAbstractButton::clicked, this, [this] { m_list->addSameLevel(); resetAssignCaption(); });
-    connect(sbtnEdit, &QAbstractButton::clicked, this, [this] { m_list->modify(); resetAssignCaption(); });
-    connect(sbtnClass, &QAbstractButton::clicked, this, [this] { m_list->addBelow(); resetAssignCaption(); });
-    connect(sbtnDelete, &QAbstractButton::clicked, this, [this] { m_list->deleteCurrent(); resetAssignCaption(); });
-    connect(sbtnUp, &QAbstractButton::clicked, this, [this] { m_list->up(); resetAssignCaption(); });
-    connect(sbtnList, &QAbstractButton::clicked, this, [this] { m_list->toggleList(); resetAssignCaption(); });
+    connect(sbtnNew, &QAbstractButton::clicked, this, [this] {
+        m_list->addSameLevel();
+        resetAssignCaption();
+    });
+    connect(sbtnEdit, &QAbstractButton::clicked, this, [this] {
+        m_list->modify();
+        resetAssignCaption();
+    });
+    connect(sbtnClass, &QAbstractButton::clicked, this, [this] {
+        m_list->addBelow();
+        resetAssignCaption();
+    });
+    connect(sbtnDelete, &QAbstractButton::clicked, this, [this] {
+        m_list->deleteCurrent();
+        resetAssignCaption();
+    });
+    connect(sbtnUp, &QAbstractButton::clicked, this, [this] {
+        m_list->up();
+        resetAssignCaption();
+    });
+    connect(sbtnList, &QAbstractButton::clicked, this, [this] {
+        m_list->toggleList();
+        resetAssignCaption();
+    });
     connect(sbtnClose, &QAbstractButton::clicked, this, &QWidget::close);
     connect(sbtnAssign, &QAbstractButton::clicked, this, [this] {
         forms::ShowMsg(client::FunctionDispatcher::notBuiltMessage(kAssignCaption), QString(), forms::TMsgKind::mkInformation,
                        forms::TMsgButton::mbtOK);
         resetAssignCaption();
     });
-    connect(MainGrid, &TYtxGrid::OnDblClick, this, [this] { m_list->activateCurrent(); resetAssignCaption(); });
+    connect(MainGrid, &TYtxGrid::OnDblClick, this, [this] {
+        m_list->activateCurrent();
+        resetAssignCaption();
+    });
     connect(MainGrid, &TGeneralGrid::OnKeyDown, this, [this](int key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             m_list->activateCurrent();
@@ -168,9 +189,8 @@ void TfrmBaseList::showPath()
     lblName->show();
     const int limit = CWBackPanel1->geometry().left() > 0 ? CWBackPanel1->geometry().left() : width();
     const QFontMetrics metrics(lblName->font());
-    lblName->setText(pathLabelText(m_list->pathNames(), [&](const QString& text) {
-        return lblName->x() + metrics.horizontalAdvance(text) < limit;
-    }));
+    lblName->setText(
+        pathLabelText(m_list->pathNames(), [&](const QString& text) { return lblName->x() + metrics.horizontalAdvance(text) < limit; }));
     if (m_list->parentId() == forms::kAllRecordsId)
         sbtnClose->setText(QStringLiteral("关闭"));
 }

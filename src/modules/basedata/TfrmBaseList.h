@@ -12,7 +12,7 @@ class QLabel;
 namespace ledra::controls {
 class TGeneralGrid;
 class TGSpeedBtn;
-}
+} // namespace ledra::controls
 
 // The list window of one base-data kind: one level of the kind's tree (or
 // every record below a class in list mode) in the grid, with the tool-bar
@@ -44,9 +44,8 @@ public:
 
     controls::TGeneralGrid* MainGrid = nullptr;
     QLabel* lblName = nullptr;
-    controls::TGSpeedBtn *sbtnNew = nullptr, *sbtnEdit = nullptr, *sbtnClass = nullptr, *sbtnDelete = nullptr,
-                         *sbtnUp = nullptr, *sbtnList = nullptr, *sbtnAssign = nullptr, *sbtnPrint = nullptr,
-                         *sbtnHelp = nullptr, *sbtnClose = nullptr;
+    controls::TGSpeedBtn *sbtnNew = nullptr, *sbtnEdit = nullptr, *sbtnClass = nullptr, *sbtnDelete = nullptr, *sbtnUp = nullptr,
+                         *sbtnList = nullptr, *sbtnAssign = nullptr, *sbtnPrint = nullptr, *sbtnHelp = nullptr, *sbtnClose = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -154,9 +154,8 @@ void TfrmBaseSelect::showPath()
 {
     const QFontMetrics metrics(lblPath->font());
     const int limit = pnlTitle->width() > 0 ? pnlTitle->width() : width();
-    lblPath->setText(pathLabelText(m_selector->pathNames(), [&](const QString& text) {
-        return lblPath->x() + metrics.horizontalAdvance(text) < limit - 20;
-    }));
+    lblPath->setText(pathLabelText(m_selector->pathNames(),
+                                   [&](const QString& text) { return lblPath->x() + metrics.horizontalAdvance(text) < limit - 20; }));
     lblPath->show();
 }
 
@@ -193,11 +192,12 @@ void TfrmBaseSelect::deletePurpose()
         != forms::mrYes)
         return;
     const QString rec = MainGrid->Model().GetCell(MainGrid->Model().KindOfCaption(u"字符串4"), row).trimmed();
-    const int code = services().ServerExecuteProc(
-        kPurposeDeleteProc,
-        {QStringLiteral("@Oper_ID"), QStringLiteral("@bilsltyle"), QStringLiteral("@Memo"), QStringLiteral("@szacID"),
-         QStringLiteral("@zdy2"), QStringLiteral("@zdy1"), QStringLiteral("@cMode")},
-        {QString(), m_selector->request().assistant1, QString(), QString(), QString(), rec, 2}, nullptr);
+    const int code = services().ServerExecuteProc(kPurposeDeleteProc,
+                                                  {QStringLiteral("@Oper_ID"), QStringLiteral("@bilsltyle"), QStringLiteral("@Memo"),
+                                                   QStringLiteral("@szacID"), QStringLiteral("@zdy2"), QStringLiteral("@zdy1"),
+                                                   QStringLiteral("@cMode")},
+                                                  {QString(), m_selector->request().assistant1, QString(), QString(), QString(), rec, 2},
+                                                  nullptr);
     if (code == -8069)
         forms::ShowMsg(QStringLiteral("该核算科目已经被单据使用，不能被删除。"), QString(), forms::TMsgKind::mkInformation,
                        forms::TMsgButton::mbtOK);
@@ -253,9 +253,8 @@ bool SelectBase(client::TdmClient& dm, const PickRequest& request, TBaseArray& r
     return picked && !form.selector().result().isEmpty();
 }
 
-bool SelectBaseByLetter(client::TdmClient& dm, QChar letter, QChar searchType, const QString& searchText,
-                        const QString& assistant1, const QString& kTypeId, TBaseSelectOptions options, TBaseArray& result,
-                        QWidget* parent)
+bool SelectBaseByLetter(client::TdmClient& dm, QChar letter, QChar searchType, const QString& searchText, const QString& assistant1,
+                        const QString& kTypeId, TBaseSelectOptions options, TBaseArray& result, QWidget* parent)
 {
     PickRequest r;
     r.kind = kindOfLetter(letter);
@@ -296,15 +295,30 @@ int pickerKindOfBasicType(int basicType)
 
 QVariantMap recordToMap(const TBaseRecord& r)
 {
-    return {{QStringLiteral("UserCode"), r.UserCode}, {QStringLiteral("FullName"), r.FullName}, {QStringLiteral("TypeID"), r.TypeID},
-            {QStringLiteral("DeptID"), r.DeptID}, {QStringLiteral("Standard"), r.Standard}, {QStringLiteral("Model"), r.Model},
-            {QStringLiteral("UnitText"), r.UnitText}, {QStringLiteral("Unit1"), r.Unit1}, {QStringLiteral("Unit2"), r.Unit2},
-            {QStringLiteral("Origin"), r.Origin}, {QStringLiteral("UnitRate1"), r.UnitRate1}, {QStringLiteral("Rec"), r.Rec},
-            {QStringLiteral("BillType"), r.BillType}, {QStringLiteral("billstyle"), r.BillType},
-            {QStringLiteral("CostMode"), r.CostMode}, {QStringLiteral("BarCode"), r.BarCode}, {QStringLiteral("ARTotal"), r.ARTotal},
-            {QStringLiteral("APTotal"), r.APTotal}, {QStringLiteral("OtherARTotal"), r.OtherARTotal},
-            {QStringLiteral("OtherAPTotal"), r.OtherAPTotal}, {QStringLiteral("Qty"), r.Qty}, {QStringLiteral("Total"), r.Total},
-            {QStringLiteral("SonNum"), r.SonNum}, {QStringLiteral("DepAttr"), r.DepAttr}};
+    return {{QStringLiteral("UserCode"), r.UserCode},
+            {QStringLiteral("FullName"), r.FullName},
+            {QStringLiteral("TypeID"), r.TypeID},
+            {QStringLiteral("DeptID"), r.DeptID},
+            {QStringLiteral("Standard"), r.Standard},
+            {QStringLiteral("Model"), r.Model},
+            {QStringLiteral("UnitText"), r.UnitText},
+            {QStringLiteral("Unit1"), r.Unit1},
+            {QStringLiteral("Unit2"), r.Unit2},
+            {QStringLiteral("Origin"), r.Origin},
+            {QStringLiteral("UnitRate1"), r.UnitRate1},
+            {QStringLiteral("Rec"), r.Rec},
+            {QStringLiteral("BillType"), r.BillType},
+            {QStringLiteral("billstyle"), r.BillType},
+            {QStringLiteral("CostMode"), r.CostMode},
+            {QStringLiteral("BarCode"), r.BarCode},
+            {QStringLiteral("ARTotal"), r.ARTotal},
+            {QStringLiteral("APTotal"), r.APTotal},
+            {QStringLiteral("OtherARTotal"), r.OtherARTotal},
+            {QStringLiteral("OtherAPTotal"), r.OtherAPTotal},
+            {QStringLiteral("Qty"), r.Qty},
+            {QStringLiteral("Total"), r.Total},
+            {QStringLiteral("SonNum"), r.SonNum},
+            {QStringLiteral("DepAttr"), r.DepAttr}};
 }
 
 void installBasePicker()

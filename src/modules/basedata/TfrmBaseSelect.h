@@ -12,7 +12,7 @@ class QLineEdit;
 namespace ledra::controls {
 class TGBitbtn;
 class TGeneralGrid;
-}
+} // namespace ledra::controls
 
 // The base-record picker's window: the path label, the grid of one level
 // (or of a search), the find box and the buttons, thin over BaseSelector.
@@ -62,9 +62,8 @@ PickerOverride registerPickerOverride(int kind, PickerOverride picker);
 // True when records were picked; then `result` holds them (untouched
 // otherwise).
 bool SelectBase(client::TdmClient& dm, const PickRequest& request, TBaseArray& result, QWidget* parent = nullptr);
-bool SelectBaseByLetter(client::TdmClient& dm, QChar letter, QChar searchType, const QString& searchText,
-                        const QString& assistant1, const QString& kTypeId, TBaseSelectOptions options, TBaseArray& result,
-                        QWidget* parent = nullptr);
+bool SelectBaseByLetter(client::TdmClient& dm, QChar letter, QChar searchType, const QString& searchText, const QString& assistant1,
+                        const QString& kTypeId, TBaseSelectOptions options, TBaseArray& result, QWidget* parent = nullptr);
 
 // The picker behind the button edits of every form.
 void installBasePicker();

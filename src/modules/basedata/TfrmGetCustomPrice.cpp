@@ -16,7 +16,7 @@ using namespace ledra::controls;
 namespace {
 
 constexpr int kCostRight = 1519;
-constexpr int kSalePriceKind = 365;   // 销售单价
+constexpr int kSalePriceKind = 365;    // 销售单价
 constexpr int kLastBuyPriceKind = 374; // 最近进价
 constexpr int kClassDeleteText = 1203;
 
@@ -37,12 +37,18 @@ TfrmGetCustomPrice::TfrmGetCustomPrice(client::TdmClient& dm, QWidget* parent)
     MainGrid = new TGeneralGrid(pnlEntry);
     MainGrid->setObjectName(QStringLiteral("MainGrid"));
     layout->addWidget(MainGrid, 1);
-    MainGrid->Model().FieldListNameVs() = {QStringLiteral("商品编号;PACODE"), QStringLiteral("商品全名;Pwh_mc"), QStringLiteral("单位编号;BACODE"),
-                                           QStringLiteral("单位全名;Bwh_mc"), QStringLiteral("最近进价;CBPRICE"), QStringLiteral("销售单价;SALEPRICE"),
-                                           QStringLiteral("折扣;DIS"), QStringLiteral("ID号;CLIENTTYPE"), QStringLiteral("单位ID;dcid"),
-                                           QStringLiteral("商品ID;scid")};
-    MainGrid->FieldListAll() = {QStringLiteral("行号;FIX"), QStringLiteral("商品编号"), QStringLiteral("商品全名"), QStringLiteral("单位编号;往来单位编号"),
-                                QStringLiteral("单位全名;往来单位全名"), QStringLiteral("最近进价"), QStringLiteral("销售单价;最近售价"),
+    MainGrid->Model().FieldListNameVs() = {QStringLiteral("商品编号;PACODE"),  QStringLiteral("商品全名;Pwh_mc"),
+                                           QStringLiteral("单位编号;BACODE"),  QStringLiteral("单位全名;Bwh_mc"),
+                                           QStringLiteral("最近进价;CBPRICE"), QStringLiteral("销售单价;SALEPRICE"),
+                                           QStringLiteral("折扣;DIS"),         QStringLiteral("ID号;CLIENTTYPE"),
+                                           QStringLiteral("单位ID;dcid"),      QStringLiteral("商品ID;scid")};
+    MainGrid->FieldListAll() = {QStringLiteral("行号;FIX"),
+                                QStringLiteral("商品编号"),
+                                QStringLiteral("商品全名"),
+                                QStringLiteral("单位编号;往来单位编号"),
+                                QStringLiteral("单位全名;往来单位全名"),
+                                QStringLiteral("最近进价"),
+                                QStringLiteral("销售单价;最近售价"),
                                 QStringLiteral("折扣;折扣率")};
     MainGrid->ApplyFieldList();
 
@@ -109,8 +115,8 @@ std::optional<PriceTrackRow> TfrmGetCustomPrice::currentRow() const
     auto cell = [&](const char16_t* caption) { return g.GetCell(g.KindOfCaption(QStringView(caption)), row).trimmed(); };
     if (row < 1 || g.DataRowOf(row) <= 0 || cell(u"单位ID").isEmpty())
         return std::nullopt;
-    return PriceTrackRow{cell(u"单位ID"), cell(u"商品ID"), cell(u"单位全名"), cell(u"商品全名"), cell(u"最近进价"), cell(u"销售单价"), cell(u"折扣"),
-                         cell(u"ID号").toInt()};
+    return PriceTrackRow{cell(u"单位ID"),   cell(u"商品ID"),   cell(u"单位全名"), cell(u"商品全名"),
+                         cell(u"最近进价"), cell(u"销售单价"), cell(u"折扣"),     cell(u"ID号").toInt()};
 }
 
 TfrmGetCustomPrice* OpenGetCustomPrice(client::TdmClient& dm)

@@ -7,7 +7,7 @@
 namespace ledra::controls {
 class TGeneralGrid;
 class TGSpeedBtn;
-}
+} // namespace ledra::controls
 
 // The price tracking window ("价格跟踪"): the tracks of partners and
 // products, 查找, 新增, 修改, 删除, the class delete and printing.
@@ -27,8 +27,8 @@ public:
     void InitForm() override;
 
     controls::TGeneralGrid* MainGrid = nullptr;
-    controls::TGSpeedBtn *sbtnFind = nullptr, *sbtnAdd = nullptr, *sbtnEdit = nullptr, *sbtnDelete = nullptr,
-                         *btnDelClass = nullptr, *sbtnPrint = nullptr, *sbtnClose = nullptr;
+    controls::TGSpeedBtn *sbtnFind = nullptr, *sbtnAdd = nullptr, *sbtnEdit = nullptr, *sbtnDelete = nullptr, *btnDelClass = nullptr,
+                         *sbtnPrint = nullptr, *sbtnClose = nullptr;
 
 private:
     int reload();

@@ -105,12 +105,14 @@ TfrmGetPUserCode::TfrmGetPUserCode(client::TdmClient& dm, QWidget* parent)
     MainGrid = new TGeneralGrid(pnlEntry);
     MainGrid->setObjectName(QStringLiteral("MainGrid"));
     layout->addWidget(MainGrid, 1);
-    MainGrid->Model().FieldListNameVs() = {QStringLiteral("商品编号;ACode"), QStringLiteral("商品全名;wh_mc"), QStringLiteral("规格;GG"),
-                                           QStringLiteral("型号;Type"), QStringLiteral("产地;Area"), QStringLiteral("单位;Unit_mc1"),
-                                           QStringLiteral("数量;Qty"), QStringLiteral("金额;Total"), QStringLiteral("ID号;dataid"),
-                                           QStringLiteral("职员编号;UserCode1"), QStringLiteral("儿子数;child")};
+    MainGrid->Model().FieldListNameVs() = {QStringLiteral("商品编号;ACode"), QStringLiteral("商品全名;wh_mc"),
+                                           QStringLiteral("规格;GG"),        QStringLiteral("型号;Type"),
+                                           QStringLiteral("产地;Area"),      QStringLiteral("单位;Unit_mc1"),
+                                           QStringLiteral("数量;Qty"),       QStringLiteral("金额;Total"),
+                                           QStringLiteral("ID号;dataid"),    QStringLiteral("职员编号;UserCode1"),
+                                           QStringLiteral("儿子数;child")};
     MainGrid->FieldListAll() = {QStringLiteral("行号;FIX"), QStringLiteral("商品编号"), QStringLiteral("商品全名"), QStringLiteral("规格"),
-                                QStringLiteral("型号"), QStringLiteral("产地"), QStringLiteral("单位")};
+                                QStringLiteral("型号"),     QStringLiteral("产地"),     QStringLiteral("单位")};
     MainGrid->ApplyFieldList();
 
     btnModify = m_tools.add(QStringLiteral("btnModify"), libTextOr(dm, kModifyText, u"修改编号"), gbtNone);

@@ -8,7 +8,7 @@ namespace ledra::controls {
 class TGeneralGrid;
 class TGSpeedBtn;
 class TLabelBtnEdit;
-}
+} // namespace ledra::controls
 
 // The product code sets window ("商品多套编号"): a partner picked above the
 // product tree, its own code of each product, 修改编号 for one product.

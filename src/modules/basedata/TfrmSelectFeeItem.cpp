@@ -66,8 +66,10 @@ bool slotIsTrue(const QVariant& v)
 TfrmSelectFeeItem::TfrmSelectFeeItem(client::TdmClient& dm, int billType, QWidget* parent)
     : TfrmRowPicker(dm, serverMessageOr(dm, kPickerTitleMessage, u"选择费用项目"),
                     {QStringLiteral("行号;FIX"), QStringLiteral("字符串1;") + libTextOr(dm, kCodeText, u"费用编号"),
-                     QStringLiteral("字符串2;") + libTextOr(dm, kNameText, u"费用名称"), QStringLiteral("是否;") + libTextOr(dm, kTaxText, u"是否含税")},
-                    {QStringLiteral("ID号;dataid"), QStringLiteral("字符串1;acode"), QStringLiteral("字符串2;wh_mc"), QStringLiteral("是否;isTax")},
+                     QStringLiteral("字符串2;") + libTextOr(dm, kNameText, u"费用名称"),
+                     QStringLiteral("是否;") + libTextOr(dm, kTaxText, u"是否含税")},
+                    {QStringLiteral("ID号;dataid"), QStringLiteral("字符串1;acode"), QStringLiteral("字符串2;wh_mc"),
+                     QStringLiteral("是否;isTax")},
                     parent)
     , m_items(services(), billType)
 {

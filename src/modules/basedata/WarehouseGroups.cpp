@@ -13,8 +13,12 @@ const QString kProcedure = QStringLiteral("Suc_Zu11");
 
 QStringList names(bool memberRead)
 {
-    return {QStringLiteral("@cMode"), QStringLiteral("@lMode"), QStringLiteral("@szwh_mc"), QStringLiteral("@szdataid"),
-            memberRead ? QStringLiteral("@Zu_ID") : QStringLiteral("@zu_ID"), QStringLiteral("@Oper_ID")};
+    return {QStringLiteral("@cMode"),
+            QStringLiteral("@lMode"),
+            QStringLiteral("@szwh_mc"),
+            QStringLiteral("@szdataid"),
+            memberRead ? QStringLiteral("@Zu_ID") : QStringLiteral("@zu_ID"),
+            QStringLiteral("@Oper_ID")};
 }
 
 int groupNumber(const QString& id)

@@ -38,12 +38,18 @@ QString filled(const QString& text, const QStringList& args)
     return forms::fillMessage(text, args);
 }
 
-void inform(const QString& text) { ShowMsg(text, QString(), TMsgKind::mkInformation, TMsgButton::mbtOK); }
-void error(const QString& text) { ShowMsg(text, QString(), TMsgKind::mkError, TMsgButton::mbtOK); }
+void inform(const QString& text)
+{
+    ShowMsg(text, QString(), TMsgKind::mkInformation, TMsgButton::mbtOK);
+}
+void error(const QString& text)
+{
+    ShowMsg(text, QString(), TMsgKind::mkError, TMsgButton::mbtOK);
+}
 
 // The error numbers whose message names a goods item, and how they are shown.
-const std::set<int> kGoodsInformation = {2251, 6001, 6003, 6012, 6016, 6022, 6023, 6024, 6025, 6027, 6028, 6029, 6100, 6101, 6102,
-                                         8071, 8074, 8075, 8076, 8079, 8080, 8081, 8082, 8090, 8094, 8095};
+const std::set<int> kGoodsInformation = {2251, 6001, 6003, 6012, 6016, 6022, 6023, 6024, 6025, 6027, 6028, 6029, 6100,
+                                         6101, 6102, 8071, 8074, 8075, 8076, 8079, 8080, 8081, 8082, 8090, 8094, 8095};
 const std::set<int> kGoodsError = {8146, 8150, 8151, 8159, 8160, 8163};
 const std::set<int> kReversalGoods = {2251, 6001, 6003, 6012, 6016, 6022, 6023, 6024, 6025, 6027, 6028, 6029, 8090, 8093, 8159};
 
@@ -96,8 +102,7 @@ bool BillActions::runHook(const Hook& hook, Action action, bool allow)
 
 // A call to the server: nothing (after the message) when the connection is
 // gone or the server failed; the window then stays as it was.
-template <typename F>
-std::optional<int> BillActions::serverCall(F&& call)
+template <typename F> std::optional<int> BillActions::serverCall(F&& call)
 {
     try {
         return call();
@@ -175,8 +180,8 @@ void BillActions::InitHooks()
             }
             return;
         }
-        if (inSet(billstyle, BillTypeSet::Consignment) &&
-            (s == bsPosted || s == bsReversed || s == bsRedWord || s == bsOrderDone || s == bsRefused))
+        if (inSet(billstyle, BillTypeSet::Consignment)
+            && (s == bsPosted || s == bsReversed || s == bsRedWord || s == bsOrderDone || s == bsRefused))
             allow = false;
     };
     hooks.beforePost = [this](Action, int a, bool& allow, int b) {
@@ -269,7 +274,8 @@ bool BillActions::lockMovedOn()
 {
     controls::TParams out;
     const int r = m_dm.ExecProc(QStringLiteral("Suc_Djgxzt;1"),
-                                {QStringLiteral("@cMode"), QStringLiteral("@ndcode"), QStringLiteral("@nbillstyle"), QStringLiteral("@nLockValue")},
+                                {QStringLiteral("@cMode"), QStringLiteral("@ndcode"), QStringLiteral("@nbillstyle"),
+                                 QStringLiteral("@nLockValue")},
                                 {QStringLiteral("S"), m_doc.dcode(), m_doc.billstyle(), 0}, &out);
     const controls::TParam* p = out.FindParam(u"@nLockValue");
     const int now = r < 0 || !p ? 0 : p->AsInteger();
@@ -294,8 +300,8 @@ int BillActions::postOrStore(int flow, bool& posted)
     const BillStatus status = m_doc.state().billStatus();
     if (status == bsPosted && ModifyingPosted && !m_doc.isOrder()) {
         if (lockMovedOn()) {
-            inform(QStringLiteral("您打开了其他窗口或者其他用户正在修改这张单据，不能保存。") + u'\r' +
-                   QStringLiteral("请点击[取消]或重新打开本张单据进行修改。"));
+            inform(QStringLiteral("您打开了其他窗口或者其他用户正在修改这张单据，不能保存。") + u'\r'
+                   + QStringLiteral("请点击[取消]或重新打开本张单据进行修改。"));
             return 0;
         }
         if (SaveKind != 2)
@@ -429,7 +435,8 @@ bool BillActions::draftNumberFree()
     const QString number = m_doc.billNumber();
     QString taken;
     const std::optional<int> free = serverCall([&] {
-        return m_dm.GetVchNumber1(m_doc.dcode(), m_doc.billstyle(), number, taken) && taken.compare(u"YES", Qt::CaseInsensitive) != 0 ? 1 : 0;
+        return m_dm.GetVchNumber1(m_doc.dcode(), m_doc.billstyle(), number, taken) && taken.compare(u"YES", Qt::CaseInsensitive) != 0 ? 1
+                                                                                                                                      : 0;
     });
     if (!free)
         return false;
@@ -447,16 +454,15 @@ bool BillActions::draftNumberFree()
 // part paid on the bill is booked by the posting itself (its money rows).
 bool BillActions::settleAfterPost(int oldDcode, bool wasDraft)
 {
-    if (m_dm.SysOption(13) && SaveKind != 1 && SaveKind != 2 && SaveKind != 3 && m_dm.ReadSysValue(QStringLiteral("SNLex2")) == u"0" &&
-        !(wasDraft && m_dm.SysOption(72)))
+    if (m_dm.SysOption(13) && SaveKind != 1 && SaveKind != 2 && SaveKind != 3 && m_dm.ReadSysValue(QStringLiteral("SNLex2")) == u"0"
+        && !(wasDraft && m_dm.SysOption(72)))
         m_dm.GetVchNumber3(m_doc.billstyle(), m_doc.headValue(hfBillDate));
     if (m_dm.SysOption(67) && !ViewVoucherSave)
         inform(filled(serverText(6051), {windowTitle, m_doc.billNumber()}));
     if (wasDraft && oldDcode > 0) {
         bool remove = true;
         if (m_dm.SysOption(45) && !m_audit.AuditPass)
-            remove = ShowMsg(serverText(8019), QString(), TMsgKind::mkInformation, TMsgButton::mbtYes | TMsgButton::mbtNo) ==
-                     forms::mrYes;
+            remove = ShowMsg(serverText(8019), QString(), TMsgKind::mkInformation, TMsgButton::mbtYes | TMsgButton::mbtNo) == forms::mrYes;
         if (remove)
             DeleteBill(m_dm, oldDcode, true, false);
     }
@@ -673,11 +679,13 @@ bool BillActions::BeginModify()
                     return false;
                 }
             }
-            if (m_dm.ExecProc(QStringLiteral("Suc_ifback;1"), {QStringLiteral("@ndcode"), QStringLiteral("@nbillstyle")}, {dcode, style}) != 0)
+            if (m_dm.ExecProc(QStringLiteral("Suc_ifback;1"), {QStringLiteral("@ndcode"), QStringLiteral("@nbillstyle")}, {dcode, style})
+                != 0)
                 show(dcode); // a re-cost wrote new costs into the bill
             controls::TParams out;
             const int r = m_dm.ExecProc(QStringLiteral("Suc_Djgxzt;1"),
-                                        {QStringLiteral("@cMode"), QStringLiteral("@ndcode"), QStringLiteral("@nbillstyle"), QStringLiteral("@nLockValue")},
+                                        {QStringLiteral("@cMode"), QStringLiteral("@ndcode"), QStringLiteral("@nbillstyle"),
+                                         QStringLiteral("@nLockValue")},
                                         {QStringLiteral("U"), dcode, style, 0}, &out);
             const controls::TParam* p = out.FindParam(u"@nLockValue");
             LockValue = r < 0 || !p ? 0 : p->AsInteger();
@@ -737,13 +745,13 @@ bool BillActions::RedReverse()
             refresh();
         return false;
     }
-    if (ShowMsg(QStringLiteral("请您确认是否红冲所选中的单据。"), QString(), TMsgKind::mkConfirmation, TMsgButton::mbtOK | TMsgButton::mbtCancel) !=
-        forms::mrOk)
+    if (ShowMsg(QStringLiteral("请您确认是否红冲所选中的单据。"), QString(), TMsgKind::mkConfirmation,
+                TMsgButton::mbtOK | TMsgButton::mbtCancel)
+        != forms::mrOk)
         return false;
     controls::TParams out;
-    const std::optional<int> result = serverCall([&] {
-        return RedReverseBill(processBillOf(m_dm), m_doc.dcode(), m_dm.login().LoginOperatorId, m_dm.login().LoginDateText, &out);
-    });
+    const std::optional<int> result = serverCall(
+        [&] { return RedReverseBill(processBillOf(m_dm), m_doc.dcode(), m_dm.login().LoginOperatorId, m_dm.login().LoginDateText, &out); });
     if (!result)
         return false;
     if (*result < 0) {
@@ -769,8 +777,8 @@ bool BillActions::DeleteCurrentBill()
     if (ShowMsg(question, QString(), TMsgKind::mkConfirmation, TMsgButton::mbtYes | TMsgButton::mbtNo) != forms::mrYes)
         return false;
     const int dcode = m_doc.dcode();
-    const std::optional<int> result =
-        serverCall([&] { return DeleteBill(m_dm, dcode, m_doc.state().billStatus() == bsDraft, m_doc.isOrder()); });
+    const std::optional<int> result = serverCall(
+        [&] { return DeleteBill(m_dm, dcode, m_doc.state().billStatus() == bsDraft, m_doc.isOrder()); });
     if (!result)
         return false;
     if (*result == -6) {
@@ -806,8 +814,8 @@ int BillActions::AskSaveBeforeLeave()
     if (PostMode == u'D' || !m_doc.state().isModified())
         return 0;
     forms::TMsgButtons buttons = TMsgButton::mbtSave | TMsgButton::mbtNo | TMsgButton::mbtCancel;
-    const bool noDraft = style == 21 || style == 57 || (style >= 160 && style <= 171) || status == bsInAudit ||
-                         ((style == 6 || style == 45) && m_doc.sourceDcode() != 0);
+    const bool noDraft = style == 21 || style == 57 || (style >= 160 && style <= 171) || status == bsInAudit
+        || ((style == 6 || style == 45) && m_doc.sourceDcode() != 0);
     if (!noDraft)
         buttons |= TMsgButton::mbtSaveToDraft;
     QString text = serverText(1006);
@@ -826,8 +834,10 @@ int BillActions::AskSaveBeforeLeave()
             LeavingByDraft = false;
             return saved ? 0 : 1;
         }
-    case forms::mrNo: return 0;
-    default: return 2;
+    case forms::mrNo:
+        return 0;
+    default:
+        return 2;
     }
 }
 

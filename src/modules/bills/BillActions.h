@@ -40,8 +40,8 @@ public:
     BillActions(client::TdmClient& dm, BillDocument& doc);
 
     // ---- what the window gives ------------------------------------------------
-    std::function<void()> refresh;       // header, totals and commands shown again
-    std::function<bool()> startNewBill;  // the window's new bill (its hooks included)
+    std::function<void()> refresh;      // header, totals and commands shown again
+    std::function<bool()> startNewBill; // the window's new bill (its hooks included)
     std::function<void()> closeWindow;
     std::function<bool(int dcode)> showStoredBill; // the stored bill on screen
     // The input box: the text entered, nothing when cancelled.
@@ -56,11 +56,11 @@ public:
     void InitHooks();
 
     // ---- the window's state of a save -------------------------------------------
-    QChar PostMode;              // 'A', '1', 'D' when opened to post; else empty
-    int SaveKind = -1;           // 0 draft, 1 in audit, 2 posted bill, 3 posted order
+    QChar PostMode;    // 'A', '1', 'D' when opened to post; else empty
+    int SaveKind = -1; // 0 draft, 1 in audit, 2 posted bill, 3 posted order
     bool ModifyingPosted = false;
-    int LockValue = 0;           // "Suc_Djgxzt" 'U' at BeginModify
-    int AfterSaveAction = -1;    // -1 from the window, -2 leaving by Esc, 1 / 0 leaving after a save / a draft
+    int LockValue = 0;        // "Suc_Djgxzt" 'U' at BeginModify
+    int AfterSaveAction = -1; // -1 from the window, -2 leaving by Esc, 1 / 0 leaving after a save / a draft
     bool Closing = false;
     bool LeavingByDraft = false;
     bool ViewVoucherSave = false;
@@ -111,8 +111,7 @@ private:
     void rememberLoadedRows();
     QString serverText(int number);
     void show(int dcode);
-    template <typename F>
-    std::optional<int> serverCall(F&& call);
+    template <typename F> std::optional<int> serverCall(F&& call);
 
     client::TdmClient& m_dm;
     BillDocument& m_doc;

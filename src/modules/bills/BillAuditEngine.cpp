@@ -57,10 +57,13 @@ int BillAuditEngine::ReadBillState()
 int BillAuditEngine::CheckFlow()
 {
     const int r = m_dm.ExecProc(QStringLiteral("suc_Aud_jc;1"),
-                                {QStringLiteral("@dCode"), QStringLiteral("@billstyle"), QStringLiteral("@dTotal"), QStringLiteral("@Oper_id")},
+                                {QStringLiteral("@dCode"), QStringLiteral("@billstyle"), QStringLiteral("@dTotal"),
+                                 QStringLiteral("@Oper_id")},
                                 {DCode, BillStyle, AuditAmount, m_dm.login().LoginOperatorId});
     switch (r) {
-    case kEntersFlow: inform(QStringLiteral("该类型单据使用了业务流程控制,系统生成审核明细,完成审核后才能过账！")); break;
+    case kEntersFlow:
+        inform(QStringLiteral("该类型单据使用了业务流程控制,系统生成审核明细,完成审核后才能过账！"));
+        break;
     case kInFlowNotWrong:
         if (!AuditPass)
             inform(QStringLiteral("该单据已经进入业务流程控制审核流程，且没有标错，不能修改！"));
@@ -69,15 +72,19 @@ int BillAuditEngine::CheckFlow()
         if (!AuditPass)
             inform(QStringLiteral("该单据已经进入业务流程控制审核流程，只能由制单人修改！"));
         break;
-    case kBelowRequirement: inform(QStringLiteral("虽然该类型单据使用了业务流程控制，但是未达到审核要求，因此不进入业务控制流程！")); break;
-    default: break;
+    case kBelowRequirement:
+        inform(QStringLiteral("虽然该类型单据使用了业务流程控制，但是未达到审核要求，因此不进入业务控制流程！"));
+        break;
+    default:
+        break;
     }
     return r;
 }
 
 bool BillAuditEngine::MakeAuditDetail()
 {
-    const int r = m_dm.ExecProc(QStringLiteral("suc_Aud_mx;1"), {QStringLiteral("@dCode"), QStringLiteral("@billstyle"), QStringLiteral("@dTotal")},
+    const int r = m_dm.ExecProc(QStringLiteral("suc_Aud_mx;1"),
+                                {QStringLiteral("@dCode"), QStringLiteral("@billstyle"), QStringLiteral("@dTotal")},
                                 {DCode, BillStyle, AuditAmount});
     if (r < 0) {
         inform(QStringLiteral("生成审核明细失败！"));

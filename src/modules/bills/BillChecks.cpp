@@ -53,28 +53,40 @@ QString formatArgs(const QString& text, const QVariantList& args)
     return out + text.mid(at);
 }
 
-bool answeredOk(int result) { return result == forms::mrOk; }
-double num4(const QString& t) { return StrToFloat4(t.trimmed()); }
+bool answeredOk(int result)
+{
+    return result == forms::mrOk;
+}
+double num4(const QString& t)
+{
+    return StrToFloat4(t.trimmed());
+}
 
 // The header fields the checks treat as button edits (the others are dates,
 // labels, the combo box and the check box).
-bool isButtonEditField(int f) { return oneOf(f, {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 22, 23, 24, 25, 26, 27}); }
-bool isNumericField(int f) { return oneOf(f, {23, 25, 26}); }
+bool isButtonEditField(int f)
+{
+    return oneOf(f, {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 22, 23, 24, 25, 26, 27});
+}
+bool isNumericField(int f)
+{
+    return oneOf(f, {23, 25, 26});
+}
 bool isIdKind(int k)
 {
-    return (k >= 1 && k <= 9) || k == 12 || k == 19 || k == 22 || k == 23 || k == 79 || (k >= 100 && k <= 104) ||
-           (k >= 106 && k <= 108) || (k >= 110 && k <= 112) || k == 125 || k == 128 || k == 148;
+    return (k >= 1 && k <= 9) || k == 12 || k == 19 || k == 22 || k == 23 || k == 79 || (k >= 100 && k <= 104) || (k >= 106 && k <= 108)
+        || (k >= 110 && k <= 112) || k == 125 || k == 128 || k == 148;
 }
 
 bool inRequiredText(int n)
 {
-    return (n >= 0 && n <= 14) || (n >= 17 && n <= 26) || n == 40 || n == 45 || n == 47 || (n >= 52 && n <= 55) || n == 59 ||
-           (n >= 62 && n <= 84) || (n >= 108 && n <= 117) || n == 130;
+    return (n >= 0 && n <= 14) || (n >= 17 && n <= 26) || n == 40 || n == 45 || n == 47 || (n >= 52 && n <= 55) || n == 59
+        || (n >= 62 && n <= 84) || (n >= 108 && n <= 117) || n == 130;
 }
 bool inRequiredNumber(int n)
 {
-    return (n >= 27 && n <= 39) || (n >= 41 && n <= 44) || n == 46 || (n >= 48 && n <= 51) || n == 57 || n == 58 || n == 60 ||
-           n == 61 || (n >= 85 && n <= 107) || (n >= 118 && n <= 127) || n == 129;
+    return (n >= 27 && n <= 39) || (n >= 41 && n <= 44) || n == 46 || (n >= 48 && n <= 51) || n == 57 || n == 58 || n == 60 || n == 61
+        || (n >= 85 && n <= 107) || (n >= 118 && n <= 127) || n == 129;
 }
 
 } // namespace
@@ -113,8 +125,8 @@ bool BillChecks::checkBillHead(const BillCheckInputs& in)
         return false;
     }
     m_tolerance = StrToFloat4(dm.ReadSysValue(QStringLiteral("BuyPriceDiffer")).trimmed()) / 100;
-    if (form.head[hfWarehouse2].visible && !inSet(b, BillTypeSet::Assembly) &&
-        doc.headValue(hfWarehouse2).trimmed() == doc.headValue(hfWarehouse).trimmed()) {
+    if (form.head[hfWarehouse2].visible && !inSet(b, BillTypeSet::Assembly)
+        && doc.headValue(hfWarehouse2).trimmed() == doc.headValue(hfWarehouse).trimmed()) {
         warn(serverMessage(dm, 6054, {form.head[hfWarehouse2].caption, form.head[hfWarehouse].caption}));
         return false;
     }
@@ -126,7 +138,8 @@ bool BillChecks::checkBillHead(const BillCheckInputs& in)
     const double realTotal = billTotal - in.footer.oddment;
     if (b == 11 && dm.SysOption(70)) {
         if (in.footer.oddment - (billTotal - in.footer.accountTotal) > 0.001) {
-            warn(formatArgs(QStringLiteral("抹零金额(%f)不能大于应收金额(%f)，请调整。"), {in.footer.oddment, realTotal - in.footer.accountTotal}),
+            warn(formatArgs(QStringLiteral("抹零金额(%f)不能大于应收金额(%f)，请调整。"),
+                            {in.footer.oddment, realTotal - in.footer.accountTotal}),
                  TMsgKind::mkInformation);
             return false;
         }
@@ -161,8 +174,8 @@ bool BillChecks::checkRequiredHeadFields(const BillCheckInputs& in)
         if (!isButtonEditField(i) || !h.visible || !h.enabled || !h.required)
             continue;
         const QString value = doc.headValue(i).trimmed();
-        const bool missing = (isIdKind(h.basicType) && value.isEmpty()) || doc.headText(i).trimmed().isEmpty() ||
-                             (isNumericField(i) && std::abs(StrToFloat4(value)) < 0.00001);
+        const bool missing = (isIdKind(h.basicType) && value.isEmpty()) || doc.headText(i).trimmed().isEmpty()
+            || (isNumericField(i) && std::abs(StrToFloat4(value)) < 0.00001);
         if (!missing)
             continue;
         if ((h.basicType == btClerk && !m_c.dm.SysOption(7)) || (h.basicType == btDtype && !m_c.dm.SysOption(109)))
@@ -213,9 +226,12 @@ bool BillChecks::checkColumns(bool other, int row, const QString& name)
                         return warn(serverMessage(dm, 6034, {row, name, title}));
                     if (n == 28 && (b == 6 || b == 34)) {
                         const QString goods = doc.columnValueText(other, row, 9);
-                        if (!answeredOk(ShowMsg(formatArgs(QStringLiteral("第%d行商品[%s]的单价为零，如果继续，系统将对其进行零成本过账。点击[确定]继续，[取消]退出。"),
-                                                           {row, goods}),
-                                                QString(), TMsgKind::mkWarning, TMsgButton::mbtOK | TMsgButton::mbtCancel)))
+                        if (!answeredOk(ShowMsg(
+                                formatArgs(
+                                    QStringLiteral(
+                                        "第%d行商品[%s]的单价为零，如果继续，系统将对其进行零成本过账。点击[确定]继续，[取消]退出。"),
+                                    {row, goods}),
+                                QString(), TMsgKind::mkWarning, TMsgButton::mbtOK | TMsgButton::mbtCancel)))
                             return false;
                     }
                 } else {
@@ -239,8 +255,9 @@ int BillChecks::oneCostTotal(const QString& goods, const QString& store, double 
 {
     controls::TParams out;
     const int code = m_c.dm.ExecProc(QStringLiteral("Suc_HQ_onecbtotal;1"),
-                                     {QStringLiteral("@szscid"), QStringLiteral("@szccid"), QStringLiteral("@dQty"), QStringLiteral("@KC_SP_BH"),
-                                      QStringLiteral("@KC_SC_RQ"), QStringLiteral("@cbsf"), QStringLiteral("@dcbTotal")},
+                                     {QStringLiteral("@szscid"), QStringLiteral("@szccid"), QStringLiteral("@dQty"),
+                                      QStringLiteral("@KC_SP_BH"), QStringLiteral("@KC_SC_RQ"), QStringLiteral("@cbsf"),
+                                      QStringLiteral("@dcbTotal")},
                                      {goods, store, qty, QString(), produced, costMode, 0}, &out);
     const controls::TParam* t = out.FindParam(u"@dcbTotal");
     const QVariant v = t ? t->Value : QVariant();
@@ -270,9 +287,10 @@ bool BillChecks::checkRow(bool other, int row, const QString& goodsName)
     // 1. goods assembled or split after the bill's date
     if (oneOf(b, {14, 27, 29, 30, 34, 45, 126, 140, 161, 162, 163, 167, 169}) && !goods.isEmpty()) {
         QString id = goods;
-        if (dm.GetYxcb(doc.dcode(), doc.headValue(hfBillDate), id) &&
-            ShowMsg(formatArgs(QStringLiteral("商品[%s]已经有组装/拆分业务发生，是否继续？"), {goodsName}), QString(), TMsgKind::mkConfirmation,
-                    TMsgButton::mbtYes | TMsgButton::mbtNo) != forms::mrYes)
+        if (dm.GetYxcb(doc.dcode(), doc.headValue(hfBillDate), id)
+            && ShowMsg(formatArgs(QStringLiteral("商品[%s]已经有组装/拆分业务发生，是否继续？"), {goodsName}), QString(),
+                       TMsgKind::mkConfirmation, TMsgButton::mbtYes | TMsgButton::mbtNo)
+                != forms::mrYes)
             return false;
     }
     const bool perRowStore = b == 11 && dm.SysOption(79) && doc.layout().Columns[1].Visible;
@@ -289,8 +307,8 @@ bool BillChecks::checkRow(bool other, int row, const QString& goodsName)
             return warn(serverMessage(dm, 6049, {goodsName, RoundTo4Str(rowQty), RoundTo4Str(batchQty)}));
     }
     // 3. batch fields of warehouse bills
-    if (dm.SysOption(65) && goodsGrid && tracking.batchMode == 1 && ((b == 46 && !other) || (b == 49 && other)) &&
-        g.GetCell(10, row).trimmed().isEmpty() && g.GetCell(81, row).trimmed().isEmpty())
+    if (dm.SysOption(65) && goodsGrid && tracking.batchMode == 1 && ((b == 46 && !other) || (b == 49 && other))
+        && g.GetCell(10, row).trimmed().isEmpty() && g.GetCell(81, row).trimmed().isEmpty())
         return warn(serverMessage(dm, 8063, {row, goodsName}));
     // 4. serial quantities
     const bool serialBill = batchBill || (inSet(b, BillTypeSet::Warehouse) && dm.SysOption(65));
@@ -310,9 +328,10 @@ bool BillChecks::checkRow(bool other, int row, const QString& goodsName)
         const double last = num4(doc.columnValueText(other, row, 44));
         if (last - price > 0.000001) {
             const bool ok = dm.HasRight(1519)
-                                ? okCancel(serverMessage(dm, 6105, {row, goodsName, price, last}), TMsgKind::mkConfirmation)
-                                : okCancel(formatArgs(QStringLiteral("第%d行的［%s］售价［%f］低于最近进价（无权查看），是否继续过账？"), {row, goodsName, price}),
-                                           TMsgKind::mkInformation);
+                ? okCancel(serverMessage(dm, 6105, {row, goodsName, price, last}), TMsgKind::mkConfirmation)
+                : okCancel(formatArgs(QStringLiteral("第%d行的［%s］售价［%f］低于最近进价（无权查看），是否继续过账？"),
+                                      {row, goodsName, price}),
+                           TMsgKind::mkInformation);
             if (!ok)
                 return false;
         }
@@ -321,8 +340,8 @@ bool BillChecks::checkRow(bool other, int row, const QString& goodsName)
     if (b == 34 || b == 161) {
         const double price = StrToFloat6(doc.columnValueText(other, row, priceColumn).trimmed());
         const double last = StrToFloat6(doc.columnValueText(other, row, 44).trimmed());
-        if (last > 0 && (price > last * (1 + m_tolerance) + 1e-9 || price < last * (1 - m_tolerance) - 1e-9) &&
-            !okCancel(serverMessage(dm, 6106, {row, goodsName, RoundTo6Str(last), RoundTo6Str(price)}), TMsgKind::mkConfirmation))
+        if (last > 0 && (price > last * (1 + m_tolerance) + 1e-9 || price < last * (1 - m_tolerance) - 1e-9)
+            && !okCancel(serverMessage(dm, 6106, {row, goodsName, RoundTo6Str(last), RoundTo6Str(price)}), TMsgKind::mkConfirmation))
             return false;
     }
     // 7. the quantity in base units
@@ -336,7 +355,8 @@ bool BillChecks::checkRow(bool other, int row, const QString& goodsName)
     // 8. the cost the issue takes now
     if (goodsGrid && dm.SysOption(43) && (b == 11 || b == 17) && costMode == 0) {
         double total = 0;
-        const int code = oneCostTotal(doc.columnValueText(other, row, 6), outStore, -baseQty, costMode, QStringLiteral("9999999999"), total);
+        const int code = oneCostTotal(doc.columnValueText(other, row, 6), outStore, -baseQty, costMode, QStringLiteral("9999999999"),
+                                      total);
         if (code == -2 && b == 17) {
             QString text = serverMessage(dm, 6094, {row, goodsName});
             const QString last = g.GetCell(374, row).trimmed();
@@ -357,10 +377,12 @@ bool BillChecks::checkRow(bool other, int row, const QString& goodsName)
         double total = 0;
         const int code = oneCostTotal(doc.columnValueText(other, row, 6), doc.columnValueText(other, row, 0, doc.headValue(hfWarehouse)),
                                       -num4(doc.columnValueText(other, row, 27)), costMode, QString(), total);
-        if ((code == -2 || (code >= 0 && std::abs(total) <= 0.00001)) &&
-            !answeredOk(ShowMsg(formatArgs(QStringLiteral("第%d行商品[%s]的成本价为零，如果继续，系统将对其进行零成本过账。点击[确定]继续，[取消]退出。"),
-                                           {row, goodsName}),
-                                QString(), TMsgKind::mkWarning, TMsgButton::mbtOK | TMsgButton::mbtCancel)))
+        if ((code == -2 || (code >= 0 && std::abs(total) <= 0.00001))
+            && !answeredOk(
+                ShowMsg(formatArgs(QStringLiteral(
+                                       "第%d行商品[%s]的成本价为零，如果继续，系统将对其进行零成本过账。点击[确定]继续，[取消]退出。"),
+                                   {row, goodsName}),
+                        QString(), TMsgKind::mkWarning, TMsgButton::mbtOK | TMsgButton::mbtCancel)))
             return false;
     }
     // 10. warehouse quantities
@@ -428,8 +450,10 @@ bool BillChecks::checkCreditLimits(const BillCheckInputs& in)
                     ShowMsg(serverMessage(dm, 6108, {text, owed, limit}), QString(), TMsgKind::mkError, TMsgButton::mbtOK);
                     return false;
                 }
-                if (ShowMsg(formatArgs(QStringLiteral("客户［%s］的当前应收款［%f］超过了它允许的最大限额［%f］。\r\n\r\n是否继续过账？"), {text, owed, limit}),
-                            QString(), TMsgKind::mkConfirmation, TMsgButton::mbtYes | TMsgButton::mbtNo) != forms::mrYes)
+                if (ShowMsg(formatArgs(QStringLiteral("客户［%s］的当前应收款［%f］超过了它允许的最大限额［%f］。\r\n\r\n是否继续过账？"),
+                                       {text, owed, limit}),
+                            QString(), TMsgKind::mkConfirmation, TMsgButton::mbtYes | TMsgButton::mbtNo)
+                    != forms::mrYes)
                     return false;
             }
         }
@@ -455,8 +479,10 @@ bool BillChecks::checkCreditLimits(const BillCheckInputs& in)
         ShowMsg(serverMessage(dm, 6097, {text, owed, limit}), QString(), TMsgKind::mkError, TMsgButton::mbtOK);
         return false;
     }
-    return ShowMsg(formatArgs(QStringLiteral("职员［%s］的当前应收款［%f］超过了他允许的最大限额［%f］，是否允许过账！"), {text, owed, limit}), QString(),
-                   TMsgKind::mkConfirmation, TMsgButton::mbtYes | TMsgButton::mbtNo) == forms::mrYes;
+    return ShowMsg(formatArgs(QStringLiteral("职员［%s］的当前应收款［%f］超过了他允许的最大限额［%f］，是否允许过账！"),
+                              {text, owed, limit}),
+                   QString(), TMsgKind::mkConfirmation, TMsgButton::mbtYes | TMsgButton::mbtNo)
+        == forms::mrYes;
 }
 
 bool BillChecks::checkAssemblyCost()
@@ -474,8 +500,10 @@ bool BillChecks::checkAssemblyCost()
         ShowMsg(QStringLiteral("您组装的商品与原商品的成本金额不符，请调整。"), QString(), TMsgKind::mkInformation, TMsgButton::mbtOK);
         return false;
     }
-    const int answer = ShowMsg(QStringLiteral("您拆分的商品与原商品的成本金额不符，剩余金额是否自动分配到最后一个拆分商品上？\r\n\r\n点[是]自动分配，点[否]分配到当前业务类型上。"),
-                               QString(), TMsgKind::mkConfirmation, TMsgButton::mbtYes | TMsgButton::mbtNo | TMsgButton::mbtCancel);
+    const int answer = ShowMsg(
+        QStringLiteral(
+            "您拆分的商品与原商品的成本金额不符，剩余金额是否自动分配到最后一个拆分商品上？\r\n\r\n点[是]自动分配，点[否]分配到当前业务类型上。"),
+        QString(), TMsgKind::mkConfirmation, TMsgButton::mbtYes | TMsgButton::mbtNo | TMsgButton::mbtCancel);
     if (answer == forms::mrCancel)
         return false;
     if (answer != forms::mrYes)

@@ -16,22 +16,26 @@ namespace ledra::bills {
 
 // What the checks read of the window beyond the bill itself.
 struct BillCheckInputs {
-    FooterInputs footer;           // 抹零, 应收结算金额, 金额
-    int receiptType = 0;           // 收款类型 of receipts and payments
-    bool modifyingPosted = false;  // a posted bill opened for change ...
-    int saveKind = 0;              // ... saved with kind 2
-    double billTotalAtLoad = 0;    // BillTotal when the posted bill was opened
+    FooterInputs footer;          // 抹零, 应收结算金额, 金额
+    int receiptType = 0;          // 收款类型 of receipts and payments
+    bool modifyingPosted = false; // a posted bill opened for change ...
+    int saveKind = 0;             // ... saved with kind 2
+    double billTotalAtLoad = 0;   // BillTotal when the posted bill was opened
     // The steps that belong to other shares of the window; unset: they pass.
-    std::function<bool(int a, int b)> checkBillNumber;   // option 48
-    std::function<bool()> checkSettlementLines;          // 4, 66 with type 1 or 3
-    std::function<bool()> checkSettleAllocation;         // 24
+    std::function<bool(int a, int b)> checkBillNumber; // option 48
+    std::function<bool()> checkSettlementLines;        // 4, 66 with type 1 or 3
+    std::function<bool()> checkSettleAllocation;       // 24
     // Focus on a header field after its refusal.
     std::function<void(int field)> focusField;
 };
 
 class BillChecks {
 public:
-    BillChecks(BillEntryContext context, BillTracking& tracking) : m_c(context), m_tracking(tracking) {}
+    BillChecks(BillEntryContext context, BillTracking& tracking)
+        : m_c(context)
+        , m_tracking(tracking)
+    {
+    }
 
     // True: the save may go on.
     bool CheckBillBeforeSave(int a, int b, const BillCheckInputs& inputs);

@@ -25,8 +25,6 @@ using forms::TMsgKind;
 constexpr int kSourceBillKind = 172;
 constexpr int kSourceRowKind = 173;
 
-
-
 // The grid row already holding the link, or 0.
 int copiedRow(const GeneralWGridModel& grid, const QString& bill, const QString& row)
 {
@@ -49,7 +47,8 @@ int nextFreeRow(GeneralWGridModel& grid, int keyKind, int from)
 
 bool hasLine(const QList<BillDocument::SideLine>& lines, const QString& goods, const QString& store, const QString& serial)
 {
-    return std::any_of(lines.begin(), lines.end(), [&](const BillDocument::SideLine& l) { return l[4] == goods && l[5] == store && l[7] == serial; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const BillDocument::SideLine& l) { return l[4] == goods && l[5] == store && l[7] == serial; });
 }
 
 // A sale (11, 151) copied from another bill: the gathering date from the
@@ -65,9 +64,11 @@ void takePartnerTerms(client::TdmClient& dm, BillDocument& doc, const QString& p
     const bool read = dm.OpenSQLData(QStringLiteral("BillCopy.PartnerTerms"), row, {{QStringLiteral("id"), partner}});
     if (read) {
         row.first();
-        doc.setHeadValue(hfGatheringDate, dm.login().LoginDate.addDays(row.fieldByName(u"RDate").asInteger()).toString(QStringLiteral("yyyy-MM-dd")));
+        doc.setHeadValue(hfGatheringDate,
+                         dm.login().LoginDate.addDays(row.fieldByName(u"RDate").asInteger()).toString(QStringLiteral("yyyy-MM-dd")));
     } else {
-        ShowMsg(QStringLiteral("查找客户(%1)的收款期限时出错！").arg(dm.GetParamFullName(5, partner)), QString(), TMsgKind::mkInformation, TMsgButton::mbtOK);
+        ShowMsg(QStringLiteral("查找客户(%1)的收款期限时出错！").arg(dm.GetParamFullName(5, partner)), QString(), TMsgKind::mkInformation,
+                TMsgButton::mbtOK);
         doc.setHeadValue(hfGatheringDate, QString());
     }
     if (dm.SysOption(26))
@@ -88,7 +89,8 @@ bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle,
     bool partnerFits = true;
     if (partnerField.visible && !dm.CheckBillPartnerKind(sourceDcode, sourceStyle, partnerField.basicType)) {
         partnerFits = false;
-        ShowMsg(QStringLiteral("当前单据要求往来单位为[%1]，被选单据的单位不符合条件，因此系统没有引入往来单位信息。").arg(partnerField.caption.trimmed()),
+        ShowMsg(QStringLiteral("当前单据要求往来单位为[%1]，被选单据的单位不符合条件，因此系统没有引入往来单位信息。")
+                    .arg(partnerField.caption.trimmed()),
                 QString(), TMsgKind::mkInformation, TMsgButton::mbtOK);
     }
 
@@ -96,7 +98,8 @@ bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle,
     const int loaded = LoadBill(dm, sourceDcode, sourceStyle, title, detail, serial, sourceOrder);
     if (loaded < 0) {
         const QString text = dm.GetServerMessage(-loaded);
-        ShowMsg(text.isEmpty() ? QStringLiteral("单据不能打开（%1）。").arg(loaded) : text, QString(), TMsgKind::mkError, TMsgButton::mbtOK);
+        ShowMsg(text.isEmpty() ? QStringLiteral("单据不能打开（%1）。").arg(loaded) : text, QString(), TMsgKind::mkError,
+                TMsgButton::mbtOK);
         return false;
     }
     const DataPacket& rows = detail.data();
@@ -125,8 +128,9 @@ bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle,
             ++count;
     const int maximum = StrToIntSafe(dm.ReadSysValue(QStringLiteral("BillRow")));
     if (maximum - filled < count) {
-        if (ShowMsg(QStringLiteral("您选择的单据的行数超过了您所配置的最大单据行数（%1），是否继续？").arg(maximum), QString(), TMsgKind::mkWarning,
-                    TMsgButton::mbtOK | TMsgButton::mbtCancel) != forms::mrOk)
+        if (ShowMsg(QStringLiteral("您选择的单据的行数超过了您所配置的最大单据行数（%1），是否继续？").arg(maximum), QString(),
+                    TMsgKind::mkWarning, TMsgButton::mbtOK | TMsgButton::mbtCancel)
+            != forms::mrOk)
             return false;
         main.SetRowCount(std::max(main.RowCount(), filled + count + 1));
         if (form.other.visible)
@@ -149,7 +153,8 @@ bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle,
             doc.setHeadValue(hfWarehouse, head(u"ccid2"));
         else if (form.head[hfWarehouse].visible)
             doc.setHeadValue(hfWarehouse, head(u"ccid"));
-        for (auto [field, name] : {std::pair{hfDepartment, u"proctid"}, {hfEmployee, u"zcid"}, {hfOtherEmployee, u"zcid2"}, {hfWarehouse2, u"ccid2"}})
+        for (auto [field, name] :
+             {std::pair{hfDepartment, u"proctid"}, {hfEmployee, u"zcid"}, {hfOtherEmployee, u"zcid2"}, {hfWarehouse2, u"ccid2"}})
             if (form.head[size_t(field)].visible)
                 doc.setHeadValue(field, head(name));
         if (inSet(style, BillTypeSet::Assembly)) {
@@ -168,7 +173,9 @@ bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle,
     const std::vector<int> mainFields = BillDocument::layoutFields(layout.Columns, detail);
     const std::vector<int> otherFields = BillDocument::layoutFields(layout.OtherColumns, detail);
     const bool costColumns = style == 6 || style == 29 || style == 30 || style == 31 || style == 45;
-    auto mainSkip = [&](int n) { return (n == 0 && inSet(style, BillTypeSet::Transfer)) || (!costColumns && (n == 33 || n == 34 || n == 41)); };
+    auto mainSkip = [&](int n) {
+        return (n == 0 && inSet(style, BillTypeSet::Transfer)) || (!costColumns && (n == 33 || n == 34 || n == 41));
+    };
     auto otherSkip = [](int n) { return n == 33 || n == 34 || n == 41; };
     const bool remainder = (!inSet(style, BillTypeSet::Warehouse) || !dm.SysOption(98)) && inSet(sourceStyle, BillTypeSet::RemainderSource);
     const QString sourceNumber = title.isEmpty() ? QString() : head(u"Number");

@@ -7,7 +7,8 @@ namespace ledra::bills {
 
 TfrmSelectCustomVch::TfrmSelectCustomVch(client::TdmClient& dm, int billstyle, const QString& direct, QWidget* parent)
     : TfrmRowPicker(dm, QStringLiteral("自定义单据选择"),
-                    {QStringLiteral("行号;FIX"), QStringLiteral("字符串1;项目编号"), QStringLiteral("字符串2;项目名称"), QStringLiteral("科目全名")},
+                    {QStringLiteral("行号;FIX"), QStringLiteral("字符串1;项目编号"), QStringLiteral("字符串2;项目名称"),
+                     QStringLiteral("科目全名")},
                     {QStringLiteral("单据类型;billstyle"), QStringLiteral("字符串1;PrjaCode"), QStringLiteral("字符串2;Prjwh_mc"),
                      QStringLiteral("科目全名;ationname"), QStringLiteral("科目ID;acid")},
                     parent)
@@ -20,7 +21,11 @@ TfrmSelectCustomVch::TfrmSelectCustomVch(client::TdmClient& dm, int billstyle, c
     // An item without an account cannot be taken.
     canChoose = [this](int row) { return !cell(QStringLiteral("科目ID"), row).isEmpty(); };
     onChoose = [this](int row) {
-        chosen = {0, QString(), cell(QStringLiteral("字符串1"), row), cell(QStringLiteral("字符串2"), row), cell(QStringLiteral("科目ID"), row),
+        chosen = {0,
+                  QString(),
+                  cell(QStringLiteral("字符串1"), row),
+                  cell(QStringLiteral("字符串2"), row),
+                  cell(QStringLiteral("科目ID"), row),
                   cell(QStringLiteral("科目全名"), row)};
     };
 }

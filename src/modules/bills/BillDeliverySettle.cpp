@@ -20,7 +20,10 @@ namespace {
 
 constexpr int kTicked = 158, kSettledElsewhere = 159, kGoods = 13, kLineId = 331, kAmount = 385;
 
-bool isTicked(const QString& cell) { return cell.trimmed().compare(u"T", Qt::CaseInsensitive) == 0; }
+bool isTicked(const QString& cell)
+{
+    return cell.trimmed().compare(u"T", Qt::CaseInsensitive) == 0;
+}
 
 } // namespace
 
@@ -43,11 +46,12 @@ TfrmVchSendJie::TfrmVchSendJie(client::TdmClient& dm, QWidget* parent)
     bottom->addWidget(GBitbtn2);
     connect(GBitbtn1, &QAbstractButton::clicked, this, &QDialog::accept);
     connect(GBitbtn2, &QAbstractButton::clicked, this, &QDialog::reject);
-    maingrid->FieldListAll() = {QStringLiteral("行号"), QStringLiteral("商品编号"), QStringLiteral("商品全名"), QStringLiteral("数量"),
-                                QStringLiteral("金额"), QStringLiteral("是否;本次结算"), QStringLiteral("是否1;已经结算"),
-                                QStringLiteral("数量1;NO"), QStringLiteral("商品ID;NO")};
-    maingrid->Model().FieldListNameVs() = {QStringLiteral("商品编号;acode"), QStringLiteral("商品全名;wh_mc"), QStringLiteral("数量;qty"),
-                                           QStringLiteral("金额;total"), QStringLiteral("是否1;used"), QStringLiteral("商品ID;dataid"),
+    maingrid->FieldListAll() = {QStringLiteral("行号"),           QStringLiteral("商品编号"), QStringLiteral("商品全名"),
+                                QStringLiteral("数量"),           QStringLiteral("金额"),     QStringLiteral("是否;本次结算"),
+                                QStringLiteral("是否1;已经结算"), QStringLiteral("数量1;NO"), QStringLiteral("商品ID;NO")};
+    maingrid->Model().FieldListNameVs() = {QStringLiteral("商品编号;acode"), QStringLiteral("商品全名;wh_mc"),
+                                           QStringLiteral("数量;qty"),       QStringLiteral("金额;total"),
+                                           QStringLiteral("是否1;used"),     QStringLiteral("商品ID;dataid"),
                                            QStringLiteral("数量1;dj_jlid")};
     // Only the double click ticks: the grid's own toggle stays off.
     maingrid->Model().OnChangeYesNoFieldEvent = [](int, bool& allow) { allow = false; };
@@ -83,7 +87,8 @@ void TfrmVchSendJie::loadLines(const SideLines& lines)
     Conditions.set(btCustom01, choosing ? QVariant(0) : Conditions.value(btCustom09));
     client::ClientDataSet rows(QStringLiteral("cdsSendDetail"));
     services().dataModule().OpenProcData(QStringLiteral("Suc_HQ_djSendDetail"),
-                                         {QStringLiteral("@dcode"), QStringLiteral("@cMode"), QStringLiteral("@zdy1"), QStringLiteral("@zdy9")},
+                                         {QStringLiteral("@dcode"), QStringLiteral("@cMode"), QStringLiteral("@zdy1"),
+                                          QStringLiteral("@zdy9")},
                                          {delivery, Conditions.text(btCMode), Conditions.value(btCustom01).toLongLong(),
                                           Conditions.value(btCustom09).toLongLong()},
                                          rows);

@@ -30,21 +30,29 @@ constexpr int kUnitRatioKind = 11;
 constexpr int kUnitKind = 6;
 constexpr int kGoodsIdKind = 13;
 
-
-bool isIntegerColumn(int n) { return n == 41 || n == 42 || n == 43 || n == 46 || n == 57 || n == 58 || n == 60; }
+bool isIntegerColumn(int n)
+{
+    return n == 41 || n == 42 || n == 43 || n == 46 || n == 57 || n == 58 || n == 60;
+}
 
 // The header fields that hold the id of a base record, with its kind.
 int baseKindOfField(int field)
 {
     switch (field) {
-    case hfPartner: return 3;
+    case hfPartner:
+        return 3;
     case hfWarehouse:
-    case hfWarehouse2: return 8;
-    case hfDepartment: return 9;
+    case hfWarehouse2:
+        return 8;
+    case hfDepartment:
+        return 9;
     case hfEmployee:
-    case hfOtherEmployee: return 7;
-    case hfAccount: return 1;
-    default: return 0;
+    case hfOtherEmployee:
+        return 7;
+    case hfAccount:
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -376,7 +384,8 @@ void BillDocument::readRows(const ClientDataSet& rows, int draft)
                 if (option33 && u == u"2" && !cols[14].Visible) {
                     grid.SetDataCell(kUnitKind, row, textOf(unit2));
                     const double r4 = numberOf(ratio);
-                    for (auto [kind, name] : {std::pair{361, u"price"}, {362, u"HS_price"}, {363, u"agiprice"}, {364, u"cbprice"}, {374, u"zjPrice"}})
+                    for (auto [kind, name] :
+                         {std::pair{361, u"price"}, {362, u"HS_price"}, {363, u"agiprice"}, {364, u"cbprice"}, {374, u"zjPrice"}})
                         grid.SetDataCell(kind, row, RoundTo4Str(std::abs(numberOf(index(name))) * r4));
                     const double fz = numberOf(fzqty);
                     grid.SetDataCell(311, row, fz < 0.00001 ? RoundTo4Str(-fz) : textOf(fzqty));
@@ -470,10 +479,18 @@ int BillDocument::moveTo(int mode)
     const int period = m_dm.GetJxcPeriod();
     int found = m_dcode;
     switch (mode) {
-    case 0: found = GetFirstBill(m_dm, m_dcode, m_billstyle, period); break;
-    case 1: found = GetPrevBill(m_dm, m_dcode, m_billstyle, period); break;
-    case 2: found = GetNextBill(m_dm, m_dcode, m_billstyle, period); break;
-    default: found = GetLastBill(m_dm, m_dcode, m_billstyle, period); break;
+    case 0:
+        found = GetFirstBill(m_dm, m_dcode, m_billstyle, period);
+        break;
+    case 1:
+        found = GetPrevBill(m_dm, m_dcode, m_billstyle, period);
+        break;
+    case 2:
+        found = GetNextBill(m_dm, m_dcode, m_billstyle, period);
+        break;
+    default:
+        found = GetLastBill(m_dm, m_dcode, m_billstyle, period);
+        break;
     }
     if (found == m_dcode || found <= 0)
         return 0;
@@ -533,8 +550,8 @@ void BillDocument::buildRecords(TBillTitleData& t, TBillDetailDatas& details) co
     auto number = [&](qsizetype r, int c) { return c < 0 ? 0.0 : rowNumber(data.value(r, c)); };
     auto text = [&](qsizetype r, int c) { return c < 0 ? QString() : data.value(r, c).toString(); };
     auto integer = [&](qsizetype r, int c) { return c < 0 ? 0 : int(data.value(r, c).toLongLong()); };
-    const int cols[] = {index(u"acid"), index(u"dcid"), index(u"zcid"), index(u"ccid"), index(u"ccid2"), index(u"scid"), index(u"proctid"),
-                        index(u"zcid2"), index(u"SP_PH"), index(u"SC_RQ"), index(u"Notes")};
+    const int cols[] = {index(u"acid"),    index(u"dcid"),  index(u"zcid"),  index(u"ccid"),  index(u"ccid2"), index(u"scid"),
+                        index(u"proctid"), index(u"zcid2"), index(u"SP_PH"), index(u"SC_RQ"), index(u"Notes")};
     for (qsizetype r = 0; m_cdsDetail.active() && r < data.rowCount(); ++r) {
         TBillDetailData* d = details.Add();
         d->dcode = m_dcode;

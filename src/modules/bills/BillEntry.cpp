@@ -35,9 +35,12 @@ QString RefusalText(client::TdmClient& dm, int messageNumber)
     if (!text.isEmpty())
         return text;
     switch (messageNumber) {
-    case 6052: return QStringLiteral("单据不存在或已被删除，不能打开。");
-    case 8044: return QStringLiteral("您没有使用该功能的权限，请与系统管理员联系。");
-    default: return QStringLiteral("单据不能打开（-%1）。").arg(messageNumber);
+    case 6052:
+        return QStringLiteral("单据不存在或已被删除，不能打开。");
+    case 8044:
+        return QStringLiteral("您没有使用该功能的权限，请与系统管理员联系。");
+    default:
+        return QStringLiteral("单据不能打开（-%1）。").arg(messageNumber);
     }
 }
 

@@ -11,7 +11,7 @@ namespace ledra::bills {
 // Whether the operator may use a bill type, and the window's bill name.
 struct BillOpenCheck {
     bool allowed = false;
-    QString name;        // the window title (empty for a custom bill type)
+    QString name;          // the window title (empty for a custom bill type)
     int messageNumber = 0; // the server message of a refusal: 6052 no bill, 8044 no right
 };
 

@@ -22,23 +22,25 @@ HeaderLock headerLockOf(const BillDocument& doc, bool readOnly, bool setCostTick
     for (int f = 0; f < kBillTitleCount; ++f)
         lock.field[size_t(f)].readOnly = readOnly || headReadOnly(f);
     // The pick buttons and the two dates.
-    for (int f : std::initializer_list<int>{hfNumber, hfPartner, hfEmployee, hfDepartment, hfWarehouse, hfWarehouse2, hfSummary, hfCustom1, hfCustom1 + 1,
-                  hfCustom1 + 2, hfCustom4, hfOtherEmployee, hfOperatingType, hfRelationNo, hfBillDate, hfGatheringDate})
+    for (int f : std::initializer_list<int>{hfNumber, hfPartner, hfEmployee, hfDepartment, hfWarehouse, hfWarehouse2, hfSummary, hfCustom1,
+                                            hfCustom1 + 1, hfCustom1 + 2, hfCustom4, hfOtherEmployee, hfOperatingType, hfRelationNo,
+                                            hfBillDate, hfGatheringDate})
         lock.field[size_t(f)].buttonEnabled = !readOnly;
     lock.field[hfAccount].buttonEnabled = !readOnly && !headReadOnly(hfAccount);
     // Typing picks in the fields of a base kind; the others' typing is text.
     for (HeaderControlLock& l : lock.field)
         l.typingPicks = false;
-    for (int f : std::initializer_list<int>{hfPartner, hfEmployee, hfDepartment, hfWarehouse, hfWarehouse2, hfOtherEmployee, hfOperatingType, hfCustom1,
-                  hfCustom1 + 1, hfCustom1 + 2, hfCustom4})
+    for (int f : std::initializer_list<int>{hfPartner, hfEmployee, hfDepartment, hfWarehouse, hfWarehouse2, hfOtherEmployee,
+                                            hfOperatingType, hfCustom1, hfCustom1 + 1, hfCustom1 + 2, hfCustom4})
         lock.field[size_t(f)].typingPicks = !readOnly;
     lock.field[hfAccount].typingPicks = !readOnly && !headReadOnly(hfAccount);
     lock.field[hfDetailType].enabled = !readOnly;
     lock.mainGridReadOnly = readOnly;
     lock.otherGridReadOnly = readOnly || allocationPending;
     const BillStateMachine& s = doc.state();
-    lock.field[hfSetCost].enabled =
-        doc.billstyle() == 141 ? setCostEnabled(s.billStatus(), s.editMode(), readOnly, doc.costSpecified(), setCostTicked) : !readOnly;
+    lock.field[hfSetCost].enabled = doc.billstyle() == 141
+        ? setCostEnabled(s.billStatus(), s.editMode(), readOnly, doc.costSpecified(), setCostTicked)
+        : !readOnly;
     return lock;
 }
 

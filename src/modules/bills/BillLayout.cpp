@@ -22,13 +22,20 @@ bool oneOf(int v, std::initializer_list<int> values)
 GridKey keyOf(int basicType, int firstKind, int firstColumn)
 {
     switch (basicType) {
-    case 1: return {56, 55, 54, 5};  // accounts
-    case 2: return {13, 2, 1, 9};    // goods
-    case 3: return {40, 27, 26, 20}; // partners
-    case 7: return {53, 49, 50, 23}; // employees
-    case 8: return {48, 47, 46, 2};  // warehouses
-    case 9: return {59, 58, 57, 26}; // departments
-    default: return {firstKind, firstKind, firstKind, firstColumn};
+    case 1:
+        return {56, 55, 54, 5}; // accounts
+    case 2:
+        return {13, 2, 1, 9}; // goods
+    case 3:
+        return {40, 27, 26, 20}; // partners
+    case 7:
+        return {53, 49, 50, 23}; // employees
+    case 8:
+        return {48, 47, 46, 2}; // warehouses
+    case 9:
+        return {59, 58, 57, 26}; // departments
+    default:
+        return {firstKind, firstKind, firstKind, firstColumn};
     }
 }
 
@@ -44,7 +51,8 @@ void buildGrid(int billstyle, int gridNo, const TBillColumns& columns, GridLayou
             continue;
         const int kind = grid::KindOfCaption(c.ZD_mc, grid::CatalogueGrid::Bill);
         if (kind == grid::kUnknownCaptionKind) {
-            const QString what = QStringLiteral("bill type %1, grid %2, column %3: %4").arg(billstyle).arg(gridNo).arg(c.ColumnNo).arg(c.ZD_mc);
+            const QString what =
+                QStringLiteral("bill type %1, grid %2, column %3: %4").arg(billstyle).arg(gridNo).arg(c.ColumnNo).arg(c.ZD_mc);
             qCWarning(lcBillLayout).noquote() << "layout column skipped, unknown column kind:" << what;
             skipped.append(what);
             continue;
@@ -123,7 +131,8 @@ BillFormLayout ApplyBillLayout(TBills& layout, const LayoutContext& ctx)
         out.head[hfCustom4].readOnly = true;
     }
     const auto shown = [&](HeadField f) { return out.head[size_t(f)].visible; };
-    out.footerHeight = (shown(hfAccount) || shown(hfAccountTotal) || shown(hfOperatingType) || shown(hfOddment) || shown(hfSetCost)) ? 57 : 27;
+    out.footerHeight = (shown(hfAccount) || shown(hfAccountTotal) || shown(hfOperatingType) || shown(hfOddment) || shown(hfSetCost)) ? 57
+                                                                                                                                     : 27;
 
     // The columns of both grids.
     for (TBillColumns* grid : {&layout.Columns, &layout.OtherColumns}) {
@@ -170,8 +179,7 @@ BillFormLayout ApplyBillLayout(TBills& layout, const LayoutContext& ctx)
         out.other.sixDecimalKinds.append(363);
     out.goodsActionVisible = (out.main.visible && out.main.basicType == 2) || (out.other.visible && out.other.basicType == 2);
     // Prices and amounts of the stock-cost bills are what stock costs.
-    if (oneOf(b, {6, 9, 16, 17, 21, 27, 28, 31, 34, 140, 141}) && !right(1519)
-        && (!oneOf(b, {6, 27, 28, 31, 34}) || option(104)))
+    if (oneOf(b, {6, 9, 16, 17, 21, 27, 28, 31, 34, 140, 141}) && !right(1519) && (!oneOf(b, {6, 27, 28, 31, 34}) || option(104)))
         out.main.maskedKinds = {361, 385, 396, 363, 362, 386, 387};
     return out;
 }

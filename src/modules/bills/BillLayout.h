@@ -12,10 +12,31 @@ namespace ledra::bills {
 
 // The header field numbers of the bill window.
 enum HeadField {
-    hfBillDate = 0, hfNumber = 1, hfPartner = 2, hfWarehouse = 3, hfDepartment = 4, hfEmployee = 5, hfWarehouse2 = 6,
-    hfGatheringDate = 7, hfSummary = 8, hfOtherEmployee = 9, hfCustom1 = 10, hfCustom4 = 13, hfDetailType = 14,
-    hfSumBeforeDiscount = 15, hfSumQty = 16, hfSumTotal1 = 17, hfTotal = 18, hfAssignable = 21, hfAccount = 22,
-    hfAccountTotal = 23, hfOperatingType = 24, hfRealTotal = 25, hfOddment = 26, hfRelationNo = 27, hfCustomSum = 28,
+    hfBillDate = 0,
+    hfNumber = 1,
+    hfPartner = 2,
+    hfWarehouse = 3,
+    hfDepartment = 4,
+    hfEmployee = 5,
+    hfWarehouse2 = 6,
+    hfGatheringDate = 7,
+    hfSummary = 8,
+    hfOtherEmployee = 9,
+    hfCustom1 = 10,
+    hfCustom4 = 13,
+    hfDetailType = 14,
+    hfSumBeforeDiscount = 15,
+    hfSumQty = 16,
+    hfSumTotal1 = 17,
+    hfTotal = 18,
+    hfAssignable = 21,
+    hfAccount = 22,
+    hfAccountTotal = 23,
+    hfOperatingType = 24,
+    hfRealTotal = 25,
+    hfOddment = 26,
+    hfRelationNo = 27,
+    hfCustomSum = 28,
     hfSetCost = 29,
 };
 
@@ -64,8 +85,8 @@ struct LayoutContext {
     std::function<bool(int)> option; // numbered system options
     std::function<bool(int)> right;  // function rights by number
     bool sameCostMode4 = false;
-    int useSameCostMode = 0;        // GetUseSameCostMode
-    QString customDirection;         // custom bill types: "D" or "L"
+    int useSameCostMode = 0; // GetUseSameCostMode
+    QString customDirection; // custom bill types: "D" or "L"
 };
 
 // The layout applied: header titles with the per-type and option rules,

@@ -5,12 +5,16 @@
 namespace ledra::bills {
 namespace {
 
-client::StatementValues codeOf(int dcode) { return {{QStringLiteral("dcode"), dcode}}; }
+client::StatementValues codeOf(int dcode)
+{
+    return {{QStringLiteral("dcode"), dcode}};
+}
 
 int neighbour(client::TdmClient& dm, int mode, int dcode, int billstyle, int period)
 {
     const int found = dm.ExecProc(QStringLiteral("Suc_HQ_SXdj;1"),
-                                  {QStringLiteral("@nMode"), QStringLiteral("@nbillstyle"), QStringLiteral("@ndcode"), QStringLiteral("@nPeriod")},
+                                  {QStringLiteral("@nMode"), QStringLiteral("@nbillstyle"), QStringLiteral("@ndcode"),
+                                   QStringLiteral("@nPeriod")},
                                   {mode, billstyle, dcode, period});
     return found > 0 ? found : dcode;
 }
@@ -59,16 +63,29 @@ int LoadBill(client::TdmClient& dm, int dcode, int billstyle, client::ClientData
         if (billstyle >= 46 && billstyle <= 49)
             serialStatement = QStringLiteral("LoadBill.WarehouseSerials");
     }
-    const int result = dm.OpenProcData(QStringLiteral("Suc_Load_dj;1"), {QStringLiteral("@dbname"), QStringLiteral("@dcode"), QStringLiteral("@oper_id")},
+    const int result = dm.OpenProcData(QStringLiteral("Suc_Load_dj;1"),
+                                       {QStringLiteral("@dbname"), QStringLiteral("@dcode"), QStringLiteral("@oper_id")},
                                        {rowTable, dcode, dm.login().LoginOperatorId}, detail);
     if (!isOrder)
         dm.OpenSQLData(serialStatement, serial, codeOf(dcode));
     return result < 0 ? result : 0;
 }
 
-int GetFirstBill(client::TdmClient& dm, int dcode, int billstyle, int period) { return neighbour(dm, 0, dcode, billstyle, period); }
-int GetPrevBill(client::TdmClient& dm, int dcode, int billstyle, int period) { return neighbour(dm, 1, dcode, billstyle, period); }
-int GetNextBill(client::TdmClient& dm, int dcode, int billstyle, int period) { return neighbour(dm, 2, dcode, billstyle, period); }
-int GetLastBill(client::TdmClient& dm, int dcode, int billstyle, int period) { return neighbour(dm, 3, dcode, billstyle, period); }
+int GetFirstBill(client::TdmClient& dm, int dcode, int billstyle, int period)
+{
+    return neighbour(dm, 0, dcode, billstyle, period);
+}
+int GetPrevBill(client::TdmClient& dm, int dcode, int billstyle, int period)
+{
+    return neighbour(dm, 1, dcode, billstyle, period);
+}
+int GetNextBill(client::TdmClient& dm, int dcode, int billstyle, int period)
+{
+    return neighbour(dm, 2, dcode, billstyle, period);
+}
+int GetLastBill(client::TdmClient& dm, int dcode, int billstyle, int period)
+{
+    return neighbour(dm, 3, dcode, billstyle, period);
+}
 
 } // namespace ledra::bills

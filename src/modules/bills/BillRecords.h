@@ -14,11 +14,11 @@ namespace ledra::bills {
 // travels in the header packet under its own name).
 struct TBillTitleData {
     int dcode = 0;
-    QString Date;   // "yyyy-mm-dd"
+    QString Date; // "yyyy-mm-dd"
     QString Number;
     int billstyle = 0;
     QString ZY;
-    int BZ = 0;     // fee-allocation basis of type 160 (0 amount, 1 quantity, -1 none)
+    int BZ = 0; // fee-allocation basis of type 160 (0 amount, 1 quantity, -1 none)
     QString dcid, zcid, ccid, ccid2, IF_DJSH, Checke;
     int Period = 0;
     QString accte, ZDR;
@@ -81,8 +81,7 @@ struct TBillSerialData {
 // Owning lists of records. Add gives a zeroed record of row origin 1.
 // Detach (-1: every item) lets go of records the list only borrowed, so
 // that destroying it frees nothing of them.
-template <typename Record>
-class TOwningList {
+template <typename Record> class TOwningList {
 public:
     TOwningList() = default;
     ~TOwningList() { Clear(); }
@@ -111,16 +110,14 @@ private:
     std::vector<Record*> m_items;
 };
 
-template <>
-inline TBillDetailData* TOwningList<TBillDetailData>::Add()
+template <> inline TBillDetailData* TOwningList<TBillDetailData>::Add()
 {
     auto* r = new TBillDetailData;
     r->UsedType = 1;
     m_items.push_back(r);
     return r;
 }
-template <>
-inline TBillSerialData* TOwningList<TBillSerialData>::Add()
+template <> inline TBillSerialData* TOwningList<TBillSerialData>::Add()
 {
     auto* r = new TBillSerialData;
     r->usedtype = 1;

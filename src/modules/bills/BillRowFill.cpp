@@ -29,15 +29,27 @@ using forms::TMsgButton;
 using forms::TMsgKind;
 using O = TBaseSelectOption;
 
-constexpr int kGoods = 13, kQty = 311, kPrice = 361, kTaxPrice = 362, kCostPrice = 364, kTax = 188, kDiscount = 187,
-              kLastBuy = 374, kRetail = 373, kBatchRec = 441, kUnitNo = 442, kBaseUnit = 158, kRatio = 11, kUnit = 6;
+constexpr int kGoods = 13, kQty = 311, kPrice = 361, kTaxPrice = 362, kCostPrice = 364, kTax = 188, kDiscount = 187, kLastBuy = 374,
+              kRetail = 373, kBatchRec = 441, kUnitNo = 442, kBaseUnit = 158, kRatio = 11, kUnit = 6;
 
-void info(const QString& text) { ShowMsg(text, QString(), TMsgKind::mkInformation, TMsgButton::mbtOK); }
-double num(const QString& text) { return StrToFloat4(text.trimmed()); }
-bool upperIs(const QString& text, QStringView word) { return text.trimmed().toUpper() == word; }
+void info(const QString& text)
+{
+    ShowMsg(text, QString(), TMsgKind::mkInformation, TMsgButton::mbtOK);
+}
+double num(const QString& text)
+{
+    return StrToFloat4(text.trimmed());
+}
+bool upperIs(const QString& text, QStringView word)
+{
+    return text.trimmed().toUpper() == word;
+}
 
 // Which grid a kind of the second grid's "handled" event calls.
-const TBillColumns& columnsOf(const BillDocument& doc, bool other) { return other ? doc.layout().OtherColumns : doc.layout().Columns; }
+const TBillColumns& columnsOf(const BillDocument& doc, bool other)
+{
+    return other ? doc.layout().OtherColumns : doc.layout().Columns;
+}
 
 } // namespace
 
@@ -144,14 +156,23 @@ void BillRowFill::mainGridSelectBasic(const QString& filter, int kind, int row, 
         return;
     switch (kind) {
     case 1:
-    case 2: pickGoods(filter, kind, row, modified); break;
+    case 2:
+        pickGoods(filter, kind, row, modified);
+        break;
     case 46:
-    case 47: modified = pickWarehouse(false, filter, kind, row) || modified; break;
+    case 47:
+        modified = pickWarehouse(false, filter, kind, row) || modified;
+        break;
     case 54:
-    case 55: modified = pickAccount(false, filter, kind, row) || modified; break;
+    case 55:
+        modified = pickAccount(false, filter, kind, row) || modified;
+        break;
     case 26:
-    case 27: modified = pickCustomItem(row) || modified; break;
-    default: break;
+    case 27:
+        modified = pickCustomItem(row) || modified;
+        break;
+    default:
+        break;
     }
 }
 
@@ -259,7 +280,6 @@ void BillRowFill::pickBatch(bool other, int row, int costMode, const QString& go
     Q_UNUSED(costMode);
 }
 
-
 TProductPrice BillRowFill::priceTrack(const QString& goods, const QString& place)
 {
     TProductPrice p;
@@ -362,8 +382,9 @@ void BillRowFill::pickGoods(const QString& filter, int kind, int row, bool& modi
         return;
     const int freeRows = g.RowCount() - 1 - g.CountFilledRows(kGoods);
     if (picked.size() > freeRows) {
-        if (ShowMsg(QStringLiteral("当前选择的商品种类与已经选择的商品种类累计超过单据允许的最大行数，是否继续？"), QString(), TMsgKind::mkWarning,
-                    TMsgButton::mbtOK | TMsgButton::mbtCancel) != forms::mrOk)
+        if (ShowMsg(QStringLiteral("当前选择的商品种类与已经选择的商品种类累计超过单据允许的最大行数，是否继续？"), QString(),
+                    TMsgKind::mkWarning, TMsgButton::mbtOK | TMsgButton::mbtCancel)
+            != forms::mrOk)
             return;
         int below = 0;
         for (int r = row + 1; r < g.RowCount(); ++r)
@@ -392,8 +413,8 @@ void BillRowFill::pickGoods(const QString& filter, int kind, int row, bool& modi
         }
         writeGoods(false, target, r, tracking.value(i));
         writeTaxRate(false, target, taxShown);
-        const bool batch = (r.CostMode == 3 && oneOf(b, {6, 9, 11, 16, 17, 21, 23, 25, 31, 57, 139, 141, 164, 166, 168})) ||
-                           ((r.CostMode == 1 || r.CostMode == 2) && (b == 6 || b == 31));
+        const bool batch = (r.CostMode == 3 && oneOf(b, {6, 9, 11, 16, 17, 21, 23, 25, 31, 57, 139, 141, 164, 166, 168}))
+            || ((r.CostMode == 1 || r.CostMode == 2) && (b == 6 || b == 31));
         if (batch)
             pickBatch(false, target, r.CostMode, r.TypeID, place);
         const TProductPrice track = priceTrack(r.TypeID, place);
@@ -608,13 +629,16 @@ void BillRowFill::mainGridDblClickCol(int kind, int row, bool& handled)
         if (b != 46)
             handled = m_tracking.enterRowBatches(false, row);
         break;
-    case 14: handled = m_tracking.enterRowSerials(false, row); break;
+    case 14:
+        handled = m_tracking.enterRowSerials(false, row);
+        break;
     case kPrice:
     case kTaxPrice:
         if ((kind == kPrice) != m_c.dm.SysOption(76))
             presetPrice(kind, row);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -682,8 +706,8 @@ void BillRowFill::presetPrice(int kind, int row)
     const int b = m_c.doc.billstyle();
     GeneralWGridModel& g = m_c.doc.grid(false);
     const EditMode mode = m_c.doc.state().editMode();
-    if (!oneOf(b, {11, 25, 45, 151}) || !m_c.dm.HasRight(1557) || rowLocked(row) ||
-        !(mode == emNew || mode == emModifying || mode == emChanged))
+    if (!oneOf(b, {11, 25, 45, 151}) || !m_c.dm.HasRight(1557) || rowLocked(row)
+        || !(mode == emNew || mode == emModifying || mode == emChanged))
         return;
     const QString goods = g.GetCell(kGoods, row).trimmed();
     if (goods.isEmpty())
@@ -728,27 +752,50 @@ void BillRowFill::mainGridCanModify(int kind, bool& can) const
     case 13:
         can = !(m_c.dm.SysOption(98) && inSet(b, BillTypeSet::Warehouse)) && !c[kind == 1 ? 8 : kind == 2 ? 9 : 6].Readonly;
         break;
-    case 10: can = !c[17].Readonly; break;
-    case 55: can = b < 1000 && !c[5].Readonly; break;
-    case 81: can = !c[16].Readonly; break;
+    case 10:
+        can = !c[17].Readonly;
+        break;
+    case 55:
+        can = b < 1000 && !c[5].Readonly;
+        break;
+    case 81:
+        can = !c[16].Readonly;
+        break;
     case 173:
-    case 174: can = b == 160 && !c[kind == 173 ? 63 : 64].Readonly; break;
+    case 174:
+        can = b == 160 && !c[kind == 173 ? 63 : 64].Readonly;
+        break;
     case kDiscount:
-    case kTax: can = !c[28].Readonly && costFree; break;
-    case kQty: can = !c[27].Readonly; break;
-    case 330: can = !c[129].Readonly; break;
+    case kTax:
+        can = !c[28].Readonly && costFree;
+        break;
+    case kQty:
+        can = !c[27].Readonly;
+        break;
+    case 330:
+        can = !c[129].Readonly;
+        break;
     case kPrice:
     case kTaxPrice:
     case 363:
         can = (b == 141 && doc.headValue(hfSetCost) == u"1") || (!c[28].Readonly && costFree);
         break;
-    case 369: can = b == 57 && !c[119].Readonly; break;
+    case 369:
+        can = b == 57 && !c[119].Readonly;
+        break;
     case 385:
     case 387:
-    case 396: can = !c[29].Readonly && costFree; break;
-    case 386: can = oneOf(b, {11, 26, 45}); break;
-    case 421: can = b == 57 && !c[91].Readonly; break;
-    default: break;
+    case 396:
+        can = !c[29].Readonly && costFree;
+        break;
+    case 386:
+        can = oneOf(b, {11, 26, 45});
+        break;
+    case 421:
+        can = b == 57 && !c[91].Readonly;
+        break;
+    default:
+        break;
     }
 }
 
@@ -762,17 +809,38 @@ void BillRowFill::otherGridCanModify(int kind, bool& can) const
         return;
     }
     switch (kind) {
-    case 1: can = !c[8].Readonly; break;
-    case 2: can = !c[9].Readonly; break;
-    case 10: can = !c[17].Readonly; break;
-    case 13: can = !c[6].Readonly; break;
-    case 81: can = !c[16].Readonly; break;
-    case kQty: can = !c[27].Readonly; break;
-    case 330: can = !c[129].Readonly; break;
-    case kPrice: can = !c[28].Readonly; break;
-    case 385: can = !c[29].Readonly && !oneOf(b, {4, 24, 66}); break;
-    case 419: can = oneOf(b, {4, 66, 98, 99}); break;
-    default: break;
+    case 1:
+        can = !c[8].Readonly;
+        break;
+    case 2:
+        can = !c[9].Readonly;
+        break;
+    case 10:
+        can = !c[17].Readonly;
+        break;
+    case 13:
+        can = !c[6].Readonly;
+        break;
+    case 81:
+        can = !c[16].Readonly;
+        break;
+    case kQty:
+        can = !c[27].Readonly;
+        break;
+    case 330:
+        can = !c[129].Readonly;
+        break;
+    case kPrice:
+        can = !c[28].Readonly;
+        break;
+    case 385:
+        can = !c[29].Readonly && !oneOf(b, {4, 24, 66});
+        break;
+    case 419:
+        can = oneOf(b, {4, 66, 98, 99});
+        break;
+    default:
+        break;
     }
 }
 
@@ -848,7 +916,8 @@ void BillRowFill::afterHeaderPick(int field, const QString& id)
                 const double owed = balance.fieldByName(u"sktotal").asFloat();
                 const double limit = balance.fieldByName(u"climit").asFloat();
                 if (limit > 0 && owed >= limit)
-                    info(QString::fromUtf8(owed == limit ? "当前客户(%1)的应收账款[%2]已达到应收上限[%3]。" : "当前客户(%1)的应收账款[%2]已超过应收上限[%3]。")
+                    info(QString::fromUtf8(owed == limit ? "当前客户(%1)的应收账款[%2]已达到应收上限[%3]。"
+                                                         : "当前客户(%1)的应收账款[%2]已超过应收上限[%3]。")
                              .arg(m_c.dm.GetParamFullName(5, id), QString::number(owed, 'f', 2), QString::number(limit, 'f', 2)));
                 doc.setHeadValue(hfCustom4, RoundTo4Str(owed), RoundTo4Str(owed));
             }

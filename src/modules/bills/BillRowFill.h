@@ -21,16 +21,16 @@ namespace ledra::bills {
 
 // The footer values the totals show (texts through RoundTo4Str).
 struct BillFooter {
-    double sumQty = 0;          // lblSumQty
-    double sumTotal1 = 0;       // lblSumTotal1
-    double beforeDiscount = 0;  // lblSumBeforeDiscountTotal
-    double total = 0;           // lblTotal
-    double assignable = 0;      // lblSumAssignableTotal
-    double realTotal = 0;       // edtRealTotal
-    double accountTotal = 0;    // edtAccountTotal (36, 93)
-    double assemblyQty = 0;     // lblQtySum (16, 49)
-    double assemblyTotal = 0;   // lblTotalSum1 (16, 49)
-    double customSum = 0;       // edtCustomSumTotal (custom bill types)
+    double sumQty = 0;         // lblSumQty
+    double sumTotal1 = 0;      // lblSumTotal1
+    double beforeDiscount = 0; // lblSumBeforeDiscountTotal
+    double total = 0;          // lblTotal
+    double assignable = 0;     // lblSumAssignableTotal
+    double realTotal = 0;      // edtRealTotal
+    double accountTotal = 0;   // edtAccountTotal (36, 93)
+    double assemblyQty = 0;    // lblQtySum (16, 49)
+    double assemblyTotal = 0;  // lblTotalSum1 (16, 49)
+    double customSum = 0;      // edtCustomSumTotal (custom bill types)
     bool realShown = false, accountShown = false, assemblyShown = false, customShown = false;
 };
 

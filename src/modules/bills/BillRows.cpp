@@ -15,10 +15,22 @@ namespace {
 
 using billgrid::GeneralWGridModel;
 
-double round4(double v) { return std::round(v * 10000.0) / 10000.0; }
-double round6(double v) { return std::round(v * 1000000.0) / 1000000.0; }
-double numberOf(const QString& text) { return StrToFloat4(text); }
-double number6Of(const QString& text) { return StrToFloatDigits(text, 6); }
+double round4(double v)
+{
+    return std::round(v * 10000.0) / 10000.0;
+}
+double round6(double v)
+{
+    return std::round(v * 1000000.0) / 1000000.0;
+}
+double numberOf(const QString& text)
+{
+    return StrToFloat4(text);
+}
+double number6Of(const QString& text)
+{
+    return StrToFloatDigits(text, 6);
+}
 
 // One grid of the bill with its layout: the cell of a layout column in a row.
 struct GridRows {
@@ -139,8 +151,14 @@ void addMoneyRow(const BillDocument& doc, TBillDetailDatas& rows, const QString&
         d->agiTotal = total;
 }
 
-bool same(const QString& a, const QString& b) { return a.trimmed() == b.trimmed(); }
-bool near(double a, double b) { return std::abs(a - b) <= 0.00001; }
+bool same(const QString& a, const QString& b)
+{
+    return a.trimmed() == b.trimmed();
+}
+bool near(double a, double b)
+{
+    return std::abs(a - b) <= 0.00001;
+}
 
 bool isSameRowKey(int billstyle, int sourceBillstyle, const TBillDetailData& loaded, const TBillDetailData& current)
 {
@@ -158,15 +176,15 @@ bool isSameRowKey(int billstyle, int sourceBillstyle, const TBillDetailData& loa
 
 bool isSameRowValues(int billstyle, bool option33, const TBillDetailData& l, const TBillDetailData& c)
 {
-    if (l.XL_BH != c.XL_BH || l.Sourcedj_jlid != c.Sourcedj_jlid || l.UsedType != c.UsedType || !same(l.Notes, c.Notes) ||
-        !same(l.SP_PH, c.SP_PH) || !same(l.SC_RQ, c.SC_RQ))
+    if (l.XL_BH != c.XL_BH || l.Sourcedj_jlid != c.Sourcedj_jlid || l.UsedType != c.UsedType || !same(l.Notes, c.Notes)
+        || !same(l.SP_PH, c.SP_PH) || !same(l.SC_RQ, c.SC_RQ))
         return false;
     const bool assembly = inSet(billstyle, BillTypeSet::Assembly);
     if (inSet(billstyle, BillTypeSet::RowDiff) || assembly) {
         // Stored rows carry the stock sign, the screen does not.
         auto eq = [](double a, double b) { return near(std::abs(a), std::abs(b)); };
-        if (!eq(l.Qty, c.Qty) || !eq(l.Total, c.Total) || !eq(l.cbTotal, c.cbTotal) || !eq(l.JF_TTotal, c.JF_TTotal) ||
-            !eq(l.DF_TTotal, c.DF_TTotal))
+        if (!eq(l.Qty, c.Qty) || !eq(l.Total, c.Total) || !eq(l.cbTotal, c.cbTotal) || !eq(l.JF_TTotal, c.JF_TTotal)
+            || !eq(l.DF_TTotal, c.DF_TTotal))
             return false;
         if (!assembly && (!eq(l.HS_Total, c.HS_Total) || !eq(l.Tax, c.Tax)))
             return false;
@@ -174,9 +192,17 @@ bool isSameRowValues(int billstyle, bool option33, const TBillDetailData& l, con
         if (!agiKept && (!eq(l.agi, c.agi) || !eq(l.CJ_Total, c.CJ_Total) || !eq(l.agiTotal, c.agiTotal)))
             return false;
     } else {
-        for (auto [a, b] : {std::pair{l.Qty, c.Qty}, {l.Total, c.Total}, {l.cbTotal, c.cbTotal}, {l.JF_TTotal, c.JF_TTotal},
-                            {l.DF_TTotal, c.DF_TTotal}, {l.CJ_Total, c.CJ_Total}, {l.agi, c.agi}, {l.agiTotal, c.agiTotal},
-                            {l.HS_Total, c.HS_Total}, {l.Tax, c.Tax}, {l.kp_Total, c.kp_Total}})
+        for (auto [a, b] : {std::pair{l.Qty, c.Qty},
+                            {l.Total, c.Total},
+                            {l.cbTotal, c.cbTotal},
+                            {l.JF_TTotal, c.JF_TTotal},
+                            {l.DF_TTotal, c.DF_TTotal},
+                            {l.CJ_Total, c.CJ_Total},
+                            {l.agi, c.agi},
+                            {l.agiTotal, c.agiTotal},
+                            {l.HS_Total, c.HS_Total},
+                            {l.Tax, c.Tax},
+                            {l.kp_Total, c.kp_Total}})
             if (!near(a, b))
                 return false;
     }
@@ -306,8 +332,8 @@ void BuildSerialRows(const BillDocument& doc, TBillSerialDatas& lines)
         }
 }
 
-void GetChangedDetails(int billstyle, int sourceBillstyle, bool option33, const TBillDetailDatas& loaded,
-                       const TBillDetailDatas& current, TBillDetailDatas& changes)
+void GetChangedDetails(int billstyle, int sourceBillstyle, bool option33, const TBillDetailDatas& loaded, const TBillDetailDatas& current,
+                       TBillDetailDatas& changes)
 {
     changes.Clear();
     if (inSet(billstyle, BillTypeSet::Assembly)) {

@@ -28,7 +28,7 @@ void BuildSerialRows(const BillDocument& doc, TBillSerialDatas& lines);
 // key, or one list longer); for bill types without a row-by-row compare
 // every current row goes as 'N' (the bill is sent whole). The result owns
 // copies.
-void GetChangedDetails(int billstyle, int sourceBillstyle, bool option33, const TBillDetailDatas& loaded,
-                       const TBillDetailDatas& current, TBillDetailDatas& changes);
+void GetChangedDetails(int billstyle, int sourceBillstyle, bool option33, const TBillDetailDatas& loaded, const TBillDetailDatas& current,
+                       TBillDetailDatas& changes);
 
 } // namespace ledra::bills

@@ -8,7 +8,10 @@
 
 namespace ledra::bills {
 
-bool showsStoredSettlement(int billstyle) { return oneOf(billstyle, {4, 66, 98, 99, 24}); }
+bool showsStoredSettlement(int billstyle)
+{
+    return oneOf(billstyle, {4, 66, 98, 99, 24});
+}
 
 int loadStoredSettlement(BillEntryContext& c, QString* taxRate)
 {
@@ -20,7 +23,8 @@ int loadStoredSettlement(BillEntryContext& c, QString* taxRate)
     client::ClientDataSet rows(QStringLiteral("cdsSettlement"));
     // A delivery settlement names itself by its negated code.
     if (c.dm.OpenProcData(QStringLiteral("Suc_HQ_GZJS"), {QStringLiteral("@zdy1"), QStringLiteral("@zdy2")},
-                          {delivery ? -doc.dcode() : doc.dcode(), 0}, rows) < 0)
+                          {delivery ? -doc.dcode() : doc.dcode(), 0}, rows)
+        < 0)
         return -1;
     billgrid::GeneralWGridModel& g = doc.grid(true);
     g.ClearData();
@@ -47,11 +51,20 @@ int loadStoredSettlement(BillEntryContext& c, QString* taxRate)
             g.SetDataCell(418, row, RoundTo4Str(total - settled));
         } else if (b == 66 || b == 99) {
             switch (int(number(u"billstyle"))) {
-            case 6: typeName = QStringLiteral("进货退货"); break;
-            case 11: typeName = QStringLiteral("销售单"); break;
-            case 34: typeName = QStringLiteral("进货单"); break;
-            case 45: typeName = QStringLiteral("销售退货"); break;
-            default: break;
+            case 6:
+                typeName = QStringLiteral("进货退货");
+                break;
+            case 11:
+                typeName = QStringLiteral("销售单");
+                break;
+            case 34:
+                typeName = QStringLiteral("进货单");
+                break;
+            case 45:
+                typeName = QStringLiteral("销售退货");
+                break;
+            default:
+                break;
             }
             if (typeName.isEmpty() || typeName == u"进货单")
                 g.SetDataCell(418, row, RoundTo4Str(total - std::abs(settled)));

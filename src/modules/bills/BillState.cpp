@@ -14,13 +14,19 @@ BillStateMachine::Effects BillStateMachine::setBillStatus(BillStatus status)
         e.redOff = true;
     m_status = status;
     switch (status) {
-    case bsBlank: setEditMode(emNone); break;
-    case bsNew: setEditMode(emNew); break;
+    case bsBlank:
+        setEditMode(emNone);
+        break;
+    case bsNew:
+        setEditMode(emNew);
+        break;
     case bsRedWord:
         setEditMode(emViewing);
         e.redOn = true;
         break;
-    default: setEditMode(emViewing); break;
+    default:
+        setEditMode(emViewing);
+        break;
     }
     e.mark = status == bsOrderDone ? 1 : status == bsReversed ? 2 : 0;
     return e;
@@ -124,7 +130,7 @@ BillCommands RefreshCommands(BillStatus s, EditMode m, const BillCommandContext&
     k.reJieVisible = s == bsPosted && settlement && !c.allocationPending && m != emModifying && m != emChanged;
     k.autoVisible = settlement && option(74) && c.headerEditable;
     k.saveJieVisible = !k.reJieVisible && s == bsPosted && settlement
-                       && (!(b == 4 || b == 66) || ((c.receiptType == 1 || c.receiptType == 3) && m != emModifying && m != emChanged));
+        && (!(b == 4 || b == 66) || ((c.receiptType == 1 || c.receiptType == 3) && m != emModifying && m != emChanged));
     k.feeAllotEnabled = s != bsPosted;
     k.feeAllotPanel = b == 160 || b == 165;
     k.receivablePanel = b == 24;

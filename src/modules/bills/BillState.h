@@ -16,7 +16,7 @@ enum BillStatus : unsigned char {
     bsReversed = 5, // a posted bill that has been red-reversed (mark 已冲红)
     bsRedWord = 6,  // the reversing bill, shown in red
     bsOrderDone = 8,
-    bsRefused = 9,  // the operator lacks the right for the attempted operation
+    bsRefused = 9, // the operator lacks the right for the attempted operation
 };
 
 // What the user may do.
@@ -65,13 +65,13 @@ private:
 // What the commands depend on besides the two states.
 struct BillCommandContext {
     int billstyle = 0;
-    bool endStateIn = false;   // period-end state "in"
+    bool endStateIn = false; // period-end state "in"
     int useSameCostMode = 0;
     std::function<bool(int)> right; // window right n (true when not configured)
     std::function<bool(int)> option;
     bool headerEditable = true;
     bool allocationPending = false;
-    int receiptType = 0;       // bills 4 and 66
+    int receiptType = 0; // bills 4 and 66
 };
 
 struct BillCommand {

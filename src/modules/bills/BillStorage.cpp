@@ -6,8 +6,14 @@
 namespace ledra::bills {
 namespace {
 
-Decimal money(double v) { return Decimal::fromDouble(v, Decimal::kMoneyScale); }
-Decimal scale8(double v) { return Decimal::fromDouble(v, Decimal::kQuantityScale); }
+Decimal money(double v)
+{
+    return Decimal::fromDouble(v, Decimal::kMoneyScale);
+}
+Decimal scale8(double v)
+{
+    return Decimal::fromDouble(v, Decimal::kQuantityScale);
+}
 
 } // namespace
 
@@ -191,8 +197,14 @@ int callWithReply(const ProcessBillCall& call, int mode, bool isOrder, const QVa
 
 } // namespace
 
-ProcessBillCall processBillOf(client::TdmClient& dm) { return billMethodOf(dm, u"ProcessBill"); }
-ProcessBillCall modifyBillOf(client::TdmClient& dm) { return billMethodOf(dm, u"ModifyBill"); }
+ProcessBillCall processBillOf(client::TdmClient& dm)
+{
+    return billMethodOf(dm, u"ProcessBill");
+}
+ProcessBillCall modifyBillOf(client::TdmClient& dm)
+{
+    return billMethodOf(dm, u"ModifyBill");
+}
 
 bool isUndeletableType(int b)
 {
@@ -300,7 +312,8 @@ int CopyBill(const ProcessBillCall& call, int dcode, bool doCopy)
     return ProcessBillOwner(call, pmSaveAs, false, QVariantList{dcode, 0, 0, 0}, &ignored);
 }
 
-int RedReverseBill(const ProcessBillCall& call, int dcode, const QString& operatorId, const QString& loginDate, controls::TParams* outParams)
+int RedReverseBill(const ProcessBillCall& call, int dcode, const QString& operatorId, const QString& loginDate,
+                   controls::TParams* outParams)
 {
     return ProcessBillOwner(call, pmRed, false, QVariantList{dcode, 0, operatorId, loginDate}, outParams);
 }

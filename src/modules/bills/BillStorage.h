@@ -57,7 +57,8 @@ int SaveBillDraftNoSerials(const ProcessBillCall& call, bool isOrder, const TBil
 int SaveBillDraftNotOrder(const ProcessBillCall& call, const TBillTitleData& title, const TBillDetailDatas& details);
 int ProcessBillOwner(const ProcessBillCall& call, int mode, bool isOrder, const QVariant& owner, controls::TParams* outParams);
 int CopyBill(const ProcessBillCall& call, int dcode, bool doCopy);
-int RedReverseBill(const ProcessBillCall& call, int dcode, const QString& operatorId, const QString& loginDate, controls::TParams* outParams);
+int RedReverseBill(const ProcessBillCall& call, int dcode, const QString& operatorId, const QString& loginDate,
+                   controls::TParams* outParams);
 
 // ModifyBill: the same call shape as ProcessBill.
 ProcessBillCall modifyBillOf(client::TdmClient& dm);

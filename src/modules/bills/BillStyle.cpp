@@ -27,7 +27,10 @@ int runOf(const QString& s, int i, QChar c)
     return n;
 }
 
-QString pad(int value, int width) { return QStringLiteral("%1").arg(value, width, 10, QChar(u'0')); }
+QString pad(int value, int width)
+{
+    return QStringLiteral("%1").arg(value, width, 10, QChar(u'0'));
+}
 
 const QLocale& chinese()
 {
@@ -41,8 +44,8 @@ QString FormatBillDateTime(const QString& f, const QDateTime& moment)
 {
     const QDate d = moment.date();
     const QTime t = moment.time();
-    const bool twelveHour = f.contains(QLatin1StringView("am/pm"), Qt::CaseInsensitive) || f.contains(QLatin1StringView("a/p"), Qt::CaseInsensitive)
-                            || f.contains(QLatin1StringView("ampm"), Qt::CaseInsensitive);
+    const bool twelveHour = f.contains(QLatin1StringView("am/pm"), Qt::CaseInsensitive)
+        || f.contains(QLatin1StringView("a/p"), Qt::CaseInsensitive) || f.contains(QLatin1StringView("ampm"), Qt::CaseInsensitive);
     const int hour = twelveHour ? (t.hour() % 12 == 0 ? 12 : t.hour() % 12) : t.hour();
     QString out;
     bool afterHour = false; // m and mm directly after an hour token mean minutes
@@ -90,12 +93,24 @@ QString FormatBillDateTime(const QString& f, const QDateTime& moment)
         } else if (lower == u'd') {
             const int n = runOf(f, i, u'd');
             switch (n) {
-            case 1: out += QString::number(d.day()); break;
-            case 2: out += pad(d.day(), 2); break;
-            case 3: out += chinese().dayName(d.dayOfWeek(), QLocale::ShortFormat); break;
-            case 4: out += chinese().dayName(d.dayOfWeek(), QLocale::LongFormat); break;
-            case 5: out += d.toString(QStringLiteral("yyyy-MM-dd")); break;
-            default: out += QStringLiteral("%1年%2月%3日").arg(d.year()).arg(d.month()).arg(d.day()); break;
+            case 1:
+                out += QString::number(d.day());
+                break;
+            case 2:
+                out += pad(d.day(), 2);
+                break;
+            case 3:
+                out += chinese().dayName(d.dayOfWeek(), QLocale::ShortFormat);
+                break;
+            case 4:
+                out += chinese().dayName(d.dayOfWeek(), QLocale::LongFormat);
+                break;
+            case 5:
+                out += d.toString(QStringLiteral("yyyy-MM-dd"));
+                break;
+            default:
+                out += QStringLiteral("%1年%2月%3日").arg(d.year()).arg(d.month()).arg(d.day());
+                break;
             }
             i += n;
         } else if (lower == u'h') {
@@ -138,8 +153,8 @@ QString FormatBillDateTime(const QString& f, const QDateTime& moment)
     return out;
 }
 
-QString ComposeBillNumber(const QString& format, const QString& prefix, const QString& machine, const QString& operatorName,
-                          qint64 counter, const QDateTime& moment)
+QString ComposeBillNumber(const QString& format, const QString& prefix, const QString& machine, const QString& operatorName, qint64 counter,
+                          const QDateTime& moment)
 {
     QString f = format;
     f.remove(u'\r');

@@ -21,18 +21,31 @@ constexpr int kGoodsKind = 13, kWarehouseKind = 48, kQtyKind = 311, kRatioKind =
 int keyKindOf(int basicType)
 {
     switch (basicType) {
-    case btAtype: return 56;
-    case btPtype: return 13;
-    case btBtype: return 40;
-    case btEtype: return 53;
-    case btKtype: return 48;
-    case btDtype: return 59;
-    default: return 0;
+    case btAtype:
+        return 56;
+    case btPtype:
+        return 13;
+    case btBtype:
+        return 40;
+    case btEtype:
+        return 53;
+    case btKtype:
+        return 48;
+    case btDtype:
+        return 59;
+    default:
+        return 0;
     }
 }
 
-double lineQty(const BillDocument::SideLine& l) { return StrToFloat4(l[1].trimmed()); }
-bool sameText(const QString& a, const QString& b) { return a.trimmed() == b.trimmed(); }
+double lineQty(const BillDocument::SideLine& l)
+{
+    return StrToFloat4(l[1].trimmed());
+}
+bool sameText(const QString& a, const QString& b)
+{
+    return a.trimmed() == b.trimmed();
+}
 
 // A row's quantity in base units.
 double baseQty(const GeneralWGridModel& grid, int row)
@@ -46,8 +59,14 @@ double baseQty(const GeneralWGridModel& grid, int row)
 
 } // namespace
 
-bool isInboundBill(int b) { return oneOf(b, {14, 27, 29, 30, 34, 45, 126, 140, 161, 162, 163, 167, 169, 46}); }
-bool isOutboundBill(int b) { return oneOf(b, {6, 9, 11, 17, 21, 23, 25, 31, 139, 141, 164, 166, 168, 47, 48}); }
+bool isInboundBill(int b)
+{
+    return oneOf(b, {14, 27, 29, 30, 34, 45, 126, 140, 161, 162, 163, 167, 169, 46});
+}
+bool isOutboundBill(int b)
+{
+    return oneOf(b, {6, 9, 11, 17, 21, 23, 25, 31, 139, 141, 164, 166, 168, 47, 48});
+}
 
 void findBatchOfGoods(const SideLines& lines, const QString& goods, QString& batch, QString& date)
 {
@@ -205,8 +224,8 @@ bool BillTracking::enterRowBatches(bool other, int row)
     if (readOnly)
         return true;
     const bool perRowStore = b == 11 && m_c.dm.SysOption(79) && doc.layout().Columns[1].Visible;
-    double q = perRowStore ? sumBatchQty(lines, goods, grid.GetCell(kWarehouseKind, row)) -
-                                 sumProductQtyInWarehouse(grid, goods, row, grid.GetCell(kWarehouseKind, row))
+    double q = perRowStore ? sumBatchQty(lines, goods, grid.GetCell(kWarehouseKind, row))
+            - sumProductQtyInWarehouse(grid, goods, row, grid.GetCell(kWarehouseKind, row))
                            : sumBatchQtyOfGoods(lines, goods) - sumProductQty(grid, goods, row);
     if (grid.GetCell(kBaseUnitKind, row).trimmed() == u"0") {
         const double ratio = StrToFloat4(grid.GetCell(kRatioKind, row).trimmed());

@@ -60,7 +60,10 @@ double sumColumnByKey(const BillDocument& doc, bool other, const QString& key, i
 
 class BillTracking {
 public:
-    explicit BillTracking(BillEntryContext context) : m_c(context) {}
+    explicit BillTracking(BillEntryContext context)
+        : m_c(context)
+    {
+    }
 
     // Batch and serial entry of a row; true when the dialog was confirmed.
     bool enterRowBatches(bool other, int row);

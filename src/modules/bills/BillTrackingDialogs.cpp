@@ -28,9 +28,15 @@ using forms::TMsgKind;
 
 constexpr int kMinBatchRows = 15;
 
-double quantityOf(const QString& text) { return StrToFloat4(text.trimmed()); }
+double quantityOf(const QString& text)
+{
+    return StrToFloat4(text.trimmed());
+}
 
-void info(const QString& text, const QString& caption = {}) { ShowMsg(text, caption, TMsgKind::mkInformation, TMsgButton::mbtOK); }
+void info(const QString& text, const QString& caption = {})
+{
+    ShowMsg(text, caption, TMsgKind::mkInformation, TMsgButton::mbtOK);
+}
 
 QString libText(client::TdmClient& dm, int number, const QString& fallback)
 {
@@ -93,9 +99,7 @@ BatchEntry::BatchEntry(client::TdmClient& dm, const forms::TConditions& conditio
 void BatchEntry::open(const SideLines& lines)
 {
     rows.clear();
-    auto ofRow = [&](const BillDocument::SideLine& l) {
-        return l[4].trimmed() == m_goods && l[5].trimmed() == m_store;
-    };
+    auto ofRow = [&](const BillDocument::SideLine& l) { return l[4].trimmed() == m_goods && l[5].trimmed() == m_store; };
     if (m_out) {
         // The filled slots travel under their parameter names.
         client::ClientDataSet stock(QStringLiteral("cdsBatches"));
@@ -194,8 +198,8 @@ void BatchEntry::writeBack(SideLines& lines) const
 
 // ---- SerialEntry -----------------------------------------------------------------------------
 
-SerialEntry::SerialEntry(client::TdmClient& dm, QString goods, QString store, QString partner, QChar stockCode, QChar mode,
-                         int dcode, int serialSetting)
+SerialEntry::SerialEntry(client::TdmClient& dm, QString goods, QString store, QString partner, QChar stockCode, QChar mode, int dcode,
+                         int serialSetting)
     : m_dm(dm)
     , m_goods(goods.trimmed())
     , m_store(store.trimmed())
@@ -214,13 +218,15 @@ bool SerialEntry::open(const SideLines& lines)
     if (m_mode == u'W') {
         // Serials already in stock (every store) and the bill's own stored ones.
         client::ClientDataSet stock(QStringLiteral("cdsStockSerials"));
-        m_dm.OpenSQLData(m_code == u'1' || m_code == u'2' ? QStringLiteral("SerialEntry.BookStock") : QStringLiteral("SerialEntry.FactStock"),
+        m_dm.OpenSQLData(m_code == u'1' || m_code == u'2' ? QStringLiteral("SerialEntry.BookStock")
+                                                          : QStringLiteral("SerialEntry.FactStock"),
                          stock, {{QStringLiteral("scid"), m_goods}});
         for (stock.first(); stock.active() && !stock.eof(); stock.next())
             m_stock.append({stock.fieldByName(u"xlh_no").asString().trimmed(), stock.fieldByName(u"ccid").asString().trimmed()});
         if (m_code == u'2' || m_code == u'4') {
             client::ClientDataSet stored(QStringLiteral("cdsBillSerials"));
-            m_dm.OpenSQLData(m_code == u'2' ? QStringLiteral("SerialEntry.DraftSerials") : QStringLiteral("SerialEntry.WarehouseDraftSerials"),
+            m_dm.OpenSQLData(m_code == u'2' ? QStringLiteral("SerialEntry.DraftSerials")
+                                            : QStringLiteral("SerialEntry.WarehouseDraftSerials"),
                              stored, {{QStringLiteral("dcode"), m_dcode}, {QStringLiteral("scid"), m_goods}});
             for (stored.first(); stored.active() && !stored.eof(); stored.next())
                 rows.append({stored.fieldByName(u"xlh_no").asString(), QStringLiteral("1"), false, false});

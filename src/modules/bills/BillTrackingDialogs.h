@@ -27,8 +27,8 @@ public:
     struct Row {
         QString stockQty; // 库存数量 (outgoing rows)
         QString batch;
-        QString date;     // shown as 到期日期
-        QString qty;      // the quantity taken or entered
+        QString date; // shown as 到期日期
+        QString qty;  // the quantity taken or entered
     };
     enum class OkOutcome { Close, Refused, Stay };
 
@@ -150,8 +150,7 @@ public:
     QTableWidget* GrdMain = nullptr;
     QTableWidget* Read_GenGrid = nullptr;
     QLineEdit* lbeSerialInput = nullptr;
-    QPushButton *sbtSearch = nullptr, *btnNew = nullptr, *btnDelete = nullptr, *btnOk = nullptr, *btnExit = nullptr,
-                *btnClear = nullptr;
+    QPushButton *sbtSearch = nullptr, *btnNew = nullptr, *btnDelete = nullptr, *btnOk = nullptr, *btnExit = nullptr, *btnClear = nullptr;
 
 private:
     void toRows();
@@ -179,7 +178,6 @@ bool InputBillBlockNo(client::TdmClient& dm, const forms::TConditions& condition
                       QWidget* parent = nullptr);
 bool InputBillSerialNo(client::TdmClient& dm, SideLines& lines, const QString& goods, const QString& store, const QString& partner,
                        QChar stockCode, QChar mode, int dcode, int serialSetting, QWidget* parent = nullptr);
-bool InputSerialRange(client::TdmClient& dm, QStringList& serials, const QString& goods, const QString& store,
-                      QWidget* parent = nullptr);
+bool InputSerialRange(client::TdmClient& dm, QStringList& serials, const QString& goods, const QString& store, QWidget* parent = nullptr);
 
 } // namespace ledra::bills

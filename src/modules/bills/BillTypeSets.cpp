@@ -34,33 +34,54 @@ const Bits& members(BillTypeSet set)
     static const Bits voucherless = bits({17, 21, 150, 151, 52}, {{46, 50}});
     static const Bits settlement = bits({4, 66, 98, 99, 164});
     static const Bits noRed = bits({57, 150, 151, 161});
-    static const Bits batch = bits({6, 9, 11, 14, 16, 17, 21, 23, 25, 27, 29, 30, 31, 34, 45, 126, 139, 140, 141}, {{161, 164}, {166, 169}});
+    static const Bits batch = bits({6, 9, 11, 14, 16, 17, 21, 23, 25, 27, 29, 30, 31, 34, 45, 126, 139, 140, 141},
+                                   {{161, 164}, {166, 169}});
     static const Bits rowDiff = bits({6, 9, 11, 14, 21, 25, 26, 30, 34, 45, 140, 141});
     static const Bits stockOut = bits({6, 9, 11, 16, 17, 21, 23, 25, 31, 57, 139, 141, 164, 166, 168});
     static const Bits secondWarehouse = bits({16, 17, 21, 48, 49});
     static const Bits operatingType = bits({6, 11, 16, 21, 57, 126, 139, 140, 141});
     static const Bits salesLabels = bits({6, 11, 25, 26, 30, 34, 45, 50, 150, 151});
     switch (set) {
-    case BillTypeSet::Order: return order;
-    case BillTypeSet::Assembly: return assembly;
-    case BillTypeSet::NoDraft: return noDraft;
-    case BillTypeSet::Transfer: return transfer;
-    case BillTypeSet::SignedAmount: return signedAmount;
-    case BillTypeSet::Warehouse: return warehouse;
-    case BillTypeSet::Consignment: return consignment;
-    case BillTypeSet::RemainderSource: return remainderSource;
-    case BillTypeSet::CostPromptExempt: return costPromptExempt;
-    case BillTypeSet::Gathering: return gathering;
-    case BillTypeSet::LoadFromOther: return loadFromOther;
-    case BillTypeSet::Voucherless: return voucherless;
-    case BillTypeSet::Settlement: return settlement;
-    case BillTypeSet::NoRed: return noRed;
-    case BillTypeSet::Batch: return batch;
-    case BillTypeSet::RowDiff: return rowDiff;
-    case BillTypeSet::StockOut: return stockOut;
-    case BillTypeSet::SecondWarehouse: return secondWarehouse;
-    case BillTypeSet::OperatingType: return operatingType;
-    case BillTypeSet::SalesLabels: return salesLabels;
+    case BillTypeSet::Order:
+        return order;
+    case BillTypeSet::Assembly:
+        return assembly;
+    case BillTypeSet::NoDraft:
+        return noDraft;
+    case BillTypeSet::Transfer:
+        return transfer;
+    case BillTypeSet::SignedAmount:
+        return signedAmount;
+    case BillTypeSet::Warehouse:
+        return warehouse;
+    case BillTypeSet::Consignment:
+        return consignment;
+    case BillTypeSet::RemainderSource:
+        return remainderSource;
+    case BillTypeSet::CostPromptExempt:
+        return costPromptExempt;
+    case BillTypeSet::Gathering:
+        return gathering;
+    case BillTypeSet::LoadFromOther:
+        return loadFromOther;
+    case BillTypeSet::Voucherless:
+        return voucherless;
+    case BillTypeSet::Settlement:
+        return settlement;
+    case BillTypeSet::NoRed:
+        return noRed;
+    case BillTypeSet::Batch:
+        return batch;
+    case BillTypeSet::RowDiff:
+        return rowDiff;
+    case BillTypeSet::StockOut:
+        return stockOut;
+    case BillTypeSet::SecondWarehouse:
+        return secondWarehouse;
+    case BillTypeSet::OperatingType:
+        return operatingType;
+    case BillTypeSet::SalesLabels:
+        return salesLabels;
     }
     return order;
 }

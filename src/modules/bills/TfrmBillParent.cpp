@@ -40,16 +40,47 @@ using forms::TMsgButton;
 using forms::TMsgKind;
 
 // The controls of the header fields by number (19 and 20 have none).
-const char* const kFieldNames[kBillTitleCount] = {
-    "dtpBillDate", "edtNumber", "edtBType", "edtKType", "edtDType", "edtEType", "edtKType2", "dtpGatheringDate", "edtSummary",
-    "edtOtherEType", "edtCustom01", "edtCustom02", "edtCustom03", "edtCustom04", "cbxDetailType", "lblSumBeforeDiscountTotal",
-    "lblSumQty", "lblSumTotal1", "lblTotal", nullptr, nullptr, "lblSumAssignableTotal", "edtAccount", "edtAccountTotal", "edtOType",
-    "edtRealTotal", "edtOddmentTotal", "edtRelationBillNo", "edtCustomSumTotal", "cbSetCost"};
+const char* const kFieldNames[kBillTitleCount] = {"dtpBillDate",
+                                                  "edtNumber",
+                                                  "edtBType",
+                                                  "edtKType",
+                                                  "edtDType",
+                                                  "edtEType",
+                                                  "edtKType2",
+                                                  "dtpGatheringDate",
+                                                  "edtSummary",
+                                                  "edtOtherEType",
+                                                  "edtCustom01",
+                                                  "edtCustom02",
+                                                  "edtCustom03",
+                                                  "edtCustom04",
+                                                  "cbxDetailType",
+                                                  "lblSumBeforeDiscountTotal",
+                                                  "lblSumQty",
+                                                  "lblSumTotal1",
+                                                  "lblTotal",
+                                                  nullptr,
+                                                  nullptr,
+                                                  "lblSumAssignableTotal",
+                                                  "edtAccount",
+                                                  "edtAccountTotal",
+                                                  "edtOType",
+                                                  "edtRealTotal",
+                                                  "edtOddmentTotal",
+                                                  "edtRelationBillNo",
+                                                  "edtCustomSumTotal",
+                                                  "cbSetCost"};
 
-bool isFooterLabel(int field) { return field == 15 || field == 16 || field == 17 || field == 18 || field == 21; }
+bool isFooterLabel(int field)
+{
+    return field == 15 || field == 16 || field == 17 || field == 18 || field == 21;
+}
 // The fields whose edit is a button edit (dates, the combo box, the custom
 // sum and the check box are plain).
-bool isPickerField(int field) { return field != 0 && field != 7 && field != 14 && field != 28 && field != 29 && !isFooterLabel(field); }
+bool isPickerField(int field)
+{
+    return field != 0 && field != 7 && field != 14 && field != 28 && field != 29 && !isFooterLabel(field);
+}
 
 } // namespace
 
@@ -210,8 +241,8 @@ bool TfrmBillParent::FormCreate()
     m_createdOk = false;
     const int loaded = m_doc->setUp();
     if (loaded == -2 || loaded == -1) {
-        ShowMsg(loaded == -2 ? QStringLiteral("没有找到该单据类型的表格配置数据!") : QStringLiteral("没有找到该单据类型的表头配置数据!"), QString(),
-                TMsgKind::mkInformation, TMsgButton::mbtOK);
+        ShowMsg(loaded == -2 ? QStringLiteral("没有找到该单据类型的表格配置数据!") : QStringLiteral("没有找到该单据类型的表头配置数据!"),
+                QString(), TMsgKind::mkInformation, TMsgButton::mbtOK);
         return false;
     }
     if (loaded != 1)
@@ -331,8 +362,7 @@ void TfrmBillParent::PickHeaderField(int field)
         return;
     // A warehouse bill of option 98 holds the goods of one partner: a new
     // partner empties the rows, after the operator agreed.
-    if (field == hfPartner && b >= 46 && b <= 49 && services().dataModule().SysOption(98)
-        && MainGrid->Model().CountFilledRows(13) > 0) {
+    if (field == hfPartner && b >= 46 && b <= 49 && services().dataModule().SysOption(98) && MainGrid->Model().CountFilledRows(13) > 0) {
         if (ShowMsg(serverMessage(services().dataModule(), 6112), QString(), TMsgKind::mkConfirmation,
                     TMsgButton::mbtOK | TMsgButton::mbtCancel)
             != forms::mrOk)
@@ -398,8 +428,8 @@ void TfrmBillParent::afterShown()
     t.fillRowBatchTexts();
     t.fillRowSerialTexts();
     m_rowFill->partnerPriceLevel = m_doc->headValue(hfPartner).trimmed().isEmpty()
-                                       ? -1
-                                       : services().dataModule().GetUnitYsPrice(m_doc->headValue(hfPartner));
+        ? -1
+        : services().dataModule().GetUnitYsPrice(m_doc->headValue(hfPartner));
     m_rowFill->lastPartnerId = m_doc->headValue(hfPartner);
 }
 
@@ -497,8 +527,12 @@ void TfrmBillParent::move(int (BillDocument::*step)())
 void TfrmBillParent::cancel()
 {
     switch (m_doc->state().cancel()) {
-    case BillStateMachine::CancelFollowUp::StartNew: StartNewBill(); break;
-    case BillStateMachine::CancelFollowUp::Reload: ShowBill(); break;
+    case BillStateMachine::CancelFollowUp::StartNew:
+        StartNewBill();
+        break;
+    case BillStateMachine::CancelFollowUp::Reload:
+        ShowBill();
+        break;
     case BillStateMachine::CancelFollowUp::None:
         showHeader();
         RefreshCommands();
@@ -568,14 +602,14 @@ bool allowed(client::TdmClient& dm, int billstyle, bool sameName, QString& name)
         name = check.name;
         return true;
     }
-    ShowMsg(RefusalText(dm, check.messageNumber), QString(), check.messageNumber == 6052 ? TMsgKind::mkError : TMsgKind::mkInformation, TMsgButton::mbtOK);
+    ShowMsg(RefusalText(dm, check.messageNumber), QString(), check.messageNumber == 6052 ? TMsgKind::mkError : TMsgKind::mkInformation,
+            TMsgButton::mbtOK);
     return false;
 }
 
 // Any error while a window is created, set up or shown becomes the one
 // message of a window that could not be opened.
-template <typename F>
-auto guarded(F&& f) -> decltype(f())
+template <typename F> auto guarded(F&& f) -> decltype(f())
 {
     try {
         return f();

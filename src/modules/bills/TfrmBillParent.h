@@ -127,7 +127,7 @@ private:
         QWidget* box = nullptr;
         QLabel* caption = nullptr;
         QLineEdit* edit = nullptr;
-        QLabel* value = nullptr; // the footer's total labels
+        QLabel* value = nullptr;                   // the footer's total labels
         controls::TLabelBtnEdit* picker = nullptr; // fields of a base kind
     };
     void buildControls();

@@ -90,8 +90,7 @@ void completeEdit(billgrid::TGeneralWGrid& grid)
 
 // An operation whose connection went on the way: told once, the window
 // stays as the operation left it.
-template <typename F>
-bool whileConnected(F&& operation)
+template <typename F> bool whileConnected(F&& operation)
 {
     try {
         return operation();

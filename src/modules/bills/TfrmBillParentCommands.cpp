@@ -42,12 +42,13 @@ void TfrmBillParent::ViewVoucher()
     BillActions& a = *m_actions;
     if (m_doc->state().isModified()) {
         if (!services().dataModule().SysOption(97)) {
-            forms::ShowMsg(QStringLiteral("根据您的配置，需要先保存单据，手工引入凭证后才能调阅凭证。"), QString(), forms::TMsgKind::mkInformation,
-                           forms::TMsgButton::mbtOK);
+            forms::ShowMsg(QStringLiteral("根据您的配置，需要先保存单据，手工引入凭证后才能调阅凭证。"), QString(),
+                           forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
             return;
         }
         if (forms::ShowMsg(QStringLiteral("保存单据后才能调阅凭证，是否现在要保存单据？"), QString(), forms::TMsgKind::mkConfirmation,
-                           forms::TMsgButton::mbtSave | forms::TMsgButton::mbtCancel) != forms::mrSave)
+                           forms::TMsgButton::mbtSave | forms::TMsgButton::mbtCancel)
+            != forms::mrSave)
             return;
         if (a.AfterSaveAction == -2)
             a.AfterSaveAction = 1;

@@ -27,13 +27,20 @@ int Calculator::tagOfCharacter(QChar c)
     if (c >= u'1' && c <= u'9')
         return c.unicode() - u'0';
     switch (c.unicode()) {
-    case u'0': return kZero;
-    case u'.': return kPoint;
-    case u'/': return kDivide;
-    case u'*': return kMultiply;
-    case u'-': return kSubtract;
-    case u'+': return kAdd;
-    default: return 0;
+    case u'0':
+        return kZero;
+    case u'.':
+        return kPoint;
+    case u'/':
+        return kDivide;
+    case u'*':
+        return kMultiply;
+    case u'-':
+        return kSubtract;
+    case u'+':
+        return kAdd;
+    default:
+        return 0;
     }
 }
 
@@ -124,11 +131,20 @@ void Calculator::equals()
     if (m_operator == kDivide && m_entry == 0)
         return;
     switch (m_operator) {
-    case kDivide: m_accumulator = m_accumulator / m_entry; break;
-    case kMultiply: m_accumulator = m_entry * m_accumulator; break;
-    case kSubtract: m_accumulator = m_accumulator - m_entry; break;
-    case kAdd: m_accumulator = m_entry + m_accumulator; break;
-    default: break;
+    case kDivide:
+        m_accumulator = m_accumulator / m_entry;
+        break;
+    case kMultiply:
+        m_accumulator = m_entry * m_accumulator;
+        break;
+    case kSubtract:
+        m_accumulator = m_accumulator - m_entry;
+        break;
+    case kAdd:
+        m_accumulator = m_entry + m_accumulator;
+        break;
+    default:
+        break;
     }
     show(generalText(m_accumulator));
     m_entry = m_accumulator;

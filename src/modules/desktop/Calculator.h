@@ -13,9 +13,16 @@ public:
     // operators 20 "/", 21 "*", 22 "-", 23 "+"; functions 24 "Sqrt",
     // 25 "%", 26 "1/x".
     enum Tag {
-        kZero = 10, kPoint = 11, kSign = 12,
-        kDivide = 20, kMultiply = 21, kSubtract = 22, kAdd = 23,
-        kSqrt = 24, kPercent = 25, kReciprocal = 26,
+        kZero = 10,
+        kPoint = 11,
+        kSign = 12,
+        kDivide = 20,
+        kMultiply = 21,
+        kSubtract = 22,
+        kAdd = 23,
+        kSqrt = 24,
+        kPercent = 25,
+        kReciprocal = 26,
     };
     static constexpr int kMaxDisplayLength = 14;
 

@@ -23,8 +23,8 @@ public:
     void setYear(int year);
     void setMonth(int month);
     void setDay(int day);
-    void previousYear(); // "上一年": nothing at the list's first year
-    void nextYear();     // "下一年"
+    void previousYear();  // "上一年": nothing at the list's first year
+    void nextYear();      // "下一年"
     void previousMonth(); // "上一月": January goes to December of the year before, when there is one
     void nextMonth();     // "下一月": December goes to January of the next year, when there is one
 

@@ -49,10 +49,11 @@ void registerDesktop(EntryRegistry& registry)
         TdmClient* dm = areaDataModule();
         if (!dm)
             return false;
-        return desktop::OpenReportProgram(*dm, args.value(0).toString(), [](const QString& program, const QStringList& arguments, const QString& folder) {
-            // An argument list: no value is ever read by a shell.
-            return QProcess::startDetached(program, arguments, folder);
-        });
+        return desktop::OpenReportProgram(*dm, args.value(0).toString(),
+                                          [](const QString& program, const QStringList& arguments, const QString& folder) {
+                                              // An argument list: no value is ever read by a shell.
+                                              return QProcess::startDetached(program, arguments, folder);
+                                          });
     });
     // SelectDateRange(title) -> [begin, end] as "yyyy-mm-dd", null when cancelled or wrong.
     registry.add(QStringLiteral("SelectDateRange"), [](const QVariantList& args) -> QVariant {
@@ -67,8 +68,9 @@ void registerDesktop(EntryRegistry& registry)
     registry.add(QStringLiteral("InputBox"), [](const QVariantList& args) -> QVariant {
         TdmClient* dm = areaDataModule();
         QString value = args.value(2).toString();
-        if (!dm || !desktop::InputBox(*dm, args.value(0).toString(), args.value(1).toString(), value,
-                                      controls::TDataType(args.value(3).toInt()), QApplication::activeWindow()))
+        if (!dm
+            || !desktop::InputBox(*dm, args.value(0).toString(), args.value(1).toString(), value,
+                                  controls::TDataType(args.value(3).toInt()), QApplication::activeWindow()))
             return {};
         return value;
     });
@@ -83,7 +85,8 @@ void registerDesktop(EntryRegistry& registry)
         TdmClient* dm = areaDataModule();
         if (!dm)
             return false;
-        const QString text = args.value(1).toInt() == 0 && args.value(1).typeId() != QMetaType::QString ? QString() : args.value(1).toString();
+        const QString text = args.value(1).toInt() == 0 && args.value(1).typeId() != QMetaType::QString ? QString()
+                                                                                                        : args.value(1).toString();
         if (args.value(0).toString() == u"I")
             return SysEventLogWrite(*dm, text);
         desktop::ShowSysEventLog(*dm, text);

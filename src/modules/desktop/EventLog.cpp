@@ -14,7 +14,7 @@ namespace ledra::desktop {
 namespace {
 
 const QString kProcedure = QStringLiteral("Jb_HQ_RZ");
-const QStringList kColumns = {QStringLiteral("ID"), QStringLiteral("DATE"), QStringLiteral("HOSTNAME"),
+const QStringList kColumns = {QStringLiteral("ID"),    QStringLiteral("DATE"),  QStringLiteral("HOSTNAME"),
                               QStringLiteral("etion"), QStringLiteral("EVENT"), QStringLiteral("etionID")};
 
 QString cell(const DataPacket& rows, qsizetype row, const QString& field)
@@ -28,7 +28,8 @@ QString cell(const DataPacket& rows, qsizetype row, const QString& field)
 QByteArray eventLogExportText(const DataPacket& rows)
 {
     QString text = QStringLiteral("系统日志导出\r\n");
-    text += QStringLiteral("\t\t%1\t\t%2\t\t%3\t%4\t%5\t%6\r\r\n").arg(kColumns[0], kColumns[1], kColumns[2], kColumns[3], kColumns[4], kColumns[5]);
+    text += QStringLiteral("\t\t%1\t\t%2\t\t%3\t%4\t%5\t%6\r\r\n")
+                .arg(kColumns[0], kColumns[1], kColumns[2], kColumns[3], kColumns[4], kColumns[5]);
     for (qsizetype r = 0; r < rows.rowCount(); ++r) {
         text += u'\t' + QString::number(r + 1);
         for (const QString& column : kColumns)
@@ -41,7 +42,9 @@ QByteArray eventLogExportText(const DataPacket& rows)
 int SysEventLog::query()
 {
     client::ClientDataSet set;
-    const int code = m_dm.OpenProcData(kProcedure, {QStringLiteral("@cMode"), QStringLiteral("@zdy2"), QStringLiteral("@zdy3"), QStringLiteral("@szStrings")},
+    const int code = m_dm.OpenProcData(kProcedure,
+                                       {QStringLiteral("@cMode"), QStringLiteral("@zdy2"), QStringLiteral("@zdy3"),
+                                        QStringLiteral("@szStrings")},
                                        {QStringLiteral("R"), beginDate, endDate, eventText}, set);
     m_rows = code >= 0 ? set.data() : DataPacket();
     m_lastExportedId = -1; // a clearing covers what was exported of this listing only
@@ -74,7 +77,8 @@ bool SysEventLog::exportTo(const QString& path, QString* error)
 QString SysEventLog::clearingFileName(const QDateTime& now)
 {
     const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd@HH-mm-ss"));
-    return QDir(m_dm.programFolder()).filePath(QStringLiteral("Data/") + (m_dm.ReadSysValue(QStringLiteral("Versionno")) + stamp).trimmed());
+    return QDir(m_dm.programFolder())
+        .filePath(QStringLiteral("Data/") + (m_dm.ReadSysValue(QStringLiteral("Versionno")) + stamp).trimmed());
 }
 
 QString SysEventLog::exportAndClear(const QDateTime& now, QString* error)
@@ -87,7 +91,9 @@ QString SysEventLog::exportAndClear(const QDateTime& now, QString* error)
     }
     // Nothing listed: nothing exported and nothing to clear.
     if (m_lastExportedId >= 0) {
-        const int code = m_dm.ExecProc(kProcedure, {QStringLiteral("@cMode"), QStringLiteral("@zdy1"), QStringLiteral("@zdy2"), QStringLiteral("@zdy3")},
+        const int code = m_dm.ExecProc(kProcedure,
+                                       {QStringLiteral("@cMode"), QStringLiteral("@zdy1"), QStringLiteral("@zdy2"),
+                                        QStringLiteral("@zdy3")},
                                        {QStringLiteral("C"), QString::number(m_lastExportedId), beginDate, endDate});
         if (code < 0) {
             if (error)

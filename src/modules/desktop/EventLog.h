@@ -21,7 +21,10 @@ QByteArray eventLogExportText(const DataPacket& rows);
 // export to a text file and the clearing of exactly what was exported.
 class SysEventLog {
 public:
-    explicit SysEventLog(client::TdmClient& dm) : m_dm(dm) {}
+    explicit SysEventLog(client::TdmClient& dm)
+        : m_dm(dm)
+    {
+    }
 
     QString beginDate; // "yyyy-mm-dd", empty for no bound
     QString endDate;

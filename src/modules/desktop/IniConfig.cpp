@@ -25,15 +25,15 @@ int wholeNumber(const QString& name, const QString& text)
 
 const std::array<const char*, 10>& IniConfig::companyReadNames()
 {
-    static const std::array<const char*, 10> names{"companyfullname", "companyname", "address", "Tel", "FaxNo",
-                                                   "LegalMan", "PostCode", "taxno", "bankandtaxno", "UnitMemo"};
+    static const std::array<const char*, 10> names{"companyfullname", "companyname", "address", "Tel",          "FaxNo",
+                                                   "LegalMan",        "PostCode",    "taxno",   "bankandtaxno", "UnitMemo"};
     return names;
 }
 
 const std::array<const char*, 10>& IniConfig::companyWriteNames()
 {
-    static const std::array<const char*, 10> names{"companyfullname", "companyname", "ADDRESS", "TEL", "FaxNo",
-                                                   "LEGALMAN", "POSTCODE", "TAXNO", "BANKANDTAXNO", "UNITMEMO"};
+    static const std::array<const char*, 10> names{"companyfullname", "companyname", "ADDRESS", "TEL",          "FaxNo",
+                                                   "LEGALMAN",        "POSTCODE",    "TAXNO",   "BANKANDTAXNO", "UNITMEMO"};
     return names;
 }
 
@@ -46,10 +46,14 @@ int IniConfig::tradeOfEntry(int entry)
 int IniConfig::entryOfTrade(int trade)
 {
     switch (trade) {
-    case 1: return 0;
-    case 2: return 1;
-    case 5: return 2;
-    default: return -1;
+    case 1:
+        return 0;
+    case 2:
+        return 1;
+    case 5:
+        return 2;
+    default:
+        return -1;
     }
 }
 
@@ -152,7 +156,8 @@ void IniConfig::saveSteps(const IniConfigValues& v)
     m_dm.RunSQL(QStringLiteral("ShowIniConfig.SaveOption73"), {{QStringLiteral("stats"), v.option73 ? 1 : 0}});
     // No method chosen: the stored one stays (never a method 255 for every goods).
     if (v.costEntry == 0 || v.costEntry == 1)
-        m_dm.ExecProc(QStringLiteral("Jb_XG_cbsf"), {QStringLiteral("@szOrder11")}, {v.costEntry == 0 ? QStringLiteral("0") : QStringLiteral("3")});
+        m_dm.ExecProc(QStringLiteral("Jb_XG_cbsf"), {QStringLiteral("@szOrder11")},
+                      {v.costEntry == 0 ? QStringLiteral("0") : QStringLiteral("3")});
     const int trade = tradeOfEntry(v.tradeEntry);
     m_dm.ExecProc(QStringLiteral("X_Changeation_pz"), {QStringLiteral("@prm_TradeID")}, {QString::number(trade)});
     m_dm.WriteSysValue(QStringLiteral("TradeAtype"), QString::number(trade));
@@ -172,7 +177,8 @@ void IniConfig::saveSteps(const IniConfigValues& v)
     // The purchase bill's column at place 35 follows the method chosen (none chosen: as it is).
     if (v.costEntry == 0 || v.costEntry == 1) {
         const int shown = v.costEntry == 1 ? 0 : 1;
-        m_dm.RunSQL(QStringLiteral("ShowIniConfig.PurchaseCostColumn"), {{QStringLiteral("shown"), shown}, {QStringLiteral("shown2"), shown}});
+        m_dm.RunSQL(QStringLiteral("ShowIniConfig.PurchaseCostColumn"),
+                    {{QStringLiteral("shown"), shown}, {QStringLiteral("shown2"), shown}});
     }
 }
 

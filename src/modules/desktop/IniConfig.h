@@ -19,13 +19,13 @@ struct IniConfigValues {
     // companyfullname, companyname, address, tel, FaxNo, LegalMan,
     // PostCode, taxno, bankandtaxno, UnitMemo (the page's order).
     std::array<QString, 10> company;
-    int tradeEntry = -1;     // 0, 1, 2 for industry 1, 2, 5; -1 none
-    QStringList lengths;     // the code lengths of levels 1 to 9, as texts
+    int tradeEntry = -1; // 0, 1, 2 for industry 1, 2, 5; -1 none
+    QStringList lengths; // the code lengths of levels 1 to 9, as texts
     bool option73 = false;
     bool stockWithBooks = false; // "JXCAndCW" "0"
     bool fixedWithBooks = false; // "FixAndCW" "0"
-    int costEntry = -1;      // 0 moving average, 1 specific identification, -1 none
-    int voucherGroupEntry = -1; // "vtGroupNo" - 1
+    int costEntry = -1;          // 0 moving average, 1 specific identification, -1 none
+    int voucherGroupEntry = -1;  // "vtGroupNo" - 1
     QString currencyCode, currencyName;
     int enterpriseType = 0, enterCharacter = 0;
     QString adminName, adminId;
@@ -34,7 +34,10 @@ struct IniConfigValues {
 // The set-up's work without the window.
 class IniConfig {
 public:
-    explicit IniConfig(client::TdmClient& dm) : m_dm(dm) {}
+    explicit IniConfig(client::TdmClient& dm)
+        : m_dm(dm)
+    {
+    }
 
     // The names the company values are read from and written to.
     static const std::array<const char*, 10>& companyReadNames();

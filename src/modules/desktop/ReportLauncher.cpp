@@ -54,8 +54,8 @@ bool OpenReportProgram(client::TdmClient& dm, const QString& fileName, const Pro
     const QString folder = dm.programFolder();
     const QString program = reportProgramPath(folder);
     if (program.isEmpty()) {
-        forms::ShowMsg(QStringLiteral("报表程序 %1 没有安装，不能打开报表。").arg(QString::fromLatin1(kReportProgram)), QStringLiteral("提示"),
-                       forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+        forms::ShowMsg(QStringLiteral("报表程序 %1 没有安装，不能打开报表。").arg(QString::fromLatin1(kReportProgram)),
+                       QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
         return false;
     }
     const QString templates = reportTemplateFolder(folder, dm.ReadSysValue(QStringLiteral("TradeAtype")), fileName);

@@ -9,7 +9,7 @@
 namespace ledra::client {
 class TdmClient;
 struct LoginValues;
-}
+} // namespace ledra::client
 
 namespace ledra::desktop {
 

@@ -41,7 +41,8 @@ TfrmCalc::TfrmCalc(double value, QWidget* parent)
         return b;
     };
     auto key = [this](int tag) { return [this, tag] { m_calc.press(tag); }; };
-    add(QStringLiteral("退格"), 0, 0, [this] { m_calc.backspace(); }, 2);
+    add(
+        QStringLiteral("退格"), 0, 0, [this] { m_calc.backspace(); }, 2);
     add(QStringLiteral("清除"), 0, 2, [this] { m_calc.clear(); });
     add(QStringLiteral("√"), 0, 3, key(Calculator::kSqrt));
     const int digits[3][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}};
@@ -59,12 +60,17 @@ TfrmCalc::TfrmCalc(double value, QWidget* parent)
     add(QStringLiteral("."), 4, 1, key(Calculator::kPoint));
     add(QStringLiteral("="), 4, 2, [this] { m_calc.equals(); });
     add(QStringLiteral("+"), 4, 3, key(Calculator::kAdd));
-    QPushButton* takeButton = add(QStringLiteral("选入"), 5, 0, [this] {
-        m_calc.take();
-        accept();
-    }, 2);
+    QPushButton* takeButton = add(
+        QStringLiteral("选入"), 5, 0,
+        [this] {
+            m_calc.take();
+            accept();
+        },
+        2);
     takeButton->setToolTip(QStringLiteral("Ctrl+Enter"));
-    add(QStringLiteral("取消"), 5, 3, [this] { reject(); }, 2)->setToolTip(QStringLiteral("Esc"));
+    add(
+        QStringLiteral("取消"), 5, 3, [this] { reject(); }, 2)
+        ->setToolTip(QStringLiteral("Esc"));
     refresh();
 }
 

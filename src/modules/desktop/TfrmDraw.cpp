@@ -152,7 +152,8 @@ TDrawBarCWForm::TDrawBarCWForm(client::TdmClient& dm, const QString& acid, int k
     layout->addWidget(Ptype_Label);
     Main_Grid = new QTableWidget(3, 14, pnlEntry);
     QStringList heads{QStringLiteral("行号"), QStringLiteral("项目")};
-    const char16_t* months[] = {u"一月", u"二月", u"三月", u"四月", u"五月", u"六月", u"七月", u"八月", u"九月", u"十月", u"十一月", u"十二月"};
+    const char16_t* months[] = {u"一月", u"二月", u"三月", u"四月", u"五月",   u"六月",
+                                u"七月", u"八月", u"九月", u"十月", u"十一月", u"十二月"};
     for (const char16_t* m : months)
         heads.append(QString::fromUtf16(m));
     Main_Grid->setHorizontalHeaderLabels(heads);
@@ -166,7 +167,8 @@ TDrawBarCWForm::TDrawBarCWForm(client::TdmClient& dm, const QString& acid, int k
 
 bool TDrawBarCWForm::load()
 {
-    m_pool = {{QString(), QStringLiteral("借方金额"), QStringLiteral("贷方金额")}, {QString(), QStringLiteral("255"), QStringLiteral("16711680")}};
+    m_pool = {{QString(), QStringLiteral("借方金额"), QStringLiteral("贷方金额")},
+              {QString(), QStringLiteral("255"), QStringLiteral("16711680")}};
     Main_Grid->clearContents();
     const QString titles[] = {QStringLiteral("借方金额"), QStringLiteral("贷方金额")};
     for (int r = 1; r <= 2; ++r) {
@@ -174,7 +176,8 @@ bool TDrawBarCWForm::load()
         Main_Grid->setItem(r, 1, new QTableWidgetItem(titles[r - 1]));
     }
     client::ClientDataSet rows;
-    const int code = m_dm.OpenProcData(QStringLiteral("Pz_HQ_Txbj"), {QStringLiteral("@acid"), QStringLiteral("@Accte")}, {m_acid, m_kind}, rows);
+    const int code = m_dm.OpenProcData(QStringLiteral("Pz_HQ_Txbj"), {QStringLiteral("@acid"), QStringLiteral("@Accte")}, {m_acid, m_kind},
+                                       rows);
     if (code < 0) {
         client::DataModuleServices services(m_dm);
         forms::CheckResultCode(code, services);

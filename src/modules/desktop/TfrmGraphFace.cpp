@@ -26,12 +26,15 @@ QColor colourOf(const QString& base)
 // The areas' pictures carry the area's name.
 QString areaTitle(const QString& base)
 {
-    static const QHash<QString, QString> titles = {
-        {QStringLiteral("XSGL"), QStringLiteral("销售管理")}, {QStringLiteral("KCGL"), QStringLiteral("库存管理")},
-        {QStringLiteral("JXCGL"), QStringLiteral("进货管理")}, {QStringLiteral("QLGL"), QStringLiteral("往来管理")},
-        {QStringLiteral("XTWH"), QStringLiteral("系统维护")}, {QStringLiteral("CWGL"), QStringLiteral("财务管理")},
-        {QStringLiteral("GDZC"), QStringLiteral("固定资产")}, {QStringLiteral("GZGL"), QStringLiteral("工资管理")},
-        {QStringLiteral("CNGL"), QStringLiteral("出纳管理")}};
+    static const QHash<QString, QString> titles = {{QStringLiteral("XSGL"), QStringLiteral("销售管理")},
+                                                   {QStringLiteral("KCGL"), QStringLiteral("库存管理")},
+                                                   {QStringLiteral("JXCGL"), QStringLiteral("进货管理")},
+                                                   {QStringLiteral("QLGL"), QStringLiteral("往来管理")},
+                                                   {QStringLiteral("XTWH"), QStringLiteral("系统维护")},
+                                                   {QStringLiteral("CWGL"), QStringLiteral("财务管理")},
+                                                   {QStringLiteral("GDZC"), QStringLiteral("固定资产")},
+                                                   {QStringLiteral("GZGL"), QStringLiteral("工资管理")},
+                                                   {QStringLiteral("CNGL"), QStringLiteral("出纳管理")}};
     return titles.value(base);
 }
 

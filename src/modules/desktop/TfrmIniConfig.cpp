@@ -36,7 +36,7 @@ void inform(const QString& text)
 
 const int kCompanyCaptions[10] = {3266, 3267, 3268, 3269, 3270, 1429, 1427, 1424, 1423, 2541};
 const char* const kCompanyNames[10] = {"lbeFullName", "lbeName", "lbeAddress", "lbeTelCode", "lbeFaxNo",
-                                       "lbeLegalMan", "lbeZip", "lbeTaxNo", "lbeBankNo", "lbeMemo"};
+                                       "lbeLegalMan", "lbeZip",  "lbeTaxNo",   "lbeBankNo",  "lbeMemo"};
 
 } // namespace
 
@@ -208,7 +208,7 @@ bool TfrmIniConfig::Prepare()
         return false;
     if (m_logic.opened()) {
         for (QWidget* w : std::initializer_list<QWidget*>{ghbBJF, ghbEditCW, ghbEditFIX, lcbCostMode, lbcEnterPrisePro, lbcEnterPriseType,
-                                                           lbeAccountManager, grgTypeList, lbcTradeAtype})
+                                                          lbeAccountManager, grgTypeList, lbcTradeAtype})
             w->setEnabled(false);
         sbtnSave->setVisible(true);
         AtypeLen_SpGrid->core().setOptions(AtypeLen_SpGrid->core().options() & ~controls::GridOptions(controls::GridOption::goEditing));
@@ -376,9 +376,9 @@ void TfrmIniConfig::tradeChanged(int entry)
     if (m_loading || entry < 0)
         return;
     if (entry != m_logic.storedTradeEntry()
-        && forms::ShowMsg(QStringLiteral("修改系统的科目行业性质后，以前的科目将被清空以便重新导入新的行业科目，请确认是否要修改！"), QStringLiteral("提示"),
-                          forms::TMsgKind::mkInformation, forms::msgButtonsFromNumber(48))
-               != forms::mrOk) {
+        && forms::ShowMsg(QStringLiteral("修改系统的科目行业性质后，以前的科目将被清空以便重新导入新的行业科目，请确认是否要修改！"),
+                          QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::msgButtonsFromNumber(48))
+            != forms::mrOk) {
         const QSignalBlocker block(lbcTradeAtype);
         lbcTradeAtype->setCurrentIndex(m_logic.storedTradeEntry());
         m_shownTradeEntry = m_logic.storedTradeEntry();

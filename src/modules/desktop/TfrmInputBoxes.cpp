@@ -136,7 +136,8 @@ void TDateWindow::leave(bool ok)
     cancelled = !ok;
     for (QDateEdit* p : {DateTime1, DateTime2}) {
         if (!p->date().isValid()) {
-            forms::ShowMsg(QStringLiteral("输入日期错误!"), QStringLiteral("错误"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+            forms::ShowMsg(QStringLiteral("输入日期错误!"), QStringLiteral("错误"), forms::TMsgKind::mkInformation,
+                           forms::TMsgButton::mbtOK);
             return;
         }
     }
@@ -178,7 +179,8 @@ TfrmMultiMsgBox::TfrmMultiMsgBox(const ReconcileResult& r, QWidget* parent)
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-bool InputBox(client::TdmClient& dm, const QString& title, const QString& caption, QString& value, controls::TDataType kind, QWidget* parent)
+bool InputBox(client::TdmClient& dm, const QString& title, const QString& caption, QString& value, controls::TDataType kind,
+              QWidget* parent)
 {
     TfrmInputBox box(dm, kind, parent);
     box.SetTitle(title);

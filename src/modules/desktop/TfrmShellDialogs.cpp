@@ -54,7 +54,8 @@ TfrmWelcome::TfrmWelcome(client::TdmClient& dm, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmWelcome"));
     auto* layout = new QVBoxLayout(pnlEntry);
-    layout->addWidget(new QLabel(QStringLiteral("请仔细阅读以下内容，它将引导您开始使用软件，每一步的具体操作，请参考\"帮助\"。"), pnlEntry));
+    layout->addWidget(
+        new QLabel(QStringLiteral("请仔细阅读以下内容，它将引导您开始使用软件，每一步的具体操作，请参考\"帮助\"。"), pnlEntry));
     auto* group = new QGroupBox(pnlEntry);
     auto* lines = new QVBoxLayout(group);
     for (const QString& line : guideLines())

@@ -36,10 +36,12 @@ TfrmSysEnventLog::TfrmSysEnventLog(client::TdmClient& dm, QWidget* parent)
     auto* layout = new QVBoxLayout(pnlEntry);
     Main_GenGrid = new controls::TGeneralGrid(pnlEntry);
     Main_GenGrid->setObjectName(QStringLiteral("Main_GenGrid"));
-    Main_GenGrid->Model().FieldListNameVs() = {QStringLiteral("字符串4;DATE"), QStringLiteral("字符串1;HOSTNAME"), QStringLiteral("字符串2;etion"),
-                                               QStringLiteral("字符串3;EVENT"), QStringLiteral("ID号;etionID")};
+    Main_GenGrid->Model().FieldListNameVs() = {QStringLiteral("字符串4;DATE"), QStringLiteral("字符串1;HOSTNAME"),
+                                               QStringLiteral("字符串2;etion"), QStringLiteral("字符串3;EVENT"),
+                                               QStringLiteral("ID号;etionID")};
     Main_GenGrid->Model().FieldListAll() = {QStringLiteral("行号;FIX"), QStringLiteral("字符串4;") + dm.GetLibString(1463),
-                                            QStringLiteral("字符串1;计算机名"), QStringLiteral("字符串2;操作员"), QStringLiteral("字符串3;事件")};
+                                            QStringLiteral("字符串1;计算机名"), QStringLiteral("字符串2;操作员"),
+                                            QStringLiteral("字符串3;事件")};
     layout->addWidget(Main_GenGrid, 1);
     auto* buttons = new QHBoxLayout;
     auto add = [&](const QString& caption, const char* name) {
@@ -105,7 +107,8 @@ void TfrmSysEnventLog::btnExPortClick()
 {
     if (m_log.rows().rowCount() == 0)
         return;
-    const QString name = QFileDialog::getSaveFileName(this, QString(), QDir(m_dm.programFolder()).filePath(QStringLiteral("data/exportLog")),
+    const QString name = QFileDialog::getSaveFileName(this, QString(),
+                                                      QDir(m_dm.programFolder()).filePath(QStringLiteral("data/exportLog")),
                                                       QStringLiteral("Text files (*.txt)"));
     if (name.isNull())
         return;
@@ -127,7 +130,8 @@ void TfrmSysEnventLog::clearExported()
 
 void TfrmSysEnventLog::btnClearClick()
 {
-    if (forms::ShowMsg(m_dm.GetServerMessage(8015), QString(), forms::TMsgKind::mkConfirmation, forms::TMsgButton::mbtOK | forms::TMsgButton::mbtCancel)
+    if (forms::ShowMsg(m_dm.GetServerMessage(8015), QString(), forms::TMsgKind::mkConfirmation,
+                       forms::TMsgButton::mbtOK | forms::TMsgButton::mbtCancel)
         != forms::mrOk)
         return;
     clearExported();

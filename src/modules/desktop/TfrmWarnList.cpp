@@ -71,9 +71,12 @@ void TfrmWarnList::LoadList()
     Conditions = {};
     if (m_kind == 0) {
         model.FieldListNameVs() = {QStringLiteral("商品编号;Acode"), QStringLiteral("商品全名;wh_mc"), QStringLiteral("数量;QTY"),
-                                   QStringLiteral("数量1;w_up"), QStringLiteral("数量2;W_Down"), QStringLiteral("ID号;dataid")};
-        model.FieldListAll() = {QStringLiteral("行号;FIX"), QStringLiteral("商品编号"), QStringLiteral("商品全名"),
-                                QStringLiteral("数量;") + m_dm.GetLibString(1780), QStringLiteral("数量1;") + m_dm.GetLibString(2846),
+                                   QStringLiteral("数量1;w_up"),     QStringLiteral("数量2;W_Down"),   QStringLiteral("ID号;dataid")};
+        model.FieldListAll() = {QStringLiteral("行号;FIX"),
+                                QStringLiteral("商品编号"),
+                                QStringLiteral("商品全名"),
+                                QStringLiteral("数量;") + m_dm.GetLibString(1780),
+                                QStringLiteral("数量1;") + m_dm.GetLibString(2846),
                                 QStringLiteral("数量2;报警下限")};
         model.FieldListCalc().clear();
         Conditions.set(21, 0);
@@ -82,13 +85,15 @@ void TfrmWarnList::LoadList()
         Conditions.set(22, QStringLiteral("00000"));
         ProcName = QStringLiteral("Suc_BB_Spwar");
     } else {
-        model.FieldListNameVs() = {QStringLiteral("单据编号;NUMBER"), QStringLiteral("客户名称;wh_mc"), QStringLiteral("单据类型;billstyle"),
-                                   QStringLiteral("职员全名;Ewh_mc"), QStringLiteral("部门全名;Dwh_mc"), QStringLiteral("金额;TOTAL"),
-                                   QStringLiteral("到期日期;DJSJ_RQ"), QStringLiteral("应收金额;SKTOTAL"), QStringLiteral("单内编;dCODE")};
-        model.FieldListAll() = {QStringLiteral("行号;FIX"), QStringLiteral("单据编号"), QStringLiteral("客户名称"),
-                                QStringLiteral("职员全名;") + m_dm.GetLibString(2761), QStringLiteral("部门全名"),
-                                QStringLiteral("金额;") + m_dm.GetLibString(1265), QStringLiteral("到期日期"),
-                                QStringLiteral("应收金额;") + m_dm.GetLibString(2774)};
+        model.FieldListNameVs() = {QStringLiteral("单据编号;NUMBER"),    QStringLiteral("客户名称;wh_mc"),
+                                   QStringLiteral("单据类型;billstyle"), QStringLiteral("职员全名;Ewh_mc"),
+                                   QStringLiteral("部门全名;Dwh_mc"),    QStringLiteral("金额;TOTAL"),
+                                   QStringLiteral("到期日期;DJSJ_RQ"),   QStringLiteral("应收金额;SKTOTAL"),
+                                   QStringLiteral("单内编;dCODE")};
+        model.FieldListAll() = {QStringLiteral("行号;FIX"), QStringLiteral("单据编号"),
+                                QStringLiteral("客户名称"), QStringLiteral("职员全名;") + m_dm.GetLibString(2761),
+                                QStringLiteral("部门全名"), QStringLiteral("金额;") + m_dm.GetLibString(1265),
+                                QStringLiteral("到期日期"), QStringLiteral("应收金额;") + m_dm.GetLibString(2774)};
         Conditions.set(20, QStringLiteral("V"));
         Conditions.set(3, QStringLiteral("00000"));
         Conditions.set(22, m_dm.login().LoginOperatorId);

@@ -38,23 +38,28 @@ forms::QueryDescription billFinderDescription(QChar mode, const QString& operato
     d.helpTopic = finder ? QStringLiteral("业务查询/单据查找") : QStringLiteral("业务查询/流水账");
     d.presets = {{btCMode, QStringLiteral("Y")}, {btOperator, operatorId}};
     if (finder)
-        d.presets += {{btLMode, 2},          {btBtype, kAll},      {btEtype, kAll},       {btKtype, kAll},  {btPtype, kAll},
-                      {btDtype, kAll},       {btSummary, QString()}, {btComment, QString()}, {btMemo, QString()},
-                      {btBillNumber, QString()}, {btStrings, QString()}, {btVchType, QStringLiteral("0")}, {btCustom01, 0}};
+        d.presets += {{btLMode, 2},        {btBtype, kAll},           {btEtype, kAll},        {btKtype, kAll},
+                      {btPtype, kAll},     {btDtype, kAll},           {btSummary, QString()}, {btComment, QString()},
+                      {btMemo, QString()}, {btBillNumber, QString()}, {btStrings, QString()}, {btVchType, QStringLiteral("0")},
+                      {btCustom01, 0}};
     else
         d.presets += {{btVchType, QString()}};
-    d.columns.bindings = {QStringLiteral("日期;Date"),      QStringLiteral("单据编号;Number"), QStringLiteral("单据类型;billstyle"),
-                          QStringLiteral("金额;total"),     QStringLiteral("摘要;ZY"),         QStringLiteral("经手人;eType"),
+    d.columns.bindings = {QStringLiteral("日期;Date"),        QStringLiteral("单据编号;Number"), QStringLiteral("单据类型;billstyle"),
+                          QStringLiteral("金额;total"),       QStringLiteral("摘要;ZY"),         QStringLiteral("经手人;eType"),
                           QStringLiteral("制单人;ZDR_name1"), QStringLiteral("红冲;red_Z"),      QStringLiteral("单内编;dCode"),
-                          QStringLiteral("字符串;bwh_mc"),  QStringLiteral("数量;Qty"),        QStringLiteral("部门全名;dwh_mc"),
+                          QStringLiteral("字符串;bwh_mc"),    QStringLiteral("数量;Qty"),        QStringLiteral("部门全名;dwh_mc"),
                           QStringLiteral("红冲旧行;red_ndx"), QStringLiteral("字符串1;cDjType")};
     d.columns.shown = {QStringLiteral("行号;FIX"), QStringLiteral("日期"), QStringLiteral("单据编号"), QStringLiteral("单据类型")};
     if (finder)
         d.columns.shown.append(QStringLiteral("数量"));
-    d.columns.shown += {QStringLiteral("金额"), QStringLiteral("摘要"), QStringLiteral("经手人"), QStringLiteral("制单人"),
-                        QStringLiteral("字符串;往来单位"), QStringLiteral("部门全名")};
+    d.columns.shown += {QStringLiteral("金额"),
+                        QStringLiteral("摘要"),
+                        QStringLiteral("经手人"),
+                        QStringLiteral("制单人"),
+                        QStringLiteral("字符串;往来单位"),
+                        QStringLiteral("部门全名")};
     d.columns.costKinds = {385}; // 金额: the amount of a bill tells its cost
-    d.columns.totals = false;   // only while one bill type is chosen
+    d.columns.totals = false;    // only while one bill type is chosen
     d.inPages = true;
     d.refreshOn = {2, 6, 7}; // the bill window red-reversed, deleted or saved a bill
     return d;
@@ -70,10 +75,16 @@ forms::TCondition billFinderConditions(QChar mode)
         c.Items = {item(btDateBegin, C::Date), item(btDateEnd, C::Date)};
         return c;
     }
-    c.Items = {item(btBtype, C::ButtonEdit, classOrAll), item(btEtype, C::ButtonEdit, classOrAll), item(btPtype, C::ButtonEdit, classOrAll),
-               item(btDtype, C::ButtonEdit, classOrAll), item(btDateBegin, C::Date),              item(btDateEnd, C::Date),
-               item(btKtype, C::ButtonEdit, classOrAll), item(btBillNumber, C::PlainEdit),
-               item(btVchType, C::ButtonEdit, TBaseSelectOption::bopAllSelect), item(btSummary, C::PlainEdit),
+    c.Items = {item(btBtype, C::ButtonEdit, classOrAll),
+               item(btEtype, C::ButtonEdit, classOrAll),
+               item(btPtype, C::ButtonEdit, classOrAll),
+               item(btDtype, C::ButtonEdit, classOrAll),
+               item(btDateBegin, C::Date),
+               item(btDateEnd, C::Date),
+               item(btKtype, C::ButtonEdit, classOrAll),
+               item(btBillNumber, C::PlainEdit),
+               item(btVchType, C::ButtonEdit, TBaseSelectOption::bopAllSelect),
+               item(btSummary, C::PlainEdit),
                item(btComment, C::PlainEdit, {}, 1480)};
     return c;
 }
@@ -100,10 +111,10 @@ bool isOrderType(int t)
 
 int reversalRightFunction(int billType)
 {
-    static const QHash<int, int> rights = {
-        {4, 1157},   {6, 1092},   {9, 1171},   {11, 1155},  {14, 1172},  {16, 1170},  {21, 1168},  {25, 1164},  {26, 1165},
-        {27, 1096},  {28, 1097},  {30, 1166},  {31, 1098},  {34, 1091},  {36, 1620},  {45, 1156},  {50, 1453},  {51, 1463},
-        {57, 1169},  {66, 1093},  {77, 1622},  {93, 1621},  {140, 1618}, {141, 1619}, {150, 1089}, {151, 1152}, {161, 1668}};
+    static const QHash<int, int> rights = {{4, 1157},  {6, 1092},   {9, 1171},   {11, 1155},  {14, 1172},  {16, 1170}, {21, 1168},
+                                           {25, 1164}, {26, 1165},  {27, 1096},  {28, 1097},  {30, 1166},  {31, 1098}, {34, 1091},
+                                           {36, 1620}, {45, 1156},  {50, 1453},  {51, 1463},  {57, 1169},  {66, 1093}, {77, 1622},
+                                           {93, 1621}, {140, 1618}, {141, 1619}, {150, 1089}, {151, 1152}, {161, 1668}};
     return rights.value(billType, 0);
 }
 

@@ -14,15 +14,27 @@ forms::QueryDescription draftListDescription(const QString& operatorId)
     d.procedure = QStringLiteral("Suc_billcx");
     d.helpTopic = QStringLiteral("业务查询/草稿查询");
     const QString all = QStringLiteral("00000");
-    d.presets = {{btCMode, QStringLiteral("N")}, {btLMode, 1}, {btBtype, all}, {btEtype, all}, {btKtype, all}, {btPtype, all},
-                 {btDtype, all}, {btVchType, QStringLiteral("0")}, {btOperator, operatorId}, {btBillNumber, QString()},
-                 {btSummary, QString()}, {btComment, QString()}, {btMemo, QString()}, {btStrings, QString()}, {btCustom01, 0}};
-    d.columns.bindings = {QStringLiteral("日期;Date"), QStringLiteral("单据编号;Number"), QStringLiteral("字符串1;cDjType"),
-                          QStringLiteral("金额;total"), QStringLiteral("摘要;ZY"), QStringLiteral("经手人;eType"),
-                          QStringLiteral("制单人;zdr_name1"), QStringLiteral("红冲;red_ndx"), QStringLiteral("单据类型;billstyle"),
+    d.presets = {{btCMode, QStringLiteral("N")},
+                 {btLMode, 1},
+                 {btBtype, all},
+                 {btEtype, all},
+                 {btKtype, all},
+                 {btPtype, all},
+                 {btDtype, all},
+                 {btVchType, QStringLiteral("0")},
+                 {btOperator, operatorId},
+                 {btBillNumber, QString()},
+                 {btSummary, QString()},
+                 {btComment, QString()},
+                 {btMemo, QString()},
+                 {btStrings, QString()},
+                 {btCustom01, 0}};
+    d.columns.bindings = {QStringLiteral("日期;Date"),        QStringLiteral("单据编号;Number"), QStringLiteral("字符串1;cDjType"),
+                          QStringLiteral("金额;total"),       QStringLiteral("摘要;ZY"),         QStringLiteral("经手人;eType"),
+                          QStringLiteral("制单人;zdr_name1"), QStringLiteral("红冲;red_ndx"),    QStringLiteral("单据类型;billstyle"),
                           QStringLiteral("单内编;dCode")};
-    d.columns.shown = {QStringLiteral("行号;FIX"), QStringLiteral("日期"), QStringLiteral("单据编号"), QStringLiteral("单据类型"),
-                       QStringLiteral("摘要"), QStringLiteral("经手人"), QStringLiteral("制单人")};
+    d.columns.shown = {QStringLiteral("行号;FIX"), QStringLiteral("日期"),   QStringLiteral("单据编号"), QStringLiteral("单据类型"),
+                       QStringLiteral("摘要"),     QStringLiteral("经手人"), QStringLiteral("制单人")};
     d.columns.totals = false;
     d.refreshOn = {3, 4, 5}; // the bill window saved, deleted or red-reversed a bill
     return d;
@@ -57,9 +69,9 @@ forms::TCondition draftListConditions()
     };
     forms::TCondition c;
     c.TitleNo = 1008;
-    c.Items = {pick(btPtype, classOrAll), pick(btBtype, classOrAll), pick(btEtype, classOrAll), pick(btKtype, classOrAll),
-               plain(btBillNumber, 1321), pick(btVchType, TBaseSelectOption::bopAllSelect), plain(btSummary), date(btDateBegin),
-               date(btDateEnd)};
+    c.Items = {pick(btPtype, classOrAll), pick(btBtype, classOrAll), pick(btEtype, classOrAll),
+               pick(btKtype, classOrAll), plain(btBillNumber, 1321), pick(btVchType, TBaseSelectOption::bopAllSelect),
+               plain(btSummary),          date(btDateBegin),         date(btDateEnd)};
     return c;
 }
 

@@ -12,7 +12,7 @@ struct PriceFields {
     const char16_t* amount;
 };
 constexpr PriceFields kModeFields[kPriceModes] = {
-    {u"CBPrice", u"TOTAL"},    {u"ysPrice1", u"TOTAL2"}, {u"ysPrice2", u"TOTAL3"}, {u"ysPrice3", u"TOTAL4"},
+    {u"CBPrice", u"TOTAL"},   {u"ysPrice1", u"TOTAL2"}, {u"ysPrice2", u"TOTAL3"}, {u"ysPrice3", u"TOTAL4"},
     {u"ysPrice4", u"TOTAL5"}, {u"ysPrice5", u"TOTAL6"}, {u"ysPrice6", u"TOTAL7"}, {u"zjPrice", u"TOTAL8"},
 };
 constexpr int kCostTextNumber = 1513;
@@ -43,16 +43,39 @@ forms::QueryColumns stockBalanceColumns(int mode, const QString& caption, const 
     mode = clampedMode(mode);
     const PriceFields& f = kModeFields[mode - 1];
     forms::QueryColumns c;
-    c.bindings = {QStringLiteral("商品编号;ACode"), QStringLiteral("商品全名;wh_mc"), QStringLiteral("规格;GG"), QStringLiteral("型号;Type"),
-                  QStringLiteral("产地;area"), QStringLiteral("单位;Unit_mc1"), QStringLiteral("数量;Qty"), QStringLiteral("字符串4;Qty2"),
-                  QStringLiteral("单位关系;Unit_pec1"), QStringLiteral("辅助单位;Unit_mc2"),
-                  QStringLiteral("单价;") + QString::fromUtf16(f.price), QStringLiteral("字符串2;CBPrice2"),
-                  QStringLiteral("金额;") + QString::fromUtf16(f.amount), QStringLiteral("ID号;dataid"), QStringLiteral("儿子数;child"),
-                  QStringLiteral("有效期;cbsf"), QStringLiteral("字符串;hz_pz"), QStringLiteral("字符串1;xlh_pz")};
-    c.shown = {QStringLiteral("行号;FIX"), QStringLiteral("商品编号"), QStringLiteral("商品全名"), QStringLiteral("规格"), QStringLiteral("型号"),
-               QStringLiteral("产地"), QStringLiteral("单位"), QStringLiteral("辅助单位"), QStringLiteral("单位关系"), QStringLiteral("数量;"),
-               QStringLiteral("字符串3;辅助数量1"), QStringLiteral("数量4;辅助数量2"), QStringLiteral("单价;") + caption,
-               QStringLiteral("字符串2;") + caption + QStringLiteral("(") + auxiliaryText + QStringLiteral(")"), QStringLiteral("金额")};
+    c.bindings = {QStringLiteral("商品编号;ACode"),
+                  QStringLiteral("商品全名;wh_mc"),
+                  QStringLiteral("规格;GG"),
+                  QStringLiteral("型号;Type"),
+                  QStringLiteral("产地;area"),
+                  QStringLiteral("单位;Unit_mc1"),
+                  QStringLiteral("数量;Qty"),
+                  QStringLiteral("字符串4;Qty2"),
+                  QStringLiteral("单位关系;Unit_pec1"),
+                  QStringLiteral("辅助单位;Unit_mc2"),
+                  QStringLiteral("单价;") + QString::fromUtf16(f.price),
+                  QStringLiteral("字符串2;CBPrice2"),
+                  QStringLiteral("金额;") + QString::fromUtf16(f.amount),
+                  QStringLiteral("ID号;dataid"),
+                  QStringLiteral("儿子数;child"),
+                  QStringLiteral("有效期;cbsf"),
+                  QStringLiteral("字符串;hz_pz"),
+                  QStringLiteral("字符串1;xlh_pz")};
+    c.shown = {QStringLiteral("行号;FIX"),
+               QStringLiteral("商品编号"),
+               QStringLiteral("商品全名"),
+               QStringLiteral("规格"),
+               QStringLiteral("型号"),
+               QStringLiteral("产地"),
+               QStringLiteral("单位"),
+               QStringLiteral("辅助单位"),
+               QStringLiteral("单位关系"),
+               QStringLiteral("数量;"),
+               QStringLiteral("字符串3;辅助数量1"),
+               QStringLiteral("数量4;辅助数量2"),
+               QStringLiteral("单价;") + caption,
+               QStringLiteral("字符串2;") + caption + QStringLiteral("(") + auxiliaryText + QStringLiteral(")"),
+               QStringLiteral("金额")};
     c.computed = {QStringLiteral("数量4;数量/单位关系"), QStringLiteral("字符串2;单价*单位关系"),
                   QStringLiteral("字符串3;MZW:单位;辅助单位;数量;单位关系")};
     // 单价 361, 金额 385, 金额2 419, 字符串2 173: cost-derived in modes 1 and 8 only.
@@ -69,8 +92,11 @@ forms::QueryDescription stockBalanceDescription(const QString& operatorId)
     d.title = QStringLiteral("库存余额表");
     d.procedure = QStringLiteral("Suc_BB_KC_splb");
     d.helpTopic = QStringLiteral("业务查询/库存余额表");
-    d.presets = {{btPtype, QStringLiteral("00000")}, {btKtype, QStringLiteral("00000")}, {btPeriod, QString()},
-                 {btOperator, operatorId}, {btPriceMode, 1}};
+    d.presets = {{btPtype, QStringLiteral("00000")},
+                 {btKtype, QStringLiteral("00000")},
+                 {btPeriod, QString()},
+                 {btOperator, operatorId},
+                 {btPriceMode, 1}};
     d.treeSlot = btPtype;
     return d;
 }

@@ -28,13 +28,18 @@ forms::QueryDescription stockWarnDescription(int mode)
     d.title = QStringLiteral("库存报警");
     d.procedure = QStringLiteral("Suc_BB_Spwar");
     d.helpTopic = QStringLiteral("业务查询/库存报警");
-    d.presets = {{btLMode, mode}, {btCMode, QStringLiteral("4")}, {btPtype, QStringLiteral("00000")}, {btOperator, QStringLiteral("00000")}};
+    d.presets = {{btLMode, mode},
+                 {btCMode, QStringLiteral("4")},
+                 {btPtype, QStringLiteral("00000")},
+                 {btOperator, QStringLiteral("00000")}};
     d.columns.bindings = {QStringLiteral("商品编号;Acode"), QStringLiteral("商品全名;wh_mc"), QStringLiteral("数量;QTY"),
-                          QStringLiteral("数量1;w_up"),   QStringLiteral("数量2;W_Down"),  QStringLiteral("数量3;Qty"),
-                          QStringLiteral("ID号;dataid"),  QStringLiteral("规格;GG"),       QStringLiteral("型号;Type"),
+                          QStringLiteral("数量1;w_up"),     QStringLiteral("数量2;W_Down"),   QStringLiteral("数量3;Qty"),
+                          QStringLiteral("ID号;dataid"),    QStringLiteral("规格;GG"),        QStringLiteral("型号;Type"),
                           QStringLiteral("产地;Area")};
-    d.columns.shown = {QStringLiteral("行号;FIX"), QStringLiteral("商品编号"), QStringLiteral("商品全名"), QStringLiteral("规格"),
-                       QStringLiteral("型号"), QStringLiteral("产地"), QStringLiteral("数量;库存数量"), QStringLiteral("数量2;库存下限"),
+    d.columns.shown = {QStringLiteral("行号;FIX"),       QStringLiteral("商品编号"),
+                       QStringLiteral("商品全名"),       QStringLiteral("规格"),
+                       QStringLiteral("型号"),           QStringLiteral("产地"),
+                       QStringLiteral("数量;库存数量"),  QStringLiteral("数量2;库存下限"),
                        QStringLiteral("数量1;库存上限"), QStringLiteral("数量3;生成草稿数量")};
     d.columns.computed = {QStringLiteral("数量3;数量2-数量")};
     return d;

@@ -26,12 +26,17 @@ forms::QueryDescription goodsSearchDescription(client::TdmClient& dm)
     d.title = dm.GetLibString(3319);
     d.procedure = QStringLiteral("Suc_BB_spcx");
     d.presets = {{btPtype, QString()}, {btQty, QStringLiteral("0")}};
-    d.columns.bindings = {QStringLiteral("字符串;jglx"), QStringLiteral("最近进价;agiPrice"), QStringLiteral("日期;date"),
-                          QStringLiteral("单据编号;dcode"), QStringLiteral("摘要;ZY"), QStringLiteral("经手人;ENAME"),
-                          QStringLiteral("金额;total"), QStringLiteral("红冲;red_ndx")};
-    d.columns.shown = {QStringLiteral("行号;FIX"), QStringLiteral("字符串;") + dm.GetLibString(3321),
-                       QStringLiteral("最近进价;") + dm.GetLibString(3322), QStringLiteral("日期"), QStringLiteral("单据编号"),
-                       QStringLiteral("摘要"), QStringLiteral("经手人"), QStringLiteral("金额")};
+    d.columns.bindings = {QStringLiteral("字符串;jglx"),    QStringLiteral("最近进价;agiPrice"), QStringLiteral("日期;date"),
+                          QStringLiteral("单据编号;dcode"), QStringLiteral("摘要;ZY"),           QStringLiteral("经手人;ENAME"),
+                          QStringLiteral("金额;total"),     QStringLiteral("红冲;red_ndx")};
+    d.columns.shown = {QStringLiteral("行号;FIX"),
+                       QStringLiteral("字符串;") + dm.GetLibString(3321),
+                       QStringLiteral("最近进价;") + dm.GetLibString(3322),
+                       QStringLiteral("日期"),
+                       QStringLiteral("单据编号"),
+                       QStringLiteral("摘要"),
+                       QStringLiteral("经手人"),
+                       QStringLiteral("金额")};
     d.columns.costKinds = {374, 385}; // 最近进价, 金额: what the goods was bought at
     return d;
 }
@@ -56,8 +61,8 @@ TFrmQrygoodsSearch::TFrmQrygoodsSearch(client::TdmClient& dm, QWidget* parent)
     AddCommand(QStringLiteral("btnstock"), dm.GetLibString(3330), gbtCustom03, [this] { openLedger(u'P'); });
     AddCommand(QStringLiteral("btnstorage"), dm.GetLibString(3331), gbtGoodsDist, [this] {
         if (goodsPicked())
-            client::runAreaRoutine(QStringLiteral("ShowGoodsDistribution"), {Conditions.text(btPtype), QStringLiteral("00000"), QStringLiteral("1")},
-                                   QStringLiteral("商品分布"));
+            client::runAreaRoutine(QStringLiteral("ShowGoodsDistribution"),
+                                   {Conditions.text(btPtype), QStringLiteral("00000"), QStringLiteral("1")}, QStringLiteral("商品分布"));
     });
     AddCommand(QStringLiteral("btnHelp"), QStringLiteral("帮助"), gbtHelp, [this] { ShowFormHelp(); });
     AddCommand(QStringLiteral("btnPrint"), QStringLiteral("打印"), gbtPrint, [this] { TemplatePrint(QString()); });

@@ -55,8 +55,7 @@ TfrmGoodsStocks::TfrmGoodsStocks(client::TdmClient& dm, QWidget* parent)
     AddCommand(QStringLiteral("ToolButton1"), QStringLiteral("库存列表"), gbtStockList, [this] { btnStockListClick(); });
     tbBolock = AddCommand(QStringLiteral("tbBolock"), QStringLiteral("批次详情"), gbtBlockOrder, [this] { btnBlockClick(); });
     tbtReturn = AddCommand(QStringLiteral("tbtReturn"), QStringLiteral("上一级"), gbtCustom20, [this] { WalkUp(); });
-    AddCommand(QStringLiteral("ToolButton3"), QStringLiteral("虚拟库存"), gbtNone,
-               [this] { ShowVirtualStock(m_dm); });
+    AddCommand(QStringLiteral("ToolButton3"), QStringLiteral("虚拟库存"), gbtNone, [this] { ShowVirtualStock(m_dm); });
     AddPrintAndHelp();
     connect(GrdMain, &TGeneralGrid::OnSelectCell, this, [this](int, int) { updateJobNumber(); });
     SetPriceMode(1);
@@ -142,7 +141,8 @@ void TfrmGoodsStocks::btnJobNumberClick()
         return Inform(QStringLiteral("你选中的商品没有设置批号或序列号管理。请在基本信息中设置。"));
     if (flag == u"1" || flag == u"2")
         client::runAreaRoutine(QStringLiteral("ShowGoodStockPh"),
-                               {QVariant(), CurrentId(), Conditions.text(btKtype), 0, QChar(u'R'), QChar(flag == u"1" ? u'J' : u'S'), QChar(u'1')},
+                               {QVariant(), CurrentId(), Conditions.text(btKtype), 0, QChar(u'R'), QChar(flag == u"1" ? u'J' : u'S'),
+                                QChar(u'1')},
                                QStringLiteral("批号和序列号"));
 }
 

@@ -17,13 +17,21 @@ forms::QueryDescription virtualStockDescription(const QString& operatorId)
     d.procedure = QStringLiteral("Suc_BB_KC_XL");
     d.presets = {{btPtype, QStringLiteral("00000")}, {btKtype, QStringLiteral("00000")}, {btOperator, operatorId}};
     d.treeSlot = btPtype;
-    d.columns.bindings = {QStringLiteral("商品编号;ACode"), QStringLiteral("商品全名;wh_mc"), QStringLiteral("规格;GG"),
-                          QStringLiteral("型号;Type"),     QStringLiteral("产地;area"),     QStringLiteral("单位;Unit_mc1"),
-                          QStringLiteral("数量;Qty"),      QStringLiteral("数量1;Inorderqty"), QStringLiteral("数量2;OutOrderQty"),
-                          QStringLiteral("数量3;VQty"),    QStringLiteral("ID号;dataid"),   QStringLiteral("儿子数;child")};
-    d.columns.shown = {QStringLiteral("行号;FIX"), QStringLiteral("商品编号"), QStringLiteral("商品全名"), QStringLiteral("规格"),
-                       QStringLiteral("型号"), QStringLiteral("产地"), QStringLiteral("单位"), QStringLiteral("数量;库存数量"),
-                       QStringLiteral("数量1;进货在订数量"), QStringLiteral("数量2;销售在订数量"), QStringLiteral("数量3;虚拟库存")};
+    d.columns.bindings = {QStringLiteral("商品编号;ACode"), QStringLiteral("商品全名;wh_mc"),   QStringLiteral("规格;GG"),
+                          QStringLiteral("型号;Type"),      QStringLiteral("产地;area"),        QStringLiteral("单位;Unit_mc1"),
+                          QStringLiteral("数量;Qty"),       QStringLiteral("数量1;Inorderqty"), QStringLiteral("数量2;OutOrderQty"),
+                          QStringLiteral("数量3;VQty"),     QStringLiteral("ID号;dataid"),      QStringLiteral("儿子数;child")};
+    d.columns.shown = {QStringLiteral("行号;FIX"),
+                       QStringLiteral("商品编号"),
+                       QStringLiteral("商品全名"),
+                       QStringLiteral("规格"),
+                       QStringLiteral("型号"),
+                       QStringLiteral("产地"),
+                       QStringLiteral("单位"),
+                       QStringLiteral("数量;库存数量"),
+                       QStringLiteral("数量1;进货在订数量"),
+                       QStringLiteral("数量2;销售在订数量"),
+                       QStringLiteral("数量3;虚拟库存")};
     return d;
 }
 

@@ -185,7 +185,8 @@ void TfrmQryDlyAnyCond::btnRedClick()
     if (!Confirmed(QStringLiteral("是否确认红冲选中的单据。")))
         return;
     TParams out;
-    const int code = bills::RedReverseBill(bills::processBillOf(m_dm), bill, m_dm.login().LoginOperatorId, m_dm.login().LoginDateText, &out);
+    const int code = bills::RedReverseBill(bills::processBillOf(m_dm), bill, m_dm.login().LoginOperatorId, m_dm.login().LoginDateText,
+                                           &out);
     if (code < 0)
         return error(refusal(code, false, out));
     Inform(forms::fillMessage(m_dm.GetServerMessage(kReversedMessage), {m_dm.GetLibString(kReversedText)}));
@@ -201,9 +202,7 @@ void TfrmQryDlyAnyCond::btnCopyClick()
         return Inform(QStringLiteral("不能复制红冲的单据！"));
     int copied = 0, lastResult = 0, lastType = 0;
     QString lastNumber;
-    auto goOn = [this](const QString& format, int type, const QString& number) {
-        return Confirmed(format.arg(rowName(type), number));
-    };
+    auto goOn = [this](const QString& format, int type, const QString& number) { return Confirmed(format.arg(rowName(type), number)); };
     for (int row : rows) {
         const int bill = Cell(97, row).toInt();
         const int type = Cell(98, row).toInt();
@@ -228,8 +227,7 @@ void TfrmQryDlyAnyCond::btnCopyClick()
             ++copied;
             lastType = type;
             lastNumber = number;
-        }
-        else if (!goOn(QStringLiteral("%1：%2 没有复制成功，按确认将继续,按取消退出！"), type, number))
+        } else if (!goOn(QStringLiteral("%1：%2 没有复制成功，按确认将继续,按取消退出！"), type, number))
             break;
     }
     if (rows.size() > 1)

@@ -20,7 +20,6 @@ namespace {
 constexpr int kIdKind = 97, kTypeKind = 98, kNumberKind = 99;
 constexpr int kGenericFailure = 2212;
 
-
 } // namespace
 
 TfrmQryDraftDly::TfrmQryDraftDly(client::TdmClient& dm, QWidget* parent)
@@ -82,7 +81,8 @@ void TfrmQryDraftDly::btnPostClick()
     const DraftRun run = runOverDrafts(
         selectedDrafts(), [this](const DraftRow& r) { return bills::PostBill(m_dm, u'D', r.billType, r.id); },
         [this](const DraftRow& r) {
-            return Confirmed(QStringLiteral("%1：%2没有过账成功，按确认将继续,按取消退出！").arg(billTypeName(r.billType), r.displayText()));
+            return Confirmed(
+                QStringLiteral("%1：%2没有过账成功，按确认将继续,按取消退出！").arg(billTypeName(r.billType), r.displayText()));
         });
     if (run.stopped) {
         forms::drill::openBill(run.stoppedAt, 0);

@@ -14,7 +14,8 @@ namespace ledra::inventory {
 
 using namespace ledra::controls;
 
-TfrmQryGoodsStocksList::TfrmQryGoodsStocksList(client::TdmClient& dm, const QString& classId, const QString& store, int mode, QWidget* parent)
+TfrmQryGoodsStocksList::TfrmQryGoodsStocksList(client::TdmClient& dm, const QString& classId, const QString& store, int mode,
+                                               QWidget* parent)
     : TfrmQueryWindow(dm, stockListDescription(classId, store, mode, dm.login().LoginOperatorId), parent)
     , m_dm(dm)
 {

@@ -81,8 +81,8 @@ bool TfrmQrystocksWarn::btnToDraftClick(int kind)
     bills::LoadBillStyle(m_dm, layout);
     bills::TBillTitleData title;
     bills::TBillDetailDatas details;
-    fillWarnDraft({m_dm.login().LoginDateText, layout.billstyle, m_dm.GetAccPeriod(), Conditions.text(btKtype), m_dm.login().LoginOperatorId,
-                   m_dm.GetSameCostModeCW()},
+    fillWarnDraft({m_dm.login().LoginDateText, layout.billstyle, m_dm.GetAccPeriod(), Conditions.text(btKtype),
+                   m_dm.login().LoginOperatorId, m_dm.GetSameCostModeCW()},
                   rows, title, details);
     title.Number = bills::MakeBillNumber(m_dm, layout, QDateTime(m_dm.login().LoginDate, QTime::currentTime()));
     const int result = bills::SaveBillDraftNotOrder(bills::processBillOf(m_dm), title, details);

@@ -10,7 +10,10 @@ namespace ledra {
 // later change is refused.
 class KnownHosts {
 public:
-    explicit KnownHosts(QString path) : m_path(std::move(path)) {}
+    explicit KnownHosts(QString path)
+        : m_path(std::move(path))
+    {
+    }
 
     // Unreadable: the file is there but cannot be read, so whether the
     // server is known cannot be told (never taken for a first contact).

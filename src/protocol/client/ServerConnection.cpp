@@ -49,7 +49,8 @@ struct ServerConnection::Impl {
                      .arg(port),
                  Reason::Refused);
         case QAbstractSocket::SocketTimeoutError:
-            lost(QStringLiteral("连接服务器 %1 超时：服务器没有应答，请确认网络畅通、服务器程序已经启动。").arg(hostPort), Reason::TimedOut);
+            lost(QStringLiteral("连接服务器 %1 超时：服务器没有应答，请确认网络畅通、服务器程序已经启动。").arg(hostPort),
+                 Reason::TimedOut);
         case QAbstractSocket::NetworkError:
             lost(QStringLiteral("不能连接到服务器 %1：网络不通。").arg(hostPort), Reason::Other);
         default:
@@ -59,8 +60,7 @@ struct ServerConnection::Impl {
 
     // Waits for the socket in ticks until done() holds; only a broken
     // connection (reset, or keep-alive probes unanswered) ends the wait.
-    template<typename Done, typename Step>
-    void waitUntil(Done done, Step step)
+    template <typename Done, typename Step> void waitUntil(Done done, Step step)
     {
         QElapsedTimer waited;
         waited.start();

@@ -11,9 +11,17 @@ namespace {
 bool isIntegerType(int id)
 {
     switch (id) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
         return true;
     default:
         return false;
@@ -60,11 +68,16 @@ bool fits(Kind kind, QVariant& v)
 QString expectedKindText(Kind kind)
 {
     switch (kind) {
-    case Kind::Text: return QStringLiteral("文本");
-    case Kind::Int32: return QStringLiteral("整数（-2147483648 至 2147483647）");
-    case Kind::Bool: return QStringLiteral("是/否值");
-    case Kind::Date: return QStringLiteral("日期");
-    case Kind::Variant: return QStringLiteral("任意值");
+    case Kind::Text:
+        return QStringLiteral("文本");
+    case Kind::Int32:
+        return QStringLiteral("整数（-2147483648 至 2147483647）");
+    case Kind::Bool:
+        return QStringLiteral("是/否值");
+    case Kind::Date:
+        return QStringLiteral("日期");
+    case Kind::Variant:
+        return QStringLiteral("任意值");
     }
     return QStringLiteral("任意值");
 }
@@ -77,14 +90,26 @@ QString valueKindText(const QVariant& v)
     if (isIntegerType(id))
         return QStringLiteral("整数");
     switch (id) {
-    case QMetaType::QString: return QStringLiteral("文本");
-    case QMetaType::Double: case QMetaType::Float: return QStringLiteral("小数");
-    case QMetaType::Bool: return QStringLiteral("是/否值");
-    case QMetaType::QDate: case QMetaType::QDateTime: case QMetaType::QTime: return QStringLiteral("日期");
-    case QMetaType::QVariantList: return QStringLiteral("列表");
-    case QMetaType::QVariantMap: case QMetaType::QVariantHash: return QStringLiteral("名称与值的记录");
-    case QMetaType::QByteArray: return QStringLiteral("二进制数据");
-    default: return QStringLiteral("其他种类的值"); // data packets, exact decimals: never the name of a type of ours
+    case QMetaType::QString:
+        return QStringLiteral("文本");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QStringLiteral("小数");
+    case QMetaType::Bool:
+        return QStringLiteral("是/否值");
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+        return QStringLiteral("日期");
+    case QMetaType::QVariantList:
+        return QStringLiteral("列表");
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash:
+        return QStringLiteral("名称与值的记录");
+    case QMetaType::QByteArray:
+        return QStringLiteral("二进制数据");
+    default:
+        return QStringLiteral("其他种类的值"); // data packets, exact decimals: never the name of a type of ours
     }
 }
 

@@ -37,15 +37,49 @@ const Method* findMethod(int dispId);
 
 // Base-data kinds.
 enum enSelectBaseType {
-    sbtAType = 0, sbtPType, sbtBType, sbtCBType, sbtSBType, sbtOBType, sbtOARBType, sbtOAPBType, sbtFBType,
-    sbtArea, sbtKType, sbtEType, sbtZType, sbtDType, sbtJType, sbtMType, sbtVchtype, sbtOType, sbtGPType,
-    sbtDWType, sbtCBObject, sbtATypeCW, sbtBrand, sbtClerk
+    sbtAType = 0,
+    sbtPType,
+    sbtBType,
+    sbtCBType,
+    sbtSBType,
+    sbtOBType,
+    sbtOARBType,
+    sbtOAPBType,
+    sbtFBType,
+    sbtArea,
+    sbtKType,
+    sbtEType,
+    sbtZType,
+    sbtDType,
+    sbtJType,
+    sbtMType,
+    sbtVchtype,
+    sbtOType,
+    sbtGPType,
+    sbtDWType,
+    sbtCBObject,
+    sbtATypeCW,
+    sbtBrand,
+    sbtClerk
 };
 
 // Account kinds.
 enum enSubjectType {
-    stAll = 0, stCash, stBank, stBankroll, stExpenses, stOperatinExpenses, stOverheadExpenses,
-    stFinancialExpenses, stAsset, stLiability, stIncome, stOutlay, stPorfitLoss, stOwnerEquity, stCost
+    stAll = 0,
+    stCash,
+    stBank,
+    stBankroll,
+    stExpenses,
+    stOperatinExpenses,
+    stOverheadExpenses,
+    stFinancialExpenses,
+    stAsset,
+    stLiability,
+    stIncome,
+    stOutlay,
+    stPorfitLoss,
+    stOwnerEquity,
+    stCost
 };
 
 // Bill processing modes.

@@ -23,7 +23,10 @@ QByteArray frame(const QByteArray& payload);
 // Collects bytes from a socket and hands out whole payloads.
 class FrameReader {
 public:
-    explicit FrameReader(std::uint32_t limit = kMaxAnswerFrameBytes) : m_limit(limit) {}
+    explicit FrameReader(std::uint32_t limit = kMaxAnswerFrameBytes)
+        : m_limit(limit)
+    {
+    }
     void setLimit(std::uint32_t limit) { m_limit = limit; }
     // Takes room for a whole frame as soon as its length is known (the
     // client, for the server's large answers); off, the buffer grows with the
@@ -59,8 +62,8 @@ private:
     std::uint32_t m_limit;
     bool m_reserveWholeFrames = false;
     bool m_passOverLarge = false;
-    qint64 m_skipLeft = 0;  // bytes of the frame passed over still to come
-    QByteArray m_cutHead;   // its first bytes
+    qint64 m_skipLeft = 0;   // bytes of the frame passed over still to come
+    QByteArray m_cutHead;    // its first bytes
     bool m_cutReady = false; // it has gone by: its head is the next frame
     bool m_lastCut = false;
     QByteArray m_buffer;

@@ -18,8 +18,7 @@ void writeList(CborOutput& w, const QVariantList& list)
 
 // Walks the top-level map, handing each key to `field`; checks that the
 // payload holds one map and nothing after it.
-template<typename Field>
-bool readMessage(const QByteArray& payload, QString& error, Field field)
+template <typename Field> bool readMessage(const QByteArray& payload, QString& error, Field field)
 {
     CborInput in(payload);
     CborHead head;

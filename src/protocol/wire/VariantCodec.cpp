@@ -24,8 +24,7 @@ constexpr qint64 kMaxEpochSeconds = 253402300799; // 9999-12-31 23:59:59 UTC
 thread_local DecodeBudget* t_budget = nullptr;
 
 // The value of a variant known to hold a T.
-template <typename T>
-const T& held(const QVariant& v)
+template <typename T> const T& held(const QVariant& v)
 {
     return *static_cast<const T*>(v.constData());
 }
@@ -350,8 +349,8 @@ bool readPacket(CborInput& in, QVariant& out, QString& error, int depth)
                     || !hasNext(in, parts) || !readInt(in, size, error) || !hasNext(in, parts) || !readInt(in, precision, error)
                     || !hasNext(in, parts) || !readInt(in, scale, error))
                     return fail(error, QStringLiteral("bad field"));
-                if (type < 0 || type > 255 || size < 0 || size > (1 << 30) || precision < 0 || precision > 38
-                    || scale < 0 || scale > Decimal::kMaxScale)
+                if (type < 0 || type > 255 || size < 0 || size > (1 << 30) || precision < 0 || precision > 38 || scale < 0
+                    || scale > Decimal::kMaxScale)
                     return fail(error, QStringLiteral("bad field description"));
                 f.type = static_cast<FieldType>(type);
                 f.size = int(size);
@@ -638,7 +637,9 @@ DecodeBudget DecodeBudget::forStranger(qsizetype payloadBytes)
     return b;
 }
 
-DecodeBudgetScope::DecodeBudgetScope(DecodeBudget budget) : m_budget(budget), m_outer(t_budget)
+DecodeBudgetScope::DecodeBudgetScope(DecodeBudget budget)
+    : m_budget(budget)
+    , m_outer(t_budget)
 {
     t_budget = &m_budget;
 }

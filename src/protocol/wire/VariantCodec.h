@@ -60,7 +60,12 @@ private:
 // items once the writer is gone.
 class CborOutput {
 public:
-    explicit CborOutput(QByteArray& out) : m_out(out), m_used(out.size()), m_data(out.data()) {}
+    explicit CborOutput(QByteArray& out)
+        : m_out(out)
+        , m_used(out.size())
+        , m_data(out.data())
+    {
+    }
     ~CborOutput() { m_out.resize(m_used); }
     CborOutput(const CborOutput&) = delete;
     CborOutput& operator=(const CborOutput&) = delete;
@@ -106,7 +111,12 @@ qsizetype expectedBytes(const QVariant& v);
 // is checked against the end first.
 class CborInput {
 public:
-    explicit CborInput(QByteArrayView bytes) : m_begin(bytes.data()), m_at(m_begin), m_end(m_begin + bytes.size()) {}
+    explicit CborInput(QByteArrayView bytes)
+        : m_begin(bytes.data())
+        , m_at(m_begin)
+        , m_end(m_begin + bytes.size())
+    {
+    }
     qsizetype offset() const { return m_at - m_begin; }
     qsizetype left() const { return m_end - m_at; }
     bool atEnd() const { return m_at == m_end; }

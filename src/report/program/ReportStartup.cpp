@@ -41,8 +41,7 @@ bool connectFromArguments(client::TdmClient& dm, const ReportArguments& args, co
     QString address = args.value(1);
     const bool relay = args.value(2) == QLatin1String("1");
     if (relay) {
-        address = ui.lookupServerAddress ? ui.lookupServerAddress(args.value(1).trimmed(), args.value(3).trimmed(),
-                                                                  args.value(4).trimmed())
+        address = ui.lookupServerAddress ? ui.lookupServerAddress(args.value(1).trimmed(), args.value(3).trimmed(), args.value(4).trimmed())
                                          : QString();
         if (address.isEmpty()) {
             ui.message(QStringLiteral("没有找到远程服务器，请让公司服务器先到柯岚舍服务器上注册！"), 0);
@@ -68,7 +67,7 @@ bool connectFromArguments(client::TdmClient& dm, const ReportArguments& args, co
         ui.message(QStringLiteral("连接数据库失败！%1错误信息： %2 ").arg(QStringLiteral("\n"), e.message()), 0);
         return false;
     }
-    dm.call(u"ChangeDB", {args.value(6)});  // a refusal reaches the program's error message
+    dm.call(u"ChangeDB", {args.value(6)}); // a refusal reaches the program's error message
 
     // The client's session vouches for the operator with a one-time token;
     // without it the operator of the command line would be taken on trust.

@@ -20,7 +20,7 @@ namespace ledra::report {
 struct ReportArguments {
     QStringList values;
 
-    static ReportArguments fromCommandLine(const QStringList& arguments);  // arguments after the program
+    static ReportArguments fromCommandLine(const QStringList& arguments); // arguments after the program
     QString value(int number) const { return values.value(number - 1); }
     // Values 1 to 9 are all given: the client started the program.
     bool fromClient() const;

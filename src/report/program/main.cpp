@@ -91,7 +91,7 @@ int main(int argc, char* argv[])
                     return;
                 }
                 if (!args.value(1).isEmpty())
-                    window.openBook(args.value(1), true);  // a double-clicked report file
+                    window.openBook(args.value(1), true); // a double-clicked report file
             }
         } catch (const UserError& e) {
             window.ShowAppError(e.message());

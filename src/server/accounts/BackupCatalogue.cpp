@@ -41,7 +41,8 @@ QString BackupCatalogue::plainName(const QString& name)
     // or the other file system reads as more than a name (quotes, "%", ";",
     // "/", ":", "*" ...); it does not start as an option or a hidden file.
     static const QString marks = QStringLiteral(" -_.@()（）#+~,，、");
-    if (n.isEmpty() || n.size() > 100 || n.startsWith(u'.') || n.startsWith(u'-') || n.contains(QStringLiteral("..")) || !IniFile::isPlainName(n))
+    if (n.isEmpty() || n.size() > 100 || n.startsWith(u'.') || n.startsWith(u'-') || n.contains(QStringLiteral(".."))
+        || !IniFile::isPlainName(n))
         return {};
     for (QChar ch : n)
         if (!ch.isLetterOrNumber() && !marks.contains(ch))

@@ -32,12 +32,14 @@ QString connectionTimeText(const QDateTime& time)
 
 void ConnectionList::postConnected(const QString& computerName, const QString& ipAddress)
 {
-    QMetaObject::invokeMethod(this, [this, computerName, ipAddress] { connected(computerName, ipAddress); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, computerName, ipAddress] { connected(computerName, ipAddress); }, Qt::QueuedConnection);
 }
 
 void ConnectionList::postDisconnected(const QString& computerName, const QString& ipAddress)
 {
-    QMetaObject::invokeMethod(this, [this, computerName, ipAddress] { disconnected(computerName, ipAddress); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, computerName, ipAddress] { disconnected(computerName, ipAddress); }, Qt::QueuedConnection);
 }
 
 void ConnectionList::connected(const QString& computerName, const QString& ipAddress)
@@ -48,14 +50,15 @@ void ConnectionList::connected(const QString& computerName, const QString& ipAdd
         Entry& e = m_entries[i];
         if (e.computerName == computerName || e.ipAddress == address) {
             e.loginTime = now;
-            qCInfo(lcConsole).noquote() << "client" << clientTextForLog(computerName) << clientTextForLog(address) << "connected again; listed as"
-                                        << clientTextForLog(e.computerName) << e.ipAddress;
+            qCInfo(lcConsole).noquote() << "client" << clientTextForLog(computerName) << clientTextForLog(address)
+                                        << "connected again; listed as" << clientTextForLog(e.computerName) << e.ipAddress;
             emit changed();
             return;
         }
     }
     m_entries.append(Entry{computerName, address, now});
-    qCInfo(lcConsole).noquote() << "client" << clientTextForLog(computerName) << clientTextForLog(address) << "connected at" << connectionTimeText(now);
+    qCInfo(lcConsole).noquote() << "client" << clientTextForLog(computerName) << clientTextForLog(address) << "connected at"
+                                << connectionTimeText(now);
     emit changed();
 }
 

@@ -21,7 +21,10 @@ public:
         QDateTime loginTime; // the client's latest ConnectDB
     };
 
-    explicit ConnectionList(QObject* parent = nullptr) : QObject(parent) {}
+    explicit ConnectionList(QObject* parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // Thread-safe: queue a change for the list's thread.
     void postConnected(const QString& computerName, const QString& ipAddress);

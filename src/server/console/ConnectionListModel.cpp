@@ -7,7 +7,9 @@
 namespace ledra::server {
 
 ConnectionListModel::ConnectionListModel(const ConnectionList& list, QObject* parent)
-    : QAbstractTableModel(parent), m_list(list), m_rows(kMinimumRows)
+    : QAbstractTableModel(parent)
+    , m_list(list)
+    , m_rows(kMinimumRows)
 {
     connect(&list, &ConnectionList::changed, this, &ConnectionListModel::listChanged);
     m_rows = std::max(kMinimumRows, int(m_list.entries().size()));

@@ -12,8 +12,10 @@ qint64 LoginGuard::steadyNowMs()
 }
 
 LoginGuard::LoginGuard(Clock clock, int hashesAtOnce, int queueTimeoutMs)
-    : m_clock(std::move(clock)), m_hashSlots(std::max(1, hashesAtOnce)), m_hashesAtOnce(std::max(1, hashesAtOnce)),
-      m_queueTimeoutMs(std::max(0, queueTimeoutMs))
+    : m_clock(std::move(clock))
+    , m_hashSlots(std::max(1, hashesAtOnce))
+    , m_hashesAtOnce(std::max(1, hashesAtOnce))
+    , m_queueTimeoutMs(std::max(0, queueTimeoutMs))
 {
 }
 

@@ -17,7 +17,10 @@ class TVornServer;
 // procedure's function right and the session's side of the password check.
 class ProcedureRunner {
 public:
-    explicit ProcedureRunner(TVornServer& session) : m_session(session) {}
+    explicit ProcedureRunner(TVornServer& session)
+        : m_session(session)
+    {
+    }
 
     // Who asks for a procedure: a client's request, or the server's own
     // method (which alone may run the procedures flagged serverOnly).

@@ -45,7 +45,9 @@ void handleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
 
 } // namespace
 
-AsyncLog::AsyncLog(int fd, std::size_t capacity) : m_fd(fd), m_capacity(capacity ? capacity : 1)
+AsyncLog::AsyncLog(int fd, std::size_t capacity)
+    : m_fd(fd)
+    , m_capacity(capacity ? capacity : 1)
 {
     m_thread = std::thread([this] { run(); });
 }

@@ -22,8 +22,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcAccounts, "ledra.server.accounts")
 
-
-
 // Creating and deleting account sets is the account-set administrator's:
 // the login and password of the server setting, checked before anything
 // changes, at the rate of log-in attempts. A session logged in as another
@@ -37,7 +35,8 @@ bool accountSetAdminAccepted(MethodCall& call, const QString& login, const QStri
         call.session.requireAdministrator();
     const AccountSetAdminSetting admin = ReadAccountSetAdmin();
     if (admin.passwordHash.isEmpty())
-        throw MethodError(QStringLiteral("服务器没有设置账套管理员密码，不能创建或删除账套。请在服务器上运行 Vorn_server --set-account-set-admin-password 设置。"));
+        throw MethodError(QStringLiteral(
+            "服务器没有设置账套管理员密码，不能创建或删除账套。请在服务器上运行 Vorn_server --set-account-set-admin-password 设置。"));
     // No password is ever set empty: refused without a check or a count.
     if (password.isEmpty())
         return false;
@@ -158,20 +157,22 @@ void registerAccountSet(MethodTable& t)
     t.add("GetZThh", MethodAccess::reads(), accountSetListReady);
     t.add("GetZTqf", MethodAccess::reads(), accountSetListReady);
     t.add("CheckCW", MethodAccess::reads(), generationCheck([](db::Connection& c) { return db::tableExists(c, QStringLiteral("ifcw")); }));
-    t.add("Checkqf", MethodAccess::reads(), generationCheck([](db::Connection& c) { return db::tableExists(c, QStringLiteral("T_CW_ISQFBJ")); }));
-    t.add("Checkhh", MethodAccess::reads(), generationCheck([](db::Connection& c) { return db::tableExists(c, QStringLiteral("T_CW_ISHH")); }));
+    t.add("Checkqf", MethodAccess::reads(),
+          generationCheck([](db::Connection& c) { return db::tableExists(c, QStringLiteral("T_CW_ISQFBJ")); }));
+    t.add("Checkhh", MethodAccess::reads(),
+          generationCheck([](db::Connection& c) { return db::tableExists(c, QStringLiteral("T_CW_ISHH")); }));
     t.add("CheckCW40", MethodAccess::reads(), generationCheck([](db::Connection& c) {
-        return db::tableExists(c, QStringLiteral("SYSDATA")) && dbVersion(c, QStringLiteral("SysData")) == u"DEVER40";
-    }));
+              return db::tableExists(c, QStringLiteral("SYSDATA")) && dbVersion(c, QStringLiteral("SysData")) == u"DEVER40";
+          }));
     t.add("CheckCW50", MethodAccess::reads(), generationCheck([](db::Connection& c) {
-        return db::tableExists(c, QStringLiteral("Xb_xtdata_cw")) && dbVersion(c, QStringLiteral("T_GBL_SysDataCW")) == u"QMXCW50";
-    }));
+              return db::tableExists(c, QStringLiteral("Xb_xtdata_cw")) && dbVersion(c, QStringLiteral("T_GBL_SysDataCW")) == u"QMXCW50";
+          }));
     t.add("CheckCW51", MethodAccess::reads(), generationCheck([](db::Connection& c) {
-        return db::tableExists(c, QStringLiteral("Xb_xtdata_cw")) && dbVersion(c, QStringLiteral("Xb_xtdata_cw")) == u"QMXCW51";
-    }));
+              return db::tableExists(c, QStringLiteral("Xb_xtdata_cw")) && dbVersion(c, QStringLiteral("Xb_xtdata_cw")) == u"QMXCW51";
+          }));
     t.add("CheckCW52", MethodAccess::reads(), generationCheck([](db::Connection& c) {
-        return db::tableExists(c, QStringLiteral("Xb_xtdata_cw")) && dbVersion(c, QStringLiteral("Xb_xtdata_cw")) == u"QMXCW52";
-    }));
+              return db::tableExists(c, QStringLiteral("Xb_xtdata_cw")) && dbVersion(c, QStringLiteral("Xb_xtdata_cw")) == u"QMXCW52";
+          }));
     // Before log-in too: the log-in wizard creates and deletes; the handlers
     // check the account-set administrator's password before any change.
     t.add("CreateZT", MethodAccess::accountSetAdministrator(), createZT);

@@ -19,8 +19,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcBackup, "ledra.server.backup")
 
-
-
 bool windowsSecurity()
 {
     return ReadConnectionString().WindowsSecurity.trimmed().toUpper() == u"TRUE";

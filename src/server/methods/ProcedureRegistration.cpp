@@ -18,8 +18,6 @@
 namespace ledra::server {
 namespace {
 
-
-
 // ExecuteProc(szProcedureName, vInputParams, vOutParams) -> return value.
 void executeProc(MethodCall& call)
 {
@@ -43,8 +41,9 @@ void openProc(MethodCall& call)
 void testParams(MethodCall& call)
 {
     call.session.connection();
-    Providers(call.session).prepareProcedure(call.session.datasets().spOpen, QStringLiteral("p_Test;1"),
-                                             QVariantList{QVariantList{QStringLiteral("@Total"), 100.0}});
+    Providers(call.session)
+        .prepareProcedure(call.session.datasets().spOpen, QStringLiteral("p_Test;1"),
+                          QVariantList{QVariantList{QStringLiteral("@Total"), 100.0}});
 }
 
 // exectimes(dcode): the periodic task of a logged-in client.
@@ -78,8 +77,10 @@ void getVchNumber(MethodCall& call)
     if (!call.session.isConnected())
         return;
     auto proc = runProcedure(call.session, QStringLiteral("Suc_HQ_djnumber;1"),
-                             {{QStringLiteral("@nWork"), call.int32(0)}, {QStringLiteral("@nbillstyle"), call.int32(1)},
-                              {QStringLiteral("@szDate"), call.text(2)}, {QStringLiteral("@szNumberIn"), call.text(3)},
+                             {{QStringLiteral("@nWork"), call.int32(0)},
+                              {QStringLiteral("@nbillstyle"), call.int32(1)},
+                              {QStringLiteral("@szDate"), call.text(2)},
+                              {QStringLiteral("@szNumberIn"), call.text(3)},
                               {QStringLiteral("@szNumber"), QString()}});
     call.setOut(4, proc->text(u"@szNumber"));
     call.result = proc->returnValue() == 0;
@@ -164,43 +165,70 @@ Selection selectionFor(const MethodCall& call)
     using namespace iface;
     switch (kind) {
     case sbtAType:
-        return {QStringLiteral("Jb_HQ_AtionSX;1"), {pair("@subjecttype", subjectType), pair("@szPid", parId),
-                pair("@Period", wholeNumber(assistant1)), pair("@Oper_id", oper), pair("@bHaveTotal", withTotals)}};
+        return {QStringLiteral("Jb_HQ_AtionSX;1"),
+                {pair("@subjecttype", subjectType), pair("@szPid", parId), pair("@Period", wholeNumber(assistant1)), pair("@Oper_id", oper),
+                 pair("@bHaveTotal", withTotals)}};
     case sbtPType:
         if (option(13))
-            return {QStringLiteral("Jb_HQ_FKC_spSX;1"), {pair("@szpid", parId), pair("@szdcid", kTypeId), pair("@FKC_lx", assistant1),
-                    pair("@Oper_id", oper), pair("@bHaveQty", withTotals)}};
+            return {QStringLiteral("Jb_HQ_FKC_spSX;1"),
+                    {pair("@szpid", parId), pair("@szdcid", kTypeId), pair("@FKC_lx", assistant1), pair("@Oper_id", oper),
+                     pair("@bHaveQty", withTotals)}};
         if (option(9))
-            return {QStringLiteral("JB_HQ_sw_kcSX;1"), {pair("@szpid", parId), pair("@szccid", kTypeId), pair("@Oper_id", oper),
-                    pair("@bHaveQty", withTotals)}};
+            return {QStringLiteral("JB_HQ_sw_kcSX;1"),
+                    {pair("@szpid", parId), pair("@szccid", kTypeId), pair("@Oper_id", oper), pair("@bHaveQty", withTotals)}};
         if (option(10) || option(12) || option(11))
-            return {QStringLiteral("JB_HQ_comSpSX;1"), {pair("@szpid", parId), pair("@szdcid", kTypeId),
-                    pair("@commtion", wholeNumber(assistant1)), pair("@Oper_id", oper), pair("@bHaveQty", withTotals)}};
-        return {QStringLiteral("Jb_HQ_SpSX;1"), {pair("@szpid", parId), pair("@szccid", kTypeId), pair("@Oper_id", oper),
-                pair("@bHaveQty", withTotals), pair("@szGoodsProp", assistant1)}};
-    case sbtBType: case sbtCBType: case sbtSBType: case sbtOBType: case sbtOARBType: case sbtOAPBType: case sbtFBType: {
+            return {QStringLiteral("JB_HQ_comSpSX;1"),
+                    {pair("@szpid", parId), pair("@szdcid", kTypeId), pair("@commtion", wholeNumber(assistant1)), pair("@Oper_id", oper),
+                     pair("@bHaveQty", withTotals)}};
+        return {QStringLiteral("Jb_HQ_SpSX;1"),
+                {pair("@szpid", parId), pair("@szccid", kTypeId), pair("@Oper_id", oper), pair("@bHaveQty", withTotals),
+                 pair("@szGoodsProp", assistant1)}};
+    case sbtBType:
+    case sbtCBType:
+    case sbtSBType:
+    case sbtOBType:
+    case sbtOARBType:
+    case sbtOAPBType:
+    case sbtFBType: {
         static const int clientTypes[] = {3, 2, 1, 12, 4, 8, 15};
-        return {QStringLiteral("Jb_HQ_ctionSX;1"), {pair("@clienttype", clientTypes[kind - sbtBType]), pair("@szpid", parId),
-                pair("@Oper_id", oper), pair("@bHaveTotal", withTotals)}};
+        return {QStringLiteral("Jb_HQ_ctionSX;1"),
+                {pair("@clienttype", clientTypes[kind - sbtBType]), pair("@szpid", parId), pair("@Oper_id", oper),
+                 pair("@bHaveTotal", withTotals)}};
     }
-    case sbtArea: return {QStringLiteral("Jb_HQ_DQ_LXSX;1"), {pair("@szpid", parId), pair("@Oper_id", oper)}};
-    case sbtKType: return {QStringLiteral("Jb_HQ_stionSX;1"), {pair("@szpid", parId)}};
-    case sbtEType: return {QStringLiteral("Jb_HQ_etionSX;1"), {pair("@szpid", parId)}};
-    case sbtZType: return {QStringLiteral("Jb_HQ_FKC_lxSX;1"), {pair("@szpid", parId)}};
-    case sbtDType: return {QStringLiteral("Jb_HQ_DepartSX;1"), {pair("@szpid", parId), pair("@CostType", wholeNumber(assistant1))}};
-    case sbtJType: return {QStringLiteral("JB_HQ_jtionSX;1"), {pair("@szpid", parId)}};
-    case sbtMType: return {QStringLiteral("JB_HQ_mtionSX;1"), {pair("@szpid", parId), pair("@LevelID", assistant1)}};
-    case sbtVchtype: return {QStringLiteral("JB_HQ_billstyleSX;1"), {pair("@szpid", parId)}};
-    case sbtOType: return {QStringLiteral("Jb_HQ_OTypeSX;1"), {pair("@nbillstyle", wholeNumber(assistant1))}};
-    case sbtGPType: return {QStringLiteral("JB_HQ_SPXXSX;1"), {pair("@szpid", parId)}};
-    case sbtDWType: return {QStringLiteral("p_base_GetDWTypeTree;1"), {pair("@szacid", parId)}};
-    case sbtCBObject: return {QStringLiteral("P_SC_CBDX_TO_JXC;1"), {pair("@szATypeId", assistant1)}};
+    case sbtArea:
+        return {QStringLiteral("Jb_HQ_DQ_LXSX;1"), {pair("@szpid", parId), pair("@Oper_id", oper)}};
+    case sbtKType:
+        return {QStringLiteral("Jb_HQ_stionSX;1"), {pair("@szpid", parId)}};
+    case sbtEType:
+        return {QStringLiteral("Jb_HQ_etionSX;1"), {pair("@szpid", parId)}};
+    case sbtZType:
+        return {QStringLiteral("Jb_HQ_FKC_lxSX;1"), {pair("@szpid", parId)}};
+    case sbtDType:
+        return {QStringLiteral("Jb_HQ_DepartSX;1"), {pair("@szpid", parId), pair("@CostType", wholeNumber(assistant1))}};
+    case sbtJType:
+        return {QStringLiteral("JB_HQ_jtionSX;1"), {pair("@szpid", parId)}};
+    case sbtMType:
+        return {QStringLiteral("JB_HQ_mtionSX;1"), {pair("@szpid", parId), pair("@LevelID", assistant1)}};
+    case sbtVchtype:
+        return {QStringLiteral("JB_HQ_billstyleSX;1"), {pair("@szpid", parId)}};
+    case sbtOType:
+        return {QStringLiteral("Jb_HQ_OTypeSX;1"), {pair("@nbillstyle", wholeNumber(assistant1))}};
+    case sbtGPType:
+        return {QStringLiteral("JB_HQ_SPXXSX;1"), {pair("@szpid", parId)}};
+    case sbtDWType:
+        return {QStringLiteral("p_base_GetDWTypeTree;1"), {pair("@szacid", parId)}};
+    case sbtCBObject:
+        return {QStringLiteral("P_SC_CBDX_TO_JXC;1"), {pair("@szATypeId", assistant1)}};
     case sbtATypeCW:
-        return {QStringLiteral("Jb_HQ_ation_pzSX;1"), {pair("@subjecttype", subjectType), pair("@szpid", parId),
-                pair("@Period", wholeNumber(assistant1)), pair("@Oper_id", oper), pair("@bHaveTotal", withTotals)}};
-    case sbtBrand: return {QStringLiteral("Jb_HQ_PPSX;1"), {pair("@szpid", parId)}};
-    case sbtClerk: return {QStringLiteral("Jb_HQ_ClkSX;1"), {pair("@szpid", parId)}};
-    default: return {};
+        return {QStringLiteral("Jb_HQ_ation_pzSX;1"),
+                {pair("@subjecttype", subjectType), pair("@szpid", parId), pair("@Period", wholeNumber(assistant1)), pair("@Oper_id", oper),
+                 pair("@bHaveTotal", withTotals)}};
+    case sbtBrand:
+        return {QStringLiteral("Jb_HQ_PPSX;1"), {pair("@szpid", parId)}};
+    case sbtClerk:
+        return {QStringLiteral("Jb_HQ_ClkSX;1"), {pair("@szpid", parId)}};
+    default:
+        return {};
     }
 }
 
@@ -269,12 +297,14 @@ void getPriceTrack(MethodCall& call)
         }
 
         bool wholeNumber = false;
-        const int sameCostMode = db::readSysValue(c, QStringLiteral("UseSameCostMode"), db::SysValueSide::Finance).trimmed().toInt(&wholeNumber);
+        const int sameCostMode =
+            db::readSysValue(c, QStringLiteral("UseSameCostMode"), db::SysValueSide::Finance).trimmed().toInt(&wholeNumber);
         const bool perStore = wholeNumber && sameCostMode != 0;
-        db::SqlQuery stock(c, perStore ? QStringLiteral("SELECT qty, total FROM sckgoods WHERE scid = :goods AND ccid = :store "
-                                                        "AND qty <> 0 AND total <> 0 ORDER BY ID")
-                                       : QStringLiteral("SELECT qty, total FROM sckgoods_cb WHERE scid = :goods "
-                                                        "AND qty <> 0 AND total <> 0 ORDER BY ID"));
+        db::SqlQuery stock(c,
+                           perStore ? QStringLiteral("SELECT qty, total FROM sckgoods WHERE scid = :goods AND ccid = :store "
+                                                     "AND qty <> 0 AND total <> 0 ORDER BY ID")
+                                    : QStringLiteral("SELECT qty, total FROM sckgoods_cb WHERE scid = :goods "
+                                                     "AND qty <> 0 AND total <> 0 ORDER BY ID"));
         stock.bind(QStringLiteral("goods"), goods);
         if (perStore)
             stock.bind(QStringLiteral("store"), store);
@@ -282,8 +312,9 @@ void getPriceTrack(MethodCall& call)
         if (stock.next())
             track[3] = scaled(stock.value(1), kMoneyUnit) / scaled(stock.value(0), kPriceUnit);
 
-        db::SqlQuery product(c, QStringLiteral("SELECT dataid, ACode, wh_mc, ysPrice1, ysPrice2, ysPrice3, ysPrice4, ysPrice5, ysPrice6, "
-                                               "Price7, Price8, Price9, zjPrice, agizj_price, JG_90 FROM gtion WHERE dataid = :goods"));
+        db::SqlQuery product(c,
+                             QStringLiteral("SELECT dataid, ACode, wh_mc, ysPrice1, ysPrice2, ysPrice3, ysPrice4, ysPrice5, ysPrice6, "
+                                            "Price7, Price8, Price9, zjPrice, agizj_price, JG_90 FROM gtion WHERE dataid = :goods"));
         product.bind(QStringLiteral("goods"), goods).exec();
         if (product.next()) {
             for (int i = 0; i < 3; ++i)

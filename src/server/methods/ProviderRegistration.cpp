@@ -36,8 +36,8 @@ std::optional<QString> queryDataSetProcedure(const QVariant& ownerData)
 // the generic statement procedure "ExecSQL" runs the statement that the
 // text names, the packet's elements being the statement's values;
 // otherwise the named procedure with the packet bound by name.
-PreparedDataset& prepareQueryDataSet(Providers& providers, TVornServer& session, const QString& procedure,
-                                     const QString& commandText, const QVariant& packet, bool blankTextAsSpace)
+PreparedDataset& prepareQueryDataSet(Providers& providers, TVornServer& session, const QString& procedure, const QString& commandText,
+                                     const QVariant& packet, bool blankTextAsSpace)
 {
     PreparedDataset& ds = session.datasets().adoStoredProc;
     if (!commandText.trimmed().isEmpty()) {

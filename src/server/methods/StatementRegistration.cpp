@@ -9,7 +9,6 @@
 namespace ledra::server {
 namespace {
 
-
 // ExecuteSQL(szSQL) -> rows changed (-1 for a reading statement). A
 // statement that needs values goes through "pv_qry_Execute" instead.
 void executeSQL(MethodCall& call)

@@ -50,8 +50,9 @@ void prepareTable(MethodCall& call, const char* procedure)
 {
     if (!call.session.isConnected())
         return;
-    Providers(call.session).prepareProcedure(call.session.datasets().spOpen, QString::fromLatin1(procedure),
-                                             QVariantList{QVariantList{QStringLiteral("@Version"), call.int32(0)}});
+    Providers(call.session)
+        .prepareProcedure(call.session.datasets().spOpen, QString::fromLatin1(procedure),
+                          QVariantList{QVariantList{QStringLiteral("@Version"), call.int32(0)}});
 }
 
 void getDatabaseDate(MethodCall& call)
@@ -71,12 +72,18 @@ void registerSystemValue(MethodTable& t)
     });
     t.add("SetSysValue", MethodAccess::throughCatalogue(), setSysValue);
     t.add("GetMessages", MethodAccess::throughCatalogue(), [](MethodCall& call) {
-        textOf(call, "Xt_HQ_Mesgid;1", {{QStringLiteral("@Version"), call.int32(0)}, {QStringLiteral("@mesgno"), call.int32(1)},
-                                         {QStringLiteral("@messages"), QString()}}, "@messages");
+        textOf(call, "Xt_HQ_Mesgid;1",
+               {{QStringLiteral("@Version"), call.int32(0)},
+                {QStringLiteral("@mesgno"), call.int32(1)},
+                {QStringLiteral("@messages"), QString()}},
+               "@messages");
     });
     t.add("GetStrings", MethodAccess::throughCatalogue(), [](MethodCall& call) {
-        textOf(call, "Xt_HQ_strid;1", {{QStringLiteral("@Version"), call.int32(0)}, {QStringLiteral("@stringno"), call.int32(1)},
-                                        {QStringLiteral("@strings"), QString()}}, "@strings");
+        textOf(call, "Xt_HQ_strid;1",
+               {{QStringLiteral("@Version"), call.int32(0)},
+                {QStringLiteral("@stringno"), call.int32(1)},
+                {QStringLiteral("@strings"), QString()}},
+               "@strings");
     });
     t.add("GetAllButtonType", MethodAccess::throughCatalogue(), [](MethodCall& call) { prepareTable(call, "Xt_all_btnlx;1"); });
     t.add("GetAllDataType", MethodAccess::throughCatalogue(), [](MethodCall& call) { prepareTable(call, "Xt_HQ_ALsjlx;1"); });

@@ -8,7 +8,8 @@
 namespace ledra::server {
 
 ConnectionLimiter::ConnectionLimiter(int maxConnections, int maxPerAddress)
-    : m_max(std::max(1, maxConnections)), m_maxPerAddress(std::max(1, std::min(maxPerAddress, maxConnections)))
+    : m_max(std::max(1, maxConnections))
+    , m_maxPerAddress(std::max(1, std::min(maxPerAddress, maxConnections)))
 {
 }
 

@@ -12,7 +12,8 @@ QString withPort(const QHostAddress& a, quint16 port)
 {
     QHostAddress plain = a;
     plain.setScopeId(QString());
-    const QString text = plain.protocol() == QAbstractSocket::IPv6Protocol ? QStringLiteral("[%1]").arg(plain.toString()) : plain.toString();
+    const QString text = plain.protocol() == QAbstractSocket::IPv6Protocol ? QStringLiteral("[%1]").arg(plain.toString())
+                                                                           : plain.toString();
     return QStringLiteral("%1:%2").arg(text).arg(port);
 }
 

@@ -16,8 +16,7 @@
 namespace ledra::server {
 namespace {
 
-template<typename T, void (*Free)(T*)>
-struct OsslDeleter {
+template <typename T, void (*Free)(T*)> struct OsslDeleter {
     void operator()(T* p) const { Free(p); }
 };
 using KeyPtr = std::unique_ptr<EVP_PKEY, OsslDeleter<EVP_PKEY, EVP_PKEY_free>>;

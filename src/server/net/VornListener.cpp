@@ -36,8 +36,7 @@ QString peerOf(qintptr socketDescriptor)
 VornListener::VornListener(SessionContext context, long fileLimit, QObject* parent)
     : QTcpServer(parent)
     , m_context(std::move(context))
-    , m_limiter(std::min(m_context.limits.maxConnections, connectionsWithinFileLimit(fileLimit)),
-                m_context.limits.maxConnectionsPerAddress)
+    , m_limiter(std::min(m_context.limits.maxConnections, connectionsWithinFileLimit(fileLimit)), m_context.limits.maxConnectionsPerAddress)
 {
     if (m_limiter.maxConnections() < m_context.limits.maxConnections)
         qCWarning(lcListener).noquote() << "the open-file limit" << fileLimit << "allows" << m_limiter.maxConnections()
@@ -70,7 +69,8 @@ void VornListener::incomingConnection(qintptr socketDescriptor)
     connect(session, &TVornServer::finished, thread, &QThread::quit);
     // finished is emitted on the session's own thread as it ends: the session
     // (and its database connection) is destroyed there.
-    connect(thread, &QThread::finished, session, [session] { delete session; }, Qt::DirectConnection);
+    connect(
+        thread, &QThread::finished, session, [session] { delete session; }, Qt::DirectConnection);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     connect(thread, &QThread::finished, this, [this, address] {
         m_limiter.release(address);

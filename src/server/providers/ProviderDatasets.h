@@ -52,29 +52,29 @@ struct PreparedDataset {
 
 // The datasets behind the named providers.
 struct ProviderDatasets {
-    PreparedDataset spExecute;    // "pv_sp_Execute"
-    PreparedDataset spOpen;       // "pv_sp_Open": OpenProc, TestParams, the whole-table methods
-    PreparedDataset qryExecute;   // "pv_qry_Execute"
-    PreparedDataset qryOpen;      // "pv_qry_Open": OpenSQL
+    PreparedDataset spExecute;     // "pv_sp_Execute"
+    PreparedDataset spOpen;        // "pv_sp_Open": OpenProc, TestParams, the whole-table methods
+    PreparedDataset qryExecute;    // "pv_qry_Execute"
+    PreparedDataset qryOpen;       // "pv_qry_Open": OpenSQL
     PreparedDataset adoStoredProc; // "DataSetProvider": the TQueryDataSet requests
-    PreparedDataset spTest;       // "pv_Test": "p_test;1"
+    PreparedDataset spTest;        // "pv_Test": "p_test;1"
     PreparedDataset qryBaseSelect; // "pv_qry_BaseSelect"
-    PreparedDataset spBaseSelect; // "pv_sp_BaseSelect": BaseSelect
-    PreparedDataset dstCustom;    // "pv_dst_Custom": filled by nothing
-    PreparedDataset timeProc;     // "timeProvider": exectimes
+    PreparedDataset spBaseSelect;  // "pv_sp_BaseSelect": BaseSelect
+    PreparedDataset dstCustom;     // "pv_dst_Custom": filled by nothing
+    PreparedDataset timeProc;      // "timeProvider": exectimes
 
     // Drops the rows every dataset holds for later fetches (the session's
     // cursors); what each dataset is prepared with stays.
     void dropPendingRows()
     {
-        for (PreparedDataset* ds : {&spExecute, &spOpen, &qryExecute, &qryOpen, &adoStoredProc, &spTest, &qryBaseSelect,
-                                    &spBaseSelect, &dstCustom, &timeProc})
+        for (PreparedDataset* ds :
+             {&spExecute, &spOpen, &qryExecute, &qryOpen, &adoStoredProc, &spTest, &qryBaseSelect, &spBaseSelect, &dstCustom, &timeProc})
             ds->dropPending();
     }
     bool holdsPendingRows() const
     {
-        for (const PreparedDataset* ds : {&spExecute, &spOpen, &qryExecute, &qryOpen, &adoStoredProc, &spTest, &qryBaseSelect,
-                                          &spBaseSelect, &dstCustom, &timeProc})
+        for (const PreparedDataset* ds :
+             {&spExecute, &spOpen, &qryExecute, &qryOpen, &adoStoredProc, &spTest, &qryBaseSelect, &spBaseSelect, &dstCustom, &timeProc})
             if (ds->hasPending)
                 return true;
         return false;

@@ -198,7 +198,8 @@ Providers::Page Providers::page(PreparedDataset& ds, qsizetype from, int count, 
         throw MethodError(QStringLiteral("每页的行数应在 1 到 %1 之间，起始行不能为负数。").arg(kMaxPageRows));
     prepareFixed(ds, provider);
     if (ds.kind == PreparedDataset::Kind::None)
-        throw MethodError(QStringLiteral("提供者 %1 的数据集还没有准备：请先调用 OpenProc 或 OpenSQL。").arg(QString::fromLatin1(provider.name)));
+        throw MethodError(
+            QStringLiteral("提供者 %1 的数据集还没有准备：请先调用 OpenProc 或 OpenSQL。").arg(QString::fromLatin1(provider.name)));
     Page out;
     out.params = keepRows(ds, true);
     out.total = keptRowCount(ds);
@@ -276,7 +277,8 @@ QVariantList Providers::totals(PreparedDataset& ds, const QStringList& fields, c
 {
     prepareFixed(ds, provider);
     if (ds.kind == PreparedDataset::Kind::None)
-        throw MethodError(QStringLiteral("提供者 %1 的数据集还没有准备：请先调用 OpenProc 或 OpenSQL。").arg(QString::fromLatin1(provider.name)));
+        throw MethodError(
+            QStringLiteral("提供者 %1 的数据集还没有准备：请先调用 OpenProc 或 OpenSQL。").arg(QString::fromLatin1(provider.name)));
     (void)keepRows(ds, true);
     const QList<FieldInfo>& known = ds.cursor ? ds.cursor->fields() : ds.pending.fields();
     QList<int> indexes;
@@ -328,8 +330,8 @@ QVariant Providers::parameters(const PreparedDataset& ds)
     const QList<db::ProcParam> params = db::ProcedureCatalogue::parametersOf(*ds.procedure);
     QVariantList packet;
     for (int i = 0; i < params.size(); ++i)
-        packet.append(QVariant(QVariantList{params[i].name, i < ds.values.size() ? ds.values[i] : QVariant(),
-                                            int(params[i].type), int(params[i].dir)}));
+        packet.append(QVariant(
+            QVariantList{params[i].name, i < ds.values.size() ? ds.values[i] : QVariant(), int(params[i].type), int(params[i].dir)}));
     return packet;
 }
 

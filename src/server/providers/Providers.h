@@ -25,13 +25,16 @@ public:
         const char* name;
         PreparedDataset ProviderDatasets::*dataset;
         Kind kind;
-        bool commandText;          // the client may name what the provider runs
+        bool commandText;           // the client may name what the provider runs
         const char* fixedProcedure; // what the provider runs when nothing else was prepared
     };
     // The provider of that name (ignoring case); refused when there is none.
     static const Info& provider(const QString& name);
 
-    explicit Providers(TVornServer& session) : m_session(session) {}
+    explicit Providers(TVornServer& session)
+        : m_session(session)
+    {
+    }
 
     void prepareProcedure(PreparedDataset& ds, const QString& name, const QVariant& nameValueList);
     void prepareProcedureFromPacket(PreparedDataset& ds, const QString& name, const QVariant& packet, bool blankTextAsSpace);

@@ -5,8 +5,7 @@ namespace {
 
 QString withCredentials(const char* command, const QString& alias, const QString& password)
 {
-    return QString::fromLatin1(command) + QStringLiteral("{#N}") + alias + QStringLiteral("{##N}{#P}") + password
-        + QStringLiteral("{##P}");
+    return QString::fromLatin1(command) + QStringLiteral("{#N}") + alias + QStringLiteral("{##N}{#P}") + password + QStringLiteral("{##P}");
 }
 
 } // namespace

@@ -17,7 +17,8 @@ QString RelayRegistration::failureMessage()
 }
 
 RelayRegistration::RelayRegistration(RelayEndpoint endpoint, QObject* parent)
-    : QObject(parent), m_endpoint(endpoint)
+    : QObject(parent)
+    , m_endpoint(endpoint)
 {
     m_timer.setInterval(kRenewalMs);
     connect(&m_timer, &QTimer::timeout, this, &RelayRegistration::renew);

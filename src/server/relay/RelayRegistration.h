@@ -48,8 +48,7 @@ signals:
 private:
     void renew();
     // Runs one registration; done(result) follows.
-    void registerOnce(const QString& address, const QString& alias, const QString& password,
-                      std::function<void(const QString&)> done);
+    void registerOnce(const QString& address, const QString& alias, const QString& password, std::function<void(const QString&)> done);
 
     RelayEndpoint m_endpoint;
     QTimer m_timer;

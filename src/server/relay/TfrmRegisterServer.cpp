@@ -15,9 +15,12 @@ Q_LOGGING_CATEGORY(lcRelay, "ledra.server.relay")
 
 } // namespace
 
-TfrmRegisterServer::TfrmRegisterServer(RelayRequest kind, QString alias, QString password, RelayEndpoint endpoint,
-                                       QObject* parent)
-    : QObject(parent), m_kind(kind), m_alias(std::move(alias)), m_password(std::move(password)), m_endpoint(endpoint)
+TfrmRegisterServer::TfrmRegisterServer(RelayRequest kind, QString alias, QString password, RelayEndpoint endpoint, QObject* parent)
+    : QObject(parent)
+    , m_kind(kind)
+    , m_alias(std::move(alias))
+    , m_password(std::move(password))
+    , m_endpoint(endpoint)
 {
     m_bound.setSingleShot(true);
     connect(&m_bound, &QTimer::timeout, this, [this] {
@@ -40,7 +43,8 @@ void TfrmRegisterServer::start(const QString& relayAddress)
     m_bound.start(m_endpoint.timeoutMs);
     const QString name = relayAddress.trimmed();
     if (name.isEmpty()) {
-        QMetaObject::invokeMethod(this, [this] { finish({}); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { finish({}); }, Qt::QueuedConnection);
         return;
     }
     m_lookupId = QHostInfo::lookupHost(name, this, &TfrmRegisterServer::onResolved);

@@ -25,8 +25,7 @@ struct RelayEndpoint {
 class TfrmRegisterServer : public QObject {
     Q_OBJECT
 public:
-    TfrmRegisterServer(RelayRequest kind, QString alias, QString password, RelayEndpoint endpoint = {},
-                       QObject* parent = nullptr);
+    TfrmRegisterServer(RelayRequest kind, QString alias, QString password, RelayEndpoint endpoint = {}, QObject* parent = nullptr);
     ~TfrmRegisterServer() override;
 
     // Starts the request; finished() follows exactly once.
@@ -59,7 +58,6 @@ private:
 };
 
 // One registration: the result text of a Reg request, empty when it failed.
-QString RegisterWithRelay(const QString& address, const QString& alias, const QString& password,
-                          RelayEndpoint endpoint = {});
+QString RegisterWithRelay(const QString& address, const QString& alias, const QString& password, RelayEndpoint endpoint = {});
 
 } // namespace ledra::server

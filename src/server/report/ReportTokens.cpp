@@ -5,7 +5,10 @@
 
 namespace ledra::server {
 
-ReportTokens::ReportTokens(std::function<QDateTime()> now) : m_now(std::move(now)) {}
+ReportTokens::ReportTokens(std::function<QDateTime()> now)
+    : m_now(std::move(now))
+{
+}
 
 ReportTokens& ReportTokens::instance()
 {

@@ -16,7 +16,9 @@ namespace ledra::server {
 class QuietSpellTimer {
 public:
     QuietSpellTimer(QObject* owner, int ms, std::function<void()> onQuiet)
-        : m_timer(new QTimer(owner)), m_ms(ms), m_onQuiet(std::move(onQuiet))
+        : m_timer(new QTimer(owner))
+        , m_ms(ms)
+        , m_onQuiet(std::move(onQuiet))
     {
         m_timer->setSingleShot(true);
         QObject::connect(m_timer, &QTimer::timeout, owner, [this] { expired(); });

@@ -28,7 +28,9 @@ namespace ledra::server {
 Q_LOGGING_CATEGORY(lcSession, "ledra.server.session")
 
 TVornServer::TVornServer(SessionContext context, qintptr socketDescriptor)
-    : m_context(std::move(context)), m_descriptor(socketDescriptor), m_datasets(std::make_unique<ProviderDatasets>())
+    : m_context(std::move(context))
+    , m_descriptor(socketDescriptor)
+    , m_datasets(std::make_unique<ProviderDatasets>())
 {
     renewTempTableNames();
     m_commandTimeout = ReadCommandTimeout(); // new sessions take the configured time-out
@@ -58,26 +60,30 @@ void TVornServer::start()
         endSession();
         return;
     }
-    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); // answers go out at once
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);  // answers go out at once
     m_socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1); // a vanished client's session ends
     const SessionLimits& limits = m_context.limits;
     m_loginTimer = closingTimer(limits.loginTimeoutMs, QStringLiteral("no log-in within %1 s").arg(limits.loginTimeoutMs / 1000.0));
-    m_frameTimer = closingTimer(limits.frameTimeoutMs, QStringLiteral("an incomplete request stalled for %1 s").arg(limits.frameTimeoutMs / 1000.0));
+    m_frameTimer = closingTimer(limits.frameTimeoutMs,
+                                QStringLiteral("an incomplete request stalled for %1 s").arg(limits.frameTimeoutMs / 1000.0));
     m_idleTimer = std::make_unique<QuietSpellTimer>(this, limits.idleTimeoutMs, [this, ms = limits.idleTimeoutMs] {
         if (!m_ended)
             closeWithReason(QStringLiteral("no call for %1 s").arg(ms / 1000.0));
     });
-    m_strangerIdleTimer = closingTimer(limits.loginIdleTimeoutMs, QStringLiteral("no call before log-in for %1 s").arg(limits.loginIdleTimeoutMs / 1000.0));
+    m_strangerIdleTimer = closingTimer(limits.loginIdleTimeoutMs,
+                                       QStringLiteral("no call before log-in for %1 s").arg(limits.loginIdleTimeoutMs / 1000.0));
     m_transactionTimer = std::make_unique<QuietSpellTimer>(this, limits.transactionTimeoutMs, [this, ms = limits.transactionTimeoutMs] {
         rollBackClientTransaction(QStringLiteral("%1 s without a statement").arg(ms / 1000.0),
-                                  QStringLiteral("事务超过 %1 秒没有操作，服务器已将其回滚，事务中的修改没有保存。请重新操作。").arg(ms / 1000.0));
+                                  QStringLiteral("事务超过 %1 秒没有操作，服务器已将其回滚，事务中的修改没有保存。请重新操作。")
+                                      .arg(ms / 1000.0));
     });
     m_transactionCeilingTimer = new QTimer(this);
     m_transactionCeilingTimer->setSingleShot(true);
     m_transactionCeilingTimer->setInterval(limits.maxTransactionTimeMs);
     connect(m_transactionCeilingTimer, &QTimer::timeout, this, [this, ms = limits.maxTransactionTimeMs] {
         rollBackClientTransaction(QStringLiteral("%1 s in all").arg(ms / 1000.0),
-                                  QStringLiteral("事务进行超过 %1 秒，服务器已将其回滚，事务中的修改没有保存。请重新操作。").arg(ms / 1000.0));
+                                  QStringLiteral("事务进行超过 %1 秒，服务器已将其回滚，事务中的修改没有保存。请重新操作。")
+                                      .arg(ms / 1000.0));
     });
     // A result kept for later pages (or later fetches) that the client
     // stopped reading is let go after ten quiet minutes.
@@ -98,9 +104,8 @@ void TVornServer::start()
                                         QStringLiteral("no TLS handshake within %1 s").arg(limits.handshakeTimeoutMs / 1000.0));
         connect(m_socket, &QSslSocket::encrypted, m_handshakeTimer, &QTimer::stop);
         m_handshakeTimer->start();
-        connect(m_socket, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
-            qCInfo(lcSession) << "TLS errors from" << peerAddress() << errors;
-        });
+        connect(m_socket, &QSslSocket::sslErrors, this,
+                [this](const QList<QSslError>& errors) { qCInfo(lcSession) << "TLS errors from" << peerAddress() << errors; });
         m_socket->startServerEncryption();
     }
     qCInfo(lcSession) << "session started for" << peerAddress();
@@ -223,8 +228,8 @@ void TVornServer::handlePayload(const QByteArray& payload)
     {
         // A stranger's frame may cost a small multiple of its size; and all
         // requests being decoded at once share one bound.
-        const wire::DecodeBudget budget =
-            m_caller.loggedIn ? wire::DecodeBudget::forPayload(payload.size()) : wire::DecodeBudget::forStranger(payload.size());
+        const wire::DecodeBudget budget = m_caller.loggedIn ? wire::DecodeBudget::forPayload(payload.size())
+                                                            : wire::DecodeBudget::forStranger(payload.size());
         const DecodeMemoryShare share(budget.bytes, m_context.limits.decodeMemoryMiB, 30000);
         if (!share.taken()) {
             closeWithReason(QStringLiteral("the server's memory for requests being read stayed taken for 30 s"));
@@ -323,7 +328,7 @@ bool TVornServer::awaitsUpgrade()
 {
     return m_connection && !m_connection->isMaster()
         && db::readSysValue(*m_connection, QStringLiteral("versionnoDetail"), db::SysValueSide::Trade)
-               < QLatin1StringView(db::kAccountSetDetailVersion);
+        < QLatin1StringView(db::kAccountSetDetailVersion);
 }
 
 db::Connection& TVornServer::connection(const QString& messageWhenClosed)
@@ -466,7 +471,7 @@ void TVornServer::endSession()
     m_ended = true;
     if (m_connection && m_connection->transactionLevel() > 0)
         qCInfo(lcSession) << "client left inside a transaction: rolled back";
-    m_connection.reset(); // rolls back an open transaction
+    m_connection.reset();          // rolls back an open transaction
     m_datasets->dropPendingRows(); // cursors close their connections while the engine is there
     m_engine.reset();
     if (m_listed)

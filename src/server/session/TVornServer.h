@@ -159,12 +159,12 @@ private:
     std::unique_ptr<QuietSpellTimer> m_idleTimer;
     std::unique_ptr<QuietSpellTimer> m_transactionTimer;
     std::unique_ptr<QuietSpellTimer> m_cursorTimer; // drops result rows kept for later pages after a quiet spell
-    QTimer* m_strangerIdleTimer = nullptr; // a connection not logged in, without a call
+    QTimer* m_strangerIdleTimer = nullptr;          // a connection not logged in, without a call
     // The client's transaction: its whole length, and the statement count
     // at the last call that ran one in it.
     QTimer* m_transactionCeilingTimer = nullptr;
     qint64 m_transactionStatements = -1; // -1: outside a transaction
-    QString m_transactionRolledBack; // told to the next call
+    QString m_transactionRolledBack;     // told to the next call
 };
 
 } // namespace ledra::server

@@ -111,7 +111,8 @@ QStringList protectServerFolders()
     const QDir base(ServerFolder::path());
     QStringList failed;
     const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-    for (const QString& folder : {base.path(), ReadSQLiteFolder(), base.filePath(QStringLiteral("backup")), base.filePath(QStringLiteral("tls"))})
+    for (const QString& folder :
+         {base.path(), ReadSQLiteFolder(), base.filePath(QStringLiteral("backup")), base.filePath(QStringLiteral("tls"))})
         if (QFileInfo(folder).isDir() && !QFile::setPermissions(folder, owner))
             failed.append(folder);
     const QString config = ServerFolder::configFile();
@@ -130,8 +131,7 @@ QString defaultServerConfigText(const QString& serverFolder)
     t << QStringLiteral("; Settings of Vorn_server. Remove the ';' before a key to set it; a key left")
       << QStringLiteral("; commented out takes the default shown. Restart the server after a change.")
       << QStringLiteral("; Passwords are never kept in this file: the database password is held in the")
-      << QStringLiteral("; protected storage (set it in the console's connection window).")
-      << QString()
+      << QStringLiteral("; protected storage (set it in the console's connection window).") << QString()
       << QStringLiteral("[%1]").arg(QString::fromUtf16(keys::Section))
       << QStringLiteral("; The database engine: SQLite (files in SQLiteFolder) or PostgreSQL.")
       << QStringLiteral(";%1=SQLite").arg(QString::fromUtf16(keys::DBEngine))
@@ -139,8 +139,7 @@ QString defaultServerConfigText(const QString& serverFolder)
       << QStringLiteral("; PostgreSQL: host, port, role and the database that holds the account-set list.")
       << QStringLiteral("; The role's password comes from the protected storage or libpq's password file.")
       << QStringLiteral(";%1=").arg(QString::fromUtf16(keys::DBServerName))
-      << QStringLiteral(";%1=5432").arg(QString::fromUtf16(keys::DBPort))
-      << QStringLiteral(";%1=").arg(QString::fromUtf16(keys::LoginName))
+      << QStringLiteral(";%1=5432").arg(QString::fromUtf16(keys::DBPort)) << QStringLiteral(";%1=").arg(QString::fromUtf16(keys::LoginName))
       << QStringLiteral(";%1=postgres").arg(QString::fromUtf16(keys::MasterDatabase))
       << QStringLiteral("; True: log in to PostgreSQL as the server's own system user, without a password.")
       << QStringLiteral(";%1=False").arg(QString::fromUtf16(keys::WindowsSecurity))
@@ -179,11 +178,9 @@ QString defaultServerConfigText(const QString& serverFolder)
       << QStringLiteral(";%1=%2").arg(QString::fromUtf16(keys::PasswordChecksAtOnce)).arg(d.passwordChecksAtOnce)
       << QStringLiteral("; Relay registration: the relay's name or address, the company alias, 1 to register")
       << QStringLiteral("; at start and every 20 seconds, and the address the relay window offers.")
-      << QStringLiteral(";%1=").arg(QString::fromUtf16(keys::Address))
-      << QStringLiteral(";%1=").arg(QString::fromUtf16(keys::SerName))
+      << QStringLiteral(";%1=").arg(QString::fromUtf16(keys::Address)) << QStringLiteral(";%1=").arg(QString::fromUtf16(keys::SerName))
       << QStringLiteral(";%1=0").arg(QString::fromUtf16(keys::AutoConnect))
-      << QStringLiteral(";%1=").arg(QString::fromUtf16(keys::DefaultRelayAddress))
-      << QString();
+      << QStringLiteral(";%1=").arg(QString::fromUtf16(keys::DefaultRelayAddress)) << QString();
     return t.join(u'\n');
 }
 

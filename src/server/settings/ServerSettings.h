@@ -82,7 +82,10 @@ public:
 };
 
 // The program folder every file name of the server is built on.
-inline QString ExeFolder() { return ServerFolder::path(); }
+inline QString ExeFolder()
+{
+    return ServerFolder::path();
+}
 
 // Makes the folders the server works in under its folder, when missing:
 // "backup", "Data", "Remote/mendown", "Remote/menup" and "Remote/men", and

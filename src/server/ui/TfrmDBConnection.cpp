@@ -19,7 +19,8 @@
 namespace ledra::server {
 
 TfrmDBConnection::TfrmDBConnection(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_showMessage(messageBoxOver(this))
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    , m_showMessage(messageBoxOver(this))
 {
     setWindowTitle(QStringLiteral("数据库连接参数设置"));
     m_pickServer = [this] { return ShowServerList(this); };

@@ -32,9 +32,10 @@ Q_LOGGING_CATEGORY(lcConsoleUi, "ledra.server.console")
 } // namespace
 
 TfrmMain::TfrmMain(ConnectionList& connections, RelayRegistration& relay, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowCloseButtonHint),
-      m_connections(connections), m_relay(relay), m_showMessage(messageBoxOver(this))
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_connections(connections)
+    , m_relay(relay)
+    , m_showMessage(messageBoxOver(this))
 {
     setWindowTitle(QStringLiteral("青橙泓商系列服务器"));
     setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
@@ -90,9 +91,8 @@ TfrmMain::TfrmMain(ConnectionList& connections, RelayRegistration& relay, QWidge
         SetRemoteState(success);
         ShowRemoteState(visible);
     });
-    connect(&m_relay, &RelayRegistration::startUpRegistrationFailed, this, [this] {
-        m_showMessage(QMessageBox::Critical, noticeCaption(), RelayRegistration::failureMessage());
-    });
+    connect(&m_relay, &RelayRegistration::startUpRegistrationFailed, this,
+            [this] { m_showMessage(QMessageBox::Critical, noticeCaption(), RelayRegistration::failureMessage()); });
     connect(&m_relay, &RelayRegistration::renewalDue, this, &TfrmMain::refreshAddress);
     SetRemoteState(m_relay.success());
     ShowRemoteState(m_relay.stateVisible());

@@ -18,7 +18,9 @@
 namespace ledra::server {
 
 TfrmRemoteConnection::TfrmRemoteConnection(RelayRegistration& relay, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_relay(relay), m_showMessage(messageBoxOver(this))
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    , m_relay(relay)
+    , m_showMessage(messageBoxOver(this))
 {
     setWindowTitle(QStringLiteral("远程连接参数设置"));
     m_useRelay = new QCheckBox(QStringLiteral("使用Internet远程服务器注册"), this);

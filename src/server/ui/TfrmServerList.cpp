@@ -12,7 +12,8 @@
 namespace ledra::server {
 
 TfrmServerList::TfrmServerList(QWidget* parent)
-    : QDialog(parent, Qt::Tool), m_showMessage(messageBoxOver(this))
+    : QDialog(parent, Qt::Tool)
+    , m_showMessage(messageBoxOver(this))
 {
     setWindowTitle(QStringLiteral("选择服务器"));
     auto* text = new QLabel(QStringLiteral("下列运行SQL Server的服务器当前在网络上处于活动状态。"), this);

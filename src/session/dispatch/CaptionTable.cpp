@@ -50,54 +50,76 @@ QList<CaptionEntry> buildTable()
     b.add("shell", "SysEventLog", {{{c(u'R'), 0}, {u"系统日志"}}});
     b.add("shell", "ShowWarnList", {{{1}, {u"报警簿"}}});
     b.add("shell", "ShowAbout", {{{}, {u"版本信息"}}});
-    b.add("shell", "OpenReportProgram", {{{s(u"资产负债表.exl")}, {u"资产负债表"}},
-                                          {{s(u"利润表.exl")}, {u"利润表"}},
-                                          {{s(u"现金流量表.exl")}, {u"现金流量表"}},
-                                          {{s(u"利润分配表.exl")}, {u"利润分配表"}},
-                                          {{QString()}, {u"自定义报表"}}});
+    b.add("shell", "OpenReportProgram",
+          {{{s(u"资产负债表.exl")}, {u"资产负债表"}},
+           {{s(u"利润表.exl")}, {u"利润表"}},
+           {{s(u"现金流量表.exl")}, {u"现金流量表"}},
+           {{s(u"利润分配表.exl")}, {u"利润分配表"}},
+           {{QString()}, {u"自定义报表"}}});
     b.add("shell", "RunCalculator", {{{}, {u"计算器"}}});
     b.add("forms", "ShowCalendar", {{{}, {u"日历"}}});
 
     // Base data.
-    b.add("basedata", "OpenBaseList", {{{int(sbtDType)}, {u"部    门"}},
-                                       {{int(sbtEType)}, {u"职    员"}},
-                                       {{int(sbtArea)}, {u"地    区"}},
-                                       {{int(sbtCBType)}, {u"客    户"}},
-                                       {{int(sbtSBType)}, {u"供 应 商"}},
-                                       {{int(sbtKType)}, {u"仓    库"}},
-                                       {{int(sbtPType)}, {u"商    品"}},
-                                       {{int(sbtGPType)}, {u"存货核算方法", u"存货核算类别"}},
-                                       {{int(sbtBrand)}, {u"品    牌"}},
-                                       {{int(sbtMType)}, {u"项    目"}},
-                                       {{int(sbtJType)}, {u"结算方式"}}});
+    b.add("basedata", "OpenBaseList",
+          {{{int(sbtDType)}, {u"部    门"}},
+           {{int(sbtEType)}, {u"职    员"}},
+           {{int(sbtArea)}, {u"地    区"}},
+           {{int(sbtCBType)}, {u"客    户"}},
+           {{int(sbtSBType)}, {u"供 应 商"}},
+           {{int(sbtKType)}, {u"仓    库"}},
+           {{int(sbtPType)}, {u"商    品"}},
+           {{int(sbtGPType)}, {u"存货核算方法", u"存货核算类别"}},
+           {{int(sbtBrand)}, {u"品    牌"}},
+           {{int(sbtMType)}, {u"项    目"}},
+           {{int(sbtJType)}, {u"结算方式"}}});
     b.add("basedata", "OpenGetCustomPrice", {{{}, {u"客户价格跟踪"}}});
     b.add("basedata", "OpenGetPUserCode", {{{}, {u"商品多套编号"}}});
     b.add("basedata", "OpenBaseConfig", {{{}, {u"基础资料规则设置"}}});
 
     // Bill entry.
     b.add("bills", "OpenOrderQuery", {{{c(u'I')}, {u"进货订单查询"}}, {{c(u'S')}, {u"销售订单查询"}}});
-    b.add("bills", "NewBill", {{{34, 0}, {u"进货单"}},          {{6, 0}, {u"进货退货单"}},
-                               {{11, 0}, {u"销售单"}},          {{45, 0}, {u"销售退货单"}},
-                               {{4, 0}, {u"收款单"}},           {{46, 0}, {u"仓库入库单"}},
-                               {{47, 0}, {u"仓库出库单"}},      {{150, 0}, {u"进货订单"}},
-                               {{151, 0}, {u"销售订单"}},       {{17, 0}, {u"同价调拨单"}},
-                               {{21, 0}, {u"变价调拨单", u"调拨单"}},
-                               {{57, 0}, {u"调价单"}},          {{16, 0}, {u"组装与拆分单"}},
-                               {{9, 0}, {u"报损单"}},           {{14, 0}, {u"报溢单"}},
-                               {{140, 0}, {u"其他入库单"}},     {{141, 0}, {u"其他出库单"}},
-                               {{139, 0}, {u"赠送单"}},         {{126, 0}, {u"获赠单"}},
-                               {{27, 0}, {u"受托收货单"}},      {{28, 0}, {u"受托结算单"}},
-                               {{31, 0}, {u"受托退货单"}},      {{51, 0}, {u"受托调价单"}},
-                               {{23, 0}, {u"发货单"}},          {{24, 0}, {u"发货结算单"}},
-                               {{29, 0}, {u"发货退货单"}},      {{52, 0}, {u"发货调价单"}},
-                               {{25, 0}, {u"委托发货单"}},      {{26, 0}, {u"委托结算单"}},
-                               {{30, 0}, {u"委托退货单"}},      {{50, 0}, {u"委托调价单"}},
-                               {{66, 0}, {u"付款单"}},          {{35, 0}, {u"现金费用单"}},
-                               {{36, 0}, {u"一般费用单", u"其他付款业务"}},
-                               {{93, 0}, {u"其他收入单", u"其他收款业务"}},
-                               {{48, 0}, {u"仓库调拨单"}},      {{49, 0}, {u"仓库组装单"}},
-                               {{99, 0}, {u"应付调整单"}},      {{98, 0}, {u"应收调整单"}},
-                               {{161, 0}, {u"估价入库单"}},     {{77, 0}, {u"银行存取款"}}});
+    b.add("bills", "NewBill",
+          {{{34, 0}, {u"进货单"}},
+           {{6, 0}, {u"进货退货单"}},
+           {{11, 0}, {u"销售单"}},
+           {{45, 0}, {u"销售退货单"}},
+           {{4, 0}, {u"收款单"}},
+           {{46, 0}, {u"仓库入库单"}},
+           {{47, 0}, {u"仓库出库单"}},
+           {{150, 0}, {u"进货订单"}},
+           {{151, 0}, {u"销售订单"}},
+           {{17, 0}, {u"同价调拨单"}},
+           {{21, 0}, {u"变价调拨单", u"调拨单"}},
+           {{57, 0}, {u"调价单"}},
+           {{16, 0}, {u"组装与拆分单"}},
+           {{9, 0}, {u"报损单"}},
+           {{14, 0}, {u"报溢单"}},
+           {{140, 0}, {u"其他入库单"}},
+           {{141, 0}, {u"其他出库单"}},
+           {{139, 0}, {u"赠送单"}},
+           {{126, 0}, {u"获赠单"}},
+           {{27, 0}, {u"受托收货单"}},
+           {{28, 0}, {u"受托结算单"}},
+           {{31, 0}, {u"受托退货单"}},
+           {{51, 0}, {u"受托调价单"}},
+           {{23, 0}, {u"发货单"}},
+           {{24, 0}, {u"发货结算单"}},
+           {{29, 0}, {u"发货退货单"}},
+           {{52, 0}, {u"发货调价单"}},
+           {{25, 0}, {u"委托发货单"}},
+           {{26, 0}, {u"委托结算单"}},
+           {{30, 0}, {u"委托退货单"}},
+           {{50, 0}, {u"委托调价单"}},
+           {{66, 0}, {u"付款单"}},
+           {{35, 0}, {u"现金费用单"}},
+           {{36, 0}, {u"一般费用单", u"其他付款业务"}},
+           {{93, 0}, {u"其他收入单", u"其他收款业务"}},
+           {{48, 0}, {u"仓库调拨单"}},
+           {{49, 0}, {u"仓库组装单"}},
+           {{99, 0}, {u"应付调整单"}},
+           {{98, 0}, {u"应收调整单"}},
+           {{161, 0}, {u"估价入库单"}},
+           {{77, 0}, {u"银行存取款"}}});
     b.add("bills", "OpenOrderStat", {{{c(u'I')}, {u"进货订单汇总表"}}, {{c(u'S')}, {u"销售订单汇总表"}}});
     b.add("bills", "OpenVchSelfSetup", {{{}, {u"自定义单据设置"}}});
     b.add("bills", "OpenVchAuditConfig", {{{0}, {u"业务流程控制设置"}}});
@@ -129,10 +151,14 @@ QList<CaptionEntry> buildTable()
     b.add("vouchers", "ShowInterfaceVouchers", {{{}, {u"接口凭证引入"}}});
 
     // Stock tracking and orders.
-    b.add("stock", "OpenSaleArrangeMentPost", {{{c(u'A')}, {u"销售排行榜"}},     {{c(u'K')}, {u"仓库销售汇总表"}},
-                                               {{c(u'E')}, {u"职员销售汇总表"}}, {{c(u'B')}, {u"客户销售汇总表"}},
-                                               {{c(u'P')}, {u"商品销售汇总表"}}, {{c(u'D')}, {u"部门销售汇总表"}},
-                                               {{c(u'H')}, {u"品牌销售汇总表"}}});
+    b.add("stock", "OpenSaleArrangeMentPost",
+          {{{c(u'A')}, {u"销售排行榜"}},
+           {{c(u'K')}, {u"仓库销售汇总表"}},
+           {{c(u'E')}, {u"职员销售汇总表"}},
+           {{c(u'B')}, {u"客户销售汇总表"}},
+           {{c(u'P')}, {u"商品销售汇总表"}},
+           {{c(u'D')}, {u"部门销售汇总表"}},
+           {{c(u'H')}, {u"品牌销售汇总表"}}});
     b.add("stock", "OpenQryOrderStock", {{{}, {u"订单库存状况"}}});
     b.add("stock", "OpenCheckGoodsQtyNdx", {{{}, {u"库存盘点"}}});
     b.add("stock", "OpenProductAssemble", {{{c(u'R')}, {u"生产模板"}}});
@@ -140,9 +166,12 @@ QList<CaptionEntry> buildTable()
     b.add("stock", "OpenJobNumberSerialAdjust", {{{}, {u"序列号、批号调整"}}});
     b.add("stock", "OpenFactStockChange", {{{}, {u"仓库库存变动表"}}});
     b.add("stock", "OpenVchOrderStatBillDetail", {{{c(u'I')}, {u"进货订单明细表"}}, {{c(u'S')}, {u"销售订单明细表"}}});
-    b.add("stock", "OpenBuyArrangeMentPost", {{{c(u'P')}, {u"商品进货汇总表"}}, {{c(u'B')}, {u"供应商进货汇总表"}},
-                                              {{c(u'E')}, {u"职员进货汇总表"}}, {{c(u'D')}, {u"部门进货汇总表"}},
-                                              {{c(u'K')}, {u"仓库进货汇总表"}}});
+    b.add("stock", "OpenBuyArrangeMentPost",
+          {{{c(u'P')}, {u"商品进货汇总表"}},
+           {{c(u'B')}, {u"供应商进货汇总表"}},
+           {{c(u'E')}, {u"职员进货汇总表"}},
+           {{c(u'D')}, {u"部门进货汇总表"}},
+           {{c(u'K')}, {u"仓库进货汇总表"}}});
 
     // Inventory queries.
     b.add("inventory", "ShowWarehouseStock", {{{0}, {u"仓库库存期初"}}, {{1}, {u"仓库库存状况"}}});
@@ -165,18 +194,23 @@ QList<CaptionEntry> buildTable()
     b.add("inventory", "ShowDailySupplyReport", {{{}, {u"日平均供应报表"}}});
     b.add("inventory", "ShowPurchaseAdvice", {{{}, {u"进货建议表"}}});
     b.add("inventory", "ShowBillStat", {{{0}, {u"单据统计"}}});
-    b.add("inventory", "ShowJournal", {{{c(u'C')}, {u"客户流水账"}}, {{c(u'S')}, {u"供应商流水账"}}, {{c(u'E')}, {u"职员流水账"}},
-                                       {{c(u'K')}, {u"仓库流水账"}}, {{c(u'D')}, {u"部门流水账"}}});
+    b.add("inventory", "ShowJournal",
+          {{{c(u'C')}, {u"客户流水账"}},
+           {{c(u'S')}, {u"供应商流水账"}},
+           {{c(u'E')}, {u"职员流水账"}},
+           {{c(u'K')}, {u"仓库流水账"}},
+           {{c(u'D')}, {u"部门流水账"}}});
     b.add("inventory", "ShowEstimatedStockList", {{{}, {u"在估入库一览表"}}});
     b.add("inventory", "ShowEstimatedStockSummary", {{{s(u"P")}, {u"商品估价入库汇总表"}}, {{s(u"B")}, {u"供应商估价入库汇总表"}}});
-    b.add("inventory", "ShowEstimatedStockDetail", {{{s(u"P"), s(u"1"), 0, 0}, {u"商品估价入库明细表"}},
-                                                    {{s(u"B"), s(u"1"), 0, 0}, {u"供应商估价入库明细表"}}});
+    b.add("inventory", "ShowEstimatedStockDetail",
+          {{{s(u"P"), s(u"1"), 0, 0}, {u"商品估价入库明细表"}}, {{s(u"B"), s(u"1"), 0, 0}, {u"供应商估价入库明细表"}}});
 
     // Sales and purchase statistics.
     b.add("statistics", "ShowPurchaseStat", {{{}, {u"进货统计"}}});
     b.add("statistics", "ShowPurchasePriceAnalysis", {{{}, {u"进价分析"}}});
     b.add("statistics", "ShowSaleYMDReport", {{{c(u'Y')}, {u"销售年月日报表"}}});
-    b.add("statistics", "ShowCollectionStat", {{{c(u'E')}, {u"职员回款统计"}}, {{c(u'B')}, {u"客户回款统计"}}, {{c(u'D')}, {u"部门回款统计"}}});
+    b.add("statistics", "ShowCollectionStat",
+          {{{c(u'E')}, {u"职员回款统计"}}, {{c(u'B')}, {u"客户回款统计"}}, {{c(u'D')}, {u"部门回款统计"}}});
     b.add("statistics", "ShowSaleStat", {{{c(u'E')}, {u"职员销售统计"}}, {{c(u'B')}, {u"客户销售统计"}}, {{c(u'D')}, {u"部门销售统计"}}});
     b.add("statistics", "ShowCashierDailyReport", {{{}, {u"收银员日报"}}});
     b.add("statistics", "ShowSalesClassTable", {{{c(u'B')}, {u"客户销售分类表"}}, {{c(u'P')}, {u"商品销售分类表"}}});
@@ -193,17 +227,18 @@ QList<CaptionEntry> buildTable()
     b.add("statistics", "ShowWarehouseSaleDistribution", {{{}, {u"仓库销售分布表"}}});
     b.add("statistics", "ShowRoundOffStat", {{{}, {u"销售抹零统计"}}});
     b.add("statistics", "ShowGiftStat", {{{}, {u"销售赠品统计"}}});
-    b.add("statistics", "ShowGoodsDetail", {{{c(u'S'), c(u'P')}, {u"销售明细表", u"商品销售明细表"}},
-                                            {{c(u'S'), c(u'B')}, {u"销售明细表", u"客户销售明细表"}},
-                                            {{c(u'S'), c(u'E')}, {u"销售明细表", u"职员销售明细表"}},
-                                            {{c(u'S'), c(u'K')}, {u"销售明细表", u"仓库销售明细表"}},
-                                            {{c(u'S'), c(u'D')}, {u"销售明细表", u"部门销售明细表"}},
-                                            {{c(u'S'), c(u'H')}, {u"品牌销售明细表"}},
-                                            {{c(u'I'), c(u'P')}, {u"商品进货明细表"}},
-                                            {{c(u'I'), c(u'B')}, {u"供应商进货明细表"}},
-                                            {{c(u'I'), c(u'E')}, {u"职员进货明细表"}},
-                                            {{c(u'I'), c(u'D')}, {u"部门进货明细表"}},
-                                            {{c(u'I'), c(u'K')}, {u"仓库进货明细表"}}});
+    b.add("statistics", "ShowGoodsDetail",
+          {{{c(u'S'), c(u'P')}, {u"销售明细表", u"商品销售明细表"}},
+           {{c(u'S'), c(u'B')}, {u"销售明细表", u"客户销售明细表"}},
+           {{c(u'S'), c(u'E')}, {u"销售明细表", u"职员销售明细表"}},
+           {{c(u'S'), c(u'K')}, {u"销售明细表", u"仓库销售明细表"}},
+           {{c(u'S'), c(u'D')}, {u"销售明细表", u"部门销售明细表"}},
+           {{c(u'S'), c(u'H')}, {u"品牌销售明细表"}},
+           {{c(u'I'), c(u'P')}, {u"商品进货明细表"}},
+           {{c(u'I'), c(u'B')}, {u"供应商进货明细表"}},
+           {{c(u'I'), c(u'E')}, {u"职员进货明细表"}},
+           {{c(u'I'), c(u'D')}, {u"部门进货明细表"}},
+           {{c(u'I'), c(u'K')}, {u"仓库进货明细表"}}});
     b.add("statistics", "ShowSalePriceAnalysis", {{{c(u'P')}, {u"商品价格分析"}}, {{c(u'B')}, {u"客户价格分析"}}});
     b.add("statistics", "ShowSaleTrend", {{{}, {u"销售趋势表"}}});
     b.add("statistics", "ShowPurchaseTrend", {{{}, {u"进货趋势表"}}});
@@ -232,16 +267,18 @@ QList<CaptionEntry> buildTable()
     b.add("arap", "ShowYearFeeQuery", {{{s(u"2")}, {u"职员年度费用"}}, {{s(u"1")}, {u"部门年度费用"}}});
     b.add("arap", "ShowFeeTotal", {{{s(u"1")}, {u"部门费用查询"}}, {{s(u"0")}, {u"费用统计"}}});
     b.add("arap", "ShowYearFeeTotal", {{{}, {u"年度费用统计"}}});
-    b.add("arap", "ShowStockDetailLedger", {{{s(u"1"), 0, 0, 0, 0, 0}, {u"成本计算底稿"}},
-                                            {{s(u"3"), s(u" "), s(u" "), 0, 0, 0}, {u"库存明细表"}},
-                                            {{s(u"4"), 0, 0, 0, 0, 0}, {u"库存数量明细表"}}});
+    b.add("arap", "ShowStockDetailLedger",
+          {{{s(u"1"), 0, 0, 0, 0, 0}, {u"成本计算底稿"}},
+           {{s(u"3"), s(u" "), s(u" "), 0, 0, 0}, {u"库存明细表"}},
+           {{s(u"4"), 0, 0, 0, 0, 0}, {u"库存数量明细表"}}});
     b.add("arap", "ShowConsignmentPartnerSummary", {{{c(u'I')}, {u"供应商受托汇总表"}}, {{c(u'S')}, {u"客户委托代销汇总表"}}});
     b.add("arap", "ShowConsignmentPartnerDetail", {{{c(u'I')}, {u"供应商受托明细表"}}, {{c(u'S')}, {u"客户委托代销明细表"}}});
-    b.add("arap", "ShowConsignmentGoodsSummary", {{{c(u'I'), c(u' ')}, {u"商品受托汇总表"}},
-                                                  {{c(u'S'), c(u'T')}, {u"商品委托代销汇总表"}},
-                                                  {{c(u'S'), c(u'C')}, {u"委托代销成本汇总表"}}});
-    b.add("arap", "ShowConsignmentGoodsDetail", {{{c(u'S')}, {u"商品受托明细表"}}, {{c(u'T')}, {u"商品委托代销明细"}},
-                                                 {{c(u'C')}, {u"委托代销成本明细表"}}});
+    b.add("arap", "ShowConsignmentGoodsSummary",
+          {{{c(u'I'), c(u' ')}, {u"商品受托汇总表"}},
+           {{c(u'S'), c(u'T')}, {u"商品委托代销汇总表"}},
+           {{c(u'S'), c(u'C')}, {u"委托代销成本汇总表"}}});
+    b.add("arap", "ShowConsignmentGoodsDetail",
+          {{{c(u'S')}, {u"商品受托明细表"}}, {{c(u'T')}, {u"商品委托代销明细"}}, {{c(u'C')}, {u"委托代销成本明细表"}}});
 
     // Account books.
     b.add("books", "ShowDailyJournal", {{{s(u"C")}, {u"现金明细账"}}, {{s(u"B")}, {u"银行明细账"}}, {{s(u"E")}, {u"日记账"}}});
@@ -255,37 +292,66 @@ QList<CaptionEntry> buildTable()
     b.add("auxiliary", "ShowProjectItemAnalysis", {{{}, {u"辅助项目分析"}}});
     b.add("auxiliary", "ShowItemAccountAnalysis", {{{}, {u"辅助科目分析"}}});
     b.add("auxiliary", "ShowAuxiliaryBooks", {{{}, {u"辅助核算"}}});
-    b.add("auxiliary", "ShowAuxItemAccountBook", {{{s(u"EXK")}, {u"职员科目账"}}, {{s(u"EKX")}, {u"科目职员账"}},
-                                                  {{s(u"DXK")}, {u"部门科目账"}}, {{s(u"DKX")}, {u"科目部门账"}},
-                                                  {{s(u"CXK")}, {u"客户科目账"}}, {{s(u"CKX")}, {u"科目客户账"}},
-                                                  {{s(u"SXK")}, {u"供应商科目账"}}, {{s(u"SKX")}, {u"科目供应商账"}},
-                                                  {{s(u"MXK")}, {u"项目科目账"}}, {{s(u"MKX")}, {u"科目项目账"}}});
-    b.add("auxiliary", "ShowAuxThreeColumnBook", {{{s(u"ESL")}, {u"职员三栏账"}}, {{s(u"DSL")}, {u"部门三栏账"}},
-                                                  {{s(u"CSL")}, {u"客户三栏账"}}, {{s(u"SSL")}, {u"供应商三栏账"}},
-                                                  {{s(u"MSL")}, {u"项目三栏账"}}});
-    b.add("auxiliary", "ShowAuxMultiColumnBook", {{{s(u"EDL")}, {u"职员多栏账"}}, {{s(u"DDL")}, {u"部门多栏账"}},
-                                                  {{s(u"CDL")}, {u"客户多栏账"}}, {{s(u"SDL")}, {u"供应商多栏账"}},
-                                                  {{s(u"MDL")}, {u"项目多栏账"}}});
-    b.add("auxiliary", "ShowProjectItemBook", {{{s(u"MEMX")}, {u"项目职员账"}}, {{s(u"MDMX")}, {u"项目部门账"}},
-                                               {{s(u"MCMX")}, {u"项目客户账"}}, {{s(u"MSMX")}, {u"项目供应商账"}}});
-    b.add("auxiliary", "ShowItemAccountAnalysisBy", {{{s(u"EAFX")}, {u"职员科目分析"}}, {{s(u"DAFX")}, {u"部门科目分析"}},
-                                                     {{s(u"CAFX")}, {u"客户科目分析"}}, {{s(u"SAFX")}, {u"供应商科目分析"}},
-                                                     {{s(u"MAFX")}, {u"项目科目分析"}}});
-    b.add("auxiliary", "ShowProjectItemAnalysisBy", {{{s(u"EMFX")}, {u"职员项目分析"}}, {{s(u"MEFX")}, {u"项目职员分析"}},
-                                                     {{s(u"DMFX")}, {u"部门项目分析"}}, {{s(u"MDFX")}, {u"项目部门分析"}},
-                                                     {{s(u"CMFX")}, {u"客户项目分析"}}, {{s(u"MCFX")}, {u"项目客户分析"}},
-                                                     {{s(u"SMFX")}, {u"供应商项目分析"}}, {{s(u"MSFX")}, {u"项目供应商分析"}}});
+    b.add("auxiliary", "ShowAuxItemAccountBook",
+          {{{s(u"EXK")}, {u"职员科目账"}},
+           {{s(u"EKX")}, {u"科目职员账"}},
+           {{s(u"DXK")}, {u"部门科目账"}},
+           {{s(u"DKX")}, {u"科目部门账"}},
+           {{s(u"CXK")}, {u"客户科目账"}},
+           {{s(u"CKX")}, {u"科目客户账"}},
+           {{s(u"SXK")}, {u"供应商科目账"}},
+           {{s(u"SKX")}, {u"科目供应商账"}},
+           {{s(u"MXK")}, {u"项目科目账"}},
+           {{s(u"MKX")}, {u"科目项目账"}}});
+    b.add("auxiliary", "ShowAuxThreeColumnBook",
+          {{{s(u"ESL")}, {u"职员三栏账"}},
+           {{s(u"DSL")}, {u"部门三栏账"}},
+           {{s(u"CSL")}, {u"客户三栏账"}},
+           {{s(u"SSL")}, {u"供应商三栏账"}},
+           {{s(u"MSL")}, {u"项目三栏账"}}});
+    b.add("auxiliary", "ShowAuxMultiColumnBook",
+          {{{s(u"EDL")}, {u"职员多栏账"}},
+           {{s(u"DDL")}, {u"部门多栏账"}},
+           {{s(u"CDL")}, {u"客户多栏账"}},
+           {{s(u"SDL")}, {u"供应商多栏账"}},
+           {{s(u"MDL")}, {u"项目多栏账"}}});
+    b.add("auxiliary", "ShowProjectItemBook",
+          {{{s(u"MEMX")}, {u"项目职员账"}},
+           {{s(u"MDMX")}, {u"项目部门账"}},
+           {{s(u"MCMX")}, {u"项目客户账"}},
+           {{s(u"MSMX")}, {u"项目供应商账"}}});
+    b.add("auxiliary", "ShowItemAccountAnalysisBy",
+          {{{s(u"EAFX")}, {u"职员科目分析"}},
+           {{s(u"DAFX")}, {u"部门科目分析"}},
+           {{s(u"CAFX")}, {u"客户科目分析"}},
+           {{s(u"SAFX")}, {u"供应商科目分析"}},
+           {{s(u"MAFX")}, {u"项目科目分析"}}});
+    b.add("auxiliary", "ShowProjectItemAnalysisBy",
+          {{{s(u"EMFX")}, {u"职员项目分析"}},
+           {{s(u"MEFX")}, {u"项目职员分析"}},
+           {{s(u"DMFX")}, {u"部门项目分析"}},
+           {{s(u"MDFX")}, {u"项目部门分析"}},
+           {{s(u"CMFX")}, {u"客户项目分析"}},
+           {{s(u"MCFX")}, {u"项目客户分析"}},
+           {{s(u"SMFX")}, {u"供应商项目分析"}},
+           {{s(u"MSFX")}, {u"项目供应商分析"}}});
 
     // Account analyses and cash flow.
     b.add("analysis", "ShowMultiColumnLedger", {{{}, {u"多栏账"}}});
     b.add("analysis", "ShowCashFlowItems", {{{}, {u"现金流量代码设置"}}});
     b.add("analysis", "ShowCashFlowOpening", {{{}, {u"现金流量初始数据"}}});
     b.add("analysis", "ShowCashFlowAssign", {{{}, {u"现金流量数据准备"}}});
-    b.add("analysis", "ShowFinancialAnalysis", {{{-5}, {u"资金风险预警指标分析"}}, {{-4}, {u"经营风险预警指标分析"}},
-                                                {{-3}, {u"现金流量表指标分析"}}, {{-2}, {u"资产负债表指标分析"}},
-                                                {{-1}, {u"利润表指标分析"}}, {{-10}, {u"现金流量比率"}},
-                                                {{-9}, {u"盈利能力比率"}}, {{-8}, {u"资产负债比率"}},
-                                                {{-7}, {u"资产管理比率"}}, {{-6}, {u"变现能力比率"}}});
+    b.add("analysis", "ShowFinancialAnalysis",
+          {{{-5}, {u"资金风险预警指标分析"}},
+           {{-4}, {u"经营风险预警指标分析"}},
+           {{-3}, {u"现金流量表指标分析"}},
+           {{-2}, {u"资产负债表指标分析"}},
+           {{-1}, {u"利润表指标分析"}},
+           {{-10}, {u"现金流量比率"}},
+           {{-9}, {u"盈利能力比率"}},
+           {{-8}, {u"资产负债比率"}},
+           {{-7}, {u"资产管理比率"}},
+           {{-6}, {u"变现能力比率"}}});
     b.add("analysis", "ShowAccountBalance", {{{}, {u"科目余额表"}}});
     b.add("analysis", "ShowDepartmentPL", {{{}, {u"部门损益表"}}});
 
@@ -338,9 +404,13 @@ QList<CaptionEntry> buildTable()
     b.add("cashier", "ShowCashierSign", {{{}, {u"出纳签字"}}});
 
     // Fixed assets.
-    b.add("assets", "ShowFixAddNew", {{{c(u'A'), 1}, {u"固定资产初始数据"}}, {{c(u'A'), 0}, {u"固定资产增加"}},
-                                      {{c(u'D'), 0}, {u"固定资产减少"}}, {{c(u'Z'), 0}, {u"计提折旧"}}});
-    b.add("assets", "ShowFixBasic", {{{c(u'C')}, {u"固定资产类别"}}, {{c(u'A')}, {u"固定资产增减方式"}}, {{c(u'U')}, {u"固定资产使用状况"}}});
+    b.add("assets", "ShowFixAddNew",
+          {{{c(u'A'), 1}, {u"固定资产初始数据"}},
+           {{c(u'A'), 0}, {u"固定资产增加"}},
+           {{c(u'D'), 0}, {u"固定资产减少"}},
+           {{c(u'Z'), 0}, {u"计提折旧"}}});
+    b.add("assets", "ShowFixBasic",
+          {{{c(u'C')}, {u"固定资产类别"}}, {{c(u'A')}, {u"固定资产增减方式"}}, {{c(u'U')}, {u"固定资产使用状况"}}});
     b.add("assets", "ShowFixChange", {{{}, {u"固定资产变更"}}});
     b.add("assets", "ShowFixDevalue", {{{}, {u"固定资产减值准备"}}});
     b.add("assets", "ShowFixWork", {{{}, {u"工作量录入"}}});

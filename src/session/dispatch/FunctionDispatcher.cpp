@@ -21,9 +21,8 @@ constexpr int kAllPanels = 1;
 const QStringList& openedBooksCaptions()
 {
     static const QStringList captions{
-        QStringLiteral("明细分类账"), QStringLiteral("固定资产增加"), QStringLiteral("固定资产减少"),
-        QStringLiteral("固定资产变更"), QStringLiteral("固定资产减值准备"), QStringLiteral("工作量录入"),
-        QStringLiteral("计提折旧"), QStringLiteral("反计提折旧"),
+        QStringLiteral("明细分类账"),       QStringLiteral("固定资产增加"), QStringLiteral("固定资产减少"), QStringLiteral("固定资产变更"),
+        QStringLiteral("固定资产减值准备"), QStringLiteral("工作量录入"),   QStringLiteral("计提折旧"),     QStringLiteral("反计提折旧"),
     };
     return captions;
 }
@@ -237,8 +236,8 @@ std::optional<int> FunctionDispatcher::specialStep(const QString& caption)
     if (caption == u"业务录入") {
         // SelectBase answers null when nothing was chosen, else the chosen
         // records (maps), the bill type number under "billstyle".
-        const std::optional<QVariant> chosen = runRoutine(
-            QStringLiteral("SelectBase"), {int(iface::sbtVchtype), letter(u'~'), QString(), 0}, caption);
+        const std::optional<QVariant> chosen = runRoutine(QStringLiteral("SelectBase"),
+                                                          {int(iface::sbtVchtype), letter(u'~'), QString(), 0}, caption);
         if (chosen && chosen->metaType().id() == QMetaType::QVariantList && !chosen->toList().isEmpty()) {
             const int billType = chosen->toList().first().toMap().value(QStringLiteral("billstyle")).toInt();
             if (billType != 0)
@@ -263,8 +262,8 @@ bool SysEventLogWrite(TdmClient& dm, const QString& text)
 {
     const LoginValues& login = dm.login();
     const int code = dm.ExecProc(QStringLiteral("Jb_HQ_RZ"),
-                                 {QStringLiteral("@cMode"), QStringLiteral("@Date"), QStringLiteral("@zdy1"),
-                                  QStringLiteral("@zdy2"), QStringLiteral("@zdy3"), QStringLiteral("@szStrings")},
+                                 {QStringLiteral("@cMode"), QStringLiteral("@Date"), QStringLiteral("@zdy1"), QStringLiteral("@zdy2"),
+                                  QStringLiteral("@zdy3"), QStringLiteral("@szStrings")},
                                  {QStringLiteral("I"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")),
                                   GetComputerNameStr(), login.LoginOperatorId, login.LoginOperatorName, text});
     if (code < 0) {

@@ -35,11 +35,16 @@ std::atomic<MessagePresenter*> g_presenter{nullptr};
 QString builtInCaption(TMsgKind kind)
 {
     switch (kind) {
-    case TMsgKind::mkWarning: return QStringLiteral("警告");
-    case TMsgKind::mkError: return QStringLiteral("错误");
-    case TMsgKind::mkInformation: return QStringLiteral("提示");
-    case TMsgKind::mkConfirmation: return QStringLiteral("确认");
-    case TMsgKind::mkCustom: break;
+    case TMsgKind::mkWarning:
+        return QStringLiteral("警告");
+    case TMsgKind::mkError:
+        return QStringLiteral("错误");
+    case TMsgKind::mkInformation:
+        return QStringLiteral("提示");
+    case TMsgKind::mkConfirmation:
+        return QStringLiteral("确认");
+    case TMsgKind::mkCustom:
+        break;
     }
     return {};
 }
@@ -162,8 +167,8 @@ int messageWrapWidth(const MessageMetrics& m)
     return m.screenWidth / 2;
 }
 
-MessageLayout layoutMessage(const MessageMetrics& m, TMsgKind kind, QSize textSize, int buttonCount,
-                            int neededButtonWidth, bool rightToLeft)
+MessageLayout layoutMessage(const MessageMetrics& m, TMsgKind kind, QSize textSize, int buttonCount, int neededButtonWidth,
+                            bool rightToLeft)
 {
     MessageLayout l;
     const int aw = m.averageWidth;

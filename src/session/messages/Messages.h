@@ -40,8 +40,18 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TMsgButtons)
 // Results of a message: the platform's modal results 1..8 and the system's
 // own 101..103. Closing the window by its close box gives mrCancel.
 enum MsgResult : int {
-    mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7, mrAll = 8,
-    mrSave = 101, mrSaveToDraft = 102, mrClose = 103,
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+    mrAll = 8,
+    mrSave = 101,
+    mrSaveToDraft = 102,
+    mrClose = 103,
 };
 
 struct MsgButtonInfo {
@@ -144,7 +154,7 @@ int mulDiv(int a, int b, int c);
 int messageWrapWidth(const MessageMetrics& m);
 // textSize: the text measured word-wrapped at messageWrapWidth.
 // neededButtonWidth: the largest measured width of the set's buttons.
-MessageLayout layoutMessage(const MessageMetrics& m, TMsgKind kind, QSize textSize, int buttonCount,
-                            int neededButtonWidth, bool rightToLeft);
+MessageLayout layoutMessage(const MessageMetrics& m, TMsgKind kind, QSize textSize, int buttonCount, int neededButtonWidth,
+                            bool rightToLeft);
 
 } // namespace ledra::forms

@@ -14,7 +14,9 @@ QList<const BaseListEntry*>& openLists()
 
 } // namespace
 
-BaseListEntry::BaseListEntry(int kind, std::function<void()> refresh) : m_kind(kind), m_refresh(std::move(refresh))
+BaseListEntry::BaseListEntry(int kind, std::function<void()> refresh)
+    : m_kind(kind)
+    , m_refresh(std::move(refresh))
 {
     openLists().append(this);
 }

@@ -28,8 +28,7 @@ public:
     // Runs a procedure with named input values; its return code.
     virtual int ExecProc(const QString& procedure, const QStringList& names, const QVariantList& values) = 0;
     // Runs a procedure for its rows; its return code.
-    virtual int OpenProcData(const QString& procedure, const QStringList& names, const QVariantList& values,
-                             DataPacket& rows) = 0;
+    virtual int OpenProcData(const QString& procedure, const QStringList& names, const QVariantList& values, DataPacket& rows) = 0;
     // The first value of the first row of a catalogue statement; null when
     // there is no row.
     virtual QVariant SQLFirstValue(const QString& statement, const Values& values) = 0;

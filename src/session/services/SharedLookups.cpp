@@ -20,10 +20,11 @@ namespace ledra::forms {
 
 bool WriteSysLog(DataModuleCalls& dm, const QString& event)
 {
-    const QStringList names{QStringLiteral("@Mode"), QStringLiteral("@Date"), QStringLiteral("@HostName"),
+    const QStringList names{QStringLiteral("@Mode"),    QStringLiteral("@Date"),  QStringLiteral("@HostName"),
                             QStringLiteral("@etionID"), QStringLiteral("@etion"), QStringLiteral("@Event")};
-    const QVariantList values{QStringLiteral("I"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")),
-                              GetComputerNameStr(), dm.LoginOperatorId(), dm.LoginOperatorName(), event};
+    const QVariantList values{QStringLiteral("I"),    QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")),
+                              GetComputerNameStr(),   dm.LoginOperatorId(),
+                              dm.LoginOperatorName(), event};
     return dm.ExecProc(QStringLiteral("X_HQ_XTRZ"), names, values) >= 0;
 }
 
@@ -85,10 +86,10 @@ int GetFiscalYear(DataModuleCalls& dm)
 
 const QStringList& nameTables()
 {
-    static const QStringList tables{QStringLiteral("ation_pz"), QStringLiteral("ction"),  QStringLiteral("etion"),
-                                    QStringLiteral("stion"),    QStringLiteral("gtion"),  QStringLiteral("department"),
-                                    QStringLiteral("Q_PP"),     QStringLiteral("DQ_LX"),  QStringLiteral("FKC_lx"),
-                                    QStringLiteral("jtion"),    QStringLiteral("Mtion"),  QStringLiteral("xb_sp_pro")};
+    static const QStringList tables{QStringLiteral("ation_pz"), QStringLiteral("ction"), QStringLiteral("etion"),
+                                    QStringLiteral("stion"),    QStringLiteral("gtion"), QStringLiteral("department"),
+                                    QStringLiteral("Q_PP"),     QStringLiteral("DQ_LX"), QStringLiteral("FKC_lx"),
+                                    QStringLiteral("jtion"),    QStringLiteral("Mtion"), QStringLiteral("xb_sp_pro")};
     return tables;
 }
 
@@ -161,16 +162,26 @@ bool IsInvalidDateText(QStringView text)
 QString localTableFile(QChar letter)
 {
     switch (letter.unicode()) {
-    case u'+': return QStringLiteral("table_b1.dbf");
-    case u'-': return QStringLiteral("table_m1.dbf");
-    case u'C': return QStringLiteral("comment.dbf");
-    case u'H': return QStringLiteral("history.dbf");
-    case u'I': return QStringLiteral("vchtype.dbf");
-    case u'S': return QStringLiteral("sysdata.dbf");
-    case u'a': return QStringLiteral("autocol.dbf");
-    case u'n': return QStringLiteral("change.dbf");
-    case u'r': return QStringLiteral("remote.dbf");
-    default: return {};
+    case u'+':
+        return QStringLiteral("table_b1.dbf");
+    case u'-':
+        return QStringLiteral("table_m1.dbf");
+    case u'C':
+        return QStringLiteral("comment.dbf");
+    case u'H':
+        return QStringLiteral("history.dbf");
+    case u'I':
+        return QStringLiteral("vchtype.dbf");
+    case u'S':
+        return QStringLiteral("sysdata.dbf");
+    case u'a':
+        return QStringLiteral("autocol.dbf");
+    case u'n':
+        return QStringLiteral("change.dbf");
+    case u'r':
+        return QStringLiteral("remote.dbf");
+    default:
+        return {};
     }
 }
 

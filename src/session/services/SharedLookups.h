@@ -57,8 +57,7 @@ void GetOneRecordField(DataModuleCalls& dm, QChar mode, const QString& id, const
 bool AccountHasAssist(DataModuleCalls& dm, const QString& accountId);
 // The first value of a catalogue statement (by its name, with its values);
 // always 1, as the callers expect. `value` is null when there is no row.
-int GetSQLValue(DataModuleCalls& dm, const QString& statement, const QList<QPair<QString, QVariant>>& values,
-                QVariant& value);
+int GetSQLValue(DataModuleCalls& dm, const QString& statement, const QList<QPair<QString, QVariant>>& values, QVariant& value);
 // The test of IsDateStrInvalid.
 bool IsInvalidDateText(QStringView text);
 
@@ -72,8 +71,7 @@ QString localTableFile(QChar letter);
 // true when it cannot be opened, after its message ("文件…不存在！", or
 // "系统忙，请稍后重试！" when it stays locked for `retryMs`). `busy` is
 // told when the retries start (true) and end (false), for the wait cursor.
-bool OpenLocalTable(DATABASEFILE& table, QChar letter, int retryMs = 10000,
-                    const std::function<void(bool)>& busy = {});
+bool OpenLocalTable(DATABASEFILE& table, QChar letter, int retryMs = 10000, const std::function<void(bool)>& busy = {});
 
 // The column widths of a grid, as StoreGridColWidths reads and writes them.
 struct GridColumnWidths {

@@ -38,8 +38,7 @@ int ConfirmDelete(DataModuleCalls& dm, const QString& text)
 
 int ConfirmSave(DataModuleCalls& dm, const QString& text)
 {
-    return ask(dm, text, defaultSaveQuestion(), kConfirmSaveMessage,
-               TMsgButton::mbtYes | TMsgButton::mbtNo | TMsgButton::mbtCancel);
+    return ask(dm, text, defaultSaveQuestion(), kConfirmSaveMessage, TMsgButton::mbtYes | TMsgButton::mbtNo | TMsgButton::mbtCancel);
 }
 
 QString GetRPSettleDate(DataModuleCalls& dm)

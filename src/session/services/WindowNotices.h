@@ -16,15 +16,15 @@ inline constexpr char16_t kOrderQuery[] = u"frmVchOrderQuery";
 inline constexpr char16_t kDraftQuery[] = u"frmQryDraftDly";
 inline constexpr char16_t kBillFinder[] = u"frmQryDlyAnyCond";
 inline constexpr char16_t kAuditList[] = u"frmVchAuditProcess";
-inline constexpr int kOrderSaved = 1;        // frmVchOrderQuery after a post or save
-inline constexpr int kFinderReversed = 2;    // frmQryDlyAnyCond after a red reversal
-inline constexpr int kDraftSaved = 3;        // frmQryDraftDly after a post or save
-inline constexpr int kDraftDeleted = 4;      // frmQryDraftDly after a delete
-inline constexpr int kDraftReversed = 5;     // frmQryDraftDly after a red reversal
-inline constexpr int kFinderDeleted = 6;     // frmQryDlyAnyCond after a delete
-inline constexpr int kFinderSaved = 7;       // frmQryDlyAnyCond after a post or save
-inline constexpr int kAuditReload = 8;       // frmVchAuditProcess after a post
-inline constexpr int kAuditPostOutcome = 9;  // frmVchAuditProcess: outcome of a posting from the list
+inline constexpr int kOrderSaved = 1;       // frmVchOrderQuery after a post or save
+inline constexpr int kFinderReversed = 2;   // frmQryDlyAnyCond after a red reversal
+inline constexpr int kDraftSaved = 3;       // frmQryDraftDly after a post or save
+inline constexpr int kDraftDeleted = 4;     // frmQryDraftDly after a delete
+inline constexpr int kDraftReversed = 5;    // frmQryDraftDly after a red reversal
+inline constexpr int kFinderDeleted = 6;    // frmQryDlyAnyCond after a delete
+inline constexpr int kFinderSaved = 7;      // frmQryDlyAnyCond after a post or save
+inline constexpr int kAuditReload = 8;      // frmVchAuditProcess after a post
+inline constexpr int kAuditPostOutcome = 9; // frmVchAuditProcess: outcome of a posting from the list
 inline constexpr int kSucceeded = 1;
 inline constexpr int kFailed = 2;
 } // namespace notice
@@ -37,7 +37,11 @@ public:
     class Subscription {
     public:
         Subscription() = default;
-        Subscription(Subscription&& other) noexcept : m_id(other.m_id) { other.m_id = 0; }
+        Subscription(Subscription&& other) noexcept
+            : m_id(other.m_id)
+        {
+            other.m_id = 0;
+        }
         Subscription& operator=(Subscription&& other) noexcept;
         Subscription(const Subscription&) = delete;
         Subscription& operator=(const Subscription&) = delete;
@@ -46,7 +50,10 @@ public:
 
     private:
         friend class WindowNotices;
-        explicit Subscription(quint64 id) : m_id(id) {}
+        explicit Subscription(quint64 id)
+            : m_id(id)
+        {
+        }
         quint64 m_id = 0;
     };
 

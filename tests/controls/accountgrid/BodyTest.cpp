@@ -16,28 +16,28 @@ TEST(AccountCellFormat, ByDataColumn)
         const char16_t* shown;
     };
     const Case cases[] = {
-        {8, u"0", u""},                          // a debit amount of 0 stays blank
-        {17, u"0", u"0.00"},                     // an opening amount shows its zero
-        {21, u"", u"0.00"},                      // blank balance counts as 0
-        {19, u"0", u"0.0000"},                   // balance quantity
-        {48, u"0", u"0.0000"},                   // exchange rate
+        {8, u"0", u""},        // a debit amount of 0 stays blank
+        {17, u"0", u"0.00"},   // an opening amount shows its zero
+        {21, u"", u"0.00"},    // blank balance counts as 0
+        {19, u"0", u"0.0000"}, // balance quantity
+        {48, u"0", u"0.0000"}, // exchange rate
         {8, u"-1234567.5", u"-1,234,567.50"},
         {7, u"0.5", u"0.5000"},
-        {6, u"12.34567", u"12.3457"},            // unit price, 4 decimals
-        {11, u"-0.125", u"-0.13"},                // half away from zero
+        {6, u"12.34567", u"12.3457"}, // unit price, 4 decimals
+        {11, u"-0.125", u"-0.13"},    // half away from zero
         // Fault: an amount of 2.675 showed 2.67, rounded on the double below it.
         {8, u"2.675", u"2.68"},
         {17, u"-1.005", u"-1.01"},
-        {9, u"12.50元", u"12.50"},               // the leading number counts
-        {12, u"abc", u""},                       // nothing readable: 0
+        {9, u"12.50元", u"12.50"}, // the leading number counts
+        {12, u"abc", u""},         // nothing readable: 0
         {22, u"abc", u"0.00"},
-        {30, u"1234", u"1,234.00"},              // cumulative debit
+        {30, u"1234", u"1,234.00"}, // cumulative debit
         {29, u"1", u"1.0000"},
-        {60, u"1000000", u"1,000,000.00"},       // analysis column
+        {60, u"1000000", u"1,000,000.00"}, // analysis column
         {60, u"0", u""},
         {4, u"  1,000.5 摘要", u"  1,000.5 摘要"}, // text columns unchanged
         {1, u"007", u"007"},
-        {44, u"12", u"12"},                      // a column without meaning is text
+        {44, u"12", u"12"}, // a column without meaning is text
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatAccountCell(QString::fromUtf16(c.text), c.dataCol), QString::fromUtf16(c.shown))
@@ -83,9 +83,9 @@ TEST_F(CashBook, BodyShowsTheDataFormattedByItsColumns)
     EXPECT_EQ(g.bodyFixedRows(), 1);
     EXPECT_EQ(g.bodyText(3, 2), u"摘要2"_qs);
     EXPECT_EQ(g.bodyText(5, 3), u"300.00"_qs);
-    EXPECT_EQ(g.bodyText(6, 1), QString());      // credit 0: blank
-    EXPECT_EQ(g.bodyText(8, 1), u"0.00"_qs);     // balance 0: shown
-    EXPECT_EQ(g.bodyText(3, 0), QString());      // the fixed row lies under the head bar
+    EXPECT_EQ(g.bodyText(6, 1), QString());  // credit 0: blank
+    EXPECT_EQ(g.bodyText(8, 1), u"0.00"_qs); // balance 0: shown
+    EXPECT_EQ(g.bodyText(3, 0), QString());  // the fixed row lies under the head bar
     EXPECT_EQ(g.bodyAlign(5), AccountCellAlign::Right);
     EXPECT_EQ(g.bodyAlign(0), AccountCellAlign::Center);
 

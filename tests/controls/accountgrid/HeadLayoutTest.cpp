@@ -59,11 +59,15 @@ AccountHeadInput input(M mode, char variant)
 
 const QString MDV = u"1/3 月 23/22, 日 24/22, 凭证号数 1/60, "_qs;
 const QString HH = u"0/2 hidden 23, hidden 24, "_qs;
-const QString FOREIGN_DCB = u"[借方: 美元 9/70, 金额 8/70], [贷方: 美元 12/70, 金额 11/70], 方向 13/20 dir, [余额: 美元 22/70, 金额 21/70]"_qs;
-const QString QTY_DCB = u"[借方: 数量 7/70, 金额 8/70], [贷方: 数量 10/70, 金额 11/70], 方向 13/20 dir, [余额: 数量 19/70, 单价 20/70, 金额 21/70]"_qs;
+const QString FOREIGN_DCB =
+    u"[借方: 美元 9/70, 金额 8/70], [贷方: 美元 12/70, 金额 11/70], 方向 13/20 dir, [余额: 美元 22/70, 金额 21/70]"_qs;
+const QString QTY_DCB =
+    u"[借方: 数量 7/70, 金额 8/70], [贷方: 数量 10/70, 金额 11/70], 方向 13/20 dir, [余额: 数量 19/70, 单价 20/70, 金额 21/70]"_qs;
 const QString DEP_P = u"编码 25/120, 名称 3/160, 方向 13/20 dir, 期初金额 17/90, 借方 8/90, 贷方 11/90, 方向 14/20 dir, 余额 21/90"_qs;
-const QString DEP_O = u"编码 25/120, 名称 3/160, 方向 13/20 dir, [期初: 美元 18/60, 金额 17/70], [借方: 美元 9/60, 金额 8/70], [贷方: 美元 12/60, 金额 11/70], 方向 14/20 dir, [余额: 美元 22/60, 金额 21/70]"_qs;
-const QString DEP_Q = u"编码 25/120, 名称 3/160, 方向 13/20 dir, [期初: 数量 15/60, 单价 16/60, 金额 17/70], [借方: 数量 7/60, 金额 8/70], [贷方: 数量 10/60, 金额 11/70], 方向 14/20 dir, [余额: 数量 19/60, 单价 20/60, 金额 21/70]"_qs;
+const QString DEP_O =
+    u"编码 25/120, 名称 3/160, 方向 13/20 dir, [期初: 美元 18/60, 金额 17/70], [借方: 美元 9/60, 金额 8/70], [贷方: 美元 12/60, 金额 11/70], 方向 14/20 dir, [余额: 美元 22/60, 金额 21/70]"_qs;
+const QString DEP_Q =
+    u"编码 25/120, 名称 3/160, 方向 13/20 dir, [期初: 数量 15/60, 单价 16/60, 金额 17/70], [借方: 数量 7/60, 金额 8/70], [贷方: 数量 10/60, 金额 11/70], 方向 14/20 dir, [余额: 数量 19/60, 单价 20/60, 金额 21/70]"_qs;
 const QString ANALYSIS = u", [借方: 工资 50/90, 福利 51/90]"_qs;
 
 struct HeadCase {
@@ -75,15 +79,20 @@ struct HeadCase {
 
 const std::vector<HeadCase> kHeads{
     {M::agmQtyAndTotal, u"0/0 "_qs, {}, {}},
-    {M::agmCash, MDV + u"摘要 4/170, 对方科目 5/90, 借方 8/90, 贷方 11/90, 方向 13/20 dir, 余额 21/90"_qs,
-     MDV + u"摘要 4/90, 对方科目 5/90, "_qs + FOREIGN_DCB, {}},
-    {M::agmDetail, MDV + u"摘要 4/350, 借方 8/100, 贷方 11/100, 方向 13/20 dir, 余额 21/100"_qs,
-     MDV + u"摘要 4/250, "_qs + FOREIGN_DCB, MDV + u"摘要 4/250, "_qs + QTY_DCB},
-    {M::agmDuoLan, MDV + u"摘要 4/110, 借方 8/90, 贷方 11/90, 方向 13/20 dir, 余额 21/90"_qs + ANALYSIS,
-     MDV + u"摘要 4/90, "_qs + FOREIGN_DCB + ANALYSIS, {}},
+    {M::agmCash,
+     MDV + u"摘要 4/170, 对方科目 5/90, 借方 8/90, 贷方 11/90, 方向 13/20 dir, 余额 21/90"_qs,
+     MDV + u"摘要 4/90, 对方科目 5/90, "_qs + FOREIGN_DCB,
+     {}},
+    {M::agmDetail, MDV + u"摘要 4/350, 借方 8/100, 贷方 11/100, 方向 13/20 dir, 余额 21/100"_qs, MDV + u"摘要 4/250, "_qs + FOREIGN_DCB,
+     MDV + u"摘要 4/250, "_qs + QTY_DCB},
+    {M::agmDuoLan,
+     MDV + u"摘要 4/110, 借方 8/90, 贷方 11/90, 方向 13/20 dir, 余额 21/90"_qs + ANALYSIS,
+     MDV + u"摘要 4/90, "_qs + FOREIGN_DCB + ANALYSIS,
+     {}},
     {M::agmZhongQty,
      MDV + u"摘要 4/130, 单价 6/70, [借方: 数量 7/70, 金额 8/70], [贷方: 数量 10/70, 金额 11/70], 方向 13/20 dir, [余额: 数量 19/70, 金额 21/70]"_qs,
-     {}, {}},
+     {},
+     {}},
     {M::agmDepZhong, u"0/0 "_qs, {}, {}},
     {M::agmSelf, u"0/0 "_qs, {}, {}},
     {M::agmDepZhongNoQty, u"0/2 "_qs + DEP_P, u"0/2 "_qs + DEP_O, u"0/2 "_qs + DEP_Q},
@@ -97,7 +106,8 @@ const std::vector<HeadCase> kHeads{
     {M::agmDepZhongNoQty02, HH + DEP_P, HH + DEP_O, HH + DEP_Q},
     {M::agmBaseAtypecw,
      HH + u"级次 43/40, [科目: 代码 25/120, 名称 3/160], 方向 14/20 dir, 项目名称 42/90, 数量单位 40/90, 辅助核算 39/180"_qs,
-     HH + u"级次 43/40, [科目: 代码 25/120, 名称 3/160], 方向 14/20 dir, 外币币种 41/90, 项目名称 42/90, 数量单位 40/90, 辅助核算 39/180"_qs, {}},
+     HH + u"级次 43/40, [科目: 代码 25/120, 名称 3/160], 方向 14/20 dir, 外币币种 41/90, 项目名称 42/90, 数量单位 40/90, 辅助核算 39/180"_qs,
+     {}},
     {M::agmVoucherQuery,
      MDV + u"摘要 4/80, 编码 25/90, 名称 3/130, 辅助核算 39/80, 借方金额 8/80, 贷方金额 11/80, 出纳签字 38/80, 凭证说明 36/80, 凭证附件 37/80"_qs,
      MDV + u"摘要 4/70, 编码 25/70, 名称 3/70, 辅助核算 39/70, [借方: 美元 9/70, 金额 8/70], [贷方: 美元 12/70, 金额 11/70], 出纳签字 38/70, 凭证说明 36/70, 凭证附件 37/70"_qs,
@@ -106,15 +116,22 @@ const std::vector<HeadCase> kHeads{
      MDV + u"摘要 4/130, [借方合计: 美元 9/70, 金额 8/70], [贷方合计: 美元 12/70, 金额 11/70], 制单人 34/70, 审核人 35/70, 凭证说明 36/70"_qs,
      MDV + u"摘要 4/130, [借方合计: 数量 7/70, 金额 8/70], [贷方合计: 数量 10/70, 金额 11/70], 制单人 34/70, 审核人 35/70, 凭证说明 36/70"_qs},
     {M::agmVoucherInk,
-     MDV + u"摘要 4/170, 科目代码 25/80, 科目名称 3/170, 借方 8/80, 贷方 11/80, 制单人 34/70, 出纳签字人 38/70, 凭证说明 36/70"_qs, {}, {}},
+     MDV + u"摘要 4/170, 科目代码 25/80, 科目名称 3/170, 借方 8/80, 贷方 11/80, 制单人 34/70, 出纳签字人 38/70, 凭证说明 36/70"_qs,
+     {},
+     {}},
     {M::agmAtypecwGather, HH + u"行号 43/40, [科目: 代码 25/120, 名称 3/160], 借方金额 8/90, 贷方金额 11/90"_qs, {}, {}},
     {M::agmBalanceTable,
      HH + u"行号 43/40, [科目: 代码 25/120, 名称 3/160], [期初余额: 借方 17/90, 贷方 18/90], [本期发生额: 借方 8/90, 贷方 11/90], [期末余额: 借方 21/90, 贷方 22/90]"_qs,
-     {}, {}},
+     {},
+     {}},
     {M::agmVoucherAccount,
      HH + u"科目代码 25/80, 科目名称 3/120, 外币币种 41/60, 数量单位 40/60, [金额合计: 借方 8/60, 贷方 11/60], [外币合计: 借方 9/60, 贷方 12/60], [数量合计: 借方 7/60, 贷方 10/60]"_qs,
-     {}, {}},
-    {M::agmVchOrderAccount, MDV + u"科目代码 25/80, 科目名称 3/170, 摘要 4/200, 方向 13/20 dir, 数量 7/80, 外币 9/80, 金额 8/80"_qs, {}, {}},
+     {},
+     {}},
+    {M::agmVchOrderAccount,
+     MDV + u"科目代码 25/80, 科目名称 3/170, 摘要 4/200, 方向 13/20 dir, 数量 7/80, 外币 9/80, 金额 8/80"_qs,
+     {},
+     {}},
     {M::agmClassAccount,
      u"0/2 科目名称 3/160, 科目代码 25/120, 期间 23/30, 摘要 4/100, 借方 8/90, 贷方 11/90, 方向 13/20 dir, 余额 21/90"_qs,
      u"0/2 科目名称 3/160, 科目代码 25/120, 期间 23/30, 摘要 4/100, [借方: 美元 9/70, 金额 8/70], [贷方: 美元 12/70, 金额 11/70], 方向 13/20 dir, [余额: 美元 22/70, 汇率 48/70, 金额 21/70]"_qs,
@@ -174,11 +191,13 @@ TEST(AccountHeadLayout, MultiColumnLedgerAnalysisColumns)
 
 TEST(AccountHeadLayout, ModeCodesOfTheLayoutKey)
 {
-    const std::vector<std::pair<M, const char*>> codes{
-        {M::agmQtyAndTotal, "qt"}, {M::agmCash, "ca"},       {M::agmDetail, "de"},        {M::agmDuoLan, "do"},
-        {M::agmZhongQty, "zh"},    {M::agmDepZhong, "dp"},   {M::agmDepZhongNoQty, "dn"}, {M::agmDetailSub, "ds"},
-        {M::agmQtyAndTotalSub, "qs"}, {M::agmYueBiao, "yb"}, {M::agmClassAccount, "zz"},  {M::agmSelf, "no"},
-        {M::agmBalanceTable, "no"}, {M::agmVchOrderAccount, "no"}};
+    const std::vector<std::pair<M, const char*>> codes{{M::agmQtyAndTotal, "qt"},    {M::agmCash, "ca"},
+                                                       {M::agmDetail, "de"},         {M::agmDuoLan, "do"},
+                                                       {M::agmZhongQty, "zh"},       {M::agmDepZhong, "dp"},
+                                                       {M::agmDepZhongNoQty, "dn"},  {M::agmDetailSub, "ds"},
+                                                       {M::agmQtyAndTotalSub, "qs"}, {M::agmYueBiao, "yb"},
+                                                       {M::agmClassAccount, "zz"},   {M::agmSelf, "no"},
+                                                       {M::agmBalanceTable, "no"},   {M::agmVchOrderAccount, "no"}};
     for (const auto& [mode, code] : codes)
         EXPECT_EQ(accountModeCode(mode), QLatin1String(code)) << int(mode);
 }

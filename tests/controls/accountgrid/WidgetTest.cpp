@@ -51,9 +51,9 @@ TEST_F(ShownGrid, PaintsTheHeadAndTheVisibleRows)
 {
     const QImage shot = grid.grab().toImage();
     // The head's captions and the first rows' texts leave ink.
-    EXPECT_GT(inkIn(shot, QRect(110, 2, 80, 36)), 20);             // 摘要 caption
-    EXPECT_GT(inkIn(shot, QRect(112, 44, 80, 18)), 20);            // first row's summary
-    EXPECT_GT(inkIn(shot, QRect(370, 44, 88, 18)), 10);            // first row's debit, right aligned
+    EXPECT_GT(inkIn(shot, QRect(110, 2, 80, 36)), 20);  // 摘要 caption
+    EXPECT_GT(inkIn(shot, QRect(112, 44, 80, 18)), 20); // first row's summary
+    EXPECT_GT(inkIn(shot, QRect(370, 44, 88, 18)), 10); // first row's debit, right aligned
     // An empty body paints no text.
     TAccountGridNew empty;
     empty.Model().SetLayoutFile(QString());
@@ -61,7 +61,7 @@ TEST_F(ShownGrid, PaintsTheHeadAndTheVisibleRows)
     empty.SetHeadMode(M::agmCash);
     empty.ApplyHead();
     const QImage blank = empty.grab().toImage();
-    EXPECT_EQ(inkIn(blank, QRect(112, 44, 80, 18)) , 0);
+    EXPECT_EQ(inkIn(blank, QRect(112, 44, 80, 18)), 0);
 }
 
 TEST_F(ShownGrid, PaintWidensANarrowGroupedColumn)
@@ -114,8 +114,8 @@ TEST_F(ShownGrid, DraggingAHeadBarBoundaryResizesTheBodyColumn)
     // 摘要 (head column 2) starts at 107 and is 170 wide.
     const int right = bar->columnLeft(2) + 170;
     QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(right, 10));
-    QMouseEvent move(QEvent::MouseMove, QPointF(right + 30, 10), bar->mapToGlobal(QPointF(right + 30, 10)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(right + 30, 10), bar->mapToGlobal(QPointF(right + 30, 10)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(bar, &move);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(right + 30, 10));
     EXPECT_EQ(grid.Model().headColWidth(2), 200);

@@ -45,7 +45,7 @@ TEST_F(SavedWidths, SlotOfTheModeAndVariantReplacesLayoutWidths)
     g.ApplyHead();
     EXPECT_EQ(g.bodyColWidth(3), 200); // 摘要
     EXPECT_EQ(g.headColWidth(2), 200);
-    EXPECT_EQ(g.bodyColWidth(5), 90);  // 0 or below keeps the layout
+    EXPECT_EQ(g.bodyColWidth(5), 90); // 0 or below keeps the layout
     EXPECT_EQ(g.bodyColWidth(8), 90);
     EXPECT_EQ(g.bodyColWidth(7), 33);
     EXPECT_EQ(g.SavedWidth(4), 200);

@@ -72,8 +72,15 @@ TEST_F(BillLine, QuantityRecomputesTheLineAtTheKindsDecimals)
         Cells expected;
     };
     const std::vector<Case> cases{
-        {false, {{385, u"21"_qs}, {396, u"18.9"_qs}, {363, u"9.45"_qs}, {387, u"22.113"_qs},
-                 {362, u"11.0565"_qs}, {386, u"3.213"_qs}, {188, u"17"_qs}, {187, u"0.9"_qs}}},
+        {false,
+         {{385, u"21"_qs},
+          {396, u"18.9"_qs},
+          {363, u"9.45"_qs},
+          {387, u"22.113"_qs},
+          {362, u"11.0565"_qs},
+          {386, u"3.213"_qs},
+          {188, u"17"_qs},
+          {187, u"0.9"_qs}}},
         {true, {{385, u"21"_qs}, {396, u"18.9"_qs}, {387, u"22.11"_qs}, {362, u"11.055"_qs}, {386, u"3.21"_qs}}},
     };
     for (const Case& c : cases) {
@@ -99,13 +106,28 @@ TEST_F(BillLine, TypedKindsOnTheTwoDecimalLine)
         Cells expected;
     };
     const std::vector<Case> cases{
-        {387, u"23.4", false, EditOutcome::Recomputed,
+        {387,
+         u"23.4",
+         false,
+         EditOutcome::Recomputed,
          {{386, u"3.4"_qs}, {396, u"20"_qs}, {362, u"11.7"_qs}, {363, u"10"_qs}, {385, u"22.22"_qs}, {361, u"11.11"_qs}}},
-        {386, u"3.22", true, EditOutcome::Recomputed,
+        {386,
+         u"3.22",
+         true,
+         EditOutcome::Recomputed,
          {{386, u"3.22"_qs}, {387, u"22.11"_qs}, {188, u"17"_qs}, {385, u"21"_qs}, {361, u"10.5"_qs}}},
-        {386, u"4", true, EditOutcome::Recomputed,
-         {{386, u"4"_qs}, {188, u"21"_qs}, {387, u"22.9"_qs}, {362, u"11.45"_qs}, {363, u"9.45"_qs},
-          {396, u"18.9"_qs}, {385, u"21"_qs}, {361, u"10.5"_qs}}},
+        {386,
+         u"4",
+         true,
+         EditOutcome::Recomputed,
+         {{386, u"4"_qs},
+          {188, u"21"_qs},
+          {387, u"22.9"_qs},
+          {362, u"11.45"_qs},
+          {363, u"9.45"_qs},
+          {396, u"18.9"_qs},
+          {385, u"21"_qs},
+          {361, u"10.5"_qs}}},
         {386, u"4", false, EditOutcome::Kept, {{386, u"3.21"_qs}, {387, u"22.11"_qs}}},
         {188, u"13.5", false, EditOutcome::Recomputed, {{188, u"13"_qs}, {387, u"21.36"_qs}}},
         {361, u"10", false, EditOutcome::Recomputed, {{385, u"20"_qs}, {396, u"18"_qs}, {387, u"21.06"_qs}}},
@@ -129,29 +151,36 @@ TEST_F(BillLine, EditsThatTheLineRefuses)
 {
     struct Case {
         const char* what;
-        Cells line;  // 311 of the line is also its visible quantity
+        Cells line; // 311 of the line is also its visible quantity
         int kind;
         const char16_t* text;
         EditOutcome outcome;
         Cells expected;
-        QString message;  // empty: no message
+        QString message; // empty: no message
     };
     const std::vector<Case> cases{
         {"price without quantity", {{361, u"5"_qs}}, 361, u"12", EditOutcome::Refused, {{361, u"5"_qs}}, {}},
         {"amount without quantity", {{385, u"7"_qs}}, 385, u"12", EditOutcome::Refused, {{385, u"7"_qs}}, {}},
         {"discount without quantity", {}, 187, u"0.8", EditOutcome::Stored, {{187, u"0.8"_qs}}, {}},
         {"rate without quantity", {}, 188, u"13", EditOutcome::Stored, {{188, u"13"_qs}}, {}},
-        {"negative quantity", {{311, u"2"_qs}, {361, u"3"_qs}}, 311, u"-2", EditOutcome::Refused,
-         {{311, u"2"_qs}, {361, u"3"_qs}}, {}},
+        {"negative quantity", {{311, u"2"_qs}, {361, u"3"_qs}}, 311, u"-2", EditOutcome::Refused, {{311, u"2"_qs}, {361, u"3"_qs}}, {}},
         {"text for a quantity", {{311, u"2"_qs}}, 311, u"abc", EditOutcome::Refused, {{311, u"2"_qs}}, {}},
-        {"discounted price without price", {{311, u"2"_qs}}, 363, u"9", EditOutcome::Refused, {{363, u""_qs}},
-         u"请先录入单价！"_qs},
-        {"discounted amount without price", {{311, u"2"_qs}}, 396, u"9", EditOutcome::Refused, {{396, u""_qs}},
-         u"请先录入单价！"_qs},
-        {"quantity too large", {{311, u"2"_qs}, {361, u"3"_qs}}, 311, u"1e300", EditOutcome::Refused,
-         {{311, u"2"_qs}, {385, u""_qs}}, BillLineCalc::tooLargeMessage()},
-        {"amount overflows", {{311, u"2"_qs}, {361, u"90000000000000"_qs}}, 311, u"100000", EditOutcome::Refused,
-         {{311, u"2"_qs}, {385, u""_qs}}, BillLineCalc::tooLargeMessage()},
+        {"discounted price without price", {{311, u"2"_qs}}, 363, u"9", EditOutcome::Refused, {{363, u""_qs}}, u"请先录入单价！"_qs},
+        {"discounted amount without price", {{311, u"2"_qs}}, 396, u"9", EditOutcome::Refused, {{396, u""_qs}}, u"请先录入单价！"_qs},
+        {"quantity too large",
+         {{311, u"2"_qs}, {361, u"3"_qs}},
+         311,
+         u"1e300",
+         EditOutcome::Refused,
+         {{311, u"2"_qs}, {385, u""_qs}},
+         BillLineCalc::tooLargeMessage()},
+        {"amount overflows",
+         {{311, u"2"_qs}, {361, u"90000000000000"_qs}},
+         311,
+         u"100000",
+         EditOutcome::Refused,
+         {{311, u"2"_qs}, {385, u""_qs}},
+         BillLineCalc::tooLargeMessage()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,12 +207,12 @@ TEST_F(BillLine, NoPriceMessageSuppressedAndUnpickedLineRefused)
     EXPECT_EQ(type(363, u"9"_qs), EditOutcome::Refused);
     EXPECT_TRUE(messages.empty());
 
-    rows.setCell(311, 2, u"2"_qs);  // no product picked in row 2
+    rows.setCell(311, 2, u"2"_qs); // no product picked in row 2
     rows.refreshRow(2);
     EXPECT_EQ(type(311, u"3"_qs, 2), EditOutcome::Refused);
     EXPECT_EQ(rows.visibleText(311, 2), u"2"_qs);
 
-    calc.BasicType = LineBasicType::btNo;  // no key kind: every edit refused
+    calc.BasicType = LineBasicType::btNo; // no key kind: every edit refused
     EXPECT_EQ(type(311, u"3"_qs), EditOutcome::Refused);
 }
 
@@ -192,7 +221,7 @@ TEST_F(BillLine, TaxRuleRefusesADegenerateRate)
     calc.TaxAmountEditable = true;
     line(1, {{311, u"2"_qs}, {361, u"10"_qs}, {187, u"1"_qs}});
     ASSERT_EQ(type(311, u"2"_qs), EditOutcome::Recomputed);
-    EXPECT_EQ(type(386, u"-20"_qs), EditOutcome::Refused);  // 1 + rate would be 0
+    EXPECT_EQ(type(386, u"-20"_qs), EditOutcome::Refused); // 1 + rate would be 0
     expectCells({{386, u""_qs}, {387, u"20"_qs}, {385, u"20"_qs}});
     EXPECT_EQ(messages, std::vector<QString>{BillLineCalc::tooLargeMessage()});
 }
@@ -214,7 +243,7 @@ TEST_F(BillLine, AuxiliaryQuantityFollowsTheUnitRatio)
         {u"12", false, 330, u"2", {{311, u"24"_qs}, {330, u"2"_qs}, {385, u"24"_qs}}},
         {u"12", true, 311, u"36", {{311, u"36"_qs}, {330, u"3"_qs}}},
         {u"0", false, 330, u"2", {{311, u"2"_qs}}},
-        {u"12", false, 311, u"5", {{311, u"5"_qs}, {330, u"1"_qs}}},  // without AuxFromQty the aux stays
+        {u"12", false, 311, u"5", {{311, u"5"_qs}, {330, u"1"_qs}}}, // without AuxFromQty the aux stays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -327,7 +356,7 @@ TEST_F(BillLine, ColumnTotals)
 {
     line(1, {{385, u"0.1"_qs}});
     line(2, {{385, u"0.2"_qs}});
-    rows.setCell(385, 3, u"5"_qs);  // no product id
+    rows.setCell(385, 3, u"5"_qs); // no product id
     EXPECT_EQ(calc.GetColumnTotal(385), 0.3);
     calc.Vchtype = 0;
     EXPECT_EQ(calc.GetColumnTotal(385), 5.3);
@@ -342,7 +371,10 @@ TEST_F(BillLine, EditableKinds)
     calc.TaxAmountEditable = true;
     EXPECT_TRUE(calc.CanModifyKind(386));
     int asked = 0;
-    calc.CanModifyForFieldEvent = [&](int, bool& can) { ++asked; can = !can; };
+    calc.CanModifyForFieldEvent = [&](int, bool& can) {
+        ++asked;
+        can = !can;
+    };
     EXPECT_FALSE(calc.CanModifyKind(311));
     calc.ReadOnly = true;
     EXPECT_FALSE(calc.CanModifyKind(330));

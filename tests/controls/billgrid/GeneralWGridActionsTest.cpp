@@ -314,14 +314,14 @@ TEST(WGridCommit, RecalculatingAnotherLineLeavesItsCellsItsOwn)
     f.grid.SetNeedRowCount(3);
     f.bill(kBillColumns, kBillFields,
            {{u"P1"_qs, u"01"_qs, u"茶"_qs, u"2"_qs, u"10.5"_qs, u"21"_qs}, {u"P2"_qs, u"07"_qs, u"糖"_qs, u""_qs, u"4"_qs, u""_qs}});
-    f.grid.SetCurrentCell(2, 1);  // the edit cell shows 茶
+    f.grid.SetCurrentCell(2, 1); // the edit cell shows 茶
     f.grid.SetCell(311, 2, u"5"_qs);
     EXPECT_EQ(f.grid.ApplyEditText(311, 2), EditOutcome::Recomputed);
     EXPECT_EQ(f.grid.GetCell(311, 2), u"5");
     EXPECT_EQ(f.grid.GetCell(385, 2), u"20");
     EXPECT_EQ(f.grid.ViewText(1, 2), u"茶");
 
-    f.grid.SetDataCell(311, 3, u"4"_qs);  // a line without its product
+    f.grid.SetDataCell(311, 3, u"4"_qs); // a line without its product
     f.grid.RefreshRow(3);
     EXPECT_EQ(f.grid.RecalcCell(311, 3), EditOutcome::Refused);
     EXPECT_EQ(f.grid.ViewText(3, 3), u"4");

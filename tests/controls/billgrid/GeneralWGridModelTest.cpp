@@ -81,10 +81,18 @@ TEST(WGridFormat, CellsShowByKind)
         const char16_t* shown;
     };
     const std::vector<Case> cases{
-        {311, u"12.50000", u"12.5"},     {311, u"0.00004", u""},        {385, u"1.123456789", u"1.12345679"},
-        {156, u"0.25", u"25%"},          {81, u"2004/01/05", u"2004-01-05"}, {81, u"", u""},
-        {158, u"T", u"√"},               {158, u"1", u"√"},             {158, u"F", u""},
-        {441, u"12abc", u"12"},          {394, u"-5", u""},             {364, u"8.5", u"****"},
+        {311, u"12.50000", u"12.5"},
+        {311, u"0.00004", u""},
+        {385, u"1.123456789", u"1.12345679"},
+        {156, u"0.25", u"25%"},
+        {81, u"2004/01/05", u"2004-01-05"},
+        {81, u"", u""},
+        {158, u"T", u"√"},
+        {158, u"1", u"√"},
+        {158, u"F", u""},
+        {441, u"12abc", u"12"},
+        {394, u"-5", u""},
+        {364, u"8.5", u"****"},
         {2, u" 茶 ", u" 茶 "},
     };
     for (const Case& c : cases)
@@ -146,8 +154,8 @@ TEST(WGridLoad, FieldsMapToKindsBooleansDatesAndRedRows)
 TEST(WGridComputed, SingleOperatorFormulasAndRatios)
 {
     WGridFixture f;
-    f.grid.FieldListCalc() = {u"金额;数量*单价"_qs, u"折后金额;金额/数量"_qs, u"辅助数量;数量*2"_qs,
-                              u"税额;数量"_qs, u"价税合计;数量+单价*2"_qs, u"销售比重;数量"_qs};
+    f.grid.FieldListCalc() = {u"金额;数量*单价"_qs, u"折后金额;金额/数量"_qs,   u"辅助数量;数量*2"_qs,
+                              u"税额;数量"_qs,      u"价税合计;数量+单价*2"_qs, u"销售比重;数量"_qs};
     f.show({u"行号"_qs, u"数量"_qs, u"单价"_qs, u"金额"_qs}, {u"数量"_qs, u"单价"_qs},
            {{u"3"_qs, u"2.5"_qs}, {u""_qs, u"4"_qs}, {u"1"_qs, u"1e300"_qs}});
     EXPECT_EQ(f.grid.GetDataCell(385, 1), u"7.5");
@@ -268,7 +276,7 @@ TEST(WGridLayout, SavedLayoutComesBackForTheSameDefinitions)
     const QStringList defs{u"行号"_qs, u"商品全名"_qs, u"数量"_qs, u"单价"_qs, u"金额"_qs};
     f.show(defs);
     std::vector<WColumnSetupRow> rows = f.grid.ColumnSetupRows();
-    rows[3].visible = false;  // 单价
+    rows[3].visible = false; // 单价
     rows[1].display = u"品名"_qs;
     std::swap(rows[2], rows[4]);
     f.grid.ApplyColumnSetup(rows);
@@ -318,8 +326,8 @@ TEST(WGridTotals, ColumnTotalsReadEveryTextAsTheNumberRoutinesDo)
 {
     // Totals read plain decimal texts on a fast path; it must round exactly as
     // StrToFloat4 does and leave every other text to it.
-    const std::vector<const char16_t*> texts{u"0.00005", u"-0.00005", u"12.34564999", u"-7", u"1e3", u" 5",
-                                             u"99999999999.9999", u"123456789012.5", u"1.2.3", u"-", u".5", u"abc"};
+    const std::vector<const char16_t*> texts{u"0.00005",          u"-0.00005",       u"12.34564999", u"-7", u"1e3", u" 5",
+                                             u"99999999999.9999", u"123456789012.5", u"1.2.3",       u"-",  u".5",  u"abc"};
     for (const char16_t* t : texts) {
         const QString text = QString::fromUtf16(t);
         WGridFixture f;

@@ -53,10 +53,9 @@ struct WGridWidget {
             modified = true;
         };
         grid->FieldListAll() = {u"行号"_qs, u"商品编号"_qs, u"商品全名"_qs, u"数量"_qs, u"单价"_qs, u"单位"_qs, u"金额"_qs};
-        grid->LoadFromDataSet(test::textPacket(
-            {u"商品ID"_qs, u"商品编号"_qs, u"商品全名"_qs, u"数量"_qs, u"单价"_qs, u"金额"_qs},
-            {{u"P1"_qs, u"01"_qs, u"茶"_qs, u"2"_qs, u"10.5"_qs, u"21"_qs},
-             {u"P2"_qs, u"02"_qs, u"糖"_qs, u"1"_qs, u"4"_qs, u"4"_qs}}));
+        grid->LoadFromDataSet(test::textPacket({u"商品ID"_qs, u"商品编号"_qs, u"商品全名"_qs, u"数量"_qs, u"单价"_qs, u"金额"_qs},
+                                               {{u"P1"_qs, u"01"_qs, u"茶"_qs, u"2"_qs, u"10.5"_qs, u"21"_qs},
+                                                {u"P2"_qs, u"02"_qs, u"糖"_qs, u"1"_qs, u"4"_qs, u"4"_qs}}));
         grid->ApplyFieldList();
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -27,9 +27,7 @@ struct BtnEditForm {
         window.resize(400, 200);
         edit->setGeometry(80, 10, 122, 21);
         other->setGeometry(80, 100, 100, 21);
-        edit->ShowMessage = [this](const QString& text, const QString& caption) {
-            messages.append(caption + u':' + text);
-        };
+        edit->ShowMessage = [this](const QString& text, const QString& caption) { messages.append(caption + u':' + text); };
         window.show();
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -67,12 +65,8 @@ TEST(BtnEditKeys, TypedCharactersAreFilteredByKind)
         const char16_t* shown;
     };
     const Case cases[] = {
-        {TDataType::dtPrice, u"1..5", u"1.5"},
-        {TDataType::dtPrice, u"-1-2", u"-12"},
-        {TDataType::dtIntegerPlus, u"-3", u"3"},
-        {TDataType::dtInteger, u"7.5", u"75"},
-        {TDataType::dtQty, u"a1b", u"1"},
-        {TDataType::dtString, u"a-.b", u"a-.b"},
+        {TDataType::dtPrice, u"1..5", u"1.5"}, {TDataType::dtPrice, u"-1-2", u"-12"}, {TDataType::dtIntegerPlus, u"-3", u"3"},
+        {TDataType::dtInteger, u"7.5", u"75"}, {TDataType::dtQty, u"a1b", u"1"},      {TDataType::dtString, u"a-.b", u"a-.b"},
     };
     for (const Case& c : cases) {
         f.edit->SetDataType(c.type);

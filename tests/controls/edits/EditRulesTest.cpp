@@ -59,13 +59,9 @@ TEST(ButtonKinds, CaptionAndTagByKind)
         qint32 tag;
     };
     const Case cases[] = {
-        {gbtSave, u"保存单据"_qs, 11},
-        {gbtCustom05, u"手写"_qs, 66}, // a custom kind keeps the caption it has
-        {gbtCustom30, u"手写"_qs, 91},
-        {gbtNone, QString(), 0},
-        {gbtPType, u"商    品"_qs, 47},
-        {gbtToExcel, u"导出报表"_qs, 136},
-        {gbtPreLevel, u"上一级"_qs, 137},
+        {gbtSave, u"保存单据"_qs, 11},     {gbtCustom05, u"手写"_qs, 66}, // a custom kind keeps the caption it has
+        {gbtCustom30, u"手写"_qs, 91},     {gbtNone, QString(), 0},          {gbtPType, u"商    品"_qs, 47},
+        {gbtToExcel, u"导出报表"_qs, 136}, {gbtPreLevel, u"上一级"_qs, 137},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(captionForBtnType(c.kind, u"手写"_qs), c.caption) << int(c.kind);
@@ -92,20 +88,11 @@ TEST(BtnEditKeyFilter, TypedCharactersByKind)
         bool accepted;
     };
     const Case cases[] = {
-        {dtPrice, u'7', u"", true},
-        {dtPrice, u'.', u"1", true},
-        {dtPrice, u'.', u"1.5", false}, // a second point
-        {dtQty, u'-', u"12", true},
-        {dtQty, u'-', u"-12", false},
-        {dtTotal, u'\b', u"1", true},
-        {dtTotal, u'a', u"", false},
-        {dtTotal, QChar(0x16), u"", false}, // Ctrl+V as a typed character
-        {dtInteger, u'-', u"5", true},
-        {dtInteger, u'.', u"5", false},
-        {dtIntegerPlus, u'-', u"", false},
-        {dtIntegerPlus, u'9', u"", true},
-        {dtString, u'a', u"", true},
-        {dtDate, u'x', u"", true},
+        {dtPrice, u'7', u"", true},       {dtPrice, u'.', u"1", true},        {dtPrice, u'.', u"1.5", false}, // a second point
+        {dtQty, u'-', u"12", true},       {dtQty, u'-', u"-12", false},       {dtTotal, u'\b', u"1", true},
+        {dtTotal, u'a', u"", false},      {dtTotal, QChar(0x16), u"", false}, // Ctrl+V as a typed character
+        {dtInteger, u'-', u"5", true},    {dtInteger, u'.', u"5", false},     {dtIntegerPlus, u'-', u"", false},
+        {dtIntegerPlus, u'9', u"", true}, {dtString, u'a', u"", true},        {dtDate, u'x', u"", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(acceptsTypedChar(c.type, c.c, QStringView(c.text)), c.accepted)
@@ -158,11 +145,7 @@ TEST(BtnEditExitCheck, SignedIntegersKeepTheirSign)
         const char16_t* expected;
     };
     const Case cases[] = {
-        {u"-5", u"-5"},
-        {u"  -42kg", u"-42"},
-        {u"-1234567890123", u"-100000000"},
-        {u"-", u"0"},
-        {u"12-3", u"12"},
+        {u"-5", u"-5"}, {u"  -42kg", u"-42"}, {u"-1234567890123", u"-100000000"}, {u"-", u"0"}, {u"12-3", u"12"},
     };
     for (const Case& c : cases) {
         BtnEditExitInput in;

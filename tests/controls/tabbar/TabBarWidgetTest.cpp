@@ -124,7 +124,7 @@ TEST_F(TabBarWidget, TheFramesRules)
     }
     EXPECT_EQ(bar->IndexOfForm(nullptr), 0);
     EXPECT_EQ(bar->IndexOfForm(windows[1]), -1); // a form's own name has no tab
-    bar->setTabIndex(-1);                         // ignored by the frame
+    bar->setTabIndex(-1);                        // ignored by the frame
     EXPECT_EQ(bar->TabIndex(), 1);
     bar->setTabIndex(3); // one past the last: the strip ignores it
     EXPECT_EQ(bar->TabIndex(), 1);

@@ -74,14 +74,25 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TabStripLayout,
     testing::Values(
         LayoutCase{"59 is a 60-pixel tab, 60 an 85-pixel one; each after the first overlaps by 8",
-                   {10, 59, 60}, 400, 0, {{0, 60}, {52, 120}, {112, 205}}, {60, 60, 85}, -1, false},
+                   {10, 59, 60},
+                   400,
+                   0,
+                   {{0, 60}, {52, 120}, {112, 205}},
+                   {60, 60, 85},
+                   -1,
+                   false},
         LayoutCase{"the left margin moves the first tab", {10, 10}, 400, 5, {{5, 65}, {57, 125}}, {60, 60}, -1, false},
-        LayoutCase{"exactly filling the room is no overflow", {10, 10, 65}, 248, 0, {{0, 60}, {52, 120}, {112, 210}},
-                   {60, 60, 90}, -1, false},
+        LayoutCase{
+            "exactly filling the room is no overflow", {10, 10, 65}, 248, 0, {{0, 60}, {52, 120}, {112, 210}}, {60, 60, 90}, -1, false},
         LayoutCase{"the tab passing the room is cut at it, the ones after are not reached",
-                   {10, 10, 10, 10, 10}, 200, 0, {{0, 60}, {52, 120}, {112, 162}}, {60, 60, 50, -1, -1}, 2, true},
-        LayoutCase{"a lone first tab wider than the room is cut, with nothing to scroll to", {100}, 100, 0, {{0, 62}},
-                   {62}, 0, false},
+                   {10, 10, 10, 10, 10},
+                   200,
+                   0,
+                   {{0, 60}, {52, 120}, {112, 162}},
+                   {60, 60, 50, -1, -1},
+                   2,
+                   true},
+        LayoutCase{"a lone first tab wider than the room is cut, with nothing to scroll to", {100}, 100, 0, {{0, 62}}, {62}, 0, false},
         LayoutCase{"no tabs", {}, 200, 0, {}, {}, -1, false}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return std::to_string(info.index); });
 
@@ -133,13 +144,9 @@ TEST(TabStripModel, TheHitTestFollowsTheWidthsFromTheFirstTabShown)
         QPoint at;
         int tab;
     } hits[] = {
-        {{30, 10}, 0},
-        {{55, 10}, 0}, // in the 8 pixels where tab 1 is drawn over tab 0
-        {{61, 10}, 1},
-        {{60, 10}, -1}, // edges belong to neither
-        {{30, 0}, -1},
-        {{30, 20}, -1},
-        {{130, 10}, 2}, // the cut tab
+        {{30, 10}, 0}, {{55, 10}, 0},                  // in the 8 pixels where tab 1 is drawn over tab 0
+        {{61, 10}, 1}, {{60, 10}, -1},                 // edges belong to neither
+        {{30, 0}, -1}, {{30, 20}, -1}, {{130, 10}, 2}, // the cut tab
         {{0, 10}, -1},
     };
     for (const auto& h : hits)

@@ -83,10 +83,10 @@ TEST(ShadowPanel, PropertyRulesAndPainting)
     panel.SetColor(Qt::yellow);
     panel.SetFrameWidth(0);
     QImage image = render(panel);
-    EXPECT_EQ(image.pixelColor(4, 20), QColor(Qt::darkGreen));  // shadow to the left...
-    EXPECT_EQ(image.pixelColor(50, 4), QColor(Qt::darkGreen));  // ...and above
-    EXPECT_EQ(image.pixelColor(95, 50), QColor(Qt::yellow));    // face at the lower right
-    EXPECT_NE(image.pixelColor(95, 4), QColor(Qt::darkGreen));  // the uncovered corner
+    EXPECT_EQ(image.pixelColor(4, 20), QColor(Qt::darkGreen)); // shadow to the left...
+    EXPECT_EQ(image.pixelColor(50, 4), QColor(Qt::darkGreen)); // ...and above
+    EXPECT_EQ(image.pixelColor(95, 50), QColor(Qt::yellow));   // face at the lower right
+    EXPECT_NE(image.pixelColor(95, 4), QColor(Qt::darkGreen)); // the uncovered corner
 
     // Every pattern is a picture of its own; a patterned shadow is not plain.
     panel.SetShadowPattern(6);
@@ -182,16 +182,11 @@ TEST(REditRules, FilterExitTextAndSmallRoutines)
         char c;
         CharVerdict verdict;
     } cases[] = {
-        {TDataType::r_Money, false, '1', CharVerdict::Accept},
-        {TDataType::r_Money, false, '.', CharVerdict::Accept},
-        {TDataType::r_Money, false, '\b', CharVerdict::Accept},
-        {TDataType::r_Money, false, 'a', CharVerdict::DropWithBeep},
-        {TDataType::r_Integer, false, '.', CharVerdict::DropWithBeep},
-        {TDataType::r_Integer, false, '\r', CharVerdict::DropWithBeep},
-        {TDataType::r_String, false, 'a', CharVerdict::Accept},
-        {TDataType::r_String, true, 'a', CharVerdict::Drop},
-        {TDataType::r_String, true, '\r', CharVerdict::Accept},
-        {TDataType::r_Integer, true, '\r', CharVerdict::DropWithBeep},
+        {TDataType::r_Money, false, '1', CharVerdict::Accept},         {TDataType::r_Money, false, '.', CharVerdict::Accept},
+        {TDataType::r_Money, false, '\b', CharVerdict::Accept},        {TDataType::r_Money, false, 'a', CharVerdict::DropWithBeep},
+        {TDataType::r_Integer, false, '.', CharVerdict::DropWithBeep}, {TDataType::r_Integer, false, '\r', CharVerdict::DropWithBeep},
+        {TDataType::r_String, false, 'a', CharVerdict::Accept},        {TDataType::r_String, true, 'a', CharVerdict::Drop},
+        {TDataType::r_String, true, '\r', CharVerdict::Accept},        {TDataType::r_Integer, true, '\r', CharVerdict::DropWithBeep},
         {TDataType::r_Integer, true, '5', CharVerdict::DropWithBeep},
     };
     for (const auto& c : cases)
@@ -228,7 +223,6 @@ TEST(REdit, TypingPasteExitAndSideButton)
     QTest::keyClicks(&edit, QStringLiteral("12.5a"));
     EXPECT_EQ(edit.text(), QStringLiteral("12.5"));
     EXPECT_EQ(beeps, 1);
-
 
     edit.setText(QStringLiteral("3.456"));
     next.setFocus();

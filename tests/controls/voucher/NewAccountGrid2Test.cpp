@@ -25,9 +25,7 @@ struct GridFixture : testing::Test {
 
     void SetUp() override
     {
-        grid.ShowMessage = [this](const QString& text, const QString& caption) {
-            messages << caption + QLatin1Char('|') + text;
-        };
+        grid.ShowMessage = [this](const QString& text, const QString& caption) { messages << caption + QLatin1Char('|') + text; };
         grid.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     }
@@ -93,8 +91,7 @@ TEST_F(GridFixture, FixedSizeAndStoreShownInTheCells)
     EXPECT_EQ(grid.debitCell(1)->Caption(), QStringLiteral("12.35"));
     EXPECT_DOUBLE_EQ(grid.debitTotalCell()->Value(), 12.35);
     EXPECT_DOUBLE_EQ(grid.Cells_Debit(0), 0.0);
-    EXPECT_EQ(rangeMessage([&] { grid.SetCells_Abstract(0, QStringLiteral("x")); }),
-              QStringLiteral("行数=0 不在有效范围。"));
+    EXPECT_EQ(rangeMessage([&] { grid.SetCells_Abstract(0, QStringLiteral("x")); }), QStringLiteral("行数=0 不在有效范围。"));
     EXPECT_EQ(rangeMessage([&] { grid.Cells(22, 1); }), QStringLiteral("列数=22,行数=1 不在有效范围。"));
     // Amounts beyond the twelve cells are refused, not cut.
     EXPECT_FALSE(grid.SetCells_Lend(2, 12345678901.0));
@@ -329,7 +326,7 @@ TEST_F(GridFixture, TypedAbstractIsKeptWithoutAnOwner)
     // Fault: an abstract typed in the editor was lost when the focus moved and no owner committed it.
     fill({{1, 0}, {0, 1}});
     click(grid.abstractMemo(1));
-    editorEdit()->insert(QStringLiteral("收款"));  // as an input method commits it
+    editorEdit()->insert(QStringLiteral("收款")); // as an input method commits it
     click(grid.debitCell(2));
     EXPECT_EQ(grid.Cells_Abstract(1), QStringLiteral("收款"));
     EXPECT_EQ(grid.memoText(1, 1), QStringLiteral("收款"));
@@ -381,9 +378,7 @@ TEST_F(GridFixture, MouseReportsRowAndColumn)
 {
     fill({{1, 0}, {0, 1}});
     QList<QPair<int, int>> reports;
-    grid.OnMouseDownEventSelf = [&](TNewAccountGrid2*, Qt::MouseButton, int row, int col) {
-        reports << qMakePair(row, col);
-    };
+    grid.OnMouseDownEventSelf = [&](TNewAccountGrid2*, Qt::MouseButton, int row, int col) { reports << qMakePair(row, col); };
     // The debit column's header band, beside its caption and above its ruler.
     QTest::mouseClick(grid.debitColumn(), Qt::LeftButton, {}, QPoint(3, 3));
     QTest::mouseClick(grid.lendCell(2), Qt::LeftButton, {}, QPoint(50, 20));
@@ -455,8 +450,8 @@ TEST_F(GridFixture, PaintsCaptionsTotalsAndTheRemarksBand)
                     return true;
         return false;
     };
-    EXPECT_TRUE(darkIn(QRect(20, 10, 70, 20)));                      // 摘   要
-    EXPECT_TRUE(darkIn(grid.debitTotalCell()->geometry().adjusted(60, 5, -3, -5)));  // the total's digits
+    EXPECT_TRUE(darkIn(QRect(20, 10, 70, 20)));                                     // 摘   要
+    EXPECT_TRUE(darkIn(grid.debitTotalCell()->geometry().adjusted(60, 5, -3, -5))); // the total's digits
 
     grid.SetNewFormat(true);
     grid.SetItem(1, QStringLiteral("项目甲"));

@@ -15,8 +15,14 @@ struct Step {
     char c;
     Key key;
 };
-Step ch(char c) { return {c, Key::End}; }
-Step key(Key k) { return {0, k}; }
+Step ch(char c)
+{
+    return {c, Key::End};
+}
+Step key(Key k)
+{
+    return {0, k};
+}
 
 void run(VoucherEditCore& e, std::initializer_list<Step> steps)
 {
@@ -62,7 +68,7 @@ TEST(VoucherEditCore, SetValueKeepsTwoDecimalsAndRefusesWhatDoesNotFit)
     EXPECT_TRUE(e.redWord());
 
     EXPECT_TRUE(e.setValue(0.125));
-    EXPECT_EQ(e.caption(), QStringLiteral("0.13"));  // half away from zero
+    EXPECT_EQ(e.caption(), QStringLiteral("0.13")); // half away from zero
 }
 
 TEST(VoucherEditCore, CaptionRedInkAndVeto)
@@ -141,7 +147,7 @@ TEST(VoucherEditCore, CaretKeysReadOnlyAndEvents)
     run(e, {key(Key::Home)});
     EXPECT_EQ(e.caretCell(), 6);
     run(e, {key(Key::Left)});
-    EXPECT_EQ(e.caretCell(), 6);  // never beyond digit count + 1
+    EXPECT_EQ(e.caretCell(), 6); // never beyond digit count + 1
     run(e, {key(Key::End), key(Key::Right)});
     EXPECT_EQ(e.caretCell(), 1);
 

@@ -26,8 +26,7 @@ QImage render(QWidget& w)
 bool cellHas(const QImage& image, int cell, Qt::GlobalColor ink)
 {
     const auto matches = [ink](const QColor& c) {
-        return ink == Qt::red ? c.red() > 150 && c.green() < 110 && c.blue() < 110
-                              : c.red() < 110 && c.green() < 110 && c.blue() < 110;
+        return ink == Qt::red ? c.red() > 150 && c.green() < 110 && c.blue() < 110 : c.red() < 110 && c.green() < 110 && c.blue() < 110;
     };
     const double w = image.width() / 12.0;
     const int x0 = int(image.width() - cell * w) + 2, x1 = int(image.width() - (cell - 1) * w) - 2;
@@ -105,7 +104,7 @@ TEST(VoucherEditWidget, PaintsDigitsByAmountAndFocus)
     EXPECT_TRUE(cellHas(image, 4, Qt::red));
     EXPECT_FALSE(cellHas(image, 4, Qt::black));
     EXPECT_EQ(image.pixelColor(100, 20), QColor(Qt::red));
-    EXPECT_EQ(image.pixelColor(40, 20), QColor(0x80, 0x80, 0x80));  // thousands rule
+    EXPECT_EQ(image.pixelColor(40, 20), QColor(0x80, 0x80, 0x80)); // thousands rule
 }
 
 TEST(VoucherEditWidget, ClickReportsTheCell)
@@ -116,9 +115,7 @@ TEST(VoucherEditWidget, ClickReportsTheCell)
     edit.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
     int reported = 0;
-    edit.OnMouseDownSelf = [&](TVtqVoucherEdit*, Qt::MouseButton, Qt::KeyboardModifiers, int cell, int) {
-        reported = cell;
-    };
+    edit.OnMouseDownSelf = [&](TVtqVoucherEdit*, Qt::MouseButton, Qt::KeyboardModifiers, int cell, int) { reported = cell; };
     QTest::mouseClick(&edit, Qt::LeftButton, {}, QPoint(3, 20));
     EXPECT_EQ(reported, 12);
     EXPECT_EQ(edit.core().caretCell(), 3);

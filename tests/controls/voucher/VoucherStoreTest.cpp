@@ -58,8 +58,8 @@ TEST(VoucherNumbers, CleanStrToFloatAndRoundedTexts)
         const char16_t* text;
         double value;
     } reads[] = {
-        {u"1 234.5", 1234.5}, {u"12.5元", 12.5}, {u"abc", 0}, {u"E5", 0}, {u"-", 0}, {u"", 0},
-        {u"  ", 0},           {u"-3.25", -3.25}, {u"1e3", 1000}, {u".", 0}, {u"1e+", 0}, {u"inf", 0},
+        {u"1 234.5", 1234.5}, {u"12.5元", 12.5}, {u"abc", 0},    {u"E5", 0}, {u"-", 0},   {u"", 0},
+        {u"  ", 0},           {u"-3.25", -3.25}, {u"1e3", 1000}, {u".", 0},  {u"1e+", 0}, {u"inf", 0},
     };
     for (const auto& c : reads)
         EXPECT_DOUBLE_EQ(CleanStrToFloat(QStringView(c.text)), c.value) << QString::fromUtf16(c.text).toStdString();
@@ -112,13 +112,20 @@ TEST(VoucherStore, AccessorsAndRangeErrors)
         void (VoucherStore::*set)(int, const QString&);
         int col;
     } columns[] = {
-        {&VoucherStore::setCellsAbstract, 1},     {&VoucherStore::setCellsSubject, 2},
-        {&VoucherStore::setCellsSubjectCode, 5},  {&VoucherStore::setCellsDept, 6},
-        {&VoucherStore::SetTicketNo, 10},         {&VoucherStore::SetTicketDate, 11},
-        {&VoucherStore::SetItem, 12},             {&VoucherStore::SetUnit, 13},
-        {&VoucherStore::SetPerson, 14},           {&VoucherStore::SetClient, 15},
-        {&VoucherStore::SetYeWu, 16},             {&VoucherStore::SetDepartment, 17},
-        {&VoucherStore::SetRowBtypeCaption, 18},  {&VoucherStore::SetOutKind, 19},
+        {&VoucherStore::setCellsAbstract, 1},
+        {&VoucherStore::setCellsSubject, 2},
+        {&VoucherStore::setCellsSubjectCode, 5},
+        {&VoucherStore::setCellsDept, 6},
+        {&VoucherStore::SetTicketNo, 10},
+        {&VoucherStore::SetTicketDate, 11},
+        {&VoucherStore::SetItem, 12},
+        {&VoucherStore::SetUnit, 13},
+        {&VoucherStore::SetPerson, 14},
+        {&VoucherStore::SetClient, 15},
+        {&VoucherStore::SetYeWu, 16},
+        {&VoucherStore::SetDepartment, 17},
+        {&VoucherStore::SetRowBtypeCaption, 18},
+        {&VoucherStore::SetOutKind, 19},
     };
     for (const auto& c : columns) {
         (s.*c.set)(1, QStringLiteral(" 甲%1 ").arg(c.col));
@@ -187,14 +194,13 @@ TEST(VoucherStore, SubjectDisplayAndRemarks)
     s.SetClient(2, QStringLiteral("华东公司"));
     s.SetYeWu(2, QStringLiteral("李四"));
     s.SetRowBtypeCaption(2, QStringLiteral("供应商"));
-    EXPECT_EQ(s.remarks().quantity, u" ");  // row 1 is current
+    EXPECT_EQ(s.remarks().quantity, u" "); // row 1 is current
     s.setRow(2);
     const VoucherRemarks r = s.remarks();
     const std::pair<QString, const char16_t*> shown[] = {
-        {r.quantity, u"3.5 吨"},   {r.price, u"12.25"},      {r.ticketNo, u"P-7"},
-        {r.ticketDate, u"2006-03-01"}, {r.item, u"工程甲"}, {r.department, u"财务部"},
-        {r.person, u"张三"},       {r.partner, u"华东公司"}, {r.salesman, u"李四"},
-        {r.partnerCaption, u"供应商"},
+        {r.quantity, u"3.5 吨"}, {r.price, u"12.25"},           {r.ticketNo, u"P-7"}, {r.ticketDate, u"2006-03-01"},
+        {r.item, u"工程甲"},     {r.department, u"财务部"},     {r.person, u"张三"},  {r.partner, u"华东公司"},
+        {r.salesman, u"李四"},   {r.partnerCaption, u"供应商"},
     };
     for (const auto& [text, want] : shown)
         EXPECT_EQ(text, QStringView(want));
@@ -242,11 +248,9 @@ TEST(VoucherStore, RowCountKeepsTheCurrentLineVisible)
         int newCount;
         int wantTop, wantRow, wantLine;
     } cases[] = {
-        {1, 1, 1, 0, 1, 1, 1},
-        {1, 1, 1, 3, 1, 1, 1},
-        {10, 4, 5, 6, 4, 6, 3},   // row 8 on line 5 -> row 6 on line 3
-        {10, 6, 3, 4, 4, 4, 1},   // row 8 -> row 4 above the view: the view follows
-        {10, 6, 3, 12, 6, 8, 3},  // growing keeps everything
+        {1, 1, 1, 0, 1, 1, 1},   {1, 1, 1, 3, 1, 1, 1}, {10, 4, 5, 6, 4, 6, 3}, // row 8 on line 5 -> row 6 on line 3
+        {10, 6, 3, 4, 4, 4, 1},                                                 // row 8 -> row 4 above the view: the view follows
+        {10, 6, 3, 12, 6, 8, 3},                                                // growing keeps everything
     };
     for (const auto& c : cases) {
         VoucherStore s = filled(std::vector<std::pair<double, double>>(std::size_t(c.rows), {1, 0}));
@@ -300,12 +304,12 @@ TEST(VoucherStore, InsertAndDeleteLines)
         int topRow, line, deleted;
         int wantTop, wantRow;
     } moves[] = {
-        {1, 3, 2, 1, 2},  // above the current row
-        {1, 3, 3, 1, 2},  // the current row itself
-        {1, 3, 5, 1, 3},  // below it, still visible
-        {3, 1, 2, 2, 2},  // above the view: the view follows
-        {1, 1, 1, 1, 1},  // row 1 stays row 1
-        {4, 5, 8, 4, 7},  // the last row, current on line 5: the view stays
+        {1, 3, 2, 1, 2}, // above the current row
+        {1, 3, 3, 1, 2}, // the current row itself
+        {1, 3, 5, 1, 3}, // below it, still visible
+        {3, 1, 2, 2, 2}, // above the view: the view follows
+        {1, 1, 1, 1, 1}, // row 1 stays row 1
+        {4, 5, 8, 4, 7}, // the last row, current on line 5: the view stays
     };
     for (const auto& m : moves) {
         VoucherStore v = filled(std::vector<std::pair<double, double>>(8, {1, 0}));
@@ -326,10 +330,8 @@ TEST(VoucherStore, OneSideRuleBalanceAndSwap)
         AmountChange result;
         double debit, lend;
     } changes[] = {
-        {1, kColLend, 30, AmountChange::LendConflict, 100, 0},
-        {1, kColLend, 0, AmountChange::Stored, 100, 0},
-        {1, kColDebit, 80, AmountChange::Stored, 80, 0},
-        {2, kColLend, 50, AmountChange::Stored, 0, 50},
+        {1, kColLend, 30, AmountChange::LendConflict, 100, 0}, {1, kColLend, 0, AmountChange::Stored, 100, 0},
+        {1, kColDebit, 80, AmountChange::Stored, 80, 0},       {2, kColLend, 50, AmountChange::Stored, 0, 50},
         {2, kColDebit, 1, AmountChange::DebitConflict, 0, 50},
     };
     for (const auto& c : changes) {
@@ -427,7 +429,7 @@ TEST(VoucherStore, LineCheckAppendAndReadOnly)
     EXPECT_FALSE(s.checkRow(1));
     EXPECT_FALSE(s.appendRow());
     s.setCellsSubjectCode(1, QStringLiteral("1001"));
-    EXPECT_FALSE(s.checkRow(1));  // an account but no amount
+    EXPECT_FALSE(s.checkRow(1)); // an account but no amount
     s.setCellsDebit(1, 10);
     EXPECT_TRUE(s.checkRow(1));
     EXPECT_FALSE(s.checkRow(2));
@@ -450,9 +452,8 @@ TEST(VoucherStore, LineCheckAppendAndReadOnly)
         int col;
         bool editor, amounts;
     } states[] = {
-        {false, false, false, 2, false, false}, {true, false, false, 1, false, true},
-        {true, false, false, 2, true, true},    {false, true, false, 1, true, false},
-        {false, false, true, 2, true, true},    {false, false, true, 1, false, true},
+        {false, false, false, 2, false, false}, {true, false, false, 1, false, true}, {true, false, false, 2, true, true},
+        {false, true, false, 1, true, false},   {false, false, true, 2, true, true},  {false, false, true, 1, false, true},
     };
     for (const auto& st : states) {
         s.setReadOnly(st.readOnly);
@@ -481,16 +482,12 @@ TEST(VoucherStore, Moves)
         Move move;
         int wantTop, wantRow, wantCol;
     } cases[] = {
-        {1, 1, 1, Next, 1, 1, 2},
-        {1, 1, 3, Next, 1, 1, 4},
-        {1, 2, 4, Next, 1, 3, 1},  // credit to the next line's abstract
-        {1, 5, 4, Next, 2, 6, 1},  // on line 5 the view scrolls
-        {3, 5, 4, Next, 3, 7, 1},  // last line: its own abstract
-        {1, 3, 2, Up, 1, 2, 2},
-        {2, 1, 3, Up, 1, 1, 3},    // top line scrolls up
-        {1, 1, 3, Up, 1, 1, 3},    // nothing above row 1
-        {1, 2, 2, Down, 1, 3, 2},
-        {1, 5, 3, Down, 2, 6, 3},
+        {1, 1, 1, Next, 1, 1, 2}, {1, 1, 3, Next, 1, 1, 4}, {1, 2, 4, Next, 1, 3, 1}, // credit to the next line's abstract
+        {1, 5, 4, Next, 2, 6, 1},                                                     // on line 5 the view scrolls
+        {3, 5, 4, Next, 3, 7, 1},                                                     // last line: its own abstract
+        {1, 3, 2, Up, 1, 2, 2},   {2, 1, 3, Up, 1, 1, 3},                             // top line scrolls up
+        {1, 1, 3, Up, 1, 1, 3},                                                       // nothing above row 1
+        {1, 2, 2, Down, 1, 3, 2}, {1, 5, 3, Down, 2, 6, 3},
     };
     const char* names[] = {"next", "up", "down"};
     for (const auto& c : cases) {

@@ -50,8 +50,14 @@ struct OpenFile {
     std::string* path; // canonical; nullptr: a file whose loss does not matter (temporary files)
 };
 
-sqlite3_file* underlying(sqlite3_file* f) { return reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + sizeof(OpenFile)); }
-std::string* pathOf(sqlite3_file* f) { return reinterpret_cast<OpenFile*>(f)->path; }
+sqlite3_file* underlying(sqlite3_file* f)
+{
+    return reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + sizeof(OpenFile));
+}
+std::string* pathOf(sqlite3_file* f)
+{
+    return reinterpret_cast<OpenFile*>(f)->path;
+}
 
 std::string canonical(const std::string& path)
 {
@@ -64,7 +70,10 @@ std::string canonical(const std::string& path)
 // touches are written, the rest is the kernel's copy of the file.
 class Image {
 public:
-    explicit Image(const fs::path& file) : m_fd(::open(file.c_str(), O_RDWR)) {}
+    explicit Image(const fs::path& file)
+        : m_fd(::open(file.c_str(), O_RDWR))
+    {
+    }
     ~Image()
     {
         if (m_fd >= 0)
@@ -103,10 +112,18 @@ void applyLoss(Image& image, const std::vector<Change>& changes, Loss loss, std:
     for (const Change& c : changes) {
         int fate = 1; // 0 dropped, 1 whole, 2 torn
         switch (loss) {
-        case Loss::DropAll: fate = 0; break;
-        case Loss::KeepAll: fate = 1; break;
-        case Loss::RandomSubset: fate = int(random() % 2); break;
-        case Loss::Torn: fate = int(random() % 3); break;
+        case Loss::DropAll:
+            fate = 0;
+            break;
+        case Loss::KeepAll:
+            fate = 1;
+            break;
+        case Loss::RandomSubset:
+            fate = int(random() % 2);
+            break;
+        case Loss::Torn:
+            fate = int(random() % 3);
+            break;
         }
         if (fate == 0) {
             ++report.dropped;
@@ -240,20 +257,50 @@ int fileSync(sqlite3_file* f, int)
     return SQLITE_OK;
 }
 
-int fileSize(sqlite3_file* f, sqlite3_int64* size) { return underlying(f)->pMethods->xFileSize(underlying(f), size); }
-int fileLock(sqlite3_file* f, int level) { return underlying(f)->pMethods->xLock(underlying(f), level); }
-int fileUnlock(sqlite3_file* f, int level) { return underlying(f)->pMethods->xUnlock(underlying(f), level); }
-int fileCheckReservedLock(sqlite3_file* f, int* out) { return underlying(f)->pMethods->xCheckReservedLock(underlying(f), out); }
-int fileControl(sqlite3_file* f, int op, void* arg) { return underlying(f)->pMethods->xFileControl(underlying(f), op, arg); }
-int fileSectorSize(sqlite3_file* f) { return underlying(f)->pMethods->xSectorSize(underlying(f)); }
-int fileDeviceCharacteristics(sqlite3_file* f) { return underlying(f)->pMethods->xDeviceCharacteristics(underlying(f)); }
+int fileSize(sqlite3_file* f, sqlite3_int64* size)
+{
+    return underlying(f)->pMethods->xFileSize(underlying(f), size);
+}
+int fileLock(sqlite3_file* f, int level)
+{
+    return underlying(f)->pMethods->xLock(underlying(f), level);
+}
+int fileUnlock(sqlite3_file* f, int level)
+{
+    return underlying(f)->pMethods->xUnlock(underlying(f), level);
+}
+int fileCheckReservedLock(sqlite3_file* f, int* out)
+{
+    return underlying(f)->pMethods->xCheckReservedLock(underlying(f), out);
+}
+int fileControl(sqlite3_file* f, int op, void* arg)
+{
+    return underlying(f)->pMethods->xFileControl(underlying(f), op, arg);
+}
+int fileSectorSize(sqlite3_file* f)
+{
+    return underlying(f)->pMethods->xSectorSize(underlying(f));
+}
+int fileDeviceCharacteristics(sqlite3_file* f)
+{
+    return underlying(f)->pMethods->xDeviceCharacteristics(underlying(f));
+}
 int fileShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out)
 {
     return underlying(f)->pMethods->xShmMap(underlying(f), region, size, extend, out);
 }
-int fileShmLock(sqlite3_file* f, int offset, int n, int flags) { return underlying(f)->pMethods->xShmLock(underlying(f), offset, n, flags); }
-void fileShmBarrier(sqlite3_file* f) { underlying(f)->pMethods->xShmBarrier(underlying(f)); }
-int fileShmUnmap(sqlite3_file* f, int deleteFlag) { return underlying(f)->pMethods->xShmUnmap(underlying(f), deleteFlag); }
+int fileShmLock(sqlite3_file* f, int offset, int n, int flags)
+{
+    return underlying(f)->pMethods->xShmLock(underlying(f), offset, n, flags);
+}
+void fileShmBarrier(sqlite3_file* f)
+{
+    underlying(f)->pMethods->xShmBarrier(underlying(f));
+}
+int fileShmUnmap(sqlite3_file* f, int deleteFlag)
+{
+    return underlying(f)->pMethods->xShmUnmap(underlying(f), deleteFlag);
+}
 
 // Version 2: no memory-mapped reads, so every write of a page goes
 // through fileWrite.

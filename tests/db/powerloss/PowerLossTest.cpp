@@ -58,8 +58,9 @@ using BillShape = std::tuple<qint64, qint64, qint64>; // rows, sum of qty, sum o
 std::map<qint64, BillShape> billShapes(db::Connection& c)
 {
     std::map<qint64, BillShape> shapes;
-    db::SqlQuery q(c, QStringLiteral("SELECT h.dcode, COUNT(d.dj_jlid), COALESCE(SUM(d.qty), 0), COALESCE(SUM(d.total), 0) "
-                                     "FROM sd_lead h LEFT JOIN dly d ON d.dcode = h.dcode GROUP BY h.dcode"));
+    db::SqlQuery q(c,
+                   QStringLiteral("SELECT h.dcode, COUNT(d.dj_jlid), COALESCE(SUM(d.qty), 0), COALESCE(SUM(d.total), 0) "
+                                  "FROM sd_lead h LEFT JOIN dly d ON d.dcode = h.dcode GROUP BY h.dcode"));
     q.exec();
     while (q.next())
         shapes[q.integer(0)] = {q.integer(1), q.integer(2), q.integer(3)};
@@ -69,7 +70,9 @@ std::map<qint64, BillShape> billShapes(db::Connection& c)
 qint64 rowsWithoutHeader(db::Connection& c)
 {
     return db::SqlQuery(c, QStringLiteral("SELECT COUNT(*) FROM dly d WHERE NOT EXISTS (SELECT 1 FROM sd_lead h WHERE h.dcode = d.dcode)"))
-        .exec().scalar().toLongLong();
+        .exec()
+        .scalar()
+        .toLongLong();
 }
 
 QString integrity(db::Connection& c)
@@ -102,10 +105,14 @@ struct TakenLoss {
 const char* lossName(powerloss::Loss l)
 {
     switch (l) {
-    case powerloss::Loss::DropAll: return "every unsynced write dropped";
-    case powerloss::Loss::KeepAll: return "every unsynced write kept";
-    case powerloss::Loss::RandomSubset: return "a random subset of the unsynced writes kept";
-    case powerloss::Loss::Torn: return "unsynced writes kept, dropped or torn";
+    case powerloss::Loss::DropAll:
+        return "every unsynced write dropped";
+    case powerloss::Loss::KeepAll:
+        return "every unsynced write kept";
+    case powerloss::Loss::RandomSubset:
+        return "a random subset of the unsynced writes kept";
+    case powerloss::Loss::Torn:
+        return "unsynced writes kept, dropped or torn";
     }
     return "";
 }
@@ -115,8 +122,13 @@ const char* lossName(powerloss::Loss l)
 void restartAndCheck(TakenLoss& t, const QString& name, int number)
 {
     const std::string label = (QStringLiteral("loss %1 after %2 answered bills, %3 unsynced changes (%4 dropped, %5 torn): ")
-                                   .arg(number).arg(t.answered.size()).arg(t.report.unsynced).arg(t.report.dropped).arg(t.report.torn)
-                               + QString::fromLatin1(lossName(t.loss))).toStdString();
+                                   .arg(number)
+                                   .arg(t.answered.size())
+                                   .arg(t.report.unsynced)
+                                   .arg(t.report.dropped)
+                                   .arg(t.report.torn)
+                               + QString::fromLatin1(lossName(t.loss)))
+                                  .toStdString();
     SCOPED_TRACE(label);
     std::printf("%s\n", label.c_str());
     {
@@ -153,7 +165,9 @@ protected:
         bench::fillBenchBooks(*m_books->c);
         ASSERT_STREQ(sqlite3_vfs_find(nullptr)->zName, "ledra-wal-buffer");
         const std::uint64_t before = powerloss::operations();
-        db::inTransaction(*m_books->c, [&] { db::writeSysValue(*m_books->c, QStringLiteral("powerloss"), QStringLiteral("1"), db::SysValueSide::Trade); });
+        db::inTransaction(*m_books->c, [&] {
+            db::writeSysValue(*m_books->c, QStringLiteral("powerloss"), QStringLiteral("1"), db::SysValueSide::Trade);
+        });
         ASSERT_GT(powerloss::operations(), before) << "the power-loss layer is not beneath the engine's files";
     }
 
@@ -163,8 +177,7 @@ protected:
     // Posts `bills` bills from `sessions` threads, each on a connection of
     // its own; `afterAnswer(i, dcode)` runs once the i-th posting has been
     // answered.
-    template<typename AfterAnswer>
-    void post(int bills, int sessions, AfterAnswer&& afterAnswer)
+    template <typename AfterAnswer> void post(int bills, int sessions, AfterAnswer&& afterAnswer)
     {
         std::atomic<int> next{0};
         std::atomic<int> refused{0};
@@ -277,8 +290,8 @@ TEST_F(PowerLoss, EveryAnsweredBillSurvivesWholeAndTheBooksStayBalanced)
         const bool behind = nextLoss < at.size() && at[nextLoss] <= done;
         // Runs under the file layer's lock, in whichever thread's file
         // operation it strikes: the answers so far are all synced.
-        powerloss::armLoss(1 + random() % (behind ? 20 : 300), folder().toStdString(), t.folder.toStdString(), t.loss, std::uint32_t(random()),
-                           [&, k](const powerloss::LossReport& report) {
+        powerloss::armLoss(1 + random() % (behind ? 20 : 300), folder().toStdString(), t.folder.toStdString(), t.loss,
+                           std::uint32_t(random()), [&, k](const powerloss::LossReport& report) {
                                std::lock_guard inner(answeredMutex);
                                TakenLoss& l = taken[k];
                                l.answered = answered;

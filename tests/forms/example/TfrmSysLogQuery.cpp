@@ -31,11 +31,11 @@ TfrmSysLogQuery::TfrmSysLogQuery(client::TdmClient& dm, QWidget* parent)
     edtTo = dateEdit(btCustom03, QStringLiteral("结束日期"));
     grdLog = new TGeneralGrid(pnlEntry);
     grdLog->setObjectName(QStringLiteral("grdLog"));
-    grdLog->Model().FieldListAll() = {QStringLiteral("行号"), QStringLiteral("日期"), QStringLiteral("职员全名"),
-                                      QStringLiteral("摘要"), QStringLiteral("备注")};
+    grdLog->Model().FieldListAll() = {QStringLiteral("行号"), QStringLiteral("日期"), QStringLiteral("职员全名"), QStringLiteral("摘要"),
+                                      QStringLiteral("备注")};
     // The procedure's field of each column.
-    grdLog->Model().FieldListNameVs() = {QStringLiteral("日期;DATE"), QStringLiteral("职员全名;etion"),
-                                         QStringLiteral("摘要;EVENT"), QStringLiteral("备注;HOSTNAME")};
+    grdLog->Model().FieldListNameVs() = {QStringLiteral("日期;DATE"), QStringLiteral("职员全名;etion"), QStringLiteral("摘要;EVENT"),
+                                         QStringLiteral("备注;HOSTNAME")};
     layout->addWidget(edtFrom);
     layout->addWidget(edtTo);
     layout->addWidget(grdLog, 1);

@@ -5,7 +5,7 @@
 namespace ledra::controls {
 class TGeneralGrid;
 class TLabelEmptyDate;
-}
+} // namespace ledra::controls
 
 // An example module window on the query parent: the system log between two
 // dates. Everything a query window needs beyond the parent is its

@@ -77,7 +77,7 @@ TEST_P(ReportStartup, ConnectsAndLogsInOnceWithTheClientsToken)
     EXPECT_EQ(dm.login().CurrentAccountSetName, QStringLiteral("演示账套"));
     EXPECT_EQ(dm.login().LoginOperatorName, QStringLiteral("管理员"));
     EXPECT_EQ(dm.login().LoginDate, QDate(2026, 12, 17));
-    EXPECT_EQ(dm.call(u"CheckLimit", {kManager, 1}).result, QVariant(true));  // logged in
+    EXPECT_EQ(dm.call(u"CheckLimit", {kManager, 1}).result, QVariant(true)); // logged in
 
     // The same token a second time: connected, but not logged in.
     client::TdmClient again(folder.path());
@@ -91,9 +91,11 @@ TEST_P(ReportStartup, NamesWhatFailedWhenTheServerCantBeReached)
     client::TdmClient dm(folder.path());
     EXPECT_FALSE(report::connectFromArguments(dm, arguments(QStringLiteral("no-such-host.invalid"), QStringLiteral("0"), {}), m.ui()));
     client::TdmClient relay(folder.path());
-    EXPECT_FALSE(report::connectFromArguments(relay, arguments(QStringLiteral("relay.invalid"), QStringLiteral("1"), QStringLiteral("x")), m.ui()));
-    EXPECT_EQ(m.shown, (QStringList{QStringLiteral("连接失败，传入的服务器名有误！"),
-                                    QStringLiteral("没有找到远程服务器，请让公司服务器先到柯岚舍服务器上注册！")}));
+    EXPECT_FALSE(
+        report::connectFromArguments(relay, arguments(QStringLiteral("relay.invalid"), QStringLiteral("1"), QStringLiteral("x")), m.ui()));
+    EXPECT_EQ(m.shown,
+              (QStringList{QStringLiteral("连接失败，传入的服务器名有误！"),
+                           QStringLiteral("没有找到远程服务器，请让公司服务器先到柯岚舍服务器上注册！")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportStartup, testing::Values(test::TestEngine::Sqlite, test::TestEngine::Postgres),
@@ -101,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Engines, ReportStartup, testing::Values(test::TestEngin
 
 TEST(ReportArgumentsTest, TellsAddressesFromHostNamesAndTheClientFromADoubleClick)
 {
-    const std::pair<const char*, bool> cases[] = {{"192.168.0.1", true}, {"1.2.3", false}, {"1.2.3.4.5", false},
-                                                  {"...", true}, {"", false}, {"host.example", false}, {"10.0.0.x", false}};
+    const std::pair<const char*, bool> cases[] = {{"192.168.0.1", true}, {"1.2.3", false},        {"1.2.3.4.5", false}, {"...", true},
+                                                  {"", false},           {"host.example", false}, {"10.0.0.x", false}};
     for (const auto& [text, isAddress] : cases)
         EXPECT_EQ(report::IsIPAddress(QString::fromLatin1(text)), isAddress) << text;
     const auto file = report::ReportArguments::fromCommandLine({QStringLiteral("/tmp/a.exl")});

@@ -60,9 +60,9 @@ std::map<QString, std::int64_t> LedgerJournal::balances(QString* error) const
 {
     QProcess p;
     // One line per account with its total, no tree, no grand total.
-    p.start(QStringLiteral("ledger"), {QStringLiteral("-f"), m_path, QStringLiteral("--flat"), QStringLiteral("--no-total"),
-                                       QStringLiteral("--balance-format"), QStringLiteral("%(display_total)|%(account)\n"),
-                                       QStringLiteral("balance")});
+    p.start(QStringLiteral("ledger"),
+            {QStringLiteral("-f"), m_path, QStringLiteral("--flat"), QStringLiteral("--no-total"), QStringLiteral("--balance-format"),
+             QStringLiteral("%(display_total)|%(account)\n"), QStringLiteral("balance")});
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         if (error)
             *error = QStringLiteral("ledger: %1 %2").arg(p.errorString(), QString::fromUtf8(p.readAllStandardError()));

@@ -25,9 +25,15 @@ constexpr int kSalesTax = 13;         // per cent
 const QString kExpense = QStringLiteral("0000600004");
 const QString kProfit = QStringLiteral("0000400001");
 
-double yuan(std::int64_t units) { return double(units) / double(kYuan); }
+double yuan(std::int64_t units)
+{
+    return double(units) / double(kYuan);
+}
 
-QString monthEnd(int year, int month) { return QDate(year, month, 1).addMonths(1).addDays(-1).toString(Qt::ISODate); }
+QString monthEnd(int year, int month)
+{
+    return QDate(year, month, 1).addMonths(1).addDays(-1).toString(Qt::ISODate);
+}
 
 } // namespace
 
@@ -39,7 +45,8 @@ YearScenario::YearScenario(YearOptions options)
 
 YearScenario::~YearScenario() = default;
 
-Clerk::Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, YearCounts& counts, QStringList& faults, unsigned seed, int firstGoods, int goodsCount)
+Clerk::Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, YearCounts& counts, QStringList& faults, unsigned seed,
+             int firstGoods, int goodsCount)
     : m_c(connection)
     , m_replay(replay)
     , m_counts(counts)
@@ -53,7 +60,10 @@ Clerk::Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, 
         m_basePrice.push_back(std::uniform_int_distribution<std::int64_t>(100, 50000)(prices) * 100); // 1.00 .. 500.00
 }
 
-int Clerk::anyGoods() { return m_firstGoods + std::uniform_int_distribution<int>(0, m_goodsCount - 1)(m_random); }
+int Clerk::anyGoods()
+{
+    return m_firstGoods + std::uniform_int_distribution<int>(0, m_goodsCount - 1)(m_random);
+}
 
 void Clerk::business(const QString& date)
 {
@@ -76,10 +86,22 @@ void Clerk::business(const QString& date)
         moneyBill(kind < 93 ? 4 : 66, date);
 }
 
-QString Clerk::goods(int i) { return QStringLiteral("0000100001%1").arg(i + 1, 5, 10, QLatin1Char('0')); }
-QString Clerk::store(int i) { return QStringLiteral("00001%1").arg(i + 1, 5, 10, QLatin1Char('0')); }
-QString Clerk::supplier(int i) { return QStringLiteral("00001%1").arg(i + 1, 5, 10, QLatin1Char('0')); }
-QString Clerk::customer(int i) { return QStringLiteral("00001%1").arg(YearScenario::kSuppliers + i + 1, 5, 10, QLatin1Char('0')); }
+QString Clerk::goods(int i)
+{
+    return QStringLiteral("0000100001%1").arg(i + 1, 5, 10, QLatin1Char('0'));
+}
+QString Clerk::store(int i)
+{
+    return QStringLiteral("00001%1").arg(i + 1, 5, 10, QLatin1Char('0'));
+}
+QString Clerk::supplier(int i)
+{
+    return QStringLiteral("00001%1").arg(i + 1, 5, 10, QLatin1Char('0'));
+}
+QString Clerk::customer(int i)
+{
+    return QStringLiteral("00001%1").arg(YearScenario::kSuppliers + i + 1, 5, 10, QLatin1Char('0'));
+}
 
 void YearScenario::setUp()
 {
@@ -89,22 +111,28 @@ void YearScenario::setUp()
     // would have left it (their own tests cover those windows).
     m_db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, child, Name) VALUES ('0000100001', '00001', 2, 1, '商品')"));
     for (int i = 0; i < kGoods; ++i)
-        m_db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Name) VALUES (:p1, '0000100001', 3, :p2)"), {Clerk::goods(i), QStringLiteral("商品%1").arg(i + 1)});
+        m_db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Name) VALUES (:p1, '0000100001', 3, :p2)"),
+                   {Clerk::goods(i), QStringLiteral("商品%1").arg(i + 1)});
     for (int i = 0; i < kStores; ++i)
-        m_db->exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, Name) VALUES (:p1, '00001', 2, :p2)"), {Clerk::store(i), QStringLiteral("仓库%1").arg(i + 1)});
+        m_db->exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, Name) VALUES (:p1, '00001', 2, :p2)"),
+                   {Clerk::store(i), QStringLiteral("仓库%1").arg(i + 1)});
     for (int i = 0; i < kSuppliers + kCustomers; ++i)
         m_db->exec(QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, Name) VALUES (:p1, '00001', 2, :p2)"),
                    {QStringLiteral("00001%1").arg(i + 1, 5, 10, QLatin1Char('0')), QStringLiteral("单位%1").arg(i + 1)});
     for (int i = 0; i < kEmployees; ++i)
         m_db->exec(QStringLiteral("INSERT INTO etion (dataid, Pid, Lel, aCode, wh_mc) VALUES (:p1, '00000', 1, :p2, :p3)"),
-                   {QStringLiteral("00000001%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("E%1").arg(i), QStringLiteral("职员%1").arg(i)});
+                   {QStringLiteral("00000001%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("E%1").arg(i),
+                    QStringLiteral("职员%1").arg(i)});
     test::trade::setUpTradeAccounts(*m_db);
     // Beside the trade accounts: an expense account and the year's profit.
     const QString insertAccount = QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) "
                                                  "VALUES (:p1, :p2, :p3, :p4, :p5, :p6, :p6, :p7)");
-    m_db->exec(insertAccount, {kExpense, QStringLiteral("00006"), 2, 0, QStringLiteral("6601"), QStringLiteral("销售费用"), QStringLiteral("d")});
-    m_db->exec(insertAccount, {QStringLiteral("00004"), QStringLiteral("00000"), 1, 1, QStringLiteral("4"), QStringLiteral("权益"), QStringLiteral("l")});
-    m_db->exec(insertAccount, {kProfit, QStringLiteral("00004"), 2, 0, QStringLiteral("4103"), QStringLiteral("本年利润"), QStringLiteral("l")});
+    m_db->exec(insertAccount,
+               {kExpense, QStringLiteral("00006"), 2, 0, QStringLiteral("6601"), QStringLiteral("销售费用"), QStringLiteral("d")});
+    m_db->exec(insertAccount,
+               {QStringLiteral("00004"), QStringLiteral("00000"), 1, 1, QStringLiteral("4"), QStringLiteral("权益"), QStringLiteral("l")});
+    m_db->exec(insertAccount,
+               {kProfit, QStringLiteral("00004"), 2, 0, QStringLiteral("4103"), QStringLiteral("本年利润"), QStringLiteral("l")});
 
     // The auditor: the maker may not audit his own vouchers.
     m_db->addOperator(test::acct::kOperatorB, QStringLiteral("B"), QStringLiteral("审核员"), test::acct::kPasswordB);
@@ -131,12 +159,14 @@ void YearScenario::setUp()
         m_clerk->setKills(m_kills.get());
     }
     for (const auto& [name, value] : {std::pair{"iniover", "1"}, {"CurrentYear", "2026"}, {"usesamecostmode", "0"}})
-        call(QStringLiteral("X_SET_sysvalue1;1"), {{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), QString::fromLatin1(value)}},
+        call(QStringLiteral("X_SET_sysvalue1;1"),
+             {{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), QString::fromLatin1(value)}},
              QStringLiteral("system value"));
     m_journal = std::make_unique<LedgerJournal>(m_options.journalPath);
 }
 
-int YearScenario::call(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context, ServerConnection* session)
+int YearScenario::call(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context,
+                       ServerConnection* session)
 {
     QVariantList list;
     for (const auto& [n, v] : inputs)
@@ -155,7 +185,8 @@ int YearScenario::call(const QString& procedure, const QList<std::pair<QString, 
 void YearScenario::bookValue(const QString& name, const QString& value)
 {
     for (const char* table : {"SysData", "Xb_xtdata_cw"})
-        m_db->exec(QStringLiteral("UPDATE %1 SET SubValue = :p1 WHERE lower(SubName) = :p2").arg(QLatin1StringView(table)), {value, name.toLower()});
+        m_db->exec(QStringLiteral("UPDATE %1 SET SubValue = :p1 WHERE lower(SubName) = :p2").arg(QLatin1StringView(table)),
+                   {value, name.toLower()});
 }
 
 int Clerk::postBill(int billstyle, const QString& date, const QString& partner, const QList<BillLine>& lines, const QString& store2)
@@ -174,7 +205,8 @@ int Clerk::postBill(int billstyle, const QString& date, const QString& partner, 
     for (int attempt = 0; attempt < 5; ++attempt) {
         ++m_counts.calls;
         // A bill is killed at most three times running, so that it gets through.
-        const bool killing = attempt < 3 && m_kills && m_kills->left > 0 && std::uniform_real_distribution<double>(0, 1)(m_kills->random) < m_kills->chance;
+        const bool killing = attempt < 3 && m_kills && m_kills->left > 0
+            && std::uniform_real_distribution<double>(0, 1)(m_kills->random) < m_kills->chance;
         std::thread killer;
         if (killing) {
             --m_kills->left;
@@ -279,7 +311,10 @@ void Clerk::purchase(const QString& date)
     QList<BillLine> lines;
     QSet<int> used;
     std::int64_t taxIncluded = 0;
-    struct In { QString goods, store; std::int64_t qty, amount; };
+    struct In {
+        QString goods, store;
+        std::int64_t qty, amount;
+    };
     QList<In> ins;
     const int rows = std::uniform_int_distribution<int>(1, 5)(m_random);
     for (int r = 0; r < rows; ++r) {
@@ -288,8 +323,10 @@ void Clerk::purchase(const QString& date)
             continue;
         used.insert(gi);
         const std::int64_t qty = std::uniform_int_distribution<int>(5, 60)(m_random);
-        const std::int64_t price = m_basePrice[size_t(gi)] * std::uniform_int_distribution<int>(90, 110)(m_random) / 10000 * 100; // whole cents
-        const TaxedLine t = taxedLine(goods(gi), qty, price, store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random)));
+        const std::int64_t price = m_basePrice[size_t(gi)] * std::uniform_int_distribution<int>(90, 110)(m_random) / 10000
+            * 100; // whole cents
+        const TaxedLine t = taxedLine(goods(gi), qty, price,
+                                      store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random)));
         lines.append(t.line);
         ins.append({t.line.goods, t.line.store, qty, t.amount});
         taxIncluded += t.amount + t.tax;
@@ -307,7 +344,10 @@ void Clerk::sale(const QString& date)
     const QString partner = customer(std::uniform_int_distribution<int>(0, YearScenario::kCustomers - 1)(m_random));
     QList<BillLine> lines;
     QSet<QString> used;
-    struct Out { QString goods, store; std::int64_t qty; };
+    struct Out {
+        QString goods, store;
+        std::int64_t qty;
+    };
     QList<Out> outs;
     std::int64_t taxIncluded = 0;
     const int rows = std::uniform_int_distribution<int>(1, 5)(m_random);
@@ -316,8 +356,10 @@ void Clerk::sale(const QString& date)
         if (g.isEmpty() || used.contains(g))
             continue;
         used.insert(g);
-        const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(m_replay.store(g, s).qty, 12))(m_random);
-        const std::int64_t price = m_basePrice[size_t(g.right(5).toInt() - 1)] * std::uniform_int_distribution<int>(120, 150)(m_random) / 10000 * 100;
+        const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(m_replay.store(g, s).qty, 12))(
+            m_random);
+        const std::int64_t price = m_basePrice[size_t(g.right(5).toInt() - 1)] * std::uniform_int_distribution<int>(120, 150)(m_random)
+            / 10000 * 100;
         const TaxedLine t = taxedLine(g, qty, price, s);
         lines.append(t.line);
         outs.append({g, s, qty});
@@ -339,7 +381,10 @@ void Clerk::assembly(const QString& date)
 {
     QList<BillLine> lines;
     QSet<QString> used;
-    struct Out { QString goods, store; std::int64_t qty; };
+    struct Out {
+        QString goods, store;
+        std::int64_t qty;
+    };
     QList<Out> outs;
     std::int64_t amounts = 0;
     const int parts = std::uniform_int_distribution<int>(2, 3)(m_random);
@@ -348,7 +393,8 @@ void Clerk::assembly(const QString& date)
         if (g.isEmpty() || used.contains(g))
             continue;
         used.insert(g);
-        const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(m_replay.store(g, s).qty, 4))(m_random);
+        const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1,
+                                                                             std::min<std::int64_t>(m_replay.store(g, s).qty, 4))(m_random);
         const std::int64_t price = m_basePrice[size_t(g.right(5).toInt() - 1)];
         lines.append({g, double(qty), yuan(price), yuan(qty * price), s, {}, 0, 1});
         outs.append({g, s, qty});
@@ -376,7 +422,8 @@ void Clerk::stockCount(const QString& date)
     if (g.isEmpty())
         return;
     if (std::uniform_int_distribution<int>(0, 1)(m_random) == 0) {
-        const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(m_replay.store(g, s).qty, 3))(m_random);
+        const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1,
+                                                                             std::min<std::int64_t>(m_replay.store(g, s).qty, 3))(m_random);
         if (postBill(9, date, QString(), {{g, double(qty), 0, 0, s}}) > 0)
             m_replay.issue(g, s, qty);
         return;
@@ -497,9 +544,10 @@ void YearScenario::carryProfitAndLoss(const QString& date)
 
 void YearScenario::carryCostForward(const QString& endDate)
 {
-    const int r = call(QStringLiteral("Pz_pzcbjz;1"),
-                       {{QStringLiteral("@szEndDate"), endDate}, {QStringLiteral("@MS_zt"), 1}, {QStringLiteral("@szOperator"), test::kManager}},
-                       QStringLiteral("cost carry-forward of %1").arg(endDate));
+    const int r =
+        call(QStringLiteral("Pz_pzcbjz;1"),
+             {{QStringLiteral("@szEndDate"), endDate}, {QStringLiteral("@MS_zt"), 1}, {QStringLiteral("@szOperator"), test::kManager}},
+             QStringLiteral("cost carry-forward of %1").arg(endDate));
     if (r != 0)
         fault(QStringLiteral("cost carry-forward of %1 answered %2").arg(endDate).arg(r));
 }
@@ -513,9 +561,14 @@ void YearScenario::takeQueue(const QString& endDate)
         waiting.append({q.value(0).toLongLong(), q.value(1).toInt()});
     for (const auto& [dcode, billstyle] : waiting) {
         const int r = call(QStringLiteral("Pz_Qc_MergVoucher001;1"),
-                           {{QStringLiteral("@zdy1"), QStringLiteral("0")}, {QStringLiteral("@szEndDate"), endDate}, {QStringLiteral("@MS_zt"), 1},
-                            {QStringLiteral("@dcode"), dcode}, {QStringLiteral("@billstyle"), billstyle}, {QStringLiteral("@zdy2"), 0},
-                            {QStringLiteral("@szOperator"), test::kManager}, {QStringLiteral("@zdy3"), 0}},
+                           {{QStringLiteral("@zdy1"), QStringLiteral("0")},
+                            {QStringLiteral("@szEndDate"), endDate},
+                            {QStringLiteral("@MS_zt"), 1},
+                            {QStringLiteral("@dcode"), dcode},
+                            {QStringLiteral("@billstyle"), billstyle},
+                            {QStringLiteral("@zdy2"), 0},
+                            {QStringLiteral("@szOperator"), test::kManager},
+                            {QStringLiteral("@zdy3"), 0}},
                            QStringLiteral("voucher of bill %1").arg(dcode));
         if (r != 0)
             fault(QStringLiteral("the queue entry of bill %1 (%2) was not taken: %3").arg(dcode).arg(billstyle).arg(r));
@@ -531,16 +584,26 @@ void YearScenario::auditAndPost()
         unaudited.append(q.value(0).toLongLong());
     for (qint64 dcode : unaudited) {
         const int r = call(QStringLiteral("Pz_HQ_JC;1"),
-                           {{QStringLiteral("@cMode"), QStringLiteral("O")}, {QStringLiteral("@ldcode"), dcode}, {QStringLiteral("@StartDate"), QString()},
-                            {QStringLiteral("@endDate"), QString()}, {QStringLiteral("@Op_ID"), test::acct::kOperatorB}, {QStringLiteral("@IF_DJSH"), QString()}},
+                           {{QStringLiteral("@cMode"), QStringLiteral("O")},
+                            {QStringLiteral("@ldcode"), dcode},
+                            {QStringLiteral("@StartDate"), QString()},
+                            {QStringLiteral("@endDate"), QString()},
+                            {QStringLiteral("@Op_ID"), test::acct::kOperatorB},
+                            {QStringLiteral("@IF_DJSH"), QString()}},
                            QStringLiteral("audit of voucher %1").arg(dcode), m_auditor.get());
         if (r < 0)
             fault(QStringLiteral("audit of voucher %1 answered %2").arg(dcode).arg(r));
     }
     const int r = call(QStringLiteral("Pz_Keep_Accounts;1"),
-                       {{QStringLiteral("@Prm_Mode"), 1}, {QStringLiteral("@Prm_StartDate"), QString()}, {QStringLiteral("@Prm_EndDate"), QString()},
-                        {QStringLiteral("@Prm_SNumber"), 0}, {QStringLiteral("@Prm_ENumber"), 0}, {QStringLiteral("@Prm_TS_Type"), 0},
-                        {QStringLiteral("@Prm_VchRow"), 0}, {QStringLiteral("@Prm_AppCode"), 0}, {QStringLiteral("@prm_ErrorMsg"), QString()}},
+                       {{QStringLiteral("@Prm_Mode"), 1},
+                        {QStringLiteral("@Prm_StartDate"), QString()},
+                        {QStringLiteral("@Prm_EndDate"), QString()},
+                        {QStringLiteral("@Prm_SNumber"), 0},
+                        {QStringLiteral("@Prm_ENumber"), 0},
+                        {QStringLiteral("@Prm_TS_Type"), 0},
+                        {QStringLiteral("@Prm_VchRow"), 0},
+                        {QStringLiteral("@Prm_AppCode"), 0},
+                        {QStringLiteral("@prm_ErrorMsg"), QString()}},
                        QStringLiteral("posting"));
     if (r < 0)
         fault(QStringLiteral("posting answered %1").arg(r));
@@ -552,8 +615,10 @@ void YearScenario::auditAndPost()
 // The posted voucher lines not seen before: into the replay and the journal.
 void YearScenario::readPostedLines(int year)
 {
-    db::SqlQuery q(m_db->c(), QStringLiteral("SELECT h.dcode, h.Date, l.acid, l.JF_TTotal, l.DF_TTotal FROM Pz_sd_lead h JOIN Pz_sd l ON l.dcode = h.dcode "
-                                             "WHERE h.Year = :p1 AND h.Draft = 2 AND h.accte <> '' ORDER BY h.dcode, l.LineNo"));
+    db::SqlQuery q(m_db->c(),
+                   QStringLiteral(
+                       "SELECT h.dcode, h.Date, l.acid, l.JF_TTotal, l.DF_TTotal FROM Pz_sd_lead h JOIN Pz_sd l ON l.dcode = h.dcode "
+                       "WHERE h.Year = :p1 AND h.Draft = 2 AND h.accte <> '' ORDER BY h.dcode, l.LineNo"));
     q.bind(QStringLiteral("p1"), year);
     q.exec();
     qint64 current = -1;
@@ -654,10 +719,14 @@ YearCounts YearScenario::soak(int sessions, int seconds, const QString& date, in
                     const QString s = Clerk::store(std::uniform_int_distribution<int>(0, kStores - 1)(random));
                     ++mine.counts.calls;
                     const CallResult r = test::execProc(*c, QStringLiteral("Suc_HQ_Curtotal;1"),
-                                                        test::pairs({{QStringLiteral("@szselect"), QStringLiteral("gtion")}, {QStringLiteral("@szacid"), QString()},
-                                                                     {QStringLiteral("@szscid"), g}, {QStringLiteral("@szdcid"), QString()},
-                                                                     {QStringLiteral("@szzcid"), QString()}, {QStringLiteral("@szccid"), s},
-                                                                     {QStringLiteral("@szEndDate"), date}, {QStringLiteral("@dQty"), 0},
+                                                        test::pairs({{QStringLiteral("@szselect"), QStringLiteral("gtion")},
+                                                                     {QStringLiteral("@szacid"), QString()},
+                                                                     {QStringLiteral("@szscid"), g},
+                                                                     {QStringLiteral("@szdcid"), QString()},
+                                                                     {QStringLiteral("@szzcid"), QString()},
+                                                                     {QStringLiteral("@szccid"), s},
+                                                                     {QStringLiteral("@szEndDate"), date},
+                                                                     {QStringLiteral("@dQty"), 0},
                                                                      {QStringLiteral("@dTotal"), 0}}));
                     ++mine.reads;
                     const StockFigure expected = mine.replay.store(g, s);
@@ -665,7 +734,12 @@ YearCounts YearScenario::soak(int sessions, int seconds, const QString& date, in
                     const double total = test::packetValue(r.args.at(2), QStringLiteral("@dTotal")).toDouble();
                     if (r.result.toInt() < 0 || std::llround(qty) != expected.qty || std::llround(total * double(kYuan)) != expected.value)
                         mine.faults.append(QStringLiteral("session %1: stock of %2@%3 read (%4, %5) [%6], expected (%7, %8)")
-                                               .arg(k).arg(g, s).arg(qty).arg(total, 0, 'f', 4).arg(r.result.toInt()).arg(expected.qty)
+                                               .arg(k)
+                                               .arg(g, s)
+                                               .arg(qty)
+                                               .arg(total, 0, 'f', 4)
+                                               .arg(r.result.toInt())
+                                               .arg(expected.qty)
                                                .arg(moneyUnitsText(expected.value)));
                 }
             } catch (const std::exception& e) {
@@ -699,8 +773,9 @@ namespace {
 std::map<QString, std::int64_t> serverBalances(test::AccountSetDb& db, int year)
 {
     std::map<QString, std::int64_t> out;
-    db::SqlQuery q(db.c(), QStringLiteral("SELECT a.dataid, a.JF_PR00 - a.DF_PR00 + COALESCE((SELECT SUM(b.DrAmt - b.CrAmt) FROM Pz_AcBal b "
-                                          "WHERE b.acid = a.dataid AND b.Layer = 'P' AND b.Year = :p1), 0) FROM ation_pz a WHERE a.child = 0"));
+    db::SqlQuery q(db.c(),
+                   QStringLiteral("SELECT a.dataid, a.JF_PR00 - a.DF_PR00 + COALESCE((SELECT SUM(b.DrAmt - b.CrAmt) FROM Pz_AcBal b "
+                                  "WHERE b.acid = a.dataid AND b.Layer = 'P' AND b.Year = :p1), 0) FROM ation_pz a WHERE a.child = 0"));
     q.bind(QStringLiteral("p1"), year);
     q.exec();
     while (q.next())
@@ -709,8 +784,7 @@ std::map<QString, std::int64_t> serverBalances(test::AccountSetDb& db, int year)
     return out;
 }
 
-template <class Map>
-void compareMaps(const Map& expected, const Map& got, const QString& what, QStringList& out)
+template <class Map> void compareMaps(const Map& expected, const Map& got, const QString& what, QStringList& out)
 {
     auto text = [](const auto& v) {
         if constexpr (std::is_same_v<std::decay_t<decltype(v)>, StockFigure>)
@@ -730,8 +804,7 @@ void compareMaps(const Map& expected, const Map& got, const QString& what, QStri
             out.append(QStringLiteral("%1 %2: expected nothing, got %3").arg(what, key, text(value)));
 }
 
-template <class Map>
-Map withoutZeros(const Map& in)
+template <class Map> Map withoutZeros(const Map& in)
 {
     Map out;
     for (const auto& [k, v] : in)
@@ -759,12 +832,14 @@ QStringList YearScenario::compareStockAndPartners()
             stores[key.first + u'@' + key.second] = f;
     std::map<QString, StockFigure> serverStores, serverPools;
     {
-        db::SqlQuery q(m_db->c(), QStringLiteral("SELECT scid, ccid, SUM(qty), SUM(total) FROM sckgoods WHERE dcid = '' GROUP BY scid, ccid"));
+        db::SqlQuery q(m_db->c(),
+                       QStringLiteral("SELECT scid, ccid, SUM(qty), SUM(total) FROM sckgoods WHERE dcid = '' GROUP BY scid, ccid"));
         q.exec();
         while (q.next()) {
             const StockFigure f{q.value(2).toLongLong() / 100000000, q.value(3).toLongLong()};
             if (q.value(2).toLongLong() % 100000000 != 0)
-                out.append(QStringLiteral("stock %1@%2: a quantity of a fraction %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString()));
+                out.append(QStringLiteral("stock %1@%2: a quantity of a fraction %3")
+                               .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString()));
             if (!(f == StockFigure{}))
                 serverStores[q.value(0).toString() + u'@' + q.value(1).toString()] = f;
         }

@@ -51,7 +51,7 @@ struct KillPlan {
     int maxDelayUs = 20000;
     std::mt19937 random;
     std::function<qint64()> pid;
-    std::function<void()> restart;                  // reaps, restarts, logs every session in again
+    std::function<void()> restart;                      // reaps, restarts, logs every session in again
     std::function<int(const QString& number)> findBill; // the posted bill of a number, 0 none
 };
 
@@ -116,10 +116,10 @@ private:
     void takeQueue(const QString& endDate);
     void auditAndPost();
     void readPostedLines(int year);
-    int call(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context, ServerConnection* session = nullptr);
+    int call(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context,
+             ServerConnection* session = nullptr);
     void bookValue(const QString& name, const QString& value);
     void fault(const QString& text) { m_faults.append(text); }
-
 
     YearOptions m_options;
     std::mt19937 m_random;
@@ -142,7 +142,8 @@ private:
 // that clerks on parallel sessions never issue one another's stock.
 class Clerk {
 public:
-    Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, YearCounts& counts, QStringList& faults, unsigned seed, int firstGoods, int goodsCount);
+    Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, YearCounts& counts, QStringList& faults, unsigned seed,
+          int firstGoods, int goodsCount);
     void setKills(KillPlan* kills) { m_kills = kills; }
     // One bill of a kind drawn from the year's mix.
     void business(const QString& date);
@@ -162,7 +163,8 @@ public:
     static QString customer(int i);
 
 private:
-    int postBill(int billstyle, const QString& date, const QString& partner, const QList<test::BillLine>& lines, const QString& store2 = {});
+    int postBill(int billstyle, const QString& date, const QString& partner, const QList<test::BillLine>& lines,
+                 const QString& store2 = {});
     int anyGoods();
     // A (goods, store) with stock, or an empty goods when none is found.
     std::pair<QString, QString> stockedRow();

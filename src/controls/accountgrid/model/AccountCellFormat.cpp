@@ -7,8 +7,8 @@ namespace ledra::controls {
 
 bool isNumericDataColumn(int dataCol)
 {
-    return (dataCol >= 6 && dataCol <= 12) || (dataCol >= 15 && dataCol <= 22) || (dataCol >= 26 && dataCol <= 31)
-        || dataCol == 48 || dataCol >= 50;
+    return (dataCol >= 6 && dataCol <= 12) || (dataCol >= 15 && dataCol <= 22) || (dataCol >= 26 && dataCol <= 31) || dataCol == 48
+        || dataCol >= 50;
 }
 
 AccountCellAlign dataColumnAlign(int dataCol)
@@ -25,14 +25,26 @@ namespace {
 bool fourDecimals(int c)
 {
     switch (c) {
-    case 6: case 7: case 10: case 15: case 16: case 19: case 20: case 26: case 29: case 48:
+    case 6:
+    case 7:
+    case 10:
+    case 15:
+    case 16:
+    case 19:
+    case 20:
+    case 26:
+    case 29:
+    case 48:
         return true;
     default:
         return false;
     }
 }
 
-bool zeroShown(int c) { return (c >= 15 && c <= 22) || c == 48; }
+bool zeroShown(int c)
+{
+    return (c >= 15 && c <= 22) || c == 48;
+}
 
 } // namespace
 

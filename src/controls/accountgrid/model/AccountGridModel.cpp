@@ -8,16 +8,20 @@ namespace ledra::controls {
 
 namespace {
 
-quint64 cellKey(int dataCol, int row) { return (quint64(quint32(row)) << 8) | quint64(dataCol); }
+quint64 cellKey(int dataCol, int row)
+{
+    return (quint64(quint32(row)) << 8) | quint64(dataCol);
+}
 
 } // namespace
 
 AccountGridModel::AccountGridModel(QObject* parent)
-    : QObject(parent), m_layoutFile(XtConfigFile::defaultPath()),
-      m_options(GridOption::goFixedVertLine | GridOption::goFixedHorzLine | GridOption::goVertLine
-                | GridOption::goHorzLine | GridOption::goRangeSelect),
-      m_bodyOptions(GridOption::goFixedVertLine | GridOption::goFixedHorzLine | GridOption::goVertLine
-                    | GridOption::goHorzLine | GridOption::goColSizing)
+    : QObject(parent)
+    , m_layoutFile(XtConfigFile::defaultPath())
+    , m_options(GridOption::goFixedVertLine | GridOption::goFixedHorzLine | GridOption::goVertLine | GridOption::goHorzLine
+                | GridOption::goRangeSelect)
+    , m_bodyOptions(GridOption::goFixedVertLine | GridOption::goFixedHorzLine | GridOption::goVertLine | GridOption::goHorzLine
+                    | GridOption::goColSizing)
 {
     buildHead();
 }
@@ -240,8 +244,8 @@ void AccountGridModel::LoadColumnWidths()
 {
     if (m_layoutFile.isEmpty())
         return;
-    const std::optional<std::array<qint32, 160>> widths =
-        readAccountGridWidths(XtConfigFile(m_layoutFile), QString(m_noteFileName + LayoutKey()));
+    const std::optional<std::array<qint32, 160>> widths = readAccountGridWidths(XtConfigFile(m_layoutFile),
+                                                                                QString(m_noteFileName + LayoutKey()));
     if (!widths)
         return;
     for (int i = 0; i < kSavedWidthColumns; ++i)
@@ -324,8 +328,7 @@ void AccountGridModel::SetDefaultRowHeight(int height)
 
 void AccountGridModel::setBodyLeftCol(int col)
 {
-    const int clamped = std::clamp(col, std::min(m_bodyFixed, std::max(bodyColCount() - 1, 0)),
-                                   std::max(bodyColCount() - 1, 0));
+    const int clamped = std::clamp(col, std::min(m_bodyFixed, std::max(bodyColCount() - 1, 0)), std::max(bodyColCount() - 1, 0));
     if (clamped == m_bodyLeftCol)
         return;
     m_bodyLeftCol = clamped;

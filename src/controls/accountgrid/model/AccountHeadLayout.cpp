@@ -30,18 +30,30 @@ QString accountModeCode(TAccountGridMode mode)
 {
     using M = TAccountGridMode;
     switch (mode) {
-    case M::agmQtyAndTotal: return QStringLiteral("qt");
-    case M::agmCash: return QStringLiteral("ca");
-    case M::agmDetail: return QStringLiteral("de");
-    case M::agmDuoLan: return QStringLiteral("do");
-    case M::agmZhongQty: return QStringLiteral("zh");
-    case M::agmDepZhong: return QStringLiteral("dp");
-    case M::agmDepZhongNoQty: return QStringLiteral("dn");
-    case M::agmDetailSub: return QStringLiteral("ds");
-    case M::agmQtyAndTotalSub: return QStringLiteral("qs");
-    case M::agmYueBiao: return QStringLiteral("yb");
-    case M::agmClassAccount: return QStringLiteral("zz");
-    default: return QStringLiteral("no");
+    case M::agmQtyAndTotal:
+        return QStringLiteral("qt");
+    case M::agmCash:
+        return QStringLiteral("ca");
+    case M::agmDetail:
+        return QStringLiteral("de");
+    case M::agmDuoLan:
+        return QStringLiteral("do");
+    case M::agmZhongQty:
+        return QStringLiteral("zh");
+    case M::agmDepZhong:
+        return QStringLiteral("dp");
+    case M::agmDepZhongNoQty:
+        return QStringLiteral("dn");
+    case M::agmDetailSub:
+        return QStringLiteral("ds");
+    case M::agmQtyAndTotalSub:
+        return QStringLiteral("qs");
+    case M::agmYueBiao:
+        return QStringLiteral("yb");
+    case M::agmClassAccount:
+        return QStringLiteral("zz");
+    default:
+        return QStringLiteral("no");
     }
 }
 
@@ -54,13 +66,22 @@ struct Col {
     bool direction = false;
 };
 
-Col dir(int dataCol) { return {QStringLiteral("方向"), dataCol, 20, true}; }
+Col dir(int dataCol)
+{
+    return {QStringLiteral("方向"), dataCol, 20, true};
+}
 
-QString cut(const QString& text) { return cp936::leftBytes(text, kMaxCaptionBytes); }
+QString cut(const QString& text)
+{
+    return cp936::leftBytes(text, kMaxCaptionBytes);
+}
 
 class HeadBuilder {
 public:
-    explicit HeadBuilder(TAccountHeadLayout& layout) : m_layout(layout) {}
+    explicit HeadBuilder(TAccountHeadLayout& layout)
+        : m_layout(layout)
+    {
+    }
 
     void col(const Col& c)
     {
@@ -113,8 +134,8 @@ enum class Variant { Plain, OutMoney, Qty };
 // unit price) before the amount, or the plain amount column alone.
 struct Money {
     const AccountHeadInput& in;
-    int width;    // of the foreign amount and quantity columns
-    int amount;   // of the amount column
+    int width;  // of the foreign amount and quantity columns
+    int amount; // of the amount column
     // Foreign-amount group.
     std::vector<Col> foreign(int foreignCol, int amountCol) const
     {
@@ -134,8 +155,7 @@ struct Money {
 
 // Debit, credit, direction and balance of the journals; the foreign or
 // quantity variant puts each under a group.
-void debitCreditBalance(HeadBuilder& b, const AccountHeadInput& in, Variant v, const QString& debit,
-                        const QString& credit)
+void debitCreditBalance(HeadBuilder& b, const AccountHeadInput& in, Variant v, const QString& debit, const QString& credit)
 {
     const Money m{in, 70, 70};
     if (v == Variant::OutMoney) {
@@ -155,8 +175,12 @@ void buildCash(HeadBuilder& b, const AccountHeadInput& in, Variant v)
 {
     b.datePrefix();
     if (v != Variant::OutMoney) {
-        b.cols({{QStringLiteral("摘要"), 4, 170}, {QStringLiteral("对方科目"), 5, 90}, {QStringLiteral("借方"), 8, 90},
-                {QStringLiteral("贷方"), 11, 90}, dir(13), {QStringLiteral("余额"), 21, 90}});
+        b.cols({{QStringLiteral("摘要"), 4, 170},
+                {QStringLiteral("对方科目"), 5, 90},
+                {QStringLiteral("借方"), 8, 90},
+                {QStringLiteral("贷方"), 11, 90},
+                dir(13),
+                {QStringLiteral("余额"), 21, 90}});
         return;
     }
     b.cols({{QStringLiteral("摘要"), 4, 90}, {QStringLiteral("对方科目"), 5, 90}});
@@ -167,8 +191,11 @@ void buildDetail(HeadBuilder& b, const AccountHeadInput& in, Variant v)
 {
     b.datePrefix();
     if (v == Variant::Plain) {
-        b.cols({{QStringLiteral("摘要"), 4, 350}, {QStringLiteral("借方"), 8, 100}, {QStringLiteral("贷方"), 11, 100},
-                dir(13), {QStringLiteral("余额"), 21, 100}});
+        b.cols({{QStringLiteral("摘要"), 4, 350},
+                {QStringLiteral("借方"), 8, 100},
+                {QStringLiteral("贷方"), 11, 100},
+                dir(13),
+                {QStringLiteral("余额"), 21, 100}});
         return;
     }
     b.col({QStringLiteral("摘要"), 4, 250});
@@ -195,8 +222,11 @@ void buildDuoLan(HeadBuilder& b, const AccountHeadInput& in, Variant v)
         b.col({QStringLiteral("摘要"), 4, 90});
         debitCreditBalance(b, in, v, QStringLiteral("借方"), QStringLiteral("贷方"));
     } else {
-        b.cols({{QStringLiteral("摘要"), 4, 110}, {QStringLiteral("借方"), 8, 90}, {QStringLiteral("贷方"), 11, 90},
-                dir(13), {QStringLiteral("余额"), 21, 90}});
+        b.cols({{QStringLiteral("摘要"), 4, 110},
+                {QStringLiteral("借方"), 8, 90},
+                {QStringLiteral("贷方"), 11, 90},
+                dir(13),
+                {QStringLiteral("余额"), 21, 90}});
     }
     analysisColumns(b, in);
 }
@@ -218,8 +248,11 @@ void buildDepZhongNoQty(HeadBuilder& b, const AccountHeadInput& in, Variant v)
 {
     b.cols({{in.depUsercode, 25, 120}, {in.depFullname, 3, 160}, dir(13)});
     if (v == Variant::Plain) {
-        b.cols({{QStringLiteral("期初金额"), 17, 90}, {QStringLiteral("借方"), 8, 90}, {QStringLiteral("贷方"), 11, 90},
-                dir(14), {QStringLiteral("余额"), 21, 90}});
+        b.cols({{QStringLiteral("期初金额"), 17, 90},
+                {QStringLiteral("借方"), 8, 90},
+                {QStringLiteral("贷方"), 11, 90},
+                dir(14),
+                {QStringLiteral("余额"), 21, 90}});
         return;
     }
     const Money m{in, 60, 70};
@@ -242,8 +275,12 @@ void buildDetailSub(HeadBuilder& b, const AccountHeadInput& in, Variant v)
 {
     b.datePrefix();
     if (v == Variant::Plain) {
-        b.cols({{in.depUsercode, 25, 80}, {in.depFullname, 3, 90}, {QStringLiteral("摘要"), 4, 130},
-                {QStringLiteral("借方"), 8, 80}, {QStringLiteral("贷方"), 11, 80}, dir(13),
+        b.cols({{in.depUsercode, 25, 80},
+                {in.depFullname, 3, 90},
+                {QStringLiteral("摘要"), 4, 130},
+                {QStringLiteral("借方"), 8, 80},
+                {QStringLiteral("贷方"), 11, 80},
+                dir(13),
                 {QStringLiteral("余额"), 21, 80}});
         return;
     }
@@ -255,9 +292,13 @@ void buildYueBiao(HeadBuilder& b, const AccountHeadInput& in, Variant v)
 {
     b.cols({{in.depUsercode, 25, 120}, {in.depFullname, 3, 160}, dir(13)});
     if (v == Variant::Plain) {
-        b.cols({{QStringLiteral("期初金额"), 17, 90}, {QStringLiteral("本期借方发生"), 8, 90},
-                {QStringLiteral("本期贷方发生"), 11, 90}, {QStringLiteral("累计借方发生"), 30, 90},
-                {QStringLiteral("累计贷方发生"), 27, 90}, dir(14), {QStringLiteral("期末余额"), 21, 90}});
+        b.cols({{QStringLiteral("期初金额"), 17, 90},
+                {QStringLiteral("本期借方发生"), 8, 90},
+                {QStringLiteral("本期贷方发生"), 11, 90},
+                {QStringLiteral("累计借方发生"), 30, 90},
+                {QStringLiteral("累计贷方发生"), 27, 90},
+                dir(14),
+                {QStringLiteral("期末余额"), 21, 90}});
         return;
     }
     const Money m{in, 60, 70};
@@ -301,8 +342,10 @@ void buildVoucherQuery(HeadBuilder& b, const AccountHeadInput& in, Variant v)
 {
     b.datePrefix();
     const int w = v == Variant::Plain ? 80 : 70;
-    b.cols({{QStringLiteral("摘要"), 4, v == Variant::Plain ? 80 : 70}, {in.depUsercode, 25, v == Variant::Plain ? 90 : 70},
-            {in.depFullname, 3, v == Variant::Plain ? 130 : 70}, {QStringLiteral("辅助核算"), 39, w}});
+    b.cols({{QStringLiteral("摘要"), 4, v == Variant::Plain ? 80 : 70},
+            {in.depUsercode, 25, v == Variant::Plain ? 90 : 70},
+            {in.depFullname, 3, v == Variant::Plain ? 130 : 70},
+            {QStringLiteral("辅助核算"), 39, w}});
     const Money m{in, 70, 70};
     if (v == Variant::Plain) {
         b.cols({{QStringLiteral("借方金额"), 8, 80}, {QStringLiteral("贷方金额"), 11, 80}});
@@ -333,9 +376,14 @@ void buildVoucherAudit(HeadBuilder& b, const AccountHeadInput& in, Variant v)
 void buildVoucherInk(HeadBuilder& b)
 {
     b.datePrefix();
-    b.cols({{QStringLiteral("摘要"), 4, 170}, {QStringLiteral("科目代码"), 25, 80}, {QStringLiteral("科目名称"), 3, 170},
-            {QStringLiteral("借方"), 8, 80}, {QStringLiteral("贷方"), 11, 80}, {QStringLiteral("制单人"), 34, 70},
-            {QStringLiteral("出纳签字人"), 38, 70}, {QStringLiteral("凭证说明"), 36, 70}});
+    b.cols({{QStringLiteral("摘要"), 4, 170},
+            {QStringLiteral("科目代码"), 25, 80},
+            {QStringLiteral("科目名称"), 3, 170},
+            {QStringLiteral("借方"), 8, 80},
+            {QStringLiteral("贷方"), 11, 80},
+            {QStringLiteral("制单人"), 34, 70},
+            {QStringLiteral("出纳签字人"), 38, 70},
+            {QStringLiteral("凭证说明"), 36, 70}});
 }
 
 void buildAtypecwGather(HeadBuilder& b)
@@ -364,7 +412,9 @@ void buildVoucherAccount(HeadBuilder& b)
 {
     b.hidden(23);
     b.hidden(24);
-    b.cols({{QStringLiteral("科目代码"), 25, 80}, {QStringLiteral("科目名称"), 3, 120}, {QStringLiteral("外币币种"), 41, 60},
+    b.cols({{QStringLiteral("科目代码"), 25, 80},
+            {QStringLiteral("科目名称"), 3, 120},
+            {QStringLiteral("外币币种"), 41, 60},
             {QStringLiteral("数量单位"), 40, 60}});
     const QString debit = QStringLiteral("借方");
     const QString credit = QStringLiteral("贷方");
@@ -376,13 +426,20 @@ void buildVoucherAccount(HeadBuilder& b)
 void buildVchOrderAccount(HeadBuilder& b)
 {
     b.datePrefix();
-    b.cols({{QStringLiteral("科目代码"), 25, 80}, {QStringLiteral("科目名称"), 3, 170}, {QStringLiteral("摘要"), 4, 200},
-            dir(13), {QStringLiteral("数量"), 7, 80}, {QStringLiteral("外币"), 9, 80}, {QStringLiteral("金额"), 8, 80}});
+    b.cols({{QStringLiteral("科目代码"), 25, 80},
+            {QStringLiteral("科目名称"), 3, 170},
+            {QStringLiteral("摘要"), 4, 200},
+            dir(13),
+            {QStringLiteral("数量"), 7, 80},
+            {QStringLiteral("外币"), 9, 80},
+            {QStringLiteral("金额"), 8, 80}});
 }
 
 void buildClassAccount(HeadBuilder& b, const AccountHeadInput& in, Variant v)
 {
-    b.cols({{QStringLiteral("科目名称"), 3, 160}, {QStringLiteral("科目代码"), 25, 120}, {QStringLiteral("期间"), 23, 30},
+    b.cols({{QStringLiteral("科目名称"), 3, 160},
+            {QStringLiteral("科目代码"), 25, 120},
+            {QStringLiteral("期间"), 23, 30},
             {QStringLiteral("摘要"), 4, 100}});
     if (v == Variant::Plain) {
         b.cols({{QStringLiteral("借方"), 8, 90}, {QStringLiteral("贷方"), 11, 90}, dir(13), {QStringLiteral("余额"), 21, 90}});
@@ -393,8 +450,7 @@ void buildClassAccount(HeadBuilder& b, const AccountHeadInput& in, Variant v)
         b.group(QStringLiteral("借方"), m.foreign(9, 8));
         b.group(QStringLiteral("贷方"), m.foreign(12, 11));
         b.col(dir(13));
-        b.group(QStringLiteral("余额"),
-                {{in.outMoneyStr, 22, 70}, {QStringLiteral("汇率"), 48, 70}, {QStringLiteral("金额"), 21, 70}});
+        b.group(QStringLiteral("余额"), {{in.outMoneyStr, 22, 70}, {QStringLiteral("汇率"), 48, 70}, {QStringLiteral("金额"), 21, 70}});
     } else {
         debitCreditBalance(b, in, v, QStringLiteral("借方"), QStringLiteral("贷方"));
     }
@@ -409,28 +465,67 @@ TAccountHeadLayout buildAccountHead(const AccountHeadInput& in)
     TAccountHeadLayout layout;
     HeadBuilder b(layout);
     switch (in.mode) {
-    case M::agmCash: buildCash(b, in, v); break;
-    case M::agmDetail: buildDetail(b, in, v); break;
-    case M::agmDuoLan: buildDuoLan(b, in, v); break;
-    case M::agmZhongQty: buildZhongQty(b, in); break;
-    case M::agmDepZhongNoQty: b.listHead(); buildDepZhongNoQty(b, in, v); break;
-    case M::agmDetailSub: buildDetailSub(b, in, v); break;
-    case M::agmYueBiao: b.listHead(); buildYueBiao(b, in, v); break;
+    case M::agmCash:
+        buildCash(b, in, v);
+        break;
+    case M::agmDetail:
+        buildDetail(b, in, v);
+        break;
+    case M::agmDuoLan:
+        buildDuoLan(b, in, v);
+        break;
+    case M::agmZhongQty:
+        buildZhongQty(b, in);
+        break;
+    case M::agmDepZhongNoQty:
+        b.listHead();
+        buildDepZhongNoQty(b, in, v);
+        break;
+    case M::agmDetailSub:
+        buildDetailSub(b, in, v);
+        break;
+    case M::agmYueBiao:
+        b.listHead();
+        buildYueBiao(b, in, v);
+        break;
     case M::agmDepZhongNoQty02:
         b.listHead();
         b.hidden(23);
         b.hidden(24);
         buildDepZhongNoQty(b, in, v);
         break;
-    case M::agmBaseAtypecw: b.listHead(); buildBaseAtypecw(b, v); break;
-    case M::agmVoucherQuery: buildVoucherQuery(b, in, v); break;
-    case M::agmVoucherAudit: buildVoucherAudit(b, in, v); break;
-    case M::agmVoucherInk: buildVoucherInk(b); break;
-    case M::agmAtypecwGather: b.listHead(); buildAtypecwGather(b); break;
-    case M::agmBalanceTable: b.listHead(); buildBalanceTable(b); break;
-    case M::agmVoucherAccount: b.listHead(); buildVoucherAccount(b); break;
-    case M::agmVchOrderAccount: buildVchOrderAccount(b); break;
-    case M::agmClassAccount: b.listHead(); buildClassAccount(b, in, v); break;
+    case M::agmBaseAtypecw:
+        b.listHead();
+        buildBaseAtypecw(b, v);
+        break;
+    case M::agmVoucherQuery:
+        buildVoucherQuery(b, in, v);
+        break;
+    case M::agmVoucherAudit:
+        buildVoucherAudit(b, in, v);
+        break;
+    case M::agmVoucherInk:
+        buildVoucherInk(b);
+        break;
+    case M::agmAtypecwGather:
+        b.listHead();
+        buildAtypecwGather(b);
+        break;
+    case M::agmBalanceTable:
+        b.listHead();
+        buildBalanceTable(b);
+        break;
+    case M::agmVoucherAccount:
+        b.listHead();
+        buildVoucherAccount(b);
+        break;
+    case M::agmVchOrderAccount:
+        buildVchOrderAccount(b);
+        break;
+    case M::agmClassAccount:
+        b.listHead();
+        buildClassAccount(b, in, v);
+        break;
     case M::agmQtyAndTotal:
     case M::agmDepZhong:
     case M::agmSelf:

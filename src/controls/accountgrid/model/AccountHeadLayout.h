@@ -60,8 +60,8 @@ struct TAccountHeadColumn {
 
 struct TAccountHeadLayout {
     std::vector<TAccountHeadColumn> Columns; // index = body column, ColCount entries
-    int DateSplit = 0; // 1: body columns 0 and 1 (month, day) sit under one cell showing the year
-    int FixedCols = 0; // fixed columns of the body
+    int DateSplit = 0;                       // 1: body columns 0 and 1 (month, day) sit under one cell showing the year
+    int FixedCols = 0;                       // fixed columns of the body
     int ColCount() const { return int(Columns.size()); }
 };
 

@@ -25,8 +25,18 @@ const QString kErrorTitle = QStringLiteral("错误");
 bool isCalcKind(int kind, bool taxAmountEditable)
 {
     switch (kind) {
-    case 187: case 188: case 311: case 330: case 361: case 362: case 363:
-    case 385: case 387: case 396: case 369: case 421:
+    case 187:
+    case 188:
+    case 311:
+    case 330:
+    case 361:
+    case 362:
+    case 363:
+    case 385:
+    case 387:
+    case 396:
+    case 369:
+    case 421:
         return true;
     case 386:
         return taxAmountEditable;
@@ -43,8 +53,8 @@ bool isSummed(int kind)
 // Kinds whose cells show a number.
 bool showsAsNumber(int kind)
 {
-    return kind == 11 || kind == 187 || kind == 156 || kind == 157 || (kind >= 311 && kind <= 350)
-        || (kind >= 361 && kind <= 380) || (kind >= 385 && kind <= 440);
+    return kind == 11 || kind == 187 || kind == 156 || kind == 157 || (kind >= 311 && kind <= 350) || (kind >= 361 && kind <= 380)
+        || (kind >= 385 && kind <= 440);
 }
 
 bool usable(double x)
@@ -112,12 +122,18 @@ struct BillLineCalc::Line {
 int BillLineCalc::KeyIdKind() const
 {
     switch (BasicType) {
-    case LineBasicType::btAtype: return 56;
-    case LineBasicType::btPtype: return 13;
-    case LineBasicType::btBtype: return 40;
-    case LineBasicType::btEtype: return 53;
-    case LineBasicType::btKtype: return 48;
-    default: return 0;
+    case LineBasicType::btAtype:
+        return 56;
+    case LineBasicType::btPtype:
+        return 13;
+    case LineBasicType::btBtype:
+        return 40;
+    case LineBasicType::btEtype:
+        return 53;
+    case LineBasicType::btKtype:
+        return 48;
+    default:
+        return 0;
     }
 }
 
@@ -127,8 +143,25 @@ bool BillLineCalc::CanModifyKind(int kind) const
         return false;
     bool can = false;
     switch (kind) {
-    case 1: case 2: case 10: case 26: case 27: case 46: case 47: case 54: case 55: case 81:
-    case 100: case 187: case 188: case 311: case 361: case 362: case 363: case 385: case 387:
+    case 1:
+    case 2:
+    case 10:
+    case 26:
+    case 27:
+    case 46:
+    case 47:
+    case 54:
+    case 55:
+    case 81:
+    case 100:
+    case 187:
+    case 188:
+    case 311:
+    case 361:
+    case 362:
+    case 363:
+    case 385:
+    case 387:
     case 396:
         can = true;
         break;
@@ -196,11 +229,20 @@ EditOutcome BillLineCalc::CellEdited(int kind, int row, const QString& text)
     // Clearing the name of the line's record empties the line.
     int nameKind = -1;
     switch (BasicType) {
-    case LineBasicType::btPtype: nameKind = 2; break;
-    case LineBasicType::btAtype: nameKind = 55; break;
-    case LineBasicType::btBtype: nameKind = 27; break;
-    case LineBasicType::btKtype: nameKind = 47; break;
-    default: break;
+    case LineBasicType::btPtype:
+        nameKind = 2;
+        break;
+    case LineBasicType::btAtype:
+        nameKind = 55;
+        break;
+    case LineBasicType::btBtype:
+        nameKind = 27;
+        break;
+    case LineBasicType::btKtype:
+        nameKind = 47;
+        break;
+    default:
+        break;
     }
     if (text.isEmpty() && kind == nameKind) {
         m_rows.clearDataRow(dataRow);
@@ -307,13 +349,9 @@ EditOutcome BillLineCalc::noQuantityColumn(int kind, int row, double v)
 EditOutcome BillLineCalc::compute(int kind, int row, double v, const QString& text)
 {
     const int dataRow = m_rows.linkedRow(row);
-    auto stored = [&](int k, int digitsKind) {
-        return StrToFloatDigits(m_rows.dataCell(k, dataRow), m_rows.kindDigits(digitsKind));
-    };
+    auto stored = [&](int k, int digitsKind) { return StrToFloatDigits(m_rows.dataCell(k, dataRow), m_rows.kindDigits(digitsKind)); };
     auto stored4 = [&](int k) { return StrToFloat4(m_rows.dataCell(k, dataRow)); };
-    auto shown = [&](int k, int digitsKind) {
-        return StrToFloatDigits(m_rows.visibleText(k, row), m_rows.kindDigits(digitsKind));
-    };
+    auto shown = [&](int k, int digitsKind) { return StrToFloatDigits(m_rows.visibleText(k, row), m_rows.kindDigits(digitsKind)); };
 
     Line L;
     L.ratio = stored4(11);
@@ -332,9 +370,8 @@ EditOutcome BillLineCalc::compute(int kind, int row, double v, const QString& te
     // allows negative quantities, and its two adjustment kinds guard
     // themselves; its other kinds are kept from a zero quantity here too.
     const bool priceAdjust = Vchtype == 57;
-    const bool zeroQty = priceAdjust
-        ? kind != 369 && kind != 421 && (kind == 330 ? std::fabs(L.aux) <= 0.0001 : std::fabs(L.q) < 0.0001)
-        : (kind == 330 ? L.aux <= 0.0001 : L.q < 0.0001);
+    const bool zeroQty = priceAdjust ? kind != 369 && kind != 421 && (kind == 330 ? std::fabs(L.aux) <= 0.0001 : std::fabs(L.q) < 0.0001)
+                                     : (kind == 330 ? L.aux <= 0.0001 : L.q < 0.0001);
     if (zeroQty) {
         EditOutcome outcome = EditOutcome::Refused;
         if (kind == 187 || kind == 188) {
@@ -475,7 +512,7 @@ EditOutcome BillLineCalc::compute(int kind, int row, double v, const QString& te
     case 369:
     case 421: {
         if (!priceAdjust)
-            return refuse(kind, row);  // price adjustment lines only
+            return refuse(kind, row); // price adjustment lines only
         if (kind == 369) {
             const double newPrice = StrToFloatDigits(text, m_rows.kindDigits(361));
             const double oldPrice = stored(368, 361);

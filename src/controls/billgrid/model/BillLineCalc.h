@@ -15,16 +15,19 @@ enum class LineBasicType { btNo = 0, btAtype = 1, btPtype = 2, btBtype = 3, btEt
 
 // What a committed edit did.
 enum class EditOutcome {
-    Refused,     // the edit cell got its remembered text back
-    Kept,        // the stored value is shown again; nothing changed
-    Stored,      // the text (or its number) was stored without recomputing the line
-    Cleared,     // the line was emptied
-    Recomputed,  // the line was recomputed and written back
+    Refused,    // the edit cell got its remembered text back
+    Kept,       // the stored value is shown again; nothing changed
+    Stored,     // the text (or its number) was stored without recomputing the line
+    Cleared,    // the line was emptied
+    Recomputed, // the line was recomputed and written back
 };
 
 class BillLineCalc {
 public:
-    explicit BillLineCalc(BillRows& rows) : m_rows(rows) {}
+    explicit BillLineCalc(BillRows& rows)
+        : m_rows(rows)
+    {
+    }
 
     // Switches of the grid.
     int Vchtype = 0;

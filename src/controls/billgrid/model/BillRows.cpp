@@ -251,8 +251,7 @@ QString BillRows::formatCell(QStringView value, int kind) const
         return QStringLiteral("****");
     if ((kind == 394 || kind == 395) && StrToFloatDigits(value, 8) < 0.0001)
         value = u"0.00";
-    if (kind == 11 || kind == 187 || (kind >= 311 && kind <= 350) || (kind >= 361 && kind <= 380)
-        || (kind >= 385 && kind <= 440))
+    if (kind == 11 || kind == 187 || (kind >= 311 && kind <= 350) || (kind >= 361 && kind <= 380) || (kind >= 385 && kind <= 440))
         return FloatToStrBlank(StrToFloatDigits(value, 8));
     if (kind == 156 || kind == 157)
         return RoundTo4Str(StrToFloat4(value) * 100) + u'%';

@@ -17,7 +17,7 @@
 // row; lines start at 1. Data and visible grid always have the same rows.
 namespace ledra::billgrid {
 
-inline constexpr int kDataKindCount = 450;  // kinds 0..449 have a data column
+inline constexpr int kDataKindCount = 450; // kinds 0..449 have a data column
 inline constexpr int kLinkKind = 185;
 
 // The goods' batch setting (0 none, 1 batch numbers, 2 serial numbers) and
@@ -128,10 +128,10 @@ private:
     std::vector<std::array<QString, kDataKindCount>> m_data;
     std::vector<RowColors> m_dataColors;
     std::vector<LineTracking> m_tracking;
-    std::vector<std::vector<QString>> m_visible;  // per row, per visible column
+    std::vector<std::vector<QString>> m_visible; // per row, per visible column
     std::vector<RowColors> m_rowColors;
     std::vector<int> m_shownKinds;
-    std::array<int, kDataKindCount + 1> m_columnOfKind{};  // -1: not shown
+    std::array<int, kDataKindCount + 1> m_columnOfKind{}; // -1: not shown
     std::array<signed char, kDataKindCount + 1> m_digits{};
     std::array<bool, kDataKindCount + 1> m_masked{};
     int m_editKind = 0;

@@ -18,8 +18,8 @@ bool isBooleanKind(int kind)
 // The kinds whose sort key is their number; every other kind sorts as text.
 bool sortsAsNumber(int kind)
 {
-    return kind == 11 || kind == 187 || (kind >= 311 && kind <= 350) || (kind >= 361 && kind <= 380)
-        || (kind >= 385 && kind <= 440) || kind == 156 || kind == 157 || kind == 441 || kind == 442;
+    return kind == 11 || kind == 187 || (kind >= 311 && kind <= 350) || (kind >= 361 && kind <= 380) || (kind >= 385 && kind <= 440)
+        || kind == 156 || kind == 157 || kind == 441 || kind == 442;
 }
 
 const QString kHintTitle = QStringLiteral("提示");
@@ -118,7 +118,14 @@ int GeneralWGridModel::EditorMaxLength(int col) const
 bool GeneralWGridModel::isPickKind(int kind) const
 {
     switch (kind) {
-    case 1: case 2: case 26: case 27: case 46: case 47: case 54: case 55:
+    case 1:
+    case 2:
+    case 26:
+    case 27:
+    case 46:
+    case 47:
+    case 54:
+    case 55:
         return true;
     default:
         return false;
@@ -202,19 +209,25 @@ void GeneralWGridModel::CellDoubleClick(bool rowSelect)
             ToggleBooleanCell();
     } else {
         switch (kind) {
-        case 6: case 7: case 10: case 14: case 81: case 418: case 419: {
+        case 6:
+        case 7:
+        case 10:
+        case 14:
+        case 81:
+        case 418:
+        case 419: {
             bool modified = false;
             if (DblClickColEvent)
                 DblClickColEvent(eventKind, m_currentRow, modified);
             break;
         }
-        case 361: case 362: {
+        case 361:
+        case 362: {
             bool modified = false;
             if (DblClickColEvent)
                 DblClickColEvent(eventKind, m_currentRow, modified);
             if (modified) {
-                m_calc.CellEdited(VisibleKind(m_editCol), m_rows.editRow(),
-                                  m_rows.visibleCell(m_editCol, m_rows.editRow()));
+                m_calc.CellEdited(VisibleKind(m_editCol), m_rows.editRow(), m_rows.visibleCell(m_editCol, m_rows.editRow()));
                 rememberEditText();
             }
             break;

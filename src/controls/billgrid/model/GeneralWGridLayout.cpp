@@ -38,9 +38,7 @@ void GeneralWGridModel::LoadLayout()
     const std::optional<QByteArray> slot = XtConfigFile(m_layoutFile).readSlot(m_noteFileName);
     if (!slot)
         return;
-    auto ignored = [this](const QString& why) {
-        qCInfo(lcGrid) << "saved layout of editable grid" << m_noteFileName << "ignored:" << why;
-    };
+    auto ignored = [this](const QString& why) { qCInfo(lcGrid) << "saved layout of editable grid" << m_noteFileName << "ignored:" << why; };
     const GridLayoutRead read = controls::decodeGridLayout(*slot, LastFieldList(), kMaxLayoutCount);
     for (const QString& problem : read.problems)
         ignored(problem);

@@ -40,12 +40,11 @@ struct KindWidth {
 
 // The editable grid's own default widths (pixels).
 constexpr KindWidth kDefaultWidths[] = {
-    {1, 1, 50}, {9, 9, 50}, {26, 26, 50}, {33, 39, 50}, {46, 46, 50}, {50, 52, 50}, {54, 54, 50}, {57, 57, 50},
-    {76, 79, 50}, {92, 98, 50}, {156, 157, 50}, {311, 313, 50}, {329, 334, 50}, {361, 362, 50}, {364, 374, 50},
-    {2, 2, 120}, {27, 27, 120}, {3, 7, 30}, {11, 11, 30}, {8, 8, 20}, {10, 10, 40}, {12, 12, 40}, {183, 183, 40},
-    {32, 32, 100}, {91, 91, 100}, {47, 47, 90}, {49, 49, 90}, {58, 58, 90}, {55, 55, 110}, {80, 80, 150},
-    {81, 84, 70}, {99, 99, 70}, {187, 187, 65}, {385, 387, 65}, {389, 391, 65}, {393, 395, 65}, {401, 401, 65},
-    {418, 421, 65},
+    {1, 1, 50},     {9, 9, 50},     {26, 26, 50},   {33, 39, 50},   {46, 46, 50},   {50, 52, 50},   {54, 54, 50},   {57, 57, 50},
+    {76, 79, 50},   {92, 98, 50},   {156, 157, 50}, {311, 313, 50}, {329, 334, 50}, {361, 362, 50}, {364, 374, 50}, {2, 2, 120},
+    {27, 27, 120},  {3, 7, 30},     {11, 11, 30},   {8, 8, 20},     {10, 10, 40},   {12, 12, 40},   {183, 183, 40}, {32, 32, 100},
+    {91, 91, 100},  {47, 47, 90},   {49, 49, 90},   {58, 58, 90},   {55, 55, 110},  {80, 80, 150},  {81, 84, 70},   {99, 99, 70},
+    {187, 187, 65}, {385, 387, 65}, {389, 391, 65}, {393, 395, 65}, {401, 401, 65}, {418, 421, 65},
 };
 
 bool isBooleanKind(int kind)
@@ -99,8 +98,10 @@ QString fieldText(const DataPacket& p, qsizetype row, int column, FieldType type
 } // namespace
 
 GeneralWGridModel::GeneralWGridModel(QObject* parent)
-    : YtxGridCore(parent), m_rows(2), m_calc(m_rows),
-      m_layoutFile(controls::XtConfigFile::defaultPath())
+    : YtxGridCore(parent)
+    , m_rows(2)
+    , m_calc(m_rows)
+    , m_layoutFile(controls::XtConfigFile::defaultPath())
 {
     for (const KindWidth& w : kDefaultWidths)
         for (int k = w.first; k <= w.last; ++k)
@@ -479,8 +480,7 @@ void GeneralWGridModel::CalcRatioColumn(int kind, QStringView sourceCaption)
         total += StrToFloat4(m_rows.dataCell(source, j));
     for (int j = 1; j <= last; ++j)
         m_rows.setDataCell(kind, j,
-                           total <= 0.0001 ? QStringLiteral("0.00")
-                                           : RoundTo4Str(StrToFloat4(m_rows.dataCell(source, j)) / total));
+                           total <= 0.0001 ? QStringLiteral("0.00") : RoundTo4Str(StrToFloat4(m_rows.dataCell(source, j)) / total));
 }
 
 QString GeneralWGridModel::EvalFormula(QStringView expression, int dataRow) const
@@ -505,9 +505,15 @@ QString GeneralWGridModel::EvalFormula(QStringView expression, int dataRow) cons
     const double right = std::fabs(number) >= 0.0001 ? number : valueOf(rightText);
     double result = 0;
     switch (op.unicode()) {
-    case u'+': result = left + right; break;
-    case u'-': result = left - right; break;
-    case u'*': result = left * right; break;
+    case u'+':
+        result = left + right;
+        break;
+    case u'-':
+        result = left - right;
+        break;
+    case u'*':
+        result = left * right;
+        break;
     default:
         if (std::fabs(right) <= 0.0001)
             return QStringLiteral("0.00");
@@ -546,8 +552,7 @@ void GeneralWGridModel::SetRowCount(int count)
 {
     const int floor = std::max(lastFilledDataRow(), m_usedRowCount) + 1;
     if (count < floor) {
-        qCInfo(lcGrid) << "editable grid" << m_noteFileName << "keeps" << floor << "rows: lines below" << count
-                       << "hold data";
+        qCInfo(lcGrid) << "editable grid" << m_noteFileName << "keeps" << floor << "rows: lines below" << count << "hold data";
         count = floor;
     }
     if (m_totalRow >= count)

@@ -43,7 +43,7 @@ struct WKindRecord {
     QString display;        // the heading now shown
     int width = 0;          // > 0: applied to a visible column
     bool fixed = false;
-    int headGroup = 0;      // the number after "#"
+    int headGroup = 0; // the number after "#"
 };
 
 // One double-header cell: visible columns first..last under a caption.

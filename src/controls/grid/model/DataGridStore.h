@@ -77,10 +77,7 @@ public:
     std::size_t bytes() const;
 
 private:
-    const TextColumn* column(int kind) const
-    {
-        return kind >= 0 && kind < kKinds ? m_columns[std::size_t(kind)].get() : nullptr;
-    }
+    const TextColumn* column(int kind) const { return kind >= 0 && kind < kKinds ? m_columns[std::size_t(kind)].get() : nullptr; }
 
     std::array<std::unique_ptr<TextColumn>, kKinds> m_columns;
     std::vector<TColor> m_background;

@@ -80,8 +80,7 @@ std::vector<FieldDefinition> parseFieldDefinitions(const QStringList& lines, gri
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const Marked m = splitGroupMark(lines[i]);
         if (i > 0) {
-            const bool sameGroup = m.mark.has_value() ? previousMark.has_value() && *previousMark == *m.mark
-                                                      : !previousMark.has_value();
+            const bool sameGroup = m.mark.has_value() ? previousMark.has_value() && *previousMark == *m.mark : !previousMark.has_value();
             if (!sameGroup)
                 ++group;
         }

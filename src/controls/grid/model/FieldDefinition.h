@@ -14,14 +14,14 @@
 namespace ledra::controls {
 
 struct FieldDefinition {
-    QString caption;  // the catalogue caption that names the column
-    QString display;  // the display text (never empty: the caption at least)
+    QString caption; // the catalogue caption that names the column
+    QString display; // the display text (never empty: the caption at least)
     int kind = grid::kUnknownCaptionKind;
     bool visible = true;
     bool fixed = false;
     bool totalCol = false;
     bool interestRate = false;
-    int group = 0;    // header group number, counted from 0 in line order
+    int group = 0; // header group number, counted from 0 in line order
 };
 
 // The display name of a kind when a definition gives none (the answer of the

@@ -33,7 +33,7 @@ bool filtersAsNumber(TKindValueType t)
 bool locatesAsNumber(TKindValueType t)
 {
     return t == TKindValueType::kvtQuantity || t == TKindValueType::kvtAmount || t == TKindValueType::kvtInteger
-           || t == TKindValueType::kvtPrice;
+        || t == TKindValueType::kvtPrice;
 }
 
 } // namespace
@@ -115,15 +115,15 @@ std::vector<FilterColumn> GeneralGridModel::FilterColumns() const
             continue;
         const TKindValueType t = grid::KindValueType(kind);
         const QString type = t == TKindValueType::kvtDate ? QStringLiteral("2")
-                             : filtersAsNumber(t)         ? QStringLiteral("1")
+            : filtersAsNumber(t)                          ? QStringLiteral("1")
                                                           : QStringLiteral("3");
         out.push_back({c, Kind(kind).display, type});
     }
     return out;
 }
 
-void GeneralGridModel::ApplyFilterDialog(int viewColumn, const QString& maxText, const QString& minText, int fromDay,
-                                         int toDay, bool fromCurrent, const QString& text)
+void GeneralGridModel::ApplyFilterDialog(int viewColumn, const QString& maxText, const QString& minText, int fromDay, int toDay,
+                                         bool fromCurrent, const QString& text)
 {
     CaptureWidths();
     const double max = isTrimmedEmpty(maxText) ? 1e10 : StrToFloat4(maxText);

@@ -31,9 +31,7 @@ void GeneralGridModel::LoadLayout()
     const std::optional<QByteArray> slot = XtConfigFile(m_layoutFile).readSlot(m_noteFileName);
     if (!slot)
         return;
-    auto ignored = [this](const QString& why) {
-        qCInfo(lcGrid) << "saved layout of grid" << m_noteFileName << "ignored:" << why;
-    };
+    auto ignored = [this](const QString& why) { qCInfo(lcGrid) << "saved layout of grid" << m_noteFileName << "ignored:" << why; };
     const GridLayoutRead read = decodeGridLayout(*slot, LastFieldList(), kMaxLayoutCount);
     for (const QString& problem : read.problems)
         ignored(problem);

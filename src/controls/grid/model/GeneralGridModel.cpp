@@ -25,13 +25,36 @@ namespace {
 const std::vector<YtxGridCore::DefaultUiText>& defaultTexts()
 {
     static const std::vector<YtxGridCore::DefaultUiText> texts = {
-    {1001, u"筛选"}, {1002, u"列调整"}, {1003, u"确定"}, {1004, u"取消"}, {1005, u"向上"},
-    {1006, u"向下"}, {1007, u"显示切换"}, {1008, u"修改名称"}, {1009, u"行号"}, {1010, u"列名"},
-    {1011, u"显示"}, {1012, u"显示名称"}, {1013, u"固定"}, {1016, u"过滤条件"}, {1017, u"从全部过滤"},
-    {1018, u"从当前过滤"}, {1019, u"选择列"}, {1022, u"定位"}, {1023, u"查找范围"}, {1024, u"查找内容"},
-    {1025, u"全部范围"}, {1026, u"当前光标向上"}, {1027, u"当前光标向下"}, {1029, u"下一个"},
-    {1035, u"没有找到满足条件的记录!"}, {1036, u"提示"}, {1037, u"使用了双表头，不能使用列调整功能！"},
-    {1038, u"合计"}, {1039, u"字段"}, {1040, u"没有定义"},
+        {1001, u"筛选"},
+        {1002, u"列调整"},
+        {1003, u"确定"},
+        {1004, u"取消"},
+        {1005, u"向上"},
+        {1006, u"向下"},
+        {1007, u"显示切换"},
+        {1008, u"修改名称"},
+        {1009, u"行号"},
+        {1010, u"列名"},
+        {1011, u"显示"},
+        {1012, u"显示名称"},
+        {1013, u"固定"},
+        {1016, u"过滤条件"},
+        {1017, u"从全部过滤"},
+        {1018, u"从当前过滤"},
+        {1019, u"选择列"},
+        {1022, u"定位"},
+        {1023, u"查找范围"},
+        {1024, u"查找内容"},
+        {1025, u"全部范围"},
+        {1026, u"当前光标向上"},
+        {1027, u"当前光标向下"},
+        {1029, u"下一个"},
+        {1035, u"没有找到满足条件的记录!"},
+        {1036, u"提示"},
+        {1037, u"使用了双表头，不能使用列调整功能！"},
+        {1038, u"合计"},
+        {1039, u"字段"},
+        {1040, u"没有定义"},
     };
     return texts;
 }
@@ -95,7 +118,9 @@ void fieldText(const DataPacket& p, qsizetype row, int column, FieldType type, Q
 } // namespace
 
 GeneralGridModel::GeneralGridModel(QObject* parent)
-    : YtxGridCore(parent), m_kinds(std::size_t(grid::kKindCount)), m_layoutFile(XtConfigFile::defaultPath())
+    : YtxGridCore(parent)
+    , m_kinds(std::size_t(grid::kKindCount))
+    , m_layoutFile(XtConfigFile::defaultPath())
 {
     for (int k = 0; k <= grid::kLastKind; ++k)
         m_kinds[std::size_t(k)].width = grid::defaultKindWidth(k);
@@ -134,8 +159,8 @@ void GeneralGridModel::ParseFieldList()
     m_allColumns.clear();
     m_defKinds.clear();
     Columns().Clear();
-    const std::vector<FieldDefinition> defs = parseFieldDefinitions(
-        LastFieldList(), grid::CatalogueGrid::List, [this](int kind) { return LanguageName(kind); });
+    const std::vector<FieldDefinition> defs = parseFieldDefinitions(LastFieldList(), grid::CatalogueGrid::List,
+                                                                    [this](int kind) { return LanguageName(kind); });
     for (const FieldDefinition& d : defs) {
         if (d.kind == grid::kUnknownCaptionKind) {
             qCInfo(lcGrid) << "grid" << m_noteFileName << "definition" << d.caption
@@ -168,7 +193,11 @@ void GeneralGridModel::ApplyFieldList()
 {
     struct WidthGuard {
         int& counter;
-        explicit WidthGuard(int& c) : counter(c) { ++counter; }
+        explicit WidthGuard(int& c)
+            : counter(c)
+        {
+            ++counter;
+        }
         ~WidthGuard() { --counter; }
     } guard(m_ignoreWidthChanges);
     m_definitionsApplied = true;

@@ -236,8 +236,7 @@ public:
     int DataRowOf(int viewRow) const;
 
     // ---- formatting, computed columns and the view -----------------------
-    QString FormatCell(QStringView text, int kind, int row = 0, const TFormatCellInfo* info = nullptr,
-                       TGridCell* cell = nullptr) const;
+    QString FormatCell(QStringView text, int kind, int row = 0, const TFormatCellInfo* info = nullptr, TGridCell* cell = nullptr) const;
     void ApplyCalcColumns();
     void CalcRatioColumn(int kind, QStringView baseCaption);
     void CalcRunning(int kind, int sourceKind, QStringView suffix);
@@ -278,8 +277,8 @@ public:
     std::vector<FilterColumn> FilterColumns() const;
     // The filter dialog's confirmed values: upper and lower bounds as typed
     // (blank: no bound), the dates, the mode and the text.
-    void ApplyFilterDialog(int viewColumn, const QString& maxText, const QString& minText, int fromDay, int toDay,
-                           bool fromCurrent, const QString& text);
+    void ApplyFilterDialog(int viewColumn, const QString& maxText, const QString& minText, int fromDay, int toDay, bool fromCurrent,
+                           const QString& text);
     void Locate(int column, int startRow, const QString& text, int direction);
     void LocateFrom(int startRow);
     void LocateNext();

@@ -23,7 +23,7 @@ constexpr double kZero = 0.0001;
 bool isNumericType(TKindValueType t)
 {
     return t == TKindValueType::kvtQuantity || t == TKindValueType::kvtAmount || t == TKindValueType::kvtRatio
-           || t == TKindValueType::kvtInteger || t == TKindValueType::kvtPrice;
+        || t == TKindValueType::kvtInteger || t == TKindValueType::kvtPrice;
 }
 
 // The number at the start of a cell, with all its digits (display keeps what
@@ -77,8 +77,7 @@ QString GeneralGridModel::FormatCell(QStringView text, int kind, int, const TFor
         if (isTrimmedEmpty(text))
             return done(QString());
         value = fullValue(text);
-        if (std::fabs(value) < kZero
-            && std::find(m_blankZeroKinds.begin(), m_blankZeroKinds.end(), kind) != m_blankZeroKinds.end())
+        if (std::fabs(value) < kZero && std::find(m_blankZeroKinds.begin(), m_blankZeroKinds.end(), kind) != m_blankZeroKinds.end())
             return done(QString());
     }
     QString result;
@@ -155,8 +154,7 @@ void GeneralGridModel::applyCalcLines(int first, int last, bool wholeRows)
         }
         if (const qsizetype at = expression.indexOf(u"@@"); at >= 0) {
             if (wholeRows)
-                CalcRunning(target, KindOfCaption(trimText(expression.left(at))),
-                            trimText(expression.mid(at + 2)).toString().toUpper());
+                CalcRunning(target, KindOfCaption(trimText(expression.left(at))), trimText(expression.mid(at + 2)).toString().toUpper());
             continue;
         }
         int row = 0;
@@ -170,8 +168,7 @@ void GeneralGridModel::applyCalcLines(int first, int last, bool wholeRows)
         }
         const GridFormula formula(expression);
         if (!formula.unknownCaptions().isEmpty())
-            qCWarning(lcGrid) << "computed column" << line << "reads captions outside the catalogue:"
-                              << formula.unknownCaptions();
+            qCWarning(lcGrid) << "computed column" << line << "reads captions outside the catalogue:" << formula.unknownCaptions();
         if (formula.truncated())
             qCWarning(lcGrid) << "computed column" << line << "has more than" << GridFormula::kMaxOperands
                               << "operands; the rest is ignored";
@@ -283,7 +280,7 @@ bool GeneralGridModel::isClassRow(int dataRow) const
 bool GeneralGridModel::negatedRed(int kind, int dataRow) const
 {
     return m_useNewRed && m_store.cell(grid::kRedCancelKind, storeRowOf(dataRow)) == u"T"
-           && std::find(m_blankZeroKinds.begin(), m_blankZeroKinds.end(), kind) != m_blankZeroKinds.end();
+        && std::find(m_blankZeroKinds.begin(), m_blankZeroKinds.end(), kind) != m_blankZeroKinds.end();
 }
 
 QString GeneralGridModel::dataCellText(int kind, int dataRow) const

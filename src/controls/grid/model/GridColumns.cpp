@@ -1,13 +1,14 @@
 #include "controls/grid/model/GridColumns.h"
 
-
 namespace ledra::controls {
 
 Q_LOGGING_CATEGORY(lcGrid, "ledra.controls.grid")
 
 TGridColumn::TGridColumn(TGridColumns& owner, QString name, ChangeCallback callback)
-    : m_owner(owner), m_name(std::move(name)), m_totalText(QString::fromUtf16(kNoTotalValue)),
-      m_callback(std::move(callback))
+    : m_owner(owner)
+    , m_name(std::move(name))
+    , m_totalText(QString::fromUtf16(kNoTotalValue))
+    , m_callback(std::move(callback))
 {
 }
 

@@ -57,7 +57,10 @@ private:
 // All columns in definition order, and the visible order.
 class TGridColumns {
 public:
-    explicit TGridColumns(TGridColumn::ChangeCallback callback = {}) : m_callback(std::move(callback)) {}
+    explicit TGridColumns(TGridColumn::ChangeCallback callback = {})
+        : m_callback(std::move(callback))
+    {
+    }
 
     // Throws GridError "该列已经存在，不能添加重复名称的列" when a column of that
     // name (letter case ignored) exists.

@@ -53,8 +53,7 @@ GridFormula::GridFormula(QStringView expression)
             qsizetype to = rest.indexOf(u';', from);
             if (to < 0)
                 to = rest.size();
-            m_unitKinds[i] = from <= rest.size() ? kindOf(trimText(rest.mid(from, to - from)), m_unknown)
-                                                 : grid::kUnknownCaptionKind;
+            m_unitKinds[i] = from <= rest.size() ? kindOf(trimText(rest.mid(from, to - from)), m_unknown) : grid::kUnknownCaptionKind;
             from = to + 1;
         }
         return;

@@ -89,8 +89,8 @@ GridLayoutRead decodeGridLayout(const QByteArray& slot, const QStringList& expec
     out.visibleCountRead = true;
     for (qint32 i = 0; i < k; ++i) {
         GridLayoutColumn column;
-        if (!r.readInt32(column.width) || !r.readString(kCaptionField, column.caption)
-            || !r.readString(kCaptionField, column.display) || !r.skip(kVisibleEntryRest)) {
+        if (!r.readInt32(column.width) || !r.readString(kCaptionField, column.caption) || !r.readString(kCaptionField, column.display)
+            || !r.skip(kVisibleEntryRest)) {
             out.problems.append(r.reason());
             break;
         }

@@ -32,11 +32,11 @@ bool encodeGridLayout(const GridLayoutRecord& record, QByteArray& bytes, QString
 // grid's is ignored whole; after them a damaged count or a short slot stops
 // the reading, and what was read before stays.
 struct GridLayoutRead {
-    bool linesMatch = false;     // false: nothing of the slot applies
-    bool allColumnsRead = false; // the all-columns list was read whole
+    bool linesMatch = false;       // false: nothing of the slot applies
+    bool allColumnsRead = false;   // the all-columns list was read whole
     bool visibleCountRead = false; // the visible columns' count was sound; `visible` holds those read
-    GridLayoutRecord record;     // lines, and what was read of the rest
-    QStringList problems;        // what was ignored and why, for the log
+    GridLayoutRecord record;       // lines, and what was read of the rest
+    QStringList problems;          // what was ignored and why, for the log
 };
 GridLayoutRead decodeGridLayout(const QByteArray& slot, const QStringList& expectedLines, int maxCount);
 

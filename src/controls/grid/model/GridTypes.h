@@ -25,8 +25,14 @@ inline constexpr TColor clRed = 0x0000FF;
 inline constexpr TColor clTeal = 0x808000;
 inline constexpr TColor clWindow = 0xFF000005;  // the view's own row colour
 inline constexpr TColor clBtnFace = 0xFF00000F; // fixed cells, total row
-constexpr bool isSystemColor(TColor c) { return (c >> 24) == 0xFF; }
-constexpr TColor rgbColor(int r, int g, int b) { return TColor(r) | (TColor(g) << 8) | (TColor(b) << 16); }
+constexpr bool isSystemColor(TColor c)
+{
+    return (c >> 24) == 0xFF;
+}
+constexpr TColor rgbColor(int r, int g, int b)
+{
+    return TColor(r) | (TColor(g) << 8) | (TColor(b) << 16);
+}
 
 // Which rows a list grid treats as a tree: ".." marks, indentation, totals.
 enum class TGridDataType { gdtTree, gdtList };

@@ -16,11 +16,11 @@ struct HeadBarCell {
 };
 
 struct HeadBarInput {
-    QStringList colToCol;       // "first,last#caption" per head column
+    QStringList colToCol;        // "first,last#caption" per head column
     std::vector<int> bodyWidths; // width of each body view column
     int rendered = 0;            // rendered body columns
     int fixedCols = 0;
-    int leftCol = 0;             // first scrollable body column shown
+    int leftCol = 0; // first scrollable body column shown
     int lineWidth = 1;
     int barColCount = 0;
 };

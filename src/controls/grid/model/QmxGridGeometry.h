@@ -10,10 +10,10 @@ namespace ledra::controls {
 struct QmxColumnsView {
     std::vector<int> widths; // of every column, hidden ones as 0 or less
     int fixedCols = 1;
-    int leftCol = 1;         // the first scrollable column shown
-    int lineWidth = 1;       // the grid line between two columns
-    int gridWidth = 0;       // of the grid's client area
-    int rendered = 0;        // the rendered column count
+    int leftCol = 1;   // the first scrollable column shown
+    int lineWidth = 1; // the grid line between two columns
+    int gridWidth = 0; // of the grid's client area
+    int rendered = 0;  // the rendered column count
 };
 
 // The heading column under (x, y) of the grid (x from the grid's left edge,

@@ -24,7 +24,9 @@ int EstimateTextWidth(QStringView text)
 }
 
 QmxGridModel::QmxGridModel(QObject* parent)
-    : QObject(parent), m_layoutFile(XtConfigFile::defaultPath()), m_columns(std::size_t(m_allColCount))
+    : QObject(parent)
+    , m_layoutFile(XtConfigFile::defaultPath())
+    , m_columns(std::size_t(m_allColCount))
 {
     m_view.assign(2, std::vector<QString>(std::size_t(m_allColCount) + 1));
     m_rowColor.assign(2, clWindow);
@@ -93,10 +95,10 @@ void QmxGridModel::SetDataCell(int dataCol, int masterRow, const QString& text)
             c.number = options.startsWith(u"NUM");
             c.sum = c.number && options.contains(u'Y');
             c.money = c.number && options.contains(u"ACCOUNT");
-            c.align = !c.number                  ? grid::TMyAlign::alLeft
-                      : options.contains(u"MID")   ? grid::TMyAlign::alCenter
-                      : options.contains(u"RIGHT") ? grid::TMyAlign::alRight
-                                                   : grid::TMyAlign::alLeft;
+            c.align = !c.number              ? grid::TMyAlign::alLeft
+                : options.contains(u"MID")   ? grid::TMyAlign::alCenter
+                : options.contains(u"RIGHT") ? grid::TMyAlign::alRight
+                                             : grid::TMyAlign::alLeft;
             c.fixed = options.contains(u'F');
         }
     }
@@ -233,8 +235,7 @@ void QmxGridModel::writeTotals(int row, bool moneyFormat)
         double total = 0;
         for (int r = 1; r < row; ++r)
             total += StrToFloat4(MasterCell(d, StrToIntSafe(m_view[std::size_t(r)][std::size_t(m_allColCount)])));
-        cells[std::size_t(c)] =
-            moneyFormat && m_columns[std::size_t(d)].money ? FormatMoneyGrouped2(total) : RoundTo4Str(total);
+        cells[std::size_t(c)] = moneyFormat && m_columns[std::size_t(d)].money ? FormatMoneyGrouped2(total) : RoundTo4Str(total);
     }
     if (m_totalCol >= 0 && m_totalCol < m_allColCount)
         cells[std::size_t(m_totalCol)] = QStringLiteral("合计");
@@ -280,9 +281,7 @@ void QmxGridModel::RenderColumns(int filterCol, const QString& filterText)
             if (h > m_visibleColCount)
                 continue;
             const QmxColumn& c = m_columns[std::size_t(h)];
-            row[std::size_t(i)] = m == 0   ? c.display
-                                  : c.money ? FormatMoneyGrouped2(StrToFloat4(MasterCell(h, m)))
-                                            : MasterCell(h, m);
+            row[std::size_t(i)] = m == 0 ? c.display : c.money ? FormatMoneyGrouped2(StrToFloat4(MasterCell(h, m))) : MasterCell(h, m);
         }
         for (int d = m_visibleColCount; d < m_allColCount; ++d)
             row[std::size_t(d)] = MasterCell(d, m);
@@ -526,14 +525,12 @@ QStringList QmxGridModel::FilterTypes() const
     QStringList out;
     for (int c = 0; c < m_visibleColCount; ++c) {
         const int d = c < m_rendered ? DataColOfViewCol(c) : -1;
-        out.append(d >= 0 && d < m_allColCount && m_columns[std::size_t(d)].number ? QStringLiteral("1")
-                                                                                      : QStringLiteral("0"));
+        out.append(d >= 0 && d < m_allColCount && m_columns[std::size_t(d)].number ? QStringLiteral("1") : QStringLiteral("0"));
     }
     return out;
 }
 
-void QmxGridModel::ApplyFilterDialog(int viewCol, const QString& upperText, const QString& lowerText,
-                                     bool fromCurrent, const QString& text)
+void QmxGridModel::ApplyFilterDialog(int viewCol, const QString& upperText, const QString& lowerText, bool fromCurrent, const QString& text)
 {
     const double upper = isTrimmedEmpty(upperText) ? 1e10 : StrToFloat4(upperText);
     const double lower = isTrimmedEmpty(lowerText) ? -1e10 : StrToFloat4(lowerText);
@@ -588,8 +585,8 @@ void QmxGridModel::LoadLayout(const ColumnNamesFn& names)
     LayoutSlotReader r(*slot);
     qint32 n = 0;
     if (!r.readInt32(n) || n != m_visibleColCount) {
-        qCInfo(lcGrid) << "saved layout of grid" << m_noteFileName << "ignored:"
-                       << (r.ok() ? QStringLiteral("written for %1 columns").arg(n) : r.reason());
+        qCInfo(lcGrid) << "saved layout of grid" << m_noteFileName
+                       << "ignored:" << (r.ok() ? QStringLiteral("written for %1 columns").arg(n) : r.reason());
         return;
     }
     QString serverNames = names ? names(m_noteFileName) : QString();

@@ -52,10 +52,18 @@ public:
     void SetSortFirstCol(int col) { m_sortFirstCol = col; }
     // The colour of the headings and of the fixed columns' cells.
     TColor FixedColor() const { return m_fixedColor; }
-    void SetFixedColor(TColor color) { m_fixedColor = color; emit rowsChanged(); }
+    void SetFixedColor(TColor color)
+    {
+        m_fixedColor = color;
+        emit rowsChanged();
+    }
     // The colour of the sorted column's heading cell.
     TColor SortColor() const { return m_sortColor; }
-    void SetSortColor(TColor color) { m_sortColor = color; emit sortMarkChanged(); }
+    void SetSortColor(TColor color)
+    {
+        m_sortColor = color;
+        emit sortMarkChanged();
+    }
     bool CloseSort() const { return m_closeSort; }
     void SetCloseSort(bool v) { m_closeSort = v; }
     bool NeedTotalRow() const { return m_needTotalRow; }
@@ -118,8 +126,7 @@ public:
     std::vector<ColumnSetupList::Row> ColumnSetupRows();
     void ApplyColumnSetup(const std::vector<ColumnSetupList::Row>& rows);
     QStringList FilterTypes() const; // "1" numeric, "0" text, per rendered column
-    void ApplyFilterDialog(int viewCol, const QString& upperText, const QString& lowerText, bool fromCurrent,
-                           const QString& text);
+    void ApplyFilterDialog(int viewCol, const QString& upperText, const QString& lowerText, bool fromCurrent, const QString& text);
     void ApplyLocateDialog(int viewCol, int range, const QString& text);
 
     bool SaveLayout(QString* error = nullptr);

@@ -23,12 +23,10 @@ inline std::string sortTextKey(QStringView text)
 }
 
 // The positions 0..n-1 of `keys` in sorted order.
-template <typename Key>
-std::vector<int> sortedOrder(const std::vector<Key>& keys, const std::vector<int>& positions, bool ascending)
+template <typename Key> std::vector<int> sortedOrder(const std::vector<Key>& keys, const std::vector<int>& positions, bool ascending)
 {
     std::vector<int> order = positions;
-    std::stable_sort(order.begin(), order.end(),
-                     [&keys](int a, int b) { return keys[std::size_t(a)] < keys[std::size_t(b)]; });
+    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return keys[std::size_t(a)] < keys[std::size_t(b)]; });
     if (!ascending)
         std::reverse(order.begin(), order.end());
     return order;

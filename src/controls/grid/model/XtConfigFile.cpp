@@ -12,7 +12,10 @@
 
 namespace ledra::controls {
 
-LayoutSlotReader::LayoutSlotReader(QByteArray slot) : m_slot(std::move(slot)) {}
+LayoutSlotReader::LayoutSlotReader(QByteArray slot)
+    : m_slot(std::move(slot))
+{
+}
 
 bool LayoutSlotReader::need(int bytes)
 {
@@ -97,7 +100,10 @@ void LayoutRecordWriter::writeStringCut(int fieldSize, QStringView text)
     writeBytes(fieldSize, cp936::encode(cp936::leftBytes(text, fieldSize - 1)));
 }
 
-XtConfigFile::XtConfigFile(QString path) : m_path(std::move(path)) {}
+XtConfigFile::XtConfigFile(QString path)
+    : m_path(std::move(path))
+{
+}
 
 QString XtConfigFile::defaultPath()
 {

@@ -5,7 +5,8 @@
 namespace ledra::controls {
 
 YtxGridCore::YtxGridCore(QObject* parent)
-    : QObject(parent), m_columns([this](TGridColumn& c, int code) { ColumnChanged(c, code); })
+    : QObject(parent)
+    , m_columns([this](TGridColumn& c, int code) { ColumnChanged(c, code); })
 {
 }
 

@@ -19,11 +19,11 @@ constexpr quint32 fromBgr(quint32 bgr)
     return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
 }
 
-inline constexpr quint32 kPaleBlue = fromBgr(0xFFE4CA);     // TCWBluePanel, TCWPickEdit at creation
-inline constexpr quint32 kBackGrey = fromBgr(0xD8E0E0);     // TCWBackPanel
-inline constexpr quint32 kBarGrey = fromBgr(0xD2DCDD);      // TCWMaroonPanel
-inline constexpr quint32 kShadowGrey = fromBgr(0xA1A1A1);   // TCWBluePanel's shadow
-inline constexpr quint32 kNeutralGrey = fromBgr(0xE0E0E0);  // TCWBluePanel in gvHH
+inline constexpr quint32 kPaleBlue = fromBgr(0xFFE4CA);    // TCWBluePanel, TCWPickEdit at creation
+inline constexpr quint32 kBackGrey = fromBgr(0xD8E0E0);    // TCWBackPanel
+inline constexpr quint32 kBarGrey = fromBgr(0xD2DCDD);     // TCWMaroonPanel
+inline constexpr quint32 kShadowGrey = fromBgr(0xA1A1A1);  // TCWBluePanel's shadow
+inline constexpr quint32 kNeutralGrey = fromBgr(0xE0E0E0); // TCWBluePanel in gvHH
 inline constexpr quint32 kMaroon = 0x800000;
 inline constexpr quint32 kBlack = 0x000000;
 

@@ -52,10 +52,8 @@ ShadowGeometry shadowGeometry(const QRect& client, int angle, int distance)
     // horizontal strip's full-width row.
     const int top = client.top(), bottom = client.top() + client.height();
     const int left = client.left(), right = client.left() + client.width();
-    g.verticalGap = vt > top ? QRect(QPoint(vl, top), QPoint(vr - 1, vt - 1))
-                             : QRect(QPoint(vl, vb), QPoint(vr - 1, bottom - 1));
-    g.horizontalGap = hl > left ? QRect(QPoint(left, ht), QPoint(hl - 1, hb - 1))
-                                : QRect(QPoint(hr, ht), QPoint(right - 1, hb - 1));
+    g.verticalGap = vt > top ? QRect(QPoint(vl, top), QPoint(vr - 1, vt - 1)) : QRect(QPoint(vl, vb), QPoint(vr - 1, bottom - 1));
+    g.horizontalGap = hl > left ? QRect(QPoint(left, ht), QPoint(hl - 1, hb - 1)) : QRect(QPoint(hr, ht), QPoint(right - 1, hb - 1));
     return g;
 }
 

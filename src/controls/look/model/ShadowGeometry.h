@@ -19,10 +19,10 @@ inline bool isPatternValue(int value)
 int clampShadowDistance(int distance, int width, int height);
 
 struct ShadowGeometry {
-    bool shadowed = false;  // false: the whole rectangle is the face
+    bool shadowed = false; // false: the whole rectangle is the face
     QRect face;
-    QRect vertical;    // the shadow strip beside the face
-    QRect horizontal;  // the shadow strip above or below the face
+    QRect vertical;   // the shadow strip beside the face
+    QRect horizontal; // the shadow strip above or below the face
     // The two corners that neither face nor shadow covers; painted with the
     // parent's background.
     QRect verticalGap;

@@ -8,7 +8,11 @@ namespace {
 // Clears a flag however the scope is left (a handler may throw).
 class FlagScope {
 public:
-    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    explicit FlagScope(bool& flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
     ~FlagScope() { m_flag = false; }
     FlagScope(const FlagScope&) = delete;
     FlagScope& operator=(const FlagScope&) = delete;
@@ -19,7 +23,10 @@ private:
 
 } // namespace
 
-TabStripModel::TabStripModel(Metrics metrics) : m_metrics(metrics) {}
+TabStripModel::TabStripModel(Metrics metrics)
+    : m_metrics(metrics)
+{
+}
 
 void TabStripModel::requestRepaint()
 {
@@ -61,8 +68,7 @@ int TabStripModel::indexOfObject(const QString& objectName) const
 bool TabStripModel::moveTab(int from, int to)
 {
     const auto valid = [](int i, qsizetype n) { return i >= 0 && i < n; };
-    if (!valid(from, m_tabs.size()) || !valid(to, m_tabs.size()) || !valid(from, m_objectNames.size())
-        || !valid(to, m_objectNames.size()))
+    if (!valid(from, m_tabs.size()) || !valid(to, m_tabs.size()) || !valid(from, m_objectNames.size()) || !valid(to, m_objectNames.size()))
         return false;
     m_tabs.move(from, to);
     m_objectNames.move(from, to);

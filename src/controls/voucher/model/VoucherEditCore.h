@@ -19,10 +19,10 @@ public:
 
     // What a key asks of the widget besides repainting.
     enum class KeyOutcome {
-        Ignored,   // not this control's key, or refused
-        Handled,   // state (amount or caret) may have changed: repaint
-        SpaceKey,  // fire OnSpaceKey
-        EqualKey,  // fire OnEqualKey
+        Ignored,  // not this control's key, or refused
+        Handled,  // state (amount or caret) may have changed: repaint
+        SpaceKey, // fire OnSpaceKey
+        EqualKey, // fire OnEqualKey
     };
 
     enum class Key { Backspace, Delete, Home, End, Left, Right };

@@ -62,8 +62,7 @@ QRect VoucherLayout::debitCell(int r) const
 
 QRect VoucherLayout::lendCell(int r) const
 {
-    return QRect(abstractWidth + subjectWidth + currencyWidth + moneyWidth - 1, r * rowHeight - 1, moneyWidth,
-                 rowHeight + 1);
+    return QRect(abstractWidth + subjectWidth + currencyWidth + moneyWidth - 1, r * rowHeight - 1, moneyWidth, rowHeight + 1);
 }
 
 QRect VoucherLayout::currencyCell(int r) const
@@ -83,8 +82,7 @@ QPoint VoucherLayout::subjectCaption(QSize label, QSize abstractLabel) const
 
 QPoint VoucherLayout::currencyCaptionAt(QSize label, QSize abstractLabel) const
 {
-    return QPoint(abstractWidth + subjectWidth + (currencyWidth - label.width()) / 2,
-                  abstractCaption(abstractLabel).y());
+    return QPoint(abstractWidth + subjectWidth + (currencyWidth - label.width()) / 2, abstractCaption(abstractLabel).y());
 }
 
 QPoint VoucherLayout::debitCaption(QSize label) const
@@ -110,15 +108,24 @@ QPoint VoucherLayout::remarkLabel(Remark which)
     const int h = kRowHeight;
     const int y1 = 7 * h + 4, y2 = 7 * h + 21, y3 = 6 * h + 5, y4 = 6 * h + 23;
     switch (which) {
-    case Item: return QPoint(98, y1);
-    case Department: return QPoint(290, y1);
-    case Person: return QPoint(440, y1);
-    case Partner: return QPoint(98, y2);
-    case Salesman: return QPoint(290, y2);
-    case Quantity: return QPoint(200, y3);
-    case Price: return QPoint(200, y4);
-    case TicketNo: return QPoint(40, y3);
-    case TicketDate: return QPoint(40, y4);
+    case Item:
+        return QPoint(98, y1);
+    case Department:
+        return QPoint(290, y1);
+    case Person:
+        return QPoint(440, y1);
+    case Partner:
+        return QPoint(98, y2);
+    case Salesman:
+        return QPoint(290, y2);
+    case Quantity:
+        return QPoint(200, y3);
+    case Price:
+        return QPoint(200, y4);
+    case TicketNo:
+        return QPoint(40, y3);
+    case TicketDate:
+        return QPoint(40, y4);
     }
     return QPoint();
 }

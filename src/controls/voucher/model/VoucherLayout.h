@@ -24,7 +24,7 @@ struct VoucherLayout {
     int currencyWidth = 0;
     int totalWidth = 0;
     int totalHeight = 0;
-    QString currencyCaption;  // "外  币" in foreign-currency mode
+    QString currencyCaption; // "外  币" in foreign-currency mode
 
     // systemScrollWidth: the system's vertical scroll-bar width.
     static VoucherLayout compute(bool outMoney, bool newFormat, int systemScrollWidth = kScrollBarWidth);

@@ -29,7 +29,8 @@ int otherSide(int col)
 } // namespace
 
 VoucherRangeError::VoucherRangeError(const QString& message)
-    : std::out_of_range(message.toStdString()), m_message(message)
+    : std::out_of_range(message.toStdString())
+    , m_message(message)
 {
 }
 

@@ -58,16 +58,16 @@ enum VoucherColumn : int {
 
 // The outcome of an amount change on one side of a line.
 enum class AmountChange {
-    Stored,         // written (as RoundTo2Text) and the totals followed
-    DebitConflict,  // a credit amount is already there: debitConflictText()
-    LendConflict,   // a debit amount is already there: lendConflictText()
-    TooLarge,       // more than ten integer digits (twelve digit cells): nothing changes
+    Stored,        // written (as RoundTo2Text) and the totals followed
+    DebitConflict, // a credit amount is already there: debitConflictText()
+    LendConflict,  // a debit amount is already there: lendConflictText()
+    TooLarge,      // more than ten integer digits (twelve digit cells): nothing changes
 };
 
 // The texts of the remarks band for one line.
 struct VoucherRemarks {
     QString item, department, person, partner, salesman, quantity, price, ticketNo, ticketDate;
-    QString partnerCaption;  // becomes LabelBtypeCaption
+    QString partnerCaption; // becomes LabelBtypeCaption
 };
 
 class VoucherStore {

@@ -78,8 +78,9 @@ void assignments(ProcedureCall& call)
     for (const chart::Account& a : listedAccounts(c))
         recOf.insert(a.id, ++rec);
     const qint64 only = call.integer(u"@sx_ID");
-    SqlQuery q(c, QStringLiteral("SELECT l.acid, l.SX_ID, t.MutexGroup FROM Pz_szationlb l JOIN Pz_SetAtypeType t ON t.sx_ID = l.SX_ID "
-                                 "WHERE :s = 0 OR l.SX_ID = :s2 ORDER BY l.acid, l.SX_ID"));
+    SqlQuery q(c,
+               QStringLiteral("SELECT l.acid, l.SX_ID, t.MutexGroup FROM Pz_szationlb l JOIN Pz_SetAtypeType t ON t.sx_ID = l.SX_ID "
+                              "WHERE :s = 0 OR l.SX_ID = :s2 ORDER BY l.acid, l.SX_ID"));
     q.bind(QStringLiteral("s"), only).bind(QStringLiteral("s2"), only).exec();
     DataPacket rows({field("rec", FieldType::Integer), field("Acid", FieldType::String, 50), field("sx_ID", FieldType::Integer),
                      field("MutexGroup", FieldType::Integer)});
@@ -140,8 +141,9 @@ void assign(ProcedureCall& call)
         return call.setReturnValue(-3);
     if (!parent.isEmpty() && parent != a->parent)
         return call.setReturnValue(-4);
-    SqlQuery other(c, QStringLiteral("SELECT 1 FROM Pz_szationlb l JOIN Pz_SetAtypeType t ON t.sx_ID = l.SX_ID "
-                                     "WHERE l.acid = :a AND t.MutexGroup = :g AND l.SX_ID <> :s"));
+    SqlQuery other(c,
+                   QStringLiteral("SELECT 1 FROM Pz_szationlb l JOIN Pz_SetAtypeType t ON t.sx_ID = l.SX_ID "
+                                  "WHERE l.acid = :a AND t.MutexGroup = :g AND l.SX_ID <> :s"));
     other.bind(QStringLiteral("a"), nn(id)).bind(QStringLiteral("g"), group).bind(QStringLiteral("s"), sx).exec();
     if (other.next())
         return call.setReturnValue(-5);
@@ -160,17 +162,28 @@ void assign(ProcedureCall& call)
 
 void registerAccountAttributes(Catalogues& c)
 {
-    c.procedures.add({.name = QStringLiteral("Pz_HQ_SetAtypeType"), .body = attributeClasses,
-                      .description = QStringLiteral("the attribute classes of accounts"), .readOnly = true});
-    c.procedures.add({.name = QStringLiteral("Pz_HQ_AtypeLb"), .body = attributeAccounts,
-                      .description = QStringLiteral("the accounts of the attribute window, numbered, with their use"), .readOnly = true});
-    c.procedures.add({.name = QStringLiteral("Pz_HQ_SetAtypeLb"), .params = {integer("@sx_ID")}, .body = assignments,
-                      .description = QStringLiteral("the attribute classes given to accounts"), .readOnly = true});
-    c.procedures.add({.name = QStringLiteral("Pz_SetAtypeLbclear"), .body = clearAssignments,
+    c.procedures.add({.name = QStringLiteral("Pz_HQ_SetAtypeType"),
+                      .body = attributeClasses,
+                      .description = QStringLiteral("the attribute classes of accounts"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("Pz_HQ_AtypeLb"),
+                      .body = attributeAccounts,
+                      .description = QStringLiteral("the accounts of the attribute window, numbered, with their use"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("Pz_HQ_SetAtypeLb"),
+                      .params = {integer("@sx_ID")},
+                      .body = assignments,
+                      .description = QStringLiteral("the attribute classes given to accounts"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("Pz_SetAtypeLbclear"),
+                      .body = clearAssignments,
                       .description = QStringLiteral("removes the attribute classes of the accounts not in use"),
                       .functionRight = kChartFunction});
-    c.procedures.add({.name = QStringLiteral("Pz_UpSetAtypeLb"), .params = {text("@AcId", 50), integer("@sx_ID")}, .body = assign,
-                      .description = QStringLiteral("gives an account an attribute class"), .functionRight = kChartFunction});
+    c.procedures.add({.name = QStringLiteral("Pz_UpSetAtypeLb"),
+                      .params = {text("@AcId", 50), integer("@sx_ID")},
+                      .body = assign,
+                      .description = QStringLiteral("gives an account an attribute class"),
+                      .functionRight = kChartFunction});
 }
 
 } // namespace ledra::db

@@ -51,9 +51,10 @@ DataPacket accountRows(const QList<chart::Row>& rows)
 {
     const auto s = [](const char* n, int size) { return field(n, FieldType::String, size); };
     const auto i = [](const char* n) { return field(n, FieldType::Integer); };
-    DataPacket p({s("dataid", 50), s("pid", 50), s("aCode", 25), s("wh_mc", 60), s("PathName", 255), i("lel"), i("child"), s("mc_py", 255),
-                  s("direction", 1), i("JC_XJ"), i("JC_BM"), i("JC_DW"), i("JC_ZY"), i("JC_QTY"), i("JC_KH"), s("QtyUnit", 26),
-                  i("JC_mtion"), s("CheckMcID", 25), i("JC_WB"), i("JC_WBid"), i("JC_jtion"), s("CUSSECT", 30), i("WBLid")});
+    DataPacket p({s("dataid", 50), s("pid", 50),    s("aCode", 25),    s("wh_mc", 60),   s("PathName", 255), i("lel"),
+                  i("child"),      s("mc_py", 255), s("direction", 1), i("JC_XJ"),       i("JC_BM"),         i("JC_DW"),
+                  i("JC_ZY"),      i("JC_QTY"),     i("JC_KH"),        s("QtyUnit", 26), i("JC_mtion"),      s("CheckMcID", 25),
+                  i("JC_WB"),      i("JC_WBid"),    i("JC_jtion"),     s("CUSSECT", 30), i("WBLid")});
     for (const chart::Row& r : rows) {
         const chart::Account& a = r.a;
         p.beginRow();
@@ -93,7 +94,9 @@ void selectAccounts(ProcedureCall& call)
     QList<chart::Row> out;
     if (mode == -1) {
         const QString op = callerOperator(call, u"@prm_Pid");
-        out = chart::loadChart(c, QStringLiteral("a.dataid IN (SELECT AcId FROM Pz_CommonAtype WHERE zcID = :z)"), {{QStringLiteral("z"), op}}).rows;
+        out = chart::loadChart(c, QStringLiteral("a.dataid IN (SELECT AcId FROM Pz_CommonAtype WHERE zcID = :z)"),
+                               {{QStringLiteral("z"), op}})
+                  .rows;
     } else if (mode == -2) {
         const bool classes = pid.compare(u"CLASS", Qt::CaseInsensitive) == 0;
         if (!filter.isEmpty())
@@ -106,9 +109,10 @@ void selectAccounts(ProcedureCall& call)
             return !branches || chart::inBranches(r.a.id, *branches);
         };
         if (filter.isEmpty() || filter == u"%") {
-            const chart::Snapshot s = pid.isEmpty() ? chart::loadChart(c)
-                                                    : chart::loadChart(c, QStringLiteral("substr(a.dataid, 1, :n) = :p"),
-                                                                       {{QStringLiteral("n"), int(pid.size())}, {QStringLiteral("p"), pid}});
+            const chart::Snapshot s = pid.isEmpty()
+                ? chart::loadChart(c)
+                : chart::loadChart(c, QStringLiteral("substr(a.dataid, 1, :n) = :p"),
+                                   {{QStringLiteral("n"), int(pid.size())}, {QStringLiteral("p"), pid}});
             for (const chart::Row& r : s.rows)
                 if (admits(r))
                     out.append(r);
@@ -150,13 +154,20 @@ void setCommonAccount(ProcedureCall& call)
 int kindOfLimit(const QString& limit)
 {
     static const QHash<QString, int> kinds{
-        {QStringLiteral("0000100003"), 1}, {QStringLiteral("0000100004"), 2},
-        {QStringLiteral("0000100003,0000100004"), 3}, {QStringLiteral("0000400006,0000400007,0000400008"), 4},
-        {QStringLiteral("0000400006"), 5}, {QStringLiteral("0000400007"), 6},
-        {QStringLiteral("0000400008"), 7}, {QStringLiteral("00001"), 8},
-        {QStringLiteral("00002"), 9}, {QStringLiteral("00003"), 10},
-        {QStringLiteral("00004"), 11}, {QStringLiteral("00003,00004"), 12},
-        {QStringLiteral("00005"), 13}, {QStringLiteral("00006"), 14},
+        {QStringLiteral("0000100003"), 1},
+        {QStringLiteral("0000100004"), 2},
+        {QStringLiteral("0000100003,0000100004"), 3},
+        {QStringLiteral("0000400006,0000400007,0000400008"), 4},
+        {QStringLiteral("0000400006"), 5},
+        {QStringLiteral("0000400007"), 6},
+        {QStringLiteral("0000400008"), 7},
+        {QStringLiteral("00001"), 8},
+        {QStringLiteral("00002"), 9},
+        {QStringLiteral("00003"), 10},
+        {QStringLiteral("00004"), 11},
+        {QStringLiteral("00003,00004"), 12},
+        {QStringLiteral("00005"), 13},
+        {QStringLiteral("00006"), 14},
     };
     return kinds.value(limit, -1);
 }

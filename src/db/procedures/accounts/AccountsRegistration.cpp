@@ -32,8 +32,9 @@ bool liveAccount(Connection& c, const QString& id)
 // class given to an account holds for its whole branch).
 QList<int> attributesOf(Connection& c, const QString& id)
 {
-    SqlQuery q(c, QStringLiteral("SELECT SX_ID FROM Pz_szationlb WHERE length(acid) > 0 AND acid = substr(:id, 1, length(acid)) "
-                                 "ORDER BY length(acid) DESC, SX_ID"));
+    SqlQuery q(c,
+               QStringLiteral("SELECT SX_ID FROM Pz_szationlb WHERE length(acid) > 0 AND acid = substr(:id, 1, length(acid)) "
+                              "ORDER BY length(acid) DESC, SX_ID"));
     q.bind(QStringLiteral("id"), id).exec();
     QList<int> found;
     while (q.next())
@@ -52,8 +53,9 @@ void keyAccountByName(ProcedureCall& call)
     DataPacket rows({field("acid", FieldType::String, 50), field("dbxm_no", FieldType::Integer), field("dbxm_mc", FieldType::String, 60),
                      field("dbxm_mcEn", FieldType::String, 60)});
     if (!name.isEmpty()) {
-        SqlQuery q(call.connection(), QStringLiteral("SELECT acid, dbxm_no, dbxm_mc, dbxm_mcEn FROM Pz_KMDB "
-                                                     "WHERE upper(dbxm_mcEn) = upper(:en) OR dbxm_mc = :mc ORDER BY dbxm_no"));
+        SqlQuery q(call.connection(),
+                   QStringLiteral("SELECT acid, dbxm_no, dbxm_mc, dbxm_mcEn FROM Pz_KMDB "
+                                  "WHERE upper(dbxm_mcEn) = upper(:en) OR dbxm_mc = :mc ORDER BY dbxm_no"));
         q.bind(QStringLiteral("en"), name).bind(QStringLiteral("mc"), name).exec();
         rows = q.fetchPacket(rows.fields());
     }
@@ -95,13 +97,21 @@ void cashOrBankKind(ProcedureCall& call)
 
 void registerAccounts(Catalogues& c)
 {
-    c.procedures.add({.name = QStringLiteral("Pz_HQ_KM;1"), .params = {text("@proctid", 50), text("@dbxm_mc", 60)},
-                      .body = keyAccountByName, .description = QStringLiteral("the account of a key account by name"), .readOnly = true});
-    c.procedures.add({.name = QStringLiteral("Pz_JC_setation;1"), .params = {text("@acid", 50), integer("@SX_ID")},
-                      .body = accountHasAttribute, .description = QStringLiteral("whether an account carries an attribute class"),
+    c.procedures.add({.name = QStringLiteral("Pz_HQ_KM;1"),
+                      .params = {text("@proctid", 50), text("@dbxm_mc", 60)},
+                      .body = keyAccountByName,
+                      .description = QStringLiteral("the account of a key account by name"),
                       .readOnly = true});
-    c.procedures.add({.name = QStringLiteral("Pz_JC_setationxx;1"), .params = {text("@acid", 50)}, .body = cashOrBankKind,
-                      .description = QStringLiteral("whether an account is a cash (1) or bank (2) account"), .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("Pz_JC_setation;1"),
+                      .params = {text("@acid", 50), integer("@SX_ID")},
+                      .body = accountHasAttribute,
+                      .description = QStringLiteral("whether an account carries an attribute class"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("Pz_JC_setationxx;1"),
+                      .params = {text("@acid", 50)},
+                      .body = cashOrBankKind,
+                      .description = QStringLiteral("whether an account is a cash (1) or bank (2) account"),
+                      .readOnly = true});
 }
 
 } // namespace ledra::db

@@ -85,11 +85,13 @@ void businessUse(ProcedureCall& call)
         const char* table;
         const char* column;
     } kUses[] = {{"xb_sp_pro", "Pacid"}, {"xb_sp_pro", "Iacid"}, {"xb_sp_pro", "Oacid"}, {"xb_sp_pro", "Cacid"},
-                 {"xb_sp_pro", "Wacid"}, {"Xb_OType", "acid"},   {"Pz_KMDB", "acid"},   {"dly", "acid"}};
+                 {"xb_sp_pro", "Wacid"}, {"Xb_OType", "acid"},   {"Pz_KMDB", "acid"},    {"dly", "acid"}};
     int result = 0;
     for (const auto& u : kUses) {
         // "<> ''" (an empty id names no account): the posted rows' index of accounts holds only rows on an account.
-        SqlQuery q(call.connection(), QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :id AND %2 <> ''").arg(QLatin1StringView(u.table), QLatin1StringView(u.column)));
+        SqlQuery q(call.connection(),
+                   QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :id AND %2 <> ''")
+                       .arg(QLatin1StringView(u.table), QLatin1StringView(u.column)));
         q.bind(QStringLiteral("id"), id).exec();
         if (!id.isEmpty() && q.next()) {
             result = -1;
@@ -233,8 +235,9 @@ void updateWarning(ProcedureCall& call)
             || (f.project && f.projectClass != a->projectClass);
         const QString use = touches ? chart::postingUse(c, a->id) : QString();
         if (!use.isEmpty())
-            warning = chart::Refusal{-1, QStringLiteral("会计科目【%1】已有%2，修改借贷方向或辅助核算后已有数据将与科目设置不一致，")
-                                             .arg(a->name.trimmed(), use)};
+            warning = chart::Refusal{-1,
+                                     QStringLiteral("会计科目【%1】已有%2，修改借贷方向或辅助核算后已有数据将与科目设置不一致，")
+                                         .arg(a->name.trimmed(), use)};
     }
     chart::answer(call, warning);
 }
@@ -253,10 +256,11 @@ void oneAccount(ProcedureCall& call)
     const auto i = [](const char* n) { return field(n, FieldType::Integer); };
     const auto b = [](const char* n) { return field(n, FieldType::Boolean); };
     const auto s = [](const char* n, int size) { return field(n, FieldType::String, size); };
-    call.setResult(q.fetchPacket({s("wh_mc", 60), s("ACode", 25), s("mc_py", 255), s("Notes", 256), s("DIRECTION2", 1), i("SYSROW"),
-                                  i("JC_XJ"), b("JC_BM2"), b("JC_ZY2"), b("JC_QTY2"), b("JC_KH2"), b("JC_DW2"), b("JC_Mtion"),
-                                  b("JC_WB"), b("JC_jtion2"), b("SUK"), s("QTYUNIT", 26), s("checkmcid", 25), s("MName", 66),
-                                  s("WaibiName", 30), i("JC_WBid"), i("child")}));
+    call.setResult(
+        q.fetchPacket({s("wh_mc", 60), s("ACode", 25),     s("mc_py", 255), s("Notes", 256), s("DIRECTION2", 1), i("SYSROW"),
+                       i("JC_XJ"),     b("JC_BM2"),        b("JC_ZY2"),     b("JC_QTY2"),    b("JC_KH2"),        b("JC_DW2"),
+                       b("JC_Mtion"),  b("JC_WB"),         b("JC_jtion2"),  b("SUK"),        s("QTYUNIT", 26),   s("checkmcid", 25),
+                       s("MName", 66), s("WaibiName", 30), i("JC_WBid"),    i("child")}));
     call.setReturnValue(0);
 }
 
@@ -283,8 +287,9 @@ void copySubTree(ProcedureCall& call)
         return refuse(chart::kBadInput, QStringLiteral("不能将科目【%1】的下级科目复制到它自己或它的下级科目中！").arg(a->name.trimmed()));
     const QList<int> lengths = chart::levelLengths(c);
     // The sub-tree of A in tree order (every account before its children).
-    SqlQuery q(c, QStringLiteral("SELECT dataid, aCode, wh_mc, Name, mc_py, Notes, lel FROM ation_pz "
-                                 "WHERE substr(dataid, 1, :n) = :a AND dataid <> :a2 AND deled <> 1 ORDER BY dataid"));
+    SqlQuery q(c,
+               QStringLiteral("SELECT dataid, aCode, wh_mc, Name, mc_py, Notes, lel FROM ation_pz "
+                              "WHERE substr(dataid, 1, :n) = :a AND dataid <> :a2 AND deled <> 1 ORDER BY dataid"));
     q.bind(QStringLiteral("n"), int(a->id.size())).bind(QStringLiteral("a"), a->id).bind(QStringLiteral("a2"), a->id).exec();
     struct Source {
         QString id, code, name, shortName, mnemonic, notes;
@@ -292,8 +297,8 @@ void copySubTree(ProcedureCall& call)
     };
     QList<Source> sources;
     while (q.next())
-        sources.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                        q.value(4).toString(), q.value(5).toString(), q.value(6).toInt()});
+        sources.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
+                        q.value(5).toString(), q.value(6).toInt()});
     QHash<QString, QString> copyOf{{a->id, b->id}};
     QHash<QString, QString> codeOf{{a->id, b->code}};
     QHash<QString, QString> sourceCodeOf{{a->id, a->code}};
@@ -304,8 +309,8 @@ void copySubTree(ProcedureCall& call)
         const int targetLevel = (b->lel - 1) + levelBelowA;
         const int targetWidth = chart::codeLength(lengths, targetLevel) - chart::codeLength(lengths, targetLevel - 1);
         if (chart::codeLength(lengths, targetLevel) == 0)
-            return refuse(chart::kWrongCode, QStringLiteral("复制后的科目超过了科目级长设置的级数（科目级长：%1）！")
-                                                 .arg(chart::levelLengthsText(lengths)));
+            return refuse(chart::kWrongCode,
+                          QStringLiteral("复制后的科目超过了科目级长设置的级数（科目级长：%1）！").arg(chart::levelLengthsText(lengths)));
         const qulonglong number = digits.toULongLong();
         const QString seg = QStringLiteral("%1").arg(number, targetWidth, 10, QLatin1Char('0'));
         if (seg.size() > targetWidth)
@@ -368,51 +373,80 @@ QList<ProcParam> fieldParams(bool baseList, bool update)
 void registerChartOfAccounts(Catalogues& c)
 {
     const CommitRule appCode = CommitRule::appCodeAtLeast(0);
-    c.procedures.add({.name = QStringLiteral("Jb_HQ_ationlb;1"), .params = {text("@prm_Pid", 50)}, .body = chartList,
+    c.procedures.add({.name = QStringLiteral("Jb_HQ_ationlb;1"),
+                      .params = {text("@prm_Pid", 50)},
+                      .body = chartList,
                       .description = QStringLiteral("the chart list: the classes (\"CALSS\") or the accounts below an id"),
                       .readOnly = true});
-    c.procedures.add({.name = QStringLiteral("B_Kmifcunhuo;1"), .params = {text("@Prm_dataid", 50)}, .body = businessUse,
-                      .description = QStringLiteral("-1 when the trade side posts to the account"), .readOnly = true});
-    c.procedures.add({.name = QStringLiteral("JB_greateKmnextid;1"), .params = {text("@szdataid", 50), text("@createdid", 30, InOut)},
-                      .body = proposeChildCode, .description = QStringLiteral("the proposed code of a new sub-account"),
+    c.procedures.add({.name = QStringLiteral("B_Kmifcunhuo;1"),
+                      .params = {text("@Prm_dataid", 50)},
+                      .body = businessUse,
+                      .description = QStringLiteral("-1 when the trade side posts to the account"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("JB_greateKmnextid;1"),
+                      .params = {text("@szdataid", 50), text("@createdid", 30, InOut)},
+                      .body = proposeChildCode,
+                      .description = QStringLiteral("the proposed code of a new sub-account"),
                       .readOnly = true});
     c.procedures.add({.name = QStringLiteral("JB_greateKmmaxid;1"),
                       .params = {text("@szdataid", 50), text("@Fcode", 30, InOut), text("@newcode", 30, InOut)},
-                      .body = proposeSiblingCode, .description = QStringLiteral("the parent's code and the largest sibling segment"),
+                      .body = proposeSiblingCode,
+                      .description = QStringLiteral("the parent's code and the largest sibling segment"),
                       .readOnly = true});
     QList<ProcParam> insertParams{text("@prm_cMode", 1), text("@prm_Pid", 50), text("@prm_dbname", 30), integer("@prm_Total00")};
     insertParams.append(fieldParams(false, false));
-    c.procedures.add({.name = QStringLiteral("suc_Insert_aa"), .params = insertParams, .body = insertFromChart,
+    c.procedures.add({.name = QStringLiteral("suc_Insert_aa"),
+                      .params = insertParams,
+                      .body = insertFromChart,
                       .description = QStringLiteral("adds an account beside (A, C) or below (N) the selected one"),
-                      .functionRight = kChartFunction, .commitRule = appCode});
+                      .functionRight = kChartFunction,
+                      .commitRule = appCode});
     QList<ProcParam> updateParams{text("@prm_dataid", 50)};
     updateParams.append(fieldParams(false, true));
-    c.procedures.add({.name = QStringLiteral("suc_Update_aa"), .params = updateParams, .body = updateWarning,
-                      .description = QStringLiteral("the warning before changing an account with postings"), .readOnly = true});
-    c.procedures.add({.name = QStringLiteral("suc_Update_aaa"), .params = updateParams, .body = updateAccount,
-                      .description = QStringLiteral("changes an account"), .functionRight = kChartFunction, .commitRule = appCode});
+    c.procedures.add({.name = QStringLiteral("suc_Update_aa"),
+                      .params = updateParams,
+                      .body = updateWarning,
+                      .description = QStringLiteral("the warning before changing an account with postings"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("suc_Update_aaa"),
+                      .params = updateParams,
+                      .body = updateAccount,
+                      .description = QStringLiteral("changes an account"),
+                      .functionRight = kChartFunction,
+                      .commitRule = appCode});
     QList<ProcParam> baseInsert{text("@prm_Pid", 50), text("@prm_dbname", 30), integer("@prm_Total00")};
     baseInsert.append(fieldParams(true, false));
-    c.procedures.add({.name = QStringLiteral("suc_Insert_a"), .params = baseInsert, .body = insertBelow,
+    c.procedures.add({.name = QStringLiteral("suc_Insert_a"),
+                      .params = baseInsert,
+                      .body = insertBelow,
                       .description = QStringLiteral("adds an account below the given one (base list)"),
-                      .functionRight = kChartFunction, .commitRule = appCode});
+                      .functionRight = kChartFunction,
+                      .commitRule = appCode});
     QList<ProcParam> baseUpdate{text("@prm_dataid", 50)};
     baseUpdate.append(fieldParams(true, true));
-    c.procedures.add({.name = QStringLiteral("suc_Update_a"), .params = baseUpdate, .body = updateAccount,
-                      .description = QStringLiteral("changes an account (base list)"), .functionRight = kChartFunction,
+    c.procedures.add({.name = QStringLiteral("suc_Update_a"),
+                      .params = baseUpdate,
+                      .body = updateAccount,
+                      .description = QStringLiteral("changes an account (base list)"),
+                      .functionRight = kChartFunction,
                       .commitRule = appCode});
-    c.procedures.add({.name = QStringLiteral("suc_HQ_ationonexx;1"), .params = {text("@prm_dataid", 50)}, .body = oneAccount,
-                      .description = QStringLiteral("one account for the account edit dialog"), .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("suc_HQ_ationonexx;1"),
+                      .params = {text("@prm_dataid", 50)},
+                      .body = oneAccount,
+                      .description = QStringLiteral("one account for the account edit dialog"),
+                      .readOnly = true});
     c.procedures.add({.name = QStringLiteral("B_copyation"),
                       .params = {text("@prm_CopyAtype", 66), text("@prm_CopyInAtype", 66), integer("@prm_AppCode", InOut),
                                  text("@prm_ErrorMsg", 256, InOut)},
-                      .body = copySubTree, .description = QStringLiteral("copies the sub-accounts of one account below another"),
-                      .functionRight = kChartFunction, .commitRule = appCode});
+                      .body = copySubTree,
+                      .description = QStringLiteral("copies the sub-accounts of one account below another"),
+                      .functionRight = kChartFunction,
+                      .commitRule = appCode});
 
     // The choices of the edit dialogs and the pickers' class nodes.
     const auto read = [&](const char* name, const char* sql, const char* what) {
-        c.statements.add({.name = QString::fromLatin1(name), .sql = QString::fromUtf8(sql), .description = QString::fromUtf8(what),
-                          .readOnly = true});
+        c.statements.add(
+            {.name = QString::fromLatin1(name), .sql = QString::fromUtf8(sql), .description = QString::fromUtf8(what), .readOnly = true});
     };
     read("AccountProjectClasses", "SELECT * FROM Mtion WHERE Pid = '00000' AND deled = 0 ORDER BY trans_bh, dataid",
          "the project classes an account can be analysed by");

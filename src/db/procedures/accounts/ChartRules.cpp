@@ -90,7 +90,7 @@ struct Limit {
     const char16_t* caption;
 };
 const Limit kLimits[] = {
-    {&Fields::name, 60, u"科目全名"}, {&Fields::shortName, 30, u"科目简名"}, {&Fields::mnemonic, 255, u"助记码"},
+    {&Fields::name, 60, u"科目全名"},   {&Fields::shortName, 30, u"科目简名"}, {&Fields::mnemonic, 255, u"助记码"},
     {&Fields::notes, 256, u"用户注解"}, {&Fields::qtyUnit, 26, u"数量单位"},
 };
 
@@ -140,9 +140,10 @@ std::optional<Account> readAccount(Connection& c, const QString& id)
 
 std::optional<Account> accountByCode(Connection& c, const QString& code)
 {
-    SqlQuery q(c, QStringLiteral("SELECT %1 FROM ation_pz a WHERE a.aCode = :c AND a.deled <> 1 AND length(a.dataid) > 5 "
-                                 "ORDER BY a.dataid")
-                      .arg(QLatin1StringView(kColumns)));
+    SqlQuery q(c,
+               QStringLiteral("SELECT %1 FROM ation_pz a WHERE a.aCode = :c AND a.deled <> 1 AND length(a.dataid) > 5 "
+                              "ORDER BY a.dataid")
+                   .arg(QLatin1StringView(kColumns)));
     q.bind(QStringLiteral("c"), code).exec();
     if (!q.next())
         return std::nullopt;
@@ -199,10 +200,11 @@ Outcome checkFields(Connection& c, const Fields& f)
         return refuse(kBadInput, QStringLiteral("科目全名不能全为空!"));
     for (const Limit& l : kLimits) {
         if (cp936::byteLength(f.*(l.field)) > l.bytes)
-            return refuse(kBadInput, QStringLiteral("%1【%2】超过了%3个字节（%4个汉字）！")
-                                         .arg(QString::fromUtf16(l.caption), f.*(l.field))
-                                         .arg(l.bytes)
-                                         .arg(l.bytes / 2));
+            return refuse(kBadInput,
+                          QStringLiteral("%1【%2】超过了%3个字节（%4个汉字）！")
+                              .arg(QString::fromUtf16(l.caption), f.*(l.field))
+                              .arg(l.bytes)
+                              .arg(l.bytes / 2));
     }
     if (f.code.isEmpty())
         return refuse(kBadInput, QStringLiteral("科目编号不能全为空!"));
@@ -216,7 +218,8 @@ Outcome checkFields(Connection& c, const Fields& f)
     if (f.quantity && f.qtyUnit.isEmpty())
         return refuse(kBadInput, QStringLiteral("如果您选择了核算数量，就必须录入单位信息！"));
     if (f.project) {
-        if (f.projectClass.isEmpty() || !exists(c, QStringLiteral("SELECT 1 FROM Mtion WHERE dataid = :v AND deled = 0"), nn(f.projectClass)))
+        if (f.projectClass.isEmpty()
+            || !exists(c, QStringLiteral("SELECT 1 FROM Mtion WHERE dataid = :v AND deled = 0"), nn(f.projectClass)))
             return refuse(kBadInput, QStringLiteral("如果您选择了核算项目，就必须选择项目大类信息！"));
         if (f.projectClass.size() >= 11)
             return refuse(kBadInput, QStringLiteral("核算项目只能选择第一级！"));
@@ -238,11 +241,12 @@ Outcome checkCode(Connection& c, const Account& parent, const QString& code, con
     if (length == 0)
         return refuse(kWrongCode, QStringLiteral("该科目已经分级不能在分级！（科目级长：%1）").arg(levelLengthsText(lengths)));
     if (code.size() != length)
-        return refuse(kWrongCode, QStringLiteral("第%1级科目的编号【%2】应为%3位（科目级长：%4）！")
-                                      .arg(level)
-                                      .arg(code)
-                                      .arg(length)
-                                      .arg(levelLengthsText(lengths)));
+        return refuse(kWrongCode,
+                      QStringLiteral("第%1级科目的编号【%2】应为%3位（科目级长：%4）！")
+                          .arg(level)
+                          .arg(code)
+                          .arg(length)
+                          .arg(levelLengthsText(lengths)));
     if (!parent.isClass() && !code.startsWith(parent.code))
         return refuse(kWrongCode, QStringLiteral("科目编号【%1】必须以上级科目的编号【%2】开头！").arg(code, parent.code));
     SqlQuery q(c, QStringLiteral("SELECT wh_mc FROM ation_pz WHERE aCode = :c AND deled <> 1 AND dataid <> :s AND length(dataid) > 5"));
@@ -336,10 +340,11 @@ Inserted insertAccount(Connection& c, const QString& parentId, const Fields& f)
             return {refuse(kParentUsed, QStringLiteral("会计科目【%1】已有%2，不能再增加下级科目！").arg(parent->name, use)), {}};
     }
     const QString id = newChildId(c, kind, parent->id);
-    SqlQuery q(c, QStringLiteral(
-                      "INSERT INTO ation_pz (dataid, pid, lel, child, F_jlid, aCode, wh_mc, Name, mc_py, Notes, direction, SUK, JC_XJ, JC_BM, "
-                      "JC_ZY, JC_KH, JC_DW, JC_QTY, QtyUnit, JC_Mtion, Checkmcid, JC_WB, JC_WBid, JC_jtion) VALUES (:id, :pid, :lel, 0, :fj, "
-                      ":code, :name, :short, :py, :notes, :dir, :suk, :xj, :bm, :zy, :kh, :dw, :qty, :unit, :mt, :mc, :wb, :wbid, :jt)"));
+    SqlQuery q(c,
+               QStringLiteral(
+                   "INSERT INTO ation_pz (dataid, pid, lel, child, F_jlid, aCode, wh_mc, Name, mc_py, Notes, direction, SUK, JC_XJ, JC_BM, "
+                   "JC_ZY, JC_KH, JC_DW, JC_QTY, QtyUnit, JC_Mtion, Checkmcid, JC_WB, JC_WBid, JC_jtion) VALUES (:id, :pid, :lel, 0, :fj, "
+                   ":code, :name, :short, :py, :notes, :dir, :suk, :xj, :bm, :zy, :kh, :dw, :qty, :unit, :mt, :mc, :wb, :wbid, :jt)"));
     q.bind(QStringLiteral("id"), id)
         .bind(QStringLiteral("pid"), parent->id)
         .bind(QStringLiteral("lel"), parent->lel + 1)
@@ -391,10 +396,11 @@ Outcome updateAccount(Connection& c, const QString& id, const Fields& f)
     if (a->sysRow != 0 && f.direction != a->direction)
         return refuse(kBadInput, QStringLiteral("系统科目【%1】不能修改借贷方向！").arg(a->name));
     const int sealed = a->child > 0 ? 0 : f.sealed.value_or(a->sealed);
-    SqlQuery q(c, QStringLiteral("UPDATE ation_pz SET aCode = :code, wh_mc = :name, Name = :short, mc_py = :py, Notes = :notes, "
-                                 "direction = :dir, SUK = :suk, JC_XJ = :xj, JC_BM = :bm, JC_ZY = :zy, JC_KH = :kh, JC_DW = :dw, "
-                                 "JC_QTY = :qty, QtyUnit = :unit, JC_Mtion = :mt, Checkmcid = :mc, JC_WB = :wb, JC_WBid = :wbid, "
-                                 "JC_jtion = :jt WHERE dataid = :id"));
+    SqlQuery q(c,
+               QStringLiteral("UPDATE ation_pz SET aCode = :code, wh_mc = :name, Name = :short, mc_py = :py, Notes = :notes, "
+                              "direction = :dir, SUK = :suk, JC_XJ = :xj, JC_BM = :bm, JC_ZY = :zy, JC_KH = :kh, JC_DW = :dw, "
+                              "JC_QTY = :qty, QtyUnit = :unit, JC_Mtion = :mt, Checkmcid = :mc, JC_WB = :wb, JC_WBid = :wbid, "
+                              "JC_jtion = :jt WHERE dataid = :id"));
     q.bind(QStringLiteral("code"), nn(f.code))
         .bind(QStringLiteral("name"), nn(f.name))
         .bind(QStringLiteral("short"), nn(f.shortName))
@@ -422,11 +428,12 @@ Outcome updateAccount(Connection& c, const QString& id, const Fields& f)
 Snapshot loadChart(Connection& c, const QString& where, const Binds& binds)
 {
     Snapshot s;
-    SqlQuery q(c, QStringLiteral("SELECT %1, COALESCE(m.wh_mc, ''), COALESCE(w.Name, ''), a.CUSSECT, a.WBLid FROM ation_pz a "
-                                 "LEFT JOIN Mtion m ON a.JC_Mtion = 1 AND m.dataid = a.Checkmcid "
-                                 "LEFT JOIN Pz_Wb w ON a.JC_WB = 1 AND w.Wbid = a.JC_WBid "
-                                 "WHERE a.deled <> 1%2 ORDER BY a.aCode, a.dataid")
-                      .arg(QLatin1StringView(kColumns), where.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(where)));
+    SqlQuery q(c,
+               QStringLiteral("SELECT %1, COALESCE(m.wh_mc, ''), COALESCE(w.Name, ''), a.CUSSECT, a.WBLid FROM ation_pz a "
+                              "LEFT JOIN Mtion m ON a.JC_Mtion = 1 AND m.dataid = a.Checkmcid "
+                              "LEFT JOIN Pz_Wb w ON a.JC_WB = 1 AND w.Wbid = a.JC_WBid "
+                              "WHERE a.deled <> 1%2 ORDER BY a.aCode, a.dataid")
+                   .arg(QLatin1StringView(kColumns), where.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(where)));
     for (const auto& [name, value] : binds)
         q.bind(name, value.typeId() == QMetaType::QString ? nn(value.toString()) : value);
     q.exec();
@@ -492,8 +499,12 @@ QList<Row> searchChart(Connection& c, const QString& text, const std::function<b
     return pick(loadChart(c,
                           QStringLiteral("substr(a.aCode, 1, :n1) = :t1 OR substr(a.wh_mc, 1, :n2) = :t2 OR "
                                          "upper(substr(a.mc_py, 1, :n3)) = upper(:t3)"),
-                          {{QStringLiteral("n1"), n}, {QStringLiteral("t1"), text}, {QStringLiteral("n2"), n}, {QStringLiteral("t2"), text},
-                           {QStringLiteral("n3"), n}, {QStringLiteral("t3"), text}}));
+                          {{QStringLiteral("n1"), n},
+                           {QStringLiteral("t1"), text},
+                           {QStringLiteral("n2"), n},
+                           {QStringLiteral("t2"), text},
+                           {QStringLiteral("n3"), n},
+                           {QStringLiteral("t3"), text}}));
 }
 
 std::optional<QStringList> branchesOfKind(Connection& c, int kind)
@@ -519,21 +530,36 @@ std::optional<QStringList> branchesOfKind(Connection& c, int kind)
         return ids;
     };
     switch (kind) {
-    case 1: return attributes({1});
-    case 2: return attributes({2});
-    case 3: return attributes({1, 2});
-    case 4: return keys({"Business_Expense_ID", "Overhead_Expenses_ID", "Financial_Expenses_ID"});
-    case 5: return keys({"Business_Expense_ID"});
-    case 6: return keys({"Overhead_Expenses_ID"});
-    case 7: return keys({"Financial_Expenses_ID"});
-    case 8: return keys({"ZICHAN_ID"});
-    case 9: return keys({"FUZHAI_ID"});
-    case 10: return keys({"SHOURU_ID"});
-    case 11: return keys({"ZHICHU_ID"});
-    case 12: return keys({"SHOURU_ID", "ZHICHU_ID"});
-    case 13: return keys({"QUANYI_ID"});
-    case 14: return keys({"COST_ID"});
-    default: return std::nullopt;
+    case 1:
+        return attributes({1});
+    case 2:
+        return attributes({2});
+    case 3:
+        return attributes({1, 2});
+    case 4:
+        return keys({"Business_Expense_ID", "Overhead_Expenses_ID", "Financial_Expenses_ID"});
+    case 5:
+        return keys({"Business_Expense_ID"});
+    case 6:
+        return keys({"Overhead_Expenses_ID"});
+    case 7:
+        return keys({"Financial_Expenses_ID"});
+    case 8:
+        return keys({"ZICHAN_ID"});
+    case 9:
+        return keys({"FUZHAI_ID"});
+    case 10:
+        return keys({"SHOURU_ID"});
+    case 11:
+        return keys({"ZHICHU_ID"});
+    case 12:
+        return keys({"SHOURU_ID", "ZHICHU_ID"});
+    case 13:
+        return keys({"QUANYI_ID"});
+    case 14:
+        return keys({"COST_ID"});
+    default:
+        return std::nullopt;
     }
 }
 

@@ -49,8 +49,8 @@ int codeLength(const QList<int>& lengths, int level);
 struct Account {
     QString id, parent, code, name, shortName, mnemonic, notes, direction, qtyUnit, projectClass;
     int lel = 0, child = 0, sysRow = 0, sealed = 0;
-    int cashFlow = 0, department = 0, employee = 0, client = 0, supplier = 0, quantity = 0, project = 0, currency = 0,
-        currencyId = 0, settlement = 0;
+    int cashFlow = 0, department = 0, employee = 0, client = 0, supplier = 0, quantity = 0, project = 0, currency = 0, currencyId = 0,
+        settlement = 0;
     qint64 rec = 0;
     bool isClass() const { return id.size() == 5; }
 };
@@ -63,8 +63,8 @@ std::optional<Account> accountByCode(Connection& c, const QString& code);
 // account's own.
 struct Fields {
     QString name, shortName, code, notes, mnemonic, direction, qtyUnit, projectClass;
-    int cashFlow = 0, department = 0, employee = 0, client = 0, supplier = 0, quantity = 0, project = 0, currency = 0,
-        currencyId = 0, settlement = 0;
+    int cashFlow = 0, department = 0, employee = 0, client = 0, supplier = 0, quantity = 0, project = 0, currency = 0, currencyId = 0,
+        settlement = 0;
     std::optional<int> sealed;
 };
 Fields readFields(const ProcedureCall& call);

@@ -49,7 +49,8 @@ void readAbstracts(ProcedureCall& call)
         where = QStringLiteral("PID <> 0 AND (upper(aCode) = upper(:t) OR upper(mc_PY) = upper(:t2) OR zyxx = :t3)");
     else
         throw DbError(QStringLiteral("过程 Pz_HQ_ZY 不认识参数 @cModal 的值 '%1'。").arg(mode));
-    SqlQuery q(call.connection(), QStringLiteral("SELECT zyxx, Id, aCode, mc_PY, PID FROM Pz_zyxx WHERE %1 ORDER BY PID, aCode, Id").arg(where));
+    SqlQuery q(call.connection(),
+               QStringLiteral("SELECT zyxx, Id, aCode, mc_PY, PID FROM Pz_zyxx WHERE %1 ORDER BY PID, aCode, Id").arg(where));
     if (mode == u"S")
         q.bind(QStringLiteral("pid"), call.integer(u"@lPID"));
     if (mode == u"Q") {
@@ -121,7 +122,9 @@ void deleteAbstract(ProcedureCall& call)
     Connection& c = call.connection();
     const QString mode = call.text(u"@cModal").trimmed().toUpper();
     if (mode == u"G") {
-        SqlQuery(c, QStringLiteral("DELETE FROM Pz_zyxx WHERE PID = :p AND PID <> 0")).bind(QStringLiteral("p"), call.integer(u"@lPID")).exec();
+        SqlQuery(c, QStringLiteral("DELETE FROM Pz_zyxx WHERE PID = :p AND PID <> 0"))
+            .bind(QStringLiteral("p"), call.integer(u"@lPID"))
+            .exec();
         return call.setReturnValue(0);
     }
     if (mode != u"O")
@@ -146,12 +149,13 @@ void registerCommonAbstracts(Catalogues& c)
                       .description = QStringLiteral("the abstract classes (A), all abstracts (B), a class's (S) or the matches (Q)"),
                       .readOnly = true});
     c.procedures.add({.name = QStringLiteral("Pz_Add_ZYLB"),
-                      .params = {integer("@lID"), integer("@lPID"), text("@szAbstract", 120), text("@szmc_Py", 120),
-                                 text("@szacode", 132), text("@cModal", 1)},
+                      .params = {integer("@lID"), integer("@lPID"), text("@szAbstract", 120), text("@szmc_Py", 120), text("@szacode", 132),
+                                 text("@cModal", 1)},
                       .body = writeAbstract,
                       .description = QStringLiteral("adds (A) or changes (U) an abstract class or an abstract"),
                       .functionRight = kAbstractsFunction});
-    c.procedures.add({.name = QStringLiteral("Pz_Del_ZY"), .params = {integer("@lID"), integer("@lPID"), text("@cModal", 1)},
+    c.procedures.add({.name = QStringLiteral("Pz_Del_ZY"),
+                      .params = {integer("@lID"), integer("@lPID"), text("@cModal", 1)},
                       .body = deleteAbstract,
                       .description = QStringLiteral("deletes an abstract or class (O) or a class's abstracts (G)"),
                       .functionRight = kAbstractsFunction});

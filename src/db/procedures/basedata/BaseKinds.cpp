@@ -10,22 +10,48 @@ namespace ledra::db {
 namespace {
 
 const BaseKind kKinds[] = {
-    {.letter = "A", .table = "ation_pz", .caption = "会计科目", .maxIdLength = 50, .ruleLetter = u'A', .functionRight = 3039,
-     .codeColumn = "aCode", .hasRootRow = false, .autoRec = true},
-    {.letter = "AC", .table = "ation_pz", .caption = "会计科目", .maxIdLength = 50, .ruleLetter = u'A', .functionRight = 3039,
-     .codeColumn = "aCode", .hasRootRow = false, .autoRec = true},
+    {.letter = "A",
+     .table = "ation_pz",
+     .caption = "会计科目",
+     .maxIdLength = 50,
+     .ruleLetter = u'A',
+     .functionRight = 3039,
+     .codeColumn = "aCode",
+     .hasRootRow = false,
+     .autoRec = true},
+    {.letter = "AC",
+     .table = "ation_pz",
+     .caption = "会计科目",
+     .maxIdLength = 50,
+     .ruleLetter = u'A',
+     .functionRight = 3039,
+     .codeColumn = "aCode",
+     .hasRootRow = false,
+     .autoRec = true},
     {.letter = "P", .table = "gtion", .caption = "商品", .maxIdLength = 50, .ruleLetter = u'P', .functionRight = 1023},
     {.letter = "C", .table = "ction", .caption = "客户", .maxIdLength = 25, .ruleLetter = u'B', .functionRight = 1020, .partner = 1},
     {.letter = "B", .table = "ction", .caption = "供应商", .maxIdLength = 25, .ruleLetter = u'B', .functionRight = 1021, .partner = 0},
     {.letter = "R", .table = "DQ_LX", .caption = "地区", .maxIdLength = 25, .ruleLetter = u'Z', .functionRight = 1019},
     {.letter = "K", .table = "stion", .caption = "仓库", .maxIdLength = 25, .ruleLetter = u'K', .functionRight = 1022},
-    {.letter = "E", .table = "etion", .caption = "职员", .maxIdLength = 25, .ruleLetter = u'E', .functionRight = 1018, .codeColumn = "aCode"},
+    {.letter = "E",
+     .table = "etion",
+     .caption = "职员",
+     .maxIdLength = 25,
+     .ruleLetter = u'E',
+     .functionRight = 1018,
+     .codeColumn = "aCode"},
     {.letter = "D", .table = "department", .caption = "部门", .maxIdLength = 25, .ruleLetter = u'D', .functionRight = 1017},
     {.letter = "J", .table = "jtion", .caption = "结算方式", .maxIdLength = 25, .ruleLetter = u'J', .functionRight = 1025},
     {.letter = "M", .table = "Mtion", .caption = "项目", .maxIdLength = 25, .ruleLetter = u'M', .functionRight = 1026},
     {.letter = "GP", .table = "xb_sp_pro", .caption = "存货核算方法", .maxIdLength = 50, .ruleLetter = u'\0', .functionRight = 1027},
-    {.letter = "DW", .table = "SC_T_JLDW", .caption = "计量单位", .maxIdLength = 25, .ruleLetter = u'\0', .functionRight = 1028,
-     .codeColumn = "BM", .nameColumn = "MC"},
+    {.letter = "DW",
+     .table = "SC_T_JLDW",
+     .caption = "计量单位",
+     .maxIdLength = 25,
+     .ruleLetter = u'\0',
+     .functionRight = 1028,
+     .codeColumn = "BM",
+     .nameColumn = "MC"},
     {.letter = "Q", .table = "Q_PP", .caption = "品牌", .maxIdLength = 25, .ruleLetter = u'Q', .functionRight = 1565},
 };
 
@@ -34,12 +60,12 @@ const BaseKind kKinds[] = {
 const QHash<QString, QString>& clientTables()
 {
     static const QHash<QString, QString> names{
-        {QStringLiteral("atype"), QStringLiteral("A")},     {QStringLiteral("ation_pz"), QStringLiteral("AC")},
-        {QStringLiteral("gtion"), QStringLiteral("P")},     {QStringLiteral("ptype"), QStringLiteral("P")},
-        {QStringLiteral("ction"), QStringLiteral("C")},     {QStringLiteral("dq_lx"), QStringLiteral("R")},
-        {QStringLiteral("stion"), QStringLiteral("K")},     {QStringLiteral("etion"), QStringLiteral("E")},
+        {QStringLiteral("atype"), QStringLiteral("A")},      {QStringLiteral("ation_pz"), QStringLiteral("AC")},
+        {QStringLiteral("gtion"), QStringLiteral("P")},      {QStringLiteral("ptype"), QStringLiteral("P")},
+        {QStringLiteral("ction"), QStringLiteral("C")},      {QStringLiteral("dq_lx"), QStringLiteral("R")},
+        {QStringLiteral("stion"), QStringLiteral("K")},      {QStringLiteral("etion"), QStringLiteral("E")},
         {QStringLiteral("department"), QStringLiteral("D")}, {QStringLiteral("jtion"), QStringLiteral("J")},
-        {QStringLiteral("mtion"), QStringLiteral("M")},     {QStringLiteral("xb_sp_pro"), QStringLiteral("GP")},
+        {QStringLiteral("mtion"), QStringLiteral("M")},      {QStringLiteral("xb_sp_pro"), QStringLiteral("GP")},
         {QStringLiteral("sc_t_jldw"), QStringLiteral("DW")}, {QStringLiteral("sc_t_jldwfz"), QStringLiteral("DW")},
         {QStringLiteral("q_pp"), QStringLiteral("Q")},
     };
@@ -55,7 +81,8 @@ QString specOf(const BaseKind& kind, QString& joins)
     if (table == u"gtion") {
         joins = QStringLiteral("LEFT JOIN ction sup ON sup.dataid = t.dcid LEFT JOIN Q_PP br ON br.dataid = t.Branddataid "
                                "LEFT JOIN xb_sp_pro gp ON gp.dataid = t.GoodsProp");
-        return tree + QStringLiteral(
+        return tree
+            + QStringLiteral(
                    "ACode:s50,wh_mc:s66,Name:s30,mc_py:s30,Type:s20,GG:s20,Area:s30,unit_mc1:s8,unit_mc2:s8,Unit_pec1:p,Unit_pec2:i,"
                    "BarCode:s50,Branddataid:s25,GoodsProp:s50,dcid:s25,AQ_DAY:i,ysPrice1:p,ysPrice2:p,ysPrice3:p,ysPrice4:p,"
                    "ysPrice5:p,ysPrice6:p,Price7:p,Price8:p,Price9:p,zjPrice:p,agizj_price:p,JG_90:p,ZX_XS_JG:p,LifeMonth:i,LifeDay:i,"
@@ -64,7 +91,8 @@ QString specOf(const BaseKind& kind, QString& joins)
     }
     if (table == u"ction") {
         joins = QStringLiteral("LEFT JOIN DQ_LX ar ON ar.dataid = t.areacid");
-        return tree + QStringLiteral(
+        return tree
+            + QStringLiteral(
                    "ACode:s50,wh_mc:s66,Name:s30,mc_py:s30,if_KH:i,Area:s50,DH_DZ:s66,YZBM:s50,Person:s50,NSH:s50,YH_ZH:s50,CZ:s50,"
                    "areacid:s25,ysPrice:i,SKTotal00:m,FkTotal00:m,SKTOTAL:m,FC_SPJ:m,SK_LMT:m,FK_LMT:m,RDate:i,Notes:s1000,"
                    "Rwh_mc:s66=COALESCE(ar.wh_mc; ''),areaName:s66=COALESCE(ar.wh_mc; '')");
@@ -79,7 +107,8 @@ QString specOf(const BaseKind& kind, QString& joins)
         return tree + QStringLiteral("ACode:s50,wh_mc:s66,mc_py:s30,REMARK:s66");
     if (table == u"mtion") {
         joins = QStringLiteral("LEFT JOIN etion fz ON fz.dataid = t.FZR");
-        return tree + QStringLiteral("ACode:s50,wh_mc:s66,mc_py:s30,Remark:s256,FZR:s25,ZBLX:i,trans_bh:i,FZRName:s60=COALESCE(fz.wh_mc; '')");
+        return tree
+            + QStringLiteral("ACode:s50,wh_mc:s66,mc_py:s30,Remark:s256,FZR:s25,ZBLX:i,trans_bh:i,FZRName:s60=COALESCE(fz.wh_mc; '')");
     }
     if (table == u"xb_sp_pro") {
         QString spec = tree + QStringLiteral("ACode:s50,wh_mc:s66,mc_py:s30,Notes:s66,BZ:s66=t.Notes");
@@ -91,7 +120,8 @@ QString specOf(const BaseKind& kind, QString& joins)
         return spec;
     }
     if (table == u"sc_t_jldw")
-        return QStringLiteral("ID:i,") + tree + QStringLiteral("BM:s26,MC:s30,HSL:p,JBDW:i,acode:s26=t.BM,wh_mc:s30=t.MC"); // the pickers' names
+        return QStringLiteral("ID:i,") + tree
+            + QStringLiteral("BM:s26,MC:s30,HSL:p,JBDW:i,acode:s26=t.BM,wh_mc:s30=t.MC"); // the pickers' names
     if (table == u"etion") {
         joins = QStringLiteral("LEFT JOIN department dp ON dp.dataid = t.Department");
         return QStringLiteral("dataid:s25,Pid:s25,Lel:i,child:i,deled:i,Rec:i,aCode:s25,wh_mc:s60,mc_py:s30,Notes:s256,Department:s25,"
@@ -183,12 +213,14 @@ QString kindFilter(const BaseKind& kind, const QString& alias)
     return QStringLiteral("%1.if_KH = %2").arg(alias).arg(kind.partner);
 }
 
-DataPacket selectRecords(Connection& c, const BaseKind& kind, const QString& where,
-                         const QList<std::pair<QString, QVariant>>& values, const QString& order)
+DataPacket selectRecords(Connection& c, const BaseKind& kind, const QString& where, const QList<std::pair<QString, QVariant>>& values,
+                         const QString& order)
 {
     const ColumnSet& cols = recordColumns(kind);
-    SqlQuery q(c, caseless(c, QStringLiteral("SELECT %1 FROM %2 t %3 WHERE %4 ORDER BY %5")
-                                  .arg(cols.select, QString::fromLatin1(kind.table), cols.joins, where, order)));
+    SqlQuery q(c,
+               caseless(c,
+                        QStringLiteral("SELECT %1 FROM %2 t %3 WHERE %4 ORDER BY %5")
+                            .arg(cols.select, QString::fromLatin1(kind.table), cols.joins, where, order)));
     for (const auto& [name, value] : values)
         q.bind(name, value);
     q.exec();

@@ -45,10 +45,10 @@ void allBelow(ProcedureCall& call)
     const QString id = classOf(call);
     const QString filter = QStringLiteral(" AND ") + kindFilter(kind);
     if (id == kRootId) {
-        call.setResult(selectRecords(call.connection(), kind, QStringLiteral("t.dataid <> :root") + filter, {{QStringLiteral("root"), kRootId}}));
+        call.setResult(
+            selectRecords(call.connection(), kind, QStringLiteral("t.dataid <> :root") + filter, {{QStringLiteral("root"), kRootId}}));
     } else {
-        call.setResult(selectRecords(call.connection(), kind,
-                                     QStringLiteral("substr(t.dataid, 1, :n) = :p AND t.dataid <> :p2") + filter,
+        call.setResult(selectRecords(call.connection(), kind, QStringLiteral("substr(t.dataid, 1, :n) = :p AND t.dataid <> :p2") + filter,
                                      {{QStringLiteral("n"), int(id.size())}, {QStringLiteral("p"), id}, {QStringLiteral("p2"), id}}));
     }
     call.setReturnValue(0);
@@ -56,7 +56,8 @@ void allBelow(ProcedureCall& call)
 
 QString nameOf(Connection& c, const BaseKind& kind, const QString& id)
 {
-    SqlQuery q(c, QStringLiteral("SELECT %1 FROM %2 WHERE dataid = :id").arg(QLatin1StringView(kind.nameColumn), QLatin1StringView(kind.table)));
+    SqlQuery
+        q(c, QStringLiteral("SELECT %1 FROM %2 WHERE dataid = :id").arg(QLatin1StringView(kind.nameColumn), QLatin1StringView(kind.table)));
     q.bind(QStringLiteral("id"), id).exec();
     return q.next() ? q.value(0).toString().trimmed() : id;
 }
@@ -111,7 +112,9 @@ void deleteRecord(ProcedureCall& call)
         return refuse(-5, useMessage(c, kind, id, use));
     }
     deleteDependentRows(c, kind, id);
-    SqlQuery(c, QStringLiteral("DELETE FROM %1 WHERE dataid = :id").arg(QLatin1StringView(kind.table))).bind(QStringLiteral("id"), id).exec();
+    SqlQuery(c, QStringLiteral("DELETE FROM %1 WHERE dataid = :id").arg(QLatin1StringView(kind.table)))
+        .bind(QStringLiteral("id"), id)
+        .exec();
     if (!record->parent.isEmpty() && (record->parent != kRootId || kind.hasRootRow))
         addToChildCount(c, kind, record->parent, -1);
     call.setReturnValue(0);
@@ -195,10 +198,16 @@ CallRight rulesRight(const ProcedureCall& call)
 void addBaseListProcedures(Catalogues& c)
 {
     const QList<ProcParam> listParams{text("@cMode", 2), text("@szTypeID", 50), text("@Oper_ID", 25)};
-    c.procedures.add({.name = QStringLiteral("B_Base_zu;1"), .params = listParams, .body = oneLevel,
-                      .description = QStringLiteral("the records directly below a class of a base kind"), .readOnly = true});
-    c.procedures.add({.name = QStringLiteral("B_Base_lb;1"), .params = listParams, .body = allBelow,
-                      .description = QStringLiteral("every record below a class of a base kind"), .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("B_Base_zu;1"),
+                      .params = listParams,
+                      .body = oneLevel,
+                      .description = QStringLiteral("the records directly below a class of a base kind"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("B_Base_lb;1"),
+                      .params = listParams,
+                      .body = allBelow,
+                      .description = QStringLiteral("every record below a class of a base kind"),
+                      .readOnly = true});
     c.procedures.add({.name = QStringLiteral("B_Base_del;1"),
                       .params = {text("@dataid", 50), text("@DbName", 30), text("@prm_ErrorMsg", 255, InOut)},
                       .body = deleteRecord,
@@ -210,19 +219,19 @@ void addBaseListProcedures(Catalogues& c)
                       .body = stoppedCheck,
                       .description = QStringLiteral("whether a base record is stopped or gone"),
                       .readOnly = true});
-    c.procedures.add({.name = QStringLiteral("B_ifused;1"),
-                      .params = {text("@Prm_dataid", 50), text("@Prm_TableName", 30), integer("@Prm_Used", InOut),
-                                 text("@prm_ErrorMsg", 255, InOut)},
-                      .body = usedCheck,
-                      .description = QStringLiteral("whether bills or other records use a base record"),
-                      .readOnly = true});
-    c.procedures.add({.name = QStringLiteral("Jb_HQ_Baspz"),
-                      .params = {text("@cPubLib", 1), text("@cMode", 1), integer("@lMode"), text("@dataid", 50), text("@aCode", 50),
-                                 text("@wh_mc", 66)},
-                      .body = rules,
-                      .description = QStringLiteral("reads or sets whether codes or full names of a base kind may repeat"),
-                      .readOnly = false,
-                      .rightOfCall = rulesRight});
+    c.procedures.add(
+        {.name = QStringLiteral("B_ifused;1"),
+         .params = {text("@Prm_dataid", 50), text("@Prm_TableName", 30), integer("@Prm_Used", InOut), text("@prm_ErrorMsg", 255, InOut)},
+         .body = usedCheck,
+         .description = QStringLiteral("whether bills or other records use a base record"),
+         .readOnly = true});
+    c.procedures.add(
+        {.name = QStringLiteral("Jb_HQ_Baspz"),
+         .params = {text("@cPubLib", 1), text("@cMode", 1), integer("@lMode"), text("@dataid", 50), text("@aCode", 50), text("@wh_mc", 66)},
+         .body = rules,
+         .description = QStringLiteral("reads or sets whether codes or full names of a base kind may repeat"),
+         .readOnly = false,
+         .rightOfCall = rulesRight});
 }
 
 } // namespace ledra::db

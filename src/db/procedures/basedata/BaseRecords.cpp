@@ -44,7 +44,7 @@ struct Field {
 };
 
 struct KindWrite {
-    const char* letter;      // the kind; the partners' procedures decide by "@if_KH"
+    const char* letter; // the kind; the partners' procedures decide by "@if_KH"
     const char* insertName;
     const char* updateName;
     const char* parentParam; // the parent of an insert
@@ -77,7 +77,11 @@ QList<Reference> referencesOf(const BaseKind& kind)
 const QList<KindWrite>& kindWrites()
 {
     static const QList<KindWrite> writes = {
-        {"P", "B_insert_sp;1", "B_update_sp;1", "@PId", "@dataid",
+        {"P",
+         "B_insert_sp;1",
+         "B_update_sp;1",
+         "@PId",
+         "@dataid",
          {{"@dbName", nullptr, V::Text, 10},
           {"@wh_mc", "wh_mc", V::Text, 66, "商品全名"},
           {"@dcid", "dcid", V::Text, 25, "缺省供应商"},
@@ -112,7 +116,11 @@ const QList<KindWrite>& kindWrites()
           {"@Q_PP", "Branddataid", V::Text, 25, "品牌"},
           {"@deled", "deled", V::Int},
           {"@ZX_XS_JG", "ZX_XS_JG", V::Price}}},
-        {"C", "B_insert_DW;1", "B_update_DW;1", "@PId", "@dataid",
+        {"C",
+         "B_insert_DW;1",
+         "B_update_DW;1",
+         "@PId",
+         "@dataid",
          {{"@dbName", nullptr, V::Text, 10},
           {"@wh_mc", "wh_mc", V::Text, 66, "单位全名"},
           {"@Name", "Name", V::Text, 30, "单位简名"},
@@ -135,13 +143,21 @@ const QList<KindWrite>& kindWrites()
           {"@FK_LMT", "FK_LMT", V::Money},
           {"@Rdate", "RDate", V::Int},
           {"@deled", "deled", V::Int}}},
-        {"R", "B_insert_dqlx;1", "B_update_dqlx;1", "@dataid", "@dataid",
+        {"R",
+         "B_insert_dqlx;1",
+         "B_update_dqlx;1",
+         "@dataid",
+         "@dataid",
          {{"@wh_mc", "wh_mc", V::Text, 66, "地区全名"},
           {"@ACode", "ACode", V::Text, 50, "地区编号"},
           {"@Notes", "Notes", V::Text, 256, "备注"},
           {"@mc_py", "mc_py", V::Text, 30, "助记码"},
           {"@deled", "deled", V::Int}}},
-        {"K", "B_Insert_ck;1", "B_update_ck;1", "@Pid", "@dataid",
+        {"K",
+         "B_Insert_ck;1",
+         "B_update_ck;1",
+         "@Pid",
+         "@dataid",
          {{"@dbname", nullptr, V::Text, 10},
           {"@wh_mc", "wh_mc", V::Text, 66, "仓库全名"},
           {"@Name", "Name", V::Text, 30, "仓库简名"},
@@ -149,7 +165,11 @@ const QList<KindWrite>& kindWrites()
           {"@Notes", "Notes", V::Text, 256, "备注"},
           {"@mc_py", "mc_py", V::Text, 30, "助记码"},
           {"@deled", "deled", V::Int}}},
-        {"E", "B_Insert_zy;1", "B_update_zy;1", "@PId", "@dataid",
+        {"E",
+         "B_Insert_zy;1",
+         "B_update_zy;1",
+         "@PId",
+         "@dataid",
          {{"@dbName", nullptr, V::Text, 10},
           {"@wh_mc", "wh_mc", V::Text, 60, "职员全名"},
           {"@ACode", "aCode", V::Text, 25, "职员编号"},
@@ -165,25 +185,41 @@ const QList<KindWrite>& kindWrites()
           {"@ZR_RQ", "ZR_RQ", V::Text, 19, "入职日期"},
           {"@Account", "Account", V::Text, 66, "银行帐号"},
           {"@XB", "XB", V::Text, 2, "性别"}}},
-        {"D", "B_Insert_Bm;1", "B_update_Bm;1", "@Pid", "@dataId",
+        {"D",
+         "B_Insert_Bm;1",
+         "B_update_Bm;1",
+         "@Pid",
+         "@dataId",
          {{"@wh_mc", "wh_mc", V::Text, 66, "部门全名"},
           {"@aCode", "ACode", V::Text, 50, "部门编号"},
           {"@Notes", "Notes", V::Text, 50, "备注"},
           {"@mc_py", "mc_py", V::Text, 30, "助记码"},
           {"@deled", "deled", V::Int}}},
-        {"J", "B_Insert_j;1", "B_update_j;1", "@Pid", "@dataid",
+        {"J",
+         "B_Insert_j;1",
+         "B_update_j;1",
+         "@Pid",
+         "@dataid",
          {{"@wh_mc", "wh_mc", V::Text, 66, "结算方式全名"},
           {"@ACode", "ACode", V::Text, 50, "结算方式编号"},
           {"@BZ", "REMARK", V::Text, 66, "备注"},
           {"@mc_py", "mc_py", V::Text, 30, "助记码"}}},
-        {"M", "B_Insert_m;1", "B_update_m;1", "@Pid", "@dataId",
+        {"M",
+         "B_Insert_m;1",
+         "B_update_m;1",
+         "@Pid",
+         "@dataId",
          {{"@wh_mc", "wh_mc", V::Text, 66, "项目全名"},
           {"@ACode", "ACode", V::Text, 50, "项目编号"},
           {"@BZ", "Remark", V::Text, 256, "备注"},
           {"@mc_py", "mc_py", V::Text, 30, "助记码"},
           {"@FzR", "FZR", V::Text, 25, "负责人"},
           {"@ZBLX", "ZBLX", V::Int}}},
-        {"GP", "B_Insert_xx;1", "B_update_xx;1", "@dataid", "@dataid",
+        {"GP",
+         "B_Insert_xx;1",
+         "B_update_xx;1",
+         "@dataid",
+         "@dataid",
          {{"@wh_mc", "wh_mc", V::Text, 66, "名称"},
           {"@ACode", "ACode", V::Text, 50, "编号"},
           {"@Notes", "Notes", V::Text, 66, "备注"},
@@ -194,14 +230,22 @@ const QList<KindWrite>& kindWrites()
           {"@Cacid", "Cacid", V::Text, 50, "成本差异科目"},
           {"@Wacid", "Wacid", V::Text, 50, "委外加工科目"},
           {"@deled", "deled", V::Int}}},
-        {"Q", "suc_insert_pp;1", "suc_update_pp;1", "@PId", "@dataid",
+        {"Q",
+         "suc_insert_pp;1",
+         "suc_update_pp;1",
+         "@PId",
+         "@dataid",
          {{"@dbname", nullptr, V::Text, 10},
           {"@wh_mc", "wh_mc", V::Text, 66, "品牌全名"},
           {"@ACode", "ACode", V::Text, 50, "品牌编号"},
           {"@Notes", "Notes", V::Text, 256, "备注"},
           {"@mc_py", "mc_py", V::Text, 30, "助记码"},
           {"@deled", "deled", V::Int}}},
-        {"A", "suc_insert_km;1", "suc_update_km;1", "@Pid", "@dataid",
+        {"A",
+         "suc_insert_km;1",
+         "suc_update_km;1",
+         "@Pid",
+         "@dataid",
          {{"@dbname", nullptr, V::Text, 10},
           {"@wh_mc", "wh_mc", V::Text, 60, "科目全名"},
           {"@Name", "Name", V::Text, 30, "科目简名"},
@@ -251,9 +295,15 @@ QList<std::pair<QString, QVariant>> columnValues(const ProcedureCall& call, cons
             v = t.isEmpty() ? QStringLiteral("") : t; // never NULL
             break;
         }
-        case V::Int: v = numberUnits(call, f, 0); break;
-        case V::Price: v = numberUnits(call, f, Decimal::kQuantityScale); break;
-        case V::Money: v = numberUnits(call, f, Decimal::kMoneyScale); break;
+        case V::Int:
+            v = numberUnits(call, f, 0);
+            break;
+        case V::Price:
+            v = numberUnits(call, f, Decimal::kQuantityScale);
+            break;
+        case V::Money:
+            v = numberUnits(call, f, Decimal::kMoneyScale);
+            break;
         }
         values.append({column, v});
     }
@@ -312,8 +362,10 @@ int referenceCode(Connection& c, const BaseKind& kind, const QList<std::pair<QSt
 // Whether bills use goods of a costing method.
 bool methodHasBills(Connection& c, const QString& method)
 {
-    SqlQuery q(c, QStringLiteral("SELECT 1 FROM gtion g WHERE g.GoodsProp = :m AND (%1 OR EXISTS (SELECT 1 FROM cddraft d WHERE d.scid = g.dataid))")
-                      .arg(goodsHasPostedRows(QStringLiteral("g.dataid"), QStringLiteral("g.dataid"))));
+    SqlQuery q(c,
+               QStringLiteral(
+                   "SELECT 1 FROM gtion g WHERE g.GoodsProp = :m AND (%1 OR EXISTS (SELECT 1 FROM cddraft d WHERE d.scid = g.dataid))")
+                   .arg(goodsHasPostedRows(QStringLiteral("g.dataid"), QStringLiteral("g.dataid"))));
     q.bind(QStringLiteral("m"), method).exec();
     return q.next();
 }
@@ -415,7 +467,8 @@ void insertRecord(ProcedureCall& call, const KindWrite& w)
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral(":v%1").arg(i);
-    SqlQuery q(c, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QString::fromLatin1(kind.table), columns.join(u", "), marks.join(u", ")));
+    SqlQuery q(
+        c, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QString::fromLatin1(kind.table), columns.join(u", "), marks.join(u", ")));
     for (int i = 0; i < binds.size(); ++i)
         q.bind(QStringLiteral("v%1").arg(i), binds[i]);
     q.exec();
@@ -547,13 +600,14 @@ void addBaseRecordProcedures(Catalogues& c)
                           .readOnly = false,
                           .rightOfCall = writeRight(w, false)});
     }
-    c.procedures.add({.name = QStringLiteral("B_Jc_spxlh;1"),
-                      .params = {text("@dataid", 50), param::integer("@Assist"), param::integer("@serial")},
-                      .body = changeTracking,
-                      .description = QStringLiteral("changes how a product is tracked (none, batches, serial numbers) while it has no stock"),
-                      .readOnly = false,
-                      .functionRight = 1023,
-                      .detailRight = kModifyDetail});
+    c.procedures.add(
+        {.name = QStringLiteral("B_Jc_spxlh;1"),
+         .params = {text("@dataid", 50), param::integer("@Assist"), param::integer("@serial")},
+         .body = changeTracking,
+         .description = QStringLiteral("changes how a product is tracked (none, batches, serial numbers) while it has no stock"),
+         .readOnly = false,
+         .functionRight = 1023,
+         .detailRight = kModifyDetail});
 }
 
 } // namespace ledra::db

@@ -41,8 +41,8 @@ QString patternOf(const ProcedureCall& call, const char* name)
 
 QString matchSql(const BaseKind& kind, bool barCode = false)
 {
-    QString sql = QStringLiteral("(t.%1 LIKEI :pat OR t.%2 LIKEI :pat2")
-                      .arg(QLatin1StringView(kind.codeColumn), QLatin1StringView(kind.nameColumn));
+    QString sql =
+        QStringLiteral("(t.%1 LIKEI :pat OR t.%2 LIKEI :pat2").arg(QLatin1StringView(kind.codeColumn), QLatin1StringView(kind.nameColumn));
     if (QLatin1StringView(kind.table) != u"SC_T_JLDW")
         sql += QStringLiteral(" OR t.mc_py LIKEI :pat3");
     if (barCode)
@@ -52,7 +52,10 @@ QString matchSql(const BaseKind& kind, bool barCode = false)
 
 QList<std::pair<QString, QVariant>> matchValues(const QString& pattern)
 {
-    return {{QStringLiteral("pat"), pattern}, {QStringLiteral("pat2"), pattern}, {QStringLiteral("pat3"), pattern}, {QStringLiteral("pat4"), pattern}};
+    return {{QStringLiteral("pat"), pattern},
+            {QStringLiteral("pat2"), pattern},
+            {QStringLiteral("pat3"), pattern},
+            {QStringLiteral("pat4"), pattern}};
 }
 
 QString live(const BaseKind& kind)
@@ -70,9 +73,12 @@ QString storeOf(const ProcedureCall& call, Stock source, const char* param)
 {
     if (source == Stock::Commission) {
         switch (call.integer(u"@commtion")) {
-        case 4: return QStringLiteral("9999900002");
-        case 5: return QStringLiteral("9999900003");
-        default: return QStringLiteral("9999900001");
+        case 4:
+            return QStringLiteral("9999900002");
+        case 5:
+            return QStringLiteral("9999900003");
+        default:
+            return QStringLiteral("9999900001");
         }
     }
     const QString store = call.text(QString::fromLatin1(param)).trimmed();
@@ -94,16 +100,23 @@ DataPacket goodsRows(Connection& c, const QString& where, QList<std::pair<QStrin
         const QString key = idLength > 0 ? QStringLiteral("substr(m.scid, 1, %1)").arg(idLength) : QStringLiteral("m.scid");
         QString filter = store.isEmpty() ? QStringLiteral("1 = 1") : QStringLiteral("substr(m.ccid, 1, :storeLength) = :store");
         if (source == Stock::Physical)
-            stock = QStringLiteral("SELECT %1 AS k, CAST(SUM(m.qty) AS BIGINT) AS qty, CAST(SUM(m.cbtotal) AS BIGINT) AS total FROM dly m JOIN sd_lead h ON h.dcode = m.dcode "
-                                   "WHERE h.Draft = 2 AND m.billstyle IN (46, 47, 48, 49) AND m.scid <> '' AND %2 GROUP BY %1")
-                        .arg(key, filter);
+            stock =
+                QStringLiteral(
+                    "SELECT %1 AS k, CAST(SUM(m.qty) AS BIGINT) AS qty, CAST(SUM(m.cbtotal) AS BIGINT) AS total FROM dly m JOIN sd_lead h ON h.dcode = m.dcode "
+                    "WHERE h.Draft = 2 AND m.billstyle IN (46, 47, 48, 49) AND m.scid <> '' AND %2 GROUP BY %1")
+                    .arg(key, filter);
         else
-            stock = QStringLiteral("SELECT %1 AS k, CAST(SUM(m.qty) AS BIGINT) AS qty, CAST(SUM(m.total) AS BIGINT) AS total FROM sckgoods m WHERE %2 GROUP BY %1").arg(key, filter);
+            stock =
+                QStringLiteral(
+                    "SELECT %1 AS k, CAST(SUM(m.qty) AS BIGINT) AS qty, CAST(SUM(m.total) AS BIGINT) AS total FROM sckgoods m WHERE %2 GROUP BY %1")
+                    .arg(key, filter);
         if (!store.isEmpty())
             values += {{QStringLiteral("store"), store}, {QStringLiteral("storeLength"), int(store.size())}};
     }
-    SqlQuery q(c, caseless(c, QStringLiteral("SELECT %1 FROM gtion t %2 LEFT JOIN (%3) s ON s.k = t.dataid WHERE %4 ORDER BY %5")
-                                  .arg(cols.select, cols.joins, stock, where, order)));
+    SqlQuery q(c,
+               caseless(c,
+                        QStringLiteral("SELECT %1 FROM gtion t %2 LEFT JOIN (%3) s ON s.k = t.dataid WHERE %4 ORDER BY %5")
+                            .arg(cols.select, cols.joins, stock, where, order)));
     for (const auto& [name, value] : values)
         q.bind(name, value);
     q.exec();
@@ -124,8 +137,8 @@ void goodsSelection(ProcedureCall& call, Stock source, const char* storeParam)
         values.append({QStringLiteral("method"), method});
     }
     const int childLength = parent == kRootId ? 10 : int(parent.size()) + 5;
-    call.setResult(goodsRows(call.connection(), where, values, call.integer(u"@bHaveQty") != 0, source,
-                             storeOf(call, source, storeParam), childLength));
+    call.setResult(goodsRows(call.connection(), where, values, call.integer(u"@bHaveQty") != 0, source, storeOf(call, source, storeParam),
+                             childLength));
     call.setReturnValue(0);
 }
 
@@ -137,8 +150,9 @@ void goodsSearch(ProcedureCall& call)
     QList<std::pair<QString, QVariant>> values = matchValues(patternOf(call, "@zdy1"));
     values.append({QStringLiteral("root"), kRootId});
     const QString mode = call.text(u"@zdy2").trimmed();
-    call.setResult(goodsRows(call.connection(), QStringLiteral("t.deled = 0 AND t.child = 0 AND t.dataid <> :root AND ") + matchSql(kind, true),
-                             values, !mode.isEmpty() && mode != u"0", mode == u"2" ? Stock::Physical : Stock::Book,
+    call.setResult(goodsRows(call.connection(),
+                             QStringLiteral("t.deled = 0 AND t.child = 0 AND t.dataid <> :root AND ") + matchSql(kind, true), values,
+                             !mode.isEmpty() && mode != u"0", mode == u"2" ? Stock::Physical : Stock::Book,
                              storeOf(call, Stock::Book, "@szccid"), 0, QStringLiteral("t.ACode, t.dataid")));
     call.setReturnValue(0);
 }
@@ -153,24 +167,27 @@ DataPacket partnerRows(Connection& c, const QString& where, QList<std::pair<QStr
 {
     const BaseKind& kind = *kindByLetter(QStringLiteral("C"));
     ColumnSet cols = recordColumns(kind);
-    const ColumnSet more = parseColumns(QStringLiteral(
-        "skTotal:m=t.SKTotal00 + COALESCE(s.ar; 0),fkTotal:m=t.FkTotal00 - COALESCE(s.ap; 0),"
-        "QT_YS:m=COALESCE(s.oar; 0),QT_YF:m=0 - COALESCE(s.oap; 0)"));
+    const ColumnSet more = parseColumns(
+        QStringLiteral("skTotal:m=t.SKTotal00 + COALESCE(s.ar; 0),fkTotal:m=t.FkTotal00 - COALESCE(s.ap; 0),"
+                       "QT_YS:m=COALESCE(s.oar; 0),QT_YF:m=0 - COALESCE(s.oap; 0)"));
     cols.select += QStringLiteral(", ") + more.select;
     cols.fields += more.fields;
     QString totals = QStringLiteral("SELECT '' AS k, 0 AS ar, 0 AS ap, 0 AS oar, 0 AS oap");
     if (withTotals) {
         const QString key = idLength > 0 ? QStringLiteral("substr(d.dcid, 1, %1)").arg(idLength) : QStringLiteral("d.dcid");
         auto sumOf = [](const char* keyName) {
-            return QStringLiteral("CAST(SUM(CASE WHEN d.acid = (SELECT acid FROM Pz_KMDB WHERE dbxm_mcEn = '%1') THEN d.total ELSE 0 END) AS BIGINT)")
+            return QStringLiteral(
+                       "CAST(SUM(CASE WHEN d.acid = (SELECT acid FROM Pz_KMDB WHERE dbxm_mcEn = '%1') THEN d.total ELSE 0 END) AS BIGINT)")
                 .arg(QLatin1StringView(keyName));
         };
         totals = QStringLiteral("SELECT %1 AS k, %2 AS ar, %3 AS ap, %4 AS oar, %5 AS oap FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
                                 "WHERE h.Draft = 2 AND d.scid = '' AND d.dcid <> '' GROUP BY %1")
                      .arg(key, sumOf("AR_ID"), sumOf("AP_ID"), sumOf("OTHERAR_ID"), sumOf("OTHERAP_ID"));
     }
-    SqlQuery q(c, caseless(c, QStringLiteral("SELECT %1 FROM ction t %2 LEFT JOIN (%3) s ON s.k = t.dataid WHERE %4 ORDER BY %5")
-                                  .arg(cols.select, cols.joins, totals, where, order)));
+    SqlQuery q(c,
+               caseless(c,
+                        QStringLiteral("SELECT %1 FROM ction t %2 LEFT JOIN (%3) s ON s.k = t.dataid WHERE %4 ORDER BY %5")
+                            .arg(cols.select, cols.joins, totals, where, order)));
     for (const auto& [name, value] : values)
         q.bind(name, value);
     q.exec();
@@ -191,9 +208,9 @@ QString clientTypeFilter(qint64 clientType)
 void partnerSelection(ProcedureCall& call)
 {
     const QString parent = parentOf(call);
-    call.setResult(partnerRows(call.connection(), QStringLiteral("t.Pid = :p AND t.deled = 0") + clientTypeFilter(call.integer(u"@clienttype")),
-                               {{QStringLiteral("p"), parent}}, call.integer(u"@bHaveTotal") != 0,
-                               parent == kRootId ? 10 : int(parent.size()) + 5));
+    call.setResult(
+        partnerRows(call.connection(), QStringLiteral("t.Pid = :p AND t.deled = 0") + clientTypeFilter(call.integer(u"@clienttype")),
+                    {{QStringLiteral("p"), parent}}, call.integer(u"@bHaveTotal") != 0, parent == kRootId ? 10 : int(parent.size()) + 5));
     call.setReturnValue(0);
 }
 
@@ -207,7 +224,8 @@ void partnerSearch(ProcedureCall& call)
     QList<std::pair<QString, QVariant>> values = matchValues(patternOf(call, "@zdy1"));
     values.append({QStringLiteral("root"), kRootId});
     call.setResult(partnerRows(call.connection(),
-                               QStringLiteral("t.deled = 0 AND t.child = 0 AND t.dataid <> :root AND ") + matchSql(kind) + clientTypeFilter(clientType),
+                               QStringLiteral("t.deled = 0 AND t.child = 0 AND t.dataid <> :root AND ") + matchSql(kind)
+                                   + clientTypeFilter(clientType),
                                values, call.text(u"@zdy2").trimmed() == u"1", 0, QStringLiteral("t.ACode, t.dataid")));
     call.setReturnValue(0);
 }
@@ -216,10 +234,10 @@ void partnerSearch(ProcedureCall& call)
 
 // A selection or search of a kind whose rows are its record columns.
 struct SimplePick {
-    const char* selection;   // with its parameters below
-    const char* search;      // nullptr: none
+    const char* selection; // with its parameters below
+    const char* search;    // nullptr: none
     const char* letter;
-    const char* extraParam;  // a further filter of the selection ("@CostType", "@LevelID")
+    const char* extraParam; // a further filter of the selection ("@CostType", "@LevelID")
 };
 
 QString extraFilter(const ProcedureCall& call, const SimplePick& p, const char* searchParam, QList<std::pair<QString, QVariant>>& values)
@@ -245,7 +263,8 @@ QString extraFilter(const ProcedureCall& call, const SimplePick& p, const char* 
 void simpleSelection(ProcedureCall& call, const SimplePick& p)
 {
     const BaseKind& kind = *kindByLetter(QString::fromLatin1(p.letter));
-    QList<std::pair<QString, QVariant>> values{{QStringLiteral("p"), parentOf(call, QLatin1StringView(p.letter) == u"DW" ? "@szacid" : "@szpid")}};
+    QList<std::pair<QString, QVariant>> values{
+        {QStringLiteral("p"), parentOf(call, QLatin1StringView(p.letter) == u"DW" ? "@szacid" : "@szpid")}};
     const QString filter = extraFilter(call, p, nullptr, values);
     call.setResult(selectRecords(call.connection(), kind, QStringLiteral("t.Pid = :p AND ") + live(kind) + filter, values));
     call.setReturnValue(0);
@@ -258,20 +277,16 @@ void simpleSearch(ProcedureCall& call, const SimplePick& p)
     values.append({QStringLiteral("root"), kRootId});
     const QString filter = extraFilter(call, p, "@zdy2", values);
     call.setResult(selectRecords(call.connection(), kind,
-                                 QStringLiteral("t.dataid <> :root AND ") + live(kind) + QStringLiteral(" AND ") + matchSql(kind) + filter, values,
-                                 QStringLiteral("t.%1, t.dataid").arg(QLatin1StringView(kind.codeColumn))));
+                                 QStringLiteral("t.dataid <> :root AND ") + live(kind) + QStringLiteral(" AND ") + matchSql(kind) + filter,
+                                 values, QStringLiteral("t.%1, t.dataid").arg(QLatin1StringView(kind.codeColumn))));
     call.setReturnValue(0);
 }
 
 const SimplePick kSimplePicks[] = {
-    {"Jb_HQ_DQ_LXSX;1", nullptr, "R", nullptr},
-    {"Jb_HQ_stionSX;1", "Jb_HQ_stion_lb", "K", nullptr},
-    {"Jb_HQ_etionSX;1", "Jb_HQ_etion_lb", "E", nullptr},
-    {"Jb_HQ_DepartSX;1", "Jb_HQ_depart_lb", "D", "@CostType"},
-    {"JB_HQ_jtionSX;1", "Jb_HQ_jtion_lb", "J", nullptr},
-    {"JB_HQ_mtionSX;1", "Jb_HQ_mtion_lb", "M", "@LevelID"},
-    {"JB_HQ_SPXXSX;1", "Jb_HQ_Ggtion_lb", "GP", nullptr},
-    {"p_base_GetDWTypeTree;1", "Jb_HQ_ProduceBase_lb", "DW", nullptr},
+    {"Jb_HQ_DQ_LXSX;1", nullptr, "R", nullptr},           {"Jb_HQ_stionSX;1", "Jb_HQ_stion_lb", "K", nullptr},
+    {"Jb_HQ_etionSX;1", "Jb_HQ_etion_lb", "E", nullptr},  {"Jb_HQ_DepartSX;1", "Jb_HQ_depart_lb", "D", "@CostType"},
+    {"JB_HQ_jtionSX;1", "Jb_HQ_jtion_lb", "J", nullptr},  {"JB_HQ_mtionSX;1", "Jb_HQ_mtion_lb", "M", "@LevelID"},
+    {"JB_HQ_SPXXSX;1", "Jb_HQ_Ggtion_lb", "GP", nullptr}, {"p_base_GetDWTypeTree;1", "Jb_HQ_ProduceBase_lb", "DW", nullptr},
     {"Jb_HQ_PPSX;1", "Jb_HQ_pp_lb", "Q", nullptr},
 };
 
@@ -293,28 +308,34 @@ DataPacket accountRows(Connection& c, const QString& where, QList<std::pair<QStr
 {
     const QString branch = QStringLiteral("substr(%1, 1, length(t.dataid)) = t.dataid");
     const QString sums = b.wanted
-        ? QStringLiteral("CAST(COALESCE((SELECT SUM(s.JF_PR00) FROM ation_pz s WHERE s.child = 0 AND %1), 0) AS BIGINT), "
-                         "CAST(COALESCE((SELECT SUM(s.DF_PR00) FROM ation_pz s WHERE s.child = 0 AND %1), 0) AS BIGINT), "
-                         "CAST(COALESCE((SELECT SUM(m.DrAmt) FROM Pz_AcBal m WHERE m.Year = :y1 AND m.Layer = 'P' AND %3 AND %2), 0) AS BIGINT), "
-                         "CAST(COALESCE((SELECT SUM(m.CrAmt) FROM Pz_AcBal m WHERE m.Year = :y2 AND m.Layer = 'P' AND %4 AND %2), 0) AS BIGINT), "
-                         "CAST(COALESCE((SELECT SUM(m.DrAmt - m.CrAmt) FROM Pz_AcBal m WHERE m.Year = :y3 AND m.Layer = 'P' AND m.Period <= :p3 AND %2), 0) AS BIGINT)")
+        ? QStringLiteral(
+              "CAST(COALESCE((SELECT SUM(s.JF_PR00) FROM ation_pz s WHERE s.child = 0 AND %1), 0) AS BIGINT), "
+              "CAST(COALESCE((SELECT SUM(s.DF_PR00) FROM ation_pz s WHERE s.child = 0 AND %1), 0) AS BIGINT), "
+              "CAST(COALESCE((SELECT SUM(m.DrAmt) FROM Pz_AcBal m WHERE m.Year = :y1 AND m.Layer = 'P' AND %3 AND %2), 0) AS BIGINT), "
+              "CAST(COALESCE((SELECT SUM(m.CrAmt) FROM Pz_AcBal m WHERE m.Year = :y2 AND m.Layer = 'P' AND %4 AND %2), 0) AS BIGINT), "
+              "CAST(COALESCE((SELECT SUM(m.DrAmt - m.CrAmt) FROM Pz_AcBal m WHERE m.Year = :y3 AND m.Layer = 'P' AND m.Period <= :p3 AND %2), 0) AS BIGINT)")
               .arg(branch.arg(QStringLiteral("s.dataid")), branch.arg(QStringLiteral("m.acid")),
                    b.period > 0 ? QStringLiteral("m.Period = :p1") : QStringLiteral("m.Period <= :p1"),
                    b.period > 0 ? QStringLiteral("m.Period = :p2") : QStringLiteral("m.Period <= :p2"))
         : QStringLiteral("0, 0, 0, 0, 0");
-    SqlQuery q(c, caseless(c, QStringLiteral("SELECT t.dataid, t.child, t.Rec, t.aCode, t.wh_mc, t.direction, %1 FROM ation_pz t "
-                                             "WHERE t.deled = 0 AND %2 ORDER BY t.aCode, t.dataid").arg(sums, where)));
+    SqlQuery q(c,
+               caseless(c,
+                        QStringLiteral("SELECT t.dataid, t.child, t.Rec, t.aCode, t.wh_mc, t.direction, %1 FROM ation_pz t "
+                                       "WHERE t.deled = 0 AND %2 ORDER BY t.aCode, t.dataid")
+                            .arg(sums, where)));
     if (b.wanted) {
         const int upTo = b.period > 0 ? b.period : 99;
         values += {{QStringLiteral("y1"), b.year}, {QStringLiteral("y2"), b.year}, {QStringLiteral("y3"), b.year},
-                   {QStringLiteral("p1"), upTo}, {QStringLiteral("p2"), upTo}, {QStringLiteral("p3"), upTo}};
+                   {QStringLiteral("p1"), upTo},   {QStringLiteral("p2"), upTo},   {QStringLiteral("p3"), upTo}};
     }
     for (const auto& [name, value] : values)
         q.bind(name, value);
     q.exec();
     auto money = [](qint64 units) { return QVariant::fromValue(Decimal(units, Decimal::kMoneyScale)); };
-    static const QList<FieldInfo> fields = parseColumns(QStringLiteral(
-        "dataid:s50,child:i,Rec:i,acode:s25,wh_mc:s60,direction:s1,JF_PR00:m,DF_PR00:m,DF_T:m,JF_T:m,JF_PR:m,DF_PR:m")).fields;
+    static const QList<FieldInfo> fields =
+        parseColumns(
+            QStringLiteral("dataid:s50,child:i,Rec:i,acode:s25,wh_mc:s60,direction:s1,JF_PR00:m,DF_PR00:m,DF_T:m,JF_T:m,JF_PR:m,DF_PR:m"))
+            .fields;
     DataPacket rows(fields);
     while (q.next()) {
         const qint64 dr00 = q.value(6).toLongLong();
@@ -342,7 +363,8 @@ void accountSearch(ProcedureCall& call)
 {
     const QString pattern = patternOf(call, "@zdy2");
     call.setResult(accountRows(call.connection(), QStringLiteral("(t.aCode LIKEI :pat OR t.wh_mc LIKEI :pat2 OR t.mc_py LIKEI :pat3)"),
-                               {{QStringLiteral("pat"), pattern}, {QStringLiteral("pat2"), pattern}, {QStringLiteral("pat3"), pattern}}, {}));
+                               {{QStringLiteral("pat"), pattern}, {QStringLiteral("pat2"), pattern}, {QStringLiteral("pat3"), pattern}},
+                               {}));
     call.setReturnValue(0);
 }
 
@@ -351,7 +373,9 @@ void accountSearch(ProcedureCall& call)
 DataPacket billTypeRows(Connection& c, const QString& where, const QList<std::pair<QString, QVariant>>& values)
 {
     static const ColumnSet cols = parseColumns(QStringLiteral("dataid:s25,child:i,billstyle:i,name:s60=t.wh_mc,acode:s30=t.Name"));
-    SqlQuery q(c, caseless(c, QStringLiteral("SELECT %1 FROM Xb_billstyle t WHERE t.Deled = 0 AND %2 ORDER BY t.billstyle").arg(cols.select, where)));
+    SqlQuery q(
+        c,
+        caseless(c, QStringLiteral("SELECT %1 FROM Xb_billstyle t WHERE t.Deled = 0 AND %2 ORDER BY t.billstyle").arg(cols.select, where)));
     for (const auto& [name, value] : values)
         q.bind(name, value);
     q.exec();
@@ -361,7 +385,8 @@ DataPacket billTypeRows(Connection& c, const QString& where, const QList<std::pa
 void billTypeSelection(ProcedureCall& call)
 {
     const QString parent = call.text(u"@szpid").trimmed();
-    call.setResult(billTypeRows(call.connection(), QStringLiteral("t.parid = :p"), {{QStringLiteral("p"), parent.isEmpty() ? kRootId : parent}}));
+    call.setResult(
+        billTypeRows(call.connection(), QStringLiteral("t.parid = :p"), {{QStringLiteral("p"), parent.isEmpty() ? kRootId : parent}}));
     call.setReturnValue(0);
 }
 
@@ -380,8 +405,11 @@ DataPacket purposeRows(Connection& c, qint64 billType, const QString& pattern)
     static const ColumnSet cols = parseColumns(QStringLiteral(
         "dataid:s25=CAST(t.rec AS VARCHAR(25)),child:i=0,rec:i,wh_mc:s60,acode:s25=COALESCE(a.aCode; ''),awh_mc:s60=COALESCE(a.wh_mc; ''),"
         "acid:s50"));
-    SqlQuery q(c, caseless(c, QStringLiteral("SELECT %1 FROM Xb_OType t LEFT JOIN ation_pz a ON a.dataid = t.acid WHERE t.billstyle = :b "
-                                             "AND t.wh_mc LIKEI :pat ORDER BY t.rec").arg(cols.select)));
+    SqlQuery q(c,
+               caseless(c,
+                        QStringLiteral("SELECT %1 FROM Xb_OType t LEFT JOIN ation_pz a ON a.dataid = t.acid WHERE t.billstyle = :b "
+                                       "AND t.wh_mc LIKEI :pat ORDER BY t.rec")
+                            .arg(cols.select)));
     q.bind(QStringLiteral("b"), billType).bind(QStringLiteral("pat"), pattern).exec();
     return q.fetchPacket(cols.fields);
 }
@@ -401,10 +429,13 @@ void purposeSearch(ProcedureCall& call)
 // The operators (clerks' picker): every operator who may log in.
 DataPacket operatorRows(Connection& c, const QString& pattern)
 {
-    static const ColumnSet cols = parseColumns(QStringLiteral("dataid:s25=t.dataid,child:i=0,Rec:i=t.Rec,acode:s25=t.aCode,wh_mc:s60=t.wh_mc"));
-    SqlQuery q(c, caseless(c, QStringLiteral("SELECT %1 FROM B_ZYqx o JOIN etion t ON t.dataid = o.zcid WHERE t.deled = 0 "
-                                             "AND (t.aCode LIKEI :pat OR t.wh_mc LIKEI :pat2 OR t.mc_py LIKEI :pat3) ORDER BY t.aCode")
-                                  .arg(cols.select)));
+    static const ColumnSet cols = parseColumns(
+        QStringLiteral("dataid:s25=t.dataid,child:i=0,Rec:i=t.Rec,acode:s25=t.aCode,wh_mc:s60=t.wh_mc"));
+    SqlQuery q(c,
+               caseless(c,
+                        QStringLiteral("SELECT %1 FROM B_ZYqx o JOIN etion t ON t.dataid = o.zcid WHERE t.deled = 0 "
+                                       "AND (t.aCode LIKEI :pat OR t.wh_mc LIKEI :pat2 OR t.mc_py LIKEI :pat3) ORDER BY t.aCode")
+                            .arg(cols.select)));
     q.bind(QStringLiteral("pat"), pattern).bind(QStringLiteral("pat2"), pattern).bind(QStringLiteral("pat3"), pattern).exec();
     return q.fetchPacket(cols.fields);
 }
@@ -429,18 +460,30 @@ struct NameParam {
 // The parameters that name a kind, as the client's condition slots
 // spell them, with the table holding its records.
 constexpr NameParam kNameParams[] = {
-    {"@szacid", "ation_pz", "wh_mc", "dataid"},    {"@szacidCW", "ation_pz", "wh_mc", "dataid"},
-    {"@szscid", "gtion", "wh_mc", "dataid"},       {"@szdcid", "ction", "wh_mc", "dataid"},
-    {"@szOAPBType", "ction", "wh_mc", "dataid"},   {"@szOARBType", "ction", "wh_mc", "dataid"},
-    {"@szFBType", "ction", "wh_mc", "dataid"},     {"@szzcid", "etion", "wh_mc", "dataid"},
-    {"@szzcid2", "etion", "wh_mc", "dataid"},      {"@szEType1", "etion", "wh_mc", "dataid"},
-    {"@Oper_ID", "etion", "wh_mc", "dataid"},      {"@szClk", "etion", "wh_mc", "dataid"},
-    {"@szccid", "stion", "wh_mc", "dataid"},       {"@szccid2", "stion", "wh_mc", "dataid"},
-    {"@szDdataid", "department", "wh_mc", "dataid"}, {"@szZDataid", "DQ_LX", "wh_mc", "dataid"},
-    {"@szmcid", "Mtion", "wh_mc", "dataid"},       {"@szjcid", "jtion", "wh_mc", "dataid"},
-    {"@szGPType", "xb_sp_pro", "wh_mc", "dataid"}, {"@szZType", "FKC_lx", "wh_mc", "dataid"},
-    {"@szDWType", "SC_T_JLDW", "MC", "dataid"},    {"@szPinPai", "Q_PP", "wh_mc", "dataid"},
-    {"@billstyle", "Xb_billstyle", "wh_mc", "billstyle"}, {"@szOperatingType", "Xb_OType", "wh_mc", "rec"},
+    {"@szacid", "ation_pz", "wh_mc", "dataid"},
+    {"@szacidCW", "ation_pz", "wh_mc", "dataid"},
+    {"@szscid", "gtion", "wh_mc", "dataid"},
+    {"@szdcid", "ction", "wh_mc", "dataid"},
+    {"@szOAPBType", "ction", "wh_mc", "dataid"},
+    {"@szOARBType", "ction", "wh_mc", "dataid"},
+    {"@szFBType", "ction", "wh_mc", "dataid"},
+    {"@szzcid", "etion", "wh_mc", "dataid"},
+    {"@szzcid2", "etion", "wh_mc", "dataid"},
+    {"@szEType1", "etion", "wh_mc", "dataid"},
+    {"@Oper_ID", "etion", "wh_mc", "dataid"},
+    {"@szClk", "etion", "wh_mc", "dataid"},
+    {"@szccid", "stion", "wh_mc", "dataid"},
+    {"@szccid2", "stion", "wh_mc", "dataid"},
+    {"@szDdataid", "department", "wh_mc", "dataid"},
+    {"@szZDataid", "DQ_LX", "wh_mc", "dataid"},
+    {"@szmcid", "Mtion", "wh_mc", "dataid"},
+    {"@szjcid", "jtion", "wh_mc", "dataid"},
+    {"@szGPType", "xb_sp_pro", "wh_mc", "dataid"},
+    {"@szZType", "FKC_lx", "wh_mc", "dataid"},
+    {"@szDWType", "SC_T_JLDW", "MC", "dataid"},
+    {"@szPinPai", "Q_PP", "wh_mc", "dataid"},
+    {"@billstyle", "Xb_billstyle", "wh_mc", "billstyle"},
+    {"@szOperatingType", "Xb_OType", "wh_mc", "rec"},
 };
 
 // "Jb_HQ_wh_mcid;1": the one parameter that holds an id answers the full
@@ -452,8 +495,9 @@ void fullNameById(ProcedureCall& call)
         const QString id = call.text(name).trimmed();
         if (id.isEmpty())
             continue;
-        SqlQuery q(call.connection(), QStringLiteral("SELECT %1 FROM %2 WHERE CAST(%3 AS VARCHAR(50)) = :id")
-                                          .arg(QLatin1StringView(p.nameColumn), QLatin1StringView(p.table), QLatin1StringView(p.idColumn)));
+        SqlQuery q(call.connection(),
+                   QStringLiteral("SELECT %1 FROM %2 WHERE CAST(%3 AS VARCHAR(50)) = :id")
+                       .arg(QLatin1StringView(p.nameColumn), QLatin1StringView(p.table), QLatin1StringView(p.idColumn)));
         q.bind(QStringLiteral("id"), id).exec();
         call.setValue(name, q.next() ? q.value(0).toString().trimmed() : QString());
     }
@@ -462,8 +506,8 @@ void fullNameById(ProcedureCall& call)
 
 QList<ProcParam> searchParams()
 {
-    return {text("@zdy1", 100), text("@zdy2", 100), text("@zdy3", 100), text("@zdy4", 100),
-            text("@Oper_ID", 25),   text("@szccid", 25), text("@szParID", 50)};
+    return {text("@zdy1", 100),   text("@zdy2", 100),  text("@zdy3", 100),  text("@zdy4", 100),
+            text("@Oper_ID", 25), text("@szccid", 25), text("@szParID", 50)};
 }
 
 } // namespace
@@ -471,23 +515,30 @@ QList<ProcParam> searchParams()
 void addBaseSelectionProcedures(Catalogues& c)
 {
     auto read = [&](const char* name, QList<ProcParam> params, ProcedureBody body, const char* what, CostDeclaration cost = {}) {
-        c.procedures.add({.name = QString::fromLatin1(name), .params = std::move(params), .body = std::move(body),
-                          .description = QString::fromUtf8(what), .readOnly = true, .cost = std::move(cost)});
+        c.procedures.add({.name = QString::fromLatin1(name),
+                          .params = std::move(params),
+                          .body = std::move(body),
+                          .description = QString::fromUtf8(what),
+                          .readOnly = true,
+                          .cost = std::move(cost)});
     };
     // The stock amount of goods is its cost.
     const CostDeclaration goodsCost{.columns = {QStringLiteral("total")}};
-    read("Jb_HQ_SpSX;1",
-         {text("@szpid", 50), text("@szccid", 25), text("@Oper_id", 25), integer("@bHaveQty"), text("@szGoodsProp", 50)},
-         [](ProcedureCall& call) { goodsSelection(call, Stock::Book, "@szccid"); }, "the goods below a class, with the stock of a store",
-         goodsCost);
-    read("JB_HQ_sw_kcSX;1", {text("@szpid", 50), text("@szccid", 25), text("@Oper_id", 25), integer("@bHaveQty")},
-         [](ProcedureCall& call) { goodsSelection(call, Stock::Physical, "@szccid"); },
-         "the goods below a class, with the physical stock of a store", goodsCost);
-    read("JB_HQ_comSpSX;1", {text("@szpid", 50), text("@szdcid", 25), integer("@commtion"), text("@Oper_id", 25), integer("@bHaveQty")},
-         [](ProcedureCall& call) { goodsSelection(call, Stock::Commission, "@szdcid"); },
-         "the goods below a class, with the stock in the consignment warehouse of a kind", goodsCost);
-    read("Jb_HQ_FKC_spSX;1", {text("@szpid", 50), text("@szdcid", 25), text("@FKC_lx", 25), text("@Oper_id", 25), integer("@bHaveQty")},
-         [](ProcedureCall& call) { goodsSelection(call, Stock::All, "@szdcid"); }, "the goods below a class, with their stock", goodsCost);
+    read(
+        "Jb_HQ_SpSX;1", {text("@szpid", 50), text("@szccid", 25), text("@Oper_id", 25), integer("@bHaveQty"), text("@szGoodsProp", 50)},
+        [](ProcedureCall& call) { goodsSelection(call, Stock::Book, "@szccid"); }, "the goods below a class, with the stock of a store",
+        goodsCost);
+    read(
+        "JB_HQ_sw_kcSX;1", {text("@szpid", 50), text("@szccid", 25), text("@Oper_id", 25), integer("@bHaveQty")},
+        [](ProcedureCall& call) { goodsSelection(call, Stock::Physical, "@szccid"); },
+        "the goods below a class, with the physical stock of a store", goodsCost);
+    read(
+        "JB_HQ_comSpSX;1", {text("@szpid", 50), text("@szdcid", 25), integer("@commtion"), text("@Oper_id", 25), integer("@bHaveQty")},
+        [](ProcedureCall& call) { goodsSelection(call, Stock::Commission, "@szdcid"); },
+        "the goods below a class, with the stock in the consignment warehouse of a kind", goodsCost);
+    read(
+        "Jb_HQ_FKC_spSX;1", {text("@szpid", 50), text("@szdcid", 25), text("@FKC_lx", 25), text("@Oper_id", 25), integer("@bHaveQty")},
+        [](ProcedureCall& call) { goodsSelection(call, Stock::All, "@szdcid"); }, "the goods below a class, with their stock", goodsCost);
     read("Jb_HQ_SP_lb", searchParams(), goodsSearch, "the goods whose code, name, mnemonic or bar code holds a text", goodsCost);
 
     read("Jb_HQ_ctionSX;1", {integer("@clienttype"), text("@szpid", 25), text("@Oper_id", 25), integer("@bHaveTotal")}, partnerSelection,
@@ -498,20 +549,27 @@ void addBaseSelectionProcedures(Catalogues& c)
         QList<ProcParam> params{text(QLatin1StringView(p.letter) == u"DW" ? "@szacid" : "@szpid", 50), text("@Oper_id", 25)};
         if (p.extraParam)
             params.append(text(p.extraParam, 50));
-        read(p.selection, params, [&p](ProcedureCall& call) { simpleSelection(call, p); }, "the records of a base kind below a class");
+        read(
+            p.selection, params, [&p](ProcedureCall& call) { simpleSelection(call, p); }, "the records of a base kind below a class");
         if (p.search)
-            read(p.search, searchParams(), [&p](ProcedureCall& call) { simpleSearch(call, p); },
-                 "the records of a base kind whose code, name or mnemonic holds a text");
+            read(
+                p.search, searchParams(), [&p](ProcedureCall& call) { simpleSearch(call, p); },
+                "the records of a base kind whose code, name or mnemonic holds a text");
     }
-    read("Jb_HQ_FKC_lxSX;1", {text("@szpid", 25)}, [](ProcedureCall& call) {
-        static const ColumnSet cols = parseColumns(QStringLiteral("dataid:s25,child:i,Rec:i,acode:s50=t.ACode,wh_mc:s66"));
-        SqlQuery q(call.connection(), QStringLiteral("SELECT %1 FROM FKC_lx t WHERE t.Pid = :p AND t.deled = 0 ORDER BY t.dataid").arg(cols.select));
-        q.bind(QStringLiteral("p"), parentOf(call)).exec();
-        call.setResult(q.fetchPacket(cols.fields));
-        call.setReturnValue(0);
-    }, "the stock kinds below a class");
+    read(
+        "Jb_HQ_FKC_lxSX;1", {text("@szpid", 25)},
+        [](ProcedureCall& call) {
+            static const ColumnSet cols = parseColumns(QStringLiteral("dataid:s25,child:i,Rec:i,acode:s50=t.ACode,wh_mc:s66"));
+            SqlQuery q(call.connection(),
+                       QStringLiteral("SELECT %1 FROM FKC_lx t WHERE t.Pid = :p AND t.deled = 0 ORDER BY t.dataid").arg(cols.select));
+            q.bind(QStringLiteral("p"), parentOf(call)).exec();
+            call.setResult(q.fetchPacket(cols.fields));
+            call.setReturnValue(0);
+        },
+        "the stock kinds below a class");
 
-    const QList<ProcParam> accountParams{integer("@subjecttype"), text("@szPid", 50), integer("@Period"), text("@Oper_id", 25), integer("@bHaveTotal")};
+    const QList<ProcParam> accountParams{integer("@subjecttype"), text("@szPid", 50), integer("@Period"), text("@Oper_id", 25),
+                                         integer("@bHaveTotal")};
     read("Jb_HQ_AtionSX;1", accountParams, accountSelection, "the accounts below a class of the chart");
     read("Jb_HQ_ation_pzSX;1", accountParams, accountSelection, "the accounts below a class of the chart, with their balances");
     read("Jb_HQ_atype_lb", searchParams(), accountSearch, "the accounts whose code, name or mnemonic holds a text");
@@ -521,14 +579,20 @@ void addBaseSelectionProcedures(Catalogues& c)
     read("Jb_HQ_billstyle_lb", searchParams(), billTypeSearch, "the bill types whose name holds a text");
     read("Jb_HQ_OTypeSX;1", {integer("@nbillstyle")}, purposeSelection, "the business purposes of a bill type with their accounts");
     read("Jb_HQ_otype_lb", searchParams(), purposeSearch, "the business purposes of a bill type whose description holds a text");
-    read("Jb_HQ_ClkSX;1", {text("@szpid", 25)}, [](ProcedureCall& call) {
-        call.setResult(operatorRows(call.connection(), QStringLiteral("%")));
-        call.setReturnValue(0);
-    }, "the operators");
-    read("Jb_HQ_czy_lb", searchParams(), [](ProcedureCall& call) {
-        call.setResult(operatorRows(call.connection(), patternOf(call, "@zdy1")));
-        call.setReturnValue(0);
-    }, "the operators whose code, name or mnemonic holds a text");
+    read(
+        "Jb_HQ_ClkSX;1", {text("@szpid", 25)},
+        [](ProcedureCall& call) {
+            call.setResult(operatorRows(call.connection(), QStringLiteral("%")));
+            call.setReturnValue(0);
+        },
+        "the operators");
+    read(
+        "Jb_HQ_czy_lb", searchParams(),
+        [](ProcedureCall& call) {
+            call.setResult(operatorRows(call.connection(), patternOf(call, "@zdy1")));
+            call.setReturnValue(0);
+        },
+        "the operators whose code, name or mnemonic holds a text");
     read("P_SC_CBDX_TO_JXC;1", {text("@szATypeId", 50)}, costObjects, "the cost objects of an account");
 
     QList<ProcParam> nameParams;

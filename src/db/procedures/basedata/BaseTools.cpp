@@ -23,11 +23,11 @@ namespace {
 using param::integer;
 using param::text;
 
-constexpr int kWarehouseFunction = 1022;   // 仓库信息
-constexpr int kPriceTrackFunction = 3046;  // 客户价格跟踪
-constexpr int kCodeSetFunction = 3045;     // 商品多套编号
-constexpr int kPurposeFunction = 3042;     // 业务类型设置
-constexpr int kCostRight = 1519;           // 查看成本
+constexpr int kWarehouseFunction = 1022;  // 仓库信息
+constexpr int kPriceTrackFunction = 3046; // 客户价格跟踪
+constexpr int kCodeSetFunction = 3045;    // 商品多套编号
+constexpr int kPurposeFunction = 3042;    // 业务类型设置
+constexpr int kCostRight = 1519;          // 查看成本
 constexpr int kMaxGroupMembers = 20;
 
 QString modeOf(const ProcedureCall& call)
@@ -92,7 +92,8 @@ void warehouseGroups(ProcedureCall& call)
     if (mode == u"M") {
         SqlQuery q(c, QStringLiteral("SELECT zu_name, zu_ID FROM Xb_ckzu WHERE cMode = :s ORDER BY zu_ID"));
         q.bind(QStringLiteral("s"), set).exec();
-        DataPacket rows = q.fetchPacket({{QStringLiteral("zu_name"), FieldType::String, 40}, {QStringLiteral("zu_ID"), FieldType::Integer}});
+        DataPacket rows = q.fetchPacket(
+            {{QStringLiteral("zu_name"), FieldType::String, 40}, {QStringLiteral("zu_ID"), FieldType::Integer}});
         call.setReturnValue(rows.rowCount() == 0 ? 2 : 0);
         call.setResult(std::move(rows));
         return;
@@ -100,7 +101,8 @@ void warehouseGroups(ProcedureCall& call)
     if (mode == u"N") {
         SqlQuery q(c, QStringLiteral("SELECT wh_mc, dataid FROM stion WHERE dataid <> :root AND child = 0 AND deled = 0 ORDER BY dataid"));
         q.bind(QStringLiteral("root"), kRootId).exec();
-        call.setResult(q.fetchPacket({{QStringLiteral("wh_mc"), FieldType::String, 66}, {QStringLiteral("dataid"), FieldType::String, 25}}));
+        call.setResult(
+            q.fetchPacket({{QStringLiteral("wh_mc"), FieldType::String, 66}, {QStringLiteral("dataid"), FieldType::String, 25}}));
         call.setReturnValue(0);
         return;
     }
@@ -117,7 +119,10 @@ void warehouseGroups(ProcedureCall& call)
         if (name.isEmpty() || set.isEmpty())
             throw DbError(QStringLiteral("请输入新增组名。"));
         SqlQuery(c, QStringLiteral("INSERT INTO Xb_ckzu (cMode, zu_name, Oper_ID) VALUES (:s, :n, :o)"))
-            .bind(QStringLiteral("s"), set).bind(QStringLiteral("n"), name).bind(QStringLiteral("o"), op).exec();
+            .bind(QStringLiteral("s"), set)
+            .bind(QStringLiteral("n"), name)
+            .bind(QStringLiteral("o"), op)
+            .exec();
         SqlQuery q(c, QStringLiteral("SELECT MAX(zu_ID) FROM Xb_ckzu WHERE cMode = :s AND zu_name = :n"));
         q.bind(QStringLiteral("s"), set).bind(QStringLiteral("n"), name).exec();
         call.setReturnValue(q.next() ? q.value(0).toInt() : -1);
@@ -138,7 +143,9 @@ void warehouseGroups(ProcedureCall& call)
     const bool isMember = exists(c, QStringLiteral("SELECT 1 FROM Xb_ckzumx WHERE zu_ID = :g AND dataid = :w"), member);
     if (mode == u"T") {
         SqlQuery(c, QStringLiteral("DELETE FROM Xb_ckzumx WHERE zu_ID = :g AND dataid = :w"))
-            .bind(QStringLiteral("g"), group).bind(QStringLiteral("w"), warehouse).exec();
+            .bind(QStringLiteral("g"), group)
+            .bind(QStringLiteral("w"), warehouse)
+            .exec();
         call.setReturnValue(0);
         return;
     }
@@ -147,7 +154,8 @@ void warehouseGroups(ProcedureCall& call)
         call.setReturnValue(0);
         return;
     }
-    if (!exists(c, QStringLiteral("SELECT 1 FROM stion WHERE dataid = :w AND dataid <> :root"), {{QStringLiteral("w"), warehouse}, {QStringLiteral("root"), kRootId}})) {
+    if (!exists(c, QStringLiteral("SELECT 1 FROM stion WHERE dataid = :w AND dataid <> :root"),
+                {{QStringLiteral("w"), warehouse}, {QStringLiteral("root"), kRootId}})) {
         call.setReturnValue(-1);
         return;
     }
@@ -158,7 +166,9 @@ void warehouseGroups(ProcedureCall& call)
         return;
     }
     SqlQuery(c, QStringLiteral("INSERT INTO Xb_ckzumx (zu_ID, dataid) VALUES (:g, :w)"))
-        .bind(QStringLiteral("g"), group).bind(QStringLiteral("w"), warehouse).exec();
+        .bind(QStringLiteral("g"), group)
+        .bind(QStringLiteral("w"), warehouse)
+        .exec();
     call.setReturnValue(0);
 }
 
@@ -190,9 +200,12 @@ void historyPrices(ProcedureCall& call)
     if (!allPartners)
         q.bind(QStringLiteral("p"), partner);
     q.exec();
-    call.setResult(q.fetchPacket({{QStringLiteral("DATE"), FieldType::String, 10}, {QStringLiteral("ZY"), FieldType::String, 250},
-                                  {QStringLiteral("agiPRICE"), FieldType::Decimal, 0, 18, 8}, {QStringLiteral("Bwh_mc"), FieldType::String, 66},
-                                  {QStringLiteral("dataid"), FieldType::String, 25}, {QStringLiteral("dCODE"), FieldType::Integer}}));
+    call.setResult(q.fetchPacket({{QStringLiteral("DATE"), FieldType::String, 10},
+                                  {QStringLiteral("ZY"), FieldType::String, 250},
+                                  {QStringLiteral("agiPRICE"), FieldType::Decimal, 0, 18, 8},
+                                  {QStringLiteral("Bwh_mc"), FieldType::String, 66},
+                                  {QStringLiteral("dataid"), FieldType::String, 25},
+                                  {QStringLiteral("dCODE"), FieldType::Integer}}));
     call.setReturnValue(0);
 }
 
@@ -242,17 +255,24 @@ void priceTracks(ProcedureCall& call)
     const QString mode = modeOf(call);
     TrackFilter f = trackFilter(call);
     if (mode == u"R") {
-        SqlQuery q(c, QStringLiteral("SELECT g.ACode, g.wh_mc, p.ACode, p.wh_mc, t.cbprice, t.xsprice, t.agi, p.if_KH, t.dcid, t.scid "
-                                     "FROM Price t JOIN gtion g ON g.dataid = t.scid JOIN ction p ON p.dataid = t.dcid "
-                                     "WHERE 1 = 1 %1 ORDER BY p.ACode, g.ACode").arg(f.sql));
+        SqlQuery q(c,
+                   QStringLiteral("SELECT g.ACode, g.wh_mc, p.ACode, p.wh_mc, t.cbprice, t.xsprice, t.agi, p.if_KH, t.dcid, t.scid "
+                                  "FROM Price t JOIN gtion g ON g.dataid = t.scid JOIN ction p ON p.dataid = t.dcid "
+                                  "WHERE 1 = 1 %1 ORDER BY p.ACode, g.ACode")
+                       .arg(f.sql));
         for (const auto& [name, value] : f.values)
             q.bind(name, value);
         q.exec();
-        call.setResult(q.fetchPacket({{QStringLiteral("PACODE"), FieldType::String, 50}, {QStringLiteral("Pwh_mc"), FieldType::String, 66},
-                                      {QStringLiteral("BACODE"), FieldType::String, 50}, {QStringLiteral("Bwh_mc"), FieldType::String, 66},
-                                      {QStringLiteral("CBPRICE"), FieldType::Decimal, 0, 18, 8}, {QStringLiteral("SALEPRICE"), FieldType::Decimal, 0, 18, 8},
-                                      {QStringLiteral("DIS"), FieldType::Decimal, 0, 18, 8}, {QStringLiteral("CLIENTTYPE"), FieldType::Integer},
-                                      {QStringLiteral("dcid"), FieldType::String, 25}, {QStringLiteral("scid"), FieldType::String, 50}}));
+        call.setResult(q.fetchPacket({{QStringLiteral("PACODE"), FieldType::String, 50},
+                                      {QStringLiteral("Pwh_mc"), FieldType::String, 66},
+                                      {QStringLiteral("BACODE"), FieldType::String, 50},
+                                      {QStringLiteral("Bwh_mc"), FieldType::String, 66},
+                                      {QStringLiteral("CBPRICE"), FieldType::Decimal, 0, 18, 8},
+                                      {QStringLiteral("SALEPRICE"), FieldType::Decimal, 0, 18, 8},
+                                      {QStringLiteral("DIS"), FieldType::Decimal, 0, 18, 8},
+                                      {QStringLiteral("CLIENTTYPE"), FieldType::Integer},
+                                      {QStringLiteral("dcid"), FieldType::String, 25},
+                                      {QStringLiteral("scid"), FieldType::String, 50}}));
         call.setReturnValue(0);
         return;
     }
@@ -285,8 +305,10 @@ void priceTracks(ProcedureCall& call)
     if (mode == u"N") {
         if (!tracked)
             SqlQuery(c, QStringLiteral("INSERT INTO Price (scid, dcid, cbprice, xsprice, agi) VALUES (:g, :p, 0, 0, :one)"))
-                .bind(QStringLiteral("g"), goods).bind(QStringLiteral("p"), partner)
-                .bind(QStringLiteral("one"), qint64(Decimal(1, 0).unitsAt(Decimal::kQuantityScale))).exec();
+                .bind(QStringLiteral("g"), goods)
+                .bind(QStringLiteral("p"), partner)
+                .bind(QStringLiteral("one"), qint64(Decimal(1, 0).unitsAt(Decimal::kQuantityScale)))
+                .exec();
         call.setReturnValue(tracked ? 1 : 0);
         return;
     }
@@ -297,10 +319,17 @@ void priceTracks(ProcedureCall& call)
         throw DbError(QStringLiteral("商品销售折扣或进货折扣不能大于10!"));
     const qint64 price = decimalUnits(call, customer ? u"@dLastSalePrice" : u"@dLastBuyPrice");
     if (!tracked)
-        SqlQuery(c, QStringLiteral("INSERT INTO Price (scid, dcid) VALUES (:g, :p)")).bind(QStringLiteral("g"), goods).bind(QStringLiteral("p"), partner).exec();
-    SqlQuery(c, QStringLiteral("UPDATE Price SET %1 = :price, agi = :dis WHERE scid = :g AND dcid = :p").arg(customer ? u"xsprice" : u"cbprice"))
-        .bind(QStringLiteral("price"), price).bind(QStringLiteral("dis"), discount)
-        .bind(QStringLiteral("g"), goods).bind(QStringLiteral("p"), partner).exec();
+        SqlQuery(c, QStringLiteral("INSERT INTO Price (scid, dcid) VALUES (:g, :p)"))
+            .bind(QStringLiteral("g"), goods)
+            .bind(QStringLiteral("p"), partner)
+            .exec();
+    SqlQuery(
+        c, QStringLiteral("UPDATE Price SET %1 = :price, agi = :dis WHERE scid = :g AND dcid = :p").arg(customer ? u"xsprice" : u"cbprice"))
+        .bind(QStringLiteral("price"), price)
+        .bind(QStringLiteral("dis"), discount)
+        .bind(QStringLiteral("g"), goods)
+        .bind(QStringLiteral("p"), partner)
+        .exec();
     call.setReturnValue(0);
 }
 
@@ -323,26 +352,40 @@ void codeSets(ProcedureCall& call)
         if (partner.isEmpty() || level == kRootId)
             throw DbError(QStringLiteral("请选择往来单位和商品。"));
         const QString code = checkedBytes(call.text(u"@szUserCode"), 50, "编号");
-        SqlQuery(c, QStringLiteral("DELETE FROM Xb_spcode WHERE dcid = :p AND scid = :g")).bind(QStringLiteral("p"), partner).bind(QStringLiteral("g"), level).exec();
+        SqlQuery(c, QStringLiteral("DELETE FROM Xb_spcode WHERE dcid = :p AND scid = :g"))
+            .bind(QStringLiteral("p"), partner)
+            .bind(QStringLiteral("g"), level)
+            .exec();
         if (!code.isEmpty())
             SqlQuery(c, QStringLiteral("INSERT INTO Xb_spcode (dcid, scid, UserCode) VALUES (:p, :g, :c)"))
-                .bind(QStringLiteral("p"), partner).bind(QStringLiteral("g"), level).bind(QStringLiteral("c"), code).exec();
+                .bind(QStringLiteral("p"), partner)
+                .bind(QStringLiteral("g"), level)
+                .bind(QStringLiteral("c"), code)
+                .exec();
         SqlQuery parent(c, QStringLiteral("SELECT Pid FROM gtion WHERE dataid = :g"));
         parent.bind(QStringLiteral("g"), level).exec();
         level = parent.next() ? parent.value(0).toString() : kRootId;
     }
-    SqlQuery q(c, QStringLiteral("SELECT t.ACode, t.wh_mc, t.GG, t.Type, t.Area, t.unit_mc1, "
-                                 "COALESCE((SELECT CAST(SUM(s.qty) AS BIGINT) FROM sckgoods s WHERE substr(s.scid, 1, length(t.dataid)) = t.dataid), 0), "
-                                 "COALESCE((SELECT CAST(SUM(s.total) AS BIGINT) FROM sckgoods s WHERE substr(s.scid, 1, length(t.dataid)) = t.dataid), 0), "
-                                 "t.dataid, COALESCE(u.UserCode, ''), t.child FROM gtion t "
-                                 "LEFT JOIN Xb_spcode u ON u.scid = t.dataid AND u.dcid = :p "
-                                 "WHERE t.Pid = :level AND t.deled = 0 ORDER BY t.dataid"));
+    SqlQuery
+        q(c,
+          QStringLiteral(
+              "SELECT t.ACode, t.wh_mc, t.GG, t.Type, t.Area, t.unit_mc1, "
+              "COALESCE((SELECT CAST(SUM(s.qty) AS BIGINT) FROM sckgoods s WHERE substr(s.scid, 1, length(t.dataid)) = t.dataid), 0), "
+              "COALESCE((SELECT CAST(SUM(s.total) AS BIGINT) FROM sckgoods s WHERE substr(s.scid, 1, length(t.dataid)) = t.dataid), 0), "
+              "t.dataid, COALESCE(u.UserCode, ''), t.child FROM gtion t "
+              "LEFT JOIN Xb_spcode u ON u.scid = t.dataid AND u.dcid = :p "
+              "WHERE t.Pid = :level AND t.deled = 0 ORDER BY t.dataid"));
     q.bind(QStringLiteral("p"), partner.isEmpty() ? QStringLiteral("") : partner).bind(QStringLiteral("level"), level).exec();
-    call.setResult(q.fetchPacket({{QStringLiteral("ACode"), FieldType::String, 50}, {QStringLiteral("wh_mc"), FieldType::String, 66},
-                                  {QStringLiteral("GG"), FieldType::String, 20}, {QStringLiteral("Type"), FieldType::String, 20},
-                                  {QStringLiteral("Area"), FieldType::String, 30}, {QStringLiteral("Unit_mc1"), FieldType::String, 8},
-                                  {QStringLiteral("Qty"), FieldType::Decimal, 0, 18, 8}, {QStringLiteral("Total"), FieldType::Decimal, 0, 18, 4},
-                                  {QStringLiteral("dataid"), FieldType::String, 50}, {QStringLiteral("UserCode1"), FieldType::String, 50},
+    call.setResult(q.fetchPacket({{QStringLiteral("ACode"), FieldType::String, 50},
+                                  {QStringLiteral("wh_mc"), FieldType::String, 66},
+                                  {QStringLiteral("GG"), FieldType::String, 20},
+                                  {QStringLiteral("Type"), FieldType::String, 20},
+                                  {QStringLiteral("Area"), FieldType::String, 30},
+                                  {QStringLiteral("Unit_mc1"), FieldType::String, 8},
+                                  {QStringLiteral("Qty"), FieldType::Decimal, 0, 18, 8},
+                                  {QStringLiteral("Total"), FieldType::Decimal, 0, 18, 4},
+                                  {QStringLiteral("dataid"), FieldType::String, 50},
+                                  {QStringLiteral("UserCode1"), FieldType::String, 50},
                                   {QStringLiteral("child"), FieldType::Integer}}));
     call.setReturnValue(0);
 }
@@ -369,11 +412,15 @@ void purposes(ProcedureCall& call)
     const qint64 billType = wholeNumber(typeText);
     const qint64 rec = wholeNumber(call.text(u"@zdy1"));
     if (mode == 1) {
-        SqlQuery q(c, QStringLiteral("SELECT t.rec, t.wh_mc, t.acid, COALESCE(a.wh_mc, '') FROM Xb_OType t LEFT JOIN ation_pz a ON a.dataid = t.acid "
-                                     "WHERE t.billstyle = :b ORDER BY t.rec"));
+        SqlQuery q(c,
+                   QStringLiteral(
+                       "SELECT t.rec, t.wh_mc, t.acid, COALESCE(a.wh_mc, '') FROM Xb_OType t LEFT JOIN ation_pz a ON a.dataid = t.acid "
+                       "WHERE t.billstyle = :b ORDER BY t.rec"));
         q.bind(QStringLiteral("b"), billType).exec();
-        call.setResult(q.fetchPacket({{QStringLiteral("记录号"), FieldType::Integer}, {QStringLiteral("业务用途描述"), FieldType::String, 60},
-                                      {QStringLiteral("科目ID"), FieldType::String, 50}, {QStringLiteral("对应科目名称"), FieldType::String, 60}}));
+        call.setResult(q.fetchPacket({{QStringLiteral("记录号"), FieldType::Integer},
+                                      {QStringLiteral("业务用途描述"), FieldType::String, 60},
+                                      {QStringLiteral("科目ID"), FieldType::String, 50},
+                                      {QStringLiteral("对应科目名称"), FieldType::String, 60}}));
         call.setReturnValue(0);
         return;
     }
@@ -416,10 +463,16 @@ void purposes(ProcedureCall& call)
     }
     if (mode == 3)
         SqlQuery(c, QStringLiteral("INSERT INTO Xb_OType (billstyle, wh_mc, acid) VALUES (:b, :m, :a)"))
-            .bind(QStringLiteral("b"), billType).bind(QStringLiteral("m"), memo).bind(QStringLiteral("a"), account).exec();
+            .bind(QStringLiteral("b"), billType)
+            .bind(QStringLiteral("m"), memo)
+            .bind(QStringLiteral("a"), account)
+            .exec();
     else
         SqlQuery(c, QStringLiteral("UPDATE Xb_OType SET wh_mc = :m, acid = :a WHERE rec = :r"))
-            .bind(QStringLiteral("m"), memo).bind(QStringLiteral("a"), account).bind(QStringLiteral("r"), rec).exec();
+            .bind(QStringLiteral("m"), memo)
+            .bind(QStringLiteral("a"), account)
+            .bind(QStringLiteral("r"), rec)
+            .exec();
     call.setReturnValue(0);
 }
 
@@ -472,8 +525,8 @@ void addBaseToolProcedures(Catalogues& c)
                       .rightOfCall = modeRight({QStringLiteral("S")}, {QStringLiteral("U")}, kCodeSetFunction, "Suc_HQ_SPcode"),
                       .cost = {.columns = {QStringLiteral("Total")}}});
     c.procedures.add({.name = QStringLiteral("Suc_XG_diff"),
-                      .params = {text("@cMode", 2), text("@Oper_ID", 25), text("@billstyle", 10), text("@bilsltyle", 10), text("@szMemo", 60),
-                                 text("@Memo", 60), text("@szacid", 50), text("@zdy1", 20), text("@zdy2", 20)},
+                      .params = {text("@cMode", 2), text("@Oper_ID", 25), text("@billstyle", 10), text("@bilsltyle", 10),
+                                 text("@szMemo", 60), text("@Memo", 60), text("@szacid", 50), text("@zdy1", 20), text("@zdy2", 20)},
                       .body = purposes,
                       .description = QStringLiteral("lists, adds, changes and deletes the business purposes of a bill type"),
                       .readOnly = false,

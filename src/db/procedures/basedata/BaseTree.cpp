@@ -73,8 +73,9 @@ qint64 nextRecordNumber(Connection& c, const BaseKind& kind)
 
 void addToChildCount(Connection& c, const BaseKind& kind, const QString& id, int delta)
 {
-    SqlQuery q(c, QStringLiteral("UPDATE %1 SET child = CASE WHEN child + :d < 0 THEN 0 ELSE child + :d2 END WHERE dataid = :id")
-                      .arg(tableOf(kind)));
+    SqlQuery q(c,
+               QStringLiteral("UPDATE %1 SET child = CASE WHEN child + :d < 0 THEN 0 ELSE child + :d2 END WHERE dataid = :id")
+                   .arg(tableOf(kind)));
     q.bind(QStringLiteral("d"), delta).bind(QStringLiteral("d2"), delta).bind(QStringLiteral("id"), id).exec();
 }
 
@@ -111,9 +112,13 @@ bool clashesWithRule(Connection& c, const BaseKind& kind, const QString& code, c
     auto taken = [&](const char* column, const QString& value) {
         if (value.trimmed().isEmpty())
             return false;
-        SqlQuery q(c, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :v AND dataid <> :self AND dataid <> :root")
-                          .arg(tableOf(kind), QLatin1StringView(column)));
-        q.bind(QStringLiteral("v"), value).bind(QStringLiteral("self"), self.isEmpty() ? QStringLiteral("") : self).bind(QStringLiteral("root"), kRootId).exec();
+        SqlQuery q(c,
+                   QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :v AND dataid <> :self AND dataid <> :root")
+                       .arg(tableOf(kind), QLatin1StringView(column)));
+        q.bind(QStringLiteral("v"), value)
+            .bind(QStringLiteral("self"), self.isEmpty() ? QStringLiteral("") : self)
+            .bind(QStringLiteral("root"), kRootId)
+            .exec();
         return q.next();
     };
     const bool codeMayRepeat = mode == 1;

@@ -16,8 +16,8 @@ struct Usage {
     const char* baseTable; // lower case
     const char* table;
     const char* column;
-    const char* what;      // how the refusal names the use
-    bool ownArea = false;  // the table comes with another area: not asked while the account set lacks it
+    const char* what;                  // how the refusal names the use
+    bool ownArea = false;              // the table comes with another area: not asked while the account set lacks it
     const char* indexedWhen = nullptr; // the condition of the column's partial index, stated so that the read uses it
     bool goodsRows = false; // the posted rows of a goods: found by its moves and the rows without one (dly has no index by goods)
 };
@@ -157,8 +157,9 @@ QString usedBy(Connection& c, const BaseKind& kind, const QString& id)
     if (base.compare(u"ation_pz", Qt::CaseInsensitive) == 0)
         return chart::openingUse(c, id);
     if (base.compare(u"ction", Qt::CaseInsensitive) == 0) {
-        SqlQuery q(c, QStringLiteral("SELECT 1 FROM ction WHERE dataid = :id AND (SKTotal00 <> 0 OR FkTotal00 <> 0 OR FC_SP00 <> 0 "
-                                     "OR FC_SPJ00 <> 0 OR WTJS <> 0 OR TTJS <> 0)"));
+        SqlQuery q(c,
+                   QStringLiteral("SELECT 1 FROM ction WHERE dataid = :id AND (SKTotal00 <> 0 OR FkTotal00 <> 0 OR FC_SP00 <> 0 "
+                                  "OR FC_SPJ00 <> 0 OR WTJS <> 0 OR TTJS <> 0)"));
         if (q.bind(QStringLiteral("id"), id).exec().next())
             return QStringLiteral("期初往来");
     }

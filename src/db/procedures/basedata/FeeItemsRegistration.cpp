@@ -23,10 +23,10 @@ constexpr int kOutsourcingFeeBill = 165;
 
 // Return codes the picker turns into its messages.
 constexpr int kDone = 0;
-constexpr int kGone = -1;      // no item of the id
-constexpr int kUsed = -2;      // a fee bill names the item (messages 2277, 2278)
-constexpr int kClash = -3;     // code or name of another item (message 2276)
-constexpr int kBlank = -4;     // code or name left empty
+constexpr int kGone = -1;  // no item of the id
+constexpr int kUsed = -2;  // a fee bill names the item (messages 2277, 2278)
+constexpr int kClash = -3; // code or name of another item (message 2276)
+constexpr int kBlank = -4; // code or name left empty
 
 const QString kTable = QStringLiteral("J_Fyzu_lx");
 
@@ -71,8 +71,10 @@ void feeItems(ProcedureCall& call)
     if (mode == u"R") {
         SqlQuery q(c, QStringLiteral("SELECT dataid, acode, wh_mc, isTax FROM J_Fyzu_lx ORDER BY acode, dataid"));
         q.exec();
-        call.setResult(q.fetchPacket({{QStringLiteral("dataid"), FieldType::Integer}, {QStringLiteral("acode"), FieldType::String, 26},
-                                      {QStringLiteral("wh_mc"), FieldType::String, 66}, {QStringLiteral("isTax"), FieldType::Integer}}));
+        call.setResult(q.fetchPacket({{QStringLiteral("dataid"), FieldType::Integer},
+                                      {QStringLiteral("acode"), FieldType::String, 26},
+                                      {QStringLiteral("wh_mc"), FieldType::String, 66},
+                                      {QStringLiteral("isTax"), FieldType::Integer}}));
         call.setReturnValue(kDone);
         return;
     }
@@ -109,15 +111,21 @@ void feeItems(ProcedureCall& call)
     }
     if (mode == u"A") {
         SqlQuery(c, QStringLiteral("INSERT INTO J_Fyzu_lx (acode, wh_mc, isTax) VALUES (:c, :n, :t)"))
-            .bind(QStringLiteral("c"), code).bind(QStringLiteral("n"), name).bind(QStringLiteral("t"), taxable).exec();
+            .bind(QStringLiteral("c"), code)
+            .bind(QStringLiteral("n"), name)
+            .bind(QStringLiteral("t"), taxable)
+            .exec();
         SqlQuery q(c, QStringLiteral("SELECT dataid FROM J_Fyzu_lx WHERE acode = :c"));
         q.bind(QStringLiteral("c"), code).exec();
         call.setReturnValue(q.next() ? q.value(0).toInt() : kGone);
         return;
     }
     SqlQuery(c, QStringLiteral("UPDATE J_Fyzu_lx SET acode = :c, wh_mc = :n, isTax = :t WHERE dataid = :id"))
-        .bind(QStringLiteral("c"), code).bind(QStringLiteral("n"), name).bind(QStringLiteral("t"), taxable)
-        .bind(QStringLiteral("id"), id).exec();
+        .bind(QStringLiteral("c"), code)
+        .bind(QStringLiteral("n"), name)
+        .bind(QStringLiteral("t"), taxable)
+        .bind(QStringLiteral("id"), id)
+        .exec();
     call.setReturnValue(kDone);
 }
 

@@ -17,10 +17,11 @@ QList<AuditLevel> auditLevelsOf(Connection& c, int billstyle, int auditOrder)
 {
     if (auditOrder != 1 && auditOrder != 2)
         return {};
-    BoundQuery q(c, QStringLiteral("SELECT l.AuditlelID, l.AuditLeveal, l.AuditlelName, l.AuditlelTotal FROM J_djaudlel l"
-                                   " WHERE l.Billstyle = :b AND EXISTS (SELECT 1 FROM J_djaudaesor a"
-                                   " WHERE a.Billstyle = l.Billstyle AND a.AuditlelID = l.AuditlelID)"
-                                   " ORDER BY l.AuditLeveal, l.AuditlelID"));
+    BoundQuery q(c,
+                 QStringLiteral("SELECT l.AuditlelID, l.AuditLeveal, l.AuditlelName, l.AuditlelTotal FROM J_djaudlel l"
+                                " WHERE l.Billstyle = :b AND EXISTS (SELECT 1 FROM J_djaudaesor a"
+                                " WHERE a.Billstyle = l.Billstyle AND a.AuditlelID = l.AuditlelID)"
+                                " ORDER BY l.AuditLeveal, l.AuditlelID"));
     q.bind(QStringLiteral("b"), billstyle).exec();
     QList<AuditLevel> out;
     while (q.next())
@@ -52,9 +53,10 @@ int auditGateOfPosting(Connection& c, qint64 draft, int billstyle, const Decimal
                     return 0;
                 if (state == kMarkedWrong)
                     return kAuditMarkedWrong;
-                BoundQuery rows(c, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(CASE WHEN AUDITSTATUS = 1 THEN 0 ELSE 1 END), 0),"
-                                                  " COALESCE(SUM(CASE WHEN AUDITSTATUS = 2 THEN 1 ELSE 0 END), 0)"
-                                                  " FROM J_dj_waitaud WHERE dCODE = :d"));
+                BoundQuery rows(c,
+                                QStringLiteral("SELECT COUNT(*), COALESCE(SUM(CASE WHEN AUDITSTATUS = 1 THEN 0 ELSE 1 END), 0),"
+                                               " COALESCE(SUM(CASE WHEN AUDITSTATUS = 2 THEN 1 ELSE 0 END), 0)"
+                                               " FROM J_dj_waitaud WHERE dCODE = :d"));
                 rows.bind(QStringLiteral("d"), draft).exec();
                 rows.next();
                 if (rows.value(0).toLongLong() > 0) {

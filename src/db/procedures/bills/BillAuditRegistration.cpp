@@ -26,7 +26,7 @@ constexpr int kInFlowMakerOnly = -2;
 // Answers of "suc_Aud_mx;1".
 constexpr int kDetailMade = 0;
 constexpr int kSetUpMissing = 2;
-constexpr int kNotStored = -1;    // no stored draft of that type
+constexpr int kNotStored = -1;      // no stored draft of that type
 constexpr int kNoLevelApplies = -3; // the amount reaches no level
 
 using namespace billstate;
@@ -114,9 +114,10 @@ void createAuditDetail(ProcedureCall& call)
     }
     BoundQuery(c, QStringLiteral("DELETE FROM J_dj_waitaud WHERE dCODE = :d")).bind(QStringLiteral("d"), dcode).exec();
     for (const AuditLevel& l : due) {
-        BoundQuery(c, QStringLiteral("INSERT INTO J_dj_waitaud (dCODE, Billstyle, Auditlel, AuditlelName, AuditlelTotal, AESORID, AUDITSTATUS)"
-                                     " SELECT :d, Billstyle, :lel, :name, :total, AESORID, 0 FROM J_djaudaesor"
-                                     " WHERE Billstyle = :b AND AuditlelID = :id ORDER BY AESORID"))
+        BoundQuery(c,
+                   QStringLiteral("INSERT INTO J_dj_waitaud (dCODE, Billstyle, Auditlel, AuditlelName, AuditlelTotal, AESORID, AUDITSTATUS)"
+                                  " SELECT :d, Billstyle, :lel, :name, :total, AESORID, 0 FROM J_djaudaesor"
+                                  " WHERE Billstyle = :b AND AuditlelID = :id ORDER BY AESORID"))
             .bind(QStringLiteral("d"), dcode)
             .bind(QStringLiteral("lel"), l.level)
             .bind(QStringLiteral("name"), l.name)
@@ -125,7 +126,10 @@ void createAuditDetail(ProcedureCall& call)
             .bind(QStringLiteral("id"), l.id)
             .exec();
     }
-    BoundQuery(c, QStringLiteral("UPDATE sd_lead SET Draft = :w WHERE dcode = :d")).bind(QStringLiteral("w"), kWaiting).bind(QStringLiteral("d"), dcode).exec();
+    BoundQuery(c, QStringLiteral("UPDATE sd_lead SET Draft = :w WHERE dcode = :d"))
+        .bind(QStringLiteral("w"), kWaiting)
+        .bind(QStringLiteral("d"), dcode)
+        .exec();
     call.setReturnValue(kDetailMade);
 }
 

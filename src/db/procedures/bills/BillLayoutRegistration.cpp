@@ -13,8 +13,14 @@ using param::InOut;
 using param::integer;
 using param::text;
 
-FieldInfo str(const char* name, int size) { return {QString::fromLatin1(name), FieldType::String, size}; }
-FieldInfo num(const char* name) { return {QString::fromLatin1(name), FieldType::Integer}; }
+FieldInfo str(const char* name, int size)
+{
+    return {QString::fromLatin1(name), FieldType::String, size};
+}
+FieldInfo num(const char* name)
+{
+    return {QString::fromLatin1(name), FieldType::Integer};
+}
 
 // "@nbillstyle": out "@DJ_head", "@DJBH_FORT" (Xb_billstyle) and "@SJZD"
 // (J_Dj_style, "10000" for a type without one); one row per header field.
@@ -30,9 +36,9 @@ void headLayout(ProcedureCall& call)
     SqlQuery flags(call.connection(), QStringLiteral("SELECT SJZD FROM J_Dj_style WHERE billstyle = :b"));
     flags.bind(QStringLiteral("b"), billstyle).exec();
     call.setValue(u"@SJZD", flags.next() ? flags.value(0).toString() : QStringLiteral("10000"));
-    SqlQuery rows(call.connection(), QStringLiteral(
-        "SELECT head_ord, dis_fsName, StringNo, Visible, Enabled, Readonly, Required, DataType, BtnVisible "
-        "FROM J_Dj_head WHERE billstyle = :b ORDER BY head_ord"));
+    SqlQuery rows(call.connection(),
+                  QStringLiteral("SELECT head_ord, dis_fsName, StringNo, Visible, Enabled, Readonly, Required, DataType, BtnVisible "
+                                 "FROM J_Dj_head WHERE billstyle = :b ORDER BY head_ord"));
     rows.bind(QStringLiteral("b"), billstyle).exec();
     call.setResult(rows.fetchPacket({num("head_ord"), str("dis_fsName", 40), num("StringNo"), num("Visible"), num("Enabled"),
                                      num("Readonly"), num("Required"), num("DataType"), num("BtnVisible")}));
@@ -45,11 +51,13 @@ void headLayout(ProcedureCall& call)
 void columnLayout(ProcedureCall& call)
 {
     const qint64 billstyle = requiredInteger(call, u"@nbillstyle");
-    SqlQuery rows(call.connection(), QStringLiteral(
-        "SELECT c.SJ_dq, c.columnno, CASE WHEN c.dis_fsname = '' AND c.stringno <> 0 THEN COALESCE(s.strings, '') ELSE c.dis_fsname END, "
-        "c.stringno, c.visible, c.enabled, c.readonly, c.required, c.ZD_mc, c.Col_mc, c.col_ord "
-        "FROM J_Dj_col c LEFT JOIN B_Strlb s ON s.Version = 1 AND s.stringno = c.stringno "
-        "WHERE c.billstyle = :b ORDER BY c.SJ_dq, c.col_ord, c.columnno"));
+    SqlQuery rows(
+        call.connection(),
+        QStringLiteral(
+            "SELECT c.SJ_dq, c.columnno, CASE WHEN c.dis_fsname = '' AND c.stringno <> 0 THEN COALESCE(s.strings, '') ELSE c.dis_fsname END, "
+            "c.stringno, c.visible, c.enabled, c.readonly, c.required, c.ZD_mc, c.Col_mc, c.col_ord "
+            "FROM J_Dj_col c LEFT JOIN B_Strlb s ON s.Version = 1 AND s.stringno = c.stringno "
+            "WHERE c.billstyle = :b ORDER BY c.SJ_dq, c.col_ord, c.columnno"));
     rows.bind(QStringLiteral("b"), billstyle).exec();
     call.setResult(rows.fetchPacket({num("SJ_dq"), num("ColumnNo"), str("dis_fsname", 40), num("StringNo"), num("Visible"), num("Enabled"),
                                      num("Readonly"), num("Required"), str("ZD_mc", 40), str("Col_mc", 40), num("col_ord")}));
@@ -61,8 +69,8 @@ void columnLayout(ProcedureCall& call)
 void registerBillLayout(Catalogues& c)
 {
     c.procedures.add({.name = QStringLiteral("suc_xt_billstyleheadpz;1"),
-                      .params = {integer("@nbillstyle"), text("@SJZD", 5, InOut), text("@DJBH_FORT", 200, InOut), text("@DJ_head", 20, InOut),
-                                 integer("@version")},
+                      .params = {integer("@nbillstyle"), text("@SJZD", 5, InOut), text("@DJBH_FORT", 200, InOut),
+                                 text("@DJ_head", 20, InOut), integer("@version")},
                       .body = headLayout,
                       .description = QStringLiteral("the header fields, number prefix and format and grid flags of a bill type"),
                       .readOnly = true});

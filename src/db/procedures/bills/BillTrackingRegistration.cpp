@@ -16,9 +16,18 @@ using namespace Qt::StringLiterals;
 using param::integer;
 using param::text;
 
-FieldInfo str(const char* name, int size) { return {QString::fromLatin1(name), FieldType::String, size}; }
-FieldInfo real(const char* name) { return {QString::fromLatin1(name), FieldType::Float}; }
-FieldInfo num(const char* name) { return {QString::fromLatin1(name), FieldType::Integer}; }
+FieldInfo str(const char* name, int size)
+{
+    return {QString::fromLatin1(name), FieldType::String, size};
+}
+FieldInfo real(const char* name)
+{
+    return {QString::fromLatin1(name), FieldType::Float};
+}
+FieldInfo num(const char* name)
+{
+    return {QString::fromLatin1(name), FieldType::Integer};
+}
 
 // "@szscid" goods, "@szccid" store, "@zdy1" the stock kind ("STOCK" book
 // stock, "FACTSTOCK" physical stock): one row per batch of the goods in the
@@ -35,10 +44,10 @@ void batchesInStock(ProcedureCall& call)
         call.setReturnValue(0);
         return;
     }
-    SqlQuery rows(call.connection(), QStringLiteral(
-        "SELECT CAST(SUM(qty) AS DOUBLE PRECISION) / 100000000.0, KC_SP_BH, KC_SC_RQ FROM sckgoods "
-        "WHERE scid = :goods AND ccid = :store GROUP BY KC_SP_BH, KC_SC_RQ HAVING SUM(qty) <> 0 "
-        "ORDER BY KC_SC_RQ, KC_SP_BH"));
+    SqlQuery rows(call.connection(),
+                  QStringLiteral("SELECT CAST(SUM(qty) AS DOUBLE PRECISION) / 100000000.0, KC_SP_BH, KC_SC_RQ FROM sckgoods "
+                                 "WHERE scid = :goods AND ccid = :store GROUP BY KC_SP_BH, KC_SC_RQ HAVING SUM(qty) <> 0 "
+                                 "ORDER BY KC_SC_RQ, KC_SP_BH"));
     rows.bind(QStringLiteral("goods"), goods).bind(QStringLiteral("store"), store).exec();
     call.setResult(rows.fetchPacket({real("QTY"), str("KC_SP_BH", 60), str("KC_SC_RQ", 10)}));
     call.setReturnValue(0);

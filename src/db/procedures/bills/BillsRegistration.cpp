@@ -22,8 +22,8 @@
 namespace ledra::db {
 namespace {
 
-using param::InOut;
 using param::decimal;
+using param::InOut;
 using param::integer;
 using param::text;
 
@@ -131,7 +131,8 @@ QString stockFilter(Connection& c, const QString& alias, const QHash<QString, QS
         w += QStringLiteral(" AND %1.ccid NOT IN ('9999900001', '9999900002', '9999900003')").arg(alias);
     if (ids.contains(QStringLiteral("acid")))
         w += QStringLiteral(" AND %1.scid IN (SELECT g.dataid FROM gtion g JOIN xb_sp_pro p ON p.dataid = g.GoodsProp "
-                            "WHERE substr(p.Pacid, 1, :n_acid) = :v_acid)").arg(alias);
+                            "WHERE substr(p.Pacid, 1, :n_acid) = :v_acid)")
+                 .arg(alias);
     return w;
 }
 
@@ -159,16 +160,24 @@ std::pair<qint64, qint64> stockSums(Connection& c, const QString& sql, const QHa
 std::pair<qint64, qint64> bookStock(Connection& c, const QString& endDate, const QHash<QString, QString>& ids)
 {
     if (endDate.isEmpty())
-        return stockSums(c, QStringLiteral("SELECT CAST(COALESCE(SUM(s.qty), 0) AS BIGINT), CAST(COALESCE(SUM(s.total), 0) AS BIGINT) "
-                                           "FROM sckgoods s WHERE 1 = 1") + stockFilter(c, QStringLiteral("s"), ids), ids);
+        return stockSums(c,
+                         QStringLiteral("SELECT CAST(COALESCE(SUM(s.qty), 0) AS BIGINT), CAST(COALESCE(SUM(s.total), 0) AS BIGINT) "
+                                        "FROM sckgoods s WHERE 1 = 1")
+                             + stockFilter(c, QStringLiteral("s"), ids),
+                         ids);
     const qint64 since = PostingStore(c).snapshotPeriodBefore(endDate);
     std::pair<qint64, qint64> at{0, 0};
     if (since >= 0)
-        at = stockSums(c, QStringLiteral("SELECT CAST(COALESCE(SUM(q.Qty), 0) AS BIGINT), CAST(COALESCE(SUM(q.cbTotal), 0) AS BIGINT) "
-                                         "FROM kc_qm q WHERE q.Period = :s") + stockFilter(c, QStringLiteral("q"), ids),
+        at = stockSums(c,
+                       QStringLiteral("SELECT CAST(COALESCE(SUM(q.Qty), 0) AS BIGINT), CAST(COALESCE(SUM(q.cbTotal), 0) AS BIGINT) "
+                                      "FROM kc_qm q WHERE q.Period = :s")
+                           + stockFilter(c, QStringLiteral("q"), ids),
                        ids, [&](SqlQuery& q) { q.bind(QStringLiteral("s"), since); });
-    const auto moved = stockSums(c, QStringLiteral("SELECT CAST(COALESCE(SUM(m.Qty), 0) AS BIGINT), CAST(COALESCE(SUM(m.cbTotal), 0) AS BIGINT) "
-                                                   "FROM kc_mx m WHERE m.Period > :s AND m.Date <= :d") + stockFilter(c, QStringLiteral("m"), ids),
+    const auto moved = stockSums(c,
+                                 QStringLiteral(
+                                     "SELECT CAST(COALESCE(SUM(m.Qty), 0) AS BIGINT), CAST(COALESCE(SUM(m.cbTotal), 0) AS BIGINT) "
+                                     "FROM kc_mx m WHERE m.Period > :s AND m.Date <= :d")
+                                     + stockFilter(c, QStringLiteral("m"), ids),
                                  ids, [&](SqlQuery& q) { q.bind(QStringLiteral("s"), since).bind(QStringLiteral("d"), endDate); });
     return {at.first + moved.first, at.second + moved.second};
 }
@@ -188,12 +197,13 @@ qint64 physicalStock(Connection& c, const QString& endDate, const QHash<QString,
     if (endDate.isEmpty())
         return quantity(QStringLiteral("SELECT CAST(COALESCE(SUM(k.Qty), 0) AS BIGINT), 0 FROM sw_kc k WHERE 1 = 1"), QStringLiteral("k"));
     const qint64 since = PostingStore(c).snapshotPeriodBefore(endDate, "sw_qm");
-    const qint64 at = since >= 0 ? quantity(QStringLiteral("SELECT CAST(COALESCE(SUM(q.Qty), 0) AS BIGINT), 0 FROM sw_qm q WHERE q.Period = :s"),
-                                            QStringLiteral("q"), [&](SqlQuery& q) { q.bind(QStringLiteral("s"), since); })
-                                 : quantity(QStringLiteral("SELECT CAST(COALESCE(SUM(o.Qty), 0) AS BIGINT), 0 FROM Qsw_kc o WHERE 1 = 1"),
-                                            QStringLiteral("o"));
-    return at + quantity(QStringLiteral("SELECT CAST(COALESCE(SUM(m.Qty), 0) AS BIGINT), 0 FROM sw_mx m WHERE m.Period > :s AND m.Date <= :d"),
-                         QStringLiteral("m"), [&](SqlQuery& q) { q.bind(QStringLiteral("s"), since).bind(QStringLiteral("d"), endDate); });
+    const qint64 at = since >= 0
+        ? quantity(QStringLiteral("SELECT CAST(COALESCE(SUM(q.Qty), 0) AS BIGINT), 0 FROM sw_qm q WHERE q.Period = :s"),
+                   QStringLiteral("q"), [&](SqlQuery& q) { q.bind(QStringLiteral("s"), since); })
+        : quantity(QStringLiteral("SELECT CAST(COALESCE(SUM(o.Qty), 0) AS BIGINT), 0 FROM Qsw_kc o WHERE 1 = 1"), QStringLiteral("o"));
+    return at
+        + quantity(QStringLiteral("SELECT CAST(COALESCE(SUM(m.Qty), 0) AS BIGINT), 0 FROM sw_mx m WHERE m.Period > :s AND m.Date <= :d"),
+                   QStringLiteral("m"), [&](SqlQuery& q) { q.bind(QStringLiteral("s"), since).bind(QStringLiteral("d"), endDate); });
 }
 
 // ---- partner sides ------------------------------------------------------
@@ -248,8 +258,8 @@ qint64 partnerSide(Connection& c, char side, const QString& partner, const QStri
         // Before any closed period the openings are the partners' opening
         // columns; opening rows of the ledger would count them twice.
         at = sum(QStringLiteral("SELECT CAST(COALESCE(SUM(p.%1), 0) AS BIGINT) FROM ction p WHERE 1 = 1").arg(QLatin1StringView(opening))
-                         + filter(QStringLiteral("p"), QStringLiteral("dataid")),
-                     {});
+                     + filter(QStringLiteral("p"), QStringLiteral("dataid")),
+                 {});
         moves += QStringLiteral(" AND m.Kind <> 'O'");
     }
     return at + sum(moves + filter(QStringLiteral("m"), QStringLiteral("dcid")), [&](SqlQuery& q) {
@@ -381,18 +391,20 @@ void assemblyAfter(ProcedureCall& call)
 
 void registerBills(Catalogues& c)
 {
-    c.procedures.add({.name = QStringLiteral("Suc_HQ_Curtotal;1"),
-                      .params = {text("@szselect", 30), text("@szacid", 25), text("@szscid", 50), text("@szdcid", 25),
-                                 text("@szzcid", 25), text("@szccid", 25), text("@szEndDate", 10),
-                                 decimal("@dQty", Decimal::kQuantityScale), decimal("@dTotal", Decimal::kMoneyScale)},
-                      .body = currentTotal,
-                      .description = QStringLiteral("current quantity and amount: book and physical stock, partner sides and account balances from the maintained values and snapshots"),
-                      .readOnly = true,
-                      // The amount of a goods selection is the cost of the stock.
-                      .cost = {.outputs = {QStringLiteral("@dTotal")}, .applies = [](const ProcedureCall& call) {
-                                   const SelectKey* key = selectKey(call.text(u"@szselect").trimmed());
-                                   return key && key->rows == RowKind::Goods;
-                               }}});
+    c.procedures.add(
+        {.name = QStringLiteral("Suc_HQ_Curtotal;1"),
+         .params = {text("@szselect", 30), text("@szacid", 25), text("@szscid", 50), text("@szdcid", 25), text("@szzcid", 25),
+                    text("@szccid", 25), text("@szEndDate", 10), decimal("@dQty", Decimal::kQuantityScale),
+                    decimal("@dTotal", Decimal::kMoneyScale)},
+         .body = currentTotal,
+         .description = QStringLiteral(
+             "current quantity and amount: book and physical stock, partner sides and account balances from the maintained values and snapshots"),
+         .readOnly = true,
+         // The amount of a goods selection is the cost of the stock.
+         .cost = {.outputs = {QStringLiteral("@dTotal")}, .applies = [](const ProcedureCall& call) {
+                      const SelectKey* key = selectKey(call.text(u"@szselect").trimmed());
+                      return key && key->rows == RowKind::Goods;
+                  }}});
     c.procedures.add({.name = QStringLiteral("suc_YXCB;1"),
                       .params = {integer("@ndcode"), text("@szDate", 10), text("@szscid", 25, InOut)},
                       .body = assemblyAfter,

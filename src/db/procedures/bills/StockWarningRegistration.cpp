@@ -47,9 +47,14 @@ void saveLimits(ProcedureCall& call)
         throw DbError(QStringLiteral("库存上下限不能小于0。"));
     if (upper != 0 && lower != 0 && upper <= lower)
         throw DbError(QStringLiteral("库存上限必须大于库存下限。"));
-    SqlQuery q(c, QStringLiteral("INSERT INTO Xb_spwar (scid, ccid, w_up, w_down) VALUES (:g, :s, :u, :l) "
-                                 "ON CONFLICT (scid, ccid) DO UPDATE SET w_up = excluded.w_up, w_down = excluded.w_down"));
-    q.bind(QStringLiteral("g"), goods).bind(QStringLiteral("s"), store).bind(QStringLiteral("u"), upper).bind(QStringLiteral("l"), lower).exec();
+    SqlQuery q(c,
+               QStringLiteral("INSERT INTO Xb_spwar (scid, ccid, w_up, w_down) VALUES (:g, :s, :u, :l) "
+                              "ON CONFLICT (scid, ccid) DO UPDATE SET w_up = excluded.w_up, w_down = excluded.w_down"));
+    q.bind(QStringLiteral("g"), goods)
+        .bind(QStringLiteral("s"), store)
+        .bind(QStringLiteral("u"), upper)
+        .bind(QStringLiteral("l"), lower)
+        .exec();
     call.setReturnValue(0);
 }
 
@@ -79,13 +84,21 @@ void warnings(ProcedureCall& call)
                               "JOIN gtion g ON g.dataid = s.scid "
                               "WHERE g.deled <> 1 AND (%1) ORDER BY g.ACode, s.ccid")
                    .arg(beyond));
-    q.bind(QStringLiteral("st"), stores).bind(QStringLiteral("st2"), stores).bind(QStringLiteral("gd"), goods).bind(QStringLiteral("gd2"), goods);
+    q.bind(QStringLiteral("st"), stores)
+        .bind(QStringLiteral("st2"), stores)
+        .bind(QStringLiteral("gd"), goods)
+        .bind(QStringLiteral("gd2"), goods);
     q.exec();
-    call.setResult(q.fetchPacket({{QStringLiteral("Acode"), FieldType::String, 50}, {QStringLiteral("wh_mc"), FieldType::String, 66},
-                                  {QStringLiteral("QTY"), FieldType::Decimal, 0, 18, 8}, {QStringLiteral("w_up"), FieldType::Decimal, 0, 18, 8},
-                                  {QStringLiteral("W_Down"), FieldType::Decimal, 0, 18, 8}, {QStringLiteral("dataid"), FieldType::String, 50},
-                                  {QStringLiteral("GG"), FieldType::String, 20}, {QStringLiteral("Type"), FieldType::String, 20},
-                                  {QStringLiteral("Area"), FieldType::String, 30}, {QStringLiteral("ccid"), FieldType::String, 25}}));
+    call.setResult(q.fetchPacket({{QStringLiteral("Acode"), FieldType::String, 50},
+                                  {QStringLiteral("wh_mc"), FieldType::String, 66},
+                                  {QStringLiteral("QTY"), FieldType::Decimal, 0, 18, 8},
+                                  {QStringLiteral("w_up"), FieldType::Decimal, 0, 18, 8},
+                                  {QStringLiteral("W_Down"), FieldType::Decimal, 0, 18, 8},
+                                  {QStringLiteral("dataid"), FieldType::String, 50},
+                                  {QStringLiteral("GG"), FieldType::String, 20},
+                                  {QStringLiteral("Type"), FieldType::String, 20},
+                                  {QStringLiteral("Area"), FieldType::String, 30},
+                                  {QStringLiteral("ccid"), FieldType::String, 25}}));
     call.setReturnValue(0);
 }
 
@@ -93,13 +106,13 @@ void warnings(ProcedureCall& call)
 
 void registerStockWarning(Catalogues& c)
 {
-    c.procedures.add({.name = QStringLiteral("Suc_insertwar"),
-                      .params = {text("@szscid", 50), text("@szccid", 25), param::decimal("@zdy1", 8, param::In),
-                                 param::decimal("@zdy2", 8, param::In)},
-                      .body = saveLimits,
-                      .description = QStringLiteral("stores the upper and lower stock limit of a goods in a warehouse"),
-                      .functionRight = kLimitsRight,
-                      .commitRule = CommitRule::returnAtLeast(0)});
+    c.procedures.add(
+        {.name = QStringLiteral("Suc_insertwar"),
+         .params = {text("@szscid", 50), text("@szccid", 25), param::decimal("@zdy1", 8, param::In), param::decimal("@zdy2", 8, param::In)},
+         .body = saveLimits,
+         .description = QStringLiteral("stores the upper and lower stock limit of a goods in a warehouse"),
+         .functionRight = kLimitsRight,
+         .commitRule = CommitRule::returnAtLeast(0)});
     c.procedures.add({.name = QStringLiteral("Suc_BB_Spwar"),
                       .params = {integer("@lMode"), text("@cMode", 1), text("@szccid", 25), text("@szscid", 50), text("@Oper_ID", 25)},
                       .body = warnings,

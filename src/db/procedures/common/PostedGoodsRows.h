@@ -24,7 +24,8 @@ inline QString unmovedGoodsRow(const QString& a)
 // state's index SQLite would read every posted bill instead of the rows.
 inline QString postedRowIdsOfGoods(const QString& goods, const QString& goodsAgain)
 {
-    return QStringLiteral("SELECT gm.dj_jlid FROM kc_mx gm WHERE gm.scid = %1 UNION SELECT gu.dj_jlid FROM dly gu WHERE gu.scid = %2 AND %3")
+    return QStringLiteral(
+               "SELECT gm.dj_jlid FROM kc_mx gm WHERE gm.scid = %1 UNION SELECT gu.dj_jlid FROM dly gu WHERE gu.scid = %2 AND %3")
         .arg(goods, goodsAgain, unmovedGoodsRow(QStringLiteral("gu")));
 }
 

@@ -65,8 +65,10 @@ void searchBills(ProcedureCall& call, bool drafts)
     QHash<QString, QVariant> binds{{QStringLiteral("state"), drafts ? kDraft : kPosted}};
     const QString rowTable = drafts ? QStringLiteral("cddraft") : QStringLiteral("dly");
     // The id conditions: (parameter, header column); the goods is on the rows.
-    const std::pair<const char16_t*, const char*> ids[] = {{u"@szdcid", "dcid"}, {u"@szzcid", "zcid"}, {u"@szccid", "ccid"},
-                                                            {u"@szDdataid", "proctid"}};
+    const std::pair<const char16_t*, const char*> ids[] = {{u"@szdcid", "dcid"},
+                                                           {u"@szzcid", "zcid"},
+                                                           {u"@szccid", "ccid"},
+                                                           {u"@szDdataid", "proctid"}};
     for (const auto& [name, column] : ids) {
         const QString id = idCondition(call, name);
         if (id.isEmpty())
@@ -123,15 +125,16 @@ void searchBills(ProcedureCall& call, bool drafts)
         rows.append(r);
     }
     // The quantity of each listed bill through the rows' bill index.
-    BoundQuery qty(c, QStringLiteral("SELECT COALESCE(SUM(ABS(qty)), 0) FROM %1 WHERE dcode = :d AND scid <> '' AND ccid = :w").arg(rowTable));
-    DataPacket out({str("Date", 10), str("Number", 60), str("cDjType", 30), num("billstyle"), dec("total", M), dec("Qty", Q), str("ZY", 250),
-                    str("eType", 66), str("ZDR_name1", 66), str("red_Z", 1), str("red_ndx", 1), str("bwh_mc", 66), str("dwh_mc", 66),
-                    num("dCode")});
+    BoundQuery qty(c,
+                   QStringLiteral("SELECT COALESCE(SUM(ABS(qty)), 0) FROM %1 WHERE dcode = :d AND scid <> '' AND ccid = :w").arg(rowTable));
+    DataPacket out({str("Date", 10), str("Number", 60), str("cDjType", 30), num("billstyle"), dec("total", M), dec("Qty", Q),
+                    str("ZY", 250), str("eType", 66), str("ZDR_name1", 66), str("red_Z", 1), str("red_ndx", 1), str("bwh_mc", 66),
+                    str("dwh_mc", 66), num("dCode")});
     for (QVariantList& r : rows) {
         qty.bind(QStringLiteral("d"), r[12].toLongLong()).bind(QStringLiteral("w"), r[13].toString()).exec();
         const qint64 quantity = qty.next() ? qty.value(0).toLongLong() : 0;
-        out.appendRow({r[0], r[1], r[2], r[3], QVariant::fromValue(Decimal(r[4].toLongLong(), M)), QVariant::fromValue(Decimal(quantity, Q)),
-                       r[5], r[6], r[7], r[8], r[9], r[10], r[11], r[12]});
+        out.appendRow({r[0], r[1], r[2], r[3], QVariant::fromValue(Decimal(r[4].toLongLong(), M)),
+                       QVariant::fromValue(Decimal(quantity, Q)), r[5], r[6], r[7], r[8], r[9], r[10], r[11], r[12]});
     }
     call.setResult(std::move(out));
     call.setReturnValue(0);
@@ -141,9 +144,10 @@ void searchBills(ProcedureCall& call, bool drafts)
 // too and changes nothing).
 QList<ProcParam> searchParams(bool withListMode)
 {
-    QList<ProcParam> params{text("@cMode", 1),         text("@szdcid", 25),    text("@szzcid", 25),   text("@szccid", 25),
-            text("@szscid", 50),    text("@szDdataid", 25),    text("@billstyle", 10), text("@Oper_ID", 25),  text("@szBeginDate", 10),
-            text("@szEndDate", 10), text("@szNumber", 60),     text("@szSummary", 250), text("@szComment", 250)};
+    QList<ProcParam> params{text("@cMode", 1),        text("@szdcid", 25),    text("@szzcid", 25),    text("@szccid", 25),
+                            text("@szscid", 50),      text("@szDdataid", 25), text("@billstyle", 10), text("@Oper_ID", 25),
+                            text("@szBeginDate", 10), text("@szEndDate", 10), text("@szNumber", 60),  text("@szSummary", 250),
+                            text("@szComment", 250)};
     if (withListMode)
         params.append(integer("@lMode"));
     return params;

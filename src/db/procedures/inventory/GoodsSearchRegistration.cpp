@@ -35,14 +35,17 @@ void goodsSearch(ProcedureCall& call)
             if (id == goods)
                 stock += qty;
         });
-    BoundQuery q(c, QStringLiteral(
-        "SELECT COALESCE(s.Name, ''), d.agiprice, m.Date, h.Number, h.ZY, COALESCE(e.wh_mc, ''), d.total, h.RED_ndx FROM kc_mx m "
-        "JOIN dly d ON d.dj_jlid = m.dj_jlid JOIN sd_lead h ON h.dcode = m.dcode LEFT JOIN Xb_billstyle s ON s.billstyle = h.billstyle "
-        "LEFT JOIN etion e ON e.dataid = h.zcid WHERE m.scid = :g AND m.billstyle = :style ORDER BY m.PostSeq DESC, m.dj_jlid DESC "
-        "LIMIT %1").arg(kLatest));
+    BoundQuery q(
+        c,
+        QStringLiteral(
+            "SELECT COALESCE(s.Name, ''), d.agiprice, m.Date, h.Number, h.ZY, COALESCE(e.wh_mc, ''), d.total, h.RED_ndx FROM kc_mx m "
+            "JOIN dly d ON d.dj_jlid = m.dj_jlid JOIN sd_lead h ON h.dcode = m.dcode LEFT JOIN Xb_billstyle s ON s.billstyle = h.billstyle "
+            "LEFT JOIN etion e ON e.dataid = h.zcid WHERE m.scid = :g AND m.billstyle = :style ORDER BY m.PostSeq DESC, m.dj_jlid DESC "
+            "LIMIT %1")
+            .arg(kLatest));
     q.bind(QStringLiteral("g"), goods).bind(QStringLiteral("style"), kPurchase).exec();
-    DataPacket out({str("jglx", 30), dec("agiPrice", Q), str("date", 10), str("dcode", 60), str("ZY", 250), str("ENAME", 66), dec("total", M),
-                    str("red_ndx", 1)});
+    DataPacket out({str("jglx", 30), dec("agiPrice", Q), str("date", 10), str("dcode", 60), str("ZY", 250), str("ENAME", 66),
+                    dec("total", M), str("red_ndx", 1)});
     while (q.next())
         out.appendRow({q.value(0), QVariant::fromValue(Decimal(q.value(1).toLongLong(), Q)), q.value(2), q.value(3), q.value(4), q.value(5),
                        QVariant::fromValue(Decimal(q.value(6).toLongLong(), M)), q.value(7)});

@@ -30,10 +30,11 @@ const TreeColumns& listColumns()
 {
     static const TreeColumns goods{QStringLiteral("gtion"),
                                    {QStringLiteral("ACode"), QStringLiteral("wh_mc"), QStringLiteral("GG"), QStringLiteral("Type"),
-                                    QStringLiteral("Area"), QStringLiteral("unit_mc1"), QStringLiteral("Unit_pec1"), QStringLiteral("unit_mc2"),
-                                    QStringLiteral("cbsf"), QStringLiteral("hz_pz"), QStringLiteral("xlh_pz"), QStringLiteral("ysPrice1"),
-                                    QStringLiteral("ysPrice2"), QStringLiteral("ysPrice3"), QStringLiteral("ysPrice4"), QStringLiteral("ysPrice5"),
-                                    QStringLiteral("ysPrice6"), QStringLiteral("zjPrice")}};
+                                    QStringLiteral("Area"), QStringLiteral("unit_mc1"), QStringLiteral("Unit_pec1"),
+                                    QStringLiteral("unit_mc2"), QStringLiteral("cbsf"), QStringLiteral("hz_pz"), QStringLiteral("xlh_pz"),
+                                    QStringLiteral("ysPrice1"), QStringLiteral("ysPrice2"), QStringLiteral("ysPrice3"),
+                                    QStringLiteral("ysPrice4"), QStringLiteral("ysPrice5"), QStringLiteral("ysPrice6"),
+                                    QStringLiteral("zjPrice")}};
     return goods;
 }
 constexpr int kFirstPrice = 11;
@@ -64,10 +65,10 @@ void stockList(ProcedureCall& call)
         totals.add(id, {Decimal(qty, Q), Decimal(total, M)});
     });
 
-    QList<FieldInfo> fields{str("ACode", 50), str("wh_mc", 66),  str("GG", 20),       str("Type", 20),        str("area", 30),
-                            str("Unit_mc1", 8), dec("Qty", Q),   str("Qty2", 1),      dec("Unit_pec1", Q),    str("Unit_pec2", 8),
-                            dec("CBPrice", Q), dec("CBPrice2", Q), dec("total", M),   str("dataid", 50),      num("child"),
-                            num("cbsf"),       str("hz_pz", 1),  str("xlh_pz", 1)};
+    QList<FieldInfo> fields{str("ACode", 50),   str("wh_mc", 66),   str("GG", 20),   str("Type", 20),     str("area", 30),
+                            str("Unit_mc1", 8), dec("Qty", Q),      str("Qty2", 1),  dec("Unit_pec1", Q), str("Unit_pec2", 8),
+                            dec("CBPrice", Q),  dec("CBPrice2", Q), dec("total", M), str("dataid", 50),   num("child"),
+                            num("cbsf"),        str("hz_pz", 1),    str("xlh_pz", 1)};
     for (int p = 1; p <= 6; ++p)
         fields.append(dec(QStringLiteral("ysPrice%1").arg(p), Q));
     fields.append(dec("zjPrice", Q));
@@ -81,10 +82,24 @@ void stockList(ProcedureCall& call)
             prices.append(Decimal(r.record.value(kFirstPrice + p).toLongLong(), Q));
         const Decimal price = mode == 1 ? unitCost : prices[mode - 2];
         const Decimal total = hidesCost ? Decimal(0, M) : mode == 1 ? cost : qty.multiply(price, M);
-        QVariantList v{r.record.value(0), r.record.value(1), r.record.value(2), r.record.value(3), r.record.value(4), r.record.value(5),
-                       QVariant::fromValue(qty), QString(), QVariant::fromValue(Decimal(r.record.value(6).toLongLong(), Q)),
-                       r.record.value(7), QVariant::fromValue(unitCost), QVariant::fromValue(Decimal(0, Q)), QVariant::fromValue(total),
-                       r.id, r.child, r.record.value(8), r.record.value(9).toString(), r.record.value(10).toString()};
+        QVariantList v{r.record.value(0),
+                       r.record.value(1),
+                       r.record.value(2),
+                       r.record.value(3),
+                       r.record.value(4),
+                       r.record.value(5),
+                       QVariant::fromValue(qty),
+                       QString(),
+                       QVariant::fromValue(Decimal(r.record.value(6).toLongLong(), Q)),
+                       r.record.value(7),
+                       QVariant::fromValue(unitCost),
+                       QVariant::fromValue(Decimal(0, Q)),
+                       QVariant::fromValue(total),
+                       r.id,
+                       r.child,
+                       r.record.value(8),
+                       r.record.value(9).toString(),
+                       r.record.value(10).toString()};
         for (const Decimal& p : prices)
             v.append(QVariant::fromValue(p));
         out.appendRow(v);

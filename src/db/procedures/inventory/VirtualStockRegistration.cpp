@@ -40,12 +40,18 @@ void virtualStock(ProcedureCall& call)
     TreeTotals totals(3);
     const Decimal zero(0, Q);
     forEachBookStock(c, goods, store, [&](const QString& id, qint64 qty, qint64) { totals.add(id, {Decimal(qty, Q), zero, zero}); });
-    BoundQuery open(c, QStringLiteral(
-        "SELECT r.scid, h.billstyle, SUM(ABS(r.qty) - ABS(r.toqty)) FROM sd_leadorder h JOIN cddraftorder r ON r.dcode = h.dcode "
-        "WHERE h.billstyle IN (150, 151) AND h.Draft = 2 AND h.ORDEROVER = 0 AND h.USEROVER = 0 AND r.scid <> '' "
-        "AND ABS(r.qty) > ABS(r.toqty) AND substr(r.scid, 1, length(:g)) = :g2 AND substr(r.ccid, 1, length(:w)) = :w2 "
-        "GROUP BY r.scid, h.billstyle"));
-    open.bind(QStringLiteral("g"), goods).bind(QStringLiteral("g2"), goods).bind(QStringLiteral("w"), store).bind(QStringLiteral("w2"), store).exec();
+    BoundQuery
+        open(c,
+             QStringLiteral(
+                 "SELECT r.scid, h.billstyle, SUM(ABS(r.qty) - ABS(r.toqty)) FROM sd_leadorder h JOIN cddraftorder r ON r.dcode = h.dcode "
+                 "WHERE h.billstyle IN (150, 151) AND h.Draft = 2 AND h.ORDEROVER = 0 AND h.USEROVER = 0 AND r.scid <> '' "
+                 "AND ABS(r.qty) > ABS(r.toqty) AND substr(r.scid, 1, length(:g)) = :g2 AND substr(r.ccid, 1, length(:w)) = :w2 "
+                 "GROUP BY r.scid, h.billstyle"));
+    open.bind(QStringLiteral("g"), goods)
+        .bind(QStringLiteral("g2"), goods)
+        .bind(QStringLiteral("w"), store)
+        .bind(QStringLiteral("w2"), store)
+        .exec();
     while (open.next()) {
         const Decimal q(open.value(2).toLongLong(), Q);
         const int style = open.value(1).toInt();

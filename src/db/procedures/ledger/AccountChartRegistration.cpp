@@ -12,7 +12,6 @@ namespace {
 using param::integer;
 using param::text;
 
-
 // One row: QTY01..QTY12 the debit, TOTAL01..TOTAL12 the credit of periods
 // 1 to 12 of account "@acid" and every account below it ("00000" or empty:
 // all accounts). "@Accte", the caller's account kind, does not change the
@@ -30,7 +29,8 @@ void monthlyComparison(ProcedureCall& call)
     QList<FieldInfo> fields;
     for (const char* prefix : {"QTY", "TOTAL"})
         for (int m = 1; m <= 12; ++m)
-            fields.append({QStringLiteral("%1%2").arg(QLatin1StringView(prefix)).arg(m, 2, 10, QLatin1Char('0')), FieldType::Decimal, 0, 18, 4});
+            fields.append(
+                {QStringLiteral("%1%2").arg(QLatin1StringView(prefix)).arg(m, 2, 10, QLatin1Char('0')), FieldType::Decimal, 0, 18, 4});
     std::array<ledger::Measures, 12> months;
     for (int m = 1; m <= 12; ++m)
         months[m - 1] = balances.mov(acid, m, m, ledger::Layers::Posted);

@@ -16,14 +16,14 @@
 namespace ledra::db {
 namespace {
 
-using param::InOut;
 using param::decimal;
+using param::InOut;
 using param::integer;
 using param::text;
 
-constexpr int kOpeningRight = 1013;  // 期初账务数据
-constexpr int kPeriodsRight = 3007;  // 会计期间
-constexpr int kBooksOpened = -105;   // 已经开账，不能进行修改！
+constexpr int kOpeningRight = 1013; // 期初账务数据
+constexpr int kPeriodsRight = 3007; // 会计期间
+constexpr int kBooksOpened = -105;  // 已经开账，不能进行修改！
 
 bool booksOpened(Connection& c)
 {
@@ -49,7 +49,7 @@ FieldInfo moneyField(const char* name)
     return {QString::fromLatin1(name), FieldType::Decimal, 0, 18, Decimal::kMoneyScale};
 }
 
-const std::array<const char*, 10> kAmounts = {"JF_T00", "DF_T00", "JF_PR00", "DF_PR00", "JFDF_T",
+const std::array<const char*, 10> kAmounts = {"JF_T00",  "DF_T00",  "JF_PR00",  "DF_PR00",  "JFDF_T",
                                               "wJF_T00", "wDF_T00", "wJF_PR00", "wDF_PR00", "wJFDF_T"};
 
 // ---- account openings ------------------------------------------------------
@@ -67,8 +67,8 @@ void openings(ProcedureCall& call)
     const QString acid = call.text(u"@Acid").trimmed();
     if (mode == u"R") {
         QString cols;
-        QList<FieldInfo> fields{textField("dataid"), textField("aCODE", 25), textField("wh_mc", 60), textField("DIRECTION", 1),
-                                intField("child"), intField("LEL")};
+        QList<FieldInfo> fields{textField("dataid"),       textField("aCODE", 25), textField("wh_mc", 60),
+                                textField("DIRECTION", 1), intField("child"),      intField("LEL")};
         for (const char* a : kAmounts) {
             cols += QStringLiteral(", a.%1").arg(QLatin1StringView(a));
             fields.append(moneyField(a));
@@ -77,10 +77,11 @@ void openings(ProcedureCall& call)
             fields.append(intField(f));
         fields << textField("Checkmcid", 25) << intField("JC_WBid") << textField("Waibiname", 30) << intField("WaibiFlat")
                << FieldInfo{QStringLiteral("Qty00"), FieldType::Decimal, 0, 18, Decimal::kQuantityScale};
-        SqlQuery q(c, QStringLiteral("SELECT a.dataid, a.aCode, a.wh_mc, a.direction, a.child, a.lel") + cols
-                          + QStringLiteral(", a.JC_BM, a.JC_DW, a.JC_ZY, a.JC_KH, a.JC_Mtion, a.JC_QTY, a.JC_WB, a.Checkmcid, a.JC_WBid, "
-                                           "COALESCE(w.Name, ''), COALESCE(w.Flat, 2), a.Qty00 FROM ation_pz a LEFT JOIN Pz_Wb w "
-                                           "ON w.Wbid = a.JC_WBid WHERE a.deled = 0 ORDER BY a.dataid"));
+        SqlQuery q(c,
+                   QStringLiteral("SELECT a.dataid, a.aCode, a.wh_mc, a.direction, a.child, a.lel") + cols
+                       + QStringLiteral(", a.JC_BM, a.JC_DW, a.JC_ZY, a.JC_KH, a.JC_Mtion, a.JC_QTY, a.JC_WB, a.Checkmcid, a.JC_WBid, "
+                                        "COALESCE(w.Name, ''), COALESCE(w.Flat, 2), a.Qty00 FROM ation_pz a LEFT JOIN Pz_Wb w "
+                                        "ON w.Wbid = a.JC_WBid WHERE a.deled = 0 ORDER BY a.dataid"));
         q.exec();
         call.setResult(q.fetchPacket(fields));
         call.setReturnValue(0);
@@ -88,22 +89,34 @@ void openings(ProcedureCall& call)
     }
     if (mode == u"P") {
         QString cols;
-        QList<FieldInfo> fields{intField("hsdataid"),        textField("acid"),         textField("ddataid", 25),  textField("dcid", 25),
-                                textField("zcid", 25),       textField("clientid", 25), textField("mcid"),         textField("dtypename", 66),
-                                textField("ctionname", 66),  textField("etypename", 60), textField("clientname", 66), textField("mtionname", 66),
-                                FieldInfo{QStringLiteral("qty"), FieldType::Decimal, 0, 18, Decimal::kQuantityScale}, textField("direction", 1)};
+        QList<FieldInfo> fields{intField("hsdataid"),
+                                textField("acid"),
+                                textField("ddataid", 25),
+                                textField("dcid", 25),
+                                textField("zcid", 25),
+                                textField("clientid", 25),
+                                textField("mcid"),
+                                textField("dtypename", 66),
+                                textField("ctionname", 66),
+                                textField("etypename", 60),
+                                textField("clientname", 66),
+                                textField("mtionname", 66),
+                                FieldInfo{QStringLiteral("qty"), FieldType::Decimal, 0, 18, Decimal::kQuantityScale},
+                                textField("direction", 1)};
         for (const char* a : kAmounts) {
             cols += QStringLiteral(", q.%1").arg(QLatin1StringView(a));
             fields.append(moneyField(a));
         }
-        SqlQuery q(c, QStringLiteral("SELECT q.hsdataid, q.acid, q.ddataid, q.dcid, q.zcid, q.clientid, q.mcid, COALESCE(d.wh_mc, ''), "
-                                     "COALESCE(s.wh_mc, ''), COALESCE(e.wh_mc, ''), COALESCE(k.wh_mc, ''), COALESCE(m.wh_mc, ''), q.qty, "
-                                     "COALESCE(a.direction, 'd')")
-                          + cols
-                          + QStringLiteral(" FROM Pz_qc q LEFT JOIN ation_pz a ON a.dataid = q.acid LEFT JOIN department d ON d.dataid = q.ddataid "
-                                           "LEFT JOIN ction s ON s.dataid = q.dcid LEFT JOIN etion e ON e.dataid = q.zcid "
-                                           "LEFT JOIN ction k ON k.dataid = q.clientid LEFT JOIN Mtion m ON m.dataid = q.mcid "
-                                           "WHERE q.acid = :a ORDER BY q.hsdataid"));
+        SqlQuery q(c,
+                   QStringLiteral("SELECT q.hsdataid, q.acid, q.ddataid, q.dcid, q.zcid, q.clientid, q.mcid, COALESCE(d.wh_mc, ''), "
+                                  "COALESCE(s.wh_mc, ''), COALESCE(e.wh_mc, ''), COALESCE(k.wh_mc, ''), COALESCE(m.wh_mc, ''), q.qty, "
+                                  "COALESCE(a.direction, 'd')")
+                       + cols
+                       + QStringLiteral(
+                           " FROM Pz_qc q LEFT JOIN ation_pz a ON a.dataid = q.acid LEFT JOIN department d ON d.dataid = q.ddataid "
+                           "LEFT JOIN ction s ON s.dataid = q.dcid LEFT JOIN etion e ON e.dataid = q.zcid "
+                           "LEFT JOIN ction k ON k.dataid = q.clientid LEFT JOIN Mtion m ON m.dataid = q.mcid "
+                           "WHERE q.acid = :a ORDER BY q.hsdataid"));
         q.bind(QStringLiteral("a"), acid).exec();
         call.setResult(q.fetchPacket(fields));
         call.setReturnValue(0);
@@ -115,7 +128,9 @@ void openings(ProcedureCall& call)
         call.setReturnValue(kBooksOpened);
         return;
     }
-    SqlQuery acc(c, QStringLiteral("SELECT direction, child, JC_BM + JC_DW + JC_ZY + JC_KH + JC_Mtion FROM ation_pz WHERE dataid = :a AND deled = 0"));
+    SqlQuery acc(c,
+                 QStringLiteral(
+                     "SELECT direction, child, JC_BM + JC_DW + JC_ZY + JC_KH + JC_Mtion FROM ation_pz WHERE dataid = :a AND deled = 0"));
     acc.bind(QStringLiteral("a"), acid).exec();
     const qint64 pl = money(call, u"@JFDF_T");
     const qint64 wpl = money(call, u"@wJFDF_T");
@@ -128,8 +143,9 @@ void openings(ProcedureCall& call)
     const bool debit = acc.value(0).toString().trimmed() == u"d";
     const qint64 opening = money(call, u"@TTL00");
     const qint64 wOpening = money(call, u"@wTTL00");
-    SqlQuery(c, QStringLiteral("UPDATE ation_pz SET JF_T00 = :jt, DF_T00 = :dt, JF_PR00 = :jp, DF_PR00 = :dp, JFDF_T = :pl, wJF_T00 = :wjt, "
-                               "wDF_T00 = :wdt, wJF_PR00 = :wjp, wDF_PR00 = :wdp, wJFDF_T = :wpl WHERE dataid = :a"))
+    SqlQuery(c,
+             QStringLiteral("UPDATE ation_pz SET JF_T00 = :jt, DF_T00 = :dt, JF_PR00 = :jp, DF_PR00 = :dp, JFDF_T = :pl, wJF_T00 = :wjt, "
+                            "wDF_T00 = :wdt, wJF_PR00 = :wjp, wDF_PR00 = :wdp, wJFDF_T = :wpl WHERE dataid = :a"))
         .bind(QStringLiteral("jt"), money(call, u"@JF_TTotal"))
         .bind(QStringLiteral("dt"), money(call, u"@DF_TTotal"))
         .bind(QStringLiteral("jp"), debit ? opening : 0)
@@ -176,16 +192,22 @@ void auxOpening(ProcedureCall& call)
     if (!acc.next() || acc.value(0).toInt() != 0)
         return refuse(-1, QStringLiteral("科目不存在或不是明细科目。"));
     if (mode == u"D") {
-        SqlQuery(c, QStringLiteral("DELETE FROM Pz_qc WHERE hsdataid = :h AND acid = :a")).bind(QStringLiteral("h"), row).bind(QStringLiteral("a"), acid).exec();
+        SqlQuery(c, QStringLiteral("DELETE FROM Pz_qc WHERE hsdataid = :h AND acid = :a"))
+            .bind(QStringLiteral("h"), row)
+            .bind(QStringLiteral("a"), acid)
+            .exec();
     } else if (mode == u"I" || mode == u"U") {
         const std::optional<Decimal> qty = call.decimal(u"@prm_qty");
-        auto id = [&](QStringView name) { const QString v = call.text(name).trimmed(); return v.isNull() ? QStringLiteral("") : v; };
-        QVariantList values{id(u"@prm_ddataid"), id(u"@prm_dcid"), id(u"@prm_zcid"), id(u"@prm_clientid"), id(u"@prm_mcid"),
-                            qint64(qty ? qty->unitsAt(Decimal::kQuantityScale) : 0)};
+        auto id = [&](QStringView name) {
+            const QString v = call.text(name).trimmed();
+            return v.isNull() ? QStringLiteral("") : v;
+        };
+        QVariantList values{id(u"@prm_ddataid"),  id(u"@prm_dcid"), id(u"@prm_zcid"),
+                            id(u"@prm_clientid"), id(u"@prm_mcid"), qint64(qty ? qty->unitsAt(Decimal::kQuantityScale) : 0)};
         for (const char* a : kAmounts)
             values.append(money(call, QStringLiteral("@prm_%1").arg(QLatin1StringView(a))));
-        QStringList cols{QStringLiteral("ddataid"), QStringLiteral("dcid"), QStringLiteral("zcid"), QStringLiteral("clientid"),
-                         QStringLiteral("mcid"), QStringLiteral("qty")};
+        QStringList cols{QStringLiteral("ddataid"),  QStringLiteral("dcid"), QStringLiteral("zcid"),
+                         QStringLiteral("clientid"), QStringLiteral("mcid"), QStringLiteral("qty")};
         for (const char* a : kAmounts)
             cols.append(QString::fromLatin1(a));
         QString sql;
@@ -193,7 +215,8 @@ void auxOpening(ProcedureCall& call)
             QStringList marks;
             for (int i = 0; i < cols.size(); ++i)
                 marks.append(QStringLiteral(":v%1").arg(i));
-            sql = QStringLiteral("INSERT INTO Pz_qc (acid, %1) VALUES (:a, %2)").arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+            sql = QStringLiteral("INSERT INTO Pz_qc (acid, %1) VALUES (:a, %2)")
+                      .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         } else {
             QStringList sets;
             for (int i = 0; i < cols.size(); ++i)
@@ -296,9 +319,9 @@ QList<ProcParam> openingParams()
 
 QList<ProcParam> auxOpeningParams()
 {
-    QList<ProcParam> p{text("@prm_Mode", 1),    integer("@prm_hsdataid"), text("@prm_acid", 50),  text("@prm_ddataid", 25),
-                       text("@prm_dcid", 25),   text("@prm_zcid", 25),    text("@prm_clientid", 25), text("@prm_mcid", 50),
-                       decimal("@prm_qty", Decimal::kQuantityScale, param::In)};
+    QList<ProcParam> p{text("@prm_Mode", 1),      integer("@prm_hsdataid"), text("@prm_acid", 50),
+                       text("@prm_ddataid", 25),  text("@prm_dcid", 25),    text("@prm_zcid", 25),
+                       text("@prm_clientid", 25), text("@prm_mcid", 50),    decimal("@prm_qty", Decimal::kQuantityScale, param::In)};
     for (const char* a : kAmounts)
         p.append(decimal(QByteArray("@prm_").append(a).constData(), Decimal::kMoneyScale, param::In));
     p.append(integer("@prm_AppCode", InOut));
@@ -310,12 +333,13 @@ QList<ProcParam> auxOpeningParams()
 
 void registerLedger(Catalogues& c)
 {
-    c.procedures.add({.name = QStringLiteral("Pz_HQ_QCdata;1"),
-                      .params = openingParams(),
-                      .body = openings,
-                      .description = QStringLiteral("finance openings: the chart (R), an account's auxiliary rows (P), a leaf's openings (W)"),
-                      .functionRight = kOpeningRight,
-                      .commitRule = CommitRule::returnAtLeast(0)});
+    c.procedures.add(
+        {.name = QStringLiteral("Pz_HQ_QCdata;1"),
+         .params = openingParams(),
+         .body = openings,
+         .description = QStringLiteral("finance openings: the chart (R), an account's auxiliary rows (P), a leaf's openings (W)"),
+         .functionRight = kOpeningRight,
+         .commitRule = CommitRule::returnAtLeast(0)});
     c.procedures.add({.name = QStringLiteral("Pz_Qc_ationcz;1"),
                       .params = auxOpeningParams(),
                       .body = auxOpening,

@@ -24,9 +24,12 @@ Sequence sequenceOf(Connection& c)
     if (leadingInteger(readSysValue(c, QStringLiteral("SNLex1"), SysValueSide::Trade)) == 1)
         return Sequence::AllBills;
     switch (leadingInteger(readSysValue(c, QStringLiteral("SNLex3"), SysValueSide::Trade))) {
-    case 1: return Sequence::TypeMonth;
-    case 2: return Sequence::TypeDay;
-    default: return Sequence::TypeYear;
+    case 1:
+        return Sequence::TypeMonth;
+    case 2:
+        return Sequence::TypeDay;
+    default:
+        return Sequence::TypeYear;
     }
 }
 
@@ -81,15 +84,23 @@ qint64 advanceCounter(Connection& c, qint64 billstyle, const QDate& date)
         break;
     }
     case Sequence::TypeMonth: {
-        SqlQuery q(c, QStringLiteral("INSERT INTO XT_djmonthNum (billstyle, djmonth, MaxNo) VALUES (:b, :m, :n) "
-                                     "ON CONFLICT (billstyle, djmonth) DO UPDATE SET MaxNo = excluded.MaxNo"));
-        q.bind(QStringLiteral("b"), billstyle).bind(QStringLiteral("m"), date.toString(QStringLiteral("yyyy-MM"))).bind(QStringLiteral("n"), next).exec();
+        SqlQuery q(c,
+                   QStringLiteral("INSERT INTO XT_djmonthNum (billstyle, djmonth, MaxNo) VALUES (:b, :m, :n) "
+                                  "ON CONFLICT (billstyle, djmonth) DO UPDATE SET MaxNo = excluded.MaxNo"));
+        q.bind(QStringLiteral("b"), billstyle)
+            .bind(QStringLiteral("m"), date.toString(QStringLiteral("yyyy-MM")))
+            .bind(QStringLiteral("n"), next)
+            .exec();
         break;
     }
     case Sequence::TypeDay: {
-        SqlQuery q(c, QStringLiteral("INSERT INTO XT_djdayNum (billstyle, djdate, MaxNo) VALUES (:b, :d, :n) "
-                                     "ON CONFLICT (billstyle, djdate) DO UPDATE SET MaxNo = excluded.MaxNo"));
-        q.bind(QStringLiteral("b"), billstyle).bind(QStringLiteral("d"), date.toString(QStringLiteral("yyyy-MM-dd"))).bind(QStringLiteral("n"), next).exec();
+        SqlQuery q(c,
+                   QStringLiteral("INSERT INTO XT_djdayNum (billstyle, djdate, MaxNo) VALUES (:b, :d, :n) "
+                                  "ON CONFLICT (billstyle, djdate) DO UPDATE SET MaxNo = excluded.MaxNo"));
+        q.bind(QStringLiteral("b"), billstyle)
+            .bind(QStringLiteral("d"), date.toString(QStringLiteral("yyyy-MM-dd")))
+            .bind(QStringLiteral("n"), next)
+            .exec();
         break;
     }
     }
@@ -169,11 +180,12 @@ void registerNumbering(Catalogues& c)
         .description = QStringLiteral("bill numbers: number taken (1), current counter (2), advance the counter (3)"),
         // Modes 1 and 2 only read; 3 moves the bill type's counter on, which
         // is the business of whoever may enter bills of that type.
-        .rightOfCall = [](const ProcedureCall& call) {
-            if (call.integer(u"@nWork") != 3)
-                return CallRight{};
-            return CallRight{.changes = true, .billType = int(requiredInteger(call, u"@nbillstyle"))};
-        },
+        .rightOfCall =
+            [](const ProcedureCall& call) {
+                if (call.integer(u"@nWork") != 3)
+                    return CallRight{};
+                return CallRight{.changes = true, .billType = int(requiredInteger(call, u"@nbillstyle"))};
+            },
     });
 }
 

@@ -17,10 +17,17 @@ QVariant maskedCost(const QVariant& value)
     if (value.metaType() == QMetaType::fromType<Decimal>())
         return QVariant::fromValue(Decimal(0, value.value<Decimal>().scale()));
     switch (value.metaType().id()) {
-    case QMetaType::Double: case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::Float:
         return 0.0;
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
         return QVariant(value.metaType(), nullptr);
     default:
         return QString();

@@ -11,9 +11,10 @@ namespace ledra::db {
 
 bool awaitsInitialPassword(Connection& c, const QString& operatorId)
 {
-    SqlQuery q(c, QStringLiteral("SELECT 1 FROM B_ZYqx m JOIN etion e ON e.dataid = m.zcid "
-                                 "WHERE m.zcid = :z AND m.ISMANAGER = 1 AND m.PassHash IS NULL AND e.deled <> 1 "
-                                 "AND NOT EXISTS (SELECT 1 FROM B_ZYqx o WHERE o.LastActive <> '')"));
+    SqlQuery q(c,
+               QStringLiteral("SELECT 1 FROM B_ZYqx m JOIN etion e ON e.dataid = m.zcid "
+                              "WHERE m.zcid = :z AND m.ISMANAGER = 1 AND m.PassHash IS NULL AND e.deled <> 1 "
+                              "AND NOT EXISTS (SELECT 1 FROM B_ZYqx o WHERE o.LastActive <> '')"));
     q.bind(QStringLiteral("z"), operatorId).exec();
     return q.next();
 }
@@ -35,8 +36,9 @@ bool acceptInitialPassword(Connection& c, const QString& operatorId, const QStri
     }
     const QString hash = hashPassword(password);
     return inTransaction(c, [&] {
-        SqlQuery q(c, QStringLiteral("UPDATE B_ZYqx SET PassHash = :h WHERE zcid = :z AND ISMANAGER = 1 AND PassHash IS NULL "
-                                     "AND NOT EXISTS (SELECT 1 FROM B_ZYqx o WHERE o.LastActive <> '')"));
+        SqlQuery q(c,
+                   QStringLiteral("UPDATE B_ZYqx SET PassHash = :h WHERE zcid = :z AND ISMANAGER = 1 AND PassHash IS NULL "
+                                  "AND NOT EXISTS (SELECT 1 FROM B_ZYqx o WHERE o.LastActive <> '')"));
         q.bind(QStringLiteral("h"), hash).bind(QStringLiteral("z"), operatorId).exec();
         return q.rowsAffected() > 0;
     });

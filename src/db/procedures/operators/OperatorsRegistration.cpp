@@ -32,8 +32,9 @@ void checkPassword(ProcedureCall& call)
         call.setReturnValue(0);
         return;
     }
-    SqlQuery q(call.connection(), QStringLiteral("SELECT PassHash FROM B_ZYqx q JOIN etion e ON e.dataid = q.zcid "
-                                                 "WHERE q.zcid = :z AND e.deled <> 1"));
+    SqlQuery q(call.connection(),
+               QStringLiteral("SELECT PassHash FROM B_ZYqx q JOIN etion e ON e.dataid = q.zcid "
+                              "WHERE q.zcid = :z AND e.deled <> 1"));
     q.bind(QStringLiteral("z"), op).exec();
     if (op.isEmpty() || !q.next()) {
         burnPasswordTime(password);
@@ -52,8 +53,9 @@ void checkPassword(ProcedureCall& call)
 // The operators who may log in: zcID, eaCode, Ewh_mc, IsManager.
 void operatorList(ProcedureCall& call)
 {
-    SqlQuery q(call.connection(), QStringLiteral("SELECT q.zcid, e.aCode, e.wh_mc, q.ISMANAGER FROM B_ZYqx q "
-                                                 "JOIN etion e ON e.dataid = q.zcid WHERE e.deled <> 1 ORDER BY e.aCode, q.zcid"));
+    SqlQuery q(call.connection(),
+               QStringLiteral("SELECT q.zcid, e.aCode, e.wh_mc, q.ISMANAGER FROM B_ZYqx q "
+                              "JOIN etion e ON e.dataid = q.zcid WHERE e.deled <> 1 ORDER BY e.aCode, q.zcid"));
     q.exec();
     call.setResult(q.fetchPacket({field("zcID", FieldType::String, 25), field("eaCode", FieldType::String, 25),
                                   field("Ewh_mc", FieldType::String, 60), field("IsManager", FieldType::Integer)}));
@@ -119,12 +121,14 @@ void menuRows(ProcedureCall& call)
     static const QSet<int> foreignCurrencyEntries{1029, 1217};
     static const QSet<int> batchEntries{1066, 1067, 1553, 1554, 1558};
 
-    SqlQuery q(c, QStringLiteral("SELECT F_idNO, Fuc_no, Caption, child, VERSION, ONCLICK FROM B_fuclb "
-                                 "WHERE Visible = 1 AND (lower(VERSION) = :v OR lower(VERSION) = 'm') "
-                                 "ORDER BY F_idNO, ord, Fuc_no"));
+    SqlQuery q(c,
+               QStringLiteral("SELECT F_idNO, Fuc_no, Caption, child, VERSION, ONCLICK FROM B_fuclb "
+                              "WHERE Visible = 1 AND (lower(VERSION) = :v OR lower(VERSION) = 'm') "
+                              "ORDER BY F_idNO, ord, Fuc_no"));
     q.bind(QStringLiteral("v"), letter).exec();
     DataPacket rows({field("F_idNO", FieldType::Integer), field("Fuc_no", FieldType::Integer), field("CAPTION", FieldType::String, 60),
-                     field("child", FieldType::String, 10), field("VERSION", FieldType::String, 10), field("ONCLICK", FieldType::String, 60)});
+                     field("child", FieldType::String, 10), field("VERSION", FieldType::String, 10),
+                     field("ONCLICK", FieldType::String, 60)});
     while (q.next()) {
         const int no = q.value(1).toInt();
         const QString caption = q.value(2).toString();
@@ -144,18 +148,33 @@ void menuRows(ProcedureCall& call)
 
 void registerOperators(Catalogues& c)
 {
-    c.procedures.add({.name = QStringLiteral("Xt_JC_Password"), .params = {text("@szOper_id", 25), text("@szPassword", 30)},
-                      .body = checkPassword, .description = QStringLiteral("checks an operator's password (1 right, 0 wrong, 2 no such operator)"),
-                      .readOnly = true, .beforeLogin = true});
-    c.procedures.add({.name = QStringLiteral("X_Load_Czy;1"), .params = {}, .body = operatorList,
-                      .description = QStringLiteral("the operators who may log in"), .readOnly = true, .beforeLogin = true});
-    c.procedures.add({.name = QStringLiteral("X_all_fuc;1"), .params = {text("@szzcid", 25), text("@zdy1", 50)},
-                      .body = functionTable, .description = QStringLiteral("the operator's function table with its rights"), .readOnly = true});
-    c.procedures.add({.name = QStringLiteral("X_Fuc_jc;1"), .params = {text("@Caption", 60), text("@zcID", 25), text("@Ver", 10)},
-                      .body = functionAllowed, .description = QStringLiteral("whether the operator may use a function"), .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("Xt_JC_Password"),
+                      .params = {text("@szOper_id", 25), text("@szPassword", 30)},
+                      .body = checkPassword,
+                      .description = QStringLiteral("checks an operator's password (1 right, 0 wrong, 2 no such operator)"),
+                      .readOnly = true,
+                      .beforeLogin = true});
+    c.procedures.add({.name = QStringLiteral("X_Load_Czy;1"),
+                      .params = {},
+                      .body = operatorList,
+                      .description = QStringLiteral("the operators who may log in"),
+                      .readOnly = true,
+                      .beforeLogin = true});
+    c.procedures.add({.name = QStringLiteral("X_all_fuc;1"),
+                      .params = {text("@szzcid", 25), text("@zdy1", 50)},
+                      .body = functionTable,
+                      .description = QStringLiteral("the operator's function table with its rights"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("X_Fuc_jc;1"),
+                      .params = {text("@Caption", 60), text("@zcID", 25), text("@Ver", 10)},
+                      .body = functionAllowed,
+                      .description = QStringLiteral("whether the operator may use a function"),
+                      .readOnly = true});
     c.procedures.add({.name = QStringLiteral("Suc_HQ_XtCD"),
                       .params = {text("@Ver", 10), text("@zcID", 25), {QStringLiteral("@nMode"), FieldType::Integer, In, 0, 10}},
-                      .body = menuRows, .description = QStringLiteral("the operator's menu rows"), .readOnly = true});
+                      .body = menuRows,
+                      .description = QStringLiteral("the operator's menu rows"),
+                      .readOnly = true});
 }
 
 } // namespace ledra::db

@@ -43,8 +43,9 @@ bool holdsFunction(Connection& c, const QString& operatorId, int functionNo, boo
         return false;
     if (manager)
         return true;
-    SqlQuery q(c, QStringLiteral("SELECT 1 FROM B_yhpz WHERE limitno = :f AND (zcid = :z OR "
-                                 "(zcid = '' AND zu_id IN (SELECT ZU_id FROM xt_yhtozu WHERE operid = :z2)))"));
+    SqlQuery q(c,
+               QStringLiteral("SELECT 1 FROM B_yhpz WHERE limitno = :f AND (zcid = :z OR "
+                              "(zcid = '' AND zu_id IN (SELECT ZU_id FROM xt_yhtozu WHERE operid = :z2)))"));
     q.bind(QStringLiteral("f"), functionNo).bind(QStringLiteral("z"), operatorId).bind(QStringLiteral("z2"), operatorId).exec();
     return q.next();
 }
@@ -52,8 +53,9 @@ bool holdsFunction(Connection& c, const QString& operatorId, int functionNo, boo
 QSet<int> grantedFunctions(Connection& c, const QString& operatorId)
 {
     QSet<int> out;
-    SqlQuery q(c, QStringLiteral("SELECT DISTINCT limitno FROM B_yhpz WHERE zcid = :z OR "
-                                 "(zcid = '' AND zu_id IN (SELECT ZU_id FROM xt_yhtozu WHERE operid = :z2))"));
+    SqlQuery q(c,
+               QStringLiteral("SELECT DISTINCT limitno FROM B_yhpz WHERE zcid = :z OR "
+                              "(zcid = '' AND zu_id IN (SELECT ZU_id FROM xt_yhtozu WHERE operid = :z2))"));
     q.bind(QStringLiteral("z"), operatorId).bind(QStringLiteral("z2"), operatorId).exec();
     while (q.next())
         out.insert(q.value(0).toInt());
@@ -87,10 +89,14 @@ bool holdsDetailRight(Connection& c, const QString& operatorId, int functionNo, 
         return false;
     if (isManagerOperator(c, operatorId))
         return true;
-    SqlQuery q(c, QStringLiteral("SELECT 1 FROM B_yhpz WHERE limitno = :f AND substr(limitpower, :d, 1) = '1' AND (zcid = :z OR "
-                                 "(zcid = '' AND zu_id IN (SELECT ZU_id FROM xt_yhtozu WHERE operid = :z2)))"));
-    q.bind(QStringLiteral("f"), functionNo).bind(QStringLiteral("d"), detailNo).bind(QStringLiteral("z"), operatorId)
-        .bind(QStringLiteral("z2"), operatorId).exec();
+    SqlQuery q(c,
+               QStringLiteral("SELECT 1 FROM B_yhpz WHERE limitno = :f AND substr(limitpower, :d, 1) = '1' AND (zcid = :z OR "
+                              "(zcid = '' AND zu_id IN (SELECT ZU_id FROM xt_yhtozu WHERE operid = :z2)))"));
+    q.bind(QStringLiteral("f"), functionNo)
+        .bind(QStringLiteral("d"), detailNo)
+        .bind(QStringLiteral("z"), operatorId)
+        .bind(QStringLiteral("z2"), operatorId)
+        .exec();
     return q.next();
 }
 
@@ -120,13 +126,17 @@ bool holdsBillTypeRight(Connection& c, const QString& operatorId, int billType)
 
 CallRight declaredRight(const ProcedureDef& def)
 {
-    return CallRight{.changes = !def.readOnly, .functionRight = def.functionRight, .detailRight = def.detailRight,
+    return CallRight{.changes = !def.readOnly,
+                     .functionRight = def.functionRight,
+                     .detailRight = def.detailRight,
                      .anyOperator = def.anyOperator};
 }
 
 CallRight declaredRight(const StatementDef& def)
 {
-    return CallRight{.changes = !def.readOnly, .functionRight = def.functionRight, .detailRight = def.detailRight,
+    return CallRight{.changes = !def.readOnly,
+                     .functionRight = def.functionRight,
+                     .detailRight = def.detailRight,
                      .anyOperator = def.anyOperator};
 }
 

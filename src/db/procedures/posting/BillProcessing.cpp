@@ -63,10 +63,16 @@ QList<qint64> sourceRowsOf(const QList<BillRow>& rows)
 
 // Receipts, payments and the receivable and payable adjustments: money or
 // account rows only, no stock.
-bool moneyBill(int billstyle) { return isMoneyBillType(billstyle); }
+bool moneyBill(int billstyle)
+{
+    return isMoneyBillType(billstyle);
+}
 const QString kGoodsRowOnMoneyBill = QStringLiteral("单据数据包不正确：收款单和付款单不能有商品行。");
 
-QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+QString today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
 
 Decimal signedBy(const Decimal& v, bool negative)
 {
@@ -94,9 +100,14 @@ BillRow storedRow(const BillRow& in, const GoodsFamily* f, int billstyle, const 
     bool out = false;
     switch (f->moves) {
     case GoodsFamily::Moves::Out:
-    case GoodsFamily::Moves::Transfer: out = true; break;
-    case GoodsFamily::Moves::Assembly: out = r.usedType == 1; break;
-    default: break;
+    case GoodsFamily::Moves::Transfer:
+        out = true;
+        break;
+    case GoodsFamily::Moves::Assembly:
+        out = r.usedType == 1;
+        break;
+    default:
+        break;
     }
     for (Decimal* v : {&r.qty, &r.total, &r.agiTotal, &r.cbTotal, &r.hsTotal, &r.cjTotal, &r.kpTotal})
         *v = signedBy(*v, out);
@@ -105,7 +116,12 @@ BillRow storedRow(const BillRow& in, const GoodsFamily* f, int billstyle, const 
 
 class Processor {
 public:
-    Processor(Connection& c, const CallerInfo& caller) : m_c(c), m_caller(caller), m_store(c) {}
+    Processor(Connection& c, const CallerInfo& caller)
+        : m_c(c)
+        , m_caller(caller)
+        , m_store(c)
+    {
+    }
 
     // The system's own bills (the carry-forward's stock value adjustment)
     // need no bill type right, and go while the carry-forward is under way.
@@ -114,10 +130,14 @@ public:
     BillOutcome run(int mode, bool isOrder, const BillPacket& p)
     {
         switch (ProcessMode(mode)) {
-        case ProcessMode::Save: return isOrder ? order(p, kPostedState) : save(p);
-        case ProcessMode::Draft: return isOrder ? order(p, 7) : draft(p);
-        case ProcessMode::SaveAs: return copyToDraft(p.info.dcode);
-        case ProcessMode::Red: return red(p.info.dcode, p.info.date, p.info.operatorId);
+        case ProcessMode::Save:
+            return isOrder ? order(p, kPostedState) : save(p);
+        case ProcessMode::Draft:
+            return isOrder ? order(p, 7) : draft(p);
+        case ProcessMode::SaveAs:
+            return copyToDraft(p.info.dcode);
+        case ProcessMode::Red:
+            return red(p.info.dcode, p.info.date, p.info.operatorId);
         case ProcessMode::Update:
             if (isOrder)
                 return order(p, kPostedState);
@@ -125,7 +145,8 @@ public:
             if (!m_store.postedHead(p.info.dcode))
                 return refusal(kHeaderRefused);
             return change(p, RowsOfChange::ReplaceAll);
-        case ProcessMode::Delete: return remove(p.info.dcode, p.info.operatorId);
+        case ProcessMode::Delete:
+            return remove(p.info.dcode, p.info.operatorId);
         default:
             return refusal(kNothingDone);
         }
@@ -143,10 +164,7 @@ private:
     }
 
     // The operator named by the packet must be the session's.
-    bool operatorIsCaller(const QString& claimed) const
-    {
-        return claimed.isEmpty() || claimed == m_caller.operatorId;
-    }
+    bool operatorIsCaller(const QString& claimed) const { return claimed.isEmpty() || claimed == m_caller.operatorId; }
 
     bool holds(int function) { return holds(function, isManagerOperator(m_c, m_caller.operatorId)); }
     // manager: the caller's manager mark as read in this transaction.
@@ -369,8 +387,9 @@ private:
         const QList<qint64> rowIds = m_store.insertRows(RowTable::Posted, dcode, storedRows, extras);
         QList<StockMove> moves = costed.moves;
         // A move names its cost row; its LineNo counts the bill's rows.
-        m_store.writeMoves(dcode, h, family, postSeq, moves, [&](int k) { return rowIds[goodsIndex[moves[k].row]]; },
-                           [&](int k) { return goodsIndex[moves[k].row]; });
+        m_store.writeMoves(
+            dcode, h, family, postSeq, moves, [&](int k) { return rowIds[goodsIndex[moves[k].row]]; },
+            [&](int k) { return goodsIndex[moves[k].row]; });
         crashPoint("post:after-moves");
         m_store.saveBook(before, book);
         if (const StockRefusal r = postSecondRows(dcode, h, family, rows, rowIds, postSeq, s); r.code != 0)
@@ -619,8 +638,9 @@ public:
         QList<StockMove> back = mirrored.moves;
         for (int i = 0; i < back.size(); ++i)
             back[i].row = indexOf.value(moves[i].rowId);
-        m_store.writeMoves(dcode, h, *family, postSeq, back,
-                           [&](int k) { return newRowOf.value(moves[k].rowId); }, [&](int k) { return back[k].row; }, true);
+        m_store.writeMoves(
+            dcode, h, *family, postSeq, back, [&](int k) { return newRowOf.value(moves[k].rowId); }, [&](int k) { return back[k].row; },
+            true);
         m_store.saveBook(before, book);
         m_store.markReversed(original);
         // The partner side and the part paid on the bill go back with it.
@@ -934,7 +954,8 @@ public:
                 if (k.row >= 0 && k.row < old.size() && !replaced.contains(old[k.row].id))
                     keptLines.append(k.line);
         // A fee bill keeps its fee items unless the packet brings new ones.
-        const QList<BillSerial> feeItems = family && family->moves == GoodsFamily::Moves::Fee ? feeItemsOfChange(p.serials, dcode) : QList<BillSerial>{};
+        const QList<BillSerial> feeItems = family && family->moves == GoodsFamily::Moves::Fee ? feeItemsOfChange(p.serials, dcode)
+                                                                                              : QList<BillSerial>{};
         if (layered)
             for (const BillSerial& l : feeItems)
                 if (!p.serials.contains(l))
@@ -1003,8 +1024,9 @@ public:
             rowIds[i] = m_store.insertRow(RowTable::Posted, dcode, r, x);
         }
         const QList<StockMove> moves = costed.moves;
-        m_store.writeMoves(dcode, h, *family, head->postSeq, moves, [&](int k) { return rowIds[goodsIndex[moves[k].row]]; },
-                           [&](int k) { return goodsIndex[moves[k].row]; });
+        m_store.writeMoves(
+            dcode, h, *family, head->postSeq, moves, [&](int k) { return rowIds[goodsIndex[moves[k].row]]; },
+            [&](int k) { return goodsIndex[moves[k].row]; });
         if (const StockRefusal r = postSerials(m_c, dcode, *family, rows, keptLines + p.serials, s.serialsInBookStock); r.code != 0)
             return refusal(r.code, r.scid, r.ccid);
         if (family->moves == GoodsFamily::Moves::Fee) {
@@ -1234,8 +1256,8 @@ QVariant BillOutcome::outParams() const
     auto element = [](const char* name, const QString& v) {
         return QVariant(QVariantList{QString::fromLatin1(name), v, int(FieldType::String), int(ParamDirection::InputOutput)});
     };
-    return QVariantList{element("@szscido", scid), element("@szdcido", dcid), element("@szacido", acid),
-                        element("@szccido", ccid), element("@ErrorMessage", message)};
+    return QVariantList{element("@szscido", scid), element("@szdcido", dcid), element("@szacido", acid), element("@szccido", ccid),
+                        element("@ErrorMessage", message)};
 }
 
 BillOutcome processBill(Connection& c, const CallerInfo& caller, int mode, bool isOrder, const QVariant& ownerData)
@@ -1314,8 +1336,7 @@ namespace {
 
 // One write transaction around a bill call: committed when `commits`
 // accepts the result, else rolled back.
-template<typename Body, typename Commits>
-BillOutcome inBillTransaction(Connection& c, Body body, Commits commits)
+template <typename Body, typename Commits> BillOutcome inBillTransaction(Connection& c, Body body, Commits commits)
 {
     c.beginTransaction(TransactionMode::Write);
     try {

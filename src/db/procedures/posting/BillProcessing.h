@@ -50,7 +50,8 @@ BillOutcome processBillTransaction(Connection& c, const CallerInfo& caller, int 
 BillOutcome deletePostedBill(Connection& c, const CallerInfo& caller, qint64 dcode, const QString& claimedOperator = {});
 // A red reversal of a posted bill dated `date` (today when empty), in the
 // caller's write transaction: the reversal's code, else a refusal.
-BillOutcome reversePostedBill(Connection& c, const CallerInfo& caller, qint64 dcode, const QString& date, const QString& claimedOperator = {});
+BillOutcome reversePostedBill(Connection& c, const CallerInfo& caller, qint64 dcode, const QString& date,
+                              const QString& claimedOperator = {});
 
 // "Suc_HCJh": the posted estimate receipt replaced by a purchase of its
 // rows numbered `number` and dated `date` (today when empty), and itself

@@ -19,9 +19,18 @@ using param::text;
 constexpr int Q = Decimal::kQuantityScale;
 constexpr int M = Decimal::kMoneyScale;
 
-FieldInfo str(const char* name, int size) { return {QString::fromLatin1(name), FieldType::String, size}; }
-FieldInfo num(const char* name) { return {QString::fromLatin1(name), FieldType::LargeInt}; }
-FieldInfo dec(const char* name, int scale) { return {QString::fromLatin1(name), FieldType::Decimal, 0, 18, scale}; }
+FieldInfo str(const char* name, int size)
+{
+    return {QString::fromLatin1(name), FieldType::String, size};
+}
+FieldInfo num(const char* name)
+{
+    return {QString::fromLatin1(name), FieldType::LargeInt};
+}
+FieldInfo dec(const char* name, int scale)
+{
+    return {QString::fromLatin1(name), FieldType::Decimal, 0, 18, scale};
+}
 
 // ---- the rows of a bill ------------------------------------------------------
 
@@ -29,8 +38,8 @@ FieldInfo dec(const char* name, int scale) { return {QString::fromLatin1(name), 
 // rather than put into the statement.
 struct RowSource {
     const char* table;
-    const char* toQty;    // the taken or executed quantity
-    const char* links;    // XL_BH, Sourcedj_jlid, KP_total
+    const char* toQty; // the taken or executed quantity
+    const char* links; // XL_BH, Sourcedj_jlid, KP_total
 };
 const RowSource kRowSources[] = {
     {"dly", "d.ToQty", "d.XL_BH, d.Sourcedj_jlid, d.KP_total"},
@@ -40,16 +49,21 @@ const RowSource kRowSources[] = {
 
 const QList<FieldInfo>& loadFields()
 {
-    static const QList<FieldInfo> fields{
-        num("dj_jlid"), num("dcode"), num("billstyle"), str("date", 10), num("period"), str("acid", 50), str("dcid", 25),
-        str("zcid", 25), str("ccid", 25), str("ccid2", 25), str("scid", 50), str("proctid", 25), str("zcid2", 25), str("red_Z", 1),
-        str("zdy1", 100), str("zdy2", 100), str("zdy3", 100), str("zdy4", 100), str("zdy5", 100), str("SP_PH", 60),
-        str("SC_RQ", 10), num("goodsno"), num("cbsf"), num("unit"), num("usedtype"), dec("qty", Q), dec("price", Q),
-        dec("total", M), dec("agi", Q), dec("agiprice", Q), dec("agitotal", M), dec("cbprice", Q), dec("cbtotal", M),
-        dec("tax", Q), dec("HS_price", Q), dec("HS_total", M), dec("CJ_total", M), dec("JF_Ttotal", M), dec("DF_Ttotal", M),
-        str("Notes", 250), num("XL_BH"), num("Sourcedj_jlid"), dec("KP_total", M), dec("TOQTY", Q), num("OrderCode"),
-        str("Pwh_mc", 66), str("GG", 20), str("unit_mc1", 8), str("unit_mc2", 8), dec("Unit_pec1", Q), dec("FZQty", Q),
-        dec("zjPrice", Q), str("wh_mc", 66), str("ck_mc", 66), str("ACode", 50), str("AccCode", 25), str("AccName", 60)};
+    static const QList<FieldInfo> fields{num("dj_jlid"),     num("dcode"),         num("billstyle"),    str("date", 10),
+                                         num("period"),      str("acid", 50),      str("dcid", 25),     str("zcid", 25),
+                                         str("ccid", 25),    str("ccid2", 25),     str("scid", 50),     str("proctid", 25),
+                                         str("zcid2", 25),   str("red_Z", 1),      str("zdy1", 100),    str("zdy2", 100),
+                                         str("zdy3", 100),   str("zdy4", 100),     str("zdy5", 100),    str("SP_PH", 60),
+                                         str("SC_RQ", 10),   num("goodsno"),       num("cbsf"),         num("unit"),
+                                         num("usedtype"),    dec("qty", Q),        dec("price", Q),     dec("total", M),
+                                         dec("agi", Q),      dec("agiprice", Q),   dec("agitotal", M),  dec("cbprice", Q),
+                                         dec("cbtotal", M),  dec("tax", Q),        dec("HS_price", Q),  dec("HS_total", M),
+                                         dec("CJ_total", M), dec("JF_Ttotal", M),  dec("DF_Ttotal", M), str("Notes", 250),
+                                         num("XL_BH"),       num("Sourcedj_jlid"), dec("KP_total", M),  dec("TOQTY", Q),
+                                         num("OrderCode"),   str("Pwh_mc", 66),    str("GG", 20),       str("unit_mc1", 8),
+                                         str("unit_mc2", 8), dec("Unit_pec1", Q),  dec("FZQty", Q),     dec("zjPrice", Q),
+                                         str("wh_mc", 66),   str("ck_mc", 66),     str("ACode", 50),    str("AccCode", 25),
+                                         str("AccName", 60)};
     return fields;
 }
 
@@ -66,18 +80,19 @@ void loadBillRows(ProcedureCall& call)
             source = &s;
     if (!source)
         throw DbError(QStringLiteral("过程 %1 不能读取表 '%2' 的单据明细。").arg(call.definition().name, table));
-    BoundQuery q(call.connection(), QStringLiteral(
-        "SELECT d.dj_jlid, d.dcode, d.billstyle, d.date, d.period, d.acid, d.dcid, d.zcid, d.ccid, d.ccid2, d.scid, d.proctid, "
-        "d.zcid2, d.red_Z, d.zdy1, d.zdy2, d.zdy3, d.zdy4, d.zdy5, d.SP_PH, d.SC_RQ, d.goodsno, d.cbsf, d.unit, d.usedtype, d.qty, "
-        "d.price, d.total, d.agi, d.agiprice, d.agitotal, d.cbprice, d.cbtotal, d.tax, d.HS_price, d.HS_total, d.CJ_total, "
-        "d.JF_Ttotal, d.DF_Ttotal, d.Notes, %1, %2, 0, "
-        "COALESCE(g.wh_mc, ''), COALESCE(g.GG, ''), COALESCE(g.unit_mc1, ''), COALESCE(g.unit_mc2, ''), COALESCE(g.Unit_pec1, 100000000), "
-        "CASE WHEN d.unit = 2 AND COALESCE(g.Unit_pec1, 0) > 0 THEN d.qty * 100000000 / g.Unit_pec1 ELSE d.qty END, "
-        "COALESCE(g.zjPrice, 0), COALESCE(p.wh_mc, ''), COALESCE(s.wh_mc, ''), COALESCE(g.ACode, ''), COALESCE(a.aCode, ''), COALESCE(a.wh_mc, '') "
-        "FROM %3 d LEFT JOIN gtion g ON g.dataid = d.scid LEFT JOIN ction p ON p.dataid = d.dcid "
-        "LEFT JOIN stion s ON s.dataid = d.ccid LEFT JOIN ation_pz a ON a.dataid = d.acid WHERE d.dcode = :d ORDER BY d.dj_jlid")
-                                           .arg(QLatin1StringView(source->links), QLatin1StringView(source->toQty),
-                                                QLatin1StringView(source->table)));
+    BoundQuery q(
+        call.connection(),
+        QStringLiteral(
+            "SELECT d.dj_jlid, d.dcode, d.billstyle, d.date, d.period, d.acid, d.dcid, d.zcid, d.ccid, d.ccid2, d.scid, d.proctid, "
+            "d.zcid2, d.red_Z, d.zdy1, d.zdy2, d.zdy3, d.zdy4, d.zdy5, d.SP_PH, d.SC_RQ, d.goodsno, d.cbsf, d.unit, d.usedtype, d.qty, "
+            "d.price, d.total, d.agi, d.agiprice, d.agitotal, d.cbprice, d.cbtotal, d.tax, d.HS_price, d.HS_total, d.CJ_total, "
+            "d.JF_Ttotal, d.DF_Ttotal, d.Notes, %1, %2, 0, "
+            "COALESCE(g.wh_mc, ''), COALESCE(g.GG, ''), COALESCE(g.unit_mc1, ''), COALESCE(g.unit_mc2, ''), COALESCE(g.Unit_pec1, 100000000), "
+            "CASE WHEN d.unit = 2 AND COALESCE(g.Unit_pec1, 0) > 0 THEN d.qty * 100000000 / g.Unit_pec1 ELSE d.qty END, "
+            "COALESCE(g.zjPrice, 0), COALESCE(p.wh_mc, ''), COALESCE(s.wh_mc, ''), COALESCE(g.ACode, ''), COALESCE(a.aCode, ''), COALESCE(a.wh_mc, '') "
+            "FROM %3 d LEFT JOIN gtion g ON g.dataid = d.scid LEFT JOIN ction p ON p.dataid = d.dcid "
+            "LEFT JOIN stion s ON s.dataid = d.ccid LEFT JOIN ation_pz a ON a.dataid = d.acid WHERE d.dcode = :d ORDER BY d.dj_jlid")
+            .arg(QLatin1StringView(source->links), QLatin1StringView(source->toQty), QLatin1StringView(source->table)));
     q.bind(QStringLiteral("d"), requiredInteger(call, u"@dcode")).exec();
     call.setResult(q.fetchPacket(loadFields()));
     call.setReturnValue(0);
@@ -102,9 +117,10 @@ void neighbourBill(ProcedureCall& call)
     if (mode < 0 || mode > 3)
         throw DbError(QStringLiteral("过程 %1 不认识参数 @nMode 的值 %2。").arg(call.definition().name).arg(mode));
     const bool order = billstyle == 150 || billstyle == 151;
-    BoundQuery q(call.connection(), QStringLiteral("SELECT %1 FROM %2 WHERE billstyle = :b AND Draft = 2%3%4")
-                                        .arg(QLatin1StringView(picks[mode]), order ? QStringLiteral("sd_leadorder") : QStringLiteral("sd_lead"),
-                                             QLatin1StringView(bounds[mode]), period > 0 ? QStringLiteral(" AND Period >= :p") : QString()));
+    BoundQuery q(call.connection(),
+                 QStringLiteral("SELECT %1 FROM %2 WHERE billstyle = :b AND Draft = 2%3%4")
+                     .arg(QLatin1StringView(picks[mode]), order ? QStringLiteral("sd_leadorder") : QStringLiteral("sd_lead"),
+                          QLatin1StringView(bounds[mode]), period > 0 ? QStringLiteral(" AND Period >= :p") : QString()));
     q.bind(QStringLiteral("b"), billstyle);
     if (mode == 1 || mode == 2)
         q.bind(QStringLiteral("from"), dcode);
@@ -117,7 +133,8 @@ void neighbourBill(ProcedureCall& call)
 
 QString dateOr(const ProcedureCall& call, QStringView name, const char* otherwise)
 {
-    return call.text(name).trimmed().isEmpty() ? QString::fromLatin1(otherwise) : requiredDate(call, name).toString(QStringLiteral("yyyy-MM-dd"));
+    return call.text(name).trimmed().isEmpty() ? QString::fromLatin1(otherwise)
+                                               : requiredDate(call, name).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 // Narrowing to a goods or partner and those under it ("00000" and empty: all).
@@ -136,21 +153,24 @@ void latestPrices(ProcedureCall& call)
     const bool buying = call.text(u"@cMode").trimmed().compare(u"S", Qt::CaseInsensitive) != 0;
     const QString goods = call.text(u"@szscid").trimmed();
     const QString partner = call.text(u"@szdcid").trimmed();
-    BoundQuery q(call.connection(), QStringLiteral(
-        "SELECT h.Number, h.Date, COALESCE(p.wh_mc, ''), COALESCE(g.wh_mc, ''), d.price, h.billstyle, h.dcode "
-        "FROM dly d JOIN sd_lead h ON h.dcode = d.dcode LEFT JOIN ction p ON p.dataid = d.dcid LEFT JOIN gtion g ON g.dataid = d.scid "
-        "WHERE h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F' AND d.scid <> '' AND d.billstyle IN (%1) "
-        "AND h.Date >= :b AND h.Date <= :e%2%3 ORDER BY h.Date DESC, h.PostSeq DESC, d.dj_jlid DESC")
-                                        .arg(buying ? QStringLiteral("34, 161") : QStringLiteral("11, 12"),
-                                             under(QStringLiteral("d.scid"), goods, "g"), under(QStringLiteral("d.dcid"), partner, "p")));
-    q.bind(QStringLiteral("b"), dateOr(call, u"@szBeginDate", "0000-00-00")).bind(QStringLiteral("e"), dateOr(call, u"@szEndDate", "9999-99-99"));
+    BoundQuery q(
+        call.connection(),
+        QStringLiteral(
+            "SELECT h.Number, h.Date, COALESCE(p.wh_mc, ''), COALESCE(g.wh_mc, ''), d.price, h.billstyle, h.dcode "
+            "FROM dly d JOIN sd_lead h ON h.dcode = d.dcode LEFT JOIN ction p ON p.dataid = d.dcid LEFT JOIN gtion g ON g.dataid = d.scid "
+            "WHERE h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F' AND d.scid <> '' AND d.billstyle IN (%1) "
+            "AND h.Date >= :b AND h.Date <= :e%2%3 ORDER BY h.Date DESC, h.PostSeq DESC, d.dj_jlid DESC")
+            .arg(buying ? QStringLiteral("34, 161") : QStringLiteral("11, 12"), under(QStringLiteral("d.scid"), goods, "g"),
+                 under(QStringLiteral("d.dcid"), partner, "p")));
+    q.bind(QStringLiteral("b"), dateOr(call, u"@szBeginDate", "0000-00-00"))
+        .bind(QStringLiteral("e"), dateOr(call, u"@szEndDate", "9999-99-99"));
     if (!under(QStringLiteral("d.scid"), goods, "g").isEmpty())
         q.bind(QStringLiteral("g"), goods);
     if (!under(QStringLiteral("d.dcid"), partner, "p").isEmpty())
         q.bind(QStringLiteral("p"), partner);
     q.exec();
-    call.setResult(q.fetchPacket({str("NUMBER", 60), str("DATE", 10), str("wh_mc", 66), str("Pwh_mc", 66), dec("PRICE", Q), num("billstyle"),
-                                  num("dCODE")}));
+    call.setResult(q.fetchPacket(
+        {str("NUMBER", 60), str("DATE", 10), str("wh_mc", 66), str("Pwh_mc", 66), dec("PRICE", Q), num("billstyle"), num("dCODE")}));
     call.setReturnValue(0);
 }
 
@@ -160,14 +180,19 @@ void latestPrices(ProcedureCall& call)
 void purchasePriceAnalysis(ProcedureCall& call)
 {
     const QString goods = requiredText(call, u"@szscid");
-    BoundQuery q(call.connection(), QStringLiteral(
-        "SELECT d.dcid, COALESCE(p.ACode, ''), COALESCE(p.wh_mc, ''), d.qty, d.price, d.total, d.agiprice, d.agitotal, d.HS_price, d.CJ_total "
-        "FROM dly d JOIN sd_lead h ON h.dcode = d.dcode LEFT JOIN ction p ON p.dataid = d.dcid "
-        "WHERE +h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F' AND d.dj_jlid IN (%1) AND d.billstyle = 34 "
-        "AND h.Date >= :b AND h.Date <= :e ORDER BY d.dcid, h.Date, h.PostSeq, d.dj_jlid")
-                                        .arg(postedRowIdsOfGoods(QStringLiteral(":g"), QStringLiteral(":g2"))));
-    q.bind(QStringLiteral("g"), goods).bind(QStringLiteral("g2"), goods).bind(QStringLiteral("b"), dateOr(call, u"@szBeginDate", "0000-00-00"))
-        .bind(QStringLiteral("e"), dateOr(call, u"@szEndDate", "9999-99-99")).exec();
+    BoundQuery q(
+        call.connection(),
+        QStringLiteral(
+            "SELECT d.dcid, COALESCE(p.ACode, ''), COALESCE(p.wh_mc, ''), d.qty, d.price, d.total, d.agiprice, d.agitotal, d.HS_price, d.CJ_total "
+            "FROM dly d JOIN sd_lead h ON h.dcode = d.dcode LEFT JOIN ction p ON p.dataid = d.dcid "
+            "WHERE +h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F' AND d.dj_jlid IN (%1) AND d.billstyle = 34 "
+            "AND h.Date >= :b AND h.Date <= :e ORDER BY d.dcid, h.Date, h.PostSeq, d.dj_jlid")
+            .arg(postedRowIdsOfGoods(QStringLiteral(":g"), QStringLiteral(":g2"))));
+    q.bind(QStringLiteral("g"), goods)
+        .bind(QStringLiteral("g2"), goods)
+        .bind(QStringLiteral("b"), dateOr(call, u"@szBeginDate", "0000-00-00"))
+        .bind(QStringLiteral("e"), dateOr(call, u"@szEndDate", "9999-99-99"))
+        .exec();
     DataPacket out({str("dcid", 25), str("ACODE", 50), str("wh_mc", 66), dec("ZDJJ1", Q), dec("PJJJ1", Q), dec("ZJJJ1", Q), dec("ZDJJ2", Q),
                     dec("PJJJ2", Q), dec("ZJJJ2", Q), dec("ZDJJ3", Q), dec("PJJJ3", Q), dec("ZJJJ3", Q)});
     struct Supplier {
@@ -199,7 +224,8 @@ void purchasePriceAnalysis(ProcedureCall& call)
             s.code = q.value(1).toString();
             s.name = q.value(2).toString();
         }
-        const Decimal prices[3] = {Decimal(q.value(4).toLongLong(), Q), Decimal(q.value(6).toLongLong(), Q), Decimal(q.value(8).toLongLong(), Q)};
+        const Decimal prices[3] = {Decimal(q.value(4).toLongLong(), Q), Decimal(q.value(6).toLongLong(), Q),
+                                   Decimal(q.value(8).toLongLong(), Q)};
         const Decimal amounts[3] = {Decimal(q.value(5).toLongLong(), M).abs(), Decimal(q.value(7).toLongLong(), M).abs(),
                                     Decimal(q.value(9).toLongLong(), M).abs()};
         for (int k = 0; k < 3; ++k) {
@@ -233,8 +259,8 @@ void registerBillReads(Catalogues& c)
                       .description = QStringLiteral("the first, previous, next or last posted bill of a type"),
                       .readOnly = true});
     c.procedures.add({.name = QStringLiteral("Suc_BB_zxprice"),
-                      .params = {text("@szscid", 50), text("@szdcid", 25), text("@szBeginDate", 10), text("@szEndDate", 10), text("@cMode", 1),
-                                 text("@Oper_ID", 25)},
+                      .params = {text("@szscid", 50), text("@szdcid", 25), text("@szBeginDate", 10), text("@szEndDate", 10),
+                                 text("@cMode", 1), text("@Oper_ID", 25)},
                       .body = latestPrices,
                       .description = QStringLiteral("the purchase or sale prices of goods in a date range, latest first"),
                       .readOnly = true,
@@ -247,9 +273,9 @@ void registerBillReads(Catalogues& c)
                       .body = purchasePriceAnalysis,
                       .description = QStringLiteral("per supplier the lowest, average and latest purchase prices of goods"),
                       .readOnly = true,
-                      .cost = {.columns = {QStringLiteral("ZDJJ1"), QStringLiteral("PJJJ1"), QStringLiteral("ZJJJ1"), QStringLiteral("ZDJJ2"),
-                                           QStringLiteral("PJJJ2"), QStringLiteral("ZJJJ2"), QStringLiteral("ZDJJ3"), QStringLiteral("PJJJ3"),
-                                           QStringLiteral("ZJJJ3")}}});
+                      .cost = {.columns = {QStringLiteral("ZDJJ1"), QStringLiteral("PJJJ1"), QStringLiteral("ZJJJ1"),
+                                           QStringLiteral("ZDJJ2"), QStringLiteral("PJJJ2"), QStringLiteral("ZJJJ2"),
+                                           QStringLiteral("ZDJJ3"), QStringLiteral("PJJJ3"), QStringLiteral("ZJJJ3")}}});
 }
 
 } // namespace ledra::db

@@ -48,7 +48,10 @@ QString dateParam(const ProcedureCall& call, QStringView name)
     return call.text(name).trimmed().isEmpty() ? QString() : requiredDate(call, name).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-bool deletesInMode(const ProcedureCall& call) { return call.text(u"@cMode").trimmed().compare(u"D", Qt::CaseInsensitive) == 0; }
+bool deletesInMode(const ProcedureCall& call)
+{
+    return call.text(u"@cMode").trimmed().compare(u"D", Qt::CaseInsensitive) == 0;
+}
 
 // "@cMode" 'D' deletes the posted bill "@dcode"; anything else reverses it
 // dated "@date". A reversal answers its new code, a delete 0.
@@ -90,8 +93,9 @@ void deleteVoucherTypeData(ProcedureCall& call)
 // purchase's code in "@nNewdcode", or the refusal with the ids it concerns.
 void turnEstimate(ProcedureCall& call)
 {
-    const BillOutcome o = turnEstimateToPurchase(call.connection(), call.caller(), requiredInteger(call, u"@ndcode"), dateParam(call, u"@date"),
-                                                 call.text(u"@number").trimmed(), call.text(u"@Oper_ID").trimmed());
+    const BillOutcome o = turnEstimateToPurchase(call.connection(), call.caller(), requiredInteger(call, u"@ndcode"),
+                                                 dateParam(call, u"@date"), call.text(u"@number").trimmed(),
+                                                 call.text(u"@Oper_ID").trimmed());
     answer(call, o, kScOutputsO);
     call.setValue(u"@nNewdcode", o.result > 0 ? o.result : 0);
     call.setReturnValue(o.result > 0 ? 0 : o.result);
@@ -158,37 +162,47 @@ void deleteOrder(ProcedureCall& call)
         return;
     }
     for (const char* table : {"cddraftorder", "sd_leadorder"})
-        BoundQuery(c, QStringLiteral("DELETE FROM %1 WHERE dcode = :d").arg(QLatin1StringView(table))).bind(QStringLiteral("d"), dcode).exec();
+        BoundQuery(c, QStringLiteral("DELETE FROM %1 WHERE dcode = :d").arg(QLatin1StringView(table)))
+            .bind(QStringLiteral("d"), dcode)
+            .exec();
     call.setReturnValue(0);
 }
 
 // Deletes check the bill type's right inside (a refusal -8044 like the
 // posting's); a reversal needs the red-reversal right.
-CallRight anyLoggedIn(const ProcedureCall&) { return CallRight{.changes = true, .anyOperator = true}; }
-CallRight redRight(const ProcedureCall&) { return CallRight{.changes = true, .functionRight = kRedRight}; }
+CallRight anyLoggedIn(const ProcedureCall&)
+{
+    return CallRight{.changes = true, .anyOperator = true};
+}
+CallRight redRight(const ProcedureCall&)
+{
+    return CallRight{.changes = true, .functionRight = kRedRight};
+}
 
 } // namespace
 
 void registerBillRemoval(Catalogues& c)
 {
-    c.procedures.add({.name = QStringLiteral("Suc_HC;1"),
-                      .params = QList<ProcParam>{text("@date", 10), integer("@dcode"), text("@Oper_id", 25)} + idParams(kScOutputs)
-                          + QList<ProcParam>{text("@cMode", 1)},
-                      .body = reverseOrDelete,
-                      .description = QStringLiteral("reverses a posted bill in red, or deletes it (@cMode 'D') with the re-cost of later bills"),
-                      .readOnly = false,
-                      .commitRule = CommitRule::returnAtLeast(0),
-                      .rightOfCall = [](const ProcedureCall& call) { return deletesInMode(call) ? anyLoggedIn(call) : redRight(call); }});
+    c.procedures.add(
+        {.name = QStringLiteral("Suc_HC;1"),
+         .params = QList<ProcParam>{text("@date", 10), integer("@dcode"), text("@Oper_id", 25)} + idParams(kScOutputs)
+             + QList<ProcParam>{text("@cMode", 1)},
+         .body = reverseOrDelete,
+         .description = QStringLiteral("reverses a posted bill in red, or deletes it (@cMode 'D') with the re-cost of later bills"),
+         .readOnly = false,
+         .commitRule = CommitRule::returnAtLeast(0),
+         .rightOfCall = [](const ProcedureCall& call) { return deletesInMode(call) ? anyLoggedIn(call) : redRight(call); }});
     // The estimate's reversal with a purchase: the red-reversal right here,
     // the purchase's own right inside.
-    c.procedures.add({.name = QStringLiteral("Suc_HCJh;1"),
-                      .params = QList<ProcParam>{text("@date", 10), text("@number", 60), integer("@ndcode"), text("@Oper_ID", 25)}
-                          + idParams(kScOutputsO) + QList<ProcParam>{integer("@nNewdcode", InOut)},
-                      .body = turnEstimate,
-                      .description = QStringLiteral("turns a posted estimate receipt into a purchase: the purchase posted, the estimate reversed"),
-                      .readOnly = false,
-                      .commitRule = CommitRule::returnAtLeast(0),
-                      .rightOfCall = redRight});
+    c.procedures.add(
+        {.name = QStringLiteral("Suc_HCJh;1"),
+         .params = QList<ProcParam>{text("@date", 10), text("@number", 60), integer("@ndcode"), text("@Oper_ID", 25)}
+             + idParams(kScOutputsO) + QList<ProcParam>{integer("@nNewdcode", InOut)},
+         .body = turnEstimate,
+         .description = QStringLiteral("turns a posted estimate receipt into a purchase: the purchase posted, the estimate reversed"),
+         .readOnly = false,
+         .commitRule = CommitRule::returnAtLeast(0),
+         .rightOfCall = redRight});
     c.procedures.add({.name = QStringLiteral("p_jxc_CreateRedSC;1"),
                       .params = QList<ProcParam>{text("@date", 10), integer("@vchcode"), text("@OperatorID", 25)} + idParams(kTypeOutputs),
                       .body = createRed,

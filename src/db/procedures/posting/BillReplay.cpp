@@ -37,8 +37,9 @@ void loadOpeningStock(Connection& c, StockBook& book, const QSet<QString>& goods
     const int open = std::max(1, leadingInteger(readSysValue(c, QStringLiteral("OpenPeriod"), SysValueSide::Trade)));
     const int period = open - 1;
     auto wanted = [&](const QString& scid) { return goods.isEmpty() || goods.contains(scid); };
-    BoundQuery w(c, QStringLiteral("SELECT q.scid, q.ccid, s.KC_SP_BH, q.Qty, q.cbTotal, s.dcid FROM kc_qm q "
-                                   "JOIN sckgoods s ON s.ID = q.Orderid WHERE q.Period = :p"));
+    BoundQuery w(c,
+                 QStringLiteral("SELECT q.scid, q.ccid, s.KC_SP_BH, q.Qty, q.cbTotal, s.dcid FROM kc_qm q "
+                                "JOIN sckgoods s ON s.ID = q.Orderid WHERE q.Period = :p"));
     w.bind(QStringLiteral("p"), period).exec();
     while (w.next())
         if (wanted(w.value(0).toString()))
@@ -57,8 +58,9 @@ void BillReplay::run(qint64 fromSeq, const Refused& refused)
 {
     // The originals of reversals that lie before fromSeq, read before the
     // one pass over the bills (no statement runs while it reads).
-    BoundQuery originals(m_c, QStringLiteral("SELECT DISTINCT o.dcode FROM sd_lead h JOIN sd_lead o ON o.dcode = h.Sourcedcode "
-                                           "WHERE h.Draft = 2 AND h.Red_Z = 'T' AND h.PostSeq >= :from AND o.PostSeq < :before"));
+    BoundQuery originals(m_c,
+                         QStringLiteral("SELECT DISTINCT o.dcode FROM sd_lead h JOIN sd_lead o ON o.dcode = h.Sourcedcode "
+                                        "WHERE h.Draft = 2 AND h.Red_Z = 'T' AND h.PostSeq >= :from AND o.PostSeq < :before"));
     originals.bind(QStringLiteral("from"), fromSeq).bind(QStringLiteral("before"), fromSeq).exec();
     QList<qint64> early;
     while (originals.next())
@@ -71,11 +73,12 @@ void BillReplay::run(qint64 fromSeq, const Refused& refused)
     // and sort them all, however late fromSeq lies. h.dcode in the order
     // lets the loops give it (a bill's rows come by its index in id order),
     // so nothing is sorted at all.
-    BoundQuery q(m_c, QStringLiteral(
-        "SELECT h.dcode, h.billstyle, h.Red_Z, h.Sourcedcode, d.dj_jlid, d.scid, d.ccid, d.ccid2, d.SP_PH, d.qty, d.total, "
-        "d.agitotal, d.cbtotal, d.cbprice, d.usedtype, d.Sourcedj_jlid, g.hz_pz, h.PostSeq, d.dcid "
-        "FROM sd_lead h JOIN dly d ON d.dcode = h.dcode LEFT JOIN gtion g ON g.dataid = d.scid "
-        "WHERE +h.Draft = 2 AND h.PostSeq > 0 AND h.PostSeq >= :from ORDER BY h.PostSeq, h.dcode, d.dj_jlid"));
+    BoundQuery q(m_c,
+                 QStringLiteral(
+                     "SELECT h.dcode, h.billstyle, h.Red_Z, h.Sourcedcode, d.dj_jlid, d.scid, d.ccid, d.ccid2, d.SP_PH, d.qty, d.total, "
+                     "d.agitotal, d.cbtotal, d.cbprice, d.usedtype, d.Sourcedj_jlid, g.hz_pz, h.PostSeq, d.dcid "
+                     "FROM sd_lead h JOIN dly d ON d.dcode = h.dcode LEFT JOIN gtion g ON g.dataid = d.scid "
+                     "WHERE +h.Draft = 2 AND h.PostSeq > 0 AND h.PostSeq >= :from ORDER BY h.PostSeq, h.dcode, d.dj_jlid"));
     q.bind(QStringLiteral("from"), fromSeq).exec();
     ReplayBill bill;
     bool goOn = true;
@@ -183,8 +186,9 @@ void BillReplay::loadOriginal(qint64 dcode)
             rowCost.insert(id, money(rows.value(2)));
     }
     QList<StockMove> moves;
-    BoundQuery m(m_c, QStringLiteral("SELECT dj_jlid, LineNo, scid, ccid, KC_SP_BH, Qty, cbTotal, dcid FROM kc_mx WHERE dcode = :d "
-                                     "ORDER BY LineNo, mx_id"));
+    BoundQuery m(m_c,
+                 QStringLiteral("SELECT dj_jlid, LineNo, scid, ccid, KC_SP_BH, Qty, cbTotal, dcid FROM kc_mx WHERE dcode = :d "
+                                "ORDER BY LineNo, mx_id"));
     m.bind(QStringLiteral("d"), dcode).exec();
     while (m.next()) {
         if (!wanted(m.value(2).toString()))
@@ -267,8 +271,9 @@ QSet<QString> costClosure(Connection& c, const QStringList& goods, qint64 fromSe
     QHash<qint64, QSet<QString>> assemblies;
     // From the assemblies' headers (found by their type's index), not by
     // reading every later row.
-    BoundQuery q(c, QStringLiteral("SELECT d.dcode, d.scid FROM sd_lead h JOIN dly d ON d.dcode = h.dcode "
-                                   "WHERE h.billstyle = 16 AND h.Draft = 2 AND h.PostSeq >= :from AND d.scid <> ''"));
+    BoundQuery q(c,
+                 QStringLiteral("SELECT d.dcode, d.scid FROM sd_lead h JOIN dly d ON d.dcode = h.dcode "
+                                "WHERE h.billstyle = 16 AND h.Draft = 2 AND h.PostSeq >= :from AND d.scid <> ''"));
     q.bind(QStringLiteral("from"), fromSeq).exec();
     while (q.next())
         assemblies[q.value(0).toLongLong()].insert(q.value(1).toString());
@@ -293,8 +298,9 @@ void loadStockBefore(Connection& c, StockBook& book, const QSet<QString>& goods,
     QStringList sorted(goods.begin(), goods.end());
     std::sort(sorted.begin(), sorted.end());
     for (const QString& scid : sorted) {
-        BoundQuery q(c, QStringLiteral("SELECT ccid, KC_SP_BH, Qty, cbTotal, billstyle, dcid FROM kc_mx WHERE scid = :s AND PostSeq < :from "
-                                       "ORDER BY PostSeq, CASE WHEN Red_Z = 'T' THEN 0 ELSE LineNo % 2 END, LineNo, mx_id"));
+        BoundQuery q(c,
+                     QStringLiteral("SELECT ccid, KC_SP_BH, Qty, cbTotal, billstyle, dcid FROM kc_mx WHERE scid = :s AND PostSeq < :from "
+                                    "ORDER BY PostSeq, CASE WHEN Red_Z = 'T' THEN 0 ELSE LineNo % 2 END, LineNo, mx_id"));
         q.bind(QStringLiteral("s"), scid).bind(QStringLiteral("from"), fromSeq).exec();
         while (q.next()) {
             const Decimal mq = qty(q.value(2));
@@ -387,25 +393,39 @@ RecostOutcome recostForward(Connection& c, const QStringList& goods, qint64 from
     // The maintained stock of the goods becomes the replayed book.
     for (const QString& scid : closure) {
         BoundQuery(c, QStringLiteral("UPDATE sckgoods SET qty = 0, total = 0, price = 0 WHERE scid = :s"))
-            .bind(QStringLiteral("s"), scid).exec();
+            .bind(QStringLiteral("s"), scid)
+            .exec();
         const CostPool pool = book.pools.value(scid);
         BoundQuery(c, QStringLiteral("UPDATE sckgoods_cb SET qty = :q, total = :t, last_avg = :a WHERE scid = :s"))
-            .bind(QStringLiteral("q"), u8(pool.value.qty)).bind(QStringLiteral("t"), u4(pool.value.total))
-            .bind(QStringLiteral("a"), u8(pool.lastAvg)).bind(QStringLiteral("s"), scid).exec();
+            .bind(QStringLiteral("q"), u8(pool.value.qty))
+            .bind(QStringLiteral("t"), u4(pool.value.total))
+            .bind(QStringLiteral("a"), u8(pool.lastAvg))
+            .bind(QStringLiteral("s"), scid)
+            .exec();
     }
     for (auto it = book.warehouses.constBegin(); it != book.warehouses.constEnd(); ++it)
-        BoundQuery(c, QStringLiteral("UPDATE sckgoods SET qty = :q, total = :t, price = :p WHERE scid = :s AND ccid = :c AND dcid = '' "
-                                     "AND KC_SP_BH = :b AND KC_SC_RQ = ''"))
-            .bind(QStringLiteral("q"), u8(it->qty)).bind(QStringLiteral("t"), u4(it->total))
-            .bind(QStringLiteral("p"), u8(it->price())).bind(QStringLiteral("s"), it.key().scid)
-            .bind(QStringLiteral("c"), it.key().ccid).bind(QStringLiteral("b"), it.key().batch).exec();
+        BoundQuery(c,
+                   QStringLiteral("UPDATE sckgoods SET qty = :q, total = :t, price = :p WHERE scid = :s AND ccid = :c AND dcid = '' "
+                                  "AND KC_SP_BH = :b AND KC_SC_RQ = ''"))
+            .bind(QStringLiteral("q"), u8(it->qty))
+            .bind(QStringLiteral("t"), u4(it->total))
+            .bind(QStringLiteral("p"), u8(it->price()))
+            .bind(QStringLiteral("s"), it.key().scid)
+            .bind(QStringLiteral("c"), it.key().ccid)
+            .bind(QStringLiteral("b"), it.key().batch)
+            .exec();
     for (auto it = book.positions.constBegin(); it != book.positions.constEnd(); ++it)
-        BoundQuery(c, QStringLiteral("UPDATE sckgoods SET qty = :q, total = :t, price = :p WHERE scid = :s AND ccid = :c AND dcid = :d "
-                                     "AND KC_SP_BH = :b AND KC_SC_RQ = ''"))
-            .bind(QStringLiteral("q"), u8(it->qty)).bind(QStringLiteral("t"), u4(it->total))
-            .bind(QStringLiteral("p"), u8(it->price())).bind(QStringLiteral("s"), it.key().scid)
-            .bind(QStringLiteral("c"), it.key().ccid).bind(QStringLiteral("d"), it.key().dcid)
-            .bind(QStringLiteral("b"), it.key().batch).exec();
+        BoundQuery(c,
+                   QStringLiteral("UPDATE sckgoods SET qty = :q, total = :t, price = :p WHERE scid = :s AND ccid = :c AND dcid = :d "
+                                  "AND KC_SP_BH = :b AND KC_SC_RQ = ''"))
+            .bind(QStringLiteral("q"), u8(it->qty))
+            .bind(QStringLiteral("t"), u4(it->total))
+            .bind(QStringLiteral("p"), u8(it->price()))
+            .bind(QStringLiteral("s"), it.key().scid)
+            .bind(QStringLiteral("c"), it.key().ccid)
+            .bind(QStringLiteral("d"), it.key().dcid)
+            .bind(QStringLiteral("b"), it.key().batch)
+            .exec();
     return outcome;
 }
 

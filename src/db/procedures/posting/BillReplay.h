@@ -46,7 +46,11 @@ struct ReplayBill {
 // some goods from the posting order where the history changed.
 class BillReplay {
 public:
-    BillReplay(Connection& c, StockBook& book) : m_c(c), m_book(book) {}
+    BillReplay(Connection& c, StockBook& book)
+        : m_c(c)
+        , m_book(book)
+    {
+    }
 
     // Only rows and moves of these goods are replayed (empty: every goods).
     void restrictTo(QSet<QString> goods) { m_goods = std::move(goods); }
@@ -60,9 +64,9 @@ public:
     // one read of the posted bills shared by its parts).
     void run(const PostedBills& posted, const Refused& refused);
 
-    QMap<MoveKey, StockMove> moves;                      // computed moves
+    QMap<MoveKey, StockMove> moves;                         // computed moves
     QHash<qint64, Decimal> rowCost, rowUnit, storedRowCost; // by dj_jlid
-    QHash<qint64, qint64> billOfRow;                     // dj_jlid -> dcode
+    QHash<qint64, qint64> billOfRow;                        // dj_jlid -> dcode
 
 private:
     bool wanted(const QString& scid) const { return m_goods.isEmpty() || m_goods.contains(scid); }

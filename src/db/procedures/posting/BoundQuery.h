@@ -28,9 +28,11 @@ inline constexpr qsizetype kSqliteRunsPerKeyBelow = 32;
 class BoundQuery : public SqlQuery {
     // The whole-number types that fit a 64-bit integer (no booleans, no
     // characters: those keep the variant's conversions).
-    template<typename T>
-    static constexpr bool kWholeNumber = std::is_same_v<T, short> || std::is_same_v<T, unsigned short> || std::is_same_v<T, int>
-                                         || std::is_same_v<T, unsigned int> || std::is_same_v<T, long> || std::is_same_v<T, long long>;
+    template <typename T>
+    static constexpr bool kWholeNumber =
+        std::is_same_v<
+            T,
+            short> || std::is_same_v<T, unsigned short> || std::is_same_v<T, int> || std::is_same_v<T, unsigned int> || std::is_same_v<T, long> || std::is_same_v<T, long long>;
 
 public:
     using SqlQuery::SqlQuery;
@@ -39,8 +41,7 @@ public:
         bindText(name, orEmpty(v));
         return *this;
     }
-    template<typename T>
-    BoundQuery& bind(const QString& name, const T& v)
+    template <typename T> BoundQuery& bind(const QString& name, const T& v)
     {
         if constexpr (kWholeNumber<T>)
             bindInteger(name, qint64(v));
@@ -54,8 +55,7 @@ public:
     }
     // The same by the parameter's position (SqlQuery's binds by position):
     // whole numbers and texts by position, other values by the name.
-    template<typename T>
-    BoundQuery& bindAt(int position, const QString& name, const T& v)
+    template <typename T> BoundQuery& bindAt(int position, const QString& name, const T& v)
     {
         if constexpr (kWholeNumber<T>)
             bindInteger(position, name, qint64(v));
@@ -94,13 +94,17 @@ private:
 // SQLite answers the grouped form through temporary b-trees of its own (the
 // values and the changed rows), built and zeroed at every run: that costs
 // more than a few runs of the one-row statement, less than some 30 of them.
-template<typename Key>
-class KeyedUpdateOf {
+template <typename Key> class KeyedUpdateOf {
 public:
     KeyedUpdateOf(Connection& c, const QString& table, const QString& key, int valueCount, const QString& assignments,
                   const QString& condition = QString())
-        : m_c(c), m_sqlite(c.kind() == EngineKind::Sqlite), m_table(table), m_key(key), m_valueCount(valueCount), m_assignments(assignments),
-          m_condition(condition)
+        : m_c(c)
+        , m_sqlite(c.kind() == EngineKind::Sqlite)
+        , m_table(table)
+        , m_key(key)
+        , m_valueCount(valueCount)
+        , m_assignments(assignments)
+        , m_condition(condition)
     {
     }
     void add(const Key& key, std::initializer_list<qint64> values = {})
@@ -180,7 +184,9 @@ private:
                 QString text;
             };
             thread_local std::vector<std::unique_ptr<const Kept>> texts; // kept for the thread, so the pointers hold
-            auto same = [](const QString& a, const QString& b) { return (a.constData() == b.constData() && a.size() == b.size()) || a == b; };
+            auto same = [](const QString& a, const QString& b) {
+                return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+            };
             for (const auto& k : texts)
                 if (k->group == group && k->valueCount == m_valueCount && same(k->assignments, m_assignments) && same(k->table, m_table)
                     && same(k->key, m_key) && same(k->condition, m_condition)) {
@@ -204,7 +210,8 @@ private:
     }
     QString makeRowStatement() const
     {
-        QString text = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :%4%5").arg(m_table, m_assignments, m_key, name(0, 0), conditionClause());
+        QString text =
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :%4%5").arg(m_table, m_assignments, m_key, name(0, 0), conditionClause());
         for (int v = m_valueCount; v >= 1; --v) // c12 before c1
             text.replace(QStringLiteral("v.c%1").arg(v), u':' + name(0, v));
         return text;
@@ -246,8 +253,9 @@ class InsertQuery {
 public:
     // insert: the statement without RETURNING; key: the column to answer.
     InsertQuery(Connection& c, const QString& insert, const QString& key)
-        : m_c(c), m_returning(c.kind() != EngineKind::Sqlite),
-          m_query(c, m_returning ? insert + QStringLiteral(" RETURNING ") + key : insert)
+        : m_c(c)
+        , m_returning(c.kind() != EngineKind::Sqlite)
+        , m_query(c, m_returning ? insert + QStringLiteral(" RETURNING ") + key : insert)
     {
     }
     BoundQuery& query() { return m_query; }

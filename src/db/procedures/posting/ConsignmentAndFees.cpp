@@ -12,13 +12,21 @@ namespace {
 
 constexpr int Q = Decimal::kQuantityScale;
 constexpr int M = Decimal::kMoneyScale;
-Decimal zero() { return Decimal(0, M); }
+Decimal zero()
+{
+    return Decimal(0, M);
+}
 
 void insertFeeItem(Connection& c, qint64 dcode, const BillSerial& l)
 {
     BoundQuery(c, QStringLiteral("INSERT INTO J_FYtoMx (dcode, feeitem_id, total, taxrate, HS_total, BZ) VALUES (:d, :f, :t, :r, :h, :b)"))
-        .bind(QStringLiteral("d"), dcode).bind(QStringLiteral("f"), l.feeGroup).bind(QStringLiteral("t"), l.total.unitsAt(M))
-        .bind(QStringLiteral("r"), l.taxRate.unitsAt(Q)).bind(QStringLiteral("h"), l.hsTotal.unitsAt(M)).bind(QStringLiteral("b"), l.bz).exec();
+        .bind(QStringLiteral("d"), dcode)
+        .bind(QStringLiteral("f"), l.feeGroup)
+        .bind(QStringLiteral("t"), l.total.unitsAt(M))
+        .bind(QStringLiteral("r"), l.taxRate.unitsAt(Q))
+        .bind(QStringLiteral("h"), l.hsTotal.unitsAt(M))
+        .bind(QStringLiteral("b"), l.bz)
+        .exec();
 }
 
 } // namespace
@@ -28,8 +36,9 @@ void pointFeeRowAtTarget(Connection& c, BillRow& row)
     const qint64 target = row.originalRow > 0 ? row.originalRow : row.sourceRow;
     if (target <= 0)
         return;
-    BoundQuery q(c, QStringLiteral("SELECT d.ccid, d.SP_PH FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
-                                   "WHERE d.dj_jlid = :r AND d.scid = :s AND h.Draft = 2"));
+    BoundQuery q(c,
+                 QStringLiteral("SELECT d.ccid, d.SP_PH FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
+                                "WHERE d.dj_jlid = :r AND d.scid = :s AND h.Draft = 2"));
     q.bind(QStringLiteral("r"), target).bind(QStringLiteral("s"), row.scid).exec();
     if (!q.next())
         return;
@@ -38,7 +47,10 @@ void pointFeeRowAtTarget(Connection& c, BillRow& row)
     row.sourceRow = target;
 }
 
-bool isFeeItem(const BillSerial& l) { return l.feeGroup > 0 || !l.total.isZero(); }
+bool isFeeItem(const BillSerial& l)
+{
+    return l.feeGroup > 0 || !l.total.isZero();
+}
 
 void keepDraftFeeItems(Connection& c, qint64 draft, const QList<BillSerial>& lines)
 {
@@ -77,8 +89,7 @@ PartnerEffect consignmentEffect(int billstyle, const QList<BillRow>& rows)
         if (!r.scid.isEmpty()) {
             goods += r.cjTotal.abs();
             adjusted += r.total; // the price adjustments travel signed
-        }
-        else if (!r.acid.isEmpty() && r.usedType != 6 && r.usedType != 2)
+        } else if (!r.acid.isEmpty() && r.usedType != 6 && r.usedType != 2)
             money += r.total;
     }
     if (billstyle >= 50 && billstyle <= 52) {
@@ -86,12 +97,24 @@ PartnerEffect consignmentEffect(int billstyle, const QList<BillRow>& rows)
         return e;
     }
     switch (billstyle) {
-    case 23: e.goodsSides = {{'F', goods}}; break;
-    case 29: e.goodsSides = {{'F', -goods}}; break;
-    case 25: e.goodsSides = {{'W', goods}}; break;
-    case 30: e.goodsSides = {{'W', -goods}}; break;
-    case 27: e.goodsSides = {{'T', goods}}; break;
-    case 31: e.goodsSides = {{'T', -goods}}; break;
+    case 23:
+        e.goodsSides = {{'F', goods}};
+        break;
+    case 29:
+        e.goodsSides = {{'F', -goods}};
+        break;
+    case 25:
+        e.goodsSides = {{'W', goods}};
+        break;
+    case 30:
+        e.goodsSides = {{'W', -goods}};
+        break;
+    case 27:
+        e.goodsSides = {{'T', goods}};
+        break;
+    case 31:
+        e.goodsSides = {{'T', -goods}};
+        break;
     case 24:
     case 26:
         e.side = 'R';
@@ -110,7 +133,8 @@ PartnerEffect consignmentEffect(int billstyle, const QList<BillRow>& rows)
         e.side = 'P';
         e.bill = goods;
         break;
-    default: break;
+    default:
+        break;
     }
     return e;
 }
@@ -123,9 +147,10 @@ void checkGoodsSides(Connection& c, bool repair, DataPacket& differences)
         const char* opening;
     };
     for (const Side& s : {Side{'F', "FC_SPJ", "FC_SPJ00"}, Side{'W', "WTTOTAL", "WTJS"}, Side{'T', "TTTOTAL", "TTJS"}}) {
-        BoundQuery q(c, QStringLiteral("SELECT p.dataid, p.%1, %2 + COALESCE(m.a, 0) FROM ction p LEFT JOIN "
-                                       "(SELECT dcid, SUM(Amount) AS a FROM wl_mx WHERE Side = :s GROUP BY dcid) m ON m.dcid = p.dataid")
-                            .arg(QLatin1StringView(s.column), QStringLiteral("p.") + QLatin1StringView(s.opening)));
+        BoundQuery q(c,
+                     QStringLiteral("SELECT p.dataid, p.%1, %2 + COALESCE(m.a, 0) FROM ction p LEFT JOIN "
+                                    "(SELECT dcid, SUM(Amount) AS a FROM wl_mx WHERE Side = :s GROUP BY dcid) m ON m.dcid = p.dataid")
+                         .arg(QLatin1StringView(s.column), QStringLiteral("p.") + QLatin1StringView(s.opening)));
         q.bind(QStringLiteral("s"), QString(QChar::fromLatin1(s.side))).exec();
         QList<std::pair<QString, qint64>> repairs;
         while (q.next()) {
@@ -138,7 +163,9 @@ void checkGoodsSides(Connection& c, bool repair, DataPacket& differences)
         if (repair)
             for (const auto& [id, amount] : repairs)
                 BoundQuery(c, QStringLiteral("UPDATE ction SET %1 = :a WHERE dataid = :d").arg(QLatin1StringView(s.column)))
-                    .bind(QStringLiteral("a"), amount).bind(QStringLiteral("d"), id).exec();
+                    .bind(QStringLiteral("a"), amount)
+                    .bind(QStringLiteral("d"), id)
+                    .exec();
     }
 }
 
@@ -151,11 +178,17 @@ int writeConsignmentLines(Connection& c, qint64 dcode, const BillHead& h, const 
             const BillRow& r = rows[i];
             if (r.scid.isEmpty() || r.sourceRow <= 0)
                 continue;
-            BoundQuery(c, QStringLiteral("INSERT INTO J_Fhjs_dj (jsdcode, sdcode, scid, dj_jlid, Qty, HS_total, tax, type, dcid) "
-                                         "SELECT :j, d.dcode, d.scid, d.dj_jlid, :q, :t, :x, :b, :dc FROM dly d WHERE d.dj_jlid = :r"))
-                .bind(QStringLiteral("j"), dcode).bind(QStringLiteral("q"), r.qty.abs().unitsAt(Q)).bind(QStringLiteral("t"), r.cjTotal.abs().unitsAt(M))
-                .bind(QStringLiteral("x"), r.tax.unitsAt(Q)).bind(QStringLiteral("b"), h.billstyle).bind(QStringLiteral("dc"), h.dcid)
-                .bind(QStringLiteral("r"), r.sourceRow).exec();
+            BoundQuery(c,
+                       QStringLiteral("INSERT INTO J_Fhjs_dj (jsdcode, sdcode, scid, dj_jlid, Qty, HS_total, tax, type, dcid) "
+                                      "SELECT :j, d.dcode, d.scid, d.dj_jlid, :q, :t, :x, :b, :dc FROM dly d WHERE d.dj_jlid = :r"))
+                .bind(QStringLiteral("j"), dcode)
+                .bind(QStringLiteral("q"), r.qty.abs().unitsAt(Q))
+                .bind(QStringLiteral("t"), r.cjTotal.abs().unitsAt(M))
+                .bind(QStringLiteral("x"), r.tax.unitsAt(Q))
+                .bind(QStringLiteral("b"), h.billstyle)
+                .bind(QStringLiteral("dc"), h.dcid)
+                .bind(QStringLiteral("r"), r.sourceRow)
+                .exec();
         }
         return 0;
     }
@@ -177,14 +210,23 @@ int writeConsignmentLines(Connection& c, qint64 dcode, const BillHead& h, const 
         if (r.scid.isEmpty())
             continue;
         shares += r.total.abs();
-        BoundQuery(c, QStringLiteral("INSERT INTO J_Dj_fy (dcode, dj_jlid, billstyle, date, period, dcid, ccid, scid, qty, total, HS_total, "
-                                     "CJ_total, originaldj_jlid) VALUES (:d, :row, :b, :date, :p, :dc, :c, :s, :q, :t, :h, :cj, :o)"))
-            .bind(QStringLiteral("d"), dcode).bind(QStringLiteral("row"), rowIds[i]).bind(QStringLiteral("b"), h.billstyle)
-            .bind(QStringLiteral("date"), h.date).bind(QStringLiteral("p"), h.period).bind(QStringLiteral("dc"), h.dcid)
-            .bind(QStringLiteral("c"), r.ccid).bind(QStringLiteral("s"), r.scid).bind(QStringLiteral("q"), r.qty.unitsAt(Q))
-            .bind(QStringLiteral("t"), r.total.unitsAt(M)).bind(QStringLiteral("h"), r.hsTotal.unitsAt(M))
+        BoundQuery(c,
+                   QStringLiteral("INSERT INTO J_Dj_fy (dcode, dj_jlid, billstyle, date, period, dcid, ccid, scid, qty, total, HS_total, "
+                                  "CJ_total, originaldj_jlid) VALUES (:d, :row, :b, :date, :p, :dc, :c, :s, :q, :t, :h, :cj, :o)"))
+            .bind(QStringLiteral("d"), dcode)
+            .bind(QStringLiteral("row"), rowIds[i])
+            .bind(QStringLiteral("b"), h.billstyle)
+            .bind(QStringLiteral("date"), h.date)
+            .bind(QStringLiteral("p"), h.period)
+            .bind(QStringLiteral("dc"), h.dcid)
+            .bind(QStringLiteral("c"), r.ccid)
+            .bind(QStringLiteral("s"), r.scid)
+            .bind(QStringLiteral("q"), r.qty.unitsAt(Q))
+            .bind(QStringLiteral("t"), r.total.unitsAt(M))
+            .bind(QStringLiteral("h"), r.hsTotal.unitsAt(M))
             .bind(QStringLiteral("cj"), r.cjTotal.unitsAt(M))
-            .bind(QStringLiteral("o"), r.originalRow > 0 ? r.originalRow : r.sourceRow).exec();
+            .bind(QStringLiteral("o"), r.originalRow > 0 ? r.originalRow : r.sourceRow)
+            .exec();
     }
     if (!itemized && !h.dTotal.isZero())
         fees = h.dTotal.abs();
@@ -196,7 +238,9 @@ int writeConsignmentLines(Connection& c, qint64 dcode, const BillHead& h, const 
 void deleteConsignmentLines(Connection& c, qint64 dcode)
 {
     for (const char* table : {"J_Dj_fy", "J_FYtoMx"})
-        BoundQuery(c, QStringLiteral("DELETE FROM %1 WHERE dcode = :d").arg(QLatin1StringView(table))).bind(QStringLiteral("d"), dcode).exec();
+        BoundQuery(c, QStringLiteral("DELETE FROM %1 WHERE dcode = :d").arg(QLatin1StringView(table)))
+            .bind(QStringLiteral("d"), dcode)
+            .exec();
     BoundQuery(c, QStringLiteral("DELETE FROM J_Fhjs_dj WHERE jsdcode = :d")).bind(QStringLiteral("d"), dcode).exec();
 }
 

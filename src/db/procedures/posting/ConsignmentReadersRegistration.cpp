@@ -121,7 +121,10 @@ Decimal leftOf(const QList<Decimal>& v, int part)
     return v[OpenQty + part] + v[SentQty + part] - v[SettledQty + part];
 }
 
-QVariant value(const Decimal& d, int scale) { return QVariant::fromValue(d.rescaled(scale)); }
+QVariant value(const Decimal& d, int scale)
+{
+    return QVariant::fromValue(d.rescaled(scale));
+}
 
 const TreeColumns& goodsTree()
 {
@@ -169,9 +172,11 @@ void consignmentByPartner(ProcedureCall& call, bool list)
     for (const KeyedFigures& f : positionFigures(c, store, QString(), treePrefix(parent), QString(), QString()))
         totals.add(f.dcid, {leftOf(f.values, 0), leftOf(f.values, 2), leftOf(f.values, 1)});
     const QList<TreeTotals::Row> rows = list ? totals.leaves(c, partnerTree(), parent, true) : totals.level(c, partnerTree(), parent, true);
-    DataPacket out({str("ACODE", 50), str("wh_mc", 66), dec("TOTAL1", M), dec("TOTAL2", M), dec("QTY", Q), str("dataid", 25), num("child")});
+    DataPacket out(
+        {str("ACODE", 50), str("wh_mc", 66), dec("TOTAL1", M), dec("TOTAL2", M), dec("QTY", Q), str("dataid", 25), num("child")});
     for (const TreeTotals::Row& r : rows)
-        out.appendRow({r.record.value(0), r.record.value(1), value(r.values[1], M), value(r.values[2], M), value(r.values[0], Q), r.id, r.child});
+        out.appendRow(
+            {r.record.value(0), r.record.value(1), value(r.values[1], M), value(r.values[2], M), value(r.values[0], Q), r.id, r.child});
     call.setResult(std::move(out));
     call.setReturnValue(0);
 }
@@ -183,10 +188,14 @@ void consignmentByPartner(ProcedureCall& call, bool list)
 QString storeOfMode(qint64 mode)
 {
     switch (mode) {
-    case 1: return kConsignedOutStore;
-    case 4: return kShippedStore;
-    case 5: return kConsignedInStore;
-    default: return {};
+    case 1:
+        return kConsignedOutStore;
+    case 4:
+        return kShippedStore;
+    case 5:
+        return kConsignedInStore;
+    default:
+        return {};
     }
 }
 
@@ -212,11 +221,15 @@ void consignmentStock(ProcedureCall& call)
         parent = call.text(u"@szParID");
     TreeTotals totals(5);
     for (const KeyedFigures& f : positionFigures(c, store, treePrefix(parent), treePrefix(call.text(u"@szdcid")), QString(), QString()))
-        totals.add(f.scid, {leftOf(f.values, 0), leftOf(f.values, 1), leftOf(f.values, 2), f.values[OpenQty] + f.values[SentQty], f.values[SettledQty]});
-    const QList<TreeTotals::Row> rows = view == 2 ? totals.leaves(c, goodsTree(), parent, false) : totals.level(c, goodsTree(), parent, false);
-    DataPacket out({str("ACode", 50), str("wh_mc", 66), str("GG", 20), str("TYPE", 20), str("AREA", 30), str("UNIT_mc1", 8), dec(QStringLiteral("数量"), Q),
-                    dec(QStringLiteral("成本金额"), M), dec(QStringLiteral("结算金额"), M), num("child"), str("dataid", 50), dec(QStringLiteral("辅助数量"), Q), dec("CBPrice2", Q), dec("Qty1", Q),
-                    dec("Qty2", Q), str("cbsf", 10)});
+        totals.add(f.scid,
+                   {leftOf(f.values, 0), leftOf(f.values, 1), leftOf(f.values, 2), f.values[OpenQty] + f.values[SentQty],
+                    f.values[SettledQty]});
+    const QList<TreeTotals::Row> rows = view == 2 ? totals.leaves(c, goodsTree(), parent, false)
+                                                  : totals.level(c, goodsTree(), parent, false);
+    DataPacket out({str("ACode", 50), str("wh_mc", 66), str("GG", 20), str("TYPE", 20), str("AREA", 30), str("UNIT_mc1", 8),
+                    dec(QStringLiteral("数量"), Q), dec(QStringLiteral("成本金额"), M), dec(QStringLiteral("结算金额"), M), num("child"),
+                    str("dataid", 50), dec(QStringLiteral("辅助数量"), Q), dec("CBPrice2", Q), dec("Qty1", Q), dec("Qty2", Q),
+                    str("cbsf", 10)});
     for (const TreeTotals::Row& r : rows) {
         const Decimal qty = r.values[0].rescaled(Q);
         const Decimal relation(r.record.value(6).toLongLong(), Q);
@@ -256,22 +269,23 @@ void consignmentGoodsSummary(ProcedureCall& call)
     const QString brand = treePrefix(call.text(u"@szPinPai"));
     const QSet<QString> ofBrand = brand.isEmpty() ? QSet<QString>{} : goodsOfBrand(c, brand);
     TreeTotals totals(12);
-    for (const KeyedFigures& f : positionFigures(c, store, treePrefix(parent), treePrefix(call.text(u"@szdcid")), requiredText(call, u"@szBeginDate"),
-                                                 requiredText(call, u"@szEndDate"))) {
+    for (const KeyedFigures& f : positionFigures(c, store, treePrefix(parent), treePrefix(call.text(u"@szdcid")),
+                                                 requiredText(call, u"@szBeginDate"), requiredText(call, u"@szEndDate"))) {
         if (!brand.isEmpty() && !ofBrand.contains(f.scid))
             continue;
         QList<Decimal> v = f.values;
         v << leftOf(f.values, 0) << leftOf(f.values, 1) << leftOf(f.values, 2);
         totals.add(f.scid, v);
     }
-    DataPacket out({str("scid", 50), num("child"), str("ACODE", 50), str("wh_mc", 66), str("unit_mc1", 8), dec("qcSendQty", Q), dec("SendQty", Q),
-                    dec("JSQty", Q), dec("BackQty", Q), dec("qcSendcbTotal", M), dec("qcSendHS_Total", M), dec("SendcbTotal", M),
-                    dec("SendHS_Total", M), dec("JSCBTotal", M), dec("JSHS_Total", M), dec("BackSendCBTotal", M), dec("BackSendHS_Total", M)});
+    DataPacket out({str("scid", 50), num("child"), str("ACODE", 50), str("wh_mc", 66), str("unit_mc1", 8), dec("qcSendQty", Q),
+                    dec("SendQty", Q), dec("JSQty", Q), dec("BackQty", Q), dec("qcSendcbTotal", M), dec("qcSendHS_Total", M),
+                    dec("SendcbTotal", M), dec("SendHS_Total", M), dec("JSCBTotal", M), dec("JSHS_Total", M), dec("BackSendCBTotal", M),
+                    dec("BackSendHS_Total", M)});
     for (const TreeTotals::Row& r : summaryRows(call, totals, goodsTree(), parent)) {
         const QList<Decimal>& v = r.values;
-        out.appendRow({r.id, r.child, r.record.value(0), r.record.value(1), r.record.value(5), value(v[0], Q), value(v[3], Q), value(v[6], Q),
-                       value(v[9], Q), value(v[1], M), value(v[2], M), value(v[4], M), value(v[5], M), value(v[7], M), value(v[8], M),
-                       value(v[10], M), value(v[11], M)});
+        out.appendRow({r.id, r.child, r.record.value(0), r.record.value(1), r.record.value(5), value(v[0], Q), value(v[3], Q),
+                       value(v[6], Q), value(v[9], Q), value(v[1], M), value(v[2], M), value(v[4], M), value(v[5], M), value(v[7], M),
+                       value(v[8], M), value(v[10], M), value(v[11], M)});
     }
     call.setResult(std::move(out));
     call.setReturnValue(0);
@@ -288,14 +302,14 @@ void consignmentPartnerSummary(ProcedureCall& call)
         return;
     const QString parent = call.text(u"@szdcid");
     TreeTotals totals(4);
-    for (const KeyedFigures& f : positionFigures(c, store, treePrefix(call.text(u"@szscid")), treePrefix(parent), requiredText(call, u"@szBeginDate"),
-                                                 requiredText(call, u"@szEndDate")))
+    for (const KeyedFigures& f : positionFigures(c, store, treePrefix(call.text(u"@szscid")), treePrefix(parent),
+                                                 requiredText(call, u"@szBeginDate"), requiredText(call, u"@szEndDate")))
         totals.add(f.dcid, {f.values[OpenAmount], f.values[SentAmount], f.values[SettledAmount], leftOf(f.values, 2)});
     DataPacket out({str("dcid", 25), num("child"), str("ACODE", 50), str("wh_mc", 66), dec("qcSendHS_Total", M), dec("SendHS_Total", M),
                     dec("JSHS_Total", M), dec("BackSendHS_Total", M)});
     for (const TreeTotals::Row& r : summaryRows(call, totals, partnerTree(), parent))
-        out.appendRow({r.id, r.child, r.record.value(0), r.record.value(1), value(r.values[0], M), value(r.values[1], M), value(r.values[2], M),
-                       value(r.values[3], M)});
+        out.appendRow({r.id, r.child, r.record.value(0), r.record.value(1), value(r.values[0], M), value(r.values[1], M),
+                       value(r.values[2], M), value(r.values[3], M)});
     call.setResult(std::move(out));
     call.setReturnValue(0);
 }
@@ -352,7 +366,9 @@ QList<DetailRow> detailRows(Connection& c, const QString& store, const QString& 
     // Names of groups known only from their openings.
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         if (!names.contains(it.key())) {
-            BoundQuery q(c, byGoods ? QStringLiteral("SELECT wh_mc FROM gtion WHERE dataid = :d") : QStringLiteral("SELECT wh_mc FROM ction WHERE dataid = :d"));
+            BoundQuery q(c,
+                         byGoods ? QStringLiteral("SELECT wh_mc FROM gtion WHERE dataid = :d")
+                                 : QStringLiteral("SELECT wh_mc FROM ction WHERE dataid = :d"));
             q.bind(QStringLiteral("d"), it.key()).exec();
             names.insert(it.key(), q.next() ? q.value(0).toString() : QString());
         }
@@ -456,24 +472,35 @@ void unsettledDeliveries(ProcedureCall& call)
     const QString live = QStringLiteral("h.Draft = 2 AND h.Red_Z = 'F' AND h.RED_ndx = 'F' AND substr(h.dcid, 1, length(:p)) = :p2");
     // What came back (read first: one statement runs at a time).
     QMap<std::pair<QString, QString>, Decimal> returned; // (partner, goods)
-    BoundQuery r(c, QStringLiteral("SELECT h.dcid, d.scid, SUM(ABS(d.qty)) FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
-                                   "WHERE h.billstyle = :b AND d.scid <> '' AND %1 GROUP BY h.dcid, d.scid").arg(live));
+    BoundQuery r(c,
+                 QStringLiteral("SELECT h.dcid, d.scid, SUM(ABS(d.qty)) FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
+                                "WHERE h.billstyle = :b AND d.scid <> '' AND %1 GROUP BY h.dcid, d.scid")
+                     .arg(live));
     r.bind(QStringLiteral("b"), kind == 0 ? 29 : 30).bind(QStringLiteral("p"), partner).bind(QStringLiteral("p2"), partner).exec();
     while (r.next())
         returned.insert({r.value(0).toString(), r.value(1).toString()}, Decimal(r.value(2).toLongLong(), Q));
     // Every live delivery row of the partners, oldest first: the returns
     // take from the oldest whatever the period.
-    BoundQuery q(c, QStringLiteral(
-        "SELECT h.dcid, d.scid, ABS(d.qty), ABS(d.cbtotal), ABS(d.CJ_total), COALESCE(j.q, 0), COALESCE(j.t, 0), "
-        "CASE WHEN h.Date >= :f AND h.Date <= :t AND substr(h.zcid, 1, length(:e)) = :e2 AND substr(h.proctid, 1, length(:dp)) = :dp2 "
-        "THEN 1 ELSE 0 END "
-        "FROM dly d JOIN sd_lead h ON h.dcode = d.dcode LEFT JOIN (SELECT l.dj_jlid, SUM(l.Qty) AS q, SUM(l.HS_total) AS t FROM J_Fhjs_dj l "
-        "JOIN sd_lead s ON s.dcode = l.jsdcode WHERE s.Draft = 2 AND s.Red_Z = 'F' AND s.RED_ndx = 'F' GROUP BY l.dj_jlid) j ON j.dj_jlid = d.dj_jlid "
-        "WHERE h.billstyle = :b AND d.scid <> '' AND %1 ORDER BY h.Date, h.dcode, d.dj_jlid").arg(live));
-    q.bind(QStringLiteral("b"), kind == 0 ? 23 : 25).bind(QStringLiteral("f"), requiredText(call, u"@szBeginDate"))
-        .bind(QStringLiteral("t"), requiredText(call, u"@szEndDate")).bind(QStringLiteral("e"), employee).bind(QStringLiteral("e2"), employee)
-        .bind(QStringLiteral("dp"), department).bind(QStringLiteral("dp2"), department).bind(QStringLiteral("p"), partner)
-        .bind(QStringLiteral("p2"), partner).exec();
+    BoundQuery q(
+        c,
+        QStringLiteral(
+            "SELECT h.dcid, d.scid, ABS(d.qty), ABS(d.cbtotal), ABS(d.CJ_total), COALESCE(j.q, 0), COALESCE(j.t, 0), "
+            "CASE WHEN h.Date >= :f AND h.Date <= :t AND substr(h.zcid, 1, length(:e)) = :e2 AND substr(h.proctid, 1, length(:dp)) = :dp2 "
+            "THEN 1 ELSE 0 END "
+            "FROM dly d JOIN sd_lead h ON h.dcode = d.dcode LEFT JOIN (SELECT l.dj_jlid, SUM(l.Qty) AS q, SUM(l.HS_total) AS t FROM J_Fhjs_dj l "
+            "JOIN sd_lead s ON s.dcode = l.jsdcode WHERE s.Draft = 2 AND s.Red_Z = 'F' AND s.RED_ndx = 'F' GROUP BY l.dj_jlid) j ON j.dj_jlid = d.dj_jlid "
+            "WHERE h.billstyle = :b AND d.scid <> '' AND %1 ORDER BY h.Date, h.dcode, d.dj_jlid")
+            .arg(live));
+    q.bind(QStringLiteral("b"), kind == 0 ? 23 : 25)
+        .bind(QStringLiteral("f"), requiredText(call, u"@szBeginDate"))
+        .bind(QStringLiteral("t"), requiredText(call, u"@szEndDate"))
+        .bind(QStringLiteral("e"), employee)
+        .bind(QStringLiteral("e2"), employee)
+        .bind(QStringLiteral("dp"), department)
+        .bind(QStringLiteral("dp2"), department)
+        .bind(QStringLiteral("p"), partner)
+        .bind(QStringLiteral("p2"), partner)
+        .exec();
     TreeTotals totals(3);
     while (q.next()) {
         const QString scid = q.value(1).toString();
@@ -497,8 +524,8 @@ void unsettledDeliveries(ProcedureCall& call)
     for (const TreeTotals::Row& r : totals.leaves(c, goodsTree(), QString(), false)) {
         const Decimal qty = r.values[0].rescaled(Q);
         auto unit = [&](const Decimal& amount) { return QVariant::fromValue(Decimal::mulDiv(amount, Decimal(1, 0), qty, Q)); };
-        out.appendRow({r.record.value(0), r.record.value(1), r.record.value(3), r.record.value(2), r.record.value(4), QVariant::fromValue(qty),
-                       value(r.values[1], M), unit(r.values[1]), unit(r.values[2]), value(r.values[2], M), r.id});
+        out.appendRow({r.record.value(0), r.record.value(1), r.record.value(3), r.record.value(2), r.record.value(4),
+                       QVariant::fromValue(qty), value(r.values[1], M), unit(r.values[1]), unit(r.values[2]), value(r.values[2], M), r.id});
     }
     call.setResult(std::move(out));
     call.setReturnValue(0);
@@ -506,67 +533,75 @@ void unsettledDeliveries(ProcedureCall& call)
 
 // The consigned-in amounts are what the supplier is owed: cost to an
 // operator without the cost-view right, as the stock's cost is.
-bool consignedInSide(const ProcedureCall& call) { return call.text(u"@cMode").trimmed().toUpper() == u"I"; }
+bool consignedInSide(const ProcedureCall& call)
+{
+    return call.text(u"@cMode").trimmed().toUpper() == u"I";
+}
 
 } // namespace
 
 void registerConsignmentReaders(Catalogues& c)
 {
     const QList<ProcParam> byPartner{text("@cMode", 1), text("@szdcid", 25), text("@Oper_ID", 25), integer("@IsClient")};
-    c.procedures.add({.name = QStringLiteral("Suc_BB_Wstdwcx"),
-                      .params = byPartner,
-                      .body = [](ProcedureCall& call) { consignmentByPartner(call, false); },
-                      .description = QStringLiteral("one level of the partner tree with each partner's goods consigned out or in, at price and cost"),
-                      .readOnly = true,
-                      .cost = {.columns = {QStringLiteral("TOTAL2")}}});
+    c.procedures.add(
+        {.name = QStringLiteral("Suc_BB_Wstdwcx"),
+         .params = byPartner,
+         .body = [](ProcedureCall& call) { consignmentByPartner(call, false); },
+         .description = QStringLiteral("one level of the partner tree with each partner's goods consigned out or in, at price and cost"),
+         .readOnly = true,
+         .cost = {.columns = {QStringLiteral("TOTAL2")}}});
     c.procedures.add({.name = QStringLiteral("Suc_BB_Wstdwcxlb"),
                       .params = byPartner,
                       .body = [](ProcedureCall& call) { consignmentByPartner(call, true); },
                       .description = QStringLiteral("the partners under a class with their goods consigned out or in, at price and cost"),
                       .readOnly = true,
                       .cost = {.columns = {QStringLiteral("TOTAL2")}}});
-    c.procedures.add({.name = QStringLiteral("Suc_BB_wstkccx"),
-                      .params = {integer("@lMode"), integer("@zdy1"), text("@szdcid", 25), text("@szscid", 50), text("@Oper_ID", 25),
-                                 integer("@cMode"), text("@szParID", 50)},
-                      .body = consignmentStock,
-                      .description = QStringLiteral("the goods consigned out, shipped or consigned in now, by goods, with cost and amount at price"),
-                      .readOnly = true,
-                      .cost = {.columns = {QStringLiteral("成本金额"), QStringLiteral("CBPrice2")}}});
-    const QList<ProcParam> summary{text("@cMode", 1), text("@lMode", 1), text("@szdcid", 25), text("@szscid", 50), text("@szPinPai", 25),
-                                   text("@szBeginDate", 10), text("@szEndDate", 10), text("@Oper_ID", 25)};
-    c.procedures.add({.name = QStringLiteral("Suc_BB_Wst_sphz"),
-                      .params = summary,
-                      .body = consignmentGoodsSummary,
-                      .description = QStringLiteral("the goods consigned out or in over a period by goods: before, consigned, settled, left"),
-                      .readOnly = true,
-                      .cost = {.columns = {QStringLiteral("qcSendcbTotal"), QStringLiteral("SendcbTotal"), QStringLiteral("JSCBTotal"),
-                                           QStringLiteral("BackSendCBTotal")}}});
-    c.procedures.add({.name = QStringLiteral("Suc_BB_Wst_dwhzb"),
-                      .params = summary,
-                      .body = consignmentPartnerSummary,
-                      .description = QStringLiteral("the goods consigned out or in over a period by partner: before, consigned, settled, left"),
-                      .readOnly = true,
-                      .cost = {.columns = {QStringLiteral("qcSendHS_Total"), QStringLiteral("SendHS_Total"), QStringLiteral("JSHS_Total"),
-                                           QStringLiteral("BackSendHS_Total")},
-                               .applies = consignedInSide}});
+    c.procedures.add(
+        {.name = QStringLiteral("Suc_BB_wstkccx"),
+         .params = {integer("@lMode"), integer("@zdy1"), text("@szdcid", 25), text("@szscid", 50), text("@Oper_ID", 25), integer("@cMode"),
+                    text("@szParID", 50)},
+         .body = consignmentStock,
+         .description = QStringLiteral("the goods consigned out, shipped or consigned in now, by goods, with cost and amount at price"),
+         .readOnly = true,
+         .cost = {.columns = {QStringLiteral("成本金额"), QStringLiteral("CBPrice2")}}});
+    const QList<ProcParam> summary{text("@cMode", 1),     text("@lMode", 1),        text("@szdcid", 25),    text("@szscid", 50),
+                                   text("@szPinPai", 25), text("@szBeginDate", 10), text("@szEndDate", 10), text("@Oper_ID", 25)};
+    c.procedures.add(
+        {.name = QStringLiteral("Suc_BB_Wst_sphz"),
+         .params = summary,
+         .body = consignmentGoodsSummary,
+         .description = QStringLiteral("the goods consigned out or in over a period by goods: before, consigned, settled, left"),
+         .readOnly = true,
+         .cost = {.columns = {QStringLiteral("qcSendcbTotal"), QStringLiteral("SendcbTotal"), QStringLiteral("JSCBTotal"),
+                              QStringLiteral("BackSendCBTotal")}}});
+    c.procedures.add(
+        {.name = QStringLiteral("Suc_BB_Wst_dwhzb"),
+         .params = summary,
+         .body = consignmentPartnerSummary,
+         .description = QStringLiteral("the goods consigned out or in over a period by partner: before, consigned, settled, left"),
+         .readOnly = true,
+         .cost = {.columns = {QStringLiteral("qcSendHS_Total"), QStringLiteral("SendHS_Total"), QStringLiteral("JSHS_Total"),
+                              QStringLiteral("BackSendHS_Total")},
+                  .applies = consignedInSide}});
     c.procedures.add({.name = QStringLiteral("Suc_BB_Wst_spmx"),
-                      .params = {text("@cMode", 1), text("@szdcID", 25), text("@szscID", 50), text("@szBeginDate", 10), text("@szEndDate", 10),
-                                 text("@Oper_ID", 25)},
+                      .params = {text("@cMode", 1), text("@szdcID", 25), text("@szscID", 50), text("@szBeginDate", 10),
+                                 text("@szEndDate", 10), text("@Oper_ID", 25)},
                       .body = consignmentGoodsDetail,
                       .description = QStringLiteral("the moves of goods consigned out or in over a period, bill by bill, grouped by goods"),
                       .readOnly = true,
                       .cost = {.columns = {QStringLiteral("CBTOTAL1"), QStringLiteral("CBTOTAL2"), QStringLiteral("CBTOTAL3")}}});
-    c.procedures.add({.name = QStringLiteral("Suc_BB_Wst_mx"),
-                      .params = {text("@cMode", 1), text("@szdcID", 25), text("@szscID", 50), text("@szBeginDate", 10), text("@szEndDate", 10),
-                                 text("@Oper_id", 25)},
-                      .body = consignmentPartnerDetail,
-                      .description = QStringLiteral("the moves of goods consigned out or in over a period, bill by bill, grouped by partner"),
-                      .readOnly = true,
-                      .cost = {.columns = {QStringLiteral("CJ_TOTAL1"), QStringLiteral("CJ_TOTAL2"), QStringLiteral("CJ_TOTAL3")},
-                               .applies = consignedInSide}});
+    c.procedures.add(
+        {.name = QStringLiteral("Suc_BB_Wst_mx"),
+         .params = {text("@cMode", 1), text("@szdcID", 25), text("@szscID", 50), text("@szBeginDate", 10), text("@szEndDate", 10),
+                    text("@Oper_id", 25)},
+         .body = consignmentPartnerDetail,
+         .description = QStringLiteral("the moves of goods consigned out or in over a period, bill by bill, grouped by partner"),
+         .readOnly = true,
+         .cost = {.columns = {QStringLiteral("CJ_TOTAL1"), QStringLiteral("CJ_TOTAL2"), QStringLiteral("CJ_TOTAL3")},
+                  .applies = consignedInSide}});
     c.procedures.add({.name = QStringLiteral("Suc_BB_wjsspmx"),
-                      .params = {text("@szdcid", 25), text("@szzcid", 25), text("@szDdataid", 25), text("@szBeginDate", 10), text("@szEndDate", 10),
-                                 integer("@lMode"), integer("@zdy1"), text("@Oper_ID", 25)},
+                      .params = {text("@szdcid", 25), text("@szzcid", 25), text("@szDdataid", 25), text("@szBeginDate", 10),
+                                 text("@szEndDate", 10), integer("@lMode"), integer("@zdy1"), text("@Oper_ID", 25)},
                       .body = unsettledDeliveries,
                       .description = QStringLiteral("the goods shipped or consigned out in a period and not yet settled, by goods"),
                       .readOnly = true,

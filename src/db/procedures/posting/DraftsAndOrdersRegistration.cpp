@@ -155,7 +155,10 @@ void ordersAfterBill(ProcedureCall& call)
     call.setReturnValue(0);
 }
 
-CallRight anyLoggedIn(const ProcedureCall&) { return CallRight{.changes = true, .anyOperator = true}; }
+CallRight anyLoggedIn(const ProcedureCall&)
+{
+    return CallRight{.changes = true, .anyOperator = true};
+}
 
 constexpr int kOrderMissing = -101;
 
@@ -169,8 +172,14 @@ void setUserStop(ProcedureCall& call, bool stopped)
     q.bind(QStringLiteral("u"), stopped ? 1 : 0).bind(QStringLiteral("d"), requiredInteger(call, u"@dCode")).exec();
     call.setReturnValue(q.rowsAffected() > 0 ? 0 : kOrderMissing);
 }
-void stopOrder(ProcedureCall& call) { setUserStop(call, true); }
-void resumeOrder(ProcedureCall& call) { setUserStop(call, false); }
+void stopOrder(ProcedureCall& call)
+{
+    setUserStop(call, true);
+}
+void resumeOrder(ProcedureCall& call)
+{
+    setUserStop(call, false);
+}
 
 // Ending or resuming an order changes it: the right of its bill type.
 CallRight orderTypeRight(const ProcedureCall& call)
@@ -209,9 +218,9 @@ void registerDraftsAndOrders(Catalogues& c)
                       .commitRule = CommitRule::returnAtLeast(0),
                       .rightOfCall = anyLoggedIn});
     c.procedures.add({.name = QStringLiteral("Suc_MainVChgz;1"),
-                      .params = {integer("@ndcode"), text("@szcddraftName", 128), text("@szBakSerialName", 128), text("@szscido", 50, InOut),
-                                 text("@szdcido", 25, InOut), text("@szacido", 50, InOut), text("@szccido", 25, InOut),
-                                 text("@ErrorMessage", 255, InOut)},
+                      .params = {integer("@ndcode"), text("@szcddraftName", 128), text("@szBakSerialName", 128),
+                                 text("@szscido", 50, InOut), text("@szdcido", 25, InOut), text("@szacido", 50, InOut),
+                                 text("@szccido", 25, InOut), text("@ErrorMessage", 255, InOut)},
                       .body = postDraft,
                       .description = QStringLiteral("posts a stored draft bill"),
                       .readOnly = false,

@@ -8,47 +8,47 @@ using I = GoodsFamily::InCost;
 using O = GoodsFamily::OutCost;
 
 const GoodsFamily kFamilies[] = {
-    {34, 'B', M::In, I::Agitotal, O::None, true, false},           // purchase
-    {161, 'B', M::In, I::Agitotal, O::None, true, false},          // estimate receipt (goods in before the invoice)
-    {6, 'B', M::Out, I::None, O::Agitotal, false, false},          // purchase return
-    {11, 'S', M::Out, I::None, O::Average, false, true},           // sale
-    {12, 'S', M::Out, I::None, O::Average, false, true},           // retail
-    {13, 'S', M::In, I::ReturnCost, O::None, false, false},        // retail return
-    {45, 'S', M::In, I::ReturnCost, O::None, false, false},        // sales return
-    {9, 'O', M::Out, I::None, O::Average, false, false},           // loss
-    {139, 'O', M::Out, I::None, O::Average, false, false},         // gift out
-    {141, 'O', M::Out, I::None, O::Average, false, false},         // other out
-    {14, 'O', M::In, I::RowCostOrAverage, O::None, false, false},  // gain
-    {126, 'O', M::In, I::RowCostOrAverage, O::None, false, false}, // gift in
-    {140, 'O', M::In, I::RowCostOrAverage, O::None, false, false}, // other in
-    {17, 'O', M::Transfer, I::None, O::Average, false, false},     // transfer
-    {21, 'O', M::Transfer, I::None, O::Average, false, false},     // transfer at price
-    {16, 'O', M::Assembly, I::None, O::Average, false, false},     // assembly / split
-    {57, 'O', M::Value, I::None, O::None, false, false},           // stock value adjustment
-    {162, 'O', M::In, I::RowCostOrAverage, O::None, false, false}, // production receipt
-    {163, 'O', M::In, I::RowCostOrAverage, O::None, false, false}, // outsourced receipt
-    {166, 'O', M::Out, I::None, O::Average, false, false},         // production issue
-    {168, 'O', M::Out, I::None, O::Average, false, false},         // outsourced issue
-    {167, 'O', M::In, I::ReturnCost, O::None, false, false},       // production issue return
-    {169, 'O', M::In, I::ReturnCost, O::None, false, false},       // outsourced issue return
+    {34, 'B', M::In, I::Agitotal, O::None, true, false},                               // purchase
+    {161, 'B', M::In, I::Agitotal, O::None, true, false},                              // estimate receipt (goods in before the invoice)
+    {6, 'B', M::Out, I::None, O::Agitotal, false, false},                              // purchase return
+    {11, 'S', M::Out, I::None, O::Average, false, true},                               // sale
+    {12, 'S', M::Out, I::None, O::Average, false, true},                               // retail
+    {13, 'S', M::In, I::ReturnCost, O::None, false, false},                            // retail return
+    {45, 'S', M::In, I::ReturnCost, O::None, false, false},                            // sales return
+    {9, 'O', M::Out, I::None, O::Average, false, false},                               // loss
+    {139, 'O', M::Out, I::None, O::Average, false, false},                             // gift out
+    {141, 'O', M::Out, I::None, O::Average, false, false},                             // other out
+    {14, 'O', M::In, I::RowCostOrAverage, O::None, false, false},                      // gain
+    {126, 'O', M::In, I::RowCostOrAverage, O::None, false, false},                     // gift in
+    {140, 'O', M::In, I::RowCostOrAverage, O::None, false, false},                     // other in
+    {17, 'O', M::Transfer, I::None, O::Average, false, false},                         // transfer
+    {21, 'O', M::Transfer, I::None, O::Average, false, false},                         // transfer at price
+    {16, 'O', M::Assembly, I::None, O::Average, false, false},                         // assembly / split
+    {57, 'O', M::Value, I::None, O::None, false, false},                               // stock value adjustment
+    {162, 'O', M::In, I::RowCostOrAverage, O::None, false, false},                     // production receipt
+    {163, 'O', M::In, I::RowCostOrAverage, O::None, false, false},                     // outsourced receipt
+    {166, 'O', M::Out, I::None, O::Average, false, false},                             // production issue
+    {168, 'O', M::Out, I::None, O::Average, false, false},                             // outsourced issue
+    {167, 'O', M::In, I::ReturnCost, O::None, false, false},                           // production issue return
+    {169, 'O', M::In, I::ReturnCost, O::None, false, false},                           // outsourced issue return
     {23, 'O', M::Ship, I::None, O::Average, false, false, false, "9999900001"},        // shipment
-    {29, 'O', M::ShipBack, I::None, O::Average, false, false, false, "9999900001"},   // shipment return
-    {24, 'S', M::Settle, I::None, O::Average, false, false, false, "9999900001"},     // shipment settlement
-    {25, 'O', M::Ship, I::None, O::Average, false, false, false, "9999900002"},       // consignment out
-    {30, 'O', M::ShipBack, I::None, O::Average, false, false, false, "9999900002"},   // consignment out return
-    {26, 'S', M::Settle, I::None, O::Average, false, false, false, "9999900002"},     // consignment out settlement
-    {27, 'O', M::ConsignIn, I::Agitotal, O::None, false, false, false, "9999900003"}, // consignment in
+    {29, 'O', M::ShipBack, I::None, O::Average, false, false, false, "9999900001"},    // shipment return
+    {24, 'S', M::Settle, I::None, O::Average, false, false, false, "9999900001"},      // shipment settlement
+    {25, 'O', M::Ship, I::None, O::Average, false, false, false, "9999900002"},        // consignment out
+    {30, 'O', M::ShipBack, I::None, O::Average, false, false, false, "9999900002"},    // consignment out return
+    {26, 'S', M::Settle, I::None, O::Average, false, false, false, "9999900002"},      // consignment out settlement
+    {27, 'O', M::ConsignIn, I::Agitotal, O::None, false, false, false, "9999900003"},  // consignment in
     {31, 'O', M::ConsignBack, I::None, O::Average, false, false, false, "9999900003"}, // consignment in return
-    {28, 'B', M::Settle, I::None, O::Average, false, false, false, "9999900003"},     // consignment in settlement
-    {50, 'O', M::PositionValue, I::None, O::None, false, false, false, "9999900002"}, // consigned-out price adjustment
-    {51, 'O', M::PositionValue, I::None, O::None, false, false, false, "9999900003"}, // consigned-in price adjustment
-    {52, 'O', M::PositionValue, I::None, O::None, false, false, false, "9999900001"}, // shipped price adjustment
-    {160, 'B', M::Fee, I::None, O::None, false, false},            // purchase fee allocation
-    {165, 'B', M::Fee, I::None, O::None, false, false},            // outsourcing fee allocation
-    {46, 'O', M::In, I::None, O::None, false, false, true},        // warehouse in
-    {47, 'O', M::Out, I::None, O::None, false, false, true},       // warehouse out
-    {48, 'O', M::Transfer, I::None, O::None, false, false, true},  // warehouse transfer
-    {49, 'O', M::Assembly, I::None, O::None, false, false, true},  // warehouse assembly
+    {28, 'B', M::Settle, I::None, O::Average, false, false, false, "9999900003"},      // consignment in settlement
+    {50, 'O', M::PositionValue, I::None, O::None, false, false, false, "9999900002"},  // consigned-out price adjustment
+    {51, 'O', M::PositionValue, I::None, O::None, false, false, false, "9999900003"},  // consigned-in price adjustment
+    {52, 'O', M::PositionValue, I::None, O::None, false, false, false, "9999900001"},  // shipped price adjustment
+    {160, 'B', M::Fee, I::None, O::None, false, false},                                // purchase fee allocation
+    {165, 'B', M::Fee, I::None, O::None, false, false},                                // outsourcing fee allocation
+    {46, 'O', M::In, I::None, O::None, false, false, true},                            // warehouse in
+    {47, 'O', M::Out, I::None, O::None, false, false, true},                           // warehouse out
+    {48, 'O', M::Transfer, I::None, O::None, false, false, true},                      // warehouse transfer
+    {49, 'O', M::Assembly, I::None, O::None, false, false, true},                      // warehouse assembly
 };
 
 const Decimal kZeroQty(0, Decimal::kQuantityScale);
@@ -67,7 +67,10 @@ std::optional<Decimal> averageCost(const CostPool& pool, const Decimal& q)
 
 class Coster {
 public:
-    Coster(const GoodsFamily& f, const QList<CostRow>& rows, StockBook& book) : m_f(f), m_rows(rows), m_book(book)
+    Coster(const GoodsFamily& f, const QList<CostRow>& rows, StockBook& book)
+        : m_f(f)
+        , m_rows(rows)
+        , m_book(book)
     {
         m_result.rowCost = QList<Decimal>(rows.size(), kZeroMoney);
         m_result.rowUnit = QList<Decimal>(rows.size(), kZeroQty);
@@ -151,7 +154,8 @@ private:
 
     void spreadAssembly()
     {
-        m_assemblyShare = assemblyShares(m_rows, [this](const CostRow& r) { return isIn(r); }, m_outTotal);
+        m_assemblyShare = assemblyShares(
+            m_rows, [this](const CostRow& r) { return isIn(r); }, m_outTotal);
     }
 
     void in(int i)
@@ -289,11 +293,14 @@ int realSide(const GoodsFamily& f)
     case M::Out:
     case M::Transfer:
     case M::Ship:
-    case M::ConsignBack: return -1;
+    case M::ConsignBack:
+        return -1;
     case M::In:
     case M::ShipBack:
-    case M::ConsignIn: return 1;
-    default: return 0;
+    case M::ConsignIn:
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -302,10 +309,13 @@ int positionSide(const GoodsFamily& f)
     switch (f.moves) {
     case M::ShipBack:
     case M::Settle:
-    case M::ConsignBack: return -1;
+    case M::ConsignBack:
+        return -1;
     case M::Ship:
-    case M::ConsignIn: return 1;
-    default: return 0;
+    case M::ConsignIn:
+        return 1;
+    default:
+        return 0;
     }
 }
 

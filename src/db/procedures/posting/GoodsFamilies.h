@@ -24,12 +24,12 @@ struct GoodsFamily {
     enum class InCost { None, Agitotal, RowCostOrAverage, ReturnCost };
     enum class OutCost { None, Average, Agitotal };
     int billstyle;
-    char famB;          // 'B' buying, 'S' selling, 'O' other
+    char famB; // 'B' buying, 'S' selling, 'O' other
     Moves moves;
     InCost in;
     OutCost out;
-    bool purchasePrice; // sets the last purchase price
-    bool salePrice;     // sets the last sale price
+    bool purchasePrice;    // sets the last purchase price
+    bool salePrice;        // sets the last sale price
     bool physical = false; // a warehouse bill (46-49): physical stock only
     // The virtual store of Ship, ShipBack, Settle, ConsignIn and ConsignBack.
     const char* virtualStore = nullptr;
@@ -47,7 +47,10 @@ int positionSide(const GoodsFamily& f);
 inline const QString kShippedStore = QStringLiteral("9999900001");
 inline const QString kConsignedOutStore = QStringLiteral("9999900002");
 inline const QString kConsignedInStore = QStringLiteral("9999900003");
-inline bool isVirtualStore(const QString& ccid) { return ccid == kShippedStore || ccid == kConsignedOutStore || ccid == kConsignedInStore; }
+inline bool isVirtualStore(const QString& ccid)
+{
+    return ccid == kShippedStore || ccid == kConsignedOutStore || ccid == kConsignedInStore;
+}
 // The SQL condition that a store column names no virtual store: written as
 // three comparisons, which SQLite checks in place, where NOT IN (...) probes
 // a temporary index for every row read.
@@ -63,12 +66,12 @@ const GoodsFamily* goodsFamily(int billstyle);
 struct CostRow {
     QString scid, ccid, ccid2, batch;
     Decimal qty{0, Decimal::kQuantityScale};
-    Decimal amount{0, Decimal::kMoneyScale};     // |total|: the assembly spread
-    Decimal agiTotal{0, Decimal::kMoneyScale};   // |agitotal|
-    Decimal rowCost{0, Decimal::kMoneyScale};    // |cbtotal| as sent
-    Decimal rowUnit{0, Decimal::kQuantityScale}; // cbprice as sent
+    Decimal amount{0, Decimal::kMoneyScale};      // |total|: the assembly spread
+    Decimal agiTotal{0, Decimal::kMoneyScale};    // |agitotal|
+    Decimal rowCost{0, Decimal::kMoneyScale};     // |cbtotal| as sent
+    Decimal rowUnit{0, Decimal::kQuantityScale};  // cbprice as sent
     Decimal valueChange{0, Decimal::kMoneyScale}; // signed total of a value adjustment
-    std::optional<Decimal> sourceUnit;           // unit cost of the returned row
+    std::optional<Decimal> sourceUnit;            // unit cost of the returned row
     int usedType = 1;
     // Cost layers (modes 1-3): the expiry date, the partner of a virtual
     // position, the batch lines that split the quantity, whether the goods
@@ -100,7 +103,10 @@ struct WarehouseKey {
     QString scid, ccid, batch;
     bool operator==(const WarehouseKey&) const = default;
 };
-inline size_t qHash(const WarehouseKey& k, size_t seed = 0) { return qHashMulti(seed, k.scid, k.ccid, k.batch); }
+inline size_t qHash(const WarehouseKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.scid, k.ccid, k.batch);
+}
 
 // A partner's position in a virtual store under the moving average: the
 // goods shipped or consigned to a customer, or consigned in by a supplier,
@@ -109,7 +115,10 @@ struct PositionKey {
     QString scid, ccid, dcid, batch;
     bool operator==(const PositionKey&) const = default;
 };
-inline size_t qHash(const PositionKey& k, size_t seed = 0) { return qHashMulti(seed, k.scid, k.ccid, k.dcid, k.batch); }
+inline size_t qHash(const PositionKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.scid, k.ccid, k.dcid, k.batch);
+}
 
 // The maintained stock a posting reads and changes: the goods' pools, the
 // warehouse rows and the partners' positions (absent entries are empty).

@@ -15,8 +15,9 @@ GoodsLevel::GoodsLevel(Connection& c, const QString& parent)
 {
     const QString p = treeParent(parent);
     m_under = p == u"00000" ? QString() : p;
-    BoundQuery q(c, QStringLiteral("SELECT ACode, wh_mc, GG, Type, Area, unit_mc1, unit_mc2, unit_pec1, dataid, child, cbsf, hz_pz, xlh_pz "
-                                   "FROM gtion WHERE Pid = :p AND deled = 0 ORDER BY dataid"));
+    BoundQuery q(c,
+                 QStringLiteral("SELECT ACode, wh_mc, GG, Type, Area, unit_mc1, unit_mc2, unit_pec1, dataid, child, cbsf, hz_pz, xlh_pz "
+                                "FROM gtion WHERE Pid = :p AND deled = 0 ORDER BY dataid"));
     q.bind(QStringLiteral("p"), p).exec();
     while (q.next()) {
         Row r;

@@ -23,7 +23,10 @@ using namespace stored;
 
 class Differences {
 public:
-    explicit Differences(DataPacket& rows) : m_rows(rows) {}
+    explicit Differences(DataPacket& rows)
+        : m_rows(rows)
+    {
+    }
     void add(const char* table, const QString& key, const QString& stored, const QString& computed)
     {
         m_rows.appendRow({QString::fromLatin1(table), key, stored, computed});
@@ -33,10 +36,19 @@ private:
     DataPacket& m_rows;
 };
 
-QString quantityText(qint64 units) { return Decimal(units, Q).normalized().toString(); }
-QString priceText(qint64 units) { return Decimal(units, Q).normalized().toString(); }
+QString quantityText(qint64 units)
+{
+    return Decimal(units, Q).normalized().toString();
+}
+QString priceText(qint64 units)
+{
+    return Decimal(units, Q).normalized().toString();
+}
 
-qint64 withSignOf(qint64 quantity, qint64 taken) { return quantity < 0 ? -taken : taken; }
+qint64 withSignOf(qint64 quantity, qint64 taken)
+{
+    return quantity < 0 ? -taken : taken;
+}
 
 // What the live rows took from the rows they name, as the posting counts it
 // (PostingStore::takenQuantity): from posted rows (Sourcedj_jlid > 0) the
@@ -112,7 +124,8 @@ void checkOrders(Connection& c, bool repair, const Taken& taken, Differences& ou
         if (stored == computed)
             continue;
         wrongOrders.append(heads.integer(0));
-        out.add("sd_leadorder", QStringLiteral("dcode %1 ORDEROVER").arg(heads.integer(0)), QString::number(stored), QString::number(computed));
+        out.add("sd_leadorder", QStringLiteral("dcode %1 ORDEROVER").arg(heads.integer(0)), QString::number(stored),
+                QString::number(computed));
     }
     if (!repair)
         return;
@@ -131,7 +144,7 @@ void checkOrders(Connection& c, bool repair, const Taken& taken, Differences& ou
 void checkLastPrices(Connection& c, bool repair, const PostedBills& posted, Differences& out)
 {
     std::map<std::pair<QString, QString>, const PostedBillRow*> purchases, sales; // by goods and partner
-    std::map<QString, const PostedBillRow*> goodsPurchases;                        // by goods
+    std::map<QString, const PostedBillRow*> goodsPurchases;                       // by goods
     for (const PostedBillHead& h : posted.heads) {
         const bool purchase = h.billstyle == 34 || h.billstyle == 161, sale = h.billstyle == 11 || h.billstyle == 12;
         if (!purchase && !sale)
@@ -156,8 +169,8 @@ void checkLastPrices(Connection& c, bool repair, const PostedBills& posted, Diff
         const auto it = prices.find(key);
         if (it != prices.end() && std::get<0>(it->second) == r->price)
             continue;
-        out.add("Price", pairText(key) + QStringLiteral(" cbprice"), it == prices.end() ? QStringLiteral("none") : priceText(std::get<0>(it->second)),
-                priceText(r->price));
+        out.add("Price", pairText(key) + QStringLiteral(" cbprice"),
+                it == prices.end() ? QStringLiteral("none") : priceText(std::get<0>(it->second)), priceText(r->price));
         wrong.insert({key.first, key.second, true});
     }
     for (const auto& [key, r] : sales) {
@@ -165,7 +178,8 @@ void checkLastPrices(Connection& c, bool repair, const PostedBills& posted, Diff
         if (it != prices.end() && std::get<1>(it->second) == r->price && std::get<2>(it->second) == r->agi)
             continue;
         out.add("Price", pairText(key) + QStringLiteral(" xsprice/agi"),
-                it == prices.end() ? QStringLiteral("none") : priceText(std::get<1>(it->second)) + u'/' + priceText(std::get<2>(it->second)),
+                it == prices.end() ? QStringLiteral("none")
+                                   : priceText(std::get<1>(it->second)) + u'/' + priceText(std::get<2>(it->second)),
                 priceText(r->price) + u'/' + priceText(r->agi));
         wrong.insert({key.first, key.second, false});
     }
@@ -175,7 +189,8 @@ void checkLastPrices(Connection& c, bool repair, const PostedBills& posted, Diff
         const auto it = goodsPurchases.find(goods.text(0));
         if (it == goodsPurchases.end() || (goods.integer(1) == it->second->price && goods.integer(2) == it->second->agiPrice))
             continue;
-        out.add("gtion", goods.text(0) + QStringLiteral(" zjPrice/agizj_price"), priceText(goods.integer(1)) + u'/' + priceText(goods.integer(2)),
+        out.add("gtion", goods.text(0) + QStringLiteral(" zjPrice/agizj_price"),
+                priceText(goods.integer(1)) + u'/' + priceText(goods.integer(2)),
                 priceText(it->second->price) + u'/' + priceText(it->second->agiPrice));
         wrong.insert({goods.text(0), it->second->dcid, true}); // its latest row's pair: the refresh writes the goods' prices too
     }
@@ -229,7 +244,7 @@ SnapshotPeriods snapshotPeriods(Connection& c, const char* table)
 
 // Stored and computed values by key, compared: a key missing on one side
 // counts as 0 there. Returns whether any differed.
-template<typename Key, typename Value, typename KeyText, typename ValueText>
+template <typename Key, typename Value, typename KeyText, typename ValueText>
 bool compareByKey(const std::map<Key, Value>& stored, const std::map<Key, Value>& computed, const char* table, KeyText keyText,
                   ValueText valueText, Differences& out)
 {
@@ -288,9 +303,9 @@ void checkStockSnapshots(Connection& c, bool repair, Differences& out)
         // would read the whole history of moves again).
         if (periods.closed(p) && p != periods.lastClosed())
             continue;
-        std::map<qint64, Value> storedRows, computedRows;           // by Orderid
-        std::map<QString, Value> storedPools, computedPools;        // by goods
-        std::map<qint64, QString> rowKey;                           // Orderid -> goods/store
+        std::map<qint64, Value> storedRows, computedRows;    // by Orderid
+        std::map<QString, Value> storedPools, computedPools; // by goods
+        std::map<qint64, QString> rowKey;                    // Orderid -> goods/store
         auto read = [&](BoundQuery& q, std::map<qint64, Value>& rows, std::map<QString, Value>* pools) {
             q.exec();
             while (q.next()) {
@@ -321,15 +336,17 @@ void checkStockSnapshots(Connection& c, bool repair, Differences& out)
             v.second += pools.integer(2);
         }
         bool differs = compareByKey(
-            storedRows, computedRows, "kc_qm", [&](qint64 id) { return QStringLiteral("period %1 %2 (row %3)").arg(p).arg(rowKey[id]).arg(id); },
-            valueText, out);
+            storedRows, computedRows, "kc_qm",
+            [&](qint64 id) { return QStringLiteral("period %1 %2 (row %3)").arg(p).arg(rowKey[id]).arg(id); }, valueText, out);
         differs = compareByKey(
-                      storedPools, computedPools, "kc_cb_qm", [&](const QString& g) { return QStringLiteral("period %1 %2").arg(p).arg(g); },
-                      valueText, out)
+                      storedPools, computedPools, "kc_cb_qm",
+                      [&](const QString& g) { return QStringLiteral("period %1 %2").arg(p).arg(g); }, valueText, out)
             || differs;
         if (repair && differs) {
             for (const char* table : {"kc_qm", "kc_cb_qm"})
-                BoundQuery(c, QStringLiteral("DELETE FROM %1 WHERE Period = :p").arg(QLatin1StringView(table))).bind(QStringLiteral("p"), p).exec();
+                BoundQuery(c, QStringLiteral("DELETE FROM %1 WHERE Period = :p").arg(QLatin1StringView(table)))
+                    .bind(QStringLiteral("p"), p)
+                    .exec();
             if (periods.closed(p))
                 snapshotStock(c, p);
         }
@@ -340,26 +357,33 @@ void checkStockSnapshots(Connection& c, bool repair, Differences& out)
 // without rows, rows without a posted header.
 void checkBillStates(Connection& c, Differences& out)
 {
-    BoundQuery empty(c, QStringLiteral("SELECT h.dcode FROM sd_lead h WHERE h.Draft = 2 AND NOT EXISTS (SELECT 1 FROM dly d WHERE d.dcode = h.dcode) "
-                                       "ORDER BY h.dcode"));
+    BoundQuery empty(c,
+                     QStringLiteral(
+                         "SELECT h.dcode FROM sd_lead h WHERE h.Draft = 2 AND NOT EXISTS (SELECT 1 FROM dly d WHERE d.dcode = h.dcode) "
+                         "ORDER BY h.dcode"));
     empty.exec();
     while (empty.next())
         out.add("sd_lead", QStringLiteral("dcode %1").arg(empty.integer(0)), QStringLiteral("posted without rows"), QStringLiteral("rows"));
-    BoundQuery orphans(c, QStringLiteral("SELECT DISTINCT d.dcode FROM dly d WHERE NOT EXISTS (SELECT 1 FROM sd_lead h WHERE h.dcode = d.dcode "
-                                         "AND h.Draft = 2) ORDER BY d.dcode"));
+    BoundQuery orphans(c,
+                       QStringLiteral(
+                           "SELECT DISTINCT d.dcode FROM dly d WHERE NOT EXISTS (SELECT 1 FROM sd_lead h WHERE h.dcode = d.dcode "
+                           "AND h.Draft = 2) ORDER BY d.dcode"));
     orphans.exec();
     while (orphans.next())
-        out.add("dly", QStringLiteral("dcode %1").arg(orphans.integer(0)), QStringLiteral("rows without a posted header"), QStringLiteral("none"));
+        out.add("dly", QStringLiteral("dcode %1").arg(orphans.integer(0)), QStringLiteral("rows without a posted header"),
+                QStringLiteral("none"));
 }
 
 // Reported only: no bill is settled for more than its amount on the
 // partner's side (|Σ Mflow_Gather.total of the bill| <= |its 'B' amount|).
 void checkAllocations(Connection& c, Differences& out)
 {
-    BoundQuery q(c, QStringLiteral("SELECT g.dcode, g.a, COALESCE(w.a, 0) FROM (SELECT dcode, CAST(SUM(total) AS BIGINT) AS a FROM Mflow_Gather "
-                                   "WHERE dcode <> 0 GROUP BY dcode) g LEFT JOIN (SELECT dcode, CAST(SUM(Amount) AS BIGINT) AS a FROM wl_mx "
-                                   "WHERE Kind = 'B' AND Side IN ('R', 'P') GROUP BY dcode) w ON w.dcode = g.dcode "
-                                   "WHERE ABS(g.a) > ABS(COALESCE(w.a, 0)) ORDER BY g.dcode"));
+    BoundQuery q(c,
+                 QStringLiteral(
+                     "SELECT g.dcode, g.a, COALESCE(w.a, 0) FROM (SELECT dcode, CAST(SUM(total) AS BIGINT) AS a FROM Mflow_Gather "
+                     "WHERE dcode <> 0 GROUP BY dcode) g LEFT JOIN (SELECT dcode, CAST(SUM(Amount) AS BIGINT) AS a FROM wl_mx "
+                     "WHERE Kind = 'B' AND Side IN ('R', 'P') GROUP BY dcode) w ON w.dcode = g.dcode "
+                     "WHERE ABS(g.a) > ABS(COALESCE(w.a, 0)) ORDER BY g.dcode"));
     q.exec();
     while (q.next())
         out.add("Mflow_Gather", QStringLiteral("dcode %1 settled").arg(q.integer(0)), Decimal(q.integer(1), M).toString(),
@@ -371,8 +395,9 @@ void checkAllocations(Connection& c, Differences& out)
 void checkPostingOrder(Connection& c, bool repair, DataPacket& differences)
 {
     Differences out(differences);
-    BoundQuery q(c, QStringLiteral("SELECT h.dcode, h.PostSeq FROM sd_lead h WHERE h.Draft = 2 AND h.PostSeq IN (SELECT PostSeq FROM sd_lead "
-                                   "WHERE Draft = 2 AND PostSeq <> 0 GROUP BY PostSeq HAVING COUNT(*) > 1) ORDER BY h.PostSeq, h.dcode"));
+    BoundQuery q(c,
+                 QStringLiteral("SELECT h.dcode, h.PostSeq FROM sd_lead h WHERE h.Draft = 2 AND h.PostSeq IN (SELECT PostSeq FROM sd_lead "
+                                "WHERE Draft = 2 AND PostSeq <> 0 GROUP BY PostSeq HAVING COUNT(*) > 1) ORDER BY h.PostSeq, h.dcode"));
     q.exec();
     QList<qint64> later; // every bill after the first of its PostSeq, in the replay's order
     qint64 last = 0;
@@ -390,7 +415,9 @@ void checkPostingOrder(Connection& c, bool repair, DataPacket& differences)
         const qint64 seq = c.nextSequenceValue(QStringLiteral("PostSeq"));
         for (const char* table : {"sd_lead", "kc_mx", "sw_mx", "wl_mx"})
             BoundQuery(c, QStringLiteral("UPDATE %1 SET PostSeq = :s WHERE dcode = :d").arg(QLatin1StringView(table)))
-                .bind(QStringLiteral("s"), seq).bind(QStringLiteral("d"), dcode).exec();
+                .bind(QStringLiteral("s"), seq)
+                .bind(QStringLiteral("d"), dcode)
+                .exec();
     }
 }
 

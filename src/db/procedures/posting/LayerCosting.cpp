@@ -16,7 +16,10 @@ struct Portion {
 
 class LayerCoster {
 public:
-    LayerCoster(const GoodsFamily& f, const QList<CostRow>& rows, LayerBook& book) : m_f(f), m_rows(rows), m_book(book)
+    LayerCoster(const GoodsFamily& f, const QList<CostRow>& rows, LayerBook& book)
+        : m_f(f)
+        , m_rows(rows)
+        , m_book(book)
     {
         m_result.rowCost = QList<Decimal>(rows.size(), kZeroMoney);
         m_result.rowUnit = QList<Decimal>(rows.size(), kZeroQty);
@@ -29,7 +32,8 @@ public:
         for (int i = 0; i < m_rows.size() && ok(); ++i)
             outRow(i);
         if (ok() && m_f.moves == M::Assembly)
-            m_assemblyShare = assemblyShares(m_rows, [](const CostRow& r) { return r.usedType != 1; }, m_outTotal);
+            m_assemblyShare = assemblyShares(
+                m_rows, [](const CostRow& r) { return r.usedType != 1; }, m_outTotal);
         for (int i = 0; i < m_rows.size() && ok(); ++i)
             inRow(i);
         return m_result;
@@ -52,19 +56,24 @@ private:
         switch (m_f.moves) {
         case M::Out:
         case M::Transfer:
-        case M::Ship: takeRow(i, r.ccid, QString(), 0, true); break;
+        case M::Ship:
+            takeRow(i, r.ccid, QString(), 0, true);
+            break;
         case M::Assembly:
             if (r.usedType == 1)
                 takeRow(i, r.ccid, QString(), 0, true);
             break;
         case M::ShipBack:
-        case M::Settle: takeRow(i, m_virtual, r.partner, 0, false); break;
+        case M::Settle:
+            takeRow(i, m_virtual, r.partner, 0, false);
+            break;
         case M::ConsignBack:
             takeRow(i, r.ccid, QString(), 0, true);
             if (ok())
                 takeRow(i, m_virtual, r.partner, 1, false, false);
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -88,20 +97,34 @@ private:
             if (ok())
                 putRow(i, m_virtual, r.partner, r.agiTotal, false, 0);
             break;
-        case M::Transfer: carry(i, r.ccid2, QString(), r.amount); break;
-        case M::Ship: carry(i, m_virtual, r.partner, {}); break;
-        case M::ShipBack: carry(i, r.ccid, QString(), {}); break;
-        case M::Fee: fee(i); break;
-        case M::PositionValue: positionValue(i); break;
-        case M::Value: refuse(costcode::kValueWithoutStock, r); break;
-        default: break;
+        case M::Transfer:
+            carry(i, r.ccid2, QString(), r.amount);
+            break;
+        case M::Ship:
+            carry(i, m_virtual, r.partner, {});
+            break;
+        case M::ShipBack:
+            carry(i, r.ccid, QString(), {});
+            break;
+        case M::Fee:
+            fee(i);
+            break;
+        case M::PositionValue:
+            positionValue(i);
+            break;
+        case M::Value:
+            refuse(costcode::kValueWithoutStock, r);
+            break;
+        default:
+            break;
         }
     }
 
     std::optional<Decimal> incomingCost(const CostRow& r) const
     {
         switch (m_f.in) {
-        case GoodsFamily::InCost::Agitotal: return r.agiTotal;
+        case GoodsFamily::InCost::Agitotal:
+            return r.agiTotal;
         case GoodsFamily::InCost::ReturnCost:
             if (r.sourceUnit)
                 return costAt(r.qty, *r.sourceUnit);
@@ -110,7 +133,8 @@ private:
             if (r.rowCost > kZeroMoney)
                 return r.rowCost;
             break;
-        default: break;
+        default:
+            break;
         }
         if (r.rowUnit > kZeroQty)
             return costAt(r.qty, r.rowUnit);

@@ -37,15 +37,20 @@ Layer readLayer(const SqlQuery& q, int at, const QString& scid)
     return l;
 }
 
-Layer readLayer(const SqlQuery& q) { return readLayer(q, 0, q.text(8)); }
+Layer readLayer(const SqlQuery& q)
+{
+    return readLayer(q, 0, q.text(8));
+}
 
 } // namespace
 
 QList<qint64> LayerPosting::inLayersOfRow(qint64 rowId, const QString& store)
 {
     // By the row's bill: the moves' index by bill serves the rows too.
-    BoundQuery q(m_c, QStringLiteral("SELECT Orderid, ccid FROM kc_mx WHERE dcode = (SELECT dcode FROM dly WHERE dj_jlid = :r) AND dj_jlid = :r2 "
-                                     "AND Qty > 0 ORDER BY mx_id"));
+    BoundQuery q(m_c,
+                 QStringLiteral(
+                     "SELECT Orderid, ccid FROM kc_mx WHERE dcode = (SELECT dcode FROM dly WHERE dj_jlid = :r) AND dj_jlid = :r2 "
+                     "AND Qty > 0 ORDER BY mx_id"));
     q.bind(QStringLiteral("r"), rowId).bind(QStringLiteral("r2"), rowId).exec();
     QList<qint64> out;
     while (q.next())
@@ -109,10 +114,11 @@ LayerBook LayerPosting::load(QStringList goods, const QStringList& stores, const
             book.pools.insert(it.key(), it->value);
         // The layers with stock of the goods in the stores the bill moves (a
         // goods keeps layers in every store; the costing looks at its rows' own).
-        static const KeyListQuery layersOfGoods(
-            QStringLiteral("SELECT %1 FROM sckgoods WHERE scid IN (%2) AND ccid IN (%3) AND qty <> 0").arg(kLayerColumns, QStringLiteral("%1"), QStringLiteral("%2")),
-            2);
-        layersOfGoods.run(m_c, {goods, wantedStores}, [](BoundQuery&) {}, [&](const SqlQuery& q) { book.layers.append(readLayer(q)); });
+        static const KeyListQuery layersOfGoods(QStringLiteral("SELECT %1 FROM sckgoods WHERE scid IN (%2) AND ccid IN (%3) AND qty <> 0")
+                                                    .arg(kLayerColumns, QStringLiteral("%1"), QStringLiteral("%2")),
+                                                2);
+        layersOfGoods.run(
+            m_c, {goods, wantedStores}, [](BoundQuery&) {}, [&](const SqlQuery& q) { book.layers.append(readLayer(q)); });
     }
     // The named layers that are empty now (a fee or settlement names them).
     QSet<qint64> loaded;
@@ -122,13 +128,16 @@ LayerBook LayerPosting::load(QStringList goods, const QStringList& stores, const
     for (const qint64 id : layerIds)
         if (id > 0 && !loaded.contains(id))
             named.append(QString::number(id));
-    static const KeyListQuery layersById(QStringLiteral("SELECT %1 FROM sckgoods WHERE ID IN (%2)").arg(kLayerColumns, QStringLiteral("%1")), 1);
-    layersById.run(m_c, {distinctSorted(named)}, [](BoundQuery&) {}, [&](const SqlQuery& q) {
-        if (!loaded.contains(q.integer(0))) {
-            loaded.insert(q.integer(0));
-            book.layers.append(readLayer(q));
-        }
-    });
+    static const KeyListQuery
+        layersById(QStringLiteral("SELECT %1 FROM sckgoods WHERE ID IN (%2)").arg(kLayerColumns, QStringLiteral("%1")), 1);
+    layersById.run(
+        m_c, {distinctSorted(named)}, [](BoundQuery&) {},
+        [&](const SqlQuery& q) {
+            if (!loaded.contains(q.integer(0))) {
+                loaded.insert(q.integer(0));
+                book.layers.append(readLayer(q));
+            }
+        });
     std::sort(book.layers.begin(), book.layers.end(), [](const Layer& a, const Layer& b) { return a.id < b.id; });
     return book;
 }
@@ -159,15 +168,17 @@ bool LayerPosting::loadPoolsWithLayers(const QStringList& goods, const QStringLi
             2);
         // Pair k is goods k / stores, store k % stores.
         const qsizetype n = stores.size();
-        few.run(m_c, pairs, [&](qsizetype k, int part) -> const QString& { return part == 0 ? goods[k / n] : stores[k % n]; },
-                [&](qsizetype k, const SqlQuery& q) { take(goods[k / n], q, 1); });
+        few.run(
+            m_c, pairs, [&](qsizetype k, int part) -> const QString& { return part == 0 ? goods[k / n] : stores[k % n]; },
+            [&](qsizetype k, const SqlQuery& q) { take(goods[k / n], q, 1); });
     } else {
         static const KeyListQuery poolsWithLayers(
             QStringLiteral("SELECT p.scid, p.ID, p.qty, p.total, l.ID, l.ccid, l.dcid, l.KC_SP_BH, l.KC_SC_RQ, l.price, l.qty, l.total "
                            "FROM sckgoods_cb p LEFT JOIN sckgoods l ON l.scid = p.scid AND l.ccid IN (%2) AND l.qty <> 0 "
                            "WHERE p.scid IN (%1)"),
             2);
-        poolsWithLayers.run(m_c, {goods, stores}, [](BoundQuery&) {}, [&](const SqlQuery& q) { take(q.text(0), q, 1); });
+        poolsWithLayers.run(
+            m_c, {goods, stores}, [](BoundQuery&) {}, [&](const SqlQuery& q) { take(q.text(0), q, 1); });
     }
     // A goods posted for the first time has no pool yet: the locking read creates it.
     return book.pools.size() == goods.size();
@@ -256,25 +267,33 @@ CostedBill LayerPosting::mirror(const QList<StockMove>& moves, int rowCount, int
 void addSnapshotDeltas(Connection& c, qint64 dcode, int period, int jxcPeriod)
 {
     for (int p = period; p < jxcPeriod; ++p) {
-        BoundQuery layers(c, QStringLiteral(
-            "INSERT INTO kc_qm (Period, scid, ccid, Orderid, dcid, Qty, cbTotal) "
-            "SELECT :p, scid, ccid, Orderid, MAX(dcid), SUM(Qty), SUM(cbTotal) FROM kc_mx WHERE dcode = :d GROUP BY scid, ccid, Orderid "
-            "ON CONFLICT (Period, scid, ccid, Orderid) DO UPDATE SET Qty = kc_qm.Qty + excluded.Qty, cbTotal = kc_qm.cbTotal + excluded.cbTotal"));
+        BoundQuery layers(
+            c,
+            QStringLiteral(
+                "INSERT INTO kc_qm (Period, scid, ccid, Orderid, dcid, Qty, cbTotal) "
+                "SELECT :p, scid, ccid, Orderid, MAX(dcid), SUM(Qty), SUM(cbTotal) FROM kc_mx WHERE dcode = :d GROUP BY scid, ccid, Orderid "
+                "ON CONFLICT (Period, scid, ccid, Orderid) DO UPDATE SET Qty = kc_qm.Qty + excluded.Qty, cbTotal = kc_qm.cbTotal + excluded.cbTotal"));
         layers.bind(QStringLiteral("p"), p).bind(QStringLiteral("d"), dcode).exec();
-        BoundQuery pools(c, QStringLiteral(
-            "INSERT INTO kc_cb_qm (Period, scid, Qty, cbTotal) "
-            "SELECT :p, scid, SUM(Qty), SUM(cbTotal) FROM kc_mx WHERE dcode = :d "
-            "AND ccid NOT IN ('9999900001', '9999900002', '9999900003') GROUP BY scid "
-            "ON CONFLICT (Period, scid) DO UPDATE SET Qty = kc_cb_qm.Qty + excluded.Qty, cbTotal = kc_cb_qm.cbTotal + excluded.cbTotal"));
+        BoundQuery pools(
+            c,
+            QStringLiteral(
+                "INSERT INTO kc_cb_qm (Period, scid, Qty, cbTotal) "
+                "SELECT :p, scid, SUM(Qty), SUM(cbTotal) FROM kc_mx WHERE dcode = :d "
+                "AND ccid NOT IN ('9999900001', '9999900002', '9999900003') GROUP BY scid "
+                "ON CONFLICT (Period, scid) DO UPDATE SET Qty = kc_cb_qm.Qty + excluded.Qty, cbTotal = kc_cb_qm.cbTotal + excluded.cbTotal"));
         pools.bind(QStringLiteral("p"), p).bind(QStringLiteral("d"), dcode).exec();
-        BoundQuery partners(c, QStringLiteral(
-            "INSERT INTO wl_qm (Period, dcid, Side, Amount) SELECT :p, dcid, Side, SUM(Amount) FROM wl_mx WHERE dcode = :d GROUP BY dcid, Side "
-            "ON CONFLICT (Period, dcid, Side) DO UPDATE SET Amount = wl_qm.Amount + excluded.Amount"));
+        BoundQuery partners(
+            c,
+            QStringLiteral(
+                "INSERT INTO wl_qm (Period, dcid, Side, Amount) SELECT :p, dcid, Side, SUM(Amount) FROM wl_mx WHERE dcode = :d GROUP BY dcid, Side "
+                "ON CONFLICT (Period, dcid, Side) DO UPDATE SET Amount = wl_qm.Amount + excluded.Amount"));
         partners.bind(QStringLiteral("p"), p).bind(QStringLiteral("d"), dcode).exec();
-        BoundQuery physical(c, QStringLiteral(
-            "INSERT INTO sw_qm (Period, scid, ccid, swkcid, Qty) SELECT :p, scid, ccid, swkcid, SUM(Qty) FROM sw_mx WHERE dcode = :d "
-            "GROUP BY scid, ccid, swkcid "
-            "ON CONFLICT (Period, scid, ccid, swkcid) DO UPDATE SET Qty = sw_qm.Qty + excluded.Qty"));
+        BoundQuery physical(
+            c,
+            QStringLiteral(
+                "INSERT INTO sw_qm (Period, scid, ccid, swkcid, Qty) SELECT :p, scid, ccid, swkcid, SUM(Qty) FROM sw_mx WHERE dcode = :d "
+                "GROUP BY scid, ccid, swkcid "
+                "ON CONFLICT (Period, scid, ccid, swkcid) DO UPDATE SET Qty = sw_qm.Qty + excluded.Qty"));
         physical.bind(QStringLiteral("p"), p).bind(QStringLiteral("d"), dcode).exec();
     }
 }

@@ -13,7 +13,12 @@ class Connection;
 // costing changed written back (new layers get their ids in the moves).
 class LayerPosting {
 public:
-    LayerPosting(Connection& c, PostingStore& store, int mode) : m_c(c), m_store(store), m_mode(mode) {}
+    LayerPosting(Connection& c, PostingStore& store, int mode)
+        : m_c(c)
+        , m_store(store)
+        , m_mode(mode)
+    {
+    }
 
     // Fills expiry, partner, batch lines (the packet's second rows without
     // a serial), the batch duty and the layers a row names (a fee's target

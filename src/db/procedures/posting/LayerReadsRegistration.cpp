@@ -26,7 +26,10 @@ using fields::num;
 using fields::str;
 
 // A store id of a reader: empty or "00000" is every store.
-QString storeFilter(const ProcedureCall& call, QStringView name) { return treePrefix(call.text(name)); }
+QString storeFilter(const ProcedureCall& call, QStringView name)
+{
+    return treePrefix(call.text(name));
+}
 
 int goodsTracking(Connection& c, const QString& scid)
 {
@@ -56,13 +59,15 @@ void batchesAndSerialsInStock(ProcedureCall& call)
     if (named)
         fields.append(str("wh_mc", 66));
     auto nameOf = [&](const char* alias) {
-        return named ? QStringLiteral(", COALESCE((SELECT s.wh_mc FROM stion s WHERE s.dataid = %1.ccid), '')").arg(QLatin1StringView(alias))
-                     : QString();
+        return named
+            ? QStringLiteral(", COALESCE((SELECT s.wh_mc FROM stion s WHERE s.dataid = %1.ccid), '')").arg(QLatin1StringView(alias))
+            : QString();
     };
     if (tracking == 2) {
-        BoundQuery q(c, QStringLiteral("SELECT 100000000, '', '', x.xlh_no, x.ID%1 FROM xb_xlhno x "
-                                       "WHERE x.scid = :g AND substr(x.ccid, 1, length(:c)) = :c2 ORDER BY x.ccid, x.xlh_no")
-                            .arg(nameOf("x")));
+        BoundQuery q(c,
+                     QStringLiteral("SELECT 100000000, '', '', x.xlh_no, x.ID%1 FROM xb_xlhno x "
+                                    "WHERE x.scid = :g AND substr(x.ccid, 1, length(:c)) = :c2 ORDER BY x.ccid, x.xlh_no")
+                         .arg(nameOf("x")));
         q.bind(QStringLiteral("g"), goods).bind(QStringLiteral("c"), store).bind(QStringLiteral("c2"), store).exec();
         call.setResult(q.fetchPacket(fields));
     } else {
@@ -72,12 +77,17 @@ void batchesAndSerialsInStock(ProcedureCall& call)
         // prefix taken of its id; the virtual stores are only tested for when
         // the store asked for could hold them.
         const bool mayHoldVirtual = store.isEmpty() || kShippedStore.startsWith(store) || kConsignedOutStore.startsWith(store)
-                                    || kConsignedInStore.startsWith(store);
-        BoundQuery q(c, QStringLiteral("SELECT k.qty, k.KC_SP_BH, k.KC_SC_RQ, '', k.ID%1 FROM sckgoods k "
-                                       "WHERE k.scid = :g AND (k.ccid = :c2 OR substr(k.ccid, 1, length(:c)) = :c3)%2 AND k.qty > 0 "
-                                       "ORDER BY k.ccid, k.ID")
-                            .arg(nameOf("k"), mayHoldVirtual ? QStringLiteral(" AND ") + realStoreCondition(u"k.ccid") : QString()));
-        q.bind(QStringLiteral("g"), goods).bind(QStringLiteral("c"), store).bind(QStringLiteral("c2"), store).bind(QStringLiteral("c3"), store).exec();
+            || kConsignedInStore.startsWith(store);
+        BoundQuery q(c,
+                     QStringLiteral("SELECT k.qty, k.KC_SP_BH, k.KC_SC_RQ, '', k.ID%1 FROM sckgoods k "
+                                    "WHERE k.scid = :g AND (k.ccid = :c2 OR substr(k.ccid, 1, length(:c)) = :c3)%2 AND k.qty > 0 "
+                                    "ORDER BY k.ccid, k.ID")
+                         .arg(nameOf("k"), mayHoldVirtual ? QStringLiteral(" AND ") + realStoreCondition(u"k.ccid") : QString()));
+        q.bind(QStringLiteral("g"), goods)
+            .bind(QStringLiteral("c"), store)
+            .bind(QStringLiteral("c2"), store)
+            .bind(QStringLiteral("c3"), store)
+            .exec();
         call.setResult(q.fetchPacket(fields));
     }
     call.setReturnValue(0);
@@ -92,14 +102,15 @@ void deliveryLines(ProcedureCall& call)
 {
     const qint64 delivery = requiredInteger(call, u"@dcode");
     const qint64 settling = call.integer(u"@zdy1");
-    BoundQuery q(call.connection(), QStringLiteral(
-        "SELECT g.ACode, g.wh_mc, ABS(d.qty), ABS(d.CJ_total), "
-        "CASE WHEN EXISTS (SELECT 1 FROM J_Fhjs_dj j JOIN sd_lead s ON s.dcode = j.jsdcode WHERE j.dj_jlid = d.dj_jlid "
-        "AND j.jsdcode <> :s AND s.Draft = 2 AND s.Red_Z = 'F' AND s.RED_ndx = 'F') THEN 'T' ELSE 'F' END, d.scid, d.dj_jlid "
-        "FROM dly d LEFT JOIN gtion g ON g.dataid = d.scid WHERE d.dcode = :d AND d.scid <> '' ORDER BY d.dj_jlid"));
+    BoundQuery q(call.connection(),
+                 QStringLiteral(
+                     "SELECT g.ACode, g.wh_mc, ABS(d.qty), ABS(d.CJ_total), "
+                     "CASE WHEN EXISTS (SELECT 1 FROM J_Fhjs_dj j JOIN sd_lead s ON s.dcode = j.jsdcode WHERE j.dj_jlid = d.dj_jlid "
+                     "AND j.jsdcode <> :s AND s.Draft = 2 AND s.Red_Z = 'F' AND s.RED_ndx = 'F') THEN 'T' ELSE 'F' END, d.scid, d.dj_jlid "
+                     "FROM dly d LEFT JOIN gtion g ON g.dataid = d.scid WHERE d.dcode = :d AND d.scid <> '' ORDER BY d.dj_jlid"));
     q.bind(QStringLiteral("s"), settling).bind(QStringLiteral("d"), delivery).exec();
-    call.setResult(q.fetchPacket({str("acode", 50), str("wh_mc", 66), dec("qty", Q), dec("total", M), str("used", 1), str("dataid", 50),
-                                  num("dj_jlid")}));
+    call.setResult(q.fetchPacket(
+        {str("acode", 50), str("wh_mc", 66), dec("qty", Q), dec("total", M), str("used", 1), str("dataid", 50), num("dj_jlid")}));
     call.setReturnValue(0);
 }
 
@@ -111,16 +122,18 @@ void deliveryLines(ProcedureCall& call)
 void shipmentBalances(ProcedureCall& call)
 {
     const QString partner = requiredText(call, u"@szdcid");
-    BoundQuery q(call.connection(), QStringLiteral(
-        "SELECT h.Date, h.ZY, h.Number, f.a, f.a - COALESCE(j.t, 0), h.dcode, h.billstyle FROM sd_lead h "
-        "JOIN (SELECT dcode, SUM(Amount) AS a FROM wl_mx WHERE Side = 'F' AND Kind = 'B' GROUP BY dcode) f ON f.dcode = h.dcode "
-        "LEFT JOIN (SELECT l.sdcode, SUM(l.HS_total) AS t FROM J_Fhjs_dj l JOIN sd_lead s ON s.dcode = l.jsdcode "
-        "WHERE s.Draft = 2 AND s.Red_Z = 'F' AND s.RED_ndx = 'F' GROUP BY l.sdcode) j ON j.sdcode = h.dcode "
-        "WHERE h.dcid = :p AND h.billstyle = 23 AND h.Draft = 2 AND h.Red_Z = 'F' AND h.RED_ndx = 'F' AND f.a - COALESCE(j.t, 0) <> 0 "
-        "ORDER BY h.Date, h.dcode"));
+    BoundQuery q(
+        call.connection(),
+        QStringLiteral(
+            "SELECT h.Date, h.ZY, h.Number, f.a, f.a - COALESCE(j.t, 0), h.dcode, h.billstyle FROM sd_lead h "
+            "JOIN (SELECT dcode, SUM(Amount) AS a FROM wl_mx WHERE Side = 'F' AND Kind = 'B' GROUP BY dcode) f ON f.dcode = h.dcode "
+            "LEFT JOIN (SELECT l.sdcode, SUM(l.HS_total) AS t FROM J_Fhjs_dj l JOIN sd_lead s ON s.dcode = l.jsdcode "
+            "WHERE s.Draft = 2 AND s.Red_Z = 'F' AND s.RED_ndx = 'F' GROUP BY l.sdcode) j ON j.sdcode = h.dcode "
+            "WHERE h.dcid = :p AND h.billstyle = 23 AND h.Draft = 2 AND h.Red_Z = 'F' AND h.RED_ndx = 'F' AND f.a - COALESCE(j.t, 0) <> 0 "
+            "ORDER BY h.Date, h.dcode"));
     q.bind(QStringLiteral("p"), partner).exec();
-    call.setResult(q.fetchPacket({str("Date", 10), str("ZY", 250), str("Number", 60), dec("HS_Total", M), dec("BalanceTotal", M), num("dcode"),
-                                  num("billstyle")}));
+    call.setResult(q.fetchPacket(
+        {str("Date", 10), str("ZY", 250), str("Number", 60), dec("HS_Total", M), dec("BalanceTotal", M), num("dcode"), num("billstyle")}));
     call.setReturnValue(0);
 }
 
@@ -152,18 +165,22 @@ void loadAdjustment(ProcedureCall& call, const QString& goods, const QString& st
     call.setValue(u"@Qty", QVariant::fromValue(stock.qty));
     if (tracking == 2) {
         call.setValue(u"@DiffQty", QVariant::fromValue((Decimal(stock.serials * 100000000, Q) - stock.qty).rescaled(Q)));
-        BoundQuery q(c, QStringLiteral("SELECT 100000000, x.xlh_no, x.ID, g.ACode, g.wh_mc FROM xb_xlhno x JOIN gtion g ON g.dataid = x.scid "
-                                       "WHERE x.scid = :g AND x.ccid = :c ORDER BY x.xlh_no"));
+        BoundQuery q(c,
+                     QStringLiteral("SELECT 100000000, x.xlh_no, x.ID, g.ACode, g.wh_mc FROM xb_xlhno x JOIN gtion g ON g.dataid = x.scid "
+                                    "WHERE x.scid = :g AND x.ccid = :c ORDER BY x.xlh_no"));
         q.bind(QStringLiteral("g"), goods).bind(QStringLiteral("c"), store).exec();
         call.setResult(q.fetchPacket({dec("QTY", Q), str("xlh_no", 60), num("AutoID"), str("ACode", 50), str("wh_mc", 66)}));
         return;
     }
     // Batches: the stock rows are the lines, so nothing differs.
     call.setValue(u"@DiffQty", QVariant::fromValue(Decimal(0, Q)));
-    BoundQuery q(c, QStringLiteral("SELECT k.qty, g.ACode, g.wh_mc, k.KC_SP_BH, k.KC_SC_RQ, k.ID FROM sckgoods k JOIN gtion g ON g.dataid = k.scid "
-                                   "WHERE k.scid = :g AND k.ccid = :c AND k.qty > 0 ORDER BY k.ID"));
+    BoundQuery q(c,
+                 QStringLiteral(
+                     "SELECT k.qty, g.ACode, g.wh_mc, k.KC_SP_BH, k.KC_SC_RQ, k.ID FROM sckgoods k JOIN gtion g ON g.dataid = k.scid "
+                     "WHERE k.scid = :g AND k.ccid = :c AND k.qty > 0 ORDER BY k.ID"));
     q.bind(QStringLiteral("g"), goods).bind(QStringLiteral("c"), store).exec();
-    call.setResult(q.fetchPacket({dec("Qty", Q), str("ACode", 50), str("wh_mc", 66), str("KC_SP_BH", 60), str("KC_Sc_RQ", 10), num("AutoID")}));
+    call.setResult(
+        q.fetchPacket({dec("Qty", Q), str("ACode", 50), str("wh_mc", 66), str("KC_SP_BH", 60), str("KC_Sc_RQ", 10), num("AutoID")}));
 }
 
 // Moves q of the layer `from` into the layer of the new batch and expiry
@@ -182,28 +199,53 @@ void regroupBatch(Connection& c, PostingStore& store, qint64 from, const QString
     if (q <= Decimal(0, Q) || q > have)
         q = have;
     const Decimal cost = q == have ? total : Decimal::mulDiv(q, total, have, M);
-    BoundQuery find(c, QStringLiteral("SELECT ID FROM sckgoods WHERE scid = :s AND ccid = :c AND dcid = :d AND KC_SP_BH = :b AND KC_SC_RQ = :e "
-                                      "AND price = :p AND ID <> :id ORDER BY ID"));
-    find.bind(QStringLiteral("s"), scid).bind(QStringLiteral("c"), ccid).bind(QStringLiteral("d"), dcid).bind(QStringLiteral("b"), batch)
-        .bind(QStringLiteral("e"), expiry).bind(QStringLiteral("p"), price).bind(QStringLiteral("id"), from).exec();
+    BoundQuery find(c,
+                    QStringLiteral(
+                        "SELECT ID FROM sckgoods WHERE scid = :s AND ccid = :c AND dcid = :d AND KC_SP_BH = :b AND KC_SC_RQ = :e "
+                        "AND price = :p AND ID <> :id ORDER BY ID"));
+    find.bind(QStringLiteral("s"), scid)
+        .bind(QStringLiteral("c"), ccid)
+        .bind(QStringLiteral("d"), dcid)
+        .bind(QStringLiteral("b"), batch)
+        .bind(QStringLiteral("e"), expiry)
+        .bind(QStringLiteral("p"), price)
+        .bind(QStringLiteral("id"), from)
+        .exec();
     qint64 to = find.next() ? find.value(0).toLongLong() : 0;
     if (to == 0) {
-        InsertQuery ins(c, QStringLiteral("INSERT INTO sckgoods (scid, ccid, dcid, price, KC_SP_BH, KC_SC_RQ) VALUES (:s, :c, :d, :p, :b, :e)"),
+        InsertQuery ins(c,
+                        QStringLiteral(
+                            "INSERT INTO sckgoods (scid, ccid, dcid, price, KC_SP_BH, KC_SC_RQ) VALUES (:s, :c, :d, :p, :b, :e)"),
                         QStringLiteral("ID"));
-        ins.query().bind(QStringLiteral("s"), scid).bind(QStringLiteral("c"), ccid).bind(QStringLiteral("d"), dcid).bind(QStringLiteral("p"), price)
-            .bind(QStringLiteral("b"), batch).bind(QStringLiteral("e"), expiry);
+        ins.query()
+            .bind(QStringLiteral("s"), scid)
+            .bind(QStringLiteral("c"), ccid)
+            .bind(QStringLiteral("d"), dcid)
+            .bind(QStringLiteral("p"), price)
+            .bind(QStringLiteral("b"), batch)
+            .bind(QStringLiteral("e"), expiry);
         to = ins.run();
     }
     const qint64 seq = c.nextSequenceValue(QStringLiteral("PostSeq"));
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     for (const auto& [layer, line, sign] : {std::tuple(from, 0, -1), std::tuple(to, 1, 1)}) {
         BoundQuery(c, QStringLiteral("UPDATE sckgoods SET qty = qty + :q, total = total + :t WHERE ID = :id"))
-            .bind(QStringLiteral("q"), sign * q.unitsAt(Q)).bind(QStringLiteral("t"), sign * cost.unitsAt(M)).bind(QStringLiteral("id"), layer).exec();
-        BoundQuery(c, QStringLiteral("INSERT INTO kc_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, dcid, KC_SP_BH, "
-                                     "KC_SC_RQ, Orderid, Qty, cbTotal) SELECT :seq, :l, 0, 0, 0, :date, 0, scid, ccid, dcid, KC_SP_BH, KC_SC_RQ, "
-                                     "ID, :q, :t FROM sckgoods WHERE ID = :id"))
-            .bind(QStringLiteral("seq"), seq).bind(QStringLiteral("l"), line).bind(QStringLiteral("date"), today)
-            .bind(QStringLiteral("q"), sign * q.unitsAt(Q)).bind(QStringLiteral("t"), sign * cost.unitsAt(M)).bind(QStringLiteral("id"), layer).exec();
+            .bind(QStringLiteral("q"), sign * q.unitsAt(Q))
+            .bind(QStringLiteral("t"), sign * cost.unitsAt(M))
+            .bind(QStringLiteral("id"), layer)
+            .exec();
+        BoundQuery(c,
+                   QStringLiteral(
+                       "INSERT INTO kc_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, dcid, KC_SP_BH, "
+                       "KC_SC_RQ, Orderid, Qty, cbTotal) SELECT :seq, :l, 0, 0, 0, :date, 0, scid, ccid, dcid, KC_SP_BH, KC_SC_RQ, "
+                       "ID, :q, :t FROM sckgoods WHERE ID = :id"))
+            .bind(QStringLiteral("seq"), seq)
+            .bind(QStringLiteral("l"), line)
+            .bind(QStringLiteral("date"), today)
+            .bind(QStringLiteral("q"), sign * q.unitsAt(Q))
+            .bind(QStringLiteral("t"), sign * cost.unitsAt(M))
+            .bind(QStringLiteral("id"), layer)
+            .exec();
     }
 }
 
@@ -241,12 +283,18 @@ void adjustBatchesAndSerials(ProcedureCall& call)
             call.setValue(u"@lMode", kDuplicate);
         } else {
             BoundQuery(c, QStringLiteral("INSERT INTO xb_xlhno (scid, xlh_no, ccid) VALUES (:g, :x, :c)"))
-                .bind(QStringLiteral("g"), goods).bind(QStringLiteral("x"), serial).bind(QStringLiteral("c"), store).exec();
+                .bind(QStringLiteral("g"), goods)
+                .bind(QStringLiteral("x"), serial)
+                .bind(QStringLiteral("c"), store)
+                .exec();
             call.setValue(u"@lMode", 2);
         }
     } else if (tracking == 2 && mode == u"D") {
         BoundQuery(c, QStringLiteral("DELETE FROM xb_xlhno WHERE ID = :id AND scid = :g AND ccid = :c"))
-            .bind(QStringLiteral("id"), call.integer(u"@ID")).bind(QStringLiteral("g"), goods).bind(QStringLiteral("c"), store).exec();
+            .bind(QStringLiteral("id"), call.integer(u"@ID"))
+            .bind(QStringLiteral("g"), goods)
+            .bind(QStringLiteral("c"), store)
+            .exec();
     } else if (tracking == 1 && mode == u"M") {
         if (ps.settings().costMode == 0)
             throw DbError(QStringLiteral("按移动加权平均计价的账套不能经此调整批号。"));
@@ -289,15 +337,16 @@ void registerLayerReads(Catalogues& c)
                       .body = shipmentBalances,
                       .description = QStringLiteral("the unsettled shipments of a customer with what is still open of each at price"),
                       .readOnly = true});
-    c.procedures.add({.name = QStringLiteral("Suc_xlh_tz"),
-                      .params = {integer("@ID"), text("@cMode", 1), integer("@lMode", param::InOut), text("@szscID", 50), text("@szccID", 25),
-                                 text("@szSC_RQ", 10), text("@KC_SP_BH", 60), decimal("@dQty", Q, param::In), text("@xlh_no", 60),
-                                 decimal("@Qty", Q), decimal("@DiffQty", Q), text("@szzcID", 25)},
-                      .body = adjustBatchesAndSerials,
-                      .description = QStringLiteral("lists, adds, regroups or removes the batches and serials of a goods's book stock in a store"),
-                      .readOnly = false,
-                      .commitRule = CommitRule::returnAtLeast(0),
-                      .rightOfCall = adjustmentRight});
+    c.procedures.add(
+        {.name = QStringLiteral("Suc_xlh_tz"),
+         .params = {integer("@ID"), text("@cMode", 1), integer("@lMode", param::InOut), text("@szscID", 50), text("@szccID", 25),
+                    text("@szSC_RQ", 10), text("@KC_SP_BH", 60), decimal("@dQty", Q, param::In), text("@xlh_no", 60), decimal("@Qty", Q),
+                    decimal("@DiffQty", Q), text("@szzcID", 25)},
+         .body = adjustBatchesAndSerials,
+         .description = QStringLiteral("lists, adds, regroups or removes the batches and serials of a goods's book stock in a store"),
+         .readOnly = false,
+         .commitRule = CommitRule::returnAtLeast(0),
+         .rightOfCall = adjustmentRight});
 }
 
 } // namespace ledra::db

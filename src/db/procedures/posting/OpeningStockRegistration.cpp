@@ -29,11 +29,11 @@ using param::text;
 constexpr int Q = Decimal::kQuantityScale;
 constexpr int M = Decimal::kMoneyScale;
 
-constexpr int kStockOpenings = 3049;      // 库存商品
-constexpr int kStockOpeningsList = 3060;  // 期初建账_库存商品
-constexpr int kAverageOpeningsList = 3061; // 期初建账_库存商品(加权平均法)
-constexpr int kAverageOpenings = 3062;    // 修改期初(加权平均法)
-constexpr int kShippedOpenings = 3055;    // 发出商品
+constexpr int kStockOpenings = 3049;        // 库存商品
+constexpr int kStockOpeningsList = 3060;    // 期初建账_库存商品
+constexpr int kAverageOpeningsList = 3061;  // 期初建账_库存商品(加权平均法)
+constexpr int kAverageOpenings = 3062;      // 修改期初(加权平均法)
+constexpr int kShippedOpenings = 3055;      // 发出商品
 constexpr int kConsignedOutOpenings = 3056; // 委托代销
 constexpr int kConsignedInOpenings = 3057;  // 受托代销
 
@@ -43,12 +43,24 @@ constexpr int kOpened = -2162, kPartnerClass = -2118, kNoPartner = -6013, kNegat
               kConsignmentAmounts = -2238, kNoGoods = -2239, kNegativeStock = -2241, kNoOpeningForDifference = -2244;
 }
 
-bool booksOpened(Connection& c) { return readSysValue(c, QStringLiteral("iniover"), SysValueSide::Trade).trimmed() == u"1"; }
+bool booksOpened(Connection& c)
+{
+    return readSysValue(c, QStringLiteral("iniover"), SysValueSide::Trade).trimmed() == u"1";
+}
 
-bool isVirtualStore(const QString& ccid) { return ccid.startsWith(QStringLiteral("99999000")); }
+bool isVirtualStore(const QString& ccid)
+{
+    return ccid.startsWith(QStringLiteral("99999000"));
+}
 
-Decimal zeroQty() { return Decimal(0, Q); }
-Decimal zeroMoney() { return Decimal(0, M); }
+Decimal zeroQty()
+{
+    return Decimal(0, Q);
+}
+Decimal zeroMoney()
+{
+    return Decimal(0, M);
+}
 
 Decimal number(const ProcedureCall& call, QStringView name, int scale)
 {
@@ -67,7 +79,10 @@ Decimal numberInText(const ProcedureCall& call, QStringView name, int scale)
     return v->rescaled(scale);
 }
 
-Decimal unitCost(const Decimal& total, const Decimal& qty) { return qty.isZero() ? zeroQty() : total.divide(qty, Q); }
+Decimal unitCost(const Decimal& total, const Decimal& qty)
+{
+    return qty.isZero() ? zeroQty() : total.divide(qty, Q);
+}
 
 // 0 for a goods that may take openings (a leaf), else the refusal.
 int goodsRefusal(Connection& c, const QString& scid)
@@ -128,8 +143,10 @@ int plannedCostDifference(ProcedureCall& call)
     const QString mode = call.text(u"@cMode").trimmed().toUpper();
     const QString scid = requiredText(call, u"@szscid");
     if (mode == u"R") {
-        BoundQuery q(c, QStringLiteral("SELECT COALESCE(SUM(Qty), 0), COALESCE(MAX(JHPrice), 0), COALESCE(SUM(Total), 0) FROM qsckgoods WHERE ")
-                            + kRealStoreRows);
+        BoundQuery q(c,
+                     QStringLiteral(
+                         "SELECT COALESCE(SUM(Qty), 0), COALESCE(MAX(JHPrice), 0), COALESCE(SUM(Total), 0) FROM qsckgoods WHERE ")
+                         + kRealStoreRows);
         q.bind(QStringLiteral("g"), scid).exec();
         q.next();
         call.setValue(u"@dQty", QVariant::fromValue(Decimal(q.value(0).toLongLong(), Q)));
@@ -162,8 +179,10 @@ int plannedCostDifference(ProcedureCall& call)
         const Decimal share = last ? (difference - spread).rescaled(M) : plannedDifference(rows[i].total, rows[i].qty, price);
         spread = (spread + share).rescaled(M);
         BoundQuery(c, QStringLiteral("UPDATE qsckgoods SET JHPrice = :p, CBCY = :d WHERE ID = :id"))
-            .bind(QStringLiteral("p"), qint64(price.unitsAt(Q))).bind(QStringLiteral("d"), qint64(share.unitsAt(M)))
-            .bind(QStringLiteral("id"), rows[i].id).exec();
+            .bind(QStringLiteral("p"), qint64(price.unitsAt(Q)))
+            .bind(QStringLiteral("d"), qint64(share.unitsAt(M)))
+            .bind(QStringLiteral("id"), rows[i].id)
+            .exec();
     }
     return 0;
 }
@@ -186,11 +205,15 @@ void openingList(ProcedureCall& call)
         Decimal qty = zeroQty(), total = zeroMoney(), planned = zeroMoney(), difference = zeroMoney(), plannedPrice = zeroQty();
     };
     QList<Sums> sums(level.rows().size());
-    BoundQuery q(c, QStringLiteral("SELECT scid, SUM(Qty), SUM(Total), SUM(CBCY), MAX(JHPrice) FROM qsckgoods WHERE dcid = '' "
-                                   "AND ccid NOT IN ('9999900001', '9999900002', '9999900003') AND substr(scid, 1, length(:p)) = :p2 "
-                                   "AND substr(ccid, 1, length(:c)) = :c2 GROUP BY scid"));
-    q.bind(QStringLiteral("p"), level.under()).bind(QStringLiteral("p2"), level.under()).bind(QStringLiteral("c"), store)
-        .bind(QStringLiteral("c2"), store).exec();
+    BoundQuery q(c,
+                 QStringLiteral("SELECT scid, SUM(Qty), SUM(Total), SUM(CBCY), MAX(JHPrice) FROM qsckgoods WHERE dcid = '' "
+                                "AND ccid NOT IN ('9999900001', '9999900002', '9999900003') AND substr(scid, 1, length(:p)) = :p2 "
+                                "AND substr(ccid, 1, length(:c)) = :c2 GROUP BY scid"));
+    q.bind(QStringLiteral("p"), level.under())
+        .bind(QStringLiteral("p2"), level.under())
+        .bind(QStringLiteral("c"), store)
+        .bind(QStringLiteral("c2"), store)
+        .exec();
     while (q.next()) {
         const int row = level.rowOf(q.value(0).toString());
         if (row < 0)
@@ -204,9 +227,9 @@ void openingList(ProcedureCall& call)
         s.planned = (s.planned + qty.multiply(plannedPrice, M)).rescaled(M);
         s.plannedPrice = plannedPrice;
     }
-    DataPacket out({str("ACode", 50), str("wh_mc", 66), str("GG", 20), str("Type", 20), str("area", 30), str("Unit_mc1", 8), str("Unit_mc2", 8),
-                    dec("Unit_pec1", Q), dec("Qty", Q), dec("CBPrice", Q), dec("Total", M), str("dataid", 50), num("child"), num("cbsf"),
-                    num("hz_pz"), num("xlh_pz"), dec("JHPrice", Q), dec("JHTotal", M), dec("CBCY", M)});
+    DataPacket out({str("ACode", 50), str("wh_mc", 66), str("GG", 20), str("Type", 20), str("area", 30), str("Unit_mc1", 8),
+                    str("Unit_mc2", 8), dec("Unit_pec1", Q), dec("Qty", Q), dec("CBPrice", Q), dec("Total", M), str("dataid", 50),
+                    num("child"), num("cbsf"), num("hz_pz"), num("xlh_pz"), dec("JHPrice", Q), dec("JHTotal", M), dec("CBCY", M)});
     for (int i = 0; i < level.rows().size(); ++i) {
         const GoodsLevel::Row& r = level.rows()[i];
         const Sums& s = sums[i];
@@ -234,7 +257,9 @@ int storeOpening(Connection& c, const QString& scid, const QString& ccid, const 
     if (qty < zeroQty())
         return code::kNegativeStock;
     BoundQuery(c, QStringLiteral("DELETE FROM qsckgoods WHERE scid = :g AND ccid = :s AND dcid = '' AND KC_SP_BH = '' AND KC_SC_RQ = ''"))
-        .bind(QStringLiteral("g"), scid).bind(QStringLiteral("s"), ccid).exec();
+        .bind(QStringLiteral("g"), scid)
+        .bind(QStringLiteral("s"), ccid)
+        .exec();
     // An amount without a quantity is no stock: the weighted-average dialog
     // sends the goods' one amount with every store row up to the first
     // with stock, which would count it once per such row.
@@ -244,10 +269,15 @@ int storeOpening(Connection& c, const QString& scid, const QString& ccid, const 
     // The planned price belongs to the goods: the new row keeps it, with
     // its own difference (cost less planned amount).
     const Decimal planned = plannedPriceOf(c, scid);
-    BoundQuery(c, QStringLiteral("INSERT INTO qsckgoods (scid, ccid, Qty, Price, Total, JHPrice, CBCY) VALUES (:g, :s, :q, :p, :t, :jp, :cy)"))
-        .bind(QStringLiteral("g"), scid).bind(QStringLiteral("s"), ccid).bind(QStringLiteral("q"), qint64(qty.unitsAt(Q)))
-        .bind(QStringLiteral("p"), qint64(unit.unitsAt(Q))).bind(QStringLiteral("t"), qint64(total.unitsAt(M)))
-        .bind(QStringLiteral("jp"), qint64(planned.unitsAt(Q))).bind(QStringLiteral("cy"), qint64(plannedDifference(total, qty, planned).unitsAt(M)))
+    BoundQuery(c,
+               QStringLiteral("INSERT INTO qsckgoods (scid, ccid, Qty, Price, Total, JHPrice, CBCY) VALUES (:g, :s, :q, :p, :t, :jp, :cy)"))
+        .bind(QStringLiteral("g"), scid)
+        .bind(QStringLiteral("s"), ccid)
+        .bind(QStringLiteral("q"), qint64(qty.unitsAt(Q)))
+        .bind(QStringLiteral("p"), qint64(unit.unitsAt(Q)))
+        .bind(QStringLiteral("t"), qint64(total.unitsAt(M)))
+        .bind(QStringLiteral("jp"), qint64(planned.unitsAt(Q)))
+        .bind(QStringLiteral("cy"), qint64(plannedDifference(total, qty, planned).unitsAt(M)))
         .exec();
     return 0;
 }
@@ -258,8 +288,8 @@ void saveStoreOpening(ProcedureCall& call)
     const QString mode = call.text(u"@cMode").trimmed().toUpper();
     if (mode != u"A")
         throw DbError(QStringLiteral("过程 Suc_XG_qsckgoods 不认识参数 @cMode 的值 '%1'。").arg(mode));
-    call.setReturnValue(storeOpening(call.connection(), requiredText(call, u"@szscid"), call.text(u"@szccid").trimmed(), number(call, u"@dQty", Q),
-                                     number(call, u"@dTotal", M)));
+    call.setReturnValue(storeOpening(call.connection(), requiredText(call, u"@szscid"), call.text(u"@szccid").trimmed(),
+                                     number(call, u"@dQty", Q), number(call, u"@dTotal", M)));
 }
 
 // "Suc_XG_qsckgoodsAvg": "S" the real stores with the goods' opening
@@ -270,19 +300,20 @@ void averageOpening(ProcedureCall& call)
     const QString mode = call.text(u"@cMode").trimmed().toUpper();
     const QString scid = requiredText(call, u"@szscID");
     if (mode == u"M") {
-        call.setReturnValue(storeOpening(c, scid, call.text(u"@szccID").trimmed(), number(call, u"@dQty", Q),
-                                         number(call, u"@dTotal", M)));
+        call.setReturnValue(storeOpening(c, scid, call.text(u"@szccID").trimmed(), number(call, u"@dQty", Q), number(call, u"@dTotal", M)));
         return;
     }
     if (mode != u"S")
         throw DbError(QStringLiteral("过程 Suc_XG_qsckgoodsAvg 不认识参数 @cMode 的值 '%1'。").arg(mode));
-    BoundQuery q(c, QStringLiteral("SELECT s.dataid, s.ACode, s.wh_mc, COALESCE((SELECT SUM(o.Qty) FROM qsckgoods o WHERE o.scid = :g "
-                                   "AND o.ccid = s.dataid AND o.dcid = ''), 0) FROM stion s WHERE s.child = 0 AND s.deled = 0 "
-                                   "AND s.dataid NOT IN ('00000', '9999900001', '9999900002', '9999900003') ORDER BY s.dataid"));
+    BoundQuery q(c,
+                 QStringLiteral("SELECT s.dataid, s.ACode, s.wh_mc, COALESCE((SELECT SUM(o.Qty) FROM qsckgoods o WHERE o.scid = :g "
+                                "AND o.ccid = s.dataid AND o.dcid = ''), 0) FROM stion s WHERE s.child = 0 AND s.deled = 0 "
+                                "AND s.dataid NOT IN ('00000', '9999900001', '9999900002', '9999900003') ORDER BY s.dataid"));
     q.bind(QStringLiteral("g"), scid).exec();
     DataPacket out({str("dataid", 25), str("ACode", 50), str("wh_mc", 66), dec("Qty", Q)});
     while (q.next())
-        out.appendRow({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), QVariant::fromValue(Decimal(q.value(3).toLongLong(), Q))});
+        out.appendRow({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                       QVariant::fromValue(Decimal(q.value(3).toLongLong(), Q))});
     call.setResult(std::move(out));
     call.setReturnValue(0);
 }
@@ -297,8 +328,10 @@ void openingLines(ProcedureCall& call)
     const QString scid = requiredText(call, u"@szscid");
     const QString ccid = call.text(u"@szccid").trimmed();
     const bool serials = hzPzOf(c, scid) == 2;
-    BoundQuery q(c, serials ? QStringLiteral("SELECT 100000000, '', '', xlh_no, ID FROM qxb_xlhno WHERE scid = :g AND ccid = :s ORDER BY ID")
-                            : QStringLiteral("SELECT Qty, KC_SP_BH, KC_SC_RQ, '', ID FROM qsckgoods_ph WHERE scid = :g AND ccid = :s ORDER BY ID"));
+    BoundQuery q(c,
+                 serials ? QStringLiteral("SELECT 100000000, '', '', xlh_no, ID FROM qxb_xlhno WHERE scid = :g AND ccid = :s ORDER BY ID")
+                         : QStringLiteral(
+                             "SELECT Qty, KC_SP_BH, KC_SC_RQ, '', ID FROM qsckgoods_ph WHERE scid = :g AND ccid = :s ORDER BY ID"));
     q.bind(QStringLiteral("g"), scid).bind(QStringLiteral("s"), ccid).exec();
     DataPacket out({dec("Qty", Q), str("KC_SP_BH", 60), str("KC_SC_RQ", 10), str("xlh_no", 60), num("AutoID")});
     while (q.next())
@@ -324,11 +357,16 @@ int saveSerial(Connection& c, bool add, qint64 id, const QString& scid, const QS
     if (twice.next() && (add || twice.value(0).toLongLong() != id))
         return code::kSerialTwice;
     if (add)
-        BoundQuery(c, QStringLiteral("INSERT INTO qxb_xlhno (scid, ccid, xlh_no) VALUES (:g, :s, :x)")).bind(QStringLiteral("g"), scid)
-            .bind(QStringLiteral("s"), ccid).bind(QStringLiteral("x"), serial).exec();
+        BoundQuery(c, QStringLiteral("INSERT INTO qxb_xlhno (scid, ccid, xlh_no) VALUES (:g, :s, :x)"))
+            .bind(QStringLiteral("g"), scid)
+            .bind(QStringLiteral("s"), ccid)
+            .bind(QStringLiteral("x"), serial)
+            .exec();
     else
-        BoundQuery(c, QStringLiteral("UPDATE qxb_xlhno SET xlh_no = :x WHERE ID = :id")).bind(QStringLiteral("x"), serial)
-            .bind(QStringLiteral("id"), id).exec();
+        BoundQuery(c, QStringLiteral("UPDATE qxb_xlhno SET xlh_no = :x WHERE ID = :id"))
+            .bind(QStringLiteral("x"), serial)
+            .bind(QStringLiteral("id"), id)
+            .exec();
     return 0;
 }
 
@@ -341,12 +379,19 @@ int saveBatch(Connection& c, bool add, qint64 id, const QString& scid, const QSt
         return code::kNoBatch;
     if (add)
         BoundQuery(c, QStringLiteral("INSERT INTO qsckgoods_ph (scid, ccid, KC_SP_BH, KC_SC_RQ, Qty) VALUES (:g, :s, :b, :r, :q)"))
-            .bind(QStringLiteral("g"), scid).bind(QStringLiteral("s"), ccid).bind(QStringLiteral("b"), batch).bind(QStringLiteral("r"), made)
-            .bind(QStringLiteral("q"), qint64(qty.unitsAt(Q))).exec();
+            .bind(QStringLiteral("g"), scid)
+            .bind(QStringLiteral("s"), ccid)
+            .bind(QStringLiteral("b"), batch)
+            .bind(QStringLiteral("r"), made)
+            .bind(QStringLiteral("q"), qint64(qty.unitsAt(Q)))
+            .exec();
     else
         BoundQuery(c, QStringLiteral("UPDATE qsckgoods_ph SET KC_SP_BH = :b, KC_SC_RQ = :r, Qty = :q WHERE ID = :id"))
-            .bind(QStringLiteral("b"), batch).bind(QStringLiteral("r"), made).bind(QStringLiteral("q"), qint64(qty.unitsAt(Q)))
-            .bind(QStringLiteral("id"), id).exec();
+            .bind(QStringLiteral("b"), batch)
+            .bind(QStringLiteral("r"), made)
+            .bind(QStringLiteral("q"), qint64(qty.unitsAt(Q)))
+            .bind(QStringLiteral("id"), id)
+            .exec();
     return 0;
 }
 
@@ -365,8 +410,10 @@ int changeOpeningLine(const ProcedureCall& call)
     const QString ccid = call.text(u"@szccID").trimmed();
     if (mode == u"C") {
         for (const char* t : {"qxb_xlhno", "qsckgoods_ph"})
-            BoundQuery(c, QStringLiteral("DELETE FROM %1 WHERE scid = :g AND ccid = :s").arg(QLatin1StringView(t))).bind(QStringLiteral("g"), scid)
-                .bind(QStringLiteral("s"), ccid).exec();
+            BoundQuery(c, QStringLiteral("DELETE FROM %1 WHERE scid = :g AND ccid = :s").arg(QLatin1StringView(t)))
+                .bind(QStringLiteral("g"), scid)
+                .bind(QStringLiteral("s"), ccid)
+                .exec();
         return 0;
     }
     const qint64 id = leadingInteger(call.text(u"@zdy2").trimmed());
@@ -397,10 +444,14 @@ int changeOpeningLine(const ProcedureCall& call)
 QString positionStore(qint64 kind)
 {
     switch (kind) {
-    case 1: return QStringLiteral("9999900002");
-    case 4: return QStringLiteral("9999900001");
-    case 5: return QStringLiteral("9999900003");
-    default: throw DbError(QStringLiteral("寄售期初的类别 %1 不对（1 委托代销，4 发出商品，5 受托代销）。").arg(kind));
+    case 1:
+        return QStringLiteral("9999900002");
+    case 4:
+        return QStringLiteral("9999900001");
+    case 5:
+        return QStringLiteral("9999900003");
+    default:
+        throw DbError(QStringLiteral("寄售期初的类别 %1 不对（1 委托代销，4 发出商品，5 受托代销）。").arg(kind));
     }
 }
 
@@ -423,10 +474,14 @@ void consignmentList(ProcedureCall& call)
         Decimal qty = zeroQty(), agi = zeroMoney(), hs = zeroMoney(), cost = zeroMoney(), tax = zeroMoney();
     };
     QList<Sums> sums(level.rows().size());
-    BoundQuery q(c, QStringLiteral("SELECT scid, SUM(Qty), SUM(AgiTotal), SUM(HsTotal), SUM(Total), MAX(TaxRate) FROM qsckgoods "
-                                   "WHERE ccid = :s AND dcid = :d AND substr(scid, 1, length(:p)) = :p2 GROUP BY scid"));
-    q.bind(QStringLiteral("s"), store).bind(QStringLiteral("d"), partner).bind(QStringLiteral("p"), level.under())
-        .bind(QStringLiteral("p2"), level.under()).exec();
+    BoundQuery q(c,
+                 QStringLiteral("SELECT scid, SUM(Qty), SUM(AgiTotal), SUM(HsTotal), SUM(Total), MAX(TaxRate) FROM qsckgoods "
+                                "WHERE ccid = :s AND dcid = :d AND substr(scid, 1, length(:p)) = :p2 GROUP BY scid"));
+    q.bind(QStringLiteral("s"), store)
+        .bind(QStringLiteral("d"), partner)
+        .bind(QStringLiteral("p"), level.under())
+        .bind(QStringLiteral("p2"), level.under())
+        .exec();
     while (q.next()) {
         const int row = level.rowOf(q.value(0).toString());
         if (row < 0)
@@ -438,17 +493,18 @@ void consignmentList(ProcedureCall& call)
         s.cost = (s.cost + Decimal(q.value(4).toLongLong(), M)).rescaled(M);
         s.tax = Decimal(q.value(5).toLongLong(), M);
     }
-    DataPacket out({str("pACode", 50), str("pwh_mc", 66), str("GG", 20), str("gtion", 20), str("area", 30), str("Unit_mc1", 8), dec("Qty", Q),
-                    dec("price", Q), dec("total", M), dec("tax", M), dec("hs_price", Q), dec("hs_total", M), dec("cbprice", Q), dec("cbtotal", M),
-                    dec("JHPrice", Q), dec("JHTotal", M), dec("CBCY", M), str("scid", 50), num("child")});
+    DataPacket out({str("pACode", 50), str("pwh_mc", 66), str("GG", 20), str("gtion", 20), str("area", 30), str("Unit_mc1", 8),
+                    dec("Qty", Q), dec("price", Q), dec("total", M), dec("tax", M), dec("hs_price", Q), dec("hs_total", M),
+                    dec("cbprice", Q), dec("cbtotal", M), dec("JHPrice", Q), dec("JHTotal", M), dec("CBCY", M), str("scid", 50),
+                    num("child")});
     for (int i = 0; i < level.rows().size(); ++i) {
         const GoodsLevel::Row& r = level.rows()[i];
         const Sums& s = sums[i];
         QVariantList v = r.base.mid(0, 6);
-        v << QVariant::fromValue(s.qty) << QVariant::fromValue(unitCost(s.agi, s.qty)) << QVariant::fromValue(s.agi) << QVariant::fromValue(s.tax)
-          << QVariant::fromValue(unitCost(s.hs, s.qty)) << QVariant::fromValue(s.hs) << QVariant::fromValue(unitCost(s.cost, s.qty))
-          << QVariant::fromValue(s.cost) << QVariant::fromValue(zeroQty()) << QVariant::fromValue(zeroMoney()) << QVariant::fromValue(zeroMoney())
-          << r.id << r.child;
+        v << QVariant::fromValue(s.qty) << QVariant::fromValue(unitCost(s.agi, s.qty)) << QVariant::fromValue(s.agi)
+          << QVariant::fromValue(s.tax) << QVariant::fromValue(unitCost(s.hs, s.qty)) << QVariant::fromValue(s.hs)
+          << QVariant::fromValue(unitCost(s.cost, s.qty)) << QVariant::fromValue(s.cost) << QVariant::fromValue(zeroQty())
+          << QVariant::fromValue(zeroMoney()) << QVariant::fromValue(zeroMoney()) << r.id << r.child;
         out.appendRow(v);
     }
     call.setResult(std::move(out));
@@ -489,21 +545,34 @@ int saveConsignmentOpening(const ProcedureCall& call)
         return code::kNegativeConsignment;
     if (kind != 5 && qty > zeroQty() && (cost <= zeroMoney() || hs <= zeroMoney()))
         return code::kConsignmentAmounts;
-    BoundQuery(c, QStringLiteral("DELETE FROM qsckgoods WHERE scid = :g AND ccid = :s AND dcid = :d")).bind(QStringLiteral("g"), scid)
-        .bind(QStringLiteral("s"), store).bind(QStringLiteral("d"), partner).exec();
+    BoundQuery(c, QStringLiteral("DELETE FROM qsckgoods WHERE scid = :g AND ccid = :s AND dcid = :d"))
+        .bind(QStringLiteral("g"), scid)
+        .bind(QStringLiteral("s"), store)
+        .bind(QStringLiteral("d"), partner)
+        .exec();
     if (!qty.isZero()) {
         const Decimal value = kind == 5 ? agi : cost;
-        BoundQuery(c, QStringLiteral("INSERT INTO qsckgoods (scid, ccid, dcid, Qty, Price, Total, AgiTotal, TaxRate, HsTotal) "
-                                     "VALUES (:g, :s, :d, :q, :p, :t, :a, :r, :h)"))
-            .bind(QStringLiteral("g"), scid).bind(QStringLiteral("s"), store).bind(QStringLiteral("d"), partner)
-            .bind(QStringLiteral("q"), qint64(qty.unitsAt(Q))).bind(QStringLiteral("p"), qint64(unitCost(value, qty).unitsAt(Q)))
-            .bind(QStringLiteral("t"), qint64(value.unitsAt(M))).bind(QStringLiteral("a"), qint64(agi.unitsAt(M)))
-            .bind(QStringLiteral("r"), qint64(taxRate.unitsAt(M))).bind(QStringLiteral("h"), qint64(hs.unitsAt(M))).exec();
+        BoundQuery(c,
+                   QStringLiteral("INSERT INTO qsckgoods (scid, ccid, dcid, Qty, Price, Total, AgiTotal, TaxRate, HsTotal) "
+                                  "VALUES (:g, :s, :d, :q, :p, :t, :a, :r, :h)"))
+            .bind(QStringLiteral("g"), scid)
+            .bind(QStringLiteral("s"), store)
+            .bind(QStringLiteral("d"), partner)
+            .bind(QStringLiteral("q"), qint64(qty.unitsAt(Q)))
+            .bind(QStringLiteral("p"), qint64(unitCost(value, qty).unitsAt(Q)))
+            .bind(QStringLiteral("t"), qint64(value.unitsAt(M)))
+            .bind(QStringLiteral("a"), qint64(agi.unitsAt(M)))
+            .bind(QStringLiteral("r"), qint64(taxRate.unitsAt(M)))
+            .bind(QStringLiteral("h"), qint64(hs.unitsAt(M)))
+            .exec();
     }
     if (kind == 5)
-        BoundQuery(c, QStringLiteral("UPDATE ction SET TTJS = (SELECT COALESCE(SUM(HsTotal), 0) FROM qsckgoods WHERE ccid = '9999900003' "
-                                     "AND dcid = :d) WHERE dataid = :d2"))
-            .bind(QStringLiteral("d"), partner).bind(QStringLiteral("d2"), partner).exec();
+        BoundQuery(c,
+                   QStringLiteral("UPDATE ction SET TTJS = (SELECT COALESCE(SUM(HsTotal), 0) FROM qsckgoods WHERE ccid = '9999900003' "
+                                  "AND dcid = :d) WHERE dataid = :d2"))
+            .bind(QStringLiteral("d"), partner)
+            .bind(QStringLiteral("d2"), partner)
+            .exec();
     return 0;
 }
 
@@ -511,35 +580,46 @@ int saveConsignmentOpening(const ProcedureCall& call)
 
 void registerOpeningStock(Catalogues& c)
 {
-    const QList<ProcParam> lineParams{text("@cMode", 1), integer("@lMode"), text("@szscid", 50), text("@szccid", 25), text("@szSP_PH", 60),
-                                      text("@szSC_RQ", 10), decimal("@dQty", Q, param::In), text("@zdy1", 60), text("@zdy2", 20),
-                                      text("@zdy3", 20), text("@Oper_ID", 25)};
+    const QList<ProcParam> lineParams{text("@cMode", 1),
+                                      integer("@lMode"),
+                                      text("@szscid", 50),
+                                      text("@szccid", 25),
+                                      text("@szSP_PH", 60),
+                                      text("@szSC_RQ", 10),
+                                      decimal("@dQty", Q, param::In),
+                                      text("@zdy1", 60),
+                                      text("@zdy2", 20),
+                                      text("@zdy3", 20),
+                                      text("@Oper_ID", 25)};
     c.procedures.add({.name = QStringLiteral("Suc_BB_KC_qcsplb"),
                       .params = {text("@cMode", 1), text("@szscID", 50), text("@szccID", 25), text("@Oper_Id", 25)},
                       .body = openingList,
                       .description = QStringLiteral("one level of the goods tree with the opening stock of each row in a store"),
                       .readOnly = true,
                       .cost = {.columns = {QStringLiteral("CBPrice"), QStringLiteral("Total"), QStringLiteral("CBCY")}}});
-    c.procedures.add({.name = QStringLiteral("Suc_XG_qsckgoods"),
-                      .params = {text("@cMode", 1), integer("@lMode"), text("@szscid", 50), text("@szccid", 25), decimal("@dQty", Q, param::In),
-                                 decimal("@dPrice", Q, param::In), decimal("@dTotal", M, param::In), text("@zdy1", 20), text("@Oper_ID", 25)},
-                      .body = saveStoreOpening,
-                      .description = QStringLiteral("stores the opening quantity and amount of a goods in a store"),
-                      .readOnly = false,
-                      .commitRule = CommitRule::returnAtLeast(0),
-                      .rightOfCall = [](const ProcedureCall& call) { return eitherRight(call, kStockOpenings, kStockOpeningsList); }});
-    c.procedures.add({.name = QStringLiteral("Suc_HQ_jhcb"),
-                      .params = {text("@cMode", 1), text("@szscid", 50), decimal("@dQty", Q), decimal("@dPrice", Q), decimal("@dTotal", M)},
-                      .body = [](ProcedureCall& call) { call.setReturnValue(plannedCostDifference(call)); },
-                      .description = QStringLiteral("the planned price and cost difference of a goods' opening stock: read ('R'), stored ('W')"),
-                      .readOnly = false,
-                      .commitRule = CommitRule::returnAtLeast(0),
-                      .rightOfCall = [](const ProcedureCall& call) {
-                          if (call.text(u"@cMode").trimmed().toUpper() != u"W")
-                              return CallRight{};
-                          return eitherRight(call, kStockOpenings, kStockOpeningsList);
-                      },
-                      .cost = {.outputs = {QStringLiteral("@dTotal")}}});
+    c.procedures.add(
+        {.name = QStringLiteral("Suc_XG_qsckgoods"),
+         .params = {text("@cMode", 1), integer("@lMode"), text("@szscid", 50), text("@szccid", 25), decimal("@dQty", Q, param::In),
+                    decimal("@dPrice", Q, param::In), decimal("@dTotal", M, param::In), text("@zdy1", 20), text("@Oper_ID", 25)},
+         .body = saveStoreOpening,
+         .description = QStringLiteral("stores the opening quantity and amount of a goods in a store"),
+         .readOnly = false,
+         .commitRule = CommitRule::returnAtLeast(0),
+         .rightOfCall = [](const ProcedureCall& call) { return eitherRight(call, kStockOpenings, kStockOpeningsList); }});
+    c.procedures.add(
+        {.name = QStringLiteral("Suc_HQ_jhcb"),
+         .params = {text("@cMode", 1), text("@szscid", 50), decimal("@dQty", Q), decimal("@dPrice", Q), decimal("@dTotal", M)},
+         .body = [](ProcedureCall& call) { call.setReturnValue(plannedCostDifference(call)); },
+         .description = QStringLiteral("the planned price and cost difference of a goods' opening stock: read ('R'), stored ('W')"),
+         .readOnly = false,
+         .commitRule = CommitRule::returnAtLeast(0),
+         .rightOfCall =
+             [](const ProcedureCall& call) {
+                 if (call.text(u"@cMode").trimmed().toUpper() != u"W")
+                     return CallRight{};
+                 return eitherRight(call, kStockOpenings, kStockOpeningsList);
+             },
+         .cost = {.outputs = {QStringLiteral("@dTotal")}}});
     c.procedures.add({.name = QStringLiteral("Suc_XG_qsckgoodsAvg"),
                       .params = {text("@cMode", 1), text("@szscID", 50), text("@szccID", 25), decimal("@dQty", Q, param::In),
                                  decimal("@dPrice", Q, param::In), decimal("@dTotal", M, param::In)},
@@ -578,9 +658,10 @@ void registerOpeningStock(Catalogues& c)
                       .description = QStringLiteral("stores a partner's opening consignment position of a goods"),
                       .readOnly = false,
                       .commitRule = CommitRule::returnAtLeast(0),
-                      .rightOfCall = [](const ProcedureCall& call) {
-                          return CallRight{.changes = true, .functionRight = consignmentRight(call.integer(u"@lMode", 1))};
-                      }});
+                      .rightOfCall =
+                          [](const ProcedureCall& call) {
+                              return CallRight{.changes = true, .functionRight = consignmentRight(call.integer(u"@lMode", 1))};
+                          }});
 }
 
 } // namespace ledra::db

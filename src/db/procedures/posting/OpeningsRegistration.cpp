@@ -22,7 +22,10 @@ constexpr int kPayableOpenings = 3052;    // 应付账款
 constexpr int kFinanceOpenings = 1013;    // 期初账务数据
 
 // A condition slot's value as the window sends it ("1", "-1", "0").
-int slot(const ProcedureCall& call, QStringView name) { return leadingInteger(call.text(name).trimmed()); }
+int slot(const ProcedureCall& call, QStringView name)
+{
+    return leadingInteger(call.text(name).trimmed());
+}
 
 void rebuild(ProcedureCall& call)
 {

@@ -9,9 +9,9 @@ namespace ledra::db {
 // row's amount times executed / ordered, rounded once; the open amount is
 // what remains, so the three groups of a row always add up.
 struct OrderRowFigures {
-    Decimal ordered, executed, open;             // quantities
-    Decimal amount, executedAmount, openAmount;  // before tax
-    Decimal taxed, executedTaxed, openTaxed;     // with tax
+    Decimal ordered, executed, open;            // quantities
+    Decimal amount, executedAmount, openAmount; // before tax
+    Decimal taxed, executedTaxed, openTaxed;    // with tax
 
     // The stored qty, toqty, total and CJ_total of a row (any sign).
     static OrderRowFigures of(const QVariant& qty, const QVariant& toqty, const QVariant& total, const QVariant& taxed)

@@ -20,11 +20,11 @@
 namespace ledra::db {
 namespace {
 
-using param::integer;
-using param::text;
 using fields::dec;
 using fields::num;
 using fields::str;
+using param::integer;
+using param::text;
 using stored::M;
 using stored::Q;
 
@@ -34,8 +34,9 @@ enum Dimension { Goods = 0, Partner = 1, Employee = 2 };
 
 const TreeColumns& treeOf(Dimension d)
 {
-    static const TreeColumns goods{QStringLiteral("gtion"), {QStringLiteral("ACode"), QStringLiteral("wh_mc"), QStringLiteral("GG"),
-                                                             QStringLiteral("Type"), QStringLiteral("Area"), QStringLiteral("unit_mc1")}};
+    static const TreeColumns goods{QStringLiteral("gtion"),
+                                   {QStringLiteral("ACode"), QStringLiteral("wh_mc"), QStringLiteral("GG"), QStringLiteral("Type"),
+                                    QStringLiteral("Area"), QStringLiteral("unit_mc1")}};
     static const TreeColumns partner{QStringLiteral("ction"), {QStringLiteral("ACode"), QStringLiteral("wh_mc")}};
     static const TreeColumns employee{QStringLiteral("etion"), {QStringLiteral("aCode"), QStringLiteral("wh_mc")}};
     return d == Goods ? goods : d == Partner ? partner : employee;
@@ -63,16 +64,19 @@ constexpr int kFigures = 9; // QTY1-3, TOTAL1-6
 TreeTotals orderTotals(ProcedureCall& call, Dimension d)
 {
     const OrderRowConditions conditions = OrderRowConditions::of(call, u"@szDdataid", u"@szccid");
-    BoundQuery q(call.connection(), QStringLiteral(
-        "SELECT d.scid, h.dcid, h.zcid, d.qty, d.toqty, d.total, d.CJ_total FROM sd_leadorder h JOIN cddraftorder d ON d.dcode = h.dcode "
-        "WHERE %1").arg(OrderRowConditions::sql()));
+    BoundQuery q(
+        call.connection(),
+        QStringLiteral(
+            "SELECT d.scid, h.dcid, h.zcid, d.qty, d.toqty, d.total, d.CJ_total FROM sd_leadorder h JOIN cddraftorder d ON d.dcode = h.dcode "
+            "WHERE %1")
+            .arg(OrderRowConditions::sql()));
     conditions.bind(q);
     q.exec();
     TreeTotals totals(kFigures);
     while (q.next()) {
         const OrderRowFigures f = OrderRowFigures::of(q.value(3), q.value(4), q.value(5), q.value(6));
-        totals.add(q.value(int(d)).toString(), {f.ordered, f.executed, f.open, f.amount, f.executedAmount, f.taxed, f.executedTaxed,
-                                               f.openAmount, f.openTaxed});
+        totals.add(q.value(int(d)).toString(),
+                   {f.ordered, f.executed, f.open, f.amount, f.executedAmount, f.taxed, f.executedTaxed, f.openAmount, f.openTaxed});
     }
     return totals;
 }
@@ -126,9 +130,9 @@ void orderLedger(ProcedureCall& call)
     BoundQuery q(call.connection(), orderRowsWithNames(QStringLiteral("h.Date, h.dcode, d.dj_jlid")));
     conditions.bind(q);
     q.exec();
-    DataPacket rows({str("DATE", 10), str("NUMBER", 60), str("BNAME", 66), str("PNAME", 66), str("ENAME", 66), str("SNAME", 66), str("ZY", 250),
-                     num("dCODE"), dec("QTY1", Q), dec("QTY2", Q), dec("QTY3", Q), dec("TOTAL1", M), dec("TOTAL2", M), dec("TOTAL3", M),
-                     str("unit_mc1", 8)});
+    DataPacket rows({str("DATE", 10), str("NUMBER", 60), str("BNAME", 66), str("PNAME", 66), str("ENAME", 66), str("SNAME", 66),
+                     str("ZY", 250), num("dCODE"), dec("QTY1", Q), dec("QTY2", Q), dec("QTY3", Q), dec("TOTAL1", M), dec("TOTAL2", M),
+                     dec("TOTAL3", M), str("unit_mc1", 8)});
     while (q.next()) {
         const OrderRowFigures f = OrderRowFigures::of(q.value(ocQty), q.value(ocToQty), q.value(ocTotal), q.value(ocTaxedTotal));
         QVariantList cells;
@@ -184,12 +188,19 @@ struct OpenOrders {
 };
 QMap<QString, OpenOrders> openOrdersByGoods(Connection& c, const QString& begin, const QString& end, const QString& store)
 {
-    BoundQuery q(c, QStringLiteral(
-        "SELECT h.billstyle, d.scid, d.qty, d.toqty FROM sd_leadorder h JOIN cddraftorder d ON d.dcode = h.dcode "
-        "WHERE h.billstyle IN (150, 151) AND h.Draft = 2 AND h.ORDEROVER = 0 AND h.USEROVER = 0 AND d.scid <> '' "
-        "AND (:begin = '' OR h.Date >= :begin2) AND (:end = '' OR h.Date <= :end2) AND substr(%1, 1, length(:w)) = :w2").arg(orderRowStore()));
-    q.bind(QStringLiteral("begin"), begin).bind(QStringLiteral("begin2"), begin).bind(QStringLiteral("end"), end)
-        .bind(QStringLiteral("end2"), end).bind(QStringLiteral("w"), store).bind(QStringLiteral("w2"), store).exec();
+    BoundQuery q(c,
+                 QStringLiteral(
+                     "SELECT h.billstyle, d.scid, d.qty, d.toqty FROM sd_leadorder h JOIN cddraftorder d ON d.dcode = h.dcode "
+                     "WHERE h.billstyle IN (150, 151) AND h.Draft = 2 AND h.ORDEROVER = 0 AND h.USEROVER = 0 AND d.scid <> '' "
+                     "AND (:begin = '' OR h.Date >= :begin2) AND (:end = '' OR h.Date <= :end2) AND substr(%1, 1, length(:w)) = :w2")
+                     .arg(orderRowStore()));
+    q.bind(QStringLiteral("begin"), begin)
+        .bind(QStringLiteral("begin2"), begin)
+        .bind(QStringLiteral("end"), end)
+        .bind(QStringLiteral("end2"), end)
+        .bind(QStringLiteral("w"), store)
+        .bind(QStringLiteral("w2"), store)
+        .exec();
     QMap<QString, OpenOrders> out;
     while (q.next()) {
         const Decimal open = OrderRowFigures::of(q.value(2), q.value(3), 0, 0).open;
@@ -252,16 +263,18 @@ void templateOrderStatistics(ProcedureCall& call)
     auto qty = [](const Decimal& d) { return QVariant::fromValue(d.rescaled(Q)); };
     if (mode == u"B") {
         const QString goods = treeCondition(call.text(u"@szscid"));
-        BoundQuery q(c, QStringLiteral(
-            "SELECT t.ID, COALESCE(g.ACode, ''), COALESCE(g.wh_mc, ''), t.scid, t.wh_mc FROM mb_ndx t LEFT JOIN gtion g ON g.dataid = t.scid "
-            "WHERE t.TypeKind = 1 AND substr(t.scid, 1, length(:g)) = :g2 ORDER BY t.ID"));
+        BoundQuery q(
+            c,
+            QStringLiteral(
+                "SELECT t.ID, COALESCE(g.ACode, ''), COALESCE(g.wh_mc, ''), t.scid, t.wh_mc FROM mb_ndx t LEFT JOIN gtion g ON g.dataid = t.scid "
+                "WHERE t.TypeKind = 1 AND substr(t.scid, 1, length(:g)) = :g2 ORDER BY t.ID"));
         q.bind(QStringLiteral("g"), goods).bind(QStringLiteral("g2"), goods).exec();
         DataPacket out({num("SCODE"), str("Acode", 50), str("pname", 66), dec("QTY", Q), dec("XExistQty", Q), str("dataid", 50),
                         str("mname", 100), str("ID", 20)});
         while (q.next()) {
             const QString product = q.value(3).toString();
-            out.appendRow({q.value(0), q.value(1), q.value(2), qty(stock.value(product)), qty(open.value(product).sales), product, q.value(4),
-                           q.value(0).toString()});
+            out.appendRow({q.value(0), q.value(1), q.value(2), qty(stock.value(product)), qty(open.value(product).sales), product,
+                           q.value(4), q.value(0).toString()});
         }
         call.setResult(std::move(out));
         call.setReturnValue(0);
@@ -271,12 +284,13 @@ void templateOrderStatistics(ProcedureCall& call)
     const qint64 id = call.text(u"@szscID").trimmed().toLongLong(&numeric);
     if (!numeric)
         throw DbError(QStringLiteral("过程 %1 的参数 @szscID 不是模板编号。").arg(call.definition().name));
-    BoundQuery q(c, QStringLiteral(
-        "SELECT r.scid, COALESCE(g.ACode, ''), COALESCE(g.wh_mc, ''), COALESCE(g.zjPrice, 0), r.Qty, "
-        "COALESCE((SELECT d.dcid FROM dly d JOIN sd_lead h ON h.dcode = d.dcode WHERE d.dj_jlid IN (%1) AND d.billstyle = 34 "
-        "AND d.red_Z = 'F' AND d.RED_ndx = 'F' ORDER BY h.Date DESC, h.PostSeq DESC LIMIT 1), '') "
-        "FROM mb_dly r LEFT JOIN gtion g ON g.dataid = r.scid WHERE r.NdxId = :t AND r.cMode = 1 ORDER BY r.ID")
-                        .arg(postedRowIdsOfGoods(QStringLiteral("r.scid"), QStringLiteral("r.scid"))));
+    BoundQuery q(c,
+                 QStringLiteral(
+                     "SELECT r.scid, COALESCE(g.ACode, ''), COALESCE(g.wh_mc, ''), COALESCE(g.zjPrice, 0), r.Qty, "
+                     "COALESCE((SELECT d.dcid FROM dly d JOIN sd_lead h ON h.dcode = d.dcode WHERE d.dj_jlid IN (%1) AND d.billstyle = 34 "
+                     "AND d.red_Z = 'F' AND d.RED_ndx = 'F' ORDER BY h.Date DESC, h.PostSeq DESC LIMIT 1), '') "
+                     "FROM mb_dly r LEFT JOIN gtion g ON g.dataid = r.scid WHERE r.NdxId = :t AND r.cMode = 1 ORDER BY r.ID")
+                     .arg(postedRowIdsOfGoods(QStringLiteral("r.scid"), QStringLiteral("r.scid"))));
     q.bind(QStringLiteral("t"), id).exec();
     struct Component {
         QVariantList cells;
@@ -285,12 +299,13 @@ void templateOrderStatistics(ProcedureCall& call)
     QList<Component> components;
     while (q.next()) {
         const QString goods = q.value(0).toString();
-        components.append({{goods, q.value(1), q.value(2), QVariant::fromValue(stored::qty(q.value(3))), QVariant::fromValue(stored::qty(q.value(4))),
-                            qty(stock.value(goods)), qty(open.value(goods).purchase), qty(open.value(goods).sales), QString()},
-                           q.value(5).toString()});
+        components.append(
+            {{goods, q.value(1), q.value(2), QVariant::fromValue(stored::qty(q.value(3))), QVariant::fromValue(stored::qty(q.value(4))),
+              qty(stock.value(goods)), qty(open.value(goods).purchase), qty(open.value(goods).sales), QString()},
+             q.value(5).toString()});
     }
-    DataPacket out({str("BName", 66), str("dcid", 25), str("scid", 50), str("Acode", 50), str("wh_mc", 66), dec("zjPrice", Q), dec("PQTY", Q),
-                    dec("QTY", Q), dec("JExistQty", Q), dec("XExistQty", Q), str("QTYT", 20)});
+    DataPacket out({str("BName", 66), str("dcid", 25), str("scid", 50), str("Acode", 50), str("wh_mc", 66), dec("zjPrice", Q),
+                    dec("PQTY", Q), dec("QTY", Q), dec("JExistQty", Q), dec("XExistQty", Q), str("QTYT", 20)});
     for (const Component& k : components) {
         BoundQuery name(c, QStringLiteral("SELECT wh_mc FROM ction WHERE dataid = :d"));
         const QString supplier = k.supplier.isEmpty() ? QString() : name.bind(QStringLiteral("d"), k.supplier).exec().scalar().toString();
@@ -303,9 +318,8 @@ void templateOrderStatistics(ProcedureCall& call)
 // The parameters every summary window may send (each non-empty slot).
 QList<ProcParam> summaryParams()
 {
-    return {text("@cMode", 1),       integer("@lMode"),           text("@szscid", 50),       text("@szdcid", 25),
-            text("@szzcid", 25),     text("@szccid", 25),         text("@szDdataid", 25),    text("@szBeginDate", 10),
-            text("@szEndDate", 10),  text("@Oper_ID", 25)};
+    return {text("@cMode", 1),   integer("@lMode"),      text("@szscid", 50),      text("@szdcid", 25),    text("@szzcid", 25),
+            text("@szccid", 25), text("@szDdataid", 25), text("@szBeginDate", 10), text("@szEndDate", 10), text("@Oper_ID", 25)};
 }
 
 } // namespace
@@ -320,37 +334,45 @@ void registerOrderReaders(Catalogues& c)
          {std::tuple{"Suc_BB_ddtj_sp", Goods, "goods"}, std::tuple{"Suc_BB_ddtj_dw", Partner, "partner"},
           std::tuple{"Suc_BB_ddtj_zy", Employee, "employee"}}) {
         const Dimension d = dimension;
-        c.procedures.add({.name = QString::fromLatin1(name),
-                          .params = summaryParams(),
-                          .body = [d](ProcedureCall& call) { orderSummary(call, d); },
-                          .description = QStringLiteral("one level of the %1 tree with the ordered, executed and open quantities and amounts of the stored orders")
-                                             .arg(QString::fromLatin1(what)),
-                          .readOnly = true,
-                          .cost = summaryCost});
+        c.procedures.add(
+            {.name = QString::fromLatin1(name),
+             .params = summaryParams(),
+             .body = [d](ProcedureCall& call) { orderSummary(call, d); },
+             .description = QStringLiteral(
+                                "one level of the %1 tree with the ordered, executed and open quantities and amounts of the stored orders")
+                                .arg(QString::fromLatin1(what)),
+             .readOnly = true,
+             .cost = summaryCost});
     }
-    c.procedures.add({.name = QStringLiteral("Suc_BB_Orderlb"),
-                      .params = summaryParams(),
-                      .body = orderSummaryList,
-                      .description = QStringLiteral("the goods, partners or employees under a class with the ordered, executed and open figures of the stored orders"),
-                      .readOnly = true,
-                      .cost = summaryCost});
-    c.procedures.add({.name = QStringLiteral("Suc_BB_jhddmxtj1"),
-                      .params = summaryParams(),
-                      .body = orderLedger,
-                      .description = QStringLiteral("the stored order rows behind an order summary row with what was ordered, executed and is open"),
-                      .readOnly = true,
-                      .cost = {.columns = {QStringLiteral("TOTAL1"), QStringLiteral("TOTAL2"), QStringLiteral("TOTAL3")}, .applies = readsPurchaseOrders}});
-    c.procedures.add({.name = QStringLiteral("Suc_HQ_DDck"),
-                      .params = {text("@szccid", 25), text("@szBeginDate", 10), text("@szEndDate", 10), text("@cMode", 10), text("@Oper_ID", 25)},
-                      .body = orderStockStatus,
-                      .description = QStringLiteral("per goods the book stock and the open quantities of purchase and sales orders"),
-                      .readOnly = true});
+    c.procedures.add(
+        {.name = QStringLiteral("Suc_BB_Orderlb"),
+         .params = summaryParams(),
+         .body = orderSummaryList,
+         .description = QStringLiteral(
+             "the goods, partners or employees under a class with the ordered, executed and open figures of the stored orders"),
+         .readOnly = true,
+         .cost = summaryCost});
+    c.procedures.add(
+        {.name = QStringLiteral("Suc_BB_jhddmxtj1"),
+         .params = summaryParams(),
+         .body = orderLedger,
+         .description = QStringLiteral("the stored order rows behind an order summary row with what was ordered, executed and is open"),
+         .readOnly = true,
+         .cost = {.columns = {QStringLiteral("TOTAL1"), QStringLiteral("TOTAL2"), QStringLiteral("TOTAL3")},
+                  .applies = readsPurchaseOrders}});
+    c.procedures.add(
+        {.name = QStringLiteral("Suc_HQ_DDck"),
+         .params = {text("@szccid", 25), text("@szBeginDate", 10), text("@szEndDate", 10), text("@cMode", 10), text("@Oper_ID", 25)},
+         .body = orderStockStatus,
+         .description = QStringLiteral("per goods the book stock and the open quantities of purchase and sales orders"),
+         .readOnly = true});
     c.procedures.add({.name = QStringLiteral("Suc_BB_MbDDtj"),
-                      .params = {text("@cMode", 1), text("@szscid", 50), text("@szccid", 25), text("@szBeginDate", 10), text("@szEndDate", 10),
-                                 text("@Oper_ID", 25)},
+                      .params = {text("@cMode", 1), text("@szscid", 50), text("@szccid", 25), text("@szBeginDate", 10),
+                                 text("@szEndDate", 10), text("@Oper_ID", 25)},
                       .body = templateOrderStatistics,
-                      .description = QStringLiteral("the assembly templates with the stock and sales orders of their product, or a template's components "
-                                                    "with their supplier, last purchase price, stock and open orders"),
+                      .description = QStringLiteral(
+                          "the assembly templates with the stock and sales orders of their product, or a template's components "
+                          "with their supplier, last purchase price, stock and open orders"),
                       .readOnly = true,
                       // The last purchase price is what stock costs.
                       .cost = {.columns = {QStringLiteral("zjPrice")}}});

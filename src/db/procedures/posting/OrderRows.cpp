@@ -20,7 +20,10 @@ int orderStyle(const ProcedureCall& call)
     return side == u"I" ? 150 : 151;
 }
 
-bool readsPurchaseOrders(const ProcedureCall& call) { return call.text(u"@cMode").trimmed().toUpper() == u"I"; }
+bool readsPurchaseOrders(const ProcedureCall& call)
+{
+    return call.text(u"@cMode").trimmed().toUpper() == u"I";
+}
 
 QString dateCondition(const ProcedureCall& call, QStringView name)
 {
@@ -46,23 +49,28 @@ OrderRowConditions OrderRowConditions::of(const ProcedureCall& call, QStringView
 QString OrderRowConditions::sql()
 {
     return QStringLiteral(
-        "h.billstyle = :style AND h.Draft = 2 AND d.scid <> '' "
-        "AND (:begin = '' OR h.Date >= :begin2) AND (:end = '' OR h.Date <= :end2) "
-        "AND substr(h.dcid, 1, length(:p)) = :p2 AND substr(d.scid, 1, length(:g)) = :g2 AND substr(h.proctid, 1, length(:dp)) = :dp2 "
-        "AND substr(h.zcid, 1, length(:z)) = :z2 AND substr(%1, 1, length(:w)) = :w2").arg(QLatin1StringView(kRowStore));
+               "h.billstyle = :style AND h.Draft = 2 AND d.scid <> '' "
+               "AND (:begin = '' OR h.Date >= :begin2) AND (:end = '' OR h.Date <= :end2) "
+               "AND substr(h.dcid, 1, length(:p)) = :p2 AND substr(d.scid, 1, length(:g)) = :g2 AND substr(h.proctid, 1, length(:dp)) = :dp2 "
+               "AND substr(h.zcid, 1, length(:z)) = :z2 AND substr(%1, 1, length(:w)) = :w2")
+        .arg(QLatin1StringView(kRowStore));
 }
 
-QString orderRowStore() { return QLatin1StringView(kRowStore).toString(); }
+QString orderRowStore()
+{
+    return QLatin1StringView(kRowStore).toString();
+}
 
 QString orderRowsWithNames(const QString& orderBy)
 {
     return QStringLiteral(
-        "SELECT h.Date, h.Number, COALESCE(c.wh_mc, ''), COALESCE(g.wh_mc, ''), COALESCE(e.wh_mc, ''), COALESCE(s.wh_mc, ''), h.ZY, "
-        "d.BZ, COALESCE(g.GG, ''), COALESCE(g.Type, ''), COALESCE(g.Area, ''), COALESCE(g.unit_mc1, ''), h.dcode, d.qty, d.toqty, d.total, "
-        "d.scid, h.dcid, h.zcid, d.CJ_total "
-        "FROM sd_leadorder h JOIN cddraftorder d ON d.dcode = h.dcode LEFT JOIN ction c ON c.dataid = h.dcid "
-        "LEFT JOIN gtion g ON g.dataid = d.scid LEFT JOIN etion e ON e.dataid = h.zcid LEFT JOIN stion s ON s.dataid = %1 "
-        "WHERE %2 ORDER BY %3").arg(QLatin1StringView(kRowStore), OrderRowConditions::sql(), orderBy);
+               "SELECT h.Date, h.Number, COALESCE(c.wh_mc, ''), COALESCE(g.wh_mc, ''), COALESCE(e.wh_mc, ''), COALESCE(s.wh_mc, ''), h.ZY, "
+               "d.BZ, COALESCE(g.GG, ''), COALESCE(g.Type, ''), COALESCE(g.Area, ''), COALESCE(g.unit_mc1, ''), h.dcode, d.qty, d.toqty, d.total, "
+               "d.scid, h.dcid, h.zcid, d.CJ_total "
+               "FROM sd_leadorder h JOIN cddraftorder d ON d.dcode = h.dcode LEFT JOIN ction c ON c.dataid = h.dcid "
+               "LEFT JOIN gtion g ON g.dataid = d.scid LEFT JOIN etion e ON e.dataid = h.zcid LEFT JOIN stion s ON s.dataid = %1 "
+               "WHERE %2 ORDER BY %3")
+        .arg(QLatin1StringView(kRowStore), OrderRowConditions::sql(), orderBy);
 }
 
 void OrderRowConditions::bind(BoundQuery& q) const

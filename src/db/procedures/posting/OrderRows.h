@@ -40,8 +40,26 @@ QString orderRowStore();
 // given; its columns are OrderRowColumn.
 QString orderRowsWithNames(const QString& orderBy);
 enum OrderRowColumn {
-    ocDate, ocNumber, ocPartnerName, ocGoodsName, ocEmployeeName, ocStoreName, ocSummary, ocRowNote, ocGG, ocType, ocArea, ocUnit,
-    ocDcode, ocQty, ocToQty, ocTotal, ocGoods, ocPartner, ocEmployee, ocTaxedTotal
+    ocDate,
+    ocNumber,
+    ocPartnerName,
+    ocGoodsName,
+    ocEmployeeName,
+    ocStoreName,
+    ocSummary,
+    ocRowNote,
+    ocGG,
+    ocType,
+    ocArea,
+    ocUnit,
+    ocDcode,
+    ocQty,
+    ocToQty,
+    ocTotal,
+    ocGoods,
+    ocPartner,
+    ocEmployee,
+    ocTaxedTotal
 };
 
 } // namespace ledra::db

@@ -29,25 +29,64 @@ constexpr int kDebitOnCreditItem = -6045;
 bool partnerBillType(int billstyle)
 {
     switch (billstyle) {
-    case 4: case 6: case 11: case 12: case 13: case 34: case 45: case 66: case 98: case 99: case 23: case 24: case 25: case 26: case 27:
-    case 28: case 29: case 30: case 31: case 50: case 51: case 52: case 160: case 165: return true;
-    default: return false;
+    case 4:
+    case 6:
+    case 11:
+    case 12:
+    case 13:
+    case 34:
+    case 45:
+    case 66:
+    case 98:
+    case 99:
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+    case 50:
+    case 51:
+    case 52:
+    case 160:
+    case 165:
+        return true;
+    default:
+        return false;
     }
 }
 
-bool positive(const Decimal& d) { return !d.isZero() && !d.isNegative(); }
+bool positive(const Decimal& d)
+{
+    return !d.isZero() && !d.isNegative();
+}
 
 // A row that carries money (an account and no goods); the oddment row
 // (usedtype 6) lowers the bill's amount instead.
-bool moneyRow(const BillRow& r) { return r.scid.isEmpty() && !r.acid.isEmpty() && r.usedType != 6; }
-bool oddmentRow(const BillRow& r) { return r.scid.isEmpty() && r.usedType == 6; }
+bool moneyRow(const BillRow& r)
+{
+    return r.scid.isEmpty() && !r.acid.isEmpty() && r.usedType != 6;
+}
+bool oddmentRow(const BillRow& r)
+{
+    return r.scid.isEmpty() && r.usedType == 6;
+}
 
 // What a bill does to its partner, gathered and then written with one
 // statement per table: its ledger rows (wl_mx) and the moves of the
 // partner's sides (ction), added in one update.
 class PartnerWrites {
 public:
-    PartnerWrites(Connection& c, qint64 dcode, const BillHead& h, qint64 postSeq) : m_c(c), m_dcode(dcode), m_h(h), m_postSeq(postSeq) {}
+    PartnerWrites(Connection& c, qint64 dcode, const BillHead& h, qint64 postSeq)
+        : m_c(c)
+        , m_dcode(dcode)
+        , m_h(h)
+        , m_postSeq(postSeq)
+    {
+    }
 
     void ledgerRow(char side, char kind, const Decimal& amount) { m_rows.append({side, kind, amount}); }
     void moveSide(char side, const Decimal& amount)
@@ -58,10 +97,11 @@ public:
 
     void write()
     {
-        static const ledger::MultiRowInsert insert(
-            QStringLiteral("wl_mx"),
-            QStringLiteral("PostSeq, dcode, billstyle, Date, Period, dcid, zcid, proctid, Side, Kind, Amount, Red_Z").split(QStringLiteral(", ")),
-            QString());
+        static const ledger::MultiRowInsert
+            insert(QStringLiteral("wl_mx"),
+                   QStringLiteral("PostSeq, dcode, billstyle, Date, Period, dcid, zcid, proctid, Side, Kind, Amount, Red_Z")
+                       .split(QStringLiteral(", ")),
+                   QString());
         const QString red = m_h.redZ == u"T" ? QStringLiteral("T") : QStringLiteral("F");
         insertRows(m_c, insert, m_rows.size(), [&](RowBinder& b, qsizetype i) {
             const Row& r = m_rows[i];
@@ -78,20 +118,32 @@ public:
     {
         if (std::all_of(amounts.begin(), amounts.end(), [](const Decimal& a) { return a.isZero(); }))
             return;
-        BoundQuery(c, QStringLiteral("UPDATE ction SET SKTOTAL = SKTOTAL + :r, FKTOTAL = FKTOTAL + :p, FC_SPJ = FC_SPJ + :f, "
-                                     "WTTOTAL = WTTOTAL + :w, TTTOTAL = TTTOTAL + :t WHERE dataid = :d"))
-            .bind(QStringLiteral("r"), u4(amounts[0])).bind(QStringLiteral("p"), u4(amounts[1])).bind(QStringLiteral("f"), u4(amounts[2]))
-            .bind(QStringLiteral("w"), u4(amounts[3])).bind(QStringLiteral("t"), u4(amounts[4])).bind(QStringLiteral("d"), dcid).exec();
+        BoundQuery(c,
+                   QStringLiteral("UPDATE ction SET SKTOTAL = SKTOTAL + :r, FKTOTAL = FKTOTAL + :p, FC_SPJ = FC_SPJ + :f, "
+                                  "WTTOTAL = WTTOTAL + :w, TTTOTAL = TTTOTAL + :t WHERE dataid = :d"))
+            .bind(QStringLiteral("r"), u4(amounts[0]))
+            .bind(QStringLiteral("p"), u4(amounts[1]))
+            .bind(QStringLiteral("f"), u4(amounts[2]))
+            .bind(QStringLiteral("w"), u4(amounts[3]))
+            .bind(QStringLiteral("t"), u4(amounts[4]))
+            .bind(QStringLiteral("d"), dcid)
+            .exec();
     }
     static int sideIndex(char side)
     {
         switch (side) {
-        case 'R': return 0;
-        case 'P': return 1;
-        case 'F': return 2;
-        case 'W': return 3;
-        case 'T': return 4;
-        default: return -1;
+        case 'R':
+            return 0;
+        case 'P':
+            return 1;
+        case 'F':
+            return 2;
+        case 'W':
+            return 3;
+        case 'T':
+            return 4;
+        default:
+            return -1;
         }
     }
 
@@ -119,8 +171,13 @@ void moveSide(Connection& c, const QString& dcid, char side, const Decimal& amou
 void insertSettlementRow(Connection& c, qint64 settled, qint64 settling, const QString& dcid, const Decimal& amount, int type, bool posted)
 {
     BoundQuery(c, QStringLiteral("INSERT INTO Mflow_Gather (dcode, dcoded, dcid, total, nType, posted) VALUES (:d, :dd, :c, :t, :n, :p)"))
-        .bind(QStringLiteral("d"), settled).bind(QStringLiteral("dd"), settling).bind(QStringLiteral("c"), dcid)
-        .bind(QStringLiteral("t"), u4(amount)).bind(QStringLiteral("n"), type).bind(QStringLiteral("p"), posted ? 1 : 0).exec();
+        .bind(QStringLiteral("d"), settled)
+        .bind(QStringLiteral("dd"), settling)
+        .bind(QStringLiteral("c"), dcid)
+        .bind(QStringLiteral("t"), u4(amount))
+        .bind(QStringLiteral("n"), type)
+        .bind(QStringLiteral("p"), posted ? 1 : 0)
+        .exec();
 }
 
 // The part paid on the bill: its ledger row, the partner's side and its own settlement row.
@@ -143,13 +200,34 @@ PartnerEffect partnerEffect(int billstyle, const QList<BillRow>& rows)
     PartnerEffect e;
     int goodsSign = 0; // the bill's amount: + or - the goods rows' tax-included amounts
     switch (billstyle) {
-    case 11: case 12: e.side = 'R'; goodsSign = 1; break;
-    case 13: case 45: e.side = 'R'; goodsSign = -1; break;
-    case 34: e.side = 'P'; goodsSign = 1; break;
-    case 6: e.side = 'P'; goodsSign = -1; break;
-    case 4: case 98: e.side = 'R'; break;
-    case 66: case 99: e.side = 'P'; break;
-    default: return e;
+    case 11:
+    case 12:
+        e.side = 'R';
+        goodsSign = 1;
+        break;
+    case 13:
+    case 45:
+        e.side = 'R';
+        goodsSign = -1;
+        break;
+    case 34:
+        e.side = 'P';
+        goodsSign = 1;
+        break;
+    case 6:
+        e.side = 'P';
+        goodsSign = -1;
+        break;
+    case 4:
+    case 98:
+        e.side = 'R';
+        break;
+    case 66:
+    case 99:
+        e.side = 'P';
+        break;
+    default:
+        return e;
     }
     Decimal goods = zero(), money = zero(), oddment = zero();
     for (const BillRow& r : rows) {
@@ -176,7 +254,8 @@ PartnerEffect partnerEffect(int billstyle, const QList<BillRow>& rows)
 Decimal openAmount(Connection& c, qint64 dcode, char side)
 {
     BoundQuery bill(c, QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM wl_mx WHERE dcode = :d AND Side = :s AND Kind = 'B'"));
-    const Decimal amount = money(bill.bind(QStringLiteral("d"), dcode).bind(QStringLiteral("s"), QString(QChar::fromLatin1(side))).exec().scalar());
+    const Decimal amount = money(
+        bill.bind(QStringLiteral("d"), dcode).bind(QStringLiteral("s"), QString(QChar::fromLatin1(side))).exec().scalar());
     BoundQuery settled(c, QStringLiteral("SELECT COALESCE(SUM(total), 0) FROM Mflow_Gather WHERE dcode = :d AND nType = :n"));
     const Decimal credit = money(settled.bind(QStringLiteral("d"), dcode).bind(QStringLiteral("n"), settlementType(side)).exec().scalar());
     return side == 'R' ? amount - credit : amount + credit;
@@ -218,9 +297,14 @@ bool settledByOthers(Connection& c, qint64 dcode)
 
 void releaseSettlements(Connection& c, qint64 original, qint64 red)
 {
-    BoundQuery(c, QStringLiteral("INSERT INTO Mflow_Gather (dcode, dcoded, dcid, total, nType, posted) "
-                                 "SELECT dcode, :red, dcid, -total, nType, posted FROM Mflow_Gather WHERE dcoded = :d AND dcode <> :d2 ORDER BY ID"))
-        .bind(QStringLiteral("red"), red).bind(QStringLiteral("d"), original).bind(QStringLiteral("d2"), original).exec();
+    BoundQuery(c,
+               QStringLiteral(
+                   "INSERT INTO Mflow_Gather (dcode, dcoded, dcid, total, nType, posted) "
+                   "SELECT dcode, :red, dcid, -total, nType, posted FROM Mflow_Gather WHERE dcoded = :d AND dcode <> :d2 ORDER BY ID"))
+        .bind(QStringLiteral("red"), red)
+        .bind(QStringLiteral("d"), original)
+        .bind(QStringLiteral("d2"), original)
+        .exec();
 }
 
 void removePartnerEffect(Connection& c, qint64 dcode)
@@ -238,8 +322,9 @@ void removePartnerEffect(Connection& c, qint64 dcode)
 
 int saveSettlement(Connection& c, const QString& dcid, qint64 settled, qint64 settling, const Decimal& amount, int type, bool posted)
 {
-    BoundQuery settlingBill(c, QStringLiteral("SELECT Draft, dcid, billstyle, Date, Period, zcid, proctid, Red_Z, PostSeq FROM sd_lead "
-                                              "WHERE dcode = :d AND billstyle <> 125"));
+    BoundQuery settlingBill(c,
+                            QStringLiteral("SELECT Draft, dcid, billstyle, Date, Period, zcid, proctid, Red_Z, PostSeq FROM sd_lead "
+                                           "WHERE dcode = :d AND billstyle <> 125"));
     settlingBill.bind(QStringLiteral("d"), settling).exec();
     if (!settlingBill.next())
         return kBillGone;
@@ -256,7 +341,9 @@ int saveSettlement(Connection& c, const QString& dcid, qint64 settled, qint64 se
 
     if (settled == -1) {
         BoundQuery(c, QStringLiteral("DELETE FROM Mflow_Gather WHERE dcoded = :d AND dcode <> :d2"))
-            .bind(QStringLiteral("d"), settling).bind(QStringLiteral("d2"), settling).exec();
+            .bind(QStringLiteral("d"), settling)
+            .bind(QStringLiteral("d2"), settling)
+            .exec();
         return 0;
     }
     if (type != 1 && type != 2)
@@ -312,7 +399,9 @@ void checkPartners(Connection& c, bool repair, const PostedBills& posted, DataPa
         auto key() const { return std::tuple(dcode, side, kind); }
     };
     std::vector<Stored> stored;
-    BoundQuery ledger(c, QStringLiteral("SELECT dcode, Side, Kind, SUM(Amount) FROM wl_mx WHERE Kind IN ('B', 'G') GROUP BY dcode, Side, Kind"));
+    BoundQuery ledger(c,
+                      QStringLiteral(
+                          "SELECT dcode, Side, Kind, SUM(Amount) FROM wl_mx WHERE Kind IN ('B', 'G') GROUP BY dcode, Side, Kind"));
     ledger.exec();
     auto letter = [](const QVariant& v) {
         const QString t = v.toString();
@@ -369,7 +458,8 @@ void checkPartners(Connection& c, bool repair, const PostedBills& posted, DataPa
         for (const auto& [kind, amount] : {std::pair('B', e.bill), std::pair('G', g)}) {
             const Decimal s = take(bill.dcode, e.side, kind);
             if (s != amount)
-                differ("wl_mx", QStringLiteral("dcode %1 %2 %3").arg(bill.dcode).arg(QChar::fromLatin1(e.side)).arg(QChar::fromLatin1(kind)), s,
+                differ("wl_mx",
+                       QStringLiteral("dcode %1 %2 %3").arg(bill.dcode).arg(QChar::fromLatin1(e.side)).arg(QChar::fromLatin1(kind)), s,
                        amount);
         }
         const Decimal paid = paidOn(bill.dcode);
@@ -378,14 +468,15 @@ void checkPartners(Connection& c, bool repair, const PostedBills& posted, DataPa
     }
     for (const Stored& s : stored)
         if (!s.taken && !s.amount.isZero())
-            differ("wl_mx", QStringLiteral("dcode %1 %2%3").arg(s.dcode).arg(QChar::fromLatin1(s.side)).arg(QChar::fromLatin1(s.kind)), s.amount,
-                   zero());
+            differ("wl_mx", QStringLiteral("dcode %1 %2%3").arg(s.dcode).arg(QChar::fromLatin1(s.side)).arg(QChar::fromLatin1(s.kind)),
+                   s.amount, zero());
 
     // Each partner's sides: the opening plus its moves.
-    BoundQuery sides(c, QStringLiteral(
-        "SELECT p.dataid, p.SKTOTAL, p.FKTOTAL, p.SKTotal00 + COALESCE(r.a, 0), p.FkTotal00 + COALESCE(q.a, 0) FROM ction p "
-        "LEFT JOIN (SELECT dcid, SUM(Amount) AS a FROM wl_mx WHERE Side = 'R' GROUP BY dcid) r ON r.dcid = p.dataid "
-        "LEFT JOIN (SELECT dcid, SUM(Amount) AS a FROM wl_mx WHERE Side = 'P' GROUP BY dcid) q ON q.dcid = p.dataid"));
+    BoundQuery sides(
+        c,
+        QStringLiteral("SELECT p.dataid, p.SKTOTAL, p.FKTOTAL, p.SKTotal00 + COALESCE(r.a, 0), p.FkTotal00 + COALESCE(q.a, 0) FROM ction p "
+                       "LEFT JOIN (SELECT dcid, SUM(Amount) AS a FROM wl_mx WHERE Side = 'R' GROUP BY dcid) r ON r.dcid = p.dataid "
+                       "LEFT JOIN (SELECT dcid, SUM(Amount) AS a FROM wl_mx WHERE Side = 'P' GROUP BY dcid) q ON q.dcid = p.dataid"));
     sides.exec();
     QList<std::tuple<QString, Decimal, Decimal>> repairs;
     while (sides.next()) {
@@ -401,7 +492,10 @@ void checkPartners(Connection& c, bool repair, const PostedBills& posted, DataPa
     if (repair)
         for (const auto& [id, r, p] : repairs)
             BoundQuery(c, QStringLiteral("UPDATE ction SET SKTOTAL = :r, FKTOTAL = :p WHERE dataid = :d"))
-                .bind(QStringLiteral("r"), u4(r)).bind(QStringLiteral("p"), u4(p)).bind(QStringLiteral("d"), id).exec();
+                .bind(QStringLiteral("r"), u4(r))
+                .bind(QStringLiteral("p"), u4(p))
+                .bind(QStringLiteral("d"), id)
+                .exec();
     checkGoodsSides(c, repair, differences);
 }
 

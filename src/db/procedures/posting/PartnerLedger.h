@@ -15,7 +15,10 @@ struct PostedBills;
 // Receipts 4, payments 66 and the receivable and payable adjustments 98,
 // 99: bills of money or account rows that move a partner side and settle
 // the partner's open bills; they are no open bills themselves.
-inline bool isMoneyBillType(int billstyle) { return billstyle == 4 || billstyle == 66 || billstyle == 98 || billstyle == 99; }
+inline bool isMoneyBillType(int billstyle)
+{
+    return billstyle == 4 || billstyle == 66 || billstyle == 98 || billstyle == 99;
+}
 
 // What a posted bill does to its partner's sides, free of any database.
 // Side 'R' receivable, 'P' payable; the amount raises the side. `bill` is the
@@ -40,11 +43,15 @@ struct PartnerSideColumns {
     const char* opening;
 };
 inline constexpr PartnerSideColumns kPartnerSides[] = {
-    {'R', "SKTOTAL", "SKTotal00"}, {'P', "FKTOTAL", "FkTotal00"}, {'F', "FC_SPJ", "FC_SPJ00"}, {'W', "WTTOTAL", "WTJS"}, {'T', "TTTOTAL", "TTJS"},
+    {'R', "SKTOTAL", "SKTotal00"}, {'P', "FKTOTAL", "FkTotal00"}, {'F', "FC_SPJ", "FC_SPJ00"},
+    {'W', "WTTOTAL", "WTJS"},      {'T', "TTTOTAL", "TTJS"},
 };
 
 // nType of a settlement row on the side.
-inline int settlementType(char side) { return side == 'P' ? 2 : 1; }
+inline int settlementType(char side)
+{
+    return side == 'P' ? 2 : 1;
+}
 
 // The effect of a bill of the type with its stored (signed) rows: sales
 // and their returns move R by the tax-included amount of their goods rows,

@@ -17,9 +17,18 @@ using param::text;
 
 constexpr int M = Decimal::kMoneyScale;
 
-FieldInfo str(const char* name, int size) { return {QString::fromLatin1(name), FieldType::String, size}; }
-FieldInfo num(const char* name) { return {QString::fromLatin1(name), FieldType::LargeInt}; }
-FieldInfo dec(const char* name, int scale) { return {QString::fromLatin1(name), FieldType::Decimal, 0, 18, scale}; }
+FieldInfo str(const char* name, int size)
+{
+    return {QString::fromLatin1(name), FieldType::String, size};
+}
+FieldInfo num(const char* name)
+{
+    return {QString::fromLatin1(name), FieldType::LargeInt};
+}
+FieldInfo dec(const char* name, int scale)
+{
+    return {QString::fromLatin1(name), FieldType::Decimal, 0, 18, scale};
+}
 
 // "@szdcID" partner, "@ndCode" the settled bill (-1 clears, 0 a row
 // without a bill), "@ndcoded" the settling bill, "@dTotal" the amount,
@@ -57,13 +66,12 @@ void settlementStored(ProcedureCall& call)
 // bill. `where` narrows the ledger rows (w.dcid, w.Side).
 QString openItems(const QString& where)
 {
-    return QStringLiteral(
-               "(SELECT w.dcode, w.Side, w.Amount, "
-               "CASE w.Side WHEN 'P' THEN w.Amount + COALESCE(m.t, 0) ELSE w.Amount - COALESCE(m.t, 0) END AS OpenAmount "
-               "FROM (SELECT dcode, Side, SUM(Amount) AS Amount FROM wl_mx w WHERE Kind = 'B' AND Side IN ('R', 'P') AND %1 "
-               "GROUP BY dcode, Side) w "
-               "LEFT JOIN (SELECT dcode, nType, SUM(total) AS t FROM Mflow_Gather GROUP BY dcode, nType) m "
-               "ON m.dcode = w.dcode AND m.nType = CASE w.Side WHEN 'P' THEN 2 ELSE 1 END) o")
+    return QStringLiteral("(SELECT w.dcode, w.Side, w.Amount, "
+                          "CASE w.Side WHEN 'P' THEN w.Amount + COALESCE(m.t, 0) ELSE w.Amount - COALESCE(m.t, 0) END AS OpenAmount "
+                          "FROM (SELECT dcode, Side, SUM(Amount) AS Amount FROM wl_mx w WHERE Kind = 'B' AND Side IN ('R', 'P') AND %1 "
+                          "GROUP BY dcode, Side) w "
+                          "LEFT JOIN (SELECT dcode, nType, SUM(total) AS t FROM Mflow_Gather GROUP BY dcode, nType) m "
+                          "ON m.dcode = w.dcode AND m.nType = CASE w.Side WHEN 'P' THEN 2 ELSE 1 END) o")
         .arg(where);
 }
 
@@ -72,12 +80,14 @@ QString openItems(const QString& where)
 void openBills(ProcedureCall& call)
 {
     const QString partner = requiredText(call, u"@szdcid");
-    BoundQuery q(call.connection(), QStringLiteral(
-        "SELECT h.Date, h.ZY, h.Number, o.Amount, o.OpenAmount, h.dcode FROM %1 JOIN sd_lead h ON h.dcode = o.dcode "
-        "WHERE h.billstyle NOT IN (4, 66, 98, 99) ORDER BY h.Date, h.dcode").arg(openItems(QStringLiteral("w.dcid = :c"))));
+    BoundQuery q(call.connection(),
+                 QStringLiteral(
+                     "SELECT h.Date, h.ZY, h.Number, o.Amount, o.OpenAmount, h.dcode FROM %1 JOIN sd_lead h ON h.dcode = o.dcode "
+                     "WHERE h.billstyle NOT IN (4, 66, 98, 99) ORDER BY h.Date, h.dcode")
+                     .arg(openItems(QStringLiteral("w.dcid = :c"))));
     q.bind(QStringLiteral("c"), partner).exec();
-    call.setResult(q.fetchPacket({str("Date", 10), str("ZY", 250), str("Number", 60), dec("VchTotal", M), dec("BalanceTotal", M),
-                                  num("dcode")}));
+    call.setResult(
+        q.fetchPacket({str("Date", 10), str("ZY", 250), str("Number", 60), dec("VchTotal", M), dec("BalanceTotal", M), num("dcode")}));
     call.setReturnValue(0);
 }
 
@@ -88,19 +98,22 @@ void openBills(ProcedureCall& call)
 void settledBills(ProcedureCall& call)
 {
     const qint64 settling = requiredInteger(call, u"@zdy1");
-    QList<FieldInfo> fields{num("billstyle"), str("Date", 10), str("ZY", 250), str("Number", 60), dec("VchTotal", M), dec("zdy2", M),
-                            dec("JieTotal", M), num("dcode")};
+    QList<FieldInfo> fields{num("billstyle"),   str("Date", 10), str("ZY", 250),     str("Number", 60),
+                            dec("VchTotal", M), dec("zdy2", M),  dec("JieTotal", M), num("dcode")};
     if (settling < 0)
         fields.append(dec("TAX", Decimal::kQuantityScale));
-    BoundQuery q(call.connection(), QStringLiteral(
-        "SELECT h.billstyle, h.Date, h.ZY, h.Number, COALESCE(w.Amount, 0), "
-        "COALESCE((SELECT SUM(o.total) FROM Mflow_Gather o WHERE o.dcode = g.dcode AND o.dcoded <> g.dcoded AND o.nType = g.nType), 0) "
-        "* CASE g.nType WHEN 2 THEN -1 ELSE 1 END, "
-        "g.total * CASE g.nType WHEN 2 THEN -1 ELSE 1 END, g.dcode%1 "
-        "FROM Mflow_Gather g LEFT JOIN sd_lead h ON h.dcode = g.dcode "
-        "LEFT JOIN (SELECT dcode, Side, SUM(Amount) AS Amount FROM wl_mx WHERE Kind = 'B' GROUP BY dcode, Side) w "
-        "ON w.dcode = g.dcode AND w.Side = CASE g.nType WHEN 2 THEN 'P' ELSE 'R' END "
-        "WHERE g.dcoded = :d AND g.dcode <> g.dcoded ORDER BY g.ID").arg(settling < 0 ? QStringLiteral(", 0") : QString()));
+    BoundQuery q(
+        call.connection(),
+        QStringLiteral(
+            "SELECT h.billstyle, h.Date, h.ZY, h.Number, COALESCE(w.Amount, 0), "
+            "COALESCE((SELECT SUM(o.total) FROM Mflow_Gather o WHERE o.dcode = g.dcode AND o.dcoded <> g.dcoded AND o.nType = g.nType), 0) "
+            "* CASE g.nType WHEN 2 THEN -1 ELSE 1 END, "
+            "g.total * CASE g.nType WHEN 2 THEN -1 ELSE 1 END, g.dcode%1 "
+            "FROM Mflow_Gather g LEFT JOIN sd_lead h ON h.dcode = g.dcode "
+            "LEFT JOIN (SELECT dcode, Side, SUM(Amount) AS Amount FROM wl_mx WHERE Kind = 'B' GROUP BY dcode, Side) w "
+            "ON w.dcode = g.dcode AND w.Side = CASE g.nType WHEN 2 THEN 'P' ELSE 'R' END "
+            "WHERE g.dcoded = :d AND g.dcode <> g.dcoded ORDER BY g.ID")
+            .arg(settling < 0 ? QStringLiteral(", 0") : QString()));
     q.bind(QStringLiteral("d"), settling).exec();
     call.setResult(q.fetchPacket(fields));
     call.setReturnValue(0);
@@ -117,14 +130,19 @@ void overdueReceivables(ProcedureCall& call)
     if (partner == u"00000")
         partner.clear();
     const QDate end = requiredDate(call, u"@szEndDate");
-    BoundQuery q(call.connection(), QStringLiteral(
-        "SELECT h.Number, c.wh_mc, h.billstyle, COALESCE(e.wh_mc, ''), COALESCE(d.wh_mc, ''), o.Amount, h.DJSJ_RQ, o.OpenAmount, h.dcode "
-        "FROM %1 JOIN sd_lead h ON h.dcode = o.dcode JOIN ction c ON c.dataid = h.dcid "
-        "LEFT JOIN etion e ON e.dataid = h.zcid LEFT JOIN department d ON d.dataid = h.proctid "
-        "WHERE h.DJSJ_RQ <> '' AND h.DJSJ_RQ < :end AND h.billstyle NOT IN (4, 66, 98, 99) "
-        "AND substr(h.dcid, 1, length(:p)) = :p2 ORDER BY h.DJSJ_RQ, h.dcode").arg(openItems(QStringLiteral("w.Side = 'R'"))));
-    q.bind(QStringLiteral("end"), end.toString(Qt::ISODate)).bind(QStringLiteral("p"), partner.isEmpty() ? QStringLiteral("") : partner)
-        .bind(QStringLiteral("p2"), partner.isEmpty() ? QStringLiteral("") : partner).exec();
+    BoundQuery q(
+        call.connection(),
+        QStringLiteral(
+            "SELECT h.Number, c.wh_mc, h.billstyle, COALESCE(e.wh_mc, ''), COALESCE(d.wh_mc, ''), o.Amount, h.DJSJ_RQ, o.OpenAmount, h.dcode "
+            "FROM %1 JOIN sd_lead h ON h.dcode = o.dcode JOIN ction c ON c.dataid = h.dcid "
+            "LEFT JOIN etion e ON e.dataid = h.zcid LEFT JOIN department d ON d.dataid = h.proctid "
+            "WHERE h.DJSJ_RQ <> '' AND h.DJSJ_RQ < :end AND h.billstyle NOT IN (4, 66, 98, 99) "
+            "AND substr(h.dcid, 1, length(:p)) = :p2 ORDER BY h.DJSJ_RQ, h.dcode")
+            .arg(openItems(QStringLiteral("w.Side = 'R'"))));
+    q.bind(QStringLiteral("end"), end.toString(Qt::ISODate))
+        .bind(QStringLiteral("p"), partner.isEmpty() ? QStringLiteral("") : partner)
+        .bind(QStringLiteral("p2"), partner.isEmpty() ? QStringLiteral("") : partner)
+        .exec();
     call.setResult(q.fetchPacket({str("NUMBER", 60), str("wh_mc", 66), num("billstyle"), str("Ewh_mc", 66), str("Dwh_mc", 66),
                                   dec("TOTAL", M), str("DJSJ_RQ", 10), dec("SKTOTAL", M), num("dCODE")}));
     call.setReturnValue(0);

@@ -36,7 +36,10 @@ void setTradeValue(Connection& c, const char* name, const QString& value)
     writeSysValue(c, QString::fromLatin1(name), value, SysValueSide::Trade);
 }
 
-bool linkedToLedger(Connection& c) { return leadingInteger(readSysValue(c, QStringLiteral("JXCAndCW"), SysValueSide::Finance)) == 0; }
+bool linkedToLedger(Connection& c)
+{
+    return leadingInteger(readSysValue(c, QStringLiteral("JXCAndCW"), SysValueSide::Finance)) == 0;
+}
 
 // The last day of a trade period: the date of its carry-forward.
 QString periodEnd(Connection& c, int period)
@@ -60,8 +63,10 @@ std::optional<int> tradeClosedFlag(Connection& c, int period)
 
 void setTradeClosedFlag(Connection& c, int period, bool closed)
 {
-    BoundQuery(c, QStringLiteral("UPDATE B_Month_jc SET if_jxc = :f WHERE period = :p")).bind(QStringLiteral("f"), closed ? 1 : 0)
-        .bind(QStringLiteral("p"), period).exec();
+    BoundQuery(c, QStringLiteral("UPDATE B_Month_jc SET if_jxc = :f WHERE period = :p"))
+        .bind(QStringLiteral("f"), closed ? 1 : 0)
+        .bind(QStringLiteral("p"), period)
+        .exec();
 }
 
 // ---- the carry-forward ---------------------------------------------------------
@@ -70,9 +75,10 @@ void setTradeClosedFlag(Connection& c, int period, bool closed)
 // one adjustment bill with a row per warehouse row that holds a value.
 void clearResidues(Connection& c, const CallerInfo& caller, int period, const QString& date)
 {
-    BoundQuery q(c, QStringLiteral("SELECT w.scid, w.ccid, w.KC_SP_BH, w.total FROM sckgoods w JOIN sckgoods_cb p ON p.scid = w.scid "
-                                   "WHERE p.qty = 0 AND p.total <> 0 AND w.dcid = '' AND w.total <> 0 AND w.ccid NOT LIKE '99999%' "
-                                   "ORDER BY w.scid, w.ccid, w.KC_SP_BH"));
+    BoundQuery q(c,
+                 QStringLiteral("SELECT w.scid, w.ccid, w.KC_SP_BH, w.total FROM sckgoods w JOIN sckgoods_cb p ON p.scid = w.scid "
+                                "WHERE p.qty = 0 AND p.total <> 0 AND w.dcid = '' AND w.total <> 0 AND w.ccid NOT LIKE '99999%' "
+                                "ORDER BY w.scid, w.ccid, w.KC_SP_BH"));
     q.exec();
     QList<BillRow> rows;
     while (q.next()) {
@@ -111,11 +117,13 @@ void clearResidues(Connection& c, const CallerInfo& caller, int period, const QS
 // credits, each in account order.
 QList<QueueLine> costLines(Connection& c, int period)
 {
-    BoundQuery q(c, QStringLiteral("SELECT d.billstyle, COALESCE(p.Pacid, ''), COALESCE(p.Oacid, ''), h.IF_DJSH, SUM(d.cbtotal) "
-                                   "FROM dly d JOIN sd_lead h ON h.dcode = d.dcode LEFT JOIN gtion g ON g.dataid = d.scid "
-                                   "LEFT JOIN xb_sp_pro p ON p.dataid = g.GoodsProp "
-                                   "WHERE h.Draft = 2 AND h.Period = :p AND d.scid <> '' AND h.billstyle IN (9, 11, 12, 13, 16, 25, 26, 30, 45, 57, 141) "
-                                   "GROUP BY d.billstyle, p.Pacid, p.Oacid, h.IF_DJSH"));
+    BoundQuery q(c,
+                 QStringLiteral(
+                     "SELECT d.billstyle, COALESCE(p.Pacid, ''), COALESCE(p.Oacid, ''), h.IF_DJSH, SUM(d.cbtotal) "
+                     "FROM dly d JOIN sd_lead h ON h.dcode = d.dcode LEFT JOIN gtion g ON g.dataid = d.scid "
+                     "LEFT JOIN xb_sp_pro p ON p.dataid = g.GoodsProp "
+                     "WHERE h.Draft = 2 AND h.Period = :p AND d.scid <> '' AND h.billstyle IN (9, 11, 12, 13, 16, 25, 26, 30, 45, 57, 141) "
+                     "GROUP BY d.billstyle, p.Pacid, p.Oacid, h.IF_DJSH"));
     q.bind(QStringLiteral("p"), period).exec();
     struct Sum {
         int billstyle;
@@ -137,8 +145,8 @@ QList<QueueLine> costLines(Connection& c, int period)
             purposes.insert(purposeKey, purposeAccount(c, s.billstyle, s.purpose));
         const QString purpose = purposes.value(purposeKey);
         const QString debit = (s.billstyle == 25 || s.billstyle == 30) ? accounts.key(keyacct::kConsignedOut)
-                              : !purpose.isEmpty()                      ? purpose
-                                                                        : s.cost;
+            : !purpose.isEmpty()                                       ? purpose
+                                                                       : s.cost;
         const QString credit = s.billstyle == 26 ? accounts.key(keyacct::kConsignedOut) : s.stock;
         debits.try_emplace(debit, Decimal(0, M)).first->second += s.amount;
         credits.try_emplace(credit, Decimal(0, M)).first->second += s.amount;
@@ -156,7 +164,9 @@ QList<QueueLine> costLines(Connection& c, int period)
 
 QList<qint64> carryVouchers(Connection& c, int period)
 {
-    BoundQuery q(c, QStringLiteral("SELECT dcode FROM Pz_sd_lead WHERE SrcKind = 'K' AND MS_zt = 1 AND Period = :p AND Draft = 2 ORDER BY dcode"));
+    BoundQuery q(c,
+                 QStringLiteral(
+                     "SELECT dcode FROM Pz_sd_lead WHERE SrcKind = 'K' AND MS_zt = 1 AND Period = :p AND Draft = 2 ORDER BY dcode"));
     q.bind(QStringLiteral("p"), period).exec();
     QList<qint64> out;
     while (q.next())
@@ -187,38 +197,50 @@ int carryVouchersRefusal(Connection& c, const CallerInfo& caller, int period)
 void dropSnapshots(Connection& c, int period)
 {
     for (const char* table : {"kc_qm", "kc_cb_qm", "wl_qm", "sw_qm"})
-        BoundQuery(c, QStringLiteral("DELETE FROM %1 WHERE Period = :p").arg(QLatin1StringView(table))).bind(QStringLiteral("p"), period).exec();
+        BoundQuery(c, QStringLiteral("DELETE FROM %1 WHERE Period = :p").arg(QLatin1StringView(table)))
+            .bind(QStringLiteral("p"), period)
+            .exec();
 }
 
 } // namespace
 
 QString closingStockRows()
 {
-    return QStringLiteral("SELECT s.ID AS Orderid, s.scid, s.ccid, s.dcid, s.qty - COALESCE(l.q, 0) AS Qty, s.total - COALESCE(l.t, 0) AS cbTotal "
-                          "FROM sckgoods s LEFT JOIN (SELECT Orderid, SUM(Qty) AS q, SUM(cbTotal) AS t FROM kc_mx WHERE Period > :p2 "
-                          "GROUP BY Orderid) l ON l.Orderid = s.ID "
-                          "WHERE s.qty - COALESCE(l.q, 0) <> 0 OR s.total - COALESCE(l.t, 0) <> 0");
+    return QStringLiteral(
+        "SELECT s.ID AS Orderid, s.scid, s.ccid, s.dcid, s.qty - COALESCE(l.q, 0) AS Qty, s.total - COALESCE(l.t, 0) AS cbTotal "
+        "FROM sckgoods s LEFT JOIN (SELECT Orderid, SUM(Qty) AS q, SUM(cbTotal) AS t FROM kc_mx WHERE Period > :p2 "
+        "GROUP BY Orderid) l ON l.Orderid = s.ID "
+        "WHERE s.qty - COALESCE(l.q, 0) <> 0 OR s.total - COALESCE(l.t, 0) <> 0");
 }
 
 void snapshotStock(Connection& c, int period)
 {
-    BoundQuery(c, QStringLiteral("INSERT INTO kc_qm (Period, scid, ccid, Orderid, dcid, Qty, cbTotal) "
-                                 "SELECT :p, x.scid, x.ccid, x.Orderid, x.dcid, x.Qty, x.cbTotal FROM (%1) x")
-                      .arg(closingStockRows()))
-        .bind(QStringLiteral("p"), period).bind(QStringLiteral("p2"), period).exec();
+    BoundQuery(c,
+               QStringLiteral("INSERT INTO kc_qm (Period, scid, ccid, Orderid, dcid, Qty, cbTotal) "
+                              "SELECT :p, x.scid, x.ccid, x.Orderid, x.dcid, x.Qty, x.cbTotal FROM (%1) x")
+                   .arg(closingStockRows()))
+        .bind(QStringLiteral("p"), period)
+        .bind(QStringLiteral("p2"), period)
+        .exec();
     // A pool is the sum of its real warehouses' rows.
-    BoundQuery(c, QStringLiteral("INSERT INTO kc_cb_qm (Period, scid, Qty, cbTotal) SELECT :p, scid, SUM(Qty), SUM(cbTotal) FROM kc_qm "
-                                 "WHERE Period = :p2 AND ccid NOT LIKE '99999%' GROUP BY scid"))
-        .bind(QStringLiteral("p"), period).bind(QStringLiteral("p2"), period).exec();
+    BoundQuery(c,
+               QStringLiteral("INSERT INTO kc_cb_qm (Period, scid, Qty, cbTotal) SELECT :p, scid, SUM(Qty), SUM(cbTotal) FROM kc_qm "
+                              "WHERE Period = :p2 AND ccid NOT LIKE '99999%' GROUP BY scid"))
+        .bind(QStringLiteral("p"), period)
+        .bind(QStringLiteral("p2"), period)
+        .exec();
 }
 
 void snapshotPhysicalStock(Connection& c, int period)
 {
-    BoundQuery(c, QStringLiteral("INSERT INTO sw_qm (Period, scid, ccid, swkcid, Qty) "
-                                 "SELECT :p, k.scid, k.ccid, k.swkcid, k.Qty - COALESCE(l.q, 0) FROM sw_kc k LEFT JOIN "
-                                 "(SELECT swkcid, SUM(Qty) AS q FROM sw_mx WHERE Period > :p2 GROUP BY swkcid) l ON l.swkcid = k.swkcid "
-                                 "WHERE k.Qty - COALESCE(l.q, 0) <> 0"))
-        .bind(QStringLiteral("p"), period).bind(QStringLiteral("p2"), period).exec();
+    BoundQuery(c,
+               QStringLiteral("INSERT INTO sw_qm (Period, scid, ccid, swkcid, Qty) "
+                              "SELECT :p, k.scid, k.ccid, k.swkcid, k.Qty - COALESCE(l.q, 0) FROM sw_kc k LEFT JOIN "
+                              "(SELECT swkcid, SUM(Qty) AS q FROM sw_mx WHERE Period > :p2 GROUP BY swkcid) l ON l.swkcid = k.swkcid "
+                              "WHERE k.Qty - COALESCE(l.q, 0) <> 0"))
+        .bind(QStringLiteral("p"), period)
+        .bind(QStringLiteral("p2"), period)
+        .exec();
 }
 
 // Every side of every partner at the end of the period (receivable,
@@ -230,10 +252,11 @@ PartnerSides closingPartnerSides(Connection& c, int period)
     PartnerSides sides;
     for (const PartnerSideColumns& s : kPartnerSides) {
         const QString side(QChar::fromLatin1(s.side));
-        BoundQuery q(c, QStringLiteral("SELECT p.dataid, p.%1 - COALESCE(l.a, 0) FROM ction p LEFT JOIN "
-                                       "(SELECT dcid, SUM(Amount) AS a FROM wl_mx WHERE Side = :s AND Period > :p GROUP BY dcid) l "
-                                       "ON l.dcid = p.dataid WHERE p.%1 - COALESCE(l.a, 0) <> 0")
-                            .arg(QLatin1StringView(s.current)));
+        BoundQuery q(c,
+                     QStringLiteral("SELECT p.dataid, p.%1 - COALESCE(l.a, 0) FROM ction p LEFT JOIN "
+                                    "(SELECT dcid, SUM(Amount) AS a FROM wl_mx WHERE Side = :s AND Period > :p GROUP BY dcid) l "
+                                    "ON l.dcid = p.dataid WHERE p.%1 - COALESCE(l.a, 0) <> 0")
+                         .arg(QLatin1StringView(s.current)));
         q.bind(QStringLiteral("s"), side).bind(QStringLiteral("p"), period).exec();
         while (q.next())
             sides[{q.value(0).toString(), side}] += q.value(1).toLongLong();
@@ -246,8 +269,11 @@ void snapshotPartners(Connection& c, int period)
     BoundQuery insert(c, QStringLiteral("INSERT INTO wl_qm (Period, dcid, Side, Amount) VALUES (:p, :d, :s, :a)"));
     for (const auto& [key, amount] : closingPartnerSides(c, period))
         if (amount != 0)
-            insert.bind(QStringLiteral("p"), period).bind(QStringLiteral("d"), key.first).bind(QStringLiteral("s"), key.second)
-                .bind(QStringLiteral("a"), amount).exec();
+            insert.bind(QStringLiteral("p"), period)
+                .bind(QStringLiteral("d"), key.first)
+                .bind(QStringLiteral("s"), key.second)
+                .bind(QStringLiteral("a"), amount)
+                .exec();
 }
 
 int carryForwardCost(Connection& c, const CallerInfo& caller, const Progress& progress)
@@ -268,7 +294,8 @@ int carryForwardCost(Connection& c, const CallerInfo& caller, const Progress& pr
             const QList<QueueLine> lines = costLines(c, period);
             if (!lines.isEmpty()) {
                 const ledger::WriteResult written = writeSystemVoucher(c, caller, nextVoucherId(c), date,
-                                                                       QStringLiteral("结转本期销售成本"), 1, 0, QStringLiteral("K"), lines, -1);
+                                                                       QStringLiteral("结转本期销售成本"), 1, 0, QStringLiteral("K"), lines,
+                                                                       -1);
                 if (!written.ok())
                     throw DbError(written.message.isEmpty() ? QStringLiteral("结转成本的凭证不能保存（%1）。").arg(written.code)
                                                             : QStringLiteral("结转成本的凭证不能保存：%1").arg(written.message));
@@ -296,8 +323,9 @@ int undoCarryForward(Connection& c, const CallerInfo& caller)
         if (!removed.ok())
             throw DbError(QStringLiteral("结转成本的凭证不能删除：%1").arg(removed.message));
     }
-    BoundQuery bills(c, QStringLiteral("SELECT dcode FROM sd_lead WHERE billstyle = 57 AND Draft = 2 AND Period = :p AND ZY = :zy "
-                                       "ORDER BY PostSeq DESC"));
+    BoundQuery bills(c,
+                     QStringLiteral("SELECT dcode FROM sd_lead WHERE billstyle = 57 AND Draft = 2 AND Period = :p AND ZY = :zy "
+                                    "ORDER BY PostSeq DESC"));
     bills.bind(QStringLiteral("p"), period).bind(QStringLiteral("zy"), kResidueSummary).exec();
     QList<qint64> adjustments;
     while (bills.next())
@@ -365,15 +393,18 @@ int reopenTradePeriod(Connection& c, const CallerInfo& caller, bool undo)
 DataPacket carryForwardRows(Connection& c, int billstyle, int period)
 {
     constexpr int Q = Decimal::kQuantityScale;
-    BoundQuery q(c, QStringLiteral("SELECT h.dcode, b.Name, h.Date, h.Number, g.Name, g.unit_mc1, d.qty, d.cbprice, d.cbtotal, d.red_Z, d.RED_ndx "
-                                   "FROM dly d JOIN sd_lead h ON h.dcode = d.dcode LEFT JOIN Xb_billstyle b ON b.billstyle = h.billstyle "
-                                   "LEFT JOIN gtion g ON g.dataid = d.scid "
-                                   "WHERE h.Draft = 2 AND h.billstyle = :b AND h.Period = :p AND d.scid <> '' ORDER BY h.Date, h.dcode, d.dj_jlid"));
+    BoundQuery q(c,
+                 QStringLiteral(
+                     "SELECT h.dcode, b.Name, h.Date, h.Number, g.Name, g.unit_mc1, d.qty, d.cbprice, d.cbtotal, d.red_Z, d.RED_ndx "
+                     "FROM dly d JOIN sd_lead h ON h.dcode = d.dcode LEFT JOIN Xb_billstyle b ON b.billstyle = h.billstyle "
+                     "LEFT JOIN gtion g ON g.dataid = d.scid "
+                     "WHERE h.Draft = 2 AND h.billstyle = :b AND h.Period = :p AND d.scid <> '' ORDER BY h.Date, h.dcode, d.dj_jlid"));
     q.bind(QStringLiteral("b"), billstyle).bind(QStringLiteral("p"), period).exec();
     auto str = [](const char* name, int size) { return FieldInfo{QString::fromLatin1(name), FieldType::String, size}; };
     auto dec = [](const char* name, int scale) { return FieldInfo{QString::fromLatin1(name), FieldType::Decimal, 0, 18, scale}; };
-    return q.fetchPacket({FieldInfo{QStringLiteral("dCODE"), FieldType::LargeInt}, str("billstyleNAME", 30), str("DATE", 10), str("NUMBER", 60),
-                          str("wh_mc", 66), str("UNIT", 8), dec("QTY", Q), dec("PRICE", Q), dec("TOTAL", M), str("RED_Z", 1), str("RED_ndx", 1)});
+    return q.fetchPacket({FieldInfo{QStringLiteral("dCODE"), FieldType::LargeInt}, str("billstyleNAME", 30), str("DATE", 10),
+                          str("NUMBER", 60), str("wh_mc", 66), str("UNIT", 8), dec("QTY", Q), dec("PRICE", Q), dec("TOTAL", M),
+                          str("RED_Z", 1), str("RED_ndx", 1)});
 }
 
 } // namespace ledra::db

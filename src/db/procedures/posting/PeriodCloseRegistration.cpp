@@ -13,10 +13,10 @@ namespace {
 using param::integer;
 using param::text;
 
-constexpr int kPeriodEndClose = 3447;    // 进销存期末结账
-constexpr int kPeriodReopen = 3448;      // 进销存期间反结账
-constexpr int kCarryForward = 3449;      // 结转成本
-constexpr int kUndoCarryForward = 3450;  // 反结转成本
+constexpr int kPeriodEndClose = 3447;   // 进销存期末结账
+constexpr int kPeriodReopen = 3448;     // 进销存期间反结账
+constexpr int kCarryForward = 3449;     // 结转成本
+constexpr int kUndoCarryForward = 3450; // 反结转成本
 
 void carryForward(ProcedureCall& call)
 {
@@ -46,7 +46,8 @@ void reopenPeriod(ProcedureCall& call)
 
 void carriedRows(ProcedureCall& call)
 {
-    call.setResult(carryForwardRows(call.connection(), int(requiredInteger(call, u"@billstyle")), int(requiredInteger(call, u"@szPeriod"))));
+    call.setResult(
+        carryForwardRows(call.connection(), int(requiredInteger(call, u"@billstyle")), int(requiredInteger(call, u"@szPeriod"))));
     call.setReturnValue(0);
 }
 
@@ -54,13 +55,14 @@ void carriedRows(ProcedureCall& call)
 
 void registerPeriodClose(Catalogues& c)
 {
-    c.procedures.add({.name = QStringLiteral("Pz_pzcbjz;1"),
-                      .params = {text("@szEndDate", 10), integer("@MS_zt"), text("@szOperator", 25)},
-                      .body = carryForward,
-                      .description = QStringLiteral("carries the cost of the current trade period forward (residue adjustment, cost voucher)"),
-                      .readOnly = false,
-                      .commitRule = CommitRule::returnAtLeast(0),
-                      .rightOfCall = [](const ProcedureCall& call) { return eitherRight(call, kPeriodEndClose, kCarryForward); }});
+    c.procedures.add(
+        {.name = QStringLiteral("Pz_pzcbjz;1"),
+         .params = {text("@szEndDate", 10), integer("@MS_zt"), text("@szOperator", 25)},
+         .body = carryForward,
+         .description = QStringLiteral("carries the cost of the current trade period forward (residue adjustment, cost voucher)"),
+         .readOnly = false,
+         .commitRule = CommitRule::returnAtLeast(0),
+         .rightOfCall = [](const ProcedureCall& call) { return eitherRight(call, kPeriodEndClose, kCarryForward); }});
     c.procedures.add({.name = QStringLiteral("Suc_FJZSY_one;1"),
                       .params = {},
                       .body = undoCarry,

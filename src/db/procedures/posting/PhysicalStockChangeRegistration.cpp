@@ -53,15 +53,17 @@ void numberedGoodsTree(ProcedureCall& call)
     Connection& c = call.connection();
     callerOperator(call, u"@Oper_ID");
     const QHash<QString, int> numbers = goodsNumbers(c);
-    BoundQuery q(c, QStringLiteral("SELECT ACode, wh_mc, unit_mc1, Area, GG, Type, dataid, child, Pid FROM gtion WHERE deled = 0 ORDER BY dataid"));
+    BoundQuery q(c,
+                 QStringLiteral(
+                     "SELECT ACode, wh_mc, unit_mc1, Area, GG, Type, dataid, child, Pid FROM gtion WHERE deled = 0 ORDER BY dataid"));
     q.exec();
     DataPacket out({num("REC"), str("ACODE", 50), str("wh_mc", 66), str("UNIT_mc1", 8), str("AREA", 30), str("GG", 20), str("TYPE", 20),
                     str("dataid", 50), num("F_jlid"), num("child"), str("PID", 50)});
     while (q.next()) {
         const QString id = q.value(6).toString();
         const QString parent = q.value(8).toString();
-        out.appendRow({numbers.value(id), q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), id, numbers.value(parent, 0),
-                       q.value(7), parent.isEmpty() ? QStringLiteral("00000") : parent});
+        out.appendRow({numbers.value(id), q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), id,
+                       numbers.value(parent, 0), q.value(7), parent.isEmpty() ? QStringLiteral("00000") : parent});
     }
     call.setResult(std::move(out));
     call.setReturnValue(0);
@@ -89,16 +91,22 @@ void physicalMovesByNumber(ProcedureCall& call)
     const QString end = requiredText(call, u"@szEndDate");
     const QHash<QString, int> numbers = goodsNumbers(c);
     if (mode == 2) {
-        BoundQuery q(c, QStringLiteral("SELECT scid, SUM(Qty) FROM sw_mx WHERE substr(ccid, 1, length(:c)) = :c2 AND Date > :e "
-                                       "GROUP BY scid ORDER BY scid"));
+        BoundQuery q(c,
+                     QStringLiteral("SELECT scid, SUM(Qty) FROM sw_mx WHERE substr(ccid, 1, length(:c)) = :c2 AND Date > :e "
+                                    "GROUP BY scid ORDER BY scid"));
         q.bind(QStringLiteral("c"), store).bind(QStringLiteral("c2"), store).bind(QStringLiteral("e"), end).exec();
         call.setResult(numberedQuantities(q, numbers));
     } else {
         // What the range brought in and what it took out, a row each.
-        BoundQuery q(c, QStringLiteral("SELECT scid, SUM(CASE WHEN Qty > 0 THEN Qty ELSE 0 END), SUM(CASE WHEN Qty < 0 THEN Qty ELSE 0 END) "
-                                       "FROM sw_mx WHERE substr(ccid, 1, length(:c)) = :c2 AND Date >= :f AND Date <= :e GROUP BY scid ORDER BY scid"));
-        q.bind(QStringLiteral("c"), store).bind(QStringLiteral("c2"), store).bind(QStringLiteral("f"), requiredText(call, u"@szBeginDate"))
-            .bind(QStringLiteral("e"), end).exec();
+        BoundQuery q(c,
+                     QStringLiteral(
+                         "SELECT scid, SUM(CASE WHEN Qty > 0 THEN Qty ELSE 0 END), SUM(CASE WHEN Qty < 0 THEN Qty ELSE 0 END) "
+                         "FROM sw_mx WHERE substr(ccid, 1, length(:c)) = :c2 AND Date >= :f AND Date <= :e GROUP BY scid ORDER BY scid"));
+        q.bind(QStringLiteral("c"), store)
+            .bind(QStringLiteral("c2"), store)
+            .bind(QStringLiteral("f"), requiredText(call, u"@szBeginDate"))
+            .bind(QStringLiteral("e"), end)
+            .exec();
         DataPacket out({num("REC"), dec("QTY", Q)});
         while (q.next())
             if (const int rec = numbers.value(q.value(0).toString()); rec > 0)

@@ -42,8 +42,7 @@ void positionAtDate(ProcedureCall& call)
         cost = (cost + o.cost).rescaled(M);
         amount = (amount + o.amount).rescaled(M);
     }
-    for (const PositionMove& m : positionMoves(call.connection(), store, goods, partner, QString(),
-                                               requiredText(call, u"@szEndDate"))) {
+    for (const PositionMove& m : positionMoves(call.connection(), store, goods, partner, QString(), requiredText(call, u"@szEndDate"))) {
         qty = (qty + m.qty).rescaled(Q);
         cost = (cost + m.cost).rescaled(M);
         amount = (amount + m.amount).rescaled(M);
@@ -71,8 +70,9 @@ void positionLedger(ProcedureCall& call)
     DataPacket out({num("dcode"), num("billstyle"), str("Red_Z", 1), str("DATE", 10), str("ACODE", 50), str("PNAME", 66), str("BNAME", 66),
                     str("NUMBER", 60), dec("QTY", Q), dec("TOTAL", M), dec("CBTOTAL", M), str("Red_ndx", 1), dec("QTYTEMP", Q),
                     dec("TOTALTEMP", M), dec("CBTOTALTEMP", M), str("RedOld", 1)});
-    const QList<PositionMove> moves = positionMoves(call.connection(), store, treePrefix(call.text(u"@szscid")), treePrefix(call.text(u"@szdcid")),
-                                                    requiredText(call, u"@szBeginDate"), requiredText(call, u"@szEndDate"));
+    const QList<PositionMove> moves = positionMoves(call.connection(), store, treePrefix(call.text(u"@szscid")),
+                                                    treePrefix(call.text(u"@szdcid")), requiredText(call, u"@szBeginDate"),
+                                                    requiredText(call, u"@szEndDate"));
     for (const PositionMove& m : moves)
         out.appendRow({m.dcode, m.billstyle, m.redZ, m.date, m.goodsCode, m.goodsName, m.partnerName, m.number, QVariant::fromValue(m.qty),
                        QVariant::fromValue(m.amount), QVariant::fromValue(m.cost), m.redNdx, QVariant::fromValue(m.qty),
@@ -93,15 +93,16 @@ void registerPositionLedger(Catalogues& c)
                       .description = QStringLiteral("a partner's position of goods in a shipped or consignment store at a date"),
                       .readOnly = true,
                       .cost = {.outputs = {QStringLiteral("@JCcbTotal")}}});
-    c.procedures.add({.name = QStringLiteral("Suc_memo_ZQYW"),
-                      .params = {text("@cMode", 1), integer("@billstyle"), text("@szacid", 50), text("@szscid", 50), text("@szdcid", 25),
-                                 text("@szzcid", 25), text("@szccid", 25), text("@szDdataid", 25), text("@szZDataid", 25), text("@szPeriod", 10),
-                                 text("@szBeginDate", 10), text("@szEndDate", 10), text("@szPinPai", 25), text("@lMode", 10), text("@Oper_ID", 25),
-                                 text("@zdy1", 50)},
-                      .body = positionLedger,
-                      .description = QStringLiteral("the moves of partners' positions of goods in a shipped or consignment store over a period"),
-                      .readOnly = true,
-                      .cost = {.columns = {QStringLiteral("CBTOTAL"), QStringLiteral("CBTOTALTEMP")}}});
+    c.procedures.add(
+        {.name = QStringLiteral("Suc_memo_ZQYW"),
+         .params = {text("@cMode", 1), integer("@billstyle"), text("@szacid", 50), text("@szscid", 50), text("@szdcid", 25),
+                    text("@szzcid", 25), text("@szccid", 25), text("@szDdataid", 25), text("@szZDataid", 25), text("@szPeriod", 10),
+                    text("@szBeginDate", 10), text("@szEndDate", 10), text("@szPinPai", 25), text("@lMode", 10), text("@Oper_ID", 25),
+                    text("@zdy1", 50)},
+         .body = positionLedger,
+         .description = QStringLiteral("the moves of partners' positions of goods in a shipped or consignment store over a period"),
+         .readOnly = true,
+         .cost = {.columns = {QStringLiteral("CBTOTAL"), QStringLiteral("CBTOTALTEMP")}}});
 }
 
 } // namespace ledra::db

@@ -14,15 +14,22 @@ constexpr int M = Decimal::kMoneyScale;
 QList<PositionMove> positionMoves(Connection& c, const QString& store, const QString& goods, const QString& partner, const QString& from,
                                   const QString& to)
 {
-    BoundQuery q(c, QStringLiteral(
-        "SELECT m.dcode, m.billstyle, m.Date, h.Red_Z, d.RED_ndx, m.scid, m.dcid, COALESCE(g.ACode, ''), COALESCE(g.wh_mc, ''), "
-        "COALESCE(g.unit_mc1, ''), COALESCE(p.wh_mc, ''), h.Number, COALESCE(t.Name, ''), m.Qty, m.cbTotal, d.qty, d.CJ_total, d.total "
-        "FROM kc_mx m JOIN sd_lead h ON h.dcode = m.dcode JOIN dly d ON d.dj_jlid = m.dj_jlid LEFT JOIN gtion g ON g.dataid = m.scid "
-        "LEFT JOIN ction p ON p.dataid = m.dcid LEFT JOIN Xb_billstyle t ON t.billstyle = m.billstyle "
-        "WHERE m.ccid = :c AND substr(m.scid, 1, length(:g)) = :g2 AND substr(m.dcid, 1, length(:p)) = :p2 "
-        "AND m.Date >= :f AND m.Date <= :t ORDER BY m.Date, m.PostSeq, m.LineNo, m.mx_id"));
-    q.bind(QStringLiteral("c"), store).bind(QStringLiteral("g"), goods).bind(QStringLiteral("g2"), goods).bind(QStringLiteral("p"), partner)
-        .bind(QStringLiteral("p2"), partner).bind(QStringLiteral("f"), from).bind(QStringLiteral("t"), to.isEmpty() ? QStringLiteral("9999-12-31") : to)
+    BoundQuery q(
+        c,
+        QStringLiteral(
+            "SELECT m.dcode, m.billstyle, m.Date, h.Red_Z, d.RED_ndx, m.scid, m.dcid, COALESCE(g.ACode, ''), COALESCE(g.wh_mc, ''), "
+            "COALESCE(g.unit_mc1, ''), COALESCE(p.wh_mc, ''), h.Number, COALESCE(t.Name, ''), m.Qty, m.cbTotal, d.qty, d.CJ_total, d.total "
+            "FROM kc_mx m JOIN sd_lead h ON h.dcode = m.dcode JOIN dly d ON d.dj_jlid = m.dj_jlid LEFT JOIN gtion g ON g.dataid = m.scid "
+            "LEFT JOIN ction p ON p.dataid = m.dcid LEFT JOIN Xb_billstyle t ON t.billstyle = m.billstyle "
+            "WHERE m.ccid = :c AND substr(m.scid, 1, length(:g)) = :g2 AND substr(m.dcid, 1, length(:p)) = :p2 "
+            "AND m.Date >= :f AND m.Date <= :t ORDER BY m.Date, m.PostSeq, m.LineNo, m.mx_id"));
+    q.bind(QStringLiteral("c"), store)
+        .bind(QStringLiteral("g"), goods)
+        .bind(QStringLiteral("g2"), goods)
+        .bind(QStringLiteral("p"), partner)
+        .bind(QStringLiteral("p2"), partner)
+        .bind(QStringLiteral("f"), from)
+        .bind(QStringLiteral("t"), to.isEmpty() ? QStringLiteral("9999-12-31") : to)
         .exec();
     QList<PositionMove> out;
     while (q.next()) {
@@ -62,10 +69,17 @@ QList<PositionOpening> positionOpenings(Connection& c, const QString& store, con
     const int costMode = leadingInteger(readSysValue(c, QStringLiteral("usesamecostmode"), SysValueSide::Trade));
     if (costMode < 1 || costMode > 3)
         return {};
-    BoundQuery q(c, QStringLiteral("SELECT scid, dcid, SUM(Qty), SUM(Total), SUM(HsTotal) FROM qsckgoods WHERE ccid = :c "
-                                   "AND substr(scid, 1, length(:g)) = :g2 AND substr(dcid, 1, length(:p)) = :p2 GROUP BY scid, dcid ORDER BY scid, dcid"));
-    q.bind(QStringLiteral("c"), store).bind(QStringLiteral("g"), goods).bind(QStringLiteral("g2"), goods).bind(QStringLiteral("p"), partner)
-        .bind(QStringLiteral("p2"), partner).exec();
+    BoundQuery
+        q(c,
+          QStringLiteral(
+              "SELECT scid, dcid, SUM(Qty), SUM(Total), SUM(HsTotal) FROM qsckgoods WHERE ccid = :c "
+              "AND substr(scid, 1, length(:g)) = :g2 AND substr(dcid, 1, length(:p)) = :p2 GROUP BY scid, dcid ORDER BY scid, dcid"));
+    q.bind(QStringLiteral("c"), store)
+        .bind(QStringLiteral("g"), goods)
+        .bind(QStringLiteral("g2"), goods)
+        .bind(QStringLiteral("p"), partner)
+        .bind(QStringLiteral("p2"), partner)
+        .exec();
     QList<PositionOpening> out;
     while (q.next())
         out.append({q.value(0).toString(), q.value(1).toString(), Decimal(q.value(2).toLongLong(), Q), Decimal(q.value(4).toLongLong(), M),

@@ -18,8 +18,9 @@ PostedBills readPostedBills(Connection& c)
     PostedBills out;
     // The heads and the rows apart: each head column is read once a bill,
     // not once a row.
-    BoundQuery h(c, QStringLiteral("SELECT dcode, PostSeq, Sourcedcode, billstyle, VchState, Red_Z, dcid, zcid, proctid, IF_DJSH "
-                                   "FROM sd_lead WHERE Draft = 2 ORDER BY PostSeq, dcode"));
+    BoundQuery h(c,
+                 QStringLiteral("SELECT dcode, PostSeq, Sourcedcode, billstyle, VchState, Red_Z, dcid, zcid, proctid, IF_DJSH "
+                                "FROM sd_lead WHERE Draft = 2 ORDER BY PostSeq, dcode"));
     h.exec();
     while (h.next()) {
         PostedBillHead b;
@@ -47,8 +48,10 @@ PostedBills readPostedBills(Connection& c)
     const std::vector<qsizetype> order = out.byDcode();
     BoundQuery n(c, QStringLiteral("SELECT COUNT(*) FROM dly"));
     out.rows.reserve(std::size_t(n.exec().scalar().toLongLong()));
-    BoundQuery r(c, QStringLiteral("SELECT dcode, dj_jlid, scid, ccid, ccid2, SP_PH, acid, dcid, usedtype, Sourcedj_jlid, qty, total, agitotal, "
-                                   "cbtotal, cbprice, HS_total, CJ_total, price, agiprice, agi, ToQty, red_Z, RED_ndx FROM dly ORDER BY dcode, dj_jlid"));
+    BoundQuery r(c,
+                 QStringLiteral(
+                     "SELECT dcode, dj_jlid, scid, ccid, ccid2, SP_PH, acid, dcid, usedtype, Sourcedj_jlid, qty, total, agitotal, "
+                     "cbtotal, cbprice, HS_total, CJ_total, price, agiprice, agi, ToQty, red_Z, RED_ndx FROM dly ORDER BY dcode, dj_jlid"));
     r.exec();
     auto at = order.cbegin();
     while (r.next()) {

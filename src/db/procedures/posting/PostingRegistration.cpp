@@ -27,7 +27,6 @@ using param::decimal;
 using param::integer;
 using param::text;
 
-
 QString measuresText(const ledger::Measures& m)
 {
     return QStringLiteral("%1/%2/%3/%4").arg(m.drAmt).arg(m.crAmt).arg(m.drQty).arg(m.crQty);
@@ -131,28 +130,31 @@ void issueCostNow(ProcedureCall& call)
 
 void registerPosting(Catalogues& c)
 {
-    c.procedures.add({.name = QStringLiteral("P_SYS_RebuildBalances;1"),
-                      .params = {integer("@lMode")},
-                      .body = rebuildBalances,
-                      .description = QStringLiteral("checks (0) or repairs (1) the values kept from the posted bills and vouchers (stock, partners, prices, orders, snapshots, queue, account balances)"),
-                      .readOnly = false,
-                      .functionRight = kManagerOnlyRight,
-                      .commitRule = CommitRule::returnAtLeast(0)});
+    c.procedures.add(
+        {.name = QStringLiteral("P_SYS_RebuildBalances;1"),
+         .params = {integer("@lMode")},
+         .body = rebuildBalances,
+         .description = QStringLiteral(
+             "checks (0) or repairs (1) the values kept from the posted bills and vouchers (stock, partners, prices, orders, snapshots, queue, account balances)"),
+         .readOnly = false,
+         .functionRight = kManagerOnlyRight,
+         .commitRule = CommitRule::returnAtLeast(0)});
     c.procedures.add({.name = QStringLiteral("xt_kzbegin"),
                       .params = {integer("@lMode")},
                       .body = openBooks,
-                      .description = QStringLiteral("opens the books (1) or goes back to the opening state (0); starts warehouse stock (-1) or stops it (-2)"),
+                      .description = QStringLiteral(
+                          "opens the books (1) or goes back to the opening state (0); starts warehouse stock (-1) or stops it (-2)"),
                       .readOnly = false,
                       .commitRule = CommitRule::returnIs(0),
                       .rightOfCall = openingRight});
-    c.procedures.add({.name = QStringLiteral("Suc_HQ_onecbtotal;1"),
-                      .params = {text("@szscid", 50), text("@szccid", 25), decimal("@dQty", Decimal::kQuantityScale, param::In),
-                                 text("@KC_SP_BH", 60), text("@KC_SC_RQ", 10), integer("@cbsf"),
-                                 decimal("@dcbTotal", Decimal::kMoneyScale)},
-                      .body = issueCostNow,
-                      .description = QStringLiteral("the cost an issue of goods would take now"),
-                      .readOnly = true,
-                      .cost = {.outputs = {QStringLiteral("@dcbTotal")}}});
+    c.procedures.add(
+        {.name = QStringLiteral("Suc_HQ_onecbtotal;1"),
+         .params = {text("@szscid", 50), text("@szccid", 25), decimal("@dQty", Decimal::kQuantityScale, param::In), text("@KC_SP_BH", 60),
+                    text("@KC_SC_RQ", 10), integer("@cbsf"), decimal("@dcbTotal", Decimal::kMoneyScale)},
+         .body = issueCostNow,
+         .description = QStringLiteral("the cost an issue of goods would take now"),
+         .readOnly = true,
+         .cost = {.outputs = {QStringLiteral("@dcbTotal")}}});
 }
 
 } // namespace ledra::db

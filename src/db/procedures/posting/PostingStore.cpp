@@ -23,8 +23,10 @@ namespace {
 
 using namespace stored;
 
-
-const char* rowTableName(RowTable t) { return t == RowTable::Posted ? "dly" : "cddraft"; }
+const char* rowTableName(RowTable t)
+{
+    return t == RowTable::Posted ? "dly" : "cddraft";
+}
 
 const QString kHeadColumns = QStringLiteral(
     "Date, Number, billstyle, ZY, BZ, dcid, zcid, ccid, ccid2, proctid, IF_DJSH, Period, Draft, ZDR, Checke, accte, "
@@ -33,20 +35,39 @@ const QString kHeadColumns = QStringLiteral(
 
 void bindHead(BoundQuery& q, const BillHead& h)
 {
-    q.bind(QStringLiteral("Date"), h.date).bind(QStringLiteral("Number"), h.number).bind(QStringLiteral("billstyle"), h.billstyle)
-        .bind(QStringLiteral("ZY"), h.zy).bind(QStringLiteral("BZ"), h.bz).bind(QStringLiteral("dcid"), h.dcid)
-        .bind(QStringLiteral("zcid"), h.zcid).bind(QStringLiteral("ccid"), h.ccid).bind(QStringLiteral("ccid2"), h.ccid2)
-        .bind(QStringLiteral("proctid"), h.proctid).bind(QStringLiteral("IF_DJSH"), h.ifDjsh).bind(QStringLiteral("Period"), h.period)
-        .bind(QStringLiteral("Draft"), h.draft).bind(QStringLiteral("ZDR"), h.zdr).bind(QStringLiteral("Checke"), h.checke)
-        .bind(QStringLiteral("accte"), h.accte).bind(QStringLiteral("Red_Z"), h.redZ == u"T" ? QStringLiteral("T") : QStringLiteral("F"))
-        .bind(QStringLiteral("Attach"), h.attach).bind(QStringLiteral("BL_LX"), h.blLx).bind(QStringLiteral("DJSJ_RQ"), h.djsjRq)
-        .bind(QStringLiteral("zdy1"), h.zdy[0]).bind(QStringLiteral("zdy2"), h.zdy[1]).bind(QStringLiteral("zdy3"), h.zdy[2])
-        .bind(QStringLiteral("zdy4"), h.zdy[3]).bind(QStringLiteral("zdy5"), h.zdy[4])
-        .bind(QStringLiteral("SourceNumber"), h.sourceNumber).bind(QStringLiteral("Sourcedcode"), h.sourceDcode)
-        .bind(QStringLiteral("Sourcebillstyle"), h.sourceBillstyle).bind(QStringLiteral("DJJE"), u4(h.dTotal))
+    q.bind(QStringLiteral("Date"), h.date)
+        .bind(QStringLiteral("Number"), h.number)
+        .bind(QStringLiteral("billstyle"), h.billstyle)
+        .bind(QStringLiteral("ZY"), h.zy)
+        .bind(QStringLiteral("BZ"), h.bz)
+        .bind(QStringLiteral("dcid"), h.dcid)
+        .bind(QStringLiteral("zcid"), h.zcid)
+        .bind(QStringLiteral("ccid"), h.ccid)
+        .bind(QStringLiteral("ccid2"), h.ccid2)
+        .bind(QStringLiteral("proctid"), h.proctid)
+        .bind(QStringLiteral("IF_DJSH"), h.ifDjsh)
+        .bind(QStringLiteral("Period"), h.period)
+        .bind(QStringLiteral("Draft"), h.draft)
+        .bind(QStringLiteral("ZDR"), h.zdr)
+        .bind(QStringLiteral("Checke"), h.checke)
+        .bind(QStringLiteral("accte"), h.accte)
+        .bind(QStringLiteral("Red_Z"), h.redZ == u"T" ? QStringLiteral("T") : QStringLiteral("F"))
+        .bind(QStringLiteral("Attach"), h.attach)
+        .bind(QStringLiteral("BL_LX"), h.blLx)
+        .bind(QStringLiteral("DJSJ_RQ"), h.djsjRq)
+        .bind(QStringLiteral("zdy1"), h.zdy[0])
+        .bind(QStringLiteral("zdy2"), h.zdy[1])
+        .bind(QStringLiteral("zdy3"), h.zdy[2])
+        .bind(QStringLiteral("zdy4"), h.zdy[3])
+        .bind(QStringLiteral("zdy5"), h.zdy[4])
+        .bind(QStringLiteral("SourceNumber"), h.sourceNumber)
+        .bind(QStringLiteral("Sourcedcode"), h.sourceDcode)
+        .bind(QStringLiteral("Sourcebillstyle"), h.sourceBillstyle)
+        .bind(QStringLiteral("DJJE"), u4(h.dTotal))
         // The receipt type of receipts and payments is the leading number of "@szTemp1".
         .bind(QStringLiteral("TS_type"), (h.billstyle == 4 || h.billstyle == 66) ? leadingInteger(h.temp1) : 0)
-        .bind(QStringLiteral("XJ_JS"), h.xjJs).bind(QStringLiteral("zcid2"), h.zcid2);
+        .bind(QStringLiteral("XJ_JS"), h.xjJs)
+        .bind(QStringLiteral("zcid2"), h.zcid2);
 }
 
 QString placeholders(const QString& columns)
@@ -69,14 +90,35 @@ BillHead readHead(const SqlQuery& q, int from)
     int i = from;
     auto t = [&] { return q.value(i++).toString(); };
     auto n = [&] { return q.value(i++).toLongLong(); };
-    h.date = t(); h.number = t(); h.billstyle = int(n()); h.zy = t(); h.bz = int(n()); h.dcid = t(); h.zcid = t();
-    h.ccid = t(); h.ccid2 = t(); h.proctid = t(); h.ifDjsh = t(); h.period = int(n()); h.draft = int(n()); h.zdr = t();
-    h.checke = t(); h.accte = t(); h.redZ = t(); h.attach = int(n()); h.blLx = int(n()); h.djsjRq = t();
+    h.date = t();
+    h.number = t();
+    h.billstyle = int(n());
+    h.zy = t();
+    h.bz = int(n());
+    h.dcid = t();
+    h.zcid = t();
+    h.ccid = t();
+    h.ccid2 = t();
+    h.proctid = t();
+    h.ifDjsh = t();
+    h.period = int(n());
+    h.draft = int(n());
+    h.zdr = t();
+    h.checke = t();
+    h.accte = t();
+    h.redZ = t();
+    h.attach = int(n());
+    h.blLx = int(n());
+    h.djsjRq = t();
     for (QString& z : h.zdy)
         z = t();
-    h.sourceNumber = t(); h.sourceDcode = n(); h.sourceBillstyle = int(n()); h.dTotal = money(q.value(i++));
+    h.sourceNumber = t();
+    h.sourceDcode = n();
+    h.sourceBillstyle = int(n());
+    h.dTotal = money(q.value(i++));
     n(); // TS_type
-    h.xjJs = int(n()); h.zcid2 = t();
+    h.xjJs = int(n());
+    h.zcid2 = t();
     return h;
 }
 
@@ -97,13 +139,26 @@ struct SettingName {
     const char* name;
     bool financeFirst;
 };
-constexpr SettingName kSettingNames[] = {{"iniover", false},  {"usesamecostmode", false}, {"jxcperiod", false}, {"endstate", false},
-                                         {"inidate", false},  {"currentyear", false},     {"jxcandcw", true}};
+constexpr SettingName kSettingNames[] = {{"iniover", false}, {"usesamecostmode", false}, {"jxcperiod", false}, {"endstate", false},
+                                         {"inidate", false}, {"currentyear", false},     {"jxcandcw", true}};
 // The rows of the settings statement by number: the names above in their
 // order, then the two options, the calendar and a new bill's look-ups.
 enum SettingKey {
-    IniOver, CostMode, JxcPeriod, EndState, IniDate, CurrentYear, JxcAndCw, Option14, Option64, Calendar,
-    BillType, Manager, Partner, Store, SettingKeys
+    IniOver,
+    CostMode,
+    JxcPeriod,
+    EndState,
+    IniDate,
+    CurrentYear,
+    JxcAndCw,
+    Option14,
+    Option64,
+    Calendar,
+    BillType,
+    Manager,
+    Partner,
+    Store,
+    SettingKeys
 };
 static_assert(std::size(kSettingNames) == Option14);
 
@@ -131,24 +186,33 @@ QString settingsStatement(bool sqlite, bool withPeriod, bool withLookups)
     QStringList parts;
     for (int key = 0; key < int(std::size(kSettingNames)); ++key)
         for (const bool finance : {false, true})
-            parts.append(QStringLiteral("SELECT %1, %2, SubValue, SubName FROM %3 WHERE lower(SubName) = '%4'")
-                             .arg(finance == kSettingNames[key].financeFirst ? 0 : 1)
-                             .arg(key)
-                             .arg(finance ? QStringLiteral("Xb_xtdata_cw") : QStringLiteral("SysData"), QLatin1StringView(kSettingNames[key].name)));
+            parts.append(
+                QStringLiteral("SELECT %1, %2, SubValue, SubName FROM %3 WHERE lower(SubName) = '%4'")
+                    .arg(finance == kSettingNames[key].financeFirst ? 0 : 1)
+                    .arg(key)
+                    .arg(finance ? QStringLiteral("Xb_xtdata_cw") : QStringLiteral("SysData"), QLatin1StringView(kSettingNames[key].name)));
     for (const auto& [key, option] : {std::pair(Option14, 14), std::pair(Option64, 64)})
-        parts.append(QStringLiteral("SELECT 0, %1, %2, '' FROM Xb_syscon WHERE conid = %3").arg(key).arg(number(QStringLiteral("Stats"))).arg(option));
+        parts.append(QStringLiteral("SELECT 0, %1, %2, '' FROM Xb_syscon WHERE conid = %3")
+                         .arg(key)
+                         .arg(number(QStringLiteral("Stats")))
+                         .arg(option));
     if (withPeriod) // the period holding the date and the calendar's row count
-        parts.append(QStringLiteral("SELECT 0, %1, %2, %3 FROM B_Month_jc").arg(Calendar).arg(number(kPeriodOfDate), number(QStringLiteral("COUNT(*)"))));
+        parts.append(QStringLiteral("SELECT 0, %1, %2, %3 FROM B_Month_jc")
+                         .arg(Calendar)
+                         .arg(number(kPeriodOfDate), number(QStringLiteral("COUNT(*)"))));
     if (withLookups) {
-        parts.append(QStringLiteral("SELECT (SELECT MIN(f.Fuc_no) FROM B_fuclb f WHERE f.Caption = b.Name), %1, %2, b.Name FROM Xb_billstyle b "
-                                    "WHERE b.billstyle = :b")
-                         .arg(BillType)
-                         .arg(number(QStringLiteral("b.AudtgOrder"))));
-        parts.append(QStringLiteral("SELECT 0, %1, %2, '' FROM B_ZYqx WHERE zcid = :z").arg(Manager).arg(number(QStringLiteral("ISMANAGER"))));
+        parts.append(
+            QStringLiteral("SELECT (SELECT MIN(f.Fuc_no) FROM B_fuclb f WHERE f.Caption = b.Name), %1, %2, b.Name FROM Xb_billstyle b "
+                           "WHERE b.billstyle = :b")
+                .arg(BillType)
+                .arg(number(QStringLiteral("b.AudtgOrder"))));
+        parts.append(
+            QStringLiteral("SELECT 0, %1, %2, '' FROM B_ZYqx WHERE zcid = :z").arg(Manager).arg(number(QStringLiteral("ISMANAGER"))));
         for (const auto& [key, table, name] : {std::tuple(Partner, "ction", "p"), std::tuple(Store, "stion", "s")})
             parts.append(QStringLiteral("SELECT 0, %1, %2, %3 FROM %4 WHERE dataid = :%5")
                              .arg(key)
-                             .arg(number(QStringLiteral("deled")), number(QStringLiteral("child")), QLatin1StringView(table), QLatin1StringView(name)));
+                             .arg(number(QStringLiteral("deled")), number(QStringLiteral("child")), QLatin1StringView(table),
+                                  QLatin1StringView(name)));
     }
     return parts.join(QStringLiteral(" UNION ALL "));
 }
@@ -172,7 +236,10 @@ int periodFromCalendar(std::optional<int> found, bool calendarExists, const QStr
 
 } // namespace
 
-PostingSettings PostingStore::settings() { return readSettings(nullptr, nullptr); }
+PostingSettings PostingStore::settings()
+{
+    return readSettings(nullptr, nullptr);
+}
 
 PostingSettings PostingStore::settingsOn(const QString& date, int& period, const BillLookupKeys& keys, BillLookups& found)
 {
@@ -182,9 +249,10 @@ PostingSettings PostingStore::settingsOn(const QString& date, int& period, const
 PostingSettings PostingStore::readSettings(const QString* date, int* period, const BillLookupKeys* keys, BillLookups* lookups)
 {
     // [on SQLite][the variant: plain, with the period, with the look-ups too]
-    static const QString texts[2][3] = {
-        {settingsStatement(false, false, false), settingsStatement(false, true, false), settingsStatement(false, true, true)},
-        {settingsStatement(true, false, false), settingsStatement(true, true, false), settingsStatement(true, true, true)}};
+    static const QString texts[2][3] = {{settingsStatement(false, false, false), settingsStatement(false, true, false),
+                                         settingsStatement(false, true, true)},
+                                        {settingsStatement(true, false, false), settingsStatement(true, true, false),
+                                         settingsStatement(true, true, true)}};
     // Per name the preferred side's row wins, then the first by its spelling.
     struct Found {
         int rank = 2;
@@ -201,7 +269,9 @@ PostingSettings PostingStore::readSettings(const QString* date, int* period, con
     if (date)
         q.bind(QStringLiteral("d"), *date).bind(QStringLiteral("d2"), *date);
     if (keys)
-        q.bind(QStringLiteral("b"), keys->billstyle).bind(QStringLiteral("z"), keys->operatorId).bind(QStringLiteral("p"), keys->dcid)
+        q.bind(QStringLiteral("b"), keys->billstyle)
+            .bind(QStringLiteral("z"), keys->operatorId)
+            .bind(QStringLiteral("p"), keys->dcid)
             .bind(QStringLiteral("s"), keys->ccid);
     q.exec();
     while (q.next()) {
@@ -210,7 +280,9 @@ PostingSettings PostingStore::readSettings(const QString* date, int* period, con
             continue;
         switch (key) {
         case Option14:
-        case Option64: options[key - Option14] = q.integer(2) == 1; continue;
+        case Option64:
+            options[key - Option14] = q.integer(2) == 1;
+            continue;
         case Calendar:
             if (!q.value(2).isNull())
                 periodOfDate = int(q.integer(2));
@@ -222,10 +294,17 @@ PostingSettings PostingStore::readSettings(const QString* date, int* period, con
             lookups->auditOrder = int(q.integer(2));
             lookups->typeName = q.text(3);
             continue;
-        case Manager: lookups->manager = q.integer(2) == 1; continue;
-        case Partner: partnerMarks = std::pair(q.integer(2), q.integer(3)); continue;
-        case Store: storeMarks = std::pair(q.integer(2), q.integer(3)); continue;
-        default: break;
+        case Manager:
+            lookups->manager = q.integer(2) == 1;
+            continue;
+        case Partner:
+            partnerMarks = std::pair(q.integer(2), q.integer(3));
+            continue;
+        case Store:
+            storeMarks = std::pair(q.integer(2), q.integer(3));
+            continue;
+        default:
+            break;
         }
         Found& f = found[std::size_t(key)];
         const int rank = int(q.integer(0));
@@ -358,21 +437,24 @@ void PostingStore::loadGoods(const QStringList& scids)
         g.accounts = {q.text(from + 3), q.text(from + 4), q.text(from + 5), q.text(from + 6), q.text(from + 7)};
         g.lastPurchase = {q.integer(from + 8), q.integer(from + 9)};
     };
-    static const QString columns = QStringLiteral("g.deled, g.child, g.hz_pz, p.Pacid, p.Iacid, p.Oacid, p.Cacid, p.Wacid, g.zjPrice, g.agizj_price");
+    static const QString columns = QStringLiteral(
+        "g.deled, g.child, g.hz_pz, p.Pacid, p.Iacid, p.Oacid, p.Cacid, p.Wacid, g.zjPrice, g.agizj_price");
     if (NumberedKeysQuery::fits(m_c, wanted.size())) {
         static const NumberedKeysQuery few(QStringLiteral("WITH v(n, k) AS (VALUES %1) SELECT v.n, %2 FROM v CROSS JOIN gtion g "
                                                           "LEFT JOIN xb_sp_pro p ON p.dataid = g.GoodsProp WHERE g.dataid = v.k")
                                                .arg(QStringLiteral("%1"), columns),
                                            1);
-        few.run(m_c, wanted.size(), [&](qsizetype k, int) -> const QString& { return wanted[k]; },
-                [&](qsizetype k, const SqlQuery& q) { take(m_goods[wanted[k]], q, 1); });
+        few.run(
+            m_c, wanted.size(), [&](qsizetype k, int) -> const QString& { return wanted[k]; },
+            [&](qsizetype k, const SqlQuery& q) { take(m_goods[wanted[k]], q, 1); });
         return;
     }
     static const KeyListQuery read(QStringLiteral("SELECT g.dataid, %1 FROM gtion g LEFT JOIN xb_sp_pro p ON p.dataid = g.GoodsProp "
                                                   "WHERE g.dataid IN (%2)")
                                        .arg(columns, QStringLiteral("%1")),
                                    1);
-    read.run(m_c, {wanted}, [](BoundQuery&) {}, [&](const SqlQuery& q) { take(m_goods[q.text(0)], q, 1); });
+    read.run(
+        m_c, {wanted}, [](BoundQuery&) {}, [&](const SqlQuery& q) { take(m_goods[q.text(0)], q, 1); });
 }
 
 const PostingStore::GoodsInfo& PostingStore::goods(const QString& scid)
@@ -397,9 +479,15 @@ int PostingStore::goodsCheck(const QString& scid)
     return g.isClass ? -6003 : 0;
 }
 
-bool PostingStore::batchTracked(const QString& scid) { return goods(scid).tracking == 1; }
+bool PostingStore::batchTracked(const QString& scid)
+{
+    return goods(scid).tracking == 1;
+}
 
-const GoodsAccounts& PostingStore::goodsAccounts(const QString& scid) { return goods(scid).accounts; }
+const GoodsAccounts& PostingStore::goodsAccounts(const QString& scid)
+{
+    return goods(scid).accounts;
+}
 
 bool PostingStore::physicalStockStarted()
 {
@@ -449,7 +537,8 @@ void PostingStore::updateHead(qint64 dcode, const BillHead& h)
 
 std::optional<StoredHead> PostingStore::head(qint64 dcode)
 {
-    BoundQuery q(m_c, QStringLiteral("SELECT %1, RED_ndx, PostSeq, GXZT FROM sd_lead WHERE dcode = :d AND billstyle <> 125").arg(kHeadColumns));
+    BoundQuery q(m_c,
+                 QStringLiteral("SELECT %1, RED_ndx, PostSeq, GXZT FROM sd_lead WHERE dcode = :d AND billstyle <> 125").arg(kHeadColumns));
     q.bind(QStringLiteral("d"), dcode).exec();
     if (!q.next())
         return std::nullopt;
@@ -493,17 +582,22 @@ void PostingStore::finishPost(qint64 dcode, qint64 postSeq, const Decimal& dTota
 
 void PostingStore::markReversed(qint64 dcode)
 {
-    BoundQuery(m_c, QStringLiteral("UPDATE sd_lead SET RED_ndx = 'T', GXZT = GXZT + 1 WHERE dcode = :d")).bind(QStringLiteral("d"), dcode).exec();
+    BoundQuery(m_c, QStringLiteral("UPDATE sd_lead SET RED_ndx = 'T', GXZT = GXZT + 1 WHERE dcode = :d"))
+        .bind(QStringLiteral("d"), dcode)
+        .exec();
     BoundQuery(m_c, QStringLiteral("UPDATE dly SET RED_ndx = 'T' WHERE dcode = :d")).bind(QStringLiteral("d"), dcode).exec();
 }
 
 void PostingStore::deleteDraftRows(qint64 dcode)
 {
     for (const char* table : {"cddraft", "F_xlh", "cddraftxulie"})
-        BoundQuery(m_c, QStringLiteral("DELETE FROM %1 WHERE dcode = :d").arg(QLatin1StringView(table))).bind(QStringLiteral("d"), dcode).exec();
+        BoundQuery(m_c, QStringLiteral("DELETE FROM %1 WHERE dcode = :d").arg(QLatin1StringView(table)))
+            .bind(QStringLiteral("d"), dcode)
+            .exec();
     // A draft's fee items (a posted bill keeps its own in the same table).
     BoundQuery(m_c, QStringLiteral("DELETE FROM J_FYtoMx WHERE dcode IN (SELECT dcode FROM sd_lead WHERE dcode = :d AND Draft <> 2)"))
-        .bind(QStringLiteral("d"), dcode).exec();
+        .bind(QStringLiteral("d"), dcode)
+        .exec();
 }
 
 int PostingStore::changeBlock(qint64 dcode)
@@ -520,23 +614,28 @@ int PostingStore::changeBlock(qint64 dcode)
 bool PostingStore::takenByLaterBill(qint64 dcode)
 {
     // "Sourcedj_jlid <> 0" as the index of source rows states it.
-    BoundQuery taken(m_c, QStringLiteral("SELECT 1 FROM dly s JOIN dly t ON t.Sourcedj_jlid = s.dj_jlid JOIN sd_lead h ON h.dcode = t.dcode "
-                                       "WHERE s.dcode = :d AND t.Sourcedj_jlid <> 0 AND t.dcode <> s.dcode AND h.Draft = 2 "
-                                       "AND t.red_Z = 'F' AND t.RED_ndx = 'F'"));
+    BoundQuery taken(m_c,
+                     QStringLiteral("SELECT 1 FROM dly s JOIN dly t ON t.Sourcedj_jlid = s.dj_jlid JOIN sd_lead h ON h.dcode = t.dcode "
+                                    "WHERE s.dcode = :d AND t.Sourcedj_jlid <> 0 AND t.dcode <> s.dcode AND h.Draft = 2 "
+                                    "AND t.red_Z = 'F' AND t.RED_ndx = 'F'"));
     return taken.bind(QStringLiteral("d"), dcode).exec().next();
 }
 
 void PostingStore::deletePostedBill(qint64 dcode)
 {
     for (const char* table : {"kc_mx", "D_djxlh", "dly", "sd_lead"})
-        BoundQuery(m_c, QStringLiteral("DELETE FROM %1 WHERE dcode = :d").arg(QLatin1StringView(table))).bind(QStringLiteral("d"), dcode).exec();
+        BoundQuery(m_c, QStringLiteral("DELETE FROM %1 WHERE dcode = :d").arg(QLatin1StringView(table)))
+            .bind(QStringLiteral("d"), dcode)
+            .exec();
     BoundQuery(m_c, QStringLiteral("UPDATE sd_lead SET PostedTo = 0 WHERE PostedTo = :d")).bind(QStringLiteral("d"), dcode).exec();
 }
 
 void PostingStore::deletePostedRows(qint64 dcode)
 {
     for (const char* table : {"kc_mx", "D_djxlh", "dly"})
-        BoundQuery(m_c, QStringLiteral("DELETE FROM %1 WHERE dcode = :d").arg(QLatin1StringView(table))).bind(QStringLiteral("d"), dcode).exec();
+        BoundQuery(m_c, QStringLiteral("DELETE FROM %1 WHERE dcode = :d").arg(QLatin1StringView(table)))
+            .bind(QStringLiteral("d"), dcode)
+            .exec();
 }
 
 void PostingStore::bumpLockValue(qint64 dcode)
@@ -567,26 +666,27 @@ QList<qint64> PostingStore::insertRows(RowTable table, qint64 dcode, const QList
     };
     static const KeyedInsert insertPosted(QStringLiteral("dly"), columns(), QStringLiteral("dj_jlid"));
     static const KeyedInsert insertDraft(QStringLiteral("cddraft"), columns(), QStringLiteral("dj_jlid"));
-    const QList<qint64> ids = (table == RowTable::Posted ? insertPosted : insertDraft).run(m_c, rows.size(), [&](RowBinder& b, qsizetype i) {
-        const BillRow& r = rows[i];
-        const StoredExtras& x = extras[i];
-        // Money and account rows carry their debit and credit when the client sent neither.
-        Decimal jf = r.jfTotal, df = r.dfTotal;
-        if (!x.goodsRow && jf.isZero() && df.isZero()) {
-            if (r.total.isNegative())
-                df = -r.total;
-            else
-                jf = r.total;
-        }
-        b << dcode << r.billstyle << r.date << r.period << r.acid << r.dcid << r.zcid << r.ccid << r.ccid2 << r.scid << r.proctid
-          << r.zcid2 << (r.redZ == u"T" ? QStringLiteral("T") : QStringLiteral("F"));
-        for (const QString& z : r.zdy)
-            b << z;
-        b << r.spPh << r.scRq << r.goodsNo << r.cbsf << r.unit << r.usedType << u8(r.qty) << u8(r.price) << u4(r.total) << u8(r.agi)
-          << u8(r.agiPrice) << u4(r.agiTotal) << u8(r.cbPrice) << u4(r.cbTotal) << u8(r.tax) << u8(r.hsPrice) << u4(r.hsTotal)
-          << u4(r.cjTotal) << u4(jf) << u4(df) << r.notes << r.xlBh << r.sourceRow << u4(r.kpTotal) << (x.goodsRow ? 1 : 2)
-          << QString(QChar::fromLatin1(x.famB));
-    });
+    const QList<qint64> ids =
+        (table == RowTable::Posted ? insertPosted : insertDraft).run(m_c, rows.size(), [&](RowBinder& b, qsizetype i) {
+            const BillRow& r = rows[i];
+            const StoredExtras& x = extras[i];
+            // Money and account rows carry their debit and credit when the client sent neither.
+            Decimal jf = r.jfTotal, df = r.dfTotal;
+            if (!x.goodsRow && jf.isZero() && df.isZero()) {
+                if (r.total.isNegative())
+                    df = -r.total;
+                else
+                    jf = r.total;
+            }
+            b << dcode << r.billstyle << r.date << r.period << r.acid << r.dcid << r.zcid << r.ccid << r.ccid2 << r.scid << r.proctid
+              << r.zcid2 << (r.redZ == u"T" ? QStringLiteral("T") : QStringLiteral("F"));
+            for (const QString& z : r.zdy)
+                b << z;
+            b << r.spPh << r.scRq << r.goodsNo << r.cbsf << r.unit << r.usedType << u8(r.qty) << u8(r.price) << u4(r.total) << u8(r.agi)
+              << u8(r.agiPrice) << u4(r.agiTotal) << u8(r.cbPrice) << u4(r.cbTotal) << u8(r.tax) << u8(r.hsPrice) << u4(r.hsTotal)
+              << u4(r.cjTotal) << u4(jf) << u4(df) << r.notes << r.xlBh << r.sourceRow << u4(r.kpTotal) << (x.goodsRow ? 1 : 2)
+              << QString(QChar::fromLatin1(x.famB));
+        });
     if (ids.size() != rows.size() || std::any_of(ids.begin(), ids.end(), [](qint64 id) { return id <= 0; }))
         throw DbError(QStringLiteral("单据明细没有写入。"));
     return ids;
@@ -594,19 +694,32 @@ QList<qint64> PostingStore::insertRows(RowTable table, qint64 dcode, const QList
 
 void PostingStore::insertDraftSerial(qint64 dcode, const BillSerial& s)
 {
-    BoundQuery q(m_c, QStringLiteral("INSERT INTO F_xlh (dcode, billstyle, VC_lno, scid, dcid, ccid, zcid, ddataid, xlh_no, "
-                                   "KC_SP_BH, KC_SC_RQ, tag, QTY, usedtype) VALUES (:d, :b, :l, :s, :dc, :c, :z, :dd, :x, :ph, :rq, :t, :q, :u)"));
-    q.bind(QStringLiteral("d"), dcode).bind(QStringLiteral("b"), s.billstyle).bind(QStringLiteral("l"), s.lineNo)
-        .bind(QStringLiteral("s"), s.scid).bind(QStringLiteral("dc"), s.dcid).bind(QStringLiteral("c"), s.ccid)
-        .bind(QStringLiteral("z"), s.zcid).bind(QStringLiteral("dd"), s.ddataid).bind(QStringLiteral("x"), s.xlhNo)
-        .bind(QStringLiteral("ph"), s.spPh).bind(QStringLiteral("rq"), s.scRq).bind(QStringLiteral("t"), s.tag)
-        .bind(QStringLiteral("q"), u8(s.qty)).bind(QStringLiteral("u"), s.usedType).exec();
+    BoundQuery q(m_c,
+                 QStringLiteral(
+                     "INSERT INTO F_xlh (dcode, billstyle, VC_lno, scid, dcid, ccid, zcid, ddataid, xlh_no, "
+                     "KC_SP_BH, KC_SC_RQ, tag, QTY, usedtype) VALUES (:d, :b, :l, :s, :dc, :c, :z, :dd, :x, :ph, :rq, :t, :q, :u)"));
+    q.bind(QStringLiteral("d"), dcode)
+        .bind(QStringLiteral("b"), s.billstyle)
+        .bind(QStringLiteral("l"), s.lineNo)
+        .bind(QStringLiteral("s"), s.scid)
+        .bind(QStringLiteral("dc"), s.dcid)
+        .bind(QStringLiteral("c"), s.ccid)
+        .bind(QStringLiteral("z"), s.zcid)
+        .bind(QStringLiteral("dd"), s.ddataid)
+        .bind(QStringLiteral("x"), s.xlhNo)
+        .bind(QStringLiteral("ph"), s.spPh)
+        .bind(QStringLiteral("rq"), s.scRq)
+        .bind(QStringLiteral("t"), s.tag)
+        .bind(QStringLiteral("q"), u8(s.qty))
+        .bind(QStringLiteral("u"), s.usedType)
+        .exec();
 }
 
 QList<BillSerial> PostingStore::draftSerials(qint64 dcode)
 {
-    BoundQuery q(m_c, QStringLiteral("SELECT billstyle, VC_lno, scid, dcid, ccid, zcid, ddataid, xlh_no, KC_SP_BH, KC_SC_RQ, tag, QTY, usedtype "
-                                   "FROM F_xlh WHERE dcode = :d ORDER BY ID"));
+    BoundQuery q(m_c,
+                 QStringLiteral("SELECT billstyle, VC_lno, scid, dcid, ccid, zcid, ddataid, xlh_no, KC_SP_BH, KC_SC_RQ, tag, QTY, usedtype "
+                                "FROM F_xlh WHERE dcode = :d ORDER BY ID"));
     q.bind(QStringLiteral("d"), dcode).exec();
     QList<BillSerial> out;
     while (q.next()) {
@@ -632,7 +745,9 @@ QList<BillSerial> PostingStore::draftSerials(qint64 dcode)
 
 QList<PostedRow> PostingStore::rowsOf(RowTable table, qint64 dcode)
 {
-    BoundQuery q(m_c, QStringLiteral("SELECT dj_jlid, %1 FROM %2 WHERE dcode = :d ORDER BY dj_jlid").arg(kRowColumns, QLatin1StringView(rowTableName(table))));
+    BoundQuery q(m_c,
+                 QStringLiteral("SELECT dj_jlid, %1 FROM %2 WHERE dcode = :d ORDER BY dj_jlid")
+                     .arg(kRowColumns, QLatin1StringView(rowTableName(table))));
     q.bind(QStringLiteral("d"), dcode).exec();
     QList<PostedRow> out;
     while (q.next()) {
@@ -645,14 +760,44 @@ QList<PostedRow> PostingStore::rowsOf(RowTable table, qint64 dcode)
         auto d4 = [&] { return money(q.value(i++)); };
         BillRow& r = p.row;
         r.dcode = dcode;
-        r.billstyle = int(n()); r.date = t(); r.period = int(n()); r.acid = t(); r.dcid = t(); r.zcid = t(); r.ccid = t();
-        r.ccid2 = t(); r.scid = t(); r.proctid = t(); r.zcid2 = t(); r.redZ = t();
+        r.billstyle = int(n());
+        r.date = t();
+        r.period = int(n());
+        r.acid = t();
+        r.dcid = t();
+        r.zcid = t();
+        r.ccid = t();
+        r.ccid2 = t();
+        r.scid = t();
+        r.proctid = t();
+        r.zcid2 = t();
+        r.redZ = t();
         for (QString& z : r.zdy)
             z = t();
-        r.spPh = t(); r.scRq = t(); r.goodsNo = int(n()); r.cbsf = int(n()); r.unit = int(n()); r.usedType = int(n());
-        r.qty = d8(); r.price = d8(); r.total = d4(); r.agi = d8(); r.agiPrice = d8(); r.agiTotal = d4(); r.cbPrice = d8();
-        r.cbTotal = d4(); r.tax = d8(); r.hsPrice = d8(); r.hsTotal = d4(); r.cjTotal = d4(); r.jfTotal = d4(); r.dfTotal = d4();
-        r.notes = t(); r.xlBh = n(); r.sourceRow = n(); r.kpTotal = d4();
+        r.spPh = t();
+        r.scRq = t();
+        r.goodsNo = int(n());
+        r.cbsf = int(n());
+        r.unit = int(n());
+        r.usedType = int(n());
+        r.qty = d8();
+        r.price = d8();
+        r.total = d4();
+        r.agi = d8();
+        r.agiPrice = d8();
+        r.agiTotal = d4();
+        r.cbPrice = d8();
+        r.cbTotal = d4();
+        r.tax = d8();
+        r.hsPrice = d8();
+        r.hsTotal = d4();
+        r.cjTotal = d4();
+        r.jfTotal = d4();
+        r.dfTotal = d4();
+        r.notes = t();
+        r.xlBh = n();
+        r.sourceRow = n();
+        r.kpTotal = d4();
         n(); // DJ_BZmx
         const QString fam = t();
         p.famB = fam.isEmpty() ? 'O' : fam.at(0).toLatin1();
@@ -663,8 +808,9 @@ QList<PostedRow> PostingStore::rowsOf(RowTable table, qint64 dcode)
 
 std::optional<Decimal> PostingStore::postedRowUnitCost(qint64 rowId, const QString& scid)
 {
-    BoundQuery q(m_c, QStringLiteral("SELECT d.cbprice FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
-                                   "WHERE d.dj_jlid = :r AND d.scid = :s AND h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F'"));
+    BoundQuery q(m_c,
+                 QStringLiteral("SELECT d.cbprice FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
+                                "WHERE d.dj_jlid = :r AND d.scid = :s AND h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F'"));
     q.bind(QStringLiteral("r"), rowId).bind(QStringLiteral("s"), scid).exec();
     if (!q.next())
         return std::nullopt;
@@ -682,7 +828,9 @@ void PostingStore::lockGoods(QStringList goods, StockBook& book)
         return;
     static const KeyListQuery create(QStringLiteral("INSERT INTO sckgoods_cb (scid) VALUES %1 ON CONFLICT (scid) DO NOTHING"), 1,
                                      KeyListQuery::Form::ValuesRows);
-    static const KeyListQuery lock(QStringLiteral("SELECT scid, ID, qty, total, last_avg FROM sckgoods_cb WHERE scid IN (%1) ORDER BY scid"), 1);
+    static const KeyListQuery lock(QStringLiteral(
+                                       "SELECT scid, ID, qty, total, last_avg FROM sckgoods_cb WHERE scid IN (%1) ORDER BY scid"),
+                                   1);
     static const KeyListQuery lockForUpdate(QStringLiteral("SELECT scid, ID, qty, total, last_avg FROM sckgoods_cb WHERE scid IN (%1) "
                                                            "ORDER BY scid FOR UPDATE"),
                                             1);
@@ -702,10 +850,13 @@ void PostingStore::lockGoods(QStringList goods, StockBook& book)
             ++found;
         };
         if (!rowLocks && NumberedKeysQuery::fits(m_c, goods.size()))
-            few.run(m_c, goods.size(), [&](qsizetype k, int) -> const QString& { return goods[k]; },
-                    [&](qsizetype k, const SqlQuery& q) { take(goods[k], q); });
+            few.run(
+                m_c, goods.size(), [&](qsizetype k, int) -> const QString& { return goods[k]; },
+                [&](qsizetype k, const SqlQuery& q) { take(goods[k], q); });
         else
-            (rowLocks ? lockForUpdate : lock).run(m_c, {goods}, [](BoundQuery&) {}, [&](const SqlQuery& q) { take(q.text(0), q); });
+            (rowLocks ? lockForUpdate : lock)
+                .run(
+                    m_c, {goods}, [](BoundQuery&) {}, [&](const SqlQuery& q) { take(q.text(0), q); });
         return found == goods.size();
     };
     // Without row locks (SQLite) the transaction holds the whole file, so
@@ -713,7 +864,8 @@ void PostingStore::lockGoods(QStringList goods, StockBook& book)
     // goods' first posting); with them, creating first keeps the one order.
     if (!rowLocks && read())
         return;
-    create.run(m_c, {goods}, [](BoundQuery&) {}, [](const SqlQuery&) {});
+    create.run(
+        m_c, {goods}, [](BoundQuery&) {}, [](const SqlQuery&) {});
     if (!read())
         throw DbError(QStringLiteral("商品的库存行不能建立。"));
 }
@@ -771,27 +923,33 @@ void PostingStore::loadWarehouses(const QList<WarehouseKey>& keys, StockBook& bo
             take(at - 1, q, 3);
     };
     static const KeyListQuery byId(QStringLiteral("SELECT scid, ccid, KC_SP_BH, ID, qty, total FROM sckgoods WHERE ID IN (%1)"), 1);
-    byId.run(m_c, {knownIds}, [](BoundQuery&) {}, takeNamed);
+    byId.run(
+        m_c, {knownIds}, [](BoundQuery&) {}, takeNamed);
     // The first row of each key by its id is the warehouse row (the others are layers of another mode).
     if (NumberedKeysQuery::fits(m_c, byKey.size())) {
         static const NumberedKeysQuery few(QStringLiteral("WITH v(n, s, c, b) AS (VALUES %1) SELECT v.n, g.ID, g.qty, g.total FROM v "
                                                           "CROSS JOIN sckgoods g WHERE g.scid = v.s AND g.ccid = v.c AND g.dcid = '' "
                                                           "AND g.KC_SP_BH = v.b AND g.KC_SC_RQ = ''"),
                                            3);
-        few.run(m_c, byKey.size(), [&](qsizetype k, int part) -> const QString& {
-            const WarehouseKey& key = wanted[byKey[k]];
-            return part == 0 ? key.scid : part == 1 ? key.ccid : key.batch;
-        }, [&](qsizetype k, const SqlQuery& q) { take(byKey[k], q, 1); });
+        few.run(
+            m_c, byKey.size(),
+            [&](qsizetype k, int part) -> const QString& {
+                const WarehouseKey& key = wanted[byKey[k]];
+                return part == 0 ? key.scid : part == 1 ? key.ccid : key.batch;
+            },
+            [&](qsizetype k, const SqlQuery& q) { take(byKey[k], q, 1); });
     } else {
-        static const KeyListQuery byGoodsAndStore(QStringLiteral("SELECT scid, ccid, KC_SP_BH, ID, qty, total FROM sckgoods WHERE scid IN (%1) "
-                                                                 "AND ccid IN (%2) AND dcid = '' AND KC_SC_RQ = '' ORDER BY ID"),
+        static const KeyListQuery byGoodsAndStore(QStringLiteral(
+                                                      "SELECT scid, ccid, KC_SP_BH, ID, qty, total FROM sckgoods WHERE scid IN (%1) "
+                                                      "AND ccid IN (%2) AND dcid = '' AND KC_SC_RQ = '' ORDER BY ID"),
                                                   2);
         QStringList goods, stores;
         for (const qsizetype k : byKey) {
             goods.append(wanted[k].scid);
             stores.append(wanted[k].ccid);
         }
-        byGoodsAndStore.run(m_c, {distinctSorted(goods), distinctSorted(stores)}, [](BoundQuery&) {}, takeNamed);
+        byGoodsAndStore.run(
+            m_c, {distinctSorted(goods), distinctSorted(stores)}, [](BoundQuery&) {}, takeNamed);
     }
     QList<qsizetype> missing;
     for (qsizetype k = 0; k < wanted.size(); ++k) {
@@ -802,8 +960,8 @@ void PostingStore::loadWarehouses(const QList<WarehouseKey>& keys, StockBook& bo
         m_warehouseIds.insert(wanted[k], found[k].id);
         book.warehouses.insert(wanted[k], found[k].value);
     }
-    static const KeyedInsert create(QStringLiteral("sckgoods"), {QStringLiteral("scid"), QStringLiteral("ccid"), QStringLiteral("dcid"),
-                                                                 QStringLiteral("KC_SP_BH")},
+    static const KeyedInsert create(QStringLiteral("sckgoods"),
+                                    {QStringLiteral("scid"), QStringLiteral("ccid"), QStringLiteral("dcid"), QStringLiteral("KC_SP_BH")},
                                     QStringLiteral("ID"));
     const QList<qint64> ids = create.run(m_c, missing.size(), [&](RowBinder& b, qsizetype i) {
         const WarehouseKey& key = wanted[missing[i]];
@@ -823,10 +981,14 @@ void PostingStore::loadPosition(const PositionKey& key, StockBook& book)
     if (book.positions.contains(key))
         return;
     StockValue& v = book.positions[key];
-    BoundQuery q(m_c, QStringLiteral("SELECT ID, qty, total FROM sckgoods WHERE scid = :s AND ccid = :c AND dcid = :d "
-                                   "AND KC_SP_BH = :b AND KC_SC_RQ = '' ORDER BY ID"));
-    q.bind(QStringLiteral("s"), key.scid).bind(QStringLiteral("c"), key.ccid).bind(QStringLiteral("d"), key.dcid)
-        .bind(QStringLiteral("b"), key.batch).exec();
+    BoundQuery q(m_c,
+                 QStringLiteral("SELECT ID, qty, total FROM sckgoods WHERE scid = :s AND ccid = :c AND dcid = :d "
+                                "AND KC_SP_BH = :b AND KC_SC_RQ = '' ORDER BY ID"));
+    q.bind(QStringLiteral("s"), key.scid)
+        .bind(QStringLiteral("c"), key.ccid)
+        .bind(QStringLiteral("d"), key.dcid)
+        .bind(QStringLiteral("b"), key.batch)
+        .exec();
     if (q.next()) {
         m_positionIds.insert(key, q.value(0).toLongLong());
         v.qty = qty(q.value(1));
@@ -834,7 +996,10 @@ void PostingStore::loadPosition(const PositionKey& key, StockBook& book)
         return;
     }
     InsertQuery ins(m_c, QStringLiteral("INSERT INTO sckgoods (scid, ccid, dcid, KC_SP_BH) VALUES (:s, :c, :d, :b)"), QStringLiteral("ID"));
-    ins.query().bind(QStringLiteral("s"), key.scid).bind(QStringLiteral("c"), key.ccid).bind(QStringLiteral("d"), key.dcid)
+    ins.query()
+        .bind(QStringLiteral("s"), key.scid)
+        .bind(QStringLiteral("c"), key.ccid)
+        .bind(QStringLiteral("d"), key.dcid)
         .bind(QStringLiteral("b"), key.batch);
     m_positionIds.insert(key, ins.run());
 }
@@ -878,7 +1043,8 @@ namespace {
 
 // The stock rows (warehouse rows or partners' positions) whose values changed.
 template <typename Key>
-void saveStockRows(KeyedUpdate& rows, const QHash<Key, StockValue>& before, const QHash<Key, StockValue>& after, const QHash<Key, qint64>& ids)
+void saveStockRows(KeyedUpdate& rows, const QHash<Key, StockValue>& before, const QHash<Key, StockValue>& after,
+                   const QHash<Key, qint64>& ids)
 {
     for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
         const StockValue was = before.value(it.key());
@@ -892,7 +1058,8 @@ void saveStockRows(KeyedUpdate& rows, const QHash<Key, StockValue>& before, cons
 
 void PostingStore::saveBook(const StockBook& before, const StockBook& after)
 {
-    KeyedUpdate pools(m_c, QStringLiteral("sckgoods_cb"), QStringLiteral("ID"), 3, QStringLiteral("qty = v.c1, total = v.c2, last_avg = v.c3"));
+    KeyedUpdate pools(m_c, QStringLiteral("sckgoods_cb"), QStringLiteral("ID"), 3,
+                      QStringLiteral("qty = v.c1, total = v.c2, last_avg = v.c3"));
     for (auto it = after.pools.constBegin(); it != after.pools.constEnd(); ++it) {
         const CostPool& was = before.pools.value(it.key());
         if (was.value.qty == it->value.qty && was.value.total == it->value.total && was.lastAvg == it->lastAvg)
@@ -908,8 +1075,9 @@ void PostingStore::saveBook(const StockBook& before, const StockBook& after)
 
 QList<PostedMove> PostingStore::postedMoves(qint64 dcode)
 {
-    BoundQuery q(m_c, QStringLiteral("SELECT dj_jlid, LineNo, scid, ccid, KC_SP_BH, Qty, cbTotal, Orderid, dcid, KC_SC_RQ FROM kc_mx "
-                                   "WHERE dcode = :d ORDER BY LineNo, mx_id"));
+    BoundQuery q(m_c,
+                 QStringLiteral("SELECT dj_jlid, LineNo, scid, ccid, KC_SP_BH, Qty, cbTotal, Orderid, dcid, KC_SC_RQ FROM kc_mx "
+                                "WHERE dcode = :d ORDER BY LineNo, mx_id"));
     q.bind(QStringLiteral("d"), dcode).exec();
     QList<PostedMove> out;
     while (q.next()) {
@@ -935,18 +1103,19 @@ void PostingStore::writeMoves(qint64 dcode, const BillHead& h, const GoodsFamily
     static const ledger::MultiRowInsert insert(
         QStringLiteral("kc_mx"),
         QStringLiteral("PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, dcid, KC_SP_BH, KC_SC_RQ, Orderid, Qty, "
-                       "cbTotal, Red_Z, zcid, proctid, FamB").split(QStringLiteral(", ")),
+                       "cbTotal, Red_Z, zcid, proctid, FamB")
+            .split(QStringLiteral(", ")),
         QString());
     const QString redMark = red ? QStringLiteral("T") : QStringLiteral("F");
     const QString famB(QChar::fromLatin1(f.famB));
     db::insertRows(m_c, insert, moves.size(), [&](RowBinder& b, qsizetype i) {
         const int k = int(i);
         const StockMove& m = moves[k];
-        const qint64 stockRow = m.layer != 0        ? m.layer
-                                : m.dcid.isEmpty() ? m_warehouseIds.value({m.scid, m.ccid, m.batch})
-                                                   : m_positionIds.value({m.scid, m.ccid, m.dcid, m.batch});
-        b << postSeq << 2 * rowIndexOf(k) + m.side << dcode << rowIdOf(k) << h.billstyle << h.date << h.period << m.scid << m.ccid
-          << m.dcid << m.batch << m.expiry << stockRow << u8(m.qty) << u4(m.cost) << redMark << h.zcid << h.proctid << famB;
+        const qint64 stockRow = m.layer != 0 ? m.layer
+            : m.dcid.isEmpty()               ? m_warehouseIds.value({m.scid, m.ccid, m.batch})
+                                             : m_positionIds.value({m.scid, m.ccid, m.dcid, m.batch});
+        b << postSeq << 2 * rowIndexOf(k) + m.side << dcode << rowIdOf(k) << h.billstyle << h.date << h.period << m.scid << m.ccid << m.dcid
+          << m.batch << m.expiry << stockRow << u8(m.qty) << u4(m.cost) << redMark << h.zcid << h.proctid << famB;
     });
 }
 
@@ -972,13 +1141,14 @@ void PostingStore::setLastPrices(const QString& dcid, const QList<BillRow>& rows
     }
     if (last.isEmpty())
         return;
-    static const ledger::MultiRowInsert purchasePrices(QStringLiteral("Price"), {QStringLiteral("scid"), QStringLiteral("dcid"), QStringLiteral("cbprice")},
+    static const ledger::MultiRowInsert purchasePrices(QStringLiteral("Price"),
+                                                       {QStringLiteral("scid"), QStringLiteral("dcid"), QStringLiteral("cbprice")},
                                                        QStringLiteral("ON CONFLICT (scid, dcid) DO UPDATE SET cbprice = excluded.cbprice "
                                                                       "WHERE Price.cbprice <> excluded.cbprice"));
-    static const ledger::MultiRowInsert salePrices(QStringLiteral("Price"),
-                                                   {QStringLiteral("scid"), QStringLiteral("dcid"), QStringLiteral("xsprice"), QStringLiteral("agi")},
-                                                   QStringLiteral("ON CONFLICT (scid, dcid) DO UPDATE SET xsprice = excluded.xsprice, agi = excluded.agi "
-                                                                  "WHERE Price.xsprice <> excluded.xsprice OR Price.agi <> excluded.agi"));
+    static const ledger::MultiRowInsert salePrices(
+        QStringLiteral("Price"), {QStringLiteral("scid"), QStringLiteral("dcid"), QStringLiteral("xsprice"), QStringLiteral("agi")},
+        QStringLiteral("ON CONFLICT (scid, dcid) DO UPDATE SET xsprice = excluded.xsprice, agi = excluded.agi "
+                       "WHERE Price.xsprice <> excluded.xsprice OR Price.agi <> excluded.agi"));
     db::insertRows(m_c, purchase ? purchasePrices : salePrices, last.size(), [&](RowBinder& b, qsizetype i) {
         const BillRow& r = *last[i];
         b << r.scid << dcid << u8(r.price);
@@ -1022,21 +1192,36 @@ void PostingStore::refreshLastPrices(const QString& scid, const QString& dcid, b
     const qint64 price = found ? own.value(0).toLongLong() : 0;
     // A pair a change brought in has no price row yet.
     if (found)
-        BoundQuery(m_c, QStringLiteral("INSERT INTO Price (scid, dcid) SELECT :s, :d WHERE NOT EXISTS (SELECT 1 FROM Price WHERE scid = :s2 AND dcid = :d2)"))
-            .bind(QStringLiteral("s"), scid).bind(QStringLiteral("d"), dcid).bind(QStringLiteral("s2"), scid).bind(QStringLiteral("d2"), dcid).exec();
+        BoundQuery(
+            m_c,
+            QStringLiteral(
+                "INSERT INTO Price (scid, dcid) SELECT :s, :d WHERE NOT EXISTS (SELECT 1 FROM Price WHERE scid = :s2 AND dcid = :d2)"))
+            .bind(QStringLiteral("s"), scid)
+            .bind(QStringLiteral("d"), dcid)
+            .bind(QStringLiteral("s2"), scid)
+            .bind(QStringLiteral("d2"), dcid)
+            .exec();
     if (purchase) {
         BoundQuery(m_c, QStringLiteral("UPDATE Price SET cbprice = :p WHERE scid = :s AND dcid = :d"))
-            .bind(QStringLiteral("p"), price).bind(QStringLiteral("s"), scid).bind(QStringLiteral("d"), dcid).exec();
+            .bind(QStringLiteral("p"), price)
+            .bind(QStringLiteral("s"), scid)
+            .bind(QStringLiteral("d"), dcid)
+            .exec();
         BoundQuery any(m_c, latest.arg(rowsOfGoods, QString(), styles));
         any.bind(QStringLiteral("s"), scid).bind(QStringLiteral("s2"), scid).exec();
         const bool anyFound = any.next();
         BoundQuery(m_c, QStringLiteral("UPDATE gtion SET zjPrice = :p, agizj_price = :a WHERE dataid = :s"))
-            .bind(QStringLiteral("p"), anyFound ? any.value(0).toLongLong() : 0).bind(QStringLiteral("a"), anyFound ? any.value(1).toLongLong() : 0)
-            .bind(QStringLiteral("s"), scid).exec();
+            .bind(QStringLiteral("p"), anyFound ? any.value(0).toLongLong() : 0)
+            .bind(QStringLiteral("a"), anyFound ? any.value(1).toLongLong() : 0)
+            .bind(QStringLiteral("s"), scid)
+            .exec();
     } else {
         BoundQuery(m_c, QStringLiteral("UPDATE Price SET xsprice = :p, agi = :a WHERE scid = :s AND dcid = :d"))
-            .bind(QStringLiteral("p"), price).bind(QStringLiteral("a"), found ? own.value(2).toLongLong() : 0)
-            .bind(QStringLiteral("s"), scid).bind(QStringLiteral("d"), dcid).exec();
+            .bind(QStringLiteral("p"), price)
+            .bind(QStringLiteral("a"), found ? own.value(2).toLongLong() : 0)
+            .bind(QStringLiteral("s"), scid)
+            .bind(QStringLiteral("d"), dcid)
+            .exec();
     }
 }
 
@@ -1044,8 +1229,10 @@ void PostingStore::refreshLastPrices(const QString& scid, const QString& dcid, b
 
 std::optional<Decimal> PostingStore::openSourceQuantity(qint64 rowId, const QString& scid)
 {
-    BoundQuery q(m_c, QStringLiteral("SELECT d.qty, d.ToQty FROM dly d JOIN sd_lead h ON h.dcode = d.dcode WHERE d.dj_jlid = :r "
-                                   "AND d.scid = :s AND h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F'") + m_c.rowLockClause());
+    BoundQuery q(m_c,
+                 QStringLiteral("SELECT d.qty, d.ToQty FROM dly d JOIN sd_lead h ON h.dcode = d.dcode WHERE d.dj_jlid = :r "
+                                "AND d.scid = :s AND h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F'")
+                     + m_c.rowLockClause());
     q.bind(QStringLiteral("r"), rowId).bind(QStringLiteral("s"), scid).exec();
     if (!q.next())
         return std::nullopt;
@@ -1057,9 +1244,11 @@ qint64 PostingStore::takenQuantity(qint64 source)
     // "Sourcedj_jlid <> 0" as the index of source rows states it. Of the rows
     // naming a posted row only the returns take from it: settlements, fee
     // shares and production rows name theirs for other ends.
-    BoundQuery taken(m_c, QStringLiteral("SELECT COALESCE(SUM(ABS(d.qty)), 0) FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
-                                       "WHERE d.Sourcedj_jlid = :s AND d.Sourcedj_jlid <> 0 AND h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F'%1")
-                                .arg(source > 0 ? QStringLiteral(" AND d.billstyle IN (%1)").arg(kSourceTakingTypes) : QString()));
+    BoundQuery taken(m_c,
+                     QStringLiteral(
+                         "SELECT COALESCE(SUM(ABS(d.qty)), 0) FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
+                         "WHERE d.Sourcedj_jlid = :s AND d.Sourcedj_jlid <> 0 AND h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F'%1")
+                         .arg(source > 0 ? QStringLiteral(" AND d.billstyle IN (%1)").arg(kSourceTakingTypes) : QString()));
     return taken.bind(QStringLiteral("s"), source).exec().scalar().toLongLong();
 }
 
@@ -1070,7 +1259,9 @@ void PostingStore::refreshTakenQuantities(const QList<qint64>& sourceRows)
         BoundQuery sign(m_c, QStringLiteral("SELECT qty FROM dly WHERE dj_jlid = :r"));
         const bool negative = sign.bind(QStringLiteral("r"), row).exec().scalar().toLongLong() < 0;
         BoundQuery(m_c, QStringLiteral("UPDATE dly SET ToQty = :t WHERE dj_jlid = :r"))
-            .bind(QStringLiteral("t"), negative ? -q : q).bind(QStringLiteral("r"), row).exec();
+            .bind(QStringLiteral("t"), negative ? -q : q)
+            .bind(QStringLiteral("r"), row)
+            .exec();
     }
 }
 
@@ -1098,7 +1289,9 @@ void PostingStore::refreshOrderRows(const QList<qint64>& orderRows)
         const bool negative = q.value(1).toLongLong() < 0;
         const qint64 executed = takenQuantity(-row);
         BoundQuery(m_c, QStringLiteral("UPDATE cddraftorder SET toqty = :t WHERE dj_jlid = :r"))
-            .bind(QStringLiteral("t"), negative ? -executed : executed).bind(QStringLiteral("r"), row).exec();
+            .bind(QStringLiteral("t"), negative ? -executed : executed)
+            .bind(QStringLiteral("r"), row)
+            .exec();
     }
     for (const qint64 order : orders)
         refreshOrderState(order);
@@ -1112,15 +1305,16 @@ bool PostingStore::refreshOrderState(qint64 order)
     BoundQuery open(m_c, QStringLiteral("SELECT COUNT(*) FROM cddraftorder WHERE dcode = :d AND ABS(toqty) < ABS(qty)"));
     const bool done = open.bind(QStringLiteral("d"), order).exec().scalar().toLongLong() == 0;
     BoundQuery(m_c, QStringLiteral("UPDATE sd_leadorder SET ORDEROVER = :o WHERE dcode = :d"))
-        .bind(QStringLiteral("o"), done ? 1 : 0).bind(QStringLiteral("d"), order).exec();
+        .bind(QStringLiteral("o"), done ? 1 : 0)
+        .bind(QStringLiteral("d"), order)
+        .exec();
     return true;
 }
 
 qint64 PostingStore::insertOrderHead(const BillHead& h)
 {
     static const QString insert = insertStatement(QStringLiteral("sd_leadorder"), QString(kHeadColumns).remove(QStringLiteral(", zcid2")));
-    return insertHeadRow(insert, h,
-                         QStringLiteral("订单表头没有写入。"));
+    return insertHeadRow(insert, h, QStringLiteral("订单表头没有写入。"));
 }
 
 int PostingStore::replaceOrder(qint64 dcode, const BillHead& h)
@@ -1147,25 +1341,48 @@ int PostingStore::replaceOrder(qint64 dcode, const BillHead& h)
 
 void PostingStore::insertOrderRow(qint64 dcode, int billstyle, const BillRow& r)
 {
-    BoundQuery q(m_c, QStringLiteral("INSERT INTO cddraftorder (dcode, billstyle, date, period, acid, dcid, zcid, ccid, ccid2, scid, "
-                                   "proctid, zcid2, zdy1, zdy2, zdy3, zdy4, zdy5, SP_PH, SC_RQ, goodsno, cbsf, unit, usedtype, qty, "
-                                   "price, total, agi, agiprice, agitotal, tax, HS_price, HS_total, CJ_total, Notes, toqty) VALUES "
-                                   "(:d, :b, :date, :p, :acid, :dcid, :zcid, :ccid, :ccid2, :scid, :proctid, :zcid2, :z1, :z2, :z3, "
-                                   ":z4, :z5, :ph, :rq, :no, :cbsf, :unit, :used, :qty, :price, :total, :agi, :agip, :agit, :tax, "
-                                   ":hsp, :hst, :cjt, :notes, 0)"));
-    q.bind(QStringLiteral("d"), dcode).bind(QStringLiteral("b"), billstyle).bind(QStringLiteral("date"), r.date)
-        .bind(QStringLiteral("p"), r.period).bind(QStringLiteral("acid"), r.acid).bind(QStringLiteral("dcid"), r.dcid)
-        .bind(QStringLiteral("zcid"), r.zcid).bind(QStringLiteral("ccid"), r.ccid).bind(QStringLiteral("ccid2"), r.ccid2)
-        .bind(QStringLiteral("scid"), r.scid).bind(QStringLiteral("proctid"), r.proctid).bind(QStringLiteral("zcid2"), r.zcid2)
-        .bind(QStringLiteral("z1"), r.zdy[0]).bind(QStringLiteral("z2"), r.zdy[1]).bind(QStringLiteral("z3"), r.zdy[2])
-        .bind(QStringLiteral("z4"), r.zdy[3]).bind(QStringLiteral("z5"), r.zdy[4]).bind(QStringLiteral("ph"), r.spPh)
-        .bind(QStringLiteral("rq"), r.scRq).bind(QStringLiteral("no"), r.goodsNo).bind(QStringLiteral("cbsf"), r.cbsf)
-        .bind(QStringLiteral("unit"), r.unit).bind(QStringLiteral("used"), r.usedType).bind(QStringLiteral("qty"), u8(r.qty))
-        .bind(QStringLiteral("price"), u8(r.price)).bind(QStringLiteral("total"), u4(r.total))
-        .bind(QStringLiteral("agi"), u8(r.agi)).bind(QStringLiteral("agip"), u8(r.agiPrice))
-        .bind(QStringLiteral("agit"), u4(r.agiTotal)).bind(QStringLiteral("tax"), u8(r.tax))
-        .bind(QStringLiteral("hsp"), u8(r.hsPrice)).bind(QStringLiteral("hst"), u4(r.hsTotal))
-        .bind(QStringLiteral("cjt"), u4(r.cjTotal)).bind(QStringLiteral("notes"), r.notes).exec();
+    BoundQuery q(m_c,
+                 QStringLiteral("INSERT INTO cddraftorder (dcode, billstyle, date, period, acid, dcid, zcid, ccid, ccid2, scid, "
+                                "proctid, zcid2, zdy1, zdy2, zdy3, zdy4, zdy5, SP_PH, SC_RQ, goodsno, cbsf, unit, usedtype, qty, "
+                                "price, total, agi, agiprice, agitotal, tax, HS_price, HS_total, CJ_total, Notes, toqty) VALUES "
+                                "(:d, :b, :date, :p, :acid, :dcid, :zcid, :ccid, :ccid2, :scid, :proctid, :zcid2, :z1, :z2, :z3, "
+                                ":z4, :z5, :ph, :rq, :no, :cbsf, :unit, :used, :qty, :price, :total, :agi, :agip, :agit, :tax, "
+                                ":hsp, :hst, :cjt, :notes, 0)"));
+    q.bind(QStringLiteral("d"), dcode)
+        .bind(QStringLiteral("b"), billstyle)
+        .bind(QStringLiteral("date"), r.date)
+        .bind(QStringLiteral("p"), r.period)
+        .bind(QStringLiteral("acid"), r.acid)
+        .bind(QStringLiteral("dcid"), r.dcid)
+        .bind(QStringLiteral("zcid"), r.zcid)
+        .bind(QStringLiteral("ccid"), r.ccid)
+        .bind(QStringLiteral("ccid2"), r.ccid2)
+        .bind(QStringLiteral("scid"), r.scid)
+        .bind(QStringLiteral("proctid"), r.proctid)
+        .bind(QStringLiteral("zcid2"), r.zcid2)
+        .bind(QStringLiteral("z1"), r.zdy[0])
+        .bind(QStringLiteral("z2"), r.zdy[1])
+        .bind(QStringLiteral("z3"), r.zdy[2])
+        .bind(QStringLiteral("z4"), r.zdy[3])
+        .bind(QStringLiteral("z5"), r.zdy[4])
+        .bind(QStringLiteral("ph"), r.spPh)
+        .bind(QStringLiteral("rq"), r.scRq)
+        .bind(QStringLiteral("no"), r.goodsNo)
+        .bind(QStringLiteral("cbsf"), r.cbsf)
+        .bind(QStringLiteral("unit"), r.unit)
+        .bind(QStringLiteral("used"), r.usedType)
+        .bind(QStringLiteral("qty"), u8(r.qty))
+        .bind(QStringLiteral("price"), u8(r.price))
+        .bind(QStringLiteral("total"), u4(r.total))
+        .bind(QStringLiteral("agi"), u8(r.agi))
+        .bind(QStringLiteral("agip"), u8(r.agiPrice))
+        .bind(QStringLiteral("agit"), u4(r.agiTotal))
+        .bind(QStringLiteral("tax"), u8(r.tax))
+        .bind(QStringLiteral("hsp"), u8(r.hsPrice))
+        .bind(QStringLiteral("hst"), u4(r.hsTotal))
+        .bind(QStringLiteral("cjt"), u4(r.cjTotal))
+        .bind(QStringLiteral("notes"), r.notes)
+        .exec();
 }
 
 } // namespace ledra::db

@@ -19,19 +19,22 @@ class Connection;
 // The account-set values a posting obeys.
 // The bill types whose rows take quantity from posted rows (Sourcedj_jlid
 // > 0, kept in the source row's ToQty): the purchase and sale returns.
-inline bool takesSourceRows(int billstyle) { return billstyle == 6 || billstyle == 45; }
+inline bool takesSourceRows(int billstyle)
+{
+    return billstyle == 6 || billstyle == 45;
+}
 inline const QString kSourceTakingTypes = QStringLiteral("6, 45");
 
 struct PostingSettings {
-    bool booksOpened = false; // "iniover" 1
-    int costMode = 0;         // "usesamecostmode"
-    int jxcPeriod = 1;        // first open trade period
-    bool endStateIn = false;  // "EndState" "in": the carry-forward is under way
-    QString iniDate;          // "inidate"
-    int currentYear = 0;      // "CurrentYear"
-    bool negativeStock = false; // option 14
+    bool booksOpened = false;        // "iniover" 1
+    int costMode = 0;                // "usesamecostmode"
+    int jxcPeriod = 1;               // first open trade period
+    bool endStateIn = false;         // "EndState" "in": the carry-forward is under way
+    QString iniDate;                 // "inidate"
+    int currentYear = 0;             // "CurrentYear"
+    bool negativeStock = false;      // option 14
     bool serialsInBookStock = false; // option 64: one serial per unit of serial goods
-    bool linkedToBooks = true;  // "JXCAndCW" 0 (the finance side first): posted bills queue voucher entries
+    bool linkedToBooks = true;       // "JXCAndCW" 0 (the finance side first): posted bills queue voucher entries
 };
 
 // What the posting of a new bill looks up besides the settings, read with
@@ -81,7 +84,10 @@ struct PostedMove {
 // connection. Base-data answers are kept for the life of the object (one call).
 class PostingStore {
 public:
-    explicit PostingStore(Connection& c) : m_c(c) {}
+    explicit PostingStore(Connection& c)
+        : m_c(c)
+    {
+    }
 
     PostingSettings settings();
     // The settings, the trade period of date (as periodOf) and the look-ups

@@ -30,11 +30,13 @@ namespace ledra::db {
 class RowBinder {
 public:
     RowBinder(BoundQuery& q, const ledger::MultiRowInsert& insert, int row)
-        : m_q(q), m_names(insert.namesOfRow(row)), m_positions(insert.positionsOfRow(row)), m_columns(insert.columnCount())
+        : m_q(q)
+        , m_names(insert.namesOfRow(row))
+        , m_positions(insert.positionsOfRow(row))
+        , m_columns(insert.columnCount())
     {
     }
-    template<typename T>
-    RowBinder& operator<<(const T& v)
+    template <typename T> RowBinder& operator<<(const T& v)
     {
         if (m_column >= m_columns)
             throwWrongCount();
@@ -56,7 +58,7 @@ private:
 // Writes `count` rows through `insert`, MultiRowInsert::kMaxRows a
 // statement: bindRow(binder, i) binds row i's values; answered(q, first, n)
 // reads what the statement of rows first .. first + n - 1 answers.
-template<typename BindRow, typename Answered>
+template <typename BindRow, typename Answered>
 void insertRows(Connection& c, const ledger::MultiRowInsert& insert, qsizetype count, BindRow bindRow, Answered answered)
 {
     for (qsizetype done = 0; done < count;) {
@@ -74,8 +76,7 @@ void insertRows(Connection& c, const ledger::MultiRowInsert& insert, qsizetype c
     }
 }
 
-template<typename BindRow>
-void insertRows(Connection& c, const ledger::MultiRowInsert& insert, qsizetype count, BindRow bindRow)
+template <typename BindRow> void insertRows(Connection& c, const ledger::MultiRowInsert& insert, qsizetype count, BindRow bindRow)
 {
     insertRows(c, insert, count, bindRow, [](BoundQuery&, qsizetype, int) {});
 }
@@ -89,11 +90,15 @@ void insertRows(Connection& c, const ledger::MultiRowInsert& insert, qsizetype c
 // last row id (one statement's rows get consecutive ids).
 class KeyedInsert {
 public:
-    KeyedInsert(const QString& table, const QStringList& columns, const QString& key) : m_table(table), m_columns(columns), m_key(key) {}
+    KeyedInsert(const QString& table, const QStringList& columns, const QString& key)
+        : m_table(table)
+        , m_columns(columns)
+        , m_key(key)
+    {
+    }
 
     // Writes the rows (bindRow(binder, i) binds row i): their keys in order.
-    template<typename BindRow>
-    QList<qint64> run(Connection& c, qsizetype count, BindRow bindRow) const
+    template <typename BindRow> QList<qint64> run(Connection& c, qsizetype count, BindRow bindRow) const
     {
         QList<qint64> keys;
         keys.reserve(count);
@@ -124,7 +129,8 @@ private:
     {
         Texts& t = sqlite ? m_plain : m_returning;
         std::call_once(t.made, [&] {
-            t.insert = std::make_unique<const ledger::MultiRowInsert>(m_table, m_columns, sqlite ? QString() : QStringLiteral("RETURNING ") + m_key);
+            t.insert = std::make_unique<const ledger::MultiRowInsert>(m_table, m_columns,
+                                                                      sqlite ? QString() : QStringLiteral("RETURNING ") + m_key);
         });
         return *t.insert;
     }
@@ -165,7 +171,8 @@ public:
     static constexpr std::array<int, 4> kSizes{1, 4, 16, 64};
     enum class Form { InList, ValuesRows };
 
-    KeyListQuery(const QString& sql, int lists, Form form = Form::InList) : m_lists(lists)
+    KeyListQuery(const QString& sql, int lists, Form form = Form::InList)
+        : m_lists(lists)
     {
         const int texts = lists == 1 ? 4 : 16;
         for (int t = 0; t < texts; ++t) {
@@ -178,7 +185,7 @@ public:
     // Runs the statement for every group of keys (one list, or two lists:
     // every group of the first with every group of the second); bindMore
     // binds the statement's other values, onRow reads each row.
-    template<typename BindMore, typename OnRow>
+    template <typename BindMore, typename OnRow>
     void run(Connection& c, const QList<QStringList>& keys, BindMore bindMore, OnRow onRow) const
     {
         if (keys.size() != m_lists || std::any_of(keys.begin(), keys.end(), [](const QStringList& k) { return k.isEmpty(); }))
@@ -205,7 +212,7 @@ public:
 
 private:
     static constexpr int kLargest = 64;
-    template<typename BindMore, typename OnRow>
+    template <typename BindMore, typename OnRow>
     void runPerKey(Connection& c, const QList<QStringList>& keys, BindMore bindMore, OnRow onRow) const
     {
         // Stepped once per key, the keys sorted and distinct as an IN list takes them.
@@ -278,7 +285,8 @@ public:
     static constexpr std::array<int, 8> kSizes{1, 2, 4, 8, 12, 16, 24, int(kSqliteRunsPerKeyBelow)};
 
     // width: the texts of a key.
-    NumberedKeysQuery(const QString& sql, int width) : m_width(width)
+    NumberedKeysQuery(const QString& sql, int width)
+        : m_width(width)
     {
         if (width < 1 || width > kWidest)
             throw DbError(QStringLiteral("按键读取的键宽不对。"));
@@ -297,8 +305,7 @@ public:
 
     // keyPart(k, part) is part `part` of key k (0 <= k < count, fits());
     // onRow(k, q) reads each row the statement answers for key k.
-    template<typename KeyPart, typename OnRow>
-    void run(Connection& c, qsizetype count, KeyPart keyPart, OnRow onRow) const
+    template <typename KeyPart, typename OnRow> void run(Connection& c, qsizetype count, KeyPart keyPart, OnRow onRow) const
     {
         if (count <= 0)
             return;

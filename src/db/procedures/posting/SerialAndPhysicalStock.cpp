@@ -23,15 +23,23 @@ std::pair<QString, QString> serialWay(const GoodsFamily& f, const BillRow& r, in
     const QString virtualStore = f.virtualStore ? QString::fromLatin1(f.virtualStore) : QString();
     switch (f.moves) {
     case Moves::In:
-    case Moves::ConsignIn: return {QString(), r.ccid};
+    case Moves::ConsignIn:
+        return {QString(), r.ccid};
     case Moves::Out:
-    case Moves::ConsignBack: return {r.ccid, QString()};
-    case Moves::Assembly: return r.usedType == 1 ? std::pair(r.ccid, QString()) : std::pair(QString(), r.ccid);
-    case Moves::Transfer: return tag == 1 ? std::pair(QString(), QString()) : std::pair(r.ccid, r.ccid2);
-    case Moves::Ship: return {r.ccid, virtualStore};
-    case Moves::ShipBack: return {virtualStore, r.ccid};
-    case Moves::Settle: return {virtualStore, QString()};
-    default: return {};
+    case Moves::ConsignBack:
+        return {r.ccid, QString()};
+    case Moves::Assembly:
+        return r.usedType == 1 ? std::pair(r.ccid, QString()) : std::pair(QString(), r.ccid);
+    case Moves::Transfer:
+        return tag == 1 ? std::pair(QString(), QString()) : std::pair(r.ccid, r.ccid2);
+    case Moves::Ship:
+        return {r.ccid, virtualStore};
+    case Moves::ShipBack:
+        return {virtualStore, r.ccid};
+    case Moves::Settle:
+        return {virtualStore, QString()};
+    default:
+        return {};
     }
 }
 
@@ -63,13 +71,21 @@ int moveSerial(Connection& c, const QString& scid, const QString& serial, const 
         return already;
     if (to.isEmpty())
         BoundQuery(c, QStringLiteral("DELETE FROM xb_xlhno WHERE scid = :s AND xlh_no = :x"))
-            .bind(QStringLiteral("s"), scid).bind(QStringLiteral("x"), serial).exec();
+            .bind(QStringLiteral("s"), scid)
+            .bind(QStringLiteral("x"), serial)
+            .exec();
     else if (from.isEmpty())
         BoundQuery(c, QStringLiteral("INSERT INTO xb_xlhno (scid, xlh_no, ccid) VALUES (:s, :x, :c)"))
-            .bind(QStringLiteral("s"), scid).bind(QStringLiteral("x"), serial).bind(QStringLiteral("c"), to).exec();
+            .bind(QStringLiteral("s"), scid)
+            .bind(QStringLiteral("x"), serial)
+            .bind(QStringLiteral("c"), to)
+            .exec();
     else
         BoundQuery(c, QStringLiteral("UPDATE xb_xlhno SET ccid = :c WHERE scid = :s AND xlh_no = :x"))
-            .bind(QStringLiteral("c"), to).bind(QStringLiteral("s"), scid).bind(QStringLiteral("x"), serial).exec();
+            .bind(QStringLiteral("c"), to)
+            .bind(QStringLiteral("s"), scid)
+            .bind(QStringLiteral("x"), serial)
+            .exec();
     return 0;
 }
 
@@ -180,20 +196,25 @@ StockRefusal undoSerialLines(Connection& c, qint64 original, qint64 reversal, co
 StockRefusal postSerials(Connection& c, qint64 dcode, const GoodsFamily& f, const QList<BillRow>& rows, const QList<BillSerial>& lines,
                          bool oneSerialPerUnit)
 {
-    return moveSerialLines(c, dcode, f, rows, lines, oneSerialPerUnit, [&](const BillSerial& l, const BillRow& r, bool& moved) -> StockRefusal {
-        const auto [from, to] = serialWay(f, r, l.tag);
-        if (const int code = moveSerial(c, l.scid, l.xlhNo, from, to, serialcode::kNotInStock, serialcode::kAlreadyInStock); code != 0)
-            return {code, l.scid, from.isEmpty() ? to : from};
-        moved = !from.isEmpty() || !to.isEmpty();
-        return {};
-    });
+    return moveSerialLines(c, dcode, f, rows, lines, oneSerialPerUnit,
+                           [&](const BillSerial& l, const BillRow& r, bool& moved) -> StockRefusal {
+                               const auto [from, to] = serialWay(f, r, l.tag);
+                               if (const int code = moveSerial(c, l.scid, l.xlhNo, from, to, serialcode::kNotInStock,
+                                                               serialcode::kAlreadyInStock);
+                                   code != 0)
+                                   return {code, l.scid, from.isEmpty() ? to : from};
+                               moved = !from.isEmpty() || !to.isEmpty();
+                               return {};
+                           });
 }
 
 QList<KeptSecondRow> keptSecondRows(Connection& c, qint64 dcode)
 {
     QList<KeptSecondRow> lines;
-    BoundQuery lq(c, QStringLiteral("SELECT VC_lno, billstyle, scid, dcid, ccid, zcid, ddataid, xlh_no, KC_SP_BH, KC_SC_RQ, tag, QTY, usedtype "
-                                    "FROM D_djxlh WHERE dcode = :d ORDER BY ID"));
+    BoundQuery lq(c,
+                  QStringLiteral(
+                      "SELECT VC_lno, billstyle, scid, dcid, ccid, zcid, ddataid, xlh_no, KC_SP_BH, KC_SC_RQ, tag, QTY, usedtype "
+                      "FROM D_djxlh WHERE dcode = :d ORDER BY ID"));
     lq.bind(QStringLiteral("d"), dcode).exec();
     while (lq.next()) {
         BillSerial l;
@@ -302,8 +323,14 @@ QList<PhysicalMove> physicalMovesOf(const GoodsFamily& f, const QList<BillRow>& 
 // the stock would go below zero.
 qint64 applyPhysical(Connection& c, const QString& scid, const QString& ccid, const QString& batch, const QString& expiry, const Decimal& q)
 {
-    BoundQuery find(c, QStringLiteral("SELECT swkcid, Qty FROM sw_kc WHERE scid = :s AND ccid = :c AND SP_PH = :b AND SC_RQ = :e") + c.rowLockClause());
-    find.bind(QStringLiteral("s"), scid).bind(QStringLiteral("c"), ccid).bind(QStringLiteral("b"), batch).bind(QStringLiteral("e"), expiry).exec();
+    BoundQuery find(c,
+                    QStringLiteral("SELECT swkcid, Qty FROM sw_kc WHERE scid = :s AND ccid = :c AND SP_PH = :b AND SC_RQ = :e")
+                        + c.rowLockClause());
+    find.bind(QStringLiteral("s"), scid)
+        .bind(QStringLiteral("c"), ccid)
+        .bind(QStringLiteral("b"), batch)
+        .bind(QStringLiteral("e"), expiry)
+        .exec();
     qint64 id = 0;
     qint64 have = 0;
     if (find.next()) {
@@ -313,23 +340,44 @@ qint64 applyPhysical(Connection& c, const QString& scid, const QString& ccid, co
     if (have + q.unitsAt(Q) < 0)
         return 0;
     if (id == 0) {
-        InsertQuery ins(c, QStringLiteral("INSERT INTO sw_kc (scid, ccid, SP_PH, SC_RQ, Qty) VALUES (:s, :c, :b, :e, :q)"), QStringLiteral("swkcid"));
-        ins.query().bind(QStringLiteral("s"), scid).bind(QStringLiteral("c"), ccid).bind(QStringLiteral("b"), batch)
-            .bind(QStringLiteral("e"), expiry).bind(QStringLiteral("q"), q.unitsAt(Q));
+        InsertQuery ins(c, QStringLiteral("INSERT INTO sw_kc (scid, ccid, SP_PH, SC_RQ, Qty) VALUES (:s, :c, :b, :e, :q)"),
+                        QStringLiteral("swkcid"));
+        ins.query()
+            .bind(QStringLiteral("s"), scid)
+            .bind(QStringLiteral("c"), ccid)
+            .bind(QStringLiteral("b"), batch)
+            .bind(QStringLiteral("e"), expiry)
+            .bind(QStringLiteral("q"), q.unitsAt(Q));
         return ins.run();
     }
-    BoundQuery(c, QStringLiteral("UPDATE sw_kc SET Qty = Qty + :q WHERE swkcid = :id")).bind(QStringLiteral("q"), q.unitsAt(Q)).bind(QStringLiteral("id"), id).exec();
+    BoundQuery(c, QStringLiteral("UPDATE sw_kc SET Qty = Qty + :q WHERE swkcid = :id"))
+        .bind(QStringLiteral("q"), q.unitsAt(Q))
+        .bind(QStringLiteral("id"), id)
+        .exec();
     return id;
 }
 
-void writePhysicalMove(Connection& c, qint64 dcode, const BillHead& h, qint64 postSeq, qint64 rowId, int line, const PhysicalMove& m, qint64 swkcid)
+void writePhysicalMove(Connection& c, qint64 dcode, const BillHead& h, qint64 postSeq, qint64 rowId, int line, const PhysicalMove& m,
+                       qint64 swkcid)
 {
-    BoundQuery(c, QStringLiteral("INSERT INTO sw_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, SP_PH, SC_RQ, swkcid, Qty) "
-                                 "VALUES (:seq, :l, :d, :r, :b, :date, :p, :s, :c, :ph, :rq, :id, :q)"))
-        .bind(QStringLiteral("seq"), postSeq).bind(QStringLiteral("l"), line).bind(QStringLiteral("d"), dcode).bind(QStringLiteral("r"), rowId)
-        .bind(QStringLiteral("b"), h.billstyle).bind(QStringLiteral("date"), h.date).bind(QStringLiteral("p"), h.period)
-        .bind(QStringLiteral("s"), m.scid).bind(QStringLiteral("c"), m.ccid).bind(QStringLiteral("ph"), m.batch)
-        .bind(QStringLiteral("rq"), m.expiry).bind(QStringLiteral("id"), swkcid).bind(QStringLiteral("q"), m.qty.unitsAt(Q)).exec();
+    BoundQuery(c,
+               QStringLiteral(
+                   "INSERT INTO sw_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, SP_PH, SC_RQ, swkcid, Qty) "
+                   "VALUES (:seq, :l, :d, :r, :b, :date, :p, :s, :c, :ph, :rq, :id, :q)"))
+        .bind(QStringLiteral("seq"), postSeq)
+        .bind(QStringLiteral("l"), line)
+        .bind(QStringLiteral("d"), dcode)
+        .bind(QStringLiteral("r"), rowId)
+        .bind(QStringLiteral("b"), h.billstyle)
+        .bind(QStringLiteral("date"), h.date)
+        .bind(QStringLiteral("p"), h.period)
+        .bind(QStringLiteral("s"), m.scid)
+        .bind(QStringLiteral("c"), m.ccid)
+        .bind(QStringLiteral("ph"), m.batch)
+        .bind(QStringLiteral("rq"), m.expiry)
+        .bind(QStringLiteral("id"), swkcid)
+        .bind(QStringLiteral("q"), m.qty.unitsAt(Q))
+        .exec();
 }
 
 // Option 65: serial goods keep their serials in warehouse (physical) stock.
@@ -343,7 +391,11 @@ bool serialsInWarehouseStock(Connection& c)
 qint64 physicalRow(Connection& c, const QString& scid, const QString& ccid, const QString& batch, const QString& expiry)
 {
     BoundQuery q(c, QStringLiteral("SELECT swkcid FROM sw_kc WHERE scid = :s AND ccid = :c AND SP_PH = :b AND SC_RQ = :e"));
-    q.bind(QStringLiteral("s"), scid).bind(QStringLiteral("c"), ccid).bind(QStringLiteral("b"), batch).bind(QStringLiteral("e"), expiry).exec();
+    q.bind(QStringLiteral("s"), scid)
+        .bind(QStringLiteral("c"), ccid)
+        .bind(QStringLiteral("b"), batch)
+        .bind(QStringLiteral("e"), expiry)
+        .exec();
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
@@ -359,13 +411,22 @@ int movePhysicalSerial(Connection& c, const QString& scid, const QString& serial
     if (from == 0 && at != 0)
         return already;
     if (to == 0)
-        BoundQuery(c, QStringLiteral("DELETE FROM sw_kc_xlh WHERE scid = :s AND XULIE = :x")).bind(QStringLiteral("s"), scid).bind(QStringLiteral("x"), serial).exec();
+        BoundQuery(c, QStringLiteral("DELETE FROM sw_kc_xlh WHERE scid = :s AND XULIE = :x"))
+            .bind(QStringLiteral("s"), scid)
+            .bind(QStringLiteral("x"), serial)
+            .exec();
     else if (from == 0)
         BoundQuery(c, QStringLiteral("INSERT INTO sw_kc_xlh (swkcid, scid, XULIE) VALUES (:k, :s, :x)"))
-            .bind(QStringLiteral("k"), to).bind(QStringLiteral("s"), scid).bind(QStringLiteral("x"), serial).exec();
+            .bind(QStringLiteral("k"), to)
+            .bind(QStringLiteral("s"), scid)
+            .bind(QStringLiteral("x"), serial)
+            .exec();
     else
         BoundQuery(c, QStringLiteral("UPDATE sw_kc_xlh SET swkcid = :k WHERE scid = :s AND XULIE = :x"))
-            .bind(QStringLiteral("k"), to).bind(QStringLiteral("s"), scid).bind(QStringLiteral("x"), serial).exec();
+            .bind(QStringLiteral("k"), to)
+            .bind(QStringLiteral("s"), scid)
+            .bind(QStringLiteral("x"), serial)
+            .exec();
     return 0;
 }
 
@@ -375,11 +436,16 @@ std::pair<qint64, qint64> physicalSerialWay(Connection& c, const GoodsFamily& f,
 {
     auto row = [&](const QString& ccid) { return physicalRow(c, r.scid, ccid, r.spPh, r.scRq); };
     switch (f.moves) {
-    case Moves::In: return {0, row(r.ccid)};
-    case Moves::Out: return {row(r.ccid), 0};
-    case Moves::Assembly: return r.usedType == 1 ? std::pair<qint64, qint64>(row(r.ccid), 0) : std::pair<qint64, qint64>(0, row(r.ccid));
-    case Moves::Transfer: return tag == 1 ? std::pair<qint64, qint64>(0, 0) : std::pair(row(r.ccid), row(r.ccid2));
-    default: return {0, 0};
+    case Moves::In:
+        return {0, row(r.ccid)};
+    case Moves::Out:
+        return {row(r.ccid), 0};
+    case Moves::Assembly:
+        return r.usedType == 1 ? std::pair<qint64, qint64>(row(r.ccid), 0) : std::pair<qint64, qint64>(0, row(r.ccid));
+    case Moves::Transfer:
+        return tag == 1 ? std::pair<qint64, qint64>(0, 0) : std::pair(row(r.ccid), row(r.ccid2));
+    default:
+        return {0, 0};
     }
 }
 
@@ -411,11 +477,17 @@ StockRefusal postPhysical(Connection& c, qint64 dcode, const BillHead& h, const 
 StockRefusal undoPhysical(Connection& c, qint64 original, qint64 reversal, const BillHead& h, qint64 postSeq, int shortCode)
 {
     QList<std::tuple<PhysicalMove, qint64, int>> moves;
-    BoundQuery q(c, QStringLiteral("SELECT LineNo, scid, ccid, SP_PH, SC_RQ, Qty, dj_jlid FROM sw_mx WHERE dcode = :d ORDER BY Qty DESC, id"));
+    BoundQuery q(c,
+                 QStringLiteral("SELECT LineNo, scid, ccid, SP_PH, SC_RQ, Qty, dj_jlid FROM sw_mx WHERE dcode = :d ORDER BY Qty DESC, id"));
     q.bind(QStringLiteral("d"), original).exec();
     while (q.next()) {
-        PhysicalMove m{q.value(0).toInt() / 2, q.value(0).toInt() % 2, q.value(1).toString(), q.value(2).toString(),
-                       q.value(3).toString(), q.value(4).toString(), -Decimal(q.value(5).toLongLong(), Q)};
+        PhysicalMove m{q.value(0).toInt() / 2,
+                       q.value(0).toInt() % 2,
+                       q.value(1).toString(),
+                       q.value(2).toString(),
+                       q.value(3).toString(),
+                       q.value(4).toString(),
+                       -Decimal(q.value(5).toLongLong(), Q)};
         moves.append({m, q.value(6).toLongLong(), q.value(0).toInt()});
     }
     // What comes back is applied before what goes out.
@@ -445,20 +517,23 @@ int openPhysicalStock(Connection& c)
 {
     if (serialsInWarehouseStock(c)) {
         // Every opening row of serial goods lists one serial per unit.
-        BoundQuery q(c, QStringLiteral("SELECT o.Qty, (SELECT COUNT(*) FROM Qsw_kc_xlh x WHERE x.swkcid = o.swkcid) FROM Qsw_kc o "
-                                       "JOIN gtion g ON g.dataid = o.scid WHERE g.hz_pz = 2"));
+        BoundQuery q(c,
+                     QStringLiteral("SELECT o.Qty, (SELECT COUNT(*) FROM Qsw_kc_xlh x WHERE x.swkcid = o.swkcid) FROM Qsw_kc o "
+                                    "JOIN gtion g ON g.dataid = o.scid WHERE g.hz_pz = 2"));
         q.exec();
         while (q.next())
             if (q.value(0).toLongLong() != q.value(1).toLongLong() * 100000000)
                 return physicalcode::kOpeningSerialsDiffer;
     }
     closePhysicalStock(c);
-    BoundQuery(c, QStringLiteral("INSERT INTO sw_kc (scid, ccid, SP_PH, SC_RQ, Qty) SELECT scid, ccid, SP_PH, SC_RQ, SUM(Qty) FROM Qsw_kc "
-                                 "GROUP BY scid, ccid, SP_PH, SC_RQ"))
+    BoundQuery(c,
+               QStringLiteral("INSERT INTO sw_kc (scid, ccid, SP_PH, SC_RQ, Qty) SELECT scid, ccid, SP_PH, SC_RQ, SUM(Qty) FROM Qsw_kc "
+                              "GROUP BY scid, ccid, SP_PH, SC_RQ"))
         .exec();
-    BoundQuery(c, QStringLiteral("INSERT INTO sw_kc_xlh (swkcid, scid, XULIE) SELECT k.swkcid, o.scid, x.XULIE FROM Qsw_kc_xlh x "
-                                 "JOIN Qsw_kc o ON o.swkcid = x.swkcid JOIN sw_kc k ON k.scid = o.scid AND k.ccid = o.ccid "
-                                 "AND k.SP_PH = o.SP_PH AND k.SC_RQ = o.SC_RQ"))
+    BoundQuery(c,
+               QStringLiteral("INSERT INTO sw_kc_xlh (swkcid, scid, XULIE) SELECT k.swkcid, o.scid, x.XULIE FROM Qsw_kc_xlh x "
+                              "JOIN Qsw_kc o ON o.swkcid = x.swkcid JOIN sw_kc k ON k.scid = o.scid AND k.ccid = o.ccid "
+                              "AND k.SP_PH = o.SP_PH AND k.SC_RQ = o.SC_RQ"))
         .exec();
     return 0;
 }
@@ -474,7 +549,10 @@ void pointPhysicalMovesAt(Connection& c, qint64 reversal, const QHash<qint64, qi
 {
     for (auto it = rowOf.constBegin(); it != rowOf.constEnd(); ++it)
         BoundQuery(c, QStringLiteral("UPDATE sw_mx SET dj_jlid = :n WHERE dcode = :d AND dj_jlid = :o"))
-            .bind(QStringLiteral("n"), it.value()).bind(QStringLiteral("d"), reversal).bind(QStringLiteral("o"), it.key()).exec();
+            .bind(QStringLiteral("n"), it.value())
+            .bind(QStringLiteral("d"), reversal)
+            .bind(QStringLiteral("o"), it.key())
+            .exec();
 }
 
 } // namespace ledra::db

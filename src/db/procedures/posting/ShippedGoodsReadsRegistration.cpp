@@ -53,9 +53,11 @@ void shippedGoodsSettlement(ProcedureCall& call)
     const QString under = treePrefix(parent);
 
     QList<PartnerRow> rows;
-    BoundQuery partners(c, list ? QStringLiteral("SELECT dataid, ACode, wh_mc, child FROM ction WHERE deled = 0 AND child = 0 "
-                                                 "AND substr(dataid, 1, length(:p)) = :p2 AND dataid <> :p3 ORDER BY dataid")
-                                : QStringLiteral("SELECT dataid, ACode, wh_mc, child FROM ction WHERE deled = 0 AND Pid = :p ORDER BY dataid"));
+    BoundQuery partners(c,
+                        list
+                            ? QStringLiteral("SELECT dataid, ACode, wh_mc, child FROM ction WHERE deled = 0 AND child = 0 "
+                                             "AND substr(dataid, 1, length(:p)) = :p2 AND dataid <> :p3 ORDER BY dataid")
+                            : QStringLiteral("SELECT dataid, ACode, wh_mc, child FROM ction WHERE deled = 0 AND Pid = :p ORDER BY dataid"));
     if (list)
         partners.bind(QStringLiteral("p"), under).bind(QStringLiteral("p2"), under).bind(QStringLiteral("p3"), parent);
     else
@@ -83,33 +85,42 @@ void shippedGoodsSettlement(ProcedureCall& call)
         a = (a + Decimal(units, M)).rescaled(M);
     };
 
-    BoundQuery openings(c, QStringLiteral("SELECT dataid, FC_SPJ00, FC_SP00 FROM ction WHERE child = 0 AND substr(dataid, 1, length(:p)) = :p2"));
+    BoundQuery openings(c,
+                        QStringLiteral(
+                            "SELECT dataid, FC_SPJ00, FC_SP00 FROM ction WHERE child = 0 AND substr(dataid, 1, length(:p)) = :p2"));
     openings.bind(QStringLiteral("p"), under).bind(QStringLiteral("p2"), under).exec();
     while (openings.next()) {
         add(openings.value(0).toString(), Opening, openings.value(1).toLongLong());
         add(openings.value(0).toString(), BroughtForward, openings.value(1).toLongLong());
         add(openings.value(0).toString(), Cost, openings.value(2).toLongLong());
     }
-    BoundQuery moves(c, QStringLiteral(
-        "SELECT dcid, SUM(CASE WHEN Date < :b THEN Amount ELSE 0 END), "
-        "SUM(CASE WHEN Date >= :b2 AND Date <= :e AND billstyle <> 24 THEN Amount ELSE 0 END), "
-        "SUM(CASE WHEN Date >= :b3 AND Date <= :e2 AND billstyle = 24 THEN -Amount ELSE 0 END) "
-        "FROM wl_mx WHERE Side = 'F' AND substr(dcid, 1, length(:p)) = :p2 GROUP BY dcid"));
-    moves.bind(QStringLiteral("b"), begin).bind(QStringLiteral("b2"), begin).bind(QStringLiteral("e"), end).bind(QStringLiteral("b3"), begin)
-        .bind(QStringLiteral("e2"), end).bind(QStringLiteral("p"), under).bind(QStringLiteral("p2"), under).exec();
+    BoundQuery moves(c,
+                     QStringLiteral("SELECT dcid, SUM(CASE WHEN Date < :b THEN Amount ELSE 0 END), "
+                                    "SUM(CASE WHEN Date >= :b2 AND Date <= :e AND billstyle <> 24 THEN Amount ELSE 0 END), "
+                                    "SUM(CASE WHEN Date >= :b3 AND Date <= :e2 AND billstyle = 24 THEN -Amount ELSE 0 END) "
+                                    "FROM wl_mx WHERE Side = 'F' AND substr(dcid, 1, length(:p)) = :p2 GROUP BY dcid"));
+    moves.bind(QStringLiteral("b"), begin)
+        .bind(QStringLiteral("b2"), begin)
+        .bind(QStringLiteral("e"), end)
+        .bind(QStringLiteral("b3"), begin)
+        .bind(QStringLiteral("e2"), end)
+        .bind(QStringLiteral("p"), under)
+        .bind(QStringLiteral("p2"), under)
+        .exec();
     while (moves.next()) {
         add(moves.value(0).toString(), BroughtForward, moves.value(1).toLongLong());
         add(moves.value(0).toString(), Shipped, moves.value(2).toLongLong());
         add(moves.value(0).toString(), Settled, moves.value(3).toLongLong());
     }
-    BoundQuery cost(c, QStringLiteral("SELECT dcid, SUM(cbTotal) FROM kc_mx WHERE ccid = '9999900001' AND Date <= :e "
-                                      "AND substr(dcid, 1, length(:p)) = :p2 GROUP BY dcid"));
+    BoundQuery cost(c,
+                    QStringLiteral("SELECT dcid, SUM(cbTotal) FROM kc_mx WHERE ccid = '9999900001' AND Date <= :e "
+                                   "AND substr(dcid, 1, length(:p)) = :p2 GROUP BY dcid"));
     cost.bind(QStringLiteral("e"), end).bind(QStringLiteral("p"), under).bind(QStringLiteral("p2"), under).exec();
     while (cost.next())
         add(cost.value(0).toString(), Cost, cost.value(1).toLongLong());
 
-    DataPacket out({str("ACODE", 50), str("wh_mc", 66), dec("QICHUTOTAL", M), dec("LastRemainIng", M), dec("CJ_TOTAL", M), dec("JSTOTAL", M),
-                    dec("BALANCETOTAL", M), dec("CBTOTAL", M), str("dcid", 25), num("child")});
+    DataPacket out({str("ACODE", 50), str("wh_mc", 66), dec("QICHUTOTAL", M), dec("LastRemainIng", M), dec("CJ_TOTAL", M),
+                    dec("JSTOTAL", M), dec("BALANCETOTAL", M), dec("CBTOTAL", M), str("dcid", 25), num("child")});
     for (const PartnerRow& r : rows) {
         const Decimal balance = (r.amount[BroughtForward] + r.amount[Shipped] - r.amount[Settled]).rescaled(M);
         out.appendRow({r.code, r.name, QVariant::fromValue(r.amount[Opening]), QVariant::fromValue(r.amount[BroughtForward]),
@@ -128,7 +139,8 @@ void registerShippedGoodsReads(Catalogues& c)
                       .params = {text("@cMode", 1), integer("@lMode"), text("@szdcid", 25), text("@Oper_ID", 25), text("@szBeginDate", 10),
                                  text("@szEndDate", 10)},
                       .body = shippedGoodsSettlement,
-                      .description = QStringLiteral("the shipped goods of each customer or class at price over a period, settled and left, with their cost"),
+                      .description = QStringLiteral(
+                          "the shipped goods of each customer or class at price over a period, settled and left, with their cost"),
                       .readOnly = true,
                       .cost = {.columns = {QStringLiteral("CBTOTAL")}}});
 }

@@ -52,9 +52,10 @@ void stockBalance(ProcedureCall& call)
     callerOperator(call, u"@Oper_ID");
 
     QList<Row> rows;
-    BoundQuery children(c, QStringLiteral("SELECT ACode, wh_mc, GG, Type, Area, unit_mc1, unit_pec1, unit_mc2, dataid, child, cbsf, hz_pz, "
-                                          "xlh_pz, ysPrice1, ysPrice2, ysPrice3, ysPrice4, ysPrice5, ysPrice6, zjPrice FROM gtion "
-                                          "WHERE Pid = :p AND deled = 0 ORDER BY dataid"));
+    BoundQuery children(c,
+                        QStringLiteral("SELECT ACode, wh_mc, GG, Type, Area, unit_mc1, unit_pec1, unit_mc2, dataid, child, cbsf, hz_pz, "
+                                       "xlh_pz, ysPrice1, ysPrice2, ysPrice3, ysPrice4, ysPrice5, ysPrice6, zjPrice FROM gtion "
+                                       "WHERE Pid = :p AND deled = 0 ORDER BY dataid"));
     children.bind(QStringLiteral("p"), parent).exec();
     while (children.next()) {
         Row r;
@@ -75,13 +76,19 @@ void stockBalance(ProcedureCall& call)
     QMap<QString, int> byId;
     for (int i = 0; i < rows.size(); ++i)
         byId.insert(rows[i].id, i);
-    BoundQuery stock(c, QStringLiteral(
-        "SELECT k.scid, SUM(k.qty), SUM(k.total), g.ysPrice1, g.ysPrice2, g.ysPrice3, g.ysPrice4, g.ysPrice5, g.ysPrice6, g.zjPrice "
-        "FROM sckgoods k JOIN gtion g ON g.dataid = k.scid WHERE substr(k.scid, 1, length(:p)) = :p2 "
-        "AND substr(k.ccid, 1, length(:c)) = :c2 AND k.ccid NOT IN ('9999900001', '9999900002', '9999900003') "
-        "GROUP BY k.scid, g.ysPrice1, g.ysPrice2, g.ysPrice3, g.ysPrice4, g.ysPrice5, g.ysPrice6, g.zjPrice"));
+    BoundQuery stock(
+        c,
+        QStringLiteral(
+            "SELECT k.scid, SUM(k.qty), SUM(k.total), g.ysPrice1, g.ysPrice2, g.ysPrice3, g.ysPrice4, g.ysPrice5, g.ysPrice6, g.zjPrice "
+            "FROM sckgoods k JOIN gtion g ON g.dataid = k.scid WHERE substr(k.scid, 1, length(:p)) = :p2 "
+            "AND substr(k.ccid, 1, length(:c)) = :c2 AND k.ccid NOT IN ('9999900001', '9999900002', '9999900003') "
+            "GROUP BY k.scid, g.ysPrice1, g.ysPrice2, g.ysPrice3, g.ysPrice4, g.ysPrice5, g.ysPrice6, g.zjPrice"));
     const QString under = parent == u"00000" ? QString() : parent;
-    stock.bind(QStringLiteral("p"), under).bind(QStringLiteral("p2"), under).bind(QStringLiteral("c"), store).bind(QStringLiteral("c2"), store).exec();
+    stock.bind(QStringLiteral("p"), under)
+        .bind(QStringLiteral("p2"), under)
+        .bind(QStringLiteral("c"), store)
+        .bind(QStringLiteral("c2"), store)
+        .exec();
     while (stock.next()) {
         const int row = rowUnder(byId, stock.value(0).toString());
         if (row < 0)
@@ -94,9 +101,19 @@ void stockBalance(ProcedureCall& call)
             r.amount[p] = (r.amount[p] + q.multiply(Decimal(stock.value(3 + p).toLongLong(), Q), M)).rescaled(M);
     }
 
-    QList<FieldInfo> fields{str("ACode", 50), str("wh_mc", 66), str("GG", 20), str("Type", 20), str("area", 30), str("Unit_mc1", 8),
-                            dec(QStringLiteral("Unit_pec1"), Q), str("Unit_mc2", 8), dec(QStringLiteral("Qty"), Q), str("Qty2", 1),
-                            dec(QStringLiteral("CBPrice"), Q), dec(QStringLiteral("CBPrice2"), Q), dec(QStringLiteral("TOTAL"), M)};
+    QList<FieldInfo> fields{str("ACode", 50),
+                            str("wh_mc", 66),
+                            str("GG", 20),
+                            str("Type", 20),
+                            str("area", 30),
+                            str("Unit_mc1", 8),
+                            dec(QStringLiteral("Unit_pec1"), Q),
+                            str("Unit_mc2", 8),
+                            dec(QStringLiteral("Qty"), Q),
+                            str("Qty2", 1),
+                            dec(QStringLiteral("CBPrice"), Q),
+                            dec(QStringLiteral("CBPrice2"), Q),
+                            dec(QStringLiteral("TOTAL"), M)};
     for (int p = 0; p < 6; ++p)
         fields.append(dec(QStringLiteral("ysPrice%1").arg(p + 1), Q));
     fields.append(dec(QStringLiteral("zjPrice"), Q));
@@ -124,13 +141,14 @@ void stockBalance(ProcedureCall& call)
 
 void registerStockBalance(Catalogues& c)
 {
-    c.procedures.add({.name = QStringLiteral("Suc_BB_KC_splb"),
-                      .params = {text("@szscid", 50), text("@szccid", 25), text("@szPeriod", 10), text("@Oper_ID", 25), integer("@PriceMode")},
-                      .body = stockBalance,
-                      .description = QStringLiteral("one level of the goods tree with the book stock of each row and its value by price"),
-                      .readOnly = true,
-                      .cost = {.columns = {QStringLiteral("CBPrice"), QStringLiteral("CBPrice2"), QStringLiteral("TOTAL"), QStringLiteral("zjPrice"),
-                                           QStringLiteral("TOTAL8")}}});
+    c.procedures.add(
+        {.name = QStringLiteral("Suc_BB_KC_splb"),
+         .params = {text("@szscid", 50), text("@szccid", 25), text("@szPeriod", 10), text("@Oper_ID", 25), integer("@PriceMode")},
+         .body = stockBalance,
+         .description = QStringLiteral("one level of the goods tree with the book stock of each row and its value by price"),
+         .readOnly = true,
+         .cost = {.columns = {QStringLiteral("CBPrice"), QStringLiteral("CBPrice2"), QStringLiteral("TOTAL"), QStringLiteral("zjPrice"),
+                              QStringLiteral("TOTAL8")}}});
 }
 
 } // namespace ledra::db

@@ -40,7 +40,7 @@ struct CostPool {
 
 struct IssueCost {
     int code = costcode::kOk;
-    Decimal cost{0, Decimal::kMoneyScale}; // positive: what leaves the pool
+    Decimal cost{0, Decimal::kMoneyScale};    // positive: what leaves the pool
     Decimal unit{0, Decimal::kQuantityScale}; // the unit cost that priced it when the pool had none
 };
 

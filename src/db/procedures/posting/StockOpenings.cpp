@@ -23,14 +23,16 @@ constexpr int Q = Decimal::kQuantityScale;
 constexpr int M = Decimal::kMoneyScale;
 
 // The stores that are positions of partners, outside the cost pool.
-bool isVirtualStore(const QString& ccid) { return ccid.startsWith(QStringLiteral("99999000")); }
+bool isVirtualStore(const QString& ccid)
+{
+    return ccid.startsWith(QStringLiteral("99999000"));
+}
 
 bool hasBills(Connection& c, const char* condition)
 {
     SqlQuery q(c, QStringLiteral("SELECT 1 FROM sd_lead WHERE %1").arg(QLatin1StringView(condition)));
     return q.exec().next();
 }
-
 
 } // namespace
 
@@ -100,8 +102,10 @@ void openStock(Connection& c, int openPeriod)
     const bool layers = costMode >= 1 && costMode <= 3;
     const QHash<QString, QList<std::pair<QString, Decimal>>> lines = batchLines(c);
     QList<Opening> rows;
-    BoundQuery q(c, QStringLiteral("SELECT o.scid, o.ccid, o.dcid, o.KC_SP_BH, o.KC_SC_RQ, o.Qty, o.Total, COALESCE(g.hz_pz, 0) FROM qsckgoods o "
-                                   "LEFT JOIN gtion g ON g.dataid = o.scid ORDER BY o.ID"));
+    BoundQuery q(c,
+                 QStringLiteral(
+                     "SELECT o.scid, o.ccid, o.dcid, o.KC_SP_BH, o.KC_SC_RQ, o.Qty, o.Total, COALESCE(g.hz_pz, 0) FROM qsckgoods o "
+                     "LEFT JOIN gtion g ON g.dataid = o.scid ORDER BY o.ID"));
     q.exec();
     while (q.next()) {
         const QString ccid = q.value(1).toString();
@@ -109,8 +113,13 @@ void openStock(Connection& c, int openPeriod)
         if (position ? !layers : !q.value(2).toString().isEmpty())
             continue;
         const bool batches = q.value(7).toInt() == 1; // kept apart only for batch goods
-        Opening o{q.value(0).toString(), ccid, position ? q.value(2).toString() : QString(), batches ? q.value(3).toString() : QString(),
-                  layers ? q.value(4).toString() : QString(), Decimal(q.value(5).toLongLong(), Q), Decimal(q.value(6).toLongLong(), M)};
+        Opening o{q.value(0).toString(),
+                  ccid,
+                  position ? q.value(2).toString() : QString(),
+                  batches ? q.value(3).toString() : QString(),
+                  layers ? q.value(4).toString() : QString(),
+                  Decimal(q.value(5).toLongLong(), Q),
+                  Decimal(q.value(6).toLongLong(), M)};
         const auto split = lines.constFind(o.scid + u'|' + o.ccid);
         if (batches && o.batch.isEmpty() && !position && split != lines.cend())
             rows.append(splitOverBatches(o, *split));
@@ -134,27 +143,47 @@ void openStock(Connection& c, int openPeriod)
             pools[o.scid].move(o.qty, o.total);
     }
     const int snapshot = openPeriod - 1;
-    BoundQuery ins(c, QStringLiteral("INSERT INTO sckgoods (scid, ccid, dcid, qty, price, total, KC_SP_BH, KC_SC_RQ) "
-                                     "VALUES (:s, :c, :d, :q, :p, :t, :b, :e) RETURNING ID"));
-    BoundQuery snap(c, QStringLiteral("INSERT INTO kc_qm (Period, scid, ccid, Orderid, dcid, Qty, cbTotal) VALUES (:p, :s, :c, :o, :d, :q, :t)"));
+    BoundQuery ins(c,
+                   QStringLiteral("INSERT INTO sckgoods (scid, ccid, dcid, qty, price, total, KC_SP_BH, KC_SC_RQ) "
+                                  "VALUES (:s, :c, :d, :q, :p, :t, :b, :e) RETURNING ID"));
+    BoundQuery snap(c,
+                    QStringLiteral(
+                        "INSERT INTO kc_qm (Period, scid, ccid, Orderid, dcid, Qty, cbTotal) VALUES (:p, :s, :c, :o, :d, :q, :t)"));
     for (const auto& [key, v] : stockRows) {
         const auto& [scid, ccid, dcid, batch, expiry, unit] = key;
-        ins.bind(QStringLiteral("s"), scid).bind(QStringLiteral("c"), ccid).bind(QStringLiteral("d"), dcid).bind(QStringLiteral("q"), qint64(v.qty.unitsAt(Q)))
-            .bind(QStringLiteral("p"), qint64(v.price().unitsAt(Q))).bind(QStringLiteral("t"), qint64(v.total.unitsAt(M)))
-            .bind(QStringLiteral("b"), batch).bind(QStringLiteral("e"), expiry).exec();
+        ins.bind(QStringLiteral("s"), scid)
+            .bind(QStringLiteral("c"), ccid)
+            .bind(QStringLiteral("d"), dcid)
+            .bind(QStringLiteral("q"), qint64(v.qty.unitsAt(Q)))
+            .bind(QStringLiteral("p"), qint64(v.price().unitsAt(Q)))
+            .bind(QStringLiteral("t"), qint64(v.total.unitsAt(M)))
+            .bind(QStringLiteral("b"), batch)
+            .bind(QStringLiteral("e"), expiry)
+            .exec();
         ins.next();
         const qint64 id = ins.value(0).toLongLong();
-        snap.bind(QStringLiteral("p"), snapshot).bind(QStringLiteral("s"), scid).bind(QStringLiteral("c"), ccid).bind(QStringLiteral("o"), id)
-            .bind(QStringLiteral("d"), dcid).bind(QStringLiteral("q"), qint64(v.qty.unitsAt(Q))).bind(QStringLiteral("t"), qint64(v.total.unitsAt(M)))
+        snap.bind(QStringLiteral("p"), snapshot)
+            .bind(QStringLiteral("s"), scid)
+            .bind(QStringLiteral("c"), ccid)
+            .bind(QStringLiteral("o"), id)
+            .bind(QStringLiteral("d"), dcid)
+            .bind(QStringLiteral("q"), qint64(v.qty.unitsAt(Q)))
+            .bind(QStringLiteral("t"), qint64(v.total.unitsAt(M)))
             .exec();
     }
     for (const auto& [scid, pool] : pools) {
         BoundQuery(c, QStringLiteral("INSERT INTO sckgoods_cb (scid, qty, total, last_avg) VALUES (:s, :q, :t, :a)"))
-            .bind(QStringLiteral("s"), scid).bind(QStringLiteral("q"), qint64(pool.value.qty.unitsAt(Q)))
-            .bind(QStringLiteral("t"), qint64(pool.value.total.unitsAt(M))).bind(QStringLiteral("a"), qint64(pool.lastAvg.unitsAt(Q))).exec();
+            .bind(QStringLiteral("s"), scid)
+            .bind(QStringLiteral("q"), qint64(pool.value.qty.unitsAt(Q)))
+            .bind(QStringLiteral("t"), qint64(pool.value.total.unitsAt(M)))
+            .bind(QStringLiteral("a"), qint64(pool.lastAvg.unitsAt(Q)))
+            .exec();
         BoundQuery(c, QStringLiteral("INSERT INTO kc_cb_qm (Period, scid, Qty, cbTotal) VALUES (:p, :s, :q, :t)"))
-            .bind(QStringLiteral("p"), snapshot).bind(QStringLiteral("s"), scid).bind(QStringLiteral("q"), qint64(pool.value.qty.unitsAt(Q)))
-            .bind(QStringLiteral("t"), qint64(pool.value.total.unitsAt(M))).exec();
+            .bind(QStringLiteral("p"), snapshot)
+            .bind(QStringLiteral("s"), scid)
+            .bind(QStringLiteral("q"), qint64(pool.value.qty.unitsAt(Q)))
+            .bind(QStringLiteral("t"), qint64(pool.value.total.unitsAt(M)))
+            .exec();
     }
     c.execute(QStringLiteral("INSERT INTO xb_xlhno (scid, xlh_no, ccid) SELECT scid, xlh_no, ccid FROM qxb_xlhno ORDER BY ID"));
 }
@@ -176,10 +205,13 @@ int openTheBooks(Connection& c, int mode)
         set("period", QString::number(open));
         set("JxcPeriod", QString::number(open));
         set("EndState", QStringLiteral("out"));
-        SqlQuery(c, QStringLiteral("UPDATE B_Month_jc SET if_jxc = CASE WHEN period < :p THEN 1 ELSE 0 END")).bind(QStringLiteral("p"), open).exec();
+        SqlQuery(c, QStringLiteral("UPDATE B_Month_jc SET if_jxc = CASE WHEN period < :p THEN 1 ELSE 0 END"))
+            .bind(QStringLiteral("p"), open)
+            .exec();
         const bool movingAverage = leadingInteger(value("usesamecostmode")) == 0;
         SqlQuery(c, QStringLiteral("UPDATE Xb_billstyle SET Deled = :d WHERE billstyle IN (57, 161)"))
-            .bind(QStringLiteral("d"), movingAverage ? 0 : 1).exec();
+            .bind(QStringLiteral("d"), movingAverage ? 0 : 1)
+            .exec();
         return 0;
     }
     case 0:
@@ -212,6 +244,5 @@ int openTheBooks(Connection& c, int mode)
         throw DbError(QStringLiteral("过程 xt_kzbegin 不认识参数 @lMode 的值 %1。").arg(mode));
     }
 }
-
 
 } // namespace ledra::db

@@ -24,7 +24,12 @@ using namespace stored;
 
 class Checker {
 public:
-    Checker(Connection& c, PostedBills& posted, DataPacket& rows) : m_c(c), m_posted(posted), m_rows(rows) {}
+    Checker(Connection& c, PostedBills& posted, DataPacket& rows)
+        : m_c(c)
+        , m_posted(posted)
+        , m_rows(rows)
+    {
+    }
 
     void run(bool repair)
     {
@@ -37,7 +42,8 @@ public:
         m_book.negativeStock = s.negativeStock;
         loadOpeningStock(m_c, m_book, {});
         m_replay.run(m_posted, [&](const ReplayBill& bill, int code, const QString&, const QString&) {
-            differ("sd_lead", QString::number(bill.dcode), code == 0 ? QStringLiteral("billstyle %1").arg(bill.billstyle) : QStringLiteral("posted"),
+            differ("sd_lead", QString::number(bill.dcode),
+                   code == 0 ? QStringLiteral("billstyle %1").arg(bill.billstyle) : QStringLiteral("posted"),
                    code == 0 ? QStringLiteral("not replayable") : QStringLiteral("replay refused %1").arg(code));
             return true;
         });
@@ -93,8 +99,11 @@ private:
                 differ("kc_mx", keyText(it.key()), sq.toString() + u'/' + sc.toString(), it->qty.toString() + u'/' + it->cost.toString());
                 if (repair)
                     BoundQuery(m_c, QStringLiteral("UPDATE kc_mx SET Qty = :q, cbTotal = :t WHERE dcode = :d AND LineNo = :l"))
-                        .bind(QStringLiteral("q"), qint64(it->qty.unitsAt(Q))).bind(QStringLiteral("t"), qint64(it->cost.unitsAt(M)))
-                        .bind(QStringLiteral("d"), it.key().dcode).bind(QStringLiteral("l"), it.key().line).exec();
+                        .bind(QStringLiteral("q"), qint64(it->qty.unitsAt(Q)))
+                        .bind(QStringLiteral("t"), qint64(it->cost.unitsAt(M)))
+                        .bind(QStringLiteral("d"), it.key().dcode)
+                        .bind(QStringLiteral("l"), it.key().line)
+                        .exec();
             }
         }
         for (const Stored& m : stored)
@@ -114,8 +123,10 @@ private:
             if (PostedBillRow* row = m_posted.findRow(it.key()))
                 row->cbTotal = Decimal(it->unitsAt(M), M); // as the row now stores it
             BoundQuery(m_c, QStringLiteral("UPDATE dly SET cbtotal = :t, cbprice = :p WHERE dj_jlid = :id"))
-                .bind(QStringLiteral("t"), qint64(it->unitsAt(M))).bind(QStringLiteral("p"), qint64(m_replay.rowUnit.value(it.key()).unitsAt(Q)))
-                .bind(QStringLiteral("id"), it.key()).exec();
+                .bind(QStringLiteral("t"), qint64(it->unitsAt(M)))
+                .bind(QStringLiteral("p"), qint64(m_replay.rowUnit.value(it.key()).unitsAt(Q)))
+                .bind(QStringLiteral("id"), it.key())
+                .exec();
         }
     }
 
@@ -131,7 +142,8 @@ private:
         q.exec();
         stored.reserve(std::size_t(m_book.positions.size() + m_book.warehouses.size()));
         while (q.next())
-            stored.emplace_back(PositionKey{q.text(0), q.text(1), q.text(5), q.text(2)}, StockValue{Decimal(q.integer(3), Q), Decimal(q.integer(4), M)});
+            stored.emplace_back(PositionKey{q.text(0), q.text(1), q.text(5), q.text(2)},
+                                StockValue{Decimal(q.integer(3), Q), Decimal(q.integer(4), M)});
         std::sort(stored.begin(), stored.end(), byKey);
         // Rows of one key (several expiry dates) count together.
         std::vector<Row> storedRows;
@@ -170,14 +182,21 @@ private:
     {
         if (s.qty == v.qty && s.total == v.total)
             return;
-        differ("sckgoods", k.scid + u'/' + k.ccid + (k.dcid.isEmpty() ? QString() : u'/' + k.dcid) + (k.batch.isEmpty() ? QString() : u'/' + k.batch),
+        differ("sckgoods",
+               k.scid + u'/' + k.ccid + (k.dcid.isEmpty() ? QString() : u'/' + k.dcid) + (k.batch.isEmpty() ? QString() : u'/' + k.batch),
                s.qty.toString() + u'/' + s.total.toString(), v.qty.toString() + u'/' + v.total.toString());
         if (repair)
-            BoundQuery(m_c, QStringLiteral("UPDATE sckgoods SET qty = :q, total = :t, price = :p WHERE scid = :s AND ccid = :c "
-                                         "AND dcid = :d AND KC_SP_BH = :b"))
-                .bind(QStringLiteral("q"), qint64(v.qty.unitsAt(Q))).bind(QStringLiteral("t"), qint64(v.total.unitsAt(M)))
-                .bind(QStringLiteral("p"), qint64(v.price().unitsAt(Q))).bind(QStringLiteral("s"), k.scid)
-                .bind(QStringLiteral("c"), k.ccid).bind(QStringLiteral("d"), k.dcid).bind(QStringLiteral("b"), k.batch).exec();
+            BoundQuery(m_c,
+                       QStringLiteral("UPDATE sckgoods SET qty = :q, total = :t, price = :p WHERE scid = :s AND ccid = :c "
+                                      "AND dcid = :d AND KC_SP_BH = :b"))
+                .bind(QStringLiteral("q"), qint64(v.qty.unitsAt(Q)))
+                .bind(QStringLiteral("t"), qint64(v.total.unitsAt(M)))
+                .bind(QStringLiteral("p"), qint64(v.price().unitsAt(Q)))
+                .bind(QStringLiteral("s"), k.scid)
+                .bind(QStringLiteral("c"), k.ccid)
+                .bind(QStringLiteral("d"), k.dcid)
+                .bind(QStringLiteral("b"), k.batch)
+                .exec();
     }
 
     void comparePools(bool repair)
@@ -197,11 +216,15 @@ private:
             const CostPool v = m_book.pools.value(k);
             if (s.qty == v.value.qty && s.total == v.value.total)
                 continue;
-            differ("sckgoods_cb", k, s.qty.toString() + u'/' + s.total.toString(), v.value.qty.toString() + u'/' + v.value.total.toString());
+            differ("sckgoods_cb", k, s.qty.toString() + u'/' + s.total.toString(),
+                   v.value.qty.toString() + u'/' + v.value.total.toString());
             if (repair)
                 BoundQuery(m_c, QStringLiteral("UPDATE sckgoods_cb SET qty = :q, total = :t, last_avg = :a WHERE scid = :s"))
-                    .bind(QStringLiteral("q"), qint64(v.value.qty.unitsAt(Q))).bind(QStringLiteral("t"), qint64(v.value.total.unitsAt(M)))
-                    .bind(QStringLiteral("a"), qint64(v.lastAvg.unitsAt(Q))).bind(QStringLiteral("s"), k).exec();
+                    .bind(QStringLiteral("q"), qint64(v.value.qty.unitsAt(Q)))
+                    .bind(QStringLiteral("t"), qint64(v.value.total.unitsAt(M)))
+                    .bind(QStringLiteral("a"), qint64(v.lastAvg.unitsAt(Q)))
+                    .bind(QStringLiteral("s"), k)
+                    .exec();
         }
     }
 
@@ -216,8 +239,9 @@ private:
 
 DataPacket balanceDifferences()
 {
-    return DataPacket({FieldInfo{QStringLiteral("TableName"), FieldType::String, 30}, FieldInfo{QStringLiteral("KeyText"), FieldType::String, 200},
-                       FieldInfo{QStringLiteral("Stored"), FieldType::String, 60}, FieldInfo{QStringLiteral("Computed"), FieldType::String, 60}});
+    return DataPacket(
+        {FieldInfo{QStringLiteral("TableName"), FieldType::String, 30}, FieldInfo{QStringLiteral("KeyText"), FieldType::String, 200},
+         FieldInfo{QStringLiteral("Stored"), FieldType::String, 60}, FieldInfo{QStringLiteral("Computed"), FieldType::String, 60}});
 }
 
 void checkStock(Connection& c, bool repair, PostedBills& posted, DataPacket& differences)

@@ -35,20 +35,24 @@ void stockRowsOfOneGoods(ProcedureCall& call)
         call.setReturnValue(-1);
         return;
     }
-    const QList<FieldInfo> fields{str("dataid", 50), num("Orderid"),     str("wh_mc", 66),    str("ACode", 50),   str("Area", 30),
-                                  dec("Unit_pec1", Q), dec("Qty", Q),    str("KC_SP_BH", 60), str("KC_SC_RQ", 10), str("unit_mc2", 8),
-                                  str("unit_mc1", 8),  str("GG", 20),    str("type", 20),     dec("Total", M),    num("cbsf"),
+    const QList<FieldInfo> fields{str("dataid", 50),   num("Orderid"), str("wh_mc", 66),    str("ACode", 50),    str("Area", 30),
+                                  dec("Unit_pec1", Q), dec("Qty", Q),  str("KC_SP_BH", 60), str("KC_SC_RQ", 10), str("unit_mc2", 8),
+                                  str("unit_mc1", 8),  str("GG", 20),  str("type", 20),     dec("Total", M),     num("cbsf"),
                                   num("hz_pz"),        num("xlh_pz")};
-    const QString goodsColumns = QStringLiteral("g.wh_mc, g.ACode, g.Area, g.Unit_pec1, %1, g.unit_mc2, g.unit_mc1, g.GG, g.Type, %2, g.cbsf, "
-                                                "g.hz_pz, g.xlh_pz FROM gtion g ");
-    BoundQuery rows(c, QStringLiteral("SELECT g.dataid, k.ID, ") + goodsColumns.arg(QStringLiteral("k.qty, k.KC_SP_BH, k.KC_SC_RQ"), QStringLiteral("k.total"))
-                           + QStringLiteral("JOIN sckgoods k ON k.scid = g.dataid WHERE g.dataid = :g AND k.ccid = :c AND k.dcid = '' "
-                                            "AND k.qty <> 0 ORDER BY k.ID"));
+    const QString goodsColumns = QStringLiteral(
+        "g.wh_mc, g.ACode, g.Area, g.Unit_pec1, %1, g.unit_mc2, g.unit_mc1, g.GG, g.Type, %2, g.cbsf, "
+        "g.hz_pz, g.xlh_pz FROM gtion g ");
+    BoundQuery rows(c,
+                    QStringLiteral("SELECT g.dataid, k.ID, ")
+                        + goodsColumns.arg(QStringLiteral("k.qty, k.KC_SP_BH, k.KC_SC_RQ"), QStringLiteral("k.total"))
+                        + QStringLiteral("JOIN sckgoods k ON k.scid = g.dataid WHERE g.dataid = :g AND k.ccid = :c AND k.dcid = '' "
+                                         "AND k.qty <> 0 ORDER BY k.ID"));
     rows.bind(QStringLiteral("g"), goods).bind(QStringLiteral("c"), store).exec();
     DataPacket out = rows.fetchPacket(fields);
     if (out.rowCount() == 0) {
-        BoundQuery none(c, QStringLiteral("SELECT g.dataid, 0, ") + goodsColumns.arg(QStringLiteral("0, '', ''"), QStringLiteral("0"))
-                               + QStringLiteral("WHERE g.dataid = :g"));
+        BoundQuery none(c,
+                        QStringLiteral("SELECT g.dataid, 0, ") + goodsColumns.arg(QStringLiteral("0, '', ''"), QStringLiteral("0"))
+                            + QStringLiteral("WHERE g.dataid = :g"));
         none.bind(QStringLiteral("g"), goods).exec();
         out = none.fetchPacket(fields);
     }

@@ -12,10 +12,25 @@ namespace ledra::db::stored {
 constexpr int Q = Decimal::kQuantityScale;
 constexpr int M = Decimal::kMoneyScale;
 
-inline Decimal qty(const QVariant& v) { return Decimal(v.toLongLong(), Q); }
-inline Decimal money(const QVariant& v) { return Decimal(v.toLongLong(), M); }
-inline Decimal zero() { return Decimal(0, M); }
-inline qint64 u4(const Decimal& d) { return d.unitsAt(M); }
-inline qint64 u8(const Decimal& d) { return d.unitsAt(Q); }
+inline Decimal qty(const QVariant& v)
+{
+    return Decimal(v.toLongLong(), Q);
+}
+inline Decimal money(const QVariant& v)
+{
+    return Decimal(v.toLongLong(), M);
+}
+inline Decimal zero()
+{
+    return Decimal(0, M);
+}
+inline qint64 u4(const Decimal& d)
+{
+    return d.unitsAt(M);
+}
+inline qint64 u8(const Decimal& d)
+{
+    return d.unitsAt(Q);
+}
 
 } // namespace ledra::db::stored

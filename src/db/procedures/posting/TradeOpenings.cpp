@@ -16,7 +16,10 @@ namespace {
 
 constexpr int M = Decimal::kMoneyScale;
 
-bool booksOpened(Connection& c) { return readSysValue(c, QStringLiteral("iniover"), SysValueSide::Trade).trimmed() == u"1"; }
+bool booksOpened(Connection& c)
+{
+    return readSysValue(c, QStringLiteral("iniover"), SysValueSide::Trade).trimmed() == u"1";
+}
 
 void deleteAll(Connection& c, const char* table, const char* condition = nullptr)
 {
@@ -54,8 +57,9 @@ qint64 accountOpening(Connection& c, const QString& acid)
 std::map<QString, qint64> goodsOpeningsByStockAccount(Connection& c)
 {
     std::map<QString, qint64> out;
-    BoundQuery q(c, QStringLiteral("SELECT COALESCE(p.Pacid, ''), SUM(o.Total) FROM qsckgoods o LEFT JOIN gtion g ON g.dataid = o.scid "
-                                   "LEFT JOIN xb_sp_pro p ON p.dataid = g.GoodsProp WHERE o.ccid NOT LIKE '99999%' GROUP BY p.Pacid"));
+    BoundQuery q(c,
+                 QStringLiteral("SELECT COALESCE(p.Pacid, ''), SUM(o.Total) FROM qsckgoods o LEFT JOIN gtion g ON g.dataid = o.scid "
+                                "LEFT JOIN xb_sp_pro p ON p.dataid = g.GoodsProp WHERE o.ccid NOT LIKE '99999%' GROUP BY p.Pacid"));
     q.exec();
     while (q.next())
         out[q.value(0).toString()] += q.value(1).toLongLong();
@@ -82,9 +86,12 @@ void setAccountOpening(Connection& c, const QString& acid, const std::map<QStrin
         BoundQuery insert(c, QStringLiteral("INSERT INTO Pz_qc (acid, dcid, clientid, JF_PR00, DF_PR00) VALUES (:a, :d, :k, :jf, :df)"));
         for (const auto& [partner, amount] : byPartner)
             if (amount != 0)
-                insert.bind(QStringLiteral("a"), acid).bind(QStringLiteral("d"), bySupplier ? partner : QString())
-                    .bind(QStringLiteral("k"), byCustomer ? partner : QString()).bind(QStringLiteral("jf"), std::max<qint64>(amount, 0))
-                    .bind(QStringLiteral("df"), std::max<qint64>(-amount, 0)).exec();
+                insert.bind(QStringLiteral("a"), acid)
+                    .bind(QStringLiteral("d"), bySupplier ? partner : QString())
+                    .bind(QStringLiteral("k"), byCustomer ? partner : QString())
+                    .bind(QStringLiteral("jf"), std::max<qint64>(amount, 0))
+                    .bind(QStringLiteral("df"), std::max<qint64>(-amount, 0))
+                    .exec();
         ledger::sumAuxOpenings(c, acid);
         return;
     }
@@ -92,8 +99,10 @@ void setAccountOpening(Connection& c, const QString& acid, const std::map<QStrin
     for (const auto& [partner, amount] : byPartner)
         total += amount;
     BoundQuery(c, QStringLiteral("UPDATE ation_pz SET JF_PR00 = :jf, DF_PR00 = :df WHERE dataid = :a"))
-        .bind(QStringLiteral("jf"), std::max<qint64>(total, 0)).bind(QStringLiteral("df"), std::max<qint64>(-total, 0))
-        .bind(QStringLiteral("a"), acid).exec();
+        .bind(QStringLiteral("jf"), std::max<qint64>(total, 0))
+        .bind(QStringLiteral("df"), std::max<qint64>(-total, 0))
+        .bind(QStringLiteral("a"), acid)
+        .exec();
     ledger::resumParents(c, acid);
 }
 
@@ -101,7 +110,8 @@ void setAccountOpening(Connection& c, const QString& acid, const std::map<QStrin
 
 void openPartnerSides(Connection& c)
 {
-    c.execute(QStringLiteral("UPDATE ction SET SKTOTAL = SKTotal00, FKTOTAL = FkTotal00, FC_SPJ = FC_SPJ00, WTTOTAL = WTJS, TTTOTAL = TTJS"));
+    c.execute(
+        QStringLiteral("UPDATE ction SET SKTOTAL = SKTotal00, FKTOTAL = FkTotal00, FC_SPJ = FC_SPJ00, WTTOTAL = WTJS, TTTOTAL = TTJS"));
 }
 
 void resetPartnerSides(Connection& c)
@@ -122,8 +132,8 @@ DataPacket partnerOpenings(Connection& c, bool receivables, const QString& paren
     auto dec = [](const char* name) { return FieldInfo{QString::fromLatin1(name), FieldType::Decimal, 0, 18, M}; };
     const FieldInfo child{QStringLiteral("child"), FieldType::Integer};
     if (receivables)
-        return q.fetchPacket({str("ACode", 50), str("wh_mc", 66), dec("SKTOTAL00"), dec("FC_SP00"), dec("FC_SPJ00"), dec("WTJS"), child,
-                              str("dataid", 25)});
+        return q.fetchPacket(
+            {str("ACode", 50), str("wh_mc", 66), dec("SKTOTAL00"), dec("FC_SP00"), dec("FC_SPJ00"), dec("WTJS"), child, str("dataid", 25)});
     return q.fetchPacket({str("ACode", 50), str("wh_mc", 66), dec("FKTOTAL00"), child, str("dataid", 25)});
 }
 
@@ -139,11 +149,16 @@ int savePartnerOpening(Connection& c, const QString& partner, bool receivables, 
         return -2118;
     if (receivables)
         BoundQuery(c, QStringLiteral("UPDATE ction SET SKTotal00 = :a, WTJS = :w, FC_SPJ00 = :f WHERE dataid = :d"))
-            .bind(QStringLiteral("a"), qint64(o.amount.unitsAt(M))).bind(QStringLiteral("w"), qint64(o.consignedSettlement.unitsAt(M)))
-            .bind(QStringLiteral("f"), qint64(o.shippedAtPrice.unitsAt(M))).bind(QStringLiteral("d"), partner).exec();
+            .bind(QStringLiteral("a"), qint64(o.amount.unitsAt(M)))
+            .bind(QStringLiteral("w"), qint64(o.consignedSettlement.unitsAt(M)))
+            .bind(QStringLiteral("f"), qint64(o.shippedAtPrice.unitsAt(M)))
+            .bind(QStringLiteral("d"), partner)
+            .exec();
     else
-        BoundQuery(c, QStringLiteral("UPDATE ction SET FkTotal00 = :a WHERE dataid = :d")).bind(QStringLiteral("a"), qint64(o.amount.unitsAt(M)))
-            .bind(QStringLiteral("d"), partner).exec();
+        BoundQuery(c, QStringLiteral("UPDATE ction SET FkTotal00 = :a WHERE dataid = :d"))
+            .bind(QStringLiteral("a"), qint64(o.amount.unitsAt(M)))
+            .bind(QStringLiteral("d"), partner)
+            .exec();
     return 0;
 }
 
@@ -151,8 +166,8 @@ void rebuildSystem(Connection& c, const RebuildChoices& choices)
 {
     // Every posted bill with its effects, and the snapshots of the periods
     // closed since the opening period.
-    for (const char* table : {"kc_mx", "D_djxlh", "wl_mx", "Mflow_Gather", "J_Fhjs_dj", "J_Dj_fy", "J_FYtoMx", "kc_qm", "kc_cb_qm", "wl_qm",
-                              "sw_qm", "dly"})
+    for (const char* table :
+         {"kc_mx", "D_djxlh", "wl_mx", "Mflow_Gather", "J_Fhjs_dj", "J_Dj_fy", "J_FYtoMx", "kc_qm", "kc_cb_qm", "wl_qm", "sw_qm", "dly"})
         deleteAll(c, table);
     deleteAll(c, "sd_lead", "Draft IN (2, 3)");
     if (!choices.keepLastPrices) {
@@ -192,7 +207,9 @@ void rebuildSystem(Connection& c, const RebuildChoices& choices)
     } else {
         openStock(c, open);
         openPartnerSides(c);
-        BoundQuery(c, QStringLiteral("UPDATE B_Month_jc SET if_jxc = CASE WHEN period < :p THEN 1 ELSE 0 END")).bind(QStringLiteral("p"), open).exec();
+        BoundQuery(c, QStringLiteral("UPDATE B_Month_jc SET if_jxc = CASE WHEN period < :p THEN 1 ELSE 0 END"))
+            .bind(QStringLiteral("p"), open)
+            .exec();
     }
     set("JxcPeriod", QString::number(open));
     set("EndState", QStringLiteral("out"));
@@ -253,7 +270,9 @@ QString takeBusinessOpenings(Connection& c, int group)
         if (ar.isEmpty() || ap.isEmpty())
             return QStringLiteral("没有设置应收账款或应付账款科目，不能取数！");
         std::map<QString, qint64> receivables, payables;
-        BoundQuery q(c, QStringLiteral("SELECT dataid, SKTotal00, FkTotal00 FROM ction WHERE deled = 0 AND (SKTotal00 <> 0 OR FkTotal00 <> 0)"));
+        BoundQuery q(c,
+                     QStringLiteral(
+                         "SELECT dataid, SKTotal00, FkTotal00 FROM ction WHERE deled = 0 AND (SKTotal00 <> 0 OR FkTotal00 <> 0)"));
         q.exec();
         while (q.next()) {
             receivables[q.value(0).toString()] += q.value(1).toLongLong();
@@ -273,7 +292,8 @@ QString takeBusinessOpenings(Connection& c, int group)
                 return QStringLiteral("没有设置库存商品科目，不能取数！");
             setAccountOpening(c, account, {{QString(), amount}});
         }
-        const std::pair<int, const QString*> positions[] = {{keyacct::kShippedGoods, &kShippedStore}, {keyacct::kConsignedOut, &kConsignedOutStore}};
+        const std::pair<int, const QString*> positions[] = {{keyacct::kShippedGoods, &kShippedStore},
+                                                            {keyacct::kConsignedOut, &kConsignedOutStore}};
         for (const auto& [key, store] : positions)
             if (const QString account = accounts.key(key); !account.isEmpty())
                 setAccountOpening(c, account, {{QString(), virtualStoreOpening(c, *store)}});

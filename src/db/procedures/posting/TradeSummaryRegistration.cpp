@@ -16,10 +16,10 @@
 namespace ledra::db {
 namespace {
 
-using param::text;
 using fields::dec;
 using fields::num;
 using fields::str;
+using param::text;
 using stored::M;
 using stored::Q;
 
@@ -43,9 +43,11 @@ const QList<Dimension>& dimensions()
         return TreeColumns{QString::fromLatin1(table), columns};
     };
     static const QList<Dimension> all{
-        {'P', "d.scid",
-         {QStringLiteral("gtion"), {QStringLiteral("ACode"), QStringLiteral("wh_mc"), QStringLiteral("GG"), QStringLiteral("Type"),
-                                    QStringLiteral("Area"), QStringLiteral("unit_mc1"), QStringLiteral("unit_mc2"), QStringLiteral("Unit_pec1")}},
+        {'P',
+         "d.scid",
+         {QStringLiteral("gtion"),
+          {QStringLiteral("ACode"), QStringLiteral("wh_mc"), QStringLiteral("GG"), QStringLiteral("Type"), QStringLiteral("Area"),
+           QStringLiteral("unit_mc1"), QStringLiteral("unit_mc2"), QStringLiteral("Unit_pec1")}},
          u"@szscid"},
         {'B', "h.dcid", base("ction", "Notes"), u"@szdcid"},
         {'E', "h.zcid", base("etion", "Notes"), u"@szzcid"},
@@ -74,9 +76,8 @@ constexpr int kFigures = 5; // QTY, TOTAL, CBTOTAL, tax, CJ_TOTAL
 // the output or input tax.
 TreeTotals tradeTotals(ProcedureCall& call, Side side, const Dimension& asked)
 {
-    QString where = QStringLiteral(
-        "d.FamB = :family AND d.scid <> '' AND d.red_Z = 'F' AND d.RED_ndx = 'F' "
-        "AND (:begin = '' OR h.Date >= :begin2) AND (:end = '' OR h.Date <= :end2)");
+    QString where = QStringLiteral("d.FamB = :family AND d.scid <> '' AND d.red_Z = 'F' AND d.RED_ndx = 'F' "
+                                   "AND (:begin = '' OR h.Date >= :begin2) AND (:end = '' OR h.Date <= :end2)");
     QList<std::pair<QString, QString>> filters;
     for (const Dimension& d : dimensions()) {
         const QString id = treeCondition(call.text(d.filter));
@@ -86,14 +87,18 @@ TreeTotals tradeTotals(ProcedureCall& call, Side side, const Dimension& asked)
         where += QStringLiteral(" AND substr(%1, 1, length(:%2)) = :%2b").arg(QString::fromLatin1(d.key), name);
         filters.append({name, id});
     }
-    BoundQuery q(call.connection(), QStringLiteral(
-        "SELECT %1, d.qty, d.agitotal, d.cbtotal, d.HS_total, d.CJ_total FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
-        "LEFT JOIN gtion g ON g.dataid = d.scid WHERE %2").arg(QString::fromLatin1(asked.key), where));
+    BoundQuery q(call.connection(),
+                 QStringLiteral(
+                     "SELECT %1, d.qty, d.agitotal, d.cbtotal, d.HS_total, d.CJ_total FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
+                     "LEFT JOIN gtion g ON g.dataid = d.scid WHERE %2")
+                     .arg(QString::fromLatin1(asked.key), where));
     const QString begin = dateCondition(call, u"@szBeginDate");
     const QString end = dateCondition(call, u"@szEndDate");
     q.bind(QStringLiteral("family"), side == Side::Sales ? QStringLiteral("S") : QStringLiteral("B"))
-        .bind(QStringLiteral("begin"), begin).bind(QStringLiteral("begin2"), begin)
-        .bind(QStringLiteral("end"), end).bind(QStringLiteral("end2"), end);
+        .bind(QStringLiteral("begin"), begin)
+        .bind(QStringLiteral("begin2"), begin)
+        .bind(QStringLiteral("end"), end)
+        .bind(QStringLiteral("end2"), end);
     for (const auto& [name, id] : filters)
         q.bind(name, id).bind(name + QLatin1Char('b'), id);
     q.exec();
@@ -123,8 +128,8 @@ QList<FieldInfo> fieldsOf(Side side, char letter)
         return f;
     };
     if (letter == 'P') {
-        QList<FieldInfo> f{str("ACode", 50), str("wh_mc", 66), str("GG", 20), str("TYPE", 20), str("AREA", 30), str("unit_mc1", 8),
-                           str("unit_mc2", 8), dec("Unit_pec1", Q)};
+        QList<FieldInfo> f{str("ACode", 50), str("wh_mc", 66),   str("GG", 20),      str("TYPE", 20),
+                           str("AREA", 30),  str("unit_mc1", 8), str("unit_mc2", 8), dec("Unit_pec1", Q)};
         f += figures("HS_TOTAL", true);
         f += {num("child"), str("dataid", 50), dec("rate", M)};
         return f;
@@ -193,9 +198,9 @@ void tradeList(ProcedureCall& call, Side side)
 // "@szZDataid" is taken and not used.
 QList<ProcParam> summaryParams()
 {
-    return {text("@cMode", 1),          text("@szscid", 50),     text("@szdcid", 25),   text("@szzcid", 25),
-            text("@szccid", 25),        text("@szDdataid", 25),  text("@szPinPai", 25), text("@szZDataid", 25),
-            text("@szBeginDate", 10),   text("@szEndDate", 10),  text("@Oper_ID", 25)};
+    return {text("@cMode", 1),        text("@szscid", 50),    text("@szdcid", 25),   text("@szzcid", 25),
+            text("@szccid", 25),      text("@szDdataid", 25), text("@szPinPai", 25), text("@szZDataid", 25),
+            text("@szBeginDate", 10), text("@szEndDate", 10), text("@Oper_ID", 25)};
 }
 
 } // namespace
@@ -204,18 +209,19 @@ void registerTradeSummary(Catalogues& c)
 {
     // A sale's cost is cost; a purchase's amounts are what the goods cost.
     const CostDeclaration salesCost{.columns = {QStringLiteral("CBTOTAL")}};
-    const CostDeclaration purchaseCost{.columns = {QStringLiteral("TOTAL"), QStringLiteral("CBTOTAL"), QStringLiteral("HS_TOTAL"),
-                                                   QStringLiteral("CJ_TOTAL")}};
+    const CostDeclaration purchaseCost{
+        .columns = {QStringLiteral("TOTAL"), QStringLiteral("CBTOTAL"), QStringLiteral("HS_TOTAL"), QStringLiteral("CJ_TOTAL")}};
     struct Entry {
         const char* name;
         Side side;
         bool list;
         const char* what;
     };
-    for (const Entry& e : {Entry{"Suc_BB_saleph", Side::Sales, false, "one level of a tree with the sales of posted bills under each record"},
-                           Entry{"Suc_BB_salephlb", Side::Sales, true, "the records under a class with the sales of posted bills of each"},
-                           Entry{"Suc_BB_Jhhz", Side::Purchases, false, "one level of a tree with the purchases of posted bills under each record"},
-                           Entry{"Suc_BB_JhhzList", Side::Purchases, true, "the records under a class with the purchases of posted bills of each"}}) {
+    for (const Entry& e :
+         {Entry{"Suc_BB_saleph", Side::Sales, false, "one level of a tree with the sales of posted bills under each record"},
+          Entry{"Suc_BB_salephlb", Side::Sales, true, "the records under a class with the sales of posted bills of each"},
+          Entry{"Suc_BB_Jhhz", Side::Purchases, false, "one level of a tree with the purchases of posted bills under each record"},
+          Entry{"Suc_BB_JhhzList", Side::Purchases, true, "the records under a class with the purchases of posted bills of each"}}) {
         const Side side = e.side;
         ProcedureBody body = e.list ? ProcedureBody([side](ProcedureCall& call) { tradeList(call, side); })
                                     : ProcedureBody([side](ProcedureCall& call) { tradeLevel(call, side); });

@@ -10,9 +10,9 @@ const QString kRoot = QStringLiteral("00000");
 
 const TreeColumns& goodsTreeColumns()
 {
-    static const TreeColumns goods{QStringLiteral("gtion"), {QStringLiteral("ACode"), QStringLiteral("wh_mc"), QStringLiteral("GG"),
-                                                             QStringLiteral("Type"), QStringLiteral("Area"), QStringLiteral("unit_mc1"),
-                                                             QStringLiteral("Unit_pec1")}};
+    static const TreeColumns goods{QStringLiteral("gtion"),
+                                   {QStringLiteral("ACode"), QStringLiteral("wh_mc"), QStringLiteral("GG"), QStringLiteral("Type"),
+                                    QStringLiteral("Area"), QStringLiteral("unit_mc1"), QStringLiteral("Unit_pec1")}};
     return goods;
 }
 
@@ -43,15 +43,16 @@ QList<TreeTotals::Row> TreeTotals::level(Connection& c, const TreeColumns& kind,
 
 QList<TreeTotals::Row> TreeTotals::leaves(Connection& c, const TreeColumns& kind, const QString& under, bool withEmpty) const
 {
-    return rows(c, kind, QStringLiteral("child = 0 AND dataid <> '00000' AND substr(dataid, 1, length(:key)) = :key2"), treeCondition(under),
-                withEmpty, false);
+    return rows(c, kind, QStringLiteral("child = 0 AND dataid <> '00000' AND substr(dataid, 1, length(:key)) = :key2"),
+                treeCondition(under), withEmpty, false);
 }
 
 QList<TreeTotals::Row> TreeTotals::rows(Connection& c, const TreeColumns& kind, const QString& where, const QString& key, bool withEmpty,
                                         bool prefixes) const
 {
-    BoundQuery q(c, QStringLiteral("SELECT %1, dataid, child FROM %2 WHERE deled = 0 AND %3 ORDER BY dataid")
-                        .arg(kind.columns.join(QStringLiteral(", ")), kind.table, where));
+    BoundQuery q(c,
+                 QStringLiteral("SELECT %1, dataid, child FROM %2 WHERE deled = 0 AND %3 ORDER BY dataid")
+                     .arg(kind.columns.join(QStringLiteral(", ")), kind.table, where));
     q.bind(QStringLiteral("key"), key);
     if (!prefixes)
         q.bind(QStringLiteral("key2"), key);

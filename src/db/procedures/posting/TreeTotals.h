@@ -23,7 +23,10 @@ struct TreeColumns {
 // ids under it) or for the records without children under a class.
 class TreeTotals {
 public:
-    explicit TreeTotals(int width) : m_width(width) {}
+    explicit TreeTotals(int width)
+        : m_width(width)
+    {
+    }
     int width() const { return m_width; }
     // Adds the figures of a row booked on id (a record without children).
     void add(const QString& id, const QList<Decimal>& values);

@@ -22,14 +22,25 @@ namespace {
 
 using namespace stored;
 
-bool moneyRow(const BillRow& r) { return r.scid.isEmpty() && !r.acid.isEmpty() && r.usedType != 6; }
-bool oddmentRow(const BillRow& r) { return r.scid.isEmpty() && r.usedType == 6; }
+bool moneyRow(const BillRow& r)
+{
+    return r.scid.isEmpty() && !r.acid.isEmpty() && r.usedType != 6;
+}
+bool oddmentRow(const BillRow& r)
+{
+    return r.scid.isEmpty() && r.usedType == 6;
+}
 
 // The lines of one bill, netted per account and auxiliary items in the
 // order the accounts first appear.
 class Netting {
 public:
-    Netting(const QString& dcid, const QString& zcid, const QString& proctid) : m_dcid(dcid), m_zcid(zcid), m_proctid(proctid) {}
+    Netting(const QString& dcid, const QString& zcid, const QString& proctid)
+        : m_dcid(dcid)
+        , m_zcid(zcid)
+        , m_proctid(proctid)
+    {
+    }
     void debit(const QString& acid, const Decimal& v) { add(acid, v); }
     void credit(const QString& acid, const Decimal& v) { add(acid, -v); }
 
@@ -100,18 +111,51 @@ enum class Kind { None, Sale, Purchase, Issue, Receipt, Transform, Receive, Pay,
 std::pair<Kind, int> kindOf(int billstyle)
 {
     switch (billstyle) {
-    case 11: case 12: return {Kind::Sale, 1};
-    case 45: case 13: return {Kind::Sale, -1};
-    case 34: return {Kind::Purchase, 1};
-    case 6: return {Kind::Purchase, -1};
-    case 9: case 139: case 141: case 166: case 168: return {Kind::Issue, 1};
-    case 14: case 126: case 140: case 162: case 163: case 167: case 169: return {Kind::Issue, -1};
-    case 16: case 21: case 57: return {Kind::Transform, 1};
-    case 4: return {Kind::Receive, 1};
-    case 66: return {Kind::Pay, 1};
-    case 23: case 24: case 25: case 26: case 28: case 160: case 165: return {Kind::Consignment, 1};
-    case 29: case 30: return {Kind::Consignment, -1};
-    default: return {Kind::None, 0};
+    case 11:
+    case 12:
+        return {Kind::Sale, 1};
+    case 45:
+    case 13:
+        return {Kind::Sale, -1};
+    case 34:
+        return {Kind::Purchase, 1};
+    case 6:
+        return {Kind::Purchase, -1};
+    case 9:
+    case 139:
+    case 141:
+    case 166:
+    case 168:
+        return {Kind::Issue, 1};
+    case 14:
+    case 126:
+    case 140:
+    case 162:
+    case 163:
+    case 167:
+    case 169:
+        return {Kind::Issue, -1};
+    case 16:
+    case 21:
+    case 57:
+        return {Kind::Transform, 1};
+    case 4:
+        return {Kind::Receive, 1};
+    case 66:
+        return {Kind::Pay, 1};
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+    case 28:
+    case 160:
+    case 165:
+        return {Kind::Consignment, 1};
+    case 29:
+    case 30:
+        return {Kind::Consignment, -1};
+    default:
+        return {Kind::None, 0};
     }
 }
 
@@ -137,14 +181,18 @@ void consignmentLines(Netting& n, int billstyle, int f, bool costHere, const Bil
     }
     const RowAmounts a = amountsOf(r);
     switch (billstyle) {
-    case 23: case 29: case 25: case 30:
+    case 23:
+    case 29:
+    case 25:
+    case 30:
         // Out of the store at cost into the goods shipped or consigned out.
         if (costHere) {
             n.debit(key(billstyle == 23 || billstyle == 29 ? keyacct::kShippedGoods : keyacct::kConsignedOut), bySign(a.cost));
             n.credit(g.stock, bySign(a.cost));
         }
         break;
-    case 24: case 26:
+    case 24:
+    case 26:
         n.debit(key(keyacct::kReceivable), a.cj);
         n.credit(g.income, a.agi);
         n.credit(key(keyacct::kOutputTax), a.hs);
@@ -158,12 +206,14 @@ void consignmentLines(Netting& n, int billstyle, int f, bool costHere, const Bil
         n.debit(key(keyacct::kInputTax), a.hs);
         n.credit(key(keyacct::kPayable), a.cj);
         break;
-    case 160: case 165:
+    case 160:
+    case 165:
         n.debit(billstyle == 165 ? g.outsourcing : g.stock, a.agi);
         n.debit(key(keyacct::kInputTax), a.hs);
         n.credit(key(keyacct::kPayable), a.cj);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -174,8 +224,20 @@ bool carriedForwardCost(int billstyle)
     // Retail sales and their returns (12, 13) cost like sales: their cost
     // would otherwise reach no voucher under the moving average.
     switch (billstyle) {
-    case 9: case 11: case 12: case 13: case 16: case 25: case 26: case 30: case 45: case 57: case 141: return true;
-    default: return false;
+    case 9:
+    case 11:
+    case 12:
+    case 13:
+    case 16:
+    case 25:
+    case 26:
+    case 30:
+    case 45:
+    case 57:
+    case 141:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -184,9 +246,12 @@ bool queuesCostUnderAverage(int billstyle)
     if (carriedForwardCost(billstyle))
         return false;
     switch (kindOf(billstyle).first) {
-    case Kind::Issue: return true;
-    case Kind::Consignment: return billstyle == 23 || billstyle == 24 || billstyle == 29;
-    default: return false;
+    case Kind::Issue:
+        return true;
+    case Kind::Consignment:
+        return billstyle == 23 || billstyle == 24 || billstyle == 29;
+    default:
+        return false;
     }
 }
 
@@ -249,7 +314,8 @@ QList<QueueLine> queueLines(const QueueBill& bill, int costMode, const AccountsO
                     n.credit(first.cost, signedCost);
                 }
                 break;
-            default: break;
+            default:
+                break;
             }
             continue;
         }
@@ -266,7 +332,8 @@ QList<QueueLine> queueLines(const QueueBill& bill, int costMode, const AccountsO
                 n.debit(key(keyacct::kPayable), bySign(m));
                 n.credit(r.acid, bySign(m));
                 break;
-            default: break;
+            default:
+                break;
             }
         } else if (oddmentRow(r) && kind == Kind::Sale) {
             // The oddment taken off a sale lowers the receivable.
@@ -303,9 +370,11 @@ void QueueAccounts::readGoods(const QStringList& scids)
     static const KeyListQuery read(QStringLiteral("SELECT g.dataid, p.Pacid, p.Iacid, p.Oacid, p.Cacid, p.Wacid FROM gtion g "
                                                   "JOIN xb_sp_pro p ON p.dataid = g.GoodsProp WHERE g.dataid IN (%1)"),
                                    1);
-    read.run(m_c, {scids}, [](BoundQuery&) {}, [&](const SqlQuery& q) {
-        m_goods.insert(q.text(0), {q.text(1), q.text(2), q.text(3), q.text(4), q.text(5)});
-    });
+    read.run(
+        m_c, {scids}, [](BoundQuery&) {},
+        [&](const SqlQuery& q) {
+            m_goods.insert(q.text(0), {q.text(1), q.text(2), q.text(3), q.text(4), q.text(5)});
+        });
 }
 
 QString QueueAccounts::key(int number)
@@ -321,9 +390,15 @@ QString QueueAccounts::key(int number)
 
 namespace {
 
-bool linked(Connection& c) { return leadingInteger(readSysValue(c, QStringLiteral("JXCAndCW"), SysValueSide::Finance)) == 0; }
+bool linked(Connection& c)
+{
+    return leadingInteger(readSysValue(c, QStringLiteral("JXCAndCW"), SysValueSide::Finance)) == 0;
+}
 
-int costModeOf(Connection& c) { return leadingInteger(readSysValue(c, QStringLiteral("usesamecostmode"), SysValueSide::Trade)); }
+int costModeOf(Connection& c)
+{
+    return leadingInteger(readSysValue(c, QStringLiteral("usesamecostmode"), SysValueSide::Trade));
+}
 
 struct BillOfQueue {
     QueueBill bill;
@@ -396,24 +471,36 @@ void writeEntry(Connection& c, qint64 dcode, const BillHead& h, const QList<Queu
 {
     const qint64 qdcode = nextVoucherId(c);
     const int year = h.date.left(4).toInt();
-    BoundQuery(c, QStringLiteral("INSERT INTO pz_qsd_lead (qdcode, Year, MS_zt, SrcKind, Origindcode, billstyle, Date, Period, ZY, ZDR, Taken, "
-                                 "Fdcode, deled) VALUES (:q, :y, 1, 'B', :d, :b, :date, :p, :zy, :zdr, 0, 0, 0)"))
-        .bind(QStringLiteral("q"), qdcode).bind(QStringLiteral("y"), year).bind(QStringLiteral("d"), dcode)
-        .bind(QStringLiteral("b"), h.billstyle).bind(QStringLiteral("date"), h.date).bind(QStringLiteral("p"), h.period)
-        .bind(QStringLiteral("zy"), entrySummary(h)).bind(QStringLiteral("zdr"), h.zdr).exec();
-    static const ledger::MultiRowInsert line(
-        QStringLiteral("pz_qsd"), QStringLiteral("qdcode, LineNo, acid, dcid, zcid, proctid, JF_Ttotal, DF_Ttotal, USEDTYPE, TYPE").split(QStringLiteral(", ")),
-        QString());
+    BoundQuery(c,
+               QStringLiteral(
+                   "INSERT INTO pz_qsd_lead (qdcode, Year, MS_zt, SrcKind, Origindcode, billstyle, Date, Period, ZY, ZDR, Taken, "
+                   "Fdcode, deled) VALUES (:q, :y, 1, 'B', :d, :b, :date, :p, :zy, :zdr, 0, 0, 0)"))
+        .bind(QStringLiteral("q"), qdcode)
+        .bind(QStringLiteral("y"), year)
+        .bind(QStringLiteral("d"), dcode)
+        .bind(QStringLiteral("b"), h.billstyle)
+        .bind(QStringLiteral("date"), h.date)
+        .bind(QStringLiteral("p"), h.period)
+        .bind(QStringLiteral("zy"), entrySummary(h))
+        .bind(QStringLiteral("zdr"), h.zdr)
+        .exec();
+    static const ledger::MultiRowInsert
+        line(QStringLiteral("pz_qsd"),
+             QStringLiteral("qdcode, LineNo, acid, dcid, zcid, proctid, JF_Ttotal, DF_Ttotal, USEDTYPE, TYPE").split(QStringLiteral(", ")),
+             QString());
     insertRows(c, line, lines.size(), [&](RowBinder& b, qsizetype i) {
         const QueueLine& l = lines[i];
-        b << qdcode << int(i + 1) << l.acid << l.dcid << l.zcid << l.proctid << qint64(l.dr.unitsAt(M)) << qint64(l.cr.unitsAt(M)) << 0 << 0;
+        b << qdcode << int(i + 1) << l.acid << l.dcid << l.zcid << l.proctid << qint64(l.dr.unitsAt(M)) << qint64(l.cr.unitsAt(M)) << 0
+          << 0;
     });
 }
 
 void setVchState(Connection& c, qint64 dcode, int state)
 {
-    BoundQuery(c, QStringLiteral("UPDATE sd_lead SET VchState = :v WHERE dcode = :d")).bind(QStringLiteral("v"), state)
-        .bind(QStringLiteral("d"), dcode).exec();
+    BoundQuery(c, QStringLiteral("UPDATE sd_lead SET VchState = :v WHERE dcode = :d"))
+        .bind(QStringLiteral("v"), state)
+        .bind(QStringLiteral("d"), dcode)
+        .exec();
 }
 
 void deleteEntry(Connection& c, qint64 qdcode)
@@ -548,7 +635,9 @@ void checkQueue(Connection& c, bool repair, const PostedBills& posted, DataPacke
         Entry entry;
     };
     std::vector<BillEntry> entries; // by bill; of a bill's entries the last read stands
-    BoundQuery eq(c, QStringLiteral("SELECT Origindcode, qdcode, Taken FROM pz_qsd_lead WHERE MS_zt = 1 AND deled = 0 ORDER BY Origindcode, qdcode"));
+    BoundQuery eq(c,
+                  QStringLiteral(
+                      "SELECT Origindcode, qdcode, Taken FROM pz_qsd_lead WHERE MS_zt = 1 AND deled = 0 ORDER BY Origindcode, qdcode"));
     eq.exec();
     while (eq.next()) {
         const qint64 dcode = eq.value(0).toLongLong();
@@ -557,12 +646,15 @@ void checkQueue(Connection& c, bool repair, const PostedBills& posted, DataPacke
         entries.push_back({dcode, Entry{eq.value(1).toLongLong(), eq.value(2).toInt() == 1}});
     }
     std::vector<std::pair<qint64, QueueLine>> storedLines; // by entry and LineNo
-    BoundQuery lq(c, QStringLiteral("SELECT l.qdcode, l.acid, l.dcid, l.zcid, l.proctid, l.JF_Ttotal, l.DF_Ttotal FROM pz_qsd l "
-                                    "JOIN pz_qsd_lead h ON h.qdcode = l.qdcode WHERE h.MS_zt = 1 AND h.deled = 0 ORDER BY l.qdcode, l.LineNo"));
+    BoundQuery lq(c,
+                  QStringLiteral(
+                      "SELECT l.qdcode, l.acid, l.dcid, l.zcid, l.proctid, l.JF_Ttotal, l.DF_Ttotal FROM pz_qsd l "
+                      "JOIN pz_qsd_lead h ON h.qdcode = l.qdcode WHERE h.MS_zt = 1 AND h.deled = 0 ORDER BY l.qdcode, l.LineNo"));
     lq.exec();
     while (lq.next())
-        storedLines.emplace_back(lq.value(0).toLongLong(), QueueLine{lq.value(1).toString(), lq.value(2).toString(), lq.value(3).toString(),
-                                                                   lq.value(4).toString(), money(lq.value(5)), money(lq.value(6))});
+        storedLines.emplace_back(lq.value(0).toLongLong(),
+                                 QueueLine{lq.value(1).toString(), lq.value(2).toString(), lq.value(3).toString(), lq.value(4).toString(),
+                                           money(lq.value(5)), money(lq.value(6))});
     auto linesOf = [&](qint64 qdcode) {
         auto it = std::lower_bound(storedLines.cbegin(), storedLines.cend(), qdcode, [](const auto& l, qint64 q) { return l.first < q; });
         QList<QueueLine> out;
@@ -588,7 +680,8 @@ void checkQueue(Connection& c, bool repair, const PostedBills& posted, DataPacke
         const qint64 dcode = h.dcode;
         const int vchState = h.vchState;
         const QList<QueueLine> computed = queueLines(bill, mode, accounts.goodsFunction(), accounts.keyFunction());
-        const auto found = std::lower_bound(entries.cbegin(), entries.cend(), dcode, [](const BillEntry& e, qint64 d) { return e.dcode < d; });
+        const auto found = std::lower_bound(entries.cbegin(), entries.cend(), dcode,
+                                            [](const BillEntry& e, qint64 d) { return e.dcode < d; });
         const Entry* e = found != entries.cend() && found->dcode == dcode ? &found->entry : nullptr;
         const QList<QueueLine> stored = e ? linesOf(e->qdcode) : QList<QueueLine>{};
         Decimal dr = zero(), cr = zero();
@@ -623,7 +716,9 @@ namespace {
 int systemVoucherType(Connection& c)
 {
     const int group = std::max(1, leadingInteger(readSysValue(c, QStringLiteral("vtGroupNo"), SysValueSide::Finance)));
-    BoundQuery q(c, QStringLiteral("SELECT cwpzid FROM B_cwpz_lx WHERE zu_No = :g ORDER BY CASE WHEN cwpz_jm LIKE '转%' THEN 0 ELSE 1 END, cwpzid"));
+    BoundQuery q(c,
+                 QStringLiteral(
+                     "SELECT cwpzid FROM B_cwpz_lx WHERE zu_No = :g ORDER BY CASE WHEN cwpz_jm LIKE '转%' THEN 0 ELSE 1 END, cwpzid"));
     q.bind(QStringLiteral("g"), group).exec();
     return q.next() ? q.value(0).toInt() : 1;
 }
@@ -690,10 +785,15 @@ TakeResult takeIntoVoucher(Connection& c, const CallerInfo& caller, qint64 dcode
         return {-1, 0, written.message};
     const qint64 voucher = intoVoucher > 0 ? intoVoucher : written.dcode;
     BoundQuery(c, QStringLiteral("INSERT INTO Pz_PzHb (MS_zt, Origindcode, billstyle, dcode, qdcode) VALUES (1, :o, :b, :d, :q)"))
-        .bind(QStringLiteral("o"), dcode).bind(QStringLiteral("b"), b->bill.billstyle).bind(QStringLiteral("d"), voucher)
-        .bind(QStringLiteral("q"), e->qdcode).exec();
-    BoundQuery(c, QStringLiteral("UPDATE pz_qsd_lead SET Taken = 1, Fdcode = :d WHERE qdcode = :q")).bind(QStringLiteral("d"), voucher)
-        .bind(QStringLiteral("q"), e->qdcode).exec();
+        .bind(QStringLiteral("o"), dcode)
+        .bind(QStringLiteral("b"), b->bill.billstyle)
+        .bind(QStringLiteral("d"), voucher)
+        .bind(QStringLiteral("q"), e->qdcode)
+        .exec();
+    BoundQuery(c, QStringLiteral("UPDATE pz_qsd_lead SET Taken = 1, Fdcode = :d WHERE qdcode = :q"))
+        .bind(QStringLiteral("d"), voucher)
+        .bind(QStringLiteral("q"), e->qdcode)
+        .exec();
     setVchState(c, dcode, 2);
     return {0, voucher, {}};
 }

@@ -41,8 +41,7 @@ using KeyAccount = std::function<QString(int keyNumber)>; // Pz_KMDB by number
 
 // Key accounts of Pz_KMDB the bills post to.
 namespace keyacct {
-inline constexpr int kShippedGoods = 1, kOutputTax = 3, kConsignedOut = 4, kConsignedIn = 5, kInputTax = 7, kReceivable = 9,
-                     kPayable = 10;
+inline constexpr int kShippedGoods = 1, kOutputTax = 3, kConsignedOut = 4, kConsignedIn = 5, kInputTax = 7, kReceivable = 9, kPayable = 10;
 
 }
 
@@ -110,13 +109,22 @@ QList<QueueLine> billPostings(Connection& c, qint64 dcode);
 // Database look-ups of the accounts, kept for one call.
 class QueueAccounts {
 public:
-    explicit QueueAccounts(Connection& c) : m_c(c) {}
+    explicit QueueAccounts(Connection& c)
+        : m_c(c)
+    {
+    }
     GoodsAccounts goods(const QString& scid);
     // The accounts of the goods of a bill, read in one statement.
     void loadGoods(const QList<BillRow>& rows);
     QString key(int number);
-    AccountsOfGoods goodsFunction() { return [this](const QString& s) { return goods(s); }; }
-    KeyAccount keyFunction() { return [this](int n) { return key(n); }; }
+    AccountsOfGoods goodsFunction()
+    {
+        return [this](const QString& s) { return goods(s); };
+    }
+    KeyAccount keyFunction()
+    {
+        return [this](int n) { return key(n); };
+    }
 
 private:
     void readGoods(const QStringList& scids); // ones not kept yet, sorted

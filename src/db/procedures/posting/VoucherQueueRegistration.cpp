@@ -19,9 +19,18 @@ constexpr int M = Decimal::kMoneyScale;
 constexpr int kTakeIntoVouchers = 3297; // 凭证引入
 constexpr int kSourceBills = 1;         // MS_zt of vouchers made from bills
 
-FieldInfo str(const char* name, int size) { return {QString::fromLatin1(name), FieldType::String, size}; }
-FieldInfo num(const char* name) { return {QString::fromLatin1(name), FieldType::LargeInt}; }
-FieldInfo dec(const char* name, int scale) { return {QString::fromLatin1(name), FieldType::Decimal, 0, 18, scale}; }
+FieldInfo str(const char* name, int size)
+{
+    return {QString::fromLatin1(name), FieldType::String, size};
+}
+FieldInfo num(const char* name)
+{
+    return {QString::fromLatin1(name), FieldType::LargeInt};
+}
+FieldInfo dec(const char* name, int scale)
+{
+    return {QString::fromLatin1(name), FieldType::Decimal, 0, 18, scale};
+}
 
 // "Suc_HQ_km_mx": one row per account a bill posts to (total: debit
 // positive, credit negative).
@@ -57,10 +66,14 @@ void waitingBills(ProcedureCall& call)
         "LEFT JOIN department d ON d.dataid = h.proctid WHERE h.Draft = 2 AND h.Date >= :from AND h.Date <= :to");
     if (billstyle != 0)
         sql += QStringLiteral(" AND (h.billstyle = :b OR h.billstyle = :r)");
-    for (const auto& [param, column] : {std::pair{u"@szzcid", "h.zcid"}, std::pair{u"@szdcid", "h.dcid"}, std::pair{u"@szDdataid", "h.proctid"}}) {
+    for (const auto& [param, column] :
+         {std::pair{u"@szzcid", "h.zcid"}, std::pair{u"@szdcid", "h.dcid"}, std::pair{u"@szDdataid", "h.proctid"}}) {
         const QString id = call.text(param).trimmed();
         if (!id.isEmpty() && id != u"00000")
-            sql += QStringLiteral(" AND substr(%1, 1, %2) = :%3").arg(QLatin1StringView(column)).arg(id.size()).arg(QLatin1StringView(column).mid(2));
+            sql += QStringLiteral(" AND substr(%1, 1, %2) = :%3")
+                       .arg(QLatin1StringView(column))
+                       .arg(id.size())
+                       .arg(QLatin1StringView(column).mid(2));
     }
     if (hideRed)
         sql += QStringLiteral(" AND h.Red_Z <> 'T' AND h.RED_ndx <> 'T'");
@@ -115,12 +128,14 @@ void voucherBills(ProcedureCall& call)
     const qint64 voucher = call.integer(u"@ndcode", 0);
     const int mode = int(call.integer(u"@nMS_zt", call.integer(u"@nModeNo", kSourceBills)));
     const bool asList = call.integer(u"@nOrigindcode", 0) != 0;
-    BoundQuery q(c, QStringLiteral(
-                        "SELECT h.dcode, h.billstyle, h.Date, h.Number, COALESCE(s.Name, ''), h.ZY, COALESCE(b.wh_mc, ''), COALESCE(e.wh_mc, ''), "
-                        "COALESCE(z.wh_mc, h.ZDR), h.DJJE, m.MS_zt, h.Red_Z, h.RED_ndx FROM Pz_PzHb m JOIN sd_lead h ON h.dcode = m.Origindcode "
-                        "LEFT JOIN Xb_billstyle s ON s.billstyle = h.billstyle LEFT JOIN ction b ON b.dataid = h.dcid "
-                        "LEFT JOIN etion e ON e.dataid = h.zcid LEFT JOIN etion z ON z.dataid = h.ZDR "
-                        "WHERE m.dcode = :d AND m.MS_zt = :m ORDER BY h.Date, h.dcode"));
+    BoundQuery
+        q(c,
+          QStringLiteral(
+              "SELECT h.dcode, h.billstyle, h.Date, h.Number, COALESCE(s.Name, ''), h.ZY, COALESCE(b.wh_mc, ''), COALESCE(e.wh_mc, ''), "
+              "COALESCE(z.wh_mc, h.ZDR), h.DJJE, m.MS_zt, h.Red_Z, h.RED_ndx FROM Pz_PzHb m JOIN sd_lead h ON h.dcode = m.Origindcode "
+              "LEFT JOIN Xb_billstyle s ON s.billstyle = h.billstyle LEFT JOIN ction b ON b.dataid = h.dcid "
+              "LEFT JOIN etion e ON e.dataid = h.zcid LEFT JOIN etion z ON z.dataid = h.ZDR "
+              "WHERE m.dcode = :d AND m.MS_zt = :m ORDER BY h.Date, h.dcode"));
     q.bind(QStringLiteral("d"), voucher).bind(QStringLiteral("m"), mode).exec();
     DataPacket rows = q.fetchPacket({num("dcode"), num("billstyle"), str("Date", 10), str("Number", 60), str("Name", 30), str("ZY", 250),
                                      str("BtypeName", 66), str("etion", 66), str("ZDR_Name", 66), dec("total", M), num("ms_zt"),
@@ -146,14 +161,14 @@ void registerVoucherQueue(Catalogues& c)
                       .body = billPostingsRows,
                       .description = QStringLiteral("the account postings of a posted bill"),
                       .readOnly = true});
-    c.procedures.add({.name = QStringLiteral("Pz_HQ_qDlyUnite"),
-                      .params = {integer("@billstyle"), text("@szBeginDate", 10), text("@szEndDate", 10), text("@szzcid", 25),
-                                 text("@szdcid", 25), text("@szDdataid", 25), text("@zdy1", 10), text("@zdy2", 10), text("@zdy3", 10),
-                                 text("@zdy4", 10)},
-                      .body = waitingBills,
-                      .description = QStringLiteral("the posted bills whose account postings wait for a voucher"),
-                      .readOnly = true,
-                      .functionRight = kTakeIntoVouchers});
+    c.procedures.add(
+        {.name = QStringLiteral("Pz_HQ_qDlyUnite"),
+         .params = {integer("@billstyle"), text("@szBeginDate", 10), text("@szEndDate", 10), text("@szzcid", 25), text("@szdcid", 25),
+                    text("@szDdataid", 25), text("@zdy1", 10), text("@zdy2", 10), text("@zdy3", 10), text("@zdy4", 10)},
+         .body = waitingBills,
+         .description = QStringLiteral("the posted bills whose account postings wait for a voucher"),
+         .readOnly = true,
+         .functionRight = kTakeIntoVouchers});
     c.procedures.add({.name = QStringLiteral("Pz_Qc_MergVoucher001;1"),
                       .params = {text("@zdy1", 10), text("@szEndDate", 10), integer("@MS_zt"), integer("@dcode"), integer("@billstyle"),
                                  integer("@zdy2"), text("@szOperator", 25), integer("@zdy3", param::InOut)},

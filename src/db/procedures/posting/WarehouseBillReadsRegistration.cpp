@@ -40,25 +40,37 @@ void warehouseBillStatistics(ProcedureCall& call)
         "AND substr(h.zcid, 1, length(:e)) = :e2 AND substr(h.proctid, 1, length(:d)) = :d2 ");
     // The quantity as entered: the stock sign of 47 taken off.
     const QString qty = billstyle == 47 ? QStringLiteral("-SUM(d.qty)") : QStringLiteral("SUM(d.qty)");
-    BoundQuery q(call.connection(),
-                 byGoods ? QStringLiteral("SELECT g.ACode, g.wh_mc, COALESCE(p.wh_mc, ''), g.Type, g.GG, g.Area, ") + qty + QStringLiteral(", d.scid ")
-                               + bills + QStringLiteral("JOIN gtion g ON g.dataid = d.scid LEFT JOIN ction p ON p.dataid = h.dcid ") + filter
-                               + QStringLiteral("GROUP BY d.scid, h.dcid, g.ACode, g.wh_mc, p.wh_mc, g.Type, g.GG, g.Area ORDER BY g.ACode, d.scid, h.dcid")
-                         : QStringLiteral("SELECT h.Date, h.Number, COALESCE((SELECT p.wh_mc FROM ction p WHERE p.dataid = h.dcid), ''), "
-                                          "COALESCE((SELECT e.wh_mc FROM etion e WHERE e.dataid = h.zcid), ''), ")
-                               + qty
-                               + QStringLiteral(", COALESCE((SELECT s.wh_mc FROM stion s WHERE s.dataid = h.ccid), ''), h.ZY, h.SourceNumber, h.dcode, h.Red_Z ")
-                               + bills + filter
-                               + QStringLiteral("GROUP BY h.dcode, h.Date, h.Number, h.dcid, h.zcid, h.ccid, h.ZY, h.SourceNumber, h.Red_Z "
-                                                "ORDER BY h.Date, h.dcode"));
-    const QString goods = treePrefix(call.text(u"@szscid")), partner = treePrefix(call.text(u"@szdcid")), employee = treePrefix(call.text(u"@szzcid")),
-                  department = treePrefix(call.text(u"@szDdataid"));
-    q.bind(QStringLiteral("b"), billstyle).bind(QStringLiteral("f"), requiredText(call, u"@szBeginDate"))
-        .bind(QStringLiteral("t"), requiredText(call, u"@szEndDate")).bind(QStringLiteral("g"), goods).bind(QStringLiteral("g2"), goods)
-        .bind(QStringLiteral("p"), partner).bind(QStringLiteral("p2"), partner).bind(QStringLiteral("e"), employee)
-        .bind(QStringLiteral("e2"), employee).bind(QStringLiteral("d"), department).bind(QStringLiteral("d2"), department).exec();
-    call.setResult(byGoods ? q.fetchPacket({str("ACode", 50), str("pwh_mc", 66), str("bwh_mc", 66), str("Type", 20), str("GG", 20), str("Area", 30),
-                                            dec("QTY", Q), str("scid", 50)})
+    BoundQuery
+        q(call.connection(),
+          byGoods
+              ? QStringLiteral("SELECT g.ACode, g.wh_mc, COALESCE(p.wh_mc, ''), g.Type, g.GG, g.Area, ") + qty + QStringLiteral(", d.scid ")
+                  + bills + QStringLiteral("JOIN gtion g ON g.dataid = d.scid LEFT JOIN ction p ON p.dataid = h.dcid ") + filter
+                  + QStringLiteral(
+                      "GROUP BY d.scid, h.dcid, g.ACode, g.wh_mc, p.wh_mc, g.Type, g.GG, g.Area ORDER BY g.ACode, d.scid, h.dcid")
+              : QStringLiteral("SELECT h.Date, h.Number, COALESCE((SELECT p.wh_mc FROM ction p WHERE p.dataid = h.dcid), ''), "
+                               "COALESCE((SELECT e.wh_mc FROM etion e WHERE e.dataid = h.zcid), ''), ")
+                  + qty
+                  + QStringLiteral(
+                      ", COALESCE((SELECT s.wh_mc FROM stion s WHERE s.dataid = h.ccid), ''), h.ZY, h.SourceNumber, h.dcode, h.Red_Z ")
+                  + bills + filter
+                  + QStringLiteral("GROUP BY h.dcode, h.Date, h.Number, h.dcid, h.zcid, h.ccid, h.ZY, h.SourceNumber, h.Red_Z "
+                                   "ORDER BY h.Date, h.dcode"));
+    const QString goods = treePrefix(call.text(u"@szscid")), partner = treePrefix(call.text(u"@szdcid")),
+                  employee = treePrefix(call.text(u"@szzcid")), department = treePrefix(call.text(u"@szDdataid"));
+    q.bind(QStringLiteral("b"), billstyle)
+        .bind(QStringLiteral("f"), requiredText(call, u"@szBeginDate"))
+        .bind(QStringLiteral("t"), requiredText(call, u"@szEndDate"))
+        .bind(QStringLiteral("g"), goods)
+        .bind(QStringLiteral("g2"), goods)
+        .bind(QStringLiteral("p"), partner)
+        .bind(QStringLiteral("p2"), partner)
+        .bind(QStringLiteral("e"), employee)
+        .bind(QStringLiteral("e2"), employee)
+        .bind(QStringLiteral("d"), department)
+        .bind(QStringLiteral("d2"), department)
+        .exec();
+    call.setResult(byGoods ? q.fetchPacket({str("ACode", 50), str("pwh_mc", 66), str("bwh_mc", 66), str("Type", 20), str("GG", 20),
+                                            str("Area", 30), dec("QTY", Q), str("scid", 50)})
                            : q.fetchPacket({str("date", 10), str("number", 60), str("bwh_mc", 66), str("ewh_mc", 66), dec("Qty", Q),
                                             str("kwh_mc", 66), str("ZY", 250), str("stionNumber", 60), num("dCode"), str("red_Z", 1)}));
     call.setReturnValue(0);
@@ -68,12 +80,13 @@ void warehouseBillStatistics(ProcedureCall& call)
 
 void registerWarehouseBillReads(Catalogues& c)
 {
-    c.procedures.add({.name = QStringLiteral("Suc_BB_swkccx"),
-                      .params = {text("@szscid", 50), text("@szdcid", 25), text("@szzcid", 25), text("@szDdataid", 25), integer("@billstyle"),
-                                 text("@szBeginDate", 10), text("@szEndDate", 10), text("@cMode", 1), integer("@lMode"), text("@Oper_ID", 25)},
-                      .body = warehouseBillStatistics,
-                      .description = QStringLiteral("the warehouse-in or warehouse-out bills of a period, bill by bill or per goods and partner"),
-                      .readOnly = true});
+    c.procedures.add(
+        {.name = QStringLiteral("Suc_BB_swkccx"),
+         .params = {text("@szscid", 50), text("@szdcid", 25), text("@szzcid", 25), text("@szDdataid", 25), integer("@billstyle"),
+                    text("@szBeginDate", 10), text("@szEndDate", 10), text("@cMode", 1), integer("@lMode"), text("@Oper_ID", 25)},
+         .body = warehouseBillStatistics,
+         .description = QStringLiteral("the warehouse-in or warehouse-out bills of a period, bill by bill or per goods and partner"),
+         .readOnly = true});
 }
 
 } // namespace ledra::db

@@ -48,13 +48,14 @@ void yearClose(ProcedureCall& call)
 
 void registerYearClose(Catalogues& c)
 {
-    c.procedures.add({.name = QStringLiteral("X_NJC"),
-                      .params = {integer("@lMode")},
-                      .body = yearClose,
-                      .description = QStringLiteral("the year close: the closing balances become the next year's openings, the year's detail goes"),
-                      .readOnly = false,
-                      .functionRight = kYearClose,
-                      .commitRule = CommitRule::returnIn({0, 1})});
+    c.procedures.add(
+        {.name = QStringLiteral("X_NJC"),
+         .params = {integer("@lMode")},
+         .body = yearClose,
+         .description = QStringLiteral("the year close: the closing balances become the next year's openings, the year's detail goes"),
+         .readOnly = false,
+         .functionRight = kYearClose,
+         .commitRule = CommitRule::returnIn({0, 1})});
 }
 
 } // namespace ledra::db

@@ -10,7 +10,8 @@ namespace ledra::db {
 int tradeYearEndCheck(Connection& c)
 {
     const int period = leadingInteger(readSysValue(c, QStringLiteral("JxcPeriod"), SysValueSide::Trade));
-    const bool carried = readSysValue(c, QStringLiteral("EndState"), SysValueSide::Trade).trimmed().compare(u"in", Qt::CaseInsensitive) == 0;
+    const bool carried = readSysValue(c, QStringLiteral("EndState"), SysValueSide::Trade).trimmed().compare(u"in", Qt::CaseInsensitive)
+        == 0;
     return period == 12 && carried ? 0 : 165;
 }
 
@@ -24,11 +25,13 @@ void takeClosingAsOpenings(Connection& c)
                              "WHERE qty <> 0 OR total <> 0 ORDER BY ID"));
     c.execute(QStringLiteral("INSERT INTO qxb_xlhno (scid, ccid, xlh_no) SELECT scid, ccid, xlh_no FROM xb_xlhno ORDER BY ID"));
     // The shipped goods at cost are the shipped positions' value.
-    c.execute(QStringLiteral("UPDATE ction SET SKTotal00 = SKTOTAL, FkTotal00 = FKTOTAL, FC_SPJ00 = FC_SPJ, WTJS = WTTOTAL, TTJS = TTTOTAL, "
-                             "FC_SP00 = COALESCE((SELECT SUM(s.total) FROM sckgoods s WHERE s.ccid = '9999900001' AND s.dcid = ction.dataid), 0)"));
+    c.execute(QStringLiteral(
+        "UPDATE ction SET SKTotal00 = SKTOTAL, FkTotal00 = FKTOTAL, FC_SPJ00 = FC_SPJ, WTJS = WTTOTAL, TTJS = TTTOTAL, "
+        "FC_SP00 = COALESCE((SELECT SUM(s.total) FROM sckgoods s WHERE s.ccid = '9999900001' AND s.dcid = ction.dataid), 0)"));
     // Warehouse stock: the physical rows are their own opening; their
     // moves go with the bills.
-    c.execute(QStringLiteral("INSERT INTO Qsw_kc (scid, ccid, SP_PH, SC_RQ, Qty) SELECT scid, ccid, SP_PH, SC_RQ, Qty FROM sw_kc ORDER BY swkcid"));
+    c.execute(QStringLiteral(
+        "INSERT INTO Qsw_kc (scid, ccid, SP_PH, SC_RQ, Qty) SELECT scid, ccid, SP_PH, SC_RQ, Qty FROM sw_kc ORDER BY swkcid"));
     c.execute(QStringLiteral("DELETE FROM sw_mx"));
     c.execute(QStringLiteral("DELETE FROM sw_qm"));
 }

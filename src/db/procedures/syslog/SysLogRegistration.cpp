@@ -33,8 +33,12 @@ void writeEvent(ProcedureCall& call, const QString& hostParam, const QString& op
     if (event.size() > 1000)
         throw DbError(QStringLiteral("日志内容超过 1000 个字符。"));
     SqlQuery q(c, QStringLiteral("INSERT INTO Xt_SysLog (LogDate, HOSTNAME, etionID, etion, EVENT) VALUES (:t, :h, :i, :n, :e)"));
-    q.bind(QStringLiteral("t"), nowText()).bind(QStringLiteral("h"), host.left(60)).bind(QStringLiteral("i"), op)
-        .bind(QStringLiteral("n"), operatorName(c, op)).bind(QStringLiteral("e"), event).exec();
+    q.bind(QStringLiteral("t"), nowText())
+        .bind(QStringLiteral("h"), host.left(60))
+        .bind(QStringLiteral("i"), op)
+        .bind(QStringLiteral("n"), operatorName(c, op))
+        .bind(QStringLiteral("e"), event)
+        .exec();
     call.setReturnValue(0);
 }
 
@@ -59,13 +63,14 @@ struct LogRange {
     QString from;
     QString to;
     qint64 lastId = -1;
-    template<typename Query> // SqlQuery or ResultQuery
+    template <typename Query> // SqlQuery or ResultQuery
     void bind(Query& q) const
     {
         if (!from.isEmpty())
             q.bind(QStringLiteral("f"), from);
         if (!to.isEmpty())
-            q.bind(QStringLiteral("t"), QDate::fromString(to, QStringLiteral("yyyy-MM-dd")).addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
+            q.bind(QStringLiteral("t"),
+                   QDate::fromString(to, QStringLiteral("yyyy-MM-dd")).addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
         if (lastId >= 0)
             q.bind(QStringLiteral("i"), lastId);
     }
@@ -140,10 +145,13 @@ void rz(ProcedureCall& call)
         // A listing may be long: the rows go as a statement, read page by page
         // where the caller pages.
         ResultQuery rows(QStringLiteral("SELECT ID, LogDate, HOSTNAME, etion, EVENT, etionID FROM Xt_SysLog WHERE ") + range.where
-                              + QStringLiteral(" ORDER BY ID"),
-                          {{QStringLiteral("ID"), FieldType::LargeInt}, {QStringLiteral("DATE"), FieldType::String, 19},
-                           {QStringLiteral("HOSTNAME"), FieldType::String, 60}, {QStringLiteral("etion"), FieldType::String, 60},
-                           {QStringLiteral("EVENT"), FieldType::String, 1000}, {QStringLiteral("etionID"), FieldType::String, 25}});
+                             + QStringLiteral(" ORDER BY ID"),
+                         {{QStringLiteral("ID"), FieldType::LargeInt},
+                          {QStringLiteral("DATE"), FieldType::String, 19},
+                          {QStringLiteral("HOSTNAME"), FieldType::String, 60},
+                          {QStringLiteral("etion"), FieldType::String, 60},
+                          {QStringLiteral("EVENT"), FieldType::String, 1000},
+                          {QStringLiteral("etionID"), FieldType::String, 25}});
         rows.countSql = QStringLiteral("SELECT COUNT(*) FROM Xt_SysLog WHERE ") + range.where;
         range.bind(rows);
         call.setResult(std::move(rows));
@@ -158,16 +166,19 @@ void rz(ProcedureCall& call)
 void registerSysLog(Catalogues& c)
 {
     c.procedures.add({.name = QStringLiteral("X_HQ_XTRZ"),
-                      .params = {text("@Mode", 1), text("@Date", 19), text("@HostName", 60), text("@etionID", 25),
-                                 text("@etion", 60), text("@Event", 1000)},
-                      .body = xtrz, .description = QStringLiteral("writes one system-log event"),
+                      .params = {text("@Mode", 1), text("@Date", 19), text("@HostName", 60), text("@etionID", 25), text("@etion", 60),
+                                 text("@Event", 1000)},
+                      .body = xtrz,
+                      .description = QStringLiteral("writes one system-log event"),
                       .commitRule = CommitRule::always(), // a logged refusal is still a record
-                      .anyOperator = true}); // every operator's actions are logged under the session's operator
+                      .anyOperator = true});              // every operator's actions are logged under the session's operator
     c.procedures.add({.name = QStringLiteral("Jb_HQ_RZ"),
                       .params = {text("@cMode", 1), text("@Date", 19), text("@zdy1", 60), text("@zdy2", 60), text("@zdy3", 60),
                                  text("@szStrings", 1000)},
-                      .body = rz, .description = QStringLiteral("the system log: write (I), list (R), clear (C)"),
-                      .commitRule = CommitRule::always(), .rightOfCall = logRight});
+                      .body = rz,
+                      .description = QStringLiteral("the system log: write (I), list (R), clear (C)"),
+                      .commitRule = CommitRule::always(),
+                      .rightOfCall = logRight});
 }
 
 } // namespace ledra::db

@@ -24,8 +24,8 @@ struct WholeTable {
     const char* order;
 };
 constexpr WholeTable kWholeTables[] = {
-    {"B_cwpz_lx", "cwpzid"},     // the voucher words of each group
-    {"Xb_xtdata_cw", "SubNo"},   // the company data and settings
+    {"B_cwpz_lx", "cwpzid"},   // the voucher words of each group
+    {"Xb_xtdata_cw", "SubNo"}, // the company data and settings
 };
 
 void wholeTable(ProcedureCall& call)
@@ -34,7 +34,8 @@ void wholeTable(ProcedureCall& call)
     for (const WholeTable& t : kWholeTables) {
         if (asked.compare(QLatin1StringView(t.name), Qt::CaseInsensitive) != 0)
             continue;
-        SqlQuery q(call.connection(), QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(QLatin1StringView(t.name), QLatin1StringView(t.order)));
+        SqlQuery q(call.connection(),
+                   QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(QLatin1StringView(t.name), QLatin1StringView(t.order)));
         q.exec();
         call.setResult(q.fetchPacket());
         call.setReturnValue(0);
@@ -94,22 +95,27 @@ void loadChartTemplate(Connection& c, int trade)
     run(c, QStringLiteral("DELETE FROM Pz_szationlb"));
     run(c, QStringLiteral("DELETE FROM ation_pz"));
     run(c, QStringLiteral("UPDATE Pz_KMDB SET acid = ''"));
-    run(c, QStringLiteral("INSERT INTO ation_pz (dataid, pid, aCode, wh_mc, Name, mc_py, direction, SYSROW, JC_XJ, JC_BM, JC_ZY, JC_KH, JC_DW, "
-                          "JC_jtion) SELECT dataid, pid, aCode, wh_mc, Name, mc_py, direction, SYSROW, JC_XJ, JC_BM, JC_ZY, JC_KH, JC_DW, JC_jtion "
-                          "FROM ation_pz_template WHERE TradeID = :t ORDER BY dataid"),
+    run(c,
+        QStringLiteral(
+            "INSERT INTO ation_pz (dataid, pid, aCode, wh_mc, Name, mc_py, direction, SYSROW, JC_XJ, JC_BM, JC_ZY, JC_KH, JC_DW, "
+            "JC_jtion) SELECT dataid, pid, aCode, wh_mc, Name, mc_py, direction, SYSROW, JC_XJ, JC_BM, JC_ZY, JC_KH, JC_DW, JC_jtion "
+            "FROM ation_pz_template WHERE TradeID = :t ORDER BY dataid"),
         trade);
     run(c, QStringLiteral("UPDATE ation_pz SET lel = length(dataid) / 5"));
     run(c, QStringLiteral("UPDATE ation_pz SET child = (SELECT count(*) FROM ation_pz s WHERE s.pid = ation_pz.dataid)"));
     run(c, QStringLiteral("UPDATE ation_pz SET F_jlid = COALESCE((SELECT p.Rec FROM ation_pz p WHERE p.dataid = ation_pz.pid), 0)"));
-    run(c, QStringLiteral("INSERT INTO Pz_szationlb (acid, SX_ID) SELECT acid, SX_ID FROM ation_pz_template_attr WHERE TradeID = :t"), trade);
-    run(c, QStringLiteral("UPDATE Pz_KMDB SET acid = COALESCE((SELECT k.acid FROM ation_pz_template_key k "
-                          "WHERE k.TradeID = :t AND k.dbxm_mcEn = Pz_KMDB.dbxm_mcEn), '')"),
+    run(c, QStringLiteral("INSERT INTO Pz_szationlb (acid, SX_ID) SELECT acid, SX_ID FROM ation_pz_template_attr WHERE TradeID = :t"),
+        trade);
+    run(c,
+        QStringLiteral("UPDATE Pz_KMDB SET acid = COALESCE((SELECT k.acid FROM ation_pz_template_key k "
+                       "WHERE k.TradeID = :t AND k.dbxm_mcEn = Pz_KMDB.dbxm_mcEn), '')"),
         trade);
     auto key = [](const char* name) {
         return QStringLiteral("COALESCE((SELECT acid FROM Pz_KMDB WHERE dbxm_mcEn = '%1'), '')").arg(QLatin1StringView(name));
     };
-    run(c, QStringLiteral("UPDATE xb_sp_pro SET Pacid = %1, Iacid = %2, Oacid = %3, Cacid = %4, Wacid = %5")
-               .arg(key("Goods_ID"), key("SALE_INCOME_ID"), key("SALE_COST_ID"), key("CLCBCY_ID"), key("WWJG_ID")));
+    run(c,
+        QStringLiteral("UPDATE xb_sp_pro SET Pacid = %1, Iacid = %2, Oacid = %3, Cacid = %4, Wacid = %5")
+            .arg(key("Goods_ID"), key("SALE_INCOME_ID"), key("SALE_COST_ID"), key("CLCBCY_ID"), key("WWJG_ID")));
 }
 
 // "@prm_TradeID": the industry of the chart, "1", "2" or "5" ("0" or empty:
@@ -161,12 +167,16 @@ void setLevelLength(ProcedureCall& call)
     if ((!lengthText.isEmpty() && !lengthOk) || length < 0 || length > 5)
         throw DbError(QStringLiteral("第%1级科目编码长度只能是 0 到 5 位，不能是 %2。").arg(level).arg(lengthText));
     // Account level n is the chart's level n + 1 (the classes are level 1).
-    SqlQuery differing(c, QStringLiteral("SELECT a.aCode FROM ation_pz a JOIN ation_pz p ON p.dataid = a.pid "
-                                         "WHERE a.lel = :lel AND a.deled <> 1 AND length(a.aCode) - length(p.aCode) <> :len "
-                                         "ORDER BY a.aCode LIMIT 1"));
+    SqlQuery differing(c,
+                       QStringLiteral("SELECT a.aCode FROM ation_pz a JOIN ation_pz p ON p.dataid = a.pid "
+                                      "WHERE a.lel = :lel AND a.deled <> 1 AND length(a.aCode) - length(p.aCode) <> :len "
+                                      "ORDER BY a.aCode LIMIT 1"));
     differing.bind(QStringLiteral("lel"), level + 1).bind(QStringLiteral("len"), length).exec();
     if (differing.next())
-        throw DbError(QStringLiteral("已有第%1级科目（如 %2），其编码长度不能改为 %3 位。").arg(level).arg(differing.value(0).toString()).arg(length));
+        throw DbError(QStringLiteral("已有第%1级科目（如 %2），其编码长度不能改为 %3 位。")
+                          .arg(level)
+                          .arg(differing.value(0).toString())
+                          .arg(length));
     writeSysValue(c, QStringLiteral("AcIDLength%1").arg(level), QString::number(length), SysValueSide::Finance);
     if (level == 9) {
         int total = 0;
@@ -193,12 +203,13 @@ void registerAccountSetSetup(Catalogues& c)
                       .description = QStringLiteral("sets the cost method of every goods (0 or 3) while the account set is not opened"),
                       .functionRight = kSetUpRight,
                       .commitRule = CommitRule::returnAtLeast(0)});
-    c.procedures.add({.name = QStringLiteral("X_Changeation_pz"),
-                      .params = {text("@prm_TradeID", 10)},
-                      .body = changeIndustry,
-                      .description = QStringLiteral("sets the industry of the chart of accounts and loads its chart while nothing is booked"),
-                      .functionRight = kSetUpRight,
-                      .commitRule = CommitRule::returnAtLeast(0)});
+    c.procedures.add(
+        {.name = QStringLiteral("X_Changeation_pz"),
+         .params = {text("@prm_TradeID", 10)},
+         .body = changeIndustry,
+         .description = QStringLiteral("sets the industry of the chart of accounts and loads its chart while nothing is booked"),
+         .functionRight = kSetUpRight,
+         .commitRule = CommitRule::returnAtLeast(0)});
     c.procedures.add({.name = QStringLiteral("j_AtypeLenManager"),
                       .params = {text("@btCustom01", 10), text("@btCustom02", 10)},
                       .body = setLevelLength,
@@ -211,11 +222,12 @@ void registerAccountSetSetup(Catalogues& c)
                       .readOnly = false,
                       .functionRight = kSetUpRight});
     // Specific identification hides the purchase bill's column at place 35.
-    c.statements.add({.name = QStringLiteral("ShowIniConfig.PurchaseCostColumn"),
-                      .sql = QStringLiteral("UPDATE J_Dj_col SET display = :shown, visible = :shown2 WHERE billstyle = 34 AND col_ord = 35"),
-                      .description = QStringLiteral("shows (1) or hides (0) the purchase bill's column at place 35 by the cost method"),
-                      .readOnly = false,
-                      .functionRight = kSetUpRight});
+    c.statements.add(
+        {.name = QStringLiteral("ShowIniConfig.PurchaseCostColumn"),
+         .sql = QStringLiteral("UPDATE J_Dj_col SET display = :shown, visible = :shown2 WHERE billstyle = 34 AND col_ord = 35"),
+         .description = QStringLiteral("shows (1) or hides (0) the purchase bill's column at place 35 by the cost method"),
+         .readOnly = false,
+         .functionRight = kSetUpRight});
 }
 
 } // namespace ledra::db

@@ -3,7 +3,6 @@
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
 
-
 namespace ledra::db {
 
 QDateTime databaseNow(Connection& c)

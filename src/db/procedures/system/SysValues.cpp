@@ -43,29 +43,65 @@ struct WritableValue {
 
 // Names as the windows spell them; matched ignoring case.
 constexpr WritableValue kWritable[] = {
-    {"SNLex1", 3096}, {"SNLex2", 3096}, {"SNLex3", 3096}, {"SNMax", 3096},             // 单据编号格式设置
-    {"FormulaPrice1", 3047}, {"FormulaPrice2", 3047}, {"FormulaPrice3", 3047},          // 设置商品价格
-    {"FormulaPrice4", 3047}, {"FormulaPrice5", 3047}, {"FormulaPrice6", 3047},
-    {"FULLSALENAME", 3212}, {"FULLSALEPERCENT", 3212},                                  // 畅销商品表
-    {"UNSALENAME", 3213}, {"UNSALEPERCENT", 3213},                                      // 滞销商品表
-    {"iniover", 3002},                                                                  // 启用账套
-    {"period", 3007, 3002},                                                             // 会计期间, 启用账套
-    {"AutoBackupdays", 3014},                                                           // 备份
-    {"CurrentYear", 3007}, {"OpenPeriod", 3007},                                        // 会计期间
-    {"JxcPeriod", 3447},                                                                // 进销存期末结账
-    {"RPOpenMonth", 3391}, {"RPInitOver", 3394}, {"RPSettleDate", 3407},                // 出纳
-    {"PZSubjectRPHint", 3287},                                                          // 凭证录入
-    {"TaxIniJe", 3426},                                                                 // 个人所得税设置
-    {"InitSetup", 3457, 3001}, {"usesamecostmode", 3457}, {"mendatabase", 3457}, {"remoteserver", 3457}, // 接收总公司数据
+    {"SNLex1", 3096},
+    {"SNLex2", 3096},
+    {"SNLex3", 3096},
+    {"SNMax", 3096}, // 单据编号格式设置
+    {"FormulaPrice1", 3047},
+    {"FormulaPrice2", 3047},
+    {"FormulaPrice3", 3047}, // 设置商品价格
+    {"FormulaPrice4", 3047},
+    {"FormulaPrice5", 3047},
+    {"FormulaPrice6", 3047},
+    {"FULLSALENAME", 3212},
+    {"FULLSALEPERCENT", 3212}, // 畅销商品表
+    {"UNSALENAME", 3213},
+    {"UNSALEPERCENT", 3213},  // 滞销商品表
+    {"iniover", 3002},        // 启用账套
+    {"period", 3007, 3002},   // 会计期间, 启用账套
+    {"AutoBackupdays", 3014}, // 备份
+    {"CurrentYear", 3007},
+    {"OpenPeriod", 3007}, // 会计期间
+    {"JxcPeriod", 3447},  // 进销存期末结账
+    {"RPOpenMonth", 3391},
+    {"RPInitOver", 3394},
+    {"RPSettleDate", 3407},    // 出纳
+    {"PZSubjectRPHint", 3287}, // 凭证录入
+    {"TaxIniJe", 3426},        // 个人所得税设置
+    {"InitSetup", 3457, 3001},
+    {"usesamecostmode", 3457},
+    {"mendatabase", 3457},
+    {"remoteserver", 3457}, // 接收总公司数据
     // 账套初始设置: the company, the links of stock and fixed assets with the
     // books, the industry, the account code lengths, currency and manager.
-    {"companyfullname", 3001}, {"companyname", 3001}, {"ADDRESS", 3001}, {"TEL", 3001}, {"FaxNo", 3001},
-    {"LEGALMAN", 3001}, {"POSTCODE", 3001}, {"TAXNO", 3001}, {"BANKANDTAXNO", 3001}, {"UNITMEMO", 3001},
-    {"JXCAndCW", 3001}, {"FixAndCW", 3001}, {"TradeAtype", 3001}, {"vtGroupNo", 3001},
-    {"AcIDLength2", 3001}, {"AcIDLength3", 3001}, {"AcIDLength4", 3001}, {"AcIDLength5", 3001},
-    {"AcIDLength6", 3001}, {"AcIDLength7", 3001}, {"AcIDLength8", 3001}, {"AcIDLength9", 3001},
-    {"CurrencyCode", 3001}, {"CurrencyName", 3001}, {"EnterpriseType", 3001}, {"EnterCharacter", 3001},
-    {"AdminName", 3001}, {"AdminID", 3001},
+    {"companyfullname", 3001},
+    {"companyname", 3001},
+    {"ADDRESS", 3001},
+    {"TEL", 3001},
+    {"FaxNo", 3001},
+    {"LEGALMAN", 3001},
+    {"POSTCODE", 3001},
+    {"TAXNO", 3001},
+    {"BANKANDTAXNO", 3001},
+    {"UNITMEMO", 3001},
+    {"JXCAndCW", 3001},
+    {"FixAndCW", 3001},
+    {"TradeAtype", 3001},
+    {"vtGroupNo", 3001},
+    {"AcIDLength2", 3001},
+    {"AcIDLength3", 3001},
+    {"AcIDLength4", 3001},
+    {"AcIDLength5", 3001},
+    {"AcIDLength6", 3001},
+    {"AcIDLength7", 3001},
+    {"AcIDLength8", 3001},
+    {"AcIDLength9", 3001},
+    {"CurrencyCode", 3001},
+    {"CurrencyName", 3001},
+    {"EnterpriseType", 3001},
+    {"EnterCharacter", 3001},
+    {"AdminName", 3001},
+    {"AdminID", 3001},
 };
 
 } // namespace

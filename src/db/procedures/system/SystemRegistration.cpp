@@ -173,36 +173,68 @@ void registerSystem(Catalogues& c)
 {
     const QList<ProcParam> readParams{text("@szName", 60), text("@szReturn", 255, InOut)};
     const QList<ProcParam> writeParams{text("@szName", 60), text("@szValue", 255)};
-    c.procedures.add({.name = QStringLiteral("GetSysValue;1"), .params = readParams,
+    c.procedures.add({.name = QStringLiteral("GetSysValue;1"),
+                      .params = readParams,
                       .body = reader("@szName", "@szReturn", SysValueSide::Trade),
-                      .description = QStringLiteral("reads a system value by name"), .readOnly = true, .beforeLogin = true});
-    c.procedures.add({.name = QStringLiteral("X_HQ_sysvalue;1"), .params = readParams,
+                      .description = QStringLiteral("reads a system value by name"),
+                      .readOnly = true,
+                      .beforeLogin = true});
+    c.procedures.add({.name = QStringLiteral("X_HQ_sysvalue;1"),
+                      .params = readParams,
                       .body = reader("@szName", "@szReturn", SysValueSide::Trade),
-                      .description = QStringLiteral("reads a system value (the client's ReadSysValue)"), .readOnly = true, .beforeLogin = true});
-    c.procedures.add({.name = QStringLiteral("Xt_getsysvalue_cw;1"), .params = {text("@prm_Name", 60), text("@prm_Return", 255, InOut)},
+                      .description = QStringLiteral("reads a system value (the client's ReadSysValue)"),
+                      .readOnly = true,
+                      .beforeLogin = true});
+    c.procedures.add({.name = QStringLiteral("Xt_getsysvalue_cw;1"),
+                      .params = {text("@prm_Name", 60), text("@prm_Return", 255, InOut)},
                       .body = reader("@prm_Name", "@prm_Return", SysValueSide::Finance),
-                      .description = QStringLiteral("reads a finance system value"), .readOnly = true});
-    c.procedures.add({.name = QStringLiteral("SetSysValue;1"), .params = writeParams, .body = writer(SysValueSide::Trade),
-                      .description = QStringLiteral("stores a system value"), .rightOfCall = writeRight});
-    c.procedures.add({.name = QStringLiteral("X_SET_sysvalue1;1"), .params = writeParams, .body = writer(SysValueSide::Trade),
-                      .description = QStringLiteral("stores a system value (the client's WriteSysValue)"), .rightOfCall = writeRight});
-    c.procedures.add({.name = QStringLiteral("X_SET_sysvalue1CW;1"), .params = writeParams, .body = writer(SysValueSide::Finance),
-                      .description = QStringLiteral("stores a finance system value"), .rightOfCall = writeRight});
-    c.procedures.add({.name = QStringLiteral("Xt_Jc_con;1"), .params = {integer("@nSysCon"), integer("@bStat", InOut)},
-                      .body = checkOption, .description = QStringLiteral("state of an option switch"), .readOnly = true});
-    c.procedures.add({.name = QStringLiteral("Pz_HQ_acid;1"), .params = {integer("@acidno"), text("@acid", 25, InOut)},
-                      .body = keyAccountId, .description = QStringLiteral("account id of a key account by number"), .readOnly = true});
-    c.procedures.add({.name = QStringLiteral("X_HQ_Pidorday;1"), .params = periodParams(), .body = periodProcedure("Period"),
-                      .description = QStringLiteral("accounting periods: current, of a date, dates of a period"), .readOnly = true});
-    c.procedures.add({.name = QStringLiteral("X_HQ_Pidorday_suc;1"), .params = periodParams(), .body = periodProcedure("JxcPeriod"),
-                      .description = QStringLiteral("periods with the trade side's current period"), .readOnly = true});
+                      .description = QStringLiteral("reads a finance system value"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("SetSysValue;1"),
+                      .params = writeParams,
+                      .body = writer(SysValueSide::Trade),
+                      .description = QStringLiteral("stores a system value"),
+                      .rightOfCall = writeRight});
+    c.procedures.add({.name = QStringLiteral("X_SET_sysvalue1;1"),
+                      .params = writeParams,
+                      .body = writer(SysValueSide::Trade),
+                      .description = QStringLiteral("stores a system value (the client's WriteSysValue)"),
+                      .rightOfCall = writeRight});
+    c.procedures.add({.name = QStringLiteral("X_SET_sysvalue1CW;1"),
+                      .params = writeParams,
+                      .body = writer(SysValueSide::Finance),
+                      .description = QStringLiteral("stores a finance system value"),
+                      .rightOfCall = writeRight});
+    c.procedures.add({.name = QStringLiteral("Xt_Jc_con;1"),
+                      .params = {integer("@nSysCon"), integer("@bStat", InOut)},
+                      .body = checkOption,
+                      .description = QStringLiteral("state of an option switch"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("Pz_HQ_acid;1"),
+                      .params = {integer("@acidno"), text("@acid", 25, InOut)},
+                      .body = keyAccountId,
+                      .description = QStringLiteral("account id of a key account by number"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("X_HQ_Pidorday;1"),
+                      .params = periodParams(),
+                      .body = periodProcedure("Period"),
+                      .description = QStringLiteral("accounting periods: current, of a date, dates of a period"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("X_HQ_Pidorday_suc;1"),
+                      .params = periodParams(),
+                      .body = periodProcedure("JxcPeriod"),
+                      .description = QStringLiteral("periods with the trade side's current period"),
+                      .readOnly = true});
     c.procedures.add({.name = QStringLiteral("x_timeexc;1"),
                       .params = {text("@dcode", 50), text("@szOper_id", 25), text("@szTime", 19, InOut), integer("@nRet", InOut)},
-                      .body = periodicTask, .description = QStringLiteral("periodic call of a logged-in client"),
+                      .body = periodicTask,
+                      .description = QStringLiteral("periodic call of a logged-in client"),
                       .anyOperator = true}); // records when the session's own operator was last active
     c.procedures.add({.name = QStringLiteral("p_test;1"),
                       .params = {{QStringLiteral("@total"), FieldType::Decimal, InOut, 0, 18, 4}},
-                      .body = testProcedure, .description = QStringLiteral("connection test: echoes @total"), .readOnly = true});
+                      .body = testProcedure,
+                      .description = QStringLiteral("connection test: echoes @total"),
+                      .readOnly = true});
 }
 
 } // namespace ledra::db

@@ -58,16 +58,20 @@ void registerTexts(Catalogues& c)
     const auto I = FieldType::Integer;
     const auto S = FieldType::String;
     auto add = [&](const char* name, QList<ProcParam> params, ProcedureBody body, const char* what) {
-        c.procedures.add({.name = QString::fromLatin1(name), .params = std::move(params), .body = std::move(body),
-                          .description = QString::fromUtf8(what), .readOnly = true, .beforeLogin = true});
+        c.procedures.add({.name = QString::fromLatin1(name),
+                          .params = std::move(params),
+                          .body = std::move(body),
+                          .description = QString::fromUtf8(what),
+                          .readOnly = true,
+                          .beforeLogin = true});
     };
     add("Xt_HQ_Mesgid;1", {integer("@Version"), integer("@mesgno"), text("@messages", 1000, InOut)},
-        lookUp(QStringLiteral("SELECT messages FROM B_Mesglb WHERE Version = :v AND mesgno = :k"),
-               QStringLiteral("@Version"), QStringLiteral("@mesgno"), QStringLiteral("@messages")),
+        lookUp(QStringLiteral("SELECT messages FROM B_Mesglb WHERE Version = :v AND mesgno = :k"), QStringLiteral("@Version"),
+               QStringLiteral("@mesgno"), QStringLiteral("@messages")),
         "a server message by number");
     add("Xt_HQ_strid;1", {integer("@Version"), integer("@stringno"), text("@strings", 500, InOut)},
-        lookUp(QStringLiteral("SELECT strings FROM B_Strlb WHERE Version = :v AND stringno = :k"),
-               QStringLiteral("@Version"), QStringLiteral("@stringno"), QStringLiteral("@strings")),
+        lookUp(QStringLiteral("SELECT strings FROM B_Strlb WHERE Version = :v AND stringno = :k"), QStringLiteral("@Version"),
+               QStringLiteral("@stringno"), QStringLiteral("@strings")),
         "a text of the text library by number");
     add("X_HQ_strbymc;1", {integer("@version"), text("@str_mc", 60), text("@strings", 500, InOut)},
         lookUp(QStringLiteral("SELECT strings FROM B_Strlb WHERE Version = :v AND str_mc = :k ORDER BY stringno"),
@@ -93,8 +97,10 @@ void registerTexts(Catalogues& c)
         listing(QStringLiteral("SELECT billstyle, Name FROM Xb_billstyle ORDER BY billstyle"),
                 {field("billstyle", I), field("dis_fsName", S, 30)}),
         "the names of the bill types");
-    c.procedures.add({.name = QStringLiteral("Xt_HQ_colmc"), .params = {text("@@Frm_mc", 255), text("@Value", 8000, InOut)},
-                      .body = columnCaptions, .description = QStringLiteral("the column captions saved for a grid"),
+    c.procedures.add({.name = QStringLiteral("Xt_HQ_colmc"),
+                      .params = {text("@@Frm_mc", 255), text("@Value", 8000, InOut)},
+                      .body = columnCaptions,
+                      .description = QStringLiteral("the column captions saved for a grid"),
                       .readOnly = true});
 }
 

@@ -87,8 +87,11 @@ void basicNames(ProcedureCall& call)
         const char* table;
         const char* prefix;
     };
-    static const Kind kinds[] = {{"@szAcId", "ation_pz", "A"}, {"@szscId", "gtion", "P"}, {"@szdcId", "ction", "B"},
-                                 {"@szzcId", "etion", "E"},    {"@szccId", "stion", "K"}};
+    static const Kind kinds[] = {{"@szAcId", "ation_pz", "A"},
+                                 {"@szscId", "gtion", "P"},
+                                 {"@szdcId", "ction", "B"},
+                                 {"@szzcId", "etion", "E"},
+                                 {"@szccId", "stion", "K"}};
     QList<FieldInfo> fields;
     for (const Kind& k : kinds)
         fields.append(FieldInfo{QString::fromLatin1(k.prefix) + QStringLiteral("wh_mc"), FieldType::String, 66});
@@ -101,7 +104,8 @@ void basicNames(ProcedureCall& call)
         QString name;
         int child = 0;
         if (!id.isEmpty() && id != u"%%") {
-            SqlQuery q(call.connection(), QStringLiteral("SELECT wh_mc, child FROM %1 WHERE dataid = :id").arg(QString::fromLatin1(k.table)));
+            SqlQuery q(call.connection(),
+                       QStringLiteral("SELECT wh_mc, child FROM %1 WHERE dataid = :id").arg(QString::fromLatin1(k.table)));
             q.bind(QStringLiteral("id"), id).exec();
             if (q.next()) {
                 name = q.value(0).toString().trimmed();
@@ -126,9 +130,8 @@ void oneRecord(ProcedureCall& call)
     static const struct {
         char16_t letter;
         const char* table;
-    } kinds[] = {{u'A', "ation_pz"}, {u'P', "gtion"}, {u'B', "ction"},      {u'C', "ction"}, {u'S', "ction"},
-                 {u'K', "stion"},    {u'E', "etion"}, {u'D', "department"}, {u'H', "Q_PP"},  {u'Z', "DQ_LX"},
-                 {u'J', "jtion"},    {u'M', "Mtion"}, {u'T', "FKC_lx"}};
+    } kinds[] = {{u'A', "ation_pz"},   {u'P', "gtion"}, {u'B', "ction"}, {u'C', "ction"}, {u'S', "ction"}, {u'K', "stion"}, {u'E', "etion"},
+                 {u'D', "department"}, {u'H', "Q_PP"},  {u'Z', "DQ_LX"}, {u'J', "jtion"}, {u'M', "Mtion"}, {u'T', "FKC_lx"}};
     const QString mode = requiredText(call, u"@cMode").toUpper();
     for (const auto& k : kinds) {
         if (mode != QChar(k.letter))
@@ -146,12 +149,15 @@ void oneRecord(ProcedureCall& call)
 
 void registerTypeNames(Catalogues& c)
 {
-    c.procedures.add({.name = QStringLiteral("J_HQ_onejl"), .params = {text("@cMode", 1), text("@szPubId", 50)},
-                      .body = oneRecord, .description = QStringLiteral("one base record of the kind of a letter"),
+    c.procedures.add({.name = QStringLiteral("J_HQ_onejl"),
+                      .params = {text("@cMode", 1), text("@szPubId", 50)},
+                      .body = oneRecord,
+                      .description = QStringLiteral("one base record of the kind of a letter"),
                       .readOnly = true});
     c.procedures.add({.name = QStringLiteral("X_HQ_Basic_mc"),
                       .params = {text("@szAcId", 50), text("@szscId", 50), text("@szdcId", 25), text("@szzcId", 25), text("@szccId", 25)},
-                      .body = basicNames, .description = QStringLiteral("names and class flags of five base records"),
+                      .body = basicNames,
+                      .description = QStringLiteral("names and class flags of five base records"),
                       .readOnly = true});
     struct Lookup {
         const char* procedure;
@@ -159,19 +165,27 @@ void registerTypeNames(Catalogues& c)
         const char* what;
     };
     static const Lookup lookups[] = {
-        {"proc_GetATypeName", "ation_pz", "account"},   {"proc_GetBTypeName", "ction", "partner"},
-        {"Proc_GetETypeName", "etion", "employee"},     {"Proc_GetKtypeName", "stion", "warehouse"},
-        {"proc_GetPTypeName", "gtion", "product"},      {"proc_GetZTypeName", "FKC_lx", "stock kind"},
+        {"proc_GetATypeName", "ation_pz", "account"},      {"proc_GetBTypeName", "ction", "partner"},
+        {"Proc_GetETypeName", "etion", "employee"},        {"Proc_GetKtypeName", "stion", "warehouse"},
+        {"proc_GetPTypeName", "gtion", "product"},         {"proc_GetZTypeName", "FKC_lx", "stock kind"},
         {"proc_GetDTypeName", "department", "department"},
     };
     for (const Lookup& l : lookups)
-        c.procedures.add({.name = QString::fromLatin1(l.procedure), .params = lookupParams(), .body = recordName(l.table),
+        c.procedures.add({.name = QString::fromLatin1(l.procedure),
+                          .params = lookupParams(),
+                          .body = recordName(l.table),
                           .description = QStringLiteral("name of the %1 with the id @ID").arg(QString::fromLatin1(l.what)),
                           .readOnly = true});
-    c.procedures.add({.name = QStringLiteral("proc_GetPeriod"), .params = lookupParams(), .body = periodName,
-                      .description = QStringLiteral("dates of the accounting period numbered @ID"), .readOnly = true});
-    c.procedures.add({.name = QStringLiteral("proc_GetPeriodID"), .params = lookupParams(), .body = periodOfDate,
-                      .description = QStringLiteral("number of the accounting period that holds the date @ID"), .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("proc_GetPeriod"),
+                      .params = lookupParams(),
+                      .body = periodName,
+                      .description = QStringLiteral("dates of the accounting period numbered @ID"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("proc_GetPeriodID"),
+                      .params = lookupParams(),
+                      .body = periodOfDate,
+                      .description = QStringLiteral("number of the accounting period that holds the date @ID"),
+                      .readOnly = true});
 }
 
 } // namespace ledra::db

@@ -22,18 +22,17 @@ using param::InOut;
 using param::integer;
 using param::text;
 
-constexpr int kVoucherEntryRight = 3287;  // 凭证录入
-constexpr int kDraftsRight = 3289;        // 凭证草稿
-constexpr int kAuditRight = 3292;         // 审核
-constexpr int kUnauditRight = 3293;       // 反审核
-constexpr int kPostRight = 3294;          // 记账
-constexpr int kUnpostRight = 3295;        // 反记账
-constexpr int kRenumberRight = 3300;      // 凭证自动编号
-constexpr int kCleanUpRight = 3301;       // 凭证整理
-constexpr int kVoidRight = 3307;          // 凭证作废
-constexpr int kRedRight = 3308;           // 凭证红冲
-constexpr int kCashierRight = 3406;       // 出纳签字
-
+constexpr int kVoucherEntryRight = 3287; // 凭证录入
+constexpr int kDraftsRight = 3289;       // 凭证草稿
+constexpr int kAuditRight = 3292;        // 审核
+constexpr int kUnauditRight = 3293;      // 反审核
+constexpr int kPostRight = 3294;         // 记账
+constexpr int kUnpostRight = 3295;       // 反记账
+constexpr int kRenumberRight = 3300;     // 凭证自动编号
+constexpr int kCleanUpRight = 3301;      // 凭证整理
+constexpr int kVoidRight = 3307;         // 凭证作废
+constexpr int kRedRight = 3308;          // 凭证红冲
+constexpr int kCashierRight = 3406;      // 出纳签字
 
 QString modeOf(const ProcedureCall& call, QStringView name)
 {
@@ -49,32 +48,33 @@ QString modeOf(const ProcedureCall& call, QStringView name)
 DataPacket voucherLineRows(Connection& c, const QString& condition, const QList<std::pair<QString, QVariant>>& binds)
 {
     const QString custom = customItemColumns();
-    SqlQuery q(c, QStringLiteral("SELECT h.TS_type, h.RED_ndx, h.dcode, h.Date, h.pz_no, h.CHECKE, h.accte, l.Notes, COALESCE(a.aCode, ''), "
-                                 "h.ZY, CASE WHEN l.red_Z = 'T' THEN -l.JF_TTotal ELSE l.JF_TTotal END, "
-                                 "CASE WHEN l.red_Z = 'T' THEN -l.DF_TTotal ELSE l.DF_TTotal END, COALESCE(a.Rec, 0), h.RED_Z, "
-                                 "COALESCE(a.JC_BM, 0), l.proctid, COALESCE(a.JC_ZY, 0), l.zcid, COALESCE(a.JC_KH, 0), l.dcid, "
-                                 "COALESCE(a.JC_DW, 0), COALESCE(a.JC_Mtion, 0), l.McID, COALESCE(a.JC_jtion, 0), l.jcid, l.JDate, l.J_djNo, "
-                                 "COALESCE(a.CUSSECT, '')")
-                      + custom
-                      + QStringLiteral(", h.Qxren_no, h.JC_err, h.ZDR, h.skrid, l.acid, COALESCE(m.wh_mc, ''), COALESCE(k.wh_mc, ''), "
-                                       "COALESCE(d.wh_mc, ''), COALESCE(e.wh_mc, ''), COALESCE(p.wh_mc, ''), COALESCE(j.wh_mc, ''), "
-                                       "COALESCE(t.wh_mc, '') FROM Pz_sd l JOIN Pz_sd_lead h ON h.dcode = l.dcode "
-                                       "LEFT JOIN ation_pz a ON a.dataid = l.acid LEFT JOIN Pz_sdsup s ON s.dj_jlid = l.dj_jlid "
-                                       "LEFT JOIN etion m ON m.dataid = h.ZDR LEFT JOIN etion k ON k.dataid = h.skrid "
-                                       "LEFT JOIN department d ON d.dataid = l.proctid LEFT JOIN etion e ON e.dataid = l.zcid "
-                                       "LEFT JOIN ction p ON p.dataid = l.dcid LEFT JOIN Mtion j ON j.dataid = l.McID "
-                                       "LEFT JOIN jtion t ON t.dataid = l.jcid WHERE h.Draft = 2 AND ")
-                      + condition + QStringLiteral(" ORDER BY h.Date, h.TS_type, h.pz_no, h.dcode, l.LineNo"));
+    SqlQuery q(c,
+               QStringLiteral("SELECT h.TS_type, h.RED_ndx, h.dcode, h.Date, h.pz_no, h.CHECKE, h.accte, l.Notes, COALESCE(a.aCode, ''), "
+                              "h.ZY, CASE WHEN l.red_Z = 'T' THEN -l.JF_TTotal ELSE l.JF_TTotal END, "
+                              "CASE WHEN l.red_Z = 'T' THEN -l.DF_TTotal ELSE l.DF_TTotal END, COALESCE(a.Rec, 0), h.RED_Z, "
+                              "COALESCE(a.JC_BM, 0), l.proctid, COALESCE(a.JC_ZY, 0), l.zcid, COALESCE(a.JC_KH, 0), l.dcid, "
+                              "COALESCE(a.JC_DW, 0), COALESCE(a.JC_Mtion, 0), l.McID, COALESCE(a.JC_jtion, 0), l.jcid, l.JDate, l.J_djNo, "
+                              "COALESCE(a.CUSSECT, '')")
+                   + custom
+                   + QStringLiteral(", h.Qxren_no, h.JC_err, h.ZDR, h.skrid, l.acid, COALESCE(m.wh_mc, ''), COALESCE(k.wh_mc, ''), "
+                                    "COALESCE(d.wh_mc, ''), COALESCE(e.wh_mc, ''), COALESCE(p.wh_mc, ''), COALESCE(j.wh_mc, ''), "
+                                    "COALESCE(t.wh_mc, '') FROM Pz_sd l JOIN Pz_sd_lead h ON h.dcode = l.dcode "
+                                    "LEFT JOIN ation_pz a ON a.dataid = l.acid LEFT JOIN Pz_sdsup s ON s.dj_jlid = l.dj_jlid "
+                                    "LEFT JOIN etion m ON m.dataid = h.ZDR LEFT JOIN etion k ON k.dataid = h.skrid "
+                                    "LEFT JOIN department d ON d.dataid = l.proctid LEFT JOIN etion e ON e.dataid = l.zcid "
+                                    "LEFT JOIN ction p ON p.dataid = l.dcid LEFT JOIN Mtion j ON j.dataid = l.McID "
+                                    "LEFT JOIN jtion t ON t.dataid = l.jcid WHERE h.Draft = 2 AND ")
+                   + condition + QStringLiteral(" ORDER BY h.Date, h.TS_type, h.pz_no, h.dcode, l.LineNo"));
     for (const auto& [name, value] : binds)
         q.bind(name, value);
     q.exec();
-    QList<FieldInfo> fields{intField("TS_TYPE"),      textField("RED_ndx", 1), intField("dCODE"),     textField("DATE", 10),
-                            intField("NUMBER"),       textField("CHECKE", 25), textField("ACCTE", 25), textField("Notes", 250),
-                            textField("aCODE", 25),   textField("Notes1", 250), decField("JF_TTOTAL", 4), decField("DF_TTOTAL", 4),
-                            intField("Rec"),          textField("RED_Z", 1),   intField("JC_BM"),     textField("proctid", 25),
-                            intField("JC_ZY"),        textField("zcid", 25),   intField("JC_KH"),     textField("dcid", 25),
-                            intField("JC_DW"),        intField("JC_mtion"),    textField("McID"),     intField("JC_jtion"),
-                            textField("JcID", 25),    textField("JDate", 10),  textField("j_djno", 30), textField("CUSSECT", 30)};
+    QList<FieldInfo> fields{intField("TS_TYPE"),    textField("RED_ndx", 1),  intField("dCODE"),        textField("DATE", 10),
+                            intField("NUMBER"),     textField("CHECKE", 25),  textField("ACCTE", 25),   textField("Notes", 250),
+                            textField("aCODE", 25), textField("Notes1", 250), decField("JF_TTOTAL", 4), decField("DF_TTOTAL", 4),
+                            intField("Rec"),        textField("RED_Z", 1),    intField("JC_BM"),        textField("proctid", 25),
+                            intField("JC_ZY"),      textField("zcid", 25),    intField("JC_KH"),        textField("dcid", 25),
+                            intField("JC_DW"),      intField("JC_mtion"),     textField("McID"),        intField("JC_jtion"),
+                            textField("JcID", 25),  textField("JDate", 10),   textField("j_djno", 30),  textField("CUSSECT", 30)};
     for (int k = 1; k <= kCustomItems; ++k) {
         const QByteArray name = QByteArray("zdyxm") + QByteArray::number(k);
         if (k == 11 || k == 12)
@@ -84,10 +84,10 @@ DataPacket voucherLineRows(Connection& c, const QString& condition, const QList<
         else
             fields.append(textField(name.constData(), k <= 10 ? 120 : 10));
     }
-    fields += QList<FieldInfo>{textField("Qxren_no", 25), textField("JC_err", 25), textField("ZDR", 25), textField("skrid", 25),
-                               textField("acid"),         textField("einame", 60), textField("ecname", 60), textField("deptname", 66),
-                               textField("empname", 60),  textField("partnername", 66), textField("projectname", 66),
-                               textField("settlename", 66)};
+    fields += QList<FieldInfo>{
+        textField("Qxren_no", 25), textField("JC_err", 25),      textField("ZDR", 25),         textField("skrid", 25),
+        textField("acid"),         textField("einame", 60),      textField("ecname", 60),      textField("deptname", 66),
+        textField("empname", 60),  textField("partnername", 66), textField("projectname", 66), textField("settlename", 66)};
     return q.fetchPacket(fields);
 }
 
@@ -288,8 +288,9 @@ void recordation(ProcedureCall& call)
     Connection& c = call.connection();
     if (modeOf(call, u"@Prm_Mode") == u"R") {
         const BookState books = BookState::load(c);
-        SqlQuery q(c, QStringLiteral("SELECT TS_type, Date, pz_no, ZY, CHECKE, accte, dcode FROM Pz_sd_lead WHERE Draft = 2 AND Year = :y "
-                                     "AND Period = :p ORDER BY TS_type, pz_no, dcode"));
+        SqlQuery q(c,
+                   QStringLiteral("SELECT TS_type, Date, pz_no, ZY, CHECKE, accte, dcode FROM Pz_sd_lead WHERE Draft = 2 AND Year = :y "
+                                  "AND Period = :p ORDER BY TS_type, pz_no, dcode"));
         q.bind(QStringLiteral("y"), books.year).bind(QStringLiteral("p"), books.period).exec();
         call.setResult(q.fetchPacket({intField("TS_TYPE"), textField("DATE", 10), intField("pz_no"), textField("ZY", 250),
                                       textField("CHECKE", 25), textField("accte", 25), intField("dCODE")}));
@@ -350,8 +351,9 @@ void unfinishedList(ProcedureCall& call)
     if (to.isValid())
         q.bind(QStringLiteral("to"), dateText(to));
     q.exec();
-    call.setResult(q.fetchPacket({textField("date", 10), textField("vtShortName", 10), textField("voucherno", 20), textField("summary", 250),
-                                  textField("InputName", 60), intField("VchType"), intField("vchcode"), textField("Inputno", 25)}));
+    call.setResult(
+        q.fetchPacket({textField("date", 10), textField("vtShortName", 10), textField("voucherno", 20), textField("summary", 250),
+                       textField("InputName", 60), intField("VchType"), intField("vchcode"), textField("Inputno", 25)}));
     call.setReturnValue(0);
 }
 
@@ -365,7 +367,8 @@ void cleanUpNumbers(ProcedureCall& call)
 
 void autoNumbers(ProcedureCall& call)
 {
-    call.setReturnValue(VoucherLifecycle(call.connection(), call.caller()).renumber(int(call.integer(u"@lPeriod")), RenumberOrder::NumberId));
+    call.setReturnValue(
+        VoucherLifecycle(call.connection(), call.caller()).renumber(int(call.integer(u"@lPeriod")), RenumberOrder::NumberId));
 }
 
 // The clean-up list: the saved vouchers of the period ("@szPeriod", empty
@@ -375,19 +378,21 @@ void cleanUpList(ProcedureCall& call)
     Connection& c = call.connection();
     const BookState books = BookState::load(c);
     const int period = leadingInteger(call.text(u"@szPeriod"));
-    SqlQuery q(c, QStringLiteral("SELECT dcode, 'F', MS_zt, Origindcode, Date, ZY, pz_no, Period, RED_Z, CHECKE, ZDR, Qxren_no FROM Pz_sd_lead "
-                                 "WHERE Draft = 2 AND Year = :y AND Period = :p AND CHECKE = '' AND accte = '' ORDER BY TS_type, pz_no, dcode"));
+    SqlQuery q(c,
+               QStringLiteral(
+                   "SELECT dcode, 'F', MS_zt, Origindcode, Date, ZY, pz_no, Period, RED_Z, CHECKE, ZDR, Qxren_no FROM Pz_sd_lead "
+                   "WHERE Draft = 2 AND Year = :y AND Period = :p AND CHECKE = '' AND accte = '' ORDER BY TS_type, pz_no, dcode"));
     q.bind(QStringLiteral("y"), books.year).bind(QStringLiteral("p"), period > 0 ? period : books.period).exec();
-    call.setResult(q.fetchPacket({intField("dcode"), textField("isselect", 1), intField("MS_zt"), intField("Origindcode"), textField("date", 10),
-                                  textField("ZY", 250), textField("pz_no", 20), intField("Period"), textField("Red_Z", 1), textField("checke", 25),
-                                  textField("ZDR", 25), textField("Qxren_no", 25)}));
+    call.setResult(q.fetchPacket({intField("dcode"), textField("isselect", 1), intField("MS_zt"), intField("Origindcode"),
+                                  textField("date", 10), textField("ZY", 250), textField("pz_no", 20), intField("Period"),
+                                  textField("Red_Z", 1), textField("checke", 25), textField("ZDR", 25), textField("Qxren_no", 25)}));
     call.setReturnValue(0);
 }
 
 QList<ProcParam> batchParams(bool withCount)
 {
-    QList<ProcParam> p{integer("@Prm_Mode"),      text("@Prm_Op_ID", 25),  text("@Prm_StartDate", 10), text("@Prm_EndDate", 10),
-                       integer("@Prm_SNumber"),   integer("@Prm_ENumber"), integer("@Prm_TS_Type")};
+    QList<ProcParam> p{integer("@Prm_Mode"),    text("@Prm_Op_ID", 25),  text("@Prm_StartDate", 10), text("@Prm_EndDate", 10),
+                       integer("@Prm_SNumber"), integer("@Prm_ENumber"), integer("@Prm_TS_Type")};
     if (withCount)
         p.append(integer("@Prm_VchCount", InOut));
     p += QList<ProcParam>{integer("@Prm_VchRow", InOut), integer("@Prm_AppCode", InOut), text("@prm_ErrorMsg", 256, InOut)};
@@ -494,14 +499,18 @@ void registerVoucherStatus(Catalogues& c)
     // 29; a voucher on cash or bank needs the signature first with option
     // 62; only the auditor or the cashier takes back their own mark).
     auto write = [&](const char* name, const char* sql, const char* what, int right) {
-        c.statements.add({.name = QString::fromLatin1(name), .sql = QString::fromUtf8(sql), .description = QString::fromUtf8(what),
-                          .readOnly = false, .functionRight = right});
+        c.statements.add({.name = QString::fromLatin1(name),
+                          .sql = QString::fromUtf8(sql),
+                          .description = QString::fromUtf8(what),
+                          .readOnly = false,
+                          .functionRight = right});
     };
-    write("VA_SetAuditor",
-          "UPDATE Pz_sd_lead SET CHECKE = :sessionOperator WHERE dcode = :dcode AND Draft = 2 AND CHECKE = '' AND accte = '' "
-          "AND Qxren_no = '' AND JC_err = '' AND (ZDR <> :sessionOperator2 OR NOT EXISTS (SELECT 1 FROM Xb_syscon WHERE conid = 29 AND Stats = 1)) "
-          "AND (HasCash = 0 OR skrid <> '' OR NOT EXISTS (SELECT 1 FROM Xb_syscon WHERE conid = 62 AND Stats = 1))",
-          "the session's operator audits the voucher", kAuditRight);
+    write(
+        "VA_SetAuditor",
+        "UPDATE Pz_sd_lead SET CHECKE = :sessionOperator WHERE dcode = :dcode AND Draft = 2 AND CHECKE = '' AND accte = '' "
+        "AND Qxren_no = '' AND JC_err = '' AND (ZDR <> :sessionOperator2 OR NOT EXISTS (SELECT 1 FROM Xb_syscon WHERE conid = 29 AND Stats = 1)) "
+        "AND (HasCash = 0 OR skrid <> '' OR NOT EXISTS (SELECT 1 FROM Xb_syscon WHERE conid = 62 AND Stats = 1))",
+        "the session's operator audits the voucher", kAuditRight);
     write("VA_ClearAuditor",
           "UPDATE Pz_sd_lead SET CHECKE = '' WHERE dcode = :dcode AND CHECKE = :sessionOperator AND accte = '' AND JC_err = '' "
           "AND NOT (RED_ndx = 'T' AND RED_Z <> 'T')",

@@ -37,8 +37,8 @@ QString accountPath(Connection& c, const QString& acid, QHash<QString, QString>&
 namespace {
 
 using namespace ledger;
-using param::InOut;
 using param::decimal;
+using param::InOut;
 using param::integer;
 using param::text;
 
@@ -188,24 +188,24 @@ void replaceVoucher(ProcedureCall& call)
 
 // ---- loading ---------------------------------------------------------------
 
-
 void loadHeader(ProcedureCall& call)
 {
     SqlQuery q(call.connection(),
-               QStringLiteral("SELECT h.dcode, h.billstyle, h.Draft, h.Year, h.Period, h.Date, h.TS_type, h.pz_no, h.Attach, h.ZY, h.MS_zt, "
-                              "h.Origindcode, h.RED_Z, h.RED_ndx, h.ZDR, h.CHECKE, h.accte, h.skrid, h.Qxren_no, h.Hfren_no, h.JC_err, "
-                              "h.XJLL_lock, h.XJLL_eid, h.XJLL_JS, h.RedSrcdcode, h.SrcKind, h.UsedType, h.HasCash, h.RowVer, "
-                              "COALESCE(t.cwpz_jm, ''), COALESCE(t.cwpz_qm, '') FROM Pz_sd_lead h LEFT JOIN B_cwpz_lx t ON t.cwpzid = h.TS_type "
-                              "WHERE h.dcode = :d"));
+               QStringLiteral(
+                   "SELECT h.dcode, h.billstyle, h.Draft, h.Year, h.Period, h.Date, h.TS_type, h.pz_no, h.Attach, h.ZY, h.MS_zt, "
+                   "h.Origindcode, h.RED_Z, h.RED_ndx, h.ZDR, h.CHECKE, h.accte, h.skrid, h.Qxren_no, h.Hfren_no, h.JC_err, "
+                   "h.XJLL_lock, h.XJLL_eid, h.XJLL_JS, h.RedSrcdcode, h.SrcKind, h.UsedType, h.HasCash, h.RowVer, "
+                   "COALESCE(t.cwpz_jm, ''), COALESCE(t.cwpz_qm, '') FROM Pz_sd_lead h LEFT JOIN B_cwpz_lx t ON t.cwpzid = h.TS_type "
+                   "WHERE h.dcode = :d"));
     q.bind(QStringLiteral("d"), requiredInteger(call, u"@dcode")).exec();
-    const QList<FieldInfo> fields{intField("dcode"),      intField("billstyle"),  intField("Draft"),     intField("Year"),
-                                  intField("Period"),     textField("Date", 10),  intField("TS_type"),   intField("pz_no"),
-                                  intField("Attach"),     textField("ZY", 250),   intField("MS_zt"),     intField("Origindcode"),
-                                  textField("RED_Z", 1),  textField("RED_ndx", 1), textField("ZDR", 25), textField("CHECKE", 25),
-                                  textField("accte", 25), textField("skrid", 25), textField("Qxren_no", 25), textField("Hfren_no", 25),
-                                  textField("JC_err", 25), intField("XJLL_lock"), textField("XJLL_eid", 25), intField("XJLL_JS"),
-                                  intField("RedSrcdcode"), textField("SrcKind", 1), intField("UsedType"), intField("HasCash"),
-                                  intField("RowVer"),     textField("cwpz_jm", 10), textField("cwpz_qm", 30)};
+    const QList<FieldInfo> fields{intField("dcode"),       intField("billstyle"),    intField("Draft"),         intField("Year"),
+                                  intField("Period"),      textField("Date", 10),    intField("TS_type"),       intField("pz_no"),
+                                  intField("Attach"),      textField("ZY", 250),     intField("MS_zt"),         intField("Origindcode"),
+                                  textField("RED_Z", 1),   textField("RED_ndx", 1),  textField("ZDR", 25),      textField("CHECKE", 25),
+                                  textField("accte", 25),  textField("skrid", 25),   textField("Qxren_no", 25), textField("Hfren_no", 25),
+                                  textField("JC_err", 25), intField("XJLL_lock"),    textField("XJLL_eid", 25), intField("XJLL_JS"),
+                                  intField("RedSrcdcode"), textField("SrcKind", 1),  intField("UsedType"),      intField("HasCash"),
+                                  intField("RowVer"),      textField("cwpz_jm", 10), textField("cwpz_qm", 30)};
     DataPacket rows = q.fetchPacket(fields);
     call.setReturnValue(rows.rowCount() == 0 ? -1 : 0);
     call.setResult(std::move(rows));
@@ -215,28 +215,29 @@ void loadLines(ProcedureCall& call)
 {
     Connection& c = call.connection();
     const QString custom = customItemColumns();
-    SqlQuery q(c, QStringLiteral("SELECT l.acid, COALESCE(a.aCode, ''), COALESCE(a.wh_mc, ''), l.Price, l.JF_TTotal, l.DF_TTotal, l.JF_TQTY, "
-                                 "l.DF_TQTY, CASE WHEN l.JF_TTotal <> 0 THEN l.JF_TQTY ELSE l.DF_TQTY END, COALESCE(a.QtyUnit, ''), "
-                                 "l.wJF_TTotal, l.wDF_TTotal, l.W_Sl, COALESCE(w.Flat, 2), l.Notes, COALESCE(p.wh_mc, ''), l.dcid, l.if_KH, "
-                                 "COALESCE(d.wh_mc, ''), COALESCE(e.wh_mc, ''), l.zcid, l.proctid, l.McID, COALESCE(m.wh_mc, ''), l.jcid, "
-                                 "COALESCE(j.wh_mc, ''), l.J_djNo, l.JDate, l.USEDTYPE, l.TYPE, l.READONLY, l.LineNo, l.dj_jlid, l.memo, "
-                                 "l.State, l.red_Z")
-                      + custom
-                      + QStringLiteral(" FROM Pz_sd l LEFT JOIN ation_pz a ON a.dataid = l.acid LEFT JOIN Pz_Wb w ON w.Wbid = a.JC_WBid "
-                                       "LEFT JOIN ction p ON p.dataid = l.dcid LEFT JOIN department d ON d.dataid = l.proctid "
-                                       "LEFT JOIN etion e ON e.dataid = l.zcid LEFT JOIN Mtion m ON m.dataid = l.McID "
-                                       "LEFT JOIN jtion j ON j.dataid = l.jcid LEFT JOIN Pz_sdsup s ON s.dj_jlid = l.dj_jlid "
-                                       "WHERE l.dcode = :d ORDER BY l.LineNo"));
+    SqlQuery q(c,
+               QStringLiteral("SELECT l.acid, COALESCE(a.aCode, ''), COALESCE(a.wh_mc, ''), l.Price, l.JF_TTotal, l.DF_TTotal, l.JF_TQTY, "
+                              "l.DF_TQTY, CASE WHEN l.JF_TTotal <> 0 THEN l.JF_TQTY ELSE l.DF_TQTY END, COALESCE(a.QtyUnit, ''), "
+                              "l.wJF_TTotal, l.wDF_TTotal, l.W_Sl, COALESCE(w.Flat, 2), l.Notes, COALESCE(p.wh_mc, ''), l.dcid, l.if_KH, "
+                              "COALESCE(d.wh_mc, ''), COALESCE(e.wh_mc, ''), l.zcid, l.proctid, l.McID, COALESCE(m.wh_mc, ''), l.jcid, "
+                              "COALESCE(j.wh_mc, ''), l.J_djNo, l.JDate, l.USEDTYPE, l.TYPE, l.READONLY, l.LineNo, l.dj_jlid, l.memo, "
+                              "l.State, l.red_Z")
+                   + custom
+                   + QStringLiteral(" FROM Pz_sd l LEFT JOIN ation_pz a ON a.dataid = l.acid LEFT JOIN Pz_Wb w ON w.Wbid = a.JC_WBid "
+                                    "LEFT JOIN ction p ON p.dataid = l.dcid LEFT JOIN department d ON d.dataid = l.proctid "
+                                    "LEFT JOIN etion e ON e.dataid = l.zcid LEFT JOIN Mtion m ON m.dataid = l.McID "
+                                    "LEFT JOIN jtion j ON j.dataid = l.jcid LEFT JOIN Pz_sdsup s ON s.dj_jlid = l.dj_jlid "
+                                    "WHERE l.dcode = :d ORDER BY l.LineNo"));
     q.bind(QStringLiteral("d"), requiredInteger(call, u"@dcode")).exec();
-    QList<FieldInfo> fields{textField("acid"),          textField("AaCode", 25),    textField("Awh_mc", 60),    decField("Price", 8),
-                            decField("JF_TTotal", 4),   decField("DF_TTotal", 4),   decField("JF_TQTY", 8),     decField("DF_TQTY", 8),
-                            decField("Qty", 8),         textField("QTYUNIT", 26),   decField("WJF_TTotal", 4), decField("WDF_TTotal", 4),
-                            decField("W_Sl", 8),        intField("Flat"),           textField("Notes", 250),    textField("Bwh_mc", 66),
-                            textField("dcid", 25),      intField("if_KH"),          textField("Dwh_mc", 66),    textField("Ewh_mc", 60),
-                            textField("zcid", 25),      textField("proctid", 25),   textField("McID"),          textField("Mwh_mc", 66),
-                            textField("jcid", 25),      textField("jwh_mc", 66),    textField("J_djNo", 30),    textField("JDate", 10),
-                            intField("USEDTYPE"),       intField("TYPE"),           textField("READONLY", 1),   intField("LineNo"),
-                            intField("dj_jlid"),        textField("memo", 250),     textField("State", 1),      textField("red_Z", 1)};
+    QList<FieldInfo> fields{textField("acid"),        textField("AaCode", 25),  textField("Awh_mc", 60),   decField("Price", 8),
+                            decField("JF_TTotal", 4), decField("DF_TTotal", 4), decField("JF_TQTY", 8),    decField("DF_TQTY", 8),
+                            decField("Qty", 8),       textField("QTYUNIT", 26), decField("WJF_TTotal", 4), decField("WDF_TTotal", 4),
+                            decField("W_Sl", 8),      intField("Flat"),         textField("Notes", 250),   textField("Bwh_mc", 66),
+                            textField("dcid", 25),    intField("if_KH"),        textField("Dwh_mc", 66),   textField("Ewh_mc", 60),
+                            textField("zcid", 25),    textField("proctid", 25), textField("McID"),         textField("Mwh_mc", 66),
+                            textField("jcid", 25),    textField("jwh_mc", 66),  textField("J_djNo", 30),   textField("JDate", 10),
+                            intField("USEDTYPE"),     intField("TYPE"),         textField("READONLY", 1),  intField("LineNo"),
+                            intField("dj_jlid"),      textField("memo", 250),   textField("State", 1),     textField("red_Z", 1)};
     for (int k = 1; k <= kCustomItems; ++k) {
         const QByteArray name = QByteArray("zdyxm") + QByteArray::number(k);
         if (k == 11 || k == 12)
@@ -305,8 +306,8 @@ void navigate(ProcedureCall& call)
             const QVariant type = ref.value(0), number = ref.value(1), dcode = ref.value(2);
             const QString tuple = QStringLiteral("(TS_type %1 :t OR (TS_type = :t2 AND (pz_no %1 :n OR (pz_no = :n2 AND dcode %1 :d))))");
             sql = base + QStringLiteral(" AND ") + tuple.arg(mode == 2 ? QStringLiteral("<") : QStringLiteral(">"))
-                  + (mode == 2 ? QStringLiteral(" ORDER BY TS_type DESC, pz_no DESC, dcode DESC LIMIT 1")
-                               : QStringLiteral(" ORDER BY TS_type, pz_no, dcode LIMIT 1"));
+                + (mode == 2 ? QStringLiteral(" ORDER BY TS_type DESC, pz_no DESC, dcode DESC LIMIT 1")
+                             : QStringLiteral(" ORDER BY TS_type, pz_no, dcode LIMIT 1"));
             SqlQuery q(c, sql);
             q.bind(QStringLiteral("y"), year)
                 .bind(QStringLiteral("p"), period)
@@ -351,7 +352,8 @@ void voucherNumbers(ProcedureCall& call)
         const int period = parts.size() == 2 ? parts[0].toInt() : 0;
         const int number = parts.size() == 2 ? parts[1].toInt() : 0;
         const qint64 own = call.text(u"@szNumberin").trimmed().toLongLong();
-        call.setValue(u"@szNumber", writer.numberTaken(cal.year(), period, type, number, own) ? QStringLiteral("yes") : QStringLiteral("no"));
+        call.setValue(u"@szNumber",
+                      writer.numberTaken(cal.year(), period, type, number, own) ? QStringLiteral("yes") : QStringLiteral("no"));
         break;
     }
     case 2: {
@@ -364,10 +366,15 @@ void voucherNumbers(ProcedureCall& call)
         const int period = call.text(u"@szDate").trimmed().toInt();
         const int number = call.text(u"@szNumberin").trimmed().toInt();
         auto neighbour = [&](const char* cmp, const char* order) {
-            SqlQuery q(c, QStringLiteral("SELECT Date FROM Pz_sd_lead WHERE Year = :y AND Period = :p AND TS_type = :t AND Draft = 2 "
-                                         "AND pz_no %1 :n ORDER BY pz_no %2 LIMIT 1")
-                              .arg(QLatin1StringView(cmp), QLatin1StringView(order)));
-            q.bind(QStringLiteral("y"), cal.year()).bind(QStringLiteral("p"), period).bind(QStringLiteral("t"), type).bind(QStringLiteral("n"), number).exec();
+            SqlQuery q(c,
+                       QStringLiteral("SELECT Date FROM Pz_sd_lead WHERE Year = :y AND Period = :p AND TS_type = :t AND Draft = 2 "
+                                      "AND pz_no %1 :n ORDER BY pz_no %2 LIMIT 1")
+                           .arg(QLatin1StringView(cmp), QLatin1StringView(order)));
+            q.bind(QStringLiteral("y"), cal.year())
+                .bind(QStringLiteral("p"), period)
+                .bind(QStringLiteral("t"), type)
+                .bind(QStringLiteral("n"), number)
+                .exec();
             return q.next() ? q.value(0).toString() : QStringLiteral("0");
         };
         call.setValue(u"@szNumber", neighbour("<", "DESC"));
@@ -399,8 +406,9 @@ void voucherOfSource(ProcedureCall& call)
             return;
         }
     }
-    SqlQuery q(c, QStringLiteral("SELECT h.dcode FROM Pz_PzHb m JOIN Pz_sd_lead h ON h.dcode = m.dcode "
-                                 "WHERE m.MS_zt = :mode AND m.Origindcode = :source"));
+    SqlQuery q(c,
+               QStringLiteral("SELECT h.dcode FROM Pz_PzHb m JOIN Pz_sd_lead h ON h.dcode = m.dcode "
+                              "WHERE m.MS_zt = :mode AND m.Origindcode = :source"));
     q.bind(QStringLiteral("mode"), mode).bind(QStringLiteral("source"), source).exec();
     if (q.next())
         call.setReturnValue(int(q.value(0).toLongLong()));
@@ -419,8 +427,9 @@ void voucherAccountRights(ProcedureCall& call)
     call.setReturnValue(0);
     if (isManagerOperator(c, op))
         return;
-    SqlQuery q(c, QStringLiteral("SELECT 1 FROM Pz_sd l WHERE l.dcode = :d AND l.acid <> '' AND NOT EXISTS (SELECT 1 FROM B_ETypeRt r "
-                                 "WHERE r.zcid = :op AND r.RBaseType = 'A' AND r.RTID = l.acid)"));
+    SqlQuery q(c,
+               QStringLiteral("SELECT 1 FROM Pz_sd l WHERE l.dcode = :d AND l.acid <> '' AND NOT EXISTS (SELECT 1 FROM B_ETypeRt r "
+                              "WHERE r.zcid = :op AND r.RBaseType = 'A' AND r.RTID = l.acid)"));
     q.bind(QStringLiteral("d"), requiredInteger(call, u"@dcode")).bind(QStringLiteral("op"), op).exec();
     if (q.next())
         call.setValue(u"@nResult", 1);
@@ -517,8 +526,8 @@ void registerVouchers(Catalogues& c)
                       .description = QStringLiteral("the first, previous, next, last or numbered voucher of a period"),
                       .readOnly = true});
     c.procedures.add({.name = QStringLiteral("Pz_HQ_DjBH;1"),
-                      .params = {integer("@nWork"), integer("@nbillstyle"), text("@szDate", 20), text("@szNumberin", 20), integer("@cwpzid"),
-                                 text("@szNumber", 20, InOut), text("@szDate2", 20, InOut)},
+                      .params = {integer("@nWork"), integer("@nbillstyle"), text("@szDate", 20), text("@szNumberin", 20),
+                                 integer("@cwpzid"), text("@szNumber", 20, InOut), text("@szDate2", 20, InOut)},
                       .body = voucherNumbers,
                       .description = QStringLiteral("voucher numbers: duplicate test, next free number, neighbour dates"),
                       .readOnly = true});

@@ -40,15 +40,39 @@ struct DemoBill {
 
 // Four purchases into the main store, three sales and a sales draft; prices without tax.
 const DemoBill kBills[] = {
-    {25, 34, "JH", "办公用品首批进货", "0000000007", "0000000004", "0000000003",
+    {25,
+     34,
+     "JH",
+     "办公用品首批进货",
+     "0000000007",
+     "0000000004",
+     "0000000003",
      {{"000000000100001", 200, 18.5}, {"000000000100002", 500, 1.2}, {"000000000100003", 300, 4.8}, {"000000000100004", 50, 11}}},
-    {22, 34, "JH", "电脑配件进货", "0000000008", "0000000004", "0000000003",
+    {22,
+     34,
+     "JH",
+     "电脑配件进货",
+     "0000000008",
+     "0000000004",
+     "0000000003",
      {{"000000000200001", 80, 35}, {"000000000200002", 60, 42}, {"000000000200003", 100, 28}}},
     {20, 34, "JH", "饮料进货", "0000000009", "0000000004", "0000000003", {{"000000000300001", 480, 0.8}}},
     {20, 34, "JH", "食品进货", "0000000010", "0000000004", "0000000003", {{"000000000300004", 40, 32}}},
-    {15, 11, "XS", "博远科技办公采购", "0000000001", "0000000002", "0000000002",
+    {15,
+     11,
+     "XS",
+     "博远科技办公采购",
+     "0000000001",
+     "0000000002",
+     "0000000002",
      {{"000000000100001", 60, 23}, {"000000000200001", 20, 45}, {"000000000200002", 15, 55}}},
-    {10, 11, "XS", "海天超市补货", "0000000005", "0000000002", "0000000002",
+    {10,
+     11,
+     "XS",
+     "海天超市补货",
+     "0000000005",
+     "0000000002",
+     "0000000002",
      {{"000000000300001", 240, 1.2}, {"000000000300004", 12, 42}, {"000000000100002", 100, 1.8}}},
     {5, 11, "XS", "明达贸易订货", "0000000002", "0000000003", "0000000002", {{"000000000200003", 30, 38}, {"000000000100003", 50, 6.5}}},
     {1, 11, "XS", "新锐文化用品询价（草稿）", "0000000003", "0000000003", "0000000002", {{"000000000100004", 10, 15}}, true},
@@ -57,8 +81,14 @@ const DemoBill kBills[] = {
 // The opening stock of the main store: 200 中性笔 at 1.15 and 10 速溶咖啡 at 31.00.
 const Line kOpenings[] = {{"000000000100002", 200, 1.15}, {"000000000300004", 10, 31}};
 
-Decimal money(double v) { return Decimal(qint64(std::llround(v * 10000)), Decimal::kMoneyScale); }
-Decimal amount8(double v) { return Decimal(qint64(std::llround(v * 100000000)), Decimal::kQuantityScale); }
+Decimal money(double v)
+{
+    return Decimal(qint64(std::llround(v * 10000)), Decimal::kMoneyScale);
+}
+Decimal amount8(double v)
+{
+    return Decimal(qint64(std::llround(v * 100000000)), Decimal::kQuantityScale);
+}
 
 // The day n days before today, within today's year (the books' year).
 QDate dayBefore(const QDate& today, int n)
@@ -102,15 +132,24 @@ void prepareBooks(Connection& c, const QDate& today, int openPeriod)
         const Decimal total = money(o.qty * o.price);
         stock += total;
         SqlQuery(c, QStringLiteral("INSERT INTO qsckgoods (scid, ccid, Qty, Price, Total) VALUES (:s, :c, :q, :p, :t)"))
-            .bind(QStringLiteral("s"), QString::fromLatin1(o.goods)).bind(QStringLiteral("c"), kMainStore)
-            .bind(QStringLiteral("q"), qint64(amount8(o.qty).unitsAt(8))).bind(QStringLiteral("p"), qint64(amount8(o.price).unitsAt(8)))
-            .bind(QStringLiteral("t"), qint64(total.unitsAt(4))).exec();
+            .bind(QStringLiteral("s"), QString::fromLatin1(o.goods))
+            .bind(QStringLiteral("c"), kMainStore)
+            .bind(QStringLiteral("q"), qint64(amount8(o.qty).unitsAt(8)))
+            .bind(QStringLiteral("p"), qint64(amount8(o.price).unitsAt(8)))
+            .bind(QStringLiteral("t"), qint64(total.unitsAt(4)))
+            .exec();
     }
     const qint64 units = stock.unitsAt(4);
-    SqlQuery(c, QStringLiteral("UPDATE ation_pz SET JF_PR00 = :a, JF_T00 = :b WHERE dataid = :d")).bind(QStringLiteral("a"), units)
-        .bind(QStringLiteral("b"), units).bind(QStringLiteral("d"), kStockAccount).exec();
-    SqlQuery(c, QStringLiteral("UPDATE ation_pz SET DF_PR00 = :a, DF_T00 = :b WHERE dataid = :d")).bind(QStringLiteral("a"), units)
-        .bind(QStringLiteral("b"), units).bind(QStringLiteral("d"), kCapital).exec();
+    SqlQuery(c, QStringLiteral("UPDATE ation_pz SET JF_PR00 = :a, JF_T00 = :b WHERE dataid = :d"))
+        .bind(QStringLiteral("a"), units)
+        .bind(QStringLiteral("b"), units)
+        .bind(QStringLiteral("d"), kStockAccount)
+        .exec();
+    SqlQuery(c, QStringLiteral("UPDATE ation_pz SET DF_PR00 = :a, DF_T00 = :b WHERE dataid = :d"))
+        .bind(QStringLiteral("a"), units)
+        .bind(QStringLiteral("b"), units)
+        .bind(QStringLiteral("d"), kCapital)
+        .exec();
     ledger::resumParents(c, kStockAccount);
     ledger::resumParents(c, kCapital);
 }
@@ -186,10 +225,15 @@ BillPacket receiptDraft(const QString& date, const QString& number)
 // The day counter of the bill numbers of a type and day.
 void countNumber(Connection& c, int billstyle, const QString& date, int number)
 {
-    SqlQuery(c, QStringLiteral("DELETE FROM XT_djdayNum WHERE billstyle = :b AND djdate = :d")).bind(QStringLiteral("b"), billstyle)
-        .bind(QStringLiteral("d"), date).exec();
-    SqlQuery(c, QStringLiteral("INSERT INTO XT_djdayNum (billstyle, djdate, MaxNo) VALUES (:b, :d, :n)")).bind(QStringLiteral("b"), billstyle)
-        .bind(QStringLiteral("d"), date).bind(QStringLiteral("n"), number).exec();
+    SqlQuery(c, QStringLiteral("DELETE FROM XT_djdayNum WHERE billstyle = :b AND djdate = :d"))
+        .bind(QStringLiteral("b"), billstyle)
+        .bind(QStringLiteral("d"), date)
+        .exec();
+    SqlQuery(c, QStringLiteral("INSERT INTO XT_djdayNum (billstyle, djdate, MaxNo) VALUES (:b, :d, :n)"))
+        .bind(QStringLiteral("b"), billstyle)
+        .bind(QStringLiteral("d"), date)
+        .bind(QStringLiteral("n"), number)
+        .exec();
 }
 
 void postDemoBusiness(Connection& c, const QDate& today)
@@ -209,7 +253,9 @@ void postDemoBusiness(Connection& c, const QDate& today)
             const QString date = day.toString(QStringLiteral("yyyy-MM-dd"));
             const int n = ++numbers[QString::number(billstyle) + date];
             countNumber(c, billstyle, date, n);
-            return QStringLiteral("%1-%2-%3").arg(QLatin1StringView(prefix), day.toString(QStringLiteral("yyyyMMdd"))).arg(n, 3, 10, QLatin1Char('0'));
+            return QStringLiteral("%1-%2-%3")
+                .arg(QLatin1StringView(prefix), day.toString(QStringLiteral("yyyyMMdd")))
+                .arg(n, 3, 10, QLatin1Char('0'));
         };
         auto enter = [&](const BillPacket& p, bool draft) {
             const BillOutcome o = processBillPacket(c, manager, draft ? int(ProcessMode::Draft) : int(ProcessMode::Save), false, p);

@@ -58,25 +58,33 @@ QVariant slotValueOf(const controls::TParam& param)
     if (v.isNull())
         return v;
     switch (param.DataType) {
-    case FieldType::String: case FieldType::Memo: case FieldType::WideString: case FieldType::Blob:
+    case FieldType::String:
+    case FieldType::Memo:
+    case FieldType::WideString:
+    case FieldType::Blob:
         return v.toString();
-    case FieldType::SmallInt: case FieldType::Integer: case FieldType::LargeInt:
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
         return v.toLongLong();
     case FieldType::Boolean:
         return v.toBool();
-    case FieldType::Float: case FieldType::Decimal: case FieldType::Currency:
+    case FieldType::Float:
+    case FieldType::Decimal:
+    case FieldType::Currency:
         // An exact decimal arrives as a Decimal, which QVariant cannot turn
         // into a double itself (it gave 0: a query's decimal outputs were lost).
         return v.canConvert<Decimal>() ? v.value<Decimal>().toDouble() : v.toDouble();
-    case FieldType::Date: case FieldType::Time: case FieldType::DateTime:
+    case FieldType::Date:
+    case FieldType::Time:
+    case FieldType::DateTime:
         return v.metaType().id() == QMetaType::QString ? QVariant(QDateTime::fromString(v.toString(), Qt::ISODate)) : v;
     default:
         return v;
     }
 }
 
-void conditionsFromOutputs(TConditions& conditions, const controls::TParams& params, const FrameworkServices& services,
-                           int first)
+void conditionsFromOutputs(TConditions& conditions, const controls::TParams& params, const FrameworkServices& services, int first)
 {
     for (int i = first; i < params.Count(); ++i) {
         const controls::TParam& p = params.Items(i);
@@ -97,8 +105,7 @@ QString queryRefusalText(int code, RefusalStyle style, FrameworkServices& servic
         + services.GetServerMessage(number);
 }
 
-int execConditionProc(FrameworkServices& services, const QString& procedure, TConditions& conditions,
-                      controls::TParams* outputs)
+int execConditionProc(FrameworkServices& services, const QString& procedure, TConditions& conditions, controls::TParams* outputs)
 {
     const ConditionParameters in = conditionParameters(conditions, services);
     const QStringList names = in.names.isEmpty() ? QStringList{QStringLiteral("@@")} : in.names;
@@ -117,8 +124,8 @@ int execConditionProc(FrameworkServices& services, const QString& procedure, TCo
     return result;
 }
 
-int runConditionQuery(FrameworkServices& services, const QString& procedure, TConditions& conditions,
-                      client::ClientDataSet& dataset, RefusalStyle style, controls::TParams* outputs, QueryFetch fetch)
+int runConditionQuery(FrameworkServices& services, const QString& procedure, TConditions& conditions, client::ClientDataSet& dataset,
+                      RefusalStyle style, controls::TParams* outputs, QueryFetch fetch)
 {
     const ConditionParameters in = conditionParameters(conditions, services);
     const QStringList names = in.names.isEmpty() ? QStringList{QStringLiteral("@@")} : in.names;

@@ -37,8 +37,7 @@ QVariant slotValueOf(const controls::TParam& param);
 
 // Writes every output and input/output parameter (from index `first` on)
 // into the slot of its name (slot 0 when no kind has that name).
-void conditionsFromOutputs(TConditions& conditions, const controls::TParams& params, const FrameworkServices& services,
-                           int first = 0);
+void conditionsFromOutputs(TConditions& conditions, const controls::TParams& params, const FrameworkServices& services, int first = 0);
 
 // How a query run reports a negative return code.
 enum class RefusalStyle : quint8 {
@@ -58,8 +57,7 @@ inline constexpr int kNotRun = -20000;
 // code shows the server's message of its absolute value once and leaves
 // the slots alone; otherwise the outputs go into the slots (and `outputs`).
 // A failing call throws to the caller (the application's handler).
-int execConditionProc(FrameworkServices& services, const QString& procedure, TConditions& conditions,
-                      controls::TParams* outputs = nullptr);
+int execConditionProc(FrameworkServices& services, const QString& procedure, TConditions& conditions, controls::TParams* outputs = nullptr);
 
 // How a query run brings the rows: all in one answer, or kept on the server
 // and read in pages as the grid shows them (the windows whose results may
@@ -70,8 +68,7 @@ enum class QueryFetch : quint8 { Whole, Pages };
 // "pv_sp_Open"), the return code from parameter 0, refusals reported by
 // `style`, outputs into the slots. `outputs` receives copies of the output
 // and input/output parameters.
-int runConditionQuery(FrameworkServices& services, const QString& procedure, TConditions& conditions,
-                      client::ClientDataSet& dataset, RefusalStyle style, controls::TParams* outputs = nullptr,
-                      QueryFetch fetch = QueryFetch::Whole);
+int runConditionQuery(FrameworkServices& services, const QString& procedure, TConditions& conditions, client::ClientDataSet& dataset,
+                      RefusalStyle style, controls::TParams* outputs = nullptr, QueryFetch fetch = QueryFetch::Whole);
 
 } // namespace ledra::forms

@@ -5,10 +5,34 @@ namespace ledra::forms {
 bool isIdValuedKind(int kind)
 {
     switch (kind) {
-    case btAtype: case btPtype: case btBtype: case btStype: case btCType: case btOType: case btEtype: case btKtype:
-    case btDtype: case btVchType: case btArea: case btOperator: case btKType2: case btEType2: case btOperatingType:
-    case btOAPBType: case btOARBType: case btProjectType: case btSettleType: case btGPType: case btZType: case btFBType:
-    case btDWtype: case btCBObject: case btATypeCW: case btPinPai: case btEType1: case btClerk:
+    case btAtype:
+    case btPtype:
+    case btBtype:
+    case btStype:
+    case btCType:
+    case btOType:
+    case btEtype:
+    case btKtype:
+    case btDtype:
+    case btVchType:
+    case btArea:
+    case btOperator:
+    case btKType2:
+    case btEType2:
+    case btOperatingType:
+    case btOAPBType:
+    case btOARBType:
+    case btProjectType:
+    case btSettleType:
+    case btGPType:
+    case btZType:
+    case btFBType:
+    case btDWtype:
+    case btCBObject:
+    case btATypeCW:
+    case btPinPai:
+    case btEType1:
+    case btClerk:
         return true;
     default:
         return false;

@@ -32,9 +32,9 @@ QList<int> maskedColumnKinds(GridOwner owner, GridKind grid, bool hasCostRight, 
 
 // One condition label of a query window as the summary reads it.
 struct SummaryLabel {
-    int kind = 0;           // its BasicType
-    bool concat = false;    // FrameWork is fwConcatInfo
-    QString shownCaption;   // the label's displayed caption
+    int kind = 0;         // its BasicType
+    bool concat = false;  // FrameWork is fwConcatInfo
+    QString shownCaption; // the label's displayed caption
     QString captionValue;
     QString typeId;
 };
@@ -43,6 +43,5 @@ struct SummaryLabel {
 // records ("00000") and empty values are left out.
 QString conditionSummary(const QList<SummaryLabel>& labels);
 inline const QString kSummaryHintPrefix = QStringLiteral("查询条件 ");
-
 
 } // namespace ledra::forms

@@ -31,7 +31,10 @@ SavedConditionDates& savedConditionDates();
 
 class FrameworkServices {
 public:
-    explicit FrameworkServices(client::TdmClient& dm) : m_dm(dm) {}
+    explicit FrameworkServices(client::TdmClient& dm)
+        : m_dm(dm)
+    {
+    }
 
     client::TdmClient& dataModule() const { return m_dm; }
 
@@ -77,20 +80,17 @@ public:
     QString GetOperatorName() const { return m_dm.login().LoginOperatorName; }
 
     // ---- the two procedure calls --------------------------------------------------------
-    int ServerExecuteProc(const QString& procedure, const QStringList& names, const QVariantList& values,
-                          controls::TParams* outputs)
+    int ServerExecuteProc(const QString& procedure, const QStringList& names, const QVariantList& values, controls::TParams* outputs)
     {
         return m_dm.ExecProc(procedure, names, values, outputs);
     }
-    int ServerOpenProc(const QString& procedure, const QStringList& names, const QVariantList& values,
-                       client::ClientDataSet& dataset)
+    int ServerOpenProc(const QString& procedure, const QStringList& names, const QVariantList& values, client::ClientDataSet& dataset)
     {
         return m_dm.OpenProcData(procedure, names, values, dataset);
     }
     // The same for a result that may be long: the rows stay on the server and
     // the dataset reads them in pages.
-    int ServerOpenProcPages(const QString& procedure, const QStringList& names, const QVariantList& values,
-                            client::ClientDataSet& dataset)
+    int ServerOpenProcPages(const QString& procedure, const QStringList& names, const QVariantList& values, client::ClientDataSet& dataset)
     {
         return m_dm.OpenProcPages(procedure, names, values, dataset);
     }

@@ -61,7 +61,11 @@ DataPacket filteredRows(const DataPacket& rows, const RowTest& keep);
 // "00000" lists the top level; a class row's id lists its children.
 class QueryTree {
 public:
-    QueryTree(TConditions& conditions, int slot) : m_conditions(conditions), m_slot(slot) {}
+    QueryTree(TConditions& conditions, int slot)
+        : m_conditions(conditions)
+        , m_slot(slot)
+    {
+    }
     QString current() const;
     // At the root (or the slot empty): there is no level up.
     bool atTop() const;

@@ -68,10 +68,14 @@ bool numericType(TCondDataType t)
 bool TConditionItem::createsControl() const
 {
     switch (ControlType) {
-    case TCondControl::RadioButton: case TCondControl::CheckBox: case TCondControl::ButtonEdit:
-    case TCondControl::Date: case TCondControl::PlainEdit:
+    case TCondControl::RadioButton:
+    case TCondControl::CheckBox:
+    case TCondControl::ButtonEdit:
+    case TCondControl::Date:
+    case TCondControl::PlainEdit:
         return true;
-    case TCondControl::RadioGroup: case TCondControl::ComboBox:
+    case TCondControl::RadioGroup:
+    case TCondControl::ComboBox:
         return !ItemList.isEmpty();
     }
     return false;
@@ -90,8 +94,7 @@ QString conditionItemCaption(const TConditionItem& item, const FrameworkServices
     return item.CustomCaptionNo != 0 ? services.GetLibString(item.CustomCaptionNo) : services.kindCaption(item.BasicType);
 }
 
-std::optional<RequiredRefusal> firstRequiredRefusal(const TCondition& set, const TConditions& conditions,
-                                                    const FrameworkServices& services)
+std::optional<RequiredRefusal> firstRequiredRefusal(const TCondition& set, const TConditions& conditions, const FrameworkServices& services)
 {
     for (int i = 0; i < set.Items.size(); ++i) {
         const TConditionItem& item = set.Items[i];
@@ -177,30 +180,33 @@ ConditionSets buildConditionSets()
     s.CondOneProductDates = set(1230, 1, {edit(btPtype, {}, true), date(btDateBegin), date(btDateEnd)});
     s.CondOneCustomerDates = set(3354, 1, {edit(btCType, {}, true), date(btDateBegin), date(btDateEnd)});
     s.CondPartnerDates = set(3354, 1, {edit(btBtype), date(btDateBegin), date(btDateEnd)});
-    s.CondStockScope = set(1008, 1, {edit(btPtype, kClassAll), edit(btEtype, kClassAll), edit(btDtype, kClassAll),
-                                     edit(btKtype, kClassAll)});
+    s.CondStockScope = set(1008, 1,
+                           {edit(btPtype, kClassAll), edit(btEtype, kClassAll), edit(btDtype, kClassAll), edit(btKtype, kClassAll)});
     s.CondDatesDeptEmployee = set(1008, 3, {date(btDateBegin), date(btDateEnd), edit(btDtype, kClassAll), edit(btEtype, kClassAll)});
     s.CondDatesAccountEmployee = set(1008, 3, {date(btDateBegin), date(btDateEnd), edit(btAtype, kClassAll), edit(btEtype, kClassAll)});
     s.CondDatesAccountDept = set(1008, 3, {date(btDateBegin), date(btDateEnd), edit(btAtype, kClassAll), edit(btDtype, kClassAll)});
     s.CondDatesOneWarehouse = set(1008, 3, {date(btDateBegin), date(btDateEnd), edit(btKtype, {}, true)});
-    s.CondSalesScope = set(1008, 1, {edit(btCType, kClassAll), edit(btPtype, kClassAll), edit(btDtype, kClassAll),
-                                     edit(btEtype, kClassAll, false, 1473), edit(btKtype, kClassAll), date(btDateBegin),
-                                     date(btDateEnd)});
+    s.CondSalesScope = set(1008, 1,
+                           {edit(btCType, kClassAll), edit(btPtype, kClassAll), edit(btDtype, kClassAll),
+                            edit(btEtype, kClassAll, false, 1473), edit(btKtype, kClassAll), date(btDateBegin), date(btDateEnd)});
     s.CondWarehouseDate = set(1008, 1, {edit(btKtype, kClass), date(btDate, dt6)});
-    s.CondBlockNo = set(1008, 1, {edit(btPtype, kClassAll), plainEdit(btCustom01, 1410), date(btDateBegin, dt6),
-                                  date(btDateEnd, dt6), checkBox(btCMode, 2863)});
-    s.CondSerialNumber = set(1057, 0, {plainEdit(btCustom01, 1312), edit(btPtype, kClassAll), edit(btBtype, kClassAll),
-                                       edit(btKtype, kClassAll), edit(btEtype, kAll), checkBox(btCustom02, 2863)});
+    s.CondBlockNo = set(1008, 1,
+                        {edit(btPtype, kClassAll), plainEdit(btCustom01, 1410), date(btDateBegin, dt6), date(btDateEnd, dt6),
+                         checkBox(btCMode, 2863)});
+    s.CondSerialNumber = set(1057, 0,
+                             {plainEdit(btCustom01, 1312), edit(btPtype, kClassAll), edit(btBtype, kClassAll), edit(btKtype, kClassAll),
+                              edit(btEtype, kAll), checkBox(btCustom02, 2863)});
     s.CondNameDate = set(3139, 0, {plainEdit(btFullName), date(btDate, dt6)});
-    s.CondSerialNumberDates = set(1057, 0, {plainEdit(btCustom01, 1312), edit(btPtype, kClassAll), edit(btBtype, kClassAll),
-                                            edit(btKtype, kClassAll), edit(btEtype, kClassAll), date(btDateBegin, dt6),
-                                            date(btDateEnd, dt6)});
-    s.CondStockDetailLedger = set(1057, 0, {edit(btKtype, kClassAll), edit(btPtype, kClass, true), date(btDateBegin),
-                                            date(btDateEnd)});
-    s.CondSalesTrendScope = set(1057, 0, {edit(btCType, kClassAll), edit(btPtype, kClassAll), edit(btDtype, kClassAll),
-                                          edit(btKtype, kClassAll), edit(btEtype, kClassAll)});
-    s.CondPurchaseTrendScope = set(1057, 0, {edit(btStype, kClassAll), edit(btPtype, kClassAll), edit(btDtype, kClassAll),
-                                             edit(btKtype, kClassAll), edit(btEtype, kClassAll)});
+    s.CondSerialNumberDates = set(1057, 0,
+                                  {plainEdit(btCustom01, 1312), edit(btPtype, kClassAll), edit(btBtype, kClassAll),
+                                   edit(btKtype, kClassAll), edit(btEtype, kClassAll), date(btDateBegin, dt6), date(btDateEnd, dt6)});
+    s.CondStockDetailLedger = set(1057, 0, {edit(btKtype, kClassAll), edit(btPtype, kClass, true), date(btDateBegin), date(btDateEnd)});
+    s.CondSalesTrendScope = set(1057, 0,
+                                {edit(btCType, kClassAll), edit(btPtype, kClassAll), edit(btDtype, kClassAll), edit(btKtype, kClassAll),
+                                 edit(btEtype, kClassAll)});
+    s.CondPurchaseTrendScope = set(1057, 0,
+                                   {edit(btStype, kClassAll), edit(btPtype, kClassAll), edit(btDtype, kClassAll), edit(btKtype, kClassAll),
+                                    edit(btEtype, kClassAll)});
     s.CondEmployeePerformance = set(1057, 0, {date(btDateBegin), date(btDateEnd), edit(btCType, kClassAll), edit(btDtype, kClassAll)});
     return s;
 }

@@ -30,14 +30,22 @@ enum class TCondControl : quint8 {
 
 // Value kinds of a button edit (numbered as the edits number them).
 enum class TCondDataType : quint8 {
-    dtTotal = 0, dtPrice = 1, dtTaxRate = 2, dtTaxPrice = 3, dtQty = 4, dtString = 5, dtDate = 6,
-    dtInteger = 7, dtDouble = 8, dtIntegerPlus = 9,
+    dtTotal = 0,
+    dtPrice = 1,
+    dtTaxRate = 2,
+    dtTaxPrice = 3,
+    dtQty = 4,
+    dtString = 5,
+    dtDate = 6,
+    dtInteger = 7,
+    dtDouble = 8,
+    dtIntegerPlus = 9,
 };
 
 struct TConditionItem {
     int CustomCaptionNo = 0; // 0: the kind's caption
     TBasicType BasicType = btNo;
-    QStringList ItemList;    // choices of a radio group or combo box; empty: none given
+    QStringList ItemList; // choices of a radio group or combo box; empty: none given
     TBaseSelectOptions SelectOptions;
     TCondControl ControlType = TCondControl::ButtonEdit;
     TCondDataType DataType = TCondDataType::dtTotal;
@@ -52,7 +60,7 @@ struct TConditionItem {
 
 struct TCondition {
     QList<TConditionItem> Items;
-    QString Title;   // empty: text TitleNo
+    QString Title; // empty: text TitleNo
     int TitleNo = 0;
     int ImageIndex = 0;
 

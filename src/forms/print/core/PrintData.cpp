@@ -34,7 +34,10 @@ namespace {
 
 // A field of the print data refused (a build with no field at all).
 struct FieldsFailed : std::runtime_error {
-    FieldsFailed() : std::runtime_error("no fields") {}
+    FieldsFailed()
+        : std::runtime_error("no fields")
+    {
+    }
 };
 
 const QString kBodyCaption = QStringLiteral("表体");
@@ -163,11 +166,9 @@ BodyGrid cellGridOf(const CellGrid& grid)
     return {grid.columnCount(), grid.rowCount(), [&grid](int c, int r) { return grid.cell(c, r); }};
 }
 
-template <typename Model>
-BodyGrid definitionGridOf(const Model& grid)
+template <typename Model> BodyGrid definitionGridOf(const Model& grid)
 {
-    return {int(grid.FieldListAll().size()), grid.RowCount(),
-            [&grid](int c, int r) { return grid.GetDisplayText(c, r); }};
+    return {int(grid.FieldListAll().size()), grid.RowCount(), [&grid](int c, int r) { return grid.GetDisplayText(c, r); }};
 }
 
 QString kindNameOf(const QString& definition)
@@ -234,8 +235,7 @@ QString cutFieldName(const QString& heading)
 
 bool FieldNameTable::contains(const QString& name) const
 {
-    return std::any_of(m_names.begin(), m_names.end(),
-                       [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
+    return std::any_of(m_names.begin(), m_names.end(), [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
 QString FieldNameTable::add(const QString& cutName)

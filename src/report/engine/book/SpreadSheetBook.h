@@ -41,7 +41,7 @@ struct ReportCell {
     std::uint8_t keyCode = 0;
     bool isNumber = false;
     double number = 0;
-    StyleRef style;  // null: the book's default style
+    StyleRef style; // null: the book's default style
 };
 
 // The size and visibility of a column or a row that has its own.
@@ -185,7 +185,7 @@ public:
     // The custom records of the report file: 0x9001 property list, 0x9002 key list.
     void setCustomRecordText(int recordNumber, const QString& text);
 
-    std::array<std::uint32_t, 56> palette{};  // 0x00RRGGBB
+    std::array<std::uint32_t, 56> palette{}; // 0x00RRGGBB
     static const std::array<std::uint32_t, 56>& defaultPalette();
     int nearestPaletteIndex(std::uint32_t rgb) const;
 
@@ -209,7 +209,11 @@ public:
     void setFormulaConfig(QChar ch);
 
     void beginUpdate() { ++m_updateLock; }
-    void endUpdate() { if (m_updateLock > 0) --m_updateLock; }
+    void endUpdate()
+    {
+        if (m_updateLock > 0)
+            --m_updateLock;
+    }
     bool updating() const { return m_updateLock > 0; }
 
 protected:

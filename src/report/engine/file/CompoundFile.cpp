@@ -18,11 +18,17 @@ constexpr int kSector = 512;
 constexpr qint64 kMiniCutoff = 4096;
 const char kSignature[8] = {char(0xD0), char(0xCF), char(0x11), char(0xE0), char(0xA1), char(0xB1), char(0x1A), char(0xE1)};
 
-void put16(QByteArray& b, int at, quint16 v) { qToLittleEndian<quint16>(v, b.data() + at); }
-void put32(QByteArray& b, int at, quint32 v) { qToLittleEndian<quint32>(v, b.data() + at); }
+void put16(QByteArray& b, int at, quint16 v)
+{
+    qToLittleEndian<quint16>(v, b.data() + at);
+}
+void put32(QByteArray& b, int at, quint32 v)
+{
+    qToLittleEndian<quint32>(v, b.data() + at);
+}
 
-QByteArray header(quint32 fatSectors, quint32 firstMiniFat, quint32 miniFatSectors, quint32 firstDifat,
-                  quint32 difatSectors, const std::vector<quint32>& headerDifat)
+QByteArray header(quint32 fatSectors, quint32 firstMiniFat, quint32 miniFatSectors, quint32 firstDifat, quint32 difatSectors,
+                  const std::vector<quint32>& headerDifat)
 {
     QByteArray h(kSector, '\0');
     std::memcpy(h.data(), kSignature, 8);
@@ -32,7 +38,7 @@ QByteArray header(quint32 fatSectors, quint32 firstMiniFat, quint32 miniFatSecto
     put16(h, 30, 9);
     put16(h, 32, 6);
     put32(h, 44, fatSectors);
-    put32(h, 48, 1);  // first directory sector
+    put32(h, 48, 1); // first directory sector
     put32(h, 56, quint32(kMiniCutoff));
     put32(h, 60, firstMiniFat);
     put32(h, 64, miniFatSectors);
@@ -43,8 +49,8 @@ QByteArray header(quint32 fatSectors, quint32 firstMiniFat, quint32 miniFatSecto
     return h;
 }
 
-void directoryEntry(QByteArray& sector, int index, const QString& name, quint8 type, quint8 colour, quint32 child,
-                    quint32 start, quint32 size)
+void directoryEntry(QByteArray& sector, int index, const QString& name, quint8 type, quint8 colour, quint32 child, quint32 start,
+                    quint32 size)
 {
     const int at = index * 128;
     for (int i = 0; i < name.size(); ++i)
@@ -52,8 +58,8 @@ void directoryEntry(QByteArray& sector, int index, const QString& name, quint8 t
     put16(sector, at + 64, quint16((name.size() + 1) * 2));
     sector[at + 66] = char(type);
     sector[at + 67] = char(colour);
-    put32(sector, at + 68, kFree);  // left sibling
-    put32(sector, at + 72, kFree);  // right sibling
+    put32(sector, at + 68, kFree); // left sibling
+    put32(sector, at + 72, kFree); // right sibling
     put32(sector, at + 76, child);
     put32(sector, at + 116, start);
     put32(sector, at + 120, size);
@@ -152,7 +158,10 @@ namespace {
 
 class CompoundReader {
 public:
-    explicit CompoundReader(const QByteArray& file) : m_file(file) {}
+    explicit CompoundReader(const QByteArray& file)
+        : m_file(file)
+    {
+    }
 
     std::optional<QByteArray> workbook()
     {

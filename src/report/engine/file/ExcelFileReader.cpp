@@ -29,11 +29,27 @@ struct ReadError : std::runtime_error {
 // Bounds-checked view of one record body.
 class Body {
 public:
-    Body(const char* data, qsizetype size) : m_data(data), m_size(size) {}
+    Body(const char* data, qsizetype size)
+        : m_data(data)
+        , m_size(size)
+    {
+    }
     qsizetype size() const { return m_size; }
-    unsigned u8(qsizetype at) const { need(at, 1); return quint8(m_data[at]); }
-    unsigned u16(qsizetype at) const { need(at, 2); return qFromLittleEndian<quint16>(m_data + at); }
-    quint32 u32(qsizetype at) const { need(at, 4); return qFromLittleEndian<quint32>(m_data + at); }
+    unsigned u8(qsizetype at) const
+    {
+        need(at, 1);
+        return quint8(m_data[at]);
+    }
+    unsigned u16(qsizetype at) const
+    {
+        need(at, 2);
+        return qFromLittleEndian<quint16>(m_data + at);
+    }
+    quint32 u32(qsizetype at) const
+    {
+        need(at, 4);
+        return qFromLittleEndian<quint32>(m_data + at);
+    }
     double f64(qsizetype at) const
     {
         need(at, 8);
@@ -67,7 +83,10 @@ private:
 // which then begins with a fresh option byte for the characters.
 class SstReader {
 public:
-    explicit SstReader(std::vector<Body> parts) : m_parts(std::move(parts)) {}
+    explicit SstReader(std::vector<Body> parts)
+        : m_parts(std::move(parts))
+    {
+    }
 
     std::vector<QString> readAll()
     {
@@ -97,7 +116,11 @@ private:
             throw ReadError("Undefined string in shared string table!");
         return m_parts[m_part].u8(m_pos++);
     }
-    unsigned word() { const unsigned lo = byte(); return lo | (byte() << 8); }
+    unsigned word()
+    {
+        const unsigned lo = byte();
+        return lo | (byte() << 8);
+    }
     void skip(qint64 n)
     {
         for (qint64 i = 0; i < n; ++i)
@@ -125,7 +148,7 @@ private:
                     throw ReadError("Undefined string in shared string table!");
                 ++m_part;
                 m_pos = 0;
-                wide = byte() & 0x01;  // each continuation says its own width
+                wide = byte() & 0x01; // each continuation says its own width
                 continue;
             }
             const Body& b = m_parts[m_part];
@@ -191,7 +214,9 @@ double decodeRk(quint32 rk)
 class WorkbookWalker {
 public:
     WorkbookWalker(TcxSpreadSheetBook& book, const QByteArray& stream, const TcxExcelFileReader::Progress& progress)
-        : m_book(book), m_stream(stream), m_progress(progress)
+        : m_book(book)
+        , m_stream(stream)
+        , m_progress(progress)
     {
     }
 
@@ -285,18 +310,17 @@ private:
             const CellFont& fa = *a.font;
             const CellFont& fd = *d.font;
             it->second = a.formatIndex == d.formatIndex && a.hAlign == d.hAlign && a.vAlign == d.vAlign && a.wordWrap == d.wordWrap
-                         && a.locked == d.locked && a.fill == d.fill && a.brushFg == d.brushFg && a.brushBg == d.brushBg
-                         && a.edges == d.edges && fa.name == fd.name && fa.size == fd.size && fa.bold == fd.bold
-                         && fa.italic == fd.italic && fa.underline == fd.underline && fa.strikeOut == fd.strikeOut
-                         && fa.colorIndex == fd.colorIndex && fa.charset == fd.charset;
+                && a.locked == d.locked && a.fill == d.fill && a.brushFg == d.brushFg && a.brushBg == d.brushBg && a.edges == d.edges
+                && fa.name == fd.name && fa.size == fd.size && fa.bold == fd.bold && fa.italic == fd.italic && fa.underline == fd.underline
+                && fa.strikeOut == fd.strikeOut && fa.colorIndex == fd.colorIndex && fa.charset == fd.charset;
         }
         return it->second;
     }
 
     // number: the record holds a number, which the cell keeps as one; every
     // other text stays the text it was stored as.
-    void setCell(int col, int row, unsigned xf, bool hasText, const QString& text, bool blank, const QString& displayText,
-                 unsigned kind, unsigned keyCode, bool number = false)
+    void setCell(int col, int row, unsigned xf, bool hasText, const QString& text, bool blank, const QString& displayText, unsigned kind,
+                 unsigned keyCode, bool number = false)
     {
         if (!m_sheet)
             return;
@@ -314,8 +338,12 @@ private:
     void record(unsigned number, const Body& b, qsizetype next)
     {
         switch (number) {
-        case 0x0085: boundSheet(b); break;
-        case 0x0031: font(b); break;
+        case 0x0085:
+            boundSheet(b);
+            break;
+        case 0x0031:
+            font(b);
+            break;
         case 0x041E: {
             const unsigned index = b.u16(0);
             const unsigned count = b.u16(2);
@@ -323,7 +351,9 @@ private:
             m_formats[index] = b.chars(5, count, wide);
             break;
         }
-        case 0x00E0: xf(b); break;
+        case 0x00E0:
+            xf(b);
+            break;
         case 0x0092: {
             const unsigned count = b.u16(0);
             if (count > 54) {
@@ -345,7 +375,9 @@ private:
                 m_externSheets.push_back(int(b.u16(2 + 6 * i + 2)));
             break;
         }
-        case 0x0018: name(b); break;
+        case 0x0018:
+            name(b);
+            break;
         case 0x0055:
             if (m_sheet)
                 // Read with the writer's own factor: any other factor lets the width creep at every save.
@@ -408,7 +440,9 @@ private:
             break;
         }
         case 0x0204:
-        case 0x00D6: label(b); break;
+        case 0x00D6:
+            label(b);
+            break;
         case 0x0201:
             if (b.size() >= 8)
                 setCell(int(b.u16(2)), int(b.u16(0)), b.u16(4), false, {}, true, {}, b.u8(6), b.u8(7));
@@ -424,8 +458,8 @@ private:
         }
         case 0x0203: {
             const bool wide = b.size() >= 16;
-            setCell(int(b.u16(2)), int(b.u16(0)), b.u16(4), true, generalFloatText(b.f64(6)), false, {},
-                    wide ? b.u8(14) : 0, wide ? b.u8(15) : 0, true);
+            setCell(int(b.u16(2)), int(b.u16(0)), b.u16(4), true, generalFloatText(b.f64(6)), false, {}, wide ? b.u8(14) : 0,
+                    wide ? b.u8(15) : 0, true);
             break;
         }
         case 0x027E:
@@ -443,20 +477,25 @@ private:
             if (b.u8(7) == 0) {
                 text = b.u8(6) ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
             } else {
-                static const std::map<unsigned, QString> errors = {
-                    {0, QStringLiteral("#NULL!")}, {7, QStringLiteral("#DIV/0!")}, {15, QStringLiteral("#VALUE!")},
-                    {23, QStringLiteral("#REF!")}, {29, QStringLiteral("#NAME!")}, {36, QStringLiteral("#NUM!")},
-                    {42, QStringLiteral("#N/A!")}};
+                static const std::map<unsigned, QString> errors = {{0, QStringLiteral("#NULL!")},   {7, QStringLiteral("#DIV/0!")},
+                                                                   {15, QStringLiteral("#VALUE!")}, {23, QStringLiteral("#REF!")},
+                                                                   {29, QStringLiteral("#NAME!")},  {36, QStringLiteral("#NUM!")},
+                                                                   {42, QStringLiteral("#N/A!")}};
                 const auto it = errors.find(b.u8(6));
                 text = it == errors.end() ? QString() : it->second;
             }
             setCell(int(b.u16(2)), int(b.u16(0)), b.u16(4), true, text, false, {}, 0, 0);
             break;
         }
-        case 0x0006: formula(b, next); break;
+        case 0x0006:
+            formula(b, next);
+            break;
         case 0x9001:
-        case 0x9002: m_book.setCustomRecordText(int(number), sstString(b.u32(0))); break;
-        default: break;
+        case 0x9002:
+            m_book.setCustomRecordText(int(number), sstString(b.u32(0)));
+            break;
+        default:
+            break;
         }
     }
 
@@ -528,7 +567,10 @@ private:
             pattern = b.u8(17) >> 2;
             patternColours = b.u16(18);
         }
-        const auto lineStyle = [&](int i) { const int v = int((styles >> (4 * i)) & 0x0F); return v > 13 ? 0 : v; };
+        const auto lineStyle = [&](int i) {
+            const int v = int((styles >> (4 * i)) & 0x0F);
+            return v > 13 ? 0 : v;
+        };
         const int fileEdges[6] = {edgeLeft, edgeRight, edgeTop, edgeBottom, edgeBias1, edgeBias2};
         const unsigned colourBits[4] = {colours & 0x7F, (colours >> 7) & 0x7F, (colours >> 16) & 0x7F, (colours >> 23) & 0x7F};
         for (int i = 0; i < (report ? 6 : 4); ++i) {
@@ -563,33 +605,38 @@ private:
         const unsigned itab = b.u16(8);
         const bool wide = b.u8(14) & 0x01;
         const qsizetype nameAt = 15;
-        const QString text = wide ? b.chars(nameAt, count, true)
-                                  : cp936::decode(QByteArrayView(b.chars(nameAt, count, false).toLatin1()));
+        const QString text = wide ? b.chars(nameAt, count, true) : cp936::decode(QByteArrayView(b.chars(nameAt, count, false).toLatin1()));
         const qsizetype expr = nameAt + count * (wide ? 2 : 1);
         const unsigned token = b.u8(expr);
         DefinedName n;
         n.name = text;
-        const auto pageOf = [&](unsigned ixti) {
-            return ixti < m_externSheets.size() ? m_externSheets[ixti] : 0;
-        };
+        const auto pageOf = [&](unsigned ixti) { return ixti < m_externSheets.size() ? m_externSheets[ixti] : 0; };
         switch (token) {
-        case 0x24: case 0x44:
-            if (exprLength < 5) return;
+        case 0x24:
+        case 0x44:
+            if (exprLength < 5)
+                return;
             n.page = itab > 0 ? int(itab) - 1 : 0;
             n.range = {int(b.u16(expr + 3) & 0xFF), int(b.u16(expr + 1)), int(b.u16(expr + 3) & 0xFF), int(b.u16(expr + 1))};
             break;
-        case 0x25: case 0x45:
-            if (exprLength < 9) return;
+        case 0x25:
+        case 0x45:
+            if (exprLength < 9)
+                return;
             n.page = itab > 0 ? int(itab) - 1 : 0;
             n.range = {int(b.u16(expr + 5) & 0xFF), int(b.u16(expr + 1)), int(b.u16(expr + 7) & 0xFF), int(b.u16(expr + 3))};
             break;
-        case 0x3A: case 0x5A:
-            if (exprLength < 7) return;
+        case 0x3A:
+        case 0x5A:
+            if (exprLength < 7)
+                return;
             n.page = pageOf(b.u16(expr + 1));
             n.range = {int(b.u16(expr + 5) & 0xFF), int(b.u16(expr + 3)), int(b.u16(expr + 5) & 0xFF), int(b.u16(expr + 3))};
             break;
-        case 0x3B: case 0x5B:
-            if (exprLength < 11) return;
+        case 0x3B:
+        case 0x5B:
+            if (exprLength < 11)
+                return;
             n.page = pageOf(b.u16(expr + 1));
             n.range = {int(b.u16(expr + 7) & 0xFF), int(b.u16(expr + 3)), int(b.u16(expr + 9) & 0xFF), int(b.u16(expr + 5))};
             break;
@@ -636,8 +683,7 @@ private:
             text = generalFloatText(b.f64(6));
         } else if (b.u8(6) == 1) {
             text = b.u8(8) ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-        } else if (b.u8(6) == 0 && m_stream.size() - next >= 4
-                   && qFromLittleEndian<quint16>(m_stream.constData() + next) == 0x0207) {
+        } else if (b.u8(6) == 0 && m_stream.size() - next >= 4 && qFromLittleEndian<quint16>(m_stream.constData() + next) == 0x0207) {
             const qsizetype size = qFromLittleEndian<quint16>(m_stream.constData() + next + 2);
             if (next + 4 + size <= m_stream.size()) {
                 const Body s(m_stream.constData() + next + 4, size);

@@ -14,27 +14,45 @@ namespace {
 
 double g_screenScale = 1.0;
 
-int roundEven(double v) { return int(std::nearbyint(v)); }
+int roundEven(double v)
+{
+    return int(std::nearbyint(v));
+}
 
 QByteArray recordBytes(const BiffRecord& r)
 {
     return BiffBytes().u16(r.number).u16(unsigned(r.body.size())).bytes(r.body);
 }
 
-qsizetype recordSize(const BiffRecord& r) { return 4 + r.body.size(); }
+qsizetype recordSize(const BiffRecord& r)
+{
+    return 4 + r.body.size();
+}
 
 BiffRecord bof(unsigned type)
 {
     return {0x0809, BiffBytes().u16(0x0600).u16(type).u16(0x0DBB).u16(0x07CC).u32(0xC9).u32(6)};
 }
 
-int edgeStyle(int lineStyle) { return lineStyle >= 0 && lineStyle <= 13 ? lineStyle : 0; }
-int edgeColor(int index) { return std::min(index + 8, 64); }
+int edgeStyle(int lineStyle)
+{
+    return lineStyle >= 0 && lineStyle <= 13 ? lineStyle : 0;
+}
+int edgeColor(int index)
+{
+    return std::min(index + 8, 64);
+}
 
 } // namespace
 
-void TcxExcelFileWriter::setScreenScale(double scale) { g_screenScale = scale > 0 ? scale : 1.0; }
-double TcxExcelFileWriter::screenScale() { return g_screenScale; }
+void TcxExcelFileWriter::setScreenScale(double scale)
+{
+    g_screenScale = scale > 0 ? scale : 1.0;
+}
+double TcxExcelFileWriter::screenScale()
+{
+    return g_screenScale;
+}
 
 // ---- shared strings ----------------------------------------------------------
 
@@ -122,12 +140,17 @@ QByteArray TSSTStringTable::writeTable(qint64 sstOffset)
 
 // ---- writer --------------------------------------------------------------------
 
-TcxExcelFileWriter::TcxExcelFileWriter(bool standardMode) : m_standard(standardMode)
+TcxExcelFileWriter::TcxExcelFileWriter(bool standardMode)
+    : m_standard(standardMode)
 {
     for (int i = 0; i < 4; ++i)
-        m_fonts.push_back({0x0031, BiffBytes().u16(200).u16(0).u16(0x7FFF).u16(400).u16(0).u8(0).u8(0).u8(0).u8(0)
-                                       .u8(5).u8(1).utf16(QStringLiteral("Arial"))});
-    struct Template { quint16 font, format, protection; quint8 byte9; };
+        m_fonts.push_back(
+            {0x0031,
+             BiffBytes().u16(200).u16(0).u16(0x7FFF).u16(400).u16(0).u8(0).u8(0).u8(0).u8(0).u8(5).u8(1).utf16(QStringLiteral("Arial"))});
+    struct Template {
+        quint16 font, format, protection;
+        quint8 byte9;
+    };
     for (int i = 0; i <= 16; ++i) {
         Template t{0, 0, 0xFFF5, 0xF4};
         if (i == 0)
@@ -177,8 +200,12 @@ void TcxExcelFileWriter::storeName(const DefinedName& name)
     const unsigned sheet = name.page >= 0 && name.page < m_sheetCount ? unsigned(name.page) : 0;
     BiffBytes b;
     b.u16(0).u8(0).u8(unsigned(text.size())).u16(11).u16(0).u16(0).u8(0).u8(0).u8(0).u8(0).u8(0).bytes(text);
-    b.u8(0x3B).u16(sheet).u16(unsigned(name.range.top)).u16(unsigned(name.range.bottom))
-        .u16(unsigned(name.range.left)).u16(unsigned(name.range.right));
+    b.u8(0x3B)
+        .u16(sheet)
+        .u16(unsigned(name.range.top))
+        .u16(unsigned(name.range.bottom))
+        .u16(unsigned(name.range.left))
+        .u16(unsigned(name.range.right));
     m_names.push_back({0x0018, b});
 }
 
@@ -190,12 +217,19 @@ quint16 TcxExcelFileWriter::fontIndex(const FontRef& font)
     const CellFont& f = *font;
     const int colour = f.colorIndex + 8 > 64 ? 0x7FFF : f.colorIndex + 8;
     BiffBytes b;
-    b.u16(unsigned(f.size * 20)).u16((f.italic ? 0x0002 : 0) | (f.strikeOut ? 0x0008 : 0)).u16(unsigned(colour))
-        .u16(f.bold ? 700 : 400).u16(0).u8(f.underline ? 1 : 0).u8(0).u8(f.charset == 1 ? 0 : unsigned(f.charset)).u8(0);
+    b.u16(unsigned(f.size * 20))
+        .u16((f.italic ? 0x0002 : 0) | (f.strikeOut ? 0x0008 : 0))
+        .u16(unsigned(colour))
+        .u16(f.bold ? 700 : 400)
+        .u16(0)
+        .u8(f.underline ? 1 : 0)
+        .u8(0)
+        .u8(f.charset == 1 ? 0 : unsigned(f.charset))
+        .u8(0);
     const QString name = f.name.left(255);
     b.u8(unsigned(name.size())).u8(1).utf16(name);
     m_fonts.push_back({0x0031, b});
-    const quint16 index = quint16(m_fonts.size());  // no font 4: the fifth font is 5
+    const quint16 index = quint16(m_fonts.size()); // no font 4: the fifth font is 5
     m_fontIndex[font.get()] = index;
     m_keptFonts.push_back(font);
     return index;
@@ -223,10 +257,12 @@ QByteArray TcxExcelFileWriter::xfBody(const CellStyle& s, quint16 font) const
     }
     const unsigned colours = unsigned(fgOut & 0x7F) | (unsigned(bgOut & 0x7F) << 7);
     if (m_standard) {
-        putU16(b, 10, unsigned(edgeStyle(order[0].lineStyle) | edgeStyle(order[1].lineStyle) << 4
-                               | edgeStyle(order[2].lineStyle) << 8 | edgeStyle(order[3].lineStyle) << 12));
-        putU32(b, 12, quint32(edgeColor(order[0].colorIndex)) | quint32(edgeColor(order[1].colorIndex)) << 7
-                          | quint32(edgeColor(order[2].colorIndex)) << 16 | quint32(edgeColor(order[3].colorIndex)) << 23);
+        putU16(b, 10,
+               unsigned(edgeStyle(order[0].lineStyle) | edgeStyle(order[1].lineStyle) << 4 | edgeStyle(order[2].lineStyle) << 8
+                        | edgeStyle(order[3].lineStyle) << 12));
+        putU32(b, 12,
+               quint32(edgeColor(order[0].colorIndex)) | quint32(edgeColor(order[1].colorIndex)) << 7
+                   | quint32(edgeColor(order[2].colorIndex)) << 16 | quint32(edgeColor(order[3].colorIndex)) << 23);
         b[17] = char(pattern << 2);
         putU16(b, 18, colours);
     } else {
@@ -234,8 +270,9 @@ QByteArray TcxExcelFileWriter::xfBody(const CellStyle& s, quint16 font) const
         for (int i = 0; i < 6; ++i)
             styles |= quint32(edgeStyle(order[i].lineStyle)) << (4 * i);
         putU32(b, 12, styles);
-        putU32(b, 16, quint32(edgeColor(order[0].colorIndex)) | quint32(edgeColor(order[1].colorIndex)) << 7
-                          | quint32(edgeColor(order[2].colorIndex)) << 16 | quint32(edgeColor(order[3].colorIndex)) << 23);
+        putU32(b, 16,
+               quint32(edgeColor(order[0].colorIndex)) | quint32(edgeColor(order[1].colorIndex)) << 7
+                   | quint32(edgeColor(order[2].colorIndex)) << 16 | quint32(edgeColor(order[3].colorIndex)) << 23);
         putU16(b, 20, unsigned(edgeColor(order[4].colorIndex)) | unsigned(edgeColor(order[5].colorIndex)) << 7);
         b[23] = char(pattern << 2);
         putU16(b, 24, colours);
@@ -290,18 +327,32 @@ void TcxExcelFileWriter::storeColumnInfo(int page, int col, bool hidden, bool lo
         return;
     // XF 16 carries the locked flag opposite to the default style's, XF 15 the default's.
     const unsigned xf = lockDiffers ? 16 : 15;
-    m_pages.at(std::size_t(page)).colInfo.push_back(
-        {0x007D, BiffBytes().u16(unsigned(col)).u16(unsigned(col)).u16(unsigned(roundEven(width * 36.6 / g_screenScale)))
-                     .u16(xf).u16(hidden ? 1 : 0).u8(0)});
+    m_pages.at(std::size_t(page))
+        .colInfo.push_back({0x007D,
+                            BiffBytes()
+                                .u16(unsigned(col))
+                                .u16(unsigned(col))
+                                .u16(unsigned(roundEven(width * 36.6 / g_screenScale)))
+                                .u16(xf)
+                                .u16(hidden ? 1 : 0)
+                                .u8(0)});
 }
 
 void TcxExcelFileWriter::storeRowInfo(int page, int row, bool hidden, int height)
 {
     if (row < 0 || row > 65534)
         return;
-    m_pages.at(std::size_t(page)).rowInfo.push_back(
-        {0x0208, BiffBytes().u16(unsigned(row)).u16(0).u16(256).u16(unsigned(roundEven(height * 20 / (1.325 * g_screenScale))))
-                     .u16(0).u16(0).u16(hidden ? 0x0160 : 0x0140).u16(16)});
+    m_pages.at(std::size_t(page))
+        .rowInfo.push_back({0x0208,
+                            BiffBytes()
+                                .u16(unsigned(row))
+                                .u16(0)
+                                .u16(256)
+                                .u16(unsigned(roundEven(height * 20 / (1.325 * g_screenScale))))
+                                .u16(0)
+                                .u16(0)
+                                .u16(hidden ? 0x0160 : 0x0140)
+                                .u16(16)});
 }
 
 void TcxExcelFileWriter::storeValueCell(int page, int col, int row, const QString& text, bool isNumber, double number,
@@ -407,8 +458,8 @@ QByteArray TcxExcelFileWriter::writeToStream()
         part.push_back(bof(0x0010));
         part.push_back({0x020B, QByteArray(16, '\0')});
         const bool any = p.lastRow >= 0;
-        part.push_back({0x0200, BiffBytes().u32(0).u32(any ? quint32(p.lastRow + 1) : 0).u16(0)
-                                    .u16(any ? unsigned(p.lastCol + 1) : 0).u16(0)});
+        part.push_back(
+            {0x0200, BiffBytes().u32(0).u32(any ? quint32(p.lastRow + 1) : 0).u16(0).u16(any ? unsigned(p.lastCol + 1) : 0).u16(0)});
         unsigned options = i == 0 ? 0x06B6 : 0x00B6;
         if (!p.gridLines)
             options &= ~0x0002u;
@@ -418,14 +469,14 @@ QByteArray TcxExcelFileWriter::writeToStream()
         part.push_back(p.defColWidth);
         part.insert(part.end(), p.colInfo.begin(), p.colInfo.end());
         part.insert(part.end(), p.rowInfo.begin(), p.rowInfo.end());
-        cellPositions.push_back(part.size());  // the cells stand before the next record
+        cellPositions.push_back(part.size()); // the cells stand before the next record
         part.insert(part.end(), p.merged.begin(), p.merged.end());
         part.insert(part.end(), p.own.begin(), p.own.end());
         part.push_back({0x000A, {}});
         parts.push_back(std::move(part));
     }
 
-    qint64 globalsLength = 4;  // EOF
+    qint64 globalsLength = 4; // EOF
     for (const BiffRecord& r : head)
         globalsLength += recordSize(r);
     for (const BiffRecord& r : tail)
@@ -482,8 +533,8 @@ QByteArray saveBookToBytes(const TcxSpreadSheetBook& book, bool standardMode)
         for (const auto& [key, cell] : sheet.cells()) {
             writer.selectCellStyle(cell.style);
             // Numbers keep their kind too, so a typed input value stays an input.
-            writer.storeValueCell(i, TcxSSBookSheet::colOfKey(key), TcxSSBookSheet::rowOfKey(key), cell.text, cell.isNumber,
-                                  cell.number, std::uint8_t((cell.kind & 0x0F) | (cell.keyCode << 4)), cell.displayText);
+            writer.storeValueCell(i, TcxSSBookSheet::colOfKey(key), TcxSSBookSheet::rowOfKey(key), cell.text, cell.isNumber, cell.number,
+                                  std::uint8_t((cell.kind & 0x0F) | (cell.keyCode << 4)), cell.displayText);
         }
         writer.storeMergedCells(i, sheet.mergedRanges());
     }

@@ -56,8 +56,8 @@ public:
     void storeRowInfo(int page, int row, bool hidden, int height);
     void selectCellStyle(const StyleRef& style);
     // value: the cell text (empty: BLANK), or a number when isNumber.
-    void storeValueCell(int page, int col, int row, const QString& text, bool isNumber, double number,
-                        std::uint8_t kindAndKey, const QString& displayText);
+    void storeValueCell(int page, int col, int row, const QString& text, bool isNumber, double number, std::uint8_t kindAndKey,
+                        const QString& displayText);
     void storeMergedCells(int page, const std::vector<CellRange>& ranges);
     void storeOwnRecord(int number, const QString& text);
     QByteArray writeToStream();
@@ -72,7 +72,7 @@ private:
         BiffRecord defColWidth{0x0055, QByteArray(4, '\0')};
         std::vector<BiffRecord> colInfo;
         std::vector<BiffRecord> rowInfo;
-        QByteArray cells;  // the cell records, framed: one buffer instead of one allocation per cell
+        QByteArray cells; // the cell records, framed: one buffer instead of one allocation per cell
         std::vector<BiffRecord> merged;
         std::vector<BiffRecord> own;
         bool gridLines = true;
@@ -96,7 +96,7 @@ private:
     std::vector<Page> m_pages;
     std::map<const CellFont*, quint16> m_fontIndex;
     std::map<const CellStyle*, quint16> m_xfIndex;
-    std::vector<StyleRef> m_keptStyles;  // keeps identities alive for the map
+    std::vector<StyleRef> m_keptStyles; // keeps identities alive for the map
     std::vector<FontRef> m_keptFonts;
     quint16 m_currentXf = 15;
     quint16 m_defaultXf = 15;

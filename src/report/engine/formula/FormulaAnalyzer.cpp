@@ -19,8 +19,7 @@ namespace ledra::report {
 namespace {
 
 // Terminals.
-enum : int { tFunc = 0, tCell, tNum, tStr, tOpen, tClose, tPlus, tMinus, tTimes, tDivide, tComma, tEnd = 12,
-             tGt, tLt, tEq, tGe, tLe, tNe };
+enum : int { tFunc = 0, tCell, tNum, tStr, tOpen, tClose, tPlus, tMinus, tTimes, tDivide, tComma, tEnd = 12, tGt, tLt, tEq, tGe, tLe, tNe };
 // Nonterminals.
 enum : int { nExpr = 0, nCall, nArgList, nArg, nTerm };
 
@@ -52,18 +51,30 @@ bool in(int t, std::initializer_list<int> set)
     return false;
 }
 
-Action shift(int n) { return {Action::Shift, n}; }
-Action reduceBy(int n) { return {Action::Reduce, n}; }
+Action shift(int n)
+{
+    return {Action::Shift, n};
+}
+Action reduceBy(int n)
+{
+    return {Action::Reduce, n};
+}
 
 Action operandStart(int t, bool withString)
 {
     switch (t) {
-    case tFunc: return shift(9);
-    case tCell: return shift(8);
-    case tNum: return shift(7);
-    case tStr: return withString ? shift(6) : Action{};
-    case tOpen: return shift(5);
-    default: return {};
+    case tFunc:
+        return shift(9);
+    case tCell:
+        return shift(8);
+    case tNum:
+        return shift(7);
+    case tStr:
+        return withString ? shift(6) : Action{};
+    case tOpen:
+        return shift(5);
+    default:
+        return {};
     }
 }
 
@@ -79,82 +90,156 @@ Action action(int state, int t)
     static const std::initializer_list<int> arith = {tPlus, tMinus, tTimes, tDivide, tEnd};
     static const std::initializer_list<int> closing7 = {tClose, tPlus, tMinus, tTimes, tDivide, tComma, tEnd};
     switch (state) {
-    case 0: case 5: case 10: return operandStart(t, true);
-    case 11: case 12: case 13: return operandStart(t, false);
+    case 0:
+    case 5:
+    case 10:
+        return operandStart(t, true);
+    case 11:
+    case 12:
+    case 13:
+        return operandStart(t, false);
     case 1:
         switch (t) {
-        case tClose: return shift(31);
-        case tPlus: return shift(10);
-        case tMinus: return shift(11);
-        case tTimes: return shift(12);
-        case tDivide: return shift(13);
-        case tEnd: return {Action::Accept, 0};
-        default: return comparison(t);
+        case tClose:
+            return shift(31);
+        case tPlus:
+            return shift(10);
+        case tMinus:
+            return shift(11);
+        case tTimes:
+            return shift(12);
+        case tDivide:
+            return shift(13);
+        case tEnd:
+            return {Action::Accept, 0};
+        default:
+            return comparison(t);
         }
-    case 2: return in(t, arith) ? reduceBy(6) : Action{};
-    case 6: return in(t, {tPlus, tEnd}) ? reduceBy(8) : Action{};
-    case 7: return in(t, all13) ? reduceBy(10) : Action{};
-    case 8: return in(t, all13) ? reduceBy(7) : Action{};
-    case 9: return t == tOpen ? shift(14) : Action{};
+    case 2:
+        return in(t, arith) ? reduceBy(6) : Action{};
+    case 6:
+        return in(t, {tPlus, tEnd}) ? reduceBy(8) : Action{};
+    case 7:
+        return in(t, all13) ? reduceBy(10) : Action{};
+    case 8:
+        return in(t, all13) ? reduceBy(7) : Action{};
+    case 9:
+        return t == tOpen ? shift(14) : Action{};
     case 14:
         switch (t) {
-        case tCell: return shift(29);
-        case tNum: return shift(28);
-        case tStr: return shift(27);
-        case tClose: return shift(25);
-        default: return {};
+        case tCell:
+            return shift(29);
+        case tNum:
+            return shift(28);
+        case tStr:
+            return shift(27);
+        case tClose:
+            return shift(25);
+        default:
+            return {};
         }
     case 16:
         switch (t) {
-        case tClose: case tComma: return reduceBy(16);
-        case tPlus: return shift(10);
-        case tMinus: return shift(11);
-        case tTimes: return shift(12);
-        case tDivide: return shift(13);
-        default: return comparison(t);
+        case tClose:
+        case tComma:
+            return reduceBy(16);
+        case tPlus:
+            return shift(10);
+        case tMinus:
+            return shift(11);
+        case tTimes:
+            return shift(12);
+        case tDivide:
+            return shift(13);
+        default:
+            return comparison(t);
         }
     case 17:
         switch (t) {
-        case tCell: return shift(29);
-        case tNum: return shift(28);
-        case tStr: return shift(27);
-        default: return {};
+        case tCell:
+            return shift(29);
+        case tNum:
+            return shift(28);
+        case tStr:
+            return shift(27);
+        default:
+            return {};
         }
-    case 18: return t == tClose ? reduceBy(13) : (t == tComma ? shift(17) : Action{});
-    case 19: return t == tClose ? shift(20) : Action{};
-    case 20: return in(t, arith) ? reduceBy(11) : Action{};
-    case 21: case 22: case 23: case 24: return in(t, closing7) ? reduceBy(state - 19) : Action{};
-    case 25: return in(t, arith) ? reduceBy(12) : Action{};
-    case 26: return in(t, {tClose, tComma}) ? reduceBy(15) : Action{};
-    case 27: return in(t, {tClose, tPlus, tMinus, tTimes, tDivide, tComma}) ? reduceBy(8) : Action{};
-    case 28: return in(t, arg12) ? reduceBy(10) : Action{};
-    case 29: return in(t, arg12) ? reduceBy(7) : Action{};
-    case 31: return in(t, {tClose, tPlus, tMinus, tTimes, tDivide, tEnd}) ? reduceBy(9) : Action{};
-    case 32: case 33: case 34: case 35: case 36: case 37:
+    case 18:
+        return t == tClose ? reduceBy(13) : (t == tComma ? shift(17) : Action{});
+    case 19:
+        return t == tClose ? shift(20) : Action{};
+    case 20:
+        return in(t, arith) ? reduceBy(11) : Action{};
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+        return in(t, closing7) ? reduceBy(state - 19) : Action{};
+    case 25:
+        return in(t, arith) ? reduceBy(12) : Action{};
+    case 26:
+        return in(t, {tClose, tComma}) ? reduceBy(15) : Action{};
+    case 27:
+        return in(t, {tClose, tPlus, tMinus, tTimes, tDivide, tComma}) ? reduceBy(8) : Action{};
+    case 28:
+        return in(t, arg12) ? reduceBy(10) : Action{};
+    case 29:
+        return in(t, arg12) ? reduceBy(7) : Action{};
+    case 31:
+        return in(t, {tClose, tPlus, tMinus, tTimes, tDivide, tEnd}) ? reduceBy(9) : Action{};
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 36:
+    case 37:
         return t == tCell ? shift(8) : (t == tNum ? shift(7) : Action{});
-    case 38: case 39: case 40: case 41: case 42: case 43:
+    case 38:
+    case 39:
+    case 40:
+    case 41:
+    case 42:
+    case 43:
         return in(t, closing7) ? reduceBy(state - 21) : Action{};
-    case 44: case 45:
+    case 44:
+    case 45:
         if (in(t, {tClose, tPlus, tMinus, tComma, tEnd}))
             return reduceBy(23);
         return t == tTimes ? shift(12) : (t == tDivide ? shift(13) : Action{});
-    default: return {};
+    default:
+        return {};
     }
 }
 
 int gotoState(int state, int nonterminal)
 {
     switch (state) {
-    case 0: return nonterminal == nExpr ? 1 : (nonterminal == nCall ? 2 : -1);
-    case 5: return nonterminal == nExpr ? 1 : -1;
-    case 10: return nonterminal == nExpr ? 44 : (nonterminal == nCall ? 2 : (nonterminal == nTerm ? 21 : -1));
-    case 11: return nonterminal == nExpr ? 45 : (nonterminal == nCall ? 2 : (nonterminal == nTerm ? 22 : -1));
-    case 12: return nonterminal == nExpr ? 23 : (nonterminal == nCall ? 2 : -1);
-    case 13: return nonterminal == nExpr ? 24 : (nonterminal == nCall ? 2 : -1);
-    case 14: return nonterminal == nExpr ? 16 : (nonterminal == nArgList ? 19 : (nonterminal == nArg ? 18 : -1));
-    case 17: return nonterminal == nExpr ? 16 : (nonterminal == nArg ? 26 : -1);
-    case 32: case 33: case 34: case 35: case 36: case 37: return nonterminal == nExpr ? state + 6 : -1;
-    default: return -1;
+    case 0:
+        return nonterminal == nExpr ? 1 : (nonterminal == nCall ? 2 : -1);
+    case 5:
+        return nonterminal == nExpr ? 1 : -1;
+    case 10:
+        return nonterminal == nExpr ? 44 : (nonterminal == nCall ? 2 : (nonterminal == nTerm ? 21 : -1));
+    case 11:
+        return nonterminal == nExpr ? 45 : (nonterminal == nCall ? 2 : (nonterminal == nTerm ? 22 : -1));
+    case 12:
+        return nonterminal == nExpr ? 23 : (nonterminal == nCall ? 2 : -1);
+    case 13:
+        return nonterminal == nExpr ? 24 : (nonterminal == nCall ? 2 : -1);
+    case 14:
+        return nonterminal == nExpr ? 16 : (nonterminal == nArgList ? 19 : (nonterminal == nArg ? 18 : -1));
+    case 17:
+        return nonterminal == nExpr ? 16 : (nonterminal == nArg ? 26 : -1);
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 36:
+    case 37:
+        return nonterminal == nExpr ? state + 6 : -1;
+    default:
+        return -1;
     }
 }
 
@@ -203,25 +288,41 @@ int terminalOf(const TCharRecord& token)
         if (TlcCustomSheetBook::IsCellRef(text))
             return tCell;
         return TYFAnalyzer::FunctionClass(text) > 0 ? tFunc : -1;
-    case tcLiteral: return token.Code == 3 ? tStr : tNum;
+    case tcLiteral:
+        return token.Code == 3 ? tStr : tNum;
     case tcOperator:
         switch (token.Code) {
-        case 1: return tOpen;
-        case 2: return tClose;
-        case 16: return tPlus;
-        case 17: return tMinus;
-        case 18: return tTimes;
-        case 19: return tDivide;
-        case 5: return tGt;
-        case 4: return tLt;
-        case 6: return tEq;
-        case 8: return tGe;
-        case 7: return tLe;
-        case 10: return tNe;
-        default: return -1;
+        case 1:
+            return tOpen;
+        case 2:
+            return tClose;
+        case 16:
+            return tPlus;
+        case 17:
+            return tMinus;
+        case 18:
+            return tTimes;
+        case 19:
+            return tDivide;
+        case 5:
+            return tGt;
+        case 4:
+            return tLt;
+        case 6:
+            return tEq;
+        case 8:
+            return tGe;
+        case 7:
+            return tLe;
+        case 10:
+            return tNe;
+        default:
+            return -1;
         }
-    case tcSeparator: return tComma;
-    default: return -1;
+    case tcSeparator:
+        return tComma;
+    default:
+        return -1;
     }
 }
 
@@ -242,7 +343,11 @@ QString moneyOrOverflow(std::optional<std::int64_t> v)
 
 } // namespace
 
-TYFAnalyzer::TYFAnalyzer(TlcCustomSheetBook* book, int depth) : m_book(book), m_depth(depth) {}
+TYFAnalyzer::TYFAnalyzer(TlcCustomSheetBook* book, int depth)
+    : m_book(book)
+    , m_depth(depth)
+{
+}
 
 void TYFAnalyzer::SetBook(TlcCustomSheetBook* book)
 {
@@ -259,14 +364,14 @@ TlcCustomSheetBook& TYFAnalyzer::book() const
 
 int TYFAnalyzer::FunctionClass(const QString& name)
 {
-    static const std::vector<std::pair<int, std::vector<const char*>>> families = {
-        {1, {"FS", "LFS", "QC", "QM", "HL", "JE", "LJE", "SFS", "SJE", "SLJE", "SLFS", "SQC", "SQM", "STFS", "WFS", "WJE",
-             "WLJE", "WLFS", "WQC", "WQM", "WTFS", "XJLL"}},
-        {2, {"PTOTAL", "TOTAL", "PAVG", "AVG", "PCOUNT", "COUNT", "PMIN", "MIN", "PMAX", "MAX"}},
-        {3, {"ABS", "INT", "SQR", "ROUND"}},
-        {4, {"MRECNO", "MNUMBER", "IFF"}},
-        {5, {"DAY", "MONTH", "SEASON", "YEAR"}},
-        {6, {"FILEVALUE"}}};
+    static const std::vector<std::pair<int, std::vector<const char*>>> families =
+        {{1, {"FS",  "LFS", "QC",   "QM",  "HL",  "JE",   "LJE",  "SFS", "SJE", "SLJE", "SLFS",
+              "SQC", "SQM", "STFS", "WFS", "WJE", "WLJE", "WLFS", "WQC", "WQM", "WTFS", "XJLL"}},
+         {2, {"PTOTAL", "TOTAL", "PAVG", "AVG", "PCOUNT", "COUNT", "PMIN", "MIN", "PMAX", "MAX"}},
+         {3, {"ABS", "INT", "SQR", "ROUND"}},
+         {4, {"MRECNO", "MNUMBER", "IFF"}},
+         {5, {"DAY", "MONTH", "SEASON", "YEAR"}},
+         {6, {"FILEVALUE"}}};
     const QString upper = name.trimmed().toUpper();
     for (const auto& [family, names] : families)
         for (const char* n : names)
@@ -363,7 +468,8 @@ void TYFAnalyzer::reduce(int rule, bool compute, std::vector<TYFNode*>& stack)
             const std::int64_t b = moneyOperand(v(2));
             const __int128 sum = rule == 2 ? __int128(a) + b : __int128(a) - b;
             made.Value = moneyOrOverflow(sum > std::numeric_limits<std::int64_t>::max() || sum < std::numeric_limits<std::int64_t>::min()
-                                             ? std::nullopt : std::optional<std::int64_t>(std::int64_t(sum)));
+                                             ? std::nullopt
+                                             : std::optional<std::int64_t>(std::int64_t(sum)));
             made.Source = made.Value;
             break;
         }
@@ -380,12 +486,25 @@ void TYFAnalyzer::reduce(int rule, bool compute, std::vector<TYFNode*>& stack)
             made.Source = made.Value;
             break;
         }
-        case 6: made.Value = made.Source = v(0); break;
-        case 7: made.Value = made.Source = CellValueOfReference(popped[0]->Text.trimmed()); break;
-        case 8: made.Value = made.Source = popped[0]->Text; break;
-        case 9: made.Value = made.Source = v(1); break;
-        case 10: made.Value = made.Source = popped[0]->Text; break;
-        case 23: made.Value = v(0); made.Source = popped[0]->Source; break;
+        case 6:
+            made.Value = made.Source = v(0);
+            break;
+        case 7:
+            made.Value = made.Source = CellValueOfReference(popped[0]->Text.trimmed());
+            break;
+        case 8:
+            made.Value = made.Source = popped[0]->Text;
+            break;
+        case 9:
+            made.Value = made.Source = v(1);
+            break;
+        case 10:
+            made.Value = made.Source = popped[0]->Text;
+            break;
+        case 23:
+            made.Value = v(0);
+            made.Source = popped[0]->Source;
+            break;
         default:
             for (TYFNode* p : popped)
                 made.Source += p->NodeKind == 'G' ? p->Source : p->Text;
@@ -523,7 +642,7 @@ QString TYFAnalyzer::pageFunction(const QString& name, const QString& args)
     if (name == QLatin1String("COUNT"))
         return QString::number(cells * dataPages);
 
-    const QString kind = allPages ? name : name.mid(1);  // TOTAL, AVG, MIN, MAX
+    const QString kind = allPages ? name : name.mid(1); // TOTAL, AVG, MIN, MAX
     const int firstPage = allPages ? 1 : page;
     const int lastPage = allPages ? dataPages : page;
     // MIN and MAX start from the start cell on their first page, read before any update.
@@ -571,13 +690,26 @@ QString TYFAnalyzer::iff(const QString& args)
     bool holds = false;
     if (tokens[1].Class == tcOperator) {
         switch (tokens[1].Code) {
-        case 4: holds = left < right; break;
-        case 5: holds = left > right; break;
-        case 6: holds = left == right; break;
-        case 7: holds = left <= right; break;
-        case 8: holds = left >= right; break;
-        case 10: holds = left != right; break;
-        default: break;
+        case 4:
+            holds = left < right;
+            break;
+        case 5:
+            holds = left > right;
+            break;
+        case 6:
+            holds = left == right;
+            break;
+        case 7:
+            holds = left <= right;
+            break;
+        case 8:
+            holds = left >= right;
+            break;
+        case 10:
+            holds = left != right;
+            break;
+        default:
+            break;
         }
     }
     const auto piece = [this](const QString& p) {

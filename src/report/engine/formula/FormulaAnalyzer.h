@@ -21,7 +21,7 @@ struct TYFNode {
     QString Text;
     QString Value;
     std::int32_t State = 0;
-    char NodeKind = 'A';  // 'A' a token, 'G' made by a reduction
+    char NodeKind = 'A'; // 'A' a token, 'G' made by a reduction
     QString Source;
 };
 
@@ -58,7 +58,7 @@ private:
     int m_depth;
     QString m_formula;
     std::vector<TYFNode> m_nodes;
-    std::deque<TYFNode> m_made;  // the nodes of reductions of one run
+    std::deque<TYFNode> m_made; // the nodes of reductions of one run
 };
 
 } // namespace ledra::report

@@ -8,8 +8,14 @@ namespace {
 
 const char* const kKeywords[] = {"BEGIN", "DO", "ELSE", "END", "FOR", "IF", "THEN", "TO"};
 
-bool isAsciiLetter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 bool endsNumber(QChar c)
 {
     return c == u',' || c == u')' || c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'=' || c == u'>' || c == u'<';
@@ -76,7 +82,7 @@ bool TCFAnalyzer::scanNumber(std::int32_t* code)
         return false;
     if (m_ch == u'-') {
         // A sign only after a blank, an opening bracket or an operator, or at the start.
-        const int before = m_mark;  // character number Mark, counting from 1
+        const int before = m_mark; // character number Mark, counting from 1
         bool sign = before == 0;
         if (!sign) {
             const QChar p = m_data[before - 1];
@@ -90,7 +96,7 @@ bool TCFAnalyzer::scanNumber(std::int32_t* code)
     bool decimal = false;
     while (true) {
         if (!nextChar())
-            break;  // the end of the text ends the number
+            break; // the end of the text ends the number
         if (isDigit(m_ch))
             continue;
         if (m_ch == u'.' && !decimal) {
@@ -150,20 +156,36 @@ bool TCFAnalyzer::scanOperator(std::int32_t* code)
     if (!nextChar())
         return false;
     switch (m_ch.unicode()) {
-    case u'(': *code = 1; return true;
-    case u')': *code = 2; return true;
-    case u'+': *code = 16; return true;
-    case u'-': *code = 17; return true;
-    case u'*': *code = 18; return true;
-    case u'/': *code = 19; return true;
-    case u'%': *code = 20; return true;
+    case u'(':
+        *code = 1;
+        return true;
+    case u')':
+        *code = 2;
+        return true;
+    case u'+':
+        *code = 16;
+        return true;
+    case u'-':
+        *code = 17;
+        return true;
+    case u'*':
+        *code = 18;
+        return true;
+    case u'/':
+        *code = 19;
+        return true;
+    case u'%':
+        *code = 20;
+        return true;
     case u':':
         if (nextChar() && m_ch == u'=') {
             *code = 3;
             return true;
         }
         return false;
-    case u'<': case u'>': case u'=': {
+    case u'<':
+    case u'>':
+    case u'=': {
         *code = m_ch == u'<' ? 4 : (m_ch == u'>' ? 5 : 6);
         if (nextChar()) {
             if (m_ch == u'=')

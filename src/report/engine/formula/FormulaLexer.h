@@ -44,7 +44,7 @@ private:
     int m_mark = 0;
     QChar m_ch;
     QString m_token;
-    bool m_tokenBlank = true;  // the token holds blanks only
+    bool m_tokenBlank = true; // the token holds blanks only
     bool m_atEnd = false;
 };
 

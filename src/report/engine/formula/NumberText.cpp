@@ -10,7 +10,10 @@ namespace {
 using Wide = __int128;
 constexpr std::int64_t kScale = 10000;
 
-bool fits(Wide v) { return v >= Wide(std::numeric_limits<std::int64_t>::min()) && v <= Wide(std::numeric_limits<std::int64_t>::max()); }
+bool fits(Wide v)
+{
+    return v >= Wide(std::numeric_limits<std::int64_t>::min()) && v <= Wide(std::numeric_limits<std::int64_t>::max());
+}
 
 // n / d rounded half to even (d > 0).
 Wide divideEven(Wide n, Wide d)
@@ -73,7 +76,7 @@ std::optional<std::int64_t> parseMoney(QStringView text)
         return std::nullopt;
     while (digits.size() > 1 && digits.startsWith(u'0'))
         digits.remove(0, 1);
-    const int shift = exponent - fraction + 4;  // the value times 10^4 is digits * 10^shift
+    const int shift = exponent - fraction + 4; // the value times 10^4 is digits * 10^shift
     const qsizetype keep = digits.size() + shift;
     if (keep > 19)
         return digits == QLatin1String("0") ? std::optional<std::int64_t>(0) : std::nullopt;
@@ -144,7 +147,7 @@ QString generalFloatText(double v)
         return QStringLiteral("0");
     QString s = QString::number(v, 'g', 15);
     const qsizetype e = s.indexOf(u'e');
-    if (e >= 0) {  // 1e+15 -> 1E15, 1e-05 -> 1E-5
+    if (e >= 0) { // 1e+15 -> 1E15, 1e-05 -> 1E-5
         QString exp = s.mid(e + 1);
         const bool negative = exp.startsWith(u'-');
         if (exp.startsWith(u'-') || exp.startsWith(u'+'))

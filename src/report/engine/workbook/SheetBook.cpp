@@ -41,10 +41,19 @@ QString textOf(const QStringList& lines)
     return text;
 }
 
-QString nameOf(const QString& line) { return line.left(line.indexOf(u'=')); }
+QString nameOf(const QString& line)
+{
+    return line.left(line.indexOf(u'='));
+}
 
-QString keyName(int keyType) { return QStringLiteral("KeyType[%1]").arg(keyType); }
-QString pageKeyName(int page, int keyType) { return QStringLiteral("Sheet[%1]KeyType[%2]").arg(page).arg(keyType); }
+QString keyName(int keyType)
+{
+    return QStringLiteral("KeyType[%1]").arg(keyType);
+}
+QString pageKeyName(int page, int keyType)
+{
+    return QStringLiteral("Sheet[%1]KeyType[%2]").arg(page).arg(keyType);
+}
 
 void setLine(QStringList& list, const QString& name, const QString& value)
 {
@@ -103,7 +112,8 @@ QStringList undelimited(const QString& text)
 
 // ---- creation and storage ------------------------------------------------------
 
-TlcCustomSheetBook::TlcCustomSheetBook() : m_analyzer(std::make_unique<TYFAnalyzer>(this))
+TlcCustomSheetBook::TlcCustomSheetBook()
+    : m_analyzer(std::make_unique<TYFAnalyzer>(this))
 {
     sheet(0).setCaption(kFormatPageCaption);
     sheet(0).setDataPage(false);
@@ -469,13 +479,20 @@ bool TlcCustomSheetBook::IsCellRef(const QString& text)
 QString TlcCustomSheetBook::KeyCaption(int keyType, const QString& value)
 {
     switch (keyType) {
-    case 1: return QStringLiteral("单位名称：%1").arg(value);
-    case 2: return QStringLiteral("单位编号：%1").arg(value);
-    case 3: return QStringLiteral("%1 年").arg(value);
-    case 4: return QStringLiteral("%1 月").arg(value);
-    case 5: return QStringLiteral("%1 日").arg(value);
-    case 6: return QStringLiteral("%1 季").arg(value);
-    default: return {};
+    case 1:
+        return QStringLiteral("单位名称：%1").arg(value);
+    case 2:
+        return QStringLiteral("单位编号：%1").arg(value);
+    case 3:
+        return QStringLiteral("%1 年").arg(value);
+    case 4:
+        return QStringLiteral("%1 月").arg(value);
+    case 5:
+        return QStringLiteral("%1 日").arg(value);
+    case 6:
+        return QStringLiteral("%1 季").arg(value);
+    default:
+        return {};
     }
 }
 
@@ -615,8 +632,8 @@ void TlcCustomSheetBook::SavePageSetup()
     const TlcSheetPageSetup& p = pageSetup;
     const auto n = [](int v) { return QString::number(v); };
     const auto b = [](bool v) { return v ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); };
-    QStringList items{n(p.marginLeft), n(p.marginTop), n(p.marginRight), n(p.marginBottom), b(p.centerHorizontally),
-                      b(p.centerVertically), n(p.headerDistance), n(p.footerDistance)};
+    QStringList items{n(p.marginLeft),         n(p.marginTop),        n(p.marginRight),    n(p.marginBottom),
+                      b(p.centerHorizontally), b(p.centerVertically), n(p.headerDistance), n(p.footerDistance)};
     for (const QStringList& t : p.headerTitles)
         items.append(t.join(u'~'));
     for (int a : p.headerAlign)
@@ -625,8 +642,8 @@ void TlcCustomSheetBook::SavePageSetup()
         items.append(t.join(u'~'));
     for (int a : p.footerAlign)
         items.append(n(a));
-    items << n(p.pageWidth) << n(p.pageHeight) << n(p.paperNumber) << n(p.orientation) << b(p.reverseTitlesOnEvenPages)
-          << n(p.scaleMode) << n(p.fitPagesWide) << n(p.fitPagesTall) << n(p.scaleFactor);
+    items << n(p.pageWidth) << n(p.pageHeight) << n(p.paperNumber) << n(p.orientation) << b(p.reverseTitlesOnEvenPages) << n(p.scaleMode)
+          << n(p.fitPagesWide) << n(p.fitPagesTall) << n(p.scaleFactor);
     SetProperty(QStringLiteral("_PAGESETUP"), delimited(items));
 }
 
@@ -641,7 +658,10 @@ void TlcCustomSheetBook::LoadPageSetup()
     qsizetype i = 0;
     const auto n = [&]() { return items[i++].trimmed().toInt(); };
     const auto b = [&]() { return items[i++].trimmed().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0; };
-    const auto t = [&]() { const QString s = items[i++]; return s.isEmpty() ? QStringList() : s.split(u'~'); };
+    const auto t = [&]() {
+        const QString s = items[i++];
+        return s.isEmpty() ? QStringList() : s.split(u'~');
+    };
     TlcSheetPageSetup& p = pageSetup;
     p.marginLeft = n();
     p.marginTop = n();

@@ -85,8 +85,7 @@ public:
     QString GetFormulaText(int col, int row) const;
     bool IsFormulaValid(const QString& formula);
     QString EvaluateFormula(const QString& formula);
-    QString GetFileCellValue(const QString& fileName, const QString& cellRef, const QString& pageText,
-                             const QString& pageSelector);
+    QString GetFileCellValue(const QString& fileName, const QString& cellRef, const QString& pageText, const QString& pageSelector);
 
     // Formula cells.
     void SetFormula(int col, int row, const QString& formula);
@@ -146,8 +145,8 @@ private:
     bool m_calculating = false;
     int m_calcCols = 0;
     int m_calcRows = 0;
-    std::vector<QString> m_results;               // [col * rows + row]
-    std::vector<TlcCellCalcState> m_states;       // [col * rows + row]
+    std::vector<QString> m_results;         // [col * rows + row]
+    std::vector<TlcCellCalcState> m_states; // [col * rows + row]
     int m_calcPage = -1;
 };
 

@@ -20,7 +20,9 @@ QColor paletteColor(const TcxSpreadSheetBook& book, int index)
 
 } // namespace
 
-SheetTableModel::SheetTableModel(TlcCustomSheetBook& book, QObject* parent) : QAbstractTableModel(parent), m_book(&book)
+SheetTableModel::SheetTableModel(TlcCustomSheetBook& book, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_book(&book)
 {
     setPage(0);
 }

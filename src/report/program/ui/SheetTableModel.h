@@ -26,7 +26,7 @@ public:
 private:
     TlcCustomSheetBook* m_book;
     int m_page = 0;
-    int m_rows = 0;  // the page's extent with room around it, taken when the page is set
+    int m_rows = 0; // the page's extent with room around it, taken when the page is set
     int m_cols = 0;
 };
 

@@ -26,7 +26,8 @@ const QString kCaption = QStringLiteral("提示");
 // The progress window of a page calculation.
 class TfmProgressor : public ProgressSink {
 public:
-    explicit TfmProgressor(QWidget* parent) : m_dialog(QStringLiteral("系统正在处理中，请等待..."), QString(), 0, 100, parent)
+    explicit TfmProgressor(QWidget* parent)
+        : m_dialog(QStringLiteral("系统正在处理中，请等待..."), QString(), 0, 100, parent)
     {
         m_dialog.setWindowModality(Qt::WindowModal);
         m_dialog.setMinimumDuration(300);
@@ -63,7 +64,9 @@ private:
 } // namespace
 
 TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
-    : QMainWindow(parent), m_dm(dm), m_book(std::make_unique<TlcSheetBook>())
+    : QMainWindow(parent)
+    , m_dm(dm)
+    , m_book(std::make_unique<TlcSheetBook>())
 {
     setWindowTitle(QApplication::applicationDisplayName());
     auto* central = new QWidget(this);
@@ -163,8 +166,7 @@ void TfmReportMain::showPage(int page)
 
 void TfmReportMain::openFromDialog()
 {
-    const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("打开报表"), QString(),
-                                                      QStringLiteral("报表文件 (*.exl)"));
+    const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("打开报表"), QString(), QStringLiteral("报表文件 (*.exl)"));
     if (!name.isEmpty())
         openBook(name);
 }
@@ -178,7 +180,7 @@ void TfmReportMain::calculate(bool allPages)
     const int page = std::max(1, m_book->activePage());
     TfmProgressor progress(this);
     m_book->setProgressSink(&progress);
-    setEnabled(false);  // the progress window lets messages through: nothing else may run meanwhile
+    setEnabled(false); // the progress window lets messages through: nothing else may run meanwhile
     std::vector<CalcError> errors;
     try {
         errors = allPages ? m_book->CalcAllPages() : m_book->CalcPage(page);

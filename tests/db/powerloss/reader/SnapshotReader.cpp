@@ -59,12 +59,12 @@ int main(int argc, char** argv)
     long long snapshots = 0, quickChecks = 0, broken = 0, lastBills = 0;
     while (!std::filesystem::exists(stop) && std::chrono::steady_clock::now() < deadline) {
         long long bills = 0, headersWithoutRows = 0, storeRows = 0, pools = 0, moves = 0;
-        bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK
-                  && integer(db, "SELECT COUNT(*) FROM sd_lead", bills)
-                  && integer(db, "SELECT COUNT(*) FROM sd_lead h WHERE NOT EXISTS (SELECT 1 FROM dly d WHERE d.dcode = h.dcode)", headersWithoutRows)
-                  && integer(db, "SELECT COALESCE(SUM(qty), 0) FROM sckgoods", storeRows)
-                  && integer(db, "SELECT COALESCE(SUM(qty), 0) FROM sckgoods_cb", pools)
-                  && integer(db, "SELECT COALESCE(SUM(Qty), 0) FROM kc_mx", moves);
+        bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK && integer(db, "SELECT COUNT(*) FROM sd_lead", bills)
+            && integer(db, "SELECT COUNT(*) FROM sd_lead h WHERE NOT EXISTS (SELECT 1 FROM dly d WHERE d.dcode = h.dcode)",
+                       headersWithoutRows)
+            && integer(db, "SELECT COALESCE(SUM(qty), 0) FROM sckgoods", storeRows)
+            && integer(db, "SELECT COALESCE(SUM(qty), 0) FROM sckgoods_cb", pools)
+            && integer(db, "SELECT COALESCE(SUM(Qty), 0) FROM kc_mx", moves);
         ok = ok && headersWithoutRows == 0 && storeRows == moves && pools == moves && bills >= lastBills;
         if (ok && snapshots % 25 == 0) {
             ok = quickCheck(db);
