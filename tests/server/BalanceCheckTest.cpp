@@ -71,6 +71,10 @@ const Damage kDamages[] = {
     {"a partner snapshot", "UPDATE wl_qm SET Amount = Amount + 100 WHERE dcid = :p3", "wl_qm", "period 3"},
     {"a lost partner snapshot", "DELETE FROM wl_qm WHERE dcid = :p2", "wl_qm", "period 3"},
     {"a snapshot of an open period", "INSERT INTO wl_qm (Period, dcid, Side, Amount) VALUES (4, :p2, 'P', 5)", "wl_qm", "period 4"},
+    {"a physical stock snapshot the close did not write",
+     "INSERT INTO sw_qm (Period, scid, ccid, swkcid, Qty) VALUES (3, :p1, '00001', 1, 5)", "sw_qm", "period 3"},
+    {"a physical stock snapshot of an open period", "INSERT INTO sw_qm (Period, scid, ccid, swkcid, Qty) VALUES (4, :p1, '00001', 1, 5)",
+     "sw_qm", "period 4"},
     {"a posting order number twice",
      "UPDATE sd_lead SET PostSeq = (SELECT MIN(PostSeq) FROM sd_lead WHERE Draft = 2 AND billstyle = 45) WHERE dcode = "
      "(SELECT MAX(dcode) FROM sd_lead WHERE Draft = 2 AND billstyle = 11)",

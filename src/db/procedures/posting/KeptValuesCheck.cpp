@@ -288,6 +288,44 @@ void checkPartnerSnapshots(Connection& c, bool repair, Differences& out)
     }
 }
 
+// sw_qm of the last closed trade period against what the close of that
+// period writes (closingPhysicalRows): the physical stock less the later
+// moves; rows of a period not closed are wrong. The earlier closed periods
+// are left out for the reason the book stock's are.
+void checkPhysicalSnapshots(Connection& c, bool repair, Differences& out)
+{
+    const SnapshotPeriods periods = snapshotPeriods(c, "sw_qm");
+    for (const int p : periods.periods) {
+        if (periods.closed(p) && p != periods.lastClosed())
+            continue;
+        std::map<qint64, qint64> stored, computed; // by swkcid
+        std::map<qint64, QString> rowKey;          // swkcid -> goods/store
+        auto read = [&](BoundQuery& q, std::map<qint64, qint64>& rows) {
+            q.exec();
+            while (q.next()) {
+                rows[q.integer(0)] += q.integer(3);
+                rowKey.emplace(q.integer(0), q.text(1) + u'/' + q.text(2));
+            }
+        };
+        BoundQuery held(c, QStringLiteral("SELECT swkcid, scid, ccid, Qty FROM sw_qm WHERE Period = :p"));
+        held.bind(QStringLiteral("p"), p);
+        read(held, stored);
+        if (periods.closed(p)) {
+            BoundQuery closing(c, closingPhysicalRows());
+            closing.bind(QStringLiteral("p2"), p);
+            read(closing, computed);
+        }
+        const bool differs = compareByKey(
+            stored, computed, "sw_qm", [&](qint64 id) { return QStringLiteral("period %1 %2 (row %3)").arg(p).arg(rowKey[id]).arg(id); },
+            [](qint64 v) { return quantityText(v); }, out);
+        if (repair && differs) {
+            BoundQuery(c, QStringLiteral("DELETE FROM sw_qm WHERE Period = :p")).bind(QStringLiteral("p"), p).exec();
+            if (periods.closed(p))
+                snapshotPhysicalStock(c, p);
+        }
+    }
+}
+
 // kc_qm and kc_cb_qm of the last closed trade period against what the close
 // of that period writes (closingStockRows): the maintained stock less the
 // later moves, the pools the sums over the real stores; rows of a period
@@ -429,6 +467,7 @@ void checkKeptValues(Connection& c, bool repair, const PostedBills& posted, Data
     checkOrders(c, repair, taken, out);
     checkLastPrices(c, repair, posted, out);
     checkStockSnapshots(c, repair, out);
+    checkPhysicalSnapshots(c, repair, out);
     checkPartnerSnapshots(c, repair, out);
     checkBillStates(c, out);
     checkAllocations(c, out);

@@ -231,13 +231,18 @@ void snapshotStock(Connection& c, int period)
         .exec();
 }
 
+QString closingPhysicalRows()
+{
+    return QStringLiteral("SELECT k.swkcid, k.scid, k.ccid, k.Qty - COALESCE(l.q, 0) AS Qty FROM sw_kc k LEFT JOIN "
+                          "(SELECT swkcid, SUM(Qty) AS q FROM sw_mx WHERE Period > :p2 GROUP BY swkcid) l ON l.swkcid = k.swkcid "
+                          "WHERE k.Qty - COALESCE(l.q, 0) <> 0");
+}
+
 void snapshotPhysicalStock(Connection& c, int period)
 {
     BoundQuery(c,
-               QStringLiteral("INSERT INTO sw_qm (Period, scid, ccid, swkcid, Qty) "
-                              "SELECT :p, k.scid, k.ccid, k.swkcid, k.Qty - COALESCE(l.q, 0) FROM sw_kc k LEFT JOIN "
-                              "(SELECT swkcid, SUM(Qty) AS q FROM sw_mx WHERE Period > :p2 GROUP BY swkcid) l ON l.swkcid = k.swkcid "
-                              "WHERE k.Qty - COALESCE(l.q, 0) <> 0"))
+               QStringLiteral("INSERT INTO sw_qm (Period, scid, ccid, swkcid, Qty) SELECT :p, x.scid, x.ccid, x.swkcid, x.Qty FROM (%1) x")
+                   .arg(closingPhysicalRows()))
         .bind(QStringLiteral("p"), period)
         .bind(QStringLiteral("p2"), period)
         .exec();

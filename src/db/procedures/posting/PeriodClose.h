@@ -47,6 +47,10 @@ int closeTradePeriod(Connection& c, const Progress& progress = {});
 // closed before it (no warehouse bill precedes the start, so there each
 // holds the opening).
 void snapshotPhysicalStock(Connection& c, int period);
+// The rows that snapshot holds, a select of (swkcid, scid, ccid, Qty) with
+// the period bound as ":p2"; the balance check compares the stored
+// snapshot with it.
+QString closingPhysicalRows();
 
 // "Jb_FJZ": back to the previous trade period p: its snapshots dropped,
 // if_jxc(p) 0, "JxcPeriod" p, "EndState" "in" (p was carried forward);
