@@ -326,5 +326,29 @@ TEST_P(PostingPeriod, TheCarryVoucherHasALinePerAccountNotAPairPerGoods)
     EXPECT_EQ(carryLines(), (QList<L>{{kCostOfSales, 30 * kMoney, 0}, {kCostDifference, 20 * kMoney, 0}, {kStock, 0, 50 * kMoney}}));
 }
 
+// Stock of all goods as of a date after a close: the snapshot plus the
+// moves since, read through the bills of the later periods, agrees with the
+// sums of the single goods (read through their moves) and with the stock now.
+TEST_P(PostingPeriod, StockOfAllGoodsAsOfADateIsTheSnapshotPlusTheMovesSince)
+{
+    ASSERT_GT(buy(kP, 10, 5), 0);
+    ASSERT_EQ(carryForward(), 0);
+    ASSERT_EQ(close(), 0);
+    ASSERT_GT(post(34, kS1, {{kP, 2, 6}}, QStringLiteral("2026-04-02")), 0);
+    ASSERT_GT(post(34, kS1, {{kQ, 3, 4}}, QStringLiteral("2026-04-20")), 0);
+    auto all = [&](const QString& date) { return curTotal("gtion", {}, {}, {}, {}, date); };
+    auto goods = [&](const QString& g, const QString& date) { return curTotal("gtion", {}, g, {}, {}, date); };
+    const QString march = QStringLiteral("2026-03-31"), early = QStringLiteral("2026-04-10"), late = QStringLiteral("2026-04-30");
+    EXPECT_EQ(all(early).first - all(march).first, 2 * kQty);
+    EXPECT_EQ(all(late).first - all(early).first, 3 * kQty);
+    EXPECT_EQ(all(late).second - all(early).second, 12 * kMoney);
+    EXPECT_EQ(all(late), all(QString())) << "no move after the last date";
+    for (const QString& d : {march, early, late}) {
+        const auto p = goods(kP, d), q = goods(kQ, d);
+        EXPECT_GE(all(d).first, p.first + q.first) << d.toStdString();
+    }
+    EXPECT_EQ(goods(kP, late).first - goods(kP, march).first, 2 * kQty);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PostingPeriod, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });

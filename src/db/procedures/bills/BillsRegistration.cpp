@@ -173,12 +173,22 @@ std::pair<qint64, qint64> bookStock(Connection& c, const QString& endDate, const
                                       "FROM kc_qm q WHERE q.Period = :s")
                            + stockFilter(c, QStringLiteral("q"), ids),
                        ids, [&](SqlQuery& q) { q.bind(QStringLiteral("s"), since); });
-    const auto moved = stockSums(c,
-                                 QStringLiteral(
-                                     "SELECT CAST(COALESCE(SUM(m.Qty), 0) AS BIGINT), CAST(COALESCE(SUM(m.cbTotal), 0) AS BIGINT) "
-                                     "FROM kc_mx m WHERE m.Period > :s AND m.Date <= :d")
-                                     + stockFilter(c, QStringLiteral("m"), ids),
-                                 ids, [&](SqlQuery& q) { q.bind(QStringLiteral("s"), since).bind(QStringLiteral("d"), endDate); });
+    // The moves since: of one goods (or class) by the moves' own index, which
+    // leads with the goods; of all goods through the bills of the periods
+    // after the snapshot (their period index, then the moves by bill), so
+    // the read grows with those periods, not with the history. Every move
+    // of a period after a snapshot is a bill's and carries its period and
+    // date (the moves without a bill are of period 0).
+    const QString sums = QStringLiteral("SELECT CAST(COALESCE(SUM(m.Qty), 0) AS BIGINT), CAST(COALESCE(SUM(m.cbTotal), 0) AS BIGINT) ");
+    const bool throughBills = since >= 0 && !ids.contains(QStringLiteral("scid"));
+    const QString from = throughBills ? QStringLiteral("FROM sd_lead h CROSS JOIN kc_mx m WHERE h.Period > :s2 AND m.dcode = h.dcode "
+                                                       "AND m.Period > :s AND m.Date <= :d")
+                                      : QStringLiteral("FROM kc_mx m WHERE m.Period > :s AND m.Date <= :d");
+    const auto moved = stockSums(c, sums + from + stockFilter(c, QStringLiteral("m"), ids), ids, [&](SqlQuery& q) {
+        q.bind(QStringLiteral("s"), since).bind(QStringLiteral("d"), endDate);
+        if (throughBills)
+            q.bind(QStringLiteral("s2"), since);
+    });
     return {at.first + moved.first, at.second + moved.second};
 }
 
