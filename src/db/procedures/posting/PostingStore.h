@@ -100,9 +100,11 @@ public:
     // The stock as of a date starts from the last period snapshot before
     // the date's period (the openings, period 0, at least): its period, or
     // -1 when there is none; the moves after it up to the date come on top.
-    // `table` names the snapshot (the goods pools kc_cb_qm, the partner
-    // sides wl_qm, the physical stock sw_qm): each close writes each whole.
-    qint64 snapshotPeriodBefore(const QString& date, const char* table = "kc_cb_qm");
+    // `table` names the snapshot (the stock rows kc_qm, the partner sides
+    // wl_qm, the physical stock sw_qm): each close writes each whole. The
+    // stock is found by its rows, not its pools: a pool holds the real
+    // stores only, so stock held by partners alone leaves it empty.
+    qint64 snapshotPeriodBefore(const QString& date, const char* table = "kc_qm");
     // 0 when a bill of that date may be posted, else its refusal code.
     int gate(const PostingSettings& s, const QString& date, int period);
     int billTypeFunction(int billstyle);
