@@ -60,12 +60,14 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     EXPECT_GT(s.counts().changes, 0);
     EXPECT_GT(s.counts().deletes, 0);
     EXPECT_GT(s.counts().reversals, 0);
+    EXPECT_GT(s.counts().settlements, 0) << "receipts and payments settled bills";
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
     RecordProperty("calls", s.counts().calls);
     RecordProperty("changes", s.counts().changes);
     RecordProperty("deletes", s.counts().deletes);
     RecordProperty("reversals", s.counts().reversals);
+    RecordProperty("settlements", s.counts().settlements);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, YearOfBusiness, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

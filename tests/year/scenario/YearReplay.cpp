@@ -155,11 +155,18 @@ const ReplayBill* YearReplay::bill(qint64 key) const
     return it == m_bills.end() ? nullptr : &*it;
 }
 
-// Every bill costed again in posting order, from empty stock.
+void YearReplay::closeYear()
+{
+    m_openingPools = m_pools;
+    m_openingStores = m_stores;
+    m_bills.clear();
+}
+
+// Every bill costed again in posting order, from the year's openings.
 bool YearReplay::replayAll()
 {
-    m_pools.clear();
-    m_stores.clear();
+    m_pools = m_openingPools;
+    m_stores = m_openingStores;
     bool ok = true;
     for (ReplayBill& b : m_bills)
         ok = apply(b) && ok;
@@ -211,7 +218,37 @@ bool YearReplay::reverse(qint64 key, qint64 red)
     reversal.partner = original->partner;
     reversal.receivable = -original->receivable;
     reversal.payable = -original->payable;
-    return post(std::move(reversal));
+    reversal.side = original->side;
+    if (!post(std::move(reversal)))
+        return false;
+    find(key)->reversed = true;
+    return true;
+}
+
+void YearReplay::settle(qint64 key, std::int64_t amount)
+{
+    const auto it = find(key);
+    if (it == m_bills.end())
+        throw std::logic_error("the scenario settled a bill the replay does not hold");
+    it->settled += amount;
+}
+
+std::vector<std::pair<qint64, std::int64_t>> YearReplay::settleable(const QString& partner, char side) const
+{
+    std::vector<std::pair<qint64, std::int64_t>> out;
+    for (const ReplayBill& b : m_bills)
+        if (b.partner == partner && b.side == side && b.reverses == 0 && !b.reversed && b.open() > 0)
+            out.push_back({b.key, b.open()});
+    return out;
+}
+
+std::map<qint64, std::int64_t> YearReplay::openItems(const QString& partner) const
+{
+    std::map<qint64, std::int64_t> out;
+    for (const ReplayBill& b : m_bills)
+        if (b.partner == partner && b.side != 0 && b.open() != 0)
+            out[b.key] = b.open();
+    return out;
 }
 
 void YearReplay::merge(const YearReplay& other)

@@ -52,8 +52,15 @@ struct ReplayBill {
     std::vector<ReplayMove> moves;
     QString partner;
     std::int64_t receivable = 0, payable = 0;
+    // An open item of the partner ledger on its side ('R' a sale or its
+    // return, 'P' a purchase or its return; 0 none): open is what the bill
+    // moved on that side less what receipts and payments settled of it.
+    char side = 0;
+    std::int64_t settled = 0;
     qint64 reverses = 0;             // a reversal: its original's key
+    bool reversed = false;           // an original that was reversed
     std::vector<std::int64_t> costs; // as costed: each move's cost
+    std::int64_t open() const { return (side == 'R' ? receivable : side == 'P' ? payable : 0) - settled; }
 };
 
 class YearReplay {
@@ -70,6 +77,17 @@ public:
     bool remove(qint64 key);
     bool reverse(qint64 key, qint64 red);
     const ReplayBill* bill(qint64 key) const;
+    // The year closed: its bills go (the books take the stock and the
+    // partners' balances as the new year's openings, without the bills),
+    // and the stock they made is where a replay of the new year starts.
+    void closeYear();
+    // A receipt or payment settles `amount` of the bill.
+    void settle(qint64 key, std::int64_t amount);
+    // The partner's bills on a side that may be settled (neither reversed
+    // nor reversals, something open), in posting order: (key, open).
+    std::vector<std::pair<qint64, std::int64_t>> settleable(const QString& partner, char side) const;
+    // The partner's open items: key -> open (rows of 0 left out).
+    std::map<qint64, std::int64_t> openItems(const QString& partner) const;
 
     // A posted voucher line (debit and credit in money units).
     void postLine(const QString& account, std::int64_t debit, std::int64_t credit) { m_accounts[account] += debit - credit; }
@@ -97,6 +115,8 @@ private:
     std::vector<ReplayBill>::iterator find(qint64 key);
 
     std::vector<ReplayBill> m_bills; // in posting order
+    std::map<QString, StockFigure> m_openingPools;
+    std::map<std::pair<QString, QString>, StockFigure> m_openingStores;
     std::map<QString, StockFigure> m_pools;
     std::map<std::pair<QString, QString>, StockFigure> m_stores;
     std::map<QString, std::pair<std::int64_t, std::int64_t>> m_partners;

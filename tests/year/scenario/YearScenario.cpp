@@ -530,11 +530,40 @@ void Clerk::moneyBill(int billstyle, const QString& date)
     if (dcode <= 0)
         return;
     record({dcode, {}, partner, receipt ? -amount : 0, receipt ? 0 : -amount}, billstyle, date, {cashRow(amount)});
+    // In seven of ten it settles the partner's open bills, oldest first, as
+    // far as it goes, one row of its settlement grid a bill.
+    if (std::uniform_int_distribution<int>(0, 9)(m_random) >= 7)
+        return;
+    std::int64_t left = amount;
+    for (const auto& [key, open] : m_replay.settleable(partner, receipt ? 'R' : 'P')) {
+        if (left <= 0)
+            break;
+        const std::int64_t part = std::min(left, open);
+        ++m_counts.calls;
+        const int r = test::execProc(*m_c, QStringLiteral("Suc_Save_Mflow_Gather;1"),
+                                     test::pairs({{QStringLiteral("@szdcID"), partner},
+                                                  {QStringLiteral("@ndCode"), key},
+                                                  {QStringLiteral("@ndcoded"), dcode},
+                                                  {QStringLiteral("@dTotal"), yuan(receipt ? part : -part)},
+                                                  {QStringLiteral("@nType"), receipt ? 1 : 2},
+                                                  {QStringLiteral("@nMode"), 1}}))
+                          .result.toInt();
+        if (r != 0) {
+            fault(QStringLiteral("bill %1 settling %2 of bill %3 answered %4").arg(dcode).arg(moneyUnitsText(part)).arg(key).arg(r));
+            return;
+        }
+        m_replay.settle(key, part);
+        m_settled.insert(key);
+        m_settled.insert(dcode);
+        ++m_counts.settlements;
+        left -= part;
+    }
 }
 
 // The bill into the replay, and kept for a change, delete or reversal later.
-void Clerk::record(const ReplayBill& bill, int billstyle, const QString& date, const QList<BillLine>& lines)
+void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QList<BillLine>& lines)
 {
+    bill.side = billstyle == 11 || billstyle == 45 ? 'R' : billstyle == 34 || billstyle == 6 ? 'P' : 0;
     if (!m_replay.post(bill)) {
         fault(QStringLiteral("bill %1 (%2) of %3: the replay finds the stock short").arg(bill.key).arg(billstyle).arg(date));
         return;
@@ -556,7 +585,8 @@ void Clerk::edit(const QString& date)
     const std::size_t at = m_posted.size() - 1 - std::size_t(std::uniform_int_distribution<int>(0, recent - 1)(m_random));
     const PostedBill p = m_posted[at];
     const bool money = p.billstyle == 4 || p.billstyle == 66;
-    if ((p.billstyle != 34 && p.billstyle != 11 && !money) || p.date.left(4) != date.left(4))
+    // A bill settled by others, or that settled others, stays as it is.
+    if ((p.billstyle != 34 && p.billstyle != 11 && !money) || p.date.left(4) != date.left(4) || m_settled.contains(p.dcode))
         return;
     enum { Change, Delete, Reverse } what = Reverse;
     if (p.date.left(7) == date.left(7))
@@ -816,6 +846,7 @@ void YearScenario::closeMonth(int year, int month)
     if (r != 0)
         fault(QStringLiteral("year close of %1 answered %2").arg(year).arg(r));
     m_seenVouchers.clear();
+    m_replay.closeYear();
     ++m_bookYear;
 }
 
@@ -958,8 +989,34 @@ template <class Map> Map withoutZeros(const Map& in)
 QStringList YearScenario::compare()
 {
     QStringList out = compareStockAndPartners();
+    compareOpenItems(out);
     compareBooks(out);
     return out;
+}
+
+// Every partner's open bills as the settlement window lists them
+// ("Suc_HQ_DWWJS": what is still open of each) against the replay's.
+void YearScenario::compareOpenItems(QStringList& out)
+{
+    for (const auto& [partner, sides] : m_replay.partners()) {
+        if (partner.isEmpty())
+            continue;
+        std::map<QString, std::int64_t> server, expected;
+        for (const auto& [key, open] : m_replay.openItems(partner))
+            expected[QString::number(key)] = open;
+        ++m_counts.calls;
+        try {
+            const DataPacket rows = test::openProc(*m_c, QStringLiteral("Suc_HQ_DWWJS"),
+                                                   test::pairs({{QStringLiteral("@szdcid"), partner}}));
+            const int open = rows.fieldIndex(QStringLiteral("BalanceTotal")), dcode = rows.fieldIndex(QStringLiteral("dcode"));
+            for (qsizetype r = 0; r < rows.rowCount(); ++r)
+                if (const std::int64_t units = rows.value(r, open).value<Decimal>().unitsAt(Decimal::kMoneyScale); units != 0)
+                    server[rows.value(r, dcode).toString()] = units;
+        } catch (const std::exception& e) {
+            fault(QStringLiteral("open bills of %1 failed: %2").arg(partner, QString::fromUtf8(e.what())));
+        }
+        compareMaps(expected, server, QStringLiteral("open bill of %1:").arg(partner), out);
+    }
 }
 
 QStringList YearScenario::compareStockAndPartners()

@@ -62,6 +62,7 @@ struct YearCounts {
     int reads = 0; // checked reads of the soak
     int calls = 0;
     int changes = 0, deletes = 0, reversals = 0; // of posted bills
+    int settlements = 0;                         // bills settled by receipts and payments
 };
 
 class Clerk;
@@ -113,6 +114,7 @@ private:
     struct PostedLine;
     int billsThisMonth() const;
     void compareBooks(QStringList& out);
+    void compareOpenItems(QStringList& out);
     void expenseVoucher(const QString& date);
     void carryProfitAndLoss(const QString& date);
     void carryCostForward(const QString& endDate);
@@ -183,7 +185,7 @@ private:
     static TaxedLine taxedLine(const QString& goods, std::int64_t qty, std::int64_t price, const QString& store);
     std::int64_t partOnTheBill(QList<test::BillLine>& lines, std::int64_t taxIncluded, int chanceInTen);
     void fault(const QString& text) { m_faults.append(text); }
-    void record(const ReplayBill& bill, int billstyle, const QString& date, const QList<test::BillLine>& lines);
+    void record(ReplayBill bill, int billstyle, const QString& date, const QList<test::BillLine>& lines);
 
     // A posted bill as the clerk sent it, for a change, delete or reversal.
     struct PostedBill {
@@ -198,6 +200,7 @@ private:
     int m_billNumber = 0;
     QString m_lastNumber;
     std::vector<PostedBill> m_posted;
+    QSet<qint64> m_settled; // bills settled by receipts and payments, and those that settled them
     YearReplay& m_replay;
     YearCounts& m_counts;
     QStringList& m_faults;
