@@ -75,18 +75,17 @@ TEST_P(OffBookAndPartnerWindow, ThePartnerFinderListsItsLatestPostedBillsAndItsB
     inventory::TfrmQryBTypeInfo window(dm());
     ASSERT_GE(window.ShowPartner(partner), 0) << messages.all().toStdString();
     const auto& m = window.GrdMain->Model();
-    const int kDate = m.KindOfCaption(u"日期"), kNumber = m.KindOfCaption(u"单据编号");
+    const int kDate = m.KindOfCaption(u"日期"), kBill = m.KindOfCaption(u"单内编"), kAmountKind = m.KindOfCaption(u"金额");
     EXPECT_EQ(m.DataRowCount(), std::min(posted, 12));
     // Newest first, each row a posted bill of the partner with its amount.
     for (int r = 1; r <= m.DataRowCount(); ++r) {
         if (r > 1)
             EXPECT_GE(m.GetDataCell(kDate, r - 1), m.GetDataCell(kDate, r));
-        const QString number = m.GetDataCell(kNumber, r).trimmed();
-        EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE Number = :p1 AND dcid = :p2 AND Draft = 2"),
-                           {number, partner})
-                      .toInt(),
-                  1)
-            << number.toStdString();
+        const qint64 bill = m.GetDataCell(kBill, r).toLongLong();
+        EXPECT_EQ(sqlValue(QStringLiteral("SELECT dcid FROM sd_lead WHERE dcode = :p1 AND Draft = 2"), {bill}).toString(), partner) << bill;
+        EXPECT_NEAR(m.GetDataCell(kAmountKind, r).toDouble(),
+                    sqlValue(QStringLiteral("SELECT DJJE FROM sd_lead WHERE dcode = :p1"), {bill}).toDouble() / 1e4, 1e-4)
+            << bill;
     }
     // The balance beside the caption of its side, as the current totals answer it.
     const bool customer = dm().GetUnitIsClient(partner) == 1;

@@ -135,6 +135,15 @@ TEST_P(StockDistributionWindow, EachWarehouseOfTheGroupHoldsTheGoodsCurrentStock
     ASSERT_GT(lr, 0);
     EXPECT_NEAR(lm.GetDataCell(kQty3, lr).toDouble(), q1 + q2, 1e-6);
     EXPECT_EQ(lm.HeadColCount(), 4);
+
+    // A part list of "this class" asked on a goods row names the rule and opens nothing.
+    window.Conditions.set(btParID, parent);
+    ASSERT_GE(window.Query(), 0);
+    window.GrdMain->SetCurrentRow(rowOf(m, goods));
+    messages.shown.clear();
+    window.btnListClick(1);
+    EXPECT_EQ(messages.last(), dm().GetServerMessage(2247));
+    EXPECT_FALSE(messages.last().isEmpty());
 }
 
 TEST_P(StockDistributionWindow, AmountsShowStarsWithoutTheCostRightAndAnUnknownGroupIsRefused)

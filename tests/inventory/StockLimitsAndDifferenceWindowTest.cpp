@@ -11,6 +11,7 @@
 #include "modules/inventory/StockWarnings.h"
 #include "modules/inventory/TfrmGoodsWarnsSetup.h"
 #include "modules/inventory/TfrmQrystocksQtyDiff.h"
+#include "session/dispatch/EntryRegistry.h"
 
 #include <QtCore/QScopeGuard>
 #include <QtTest/QTest>
@@ -236,6 +237,18 @@ TEST_P(StockLimitsAndDifferenceWindow, TheBillTypePickerOffersTheLogisticsBillsA
 
 INSTANTIATE_TEST_SUITE_P(Engines, StockLimitsAndDifferenceWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          ledra::test::engineName);
+
+// The menu items of these windows reach their entry routines (no more
+// "not part of this build").
+TEST(InventoryEntries, TheWindowsOfTheMenuAndTheirDrillsAreRegistered)
+{
+    client::EntryRegistry registry;
+    client::registerAllEntries(registry);
+    for (const char16_t* routine :
+         {u"ShowStockDistribution", u"ShowGoodsDistribution", u"ShowGoodsHolders", u"ShowOffBookStock", u"ShowPartnerSearch",
+          u"ShowStockWarnSetup", u"ShowStockQtyDiff", u"ShowShelfLifeQuery", u"SelectVchType"})
+        EXPECT_TRUE(registry.has(routine)) << QString::fromUtf16(routine).toStdString();
+}
 
 // The limits' rules without a window.
 TEST(StockLimits, EitherLimitZeroGoesWithAnyOtherElseTheUpperMustLieAbove)
