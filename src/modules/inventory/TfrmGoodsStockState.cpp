@@ -71,6 +71,7 @@ TfrmGoodsStockState::TfrmGoodsStockState(client::TdmClient& dm, const QString& g
     AddPrintAndHelp();
     if (!m_partList)
         tbtReturn = AddCommand(QStringLiteral("tbtReturn"), QStringLiteral("上一级"), gbtCustom20, [this] { WalkUp(); });
+    AddCommand(QStringLiteral("ToolButton5"), m_partList ? QStringLiteral("退出") : QStringLiteral("关闭"), gbtExit, [this] { close(); });
 }
 
 void TfrmGoodsStockState::AfterQuery()
