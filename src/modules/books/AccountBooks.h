@@ -1,0 +1,98 @@
+#pragma once
+
+#include "common/data/DataPacket.h"
+#include "forms/print/core/PrintData.h"
+#include "modules/books/BookEngine.h"
+
+#include <QtCore/QString>
+
+// The windowless books over the server's book readers: the detail ledger
+// (its account list, one account's rows, stepping through the list, the
+// voucher behind a row) and the trial balance. The windows only show what
+// these hold.
+namespace ledra::client {
+class TdmClient;
+}
+namespace ledra::controls {
+class AccountGridModel;
+}
+
+namespace ledra::books {
+
+// The summary option string the books start with: every item shown.
+inline const QString kAllSummaryItems = QStringLiteral("111111111111111111111111111111");
+
+// The book query record.
+struct BookQuery {
+    QString Sacid, Eacid, DepartmentId, aCode, wh_mc, Awh_mc, Direction;
+    int TimeMode = 0, StartPeriod = 0, EndPeriod = 0;
+    QString StartDate, EndDate; // "yyyy-mm-dd"
+    int laccte = 0, lOther = 0, lVisable = 0;
+    bool HasQty = false;
+};
+
+class DetailLedger {
+public:
+    explicit DetailLedger(client::TdmClient& dm);
+
+    BookQuery& query() { return m_query; }
+    // The summary option string the lines are read with.
+    QString summaryItems = kAllSummaryItems;
+
+    // "Pz_HQ_KMDiary" 'A' for the range Sacid..end; the current account is
+    // Sacid's row (the first when it is not listed). The result code; a
+    // refusal has been shown.
+    int loadAccounts(const QString& endAccount);
+    const DataPacket& accounts() const { return m_accounts; }
+    int current() const { return m_current; }
+    bool canPrevious() const { return m_current > 0; }
+    bool canNext() const { return m_current + 1 < m_accounts.rowCount(); }
+    // Makes row i of the list the account shown (the record follows it).
+    void selectAccount(int i);
+
+    // The opening and the lines of the account shown, as book rows.
+    int fill();
+    const QList<BookRow>& rows() const { return m_rows; }
+    // The rows into the book grid (data rows 1..n, head mode detail).
+    void writeTo(controls::AccountGridModel& grid) const;
+    // The voucher of grid row r (1-based); 0 on the opening and total rows.
+    qint64 voucherAt(int row) const;
+    // Opens that voucher through the voucher area ("OpenVoucherEntry");
+    // false with the message when the row has none.
+    bool openVoucher(int row, QString* message) const;
+
+private:
+    client::TdmClient& m_dm;
+    BookQuery m_query;
+    DataPacket m_accounts;
+    int m_current = -1;
+    QList<BookRow> m_rows;
+};
+
+inline const QString kNoVoucherOnRow = QStringLiteral("请将光标移动到有发生的数据行上，再调阅凭证！");
+
+// The trial balance of periods s..e down to a level.
+class TrialBalance {
+public:
+    explicit TrialBalance(client::TdmClient& dm);
+    // "Pz_HQ_Balctable" and the computation; false (after the message) on a refusal.
+    bool run(int level, bool withUnposted, bool show, int startPeriod, int endPeriod);
+    const QList<TrialRow>& rows() const { return m_rows; }
+    // The account id of row r (0-based), '' for the total row.
+    QString accountAt(int r) const { return r >= 0 && r < m_ids.size() ? m_ids[r] : QString(); }
+
+private:
+    client::TdmClient& m_dm;
+    QList<TrialRow> m_rows;
+    QStringList m_ids;
+};
+
+// A book printed through the print layer: the rows as the print body
+// (日期, 凭证编号, 凭证摘要, 借方, 贷方, 方向, 余额), the head from the window.
+// The books' template carries "承前页" / "过次页" rows; it is written to
+// the template folder when it is not there yet. mode: 0 preview, 1 print,
+// 2 PDF to outputFile. The pages made, or -1.
+int printBook(const QString& templateName, const QList<forms::TPrintHeadItem>& head, const QList<BookRow>& rows, const QString& year,
+              int mode, const QString& outputFile = {});
+
+} // namespace ledra::books
