@@ -211,3 +211,20 @@ TEST(BookEngine, PagesCarryTheirSumsForwardAndStartEachMonthAnew)
     EXPECT_TRUE(shortJanuary[9].voucher.isEmpty()) << "the rest of January's page stays empty";
     EXPECT_EQ(shortJanuary[10].voucher, QStringLiteral("11"));
 }
+
+// The year's print pool: the opening, the lines, totals at each period change.
+TEST(BookEngine, PrintPoolTotalsEachPeriodBeforeItsFirstLine)
+{
+    const QList<PrintLine> lines{{QStringLiteral("2026-01-05"), QStringLiteral("记_1"), QStringLiteral("a"), 1, 100 * k, 0},
+                                 {QStringLiteral("2026-01-09"), QStringLiteral("记_2"), QStringLiteral("b"), 1, 0, 30 * k},
+                                 {QStringLiteral("2026-02-01"), QStringLiteral("记_1"), QStringLiteral("c"), 2, 0, 200 * k}};
+    const QList<PrintRow> pool = collectPrintRows(true, 50 * k, lines);
+    QStringList captions;
+    for (const PrintRow& r : pool)
+        captions.append(QStringLiteral("%1|%2|%3|%4|%5").arg(r.summary, r.dr, r.cr, r.direction, r.balance));
+    EXPECT_EQ(captions,
+              (QStringList{QStringLiteral("期初金额|||借|50"), QStringLiteral("a|100||借|150"), QStringLiteral("b||30|借|120"),
+                           QStringLiteral("本月合计|100|30||"), QStringLiteral("累    计|100|30||"), QStringLiteral("c||200|贷|80"),
+                           QStringLiteral("当前合计||200||"), QStringLiteral("本年累计|100|230||")}));
+    EXPECT_EQ(collectPrintRows(true, 50 * k, {}).size(), 2) << "no lines: the two totals only";
+}

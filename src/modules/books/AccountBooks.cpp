@@ -285,8 +285,135 @@ bool TrialBalance::run(int level, bool withUnposted, bool show, int startPeriod,
     return true;
 }
 
-int printBook(const QString& templateName, const QList<forms::TPrintHeadItem>& head, const QList<BookRow>& rows, const QString& year,
-              int mode, const QString& outputFile)
+BookPrintJob::BookPrintJob(client::TdmClient& dm)
+    : m_dm(dm)
+{
+}
+
+bool BookPrintJob::readSettings(const QString& acid)
+{
+    m_settings = BookPrintSettings{};
+    m_settings.acid = acid;
+    client::ClientDataSet rows;
+    const QString no = QStringLiteral("FALSE");
+    const int code = m_dm.OpenProcData(QStringLiteral("PZ_ationprint"),
+                                       {QStringLiteral("@cMode"), QStringLiteral("@AcID"), QStringLiteral("@dy_NPage"),
+                                        QStringLiteral("@dy_NTotal"), QStringLiteral("@dy_BPage"), QStringLiteral("@dy_BTotal"),
+                                        QStringLiteral("@dy_newpage"), QStringLiteral("@dy_Qn"), QStringLiteral("@dy_Rowcount"),
+                                        QStringLiteral("@dy_pagecount")},
+                                       {QStringLiteral("R"), acid, no, no, no, no, no, no, 0, 0}, rows);
+    if (code == -101)
+        forms::ShowMsg(QStringLiteral("数据库操作失败，或查询不到相应的数据！"), QStringLiteral("提示"), forms::TMsgKind::mkInformation,
+                       forms::TMsgButton::mbtOK);
+    if (code < 0 || rows.data().rowCount() == 0)
+        return false;
+    const DataPacket& d = rows.data();
+    const int r = d.rowCount() - 1; // the last row counts
+    auto flag = [&](const char* name) { return field(d, r, name).trimmed().toUpper() == u"TRUE"; };
+    m_settings.code = field(d, r, "aCODE");
+    m_settings.name = field(d, r, "wh_mc");
+    m_settings.direction = field(d, r, "Direction");
+    m_settings.printNext = flag("dy_NPage");
+    m_settings.nextTotal = flag("dy_NTotal");
+    m_settings.printBefore = flag("dy_BPage");
+    m_settings.beforeTotal = flag("dy_BTotal");
+    m_settings.newPageEachMonth = flag("dy_newpage");
+    m_settings.allYear = flag("dy_Qn");
+    m_settings.rowsPerPage = field(d, r, "dy_Rowcount").toInt();
+    m_settings.printed = field(d, r, "dy_pagecount").toInt();
+    return true;
+}
+
+bool BookPrintJob::writeSettings()
+{
+    auto text = [](bool on) { return on ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); };
+    const BookPrintSettings& s = m_settings;
+    const int code = m_dm.ExecProc(QStringLiteral("PZ_ationprint"),
+                                   {QStringLiteral("@cMode"), QStringLiteral("@AcID"), QStringLiteral("@dy_NPage"),
+                                    QStringLiteral("@dy_NTotal"), QStringLiteral("@dy_BPage"), QStringLiteral("@dy_BTotal"),
+                                    QStringLiteral("@dy_newpage"), QStringLiteral("@dy_Qn"), QStringLiteral("@dy_Rowcount"),
+                                    QStringLiteral("@dy_pagecount")},
+                                   {QStringLiteral("W"), s.acid, text(s.printNext), text(s.nextTotal), text(s.printBefore),
+                                    text(s.beforeTotal), text(s.newPageEachMonth), text(s.allYear), s.rowsPerPage, s.printed});
+    client::DataModuleServices services(m_dm);
+    return forms::CheckResultCode(code, services);
+}
+
+bool BookPrintJob::prepare()
+{
+    client::DataModuleServices services(m_dm);
+    client::ClientDataSet lines;
+    int code = m_dm.OpenProcData(QStringLiteral("PZ_ationprint111"),
+                                 {QStringLiteral("@cMode"), QStringLiteral("@Op_ID"), QStringLiteral("@AcID")},
+                                 {QStringLiteral("A"), services.LoginOperatorId(), m_settings.acid}, lines);
+    if (code < 0) {
+        forms::CheckResultCode(code, services);
+        return false;
+    }
+    const QString year = QString::number(m_dm.ReadSysValueCW(QStringLiteral("CurrentYear")).toInt());
+    controls::TParams out;
+    code = m_dm.ExecProc(QStringLiteral("N_HQ_FWLtotal"),
+                         {QStringLiteral("@prm_select"), QStringLiteral("@prm_acid"), QStringLiteral("@prm_dcid"),
+                          QStringLiteral("@prm_zcid"), QStringLiteral("@prm_ddataid"), QStringLiteral("@prm_enddate")},
+                         {QStringLiteral("ation_pz_A"), m_settings.acid, QString(), QString(), QString(),
+                          QString::number(year.toInt() - 1) + QStringLiteral("/12/31")},
+                         &out);
+    if (code < 0) {
+        forms::CheckResultCode(code, services);
+        return false;
+    }
+    const controls::TParam* opening = out.FindParam(u"@prm_qicyue");
+    QList<PrintLine> pl;
+    const DataPacket& d = lines.data();
+    for (int r = 0; r < d.rowCount(); ++r)
+        pl.append({field(d, r, "DATE"), field(d, r, "NUMBER"), field(d, r, "Notes"), field(d, r, "PERIOD").toInt(),
+                   unitsOf(d.value(r, d.fieldIndex(QStringLiteral("JF_TTOTAL")))),
+                   unitsOf(d.value(r, d.fieldIndex(QStringLiteral("DF_TTOTAL"))))});
+    m_pool = collectPrintRows(m_settings.direction.trimmed().toLower() == u"d", opening ? unitsOf(opening->Value) : 0, pl);
+    PageOptions o;
+    o.rowsPerPage = m_settings.rowsPerPage;
+    o.carriedForward = m_settings.printNext;
+    o.carriedForwardTotal = m_settings.nextTotal;
+    o.broughtForward = m_settings.printBefore;
+    o.broughtForwardTotal = m_settings.beforeTotal;
+    o.newPageEachMonth = m_settings.newPageEachMonth;
+    m_laid = layoutPages(m_pool, o);
+    return true;
+}
+
+std::pair<int, int> BookPrintJob::proposedRange() const
+{
+    const int pages = pageCount();
+    return m_settings.printed < pages ? std::pair(m_settings.printed + 1, pages) : std::pair(pages, m_settings.printed);
+}
+
+int BookPrintJob::print(int from, int to, int mode, const QString& outputFile)
+{
+    if (from < 1 || to < 1 || to < from) {
+        forms::ShowMsg(kBadPageRange, QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+        return -1;
+    }
+    const int pages = pageCount(), per = m_settings.rowsPerPage;
+    from = std::min(from, pages);
+    to = std::min(to, pages);
+    QList<PrintRow> chosen;
+    for (int i = (from - 1) * per; i < to * per; ++i)
+        chosen.append(i < m_laid.size() ? m_laid[i] : PrintRow{});
+    const QList<forms::TPrintHeadItem> head{{QStringLiteral("表名"), 20,
+                                             m_settings.name + QStringLiteral(" 明细账(") + m_settings.code + QStringLiteral(")")},
+                                            {QStringLiteral("单位名称"), 20, m_dm.ReadSysValue(QStringLiteral("companyfullname"))},
+                                            {QStringLiteral("科目名称"), 20, m_settings.name},
+                                            {QStringLiteral("科目编号"), 20, m_settings.code}};
+    const int made = printRowsOnLayer(QStringLiteral("帐表打印"), head, chosen, mode, outputFile, false);
+    if (made < 0)
+        return -1;
+    m_settings.printed = to;
+    writeSettings();
+    return made;
+}
+
+int printRowsOnLayer(const QString& templateName, const QList<forms::TPrintHeadItem>& head, const QList<PrintRow>& rows, int mode,
+                     const QString& outputFile, bool carryRows)
 {
     forms::SetPrintHead(int(head.size()), head);
     const QStringList columns{QStringLiteral("日期"), QStringLiteral("凭证编号"), QStringLiteral("凭证摘要"), QStringLiteral("借方"),
@@ -295,15 +422,17 @@ int printBook(const QString& templateName, const QList<forms::TPrintHeadItem>& h
     for (const QString& c : columns)
         fields.append({c, FieldType::String, c == u"凭证摘要" ? 120 : 20, 0, 0});
     DataPacket body(fields);
-    for (const PrintRow& p : printRows(rows, year))
+    for (const PrintRow& p : rows)
         body.appendRow({p.date, p.voucher, p.summary, p.dr, p.cr, p.direction, p.balance});
     forms::PrintBodyData() = body;
-    // The books' template: the default layout with the debit and credit
-    // summed into "承前页" / "过次页" rows, written once for the editor to adjust.
+    // The books' templates: the default layout, the debit and credit summed
+    // (into "承前页" / "过次页" rows where the book has none of its own),
+    // written once for the template editor to adjust.
     const QString path = print::templateFilePath(print::templateFolder(), templateName);
     if (!QFileInfo::exists(path)) {
         print::PrintTemplate tpl = print::defaultTemplate(templateName, forms::PrintHeadData(), body);
-        tpl.carryRows = true;
+        tpl.carryRows = carryRows;
+        tpl.totalRow = carryRows;
         for (print::ColumnSpec& c : tpl.columns) {
             c.total = c.field == u"借方" || c.field == u"贷方";
             if (c.total || c.field == u"余额")
@@ -322,6 +451,12 @@ int printBook(const QString& templateName, const QList<forms::TPrintHeadItem>& h
         report->SetOutputFile(outputFile);
     report->Execute();
     return report->GetStatus() < 0 ? -1 : report->GetResult();
+}
+
+int printBook(const QString& templateName, const QList<forms::TPrintHeadItem>& head, const QList<BookRow>& rows, const QString& year,
+              int mode, const QString& outputFile)
+{
+    return printRowsOnLayer(templateName, head, printRows(rows, year), mode, outputFile, true);
 }
 
 } // namespace ledra::books

@@ -87,11 +87,52 @@ private:
     QStringList m_ids;
 };
 
+// An account's book for the year printed on pages of a fixed number of
+// rows ("账表打印"): its settings ("PZ_ationprint"), the pool of its posted
+// lines ("PZ_ationprint111" 'A', "N_HQ_FWLtotal"), the laid pages with
+// their brought- and carried-forward rows, and a range of pages printed,
+// after which the next print continues where this one ended.
+struct BookPrintSettings {
+    QString acid, code, name, direction;
+    bool printBefore = false, printNext = false, beforeTotal = false, nextTotal = false;
+    bool newPageEachMonth = true, allYear = false;
+    int rowsPerPage = 80;
+    int printed = 0; // the end page of the last print
+};
+
+class BookPrintJob {
+public:
+    explicit BookPrintJob(client::TdmClient& dm);
+    // The account's stored settings, or the defaults (false) when it has none.
+    bool readSettings(const QString& acid);
+    BookPrintSettings& settings() { return m_settings; }
+    bool writeSettings();
+    // 准备数据: the pool and its pages; false after the message on a refusal.
+    bool prepare();
+    const QList<PrintRow>& pool() const { return m_pool; }
+    const QList<PrintRow>& laid() const { return m_laid; }
+    int pageCount() const { return books::pageCount(int(m_laid.size()), m_settings.rowsPerPage); }
+    // The pages the next print proposes: after the printed ones, or the last.
+    std::pair<int, int> proposedRange() const;
+    // Prints pages from..to (clipped to the book) through the print layer
+    // and records the end page; the pages the layer made, -1 on a failure.
+    int print(int from, int to, int mode, const QString& outputFile = {});
+
+private:
+    client::TdmClient& m_dm;
+    BookPrintSettings m_settings;
+    QList<PrintRow> m_pool, m_laid;
+};
+
+inline const QString kBadPageRange = QStringLiteral("您配置的打印的页数有错误！\r1. 起始页和终止页不能小于1。\r2. 起始页不能大于终止页。");
+
 // A book printed through the print layer: the rows as the print body
 // (日期, 凭证编号, 凭证摘要, 借方, 贷方, 方向, 余额), the head from the window.
 // The books' template carries "承前页" / "过次页" rows; it is written to
 // the template folder when it is not there yet. mode: 0 preview, 1 print,
 // 2 PDF to outputFile. The pages made, or -1.
+int printRowsOnLayer(const QString& templateName, const QList<forms::TPrintHeadItem>& head, const QList<PrintRow>& rows, int mode,
+                     const QString& outputFile, bool carryRows);
 int printBook(const QString& templateName, const QList<forms::TPrintHeadItem>& head, const QList<BookRow>& rows, const QString& year,
               int mode, const QString& outputFile = {});
 

@@ -291,6 +291,49 @@ QList<PrintRow> printRows(const QList<BookRow>& rows, const QString& year)
     return out;
 }
 
+QList<PrintRow> collectPrintRows(bool debitAccount, qint64 opening, const QList<PrintLine>& lines)
+{
+    // The side of a balance signed on the account's side: its own for B > 0,
+    // the other for B < 0, "平" and no amount for 0.
+    auto side = [&](qint64 b) { return b == 0 ? kLevel : ((b > 0) == debitAccount ? kDebit : kCredit); };
+    auto plain = [](const QString& caption, qint64 dr, qint64 cr) {
+        PrintRow r;
+        r.summary = caption;
+        r.dr = amountText(dr);
+        r.cr = amountText(cr);
+        return r;
+    };
+    QList<PrintRow> out;
+    qint64 balance = opening, monthDr = 0, monthCr = 0, yearDr = 0, yearCr = 0;
+    int period = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const PrintLine& l = lines[i];
+        monthDr += l.dr;
+        monthCr += l.cr;
+        yearDr += l.dr;
+        yearCr += l.cr;
+        if (i == 0) {
+            period = l.period;
+            PrintRow first = plain(QStringLiteral("期初金额"), 0, 0);
+            first.direction = side(balance);
+            first.balance = amountText(std::llabs(balance));
+            out.append(first);
+        } else if (l.period != period) {
+            out.append(plain(QStringLiteral("本月合计"), monthDr - l.dr, monthCr - l.cr));
+            out.append(plain(QStringLiteral("累    计"), yearDr - l.dr, yearCr - l.cr));
+            monthDr = l.dr;
+            monthCr = l.cr;
+            period = l.period;
+        }
+        balance += debitAccount ? l.dr - l.cr : l.cr - l.dr;
+        PrintRow r{l.date, l.number, l.notes, amountText(l.dr), amountText(l.cr), side(balance), amountText(std::llabs(balance))};
+        out.append(r);
+    }
+    out.append(plain(QStringLiteral("当前合计"), monthDr, monthCr));
+    out.append(plain(QStringLiteral("本年累计"), yearDr, yearCr));
+    return out;
+}
+
 int pageCount(int laidRows, int rowsPerPage)
 {
     return std::max(1, (laidRows + rowsPerPage - 1) / rowsPerPage);

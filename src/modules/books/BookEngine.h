@@ -106,6 +106,16 @@ struct PageOptions {
 // The rows laid out on pages of rowsPerPage rows (a skipped row is empty).
 QList<PrintRow> layoutPages(const QList<PrintRow>& rows, const PageOptions& options);
 int pageCount(int laidRows, int rowsPerPage);
+// One posted line of the year as the book print reads it ("PZ_ationprint111" 'A').
+struct PrintLine {
+    QString date, number, notes;
+    int period = 0;
+    qint64 dr = 0, cr = 0;
+};
+// The print pool of an account's year: "期初金额" with the year's opening,
+// the lines with the running balance, "本月合计" and "累    计" when the
+// period changes, "当前合计" and "本年累计" at the end.
+QList<PrintRow> collectPrintRows(bool debitAccount, qint64 opening, const QList<PrintLine>& lines);
 // A book's rows as printed rows.
 QList<PrintRow> printRows(const QList<BookRow>& rows, const QString& year);
 

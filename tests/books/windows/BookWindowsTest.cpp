@@ -192,4 +192,47 @@ TEST_P(BookWindows, ABookPrintsOnPagesWithItsCarriedForwardRows)
     EXPECT_TRUE(third.contains(QStringLiteral("本年累计")));
 }
 
+// The year's book of 2211 on pages of 4 rows with both forward rows:
+// the settings are the defaults until written, the pages follow the
+// rows, and a print records its end page so that the next one goes on.
+TEST_P(BookWindows, BookPrintJobLaysTheYearOnPagesAndContinuesWhereItEnded)
+{
+    test::TempDir dir;
+    print::setTemplateFolder(dir.file(QStringLiteral("template")));
+    QDir().mkpath(dir.file(QStringLiteral("template")));
+    auto restore = qScopeGuard([] { print::setTemplateFolder(QString()); });
+    sql(QStringLiteral("DELETE FROM Pz_ationprint"));
+    books::BookPrintJob job(dm());
+    EXPECT_FALSE(job.readSettings(k2211)) << "no settings yet";
+    EXPECT_EQ(job.settings().rowsPerPage, 80);
+    EXPECT_TRUE(job.settings().newPageEachMonth);
+    job.settings().direction = QStringLiteral("l");
+    job.settings().rowsPerPage = 4;
+    job.settings().printNext = job.settings().nextTotal = job.settings().printBefore = job.settings().beforeTotal = true;
+    job.settings().newPageEachMonth = false;
+    ASSERT_TRUE(job.writeSettings()) << messages.all().toStdString();
+    ASSERT_TRUE(job.readSettings(k2211));
+    EXPECT_EQ(job.settings().rowsPerPage, 4);
+    EXPECT_EQ(job.settings().code, QStringLiteral("2211"));
+    ASSERT_TRUE(job.prepare()) << messages.all().toStdString();
+    // 期初金额 借 500, 贷 300, 平, 贷 100, 当前合计, 本年累计.
+    ASSERT_EQ(job.pool().size(), 6);
+    EXPECT_EQ(job.pool()[0].direction, QStringLiteral("借"));
+    EXPECT_EQ(job.pool()[0].balance, QStringLiteral("500"));
+    EXPECT_EQ(job.pool()[3].balance, QStringLiteral("100"));
+    EXPECT_EQ(job.laid()[3].voucher, QStringLiteral("见次页")) << "the third line is due at the foot of page 1";
+    EXPECT_EQ(job.laid()[3].cr, QStringLiteral("800"));
+    EXPECT_EQ(job.laid()[4].voucher, QStringLiteral("承前页"));
+    EXPECT_EQ(job.pageCount(), 2);
+    EXPECT_EQ(job.proposedRange(), std::pair(1, 2));
+    EXPECT_EQ(job.print(2, 1, print::pmPdf, dir.file(QStringLiteral("x.pdf"))), -1);
+    EXPECT_TRUE(messages.contains(u"您配置的打印的页数有错误！"));
+    EXPECT_GE(job.print(1, 9, print::pmPdf, dir.file(QStringLiteral("book.pdf"))), 1) << messages.all().toStdString();
+    EXPECT_TRUE(test::pdfText(dir.file(QStringLiteral("book.pdf"))).contains(QStringLiteral("见次页")));
+    ASSERT_TRUE(job.readSettings(k2211));
+    EXPECT_EQ(job.settings().printed, 2) << "the end page, clipped to the book";
+    job.prepare();
+    EXPECT_EQ(job.proposedRange(), std::pair(2, 2));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BookWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

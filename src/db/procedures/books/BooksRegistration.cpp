@@ -40,6 +40,8 @@ constexpr int kBankJournalRight = 3316;   // 银行明细账
 constexpr int kJournalRight = 3317;       // 日记账
 constexpr int kSummaryRight = 3320;       // 科目汇总表
 constexpr int kTrialBalanceRight = 3321;  // 试算平衡表
+constexpr int kBookPrintRight = 3323;     // 账表打印
+constexpr int kPrintReportsRight = 3390;  // 打印账务报表
 constexpr int kPostedOnlyOption = 61;     // the books count posted vouchers only
 
 constexpr int M = Decimal::kMoneyScale;
@@ -209,15 +211,22 @@ void bookOpening(ProcedureCall& call)
     const Opening o = balances.open(acid, f);
     const Measures m = balances.movToDate(acid, dateText(date), layers, f);
     const qint64 side = debitAccount(c, acid) ? 1 : -1;
-    call.setValue(u"@prm_qicyue", money(side * (o.net() + m.net())));
-    call.setValue(u"@prm_qicqty", quantity(o.qty00 + side * (m.drQty - m.crQty)));
-    call.setValue(u"@prm_wqicyue", money(side * (o.wJfPr00 - o.wDfPr00 + m.drFx - m.crFx)));
-    call.setValue(u"@prm_ljDF_T", money(o.jfT00 + o.jfdfT + m.drAmt));
-    call.setValue(u"@prm_ljJF_T", money(o.dfT00 + o.jfdfT + m.crAmt));
-    call.setValue(u"@prm_ljJF_Tqty", quantity(m.drQty));
-    call.setValue(u"@prm_ljDF_Tqty", quantity(m.crQty));
-    call.setValue(u"@prm_wljDF_T", money(o.wJfT00 + o.wJfdfT + m.drFx));
-    call.setValue(u"@prm_wljJF_T", money(o.wDfT00 + o.wJfdfT + m.crFx));
+    auto set = [&](QStringView name, const QVariant& v) {
+        for (const ProcParam& p : call.params())
+            if (p.name.compare(name, Qt::CaseInsensitive) == 0) {
+                call.setValue(name, v);
+                return;
+            }
+    };
+    set(u"@prm_qicyue", money(side * (o.net() + m.net())));
+    set(u"@prm_qicqty", quantity(o.qty00 + side * (m.drQty - m.crQty)));
+    set(u"@prm_wqicyue", money(side * (o.wJfPr00 - o.wDfPr00 + m.drFx - m.crFx)));
+    set(u"@prm_ljDF_T", money(o.jfT00 + o.jfdfT + m.drAmt));
+    set(u"@prm_ljJF_T", money(o.dfT00 + o.jfdfT + m.crAmt));
+    set(u"@prm_ljJF_Tqty", quantity(m.drQty));
+    set(u"@prm_ljDF_Tqty", quantity(m.crQty));
+    set(u"@prm_wljDF_T", money(o.wJfT00 + o.wJfdfT + m.drFx));
+    set(u"@prm_wljJF_T", money(o.wDfT00 + o.wJfdfT + m.crFx));
     call.setReturnValue(0);
 }
 
@@ -854,6 +863,113 @@ void customItemNames(ProcedureCall& call)
     call.setReturnValue(0);
 }
 
+// ---- book printing -----------------------------------------------------------
+
+const char* const kPrintFlags[] = {"dy_NPage", "dy_NTotal", "dy_BPage", "dy_BTotal", "dy_newpage", "dy_Qn"};
+
+bool flagOf(const ProcedureCall& call, const char* name)
+{
+    return call.text(QString(QStringLiteral("@") + QLatin1StringView(name))).trimmed().toUpper() == u"TRUE";
+}
+
+// "PZ_ationprint": 'R' the account's print settings (-102 none yet, -101
+// no such account), 'W' writes them ("TRUE"/"FALSE" flags, rows per page
+// 1..80, the pages printed).
+void bookPrintSettings(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const QString mode = call.text(u"@cMode").trimmed().toUpper();
+    const QString acid = requiredText(call, u"@AcID").trimmed();
+    SqlQuery a(c, QStringLiteral("SELECT aCode, wh_mc, direction FROM ation_pz WHERE dataid = :a"));
+    a.bind(QStringLiteral("a"), acid).exec();
+    if (!a.next()) {
+        call.setReturnValue(-101);
+        return;
+    }
+    const QString code = a.value(0).toString(), name = a.value(1).toString(), direction = a.value(2).toString();
+    if (mode == u"R") {
+        SqlQuery q(c,
+                   QStringLiteral("SELECT dy_NPage, dy_NTotal, dy_BPage, dy_BTotal, dy_newpage, dy_Qn, dy_Rowcount, dy_pagecount "
+                                  "FROM Pz_ationprint WHERE AcID = :a"));
+        q.bind(QStringLiteral("a"), acid).exec();
+        QList<FieldInfo> fields{textField("AcID"), textField("aCODE", 25), textField("wh_mc", 60), textField("Direction", 1)};
+        for (const char* f : kPrintFlags)
+            fields.append(textField(f, 5));
+        fields << intField("dy_Rowcount") << intField("dy_pagecount");
+        DataPacket out(fields);
+        if (q.next()) {
+            QVariantList row{acid, code, name, direction};
+            for (int i = 0; i < 6; ++i)
+                row.append(q.value(i).toInt() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+            row << q.value(6).toInt() << q.value(7).toInt();
+            out.appendRow(row);
+        }
+        call.setReturnValue(out.rowCount() == 0 ? -102 : 0);
+        call.setResult(std::move(out));
+        return;
+    }
+    if (mode != u"W")
+        throw DbError(QStringLiteral("过程 %1 不认识参数 @cMode 的值 %2。").arg(call.definition().name, mode));
+    const int rows = int(call.integer(u"@dy_Rowcount"));
+    if (rows < 1 || rows > 80) {
+        call.setReturnValue(-103);
+        return;
+    }
+    SqlQuery(c, QStringLiteral("DELETE FROM Pz_ationprint WHERE AcID = :a")).bind(QStringLiteral("a"), acid).exec();
+    SqlQuery w(c,
+               QStringLiteral("INSERT INTO Pz_ationprint (AcID, dy_NPage, dy_NTotal, dy_BPage, dy_BTotal, dy_newpage, dy_Qn, dy_Rowcount, "
+                              "dy_pagecount) VALUES (:a, :f0, :f1, :f2, :f3, :f4, :f5, :r, :p)"));
+    w.bind(QStringLiteral("a"), acid);
+    for (int i = 0; i < 6; ++i)
+        w.bind(QStringLiteral("f%1").arg(i), flagOf(call, kPrintFlags[i]) ? 1 : 0);
+    w.bind(QStringLiteral("r"), rows).bind(QStringLiteral("p"), std::max<qint64>(0, call.integer(u"@dy_pagecount"))).exec();
+    call.setReturnValue(0);
+}
+
+// "PZ_ationprint111": 'C' the cash and bank accounts, 'D' every account
+// below the classes (dataid, ACODE, wh_mc, DIRECTION, child); 'A' the
+// posted lines of "@AcID" of the year in date order (DATE, NUMBER, Notes,
+// RED_Z, PERIOD, JF_TTOTAL, DF_TTOTAL).
+void bookPrintLines(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    callerOperator(call, u"@Op_ID");
+    const QString mode = call.text(u"@cMode").trimmed().toUpper();
+    if (mode == u"C" || mode == u"D") {
+        const CashClasses classes(c);
+        SqlQuery q(c,
+                   QStringLiteral("SELECT dataid, aCode, wh_mc, direction, child, lel FROM ation_pz WHERE deled = 0 AND lel >= 2 "
+                                  "ORDER BY dataid"));
+        q.exec();
+        DataPacket out({textField("dataid"), textField("ACODE", 25), textField("wh_mc", 60), textField("DIRECTION", 1), intField("child")});
+        while (q.next())
+            if (mode == u"D" || classes.inClass(q.value(0).toString(), 0))
+                out.appendRow({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)});
+        call.setResult(std::move(out));
+        call.setReturnValue(0);
+        return;
+    }
+    if (mode != u"A")
+        throw DbError(QStringLiteral("过程 %1 不认识参数 @cMode 的值 %2。").arg(call.definition().name, mode));
+    const QString acid = requiredText(call, u"@AcID").trimmed();
+    const Calendar cal = Calendar::load(c);
+    if (cal.periods().isEmpty()) {
+        call.setReturnValue(-1);
+        return;
+    }
+    const DataPacket lines = accountLines(c, acid, cal.periods().first().begin, cal.periods().last().end, Layers::Posted, QString());
+    DataPacket out({textField("DATE", 10), textField("NUMBER", 30), textField("Notes", 250), textField("RED_Z", 1), intField("PERIOD"),
+                    decField("JF_TTOTAL", M), decField("DF_TTOTAL", M)});
+    for (int r = 0; r < lines.rowCount(); ++r) {
+        auto v = [&](const char* name) { return lines.value(r, lines.fieldIndex(QString::fromLatin1(name))); };
+        const bool red = unitsOf(v("JF_Ttotal"), M) < 0 || unitsOf(v("DF_Ttotal"), M) < 0;
+        out.appendRow({v("DATE"), v("cwpz_jm").toString().trimmed() + QStringLiteral("_") + v("pz_no").toString(), v("Notes"),
+                       red ? QStringLiteral("T") : QStringLiteral("F"), v("PERIOD"), v("JF_Ttotal"), v("DF_Ttotal")});
+    }
+    call.setResult(std::move(out));
+    call.setReturnValue(0);
+}
+
 QList<ProcParam> diaryParams()
 {
     return {text("@cMode", 1),     text("@OP_id", 25),      text("@Sacid", 50),    text("@Eacid", 50),     text("@DepartmentId", 25),
@@ -878,6 +994,37 @@ void registerBooks(Catalogues& c)
          .description = QStringLiteral("a book's opening: the balance at a date on the account's side and the year's sums to it"),
          .readOnly = true,
          .rightOfCall = ledgerBooks});
+    c.procedures.add(
+        {.name = QStringLiteral("N_HQ_FWLtotal;1"),
+         .params = {text("@prm_select", 30), text("@prm_acid", 50), text("@prm_dcid", 25), text("@prm_zcid", 25), text("@prm_ddataid", 25),
+                    text("@prm_enddate", 10), decimal("@prm_qicqty", Q), decimal("@prm_qicyue", M), decimal("@prm_ljJF_Tqty", Q),
+                    decimal("@prm_ljJF_T", M), decimal("@prm_ljDF_Tqty", Q), decimal("@prm_ljDF_T", M)},
+         .body = bookOpening,
+         .description = QStringLiteral("a book's or the cashier's check's balance at a date, as PZ_HQ_Qctotal"),
+         .readOnly = true,
+         .rightOfCall = [](const ProcedureCall& call) {
+             return anyBookRight(call, {kBookPrintRight, kCashJournalRight, kBankJournalRight, kDetailLedgerRight});
+         }});
+    c.procedures.add(
+        {.name = QStringLiteral("PZ_ationprint;1"),
+         .params = {text("@cMode", 1), text("@AcID", 50), text("@dy_NPage", 5), text("@dy_NTotal", 5), text("@dy_BPage", 5),
+                    text("@dy_BTotal", 5), text("@dy_newpage", 5), text("@dy_Qn", 5), integer("@dy_Rowcount"), integer("@dy_pagecount")},
+         .body = bookPrintSettings,
+         .description = QStringLiteral("an account's book print settings"),
+         .commitRule = CommitRule::returnAtLeast(0),
+         .rightOfCall = [](const ProcedureCall& call) {
+             CallRight r = anyBookRight(call, {kBookPrintRight, kPrintReportsRight});
+             r.changes = call.text(u"@cMode").trimmed().toUpper() == u"W";
+             return r;
+         }});
+    c.procedures.add({.name = QStringLiteral("PZ_ationprint111;1"),
+                      .params = {text("@cMode", 1), text("@Op_ID", 25), text("@AcID", 50)},
+                      .body = bookPrintLines,
+                      .description = QStringLiteral("the book print's accounts and an account's posted lines of the year"),
+                      .readOnly = true,
+                      .rightOfCall = [](const ProcedureCall& call) {
+                          return anyBookRight(call, {kBookPrintRight, kPrintReportsRight});
+                      }});
     c.procedures.add({.name = QStringLiteral("Pz_HQ_KMDiary;1"),
                       .params = diaryParams(),
                       .body = accountDiary,

@@ -39,3 +39,18 @@ INSERT INTO Pz_zdyationxm (ItemId, ItemName) VALUES
     (5, '自定义项5'), (6, '自定义项6'), (7, '自定义项7'), (8, '自定义项8'),
     (9, '自定义项9'), (10, '自定义项10'), (11, '自定义项11'), (12, '自定义项12'),
     (13, '自定义项13'), (14, '自定义项14'), (15, '自定义项15'), (16, '自定义项16');
+
+-- The print settings of an account's book ("PZ_ationprint"): the brought-
+-- and carried-forward rows with or without totals, a new page each month,
+-- the whole year, rows per page and the pages printed so far.
+CREATE TABLE Pz_ationprint (
+    AcID         VARCHAR(50) NOT NULL PRIMARY KEY,
+    dy_BPage     INTEGER     NOT NULL DEFAULT 0,
+    dy_NPage     INTEGER     NOT NULL DEFAULT 0,
+    dy_BTotal    INTEGER     NOT NULL DEFAULT 0,
+    dy_NTotal    INTEGER     NOT NULL DEFAULT 0,
+    dy_newpage   INTEGER     NOT NULL DEFAULT 1,
+    dy_Qn        INTEGER     NOT NULL DEFAULT 0,
+    dy_Rowcount  INTEGER     NOT NULL DEFAULT 80,
+    dy_pagecount INTEGER     NOT NULL DEFAULT 0
+);
