@@ -49,8 +49,10 @@ void setAmount(controls::AccountGridModel& grid, int col, int row, qint64 units,
 
 } // namespace
 
-DetailLedger::DetailLedger(client::TdmClient& dm)
+DetailLedger::DetailLedger(client::TdmClient& dm, Book book, QChar journalKind)
     : m_dm(dm)
+    , m_book(book)
+    , m_kind(journalKind)
 {
 }
 
@@ -59,8 +61,10 @@ int DetailLedger::loadAccounts(const QString& endAccount)
     client::DataModuleServices services(m_dm);
     client::ClientDataSet rows;
     const QStringList names{QStringLiteral("@cMode"), QStringLiteral("@OP_id"), QStringLiteral("@Sacid"), QStringLiteral("@Eacid")};
+    // The journal of cash or bank accounts lists those; the others a range.
+    const QString mode = m_book == Book::Journal && (m_kind == u'C' || m_kind == u'B') ? QString(m_kind) : QStringLiteral("A");
     const int code = m_dm.OpenProcData(QStringLiteral("Pz_HQ_KMDiary"), names,
-                                       {QStringLiteral("A"), services.LoginOperatorId(), m_query.Sacid, endAccount}, rows);
+                                       {mode, services.LoginOperatorId(), m_query.Sacid, endAccount}, rows);
     if (code < 0) {
         forms::CheckResultCode(code, services);
         return code;
@@ -100,15 +104,17 @@ int DetailLedger::fill()
                             QStringLiteral("@EndDate"),     QStringLiteral("@laccte"),       QStringLiteral("@lOther"),
                             QStringLiteral("@lVisable")};
     const BookQuery& q = m_query;
+    const bool journal = m_book == Book::Journal;
     int code = m_dm.OpenProcData(QStringLiteral("Pz_HQ_KMDiary"), names,
-                                 {QStringLiteral("D"), services.LoginOperatorId(), q.Sacid, summaryItems, q.DepartmentId, q.TimeMode,
-                                  q.StartPeriod, q.EndPeriod, q.StartDate, q.EndDate, q.laccte, q.lOther, q.lVisable},
+                                 {journal ? QStringLiteral("E") : QStringLiteral("D"), services.LoginOperatorId(), q.Sacid, summaryItems,
+                                  q.DepartmentId, q.TimeMode, q.StartPeriod, q.EndPeriod, q.StartDate, q.EndDate, q.laccte, q.lOther,
+                                  q.lVisable},
                                  lines);
     if (code < 0) {
         forms::CheckResultCode(code, services);
         return code;
     }
-    const bool byItem = !(q.DepartmentId.trimmed().isEmpty() || q.DepartmentId.trimmed() == u"00000");
+    const bool byItem = !journal && !(q.DepartmentId.trimmed().isEmpty() || q.DepartmentId.trimmed() == u"00000");
     const QString source = byItem ? (q.laccte == 0 ? QStringLiteral("ation_pz_DA") : QStringLiteral("ation_pz_D"))
                                   : (q.laccte == 0 ? QStringLiteral("ation_pz_A") : QStringLiteral("ation_pz"));
     const QString dayBefore =
@@ -144,27 +150,34 @@ int DetailLedger::fill()
         BookLine l;
         l.period = cell("PERIOD").toInt();
         l.date = cell("DATE").toString();
-        l.voucher = cell("Notes").toString();
+        l.voucher = journal ? cell("pz_no").toString() : cell("Notes").toString();
         l.summary = cell("ZY").toString();
+        if (journal)
+            l.counterpart = cell("wh_mc").toString();
         l.dr = unitsOf(cell("JF_Ttotal"));
         l.cr = unitsOf(cell("DF_Ttotal"));
-        l.drQty = unitsOf(cell("JF_Tqty"), Decimal::kQuantityScale);
-        l.crQty = unitsOf(cell("DF_Tqty"), Decimal::kQuantityScale);
+        if (!journal) {
+            l.drQty = unitsOf(cell("JF_Tqty"), Decimal::kQuantityScale);
+            l.crQty = unitsOf(cell("DF_Tqty"), Decimal::kQuantityScale);
+        }
         l.drFx = unitsOf(cell("wJF_Ttotal"));
         l.crFx = unitsOf(cell("wDF_Ttotal"));
-        l.posted = !cell("Accte").toString().trimmed().isEmpty();
-        l.dcode = cell("dCODE").toLongLong();
+        l.posted = !cell(journal ? "accte" : "Accte").toString().trimmed().isEmpty();
+        l.dcode = cell(journal ? "dcode" : "dCODE").toLongLong();
         bookLines.append(l);
     }
     const int period = m_dm.ReadSysValue(QStringLiteral("period")).toInt();
-    m_rows = detailLedgerRows(q.Direction.trimmed().toLower() == u"d", opening, bookLines, q.StartDate, period);
+    const bool debit = q.Direction.trimmed().toLower() == u"d";
+    m_rows = journal ? journalRows(debit, opening, bookLines, period) : detailLedgerRows(debit, opening, bookLines, q.StartDate, period);
     return 0;
 }
 
 void DetailLedger::writeTo(controls::AccountGridModel& grid) const
 {
     grid.ClearData();
-    grid.SetHeadMode(controls::TAccountGridMode::agmDetail);
+    // The journal spread by counterpart shows it (agmCash); else the detail head.
+    const bool cash = m_book == Book::Journal && m_query.lOther == 0;
+    grid.SetHeadMode(cash ? controls::TAccountGridMode::agmCash : controls::TAccountGridMode::agmDetail);
     grid.SetRowCount(std::max(2, int(m_rows.size()) + 1));
     for (int i = 0; i < m_rows.size(); ++i) {
         const BookRow& b = m_rows[i];
@@ -173,6 +186,7 @@ void DetailLedger::writeTo(controls::AccountGridModel& grid) const
         grid.SetCell(24, r, b.day);
         grid.SetCell(1, r, b.voucher);
         grid.SetCell(4, r, b.caption);
+        grid.SetCell(5, r, b.counterpart);
         if (b.kind != RowKind::Opening) {
             setAmount(grid, 8, r, b.dr);
             setAmount(grid, 11, r, b.cr);
@@ -215,6 +229,91 @@ bool DetailLedger::openVoucher(int row, QString* message) const
     client::runAreaRoutine(QStringLiteral("OpenVoucherEntry"), {125, dcode, QChar(u'D'), QChar(u'E'), QChar(u'N')},
                            QStringLiteral("凭证录入"));
     return true;
+}
+
+GeneralLedger::GeneralLedger(client::TdmClient& dm)
+    : m_dm(dm)
+{
+}
+
+bool GeneralLedger::loadAccounts(const QString& from, const QString& to, int startLevel, int endLevel, bool leavesOnly)
+{
+    client::DataModuleServices services(m_dm);
+    client::ClientDataSet rows;
+    const int code =
+        m_dm.OpenProcData(QStringLiteral("Pz_HQ_KMZZ"),
+                          {QStringLiteral("@cMode"), QStringLiteral("@OP_id"), QStringLiteral("@szacid"), QStringLiteral("@lSAtype"),
+                           QStringLiteral("@lEAtype"), QStringLiteral("@lSClass"), QStringLiteral("@lEClass"), QStringLiteral("@lLast")},
+                          {QStringLiteral("B"), services.LoginOperatorId(), QString(), from, to, startLevel, endLevel, leavesOnly ? 1 : 0},
+                          rows);
+    if (code < 0) {
+        forms::ShowMsg(kNoAccountFound, QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+        return false;
+    }
+    m_accounts = rows.data();
+    return m_accounts.rowCount() > 0;
+}
+
+bool GeneralLedger::fillAccount(int i, int endPeriod)
+{
+    if (i < 0 || i >= m_accounts.rowCount())
+        return false;
+    client::DataModuleServices services(m_dm);
+    m_acid = field(m_accounts, i, "dataid");
+    m_code = field(m_accounts, i, "aCODE");
+    m_name = field(m_accounts, i, "wh_mc");
+    client::ClientDataSet row;
+    const int code = m_dm.OpenProcData(QStringLiteral("Pz_HQ_KMZZ"),
+                                       {QStringLiteral("@cMode"), QStringLiteral("@OP_id"), QStringLiteral("@szacid"),
+                                        QStringLiteral("@lSAtype"), QStringLiteral("@lEAtype"), QStringLiteral("@lSClass"),
+                                        QStringLiteral("@lEClass"), QStringLiteral("@lLast")},
+                                       {QStringLiteral("C"), services.LoginOperatorId(), m_acid, QString(), QString(), 0, 0, 0}, row);
+    if (code < 0 || row.data().rowCount() == 0) {
+        forms::CheckResultCode(code, services);
+        return false;
+    }
+    const DataPacket& d = row.data();
+    auto units = [&](const QString& name) { return unitsOf(d.value(0, d.fieldIndex(name))); };
+    LedgerMonths m;
+    m.jfPr00 = units(QStringLiteral("JF_PR00"));
+    m.dfPr00 = units(QStringLiteral("DF_PR00"));
+    m.jfT00 = units(QStringLiteral("JF_T00"));
+    m.dfT00 = units(QStringLiteral("DF_T00"));
+    m.jfdfT = units(QStringLiteral("JFDF_T"));
+    for (int k = 1; k <= 12; ++k) {
+        const QString mm = QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
+        m.dr[k] = units(QStringLiteral("JF_PR") + mm);
+        m.cr[k] = units(QStringLiteral("DF_PR") + mm);
+    }
+    const int period = m_dm.ReadSysValue(QStringLiteral("period")).toInt();
+    m_rows = generalLedgerRows(field(m_accounts, i, "DIRECTION").trimmed().toLower() == u"d", m, endPeriod, period);
+    return true;
+}
+
+void GeneralLedger::writeTo(controls::AccountGridModel& grid) const
+{
+    grid.ClearData();
+    grid.SetHeadMode(controls::TAccountGridMode::agmClassAccount);
+    grid.SetRowCount(std::max(2, int(m_rows.size()) + 1));
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const BookRow& b = m_rows[i];
+        const int r = i + 1;
+        if (b.kind == RowKind::Opening) {
+            grid.SetCell(3, r, m_name);
+            grid.SetCell(25, r, m_code);
+            grid.SetRowColor(r, kTotalColor);
+        } else {
+            setAmount(grid, 8, r, b.dr);
+            setAmount(grid, 11, r, b.cr);
+        }
+        grid.SetCell(23, r, b.month);
+        grid.SetCell(4, r, b.caption);
+        grid.SetCell(13, r, b.direction);
+        grid.SetCell(21, r, amountText(b.balance));
+        grid.SetCell(32, r, m_acid);
+    }
+    grid.SetDataRowCount(int(m_rows.size()));
+    grid.ApplyHead();
 }
 
 TrialBalance::TrialBalance(client::TdmClient& dm)

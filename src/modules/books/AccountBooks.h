@@ -33,7 +33,12 @@ struct BookQuery {
 
 class DetailLedger {
 public:
-    explicit DetailLedger(client::TdmClient& dm);
+    // The detail ledger, or a journal (kind 'C' cash, 'B' bank, 'E' any
+    // account): the journal lists the lines with their counterparts and
+    // totals each day.
+    enum class Book { Detail, Journal };
+    explicit DetailLedger(client::TdmClient& dm, Book book = Book::Detail, QChar journalKind = u'E');
+    Book book() const { return m_book; }
 
     BookQuery& query() { return m_query; }
     // The summary option string the lines are read with.
@@ -63,11 +68,36 @@ public:
 
 private:
     client::TdmClient& m_dm;
+    Book m_book;
+    QChar m_kind;
     BookQuery m_query;
     DataPacket m_accounts;
     int m_current = -1;
     QList<BookRow> m_rows;
 };
+
+// The general ledger: the accounts of a range and levels ("Pz_HQ_KMZZ"
+// 'B') and per account its opening and months ('C') as book rows.
+class GeneralLedger {
+public:
+    explicit GeneralLedger(client::TdmClient& dm);
+    // false after the message when there is no account.
+    bool loadAccounts(const QString& from, const QString& to, int startLevel, int endLevel, bool leavesOnly);
+    const DataPacket& accounts() const { return m_accounts; }
+    // The rows of account i of the list through the end period.
+    bool fillAccount(int i, int endPeriod);
+    const QList<BookRow>& rows() const { return m_rows; }
+    QString accountId() const { return m_acid; }
+    void writeTo(controls::AccountGridModel& grid) const;
+
+private:
+    client::TdmClient& m_dm;
+    DataPacket m_accounts;
+    QList<BookRow> m_rows;
+    QString m_acid, m_name, m_code;
+};
+
+inline const QString kNoAccountFound = QStringLiteral("没有找到符合条件的科目数据，请更新查询条件后重新查询。");
 
 inline const QString kNoVoucherOnRow = QStringLiteral("请将光标移动到有发生的数据行上，再调阅凭证！");
 

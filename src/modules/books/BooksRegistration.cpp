@@ -16,6 +16,19 @@ void registerBooks(EntryRegistry& registry)
         }
         return {};
     });
+    // ShowDailyJournal(kind) -> null: 'C' the cash, 'B' the bank journal, 'E' any account's.
+    registry.add(QStringLiteral("ShowDailyJournal"), [](const QVariantList& args) -> QVariant {
+        const QString kind = args.value(0).toString().trimmed();
+        if (TdmClient* dm = areaDataModule())
+            books::ShowDailyJournal(*dm, kind.isEmpty() ? QChar(u'E') : kind.at(0));
+        return {};
+    });
+    // ShowGeneralLedger() -> null: the first-level accounts to the current period.
+    registry.add(QStringLiteral("ShowGeneralLedger"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            books::ShowGeneralLedger(*dm);
+        return {};
+    });
     // ShowTrialBalance() -> null: the trial balance of the current period.
     registry.add(QStringLiteral("ShowTrialBalance"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())

@@ -14,6 +14,13 @@
 namespace ledra::books {
 
 namespace {
+QString bookTitle(DetailLedger::Book book, QChar kind)
+{
+    if (book == DetailLedger::Book::Detail)
+        return QStringLiteral("明细分类账簿");
+    return kind == u'C' ? QStringLiteral("现金明细账") : kind == u'B' ? QStringLiteral("银行明细账") : QStringLiteral("日记账");
+}
+
 // "查询期间：2008年01月01日～2008年03月31日".
 QString rangeCaption(const QString& from, const QString& to)
 {
@@ -24,16 +31,16 @@ QString rangeCaption(const QString& from, const QString& to)
 }
 } // namespace
 
-TFrmDetailCount::TFrmDetailCount(client::TdmClient& dm, QWidget* parent)
+TFrmDetailCount::TFrmDetailCount(client::TdmClient& dm, DetailLedger::Book book, QChar journalKind, QWidget* parent)
     : TfrmMDIParent(dm, parent)
     , m_dm(dm)
-    , m_ledger(dm)
+    , m_ledger(dm, book, journalKind)
 {
-    setObjectName(QStringLiteral("FrmDetailCount"));
-    SetTitle(QStringLiteral("明细分类账簿"));
+    setObjectName(book == DetailLedger::Book::Detail ? QStringLiteral("FrmDetailCount") : QStringLiteral("FrmEveryDay"));
+    SetTitle(bookTitle(book, journalKind));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(pnlEntry);
-    Label_Main = new QLabel(QStringLiteral("明细分类账簿 "), pnlEntry);
+    Label_Main = new QLabel(bookTitle(book, journalKind) + QStringLiteral(" "), pnlEntry);
     Label_Main->setAlignment(Qt::AlignCenter);
     Label_Atype = new QLabel(QStringLiteral("会计科目："), pnlEntry);
     Label_Month = new QLabel(pnlEntry);
@@ -124,6 +131,85 @@ TFrmDetailCount* OpenDetailLedgerFor(client::TdmClient& dm, const BookQuery& rec
     window->ledger().query() = record;
     if (window->ledger().loadAccounts(record.Eacid) >= 0 && window->ledger().current() >= 0)
         window->refill();
+    forms::ShowMdiChild(window);
+    return window;
+}
+
+TFrmDetailCount* ShowDailyJournal(client::TdmClient& dm, QChar kind)
+{
+    BookQuery q;
+    dm.GetPeriodDates(dm.ReadSysValue(QStringLiteral("period")).toInt(), q.StartDate, q.EndDate);
+    q.Sacid = QStringLiteral("00000");
+    q.laccte = 1;
+    auto* window = new TFrmDetailCount(dm, DetailLedger::Book::Journal, kind);
+    if (window->ledger().loadAccounts(QString()) >= 0 && window->ledger().current() >= 0) {
+        window->ledger().query().StartDate = q.StartDate;
+        window->ledger().query().EndDate = q.EndDate;
+        window->ledger().query().laccte = q.laccte;
+        window->refill();
+    }
+    forms::ShowMdiChild(window);
+    return window;
+}
+
+TFrmClassCount::TFrmClassCount(client::TdmClient& dm, QWidget* parent)
+    : TfrmMDIParent(dm, parent)
+    , m_dm(dm)
+    , m_ledger(dm)
+{
+    setObjectName(QStringLiteral("FrmClassCount"));
+    SetTitle(QStringLiteral("总分类账"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(pnlEntry);
+    auto* title = new QLabel(QStringLiteral("总分类账"), pnlEntry);
+    title->setAlignment(Qt::AlignCenter);
+    AGrid_Class = new controls::TAccountGridNew(pnlEntry);
+    AGrid_Class->Model().SetOutMoneyStr(QStringLiteral("外币"));
+    layout->addWidget(title);
+    layout->addWidget(AGrid_Class, 1);
+    AcPrep = ToolBar->addAction(QStringLiteral("上一科目"), this, [this] { showAccount(m_current - 1); });
+    AcNext = ToolBar->addAction(QStringLiteral("下一科目"), this, [this] { showAccount(m_current + 1); });
+    ToolBar->addAction(QStringLiteral("明细账(&D)"), this, [this] { openDetailLedger(); });
+    ToolBar->addAction(QStringLiteral("退  出"), this, &QWidget::close);
+    connect(AGrid_Class->BodyGrid(), &controls::TAccountGridd::OnDblClick, this, [this] { openDetailLedger(); });
+}
+
+bool TFrmClassCount::query(const QString& from, const QString& to, int startLevel, int endLevel, bool leavesOnly, int endPeriod)
+{
+    m_endPeriod = endPeriod;
+    if (!m_ledger.loadAccounts(from, to, startLevel, endLevel, leavesOnly))
+        return false;
+    return showAccount(0);
+}
+
+bool TFrmClassCount::showAccount(int i)
+{
+    if (i < 0 || i >= m_ledger.accounts().rowCount() || !m_ledger.fillAccount(i, m_endPeriod))
+        return false;
+    m_current = i;
+    m_ledger.writeTo(AGrid_Class->Model());
+    AcPrep->setEnabled(i > 0);
+    AcNext->setEnabled(i + 1 < m_ledger.accounts().rowCount());
+    return true;
+}
+
+TFrmDetailCount* TFrmClassCount::openDetailLedger()
+{
+    if (m_ledger.accountId().isEmpty())
+        return nullptr;
+    BookQuery q;
+    q.Sacid = q.Eacid = m_ledger.accountId();
+    QString ignored;
+    m_dm.GetPeriodDates(1, q.StartDate, ignored);
+    m_dm.GetPeriodDates(m_endPeriod, ignored, q.EndDate);
+    return OpenDetailLedgerFor(m_dm, q);
+}
+
+TFrmClassCount* ShowGeneralLedger(client::TdmClient& dm)
+{
+    auto* window = new TFrmClassCount(dm);
+    const int period = dm.ReadSysValue(QStringLiteral("period")).toInt();
+    window->query(QStringLiteral("00000"), QString(), 2, 2, false, std::max(1, period));
     forms::ShowMdiChild(window);
     return window;
 }

@@ -12,13 +12,15 @@ class TAccountGridNew;
 
 namespace ledra::books {
 
-// The detail ledger "明细分类账簿": one account of the list at a time, its
-// rows from DetailLedger, stepping through the list, the voucher of a row
-// and printing. Its logic is DetailLedger's.
+// The detail ledger "明细分类账簿" and the journals ("现金明细账",
+// "银行明细账", "日记账"): one account of the list at a time, its rows from
+// DetailLedger, stepping through the list, the voucher of a row and
+// printing. Its logic is DetailLedger's.
 class TFrmDetailCount : public forms::TfrmMDIParent {
     Q_OBJECT
 public:
-    TFrmDetailCount(client::TdmClient& dm, QWidget* parent = nullptr);
+    explicit TFrmDetailCount(client::TdmClient& dm, DetailLedger::Book book = DetailLedger::Book::Detail, QChar journalKind = u'E',
+                             QWidget* parent = nullptr);
 
     DetailLedger& ledger() { return m_ledger; }
     // The ledger of the current account again, into the grid.
@@ -49,5 +51,32 @@ private:
 // as the drill-down of another book on a prepared record.
 TFrmDetailCount* ShowAccountDetailLedger(client::TdmClient& dm, const QString& accountCode);
 TFrmDetailCount* OpenDetailLedgerFor(client::TdmClient& dm, const BookQuery& record);
+// The journal of a kind ('C' cash, 'B' bank, 'E' any account) for the current period.
+TFrmDetailCount* ShowDailyJournal(client::TdmClient& dm, QChar kind);
+
+// The general ledger "总分类账": the accounts of a range, one at a time,
+// their openings and months; the detail ledger of the account shown.
+class TFrmClassCount : public forms::TfrmMDIParent {
+    Q_OBJECT
+public:
+    explicit TFrmClassCount(client::TdmClient& dm, QWidget* parent = nullptr);
+    // The accounts of the range and levels, the first shown; false after the message.
+    bool query(const QString& from, const QString& to, int startLevel, int endLevel, bool leavesOnly, int endPeriod);
+    bool showAccount(int i);
+    GeneralLedger& ledger() { return m_ledger; }
+    TFrmDetailCount* openDetailLedger();
+
+    controls::TAccountGridNew* AGrid_Class = nullptr;
+    QAction* AcPrep = nullptr;
+    QAction* AcNext = nullptr;
+
+private:
+    client::TdmClient& m_dm;
+    GeneralLedger m_ledger;
+    int m_current = 0;
+    int m_endPeriod = 12;
+};
+
+TFrmClassCount* ShowGeneralLedger(client::TdmClient& dm);
 
 } // namespace ledra::books

@@ -192,6 +192,52 @@ TEST_P(BookWindows, ABookPrintsOnPagesWithItsCarriedForwardRows)
     EXPECT_TRUE(third.contains(QStringLiteral("本年累计")));
 }
 
+// The journal of 2211: a day total after each day, the counterpart by code.
+TEST_P(BookWindows, JournalWindowTotalsEachDayWithTheCounterparts)
+{
+    QPointer<books::TFrmDetailCount> window = new books::TFrmDetailCount(dm(), books::DetailLedger::Book::Journal, u'E');
+    auto close = qScopeGuard([&] { delete window; });
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("日记账"));
+    window->ledger().query() = ledgerOf(k2211);
+    ASSERT_GE(window->ledger().loadAccounts(k2211), 0) << messages.all().toStdString();
+    ASSERT_TRUE(window->refill()) << messages.all().toStdString();
+    QStringList rows;
+    for (const books::BookRow& r : window->ledger().rows())
+        rows.append(QStringLiteral("%1 %2 %3 %4").arg(r.caption, r.counterpart, r.direction, books::amountText(r.balance, false)));
+    EXPECT_EQ(rows,
+              (QStringList{QStringLiteral("期    初  借 500"), QStringLiteral("摘要 1001 贷 300"), QStringLiteral("本日合计  贷 300"),
+                           QStringLiteral("摘要 1001 平 0"), QStringLiteral("本日合计  平 0"), QStringLiteral("摘要 1001 贷 100"),
+                           QStringLiteral("本日合计  贷 100"), QStringLiteral("当前合计  贷 100"), QStringLiteral("当前累计  贷 100")}));
+    EXPECT_EQ(window->AGrid_Detail->Model().HeadMode(), controls::TAccountGridMode::agmCash);
+    EXPECT_EQ(window->AGrid_Detail->Model().GetCell(5, 2), QStringLiteral("1001"));
+    EXPECT_EQ(window->AGrid_Detail->Model().GetCell(11, 2), QStringLiteral("800"));
+}
+
+// The general ledger of 2211: the year's opening, then each month to the
+// current period with its debit, credit and balance.
+TEST_P(BookWindows, GeneralLedgerWindowCarriesTheBalanceMonthByMonth)
+{
+    QPointer<books::TFrmClassCount> window = new books::TFrmClassCount(dm());
+    auto close = qScopeGuard([&] { delete window; });
+    ASSERT_TRUE(window->query(k2211, k2211, 0, 0, false, period)) << messages.all().toStdString();
+    const auto& grid = window->AGrid_Class->Model();
+    ASSERT_EQ(grid.DataRowCount(), 1 + 2 * period);
+    EXPECT_EQ(grid.GetCell(4, 1), QStringLiteral("期初余额"));
+    EXPECT_EQ(grid.GetCell(13, 1), QStringLiteral("借"));
+    EXPECT_EQ(grid.GetCell(21, 1), QStringLiteral("500"));
+    const int last = grid.DataRowCount() - 1;
+    EXPECT_EQ(grid.GetCell(4, last), QStringLiteral("当前合计"));
+    EXPECT_EQ(grid.GetCell(8, last), QStringLiteral("300"));
+    EXPECT_EQ(grid.GetCell(11, last), QStringLiteral("900"));
+    EXPECT_EQ(grid.GetCell(13, last), QStringLiteral("贷"));
+    EXPECT_EQ(grid.GetCell(21, last), QStringLiteral("100"));
+    EXPECT_FALSE(window->AcNext->isEnabled());
+    QPointer<books::TFrmDetailCount> ledger = window->openDetailLedger();
+    ASSERT_TRUE(ledger);
+    EXPECT_EQ(ledger->ledger().query().Sacid, k2211);
+    delete ledger;
+}
+
 // The year's book of 2211 on pages of 4 rows with both forward rows:
 // the settings are the defaults until written, the pages follow the
 // rows, and a print records its end page so that the next one goes on.
