@@ -9,6 +9,7 @@
 
 #include "controls/accountgrid/AccountGridNew.h"
 #include "modules/books/AccountBooks.h"
+#include "modules/books/BookSchemes.h"
 #include "modules/books/TBalanceTableForm.h"
 #include "modules/books/TFrmDetailCount.h"
 #include "print/PrintReport.h"
@@ -190,6 +191,44 @@ TEST_P(BookWindows, ABookPrintsOnPagesWithItsCarriedForwardRows)
     EXPECT_TRUE(third.contains(QStringLiteral("承前页")));
     EXPECT_FALSE(third.contains(QStringLiteral("过次页")));
     EXPECT_TRUE(third.contains(QStringLiteral("本年累计")));
+}
+
+// The detail ledger's schemes: the tree opens on the last confirmed one,
+// else the first; an empty name is refused before any call.
+TEST_P(BookWindows, SchemesOpenOnTheLastConfirmedOne)
+{
+    sql(QStringLiteral("DELETE FROM Pz_cwzb"));
+    books::BookSchemes schemes(dm(), QStringLiteral("MXZ"));
+    ASSERT_TRUE(schemes.load());
+    EXPECT_EQ(schemes.chosen(), -1) << "no scheme: the root and the defaults";
+    const QStringList byPeriod{QStringLiteral("1"),
+                               QStringLiteral("13"),
+                               QStringLiteral("13"),
+                               QStringLiteral("1"),
+                               k2211,
+                               QStringLiteral("2211 应付职工薪酬")};
+    ASSERT_TRUE(schemes.add(QStringLiteral("工资"), byPeriod)) << messages.all().toStdString();
+    ASSERT_TRUE(schemes.add(QStringLiteral("现金"), byPeriod));
+    ASSERT_TRUE(schemes.add(QStringLiteral("银行"), byPeriod));
+    EXPECT_EQ(schemes.chosen(), 0);
+    ASSERT_TRUE(schemes.markUsed(QStringLiteral("现金")));
+    ASSERT_TRUE(schemes.load());
+    EXPECT_EQ(schemes.chosen(), 1);
+    EXPECT_EQ(schemes.schemes()[1].conditions.value(4), k2211);
+    EXPECT_FALSE(schemes.add(QStringLiteral("现金"), byPeriod)) << "a name once";
+    messages.shown.clear();
+    EXPECT_FALSE(schemes.remove(QString()));
+    EXPECT_EQ(messages.last(), books::kEmptySchemeName);
+    ASSERT_TRUE(schemes.remove(QStringLiteral("现金")));
+    EXPECT_EQ(schemes.schemes().size(), 2);
+    EXPECT_EQ(schemes.chosen(), 0) << "none marked any more: the first";
+    // The summary options are a kind of their own.
+    books::BookSchemes summary(dm(), QString(), true);
+    ASSERT_TRUE(summary.add(QStringLiteral("只看部门"), {books::summaryOptions({true}, {})}));
+    EXPECT_EQ(summary.schemes().size(), 1);
+    EXPECT_EQ(summary.schemes()[0].conditions.value(0), QStringLiteral("10000000000000000000000000"));
+    EXPECT_TRUE(books::summaryItemOn(books::kAllSummaryItems, 26));
+    EXPECT_FALSE(books::summaryItemOn(QStringLiteral("11"), 3)) << "beyond the end unchecks";
 }
 
 // The journal of 2211: a day total after each day, the counterpart by code.
