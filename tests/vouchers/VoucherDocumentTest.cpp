@@ -1,0 +1,315 @@
+// The windowless voucher: the rules of its records, and opening, saving,
+// loading, moving and the status actions against a real server.
+#include "VoucherFixture.h"
+
+#include "session/TdmClient.h"
+
+using namespace ledra;
+using namespace ledra::vouchers;
+using ledra::test::TestEngine;
+
+// ---- the rules that need no server ----------------------------------------------------------
+
+TEST(VoucherRecords, CommandsFollowTheStates)
+{
+    struct Case {
+        int state, red, cashier;
+        bool save, audit, unAudit, markError, sign, previous;
+    } cases[] = {
+        {vsNew, rsNone, csNotNeeded, true, false, false, false, false, false},
+        {vsSaved, rsNone, csNotNeeded, true, true, false, true, false, true},
+        {vsSaved, rsNone, csUnsigned, true, true, false, true, true, true},
+        {vsSaved, rsNone, csSigned, false, true, false, false, true, true},
+        {vsAudited, rsNone, csNotNeeded, false, false, true, false, false, true},
+        {vsPosted, rsReversed, csNotNeeded, false, false, false, false, false, true},
+        {vsError, rsNone, csNotNeeded, true, false, false, true, false, true},
+        {vsVoid, rsNone, csNotNeeded, false, false, false, false, false, true},
+        {vsSaved, rsRedVoucher, csNotNeeded, false, true, false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        const VoucherCommands got = commandsFor(c.state, c.red, c.cashier, true);
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " red " << c.red << " cashier " << c.cashier);
+        EXPECT_EQ(got.save, c.save);
+        EXPECT_EQ(got.insertLine, c.save);
+        EXPECT_EQ(got.audit, c.audit);
+        EXPECT_EQ(got.unAudit, c.unAudit);
+        EXPECT_EQ(got.markError, c.markError);
+        EXPECT_EQ(got.deleteVoucher, c.markError);
+        EXPECT_EQ(got.cashierSign, c.sign);
+        EXPECT_EQ(got.previous, c.previous);
+    }
+    EXPECT_FALSE(commandsFor(vsSaved, rsNone, csNotNeeded, false).insertLine);
+}
+
+TEST(VoucherRecords, StateOfAHeader)
+{
+    VoucherOperators ops;
+    EXPECT_EQ(stateOfHeader(false, ops), vsSaved);
+    ops.errorMarker = QStringLiteral("x");
+    EXPECT_EQ(stateOfHeader(false, ops), vsError);
+    ops.voider = QStringLiteral("x");
+    EXPECT_EQ(stateOfHeader(false, ops), vsVoid);
+    ops.auditor = QStringLiteral("x");
+    EXPECT_EQ(stateOfHeader(false, ops), vsAudited);
+    ops.poster = QStringLiteral("x");
+    EXPECT_EQ(stateOfHeader(false, ops), vsPosted);
+    EXPECT_EQ(stateOfHeader(true, ops), vsUnfinished);
+}
+
+TEST(VoucherRecords, TypeRules)
+{
+    const int cash = kCashClass, bank = kBankClass, other = 0;
+    struct Case {
+        int type;
+        QList<int> debit, credit;
+        const char16_t* refusal; // empty: kept
+    } cases[] = {
+        {1, {cash}, {bank}, u""},
+        {2, {bank}, {cash}, u"［收款凭证］的贷方不能包含下列任何科目\r\r   现金类或银行类"},
+        {2, {other}, {other}, u"［收款凭证］的借方必须包含下列科目\r\r   现金类或银行类"},
+        {2, {bank}, {other}, u""},
+        {3, {other}, {other}, u"［付款凭证］的贷方必须包含下列科目\r\r   现金类或银行类"},
+        {4, {other}, {cash}, u"［转账凭证］的贷方不能包含下列任何科目\r\r   现金类或银行类"},
+        {4, {bank}, {other}, u"［转账凭证］的借方不能包含下列任何科目\r\r   现金类或银行类"},
+        {5, {bank}, {other}, u"［现金收款凭证］的借方必须包含下列科目\r\r   现金类"},
+        {8, {other}, {cash}, u"［银行付款凭证］的贷方必须包含下列科目\r\r   银行类"},
+    };
+    const QStringList names{QString(),
+                            QStringLiteral("记账凭证"),
+                            QStringLiteral("收款凭证"),
+                            QStringLiteral("付款凭证"),
+                            QStringLiteral("转账凭证"),
+                            QStringLiteral("现金收款凭证"),
+                            QStringLiteral("现金付款凭证"),
+                            QStringLiteral("银行收款凭证"),
+                            QStringLiteral("银行付款凭证")};
+    for (const Case& c : cases) {
+        const TypeRuleAnswer a = checkTypeRule(c.type, names.at(c.type), c.debit, c.credit);
+        EXPECT_TRUE(a.known);
+        EXPECT_EQ(a.refusal, QString::fromUtf16(c.refusal)) << "type " << c.type;
+    }
+    EXPECT_FALSE(checkTypeRule(12, QString(), {}, {}).known);
+}
+
+TEST(VoucherRecords, QuantityAndPriceOfALoadedLine)
+{
+    // An unfinished voucher's line of 100 for 4 without a price shows 25.
+    EXPECT_DOUBLE_EQ(loadedQuantity(true, 0, 100, 0, 0, 0, 4).price, 25);
+    EXPECT_DOUBLE_EQ(loadedQuantity(true, 0, 100, 0, 0, 0, 4).qty, 4);
+    // A saved one takes the quantity of its side.
+    EXPECT_DOUBLE_EQ(loadedQuantity(false, 0, 0, 90, 0, 3, 0).qty, 3);
+    EXPECT_DOUBLE_EQ(loadedQuantity(false, 0, 0, 90, 0, 3, 0).price, 30);
+    EXPECT_DOUBLE_EQ(loadedQuantity(false, 7, 70, 0, 10, 0, 0).price, 7);
+    EXPECT_EQ(titlePicture(QStringLiteral(" 收款凭证 ")), 2);
+    EXPECT_EQ(titlePicture(QStringLiteral("其他")), 0);
+}
+
+// ---- against the server ----------------------------------------------------------------------
+
+namespace ledra::test {
+namespace {
+
+class VoucherDocumentTest : public VoucherTest {};
+
+TEST_P(VoucherDocumentTest, ANewVoucherIsSavedUnderTheNextNumber)
+{
+    VoucherOnStore v(*books->a);
+    ASSERT_TRUE(v.doc.open(0, u'D', u'E', u'N'));
+    EXPECT_EQ(v.doc.state(), vsNew);
+    EXPECT_EQ(v.doc.typeId(), 1);
+    EXPECT_TRUE(v.doc.numberText.isEmpty()); // option 37 off: the number comes with the save
+    const int before = largestNumber();
+    enterTwoLines(v, acct::k6601, 100, acct::k1001, 100);
+    EXPECT_TRUE(v.doc.isModified());
+    ASSERT_TRUE(v.doc.saveCommand()) << messages.all().toStdString();
+    EXPECT_EQ(messages.last(), QStringLiteral("凭证【记_】保存成功，确定继续。"));
+    // New-voucher mode: a fresh voucher follows.
+    EXPECT_EQ(v.doc.state(), vsNew);
+    EXPECT_EQ(v.doc.voucherId(), 0);
+    EXPECT_EQ(largestNumber(), before + 1);
+    const int id = sqlValue(QStringLiteral("SELECT MAX(dcode) FROM Pz_sd_lead WHERE Draft = 2")).toInt();
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT ZDR FROM Pz_sd_lead WHERE dcode = :p1"), {id}).toString(), acct::kOperatorA);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM Pz_sd WHERE dcode = :p1"), {id}).toInt(), 2);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT SUM(JF_TTotal) FROM Pz_sd WHERE dcode = :p1"), {id}).toLongLong(), 1000000);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT Notes FROM Pz_sd WHERE dcode = :p1 AND acid = :p2"), {id, acct::k1001}).toString(),
+              QStringLiteral("付销售费用"));
+    EXPECT_TRUE(ledgerFaults(*books->db).isEmpty()) << ledgerFaults(*books->db).join(u'\n').toStdString();
+}
+
+TEST_P(VoucherDocumentTest, ChecksRefuseBeforeAnythingIsWritten)
+{
+    VoucherOnStore saved(*books->a);
+    ASSERT_TRUE(saved.doc.open(0, u'D', u'E', u'N'));
+    enterTwoLines(saved, acct::k6601, 10, acct::k1001, 10);
+    ASSERT_TRUE(saved.doc.saveVoucher()) << messages.all().toStdString();
+    const QString takenNumber =
+        sqlValue(QStringLiteral("SELECT pz_no FROM Pz_sd_lead WHERE dcode = :p1"), {saved.doc.voucherId()}).toString();
+
+    struct Case {
+        const char* what;
+        std::function<void(VoucherOnStore&)> change;
+        QString message;
+    } cases[] = {
+        {"unbalanced", [](VoucherOnStore& v) { v.store.setCellsLend(2, 99.99); }, QStringLiteral("借贷方不等，不能保存。")},
+        {"a department account without its department",
+         [](VoucherOnStore& v) {
+             v.doc.takeLineAccount(2, {acct::k6001, QStringLiteral("6001"), QString()});
+         },
+         QStringLiteral("凭证中第2行辅助核算信息不全，请重新设置辅助核算。")},
+        {"a number already taken", [&](VoucherOnStore& v) { v.doc.numberText = takenNumber; },
+         QStringLiteral("在已保存的凭证中已经有此凭证编号！")},
+        {"a line without amounts",
+         [](VoucherOnStore& v) {
+             v.store.setCellsDebit(1, 0);
+             v.store.setCellsLend(2, 0);
+         },
+         QStringLiteral("第1行借贷方均无数据，凭证不能保存。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VoucherOnStore v(*books->a);
+        ASSERT_TRUE(v.doc.open(0, u'D', u'E', u'N'));
+        enterTwoLines(v, acct::k6601, 100, acct::k1001, 100);
+        c.change(v);
+        const int before = voucherCount();
+        messages.shown.clear();
+        EXPECT_FALSE(v.doc.saveVoucher());
+        EXPECT_EQ(messages.last(), c.message);
+        EXPECT_EQ(voucherCount(), before);
+        EXPECT_EQ(v.doc.state(), vsNew);
+    }
+}
+
+TEST_P(VoucherDocumentTest, LoadsAndMovesThroughTheVouchersOfTheType)
+{
+    VoucherOnStore w(*books->a);
+    ASSERT_TRUE(w.doc.open(0, u'D', u'E', u'N'));
+    QList<int> ids;
+    for (double amount : {11.0, 22.0}) {
+        enterTwoLines(w, acct::k6601, amount, acct::k1001, amount);
+        ASSERT_TRUE(w.doc.saveVoucher()) << messages.all().toStdString();
+        ids.append(w.doc.voucherId());
+        w.doc.newVoucher();
+    }
+    VoucherOnStore v(*books->a);
+    ASSERT_TRUE(v.doc.open(ids.at(0), u'D', u'E', u'N')) << messages.all().toStdString();
+    EXPECT_EQ(v.doc.state(), vsSaved);
+    EXPECT_EQ(v.doc.cashierState(), csUnsigned); // a cash line, not signed
+    EXPECT_EQ(v.store.rowCount(), 2);
+    EXPECT_DOUBLE_EQ(v.store.cellsDebit(1), 11.0);
+    EXPECT_EQ(v.store.cellsSubjectCode(2), QStringLiteral("1001"));
+    EXPECT_EQ(v.store.cellsAbstract(2), QStringLiteral("付销售费用"));
+    EXPECT_EQ(v.doc.line(1).acid, acct::k6601);
+    EXPECT_FALSE(v.doc.isModified());
+    EXPECT_EQ(v.doc.operatorName(v.doc.operators().maker), QStringLiteral("制单员"));
+    ASSERT_TRUE(v.doc.move(VoucherDocument::Move::Next));
+    EXPECT_EQ(v.doc.voucherId(), ids.at(1));
+    EXPECT_DOUBLE_EQ(v.store.cellsLend(2), 22.0);
+    ASSERT_TRUE(v.doc.move(VoucherDocument::Move::Previous));
+    EXPECT_EQ(v.doc.voucherId(), ids.at(0));
+    ASSERT_TRUE(v.doc.move(VoucherDocument::Move::Last));
+    const int last = v.doc.voucherId();
+    EXPECT_GE(last, ids.at(1));
+    messages.shown.clear();
+    EXPECT_FALSE(v.doc.move(VoucherDocument::Move::Next));
+    EXPECT_EQ(messages.last(), QStringLiteral("当前类型的凭证已翻到最后，不能进行[下张凭证]的翻阅。"));
+    EXPECT_EQ(v.doc.voucherId(), last);
+    // The number typed in the field finds its voucher.
+    v.doc.numberText = sqlValue(QStringLiteral("SELECT pz_no FROM Pz_sd_lead WHERE dcode = :p1"), {ids.at(0)}).toString();
+    ASSERT_TRUE(v.doc.goToNumber());
+    EXPECT_EQ(v.doc.voucherId(), ids.at(0));
+    // "下张凭证" on a new voucher goes to the last one.
+    v.doc.newVoucher();
+    ASSERT_TRUE(v.doc.move(VoucherDocument::Move::Next));
+    EXPECT_EQ(v.doc.voucherId(), last);
+    // A changed amount reloaded is replaced; a change saved replaces the voucher.
+    v.store.setCellsDebit(1, 33);
+    v.store.setCellsLend(2, 33);
+    EXPECT_TRUE(v.doc.isModified());
+    ASSERT_TRUE(v.doc.saveVoucher()) << messages.all().toStdString();
+    EXPECT_EQ(v.doc.voucherId(), last);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT SUM(DF_TTotal) FROM Pz_sd WHERE dcode = :p1"), {last}).toLongLong(), 330000);
+}
+
+TEST_P(VoucherDocumentTest, AuditPostReverseVoidRestoreDelete)
+{
+    VoucherOnStore maker(*books->a);
+    ASSERT_TRUE(maker.doc.open(0, u'D', u'E', u'N'));
+    enterTwoLines(maker, acct::k6601, 50, acct::k1001, 50);
+    ASSERT_TRUE(maker.doc.saveVoucher()) << messages.all().toStdString();
+    const int id = maker.doc.voucherId();
+    // The maker may not audit his own voucher (option 29): the server says so.
+    messages.shown.clear();
+    EXPECT_FALSE(maker.doc.audit());
+    EXPECT_EQ(messages.last(), QStringLiteral("审核与制单不能为同一人。"));
+    EXPECT_EQ(maker.doc.state(), vsSaved);
+
+    VoucherOnStore auditor(*books->b);
+    ASSERT_TRUE(auditor.doc.open(id, u'D', u'E', u'N'));
+    ASSERT_TRUE(auditor.doc.audit()) << messages.all().toStdString();
+    EXPECT_EQ(messages.last(), QStringLiteral("凭证审核成功。"));
+    EXPECT_EQ(auditor.doc.state(), vsAudited);
+    EXPECT_TRUE(auditor.doc.readOnly());
+    EXPECT_FALSE(auditor.doc.commands().save);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT CHECKE FROM Pz_sd_lead WHERE dcode = :p1"), {id}).toString(), acct::kOperatorB);
+    // Taken back and audited again.
+    ASSERT_TRUE(auditor.doc.unAudit()) << messages.all().toStdString();
+    EXPECT_EQ(auditor.doc.state(), vsSaved);
+    ASSERT_TRUE(auditor.doc.audit());
+
+    EXPECT_GE(postAll(), 1);
+    ASSERT_TRUE(auditor.doc.reloadVoucher());
+    EXPECT_EQ(auditor.doc.state(), vsPosted);
+    messages.answers = {forms::mrOk};
+    ASSERT_TRUE(auditor.doc.redReverse()) << messages.all().toStdString();
+    EXPECT_EQ(messages.last(), QStringLiteral("红字反冲完毕，按确认继续。"));
+    EXPECT_EQ(auditor.doc.redState(), rsReversed);
+    EXPECT_EQ(auditor.doc.mark().caption, QStringLiteral("红  冲"));
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE RED_Z = 'T' AND RED_ndx = 'T' AND ZY LIKE '红冲%'")).toInt()
+                  >= 1,
+              true);
+    messages.shown.clear();
+    EXPECT_FALSE(auditor.doc.redReverse());
+    EXPECT_EQ(messages.last(), QStringLiteral("这张凭证已被红冲过，不能再次被红冲。"));
+
+    // A second voucher: void and restore, then delete.
+    VoucherOnStore second(*books->a);
+    ASSERT_TRUE(second.doc.open(0, u'D', u'E', u'N'));
+    enterTwoLines(second, acct::k6601, 5, acct::k1001, 5);
+    ASSERT_TRUE(second.doc.saveVoucher());
+    const int id2 = second.doc.voucherId();
+    ASSERT_TRUE(second.doc.voidOrRestore()) << messages.all().toStdString();
+    EXPECT_EQ(second.doc.state(), vsVoid);
+    EXPECT_EQ(second.doc.voidCaption(), QStringLiteral("恢复"));
+    EXPECT_EQ(second.doc.mark().caption, QStringLiteral("作  废"));
+    ASSERT_TRUE(second.doc.voidOrRestore()) << messages.all().toStdString();
+    EXPECT_EQ(second.doc.state(), vsSaved);
+    EXPECT_FALSE(second.doc.mark().visible);
+    messages.answers = {forms::mrOk};
+    ASSERT_TRUE(second.doc.deleteCommand()) << messages.all().toStdString();
+    EXPECT_EQ(second.doc.state(), vsNew);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE dcode = :p1"), {id2}).toInt(), 0);
+    EXPECT_TRUE(ledgerFaults(*books->db).isEmpty()) << ledgerFaults(*books->db).join(u'\n').toStdString();
+}
+
+TEST_P(VoucherDocumentTest, WithoutTheEntryRightTheSaveIsOffAndTheServerRefusesIt)
+{
+    VoucherOnStore v(*books->c);
+    ASSERT_TRUE(v.doc.open(0, u'D', u'E', u'N'));
+    EXPECT_FALSE(v.doc.functionAllowed(QStringLiteral("凭证录入")));
+    EXPECT_FALSE(v.doc.commands().save);
+    EXPECT_FALSE(v.doc.commands().newVoucher);
+    enterTwoLines(v, acct::k6601, 7, acct::k1001, 7);
+    const int before = voucherCount();
+    EXPECT_FALSE(v.doc.saveVoucher()); // refused on the client without a message
+    // Sent anyway, the server refuses the staging call.
+    messages.shown.clear();
+    EXPECT_FALSE(v.doc.writeVoucher(0).has_value());
+    EXPECT_FALSE(messages.shown.isEmpty());
+    EXPECT_EQ(voucherCount(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, VoucherDocumentTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);
+
+} // namespace
+} // namespace ledra::test
