@@ -2,6 +2,9 @@
 // loading, moving and the status actions against a real server.
 #include "VoucherFixture.h"
 
+#include "modules/vouchers/CurrentBalance.h"
+#include "modules/vouchers/LineAuxiliary.h"
+#include "modules/vouchers/VoucherDialogs.h"
 #include "session/TdmClient.h"
 
 using namespace ledra;
@@ -104,6 +107,59 @@ TEST(VoucherRecords, QuantityAndPriceOfALoadedLine)
     EXPECT_EQ(titlePicture(QStringLiteral("其他")), 0);
 }
 
+TEST(VoucherRecords, TheRateEditKeepsSixDecimals)
+{
+    EXPECT_EQ(acceptedRateText(QStringLiteral("12345678")), QStringLiteral("1234567"));
+    EXPECT_EQ(acceptedRateText(QStringLiteral("6.1234567")), QStringLiteral("6.123456"));
+    EXPECT_EQ(acceptedRateText(QStringLiteral("6.8")), QStringLiteral("6.8"));
+}
+
+TEST(VoucherRecords, TheAuxiliaryRowsOfAPageAndTheirChecks)
+{
+    AccountFlags f;
+    f.dept = f.qty = f.customer = f.supplier = true;
+    f.customItems = QString(25, u'0') + QStringLiteral("00101");
+    const QList<CustomItemDef> catalogue{{1, QStringLiteral("合同号"), {}, false, 10},
+                                         {2, QStringLiteral("乙"), {}, true, 10},
+                                         {3, QStringLiteral("批次"), {}, true, 10}};
+    // Page 1 of a department and quantity account: the department alone.
+    AuxiliaryRows one = auxiliaryRows(f, 1, true, catalogue);
+    EXPECT_TRUE(one.dept);
+    EXPECT_FALSE(one.qty);
+    EXPECT_TRUE(one.customItems.isEmpty());
+    // Page 0: items 1 and 3 of the CUSSECT, item 1 first.
+    AuxiliaryRows all = auxiliaryRows(f, 0, true, catalogue);
+    ASSERT_EQ(all.customItems.size(), 2);
+    EXPECT_EQ(all.customItems.at(0).number, 1);
+    EXPECT_EQ(all.customItems.at(1).number, 3);
+    LineAuxiliary rec;
+    EXPECT_EQ(auxiliaryRefusal(all, rec, {}), QStringLiteral("必须输入部门！"));
+    rec.DeptId = QStringLiteral("D");
+    // Both partner rows shown and no partner: the supplier is named first.
+    EXPECT_EQ(auxiliaryRefusal(all, rec, {}), QStringLiteral("必须输入供应商！"));
+    rec.PartnerId = QStringLiteral("P");
+    EXPECT_EQ(auxiliaryRefusal(all, rec, {}), QStringLiteral("必须输入金额！"));
+    rec.Total = 10;
+    EXPECT_EQ(auxiliaryRefusal(all, rec, {QString(), QString()}), QStringLiteral("必须输入自定义项批次！"));
+    EXPECT_TRUE(auxiliaryRefusal(all, rec, {QString(), QStringLiteral("B1")}).isEmpty());
+    // The page of one item writes the incoming amounts back, rounded; an
+    // optional item left empty keeps its value.
+    rec.Qty = 2.123456;
+    rec.Total = 10.456;
+    rec.CustomItems[0] = QStringLiteral("old");
+    const LineAuxiliary back = auxiliaryResult(one, rec, QString(), QString(), true, {});
+    EXPECT_DOUBLE_EQ(back.Qty, 2.1235);
+    EXPECT_DOUBLE_EQ(back.Total, 10.46);
+    EXPECT_EQ(back.PartnerIsCustomer, u'F');
+    const LineAuxiliary zeroQty = auxiliaryResult(all, rec, QStringLiteral("0"), QStringLiteral("25"), false,
+                                                  {QString(), QStringLiteral("B1")});
+    EXPECT_EQ(zeroQty.Price, 0);
+    EXPECT_EQ(zeroQty.Direction, u'l');
+    EXPECT_EQ(zeroQty.CustomItems[0], QStringLiteral("old"));
+    EXPECT_EQ(zeroQty.CustomItems[2], QStringLiteral("B1"));
+    EXPECT_EQ(zeroQty.PartnerIsCustomer, u'T');
+}
+
 // ---- against the server ----------------------------------------------------------------------
 
 namespace ledra::test {
@@ -127,7 +183,7 @@ TEST_P(VoucherDocumentTest, ANewVoucherIsSavedUnderTheNextNumber)
     EXPECT_EQ(v.doc.state(), vsNew);
     EXPECT_EQ(v.doc.voucherId(), 0);
     EXPECT_EQ(largestNumber(), before + 1);
-    const int id = sqlValue(QStringLiteral("SELECT MAX(dcode) FROM Pz_sd_lead WHERE Draft = 2")).toInt();
+    const int id = lastSavedVoucher();
     EXPECT_EQ(sqlValue(QStringLiteral("SELECT ZDR FROM Pz_sd_lead WHERE dcode = :p1"), {id}).toString(), acct::kOperatorA);
     EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM Pz_sd WHERE dcode = :p1"), {id}).toInt(), 2);
     EXPECT_EQ(sqlValue(QStringLiteral("SELECT SUM(JF_TTotal) FROM Pz_sd WHERE dcode = :p1"), {id}).toLongLong(), 1000000);
@@ -307,6 +363,77 @@ TEST_P(VoucherDocumentTest, WithoutTheEntryRightTheSaveIsOffAndTheServerRefusesI
     EXPECT_FALSE(v.doc.writeVoucher(0).has_value());
     EXPECT_FALSE(messages.shown.isEmpty());
     EXPECT_EQ(voucherCount(), before);
+}
+
+TEST_P(VoucherDocumentTest, TheCurrentBalanceCountsTheUnsavedLinesAndTheSavedOnesAlike)
+{
+    // The balance of the expense account as the lines say, independently of the balance tables.
+    const auto fromLines = [&] {
+        return sqlValue(QStringLiteral("SELECT COALESCE(SUM(l.JF_TTotal - l.DF_TTotal), 0) FROM Pz_sd l JOIN Pz_sd_lead h ON h.dcode = "
+                                       "l.dcode WHERE l.acid = :p1 AND h.Draft = 2 AND h.Qxren_no = ''"),
+                        {acct::k6601})
+                   .toLongLong()
+            / 10000.0;
+    };
+    VoucherOnStore v(*books->a);
+    ASSERT_TRUE(v.doc.open(0, u'D', u'E', u'N'));
+    enterTwoLines(v, acct::k6601, 40, acct::k1001, 40);
+    const double stored = fromLines();
+    const VoucherDocument::Pending pending = v.doc.pendingOfAccount(acct::k6601);
+    EXPECT_DOUBLE_EQ(pending.debit, 40);
+    const CurrentBalance before = readCurrentBalance(*books->a, acct::k6601, pending);
+    ASSERT_TRUE(before.found);
+    ASSERT_EQ(before.rows.size(), 6);
+    EXPECT_EQ(before.account, QStringLiteral("销售费用(6601)"));
+    EXPECT_EQ(before.rows.at(5).caption, QStringLiteral("当前余额"));
+    EXPECT_EQ(before.rows.at(5).side, QStringLiteral("借"));
+    EXPECT_DOUBLE_EQ(before.rows.at(5).amount, stored + 40);
+    EXPECT_DOUBLE_EQ(before.rows.at(1).amount, stored + 40); // 本期借方发生: nothing else on the account
+    ASSERT_TRUE(v.doc.saveVoucher()) << messages.all().toStdString();
+    ASSERT_TRUE(v.doc.reloadVoucher());
+    const VoucherDocument::Pending none = v.doc.pendingOfAccount(acct::k6601);
+    EXPECT_DOUBLE_EQ(none.debit, 0);
+    const CurrentBalance after = readCurrentBalance(*books->a, acct::k6601, none);
+    EXPECT_EQ(after.rows.at(5).side, QStringLiteral("借"));
+    EXPECT_DOUBLE_EQ(after.rows.at(5).amount, fromLines());
+    EXPECT_DOUBLE_EQ(after.rows.at(5).amount, before.rows.at(5).amount);
+    // The credit account shows its side from the same figures.
+    const CurrentBalance cash = readCurrentBalance(*books->a, acct::k1001, {});
+    EXPECT_EQ(cash.rows.at(0).side, QStringLiteral("平"));
+    EXPECT_EQ(cash.rows.at(5).side, QStringLiteral("贷"));
+}
+
+TEST_P(VoucherDocumentTest, AForeignCurrencyLineTakesTheRateOfItsPeriod)
+{
+    VoucherOnStore v(*books->a);
+    ASSERT_TRUE(v.doc.open(0, u'D', u'E', u'N'));
+    v.store.setRowCount(2);
+    ASSERT_TRUE(v.doc.takeLineAccount(1, {acct::k100201, QStringLiteral("100201"), QString()}));
+    EXPECT_TRUE(v.doc.foreignShown());
+    EXPECT_TRUE(v.doc.line(1).HasForeign);
+    EXPECT_DOUBLE_EQ(v.store.GetOutRate(1), 6.8);
+    EXPECT_EQ(v.store.GetOutKind(1), QStringLiteral("美元"));
+    v.store.SetOutMoneyValue(1, 10);
+    v.store.setCellsDebit(1, 68);
+    ASSERT_TRUE(v.doc.takeLineAccount(2, {acct::k1001, QStringLiteral("1001"), QString()}));
+    EXPECT_TRUE(v.doc.foreignShown()); // another line still keeps a currency
+    v.store.setCellsLend(2, 68);
+    // A rate typed for the line moves its local amount.
+    v.doc.setLineRate(1, 7);
+    EXPECT_DOUBLE_EQ(v.store.cellsDebit(1), 70);
+    v.doc.setLineRate(1, 6.8);
+    EXPECT_TRUE(v.doc.checkForeignDifference(1));
+    ASSERT_TRUE(v.doc.saveVoucher()) << messages.all().toStdString();
+    const int id = v.doc.voucherId();
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT wJF_TTotal FROM Pz_sd WHERE dcode = :p1 AND acid = :p2"), {id, acct::k100201}).toLongLong(),
+              100000);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT W_Sl FROM Pz_sd WHERE dcode = :p1 AND acid = :p2"), {id, acct::k100201}).toLongLong(),
+              680000000);
+    // Loaded again, the line shows its foreign amount and rate.
+    ASSERT_TRUE(v.doc.reloadVoucher());
+    EXPECT_TRUE(v.doc.foreignShown());
+    EXPECT_DOUBLE_EQ(v.store.GetOutMoneyValue(1), 10);
+    EXPECT_DOUBLE_EQ(v.store.GetOutRate(1), 6.8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, VoucherDocumentTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

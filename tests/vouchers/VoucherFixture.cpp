@@ -79,6 +79,8 @@ VoucherBooks& voucherBooks(TestEngine engine)
         buildLedgerBooks(c);
         // Numbers are given by the save (option 37 off).
         exec(c, QStringLiteral("UPDATE Xb_syscon SET Stats = 0 WHERE conid = 37"));
+        // Foreign currencies on.
+        exec(c, QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 88"));
         // Mnemonics to type accounts by.
         exec(c, QStringLiteral("UPDATE ation_pz SET mc_py = 'KCXJ' WHERE aCode = '1001'"));
         exec(c, QStringLiteral("UPDATE ation_pz SET mc_py = 'XSFY' WHERE aCode = '6601'"));

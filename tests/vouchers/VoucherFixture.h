@@ -59,6 +59,13 @@ protected:
     {
         return sqlValue(QStringLiteral("SELECT COALESCE(MAX(pz_no), 0) FROM Pz_sd_lead WHERE Draft = 2 AND TS_type = 1")).toInt();
     }
+    // The voucher of type 1 with the largest number (draft ids come in
+    // blocks per session, so the largest id need not be the last saved).
+    int lastSavedVoucher()
+    {
+        return sqlValue(QStringLiteral("SELECT dcode FROM Pz_sd_lead WHERE Draft = 2 AND TS_type = 1 AND pz_no = :p1"), {largestNumber()})
+            .toInt();
+    }
     // A new voucher of two lines typed into the document: debit `dr` on
     // `debitAccount`, credit `cr` on `creditAccount`.
     void enterTwoLines(VoucherOnStore& v, const QString& debitAccount, double dr, const QString& creditAccount, double cr);

@@ -7,10 +7,12 @@
 #include "controls/voucher/NewAccountGrid2.h"
 #include "controls/voucher/VtqVoucherEdit.h"
 #include "modules/vouchers/Tstandardcountvchwindow.h"
+#include "modules/vouchers/VoucherDialogs.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 #include "session/TdmClient.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -86,7 +88,7 @@ TEST_P(VoucherWindowTest, ATwoLineVoucherTypedByKeysIsSavedAuditedPostedAndRever
     EXPECT_TRUE(messages.contains(u"您要保存这张凭证吗？")) << messages.all().toStdString();
     EXPECT_TRUE(messages.contains(u"凭证【记_】保存成功，确定继续。")) << messages.all().toStdString();
     EXPECT_EQ(largestNumber(), before + 1);
-    const int id = sqlValue(QStringLiteral("SELECT MAX(dcode) FROM Pz_sd_lead WHERE Draft = 2")).toInt();
+    const int id = lastSavedVoucher();
     EXPECT_EQ(sqlValue(QStringLiteral("SELECT SUM(DF_TTotal) FROM Pz_sd WHERE dcode = :p1"), {id}).toLongLong(), 1000000);
     // New-voucher mode: the window shows a fresh voucher.
     EXPECT_EQ(window->document().state(), vouchers::vsNew);
@@ -119,6 +121,42 @@ TEST_P(VoucherWindowTest, ATwoLineVoucherTypedByKeysIsSavedAuditedPostedAndRever
     EXPECT_EQ(window->lblFlag->text(), QStringLiteral("红  冲"));
     client::setAreaDataModule(books->a.get());
     EXPECT_TRUE(ledgerFaults(*books->db).isEmpty()) << ledgerFaults(*books->db).join(u'\n').toStdString();
+}
+
+TEST_P(VoucherWindowTest, TheDepartmentOfALineComesThroughTheAuxiliaryDialog)
+{
+    window = vouchers::OpenVoucherEntry(*books->a, 0, u'D', u'E', u'N');
+    ASSERT_NE(window, nullptr) << messages.all().toStdString();
+    typeInEditor(QStringLiteral("收入"));
+    typeInEditor(QStringLiteral("1001"));
+    typeAmount(grid().debitCell(1), QStringLiteral("50"));
+    typeAmount(grid().lendCell(1), QString());
+    // The income account keeps departments: taking it opens the dialog,
+    // whose department row is filled and confirmed.
+    bool dialogSeen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<vouchers::TfrmAsstAcnt*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialogSeen = dialog->edtDepartment != nullptr && dialog->edtQty == nullptr;
+        dialog->btnOkClick(); // refused: no department yet
+        dialog->takePicked(u'D', acct::kD1, QStringLiteral("销售部"));
+        dialog->btnOkClick();
+    });
+    typeInEditor(QStringLiteral("6001"));
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_TRUE(messages.contains(u"必须输入部门！")) << messages.all().toStdString();
+    EXPECT_EQ(window->document().line(2).proctid, acct::kD1);
+    EXPECT_EQ(grid().GetDepartment(2), QStringLiteral("销售部"));
+    typeAmount(grid().debitCell(2), QString());
+    QTest::keyClicks(grid().lendCell(2), QStringLiteral("50"));
+    messages.answers = {forms::mrCancel};
+    QTest::keyClick(grid().lendCell(2), Qt::Key_Return); // the save question declined
+    window->acSave->trigger();
+    EXPECT_TRUE(messages.contains(u"凭证【记_】保存成功，确定继续。")) << messages.all().toStdString();
+    const int id = lastSavedVoucher();
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT proctid FROM Pz_sd WHERE dcode = :p1 AND acid = :p2"), {id, acct::k6001}).toString(),
+              acct::kD1);
 }
 
 TEST_P(VoucherWindowTest, TheEntryRoutinesOpenTheWindowByName)

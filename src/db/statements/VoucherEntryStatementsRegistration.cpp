@@ -1,5 +1,5 @@
 // Statements of the voucher window: the voucher types of the type group,
-// the flags of a line's account and the currency with the period's rate of a
+// the custom-item catalogue, the flags of a line's account and the currency with the period's rate of a
 // foreign-currency account. Each value is bound, never pasted.
 #include "db/catalogue/Catalogues.h"
 
@@ -14,9 +14,12 @@ void registerVoucherEntryStatements(Catalogues& c)
     read("VT_VoucherTypes", "SELECT cwpzid, cwpz_qm, cwpz_jm, zu_No FROM B_cwpz_lx WHERE zu_No = :group ORDER BY cwpzid",
          "the voucher types of a type group");
     read("VT_AccountFlags",
-         "SELECT dataid, aCode, wh_mc, Direction, JC_Qty, JC_BM, JC_KH, JC_DW, JC_ZY, JC_jtion, JC_Mtion, CheckMcID, CUSSECT, JC_WB, "
-         "JC_WBid, QtyUnit FROM ation_pz WHERE dataid = :id",
+         "SELECT a.dataid, a.aCode, a.wh_mc, a.Direction, a.JC_Qty, a.JC_BM, a.JC_KH, a.JC_DW, a.JC_ZY, a.JC_jtion, a.JC_Mtion, "
+         "a.CheckMcID, a.CUSSECT, a.JC_WB, a.JC_WBid, a.QtyUnit, COALESCE(w.Name, '') AS WaiBiName "
+         "FROM ation_pz a LEFT JOIN Pz_Wb w ON w.Wbid = a.JC_WBid WHERE a.dataid = :id",
          "the auxiliary flags, currency and unit of an account");
+    read("VT_CustomItems", "SELECT ItemId, ItemName, NotNeed, DataType, MaxLength FROM Pz_zdyationxm ORDER BY ItemId",
+         "the custom-item catalogue in item order");
     // The largest allowed difference is money (scale 4), the rate scale 8.
     read("VT_LineCurrency",
          "SELECT w.Wbid, w.Name, w.Flat, CAST(w.MaxError AS DOUBLE PRECISION) / 10000.0 AS MaxError, "

@@ -3,11 +3,13 @@
 #include "controls/look/VtqBtnEdit.h"
 #include "controls/voucher/NewAccountGrid2.h"
 #include "modules/accounts/TfrmSubjectSelect.h"
+#include "modules/vouchers/VoucherDialogs.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QCursor>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
@@ -26,6 +28,7 @@ using forms::TMsgKind;
 
 Tstandardcountvchwindow::Tstandardcountvchwindow(client::TdmClient& dm, QWidget* parent)
     : TfrmMDIParent(dm, parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("standardcountvchwindow"));
     setWindowTitle(QStringLiteral("记账凭证"));
@@ -61,6 +64,9 @@ Tstandardcountvchwindow::Tstandardcountvchwindow(client::TdmClient& dm, QWidget*
             return false;
         picked = {chosen.id, chosen.code, chosen.name};
         return true;
+    };
+    m_doc->editAuxiliary = [this, &dm](const QString& accountId, bool editable, int page, LineAuxiliary& aux) {
+        return EditLineAuxiliary(dm, accountId, editable, true, aux, page, m_doc->source(), this);
     };
     m_doc->changed = [this] { refresh(); };
     createHeader();
@@ -220,6 +226,13 @@ void Tstandardcountvchwindow::createActions()
                     guardedRun([&d] { d.move(VoucherDocument::Move::Last); }));
     acAuxiliary = action(QStringLiteral("辅助核算(&M)"), QKeySequence(Qt::CTRL | Qt::Key_M),
                          guardedRun([this, &d] { d.editLineAuxiliary(m_grid->Row(), 0); }));
+    acBalance = action(QStringLiteral("当前余额(&B)"), QKeySequence(Qt::CTRL | Qt::Key_B), [this, &d] {
+        const QString acid = d.line(m_grid->Row()).acid;
+        if (!acid.isEmpty() && d.functionAllowed(QStringLiteral("当前科目余额")))
+            ShowAccountCurrentBalance(m_dm, acid, d.pendingOfAccount(acid), this);
+    });
+    acForeignBalance = action(QStringLiteral("外币找平"), QKeySequence(Qt::Key_F11),
+                              guardedRun([this, &d] { d.balanceForeign(m_grid->Row(), m_grid->Col()); }));
     acAudit = action(QStringLiteral("审核(&A)"), QKeySequence(Qt::CTRL | Qt::Key_A), guardedRun([&d] { d.audit(); }));
     acUnAudit = action(QStringLiteral("取消审核(&U)"), QKeySequence(Qt::CTRL | Qt::Key_U), guardedRun([&d] { d.unAudit(); }));
     acMarkError = action(QStringLiteral("审核标错(&E)"), QKeySequence(Qt::CTRL | Qt::Key_O), guardedRun([&d] { d.markError(); }));
@@ -249,6 +262,13 @@ void Tstandardcountvchwindow::bindGrid()
             return;
         if (m_doc->selectLineAccount(m_cell.row, QString(), false))
             moveToCell(m_cell.row, m_doc->foreignShown() ? 5 : 3);
+    };
+    m_grid->OnOutRateClick = [this](controls::TNewAccountGrid2*, int row) {
+        const VoucherLine& l = m_doc->line(row);
+        if (m_doc->readOnly() || l.acid.isEmpty() || !l.HasForeign)
+            return;
+        const QPoint at = QCursor::pos();
+        m_doc->setLineRate(row, AskLineExchangeRate(at.x(), at.y(), m_grid->GetOutRate(row), this));
     };
     m_grid->OnEnterKeyDown = [this](QObject*) {
         const int row = m_grid->Row(), col = m_grid->Col();
@@ -311,6 +331,8 @@ void Tstandardcountvchwindow::refresh()
     casher_edit->setText(d.operatorName(ops.cashier));
     const VoucherCommands& c = d.commands();
     acSave->setEnabled(c.save);
+    acForeignBalance->setEnabled(d.foreignShown());
+    acBalance->setVisible(d.functionAllowed(QStringLiteral("当前科目余额")));
     acInsertLine->setEnabled(c.insertLine);
     acDeleteLine->setEnabled(c.deleteLine);
     acAudit->setEnabled(c.audit);

@@ -60,6 +60,8 @@ public:
     QAction* acNext = nullptr;
     QAction* acLast = nullptr;
     QAction* acAuxiliary = nullptr;
+    QAction* acBalance = nullptr;
+    QAction* acForeignBalance = nullptr;
     QAction* acAudit = nullptr;
     QAction* acUnAudit = nullptr;
     QAction* acMarkError = nullptr;
@@ -81,6 +83,7 @@ private:
     void headerToDocument();
     QAction* action(const QString& caption, const QKeySequence& key, std::function<void()> run);
 
+    client::TdmClient& m_dm;
     controls::TNewAccountGrid2* m_grid = nullptr;
     std::unique_ptr<WidgetGrid> m_gridAccess;
     std::unique_ptr<VoucherDocument> m_doc;

@@ -47,10 +47,13 @@ struct AccountFlags {
     bool found = false;
     bool qty = false, dept = false, customer = false, supplier = false, employee = false, settlement = false, project = false,
          foreign = false;
-    QString projectClass, customItems, qtyUnit, code, name, direction;
+    QString projectClass, customItems, qtyUnit, code, name, direction, currencyName;
     int currencyId = 0;
     bool hasAuxItems() const;
 };
+
+// The account's row ("VT_AccountFlags"); `found` false when there is none.
+AccountFlags readAccountFlags(client::TdmClient& dm, const QString& accountId);
 
 class VoucherDocument {
 public:
@@ -130,6 +133,11 @@ public:
     bool lookUpLineRate(int row);
     bool checkForeignDifference(int row);
     void setForeignShown(bool on);
+    // A rate typed for a foreign line: the local amount follows it.
+    void setLineRate(int row, double rate);
+    // "外币找平": in an amount column the foreign amount from the local one,
+    // in the foreign column the local amount from the foreign one.
+    void balanceForeign(int row, int col);
     // Enter in a cell: the keyboard path. Answers the cell to go to
     // (row, col), or nothing to stay.
     struct Cell {

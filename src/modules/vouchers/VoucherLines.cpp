@@ -16,31 +16,38 @@ using forms::ShowMsg;
 using forms::TMsgButton;
 using forms::TMsgKind;
 
+AccountFlags readAccountFlags(client::TdmClient& dm, const QString& accountId)
+{
+    AccountFlags f;
+    client::ClientDataSet rows;
+    if (accountId.isEmpty() || !dm.OpenSQLData(QStringLiteral("VT_AccountFlags"), rows, {{QStringLiteral("id"), accountId}}))
+        return f;
+    const auto on = [&](QStringView name) { return rows.fieldByName(name).asInteger() == 1; };
+    f.found = true;
+    f.qty = on(u"JC_Qty");
+    f.dept = on(u"JC_BM");
+    f.customer = on(u"JC_KH");
+    f.supplier = on(u"JC_DW");
+    f.employee = on(u"JC_ZY");
+    f.settlement = on(u"JC_jtion");
+    f.project = on(u"JC_Mtion");
+    f.foreign = on(u"JC_WB");
+    f.currencyId = int(rows.fieldByName(u"JC_WBid").asInteger());
+    f.projectClass = rows.fieldByName(u"CheckMcID").asString().trimmed();
+    f.customItems = rows.fieldByName(u"CUSSECT").asString().trimmed();
+    f.qtyUnit = rows.fieldByName(u"QtyUnit").asString().trimmed();
+    f.code = rows.fieldByName(u"aCode").asString().trimmed();
+    f.name = rows.fieldByName(u"wh_mc").asString().trimmed();
+    f.direction = rows.fieldByName(u"Direction").asString().trimmed();
+    f.currencyName = rows.fieldByName(u"WaiBiName").asString().trimmed();
+    return f;
+}
+
 AccountFlags VoucherDocument::accountFlags(const QString& accountId)
 {
     if (auto it = m_flags.constFind(accountId); it != m_flags.cend())
         return *it;
-    AccountFlags f;
-    client::ClientDataSet rows;
-    if (!accountId.isEmpty() && m_dm.OpenSQLData(QStringLiteral("VT_AccountFlags"), rows, {{QStringLiteral("id"), accountId}})) {
-        const auto on = [&](QStringView name) { return rows.fieldByName(name).asInteger() == 1; };
-        f.found = true;
-        f.qty = on(u"JC_Qty");
-        f.dept = on(u"JC_BM");
-        f.customer = on(u"JC_KH");
-        f.supplier = on(u"JC_DW");
-        f.employee = on(u"JC_ZY");
-        f.settlement = on(u"JC_jtion");
-        f.project = on(u"JC_Mtion");
-        f.foreign = on(u"JC_WB");
-        f.currencyId = int(rows.fieldByName(u"JC_WBid").asInteger());
-        f.projectClass = rows.fieldByName(u"CheckMcID").asString().trimmed();
-        f.customItems = rows.fieldByName(u"CUSSECT").asString().trimmed();
-        f.qtyUnit = rows.fieldByName(u"QtyUnit").asString().trimmed();
-        f.code = rows.fieldByName(u"aCode").asString().trimmed();
-        f.name = rows.fieldByName(u"wh_mc").asString().trimmed();
-        f.direction = rows.fieldByName(u"Direction").asString().trimmed();
-    }
+    const AccountFlags f = readAccountFlags(m_dm, accountId);
     m_flags.insert(accountId, f);
     return f;
 }
@@ -268,6 +275,35 @@ bool VoucherDocument::lookUpLineRate(int row)
     m_grid.setCurrency(row, l.Flat);
     m_grid.setRate(row, l.W_Sl);
     return true;
+}
+
+void VoucherDocument::setLineRate(int row, double rate)
+{
+    line(row).W_Sl = rate;
+    m_grid.setRate(row, rate);
+    const double local = m_grid.foreignAmount(row) * rate;
+    if (!isZero(m_grid.credit(row)))
+        m_grid.setCredit(row, local);
+    else
+        m_grid.setDebit(row, local);
+    m_grid.recalcTotals();
+    m_modified = true;
+}
+
+void VoucherDocument::balanceForeign(int row, int col)
+{
+    const double rate = m_grid.rate(row);
+    const double dr = m_grid.debit(row), cr = m_grid.credit(row);
+    if (!m_foreignShown || isZero(rate) || (isZero(dr) && isZero(cr)))
+        return;
+    if (col == 3 || col == 4)
+        m_grid.setForeignAmount(row, (!isZero(dr) ? dr : cr) / rate);
+    else if (col == 5 && !isZero(dr))
+        m_grid.setDebit(row, m_grid.foreignAmount(row) * rate);
+    else if (col == 5)
+        m_grid.setCredit(row, m_grid.foreignAmount(row) * rate);
+    m_grid.recalcTotals();
+    m_modified = true;
 }
 
 bool VoucherDocument::checkForeignDifference(int row)

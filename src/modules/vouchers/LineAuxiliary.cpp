@@ -1,0 +1,82 @@
+#include "modules/vouchers/LineAuxiliary.h"
+
+#include "common/routines/NumberParsers.h"
+
+#include <cmath>
+
+namespace ledra::vouchers {
+
+QList<CustomItemDef> usedCustomItems(const QString& customItems, const QList<CustomItemDef>& catalogue)
+{
+    QList<CustomItemDef> used;
+    const qsizetype n = customItems.size();
+    for (int k = 1; k <= n && k <= 16; ++k) {
+        if (customItems.at(n - k) != u'1')
+            continue;
+        CustomItemDef d = k <= catalogue.size() ? catalogue.at(k - 1) : CustomItemDef{};
+        d.number = k;
+        used.append(d);
+    }
+    return used;
+}
+
+AuxiliaryRows auxiliaryRows(const AccountFlags& f, int onlyItem, bool withSettlement, const QList<CustomItemDef>& catalogue)
+{
+    AuxiliaryRows r;
+    r.qty = f.qty && (onlyItem == 0 || onlyItem == 5);
+    r.dept = f.dept && (onlyItem == 0 || onlyItem == 1);
+    r.employee = f.employee && (onlyItem == 0 || onlyItem == 2);
+    const bool partners = onlyItem == 0 || onlyItem == 3 || onlyItem == 4;
+    r.customer = f.customer && partners;
+    r.supplier = f.supplier && partners;
+    r.project = f.project && (onlyItem == 0 || onlyItem == 6);
+    if (onlyItem == 0 && withSettlement) {
+        r.settlement = f.settlement;
+        if (!f.customItems.isEmpty() && f.customItems != QString(30, u'0'))
+            r.customItems = usedCustomItems(f.customItems, catalogue);
+    }
+    return r;
+}
+
+QString auxiliaryRefusal(const AuxiliaryRows& rows, const LineAuxiliary& rec, const QList<QString>& customTexts)
+{
+    if (rows.dept && rec.DeptId.isEmpty())
+        return QStringLiteral("必须输入部门！");
+    if (rows.employee && rec.EmployeeId.isEmpty())
+        return QStringLiteral("必须输入职员！");
+    if (rows.supplier && rec.PartnerId.isEmpty())
+        return QStringLiteral("必须输入供应商！");
+    if (rows.customer && rec.PartnerId.isEmpty())
+        return QStringLiteral("必须输入客户！");
+    if (rows.qty && isZero(rec.Total))
+        return QStringLiteral("必须输入金额！");
+    if (rows.project && rec.ProjectId.isEmpty())
+        return QStringLiteral("必须输入项目！");
+    for (int i = 0; i < rows.customItems.size(); ++i)
+        if (rows.customItems.at(i).required && customTexts.value(i).trimmed().isEmpty())
+            return QStringLiteral("必须输入自定义项%1！").arg(rows.customItems.at(i).name);
+    return {};
+}
+
+LineAuxiliary auxiliaryResult(const AuxiliaryRows& rows, LineAuxiliary working, const QString& qtyText, const QString& totalText,
+                              bool debit, const QList<QString>& customTexts)
+{
+    if (rows.qty) {
+        working.Qty = StrToFloat4B(qtyText);
+        working.Total = StrToMoney(totalText);
+    } else {
+        working.Qty = std::round(working.Qty * 10000) / 10000;
+        working.Total = std::round(working.Total * 100) / 100;
+    }
+    for (int i = 0; i < rows.customItems.size(); ++i) {
+        const QString text = customTexts.value(i);
+        if (!text.isEmpty())
+            working.CustomItems[std::size_t(rows.customItems.at(i).number - 1)] = text;
+    }
+    working.Price = isZero(working.Qty) ? 0 : std::round(working.Total / working.Qty * 10000) / 10000;
+    working.Direction = debit ? u'd' : u'l';
+    working.PartnerIsCustomer = rows.customer ? u'T' : u'F';
+    return working;
+}
+
+} // namespace ledra::vouchers
