@@ -7,6 +7,8 @@
 #include "modules/vouchers/VoucherDialogs.h"
 #include "session/TdmClient.h"
 
+#include <QtCore/QScopeGuard>
+
 using namespace ledra;
 using namespace ledra::vouchers;
 using ledra::test::TestEngine;
@@ -434,6 +436,78 @@ TEST_P(VoucherDocumentTest, AForeignCurrencyLineTakesTheRateOfItsPeriod)
     EXPECT_TRUE(v.doc.foreignShown());
     EXPECT_DOUBLE_EQ(v.store.GetOutMoneyValue(1), 10);
     EXPECT_DOUBLE_EQ(v.store.GetOutRate(1), 6.8);
+}
+
+TEST_P(VoucherDocumentTest, TheCashiersSignatureAndTheErrorMark)
+{
+    VoucherOnStore maker(*books->a);
+    ASSERT_TRUE(maker.doc.open(0, u'D', u'E', u'N'));
+    enterTwoLines(maker, acct::k6601, 8, acct::k1001, 8);
+    ASSERT_TRUE(maker.doc.saveVoucher()) << messages.all().toStdString();
+    const int id = maker.doc.voucherId();
+    VoucherOnStore cashier(*books->b);
+    ASSERT_TRUE(cashier.doc.open(id, u'D', u'E', u'N'));
+    EXPECT_EQ(cashier.doc.cashierState(), csUnsigned);
+    ASSERT_TRUE(cashier.doc.cashierSign()) << messages.all().toStdString();
+    EXPECT_EQ(cashier.doc.cashierState(), csSigned);
+    EXPECT_TRUE(cashier.doc.readOnly());
+    EXPECT_FALSE(cashier.doc.commands().save);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT skrid FROM Pz_sd_lead WHERE dcode = :p1"), {id}).toString(), acct::kOperatorB);
+    // The maker may not take back the cashier's signature, nor delete the signed voucher.
+    ASSERT_TRUE(maker.doc.reloadVoucher());
+    messages.shown.clear();
+    EXPECT_FALSE(maker.doc.cashierSign());
+    EXPECT_EQ(messages.last(), QStringLiteral("不能对别的操作员的签字进行取消。"));
+    EXPECT_FALSE(maker.doc.commands().deleteVoucher);
+    ASSERT_TRUE(cashier.doc.cashierSign());
+    EXPECT_EQ(cashier.doc.cashierState(), csUnsigned);
+    // The error mark shows the marker's name and goes again.
+    ASSERT_TRUE(cashier.doc.markError()) << messages.all().toStdString();
+    EXPECT_EQ(cashier.doc.state(), vsError);
+    EXPECT_EQ(cashier.doc.mark().caption, QStringLiteral("标错:审核员"));
+    ASSERT_TRUE(cashier.doc.markError());
+    EXPECT_EQ(cashier.doc.state(), vsSaved);
+    EXPECT_FALSE(cashier.doc.mark().visible);
+}
+
+TEST_P(VoucherDocumentTest, NothingOfAVoucherStaysWhenItsSaveBreaksOffOrItsPeriodIsClosed)
+{
+    const int before = voucherCount();
+    const int lines = sqlValue(QStringLiteral("SELECT COUNT(*) FROM Pz_sd")).toInt();
+    {
+        // The connection goes after the header and a line were staged.
+        auto dm = logInAs(*books->client, acct::kOperatorA, QStringLiteral("A"), QStringLiteral("制单员"), acct::kPasswordA);
+        VoucherOnStore v(*dm);
+        ASSERT_TRUE(v.doc.open(0, u'D', u'E', u'N'));
+        enterTwoLines(v, acct::k6601, 9, acct::k1001, 9);
+        ASSERT_TRUE(v.doc.checkVoucherLines());
+        const int draft = dm->ExecProc(QStringLiteral("Pz_insert_sd_lead;1"),
+                                       {QStringLiteral("@Date"), QStringLiteral("@MS_zt"), QStringLiteral("@billstyle"),
+                                        QStringLiteral("@TS_type"), QStringLiteral("@ZDR"), QStringLiteral("@draft")},
+                                       {kVoucherDate, 5, 125, 1, acct::kOperatorA, 3});
+        ASSERT_GT(draft, 0);
+        dm->closeConnection();
+        messages.shown.clear();
+        EXPECT_FALSE(v.doc.writeVoucher(0).has_value());
+        EXPECT_FALSE(messages.shown.isEmpty());
+    }
+    EXPECT_EQ(voucherCount(), before);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM Pz_sd")).toInt(), lines);
+    // A closed period takes no voucher.
+    const auto setPeriod = [&](int p) {
+        db::SqlQuery q(*books->db, QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = :p1 WHERE SubName = 'Period'"));
+        q.bind(QStringLiteral("p1"), QString::number(p)).exec();
+    };
+    setPeriod(2);
+    const auto reopen = qScopeGuard([&] { setPeriod(1); });
+    VoucherOnStore v(*books->a);
+    ASSERT_TRUE(v.doc.open(0, u'D', u'E', u'N'));
+    enterTwoLines(v, acct::k6601, 9, acct::k1001, 9);
+    messages.shown.clear();
+    EXPECT_FALSE(v.doc.saveVoucher());
+    EXPECT_FALSE(messages.shown.isEmpty());
+    EXPECT_EQ(v.doc.state(), vsNew);
+    EXPECT_EQ(voucherCount(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, VoucherDocumentTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

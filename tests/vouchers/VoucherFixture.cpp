@@ -32,6 +32,8 @@ void addOperator(db::Connection& c, const QString& id, const QString& code, cons
     }
 }
 
+} // namespace
+
 std::unique_ptr<client::TdmClient> logInAs(ClientWithServer& c, const QString& id, const QString& code, const QString& name,
                                            const QString& password)
 {
@@ -56,8 +58,6 @@ std::unique_ptr<client::TdmClient> logInAs(ClientWithServer& c, const QString& i
     dm->LoadFunctionTable();
     return dm;
 }
-
-} // namespace
 
 std::map<TestEngine, std::unique_ptr<VoucherBooks>>& voucherBooksByEngine()
 {

@@ -31,6 +31,9 @@ struct VoucherBooks {
 };
 
 std::map<TestEngine, std::unique_ptr<VoucherBooks>>& voucherBooksByEngine();
+// A data module of its own for an operator of the books, logged in on 2026-01-15.
+std::unique_ptr<client::TdmClient> logInAs(ClientWithServer& c, const QString& id, const QString& code, const QString& name,
+                                           const QString& password);
 VoucherBooks& voucherBooks(TestEngine engine);
 void releaseVoucherBooks();
 
