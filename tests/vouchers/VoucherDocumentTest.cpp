@@ -2,7 +2,10 @@
 // loading, moving and the status actions against a real server.
 #include "VoucherFixture.h"
 
+#include "controls/plain/PlainGridCore.h"
+#include "modules/vouchers/AccountListGrid.h"
 #include "modules/vouchers/CurrentBalance.h"
+#include "session/ClientDataSet.h"
 #include "modules/vouchers/LineAuxiliary.h"
 #include "modules/vouchers/VoucherDialogs.h"
 #include "session/TdmClient.h"
@@ -160,6 +163,45 @@ TEST(VoucherRecords, TheAuxiliaryRowsOfAPageAndTheirChecks)
     EXPECT_EQ(zeroQty.CustomItems[0], QStringLiteral("old"));
     EXPECT_EQ(zeroQty.CustomItems[2], QStringLiteral("B1"));
     EXPECT_EQ(zeroQty.PartnerIsCustomer, u'T');
+}
+
+TEST(VoucherRecords, TheAccountListGridAndItsSearch)
+{
+    QList<FieldInfo> fields;
+    for (const char* n : {"dataid", "aCODE", "wh_mc", "DIRECTION", "mc_py"})
+        fields.append({QString::fromLatin1(n), FieldType::String, 50, 0, 0});
+    fields.append({QStringLiteral("JC_QTY"), FieldType::Boolean, 0, 0, 0});
+    DataPacket rows(fields);
+    const auto add = [&](const char* id, const char* code, const char16_t* name, const char* py, bool qty) {
+        rows.appendRow({QString::fromLatin1(id), QString::fromLatin1(code), QString::fromUtf16(name), QStringLiteral("d"),
+                        QString::fromLatin1(py), qty});
+    };
+    add("00001", "1", u"资产", "ZC", false);
+    add("0000100001", "1001", u"库存现金", "KCXJ", false);
+    add("0000100002", "1002A", u"银行存款", "YHCK", true);
+    add("0000100003", "1003", u"银行存款", "YHCK2", false);
+    client::ClientDataSet accounts;
+    accounts.open(rows);
+    controls::PlainGridCore grid;
+    FillAccountListGrid(accounts, grid);
+    ASSERT_EQ(grid.rowCount(), 4); // the class is not listed
+    EXPECT_EQ(grid.cell(0, 0), QStringLiteral("行号"));
+    EXPECT_EQ(grid.cell(11, 0), QStringLiteral("科目助记码"));
+    EXPECT_EQ(grid.cell(0, 1), QStringLiteral("1"));
+    EXPECT_EQ(grid.cell(0, 3), QStringLiteral("3"));
+    EXPECT_EQ(grid.cell(5, 2), QStringLiteral("1"));
+    EXPECT_EQ(grid.cell(6, 2), QStringLiteral("0"));
+    EXPECT_EQ(FindAccountRow(0, QStringLiteral("0000100003"), {}, grid), 3);
+    EXPECT_EQ(FindAccountRow(1, {}, QStringLiteral("1001 库存现金"), grid), 1);
+    EXPECT_EQ(FindAccountRow(1, {}, QStringLiteral("kcxj"), grid), 1);
+    EXPECT_EQ(FindAccountRow(1, {}, QStringLiteral("1002a"), grid), 0);    // codes keep their case
+    EXPECT_EQ(FindAccountRow(1, {}, QStringLiteral("银行存款"), grid), 0); // two accounts of the name
+    EXPECT_EQ(FindAccountRow(2, QStringLiteral("0000100003"), {}, grid), 0);
+    client::ClientDataSet none;
+    none.open(DataPacket(fields));
+    FillAccountListGrid(none, grid);
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(FindAccountRow(0, QStringLiteral("0000100003"), {}, grid), 0);
 }
 
 // ---- against the server ----------------------------------------------------------------------
