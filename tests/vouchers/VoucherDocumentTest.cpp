@@ -11,6 +11,7 @@
 #include "session/TdmClient.h"
 
 #include <QtCore/QScopeGuard>
+#include <QtWidgets/QCheckBox>
 
 using namespace ledra;
 using namespace ledra::vouchers;
@@ -163,6 +164,14 @@ TEST(VoucherRecords, TheAuxiliaryRowsOfAPageAndTheirChecks)
     EXPECT_EQ(zeroQty.CustomItems[0], QStringLiteral("old"));
     EXPECT_EQ(zeroQty.CustomItems[2], QStringLiteral("B1"));
     EXPECT_EQ(zeroQty.PartnerIsCustomer, u'T');
+    // Handed over by name and back, nothing is lost.
+    const LineAuxiliary again = auxiliaryFromMap(auxiliaryToMap(zeroQty));
+    EXPECT_EQ(again.DeptId, zeroQty.DeptId);
+    EXPECT_EQ(again.PartnerId, zeroQty.PartnerId);
+    EXPECT_DOUBLE_EQ(again.Total, 25);
+    EXPECT_EQ(again.CustomItems[2], QStringLiteral("B1"));
+    EXPECT_EQ(again.Direction, u'l');
+    EXPECT_EQ(again.PartnerIsCustomer, u'T');
 }
 
 TEST(VoucherRecords, TheAccountListGridAndItsSearch)
@@ -550,6 +559,55 @@ TEST_P(VoucherDocumentTest, NothingOfAVoucherStaysWhenItsSaveBreaksOffOrItsPerio
     EXPECT_FALSE(messages.shown.isEmpty());
     EXPECT_EQ(v.doc.state(), vsNew);
     EXPECT_EQ(voucherCount(), before);
+}
+
+TEST_P(VoucherDocumentTest, TheReceivablesHintMayRejectTheAccountUntilItIsSilenced)
+{
+    const auto sql = [&](const QString& statement, const QVariantList& values = {}) {
+        db::SqlQuery q(*books->db, statement);
+        for (int i = 0; i < values.size(); ++i)
+            q.bind(QStringLiteral("p%1").arg(i + 1), values.at(i));
+        q.exec();
+    };
+    const auto setHint = [&](const char* value) {
+        sql(QStringLiteral("DELETE FROM Xb_xtdata_cw WHERE SubName = 'PZSubjectRPHint'"));
+        sql(QStringLiteral("INSERT INTO Xb_xtdata_cw (SubName, SubValue) VALUES ('PZSubjectRPHint', :p1)"), {QString::fromLatin1(value)});
+    };
+    const auto hint = [&] {
+        return sqlValue(QStringLiteral("SELECT SubValue FROM Xb_xtdata_cw WHERE SubName = 'PZSubjectRPHint'")).toString();
+    };
+    sql(QStringLiteral("DELETE FROM Pz_KMDB WHERE dbxm_no = 9"));
+    sql(QStringLiteral("INSERT INTO Pz_KMDB (dbxm_no, acid) VALUES (9, :p1)"), {acct::k1122});
+    setHint("1");
+    const auto restore = qScopeGuard([&] { setHint("0"); });
+    VoucherOnStore v(*books->a);
+    ASSERT_TRUE(v.doc.open(0, u'D', u'E', u'N'));
+    QList<int> asked;
+    bool answer = false;
+    v.doc.confirmAccountHint = [&](int n) {
+        asked.append(n);
+        return answer;
+    };
+    v.doc.editAuxiliary = [](const QString&, bool, int, LineAuxiliary&) { return false; };
+    v.store.setRowCount(2);
+    EXPECT_FALSE(v.doc.takeLineAccount(1, {acct::k1122, QStringLiteral("1122"), QString()}));
+    EXPECT_EQ(asked, QList<int>{9});
+    EXPECT_TRUE(v.doc.line(1).acid.isEmpty());
+    EXPECT_TRUE(v.doc.takeLineAccount(1, {acct::k6601, QStringLiteral("6601"), QString()}));
+    EXPECT_EQ(asked.size(), 1); // no hint for other accounts
+    answer = true;
+    EXPECT_TRUE(v.doc.takeLineAccount(1, {acct::k1122, QStringLiteral("1122"), QString()}));
+    EXPECT_EQ(v.doc.line(1).acid, acct::k1122);
+    // Ticking "以后不再提示" silences the hints; taking the tick back writes nothing.
+    {
+        TfrmAccountHint dialog(*books->a, QStringLiteral("?"));
+        dialog.cbNextShow->setChecked(true);
+        dialog.cbNextShow->setChecked(false);
+    }
+    EXPECT_EQ(hint(), QStringLiteral("0"));
+    asked.clear();
+    EXPECT_TRUE(v.doc.takeLineAccount(2, {acct::k1122, QStringLiteral("1122"), QString()}));
+    EXPECT_TRUE(asked.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, VoucherDocumentTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

@@ -169,6 +169,7 @@ TEST_P(VoucherWindowTest, TheEntryRoutinesOpenTheWindowByName)
     const client::EntryRoutine* dialog = registry.find(u"OpenVoucherWindow");
     ASSERT_NE(entry, nullptr);
     ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(registry.has(u"EditLineAuxiliary"));
     const auto openWindows = [] {
         QList<Tstandardcountvchwindow*> found;
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -79,4 +79,56 @@ LineAuxiliary auxiliaryResult(const AuxiliaryRows& rows, LineAuxiliary working, 
     return working;
 }
 
+namespace {
+
+// The text fields of the record by name.
+const std::pair<const char*, QString LineAuxiliary::*> kTextFields[] = {{"PartnerId", &LineAuxiliary::PartnerId},
+                                                                        {"PartnerName", &LineAuxiliary::PartnerName},
+                                                                        {"DeptId", &LineAuxiliary::DeptId},
+                                                                        {"DeptName", &LineAuxiliary::DeptName},
+                                                                        {"EmployeeId", &LineAuxiliary::EmployeeId},
+                                                                        {"EmployeeName", &LineAuxiliary::EmployeeName},
+                                                                        {"ProjectId", &LineAuxiliary::ProjectId},
+                                                                        {"ProjectName", &LineAuxiliary::ProjectName},
+                                                                        {"SettleTypeId", &LineAuxiliary::SettleTypeId},
+                                                                        {"SettleTypeName", &LineAuxiliary::SettleTypeName},
+                                                                        {"SettleBillNo", &LineAuxiliary::SettleBillNo},
+                                                                        {"SettleDate", &LineAuxiliary::SettleDate},
+                                                                        {"QtyUnit", &LineAuxiliary::QtyUnit}};
+const std::pair<const char*, double LineAuxiliary::*> kNumberFields[] = {{"Qty", &LineAuxiliary::Qty},
+                                                                         {"Price", &LineAuxiliary::Price},
+                                                                         {"Total", &LineAuxiliary::Total}};
+
+} // namespace
+
+QVariantMap auxiliaryToMap(const LineAuxiliary& rec)
+{
+    QVariantMap m;
+    for (const auto& [name, field] : kTextFields)
+        m.insert(QString::fromLatin1(name), rec.*field);
+    for (const auto& [name, field] : kNumberFields)
+        m.insert(QString::fromLatin1(name), rec.*field);
+    for (int k = 1; k <= 16; ++k)
+        m.insert(QStringLiteral("CustomItem%1").arg(k), rec.CustomItems[std::size_t(k - 1)]);
+    m.insert(QStringLiteral("Direction"), QString(rec.Direction));
+    m.insert(QStringLiteral("PartnerIsCustomer"), QString(rec.PartnerIsCustomer));
+    return m;
+}
+
+LineAuxiliary auxiliaryFromMap(const QVariantMap& m)
+{
+    LineAuxiliary rec;
+    for (const auto& [name, field] : kTextFields)
+        rec.*field = m.value(QString::fromLatin1(name)).toString();
+    for (const auto& [name, field] : kNumberFields)
+        rec.*field = m.value(QString::fromLatin1(name)).toDouble();
+    for (int k = 1; k <= 16; ++k)
+        rec.CustomItems[std::size_t(k - 1)] = m.value(QStringLiteral("CustomItem%1").arg(k)).toString();
+    const QString direction = m.value(QStringLiteral("Direction")).toString();
+    rec.Direction = direction.isEmpty() ? u'd' : direction.at(0);
+    const QString customer = m.value(QStringLiteral("PartnerIsCustomer")).toString();
+    rec.PartnerIsCustomer = customer.isEmpty() ? u'T' : customer.at(0);
+    return rec;
+}
+
 } // namespace ledra::vouchers

@@ -4,6 +4,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QVariantMap>
 
 // The line auxiliary dialog's rules without its window: which rows an
 // account and a page show, the checks of "确定(&O)" and what goes back into
@@ -41,5 +42,10 @@ QString auxiliaryRefusal(const AuxiliaryRows& rows, const LineAuxiliary& rec, co
 // parsed, the price from them, the side and the partner kind.
 LineAuxiliary auxiliaryResult(const AuxiliaryRows& rows, LineAuxiliary working, const QString& qtyText, const QString& totalText,
                               bool debit, const QList<QString>& customTexts);
+
+// The record as other areas hand it over by name (the field names of
+// LineAuxiliary as keys, the custom items as "CustomItem1".."CustomItem16").
+QVariantMap auxiliaryToMap(const LineAuxiliary& rec);
+LineAuxiliary auxiliaryFromMap(const QVariantMap& map);
 
 } // namespace ledra::vouchers

@@ -68,6 +68,9 @@ Tstandardcountvchwindow::Tstandardcountvchwindow(client::TdmClient& dm, QWidget*
     m_doc->editAuxiliary = [this, &dm](const QString& accountId, bool editable, int page, LineAuxiliary& aux) {
         return EditLineAuxiliary(dm, accountId, editable, true, aux, page, m_doc->source(), this);
     };
+    m_doc->confirmAccountHint = [this, &dm](int systemAccount) {
+        return systemAccount == 8 ? ConfirmStockAccountEntry(dm, this) : ConfirmRPAccountEntry(dm, this);
+    };
     m_doc->changed = [this] { refresh(); };
     createHeader();
     createActions();

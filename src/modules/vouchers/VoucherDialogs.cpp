@@ -6,6 +6,7 @@
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
 
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
@@ -255,6 +256,51 @@ bool EditLineAuxiliary(client::TdmClient& dm, const QString& accountId, bool edi
         return false;
     rec = dialog.result();
     return true;
+}
+
+// ---- the account hints ------------------------------------------------------------------------
+
+TfrmAccountHint::TfrmAccountHint(client::TdmClient& dm, const QString& text, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("提示"));
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(text, this);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    cbNextShow = new QCheckBox(QStringLiteral("以后不再提示"), this);
+    cbNextShow->setObjectName(QStringLiteral("cbNextShow"));
+    layout->addWidget(cbNextShow);
+    // Ticking silences the hints at once; clearing the tick writes nothing.
+    connect(cbNextShow, &QCheckBox::toggled, this, [&dm](bool on) {
+        if (on)
+            dm.SetSysValueCW(QStringLiteral("PZSubjectRPHint"), QStringLiteral("0"));
+    });
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("是(&Y)"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("否(&N)"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+bool ConfirmStockAccountEntry(client::TdmClient& dm, QWidget* parent)
+{
+    TfrmAccountHint hint(
+        dm,
+        QStringLiteral("  本系统设有专门的进销存模块，建议到该模块处理相关业务，否则可能会导致进销存系统和账务系统数据不等。是否继续？"),
+        parent);
+    return hint.exec() == QDialog::Accepted;
+}
+
+bool ConfirmRPAccountEntry(client::TdmClient& dm, QWidget* parent)
+{
+    TfrmAccountHint hint(
+        dm,
+        QStringLiteral(
+            "    本系统专门设有“收（付）款单”来处理有关的收（付）款业务，建议您使用该项功能，否则可能导致业务报表与账务报表的有关数据出现差异。是否继续？"),
+        parent);
+    return hint.exec() == QDialog::Accepted;
 }
 
 // ---- the rate ------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <QtWidgets/QDialog>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -60,6 +61,18 @@ private:
 // True when confirmed; then `rec` holds the edited values.
 bool EditLineAuxiliary(client::TdmClient& dm, const QString& accountId, bool editable, bool withSettlement, LineAuxiliary& rec,
                        int onlyItem, int ignored, QWidget* parent = nullptr);
+
+// The hints of the accounts the business modules keep (TfrmkcspSubjectHint,
+// TfrmRARPSubjectHint): true for "是(&Y)". Ticking "以后不再提示" silences
+// both at once ("PZSubjectRPHint" "0").
+class TfrmAccountHint : public QDialog {
+    Q_OBJECT
+public:
+    TfrmAccountHint(client::TdmClient& dm, const QString& text, QWidget* parent = nullptr);
+    QCheckBox* cbNextShow = nullptr;
+};
+bool ConfirmStockAccountEntry(client::TdmClient& dm, QWidget* parent = nullptr);
+bool ConfirmRPAccountEntry(client::TdmClient& dm, QWidget* parent = nullptr);
 
 class TfrmModifyRate : public QDialog {
     Q_OBJECT

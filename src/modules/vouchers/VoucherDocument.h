@@ -64,6 +64,10 @@ public:
     std::function<bool(const QString& text, bool search, PickedLineAccount& picked)> pickAccount;
     // The line auxiliary dialog (account, editable, page); true on OK.
     std::function<bool(const QString& accountId, bool editable, int page, LineAuxiliary& aux)> editAuxiliary;
+    // The hint of an account the business side keeps (8 stock, 9 or 10
+    // receivables and payables) while "PZSubjectRPHint" is "1"; false
+    // rejects the account.
+    std::function<bool(int systemAccount)> confirmAccountHint;
     // After every change the window shows (state, header, labels).
     std::function<void()> changed;
 

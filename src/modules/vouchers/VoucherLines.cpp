@@ -80,11 +80,19 @@ bool VoucherDocument::selectLineAccount(int row, const QString& text, bool searc
 
 bool VoucherDocument::takeLineAccount(int row, const PickedLineAccount& picked)
 {
-    if (row < 1 || row > kMaxLines)
+    if (row < 1 || row > kMaxLines || row > m_grid.rowCount())
         return false;
-    if (m_dm.PacidExists(picked.id) && m_dm.SysOption(106)) {
-        inform(QStringLiteral("根据您的配置，存货科目不能在此使用。"));
+    const bool hints = m_dm.ReadSysValueCW(QStringLiteral("PZSubjectRPHint")).trimmed() == u"1";
+    const auto hintRefused = [&](int number) { return confirmAccountHint && !confirmAccountHint(number); };
+    if (hints && (picked.id == m_dm.AccountIdByNo(9) || picked.id == m_dm.AccountIdByNo(10)) && hintRefused(9))
         return false;
+    if (m_dm.PacidExists(picked.id)) {
+        if (m_dm.SysOption(106)) {
+            inform(QStringLiteral("根据您的配置，存货科目不能在此使用。"));
+            return false;
+        }
+        if (hints && picked.id == m_dm.AccountIdByNo(8) && hintRefused(8))
+            return false;
     }
     VoucherLine& l = line(row);
     const AccountFlags flags = accountFlags(picked.id);
