@@ -7,6 +7,9 @@
 #include "session/TdmClient.h"
 #include "modules/vouchers/VoucherMessages.h"
 
+#include <array>
+#include <map>
+
 namespace ledra::vouchers {
 
 using forms::ShowMsg;
@@ -261,16 +264,15 @@ void VoucherDocument::clearVoucher()
     m_grid.setEditText(QString());
     for (VoucherLine& l : m_lines)
         l = VoucherLine{};
-    for (int r = 1; r <= m_grid.rowCount(); ++r) {
-        m_grid.setSubject(r, QString());
-        m_grid.setSubjectCode(r, QString());
-        m_grid.setAbstract(r, QString());
-        m_grid.setDebit(r, 0);
-        m_grid.setCredit(r, 0);
-        m_grid.setRowEditable(r, true);
-    }
+    // The grid keeps one row, emptied (the rows after it go).
     m_grid.setRowCount(1);
-    for (const auto& clearRow : {1}) {
+    for (const int clearRow : {1}) {
+        m_grid.setSubject(clearRow, QString());
+        m_grid.setSubjectCode(clearRow, QString());
+        m_grid.setAbstract(clearRow, QString());
+        m_grid.setDebit(clearRow, 0);
+        m_grid.setCredit(clearRow, 0);
+        m_grid.setRowEditable(clearRow, true);
         m_grid.setDepartment(clearRow, QString());
         m_grid.setPerson(clearRow, QString());
         m_grid.setPartner(clearRow, QString());
@@ -387,9 +389,20 @@ bool VoucherDocument::loadVoucher()
     selectType(int(h(u"TS_type").asInteger()));
 
     m_grid.setRowCount(std::max(1, rows.recordCount()));
+    // The columns are looked up once, not per line (a voucher has up to
+    // 1,000 of them): each name literal keeps its index.
+    std::map<const char16_t*, int> columns;
+    const auto f = [&](const char16_t* name) {
+        auto it = columns.find(name);
+        if (it == columns.end())
+            it = columns.emplace(name, int(rows.data().fieldIndex(QStringView(name)))).first;
+        return it->second >= 0 ? rows.field(it->second) : rows.fieldByName(QStringView(name));
+    };
+    std::array<int, 16> customColumns{};
+    for (int k = 1; k <= 16; ++k)
+        customColumns[std::size_t(k - 1)] = int(rows.data().fieldIndex(QStringLiteral("zdyxm%1").arg(k)));
     int n = 0;
     for (rows.first(); !rows.eof(); rows.next()) {
-        const auto f = [&](QStringView name) { return rows.fieldByName(name); };
         const QString acid = f(u"acid").asString().trimmed();
         if (acid.isEmpty())
             continue;
@@ -419,8 +432,8 @@ bool VoucherDocument::loadVoucher()
         l.J_djNo = f(u"J_djNo").asString().left(30);
         l.JDate = f(u"JDate").asString().left(11);
         for (int k = 1; k <= 16; ++k)
-            if (rows.hasField(QStringLiteral("zdyxm%1").arg(k)))
-                l.setCustomItemText(k, f(QStringLiteral("zdyxm%1").arg(k)).asString());
+            if (const int c = customColumns[std::size_t(k - 1)]; c >= 0)
+                l.setCustomItemText(k, rows.field(c).asString());
         l.USEDTYPE = f(u"USEDTYPE").asString().left(1);
         l.ReadOnly = f(u"READONLY").asString().trimmed() == u"T";
         l.HasForeign = !isZero(l.WJF_TTotal) || !isZero(l.WDF_TTotal);
@@ -440,6 +453,7 @@ bool VoucherDocument::loadVoucher()
 void VoucherDocument::copyLinesToGrid()
 {
     bool foreign = false;
+    m_grid.setAutoTotals(false);
     for (int r = 1; r <= m_grid.rowCount(); ++r) {
         const VoucherLine& l = line(r);
         m_grid.setSubjectCode(r, l.AaCode);
@@ -482,6 +496,7 @@ void VoucherDocument::copyLinesToGrid()
         m_grid.setRowEditable(r, editable);
     }
     setForeignShown(foreign);
+    m_grid.setAutoTotals(true);
     m_grid.recalcTotals();
 }
 

@@ -224,4 +224,9 @@ void StoreGrid::autoBalance()
     m_s.balanceAmount(m_s.row(), m_s.col());
 }
 
+void StoreGrid::setAutoTotals(bool on)
+{
+    m_s.setAutoCalcTotal(on);
+}
+
 } // namespace ledra::vouchers

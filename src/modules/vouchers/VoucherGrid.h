@@ -60,6 +60,8 @@ public:
     virtual void setForeignColumns(bool shown) = 0;
     virtual void setEditText(const QString& text) = 0;
 
+    // Off while many lines are filled: the totals follow once when it is set again.
+    virtual void setAutoTotals(bool on) = 0;
     virtual void recalcTotals() = 0;
     virtual double debitTotal() = 0;
     virtual double creditTotal() = 0;
@@ -117,6 +119,7 @@ public:
     void setReadOnly(bool value) override;
     void setForeignColumns(bool shown) override { m_foreign = shown; }
     void setEditText(const QString&) override {}
+    void setAutoTotals(bool on) override;
     void recalcTotals() override;
     double debitTotal() override;
     double creditTotal() override;

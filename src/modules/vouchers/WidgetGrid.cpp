@@ -234,4 +234,9 @@ void WidgetGrid::autoBalance()
     m_g.AutoBalanceCurrent();
 }
 
+void WidgetGrid::setAutoTotals(bool on)
+{
+    m_g.SetAutoCalcTotal(on);
+}
+
 } // namespace ledra::vouchers

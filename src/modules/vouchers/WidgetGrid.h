@@ -56,6 +56,7 @@ public:
     void setReadOnly(bool value) override;
     void setForeignColumns(bool shown) override;
     void setEditText(const QString& text) override;
+    void setAutoTotals(bool on) override;
     void recalcTotals() override;
     double debitTotal() override;
     double creditTotal() override;
