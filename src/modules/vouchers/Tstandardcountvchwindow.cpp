@@ -1,0 +1,428 @@
+#include "modules/vouchers/Tstandardcountvchwindow.h"
+
+#include "controls/look/VtqBtnEdit.h"
+#include "controls/voucher/NewAccountGrid2.h"
+#include "modules/accounts/TfrmSubjectSelect.h"
+#include "modules/vouchers/VoucherDialogs.h"
+#include "session/TdmClient.h"
+#include "session/messages/Messages.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QCursor>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QVBoxLayout>
+
+namespace ledra::vouchers {
+
+using forms::ShowMsg;
+using forms::TMsgButton;
+using forms::TMsgKind;
+
+Tstandardcountvchwindow::Tstandardcountvchwindow(client::TdmClient& dm, QWidget* parent)
+    : TfrmMDIParent(dm, parent)
+    , m_dm(dm)
+{
+    setObjectName(QStringLiteral("standardcountvchwindow"));
+    setWindowTitle(QStringLiteral("记账凭证"));
+    resize(1028, 620);
+    setMinimumSize(652, 492);
+    setMaximumSize(1308, 647);
+    pnlTitle->hide();
+    m_grid = new controls::TNewAccountGrid2(pnlEntry);
+    m_grid->setObjectName(QStringLiteral("normal_grid"));
+    m_grid->SetDefaultRowHeight(42);
+    m_grid->SetAbstractWidth(113);
+    m_grid->SetSubjectWidth(241);
+    m_grid->SetMoneyWidth(110);
+    m_grid->SetAbstractText(QStringLiteral("摘   要"));
+    m_grid->SetSubjectText(QStringLiteral("会  计  科  目"));
+    m_grid->SetDebitText(QStringLiteral("借方金额"));
+    m_grid->SetLendText(QStringLiteral("贷方金额"));
+    m_grid->SetTotalText(QStringLiteral("合   计"));
+    m_grid->SetLabelBtypeCaption(QStringLiteral("客  户"));
+    m_grid->SetNeedQty(true);
+    m_grid->SetNeedTicket(true);
+    m_grid->SetNewFormat(true);
+    m_grid->SetFreshQtyOutMoney(true);
+    m_grid->SetAbstractMaxLength(60);
+    m_grid->ShowMessage = [](const QString& text, const QString& caption) {
+        ShowMsg(text, caption, TMsgKind::mkInformation, TMsgButton::mbtOK);
+    };
+    m_gridAccess = std::make_unique<WidgetGrid>(*m_grid);
+    m_doc = std::make_unique<VoucherDocument>(dm, *m_gridAccess);
+    m_doc->pickAccount = [this, &dm](const QString& text, bool search, PickedLineAccount& picked) {
+        accounts::PickedAccount chosen;
+        if (!accounts::selectAccounts(dm, search ? text : QString(), false, chosen, this))
+            return false;
+        picked = {chosen.id, chosen.code, chosen.name};
+        return true;
+    };
+    m_doc->editAuxiliary = [this, &dm](const QString& accountId, bool editable, int page, LineAuxiliary& aux) {
+        return EditLineAuxiliary(dm, accountId, editable, true, aux, page, m_doc->source(), this);
+    };
+    m_doc->confirmAccountHint = [this, &dm](int systemAccount) {
+        return systemAccount == 8 ? ConfirmStockAccountEntry(dm, this) : ConfirmRPAccountEntry(dm, this);
+    };
+    m_doc->changed = [this] { refresh(); };
+    createHeader();
+    createActions();
+    bindGrid();
+}
+
+Tstandardcountvchwindow::~Tstandardcountvchwindow()
+{
+    // The document's hooks point into this window.
+    m_doc->changed = nullptr;
+}
+
+QAction* Tstandardcountvchwindow::action(const QString& caption, const QKeySequence& key, std::function<void()> run)
+{
+    auto* a = new QAction(caption, this);
+    if (!key.isEmpty())
+        a->setShortcut(key);
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    addAction(a);
+    ToolBar->addAction(a);
+    return a;
+}
+
+void Tstandardcountvchwindow::createHeader()
+{
+    auto* entry = new QVBoxLayout(pnlEntry);
+    auto* head = new QGridLayout;
+    cbCountType = new QComboBox(pnlEntry);
+    cbCountType->setObjectName(QStringLiteral("cbCountType"));
+    lblVoucherType = new QLabel(pnlEntry);
+    lblVoucherType->setObjectName(QStringLiteral("lblVoucherType"));
+    number_edit = new QLineEdit(pnlEntry);
+    number_edit->setObjectName(QStringLiteral("number_edit"));
+    number_edit->setMaxLength(9);
+    date_edit = new QLineEdit(pnlEntry);
+    date_edit->setObjectName(QStringLiteral("date_edit"));
+    date_edit->setMaxLength(10);
+    attach_edit = new QLineEdit(pnlEntry);
+    attach_edit->setObjectName(QStringLiteral("attach_edit"));
+    attach_edit->setMaxLength(10);
+    base_edit = new QLineEdit(pnlEntry);
+    base_edit->setObjectName(QStringLiteral("base_edit"));
+    base_edit->setMaxLength(60);
+    lblFlag = new QLabel(pnlEntry);
+    lblFlag->setObjectName(QStringLiteral("lblFlag"));
+    lblFlag->setStyleSheet(QStringLiteral("color: red; border: 2px solid red; border-radius: 6px; padding: 2px;"));
+    head->addWidget(cbCountType, 0, 0);
+    head->addWidget(lblVoucherType, 0, 1);
+    head->addWidget(new QLabel(QStringLiteral("字"), pnlEntry), 0, 2);
+    head->addWidget(number_edit, 0, 3);
+    head->addWidget(new QLabel(QStringLiteral("制单日期"), pnlEntry), 0, 4);
+    head->addWidget(date_edit, 0, 5);
+    head->addWidget(new QLabel(QStringLiteral("附件张数："), pnlEntry), 0, 6);
+    head->addWidget(attach_edit, 0, 7);
+    head->addWidget(lblFlag, 0, 8);
+    head->addWidget(new QLabel(QStringLiteral("附加说明"), pnlEntry), 1, 0);
+    head->addWidget(base_edit, 1, 1, 1, 7);
+    entry->addLayout(head);
+    entry->addWidget(m_grid, 1);
+    auto* counters = new QHBoxLayout;
+    lblDlyCount = new QLabel(pnlEntry);
+    lblDlyCount->setObjectName(QStringLiteral("lblDlyCount"));
+    lblCurrRow = new QLabel(pnlEntry);
+    lblCurrRow->setObjectName(QStringLiteral("lblCurrRow"));
+    counters->addWidget(lblDlyCount);
+    counters->addWidget(lblCurrRow);
+    counters->addStretch();
+    entry->addLayout(counters);
+    auto* signs = new QHBoxLayout;
+    const auto signLabel = [&](const QString& caption, const char* name) {
+        signs->addWidget(new QLabel(caption, pnlEntry));
+        auto* l = new QLabel(pnlEntry);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setMinimumWidth(80);
+        signs->addWidget(l);
+        return l;
+    };
+    man_edit = signLabel(QStringLiteral("会计主管:"), "man_edit");
+    account_edit = signLabel(QStringLiteral("记账:"), "account_edit");
+    check_edit = signLabel(QStringLiteral("审核:"), "check_edit");
+    casher_edit = signLabel(QStringLiteral("出纳:"), "casher_edit");
+    input_edit = signLabel(QStringLiteral("制单:"), "input_edit");
+    entry->addLayout(signs);
+
+    connect(cbCountType, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!m_refreshing && index >= 0)
+            m_doc->selectType(cbCountType->itemData(index).toInt(), true);
+    });
+    connect(date_edit, &QLineEdit::editingFinished, this, [this] {
+        if (m_refreshing)
+            return;
+        m_doc->dateText = date_edit->text();
+        m_doc->leaveDate();
+        refresh();
+    });
+    connect(attach_edit, &QLineEdit::editingFinished, this, [this] {
+        m_doc->attachText = attach_edit->text();
+        m_doc->leaveAttach();
+        refresh();
+    });
+    for (QLineEdit* e : {date_edit, attach_edit, base_edit})
+        connect(e, &QLineEdit::textEdited, this, [this] {
+            headerToDocument();
+            m_doc->headerEdited();
+        });
+    connect(number_edit, &QLineEdit::textEdited, this, [this] { m_doc->numberText = number_edit->text(); });
+    connect(number_edit, &QLineEdit::returnPressed, this, [this] {
+        m_doc->numberText = number_edit->text();
+        m_doc->goToNumber();
+    });
+    // Enter in the header moves on: number, date, attachments, the grid;
+    // the description goes to the grid too.
+    connect(date_edit, &QLineEdit::returnPressed, attach_edit, [this] { attach_edit->setFocus(); });
+    connect(attach_edit, &QLineEdit::returnPressed, this, [this] { moveToCell(1, 1); });
+    connect(base_edit, &QLineEdit::returnPressed, this, [this] { moveToCell(1, 1); });
+}
+
+void Tstandardcountvchwindow::createActions()
+{
+    VoucherDocument& d = *m_doc;
+    const auto guardedRun = [this](std::function<void()> f) {
+        return [this, f = std::move(f)] {
+            headerToDocument();
+            f();
+            refresh();
+        };
+    };
+    acSave = action(QStringLiteral("保存"), QKeySequence(Qt::Key_F6), guardedRun([&d] { d.saveCommand(); }));
+    acCancel = action(QStringLiteral("放弃"), {}, guardedRun([&d] { d.cancelCommand(); }));
+    acNew = action(QStringLiteral("新增"), QKeySequence(Qt::Key_F5), guardedRun([&d] { d.newCommand(); }));
+    acDelete = action(QStringLiteral("删除"), QKeySequence(Qt::CTRL | Qt::Key_Delete), guardedRun([&d] { d.deleteCommand(); }));
+    acVoid = action(QStringLiteral("作废"), {}, guardedRun([&d] { d.voidOrRestore(); }));
+    acRed = action(QStringLiteral("红冲凭证(&R)"), QKeySequence(Qt::CTRL | Qt::Key_R), guardedRun([&d] { d.redReverse(); }));
+    acInsertLine = action(QStringLiteral("插入分录(&I)"), QKeySequence(Qt::CTRL | Qt::Key_I), guardedRun([&d] { d.insertLine(); }));
+    acDeleteLine = action(QStringLiteral("删除分录(&D)"), QKeySequence(Qt::CTRL | Qt::Key_D), guardedRun([&d] { d.deleteLine(); }));
+    acSwapLine = action(QStringLiteral("切换分录"), {}, guardedRun([this, &d] {
+                            if (!d.readOnly()) {
+                                m_grid->SwapDebitLendCurrent();
+                                d.setModified();
+                            }
+                        }));
+    acAutoBalance = action(QStringLiteral("自动找平"), {}, guardedRun([this, &d] {
+                               if (!d.readOnly()) {
+                                   m_grid->AutoBalanceCurrent();
+                                   d.setModified();
+                               }
+                           }));
+    acFirst = action(QStringLiteral("首张凭证"), QKeySequence(Qt::CTRL | Qt::Key_Home),
+                     guardedRun([&d] { d.move(VoucherDocument::Move::First); }));
+    acPrevious = action(QStringLiteral("上张凭证"), QKeySequence(Qt::CTRL | Qt::Key_PageUp),
+                        guardedRun([&d] { d.move(VoucherDocument::Move::Previous); }));
+    acNext = action(QStringLiteral("下张凭证"), QKeySequence(Qt::CTRL | Qt::Key_PageDown),
+                    guardedRun([&d] { d.move(VoucherDocument::Move::Next); }));
+    acLast = action(QStringLiteral("末张凭证"), QKeySequence(Qt::CTRL | Qt::Key_End),
+                    guardedRun([&d] { d.move(VoucherDocument::Move::Last); }));
+    acAuxiliary = action(QStringLiteral("辅助核算(&M)"), QKeySequence(Qt::CTRL | Qt::Key_M),
+                         guardedRun([this, &d] { d.editLineAuxiliary(m_grid->Row(), 0); }));
+    acBalance = action(QStringLiteral("当前余额(&B)"), QKeySequence(Qt::CTRL | Qt::Key_B), [this, &d] {
+        const QString acid = d.line(m_grid->Row()).acid;
+        if (!acid.isEmpty() && d.functionAllowed(QStringLiteral("当前科目余额")))
+            ShowAccountCurrentBalance(m_dm, acid, d.pendingOfAccount(acid), this);
+    });
+    acForeignBalance = action(QStringLiteral("外币找平"), QKeySequence(Qt::Key_F11),
+                              guardedRun([this, &d] { d.balanceForeign(m_grid->Row(), m_grid->Col()); }));
+    acAudit = action(QStringLiteral("审核(&A)"), QKeySequence(Qt::CTRL | Qt::Key_A), guardedRun([&d] { d.audit(); }));
+    acUnAudit = action(QStringLiteral("取消审核(&U)"), QKeySequence(Qt::CTRL | Qt::Key_U), guardedRun([&d] { d.unAudit(); }));
+    acMarkError = action(QStringLiteral("审核标错(&E)"), QKeySequence(Qt::CTRL | Qt::Key_O), guardedRun([&d] { d.markError(); }));
+    acCashier = action(QStringLiteral("出纳签字"), QKeySequence(Qt::CTRL | Qt::Key_S), guardedRun([&d] { d.cashierSign(); }));
+    acExit = action(QStringLiteral("退出(&E)"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+}
+
+void Tstandardcountvchwindow::bindGrid()
+{
+    m_grid->OnButtonEditExit = [this](controls::TVtqBtnEdit* editor) {
+        if (m_refreshing || m_doc->readOnly())
+            return;
+        if (m_cell.col == 1)
+            m_doc->abstractLeft(m_cell.row, editor->Text());
+        else if (m_cell.col == 2)
+            m_doc->subjectLeft(m_cell.row, editor->Text());
+    };
+    m_grid->OnSelectCells = [this](controls::TNewAccountGrid2*, int row, int col) {
+        if (m_cell.col == 3 || m_cell.col == 4)
+            m_doc->amountLeft(m_cell.row);
+        m_cell = {row, col};
+        lblCurrRow->setText(m_doc->currentRowText());
+        lblDlyCount->setText(m_doc->rowCountText());
+    };
+    m_grid->OnButtonClick = [this](controls::TVtqBtnEdit*) {
+        if (m_doc->readOnly() || m_cell.col != 2 || !m_grid->GetRowEditable(m_cell.row))
+            return;
+        if (m_doc->selectLineAccount(m_cell.row, QString(), false))
+            moveToCell(m_cell.row, m_doc->foreignShown() ? 5 : 3);
+    };
+    m_grid->OnOutRateClick = [this](controls::TNewAccountGrid2*, int row) {
+        const VoucherLine& l = m_doc->line(row);
+        if (m_doc->readOnly() || l.acid.isEmpty() || !l.HasForeign)
+            return;
+        const QPoint at = QCursor::pos();
+        m_doc->setLineRate(row, AskLineExchangeRate(at.x(), at.y(), m_grid->GetOutRate(row), this));
+    };
+    m_grid->OnEnterKeyDown = [this](QObject*) {
+        const int row = m_grid->Row(), col = m_grid->Col();
+        const QString text = (col == 1 || col == 2) ? m_grid->editor()->Text() : QString();
+        const std::optional<VoucherDocument::Cell> next = m_doc->enterInCell(row, col, text);
+        if (next)
+            moveToCell(next->row, next->col);
+        refresh();
+    };
+}
+
+void Tstandardcountvchwindow::moveToCell(int row, int col)
+{
+    if (row > m_grid->RowCount())
+        m_grid->SetRowCount(row);
+    m_grid->SetRow(row);
+    m_grid->SetCol(col);
+    m_cell = {m_grid->Row(), m_grid->Col()};
+    lblCurrRow->setText(m_doc->currentRowText());
+    lblDlyCount->setText(m_doc->rowCountText());
+}
+
+void Tstandardcountvchwindow::headerToDocument()
+{
+    m_doc->numberText = number_edit->text();
+    m_doc->dateText = date_edit->text();
+    m_doc->attachText = attach_edit->text();
+    m_doc->description = base_edit->text();
+}
+
+void Tstandardcountvchwindow::refresh()
+{
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    const VoucherDocument& d = *m_doc;
+    if (cbCountType->count() != d.types().size()) {
+        cbCountType->clear();
+        for (const VoucherType& t : d.types())
+            cbCountType->addItem(t.fullName, t.id);
+    }
+    cbCountType->setCurrentIndex(cbCountType->findData(d.typeId()));
+    if (const VoucherType* t = d.currentType()) {
+        lblVoucherType->setText(t->shortName);
+        setWindowTitle(t->fullName);
+    }
+    number_edit->setText(d.numberText);
+    date_edit->setText(d.dateText);
+    attach_edit->setText(d.attachText);
+    base_edit->setText(d.description);
+    for (QLineEdit* e : {date_edit, attach_edit, base_edit})
+        e->setReadOnly(d.readOnly());
+    lblFlag->setVisible(d.mark().visible);
+    lblFlag->setText(d.mark().caption);
+    const VoucherOperators& ops = d.operators();
+    input_edit->setText(d.makerName());
+    man_edit->setText(d.managerName());
+    check_edit->setText(d.operatorName(ops.auditor));
+    account_edit->setText(d.operatorName(ops.poster));
+    casher_edit->setText(d.operatorName(ops.cashier));
+    const VoucherCommands& c = d.commands();
+    acSave->setEnabled(c.save);
+    acForeignBalance->setEnabled(d.foreignShown());
+    acBalance->setVisible(d.functionAllowed(QStringLiteral("当前科目余额")));
+    acInsertLine->setEnabled(c.insertLine);
+    acDeleteLine->setEnabled(c.deleteLine);
+    acAudit->setEnabled(c.audit);
+    acUnAudit->setEnabled(c.unAudit);
+    acMarkError->setEnabled(c.markError);
+    acDelete->setEnabled(c.deleteVoucher);
+    acCashier->setEnabled(c.cashierSign);
+    acNew->setEnabled(c.newVoucher);
+    acPrevious->setEnabled(c.previous);
+    acNext->setEnabled(c.next);
+    acVoid->setText(d.voidCaption());
+    // The rights decide what is there at all.
+    acCashier->setVisible(d.functionAllowed(QStringLiteral("出纳签字")));
+    for (QAction* a : {acNew, acSave, acInsertLine, acDeleteLine, acAutoBalance, acSwapLine})
+        a->setVisible(d.functionAllowed(QStringLiteral("凭证录入")));
+    acAudit->setVisible(d.functionAllowed(QStringLiteral("审核")));
+    acUnAudit->setVisible(d.functionAllowed(QStringLiteral("反审核")));
+    acDelete->setVisible(d.functionAllowed(QStringLiteral("凭证删除")));
+    acVoid->setVisible(d.functionAllowed(QStringLiteral("凭证作废")));
+    acRed->setVisible(d.functionAllowed(QStringLiteral("凭证红冲")));
+    for (QAction* a : {acFirst, acPrevious, acNext, acLast})
+        a->setVisible(d.functionAllowed(QStringLiteral("凭证查找")));
+    lblDlyCount->setText(d.rowCountText());
+    lblCurrRow->setText(d.currentRowText());
+    m_refreshing = false;
+}
+
+void Tstandardcountvchwindow::closeEvent(QCloseEvent* e)
+{
+    headerToDocument();
+    if (m_doc->functionAllowed(QStringLiteral("凭证录入")) && !m_doc->readOnly() && m_doc->isModified()) {
+        const int answer = ShowMsg(QStringLiteral("凭证数据已经改变，您是否保存这张凭证？"), QString(), TMsgKind::mkInformation,
+                                   TMsgButton::mbtYes | TMsgButton::mbtNo | TMsgButton::mbtCancel);
+        if (answer == forms::mrCancel || (answer == forms::mrYes && !m_doc->saveVoucher())) {
+            e->ignore();
+            return;
+        }
+    }
+    TfrmMDIParent::closeEvent(e);
+}
+
+Tstandardcountvchwindow1::Tstandardcountvchwindow1(client::TdmClient& dm, QWidget* parent)
+    : Tstandardcountvchwindow(dm, parent)
+{
+    setObjectName(QStringLiteral("standardcountvchwindowNew"));
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("standardcountvchwindowNew"));
+    setMinimumHeight(550);
+    sbStatus->hide();
+}
+
+namespace {
+
+template <typename Window> Tstandardcountvchwindow* openWindow(client::TdmClient& dm, int id, QChar l1, QChar l2, QChar l3, bool mdi)
+{
+    if (!VoucherDocument::mayOpen(dm, id))
+        return nullptr;
+    Window* w = nullptr;
+    try {
+        w = new Window(dm);
+        if (mdi)
+            forms::ShowMdiChild(w);
+        else
+            w->show();
+        w->document().open(id, l1, l2, l3);
+        w->refresh();
+        w->moveToCell(1, 1);
+    } catch (const std::exception&) {
+        delete w;
+        ShowMsg(mdi ? QStringLiteral("发生系统错误，不能正常打开[凭证录入]，请重新启动程序再尝试此操作。")
+                    : QStringLiteral("提取凭证数据出错。"),
+                QString(), TMsgKind::mkInformation, TMsgButton::mbtOK);
+        return nullptr;
+    }
+    return w;
+}
+
+} // namespace
+
+Tstandardcountvchwindow* OpenVoucherEntry(client::TdmClient& dm, int voucherId, QChar letter1, QChar letter2, QChar letter3)
+{
+    return openWindow<Tstandardcountvchwindow>(dm, voucherId, letter1, letter2, letter3, true);
+}
+
+Tstandardcountvchwindow* OpenVoucherWindow(client::TdmClient& dm, int voucherId, QChar letter1, QChar letter2, QChar letter3)
+{
+    return openWindow<Tstandardcountvchwindow1>(dm, voucherId, letter1, letter2, letter3, false);
+}
+
+} // namespace ledra::vouchers

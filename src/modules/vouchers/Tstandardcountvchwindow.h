@@ -1,0 +1,107 @@
+#pragma once
+
+#include "forms/base/TfrmDialogParent.h"
+#include "modules/vouchers/VoucherDocument.h"
+#include "modules/vouchers/WidgetGrid.h"
+
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace ledra::controls {
+class TNewAccountGrid2;
+}
+
+// The voucher window: the header edits, the entry grid and the sign-off
+// labels over the windowless VoucherDocument, the actions of the tool bar
+// with their shortcuts. Everything it decides, the document decides; the
+// window moves the cursor where the document says and shows its state.
+namespace ledra::vouchers {
+
+class Tstandardcountvchwindow : public forms::TfrmMDIParent {
+    Q_OBJECT
+public:
+    explicit Tstandardcountvchwindow(client::TdmClient& dm, QWidget* parent = nullptr);
+    ~Tstandardcountvchwindow() override;
+
+    VoucherDocument& document() { return *m_doc; }
+    controls::TNewAccountGrid2* grid() const { return m_grid; }
+
+    QComboBox* cbCountType = nullptr;
+    QLabel* lblVoucherType = nullptr;
+    QLineEdit* number_edit = nullptr;
+    QLineEdit* date_edit = nullptr;
+    QLineEdit* attach_edit = nullptr;
+    QLineEdit* base_edit = nullptr;
+    QLabel* lblFlag = nullptr;
+    QLabel* lblDlyCount = nullptr;
+    QLabel* lblCurrRow = nullptr;
+    QLabel* man_edit = nullptr;
+    QLabel* account_edit = nullptr;
+    QLabel* check_edit = nullptr;
+    QLabel* casher_edit = nullptr;
+    QLabel* input_edit = nullptr;
+
+    QAction* acSave = nullptr;
+    QAction* acCancel = nullptr;
+    QAction* acNew = nullptr;
+    QAction* acDelete = nullptr;
+    QAction* acVoid = nullptr;
+    QAction* acRed = nullptr;
+    QAction* acInsertLine = nullptr;
+    QAction* acDeleteLine = nullptr;
+    QAction* acSwapLine = nullptr;
+    QAction* acAutoBalance = nullptr;
+    QAction* acFirst = nullptr;
+    QAction* acPrevious = nullptr;
+    QAction* acNext = nullptr;
+    QAction* acLast = nullptr;
+    QAction* acAuxiliary = nullptr;
+    QAction* acBalance = nullptr;
+    QAction* acForeignBalance = nullptr;
+    QAction* acAudit = nullptr;
+    QAction* acUnAudit = nullptr;
+    QAction* acMarkError = nullptr;
+    QAction* acCashier = nullptr;
+    QAction* acExit = nullptr;
+
+    // The window shows the document again (after every change of it).
+    void refresh();
+    // Puts the cursor on a cell of the grid.
+    void moveToCell(int row, int col);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void createHeader();
+    void createActions();
+    void bindGrid();
+    void headerToDocument();
+    QAction* action(const QString& caption, const QKeySequence& key, std::function<void()> run);
+
+    client::TdmClient& m_dm;
+    controls::TNewAccountGrid2* m_grid = nullptr;
+    std::unique_ptr<WidgetGrid> m_gridAccess;
+    std::unique_ptr<VoucherDocument> m_doc;
+    // The cell the in-place editor covers, as the window last put or saw it.
+    VoucherDocument::Cell m_cell;
+    bool m_refreshing = false;
+};
+
+// The same window in a dialog frame, for other modules.
+class Tstandardcountvchwindow1 : public Tstandardcountvchwindow {
+    Q_OBJECT
+public:
+    explicit Tstandardcountvchwindow1(client::TdmClient& dm, QWidget* parent = nullptr);
+};
+
+// The entry routines: (bill style, voucher id, letter 1, letter 2, letter 3).
+// The window, or nullptr when it may not open.
+Tstandardcountvchwindow* OpenVoucherEntry(client::TdmClient& dm, int voucherId, QChar letter1, QChar letter2, QChar letter3);
+Tstandardcountvchwindow* OpenVoucherWindow(client::TdmClient& dm, int voucherId, QChar letter1, QChar letter2, QChar letter3);
+
+} // namespace ledra::vouchers

@@ -1,0 +1,54 @@
+// The entry routines of the voucher window: the menu's "凭证录入" and the
+// drill-downs of other windows, both (bill style 125, voucher id, letter 1,
+// letter 2, letter 3) and answering 0; and the line auxiliary dialog for
+// the areas that record an expense account.
+#include "modules/vouchers/Tstandardcountvchwindow.h"
+#include "modules/vouchers/VoucherDialogs.h"
+#include "session/AreaContext.h"
+#include "session/dispatch/EntryRegistry.h"
+
+#include <QtWidgets/QApplication>
+
+namespace ledra::client {
+
+namespace {
+
+QChar letterOf(const QVariant& v)
+{
+    const QString s = v.toString();
+    return s.isEmpty() ? QChar(u' ') : s.at(0);
+}
+
+} // namespace
+
+void registerVoucherEntry(EntryRegistry& registry)
+{
+    // OpenVoucherEntry(125, id, letter 1, letter 2, letter 3): the window as an MDI child.
+    registry.add(QStringLiteral("OpenVoucherEntry"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            vouchers::OpenVoucherEntry(*dm, args.value(1).toInt(), letterOf(args.value(2)), letterOf(args.value(3)),
+                                       letterOf(args.value(4)));
+        return 0;
+    });
+    // OpenVoucherWindow(125, id, letter 1, letter 2, letter 3): the same in a dialog frame.
+    registry.add(QStringLiteral("OpenVoucherWindow"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            vouchers::OpenVoucherWindow(*dm, args.value(1).toInt(), letterOf(args.value(2)), letterOf(args.value(3)),
+                                        letterOf(args.value(4)));
+        return 0;
+    });
+    // EditLineAuxiliary(account id, editable, with settlement, record, page, ignored) -> the
+    // edited record (a map, see auxiliaryToMap), null when not confirmed: the fixed-asset
+    // and payroll windows' auxiliary items of an expense account.
+    registry.add(QStringLiteral("EditLineAuxiliary"), [](const QVariantList& args) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        vouchers::LineAuxiliary rec = vouchers::auxiliaryFromMap(args.value(3).toMap());
+        if (!dm
+            || !vouchers::EditLineAuxiliary(*dm, args.value(0).toString(), args.value(1).toBool(), args.value(2).toBool(), rec,
+                                            args.value(4).toInt(), args.value(5).toInt(), QApplication::activeWindow()))
+            return {};
+        return vouchers::auxiliaryToMap(rec);
+    });
+}
+
+} // namespace ledra::client

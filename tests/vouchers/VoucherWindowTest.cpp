@@ -1,0 +1,192 @@
+// The voucher window offscreen: a voucher of two lines typed by keys only
+// (the account by code and by mnemonic), saved with Enter, then audited by
+// the second operator, posted and reversed from the window.
+#include "VoucherFixture.h"
+
+#include "controls/look/VtqBtnEdit.h"
+#include "controls/voucher/NewAccountGrid2.h"
+#include "controls/voucher/VtqVoucherEdit.h"
+#include "modules/vouchers/Tstandardcountvchwindow.h"
+#include "modules/vouchers/VoucherDialogs.h"
+#include "session/AreaContext.h"
+#include "session/dispatch/EntryRegistry.h"
+#include "session/TdmClient.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+
+namespace ledra::test {
+namespace {
+
+using vouchers::Tstandardcountvchwindow;
+
+class VoucherWindowTest : public VoucherTest {
+protected:
+    void TearDown() override { delete window.data(); }
+    QPointer<Tstandardcountvchwindow> window;
+    controls::TNewAccountGrid2& grid() { return *window->grid(); }
+    void typeInEditor(const QString& text)
+    {
+        QLineEdit* edit = grid().editor()->InnerEdit();
+        edit->selectAll();
+        // QTest types ASCII only; other characters come as the input method gives them.
+        bool ascii = true;
+        for (QChar c : text)
+            ascii = ascii && c.unicode() < 128;
+        if (ascii)
+            QTest::keyClicks(edit, text);
+        else
+            edit->insert(text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    void typeAmount(controls::TVtqVoucherEdit* cell, const QString& digits)
+    {
+        if (!digits.isEmpty())
+            QTest::keyClicks(cell, digits);
+        QTest::keyClick(cell, Qt::Key_Return);
+    }
+};
+
+TEST_P(VoucherWindowTest, ATwoLineVoucherTypedByKeysIsSavedAuditedPostedAndReversed)
+{
+    window = vouchers::OpenVoucherEntry(*books->a, 0, u'D', u'E', u'N');
+    ASSERT_NE(window, nullptr) << messages.all().toStdString();
+    EXPECT_EQ(window->document().state(), vouchers::vsNew);
+    EXPECT_EQ(window->input_edit->text(), QStringLiteral("制单员"));
+    const int before = largestNumber();
+
+    // Row 1: abstract, the account by its code, the debit.
+    ASSERT_EQ(grid().Col(), 1);
+    typeInEditor(QStringLiteral("付销售费用"));
+    ASSERT_EQ(grid().Col(), 2);
+    typeInEditor(QStringLiteral("6601"));
+    ASSERT_EQ(window->document().line(1).acid, acct::k6601) << messages.all().toStdString();
+    ASSERT_EQ(grid().Col(), 3);
+    typeAmount(grid().debitCell(1), QStringLiteral("100"));
+    ASSERT_EQ(grid().Col(), 4);
+    typeAmount(grid().lendCell(1), QString());
+    // Enter in the credit column leaves for the next row's account, the
+    // abstract copied.
+    ASSERT_EQ(grid().Row(), 2);
+    ASSERT_EQ(grid().Col(), 2);
+    EXPECT_EQ(grid().Cells_Abstract(2), QStringLiteral("付销售费用"));
+    // Row 2: the account by its mnemonic, the credit; Enter on the balanced
+    // voucher asks to save it.
+    typeInEditor(QStringLiteral("KCXJ"));
+    ASSERT_EQ(window->document().line(2).acid, acct::k1001) << messages.all().toStdString();
+    ASSERT_EQ(grid().Col(), 3);
+    typeAmount(grid().debitCell(2), QString());
+    ASSERT_EQ(grid().Col(), 4);
+    QTest::keyClicks(grid().lendCell(2), QStringLiteral("100"));
+    EXPECT_DOUBLE_EQ(grid().Cells_Lend(2), 100.0);
+    messages.answers = {forms::mrOk, forms::mrOk};
+    QTest::keyClick(grid().lendCell(2), Qt::Key_Return);
+    EXPECT_TRUE(messages.contains(u"您要保存这张凭证吗？")) << messages.all().toStdString();
+    EXPECT_TRUE(messages.contains(u"凭证【记_】保存成功，确定继续。")) << messages.all().toStdString();
+    EXPECT_EQ(largestNumber(), before + 1);
+    const int id = lastSavedVoucher();
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT SUM(DF_TTotal) FROM Pz_sd WHERE dcode = :p1"), {id}).toLongLong(), 1000000);
+    // New-voucher mode: the window shows a fresh voucher.
+    EXPECT_EQ(window->document().state(), vouchers::vsNew);
+    EXPECT_TRUE(window->acSave->isEnabled());
+    EXPECT_FALSE(window->acAudit->isEnabled());
+    delete window.data();
+
+    // The second operator audits it in the window, it is posted, and the
+    // window reverses it.
+    client::setAreaDataModule(books->b.get());
+    window = vouchers::OpenVoucherEntry(*books->b, id, u'D', u'E', u'N');
+    ASSERT_NE(window, nullptr) << messages.all().toStdString();
+    EXPECT_EQ(window->document().state(), vouchers::vsSaved);
+    EXPECT_EQ(window->input_edit->text(), QStringLiteral("制单员"));
+    EXPECT_TRUE(window->acAudit->isEnabled());
+    window->acAudit->trigger();
+    EXPECT_EQ(window->document().state(), vouchers::vsAudited) << messages.all().toStdString();
+    EXPECT_EQ(window->check_edit->text(), QStringLiteral("审核员"));
+    EXPECT_FALSE(window->acSave->isEnabled());
+    EXPECT_TRUE(window->acUnAudit->isEnabled());
+    EXPECT_GE(postAll(), 1);
+    window->acLast->trigger();
+    window->acFirst->trigger();
+    ASSERT_TRUE(window->document().loadVoucherId(id));
+    EXPECT_EQ(window->document().state(), vouchers::vsPosted);
+    messages.answers = {forms::mrOk, forms::mrOk};
+    window->acRed->trigger();
+    EXPECT_EQ(window->document().redState(), vouchers::rsReversed) << messages.all().toStdString();
+    EXPECT_TRUE(window->lblFlag->isVisibleTo(window));
+    EXPECT_EQ(window->lblFlag->text(), QStringLiteral("红  冲"));
+    client::setAreaDataModule(books->a.get());
+    EXPECT_TRUE(ledgerFaults(*books->db).isEmpty()) << ledgerFaults(*books->db).join(u'\n').toStdString();
+}
+
+TEST_P(VoucherWindowTest, TheDepartmentOfALineComesThroughTheAuxiliaryDialog)
+{
+    window = vouchers::OpenVoucherEntry(*books->a, 0, u'D', u'E', u'N');
+    ASSERT_NE(window, nullptr) << messages.all().toStdString();
+    typeInEditor(QStringLiteral("收入"));
+    typeInEditor(QStringLiteral("1001"));
+    typeAmount(grid().debitCell(1), QStringLiteral("50"));
+    typeAmount(grid().lendCell(1), QString());
+    // The income account keeps departments: taking it opens the dialog,
+    // whose department row is filled and confirmed.
+    bool dialogSeen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<vouchers::TfrmAsstAcnt*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialogSeen = dialog->edtDepartment != nullptr && dialog->edtQty == nullptr;
+        dialog->btnOkClick(); // refused: no department yet
+        dialog->takePicked(u'D', acct::kD1, QStringLiteral("销售部"));
+        dialog->btnOkClick();
+    });
+    typeInEditor(QStringLiteral("6001"));
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_TRUE(messages.contains(u"必须输入部门！")) << messages.all().toStdString();
+    EXPECT_EQ(window->document().line(2).proctid, acct::kD1);
+    EXPECT_EQ(grid().GetDepartment(2), QStringLiteral("销售部"));
+    typeAmount(grid().debitCell(2), QString());
+    QTest::keyClicks(grid().lendCell(2), QStringLiteral("50"));
+    messages.answers = {forms::mrCancel};
+    QTest::keyClick(grid().lendCell(2), Qt::Key_Return); // the save question declined
+    window->acSave->trigger();
+    EXPECT_TRUE(messages.contains(u"凭证【记_】保存成功，确定继续。")) << messages.all().toStdString();
+    const int id = lastSavedVoucher();
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT proctid FROM Pz_sd WHERE dcode = :p1 AND acid = :p2"), {id, acct::k6001}).toString(),
+              acct::kD1);
+}
+
+TEST_P(VoucherWindowTest, TheEntryRoutinesOpenTheWindowByName)
+{
+    // "凭证录入" and the drill-downs of other areas reach the window by the
+    // routines' names, without linking this module.
+    client::EntryRegistry registry;
+    client::registerAllEntries(registry);
+    const client::EntryRoutine* entry = registry.find(u"OpenVoucherEntry");
+    const client::EntryRoutine* dialog = registry.find(u"OpenVoucherWindow");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(registry.has(u"EditLineAuxiliary"));
+    const auto openWindows = [] {
+        QList<Tstandardcountvchwindow*> found;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<Tstandardcountvchwindow*>(w))
+                found.append(v);
+        return found;
+    };
+    const qsizetype before = openWindows().size();
+    EXPECT_EQ((*dialog)({125, 0, QVariant(QChar(u'B')), QVariant(QChar(u'I')), QVariant(QChar(u'C'))}).toInt(), 0);
+    const QList<Tstandardcountvchwindow*> after = openWindows();
+    ASSERT_EQ(after.size(), before + 1) << messages.all().toStdString();
+    window = after.last();
+    EXPECT_TRUE(window->document().newMode());
+    EXPECT_EQ(window->objectName(), QStringLiteral("standardcountvchwindowNew"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, VoucherWindowTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);
+
+} // namespace
+} // namespace ledra::test
