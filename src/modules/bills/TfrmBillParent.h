@@ -63,6 +63,11 @@ public:
     void ViewVoucher();
     // The button of 单据编号: a new number unless the bill is changed.
     void NumberButtonClick();
+    // 删除一行: the current row of the grid that has the focus (the main
+    // grid unless the second one has it).
+    bool DeleteCurrentRow();
+    // 终止执行 of an order.
+    bool ForceCloseOrder();
     int billstyle() const { return m_doc->billstyle(); }
     int dcode() const { return m_doc->dcode(); }
     BillStatus billStatus() const { return m_doc->state().billStatus(); }
@@ -115,6 +120,8 @@ public:
     QAction* acTransferBill = nullptr;
     QAction* acViewVoucher = nullptr;
     QAction* acNumber = nullptr; // the button of 单据编号
+    QAction* acDeleteRow = nullptr;
+    QAction* acForceClose = nullptr;
 
 protected:
     // FormCloseQuery: a changed bill is saved, kept as draft or dropped first.
@@ -141,6 +148,8 @@ private:
     void showRefusal(int code);
     void buildSaveActions();
     void buildLeaveCommands();
+    void buildRowAndOrderCommands();
+    void refreshRowAndOrderCommands(const BillCommands& k);
     void refreshSaveCommands(const BillCommands& k);
     bool runAction(bool (BillActions::*operation)());
     void completeEdits();
