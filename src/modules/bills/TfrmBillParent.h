@@ -68,6 +68,13 @@ public:
     bool DeleteCurrentRow();
     // 终止执行 of an order.
     bool ForceCloseOrder();
+    // The bill to the print layer with the template `name` (empty: the
+    // window's title): 'P' print (into pdfFile when one is given), 'V'
+    // preview, 'G' the template designer; any other letter only builds the
+    // print data. 打印, 打印预览 and 打印设置 run it with the type's name
+    // after their checks (PrintCommand).
+    bool PrintBill(const QString& name, QChar mode, const QString& pdfFile = {});
+    bool PrintCommand(QChar mode, const QString& pdfFile = {});
     int billstyle() const { return m_doc->billstyle(); }
     int dcode() const { return m_doc->dcode(); }
     BillStatus billStatus() const { return m_doc->state().billStatus(); }
@@ -122,6 +129,9 @@ public:
     QAction* acNumber = nullptr; // the button of 单据编号
     QAction* acDeleteRow = nullptr;
     QAction* acForceClose = nullptr;
+    QAction* acPrint = nullptr;
+    QAction* acPreview = nullptr;
+    QAction* acPrinterSetup = nullptr;
 
 protected:
     // FormCloseQuery: a changed bill is saved, kept as draft or dropped first.
@@ -150,6 +160,8 @@ private:
     void buildLeaveCommands();
     void buildRowAndOrderCommands();
     void refreshRowAndOrderCommands(const BillCommands& k);
+    void buildPrintCommands();
+    void refreshPrintCommands(const BillCommands& k);
     void refreshSaveCommands(const BillCommands& k);
     bool runAction(bool (BillActions::*operation)());
     void completeEdits();

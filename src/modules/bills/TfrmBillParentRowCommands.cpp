@@ -25,6 +25,7 @@ void TfrmBillParent::buildRowAndOrderCommands()
     acForceClose->setObjectName(QStringLiteral("acForceClose"));
     ToolBar->insertAction(acFirst, acForceClose);
     connect(acForceClose, &QAction::triggered, this, [this] { ForceCloseOrder(); });
+    buildPrintCommands();
 }
 
 void TfrmBillParent::refreshRowAndOrderCommands(const BillCommands& k)
@@ -34,6 +35,7 @@ void TfrmBillParent::refreshRowAndOrderCommands(const BillCommands& k)
     acForceClose->setVisible(k.forceClose.visible);
     acForceClose->setEnabled(k.forceClose.enabled && billStatus() != bsOrderDone);
     acForceClose->setText(k.forceCloseCaption);
+    refreshPrintCommands(k);
 }
 
 bool TfrmBillParent::DeleteCurrentRow()
