@@ -1,6 +1,7 @@
 // The bill window's commands on rows and on orders against a real server on
 // both engines: 删除一行 takes the current row out of the grid with the
-// footer following, and 终止执行 ends a stored order on the server.
+// footer following, 终止执行 ends a stored order on the server, and the
+// 功能 menu opens the other areas' windows.
 #include "BillFixture.h"
 
 #include "controls/billgrid/GeneralWGrid.h"
@@ -8,7 +9,10 @@
 #include "modules/bills/BillLayout.h"
 #include "modules/bills/TfrmBillParent.h"
 
+#include "session/AreaContext.h"
+
 #include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
 
 using namespace ledra;
 using namespace ledra::bills;
@@ -122,6 +126,48 @@ TEST_P(BillWindowCommands, ForceCloseEndsAStoredOrderAfterTheQuestion)
     messages.shown.clear();
     EXPECT_FALSE(w->ForceCloseOrder());
     EXPECT_EQ(messages.all(), u"订单已完成。"_qs);
+}
+
+// 功能's window commands go through the dispatcher's entry routines: the
+// bill finder, and the records of the bill's partner, employee and of the
+// current row's goods; without a record they open nothing.
+TEST_P(BillWindowCommands, TheFunctionMenuOpensTheFinderAndTheRecordsThroughTheEntryRoutines)
+{
+    QStringList calls;
+    client::setAreaRoutineRunner([&](const QString& routine, const QVariantList& args, const QString&) {
+        QStringList parts{routine};
+        for (const QVariant& a : args)
+            parts.append(a.toString());
+        calls.append(parts.join(u' '));
+        return QVariant();
+    });
+    const auto reset = qScopeGuard([] { client::setAreaRoutineRunner({}); });
+    const int sale = storedBill(11, 2);
+    TfrmBillParent* w = keep(OpenBill(dm(), sale, false, false));
+    ASSERT_TRUE(w);
+    const QString partner = sqlValue(QStringLiteral("SELECT dcid FROM sd_lead WHERE dcode = :p1"), {sale}).toString();
+    const QString employee = sqlValue(QStringLiteral("SELECT zcid FROM sd_lead WHERE dcode = :p1"), {sale}).toString();
+    const QString goods = w->document().mainGrid().GetDataCell(13, 1).trimmed();
+    ASSERT_FALSE(goods.isEmpty());
+    const bool client = dm().GetUnitIsClient(partner) > 0;
+
+    w->acLoadBill->trigger();
+    w->acBType->trigger();
+    w->acEType->trigger();
+    w->document().mainGrid().SetCurrentRow(1);
+    w->acPType->trigger();
+    QStringList expected{u"ShowAnyBillQuery W"_qs, QStringLiteral("ShowBaseInfoView %1 %2").arg(client ? 3 : 4).arg(partner)};
+    if (!employee.trimmed().isEmpty())
+        expected.append(QStringLiteral("ShowBaseInfoView 11 %1").arg(employee));
+    expected.append(QStringLiteral("ShowBaseInfoView 1 %1").arg(goods));
+    EXPECT_EQ(calls, expected);
+
+    // A new bill without a partner: 单位 opens nothing.
+    calls.clear();
+    TfrmBillParent* n = keep(NewBill(dm(), 34));
+    ASSERT_TRUE(n);
+    n->acBType->trigger();
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(u'|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillWindowCommands, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

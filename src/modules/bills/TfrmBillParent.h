@@ -75,6 +75,14 @@ public:
     // after their checks (PrintCommand).
     bool PrintBill(const QString& name, QChar mode, const QString& pdfFile = {});
     bool PrintCommand(QChar mode, const QString& pdfFile = {});
+    // The commands of 功能 that open another window: 单据查找 (the bill
+    // finder of the inventory queries), 批号 and 序列号 of the current row,
+    // and the record of the bill's 单位, 经手人, 部门, 仓库 or the row's 商品.
+    void OpenBillFinder();
+    bool EditRowBatches();
+    bool EditRowSerials();
+    enum class RecordView { Partner, Employee, Department, Warehouse, Goods };
+    void ViewRecord(RecordView which);
     int billstyle() const { return m_doc->billstyle(); }
     int dcode() const { return m_doc->dcode(); }
     BillStatus billStatus() const { return m_doc->state().billStatus(); }
@@ -132,6 +140,14 @@ public:
     QAction* acPrint = nullptr;
     QAction* acPreview = nullptr;
     QAction* acPrinterSetup = nullptr;
+    QAction* acLoadBill = nullptr;
+    QAction* acBlockNo = nullptr;
+    QAction* acSerialNo = nullptr;
+    QAction* acBType = nullptr;
+    QAction* acEType = nullptr;
+    QAction* acDType = nullptr;
+    QAction* acKType = nullptr;
+    QAction* acPType = nullptr;
 
 protected:
     // FormCloseQuery: a changed bill is saved, kept as draft or dropped first.
@@ -162,6 +178,11 @@ private:
     void refreshRowAndOrderCommands(const BillCommands& k);
     void buildPrintCommands();
     void refreshPrintCommands(const BillCommands& k);
+    void buildViewCommands();
+    void refreshViewCommands(const BillCommands& k);
+    // The grid that last had the focus is the second one.
+    bool otherGridLast() const;
+    bool editRowTracking(bool (BillTracking::*enter)(bool other, int row));
     void refreshSaveCommands(const BillCommands& k);
     bool runAction(bool (BillActions::*operation)());
     void completeEdits();
@@ -179,6 +200,7 @@ private:
     bool m_createdOk = false;
     bool m_showing = false;
     bool m_headerEditable = true;
+    bool m_otherGridLast = false;
 };
 
 // The entry routines: a stored bill in a new window (nullptr after the

@@ -26,6 +26,7 @@ void TfrmBillParent::buildRowAndOrderCommands()
     ToolBar->insertAction(acFirst, acForceClose);
     connect(acForceClose, &QAction::triggered, this, [this] { ForceCloseOrder(); });
     buildPrintCommands();
+    buildViewCommands();
 }
 
 void TfrmBillParent::refreshRowAndOrderCommands(const BillCommands& k)
@@ -36,12 +37,12 @@ void TfrmBillParent::refreshRowAndOrderCommands(const BillCommands& k)
     acForceClose->setEnabled(k.forceClose.enabled && billStatus() != bsOrderDone);
     acForceClose->setText(k.forceCloseCaption);
     refreshPrintCommands(k);
+    refreshViewCommands(k);
 }
 
 bool TfrmBillParent::DeleteCurrentRow()
 {
-    const QWidget* focus = QApplication::focusWidget();
-    const bool other = OtherGrid->isVisible() && focus && (focus == OtherGrid || OtherGrid->isAncestorOf(focus));
+    const bool other = otherGridLast();
     completeEdits();
     if (!m_rowFill->deleteCurrentRow(other))
         return false;
