@@ -283,6 +283,7 @@ private:
             return m_lastRefusal;
         if (p.info.dcode > 0 && p.info.dcode != dcode)
             m_store.markDraftPosted(p.info.dcode, dcode);
+        m_store.keepReadsForNextCall(); // the rows just written are the posting's own
         return refusal(int(dcode));
     }
 
