@@ -29,17 +29,6 @@ forms::QueryDescription offBookDescription()
 
 } // namespace
 
-forms::TCondition offBookConditions()
-{
-    const TBaseSelectOptions classOrAll = TBaseSelectOption::bopSelectClass | TBaseSelectOption::bopAllSelect;
-    forms::TCondition c;
-    c.TitleNo = 1008;
-    c.ImageIndex = 1;
-    c.Items = {forms::conditionPick(btPtype, classOrAll), forms::conditionPick(btEtype, classOrAll),
-               forms::conditionPick(btDtype, classOrAll), forms::conditionPick(btKtype, classOrAll)};
-    return c;
-}
-
 TfrmExtQryGoodsstocks::TfrmExtQryGoodsstocks(client::TdmClient& dm, QWidget* parent)
     : TfrmQueryWindow(dm, offBookDescription(), parent)
     , m_dm(dm)
@@ -51,7 +40,8 @@ TfrmExtQryGoodsstocks::TfrmExtQryGoodsstocks(client::TdmClient& dm, QWidget* par
 
 bool TfrmExtQryGoodsstocks::AskConditions()
 {
-    const forms::TCondition set = offBookConditions();
+    // Goods, employee, department and warehouse, each a class or all.
+    const forms::TCondition& set = forms::conditionSets().CondStockScope;
     if (!forms::ShowCondBox(m_dm, Conditions, set, UnitType))
         return false;
     forms::emptyPicksToAll(set, Conditions);

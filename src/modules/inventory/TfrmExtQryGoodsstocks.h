@@ -2,10 +2,6 @@
 
 #include "forms/base/TfrmQueryWindow.h"
 
-namespace ledra::forms {
-struct TCondition;
-}
-
 namespace ledra::inventory {
 
 // The off-book stock query ("账外库存查询"): the goods held in the
@@ -22,9 +18,6 @@ public:
 private:
     client::TdmClient& m_dm;
 };
-
-// Its condition set: goods, employee, department, warehouse.
-forms::TCondition offBookConditions();
 
 // ShowOffBookStock(): the window after its condition dialog (cancel leaves it empty).
 void ShowOffBookStock(client::TdmClient& dm);

@@ -75,15 +75,6 @@ forms::QueryDescription shelfLifeDescription(client::TdmClient& dm, const QStrin
     return d;
 }
 
-forms::TCondition shelfLifeConditions()
-{
-    forms::TCondition c;
-    c.TitleNo = 1008;
-    c.ImageIndex = 1;
-    c.Items = {forms::conditionPick(btKtype, TBaseSelectOption::bopSelectClass), forms::conditionDate(btDate)};
-    return c;
-}
-
 } // namespace
 
 bool RefusedWithoutWarehouseStock(client::TdmClient& dm)
@@ -174,7 +165,8 @@ TfrmQryPTypeUsePeriod::TfrmQryPTypeUsePeriod(client::TdmClient& dm, const QStrin
 
 bool TfrmQryPTypeUsePeriod::AskConditions()
 {
-    const forms::TCondition set = shelfLifeConditions();
+    // A warehouse (or a class of them) and the date.
+    const forms::TCondition& set = forms::conditionSets().CondWarehouseDate;
     if (!forms::ShowCondBox(m_dm, Conditions, set, UnitType))
         return false;
     forms::emptyPicksToAll(set, Conditions);

@@ -12,6 +12,8 @@
 #include "db/procedures/posting/ResultFields.h"
 #include "db/procedures/posting/TreeTotals.h"
 
+#include <QtCore/QHash>
+
 namespace ledra::db {
 namespace {
 
@@ -85,21 +87,28 @@ void stockDistribution(ProcedureCall& call)
     const int n = int(warehouses.size());
     TreeTotals totals(2 * (n + 1));
     const QString goods = treeCondition(parent);
-    // One read per warehouse of the maintained stock, by its (scid, ccid) index.
-    for (int w = 0; w < n; ++w) {
-        BoundQuery stock(c,
-                         QStringLiteral("SELECT scid, SUM(qty), SUM(total) FROM sckgoods WHERE ccid = :w AND "
-                                        "substr(scid, 1, length(:g)) = :g2 GROUP BY scid"));
-        stock.bind(QStringLiteral("w"), warehouses[w].id).bind(QStringLiteral("g"), goods).bind(QStringLiteral("g2"), goods).exec();
-        while (stock.next()) {
-            QList<Decimal> values(2 * (n + 1), Decimal(0, M));
-            const Decimal qty(stock.value(1).toLongLong(), Q), amount(stock.value(2).toLongLong(), M);
-            values[2 * w] = qty;
-            values[2 * w + 1] = amount;
-            values[2 * n] = qty;
-            values[2 * n + 1] = amount;
-            totals.add(stock.value(0).toString(), values);
-        }
+    // One read of the maintained stock of the group's warehouses.
+    QHash<QString, int> pairOf;
+    for (int w = 0; w < n; ++w)
+        pairOf.insert(warehouses[w].id, w);
+    BoundQuery stock(c,
+                     QStringLiteral("SELECT k.scid, k.ccid, SUM(k.qty), SUM(k.total) FROM sckgoods k JOIN Xb_ckzumx m ON m.dataid = k.ccid "
+                                    "WHERE m.zu_ID = :z AND substr(k.scid, 1, length(:g)) = :g2 GROUP BY k.scid, k.ccid"));
+    stock.bind(QStringLiteral("z"), call.text(u"@zdy1").trimmed().toLongLong())
+        .bind(QStringLiteral("g"), goods)
+        .bind(QStringLiteral("g2"), goods)
+        .exec();
+    while (stock.next()) {
+        const auto w = pairOf.constFind(stock.value(1).toString());
+        if (w == pairOf.constEnd())
+            continue; // beyond the 20 warehouses a group shows
+        QList<Decimal> values(2 * (n + 1), Decimal(0, M));
+        const Decimal qty(stock.value(2).toLongLong(), Q), amount(stock.value(3).toLongLong(), M);
+        values[2 * *w] = qty;
+        values[2 * *w + 1] = amount;
+        values[2 * n] = qty;
+        values[2 * n + 1] = amount;
+        totals.add(stock.value(0).toString(), values);
     }
     QList<FieldInfo> columns{num("child"), str("dataid", 50), str("ACode", 50), str("wh_mc", 66)};
     for (int w = 1; w <= n + 1; ++w) {

@@ -217,25 +217,6 @@ const ConditionSets& conditionSets()
     return sets;
 }
 
-TConditionItem conditionPick(TBasicType kind, TBaseSelectOptions options)
-{
-    TConditionItem i;
-    i.BasicType = kind;
-    i.SelectOptions = options;
-    i.ControlType = TCondControl::ButtonEdit;
-    i.DataType = TCondDataType::dtString;
-    return i;
-}
-
-TConditionItem conditionDate(TBasicType kind)
-{
-    TConditionItem i;
-    i.BasicType = kind;
-    i.ControlType = TCondControl::Date;
-    i.DataType = TCondDataType::dtDate;
-    return i;
-}
-
 void emptyPicksToAll(const TCondition& set, TConditions& conditions)
 {
     for (const TConditionItem& item : set.Items)

@@ -67,10 +67,6 @@ struct TCondition {
     bool hasDateItem() const;
 };
 
-// The common items of a condition set: a button edit of a base kind (text
-// data) and a date picker.
-TConditionItem conditionPick(TBasicType kind, TBaseSelectOptions options);
-TConditionItem conditionDate(TBasicType kind);
 // After a set was confirmed: each of its button edits left empty puts the
 // root "00000" (all) into its slot.
 void emptyPicksToAll(const TCondition& set, TConditions& conditions);
