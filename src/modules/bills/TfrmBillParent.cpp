@@ -12,6 +12,7 @@
 #include "controls/edits/BtnEdit.h"
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/bills/BillChecks.h"
+#include "modules/bills/BillSettlement.h"
 #include "modules/bills/BillSettlementList.h"
 #include "session/messages/Messages.h"
 #include "modules/bills/BillEntry.h"
@@ -415,7 +416,10 @@ bool TfrmBillParent::CheckBillBeforeSave(int a, int b)
             e->setFocus();
     };
     BillChecks checks(BillEntryContext{services().dataModule(), *m_doc, Conditions, this}, m_rowFill->tracking());
-    return checks.CheckBillBeforeSave(a, b, in);
+    if (!checks.CheckBillBeforeSave(a, b, in))
+        return false;
+    // The allocation to the listed open bills, stored after the post.
+    return !listsBillsToSettle(*m_doc) || checkSettlementRows(services().dataModule(), *m_doc, in.footer.accountTotal);
 }
 
 void TfrmBillParent::afterShown()

@@ -83,6 +83,9 @@ public:
     bool EditRowSerials();
     enum class RecordView { Partner, Employee, Department, Warehouse, Goods };
     void ViewRecord(RecordView which);
+    // 自动分配: the amount received or paid (the adjustment's total) over
+    // the listed open bills.
+    void AutoAllocate();
     int billstyle() const { return m_doc->billstyle(); }
     int dcode() const { return m_doc->dcode(); }
     BillStatus billStatus() const { return m_doc->state().billStatus(); }
@@ -148,6 +151,7 @@ public:
     QAction* acDType = nullptr;
     QAction* acKType = nullptr;
     QAction* acPType = nullptr;
+    QAction* acAutoAllocate = nullptr; // 自动分配
 
 protected:
     // FormCloseQuery: a changed bill is saved, kept as draft or dropped first.
@@ -179,6 +183,9 @@ private:
     void buildPrintCommands();
     void refreshPrintCommands(const BillCommands& k);
     void buildViewCommands();
+    // The allocation of a receipt, payment or adjustment: 自动分配 and its
+    // storing after the post.
+    void bindSettlement();
     void refreshViewCommands(const BillCommands& k);
     // The grid that last had the focus is the second one.
     bool otherGridLast() const;
