@@ -411,6 +411,10 @@ bool TfrmBillParent::CheckBillBeforeSave(int a, int b)
     in.footer.oddment = StrToMoney(m_doc->headValue(hfOddment));
     in.footer.accountTotal = StrToMoney(m_doc->headValue(hfAccountTotal));
     in.receiptType = StrToIntSafe(m_doc->headValue(hfDetailType));
+    // A changed posted bill: its stored amount is in the partner's balance already.
+    in.modifyingPosted = m_actions->ModifyingPosted;
+    in.saveKind = m_actions->SaveKind;
+    in.billTotalAtLoad = m_actions->BillTotalAtLoad;
     in.focusField = [this](int field) {
         if (QLineEdit* e = m_fields.at(size_t(field)).edit)
             e->setFocus();

@@ -68,6 +68,9 @@ public:
     bool DeleteCurrentRow();
     // 终止执行 of an order.
     bool ForceCloseOrder();
+    // 估价冲回转采购: the purchase made of the estimate opens in a window of
+    // its own and this one closes; the purchase's code, 0 when not turned.
+    int TurnEstimateToPurchase();
     // The bill to the print layer with the template `name` (empty: the
     // window's title): 'P' print (into pdfFile when one is given), 'V'
     // preview, 'G' the template designer; any other letter only builds the
@@ -140,6 +143,7 @@ public:
     QAction* acNumber = nullptr; // the button of 单据编号
     QAction* acDeleteRow = nullptr;
     QAction* acForceClose = nullptr;
+    QAction* acESTurn = nullptr;
     QAction* acPrint = nullptr;
     QAction* acPreview = nullptr;
     QAction* acPrinterSetup = nullptr;
