@@ -179,7 +179,12 @@ TEST_P(BillWindowCommands, AnEstimateReceiptTurnsIntoAPurchase)
     ASSERT_TRUE(estimate) << messages.all().toStdString();
     estimate->document().setHeadValue(hfPartner, QStringLiteral("0000000007"));
     estimate->document().setHeadValue(hfWarehouse, QStringLiteral("0000000003"));
-    setRow(*estimate, 1, someGoods(1).value(0), 2, 10);
+    // A goods no bill moved yet (its purchase price is the other tests' too).
+    const QString goods = sqlValue(QStringLiteral("SELECT MAX(dataid) FROM gtion WHERE child = 0 AND hz_pz = 0 AND dataid <> '00000'"
+                                                  " AND dataid NOT IN (SELECT scid FROM dly) AND dataid NOT IN (SELECT scid FROM cddraft)"))
+                              .toString();
+    ASSERT_FALSE(goods.isEmpty());
+    setRow(*estimate, 1, goods, 2, 10);
     ASSERT_TRUE(estimate->SaveCurrentBill()) << messages.all().toStdString();
     const int dcode = estimate->dcode();
     ASSERT_GT(dcode, 0);

@@ -999,3 +999,24 @@ TEST_P(BillSave, AChangedPostedSaleCountsItsStoredAmountOnceInTheCreditCheck)
     EXPECT_FALSE(sale->SaveCurrentBill());
     EXPECT_TRUE(messages.contains(u"最大限额")) << messages.all().toStdString();
 }
+
+// With option 48 a bill is not posted under a number another bill of its
+// type holds (server message 6057 with the number); nothing is stored.
+TEST_P(BillSave, WithOption48ANumberAnotherBillHoldsIsRefusedBeforeThePost)
+{
+    purchase(10, 5);
+    const int stored = storedBill(11, 2);
+    const QString number = sqlValue(QStringLiteral("SELECT Number FROM sd_lead WHERE dcode = :p1"), {stored}).toString();
+    ASSERT_FALSE(number.isEmpty());
+    const bool option48 = dm().SysOption(48);
+    dm().tables().setSysOption(48, true);
+    const auto restore = qScopeGuard([&] { dm().tables().setSysOption(48, option48); });
+    TfrmBillParent* sale = newBill(11);
+    enterBill(*sale, kCustomer, goods, 1, 9);
+    sale->document().setHeadValue(hfNumber, number);
+    messages.shown.clear();
+    EXPECT_FALSE(sale->SaveCurrentBill());
+    EXPECT_EQ(messages.last(), forms::fillMessage(dm().GetServerMessage(6057), {number})) << messages.all().toStdString();
+    EXPECT_EQ(sale->dcode(), 0);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE billstyle = 11 AND Number = :p1"), {number}).toInt(), 1);
+}

@@ -415,6 +415,22 @@ bool TfrmBillParent::CheckBillBeforeSave(int a, int b)
     in.modifyingPosted = m_actions->ModifyingPosted;
     in.saveKind = m_actions->SaveKind;
     in.billTotalAtLoad = m_actions->BillTotalAtLoad;
+    // Option 48: a number another bill of the type holds is refused.
+    in.checkBillNumber = [this](int a, int b) {
+        // A save whose answer was lost may have posted the bill under this
+        // number: the server tells by the save's key, not the number.
+        if (!m_actions->saveKey().isEmpty())
+            return true;
+        client::TdmClient& dm = services().dataModule();
+        const QString number = m_doc->billNumber();
+        QString taken;
+        if (dm.GetVchNumber1(a, b, number, taken) && taken.compare(u"YES", Qt::CaseInsensitive) == 0) {
+            forms::ShowMsg(forms::fillMessage(dm.GetServerMessage(6057), {number}), QString(), forms::TMsgKind::mkWarning,
+                           forms::TMsgButton::mbtOK);
+            return false;
+        }
+        return true;
+    };
     in.focusField = [this](int field) {
         if (QLineEdit* e = m_fields.at(size_t(field)).edit)
             e->setFocus();
