@@ -13,6 +13,7 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
+#include <QtWidgets/QApplication>
 
 using namespace ledra;
 using namespace ledra::bills;
@@ -168,6 +169,41 @@ TEST_P(BillWindowCommands, TheFunctionMenuOpensTheFinderAndTheRecordsThroughTheE
     ASSERT_TRUE(n);
     n->acBType->trigger();
     EXPECT_TRUE(calls.isEmpty()) << calls.join(u'|').toStdString();
+}
+
+// 估价冲回转采购 turns a posted estimate receipt into a purchase after the
+// question: the purchase opens in its own window, the estimate is reversed.
+TEST_P(BillWindowCommands, AnEstimateReceiptTurnsIntoAPurchase)
+{
+    TfrmBillParent* estimate = keep(NewBill(dm(), 161));
+    ASSERT_TRUE(estimate) << messages.all().toStdString();
+    estimate->document().setHeadValue(hfPartner, QStringLiteral("0000000007"));
+    estimate->document().setHeadValue(hfWarehouse, QStringLiteral("0000000003"));
+    // A goods no bill moved yet (its purchase price is the other tests' too).
+    const QString goods = sqlValue(QStringLiteral("SELECT MAX(dataid) FROM gtion WHERE child = 0 AND hz_pz = 0 AND dataid <> '00000'"
+                                                  " AND dataid NOT IN (SELECT scid FROM dly) AND dataid NOT IN (SELECT scid FROM cddraft)"))
+                              .toString();
+    ASSERT_FALSE(goods.isEmpty());
+    setRow(*estimate, 1, goods, 2, 10);
+    ASSERT_TRUE(estimate->SaveCurrentBill()) << messages.all().toStdString();
+    const int dcode = estimate->dcode();
+    ASSERT_GT(dcode, 0);
+    ASSERT_TRUE(estimate->acESTurn->isVisible());
+    ASSERT_TRUE(estimate->acESTurn->isEnabled());
+
+    messages.shown.clear();
+    messages.answers = {forms::mrOk};
+    const int purchase = estimate->TurnEstimateToPurchase();
+    ASSERT_GT(purchase, 0) << messages.all().toStdString();
+    EXPECT_TRUE(messages.contains(u"成功转为进货单")) << messages.all().toStdString();
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT billstyle FROM sd_lead WHERE dcode = :p1"), {purchase}).toInt(), 34);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT RED_ndx FROM sd_lead WHERE dcode = :p1"), {dcode}).toString(), u"T"_qs);
+    TfrmBillParent* opened = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<TfrmBillParent*>(top); b && b->isVisible() && b->dcode() == purchase)
+            opened = b;
+    ASSERT_TRUE(opened) << "the purchase opens in its own window";
+    keep(opened);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillWindowCommands, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

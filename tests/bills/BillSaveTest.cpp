@@ -964,3 +964,59 @@ TEST_P(BillSave, ASalesOrderCopiedFromASaleTakesThePartnersCollectionTermAndWith
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillSave, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
+
+// The credit check of a changed posted sale counts the sale's stored amount
+// once: the partner's receivable holds it already, so only the change moves
+// the amount owed against the limit.
+TEST_P(BillSave, AChangedPostedSaleCountsItsStoredAmountOnceInTheCreditCheck)
+{
+    purchase(10, 5);
+    TfrmBillParent* sale = newBill(11);
+    enterBill(*sale, kCustomer, goods, 1, 10);
+    ASSERT_TRUE(sale->SaveCurrentBill()) << messages.all().toStdString();
+    const bool option28 = dm().SysOption(28);
+    dm().tables().setSysOption(28, false);
+    const qint64 limit = sqlValue(QStringLiteral("SELECT SK_LMT FROM ction WHERE dataid = :p1"), {kCustomer}).toLongLong();
+    const qint64 owed = sqlValue(QStringLiteral("SELECT SKTOTAL + FC_SPJ FROM ction WHERE dataid = :p1"), {kCustomer}).toLongLong();
+    const auto restore = qScopeGuard([&] {
+        dm().tables().setSysOption(28, option28);
+        sql(QStringLiteral("UPDATE ction SET SK_LMT = %1 WHERE dataid = '%2'").arg(limit).arg(kCustomer));
+    });
+    // The limit: what is owed with this sale, and 5.00 more.
+    sql(QStringLiteral("UPDATE ction SET SK_LMT = %1 WHERE dataid = '%2'").arg(owed + 50000).arg(kCustomer));
+
+    ASSERT_TRUE(sale->BeginModify()) << messages.all().toStdString();
+    setRow(*sale, 1, goods, 1, 12);
+    messages.shown.clear();
+    ASSERT_TRUE(sale->SaveCurrentBill()) << messages.all().toStdString();
+    EXPECT_FALSE(messages.contains(u"最大限额")) << messages.all().toStdString();
+
+    // 8.00 more than that is over the limit: asked, and not saved when declined.
+    ASSERT_TRUE(sale->BeginModify()) << messages.all().toStdString();
+    setRow(*sale, 1, goods, 1, 20);
+    messages.shown.clear();
+    messages.answers = {forms::mrNo};
+    EXPECT_FALSE(sale->SaveCurrentBill());
+    EXPECT_TRUE(messages.contains(u"最大限额")) << messages.all().toStdString();
+}
+
+// With option 48 a bill is not posted under a number another bill of its
+// type holds (server message 6057 with the number); nothing is stored.
+TEST_P(BillSave, WithOption48ANumberAnotherBillHoldsIsRefusedBeforeThePost)
+{
+    purchase(10, 5);
+    const int stored = storedBill(11, 2);
+    const QString number = sqlValue(QStringLiteral("SELECT Number FROM sd_lead WHERE dcode = :p1"), {stored}).toString();
+    ASSERT_FALSE(number.isEmpty());
+    const bool option48 = dm().SysOption(48);
+    dm().tables().setSysOption(48, true);
+    const auto restore = qScopeGuard([&] { dm().tables().setSysOption(48, option48); });
+    TfrmBillParent* sale = newBill(11);
+    enterBill(*sale, kCustomer, goods, 1, 9);
+    sale->document().setHeadValue(hfNumber, number);
+    messages.shown.clear();
+    EXPECT_FALSE(sale->SaveCurrentBill());
+    EXPECT_EQ(messages.last(), forms::fillMessage(dm().GetServerMessage(6057), {number})) << messages.all().toStdString();
+    EXPECT_EQ(sale->dcode(), 0);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE billstyle = 11 AND Number = :p1"), {number}).toInt(), 1);
+}

@@ -207,5 +207,30 @@ TEST_P(PostingAccountBills, OpeningIssuesAreKeptWithoutStockEffect)
     EXPECT_EQ(count("pz_qsd_lead"), 1) << "only the purchase is queued";
 }
 
+// A posted bill of account rows changed (ProcessBill pmUpdate): its rows get
+// their debit and credit anew, the partner side and the prepared voucher
+// follow the new amounts.
+TEST_P(PostingAccountBills, AChangedBillOfAccountRowsTakesItsNewAmounts)
+{
+    const int payment = accountBill(36, kS1, {{kPayable, 100}}, kCashAccount);
+    ASSERT_GT(payment, 0);
+    Line grid{QString(), 0, 0, 40};
+    grid.account = kPayable;
+    Line money{QString(), 0, 0, 40};
+    money.account = kCashAccount;
+    money.usedType = 2;
+    const QVariant info = QVariantList{payment, 36, kManager, QStringLiteral("2026-03-12")};
+    const CallResult r = process(pmUpdate,
+                                 ownerData(headPacket(36, QStringLiteral("2026-03-12"), kS1),
+                                           {rowPacket(36, QStringLiteral("2026-03-12"), kS1, grid),
+                                            rowPacket(36, QStringLiteral("2026-03-12"), kS1, money)},
+                                           info));
+    ASSERT_EQ(r.result.toInt(), payment);
+    EXPECT_EQ(side("FKTOTAL", kS1), -40 * kMoney);
+    const QList<Posting> expected{{kPayable, 40 * kMoney, 0}, {kCashAccount, 0, 40 * kMoney}};
+    EXPECT_EQ(rows(payment), expected);
+    EXPECT_EQ(queue(payment), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PostingAccountBills, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });

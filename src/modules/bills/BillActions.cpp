@@ -13,6 +13,7 @@
 #include "modules/bills/BillLoader.h"
 #include "modules/bills/BillRows.h"
 #include "modules/bills/BillStorage.h"
+#include "modules/bills/BillStyle.h"
 #include "modules/bills/BillTypeSets.h"
 #include "protocol/client/ServerConnection.h"
 
@@ -710,6 +711,7 @@ bool BillActions::BeginModify()
         m_doc.state().setEditMode(emChanged);
     ModifyingPosted = true;
     SaveKind = status == bsDraft ? 0 : status == bsPosted ? (m_doc.isOrder() ? 3 : 2) : status == bsInAudit ? 1 : SaveKind;
+    BillTotalAtLoad = m_doc.billTotal(); // the credit check counts the stored amount once
     if (status == bsDraft && !m_dm.SysOption(72))
         m_doc.assignBillNumber();
     rememberLoadedRows();
@@ -843,6 +845,41 @@ bool BillActions::StopOrder()
     }
     inform(QStringLiteral("终止订单【%1】成功。").arg(m_doc.billNumber()));
     return true;
+}
+
+int BillActions::TurnEstimateToPurchase()
+{
+    const QString kind = BillKindName(m_doc.billstyle());
+    if (ShowMsg(QStringLiteral("您确定要把这张［%1］转为进货单？").arg(kind), QString(), TMsgKind::mkConfirmation,
+                TMsgButton::mbtOK | TMsgButton::mbtCancel)
+        != forms::mrOk)
+        return 0;
+    // The purchase's number as a new purchase of the log-in date would get it.
+    TBills purchase;
+    purchase.billstyle = 34;
+    const QString number = LoadBillStyle(m_dm, purchase) == 1
+        ? MakeBillNumber(m_dm, purchase, QDateTime(m_dm.login().LoginDate, QTime::currentTime()))
+        : QString();
+    controls::TParams out;
+    const std::optional<int> result = serverCall([&] {
+        return m_dm.ExecProc(QStringLiteral("Suc_HCJh;1"),
+                             {QStringLiteral("@date"), QStringLiteral("@number"), QStringLiteral("@ndcode"), QStringLiteral("@Oper_ID"),
+                              QStringLiteral("@szscido"), QStringLiteral("@szdcido"), QStringLiteral("@szacido"),
+                              QStringLiteral("@szccido"), QStringLiteral("@nNewdcode")},
+                             {m_dm.login().LoginDateText, number, m_doc.dcode(), m_dm.login().LoginOperatorId, QString(), QString(),
+                              QString(), QString(), 0},
+                             &out);
+    });
+    if (!result)
+        return 0;
+    if (*result < 0) {
+        showSaveError(*result, out);
+        return 0;
+    }
+    const controls::TParam* made = out.FindParam(u"@nNewdcode");
+    ShowMsg(QStringLiteral("［%1］【%2】成功转为进货单。").arg(kind, m_doc.billNumber()), QStringLiteral("提示"), TMsgKind::mkInformation,
+            TMsgButton::mbtOK);
+    return made ? made->AsInteger() : 0;
 }
 
 int BillActions::AskSaveBeforeLeave()

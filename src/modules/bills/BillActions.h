@@ -59,8 +59,9 @@ public:
     QChar PostMode;    // 'A', '1', 'D' when opened to post; else empty
     int SaveKind = -1; // 0 draft, 1 in audit, 2 posted bill, 3 posted order
     bool ModifyingPosted = false;
-    int LockValue = 0;        // "Suc_Djgxzt" 'U' at BeginModify
-    int AfterSaveAction = -1; // -1 from the window, -2 leaving by Esc, 1 / 0 leaving after a save / a draft
+    double BillTotalAtLoad = 0; // BillTotal when the stored bill was opened for change
+    int LockValue = 0;          // "Suc_Djgxzt" 'U' at BeginModify
+    int AfterSaveAction = -1;   // -1 from the window, -2 leaving by Esc, 1 / 0 leaving after a save / a draft
     bool Closing = false;
     bool LeavingByDraft = false;
     bool ViewVoucherSave = false;
@@ -80,6 +81,10 @@ public:
     // question, "Suc_BB_wcorder", the message); the bill becomes 执行完毕.
     bool ForceCloseOrder();
     bool StopOrder();
+    // 估价冲回转采购: after the question, the posted estimate receipt becomes
+    // a purchase numbered as a new purchase ("Suc_HCJh;1"); the purchase's
+    // code, 0 when it was not turned (after the message).
+    int TurnEstimateToPurchase();
     // 0 leave, 1 stay, 2 cancelled.
     int AskSaveBeforeLeave();
     // The hook protocol of a new bill around the window's start.

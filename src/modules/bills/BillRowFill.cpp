@@ -13,6 +13,7 @@
 #include "modules/basedata/TfrmSelectFeeItem.h"
 #include "modules/bills/BillCustomItems.h"
 #include "modules/bills/BillDeliverySettle.h"
+#include "modules/bills/BillSettlement.h"
 #include "modules/bills/BillTypeSets.h"
 
 #include <cmath>
@@ -945,6 +946,9 @@ void BillRowFill::afterHeaderPick(int field, const QString& id)
             doc.setHeadValue(hfDepartment, department);
     } else if (field == hfPartner) {
         const bool changing = doc.state().billStatus() == bsNew || doc.state().editMode() == emChanged;
+        // A receipt, payment or adjustment settles the new partner's open bills.
+        if (changing && id != lastPartnerId && settlesOpenBills(b))
+            loadOpenBills(m_c);
         if (changing && !id.trimmed().isEmpty() && id != lastPartnerId && (b == 11 || b == 151)) {
             client::ClientDataSet balance(QStringLiteral("cdsPartnerBalance"));
             if (m_c.dm.OpenSQLData(QStringLiteral("BillEntry.PartnerBalance"), balance, {{QStringLiteral("id"), id}})) {

@@ -12,6 +12,7 @@
 #include "controls/edits/BtnEdit.h"
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/bills/BillChecks.h"
+#include "modules/bills/BillSettlement.h"
 #include "modules/bills/BillSettlementList.h"
 #include "session/messages/Messages.h"
 #include "modules/bills/BillEntry.h"
@@ -410,12 +411,35 @@ bool TfrmBillParent::CheckBillBeforeSave(int a, int b)
     in.footer.oddment = StrToMoney(m_doc->headValue(hfOddment));
     in.footer.accountTotal = StrToMoney(m_doc->headValue(hfAccountTotal));
     in.receiptType = StrToIntSafe(m_doc->headValue(hfDetailType));
+    // A changed posted bill: its stored amount is in the partner's balance already.
+    in.modifyingPosted = m_actions->ModifyingPosted;
+    in.saveKind = m_actions->SaveKind;
+    in.billTotalAtLoad = m_actions->BillTotalAtLoad;
+    // Option 48: a number another bill of the type holds is refused.
+    in.checkBillNumber = [this](int a, int b) {
+        // A save whose answer was lost may have posted the bill under this
+        // number: the server tells by the save's key, not the number.
+        if (!m_actions->saveKey().isEmpty())
+            return true;
+        client::TdmClient& dm = services().dataModule();
+        const QString number = m_doc->billNumber();
+        QString taken;
+        if (dm.GetVchNumber1(a, b, number, taken) && taken.compare(u"YES", Qt::CaseInsensitive) == 0) {
+            forms::ShowMsg(forms::fillMessage(dm.GetServerMessage(6057), {number}), QString(), forms::TMsgKind::mkWarning,
+                           forms::TMsgButton::mbtOK);
+            return false;
+        }
+        return true;
+    };
     in.focusField = [this](int field) {
         if (QLineEdit* e = m_fields.at(size_t(field)).edit)
             e->setFocus();
     };
     BillChecks checks(BillEntryContext{services().dataModule(), *m_doc, Conditions, this}, m_rowFill->tracking());
-    return checks.CheckBillBeforeSave(a, b, in);
+    if (!checks.CheckBillBeforeSave(a, b, in))
+        return false;
+    // The allocation to the listed open bills, stored after the post.
+    return !listsBillsToSettle(*m_doc) || checkSettlementRows(services().dataModule(), *m_doc, in.footer.accountTotal);
 }
 
 void TfrmBillParent::afterShown()

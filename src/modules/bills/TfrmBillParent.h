@@ -68,6 +68,9 @@ public:
     bool DeleteCurrentRow();
     // 终止执行 of an order.
     bool ForceCloseOrder();
+    // 估价冲回转采购: the purchase made of the estimate opens in a window of
+    // its own and this one closes; the purchase's code, 0 when not turned.
+    int TurnEstimateToPurchase();
     // The bill to the print layer with the template `name` (empty: the
     // window's title): 'P' print (into pdfFile when one is given), 'V'
     // preview, 'G' the template designer; any other letter only builds the
@@ -83,6 +86,9 @@ public:
     bool EditRowSerials();
     enum class RecordView { Partner, Employee, Department, Warehouse, Goods };
     void ViewRecord(RecordView which);
+    // 自动分配: the amount received or paid (the adjustment's total) over
+    // the listed open bills.
+    void AutoAllocate();
     int billstyle() const { return m_doc->billstyle(); }
     int dcode() const { return m_doc->dcode(); }
     BillStatus billStatus() const { return m_doc->state().billStatus(); }
@@ -137,6 +143,7 @@ public:
     QAction* acNumber = nullptr; // the button of 单据编号
     QAction* acDeleteRow = nullptr;
     QAction* acForceClose = nullptr;
+    QAction* acESTurn = nullptr;
     QAction* acPrint = nullptr;
     QAction* acPreview = nullptr;
     QAction* acPrinterSetup = nullptr;
@@ -148,6 +155,7 @@ public:
     QAction* acDType = nullptr;
     QAction* acKType = nullptr;
     QAction* acPType = nullptr;
+    QAction* acAutoAllocate = nullptr; // 自动分配
 
 protected:
     // FormCloseQuery: a changed bill is saved, kept as draft or dropped first.
@@ -179,6 +187,9 @@ private:
     void buildPrintCommands();
     void refreshPrintCommands(const BillCommands& k);
     void buildViewCommands();
+    // The allocation of a receipt, payment or adjustment: 自动分配 and its
+    // storing after the post.
+    void bindSettlement();
     void refreshViewCommands(const BillCommands& k);
     // The grid that last had the focus is the second one.
     bool otherGridLast() const;

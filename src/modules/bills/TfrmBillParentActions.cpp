@@ -59,6 +59,7 @@ void TfrmBillParent::buildSaveActions()
     ToolBar->insertSeparator(before);
     buildLeaveCommands();
     buildRowAndOrderCommands();
+    bindSettlement();
 }
 
 void TfrmBillParent::refreshSaveCommands(const BillCommands& k)

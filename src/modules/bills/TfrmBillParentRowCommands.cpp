@@ -1,8 +1,9 @@
 // The bill window's commands on a row and on an order as a whole: 删除一行
-// (in the grids' menu and Ctrl+Del) and 终止执行 (the tool bar).
+// (in the grids' menu and Ctrl+Del), 终止执行 and 估价冲回转采购 (the tool bar).
 #include "modules/bills/TfrmBillParent.h"
 
 #include "controls/billgrid/GeneralWGrid.h"
+#include "session/TdmClient.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QToolBar>
@@ -25,6 +26,10 @@ void TfrmBillParent::buildRowAndOrderCommands()
     acForceClose->setObjectName(QStringLiteral("acForceClose"));
     ToolBar->insertAction(acFirst, acForceClose);
     connect(acForceClose, &QAction::triggered, this, [this] { ForceCloseOrder(); });
+    acESTurn = new QAction(QStringLiteral("估价冲回转采购"), this);
+    acESTurn->setObjectName(QStringLiteral("acESTurn"));
+    ToolBar->insertAction(acFirst, acESTurn);
+    connect(acESTurn, &QAction::triggered, this, [this] { TurnEstimateToPurchase(); });
     buildPrintCommands();
     buildViewCommands();
 }
@@ -36,6 +41,8 @@ void TfrmBillParent::refreshRowAndOrderCommands(const BillCommands& k)
     acForceClose->setVisible(k.forceClose.visible);
     acForceClose->setEnabled(k.forceClose.enabled && billStatus() != bsOrderDone);
     acForceClose->setText(k.forceCloseCaption);
+    acESTurn->setVisible(k.esTurn.visible);
+    acESTurn->setEnabled(k.esTurn.enabled);
     refreshPrintCommands(k);
     refreshViewCommands(k);
 }
@@ -48,6 +55,20 @@ bool TfrmBillParent::DeleteCurrentRow()
         return false;
     RefreshCommands();
     return true;
+}
+
+int TfrmBillParent::TurnEstimateToPurchase()
+{
+    completeEdits();
+    const int purchase = m_actions->TurnEstimateToPurchase();
+    if (purchase <= 0)
+        return 0;
+    client::TdmClient& dm = services().dataModule();
+    OpenBill(dm, purchase, false, false);
+    dm.GetVchNumber3(34, dm.login().LoginDateText);
+    m_actions->Closing = true;
+    close();
+    return purchase;
 }
 
 bool TfrmBillParent::ForceCloseOrder()

@@ -249,6 +249,22 @@ INSERT INTO J_Dj_head (billstyle, head_ord, dis_fsName, Required, DataType, BtnV
 -- The other issue (141) may give its cost by hand: 指定成本 in the footer.
 INSERT INTO J_Dj_head (billstyle, head_ord, dis_fsName, Required, DataType, BtnVisible) VALUES (141, 29, '指定成本', 0, 0, 0);
 
+-- Receipts, payments and the adjustments settle the partner's open bills in
+-- their second grid: the listed bill, its open amount (金额1) and the amount
+-- settled now (金额2, the one column typed in).
+UPDATE J_Dj_style SET SJZD = '10100' WHERE billstyle IN (4, 66, 98, 99);
+INSERT INTO J_Dj_col (billstyle, SJ_dq, columnno, ZD_mc, col_ord, Col_mc, visible, readonly, canset)
+    SELECT s.billstyle, 1, c.columnno, c.ZD_mc, c.col_ord, c.Col_mc, 1, c.readonly, 0
+    FROM J_Dj_style s
+    CROSS JOIN (SELECT 121 AS columnno, '日期' AS ZD_mc, 1 AS col_ord, 'Date' AS Col_mc, 1 AS readonly
+                UNION ALL SELECT 122, '单据编号', 2, 'Number', 1
+                UNION ALL SELECT 123, '摘要', 3, 'ZY', 1
+                UNION ALL SELECT 29, '金额', 4, 'VchTotal', 1
+                UNION ALL SELECT 124, '金额1', 5, 'BalanceTotal', 1
+                UNION ALL SELECT 125, '金额2', 6, 'JieTotal', 0
+                UNION ALL SELECT 126, '单内编', 7, 'dcode', 1) c
+    WHERE s.billstyle IN (4, 66, 98, 99);
+
 -- The bills of account rows pay from or receive into the account of the
 -- footer (its money row stands against the grid's account rows).
 INSERT INTO J_Dj_head (billstyle, head_ord, dis_fsName, Required, DataType, BtnVisible) VALUES

@@ -1,0 +1,208 @@
+#include "modules/bills/BillSettlement.h"
+
+#include "common/format/NumberFormat.h"
+#include "common/routines/NumberParsers.h"
+#include "controls/billgrid/model/GeneralWGridModel.h"
+#include "modules/bills/BillDocument.h"
+#include "session/TdmClient.h"
+#include "session/messages/Messages.h"
+
+#include <cmath>
+
+namespace ledra::bills {
+
+namespace {
+
+constexpr int kDate = 83, kSummary = 91, kNumber = 99, kBill = 97, kTotal = 385, kOpen = 418, kNow = 419;
+
+void inform(const QString& text, forms::TMsgKind kind = forms::TMsgKind::mkInformation)
+{
+    forms::ShowMsg(text, QString(), kind, forms::TMsgButton::mbtOK);
+}
+
+// The rows of the list: those with a date, a summary or a bill.
+bool listedRow(const billgrid::GeneralWGridModel& g, int row)
+{
+    return !g.GetDataCell(kDate, row).trimmed().isEmpty() || !g.GetDataCell(kSummary, row).trimmed().isEmpty()
+        || !g.GetDataCell(kBill, row).trimmed().isEmpty();
+}
+
+double money(const billgrid::GeneralWGridModel& g, int kind, int row)
+{
+    return StrToMoney(g.GetDataCell(kind, row));
+}
+
+bool payableSide(int billstyle)
+{
+    return billstyle == 66 || billstyle == 99;
+}
+
+} // namespace
+
+bool settlesOpenBills(int billstyle)
+{
+    return oneOf(billstyle, {4, 66, 98, 99});
+}
+
+int loadOpenBills(BillEntryContext& c)
+{
+    BillDocument& doc = c.doc;
+    const QString partner = doc.headValue(hfPartner).trimmed();
+    if (!settlesOpenBills(doc.billstyle()) || !doc.formLayout().other.visible)
+        return 0;
+    billgrid::GeneralWGridModel& g = doc.grid(true);
+    g.ClearData();
+    if (partner.isEmpty()) {
+        g.RenderView();
+        return 0;
+    }
+    client::ClientDataSet rows(QStringLiteral("cdsOpenBills"));
+    if (c.dm.OpenProcData(QStringLiteral("Suc_HQ_DWWJS"), {QStringLiteral("@szdcid")}, {partner}, rows) < 0)
+        return -1;
+    if (g.RowCount() < rows.recordCount() + 2)
+        g.SetRowCount(rows.recordCount() + 2);
+    int row = 0;
+    for (rows.first(); !rows.eof(); rows.next()) {
+        const double open = rows.fieldByName(u"BalanceTotal").asFloat();
+        if (std::abs(open) <= 0.00001)
+            continue;
+        ++row;
+        g.SetDataCell(kDate, row, rows.fieldByName(u"Date").asString());
+        g.SetDataCell(kSummary, row, rows.fieldByName(u"ZY").asString());
+        g.SetDataCell(kNumber, row, rows.fieldByName(u"Number").asString());
+        g.SetDataCell(kTotal, row, RoundTo4Str(rows.fieldByName(u"VchTotal").asFloat()));
+        g.SetDataCell(kOpen, row, RoundTo4Str(open));
+        g.SetDataCell(kBill, row, rows.fieldByName(u"dcode").asString());
+        g.SetDataCell(kNow, row, QString());
+    }
+    g.RenderView();
+    return row;
+}
+
+bool listsBillsToSettle(const BillDocument& doc)
+{
+    if (!settlesOpenBills(doc.billstyle()) || !doc.formLayout().other.visible)
+        return false;
+    const billgrid::GeneralWGridModel& g = doc.grid(true);
+    for (int r = 1; r < g.RowCount(); ++r)
+        if (listedRow(g, r))
+            return true;
+    return false;
+}
+
+double settledNow(const BillDocument& doc)
+{
+    const billgrid::GeneralWGridModel& g = doc.grid(true);
+    double sum = 0;
+    for (int r = 1; r < g.RowCount(); ++r)
+        if (listedRow(g, r))
+            sum += money(g, kNow, r);
+    return sum;
+}
+
+void autoAllocate(BillDocument& doc, double amount)
+{
+    billgrid::GeneralWGridModel& g = doc.grid(true);
+    auto dated = [&](int r) { return !g.GetDataCell(kDate, r).trimmed().isEmpty() || !g.GetDataCell(kSummary, r).trimmed().isEmpty(); };
+    // Credit items first, in full: what they give back is allocated too.
+    for (int r = 1; r < g.RowCount(); ++r) {
+        if (!dated(r))
+            continue;
+        const double open = money(g, kOpen, r);
+        if (open >= 0) {
+            g.SetDataCell(kNow, r, QStringLiteral("0"));
+        } else {
+            g.SetDataCell(kNow, r, RoundTo4Str(open));
+            amount += std::abs(open);
+        }
+    }
+    for (int r = 1; r < g.RowCount(); ++r) {
+        const double open = money(g, kOpen, r);
+        if (!dated(r) || open < 0)
+            continue;
+        if (open >= amount) {
+            g.SetDataCell(kNow, r, RoundTo4Str(amount));
+            amount = 0;
+        } else {
+            g.SetDataCell(kNow, r, RoundTo4Str(open));
+            amount -= open;
+        }
+    }
+    g.RenderView();
+}
+
+bool checkSettlementRows(client::TdmClient& dm, const BillDocument& doc, double accountTotal)
+{
+    const int b = doc.billstyle();
+    const billgrid::GeneralWGridModel& g = doc.grid(true);
+    double total = 0;
+    bool any = false;
+    for (int r = 1; r < g.RowCount(); ++r) {
+        const double open = money(g, kOpen, r), now = money(g, kNow, r);
+        const QString bill = g.GetDataCell(kBill, r).trimmed();
+        if ((bill.isEmpty() || bill == u"0") && g.GetDataCell(kSummary, r).isEmpty() && now != 0) {
+            inform(QStringLiteral("结算金额非法录入，不能过账。"));
+            return false;
+        }
+        int refusal = 0;
+        if ((now > open && open > 0) || (now < open && open < 0))
+            refusal = 6042;
+        else if (open > 0 && now < 0)
+            refusal = 6044;
+        else if (open < 0 && now > 0)
+            refusal = 6045;
+        if (refusal != 0) {
+            inform(dm.GetServerMessage(refusal));
+            return false;
+        }
+        total += now;
+        any = any || now != 0;
+    }
+    if (!any && std::abs(total) < 0.00001) {
+        inform(payableSide(b) ? QStringLiteral("所付款项没有作任何结算分配，不能过账。") : dm.GetServerMessage(6046));
+        return false;
+    }
+    const double wanted = (b == 98 || b == 99) ? doc.grid(false).GetColumnTotal(kTotal) : accountTotal;
+    if (std::abs(wanted - total) > 0.00001) {
+        inform(QStringLiteral("可分配金额与实际分配的不等，不能过账，请调整您的数据。"), forms::TMsgKind::mkWarning);
+        return false;
+    }
+    return true;
+}
+
+bool saveSettlement(client::TdmClient& dm, const BillDocument& doc, int dcode, bool posted)
+{
+    const int b = doc.billstyle();
+    if (!settlesOpenBills(b))
+        return false;
+    const int type = payableSide(b) ? 2 : 1;
+    const QString gone = QStringLiteral("单据可能已经被其他用户删除，不能保存结算数据。");
+    const QStringList names{QStringLiteral("@szdcID"), QStringLiteral("@ndCode"), QStringLiteral("@ndcoded"),
+                            QStringLiteral("@dTotal"), QStringLiteral("@nType"),  QStringLiteral("@nMode")};
+    const int cleared = dm.ExecProc(QStringLiteral("Suc_Save_Mflow_Gather;1"), names, {QString(), -1, dcode, 0.0, 0, posted});
+    if (cleared < 0) {
+        if (cleared == -6052)
+            inform(gone);
+        return false;
+    }
+    const billgrid::GeneralWGridModel& g = doc.grid(true);
+    const QString partner = doc.headValue(hfPartner).trimmed();
+    dm.ServerBeginTrans();
+    for (int r = 1; r < g.RowCount(); ++r) {
+        const double amount = payableSide(b) ? -money(g, kNow, r) : money(g, kNow, r);
+        const QString billText = g.GetDataCell(kBill, r).trimmed();
+        const int bill = billText.isEmpty() ? 0 : billText.toInt();
+        if (dcode <= 0 || bill < 0 || std::abs(amount) < 0.00001)
+            continue;
+        const int result = dm.ExecProc(QStringLiteral("Suc_Save_Mflow_Gather;1"), names, {partner, bill, dcode, amount, type, posted});
+        if (result < 0) {
+            dm.ServerRollbackTrans();
+            inform(result == -6052 ? gone : dm.GetServerMessage(-result));
+            return false;
+        }
+    }
+    dm.ServerCommitTrans();
+    return true;
+}
+
+} // namespace ledra::bills

@@ -1,0 +1,172 @@
+// A receipt settling the partner's open sales in the bill window against a
+// real server on both engines: the open bills listed when the partner is
+// picked, the allocation checked before the post and stored after it, and
+// the open amounts after each step.
+#include "BillFixture.h"
+
+#include "controls/billgrid/model/GeneralWGridModel.h"
+#include "modules/bills/BillRowFill.h"
+#include "modules/bills/TfrmBillParent.h"
+
+#include <QtCore/QPointer>
+
+using namespace ledra;
+using namespace ledra::bills;
+using ledra::test::BillTest;
+using ledra::test::TestEngine;
+
+namespace {
+
+const QString kCash = QStringLiteral("0000100001");
+
+class BillSettlement : public BillTest {
+protected:
+    void TearDown() override
+    {
+        for (const QPointer<TfrmBillParent>& w : windows)
+            delete w.data();
+    }
+    // The partner's sales and their open amounts by code (scale 4).
+    QMap<int, qint64> openSales(const QString& partner)
+    {
+        QMap<int, qint64> out;
+        {
+            db::SqlQuery q(*demo->db,
+                           QStringLiteral("SELECT b.dcode, SUM(w.Amount) FROM sd_lead b JOIN wl_mx w ON w.dcode = b.dcode "
+                                          "WHERE b.dcid = :p1 AND b.billstyle = 11 AND w.Side = 'R' AND w.Kind IN ('B', 'G') "
+                                          "GROUP BY b.dcode ORDER BY b.dcode"));
+            q.bind(QStringLiteral("p1"), partner);
+            q.exec();
+            while (q.next())
+                out.insert(int(q.integer(0)), q.integer(1));
+        }
+        // Less what other bills settled of each.
+        for (auto it = out.begin(); it != out.end(); ++it)
+            it.value() -= sqlValue(QStringLiteral("SELECT COALESCE(SUM(total), 0) FROM Mflow_Gather WHERE dcode = :p1 AND dcoded <> :p2"),
+                                   {it.key(), it.key()})
+                              .toLongLong();
+        return out;
+    }
+    // A sale of one unit at 10.00 to the partner, posted through the window, of
+    // a goods in stock (with batches off); its code.
+    int postSale(const QString& partner)
+    {
+        db::SqlQuery q(*demo->db,
+                       QStringLiteral("SELECT k.scid, k.ccid FROM sckgoods k JOIN gtion g ON g.dataid = k.scid "
+                                      "WHERE k.qty >= 500000000 AND g.hz_pz = 0 AND k.ccid NOT LIKE '99999%' "
+                                      "ORDER BY k.scid, k.ccid"));
+        q.exec();
+        if (!q.next())
+            return 0;
+        TfrmBillParent* w = NewBill(dm(), 11);
+        windows.append(w);
+        BillDocument& doc = w->document();
+        doc.setHeadValue(hfPartner, partner);
+        doc.setHeadValue(hfWarehouse, q.text(1));
+        auto& grid = doc.mainGrid();
+        grid.SetCell(doc.formLayout().main.key.idKind, 1, q.text(0));
+        grid.SetCell(311, 1, QStringLiteral("1"));
+        for (int kind : {361, 363, 362})
+            grid.SetCell(kind, 1, QStringLiteral("10.00"));
+        grid.SetCell(187, 1, QStringLiteral("1"));
+        grid.SetCell(188, 1, QStringLiteral("0"));
+        for (int kind : {385, 396, 387})
+            grid.SetCell(kind, 1, QStringLiteral("10.00"));
+        doc.state().noteChange();
+        EXPECT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+        return w->billStatus() == bsPosted ? w->dcode() : 0;
+    }
+    // The row of the second grid listing the bill.
+    static int rowOf(TfrmBillParent& w, int dcode)
+    {
+        auto& g = w.document().otherGrid();
+        for (int r = 1; r < g.RowCount(); ++r)
+            if (g.GetDataCell(97, r).trimmed() == QString::number(dcode))
+                return r;
+        return -1;
+    }
+    TfrmBillParent* receipt(const QString& partner)
+    {
+        TfrmBillParent* w = NewBill(dm(), 4);
+        windows.append(w);
+        if (!w)
+            return nullptr;
+        w->document().setHeadValue(hfPartner, partner);
+        w->rowFill().afterHeaderPick(hfPartner, partner);
+        w->document().setHeadValue(hfAccount, kCash);
+        return w;
+    }
+    QList<QPointer<TfrmBillParent>> windows;
+};
+
+} // namespace
+
+TEST_P(BillSettlement, AReceiptSettlesTwoSalesInPartAndItsDeleteOpensThemAgain)
+{
+    const QString partner = QStringLiteral("0000000001");
+    QList<int> sales{postSale(partner), postSale(partner)};
+    ASSERT_GT(sales[0], 0) << messages.all().toStdString();
+    ASSERT_GT(sales[1], 0);
+    const QMap<int, qint64> before = openSales(partner);
+    ASSERT_EQ(before[sales[0]], 10 * 10000);
+
+    TfrmBillParent* w = receipt(partner);
+    ASSERT_TRUE(w) << messages.all().toStdString();
+    const int first = rowOf(*w, sales[0]), second = rowOf(*w, sales[1]);
+    ASSERT_GT(first, 0) << "the open sales are listed when the partner is picked";
+    ASSERT_GT(second, 0);
+    auto& g = w->document().otherGrid();
+
+    // More than the bill's open amount is refused, nothing is stored.
+    w->document().setHeadValue(hfAccountTotal, QString::number(before[sales[0]] / 10000.0 + 1, 'f', 2));
+    g.SetDataCell(419, first, QString::number(before[sales[0]] / 10000.0 + 1, 'f', 2));
+    w->document().state().noteChange();
+    EXPECT_FALSE(w->SaveCurrentBill());
+    EXPECT_EQ(messages.last(), dm().GetServerMessage(6042));
+    EXPECT_EQ(w->dcode(), 0);
+
+    // 1.00 of the first and 1.50 of the second.
+    g.SetDataCell(419, first, QStringLiteral("1.00"));
+    g.SetDataCell(419, second, QStringLiteral("1.50"));
+    w->document().setHeadValue(hfAccountTotal, QStringLiteral("2.50"));
+    messages.shown.clear();
+    ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+    const int dcode = w->dcode();
+    ASSERT_GT(dcode, 0);
+    QMap<int, qint64> after = openSales(partner);
+    EXPECT_EQ(after[sales[0]], before[sales[0]] - 10000);
+    EXPECT_EQ(after[sales[1]], before[sales[1]] - 15000);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM Mflow_Gather WHERE dcoded = :p1"), {dcode}).toInt(), 2);
+
+    // Deleted, the receipt takes its settlement with it.
+    messages.answers = {forms::mrYes};
+    w->DeleteCurrentBill();
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE dcode = :p1"), {dcode}).toInt(), 0)
+        << messages.all().toStdString();
+    after = openSales(partner);
+    EXPECT_EQ(after[sales[0]], before[sales[0]]);
+    EXPECT_EQ(after[sales[1]], before[sales[1]]);
+}
+
+TEST_P(BillSettlement, AutomaticAllocationTakesCreditsFirstThenTheOldestBills)
+{
+    TfrmBillParent* w = NewBill(dm(), 4);
+    windows.append(w);
+    ASSERT_TRUE(w);
+    auto& g = w->document().otherGrid();
+    const double open[] = {60, -10, 80};
+    for (int r = 1; r <= 3; ++r) {
+        g.SetDataCell(83, r, QStringLiteral("2026-01-0%1").arg(r));
+        g.SetDataCell(97, r, QString::number(100 + r));
+        g.SetDataCell(418, r, QString::number(open[r - 1]));
+    }
+    g.RenderView();
+    w->document().setHeadValue(hfAccountTotal, QStringLiteral("100"));
+    w->acAutoAllocate->trigger();
+
+    EXPECT_EQ(g.GetDataCell(419, 1).toDouble(), 60);
+    EXPECT_EQ(g.GetDataCell(419, 2).toDouble(), -10);
+    EXPECT_EQ(g.GetDataCell(419, 3).toDouble(), 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BillSettlement, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
