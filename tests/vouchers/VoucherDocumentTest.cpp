@@ -487,6 +487,7 @@ TEST_P(VoucherDocumentTest, AForeignCurrencyLineTakesTheRateOfItsPeriod)
     EXPECT_TRUE(v.doc.foreignShown());
     EXPECT_DOUBLE_EQ(v.store.GetOutMoneyValue(1), 10);
     EXPECT_DOUBLE_EQ(v.store.GetOutRate(1), 6.8);
+    EXPECT_EQ(v.store.GetOutKind(1), QStringLiteral("美元"));
 }
 
 TEST_P(VoucherDocumentTest, TheCashiersSignatureAndTheErrorMark)

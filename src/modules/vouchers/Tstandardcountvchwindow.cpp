@@ -2,6 +2,7 @@
 
 #include "controls/look/VtqBtnEdit.h"
 #include "controls/voucher/NewAccountGrid2.h"
+#include "modules/accounts/CommonAbstracts.h"
 #include "modules/accounts/TfrmSubjectSelect.h"
 #include "modules/vouchers/VoucherDialogs.h"
 #include "session/TdmClient.h"
@@ -10,6 +11,8 @@
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QCursor>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
@@ -18,6 +21,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace ledra::vouchers {
@@ -65,6 +69,7 @@ Tstandardcountvchwindow::Tstandardcountvchwindow(client::TdmClient& dm, QWidget*
         picked = {chosen.id, chosen.code, chosen.name};
         return true;
     };
+    m_doc->commonAbstract = [&dm](QString& text) { return accounts::SelectCommonAbstract(dm, text); };
     m_doc->editAuxiliary = [this, &dm](const QString& accountId, bool editable, int page, LineAuxiliary& aux) {
         return EditLineAuxiliary(dm, accountId, editable, true, aux, page, m_doc->source(), this);
     };
@@ -106,6 +111,10 @@ void Tstandardcountvchwindow::createHeader()
     number_edit = new QLineEdit(pnlEntry);
     number_edit->setObjectName(QStringLiteral("number_edit"));
     number_edit->setMaxLength(9);
+    number_edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), number_edit));
+    sbtnGetVchNumber = new QToolButton(pnlEntry);
+    sbtnGetVchNumber->setObjectName(QStringLiteral("sbtnGetVchNumber"));
+    sbtnGetVchNumber->setText(QStringLiteral("…"));
     date_edit = new QLineEdit(pnlEntry);
     date_edit->setObjectName(QStringLiteral("date_edit"));
     date_edit->setMaxLength(10);
@@ -121,7 +130,10 @@ void Tstandardcountvchwindow::createHeader()
     head->addWidget(cbCountType, 0, 0);
     head->addWidget(lblVoucherType, 0, 1);
     head->addWidget(new QLabel(QStringLiteral("字"), pnlEntry), 0, 2);
-    head->addWidget(number_edit, 0, 3);
+    auto* number = new QHBoxLayout;
+    number->addWidget(number_edit);
+    number->addWidget(sbtnGetVchNumber);
+    head->addLayout(number, 0, 3);
     head->addWidget(new QLabel(QStringLiteral("制单日期"), pnlEntry), 0, 4);
     head->addWidget(date_edit, 0, 5);
     head->addWidget(new QLabel(QStringLiteral("附件张数："), pnlEntry), 0, 6);
@@ -181,6 +193,12 @@ void Tstandardcountvchwindow::createHeader()
     connect(number_edit, &QLineEdit::returnPressed, this, [this] {
         m_doc->numberText = number_edit->text();
         m_doc->goToNumber();
+    });
+    // The number button: the next number for the date and the type.
+    connect(sbtnGetVchNumber, &QToolButton::clicked, this, [this] {
+        headerToDocument();
+        m_doc->numberText = QString::number(m_doc->nextVoucherNumber(m_doc->dateText, m_doc->typeId()));
+        refresh();
     });
     // Enter in the header moves on: number, date, attachments, the grid;
     // the description goes to the grid too.
@@ -261,7 +279,18 @@ void Tstandardcountvchwindow::bindGrid()
         lblDlyCount->setText(m_doc->rowCountText());
     };
     m_grid->OnButtonClick = [this](controls::TVtqBtnEdit*) {
-        if (m_doc->readOnly() || m_cell.col != 2 || !m_grid->GetRowEditable(m_cell.row))
+        if (m_doc->readOnly())
+            return;
+        if (m_cell.col == 1) {
+            QString text;
+            if (m_doc->commonAbstract && m_doc->commonAbstract(text)) {
+                m_grid->editor()->SetText(text.left(60));
+                m_doc->abstractLeft(m_cell.row, text);
+                moveToCell(m_cell.row, 2);
+            }
+            return;
+        }
+        if (m_cell.col != 2 || !m_grid->GetRowEditable(m_cell.row))
             return;
         if (m_doc->selectLineAccount(m_cell.row, QString(), false))
             moveToCell(m_cell.row, m_doc->foreignShown() ? 5 : 3);
@@ -277,6 +306,9 @@ void Tstandardcountvchwindow::bindGrid()
         const int row = m_grid->Row(), col = m_grid->Col();
         const QString text = (col == 1 || col == 2) ? m_grid->editor()->Text() : QString();
         const std::optional<VoucherDocument::Cell> next = m_doc->enterInCell(row, col, text);
+        // The abstract a mnemonic named stands in the editor before it commits.
+        if (col == 1 && row <= m_grid->RowCount())
+            m_grid->editor()->SetText(m_grid->Cells_Abstract(row));
         if (next)
             moveToCell(next->row, next->col);
         refresh();
@@ -375,6 +407,16 @@ void Tstandardcountvchwindow::closeEvent(QCloseEvent* e)
         }
     }
     TfrmMDIParent::closeEvent(e);
+}
+
+void Tstandardcountvchwindow::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_Escape) {
+        TfrmMDIParent::keyPressEvent(e);
+        return;
+    }
+    date_edit->setFocus();
+    close();
 }
 
 Tstandardcountvchwindow1::Tstandardcountvchwindow1(client::TdmClient& dm, QWidget* parent)
