@@ -611,6 +611,43 @@ TEST_P(VoucherDocumentTest, TheReceivablesHintMayRejectTheAccountUntilItIsSilenc
     EXPECT_TRUE(asked.isEmpty());
 }
 
+TEST_P(VoucherDocumentTest, EnterMovesThroughTheCellsAsTheLineAsks)
+{
+    VoucherOnStore v(*books->a);
+    ASSERT_TRUE(v.doc.open(0, u'D', u'E', u'N'));
+    using Cell = VoucherDocument::Cell;
+    const auto at = [](std::optional<Cell> c) { return c ? std::pair(c->row, c->col) : std::pair(0, 0); };
+    // Abstract -> account -> debit -> credit; a taken account gives the grid its next row.
+    EXPECT_EQ(at(v.doc.enterInCell(1, 1, QStringLiteral("摘要"))), std::pair(1, 2));
+    ASSERT_TRUE(v.doc.takeLineAccount(1, {acct::k6601, QStringLiteral("6601"), QString()}));
+    EXPECT_EQ(at(v.doc.enterInCell(1, 2, QStringLiteral("6601"))), std::pair(1, 3));
+    EXPECT_EQ(v.store.rowCount(), 2);
+    v.store.setCellsDebit(1, 30);
+    EXPECT_EQ(at(v.doc.enterInCell(1, 3, QString())), std::pair(1, 4));
+    // Leaving the credit column: the next row's account, the abstract copied.
+    EXPECT_EQ(at(v.doc.enterInCell(1, 4, QString())), std::pair(2, 2));
+    EXPECT_EQ(v.store.cellsAbstract(2), QStringLiteral("摘要"));
+    ASSERT_TRUE(v.doc.takeLineAccount(2, {acct::k1001, QStringLiteral("1001"), QString()}));
+    // Both amounts 0 on a row after the first: the cell takes what balances, the cursor stays.
+    v.store.setCol(4);
+    v.store.setRow(2);
+    EXPECT_FALSE(v.doc.enterInCell(2, 4, QString()).has_value());
+    EXPECT_DOUBLE_EQ(v.store.cellsLend(2), 30);
+    // Balanced with a credit: the save question; declined, the next row.
+    messages.answers = {forms::mrCancel};
+    EXPECT_EQ(at(v.doc.enterInCell(2, 4, QString())), std::pair(3, 2));
+    EXPECT_TRUE(messages.contains(u"您要保存这张凭证吗？"));
+    EXPECT_EQ(v.doc.state(), vsNew);
+    // Accepted, the voucher is saved and a new one follows.
+    v.store.setRowCount(2);
+    const int before = voucherCount();
+    messages.answers = {forms::mrOk, forms::mrOk};
+    EXPECT_FALSE(v.doc.enterInCell(2, 4, QString()).has_value());
+    EXPECT_EQ(voucherCount(), before + 1);
+    EXPECT_EQ(v.doc.state(), vsNew);
+    EXPECT_EQ(v.store.rowCount(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, VoucherDocumentTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);
 
 } // namespace

@@ -295,6 +295,19 @@ void Tstandardcountvchwindow::bindGrid()
         if (m_doc->selectLineAccount(m_cell.row, QString(), false))
             moveToCell(m_cell.row, m_doc->foreignShown() ? 5 : 3);
     };
+    // A click on a remark of the current line opens the auxiliary dialog on
+    // its page, when the line has the value.
+    using Remark = controls::TNewAccountGrid2::Remark;
+    const std::pair<Remark, int> pages[] = {{Remark::Department, 1}, {Remark::Person, 2}, {Remark::Partner, 4},
+                                            {Remark::Quantity, 5},   {Remark::Price, 5},  {Remark::Item, 6}};
+    for (const auto& [remark, page] : pages)
+        m_grid->OnRemarkClick[std::size_t(remark)] = [this, page](QLabel* label) {
+            const int row = m_grid->Row();
+            if (m_doc->line(row).acid.isEmpty() || label->text().trimmed().isEmpty())
+                return;
+            m_doc->editLineAuxiliary(row, page);
+            refresh();
+        };
     m_grid->OnOutRateClick = [this](controls::TNewAccountGrid2*, int row) {
         const VoucherLine& l = m_doc->line(row);
         if (m_doc->readOnly() || l.acid.isEmpty() || !l.HasForeign)
