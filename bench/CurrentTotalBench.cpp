@@ -5,7 +5,9 @@
 // partner ledger row per ten-row bill. Period 3 holds the same 1,000 rows
 // in both runs. The answer reads the snapshot of period 2 plus the moves
 // since, so its time must not grow with the history: the run prints each
-// key's time at both sizes and their ratio (goal ≤ 1.5).
+// key's time at both sizes and their ratio (goal ≤ 1.5). The stock balance
+// table as of the same date ("Suc_BB_KC_splb" with a date) is timed beside
+// them.
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/engine/SqlQuery.h"
@@ -22,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace ledra;
 
@@ -252,6 +255,31 @@ void currentTotalAsOf(benchmark::State& state, const Key& key, qint64 rows)
     state.counters["history_rows"] = double(rows);
 }
 
+// The stock balance table as of the same date ("Suc_BB_KC_splb" with
+// "@szPeriod" a date): every goods of the books' class with its stock from
+// the snapshot of period 2 and the moves since, at the cost price.
+void stockBalanceAsOf(benchmark::State& state, qint64 rows)
+{
+    db::Connection& c = books(rows);
+    const db::ProcedureDef* def = db::catalogues().procedures.find(u"Suc_BB_KC_splb");
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        db::ProcedureCall call(c, *def, kCaller);
+        call.setValue(u"@szscid", QStringLiteral("00001"));
+        call.setValue(u"@szccid", QStringLiteral("00000"));
+        call.setValue(u"@szPeriod", QStringLiteral("2026-03-20"));
+        call.setValue(u"@Oper_ID", kCaller.operatorId);
+        call.setValue(u"@PriceMode", 1);
+        db::inReadTransaction(c, [&] { def->body(call); });
+        if (call.returnValue() < 0)
+            state.SkipWithError("the stock balance as of the date was refused");
+        shown = call.result().rowCount();
+    }
+    state.counters["history_rows"] = double(rows);
+    state.counters["rows_shown"] = double(shown);
+}
+const char* const kStockBalanceAsOf = "stock_balance_as_of";
+
 // The console's report, and each key's time at both sizes for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -265,14 +293,22 @@ public:
     void printRatios() const
     {
         std::printf("\n%-24s %14s %14s %8s\n", "key", "100,000 (us)", "1,000,000 (us)", "ratio");
-        for (const Key& k : kKeys) {
-            const auto small = m_times.find(name(k, 100000)), large = m_times.find(name(k, 1000000));
+        std::vector<const char*> names;
+        for (const Key& k : kKeys)
+            names.push_back(k.name);
+        names.push_back(kStockBalanceAsOf);
+        for (const char* n : names) {
+            const auto small = m_times.find(name(n, 100000)), large = m_times.find(name(n, 1000000));
             if (small == m_times.end() || large == m_times.end())
                 continue;
-            std::printf("%-24s %14.1f %14.1f %8.2f\n", k.name, small->second, large->second, large->second / small->second);
+            std::printf("%-24s %14.1f %14.1f %8.2f\n", n, small->second, large->second, large->second / small->second);
         }
     }
-    static std::string name(const Key& k, qint64 rows) { return std::string("BM_CurrentTotalAsOf/") + k.name + "/" + std::to_string(rows); }
+    static std::string name(const Key& k, qint64 rows) { return name(k.name, rows); }
+    static std::string name(const char* key, qint64 rows)
+    {
+        return std::string(key == kStockBalanceAsOf ? "BM_StockBalanceAsOf/" : "BM_CurrentTotalAsOf/") + key + "/" + std::to_string(rows);
+    }
 
 private:
     std::map<std::string, double> m_times;
@@ -289,6 +325,11 @@ int main(int argc, char** argv)
                                          [&k, rows](benchmark::State& s) { currentTotalAsOf(s, k, rows); })
                 ->Unit(benchmark::kMicrosecond)
                 ->MinTime(0.5);
+    for (const qint64 rows : {qint64(100000), qint64(1000000)})
+        benchmark::RegisterBenchmark(RatioReporter::name(kStockBalanceAsOf, rows).c_str(),
+                                     [rows](benchmark::State& s) { stockBalanceAsOf(s, rows); })
+            ->Unit(benchmark::kMicrosecond)
+            ->MinTime(0.5);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -15,11 +15,15 @@
 #include "support/TempDir.h"
 #include "support/TestEngines.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QTextStream>
 #include <QtCore/QRandomGenerator>
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <optional>
 #include <random>
 
@@ -192,54 +196,63 @@ Books& emptyBooks()
     return b;
 }
 
-// Fills the book with 1,000,000 saved lines straight into the line table
-// and rebuilds the balances from them.
-Books& bigBooks()
+// A book of `lineCount` saved lines written straight into the line table
+// (vouchers of 10 lines, dated the 15th of each month in turn), the
+// balances rebuilt from them; each size is made once per run. (A shared
+// 100,000 / 1,000,000-line helper for bench/support is under way; until it
+// lands this one serves the ledger's benchmarks.)
+Books& booksWithLines(qint64 lineCount)
 {
-    static Books* b = [] {
-        auto* books = new Books;
-        db::Connection& c = *books->c;
-        QRandomGenerator rng(7);
-        db::inTransaction(c, [&] {
-            for (qint64 v = 0; v < kBigBook / 10; ++v) {
-                const int period = int(1 + v % 12);
-                const QString date = QStringLiteral("2026-%1-15").arg(period, 2, 10, QLatin1Char('0'));
+    static std::map<qint64, Books*> made;
+    if (auto it = made.find(lineCount); it != made.end())
+        return *it->second;
+    auto* books = new Books;
+    db::Connection& c = *books->c;
+    QRandomGenerator rng(7);
+    db::inTransaction(c, [&] {
+        for (qint64 v = 0; v < lineCount / 10; ++v) {
+            const int period = int(1 + v % 12);
+            const QString date = QStringLiteral("2026-%1-15").arg(period, 2, 10, QLatin1Char('0'));
+            db::SqlQuery(c,
+                         QStringLiteral(
+                             "INSERT INTO Pz_sd_lead (dcode, Draft, Year, Period, Date, pz_no) VALUES (:d, 2, 2026, :p, :date, :n)"))
+                .bind(QStringLiteral("d"), 1000000 + v)
+                .bind(QStringLiteral("p"), period)
+                .bind(QStringLiteral("date"), date)
+                .bind(QStringLiteral("n"), int(v / 12 + 1))
+                .exec();
+            const QList<test::TestLine> lines = books->voucher(rng);
+            for (int i = 0; i < lines.size(); ++i) {
                 db::SqlQuery(c,
                              QStringLiteral(
-                                 "INSERT INTO Pz_sd_lead (dcode, Draft, Year, Period, Date, pz_no) VALUES (:d, 2, 2026, :p, :date, :n)"))
+                                 "INSERT INTO Pz_sd (dcode, LineNo, Year, Period, Date, acid, JF_TTotal, DF_TTotal, proctid, State) "
+                                 "VALUES (:d, :l, 2026, :p, :date, :a, :dr, :cr, :dept, 'U')"))
                     .bind(QStringLiteral("d"), 1000000 + v)
+                    .bind(QStringLiteral("l"), i + 1)
                     .bind(QStringLiteral("p"), period)
                     .bind(QStringLiteral("date"), date)
-                    .bind(QStringLiteral("n"), int(v / 12 + 1))
+                    .bind(QStringLiteral("a"), lines[i].acid)
+                    .bind(QStringLiteral("dr"), lines[i].dr)
+                    .bind(QStringLiteral("cr"), lines[i].cr)
+                    .bind(QStringLiteral("dept"), lines[i].dept.isNull() ? QStringLiteral("") : lines[i].dept)
                     .exec();
-                const QList<test::TestLine> lines = books->voucher(rng);
-                for (int i = 0; i < lines.size(); ++i) {
-                    db::SqlQuery(c,
-                                 QStringLiteral(
-                                     "INSERT INTO Pz_sd (dcode, LineNo, Year, Period, Date, acid, JF_TTotal, DF_TTotal, proctid, State) "
-                                     "VALUES (:d, :l, 2026, :p, :date, :a, :dr, :cr, :dept, 'U')"))
-                        .bind(QStringLiteral("d"), 1000000 + v)
-                        .bind(QStringLiteral("l"), i + 1)
-                        .bind(QStringLiteral("p"), period)
-                        .bind(QStringLiteral("date"), date)
-                        .bind(QStringLiteral("a"), lines[i].acid)
-                        .bind(QStringLiteral("dr"), lines[i].dr)
-                        .bind(QStringLiteral("cr"), lines[i].cr)
-                        .bind(QStringLiteral("dept"), lines[i].dept.isNull() ? QStringLiteral("") : lines[i].dept)
-                        .exec();
-                }
             }
-            // The ids the server hands out follow those of the book, as
-            // they would had its vouchers been saved through it.
-            db::SqlQuery(c, QStringLiteral("UPDATE Pz_Seq SET LastId = :id WHERE SeqName = 'voucher'"))
-                .bind(QStringLiteral("id"), 1000000 + kBigBook / 10)
-                .exec();
-            db::ledger::repairBalances(c, 2026);
-        });
-        emptyWal(c);
-        return books;
-    }();
-    return *b;
+        }
+        // The ids the server hands out follow those of the book, as
+        // they would had its vouchers been saved through it.
+        db::SqlQuery(c, QStringLiteral("UPDATE Pz_Seq SET LastId = :id WHERE SeqName = 'voucher'"))
+            .bind(QStringLiteral("id"), 1000000 + lineCount / 10)
+            .exec();
+        db::ledger::repairBalances(c, 2026);
+    });
+    emptyWal(c);
+    made[lineCount] = books;
+    return *books;
+}
+
+Books& bigBooks()
+{
+    return booksWithLines(kBigBook);
 }
 
 void BM_SaveVoucherEmptyBook(benchmark::State& state)
@@ -323,7 +336,113 @@ void BM_RebuildCheck(benchmark::State& state)
     state.counters["lines_per_s"] = benchmark::Counter(double(kBigBook) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// ---- the account books over 100,000 and 1,000,000 lines --------------------
+// The trial balance (level 2) and an account's balance at a period's end
+// read the balance rows, so their time should not grow with the lines
+// (goal: 1,000,000 within 1.5x of 100,000). The detail ledger of one leaf
+// for one month reads that leaf's lines of the month, which do grow with
+// the book; reported beside them. ledger-cli's balance report over the
+// same vouchers is timed in the same run.
+
+void BM_BooksTrialBalanceProcedure(benchmark::State& state)
+{
+    Books& b = booksWithLines(state.range(0));
+    for (auto _ : state) {
+        auto call = test::runProcedure(*b.c, QStringLiteral("Pz_HQ_Balctable;1"),
+                                       {{QStringLiteral("@prm_SPeriod"), 1},
+                                        {QStringLiteral("@prm_EPeriod"), 12},
+                                        {QStringLiteral("@prm_Class"), 2},
+                                        {QStringLiteral("@prm_Account"), 1},
+                                        {QStringLiteral("@prm_Visible"), 1},
+                                        {QStringLiteral("@prm_AppCode"), 0}});
+        benchmark::DoNotOptimize(call->result().rowCount());
+    }
+}
+
+// A first-level account with 50 leaves, at the end of June.
+void BM_BooksAccountBalanceProcedure(benchmark::State& state)
+{
+    Books& b = booksWithLines(state.range(0));
+    for (auto _ : state) {
+        auto call = test::runProcedure(*b.c, QStringLiteral("PZ_HQ_Qctotal;1"),
+                                       {{QStringLiteral("@prm_select"), QStringLiteral("ation_pz")},
+                                        {QStringLiteral("@prm_acid"), QStringLiteral("0000100001")},
+                                        {QStringLiteral("@prm_enddate"), QStringLiteral("2026/06/30")}});
+        benchmark::DoNotOptimize(call->value(u"@prm_qicyue"));
+    }
+}
+
+// One leaf's detail ledger for March: its lines and its opening.
+void BM_BooksDetailLedgerMonth(benchmark::State& state)
+{
+    Books& b = booksWithLines(state.range(0));
+    const QString leaf = b.leaves.first();
+    for (auto _ : state) {
+        auto lines = test::runProcedure(*b.c, QStringLiteral("Pz_HQ_KMDiary;1"),
+                                        {{QStringLiteral("@cMode"), QStringLiteral("D")},
+                                         {QStringLiteral("@Sacid"), leaf},
+                                         {QStringLiteral("@Eacid"), QStringLiteral("111111111111111111111111111111")},
+                                         {QStringLiteral("@StartDate"), QStringLiteral("2026-03-01")},
+                                         {QStringLiteral("@EndDate"), QStringLiteral("2026-03-31")},
+                                         {QStringLiteral("@laccte"), 1}});
+        auto opening = test::runProcedure(*b.c, QStringLiteral("PZ_HQ_Qctotal;1"),
+                                          {{QStringLiteral("@prm_select"), QStringLiteral("ation_pz")},
+                                           {QStringLiteral("@prm_acid"), leaf},
+                                           {QStringLiteral("@prm_enddate"), QStringLiteral("2026/02/28")}});
+        benchmark::DoNotOptimize(lines->result().rowCount());
+        benchmark::DoNotOptimize(opening->value(u"@prm_qicyue"));
+    }
+}
+
+// ledger-cli's balance report over the same vouchers (written once as its
+// journal); skipped when the program is not installed.
+void BM_LedgerCliBalance(benchmark::State& state)
+{
+    Books& b = booksWithLines(state.range(0));
+    static std::map<qint64, QString> journals;
+    QString& path = journals[state.range(0)];
+    if (path.isEmpty()) {
+        path = b.dir.file(QStringLiteral("book-%1.ledger").arg(state.range(0)));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) {
+            state.SkipWithError("cannot write the journal");
+            return;
+        }
+        QTextStream out(&f);
+        db::inReadTransaction(*b.c, [&] {
+            db::SqlQuery q(*b.c, QStringLiteral("SELECT dcode, Date, acid, JF_TTotal - DF_TTotal FROM Pz_sd ORDER BY dcode, LineNo"));
+            q.exec();
+            qint64 current = -1;
+            while (q.next()) {
+                const qint64 dcode = q.value(0).toLongLong();
+                if (dcode != current) {
+                    out << "\n" << q.value(1).toString().replace(u'-', u'/') << " * v" << dcode << "\n";
+                    current = dcode;
+                }
+                const qint64 units = q.value(3).toLongLong();
+                out << "    A:" << q.value(2).toString() << "  " << (units < 0 ? "-" : "") << std::llabs(units) / 10000 << "."
+                    << QStringLiteral("%1").arg(std::llabs(units) % 10000, 4, 10, QLatin1Char('0')) << "\n";
+            }
+            return 0;
+        });
+    }
+    for (auto _ : state) {
+        QProcess p;
+        p.start(QStringLiteral("ledger"), {QStringLiteral("-f"), path, QStringLiteral("--flat"), QStringLiteral("balance")});
+        if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+            state.SkipWithError("ledger did not run");
+            return;
+        }
+        benchmark::DoNotOptimize(p.readAllStandardOutput().size());
+    }
+}
+
 } // namespace
+
+BENCHMARK(BM_BooksTrialBalanceProcedure)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BooksAccountBalanceProcedure)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BooksDetailLedgerMonth)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LedgerCliBalance)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK(BM_Bare10RowTransaction)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_SaveVoucherEmptyBook)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();

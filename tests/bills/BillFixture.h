@@ -9,6 +9,7 @@
 #include "forms/FormsFixture.h"
 #include "controls/billgrid/GeneralWGrid.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
+#include "modules/bills/BillStorage.h"
 #include "modules/bills/TfrmBillParent.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,35 @@ protected:
     int storedBill(int billstyle, int draft)
     {
         return sqlValue(QStringLiteral("SELECT MIN(dcode) FROM sd_lead WHERE billstyle = :p1 AND Draft = :p2"), {billstyle, draft}).toInt();
+    }
+
+    // A sales order of 2 of the goods at 18.50 stored through the storage
+    // calls as the window stores it; its code.
+    int storedSalesOrder(const QString& number, const QString& goods)
+    {
+        bills::TBillTitleData title;
+        title.Date = dm().login().LoginDateText;
+        title.Number = number;
+        title.billstyle = 151;
+        title.dcid = QStringLiteral("0000000001");
+        title.ccid = QStringLiteral("0000000001");
+        title.ZDR = dm().login().LoginOperatorId;
+        title.dTotal = 37;
+        bills::TBillDetailDatas rows;
+        bills::TBillDetailData* r = rows.Add();
+        r->billstyle = 151;
+        r->Date = title.Date;
+        r->dcid = title.dcid;
+        r->ccid = title.ccid;
+        r->scid = goods;
+        r->Red_Z = QStringLiteral("F");
+        r->Unit = 1;
+        r->Qty = 2;
+        r->Price = r->agiPrice = r->HS_Price = 18.5;
+        r->Total = r->agiTotal = r->CJ_Total = 37;
+        r->agi = 1;
+        controls::TParams out;
+        return bills::SaveBill(bills::processBillOf(dm()), true, title, rows, nullptr, QVariantList{0, 151, QString(), QString()}, &out);
     }
 
     DemoClient* demo = nullptr;

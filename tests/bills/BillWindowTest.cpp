@@ -153,29 +153,7 @@ TEST_P(BillWindow, TheCodesOpenNewAndStoredBills)
 
 TEST_P(BillWindow, AnOrderSavedThroughTheStorageCallsOpensByItsCode)
 {
-    TBillTitleData title;
-    title.Date = dm().login().LoginDateText;
-    title.Number = QStringLiteral("XSDD-T-1");
-    title.billstyle = 151;
-    title.dcid = QStringLiteral("0000000001");
-    title.ccid = QStringLiteral("0000000001");
-    title.ZDR = dm().login().LoginOperatorId;
-    title.dTotal = 37;
-    TBillDetailDatas rows;
-    TBillDetailData* r = rows.Add();
-    r->billstyle = 151;
-    r->Date = title.Date;
-    r->dcid = title.dcid;
-    r->ccid = title.ccid;
-    r->scid = QStringLiteral("000000000100001");
-    r->Red_Z = QStringLiteral("F");
-    r->Unit = 1;
-    r->Qty = 2;
-    r->Price = r->agiPrice = r->HS_Price = 18.5;
-    r->Total = r->agiTotal = r->CJ_Total = 37;
-    r->agi = 1;
-    controls::TParams out;
-    const int dcode = SaveBill(processBillOf(dm()), true, title, rows, nullptr, QVariantList{0, 151, QString(), QString()}, &out);
+    const int dcode = storedSalesOrder(QStringLiteral("XSDD-T-1"), QStringLiteral("000000000100001"));
     ASSERT_GT(dcode, 0);
 
     client::TFunParams p;

@@ -7,6 +7,15 @@
 
 namespace {
 
+struct Damage {
+    const char* what;
+    const char* sql;            // the damage; :p1 the goods P, :p2 the supplier, :p3 the customer, :q the goods Q
+    const char* table;          // the table the check names
+    const char* key;            // a part of the key it names
+    bool repairable = true;     // false: reported only (nothing tells the right value)
+    const char* undo = nullptr; // for a fault reported only: the damage taken back
+};
+
 class BalanceCheck : public PostingAccountsFixture {
 protected:
     void SetUp() override
@@ -18,6 +27,33 @@ protected:
     int run(const char* name, QVariant inputs = {}) { return execProc(*c, QString::fromLatin1(name), inputs).result.toInt(); }
     DataPacket found() { return openProc(*c, QStringLiteral("P_SYS_RebuildBalances;1"), pairs({{QStringLiteral("@lMode"), 0}})); }
     int repair() { return run("P_SYS_RebuildBalances;1", pairs({{QStringLiteral("@lMode"), 1}})); }
+
+    // The damage done: the check names it by its table and key, and the
+    // repair (or, for a fault reported only, its undo) leaves nothing.
+    void damageFindAndRepair(const Damage& d)
+    {
+        SCOPED_TRACE(d.what);
+        // The ids are the fixture's constants, written into the statement.
+        QString sql = QString::fromLatin1(d.sql);
+        for (const auto& [name, id] : {std::pair(":p1", kP), std::pair(":p2", kS1), std::pair(":p3", kC1), std::pair(":q", kQ)})
+            sql.replace(QLatin1StringView(name), u'\'' + id + u'\'');
+        db->exec(sql);
+        const DataPacket rows = found();
+        bool named = false;
+        for (qsizetype r = 0; r < rows.rowCount(); ++r)
+            named = named
+                || (rows.value(r, 0).toString() == QLatin1StringView(d.table)
+                    && rows.value(r, 1).toString().contains(QLatin1StringView(d.key)));
+        EXPECT_TRUE(named) << "found instead:\n" << balanceCheckReport(rows);
+        if (d.repairable) {
+            EXPECT_GT(repair(), 0);
+        } else {
+            db->exec(QString::fromLatin1(d.undo));
+            if (QString::fromLatin1(d.sql).contains(u"Pz_sd "))
+                repair(); // the balances followed the damaged lines
+        }
+        EXPECT_EQ(balanceCheckReport(*c), "") << "after the repair";
+    }
 
     // Books with a value of every kind the check derives: a purchase and a
     // sale (last prices), a return taking from the sale row (ToQty), an order
@@ -46,15 +82,6 @@ protected:
         ASSERT_GT(post(34, kS1, {{kP, 2, 6}}, QStringLiteral("2026-04-02")), 0); // a move after the closed period
         ASSERT_EQ(found().rowCount(), 0) << balanceCheckReport(*c);
     }
-};
-
-struct Damage {
-    const char* what;
-    const char* sql;            // the damage; :p1 the goods P, :p2 the supplier, :p3 the customer
-    const char* table;          // the table the check names
-    const char* key;            // a part of the key it names
-    bool repairable = true;     // false: reported only (nothing tells the right value)
-    const char* undo = nullptr; // for a fault reported only: the damage taken back
 };
 
 const Damage kDamages[] = {
@@ -100,29 +127,56 @@ TEST_P(BalanceCheck, FindsEveryDamagedValueByItsKeyAndRepairsIt)
 {
     buildBooks();
     ASSERT_FALSE(HasFailure());
-    for (const Damage& d : kDamages) {
-        SCOPED_TRACE(d.what);
-        // The ids are the fixture's constants, written into the statement.
-        QString sql = QString::fromLatin1(d.sql);
-        for (const auto& [name, id] : {std::pair(":p1", kP), std::pair(":p2", kS1), std::pair(":p3", kC1)})
-            sql.replace(QLatin1StringView(name), u'\'' + id + u'\'');
-        db->exec(sql);
-        const DataPacket rows = found();
-        bool named = false;
-        for (qsizetype r = 0; r < rows.rowCount(); ++r)
-            named = named
-                || (rows.value(r, 0).toString() == QLatin1StringView(d.table)
-                    && rows.value(r, 1).toString().contains(QLatin1StringView(d.key)));
-        EXPECT_TRUE(named) << "found instead:\n" << balanceCheckReport(rows);
-        if (d.repairable) {
-            EXPECT_GT(repair(), 0);
-        } else {
-            db->exec(QString::fromLatin1(d.undo));
-            if (QString::fromLatin1(d.sql).contains(u"Pz_sd "))
-                repair(); // the balances followed the damaged lines
-        }
-        EXPECT_EQ(balanceCheckReport(*c), "") << "after the repair";
+    for (const Damage& d : kDamages)
+        damageFindAndRepair(d);
+}
+
+// Every stock snapshot is checked, not the last closed period's only: the
+// openings' (period 0) and those of a closed period before the last, of the
+// stock rows, the goods pools and the physical stock.
+TEST_P(BalanceCheck, FindsADamagedSnapshotOfAnEarlierPeriodOrOfTheOpenings)
+{
+    setValue(QStringLiteral("iniover"), QStringLiteral("0"));
+    db->exec(QStringLiteral("INSERT INTO qsckgoods (scid, ccid, Qty, Price, Total) VALUES (:p1, :p2, :p3, :p4, :p5)"),
+             {kP, kW1, 10 * kQty, 5 * kQty, 50 * kMoney});
+    ASSERT_EQ(run("xt_kzbegin", pairs({{QStringLiteral("@lMode"), 1}})), 0);
+    db->exec(QStringLiteral("INSERT INTO Qsw_kc (scid, ccid, Qty) VALUES (:p1, :p2, :p3)"), {kP, kW1, 5 * kQty});
+    ASSERT_EQ(run("xt_kzbegin", pairs({{QStringLiteral("@lMode"), -1}})), 0);
+    // January and February each with a purchase, a sale and a warehouse
+    // bill, carried forward and closed; a purchase in March.
+    for (const auto& [month, end] : {std::pair("01", "2026-01-31"), std::pair("02", "2026-02-28")}) {
+        const QString day = QStringLiteral("2026-%1-1").arg(QLatin1StringView(month));
+        ASSERT_GT(post(34, kS1, {{kP, 4, 6}, {kQ, 3, 2}}, day + u'0'), 0);
+        ASSERT_GT(post(11, kC1, {{kP, 3, 9}}, day + u'1'), 0);
+        ASSERT_GT(post(46, QString(), {{kP, 2, 0}}, day + u'2'), 0);
+        ASSERT_EQ(run("Pz_pzcbjz;1",
+                      pairs({{QStringLiteral("@szEndDate"), QString::fromLatin1(end)},
+                             {QStringLiteral("@MS_zt"), 1},
+                             {QStringLiteral("@szOperator"), kManager}})),
+                  0);
+        ASSERT_EQ(run("Jb_Jxcjz;1"), 0);
     }
+    ASSERT_GT(post(34, kS1, {{kP, 2, 7}}, QStringLiteral("2026-03-02")), 0);
+    ASSERT_EQ(found().rowCount(), 0) << balanceCheckReport(*c);
+
+    const Damage damages[] = {
+        {"an earlier period's stock row", "UPDATE kc_qm SET Qty = Qty + 100000000 WHERE Period = 1 AND scid = :p1", "kc_qm", "period 1"},
+        {"an earlier period's lost stock row", "DELETE FROM kc_qm WHERE Period = 1 AND scid = :p1", "kc_qm", "period 1"},
+        {"an earlier period's goods pool", "UPDATE kc_cb_qm SET cbTotal = cbTotal + 1 WHERE Period = 1 AND scid = :p1", "kc_cb_qm",
+         "period 1"},
+        {"an earlier period's physical stock", "UPDATE sw_qm SET Qty = Qty - 100000000 WHERE Period = 1", "sw_qm", "period 1"},
+        {"the opening stock row", "UPDATE kc_qm SET cbTotal = cbTotal + 100 WHERE Period = 0", "kc_qm", "period 0"},
+        {"a lost opening", "DELETE FROM kc_qm WHERE Period = 0", "kc_qm", "period 0"},
+        {"the opening goods pool", "UPDATE kc_cb_qm SET Qty = Qty + 100000000 WHERE Period = 0", "kc_cb_qm", "period 0"},
+        {"an opening row the openings lack",
+         "INSERT INTO kc_qm (Period, scid, ccid, Orderid, dcid, Qty, cbTotal) SELECT 0, scid, ccid, ID, dcid, 100000000, 100 "
+         "FROM sckgoods WHERE scid = :q",
+         "kc_qm", "period 0"},
+    };
+    for (const Damage& d : damages)
+        damageFindAndRepair(d);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT cbTotal FROM kc_cb_qm WHERE Period = 0 AND scid = :p1"), {kP}), 50 * kMoney);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Qty FROM sw_qm WHERE Period = 1 AND scid = :p1"), {kP}), 7 * kQty);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BalanceCheck, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -1,7 +1,8 @@
 // What a posting looks up before it writes (the settings, the period, the
-// bill type's right and audit order, the operator, the partner and the
-// store) is read in the bill's own transaction: a change made between two
-// bills of one session, by another connection or by the session itself,
+// bill type's right and audit order, the operator, the partner, the store
+// and the goods), read in the bill's own transaction or kept from the
+// session's last bill while nothing was written since: a change made between
+// two bills of one session, by another connection or by the session itself,
 // decides the second bill.
 #include "PostingFixture.h"
 
@@ -74,6 +75,10 @@ TEST_P(PostingLookups, AChangeBetweenTwoBillsOfASessionDecidesTheSecond)
          sql("UPDATE ction SET child = 0 WHERE dataid = :p1", {kS1})},
         {"the store deleted", sql("UPDATE stion SET deled = 1 WHERE dataid = :p1", {kW1}), -6015,
          sql("UPDATE stion SET deled = 0 WHERE dataid = :p1", {kW1})},
+        {"the goods deleted", sql("UPDATE gtion SET deled = 1 WHERE dataid = :p1", {kP}), -6001,
+         sql("UPDATE gtion SET deled = 0 WHERE dataid = :p1", {kP})},
+        {"the goods made a class", sql("UPDATE gtion SET child = 1 WHERE dataid = :p1", {kP}), -6003,
+         sql("UPDATE gtion SET child = 0 WHERE dataid = :p1", {kP})},
         {"the books closed again", sql("UPDATE Xb_xtdata_cw SET SubValue = '0' WHERE lower(SubName) = 'iniover'"), -8170,
          sql("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE lower(SubName) = 'iniover'")},
         {"the trade side's own spelling of the value", sql("INSERT INTO SysData (SubName, SubValue) VALUES ('IniOver', '0')"), -8170,
@@ -108,6 +113,22 @@ TEST_P(PostingLookups, AChangeBetweenTwoBillsOfASessionDecidesTheSecond)
     EXPECT_EQ(post(34, kS1, {{kP, 1, 5}}), -8170);
     setValue(QStringLiteral("iniover"), QStringLiteral("1"));
     EXPECT_GT(post(34, kS1, {{kP, 1, 5}}), 0);
+}
+
+// A session keeps its last bill's reads for its next one (the goods' last
+// purchase prices among them) while nothing else was written: a bill that
+// its transaction took back leaves nothing of them behind.
+TEST_P(PostingLookups, ABillRolledBackLeavesNoReadsForTheNext)
+{
+    auto lastPurchasePrice = [&] { return db->scalar(QStringLiteral("SELECT zjPrice FROM gtion WHERE dataid = :p1"), {kP}).toLongLong(); };
+    ASSERT_GT(buy(kP, 1, 5), 0);
+    ASSERT_EQ(lastPurchasePrice(), 5 * kQty);
+    ASSERT_EQ(c->call(u"BeginTrans").result, QVariant(qlonglong(1)));
+    ASSERT_GT(buy(kP, 1, 7), 0);
+    ASSERT_EQ(c->call(u"RollBackTrans").result, QVariant(qlonglong(0)));
+    ASSERT_EQ(lastPurchasePrice(), 5 * kQty);
+    ASSERT_GT(buy(kP, 1, 7), 0);
+    EXPECT_EQ(lastPurchasePrice(), 7 * kQty) << "the price of the bill taken back was taken for the stored one";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PostingLookups, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -94,5 +94,32 @@ TEST_P(PostingOpening, TheBalanceCheckCoversStockAndLedger)
     EXPECT_EQ(pool(kP), (Stock{6 * kQty, 30 * kMoney}));
 }
 
+// Under cost layers openings of goods held only by partners (shipped goods
+// here) are book stock as of any date: the as-of answer finds the openings'
+// snapshot by its stock rows, though it holds no goods pool.
+TEST_P(PostingOpening, OpeningsHeldByPartnersOnlyAreBookStockAsOfADate)
+{
+    setValue(QStringLiteral("usesamecostmode"), QStringLiteral("1"));
+    db->exec(QStringLiteral("INSERT INTO qsckgoods (scid, ccid, dcid, Qty, Price, Total) VALUES (:p1, '9999900001', :p2, :p3, :p4, :p5)"),
+             {kP, kC1, 4 * kQty, 6 * kQty, 24 * kMoney});
+    ASSERT_EQ(openBooks(1), 0);
+    ASSERT_EQ(count("kc_cb_qm"), 0) << "a pool holds the real stores only";
+    for (const QString& date : {QStringLiteral("2026-03-15"), QString()}) {
+        const CallResult r = execProc(*c, QStringLiteral("Suc_HQ_Curtotal;1"),
+                                      pairs({{QStringLiteral("@szselect"), QStringLiteral("gtion")},
+                                             {QStringLiteral("@szacid"), QString()},
+                                             {QStringLiteral("@szscid"), kP},
+                                             {QStringLiteral("@szdcid"), QString()},
+                                             {QStringLiteral("@szzcid"), QString()},
+                                             {QStringLiteral("@szccid"), QStringLiteral("9999900001")},
+                                             {QStringLiteral("@szEndDate"), date},
+                                             {QStringLiteral("@dQty"), 0},
+                                             {QStringLiteral("@dTotal"), 0}}));
+        ASSERT_EQ(r.result.toInt(), 0);
+        EXPECT_EQ(packetValue(r.args.at(2), QStringLiteral("@dQty")).toDouble(), 4) << "as of '" << date.toStdString() << "'";
+        EXPECT_EQ(packetValue(r.args.at(2), QStringLiteral("@dTotal")).toDouble(), 24) << "as of '" << date.toStdString() << "'";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PostingOpening, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });

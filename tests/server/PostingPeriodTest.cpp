@@ -264,6 +264,7 @@ TEST_P(PostingPeriod, TheSystemRebuildLeavesNoSnapshotOfTheClosedPeriods)
     db->exec(QStringLiteral("INSERT INTO Qsw_kc (scid, ccid, Qty) VALUES (:p1, :p2, :p3)"), {kP, kW1, 5 * kQty});
     ASSERT_EQ(startWarehouseStock(), 0);
     buyTwiceSellFifteen();
+    ASSERT_GT(post(46, QString(), {{kP, 2, 0}}), 0); // a warehouse bill: it goes with the other bills
     ASSERT_EQ(carryForward(), 0);
     ASSERT_EQ(close(), 0);
     ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sw_qm WHERE Period = 3")), 1);
@@ -281,6 +282,9 @@ TEST_P(PostingPeriod, TheSystemRebuildLeavesNoSnapshotOfTheClosedPeriods)
     for (const char* table : {"kc_cb_qm", "wl_qm", "sw_qm"})
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Period >= 1").arg(QLatin1StringView(table))), 0) << table;
     EXPECT_EQ(physicalOf(kP, QStringLiteral("2026-04-15")), 5 * kQty);
+    EXPECT_EQ(physicalOf(kP, QString()), 5 * kQty) << "the warehouse start's opening, the bill's move gone";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sw_mx")), 0);
+    EXPECT_EQ(sysValue("factstocks"), "1") << "the warehouse stock stays started";
 }
 
 // The account keys answer the account's balance in the books (the cost

@@ -374,8 +374,10 @@ TEST_P(PostingProcedures, PriceReadsListTheLivePurchases)
 // posted bill up to that day gives.
 TEST_P(PostingProcedures, BookStockAsOfADateIsTheSnapshotPlusTheMovesSince)
 {
-    // An opening of P in W1: 2 at 4.00, in the maintained stock and in the
-    // snapshot of the period before the first.
+    // An opening of P in W1: 2 at 4.00, in the openings, in the maintained
+    // stock and in the snapshot of the period before the first.
+    db->exec(QStringLiteral("INSERT INTO qsckgoods (scid, ccid, Qty, Price, Total) VALUES (:p1, :p2, :p3, :p4, :p5)"),
+             {kP, kW1, 2 * kQty, 4 * kQty, 8 * kMoney});
     db->exec(QStringLiteral("INSERT INTO sckgoods (scid, ccid, dcid, qty, price, total) VALUES (:p1, :p2, '', :p3, :p4, :p5)"),
              {kP, kW1, 2 * kQty, 4 * kQty, 8 * kMoney});
     db->exec(QStringLiteral("INSERT INTO sckgoods_cb (scid, qty, total, last_avg) VALUES (:p1, :p2, :p3, :p4)"),

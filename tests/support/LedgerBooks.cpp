@@ -187,6 +187,22 @@ int saveVoucherDirect(db::Connection& c, const QString& date, const QList<TestLi
         ->returnValue();
 }
 
+int postAuditedDirect(db::Connection& c)
+{
+    auto call = runProcedure(c, QStringLiteral("Pz_Keep_Accounts;1"),
+                             {{QStringLiteral("@Prm_Mode"), 1},
+                              {QStringLiteral("@Prm_StartDate"), QString()},
+                              {QStringLiteral("@Prm_EndDate"), QString()},
+                              {QStringLiteral("@Prm_SNumber"), 0},
+                              {QStringLiteral("@Prm_ENumber"), 0},
+                              {QStringLiteral("@Prm_TS_Type"), 0},
+                              {QStringLiteral("@Prm_VchRow"), 0},
+                              {QStringLiteral("@Prm_AppCode"), 0},
+                              {QStringLiteral("@prm_ErrorMsg"), QString()}});
+    const int code = call->value(u"@Prm_AppCode").toInt();
+    return code < 0 ? code : call->value(u"@Prm_VchRow").toInt();
+}
+
 QStringList ledgerFaults(db::Connection& c, int year)
 {
     QStringList faults;

@@ -73,6 +73,9 @@ QList<std::pair<QString, QVariant>> lineInputs(qint64 draft, const QString& date
 // runner does (a read snapshot, or a write transaction that commits when
 // the procedure's commit rule accepts the result), for the manager.
 std::unique_ptr<db::ProcedureCall> runProcedure(db::Connection& c, const QString& name, const QList<std::pair<QString, QVariant>>& inputs);
+// Posts the audited vouchers of the current period ("Pz_Keep_Accounts" 1);
+// the vouchers posted, or the negative result code.
+int postAuditedDirect(db::Connection& c);
 // Stages and saves a voucher through the procedures; the save's result.
 int saveVoucherDirect(db::Connection& c, const QString& date, const QList<TestLine>& lines, int type = 1);
 

@@ -28,7 +28,7 @@ void expectMonthAgrees(year::YearScenario& s, const QString& month)
     const QStringList differences = s.compare();
     EXPECT_TRUE(differences.isEmpty()) << month.toStdString() << ": " << differences.size() << " figures differ:\n"
                                        << differences.mid(0, 30).join(u'\n').toStdString();
-    EXPECT_EQ(s.rebuildFindings(), 0) << month.toStdString();
+    EXPECT_EQ(s.rebuildFindings(), 0) << month.toStdString() << ":\n" << s.rebuildReport();
     const QStringList ledger = s.ledgerProgramDifferences();
     EXPECT_TRUE(ledger.isEmpty()) << month.toStdString() << ":\n" << ledger.mid(0, 30).join(u'\n').toStdString();
 }
@@ -56,9 +56,18 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     s.closeMonth(2027, 1);
     EXPECT_TRUE(s.faults().isEmpty()) << s.faults().join(u'\n').toStdString();
     EXPECT_GT(s.counts().bills, 0);
+    // Posted bills were changed, deleted and reversed in the year, the replay following.
+    EXPECT_GT(s.counts().changes, 0);
+    EXPECT_GT(s.counts().deletes, 0);
+    EXPECT_GT(s.counts().reversals, 0);
+    EXPECT_GT(s.counts().settlements, 0) << "receipts and payments settled bills";
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
     RecordProperty("calls", s.counts().calls);
+    RecordProperty("changes", s.counts().changes);
+    RecordProperty("deletes", s.counts().deletes);
+    RecordProperty("reversals", s.counts().reversals);
+    RecordProperty("settlements", s.counts().settlements);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, YearOfBusiness, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
@@ -89,7 +98,7 @@ TEST_P(YearOfBusiness, TwentySessionsForAMinuteLoseNothing)
     EXPECT_TRUE(s.faults().isEmpty()) << s.faults().size() << " faults:\n" << s.faults().mid(0, 30).join(u'\n').toStdString();
     const QStringList differences = s.compareStockAndPartners();
     EXPECT_TRUE(differences.isEmpty()) << differences.size() << " figures differ:\n" << differences.mid(0, 30).join(u'\n').toStdString();
-    EXPECT_EQ(s.rebuildFindings(), 0);
+    EXPECT_EQ(s.rebuildFindings(), 0) << s.rebuildReport();
     EXPECT_GT(counts.bills, 20);
     EXPECT_GT(counts.reads, 20);
     RecordProperty("bills", counts.bills);

@@ -336,18 +336,28 @@ Measures Balances::lines(const QString& acid, const QString& d1, const QString& 
     return q.next() ? measuresAt(q, 0) : Measures{};
 }
 
-qint64 Balances::atDate(const QString& acid, const QString& date, Layers layers, const AuxFilter& f)
+Measures Balances::movToDate(const QString& acid, const QString& date, Layers layers, const AuxFilter& f)
 {
     const Calendar cal = Calendar::load(m_c);
     const QDate d = parseDate(date);
-    const qint64 opening = open(acid, f).net();
     if (cal.periods().isEmpty() || !d.isValid() || d < cal.periods().first().begin)
-        return opening;
+        return {};
     const int p = cal.periodOf(d);
     if (p == 0)
-        return opening + mov(acid, 1, 12, layers, f).net();
+        return mov(acid, 1, 12, layers, f);
     const PeriodRange* range = cal.period(p);
-    return opening + (p > 1 ? mov(acid, 1, p - 1, layers, f).net() : 0) + lines(acid, dateText(range->begin), dateText(d), layers, f).net();
+    // A period's last day is the whole period: its balance rows, no lines.
+    if (d >= range->end)
+        return mov(acid, 1, p, layers, f);
+    Measures m = lines(acid, dateText(range->begin), dateText(d), layers, f);
+    if (p > 1)
+        m.add(mov(acid, 1, p - 1, layers, f));
+    return m;
+}
+
+qint64 Balances::atDate(const QString& acid, const QString& date, Layers layers, const AuxFilter& f)
+{
+    return open(acid, f).net() + movToDate(acid, date, layers, f).net();
 }
 
 QList<Balances::TrialRow> Balances::trialBalance(int maxLevel, Layers layers)
@@ -357,7 +367,7 @@ QList<Balances::TrialRow> Balances::trialBalance(int maxLevel, Layers layers)
     {
         SqlQuery q(m_c,
                    QStringLiteral("SELECT dataid, lel, JF_T00, DF_T00, JF_PR00, DF_PR00, JFDF_T, wJF_T00, wDF_T00, wJF_PR00, "
-                                  "wDF_PR00, wJFDF_T, Qty00 FROM ation_pz WHERE deled = 0 ORDER BY dataid"));
+                                  "wDF_PR00, wJFDF_T, Qty00, aCode, wh_mc, direction FROM ation_pz WHERE deled = 0 ORDER BY dataid"));
         q.exec();
         while (q.next()) {
             TrialRow r;
@@ -368,6 +378,9 @@ QList<Balances::TrialRow> Balances::trialBalance(int maxLevel, Layers layers)
                               &r.opening.wDfPr00, &r.opening.wJfdfT, &r.opening.qty00};
             for (int i = 0; i < 11; ++i)
                 *cols[i] = q.value(2 + i).toLongLong();
+            r.code = q.value(13).toString();
+            r.name = q.value(14).toString();
+            r.direction = q.value(15).toString();
             index.insert(r.acid, rows.size());
             rows.append(std::move(r));
         }
@@ -394,6 +407,21 @@ QList<Balances::TrialRow> Balances::trialBalance(int maxLevel, Layers layers)
     for (TrialRow& r : rows)
         if (r.level <= maxLevel)
             out.append(std::move(r));
+    return out;
+}
+
+std::array<Measures, 13> Balances::byPeriod(const QString& acid, Layers layers)
+{
+    SqlQuery q(m_c,
+               QStringLiteral("SELECT Period, %1 FROM Pz_AcBal WHERE Year = :y AND substr(acid, 1, :n) = :a AND %2 GROUP BY Period")
+                   .arg(QLatin1StringView(kMeasureSums), layerCondition(QStringLiteral("Layer"), layers)));
+    q.bind(QStringLiteral("y"), m_year).bind(QStringLiteral("n"), int(acid.size())).bind(QStringLiteral("a"), acid).exec();
+    std::array<Measures, 13> out{};
+    while (q.next()) {
+        const int period = q.value(0).toInt();
+        if (period >= 1 && period <= 12)
+            out[std::size_t(period)] = measuresAt(q, 1);
+    }
     return out;
 }
 

@@ -127,17 +127,24 @@ public:
     // The balance (Dr - Cr) at the end of the date: opening, the whole
     // periods before the date's and the lines of its period up to it.
     qint64 atDate(const QString& acid, const QString& date, Layers layers, const AuxFilter& f = {});
+    // The movement from the year's first day to the end of the date (none
+    // for a date before the year; the whole year for one after it).
+    Measures movToDate(const QString& acid, const QString& date, Layers layers, const AuxFilter& f = {});
 
     // One row per account of the trial balance: the movement of each
     // period 1..12 of the year, rolled up the chart from one read of the
     // year's balance rows.
     struct TrialRow {
         QString acid;
+        QString code, name, direction;
         int level = 0;
         Opening opening;
         std::array<Measures, 13> periods; // [1..12]
     };
     QList<TrialRow> trialBalance(int maxLevel, Layers layers);
+    // The movement of D(a) in each period 1..12 ([0] stays zero), one
+    // grouped read of the balance rows.
+    std::array<Measures, 13> byPeriod(const QString& acid, Layers layers);
 
 private:
     Connection& m_c;

@@ -40,6 +40,8 @@ void registerBillEntryStatements(Catalogues& c)
     read("BillEntry.EmployeeDepartment", "SELECT Department FROM etion WHERE dataid = :id", "the department of an employee");
     read("BillEntry.StockAccount", "SELECT COUNT(*) FROM xb_sp_pro WHERE Pacid = :id",
          "whether an account is the stock account of a goods property");
+    read("BillPrint.Partner", "SELECT NAME, DH_DZ, AREA, CZ, PERSON FROM ction WHERE dataid = :id",
+         "the partner's short name, address, telephone, fax and contact a printed bill shows");
 }
 
 } // namespace ledra::db

@@ -55,6 +55,9 @@ void TfrmQueryWindow::SetColumns(const QueryColumns& columns)
     GrdMain->FieldListAll() = columns.shown;
     m.FieldListCalc() = columns.computed;
     m.SetNeedTotalRow(columns.totals);
+    m.FieldColToCol() = columns.headings;
+    if (!columns.headings.isEmpty() || m.HeadVisible())
+        GrdMain->SetHeadVisible(!columns.headings.isEmpty());
     CostMaskedKinds = columns.costKinds;
     m.ClearMaskedKinds();
     if (!services().HasRight(kCostRight))
@@ -119,6 +122,8 @@ int TfrmQueryWindow::Query()
     const int code = OpenQuery();
     if (code < 0)
         return code;
+    if (m_description.columnsOf)
+        SetColumns(m_description.columnsOf(cdsGetRecordSet.data(), Conditions));
     LoadGrid();
     GrdMain->ApplyFieldList();
     InitControls();

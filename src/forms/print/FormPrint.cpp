@@ -75,25 +75,36 @@ QString dateOrTime(const TLabelDate& date)
 
 } // namespace
 
+QList<TPrintHeadItem> SystemPrintHeadEntries(FrameworkServices& s)
+{
+    QList<TPrintHeadItem> items;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString op = s.GetOperatorName();
+    items.append({QStringLiteral("系统日期"), 10, now.date().toString(QStringLiteral("yyyy-MM-dd"))});
+    items.append({QStringLiteral("系统时间"), 10, now.time().toString(QStringLiteral("hh:mm:ss"))});
+    items.append({QStringLiteral("登录日期"), 10, s.GetLoginDate().toString(QStringLiteral("yyyy-MM-dd"))});
+    items.append({QStringLiteral("操作员"), bytesOf(op), op});
+    const std::pair<const char16_t*, const char16_t*> company[] = {{u"公司名称", u"companyfullname"},
+                                                                   {u"公司地址", u"address"},
+                                                                   {u"公司电话", u"tel"}};
+    for (const auto& [name, key] : company) {
+        const QString value = cp936::leftBytes(s.ReadSysValue(QString::fromUtf16(key)), 80);
+        items.append({QString::fromUtf16(name), bytesOf(value), value});
+    }
+    return items;
+}
+
+TPrintHeadItem PrintHeadEntry(const QString& name, const QString& value, qint32 width)
+{
+    const QString cut = cp936::leftBytes(value, 80);
+    return entryOf(name, width >= 0 ? width : bytesOf(cut), cut);
+}
+
 bool FillPrintHead(TLedraForm& form, bool withSystemEntries)
 {
     QList<TPrintHeadItem> items;
-    if (withSystemEntries) {
-        const QDateTime now = QDateTime::currentDateTime();
-        FrameworkServices& s = form.services();
-        const QString op = s.GetOperatorName();
-        items.append({QStringLiteral("系统日期"), 10, now.date().toString(QStringLiteral("yyyy-MM-dd"))});
-        items.append({QStringLiteral("系统时间"), 10, now.time().toString(QStringLiteral("hh:mm:ss"))});
-        items.append({QStringLiteral("登录日期"), 10, s.GetLoginDate().toString(QStringLiteral("yyyy-MM-dd"))});
-        items.append({QStringLiteral("操作员"), bytesOf(op), op});
-        const std::pair<const char16_t*, const char16_t*> company[] = {{u"公司名称", u"companyfullname"},
-                                                                       {u"公司地址", u"address"},
-                                                                       {u"公司电话", u"tel"}};
-        for (const auto& [name, key] : company) {
-            const QString value = cp936::leftBytes(s.ReadSysValue(QString::fromUtf16(key)), 80);
-            items.append({QString::fromUtf16(name), bytesOf(value), value});
-        }
-    }
+    if (withSystemEntries)
+        items = SystemPrintHeadEntries(form.services());
     for (QWidget* c : form.findChildren<QWidget*>()) {
         if (items.size() >= kMaxHeadEntries)
             break;
@@ -181,7 +192,7 @@ void PreviewTemplate(const QString& name)
     run(ownerWindow(), PrintHeadData(), PrintBodyData(), templateFileOf(name), 0);
 }
 
-bool RunReport(const QString& name, int mode)
+bool RunReport(const QString& name, int mode, const QString& outputFile)
 {
     const auto create = printEntry(printLibrary().CreateReport, "CreateReport");
     std::shared_ptr<print::IPrintReport> report;
@@ -191,6 +202,8 @@ bool RunReport(const QString& name, int mode)
     report->SetHeadData(PrintHeadData());
     report->SetBodyData(PrintBodyData());
     report->SetMode(mode);
+    if (!outputFile.isEmpty())
+        report->SetOutputFile(outputFile);
     report->Execute();
     const int status = report->GetStatus();
     return status >= 0 && report->GetResult() > 0;

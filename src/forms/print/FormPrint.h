@@ -30,6 +30,12 @@ inline constexpr QStringView kPrintLibraryName = u"Tavrel.Dll";
 // then every labelled control in component order, at most 200 entries;
 // its list grids, bill grids and string grids fill the body on the way.
 bool FillPrintHead(TLedraForm& form, bool withSystemEntries);
+// The system entries alone, for a window that builds its head itself.
+class FrameworkServices;
+QList<TPrintHeadItem> SystemPrintHeadEntries(FrameworkServices& services);
+// A head entry: the name cut to 30 bytes, the value to 80, the width the
+// value's bytes unless given.
+TPrintHeadItem PrintHeadEntry(const QString& name, const QString& value, qint32 width = -1);
 
 // The fillers on the grid widgets (the hourglass shows while they copy).
 void PrintBodyFromGeneralGrid(const controls::TGeneralGrid& grid);
@@ -43,9 +49,9 @@ void PrintBodyFromTwoWideGrids(const billgrid::TGeneralWGrid& grid1, const billg
 void EditTemplate(const QString& name);
 void PreviewTemplate(const QString& name);
 bool PrintReport(const QString& name);
-// The report object in the mode; true when its status is not negative and
-// its result positive.
-bool RunReport(const QString& name, int mode);
+// The report object in the mode (a PDF: into outputFile); true when its
+// status is not negative and its result positive.
+bool RunReport(const QString& name, int mode, const QString& outputFile = {});
 void PreviewFormTemplate(TLedraForm& form, const QString& name);
 void PrintFormReport(TLedraForm& form, const QString& name);
 // The head without the system entries, then the report object's export;

@@ -807,6 +807,44 @@ bool BillActions::DeleteCurrentBill()
     return true;
 }
 
+bool BillActions::ForceCloseOrder()
+{
+    if (!inSet(m_doc.billstyle(), BillTypeSet::Order))
+        return false;
+    if (m_doc.state().billStatus() == bsOrderDone) {
+        inform(QStringLiteral("订单已完成。"));
+        return false;
+    }
+    if (!StopOrder())
+        return false;
+    m_doc.setBillStatus(bsOrderDone);
+    if (refresh)
+        refresh();
+    return true;
+}
+
+bool BillActions::StopOrder()
+{
+    if (ShowMsg(QStringLiteral("请您确认是否终止当前订单？"), QString(), TMsgKind::mkConfirmation,
+                TMsgButton::mbtOK | TMsgButton::mbtCancel)
+        != forms::mrOk)
+        return false;
+    const std::optional<int> result = serverCall([&] {
+        return m_dm.ExecProc(QStringLiteral("Suc_BB_wcorder"),
+                             {QStringLiteral("@dCode"), QStringLiteral("@zdy1"), QStringLiteral("@Oper_Id")},
+                             {m_doc.dcode(), 1, m_dm.login().LoginOperatorId});
+    });
+    if (!result)
+        return false;
+    if (*result < 0) {
+        inform(*result == -101 ? QStringLiteral("终止订单出现错误，该订单可能已被删除。")
+                               : serverText(-*result) + QString::number(*result));
+        return false;
+    }
+    inform(QStringLiteral("终止订单【%1】成功。").arg(m_doc.billNumber()));
+    return true;
+}
+
 int BillActions::AskSaveBeforeLeave()
 {
     const int style = m_doc.billstyle();

@@ -76,6 +76,10 @@ public:
     bool BeginModify();
     bool RedReverse();
     bool DeleteCurrentBill();
+    // 终止执行: the shown order ended before all of it is executed (the
+    // question, "Suc_BB_wcorder", the message); the bill becomes 执行完毕.
+    bool ForceCloseOrder();
+    bool StopOrder();
     // 0 leave, 1 stay, 2 cancelled.
     int AskSaveBeforeLeave();
     // The hook protocol of a new bill around the window's start.

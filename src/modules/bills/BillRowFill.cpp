@@ -873,6 +873,41 @@ void BillRowFill::afterCellEdit(bool other, int kind, int row)
     }
 }
 
+bool BillRowFill::deleteCurrentRow(bool other)
+{
+    BillDocument& doc = m_c.doc;
+    if (doc.state().readOnly())
+        return false;
+    GeneralWGridModel& g = doc.grid(other);
+    const int row = g.GetCurrentRow();
+    if (row <= 0 || row >= g.RowCount())
+        return false;
+    const int b = doc.billstyle();
+    if (!other && (b == 11 || b == 34) && doc.rowsTaken() && std::abs(num(g.GetCell(329, row))) > 0.00001) {
+        info(QStringLiteral("该行商品已经被退货单选用，不能删除！"));
+        return false;
+    }
+    g.DeleteCurrentRow(); // the totals event recomputes the footer
+    if (!other && b == 11 && m_c.dm.SysOption(78)) {
+        // The products of a sale's rows by row number (the gifts follow
+        // them): from the deleted row on, numbered anew from the grid.
+        const QString prefix = QString::number(row) + u'=';
+        const qsizetype at = std::find_if(giftRows.cbegin(), giftRows.cend(), [&](const QString& e) { return e.startsWith(prefix); })
+            - giftRows.cbegin();
+        if (at < giftRows.size()) {
+            giftRows.erase(giftRows.begin() + at, giftRows.end());
+            int filled = 0;
+            for (int r = 1; r < g.RowCount(); ++r)
+                if (!g.GetCell(kGoods, r).trimmed().isEmpty())
+                    ++filled;
+            for (int r = row; r <= filled; ++r)
+                giftRows.append(QStringLiteral("%1=%2").arg(r).arg(g.GetCell(kGoods, r).trimmed()));
+        }
+    }
+    doc.state().noteChange();
+    return true;
+}
+
 // ---- header picks -----------------------------------------------------------------------
 
 void BillRowFill::afterHeaderPick(int field, const QString& id)

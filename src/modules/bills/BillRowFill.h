@@ -65,6 +65,11 @@ public:
     void otherGridCanModify(int kind, bool& canModify) const;
     // The follow-ups of a committed cell.
     void afterCellEdit(bool other, int kind, int row);
+    // 删除一行: the current row of the main (other false) or second grid goes
+    // and the rows below move up; the totals follow. A row of a sale or
+    // purchase that a return took stays (after its message). True when a
+    // row went.
+    bool deleteCurrentRow(bool other);
 
     // The partner's preset price choice (-1: none) and the default tax rate,
     // refreshed when the partner changes and when the window is set up.

@@ -268,7 +268,8 @@ void BuildDetailRows(const BillDocument& doc, client::TdmClient& dm, TBillDetail
     // The money rows of the header.
     const QString account = doc.headValue(hfAccount).trimmed();
     const double accountTotal = round4(numberOf(doc.headValue(hfAccountTotal)));
-    if (style == 77) {
+    // 银行存取款 moves the grid's total; 现金费用单's amount is the grid's total.
+    if (style == 77 || (style == 35 && form.head[hfAccount].visible && !account.isEmpty())) {
         double goods = 0;
         for (int i = 0; i < rows.Count(); ++i)
             goods += rows.Items(i)->Total;

@@ -63,6 +63,26 @@ public:
     void ViewVoucher();
     // The button of 单据编号: a new number unless the bill is changed.
     void NumberButtonClick();
+    // 删除一行: the current row of the grid that has the focus (the main
+    // grid unless the second one has it).
+    bool DeleteCurrentRow();
+    // 终止执行 of an order.
+    bool ForceCloseOrder();
+    // The bill to the print layer with the template `name` (empty: the
+    // window's title): 'P' print (into pdfFile when one is given), 'V'
+    // preview, 'G' the template designer; any other letter only builds the
+    // print data. 打印, 打印预览 and 打印设置 run it with the type's name
+    // after their checks (PrintCommand).
+    bool PrintBill(const QString& name, QChar mode, const QString& pdfFile = {});
+    bool PrintCommand(QChar mode, const QString& pdfFile = {});
+    // The commands of 功能 that open another window: 单据查找 (the bill
+    // finder of the inventory queries), 批号 and 序列号 of the current row,
+    // and the record of the bill's 单位, 经手人, 部门, 仓库 or the row's 商品.
+    void OpenBillFinder();
+    bool EditRowBatches();
+    bool EditRowSerials();
+    enum class RecordView { Partner, Employee, Department, Warehouse, Goods };
+    void ViewRecord(RecordView which);
     int billstyle() const { return m_doc->billstyle(); }
     int dcode() const { return m_doc->dcode(); }
     BillStatus billStatus() const { return m_doc->state().billStatus(); }
@@ -115,6 +135,19 @@ public:
     QAction* acTransferBill = nullptr;
     QAction* acViewVoucher = nullptr;
     QAction* acNumber = nullptr; // the button of 单据编号
+    QAction* acDeleteRow = nullptr;
+    QAction* acForceClose = nullptr;
+    QAction* acPrint = nullptr;
+    QAction* acPreview = nullptr;
+    QAction* acPrinterSetup = nullptr;
+    QAction* acLoadBill = nullptr;
+    QAction* acBlockNo = nullptr;
+    QAction* acSerialNo = nullptr;
+    QAction* acBType = nullptr;
+    QAction* acEType = nullptr;
+    QAction* acDType = nullptr;
+    QAction* acKType = nullptr;
+    QAction* acPType = nullptr;
 
 protected:
     // FormCloseQuery: a changed bill is saved, kept as draft or dropped first.
@@ -141,6 +174,15 @@ private:
     void showRefusal(int code);
     void buildSaveActions();
     void buildLeaveCommands();
+    void buildRowAndOrderCommands();
+    void refreshRowAndOrderCommands(const BillCommands& k);
+    void buildPrintCommands();
+    void refreshPrintCommands(const BillCommands& k);
+    void buildViewCommands();
+    void refreshViewCommands(const BillCommands& k);
+    // The grid that last had the focus is the second one.
+    bool otherGridLast() const;
+    bool editRowTracking(bool (BillTracking::*enter)(bool other, int row));
     void refreshSaveCommands(const BillCommands& k);
     bool runAction(bool (BillActions::*operation)());
     void completeEdits();
@@ -158,6 +200,7 @@ private:
     bool m_createdOk = false;
     bool m_showing = false;
     bool m_headerEditable = true;
+    bool m_otherGridLast = false;
 };
 
 // The entry routines: a stored bill in a new window (nullptr after the

@@ -58,6 +58,7 @@ void TfrmBillParent::buildSaveActions()
     acTransferBill = action("acTransferBill", QStringLiteral("转单(&T)"), [this] { ReopenBill(); });
     ToolBar->insertSeparator(before);
     buildLeaveCommands();
+    buildRowAndOrderCommands();
 }
 
 void TfrmBillParent::refreshSaveCommands(const BillCommands& k)
@@ -75,6 +76,7 @@ void TfrmBillParent::refreshSaveCommands(const BillCommands& k)
     apply(acDelete, k.deleteBill);
     acTransferBill->setEnabled(m_doc->dcode() > 0);
     apply(acViewVoucher, k.viewVoucher);
+    refreshRowAndOrderCommands(k);
 }
 
 namespace {

@@ -89,4 +89,40 @@ void fillWarnDraft(const WarnDraft& d, const QList<WarnRow>& rows, bills::TBillT
     }
 }
 
+forms::QueryDescription stockLimitsDescription(const QString& warehouse)
+{
+    forms::QueryDescription d;
+    d.formName = QStringLiteral("frmGoodsWarnsSetup");
+    d.functionCaption = QStringLiteral("库存报警设置");
+    d.title = QStringLiteral("库存报警设置");
+    d.helpTopic = QStringLiteral("业务查询/库存报警");
+    d.procedure = QStringLiteral("Suc_Spkc_war");
+    d.presets = {{btKtype, warehouse}, {btParID, QStringLiteral("00000")}};
+    d.treeSlot = btParID;
+    d.columns.bindings = {QStringLiteral("商品全名;wh_mc"), QStringLiteral("商品编号;aCode"), QStringLiteral("数量1;w_up"),
+                          QStringLiteral("数量2;w_down"),   QStringLiteral("ID号;dataid"),    QStringLiteral("儿子数;child"),
+                          QStringLiteral("规格;GG"),        QStringLiteral("型号;Type")};
+    d.columns.shown =
+        {QStringLiteral("行号;FIX"),       QStringLiteral("商品全名"), QStringLiteral("商品编号"), QStringLiteral("数量1;库存上限"),
+         QStringLiteral("数量2;库存下限"), QStringLiteral("规格"),     QStringLiteral("型号")};
+    d.columns.totals = false;
+    return d;
+}
+
+QString limitsTargetRefusal(bool warehouseIsClassOrAll, bool goodsIsClass)
+{
+    if (warehouseIsClassOrAll)
+        return QStringLiteral("不能对一类仓库或全部仓库设置上下限!");
+    if (goodsIsClass)
+        return QStringLiteral("不能对某类商品设置库存上下限。");
+    return {};
+}
+
+QString limitsRefusal(double upper, double lower)
+{
+    if (upper == 0 || lower == 0 || upper > lower)
+        return {};
+    return QStringLiteral("库存上限必须大于库存下限。");
+}
+
 } // namespace ledra::inventory

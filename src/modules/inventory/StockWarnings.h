@@ -38,4 +38,14 @@ void fillWarnDraft(const WarnDraft& d, const QList<WarnRow>& rows, bills::TBillT
 // Whether some row has a draft quantity above 0 (3 decimals).
 bool anyDraftQuantity(const QList<WarnRow>& rows);
 
+// The limits set-up ("库存报警设置"): one level of the goods tree with each
+// goods' limits in a warehouse.
+forms::QueryDescription stockLimitsDescription(const QString& warehouse);
+// Why the limits of a goods cannot be set here (empty: they can): a class
+// or all of the warehouses, a class of goods.
+QString limitsTargetRefusal(bool warehouseIsClassOrAll, bool goodsIsClass);
+// Why a pair of limits is refused (empty: accepted): either limit 0 goes
+// with any other; else the upper must lie above the lower.
+QString limitsRefusal(double upper, double lower);
+
 } // namespace ledra::inventory

@@ -42,6 +42,7 @@ TfrmGoodsStocks_xl::TfrmGoodsStocks_xl(client::TdmClient& dm, QWidget* parent)
     LblKtype->setObjectName(QStringLiteral("LblKtype"));
     AddCommand(QStringLiteral("ToolButton7"), QStringLiteral("打印"), gbtPrint, [this] { TemplatePrint(QStringLiteral("库存余额表")); });
     tbtReturn = AddCommand(QStringLiteral("tbtReturn"), QStringLiteral("上一级"), gbtCustom20, [this] { WalkUp(); });
+    AddCommand(QStringLiteral("ToolButton8"), QStringLiteral("关闭"), gbtExit, [this] { close(); });
 }
 
 void TfrmGoodsStocks_xl::AfterQuery()

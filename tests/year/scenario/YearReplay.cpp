@@ -1,5 +1,7 @@
 #include "YearReplay.h"
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace ledra::year {
@@ -24,52 +26,229 @@ std::int64_t percentOf(std::int64_t a, int percent)
     return mulDivRounded(a, percent, 100);
 }
 
-void YearReplay::receive(const QString& goods, const QString& store, std::int64_t qty, std::int64_t amount)
+void YearReplay::move(const QString& goods, const QString& store, std::int64_t qty, std::int64_t value, bool pool)
 {
-    StockFigure& p = m_pools[goods];
     StockFigure& s = m_stores[{goods, store}];
-    p.qty += qty;
-    p.value += amount;
     s.qty += qty;
-    s.value += amount;
+    s.value += value;
+    if (pool) {
+        StockFigure& p = m_pools[goods];
+        p.qty += qty;
+        p.value += value;
+    }
 }
 
-std::int64_t YearReplay::issue(const QString& goods, const QString& store, std::int64_t qty)
+bool YearReplay::holds(const QString& goods, const QString& store) const
 {
-    StockFigure& p = m_pools[goods];
-    StockFigure& s = m_stores[{goods, store}];
-    if (qty > p.qty || qty > s.qty)
-        throw std::logic_error("the scenario issued more than the store holds");
-    const std::int64_t cost = qty == p.qty ? p.value : mulDivRounded(qty, p.value, p.qty);
-    p.qty -= qty;
-    p.value -= cost;
-    s.qty -= qty;
-    s.value -= cost;
-    return cost;
+    const StockFigure s = this->store(goods, store), p = pool(goods);
+    return s.qty >= 0 && p.qty >= 0 && !(p.qty > 0 && p.value < 0) && !(p.qty == 0 && p.value != 0);
 }
 
-void YearReplay::transfer(const QString& goods, const QString& from, const QString& to, std::int64_t qty)
+// Costs the bill's moves on the stock as it stands and books them; a
+// reversal takes its original's moves back at the cost they had.
+bool YearReplay::apply(ReplayBill& bill)
 {
-    const StockFigure& p = m_pools[goods];
-    StockFigure& a = m_stores[{goods, from}];
-    StockFigure& b = m_stores[{goods, to}];
-    if (qty > a.qty)
-        throw std::logic_error("the scenario moved more than the store holds");
-    const std::int64_t cost = qty == p.qty ? p.value : mulDivRounded(qty, p.value, p.qty);
-    a.qty -= qty;
-    a.value -= cost;
-    b.qty += qty;
-    b.value += cost;
+    bool ok = true;
+    bill.costs.clear();
+    if (bill.reverses != 0) {
+        const auto original = find(bill.reverses);
+        if (original == m_bills.end())
+            return false;
+        for (std::size_t i = 0; i < original->moves.size(); ++i) {
+            const ReplayMove& m = original->moves[i];
+            const std::int64_t cost = original->costs[i];
+            switch (m.kind) {
+            case ReplayMove::Kind::In:
+            case ReplayMove::Kind::AssemblyIn:
+                move(m.goods, m.store, -m.qty, -cost, true);
+                break;
+            case ReplayMove::Kind::Out:
+            case ReplayMove::Kind::OutAt:
+                move(m.goods, m.store, m.qty, cost, true);
+                break;
+            case ReplayMove::Kind::Transfer:
+                move(m.goods, m.to, -m.qty, -cost, false);
+                move(m.goods, m.store, m.qty, cost, false);
+                ok = ok && holds(m.goods, m.to);
+                break;
+            }
+            ok = ok && holds(m.goods, m.store);
+            bill.costs.push_back(-cost);
+        }
+        return ok;
+    }
+    std::int64_t issued = 0; // the cost of the bill's moves out so far
+    for (const ReplayMove& m : bill.moves) {
+        std::int64_t cost = 0;
+        const StockFigure p = pool(m.goods);
+        const std::int64_t average = m.qty == p.qty ? p.value : (p.qty > 0 ? mulDivRounded(m.qty, p.value, p.qty) : 0);
+        switch (m.kind) {
+        case ReplayMove::Kind::In:
+            cost = m.amount;
+            move(m.goods, m.store, m.qty, cost, true);
+            break;
+        case ReplayMove::Kind::AssemblyIn:
+            cost = issued;
+            move(m.goods, m.store, m.qty, cost, true);
+            break;
+        case ReplayMove::Kind::OutAt:
+            ok = ok && m.qty <= p.qty;
+            cost = m.amount;
+            move(m.goods, m.store, -m.qty, -cost, true);
+            break;
+        case ReplayMove::Kind::Out:
+            ok = ok && m.qty <= p.qty;
+            cost = average;
+            issued += cost;
+            move(m.goods, m.store, -m.qty, -cost, true);
+            break;
+        case ReplayMove::Kind::Transfer:
+            cost = average;
+            move(m.goods, m.store, -m.qty, -cost, false);
+            move(m.goods, m.to, m.qty, cost, false);
+            break;
+        }
+        ok = ok && holds(m.goods, m.store);
+        bill.costs.push_back(cost);
+    }
+    return ok;
 }
 
-void YearReplay::returnToSupplier(const QString& goods, const QString& store, std::int64_t qty, std::int64_t amount)
+bool YearReplay::post(ReplayBill bill)
 {
-    receive(goods, store, -qty, -amount);
+    // The figures the bill moves, kept to be put back when it does not hold.
+    const ReplayBill* original = bill.reverses != 0 ? this->bill(bill.reverses) : nullptr;
+    if (bill.reverses != 0 && !original)
+        return false;
+    std::map<QString, std::optional<StockFigure>> pools;
+    std::map<std::pair<QString, QString>, std::optional<StockFigure>> stores;
+    for (const ReplayMove& m : original ? original->moves : bill.moves) {
+        for (const QString& s : {m.store, m.to}) {
+            const auto it = m_stores.find({m.goods, s});
+            stores.emplace(std::pair{m.goods, s}, it == m_stores.end() ? std::nullopt : std::optional(it->second));
+        }
+        const auto it = m_pools.find(m.goods);
+        pools.emplace(m.goods, it == m_pools.end() ? std::nullopt : std::optional(it->second));
+    }
+    if (!apply(bill)) {
+        for (const auto& [goods, figure] : pools)
+            figure ? void(m_pools[goods] = *figure) : void(m_pools.erase(goods));
+        for (const auto& [key, figure] : stores)
+            figure ? void(m_stores[key] = *figure) : void(m_stores.erase(key));
+        return false;
+    }
+    auto& sides = m_partners[bill.partner];
+    sides.first += bill.receivable;
+    sides.second += bill.payable;
+    m_bills.push_back(std::move(bill));
+    return true;
 }
 
-void YearReplay::returnFromCustomer(const QString& goods, const QString& store, std::int64_t qty, std::int64_t unitCost)
+std::vector<ReplayBill>::iterator YearReplay::find(qint64 key)
 {
-    receive(goods, store, qty, qty * unitCost);
+    return std::find_if(m_bills.begin(), m_bills.end(), [key](const ReplayBill& b) { return b.key == key; });
+}
+
+const ReplayBill* YearReplay::bill(qint64 key) const
+{
+    const auto it = std::find_if(m_bills.begin(), m_bills.end(), [key](const ReplayBill& b) { return b.key == key; });
+    return it == m_bills.end() ? nullptr : &*it;
+}
+
+void YearReplay::closeYear()
+{
+    m_openingPools = m_pools;
+    m_openingStores = m_stores;
+    m_bills.clear();
+}
+
+// Every bill costed again in posting order, from the year's openings.
+bool YearReplay::replayAll()
+{
+    m_pools = m_openingPools;
+    m_stores = m_openingStores;
+    bool ok = true;
+    for (ReplayBill& b : m_bills)
+        ok = apply(b) && ok;
+    return ok;
+}
+
+bool YearReplay::change(qint64 key, std::vector<ReplayMove> moves, std::int64_t receivable, std::int64_t payable)
+{
+    YearReplay trial = *this;
+    const auto it = trial.find(key);
+    if (it == trial.m_bills.end() || it->reverses != 0)
+        return false;
+    auto& sides = trial.m_partners[it->partner];
+    sides.first += receivable - it->receivable;
+    sides.second += payable - it->payable;
+    it->moves = std::move(moves);
+    it->receivable = receivable;
+    it->payable = payable;
+    if (!trial.replayAll())
+        return false;
+    *this = std::move(trial);
+    return true;
+}
+
+bool YearReplay::remove(qint64 key)
+{
+    YearReplay trial = *this;
+    const auto it = trial.find(key);
+    if (it == trial.m_bills.end())
+        return false;
+    auto& sides = trial.m_partners[it->partner];
+    sides.first -= it->receivable;
+    sides.second -= it->payable;
+    trial.m_bills.erase(it);
+    if (!trial.replayAll())
+        return false;
+    *this = std::move(trial);
+    return true;
+}
+
+bool YearReplay::reverse(qint64 key, qint64 red)
+{
+    const ReplayBill* original = bill(key);
+    if (!original)
+        return false;
+    ReplayBill reversal;
+    reversal.key = red;
+    reversal.reverses = key;
+    reversal.partner = original->partner;
+    reversal.receivable = -original->receivable;
+    reversal.payable = -original->payable;
+    reversal.side = original->side;
+    if (!post(std::move(reversal)))
+        return false;
+    find(key)->reversed = true;
+    return true;
+}
+
+void YearReplay::settle(qint64 key, std::int64_t amount)
+{
+    const auto it = find(key);
+    if (it == m_bills.end())
+        throw std::logic_error("the scenario settled a bill the replay does not hold");
+    it->settled += amount;
+}
+
+std::vector<std::pair<qint64, std::int64_t>> YearReplay::settleable(const QString& partner, char side) const
+{
+    std::vector<std::pair<qint64, std::int64_t>> out;
+    for (const ReplayBill& b : m_bills)
+        if (b.partner == partner && b.side == side && b.reverses == 0 && !b.reversed && b.open() > 0)
+            out.push_back({b.key, b.open()});
+    return out;
+}
+
+std::map<qint64, std::int64_t> YearReplay::openItems(const QString& partner) const
+{
+    std::map<qint64, std::int64_t> out;
+    for (const ReplayBill& b : m_bills)
+        if (b.partner == partner && b.side != 0 && b.open() != 0)
+            out[b.key] = b.open();
+    return out;
 }
 
 void YearReplay::merge(const YearReplay& other)
@@ -88,6 +267,7 @@ void YearReplay::merge(const YearReplay& other)
     }
     for (const auto& [account, balance] : other.m_accounts)
         m_accounts[account] += balance;
+    m_bills.insert(m_bills.end(), other.m_bills.begin(), other.m_bills.end());
 }
 
 StockFigure YearReplay::pool(const QString& goods) const

@@ -6,11 +6,16 @@
 // the partners' receivables and payables from the bill stream, and every
 // account's balance from the stream of posted voucher lines. Money is in
 // units of 0.0001, quantities in whole units.
+//
+// The stock is a replay of the bills in posting order: a bill changed in
+// place, deleted or reversed makes the replay cost every bill again from
+// the first one, as the books re-cost the later bills.
 #include <QtCore/QString>
 
 #include <cstdint>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace ledra::year {
 
@@ -25,22 +30,64 @@ std::int64_t mulDivRounded(std::int64_t a, std::int64_t b, std::int64_t c);
 // round(a * percent / 100) for a tax at a whole per cent.
 std::int64_t percentOf(std::int64_t a, int percent);
 
+// One stock move of a bill as the replay costs it (qty > 0 always).
+struct ReplayMove {
+    enum class Kind {
+        In,         // in at `amount`
+        OutAt,      // out at `amount` (a purchase return)
+        Out,        // out at the pool's average: all of the pool takes its whole value
+        Transfer,   // out of `store` at the average into `to`; the pool stays
+        AssemblyIn, // in at the cost of the bill's moves out before it
+    };
+    Kind kind = Kind::In;
+    QString goods, store, to;
+    std::int64_t qty = 0;
+    std::int64_t amount = 0;
+};
+
+// A posted bill: its moves (a reversal's are its original's, negated at
+// the cost they had) and what it moved on its partner.
+struct ReplayBill {
+    qint64 key = 0; // the server's bill code
+    std::vector<ReplayMove> moves;
+    QString partner;
+    std::int64_t receivable = 0, payable = 0;
+    // An open item of the partner ledger on its side ('R' a sale or its
+    // return, 'P' a purchase or its return; 0 none): open is what the bill
+    // moved on that side less what receipts and payments settled of it.
+    char side = 0;
+    std::int64_t settled = 0;
+    qint64 reverses = 0;             // a reversal: its original's key
+    bool reversed = false;           // an original that was reversed
+    std::vector<std::int64_t> costs; // as costed: each move's cost
+    std::int64_t open() const { return (side == 'R' ? receivable : side == 'P' ? payable : 0) - settled; }
+};
+
 class YearReplay {
 public:
-    // Stock (moving average): in at the row's amount; out at the pool's
-    // average (all of the pool takes its whole value); a transfer moves the
-    // issued cost between stores and leaves the pool alone; a purchase
-    // return leaves at its own amount; a sales return comes in at the
-    // given unit cost (scale 4) times the quantity.
-    void receive(const QString& goods, const QString& store, std::int64_t qty, std::int64_t amount);
-    std::int64_t issue(const QString& goods, const QString& store, std::int64_t qty); // the cost issued
-    void transfer(const QString& goods, const QString& from, const QString& to, std::int64_t qty);
-    void returnToSupplier(const QString& goods, const QString& store, std::int64_t qty, std::int64_t amount);
-    void returnFromCustomer(const QString& goods, const QString& store, std::int64_t qty, std::int64_t unitCost);
-
-    // Partners: R receivable, P payable.
-    void receivable(const QString& partner, std::int64_t delta) { m_partners[partner].first += delta; }
-    void payable(const QString& partner, std::int64_t delta) { m_partners[partner].second += delta; }
+    // The bill at the end of the posting order. False when the stock would
+    // not hold it (a store or pool short, a pool with stock left at a
+    // negative value): then nothing changes.
+    bool post(ReplayBill bill);
+    // The bill changed in place (its posting order kept), deleted, or
+    // reversed by the new bill `red` at the end of the order; the stock
+    // costed again from the first bill. False, and nothing changes, when
+    // some bill would not hold then.
+    bool change(qint64 key, std::vector<ReplayMove> moves, std::int64_t receivable, std::int64_t payable);
+    bool remove(qint64 key);
+    bool reverse(qint64 key, qint64 red);
+    const ReplayBill* bill(qint64 key) const;
+    // The year closed: its bills go (the books take the stock and the
+    // partners' balances as the new year's openings, without the bills),
+    // and the stock they made is where a replay of the new year starts.
+    void closeYear();
+    // A receipt or payment settles `amount` of the bill.
+    void settle(qint64 key, std::int64_t amount);
+    // The partner's bills on a side that may be settled (neither reversed
+    // nor reversals, something open), in posting order: (key, open).
+    std::vector<std::pair<qint64, std::int64_t>> settleable(const QString& partner, char side) const;
+    // The partner's open items: key -> open (rows of 0 left out).
+    std::map<qint64, std::int64_t> openItems(const QString& partner) const;
 
     // A posted voucher line (debit and credit in money units).
     void postLine(const QString& account, std::int64_t debit, std::int64_t credit) { m_accounts[account] += debit - credit; }
@@ -54,12 +101,22 @@ public:
     std::int64_t averageUnitCost(const QString& goods) const;
     const std::map<std::pair<QString, QString>, StockFigure>& stores() const { return m_stores; }
     const std::map<QString, StockFigure>& pools() const { return m_pools; }
+    // Receivable and payable per partner.
     const std::map<QString, std::pair<std::int64_t, std::int64_t>>& partners() const { return m_partners; }
     // Debit less credit of each account that has any line, from the first line on.
     const std::map<QString, std::int64_t>& accounts() const { return m_accounts; }
     std::int64_t stockValue() const;
 
 private:
+    bool apply(ReplayBill& bill);
+    bool replayAll();
+    void move(const QString& goods, const QString& store, std::int64_t qty, std::int64_t value, bool pool);
+    bool holds(const QString& goods, const QString& store) const;
+    std::vector<ReplayBill>::iterator find(qint64 key);
+
+    std::vector<ReplayBill> m_bills; // in posting order
+    std::map<QString, StockFigure> m_openingPools;
+    std::map<std::pair<QString, QString>, StockFigure> m_openingStores;
     std::map<QString, StockFigure> m_pools;
     std::map<std::pair<QString, QString>, StockFigure> m_stores;
     std::map<QString, std::pair<std::int64_t, std::int64_t>> m_partners;

@@ -3,14 +3,18 @@
 #include "LedgerFixture.h"
 #include "TradeAccounts.h"
 
+#include "support/BalanceCheck.h"
+
 #include "db/engine/SqlQuery.h"
 
 #include <QtCore/QDate>
 
-#include <csignal>
 #include <algorithm>
+#include <array>
+#include <csignal>
 #include <chrono>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <cmath>
 
@@ -67,6 +71,10 @@ int Clerk::anyGoods()
 
 void Clerk::business(const QString& date)
 {
+    if (std::uniform_int_distribution<int>(0, 99)(m_random) < 5) {
+        edit(date);
+        return;
+    }
     const int kind = std::uniform_int_distribution<int>(0, 99)(m_random);
     if (kind < 26)
         purchase(date);
@@ -189,19 +197,26 @@ void YearScenario::bookValue(const QString& name, const QString& value)
                    {value, name.toLower()});
 }
 
+// A bill's head with its own number, by which a bill whose answer was lost is found again.
+QVariant Clerk::numberedHead(int billstyle, const QString& date, const QString& partner, const QString& store, const QString& store2,
+                             const QString& number)
+{
+    QVariantList head = test::headPacket(billstyle, date, partner, store, store2).toList();
+    QVariantList numberElement = head[2].toList();
+    numberElement[1] = number;
+    head[2] = numberElement;
+    return head;
+}
+
 int Clerk::postBill(int billstyle, const QString& date, const QString& partner, const QList<BillLine>& lines, const QString& store2)
 {
     QVariantList rows;
     for (const BillLine& l : lines)
         rows.append(test::rowPacket(billstyle, date, partner, l));
     const QString headStore = lines.isEmpty() ? QString() : lines.first().store;
-    // Every bill its own number, by which a bill whose answer was lost is found again.
-    QVariantList head = test::headPacket(billstyle, date, partner, headStore, store2).toList();
     const QString number = QStringLiteral("Y%1-%2").arg(m_firstGoods).arg(++m_billNumber);
-    QVariantList numberElement = head[2].toList();
-    numberElement[1] = number;
-    head[2] = numberElement;
-    const QVariant owner = test::ownerData(head, rows);
+    m_lastNumber = number;
+    const QVariant owner = test::ownerData(numberedHead(billstyle, date, partner, headStore, store2, number), rows);
     for (int attempt = 0; attempt < 5; ++attempt) {
         ++m_counts.calls;
         // A bill is killed at most three times running, so that it gets through.
@@ -332,11 +347,13 @@ void Clerk::purchase(const QString& date)
         taxIncluded += t.amount + t.tax;
     }
     const std::int64_t paid = partOnTheBill(lines, taxIncluded, 3);
-    if (postBill(34, date, partner, lines) <= 0)
+    const int dcode = postBill(34, date, partner, lines);
+    if (dcode <= 0)
         return;
+    ReplayBill bill{dcode, {}, partner, 0, taxIncluded - paid};
     for (const In& in : ins)
-        m_replay.receive(in.goods, in.store, in.qty, in.amount);
-    m_replay.payable(partner, taxIncluded - paid);
+        bill.moves.push_back({ReplayMove::Kind::In, in.goods, in.store, {}, in.qty, in.amount});
+    record(bill, 34, date, lines);
 }
 
 void Clerk::sale(const QString& date)
@@ -368,11 +385,13 @@ void Clerk::sale(const QString& date)
     if (lines.isEmpty())
         return;
     const std::int64_t received = partOnTheBill(lines, taxIncluded, 4);
-    if (postBill(11, date, partner, lines) <= 0)
+    const int dcode = postBill(11, date, partner, lines);
+    if (dcode <= 0)
         return;
+    ReplayBill bill{dcode, {}, partner, taxIncluded - received, 0};
     for (const Out& o : outs)
-        m_replay.issue(o.goods, o.store, o.qty);
-    m_replay.receivable(partner, taxIncluded - received);
+        bill.moves.push_back({ReplayMove::Kind::Out, o.goods, o.store, {}, o.qty});
+    record(bill, 11, date, lines);
 }
 
 // An assembly 16: two or three goods out of their stores, one other goods in
@@ -406,12 +425,14 @@ void Clerk::assembly(const QString& date)
     const QString store = Clerk::store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
     const std::int64_t qty = std::uniform_int_distribution<int>(1, 3)(m_random);
     lines.append({product, double(qty), yuan(amounts) / double(qty), yuan(amounts), store, {}, 0, 2});
-    if (postBill(16, date, QString(), lines) <= 0)
+    const int dcode = postBill(16, date, QString(), lines);
+    if (dcode <= 0)
         return;
-    std::int64_t cost = 0;
+    ReplayBill bill{dcode};
     for (const Out& o : outs)
-        cost += m_replay.issue(o.goods, o.store, o.qty);
-    m_replay.receive(product, store, qty, cost);
+        bill.moves.push_back({ReplayMove::Kind::Out, o.goods, o.store, {}, o.qty});
+    bill.moves.push_back({ReplayMove::Kind::AssemblyIn, product, store, {}, qty});
+    record(bill, 16, date, lines);
 }
 
 // The result of a stock count: a loss 9 out at the average, or a gain 14
@@ -424,8 +445,9 @@ void Clerk::stockCount(const QString& date)
     if (std::uniform_int_distribution<int>(0, 1)(m_random) == 0) {
         const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1,
                                                                              std::min<std::int64_t>(m_replay.store(g, s).qty, 3))(m_random);
-        if (postBill(9, date, QString(), {{g, double(qty), 0, 0, s}}) > 0)
-            m_replay.issue(g, s, qty);
+        const QList<BillLine> lines{{g, double(qty), 0, 0, s}};
+        if (const int dcode = postBill(9, date, QString(), lines); dcode > 0)
+            record({dcode, {{ReplayMove::Kind::Out, g, s, {}, qty}}}, 9, date, lines);
         return;
     }
     const std::int64_t unitCost = m_replay.averageUnitCost(g);
@@ -434,8 +456,8 @@ void Clerk::stockCount(const QString& date)
     const std::int64_t qty = std::uniform_int_distribution<int>(1, 3)(m_random);
     BillLine l{g, double(qty), yuan(unitCost), yuan(qty * unitCost), s};
     l.cbPrice = yuan(unitCost);
-    if (postBill(14, date, QString(), {l}) > 0)
-        m_replay.receive(g, s, qty, qty * unitCost);
+    if (const int dcode = postBill(14, date, QString(), {l}); dcode > 0)
+        record({dcode, {{ReplayMove::Kind::In, g, s, {}, qty, qty * unitCost}}}, 14, date, {l});
 }
 
 void Clerk::purchaseReturn(const QString& date)
@@ -454,10 +476,10 @@ void Clerk::purchaseReturn(const QString& date)
         return;
     const QString partner = supplier(std::uniform_int_distribution<int>(0, YearScenario::kSuppliers - 1)(m_random));
     const TaxedLine t = taxedLine(g, qty, price, s);
-    if (postBill(6, date, partner, {t.line}) <= 0)
+    const int dcode = postBill(6, date, partner, {t.line});
+    if (dcode <= 0)
         return;
-    m_replay.returnToSupplier(g, s, qty, t.amount);
-    m_replay.payable(partner, -(t.amount + t.tax));
+    record({dcode, {{ReplayMove::Kind::OutAt, g, s, {}, qty, t.amount}}, partner, 0, -(t.amount + t.tax)}, 6, date, {t.line});
 }
 
 void Clerk::salesReturn(const QString& date)
@@ -473,10 +495,10 @@ void Clerk::salesReturn(const QString& date)
     const QString partner = customer(std::uniform_int_distribution<int>(0, YearScenario::kCustomers - 1)(m_random));
     TaxedLine t = taxedLine(g, qty, price, s);
     t.line.cbPrice = yuan(unitCost); // the cost it comes back at
-    if (postBill(45, date, partner, {t.line}) <= 0)
+    const int dcode = postBill(45, date, partner, {t.line});
+    if (dcode <= 0)
         return;
-    m_replay.returnFromCustomer(g, s, qty, unitCost);
-    m_replay.receivable(partner, -(t.amount + t.tax));
+    record({dcode, {{ReplayMove::Kind::In, g, s, {}, qty, qty * unitCost}}, partner, -(t.amount + t.tax), 0}, 45, date, {t.line});
 }
 
 void Clerk::transfer(const QString& date)
@@ -488,9 +510,9 @@ void Clerk::transfer(const QString& date)
     while (to == from)
         to = store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
     const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, m_replay.store(g, from).qty)(m_random);
-    if (postBill(17, date, QString(), {{g, double(qty), 0, 0, from, to}}, to) <= 0)
-        return;
-    m_replay.transfer(g, from, to, qty);
+    const QList<BillLine> lines{{g, double(qty), 0, 0, from, to}};
+    if (const int dcode = postBill(17, date, QString(), lines, to); dcode > 0)
+        record({dcode, {{ReplayMove::Kind::Transfer, g, from, to, qty}}}, 17, date, lines);
 }
 
 // A receipt (4) from a customer or a payment (66) to a supplier of part of what is open.
@@ -504,12 +526,155 @@ void Clerk::moneyBill(int billstyle, const QString& date)
     if (open < 100 * kYuan)
         return;
     const std::int64_t amount = open / 100 * std::uniform_int_distribution<int>(20, 90)(m_random) / 100 * 100;
-    if (postBill(billstyle, date, partner, {cashRow(amount)}) <= 0)
+    const int dcode = postBill(billstyle, date, partner, {cashRow(amount)});
+    if (dcode <= 0)
         return;
-    if (receipt)
-        m_replay.receivable(partner, -amount);
-    else
-        m_replay.payable(partner, -amount);
+    record({dcode, {}, partner, receipt ? -amount : 0, receipt ? 0 : -amount}, billstyle, date, {cashRow(amount)});
+    // In seven of ten it settles the partner's open bills, oldest first, as
+    // far as it goes, one row of its settlement grid a bill.
+    if (std::uniform_int_distribution<int>(0, 9)(m_random) >= 7)
+        return;
+    std::int64_t left = amount;
+    for (const auto& [key, open] : m_replay.settleable(partner, receipt ? 'R' : 'P')) {
+        if (left <= 0)
+            break;
+        const std::int64_t part = std::min(left, open);
+        ++m_counts.calls;
+        const int r = test::execProc(*m_c, QStringLiteral("Suc_Save_Mflow_Gather;1"),
+                                     test::pairs({{QStringLiteral("@szdcID"), partner},
+                                                  {QStringLiteral("@ndCode"), key},
+                                                  {QStringLiteral("@ndcoded"), dcode},
+                                                  {QStringLiteral("@dTotal"), yuan(receipt ? part : -part)},
+                                                  {QStringLiteral("@nType"), receipt ? 1 : 2},
+                                                  {QStringLiteral("@nMode"), 1}}))
+                          .result.toInt();
+        if (r != 0) {
+            fault(QStringLiteral("bill %1 settling %2 of bill %3 answered %4").arg(dcode).arg(moneyUnitsText(part)).arg(key).arg(r));
+            return;
+        }
+        m_replay.settle(key, part);
+        m_settled.insert(key);
+        m_settled.insert(dcode);
+        ++m_counts.settlements;
+        left -= part;
+    }
+}
+
+// The bill into the replay, and kept for a change, delete or reversal later.
+void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QList<BillLine>& lines)
+{
+    bill.side = billstyle == 11 || billstyle == 45 ? 'R' : billstyle == 34 || billstyle == 6 ? 'P' : 0;
+    if (!m_replay.post(bill)) {
+        fault(QStringLiteral("bill %1 (%2) of %3: the replay finds the stock short").arg(bill.key).arg(billstyle).arg(date));
+        return;
+    }
+    m_posted.push_back({bill.key, billstyle, date, m_lastNumber, bill.partner, lines});
+}
+
+// A change, delete or red reversal of one of the clerk's recent bills
+// (purchases, sales, receipts and payments): changed or deleted only in
+// its own month (a bill of a month before is in a voucher), reversed in
+// the same year; each at most once. The replay tries it first and the
+// server is asked only when the stock would hold it, so every refusal is
+// a fault.
+void Clerk::edit(const QString& date)
+{
+    const int recent = int(std::min<std::size_t>(m_posted.size(), 60));
+    if (recent == 0)
+        return;
+    const std::size_t at = m_posted.size() - 1 - std::size_t(std::uniform_int_distribution<int>(0, recent - 1)(m_random));
+    const PostedBill p = m_posted[at];
+    const bool money = p.billstyle == 4 || p.billstyle == 66;
+    // A bill settled by others, or that settled others, stays as it is.
+    if ((p.billstyle != 34 && p.billstyle != 11 && !money) || p.date.left(4) != date.left(4) || m_settled.contains(p.dcode))
+        return;
+    enum { Change, Delete, Reverse } what = Reverse;
+    if (p.date.left(7) == date.left(7))
+        what = std::array{Change, Delete, Reverse}[std::size_t(std::uniform_int_distribution<int>(0, 2)(m_random))];
+    if (what == Change && money)
+        what = Delete;
+    YearReplay trial = m_replay;
+    ++m_counts.calls;
+    // The server's answer to the edit: the bill's code (a reversal: its
+    // own, > 0), else a fault.
+    auto answered = [&](const char* method, int mode, const QVariant& owner, const char* what) {
+        const int r = m_c->call(QString::fromLatin1(method), {mode, false, owner, QVariant()}).result.toInt();
+        const bool ok = what == std::string_view("reversal") ? r > 0 : r == p.dcode;
+        if (!ok)
+            fault(QStringLiteral("the %1 of bill %2 (%3) on %4 answered %5")
+                      .arg(QLatin1StringView(what))
+                      .arg(p.dcode)
+                      .arg(p.billstyle)
+                      .arg(date)
+                      .arg(r));
+        return ok ? r : 0;
+    };
+    try {
+        if (what == Reverse) {
+            if (!trial.reverse(p.dcode, -1))
+                return;
+            const int red = answered("ProcessBill", test::pmRed,
+                                     test::ownerData(QVariant(), {}, QVariantList{p.dcode, 0, test::kManager, date}), "reversal");
+            if (red <= 0 || !m_replay.reverse(p.dcode, red))
+                return;
+            ++m_counts.reversals;
+        } else if (what == Delete) {
+            if (!trial.remove(p.dcode))
+                return;
+            if (!answered("ModifyBill", test::pmDelete,
+                          test::ownerData(QVariant(), {}, QVariantList{p.dcode, p.billstyle, test::kManager, date}), "delete"))
+                return;
+            m_replay = std::move(trial);
+            ++m_counts.deletes;
+        } else {
+            // A sale's first row one less, a purchase's first row dearer
+            // by a twentieth; the money on the bill stays.
+            QList<BillLine> lines;
+            std::vector<ReplayMove> moves;
+            std::int64_t taxIncluded = 0, onTheBill = 0;
+            for (const BillLine& l : p.lines) {
+                if (l.goods.isEmpty()) {
+                    lines.append(l);
+                    onTheBill += std::llround(l.total * double(kYuan));
+                    continue;
+                }
+                std::int64_t qty = std::llround(l.qty), price = std::llround(l.price * double(kYuan));
+                if (lines.size() == 0 && p.billstyle == 11)
+                    qty = std::max<std::int64_t>(1, qty - 1);
+                if (lines.size() == 0 && p.billstyle == 34)
+                    price = price * 105 / 10000 * 100;
+                const TaxedLine t = taxedLine(l.goods, qty, price, l.store);
+                lines.append(t.line);
+                taxIncluded += t.amount + t.tax;
+                moves.push_back(p.billstyle == 34 ? ReplayMove{ReplayMove::Kind::In, l.goods, l.store, {}, qty, t.amount}
+                                                  : ReplayMove{ReplayMove::Kind::Out, l.goods, l.store, {}, qty});
+            }
+            const bool sale = p.billstyle == 11;
+            // The money on the bill stays within its new amount (the server
+            // takes a change that leaves more, and its balance check then
+            // finds the bill settled beyond its amount).
+            if (onTheBill > taxIncluded)
+                return;
+            if (!trial.change(p.dcode, moves, sale ? taxIncluded - onTheBill : 0, sale ? 0 : taxIncluded - onTheBill))
+                return;
+            QVariantList rows;
+            for (const BillLine& l : lines)
+                rows.append(test::rowPacket(p.billstyle, p.date, p.partner, l));
+            const QVariant owner = test::ownerData(numberedHead(p.billstyle, p.date, p.partner, lines.first().store, {}, p.number), rows,
+                                                   QVariantList{p.dcode, p.billstyle, test::kManager, p.date});
+            if (!answered("ProcessBill", test::pmUpdate, owner, "change"))
+                return;
+            m_replay = std::move(trial);
+            ++m_counts.changes;
+        }
+    } catch (const std::exception& e) {
+        fault(QStringLiteral("the edit of bill %1 (%2) on %3 failed: %4")
+                  .arg(p.dcode)
+                  .arg(p.billstyle)
+                  .arg(date, QString::fromUtf8(e.what())));
+        return;
+    }
+    m_posted.erase(m_posted.begin() + std::ptrdiff_t(at));
 }
 
 void YearScenario::expenseVoucher(const QString& date)
@@ -681,6 +846,7 @@ void YearScenario::closeMonth(int year, int month)
     if (r != 0)
         fault(QStringLiteral("year close of %1 answered %2").arg(year).arg(r));
     m_seenVouchers.clear();
+    m_replay.closeYear();
     ++m_bookYear;
 }
 
@@ -767,6 +933,11 @@ int YearScenario::rebuildFindings()
     return call(QStringLiteral("P_SYS_RebuildBalances;1"), {{QStringLiteral("@lMode"), 0}}, QStringLiteral("balance check"));
 }
 
+std::string YearScenario::rebuildReport()
+{
+    return test::balanceCheckReport(m_db->c());
+}
+
 namespace {
 
 // The server's posted balance per leaf: opening plus the posted rows of the current year.
@@ -818,8 +989,34 @@ template <class Map> Map withoutZeros(const Map& in)
 QStringList YearScenario::compare()
 {
     QStringList out = compareStockAndPartners();
+    compareOpenItems(out);
     compareBooks(out);
     return out;
+}
+
+// Every partner's open bills as the settlement window lists them
+// ("Suc_HQ_DWWJS": what is still open of each) against the replay's.
+void YearScenario::compareOpenItems(QStringList& out)
+{
+    for (const auto& [partner, sides] : m_replay.partners()) {
+        if (partner.isEmpty())
+            continue;
+        std::map<QString, std::int64_t> server, expected;
+        for (const auto& [key, open] : m_replay.openItems(partner))
+            expected[QString::number(key)] = open;
+        ++m_counts.calls;
+        try {
+            const DataPacket rows = test::openProc(*m_c, QStringLiteral("Suc_HQ_DWWJS"),
+                                                   test::pairs({{QStringLiteral("@szdcid"), partner}}));
+            const int open = rows.fieldIndex(QStringLiteral("BalanceTotal")), dcode = rows.fieldIndex(QStringLiteral("dcode"));
+            for (qsizetype r = 0; r < rows.rowCount(); ++r)
+                if (const std::int64_t units = rows.value(r, open).value<Decimal>().unitsAt(Decimal::kMoneyScale); units != 0)
+                    server[rows.value(r, dcode).toString()] = units;
+        } catch (const std::exception& e) {
+            fault(QStringLiteral("open bills of %1 failed: %2").arg(partner, QString::fromUtf8(e.what())));
+        }
+        compareMaps(expected, server, QStringLiteral("open bill of %1:").arg(partner), out);
+    }
 }
 
 QStringList YearScenario::compareStockAndPartners()

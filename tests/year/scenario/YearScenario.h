@@ -9,7 +9,8 @@
 // and the replay differ.
 //
 // Built so far: purchases, sales (with money received on them), purchase
-// and sales returns, transfers, assemblies, stock counts (losses and gains), receipts and payments; vouchers from the
+// and sales returns, transfers, assemblies, stock counts (losses and gains), receipts and payments, changes,
+// deletes and red reversals of posted bills; vouchers from the
 // queue, the cost carry-forward, hand vouchers (expenses and the monthly
 // carry of the profit-and-loss accounts). The cashier, payroll and fixed
 // assets have their place in runMonth() and are empty until those areas
@@ -60,6 +61,8 @@ struct YearCounts {
     int vouchers = 0;
     int reads = 0; // checked reads of the soak
     int calls = 0;
+    int changes = 0, deletes = 0, reversals = 0; // of posted bills
+    int settlements = 0;                         // bills settled by receipts and payments
 };
 
 class Clerk;
@@ -95,8 +98,9 @@ public:
     QStringList compare();
     // The stock and partner figures only (the books untouched).
     QStringList compareStockAndPartners();
-    // What "P_SYS_RebuildBalances" mode 0 finds.
+    // What "P_SYS_RebuildBalances" mode 0 finds: how many, and a line each.
     int rebuildFindings();
+    std::string rebuildReport();
     // The trial balance summed by `ledger` from the exported journal
     // against the server's.
     QStringList ledgerProgramDifferences();
@@ -110,6 +114,7 @@ private:
     struct PostedLine;
     int billsThisMonth() const;
     void compareBooks(QStringList& out);
+    void compareOpenItems(QStringList& out);
     void expenseVoucher(const QString& date);
     void carryProfitAndLoss(const QString& date);
     void carryCostForward(const QString& endDate);
@@ -156,6 +161,7 @@ public:
     void assembly(const QString& date);
     void stockCount(const QString& date);
     void moneyBill(int billstyle, const QString& date);
+    void edit(const QString& date);
 
     static QString goods(int i);
     static QString store(int i);
@@ -165,6 +171,8 @@ public:
 private:
     int postBill(int billstyle, const QString& date, const QString& partner, const QList<test::BillLine>& lines,
                  const QString& store2 = {});
+    static QVariant numberedHead(int billstyle, const QString& date, const QString& partner, const QString& store, const QString& store2,
+                                 const QString& number);
     int anyGoods();
     // A (goods, store) with stock, or an empty goods when none is found.
     std::pair<QString, QString> stockedRow();
@@ -177,10 +185,22 @@ private:
     static TaxedLine taxedLine(const QString& goods, std::int64_t qty, std::int64_t price, const QString& store);
     std::int64_t partOnTheBill(QList<test::BillLine>& lines, std::int64_t taxIncluded, int chanceInTen);
     void fault(const QString& text) { m_faults.append(text); }
+    void record(ReplayBill bill, int billstyle, const QString& date, const QList<test::BillLine>& lines);
+
+    // A posted bill as the clerk sent it, for a change, delete or reversal.
+    struct PostedBill {
+        qint64 dcode = 0;
+        int billstyle = 0;
+        QString date, number, partner;
+        QList<test::BillLine> lines;
+    };
 
     std::unique_ptr<ServerConnection>& m_c;
     KillPlan* m_kills = nullptr;
     int m_billNumber = 0;
+    QString m_lastNumber;
+    std::vector<PostedBill> m_posted;
+    QSet<qint64> m_settled; // bills settled by receipts and payments, and those that settled them
     YearReplay& m_replay;
     YearCounts& m_counts;
     QStringList& m_faults;

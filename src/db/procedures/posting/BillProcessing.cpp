@@ -7,6 +7,7 @@
 #include "db/engine/SqlQuery.h"
 #include "db/procedures/bills/BillAuditFlow.h"
 #include "db/procedures/operators/Rights.h"
+#include "db/procedures/posting/AccountBills.h"
 #include "db/procedures/posting/BillReplay.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/ConsignmentAndFees.h"
@@ -202,6 +203,8 @@ private:
             return refusal(kRightMissing);
         if (postedBefore(p.info.dcode, h.temp2))
             return refusal(kPostedOnce);
+        if (isOpeningIssueType(h.billstyle))
+            return draft(p); // an opening issue is kept, not posted: no stock moves
         const GoodsFamily* family = goodsFamily(h.billstyle);
         if (!family && !moneyBill(h.billstyle))
             throw BillPacketError(QStringLiteral("单据类型 %1 不是可以过账的单据。").arg(h.billstyle));
@@ -269,6 +272,8 @@ private:
                 r.dcid = h.dcid;
             rows.append(r);
         }
+        if (const int code = directAccountBill(h, rows); code != 0)
+            return refusal(code, {}, {}, h.dcid);
 
         // The header is written once, posted, when the rows' costs are known.
         h.draft = kPostedState;
@@ -278,6 +283,7 @@ private:
             return m_lastRefusal;
         if (p.info.dcode > 0 && p.info.dcode != dcode)
             m_store.markDraftPosted(p.info.dcode, dcode);
+        m_store.keepReadsForNextCall(); // the rows just written are the posting's own
         return refusal(int(dcode));
     }
 
@@ -468,13 +474,25 @@ private:
     }
 
     // A new receipt or payment: its header, its money rows and what they do to the partner.
+    // The rows of a bill of account rows get their debit and credit; such a
+    // bill must balance, and one on the receivable or payable names its
+    // partner (-6013). 0 for every other type.
+    int directAccountBill(const BillHead& h, QList<BillRow>& rows)
+    {
+        if (!isAccountBillType(h.billstyle))
+            return 0;
+        if (!directAccountRows(h.billstyle, rows))
+            throw BillPacketError(QStringLiteral("单据数据包不正确：单据类型 %1 的借方合计不等于贷方合计。").arg(h.billstyle));
+        return h.dcid.isEmpty() && movesPartnerAccount(rows, partnerKeyAccounts(m_c)) ? -6013 : 0;
+    }
+
     int postMoney(qint64& dcode, const BillHead& h, const QList<BillRow>& rows, const PostingSettings& s)
     {
         const qint64 postSeq = m_c.nextSequenceValue(QStringLiteral("PostSeq"));
         const NewBillQueue queue = queueOfNewBill(m_c, h, rows, s, storeAccounts());
         dcode = writeNewHead(h, postSeq, queue);
         m_store.insertRows(RowTable::Posted, dcode, rows, QList<StoredExtras>(rows.size()));
-        bookPartnerEffect(m_c, dcode, h, postSeq, partnerEffect(h.billstyle, rows));
+        bookPartnerEffect(m_c, dcode, h, postSeq, moneyBillEffect(m_c, h.billstyle, rows));
         writeNewBillQueue(m_c, dcode, h, queue);
         crashPoint("post:before-commit");
         return 0;
@@ -728,9 +746,11 @@ public:
             m_store.insertRow(RowTable::Posted, dcode, r, StoredExtras{});
         }
         m_store.markReversed(original);
-        PartnerEffect undone = partnerEffect(originalHead.billstyle, originalRows);
+        PartnerEffect undone = moneyBillEffect(m_c, originalHead.billstyle, originalRows);
         undone.bill = -undone.bill;
         undone.paid = -undone.paid;
+        for (auto& [side, amount] : undone.goodsSides)
+            amount = -amount;
         bookPartnerEffect(m_c, dcode, h, postSeq, undone);
         releaseSettlements(m_c, original, dcode);
         m_store.finishPost(dcode, postSeq, h.dTotal);
@@ -979,9 +999,11 @@ public:
             // A receipt, payment or adjustment: its rows and partner side
             // anew; what it settled went with its old effects and is stored
             // again by the settlement the client saves after the change.
+            if (const int code = directAccountBill(h, rows); code != 0)
+                return refusal(code, {}, {}, h.dcid);
             for (const BillRow& r : rows)
                 m_store.insertRow(RowTable::Posted, dcode, r, StoredExtras{});
-            bookPartnerEffect(m_c, dcode, h, head->postSeq, partnerEffect(style, rows));
+            bookPartnerEffect(m_c, dcode, h, head->postSeq, moneyBillEffect(m_c, style, rows));
             queueBill(m_c, dcode); // the prepared voucher of the new amounts
             return refusal(int(dcode));
         }
@@ -1101,7 +1123,10 @@ private:
         qint64 dcode = p.info.dcode;
         if (dcode != 0) {
             const std::optional<StoredHead> old = m_store.head(dcode);
-            if (!old || old->head.billstyle != h.billstyle || (old->head.draft != kDraftState && old->head.draft != kAuditWrongState))
+            // An opening issue is stored again in its own state.
+            const bool keptState = old && old->head.draft == h.draft;
+            if (!old || old->head.billstyle != h.billstyle
+                || (old->head.draft != kDraftState && old->head.draft != kAuditWrongState && !keptState))
                 return refusal(kHeaderRefused);
             m_store.deleteDraftRows(dcode);
             m_store.updateHead(dcode, h);

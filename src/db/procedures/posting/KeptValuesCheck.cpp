@@ -6,6 +6,7 @@
 #include "db/procedures/posting/PeriodClose.h"
 #include "db/procedures/posting/PostedBills.h"
 #include "db/procedures/posting/PostingStore.h"
+#include "db/procedures/posting/StockOpenings.h"
 #include "db/procedures/posting/StoredUnits.h"
 #include "db/procedures/system/SysValues.h"
 
@@ -203,10 +204,9 @@ void checkLastPrices(Connection& c, bool repair, const PostedBills& posted, Diff
 
 // The trade periods whose snapshots the check compares: every closed one
 // (OpenPeriod ... JxcPeriod - 1, but a month the calendar holds open, if_jxc
-// 0: the close sets it) and any other a snapshot table holds rows
-// of (those rows are wrong) but OpenPeriod - 1, the openings' snapshot
-// (opening the books writes it from the openings; the regrouping of stock
-// into batches moves stock in period 0); "closed" tells which is which.
+// 0: the close sets it) and any other a snapshot table holds rows of
+// (those rows are wrong) but OpenPeriod - 1, the openings' snapshot
+// (checkOpeningSnapshot compares it with the openings).
 struct SnapshotPeriods {
     std::set<int> periods;
     std::map<int, bool> closedFlags; // B_Month_jc.if_jxc by period (none before the calendar is set up)
@@ -217,15 +217,19 @@ struct SnapshotPeriods {
         const auto flag = closedFlags.find(p);
         return booksOpened && p >= first && p < next && (flag == closedFlags.end() || flag->second);
     }
-    int lastClosed() const { return closed(next - 1) ? next - 1 : -1; }
 };
 
-SnapshotPeriods snapshotPeriods(Connection& c, const char* table)
+int firstOpenPeriod(Connection& c)
+{
+    return std::max(1, leadingInteger(readSysValue(c, QStringLiteral("OpenPeriod"), SysValueSide::Finance)));
+}
+
+SnapshotPeriods snapshotPeriods(Connection& c, std::initializer_list<const char*> tables)
 {
     SnapshotPeriods out;
     const PostingSettings s = PostingStore(c).settings();
     out.booksOpened = s.booksOpened;
-    out.first = std::max(1, leadingInteger(readSysValue(c, QStringLiteral("OpenPeriod"), SysValueSide::Finance)));
+    out.first = firstOpenPeriod(c);
     out.next = s.jxcPeriod;
     BoundQuery flags(c, QStringLiteral("SELECT period, if_jxc FROM B_Month_jc"));
     flags.exec();
@@ -234,11 +238,13 @@ SnapshotPeriods snapshotPeriods(Connection& c, const char* table)
     for (int p = out.first; p < out.next; ++p)
         if (out.closed(p))
             out.periods.insert(p);
-    BoundQuery held(c, QStringLiteral("SELECT DISTINCT Period FROM %1").arg(QLatin1StringView(table)));
-    held.exec();
-    while (held.next())
-        if (const int p = int(held.integer(0)); p != out.first - 1)
-            out.periods.insert(p);
+    for (const char* table : tables) {
+        BoundQuery held(c, QStringLiteral("SELECT DISTINCT Period FROM %1").arg(QLatin1StringView(table)));
+        held.exec();
+        while (held.next())
+            if (const int p = int(held.integer(0)); p != out.first - 1)
+                out.periods.insert(p);
+    }
     return out;
 }
 
@@ -269,7 +275,7 @@ bool compareByKey(const std::map<Key, Value>& stored, const std::map<Key, Value>
 // writes (closingPartnerSides); a side of 0 needs no row.
 void checkPartnerSnapshots(Connection& c, bool repair, Differences& out)
 {
-    const SnapshotPeriods periods = snapshotPeriods(c, "wl_qm");
+    const SnapshotPeriods periods = snapshotPeriods(c, {"wl_qm"});
     for (const int p : periods.periods) {
         const PartnerSides computed = periods.closed(p) ? closingPartnerSides(c, p) : PartnerSides{};
         PartnerSides stored;
@@ -288,107 +294,196 @@ void checkPartnerSnapshots(Connection& c, bool repair, Differences& out)
     }
 }
 
-// sw_qm of the last closed trade period against what the close of that
-// period writes (closingPhysicalRows): the physical stock less the later
-// moves; rows of a period not closed are wrong. The earlier closed periods
-// are left out for the reason the book stock's are.
-void checkPhysicalSnapshots(Connection& c, bool repair, Differences& out)
+// The rows of a stock snapshot by the maintained row they are of (kc_qm by
+// Orderid, sw_qm by swkcid): goods, store, partner, quantity and cost.
+struct SnapshotRow {
+    QString scid, ccid, dcid;
+    qint64 qty = 0, cost = 0;
+    bool operator==(const SnapshotRow& o) const { return qty == o.qty && cost == o.cost; }
+};
+using SnapshotRows = std::map<qint64, SnapshotRow>;
+
+// Where a stock snapshot comes from: selects of (id, scid, ccid, dcid,
+// Qty, cost) of the maintained rows and of the stored snapshot of period
+// :p, and of (Period, id, Qty, cost) of the moves summed by period and row.
+struct SnapshotSource {
+    const char* table;
+    const char* current;
+    const char* stored;
+    const char* moves;
+};
+
+const SnapshotSource
+    kStockSnapshot{"kc_qm", "SELECT ID, scid, ccid, dcid, qty, total FROM sckgoods",
+                   "SELECT Orderid, scid, ccid, dcid, Qty, cbTotal FROM kc_qm WHERE Period = :p",
+                   "SELECT Period, Orderid, CAST(SUM(Qty) AS BIGINT), CAST(SUM(cbTotal) AS BIGINT) FROM kc_mx GROUP BY Period, Orderid"};
+const SnapshotSource kPhysicalSnapshot{"sw_qm", "SELECT swkcid, scid, ccid, '', Qty, 0 FROM sw_kc",
+                                       "SELECT swkcid, scid, ccid, '', Qty, 0 FROM sw_qm WHERE Period = :p",
+                                       "SELECT Period, swkcid, CAST(SUM(Qty) AS BIGINT), 0 FROM sw_mx GROUP BY Period, swkcid"};
+
+SnapshotRows readSnapshotRows(BoundQuery& q)
 {
-    const SnapshotPeriods periods = snapshotPeriods(c, "sw_qm");
-    for (const int p : periods.periods) {
-        if (periods.closed(p) && p != periods.lastClosed())
-            continue;
-        std::map<qint64, qint64> stored, computed; // by swkcid
-        std::map<qint64, QString> rowKey;          // swkcid -> goods/store
-        auto read = [&](BoundQuery& q, std::map<qint64, qint64>& rows) {
-            q.exec();
-            while (q.next()) {
-                rows[q.integer(0)] += q.integer(3);
-                rowKey.emplace(q.integer(0), q.text(1) + u'/' + q.text(2));
+    SnapshotRows rows;
+    q.exec();
+    while (q.next()) {
+        SnapshotRow& r = rows[q.integer(0)];
+        r.scid = q.text(1);
+        r.ccid = q.text(2);
+        r.dcid = q.text(3);
+        r.qty += q.integer(4);
+        r.cost += q.integer(5);
+    }
+    return rows;
+}
+
+// Every period's snapshot a table holds or must hold, computed in one pass
+// over the moves from the maintained rows back, period by period: a closed
+// period's is the rows less the moves of the later periods (what its close
+// writes; a posting into a closed period adds its moves to that period's
+// snapshot and every later one; the moves outside bills that regroup stock
+// into batches are of period 0, in every one), a period not closed none.
+// `visit(period, computed)` gets them from the latest period back; rows of
+// nothing are left out. The rows come from the maintained rows as the
+// stock check has repaired them.
+template <typename Visit> void walkStockSnapshots(Connection& c, const SnapshotPeriods& periods, const SnapshotSource& source, Visit visit)
+{
+    BoundQuery current(c, QString::fromLatin1(source.current));
+    SnapshotRows rows = readSnapshotRows(current);
+    std::map<int, std::map<qint64, std::pair<qint64, qint64>>> moves; // period -> row -> (qty, cost)
+    BoundQuery m(c, QString::fromLatin1(source.moves));
+    m.exec();
+    while (m.next()) {
+        auto& v = moves[int(m.integer(0))][m.integer(1)];
+        v.first += m.integer(2);
+        v.second += m.integer(3);
+    }
+    auto undo = [&](const std::map<qint64, std::pair<qint64, qint64>>& of) {
+        for (const auto& [id, v] : of)
+            if (const auto it = rows.find(id); it != rows.end()) { // a move of no maintained row counts nowhere, as in the close
+                it->second.qty -= v.first;
+                it->second.cost -= v.second;
             }
-        };
-        BoundQuery held(c, QStringLiteral("SELECT swkcid, scid, ccid, Qty FROM sw_qm WHERE Period = :p"));
-        held.bind(QStringLiteral("p"), p);
-        read(held, stored);
-        if (periods.closed(p)) {
-            BoundQuery closing(c, closingPhysicalRows());
-            closing.bind(QStringLiteral("p2"), p);
-            read(closing, computed);
-        }
-        const bool differs = compareByKey(
-            stored, computed, "sw_qm", [&](qint64 id) { return QStringLiteral("period %1 %2 (row %3)").arg(p).arg(rowKey[id]).arg(id); },
-            [](qint64 v) { return quantityText(v); }, out);
-        if (repair && differs) {
-            BoundQuery(c, QStringLiteral("DELETE FROM sw_qm WHERE Period = :p")).bind(QStringLiteral("p"), p).exec();
-            if (periods.closed(p))
-                snapshotPhysicalStock(c, p);
-        }
+    };
+    auto later = moves.rbegin();
+    for (auto p = periods.periods.rbegin(); p != periods.periods.rend(); ++p) {
+        for (; later != moves.rend() && later->first > *p; ++later)
+            undo(later->second);
+        SnapshotRows computed;
+        if (periods.closed(*p))
+            for (const auto& [id, r] : rows)
+                if (r.qty != 0 || r.cost != 0)
+                    computed.emplace(id, r);
+        visit(*p, computed);
     }
 }
 
-// kc_qm and kc_cb_qm of the last closed trade period against what the close
-// of that period writes (closingStockRows): the maintained stock less the
-// later moves, the pools the sums over the real stores; rows of a period
-// not closed are wrong.
+QString snapshotRowKey(int period, qint64 id, const SnapshotRows& stored, const SnapshotRows& computed)
+{
+    const auto it = computed.contains(id) ? computed.find(id) : stored.find(id);
+    return QStringLiteral("period %1 %2/%3 (row %4)").arg(period).arg(it->second.scid, it->second.ccid).arg(id);
+}
+
+// Writes a period's snapshot rows again (its rows must be gone).
+void writeStockSnapshot(Connection& c, const SnapshotSource& source, int period, const SnapshotRows& rows)
+{
+    const bool stock = &source == &kStockSnapshot;
+    BoundQuery ins(c,
+                   stock ? QStringLiteral("INSERT INTO kc_qm (Period, scid, ccid, Orderid, dcid, Qty, cbTotal) "
+                                          "VALUES (:p, :s, :c, :o, :d, :q, :t)")
+                         : QStringLiteral("INSERT INTO sw_qm (Period, scid, ccid, swkcid, Qty) VALUES (:p, :s, :c, :o, :q)"));
+    for (const auto& [id, r] : rows) {
+        ins.bind(QStringLiteral("p"), period)
+            .bind(QStringLiteral("s"), r.scid)
+            .bind(QStringLiteral("c"), r.ccid)
+            .bind(QStringLiteral("o"), id)
+            .bind(QStringLiteral("q"), r.qty);
+        if (stock)
+            ins.bind(QStringLiteral("d"), r.dcid).bind(QStringLiteral("t"), r.cost);
+        ins.exec();
+    }
+}
+
+// The goods pools of a stock snapshot (kc_cb_qm): per goods the sum of its
+// rows over the real stores.
+std::map<QString, std::pair<qint64, qint64>> poolsOf(const SnapshotRows& rows)
+{
+    std::map<QString, std::pair<qint64, qint64>> pools;
+    for (const auto& [id, r] : rows)
+        if (!r.ccid.startsWith(u"99999")) {
+            auto& pool = pools[r.scid];
+            pool.first += r.qty;
+            pool.second += r.cost;
+        }
+    return pools;
+}
+
+// sw_qm of every closed trade period against the physical stock less the
+// later moves; rows of any other period are wrong. Repaired by writing the
+// period's snapshot again.
+void checkPhysicalSnapshots(Connection& c, bool repair, Differences& out)
+{
+    const SnapshotPeriods periods = snapshotPeriods(c, {"sw_qm"});
+    walkStockSnapshots(c, periods, kPhysicalSnapshot, [&](int p, const SnapshotRows& computed) {
+        BoundQuery held(c, QString::fromLatin1(kPhysicalSnapshot.stored));
+        held.bind(QStringLiteral("p"), p);
+        const SnapshotRows stored = readSnapshotRows(held);
+        const bool differs = compareByKey(
+            stored, computed, "sw_qm", [&](qint64 id) { return snapshotRowKey(p, id, stored, computed); },
+            [](const SnapshotRow& r) { return quantityText(r.qty); }, out);
+        if (repair && differs) {
+            BoundQuery(c, QStringLiteral("DELETE FROM sw_qm WHERE Period = :p")).bind(QStringLiteral("p"), p).exec();
+            writeStockSnapshot(c, kPhysicalSnapshot, p, computed);
+        }
+    });
+}
+
+// The kc_qm and kc_cb_qm rows of period p against the computed rows and
+// their pools (the sums over the real stores); with repair the period's
+// snapshot written again.
+void compareStockSnapshot(Connection& c, bool repair, int p, const SnapshotRows& computed, Differences& out)
+{
+    auto valueText = [](const SnapshotRow& r) { return quantityText(r.qty) + u'/' + Decimal(r.cost, M).toString(); };
+    auto poolText = [](const std::pair<qint64, qint64>& v) { return quantityText(v.first) + u'/' + Decimal(v.second, M).toString(); };
+    BoundQuery held(c, QString::fromLatin1(kStockSnapshot.stored));
+    held.bind(QStringLiteral("p"), p);
+    const SnapshotRows stored = readSnapshotRows(held);
+    std::map<QString, std::pair<qint64, qint64>> storedPools;
+    BoundQuery pools(c, QStringLiteral("SELECT scid, Qty, cbTotal FROM kc_cb_qm WHERE Period = :p"));
+    pools.bind(QStringLiteral("p"), p).exec();
+    while (pools.next()) {
+        auto& v = storedPools[pools.text(0)];
+        v.first += pools.integer(1);
+        v.second += pools.integer(2);
+    }
+    const std::map<QString, std::pair<qint64, qint64>> computedPools = poolsOf(computed);
+    bool differs = compareByKey(
+        stored, computed, "kc_qm", [&](qint64 id) { return snapshotRowKey(p, id, stored, computed); }, valueText, out);
+    differs = compareByKey(
+                  storedPools, computedPools, "kc_cb_qm", [&](const QString& g) { return QStringLiteral("period %1 %2").arg(p).arg(g); },
+                  poolText, out)
+        || differs;
+    if (!repair || !differs)
+        return;
+    for (const char* table : {"kc_qm", "kc_cb_qm"})
+        BoundQuery(c, QStringLiteral("DELETE FROM %1 WHERE Period = :p").arg(QLatin1StringView(table))).bind(QStringLiteral("p"), p).exec();
+    writeStockSnapshot(c, kStockSnapshot, p, computed);
+    BoundQuery ins(c, QStringLiteral("INSERT INTO kc_cb_qm (Period, scid, Qty, cbTotal) VALUES (:p, :s, :q, :t)"));
+    for (const auto& [scid, v] : computedPools)
+        ins.bind(QStringLiteral("p"), p)
+            .bind(QStringLiteral("s"), scid)
+            .bind(QStringLiteral("q"), v.first)
+            .bind(QStringLiteral("t"), v.second)
+            .exec();
+}
+
+// kc_qm and kc_cb_qm of every closed trade period against the stock rows
+// less the later moves; rows of any other period are wrong (the openings'
+// aside).
 void checkStockSnapshots(Connection& c, bool repair, Differences& out)
 {
-    const SnapshotPeriods periods = snapshotPeriods(c, "kc_qm");
-    using Value = std::pair<qint64, qint64>; // qty, cost
-    auto valueText = [](const Value& v) { return quantityText(v.first) + u'/' + Decimal(v.second, M).toString(); };
-    for (const int p : periods.periods) {
-        // Of the closed periods the last one: the stock as of a date starts
-        // from it, and its rule reads only the moves since (each earlier one
-        // would read the whole history of moves again).
-        if (periods.closed(p) && p != periods.lastClosed())
-            continue;
-        std::map<qint64, Value> storedRows, computedRows;    // by Orderid
-        std::map<QString, Value> storedPools, computedPools; // by goods
-        std::map<qint64, QString> rowKey;                    // Orderid -> goods/store
-        auto read = [&](BoundQuery& q, std::map<qint64, Value>& rows, std::map<QString, Value>* pools) {
-            q.exec();
-            while (q.next()) {
-                Value& v = rows[q.integer(0)];
-                v.first += q.integer(4);
-                v.second += q.integer(5);
-                rowKey.emplace(q.integer(0), q.text(1) + u'/' + q.text(2));
-                if (pools && !q.text(2).startsWith(u"99999")) {
-                    Value& pool = (*pools)[q.text(1)];
-                    pool.first += q.integer(4);
-                    pool.second += q.integer(5);
-                }
-            }
-        };
-        BoundQuery stored(c, QStringLiteral("SELECT Orderid, scid, ccid, dcid, Qty, cbTotal FROM kc_qm WHERE Period = :p"));
-        stored.bind(QStringLiteral("p"), p);
-        read(stored, storedRows, nullptr);
-        if (periods.closed(p)) {
-            BoundQuery computed(c, closingStockRows());
-            computed.bind(QStringLiteral("p2"), p);
-            read(computed, computedRows, &computedPools);
-        }
-        BoundQuery pools(c, QStringLiteral("SELECT scid, Qty, cbTotal FROM kc_cb_qm WHERE Period = :p"));
-        pools.bind(QStringLiteral("p"), p).exec();
-        while (pools.next()) {
-            Value& v = storedPools[pools.text(0)];
-            v.first += pools.integer(1);
-            v.second += pools.integer(2);
-        }
-        bool differs = compareByKey(
-            storedRows, computedRows, "kc_qm",
-            [&](qint64 id) { return QStringLiteral("period %1 %2 (row %3)").arg(p).arg(rowKey[id]).arg(id); }, valueText, out);
-        differs = compareByKey(
-                      storedPools, computedPools, "kc_cb_qm",
-                      [&](const QString& g) { return QStringLiteral("period %1 %2").arg(p).arg(g); }, valueText, out)
-            || differs;
-        if (repair && differs) {
-            for (const char* table : {"kc_qm", "kc_cb_qm"})
-                BoundQuery(c, QStringLiteral("DELETE FROM %1 WHERE Period = :p").arg(QLatin1StringView(table)))
-                    .bind(QStringLiteral("p"), p)
-                    .exec();
-            if (periods.closed(p))
-                snapshotStock(c, p);
-        }
-    }
+    const SnapshotPeriods periods = snapshotPeriods(c, {"kc_qm", "kc_cb_qm"});
+    walkStockSnapshots(c, periods, kStockSnapshot,
+                       [&](int p, const SnapshotRows& computed) { compareStockSnapshot(c, repair, p, computed, out); });
 }
 
 // Reported only (nothing tells what the bill should be): a posted header
@@ -457,6 +552,40 @@ void checkPostingOrder(Connection& c, bool repair, DataPacket& differences)
                 .bind(QStringLiteral("d"), dcode)
                 .exec();
     }
+}
+
+void checkOpeningSnapshot(Connection& c, bool repair, DataPacket& differences)
+{
+    if (!PostingStore(c).settings().booksOpened)
+        return;
+    Differences out(differences);
+    // Each opening row is the maintained row of its key that opening the
+    // books made: the first of that key (a layer's key holds its unit cost).
+    std::map<std::tuple<QString, QString, QString, QString, QString, qint64>, qint64> rowOf;
+    const bool layers = [&] {
+        const int mode = leadingInteger(readSysValue(c, QStringLiteral("usesamecostmode"), SysValueSide::Trade));
+        return mode >= 1 && mode <= 3;
+    }();
+    BoundQuery maintained(c, QStringLiteral("SELECT ID, scid, ccid, dcid, KC_SP_BH, KC_SC_RQ, price FROM sckgoods ORDER BY ID"));
+    maintained.exec();
+    while (maintained.next())
+        rowOf.emplace(std::tuple(maintained.text(1), maintained.text(2), maintained.text(3), maintained.text(4), maintained.text(5),
+                                 layers ? maintained.integer(6) : 0),
+                      maintained.integer(0));
+    SnapshotRows computed;
+    for (const OpeningStockRow& r : openingStockRows(c)) {
+        const auto it = rowOf.find({r.scid, r.ccid, r.dcid, r.batch, r.expiry, r.unit});
+        if (it == rowOf.end()) {
+            out.add("kc_qm", QStringLiteral("period %1 %2/%3").arg(firstOpenPeriod(c) - 1).arg(r.scid, r.ccid),
+                    QStringLiteral("no stock row"), QStringLiteral("the opening's"));
+            continue;
+        }
+        SnapshotRow& row = computed[it->second];
+        row = {r.scid, r.ccid, r.dcid, row.qty + r.qty.unitsAt(Q), row.cost + r.total.unitsAt(M)};
+    }
+    for (auto it = computed.begin(); it != computed.end();)
+        it = it->second.qty == 0 && it->second.cost == 0 ? computed.erase(it) : std::next(it);
+    compareStockSnapshot(c, repair, firstOpenPeriod(c) - 1, computed, out);
 }
 
 void checkKeptValues(Connection& c, bool repair, const PostedBills& posted, DataPacket& differences)

@@ -19,12 +19,17 @@ struct PostedBills;
 // places it after every other bill and re-costs it there.
 void checkPostingOrder(Connection& c, bool repair, DataPacket& differences);
 
+// The openings' stock snapshot (kc_qm and kc_cb_qm of OpenPeriod - 1)
+// against the openings as opening the books makes them (qsckgoods and its
+// batch lines). Runs before the stock replay, which starts from it.
+void checkOpeningSnapshot(Connection& c, bool repair, DataPacket& differences);
+
 // The values kept from the posted rows: each row's quantity taken by later
 // bills (dly.ToQty), each order row's executed quantity and each order's
 // completion (cddraftorder.toqty, sd_leadorder.ORDEROVER), the last
 // purchase and sale prices (Price, gtion.zjPrice / agizj_price), the
-// stock and partner snapshots of the closed trade periods (kc_qm,
-// kc_cb_qm, wl_qm, against what the close writes), the bills' states (a posted header has rows, a posted
+// stock and partner snapshots of every closed trade period (kc_qm,
+// kc_cb_qm, sw_qm, wl_qm, against what the close writes), the bills' states (a posted header has rows, a posted
 // row has a posted header) and the ledger's rules every saved voucher
 // keeps (balanced, one side per line, numbers, ...; reported only). The
 // values kept from the rows are computed from the posted bills as the

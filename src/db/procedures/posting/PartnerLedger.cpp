@@ -2,6 +2,7 @@
 
 #include "db/engine/Connection.h"
 #include "db/engine/CrashPoint.h"
+#include "db/procedures/posting/AccountBills.h"
 #include "db/procedures/posting/BillProcessing.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/PostedBills.h"
@@ -55,7 +56,7 @@ bool partnerBillType(int billstyle)
     case 165:
         return true;
     default:
-        return false;
+        return isAccountBillType(billstyle);
     }
 }
 
@@ -429,6 +430,7 @@ void checkPartners(Connection& c, bool repair, const PostedBills& posted, DataPa
     };
 
     // Every posted bill of a type that moves a partner side, by dcode.
+    const PartnerKeyAccounts keys = partnerKeyAccounts(c);
     for (const qsizetype index : posted.byDcode()) {
         const PostedBillHead& bill = posted.heads[std::size_t(index)];
         if (bill.rowCount == 0 || bill.dcid.isEmpty() || !partnerBillType(bill.billstyle))
@@ -441,7 +443,7 @@ void checkPartners(Connection& c, bool repair, const PostedBills& posted, DataPa
             for (BillRow& r : rows)
                 if (!r.scid.isEmpty())
                     r.total = -r.total;
-        PartnerEffect e = partnerEffect(bill.billstyle, rows);
+        PartnerEffect e = isAccountBillType(bill.billstyle) ? accountBillEffect(rows, keys) : partnerEffect(bill.billstyle, rows);
         if (bill.red && !isMoneyBillType(bill.billstyle)) {
             e.bill = -e.bill; // a reversal's rows are the original's negated
             for (auto& [side, amount] : e.goodsSides)

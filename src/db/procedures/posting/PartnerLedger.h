@@ -12,12 +12,16 @@ namespace ledra::db {
 class Connection;
 struct PostedBills;
 
+// The bills of account rows (3, 35, 36, 77, 93, 100, 101, 164; AccountBills.h).
+bool isAccountBillType(int billstyle);
+
 // Receipts 4, payments 66 and the receivable and payable adjustments 98,
 // 99: bills of money or account rows that move a partner side and settle
-// the partner's open bills; they are no open bills themselves.
+// the partner's open bills; they are no open bills themselves. The bills of
+// account rows post the same way, without stock.
 inline bool isMoneyBillType(int billstyle)
 {
-    return billstyle == 4 || billstyle == 66 || billstyle == 98 || billstyle == 99;
+    return billstyle == 4 || billstyle == 66 || billstyle == 98 || billstyle == 99 || isAccountBillType(billstyle);
 }
 
 // What a posted bill does to its partner's sides, free of any database.

@@ -48,8 +48,8 @@ int closeTradePeriod(Connection& c, const Progress& progress = {});
 // holds the opening).
 void snapshotPhysicalStock(Connection& c, int period);
 // The rows that snapshot holds, a select of (swkcid, scid, ccid, Qty) with
-// the period bound as ":p2"; the balance check compares the stored
-// snapshot with it.
+// the period bound as ":p2" (the balance check computes the same from the
+// moves, every closed period in one pass).
 QString closingPhysicalRows();
 
 // "Jb_FJZ": back to the previous trade period p: its snapshots dropped,
@@ -64,8 +64,8 @@ int reopenTradePeriod(Connection& c, const CallerInfo& caller, bool undo);
 // The stock rows at the end of a trade period as its close snapshots them
 // into kc_qm: the maintained rows (sckgoods) less the moves of later
 // periods, rows of nothing left out; a select of (Orderid, scid, ccid,
-// dcid, Qty, cbTotal) with the period bound as ":p2". The balance check
-// compares the stored snapshots with it.
+// dcid, Qty, cbTotal) with the period bound as ":p2" (the balance check
+// computes the same from the moves, every closed period in one pass).
 QString closingStockRows();
 // Writes the stock snapshot of a period (its kc_qm and kc_cb_qm rows must
 // be gone): the closing rows and, per goods, their sum over the real stores.

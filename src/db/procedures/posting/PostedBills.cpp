@@ -48,10 +48,12 @@ PostedBills readPostedBills(Connection& c)
     const std::vector<qsizetype> order = out.byDcode();
     BoundQuery n(c, QStringLiteral("SELECT COUNT(*) FROM dly"));
     out.rows.reserve(std::size_t(n.exec().scalar().toLongLong()));
-    BoundQuery r(c,
-                 QStringLiteral(
-                     "SELECT dcode, dj_jlid, scid, ccid, ccid2, SP_PH, acid, dcid, usedtype, Sourcedj_jlid, qty, total, agitotal, "
-                     "cbtotal, cbprice, HS_total, CJ_total, price, agiprice, agi, ToQty, red_Z, RED_ndx FROM dly ORDER BY dcode, dj_jlid"));
+    BoundQuery r(
+        c,
+        QStringLiteral(
+            "SELECT dcode, dj_jlid, scid, ccid, ccid2, SP_PH, acid, dcid, usedtype, Sourcedj_jlid, qty, total, agitotal, "
+            "cbtotal, cbprice, HS_total, CJ_total, price, agiprice, agi, ToQty, red_Z, RED_ndx, JF_Ttotal, DF_Ttotal FROM dly ORDER BY dcode, "
+            "dj_jlid"));
     r.exec();
     auto at = order.cbegin();
     while (r.next()) {
@@ -88,6 +90,8 @@ PostedBills readPostedBills(Connection& c)
         row.agi = r.integer(19);
         row.toQty = r.integer(20);
         row.live = r.text(21) == u"F" && r.text(22) == u"F";
+        row.jfTotal = Decimal(r.integer(23), M);
+        row.dfTotal = Decimal(r.integer(24), M);
         row.batchGoods = !row.batch.isEmpty() && batchGoods.contains(row.scid);
     }
     return out;
@@ -117,6 +121,8 @@ QList<BillRow> PostedBills::billRows(const PostedBillHead& bill) const
         r.cbTotal = p.cbTotal;
         r.hsTotal = p.hsTotal;
         r.cjTotal = p.cjTotal;
+        r.jfTotal = p.jfTotal;
+        r.dfTotal = p.dfTotal;
     }
     return out;
 }

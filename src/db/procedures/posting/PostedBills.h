@@ -23,9 +23,10 @@ struct PostedBillRow {
     Decimal qty{0, Decimal::kQuantityScale}, total{0, Decimal::kMoneyScale}, agiTotal{0, Decimal::kMoneyScale};
     Decimal cbTotal{0, Decimal::kMoneyScale}, cbPrice{0, Decimal::kQuantityScale};
     Decimal hsTotal{0, Decimal::kMoneyScale}, cjTotal{0, Decimal::kMoneyScale};
-    qint64 price = 0, agiPrice = 0, agi = 0; // scale 8, as stored
-    qint64 toQty = 0;                        // ToQty, scale 8
-    bool live = true;                        // neither a reversal's nor a reversed row (red_Z, RED_ndx 'F')
+    Decimal jfTotal{0, Decimal::kMoneyScale}, dfTotal{0, Decimal::kMoneyScale}; // an account row's debit and credit
+    qint64 price = 0, agiPrice = 0, agi = 0;                                    // scale 8, as stored
+    qint64 toQty = 0;                                                           // ToQty, scale 8
+    bool live = true; // neither a reversal's nor a reversed row (red_Z, RED_ndx 'F')
 };
 
 // A posted bill's head; its rows are rows[firstRow, firstRow + rowCount).

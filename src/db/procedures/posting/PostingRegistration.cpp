@@ -55,6 +55,8 @@ void rebuildBalances(ProcedureCall& call)
     try {
         // The posting order first: the replay follows it.
         checkPostingOrder(c, true, differences);
+        // The openings' snapshot before the replay that starts from it.
+        checkOpeningSnapshot(c, true, differences);
         // The posted bills are read once for the stock, partner and queue parts.
         PostedBills posted = readPostedBills(c);
         checkStock(c, true, posted, differences);

@@ -241,9 +241,78 @@ PostingSettings PostingStore::settings()
     return readSettings(nullptr, nullptr);
 }
 
+KeptPostingReads& KeptPostingReads::of(Connection& c)
+{
+    KeptPostingReads& k = c.sessionState<KeptPostingReads>("posting.reads");
+    const Connection::DataStamp now = c.dataStamp();
+    if (!k.m_stamp || *k.m_stamp != now) {
+        k.m_settings.clear();
+        k.m_goods = std::make_shared<Goods>(); // a posting under way keeps the one it holds
+        k.m_stamp = now;
+    }
+    return k;
+}
+
+void KeptPostingReads::settle(Connection& c, std::shared_ptr<Goods> goods)
+{
+    KeptPostingReads& k = c.sessionState<KeptPostingReads>("posting.reads");
+    if (!goods || goods != k.m_goods || goods->size() > kMaxGoods) {
+        k.m_stamp.reset(); // read again next time
+        return;
+    }
+    k.m_stamp = c.dataStamp();
+}
+
+const KeptPostingReads::Settings* KeptPostingReads::findSettings(const QString& key) const
+{
+    const auto it = m_settings.constFind(key);
+    return it == m_settings.cend() ? nullptr : &*it;
+}
+
+void KeptPostingReads::keepSettings(const QString& key, Settings answer)
+{
+    if (m_settings.size() >= kMaxSettings)
+        m_settings.clear();
+    m_settings.insert(key, std::move(answer));
+}
+
 PostingSettings PostingStore::settingsOn(const QString& date, int& period, const BillLookupKeys& keys, BillLookups& found)
 {
-    return readSettings(&date, &period, &keys, &found);
+    KeptPostingReads& kept = KeptPostingReads::of(m_c);
+    if (!m_goods)
+        m_goods = kept.goods();
+    const QString key = QStringList{date, QString::number(keys.billstyle), keys.operatorId, keys.dcid, keys.ccid}.join(QChar(0x1f));
+    if (const KeptPostingReads::Settings* a = kept.findSettings(key)) {
+        period = a->period;
+        found = a->lookups;
+        if (a->partnerUsable)
+            m_partnerRead = std::pair(keys.dcid, *a->partnerUsable);
+        if (a->storeUsable)
+            m_storeUsable.insert(keys.ccid, *a->storeUsable);
+        return a->settings;
+    }
+    KeptPostingReads::Settings a;
+    a.settings = readSettings(&date, &period, &keys, &found);
+    a.period = period;
+    a.lookups = found;
+    if (!keys.dcid.isEmpty())
+        a.partnerUsable = m_partnerRead->second;
+    if (!keys.ccid.isEmpty())
+        a.storeUsable = m_storeUsable.value(keys.ccid);
+    kept.keepSettings(key, a);
+    return a.settings;
+}
+
+void PostingStore::keepReadsForNextCall()
+{
+    KeptPostingReads::settle(m_c, m_goods);
+}
+
+QHash<QString, PostingStore::GoodsInfo>& PostingStore::goodsRead()
+{
+    if (!m_goods)
+        m_goods = KeptPostingReads::of(m_c).goods();
+    return *m_goods;
 }
 
 PostingSettings PostingStore::readSettings(const QString* date, int* period, const BillLookupKeys* keys, BillLookups* lookups)
@@ -420,10 +489,11 @@ bool PostingStore::storeUsable(const QString& ccid)
 
 void PostingStore::loadGoods(const QStringList& scids)
 {
-    QStringList wanted; // each once: a goods asked for is in m_goods from here on
+    QHash<QString, GoodsInfo>& known = goodsRead();
+    QStringList wanted; // each once: a goods asked for is in the goods read from here on
     for (const QString& scid : scids)
-        if (!scid.isEmpty() && !m_goods.contains(scid)) {
-            m_goods.insert(scid, GoodsInfo{}); // missing unless read below
+        if (!scid.isEmpty() && !known.contains(scid)) {
+            known.insert(scid, GoodsInfo{}); // missing unless read below
             wanted.append(scid);
         }
     if (wanted.isEmpty())
@@ -446,7 +516,7 @@ void PostingStore::loadGoods(const QStringList& scids)
                                            1);
         few.run(
             m_c, wanted.size(), [&](qsizetype k, int) -> const QString& { return wanted[k]; },
-            [&](qsizetype k, const SqlQuery& q) { take(m_goods[wanted[k]], q, 1); });
+            [&](qsizetype k, const SqlQuery& q) { take(known[wanted[k]], q, 1); });
         return;
     }
     static const KeyListQuery read(QStringLiteral("SELECT g.dataid, %1 FROM gtion g LEFT JOIN xb_sp_pro p ON p.dataid = g.GoodsProp "
@@ -454,17 +524,18 @@ void PostingStore::loadGoods(const QStringList& scids)
                                        .arg(columns, QStringLiteral("%1")),
                                    1);
     read.run(
-        m_c, {wanted}, [](BoundQuery&) {}, [&](const SqlQuery& q) { take(m_goods[q.text(0)], q, 1); });
+        m_c, {wanted}, [](BoundQuery&) {}, [&](const SqlQuery& q) { take(known[q.text(0)], q, 1); });
 }
 
 const PostingStore::GoodsInfo& PostingStore::goods(const QString& scid)
 {
-    auto it = m_goods.constFind(scid);
-    if (it == m_goods.constEnd()) {
+    const QHash<QString, GoodsInfo>& read = goodsRead();
+    auto it = read.constFind(scid);
+    if (it == read.constEnd()) {
         loadGoods({scid});
-        it = m_goods.constFind(scid);
+        it = read.constFind(scid);
     }
-    if (it == m_goods.constEnd()) { // an empty id names no goods
+    if (it == read.constEnd()) { // an empty id names no goods
         static const GoodsInfo none;
         return none;
     }
@@ -1164,13 +1235,14 @@ void PostingStore::setLastPrices(const QString& dcid, const QList<BillRow>& rows
     // On SQLite the transaction holds the file, so the prices the goods read
     // found are still the stored ones: a goods whose prices stay is left out.
     const bool pricesHeld = m_c.kind() == EngineKind::Sqlite;
+    QHash<QString, GoodsInfo>& read = goodsRead();
     for (const BillRow* r : last) {
         const std::pair<qint64, qint64> prices{u8(r->price), u8(r->agiPrice)};
-        const auto it = m_goods.find(r->scid);
-        if (pricesHeld && it != m_goods.end() && it->lastPurchase == prices)
+        const auto it = read.find(r->scid);
+        if (pricesHeld && it != read.end() && it->lastPurchase == prices)
             continue;
         goodsPrices.add(r->scid, {prices.first, prices.second});
-        if (it != m_goods.end())
+        if (it != read.end())
             it->lastPurchase = prices;
     }
     goodsPrices.flush();
@@ -1178,7 +1250,7 @@ void PostingStore::setLastPrices(const QString& dcid, const QList<BillRow>& rows
 
 void PostingStore::refreshLastPrices(const QString& scid, const QString& dcid, bool purchase)
 {
-    if (const auto it = m_goods.find(scid); it != m_goods.end())
+    if (const auto it = goodsRead().find(scid); it != goodsRead().end())
         it->lastPurchase.reset(); // written below
     const QString styles = purchase ? QStringLiteral("34, 161") : QStringLiteral("11, 12");
     // The goods' rows by its moves (dly has no index by goods).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/engine/Connection.h"
 #include "db/procedures/posting/BillPacket.h"
 #include "db/procedures/posting/GoodsAccounts.h"
 #include "db/procedures/posting/GoodsFamilies.h"
@@ -9,6 +10,7 @@
 #include <QtCore/QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -82,6 +84,56 @@ struct PostedMove {
 // Every read and write of the bill and stock tables that bill processing
 // makes, as fixed statements with bound values, prepared once per
 // connection. Base-data answers are kept for the life of the object (one call).
+// What a posting read of a goods (PostingStore::loadGoods).
+struct PostingGoods {
+    bool exists = false;
+    bool deleted = false;
+    bool isClass = false;
+    int tracking = 0;
+    GoodsAccounts accounts;
+    // zjPrice and agizj_price as read or last written by the posting
+    std::optional<std::pair<qint64, qint64>> lastPurchase;
+};
+
+// A new bill's settings read (PostingStore::settingsOn) and the goods read
+// (PostingStore::loadGoods), kept with the connection across the calls of a
+// session as the voucher writer keeps its settings (ledger::LedgerSettings):
+// for as long as the data stamp is the one the last posting left after its
+// own rows (on SQLite until another connection commits, or this one changes
+// other rows or rolls back; on PostgreSQL for one transaction). Of what they
+// answer a posting writes only the goods' last purchase prices, which it
+// writes into the goods read as well.
+class KeptPostingReads {
+public:
+    struct Settings {
+        PostingSettings settings;
+        int period = 0;
+        BillLookups lookups;
+        std::optional<bool> partnerUsable; // none: the bill names no partner
+        std::optional<bool> storeUsable;   // none: the header names no store
+    };
+    using Goods = QHash<QString, PostingGoods>;
+    // The connection's kept reads, new ones when the database may have
+    // changed since they were settled.
+    static KeptPostingReads& of(Connection& c);
+    // Keeps the goods read of a posting and takes the stamp after the
+    // posting's own writes (of a call that read through of()). When another
+    // reader of the same call found the reads stale after the posting took
+    // them (its own writes were there already), nothing is kept.
+    static void settle(Connection& c, std::shared_ptr<Goods> goods);
+    const Settings* findSettings(const QString& key) const;
+    void keepSettings(const QString& key, Settings answer);
+    // The kept goods read; a posting that is given it writes into it.
+    const std::shared_ptr<Goods>& goods() const { return m_goods; }
+
+private:
+    static constexpr qsizetype kMaxSettings = 64; // dates, types, partners and stores of a session's recent bills
+    static constexpr qsizetype kMaxGoods = 20000;
+    std::optional<Connection::DataStamp> m_stamp;
+    QHash<QString, Settings> m_settings;
+    std::shared_ptr<Goods> m_goods = std::make_shared<Goods>();
+};
+
 class PostingStore {
 public:
     explicit PostingStore(Connection& c)
@@ -94,15 +146,20 @@ public:
     // of a new bill in one read; the partner's and store's usability are
     // kept for partnerUsable and storeUsable.
     PostingSettings settingsOn(const QString& date, int& period, const BillLookupKeys& keys, BillLookups& found);
+    // After a new bill's own writes: its settings and goods reads are kept
+    // for the session's next calls (KeptPostingReads).
+    void keepReadsForNextCall();
     // The trade period of a date (the period calendar, else the calendar
     // months of "CurrentYear"); 0 when the date lies outside the year.
     int periodOf(const QString& date, const PostingSettings& s);
     // The stock as of a date starts from the last period snapshot before
     // the date's period (the openings, period 0, at least): its period, or
     // -1 when there is none; the moves after it up to the date come on top.
-    // `table` names the snapshot (the goods pools kc_cb_qm, the partner
-    // sides wl_qm, the physical stock sw_qm): each close writes each whole.
-    qint64 snapshotPeriodBefore(const QString& date, const char* table = "kc_cb_qm");
+    // `table` names the snapshot (the stock rows kc_qm, the partner sides
+    // wl_qm, the physical stock sw_qm): each close writes each whole. The
+    // stock is found by its rows, not its pools: a pool holds the real
+    // stores only, so stock held by partners alone leaves it empty.
+    qint64 snapshotPeriodBefore(const QString& date, const char* table = "kc_qm");
     // 0 when a bill of that date may be posted, else its refusal code.
     int gate(const PostingSettings& s, const QString& date, int period);
     int billTypeFunction(int billstyle);
@@ -209,15 +266,10 @@ public:
 
 private:
     PostingSettings readSettings(const QString* date, int* period, const BillLookupKeys* keys = nullptr, BillLookups* found = nullptr);
-    struct GoodsInfo {
-        bool exists = false;
-        bool deleted = false;
-        bool isClass = false;
-        int tracking = 0;
-        GoodsAccounts accounts;
-        // zjPrice and agizj_price as read or last written by this object
-        std::optional<std::pair<qint64, qint64>> lastPurchase;
-    };
+    using GoodsInfo = PostingGoods;
+    // The goods read so far, shared with the calls of the session while
+    // the kept reads hold (KeptPostingReads).
+    QHash<QString, GoodsInfo>& goodsRead();
     const GoodsInfo& goods(const QString& scid);
     // The quantity the live posted rows naming source (a row id, or minus
     // an order row's id) took from it, unsigned.
@@ -227,7 +279,7 @@ private:
     void loadPosition(const PositionKey& key, StockBook& book);
 
     Connection& m_c;
-    QHash<QString, GoodsInfo> m_goods;
+    std::shared_ptr<QHash<QString, GoodsInfo>> m_goods; // goodsRead()
     QHash<QString, bool> m_storeUsable;
     std::optional<std::pair<QString, bool>> m_partnerRead; // the partner settingsOn read, and whether it is usable
     QHash<QString, qint64> m_poolIds;

@@ -5,11 +5,17 @@
 #include "common/numeric/Decimal.h"
 #include "db/engine/Connection.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/engine/DbError.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/PostingStore.h"
 #include "db/procedures/posting/ResultFields.h"
 #include "db/procedures/posting/TreeLevel.h"
 
+#include <QtCore/QDate>
+#include <QtCore/QHash>
 #include <QtCore/QMap>
+
+#include <functional>
 
 namespace ledra::db {
 namespace {
@@ -20,6 +26,7 @@ using param::text;
 constexpr int Q = Decimal::kQuantityScale;
 constexpr int M = Decimal::kMoneyScale;
 constexpr int kPrices = 7; // ysPrice1..6, zjPrice
+constexpr int kBeforeTheBooks = -2253;
 
 using fields::dec;
 using fields::num;
@@ -35,9 +42,71 @@ struct Row {
     Decimal amount[kPrices];
 };
 
+// The book stock of the goods under `under` in the warehouses under
+// `store` (empty: all real ones) as of the end of `date`: the last period
+// snapshot before the date's period (kc_qm; the openings at least) plus the
+// moves since up to the date, read through the bills of the later periods
+// (their period index, then their moves by bill), so the read grows with
+// those periods, not with the history. A date before the books were opened
+// (or outside the year) answers false: there was no stock then.
+bool bookStockAsOf(Connection& c, const QString& under, const QString& store, const QString& date,
+                   const std::function<void(const QString&, qint64, qint64, const qint64*)>& each)
+{
+    if (!QDate::fromString(date, Qt::ISODate).isValid())
+        throw DbError(QStringLiteral("日期 '%1' 不是有效的日期。").arg(date));
+    PostingStore ps(c);
+    const PostingSettings settings = ps.settings();
+    if (!settings.booksOpened || (!settings.iniDate.isEmpty() && date < settings.iniDate) || ps.periodOf(date, settings) == 0)
+        return false;
+    const qint64 since = ps.snapshotPeriodBefore(date);
+    QHash<QString, std::pair<qint64, qint64>> byGoods;
+    const QString kept = QStringLiteral("substr(%1.scid, 1, length(:p)) = :p2 AND substr(%1.ccid, 1, length(:c)) = :c2 "
+                                        "AND %1.ccid NOT IN ('9999900001', '9999900002', '9999900003') GROUP BY %1.scid");
+    auto add = [&](BoundQuery& q) {
+        q.bind(QStringLiteral("p"), under)
+            .bind(QStringLiteral("p2"), under)
+            .bind(QStringLiteral("c"), store)
+            .bind(QStringLiteral("c2"), store);
+        q.exec();
+        while (q.next()) {
+            auto& v = byGoods[q.value(0).toString()];
+            v.first += q.value(1).toLongLong();
+            v.second += q.value(2).toLongLong();
+        }
+    };
+    if (since >= 0) {
+        BoundQuery at(c,
+                      QStringLiteral("SELECT q.scid, SUM(q.Qty), SUM(q.cbTotal) FROM kc_qm q WHERE q.Period = :s AND ")
+                          + kept.arg(QStringLiteral("q")));
+        at.bind(QStringLiteral("s"), since);
+        add(at);
+    }
+    BoundQuery moved(c,
+                     QStringLiteral("SELECT m.scid, SUM(m.Qty), SUM(m.cbTotal) FROM sd_lead h CROSS JOIN kc_mx m WHERE h.Period > :s2 "
+                                    "AND m.dcode = h.dcode AND m.Period > :s AND m.Date <= :d AND ")
+                         + kept.arg(QStringLiteral("m")));
+    moved.bind(QStringLiteral("s"), since).bind(QStringLiteral("s2"), since).bind(QStringLiteral("d"), date);
+    add(moved);
+    BoundQuery prices(c,
+                      QStringLiteral("SELECT dataid, ysPrice1, ysPrice2, ysPrice3, ysPrice4, ysPrice5, ysPrice6, zjPrice FROM gtion "
+                                     "WHERE child = 0 AND substr(dataid, 1, length(:p)) = :p2"));
+    prices.bind(QStringLiteral("p"), under).bind(QStringLiteral("p2"), under).exec();
+    while (prices.next()) {
+        const auto it = byGoods.constFind(prices.value(0).toString());
+        if (it == byGoods.constEnd())
+            continue;
+        qint64 p[kPrices];
+        for (int i = 0; i < kPrices; ++i)
+            p[i] = prices.value(1 + i).toLongLong();
+        each(it.key(), it->first, it->second, p);
+    }
+    return true;
+}
+
 // "@szscid" the class whose children are listed ("00000" or empty: the top
 // level), "@szccid" a warehouse or class of them ("00000" or empty: all),
-// "@szPeriod" (not used: the current stock), "@Oper_ID", "@PriceMode" 1-8
+// "@szPeriod" empty for the current stock, or a date: the stock as of its
+// end (bookStockAsOf), "@Oper_ID", "@PriceMode" 1-8
 // (the client picks the columns). Stock of the virtual stores is not book
 // stock of a warehouse and stays out.
 void stockBalance(ProcedureCall& call)
@@ -76,29 +145,41 @@ void stockBalance(ProcedureCall& call)
     QMap<QString, int> byId;
     for (int i = 0; i < rows.size(); ++i)
         byId.insert(rows[i].id, i);
-    BoundQuery stock(
-        c,
-        QStringLiteral(
-            "SELECT k.scid, SUM(k.qty), SUM(k.total), g.ysPrice1, g.ysPrice2, g.ysPrice3, g.ysPrice4, g.ysPrice5, g.ysPrice6, g.zjPrice "
-            "FROM sckgoods k JOIN gtion g ON g.dataid = k.scid WHERE substr(k.scid, 1, length(:p)) = :p2 "
-            "AND substr(k.ccid, 1, length(:c)) = :c2 AND k.ccid NOT IN ('9999900001', '9999900002', '9999900003') "
-            "GROUP BY k.scid, g.ysPrice1, g.ysPrice2, g.ysPrice3, g.ysPrice4, g.ysPrice5, g.ysPrice6, g.zjPrice"));
     const QString under = parent == u"00000" ? QString() : parent;
-    stock.bind(QStringLiteral("p"), under)
-        .bind(QStringLiteral("p2"), under)
-        .bind(QStringLiteral("c"), store)
-        .bind(QStringLiteral("c2"), store)
-        .exec();
-    while (stock.next()) {
-        const int row = rowUnder(byId, stock.value(0).toString());
+    auto book = [&](const QString& goods, qint64 qtyUnits, qint64 totalUnits, const qint64* prices) {
+        const int row = rowUnder(byId, goods);
         if (row < 0)
-            continue;
+            return;
         Row& r = rows[row];
-        const Decimal q(stock.value(1).toLongLong(), Q);
+        const Decimal q(qtyUnits, Q);
         r.qty = (r.qty + q).rescaled(Q);
-        r.total = (r.total + Decimal(stock.value(2).toLongLong(), M)).rescaled(M);
+        r.total = (r.total + Decimal(totalUnits, M)).rescaled(M);
         for (int p = 0; p < kPrices; ++p)
-            r.amount[p] = (r.amount[p] + q.multiply(Decimal(stock.value(3 + p).toLongLong(), Q), M)).rescaled(M);
+            r.amount[p] = (r.amount[p] + q.multiply(Decimal(prices[p], Q), M)).rescaled(M);
+    };
+    const QString asOf = call.text(u"@szPeriod").trimmed();
+    if (!asOf.isEmpty()) {
+        if (!bookStockAsOf(c, under, store, asOf, book))
+            return call.setReturnValue(kBeforeTheBooks);
+    } else {
+        BoundQuery stock(
+            c,
+            QStringLiteral(
+                "SELECT k.scid, SUM(k.qty), SUM(k.total), g.ysPrice1, g.ysPrice2, g.ysPrice3, g.ysPrice4, g.ysPrice5, g.ysPrice6, g.zjPrice "
+                "FROM sckgoods k JOIN gtion g ON g.dataid = k.scid WHERE substr(k.scid, 1, length(:p)) = :p2 "
+                "AND substr(k.ccid, 1, length(:c)) = :c2 AND k.ccid NOT IN ('9999900001', '9999900002', '9999900003') "
+                "GROUP BY k.scid, g.ysPrice1, g.ysPrice2, g.ysPrice3, g.ysPrice4, g.ysPrice5, g.ysPrice6, g.zjPrice"));
+        stock.bind(QStringLiteral("p"), under)
+            .bind(QStringLiteral("p2"), under)
+            .bind(QStringLiteral("c"), store)
+            .bind(QStringLiteral("c2"), store)
+            .exec();
+        while (stock.next()) {
+            qint64 prices[kPrices];
+            for (int p = 0; p < kPrices; ++p)
+                prices[p] = stock.value(3 + p).toLongLong();
+            book(stock.value(0).toString(), stock.value(1).toLongLong(), stock.value(2).toLongLong(), prices);
+        }
     }
 
     QList<FieldInfo> fields{str("ACode", 50),

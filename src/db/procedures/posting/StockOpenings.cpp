@@ -92,9 +92,8 @@ QList<Opening> splitOverBatches(const Opening& o, const QList<std::pair<QString,
 
 } // namespace
 
-void openStock(Connection& c, int openPeriod)
+QList<OpeningStockRow> openingStockRows(Connection& c, std::map<QString, CostPool>* pools)
 {
-    resetStock(c);
     // Under cost layers each opening row is a layer (partners' positions in
     // the virtual stores included); the moving average keeps one row per
     // goods, store and batch and no positions.
@@ -126,22 +125,29 @@ void openStock(Connection& c, int openPeriod)
         else
             rows.append(o);
     }
-    // One stock row per key, in the order of the openings (the layers'
-    // age); one pool per goods over the real stores.
+    // One stock row per key, in the order of the openings.
     using Key = std::tuple<QString, QString, QString, QString, QString, qint64>;
-    QList<std::pair<Key, StockValue>> stockRows;
+    QList<OpeningStockRow> out;
     std::map<Key, qsizetype> indexOf;
-    std::map<QString, CostPool> pools;
     for (const Opening& o : rows) {
         const qint64 unit = layers && !o.qty.isZero() ? Decimal::mulDiv(o.total, Decimal::fromInt(1), o.qty, Q).unitsAt(Q) : 0;
         const Key key{o.scid, o.ccid, o.dcid, o.batch, o.expiry, unit};
-        auto [it, fresh] = indexOf.emplace(key, stockRows.size());
+        auto [it, fresh] = indexOf.emplace(key, out.size());
         if (fresh)
-            stockRows.append({key, StockValue{}});
-        stockRows[it->second].second.add(o.qty, o.total);
-        if (o.dcid.isEmpty())
-            pools[o.scid].move(o.qty, o.total);
+            out.append({o.scid, o.ccid, o.dcid, o.batch, o.expiry, unit, Decimal(0, Q), Decimal(0, M)});
+        out[it->second].qty += o.qty;
+        out[it->second].total += o.total;
+        if (pools && o.dcid.isEmpty())
+            (*pools)[o.scid].move(o.qty, o.total);
     }
+    return out;
+}
+
+void openStock(Connection& c, int openPeriod)
+{
+    resetStock(c);
+    std::map<QString, CostPool> pools; // one per goods over the real stores
+    const QList<OpeningStockRow> stockRows = openingStockRows(c, &pools);
     const int snapshot = openPeriod - 1;
     BoundQuery ins(c,
                    QStringLiteral("INSERT INTO sckgoods (scid, ccid, dcid, qty, price, total, KC_SP_BH, KC_SC_RQ) "
@@ -149,24 +155,25 @@ void openStock(Connection& c, int openPeriod)
     BoundQuery snap(c,
                     QStringLiteral(
                         "INSERT INTO kc_qm (Period, scid, ccid, Orderid, dcid, Qty, cbTotal) VALUES (:p, :s, :c, :o, :d, :q, :t)"));
-    for (const auto& [key, v] : stockRows) {
-        const auto& [scid, ccid, dcid, batch, expiry, unit] = key;
-        ins.bind(QStringLiteral("s"), scid)
-            .bind(QStringLiteral("c"), ccid)
-            .bind(QStringLiteral("d"), dcid)
+    for (const OpeningStockRow& r : stockRows) {
+        StockValue v;
+        v.add(r.qty, r.total);
+        ins.bind(QStringLiteral("s"), r.scid)
+            .bind(QStringLiteral("c"), r.ccid)
+            .bind(QStringLiteral("d"), r.dcid)
             .bind(QStringLiteral("q"), qint64(v.qty.unitsAt(Q)))
             .bind(QStringLiteral("p"), qint64(v.price().unitsAt(Q)))
             .bind(QStringLiteral("t"), qint64(v.total.unitsAt(M)))
-            .bind(QStringLiteral("b"), batch)
-            .bind(QStringLiteral("e"), expiry)
+            .bind(QStringLiteral("b"), r.batch)
+            .bind(QStringLiteral("e"), r.expiry)
             .exec();
         ins.next();
         const qint64 id = ins.value(0).toLongLong();
         snap.bind(QStringLiteral("p"), snapshot)
-            .bind(QStringLiteral("s"), scid)
-            .bind(QStringLiteral("c"), ccid)
+            .bind(QStringLiteral("s"), r.scid)
+            .bind(QStringLiteral("c"), r.ccid)
             .bind(QStringLiteral("o"), id)
-            .bind(QStringLiteral("d"), dcid)
+            .bind(QStringLiteral("d"), r.dcid)
             .bind(QStringLiteral("q"), qint64(v.qty.unitsAt(Q)))
             .bind(QStringLiteral("t"), qint64(v.total.unitsAt(M)))
             .exec();

@@ -1,8 +1,27 @@
 #pragma once
 
+#include "db/procedures/posting/StockCosting.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <map>
+
 namespace ledra::db {
 
 class Connection;
+
+// One maintained stock row the openings make: under the moving average per
+// goods, store and batch (real stores only), under cost layers per layer
+// (partners' positions in the virtual stores included, `unit` its unit
+// cost). In the order of the openings (the layers' age).
+struct OpeningStockRow {
+    QString scid, ccid, dcid, batch, expiry;
+    qint64 unit = 0; // stored units of scale 8; 0 under the moving average
+    Decimal qty, total;
+};
+// With `pools` also the goods pools over the real stores they make.
+QList<OpeningStockRow> openingStockRows(Connection& c, std::map<QString, CostPool>* pools = nullptr);
 
 // The trade side of opening the books: the opening book stock (qsckgoods,
 // real warehouses) becomes the maintained stock (sckgoods, sckgoods_cb) and

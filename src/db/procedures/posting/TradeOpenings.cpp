@@ -5,6 +5,7 @@
 #include "db/ledger/Openings.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/PhysicalStockOpening.h"
 #include "db/procedures/posting/StockOpenings.h"
 #include "db/procedures/posting/VoucherQueue.h"
 #include "db/procedures/system/SysValues.h"
@@ -166,8 +167,8 @@ void rebuildSystem(Connection& c, const RebuildChoices& choices)
 {
     // Every posted bill with its effects, and the snapshots of the periods
     // closed since the opening period.
-    for (const char* table :
-         {"kc_mx", "D_djxlh", "wl_mx", "Mflow_Gather", "J_Fhjs_dj", "J_Dj_fy", "J_FYtoMx", "kc_qm", "kc_cb_qm", "wl_qm", "sw_qm", "dly"})
+    for (const char* table : {"kc_mx", "sw_mx", "D_djxlh", "wl_mx", "Mflow_Gather", "J_Fhjs_dj", "J_Dj_fy", "J_FYtoMx", "kc_qm", "kc_cb_qm",
+                              "wl_qm", "sw_qm", "dly"})
         deleteAll(c, table);
     deleteAll(c, "sd_lead", "Draft IN (2, 3)");
     if (!choices.keepLastPrices) {
@@ -211,6 +212,11 @@ void rebuildSystem(Connection& c, const RebuildChoices& choices)
             .bind(QStringLiteral("p"), open)
             .exec();
     }
+    // The warehouse stock back to its start's openings: the warehouse
+    // bills' moves went with the bills.
+    if (readSysValue(c, QStringLiteral("factstocks"), SysValueSide::Trade).trimmed() == u"1")
+        if (const int refused = openPhysicalStock(c); refused != 0)
+            throw DbError(QStringLiteral("仓库期初的序列号与数量不符（%1），不能重建仓库库存。").arg(refused));
     set("JxcPeriod", QString::number(open));
     set("EndState", QStringLiteral("out"));
     ledger::ledgerSystemRebuildStep(c, choices.clearOpenings);

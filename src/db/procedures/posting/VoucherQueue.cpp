@@ -4,6 +4,7 @@
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/ledger/VoucherWriter.h"
+#include "db/procedures/posting/AccountBills.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/PostedBills.h"
 #include "db/procedures/posting/PostingStore.h"
@@ -104,7 +105,7 @@ RowAmounts amountsOf(const BillRow& r)
     return a;
 }
 
-enum class Kind { None, Sale, Purchase, Issue, Receipt, Transform, Receive, Pay, Consignment };
+enum class Kind { None, Sale, Purchase, Issue, Receipt, Transform, Receive, Pay, Consignment, Account };
 
 // How a type posts, and the factor of its direction: a return posts its
 // type's lines the other way round.
@@ -155,6 +156,9 @@ std::pair<Kind, int> kindOf(int billstyle)
     case 30:
         return {Kind::Consignment, -1};
     default:
+        // The bills of account rows post every row on its own account.
+        if (isAccountBillType(billstyle))
+            return {Kind::Account, 1};
         return {Kind::None, 0};
     }
 }
@@ -267,9 +271,13 @@ QList<QueueLine> queueLines(const QueueBill& bill, int costMode, const AccountsO
     QList<BillRow> rows = bill.rows;
     if (bill.red)
         for (BillRow& r : rows)
-            for (Decimal* v : {&r.qty, &r.total, &r.agiTotal, &r.cbTotal, &r.hsTotal, &r.cjTotal})
+            for (Decimal* v : {&r.qty, &r.total, &r.agiTotal, &r.cbTotal, &r.hsTotal, &r.cjTotal, &r.jfTotal, &r.dfTotal})
                 *v = -*v;
     for (const BillRow& r : rows) {
+        if (kind == Kind::Account) {
+            n.debit(r.acid, r.jfTotal - r.dfTotal);
+            continue;
+        }
         if (kind == Kind::Consignment) {
             consignmentLines(n, bill.billstyle, f, costHere, r, r.scid.isEmpty() ? GoodsAccounts{} : accounts(r.scid), key);
             continue;

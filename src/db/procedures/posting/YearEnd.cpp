@@ -28,10 +28,14 @@ void takeClosingAsOpenings(Connection& c)
     c.execute(QStringLiteral(
         "UPDATE ction SET SKTotal00 = SKTOTAL, FkTotal00 = FKTOTAL, FC_SPJ00 = FC_SPJ, WTJS = WTTOTAL, TTJS = TTTOTAL, "
         "FC_SP00 = COALESCE((SELECT SUM(s.total) FROM sckgoods s WHERE s.ccid = '9999900001' AND s.dcid = ction.dataid), 0)"));
-    // Warehouse stock: the physical rows are their own opening; their
-    // moves go with the bills.
+    // Warehouse stock: the physical rows and their serials are their own
+    // opening (the new year's rebuild starts the warehouse stock from it);
+    // their moves go with the bills.
     c.execute(QStringLiteral(
         "INSERT INTO Qsw_kc (scid, ccid, SP_PH, SC_RQ, Qty) SELECT scid, ccid, SP_PH, SC_RQ, Qty FROM sw_kc ORDER BY swkcid"));
+    c.execute(QStringLiteral(
+        "INSERT INTO Qsw_kc_xlh (swkcid, scid, XULIE) SELECT o.swkcid, x.scid, x.XULIE FROM sw_kc_xlh x JOIN sw_kc k ON k.swkcid = x.swkcid "
+        "JOIN Qsw_kc o ON o.scid = k.scid AND o.ccid = k.ccid AND o.SP_PH = k.SP_PH AND o.SC_RQ = k.SC_RQ ORDER BY x.ID"));
     c.execute(QStringLiteral("DELETE FROM sw_mx"));
     c.execute(QStringLiteral("DELETE FROM sw_qm"));
 }

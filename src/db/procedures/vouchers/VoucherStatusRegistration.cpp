@@ -75,15 +75,7 @@ DataPacket voucherLineRows(Connection& c, const QString& condition, const QList<
                             intField("JC_ZY"),      textField("zcid", 25),    intField("JC_KH"),        textField("dcid", 25),
                             intField("JC_DW"),      intField("JC_mtion"),     textField("McID"),        intField("JC_jtion"),
                             textField("JcID", 25),  textField("JDate", 10),   textField("j_djno", 30),  textField("CUSSECT", 30)};
-    for (int k = 1; k <= kCustomItems; ++k) {
-        const QByteArray name = QByteArray("zdyxm") + QByteArray::number(k);
-        if (k == 11 || k == 12)
-            fields.append(decField(name.constData(), 8));
-        else if (k == 13 || k == 14)
-            fields.append(intField(name.constData()));
-        else
-            fields.append(textField(name.constData(), k <= 10 ? 120 : 10));
-    }
+    fields += customItemFields();
     fields += QList<FieldInfo>{
         textField("Qxren_no", 25), textField("JC_err", 25),      textField("ZDR", 25),         textField("skrid", 25),
         textField("acid"),         textField("einame", 60),      textField("ecname", 60),      textField("deptname", 66),
@@ -111,10 +103,8 @@ DataPacket auditListRows(ProcedureCall& call)
     return voucherLineRows(call.connection(), condition, binds);
 }
 
-// The summary of a cashier's line: its notes, then for each flag "1" of
-// the summary flags (1 department, 2 employee, 3 customer, 4 supplier,
-// 5 project, 6 settlement method, 7 bill number, 8 date, 11-26 custom
-// items 1-16) the non-empty value after "-".
+} // namespace
+
 QString lineSummary(const DataPacket& rows, int r, const QString& flags)
 {
     auto cell = [&](const char* name) { return rows.value(r, rows.fieldIndex(QString::fromLatin1(name))).toString().trimmed(); };
@@ -146,6 +136,8 @@ QString lineSummary(const DataPacket& rows, int r, const QString& flags)
             add(cell(QByteArray("zdyxm" + QByteArray::number(k - 10)).constData()));
     return out;
 }
+
+namespace {
 
 // Cashier signing: the lines of the saved vouchers on cash or bank
 // accounts dated "@prm_StartDate".."@prm_EndDate"; "@prm_Cashier" 0 the

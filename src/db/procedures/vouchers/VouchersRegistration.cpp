@@ -34,6 +34,21 @@ QString accountPath(Connection& c, const QString& acid, QHash<QString, QString>&
     return parts.join(QStringLiteral("→"));
 }
 
+QList<FieldInfo> customItemFields()
+{
+    QList<FieldInfo> fields;
+    for (int k = 1; k <= ledger::kCustomItems; ++k) {
+        const QByteArray name = QByteArray("zdyxm") + QByteArray::number(k);
+        if (k == 11 || k == 12)
+            fields.append(decField(name.constData(), 8));
+        else if (k == 13 || k == 14)
+            fields.append(intField(name.constData()));
+        else
+            fields.append(textField(name.constData(), k <= 10 ? 120 : 10));
+    }
+    return fields;
+}
+
 namespace {
 
 using namespace ledger;
@@ -238,15 +253,7 @@ void loadLines(ProcedureCall& call)
                             textField("jcid", 25),    textField("jwh_mc", 66),  textField("J_djNo", 30),   textField("JDate", 10),
                             intField("USEDTYPE"),     intField("TYPE"),         textField("READONLY", 1),  intField("LineNo"),
                             intField("dj_jlid"),      textField("memo", 250),   textField("State", 1),     textField("red_Z", 1)};
-    for (int k = 1; k <= kCustomItems; ++k) {
-        const QByteArray name = QByteArray("zdyxm") + QByteArray::number(k);
-        if (k == 11 || k == 12)
-            fields.append(decField(name.constData(), 8));
-        else if (k == 13 || k == 14)
-            fields.append(intField(name.constData()));
-        else
-            fields.append(textField(name.constData(), k <= 10 ? 120 : 10));
-    }
+    fields += customItemFields();
     DataPacket rows = q.fetchPacket(fields);
     // The names of the levels, and the department name under its second name.
     QList<FieldInfo> out = fields;

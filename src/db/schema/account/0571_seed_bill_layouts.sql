@@ -249,6 +249,18 @@ INSERT INTO J_Dj_head (billstyle, head_ord, dis_fsName, Required, DataType, BtnV
 -- The other issue (141) may give its cost by hand: 指定成本 in the footer.
 INSERT INTO J_Dj_head (billstyle, head_ord, dis_fsName, Required, DataType, BtnVisible) VALUES (141, 29, '指定成本', 0, 0, 0);
 
+-- The bills of account rows pay from or receive into the account of the
+-- footer (its money row stands against the grid's account rows).
+INSERT INTO J_Dj_head (billstyle, head_ord, dis_fsName, Required, DataType, BtnVisible) VALUES
+    (3, 22, '付款账户', 1, 1, 1), (3, 23, '金    额', 1, 30, 0),
+    (35, 22, '付款账户', 1, 1, 1), (35, 23, '金    额', 1, 30, 0),
+    (36, 22, '付款账户', 1, 1, 1), (36, 23, '金    额', 1, 30, 0),
+    (101, 22, '付款账户', 1, 1, 1), (101, 23, '金    额', 1, 30, 0),
+    (164, 22, '付款账户', 1, 1, 1), (164, 23, '金    额', 1, 30, 0),
+    (77, 22, '存入账户', 1, 1, 1),
+    (93, 22, '收款账户', 1, 1, 1), (93, 23, '金    额', 1, 30, 0),
+    (100, 22, '收款账户', 1, 1, 1), (100, 23, '金    额', 1, 30, 0);
+
 INSERT INTO J_Dj_col (billstyle, SJ_dq, columnno, ZD_mc, col_ord, Col_mc, visible, canset)
     SELECT s.billstyle, t.SJ_dq, t.columnno, t.ZD_mc, t.col_ord, t.Col_mc, t.visible, t.canset
     FROM J_Dj_style s JOIN J_Dj_colmb t ON t.family = s.family;

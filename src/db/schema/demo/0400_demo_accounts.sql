@@ -136,6 +136,8 @@ UPDATE Pz_KMDB SET acid = '0000400004' WHERE dbxm_mcEn = 'YearProfit_ID';
 UPDATE Pz_KMDB SET acid = '0000500002' WHERE dbxm_mcEn = 'ZHIZAO_ID';
 UPDATE Pz_KMDB SET acid = '0000700002' WHERE dbxm_mcEn = 'QTYWZC_ID';
 UPDATE Pz_KMDB SET acid = '0000100018' WHERE dbxm_mcEn = 'FixDevalue';
+UPDATE Pz_KMDB SET acid = '0000100017' WHERE dbxm_mcEn = 'FixDepreciation';
+UPDATE Pz_KMDB SET acid = '0000700007' WHERE dbxm_mcEn = 'FixDevalueLoss';
 
 -- The built-in costing method posts to the demonstration chart: stock,
 -- sales income, cost of sales, cost difference and outsourced processing.

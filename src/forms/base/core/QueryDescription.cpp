@@ -20,6 +20,22 @@ DataPacket filteredRows(const DataPacket& rows, const RowTest& keep)
     return out;
 }
 
+QStringList positionalBindings(const QStringList& fieldNames, const QStringList& captions)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < fieldNames.size() && i < captions.size(); ++i)
+        out.append(captions.at(i) + u';' + fieldNames.at(i));
+    return out;
+}
+
+QStringList fieldNames(const DataPacket& rows)
+{
+    QStringList out;
+    for (const auto& f : rows.fields())
+        out.append(f.name);
+    return out;
+}
+
 QString QueryTree::current() const
 {
     const QString id = m_conditions.text(m_slot).trimmed();

@@ -28,7 +28,18 @@ struct QueryColumns {
     // price and cost amount kinds the query parent always masks.
     QList<int> costKinds;
     bool totals = true; // the grid ends with the totals row
+    // The captions of the header groups (the grid's double header when not
+    // empty): group n is the visible columns whose display ends in "#n".
+    QStringList headings;
 };
+
+// Positional columns: a result whose fields are bound by position (columns
+// made at run time, one pair per warehouse of a group, ...). Field i takes
+// the kind caption captions[i]; fields beyond the table are left out. The
+// bindings "caption;field" in field order.
+QStringList positionalBindings(const QStringList& fieldNames, const QStringList& captions);
+// The field names of a result, in order.
+QStringList fieldNames(const DataPacket& rows);
 
 struct QueryDescription {
     QString formName;        // the window's name: the bill-changed notice finds it by it
@@ -46,6 +57,9 @@ struct QueryDescription {
     int treeSlot = -1;
     // The events of the bill-changed notice that make the window query again.
     QList<int> refreshOn;
+    // Columns made from each result and the window's slots before the
+    // result is shown (positional columns); unset: the columns above.
+    std::function<QueryColumns(const DataPacket& result, const TConditions& conditions)> columnsOf;
 };
 
 // The slots of a description written into a window's conditions.

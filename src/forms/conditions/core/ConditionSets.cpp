@@ -217,4 +217,11 @@ const ConditionSets& conditionSets()
     return sets;
 }
 
+void emptyPicksToAll(const TCondition& set, TConditions& conditions)
+{
+    for (const TConditionItem& item : set.Items)
+        if (item.ControlType == TCondControl::ButtonEdit && conditions.text(item.BasicType).trimmed().isEmpty())
+            conditions.set(item.BasicType, kAllRecordsId);
+}
+
 } // namespace ledra::forms

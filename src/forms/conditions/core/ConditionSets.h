@@ -67,6 +67,10 @@ struct TCondition {
     bool hasDateItem() const;
 };
 
+// After a set was confirmed: each of its button edits left empty puts the
+// root "00000" (all) into its slot.
+void emptyPicksToAll(const TCondition& set, TConditions& conditions);
+
 // A required entry left empty: the server message to show and the caption
 // it is formatted with.
 struct RequiredRefusal {

@@ -1,0 +1,561 @@
+#include "modules/books/AccountBooks.h"
+
+#include "common/numeric/Decimal.h"
+#include "controls/accountgrid/model/AccountGridModel.h"
+#include "print/PrintReport.h"
+#include "print/PrintTemplate.h"
+#include "session/AreaContext.h"
+#include "session/ClientDataSet.h"
+#include "session/DataModuleServices.h"
+#include "session/TdmClient.h"
+#include "session/messages/Messages.h"
+#include "session/services/ResultCodes.h"
+
+#include <QtCore/QFileInfo>
+
+#include <memory>
+
+namespace ledra::books {
+namespace {
+
+constexpr controls::TColor kUnpostedColor = 15334628; // RGB(228,252,233)
+constexpr controls::TColor kTotalColor = 15657179;    // RGB(219,232,238)
+
+qint64 unitsOf(const QVariant& v, int scale = Decimal::kMoneyScale)
+{
+    if (v.canConvert<Decimal>() && v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>().unitsAt(scale);
+    return Decimal::parse(v.toString()).value_or(Decimal(0, 0)).unitsAt(scale);
+}
+
+QString field(const DataPacket& rows, int r, const char* name)
+{
+    return rows.value(r, rows.fieldIndex(QString::fromLatin1(name))).toString();
+}
+
+QString quantityText(qint64 units)
+{
+    return units == 0 ? QString() : Decimal(units, Decimal::kQuantityScale).normalized().toString();
+}
+
+// An amount cell: a negative figure in red as its absolute value.
+void setAmount(controls::AccountGridModel& grid, int col, int row, qint64 units, bool quantity = false)
+{
+    const qint64 a = units < 0 ? -units : units;
+    grid.SetCell(col, row, quantity ? quantityText(a) : amountText(a));
+    if (units < 0)
+        grid.GetCellFont(col, row).color = controls::clRed;
+}
+
+} // namespace
+
+DetailLedger::DetailLedger(client::TdmClient& dm, Book book, QChar journalKind)
+    : m_dm(dm)
+    , m_book(book)
+    , m_kind(journalKind)
+{
+}
+
+int DetailLedger::loadAccounts(const QString& endAccount)
+{
+    client::DataModuleServices services(m_dm);
+    client::ClientDataSet rows;
+    const QStringList names{QStringLiteral("@cMode"), QStringLiteral("@OP_id"), QStringLiteral("@Sacid"), QStringLiteral("@Eacid")};
+    // The journal of cash or bank accounts lists those; the others a range.
+    const QString mode = m_book == Book::Journal && (m_kind == u'C' || m_kind == u'B') ? QString(m_kind) : QStringLiteral("A");
+    const int code = m_dm.OpenProcData(QStringLiteral("Pz_HQ_KMDiary"), names,
+                                       {mode, services.LoginOperatorId(), m_query.Sacid, endAccount}, rows);
+    if (code < 0) {
+        forms::CheckResultCode(code, services);
+        return code;
+    }
+    m_accounts = rows.data();
+    m_current = -1;
+    for (int r = 0; r < m_accounts.rowCount() && m_current < 0; ++r)
+        if (field(m_accounts, r, "dataid") == m_query.Sacid)
+            m_current = r;
+    if (m_current < 0 && m_accounts.rowCount() > 0)
+        m_current = 0;
+    if (m_current >= 0)
+        selectAccount(m_current);
+    return code;
+}
+
+void DetailLedger::selectAccount(int i)
+{
+    if (i < 0 || i >= m_accounts.rowCount())
+        return;
+    m_current = i;
+    m_query.Sacid = field(m_accounts, i, "dataid");
+    m_query.aCode = field(m_accounts, i, "aCODE");
+    m_query.wh_mc = field(m_accounts, i, "wh_mc");
+    m_query.Awh_mc = field(m_accounts, i, "Awh_mc");
+    m_query.Direction = field(m_accounts, i, "DIRECTION");
+    m_query.HasQty = field(m_accounts, i, "JC_QTY").toInt() == 1;
+}
+
+int DetailLedger::fill()
+{
+    client::DataModuleServices services(m_dm);
+    client::ClientDataSet lines;
+    const QStringList names{QStringLiteral("@cMode"),       QStringLiteral("@OP_id"),        QStringLiteral("@Sacid"),
+                            QStringLiteral("@Eacid"),       QStringLiteral("@DepartmentId"), QStringLiteral("@lTimeMode"),
+                            QStringLiteral("@StartPeriod"), QStringLiteral("@EndPeriod"),    QStringLiteral("@StartDate"),
+                            QStringLiteral("@EndDate"),     QStringLiteral("@laccte"),       QStringLiteral("@lOther"),
+                            QStringLiteral("@lVisable")};
+    const BookQuery& q = m_query;
+    const bool journal = m_book == Book::Journal;
+    int code = m_dm.OpenProcData(QStringLiteral("Pz_HQ_KMDiary"), names,
+                                 {journal ? QStringLiteral("E") : QStringLiteral("D"), services.LoginOperatorId(), q.Sacid, summaryItems,
+                                  q.DepartmentId, q.TimeMode, q.StartPeriod, q.EndPeriod, q.StartDate, q.EndDate, q.laccte, q.lOther,
+                                  q.lVisable},
+                                 lines);
+    if (code < 0) {
+        forms::CheckResultCode(code, services);
+        return code;
+    }
+    const bool byItem = !journal && !(q.DepartmentId.trimmed().isEmpty() || q.DepartmentId.trimmed() == u"00000");
+    const QString source = byItem ? (q.laccte == 0 ? QStringLiteral("ation_pz_DA") : QStringLiteral("ation_pz_D"))
+                                  : (q.laccte == 0 ? QStringLiteral("ation_pz_A") : QStringLiteral("ation_pz"));
+    const QString dayBefore =
+        QDate::fromString(q.StartDate, QStringLiteral("yyyy-MM-dd")).addDays(-1).toString(QStringLiteral("yyyy/MM/dd"));
+    controls::TParams out;
+    code = m_dm.ExecProc(QStringLiteral("PZ_HQ_Qctotal"),
+                         {QStringLiteral("@prm_select"), QStringLiteral("@prm_acid"), QStringLiteral("@prm_dcid"),
+                          QStringLiteral("@prm_zcid"), QStringLiteral("@prm_ddataid"), QStringLiteral("@prm_mcid"),
+                          QStringLiteral("@prm_enddate")},
+                         {source, q.Sacid, QString(), QString(), byItem ? q.DepartmentId : QString(), QString(), dayBefore}, &out);
+    if (code < 0) {
+        forms::CheckResultCode(code, services);
+        return code;
+    }
+    auto outUnits = [&](const char* name, int scale = Decimal::kMoneyScale) {
+        const controls::TParam* p = out.FindParam(QString::fromLatin1(name));
+        return p ? unitsOf(p->Value, scale) : 0;
+    };
+    BookOpening opening;
+    opening.balance = outUnits("@prm_qicyue");
+    opening.qty = outUnits("@prm_qicqty", Decimal::kQuantityScale);
+    opening.fx = outUnits("@prm_wqicyue");
+    opening.ytdDr = outUnits("@prm_ljDF_T"); // the amounts are crossed: DF carries the debit
+    opening.ytdCr = outUnits("@prm_ljJF_T");
+    opening.ytdDrQty = outUnits("@prm_ljJF_Tqty", Decimal::kQuantityScale);
+    opening.ytdCrQty = outUnits("@prm_ljDF_Tqty", Decimal::kQuantityScale);
+    opening.ytdDrFx = outUnits("@prm_wljDF_T");
+    opening.ytdCrFx = outUnits("@prm_wljJF_T");
+    QList<BookLine> bookLines;
+    const DataPacket& d = lines.data();
+    for (int r = 0; r < d.rowCount(); ++r) {
+        auto cell = [&](const char* name) { return d.value(r, d.fieldIndex(QString::fromLatin1(name))); };
+        BookLine l;
+        l.period = cell("PERIOD").toInt();
+        l.date = cell("DATE").toString();
+        l.voucher = journal ? cell("pz_no").toString() : cell("Notes").toString();
+        l.summary = cell("ZY").toString();
+        if (journal)
+            l.counterpart = cell("wh_mc").toString();
+        l.dr = unitsOf(cell("JF_Ttotal"));
+        l.cr = unitsOf(cell("DF_Ttotal"));
+        if (!journal) {
+            l.drQty = unitsOf(cell("JF_Tqty"), Decimal::kQuantityScale);
+            l.crQty = unitsOf(cell("DF_Tqty"), Decimal::kQuantityScale);
+        }
+        l.drFx = unitsOf(cell("wJF_Ttotal"));
+        l.crFx = unitsOf(cell("wDF_Ttotal"));
+        l.posted = !cell(journal ? "accte" : "Accte").toString().trimmed().isEmpty();
+        l.dcode = cell(journal ? "dcode" : "dCODE").toLongLong();
+        bookLines.append(l);
+    }
+    const int period = m_dm.ReadSysValue(QStringLiteral("period")).toInt();
+    const bool debit = q.Direction.trimmed().toLower() == u"d";
+    m_rows = journal ? journalRows(debit, opening, bookLines, period) : detailLedgerRows(debit, opening, bookLines, q.StartDate, period);
+    return 0;
+}
+
+void DetailLedger::writeTo(controls::AccountGridModel& grid) const
+{
+    grid.ClearData();
+    // The journal spread by counterpart shows it (agmCash); else the detail head.
+    const bool cash = m_book == Book::Journal && m_query.lOther == 0;
+    grid.SetHeadMode(cash ? controls::TAccountGridMode::agmCash : controls::TAccountGridMode::agmDetail);
+    grid.SetRowCount(std::max(2, int(m_rows.size()) + 1));
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const BookRow& b = m_rows[i];
+        const int r = i + 1;
+        grid.SetCell(23, r, b.month);
+        grid.SetCell(24, r, b.day);
+        grid.SetCell(1, r, b.voucher);
+        grid.SetCell(4, r, b.caption);
+        grid.SetCell(5, r, b.counterpart);
+        if (b.kind != RowKind::Opening) {
+            setAmount(grid, 8, r, b.dr);
+            setAmount(grid, 11, r, b.cr);
+            setAmount(grid, 9, r, b.drFx);
+            setAmount(grid, 12, r, b.crFx);
+            setAmount(grid, 7, r, b.drQty, true);
+            setAmount(grid, 10, r, b.crQty, true);
+        }
+        grid.SetCell(13, r, b.direction);
+        grid.SetCell(14, r, b.direction);
+        grid.SetCell(21, r, amountText(b.balance));
+        grid.SetCell(19, r, quantityText(b.qty));
+        grid.SetCell(22, r, amountText(b.fx));
+        grid.SetCell(32, r, b.dcode ? QString::number(b.dcode) : QString());
+        grid.SetCell(33, r, b.kind == RowKind::Line ? QString() : QStringLiteral("-1"));
+        if (b.kind != RowKind::Line)
+            grid.SetRowColor(r, kTotalColor);
+        else if (!b.posted)
+            grid.SetRowColor(r, kUnpostedColor);
+    }
+    grid.SetDataRowCount(int(m_rows.size()));
+    grid.ApplyHead();
+}
+
+qint64 DetailLedger::voucherAt(int row) const
+{
+    return row >= 1 && row <= m_rows.size() ? m_rows[row - 1].dcode : 0;
+}
+
+bool DetailLedger::openVoucher(int row, QString* message) const
+{
+    const qint64 dcode = voucherAt(row);
+    if (dcode == 0) {
+        if (message)
+            *message = kNoVoucherOnRow;
+        return false;
+    }
+    // The voucher window is the voucher area's; a build without it is told
+    // so by the dispatcher, naming the function.
+    client::runAreaRoutine(QStringLiteral("OpenVoucherEntry"), {125, dcode, QChar(u'D'), QChar(u'E'), QChar(u'N')},
+                           QStringLiteral("凭证录入"));
+    return true;
+}
+
+GeneralLedger::GeneralLedger(client::TdmClient& dm)
+    : m_dm(dm)
+{
+}
+
+bool GeneralLedger::loadAccounts(const QString& from, const QString& to, int startLevel, int endLevel, bool leavesOnly)
+{
+    client::DataModuleServices services(m_dm);
+    client::ClientDataSet rows;
+    const int code =
+        m_dm.OpenProcData(QStringLiteral("Pz_HQ_KMZZ"),
+                          {QStringLiteral("@cMode"), QStringLiteral("@OP_id"), QStringLiteral("@szacid"), QStringLiteral("@lSAtype"),
+                           QStringLiteral("@lEAtype"), QStringLiteral("@lSClass"), QStringLiteral("@lEClass"), QStringLiteral("@lLast")},
+                          {QStringLiteral("B"), services.LoginOperatorId(), QString(), from, to, startLevel, endLevel, leavesOnly ? 1 : 0},
+                          rows);
+    if (code < 0) {
+        forms::ShowMsg(kNoAccountFound, QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+        return false;
+    }
+    m_accounts = rows.data();
+    return m_accounts.rowCount() > 0;
+}
+
+bool GeneralLedger::fillAccount(int i, int endPeriod)
+{
+    if (i < 0 || i >= m_accounts.rowCount())
+        return false;
+    client::DataModuleServices services(m_dm);
+    m_acid = field(m_accounts, i, "dataid");
+    m_code = field(m_accounts, i, "aCODE");
+    m_name = field(m_accounts, i, "wh_mc");
+    client::ClientDataSet row;
+    const int code = m_dm.OpenProcData(QStringLiteral("Pz_HQ_KMZZ"),
+                                       {QStringLiteral("@cMode"), QStringLiteral("@OP_id"), QStringLiteral("@szacid"),
+                                        QStringLiteral("@lSAtype"), QStringLiteral("@lEAtype"), QStringLiteral("@lSClass"),
+                                        QStringLiteral("@lEClass"), QStringLiteral("@lLast")},
+                                       {QStringLiteral("C"), services.LoginOperatorId(), m_acid, QString(), QString(), 0, 0, 0}, row);
+    if (code < 0 || row.data().rowCount() == 0) {
+        forms::CheckResultCode(code, services);
+        return false;
+    }
+    const DataPacket& d = row.data();
+    auto units = [&](const QString& name) { return unitsOf(d.value(0, d.fieldIndex(name))); };
+    LedgerMonths m;
+    m.jfPr00 = units(QStringLiteral("JF_PR00"));
+    m.dfPr00 = units(QStringLiteral("DF_PR00"));
+    m.jfT00 = units(QStringLiteral("JF_T00"));
+    m.dfT00 = units(QStringLiteral("DF_T00"));
+    m.jfdfT = units(QStringLiteral("JFDF_T"));
+    for (int k = 1; k <= 12; ++k) {
+        const QString mm = QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
+        m.dr[k] = units(QStringLiteral("JF_PR") + mm);
+        m.cr[k] = units(QStringLiteral("DF_PR") + mm);
+    }
+    const int period = m_dm.ReadSysValue(QStringLiteral("period")).toInt();
+    m_rows = generalLedgerRows(field(m_accounts, i, "DIRECTION").trimmed().toLower() == u"d", m, endPeriod, period);
+    return true;
+}
+
+void GeneralLedger::writeTo(controls::AccountGridModel& grid) const
+{
+    grid.ClearData();
+    grid.SetHeadMode(controls::TAccountGridMode::agmClassAccount);
+    grid.SetRowCount(std::max(2, int(m_rows.size()) + 1));
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const BookRow& b = m_rows[i];
+        const int r = i + 1;
+        if (b.kind == RowKind::Opening) {
+            grid.SetCell(3, r, m_name);
+            grid.SetCell(25, r, m_code);
+            grid.SetRowColor(r, kTotalColor);
+        } else {
+            setAmount(grid, 8, r, b.dr);
+            setAmount(grid, 11, r, b.cr);
+        }
+        grid.SetCell(23, r, b.month);
+        grid.SetCell(4, r, b.caption);
+        grid.SetCell(13, r, b.direction);
+        grid.SetCell(21, r, amountText(b.balance));
+        grid.SetCell(32, r, m_acid);
+    }
+    grid.SetDataRowCount(int(m_rows.size()));
+    grid.ApplyHead();
+}
+
+TrialBalance::TrialBalance(client::TdmClient& dm)
+    : m_dm(dm)
+{
+}
+
+bool TrialBalance::run(int level, bool withUnposted, bool show, int startPeriod, int endPeriod)
+{
+    client::DataModuleServices services(m_dm);
+    client::ClientDataSet rows;
+    controls::TParams out;
+    const int code = m_dm.OpenProcData(QStringLiteral("Pz_HQ_Balctable"),
+                                       {QStringLiteral("@prm_Op_ID"), QStringLiteral("@prm_SPeriod"), QStringLiteral("@prm_EPeriod"),
+                                        QStringLiteral("@prm_Class"), QStringLiteral("@prm_Account"), QStringLiteral("@prm_Visible"),
+                                        QStringLiteral("@prm_AppCode"), QStringLiteral("@prm_ErrorMsg")},
+                                       {services.LoginOperatorId(), startPeriod, endPeriod, level, withUnposted ? 1 : 0, show ? 1 : 0, 0,
+                                        QString(256, QLatin1Char(' '))},
+                                       rows, &out);
+    const controls::TParam* app = out.FindParam(u"@prm_AppCode");
+    if (code < 0 || (app && app->AsInteger() < 0)) {
+        const controls::TParam* msg = out.FindParam(u"@prm_ErrorMsg");
+        if (msg && !msg->AsString().trimmed().isEmpty())
+            forms::ShowMsg(msg->AsString().trimmed(), QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+        else
+            forms::CheckResultCode(code, services);
+        return false;
+    }
+    QList<TrialInput> input;
+    const DataPacket& d = rows.data();
+    m_ids.clear();
+    for (int r = 0; r < d.rowCount(); ++r) {
+        auto cell = [&](const QString& name) { return d.value(r, d.fieldIndex(name)); };
+        TrialInput in;
+        in.dataid = cell(QStringLiteral("dataid")).toString();
+        in.code = cell(QStringLiteral("aCODE")).toString();
+        in.name = cell(QStringLiteral("wh_mc")).toString();
+        in.level = cell(QStringLiteral("lel")).toInt();
+        for (int k = 0; k <= 12; ++k) {
+            const QString nn = QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
+            in.jfPr[k] = unitsOf(cell(QStringLiteral("JF_PR") + nn));
+            in.dfPr[k] = unitsOf(cell(QStringLiteral("DF_PR") + nn));
+            if (k > 0) {
+                in.jfT[k] = unitsOf(cell(QStringLiteral("JF_T") + nn));
+                in.dfT[k] = unitsOf(cell(QStringLiteral("DF_T") + nn));
+            }
+        }
+        in.aDfT = unitsOf(cell(QStringLiteral("aDF_T")));
+        in.aJfT = unitsOf(cell(QStringLiteral("aJF_T")));
+        in.dfTBegin = unitsOf(cell(QStringLiteral("DF_TBegin")));
+        in.jfTBegin = unitsOf(cell(QStringLiteral("JF_TBegin")));
+        in.dfTEnd = unitsOf(cell(QStringLiteral("DF_TEnd")));
+        in.jfTEnd = unitsOf(cell(QStringLiteral("JF_TEnd")));
+        input.append(in);
+    }
+    m_rows = trialBalanceRows(input, startPeriod, endPeriod, show, withUnposted);
+    // The ids beside the rows shown (the computation keeps the input order).
+    int next = 0;
+    for (const TrialRow& r : m_rows) {
+        if (r.total) {
+            m_ids.append(QString());
+            continue;
+        }
+        while (next < input.size() && input[next].code != r.code)
+            ++next;
+        m_ids.append(next < input.size() ? input[next++].dataid : QString());
+    }
+    return true;
+}
+
+BookPrintJob::BookPrintJob(client::TdmClient& dm)
+    : m_dm(dm)
+{
+}
+
+bool BookPrintJob::readSettings(const QString& acid)
+{
+    m_settings = BookPrintSettings{};
+    m_settings.acid = acid;
+    client::ClientDataSet rows;
+    const QString no = QStringLiteral("FALSE");
+    const int code = m_dm.OpenProcData(QStringLiteral("PZ_ationprint"),
+                                       {QStringLiteral("@cMode"), QStringLiteral("@AcID"), QStringLiteral("@dy_NPage"),
+                                        QStringLiteral("@dy_NTotal"), QStringLiteral("@dy_BPage"), QStringLiteral("@dy_BTotal"),
+                                        QStringLiteral("@dy_newpage"), QStringLiteral("@dy_Qn"), QStringLiteral("@dy_Rowcount"),
+                                        QStringLiteral("@dy_pagecount")},
+                                       {QStringLiteral("R"), acid, no, no, no, no, no, no, 0, 0}, rows);
+    if (code == -101)
+        forms::ShowMsg(QStringLiteral("数据库操作失败，或查询不到相应的数据！"), QStringLiteral("提示"), forms::TMsgKind::mkInformation,
+                       forms::TMsgButton::mbtOK);
+    if (code < 0 || rows.data().rowCount() == 0)
+        return false;
+    const DataPacket& d = rows.data();
+    const int r = d.rowCount() - 1; // the last row counts
+    auto flag = [&](const char* name) { return field(d, r, name).trimmed().toUpper() == u"TRUE"; };
+    m_settings.code = field(d, r, "aCODE");
+    m_settings.name = field(d, r, "wh_mc");
+    m_settings.direction = field(d, r, "Direction");
+    m_settings.printNext = flag("dy_NPage");
+    m_settings.nextTotal = flag("dy_NTotal");
+    m_settings.printBefore = flag("dy_BPage");
+    m_settings.beforeTotal = flag("dy_BTotal");
+    m_settings.newPageEachMonth = flag("dy_newpage");
+    m_settings.allYear = flag("dy_Qn");
+    m_settings.rowsPerPage = field(d, r, "dy_Rowcount").toInt();
+    m_settings.printed = field(d, r, "dy_pagecount").toInt();
+    return true;
+}
+
+bool BookPrintJob::writeSettings()
+{
+    auto text = [](bool on) { return on ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); };
+    const BookPrintSettings& s = m_settings;
+    const int code = m_dm.ExecProc(QStringLiteral("PZ_ationprint"),
+                                   {QStringLiteral("@cMode"), QStringLiteral("@AcID"), QStringLiteral("@dy_NPage"),
+                                    QStringLiteral("@dy_NTotal"), QStringLiteral("@dy_BPage"), QStringLiteral("@dy_BTotal"),
+                                    QStringLiteral("@dy_newpage"), QStringLiteral("@dy_Qn"), QStringLiteral("@dy_Rowcount"),
+                                    QStringLiteral("@dy_pagecount")},
+                                   {QStringLiteral("W"), s.acid, text(s.printNext), text(s.nextTotal), text(s.printBefore),
+                                    text(s.beforeTotal), text(s.newPageEachMonth), text(s.allYear), s.rowsPerPage, s.printed});
+    client::DataModuleServices services(m_dm);
+    return forms::CheckResultCode(code, services);
+}
+
+bool BookPrintJob::prepare()
+{
+    client::DataModuleServices services(m_dm);
+    client::ClientDataSet lines;
+    int code = m_dm.OpenProcData(QStringLiteral("PZ_ationprint111"),
+                                 {QStringLiteral("@cMode"), QStringLiteral("@Op_ID"), QStringLiteral("@AcID")},
+                                 {QStringLiteral("A"), services.LoginOperatorId(), m_settings.acid}, lines);
+    if (code < 0) {
+        forms::CheckResultCode(code, services);
+        return false;
+    }
+    const QString year = QString::number(m_dm.ReadSysValueCW(QStringLiteral("CurrentYear")).toInt());
+    controls::TParams out;
+    code = m_dm.ExecProc(QStringLiteral("N_HQ_FWLtotal"),
+                         {QStringLiteral("@prm_select"), QStringLiteral("@prm_acid"), QStringLiteral("@prm_dcid"),
+                          QStringLiteral("@prm_zcid"), QStringLiteral("@prm_ddataid"), QStringLiteral("@prm_enddate")},
+                         {QStringLiteral("ation_pz_A"), m_settings.acid, QString(), QString(), QString(),
+                          QString::number(year.toInt() - 1) + QStringLiteral("/12/31")},
+                         &out);
+    if (code < 0) {
+        forms::CheckResultCode(code, services);
+        return false;
+    }
+    const controls::TParam* opening = out.FindParam(u"@prm_qicyue");
+    QList<PrintLine> pl;
+    const DataPacket& d = lines.data();
+    for (int r = 0; r < d.rowCount(); ++r)
+        pl.append({field(d, r, "DATE"), field(d, r, "NUMBER"), field(d, r, "Notes"), field(d, r, "PERIOD").toInt(),
+                   unitsOf(d.value(r, d.fieldIndex(QStringLiteral("JF_TTOTAL")))),
+                   unitsOf(d.value(r, d.fieldIndex(QStringLiteral("DF_TTOTAL"))))});
+    m_pool = collectPrintRows(m_settings.direction.trimmed().toLower() == u"d", opening ? unitsOf(opening->Value) : 0, pl);
+    PageOptions o;
+    o.rowsPerPage = m_settings.rowsPerPage;
+    o.carriedForward = m_settings.printNext;
+    o.carriedForwardTotal = m_settings.nextTotal;
+    o.broughtForward = m_settings.printBefore;
+    o.broughtForwardTotal = m_settings.beforeTotal;
+    o.newPageEachMonth = m_settings.newPageEachMonth;
+    m_laid = layoutPages(m_pool, o);
+    return true;
+}
+
+std::pair<int, int> BookPrintJob::proposedRange() const
+{
+    const int pages = pageCount();
+    return m_settings.printed < pages ? std::pair(m_settings.printed + 1, pages) : std::pair(pages, m_settings.printed);
+}
+
+int BookPrintJob::print(int from, int to, int mode, const QString& outputFile)
+{
+    if (from < 1 || to < 1 || to < from) {
+        forms::ShowMsg(kBadPageRange, QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+        return -1;
+    }
+    const int pages = pageCount(), per = m_settings.rowsPerPage;
+    from = std::min(from, pages);
+    to = std::min(to, pages);
+    QList<PrintRow> chosen;
+    for (int i = (from - 1) * per; i < to * per; ++i)
+        chosen.append(i < m_laid.size() ? m_laid[i] : PrintRow{});
+    const QList<forms::TPrintHeadItem> head{{QStringLiteral("表名"), 20,
+                                             m_settings.name + QStringLiteral(" 明细账(") + m_settings.code + QStringLiteral(")")},
+                                            {QStringLiteral("单位名称"), 20, m_dm.ReadSysValue(QStringLiteral("companyfullname"))},
+                                            {QStringLiteral("科目名称"), 20, m_settings.name},
+                                            {QStringLiteral("科目编号"), 20, m_settings.code}};
+    const int made = printRowsOnLayer(QStringLiteral("帐表打印"), head, chosen, mode, outputFile, false);
+    if (made < 0)
+        return -1;
+    m_settings.printed = to;
+    writeSettings();
+    return made;
+}
+
+int printRowsOnLayer(const QString& templateName, const QList<forms::TPrintHeadItem>& head, const QList<PrintRow>& rows, int mode,
+                     const QString& outputFile, bool carryRows)
+{
+    forms::SetPrintHead(int(head.size()), head);
+    const QStringList columns{QStringLiteral("日期"), QStringLiteral("凭证编号"), QStringLiteral("凭证摘要"), QStringLiteral("借方"),
+                              QStringLiteral("贷方"), QStringLiteral("方向"),     QStringLiteral("余额")};
+    QList<FieldInfo> fields;
+    for (const QString& c : columns)
+        fields.append({c, FieldType::String, c == u"凭证摘要" ? 120 : 20, 0, 0});
+    DataPacket body(fields);
+    for (const PrintRow& p : rows)
+        body.appendRow({p.date, p.voucher, p.summary, p.dr, p.cr, p.direction, p.balance});
+    forms::PrintBodyData() = body;
+    // The books' templates: the default layout, the debit and credit summed
+    // (into "承前页" / "过次页" rows where the book has none of its own),
+    // written once for the template editor to adjust.
+    const QString path = print::templateFilePath(print::templateFolder(), templateName);
+    if (!QFileInfo::exists(path)) {
+        print::PrintTemplate tpl = print::defaultTemplate(templateName, forms::PrintHeadData(), body);
+        tpl.carryRows = carryRows;
+        tpl.totalRow = carryRows;
+        for (print::ColumnSpec& c : tpl.columns) {
+            c.total = c.field == u"借方" || c.field == u"贷方";
+            if (c.total || c.field == u"余额")
+                c.align = print::Align::Right;
+        }
+        QString error;
+        print::saveTemplateFile(path, tpl, &error);
+    }
+    std::shared_ptr<print::IPrintReport> report;
+    print::CreateReport(report);
+    report->SetTemplateName(templateName);
+    report->SetHeadData(forms::PrintHeadData());
+    report->SetBodyData(body);
+    report->SetMode(mode);
+    if (!outputFile.isEmpty())
+        report->SetOutputFile(outputFile);
+    report->Execute();
+    return report->GetStatus() < 0 ? -1 : report->GetResult();
+}
+
+int printBook(const QString& templateName, const QList<forms::TPrintHeadItem>& head, const QList<BookRow>& rows, const QString& year,
+              int mode, const QString& outputFile)
+{
+    return printRowsOnLayer(templateName, head, printRows(rows, year), mode, outputFile, true);
+}
+
+} // namespace ledra::books

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "common/data/DataPacket.h"
+#include "forms/print/core/PrintData.h"
+#include "modules/books/BookEngine.h"
+
+#include <QtCore/QString>
+
+// The windowless books over the server's book readers: the detail ledger
+// (its account list, one account's rows, stepping through the list, the
+// voucher behind a row) and the trial balance. The windows only show what
+// these hold.
+namespace ledra::client {
+class TdmClient;
+}
+namespace ledra::controls {
+class AccountGridModel;
+}
+
+namespace ledra::books {
+
+// The summary option string the books start with: every item shown.
+inline const QString kAllSummaryItems = QStringLiteral("111111111111111111111111111111");
+
+// The book query record.
+struct BookQuery {
+    QString Sacid, Eacid, DepartmentId, aCode, wh_mc, Awh_mc, Direction;
+    int TimeMode = 0, StartPeriod = 0, EndPeriod = 0;
+    QString StartDate, EndDate; // "yyyy-mm-dd"
+    int laccte = 0, lOther = 0, lVisable = 0;
+    bool HasQty = false;
+};
+
+class DetailLedger {
+public:
+    // The detail ledger, or a journal (kind 'C' cash, 'B' bank, 'E' any
+    // account): the journal lists the lines with their counterparts and
+    // totals each day.
+    enum class Book { Detail, Journal };
+    explicit DetailLedger(client::TdmClient& dm, Book book = Book::Detail, QChar journalKind = u'E');
+    Book book() const { return m_book; }
+
+    BookQuery& query() { return m_query; }
+    // The summary option string the lines are read with.
+    QString summaryItems = kAllSummaryItems;
+
+    // "Pz_HQ_KMDiary" 'A' for the range Sacid..end; the current account is
+    // Sacid's row (the first when it is not listed). The result code; a
+    // refusal has been shown.
+    int loadAccounts(const QString& endAccount);
+    const DataPacket& accounts() const { return m_accounts; }
+    int current() const { return m_current; }
+    bool canPrevious() const { return m_current > 0; }
+    bool canNext() const { return m_current + 1 < m_accounts.rowCount(); }
+    // Makes row i of the list the account shown (the record follows it).
+    void selectAccount(int i);
+
+    // The opening and the lines of the account shown, as book rows.
+    int fill();
+    const QList<BookRow>& rows() const { return m_rows; }
+    // The rows into the book grid (data rows 1..n, head mode detail).
+    void writeTo(controls::AccountGridModel& grid) const;
+    // The voucher of grid row r (1-based); 0 on the opening and total rows.
+    qint64 voucherAt(int row) const;
+    // Opens that voucher through the voucher area ("OpenVoucherEntry");
+    // false with the message when the row has none.
+    bool openVoucher(int row, QString* message) const;
+
+private:
+    client::TdmClient& m_dm;
+    Book m_book;
+    QChar m_kind;
+    BookQuery m_query;
+    DataPacket m_accounts;
+    int m_current = -1;
+    QList<BookRow> m_rows;
+};
+
+// The general ledger: the accounts of a range and levels ("Pz_HQ_KMZZ"
+// 'B') and per account its opening and months ('C') as book rows.
+class GeneralLedger {
+public:
+    explicit GeneralLedger(client::TdmClient& dm);
+    // false after the message when there is no account.
+    bool loadAccounts(const QString& from, const QString& to, int startLevel, int endLevel, bool leavesOnly);
+    const DataPacket& accounts() const { return m_accounts; }
+    // The rows of account i of the list through the end period.
+    bool fillAccount(int i, int endPeriod);
+    const QList<BookRow>& rows() const { return m_rows; }
+    QString accountId() const { return m_acid; }
+    void writeTo(controls::AccountGridModel& grid) const;
+
+private:
+    client::TdmClient& m_dm;
+    DataPacket m_accounts;
+    QList<BookRow> m_rows;
+    QString m_acid, m_name, m_code;
+};
+
+inline const QString kNoAccountFound = QStringLiteral("没有找到符合条件的科目数据，请更新查询条件后重新查询。");
+
+inline const QString kNoVoucherOnRow = QStringLiteral("请将光标移动到有发生的数据行上，再调阅凭证！");
+
+// The trial balance of periods s..e down to a level.
+class TrialBalance {
+public:
+    explicit TrialBalance(client::TdmClient& dm);
+    // "Pz_HQ_Balctable" and the computation; false (after the message) on a refusal.
+    bool run(int level, bool withUnposted, bool show, int startPeriod, int endPeriod);
+    const QList<TrialRow>& rows() const { return m_rows; }
+    // The account id of row r (0-based), '' for the total row.
+    QString accountAt(int r) const { return r >= 0 && r < m_ids.size() ? m_ids[r] : QString(); }
+
+private:
+    client::TdmClient& m_dm;
+    QList<TrialRow> m_rows;
+    QStringList m_ids;
+};
+
+// An account's book for the year printed on pages of a fixed number of
+// rows ("账表打印"): its settings ("PZ_ationprint"), the pool of its posted
+// lines ("PZ_ationprint111" 'A', "N_HQ_FWLtotal"), the laid pages with
+// their brought- and carried-forward rows, and a range of pages printed,
+// after which the next print continues where this one ended.
+struct BookPrintSettings {
+    QString acid, code, name, direction;
+    bool printBefore = false, printNext = false, beforeTotal = false, nextTotal = false;
+    bool newPageEachMonth = true, allYear = false;
+    int rowsPerPage = 80;
+    int printed = 0; // the end page of the last print
+};
+
+class BookPrintJob {
+public:
+    explicit BookPrintJob(client::TdmClient& dm);
+    // The account's stored settings, or the defaults (false) when it has none.
+    bool readSettings(const QString& acid);
+    BookPrintSettings& settings() { return m_settings; }
+    bool writeSettings();
+    // 准备数据: the pool and its pages; false after the message on a refusal.
+    bool prepare();
+    const QList<PrintRow>& pool() const { return m_pool; }
+    const QList<PrintRow>& laid() const { return m_laid; }
+    int pageCount() const { return books::pageCount(int(m_laid.size()), m_settings.rowsPerPage); }
+    // The pages the next print proposes: after the printed ones, or the last.
+    std::pair<int, int> proposedRange() const;
+    // Prints pages from..to (clipped to the book) through the print layer
+    // and records the end page; the pages the layer made, -1 on a failure.
+    int print(int from, int to, int mode, const QString& outputFile = {});
+
+private:
+    client::TdmClient& m_dm;
+    BookPrintSettings m_settings;
+    QList<PrintRow> m_pool, m_laid;
+};
+
+inline const QString kBadPageRange = QStringLiteral("您配置的打印的页数有错误！\r1. 起始页和终止页不能小于1。\r2. 起始页不能大于终止页。");
+
+// A book printed through the print layer: the rows as the print body
+// (日期, 凭证编号, 凭证摘要, 借方, 贷方, 方向, 余额), the head from the window.
+// The books' template carries "承前页" / "过次页" rows; it is written to
+// the template folder when it is not there yet. mode: 0 preview, 1 print,
+// 2 PDF to outputFile. The pages made, or -1.
+int printRowsOnLayer(const QString& templateName, const QList<forms::TPrintHeadItem>& head, const QList<PrintRow>& rows, int mode,
+                     const QString& outputFile, bool carryRows);
+int printBook(const QString& templateName, const QList<forms::TPrintHeadItem>& head, const QList<BookRow>& rows, const QString& year,
+              int mode, const QString& outputFile = {});
+
+} // namespace ledra::books

@@ -1,0 +1,40 @@
+// The entry routines of the account books.
+#include "modules/books/TBalanceTableForm.h"
+#include "modules/books/TFrmDetailCount.h"
+#include "session/AreaContext.h"
+#include "session/dispatch/EntryRegistry.h"
+
+namespace ledra::client {
+
+void registerBooks(EntryRegistry& registry)
+{
+    // ShowAccountDetailLedger(account code, department id, voucher flag) -> null: the detail ledger.
+    registry.add(QStringLiteral("ShowAccountDetailLedger"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule()) {
+            const QVariant code = args.value(0);
+            books::ShowAccountDetailLedger(*dm, code.typeId() == QMetaType::QString ? code.toString() : QString());
+        }
+        return {};
+    });
+    // ShowDailyJournal(kind) -> null: 'C' the cash, 'B' the bank journal, 'E' any account's.
+    registry.add(QStringLiteral("ShowDailyJournal"), [](const QVariantList& args) -> QVariant {
+        const QString kind = args.value(0).toString().trimmed();
+        if (TdmClient* dm = areaDataModule())
+            books::ShowDailyJournal(*dm, kind.isEmpty() ? QChar(u'E') : kind.at(0));
+        return {};
+    });
+    // ShowGeneralLedger() -> null: the first-level accounts to the current period.
+    registry.add(QStringLiteral("ShowGeneralLedger"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            books::ShowGeneralLedger(*dm);
+        return {};
+    });
+    // ShowTrialBalance() -> null: the trial balance of the current period.
+    registry.add(QStringLiteral("ShowTrialBalance"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            books::ShowTrialBalance(*dm);
+        return {};
+    });
+}
+
+} // namespace ledra::client

@@ -1,0 +1,112 @@
+#include "modules/books/TBalanceTableForm.h"
+
+#include "common/format/NumberFormat.h"
+#include "common/numeric/Decimal.h"
+#include "session/TdmClient.h"
+
+#include <QtGui/QBrush>
+#include <QtGui/QColor>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QVBoxLayout>
+
+namespace ledra::books {
+
+namespace {
+// The amount of a cell with thousands separators; empty for 0.
+QString grouped(qint64 units)
+{
+    return units == 0 ? QString() : formatFloat(u"#,##0.00", Decimal(units, Decimal::kMoneyScale).toDouble());
+}
+} // namespace
+
+TBalanceTableForm::TBalanceTableForm(client::TdmClient& dm, QWidget* parent)
+    : TfrmMDIParent(dm, parent)
+    , m_dm(dm)
+    , m_balance(dm)
+{
+    setObjectName(QStringLiteral("BalanceTableForm"));
+    SetTitle(QStringLiteral("试算平衡表"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(pnlEntry);
+    auto* title = new QLabel(QStringLiteral("试算平衡表"), pnlEntry);
+    title->setAlignment(Qt::AlignCenter);
+    PeriodLabel = new QLabel(QStringLiteral("会计期间："), pnlEntry);
+    LevelLabel = new QLabel(QStringLiteral("科目级别："), pnlEntry);
+    MainGrid = new QTableWidget(1, 9, pnlEntry);
+    MainGrid->setHorizontalHeaderLabels({QStringLiteral("行号"), QStringLiteral("编号"), QStringLiteral("科目名称"), QStringLiteral("借方"),
+                                         QStringLiteral("贷方"), QStringLiteral("借方"), QStringLiteral("贷方"), QStringLiteral("借方"),
+                                         QStringLiteral("贷方")});
+    MainGrid->verticalHeader()->hide();
+    MainGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MainGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    layout->addWidget(title);
+    layout->addWidget(PeriodLabel);
+    layout->addWidget(LevelLabel);
+    layout->addWidget(MainGrid, 1);
+    ToolBar->addAction(QStringLiteral("明细账本(&D)"), this, [this] { openDetailLedger(); });
+    ToolBar->addAction(QStringLiteral("退出(&X)"), this, &QWidget::close);
+    connect(MainGrid, &QTableWidget::cellDoubleClicked, this, [this] { openDetailLedger(); });
+}
+
+bool TBalanceTableForm::runQuery(int level, bool withUnposted, bool show, int startPeriod, int endPeriod)
+{
+    if (!m_balance.run(level, withUnposted, show, startPeriod, endPeriod))
+        return false;
+    m_withUnposted = withUnposted;
+    m_start = startPeriod;
+    m_end = endPeriod;
+    PeriodLabel->setText(QStringLiteral("会计期间：%1 至 %2").arg(startPeriod).arg(endPeriod));
+    LevelLabel->setText(QStringLiteral("科目级别：%1").arg(level - 1, 2, 10, QLatin1Char('0')));
+    const QList<TrialRow>& rows = m_balance.rows();
+    MainGrid->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const TrialRow& t = rows[r];
+        const QStringList cells{t.number,
+                                t.code,
+                                t.name,
+                                grouped(t.openDr),
+                                grouped(t.openCr),
+                                grouped(t.rangeDr),
+                                grouped(t.rangeCr),
+                                grouped(t.closeDr),
+                                grouped(t.closeCr)};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c >= 3)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (t.disagrees)
+                item->setBackground(QColor(0xFF, 0xEC, 0xF0)); // 15789311: the reported closing differs
+            MainGrid->setItem(r, c, item);
+        }
+    }
+    return true;
+}
+
+TFrmDetailCount* TBalanceTableForm::openDetailLedger()
+{
+    const QString acid = m_balance.accountAt(MainGrid->currentRow());
+    if (acid.isEmpty())
+        return nullptr;
+    BookQuery q;
+    q.Sacid = acid;
+    q.Eacid = acid;
+    QString ignored;
+    m_dm.GetPeriodDates(m_start, q.StartDate, ignored);
+    m_dm.GetPeriodDates(m_end, ignored, q.EndDate);
+    q.laccte = m_withUnposted ? 1 : 0;
+    return OpenDetailLedgerFor(m_dm, q);
+}
+
+TBalanceTableForm* ShowTrialBalance(client::TdmClient& dm)
+{
+    auto* window = new TBalanceTableForm(dm);
+    const int period = dm.ReadSysValue(QStringLiteral("Period")).toInt();
+    window->runQuery(2, false, true, std::max(1, period), std::max(1, period));
+    forms::ShowMdiChild(window);
+    return window;
+}
+
+} // namespace ledra::books

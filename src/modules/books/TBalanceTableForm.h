@@ -1,0 +1,38 @@
+#pragma once
+
+#include "forms/base/TfrmDialogParent.h"
+#include "modules/books/AccountBooks.h"
+#include "modules/books/TFrmDetailCount.h"
+
+class QLabel;
+class QTableWidget;
+
+namespace ledra::books {
+
+// The trial balance "试算平衡表": the rows TrialBalance computes for a range
+// of periods and a level, a total row over the classes, a row whose
+// reported closing disagrees marked, and the detail ledger of a row.
+class TBalanceTableForm : public forms::TfrmMDIParent {
+    Q_OBJECT
+public:
+    explicit TBalanceTableForm(client::TdmClient& dm, QWidget* parent = nullptr);
+
+    // Runs the query and fills the grid; false after the message.
+    bool runQuery(int level, bool withUnposted, bool show, int startPeriod, int endPeriod);
+    // 明细账本(&D): the detail ledger of the current row's account.
+    TFrmDetailCount* openDetailLedger();
+
+    QTableWidget* MainGrid = nullptr;
+    QLabel* PeriodLabel = nullptr;
+    QLabel* LevelLabel = nullptr;
+
+private:
+    client::TdmClient& m_dm;
+    TrialBalance m_balance;
+    bool m_withUnposted = false;
+    int m_start = 1, m_end = 1;
+};
+
+TBalanceTableForm* ShowTrialBalance(client::TdmClient& dm);
+
+} // namespace ledra::books

@@ -1,0 +1,229 @@
+#include "modules/books/TFrmDetailCount.h"
+
+#include "controls/accountgrid/AccountGridBody.h"
+#include "controls/accountgrid/AccountGridNew.h"
+#include "forms/print/core/PrintData.h"
+#include "session/DataModuleServices.h"
+#include "session/TdmClient.h"
+#include "session/messages/Messages.h"
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QVBoxLayout>
+
+namespace ledra::books {
+
+namespace {
+QString bookTitle(DetailLedger::Book book, QChar kind)
+{
+    if (book == DetailLedger::Book::Detail)
+        return QStringLiteral("明细分类账簿");
+    return kind == u'C' ? QStringLiteral("现金明细账") : kind == u'B' ? QStringLiteral("银行明细账") : QStringLiteral("日记账");
+}
+
+// "查询期间：2008年01月01日～2008年03月31日".
+QString rangeCaption(const QString& from, const QString& to)
+{
+    auto part = [](const QString& d) {
+        return d.mid(0, 4) + QStringLiteral("年") + d.mid(5, 2) + QStringLiteral("月") + d.mid(8, 2) + QStringLiteral("日");
+    };
+    return QStringLiteral("查询期间：") + part(from) + QStringLiteral("～") + part(to);
+}
+} // namespace
+
+TFrmDetailCount::TFrmDetailCount(client::TdmClient& dm, DetailLedger::Book book, QChar journalKind, QWidget* parent)
+    : TfrmMDIParent(dm, parent)
+    , m_dm(dm)
+    , m_ledger(dm, book, journalKind)
+{
+    setObjectName(book == DetailLedger::Book::Detail ? QStringLiteral("FrmDetailCount") : QStringLiteral("FrmEveryDay"));
+    SetTitle(bookTitle(book, journalKind));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(pnlEntry);
+    Label_Main = new QLabel(bookTitle(book, journalKind) + QStringLiteral(" "), pnlEntry);
+    Label_Main->setAlignment(Qt::AlignCenter);
+    Label_Atype = new QLabel(QStringLiteral("会计科目："), pnlEntry);
+    Label_Month = new QLabel(pnlEntry);
+    AGrid_Detail = new controls::TAccountGridNew(pnlEntry);
+    AGrid_Detail->Model().SetOutMoneyStr(QStringLiteral("外币"));
+    AGrid_Detail->Model().SetNoteFileName(QStringLiteral("DetailCount01"));
+    layout->addWidget(Label_Main);
+    layout->addWidget(Label_Atype);
+    layout->addWidget(Label_Month);
+    layout->addWidget(AGrid_Detail, 1);
+    AcPrep = ToolBar->addAction(QStringLiteral("上一科目"), this, &TFrmDetailCount::previousAccount);
+    AcPrep->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    AcNext = ToolBar->addAction(QStringLiteral("下一科目"), this, &TFrmDetailCount::nextAccount);
+    AcNext->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    AcLoadVoucher = ToolBar->addAction(QStringLiteral("凭  证"), this, [this] { loadVoucher(); });
+    AcLoadVoucher->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
+    AcPrint = ToolBar->addAction(QStringLiteral("打  印"), this, [this] { printBook(0); });
+    AcPrint->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    ToolBar->addAction(QStringLiteral("退  出"), this, &QWidget::close);
+    connect(AGrid_Detail->BodyGrid(), &controls::TAccountGridd::OnDblClick, this, [this] { loadVoucher(); });
+    updateButtons();
+}
+
+bool TFrmDetailCount::refill()
+{
+    const BookQuery& q = m_ledger.query();
+    Label_Month->setText(rangeCaption(q.StartDate, q.EndDate));
+    Label_Atype->setText(QStringLiteral("会计科目：") + q.aCode + QStringLiteral(" ") + q.Awh_mc);
+    AGrid_Detail->Model().SetAccountYear(q.StartDate.left(4) + QStringLiteral("年"));
+    const bool ok = m_ledger.fill() >= 0;
+    if (ok)
+        m_ledger.writeTo(AGrid_Detail->Model());
+    AGrid_Detail->setVisible(ok);
+    updateButtons();
+    return ok;
+}
+
+void TFrmDetailCount::previousAccount()
+{
+    if (!m_ledger.canPrevious())
+        return;
+    m_ledger.selectAccount(m_ledger.current() - 1);
+    refill();
+}
+
+void TFrmDetailCount::nextAccount()
+{
+    if (!m_ledger.canNext())
+        return;
+    m_ledger.selectAccount(m_ledger.current() + 1);
+    refill();
+}
+
+bool TFrmDetailCount::loadVoucher()
+{
+    QString message;
+    if (m_ledger.openVoucher(AGrid_Detail->Row(), &message))
+        return true;
+    forms::ShowMsg(message, QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+    return false;
+}
+
+int TFrmDetailCount::printBook(int mode, const QString& file)
+{
+    const QString company = m_dm.ReadSysValueCW(QStringLiteral("companyfullname"));
+    const QList<forms::TPrintHeadItem> head{{QStringLiteral("表名"), 40, Label_Main->text()},
+                                            {QStringLiteral("会计科目"), int(Label_Atype->text().size()), Label_Atype->text()},
+                                            {QStringLiteral("月份"), int(Label_Month->text().size()), Label_Month->text()},
+                                            {QStringLiteral("年份"), 8, m_ledger.query().StartDate.left(4) + QStringLiteral("年")},
+                                            {QStringLiteral("单位"), int(company.size()), company}};
+    return books::printBook(QStringLiteral("明细分类帐--金额式"), head, m_ledger.rows(), m_ledger.query().StartDate.left(4), mode, file);
+}
+
+void TFrmDetailCount::updateButtons()
+{
+    AcPrep->setEnabled(m_ledger.canPrevious());
+    AcNext->setEnabled(m_ledger.canNext());
+}
+
+TFrmDetailCount* OpenDetailLedgerFor(client::TdmClient& dm, const BookQuery& record)
+{
+    if (dm.ReadSysValueCW(QStringLiteral("iniover")).trimmed() != u"1") {
+        forms::ShowMsg(QStringLiteral("必须开账后才能使用此功能。"), QStringLiteral("提示"), forms::TMsgKind::mkInformation,
+                       forms::TMsgButton::mbtOK);
+        return nullptr;
+    }
+    auto* window = new TFrmDetailCount(dm);
+    window->ledger().query() = record;
+    if (window->ledger().loadAccounts(record.Eacid) >= 0 && window->ledger().current() >= 0)
+        window->refill();
+    forms::ShowMdiChild(window);
+    return window;
+}
+
+TFrmDetailCount* ShowDailyJournal(client::TdmClient& dm, QChar kind)
+{
+    BookQuery q;
+    dm.GetPeriodDates(dm.ReadSysValue(QStringLiteral("period")).toInt(), q.StartDate, q.EndDate);
+    q.Sacid = QStringLiteral("00000");
+    q.laccte = 1;
+    auto* window = new TFrmDetailCount(dm, DetailLedger::Book::Journal, kind);
+    if (window->ledger().loadAccounts(QString()) >= 0 && window->ledger().current() >= 0) {
+        window->ledger().query().StartDate = q.StartDate;
+        window->ledger().query().EndDate = q.EndDate;
+        window->ledger().query().laccte = q.laccte;
+        window->refill();
+    }
+    forms::ShowMdiChild(window);
+    return window;
+}
+
+TFrmClassCount::TFrmClassCount(client::TdmClient& dm, QWidget* parent)
+    : TfrmMDIParent(dm, parent)
+    , m_dm(dm)
+    , m_ledger(dm)
+{
+    setObjectName(QStringLiteral("FrmClassCount"));
+    SetTitle(QStringLiteral("总分类账"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(pnlEntry);
+    auto* title = new QLabel(QStringLiteral("总分类账"), pnlEntry);
+    title->setAlignment(Qt::AlignCenter);
+    AGrid_Class = new controls::TAccountGridNew(pnlEntry);
+    AGrid_Class->Model().SetOutMoneyStr(QStringLiteral("外币"));
+    layout->addWidget(title);
+    layout->addWidget(AGrid_Class, 1);
+    AcPrep = ToolBar->addAction(QStringLiteral("上一科目"), this, [this] { showAccount(m_current - 1); });
+    AcNext = ToolBar->addAction(QStringLiteral("下一科目"), this, [this] { showAccount(m_current + 1); });
+    ToolBar->addAction(QStringLiteral("明细账(&D)"), this, [this] { openDetailLedger(); });
+    ToolBar->addAction(QStringLiteral("退  出"), this, &QWidget::close);
+    connect(AGrid_Class->BodyGrid(), &controls::TAccountGridd::OnDblClick, this, [this] { openDetailLedger(); });
+}
+
+bool TFrmClassCount::query(const QString& from, const QString& to, int startLevel, int endLevel, bool leavesOnly, int endPeriod)
+{
+    m_endPeriod = endPeriod;
+    if (!m_ledger.loadAccounts(from, to, startLevel, endLevel, leavesOnly))
+        return false;
+    return showAccount(0);
+}
+
+bool TFrmClassCount::showAccount(int i)
+{
+    if (i < 0 || i >= m_ledger.accounts().rowCount() || !m_ledger.fillAccount(i, m_endPeriod))
+        return false;
+    m_current = i;
+    m_ledger.writeTo(AGrid_Class->Model());
+    AcPrep->setEnabled(i > 0);
+    AcNext->setEnabled(i + 1 < m_ledger.accounts().rowCount());
+    return true;
+}
+
+TFrmDetailCount* TFrmClassCount::openDetailLedger()
+{
+    if (m_ledger.accountId().isEmpty())
+        return nullptr;
+    BookQuery q;
+    q.Sacid = q.Eacid = m_ledger.accountId();
+    QString ignored;
+    m_dm.GetPeriodDates(1, q.StartDate, ignored);
+    m_dm.GetPeriodDates(m_endPeriod, ignored, q.EndDate);
+    return OpenDetailLedgerFor(m_dm, q);
+}
+
+TFrmClassCount* ShowGeneralLedger(client::TdmClient& dm)
+{
+    auto* window = new TFrmClassCount(dm);
+    const int period = dm.ReadSysValue(QStringLiteral("period")).toInt();
+    window->query(QStringLiteral("00000"), QString(), 2, 2, false, std::max(1, period));
+    forms::ShowMdiChild(window);
+    return window;
+}
+
+TFrmDetailCount* ShowAccountDetailLedger(client::TdmClient& dm, const QString& accountCode)
+{
+    // The current period, every account from the first (or the one asked for).
+    BookQuery q;
+    const int period = dm.ReadSysValue(QStringLiteral("period")).toInt();
+    dm.GetPeriodDates(period, q.StartDate, q.EndDate);
+    q.Sacid = QStringLiteral("00000");
+    q.aCode = accountCode;
+    q.laccte = 1;
+    return OpenDetailLedgerFor(dm, q);
+}
+
+} // namespace ledra::books

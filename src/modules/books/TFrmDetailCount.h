@@ -1,0 +1,82 @@
+#pragma once
+
+#include "forms/base/TfrmDialogParent.h"
+#include "modules/books/AccountBooks.h"
+
+class QAction;
+class QLabel;
+
+namespace ledra::controls {
+class TAccountGridNew;
+}
+
+namespace ledra::books {
+
+// The detail ledger "明细分类账簿" and the journals ("现金明细账",
+// "银行明细账", "日记账"): one account of the list at a time, its rows from
+// DetailLedger, stepping through the list, the voucher of a row and
+// printing. Its logic is DetailLedger's.
+class TFrmDetailCount : public forms::TfrmMDIParent {
+    Q_OBJECT
+public:
+    explicit TFrmDetailCount(client::TdmClient& dm, DetailLedger::Book book = DetailLedger::Book::Detail, QChar journalKind = u'E',
+                             QWidget* parent = nullptr);
+
+    DetailLedger& ledger() { return m_ledger; }
+    // The ledger of the current account again, into the grid.
+    bool refill();
+    void previousAccount();
+    void nextAccount();
+    // 凭证(&L): the voucher of the current grid row; false (after the message) when it has none.
+    bool loadVoucher();
+    // 打印: the book through the print layer (mode 0 preview, 2 PDF to file).
+    int printBook(int mode, const QString& file = {});
+
+    controls::TAccountGridNew* AGrid_Detail = nullptr;
+    QLabel* Label_Main = nullptr;
+    QLabel* Label_Atype = nullptr;
+    QLabel* Label_Month = nullptr;
+    QAction* AcPrep = nullptr;
+    QAction* AcNext = nullptr;
+    QAction* AcLoadVoucher = nullptr;
+    QAction* AcPrint = nullptr;
+
+private:
+    void updateButtons();
+    client::TdmClient& m_dm;
+    DetailLedger m_ledger;
+};
+
+// The entries: from the menu (the current period of every account) and
+// as the drill-down of another book on a prepared record.
+TFrmDetailCount* ShowAccountDetailLedger(client::TdmClient& dm, const QString& accountCode);
+TFrmDetailCount* OpenDetailLedgerFor(client::TdmClient& dm, const BookQuery& record);
+// The journal of a kind ('C' cash, 'B' bank, 'E' any account) for the current period.
+TFrmDetailCount* ShowDailyJournal(client::TdmClient& dm, QChar kind);
+
+// The general ledger "总分类账": the accounts of a range, one at a time,
+// their openings and months; the detail ledger of the account shown.
+class TFrmClassCount : public forms::TfrmMDIParent {
+    Q_OBJECT
+public:
+    explicit TFrmClassCount(client::TdmClient& dm, QWidget* parent = nullptr);
+    // The accounts of the range and levels, the first shown; false after the message.
+    bool query(const QString& from, const QString& to, int startLevel, int endLevel, bool leavesOnly, int endPeriod);
+    bool showAccount(int i);
+    GeneralLedger& ledger() { return m_ledger; }
+    TFrmDetailCount* openDetailLedger();
+
+    controls::TAccountGridNew* AGrid_Class = nullptr;
+    QAction* AcPrep = nullptr;
+    QAction* AcNext = nullptr;
+
+private:
+    client::TdmClient& m_dm;
+    GeneralLedger m_ledger;
+    int m_current = 0;
+    int m_endPeriod = 12;
+};
+
+TFrmClassCount* ShowGeneralLedger(client::TdmClient& dm);
+
+} // namespace ledra::books

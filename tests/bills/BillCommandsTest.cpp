@@ -1,0 +1,173 @@
+// The bill window's commands on rows and on orders against a real server on
+// both engines: 删除一行 takes the current row out of the grid with the
+// footer following, 终止执行 ends a stored order on the server, and the
+// 功能 menu opens the other areas' windows.
+#include "BillFixture.h"
+
+#include "controls/billgrid/GeneralWGrid.h"
+#include "controls/billgrid/model/GeneralWGridModel.h"
+#include "modules/bills/BillLayout.h"
+#include "modules/bills/TfrmBillParent.h"
+
+#include "session/AreaContext.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
+
+using namespace ledra;
+using namespace ledra::bills;
+using ledra::test::BillTest;
+using ledra::test::TestEngine;
+
+namespace {
+
+class BillWindowCommands : public BillTest {
+protected:
+    void TearDown() override
+    {
+        for (const QPointer<TfrmBillParent>& w : windows)
+            delete w.data();
+    }
+    TfrmBillParent* keep(TfrmBillParent* w)
+    {
+        windows.append(w);
+        return w;
+    }
+    // Goods of the demonstration set, first by id.
+    QStringList someGoods(int count)
+    {
+        QStringList out;
+        db::SqlQuery q(*demo->db,
+                       QStringLiteral("SELECT dataid FROM gtion WHERE child = 0 AND hz_pz = 0 AND dataid <> '00000' "
+                                      "ORDER BY dataid"));
+        q.exec();
+        while (q.next() && out.size() < count)
+            out.append(q.text(0));
+        return out;
+    }
+    static void setRow(TfrmBillParent& w, int row, const QString& goods, double qty, double price)
+    {
+        BillDocument& doc = w.document();
+        auto& grid = doc.mainGrid();
+        grid.SetCell(doc.formLayout().main.key.idKind, row, goods);
+        grid.SetCell(311, row, QString::number(qty));
+        for (int kind : {361, 363, 362})
+            grid.SetCell(kind, row, QString::number(price, 'f', 2));
+        for (int kind : {385, 396, 387})
+            grid.SetCell(kind, row, QString::number(qty * price, 'f', 2));
+        doc.state().noteChange();
+    }
+    QList<QPointer<TfrmBillParent>> windows;
+};
+
+} // namespace
+
+// 删除一行 takes the current row out and moves the rows below up; the footer
+// total follows and the bill counts as changed. A stored bill being viewed
+// offers no 删除一行 and keeps its rows.
+TEST_P(BillWindowCommands, DeleteRowTakesTheCurrentRowOutAndTheTotalsFollow)
+{
+    const QStringList goods = someGoods(3);
+    ASSERT_EQ(goods.size(), 3);
+    TfrmBillParent* w = keep(NewBill(dm(), 34));
+    ASSERT_TRUE(w) << messages.all().toStdString();
+    ASSERT_TRUE(w->acDeleteRow->isEnabled());
+    setRow(*w, 1, goods[0], 1, 10);
+    setRow(*w, 2, goods[1], 2, 10);
+    setRow(*w, 3, goods[2], 3, 10);
+    auto& grid = w->document().mainGrid();
+    const int key = w->document().formLayout().main.key.idKind;
+    EXPECT_EQ(grid.GetColumnTotal(385), 60);
+
+    grid.SetCurrentRow(2);
+    w->acDeleteRow->trigger();
+    EXPECT_EQ(grid.CountFilledRows(key), 2);
+    EXPECT_EQ(grid.GetCell(key, 1), goods[0]);
+    EXPECT_EQ(grid.GetCell(key, 2), goods[2]) << "the rows below move up";
+    EXPECT_EQ(grid.GetColumnTotal(385), 40);
+    EXPECT_EQ(w->editMode(), emChanged);
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.all().toStdString();
+
+    // Viewing a stored bill: the command is off and does nothing.
+    const int sale = storedBill(11, 2);
+    TfrmBillParent* s = keep(OpenBill(dm(), sale, false, false));
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(s->acDeleteRow->isEnabled());
+    const int rows = s->document().mainRowCount();
+    s->document().mainGrid().SetCurrentRow(1);
+    EXPECT_FALSE(s->DeleteCurrentRow());
+    EXPECT_EQ(s->document().mainRowCount(), rows);
+}
+
+// 终止执行 asks, ends the order on the server ("Suc_BB_wcorder") and shows
+// it as 执行完毕; cancelled it does nothing, and an ended order is told so.
+TEST_P(BillWindowCommands, ForceCloseEndsAStoredOrderAfterTheQuestion)
+{
+    const int order = storedSalesOrder(QStringLiteral("XSDD-STOP-1"), someGoods(1).value(0));
+    ASSERT_GT(order, 0);
+    TfrmBillParent* w = keep(OpenBill(dm(), order, true, false));
+    ASSERT_TRUE(w) << messages.all().toStdString();
+    ASSERT_TRUE(w->acForceClose->isVisible());
+    ASSERT_TRUE(w->acForceClose->isEnabled());
+
+    messages.answers = {forms::mrCancel};
+    EXPECT_FALSE(w->ForceCloseOrder());
+    EXPECT_EQ(messages.last(), u"请您确认是否终止当前订单？"_qs);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT USEROVER FROM sd_leadorder WHERE dcode = :p1"), {order}).toInt(), 0);
+
+    messages.shown.clear();
+    messages.answers = {forms::mrOk};
+    w->acForceClose->trigger();
+    EXPECT_EQ(messages.last(), u"终止订单【XSDD-STOP-1】成功。"_qs) << messages.all().toStdString();
+    EXPECT_EQ(w->billStatus(), bsOrderDone);
+    EXPECT_FALSE(w->acForceClose->isEnabled());
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT USEROVER FROM sd_leadorder WHERE dcode = :p1"), {order}).toInt(), 1);
+
+    messages.shown.clear();
+    EXPECT_FALSE(w->ForceCloseOrder());
+    EXPECT_EQ(messages.all(), u"订单已完成。"_qs);
+}
+
+// 功能's window commands go through the dispatcher's entry routines: the
+// bill finder, and the records of the bill's partner, employee and of the
+// current row's goods; without a record they open nothing.
+TEST_P(BillWindowCommands, TheFunctionMenuOpensTheFinderAndTheRecordsThroughTheEntryRoutines)
+{
+    QStringList calls;
+    client::setAreaRoutineRunner([&](const QString& routine, const QVariantList& args, const QString&) {
+        QStringList parts{routine};
+        for (const QVariant& a : args)
+            parts.append(a.toString());
+        calls.append(parts.join(u' '));
+        return QVariant();
+    });
+    const auto reset = qScopeGuard([] { client::setAreaRoutineRunner({}); });
+    const int sale = storedBill(11, 2);
+    TfrmBillParent* w = keep(OpenBill(dm(), sale, false, false));
+    ASSERT_TRUE(w);
+    const QString partner = sqlValue(QStringLiteral("SELECT dcid FROM sd_lead WHERE dcode = :p1"), {sale}).toString();
+    const QString employee = sqlValue(QStringLiteral("SELECT zcid FROM sd_lead WHERE dcode = :p1"), {sale}).toString();
+    const QString goods = w->document().mainGrid().GetDataCell(13, 1).trimmed();
+    ASSERT_FALSE(goods.isEmpty());
+    const bool client = dm().GetUnitIsClient(partner) > 0;
+
+    w->acLoadBill->trigger();
+    w->acBType->trigger();
+    w->acEType->trigger();
+    w->document().mainGrid().SetCurrentRow(1);
+    w->acPType->trigger();
+    QStringList expected{u"ShowAnyBillQuery W"_qs, QStringLiteral("ShowBaseInfoView %1 %2").arg(client ? 3 : 4).arg(partner)};
+    if (!employee.trimmed().isEmpty())
+        expected.append(QStringLiteral("ShowBaseInfoView 11 %1").arg(employee));
+    expected.append(QStringLiteral("ShowBaseInfoView 1 %1").arg(goods));
+    EXPECT_EQ(calls, expected);
+
+    // A new bill without a partner: 单位 opens nothing.
+    calls.clear();
+    TfrmBillParent* n = keep(NewBill(dm(), 34));
+    ASSERT_TRUE(n);
+    n->acBType->trigger();
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BillWindowCommands, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

@@ -1,0 +1,482 @@
+// The account books' readers on a real account set of each engine: the
+// opening of a book, the detail ledger's and journal's lines, the general
+// ledger's months, the trial balance (also against the `ledger` program's
+// balance report over the same posted vouchers), the account summary and
+// the saved schemes.
+#include "db/engine/Connection.h"
+#include "db/engine/DbError.h"
+#include "db/engine/Engine.h"
+#include "db/engine/SqlQuery.h"
+#include "support/BalanceCheck.h"
+#include "support/LedgerBooks.h"
+#include "support/TempDir.h"
+#include "support/TestEngines.h"
+#include "year/scenario/LedgerJournal.h"
+
+#include "common/numeric/Decimal.h"
+
+#include <QtCore/QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+using namespace ledra;
+using namespace ledra::test;
+using namespace ledra::test::acct;
+
+namespace {
+
+using Inputs = QList<std::pair<QString, QVariant>>;
+
+qint64 units(const QVariant& v, int scale = Decimal::kMoneyScale)
+{
+    return v.value<Decimal>().unitsAt(scale);
+}
+
+class BookReaders : public testing::TestWithParam<TestEngine> {
+protected:
+    void SetUp() override
+    {
+        LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+        set = std::make_unique<AccountSetFixture>(GetParam(), dir.file(QStringLiteral("db")));
+        c = set->engine().connect(set->name());
+        buildLedgerBooks(*c);
+    }
+    void TearDown() override
+    {
+        if (c) {
+            EXPECT_EQ(balanceCheckReport(*c), "") << "the kept values differ from what the vouchers make";
+        }
+    }
+    void exec(const QString& sql, const QVariantList& values = {})
+    {
+        db::SqlQuery q(*c, sql);
+        for (int i = 0; i < values.size(); ++i)
+            q.bind(QStringLiteral("p%1").arg(i + 1), values[i]);
+        q.exec();
+    }
+    // An opening on a leaf and the accounts above it (debit and credit).
+    void opening(const QString& acid, qint64 dr, qint64 cr)
+    {
+        for (qsizetype len = acid.size(); len >= 5; len -= 5)
+            exec(QStringLiteral("UPDATE ation_pz SET JF_PR00 = JF_PR00 + :p1, DF_PR00 = DF_PR00 + :p2 WHERE dataid = :p3"),
+                 {dr, cr, acid.left(len)});
+    }
+    void setPeriod(int period)
+    {
+        exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = :p1 WHERE lower(SubName) = 'period'"), {QString::number(period)});
+    }
+    qint64 save(const QString& date, const QList<TestLine>& lines)
+    {
+        const int id = saveVoucherDirect(*c, date, lines);
+        EXPECT_GT(id, 0) << date.toStdString();
+        return id;
+    }
+    // Audits and posts the saved vouchers of the current period.
+    void postAll()
+    {
+        exec(QStringLiteral("UPDATE Pz_sd_lead SET CHECKE = :p1 WHERE CHECKE = ''"), {kOperatorB});
+        postAudited();
+    }
+    // Posts the audited vouchers of the current period.
+    void postAudited() { ASSERT_GE(postAuditedDirect(*c), 0); }
+    std::unique_ptr<db::ProcedureCall> qctotal(const QString& source, const QString& acid, const QString& endDate)
+    {
+        Inputs in{{QStringLiteral("@prm_select"), source},     {QStringLiteral("@prm_acid"), acid},
+                  {QStringLiteral("@prm_dcid"), QString()},    {QStringLiteral("@prm_zcid"), QString()},
+                  {QStringLiteral("@prm_ddataid"), QString()}, {QStringLiteral("@prm_mcid"), QString()},
+                  {QStringLiteral("@prm_enddate"), endDate}};
+        for (const char* out : {"@prm_qicqty", "@prm_qicyue", "@prm_ljJF_Tqty", "@prm_ljDF_T", "@prm_ljDF_Tqty", "@prm_ljJF_T",
+                                "@prm_wqicyue", "@prm_wljDF_T", "@prm_wljJF_T"})
+            in.append({QString::fromLatin1(out), 0});
+        return runProcedure(*c, QStringLiteral("PZ_HQ_Qctotal;1"), in);
+    }
+    std::unique_ptr<db::ProcedureCall> diary(const QString& mode, const QString& acid, const QString& from, const QString& to,
+                                             int withUnposted = 0, int other = 0,
+                                             const QString& end = QStringLiteral("111111111111111111111111111111"))
+    {
+        return runProcedure(*c, QStringLiteral("Pz_HQ_KMDiary;1"),
+                            {{QStringLiteral("@cMode"), mode},
+                             {QStringLiteral("@OP_id"), QString()},
+                             {QStringLiteral("@Sacid"), acid},
+                             {QStringLiteral("@Eacid"), end},
+                             {QStringLiteral("@DepartmentId"), QString()},
+                             {QStringLiteral("@lTimeMode"), 0},
+                             {QStringLiteral("@StartPeriod"), 0},
+                             {QStringLiteral("@EndPeriod"), 0},
+                             {QStringLiteral("@StartDate"), from},
+                             {QStringLiteral("@EndDate"), to},
+                             {QStringLiteral("@laccte"), withUnposted},
+                             {QStringLiteral("@lOther"), other},
+                             {QStringLiteral("@lVisable"), 0}});
+    }
+    std::unique_ptr<db::ProcedureCall> balctable(int from, int to, int level, int withUnposted)
+    {
+        return runProcedure(*c, QStringLiteral("Pz_HQ_Balctable;1"),
+                            {{QStringLiteral("@prm_Op_ID"), QString()},
+                             {QStringLiteral("@prm_SPeriod"), from},
+                             {QStringLiteral("@prm_EPeriod"), to},
+                             {QStringLiteral("@prm_Class"), level},
+                             {QStringLiteral("@prm_Account"), withUnposted},
+                             {QStringLiteral("@prm_Visible"), 1},
+                             {QStringLiteral("@prm_AppCode"), 0},
+                             {QStringLiteral("@prm_ErrorMsg"), QString()}});
+    }
+    // A row of a result by the value of its column.
+    static int rowOf(const DataPacket& rows, const char* column, const QString& value)
+    {
+        const int col = rows.fieldIndex(QString::fromLatin1(column));
+        for (int r = 0; r < rows.rowCount(); ++r)
+            if (rows.value(r, col).toString() == value)
+                return r;
+        return -1;
+    }
+    static qint64 cell(const DataPacket& rows, int r, const char* column)
+    {
+        return units(rows.value(r, rows.fieldIndex(QString::fromLatin1(column))));
+    }
+
+    TempDir dir;
+    std::unique_ptr<AccountSetFixture> set;
+    std::unique_ptr<db::Connection> c;
+};
+
+} // namespace
+
+// 2211 (a credit account) opening on the debit side 500.00; posted
+// January Cr 800.00, Dr 300.00, Cr 100.00.
+TEST_P(BookReaders, OpeningOfABookIsTheBalanceAtTheDayOnTheAccountsSide)
+{
+    opening(k2211, 5000000, 0);
+    auto before = qctotal(QStringLiteral("ation_pz"), k2211, QStringLiteral("2025/12/31"));
+    EXPECT_EQ(before->returnValue(), 0);
+    EXPECT_EQ(units(before->value(u"@prm_qicyue")), -5000000);
+    save(QStringLiteral("2026-01-05"), {{k1001, 8000000, 0}, {k2211, 0, 8000000}});
+    save(QStringLiteral("2026-01-10"), {{k2211, 3000000, 0}, {k1001, 0, 3000000}});
+    save(QStringLiteral("2026-01-20"), {{k1001, 1000000, 0}, {k2211, 0, 1000000}});
+    postAll();
+    auto after = qctotal(QStringLiteral("ation_pz_A"), k2211, QStringLiteral("2026/02/28"));
+    EXPECT_EQ(units(after->value(u"@prm_qicyue")), 1000000);
+    EXPECT_EQ(units(after->value(u"@prm_ljDF_T")), 3000000) << "the debit of the year";
+    EXPECT_EQ(units(after->value(u"@prm_ljJF_T")), 9000000) << "the credit of the year";
+    // Within the period the lines up to the day count: after the first line.
+    EXPECT_EQ(units(qctotal(QStringLiteral("ation_pz_A"), k2211, QStringLiteral("2026/01/05"))->value(u"@prm_qicyue")), 3000000);
+    // Unposted vouchers count only for a source with them.
+    save(QStringLiteral("2026-01-25"), {{k1001, 2000000, 0}, {k2211, 0, 2000000}});
+    EXPECT_EQ(units(qctotal(QStringLiteral("ation_pz_A"), k2211, QStringLiteral("2026-01-31"))->value(u"@prm_qicyue")), 1000000);
+    EXPECT_EQ(units(qctotal(QStringLiteral("ation_pz"), k2211, QStringLiteral("2026-01-31"))->value(u"@prm_qicyue")), 3000000);
+    EXPECT_EQ(qctotal(QStringLiteral("Pz_sd; DROP TABLE ation_pz"), k2211, QStringLiteral("2026-01-31"))->returnValue(), -1);
+
+    // The detail ledger's lines of January, in date order, posted only.
+    auto lines = diary(QStringLiteral("D"), k2211, QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31"));
+    const DataPacket& rows = lines->result();
+    ASSERT_EQ(rows.rowCount(), 3);
+    EXPECT_EQ(rows.value(0, rows.fieldIndex(QStringLiteral("Notes"))).toString(), QStringLiteral("记_1"));
+    EXPECT_EQ(cell(rows, 0, "DF_Ttotal"), 8000000);
+    EXPECT_EQ(cell(rows, 1, "JF_Ttotal"), 3000000);
+    EXPECT_EQ(cell(rows, 2, "DF_Ttotal"), 1000000);
+    EXPECT_FALSE(rows.value(0, rows.fieldIndex(QStringLiteral("Accte"))).toString().isEmpty());
+    EXPECT_EQ(diary(QStringLiteral("D"), k2211, QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31"), 1)->result().rowCount(), 4);
+}
+
+// 1001 opening 400.00; posted P1 Dr 300.00 Cr 100.00, P2 Dr 400.00,
+// P3 Dr 500.00 Cr 200.00.
+TEST_P(BookReaders, TrialBalanceGivesEveryPeriodsBalanceAndMovement)
+{
+    opening(k1001, 4000000, 0);
+    opening(k2211, 0, 4000000);
+    save(QStringLiteral("2026-01-10"), {{k1001, 3000000, 0}, {k2211, 0, 3000000}});
+    save(QStringLiteral("2026-01-12"), {{k2211, 1000000, 0}, {k1001, 0, 1000000}});
+    postAll();
+    setPeriod(2);
+    save(QStringLiteral("2026-02-10"), {{k1001, 4000000, 0}, {k2211, 0, 4000000}});
+    postAll();
+    setPeriod(3);
+    save(QStringLiteral("2026-03-10"), {{k1001, 5000000, 0}, {k2211, 0, 5000000}});
+    save(QStringLiteral("2026-03-12"), {{k2211, 2000000, 0}, {k1001, 0, 2000000}});
+    postAll();
+    auto call = balctable(1, 3, 2, 0);
+    EXPECT_EQ(call->value(u"@prm_AppCode").toInt(), 0);
+    const DataPacket& rows = call->result();
+    for (const QString& id : {k1001, QStringLiteral("00001")}) {
+        const int r = rowOf(rows, "dataid", id);
+        ASSERT_GE(r, 0);
+        EXPECT_EQ(cell(rows, r, "JF_PR02"), 10000000);
+        EXPECT_EQ(cell(rows, r, "JF_T03"), 5000000);
+        EXPECT_EQ(cell(rows, r, "DF_T03"), 2000000);
+        EXPECT_EQ(cell(rows, r, "JF_PR03"), 13000000);
+        EXPECT_EQ(cell(rows, r, "DF_PR03"), 0);
+        for (const char* adj : {"aDF_T", "aJF_T", "DF_TBegin", "JF_TBegin", "DF_TEnd", "JF_TEnd"})
+            EXPECT_EQ(cell(rows, r, adj), 0) << adj;
+    }
+    const int wages = rowOf(rows, "dataid", k2211);
+    EXPECT_EQ(cell(rows, wages, "DF_PR03"), 13000000) << "a credit balance on the credit side";
+    EXPECT_EQ(cell(rows, wages, "JF_PR03"), 0);
+    EXPECT_EQ(rowOf(rows, "dataid", k100201), -1) << "level 3 is not asked for";
+    EXPECT_LT(balctable(3, 1, 2, 0)->value(u"@prm_AppCode").toInt(), 0);
+}
+
+// 1001 opening 100.00, January posted Dr 50.00 and Cr 200.00.
+TEST_P(BookReaders, GeneralLedgerRowHoldsTheOpeningAndEachMonthsMovement)
+{
+    opening(k1001, 1000000, 0);
+    opening(k2211, 0, 1000000);
+    save(QStringLiteral("2026-01-10"), {{k1001, 500000, 0}, {k2211, 0, 500000}});
+    save(QStringLiteral("2026-01-12"), {{k2211, 2000000, 0}, {k1001, 0, 2000000}});
+    save(QStringLiteral("2026-01-15"), {{k1001, 700000, 0}, {k2211, 0, 700000}}); // not posted
+    exec(QStringLiteral("UPDATE Pz_sd_lead SET CHECKE = :p1 WHERE pz_no IN (1, 2)"), {kOperatorB});
+    postAudited();
+    auto ledger = runProcedure(*c, QStringLiteral("Pz_HQ_KMZZ;1"),
+                               {{QStringLiteral("@cMode"), QStringLiteral("C")},
+                                {QStringLiteral("@OP_id"), QString()},
+                                {QStringLiteral("@szacid"), k1001},
+                                {QStringLiteral("@lSAtype"), QString()},
+                                {QStringLiteral("@lEAtype"), QString()},
+                                {QStringLiteral("@lSClass"), 0},
+                                {QStringLiteral("@lEClass"), 0},
+                                {QStringLiteral("@lLast"), 0}});
+    const DataPacket& row = ledger->result();
+    ASSERT_EQ(row.rowCount(), 1);
+    EXPECT_EQ(cell(row, 0, "JF_PR00"), 1000000);
+    EXPECT_EQ(cell(row, 0, "JF_PR01"), 500000) << "posted only";
+    EXPECT_EQ(cell(row, 0, "DF_PR01"), 2000000);
+    EXPECT_EQ(cell(row, 0, "JF_PR02"), 0);
+    EXPECT_EQ(row.value(0, row.fieldIndex(QStringLiteral("acode"))).toString(), QStringLiteral("1001"));
+
+    // The account list: first-level accounts and below, by range and level.
+    auto list = [&](const QString& from, const QString& to, int lo, int hi, int last) {
+        return runProcedure(*c, QStringLiteral("Pz_HQ_KMZZ;1"),
+                            {{QStringLiteral("@cMode"), QStringLiteral("B")},
+                             {QStringLiteral("@OP_id"), QString()},
+                             {QStringLiteral("@szacid"), QString()},
+                             {QStringLiteral("@lSAtype"), from},
+                             {QStringLiteral("@lEAtype"), to},
+                             {QStringLiteral("@lSClass"), lo},
+                             {QStringLiteral("@lEClass"), hi},
+                             {QStringLiteral("@lLast"), last}});
+    };
+    auto codes = [](const DataPacket& rows) {
+        QStringList out;
+        for (int r = 0; r < rows.rowCount(); ++r)
+            out.append(rows.value(r, rows.fieldIndex(QStringLiteral("aCODE"))).toString());
+        return out.join(u' ');
+    };
+    EXPECT_EQ(codes(list(QStringLiteral("00000"), QString(), 2, 2, 0)->result()),
+              QStringLiteral("1001 1002 1122 2202 2211 4103 6001 6601"));
+    EXPECT_EQ(codes(list(k1002, k1122, 0, 0, 1)->result()), QStringLiteral("100201 1122"));
+    EXPECT_EQ(list(k6601, k6601, 3, 3, 0)->returnValue(), -1);
+}
+
+// Dr 1001 100.00 / Cr 6001 60.00 (D1) / Cr 6601 40.00.
+TEST_P(BookReaders, JournalSpreadsALineOverItsCounterparts)
+{
+    save(QStringLiteral("2026-01-08"), {{k1001, 1000000, 0}, {k6001, 0, 600000, kD1}, {k6601, 0, 400000}});
+    auto spread = diary(QStringLiteral("E"), k1001, QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31"), 1, 0);
+    const DataPacket& rows = spread->result();
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(cell(rows, 0, "JF_Ttotal"), 600000);
+    EXPECT_EQ(rows.value(0, rows.fieldIndex(QStringLiteral("wh_mc"))).toString(), QStringLiteral("6001"));
+    EXPECT_EQ(cell(rows, 1, "JF_Ttotal"), 400000);
+    EXPECT_EQ(rows.value(1, rows.fieldIndex(QStringLiteral("otheracid"))).toString(), k6601);
+    auto largest = diary(QStringLiteral("E"), k1001, QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31"), 1, 1);
+    ASSERT_EQ(largest->result().rowCount(), 1);
+    EXPECT_EQ(cell(largest->result(), 0, "JF_Ttotal"), 1000000);
+    EXPECT_EQ(largest->result().value(0, largest->result().fieldIndex(QStringLiteral("otheracid"))).toString(), k6001);
+    // A credit line against one debit: the whole line. The summary names
+    // the department when its flag is on, not when it is off.
+    auto income = diary(QStringLiteral("D"), k6001, QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31"), 1);
+    EXPECT_TRUE(
+        income->result().value(0, income->result().fieldIndex(QStringLiteral("ZY"))).toString().endsWith(QStringLiteral("-销售部")));
+    auto plain = diary(QStringLiteral("D"), k6001, QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31"), 1, 0,
+                       QStringLiteral("0000000000"));
+    EXPECT_FALSE(plain->result().value(0, plain->result().fieldIndex(QStringLiteral("ZY"))).toString().contains(QStringLiteral("销售部")));
+    // The account lists: the range, the cash and the bank accounts.
+    auto codes = [](const DataPacket& rows) {
+        QStringList out;
+        for (int r = 0; r < rows.rowCount(); ++r)
+            out.append(rows.value(r, rows.fieldIndex(QStringLiteral("aCODE"))).toString());
+        return out.join(u' ');
+    };
+    EXPECT_EQ(codes(diary(QStringLiteral("A"), k1122, QString(), QString(), 0, 0, k2211)->result()), QStringLiteral("1122 2202 2211"));
+    EXPECT_EQ(codes(diary(QStringLiteral("A"), k6001, QString(), QString())->result()), QStringLiteral("6001 6601"))
+        << "a summary option string as end: to the end";
+    EXPECT_EQ(codes(diary(QStringLiteral("C"), QString(), QString(), QString())->result()), QStringLiteral("1001"));
+    EXPECT_EQ(codes(diary(QStringLiteral("B"), QString(), QString(), QString())->result()), QStringLiteral("1002 100201"));
+}
+
+// V1 posted (no attachment), V2 unposted with 2 attachments.
+TEST_P(BookReaders, AccountSummaryTotalsAndCountsThePeriodsVouchers)
+{
+    const qint64 v1 = save(QStringLiteral("2026-01-05"), {{k1001, 1000000, 0}, {k6001, 0, 1000000, kD1}});
+    postAll();
+    const qint64 v2 = save(QStringLiteral("2026-01-06"), {{k6601, 300000, 0}, {k1001, 0, 300000}});
+    exec(QStringLiteral("UPDATE Pz_sd_lead SET Attach = 2 WHERE dcode = :p1"), {v2});
+    ASSERT_NE(v1, v2);
+    auto summary = [&](int state, const QString& debitIds, int negate) {
+        return runProcedure(*c, QStringLiteral("Pz_KmHzb;1"),
+                            {{QStringLiteral("@Period"), 1},
+                             {QStringLiteral("@cwpz_lx"), 0},
+                             {QStringLiteral("@DF_TSubject"), debitIds},
+                             {QStringLiteral("@JF_TSubject"), QString()},
+                             {QStringLiteral("@Logic"), 0},
+                             {QStringLiteral("@DF_TCond"), negate},
+                             {QStringLiteral("@JF_TCond"), 0},
+                             {QStringLiteral("@ZDR"), QString()},
+                             {QStringLiteral("@SubjectLevel"), 0},
+                             {QStringLiteral("@RangeType"), 0},
+                             {QStringLiteral("@RangeStart"), QString()},
+                             {QStringLiteral("@RangeEnd"), QString()},
+                             {QStringLiteral("@VoucherState"), state},
+                             {QStringLiteral("@VoucherCount"), 0},
+                             {QStringLiteral("@HaveKeepAcnt"), 0},
+                             {QStringLiteral("@AttachCount"), 0},
+                             {QStringLiteral("@Oper_Id"), QString()}});
+    };
+    auto all = summary(2, QString(), 0);
+    EXPECT_EQ(all->value(u"@VoucherCount").toInt(), 2);
+    EXPECT_EQ(all->value(u"@HaveKeepAcnt").toInt(), 1);
+    EXPECT_EQ(all->value(u"@AttachCount").toInt(), 2);
+    const DataPacket& rows = all->result();
+    const int cls = rowOf(rows, "dataid", QStringLiteral("00001"));
+    ASSERT_GE(cls, 0);
+    EXPECT_EQ(rows.value(cls, rows.fieldIndex(QStringLiteral("Lel"))).toInt(), 1);
+    EXPECT_EQ(cell(rows, cls, "JF_TTotal"), 1000000);
+    EXPECT_EQ(cell(rows, cls, "DF_TTotal"), 300000);
+    // By state and by the debit side's accounts.
+    EXPECT_EQ(summary(0, QString(), 0)->value(u"@VoucherCount").toInt(), 1);
+    EXPECT_EQ(summary(1, QString(), 0)->value(u"@AttachCount").toInt(), 2);
+    auto expense = summary(2, QStringLiteral("'0000600002'"), 0);
+    EXPECT_EQ(expense->value(u"@VoucherCount").toInt(), 1);
+    EXPECT_EQ(rowOf(expense->result(), "dataid", k6001), -1);
+    EXPECT_EQ(summary(2, k6601, 1)->value(u"@HaveKeepAcnt").toInt(), 1) << "不含: the other voucher";
+}
+
+TEST_P(BookReaders, SchemesAreTheOperatorsOwnAndTheLastConfirmedIsMarked)
+{
+    auto scheme = [&](const char* mode, const QString& name, const QString& slot1 = {}, const QString& zy = QStringLiteral("0")) {
+        Inputs in{{QStringLiteral("@prm_Mode"), QString::fromLatin1(mode)},
+                  {QStringLiteral("@prm_ZY"), zy},
+                  {QStringLiteral("@prm_zcid"), QStringLiteral("0000000001")},
+                  {QStringLiteral("@prm_MB_mc"), QStringLiteral("MXZ")},
+                  {QStringLiteral("@prm_ZB_mc"), name},
+                  {QStringLiteral("@prm_Condition01"), slot1},
+                  {QStringLiteral("@prm_AppCode"), 0},
+                  {QStringLiteral("@prm_ErrorMsg"), QString()}};
+        return runProcedure(*c, QStringLiteral("PZ_Set_KjZb;1"), in);
+    };
+    EXPECT_EQ(scheme("I", QStringLiteral("现金"), QStringLiteral("1"))->value(u"@prm_AppCode").toInt(), 0);
+    EXPECT_EQ(scheme("I", QStringLiteral(" 银行 "), QStringLiteral("0"))->value(u"@prm_AppCode").toInt(), 0);
+    auto twice = scheme("I", QStringLiteral("现金"));
+    EXPECT_LT(twice->value(u"@prm_AppCode").toInt(), 0);
+    EXPECT_FALSE(twice->value(u"@prm_ErrorMsg").toString().isEmpty());
+    EXPECT_LT(scheme("U", QStringLiteral("无此方案"))->value(u"@prm_AppCode").toInt(), 0);
+    EXPECT_EQ(scheme("U", QStringLiteral("现金"), QStringLiteral("0"))->value(u"@prm_AppCode").toInt(), 0);
+    EXPECT_EQ(scheme("L", QStringLiteral(" 银行 "))->value(u"@prm_AppCode").toInt(), 0);
+    EXPECT_EQ(scheme("I", QStringLiteral("摘要一"), QStringLiteral("1100"), QStringLiteral("1"))->value(u"@prm_AppCode").toInt(), 0);
+    auto read = scheme("R", QString());
+    const DataPacket& rows = read->result();
+    ASSERT_EQ(rows.rowCount(), 2) << "the summary scheme is filed under its own kind";
+    EXPECT_EQ(rows.value(0, rows.fieldIndex(QStringLiteral("ZB_mc"))).toString(), QStringLiteral("现金"));
+    EXPECT_EQ(rows.value(0, rows.fieldIndex(QStringLiteral("Condition01"))).toString(), QStringLiteral("0"));
+    EXPECT_EQ(rows.value(0, rows.fieldIndex(QStringLiteral("L_YH"))).toString(), QStringLiteral("0"));
+    EXPECT_EQ(rows.value(1, rows.fieldIndex(QStringLiteral("ZB_mc"))).toString(), QStringLiteral(" 银行 ")) << "stored as typed";
+    EXPECT_EQ(rows.value(1, rows.fieldIndex(QStringLiteral("L_YH"))).toString(), QStringLiteral("1"));
+    EXPECT_EQ(scheme("R", QString(), {}, QStringLiteral("1"))->result().rowCount(), 1);
+    EXPECT_EQ(scheme("D", QStringLiteral("现金"))->value(u"@prm_AppCode").toInt(), 0);
+    EXPECT_EQ(scheme("R", QString())->result().rowCount(), 1);
+    EXPECT_LT(scheme("D", QString())->value(u"@prm_AppCode").toInt(), 0) << "no name";
+    // Another operator's schemes are not reachable.
+    EXPECT_THROW(runProcedure(*c, QStringLiteral("PZ_Set_KjZb;1"),
+                              {{QStringLiteral("@prm_Mode"), QStringLiteral("R")}, {QStringLiteral("@prm_zcid"), kOperatorA}}),
+                 db::DbError);
+    auto items = runProcedure(*c, QStringLiteral("PZ_zdyxm_lb;1"), {});
+    ASSERT_EQ(items->result().rowCount(), 16);
+    EXPECT_EQ(items->result().value(15, items->result().fieldIndex(QStringLiteral("ItemName"))).toString(), QStringLiteral("自定义项16"));
+}
+
+// A demo book of some 300 vouchers over three periods on every leaf,
+// partly posted: each leaf's closing balance in the trial balance equals
+// what the `ledger` program sums from the same posted vouchers and openings.
+TEST_P(BookReaders, TrialBalanceAgreesWithLedgerCli)
+{
+    const QStringList leaves = {k1001, k100201, k1122, k2202, k2211, k4103, k6001, k6601};
+    opening(k1001, 50000000, 0);
+    opening(k2211, 0, 30000000);
+    opening(k4103, 0, 20000000);
+    year::LedgerJournal journal(dir.file(QStringLiteral("books.ledger")));
+    auto codeOf = [&](const QString& acid) {
+        db::SqlQuery q(*c, QStringLiteral("SELECT aCode FROM ation_pz WHERE dataid = :a"));
+        q.bind(QStringLiteral("a"), acid).exec();
+        return q.next() ? q.value(0).toString() : acid;
+    };
+    journal.addVoucher(QStringLiteral("2026-01-01"), 0,
+                       {{codeOf(k1001), 50000000, 0}, {codeOf(k2211), 0, 30000000}, {codeOf(k4103), 0, 20000000}});
+    QRandomGenerator rng(2026);
+    for (int period = 1; period <= 3; ++period) {
+        setPeriod(period);
+        for (int v = 0; v < 100; ++v) {
+            const QString date = QStringLiteral("2026-%1-%2").arg(period, 2, 10, QLatin1Char('0')).arg(1 + v % 28, 2, 10, QLatin1Char('0'));
+            QList<TestLine> lines;
+            qint64 total = 0;
+            const int n = 1 + int(rng.bounded(3));
+            for (int i = 0; i < n; ++i) {
+                const QString acid = leaves.at(int(rng.bounded(int(leaves.size()))));
+                const qint64 amount = 100 * qint64(1 + rng.bounded(100000));
+                total += amount;
+                TestLine l{acid, amount, 0};
+                if (acid == k6001)
+                    l.dept = kD1;
+                if (acid == k1122 || acid == k2202)
+                    l.partner = kC1;
+                if (acid == k100201) {
+                    l.drFx = amount / 7;
+                    l.rate = 680000000;
+                }
+                lines.append(l);
+            }
+            TestLine last{k2211, 0, total};
+            lines.append(last);
+            const int id = saveVoucherDirect(*c, date, lines);
+            ASSERT_GT(id, 0) << "voucher " << v << " of period " << period;
+            if (v % 4 == 3)
+                continue; // stays unposted
+            db::SqlQuery(*c, QStringLiteral("UPDATE Pz_sd_lead SET CHECKE = :o WHERE dcode = :d"))
+                .bind(QStringLiteral("o"), kOperatorB)
+                .bind(QStringLiteral("d"), id)
+                .exec();
+            QList<year::JournalLine> jl;
+            for (const TestLine& l : lines)
+                jl.append({codeOf(l.acid), l.dr, l.cr});
+            journal.addVoucher(date, id, jl);
+        }
+        postAudited();
+    }
+    QString error;
+    const std::map<QString, std::int64_t> expected = journal.balances(&error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_FALSE(expected.empty());
+    auto call = balctable(1, 3, 3, 0);
+    const DataPacket& rows = call->result();
+    std::map<QString, std::int64_t> ours;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const QString id = rows.value(r, rows.fieldIndex(QStringLiteral("dataid"))).toString();
+        if (!leaves.contains(id))
+            continue;
+        const qint64 net = cell(rows, r, "JF_PR03") - cell(rows, r, "DF_PR03");
+        if (net != 0)
+            ours[rows.value(r, rows.fieldIndex(QStringLiteral("aCODE"))).toString()] = net;
+    }
+    EXPECT_EQ(ours, expected);
+    // The sides of the whole book balance at every period's end.
+    for (int k = 0; k <= 3; ++k) {
+        qint64 dr = 0, cr = 0;
+        for (int r = 0; r < rows.rowCount(); ++r)
+            if (rows.value(r, rows.fieldIndex(QStringLiteral("lel"))).toInt() == 1) {
+                dr += cell(rows, r, QByteArray("JF_PR0" + QByteArray::number(k)).constData());
+                cr += cell(rows, r, QByteArray("DF_PR0" + QByteArray::number(k)).constData());
+            }
+        EXPECT_EQ(dr, cr) << "period " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BookReaders, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });

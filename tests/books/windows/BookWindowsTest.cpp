@@ -1,0 +1,323 @@
+// The detail ledger and the trial balance offscreen against a real server
+// holding the demonstration account set, on both engines: a credit account
+// with an opening of -500 and the current period's Cr 800, Dr 300, Cr 100
+// through the windowless ledger and its window (drill-down to the voucher
+// included), the trial balance window's row of that account, and a book
+// printed to PDF over three pages with its carried-forward rows.
+#include "bills/BillFixture.h"
+#include "print/PrintSample.h"
+
+#include "controls/accountgrid/AccountGridNew.h"
+#include "modules/books/AccountBooks.h"
+#include "modules/books/BookSchemes.h"
+#include "modules/books/TBalanceTableForm.h"
+#include "modules/books/TFrmDetailCount.h"
+#include "print/PrintReport.h"
+#include "session/AreaContext.h"
+#include "session/TdmClient.h"
+#include "support/LedgerBooks.h"
+#include "support/TempDir.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTableWidget>
+
+using namespace ledra;
+using ledra::test::BillTest;
+using ledra::test::TestEngine;
+
+namespace {
+
+const QString k1001 = QStringLiteral("0000100001");
+const QString k2211 = QStringLiteral("0000200005");
+
+class BookWindows : public BillTest {
+protected:
+    void SetUp() override
+    {
+        BillTest::SetUp();
+        if (IsSkipped())
+            return;
+        period = sqlValue(QStringLiteral("SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = 'period'")).toInt();
+        dm().GetPeriodDates(period, from, to);
+        // Once per server: 2211's opening on the debit side 500.00 and
+        // three posted vouchers of the current period.
+        if (sqlValue(QStringLiteral("SELECT COUNT(*) FROM Pz_sd WHERE acid = :p1"), {k2211}).toInt() == 0) {
+            for (const QString& id : {k2211, QStringLiteral("00002")})
+                sql(QStringLiteral("UPDATE ation_pz SET JF_PR00 = JF_PR00 + 5000000 WHERE dataid = '%1'").arg(id));
+            const QString d1 = from, d2 = from.left(8) + QStringLiteral("05"), d3 = from.left(8) + QStringLiteral("09");
+            ASSERT_GT(test::saveVoucherDirect(*demo->db, d1, {{k1001, 8000000, 0}, {k2211, 0, 8000000}}), 0);
+            ASSERT_GT(test::saveVoucherDirect(*demo->db, d2, {{k2211, 3000000, 0}, {k1001, 0, 3000000}}), 0);
+            ASSERT_GT(test::saveVoucherDirect(*demo->db, d3, {{k1001, 1000000, 0}, {k2211, 0, 1000000}}), 0);
+            sql(QStringLiteral("UPDATE Pz_sd_lead SET CHECKE = '0000000001' WHERE CHECKE = ''"));
+            ASSERT_GE(test::postAuditedDirect(*demo->db), 3);
+        }
+    }
+    books::BookQuery ledgerOf(const QString& acid) const
+    {
+        books::BookQuery q;
+        q.Sacid = acid;
+        q.Eacid = acid;
+        q.StartDate = from;
+        q.EndDate = to;
+        return q;
+    }
+
+    int period = 0;
+    QString from, to;
+};
+
+QStringList shown(const QList<books::BookRow>& rows)
+{
+    QStringList out;
+    for (const books::BookRow& r : rows)
+        out.append(QStringLiteral("%1 %2 %3").arg(r.caption, r.direction, books::amountText(r.balance, false)));
+    return out;
+}
+
+} // namespace
+
+TEST_P(BookWindows, DetailLedgerOfACreditAccountFromTheServer)
+{
+    books::DetailLedger ledger(dm());
+    ledger.query() = ledgerOf(k2211);
+    ASSERT_GE(ledger.loadAccounts(k2211), 0) << messages.all().toStdString();
+    ASSERT_EQ(ledger.accounts().rowCount(), 1);
+    EXPECT_EQ(ledger.query().aCode, QStringLiteral("2211"));
+    ASSERT_EQ(ledger.fill(), 0) << messages.all().toStdString();
+    // The period is the current one: its totals are the current ones.
+    EXPECT_EQ(shown(ledger.rows()),
+              (QStringList{QStringLiteral("期    初 借 500"), QStringLiteral("摘要 贷 300"), QStringLiteral("摘要 平 0"),
+                           QStringLiteral("摘要 贷 100"), QStringLiteral("当前合计 贷 100"), QStringLiteral("当前累计 贷 100")}));
+    EXPECT_EQ(ledger.rows()[4].dr, 3000000);
+    EXPECT_EQ(ledger.rows()[4].cr, 9000000);
+    EXPECT_EQ(ledger.rows()[1].voucher, QStringLiteral("记_1"));
+}
+
+TEST_P(BookWindows, DetailLedgerWindowShowsTheBookAndOpensTheVoucherOfALine)
+{
+    QStringList routines;
+    QVariantList voucherArgs;
+    client::setAreaRoutineRunner([&](const QString& routine, const QVariantList& args, const QString&) {
+        routines.append(routine);
+        voucherArgs = args;
+        return QVariant();
+    });
+    auto restore = qScopeGuard([] { client::setAreaRoutineRunner({}); });
+    QPointer<books::TFrmDetailCount> window = books::OpenDetailLedgerFor(dm(), ledgerOf(k2211));
+    ASSERT_TRUE(window) << messages.all().toStdString();
+    auto close = qScopeGuard([&] { delete window; });
+    const auto& grid = window->AGrid_Detail->Model();
+    EXPECT_EQ(grid.GetCell(4, 1), QStringLiteral("期    初"));
+    EXPECT_EQ(grid.GetCell(13, 1), QStringLiteral("借"));
+    EXPECT_EQ(grid.GetCell(21, 1), QStringLiteral("500"));
+    EXPECT_EQ(grid.GetCell(11, 2), QStringLiteral("800"));
+    EXPECT_EQ(grid.GetCell(13, 2), QStringLiteral("贷"));
+    EXPECT_EQ(grid.GetCell(21, 2), QStringLiteral("300"));
+    EXPECT_EQ(grid.GetCell(13, 3), QStringLiteral("平"));
+    EXPECT_EQ(grid.GetCell(4, 5), QStringLiteral("当前合计"));
+    EXPECT_EQ(grid.DataRowCount(), 6);
+    EXPECT_TRUE(window->Label_Month->text().startsWith(QStringLiteral("查询期间：") + from.left(4) + QStringLiteral("年")));
+    EXPECT_FALSE(window->AcPrep->isEnabled());
+    EXPECT_FALSE(window->AcNext->isEnabled()) << "one account in the range";
+
+    // The opening row has no voucher: the message and nothing opened.
+    window->AGrid_Detail->SetRow(1);
+    EXPECT_FALSE(window->loadVoucher());
+    EXPECT_TRUE(messages.contains(books::kNoVoucherOnRow)) << messages.all().toStdString();
+    EXPECT_TRUE(routines.isEmpty());
+    window->AGrid_Detail->SetRow(2);
+    EXPECT_TRUE(window->loadVoucher());
+    ASSERT_EQ(routines, QStringList{QStringLiteral("OpenVoucherEntry")});
+    EXPECT_EQ(voucherArgs.value(1).toLongLong(), window->ledger().voucherAt(2));
+    EXPECT_GT(voucherArgs.value(1).toLongLong(), 0);
+}
+
+TEST_P(BookWindows, TrialBalanceWindowRowOfTheAccountAndItsDetailLedger)
+{
+    QPointer<books::TBalanceTableForm> window = new books::TBalanceTableForm(dm());
+    auto close = qScopeGuard([&] { delete window; });
+    ASSERT_TRUE(window->runQuery(2, false, false, period, period)) << messages.all().toStdString();
+    int row = -1;
+    for (int r = 0; r < window->MainGrid->rowCount(); ++r)
+        if (window->MainGrid->item(r, 1) && window->MainGrid->item(r, 1)->text() == u"2211")
+            row = r;
+    ASSERT_GE(row, 0);
+    auto cell = [&](int c) { return window->MainGrid->item(row, c)->text(); };
+    EXPECT_EQ(cell(3), QStringLiteral("500.00")) << "the opening on the debit side";
+    EXPECT_EQ(cell(5), QStringLiteral("300.00"));
+    EXPECT_EQ(cell(6), QStringLiteral("900.00"));
+    EXPECT_EQ(cell(8), QStringLiteral("100.00")) << "the closing on the credit side";
+    EXPECT_EQ(window->MainGrid->item(window->MainGrid->rowCount() - 1, 1)->text(), QStringLiteral("合计"));
+    window->MainGrid->setCurrentCell(row, 1);
+    QPointer<books::TFrmDetailCount> ledger = window->openDetailLedger();
+    ASSERT_TRUE(ledger);
+    EXPECT_EQ(ledger->ledger().query().Sacid, k2211);
+    EXPECT_EQ(ledger->AGrid_Detail->Model().GetCell(21, 4), QStringLiteral("100"));
+    delete ledger;
+}
+
+// 50 lines printed to PDF: three pages, the first two closed by "过次页"
+// with the sums so far, the last two opened by "承前页".
+TEST_P(BookWindows, ABookPrintsOnPagesWithItsCarriedForwardRows)
+{
+    test::TempDir dir;
+    print::setTemplateFolder(dir.file(QStringLiteral("template")));
+    QDir().mkpath(dir.file(QStringLiteral("template")));
+    auto restore = qScopeGuard([] { print::setTemplateFolder(QString()); });
+    QList<books::BookLine> lines;
+    for (int i = 1; i <= 50; ++i) {
+        books::BookLine l;
+        l.period = 1;
+        l.date = QStringLiteral("2026-01-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+        l.voucher = QStringLiteral("记_%1").arg(i);
+        l.summary = QStringLiteral("收款");
+        l.dr = 10000;
+        l.posted = true;
+        lines.append(l);
+    }
+    const QList<books::BookRow> rows = books::detailLedgerRows(true, {}, lines, QStringLiteral("2026-01-01"), 2);
+    const QString pdf = dir.file(QStringLiteral("book.pdf"));
+    const int pages = books::printBook(QStringLiteral("明细分类帐--金额式"), {{QStringLiteral("表名"), 40, QStringLiteral("明细分类账簿")}},
+                                       rows, QStringLiteral("2026"), print::pmPdf, pdf);
+    ASSERT_EQ(pages, 3) << messages.all().toStdString();
+    const QString first = test::pdfText(pdf, 1, 1), second = test::pdfText(pdf, 2, 2), third = test::pdfText(pdf, 3, 3);
+    EXPECT_TRUE(first.contains(QStringLiteral("过次页"))) << first.toStdString();
+    EXPECT_FALSE(first.contains(QStringLiteral("承前页")));
+    EXPECT_TRUE(second.contains(QStringLiteral("承前页")));
+    EXPECT_TRUE(second.contains(QStringLiteral("过次页")));
+    EXPECT_TRUE(third.contains(QStringLiteral("承前页")));
+    EXPECT_FALSE(third.contains(QStringLiteral("过次页")));
+    EXPECT_TRUE(third.contains(QStringLiteral("本年累计")));
+}
+
+// The detail ledger's schemes: the tree opens on the last confirmed one,
+// else the first; an empty name is refused before any call.
+TEST_P(BookWindows, SchemesOpenOnTheLastConfirmedOne)
+{
+    sql(QStringLiteral("DELETE FROM Pz_cwzb"));
+    books::BookSchemes schemes(dm(), QStringLiteral("MXZ"));
+    ASSERT_TRUE(schemes.load());
+    EXPECT_EQ(schemes.chosen(), -1) << "no scheme: the root and the defaults";
+    const QStringList byPeriod{QStringLiteral("1"),
+                               QStringLiteral("13"),
+                               QStringLiteral("13"),
+                               QStringLiteral("1"),
+                               k2211,
+                               QStringLiteral("2211 应付职工薪酬")};
+    ASSERT_TRUE(schemes.add(QStringLiteral("工资"), byPeriod)) << messages.all().toStdString();
+    ASSERT_TRUE(schemes.add(QStringLiteral("现金"), byPeriod));
+    ASSERT_TRUE(schemes.add(QStringLiteral("银行"), byPeriod));
+    EXPECT_EQ(schemes.chosen(), 0);
+    ASSERT_TRUE(schemes.markUsed(QStringLiteral("现金")));
+    ASSERT_TRUE(schemes.load());
+    EXPECT_EQ(schemes.chosen(), 1);
+    EXPECT_EQ(schemes.schemes()[1].conditions.value(4), k2211);
+    EXPECT_FALSE(schemes.add(QStringLiteral("现金"), byPeriod)) << "a name once";
+    messages.shown.clear();
+    EXPECT_FALSE(schemes.remove(QString()));
+    EXPECT_EQ(messages.last(), books::kEmptySchemeName);
+    ASSERT_TRUE(schemes.remove(QStringLiteral("现金")));
+    EXPECT_EQ(schemes.schemes().size(), 2);
+    EXPECT_EQ(schemes.chosen(), 0) << "none marked any more: the first";
+    // The summary options are a kind of their own.
+    books::BookSchemes summary(dm(), QString(), true);
+    ASSERT_TRUE(summary.add(QStringLiteral("只看部门"), {books::summaryOptions({true}, {})}));
+    EXPECT_EQ(summary.schemes().size(), 1);
+    EXPECT_EQ(summary.schemes()[0].conditions.value(0), QStringLiteral("10000000000000000000000000"));
+    EXPECT_TRUE(books::summaryItemOn(books::kAllSummaryItems, 26));
+    EXPECT_FALSE(books::summaryItemOn(QStringLiteral("11"), 3)) << "beyond the end unchecks";
+}
+
+// The journal of 2211: a day total after each day, the counterpart by code.
+TEST_P(BookWindows, JournalWindowTotalsEachDayWithTheCounterparts)
+{
+    QPointer<books::TFrmDetailCount> window = new books::TFrmDetailCount(dm(), books::DetailLedger::Book::Journal, u'E');
+    auto close = qScopeGuard([&] { delete window; });
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("日记账"));
+    window->ledger().query() = ledgerOf(k2211);
+    ASSERT_GE(window->ledger().loadAccounts(k2211), 0) << messages.all().toStdString();
+    ASSERT_TRUE(window->refill()) << messages.all().toStdString();
+    QStringList rows;
+    for (const books::BookRow& r : window->ledger().rows())
+        rows.append(QStringLiteral("%1 %2 %3 %4").arg(r.caption, r.counterpart, r.direction, books::amountText(r.balance, false)));
+    EXPECT_EQ(rows,
+              (QStringList{QStringLiteral("期    初  借 500"), QStringLiteral("摘要 1001 贷 300"), QStringLiteral("本日合计  贷 300"),
+                           QStringLiteral("摘要 1001 平 0"), QStringLiteral("本日合计  平 0"), QStringLiteral("摘要 1001 贷 100"),
+                           QStringLiteral("本日合计  贷 100"), QStringLiteral("当前合计  贷 100"), QStringLiteral("当前累计  贷 100")}));
+    EXPECT_EQ(window->AGrid_Detail->Model().HeadMode(), controls::TAccountGridMode::agmCash);
+    EXPECT_EQ(window->AGrid_Detail->Model().GetCell(5, 2), QStringLiteral("1001"));
+    EXPECT_EQ(window->AGrid_Detail->Model().GetCell(11, 2), QStringLiteral("800"));
+}
+
+// The general ledger of 2211: the year's opening, then each month to the
+// current period with its debit, credit and balance.
+TEST_P(BookWindows, GeneralLedgerWindowCarriesTheBalanceMonthByMonth)
+{
+    QPointer<books::TFrmClassCount> window = new books::TFrmClassCount(dm());
+    auto close = qScopeGuard([&] { delete window; });
+    ASSERT_TRUE(window->query(k2211, k2211, 0, 0, false, period)) << messages.all().toStdString();
+    const auto& grid = window->AGrid_Class->Model();
+    ASSERT_EQ(grid.DataRowCount(), 1 + 2 * period);
+    EXPECT_EQ(grid.GetCell(4, 1), QStringLiteral("期初余额"));
+    EXPECT_EQ(grid.GetCell(13, 1), QStringLiteral("借"));
+    EXPECT_EQ(grid.GetCell(21, 1), QStringLiteral("500"));
+    const int last = grid.DataRowCount() - 1;
+    EXPECT_EQ(grid.GetCell(4, last), QStringLiteral("当前合计"));
+    EXPECT_EQ(grid.GetCell(8, last), QStringLiteral("300"));
+    EXPECT_EQ(grid.GetCell(11, last), QStringLiteral("900"));
+    EXPECT_EQ(grid.GetCell(13, last), QStringLiteral("贷"));
+    EXPECT_EQ(grid.GetCell(21, last), QStringLiteral("100"));
+    EXPECT_FALSE(window->AcNext->isEnabled());
+    QPointer<books::TFrmDetailCount> ledger = window->openDetailLedger();
+    ASSERT_TRUE(ledger);
+    EXPECT_EQ(ledger->ledger().query().Sacid, k2211);
+    delete ledger;
+}
+
+// The year's book of 2211 on pages of 4 rows with both forward rows:
+// the settings are the defaults until written, the pages follow the
+// rows, and a print records its end page so that the next one goes on.
+TEST_P(BookWindows, BookPrintJobLaysTheYearOnPagesAndContinuesWhereItEnded)
+{
+    test::TempDir dir;
+    print::setTemplateFolder(dir.file(QStringLiteral("template")));
+    QDir().mkpath(dir.file(QStringLiteral("template")));
+    auto restore = qScopeGuard([] { print::setTemplateFolder(QString()); });
+    sql(QStringLiteral("DELETE FROM Pz_ationprint"));
+    books::BookPrintJob job(dm());
+    EXPECT_FALSE(job.readSettings(k2211)) << "no settings yet";
+    EXPECT_EQ(job.settings().rowsPerPage, 80);
+    EXPECT_TRUE(job.settings().newPageEachMonth);
+    job.settings().direction = QStringLiteral("l");
+    job.settings().rowsPerPage = 4;
+    job.settings().printNext = job.settings().nextTotal = job.settings().printBefore = job.settings().beforeTotal = true;
+    job.settings().newPageEachMonth = false;
+    ASSERT_TRUE(job.writeSettings()) << messages.all().toStdString();
+    ASSERT_TRUE(job.readSettings(k2211));
+    EXPECT_EQ(job.settings().rowsPerPage, 4);
+    EXPECT_EQ(job.settings().code, QStringLiteral("2211"));
+    ASSERT_TRUE(job.prepare()) << messages.all().toStdString();
+    // 期初金额 借 500, 贷 300, 平, 贷 100, 当前合计, 本年累计.
+    ASSERT_EQ(job.pool().size(), 6);
+    EXPECT_EQ(job.pool()[0].direction, QStringLiteral("借"));
+    EXPECT_EQ(job.pool()[0].balance, QStringLiteral("500"));
+    EXPECT_EQ(job.pool()[3].balance, QStringLiteral("100"));
+    EXPECT_EQ(job.laid()[3].voucher, QStringLiteral("见次页")) << "the third line is due at the foot of page 1";
+    EXPECT_EQ(job.laid()[3].cr, QStringLiteral("800"));
+    EXPECT_EQ(job.laid()[4].voucher, QStringLiteral("承前页"));
+    EXPECT_EQ(job.pageCount(), 2);
+    EXPECT_EQ(job.proposedRange(), std::pair(1, 2));
+    EXPECT_EQ(job.print(2, 1, print::pmPdf, dir.file(QStringLiteral("x.pdf"))), -1);
+    EXPECT_TRUE(messages.contains(u"您配置的打印的页数有错误！"));
+    EXPECT_GE(job.print(1, 9, print::pmPdf, dir.file(QStringLiteral("book.pdf"))), 1) << messages.all().toStdString();
+    EXPECT_TRUE(test::pdfText(dir.file(QStringLiteral("book.pdf"))).contains(QStringLiteral("见次页")));
+    ASSERT_TRUE(job.readSettings(k2211));
+    EXPECT_EQ(job.settings().printed, 2) << "the end page, clipped to the book";
+    job.prepare();
+    EXPECT_EQ(job.proposedRange(), std::pair(2, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BookWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
