@@ -205,6 +205,8 @@ void Tstandardcountvchwindow::createHeader()
     connect(date_edit, &QLineEdit::returnPressed, attach_edit, [this] { attach_edit->setFocus(); });
     connect(attach_edit, &QLineEdit::returnPressed, this, [this] { moveToCell(1, 1); });
     connect(base_edit, &QLineEdit::returnPressed, this, [this] { moveToCell(1, 1); });
+    for (QLineEdit* e : {number_edit, date_edit, attach_edit, base_edit})
+        e->installEventFilter(this);
 }
 
 void Tstandardcountvchwindow::createActions()
@@ -389,6 +391,8 @@ void Tstandardcountvchwindow::refresh()
     acDelete->setEnabled(c.deleteVoucher);
     acCashier->setEnabled(c.cashierSign);
     acNew->setEnabled(c.newVoucher);
+    // Without the entry function red reversal goes with new and save.
+    acRed->setEnabled(d.functionAllowed(QStringLiteral("凭证录入")));
     acPrevious->setEnabled(c.previous);
     acNext->setEnabled(c.next);
     acVoid->setText(d.voidCaption());
@@ -420,6 +424,34 @@ void Tstandardcountvchwindow::closeEvent(QCloseEvent* e)
         }
     }
     TfrmMDIParent::closeEvent(e);
+}
+
+bool Tstandardcountvchwindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            const bool down = key == Qt::Key_Down;
+            QLineEdit* to = nullptr;
+            if (watched == number_edit || (watched == date_edit && !down) || (watched == attach_edit && !down))
+                to = date_edit;
+            else if (watched == date_edit)
+                to = attach_edit;
+            else if (watched == base_edit && !down)
+                to = attach_edit;
+            if (to) {
+                to->setFocus();
+                if (to == date_edit)
+                    date_edit->setSelection(8, 2); // the day
+                return true;
+            }
+            if (watched == attach_edit || watched == base_edit) {
+                moveToCell(1, 1);
+                return true;
+            }
+        }
+    }
+    return TfrmMDIParent::eventFilter(watched, event);
 }
 
 void Tstandardcountvchwindow::keyPressEvent(QKeyEvent* e)

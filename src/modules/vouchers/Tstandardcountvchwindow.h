@@ -80,6 +80,9 @@ protected:
     // Escape closes the window through its closing question (a dialog's
     // own Escape would hide it and drop the edits without asking).
     void keyPressEvent(QKeyEvent* e) override;
+    // Down and Up in the header fields: number, date, attachments, then the
+    // grid; the description goes to the grid, back to the attachments.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createHeader();
