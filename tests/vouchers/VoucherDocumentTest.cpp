@@ -648,6 +648,40 @@ TEST_P(VoucherDocumentTest, EnterMovesThroughTheCellsAsTheLineAsks)
     EXPECT_EQ(v.store.rowCount(), 1);
 }
 
+TEST_P(VoucherDocumentTest, InsertedAndDeletedLinesKeepTheirRecordsBesideTheirRows)
+{
+    VoucherOnStore v(*books->a);
+    ASSERT_TRUE(v.doc.open(0, u'D', u'E', u'N'));
+    enterTwoLines(v, acct::k6601, 12, acct::k1001, 12);
+    // A line inserted before row 2 is empty; row 2's record moves to row 3.
+    v.store.setRow(2);
+    ASSERT_TRUE(v.doc.insertLine());
+    EXPECT_EQ(v.store.rowCount(), 3);
+    EXPECT_TRUE(v.doc.line(2).acid.isEmpty());
+    EXPECT_EQ(v.doc.line(3).acid, acct::k1001);
+    EXPECT_DOUBLE_EQ(v.store.cellsLend(3), 12);
+    // The empty row in the middle is skipped by the save.
+    ASSERT_TRUE(v.doc.saveVoucher()) << messages.all().toStdString();
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM Pz_sd WHERE dcode = :p1"), {v.doc.voucherId()}).toInt(), 2);
+    // Deleting row 1 asks first and moves the others up.
+    ASSERT_TRUE(v.doc.reloadVoucher());
+    v.store.setRow(1);
+    messages.answers = {forms::mrCancel};
+    EXPECT_FALSE(v.doc.deleteLine());
+    EXPECT_EQ(messages.last(), QStringLiteral("您确定要删除第1行分录吗？"));
+    messages.answers = {forms::mrOk};
+    ASSERT_TRUE(v.doc.deleteLine());
+    EXPECT_EQ(v.store.rowCount(), 1);
+    EXPECT_EQ(v.doc.line(1).acid, acct::k1001);
+    EXPECT_TRUE(v.doc.line(2).acid.isEmpty());
+    EXPECT_TRUE(v.doc.isModified());
+    // Now unbalanced: the saved voucher stays as it was.
+    messages.shown.clear();
+    EXPECT_FALSE(v.doc.saveVoucher());
+    EXPECT_EQ(messages.last(), QStringLiteral("借贷方不等，不能保存。"));
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM Pz_sd WHERE dcode = :p1"), {v.doc.voucherId()}).toInt(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, VoucherDocumentTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);
 
 } // namespace
