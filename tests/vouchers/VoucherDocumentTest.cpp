@@ -487,6 +487,7 @@ TEST_P(VoucherDocumentTest, AForeignCurrencyLineTakesTheRateOfItsPeriod)
     EXPECT_TRUE(v.doc.foreignShown());
     EXPECT_DOUBLE_EQ(v.store.GetOutMoneyValue(1), 10);
     EXPECT_DOUBLE_EQ(v.store.GetOutRate(1), 6.8);
+    EXPECT_EQ(v.store.GetOutKind(1), QStringLiteral("美元"));
 }
 
 TEST_P(VoucherDocumentTest, TheCashiersSignatureAndTheErrorMark)
@@ -608,6 +609,77 @@ TEST_P(VoucherDocumentTest, TheReceivablesHintMayRejectTheAccountUntilItIsSilenc
     asked.clear();
     EXPECT_TRUE(v.doc.takeLineAccount(2, {acct::k1122, QStringLiteral("1122"), QString()}));
     EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_P(VoucherDocumentTest, EnterMovesThroughTheCellsAsTheLineAsks)
+{
+    VoucherOnStore v(*books->a);
+    ASSERT_TRUE(v.doc.open(0, u'D', u'E', u'N'));
+    using Cell = VoucherDocument::Cell;
+    const auto at = [](std::optional<Cell> c) { return c ? std::pair(c->row, c->col) : std::pair(0, 0); };
+    // Abstract -> account -> debit -> credit; a taken account gives the grid its next row.
+    EXPECT_EQ(at(v.doc.enterInCell(1, 1, QStringLiteral("摘要"))), std::pair(1, 2));
+    ASSERT_TRUE(v.doc.takeLineAccount(1, {acct::k6601, QStringLiteral("6601"), QString()}));
+    EXPECT_EQ(at(v.doc.enterInCell(1, 2, QStringLiteral("6601"))), std::pair(1, 3));
+    EXPECT_EQ(v.store.rowCount(), 2);
+    v.store.setCellsDebit(1, 30);
+    EXPECT_EQ(at(v.doc.enterInCell(1, 3, QString())), std::pair(1, 4));
+    // Leaving the credit column: the next row's account, the abstract copied.
+    EXPECT_EQ(at(v.doc.enterInCell(1, 4, QString())), std::pair(2, 2));
+    EXPECT_EQ(v.store.cellsAbstract(2), QStringLiteral("摘要"));
+    ASSERT_TRUE(v.doc.takeLineAccount(2, {acct::k1001, QStringLiteral("1001"), QString()}));
+    // Both amounts 0 on a row after the first: the cell takes what balances, the cursor stays.
+    v.store.setCol(4);
+    v.store.setRow(2);
+    EXPECT_FALSE(v.doc.enterInCell(2, 4, QString()).has_value());
+    EXPECT_DOUBLE_EQ(v.store.cellsLend(2), 30);
+    // Balanced with a credit: the save question; declined, the next row.
+    messages.answers = {forms::mrCancel};
+    EXPECT_EQ(at(v.doc.enterInCell(2, 4, QString())), std::pair(3, 2));
+    EXPECT_TRUE(messages.contains(u"您要保存这张凭证吗？"));
+    EXPECT_EQ(v.doc.state(), vsNew);
+    // Accepted, the voucher is saved and a new one follows.
+    v.store.setRowCount(2);
+    const int before = voucherCount();
+    messages.answers = {forms::mrOk, forms::mrOk};
+    EXPECT_FALSE(v.doc.enterInCell(2, 4, QString()).has_value());
+    EXPECT_EQ(voucherCount(), before + 1);
+    EXPECT_EQ(v.doc.state(), vsNew);
+    EXPECT_EQ(v.store.rowCount(), 1);
+}
+
+TEST_P(VoucherDocumentTest, InsertedAndDeletedLinesKeepTheirRecordsBesideTheirRows)
+{
+    VoucherOnStore v(*books->a);
+    ASSERT_TRUE(v.doc.open(0, u'D', u'E', u'N'));
+    enterTwoLines(v, acct::k6601, 12, acct::k1001, 12);
+    // A line inserted before row 2 is empty; row 2's record moves to row 3.
+    v.store.setRow(2);
+    ASSERT_TRUE(v.doc.insertLine());
+    EXPECT_EQ(v.store.rowCount(), 3);
+    EXPECT_TRUE(v.doc.line(2).acid.isEmpty());
+    EXPECT_EQ(v.doc.line(3).acid, acct::k1001);
+    EXPECT_DOUBLE_EQ(v.store.cellsLend(3), 12);
+    // The empty row in the middle is skipped by the save.
+    ASSERT_TRUE(v.doc.saveVoucher()) << messages.all().toStdString();
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM Pz_sd WHERE dcode = :p1"), {v.doc.voucherId()}).toInt(), 2);
+    // Deleting row 1 asks first and moves the others up.
+    ASSERT_TRUE(v.doc.reloadVoucher());
+    v.store.setRow(1);
+    messages.answers = {forms::mrCancel};
+    EXPECT_FALSE(v.doc.deleteLine());
+    EXPECT_EQ(messages.last(), QStringLiteral("您确定要删除第1行分录吗？"));
+    messages.answers = {forms::mrOk};
+    ASSERT_TRUE(v.doc.deleteLine());
+    EXPECT_EQ(v.store.rowCount(), 1);
+    EXPECT_EQ(v.doc.line(1).acid, acct::k1001);
+    EXPECT_TRUE(v.doc.line(2).acid.isEmpty());
+    EXPECT_TRUE(v.doc.isModified());
+    // Now unbalanced: the saved voucher stays as it was.
+    messages.shown.clear();
+    EXPECT_FALSE(v.doc.saveVoucher());
+    EXPECT_EQ(messages.last(), QStringLiteral("借贷方不等，不能保存。"));
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM Pz_sd WHERE dcode = :p1"), {v.doc.voucherId()}).toInt(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, VoucherDocumentTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

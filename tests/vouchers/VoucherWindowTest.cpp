@@ -159,6 +159,34 @@ TEST_P(VoucherWindowTest, TheDepartmentOfALineComesThroughTheAuxiliaryDialog)
               acct::kD1);
 }
 
+TEST_P(VoucherWindowTest, EscapeAsksBeforeAChangedVoucherIsDropped)
+{
+    // A common abstract typed by its mnemonic.
+    for (const char* statement : {"DELETE FROM Pz_zyxx WHERE Id IN (9001, 9002)",
+                                  "INSERT INTO Pz_zyxx (Id, PID, zyxx, aCode, mc_PY) VALUES (9001, 0, '费用', '01', 'FY')",
+                                  "INSERT INTO Pz_zyxx (Id, PID, zyxx, aCode, mc_PY) VALUES (9002, 9001, '支付费用', '0101', 'FYZF')"})
+        books->db->execute(QString::fromUtf8(statement));
+    window = vouchers::OpenVoucherEntry(*books->a, 0, u'D', u'E', u'N');
+    ASSERT_NE(window, nullptr) << messages.all().toStdString();
+    typeInEditor(QStringLiteral("fyzf"));
+    EXPECT_EQ(grid().Cells_Abstract(1), QStringLiteral("支付费用"));
+    typeInEditor(QStringLiteral("6601"));
+    typeAmount(grid().debitCell(1), QStringLiteral("5"));
+    ASSERT_TRUE(window->document().isModified());
+    messages.answers = {forms::mrCancel};
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(messages.contains(u"凭证数据已经改变，您是否保存这张凭证？")) << messages.all().toStdString();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible());
+    // No: the window closes without saving.
+    const int before = voucherCount();
+    messages.answers = {forms::mrNo};
+    QTest::keyClick(window, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+    EXPECT_EQ(voucherCount(), before);
+}
+
 TEST_P(VoucherWindowTest, TheEntryRoutinesOpenTheWindowByName)
 {
     // "凭证录入" and the drill-downs of other areas reach the window by the

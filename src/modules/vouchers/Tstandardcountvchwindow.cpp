@@ -2,6 +2,7 @@
 
 #include "controls/look/VtqBtnEdit.h"
 #include "controls/voucher/NewAccountGrid2.h"
+#include "modules/accounts/CommonAbstracts.h"
 #include "modules/accounts/TfrmSubjectSelect.h"
 #include "modules/vouchers/VoucherDialogs.h"
 #include "session/TdmClient.h"
@@ -10,6 +11,8 @@
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QCursor>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
@@ -18,6 +21,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace ledra::vouchers {
@@ -65,6 +69,7 @@ Tstandardcountvchwindow::Tstandardcountvchwindow(client::TdmClient& dm, QWidget*
         picked = {chosen.id, chosen.code, chosen.name};
         return true;
     };
+    m_doc->commonAbstract = [&dm](QString& text) { return accounts::SelectCommonAbstract(dm, text); };
     m_doc->editAuxiliary = [this, &dm](const QString& accountId, bool editable, int page, LineAuxiliary& aux) {
         return EditLineAuxiliary(dm, accountId, editable, true, aux, page, m_doc->source(), this);
     };
@@ -106,6 +111,10 @@ void Tstandardcountvchwindow::createHeader()
     number_edit = new QLineEdit(pnlEntry);
     number_edit->setObjectName(QStringLiteral("number_edit"));
     number_edit->setMaxLength(9);
+    number_edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), number_edit));
+    sbtnGetVchNumber = new QToolButton(pnlEntry);
+    sbtnGetVchNumber->setObjectName(QStringLiteral("sbtnGetVchNumber"));
+    sbtnGetVchNumber->setText(QStringLiteral("…"));
     date_edit = new QLineEdit(pnlEntry);
     date_edit->setObjectName(QStringLiteral("date_edit"));
     date_edit->setMaxLength(10);
@@ -121,7 +130,10 @@ void Tstandardcountvchwindow::createHeader()
     head->addWidget(cbCountType, 0, 0);
     head->addWidget(lblVoucherType, 0, 1);
     head->addWidget(new QLabel(QStringLiteral("字"), pnlEntry), 0, 2);
-    head->addWidget(number_edit, 0, 3);
+    auto* number = new QHBoxLayout;
+    number->addWidget(number_edit);
+    number->addWidget(sbtnGetVchNumber);
+    head->addLayout(number, 0, 3);
     head->addWidget(new QLabel(QStringLiteral("制单日期"), pnlEntry), 0, 4);
     head->addWidget(date_edit, 0, 5);
     head->addWidget(new QLabel(QStringLiteral("附件张数："), pnlEntry), 0, 6);
@@ -182,11 +194,19 @@ void Tstandardcountvchwindow::createHeader()
         m_doc->numberText = number_edit->text();
         m_doc->goToNumber();
     });
+    // The number button: the next number for the date and the type.
+    connect(sbtnGetVchNumber, &QToolButton::clicked, this, [this] {
+        headerToDocument();
+        m_doc->numberText = QString::number(m_doc->nextVoucherNumber(m_doc->dateText, m_doc->typeId()));
+        refresh();
+    });
     // Enter in the header moves on: number, date, attachments, the grid;
     // the description goes to the grid too.
     connect(date_edit, &QLineEdit::returnPressed, attach_edit, [this] { attach_edit->setFocus(); });
     connect(attach_edit, &QLineEdit::returnPressed, this, [this] { moveToCell(1, 1); });
     connect(base_edit, &QLineEdit::returnPressed, this, [this] { moveToCell(1, 1); });
+    for (QLineEdit* e : {number_edit, date_edit, attach_edit, base_edit})
+        e->installEventFilter(this);
 }
 
 void Tstandardcountvchwindow::createActions()
@@ -261,11 +281,35 @@ void Tstandardcountvchwindow::bindGrid()
         lblDlyCount->setText(m_doc->rowCountText());
     };
     m_grid->OnButtonClick = [this](controls::TVtqBtnEdit*) {
-        if (m_doc->readOnly() || m_cell.col != 2 || !m_grid->GetRowEditable(m_cell.row))
+        if (m_doc->readOnly())
+            return;
+        if (m_cell.col == 1) {
+            QString text;
+            if (m_doc->commonAbstract && m_doc->commonAbstract(text)) {
+                m_grid->editor()->SetText(text.left(60));
+                m_doc->abstractLeft(m_cell.row, text);
+                moveToCell(m_cell.row, 2);
+            }
+            return;
+        }
+        if (m_cell.col != 2 || !m_grid->GetRowEditable(m_cell.row))
             return;
         if (m_doc->selectLineAccount(m_cell.row, QString(), false))
             moveToCell(m_cell.row, m_doc->foreignShown() ? 5 : 3);
     };
+    // A click on a remark of the current line opens the auxiliary dialog on
+    // its page, when the line has the value.
+    using Remark = controls::TNewAccountGrid2::Remark;
+    const std::pair<Remark, int> pages[] = {{Remark::Department, 1}, {Remark::Person, 2}, {Remark::Partner, 4},
+                                            {Remark::Quantity, 5},   {Remark::Price, 5},  {Remark::Item, 6}};
+    for (const auto& [remark, page] : pages)
+        m_grid->OnRemarkClick[std::size_t(remark)] = [this, page](QLabel* label) {
+            const int row = m_grid->Row();
+            if (m_doc->line(row).acid.isEmpty() || label->text().trimmed().isEmpty())
+                return;
+            m_doc->editLineAuxiliary(row, page);
+            refresh();
+        };
     m_grid->OnOutRateClick = [this](controls::TNewAccountGrid2*, int row) {
         const VoucherLine& l = m_doc->line(row);
         if (m_doc->readOnly() || l.acid.isEmpty() || !l.HasForeign)
@@ -277,6 +321,9 @@ void Tstandardcountvchwindow::bindGrid()
         const int row = m_grid->Row(), col = m_grid->Col();
         const QString text = (col == 1 || col == 2) ? m_grid->editor()->Text() : QString();
         const std::optional<VoucherDocument::Cell> next = m_doc->enterInCell(row, col, text);
+        // The abstract a mnemonic named stands in the editor before it commits.
+        if (col == 1 && row <= m_grid->RowCount())
+            m_grid->editor()->SetText(m_grid->Cells_Abstract(row));
         if (next)
             moveToCell(next->row, next->col);
         refresh();
@@ -344,6 +391,8 @@ void Tstandardcountvchwindow::refresh()
     acDelete->setEnabled(c.deleteVoucher);
     acCashier->setEnabled(c.cashierSign);
     acNew->setEnabled(c.newVoucher);
+    // Without the entry function red reversal goes with new and save.
+    acRed->setEnabled(d.functionAllowed(QStringLiteral("凭证录入")));
     acPrevious->setEnabled(c.previous);
     acNext->setEnabled(c.next);
     acVoid->setText(d.voidCaption());
@@ -375,6 +424,44 @@ void Tstandardcountvchwindow::closeEvent(QCloseEvent* e)
         }
     }
     TfrmMDIParent::closeEvent(e);
+}
+
+bool Tstandardcountvchwindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            const bool down = key == Qt::Key_Down;
+            QLineEdit* to = nullptr;
+            if (watched == number_edit || (watched == date_edit && !down) || (watched == attach_edit && !down))
+                to = date_edit;
+            else if (watched == date_edit)
+                to = attach_edit;
+            else if (watched == base_edit && !down)
+                to = attach_edit;
+            if (to) {
+                to->setFocus();
+                if (to == date_edit)
+                    date_edit->setSelection(8, 2); // the day
+                return true;
+            }
+            if (watched == attach_edit || watched == base_edit) {
+                moveToCell(1, 1);
+                return true;
+            }
+        }
+    }
+    return TfrmMDIParent::eventFilter(watched, event);
+}
+
+void Tstandardcountvchwindow::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_Escape) {
+        TfrmMDIParent::keyPressEvent(e);
+        return;
+    }
+    date_edit->setFocus();
+    close();
 }
 
 Tstandardcountvchwindow1::Tstandardcountvchwindow1(client::TdmClient& dm, QWidget* parent)

@@ -10,6 +10,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 
 namespace ledra::controls {
 class TNewAccountGrid2;
@@ -33,6 +34,7 @@ public:
     QComboBox* cbCountType = nullptr;
     QLabel* lblVoucherType = nullptr;
     QLineEdit* number_edit = nullptr;
+    QToolButton* sbtnGetVchNumber = nullptr;
     QLineEdit* date_edit = nullptr;
     QLineEdit* attach_edit = nullptr;
     QLineEdit* base_edit = nullptr;
@@ -75,6 +77,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Escape closes the window through its closing question (a dialog's
+    // own Escape would hide it and drop the edits without asking).
+    void keyPressEvent(QKeyEvent* e) override;
+    // Down and Up in the header fields: number, date, attachments, then the
+    // grid; the description goes to the grid, back to the attachments.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createHeader();

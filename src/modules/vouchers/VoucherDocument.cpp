@@ -416,7 +416,8 @@ bool VoucherDocument::loadVoucher()
         l.WJF_TTotal = f(u"WJF_TTotal").asFloat();
         l.WDF_TTotal = f(u"WDF_TTotal").asFloat();
         l.W_Sl = f(u"W_Sl").asFloat();
-        l.Flat = f(u"Flat").asString().left(10);
+        // The lines answer the currency's decimals as Flat: the window shows
+        // the currency's name (read once per account, for foreign lines only).
         l.Notes = f(u"Notes").asString().left(60);
         l.Bwh_mc = f(u"Bwh_mc").asString();
         l.dcid = f(u"dcid").asString().trimmed();
@@ -437,6 +438,8 @@ bool VoucherDocument::loadVoucher()
         l.USEDTYPE = f(u"USEDTYPE").asString().left(1);
         l.ReadOnly = f(u"READONLY").asString().trimmed() == u"T";
         l.HasForeign = !isZero(l.WJF_TTotal) || !isZero(l.WDF_TTotal);
+        if (l.HasForeign)
+            l.Flat = accountFlags(acid).currencyName.left(10);
         l.JF_TTotal = f(u"JF_TTotal").asFloat();
         l.DF_TTotal = f(u"DF_TTotal").asFloat();
         const LoadedQuantity q = loadedQuantity(m_unfinished, f(u"Price").asFloat(), l.JF_TTotal, l.DF_TTotal, f(u"JF_TQTY").asFloat(),

@@ -62,6 +62,9 @@ public:
     // --- the window's hands ----------------------------------------------------
     // The account picker (search text, searching rather than browsing).
     std::function<bool(const QString& text, bool search, PickedLineAccount& picked)> pickAccount;
+    // The common abstracts: a typed text becomes the abstract its mnemonic
+    // names (no window); an empty one opens the list. False when cancelled.
+    std::function<bool(QString& text)> commonAbstract;
     // The line auxiliary dialog (account, editable, page); true on OK.
     std::function<bool(const QString& accountId, bool editable, int page, LineAuxiliary& aux)> editAuxiliary;
     // The hint of an account the business side keeps (8 stock, 9 or 10

@@ -402,9 +402,13 @@ std::optional<VoucherDocument::Cell> VoucherDocument::enterInCell(int row, int c
         }
     };
     switch (col) {
-    case 1:
-        abstractLeft(row, editText);
+    case 1: {
+        QString text = editText;
+        if (!text.isEmpty() && commonAbstract)
+            commonAbstract(text);
+        abstractLeft(row, text);
         return nextCell();
+    }
     case 2:
         if (editableRow && !editText.trimmed().isEmpty() && editText.trimmed() != line(row).AaCode)
             selectLineAccount(row, editText.trimmed(), true);
