@@ -100,6 +100,52 @@ TEST_P(TransactionRules, AReadTransactionRefusesWrites)
     EXPECT_EQ(value(*c), QStringLiteral("after"));
 }
 
+// A transaction is one unit from its first statement on, whatever that
+// statement is: on PostgreSQL its BEGIN goes with that statement, so one
+// that sends none costs no round trip; a read's snapshot is taken at its
+// first statement on either engine.
+TEST_P(TransactionRules, ATransactionStartsWithItsFirstStatement)
+{
+    auto c = connect();
+    auto other = connect();
+    const QString before = value(*c);
+    for (const TransactionMode mode : {TransactionMode::Write, TransactionMode::Read})
+        for (const bool commit : {true, false}) {
+            const qint64 sent = c->statementsStarted();
+            c->beginTransaction(mode);
+            if (commit)
+                c->commitTransaction();
+            else
+                c->rollbackTransaction();
+            if (GetParam() == TestEngine::Postgres)
+                EXPECT_EQ(c->statementsStarted(), sent) << "a transaction of no statement sent some";
+            EXPECT_EQ(c->transactionLevel(), 0);
+        }
+    // A savepoint first: the transaction begins with it.
+    c->beginTransaction();
+    c->beginTransaction();
+    setValue(*c, QStringLiteral("inner"));
+    c->rollbackTransaction();
+    setValue(*c, QStringLiteral("outer"));
+    EXPECT_EQ(value(*other), before) << "a write seen before its commit";
+    c->commitTransaction();
+    EXPECT_EQ(value(*other), QStringLiteral("outer"));
+    // A rollback takes back every statement since the first.
+    c->beginTransaction();
+    setValue(*c, QStringLiteral("one"));
+    setValue(*c, QStringLiteral("two"));
+    c->rollbackTransaction();
+    EXPECT_EQ(value(*other), QStringLiteral("outer"));
+    // A read sees what was committed before its first statement, then nothing later.
+    c->beginTransaction(TransactionMode::Read);
+    inTransaction(*other, [&] { setValue(*other, QStringLiteral("later")); });
+    EXPECT_EQ(value(*c), QStringLiteral("later"));
+    inTransaction(*other, [&] { setValue(*other, QStringLiteral("latest")); });
+    EXPECT_EQ(value(*c), QStringLiteral("later"));
+    c->commitTransaction();
+    EXPECT_EQ(value(*c), QStringLiteral("latest"));
+}
+
 TEST_P(TransactionRules, SchemaCountersOnlyGrow)
 {
     auto c = connect();

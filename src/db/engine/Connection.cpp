@@ -19,6 +19,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <utility>
 
 namespace ledra::db {
 
@@ -99,6 +100,8 @@ void Connection::setCommandTimeout(int seconds)
 
 void Connection::statementStarting()
 {
+    if (!m_pendingBegin.isEmpty())
+        execute(std::exchange(m_pendingBegin, QString())); // the transaction's first statement: its BEGIN goes first
     ++m_statementsStarted;
     m_deadline = m_timeoutSeconds > 0 ? QDeadlineTimer(qint64(m_timeoutSeconds) * 1000) : QDeadlineTimer(QDeadlineTimer::Forever);
 }
@@ -242,7 +245,14 @@ int Connection::beginTransaction(TransactionMode mode)
     if (m_level == 0) {
         if (mode == TransactionMode::Write)
             m_engine.beforeWriteTransaction(*this);
-        execute(m_engine.beginStatement(mode));
+        // PostgreSQL takes a transaction's snapshot at its first statement
+        // anyway: its BEGIN goes with that statement, and a transaction that
+        // sends none (a call that only reads what the session keeps) costs
+        // no round trip at all. SQLite's BEGIN takes its lock now.
+        if (kind() == EngineKind::Postgres)
+            m_pendingBegin = m_engine.beginStatement(mode);
+        else
+            execute(m_engine.beginStatement(mode));
         ++m_transactions;
     } else {
         execute(QStringLiteral("SAVEPOINT sp_level_%1").arg(m_level + 1));
@@ -287,9 +297,11 @@ void Connection::commitTransaction()
         execute(QStringLiteral("RELEASE SAVEPOINT sp_level_%1").arg(level));
         return;
     }
-    if (m_level == 1)
-        execute(QStringLiteral("COMMIT"));
-    else
+    if (m_level == 1) {
+        if (m_pendingBegin.isEmpty())
+            execute(QStringLiteral("COMMIT"));
+        m_pendingBegin.clear();
+    } else
         execute(QStringLiteral("RELEASE SAVEPOINT sp_level_%1").arg(m_level));
     leftLevel(m_level--);
 }
@@ -302,7 +314,9 @@ void Connection::rollbackTransaction()
     leftLevel(level);
     ++m_rollbacks;
     if (level == 1) {
-        execute(QStringLiteral("ROLLBACK"));
+        if (m_pendingBegin.isEmpty())
+            execute(QStringLiteral("ROLLBACK"));
+        m_pendingBegin.clear();
     } else {
         execute(QStringLiteral("ROLLBACK TO SAVEPOINT sp_level_%1").arg(level));
         execute(QStringLiteral("RELEASE SAVEPOINT sp_level_%1").arg(level));
@@ -317,7 +331,8 @@ void Connection::rollbackAll()
     m_readOnlyLevel = 0;
     m_writesRefused = false;
     ++m_rollbacks;
-    execute(QStringLiteral("ROLLBACK"));
+    if (std::exchange(m_pendingBegin, QString()).isEmpty())
+        execute(QStringLiteral("ROLLBACK"));
 }
 
 Connection::DataStamp Connection::dataStamp()

@@ -141,6 +141,7 @@ private:
     bool m_writesRefused = false; // read by this connection's SQLite statements before each run
     qint64 m_rollbacks = 0;
     qint64 m_transactions = 0;
+    QString m_pendingBegin; // PostgreSQL: the first level's BEGIN, sent with its first statement
     int m_timeoutSeconds = 0;
     qint64 m_statementsStarted = 0;
     QDeadlineTimer m_deadline = QDeadlineTimer::Forever;

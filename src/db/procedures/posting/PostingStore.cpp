@@ -245,7 +245,9 @@ KeptPostingReads& KeptPostingReads::of(Connection& c)
 {
     KeptPostingReads& k = c.sessionState<KeptPostingReads>("posting.reads");
     const Connection::DataStamp now = c.dataStamp();
-    if (!k.m_stamp || *k.m_stamp != now) {
+    // Only SQLite's stamp tells this connection's own writes: elsewhere a
+    // session's transaction may change a goods between two of its bills.
+    if (c.kind() != EngineKind::Sqlite || !k.m_stamp || *k.m_stamp != now) {
         k.m_settings.clear();
         k.m_goods = std::make_shared<Goods>(); // a posting under way keeps the one it holds
         k.m_stamp = now;
@@ -256,7 +258,7 @@ KeptPostingReads& KeptPostingReads::of(Connection& c)
 void KeptPostingReads::settle(Connection& c, std::shared_ptr<Goods> goods)
 {
     KeptPostingReads& k = c.sessionState<KeptPostingReads>("posting.reads");
-    if (!goods || goods != k.m_goods || goods->size() > kMaxGoods) {
+    if (c.kind() != EngineKind::Sqlite || !goods || goods != k.m_goods || goods->size() > kMaxGoods) {
         k.m_stamp.reset(); // read again next time
         return;
     }

@@ -99,8 +99,9 @@ struct PostingGoods {
 // (PostingStore::loadGoods), kept with the connection across the calls of a
 // session as the voucher writer keeps its settings (ledger::LedgerSettings):
 // for as long as the data stamp is the one the last posting left after its
-// own rows (on SQLite until another connection commits, or this one changes
-// other rows or rolls back; on PostgreSQL for one transaction). Of what they
+// own rows: on SQLite until another connection commits, or this one changes
+// other rows or rolls back. On PostgreSQL, whose stamp cannot tell this
+// connection's own writes within a transaction, nothing is kept. Of what they
 // answer a posting writes only the goods' last purchase prices, which it
 // writes into the goods read as well.
 class KeptPostingReads {
