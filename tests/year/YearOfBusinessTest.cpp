@@ -82,6 +82,20 @@ int soakSeconds()
     return ok && seconds > 0 ? seconds : 60;
 }
 
+// After a soak: no call failed, every read was right, the stock and
+// partners equal all the sessions' replays and the balance check is clean.
+void expectSoakLostNothing(year::YearScenario& s, const year::YearCounts& counts)
+{
+    EXPECT_TRUE(s.faults().isEmpty()) << s.faults().size() << " faults:\n" << s.faults().mid(0, 30).join(u'\n').toStdString();
+    const QStringList differences = s.compareStockAndPartners();
+    EXPECT_TRUE(differences.isEmpty()) << differences.size() << " figures differ:\n" << differences.mid(0, 30).join(u'\n').toStdString();
+    EXPECT_EQ(s.rebuildFindings(), 0) << s.rebuildReport();
+    EXPECT_GT(counts.bills, 20);
+    testing::Test::RecordProperty("bills", counts.bills);
+    testing::Test::RecordProperty("reads", counts.reads);
+    testing::Test::RecordProperty("calls", counts.calls);
+}
+
 } // namespace
 
 // Two Vorn_server processes serving one PostgreSQL database, ten sessions
@@ -98,16 +112,9 @@ TEST_P(YearOfBusiness, TwoServersOnOneDatabaseLoseNothing)
     s.setUp();
     s.startSecondServer();
     const year::YearCounts counts = s.soak(20, std::max(10, soakSeconds() / 2), QStringLiteral("2026-01-15"));
-    EXPECT_TRUE(s.faults().isEmpty()) << s.faults().size() << " faults:\n" << s.faults().mid(0, 30).join(u'\n').toStdString();
-    const QStringList differences = s.compareStockAndPartners();
-    EXPECT_TRUE(differences.isEmpty()) << differences.size() << " figures differ:\n" << differences.mid(0, 30).join(u'\n').toStdString();
-    EXPECT_EQ(s.rebuildFindings(), 0) << s.rebuildReport();
-    EXPECT_GT(counts.bills, 20);
+    expectSoakLostNothing(s, counts);
     EXPECT_GT(counts.numbers, 20);
-    RecordProperty("bills", counts.bills);
-    RecordProperty("reads", counts.reads);
     RecordProperty("numbers", counts.numbers);
-    RecordProperty("calls", counts.calls);
 }
 
 // Twenty sessions at once for a minute, each posting the year's mix of
@@ -121,15 +128,8 @@ TEST_P(YearOfBusiness, TwentySessionsForAMinuteLoseNothing)
     year::YearScenario s({GetParam(), sizeFactor(), 20262, dir.path() + QStringLiteral("/soak.ledger")});
     s.setUp();
     const year::YearCounts counts = s.soak(20, soakSeconds(), QStringLiteral("2026-01-15"));
-    EXPECT_TRUE(s.faults().isEmpty()) << s.faults().size() << " faults:\n" << s.faults().mid(0, 30).join(u'\n').toStdString();
-    const QStringList differences = s.compareStockAndPartners();
-    EXPECT_TRUE(differences.isEmpty()) << differences.size() << " figures differ:\n" << differences.mid(0, 30).join(u'\n').toStdString();
-    EXPECT_EQ(s.rebuildFindings(), 0) << s.rebuildReport();
-    EXPECT_GT(counts.bills, 20);
+    expectSoakLostNothing(s, counts);
     EXPECT_GT(counts.reads, 20);
-    RecordProperty("bills", counts.bills);
-    RecordProperty("reads", counts.reads);
-    RecordProperty("calls", counts.calls);
 }
 
 // The kill run (LEDRA_YEAR_KILLS=200 and a size): the server killed at
