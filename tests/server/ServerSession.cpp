@@ -13,6 +13,13 @@ std::unique_ptr<ServerProcess> startServer(TestEngine engine, const QString& ext
         ServerProcess::Options{engine, false, QStringLiteral("ManagerInitialPassword=%1\n").arg(kManagerPassword) + extraConfig});
 }
 
+std::unique_ptr<ServerProcess> startSecondServer(const ServerProcess& first)
+{
+    ServerProcess::Options options{TestEngine::Postgres, false, QStringLiteral("ManagerInitialPassword=%1\n").arg(kManagerPassword)};
+    options.accountSet = first.accountSet();
+    return std::make_unique<ServerProcess>(options);
+}
+
 std::unique_ptr<ServerConnection> openSession(const ServerProcess& server, const QString& op, const QString& password)
 {
     auto c = server.connectToAccountSet();

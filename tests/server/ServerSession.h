@@ -25,6 +25,8 @@ inline const QString kManagerPassword = QStringLiteral("初始-Pass 1");
 // A server for the execution tests: a fresh account set, the manager's
 // initial password set, plain TCP (TLS is covered by the end-to-end tests).
 std::unique_ptr<ServerProcess> startServer(TestEngine engine, const QString& extraConfig = {});
+// A second server on the PostgreSQL database of the first one's account set.
+std::unique_ptr<ServerProcess> startSecondServer(const ServerProcess& first);
 
 // A connection switched to the account set; logged in as the operator
 // when one is given.

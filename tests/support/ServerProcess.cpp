@@ -125,8 +125,12 @@ ServerProcess::ServerProcess(Options options)
     f.write(config.toUtf8());
     f.close();
 
-    m_fixture = std::make_unique<AccountSetFixture>(m_options.engine, databases);
-    m_accountSet = m_fixture->name();
+    if (m_options.accountSet.isEmpty()) {
+        m_fixture = std::make_unique<AccountSetFixture>(m_options.engine, databases);
+        m_accountSet = m_fixture->name();
+    } else {
+        m_accountSet = m_options.accountSet; // the server that made it drops it
+    }
     start({});
 }
 

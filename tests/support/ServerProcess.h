@@ -27,6 +27,7 @@ public:
         QString extraConfig;                          // more CONFIG.INI [SERVER] lines
         long fileLimit = 0;                           // the server's open-file limit, soft and hard (0: inherited)
         QString listen = QStringLiteral("127.0.0.1"); // the address it listens on (clients still use loopback)
+        QString accountSet;                           // PostgreSQL: an account set another server made, served too (empty: a fresh one)
     };
     explicit ServerProcess(Options options);
     ~ServerProcess();

@@ -82,7 +82,40 @@ int soakSeconds()
     return ok && seconds > 0 ? seconds : 60;
 }
 
+// After a soak: no call failed, every read was right, the stock and
+// partners equal all the sessions' replays and the balance check is clean.
+void expectSoakLostNothing(year::YearScenario& s, const year::YearCounts& counts)
+{
+    EXPECT_TRUE(s.faults().isEmpty()) << s.faults().size() << " faults:\n" << s.faults().mid(0, 30).join(u'\n').toStdString();
+    const QStringList differences = s.compareStockAndPartners();
+    EXPECT_TRUE(differences.isEmpty()) << differences.size() << " figures differ:\n" << differences.mid(0, 30).join(u'\n').toStdString();
+    EXPECT_EQ(s.rebuildFindings(), 0) << s.rebuildReport();
+    EXPECT_GT(counts.bills, 20);
+    testing::Test::RecordProperty("bills", counts.bills);
+    testing::Test::RecordProperty("reads", counts.reads);
+    testing::Test::RecordProperty("calls", counts.calls);
+}
+
 } // namespace
+
+// Two Vorn_server processes serving one PostgreSQL database, ten sessions
+// on each for half the soak's time, the same mix and checks as the soak:
+// the posting order, the bills' numbers, the locks of the postings and the
+// balances hold across the two servers.
+TEST_P(YearOfBusiness, TwoServersOnOneDatabaseLoseNothing)
+{
+    LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+    if (GetParam() != TestEngine::Postgres)
+        GTEST_SKIP() << "an SQLite account set is its server's own file";
+    TempDir dir;
+    year::YearScenario s({GetParam(), sizeFactor(), 20263, dir.path() + QStringLiteral("/two.ledger")});
+    s.setUp();
+    s.startSecondServer();
+    const year::YearCounts counts = s.soak(20, std::max(10, soakSeconds() / 2), QStringLiteral("2026-01-15"));
+    expectSoakLostNothing(s, counts);
+    EXPECT_GT(counts.numbers, 20);
+    RecordProperty("numbers", counts.numbers);
+}
 
 // Twenty sessions at once for a minute, each posting the year's mix of
 // bills on goods of its own and reading their book stock back: no call
@@ -95,15 +128,8 @@ TEST_P(YearOfBusiness, TwentySessionsForAMinuteLoseNothing)
     year::YearScenario s({GetParam(), sizeFactor(), 20262, dir.path() + QStringLiteral("/soak.ledger")});
     s.setUp();
     const year::YearCounts counts = s.soak(20, soakSeconds(), QStringLiteral("2026-01-15"));
-    EXPECT_TRUE(s.faults().isEmpty()) << s.faults().size() << " faults:\n" << s.faults().mid(0, 30).join(u'\n').toStdString();
-    const QStringList differences = s.compareStockAndPartners();
-    EXPECT_TRUE(differences.isEmpty()) << differences.size() << " figures differ:\n" << differences.mid(0, 30).join(u'\n').toStdString();
-    EXPECT_EQ(s.rebuildFindings(), 0) << s.rebuildReport();
-    EXPECT_GT(counts.bills, 20);
+    expectSoakLostNothing(s, counts);
     EXPECT_GT(counts.reads, 20);
-    RecordProperty("bills", counts.bills);
-    RecordProperty("reads", counts.reads);
-    RecordProperty("calls", counts.calls);
 }
 
 // The kill run (LEDRA_YEAR_KILLS=200 and a size): the server killed at

@@ -850,6 +850,11 @@ void YearScenario::closeMonth(int year, int month)
     ++m_bookYear;
 }
 
+void YearScenario::startSecondServer()
+{
+    m_second = test::startSecondServer(*m_server);
+}
+
 YearCounts YearScenario::soak(int sessions, int seconds, const QString& date, int maxCallsEach)
 {
     struct Session {
@@ -857,6 +862,7 @@ YearCounts YearScenario::soak(int sessions, int seconds, const QString& date, in
         YearCounts counts;
         QStringList faults;
         int reads = 0;
+        QStringList numbers;
     };
     std::vector<Session> results(static_cast<size_t>(sessions));
     const int goodsEach = kGoods / sessions;
@@ -871,11 +877,23 @@ YearCounts YearScenario::soak(int sessions, int seconds, const QString& date, in
                 {
                     // The server checks one log-in from an address at a time.
                     const std::lock_guard<std::mutex> lock(logins);
-                    c = test::openSession(*m_server, test::kManager);
+                    c = test::openSession(m_second && k % 2 == 1 ? *m_second : *m_server, test::kManager);
                 }
                 Clerk clerk(c, mine.replay, mine.counts, mine.faults, m_options.seed + unsigned(k) + 1, k * goodsEach, goodsEach);
                 std::mt19937 random(m_options.seed + 1000 + unsigned(k));
                 while (std::chrono::steady_clock::now() < deadline && mine.counts.calls < maxCallsEach) {
+                    if (m_second && std::uniform_int_distribution<int>(0, 9)(random) == 0) {
+                        // The next purchase number, counted by whichever server the session is on.
+                        ++mine.counts.calls;
+                        const CallResult r = test::execProc(*c, QStringLiteral("Suc_HQ_djnumber;1"),
+                                                            test::pairs({{QStringLiteral("@nWork"), 3},
+                                                                         {QStringLiteral("@nbillstyle"), 34},
+                                                                         {QStringLiteral("@szDate"), date},
+                                                                         {QStringLiteral("@szNumberIn"), QString()},
+                                                                         {QStringLiteral("@szNumber"), QString()}}));
+                        mine.numbers.append(test::packetValue(r.args.at(2), QStringLiteral("@szNumber")).toString());
+                        continue;
+                    }
                     if (std::uniform_int_distribution<int>(0, 9)(random) < 7) {
                         clerk.business(date);
                         continue;
@@ -916,12 +934,19 @@ YearCounts YearScenario::soak(int sessions, int seconds, const QString& date, in
     for (std::thread& t : threads)
         t.join();
     YearCounts total;
+    QSet<QString> numbers;
     for (const Session& mine : results) {
         m_replay.merge(mine.replay);
         m_faults.append(mine.faults);
         total.bills += mine.counts.bills;
         total.calls += mine.counts.calls;
         total.reads += mine.reads;
+        total.numbers += int(mine.numbers.size());
+        for (const QString& n : mine.numbers)
+            if (n.isEmpty() || numbers.contains(n))
+                fault(QStringLiteral("bill number '%1' drawn twice").arg(n));
+            else
+                numbers.insert(n);
     }
     m_counts.bills += total.bills;
     m_counts.calls += total.calls;

@@ -63,6 +63,7 @@ struct YearCounts {
     int calls = 0;
     int changes = 0, deletes = 0, reversals = 0; // of posted bills
     int settlements = 0;                         // bills settled by receipts and payments
+    int numbers = 0;                             // bill numbers drawn
 };
 
 class Clerk;
@@ -92,6 +93,10 @@ public:
     // session's own replay. The sessions' replays are added to the
     // scenario's; their faults are the scenario's.
     YearCounts soak(int sessions, int seconds, const QString& date, int maxCallsEach = 20000);
+    // A second Vorn_server on the same PostgreSQL database: from then on
+    // the soak's odd sessions go to it, and every session also draws bill
+    // numbers ("Suc_HQ_djnumber" 3), which must never repeat.
+    void startSecondServer();
 
     // Every figure that differs between the server and the replay (empty
     // when they agree to the cent).
@@ -129,6 +134,7 @@ private:
     YearOptions m_options;
     std::mt19937 m_random;
     std::unique_ptr<test::ServerProcess> m_server;
+    std::unique_ptr<test::ServerProcess> m_second;
     std::unique_ptr<test::AccountSetDb> m_db;
     std::unique_ptr<ServerConnection> m_c;
     std::unique_ptr<ServerConnection> m_auditor;
