@@ -470,7 +470,7 @@ void listRecords(ProcedureCall& call)
         // depreciating the month after it came), with the period's row.
         BoundQuery q(c,
                      QStringLiteral("SELECT %1, g.Pvalue, g.WL_val, g.Degtion, g.DepartmentID, g.Deled, g.Depacid, g.A_mon, "
-                                    "COALESCE(z.MDep, -10000), g.doGDBM, g.BaseF_code, '' "
+                                    "COALESCE(z.MDep, -10000), g.doGDBM, g.BaseF_code, '', g.LES_GD "
                                     "FROM D_Gdmx g LEFT JOIN D_detail z ON z.F_Code = g.dcode AND z.Year = :y AND z.Period = :p "
                                     "WHERE g.Deled = 0 AND (g.isStart = 0 OR g.Period < :p) ORDER BY g.Acode")
                          .arg(kCardColumns));
@@ -486,7 +486,8 @@ void listRecords(ProcedureCall& call)
               {QStringLiteral("depTotal"), FieldType::Decimal, 0, 18, M},
               {QStringLiteral("doGDBM"), FieldType::Integer},
               {QStringLiteral("BaseF_code"), FieldType::Integer},
-              {QStringLiteral("zhe"), FieldType::String, 2}};
+              {QStringLiteral("zhe"), FieldType::String, 2},
+              {QStringLiteral("LES_GD"), FieldType::Decimal, 0, 18, M}};
         rows = q.fetchPacket(f);
     } else {
         throw DbError(QStringLiteral("过程 G_HQ_mx 不认识参数 @szType 的值 '%1'。").arg(call.text(u"@szType")));
@@ -523,8 +524,9 @@ void workloadAssets(ProcedureCall& call)
 
 // "G_Insert_GZL_0001": the workload of an asset in the current period,
 // entered or replaced: 0; -1 not an asset of the workload method on the
-// books, or a negative workload; -2 not the current period, or the asset is
-// depreciated in it already.
+// books, a negative workload or one beyond the units left; -2 not the
+// current period, or the asset is depreciated in it already and the
+// workload differs from the one it was depreciated with.
 void storeWorkload(ProcedureCall& call)
 {
     Connection& c = call.connection();
@@ -532,15 +534,23 @@ void storeWorkload(ProcedureCall& call)
     const int period = leadingInteger(call.text(u"@szPeriod"));
     const Decimal workload = call.decimal(u"@dWorkDays").value_or(Decimal());
     const ledger::BookState books = ledger::BookState::load(c);
-    BoundQuery done(c, QStringLiteral("SELECT 1 FROM D_detail WHERE F_Code = :a AND Year = :y AND Period = :p"));
-    done.bind(QStringLiteral("a"), asset).bind(QStringLiteral("y"), books.year).bind(QStringLiteral("p"), period).exec();
-    if (period != books.period || done.next()) {
+    if (period != books.period) {
         call.setReturnValue(-2);
         return;
     }
-    BoundQuery a(c, QStringLiteral("SELECT 1 FROM D_Gdmx g WHERE g.dcode = :k AND ") + kWorkloadAssets);
+    BoundQuery done(c, QStringLiteral("SELECT 1 FROM D_detail WHERE F_Code = :a AND Year = :y AND Period = :p"));
+    done.bind(QStringLiteral("a"), asset).bind(QStringLiteral("y"), books.year).bind(QStringLiteral("p"), period).exec();
+    if (done.next()) {
+        // Depreciated: the workload stays as it was (written again unchanged).
+        BoundQuery stored(c, QStringLiteral("SELECT Qty FROM D_GZL WHERE F_Code = :a AND Year = :y AND Period = :p"));
+        stored.bind(QStringLiteral("a"), asset).bind(QStringLiteral("y"), books.year).bind(QStringLiteral("p"), period).exec();
+        call.setReturnValue(stored.next() && stored.integer(0) == workload.unitsAt(Q) ? 0 : -2);
+        return;
+    }
+    BoundQuery a(c, QStringLiteral("SELECT g.P_mon - g.A_mon FROM D_Gdmx g WHERE g.dcode = :k AND ") + kWorkloadAssets);
     a.bind(QStringLiteral("k"), asset).bind(QStringLiteral("p"), period).exec();
-    if (!a.next() || workload.isNegative()) {
+    // Not beyond the units left of the asset's total workload.
+    if (!a.next() || workload.isNegative() || workload > Decimal::fromInt(a.integer(0))) {
         call.setReturnValue(-1);
         return;
     }

@@ -230,8 +230,7 @@ Decimal workloadOf(Connection& c, qint64 asset, int year, int period)
     return q.next() ? Decimal(q.integer(0), Q) : Decimal(0, Q);
 }
 
-// The period's amount of an asset: the formula, cut to what is left above
-// the salvage value and the impairment, the last cent taken whole; in cents.
+// The period's amount of an asset as the run books it (the shared rule).
 Decimal periodAmount(const CardValues& v, const Decimal& workload)
 {
     ledra::assets::DepreciationInputs in;
@@ -243,13 +242,7 @@ Decimal periodAmount(const CardValues& v, const Decimal& workload)
     in.life = Decimal::fromInt(v.life);
     in.used = Decimal::fromInt(v.used);
     in.periodWorkload = workload;
-    const ledra::assets::MonthlyDepreciation m = ledra::assets::CalcMonthlyDepreciation(v.method, in);
-    const Decimal remaining = v.initial - v.accumulated - v.salvage - v.impairment;
-    Decimal amount = m.ok ? m.amount.rescaled(2) : Decimal(0, 2);
-    if (m.ok && remaining < amount)
-        amount = remaining;
-    if (amount < Decimal(1, 2) && remaining < Decimal(2, 2))
-        amount = remaining;
+    const Decimal amount = ledra::assets::periodDepreciation(v.method, in, v.impairment);
     return amount.rescaled(M);
 }
 

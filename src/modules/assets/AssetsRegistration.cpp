@@ -1,0 +1,56 @@
+// The entry routines of the fixed assets.
+#include "modules/assets/AssetMessages.h"
+#include "modules/assets/TFrmFixAddNew.h"
+#include "modules/assets/TfrmFixBasic.h"
+#include "modules/assets/TfrmFixWork.h"
+#include "session/AreaContext.h"
+#include "session/dispatch/EntryRegistry.h"
+#include "session/dispatch/FunctionDispatcher.h"
+
+namespace ledra::client {
+namespace {
+
+QChar letterOf(const QVariant& v)
+{
+    const QString t = v.toString();
+    return t.isEmpty() ? QChar() : t.at(0).toUpper();
+}
+
+} // namespace
+
+void registerAssets(EntryRegistry& registry)
+{
+    // ShowFixAddNew(mode, opening) -> null: so far the depreciation mode 'Z'.
+    registry.add(QStringLiteral("ShowFixAddNew"), [](const QVariantList& args) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        if (!dm)
+            return {};
+        if (letterOf(args.value(0)) == u'Z')
+            assets::ShowFixDepreciation(*dm);
+        else // the additions, openings and decreases lists are not built yet
+            assets::inform(FunctionDispatcher::notBuiltMessage(letterOf(args.value(0)) == u'D'  ? QStringLiteral("固定资产减少")
+                                                                   : args.value(1).toInt() != 0 ? QStringLiteral("固定资产初始数据")
+                                                                                                : QStringLiteral("固定资产增加")));
+        return {};
+    });
+    // ShowFixBasic(kind) -> null: the categories ('C'), add/decrease modes ('A') or usage states ('U').
+    registry.add(QStringLiteral("ShowFixBasic"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            assets::ShowFixBasic(*dm, letterOf(args.value(0)));
+        return {};
+    });
+    // ShowFixWork() -> null: the workload entry of the current period.
+    registry.add(QStringLiteral("ShowFixWork"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            assets::ShowFixWork(*dm);
+        return {};
+    });
+    // ShowDepreciationRun('F') -> true: the reversal of the current period.
+    registry.add(QStringLiteral("ShowDepreciationRun"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            return assets::ShowDepreciationRun(*dm, letterOf(args.value(0)));
+        return {};
+    });
+}
+
+} // namespace ledra::client
