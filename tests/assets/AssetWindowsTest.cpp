@@ -6,6 +6,7 @@
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
 #include "forms/base/core/FrameworkServices.h"
+#include "modules/assets/AssetCard.h"
 #include "modules/assets/CardArithmetic.h"
 #include "modules/assets/TFrmFixAddNew.h"
 #include "modules/assets/TfrmFixBasic.h"
@@ -273,4 +274,59 @@ TEST_P(AssetDepreciation, WorkloadsAreEnteredAsWholeUnits)
     messages.answers = {forms::mrOk};
     window.done(QDialog::Accepted);
     EXPECT_EQ(value(QStringLiteral("SELECT Qty FROM D_GZL WHERE Period = 2")), 312LL * 100000000);
+}
+
+TEST_P(AssetDepreciation, TheCardMakesItsVoucherAndKeepsItWhenOnlyTheNameChanges)
+{
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE SubName = 'Period'"));
+    dm().login().LoginDate = QDate(2026, 1, 20);
+    forms::FrameworkServices services(dm());
+    assets::AssetCard card(services, 0, false, false);
+    EXPECT_EQ(card.monthly().rate, "0.0000") << "a new card shows nothing yet";
+    assets::AssetCardFields& f = card.fields;
+    f.code = QStringLiteral("GD-003");
+    f.name = QStringLiteral("铣床");
+    f.departmentRec = 1;
+    f.departmentName = QStringLiteral("销售部");
+    f.stateName = QStringLiteral("在用");
+    f.modeId = value(QStringLiteral("SELECT trans_BH FROM D_Base"));
+    f.initialValue = QStringLiteral("10000");
+    f.netValue = QStringLiteral("10000");
+    f.salvageRate = QStringLiteral("4");
+    f.salvageValue = QStringLiteral("400");
+    f.method = QStringLiteral("双倍余额递减法");
+    f.life = QStringLiteral("60");
+    f.used = QStringLiteral("0");
+    f.subEquipment = {{QStringLiteral("卡盘"), QStringLiteral("K11"), QStringLiteral("个"), QStringLiteral("1"), QStringLiteral("120.5"),
+                       QStringLiteral("2026/01/20"), QString()}};
+    EXPECT_EQ(card.monthly().rate, "3.33");
+    EXPECT_EQ(card.monthly().amount, "333.33");
+    EXPECT_FALSE(card.save()) << "no depreciation account (\"FixAndCW\" 0)";
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("折旧科目不能为空,请选择折旧科目！"))) << messages.all().toStdString();
+    f.depreciationAccount = acct::k6602;
+    ASSERT_TRUE(card.save()) << messages.all().toStdString();
+    const qint64 id = card.result().id;
+    ASSERT_GT(id, 0);
+    const qint64 voucher = card.voucher();
+    EXPECT_EQ(value(QStringLiteral("SELECT Monthdep FROM D_Gdmx WHERE Acode = 'GD-003'")), 3333300);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_fssj")), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT DrAmt FROM Pz_AcBal WHERE Period = 1 AND acid = '") + acct::k1601 + u'\''), 2 * 10000 * 10000)
+        << "the lathe and this card";
+
+    // Loaded again: a new name keeps the voucher, a new initial value makes it again.
+    assets::AssetCard again(services, id, false, false);
+    ASSERT_TRUE(again.load());
+    EXPECT_EQ(again.fields.initialValue, "10000");
+    EXPECT_EQ(again.fields.subEquipment.size(), 1);
+    EXPECT_EQ(again.monthly().amount, "333.33");
+    again.fields.stateName = QStringLiteral("在用");
+    again.fields.name = QStringLiteral("数控铣床");
+    ASSERT_TRUE(again.save()) << messages.all().toStdString();
+    EXPECT_EQ(again.voucher(), voucher);
+    again.fields.initialValue = QStringLiteral("12000");
+    again.fields.netValue = QStringLiteral("12000");
+    ASSERT_TRUE(again.save()) << messages.all().toStdString();
+    EXPECT_NE(again.voucher(), voucher);
+    EXPECT_EQ(value(QStringLiteral("SELECT DrAmt FROM Pz_AcBal WHERE Period = 1 AND acid = '") + acct::k1601 + u'\''), 22000LL * 10000);
+    EXPECT_EQ(value(QStringLiteral("SELECT Acc_code FROM D_Gdmx WHERE Acode = 'GD-003'")), again.voucher());
 }

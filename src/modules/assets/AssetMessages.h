@@ -10,6 +10,13 @@ inline void inform(const QString& message)
     forms::ShowMsg(message, QString(), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
 }
 
+// The notice of a refused step: false, for "return refused(...)".
+inline bool refused(const QString& message)
+{
+    inform(message);
+    return false;
+}
+
 // A question of the asset windows with OK and Cancel: true on OK.
 inline bool confirmed(const QString& question)
 {

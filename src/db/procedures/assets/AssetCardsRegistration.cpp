@@ -496,6 +496,36 @@ void listRecords(ProcedureCall& call)
     call.setResult(std::move(rows));
 }
 
+// "G_object": one asset card ("@szFixID") with the names of what it names
+// (category, mode, state, department and its tree id, depreciation account);
+// -1 when there is no such card.
+void readCard(ProcedureCall& call)
+{
+    BoundQuery q(call.connection(),
+                 QStringLiteral("SELECT g.dcode, g.Acode, g.wh_mc, g.GG, g.Fixdataid, COALESCE(c.wh_mc, ''), g.DepartmentID, "
+                                "COALESCE(d.wh_mc, ''), COALESCE(d.dataid, ''), g.A_minus, COALESCE(m.wh_mc, ''), g.StateID, "
+                                "COALESCE(s.wh_mc, ''), g.O_total, g.LS_dep, g.WL_val, g.PV_rate, g.Pvalue, g.LES_GD, g.Gunite, g.Date, "
+                                "g.Period, g.Acc_code, g.doGDBM, g.Degtion, g.P_mon, g.A_mon, g.Month_Rate, g.Monthdep, g.Depacid, "
+                                "COALESCE(a.wh_mc, ''), g.HW, g.isStart, g.Deled "
+                                "FROM D_Gdmx g LEFT JOIN D_Base c ON c.trans_BH = g.Fixdataid "
+                                "LEFT JOIN department d ON d.Rec = g.DepartmentID AND g.DepartmentID <> 0 "
+                                "LEFT JOIN D_Base m ON m.trans_BH = g.A_minus LEFT JOIN D_Base s ON s.trans_BH = g.StateID "
+                                "LEFT JOIN ation_pz a ON a.dataid = g.Depacid AND g.Depacid <> '' WHERE g.dcode = :a AND g.Deled <> 1"));
+    q.bind(QStringLiteral("a"), call.integer(u"@szFixID")).exec();
+    const auto money = [](const char* name) { return FieldInfo{QString::fromLatin1(name), FieldType::Decimal, 0, 18, M}; };
+    const auto str = [](const char* name, int size) { return FieldInfo{QString::fromLatin1(name), FieldType::String, size}; };
+    const auto num = [](const char* name) { return FieldInfo{QString::fromLatin1(name), FieldType::Integer}; };
+    DataPacket rows = q.fetchPacket(
+        {num("dcode"),         str("Acode", 25),   str("wh_mc", 50),   str("GG", 50),       num("Fixdataid"),   str("TypeName", 50),
+         num("DepartmentID"),  str("DepName", 66), str("ProctID", 25), num("A_minus"),      str("AddName", 50), num("StateID"),
+         str("StateName", 50), money("O_total"),   money("LS_dep"),    money("WL_val"),     money("PV_rate"),   money("Pvalue"),
+         money("LES_GD"),      str("Gunite", 20),  str("Date", 10),    num("Period"),       num("Acc_code"),    num("doGDBM"),
+         str("Degtion", 20),   num("P_mon"),       num("A_mon"),       money("Month_Rate"), money("Monthdep"),  str("Depacid", 50),
+         str("DepacName", 60), str("HW", 100),     num("isStart"),     num("Deled")});
+    call.setReturnValue(rows.rowCount() == 0 ? -1 : 0);
+    call.setResult(std::move(rows));
+}
+
 // ---- workloads -----------------------------------------------------------------
 
 const QString kWorkloadAssets = QStringLiteral("g.Deled = 0 AND g.Degtion = '工作量法' AND (g.isStart = 0 OR g.Period < :p)");
@@ -632,6 +662,11 @@ void registerAssetCards(Catalogues& c)
                       .params = {text("@szType", 1), integer("@lPeriod"), text("@dDate1", 30), text("@dDate2", 30)},
                       .body = listRecords,
                       .description = QStringLiteral("the asset list of a mode: additions, decreases or the assets due for depreciation"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("G_object"),
+                      .params = {integer("@szCurOP_id"), integer("@IsBaseInfo"), integer("@szFixID")},
+                      .body = readCard,
+                      .description = QStringLiteral("one asset card with the names of its category, mode, state, department and account"),
                       .readOnly = true});
     c.procedures.add({.name = QStringLiteral("G_XsGzL"),
                       .params = {text("@szPeriod", 10)},
