@@ -7,13 +7,16 @@
 #include "db/engine/SqlQuery.h"
 #include "forms/base/core/FrameworkServices.h"
 #include "modules/assets/AssetCard.h"
+#include "modules/assets/AssetDecrease.h"
 #include "modules/assets/CardArithmetic.h"
 #include "modules/assets/TFrmFixAddNew.h"
+#include "modules/assets/TFrmFixListNew.h"
 #include "modules/assets/TfrmFixBasic.h"
 #include "modules/assets/TfrmFixWork.h"
 #include "session/TdmClient.h"
 #include "support/LedgerBooks.h"
 
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
@@ -329,4 +332,53 @@ TEST_P(AssetDepreciation, TheCardMakesItsVoucherAndKeepsItWhenOnlyTheNameChanges
     EXPECT_NE(again.voucher(), voucher);
     EXPECT_EQ(value(QStringLiteral("SELECT DrAmt FROM Pz_AcBal WHERE Period = 1 AND acid = '") + acct::k1601 + u'\''), 22000LL * 10000);
     EXPECT_EQ(value(QStringLiteral("SELECT Acc_code FROM D_Gdmx WHERE Acode = 'GD-003'")), again.voucher());
+}
+
+// After February's run the lathe is decreased; the list report shows the
+// card's figures before and the decrease takes it off the list.
+TEST_P(AssetDepreciation, DecreasedAfterItsDepreciationAndListedAsTheCardsHoldIt)
+{
+    const int scrapped = exec(QStringLiteral("G_new_base1"), {{"@szDbName", "A"}, {"@szwh_mc", "报废"}, {"@lntype", 1}});
+    ASSERT_GT(scrapped, 0);
+    forms::FrameworkServices services(dm());
+    assets::AssetDecrease early(services);
+    EXPECT_FALSE(early.chooseAsset(lathe)) << "not depreciated this period yet";
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("此固定资产没有计提折旧请计提后再做固定资产减少!"))) << messages.all().toStdString();
+
+    assets::DepreciationList list(services);
+    ASSERT_TRUE(list.load());
+    ASSERT_GT(list.run(), 0) << messages.all().toStdString();
+
+    assets::TFrmFixListNew* report = assets::ShowFixList(dm());
+    ASSERT_EQ(report->MainGrid->rowCount(), 1);
+    const QStringList captions = assets::AssetListReport::captions();
+    const auto cell = [&](const char* caption) {
+        return report->MainGrid->item(0, int(captions.indexOf(QString::fromUtf8(caption))))->text();
+    };
+    EXPECT_EQ(cell("编号"), "GD-001");
+    EXPECT_EQ(cell("部门名称"), "销售部");
+    EXPECT_EQ(cell("原值"), "10000.00");
+    EXPECT_EQ(cell("本年累计折旧"), "333.33");
+    EXPECT_EQ(cell("总累计折旧"), "333.33");
+    EXPECT_EQ(cell("净值"), "9666.67");
+    EXPECT_EQ(cell("期初净值"), "10000.00");
+    EXPECT_EQ(report->Label_Month->text(), "");
+    report->query(2, QString());
+    EXPECT_EQ(report->MainGrid->rowCount(), 0) << "bought in January, not in February";
+    EXPECT_EQ(report->Label_Month->text(), "会计期间：2月　　");
+    report->close();
+
+    assets::AssetDecrease decrease(services);
+    ASSERT_TRUE(decrease.chooseAsset(lathe)) << messages.all().toStdString();
+    EXPECT_FALSE(decrease.save());
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("请选择增减方式！")));
+    decrease.modeId = scrapped;
+    decrease.reason = QStringLiteral("报废");
+    ASSERT_TRUE(decrease.save()) << messages.all().toStdString();
+    EXPECT_GT(decrease.recordId(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT CrAmt FROM Pz_AcBal WHERE Period = 2 AND acid = '") + acct::k1601 + u'\''), 10000LL * 10000);
+    EXPECT_EQ(value(QStringLiteral("SELECT DrAmt FROM Pz_AcBal WHERE Period = 2 AND acid = '") + acct::k1602 + u'\''), 3333300);
+    EXPECT_EQ(value(QStringLiteral("SELECT Deled FROM D_Gdmx")), 2);
+    assets::AssetListReport after(services);
+    EXPECT_FALSE(after.query(0, QString())) << "off the books";
 }

@@ -6,6 +6,7 @@
 #include "controls/dataset/QueryDataSet.h"
 #include "forms/base/core/FrameworkServices.h"
 #include "modules/assets/AssetMessages.h"
+#include "modules/assets/AssetReads.h"
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
 
@@ -45,11 +46,7 @@ AssetCard::AssetCard(forms::FrameworkServices& services, qint64 id, bool readOnl
 bool AssetCard::load()
 {
     client::ClientDataSet card(QStringLiteral("qdsFix"));
-    if (m_services.ServerOpenProc(QStringLiteral("G_object"),
-                                  {QStringLiteral("@szCurOP_id"), QStringLiteral("@IsBaseInfo"), QStringLiteral("@szFixID")}, {0, 0, m_id},
-                                  card)
-            == -1
-        || card.isEmpty())
+    if (readCard(m_services, m_id, card) == -1 || card.isEmpty())
         return false;
     card.first();
     AssetCardFields& f = fields;

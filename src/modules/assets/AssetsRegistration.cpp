@@ -1,6 +1,7 @@
 // The entry routines of the fixed assets.
 #include "modules/assets/AssetMessages.h"
 #include "modules/assets/TFrmFixAddNew.h"
+#include "modules/assets/TFrmFixListNew.h"
 #include "modules/assets/TfrmFixBasic.h"
 #include "modules/assets/TfrmFixWork.h"
 #include "session/AreaContext.h"
@@ -43,6 +44,12 @@ void registerAssets(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowFixWork"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             assets::ShowFixWork(*dm);
+        return {};
+    });
+    // ShowFixList() -> null: the asset list report.
+    registry.add(QStringLiteral("ShowFixList"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            assets::ShowFixList(*dm);
         return {};
     });
     // ShowDepreciationRun('F') -> true: the reversal of the current period.

@@ -6,6 +6,7 @@
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
 #include "modules/assets/AssetMessages.h"
+#include "modules/assets/AssetReads.h"
 #include "session/messages/Messages.h"
 
 #include <QtCore/QHash>
@@ -101,11 +102,7 @@ bool DepreciationList::load()
         for (work.first(); !work.eof(); work.next())
             workloads.insert(work.fieldByName(u"dcode").asInteger(), decimalOf(work, u"qty"));
     client::ClientDataSet rows(QStringLiteral("cdsGetRecordSet"));
-    if (m_services.ServerOpenProc(QStringLiteral("G_HQ_mx"),
-                                  {QStringLiteral("@szType"), QStringLiteral("@lPeriod"), QStringLiteral("@dDate1"),
-                                   QStringLiteral("@dDate2")},
-                                  {QStringLiteral("Z"), m_period, 0, 0}, rows)
-        == -1)
+    if (readDueAssets(m_services, m_period, rows) == -1)
         return false;
     for (rows.first(); !rows.eof(); rows.next()) {
         Row r;

@@ -7,6 +7,7 @@
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
 #include "modules/assets/AssetMessages.h"
+#include "modules/assets/AssetReads.h"
 #include "session/messages/Messages.h"
 
 #include <QtCore/QHash>
@@ -46,11 +47,7 @@ bool WorkloadEntry::load()
     // The depreciate flags and the assets depreciated in the period.
     client::ClientDataSet due(QStringLiteral("cdsDue"));
     QHash<qint64, std::pair<bool, bool>> flags; // asset -> (depreciated asset, done this period)
-    if (m_services.ServerOpenProc(QStringLiteral("G_HQ_mx"),
-                                  {QStringLiteral("@szType"), QStringLiteral("@lPeriod"), QStringLiteral("@dDate1"),
-                                   QStringLiteral("@dDate2")},
-                                  {QStringLiteral("Z"), m_period.toInt(), 0, 0}, due)
-        != -1)
+    if (readDueAssets(m_services, m_period.toInt(), due) != -1)
         for (due.first(); !due.eof(); due.next())
             flags.insert(due.fieldByName(u"dcode").asInteger(),
                          {due.fieldByName(u"doGDBM").asInteger() == 1, due.fieldByName(u"depTotal").asFloat() >= 0});
