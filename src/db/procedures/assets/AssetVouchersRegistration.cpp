@@ -288,6 +288,7 @@ void runDepreciation(ProcedureCall& call, const QDate& date)
     StagedRuns& staged = stagedRuns(c);
     const qint64 run = call.integer(u"@Period");
     const QList<RunRow> rows = staged.runs.take(run); // a run goes with its voucher or its refusal
+    takeAssetRunLock(c);
     const ledger::Calendar calendar = ledger::Calendar::load(c);
     const ledger::BookState books = ledger::BookState::load(c, calendar);
     if (!books.opened)
@@ -433,6 +434,7 @@ CallRight voucherRight(const ProcedureCall& call)
 void reverseDepreciation(ProcedureCall& call)
 {
     Connection& c = call.connection();
+    takeAssetRunLock(c);
     const ledger::BookState books = ledger::BookState::load(c);
     const int period = leadingInteger(call.text(u"@szPeriod"));
     BoundQuery rows(c, QStringLiteral("SELECT F_Code, MDep, DepA_mon, Acc_code FROM D_detail WHERE Year = :y AND Period = :p"));
