@@ -10,12 +10,15 @@
 #include "modules/assets/AssetDecrease.h"
 #include "modules/assets/CardArithmetic.h"
 #include "modules/assets/TFrmFixAddNew.h"
+#include "modules/assets/TfrmFixAddEdit.h"
 #include "modules/assets/TFrmFixListNew.h"
 #include "modules/assets/TfrmFixBasic.h"
 #include "modules/assets/TfrmFixWork.h"
 #include "session/TdmClient.h"
 #include "support/LedgerBooks.h"
 
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -381,4 +384,38 @@ TEST_P(AssetDepreciation, DecreasedAfterItsDepreciationAndListedAsTheCardsHoldIt
     EXPECT_EQ(value(QStringLiteral("SELECT Deled FROM D_Gdmx")), 2);
     assets::AssetListReport after(services);
     EXPECT_FALSE(after.query(0, QString())) << "off the books";
+}
+
+TEST_P(AssetDepreciation, TheCardWindowShowsItsMonthlyValuesAndSaves)
+{
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE SubName = 'Period'"));
+    dm().login().LoginDate = QDate(2026, 1, 20);
+    ASSERT_GT(exec(QStringLiteral("G_new_base1"), {{"@szDbName", "U"}, {"@szwh_mc", "在用"}, {"@lntype", 0}}), 0);
+    assets::TfrmFixAddEdit window(dm(), 0, false, false);
+    EXPECT_EQ(window.mkMonthrate->text(), "0.0000");
+    EXPECT_EQ(window.mkMonthdep->text(), "0.00");
+    window.mkUserCode->setText(QStringLiteral("GD-004"));
+    window.mkfullName->setText(QStringLiteral("刨床"));
+    window.cbxDept->setCurrentIndex(window.cbxDept->findText(QStringLiteral("销售部")));
+    window.cbxMode->setCurrentIndex(window.cbxMode->findText(QStringLiteral("购入")));
+    window.cbxDeptype->setCurrentIndex(window.cbxDeptype->findText(QStringLiteral("双倍余额递减法")));
+    QTest::keyClicks(window.mkOriTotal, QStringLiteral("10000"));
+    QTest::keyClicks(window.mkPvalrate, QStringLiteral("4"));
+    QTest::keyClicks(window.mkPMonth, QStringLiteral("60"));
+    EXPECT_EQ(window.mkNetValue->text(), "10000");
+    EXPECT_EQ(window.mkPvalue->text(), "400");
+    EXPECT_EQ(window.mkMonthrate->text(), "3.33");
+    EXPECT_EQ(window.mkMonthdep->text(), "333.33");
+    window.bbYes->click();
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("使用状况不能为空,请选择使用状况！"))) << messages.all().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_Gdmx WHERE Acode = 'GD-004'")), 0);
+
+    window.cbxState->setCurrentIndex(window.cbxState->findText(QStringLiteral("在用")));
+    window.card().fields.depreciationAccount = acct::k6602; // as the account picker chose it
+    window.bbYes->click();
+    EXPECT_EQ(window.result(), QDialog::Accepted) << messages.all().toStdString();
+    EXPECT_EQ(window.card().result().code, "GD-004");
+    EXPECT_EQ(value(QStringLiteral("SELECT Monthdep FROM D_Gdmx WHERE Acode = 'GD-004'")), 3333300);
+    EXPECT_EQ(value(QStringLiteral("SELECT Month_Rate FROM D_Gdmx WHERE Acode = 'GD-004'")), 33300);
+    EXPECT_GT(value(QStringLiteral("SELECT Acc_code FROM D_Gdmx WHERE Acode = 'GD-004'")), 0) << "its addition voucher";
 }

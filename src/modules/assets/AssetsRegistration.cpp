@@ -1,6 +1,7 @@
 // The entry routines of the fixed assets.
 #include "modules/assets/AssetMessages.h"
 #include "modules/assets/TFrmFixAddNew.h"
+#include "modules/assets/TfrmFixAddEdit.h"
 #include "modules/assets/TFrmFixListNew.h"
 #include "modules/assets/TfrmFixBasic.h"
 #include "modules/assets/TfrmFixWork.h"
@@ -21,17 +22,19 @@ QChar letterOf(const QVariant& v)
 
 void registerAssets(EntryRegistry& registry)
 {
-    // ShowFixAddNew(mode, opening) -> null: so far the depreciation mode 'Z'.
+    // ShowFixAddNew(mode, opening) -> null: the depreciation mode 'Z'; for 'A' the card of a new asset.
     registry.add(QStringLiteral("ShowFixAddNew"), [](const QVariantList& args) -> QVariant {
         TdmClient* dm = areaDataModule();
         if (!dm)
             return {};
-        if (letterOf(args.value(0)) == u'Z')
+        const QChar mode = letterOf(args.value(0));
+        const bool opening = args.value(1).toInt() != 0;
+        if (mode == u'Z')
             assets::ShowFixDepreciation(*dm);
-        else // the additions, openings and decreases lists are not built yet
-            assets::inform(FunctionDispatcher::notBuiltMessage(letterOf(args.value(0)) == u'D'  ? QStringLiteral("固定资产减少")
-                                                                   : args.value(1).toInt() != 0 ? QStringLiteral("固定资产初始数据")
-                                                                                                : QStringLiteral("固定资产增加")));
+        else if (mode == u'A') // the card of a new asset (the additions' list is not built yet)
+            assets::OpenFixAssetCard(*dm, 0, false, opening);
+        else // the decreases' list is not built yet
+            assets::inform(FunctionDispatcher::notBuiltMessage(QStringLiteral("固定资产减少")));
         return {};
     });
     // ShowFixBasic(kind) -> null: the categories ('C'), add/decrease modes ('A') or usage states ('U').
