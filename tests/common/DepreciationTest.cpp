@@ -167,3 +167,26 @@ TEST(Depreciation, MethodsInTheCardsOrder)
 {
     EXPECT_EQ(depreciationMethods(), (QStringList{kStraightLine, kWorkload, kDoubleDeclining, kSumOfYears}));
 }
+
+// What the run books: the formula in cents, cut to what is left above the
+// salvage value and the impairment, the last cent taken whole.
+TEST(Depreciation, PeriodAmountIsCutToWhatIsLeft)
+{
+    struct Case {
+        const char* what;
+        QString method;
+        DepreciationInputs in;
+        const char* impairment;
+        const char* amount;
+    };
+    const Case cases[] = {
+        {"the formula in cents", kDoubleDeclining, inputs("10000", "10000", "400", "60", "0"), "0", "333.33"},
+        {"cut by the impairment", kDoubleDeclining, inputs("10000", "10000", "400", "60", "0"), "9500", "100"},
+        {"the last cent taken whole", kStraightLine, inputs("10000", "500.01", "500", "60", "50"), "0", "0.01"},
+        {"a life used up with a cent left", kStraightLine, inputs("10000", "500.01", "500", "60", "60"), "0", "0.01"},
+        {"nothing left", kStraightLine, inputs("10000", "500", "500", "60", "60"), "0", "0"},
+        {"a workload without its workload", kWorkload, inputs("10000", "7500", "0", "10000", "2500"), "0", "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(periodDepreciation(c.method, c.in, dec(c.impairment)), dec(c.amount)) << c.what;
+}

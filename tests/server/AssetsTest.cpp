@@ -16,13 +16,7 @@ namespace {
 
 using Inputs = std::initializer_list<std::pair<QString, QVariant>>;
 
-const QString k1601 = QStringLiteral("0000100004"); // 固定资产
-const QString k1602 = QStringLiteral("0000100005"); // 累计折旧
-const QString k1603 = QStringLiteral("0000100006"); // 固定资产减值准备
-const QString k1606 = QStringLiteral("0000100007"); // 固定资产清理
-const QString k6602 = QStringLiteral("0000600003"); // 管理费用, by department
-const QString k6701 = QStringLiteral("0000600004"); // 资产减值损失
-constexpr qint64 kCent = 100;                       // money units of 0.01
+constexpr qint64 kCent = 100; // money units of 0.01
 
 // The cells of a decimal column as their shortest texts.
 QStringList decimals(const DataPacket& p, const QString& field)
@@ -42,26 +36,7 @@ protected:
         server = startServer(GetParam());
         db = std::make_unique<AccountSetDb>(*server, GetParam());
         buildLedgerBooks(*db);
-        struct Account {
-            const QString& id;
-            const char* code;
-            const char* name;
-            const char* direction;
-            int dept;
-        };
-        const Account accounts[] = {{k1601, "1601", "固定资产", "d", 0},         {k1602, "1602", "累计折旧", "l", 0},
-                                    {k1603, "1603", "固定资产减值准备", "l", 0}, {k1606, "1606", "固定资产清理", "d", 0},
-                                    {k6602, "6602", "管理费用", "d", 1},         {k6701, "6701", "资产减值损失", "d", 0}};
-        for (const Account& a : accounts)
-            db->exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction, JC_BM) "
-                                    "VALUES (:p1, :p2, 2, 0, :p3, :p4, :p4, :p5, :p6)"),
-                     {a.id, a.id.left(5), QString::fromLatin1(a.code), QString::fromUtf8(a.name), QString::fromLatin1(a.direction),
-                      a.dept});
-        db->exec(QStringLiteral("UPDATE ation_pz SET child = child + 4 WHERE dataid = '00001'"));
-        db->exec(QStringLiteral("UPDATE ation_pz SET child = child + 2 WHERE dataid = '00006'"));
-        for (const auto& [number, acid] : {std::pair{13, k1601}, {33, k1603}, {34, k1602}, {35, k1606}, {36, k6701}})
-            db->exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = :p2"), {acid, number});
-        db->exec(QStringLiteral("UPDATE department SET Rec = 1 WHERE dataid = :p1"), {kD1});
+        buildAssetBooks(db->c());
         for (int right : {3408, 3409, 3410, 3412, 3413, 3414, 3415, 3416, 3417, 3419, 3420})
             db->grant(kOperatorA, right);
         a = openSession(*server, kOperatorA, kPasswordA);
@@ -562,6 +537,10 @@ TEST_P(Assets, WorkloadMethodDepreciatesTheEnteredWorkload)
     EXPECT_EQ(balance("CrAmt", k1602, 2), 312 * 10000 + 70 * kCent);
     EXPECT_EQ(cardValue("A_mon", truck), 312) << "whole units of the workload";
     EXPECT_EQ(enter(QStringLiteral("1"), 2), -2) << "depreciated already";
+    EXPECT_EQ(enter(QStringLiteral("312.7"), 2), 0) << "written again unchanged";
+    setPeriod(3);
+    EXPECT_EQ(enter(QStringLiteral("9688"), 3), 0) << "the units left";
+    EXPECT_EQ(enter(QStringLiteral("9688.5"), 3), -1) << "beyond the units left";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Assets, testing::Values(TestEngine::Sqlite, TestEngine::Postgres));

@@ -91,6 +91,32 @@ void buildLedgerBooks(db::Connection& c, bool opened)
     exec(c, QStringLiteral("INSERT INTO Pz_Wbrate (Wbid, Year, Period, Rate, tzRate) VALUES (1, 2026, 1, 680000000, 690000000)"));
 }
 
+void buildAssetBooks(db::Connection& c)
+{
+    struct Account {
+        const QString& id;
+        const char* code;
+        const char* name;
+        const char* direction;
+        int dept;
+    };
+    const Account accounts[] = {{acct::k1601, "1601", "固定资产", "d", 0},         {acct::k1602, "1602", "累计折旧", "l", 0},
+                                {acct::k1603, "1603", "固定资产减值准备", "l", 0}, {acct::k1606, "1606", "固定资产清理", "d", 0},
+                                {acct::k6602, "6602", "管理费用", "d", 1},         {acct::k6701, "6701", "资产减值损失", "d", 0}};
+    for (const Account& a : accounts)
+        exec(c,
+             QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction, JC_BM) "
+                            "VALUES (:p1, :p2, 2, 0, :p3, :p4, :p5, :p6, :p7)"),
+             {a.id, a.id.left(5), QString::fromLatin1(a.code), QString::fromUtf8(a.name), QString::fromUtf8(a.name),
+              QString::fromLatin1(a.direction), a.dept});
+    exec(c, QStringLiteral("UPDATE ation_pz SET child = child + 4 WHERE dataid = '00001'"));
+    exec(c, QStringLiteral("UPDATE ation_pz SET child = child + 2 WHERE dataid = '00006'"));
+    for (const auto& [number, acid] :
+         {std::pair{13, acct::k1601}, {33, acct::k1603}, {34, acct::k1602}, {35, acct::k1606}, {36, acct::k6701}})
+        exec(c, QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = :p2"), {acid, number});
+    exec(c, QStringLiteral("UPDATE department SET Rec = 1 WHERE dataid = :p1"), {acct::kD1});
+}
+
 QString moneyText(qint64 units)
 {
     // Formatted in one step: the save benchmark stages 40 amounts a voucher

@@ -45,6 +45,21 @@ inline const QString kPasswordB = QStringLiteral("audit-Pass 3");
 // (opened unless told otherwise), with the rate of the dollar for period 1.
 void buildLedgerBooks(db::Connection& c, bool opened = true);
 
+// The fixed assets' accounts added to those books: 1601 固定资产, 1602 累计折旧,
+// 1603 固定资产减值准备, 1606 固定资产清理, 6602 管理费用 (by department) and 6701
+// 资产减值损失, the key accounts of the asset vouchers; department D1 gets
+// record number 1.
+namespace acct {
+inline const QString k1601 = QStringLiteral("0000100004");
+inline const QString k1602 = QStringLiteral("0000100005");
+inline const QString k1603 = QStringLiteral("0000100006");
+inline const QString k1606 = QStringLiteral("0000100007");
+inline const QString k6602 = QStringLiteral("0000600003");
+inline const QString k6701 = QStringLiteral("0000600004");
+} // namespace acct
+
+void buildAssetBooks(db::Connection& c);
+
 // What the ledger's rebuild check finds and the voucher invariants that
 // fail, as texts; empty when the books are sound.
 QStringList ledgerFaults(db::Connection& c, int year = 2026);

@@ -118,4 +118,16 @@ MonthlyDepreciation CalcMonthlyDepreciation(const QString& method, const Depreci
     return r;
 }
 
+Decimal periodDepreciation(const QString& method, const DepreciationInputs& in, const Decimal& impairment)
+{
+    const MonthlyDepreciation m = CalcMonthlyDepreciation(method, in);
+    const Decimal left = (in.initialValue - in.accumulated - in.salvageValue - impairment).rescaled(2);
+    Decimal amount = m.ok ? m.amount.rescaled(2) : Decimal(0, 2);
+    if (m.ok && left < amount)
+        amount = left;
+    if (amount < Decimal(1, 2) && left < Decimal(2, 2))
+        amount = left;
+    return amount;
+}
+
 } // namespace ledra::assets

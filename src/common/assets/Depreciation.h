@@ -51,4 +51,11 @@ struct MonthlyDepreciation {
 
 MonthlyDepreciation CalcMonthlyDepreciation(const QString& method, const DepreciationInputs& in);
 
+// The amount a depreciation run books for the period, in cents: the
+// formula's amount cut to what is left above the salvage value and the
+// impairment provision (initial value - accumulated - salvage - impairment),
+// and the rest taken whole once less than a cent would be left; 0 when the
+// formula gives nothing and more than a cent is left.
+Decimal periodDepreciation(const QString& method, const DepreciationInputs& in, const Decimal& impairment);
+
 } // namespace ledra::assets

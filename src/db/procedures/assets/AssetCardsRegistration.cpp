@@ -470,7 +470,7 @@ void listRecords(ProcedureCall& call)
         // depreciating the month after it came), with the period's row.
         BoundQuery q(c,
                      QStringLiteral("SELECT %1, g.Pvalue, g.WL_val, g.Degtion, g.DepartmentID, g.Deled, g.Depacid, g.A_mon, "
-                                    "COALESCE(z.MDep, -10000), g.doGDBM, g.BaseF_code, '' "
+                                    "COALESCE(z.MDep, -10000), g.doGDBM, g.BaseF_code, '', g.LES_GD "
                                     "FROM D_Gdmx g LEFT JOIN D_detail z ON z.F_Code = g.dcode AND z.Year = :y AND z.Period = :p "
                                     "WHERE g.Deled = 0 AND (g.isStart = 0 OR g.Period < :p) ORDER BY g.Acode")
                          .arg(kCardColumns));
@@ -486,11 +486,42 @@ void listRecords(ProcedureCall& call)
               {QStringLiteral("depTotal"), FieldType::Decimal, 0, 18, M},
               {QStringLiteral("doGDBM"), FieldType::Integer},
               {QStringLiteral("BaseF_code"), FieldType::Integer},
-              {QStringLiteral("zhe"), FieldType::String, 2}};
+              {QStringLiteral("zhe"), FieldType::String, 2},
+              {QStringLiteral("LES_GD"), FieldType::Decimal, 0, 18, M}};
         rows = q.fetchPacket(f);
     } else {
         throw DbError(QStringLiteral("过程 G_HQ_mx 不认识参数 @szType 的值 '%1'。").arg(call.text(u"@szType")));
     }
+    call.setReturnValue(rows.rowCount() == 0 ? -1 : 0);
+    call.setResult(std::move(rows));
+}
+
+// "G_object": one asset card ("@szFixID") with the names of what it names
+// (category, mode, state, department and its tree id, depreciation account);
+// -1 when there is no such card.
+void readCard(ProcedureCall& call)
+{
+    BoundQuery q(call.connection(),
+                 QStringLiteral("SELECT g.dcode, g.Acode, g.wh_mc, g.GG, g.Fixdataid, COALESCE(c.wh_mc, ''), g.DepartmentID, "
+                                "COALESCE(d.wh_mc, ''), COALESCE(d.dataid, ''), g.A_minus, COALESCE(m.wh_mc, ''), g.StateID, "
+                                "COALESCE(s.wh_mc, ''), g.O_total, g.LS_dep, g.WL_val, g.PV_rate, g.Pvalue, g.LES_GD, g.Gunite, g.Date, "
+                                "g.Period, g.Acc_code, g.doGDBM, g.Degtion, g.P_mon, g.A_mon, g.Month_Rate, g.Monthdep, g.Depacid, "
+                                "COALESCE(a.wh_mc, ''), g.HW, g.isStart, g.Deled "
+                                "FROM D_Gdmx g LEFT JOIN D_Base c ON c.trans_BH = g.Fixdataid "
+                                "LEFT JOIN department d ON d.Rec = g.DepartmentID AND g.DepartmentID <> 0 "
+                                "LEFT JOIN D_Base m ON m.trans_BH = g.A_minus LEFT JOIN D_Base s ON s.trans_BH = g.StateID "
+                                "LEFT JOIN ation_pz a ON a.dataid = g.Depacid AND g.Depacid <> '' WHERE g.dcode = :a AND g.Deled <> 1"));
+    q.bind(QStringLiteral("a"), call.integer(u"@szFixID")).exec();
+    const auto money = [](const char* name) { return FieldInfo{QString::fromLatin1(name), FieldType::Decimal, 0, 18, M}; };
+    const auto str = [](const char* name, int size) { return FieldInfo{QString::fromLatin1(name), FieldType::String, size}; };
+    const auto num = [](const char* name) { return FieldInfo{QString::fromLatin1(name), FieldType::Integer}; };
+    DataPacket rows = q.fetchPacket(
+        {num("dcode"),         str("Acode", 25),   str("wh_mc", 50),   str("GG", 50),       num("Fixdataid"),   str("TypeName", 50),
+         num("DepartmentID"),  str("DepName", 66), str("ProctID", 25), num("A_minus"),      str("AddName", 50), num("StateID"),
+         str("StateName", 50), money("O_total"),   money("LS_dep"),    money("WL_val"),     money("PV_rate"),   money("Pvalue"),
+         money("LES_GD"),      str("Gunite", 20),  str("Date", 10),    num("Period"),       num("Acc_code"),    num("doGDBM"),
+         str("Degtion", 20),   num("P_mon"),       num("A_mon"),       money("Month_Rate"), money("Monthdep"),  str("Depacid", 50),
+         str("DepacName", 60), str("HW", 100),     num("isStart"),     num("Deled")});
     call.setReturnValue(rows.rowCount() == 0 ? -1 : 0);
     call.setResult(std::move(rows));
 }
@@ -523,8 +554,9 @@ void workloadAssets(ProcedureCall& call)
 
 // "G_Insert_GZL_0001": the workload of an asset in the current period,
 // entered or replaced: 0; -1 not an asset of the workload method on the
-// books, or a negative workload; -2 not the current period, or the asset is
-// depreciated in it already.
+// books, a negative workload or one beyond the units left; -2 not the
+// current period, or the asset is depreciated in it already and the
+// workload differs from the one it was depreciated with.
 void storeWorkload(ProcedureCall& call)
 {
     Connection& c = call.connection();
@@ -532,15 +564,23 @@ void storeWorkload(ProcedureCall& call)
     const int period = leadingInteger(call.text(u"@szPeriod"));
     const Decimal workload = call.decimal(u"@dWorkDays").value_or(Decimal());
     const ledger::BookState books = ledger::BookState::load(c);
-    BoundQuery done(c, QStringLiteral("SELECT 1 FROM D_detail WHERE F_Code = :a AND Year = :y AND Period = :p"));
-    done.bind(QStringLiteral("a"), asset).bind(QStringLiteral("y"), books.year).bind(QStringLiteral("p"), period).exec();
-    if (period != books.period || done.next()) {
+    if (period != books.period) {
         call.setReturnValue(-2);
         return;
     }
-    BoundQuery a(c, QStringLiteral("SELECT 1 FROM D_Gdmx g WHERE g.dcode = :k AND ") + kWorkloadAssets);
+    BoundQuery done(c, QStringLiteral("SELECT 1 FROM D_detail WHERE F_Code = :a AND Year = :y AND Period = :p"));
+    done.bind(QStringLiteral("a"), asset).bind(QStringLiteral("y"), books.year).bind(QStringLiteral("p"), period).exec();
+    if (done.next()) {
+        // Depreciated: the workload stays as it was (written again unchanged).
+        BoundQuery stored(c, QStringLiteral("SELECT Qty FROM D_GZL WHERE F_Code = :a AND Year = :y AND Period = :p"));
+        stored.bind(QStringLiteral("a"), asset).bind(QStringLiteral("y"), books.year).bind(QStringLiteral("p"), period).exec();
+        call.setReturnValue(stored.next() && stored.integer(0) == workload.unitsAt(Q) ? 0 : -2);
+        return;
+    }
+    BoundQuery a(c, QStringLiteral("SELECT g.P_mon - g.A_mon FROM D_Gdmx g WHERE g.dcode = :k AND ") + kWorkloadAssets);
     a.bind(QStringLiteral("k"), asset).bind(QStringLiteral("p"), period).exec();
-    if (!a.next() || workload.isNegative()) {
+    // Not beyond the units left of the asset's total workload.
+    if (!a.next() || workload.isNegative() || workload > Decimal::fromInt(a.integer(0))) {
         call.setReturnValue(-1);
         return;
     }
@@ -622,6 +662,11 @@ void registerAssetCards(Catalogues& c)
                       .params = {text("@szType", 1), integer("@lPeriod"), text("@dDate1", 30), text("@dDate2", 30)},
                       .body = listRecords,
                       .description = QStringLiteral("the asset list of a mode: additions, decreases or the assets due for depreciation"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("G_object"),
+                      .params = {integer("@szCurOP_id"), integer("@IsBaseInfo"), integer("@szFixID")},
+                      .body = readCard,
+                      .description = QStringLiteral("one asset card with the names of its category, mode, state, department and account"),
                       .readOnly = true});
     c.procedures.add({.name = QStringLiteral("G_XsGzL"),
                       .params = {text("@szPeriod", 10)},

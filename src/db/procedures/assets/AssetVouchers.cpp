@@ -56,6 +56,12 @@ void writeEntry(Connection& c, const CallerInfo& caller, qint64 qdcode, QChar ki
 
 } // namespace
 
+void takeAssetRunLock(Connection& c)
+{
+    if (c.hasAdvisoryLocks())
+        c.advisoryLockExclusive(kAssetRunLockKey);
+}
+
 QString keyAccount(Connection& c, int number)
 {
     BoundQuery q(c, QStringLiteral("SELECT acid FROM Pz_KMDB WHERE dbxm_no = :n"));

@@ -40,6 +40,13 @@ AssetVoucherResult makeAssetVoucher(Connection& c, const CallerInfo& caller, QCh
 // voucher is audited, -2 posted, -1 another refusal (message says why).
 int removeAssetVoucher(Connection& c, const CallerInfo& caller, qint64 assetVoucher, QString* message = nullptr);
 
+// The depreciation run and its reversal take this advisory lock exclusively
+// where the engine has advisory locks (PostgreSQL), so that two sessions
+// cannot depreciate the same period at once; SQLite's write transaction
+// serialises them already.
+inline constexpr qint64 kAssetRunLockKey = 0x4c6564726102; // "Ledra" 02
+void takeAssetRunLock(Connection& c);
+
 // The key account of number, '' when the chart gives none.
 QString keyAccount(Connection& c, int number);
 

@@ -230,8 +230,7 @@ Decimal workloadOf(Connection& c, qint64 asset, int year, int period)
     return q.next() ? Decimal(q.integer(0), Q) : Decimal(0, Q);
 }
 
-// The period's amount of an asset: the formula, cut to what is left above
-// the salvage value and the impairment, the last cent taken whole; in cents.
+// The period's amount of an asset as the run books it (the shared rule).
 Decimal periodAmount(const CardValues& v, const Decimal& workload)
 {
     ledra::assets::DepreciationInputs in;
@@ -243,13 +242,7 @@ Decimal periodAmount(const CardValues& v, const Decimal& workload)
     in.life = Decimal::fromInt(v.life);
     in.used = Decimal::fromInt(v.used);
     in.periodWorkload = workload;
-    const ledra::assets::MonthlyDepreciation m = ledra::assets::CalcMonthlyDepreciation(v.method, in);
-    const Decimal remaining = v.initial - v.accumulated - v.salvage - v.impairment;
-    Decimal amount = m.ok ? m.amount.rescaled(2) : Decimal(0, 2);
-    if (m.ok && remaining < amount)
-        amount = remaining;
-    if (amount < Decimal(1, 2) && remaining < Decimal(2, 2))
-        amount = remaining;
+    const Decimal amount = ledra::assets::periodDepreciation(v.method, in, v.impairment);
     return amount.rescaled(M);
 }
 
@@ -295,6 +288,7 @@ void runDepreciation(ProcedureCall& call, const QDate& date)
     StagedRuns& staged = stagedRuns(c);
     const qint64 run = call.integer(u"@Period");
     const QList<RunRow> rows = staged.runs.take(run); // a run goes with its voucher or its refusal
+    takeAssetRunLock(c);
     const ledger::Calendar calendar = ledger::Calendar::load(c);
     const ledger::BookState books = ledger::BookState::load(c, calendar);
     if (!books.opened)
@@ -440,6 +434,7 @@ CallRight voucherRight(const ProcedureCall& call)
 void reverseDepreciation(ProcedureCall& call)
 {
     Connection& c = call.connection();
+    takeAssetRunLock(c);
     const ledger::BookState books = ledger::BookState::load(c);
     const int period = leadingInteger(call.text(u"@szPeriod"));
     BoundQuery rows(c, QStringLiteral("SELECT F_Code, MDep, DepA_mon, Acc_code FROM D_detail WHERE Year = :y AND Period = :p"));

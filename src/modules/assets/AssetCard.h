@@ -1,0 +1,78 @@
+#pragma once
+
+#include "modules/assets/CardArithmetic.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+// The asset card ("TfrmFixAddEdit") without its window: loading a card
+// ("G_object", "G_Fssj_qty" 'S'), the checks of a save in their order, the
+// addition voucher ("G_New_dj" 'A' for a new card, "G_XG_dj" when the date,
+// initial value, accumulated depreciation or mode changed), the card row
+// ("G_Newmx" 'A') and the sub-equipment rewritten ("G_Fssj_qty" 'D', 'I').
+// Qt Core only.
+namespace ledra::forms {
+class FrameworkServices;
+}
+
+namespace ledra::assets {
+
+struct SubEquipment {
+    QString name, model, unit, quantity, amount, dateOfUse, notes;
+};
+
+struct AssetCardFields {
+    QString code, name, model, location, unit;
+    qint64 categoryId = 0, departmentRec = 0, modeId = 0, stateId = 0;
+    QString categoryName, departmentName, modeName, stateName;
+    QString depreciationAccount, depreciationAccountName;
+    QDate entryDate;
+    QString initialValue, accumulated, impairment, netValue, salvageRate, salvageValue;
+    QString method, life, used;
+    bool depreciate = true;
+    QList<SubEquipment> subEquipment;
+};
+
+// What the opener reads back: the id is 0 until a save succeeded.
+struct TFixCardResult {
+    qint64 id = 0;
+    QString code, name;
+    int period = 0;
+};
+
+class AssetCard {
+public:
+    AssetCard(forms::FrameworkServices& services, qint64 id, bool readOnly, bool opening);
+
+    // Loads an existing card; false when there is none.
+    bool load();
+    AssetCardFields fields;
+    qint64 id() const { return m_id; }
+    qint64 voucher() const { return m_voucher; }
+    bool readOnly() const { return m_readOnly; }
+    // The monthly rate and amount of the fields.
+    MonthlyTexts monthly() const;
+
+    // OK: true when the card may close (saved, or read-only); the refusals
+    // are shown in their order.
+    bool save();
+    const TFixCardResult& result() const { return m_result; }
+
+private:
+    bool firstChecks();
+    bool secondChecks();
+    int makeVoucher();
+
+    forms::FrameworkServices& m_services;
+    qint64 m_id;
+    bool m_readOnly, m_opening;
+    qint64 m_voucher = 0;
+    // As loaded, for the unchanged test of the voucher.
+    QDate m_loadedDate;
+    QString m_loadedInitial, m_loadedAccumulated;
+    qint64 m_loadedMode = 0;
+    TFixCardResult m_result;
+};
+
+} // namespace ledra::assets

@@ -1,0 +1,101 @@
+#include "modules/assets/AssetDecrease.h"
+
+#include "controls/dataset/QueryDataSet.h"
+#include "forms/base/core/FrameworkServices.h"
+#include "modules/assets/AssetMessages.h"
+#include "modules/assets/AssetReads.h"
+#include "session/ClientDataSet.h"
+#include "session/TdmClient.h"
+
+namespace ledra::assets {
+
+AssetDecrease::AssetDecrease(forms::FrameworkServices& services)
+    : m_services(services)
+{
+    date = services.GetLoginDate();
+}
+
+bool AssetDecrease::chooseAsset(qint64 asset)
+{
+    client::ClientDataSet card(QStringLiteral("qdsFix"));
+    if (readCard(m_services, asset, card) == -1 || card.isEmpty())
+        return false;
+    card.first();
+    const auto number = [&](QStringView f) { return card.fieldByName(f).asFloat(); };
+    const double left = number(u"O_total") - number(u"LS_dep") - number(u"Pvalue") - number(u"LES_GD");
+    const int period = m_services.GetAccPeriod();
+    const bool fullyDepreciated = left < 0.005 || card.fieldByName(u"P_mon").asInteger() - card.fieldByName(u"A_mon").asInteger() <= 0;
+    if (!fullyDepreciated) {
+        // Depreciated in this period already: accepted.
+        client::ClientDataSet due(QStringLiteral("cdsDue"));
+        bool doneThisPeriod = false;
+        if (readDueAssets(m_services, period, due) != -1 && due.locate(u"dcode", asset))
+            doneThisPeriod = due.fieldByName(u"depTotal").asFloat() >= 0;
+        if (!doneThisPeriod) {
+            const bool opening = card.fieldByName(u"isStart").asInteger() == 0;
+            if (!opening && card.fieldByName(u"Period").asInteger() >= period)
+                return refused(QStringLiteral("此固定资产为本期新增或者以后期间新增，不能做固定资产减少，请直接删除!"));
+            if (card.fieldByName(u"doGDBM").asInteger() != 0)
+                return refused(QStringLiteral("此固定资产没有计提折旧请计提后再做固定资产减少!"));
+        }
+    }
+    m_asset = asset;
+    m_code = card.fieldByName(u"Acode").asString().trimmed();
+    m_name = card.fieldByName(u"wh_mc").asString().trimmed();
+    m_department = card.fieldByName(u"DepartmentID").asInteger();
+    m_initial = number(u"O_total");
+    m_accumulated = number(u"LS_dep");
+    return true;
+}
+
+bool AssetDecrease::save()
+{
+    if (m_code.isEmpty())
+        return refused(QStringLiteral("请选择固定资资产编号！"));
+    if (modeId == 0)
+        return refused(QStringLiteral("请选择增减方式！"));
+    const QString begin = m_services.currentPeriodBegin(forms::TUnitType::utCW);
+    const QString end = m_services.currentPeriodEnd(forms::TUnitType::utCW);
+    const QString day = date.toString(Qt::ISODate);
+    if (!begin.isEmpty() && !end.isEmpty() && (day < begin || day > end))
+        return refused(QStringLiteral("减少日期必须在本会计期间内。"));
+    const int period = m_services.dataModule().ReadSysValueCW(QStringLiteral("period")).toInt();
+    if (m_voucher == 0) {
+        controls::TParams outputs;
+        const int code = m_services.ServerExecuteProc(QStringLiteral("G_New_dj"),
+                                                      {QStringLiteral("@cType"), QStringLiteral("@Date"), QStringLiteral("@Period"),
+                                                       QStringLiteral("@ZDR"), QStringLiteral("@acid"), QStringLiteral("@total"),
+                                                       QStringLiteral("@szTmp"), QStringLiteral("@lTmp"), QStringLiteral("@lclear_Rk"),
+                                                       QStringLiteral("@lclear_Ck"), QStringLiteral("@Proctid"), QStringLiteral("@Addmins"),
+                                                       QStringLiteral("@ErrorMessage")},
+                                                      {QStringLiteral("D"), date.toString(QStringLiteral("yyyy/MM/dd")), period,
+                                                       m_services.dataModule().login().LoginOperatorId, QString(), m_initial, m_name,
+                                                       m_accumulated, m_accumulated, 0, QString(), 0, QString()},
+                                                      &outputs);
+        if (code == -1) {
+            const controls::TParam* why = outputs.FindParam(u"@ErrorMessage");
+            return refused(QStringLiteral("调用记账凭证出错，错误原因：") + (why ? why->AsString() : QString())
+                           + QStringLiteral("，请重新运行固定资产减少，"));
+        }
+        m_voucher = code;
+    }
+    if (m_voucher <= 0)
+        return refused(QStringLiteral("你没有过账记账凭证！"));
+    const int code = m_services.ServerExecuteProc(QStringLiteral("G_Newmx"),
+                                                  {QStringLiteral("@szType"), QStringLiteral("@dcode"), QStringLiteral("@acode"),
+                                                   QStringLiteral("@Date"), QStringLiteral("@Fixdataid"), QStringLiteral("@A_minus"),
+                                                   QStringLiteral("@HW"), QStringLiteral("@period"), QStringLiteral("@Acc_code"),
+                                                   QStringLiteral("@isStart")},
+                                                  {QStringLiteral("D"), m_record, m_code, day, m_asset, modeId, reason.trimmed(), period,
+                                                   m_voucher, 0},
+                                                  nullptr);
+    static const char* const refusals[] = {"数据库修改失败！", "有相同名称或编号存在,请重新输入！"};
+    if (code < 0) {
+        inform(code >= -2 ? QString::fromUtf8(refusals[-code - 1]) : QStringLiteral("该固定资产的增减方式已经被删除，请重新选择！"));
+        return false; // the voucher stays for the next save
+    }
+    m_record = code;
+    return true;
+}
+
+} // namespace ledra::assets

@@ -1,0 +1,66 @@
+// The entry routines of the fixed assets.
+#include "modules/assets/AssetMessages.h"
+#include "modules/assets/TFrmFixAddNew.h"
+#include "modules/assets/TfrmFixAddEdit.h"
+#include "modules/assets/TFrmFixListNew.h"
+#include "modules/assets/TfrmFixBasic.h"
+#include "modules/assets/TfrmFixWork.h"
+#include "session/AreaContext.h"
+#include "session/dispatch/EntryRegistry.h"
+#include "session/dispatch/FunctionDispatcher.h"
+
+namespace ledra::client {
+namespace {
+
+QChar letterOf(const QVariant& v)
+{
+    const QString t = v.toString();
+    return t.isEmpty() ? QChar() : t.at(0).toUpper();
+}
+
+} // namespace
+
+void registerAssets(EntryRegistry& registry)
+{
+    // ShowFixAddNew(mode, opening) -> null: the depreciation mode 'Z'; for 'A' the card of a new asset.
+    registry.add(QStringLiteral("ShowFixAddNew"), [](const QVariantList& args) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        if (!dm)
+            return {};
+        const QChar mode = letterOf(args.value(0));
+        const bool opening = args.value(1).toInt() != 0;
+        if (mode == u'Z')
+            assets::ShowFixDepreciation(*dm);
+        else if (mode == u'A') // the card of a new asset (the additions' list is not built yet)
+            assets::OpenFixAssetCard(*dm, 0, false, opening);
+        else // the decreases' list is not built yet
+            assets::inform(FunctionDispatcher::notBuiltMessage(QStringLiteral("固定资产减少")));
+        return {};
+    });
+    // ShowFixBasic(kind) -> null: the categories ('C'), add/decrease modes ('A') or usage states ('U').
+    registry.add(QStringLiteral("ShowFixBasic"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            assets::ShowFixBasic(*dm, letterOf(args.value(0)));
+        return {};
+    });
+    // ShowFixWork() -> null: the workload entry of the current period.
+    registry.add(QStringLiteral("ShowFixWork"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            assets::ShowFixWork(*dm);
+        return {};
+    });
+    // ShowFixList() -> null: the asset list report.
+    registry.add(QStringLiteral("ShowFixList"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            assets::ShowFixList(*dm);
+        return {};
+    });
+    // ShowDepreciationRun('F') -> true: the reversal of the current period.
+    registry.add(QStringLiteral("ShowDepreciationRun"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            return assets::ShowDepreciationRun(*dm, letterOf(args.value(0)));
+        return {};
+    });
+}
+
+} // namespace ledra::client

@@ -1,0 +1,214 @@
+#include "modules/assets/TfrmFixAddEdit.h"
+
+#include "common/assets/Depreciation.h"
+#include "common/format/NumberFormat.h"
+#include "common/routines/NumberParsers.h"
+#include "modules/accounts/TfrmAtypeSelect.h"
+#include "modules/assets/FixBaseList.h"
+#include "session/ClientDataSet.h"
+#include "session/TdmClient.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace ledra::assets {
+namespace {
+
+// A combo box of a base list (id as the item's data), the record chosen.
+void fillBase(QComboBox* box, forms::FrameworkServices& services, QChar kind, int filter, qint64 chosen)
+{
+    FixBaseList list(services, kind, filter);
+    list.load();
+    box->addItem(QString(), 0);
+    for (const FixBaseList::Record& r : list.records())
+        box->addItem(r.name, r.id);
+    box->setCurrentIndex(std::max(0, box->findData(chosen)));
+}
+
+} // namespace
+
+TfrmFixAddEdit::TfrmFixAddEdit(client::TdmClient& dm, qint64 id, bool readOnly, bool opening, QWidget* parent)
+    : TfrmDialogParent(dm, parent)
+    , m_card(services(), id, readOnly, opening)
+{
+    setObjectName(QStringLiteral("frmFixAddEdit"));
+    setWindowTitle(QStringLiteral("固定资产卡片"));
+    SetTitle(QStringLiteral("固定资产卡片"));
+    if (id != 0)
+        m_card.load();
+    auto* layout = new QVBoxLayout(pnlEntry);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    const auto edit = [&](const QString& caption, int maxLength) {
+        auto* e = new QLineEdit(pnlEntry);
+        if (maxLength > 0)
+            e->setMaxLength(maxLength);
+        e->setReadOnly(readOnly);
+        form->addRow(caption, e);
+        return e;
+    };
+    const auto combo = [&](const QString& caption) {
+        auto* c = new QComboBox(pnlEntry);
+        c->setEnabled(!readOnly);
+        form->addRow(caption, c);
+        return c;
+    };
+    mkUserCode = edit(QStringLiteral("固定资产编号:"), 25);
+    mkfullName = edit(QStringLiteral("固定资产名称:"), 50);
+    cbxType = combo(QStringLiteral("固定资产类别:"));
+    mkGG = edit(QStringLiteral("规格型号:"), 50);
+    cbxDept = combo(QStringLiteral("所属部门:"));
+    cbxMode = combo(QStringLiteral("增减方式:"));
+    cbxState = combo(QStringLiteral("使用状况:"));
+    mkOriTotal = edit(QStringLiteral("入账原值:"), 20);
+    mkHisdep = edit(QStringLiteral("累计折旧:"), 20);
+    chkNoDepreciation = new QCheckBox(QStringLiteral("不记提折旧"), pnlEntry);
+    form->addRow(QString(), chkNoDepreciation);
+    REditLess = edit(QStringLiteral("减值准备:"), 20);
+    mkNetValue = edit(QStringLiteral("净值:"), 20);
+    mkHW = edit(QStringLiteral("存放位置:"), 100);
+    dtpDate = new QDateEdit(pnlEntry);
+    dtpDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    form->addRow(QStringLiteral("入账日期:"), dtpDate);
+    mkPvalrate = edit(QStringLiteral("预计净残值率:"), 20);
+    mkPvalue = edit(QStringLiteral("预计净残值:"), 20);
+    cbxDeptype = combo(QStringLiteral("折旧方法:"));
+    cbxDeptype->addItems(depreciationMethods());
+    mkPMonth = edit(QStringLiteral("预计使用月份:"), 10);
+    mkAMonth = edit(QStringLiteral("已计提月份:"), 10);
+    mkMonthrate = new QLabel(pnlEntry);
+    mkMonthdep = new QLabel(pnlEntry);
+    form->addRow(QStringLiteral("月折旧率:"), mkMonthrate);
+    form->addRow(QStringLiteral("月折旧额:"), mkMonthdep);
+    auto* account = new QHBoxLayout;
+    mkAccount = new QLineEdit(pnlEntry);
+    mkAccount->setReadOnly(true);
+    btnAccount = new QPushButton(QStringLiteral("..."), pnlEntry);
+    btnAccount->setEnabled(!readOnly);
+    account->addWidget(mkAccount);
+    account->addWidget(btnAccount);
+    form->addRow(QStringLiteral("对应折旧科目:"), account);
+    auto* buttons = new QHBoxLayout;
+    bbYes = new QPushButton(QStringLiteral("确定"), pnlEntry);
+    bbCancel = new QPushButton(QStringLiteral("取消"), pnlEntry);
+    buttons->addStretch();
+    buttons->addWidget(bbYes);
+    buttons->addWidget(bbCancel);
+    layout->addLayout(buttons);
+
+    const AssetCardFields& f = m_card.fields;
+    fillBase(cbxType, services(), u'C', -1, f.categoryId);
+    fillBase(cbxMode, services(), u'A', 0, f.modeId);
+    fillBase(cbxState, services(), u'U', -1, f.stateId);
+    client::ClientDataSet departments(QStringLiteral("cdsDept"));
+    cbxDept->addItem(QString(), 0);
+    if (dm.OpenSQLData(QStringLiteral("AssetCard.Departments"), departments))
+        for (departments.first(); !departments.eof(); departments.next())
+            cbxDept->addItem(departments.fieldByName(u"wh_mc").asString().trimmed(), departments.fieldByName(u"Rec").asInteger());
+    cbxDept->setCurrentIndex(std::max(0, cbxDept->findData(f.departmentRec)));
+    toFields();
+    for (QLineEdit* e : {mkOriTotal, mkHisdep, REditLess, mkPvalrate, mkPvalue, mkPMonth, mkAMonth})
+        connect(e, &QLineEdit::textEdited, this, &TfrmFixAddEdit::recalc);
+    connect(cbxDeptype, &QComboBox::currentTextChanged, this, &TfrmFixAddEdit::recalc);
+    connect(btnAccount, &QPushButton::clicked, this, [this] {
+        accounts::TAtypeBase chosen;
+        if (accounts::SelectAccount(services().dataModule(), QStringLiteral("0000000000"), mkAccount->text(), chosen, 0, false, false,
+                                    QString(), false, this)) {
+            m_card.fields.depreciationAccount = chosen.dataid;
+            mkAccount->setText(chosen.wh_mc);
+        }
+    });
+    connect(bbYes, &QPushButton::clicked, this, &TfrmFixAddEdit::bbYesClick);
+    connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
+    recalc();
+}
+
+void TfrmFixAddEdit::toFields()
+{
+    const AssetCardFields& f = m_card.fields;
+    mkUserCode->setText(f.code);
+    mkfullName->setText(f.name);
+    mkGG->setText(f.model);
+    mkHW->setText(f.location);
+    mkOriTotal->setText(f.initialValue);
+    mkHisdep->setText(f.accumulated);
+    REditLess->setText(f.impairment);
+    mkNetValue->setText(f.netValue);
+    mkPvalrate->setText(f.salvageRate);
+    mkPvalue->setText(f.salvageValue);
+    mkPMonth->setText(f.life);
+    mkAMonth->setText(f.used);
+    mkAccount->setText(f.depreciationAccountName);
+    dtpDate->setDate(f.entryDate);
+    chkNoDepreciation->setChecked(!f.depreciate);
+    cbxDeptype->setCurrentIndex(std::max(0, cbxDeptype->findText(f.method)));
+}
+
+void TfrmFixAddEdit::fromFields()
+{
+    AssetCardFields& f = m_card.fields;
+    f.code = mkUserCode->text();
+    f.name = mkfullName->text();
+    f.model = mkGG->text();
+    f.location = mkHW->text();
+    f.categoryId = cbxType->currentData().toLongLong();
+    f.categoryName = cbxType->currentText();
+    f.departmentRec = cbxDept->currentData().toLongLong();
+    f.departmentName = cbxDept->currentText();
+    f.modeId = cbxMode->currentData().toLongLong();
+    f.modeName = cbxMode->currentText();
+    f.stateId = cbxState->currentData().toLongLong();
+    f.stateName = cbxState->currentText();
+    f.initialValue = mkOriTotal->text();
+    f.accumulated = mkHisdep->text();
+    f.impairment = REditLess->text();
+    f.netValue = mkNetValue->text();
+    f.salvageRate = mkPvalrate->text();
+    f.salvageValue = mkPvalue->text();
+    f.life = mkPMonth->text();
+    f.used = mkAMonth->text();
+    f.entryDate = dtpDate->date();
+    f.depreciate = !chkNoDepreciation->isChecked();
+    f.method = cbxDeptype->currentText();
+}
+
+// The net and salvage values follow the initial value, accumulated
+// depreciation, impairment and rate; then the monthly values.
+void TfrmFixAddEdit::recalc()
+{
+    if (m_card.readOnly())
+        return;
+    const double a = StrToFloat6(mkOriTotal->text()), b = StrToFloat6(mkHisdep->text()), c = StrToFloat6(REditLess->text()),
+                 d = StrToFloat6(mkPvalrate->text());
+    if (a > 0) {
+        mkNetValue->setText(RoundTo4Str(a - b - c));
+        mkPvalue->setText(d != 0 ? RoundTo4Str(a * d / 100) : QStringLiteral("0"));
+    }
+    fromFields();
+    const MonthlyTexts month = m_card.monthly();
+    mkMonthrate->setText(month.rate);
+    mkMonthdep->setText(month.amount);
+}
+
+void TfrmFixAddEdit::bbYesClick()
+{
+    fromFields();
+    if (m_card.save())
+        accept();
+}
+
+TFixCardResult OpenFixAssetCard(client::TdmClient& dm, qint64 id, bool readOnly, bool opening)
+{
+    TfrmFixAddEdit card(dm, id, readOnly, opening);
+    card.exec();
+    return card.card().result();
+}
+
+} // namespace ledra::assets

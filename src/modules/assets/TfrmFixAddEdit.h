@@ -1,0 +1,43 @@
+#pragma once
+
+#include "forms/base/TfrmDialogParent.h"
+#include "modules/assets/AssetCard.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ledra::assets {
+
+// The asset card window: its fields over AssetCard, the monthly rate and
+// amount kept in step with what is typed, "确定" saving through the card.
+class TfrmFixAddEdit : public forms::TfrmDialogParent {
+    Q_OBJECT
+public:
+    TfrmFixAddEdit(client::TdmClient& dm, qint64 id, bool readOnly, bool opening, QWidget* parent = nullptr);
+    AssetCard& card() { return m_card; }
+    void bbYesClick();
+
+    QLineEdit *mkUserCode = nullptr, *mkfullName = nullptr, *mkGG = nullptr, *mkHW = nullptr;
+    QComboBox *cbxType = nullptr, *cbxDept = nullptr, *cbxMode = nullptr, *cbxState = nullptr, *cbxDeptype = nullptr;
+    QLineEdit *mkOriTotal = nullptr, *mkHisdep = nullptr, *REditLess = nullptr, *mkNetValue = nullptr, *mkPvalrate = nullptr,
+              *mkPvalue = nullptr, *mkPMonth = nullptr, *mkAMonth = nullptr, *mkAccount = nullptr;
+    QDateEdit* dtpDate = nullptr;
+    QCheckBox* chkNoDepreciation = nullptr;
+    QLabel *mkMonthrate = nullptr, *mkMonthdep = nullptr;
+    QPushButton *btnAccount = nullptr, *bbYes = nullptr, *bbCancel = nullptr;
+
+private:
+    void toFields();
+    void fromFields();
+    void recalc();
+    AssetCard m_card;
+};
+
+// "OpenFixAssetCard": the card modally; what it saved.
+TFixCardResult OpenFixAssetCard(client::TdmClient& dm, qint64 id, bool readOnly, bool opening);
+
+} // namespace ledra::assets

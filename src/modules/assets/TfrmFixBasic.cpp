@@ -1,0 +1,215 @@
+#include "modules/assets/TfrmFixBasic.h"
+
+#include "modules/accounts/TfrmAtypeSelect.h"
+#include "modules/assets/AssetMessages.h"
+
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QVBoxLayout>
+
+namespace ledra::assets {
+
+TfrmFixBasicEdit::TfrmFixBasicEdit(client::TdmClient& dm, const FixBaseList& list, const FixBaseList::Record& record, QWidget* parent)
+    : QDialog(parent)
+    , m_dm(dm)
+    , m_list(list)
+    , m_record(record)
+{
+    setObjectName(QStringLiteral("frmFixBasicEdit"));
+    setWindowTitle(FixBaseList::caption(list.kind()));
+    auto* form = new QFormLayout(this);
+    edtName = new QLineEdit(record.name, this);
+    edtName->setMaxLength(50);
+    const QChar kind = list.kind();
+    form->addRow(kind == u'C'       ? QStringLiteral("类别名称:")
+                     : kind == u'A' ? QStringLiteral("增减方式名称:")
+                                    : QStringLiteral("使用情况名称:"),
+                 edtName);
+    rbAdd = new QRadioButton(QStringLiteral("固定资产增加"), this);
+    rbDecrease = new QRadioButton(QStringLiteral("固定资产减少"), this);
+    (record.flag != 0 ? rbDecrease : rbAdd)->setChecked(true);
+    auto* direction = new QHBoxLayout;
+    direction->addWidget(rbAdd);
+    direction->addWidget(rbDecrease);
+    edtAccount = new QLineEdit(record.accountName, this);
+    edtAccount->setReadOnly(true);
+    btnAccount = new QPushButton(QStringLiteral("..."), this);
+    auto* account = new QHBoxLayout;
+    account->addWidget(edtAccount);
+    account->addWidget(btnAccount);
+    if (kind == u'A') {
+        form->addRow(QStringLiteral("增减方式"), direction);
+        form->addRow(QStringLiteral("增减科目:"), account);
+    } else {
+        rbAdd->hide();
+        rbDecrease->hide();
+        edtAccount->hide();
+        btnAccount->hide();
+    }
+    const auto showAccount = [this, kind] {
+        const bool addition = kind == u'A' && rbAdd->isChecked();
+        edtAccount->setVisible(addition);
+        btnAccount->setVisible(addition);
+        if (!addition) {
+            m_record.accountId.clear();
+            m_record.accountName.clear();
+            edtAccount->clear();
+        }
+    };
+    connect(rbAdd, &QRadioButton::toggled, this, showAccount);
+    connect(btnAccount, &QPushButton::clicked, this, &TfrmFixBasicEdit::pickAccount);
+    auto* buttons = new QHBoxLayout;
+    btnOk = new QPushButton(QStringLiteral("确 定"), this);
+    auto* cancel = new QPushButton(QStringLiteral("取 消"), this);
+    buttons->addWidget(btnOk);
+    buttons->addWidget(cancel);
+    form->addRow(buttons);
+    btnOk->setEnabled(!record.name.isEmpty());
+    connect(edtName, &QLineEdit::textChanged, this, [this](const QString& t) { btnOk->setEnabled(!t.isEmpty()); });
+    connect(btnOk, &QPushButton::clicked, this, &TfrmFixBasicEdit::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+FixBaseList::Record TfrmFixBasicEdit::record() const
+{
+    FixBaseList::Record r = m_record;
+    r.name = edtName->text();
+    r.flag = m_list.kind() == u'A' && rbDecrease->isChecked() ? 1 : (m_list.kind() == u'U' ? m_record.flag : 0);
+    return r;
+}
+
+void TfrmFixBasicEdit::pickAccount()
+{
+    accounts::TAtypeBase chosen;
+    if (!accounts::SelectAccount(m_dm, QStringLiteral("0000000000"), edtAccount->text(), chosen, 0, false, false, QString(), false, this))
+        return;
+    m_record.accountId = chosen.dataid;
+    m_record.accountName = chosen.wh_mc;
+    edtAccount->setText(chosen.wh_mc);
+}
+
+void TfrmFixBasicEdit::accept()
+{
+    const QString refusal = m_list.check(record());
+    if (!refusal.isEmpty()) {
+        inform(refusal);
+        return;
+    }
+    QDialog::accept();
+}
+
+TfrmFixBasic::TfrmFixBasic(client::TdmClient& dm, QChar kind, QWidget* parent)
+    : TfrmDialogParent(dm, parent)
+    , m_dm(dm)
+    , m_list(services(), kind)
+{
+    setObjectName(QStringLiteral("frmFixBasic"));
+    setWindowTitle(FixBaseList::caption(kind));
+    SetTitle(FixBaseList::caption(kind));
+    auto* layout = new QVBoxLayout(pnlEntry);
+    const QChar k = kind.toUpper();
+    QStringList columns = {QStringLiteral("行号")};
+    columns += k == u'C' ? QStringList{QStringLiteral("类别名称")}
+        : k == u'A'      ? QStringList{QStringLiteral("名称"), QStringLiteral("方式"), QStringLiteral("科目")}
+                         : QStringList{QStringLiteral("名称")};
+    grid = new QTableWidget(0, int(columns.size()), pnlEntry);
+    grid->setObjectName(QStringLiteral("grid"));
+    grid->setHorizontalHeaderLabels(columns);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    layout->addWidget(grid);
+    auto* buttons = new QHBoxLayout;
+    btnAdd = new QPushButton(QStringLiteral("添加(&A)"), pnlEntry);
+    btnModify = new QPushButton(QStringLiteral("修改(&M)"), pnlEntry);
+    btnDelete = new QPushButton(QStringLiteral("删除(&D)"), pnlEntry);
+    btnExit = new QPushButton(QStringLiteral("退出(&X)"), pnlEntry);
+    btnAdd->setToolTip(QStringLiteral("新建基本信息"));
+    btnModify->setToolTip(QStringLiteral("修改基本信息"));
+    btnDelete->setToolTip(QStringLiteral("删除基本信息"));
+    for (QPushButton* b : {btnAdd, btnModify, btnDelete, btnExit})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+    connect(btnAdd, &QPushButton::clicked, this, &TfrmFixBasic::addClick);
+    connect(btnModify, &QPushButton::clicked, this, &TfrmFixBasic::modifyClick);
+    connect(btnDelete, &QPushButton::clicked, this, &TfrmFixBasic::deleteClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(grid, &QTableWidget::cellDoubleClicked, this, [this](int, int) { modifyClick(); });
+    connect(grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+        const bool onRecord = row >= 0 && row < m_list.records().size();
+        btnModify->setEnabled(onRecord);
+        btnDelete->setEnabled(onRecord);
+    });
+    m_list.load();
+    fill();
+}
+
+void TfrmFixBasic::fill()
+{
+    const QList<FixBaseList::Record>& records = m_list.records();
+    grid->setRowCount(std::max<int>(20, int(records.size()) + 1));
+    grid->clearContents();
+    for (int i = 0; i < records.size(); ++i) {
+        const FixBaseList::Record& r = records.at(i);
+        QStringList cells = {QString::number(i + 1), r.name};
+        if (m_list.kind() == u'A')
+            cells += {FixBaseList::directionText(r.flag), r.accountName};
+        for (int c = 0; c < cells.size(); ++c)
+            grid->setItem(i, c, new QTableWidgetItem(cells.at(c)));
+    }
+    const bool onRecord = grid->currentRow() >= 0 && grid->currentRow() < records.size();
+    btnModify->setEnabled(onRecord);
+    btnDelete->setEnabled(onRecord);
+}
+
+bool TfrmFixBasic::edit(FixBaseList::Record record, int row)
+{
+    // A refused name opens the dialog once more.
+    for (int round = 0; round < 2; ++round) {
+        TfrmFixBasicEdit dialog(m_dm, m_list, record, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        const FixBaseList::Outcome o = row < 0 ? m_list.add(dialog.record()) : m_list.modify(row, dialog.record());
+        if (o != FixBaseList::Outcome::AskAgain) {
+            fill();
+            return o == FixBaseList::Outcome::Stored;
+        }
+        record = {};
+    }
+    return false;
+}
+
+void TfrmFixBasic::addClick()
+{
+    while (edit({}, -1))
+        grid->setCurrentCell(int(m_list.records().size()) - 1, 0);
+}
+
+void TfrmFixBasic::modifyClick()
+{
+    const int row = grid->currentRow();
+    if (row >= 0 && row < m_list.records().size())
+        edit(m_list.records().at(row), row);
+}
+
+void TfrmFixBasic::deleteClick()
+{
+    const int row = grid->currentRow();
+    if (m_list.remove(row)) {
+        fill();
+        grid->setCurrentCell(std::max(0, row - 1), 0);
+    }
+}
+
+void ShowFixBasic(client::TdmClient& dm, QChar kind)
+{
+    TfrmFixBasic window(dm, kind);
+    window.exec();
+}
+
+} // namespace ledra::assets

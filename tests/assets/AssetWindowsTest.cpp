@@ -1,0 +1,421 @@
+// The fixed assets in the client: the card's monthly values, and the
+// depreciation mode of the asset list window with its run and reversal
+// against a real server on both engines (the voucher in the ledger).
+#include "basedata/BaseDataFixture.h"
+#include "client/ClientFixture.h"
+#include "db/engine/Engine.h"
+#include "db/engine/SqlQuery.h"
+#include "forms/base/core/FrameworkServices.h"
+#include "modules/assets/AssetCard.h"
+#include "modules/assets/AssetDecrease.h"
+#include "modules/assets/CardArithmetic.h"
+#include "modules/assets/TFrmFixAddNew.h"
+#include "modules/assets/TfrmFixAddEdit.h"
+#include "modules/assets/TFrmFixListNew.h"
+#include "modules/assets/TfrmFixBasic.h"
+#include "modules/assets/TfrmFixWork.h"
+#include "session/TdmClient.h"
+#include "support/LedgerBooks.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
+
+#include <gtest/gtest.h>
+
+using namespace ledra;
+using namespace ledra::test;
+
+TEST(AssetCard, MonthlyValuesAsTheCardShowsThem)
+{
+    struct Case {
+        const char* what;
+        assets::CardTexts card;
+        const char* rate;
+        const char* amount;
+    };
+    const auto card = [](const char* method, const char* initial, const char* net, const char* salvage, const char* life,
+                         const char* used) {
+        return assets::CardTexts{QString::fromUtf8(method),
+                                 QString::fromLatin1(initial),
+                                 QString(),
+                                 QString::fromLatin1(net),
+                                 QString(),
+                                 QString::fromLatin1(salvage),
+                                 QString::fromLatin1(life),
+                                 QString::fromLatin1(used)};
+    };
+    const Case cases[] = {
+        {"double declining", card("双倍余额递减法", "10000", "10000", "400", "60", "0"), "3.33", "333.33"},
+        {"sum of the years", card("年数总和法", "10000", "10000", "500", "60", ""), "2.64", "263.89"},
+        {"straight-line", card("平均年限法", "12000", "12000", "", "120", ""), "0.83", "100"},
+        {"workload: the amount comes with the workload", card("工作量法", "10000", "7500", "0", "10000", "2500"), "0", "0"},
+        {"no initial value yet", card("平均年限法", "", "", "", "60", ""), "0.0000", "0.00"},
+        {"no life yet", card("平均年限法", "10000", "10000", "", "", ""), "0.0000", "0.00"},
+        {"life used up", card("平均年限法", "10000", "400", "400", "60", "60"), "0.0000", "0.00"},
+    };
+    for (const Case& c : cases) {
+        const assets::MonthlyTexts t = assets::cardMonthlyValues(c.card);
+        EXPECT_EQ(t.rate.toStdString(), c.rate) << c.what;
+        EXPECT_EQ(t.amount.toStdString(), c.amount) << c.what;
+    }
+    EXPECT_EQ(assets::RoundTo8Str(3.333333333), "3.33333333");
+}
+
+namespace {
+
+class AssetDepreciation : public LoggedInClientTest {
+protected:
+    void SetUp() override
+    {
+        LoggedInClientTest::SetUp();
+        if (!client)
+            return;
+        auto engine = db::Engine::create(engineSettings(client->engine, client->server->folder() + QStringLiteral("/databases")));
+        connection = engine->connect(client->server->accountSet());
+        buildLedgerBooks(*connection);
+        buildAssetBooks(*connection);
+        m_engine = std::move(engine);
+        // A lathe bought in January: 10000.00, 60 months double declining to 400.00.
+        const int bought = exec(QStringLiteral("G_new_base1"),
+                                {{"@szDbName", "A"}, {"@szwh_mc", "购入"}, {"@lntype", 0}, {"@sacid", acct::k1001}});
+        ASSERT_GT(bought, 0);
+        const int voucher = exec(QStringLiteral("G_New_dj"),
+                                 {{"@cType", "A"},
+                                  {"@Date", "2026/01/10"},
+                                  {"@ZDR", dm().login().LoginOperatorId},
+                                  {"@total", 10000},
+                                  {"@lTmp", 0},
+                                  {"@Addmins", bought},
+                                  {"@ErrorMessage", QString()}});
+        ASSERT_GT(voucher, 0);
+        lathe = exec(QStringLiteral("G_Newmx"),
+                     {{"@szType", "A"},
+                      {"@acode", "GD-001"},
+                      {"@Date", "2026-01-10"},
+                      {"@wh_mc", "车床"},
+                      {"@DepartmentID", 1},
+                      {"@A_minus", bought},
+                      {"@O_total", 10000},
+                      {"@WL_val", 10000},
+                      {"@Pvalue", 400},
+                      {"@Degtion", "双倍余额递减法"},
+                      {"@P_mon", 60},
+                      {"@Depacid", acct::k6602},
+                      {"@Acc_code", voucher},
+                      {"@isStart", 1},
+                      {"@doGDBM", 1}});
+        ASSERT_GT(lathe, 0);
+        // February, the operator logged in on its 27th.
+        run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '2' WHERE SubName = 'Period'"));
+        dm().login().LoginDate = QDate(2026, 2, 27);
+    }
+    void TearDown() override
+    {
+        if (connection)
+            EXPECT_EQ(ledgerFaults(*connection), QStringList{});
+    }
+
+    int exec(const QString& procedure, std::initializer_list<std::pair<const char*, QVariant>> inputs)
+    {
+        QStringList names;
+        QVariantList values;
+        for (const auto& [name, value] : inputs) {
+            names.append(QString::fromLatin1(name));
+            values.append(value.metaType().id() == QMetaType::QByteArray ? QVariant(QString::fromUtf8(value.toByteArray())) : value);
+        }
+        return dm().ExecProc(procedure, names, values);
+    }
+    void run(const QString& sql) { db::SqlQuery(*connection, sql).exec(); }
+    qint64 value(const QString& sql)
+    {
+        db::SqlQuery q(*connection, sql);
+        q.exec();
+        return q.next() ? q.value(0).toLongLong() : 0;
+    }
+
+    std::unique_ptr<db::Engine> m_engine;
+    std::unique_ptr<db::Connection> connection;
+    int lathe = 0;
+};
+
+} // namespace
+
+TEST_P(AssetDepreciation, TheWindowRunsTheMonthAndTakesItBack)
+{
+    assets::TFrmFixAddNew* window = assets::ShowFixDepreciation(dm());
+    ASSERT_EQ(window->MainGrid->rowCount(), 1);
+    EXPECT_EQ(window->MainGrid->item(0, 0)->text(), assets::kMarkChosen);
+    EXPECT_EQ(window->MainGrid->item(0, 1)->text(), "GD-001");
+    EXPECT_EQ(window->MainGrid->item(0, 11)->text(), "333.33");
+
+    // Unmarked after the question, marked again by a double click.
+    messages.answers = {forms::mrOk};
+    window->MainGridDblClick(0);
+    EXPECT_EQ(window->MainGrid->item(0, 0)->text(), "");
+    window->MainGridDblClick(0);
+    EXPECT_EQ(window->MainGrid->item(0, 0)->text(), assets::kMarkChosen);
+
+    window->btnRun->click();
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("本期已成功进行了固定资产计提折旧"))) << messages.all().toStdString();
+    EXPECT_EQ(window->MainGrid->item(0, 0)->text(), assets::kMarkDone);
+    EXPECT_EQ(window->MainGrid->item(0, 11)->text(), "333.33");
+    EXPECT_EQ(value(QStringLiteral("SELECT CrAmt FROM Pz_AcBal WHERE acid = '") + acct::k1602 + QStringLiteral("' AND Period = 2")),
+              3333300);
+    EXPECT_EQ(value(QStringLiteral("SELECT LS_dep FROM D_Gdmx")), 3333300);
+
+    // A second run finds nothing to mark.
+    window->btnSelectAll->click();
+    window->btnRun->click();
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("您没有选择固定资产或没有一条固定资产需折旧"))) << messages.all().toStdString();
+
+    // The reversal after its question.
+    messages.answers = {forms::mrOk};
+    window->btnReverse->click();
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("恭喜您，本期已经成功地进行了反计提折旧！"))) << messages.all().toStdString();
+    EXPECT_EQ(window->MainGrid->item(0, 0)->text(), assets::kMarkChosen);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE SrcKind = 'Z'")), 0);
+    messages.answers = {forms::mrOk};
+    window->btnReverse->click();
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("本期还未作计提折旧或已经审核记账"))) << messages.all().toStdString();
+    window->close();
+}
+
+TEST_P(AssetDepreciation, ARunOutsideThePeriodStopsBeforeAnyRow)
+{
+    dm().login().LoginDate = QDate(2026, 3, 2);
+    forms::FrameworkServices services(dm());
+    assets::DepreciationList list(services);
+    ASSERT_TRUE(list.load());
+    EXPECT_LT(list.run(), 0);
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("折旧日期必须在本会计期间内。"))) << messages.all().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_detail")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AssetDepreciation, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);
+
+TEST_P(AssetDepreciation, BaseListsThroughTheirWindow)
+{
+    forms::FrameworkServices services(dm());
+    assets::FixBaseList modes(services, u'A');
+    ASSERT_TRUE(modes.load());
+    ASSERT_EQ(modes.records().size(), 1); // the fixture's "购入"
+    EXPECT_EQ(modes.records().at(0).accountName, "库存现金");
+    EXPECT_EQ(modes.check({0, QStringLiteral("调入"), 0, {}, {}}), "增减对应科目不能为空！");
+    EXPECT_EQ(modes.check({0, QStringLiteral(" "), 1, {}, {}}), "名称不能为空！");
+    EXPECT_EQ(modes.add({0, QStringLiteral("购入"), 0, {}, acct::k1001}), assets::FixBaseList::Outcome::AskAgain);
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("有相同名称的数据存在,请修改！")));
+    EXPECT_EQ(modes.add({0, QStringLiteral("报废"), 1, {}, {}}), assets::FixBaseList::Outcome::Stored);
+    EXPECT_EQ(modes.records().size(), 2);
+    // The pickers: the card's lists additions only, the decrease's decreases only.
+    for (const auto& [filter, name] : {std::pair{0, "购入"}, {1, "报废"}}) {
+        assets::FixBaseList picker(services, u'A', filter);
+        picker.load();
+        ASSERT_EQ(picker.records().size(), 1);
+        EXPECT_EQ(picker.records().at(0).name.toStdString(), name);
+    }
+    // The mode the lathe uses stays.
+    messages.answers = {forms::mrOk};
+    EXPECT_FALSE(modes.remove(0));
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("固定资产已经使用此信息不能被删除！")));
+
+    // The window: a category added through its dialog, then the next dialog cancelled.
+    assets::TfrmFixBasic window(dm(), u'C');
+    EXPECT_EQ(window.grid->rowCount(), 20);
+    EXPECT_FALSE(window.btnModify->isEnabled());
+    whenModal<assets::TfrmFixBasicEdit>([](assets::TfrmFixBasicEdit& d) {
+        d.edtName->setText(QStringLiteral("机器设备"));
+        whenModal<assets::TfrmFixBasicEdit>([](assets::TfrmFixBasicEdit& next) { next.reject(); });
+        d.btnOk->click();
+    });
+    window.addClick();
+    ASSERT_EQ(window.list().records().size(), 1);
+    EXPECT_EQ(window.grid->item(0, 1)->text(), "机器设备");
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_Base WHERE mode = 1")), 1);
+}
+
+TEST_P(AssetDepreciation, WorkloadsAreEnteredAsWholeUnits)
+{
+    // A truck of 10000 units bought in January beside the lathe.
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE SubName = 'Period'"));
+    const int voucher = exec(QStringLiteral("G_New_dj"),
+                             {{"@cType", "A"},
+                              {"@Date", "2026/01/12"},
+                              {"@ZDR", dm().login().LoginOperatorId},
+                              {"@total", 10000},
+                              {"@lTmp", 0},
+                              {"@Addmins", value(QStringLiteral("SELECT trans_BH FROM D_Base"))},
+                              {"@ErrorMessage", QString()}});
+    ASSERT_GT(voucher, 0);
+    const int truck = exec(QStringLiteral("G_Newmx"),
+                           {{"@szType", "A"},
+                            {"@acode", "GD-002"},
+                            {"@Date", "2026-01-12"},
+                            {"@wh_mc", "货车"},
+                            {"@DepartmentID", 1},
+                            {"@O_total", 10000},
+                            {"@WL_val", 10000},
+                            {"@Degtion", "工作量法"},
+                            {"@P_mon", 10000},
+                            {"@Depacid", acct::k6602},
+                            {"@Acc_code", voucher},
+                            {"@isStart", 1},
+                            {"@doGDBM", 1}});
+    ASSERT_GT(truck, 0);
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '2' WHERE SubName = 'Period'"));
+    assets::TfrmFixWork window(dm());
+    ASSERT_TRUE(window.loaded()) << messages.all().toStdString();
+    ASSERT_EQ(window.grid->rowCount(), 1) << "only the workload method";
+    EXPECT_EQ(window.grid->item(0, 1)->text(), "GD-002");
+    window.grid->item(0, 5)->setText(QStringLiteral("-5"));
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("请录入正确的本期工作量！")));
+    EXPECT_EQ(window.grid->item(0, 5)->text(), "");
+    window.grid->item(0, 5)->setText(QStringLiteral("10001"));
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("录入的工作量不能大于工作总量")));
+    window.grid->item(0, 5)->setText(QStringLiteral("312.7"));
+    EXPECT_EQ(window.grid->item(0, 5)->text(), "312");
+    messages.answers = {forms::mrOk};
+    window.done(QDialog::Accepted);
+    EXPECT_EQ(value(QStringLiteral("SELECT Qty FROM D_GZL WHERE Period = 2")), 312LL * 100000000);
+}
+
+TEST_P(AssetDepreciation, TheCardMakesItsVoucherAndKeepsItWhenOnlyTheNameChanges)
+{
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE SubName = 'Period'"));
+    dm().login().LoginDate = QDate(2026, 1, 20);
+    forms::FrameworkServices services(dm());
+    assets::AssetCard card(services, 0, false, false);
+    EXPECT_EQ(card.monthly().rate, "0.0000") << "a new card shows nothing yet";
+    assets::AssetCardFields& f = card.fields;
+    f.code = QStringLiteral("GD-003");
+    f.name = QStringLiteral("铣床");
+    f.departmentRec = 1;
+    f.departmentName = QStringLiteral("销售部");
+    f.stateName = QStringLiteral("在用");
+    f.modeId = value(QStringLiteral("SELECT trans_BH FROM D_Base"));
+    f.initialValue = QStringLiteral("10000");
+    f.netValue = QStringLiteral("10000");
+    f.salvageRate = QStringLiteral("4");
+    f.salvageValue = QStringLiteral("400");
+    f.method = QStringLiteral("双倍余额递减法");
+    f.life = QStringLiteral("60");
+    f.used = QStringLiteral("0");
+    f.subEquipment = {{QStringLiteral("卡盘"), QStringLiteral("K11"), QStringLiteral("个"), QStringLiteral("1"), QStringLiteral("120.5"),
+                       QStringLiteral("2026/01/20"), QString()}};
+    EXPECT_EQ(card.monthly().rate, "3.33");
+    EXPECT_EQ(card.monthly().amount, "333.33");
+    EXPECT_FALSE(card.save()) << "no depreciation account (\"FixAndCW\" 0)";
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("折旧科目不能为空,请选择折旧科目！"))) << messages.all().toStdString();
+    f.depreciationAccount = acct::k6602;
+    ASSERT_TRUE(card.save()) << messages.all().toStdString();
+    const qint64 id = card.result().id;
+    ASSERT_GT(id, 0);
+    const qint64 voucher = card.voucher();
+    EXPECT_EQ(value(QStringLiteral("SELECT Monthdep FROM D_Gdmx WHERE Acode = 'GD-003'")), 3333300);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_fssj")), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT DrAmt FROM Pz_AcBal WHERE Period = 1 AND acid = '") + acct::k1601 + u'\''), 2 * 10000 * 10000)
+        << "the lathe and this card";
+
+    // Loaded again: a new name keeps the voucher, a new initial value makes it again.
+    assets::AssetCard again(services, id, false, false);
+    ASSERT_TRUE(again.load());
+    EXPECT_EQ(again.fields.initialValue, "10000");
+    EXPECT_EQ(again.fields.subEquipment.size(), 1);
+    EXPECT_EQ(again.monthly().amount, "333.33");
+    again.fields.stateName = QStringLiteral("在用");
+    again.fields.name = QStringLiteral("数控铣床");
+    ASSERT_TRUE(again.save()) << messages.all().toStdString();
+    EXPECT_EQ(again.voucher(), voucher);
+    again.fields.initialValue = QStringLiteral("12000");
+    again.fields.netValue = QStringLiteral("12000");
+    ASSERT_TRUE(again.save()) << messages.all().toStdString();
+    EXPECT_NE(again.voucher(), voucher);
+    EXPECT_EQ(value(QStringLiteral("SELECT DrAmt FROM Pz_AcBal WHERE Period = 1 AND acid = '") + acct::k1601 + u'\''), 22000LL * 10000);
+    EXPECT_EQ(value(QStringLiteral("SELECT Acc_code FROM D_Gdmx WHERE Acode = 'GD-003'")), again.voucher());
+}
+
+// After February's run the lathe is decreased; the list report shows the
+// card's figures before and the decrease takes it off the list.
+TEST_P(AssetDepreciation, DecreasedAfterItsDepreciationAndListedAsTheCardsHoldIt)
+{
+    const int scrapped = exec(QStringLiteral("G_new_base1"), {{"@szDbName", "A"}, {"@szwh_mc", "报废"}, {"@lntype", 1}});
+    ASSERT_GT(scrapped, 0);
+    forms::FrameworkServices services(dm());
+    assets::AssetDecrease early(services);
+    EXPECT_FALSE(early.chooseAsset(lathe)) << "not depreciated this period yet";
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("此固定资产没有计提折旧请计提后再做固定资产减少!"))) << messages.all().toStdString();
+
+    assets::DepreciationList list(services);
+    ASSERT_TRUE(list.load());
+    ASSERT_GT(list.run(), 0) << messages.all().toStdString();
+
+    assets::TFrmFixListNew* report = assets::ShowFixList(dm());
+    ASSERT_EQ(report->MainGrid->rowCount(), 1);
+    const QStringList captions = assets::AssetListReport::captions();
+    const auto cell = [&](const char* caption) {
+        return report->MainGrid->item(0, int(captions.indexOf(QString::fromUtf8(caption))))->text();
+    };
+    EXPECT_EQ(cell("编号"), "GD-001");
+    EXPECT_EQ(cell("部门名称"), "销售部");
+    EXPECT_EQ(cell("原值"), "10000.00");
+    EXPECT_EQ(cell("本年累计折旧"), "333.33");
+    EXPECT_EQ(cell("总累计折旧"), "333.33");
+    EXPECT_EQ(cell("净值"), "9666.67");
+    EXPECT_EQ(cell("期初净值"), "10000.00");
+    EXPECT_EQ(report->Label_Month->text(), "");
+    report->query(2, QString());
+    EXPECT_EQ(report->MainGrid->rowCount(), 0) << "bought in January, not in February";
+    EXPECT_EQ(report->Label_Month->text(), "会计期间：2月　　");
+    report->close();
+
+    assets::AssetDecrease decrease(services);
+    ASSERT_TRUE(decrease.chooseAsset(lathe)) << messages.all().toStdString();
+    EXPECT_FALSE(decrease.save());
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("请选择增减方式！")));
+    decrease.modeId = scrapped;
+    decrease.reason = QStringLiteral("报废");
+    ASSERT_TRUE(decrease.save()) << messages.all().toStdString();
+    EXPECT_GT(decrease.recordId(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT CrAmt FROM Pz_AcBal WHERE Period = 2 AND acid = '") + acct::k1601 + u'\''), 10000LL * 10000);
+    EXPECT_EQ(value(QStringLiteral("SELECT DrAmt FROM Pz_AcBal WHERE Period = 2 AND acid = '") + acct::k1602 + u'\''), 3333300);
+    EXPECT_EQ(value(QStringLiteral("SELECT Deled FROM D_Gdmx")), 2);
+    assets::AssetListReport after(services);
+    EXPECT_FALSE(after.query(0, QString())) << "off the books";
+}
+
+TEST_P(AssetDepreciation, TheCardWindowShowsItsMonthlyValuesAndSaves)
+{
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE SubName = 'Period'"));
+    dm().login().LoginDate = QDate(2026, 1, 20);
+    ASSERT_GT(exec(QStringLiteral("G_new_base1"), {{"@szDbName", "U"}, {"@szwh_mc", "在用"}, {"@lntype", 0}}), 0);
+    assets::TfrmFixAddEdit window(dm(), 0, false, false);
+    EXPECT_EQ(window.mkMonthrate->text(), "0.0000");
+    EXPECT_EQ(window.mkMonthdep->text(), "0.00");
+    window.mkUserCode->setText(QStringLiteral("GD-004"));
+    window.mkfullName->setText(QStringLiteral("刨床"));
+    window.cbxDept->setCurrentIndex(window.cbxDept->findText(QStringLiteral("销售部")));
+    window.cbxMode->setCurrentIndex(window.cbxMode->findText(QStringLiteral("购入")));
+    window.cbxDeptype->setCurrentIndex(window.cbxDeptype->findText(QStringLiteral("双倍余额递减法")));
+    QTest::keyClicks(window.mkOriTotal, QStringLiteral("10000"));
+    QTest::keyClicks(window.mkPvalrate, QStringLiteral("4"));
+    QTest::keyClicks(window.mkPMonth, QStringLiteral("60"));
+    EXPECT_EQ(window.mkNetValue->text(), "10000");
+    EXPECT_EQ(window.mkPvalue->text(), "400");
+    EXPECT_EQ(window.mkMonthrate->text(), "3.33");
+    EXPECT_EQ(window.mkMonthdep->text(), "333.33");
+    window.bbYes->click();
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("使用状况不能为空,请选择使用状况！"))) << messages.all().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_Gdmx WHERE Acode = 'GD-004'")), 0);
+
+    window.cbxState->setCurrentIndex(window.cbxState->findText(QStringLiteral("在用")));
+    window.card().fields.depreciationAccount = acct::k6602; // as the account picker chose it
+    window.bbYes->click();
+    EXPECT_EQ(window.result(), QDialog::Accepted) << messages.all().toStdString();
+    EXPECT_EQ(window.card().result().code, "GD-004");
+    EXPECT_EQ(value(QStringLiteral("SELECT Monthdep FROM D_Gdmx WHERE Acode = 'GD-004'")), 3333300);
+    EXPECT_EQ(value(QStringLiteral("SELECT Month_Rate FROM D_Gdmx WHERE Acode = 'GD-004'")), 33300);
+    EXPECT_GT(value(QStringLiteral("SELECT Acc_code FROM D_Gdmx WHERE Acode = 'GD-004'")), 0) << "its addition voucher";
+}
