@@ -227,7 +227,8 @@ TEST_P(BillWindow, StatesAndCommandsOfTheWindow)
     TfrmBillParent* w = NewBill(dm(), 34);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->editMode(), emNew);
-    EXPECT_FALSE(w->acCancel->isVisible());
+    EXPECT_TRUE(w->acCancel->isVisible()) << "its button keeps its place";
+    EXPECT_FALSE(w->acCancel->isEnabled());
     QTest::keyClicks(w->headEdit(hfSummary), QStringLiteral("note"));
     EXPECT_EQ(w->editMode(), emChanged);
     // Regression: starting again after 取消 left the new bill read-only (status 1 was already set).
