@@ -217,7 +217,7 @@ void TGeneralWGrid::onViewReset()
     m_applyingWidths = true;
     QHeaderView* header = InnerGrid()->horizontalHeader();
     for (int c = 0; c < m_model.Rows().columnCount(); ++c)
-        header->resizeSection(c, std::max(m_model.ColumnWidth(c), 0));
+        header->resizeSection(c, shownWidth(c, m_model.ColumnWidth(c)));
     m_applyingWidths = false;
     applyHead();
     followModelCurrent(m_model.GetCurrentCol(), m_model.GetCurrentRow());
