@@ -222,6 +222,22 @@ TEST_P(BillWindow, RefusalsComeBeforeAnyWindow)
     EXPECT_EQ(messages.shown.first().text, u"没有找到该单据类型的表头配置数据!"_qs);
 }
 
+// Regression: the header's pickers (部门, 摘要, 经手人) had no size of their
+// own and their edits were cut to a sliver of their height.
+TEST_P(BillWindow, TheHeaderFieldsShowTheirWholeCaptionsAndEdits)
+{
+    TfrmBillParent* w = NewBill(dm(), 11);
+    ASSERT_TRUE(w);
+    w->resize(1100, 600);
+    QApplication::processEvents();
+    for (int field : {hfDepartment, hfSummary, hfEmployee}) {
+        ASSERT_TRUE(w->headCaption(field) && w->headEdit(field)) << field;
+        EXPECT_GE(w->headCaption(field)->width(), w->headCaption(field)->sizeHint().width()) << field;
+        EXPECT_GE(w->headEdit(field)->height(), w->headEdit(field)->sizeHint().height()) << field;
+    }
+    delete w;
+}
+
 TEST_P(BillWindow, StatesAndCommandsOfTheWindow)
 {
     TfrmBillParent* w = NewBill(dm(), 34);
