@@ -40,6 +40,7 @@ PrintInteraction defaultInteraction()
 {
     PrintInteraction i;
     i.notice = [](QWidget* owner, const QString& text) { QMessageBox::warning(owner, kCaption, text); };
+    i.confirm = [](QWidget* owner, const QString& text) { QMessageBox::information(owner, QStringLiteral("提示"), text); };
     i.chooseExportFile = [](QWidget* owner, const QString& suggested) {
         return QFileDialog::getSaveFileName(owner, QStringLiteral("导出"), suggested,
                                             QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件 (*.csv)"));
@@ -173,7 +174,8 @@ void PrintReport::Execute()
 void PrintReport::Export()
 {
     QString path = m_output;
-    if (path.isEmpty())
+    const bool chosen = path.isEmpty();
+    if (chosen)
         path = interaction().chooseExportFile(m_owner, m_name + QStringLiteral(".xlsx"));
     if (path.isEmpty()) {
         finish(psCancelled);
@@ -191,6 +193,10 @@ void PrintReport::Export()
         return;
     }
     finish(psDone, int(m_body.rowCount()));
+    // A file the user chose is confirmed where it went (a caller's own file is not).
+    if (chosen && interaction().confirm)
+        interaction().confirm(m_owner,
+                              QStringLiteral("数据文件成功导出，文件路径：") + QDir::toNativeSeparators(path) + QStringLiteral("。"));
 }
 
 } // namespace

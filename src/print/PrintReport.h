@@ -84,6 +84,8 @@ PrintTemplate resolveTemplate(const QString& name, const DataPacket& head, const
 // replace them.
 struct PrintInteraction {
     std::function<void(QWidget* owner, const QString& text)> notice;
+    // The confirmation of work done at the user's choice (an export).
+    std::function<void(QWidget* owner, const QString& text)> confirm;
     // The export file; empty cancels.
     std::function<QString(QWidget* owner, const QString& suggested)> chooseExportFile;
     // The printer dialog; false cancels.

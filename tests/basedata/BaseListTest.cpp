@@ -354,6 +354,17 @@ TEST_F(BaseListWindow, RecordsInUseAreNeitherDeletedNorClassedAndTheServersReaso
     sql(u"DELETE FROM etion WHERE dataid = '0000094101'"_qs);
 }
 
+// The costing list opened as 存货核算类别 is titled so (it was titled
+// 存货核算方法 whichever function opened it).
+TEST_F(BaseListWindow, TheCostingListIsTitledByTheFunctionThatOpenedIt)
+{
+    for (const QString& caption : {u"存货核算方法"_qs, u"存货核算类别"_qs}) {
+        std::unique_ptr<TfrmBaseList> w(OpenBaseList(dm(), sbtGPType, caption == u"存货核算方法" ? QString() : caption));
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->windowTitle().trimmed(), caption);
+    }
+}
+
 TEST_F(BaseListWindow, TheBuiltInCostingMethodStaysAndTakesNoClasses)
 {
     auto w = open(sbtGPType);

@@ -123,14 +123,25 @@ TEST_F(RecordDialogs, AClashingProductCodeIsRefusedWithTheProductsText)
     sql(u"DELETE FROM gtion WHERE ACode = 'RD04'"_qs);
     sql(u"INSERT INTO gtion (dataid, Pid, Lel, ACode, wh_mc, GoodsProp) VALUES ('0000078401', '00000', 1, 'RD04', '已有的商品', '00001')"_qs);
     sql(u"UPDATE Xb_Baspz SET MODE = 0 WHERE PubLib = 'P'"_qs);
-    run(sbtPType, u'A', u"00000"_qs, [&](TKindRecordDialog& d) {
-        d.edtUserCode->SetText(u"RD04"_qs);
-        d.edtFullName->SetText(u"已有的商品"_qs);
-        d.GBitbtn1->click();
-        d.GBitbtn2->click();
-    });
-    EXPECT_TRUE(messages.contains(u"此记录的编号和全名与其它记录相同，与你的配置不符.")) << messages.all().toStdString();
-    EXPECT_EQ(sqlValue(u"SELECT count(*) FROM gtion WHERE ACode = 'RD04'"_qs).toInt(), 1);
+    // The refusal names what repeats (it said 编号和全名 when only one did).
+    struct Case {
+        const char16_t* code;
+        const char16_t* name;
+        const char16_t* message;
+    };
+    for (const Case& c : {Case{u"RD04", u"已有的商品", u"此记录的编号和全名与其它记录相同，与你的配置不符."},
+                          Case{u"RD04", u"新的商品RD04", u"此记录的编号与其它记录相同，与你的配置不符."},
+                          Case{u"RD04X", u"已有的商品", u"此记录的全名与其它记录相同，与你的配置不符."}}) {
+        messages.shown.clear();
+        run(sbtPType, u'A', u"00000"_qs, [&](TKindRecordDialog& d) {
+            d.edtUserCode->SetText(QString::fromUtf16(c.code));
+            d.edtFullName->SetText(QString::fromUtf16(c.name));
+            d.GBitbtn1->click();
+            d.GBitbtn2->click();
+        });
+        EXPECT_TRUE(messages.contains(c.message)) << messages.all().toStdString();
+    }
+    EXPECT_EQ(sqlValue(u"SELECT count(*) FROM gtion WHERE ACode LIKE 'RD04%'"_qs).toInt(), 1);
 }
 
 TEST_F(RecordDialogs, EscWithChangesAsksAndCancelLeavesNothingSaved)
@@ -265,7 +276,7 @@ TEST_F(RecordDialogs, ATrackingChangeGoesOnlyWithTheProductsSave)
         });
     };
     change(u"另一个商品"_qs); // refused: the name is taken
-    EXPECT_TRUE(messages.contains(u"此记录的编号和全名与其它记录相同")) << messages.all().toStdString();
+    EXPECT_TRUE(messages.contains(u"此记录的全名与其它记录相同")) << messages.all().toStdString();
     EXPECT_EQ(sqlValue(u"SELECT hz_pz FROM gtion WHERE dataid = '0000078901'"_qs).toInt(), 0);
     change(u"跟踪商品改"_qs);
     EXPECT_EQ(sqlValue(u"SELECT hz_pz FROM gtion WHERE dataid = '0000078901'"_qs).toInt(), 1) << messages.all().toStdString();

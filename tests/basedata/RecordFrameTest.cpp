@@ -239,7 +239,8 @@ TEST_F(RecordFrame, ModifyingSavesOnceAndClosesWhileAClashUnderTheRulesKeepsTheD
     EXPECT_FALSE(copyEnabled);
     EXPECT_TRUE(stillOpen);
     ASSERT_EQ(messages.shown.size(), 1) << messages.all().toStdString();
-    EXPECT_EQ(messages.last(), standardCodeMessage(-9));
+    // Only the name repeats, and the refusal says so.
+    EXPECT_EQ(messages.last(), standardCodeMessage(-9).replace(u"编号和全名"_qs, u"全名"_qs));
     EXPECT_TRUE(messages.last().contains(u'\r'));
     EXPECT_EQ(column(u"0000096101"_qs, u"wh_mc"_qs), u"改后");
     // A blank mnemonic is sent as the name's initials; the edit stays blank.

@@ -24,6 +24,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QToolBar>
 
 using namespace ledra;
 using namespace ledra::bills;
@@ -605,6 +607,55 @@ TEST_P(BillSave, WithOption21APostLeavesAnEmptyNewBillAndADeletedDraftIsTold)
     ASSERT_TRUE(w->DeleteCurrentBill()) << messages.all().toStdString();
     EXPECT_EQ(lists.take(), (QStringList{u"frmQryDraftDly:4/1"_qs, u"frmQryDlyAnyCond:6/1"_qs}));
     EXPECT_EQ(stock(), std::make_pair(2.0, 10.0));
+}
+
+// Regression: a save, a draft and a post said nothing, the window did not
+// show what its bill was, and after 红冲 the buttons moved up (修改 went) so
+// that the next click at 红冲's place hit 转单.
+TEST_P(BillSave, SavesAreConfirmedTheStateIsShownAndTheButtonsKeepTheirPlaces)
+{
+    purchase(10, 5);
+    TfrmBillParent* w = newBill(11);
+    enterBill(*w, kCustomer, goods, 2, 9);
+    ASSERT_TRUE(w->StoreAsDraft()) << messages.all().toStdString();
+    EXPECT_EQ(w->sbStatus->currentMessage(), u"［销售单］【"_qs + w->document().billNumber() + u"】已存为草稿。"_qs);
+    EXPECT_EQ(w->lblBillState->text(), u"草稿");
+
+    TfrmBillParent* sale = newBill(11);
+    enterBill(*sale, kCustomer, goods, 2, 9);
+    EXPECT_TRUE(sale->lblBillState->text().isEmpty()) << "a new bill is nothing yet";
+    ASSERT_TRUE(sale->SaveCurrentBill()) << messages.all().toStdString();
+    EXPECT_EQ(sale->sbStatus->currentMessage(), u"［销售单］【"_qs + sale->document().billNumber() + u"】保存成功。"_qs);
+    EXPECT_EQ(sale->lblBillState->text(), u"过账单据");
+    EXPECT_TRUE(messages.shown.isEmpty()) << "option 67 off: no box " << messages.all().toStdString();
+
+    auto places = [&] {
+        QApplication::sendPostedEvents();
+        QList<QRect> shown;
+        for (QAction* a : sale->ToolBar->actions())
+            if (QWidget* button = sale->ToolBar->widgetForAction(a))
+                shown.append(button->isVisible() ? button->geometry() : QRect());
+        return shown;
+    };
+    const QList<QRect> before = places();
+    const QRect redPlace = sale->ToolBar->widgetForAction(sale->acRed)->geometry();
+    ASSERT_TRUE(sale->RedReverse()) << messages.all().toStdString();
+    EXPECT_EQ(places(), before);
+    EXPECT_EQ(sale->ToolBar->childAt(redPlace.center()), sale->ToolBar->widgetForAction(sale->acRed)) << "not 转单";
+    EXPECT_FALSE(sale->acModify->isEnabled());
+    EXPECT_EQ(sale->lblMark->text(), u"已冲红");
+    EXPECT_EQ(sale->lblBillState->text(), u"过账单据");
+
+    // With option 67 the box tells it instead.
+    const bool option67 = dm().SysOption(67);
+    dm().tables().setSysOption(67, true);
+    const auto restore = qScopeGuard([&] { dm().tables().setSysOption(67, option67); });
+    TfrmBillParent* boxed = newBill(11);
+    enterBill(*boxed, kCustomer, goods, 1, 9);
+    messages.shown.clear();
+    ASSERT_TRUE(boxed->SaveCurrentBill()) << messages.all().toStdString();
+    EXPECT_TRUE(messages.contains(u"［销售单］【"_qs + boxed->document().billNumber() + u"】保存成功。"_qs))
+        << messages.all().toStdString();
 }
 
 TEST_P(BillSave, TheWindowsCommandsFollowTheBillAndPostBillPostsADraftAndCloses)

@@ -11,6 +11,8 @@
 #include "modules/bills/BillStyle.h"
 #include "modules/bills/BillTypeSets.h"
 
+#include <QtCore/QRegularExpression>
+
 using namespace ledra;
 using namespace ledra::bills;
 using ledra::test::BillTest;
@@ -117,6 +119,37 @@ TEST_P(BillTest, ANewBillIsNumberedFromTheTypesCounter)
     dm().LoadSysOptions();
     ASSERT_TRUE(doc.startNew());
     EXPECT_TRUE(doc.billNumber().isEmpty());
+    sql(QStringLiteral("UPDATE Xb_syscon SET Stats = %1 WHERE conid = 13").arg(option13));
+    dm().LoadSysOptions();
+}
+
+// Regression: the demonstration bills were numbered "XS-20261219-001"
+// while a bill entered in the window is "XS-2026-12-19-00004": one format,
+// the type's own, and the counter goes on after them.
+TEST_P(BillTest, TheDemonstrationBillsAreNumberedAsTheWindowNumbersANewBill)
+{
+    db::SqlQuery q(*demo->db, QStringLiteral("SELECT Number, Date, billstyle FROM sd_lead ORDER BY dcode"));
+    q.exec();
+    QStringList numbers;
+    const QRegularExpression format(QStringLiteral("^(JH|XS|SK)-(\\d{4}-\\d{2}-\\d{2})-\\d{5}$"));
+    for (int n = 0; n < 9 && q.next(); ++n) {
+        const QString number = q.value(0).toString();
+        const QRegularExpressionMatch m = format.match(number);
+        ASSERT_TRUE(m.hasMatch()) << number.toStdString();
+        EXPECT_EQ(m.captured(2), q.value(1).toString()) << number.toStdString();
+        numbers.append(number);
+    }
+    EXPECT_EQ(numbers.size(), 9);
+    const int option13 = sqlValue(QStringLiteral("SELECT Stats FROM Xb_syscon WHERE conid = 13")).toInt();
+    sql(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 13"));
+    dm().LoadSysOptions();
+    Grids g;
+    BillDocument doc(dm(), 11, false, g.main, g.other);
+    ASSERT_EQ(doc.setUp(), 1);
+    ASSERT_TRUE(doc.startNew());
+    EXPECT_TRUE(format.match(doc.billNumber()).hasMatch()) << doc.billNumber().toStdString();
+    EXPECT_FALSE(numbers.contains(doc.billNumber())) << doc.billNumber().toStdString();
+    EXPECT_GE(doc.billNumber().section(u'-', -1).toInt(), 5) << "four sales of the demonstration come first";
     sql(QStringLiteral("UPDATE Xb_syscon SET Stats = %1 WHERE conid = 13").arg(option13));
     dm().LoadSysOptions();
 }

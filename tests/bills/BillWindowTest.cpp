@@ -200,12 +200,29 @@ TEST_P(BillWindow, RefusalsComeBeforeAnyWindow)
     EXPECT_EQ(messages.shown.first().text, u"没有找到该单据类型的表头配置数据!"_qs);
 }
 
+// Regression: the header's pickers (部门, 摘要, 经手人) had no size of their
+// own and their edits were cut to a sliver of their height.
+TEST_P(BillWindow, TheHeaderFieldsShowTheirWholeCaptionsAndEdits)
+{
+    TfrmBillParent* w = NewBill(dm(), 11);
+    ASSERT_TRUE(w);
+    w->resize(1100, 600);
+    QApplication::processEvents();
+    for (int field : {hfDepartment, hfSummary, hfEmployee}) {
+        ASSERT_TRUE(w->headCaption(field) && w->headEdit(field)) << field;
+        EXPECT_GE(w->headCaption(field)->width(), w->headCaption(field)->sizeHint().width()) << field;
+        EXPECT_GE(w->headEdit(field)->height(), w->headEdit(field)->sizeHint().height()) << field;
+    }
+    delete w;
+}
+
 TEST_P(BillWindow, StatesAndCommandsOfTheWindow)
 {
     TfrmBillParent* w = NewBill(dm(), 34);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->editMode(), emNew);
-    EXPECT_FALSE(w->acCancel->isVisible());
+    EXPECT_TRUE(w->acCancel->isVisible()) << "its button keeps its place";
+    EXPECT_FALSE(w->acCancel->isEnabled());
     QTest::keyClicks(w->headEdit(hfSummary), QStringLiteral("note"));
     EXPECT_EQ(w->editMode(), emChanged);
     // Regression: starting again after 取消 left the new bill read-only (status 1 was already set).

@@ -32,6 +32,7 @@
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -483,6 +484,17 @@ TEST_P(DesktopWithServer, TheWarningListWaitsForAnOpenedSetListsStockWarningsAnd
     form.chbSet->click();
     dm().LoadSysOptions();
     EXPECT_EQ(dm().SysOption(80), form.chbSet->isChecked());
+
+    // Regression: the tree's nodes were cut in a small window.
+    form.resize(240, 200);
+    form.show();
+    QApplication::processEvents();
+    for (int i = 0; i < form.trvList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* node = form.trvList->topLevelItem(i);
+        EXPECT_GE(form.trvList->viewport()->width(),
+                  form.trvList->indentation() + form.trvList->fontMetrics().horizontalAdvance(node->text(0)))
+            << node->text(0).toStdString();
+    }
 }
 
 TEST(BarChartBounds, NiceBoundsTicksAndTheGridsThatDrawNothing)

@@ -91,6 +91,9 @@ TEST_F(Dispatcher, CaptionsOpenTheirRoutinesInTheTablesOrder)
     const Case cases[] = {
         {u"部    门", {"OpenBaseList(13)"}, 1, {}},
         {u"部门", {}, 1, {}}, // no match: nothing opens
+        // One list, two functions: each titles the window by its own caption.
+        {u"存货核算方法", {"OpenBaseList(18)"}, 1, {}},
+        {u"存货核算类别", {"OpenBaseList(18,存货核算类别)"}, 1, {}},
         {u"销售明细表",
          {"ShowGoodsDetail(S,P)", "ShowGoodsDetail(S,B)", "ShowGoodsDetail(S,E)", "ShowGoodsDetail(S,K)", "ShowGoodsDetail(S,D)"},
          1,

@@ -158,6 +158,37 @@ TEST_F(MainWindowSequence, PriceTrackingLeftThenYearCloseKeepsTheProgramAlive)
     EXPECT_TRUE(findMenuItem(frame->menuBar()->actions(), QStringLiteral("年结存")));
 }
 
+// Regression: 常用功能 stayed empty: the manager belongs to no group, so none
+// of the functions used counted as one the operator may run, and the menu
+// was filled at the log-in only.
+TEST_F(MainWindowSequence, TheFunctionsUsedFillTheMostUsedMenu)
+{
+    auto mostUsed = [&]() -> QMenu* {
+        for (QAction* a : frame->menuBar()->actions())
+            if (a->text() == u"常用功能")
+                return a->menu();
+        ADD_FAILURE() << "no 常用功能 in the menu bar";
+        return nullptr;
+    };
+    // 常用功能 shows once the books are opened.
+    test::runOnAccountSet(*client, QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE lower(SubName) = 'iniover'"));
+    frame->BuildUserMenu();
+    EXPECT_EQ(mostUsed(), nullptr) << "nothing used yet: the item tells what the menu will hold";
+    EXPECT_TRUE(chooseMenuItem(QStringLiteral("商    品")));
+    settle();
+    QMenu* menu = mostUsed();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().first()->text().trimmed(), u"商    品");
+    // Its item opens the function again.
+    for (QMdiSubWindow* w : frame->findChild<QMdiArea*>()->subWindowList())
+        w->close();
+    settle();
+    menu->actions().first()->trigger();
+    settle();
+    EXPECT_EQ(frame->childWindowCount(), 1) << messages.all().toStdString();
+}
+
 // A list window opens at a size that shows its rows (most of the client
 // area, not its bare minimum) and comes back at the size the user gave it;
 // the 窗口 menu lists the open windows.

@@ -60,6 +60,21 @@ TEST(GeneralGridWidget, ShowsTheViewOfTheModel)
     EXPECT_EQ(w.header()->sectionSize(0), 40);
 }
 
+// Regression: headings were cut at the kinds' pixel widths (预设售价1 read
+// "预设售价"): a shown column is at least as wide as its caption.
+TEST(GeneralGridWidget, EveryShownColumnIsAsWideAsItsCaption)
+{
+    GridWidget w;
+    w.grid.Model().ColumnWidthChanged(1, 12);
+    w.grid.Model().RenderView();
+    const QFontMetrics fm = w.header()->fontMetrics();
+    for (int c = 0; c < w.grid.TableModel().columnCount(); ++c) {
+        const QString caption = w.grid.TableModel().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (!w.header()->isSectionHidden(c) && w.header()->sectionSize(c) > 0)
+            EXPECT_GT(w.header()->sectionSize(c), fm.horizontalAdvance(caption)) << caption.toStdString();
+    }
+}
+
 TEST(GeneralGridWidget, HeaderDoubleClickSortsButNeverColumnZero)
 {
     GridWidget w;

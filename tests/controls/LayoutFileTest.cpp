@@ -70,14 +70,26 @@ TEST(XtConfigFile, SlotsAreFoundByKeyAndNewOnesStartAtTheNextBoundary)
     ASSERT_TRUE(file.writeSlot(u"凭证列表", QByteArray()));
     EXPECT_EQ(readAll(path).mid(30720, 9), QByteArray(1, char(8)) + cp936::encode(u"凭证列表"));
 
-    // A record longer than its slot is refused and nothing is written.
-    const QByteArray before = readAll(path);
-    QString error;
-    EXPECT_FALSE(file.writeSlot(u"frmC.grid", QByteArray(kLayoutRecordSpace + 1, 'x'), &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(readAll(path), before);
-    EXPECT_TRUE(file.writeSlot(u"frmC.grid", QByteArray(kLayoutRecordSpace, 'x')));
+    // A record that fills its slot exactly takes no continuation.
+    ASSERT_TRUE(file.writeSlot(u"frmC.grid", QByteArray(kLayoutRecordSpace, 'x')));
     EXPECT_EQ(readAll(path).size(), 5 * kLayoutSlotSize);
+
+    // One longer goes on in a continuation slot of its own key: every slot
+    // keeps its size and the slots after it are untouched; the reader gets
+    // the whole record back, and a shorter one later reads as itself.
+    QByteArray longer(kLayoutRecordSpace * 2 + 7, 'y');
+    longer[kLayoutRecordSpace] = 'Z';
+    ASSERT_TRUE(file.writeSlot(u"frmD.grid", longer));
+    bytes = readAll(path);
+    EXPECT_EQ(bytes.size(), 7 * kLayoutSlotSize + kLayoutKeySize + 7);
+    EXPECT_EQ(bytes.mid(6 * kLayoutSlotSize, 256).left(XtConfigFile::keyBytes(XtConfigFile::continuationKey(u"frmD.grid", 1)).size()),
+              XtConfigFile::keyBytes(XtConfigFile::continuationKey(u"frmD.grid", 1)));
+    EXPECT_EQ(bytes.mid(6 * kLayoutSlotSize + kLayoutKeySize, 1), QByteArray("Z"));
+    EXPECT_EQ(file.readSlot(u"frmD.grid")->mid(kLayoutKeySize), longer);
+    EXPECT_EQ(file.readSlot(u"frmC.grid")->size(), kLayoutSlotSize) << "a neighbour reads as before";
+    ASSERT_TRUE(file.writeSlot(u"frmD.grid", QByteArray(5, 'w')));
+    EXPECT_EQ(readAll(path).size(), bytes.size()) << "the slots are reused";
+    EXPECT_EQ(file.readSlot(u"frmD.grid")->mid(kLayoutKeySize, 6), QByteArray("wwwwwy"));
 }
 
 TEST(XtConfigFile, AccountGridWidths)
@@ -202,7 +214,9 @@ TEST(GeneralGridLayout, DamagedShortOrForeignSlotsLeaveTheDefaultLayout)
     EXPECT_EQ(damaged([&](QByteArray& b) { b = QByteArray(); }), defaults);
 }
 
-TEST(GeneralGridLayout, LayoutsThatDoNotFitTheirSlotAreRefused)
+// Regression: a list of more columns than one slot holds (the products
+// list: 11,687 bytes) was refused, so its layout was never kept.
+TEST(GeneralGridLayout, ALayoutLongerThanItsSlotIsKeptAndRestored)
 {
     GridFixture f;
     f.grid.SetNoteFileName(u"frmWide"_qs);
@@ -212,12 +226,14 @@ TEST(GeneralGridLayout, LayoutsThatDoNotFitTheirSlotAreRefused)
     f.grid.FieldListAll() = defs;
     f.grid.ApplyFieldList();
     QString error;
-    EXPECT_FALSE(f.grid.SaveLayout(&error));
-    EXPECT_TRUE(error.contains(u"10240"));
-    EXPECT_FALSE(QFile::exists(f.grid.LayoutFile()));
+    f.grid.ColumnWidthChanged(17, 123);
+    ASSERT_TRUE(f.grid.SaveLayout(&error)) << error.toStdString();
+    EXPECT_EQ(readAll(f.grid.LayoutFile()).size() / kLayoutSlotSize, 1) << "a main slot and a continuation";
 
-    f.grid.FieldListAll() = defs.mid(0, 16);
-    f.grid.ApplyFieldList();
-    EXPECT_TRUE(f.grid.SaveLayout(&error)) << error.toStdString();
-    EXPECT_LE(readAll(f.grid.LayoutFile()).size(), kLayoutSlotSize);
+    GridFixture g;
+    g.grid.SetLayoutFile(f.grid.LayoutFile());
+    g.grid.SetNoteFileName(u"frmWide"_qs);
+    g.grid.FieldListAll() = defs;
+    g.grid.ApplyFieldList();
+    EXPECT_EQ(g.grid.ViewColumnWidth(17), 123);
 }

@@ -180,16 +180,25 @@ TEST(QmxGrid, LayoutSlot)
     h.grid.LoadLayout();
     EXPECT_TRUE(h.grid.ColOrders().isEmpty()) << "a slot of another column count changes nothing";
 
-    // Too many columns for one slot: refused, the slot after stays intact.
+    // Too many columns for one slot: the layout goes on in a continuation
+    // slot and comes back whole.
     QmxGridModel wide;
     wide.SetLayoutFile(f.grid.LayoutFile());
     wide.SetNoteFileName(u"frmWide"_qs);
     wide.SetAllColCount(40);
     wide.SetVisibleColCount(40);
     wide.RenderColumns();
+    wide.ViewWidthChanged(39, 77);
     QString error;
-    EXPECT_FALSE(wide.SaveLayout(&error));
-    EXPECT_FALSE(XtConfigFile(f.grid.LayoutFile()).readSlot(u"frmWide"));
+    ASSERT_TRUE(wide.SaveLayout(&error)) << error.toStdString();
+    QmxGridModel again;
+    again.SetLayoutFile(f.grid.LayoutFile());
+    again.SetNoteFileName(u"frmWide"_qs);
+    again.SetAllColCount(40);
+    again.SetVisibleColCount(40);
+    again.RenderColumns();
+    again.LoadLayout();
+    EXPECT_EQ(again.Column(39).width, 77);
 }
 
 TEST(ColumnSetupList, MovesTogglesAndRenames)

@@ -333,6 +333,23 @@ TEST_P(BaseForms, AnEditableGridRefusesTheFilter)
     EXPECT_EQ(window->sbStatus->currentMessage(), u"只看停用的") << "a move over a control without a hint keeps the text";
 }
 
+// Regression: the title's buttons sat in a panel of a fixed width that cut
+// 导出报表 down to "寻出报表": each button is as wide as its caption.
+TEST_P(BaseForms, TheTitlesButtonsShowTheirWholeCaptions)
+{
+    TfrmQueryParent window(dm());
+    window.resize(900, 500);
+    window.show();
+    QApplication::processEvents();
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(window.sbtntoExcel), static_cast<QAbstractButton*>(window.sbtnFilter),
+                               static_cast<QAbstractButton*>(window.sbtnLocate), static_cast<QAbstractButton*>(window.sbtnColumnSet)}) {
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+        EXPECT_GE(b->height(), b->sizeHint().height()) << b->text().toStdString();
+        EXPECT_TRUE(window.CWBackPanel1->rect().contains(b->geometry())) << b->text().toStdString();
+    }
+    EXPECT_TRUE(window.pnlTitle->rect().contains(window.CWBackPanel1->geometry()));
+}
+
 TEST_P(BaseForms, TheConditionSummaryLeavesOutAllRecords)
 {
     struct Case {

@@ -431,8 +431,12 @@ TEST_P(FormPrint, TheHeadOfAWindowAndItsExportReadBack)
         EXPECT_EQ(suggested, u"销售单查询.xlsx");
         return file;
     };
+    QString confirmed;
+    print::interaction().confirm = [&](QWidget*, const QString& text) { confirmed = text; };
     form.ExportReport(&form);
     print::resetInteraction();
+    EXPECT_TRUE(confirmed.startsWith(u"数据文件成功导出，文件路径："_qs) && confirmed.contains(u"销售单查询.xlsx"_qs))
+        << confirmed.toStdString();
     print::setTemplateFolder(QString());
     EXPECT_EQ(fieldNames(PrintHeadData()).front(), u"单据编号") << "an export's head has no system entries";
     auto member = [&](const QString& name) {

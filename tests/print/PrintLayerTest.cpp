@@ -212,6 +212,9 @@ TEST(PrintExport, WorkbookAndCsvReadBackWithHeadBodyAndTotals)
         report->Export();
         ASSERT_EQ(report->GetStatus(), psDone) << recorded.notices.join(u'|').toStdString();
         EXPECT_EQ(report->GetResult(), 45);
+        // The user is told where the file went.
+        EXPECT_EQ(recorded.confirmations.value(recorded.confirmations.size() - 1),
+                  QStringLiteral("数据文件成功导出，文件路径：") + QDir::toNativeSeparators(recorded.exportFile) + QStringLiteral("。"));
     }
     const QString xlsx = folder.dir.file(QStringLiteral("导出.xlsx"));
     EXPECT_TRUE(zipMember(xlsx, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("name=\"销售单_华北_\"")));
@@ -294,6 +297,7 @@ TEST(PrintReportObject, FailuresSayWhatIsWrongAndKeepTheData)
         r->SetOutputFile(path);
         r->Export();
         EXPECT_EQ(r->GetStatus(), psCannotWrite) << path.toStdString();
+        EXPECT_TRUE(recorded.confirmations.isEmpty()) << "a failed export confirms nothing";
         ASSERT_EQ(recorded.notices.size(), 1);
         EXPECT_TRUE(recorded.notices[0].contains(path)) << recorded.notices[0].toStdString();
     }

@@ -79,6 +79,7 @@ inline QString zipMember(const QString& zip, const QString& member)
 // defaults when it goes.
 struct RecordedInteraction {
     QStringList notices;
+    QStringList confirmations;
     QString exportFile;
     int previews = 0;
     int previewPages = 0;
@@ -92,6 +93,7 @@ struct RecordedInteraction {
     {
         auto& i = print::interaction();
         i.notice = [this](QWidget*, const QString& text) { notices.append(text); };
+        i.confirm = [this](QWidget*, const QString& text) { confirmations.append(text); };
         i.chooseExportFile = [this](QWidget*, const QString&) { return exportFile; };
         i.choosePrinter = [this](QWidget*, QPrinter& p) {
             ++printerDialogs;

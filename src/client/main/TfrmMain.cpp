@@ -196,7 +196,10 @@ QMenu* TfrmMain::buildMenu(const MenuNode& node, QWidget* parent)
             const int number = child.fucNo;
             QAction* a = menu->addAction(child.caption);
             a->setData(number);
-            connect(a, &QAction::triggered, this, [this, number] { m_shell.MenuItemClick(number); });
+            connect(a, &QAction::triggered, this, [this, number] {
+                m_shell.MenuItemClick(number);
+                refreshMostUsedLater();
+            });
         }
     }
     return menu;
@@ -210,8 +213,26 @@ void TfrmMain::fillMostUsed()
     for (const auto& [caption, number] : used.items) {
         QAction* a = m_mostUsed->addAction(caption);
         a->setData(number);
-        connect(a, &QAction::triggered, this, [this, number = number] { m_shell.MenuItemClick(number); });
+        connect(a, &QAction::triggered, this, [this, number = number] {
+            m_shell.MenuItemClick(number);
+            refreshMostUsedLater();
+        });
     }
+}
+
+// A function used moves up in 常用功能 at once, not only at the next log-in
+// (a new operator's menu stayed empty the whole first session). After the
+// item's own click is over: the menu it came from may be refilled.
+void TfrmMain::refreshMostUsedLater()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (!m_shell.loggedIn())
+            return;
+        const bool wasEmpty = m_mostUsed->actions().isEmpty();
+        fillMostUsed();
+        if (wasEmpty != m_mostUsed->actions().isEmpty())
+            showMenus(m_userMenuShown);
+    });
 }
 
 void TfrmMain::BuildUserMenu()

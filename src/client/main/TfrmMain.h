@@ -86,6 +86,7 @@ private:
     void showMenus(bool userMenu);
     QMenu* buildMenu(const MenuNode& node, QWidget* parent);
     void fillMostUsed();
+    void refreshMostUsedLater();
     void businessEntry();
     void timer1();
     void timer2();

@@ -65,6 +65,7 @@ int ProgramMain(int argc, char** argv)
     // 1. The exception handler, before anything can raise.
     TExceptionProcess handler(GetExeDir(), [] { QCoreApplication::exit(1); });
     // 2. The application.
+    prepareProgramLocale();
     LedraApplication app(argc, argv, handler);
     useProgramLocale(app);
     QDir().mkpath(GetExeDir());

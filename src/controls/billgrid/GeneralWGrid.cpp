@@ -193,7 +193,7 @@ TGeneralWGrid::TGeneralWGrid(QWidget* parent)
         storeEditorText();
         m_model.HeaderDoubleClick(col);
     });
-    connect(view, &QAbstractItemView::doubleClicked, this, [this] { m_model.CellDoubleClick(false); });
+    connect(view, &QAbstractItemView::doubleClicked, this, [this] { afterPicker([this] { m_model.CellDoubleClick(false); }); });
     connect(view, &QAbstractItemView::clicked, this, [this] { emit OnClick(); });
     connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         applyHead();
@@ -217,7 +217,7 @@ void TGeneralWGrid::onViewReset()
     m_applyingWidths = true;
     QHeaderView* header = InnerGrid()->horizontalHeader();
     for (int c = 0; c < m_model.Rows().columnCount(); ++c)
-        header->resizeSection(c, std::max(m_model.ColumnWidth(c), 0));
+        header->resizeSection(c, shownWidth(c, m_model.ColumnWidth(c)));
     m_applyingWidths = false;
     applyHead();
     followModelCurrent(m_model.GetCurrentCol(), m_model.GetCurrentRow());
@@ -266,7 +266,29 @@ void TGeneralWGrid::EditButtonClick(int col, int row)
 {
     TYtxGrid::EditButtonClick(col, row);
     storeEditorText();
-    m_model.SelectBasicRecord(QString(), m_model.VisibleKind(col), row + 1);
+    afterPicker([&] { m_model.SelectBasicRecord(QString(), m_model.VisibleKind(col), row + 1); });
+}
+
+// A picker the step opened (a window of its own) took the focus: when it
+// closes, the grid has it back with the current cell's editor as the cell
+// wants it, so what the user types next goes into the grid (it went nowhere
+// until the cell was clicked again). A step that gave the focus elsewhere
+// in the window on purpose keeps it there.
+template <typename Step> void TGeneralWGrid::afterPicker(Step&& step)
+{
+    const bool hadFocus = Focused();
+    step();
+    if (!hadFocus || !isVisible() || Focused())
+        return;
+    const QWidget* now = QApplication::focusWidget();
+    if (now && now->window() == window())
+        return;
+    // The window the picker came from is active again (not every platform
+    // gives it back by itself).
+    if (!QApplication::activeWindow())
+        window()->activateWindow();
+    SetFocus();
+    applyEditTriggers();
 }
 
 void TGeneralWGrid::CanShowEditor(int col, int, bool& canShow)
@@ -324,7 +346,7 @@ bool TGeneralWGrid::handleKey(QKeyEvent* event, QWidget* editor)
     if (enter || key == Qt::Key_F3) {
         if (editor)
             storeEditorText();
-        m_model.KeyDown(key, event->modifiers());
+        afterPicker([&] { m_model.KeyDown(key, event->modifiers()); });
         return true;
     }
     m_model.KeyDown(key, event->modifiers());

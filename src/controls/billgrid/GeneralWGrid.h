@@ -97,6 +97,7 @@ private:
     void editorCreated(QWidget* editor, const QModelIndex& index);
     bool editorKey(QKeyEvent* event);
     bool handleKey(QKeyEvent* event, QWidget* editor);
+    template <typename Step> void afterPicker(Step&& step);
     void onViewReset();
     void applyHead();
     void applyEditTriggers();

@@ -228,6 +228,26 @@ void TQmxBtnEdit::resizeEvent(QResizeEvent* e)
     layoutChildren();
 }
 
+QSize TQmxBtnEdit::sizeHint() const
+{
+    QSize s = m_edit->sizeHint();
+    if (m_btnVisible && !m_flat)
+        s.rwidth() += m_buttonWidth;
+    if (m_flat)
+        s.rheight() += 3;
+    return s;
+}
+
+QSize TQmxBtnEdit::minimumSizeHint() const
+{
+    QSize s = m_edit->minimumSizeHint();
+    if (m_btnVisible && !m_flat)
+        s.rwidth() += m_buttonWidth;
+    if (m_flat)
+        s.rheight() += 3;
+    return s;
+}
+
 void TQmxBtnEdit::layoutChildren()
 {
     const int w = width();

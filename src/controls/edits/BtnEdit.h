@@ -100,6 +100,10 @@ public:
 
     TQmxEdit* Edit() const { return m_edit; }
     QToolButton* Button() const { return m_button; }
+    // As large as its edit (and button) want in the font in use: a layout
+    // gave the composite no height of its own and cut the edits short.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

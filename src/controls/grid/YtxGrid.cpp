@@ -2,6 +2,7 @@
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyle>
 
 #include <algorithm>
 
@@ -77,6 +78,16 @@ void TYtxGrid::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     m_inner->setGeometry(0, 0, width(), height());
+}
+
+int TYtxGrid::shownWidth(int section, int width) const
+{
+    if (width <= 0)
+        return 0;
+    const QHeaderView* header = m_inner->horizontalHeader();
+    const QString caption = header->model() ? header->model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return std::max(width, header->fontMetrics().horizontalAdvance(caption) + 2 * margin + 2);
 }
 
 } // namespace ledra::controls

@@ -47,6 +47,10 @@ protected:
     void CellSelected(int col, int row);
     void SyncEditButton();
     void resizeEvent(QResizeEvent* e) override;
+    // The width a column of the given width is shown at: a shown column is
+    // at least as wide as its caption in the heading's font (the captions
+    // were cut off at the kinds' pixel widths); 0 stays hidden.
+    int shownWidth(int section, int width) const;
 
 private:
     YtxGridCore& m_core;

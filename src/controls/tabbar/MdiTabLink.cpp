@@ -3,6 +3,7 @@
 #include "controls/tabbar/TldrTabControl.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QHash>
 #include <QtCore/QTimer>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -45,15 +46,22 @@ MdiTabLink::MdiTabLink(TldrTab& tabs, QMdiArea& area, QObject* parent)
 
 bool MdiTabLink::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ChildRemoved && !m_rebuildQueued) {
-        // The window is still being taken apart: rebuild once it is gone.
-        m_rebuildQueued = true;
-        QTimer::singleShot(0, this, [this] {
-            m_rebuildQueued = false;
-            rebuildTabs();
-        });
-    }
+    // A window being taken apart is rebuilt once it is gone; a window whose
+    // caption changed (a bill window showing another bill) renames its tab.
+    if (event->type() == QEvent::ChildRemoved || (event->type() == QEvent::WindowTitleChange && qobject_cast<QMdiSubWindow*>(watched)))
+        queueRebuild();
     return QObject::eventFilter(watched, event);
+}
+
+void MdiTabLink::queueRebuild()
+{
+    if (m_rebuildQueued)
+        return;
+    m_rebuildQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_rebuildQueued = false;
+        rebuildTabs();
+    });
 }
 
 void MdiTabLink::rebuildTabs()
@@ -63,11 +71,21 @@ void MdiTabLink::rebuildTabs()
     Busy busy(m_rebuilding);
     m_tabs.ClearTabs();
     const QList<QMdiSubWindow*> children = m_area.subWindowList(QMdiArea::CreationOrder);
+    // Windows of one caption are told apart by their order of opening: the
+    // second is "caption (2)", and so on.
+    QHash<QString, int> seen;
+    QList<QString> captions;
+    for (QMdiSubWindow* w : children) {
+        w->installEventFilter(this);
+        const QString caption = w->windowTitle();
+        const int n = ++seen[caption];
+        captions.append(n == 1 ? caption : QStringLiteral("%1 (%2)").arg(caption).arg(n));
+    }
     for (qsizetype i = children.size() - 1; i >= 0; --i) {
         const QString caption = children[i]->windowTitle();
         if (caption.isEmpty() || caption.startsWith(u'f', Qt::CaseInsensitive))
             continue;
-        m_tabs.AddForm(children[i]);
+        m_tabs.AddForm(children[i], captions[i]);
     }
     const QStringList& tabs = m_tabs.strip()->model().tabs();
     const qsizetype face = tabs.indexOf(QStringLiteral("主界面"));

@@ -11,8 +11,9 @@ class TldrTab;
 
 // Keeps a tab bar in step with the windows of an MDI area: one tab per
 // window with a caption (captions beginning with "f" or "F", a form's own
-// name, get none), "主界面" first, the active window's tab selected; a tab
-// selected by the user shows its window.
+// name, get none), following the window's caption as it changes, windows of
+// one caption numbered by their order of opening, "主界面" first, the
+// active window's tab selected; a tab selected by the user shows its window.
 class MdiTabLink : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +30,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void queueRebuild();
     TldrTab& m_tabs;
     QMdiArea& m_area;
     bool m_rebuilding = false;

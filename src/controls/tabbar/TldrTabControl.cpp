@@ -208,9 +208,14 @@ void TldrTab::placeStrip()
 
 bool TldrTab::AddForm(const QWidget* form)
 {
+    return AddForm(form, form ? form->windowTitle() : QString());
+}
+
+bool TldrTab::AddForm(const QWidget* form, const QString& caption)
+{
     if (!form)
         throw TabBarError("Addobject is nill");
-    return m_strip->model().addTab(form->windowTitle(), handleText(form));
+    return m_strip->model().addTab(caption, handleText(form));
 }
 
 void TldrTab::ClearTabs()

@@ -73,6 +73,8 @@ public:
     // Appends the form's tab; true when it is not the first. A null form is
     // a programming fault (TabBarError "Addobject is nill").
     bool AddForm(const QWidget* form);
+    // The same under a caption of its own (the form's caption told apart).
+    bool AddForm(const QWidget* form, const QString& caption);
     void ClearTabs();
     // The form's tab, -1 when it has none; 0 for no form.
     int IndexOfForm(const QWidget* form) const;

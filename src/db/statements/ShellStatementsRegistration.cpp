@@ -61,10 +61,12 @@ void registerShellStatements(Catalogues& c)
          "the help topic of a bill type");
     read("MostUsedFunctions",
          "SELECT f.Caption AS caption, d.Fuc_no, d.num FROM B_DQ_fuc d JOIN B_fuclb f ON f.Fuc_no = d.Fuc_no "
-         "WHERE d.zcid = :sessionOperator AND d.Fuc_no IN (SELECT y.limitno FROM B_yhpz y WHERE y.zu_id IN "
+         "WHERE d.zcid = :sessionOperator AND (d.Fuc_no IN (SELECT y.limitno FROM B_yhpz y WHERE y.zu_id IN "
          "(SELECT u.ZU_id FROM xt_yhtozu u WHERE u.operid = :sessionOperator2)) "
+         "OR EXISTS (SELECT 1 FROM B_ZYqx m WHERE m.zcid = :sessionOperator3 AND m.ISMANAGER = 1)) "
          "ORDER BY d.num DESC, d.Fuc_no LIMIT 10",
-         "the ten functions the session's operator uses most, among those the operator's groups grant");
+         "the ten functions the session's operator uses most, among those the operator may run (the operator's groups grant "
+         "them; the manager runs every function)");
     write("MostUsedFunctions.ClearHidden",
           "DELETE FROM B_DQ_fuc WHERE Fuc_no IN (1029, 1790) AND (SELECT s.Stats FROM Xb_syscon s WHERE s.conid = 88) = 0",
           "drops the use counts of the foreign-currency functions while option 88 is off");

@@ -79,7 +79,6 @@ TfrmQueryParent::TfrmQueryParent(client::TdmClient& dm, QWidget* parent)
     connect(sbtnFilter, &QAbstractButton::clicked, this, &TfrmQueryParent::N2Click);
     connect(sbtnLocate, &QAbstractButton::clicked, this, &TfrmQueryParent::N3Click);
     connect(sbtnColumnSet, &QAbstractButton::clicked, this, &TfrmQueryParent::N4Click);
-    CWBackPanel1->setFixedWidth(kButtonPanelWidth);
 
     QFont f = lblTitle->font();
     f.setPointSize(18);
@@ -98,8 +97,11 @@ void TfrmQueryParent::layoutTitle()
 {
     const int width = pnlTitle->width();
     ShadowPanel1->move((width - ShadowPanel1->width()) / 2, 10);
-    CWBackPanel1->setGeometry(width - kButtonPanelWidth, kTitleHeight - 30, kButtonPanelWidth, 26);
-    allconditioninfo->setGeometry(kSummaryLeft, kTitleHeight - 30, std::max(0, width - kSummaryLeft - kButtonPanelWidth - 20), 22);
+    // The buttons as wide and tall as their captions in the font in use (a
+    // fixed width cut 导出报表 down to "寻出报表").
+    const QSize panel = CWBackPanel1->sizeHint().expandedTo(QSize(kButtonPanelWidth, 26));
+    CWBackPanel1->setGeometry(width - panel.width(), kTitleHeight - 4 - panel.height(), panel.width(), panel.height());
+    allconditioninfo->setGeometry(kSummaryLeft, kTitleHeight - 30, std::max(0, width - kSummaryLeft - panel.width() - 20), 22);
 }
 
 void TfrmQueryParent::resizeEvent(QResizeEvent* e)

@@ -255,12 +255,15 @@ bool BaseRecordFrame::writeRecord(const QString& mnemonic)
         else
             values << m_form.fieldValue(i).toString();
     }
-    const int code = m_services.ServerExecuteProc(adding ? m_spec.insertProc : m_spec.updateProc, names, values, nullptr);
+    controls::TParams outputs;
+    const int code = m_services.ServerExecuteProc(adding ? m_spec.insertProc : m_spec.updateProc, names, values, &outputs);
     if (code < 0) {
-        const int field = m_spec.codeFields.value(code, -1);
+        int field = m_spec.codeFields.value(code, -1);
         QString text = codeMessage(code);
         if (field >= 0 && !m_spec.codeMessages.contains(code))
             text = deletedPickMessage(m_form.fieldName(field));
+        if (code == -9)
+            field = nameWhatRepeats(text, outputs);
         if (!text.isEmpty())
             message(text);
         if (field >= 0)
@@ -268,6 +271,19 @@ bool BaseRecordFrame::writeRecord(const QString& mnemonic)
         return false;
     }
     return true;
+}
+
+// A clash under the base-data rule names what repeats (the text says
+// 编号和全名 for both) and answers the field to go to (-1: none).
+int BaseRecordFrame::nameWhatRepeats(QString& text, const controls::TParams& outputs) const
+{
+    const controls::TParam* p = outputs.FindParam(u"@nRepeats");
+    const int repeats = p ? p->AsInteger() : 0;
+    if (repeats == 1)
+        text.replace(QStringLiteral("编号和全名"), QStringLiteral("编号"));
+    else if (repeats == 2)
+        text.replace(QStringLiteral("编号和全名"), QStringLiteral("全名"));
+    return m_spec.fieldOf(repeats == 2 ? RecordField::FullName : RecordField::Code);
 }
 
 void BaseRecordFrame::clearAfterSave()

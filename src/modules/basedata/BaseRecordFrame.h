@@ -18,6 +18,9 @@ class FrameworkServices;
 namespace ledra::client {
 class ClientDataSet;
 }
+namespace ledra::controls {
+class TParams;
+}
 
 namespace ledra::basedata {
 
@@ -201,6 +204,7 @@ private:
     bool checkFields();
     void applyDefaults();
     bool writeRecord(const QString& mnemonic);
+    int nameWhatRepeats(QString& text, const controls::TParams& outputs) const;
     void copyRow(const client::ClientDataSet& row, bool fromTemplate);
     QString readId() const;
 

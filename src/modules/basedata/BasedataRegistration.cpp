@@ -66,12 +66,13 @@ void registerBasedata(EntryRegistry& registry)
                                                          QApplication::activeWindow());
         return answer(picked, records);
     });
-    // OpenBaseList(kind): the list window of the kind.
+    // OpenBaseList(kind[, caption]): the list window of the kind, titled by
+    // the caption when one is given.
     registry.add(QStringLiteral("OpenBaseList"), [](const QVariantList& args) -> QVariant {
         TdmClient* dm = areaDataModule();
         if (!dm)
             return false;
-        return basedata::OpenBaseList(*dm, args.value(0).toInt()) != nullptr;
+        return basedata::OpenBaseList(*dm, args.value(0).toInt(), args.value(1).toString()) != nullptr;
     });
     // OpenBaseConfig(): the base-data rules dialog.
     registry.add(QStringLiteral("OpenBaseConfig"), [](const QVariantList&) -> QVariant {

@@ -245,12 +245,14 @@ void TfrmBaseList::resizeEvent(QResizeEvent* e)
         showPath();
 }
 
-TfrmBaseList* OpenBaseList(client::TdmClient& dm, int kind)
+TfrmBaseList* OpenBaseList(client::TdmClient& dm, int kind, const QString& caption)
 {
     const BaseListKind* k = baseListKind(kind);
     if (!k)
         return nullptr;
     auto* window = new TfrmBaseList(dm, *k);
+    if (!caption.isEmpty())
+        window->SetTitle(caption);
     forms::ShowMdiChild(window);
     return window;
 }

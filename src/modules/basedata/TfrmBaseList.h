@@ -63,7 +63,8 @@ private:
 };
 
 // Makes and shows the list window of a kind (in the program's MDI area);
-// nullptr for a kind the list does not serve.
-TfrmBaseList* OpenBaseList(client::TdmClient& dm, int kind);
+// nullptr for a kind the list does not serve. A caption given titles the
+// window (one kind opened by two functions of different captions).
+TfrmBaseList* OpenBaseList(client::TdmClient& dm, int kind, const QString& caption = {});
 
 } // namespace ledra::basedata

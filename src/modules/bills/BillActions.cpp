@@ -400,6 +400,16 @@ bool BillActions::saveOnce()
     return true;
 }
 
+// Option 67 tells a save in a box; without it the window still says it
+// in passing.
+void BillActions::tellSaved(const QString& text)
+{
+    if (m_dm.SysOption(67))
+        inform(text);
+    else if (confirm)
+        confirm(text);
+}
+
 // The flow check of a save: whether the bill enters the audit flow of its
 // type (1; 0 and 2 post; -1 and -2 post only during an audit pass);
 // nothing when the call failed (after its message).
@@ -421,8 +431,7 @@ bool BillActions::enterAuditFlow()
     const std::optional<int> made = serverCall([&] { return m_audit.MakeAuditDetail() ? 1 : 0; });
     if (!made || *made == 0)
         return false;
-    if (m_dm.SysOption(67))
-        inform(QStringLiteral("［%1］-【%2】已存为审核明细，请到审核业务查询中进行查询或者审核。").arg(windowTitle, m_doc.billNumber()));
+    tellSaved(QStringLiteral("［%1］-【%2】已存为审核明细，请到审核业务查询中进行查询或者审核。").arg(windowTitle, m_doc.billNumber()));
     if (m_dm.SysOption(13) && SaveKind != 1 && SaveKind != 3 && m_dm.ReadSysValue(QStringLiteral("SNLex2")) == u"0" && !ViewVoucherSave)
         m_dm.GetVchNumber3(m_doc.billstyle(), m_doc.headValue(hfBillDate));
     return true;
@@ -458,8 +467,8 @@ bool BillActions::settleAfterPost(int oldDcode, bool wasDraft)
     if (m_dm.SysOption(13) && SaveKind != 1 && SaveKind != 2 && SaveKind != 3 && m_dm.ReadSysValue(QStringLiteral("SNLex2")) == u"0"
         && !(wasDraft && m_dm.SysOption(72)))
         m_dm.GetVchNumber3(m_doc.billstyle(), m_doc.headValue(hfBillDate));
-    if (m_dm.SysOption(67) && !ViewVoucherSave)
-        inform(filled(serverText(6051), {windowTitle, m_doc.billNumber()}));
+    if (!ViewVoucherSave)
+        tellSaved(filled(serverText(6051), {windowTitle, m_doc.billNumber()}));
     if (wasDraft && oldDcode > 0) {
         bool remove = true;
         if (m_dm.SysOption(45) && !m_audit.AuditPass)
@@ -625,8 +634,7 @@ bool BillActions::SaveAsDraft(bool asDraft)
     ModifyingPosted = false;
     SaveKind = 0;
     m_doc.setBillStatus(bsDraft);
-    if (m_dm.SysOption(67))
-        inform(filled(serverText(6056), {windowTitle, m_doc.billNumber()}));
+    tellSaved(filled(serverText(6056), {windowTitle, m_doc.billNumber()}));
     if (m_dm.SysOption(13) && m_dm.SysOption(72) && m_dm.ReadSysValue(QStringLiteral("SNLex2")) == u"0" && wasNew)
         m_dm.GetVchNumber3(m_doc.billstyle(), m_doc.headValue(hfBillDate));
     if (!Closing && AfterSaveAction == -1)

@@ -43,6 +43,9 @@ public:
     std::function<void()> refresh;      // header, totals and commands shown again
     std::function<bool()> startNewBill; // the window's new bill (its hooks included)
     std::function<void()> closeWindow;
+    // A short word that a save went through, where option 67 asks for no box
+    // (the window's status bar).
+    std::function<void(const QString& text)> confirm;
     std::function<bool(int dcode)> showStoredBill; // the stored bill on screen
     // The input box: the text entered, nothing when cancelled.
     std::function<std::optional<QString>(const QString& caption, const QString& prompt)> askText;
@@ -112,6 +115,7 @@ private:
     void showReversalRefusal(int result, const controls::TParams& out);
     void rightRefused(int buttonKind, const QString& caption);
     bool settleAfterPost(int oldDcode, bool wasDraft);
+    void tellSaved(const QString& text);
     std::optional<int> checkFlow();
     bool enterAuditFlow();
     bool draftNumberFree();

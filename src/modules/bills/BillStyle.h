@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/bills/BillNumberFormat.h"
 #include "modules/bills/BillRecords.h"
 
 #include <QtCore/QDateTime>
@@ -17,16 +18,6 @@ namespace ledra::bills {
 // no column rows. A row whose field or column number has no place in the
 // layout is skipped with a log line.
 int LoadBillStyle(client::TdmClient& dm, TBills& layout);
-
-// The number format of a bill type applied to a moment: the date-time
-// tokens, then "机器名", "单据前缀" and "操作员" replaced, then the first
-// "[pattern]" replaced by counter + 1 in that pattern ("0" an always
-// written digit, "#" a digit written when significant).
-QString ComposeBillNumber(const QString& format, const QString& prefix, const QString& machine, const QString& operatorName, qint64 counter,
-                          const QDateTime& moment);
-// The date-time part alone (the tokens of a date-time format; quoted text
-// copied without its quotes, every other character copied).
-QString FormatBillDateTime(const QString& format, const QDateTime& moment);
 
 // The number of a new bill of the layout's type at the moment: the counter
 // from the server ("GetVchNumber" mode 2; 0 when it fails or has no digits).

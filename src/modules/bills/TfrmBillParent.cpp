@@ -28,6 +28,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
@@ -175,6 +176,10 @@ void TfrmBillParent::buildControls()
     lblMark->setObjectName(QStringLiteral("lblMark"));
     lblMark->hide();
     grid->addWidget(lblMark, 0, 4);
+    // What the shown bill is, at the right of the window's status bar.
+    lblBillState = new QLabel(sbStatus);
+    lblBillState->setObjectName(QStringLiteral("lblBillState"));
+    sbStatus->addPermanentWidget(lblBillState);
 
     MainGrid = new billgrid::TGeneralWGrid(pnlEntry);
     MainGrid->setObjectName(QStringLiteral("MainGrid"));
@@ -569,15 +574,40 @@ void TfrmBillParent::RefreshCommands()
     const BillCommands k = m_doc->commands();
     acNew->setVisible(k.newBill.visible);
     acNew->setEnabled(k.newBill.enabled);
-    acCancel->setVisible(k.cancel.visible);
-    const bool stored = m_doc->dcode() > 0;
-    for (QAction* a : {acFirst, acPrev, acNext, acLast}) {
-        a->setVisible(billStatus() != bsDraft);
-        a->setEnabled(true);
-    }
-    Q_UNUSED(stored);
+    keepPlace(acCancel, k.cancel);
+    for (QAction* a : {acFirst, acPrev, acNext, acLast})
+        keepPlace(a, {.visible = billStatus() != bsDraft, .enabled = true});
     refreshSaveCommands(k);
+    lblBillState->setText(billStateText(billStatus(), m_doc->isOrder()));
     SetReadOnlyMode(m_doc->state().readOnly());
+}
+
+// The state of a stored bill in the words of the bill lists' state column
+// (a red-reversed bill also carries its mark 已冲红).
+QString billStateText(BillStatus status, bool isOrder)
+{
+    if (isOrder)
+        return {};
+    switch (status) {
+    case bsDraft:
+        return QStringLiteral("草稿");
+    case bsPosted:
+    case bsReversed:
+    case bsRedWord:
+        return QStringLiteral("过账单据");
+    case bsInAudit:
+        return QStringLiteral("等待审核");
+    default:
+        return {};
+    }
+}
+
+// A command the state hides keeps its button, disabled: the buttons after
+// it stay where the user's next click expects them.
+void TfrmBillParent::keepPlace(QAction* action, const BillCommand& command)
+{
+    action->setVisible(true);
+    action->setEnabled(command.visible && command.enabled);
 }
 
 void TfrmBillParent::SetReadOnlyMode(bool readOnly)

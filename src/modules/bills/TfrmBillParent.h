@@ -122,6 +122,7 @@ public:
     // 指定成本 of an other issue (141): ticked, prices may be typed.
     QCheckBox* cbSetCost = nullptr;
     QLabel* lblMark = nullptr;
+    QLabel* lblBillState = nullptr; // in the status bar: 草稿, 过账单据, 等待审核
 
     billgrid::TGeneralWGrid* MainGrid = nullptr;
     billgrid::TGeneralWGrid* OtherGrid = nullptr;
@@ -195,6 +196,7 @@ private:
     bool otherGridLast() const;
     bool editRowTracking(bool (BillTracking::*enter)(bool other, int row));
     void refreshSaveCommands(const BillCommands& k);
+    static void keepPlace(QAction* action, const BillCommand& command);
     bool runAction(bool (BillActions::*operation)());
     void completeEdits();
     bool startNewBillSteps();
@@ -213,6 +215,9 @@ private:
     bool m_headerEditable = true;
     bool m_otherGridLast = false;
 };
+
+// The words the window's status bar shows for the state of its bill.
+QString billStateText(BillStatus status, bool isOrder);
 
 // The entry routines: a stored bill in a new window (nullptr after the
 // message of a missing bill or a refused right), a new bill of a type, and

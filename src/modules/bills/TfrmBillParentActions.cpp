@@ -11,6 +11,7 @@
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolBar>
 
 namespace ledra::bills {
@@ -28,6 +29,7 @@ void TfrmBillParent::buildSaveActions()
         m_doc->setDcode(dcode);
         return ShowBill();
     };
+    a.confirm = [this](const QString& text) { sbStatus->showMessage(text); };
     a.closeWindow = [this] {
         m_actions->Closing = true;
         close();
@@ -72,7 +74,7 @@ void TfrmBillParent::refreshSaveCommands(const BillCommands& k)
     };
     apply(acSave, k.save);
     apply(acSaveAs, k.saveAs);
-    apply(acModify, k.modify);
+    keepPlace(acModify, k.modify);
     apply(acRed, k.red);
     apply(acDelete, k.deleteBill);
     acTransferBill->setEnabled(m_doc->dcode() > 0);

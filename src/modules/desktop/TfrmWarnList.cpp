@@ -8,7 +8,10 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 namespace ledra::desktop {
 namespace {
@@ -29,7 +32,14 @@ TfrmWarnList::TfrmWarnList(client::TdmClient& dm, QWidget* parent)
     trvList->setHeaderHidden(true);
     for (const QString& node : kNodes)
         trvList->addTopLevelItem(new QTreeWidgetItem(QStringList{node}));
-    trvList->setMaximumWidth(160);
+    // As wide as its longest node in the font in use, never squeezed below it.
+    int widest = 0;
+    for (const QString& node : kNodes)
+        widest = std::max(widest, trvList->fontMetrics().horizontalAdvance(node));
+    const int need = widest + trvList->indentation() + 2 * trvList->frameWidth()
+        + trvList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, trvList) + 12;
+    trvList->setMinimumWidth(need);
+    trvList->setMaximumWidth(std::max(160, need));
     layout->addWidget(trvList);
     auto* right = new QVBoxLayout;
     MainGrid = new controls::TGeneralGrid(pnlEntry);

@@ -6,6 +6,7 @@
 #include "session/TdmClient.h"
 #include "client/login/ShowLogin.h"
 #include "common/error/UserError.h"
+#include "common/text/ProgramLocale.h"
 #include "report/engine/file/ExcelFileWriter.h"
 
 #include <QtCore/QFileInfo>
@@ -47,7 +48,9 @@ int main(int argc, char* argv[])
 {
     if (printedUsage(argc, argv))
         return 0;
+    prepareProgramLocale();
     QApplication app(argc, argv);
+    useProgramLocale(app);
     QApplication::setApplicationDisplayName(QStringLiteral("Ledra 报表"));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         report::TcxExcelFileWriter::setScreenScale(screen->logicalDotsPerInchY() / 96.0);

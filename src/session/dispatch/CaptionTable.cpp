@@ -68,7 +68,9 @@ QList<CaptionEntry> buildTable()
            {{int(sbtSBType)}, {u"供 应 商"}},
            {{int(sbtKType)}, {u"仓    库"}},
            {{int(sbtPType)}, {u"商    品"}},
-           {{int(sbtGPType)}, {u"存货核算方法", u"存货核算类别"}},
+           {{int(sbtGPType)}, {u"存货核算方法"}},
+           // The same list under the caption it was opened by.
+           {{int(sbtGPType), s(u"存货核算类别")}, {u"存货核算类别"}},
            {{int(sbtBrand)}, {u"品    牌"}},
            {{int(sbtMType)}, {u"项    目"}},
            {{int(sbtJType)}, {u"结算方式"}}});

@@ -6,10 +6,12 @@
 #include "controls/grid/BtnEditGrid.h"
 #include "controls/grid/ColForm.h"
 
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
@@ -142,6 +144,45 @@ TEST(WGridWidget, EnterOnTheCodeCellPicksWithTheTypedText)
     EXPECT_EQ(w.model().ViewText(2, 2), u"咖啡");
     EXPECT_EQ(w.current().column(), 3) << "the name column is skipped";
     EXPECT_EQ(w.grid->TableModel().rowCount(), rows);
+}
+
+// Regression: the picker is a window of its own; what the user typed right
+// after it closed was lost until the cell was clicked again.
+TEST(WGridWidget, TypingRightAfterThePickerClosesGoesIntoTheGrid)
+{
+    WGridWidget w;
+    auto pick = w.model().SelectBasicEvent;
+    w.model().SelectBasicEvent = [&](const QString& filter, int kind, int row, bool& modified) {
+        QDialog picker(&w.window);
+        auto* find = new QLineEdit(&picker);
+        QTimer::singleShot(0, &picker, [&] {
+            find->setFocus();
+            QTest::keyClick(find, Qt::Key_Return);
+            picker.accept();
+        });
+        picker.exec();
+        pick(filter, kind, row, modified);
+    };
+    for (bool button : {false, true}) {
+        w.grid->FieldListAll()[1] = button ? u"商品编号;SHOWBUTTON"_qs : u"商品编号"_qs;
+        w.grid->ApplyFieldList();
+        w.select(1, 2);
+        if (button) {
+            ASSERT_NE(w.view()->CurrentEditor(), nullptr);
+            w.view()->CurrentEditor()->Button()->click();
+        } else {
+            w.typeText(u"09"_qs);
+            w.key(Qt::Key_Return);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(w.current().column(), 3) << button;
+        EXPECT_TRUE(w.grid->Focused()) << button;
+        w.typeText(u"4"_qs);
+        ASSERT_NE(w.view()->CurrentEditor(), nullptr) << button;
+        EXPECT_EQ(w.view()->CurrentEditor()->text(), u"4") << button;
+        w.key(Qt::Key_Return);
+        EXPECT_EQ(w.model().ViewText(2, 3), u"4") << button;
+    }
 }
 
 TEST(WGridWidget, TheCellButtonPicksWithAnEmptyFilter)

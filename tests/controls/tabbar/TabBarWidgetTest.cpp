@@ -75,6 +75,21 @@ TEST_F(TabBarWidget, TheTabsFollowTheWindows)
     EXPECT_EQ(bar->Tabs(), (QStringList{"主界面", "科目余额表"}));
 }
 
+// Regression: a bill window that moved to another bill kept the caption of
+// the first bill in its tab, and two windows of one caption showed two
+// tabs no one could tell apart.
+TEST_F(TabBarWidget, TabsFollowTheCaptionsAndTellWindowsOfOneCaptionApart)
+{
+    QMdiSubWindow* second = open(QStringLiteral("销售单"));
+    QApplication::processEvents();
+    EXPECT_EQ(bar->Tabs(), (QStringList{"主界面", "销售单 (2)", "科目余额表", "销售单"}));
+
+    windows[0]->widget()->setWindowTitle(QStringLiteral("销售单 - XS-2026-12-19-00002"));
+    QApplication::processEvents();
+    EXPECT_EQ(bar->Tabs(), (QStringList{"主界面", "销售单", "科目余额表", "销售单 - XS-2026-12-19-00002"}));
+    EXPECT_EQ(bar->objectNames().value(1), TldrTab::handleText(second));
+}
+
 TEST_F(TabBarWidget, AClickShowsTheTabsWindow)
 {
     QList<int> told;

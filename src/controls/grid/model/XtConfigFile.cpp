@@ -10,6 +10,8 @@
 #include <QtCore/QLockFile>
 #include <QtCore/QtEndian>
 
+#include <algorithm>
+
 namespace ledra::controls {
 
 LayoutSlotReader::LayoutSlotReader(QByteArray slot)
@@ -21,7 +23,9 @@ bool LayoutSlotReader::need(int bytes)
 {
     if (!ok())
         return false;
-    if (bytes < 0 || m_pos + bytes > kLayoutSlotSize) {
+    // A slot read with its continuations is as long as they make it.
+    const qsizetype end = std::max<qsizetype>(kLayoutSlotSize, m_slot.size());
+    if (bytes < 0 || m_pos + bytes > end) {
         m_reason = QStringLiteral("a field at offset %1 runs past the end of the slot").arg(m_pos);
         return false;
     }
@@ -159,7 +163,25 @@ std::optional<QByteArray> XtConfigFile::readSlot(QStringView key, QString* reaso
         return std::nullopt;
     }
     file.seek(k * kLayoutSlotSize);
-    return file.read(kLayoutSlotSize);
+    QByteArray slot = file.read(kLayoutSlotSize);
+    // The record goes on in the continuation slots, as far as they exist;
+    // the reader takes what its counts ask for (a longer record written
+    // before leaves a continuation the shorter one never reads).
+    for (int part = 1;; ++part) {
+        const qint64 next = findSlot(file, keyBytes(continuationKey(key, part)), slotCount);
+        if (next < 0)
+            break;
+        slot = slot.leftJustified(kLayoutKeySize + part * kLayoutRecordSpace, '\0', true);
+        file.seek(next * kLayoutSlotSize + kLayoutKeySize);
+        slot.append(file.read(kLayoutRecordSpace));
+    }
+    return slot;
+}
+
+QString XtConfigFile::continuationKey(QStringView key, int part)
+{
+    // A control character no grid name holds, the part and the key.
+    return QStringLiteral("\x01%1\x01").arg(part) + key.toString();
 }
 
 bool XtConfigFile::writeSlot(QStringView key, const QByteArray& record, QString* error) const
@@ -169,10 +191,6 @@ bool XtConfigFile::writeSlot(QStringView key, const QByteArray& record, QString*
             *error = std::move(text);
         return false;
     };
-    if (record.size() > kLayoutRecordSpace)
-        return fail(QStringLiteral("the layout takes %1 bytes, more than its slot of %2 holds")
-                        .arg(record.size() + kLayoutKeySize)
-                        .arg(kLayoutSlotSize));
     const QFileInfo info(m_path);
     if (!QDir().mkpath(info.absolutePath()))
         return fail(QStringLiteral("cannot create the folder %1").arg(info.absolutePath()));
@@ -185,17 +203,25 @@ bool XtConfigFile::writeSlot(QStringView key, const QByteArray& record, QString*
     QFile file(m_path);
     if (!file.open(QIODevice::ReadWrite))
         return fail(QStringLiteral("cannot open %1: %2").arg(m_path, file.errorString()));
-    const QByteArray keyField = keyBytes(key);
-    qint64 slotCount = 0;
-    qint64 k = findSlot(file, keyField, slotCount);
-    if (k < 0) {
-        k = slotCount;
-        QByteArray field = keyField;
-        field.append(kLayoutKeySize - int(keyField.size()), '\0');
-        if (!file.seek(k * kLayoutSlotSize) || file.write(field) != field.size())
+    // A record longer than one slot goes on in continuation slots of their
+    // own keys: every slot keeps its size, so files written before (and
+    // their readers) stay as they were.
+    for (int part = 0; part == 0 || part * kLayoutRecordSpace < record.size(); ++part) {
+        const QByteArray keyField = keyBytes(part == 0 ? key.toString() : continuationKey(key, part));
+        qint64 slotCount = 0;
+        qint64 k = findSlot(file, keyField, slotCount);
+        if (k < 0) {
+            k = slotCount;
+            QByteArray field = keyField;
+            field.append(kLayoutKeySize - int(keyField.size()), '\0');
+            if (!file.seek(k * kLayoutSlotSize) || file.write(field) != field.size())
+                return fail(QStringLiteral("cannot write %1: %2").arg(m_path, file.errorString()));
+        }
+        const QByteArray piece = record.mid(qsizetype(part) * kLayoutRecordSpace, kLayoutRecordSpace);
+        if (!file.seek(k * kLayoutSlotSize + kLayoutKeySize) || file.write(piece) != piece.size())
             return fail(QStringLiteral("cannot write %1: %2").arg(m_path, file.errorString()));
     }
-    if (!file.seek(k * kLayoutSlotSize + kLayoutKeySize) || file.write(record) != record.size() || !file.flush())
+    if (!file.flush())
         return fail(QStringLiteral("cannot write %1: %2").arg(m_path, file.errorString()));
     return true;
 }

@@ -11,7 +11,9 @@
 // bytes of code page 936 text, compared byte for byte, length included).
 // The record after the key belongs to the grid kind that wrote it; strings
 // are length-prefixed fields of a fixed size, integers 32-bit little-endian.
-// Nothing is ever written past the end of a slot.
+// Nothing is ever written past the end of a slot: a record longer than its
+// slot goes on in continuation slots keyed by continuationKey (part 1, 2,
+// ...), which a reader of the key's slot appends.
 namespace ledra::controls {
 
 inline constexpr int kLayoutSlotSize = 10240;
@@ -64,15 +66,18 @@ public:
     static QString defaultPath();
     const QString& path() const { return m_path; }
 
-    // The bytes of the key's slot (key included, at most 10240; fewer for a
-    // short last slot). Nothing when the file or the slot does not exist;
+    // The bytes of the key's slot (key included, 10240; fewer for a short
+    // last slot), followed by the records of its continuation slots when
+    // there are any. Nothing when the file or the slot does not exist;
     // `reason` says which or why the file could not be read.
     std::optional<QByteArray> readSlot(QStringView key, QString* reason = nullptr) const;
     // Writes the record after the key in the key's slot, or in a new slot at
     // the next slot boundary at or after the end of the file; the rest of the
-    // slot stays as it was. A record that does not fit its slot is refused
-    // (false, `error` says why) and the file is not touched.
+    // slot stays as it was. What does not fit the slot goes on in its
+    // continuation slots, found or made the same way.
     bool writeSlot(QStringView key, const QByteArray& record, QString* error = nullptr) const;
+    // The key of the part-th continuation of a key's slot.
+    static QString continuationKey(QStringView key, int part);
 
     // The key field of a grid: a length byte and the text's first 255 bytes.
     static QByteArray keyBytes(QStringView key);

@@ -406,10 +406,15 @@ int updateCode(Connection& c, const BaseKind& kind, const QString& id, const QLi
     return 0;
 }
 
-bool ruleClash(Connection& c, const BaseKind& kind, const QList<std::pair<QString, QVariant>>& values, const QString& self)
+// Whether the record clashes under the base-data rule; "@nRepeats" then
+// tells what repeats (1 the code, 2 the full name, 3 both), so that the
+// refusal names it.
+bool ruleClash(ProcedureCall& call, const BaseKind& kind, const QList<std::pair<QString, QVariant>>& values, const QString& self)
 {
-    return clashesWithRule(c, kind, valueOf(values, QString::fromLatin1(kind.codeColumn)).toString(),
-                           valueOf(values, QString::fromLatin1(kind.nameColumn)).toString(), self);
+    const int repeats = clashesWithRule(call.connection(), kind, valueOf(values, QString::fromLatin1(kind.codeColumn)).toString(),
+                                        valueOf(values, QString::fromLatin1(kind.nameColumn)).toString(), self);
+    call.setValue(u"@nRepeats", repeats);
+    return repeats != 0;
 }
 
 void insertRecord(ProcedureCall& call, const KindWrite& w)
@@ -446,7 +451,7 @@ void insertRecord(ProcedureCall& call, const KindWrite& w)
         call.setReturnValue(code);
         return;
     }
-    if (ruleClash(c, kind, values, QString())) {
+    if (ruleClash(call, kind, values, QString())) {
         call.setReturnValue(kRuleClash);
         return;
     }
@@ -492,7 +497,7 @@ void updateRecord(ProcedureCall& call, const KindWrite& w)
         call.setReturnValue(code);
         return;
     }
-    if (ruleClash(c, kind, values, id)) {
+    if (ruleClash(call, kind, values, id)) {
         call.setReturnValue(kRuleClash);
         return;
     }
@@ -515,6 +520,8 @@ QList<ProcParam> writeParams(const KindWrite& w, const char* key)
     QList<ProcParam> params{text(key, 50)};
     for (const Field& f : w.fields)
         params.append(text(f.param, f.type == V::Text ? qMax(f.bytes, 10) : 30));
+    // What a refusal -9 found repeated (1 code, 2 full name, 3 both).
+    params.append(param::integer("@nRepeats", param::InOut));
     return params;
 }
 

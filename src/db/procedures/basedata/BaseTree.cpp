@@ -106,7 +106,7 @@ int ruleMode(Connection& c, const BaseKind& kind)
     return q.next() ? q.value(0).toInt() : 0;
 }
 
-bool clashesWithRule(Connection& c, const BaseKind& kind, const QString& code, const QString& name, const QString& self)
+int clashesWithRule(Connection& c, const BaseKind& kind, const QString& code, const QString& name, const QString& self)
 {
     const int mode = ruleMode(c, kind);
     auto taken = [&](const char* column, const QString& value) {
@@ -123,7 +123,8 @@ bool clashesWithRule(Connection& c, const BaseKind& kind, const QString& code, c
     };
     const bool codeMayRepeat = mode == 1;
     const bool nameMayRepeat = mode == 2;
-    return (!codeMayRepeat && taken(kind.codeColumn, code)) || (!nameMayRepeat && taken(kind.nameColumn, name));
+    return (!codeMayRepeat && taken(kind.codeColumn, code) ? kCodeRepeats : 0)
+        | (!nameMayRepeat && taken(kind.nameColumn, name) ? kNameRepeats : 0);
 }
 
 } // namespace ledra::db

@@ -58,8 +58,11 @@ void deleteDependentRows(Connection& c, const BaseKind& kind, const QString& id)
 // The base-data rule of a kind: 0 neither code nor full name may repeat,
 // 1 the code may, 2 the full name may. Kinds without a rule: 1.
 int ruleMode(Connection& c, const BaseKind& kind);
-// Whether the code or the name clashes with another record of the table
-// under the kind's rule (the record `self` itself not counted).
-bool clashesWithRule(Connection& c, const BaseKind& kind, const QString& code, const QString& name, const QString& self);
+// What clashes with another record of the table under the kind's rule
+// (the record `self` itself not counted): kCodeRepeats and kNameRepeats
+// combined, 0 when nothing does.
+inline constexpr int kCodeRepeats = 1;
+inline constexpr int kNameRepeats = 2;
+int clashesWithRule(Connection& c, const BaseKind& kind, const QString& code, const QString& name, const QString& self);
 
 } // namespace ledra::db

@@ -8,6 +8,8 @@
 // day). Advancing a counter first updates the single row of XT_NumberLock,
 // so concurrent sessions advance one after another, each reading and
 // writing inside its own transaction.
+#include "db/procedures/numbering/BillCounters.h"
+
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
@@ -165,6 +167,11 @@ void billNumber(ProcedureCall& call)
 }
 
 } // namespace
+
+qint64 advanceBillCounter(Connection& c, qint64 billstyle, const QDate& date)
+{
+    return advanceCounter(c, billstyle, date);
+}
 
 void registerNumbering(Catalogues& c)
 {

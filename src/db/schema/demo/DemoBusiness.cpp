@@ -1,10 +1,12 @@
 #include "db/schema/demo/DemoBusiness.h"
 
+#include "common/bills/BillNumberFormat.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
 #include "db/ledger/Openings.h"
+#include "db/procedures/numbering/BillCounters.h"
 #include "db/procedures/posting/BillProcessing.h"
 #include "db/procedures/posting/StockOpenings.h"
 #include "db/procedures/system/SysValues.h"
@@ -29,7 +31,6 @@ struct Line {
 struct DemoBill {
     int daysBefore;
     int billstyle;
-    const char* prefix;
     const char* summary;
     const char* partner;
     const char* employee;
@@ -42,7 +43,6 @@ struct DemoBill {
 const DemoBill kBills[] = {
     {25,
      34,
-     "JH",
      "办公用品首批进货",
      "0000000007",
      "0000000004",
@@ -50,17 +50,15 @@ const DemoBill kBills[] = {
      {{"000000000100001", 200, 18.5}, {"000000000100002", 500, 1.2}, {"000000000100003", 300, 4.8}, {"000000000100004", 50, 11}}},
     {22,
      34,
-     "JH",
      "电脑配件进货",
      "0000000008",
      "0000000004",
      "0000000003",
      {{"000000000200001", 80, 35}, {"000000000200002", 60, 42}, {"000000000200003", 100, 28}}},
-    {20, 34, "JH", "饮料进货", "0000000009", "0000000004", "0000000003", {{"000000000300001", 480, 0.8}}},
-    {20, 34, "JH", "食品进货", "0000000010", "0000000004", "0000000003", {{"000000000300004", 40, 32}}},
+    {20, 34, "饮料进货", "0000000009", "0000000004", "0000000003", {{"000000000300001", 480, 0.8}}},
+    {20, 34, "食品进货", "0000000010", "0000000004", "0000000003", {{"000000000300004", 40, 32}}},
     {15,
      11,
-     "XS",
      "博远科技办公采购",
      "0000000001",
      "0000000002",
@@ -68,14 +66,13 @@ const DemoBill kBills[] = {
      {{"000000000100001", 60, 23}, {"000000000200001", 20, 45}, {"000000000200002", 15, 55}}},
     {10,
      11,
-     "XS",
      "海天超市补货",
      "0000000005",
      "0000000002",
      "0000000002",
      {{"000000000300001", 240, 1.2}, {"000000000300004", 12, 42}, {"000000000100002", 100, 1.8}}},
-    {5, 11, "XS", "明达贸易订货", "0000000002", "0000000003", "0000000002", {{"000000000200003", 30, 38}, {"000000000100003", 50, 6.5}}},
-    {1, 11, "XS", "新锐文化用品询价（草稿）", "0000000003", "0000000003", "0000000002", {{"000000000100004", 10, 15}}, true},
+    {5, 11, "明达贸易订货", "0000000002", "0000000003", "0000000002", {{"000000000200003", 30, 38}, {"000000000100003", 50, 6.5}}},
+    {1, 11, "新锐文化用品询价（草稿）", "0000000003", "0000000003", "0000000002", {{"000000000100004", 10, 15}}, true},
 };
 
 // The opening stock of the main store: 200 中性笔 at 1.15 and 10 速溶咖啡 at 31.00.
@@ -222,18 +219,17 @@ BillPacket receiptDraft(const QString& date, const QString& number)
     return p;
 }
 
-// The day counter of the bill numbers of a type and day.
-void countNumber(Connection& c, int billstyle, const QString& date, int number)
+// The number of a demonstration bill as the bill window numbers a new one:
+// the type's number format and prefix, its sequence moved on by one.
+QString billNumber(Connection& c, int billstyle, const QDate& day)
 {
-    SqlQuery(c, QStringLiteral("DELETE FROM XT_djdayNum WHERE billstyle = :b AND djdate = :d"))
-        .bind(QStringLiteral("b"), billstyle)
-        .bind(QStringLiteral("d"), date)
-        .exec();
-    SqlQuery(c, QStringLiteral("INSERT INTO XT_djdayNum (billstyle, djdate, MaxNo) VALUES (:b, :d, :n)"))
-        .bind(QStringLiteral("b"), billstyle)
-        .bind(QStringLiteral("d"), date)
-        .bind(QStringLiteral("n"), number)
-        .exec();
+    SqlQuery q(c, QStringLiteral("SELECT DJ_head, DJBH_FORT FROM Xb_billstyle WHERE billstyle = :b"));
+    q.bind(QStringLiteral("b"), billstyle).exec();
+    if (!q.next())
+        throw DbError(QStringLiteral("单据类型 %1 不存在。").arg(billstyle));
+    const qint64 used = advanceBillCounter(c, billstyle, day);
+    return bills::ComposeBillNumber(q.value(1).toString(), q.value(0).toString(), QString(), QString(), used - 1,
+                                    QDateTime(day, QTime(9, 0)));
 }
 
 void postDemoBusiness(Connection& c, const QDate& today)
@@ -248,15 +244,6 @@ void postDemoBusiness(Connection& c, const QDate& today)
         prepareBooks(c, today, openPeriod);
         if (const int code = openTheBooks(c, 1); code != 0)
             throw DbError(QStringLiteral("演示账套不能开账 (%1)。").arg(code));
-        QHash<QString, int> numbers; // per type and day
-        auto numberOf = [&](int billstyle, const char* prefix, const QDate& day) {
-            const QString date = day.toString(QStringLiteral("yyyy-MM-dd"));
-            const int n = ++numbers[QString::number(billstyle) + date];
-            countNumber(c, billstyle, date, n);
-            return QStringLiteral("%1-%2-%3")
-                .arg(QLatin1StringView(prefix), day.toString(QStringLiteral("yyyyMMdd")))
-                .arg(n, 3, 10, QLatin1Char('0'));
-        };
         auto enter = [&](const BillPacket& p, bool draft) {
             const BillOutcome o = processBillPacket(c, manager, draft ? int(ProcessMode::Draft) : int(ProcessMode::Save), false, p);
             if (o.result <= 0)
@@ -264,11 +251,11 @@ void postDemoBusiness(Connection& c, const QDate& today)
         };
         for (const DemoBill& b : kBills) {
             const QDate day = dayBefore(today, b.daysBefore);
-            enter(packetOf(b, day.toString(QStringLiteral("yyyy-MM-dd")), numberOf(b.billstyle, b.prefix, day)), b.draft);
+            enter(packetOf(b, day.toString(QStringLiteral("yyyy-MM-dd")), billNumber(c, b.billstyle, day)), b.draft);
         }
         // Receipts are posted with the partner balances; until then this one waits as a draft.
         const QDate receiptDay = dayBefore(today, 3);
-        enter(receiptDraft(receiptDay.toString(QStringLiteral("yyyy-MM-dd")), numberOf(4, "SK", receiptDay)), true);
+        enter(receiptDraft(receiptDay.toString(QStringLiteral("yyyy-MM-dd")), billNumber(c, 4, receiptDay)), true);
         c.commitTransaction();
     } catch (...) {
         c.rollbackTransaction();
