@@ -1,0 +1,65 @@
+-- Payroll: the salary items, the income-tax brackets and the monthly
+-- salary data. Money and rates are BIGINT of scale 4.
+
+-- The salary items: the money columns of the monthly data. Type 'I'
+-- income, 'D' deduction; State 'Enabled' or 'UnEnabled'; Tax 1 when the
+-- item enters the income-tax base; acid the allocation account (empty:
+-- the accrued-wages key account). Ids are given by "Z_New_xmxx" (the
+-- largest plus one); 1 is the built-in income-tax item.
+CREATE TABLE Z_Gz_xm (
+    Id      INTEGER     NOT NULL PRIMARY KEY,
+    Name    VARCHAR(66) NOT NULL,
+    Type    VARCHAR(1)  NOT NULL DEFAULT 'I',
+    State   VARCHAR(10) NOT NULL DEFAULT 'Enabled',
+    Tax     INTEGER     NOT NULL DEFAULT 0,
+    OrderID INTEGER     NOT NULL DEFAULT 0,
+    acid    VARCHAR(50) NOT NULL DEFAULT ''
+);
+
+CREATE UNIQUE INDEX Z_Gz_xm_name ON Z_Gz_xm (Name);
+
+-- The three built-in items of every account set.
+INSERT INTO Z_Gz_xm (Id, Name, Type, State, Tax, OrderID, acid) VALUES
+    (1, '个人所得税', 'D', 'Enabled', 0, 3, ''),
+    (2, '基本工资', 'I', 'Enabled', 1, 1, ''),
+    (3, '计件工资', 'I', 'Enabled', 1, 2, '');
+
+-- The income-tax brackets, read in Id order (the top bracket last, open
+-- ended): amounts strictly above Min up to Max are taxed at Rate (a
+-- fraction) plus Tax, the tax due on the part up to Min.
+CREATE TABLE Z_Gr_tax (
+    Id   INTEGER NOT NULL PRIMARY KEY,
+    Min  BIGINT  NOT NULL DEFAULT 0,
+    Max  BIGINT  NOT NULL DEFAULT 0,
+    Rate BIGINT  NOT NULL DEFAULT 0,
+    Tax  BIGINT  NOT NULL DEFAULT 0
+);
+
+-- The nine brackets of the monthly wage tax: 5 % up to 500, 10 % up to
+-- 2000, ... 45 % above 100000 (scale 4).
+INSERT INTO Z_Gr_tax (Id, Min, Max, Rate, Tax) VALUES
+    (1, 0, 5000000, 500, 0),
+    (2, 5000000, 20000000, 1000, 250000),
+    (3, 20000000, 50000000, 1500, 1750000),
+    (4, 50000000, 200000000, 2000, 6250000),
+    (5, 200000000, 400000000, 2500, 36250000),
+    (6, 400000000, 600000000, 3000, 86250000),
+    (7, 600000000, 800000000, 3500, 146250000),
+    (8, 800000000, 1000000000, 4000, 216250000),
+    (9, 1000000000, 999999999990000, 4500, 296250000);
+
+-- The monthly salary data: one row per employee (etion.Rec), salary item
+-- and month (Date: the month's first date), and the month's marker rows
+-- with ETypeRec = Gz_id = -100 (saved; Total the month's net pay), -400
+-- (allocated: the month is locked) and -300 (paid). SalaryID repeats the
+-- item id of an employee row (0 on a marker row).
+CREATE TABLE Z_gz_dj (
+    ETypeRec INTEGER     NOT NULL,
+    Gz_id    INTEGER     NOT NULL,
+    Date     VARCHAR(10) NOT NULL,
+    Total    BIGINT      NOT NULL DEFAULT 0,
+    SalaryID INTEGER     NOT NULL DEFAULT 0,
+    PRIMARY KEY (Date, ETypeRec, Gz_id)
+);
+
+CREATE INDEX Z_gz_dj_item ON Z_gz_dj (Gz_id);

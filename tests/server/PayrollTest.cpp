@@ -1,0 +1,171 @@
+// The payroll's salary items through a real server on both engines: the
+// built-in items of a new account set, adding, changing, moving and
+// deleting items with every refusal, the account an item posts to, and
+// the right every changing call needs.
+#include "LedgerFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace ledra;
+using namespace ledra::test;
+using namespace ledra::test::acct;
+
+namespace {
+
+using Inputs = std::initializer_list<std::pair<QString, QVariant>>;
+
+class Payroll : public testing::TestWithParam<TestEngine> {
+protected:
+    void SetUp() override
+    {
+        LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+        server = startServer(GetParam());
+        db = std::make_unique<AccountSetDb>(*server, GetParam());
+        buildLedgerBooks(*db);
+        db->exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_mcEn = 'AccruedWages_ID'"), {k2211});
+        db->grant(kOperatorA, 3425); // 工资项目
+        a = openSession(*server, kOperatorA, kPasswordA);
+    }
+
+    int code(const QString& name, Inputs in) { return execProc(*a, name, pairs(in)).result.toInt(); }
+    qint64 number(const QString& sql, const QVariantList& values = {}) { return db->scalar(sql, values).toLongLong(); }
+
+    int saveItem(const char* mode, int id, const QString& name, const char* type, const char* state = "Enabled", int order = 10,
+                 const QString& acid = {})
+    {
+        return code(QStringLiteral("Z_New_xmxx"),
+                    {{QStringLiteral("@lId"), id},
+                     {QStringLiteral("@szName"), name},
+                     {QStringLiteral("@cType"), QString::fromLatin1(type)},
+                     {QStringLiteral("@szState"), QString::fromLatin1(state)},
+                     {QStringLiteral("@lUndel"), 0},
+                     {QStringLiteral("@cModal"), QString::fromLatin1(mode)},
+                     {QStringLiteral("@lOrderid"), order},
+                     {QStringLiteral("@szacID"), acid}});
+    }
+    int add(const QString& name, const char* type, const char* state = "Enabled", int order = 10, const QString& acid = {})
+    {
+        return saveItem("A", 0, name, type, state, order, acid);
+    }
+    int remove(int id) { return code(QStringLiteral("P_GZ_DelSalaryItem"), {{QStringLiteral("@lId"), id}}); }
+    DataPacket items() { return openProc(*a, QStringLiteral("Z_HQ_xm")); }
+
+    std::unique_ptr<ServerProcess> server;
+    std::unique_ptr<AccountSetDb> db;
+    std::unique_ptr<ServerConnection> a;
+};
+
+QString u8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+TEST_P(Payroll, BuiltInItemsAndTheListInDisplayOrder)
+{
+    const DataPacket list = items();
+    EXPECT_EQ(column(list, QStringLiteral("name")), (QStringList{u8("基本工资"), u8("计件工资"), u8("个人所得税")}));
+    EXPECT_EQ(column(list, QStringLiteral("id")), (QStringList{"2", "3", "1"}));
+    EXPECT_EQ(column(list, QStringLiteral("type")), (QStringList{"I", "I", "D"}));
+    EXPECT_EQ(column(list, QStringLiteral("state")), (QStringList{"Enabled", "Enabled", "Enabled"}));
+    // Every built-in item posts to the accrued-wages account until told otherwise.
+    EXPECT_EQ(column(list, QStringLiteral("acid")), (QStringList{k2211, k2211, k2211}));
+    EXPECT_EQ(column(list, QStringLiteral("ationname")), (QStringList{u8("应付职工薪酬"), u8("应付职工薪酬"), u8("应付职工薪酬")}));
+    EXPECT_EQ(column(list, QStringLiteral("tax")), (QStringList{"1", "1", "0"}));
+}
+
+TEST_P(Payroll, AddChangeMoveAndDeleteWithTheirRefusals)
+{
+    // A deduction item keeps its own account; an income item always gets the accrued-wages account.
+    const int insurance = add(u8("社保"), "D", "Enabled", 4, k6601);
+    ASSERT_GT(insurance, 3);
+    const int bonus = add(u8("奖金"), "I", "Enabled", 5, k6601);
+    ASSERT_GT(bonus, insurance);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT acid FROM Z_Gz_xm WHERE Id = :p1"), {bonus}).toString(), k2211);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT acid FROM Z_Gz_xm WHERE Id = :p1"), {insurance}).toString(), k6601);
+    EXPECT_EQ(number(QStringLiteral("SELECT Tax FROM Z_Gz_xm WHERE Id = :p1"), {bonus}), 0);
+
+    // Names: reserved, taken (also with blanks around), with a separator or a leading digit, empty.
+    struct Case {
+        QString name;
+        int code;
+    };
+    const Case names[] = {{u8("基本工资"), -4},  {u8(" 计件工资 "), -4}, {u8("个人所得税"), -4}, {u8("奖金"), -4},
+                          {u8(" 奖金"), -4},     {u8("补贴,交通"), -1},  {u8("补贴;交通"), -1},  {u8("补贴'"), -1},
+                          {u8("补贴.交通"), -1}, {u8("1号补贴"), -1},    {u8("   "), -1},        {u8("交通补贴A"), bonus + 1}};
+    for (const Case& c : names)
+        EXPECT_EQ(add(c.name, "I"), c.code) << c.name.toStdString();
+    // A name beyond 66 characters does not reach the procedure.
+    EXPECT_FALSE(
+        refusal(*a, u"ExecuteProc",
+                {QStringLiteral("Z_New_xmxx"),
+                 pairs({{QStringLiteral("@szName"), QString(67, u'补')}, {QStringLiteral("@cType"), QStringLiteral("I")}}), QVariant()})
+            .isEmpty());
+    // Bad type, state or mode, an account that is not a leaf.
+    EXPECT_EQ(add(u8("餐补"), "X"), -1);
+    EXPECT_EQ(add(u8("餐补"), "I", "Maybe"), -1);
+    EXPECT_EQ(saveItem("Q", 0, u8("餐补"), "I"), -1);
+    EXPECT_EQ(add(u8("餐补"), "D", "Enabled", 9, QStringLiteral("00006")), -1);
+    EXPECT_EQ(add(u8("餐补"), "D", "Enabled", 9, QStringLiteral("9999999999")), -1);
+
+    // Changing: the name is checked against the others, an unknown item is refused.
+    EXPECT_EQ(saveItem("U", insurance, u8("奖金"), "D", "Enabled", 4, k6601), -4);
+    EXPECT_EQ(saveItem("U", insurance, u8("社会保险"), "D", "UnEnabled", 4, k6601), insurance);
+    EXPECT_EQ(saveItem("U", 999, u8("不存在"), "D"), -1);
+    // The built-in items keep their name, type and state; the tax item may change its account.
+    EXPECT_EQ(saveItem("U", 1, u8("所得税"), "D", "Enabled", 3, k6601), -1);
+    EXPECT_EQ(saveItem("U", 1, u8("个人所得税"), "D", "UnEnabled", 3, k6601), -1);
+    EXPECT_EQ(saveItem("U", 2, u8("基本工资"), "D", "Enabled", 1), -1);
+    EXPECT_EQ(saveItem("U", 1, u8("个人所得税"), "D", "Enabled", 3, k6601), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT acid FROM Z_Gz_xm WHERE Id = 1")).toString(), k6601);
+    // A move: the two items exchange their orders (a built-in item moves too).
+    EXPECT_EQ(saveItem("U", 2, u8("基本工资"), "I", "Enabled", 2), 2);
+    EXPECT_EQ(saveItem("U", 3, u8("计件工资"), "I", "Enabled", 1), 3);
+    EXPECT_EQ(column(items(), QStringLiteral("name")).mid(0, 2), (QStringList{u8("计件工资"), u8("基本工资")}));
+
+    // Deleting: the built-in items never, an item in use (enabled) not, one the monthly data holds not.
+    EXPECT_EQ(remove(1), -3);
+    EXPECT_EQ(remove(2), -3);
+    EXPECT_EQ(remove(bonus), -2);
+    db->exec(QStringLiteral("INSERT INTO Z_gz_dj (ETypeRec, Gz_id, Date, Total, SalaryID) VALUES (1, :p1, '2026-01-01', 0, :p1)"),
+             {insurance});
+    EXPECT_EQ(remove(insurance), -100);
+    db->exec(QStringLiteral("DELETE FROM Z_gz_dj"));
+    EXPECT_EQ(remove(insurance), 0);
+    EXPECT_EQ(remove(insurance), -1);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Z_Gz_xm")), 5);
+}
+
+TEST_P(Payroll, AtMostTwentyItems)
+{
+    for (int i = 4; i <= 20; ++i)
+        ASSERT_GT(add(u8("项目") + QString::number(i), "I", "Enabled", i), 0) << i;
+    EXPECT_EQ(add(u8("第二十一"), "I"), -5);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Z_Gz_xm")), 20);
+    // A change is no addition.
+    EXPECT_EQ(saveItem("U", 20, u8("项目二十"), "I", "Enabled", 20), 20);
+}
+
+TEST_P(Payroll, ChangesNeedTheSalaryItemsRight)
+{
+    auto b = openSession(*server, kOperatorB, kPasswordB);
+    const auto refused = [&](const QString& name, Inputs in) {
+        return !refusal(*b, u"ExecuteProc", {name, pairs(in), QVariant()}).isEmpty();
+    };
+    EXPECT_TRUE(refused(QStringLiteral("Z_New_xmxx"),
+                        {{QStringLiteral("@lId"), 0},
+                         {QStringLiteral("@szName"), u8("奖金")},
+                         {QStringLiteral("@cType"), QStringLiteral("I")},
+                         {QStringLiteral("@szState"), QStringLiteral("Enabled")},
+                         {QStringLiteral("@lUndel"), 0},
+                         {QStringLiteral("@cModal"), QStringLiteral("A")},
+                         {QStringLiteral("@lOrderid"), 4},
+                         {QStringLiteral("@szacID"), QString()}}));
+    EXPECT_TRUE(refused(QStringLiteral("P_GZ_DelSalaryItem"), {{QStringLiteral("@lId"), 3}}));
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Z_Gz_xm")), 3);
+    // Reading needs no right.
+    EXPECT_EQ(openProc(*b, QStringLiteral("Z_HQ_xm")).rowCount(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Payroll, testing::Values(TestEngine::Sqlite, TestEngine::Postgres));
