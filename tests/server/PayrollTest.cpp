@@ -1,10 +1,14 @@
-// The payroll's salary items through a real server on both engines: the
-// built-in items of a new account set, adding, changing, moving and
-// deleting items with every refusal, the account an item posts to, and
-// the right every changing call needs.
+// The payroll through a real server on both engines: the built-in salary
+// items of a new account set, adding, changing, moving and deleting items
+// with every refusal and the account an item posts to; the monthly salary
+// data saved as a whole with its total row, the markers and the lock of an
+// allocated month; and the right every changing call needs.
 #include "LedgerFixture.h"
+#include "db/engine/SqlQuery.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace ledra;
 using namespace ledra::test;
@@ -23,7 +27,10 @@ protected:
         db = std::make_unique<AccountSetDb>(*server, GetParam());
         buildLedgerBooks(*db);
         db->exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_mcEn = 'AccruedWages_ID'"), {k2211});
-        db->grant(kOperatorA, 3425); // 工资项目
+        for (int right : {3425, 3429, 3439}) // 工资项目, 工资数据, 工资费用分配
+            db->grant(kOperatorA, right);
+        db->exec(QStringLiteral("UPDATE etion SET Rec = 2 WHERE dataid = :p1"), {kOperatorA});
+        db->exec(QStringLiteral("UPDATE etion SET Rec = 3 WHERE dataid = :p1"), {kOperatorB});
         a = openSession(*server, kOperatorA, kPasswordA);
     }
 
@@ -49,6 +56,28 @@ protected:
     }
     int remove(int id) { return code(QStringLiteral("P_GZ_DelSalaryItem"), {{QStringLiteral("@lId"), id}}); }
     DataPacket items() { return openProc(*a, QStringLiteral("Z_HQ_xm")); }
+    int saveValue(int rec, int item, const char* total, const char* date = "2026-01-01", ServerConnection* s = nullptr)
+    {
+        return execProc(s ? *s : *a, QStringLiteral("Z_save_dj"),
+                        pairs({{QStringLiteral("@lETypeRec"), rec},
+                               {QStringLiteral("@lGz_id"), item},
+                               {QStringLiteral("@szDate"), QString::fromLatin1(date)},
+                               {QStringLiteral("@dTotal"), QString::fromLatin1(total)}}))
+            .result.toInt();
+    }
+    // The stored rows of a month as "rec/item/total/salaryid", in key order.
+    QStringList month(const char* date = "2026-01-01")
+    {
+        QStringList out;
+        db::SqlQuery q(db->c(),
+                       QStringLiteral("SELECT ETypeRec, Gz_id, Total, SalaryID FROM Z_gz_dj WHERE Date = :d "
+                                      "ORDER BY ETypeRec, Gz_id"));
+        q.bind(QStringLiteral("d"), QString::fromLatin1(date));
+        q.exec();
+        while (q.next())
+            out.append(QStringLiteral("%1/%2/%3/%4").arg(q.integer(0)).arg(q.integer(1)).arg(q.integer(2)).arg(q.integer(3)));
+        return out;
+    }
 
     std::unique_ptr<ServerProcess> server;
     std::unique_ptr<AccountSetDb> db;
@@ -166,6 +195,105 @@ TEST_P(Payroll, ChangesNeedTheSalaryItemsRight)
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Z_Gz_xm")), 3);
     // Reading needs no right.
     EXPECT_EQ(openProc(*b, QStringLiteral("Z_HQ_xm")).rowCount(), 3);
+}
+
+TEST_P(Payroll, MonthSavedAsAWholeWithItsTotalRow)
+{
+    const int bonus = add(u8("奖金"), "I", "Enabled", 4);
+    const int insurance = add(u8("社保"), "D", "Enabled", 5);
+    db->exec(QStringLiteral("UPDATE Z_Gz_xm SET Tax = 1 WHERE Id = :p1"), {insurance});
+    // Employee 2: 基本工资 3000, 计件工资 0 (the piece-work records hold it), 奖金 500, 社保 200, tax 155;
+    // employee 3: 基本工资 1000. The values are staged until the total row writes the month.
+    for (const auto& [rec, item, total] :
+         {std::tuple{2, 2, "3000"}, {2, 3, "0"}, {2, bonus, "500"}, {2, insurance, "200"}, {2, 1, "155"}, {3, 2, "1000"}})
+        ASSERT_EQ(saveValue(rec, item, total), 0) << rec << "/" << item;
+    EXPECT_EQ(month(), QStringList{});
+    EXPECT_EQ(saveValue(-100, -100, "4345"), 0);
+    EXPECT_EQ(month(),
+              (QStringList{"-100/-100/43450000/0", "2/1/1550000/1", "2/2/30000000/2", "2/3/0/3",
+                           QStringLiteral("2/%1/5000000/%1").arg(bonus), QStringLiteral("2/%1/2000000/%1").arg(insurance),
+                           "3/2/10000000/2"}));
+
+    // A new save replaces the month: employee 3 removed, a value changed.
+    ASSERT_EQ(saveValue(2, 2, "3100.5"), 0);
+    EXPECT_EQ(saveValue(-100, -100, "3100.5"), 0);
+    EXPECT_EQ(month(), (QStringList{"-100/-100/31005000/0", "2/2/31005000/2"}));
+
+    // A refused value (an unknown item, an unknown employee, a date that begins no period)
+    // leaves the stored month and drops what was staged.
+    const QStringList stored = month();
+    ASSERT_EQ(saveValue(3, 2, "999"), 0);
+    EXPECT_EQ(saveValue(2, 99, "1"), -1);
+    EXPECT_EQ(saveValue(99, 2, "1"), -1);
+    EXPECT_EQ(saveValue(2, 2, "1", "2026-01-02"), -1);
+    EXPECT_EQ(saveValue(-5, -5, "1"), -1);
+    EXPECT_EQ(month(), stored);
+    ASSERT_EQ(saveValue(2, 2, "3100.5"), 0);
+    EXPECT_EQ(saveValue(-100, -100, "3100.5"), 0);
+    EXPECT_EQ(month(), stored) << "the refused save's staged value of employee 3 is gone";
+
+    // A session that ends before its total row leaves the month as it was.
+    {
+        auto other = openSession(*server, kOperatorA, kPasswordA);
+        ASSERT_EQ(saveValue(3, 2, "777", "2026-01-01", other.get()), 0);
+    }
+    ASSERT_EQ(saveValue(2, 2, "3100.5"), 0);
+    EXPECT_EQ(saveValue(-100, -100, "3100.5"), 0);
+    EXPECT_EQ(month(), stored);
+    // Another month is its own.
+    ASSERT_EQ(saveValue(3, 2, "800", "2026-02-01"), 0);
+    EXPECT_EQ(saveValue(-100, -100, "800", "2026-02-01"), 0);
+    EXPECT_EQ(month("2026-02-01"), (QStringList{"-100/-100/8000000/0", "3/2/8000000/2"}));
+    EXPECT_EQ(month(), stored);
+}
+
+TEST_P(Payroll, AllocatedMonthIsLocked)
+{
+    ASSERT_EQ(saveValue(2, 2, "3000"), 0);
+    ASSERT_EQ(saveValue(-100, -100, "3000"), 0);
+    // The allocation marker is written once; a second one counts as done (-100).
+    EXPECT_EQ(saveValue(-400, -400, "1"), 0);
+    EXPECT_EQ(saveValue(-400, -400, "1"), -100);
+    const QStringList locked = month();
+    EXPECT_EQ(locked, (QStringList{"-400/-400/10000/0", "-100/-100/30000000/0", "2/2/30000000/2"}));
+    // Neither a value nor a total row reaches a locked month.
+    EXPECT_EQ(saveValue(2, 2, "5000"), -2);
+    EXPECT_EQ(saveValue(-100, -100, "5000"), -2);
+    EXPECT_EQ(month(), locked);
+    // Removing the allocation opens the month again, and a save keeps the payment marker.
+    db->exec(QStringLiteral("DELETE FROM Z_gz_dj WHERE ETypeRec = -400"));
+    db->exec(QStringLiteral("INSERT INTO Z_gz_dj (ETypeRec, Gz_id, Date, Total, SalaryID) VALUES (-300, -300, '2026-01-01', 10000, 0)"));
+    ASSERT_EQ(saveValue(2, 2, "5000"), 0);
+    EXPECT_EQ(saveValue(-100, -100, "5000"), 0);
+    EXPECT_EQ(month(), (QStringList{"-300/-300/10000/0", "-100/-100/50000000/0", "2/2/50000000/2"}));
+}
+
+TEST_P(Payroll, SalaryDataNeedsItsRights)
+{
+    auto b = openSession(*server, kOperatorB, kPasswordB);
+    const auto refused = [&](int rec, int item) {
+        return !refusal(*b, u"ExecuteProc",
+                        {QStringLiteral("Z_save_dj"),
+                         pairs({{QStringLiteral("@lETypeRec"), rec},
+                                {QStringLiteral("@lGz_id"), item},
+                                {QStringLiteral("@szDate"), QStringLiteral("2026-01-01")},
+                                {QStringLiteral("@dTotal"), QStringLiteral("1")}}),
+                         QVariant()})
+                    .isEmpty();
+    };
+    EXPECT_TRUE(refused(2, 2));
+    EXPECT_TRUE(refused(-100, -100));
+    EXPECT_TRUE(refused(-400, -400));
+    // Operator A holds 工资数据 and 工资费用分配 but not 支付工资.
+    EXPECT_FALSE(refusal(*a, u"ExecuteProc",
+                         {QStringLiteral("Z_save_dj"),
+                          pairs({{QStringLiteral("@lETypeRec"), -300},
+                                 {QStringLiteral("@lGz_id"), -300},
+                                 {QStringLiteral("@szDate"), QStringLiteral("2026-01-01")},
+                                 {QStringLiteral("@dTotal"), QStringLiteral("1")}}),
+                          QVariant()})
+                     .isEmpty());
+    EXPECT_EQ(month(), QStringList{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Payroll, testing::Values(TestEngine::Sqlite, TestEngine::Postgres));

@@ -1,0 +1,192 @@
+// The monthly salary data (Z_gz_dj) through "Z_save_dj": the salary window
+// sends the month's values one by one and then its total row (-100); the
+// values are staged in the session and the total row writes the whole month
+// in one transaction, so a failed or broken save leaves the month as it was.
+// The marker rows of the allocation (-400, which locks the month) and of the
+// payment (-300) are written once.
+#include "common/numeric/Decimal.h"
+#include "db/catalogue/Catalogues.h"
+#include "db/engine/Connection.h"
+#include "db/ledger/Calendar.h"
+#include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/posting/BoundQuery.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QMap>
+
+#include <optional>
+#include <utility>
+
+namespace ledra::db {
+namespace {
+
+using param::integer;
+using param::text;
+
+// The functions "工资数据", "工资费用分配" and "支付工资".
+constexpr int kSalaryDataRight = 3429, kAllocationRight = 3439, kPaymentRight = 3440;
+// The marker rows of a month.
+constexpr int kSavedMarker = -100, kAllocatedMarker = -400, kPaidMarker = -300;
+// Answers of "Z_save_dj".
+constexpr int kRefused = -1, kMonthLocked = -2, kMarkerExists = -100;
+
+// The values a session has staged, by the month's first date: (employee
+// record, item) -> money units. A session that ends leaves nothing.
+struct StagedSalaryData {
+    static constexpr qsizetype kMaxRows = 2000000;
+    QHash<QString, QMap<std::pair<qint64, qint64>, qint64>> months;
+};
+
+StagedSalaryData& stagedData(Connection& c)
+{
+    return c.sessionState<StagedSalaryData>("payroll.salarydata");
+}
+
+// The period of the books' year that begins on the date, or null.
+std::optional<ledger::PeriodRange> payMonth(Connection& c, const QString& dateText)
+{
+    const QDate date = ledger::parseDate(dateText.trimmed());
+    if (!date.isValid())
+        return std::nullopt;
+    const ledger::Calendar calendar = ledger::Calendar::load(c);
+    for (const ledger::PeriodRange& p : calendar.periods()) {
+        if (p.begin == date)
+            return p;
+    }
+    return std::nullopt;
+}
+
+bool markerIn(Connection& c, int marker, const ledger::PeriodRange& month)
+{
+    BoundQuery q(c, QStringLiteral("SELECT 1 FROM Z_gz_dj WHERE ETypeRec = :m AND Gz_id = :m AND Date BETWEEN :b AND :e"));
+    q.bind(QStringLiteral("m"), marker)
+        .bind(QStringLiteral("b"), ledger::dateText(month.begin))
+        .bind(QStringLiteral("e"), ledger::dateText(month.end))
+        .exec();
+    return q.next();
+}
+
+bool exists(Connection& c, const QString& sql, qint64 key)
+{
+    BoundQuery q(c, sql);
+    q.bind(QStringLiteral("k"), key).exec();
+    return q.next();
+}
+
+void insertRow(Connection& c, qint64 rec, qint64 item, const QString& date, qint64 units, qint64 salaryId)
+{
+    BoundQuery(c, QStringLiteral("INSERT INTO Z_gz_dj (ETypeRec, Gz_id, Date, Total, SalaryID) VALUES (:r, :i, :d, :t, :s)"))
+        .bind(QStringLiteral("r"), rec)
+        .bind(QStringLiteral("i"), item)
+        .bind(QStringLiteral("d"), date)
+        .bind(QStringLiteral("t"), units)
+        .bind(QStringLiteral("s"), salaryId)
+        .exec();
+}
+
+// The month written as staged: every row of the month but the allocation
+// and payment markers replaced by the staged values and the total row.
+void writeMonth(Connection& c, const ledger::PeriodRange& month, const QMap<std::pair<qint64, qint64>, qint64>& values, qint64 totalUnits)
+{
+    const QString first = ledger::dateText(month.begin);
+    BoundQuery(c, QStringLiteral("DELETE FROM Z_gz_dj WHERE Date BETWEEN :b AND :e AND ETypeRec NOT IN (:allocated, :paid)"))
+        .bind(QStringLiteral("b"), first)
+        .bind(QStringLiteral("e"), ledger::dateText(month.end))
+        .bind(QStringLiteral("allocated"), kAllocatedMarker)
+        .bind(QStringLiteral("paid"), kPaidMarker)
+        .exec();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        insertRow(c, it.key().first, it.key().second, first, it.value(), it.key().second);
+    insertRow(c, kSavedMarker, kSavedMarker, first, totalUnits, 0);
+}
+
+// "Z_save_dj": an employee's value of an item (staged: 0), the month's total
+// row (-100: the month written, 0), or the allocation or payment marker (0
+// written, -100 it exists already). -1 refused: the date begins no period of
+// the books' year, an unknown item or employee, or no such marker; -2 the
+// month is allocated and so locked. A refusal drops what the month had
+// staged, so the next save starts afresh.
+void saveSalaryData(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const qint64 rec = call.integer(u"@lETypeRec");
+    const qint64 item = call.integer(u"@lGz_id");
+    const qint64 units = call.decimal(u"@dTotal").value_or(Decimal()).unitsAt(Decimal::kMoneyScale);
+    const std::optional<ledger::PeriodRange> month = payMonth(c, call.text(u"@szDate"));
+    if (!month) {
+        call.setReturnValue(kRefused);
+        return;
+    }
+    const QString first = ledger::dateText(month->begin);
+    StagedSalaryData& staged = stagedData(c);
+    const auto refuse = [&](int code) {
+        staged.months.remove(first);
+        call.setReturnValue(code);
+    };
+
+    if (rec == item && (rec == kAllocatedMarker || rec == kPaidMarker)) {
+        if (markerIn(c, int(rec), *month)) {
+            call.setReturnValue(kMarkerExists);
+            return;
+        }
+        insertRow(c, rec, item, first, units, 0);
+        call.setReturnValue(0);
+        return;
+    }
+    if (!(rec == kSavedMarker && item == kSavedMarker) && (rec <= 0 || item <= 0)) {
+        refuse(kRefused);
+        return;
+    }
+    if (markerIn(c, kAllocatedMarker, *month)) {
+        refuse(kMonthLocked);
+        return;
+    }
+    if (rec == kSavedMarker) {
+        writeMonth(c, *month, staged.months.value(first), units);
+        staged.months.remove(first);
+        call.setReturnValue(0);
+        return;
+    }
+    if (!exists(c, QStringLiteral("SELECT 1 FROM Z_Gz_xm WHERE Id = :k"), item)
+        || !exists(c, QStringLiteral("SELECT 1 FROM etion WHERE Rec = :k"), rec)) {
+        refuse(kRefused);
+        return;
+    }
+    qsizetype rows = 0;
+    for (const auto& m : std::as_const(staged.months))
+        rows += m.size();
+    if (rows >= StagedSalaryData::kMaxRows) {
+        refuse(kRefused);
+        return;
+    }
+    staged.months[first][{rec, item}] = units;
+    call.setReturnValue(0);
+}
+
+// The allocation and payment markers need the right of their functions,
+// everything else the salary data's.
+CallRight rightOfSave(const ProcedureCall& call)
+{
+    const qint64 rec = call.integer(u"@lETypeRec");
+    const bool marker = rec == call.integer(u"@lGz_id");
+    const int right = marker && rec == kAllocatedMarker ? kAllocationRight
+        : marker && rec == kPaidMarker                  ? kPaymentRight
+                                                        : kSalaryDataRight;
+    return {.changes = true, .functionRight = right};
+}
+
+} // namespace
+
+void registerSalaryData(Catalogues& c)
+{
+    c.procedures.add({.name = QStringLiteral("Z_save_dj"),
+                      .params = {integer("@lETypeRec"), integer("@lGz_id"), text("@szDate", 10),
+                                 param::decimal("@dTotal", Decimal::kMoneyScale, param::In)},
+                      .body = saveSalaryData,
+                      .description = QStringLiteral("stages a monthly salary value, writes the staged month with its total row, "
+                                                    "or writes the month's allocation or payment marker"),
+                      .commitRule = CommitRule::returnAtLeast(0),
+                      .rightOfCall = rightOfSave});
+}
+
+} // namespace ledra::db
