@@ -4,6 +4,7 @@
 // data saved as a whole with its total row, the markers and the lock of an
 // allocated month; and the right every changing call needs.
 #include "LedgerFixture.h"
+#include "common/payroll/IncomeTax.h"
 #include "db/engine/SqlQuery.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,35 @@ TEST_P(Payroll, BuiltInItemsAndTheListInDisplayOrder)
     EXPECT_EQ(column(list, QStringLiteral("acid")), (QStringList{k2211, k2211, k2211}));
     EXPECT_EQ(column(list, QStringLiteral("ationname")), (QStringList{u8("应付职工薪酬"), u8("应付职工薪酬"), u8("应付职工薪酬")}));
     EXPECT_EQ(column(list, QStringLiteral("tax")), (QStringList{"1", "1", "0"}));
+}
+
+// The seeded brackets with the seeded threshold give the wage tax of the
+// usual table written as rate and quick deduction (tax = excess x rate -
+// deduction), which shares nothing with the brackets' own form.
+TEST_P(Payroll, SeededBracketsGiveTheWageTaxTable)
+{
+    const QString threshold = db->scalar(QStringLiteral("SELECT SubValue FROM Xb_xtdata_cw WHERE SubName = 'TaxIniJe'")).toString();
+    EXPECT_EQ(threshold, QStringLiteral("3500"));
+    QList<payroll::TaxBracket> brackets;
+    db::SqlQuery q(db->c(), QStringLiteral("SELECT Id, Min, Max, Rate, Tax FROM Z_Gr_tax ORDER BY Id"));
+    q.exec();
+    while (q.next())
+        brackets.append(
+            {int(q.integer(0)), Decimal(q.integer(1), 4), Decimal(q.integer(2), 4), Decimal(q.integer(3), 4), Decimal(q.integer(4), 4)});
+    ASSERT_EQ(brackets.size(), 7);
+    struct Step {
+        double upTo, rate, deduction;
+    };
+    const Step table[] = {{1500, 0.03, 0},     {4500, 0.10, 105},   {9000, 0.20, 555},  {35000, 0.25, 1005},
+                          {55000, 0.30, 2755}, {80000, 0.35, 5505}, {1e18, 0.45, 13505}};
+    for (int excess : {1, 1000, 1500, 1501, 3000, 4500, 8000, 9000, 20000, 35000, 50000, 55000, 70000, 80000, 80001, 250000}) {
+        const Step* step = &table[0];
+        while (excess > step->upTo)
+            ++step;
+        const double expected = excess * step->rate - step->deduction;
+        const Decimal got = payroll::IncomeTaxOf(Decimal::fromInt(excess + 3500), threshold, brackets);
+        EXPECT_EQ(got, Decimal::fromDouble(expected, 2)) << excess;
+    }
 }
 
 TEST_P(Payroll, AddChangeMoveAndDeleteWithTheirRefusals)

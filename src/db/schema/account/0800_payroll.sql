@@ -35,18 +35,17 @@ CREATE TABLE Z_Gr_tax (
     Tax  BIGINT  NOT NULL DEFAULT 0
 );
 
--- The nine brackets of the monthly wage tax: 5 % up to 500, 10 % up to
--- 2000, ... 45 % above 100000 (scale 4).
+-- The seven brackets of the monthly wage tax beside the seeded threshold
+-- "TaxIniJe" 3500: 3 % up to 1500, 10 % up to 4500, ... 45 % above 80000
+-- (scale 4); Tax is the tax due on the part up to Min.
 INSERT INTO Z_Gr_tax (Id, Min, Max, Rate, Tax) VALUES
-    (1, 0, 5000000, 500, 0),
-    (2, 5000000, 20000000, 1000, 250000),
-    (3, 20000000, 50000000, 1500, 1750000),
-    (4, 50000000, 200000000, 2000, 6250000),
-    (5, 200000000, 400000000, 2500, 36250000),
-    (6, 400000000, 600000000, 3000, 86250000),
-    (7, 600000000, 800000000, 3500, 146250000),
-    (8, 800000000, 1000000000, 4000, 216250000),
-    (9, 1000000000, 999999999990000, 4500, 296250000);
+    (1, 0, 15000000, 300, 0),
+    (2, 15000000, 45000000, 1000, 450000),
+    (3, 45000000, 90000000, 2000, 3450000),
+    (4, 90000000, 350000000, 2500, 12450000),
+    (5, 350000000, 550000000, 3000, 77450000),
+    (6, 550000000, 800000000, 3500, 137450000),
+    (7, 800000000, 999999999990000, 4500, 224950000);
 
 -- The monthly salary data: one row per employee (etion.Rec), salary item
 -- and month (Date: the month's first date), and the month's marker rows
