@@ -277,6 +277,58 @@ TEST_P(Payroll, MonthSavedAsAWholeWithItsTotalRow)
     EXPECT_EQ(month(), stored);
 }
 
+// The worked row: 基本工资 3000, 计件工资 600 from the piece-work records, 奖金 500 (not taxable),
+// 社保 200 (lowers the base); threshold 1600 and four brackets: tax 155, 应发合计 4100, 应扣合计 355,
+// 实发合计 3745, and the same once the month is locked and the brackets changed.
+TEST_P(Payroll, MonthReadWithItsTotals)
+{
+    const int bonus = add(u8("奖金"), "I", "Enabled", 4);
+    const int insurance = add(u8("社保"), "D", "Enabled", 5);
+    db->exec(QStringLiteral("UPDATE Z_Gz_xm SET Tax = 1 WHERE Id = :p1"), {insurance});
+    db->exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1600' WHERE SubName = 'TaxIniJe'"));
+    db->exec(QStringLiteral("DELETE FROM Z_Gr_tax"));
+    db->exec(QStringLiteral(
+        "INSERT INTO Z_Gr_tax (Id, Min, Max, Rate, Tax) VALUES (1, 0, 5000000, 500, 0), (2, 5000000, 20000000, 1000, 250000), "
+        "(3, 20000000, 50000000, 1500, 1750000), (4, 50000000, 200000000, 2000, 6250000)"));
+    db->exec(QStringLiteral("UPDATE etion SET Department = :p1, Account = '6222-01' WHERE dataid = :p2"), {kD1, kOperatorA});
+    // Piece-work of January (two records, one on the last day) and one of February.
+    db->exec(QStringLiteral("INSERT INTO Z_Gz_pce (zcid, Date, workoid, qty, total) VALUES (:p1, '2026-01-05', 1, 0, 40000000000), "
+                            "(:p1, '2026-01-31', 1, 0, 20000000000), (:p1, '2026-02-01', 1, 0, 90000000000)"),
+             {kOperatorA});
+    for (const auto& [item, total] : {std::pair{2, "3000"}, {3, "0"}, {bonus, "500"}, {insurance, "200"}, {1, "155"}})
+        ASSERT_EQ(saveValue(2, item, total), 0);
+    ASSERT_EQ(saveValue(-100, -100, "3745"), 0);
+
+    const auto read = [&] { return openProc(*a, QStringLiteral("Z_HQ_data"), pairs({{QStringLiteral("@prm_Period"), 1}})); };
+    const auto cells = [](const DataPacket& p, const QStringList& fields) {
+        QStringList out;
+        for (const QString& f : fields)
+            out.append(p.value(0, p.fieldIndex(f)).value<Decimal>().normalized().toString());
+        return out;
+    };
+    const QStringList money = {u8("基本工资"), u8("计件工资"), u8("个人所得税"), u8("奖金"),    u8("社保"),
+                               u8("应发合计"), u8("应扣合计"), u8("含税合计"),   u8("实发合计")};
+    const DataPacket open = read();
+    ASSERT_EQ(open.rowCount(), 1);
+    EXPECT_EQ(column(open, QStringLiteral("dataid")), QStringList{kOperatorA});
+    EXPECT_EQ(column(open, QStringLiteral("Department")), QStringList{kD1});
+    EXPECT_EQ(column(open, QStringLiteral("Account")), QStringList{QStringLiteral("6222-01")});
+    EXPECT_EQ(column(open, QStringLiteral("rec")), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(cells(open, money), (QStringList{"3000", "600", "155", "500", "200", "4100", "355", "3900", "3745"}));
+
+    // Locked: the brackets no longer count, the stored tax does.
+    ASSERT_EQ(saveValue(-400, -400, "1"), 0);
+    db->exec(QStringLiteral("UPDATE Z_Gr_tax SET Rate = 4500"));
+    EXPECT_EQ(cells(read(), money), (QStringList{"3000", "600", "155", "500", "200", "4100", "355", "3900", "3745"}));
+    // A month without data, a period that does not exist.
+    EXPECT_EQ(openProc(*a, QStringLiteral("Z_HQ_data"), pairs({{QStringLiteral("@prm_Period"), 3}})).rowCount(), 0);
+    EXPECT_EQ(execProc(*a, QStringLiteral("Z_HQ_data"), pairs({{QStringLiteral("@prm_Period"), 3}})).result.toInt(), -1);
+    EXPECT_EQ(execProc(*a, QStringLiteral("Z_HQ_data"), pairs({{QStringLiteral("@prm_Period"), 13}})).result.toInt(), -1);
+    // No item may take the name of a fixed column.
+    EXPECT_EQ(add(u8("实发合计"), "I"), -4);
+    EXPECT_EQ(add(QStringLiteral("WH_MC"), "I"), -4);
+}
+
 TEST_P(Payroll, AllocatedMonthIsLocked)
 {
     ASSERT_EQ(saveValue(2, 2, "3000"), 0);

@@ -2,6 +2,20 @@
 
 namespace ledra::payroll {
 
+bool isMonthColumnName(QStringView name)
+{
+    static const QString columns[] = {QStringLiteral("DepartName"), QStringLiteral("Department"), QStringLiteral("acode"),
+                                      QStringLiteral("dataid"),     QStringLiteral("wh_mc"),      QStringLiteral("Account"),
+                                      QStringLiteral("rec"),        QStringLiteral("应发合计"),   QStringLiteral("应扣合计"),
+                                      QStringLiteral("含税合计"),   QStringLiteral("实发合计")};
+    const QStringView n = name.trimmed();
+    for (const QString& column : columns) {
+        if (n.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 bool isBuiltInSalaryItem(QStringView name)
 {
     const QStringView n = name.trimmed();

@@ -18,6 +18,10 @@ inline constexpr int kMaxSalaryItems = 20;
 // The longest name (the dialog's limit).
 inline constexpr int kMaxSalaryItemName = 66;
 
+// The fixed columns of the month's result set beside one column per item,
+// compared ignoring case: no item may take one of these names.
+bool isMonthColumnName(QStringView name);
+
 // Whether the (trimmed) name is one of the three built-in items'.
 bool isBuiltInSalaryItem(QStringView name);
 

@@ -46,8 +46,11 @@ StoredItem storedItem(Connection& c, qint64 id)
     return {true, q.text(0).trimmed(), q.text(1).trimmed(), q.text(2).trimmed()};
 }
 
+// Another item's name, or a fixed column of the month's result set.
 bool nameTaken(Connection& c, const QString& name, qint64 self)
 {
+    if (isMonthColumnName(name))
+        return true;
     BoundQuery q(c, QStringLiteral("SELECT 1 FROM Z_Gz_xm WHERE TRIM(Name) = :n AND Id <> :self"));
     q.bind(QStringLiteral("n"), name).bind(QStringLiteral("self"), self).exec();
     return q.next();

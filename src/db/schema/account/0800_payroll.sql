@@ -62,3 +62,18 @@ CREATE TABLE Z_gz_dj (
 );
 
 CREATE INDEX Z_gz_dj_item ON Z_gz_dj (Gz_id);
+
+-- The piece-work records: an employee (etion.dataid) finished qty pieces of
+-- a work order on a date; total is the amount (unit price x qty). qty and
+-- total are BIGINT of scale 8, so a product of a four-decimal price and a
+-- two-decimal quantity is kept exactly.
+CREATE TABLE Z_Gz_pce (
+    id      {{ID}},
+    zcid    VARCHAR(25) NOT NULL,
+    Date    VARCHAR(10) NOT NULL,
+    workoid INTEGER     NOT NULL DEFAULT 0,
+    qty     BIGINT      NOT NULL DEFAULT 0,
+    total   BIGINT      NOT NULL DEFAULT 0
+);
+
+CREATE INDEX Z_Gz_pce_month ON Z_Gz_pce (Date, zcid);
