@@ -1,3 +1,4 @@
+#include "DecimalText.h"
 #include "common/numeric/Decimal.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +14,7 @@
 
 using ledra::Decimal;
 
-namespace {
-
-Decimal dec(const char* text)
-{
-    auto d = Decimal::parse(QString::fromLatin1(text));
-    if (!d)
-        throw std::invalid_argument(text);
-    return *d;
-}
-
-} // namespace
+using ledra::test::dec;
 
 TEST(Decimal, ParsesAndPrintsExactly)
 {

@@ -1,3 +1,4 @@
+#include "DecimalText.h"
 #include "common/grid/SubtotalRows.h"
 
 #include "common/numeric/Decimal.h"
@@ -11,12 +12,9 @@ using ledra::grid::BuildSubtotalDataSet;
 using ledra::grid::RowTable;
 using ledra::grid::SubtotalError;
 
-namespace {
+using ledra::test::dec;
 
-Decimal dec(const char* text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
+namespace {
 
 QVariant cell(const char* text)
 {

@@ -1,0 +1,317 @@
+// The monthly salary data (Z_gz_dj): "Z_HQ_data" reads a month with its
+// totals, "Z_save_dj" writes it. The salary window
+// sends the month's values one by one and then its total row (-100); the
+// values are staged in the session and the total row writes the whole month
+// in one transaction, so a failed or broken save leaves the month as it was.
+// The marker rows of the allocation (-400, which locks the month) and of the
+// payment (-300) are written once.
+#include "common/numeric/Decimal.h"
+#include "common/payroll/IncomeTax.h"
+#include "db/catalogue/Catalogues.h"
+#include "db/engine/Connection.h"
+#include "db/ledger/Calendar.h"
+#include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/system/SysValues.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QMap>
+
+#include <optional>
+#include <utility>
+
+namespace ledra::db {
+namespace {
+
+using param::integer;
+using param::text;
+
+// The functions "工资数据", "工资费用分配" and "支付工资".
+constexpr int kSalaryDataRight = 3429, kAllocationRight = 3439, kPaymentRight = 3440;
+// The marker rows of a month.
+constexpr int kSavedMarker = -100, kAllocatedMarker = -400, kPaidMarker = -300;
+// Answers of "Z_save_dj".
+constexpr int kRefused = -1, kMonthLocked = -2, kMarkerExists = -100;
+// "Z_HQ_data": no data for the month.
+constexpr int kNoData = -1;
+// Scale of the piece-work amounts (Z_Gz_pce.total).
+constexpr int kPieceScale = 8;
+
+// The values a session has staged, by the month's first date: (employee
+// record, item) -> money units. A session that ends leaves nothing.
+struct StagedSalaryData {
+    static constexpr qsizetype kMaxRows = 2000000;
+    QHash<QString, QMap<std::pair<qint64, qint64>, qint64>> months;
+};
+
+StagedSalaryData& stagedData(Connection& c)
+{
+    return c.sessionState<StagedSalaryData>("payroll.salarydata");
+}
+
+// The period of the books' year that begins on the date, or null.
+std::optional<ledger::PeriodRange> payMonth(Connection& c, const QString& dateText)
+{
+    const QDate date = ledger::parseDate(dateText.trimmed());
+    if (!date.isValid())
+        return std::nullopt;
+    const ledger::Calendar calendar = ledger::Calendar::load(c);
+    for (const ledger::PeriodRange& p : calendar.periods()) {
+        if (p.begin == date)
+            return p;
+    }
+    return std::nullopt;
+}
+
+bool markerIn(Connection& c, int marker, const ledger::PeriodRange& month)
+{
+    BoundQuery q(c, QStringLiteral("SELECT 1 FROM Z_gz_dj WHERE ETypeRec = :m AND Gz_id = :m AND Date BETWEEN :b AND :e"));
+    q.bind(QStringLiteral("m"), marker)
+        .bind(QStringLiteral("b"), ledger::dateText(month.begin))
+        .bind(QStringLiteral("e"), ledger::dateText(month.end))
+        .exec();
+    return q.next();
+}
+
+bool exists(Connection& c, const QString& sql, qint64 key)
+{
+    BoundQuery q(c, sql);
+    q.bind(QStringLiteral("k"), key).exec();
+    return q.next();
+}
+
+void insertRow(Connection& c, qint64 rec, qint64 item, const QString& date, qint64 units, qint64 salaryId)
+{
+    BoundQuery(c, QStringLiteral("INSERT INTO Z_gz_dj (ETypeRec, Gz_id, Date, Total, SalaryID) VALUES (:r, :i, :d, :t, :s)"))
+        .bind(QStringLiteral("r"), rec)
+        .bind(QStringLiteral("i"), item)
+        .bind(QStringLiteral("d"), date)
+        .bind(QStringLiteral("t"), units)
+        .bind(QStringLiteral("s"), salaryId)
+        .exec();
+}
+
+// The month written as staged: every row of the month but the allocation
+// and payment markers replaced by the staged values and the total row.
+void writeMonth(Connection& c, const ledger::PeriodRange& month, const QMap<std::pair<qint64, qint64>, qint64>& values, qint64 totalUnits)
+{
+    const QString first = ledger::dateText(month.begin);
+    BoundQuery(c, QStringLiteral("DELETE FROM Z_gz_dj WHERE Date BETWEEN :b AND :e AND ETypeRec NOT IN (:allocated, :paid)"))
+        .bind(QStringLiteral("b"), first)
+        .bind(QStringLiteral("e"), ledger::dateText(month.end))
+        .bind(QStringLiteral("allocated"), kAllocatedMarker)
+        .bind(QStringLiteral("paid"), kPaidMarker)
+        .exec();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        insertRow(c, it.key().first, it.key().second, first, it.value(), it.key().second);
+    insertRow(c, kSavedMarker, kSavedMarker, first, totalUnits, 0);
+}
+
+// ---- reading a month ------------------------------------------------------
+
+struct MonthItem {
+    qint64 id = 0;
+    QString name, type;
+    bool taxable = false;
+};
+
+// The month's item columns: of a locked month the items its rows hold, of an
+// open month the enabled items, in display order.
+QList<MonthItem> monthItems(Connection& c, const ledger::PeriodRange& month, bool locked)
+{
+    BoundQuery q(c,
+                 locked ? QStringLiteral("SELECT DISTINCT x.OrderID, d.Gz_id, x.Name, x.Type, x.Tax FROM Z_gz_dj d "
+                                         "JOIN Z_Gz_xm x ON x.Id = d.SalaryID WHERE d.ETypeRec > 0 AND d.Date BETWEEN :b AND :e "
+                                         "ORDER BY x.OrderID, d.Gz_id")
+                        : QStringLiteral("SELECT OrderID, Id, Name, Type, Tax FROM Z_Gz_xm WHERE State = 'Enabled' ORDER BY OrderID, Id"));
+    if (locked)
+        q.bind(QStringLiteral("b"), ledger::dateText(month.begin)).bind(QStringLiteral("e"), ledger::dateText(month.end));
+    q.exec();
+    QList<MonthItem> items;
+    while (q.next())
+        items.append({q.integer(1), q.text(2).trimmed(), q.text(3).trimmed(), q.integer(4) == 1});
+    return items;
+}
+
+QList<payroll::TaxBracket> taxBrackets(Connection& c)
+{
+    BoundQuery q(c, QStringLiteral("SELECT Id, Min, Max, Rate, Tax FROM Z_Gr_tax ORDER BY Id"));
+    q.exec();
+    QList<payroll::TaxBracket> brackets;
+    const auto money = [&](int column) { return Decimal(q.integer(column), Decimal::kMoneyScale); };
+    while (q.next())
+        brackets.append({int(q.integer(0)), money(1), money(2), money(3), money(4)});
+    return brackets;
+}
+
+// "Z_HQ_data": a row per employee with data in the month: DepartName,
+// Department, acode, dataid, wh_mc, Account, rec, a money column per item
+// named by the item, and the totals 应发合计, 应扣合计, 含税合计, 实发合计. The
+// item 计件工资 is the employee's piece-work pay of the month; the totals are
+// those of the salary window (an open month's tax from the brackets, a
+// locked month's as stored). -1 no data (or no such period).
+void readMonth(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const ledger::Calendar calendar = ledger::Calendar::load(c);
+    const ledger::PeriodRange* month = calendar.period(int(call.integer(u"@prm_Period")));
+    const bool locked = month && markerIn(c, kAllocatedMarker, *month);
+    const QList<MonthItem> items = month ? monthItems(c, *month, locked) : QList<MonthItem>{};
+
+    QList<FieldInfo> fields = {{QStringLiteral("DepartName"), FieldType::String, 66},
+                               {QStringLiteral("Department"), FieldType::String, 25},
+                               {QStringLiteral("acode"), FieldType::String, 25},
+                               {QStringLiteral("dataid"), FieldType::String, 25},
+                               {QStringLiteral("wh_mc"), FieldType::String, 60},
+                               {QStringLiteral("Account"), FieldType::String, 66},
+                               {QStringLiteral("rec"), FieldType::Integer}};
+    const auto money = [](const QString& name) { return FieldInfo{name, FieldType::Decimal, 0, 18, Decimal::kMoneyScale}; };
+    for (const MonthItem& item : items)
+        fields.append(money(item.name));
+    for (const char* total : {"应发合计", "应扣合计", "含税合计", "实发合计"})
+        fields.append(money(QString::fromUtf8(total)));
+    DataPacket rows(fields);
+    if (!month) {
+        call.setResult(rows);
+        call.setReturnValue(kNoData);
+        return;
+    }
+    const QString first = ledger::dateText(month->begin), last = ledger::dateText(month->end);
+
+    QHash<std::pair<qint64, qint64>, qint64> values;
+    BoundQuery v(c, QStringLiteral("SELECT ETypeRec, Gz_id, Total FROM Z_gz_dj WHERE ETypeRec > 0 AND Date BETWEEN :b AND :e"));
+    v.bind(QStringLiteral("b"), first).bind(QStringLiteral("e"), last).exec();
+    while (v.next())
+        values.insert({v.integer(0), v.integer(1)}, v.integer(2));
+    QHash<QString, qint64> pieceWork;
+    BoundQuery p(c, QStringLiteral("SELECT zcid, SUM(total) FROM Z_Gz_pce WHERE Date BETWEEN :b AND :e GROUP BY zcid"));
+    p.bind(QStringLiteral("b"), first).bind(QStringLiteral("e"), last).exec();
+    while (p.next())
+        pieceWork.insert(p.text(0), p.integer(1));
+
+    const QString threshold = readSysValue(c, QStringLiteral("TaxIniJe"), SysValueSide::Finance);
+    const QList<payroll::TaxBracket> brackets = locked ? QList<payroll::TaxBracket>{} : taxBrackets(c);
+    BoundQuery e(c,
+                 QStringLiteral("SELECT r.ETypeRec, COALESCE(dp.wh_mc, ''), COALESCE(e.Department, ''), COALESCE(e.aCode, ''), "
+                                "COALESCE(e.dataid, ''), COALESCE(e.wh_mc, ''), COALESCE(e.Account, '') "
+                                "FROM (SELECT DISTINCT ETypeRec FROM Z_gz_dj WHERE ETypeRec > 0 AND Date BETWEEN :b AND :e) r "
+                                "LEFT JOIN etion e ON e.Rec = r.ETypeRec LEFT JOIN department dp ON dp.dataid = e.Department "
+                                "ORDER BY r.ETypeRec"));
+    e.bind(QStringLiteral("b"), first).bind(QStringLiteral("e"), last).exec();
+    while (e.next()) {
+        const qint64 rec = e.integer(0);
+        QVariantList cells = {e.text(1), e.text(2), e.text(3), e.text(4), e.text(5), e.text(6), rec};
+        QList<payroll::SalaryItemValue> row;
+        for (const MonthItem& item : items) {
+            const Decimal value = item.name == payroll::kPieceWorkItem
+                ? Decimal(pieceWork.value(e.text(4)), kPieceScale).rescaled(Decimal::kMoneyScale)
+                : Decimal(values.value({rec, item.id}), Decimal::kMoneyScale);
+            cells.append(QVariant::fromValue(value));
+            row.append({item.name, item.type, item.taxable, value});
+        }
+        const payroll::SalaryRowTotals t = locked ? payroll::LockedMonthRow(row) : payroll::OpenMonthRow(row, threshold, brackets);
+        for (const Decimal& total : {t.gross, t.deductions, t.taxIncluded, t.pay})
+            cells.append(QVariant::fromValue(total.rescaled(Decimal::kMoneyScale)));
+        rows.appendRow(cells);
+    }
+    call.setReturnValue(rows.rowCount() == 0 ? kNoData : 0);
+    call.setResult(rows);
+}
+
+// ---- saving a month -------------------------------------------------------
+
+// "Z_save_dj": an employee's value of an item (staged: 0), the month's total
+// row (-100: the month written, 0), or the allocation or payment marker (0
+// written, -100 it exists already). -1 refused: the date begins no period of
+// the books' year, an unknown item or employee, or no such marker; -2 the
+// month is allocated and so locked. A refusal drops what the month had
+// staged, so the next save starts afresh.
+void saveSalaryData(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const qint64 rec = call.integer(u"@lETypeRec");
+    const qint64 item = call.integer(u"@lGz_id");
+    const qint64 units = call.decimal(u"@dTotal").value_or(Decimal()).unitsAt(Decimal::kMoneyScale);
+    const std::optional<ledger::PeriodRange> month = payMonth(c, call.text(u"@szDate"));
+    if (!month) {
+        call.setReturnValue(kRefused);
+        return;
+    }
+    const QString first = ledger::dateText(month->begin);
+    StagedSalaryData& staged = stagedData(c);
+    const auto refuse = [&](int code) {
+        staged.months.remove(first);
+        call.setReturnValue(code);
+    };
+
+    if (rec == item && (rec == kAllocatedMarker || rec == kPaidMarker)) {
+        if (markerIn(c, int(rec), *month)) {
+            call.setReturnValue(kMarkerExists);
+            return;
+        }
+        insertRow(c, rec, item, first, units, 0);
+        call.setReturnValue(0);
+        return;
+    }
+    if (!(rec == kSavedMarker && item == kSavedMarker) && (rec <= 0 || item <= 0)) {
+        refuse(kRefused);
+        return;
+    }
+    if (markerIn(c, kAllocatedMarker, *month)) {
+        refuse(kMonthLocked);
+        return;
+    }
+    if (rec == kSavedMarker) {
+        writeMonth(c, *month, staged.months.value(first), units);
+        staged.months.remove(first);
+        call.setReturnValue(0);
+        return;
+    }
+    if (!exists(c, QStringLiteral("SELECT 1 FROM Z_Gz_xm WHERE Id = :k"), item)
+        || !exists(c, QStringLiteral("SELECT 1 FROM etion WHERE Rec = :k"), rec)) {
+        refuse(kRefused);
+        return;
+    }
+    qsizetype rows = 0;
+    for (const auto& m : std::as_const(staged.months))
+        rows += m.size();
+    if (rows >= StagedSalaryData::kMaxRows) {
+        refuse(kRefused);
+        return;
+    }
+    staged.months[first][{rec, item}] = units;
+    call.setReturnValue(0);
+}
+
+// The allocation and payment markers need the right of their functions,
+// everything else the salary data's.
+CallRight rightOfSave(const ProcedureCall& call)
+{
+    const qint64 rec = call.integer(u"@lETypeRec");
+    const bool marker = rec == call.integer(u"@lGz_id");
+    const int right = marker && rec == kAllocatedMarker ? kAllocationRight
+        : marker && rec == kPaidMarker                  ? kPaymentRight
+                                                        : kSalaryDataRight;
+    return {.changes = true, .functionRight = right};
+}
+
+} // namespace
+
+void registerSalaryData(Catalogues& c)
+{
+    c.procedures.add({.name = QStringLiteral("Z_HQ_data"),
+                      .params = {integer("@prm_Period")},
+                      .body = readMonth,
+                      .description = QStringLiteral("the month's salary data: a row per employee with the items and the four totals"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("Z_save_dj"),
+                      .params = {integer("@lETypeRec"), integer("@lGz_id"), text("@szDate", 10),
+                                 param::decimal("@dTotal", Decimal::kMoneyScale, param::In)},
+                      .body = saveSalaryData,
+                      .description = QStringLiteral("stages a monthly salary value, writes the staged month with its total row, "
+                                                    "or writes the month's allocation or payment marker"),
+                      .commitRule = CommitRule::returnAtLeast(0),
+                      .rightOfCall = rightOfSave});
+}
+
+} // namespace ledra::db

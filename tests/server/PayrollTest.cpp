@@ -1,0 +1,381 @@
+// The payroll through a real server on both engines: the built-in salary
+// items of a new account set, adding, changing, moving and deleting items
+// with every refusal and the account an item posts to; the monthly salary
+// data saved as a whole with its total row, the markers and the lock of an
+// allocated month; and the right every changing call needs.
+#include "LedgerFixture.h"
+#include "common/payroll/IncomeTax.h"
+#include "db/engine/SqlQuery.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+using namespace ledra;
+using namespace ledra::test;
+using namespace ledra::test::acct;
+
+namespace {
+
+using Inputs = std::initializer_list<std::pair<QString, QVariant>>;
+
+class Payroll : public testing::TestWithParam<TestEngine> {
+protected:
+    void SetUp() override
+    {
+        LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+        server = startServer(GetParam());
+        db = std::make_unique<AccountSetDb>(*server, GetParam());
+        buildLedgerBooks(*db);
+        db->exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_mcEn = 'AccruedWages_ID'"), {k2211});
+        for (int right : {3425, 3429, 3439}) // 工资项目, 工资数据, 工资费用分配
+            db->grant(kOperatorA, right);
+        db->exec(QStringLiteral("UPDATE etion SET Rec = 2 WHERE dataid = :p1"), {kOperatorA});
+        db->exec(QStringLiteral("UPDATE etion SET Rec = 3 WHERE dataid = :p1"), {kOperatorB});
+        a = openSession(*server, kOperatorA, kPasswordA);
+    }
+
+    int code(const QString& name, Inputs in) { return execProc(*a, name, pairs(in)).result.toInt(); }
+    qint64 number(const QString& sql, const QVariantList& values = {}) { return db->scalar(sql, values).toLongLong(); }
+
+    int saveItem(const char* mode, int id, const QString& name, const char* type, const char* state = "Enabled", int order = 10,
+                 const QString& acid = {})
+    {
+        return code(QStringLiteral("Z_New_xmxx"),
+                    {{QStringLiteral("@lId"), id},
+                     {QStringLiteral("@szName"), name},
+                     {QStringLiteral("@cType"), QString::fromLatin1(type)},
+                     {QStringLiteral("@szState"), QString::fromLatin1(state)},
+                     {QStringLiteral("@lUndel"), 0},
+                     {QStringLiteral("@cModal"), QString::fromLatin1(mode)},
+                     {QStringLiteral("@lOrderid"), order},
+                     {QStringLiteral("@szacID"), acid}});
+    }
+    int add(const QString& name, const char* type, const char* state = "Enabled", int order = 10, const QString& acid = {})
+    {
+        return saveItem("A", 0, name, type, state, order, acid);
+    }
+    int remove(int id) { return code(QStringLiteral("P_GZ_DelSalaryItem"), {{QStringLiteral("@lId"), id}}); }
+    DataPacket items() { return openProc(*a, QStringLiteral("Z_HQ_xm")); }
+    int saveValue(int rec, int item, const char* total, const char* date = "2026-01-01", ServerConnection* s = nullptr)
+    {
+        return execProc(s ? *s : *a, QStringLiteral("Z_save_dj"),
+                        pairs({{QStringLiteral("@lETypeRec"), rec},
+                               {QStringLiteral("@lGz_id"), item},
+                               {QStringLiteral("@szDate"), QString::fromLatin1(date)},
+                               {QStringLiteral("@dTotal"), QString::fromLatin1(total)}}))
+            .result.toInt();
+    }
+    // The stored rows of a month as "rec/item/total/salaryid", in key order.
+    QStringList month(const char* date = "2026-01-01")
+    {
+        QStringList out;
+        db::SqlQuery q(db->c(),
+                       QStringLiteral("SELECT ETypeRec, Gz_id, Total, SalaryID FROM Z_gz_dj WHERE Date = :d "
+                                      "ORDER BY ETypeRec, Gz_id"));
+        q.bind(QStringLiteral("d"), QString::fromLatin1(date));
+        q.exec();
+        while (q.next())
+            out.append(QStringLiteral("%1/%2/%3/%4").arg(q.integer(0)).arg(q.integer(1)).arg(q.integer(2)).arg(q.integer(3)));
+        return out;
+    }
+
+    std::unique_ptr<ServerProcess> server;
+    std::unique_ptr<AccountSetDb> db;
+    std::unique_ptr<ServerConnection> a;
+};
+
+QString u8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+TEST_P(Payroll, BuiltInItemsAndTheListInDisplayOrder)
+{
+    const DataPacket list = items();
+    EXPECT_EQ(column(list, QStringLiteral("name")), (QStringList{u8("基本工资"), u8("计件工资"), u8("个人所得税")}));
+    EXPECT_EQ(column(list, QStringLiteral("id")), (QStringList{"2", "3", "1"}));
+    EXPECT_EQ(column(list, QStringLiteral("type")), (QStringList{"I", "I", "D"}));
+    EXPECT_EQ(column(list, QStringLiteral("state")), (QStringList{"Enabled", "Enabled", "Enabled"}));
+    // Every built-in item posts to the accrued-wages account until told otherwise.
+    EXPECT_EQ(column(list, QStringLiteral("acid")), (QStringList{k2211, k2211, k2211}));
+    EXPECT_EQ(column(list, QStringLiteral("ationname")), (QStringList{u8("应付职工薪酬"), u8("应付职工薪酬"), u8("应付职工薪酬")}));
+    EXPECT_EQ(column(list, QStringLiteral("tax")), (QStringList{"1", "1", "0"}));
+}
+
+// The seeded brackets with the seeded threshold give the wage tax of the
+// usual table written as rate and quick deduction (tax = excess x rate -
+// deduction), which shares nothing with the brackets' own form.
+TEST_P(Payroll, SeededBracketsGiveTheWageTaxTable)
+{
+    const QString threshold = db->scalar(QStringLiteral("SELECT SubValue FROM Xb_xtdata_cw WHERE SubName = 'TaxIniJe'")).toString();
+    EXPECT_EQ(threshold, QStringLiteral("3500"));
+    QList<payroll::TaxBracket> brackets;
+    db::SqlQuery q(db->c(), QStringLiteral("SELECT Id, Min, Max, Rate, Tax FROM Z_Gr_tax ORDER BY Id"));
+    q.exec();
+    while (q.next())
+        brackets.append(
+            {int(q.integer(0)), Decimal(q.integer(1), 4), Decimal(q.integer(2), 4), Decimal(q.integer(3), 4), Decimal(q.integer(4), 4)});
+    ASSERT_EQ(brackets.size(), 7);
+    struct Step {
+        double upTo, rate, deduction;
+    };
+    const Step table[] = {{1500, 0.03, 0},     {4500, 0.10, 105},   {9000, 0.20, 555},  {35000, 0.25, 1005},
+                          {55000, 0.30, 2755}, {80000, 0.35, 5505}, {1e18, 0.45, 13505}};
+    for (int excess : {1, 1000, 1500, 1501, 3000, 4500, 8000, 9000, 20000, 35000, 50000, 55000, 70000, 80000, 80001, 250000}) {
+        const Step* step = &table[0];
+        while (excess > step->upTo)
+            ++step;
+        const double expected = excess * step->rate - step->deduction;
+        const Decimal got = payroll::IncomeTaxOf(Decimal::fromInt(excess + 3500), threshold, brackets);
+        EXPECT_EQ(got, Decimal::fromDouble(expected, 2)) << excess;
+    }
+}
+
+TEST_P(Payroll, AddChangeMoveAndDeleteWithTheirRefusals)
+{
+    // A deduction item keeps its own account; an income item always gets the accrued-wages account.
+    const int insurance = add(u8("社保"), "D", "Enabled", 4, k6601);
+    ASSERT_GT(insurance, 3);
+    const int bonus = add(u8("奖金"), "I", "Enabled", 5, k6601);
+    ASSERT_GT(bonus, insurance);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT acid FROM Z_Gz_xm WHERE Id = :p1"), {bonus}).toString(), k2211);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT acid FROM Z_Gz_xm WHERE Id = :p1"), {insurance}).toString(), k6601);
+    EXPECT_EQ(number(QStringLiteral("SELECT Tax FROM Z_Gz_xm WHERE Id = :p1"), {bonus}), 0);
+
+    // Names: reserved, taken (also with blanks around), with a separator or a leading digit, empty.
+    struct Case {
+        QString name;
+        int code;
+    };
+    const Case names[] = {{u8("基本工资"), -4},  {u8(" 计件工资 "), -4}, {u8("个人所得税"), -4}, {u8("奖金"), -4},
+                          {u8(" 奖金"), -4},     {u8("补贴,交通"), -1},  {u8("补贴;交通"), -1},  {u8("补贴'"), -1},
+                          {u8("补贴.交通"), -1}, {u8("1号补贴"), -1},    {u8("   "), -1},        {u8("交通补贴A"), bonus + 1}};
+    for (const Case& c : names)
+        EXPECT_EQ(add(c.name, "I"), c.code) << c.name.toStdString();
+    // A name beyond 66 characters does not reach the procedure.
+    EXPECT_FALSE(
+        refusal(*a, u"ExecuteProc",
+                {QStringLiteral("Z_New_xmxx"),
+                 pairs({{QStringLiteral("@szName"), QString(67, u'补')}, {QStringLiteral("@cType"), QStringLiteral("I")}}), QVariant()})
+            .isEmpty());
+    // Bad type, state or mode, an account that is not a leaf.
+    EXPECT_EQ(add(u8("餐补"), "X"), -1);
+    EXPECT_EQ(add(u8("餐补"), "I", "Maybe"), -1);
+    EXPECT_EQ(saveItem("Q", 0, u8("餐补"), "I"), -1);
+    EXPECT_EQ(add(u8("餐补"), "D", "Enabled", 9, QStringLiteral("00006")), -1);
+    EXPECT_EQ(add(u8("餐补"), "D", "Enabled", 9, QStringLiteral("9999999999")), -1);
+
+    // Changing: the name is checked against the others, an unknown item is refused.
+    EXPECT_EQ(saveItem("U", insurance, u8("奖金"), "D", "Enabled", 4, k6601), -4);
+    EXPECT_EQ(saveItem("U", insurance, u8("社会保险"), "D", "UnEnabled", 4, k6601), insurance);
+    EXPECT_EQ(saveItem("U", 999, u8("不存在"), "D"), -1);
+    // The built-in items keep their name, type and state; the tax item may change its account.
+    EXPECT_EQ(saveItem("U", 1, u8("所得税"), "D", "Enabled", 3, k6601), -1);
+    EXPECT_EQ(saveItem("U", 1, u8("个人所得税"), "D", "UnEnabled", 3, k6601), -1);
+    EXPECT_EQ(saveItem("U", 2, u8("基本工资"), "D", "Enabled", 1), -1);
+    EXPECT_EQ(saveItem("U", 1, u8("个人所得税"), "D", "Enabled", 3, k6601), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT acid FROM Z_Gz_xm WHERE Id = 1")).toString(), k6601);
+    // A move: the two items exchange their orders (a built-in item moves too).
+    EXPECT_EQ(saveItem("U", 2, u8("基本工资"), "I", "Enabled", 2), 2);
+    EXPECT_EQ(saveItem("U", 3, u8("计件工资"), "I", "Enabled", 1), 3);
+    EXPECT_EQ(column(items(), QStringLiteral("name")).mid(0, 2), (QStringList{u8("计件工资"), u8("基本工资")}));
+
+    // Deleting: the built-in items never, an item in use (enabled) not, one the monthly data holds not.
+    EXPECT_EQ(remove(1), -3);
+    EXPECT_EQ(remove(2), -3);
+    EXPECT_EQ(remove(bonus), -2);
+    db->exec(QStringLiteral("INSERT INTO Z_gz_dj (ETypeRec, Gz_id, Date, Total, SalaryID) VALUES (1, :p1, '2026-01-01', 0, :p1)"),
+             {insurance});
+    EXPECT_EQ(remove(insurance), -100);
+    db->exec(QStringLiteral("DELETE FROM Z_gz_dj"));
+    EXPECT_EQ(remove(insurance), 0);
+    EXPECT_EQ(remove(insurance), -1);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Z_Gz_xm")), 5);
+}
+
+TEST_P(Payroll, AtMostTwentyItems)
+{
+    for (int i = 4; i <= 20; ++i)
+        ASSERT_GT(add(u8("项目") + QString::number(i), "I", "Enabled", i), 0) << i;
+    EXPECT_EQ(add(u8("第二十一"), "I"), -5);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Z_Gz_xm")), 20);
+    // A change is no addition.
+    EXPECT_EQ(saveItem("U", 20, u8("项目二十"), "I", "Enabled", 20), 20);
+}
+
+TEST_P(Payroll, ChangesNeedTheSalaryItemsRight)
+{
+    auto b = openSession(*server, kOperatorB, kPasswordB);
+    const auto refused = [&](const QString& name, Inputs in) {
+        return !refusal(*b, u"ExecuteProc", {name, pairs(in), QVariant()}).isEmpty();
+    };
+    EXPECT_TRUE(refused(QStringLiteral("Z_New_xmxx"),
+                        {{QStringLiteral("@lId"), 0},
+                         {QStringLiteral("@szName"), u8("奖金")},
+                         {QStringLiteral("@cType"), QStringLiteral("I")},
+                         {QStringLiteral("@szState"), QStringLiteral("Enabled")},
+                         {QStringLiteral("@lUndel"), 0},
+                         {QStringLiteral("@cModal"), QStringLiteral("A")},
+                         {QStringLiteral("@lOrderid"), 4},
+                         {QStringLiteral("@szacID"), QString()}}));
+    EXPECT_TRUE(refused(QStringLiteral("P_GZ_DelSalaryItem"), {{QStringLiteral("@lId"), 3}}));
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Z_Gz_xm")), 3);
+    // Reading needs no right.
+    EXPECT_EQ(openProc(*b, QStringLiteral("Z_HQ_xm")).rowCount(), 3);
+}
+
+TEST_P(Payroll, MonthSavedAsAWholeWithItsTotalRow)
+{
+    const int bonus = add(u8("奖金"), "I", "Enabled", 4);
+    const int insurance = add(u8("社保"), "D", "Enabled", 5);
+    db->exec(QStringLiteral("UPDATE Z_Gz_xm SET Tax = 1 WHERE Id = :p1"), {insurance});
+    // Employee 2: 基本工资 3000, 计件工资 0 (the piece-work records hold it), 奖金 500, 社保 200, tax 155;
+    // employee 3: 基本工资 1000. The values are staged until the total row writes the month.
+    for (const auto& [rec, item, total] :
+         {std::tuple{2, 2, "3000"}, {2, 3, "0"}, {2, bonus, "500"}, {2, insurance, "200"}, {2, 1, "155"}, {3, 2, "1000"}})
+        ASSERT_EQ(saveValue(rec, item, total), 0) << rec << "/" << item;
+    EXPECT_EQ(month(), QStringList{});
+    EXPECT_EQ(saveValue(-100, -100, "4345"), 0);
+    EXPECT_EQ(month(),
+              (QStringList{"-100/-100/43450000/0", "2/1/1550000/1", "2/2/30000000/2", "2/3/0/3",
+                           QStringLiteral("2/%1/5000000/%1").arg(bonus), QStringLiteral("2/%1/2000000/%1").arg(insurance),
+                           "3/2/10000000/2"}));
+
+    // A new save replaces the month: employee 3 removed, a value changed.
+    ASSERT_EQ(saveValue(2, 2, "3100.5"), 0);
+    EXPECT_EQ(saveValue(-100, -100, "3100.5"), 0);
+    EXPECT_EQ(month(), (QStringList{"-100/-100/31005000/0", "2/2/31005000/2"}));
+
+    // A refused value (an unknown item, an unknown employee, a date that begins no period)
+    // leaves the stored month and drops what was staged.
+    const QStringList stored = month();
+    ASSERT_EQ(saveValue(3, 2, "999"), 0);
+    EXPECT_EQ(saveValue(2, 99, "1"), -1);
+    EXPECT_EQ(saveValue(99, 2, "1"), -1);
+    EXPECT_EQ(saveValue(2, 2, "1", "2026-01-02"), -1);
+    EXPECT_EQ(saveValue(-5, -5, "1"), -1);
+    EXPECT_EQ(month(), stored);
+    ASSERT_EQ(saveValue(2, 2, "3100.5"), 0);
+    EXPECT_EQ(saveValue(-100, -100, "3100.5"), 0);
+    EXPECT_EQ(month(), stored) << "the refused save's staged value of employee 3 is gone";
+
+    // A session that ends before its total row leaves the month as it was.
+    {
+        auto other = openSession(*server, kOperatorA, kPasswordA);
+        ASSERT_EQ(saveValue(3, 2, "777", "2026-01-01", other.get()), 0);
+    }
+    ASSERT_EQ(saveValue(2, 2, "3100.5"), 0);
+    EXPECT_EQ(saveValue(-100, -100, "3100.5"), 0);
+    EXPECT_EQ(month(), stored);
+    // Another month is its own.
+    ASSERT_EQ(saveValue(3, 2, "800", "2026-02-01"), 0);
+    EXPECT_EQ(saveValue(-100, -100, "800", "2026-02-01"), 0);
+    EXPECT_EQ(month("2026-02-01"), (QStringList{"-100/-100/8000000/0", "3/2/8000000/2"}));
+    EXPECT_EQ(month(), stored);
+}
+
+// The worked row: 基本工资 3000, 计件工资 600 from the piece-work records, 奖金 500 (not taxable),
+// 社保 200 (lowers the base); threshold 1600 and four brackets: tax 155, 应发合计 4100, 应扣合计 355,
+// 实发合计 3745, and the same once the month is locked and the brackets changed.
+TEST_P(Payroll, MonthReadWithItsTotals)
+{
+    const int bonus = add(u8("奖金"), "I", "Enabled", 4);
+    const int insurance = add(u8("社保"), "D", "Enabled", 5);
+    db->exec(QStringLiteral("UPDATE Z_Gz_xm SET Tax = 1 WHERE Id = :p1"), {insurance});
+    db->exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1600' WHERE SubName = 'TaxIniJe'"));
+    db->exec(QStringLiteral("DELETE FROM Z_Gr_tax"));
+    db->exec(QStringLiteral(
+        "INSERT INTO Z_Gr_tax (Id, Min, Max, Rate, Tax) VALUES (1, 0, 5000000, 500, 0), (2, 5000000, 20000000, 1000, 250000), "
+        "(3, 20000000, 50000000, 1500, 1750000), (4, 50000000, 200000000, 2000, 6250000)"));
+    db->exec(QStringLiteral("UPDATE etion SET Department = :p1, Account = '6222-01' WHERE dataid = :p2"), {kD1, kOperatorA});
+    // Piece-work of January (two records, one on the last day) and one of February.
+    db->exec(QStringLiteral("INSERT INTO Z_Gz_pce (zcid, Date, workoid, qty, total) VALUES (:p1, '2026-01-05', 1, 0, 40000000000), "
+                            "(:p1, '2026-01-31', 1, 0, 20000000000), (:p1, '2026-02-01', 1, 0, 90000000000)"),
+             {kOperatorA});
+    for (const auto& [item, total] : {std::pair{2, "3000"}, {3, "0"}, {bonus, "500"}, {insurance, "200"}, {1, "155"}})
+        ASSERT_EQ(saveValue(2, item, total), 0);
+    ASSERT_EQ(saveValue(-100, -100, "3745"), 0);
+
+    const auto read = [&] { return openProc(*a, QStringLiteral("Z_HQ_data"), pairs({{QStringLiteral("@prm_Period"), 1}})); };
+    const auto cells = [](const DataPacket& p, const QStringList& fields) {
+        QStringList out;
+        for (const QString& f : fields)
+            out.append(p.value(0, p.fieldIndex(f)).value<Decimal>().normalized().toString());
+        return out;
+    };
+    const QStringList money = {u8("基本工资"), u8("计件工资"), u8("个人所得税"), u8("奖金"),    u8("社保"),
+                               u8("应发合计"), u8("应扣合计"), u8("含税合计"),   u8("实发合计")};
+    const DataPacket open = read();
+    ASSERT_EQ(open.rowCount(), 1);
+    EXPECT_EQ(column(open, QStringLiteral("dataid")), QStringList{kOperatorA});
+    EXPECT_EQ(column(open, QStringLiteral("Department")), QStringList{kD1});
+    EXPECT_EQ(column(open, QStringLiteral("Account")), QStringList{QStringLiteral("6222-01")});
+    EXPECT_EQ(column(open, QStringLiteral("rec")), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(cells(open, money), (QStringList{"3000", "600", "155", "500", "200", "4100", "355", "3900", "3745"}));
+
+    // Locked: the brackets no longer count, the stored tax does.
+    ASSERT_EQ(saveValue(-400, -400, "1"), 0);
+    db->exec(QStringLiteral("UPDATE Z_Gr_tax SET Rate = 4500"));
+    EXPECT_EQ(cells(read(), money), (QStringList{"3000", "600", "155", "500", "200", "4100", "355", "3900", "3745"}));
+    // A month without data, a period that does not exist.
+    EXPECT_EQ(openProc(*a, QStringLiteral("Z_HQ_data"), pairs({{QStringLiteral("@prm_Period"), 3}})).rowCount(), 0);
+    EXPECT_EQ(execProc(*a, QStringLiteral("Z_HQ_data"), pairs({{QStringLiteral("@prm_Period"), 3}})).result.toInt(), -1);
+    EXPECT_EQ(execProc(*a, QStringLiteral("Z_HQ_data"), pairs({{QStringLiteral("@prm_Period"), 13}})).result.toInt(), -1);
+    // No item may take the name of a fixed column.
+    EXPECT_EQ(add(u8("实发合计"), "I"), -4);
+    EXPECT_EQ(add(QStringLiteral("WH_MC"), "I"), -4);
+}
+
+TEST_P(Payroll, AllocatedMonthIsLocked)
+{
+    ASSERT_EQ(saveValue(2, 2, "3000"), 0);
+    ASSERT_EQ(saveValue(-100, -100, "3000"), 0);
+    // The allocation marker is written once; a second one counts as done (-100).
+    EXPECT_EQ(saveValue(-400, -400, "1"), 0);
+    EXPECT_EQ(saveValue(-400, -400, "1"), -100);
+    const QStringList locked = month();
+    EXPECT_EQ(locked, (QStringList{"-400/-400/10000/0", "-100/-100/30000000/0", "2/2/30000000/2"}));
+    // Neither a value nor a total row reaches a locked month.
+    EXPECT_EQ(saveValue(2, 2, "5000"), -2);
+    EXPECT_EQ(saveValue(-100, -100, "5000"), -2);
+    EXPECT_EQ(month(), locked);
+    // Removing the allocation opens the month again, and a save keeps the payment marker.
+    db->exec(QStringLiteral("DELETE FROM Z_gz_dj WHERE ETypeRec = -400"));
+    db->exec(QStringLiteral("INSERT INTO Z_gz_dj (ETypeRec, Gz_id, Date, Total, SalaryID) VALUES (-300, -300, '2026-01-01', 10000, 0)"));
+    ASSERT_EQ(saveValue(2, 2, "5000"), 0);
+    EXPECT_EQ(saveValue(-100, -100, "5000"), 0);
+    EXPECT_EQ(month(), (QStringList{"-300/-300/10000/0", "-100/-100/50000000/0", "2/2/50000000/2"}));
+}
+
+TEST_P(Payroll, SalaryDataNeedsItsRights)
+{
+    auto b = openSession(*server, kOperatorB, kPasswordB);
+    const auto refused = [&](int rec, int item) {
+        return !refusal(*b, u"ExecuteProc",
+                        {QStringLiteral("Z_save_dj"),
+                         pairs({{QStringLiteral("@lETypeRec"), rec},
+                                {QStringLiteral("@lGz_id"), item},
+                                {QStringLiteral("@szDate"), QStringLiteral("2026-01-01")},
+                                {QStringLiteral("@dTotal"), QStringLiteral("1")}}),
+                         QVariant()})
+                    .isEmpty();
+    };
+    EXPECT_TRUE(refused(2, 2));
+    EXPECT_TRUE(refused(-100, -100));
+    EXPECT_TRUE(refused(-400, -400));
+    // Operator A holds 工资数据 and 工资费用分配 but not 支付工资.
+    EXPECT_FALSE(refusal(*a, u"ExecuteProc",
+                         {QStringLiteral("Z_save_dj"),
+                          pairs({{QStringLiteral("@lETypeRec"), -300},
+                                 {QStringLiteral("@lGz_id"), -300},
+                                 {QStringLiteral("@szDate"), QStringLiteral("2026-01-01")},
+                                 {QStringLiteral("@dTotal"), QStringLiteral("1")}}),
+                          QVariant()})
+                     .isEmpty());
+    EXPECT_EQ(month(), QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Payroll, testing::Values(TestEngine::Sqlite, TestEngine::Postgres));
