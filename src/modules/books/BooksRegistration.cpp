@@ -1,6 +1,7 @@
 // The entry routines of the account books.
 #include "modules/books/TBalanceTableForm.h"
 #include "modules/books/TFrmDetailCount.h"
+#include "modules/books/TfrmSubjectGather.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 
@@ -27,6 +28,12 @@ void registerBooks(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowGeneralLedger"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             books::ShowGeneralLedger(*dm);
+        return {};
+    });
+    // ShowAccountSummary() -> null: the account summary of the current period.
+    registry.add(QStringLiteral("ShowAccountSummary"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            books::ShowAccountSummary(*dm);
         return {};
     });
     // ShowTrialBalance() -> null: the trial balance of the current period.

@@ -12,6 +12,7 @@
 #include "modules/books/BookSchemes.h"
 #include "modules/books/TBalanceTableForm.h"
 #include "modules/books/TFrmDetailCount.h"
+#include "modules/books/TfrmSubjectGather.h"
 #include "print/PrintReport.h"
 #include "session/AreaContext.h"
 #include "session/TdmClient.h"
@@ -229,6 +230,29 @@ TEST_P(BookWindows, SchemesOpenOnTheLastConfirmedOne)
     EXPECT_EQ(summary.schemes()[0].conditions.value(0), QStringLiteral("10000000000000000000000000"));
     EXPECT_TRUE(books::summaryItemOn(books::kAllSummaryItems, 26));
     EXPECT_FALSE(books::summaryItemOn(QStringLiteral("11"), 3)) << "beyond the end unchecks";
+}
+
+// The account summary of the current period: the three posted vouchers.
+TEST_P(BookWindows, AccountSummaryCountsThePeriodsVouchers)
+{
+    QPointer<books::TfrmSubjectGather> window = new books::TfrmSubjectGather(dm());
+    auto close = qScopeGuard([&] { delete window; });
+    window->summary().conditions().Period = period;
+    window->summary().conditions().SubjectLevel = 0;
+    ASSERT_TRUE(window->query()) << messages.all().toStdString();
+    EXPECT_GE(window->summary().vouchers(), 3);
+    EXPECT_EQ(window->CountLabel->text(), window->summary().countsText());
+    const QList<books::SummaryRow>& rows = window->summary().rows();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_TRUE(rows.last().total);
+    EXPECT_EQ(rows.last().dr, rows.last().cr) << "every voucher balances";
+    bool found = false;
+    for (const books::SummaryRow& r : rows)
+        if (r.dataid == k2211) {
+            found = true;
+            EXPECT_GE(r.cr, 9000000);
+        }
+    EXPECT_TRUE(found);
 }
 
 // The journal of 2211: a day total after each day, the counterpart by code.
