@@ -12,6 +12,7 @@
 #include "modules/books/BookSchemes.h"
 #include "modules/books/TBalanceTableForm.h"
 #include "modules/books/TFrmDetailCount.h"
+#include "modules/books/TSBalanceForm.h"
 #include "modules/books/TfrmSubjectGather.h"
 #include "print/PrintReport.h"
 #include "session/AreaContext.h"
@@ -22,6 +23,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTableWidget>
 
@@ -158,6 +160,29 @@ TEST_P(BookWindows, TrialBalanceWindowRowOfTheAccountAndItsDetailLedger)
     EXPECT_EQ(ledger->ledger().query().Sacid, k2211);
     EXPECT_EQ(ledger->AGrid_Detail->Model().GetCell(21, 4), QStringLiteral("100"));
     delete ledger;
+}
+
+// The condition dialog opens on the current period and refuses a reversed range.
+TEST_P(BookWindows, TrialBalanceConditionsRefuseAReversedRange)
+{
+    books::TSBalanceForm form(dm());
+    EXPECT_EQ(form.choice().startPeriod, period);
+    EXPECT_EQ(form.choice().endPeriod, period);
+    EXPECT_EQ(form.choice().level, 2);
+    EXPECT_TRUE(form.choice().show);
+    EXPECT_FALSE(form.choice().withUnposted);
+    form.StartBox->setCurrentIndex(4);
+    form.EndBox->setCurrentIndex(2);
+    form.LevelBox->setCurrentIndex(1);
+    form.accept();
+    EXPECT_EQ(form.result(), QDialog::Rejected) << "stays open";
+    EXPECT_EQ(messages.last(), books::kPeriodsReversed);
+    form.EndBox->setCurrentIndex(5);
+    form.accept();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.choice().level, 3);
+    EXPECT_EQ(form.choice().startPeriod, 5);
+    EXPECT_EQ(form.choice().endPeriod, 6);
 }
 
 // 50 lines printed to PDF: three pages, the first two closed by "过次页"
