@@ -3,6 +3,7 @@
 #include "controls/accountgrid/AccountGridBody.h"
 #include "controls/accountgrid/AccountGridNew.h"
 #include "forms/print/core/PrintData.h"
+#include "modules/books/TFrmDetailCountQuery.h"
 #include "session/DataModuleServices.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
@@ -51,6 +52,19 @@ TFrmDetailCount::TFrmDetailCount(client::TdmClient& dm, DetailLedger::Book book,
     layout->addWidget(Label_Atype);
     layout->addWidget(Label_Month);
     layout->addWidget(AGrid_Detail, 1);
+    if (book == DetailLedger::Book::Detail) {
+        // 查询(&Q): the conditions again on the record; 取消 changes nothing.
+        QAction* query = ToolBar->addAction(QStringLiteral("查  询"), this, [this] {
+            BookQuery q = m_ledger.query();
+            q.Eacid = kAllSummaryItems;
+            if (!AskDetailLedgerCondition(m_dm, q, this))
+                return;
+            m_ledger.query() = q;
+            if (m_ledger.loadAccounts(q.Eacid) >= 0 && m_ledger.current() >= 0)
+                refill();
+        });
+        query->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    }
     AcPrep = ToolBar->addAction(QStringLiteral("上一科目"), this, &TFrmDetailCount::previousAccount);
     AcPrep->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
     AcNext = ToolBar->addAction(QStringLiteral("下一科目"), this, &TFrmDetailCount::nextAccount);
@@ -216,13 +230,12 @@ TFrmClassCount* ShowGeneralLedger(client::TdmClient& dm)
 
 TFrmDetailCount* ShowAccountDetailLedger(client::TdmClient& dm, const QString& accountCode)
 {
-    // The current period, every account from the first (or the one asked for).
+    // The conditions first; 取消 opens nothing.
     BookQuery q;
-    const int period = dm.ReadSysValue(QStringLiteral("period")).toInt();
-    dm.GetPeriodDates(period, q.StartDate, q.EndDate);
-    q.Sacid = QStringLiteral("00000");
     q.aCode = accountCode;
-    q.laccte = 1;
+    q.Eacid = kAllSummaryItems;
+    if (!AskDetailLedgerCondition(dm, q))
+        return nullptr;
     return OpenDetailLedgerFor(dm, q);
 }
 

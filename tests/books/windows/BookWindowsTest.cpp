@@ -12,6 +12,7 @@
 #include "modules/books/BookSchemes.h"
 #include "modules/books/TBalanceTableForm.h"
 #include "modules/books/TFrmDetailCount.h"
+#include "modules/books/TFrmDetailCountQuery.h"
 #include "modules/books/TSBalanceForm.h"
 #include "modules/books/TfrmSubjectGather.h"
 #include "print/PrintReport.h"
@@ -23,7 +24,11 @@
 #include <QtCore/QDir>
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTableWidget>
 
@@ -160,6 +165,40 @@ TEST_P(BookWindows, TrialBalanceWindowRowOfTheAccountAndItsDetailLedger)
     EXPECT_EQ(ledger->ledger().query().Sacid, k2211);
     EXPECT_EQ(ledger->AGrid_Detail->Model().GetCell(21, 4), QStringLiteral("100"));
     delete ledger;
+}
+
+// The detail ledger's conditions: an account that does not resolve is
+// refused, a period range becomes the record's dates, and a scheme saved
+// from the dialog is the one it opens on next time.
+TEST_P(BookWindows, DetailConditionsDialogFillsTheRecordAndKeepsItsSchemes)
+{
+    sql(QStringLiteral("DELETE FROM Pz_cwzb"));
+    books::BookQuery record;
+    record.Eacid = books::kAllSummaryItems;
+    {
+        books::TFrmDetailCountQuery dialog(dm(), record);
+        EXPECT_TRUE(dialog.Rb_Period->isChecked());
+        EXPECT_EQ(dialog.ComBox_SPeriod->currentText(), QStringLiteral("本月"));
+        EXPECT_FALSE(dialog.Butt_Save->isEnabled()) << "the root is selected";
+        dialog.Edit_SAtype->setText(QStringLiteral("no such account"));
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(messages.last(), books::kNoSuchAccount);
+        dialog.Edit_SAtype->setText(QStringLiteral("2211"));
+        dialog.Cb_Account->setChecked(true);
+        ASSERT_TRUE(dialog.addScheme(QStringLiteral("工资"))) << messages.all().toStdString();
+        dialog.accept();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.all().toStdString();
+        EXPECT_EQ(dialog.record().Sacid, k2211);
+        EXPECT_EQ(dialog.record().StartDate, from);
+        EXPECT_EQ(dialog.record().EndDate, to);
+        EXPECT_EQ(dialog.record().laccte, 1);
+        EXPECT_EQ(dialog.record().Eacid, books::kAllSummaryItems);
+    }
+    books::TFrmDetailCountQuery again(dm(), record);
+    EXPECT_EQ(again.Edit_SAtype->text(), QStringLiteral("2211")) << "the scheme confirmed last";
+    EXPECT_TRUE(again.Cb_Account->isChecked());
+    EXPECT_TRUE(again.Butt_Save->isEnabled());
 }
 
 // The condition dialog opens on the current period and refuses a reversed range.
