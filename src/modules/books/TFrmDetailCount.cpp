@@ -4,6 +4,7 @@
 #include "controls/accountgrid/AccountGridNew.h"
 #include "forms/print/core/PrintData.h"
 #include "modules/books/TFrmDetailCountQuery.h"
+#include "modules/books/TFrm_AccountSummary.h"
 #include "session/DataModuleServices.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
@@ -71,6 +72,11 @@ TFrmDetailCount::TFrmDetailCount(client::TdmClient& dm, DetailLedger::Book book,
     AcNext->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
     AcLoadVoucher = ToolBar->addAction(QStringLiteral("凭  证"), this, [this] { loadVoucher(); });
     AcLoadVoucher->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
+    // 摘要(&S): the summary items, then the book again.
+    ToolBar->addAction(QStringLiteral("摘  要"), this, [this] {
+        m_ledger.summaryItems = EditSummaryColumns(m_dm, m_ledger.summaryItems, this);
+        refill();
+    });
     AcPrint = ToolBar->addAction(QStringLiteral("打  印"), this, [this] { printBook(0); });
     AcPrint->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
     ToolBar->addAction(QStringLiteral("退  出"), this, &QWidget::close);

@@ -13,6 +13,7 @@
 #include "modules/books/TBalanceTableForm.h"
 #include "modules/books/TFrmDetailCount.h"
 #include "modules/books/TFrmDetailCountQuery.h"
+#include "modules/books/TFrm_AccountSummary.h"
 #include "modules/books/TSBalanceForm.h"
 #include "modules/books/TfrmSubjectGather.h"
 #include "print/PrintReport.h"
@@ -30,6 +31,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QTableWidget>
 
 using namespace ledra;
@@ -199,6 +201,33 @@ TEST_P(BookWindows, DetailConditionsDialogFillsTheRecordAndKeepsItsSchemes)
     EXPECT_EQ(again.Edit_SAtype->text(), QStringLiteral("2211")) << "the scheme confirmed last";
     EXPECT_TRUE(again.Cb_Account->isChecked());
     EXPECT_TRUE(again.Butt_Save->isEnabled());
+}
+
+// The summary options: the custom items named from the server, the boxes
+// from and into the option string, a named choice kept, 取消 all items.
+TEST_P(BookWindows, SummaryOptionsDialogKeepsTheOperatorsChoices)
+{
+    sql(QStringLiteral("DELETE FROM Pz_cwzb"));
+    {
+        books::TFrm_AccountSummary dialog(dm(), books::kAllSummaryItems);
+        ASSERT_TRUE(dialog.prepare()) << messages.all().toStdString();
+        ASSERT_EQ(dialog.CheckListB_ZiDingYi->count(), 16);
+        EXPECT_EQ(dialog.CheckListB_ZiDingYi->item(0)->text(), QStringLiteral("自定义项1"));
+        EXPECT_EQ(dialog.options(), QStringLiteral("11111111001111111111111111"));
+        dialog.applyOptions(QStringLiteral("1"));
+        EXPECT_EQ(dialog.options(), QStringLiteral("10000000000000000000000000")) << "beyond the end unchecks";
+        messages.shown.clear();
+        EXPECT_FALSE(dialog.addScheme(QString()));
+        EXPECT_EQ(messages.last(), books::kEmptySummaryName);
+        ASSERT_TRUE(dialog.addScheme(QStringLiteral("部门")));
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QStringLiteral("10000000000000000000000000"));
+    }
+    books::TFrm_AccountSummary again(dm(), books::kAllSummaryItems);
+    ASSERT_TRUE(again.prepare());
+    EXPECT_EQ(again.options(), QStringLiteral("10000000000000000000000000")) << "the last confirmed choice";
+    again.reject();
+    EXPECT_EQ(again.result(), books::kAllSummaryItems);
 }
 
 // The condition dialog opens on the current period and refuses a reversed range.
