@@ -10,6 +10,7 @@
 #include "controls/accountgrid/AccountGridNew.h"
 #include "modules/books/AccountBooks.h"
 #include "modules/books/BookSchemes.h"
+#include "modules/books/TAtypePrintForm.h"
 #include "modules/books/TBalanceTableForm.h"
 #include "modules/books/TFrmDetailCount.h"
 #include "modules/books/TFrmDetailCountQuery.h"
@@ -30,6 +31,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QTableWidget>
@@ -435,6 +437,41 @@ TEST_P(BookWindows, BookPrintJobLaysTheYearOnPagesAndContinuesWhereItEnded)
     EXPECT_EQ(job.settings().printed, 2) << "the end page, clipped to the book";
     job.prepare();
     EXPECT_EQ(job.proposedRange(), std::pair(2, 2));
+}
+
+// The print window: the defaults keep the account, 打印 asks for 准备数据
+// first, the settings dialog's choice is written and shown.
+TEST_P(BookWindows, BookPrintWindowPreparesAndPrintsTheProposedPages)
+{
+    test::TempDir dir;
+    print::setTemplateFolder(dir.file(QStringLiteral("template")));
+    QDir().mkpath(dir.file(QStringLiteral("template")));
+    auto restore = qScopeGuard([] { print::setTemplateFolder(QString()); });
+    sql(QStringLiteral("DELETE FROM Pz_ationprint"));
+    books::BookPrintSettings account;
+    account.acid = k2211;
+    account.code = QStringLiteral("2211");
+    account.name = QStringLiteral("应付职工薪酬");
+    account.direction = QStringLiteral("l");
+    books::TAtypePrintForm form(dm(), account);
+    EXPECT_EQ(form.AtypeNameLabel->text(), QStringLiteral("2211应付职工薪酬"));
+    EXPECT_EQ(form.SettingLabels[0]->text(), QStringLiteral("不打印见次页行"));
+    EXPECT_EQ(form.SettingLabels[4]->text(), QStringLiteral("每月报表使用新的一页"));
+    EXPECT_EQ(form.printPages(print::pmPdf, dir.file(QStringLiteral("a.pdf"))), -1);
+    EXPECT_EQ(messages.last(), books::kPrepareFirst);
+    books::TAtypePrintConfigForm config(form.job().settings());
+    config.PrintNext->setChecked(true);
+    config.EveryPageRow->setValue(4);
+    form.job().settings() = config.settings();
+    ASSERT_TRUE(form.job().writeSettings());
+    ASSERT_TRUE(form.prepareData()) << messages.all().toStdString();
+    EXPECT_EQ(form.SettingLabels[0]->text(), QStringLiteral("打印见次页行"));
+    EXPECT_EQ(form.SettingLabels[8]->text(), QStringLiteral("账表的总页数：2"));
+    EXPECT_EQ(form.BeginPage_Edit->text(), QStringLiteral("1"));
+    EXPECT_EQ(form.EndPage_Edit->text(), QStringLiteral("2"));
+    EXPECT_GE(form.printPages(print::pmPdf, dir.file(QStringLiteral("b.pdf"))), 1) << messages.all().toStdString();
+    EXPECT_EQ(form.SettingLabels[7]->text(), QStringLiteral("已经打印的页数：2"));
+    EXPECT_EQ(books::settingsTexts(form.job().settings(), 2).value(6), QStringLiteral("每页打印的行数：4"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BookWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
