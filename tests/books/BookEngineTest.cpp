@@ -2,6 +2,7 @@
 // trial balance's netting and the page layout with brought- and
 // carried-forward rows.
 #include "modules/books/BookEngine.h"
+#include "modules/books/DetailConditions.h"
 
 #include <gtest/gtest.h>
 
@@ -227,4 +228,56 @@ TEST(BookEngine, PrintPoolTotalsEachPeriodBeforeItsFirstLine)
                            QStringLiteral("本月合计|100|30||"), QStringLiteral("累    计|100|30||"), QStringLiteral("c||200|贷|80"),
                            QStringLiteral("当前合计||200||"), QStringLiteral("本年累计|100|230||")}));
     EXPECT_EQ(collectPrintRows(true, 50 * k, {}).size(), 2) << "no lines: the two totals only";
+}
+
+TEST(DetailConditions, SchemesRoundTripAndConfirmChecksTheRange)
+{
+    using ledra::books::DetailConditions;
+    DetailConditions c = DetailConditions::defaults(QDate(2026, 4, 10));
+    EXPECT_TRUE(c.byPeriod);
+    EXPECT_EQ(c.startPeriod, 13);
+    c.startAccountId = QStringLiteral("0000100001");
+    c.startAccountText = QStringLiteral("1001 库存现金");
+    c.withUnposted = true;
+    DetailConditions back;
+    back.applyScheme(c.schemeSlots());
+    EXPECT_EQ(back.schemeSlots(), c.schemeSlots());
+    EXPECT_EQ(c.schemeSlots().size(), 20);
+    // By date, recalled as dates.
+    DetailConditions byDate = c;
+    byDate.byPeriod = false;
+    byDate.startDate = QDate(2026, 2, 1);
+    byDate.endDate = QDate(2026, 2, 28);
+    back.applyScheme(byDate.schemeSlots());
+    EXPECT_FALSE(back.byPeriod);
+    EXPECT_EQ(back.endDate, QDate(2026, 2, 28));
+
+    auto resolve = [](const QString& text, ledra::books::ResolvedAccount& a) {
+        if (!text.startsWith(u"1001"))
+            return false;
+        a = {QStringLiteral("0000100001"), QStringLiteral("1001"), QStringLiteral("库存现金"), QStringLiteral("d"), false};
+        return true;
+    };
+    auto dates = [](int p, QString& b, QString& e) {
+        b = QStringLiteral("2026-%1-01").arg(p, 2, 10, QLatin1Char('0'));
+        e = QStringLiteral("2026-%1-28").arg(p, 2, 10, QLatin1Char('0'));
+        return true;
+    };
+    ledra::books::BookQuery record;
+    record.Eacid = ledra::books::kAllSummaryItems;
+    record.StartPeriod = 3;
+    ASSERT_EQ(c.confirm(resolve, dates, 4, record), QString());
+    EXPECT_EQ(record.StartDate, QStringLiteral("2026-04-01")) << "本月 is the current period";
+    EXPECT_EQ(record.Sacid, QStringLiteral("0000100001"));
+    EXPECT_EQ(record.Eacid, ledra::books::kAllSummaryItems) << "no end account chosen: back as it came in";
+    EXPECT_EQ(record.laccte, 1);
+    EXPECT_EQ(record.StartPeriod, 0);
+    DetailConditions reversed = c;
+    reversed.endPeriod = 3; // 本月 (4) to 03
+    EXPECT_EQ(reversed.confirm(resolve, dates, 4, record), ledra::books::kStartPeriodAfterEnd);
+    byDate.endDate = QDate(2026, 1, 1);
+    EXPECT_EQ(byDate.confirm(resolve, dates, 4, record), ledra::books::kStartDateAfterEnd);
+    DetailConditions unknown = c;
+    unknown.startAccountText = QStringLiteral("9999");
+    EXPECT_EQ(unknown.confirm(resolve, dates, 4, record), ledra::books::kNoSuchAccount);
 }

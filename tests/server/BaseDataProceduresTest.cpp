@@ -337,6 +337,16 @@ TEST_P(BaseDataProcedures, ByteLimitsAndDepthAreRefusedWithTheirMessages)
                                        QVariant()});
     EXPECT_TRUE(deepGoods.contains(QStringLiteral("会计科目或库存商品分类不能超过10级"))) << deepGoods.toStdString();
     EXPECT_EQ(addProduct(goods50.left(45), QStringLiteral("G10b"), QStringLiteral("十级之二")), 0);
+
+    // A number past an INTEGER column's range is refused with its message,
+    // not left to the engine (PostgreSQL failed the statement).
+    const QString huge = refusal(*c, u"ExecuteProc",
+                                 {QStringLiteral("B_Insert_xx;1"),
+                                  pairs({{QStringLiteral("@wh_mc"), QStringLiteral("属性")},
+                                         {QStringLiteral("@ACode"), QStringLiteral("X1")},
+                                         {QStringLiteral("@deled"), QStringLiteral("9999999999")}}),
+                                  QVariant()});
+    EXPECT_TRUE(huge.contains(QStringLiteral("超出范围"))) << huge.toStdString();
 }
 
 TEST_P(BaseDataProcedures, ARecordABillUsesIsNeitherDeletedNorMadeAClass)

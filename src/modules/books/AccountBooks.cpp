@@ -316,6 +316,67 @@ void GeneralLedger::writeTo(controls::AccountGridModel& grid) const
     grid.ApplyHead();
 }
 
+AccountSummary::AccountSummary(client::TdmClient& dm)
+    : m_dm(dm)
+{
+}
+
+bool AccountSummary::run()
+{
+    client::DataModuleServices services(m_dm);
+    client::ClientDataSet rows;
+    controls::TParams out;
+    const GatherCond& c = m_cond;
+    const int code = m_dm.OpenProcData(QStringLiteral("Pz_KmHzb"),
+                                       {QStringLiteral("@Period"), QStringLiteral("@cwpz_lx"), QStringLiteral("@DF_TSubject"),
+                                        QStringLiteral("@JF_TSubject"), QStringLiteral("@Logic"), QStringLiteral("@DF_TCond"),
+                                        QStringLiteral("@JF_TCond"), QStringLiteral("@ZDR"), QStringLiteral("@SubjectLevel"),
+                                        QStringLiteral("@RangeType"), QStringLiteral("@RangeStart"), QStringLiteral("@RangeEnd"),
+                                        QStringLiteral("@VoucherState"), QStringLiteral("@VoucherCount"), QStringLiteral("@HaveKeepAcnt"),
+                                        QStringLiteral("@AttachCount"), QStringLiteral("@Oper_Id")},
+                                       {c.Period, c.VoucherType, c.DF_TSubject, c.JF_TSubject, c.Logic, c.DF_TCond, c.JF_TCond, c.ZDR,
+                                        c.SubjectLevel, c.RangeType, c.RangeStart, c.RangeEnd, c.VoucherState, 0, 0, 0,
+                                        services.LoginOperatorId()},
+                                       rows, &out);
+    if (code < 0) {
+        forms::CheckResultCode(code, services);
+        return false;
+    }
+    auto count = [&](const char* name) {
+        const controls::TParam* p = out.FindParam(QString::fromLatin1(name));
+        return p ? p->AsInteger() : 0;
+    };
+    m_vouchers = count("@VoucherCount");
+    m_posted = count("@HaveKeepAcnt");
+    m_attach = count("@AttachCount");
+    m_rows.clear();
+    SummaryRow total;
+    total.name = QStringLiteral("合计");
+    total.total = true;
+    const DataPacket& d = rows.data();
+    for (int r = 0; r < d.rowCount(); ++r) {
+        SummaryRow row{field(d, r, "aCode"),
+                       field(d, r, "wh_mc"),
+                       field(d, r, "dataid"),
+                       unitsOf(d.value(r, d.fieldIndex(QStringLiteral("JF_TTotal")))),
+                       unitsOf(d.value(r, d.fieldIndex(QStringLiteral("DF_TTotal")))),
+                       field(d, r, "Lel").toInt(),
+                       field(d, r, "child").toInt()};
+        if (row.level == 1) {
+            total.dr += row.dr;
+            total.cr += row.cr;
+        }
+        m_rows.append(row);
+    }
+    m_rows.append(total);
+    return true;
+}
+
+QString AccountSummary::countsText() const
+{
+    return QStringLiteral("共%1张凭证，其中已记账%2张，未记账%3张").arg(m_vouchers).arg(m_posted).arg(m_vouchers - m_posted);
+}
+
 TrialBalance::TrialBalance(client::TdmClient& dm)
     : m_dm(dm)
 {

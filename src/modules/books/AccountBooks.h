@@ -101,6 +101,46 @@ inline const QString kNoAccountFound = QStringLiteral("没有找到符合条件�
 
 inline const QString kNoVoucherOnRow = QStringLiteral("请将光标移动到有发生的数据行上，再调阅凭证！");
 
+// The account summary's conditions (TGatherCond).
+struct GatherCond {
+    int Period = 0; // 0 the year
+    int LimitKind = 0, VoucherType = 0;
+    QString DF_TSubject, JF_TSubject; // ids of the debit and credit account boxes
+    int Logic = 0, DF_TCond = 0, JF_TCond = 0;
+    QString ZDR;
+    int SubjectLevel = 0;
+    int RangeType = 0;
+    QString RangeStart, RangeEnd;
+    int VoucherState = 2;
+};
+struct SummaryRow {
+    QString code, name, dataid;
+    qint64 dr = 0, cr = 0;
+    int level = 0, children = 0;
+    bool total = false;
+};
+
+// The account summary ("Pz_KmHzb"): the totals per account, a "合计" row
+// over the first-level rows, and the voucher counts.
+class AccountSummary {
+public:
+    explicit AccountSummary(client::TdmClient& dm);
+    GatherCond& conditions() { return m_cond; }
+    bool run();
+    const QList<SummaryRow>& rows() const { return m_rows; }
+    int vouchers() const { return m_vouchers; }
+    int posted() const { return m_posted; }
+    int attachments() const { return m_attach; }
+    // "共n张凭证，其中已记账n张，未记账n张"
+    QString countsText() const;
+
+private:
+    client::TdmClient& m_dm;
+    GatherCond m_cond;
+    QList<SummaryRow> m_rows;
+    int m_vouchers = 0, m_posted = 0, m_attach = 0;
+};
+
 // The trial balance of periods s..e down to a level.
 class TrialBalance {
 public:

@@ -1,6 +1,8 @@
 // The entry routines of the account books.
+#include "modules/books/TAtypePrintForm.h"
 #include "modules/books/TBalanceTableForm.h"
 #include "modules/books/TFrmDetailCount.h"
+#include "modules/books/TfrmSubjectGather.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 
@@ -27,6 +29,19 @@ void registerBooks(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowGeneralLedger"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             books::ShowGeneralLedger(*dm);
+        return {};
+    });
+    // ShowAccountSummary() -> null: the account summary of the current period.
+    registry.add(QStringLiteral("ShowAccountSummary"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            books::ShowAccountSummary(*dm);
+        return {};
+    });
+    // ShowBookPrintSelect(kind) -> null: 'C' the cash and bank accounts' books, 'D' any account's.
+    registry.add(QStringLiteral("ShowBookPrintSelect"), [](const QVariantList& args) -> QVariant {
+        const QString kind = args.value(0).toString().trimmed();
+        if (TdmClient* dm = areaDataModule())
+            books::ShowBookPrintSelect(*dm, kind.isEmpty() ? QChar(u'C') : kind.at(0));
         return {};
     });
     // ShowTrialBalance() -> null: the trial balance of the current period.

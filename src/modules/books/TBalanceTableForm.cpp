@@ -2,6 +2,7 @@
 
 #include "common/format/NumberFormat.h"
 #include "common/numeric/Decimal.h"
+#include "modules/books/TSBalanceForm.h"
 #include "session/TdmClient.h"
 
 #include <QtGui/QBrush>
@@ -46,6 +47,11 @@ TBalanceTableForm::TBalanceTableForm(client::TdmClient& dm, QWidget* parent)
     layout->addWidget(PeriodLabel);
     layout->addWidget(LevelLabel);
     layout->addWidget(MainGrid, 1);
+    ToolBar->addAction(QStringLiteral("查询条件(&S)"), this, [this] {
+        TrialBalanceChoice c;
+        if (AskTrialBalanceCondition(m_dm, c, this) && !runQuery(c.level, c.withUnposted, c.show, c.startPeriod, c.endPeriod))
+            close(); // a failed later run closes the window
+    });
     ToolBar->addAction(QStringLiteral("明细账本(&D)"), this, [this] { openDetailLedger(); });
     ToolBar->addAction(QStringLiteral("退出(&X)"), this, &QWidget::close);
     connect(MainGrid, &QTableWidget::cellDoubleClicked, this, [this] { openDetailLedger(); });
@@ -103,9 +109,11 @@ TFrmDetailCount* TBalanceTableForm::openDetailLedger()
 TBalanceTableForm* ShowTrialBalance(client::TdmClient& dm)
 {
     auto* window = new TBalanceTableForm(dm);
-    const int period = dm.ReadSysValue(QStringLiteral("Period")).toInt();
-    window->runQuery(2, false, true, std::max(1, period), std::max(1, period));
     forms::ShowMdiChild(window);
+    // A cancelled dialog leaves the window with its headings only.
+    TrialBalanceChoice c;
+    if (AskTrialBalanceCondition(dm, c, window))
+        window->runQuery(c.level, c.withUnposted, c.show, c.startPeriod, c.endPeriod);
     return window;
 }
 

@@ -3,6 +3,8 @@
 #include "controls/accountgrid/AccountGridBody.h"
 #include "controls/accountgrid/AccountGridNew.h"
 #include "forms/print/core/PrintData.h"
+#include "modules/books/TFrmDetailCountQuery.h"
+#include "modules/books/TFrm_AccountSummary.h"
 #include "session/DataModuleServices.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
@@ -51,12 +53,30 @@ TFrmDetailCount::TFrmDetailCount(client::TdmClient& dm, DetailLedger::Book book,
     layout->addWidget(Label_Atype);
     layout->addWidget(Label_Month);
     layout->addWidget(AGrid_Detail, 1);
+    if (book == DetailLedger::Book::Detail) {
+        // 查询(&Q): the conditions again on the record; 取消 changes nothing.
+        QAction* query = ToolBar->addAction(QStringLiteral("查  询"), this, [this] {
+            BookQuery q = m_ledger.query();
+            q.Eacid = kAllSummaryItems;
+            if (!AskDetailLedgerCondition(m_dm, q, this))
+                return;
+            m_ledger.query() = q;
+            if (m_ledger.loadAccounts(q.Eacid) >= 0 && m_ledger.current() >= 0)
+                refill();
+        });
+        query->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    }
     AcPrep = ToolBar->addAction(QStringLiteral("上一科目"), this, &TFrmDetailCount::previousAccount);
     AcPrep->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
     AcNext = ToolBar->addAction(QStringLiteral("下一科目"), this, &TFrmDetailCount::nextAccount);
     AcNext->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
     AcLoadVoucher = ToolBar->addAction(QStringLiteral("凭  证"), this, [this] { loadVoucher(); });
     AcLoadVoucher->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
+    // 摘要(&S): the summary items, then the book again.
+    ToolBar->addAction(QStringLiteral("摘  要"), this, [this] {
+        m_ledger.summaryItems = EditSummaryColumns(m_dm, m_ledger.summaryItems, this);
+        refill();
+    });
     AcPrint = ToolBar->addAction(QStringLiteral("打  印"), this, [this] { printBook(0); });
     AcPrint->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
     ToolBar->addAction(QStringLiteral("退  出"), this, &QWidget::close);
@@ -216,13 +236,12 @@ TFrmClassCount* ShowGeneralLedger(client::TdmClient& dm)
 
 TFrmDetailCount* ShowAccountDetailLedger(client::TdmClient& dm, const QString& accountCode)
 {
-    // The current period, every account from the first (or the one asked for).
+    // The conditions first; 取消 opens nothing.
     BookQuery q;
-    const int period = dm.ReadSysValue(QStringLiteral("period")).toInt();
-    dm.GetPeriodDates(period, q.StartDate, q.EndDate);
-    q.Sacid = QStringLiteral("00000");
     q.aCode = accountCode;
-    q.laccte = 1;
+    q.Eacid = kAllSummaryItems;
+    if (!AskDetailLedgerCondition(dm, q))
+        return nullptr;
     return OpenDetailLedgerFor(dm, q);
 }
 

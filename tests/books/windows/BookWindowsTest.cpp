@@ -10,8 +10,13 @@
 #include "controls/accountgrid/AccountGridNew.h"
 #include "modules/books/AccountBooks.h"
 #include "modules/books/BookSchemes.h"
+#include "modules/books/TAtypePrintForm.h"
 #include "modules/books/TBalanceTableForm.h"
 #include "modules/books/TFrmDetailCount.h"
+#include "modules/books/TFrmDetailCountQuery.h"
+#include "modules/books/TFrm_AccountSummary.h"
+#include "modules/books/TSBalanceForm.h"
+#include "modules/books/TfrmSubjectGather.h"
 #include "print/PrintReport.h"
 #include "session/AreaContext.h"
 #include "session/TdmClient.h"
@@ -21,7 +26,14 @@
 #include <QtCore/QDir>
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QTableWidget>
 
 using namespace ledra;
@@ -159,6 +171,90 @@ TEST_P(BookWindows, TrialBalanceWindowRowOfTheAccountAndItsDetailLedger)
     delete ledger;
 }
 
+// The detail ledger's conditions: an account that does not resolve is
+// refused, a period range becomes the record's dates, and a scheme saved
+// from the dialog is the one it opens on next time.
+TEST_P(BookWindows, DetailConditionsDialogFillsTheRecordAndKeepsItsSchemes)
+{
+    sql(QStringLiteral("DELETE FROM Pz_cwzb"));
+    books::BookQuery record;
+    record.Eacid = books::kAllSummaryItems;
+    {
+        books::TFrmDetailCountQuery dialog(dm(), record);
+        EXPECT_TRUE(dialog.Rb_Period->isChecked());
+        EXPECT_EQ(dialog.ComBox_SPeriod->currentText(), QStringLiteral("本月"));
+        EXPECT_FALSE(dialog.Butt_Save->isEnabled()) << "the root is selected";
+        dialog.Edit_SAtype->setText(QStringLiteral("no such account"));
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(messages.last(), books::kNoSuchAccount);
+        dialog.Edit_SAtype->setText(QStringLiteral("2211"));
+        dialog.Cb_Account->setChecked(true);
+        ASSERT_TRUE(dialog.addScheme(QStringLiteral("工资"))) << messages.all().toStdString();
+        dialog.accept();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.all().toStdString();
+        EXPECT_EQ(dialog.record().Sacid, k2211);
+        EXPECT_EQ(dialog.record().StartDate, from);
+        EXPECT_EQ(dialog.record().EndDate, to);
+        EXPECT_EQ(dialog.record().laccte, 1);
+        EXPECT_EQ(dialog.record().Eacid, books::kAllSummaryItems);
+    }
+    books::TFrmDetailCountQuery again(dm(), record);
+    EXPECT_EQ(again.Edit_SAtype->text(), QStringLiteral("2211")) << "the scheme confirmed last";
+    EXPECT_TRUE(again.Cb_Account->isChecked());
+    EXPECT_TRUE(again.Butt_Save->isEnabled());
+}
+
+// The summary options: the custom items named from the server, the boxes
+// from and into the option string, a named choice kept, 取消 all items.
+TEST_P(BookWindows, SummaryOptionsDialogKeepsTheOperatorsChoices)
+{
+    sql(QStringLiteral("DELETE FROM Pz_cwzb"));
+    {
+        books::TFrm_AccountSummary dialog(dm(), books::kAllSummaryItems);
+        ASSERT_TRUE(dialog.prepare()) << messages.all().toStdString();
+        ASSERT_EQ(dialog.CheckListB_ZiDingYi->count(), 16);
+        EXPECT_EQ(dialog.CheckListB_ZiDingYi->item(0)->text(), QStringLiteral("自定义项1"));
+        EXPECT_EQ(dialog.options(), QStringLiteral("11111111001111111111111111"));
+        dialog.applyOptions(QStringLiteral("1"));
+        EXPECT_EQ(dialog.options(), QStringLiteral("10000000000000000000000000")) << "beyond the end unchecks";
+        messages.shown.clear();
+        EXPECT_FALSE(dialog.addScheme(QString()));
+        EXPECT_EQ(messages.last(), books::kEmptySummaryName);
+        ASSERT_TRUE(dialog.addScheme(QStringLiteral("部门")));
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QStringLiteral("10000000000000000000000000"));
+    }
+    books::TFrm_AccountSummary again(dm(), books::kAllSummaryItems);
+    ASSERT_TRUE(again.prepare());
+    EXPECT_EQ(again.options(), QStringLiteral("10000000000000000000000000")) << "the last confirmed choice";
+    again.reject();
+    EXPECT_EQ(again.result(), books::kAllSummaryItems);
+}
+
+// The condition dialog opens on the current period and refuses a reversed range.
+TEST_P(BookWindows, TrialBalanceConditionsRefuseAReversedRange)
+{
+    books::TSBalanceForm form(dm());
+    EXPECT_EQ(form.choice().startPeriod, period);
+    EXPECT_EQ(form.choice().endPeriod, period);
+    EXPECT_EQ(form.choice().level, 2);
+    EXPECT_TRUE(form.choice().show);
+    EXPECT_FALSE(form.choice().withUnposted);
+    form.StartBox->setCurrentIndex(4);
+    form.EndBox->setCurrentIndex(2);
+    form.LevelBox->setCurrentIndex(1);
+    form.accept();
+    EXPECT_EQ(form.result(), QDialog::Rejected) << "stays open";
+    EXPECT_EQ(messages.last(), books::kPeriodsReversed);
+    form.EndBox->setCurrentIndex(5);
+    form.accept();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.choice().level, 3);
+    EXPECT_EQ(form.choice().startPeriod, 5);
+    EXPECT_EQ(form.choice().endPeriod, 6);
+}
+
 // 50 lines printed to PDF: three pages, the first two closed by "过次页"
 // with the sums so far, the last two opened by "承前页".
 TEST_P(BookWindows, ABookPrintsOnPagesWithItsCarriedForwardRows)
@@ -229,6 +325,29 @@ TEST_P(BookWindows, SchemesOpenOnTheLastConfirmedOne)
     EXPECT_EQ(summary.schemes()[0].conditions.value(0), QStringLiteral("10000000000000000000000000"));
     EXPECT_TRUE(books::summaryItemOn(books::kAllSummaryItems, 26));
     EXPECT_FALSE(books::summaryItemOn(QStringLiteral("11"), 3)) << "beyond the end unchecks";
+}
+
+// The account summary of the current period: the three posted vouchers.
+TEST_P(BookWindows, AccountSummaryCountsThePeriodsVouchers)
+{
+    QPointer<books::TfrmSubjectGather> window = new books::TfrmSubjectGather(dm());
+    auto close = qScopeGuard([&] { delete window; });
+    window->summary().conditions().Period = period;
+    window->summary().conditions().SubjectLevel = 0;
+    ASSERT_TRUE(window->query()) << messages.all().toStdString();
+    EXPECT_GE(window->summary().vouchers(), 3);
+    EXPECT_EQ(window->CountLabel->text(), window->summary().countsText());
+    const QList<books::SummaryRow>& rows = window->summary().rows();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_TRUE(rows.last().total);
+    EXPECT_EQ(rows.last().dr, rows.last().cr) << "every voucher balances";
+    bool found = false;
+    for (const books::SummaryRow& r : rows)
+        if (r.dataid == k2211) {
+            found = true;
+            EXPECT_GE(r.cr, 9000000);
+        }
+    EXPECT_TRUE(found);
 }
 
 // The journal of 2211: a day total after each day, the counterpart by code.
@@ -318,6 +437,41 @@ TEST_P(BookWindows, BookPrintJobLaysTheYearOnPagesAndContinuesWhereItEnded)
     EXPECT_EQ(job.settings().printed, 2) << "the end page, clipped to the book";
     job.prepare();
     EXPECT_EQ(job.proposedRange(), std::pair(2, 2));
+}
+
+// The print window: the defaults keep the account, 打印 asks for 准备数据
+// first, the settings dialog's choice is written and shown.
+TEST_P(BookWindows, BookPrintWindowPreparesAndPrintsTheProposedPages)
+{
+    test::TempDir dir;
+    print::setTemplateFolder(dir.file(QStringLiteral("template")));
+    QDir().mkpath(dir.file(QStringLiteral("template")));
+    auto restore = qScopeGuard([] { print::setTemplateFolder(QString()); });
+    sql(QStringLiteral("DELETE FROM Pz_ationprint"));
+    books::BookPrintSettings account;
+    account.acid = k2211;
+    account.code = QStringLiteral("2211");
+    account.name = QStringLiteral("应付职工薪酬");
+    account.direction = QStringLiteral("l");
+    books::TAtypePrintForm form(dm(), account);
+    EXPECT_EQ(form.AtypeNameLabel->text(), QStringLiteral("2211应付职工薪酬"));
+    EXPECT_EQ(form.SettingLabels[0]->text(), QStringLiteral("不打印见次页行"));
+    EXPECT_EQ(form.SettingLabels[4]->text(), QStringLiteral("每月报表使用新的一页"));
+    EXPECT_EQ(form.printPages(print::pmPdf, dir.file(QStringLiteral("a.pdf"))), -1);
+    EXPECT_EQ(messages.last(), books::kPrepareFirst);
+    books::TAtypePrintConfigForm config(form.job().settings());
+    config.PrintNext->setChecked(true);
+    config.EveryPageRow->setValue(4);
+    form.job().settings() = config.settings();
+    ASSERT_TRUE(form.job().writeSettings());
+    ASSERT_TRUE(form.prepareData()) << messages.all().toStdString();
+    EXPECT_EQ(form.SettingLabels[0]->text(), QStringLiteral("打印见次页行"));
+    EXPECT_EQ(form.SettingLabels[8]->text(), QStringLiteral("账表的总页数：2"));
+    EXPECT_EQ(form.BeginPage_Edit->text(), QStringLiteral("1"));
+    EXPECT_EQ(form.EndPage_Edit->text(), QStringLiteral("2"));
+    EXPECT_GE(form.printPages(print::pmPdf, dir.file(QStringLiteral("b.pdf"))), 1) << messages.all().toStdString();
+    EXPECT_EQ(form.SettingLabels[7]->text(), QStringLiteral("已经打印的页数：2"));
+    EXPECT_EQ(books::settingsTexts(form.job().settings(), 2).value(6), QStringLiteral("每页打印的行数：4"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BookWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

@@ -18,6 +18,8 @@
 
 #include <QtCore/QHash>
 
+#include <limits>
+
 namespace ledra::db {
 namespace {
 
@@ -295,9 +297,15 @@ QList<std::pair<QString, QVariant>> columnValues(const ProcedureCall& call, cons
             v = t.isEmpty() ? QStringLiteral("") : t; // never NULL
             break;
         }
-        case V::Int:
-            v = numberUnits(call, f, 0);
+        case V::Int: {
+            // The columns are 32-bit INTEGERs: a larger number is refused, not
+            // left to the engine (PostgreSQL fails the statement).
+            const qint64 n = numberUnits(call, f, 0);
+            if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+                throw DbError(QStringLiteral("参数 %1 的值 %2 超出范围。").arg(QLatin1StringView(f.param)).arg(n));
+            v = n;
             break;
+        }
         case V::Price:
             v = numberUnits(call, f, Decimal::kQuantityScale);
             break;

@@ -1,0 +1,258 @@
+#include "modules/books/TFrmDetailCountQuery.h"
+
+#include "modules/accounts/AccountPicker.h"
+#include "modules/accounts/TfrmAtypeSelect.h"
+#include "session/TdmClient.h"
+#include "session/messages/Messages.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QInputDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QVBoxLayout>
+
+namespace ledra::books {
+
+namespace {
+// The edit's text ("code name" after a pick, or what was typed) as one account.
+bool findAccount(client::TdmClient& dm, const QString& text, accounts::TAtypeBase& a)
+{
+    const QString t = text.trimmed();
+    return !t.isEmpty()
+        && (accounts::FindAccountByText(dm, t, a, false) || accounts::FindAccountByText(dm, t.section(u' ', 0, 0), a, false));
+}
+
+void inform(const QString& text)
+{
+    forms::ShowMsg(text, QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+}
+
+QComboBox* periodBox(QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    for (int i = 1; i <= 12; ++i)
+        box->addItem(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
+    box->addItem(QStringLiteral("本月"));
+    return box;
+}
+} // namespace
+
+TFrmDetailCountQuery::TFrmDetailCountQuery(client::TdmClient& dm, const BookQuery& record, QWidget* parent)
+    : QDialog(parent)
+    , m_dm(dm)
+    , m_record(record)
+    , m_schemes(dm, kDetailSchemeKind)
+{
+    setObjectName(QStringLiteral("FrmDetailCountQuery"));
+    setWindowTitle(QStringLiteral("明细分类账选择"));
+    auto* layout = new QHBoxLayout(this);
+    auto* box = new QGroupBox(QStringLiteral("请选择条件"), this);
+    auto* form = new QFormLayout(box);
+    Edit_SAtype = new QLineEdit(box);
+    Edit_EAtype = new QLineEdit(box);
+    auto* pickStart = new QPushButton(QStringLiteral("选择"), box);
+    auto* pickEnd = new QPushButton(QStringLiteral("选择"), box);
+    auto* startRow = new QHBoxLayout;
+    startRow->addWidget(Edit_SAtype);
+    startRow->addWidget(pickStart);
+    auto* endRow = new QHBoxLayout;
+    endRow->addWidget(Edit_EAtype);
+    endRow->addWidget(pickEnd);
+    form->addRow(QStringLiteral("开始科目："), startRow);
+    form->addRow(QStringLiteral("结束科目："), endRow);
+    Rb_Period = new QRadioButton(QStringLiteral("按期间查询"), box);
+    Rb_Date = new QRadioButton(QStringLiteral("按日期查询"), box);
+    form->addRow(Rb_Period, Rb_Date);
+    ComBox_SPeriod = periodBox(box);
+    ComBox_EPeriod = periodBox(box);
+    form->addRow(QStringLiteral("开始会计期间："), ComBox_SPeriod);
+    form->addRow(QStringLiteral("结束会计期间："), ComBox_EPeriod);
+    DateTime_Start = new QDateEdit(box);
+    DateTime_End = new QDateEdit(box);
+    form->addRow(QStringLiteral("开始时间："), DateTime_Start);
+    form->addRow(QStringLiteral("结束时间："), DateTime_End);
+    Cb_Account = new QCheckBox(QStringLiteral("包括未记账凭证"), box);
+    form->addRow(Cb_Account);
+    auto* ok = new QPushButton(QStringLiteral("确定(&O)"), box);
+    auto* cancel = new QPushButton(QStringLiteral("取消(&X)"), box);
+    form->addRow(ok, cancel);
+    auto* schemes = new QGroupBox(QStringLiteral("我的账簿"), this);
+    auto* schemeLayout = new QVBoxLayout(schemes);
+    Tree_MyAccount = new QTreeWidget(schemes);
+    Tree_MyAccount->setHeaderHidden(true);
+    auto* add = new QPushButton(QStringLiteral("增加(&A)"), schemes);
+    Butt_Save = new QPushButton(QStringLiteral("保存(&S)"), schemes);
+    Butt_Delete = new QPushButton(QStringLiteral("删除(&D)"), schemes);
+    schemeLayout->addWidget(Tree_MyAccount, 1);
+    schemeLayout->addWidget(add);
+    schemeLayout->addWidget(Butt_Save);
+    schemeLayout->addWidget(Butt_Delete);
+    layout->addWidget(box, 1);
+    layout->addWidget(schemes);
+
+    connect(Rb_Period, &QRadioButton::clicked, this, [this] {
+        showByPeriod(true);
+        ComBox_SPeriod->setCurrentIndex(12);
+        ComBox_EPeriod->setCurrentIndex(12);
+    });
+    connect(Rb_Date, &QRadioButton::clicked, this, [this] {
+        showByPeriod(false);
+        DateTime_Start->setDate(m_dm.login().LoginDate);
+        DateTime_End->setDate(m_dm.login().LoginDate);
+    });
+    auto pick = [this](QLineEdit* edit, bool start) {
+        accounts::TAtypeBase a;
+        if (!accounts::SelectAccount(m_dm, QString(), edit->text(), a, 0, true, true, QStringLiteral("0000000000"), false, this))
+            return;
+        edit->setText(a.aCode + QStringLiteral(" ") + a.wh_mc);
+        if (!start)
+            m_endAccountId = a.dataid;
+    };
+    connect(pickStart, &QPushButton::clicked, this, [=] { pick(Edit_SAtype, true); });
+    connect(pickEnd, &QPushButton::clicked, this, [=] { pick(Edit_EAtype, false); });
+    connect(ok, &QPushButton::clicked, this, &TFrmDetailCountQuery::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Tree_MyAccount, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { selectNode(item); });
+    connect(add, &QPushButton::clicked, this, [this] {
+        bool ok = false;
+        const QString name = QInputDialog::getText(this, QStringLiteral("我的账簿"), QStringLiteral("请输入我的账簿名称："),
+                                                   QLineEdit::Normal, QString(), &ok);
+        if (ok && !name.isEmpty())
+            addScheme(name);
+    });
+    connect(Butt_Save, &QPushButton::clicked, this, [this] {
+        if (QTreeWidgetItem* item = Tree_MyAccount->currentItem(); item && item->parent())
+            m_schemes.save(item->text(0), conditions().schemeSlots());
+    });
+    connect(Butt_Delete, &QPushButton::clicked, this, [this] {
+        if (QTreeWidgetItem* item = Tree_MyAccount->currentItem(); item && item->parent() && m_schemes.remove(item->text(0)))
+            loadSchemeTree();
+    });
+    applyConditions(DetailConditions::defaults(dm.login().LoginDate));
+    loadSchemeTree();
+}
+
+void TFrmDetailCountQuery::showByPeriod(bool byPeriod)
+{
+    Rb_Period->setChecked(byPeriod);
+    Rb_Date->setChecked(!byPeriod);
+    ComBox_SPeriod->setVisible(byPeriod);
+    ComBox_EPeriod->setVisible(byPeriod);
+    DateTime_Start->setVisible(!byPeriod);
+    DateTime_End->setVisible(!byPeriod);
+}
+
+DetailConditions TFrmDetailCountQuery::conditions() const
+{
+    DetailConditions c;
+    c.byPeriod = Rb_Period->isChecked();
+    c.startPeriod = ComBox_SPeriod->currentIndex() + 1;
+    c.endPeriod = ComBox_EPeriod->currentIndex() + 1;
+    c.startDate = DateTime_Start->date();
+    c.endDate = DateTime_End->date();
+    c.withUnposted = Cb_Account->isChecked();
+    c.startAccountText = Edit_SAtype->text();
+    c.endAccountId = m_endAccountId;
+    accounts::TAtypeBase a;
+    if (findAccount(m_dm, c.startAccountText, a))
+        c.startAccountId = a.dataid;
+    return c;
+}
+
+void TFrmDetailCountQuery::applyConditions(const DetailConditions& c)
+{
+    showByPeriod(c.byPeriod);
+    ComBox_SPeriod->setCurrentIndex(c.startPeriod - 1);
+    ComBox_EPeriod->setCurrentIndex(c.endPeriod - 1);
+    DateTime_Start->setDate(c.startDate);
+    DateTime_End->setDate(c.endDate);
+    Cb_Account->setChecked(c.withUnposted);
+    Edit_SAtype->setText(c.startAccountText);
+}
+
+void TFrmDetailCountQuery::loadSchemeTree()
+{
+    Tree_MyAccount->clear();
+    auto* root = new QTreeWidgetItem(Tree_MyAccount, {QStringLiteral("我的账簿")});
+    if (!m_schemes.load())
+        return;
+    for (const BookScheme& s : m_schemes.schemes())
+        new QTreeWidgetItem(root, {s.name});
+    root->setExpanded(true);
+    const int chosen = m_schemes.chosen();
+    Tree_MyAccount->setCurrentItem(chosen >= 0 ? root->child(chosen) : root);
+    selectNode(Tree_MyAccount->currentItem());
+}
+
+void TFrmDetailCountQuery::selectNode(QTreeWidgetItem* item)
+{
+    const bool scheme = item && item->parent();
+    Butt_Save->setEnabled(scheme);
+    Butt_Delete->setEnabled(scheme);
+    if (!scheme)
+        return;
+    for (const BookScheme& s : m_schemes.schemes())
+        if (s.name == item->text(0)) {
+            DetailConditions c;
+            c.applyScheme(s.conditions);
+            applyConditions(c);
+            return;
+        }
+}
+
+bool TFrmDetailCountQuery::addScheme(const QString& name)
+{
+    const DetailConditions c = conditions();
+    if (c.startAccountId.isEmpty()) {
+        inform(kNoSuchAccount);
+        Edit_SAtype->setFocus();
+        return false;
+    }
+    if (!m_schemes.add(name, c.schemeSlots()))
+        return false;
+    loadSchemeTree();
+    return true;
+}
+
+void TFrmDetailCountQuery::accept()
+{
+    const DetailConditions c = conditions();
+    auto resolve = [this](const QString& text, ResolvedAccount& out) {
+        accounts::TAtypeBase a;
+        if (!findAccount(m_dm, text, a))
+            return false;
+        out = {a.dataid, a.aCode, a.wh_mc, a.direction, a.JC_QTY == 1};
+        return true;
+    };
+    auto dates = [this](int p, QString& b, QString& e) { return m_dm.GetPeriodDates(p, b, e); };
+    BookQuery record = m_record;
+    const QString refusal = c.confirm(resolve, dates, m_dm.ReadSysValue(QStringLiteral("period")).toInt(), record);
+    if (!refusal.isEmpty()) {
+        inform(refusal);
+        (refusal == kNoSuchAccount ? static_cast<QWidget*>(Edit_SAtype) : ComBox_SPeriod)->setFocus();
+        return;
+    }
+    // A chosen scheme becomes the last used one.
+    if (QTreeWidgetItem* item = Tree_MyAccount->currentItem(); item && item->parent() && !m_schemes.markUsed(item->text(0)))
+        return;
+    m_record = record;
+    QDialog::accept();
+}
+
+bool AskDetailLedgerCondition(client::TdmClient& dm, BookQuery& record, QWidget* parent)
+{
+    TFrmDetailCountQuery dialog(dm, record, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    record = dialog.record();
+    return true;
+}
+
+} // namespace ledra::books
