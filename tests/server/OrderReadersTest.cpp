@@ -324,6 +324,53 @@ TEST_P(OrderReaders, TheTemplateStatisticsReadTheTemplatesAndTheirComponents)
     EXPECT_NE(callError("Suc_BB_MbDDtj", pairs({{QStringLiteral("@cMode"), u"Q"_qs}})), QString());
 }
 
+// The order list of 选单 ("Suc_HQ_DDlb1"): the stored orders of the type
+// asked with a row not executed in full, neither stopped nor completed, by
+// partner and dates; other types are refused, and so is an operator
+// without the order type's right.
+TEST_P(OrderReaders, TheOrderListOfTheSourcePickerHoldsTheOrdersStillOpen)
+{
+    auto listed = [&](const char* type, const QString& partner, const QString& end = {}, ServerConnection* s = nullptr) {
+        const DataPacket p = openProc(s ? *s : *c, QStringLiteral("Suc_HQ_DDlb1"),
+                                      pairs({{QStringLiteral("@billstyle"), QString::fromLatin1(type)},
+                                             {QStringLiteral("@szdcid"), partner},
+                                             {QStringLiteral("@szEndDate"), end},
+                                             {QStringLiteral("@Oper_ID"), kManager}}));
+        QList<int> out;
+        for (const QString& d : column(p, u"Dcode"_qs))
+            out.append(d.toInt());
+        return out;
+    };
+    const struct {
+        const char* type;
+        QString partner, end;
+        QList<int> orders;
+    } cases[] = {
+        {"151", u"00000"_qs, {}, {orderA}}, // B is stopped
+        {"151", kC2, {}, {}},               //
+        {"150", u"00000"_qs, {}, {orderD}}, // C is completed
+        {"150", kS1, u"2026-03-31"_qs, {}}, // D is dated in April
+        {"150", kS1, u"2026-04-30"_qs, {orderD}},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(listed(k.type, k.partner, k.end), k.orders) << k.type << " " << k.partner.toStdString() << " " << k.end.toStdString();
+    const DataPacket a = openProc(*c, QStringLiteral("Suc_HQ_DDlb1"),
+                                  pairs({{QStringLiteral("@billstyle"), u"151"_qs}, {QStringLiteral("@Oper_ID"), kManager}}));
+    ASSERT_EQ(a.rowCount(), 1);
+    EXPECT_EQ(cells(a, 0, list("billstyle")), list("151"));
+    EXPECT_ANY_THROW(listed("11", u"00000"_qs));
+    const QString clerk = QStringLiteral("0000000002"), password = QStringLiteral("clerk-Pass 2");
+    db->addOperator(clerk, QStringLiteral("002"), QStringLiteral("出纳"), password);
+    auto other = openSession(*server, clerk, password);
+    QString refusal;
+    try {
+        listed("151", u"00000"_qs, {}, other.get());
+    } catch (const std::exception& e) {
+        refusal = QString::fromUtf8(e.what());
+    }
+    EXPECT_TRUE(refusal.contains(u"权限")) << refusal.toStdString();
+}
+
 // The production templates of the assembly and split bill ("Suc_HQ_scmb_lb"):
 // mode 0 lists them by number, name, product and remark, mode 1 gives one
 // template's rows with their goods; only an operator with the right of
@@ -376,7 +423,13 @@ TEST_P(OrderReaders, TheProductionTemplatesListByTheirFiltersAndGiveTheirRows)
     const QString clerk = QStringLiteral("0000000002"), password = QStringLiteral("clerk-Pass 2");
     db->addOperator(clerk, QStringLiteral("002"), QStringLiteral("出纳"), password);
     auto other = openSession(*server, clerk, password);
-    EXPECT_ANY_THROW(templates({}, {}, {}, {}, other.get()));
+    QString refusal;
+    try {
+        templates({}, {}, {}, {}, other.get());
+    } catch (const std::exception& e) {
+        refusal = QString::fromUtf8(e.what());
+    }
+    EXPECT_TRUE(refusal.contains(u"权限")) << refusal.toStdString();
 }
 
 // The sales and purchase summaries of posted bills by each dimension.
