@@ -4,6 +4,7 @@
 // open list windows get, every refusal shown once, and a save whose answer
 // was lost with the connection posting the bill once.
 #include "BillFixture.h"
+#include "basedata/BaseDataFixture.h"
 
 #include "session/AreaContext.h"
 #include "session/ClientTables.h"
@@ -16,6 +17,11 @@
 #include "modules/bills/BillRows.h"
 #include "modules/bills/BillStorage.h"
 #include "modules/bills/TfrmBillParent.h"
+#include "modules/bills/TfrmGetBillByVchType.h"
+#include "session/ClientDataSet.h"
+#include "forms/conditions/TfrmCondBox.h"
+#include "controls/edits/Buttons.h"
+#include "controls/grid/GeneralGrid.h"
 #include "protocol/client/ServerConnection.h"
 
 #include <QtCore/QPointer>
@@ -1070,4 +1076,95 @@ TEST_P(BillSave, WithOption48ANumberAnotherBillHoldsIsRefusedBeforeThePost)
     EXPECT_EQ(messages.last(), forms::fillMessage(dm().GetServerMessage(6057), {number})) << messages.all().toStdString();
     EXPECT_EQ(sale->dcode(), 0);
     EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE billstyle = 11 AND Number = :p1"), {number}).toInt(), 1);
+}
+
+namespace {
+
+// The dcodes a source list answers (the field of the bill's code).
+QList<int> listedBills(client::TdmClient& dm, const QString& procedure, const QStringList& names, const QVariantList& values)
+{
+    client::ClientDataSet rows;
+    EXPECT_GE(dm.OpenProcData(procedure, names, values, rows), 0) << procedure.toStdString();
+    QList<int> out;
+    const DataPacket& p = rows.data();
+    const int field = p.fieldIndex(procedure == u"Suc_HQ_DDlb1" ? u"Dcode" : u"dCode");
+    for (qsizetype r = 0; r < p.rowCount(); ++r)
+        out.append(p.value(r, field).toInt());
+    return out;
+}
+
+// 选单 as the user runs it: OK in the condition box, then the bill `dcode`
+// chosen in the picker (0: 关闭); the rows the picker listed.
+QList<int> pickThrough(TfrmBillParent& w, int dcode, bool& taken)
+{
+    QList<int> listed;
+    test::whenModal<forms::TfrmCondBox>([](forms::TfrmCondBox& box) { box.btnOKClick(); });
+    test::whenModal<TfrmGetBillByVchType>([&listed, dcode](TfrmGetBillByVchType& p) {
+        for (int r = 1; r <= p.rowCount(); ++r) {
+            listed.append(p.cell(u"单内编"_qs, r).toInt());
+            if (listed.last() == dcode)
+                p.MainGrid->SetCurrentRow(r);
+        }
+        (dcode > 0 ? p.btnSelected : p.btnCancel)->click();
+    });
+    taken = w.LoadFromOther();
+    return listed;
+}
+
+} // namespace
+
+// 选单 of a sale from a sales order: the order list ("Suc_HQ_DDlb1") holds
+// the stored order with open rows of the sale's partner, the picker's choice
+// brings its rows, and once the sale executed it in full the order is
+// listed no more. The list of bills a return takes from ("Suc_billcx" mode
+// N, list mode 2) holds posted bills but no reversed one.
+TEST_P(BillSave, LoadFromOtherTakesAnOpenOrderIntoASaleOnce)
+{
+    purchase(10, 5);
+    const int order = storedSalesOrder(QStringLiteral("XSDD-PICK-1"), goods);
+    ASSERT_GT(order, 0);
+    const QString op = dm().login().LoginOperatorId;
+    const QStringList names{u"@billstyle"_qs, u"@szdcid"_qs, u"@Oper_ID"_qs};
+    EXPECT_TRUE(listedBills(dm(), u"Suc_HQ_DDlb1"_qs, names, {u"151"_qs, kCustomer, op}).contains(order));
+    EXPECT_FALSE(listedBills(dm(), u"Suc_HQ_DDlb1"_qs, names, {u"151"_qs, kSupplier, op}).contains(order));
+    EXPECT_FALSE(listedBills(dm(), u"Suc_HQ_DDlb1"_qs, names, {u"150"_qs, u"00000"_qs, op}).contains(order));
+    // Only the order types may be listed.
+    client::ClientDataSet refused;
+    EXPECT_THROW(dm().OpenProcData(u"Suc_HQ_DDlb1"_qs, names, {u"11"_qs, u"00000"_qs, op}, refused), std::exception);
+
+    TfrmBillParent* sale = newBill(11);
+    ASSERT_TRUE(sale->acLoadFromOther->isVisible());
+    ASSERT_TRUE(sale->acLoadFromOther->isEnabled());
+    sale->document().setHeadValue(hfPartner, kCustomer);
+    // 关闭 in the picker takes nothing.
+    bool taken = true;
+    EXPECT_TRUE(pickThrough(*sale, 0, taken).contains(order)) << messages.all().toStdString();
+    EXPECT_FALSE(taken);
+    EXPECT_TRUE(sale->document().mainGrid().GetDataCell(sale->document().formLayout().main.key.idKind, 1).isEmpty());
+
+    pickThrough(*sale, order, taken);
+    ASSERT_TRUE(taken) << messages.all().toStdString();
+    auto& grid = sale->document().mainGrid();
+    EXPECT_EQ(grid.GetDataCell(sale->document().formLayout().main.key.idKind, 1), goods);
+    EXPECT_DOUBLE_EQ(grid.GetDataCell(311, 1).toDouble(), 2.0);
+    EXPECT_EQ(sale->document().sourceDcode(), order);
+    EXPECT_EQ(sale->document().sourceBillstyle(), 151);
+    EXPECT_TRUE(sale->document().returnFromSource());
+    sale->document().setHeadValue(hfWarehouse, kStore);
+    ASSERT_TRUE(sale->SaveCurrentBill()) << messages.all().toStdString();
+    EXPECT_EQ(stock(), std::make_pair(8.0, 40.0));
+    // The sale executed the order (its row names the order row, negated).
+    EXPECT_EQ(sqlValue(u"SELECT MIN(Sourcedj_jlid) FROM dly WHERE dcode = :p1"_qs, {sale->dcode()}).toInt(),
+              -sqlValue(u"SELECT MIN(dj_jlid) FROM cddraftorder WHERE dcode = :p1"_qs, {order}).toInt());
+    EXPECT_FALSE(listedBills(dm(), u"Suc_HQ_DDlb1"_qs, names, {u"151"_qs, kCustomer, op}).contains(order));
+
+    // The bills a return may take from: the posted sale, until it is reversed.
+    const int posted = sale->dcode();
+    const QStringList sourceNames{u"@cMode"_qs, u"@lMode"_qs, u"@billstyle"_qs, u"@Oper_ID"_qs};
+    const QVariantList sourceValues{u"N"_qs, 2, u"11"_qs, op};
+    EXPECT_TRUE(listedBills(dm(), u"Suc_billcx"_qs, sourceNames, sourceValues).contains(posted));
+    ASSERT_TRUE(sale->RedReverse()) << messages.all().toStdString();
+    const QList<int> after = listedBills(dm(), u"Suc_billcx"_qs, sourceNames, sourceValues);
+    EXPECT_FALSE(after.contains(posted));
+    EXPECT_FALSE(after.contains(sale->dcode()));
 }

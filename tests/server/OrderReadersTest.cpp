@@ -324,6 +324,114 @@ TEST_P(OrderReaders, TheTemplateStatisticsReadTheTemplatesAndTheirComponents)
     EXPECT_NE(callError("Suc_BB_MbDDtj", pairs({{QStringLiteral("@cMode"), u"Q"_qs}})), QString());
 }
 
+// The order list of 选单 ("Suc_HQ_DDlb1"): the stored orders of the type
+// asked with a row not executed in full, neither stopped nor completed, by
+// partner and dates; other types are refused, and so is an operator
+// without the order type's right.
+TEST_P(OrderReaders, TheOrderListOfTheSourcePickerHoldsTheOrdersStillOpen)
+{
+    auto listed = [&](const char* type, const QString& partner, const QString& end = {}, ServerConnection* s = nullptr) {
+        const DataPacket p = openProc(s ? *s : *c, QStringLiteral("Suc_HQ_DDlb1"),
+                                      pairs({{QStringLiteral("@billstyle"), QString::fromLatin1(type)},
+                                             {QStringLiteral("@szdcid"), partner},
+                                             {QStringLiteral("@szEndDate"), end},
+                                             {QStringLiteral("@Oper_ID"), kManager}}));
+        QList<int> out;
+        for (const QString& d : column(p, u"Dcode"_qs))
+            out.append(d.toInt());
+        return out;
+    };
+    const struct {
+        const char* type;
+        QString partner, end;
+        QList<int> orders;
+    } cases[] = {
+        {"151", u"00000"_qs, {}, {orderA}}, // B is stopped
+        {"151", kC2, {}, {}},               //
+        {"150", u"00000"_qs, {}, {orderD}}, // C is completed
+        {"150", kS1, u"2026-03-31"_qs, {}}, // D is dated in April
+        {"150", kS1, u"2026-04-30"_qs, {orderD}},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(listed(k.type, k.partner, k.end), k.orders) << k.type << " " << k.partner.toStdString() << " " << k.end.toStdString();
+    const DataPacket a = openProc(*c, QStringLiteral("Suc_HQ_DDlb1"),
+                                  pairs({{QStringLiteral("@billstyle"), u"151"_qs}, {QStringLiteral("@Oper_ID"), kManager}}));
+    ASSERT_EQ(a.rowCount(), 1);
+    EXPECT_EQ(cells(a, 0, list("billstyle")), list("151"));
+    EXPECT_ANY_THROW(listed("11", u"00000"_qs));
+    const QString clerk = QStringLiteral("0000000002"), password = QStringLiteral("clerk-Pass 2");
+    db->addOperator(clerk, QStringLiteral("002"), QStringLiteral("出纳"), password);
+    auto other = openSession(*server, clerk, password);
+    QString refusal;
+    try {
+        listed("151", u"00000"_qs, {}, other.get());
+    } catch (const std::exception& e) {
+        refusal = QString::fromUtf8(e.what());
+    }
+    EXPECT_TRUE(refusal.contains(u"权限")) << refusal.toStdString();
+}
+
+// The production templates of the assembly and split bill ("Suc_HQ_scmb_lb"):
+// mode 0 lists them by number, name, product and remark, mode 1 gives one
+// template's rows with their goods; only an operator with the right of
+// bill type 16 may read them.
+TEST_P(OrderReaders, TheProductionTemplatesListByTheirFiltersAndGiveTheirRows)
+{
+    db->exec(QStringLiteral("UPDATE gtion SET ACode = 'X01', wh_mc = '组装X', unit_mc1 = '台', cbsf = 1 WHERE dataid = :p1"), {kX});
+    db->exec(QStringLiteral("INSERT INTO mb_ndx (TypeACode, wh_mc, BZ, scid, TypeKind) VALUES ('M1', '模板一', '常用', :p1, 1)"), {kX});
+    db->exec(QStringLiteral("INSERT INTO mb_ndx (TypeACode, wh_mc, scid, TypeKind) VALUES ('M2', '拆分模板', :p1, 2)"), {kY});
+    const qint64 t = db->scalar(QStringLiteral("SELECT ID FROM mb_ndx WHERE TypeACode = 'M1'")).toLongLong();
+    db->exec(QStringLiteral("INSERT INTO mb_dly (NdxId, scid, Qty, cMode) VALUES (:p1, :p2, 0, 0)"), {t, kX});
+    db->exec(QStringLiteral("INSERT INTO mb_dly (NdxId, scid, Qty, Rate, cMode) VALUES (:p1, :p2, :p3, :p4, 1)"),
+             {t, kP, 2 * kQty, kQty / 4});
+    db->exec(QStringLiteral("INSERT INTO mb_dly (NdxId, scid, Qty, Rate, cMode) VALUES (:p1, :p2, :p3, :p4, 1)"),
+             {t, kQ, kQty / 2, 3 * kQty / 4});
+    auto templates = [&](QString number, QString name, QString goods, QString remark, ServerConnection* s = nullptr) {
+        return openProc(s ? *s : *c, QStringLiteral("Suc_HQ_scmb_lb"),
+                        pairs({{QStringLiteral("@lMode"), 0},
+                               {QStringLiteral("@zdy1"), number},
+                               {QStringLiteral("@zdy2"), name},
+                               {QStringLiteral("@szscID"), goods},
+                               {QStringLiteral("@szBZ"), remark},
+                               {QStringLiteral("@zdy3"), 0}}));
+    };
+    const DataPacket all = templates({}, {}, u"00000"_qs, {});
+    ASSERT_EQ(all.rowCount(), 2);
+    EXPECT_EQ(cells(all, 0, list("PrID praCode prwh_mc prBZ ptACode ptwh_mc prscID prtype")),
+              (QStringList{QString::number(t), u"M1"_qs, u"模板一"_qs, u"常用"_qs, u"X01"_qs, u"组装X"_qs, kX, u"1"_qs}));
+    const struct {
+        QString number, name, goods, remark;
+        int rows;
+    } filters[] = {{u"M"_qs, {}, {}, {}, 2}, {u"2"_qs, {}, {}, {}, 1},  {{}, u"拆分"_qs, {}, {}, 1},
+                   {{}, {}, kX, {}, 1},      {{}, {}, {}, u"常"_qs, 1}, {u"M1"_qs, {}, kY, {}, 0}};
+    for (const auto& f : filters)
+        EXPECT_EQ(templates(f.number, f.name, f.goods, f.remark).rowCount(), f.rows)
+            << f.number.toStdString() << "/" << f.name.toStdString() << "/" << f.goods.toStdString() << "/" << f.remark.toStdString();
+
+    auto rowsOf = [&](qint64 id) {
+        return openProc(*c, QStringLiteral("Suc_HQ_scmb_lb"), pairs({{QStringLiteral("@lMode"), 1}, {QStringLiteral("@zdy3"), id}}));
+    };
+    const DataPacket rows = rowsOf(t);
+    ASSERT_EQ(rows.rowCount(), 3);
+    EXPECT_EQ(cells(rows, 0, list("scID aCode wh_mc unit cbsf Qty cMode")),
+              (QStringList{kX, u"X01"_qs, u"组装X"_qs, u"台"_qs, u"1"_qs, u"0"_qs, u"0"_qs}));
+    EXPECT_EQ(cells(rows, 1, list("scID Qty Rate cMode")), (QStringList{kP, u"2"_qs, u"0.25"_qs, u"1"_qs}));
+    EXPECT_EQ(cells(rows, 2, list("scID Qty Rate cMode")), (QStringList{kQ, u"0.5"_qs, u"0.75"_qs, u"1"_qs}));
+    EXPECT_EQ(rowsOf(t + 1000).rowCount(), 0);
+
+    // An operator without the right of the assembly bill reads nothing.
+    const QString clerk = QStringLiteral("0000000002"), password = QStringLiteral("clerk-Pass 2");
+    db->addOperator(clerk, QStringLiteral("002"), QStringLiteral("出纳"), password);
+    auto other = openSession(*server, clerk, password);
+    QString refusal;
+    try {
+        templates({}, {}, {}, {}, other.get());
+    } catch (const std::exception& e) {
+        refusal = QString::fromUtf8(e.what());
+    }
+    EXPECT_TRUE(refusal.contains(u"权限")) << refusal.toStdString();
+}
+
 // The sales and purchase summaries of posted bills by each dimension.
 TEST_P(OrderReaders, TheSalesSummaryReadsThePostedSalesByEachDimension)
 {

@@ -73,6 +73,8 @@ public:
     QString makerName() const { return m_makerName; }
     bool rowsTaken() const { return m_rowsTaken; }
     bool returnFromSource() const { return m_returnFromSource; }
+    // Set after rows were taken from another bill (选单).
+    void setReturnFromSource(bool taken) { m_returnFromSource = taken; }
     // The stored bill was saved with 指定成本 ticked (read only when the box is shown).
     bool costSpecified() const { return m_costSpecified; }
     int sourceDcode() const { return m_sourceDcode; }

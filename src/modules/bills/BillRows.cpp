@@ -88,8 +88,9 @@ void fillRow(const BillDocument& doc, const GridRows& g, int row, int usedType, 
     d.zdy3 = g.text(row, 68, doc.headValue(hfCustom1 + 2));
     d.zdy4 = g.text(row, 71, doc.headValue(hfCustom4));
     d.Notes = g.text(row, 40);
-    d.XL_BH = StrToIntSafe(g.grid.GetDataCell(172, row));
-    d.Sourcedj_jlid = StrToIntSafe(g.grid.GetDataCell(173, row));
+    // The links to an order are negative: read with their sign.
+    d.XL_BH = StrToIntOrZero(g.grid.GetDataCell(172, row).trimmed());
+    d.Sourcedj_jlid = StrToIntOrZero(g.grid.GetDataCell(173, row).trimmed());
     d.originaldj_jlid = StrToIntSafe(g.grid.GetDataCell(177, row));
     d.GoodsNo = StrToIntSafe(g.text(row, 41, QStringLiteral("-9999")));
     const QString unit = g.grid.GetDataCell(442, row).trimmed();

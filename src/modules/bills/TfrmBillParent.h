@@ -68,6 +68,9 @@ public:
     bool DeleteCurrentRow();
     // 终止执行 of an order.
     bool ForceCloseOrder();
+    // 选单: the condition box, the source-bill picker, then the chosen
+    // bill's rows into this bill; true when rows were taken.
+    bool LoadFromOther();
     // 估价冲回转采购: the purchase made of the estimate opens in a window of
     // its own and this one closes; the purchase's code, 0 when not turned.
     int TurnEstimateToPurchase();
@@ -156,7 +159,8 @@ public:
     QAction* acDType = nullptr;
     QAction* acKType = nullptr;
     QAction* acPType = nullptr;
-    QAction* acAutoAllocate = nullptr; // 自动分配
+    QAction* acAutoAllocate = nullptr;  // 自动分配
+    QAction* acLoadFromOther = nullptr; // 选单
 
 protected:
     // FormCloseQuery: a changed bill is saved, kept as draft or dropped first.
@@ -186,6 +190,8 @@ private:
     void buildRowAndOrderCommands();
     void refreshRowAndOrderCommands(const BillCommands& k);
     void buildPrintCommands();
+    void buildLoadFromOtherCommand();
+    void refreshLoadFromOtherCommand(const BillCommands& k);
     void refreshPrintCommands(const BillCommands& k);
     void buildViewCommands();
     // The allocation of a receipt, payment or adjustment: 自动分配 and its

@@ -61,6 +61,7 @@ void TfrmBillParent::buildSaveActions()
     ToolBar->insertSeparator(before);
     buildLeaveCommands();
     buildRowAndOrderCommands();
+    buildLoadFromOtherCommand();
     bindSettlement();
 }
 
@@ -80,6 +81,7 @@ void TfrmBillParent::refreshSaveCommands(const BillCommands& k)
     acTransferBill->setEnabled(m_doc->dcode() > 0);
     apply(acViewVoucher, k.viewVoucher);
     refreshRowAndOrderCommands(k);
+    refreshLoadFromOtherCommand(k);
 }
 
 namespace {

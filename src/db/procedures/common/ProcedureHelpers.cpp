@@ -63,6 +63,21 @@ QString checkedOperator(const CallerInfo& caller, const QString& claimed)
     return caller.operatorId;
 }
 
+void addIdPrefixFilters(const ProcedureCall& call, const QString& alias,
+                        std::initializer_list<std::pair<const char16_t*, const char*>> idColumns, QString& sql,
+                        QHash<QString, QVariant>& binds)
+{
+    for (const auto& [name, column] : idColumns) {
+        const QString id = call.text(name).trimmed();
+        if (id.isEmpty() || id == u"00000")
+            continue;
+        const QString key = QString::fromLatin1(column);
+        sql += QStringLiteral(" AND substr(%1.%2, 1, :n_%2) = :v_%2").arg(alias, key);
+        binds.insert(QStringLiteral("n_") + key, int(id.size()));
+        binds.insert(QStringLiteral("v_") + key, id);
+    }
+}
+
 QString callerOperator(const ProcedureCall& call, QStringView name)
 {
     return checkedOperator(call.caller(), call.text(name));

@@ -3,7 +3,12 @@
 #include "db/catalogue/ProcedureCatalogue.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QHash>
 #include <QtCore/QString>
+#include <QtCore/QVariant>
+
+#include <initializer_list>
+#include <utility>
 
 namespace ledra::db {
 
@@ -32,6 +37,14 @@ QDate requiredDate(const ProcedureCall& call, QStringView name);
 QString callerOperator(const ProcedureCall& call, QStringView name);
 // The same rule for an operator id that arrives outside a parameter.
 QString checkedOperator(const CallerInfo& caller, const QString& claimed);
+
+// The id conditions of a list: for each (parameter, column) whose id is
+// given ("00000" and empty stand for all) the filter that the column of
+// `alias` starts with it (a class stands for the records under it), added
+// to `sql` with its values in `binds`.
+void addIdPrefixFilters(const ProcedureCall& call, const QString& alias,
+                        std::initializer_list<std::pair<const char16_t*, const char*>> idColumns, QString& sql,
+                        QHash<QString, QVariant>& binds);
 
 // Dialect helper: whether the account set has the table (the bill and
 // base-data tables come with their areas).

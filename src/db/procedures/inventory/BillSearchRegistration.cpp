@@ -50,10 +50,24 @@ int billTypeOf(const ProcedureCall& call)
     return ok ? type : 0;
 }
 
+// What a search lists: drafts, posted bills, or the posted bills a new bill
+// may be made from (选单: neither a reversal nor reversed).
+enum class Listed : quint8 { Drafts, Posted, Sources };
+
+// "@cMode" "N" lists drafts, except in list mode 2 (the source-bill picker),
+// where it lists the bills a new bill may take from; "Y" posted bills.
+Listed listedBy(const ProcedureCall& call)
+{
+    if (call.text(u"@cMode").trimmed().toUpper() != u"N")
+        return Listed::Posted;
+    return call.integer(u"@lMode") == 2 ? Listed::Sources : Listed::Drafts;
+}
+
 // The headers that match, with their names; the quantity of each listed
 // bill is the sum of its goods rows on the bill's own store.
-void searchBills(ProcedureCall& call, bool drafts)
+void searchBills(ProcedureCall& call, Listed listed)
 {
+    const bool drafts = listed == Listed::Drafts;
     Connection& c = call.connection();
     callerOperator(call, u"@Oper_ID");
     QString sql = QStringLiteral(
@@ -62,22 +76,13 @@ void searchBills(ProcedureCall& call, bool drafts)
         "LEFT JOIN Xb_billstyle s ON s.billstyle = h.billstyle LEFT JOIN ction b ON b.dataid = h.dcid "
         "LEFT JOIN etion e ON e.dataid = h.zcid LEFT JOIN etion z ON z.dataid = h.ZDR "
         "LEFT JOIN department d ON d.dataid = h.proctid WHERE h.Draft = :state");
+    if (listed == Listed::Sources)
+        sql += QStringLiteral(" AND h.Red_Z = 'F' AND h.RED_ndx = 'F'");
     QHash<QString, QVariant> binds{{QStringLiteral("state"), drafts ? kDraft : kPosted}};
     const QString rowTable = drafts ? QStringLiteral("cddraft") : QStringLiteral("dly");
-    // The id conditions: (parameter, header column); the goods is on the rows.
-    const std::pair<const char16_t*, const char*> ids[] = {{u"@szdcid", "dcid"},
-                                                           {u"@szzcid", "zcid"},
-                                                           {u"@szccid", "ccid"},
-                                                           {u"@szDdataid", "proctid"}};
-    for (const auto& [name, column] : ids) {
-        const QString id = idCondition(call, name);
-        if (id.isEmpty())
-            continue;
-        const QString key = QString::fromLatin1(column);
-        sql += QStringLiteral(" AND substr(h.%1, 1, :n_%1) = :v_%1").arg(key);
-        binds.insert(QStringLiteral("n_") + key, int(id.size()));
-        binds.insert(QStringLiteral("v_") + key, id);
-    }
+    // The id conditions on the header; the goods is on the rows.
+    addIdPrefixFilters(call, QStringLiteral("h"),
+                       {{u"@szdcid", "dcid"}, {u"@szzcid", "zcid"}, {u"@szccid", "ccid"}, {u"@szDdataid", "proctid"}}, sql, binds);
     if (const QString goods = idCondition(call, u"@szscid"); !goods.isEmpty()) {
         sql += QStringLiteral(" AND h.dcode IN (SELECT r.dcode FROM %1 r WHERE substr(r.scid, 1, :n_scid) = :v_scid)").arg(rowTable);
         binds.insert(QStringLiteral("n_scid"), int(goods.size()));
@@ -157,15 +162,17 @@ QList<ProcParam> searchParams(bool withListMode)
 
 void registerBillSearch(Catalogues& c)
 {
-    c.procedures.add({.name = QStringLiteral("Suc_billcx"),
-                      .params = searchParams(true),
-                      .body = [](ProcedureCall& call) { searchBills(call, call.text(u"@cMode").trimmed().toUpper() == u"N"); },
-                      .description = QStringLiteral("bills by partner, employee, store, department, goods, type, dates, number, summary "
-                                                    "and row comment: drafts (\"@cMode\" N) or posted bills (Y)"),
-                      .readOnly = true});
+    c.procedures.add(
+        {.name = QStringLiteral("Suc_billcx"),
+         .params = searchParams(true),
+         .body = [](ProcedureCall& call) { searchBills(call, listedBy(call)); },
+         .description = QStringLiteral("bills by partner, employee, store, department, goods, type, dates, number, summary "
+                                       "and row comment: drafts (\"@cMode\" N), posted bills (Y) or, in list mode 2 with N, the "
+                                       "posted bills neither reversing nor reversed that a new bill may take from"),
+         .readOnly = true});
     c.procedures.add({.name = QStringLiteral("Suc_JYLCcx"),
                       .params = searchParams(false),
-                      .body = [](ProcedureCall& call) { searchBills(call, false); },
+                      .body = [](ProcedureCall& call) { searchBills(call, Listed::Posted); },
                       .description = QStringLiteral("the posted bills of a date range (the period journal; the other conditions "
                                                     "of the bill finder narrow it when given)"),
                       .readOnly = true});

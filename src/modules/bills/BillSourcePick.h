@@ -1,0 +1,45 @@
+#pragma once
+
+#include "forms/base/core/Conditions.h"
+#include "forms/conditions/core/ConditionSets.h"
+
+#include <QtCore/QString>
+
+#include <optional>
+
+// 选单, the windowless half: which earlier bill type a bill may take rows
+// from, the conditions the source-bill picker lists with and the list
+// procedure of a source type. Qt Core only.
+namespace ledra::bills {
+
+struct SourceBillRule {
+    int sourceType = 0;
+    bool multiRow = false; // the picker offers the rows of the chosen bill
+};
+
+// The source of the bill types that take a bill of one type (the generic
+// kind of 选单); `heldSource` answers for 17 and 21, which take the type
+// they already hold. None for the types that choose among several sources
+// or take fees, tasks or material lists, and for every other type.
+std::optional<SourceBillRule> sourceBillRule(int billstyle, int heldSource);
+
+// The header values the picker's conditions start from (empty: none).
+struct SourcePickHeader {
+    QString partner, employee;
+    QString operatorId;
+};
+
+// The picker's conditions for a bill of `billstyle` taking from
+// `sourceType`: `asked` holds what the condition box returned (goods, dates,
+// and for a return the partner); the rest as 选单 sends it.
+forms::TConditions sourcePickConditions(int billstyle, int sourceType, const SourcePickHeader& header, const forms::TConditions& asked);
+
+// The order types list through "Suc_HQ_DDlb1", every other type through "Suc_billcx".
+bool isOrderSource(int sourceType);
+QString sourceListProcedure(int sourceType);
+
+// The condition box 选单 asks first: the partner (a return's only), the
+// goods and the dates.
+forms::TCondition sourcePickConditionSet();
+
+} // namespace ledra::bills

@@ -1,0 +1,76 @@
+// 选单 (Ctrl+O): rows of an earlier bill taken into the bill being entered.
+// The source type comes from the bill type (BillSourcePick), the bill from
+// the source-bill picker, the copy from LoadRowsFromBill.
+#include "modules/bills/TfrmBillParent.h"
+
+#include "forms/conditions/TfrmCondBox.h"
+#include "modules/bills/BillCopy.h"
+#include "modules/bills/BillSourcePick.h"
+#include "modules/bills/TfrmGetBillByVchType.h"
+#include "session/TdmClient.h"
+
+#include <QtCore/QDate>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolBar>
+
+namespace ledra::bills {
+
+void TfrmBillParent::buildLoadFromOtherCommand()
+{
+    acLoadFromOther = new QAction(QStringLiteral("选单"), this);
+    acLoadFromOther->setObjectName(QStringLiteral("acLoadFromOther"));
+    acLoadFromOther->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    acLoadFromOther->setShortcutContext(Qt::WindowShortcut);
+    ToolBar->insertAction(acFirst, acLoadFromOther);
+    connect(acLoadFromOther, &QAction::triggered, this, [this] { LoadFromOther(); });
+}
+
+void TfrmBillParent::refreshLoadFromOtherCommand(const BillCommands& k)
+{
+    // Only the types with a single source bill type are taken from for now.
+    const bool offered = sourceBillRule(billstyle(), m_doc->sourceBillstyle()).has_value();
+    acLoadFromOther->setVisible(k.loadFromOther.visible && offered);
+    acLoadFromOther->setEnabled(k.loadFromOther.enabled && offered);
+}
+
+bool TfrmBillParent::LoadFromOther()
+{
+    completeEdits();
+    const std::optional<SourceBillRule> rule = sourceBillRule(billstyle(), m_doc->sourceBillstyle());
+    if (!rule)
+        return false;
+    client::TdmClient& dm = services().dataModule();
+    // A header field whose text was emptied holds no id any more: it must not narrow the list.
+    auto idOf = [this](int field) {
+        QLineEdit* edit = headEdit(field);
+        return edit && edit->text().trimmed().isEmpty() ? QString() : m_doc->headValue(field);
+    };
+    const SourcePickHeader header{idOf(hfPartner), idOf(hfEmployee), dm.login().LoginOperatorId};
+    forms::TConditions asked;
+    asked.setAllNull();
+    // The bills of the current period up to the log-in date, unless the user asks otherwise.
+    asked.set(btDateBegin, QDate::fromString(services().currentPeriodBegin(forms::TUnitType::utJxc), Qt::ISODate));
+    asked.set(btDateEnd,
+              std::max(dm.login().LoginDate, QDate::fromString(services().currentPeriodEnd(forms::TUnitType::utJxc), Qt::ISODate)));
+    if ((billstyle() == 6 || billstyle() == 45) && !header.partner.isEmpty())
+        asked.set(btBtype, header.partner);
+    if (!forms::ShowCondBox(dm, asked, sourcePickConditionSet(), forms::TUnitType::utJxc))
+        return false;
+    const int source = SelectSourceBill(dm, sourcePickConditions(billstyle(), rule->sourceType, header, asked), this);
+    if (source <= 0)
+        return false;
+    bool copied = false;
+    {
+        forms::BusyCursor busy;
+        copied = LoadRowsFromBill(dm, *m_doc, rule->sourceType, source);
+    }
+    if (copied) {
+        m_doc->setReturnFromSource(true);
+        showHeader();
+        showTotals();
+    }
+    RefreshCommands();
+    return copied;
+}
+
+} // namespace ledra::bills
