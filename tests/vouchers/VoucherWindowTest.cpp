@@ -12,6 +12,7 @@
 #include "session/dispatch/EntryRegistry.h"
 #include "session/TdmClient.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -157,6 +158,75 @@ TEST_P(VoucherWindowTest, TheDepartmentOfALineComesThroughTheAuxiliaryDialog)
     const int id = lastSavedVoucher();
     EXPECT_EQ(sqlValue(QStringLiteral("SELECT proctid FROM Pz_sd WHERE dcode = :p1 AND acid = :p2"), {id, acct::k6001}).toString(),
               acct::kD1);
+}
+
+TEST_P(VoucherWindowTest, CustomItemsAreReadByTheirKindInTheAuxiliaryDialog)
+{
+    // 2211 keeps items 3 (a date by the catalogue), 11 (a number) and 13 (an
+    // integer); the catalogue's codes: 3 date, 1 real, 2 integer.
+    const auto restore = qScopeGuard([this] {
+        books->db->execute(QStringLiteral("UPDATE ation_pz SET CUSSECT = '%1' WHERE dataid = '%2'").arg(QString(30, u'0'), acct::k2211));
+        books->db->execute(QStringLiteral("UPDATE Pz_zdyationxm SET DataType = 0"));
+    });
+    QString cussect(30, u'0');
+    for (int item : {3, 11, 13})
+        cussect[30 - item] = u'1';
+    books->db->execute(QStringLiteral("UPDATE ation_pz SET CUSSECT = '%1' WHERE dataid = '%2'").arg(cussect, acct::k2211));
+    books->db->execute(QStringLiteral("UPDATE Pz_zdyationxm SET DataType = 3 WHERE ItemId = 3"));
+    books->db->execute(QStringLiteral("UPDATE Pz_zdyationxm SET DataType = 2 WHERE ItemId = 11")); // an integer in a number item
+    books->db->execute(QStringLiteral("UPDATE Pz_zdyationxm SET DataType = 3 WHERE ItemId = 13")); // no date fits an integer item
+
+    window = vouchers::OpenVoucherEntry(*books->a, 0, u'D', u'E', u'N');
+    ASSERT_NE(window, nullptr) << messages.all().toStdString();
+    typeInEditor(QStringLiteral("工资"));
+    typeInEditor(QStringLiteral("6601"));
+    typeAmount(grid().debitCell(1), QStringLiteral("80"));
+    typeAmount(grid().lendCell(1), QString());
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<vouchers::TfrmAsstAcnt*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->customEdits.size() != 3)
+            return;
+        QLineEdit* date = dialog->customEdits.at(0);
+        QLineEdit* real = dialog->customEdits.at(1);
+        QLineEdit* whole = dialog->customEdits.at(2);
+        const auto leave = [&](QLineEdit* e, const QString& text) {
+            e->setText(text);
+            emit e->editingFinished();
+            seen << e->text();
+        };
+        leave(date, QStringLiteral("2026-13-45")); // no date: refused, kept
+        leave(date, QStringLiteral("2026/02/03"));
+        leave(real, QStringLiteral("12.5"));    // not whole
+        leave(real, QStringLiteral("1234567")); // whole
+        leave(whole, QStringLiteral("7x"));
+        leave(whole, QStringLiteral("7"));
+        // OK while a bad date is being typed keeps the dialog open.
+        date->setText(QStringLiteral("2026-02-30"));
+        date->setFocus();
+        dialog->btnOkClick();
+        seen << (dialog->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"));
+        date->setText(QStringLiteral("2026-02-03"));
+        dialog->btnOkClick();
+    });
+    typeInEditor(QStringLiteral("2211"));
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("2026-13-45"), QStringLiteral("2026-02-03"), QStringLiteral("0"), QStringLiteral("1234567"),
+                           QStringLiteral("0"), QStringLiteral("7"), QStringLiteral("open")}))
+        << messages.all().toStdString();
+    EXPECT_TRUE(messages.contains(u"日期录入错误！请重新录入")) << messages.all().toStdString();
+    EXPECT_TRUE(messages.contains(u"日期录入错误，请重新录入！")) << messages.all().toStdString();
+    typeAmount(grid().debitCell(2), QString());
+    QTest::keyClicks(grid().lendCell(2), QStringLiteral("80"));
+    messages.answers = {forms::mrCancel};
+    QTest::keyClick(grid().lendCell(2), Qt::Key_Return);
+    window->acSave->trigger();
+    const int id = lastSavedVoucher();
+    const QString items = QStringLiteral("SELECT %1 FROM Pz_sdsup s JOIN Pz_sd l ON l.dj_jlid = s.dj_jlid WHERE l.dcode = :p1");
+    EXPECT_EQ(sqlValue(items.arg(QStringLiteral("s.zdyxm3")), {id}).toString(), QStringLiteral("2026-02-03"));
+    // Scale-8 integers: all seven digits arrive.
+    EXPECT_EQ(sqlValue(items.arg(QStringLiteral("s.zdyxm11")), {id}).toLongLong(), 1234567LL * 100000000);
+    EXPECT_EQ(sqlValue(items.arg(QStringLiteral("s.zdyxm13")), {id}).toInt(), 7);
 }
 
 TEST_P(VoucherWindowTest, EscapeAsksBeforeAChangedVoucherIsDropped)

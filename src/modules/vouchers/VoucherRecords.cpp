@@ -1,5 +1,7 @@
 #include "modules/vouchers/VoucherRecords.h"
 
+#include "common/format/NumberFormat.h"
+
 #include <QtCore/QList>
 #include <QtCore/QStringList>
 
@@ -10,10 +12,12 @@ QString VoucherLine::customItemText(int n) const
     if (n >= 1 && n <= 10)
         return textItems[std::size_t(n - 1)];
     switch (n) {
+    // RoundTo4Str, not QString::number: six significant digits would cut
+    // 1234567.89 to "1.23457e+06" on its way to the server.
     case 11:
-        return QString::number(item11);
+        return RoundTo4Str(item11);
     case 12:
-        return QString::number(item12);
+        return RoundTo4Str(item12);
     case 13:
         return QString::number(item13);
     case 14:
