@@ -19,6 +19,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtGui/QContextMenuEvent>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QMenu>
 
 namespace ledra::test {
 namespace {
@@ -227,6 +230,103 @@ TEST_P(VoucherWindowTest, CustomItemsAreReadByTheirKindInTheAuxiliaryDialog)
     // Scale-8 integers: all seven digits arrive.
     EXPECT_EQ(sqlValue(items.arg(QStringLiteral("s.zdyxm11")), {id}).toLongLong(), 1234567LL * 100000000);
     EXPECT_EQ(sqlValue(items.arg(QStringLiteral("s.zdyxm13")), {id}).toInt(), 7);
+}
+
+TEST_P(VoucherWindowTest, MenusTitleStampPlusKeyAndDateMask)
+{
+    VoucherOnStore saved(*books->a);
+    ASSERT_TRUE(saved.doc.open(0, u'D', u'E', u'N'));
+    enterTwoLines(saved, acct::k6601, 30, acct::k1001, 30);
+    ASSERT_TRUE(saved.doc.saveVoucher()) << messages.all().toStdString();
+    window = vouchers::OpenVoucherEntry(*books->a, saved.doc.voucherId(), u'D', u'E', u'N');
+    ASSERT_NE(window, nullptr) << messages.all().toStdString();
+    const auto inked = [](const QImage& image, auto test) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (test(image.pixelColor(x, y)))
+                    return true;
+        return false;
+    };
+    // The title picture of "记账凭证" is drawn.
+    EXPECT_TRUE(inked(window->imgTitle->pixmap().toImage(), [](const QColor& c) { return c.alpha() > 0; }));
+
+    // The menu buttons and the background menu hold the window's own actions only.
+    QStringList captions;
+    for (QToolButton* b : window->menuButtons) {
+        captions << b->text();
+        for (QAction* a : b->menu()->actions())
+            EXPECT_TRUE(a->isSeparator() || window->actions().contains(a)) << a->text().toStdString();
+    }
+    EXPECT_EQ(captions,
+              (QStringList{QStringLiteral(" 文件 "), QStringLiteral(" 制单 "), QStringLiteral(" 审核 "), QStringLiteral(" 查看 ")}));
+    QStringList background;
+    for (QAction* a : window->pmBackground->actions())
+        if (!a->isSeparator())
+            background << a->text();
+    EXPECT_EQ(background,
+              (QStringList{QStringLiteral("新增"), QStringLiteral("删除"), QStringLiteral("红冲凭证(&R)"), QStringLiteral("上张凭证"),
+                           QStringLiteral("下张凭证"), QStringLiteral("放弃退出")}));
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(4, 4), window->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(window, &rightClick);
+    EXPECT_TRUE(window->pmBackground->isVisible());
+    window->pmBackground->close();
+
+    // The void stamp: a red round frame around "作  废", gone on restoring.
+    window->acVoid->trigger();
+    ASSERT_EQ(window->document().state(), vouchers::vsVoid) << messages.all().toStdString();
+    EXPECT_TRUE(window->shpFlag->isVisibleTo(window));
+    EXPECT_EQ(window->lblFlag->text(), QStringLiteral("作  废"));
+    QImage stamp(window->shpFlag->size(), QImage::Format_ARGB32);
+    stamp.fill(Qt::white);
+    window->shpFlag->render(&stamp);
+    EXPECT_TRUE(inked(stamp, [](const QColor& c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; }));
+    window->acVoid->trigger();
+    EXPECT_EQ(window->document().state(), vouchers::vsSaved) << messages.all().toStdString();
+    EXPECT_FALSE(window->shpFlag->isVisibleTo(window));
+
+    // The operator without the voucher rights: the entry and audit menus are
+    // gone with their commands.
+    delete window.data();
+    window = vouchers::OpenVoucherEntry(*books->c, 0, u'D', u'E', u'N');
+    ASSERT_NE(window, nullptr) << messages.all().toStdString();
+    EXPECT_FALSE(window->menuButtons.at(2)->isVisibleTo(window)); // " 审核 "
+    EXPECT_TRUE(window->menuButtons.at(0)->isVisibleTo(window));  // " 文件 "
+    delete window.data();
+
+    // "+" on a debit with no credit: the calculator's value; on the credit of
+    // a line with a debit: nothing.
+    window = vouchers::OpenVoucherEntry(*books->a, 0, u'D', u'E', u'N');
+    ASSERT_NE(window, nullptr);
+    QList<double> started;
+    window->calculate = [&](double value) {
+        started << value;
+        return 123.45;
+    };
+    typeInEditor(QStringLiteral("付费用"));
+    typeInEditor(QStringLiteral("6601"));
+    ASSERT_EQ(grid().Col(), 3);
+    QTest::keyClicks(grid().debitCell(1), QStringLiteral("10"));
+    QTest::keyClick(grid().debitCell(1), Qt::Key_Plus);
+    EXPECT_EQ(started, QList<double>{10});
+    EXPECT_DOUBLE_EQ(grid().Cells_Debit(1), 123.45);
+    EXPECT_TRUE(window->document().isModified());
+    QTest::keyClick(grid().debitCell(1), Qt::Key_Return);
+    ASSERT_EQ(grid().Col(), 4);
+    QTest::keyClick(grid().lendCell(1), Qt::Key_Plus);
+    EXPECT_EQ(started.size(), 1);
+    EXPECT_DOUBLE_EQ(grid().Cells_Lend(1), 0);
+
+    // The date field takes digits in their places only.
+    EXPECT_EQ(window->date_edit->text(), kVoucherDate) << window->date_edit->text().toStdString();
+    window->date_edit->setFocus();
+    window->date_edit->selectAll();
+    QTest::keyClicks(window->date_edit, QStringLiteral("2026x0z220"));
+    EXPECT_EQ(window->date_edit->text(), QStringLiteral("2026-02-20"));
+    window->date_edit->selectAll();
+    QTest::keyClicks(window->date_edit, QStringLiteral("20261"));
+    emit window->date_edit->editingFinished();
+    EXPECT_TRUE(messages.contains(u"对不起，日期录入错误。")) << messages.all().toStdString();
+    messages.answers = {forms::mrNo};
 }
 
 TEST_P(VoucherWindowTest, EscapeAsksBeforeAChangedVoucherIsDropped)

@@ -76,12 +76,12 @@ VoucherMark voucherMark(int index, const QString& errorMarkerName)
 {
     switch (index) {
     case 1:
-        return {true, QStringLiteral("作  废")};
+        return {true, QStringLiteral("作  废"), Qt::red};
     case 2:
     case 3:
-        return {true, QStringLiteral("红  冲")};
+        return {true, QStringLiteral("红  冲"), Qt::red};
     case 4:
-        return {true, QStringLiteral("标错:%1").arg(errorMarkerName)};
+        return {true, QStringLiteral("标错:%1").arg(errorMarkerName), Qt::red};
     default:
         return {};
     }
@@ -225,12 +225,26 @@ LoadedQuantity loadedQuantity(bool unfinished, double price, double debit, doubl
     return r;
 }
 
-int titlePicture(const QString& fullName)
+namespace {
+
+const QStringList& voucherTitles()
 {
     static const QStringList titles{QStringLiteral("记账凭证"),     QStringLiteral("收款凭证"),     QStringLiteral("付款凭证"),
                                     QStringLiteral("现金收款凭证"), QStringLiteral("现金付款凭证"), QStringLiteral("银行收款凭证"),
                                     QStringLiteral("银行付款凭证"), QStringLiteral("转账凭证")};
-    return int(titles.indexOf(fullName.trimmed())) + 1;
+    return titles;
+}
+
+} // namespace
+
+int titlePicture(const QString& fullName)
+{
+    return int(voucherTitles().indexOf(fullName.trimmed())) + 1;
+}
+
+QString titleOfPicture(int index)
+{
+    return index >= 1 && index <= voucherTitles().size() ? voucherTitles().at(index - 1) : QString();
 }
 
 } // namespace ledra::vouchers
