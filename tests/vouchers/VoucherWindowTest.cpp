@@ -316,6 +316,29 @@ TEST_P(VoucherWindowTest, MenusTitleStampPlusKeyAndDateMask)
     EXPECT_EQ(started.size(), 1);
     EXPECT_DOUBLE_EQ(grid().Cells_Lend(1), 0);
 
+    // The grid's menus: a line with an account, the remarks band, a line without.
+    const auto rightClickOn = [&](QWidget* w) {
+        const QPoint inWindow = w->mapTo(window.data(), w->rect().center());
+        QContextMenuEvent click(QContextMenuEvent::Mouse, inWindow, window->mapToGlobal(inWindow));
+        QApplication::sendEvent(window, &click);
+    };
+    rightClickOn(grid().lendCell(1));
+    EXPECT_TRUE(window->pmGridLine->isVisible());
+    QStringList lineItems;
+    for (QAction* a : window->pmGridLine->actions())
+        lineItems << a->text();
+    EXPECT_EQ(lineItems, (QStringList{QStringLiteral("插入分录(&I)"), QStringLiteral("删除分录(&D)"), QStringLiteral("当前余额(&B)")}));
+    window->pmGridLine->close();
+    rightClickOn(grid().remarkLabel(controls::TNewAccountGrid2::Department));
+    EXPECT_TRUE(window->pmRemarks->isVisible());
+    window->pmRemarks->close();
+    grid().SetRowCount(2);
+    grid().SetRow(2);
+    grid().SetCol(3);
+    rightClickOn(grid().debitCell(2));
+    EXPECT_TRUE(window->pmBackground->isVisible());
+    window->pmBackground->close();
+
     // The date field takes digits in their places only.
     EXPECT_EQ(window->date_edit->text(), kVoucherDate) << window->date_edit->text().toStdString();
     window->date_edit->setFocus();

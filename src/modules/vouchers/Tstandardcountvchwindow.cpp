@@ -2,6 +2,7 @@
 
 #include "controls/look/VtqBtnEdit.h"
 #include "controls/voucher/NewAccountGrid2.h"
+#include "controls/voucher/VtqVoucherEdit.h"
 #include "modules/accounts/CommonAbstracts.h"
 #include "modules/accounts/TfrmSubjectSelect.h"
 #include "modules/desktop/TfrmCalc.h"
@@ -360,11 +361,31 @@ void Tstandardcountvchwindow::createMenus()
         pmBackground->addAction(a);
     pmBackground->addSeparator();
     pmBackground->addAction(acExitDiscard);
+    pmGridLine = new QMenu(this);
+    pmGridLine->setObjectName(QStringLiteral("pmGridLine"));
+    for (QAction* a : {acInsertLine, acDeleteLine, acBalance})
+        pmGridLine->addAction(a);
+    pmRemarks = new QMenu(this);
+    pmRemarks->setObjectName(QStringLiteral("pmRemarks"));
+    pmRemarks->addAction(acAuxiliary);
 }
 
 void Tstandardcountvchwindow::contextMenuEvent(QContextMenuEvent* e)
 {
-    pmBackground->popup(e->globalPos());
+    // A right click in the grid has made its cell the current one.
+    QMenu* menu = pmBackground;
+    QWidget* at = childAt(e->pos());
+    if (at && (at == m_grid || m_grid->isAncestorOf(at))) {
+        // The remarks band lies under the total line.
+        const bool remarks = m_grid->mapFrom(this, e->pos()).y() > m_grid->debitTotalCell()->geometry().bottom();
+        const int row = m_grid->Row();
+        if (remarks)
+            menu = pmRemarks;
+        else if (row >= 1 && row <= m_grid->RowCount() && !m_doc->line(row).acid.isEmpty())
+            menu = m_grid->Col() == 1 ? nullptr : pmGridLine;
+    }
+    if (menu)
+        menu->popup(e->globalPos());
 }
 
 bool Tstandardcountvchwindow::plusKey()

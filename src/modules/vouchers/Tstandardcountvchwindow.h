@@ -83,6 +83,9 @@ public:
     // and the background's pop-up menu; their items are the actions above.
     QList<QToolButton*> menuButtons;
     QMenu* pmBackground = nullptr;
+    // The grid's: a line with an account (but its abstract) and the remarks band.
+    QMenu* pmGridLine = nullptr;
+    QMenu* pmRemarks = nullptr;
     // The calculator of the "+" key (start value → value taken).
     std::function<double(double)> calculate;
 
