@@ -219,6 +219,17 @@ TEST_P(VoucherWindowTest, CustomItemsAreReadByTheirKindInTheAuxiliaryDialog)
         << messages.all().toStdString();
     EXPECT_TRUE(messages.contains(u"日期录入错误！请重新录入")) << messages.all().toStdString();
     EXPECT_TRUE(messages.contains(u"日期录入错误，请重新录入！")) << messages.all().toStdString();
+    // Opened again, the dialog shows the number whole (not "1.23457e+06",
+    // which OK would read back short).
+    QString shownAgain;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<vouchers::TfrmAsstAcnt*>(QApplication::activeModalWidget())) {
+            shownAgain = dialog->customEdits.value(1) ? dialog->customEdits.at(1)->text() : QString();
+            dialog->reject();
+        }
+    });
+    window->document().editLineAuxiliary(2, 0);
+    EXPECT_EQ(shownAgain, QStringLiteral("1234567"));
     typeAmount(grid().debitCell(2), QString());
     QTest::keyClicks(grid().lendCell(2), QStringLiteral("80"));
     messages.answers = {forms::mrCancel};

@@ -12,8 +12,9 @@ QString VoucherLine::customItemText(int n) const
     if (n >= 1 && n <= 10)
         return textItems[std::size_t(n - 1)];
     switch (n) {
-    // RoundTo4Str, not QString::number: six significant digits would cut
-    // 1234567.89 to "1.23457e+06" on its way to the server.
+    // RoundTo4Str, not QString::number: six significant digits would show
+    // 1234567.89 as "1.23457e+06" in the auxiliary dialog, and OK would
+    // read that back short.
     case 11:
         return RoundTo4Str(item11);
     case 12:
