@@ -308,6 +308,11 @@ TEST_P(VoucherWindowTest, MenusTitleStampPlusKeyAndDateMask)
     // a line with a debit: nothing.
     window = vouchers::OpenVoucherEntry(*books->a, 0, u'D', u'E', u'N');
     ASSERT_NE(window, nullptr);
+    // As an MDI child: inside a top-level window of another.
+    QWidget host;
+    window->setParent(&host);
+    host.show();
+    window->show();
     QList<double> started;
     window->calculate = [&](double value) {
         started << value;

@@ -588,10 +588,12 @@ bool Tstandardcountvchwindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Plus && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this && plusKey())
+        // Inside this window (an MDI child shares its top-level window with
+        // the others, so the widget's own window does not tell).
+        const bool mine = watched->isWidgetType() && (watched == this || isAncestorOf(static_cast<QWidget*>(watched)));
+        if (key == Qt::Key_Plus && mine && plusKey())
             return true;
-        if (watched == qApp || !watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this
-            || !(watched == number_edit || watched == date_edit || watched == attach_edit || watched == base_edit))
+        if (!mine || !(watched == number_edit || watched == date_edit || watched == attach_edit || watched == base_edit))
             return TfrmMDIParent::eventFilter(watched, event);
         if (key == Qt::Key_Down || key == Qt::Key_Up) {
             const bool down = key == Qt::Key_Down;
