@@ -174,6 +174,28 @@ TEST(VoucherRecords, TheAuxiliaryRowsOfAPageAndTheirChecks)
     EXPECT_EQ(again.PartnerIsCustomer, u'T');
 }
 
+TEST(VoucherRecords, TheKindOfACustomItemByItsCodeOrWordAndItsStorage)
+{
+    using K = CustomItemKind;
+    const struct {
+        int number;
+        const char* dataType;
+        K kind;
+    } cases[] = {
+        {1, "0", K::Text},     {2, "1", K::Real},     {3, "实数", K::Real},  {4, "2", K::Integer}, {5, "整型", K::Integer},
+        {6, "3", K::Date},     {7, "日期", K::Date},  {8, "备注", K::Text},  {11, "0", K::Real},   {12, "3", K::Real},
+        {11, "2", K::Integer}, {13, "1", K::Integer}, {14, "3", K::Integer}, {15, "3", K::Date},   {16, "0", K::Text},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(customItemKind({c.number, {}, QString::fromUtf8(c.dataType)}), c.kind) << c.number << " " << c.dataType;
+    EXPECT_EQ(customItemLeft(K::Real, QStringLiteral("12.345")).value, QStringLiteral("12.35"));
+    EXPECT_EQ(customItemLeft(K::Integer, QStringLiteral("12.0")).value, QStringLiteral("12"));
+    EXPECT_EQ(customItemLeft(K::Date, QString()).value, QString());
+    EXPECT_FALSE(customItemLeft(K::Date, QStringLiteral("abc")).ok());
+    EXPECT_EQ(customItemLeft(K::Text, QStringLiteral(" a ")).value, QStringLiteral(" a "));
+    EXPECT_EQ(customItemStored(13, QStringLiteral("42abc")), QStringLiteral("42"));
+}
+
 TEST(VoucherRecords, TheAccountListGridAndItsSearch)
 {
     QList<FieldInfo> fields;

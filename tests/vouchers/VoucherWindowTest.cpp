@@ -12,12 +12,16 @@
 #include "session/dispatch/EntryRegistry.h"
 #include "session/TdmClient.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtGui/QContextMenuEvent>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QMenu>
 
 namespace ledra::test {
 namespace {
@@ -157,6 +161,211 @@ TEST_P(VoucherWindowTest, TheDepartmentOfALineComesThroughTheAuxiliaryDialog)
     const int id = lastSavedVoucher();
     EXPECT_EQ(sqlValue(QStringLiteral("SELECT proctid FROM Pz_sd WHERE dcode = :p1 AND acid = :p2"), {id, acct::k6001}).toString(),
               acct::kD1);
+}
+
+TEST_P(VoucherWindowTest, CustomItemsAreReadByTheirKindInTheAuxiliaryDialog)
+{
+    // 2211 keeps items 3 (a date by the catalogue), 11 (a number) and 13 (an
+    // integer); the catalogue's codes: 3 date, 1 real, 2 integer.
+    const auto restore = qScopeGuard([this] {
+        books->db->execute(QStringLiteral("UPDATE ation_pz SET CUSSECT = '%1' WHERE dataid = '%2'").arg(QString(30, u'0'), acct::k2211));
+        books->db->execute(QStringLiteral("UPDATE Pz_zdyationxm SET DataType = 0"));
+    });
+    QString cussect(30, u'0');
+    for (int item : {3, 11, 13})
+        cussect[30 - item] = u'1';
+    books->db->execute(QStringLiteral("UPDATE ation_pz SET CUSSECT = '%1' WHERE dataid = '%2'").arg(cussect, acct::k2211));
+    books->db->execute(QStringLiteral("UPDATE Pz_zdyationxm SET DataType = 3 WHERE ItemId = 3"));
+    books->db->execute(QStringLiteral("UPDATE Pz_zdyationxm SET DataType = 2 WHERE ItemId = 11")); // an integer in a number item
+    books->db->execute(QStringLiteral("UPDATE Pz_zdyationxm SET DataType = 3 WHERE ItemId = 13")); // no date fits an integer item
+
+    window = vouchers::OpenVoucherEntry(*books->a, 0, u'D', u'E', u'N');
+    ASSERT_NE(window, nullptr) << messages.all().toStdString();
+    typeInEditor(QStringLiteral("工资"));
+    typeInEditor(QStringLiteral("6601"));
+    typeAmount(grid().debitCell(1), QStringLiteral("80"));
+    typeAmount(grid().lendCell(1), QString());
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<vouchers::TfrmAsstAcnt*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->customEdits.size() != 3)
+            return;
+        QLineEdit* date = dialog->customEdits.at(0);
+        QLineEdit* real = dialog->customEdits.at(1);
+        QLineEdit* whole = dialog->customEdits.at(2);
+        const auto leave = [&](QLineEdit* e, const QString& text) {
+            e->setText(text);
+            emit e->editingFinished();
+            seen << e->text();
+        };
+        leave(date, QStringLiteral("2026-13-45")); // no date: refused, kept
+        leave(date, QStringLiteral("2026/02/03"));
+        leave(real, QStringLiteral("12.5"));    // not whole
+        leave(real, QStringLiteral("1234567")); // whole
+        leave(whole, QStringLiteral("7x"));
+        leave(whole, QStringLiteral("7"));
+        // OK while a bad date is being typed keeps the dialog open.
+        date->setText(QStringLiteral("2026-02-30"));
+        date->setFocus();
+        dialog->btnOkClick();
+        seen << (dialog->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"));
+        date->setText(QStringLiteral("2026-02-03"));
+        dialog->btnOkClick();
+    });
+    typeInEditor(QStringLiteral("2211"));
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("2026-13-45"), QStringLiteral("2026-02-03"), QStringLiteral("0"), QStringLiteral("1234567"),
+                           QStringLiteral("0"), QStringLiteral("7"), QStringLiteral("open")}))
+        << messages.all().toStdString();
+    EXPECT_TRUE(messages.contains(u"日期录入错误！请重新录入")) << messages.all().toStdString();
+    EXPECT_TRUE(messages.contains(u"日期录入错误，请重新录入！")) << messages.all().toStdString();
+    // Opened again, the dialog shows the number whole (not "1.23457e+06",
+    // which OK would read back short).
+    QString shownAgain;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<vouchers::TfrmAsstAcnt*>(QApplication::activeModalWidget())) {
+            shownAgain = dialog->customEdits.value(1) ? dialog->customEdits.at(1)->text() : QString();
+            dialog->reject();
+        }
+    });
+    window->document().editLineAuxiliary(2, 0);
+    EXPECT_EQ(shownAgain, QStringLiteral("1234567"));
+    typeAmount(grid().debitCell(2), QString());
+    QTest::keyClicks(grid().lendCell(2), QStringLiteral("80"));
+    messages.answers = {forms::mrCancel};
+    QTest::keyClick(grid().lendCell(2), Qt::Key_Return);
+    window->acSave->trigger();
+    const int id = lastSavedVoucher();
+    const QString items = QStringLiteral("SELECT %1 FROM Pz_sdsup s JOIN Pz_sd l ON l.dj_jlid = s.dj_jlid WHERE l.dcode = :p1");
+    EXPECT_EQ(sqlValue(items.arg(QStringLiteral("s.zdyxm3")), {id}).toString(), QStringLiteral("2026-02-03"));
+    // Scale-8 integers: all seven digits arrive.
+    EXPECT_EQ(sqlValue(items.arg(QStringLiteral("s.zdyxm11")), {id}).toLongLong(), 1234567LL * 100000000);
+    EXPECT_EQ(sqlValue(items.arg(QStringLiteral("s.zdyxm13")), {id}).toInt(), 7);
+}
+
+TEST_P(VoucherWindowTest, MenusTitleStampPlusKeyAndDateMask)
+{
+    VoucherOnStore saved(*books->a);
+    ASSERT_TRUE(saved.doc.open(0, u'D', u'E', u'N'));
+    enterTwoLines(saved, acct::k6601, 30, acct::k1001, 30);
+    ASSERT_TRUE(saved.doc.saveVoucher()) << messages.all().toStdString();
+    window = vouchers::OpenVoucherEntry(*books->a, saved.doc.voucherId(), u'D', u'E', u'N');
+    ASSERT_NE(window, nullptr) << messages.all().toStdString();
+    const auto inked = [](const QImage& image, auto test) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (test(image.pixelColor(x, y)))
+                    return true;
+        return false;
+    };
+    // The title picture of "记账凭证" is drawn.
+    EXPECT_TRUE(inked(window->imgTitle->pixmap().toImage(), [](const QColor& c) { return c.alpha() > 0; }));
+
+    // The menu buttons and the background menu hold the window's own actions only.
+    QStringList captions;
+    for (QToolButton* b : window->menuButtons) {
+        captions << b->text();
+        for (QAction* a : b->menu()->actions())
+            EXPECT_TRUE(a->isSeparator() || window->actions().contains(a)) << a->text().toStdString();
+    }
+    EXPECT_EQ(captions,
+              (QStringList{QStringLiteral(" 文件 "), QStringLiteral(" 制单 "), QStringLiteral(" 审核 "), QStringLiteral(" 查看 ")}));
+    QStringList background;
+    for (QAction* a : window->pmBackground->actions())
+        if (!a->isSeparator())
+            background << a->text();
+    EXPECT_EQ(background,
+              (QStringList{QStringLiteral("新增"), QStringLiteral("删除"), QStringLiteral("红冲凭证(&R)"), QStringLiteral("上张凭证"),
+                           QStringLiteral("下张凭证"), QStringLiteral("放弃退出")}));
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(4, 4), window->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(window, &rightClick);
+    EXPECT_TRUE(window->pmBackground->isVisible());
+    window->pmBackground->close();
+
+    // The void stamp: a red round frame around "作  废", gone on restoring.
+    window->acVoid->trigger();
+    ASSERT_EQ(window->document().state(), vouchers::vsVoid) << messages.all().toStdString();
+    EXPECT_TRUE(window->shpFlag->isVisibleTo(window));
+    EXPECT_EQ(window->lblFlag->text(), QStringLiteral("作  废"));
+    QImage stamp(window->shpFlag->size(), QImage::Format_ARGB32);
+    stamp.fill(Qt::white);
+    window->shpFlag->render(&stamp);
+    EXPECT_TRUE(inked(stamp, [](const QColor& c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; }));
+    window->acVoid->trigger();
+    EXPECT_EQ(window->document().state(), vouchers::vsSaved) << messages.all().toStdString();
+    EXPECT_FALSE(window->shpFlag->isVisibleTo(window));
+
+    // The operator without the voucher rights: the entry and audit menus are
+    // gone with their commands.
+    delete window.data();
+    window = vouchers::OpenVoucherEntry(*books->c, 0, u'D', u'E', u'N');
+    ASSERT_NE(window, nullptr) << messages.all().toStdString();
+    EXPECT_FALSE(window->menuButtons.at(2)->isVisibleTo(window)); // " 审核 "
+    EXPECT_TRUE(window->menuButtons.at(0)->isVisibleTo(window));  // " 文件 "
+    delete window.data();
+
+    // "+" on a debit with no credit: the calculator's value; on the credit of
+    // a line with a debit: nothing.
+    window = vouchers::OpenVoucherEntry(*books->a, 0, u'D', u'E', u'N');
+    ASSERT_NE(window, nullptr);
+    // As an MDI child: inside a top-level window of another.
+    QWidget host;
+    window->setParent(&host);
+    host.show();
+    window->show();
+    QList<double> started;
+    window->calculate = [&](double value) {
+        started << value;
+        return 123.45;
+    };
+    typeInEditor(QStringLiteral("付费用"));
+    typeInEditor(QStringLiteral("6601"));
+    ASSERT_EQ(grid().Col(), 3);
+    QTest::keyClicks(grid().debitCell(1), QStringLiteral("10"));
+    QTest::keyClick(grid().debitCell(1), Qt::Key_Plus);
+    EXPECT_EQ(started, QList<double>{10});
+    EXPECT_DOUBLE_EQ(grid().Cells_Debit(1), 123.45);
+    EXPECT_TRUE(window->document().isModified());
+    QTest::keyClick(grid().debitCell(1), Qt::Key_Return);
+    ASSERT_EQ(grid().Col(), 4);
+    QTest::keyClick(grid().lendCell(1), Qt::Key_Plus);
+    EXPECT_EQ(started.size(), 1);
+    EXPECT_DOUBLE_EQ(grid().Cells_Lend(1), 0);
+
+    // The grid's menus: a line with an account, the remarks band, a line without.
+    const auto rightClickOn = [&](QWidget* w) {
+        const QPoint inWindow = w->mapTo(window.data(), w->rect().center());
+        QContextMenuEvent click(QContextMenuEvent::Mouse, inWindow, window->mapToGlobal(inWindow));
+        QApplication::sendEvent(window, &click);
+    };
+    rightClickOn(grid().lendCell(1));
+    EXPECT_TRUE(window->pmGridLine->isVisible());
+    QStringList lineItems;
+    for (QAction* a : window->pmGridLine->actions())
+        lineItems << a->text();
+    EXPECT_EQ(lineItems, (QStringList{QStringLiteral("插入分录(&I)"), QStringLiteral("删除分录(&D)"), QStringLiteral("当前余额(&B)")}));
+    window->pmGridLine->close();
+    rightClickOn(grid().remarkLabel(controls::TNewAccountGrid2::Department));
+    EXPECT_TRUE(window->pmRemarks->isVisible());
+    window->pmRemarks->close();
+    grid().SetRowCount(2);
+    grid().SetRow(2);
+    grid().SetCol(3);
+    rightClickOn(grid().debitCell(2));
+    EXPECT_TRUE(window->pmBackground->isVisible());
+    window->pmBackground->close();
+
+    // The date field takes digits in their places only.
+    EXPECT_EQ(window->date_edit->text(), kVoucherDate) << window->date_edit->text().toStdString();
+    window->date_edit->setFocus();
+    window->date_edit->selectAll();
+    QTest::keyClicks(window->date_edit, QStringLiteral("2026x0z220"));
+    EXPECT_EQ(window->date_edit->text(), QStringLiteral("2026-02-20"));
+    window->date_edit->selectAll();
+    QTest::keyClicks(window->date_edit, QStringLiteral("20261"));
+    emit window->date_edit->editingFinished();
+    EXPECT_TRUE(messages.contains(u"对不起，日期录入错误。")) << messages.all().toStdString();
+    messages.answers = {forms::mrNo};
 }
 
 TEST_P(VoucherWindowTest, EscapeAsksBeforeAChangedVoucherIsDropped)

@@ -37,7 +37,10 @@ using voucher::VoucherStore;
 
 // An abstract or account cell: read-only wrapped text in grey, which the
 // in-place editor covers while it is current.
+// Q_OBJECT in the small parts and the amount cells: the look setters find
+// them by class among the grid's children.
 class VoucherLineMemo : public QWidget {
+    Q_OBJECT
 public:
     VoucherLineMemo(QWidget* parent, int tag)
         : QWidget(parent)
@@ -77,6 +80,7 @@ private:
 
 // A cell background: brush the grid colour, pen the border colour.
 class VoucherShape : public QWidget {
+    Q_OBJECT
 public:
     VoucherShape(QWidget* parent, int tag)
         : QWidget(parent)
@@ -1369,3 +1373,5 @@ bool TNewAccountGrid2::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace ledra::controls
+
+#include "NewAccountGrid2.moc"

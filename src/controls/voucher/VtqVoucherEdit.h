@@ -25,6 +25,8 @@ struct VoucherChildKey {
 };
 
 class TVtqVoucherEdit : public QWidget {
+    // The meta data lets the grid find its amount cells among its children.
+    Q_OBJECT
 public:
     explicit TVtqVoucherEdit(QWidget* parent = nullptr);
 

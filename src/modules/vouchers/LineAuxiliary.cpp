@@ -1,5 +1,8 @@
 #include "modules/vouchers/LineAuxiliary.h"
 
+#include "common/format/DateText.h"
+#include "common/format/NumberFormat.h"
+#include "common/format/NumberRead.h"
 #include "common/routines/NumberParsers.h"
 
 #include <cmath>
@@ -18,6 +21,57 @@ QList<CustomItemDef> usedCustomItems(const QString& customItems, const QList<Cus
         used.append(d);
     }
     return used;
+}
+
+CustomItemKind customItemKind(const CustomItemDef& item)
+{
+    const QString t = item.dataType.trimmed();
+    CustomItemKind kind = CustomItemKind::Text;
+    if (t == u"1" || t == u"实数")
+        kind = CustomItemKind::Real;
+    else if (t == u"2" || t == u"整型")
+        kind = CustomItemKind::Integer;
+    else if (t == u"3" || t == u"日期")
+        kind = CustomItemKind::Date;
+    if (item.number == 11 || item.number == 12)
+        return kind == CustomItemKind::Integer ? kind : CustomItemKind::Real;
+    if (item.number == 13 || item.number == 14)
+        return CustomItemKind::Integer;
+    return kind;
+}
+
+Converted<QString> customItemLeft(CustomItemKind kind, const QString& text)
+{
+    switch (kind) {
+    case CustomItemKind::Real:
+        return Converted<QString>::success(RoundTo4Str(StrToMoney(text)));
+    case CustomItemKind::Integer: {
+        bool ok = false;
+        const double v = text.trimmed().toDouble(&ok);
+        const bool whole = ok && std::isfinite(v) && v == std::trunc(v) && std::fabs(v) <= 2147483647.0;
+        return Converted<QString>::success(whole ? QString::number(qint64(v)) : QStringLiteral("0"));
+    }
+    case CustomItemKind::Date: {
+        if (text.trimmed().isEmpty())
+            return Converted<QString>::success(text);
+        const Converted<int> day = DateStrToSerial(text.trimmed());
+        if (!day)
+            return Converted<QString>::failure(day.error);
+        return Converted<QString>::success(SerialToDateStr(day.value));
+    }
+    case CustomItemKind::Text:
+        break;
+    }
+    return Converted<QString>::success(text);
+}
+
+QString customItemStored(int number, const QString& text)
+{
+    if (number == 11 || number == 12)
+        return RoundTo4Str(StrToMoney(text));
+    if (number == 13 || number == 14)
+        return QString::number(StrToIntSafe(text));
+    return text;
 }
 
 AuxiliaryRows auxiliaryRows(const AccountFlags& f, int onlyItem, bool withSettlement, const QList<CustomItemDef>& catalogue)
@@ -70,8 +124,9 @@ LineAuxiliary auxiliaryResult(const AuxiliaryRows& rows, LineAuxiliary working, 
     }
     for (int i = 0; i < rows.customItems.size(); ++i) {
         const QString text = customTexts.value(i);
+        const int number = rows.customItems.at(i).number;
         if (!text.isEmpty())
-            working.CustomItems[std::size_t(rows.customItems.at(i).number - 1)] = text;
+            working.CustomItems[std::size_t(number - 1)] = customItemStored(number, text);
     }
     working.Price = isZero(working.Qty) ? 0 : std::round(working.Total / working.Qty * 10000) / 10000;
     working.Direction = debit ? u'd' : u'l';

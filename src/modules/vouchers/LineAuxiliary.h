@@ -2,6 +2,8 @@
 
 #include "modules/vouchers/VoucherDocument.h"
 
+#include "common/format/Converted.h"
+
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QVariantMap>
@@ -18,6 +20,21 @@ struct CustomItemDef {
     bool required = false;
     int maxLength = 0;
 };
+
+// What a custom item's edit holds. The catalogue keeps the kind as a code
+// (Pz_zdyationxm.DataType: 1 "实数", 2 "整型", 3 "日期", any other free text);
+// the words are read as well. Items 11-12 are kept as numbers and 13-14 as
+// integers, so their kind is a number whatever the catalogue says.
+enum class CustomItemKind { Text, Real, Integer, Date };
+CustomItemKind customItemKind(const CustomItemDef& item);
+// The text of a custom item's edit after leaving it: a real as RoundTo4Str
+// of its money value, an integer as its whole value ("0" when it is not
+// whole), a non-empty date as "yyyy-mm-dd"; a text that is no date is
+// refused. Other kinds are left as typed.
+Converted<QString> customItemLeft(CustomItemKind kind, const QString& text);
+// The text the record keeps for item n (1..16): items 11-12 as StrToMoney
+// values, 13-14 as leading integers (StrToIntSafe), the others as typed.
+QString customItemStored(int number, const QString& text);
 
 struct AuxiliaryRows {
     bool qty = false, dept = false, employee = false, customer = false, supplier = false, project = false, settlement = false;

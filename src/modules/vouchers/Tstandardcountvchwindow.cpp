@@ -2,8 +2,10 @@
 
 #include "controls/look/VtqBtnEdit.h"
 #include "controls/voucher/NewAccountGrid2.h"
+#include "controls/voucher/VtqVoucherEdit.h"
 #include "modules/accounts/CommonAbstracts.h"
 #include "modules/accounts/TfrmSubjectSelect.h"
+#include "modules/desktop/TfrmCalc.h"
 #include "modules/vouchers/VoucherDialogs.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
@@ -12,6 +14,7 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QCursor>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
 #include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -19,6 +22,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
@@ -29,6 +33,53 @@ namespace ledra::vouchers {
 using forms::ShowMsg;
 using forms::TMsgButton;
 using forms::TMsgKind;
+
+namespace {
+
+// The stamp's round frame in the colour of the mark shown.
+class VoucherStamp : public QWidget {
+public:
+    explicit VoucherStamp(QWidget* parent)
+        : QWidget(parent)
+    {
+    }
+    QColor pen = Qt::white;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(pen, 2));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+    }
+};
+
+// Picture n of the title list: the title in large characters over a double
+// rule, as a printed voucher heads its page; picture 0 is blank.
+QPixmap titlePixmap(int index)
+{
+    QPixmap pm(260, 44);
+    pm.fill(Qt::transparent);
+    const QString title = titleOfPicture(index);
+    if (title.isEmpty())
+        return pm;
+    QPainter p(&pm);
+    QFont font = p.font();
+    font.setPixelSize(26);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor(128, 0, 0));
+    const QRect text(0, 0, pm.width(), 34);
+    p.drawText(text, Qt::AlignCenter, title);
+    const int width = p.fontMetrics().horizontalAdvance(title) + 16;
+    const int left = (pm.width() - width) / 2;
+    p.drawLine(left, 36, left + width, 36);
+    p.drawLine(left, 39, left + width, 39);
+    return pm;
+}
+
+} // namespace
 
 Tstandardcountvchwindow::Tstandardcountvchwindow(client::TdmClient& dm, QWidget* parent)
     : TfrmMDIParent(dm, parent)
@@ -77,9 +128,13 @@ Tstandardcountvchwindow::Tstandardcountvchwindow(client::TdmClient& dm, QWidget*
         return systemAccount == 8 ? ConfirmStockAccountEntry(dm, this) : ConfirmRPAccountEntry(dm, this);
     };
     m_doc->changed = [this] { refresh(); };
+    calculate = [this](double value) { return desktop::ShowCalculator(value, this); };
     createHeader();
     createActions();
+    createMenus();
     bindGrid();
+    // "+" is the window's wherever the focus is in it.
+    qApp->installEventFilter(this);
 }
 
 Tstandardcountvchwindow::~Tstandardcountvchwindow()
@@ -117,16 +172,25 @@ void Tstandardcountvchwindow::createHeader()
     sbtnGetVchNumber->setText(QStringLiteral("…"));
     date_edit = new QLineEdit(pnlEntry);
     date_edit->setObjectName(QStringLiteral("date_edit"));
-    date_edit->setMaxLength(10);
+    // Digits only in their places; each may stay open while typing, so the
+    // field can be left with a half date and the date check speaks.
+    date_edit->setInputMask(QStringLiteral("0000-00-00"));
     attach_edit = new QLineEdit(pnlEntry);
     attach_edit->setObjectName(QStringLiteral("attach_edit"));
     attach_edit->setMaxLength(10);
     base_edit = new QLineEdit(pnlEntry);
     base_edit->setObjectName(QStringLiteral("base_edit"));
     base_edit->setMaxLength(60);
-    lblFlag = new QLabel(pnlEntry);
+    imgTitle = new QLabel(pnlEntry);
+    imgTitle->setObjectName(QStringLiteral("imgTitle"));
+    imgTitle->setAlignment(Qt::AlignCenter);
+    shpFlag = new VoucherStamp(pnlEntry);
+    shpFlag->setObjectName(QStringLiteral("shpFlag"));
+    shpFlag->hide();
+    lblFlag = new QLabel(shpFlag);
     lblFlag->setObjectName(QStringLiteral("lblFlag"));
-    lblFlag->setStyleSheet(QStringLiteral("color: red; border: 2px solid red; border-radius: 6px; padding: 2px;"));
+    lblFlag->setAlignment(Qt::AlignCenter);
+    (new QHBoxLayout(shpFlag))->addWidget(lblFlag);
     head->addWidget(cbCountType, 0, 0);
     head->addWidget(lblVoucherType, 0, 1);
     head->addWidget(new QLabel(QStringLiteral("字"), pnlEntry), 0, 2);
@@ -138,9 +202,10 @@ void Tstandardcountvchwindow::createHeader()
     head->addWidget(date_edit, 0, 5);
     head->addWidget(new QLabel(QStringLiteral("附件张数："), pnlEntry), 0, 6);
     head->addWidget(attach_edit, 0, 7);
-    head->addWidget(lblFlag, 0, 8);
+    head->addWidget(shpFlag, 0, 8);
     head->addWidget(new QLabel(QStringLiteral("附加说明"), pnlEntry), 1, 0);
     head->addWidget(base_edit, 1, 1, 1, 7);
+    entry->addWidget(imgTitle);
     entry->addLayout(head);
     entry->addWidget(m_grid, 1);
     auto* counters = new QHBoxLayout;
@@ -205,8 +270,6 @@ void Tstandardcountvchwindow::createHeader()
     connect(date_edit, &QLineEdit::returnPressed, attach_edit, [this] { attach_edit->setFocus(); });
     connect(attach_edit, &QLineEdit::returnPressed, this, [this] { moveToCell(1, 1); });
     connect(base_edit, &QLineEdit::returnPressed, this, [this] { moveToCell(1, 1); });
-    for (QLineEdit* e : {number_edit, date_edit, attach_edit, base_edit})
-        e->installEventFilter(this);
 }
 
 void Tstandardcountvchwindow::createActions()
@@ -261,6 +324,84 @@ void Tstandardcountvchwindow::createActions()
     acMarkError = action(QStringLiteral("审核标错(&E)"), QKeySequence(Qt::CTRL | Qt::Key_O), guardedRun([&d] { d.markError(); }));
     acCashier = action(QStringLiteral("出纳签字"), QKeySequence(Qt::CTRL | Qt::Key_S), guardedRun([&d] { d.cashierSign(); }));
     acExit = action(QStringLiteral("退出(&E)"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+}
+
+void Tstandardcountvchwindow::createMenus()
+{
+    acExitDiscard = new QAction(QStringLiteral("放弃退出"), this);
+    connect(acExitDiscard, &QAction::triggered, this, [this] { close(); });
+    // Only the commands this window carries; a null stands for a separator.
+    const auto menuButton = [this](const QString& caption, std::initializer_list<QAction*> items) {
+        auto* menu = new QMenu(this);
+        for (QAction* a : items) {
+            if (a)
+                menu->addAction(a);
+            else
+                menu->addSeparator();
+        }
+        auto* button = new QToolButton(ToolBar);
+        button->setText(caption);
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+        menuButtons.append(button);
+        return button;
+    };
+    QAction* first = ToolBar->actions().value(0);
+    for (QToolButton* b : {menuButton(QStringLiteral(" 文件 "), {acExit}),
+                           menuButton(QStringLiteral(" 制单 "),
+                                      {acSave, acCancel, acNew, acDelete, acVoid, acRed, nullptr, acInsertLine, acDeleteLine, acSwapLine,
+                                       acAutoBalance, acForeignBalance}),
+                           menuButton(QStringLiteral(" 审核 "), {acAudit, acUnAudit, acMarkError}),
+                           menuButton(QStringLiteral(" 查看 "), {acFirst, acPrevious, acNext, acLast, nullptr, acAuxiliary, acBalance})})
+        ToolBar->insertWidget(first, b);
+    ToolBar->insertSeparator(first);
+    pmBackground = new QMenu(this);
+    pmBackground->setObjectName(QStringLiteral("pmBackground"));
+    for (QAction* a : {acNew, acDelete, acRed, acPrevious, acNext})
+        pmBackground->addAction(a);
+    pmBackground->addSeparator();
+    pmBackground->addAction(acExitDiscard);
+    pmGridLine = new QMenu(this);
+    pmGridLine->setObjectName(QStringLiteral("pmGridLine"));
+    for (QAction* a : {acInsertLine, acDeleteLine, acBalance})
+        pmGridLine->addAction(a);
+    pmRemarks = new QMenu(this);
+    pmRemarks->setObjectName(QStringLiteral("pmRemarks"));
+    pmRemarks->addAction(acAuxiliary);
+}
+
+void Tstandardcountvchwindow::contextMenuEvent(QContextMenuEvent* e)
+{
+    // A right click in the grid has made its cell the current one.
+    QMenu* menu = pmBackground;
+    QWidget* at = childAt(e->pos());
+    if (at && (at == m_grid || m_grid->isAncestorOf(at))) {
+        // The remarks band lies under the total line.
+        const bool remarks = m_grid->mapFrom(this, e->pos()).y() > m_grid->debitTotalCell()->geometry().bottom();
+        const int row = m_grid->Row();
+        if (remarks)
+            menu = pmRemarks;
+        else if (row >= 1 && row <= m_grid->RowCount() && !m_doc->line(row).acid.isEmpty())
+            menu = m_grid->Col() == 1 ? nullptr : pmGridLine;
+    }
+    if (menu)
+        menu->popup(e->globalPos());
+}
+
+bool Tstandardcountvchwindow::plusKey()
+{
+    const int row = m_grid->Row(), col = m_grid->Col();
+    if (m_doc->readOnly() || row < 1 || row > m_grid->RowCount() || !m_grid->GetRowEditable(row) || !calculate)
+        return false;
+    if (col == 3 && isZero(m_grid->Cells_Lend(row)))
+        m_grid->SetCells_Debit(row, calculate(m_grid->Cells_Debit(row)));
+    else if (col == 4 && isZero(m_grid->Cells_Debit(row)))
+        m_grid->SetCells_Lend(row, calculate(m_grid->Cells_Lend(row)));
+    else
+        return false;
+    m_doc->setModified();
+    refresh();
+    return true;
 }
 
 void Tstandardcountvchwindow::bindGrid()
@@ -371,8 +512,18 @@ void Tstandardcountvchwindow::refresh()
     base_edit->setText(d.description);
     for (QLineEdit* e : {date_edit, attach_edit, base_edit})
         e->setReadOnly(d.readOnly());
-    lblFlag->setVisible(d.mark().visible);
+    const int picture = d.currentType() ? titlePicture(d.currentType()->fullName) : 0;
+    if (imgTitle->property("picture").toInt() != picture || imgTitle->pixmap().isNull()) {
+        imgTitle->setPixmap(titlePixmap(picture));
+        imgTitle->setProperty("picture", picture);
+    }
+    shpFlag->setVisible(d.mark().visible);
+    static_cast<VoucherStamp*>(shpFlag)->pen = QColor(d.mark().colour);
+    shpFlag->update();
     lblFlag->setText(d.mark().caption);
+    QPalette stampText = lblFlag->palette();
+    stampText.setColor(QPalette::WindowText, QColor(d.mark().colour));
+    lblFlag->setPalette(stampText);
     const VoucherOperators& ops = d.operators();
     input_edit->setText(d.makerName());
     man_edit->setText(d.managerName());
@@ -398,15 +549,22 @@ void Tstandardcountvchwindow::refresh()
     acVoid->setText(d.voidCaption());
     // The rights decide what is there at all.
     acCashier->setVisible(d.functionAllowed(QStringLiteral("出纳签字")));
-    for (QAction* a : {acNew, acSave, acInsertLine, acDeleteLine, acAutoBalance, acSwapLine})
+    for (QAction* a : {acNew, acSave, acInsertLine, acDeleteLine, acAutoBalance, acSwapLine, acForeignBalance})
         a->setVisible(d.functionAllowed(QStringLiteral("凭证录入")));
-    acAudit->setVisible(d.functionAllowed(QStringLiteral("审核")));
+    // Marking an error takes the audit right on the server too.
+    for (QAction* a : {acAudit, acMarkError})
+        a->setVisible(d.functionAllowed(QStringLiteral("审核")));
     acUnAudit->setVisible(d.functionAllowed(QStringLiteral("反审核")));
     acDelete->setVisible(d.functionAllowed(QStringLiteral("凭证删除")));
     acVoid->setVisible(d.functionAllowed(QStringLiteral("凭证作废")));
     acRed->setVisible(d.functionAllowed(QStringLiteral("凭证红冲")));
     for (QAction* a : {acFirst, acPrevious, acNext, acLast})
         a->setVisible(d.functionAllowed(QStringLiteral("凭证查找")));
+    // A menu button with nothing to show is hidden.
+    for (QToolButton* b : menuButtons) {
+        const QList<QAction*> items = b->menu()->actions();
+        b->setVisible(std::any_of(items.begin(), items.end(), [](QAction* a) { return !a->isSeparator() && a->isVisible(); }));
+    }
     lblDlyCount->setText(d.rowCountText());
     lblCurrRow->setText(d.currentRowText());
     m_refreshing = false;
@@ -430,6 +588,13 @@ bool Tstandardcountvchwindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
+        // Inside this window (an MDI child shares its top-level window with
+        // the others, so the widget's own window does not tell).
+        const bool mine = watched->isWidgetType() && (watched == this || isAncestorOf(static_cast<QWidget*>(watched)));
+        if (key == Qt::Key_Plus && mine && plusKey())
+            return true;
+        if (!mine || !(watched == number_edit || watched == date_edit || watched == attach_edit || watched == base_edit))
+            return TfrmMDIParent::eventFilter(watched, event);
         if (key == Qt::Key_Down || key == Qt::Key_Up) {
             const bool down = key == Qt::Key_Down;
             QLineEdit* to = nullptr;

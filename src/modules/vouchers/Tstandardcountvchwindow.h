@@ -4,12 +4,16 @@
 #include "modules/vouchers/VoucherDocument.h"
 #include "modules/vouchers/WidgetGrid.h"
 
+#include <QtCore/QList>
+
+#include <functional>
 #include <memory>
 
 class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QToolButton;
 
 namespace ledra::controls {
@@ -38,6 +42,10 @@ public:
     QLineEdit* date_edit = nullptr;
     QLineEdit* attach_edit = nullptr;
     QLineEdit* base_edit = nullptr;
+    // The title picture of the type (imgTitle) and the stamp over the
+    // voucher: the round frame shpFlag around lblFlag.
+    QLabel* imgTitle = nullptr;
+    QWidget* shpFlag = nullptr;
     QLabel* lblFlag = nullptr;
     QLabel* lblDlyCount = nullptr;
     QLabel* lblCurrRow = nullptr;
@@ -69,6 +77,17 @@ public:
     QAction* acMarkError = nullptr;
     QAction* acCashier = nullptr;
     QAction* acExit = nullptr;
+    QAction* acExitDiscard = nullptr;
+
+    // The menu buttons of the tool bar (" 文件 ", " 制单 ", " 审核 ", " 查看 ")
+    // and the background's pop-up menu; their items are the actions above.
+    QList<QToolButton*> menuButtons;
+    QMenu* pmBackground = nullptr;
+    // The grid's: a line with an account (but its abstract) and the remarks band.
+    QMenu* pmGridLine = nullptr;
+    QMenu* pmRemarks = nullptr;
+    // The calculator of the "+" key (start value → value taken).
+    std::function<double(double)> calculate;
 
     // The window shows the document again (after every change of it).
     void refresh();
@@ -80,13 +99,19 @@ protected:
     // Escape closes the window through its closing question (a dialog's
     // own Escape would hide it and drop the edits without asking).
     void keyPressEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     // Down and Up in the header fields: number, date, attachments, then the
-    // grid; the description goes to the grid, back to the attachments.
+    // grid; the description goes to the grid, back to the attachments. "+"
+    // anywhere in the window opens the calculator on an amount (plusKey).
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createHeader();
     void createActions();
+    void createMenus();
+    // "+" on an amount cell whose other side is 0: the calculator's value
+    // replaces the amount. True when the key was taken.
+    bool plusKey();
     void bindGrid();
     void headerToDocument();
     QAction* action(const QString& caption, const QKeySequence& key, std::function<void()> run);

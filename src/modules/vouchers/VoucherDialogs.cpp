@@ -137,6 +137,13 @@ TfrmAsstAcnt::TfrmAsstAcnt(client::TdmClient& dm, const AccountFlags& flags, con
             e->setReadOnly(!editable);
             items->addRow(d.name, e);
             customEdits.append(e);
+            m_customKinds.append(customItemKind(d));
+            const qsizetype index = customEdits.size() - 1;
+            connect(e, &QLineEdit::editingFinished, this, [this, index] {
+                if (!convertCustomItem(index))
+                    forms::ShowMsg(QStringLiteral("日期录入错误！请重新录入"), QStringLiteral("错误"), forms::TMsgKind::mkError,
+                                   forms::TMsgButton::mbtOK);
+            });
         }
         layout->addWidget(box);
     }
@@ -191,6 +198,35 @@ void TfrmAsstAcnt::takePicked(QChar letter, const QString& id, const QString& na
         edtJType->setText(name);
         break;
     }
+}
+
+bool TfrmAsstAcnt::convertCustomItem(qsizetype index)
+{
+    QLineEdit* e = customEdits.at(index);
+    if (e->isReadOnly())
+        return true;
+    const Converted<QString> left = customItemLeft(m_customKinds.at(index), e->text());
+    if (!left) {
+        e->setFocus();
+        return false;
+    }
+    if (left.value != e->text())
+        e->setText(left.value);
+    return true;
+}
+
+void TfrmAsstAcnt::done(int result)
+{
+    // OK, cancel and the close box alike: a date item being typed in is read
+    // first and keeps the dialog open when it is no date.
+    const qsizetype focused = customEdits.indexOf(qobject_cast<QLineEdit*>(focusWidget()));
+    if (focused >= 0 && m_customKinds.at(focused) == CustomItemKind::Date && !customEdits.at(focused)->text().isEmpty()
+        && !convertCustomItem(focused)) {
+        forms::ShowMsg(QStringLiteral("日期录入错误，请重新录入！"), m_dm.GetLibString(1603), forms::TMsgKind::mkError,
+                       forms::TMsgButton::mbtOK);
+        return;
+    }
+    QDialog::done(result);
 }
 
 void TfrmAsstAcnt::btnOkClick()

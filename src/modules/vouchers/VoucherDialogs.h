@@ -48,14 +48,19 @@ public:
     void takePicked(QChar letter, const QString& id, const QString& name);
     const LineAuxiliary& result() const { return m_result; }
     void btnOkClick();
+    void done(int result) override;
 
 private:
     void pick(QChar letter, QLineEdit* edit, bool search);
+    // The custom item's text as its kind reads it; false (the focus back on
+    // the edit) for a text that is no date.
+    bool convertCustomItem(qsizetype index);
 
     client::TdmClient& m_dm;
     AccountFlags m_flags;
     AuxiliaryRows m_rows;
     LineAuxiliary m_working, m_result;
+    QList<CustomItemKind> m_customKinds; // beside customEdits
 };
 
 // True when confirmed; then `rec` holds the edited values.

@@ -1,5 +1,7 @@
 #include "modules/vouchers/VoucherRecords.h"
 
+#include "common/format/NumberFormat.h"
+
 #include <QtCore/QList>
 #include <QtCore/QStringList>
 
@@ -10,10 +12,13 @@ QString VoucherLine::customItemText(int n) const
     if (n >= 1 && n <= 10)
         return textItems[std::size_t(n - 1)];
     switch (n) {
+    // RoundTo4Str, not QString::number: six significant digits would show
+    // 1234567.89 as "1.23457e+06" in the auxiliary dialog, and OK would
+    // read that back short.
     case 11:
-        return QString::number(item11);
+        return RoundTo4Str(item11);
     case 12:
-        return QString::number(item12);
+        return RoundTo4Str(item12);
     case 13:
         return QString::number(item13);
     case 14:
@@ -72,12 +77,12 @@ VoucherMark voucherMark(int index, const QString& errorMarkerName)
 {
     switch (index) {
     case 1:
-        return {true, QStringLiteral("作  废")};
+        return {true, QStringLiteral("作  废"), Qt::red};
     case 2:
     case 3:
-        return {true, QStringLiteral("红  冲")};
+        return {true, QStringLiteral("红  冲"), Qt::red};
     case 4:
-        return {true, QStringLiteral("标错:%1").arg(errorMarkerName)};
+        return {true, QStringLiteral("标错:%1").arg(errorMarkerName), Qt::red};
     default:
         return {};
     }
@@ -221,12 +226,26 @@ LoadedQuantity loadedQuantity(bool unfinished, double price, double debit, doubl
     return r;
 }
 
-int titlePicture(const QString& fullName)
+namespace {
+
+const QStringList& voucherTitles()
 {
     static const QStringList titles{QStringLiteral("记账凭证"),     QStringLiteral("收款凭证"),     QStringLiteral("付款凭证"),
                                     QStringLiteral("现金收款凭证"), QStringLiteral("现金付款凭证"), QStringLiteral("银行收款凭证"),
                                     QStringLiteral("银行付款凭证"), QStringLiteral("转账凭证")};
-    return int(titles.indexOf(fullName.trimmed())) + 1;
+    return titles;
+}
+
+} // namespace
+
+int titlePicture(const QString& fullName)
+{
+    return int(voucherTitles().indexOf(fullName.trimmed())) + 1;
+}
+
+QString titleOfPicture(int index)
+{
+    return index >= 1 && index <= voucherTitles().size() ? voucherTitles().at(index - 1) : QString();
 }
 
 } // namespace ledra::vouchers

@@ -83,6 +83,7 @@ enum CashierState : int { csNotNeeded = 0, csUnsigned = 1, csSigned = 2 };
 struct VoucherMark {
     bool visible = false;
     QString caption;
+    Qt::GlobalColor colour = Qt::white; // the stamp's frame
 };
 VoucherMark voucherMark(int index, const QString& errorMarkerName = {});
 
@@ -124,5 +125,7 @@ LoadedQuantity loadedQuantity(bool unfinished, double price, double debit, doubl
 
 // The index (1..8) of the full name among the eight titles, 0 when absent.
 int titlePicture(const QString& fullName);
+// The title of picture n (1..8), empty for 0.
+QString titleOfPicture(int index);
 
 } // namespace ledra::vouchers

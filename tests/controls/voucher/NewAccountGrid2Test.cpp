@@ -478,3 +478,25 @@ TEST_F(GridFixture, PartnerCaptionStaysUntilTheCurrentLineChanges)
     fresh.SetRow(2);
     EXPECT_EQ(fresh.LabelBtypeCaption(), QStringLiteral("客  户"));
 }
+
+TEST_F(GridFixture, LookColoursReachOnlyTheAmountCells)
+{
+    // Fault: the colour setters looked the amount cells up among the children by
+    // a class without meta data, so every child widget (labels, the editor, the
+    // band) was taken for an amount cell and written into: a crash.
+    fill({{12.5, 0}, {0, 12.5}});
+    const QString captionBefore = grid.remarkLabel(TNewAccountGrid2::Item)->text();
+    grid.SetSpliterColor(Qt::red);
+    grid.SetKiloBitColor(Qt::green);
+    grid.SetDecimalColor(Qt::blue);
+    grid.SetBorderColor(Qt::darkGray);
+    grid.SetBKColor(Qt::yellow);
+    EXPECT_EQ(grid.SpliterColor(), QColor(Qt::red));
+    EXPECT_EQ(grid.KiloBitColor(), QColor(Qt::green));
+    EXPECT_EQ(grid.DecimalColor(), QColor(Qt::blue));
+    EXPECT_EQ(grid.debitTotalCell()->DecimalColor(), QColor(Qt::blue));
+    EXPECT_EQ(grid.debitTotalCell()->BorderColor(), QColor(Qt::darkGray));
+    EXPECT_EQ(grid.remarkLabel(TNewAccountGrid2::Item)->text(), captionBefore);
+    QImage image(grid.size(), QImage::Format_RGB32);
+    grid.render(&image); // still paints
+}
