@@ -7,6 +7,7 @@
 #include "controls/voucher/NewAccountGrid2.h"
 #include "controls/voucher/VtqVoucherEdit.h"
 #include "modules/vouchers/Tstandardcountvchwindow.h"
+#include "forms/base/TLedraForm.h"
 #include "modules/vouchers/VoucherDialogs.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
@@ -20,6 +21,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtGui/QContextMenuEvent>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QMenu>
 
@@ -27,6 +29,7 @@ namespace ledra::test {
 namespace {
 
 using vouchers::Tstandardcountvchwindow;
+using namespace Qt::StringLiterals;
 
 class VoucherWindowTest : public VoucherTest {
 protected:
@@ -269,14 +272,15 @@ TEST_P(VoucherWindowTest, MenusTitleStampPlusKeyAndDateMask)
             EXPECT_TRUE(a->isSeparator() || window->actions().contains(a)) << a->text().toStdString();
     }
     EXPECT_EQ(captions,
-              (QStringList{QStringLiteral(" 文件 "), QStringLiteral(" 制单 "), QStringLiteral(" 审核 "), QStringLiteral(" 查看 ")}));
+              (QStringList{QStringLiteral(" 文件 "), QStringLiteral(" 制单 "), QStringLiteral(" 审核 "), QStringLiteral(" 查看 "),
+                           QStringLiteral(" 工具 ")}));
     QStringList background;
     for (QAction* a : window->pmBackground->actions())
         if (!a->isSeparator())
             background << a->text();
     EXPECT_EQ(background,
               (QStringList{QStringLiteral("新增"), QStringLiteral("删除"), QStringLiteral("红冲凭证(&R)"), QStringLiteral("上张凭证"),
-                           QStringLiteral("下张凭证"), QStringLiteral("放弃退出")}));
+                           QStringLiteral("下张凭证"), QStringLiteral("计算器"), QStringLiteral("会计期间"), QStringLiteral("放弃退出")}));
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(4, 4), window->mapToGlobal(QPoint(4, 4)));
     QApplication::sendEvent(window, &rightClick);
     EXPECT_TRUE(window->pmBackground->isVisible());
@@ -394,6 +398,99 @@ TEST_P(VoucherWindowTest, EscapeAsksBeforeAChangedVoucherIsDropped)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull() || !window->isVisible());
     EXPECT_EQ(voucherCount(), before);
+}
+
+TEST_P(VoucherWindowTest, TheButtonBarTheToolsMenuAndTheSourceBill)
+{
+    VoucherOnStore saved(*books->a);
+    ASSERT_TRUE(saved.doc.open(0, u'D', u'E', u'N'));
+    enterTwoLines(saved, acct::k6601, 10, acct::k1001, 10);
+    ASSERT_TRUE(saved.doc.saveVoucher()) << messages.all().toStdString();
+    const int id = saved.doc.voucherId();
+    QStringList functions, routines, topics;
+    QVariantList routineArgs;
+    client::setAreaFunctionOpener([&](const QString& caption) { functions << caption; });
+    client::setAreaRoutineRunner([&](const QString& routine, const QVariantList& args, const QString&) {
+        routines << routine;
+        routineArgs = args;
+        return QVariant(true);
+    });
+    forms::setHelpHandler([&](const QString& topic) { topics << topic; });
+    auto restore = qScopeGuard([] {
+        client::setAreaFunctionOpener({});
+        client::setAreaRoutineRunner({});
+        forms::setHelpHandler({});
+    });
+    window = vouchers::OpenVoucherEntry(*books->a, id, u'D', u'E', u'N');
+    ASSERT_NE(window, nullptr) << messages.all().toStdString();
+
+    // The bar's buttons carry the short captions in their order; the menus keep the long ones.
+    QStringList bar;
+    for (QAction* a : window->ToolBar->actions())
+        if (!a->isSeparator() && !a->iconText().isEmpty())
+            bar << a->iconText();
+    EXPECT_EQ(bar,
+              (QStringList{u"签 字"_s, u"审 核"_s, u"消 审"_s, u"标 错"_s, u"新 增"_s, u"保 存"_s, u"插 分"_s, u"删 分"_s, u"找 平"_s,
+                           u"首 张"_s, u"上 张"_s, u"下 张"_s, u"末 张"_s, u"帮 助"_s, u"退出"_s}));
+    auto* saveButton = qobject_cast<QToolButton*>(window->ToolBar->widgetForAction(window->acSave));
+    ASSERT_NE(saveButton, nullptr);
+    EXPECT_EQ(saveButton->text(), u"保 存"_s);
+    EXPECT_EQ(window->acSave->text(), u"保存"_s);
+    EXPECT_EQ(window->ToolBar->widgetForAction(window->acDelete), nullptr); // in " 制单 " only
+
+    // " 工具 ": the desktop's calculator and periods by caption, help on the entry function's topic.
+    QToolButton* tools = nullptr;
+    for (QToolButton* b : window->menuButtons)
+        if (b->text() == u" 工具 "_s)
+            tools = b;
+    ASSERT_NE(tools, nullptr);
+    QStringList toolItems;
+    for (QAction* a : tools->menu()->actions())
+        toolItems << a->text();
+    EXPECT_EQ(toolItems, (QStringList{u"计算器"_s, u"会计期间"_s, u"帮助"_s}));
+    window->acCalculator->trigger();
+    window->acPeriods->trigger();
+    EXPECT_EQ(functions, (QStringList{u"计算器"_s, u"会计期间"_s}));
+    window->acHelp->trigger();
+    EXPECT_EQ(topics, QStringList{books->a->GetFunctionHelp(u"凭证录入"_s)});
+
+    // A voucher typed by hand has no source bill: shown on the saved voucher, not usable.
+    EXPECT_TRUE(window->acSourceBill->isVisible());
+    EXPECT_FALSE(window->acSourceBill->isEnabled());
+    window->acSourceBill->trigger();
+    EXPECT_TRUE(routines.isEmpty());
+
+    // Made from bills (the writer's merge rows, Source 1): one bill opens read-only by the bills' routine.
+    books->db->execute(QStringLiteral("DELETE FROM sd_lead WHERE dcode IN (88001, 88002)"));
+    books->db->execute(QStringLiteral("INSERT INTO sd_lead (dcode, billstyle, Date, Draft) VALUES (88001, 11, '2026-01-15', 2)"));
+    books->db->execute(QStringLiteral("INSERT INTO sd_lead (dcode, billstyle, Date, Draft) VALUES (88002, 11, '2026-01-15', 2)"));
+    books->db->execute(QStringLiteral("UPDATE Pz_sd_lead SET MS_zt = 1 WHERE dcode = %1").arg(id));
+    books->db->execute(QStringLiteral("INSERT INTO Pz_PzHb (MS_zt, Origindcode, dcode, qdcode) VALUES (1, 88001, %1, 88001)").arg(id));
+    auto cleanUp = qScopeGuard([&] {
+        books->db->execute(QStringLiteral("DELETE FROM Pz_PzHb WHERE dcode = %1").arg(id));
+        books->db->execute(QStringLiteral("DELETE FROM sd_lead WHERE dcode IN (88001, 88002)"));
+    });
+    ASSERT_TRUE(window->document().loadVoucherId(id));
+    EXPECT_TRUE(window->acSourceBill->isEnabled());
+    window->acSourceBill->trigger();
+    EXPECT_EQ(routines, QStringList{u"OpenBill"_s}) << messages.all().toStdString();
+    EXPECT_EQ(routineArgs, (QVariantList{88001, 0, 1}));
+    // Several go to the source bill list.
+    books->db->execute(QStringLiteral("INSERT INTO Pz_PzHb (MS_zt, Origindcode, dcode, qdcode) VALUES (1, 88002, %1, 88002)").arg(id));
+    window->acSourceBill->trigger();
+    EXPECT_EQ(routines.value(1), u"OpenVoucherSourceBillList"_s);
+    // None left: the message names the voucher.
+    books->db->execute(QStringLiteral("DELETE FROM Pz_PzHb WHERE dcode = %1").arg(id));
+    window->acSourceBill->trigger();
+    EXPECT_EQ(routines.size(), 2);
+    EXPECT_TRUE(messages.contains(u"的原始单据，请检查凭证是否为业务单据生成。")) << messages.all().toStdString();
+    EXPECT_TRUE(messages.contains(u"没有找到凭证号为 \"记_")) << messages.all().toStdString();
+
+    // An opener passing 'C' leaves the command out.
+    delete window.data();
+    window = vouchers::OpenVoucherWindow(*books->a, id, u'D', u'E', u'C');
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->acSourceBill->isVisible());
 }
 
 TEST_P(VoucherWindowTest, TheEntryRoutinesOpenTheWindowByName)

@@ -7,6 +7,7 @@
 #include "modules/accounts/TfrmSubjectSelect.h"
 #include "modules/desktop/TfrmCalc.h"
 #include "modules/vouchers/VoucherDialogs.h"
+#include "session/AreaContext.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
 
@@ -143,7 +144,8 @@ Tstandardcountvchwindow::~Tstandardcountvchwindow()
     m_doc->changed = nullptr;
 }
 
-QAction* Tstandardcountvchwindow::action(const QString& caption, const QKeySequence& key, std::function<void()> run)
+QAction* Tstandardcountvchwindow::action(const QString& caption, const QKeySequence& key, std::function<void()> run,
+                                         const QString& buttonCaption)
 {
     auto* a = new QAction(caption, this);
     if (!key.isEmpty())
@@ -151,7 +153,9 @@ QAction* Tstandardcountvchwindow::action(const QString& caption, const QKeySeque
     a->setShortcutContext(Qt::WindowShortcut);
     connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
     addAction(a);
-    ToolBar->addAction(a);
+    // The bar's buttons show the short caption; the menus keep the long one.
+    if (!buttonCaption.isEmpty())
+        a->setIconText(buttonCaption);
     return a;
 }
 
@@ -282,14 +286,16 @@ void Tstandardcountvchwindow::createActions()
             refresh();
         };
     };
-    acSave = action(QStringLiteral("保存"), QKeySequence(Qt::Key_F6), guardedRun([&d] { d.saveCommand(); }));
+    acSave = action(QStringLiteral("保存"), QKeySequence(Qt::Key_F6), guardedRun([&d] { d.saveCommand(); }), QStringLiteral("保 存"));
     acCancel = action(QStringLiteral("放弃"), {}, guardedRun([&d] { d.cancelCommand(); }));
-    acNew = action(QStringLiteral("新增"), QKeySequence(Qt::Key_F5), guardedRun([&d] { d.newCommand(); }));
+    acNew = action(QStringLiteral("新增"), QKeySequence(Qt::Key_F5), guardedRun([&d] { d.newCommand(); }), QStringLiteral("新 增"));
     acDelete = action(QStringLiteral("删除"), QKeySequence(Qt::CTRL | Qt::Key_Delete), guardedRun([&d] { d.deleteCommand(); }));
     acVoid = action(QStringLiteral("作废"), {}, guardedRun([&d] { d.voidOrRestore(); }));
     acRed = action(QStringLiteral("红冲凭证(&R)"), QKeySequence(Qt::CTRL | Qt::Key_R), guardedRun([&d] { d.redReverse(); }));
-    acInsertLine = action(QStringLiteral("插入分录(&I)"), QKeySequence(Qt::CTRL | Qt::Key_I), guardedRun([&d] { d.insertLine(); }));
-    acDeleteLine = action(QStringLiteral("删除分录(&D)"), QKeySequence(Qt::CTRL | Qt::Key_D), guardedRun([&d] { d.deleteLine(); }));
+    acInsertLine = action(QStringLiteral("插入分录(&I)"), QKeySequence(Qt::CTRL | Qt::Key_I), guardedRun([&d] { d.insertLine(); }),
+                          QStringLiteral("插 分"));
+    acDeleteLine = action(QStringLiteral("删除分录(&D)"), QKeySequence(Qt::CTRL | Qt::Key_D), guardedRun([&d] { d.deleteLine(); }),
+                          QStringLiteral("删 分"));
     acSwapLine = action(QStringLiteral("切换分录"), {}, guardedRun([this, &d] {
                             if (!d.readOnly()) {
                                 m_grid->SwapDebitLendCurrent();
@@ -301,15 +307,16 @@ void Tstandardcountvchwindow::createActions()
                                    m_grid->AutoBalanceCurrent();
                                    d.setModified();
                                }
-                           }));
+                           }),
+                           QStringLiteral("找 平"));
     acFirst = action(QStringLiteral("首张凭证"), QKeySequence(Qt::CTRL | Qt::Key_Home),
-                     guardedRun([&d] { d.move(VoucherDocument::Move::First); }));
+                     guardedRun([&d] { d.move(VoucherDocument::Move::First); }), QStringLiteral("首 张"));
     acPrevious = action(QStringLiteral("上张凭证"), QKeySequence(Qt::CTRL | Qt::Key_PageUp),
-                        guardedRun([&d] { d.move(VoucherDocument::Move::Previous); }));
+                        guardedRun([&d] { d.move(VoucherDocument::Move::Previous); }), QStringLiteral("上 张"));
     acNext = action(QStringLiteral("下张凭证"), QKeySequence(Qt::CTRL | Qt::Key_PageDown),
-                    guardedRun([&d] { d.move(VoucherDocument::Move::Next); }));
+                    guardedRun([&d] { d.move(VoucherDocument::Move::Next); }), QStringLiteral("下 张"));
     acLast = action(QStringLiteral("末张凭证"), QKeySequence(Qt::CTRL | Qt::Key_End),
-                    guardedRun([&d] { d.move(VoucherDocument::Move::Last); }));
+                    guardedRun([&d] { d.move(VoucherDocument::Move::Last); }), QStringLiteral("末 张"));
     acAuxiliary = action(QStringLiteral("辅助核算(&M)"), QKeySequence(Qt::CTRL | Qt::Key_M),
                          guardedRun([this, &d] { d.editLineAuxiliary(m_grid->Row(), 0); }));
     acBalance = action(QStringLiteral("当前余额(&B)"), QKeySequence(Qt::CTRL | Qt::Key_B), [this, &d] {
@@ -319,11 +326,27 @@ void Tstandardcountvchwindow::createActions()
     });
     acForeignBalance = action(QStringLiteral("外币找平"), QKeySequence(Qt::Key_F11),
                               guardedRun([this, &d] { d.balanceForeign(m_grid->Row(), m_grid->Col()); }));
-    acAudit = action(QStringLiteral("审核(&A)"), QKeySequence(Qt::CTRL | Qt::Key_A), guardedRun([&d] { d.audit(); }));
-    acUnAudit = action(QStringLiteral("取消审核(&U)"), QKeySequence(Qt::CTRL | Qt::Key_U), guardedRun([&d] { d.unAudit(); }));
-    acMarkError = action(QStringLiteral("审核标错(&E)"), QKeySequence(Qt::CTRL | Qt::Key_O), guardedRun([&d] { d.markError(); }));
-    acCashier = action(QStringLiteral("出纳签字"), QKeySequence(Qt::CTRL | Qt::Key_S), guardedRun([&d] { d.cashierSign(); }));
-    acExit = action(QStringLiteral("退出(&E)"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+    acAudit = action(QStringLiteral("审核(&A)"), QKeySequence(Qt::CTRL | Qt::Key_A), guardedRun([&d] { d.audit(); }),
+                     QStringLiteral("审 核"));
+    acUnAudit = action(QStringLiteral("取消审核(&U)"), QKeySequence(Qt::CTRL | Qt::Key_U), guardedRun([&d] { d.unAudit(); }),
+                       QStringLiteral("消 审"));
+    acMarkError = action(QStringLiteral("审核标错(&E)"), QKeySequence(Qt::CTRL | Qt::Key_O), guardedRun([&d] { d.markError(); }),
+                         QStringLiteral("标 错"));
+    acCashier = action(QStringLiteral("出纳签字"), QKeySequence(Qt::CTRL | Qt::Key_S), guardedRun([&d] { d.cashierSign(); }),
+                       QStringLiteral("签 字"));
+    acSourceBill = action(QStringLiteral("联查原始单据"), {}, [&d] { d.openSourceBill(); });
+    // The desktop's own functions, opened by caption as its menu does.
+    acCalculator = action(QStringLiteral("计算器"), QKeySequence(Qt::Key_F9), [] { client::openAreaFunction(QStringLiteral("计算器")); });
+    acPeriods = action(QStringLiteral("会计期间"), QKeySequence(Qt::Key_F7), [] { client::openAreaFunction(QStringLiteral("会计期间")); });
+    acHelp = action(
+        QStringLiteral("帮助"), QKeySequence(Qt::Key_F1),
+        [this] {
+            HelpTopic = m_dm.GetFunctionHelp(QStringLiteral("凭证录入"));
+            ShowFormHelp();
+        },
+        QStringLiteral("帮 助"));
+    acExit = action(
+        QStringLiteral("退出(&E)"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); }, QStringLiteral("退出"));
 }
 
 void Tstandardcountvchwindow::createMenus()
@@ -346,18 +369,24 @@ void Tstandardcountvchwindow::createMenus()
         menuButtons.append(button);
         return button;
     };
+    // The button bar, in its order.
+    for (QAction* a : {acCashier, acAudit, acUnAudit, acMarkError, acNew, acSave, acInsertLine, acDeleteLine, acAutoBalance, acFirst,
+                       acPrevious, acNext, acLast, acHelp, acExit})
+        ToolBar->addAction(a);
     QAction* first = ToolBar->actions().value(0);
-    for (QToolButton* b : {menuButton(QStringLiteral(" 文件 "), {acExit}),
-                           menuButton(QStringLiteral(" 制单 "),
-                                      {acSave, acCancel, acNew, acDelete, acVoid, acRed, nullptr, acInsertLine, acDeleteLine, acSwapLine,
-                                       acAutoBalance, acForeignBalance}),
-                           menuButton(QStringLiteral(" 审核 "), {acAudit, acUnAudit, acMarkError}),
-                           menuButton(QStringLiteral(" 查看 "), {acFirst, acPrevious, acNext, acLast, nullptr, acAuxiliary, acBalance})})
+    for (QToolButton* b :
+         {menuButton(QStringLiteral(" 文件 "), {acExit}),
+          menuButton(QStringLiteral(" 制单 "),
+                     {acSave, acCancel, acNew, acDelete, acVoid, acRed, nullptr, acInsertLine, acDeleteLine, acSwapLine, acAutoBalance,
+                      acForeignBalance}),
+          menuButton(QStringLiteral(" 审核 "), {acAudit, acUnAudit, acMarkError}),
+          menuButton(QStringLiteral(" 查看 "), {acFirst, acPrevious, acNext, acLast, nullptr, acAuxiliary, acBalance, acSourceBill}),
+          menuButton(QStringLiteral(" 工具 "), {acCalculator, acPeriods, acHelp})})
         ToolBar->insertWidget(first, b);
     ToolBar->insertSeparator(first);
     pmBackground = new QMenu(this);
     pmBackground->setObjectName(QStringLiteral("pmBackground"));
-    for (QAction* a : {acNew, acDelete, acRed, acPrevious, acNext})
+    for (QAction* a : {acNew, acDelete, acRed, acPrevious, acNext, acCalculator, acPeriods})
         pmBackground->addAction(a);
     pmBackground->addSeparator();
     pmBackground->addAction(acExitDiscard);
@@ -547,6 +576,8 @@ void Tstandardcountvchwindow::refresh()
     acPrevious->setEnabled(c.previous);
     acNext->setEnabled(c.next);
     acVoid->setText(d.voidCaption());
+    acSourceBill->setVisible(d.sourceBillShown());
+    acSourceBill->setEnabled(d.sourceBillUsable());
     // The rights decide what is there at all.
     acCashier->setVisible(d.functionAllowed(QStringLiteral("出纳签字")));
     for (QAction* a : {acNew, acSave, acInsertLine, acDeleteLine, acAutoBalance, acSwapLine, acForeignBalance})

@@ -76,10 +76,14 @@ public:
     QAction* acUnAudit = nullptr;
     QAction* acMarkError = nullptr;
     QAction* acCashier = nullptr;
+    QAction* acSourceBill = nullptr;
+    QAction* acCalculator = nullptr;
+    QAction* acPeriods = nullptr;
+    QAction* acHelp = nullptr;
     QAction* acExit = nullptr;
     QAction* acExitDiscard = nullptr;
 
-    // The menu buttons of the tool bar (" 文件 ", " 制单 ", " 审核 ", " 查看 ")
+    // The menu buttons of the tool bar (" 文件 ", " 制单 ", " 审核 ", " 查看 ", " 工具 ")
     // and the background's pop-up menu; their items are the actions above.
     QList<QToolButton*> menuButtons;
     QMenu* pmBackground = nullptr;
@@ -114,7 +118,8 @@ private:
     bool plusKey();
     void bindGrid();
     void headerToDocument();
-    QAction* action(const QString& caption, const QKeySequence& key, std::function<void()> run);
+    // A window command; the button caption is its text on the button bar.
+    QAction* action(const QString& caption, const QKeySequence& key, std::function<void()> run, const QString& buttonCaption = {});
 
     client::TdmClient& m_dm;
     controls::TNewAccountGrid2* m_grid = nullptr;

@@ -5,6 +5,7 @@
 #include "modules/vouchers/VoucherDocument.h"
 
 #include "common/format/NumberRead.h"
+#include "session/AreaContext.h"
 #include "session/TdmClient.h"
 #include "modules/vouchers/VoucherMessages.h"
 
@@ -403,6 +404,43 @@ bool VoucherDocument::deleteCommand()
         inform(textOf(texts, r, QStringLiteral("数据库操作失败，不能删除。(%1)").arg(r)));
     }
     return false;
+}
+
+// ---- the source bill ------------------------------------------------------------------
+
+bool VoucherDocument::sourceBillShown() const
+{
+    return m_state >= vsSaved && m_state <= vsPosted && m_sourceBillAllowed;
+}
+
+bool VoucherDocument::sourceBillUsable() const
+{
+    return sourceBillShown() && m_voucherId > 0 && m_source == 1 && m_sourceKind != -1;
+}
+
+void VoucherDocument::openSourceBill()
+{
+    if (!sourceBillUsable())
+        return;
+    const VoucherType* type = currentType();
+    const QString voucherText = (type ? type->shortName : QString()) + u'_' + numberText;
+    const int bill = guardedCall([&] {
+        return m_dm.ExecProc(QStringLiteral("Pz_Pz_HQBill;1"),
+                             {QStringLiteral("@nMS_zt"), QStringLiteral("@ndcode"), QStringLiteral("@nOrigindcode")},
+                             {m_source, m_voucherId, 0});
+    });
+    if (bill == kCallFailed)
+        return;
+    if (bill < 0) {
+        inform(QStringLiteral("没有找到凭证号为 \"%1\" 的原始单据，请检查凭证是否为业务单据生成。").arg(voucherText));
+        return;
+    }
+    // The bills' area opens them by name (this module does not link it).
+    if (bill > 0)
+        client::runAreaRoutine(QStringLiteral("OpenBill"), {bill, 0, 1}, QStringLiteral("联查原始单据"));
+    else
+        client::runAreaRoutine(QStringLiteral("OpenVoucherSourceBillList"), {m_source, m_voucherId, voucherText},
+                               QStringLiteral("凭证单据列表"));
 }
 
 } // namespace ledra::vouchers

@@ -199,6 +199,16 @@ public:
     bool redReverse();
     bool deleteCommand();
 
+    // --- the source bill ------------------------------------------------------------------------
+    // "联查原始单据" is shown on a saved voucher the opener allows it on and
+    // usable on one made from business bills (Source 1, lines not of the
+    // kind the bills' writer refuses to hand back).
+    bool sourceBillShown() const;
+    bool sourceBillUsable() const;
+    // The one bill the voucher was made from opens read-only; several go to
+    // the source bill list; none is said.
+    void openSourceBill();
+
     // --- the current balance -----------------------------------------------------------------
     struct Pending {
         double debit = 0, credit = 0, debitForeign = 0, creditForeign = 0, debitQty = 0, creditQty = 0;
