@@ -126,7 +126,7 @@ bool SalaryItemList::add(SalaryItem item)
 QString SalaryItemList::updateRefusal(int row) const
 {
     if (row < 0 || row >= m_items.size())
-        return QStringLiteral(" "); // no item in the row: nothing to say
+        return {};
     if (m_items.at(row).name == kBasicPayItem)
         return QStringLiteral("不能修改基本工资项目！");
     if (m_items.at(row).name == kPieceWorkItem)
@@ -136,7 +136,7 @@ QString SalaryItemList::updateRefusal(int row) const
 
 bool SalaryItemList::update(int row, SalaryItem item)
 {
-    if (!updateRefusal(row).isEmpty())
+    if (row < 0 || row >= m_items.size() || !updateRefusal(row).isEmpty())
         return false;
     item.id = m_items.at(row).id;
     const int code = save(item, u'U', m_items.at(row).order);

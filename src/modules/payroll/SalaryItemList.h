@@ -52,7 +52,8 @@ public:
     // message shown when refused.
     bool add(SalaryItem item);
     bool update(int row, SalaryItem item);
-    // The refusal of changing a row's item ("" when the dialog may open).
+    // The refusal of changing a row's item ("" when the dialog may open or
+    // the row holds no item).
     QString updateRefusal(int row) const;
     // The question, the refusals and the call; true when deleted.
     bool remove(int row);
