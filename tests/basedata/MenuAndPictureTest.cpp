@@ -5,6 +5,7 @@
 
 #include "session/dispatch/CaptionTable.h"
 #include "controls/edits/Buttons.h"
+#include "client/QuietDispatchHost.h"
 #include "session/dispatch/FunctionDispatcher.h"
 #include "controls/grid/GeneralGrid.h"
 #include "forms/conditions/TfrmCondBox.h"
@@ -25,14 +26,7 @@ using namespace ledra::iface;
 
 namespace {
 
-struct Host : client::DispatchHost {
-    int childWindowCount() const override { return 0; }
-    int currentFaceType() const override { return 1; }
-    bool showLogin() override { return false; }
-    void updateStatusBar(int) override {}
-    void applyFaceType() override {}
-    void quitApplication() override {}
-};
+using Host = test::QuietDispatchHost;
 
 QList<TfrmBaseList*> openLists()
 {

@@ -7,6 +7,7 @@
 
 #include "session/AreaContext.h"
 #include "session/dispatch/CaptionTable.h"
+#include "client/QuietDispatchHost.h"
 #include "session/dispatch/FunctionDispatcher.h"
 #include "controls/billgrid/GeneralWGrid.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
@@ -33,14 +34,7 @@ using ledra::test::TestEngine;
 
 namespace {
 
-struct Host : client::DispatchHost {
-    int childWindowCount() const override { return 0; }
-    int currentFaceType() const override { return 1; }
-    bool showLogin() override { return false; }
-    void updateStatusBar(int) override {}
-    void applyFaceType() override {}
-    void quitApplication() override {}
-};
+using Host = test::QuietDispatchHost;
 
 QList<TfrmBillParent*> openBills()
 {
