@@ -203,6 +203,56 @@ TEST_P(PostingPartner, ReversalsAndDeletesTakeThePartnerSideBack)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Mflow_Gather WHERE dcoded = :p1"), {other}).toInt(), 0);
 }
 
+// A change of a posted sale may not leave more received on it than its new
+// amount, through either call that changes it; the refused change leaves
+// the bill, the partner and the stock as they were. (The balance check of
+// the fixture's TearDown finds a bill settled beyond its amount.)
+TEST_P(PostingPartner, AChangeBelowWhatWasReceivedOnTheSaleIsRefused)
+{
+    ASSERT_GT(buy(kP, 20, 5), 0);
+    const QString date = QStringLiteral("2026-03-11");
+    // 9 of P at 100.00, 17 % tax: 1,053.00, and what was received on it.
+    auto changedTo9 = [&](double received) {
+        Line goods{kP, 9, 100};
+        goods.taxRate = 17;
+        goods.taxAmount = 153;
+        Line money{QString(), 0, 0, received};
+        money.account = kCash;
+        money.usedType = 2;
+        return QVariantList{rowPacket(11, date, kC1, goods), rowPacket(11, date, kC1, money)};
+    };
+    for (const QString method : {QStringLiteral("ModifyBill"), QStringLiteral("ProcessBill")}) {
+        SCOPED_TRACE(method.toStdString() + " pmUpdate");
+        const int sale = taxedSale(1170); // paid in full
+        ASSERT_GT(sale, 0);
+        const qint64 receivableBefore = receivable(kC1);
+        const qint64 stockBefore = pool(kP).qty;
+        auto change = [&](double received) {
+            return c
+                ->call(method,
+                       {pmUpdate, false, ownerData(headPacket(11, date, kC1), changedTo9(received), QVariantList{sale, 11, kManager, date}),
+                        QVariant()})
+                .result.toInt();
+        };
+        EXPECT_EQ(change(1170), -8179);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT SUM(qty) FROM dly WHERE dcode = :p1 AND scid <> ''"), {sale}).toLongLong(), -10 * kQty)
+            << "nothing changed";
+        EXPECT_EQ(ledger(sale, "R", "B"), 1170 * kMoney);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT total FROM Mflow_Gather WHERE dcode = :p1"), {sale}).toLongLong(), 1170 * kMoney);
+        EXPECT_EQ(receivable(kC1), receivableBefore);
+        EXPECT_EQ(pool(kP).qty, stockBefore);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT messages FROM B_Mesglb WHERE mesgno = 8179")).toString(),
+                  QStringLiteral("单据已结算的金额超过了修改后的单据金额，不能修改！"));
+
+        // Within the new amount the change goes through.
+        EXPECT_EQ(change(1053), sale);
+        EXPECT_EQ(ledger(sale, "R", "B"), 1053 * kMoney);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT total FROM Mflow_Gather WHERE dcode = :p1"), {sale}).toLongLong(), 1053 * kMoney);
+        EXPECT_EQ(receivable(kC1), receivableBefore);
+        EXPECT_EQ(pool(kP).qty, stockBefore + kQty);
+    }
+}
+
 TEST_P(PostingPartner, TheBalanceCheckFindsAndRepairsAChangedReceivable)
 {
     ASSERT_GT(buy(kP, 20, 5), 0);

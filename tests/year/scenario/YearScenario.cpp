@@ -651,8 +651,7 @@ void Clerk::edit(const QString& date)
             }
             const bool sale = p.billstyle == 11;
             // The money on the bill stays within its new amount (the server
-            // takes a change that leaves more, and its balance check then
-            // finds the bill settled beyond its amount).
+            // refuses a change that leaves more settled on the bill, -8179).
             if (onTheBill > taxIncluded)
                 return;
             if (!trial.change(p.dcode, moves, sale ? taxIncluded - onTheBill : 0, sale ? 0 : taxIncluded - onTheBill))

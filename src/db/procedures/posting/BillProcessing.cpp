@@ -49,6 +49,8 @@ constexpr int kNotDeletable = -8112;
 constexpr int kClosedPeriodChange = -8174;
 constexpr int kSettledByOthers = -8150;
 constexpr int kInVoucher = -8159;
+// A change would leave more settled on the bill than its new amount.
+constexpr int kSettledBeyondNewAmount = -8179;
 
 constexpr int kBeyondSource = -6028;
 
@@ -956,6 +958,11 @@ public:
         }
         if (rows.isEmpty())
             return refusal(kNoRows);
+        // What stays settled on the bill, the part paid on it (a bill others
+        // settled is refused above), must fit in its new amount.
+        if (family && !h.dcid.isEmpty())
+            if (const PartnerEffect e = partnerEffect(style, rows); e.paid.abs() > e.bill.abs())
+                return refusal(kSettledBeyondNewAmount);
 
         // The old effects out.
         QList<BillRow> oldRows;

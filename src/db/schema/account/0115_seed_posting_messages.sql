@@ -39,6 +39,7 @@ INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) VALUES
     (1, 8174, '单据所在的会计期间已经结账，不能删除或修改！', 'LANG_MSG_MESSAGE8174'),
     (1, 8177, '单据是红字单据或已经红冲！', 'LANG_MSG_MESSAGE8177'),
     (1, 8178, '单据已经被后续单据引用，不能删除或修改！', 'LANG_MSG_MESSAGE8178'),
+    (1, 8179, '单据已结算的金额超过了修改后的单据金额，不能修改！', 'LANG_MSG_MESSAGE8179'),
     (1, 8180, '订单已经执行或已经完成！', 'LANG_MSG_MESSAGE8180'),
     (1, 8183, '这种单据不能红冲！', 'LANG_MSG_MESSAGE8183'),
     (1, 9777, '当前单据正在被其它用户修改，不能过账。', 'LANG_MSG_MESSAGE9777');
