@@ -11,6 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <set>
+
 using namespace ledra;
 using namespace ledra::db;
 using ledra::test::TestEngine;
@@ -153,6 +159,32 @@ TEST_P(SeedDataTest, MenuTreeHangsTogether)
               QStringList());
     EXPECT_EQ(rows(QStringLiteral("SELECT billstyle FROM B_fuclb WHERE billstyle <> 0 GROUP BY billstyle HAVING count(*) > 1")),
               QStringList());
+}
+
+// A server message a window shows or a refusal names must stand in a new
+// account set, or the user reads an empty box: every number the client's
+// code asks for by literal, and the ones it reaches through a variable
+// (the settlement grid's checks, the refusal of a reversal or delete of a
+// bill others settled, the refusal of a change below what is settled).
+TEST_P(SeedDataTest, EveryServerMessageTheCodeShowsIsSeeded)
+{
+    std::set<int> wanted = {6042, 6044, 6045, 6046, 6047, 8150, 8179};
+    const QString src = QDir(test::testDataDir() + QStringLiteral("/../../src")).canonicalPath();
+    ASSERT_FALSE(src.isEmpty());
+    const QRegularExpression literal(QStringLiteral(R"(GetServerMessage\((\d+)\))"));
+    for (QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto m = literal.globalMatch(text); m.hasNext();)
+            wanted.insert(m.next().captured(1).toInt());
+    }
+    QStringList missing;
+    for (const int n : wanted)
+        if (scalar(QStringLiteral("SELECT count(*) FROM B_Mesglb WHERE Version = 1 AND mesgno = %1 AND messages <> ''").arg(n)).toInt()
+            == 0)
+            missing << QString::number(n);
+    EXPECT_EQ(missing, QStringList());
 }
 
 TEST_P(SeedDataTest, NumberedTablesAreConsistent)
