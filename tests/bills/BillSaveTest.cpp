@@ -1024,10 +1024,10 @@ TEST_P(BillSave, ASalesOrderCopiedFromASaleTakesThePartnersCollectionTermAndWith
 }
 
 // 调用模板 of the assembly and split bill. A split template of the goods
-// (cost 12.00 from its purchase) into three components rated 0.3, 0.3 and
-// 0.4, the last of quantity 0: splitting 5 takes the goods out at 60.00 and
-// spreads 18, 18 and 24 (the last what is left; its quantity 0, so its
-// price is its amount). An assembly template of the same components: 5
+// (cost 12.00 from its purchase) into three components rated 0.3 each (the
+// rates need not add up), the last of quantity 0: splitting 5 takes the
+// goods out at 60.00 and spreads 18, 18 and 24 (the last what is left, not
+// its rate's 18; its quantity 0, so its price is its amount). An assembly template of the same components: 5
 // units take 2 and 3 of two of them per unit out and bring the goods in.
 // Through the window: the picker's conditions, its list, the quantity typed.
 TEST_P(BillSave, AProductionTemplateFillsBothGridsAndSpreadsTheCostOfASplit)
@@ -1059,11 +1059,14 @@ TEST_P(BillSave, AProductionTemplateFillsBothGridsAndSpreadsTheCostOfASplit)
                     .arg(qint64(rate * unit)));
         return int(id);
     };
-    const int split = makeTemplate(u"TPL-SPLIT"_qs, 2, {{parts[0], 1, 0.3}, {parts[1], 2, 0.3}, {parts[2], 0, 0.4}});
+    const int split = makeTemplate(u"TPL-SPLIT"_qs, 2, {{parts[0], 1, 0.3}, {parts[1], 2, 0.3}, {parts[2], 0, 0.3}});
     const int assembly = makeTemplate(u"TPL-ASM"_qs, 1, {{parts[0], 2, 0}, {parts[1], 3, 0}});
     const int empty = makeTemplate(u"TPL-EMPTY"_qs, 1, {});
 
     TfrmBillParent* w = newBill(16);
+    // 调用模板 is the assembly bill's own command.
+    EXPECT_TRUE(w->acLoadTemplate->isVisible() && w->acLoadTemplate->isEnabled());
+    EXPECT_FALSE(newBill(34)->acLoadTemplate->isVisible());
     BillDocument& doc = w->document();
     auto cell = [&](bool other, int kind, int row) { return doc.grid(other).GetDataCell(kind, row).toDouble(); };
     LoadProductionTemplate(dm(), doc, {.templateId = split, .kind = 2, .quantity = 5});
