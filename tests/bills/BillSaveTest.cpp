@@ -14,10 +14,12 @@
 #include "session/services/WindowNotices.h"
 #include "modules/bills/BillCopy.h"
 #include "modules/bills/BillLayout.h"
+#include "modules/bills/BillProductionTemplate.h"
 #include "modules/bills/BillRows.h"
 #include "modules/bills/BillStorage.h"
 #include "modules/bills/TfrmBillParent.h"
 #include "modules/bills/TfrmGetBillByVchType.h"
+#include "modules/bills/TfrmGetPtypeProdureList.h"
 #include "session/ClientDataSet.h"
 #include "forms/conditions/TfrmCondBox.h"
 #include "controls/edits/Buttons.h"
@@ -30,6 +32,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolBar>
 
@@ -1018,6 +1021,103 @@ TEST_P(BillSave, ASalesOrderCopiedFromASaleTakesThePartnersCollectionTermAndWith
     const int bought = sqlValue(QStringLiteral("SELECT MAX(dcode) FROM dly WHERE scid = :p1 AND billstyle = 34"), {goods}).toInt();
     ASSERT_TRUE(LoadRowsFromBill(dm(), ret->document(), 34, bought)) << messages.all().toStdString();
     EXPECT_EQ(ret->document().headValue(hfGatheringDate), before);
+}
+
+// 调用模板 of the assembly and split bill. A split template of the goods
+// (cost 12.00 from its purchase) into three components rated 0.3 each (the
+// rates need not add up), the last of quantity 0: splitting 5 takes the
+// goods out at 60.00 and spreads 18, 18 and 24 (the last what is left, not
+// its rate's 18; its quantity 0, so its price is its amount). An assembly template of the same components: 5
+// units take 2 and 3 of two of them per unit out and bring the goods in.
+// Through the window: the picker's conditions, its list, the quantity typed.
+TEST_P(BillSave, AProductionTemplateFillsBothGridsAndSpreadsTheCostOfASplit)
+{
+    purchase(10, 12);
+    QStringList parts;
+    {
+        db::SqlQuery q(*demo->db,
+                       QStringLiteral("SELECT dataid FROM gtion WHERE child = 0 AND hz_pz = 0 AND dataid <> '00000' "
+                                      "AND dataid <> :p1 ORDER BY dataid DESC"));
+        q.bind(QStringLiteral("p1"), goods);
+        q.exec();
+        while (parts.size() < 3 && q.next())
+            parts.append(q.value(0).toString());
+    }
+    ASSERT_EQ(parts.size(), 3);
+    constexpr qint64 unit = 100000000; // quantities and rates at 8 decimals
+    auto makeTemplate = [&](const QString& number, int kind, const QList<std::tuple<QString, double, double>>& rows) {
+        sql(QStringLiteral("INSERT INTO mb_ndx (TypeACode, wh_mc, BZ, scid, TypeKind) VALUES ('%1', '模板%1', '', '%2', %3)")
+                .arg(number, goods)
+                .arg(kind));
+        const qint64 id = sqlValue(QStringLiteral("SELECT ID FROM mb_ndx WHERE TypeACode = :p1"), {number}).toLongLong();
+        sql(QStringLiteral("INSERT INTO mb_dly (NdxId, scid, Qty, Rate, cMode) VALUES (%1, '%2', 0, 0, 0)").arg(id).arg(goods));
+        for (const auto& [part, qty, rate] : rows)
+            sql(QStringLiteral("INSERT INTO mb_dly (NdxId, scid, Qty, Rate, cMode) VALUES (%1, '%2', %3, %4, 1)")
+                    .arg(id)
+                    .arg(part)
+                    .arg(qint64(qty * unit))
+                    .arg(qint64(rate * unit)));
+        return int(id);
+    };
+    const int split = makeTemplate(u"TPL-SPLIT"_qs, 2, {{parts[0], 1, 0.3}, {parts[1], 2, 0.3}, {parts[2], 0, 0.3}});
+    const int assembly = makeTemplate(u"TPL-ASM"_qs, 1, {{parts[0], 2, 0}, {parts[1], 3, 0}});
+    const int empty = makeTemplate(u"TPL-EMPTY"_qs, 1, {});
+
+    TfrmBillParent* w = newBill(16);
+    // 调用模板 is the assembly bill's own command.
+    EXPECT_TRUE(w->acLoadTemplate->isVisible() && w->acLoadTemplate->isEnabled());
+    EXPECT_FALSE(newBill(34)->acLoadTemplate->isVisible());
+    BillDocument& doc = w->document();
+    auto cell = [&](bool other, int kind, int row) { return doc.grid(other).GetDataCell(kind, row).toDouble(); };
+    LoadProductionTemplate(dm(), doc, {.templateId = split, .kind = 2, .quantity = 5});
+    EXPECT_EQ(doc.mainGrid().GetDataCell(13, 1), goods);
+    EXPECT_DOUBLE_EQ(cell(false, 311, 1), 5.0);
+    EXPECT_TRUE(doc.mainGrid().GetDataCell(13, 2).isEmpty());
+    const struct {
+        double qty, amount, price;
+    } expected[] = {{5, 18, 3.6}, {10, 18, 1.8}, {0, 24, 24}};
+    for (int r = 1; r <= 3; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(doc.grid(true).GetDataCell(13, r), parts[r - 1]);
+        EXPECT_DOUBLE_EQ(cell(true, 311, r), expected[r - 1].qty);
+        EXPECT_DOUBLE_EQ(cell(true, 385, r), expected[r - 1].amount);
+        EXPECT_DOUBLE_EQ(cell(true, 391, r), expected[r - 1].amount);
+        EXPECT_DOUBLE_EQ(cell(true, 361, r), expected[r - 1].price);
+        EXPECT_DOUBLE_EQ(cell(true, 364, r), expected[r - 1].price);
+    }
+
+    // A template whose rows went: its message, the grids as they were.
+    messages.shown.clear();
+    LoadProductionTemplate(dm(), doc, {.templateId = empty, .kind = 1, .quantity = 5});
+    ASSERT_EQ(messages.shown.size(), 1) << messages.all().toStdString();
+    EXPECT_EQ(messages.last(), u"该模板无明细，请检查是否被其他用户删除。"_qs);
+    EXPECT_EQ(doc.mainGrid().GetDataCell(13, 1), goods);
+    EXPECT_DOUBLE_EQ(cell(true, 385, 3), 24.0);
+
+    // Through the window's command: the assembly chosen with 5 typed.
+    QStringList listed;
+    test::whenModal<forms::TfrmCondBox>([](forms::TfrmCondBox& box) { box.btnOKClick(); });
+    test::whenModal<TfrmGetPtypeProdureList>([&](TfrmGetPtypeProdureList& p) {
+        for (int r = 1; r <= p.rowCount(); ++r) {
+            listed.append(p.cell(u"字符串1"_qs, r));
+            if (p.cell(u"单内编"_qs, r).toInt() == assembly)
+                p.MainGrid->SetCurrentRow(r);
+        }
+        p.edtNewQty->setText(u"5"_qs);
+        p.btnSelected->click();
+    });
+    ASSERT_TRUE(w->LoadProductionTemplate()) << messages.all().toStdString();
+    EXPECT_TRUE(listed.contains(u"TPL-ASM"_qs) && listed.contains(u"TPL-SPLIT"_qs)) << listed.join(u',').toStdString();
+    EXPECT_EQ(doc.mainGrid().GetDataCell(13, 1), parts[0]);
+    EXPECT_DOUBLE_EQ(cell(false, 311, 1), 10.0);
+    EXPECT_EQ(doc.mainGrid().GetDataCell(13, 2), parts[1]);
+    EXPECT_DOUBLE_EQ(cell(false, 311, 2), 15.0);
+    EXPECT_TRUE(doc.mainGrid().GetDataCell(13, 3).isEmpty());
+    EXPECT_EQ(doc.grid(true).GetDataCell(13, 1), goods);
+    EXPECT_DOUBLE_EQ(cell(true, 311, 1), 5.0);
+    EXPECT_TRUE(doc.grid(true).GetDataCell(13, 2).isEmpty());
+    EXPECT_EQ(productionTemplateText(1, u" 模板TPL-ASM "_qs, u"TPL-ASM"_qs), u"调用组装模板：【模板TPL-ASM(TPL-ASM)】"_qs);
+    EXPECT_EQ(productionTemplateText(2, u"拆"_qs, u"N"_qs), u"调用拆分模板：【拆(N)】"_qs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillSave, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

@@ -5,6 +5,7 @@
 #include "BillFixture.h"
 
 #include "controls/billgrid/model/GeneralWGridModel.h"
+#include "modules/bills/BillReceiptTypes.h"
 #include "modules/bills/BillRowFill.h"
 #include "modules/bills/TfrmBillParent.h"
 
@@ -167,6 +168,45 @@ TEST_P(BillSettlement, AutomaticAllocationTakesCreditsFirstThenTheOldestBills)
     EXPECT_EQ(g.GetDataCell(419, 1).toDouble(), 60);
     EXPECT_EQ(g.GetDataCell(419, 2).toDouble(), -10);
     EXPECT_EQ(g.GetDataCell(419, 3).toDouble(), 50);
+}
+
+// The receipt types of receipts and payments in their order, none for
+// another bill type, and each type's default account: a leaf account under
+// the key account of its rule (cash or bank for 1 and 2, the side's advance
+// account for 3 and 4), changeable and settled as the rule says.
+TEST_P(BillSettlement, ReceiptTypesAndTheirDefaultAccounts)
+{
+    auto names = [&](int billstyle) {
+        QStringList out;
+        for (const ReceiptType& t : LoadDetailTypes(dm(), billstyle))
+            out.append(QStringLiteral("%1 %2").arg(t.no).arg(t.name));
+        return out;
+    };
+    EXPECT_EQ(names(4), (QStringList{u"1 收款并结算"_qs, u"2 收款不结算"_qs, u"3 预收款并结算"_qs, u"4 预收款"_qs}));
+    EXPECT_EQ(names(66), (QStringList{u"1 付款并结算"_qs, u"2 付款不结算"_qs, u"3 预付款并结算"_qs, u"4 预付款"_qs}));
+    EXPECT_TRUE(names(11).isEmpty());
+
+    const struct {
+        int billstyle, no, key;
+        bool changeable, settles;
+    } cases[] = {{4, 1, 6, true, true},  {4, 2, 6, true, false},   {4, 3, 40, false, true},  {4, 4, 40, false, false},
+                 {66, 1, 6, true, true}, {66, 3, 41, false, true}, {66, 4, 41, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.billstyle << "/" << c.no);
+        const auto rule = receiptTypeRule(c.billstyle, c.no);
+        ASSERT_TRUE(rule.has_value());
+        EXPECT_EQ(rule->systemAccount, c.key);
+        EXPECT_EQ(rule->accountChangeable, c.changeable);
+        EXPECT_EQ(rule->settles, c.settles);
+        const QString key = dm().AccountIdByNo(c.key);
+        const QString account = defaultReceiptAccount(dm(), c.billstyle, c.no);
+        ASSERT_FALSE(key.isEmpty());
+        EXPECT_TRUE(account.startsWith(key)) << account.toStdString() << " under " << key.toStdString();
+        EXPECT_EQ(sqlValue(QStringLiteral("SELECT child FROM ation_pz WHERE dataid = :p1"), {account}).toInt(), 0);
+    }
+    EXPECT_FALSE(receiptTypeRule(4, 5).has_value());
+    EXPECT_FALSE(receiptTypeRule(11, 1).has_value());
+    EXPECT_TRUE(defaultReceiptAccount(dm(), 11, 1).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillSettlement, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

@@ -165,7 +165,7 @@ TEST_P(AccountProcedures, ADemonstrationAccountSetComesWithItsChart)
         ASSERT_EQ(rows.rowCount(), 1) << key.toStdString();
         EXPECT_FALSE(rows.value(0, 0).toString().isEmpty()) << key.toStdString();
     }
-    EXPECT_EQ(statementRows(*demo, QStringLiteral("LoadKeySubjects"), {}).rowCount(), 36);
+    EXPECT_EQ(statementRows(*demo, QStringLiteral("LoadKeySubjects"), {}).rowCount(), 38);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AccountProcedures, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

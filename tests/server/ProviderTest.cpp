@@ -464,7 +464,9 @@ TEST_P(Providers, StatementsAreNamedNeverSent)
     EXPECT_EQ(exists(QStringLiteral("没有")), QVariant(qlonglong(-2)));
     const DataPacket keys = openProc(*c, QStringLiteral("ExecSql;1"),
                                      pairs({{QStringLiteral("@szSQL"), QStringLiteral("LoadKeySubjects")}}));
-    EXPECT_EQ(keys.rowCount(), 36); // the 28 the client loads, the five looked up by name and the three of the asset vouchers
+    // The 28 the client loads, the five looked up by name, the three of the
+    // asset vouchers and the two advance accounts of the receipt types.
+    EXPECT_EQ(keys.rowCount(), 38);
     EXPECT_EQ(column(keys, QStringLiteral("projectnameEn")).at(7), QStringLiteral("GOODS_ID")); // system account 8 is the stock account
     EXPECT_EQ(c->call(u"ExecuteSQL", {QStringLiteral("MostUsedFunctions.ClearHidden")}).result, QVariant(qlonglong(0)));
     EXPECT_EQ(c->call(u"ExecuteSQL", {QStringLiteral("LoadKeySubjects")}).result, QVariant(qlonglong(-1)));

@@ -14,6 +14,8 @@ void registerBillFormStatements(Catalogues& c)
     read("LoadBillStyle.Kinds",
          "SELECT ZY_gridtype, QT_gridtype, ZY_KMtype, QT_KMtype, zyno FROM Xb_billstyle WHERE billstyle = :billstyle",
          "the base kinds of the two bill grids, the account kinds and the summary template of a bill type");
+    read("LoadDetailTypes", "SELECT DetailNo, DetailName FROM Suc_dj_TitleDetailType WHERE billstyle = :billstyle ORDER BY DetailNo",
+         "the receipt types of a receipt or payment bill type");
     read("GetBillStyleOfBill", "SELECT billstyle FROM sd_lead WHERE dcode = :dcode", "the type of a stored bill");
     read("GetBillStyleOfBill.Order", "SELECT billstyle FROM sd_leadorder WHERE dcode = :dcode", "the type of a stored order");
     // The header's money (DJJE) is kept at scale 4; the window reads a real.

@@ -118,6 +118,14 @@ QString TfrmRowPicker::cell(const QString& caption, int row) const
     return g.GetCell(g.KindOfCaption(caption), row).trimmed();
 }
 
+TGBitbtn* TfrmRowPicker::addButton(const QString& name, const QString& caption)
+{
+    TGBitbtn* b = button(pnlBottom, name, caption);
+    if (auto* bottom = qobject_cast<QBoxLayout*>(pnlBottom->layout()))
+        bottom->insertWidget(bottom->indexOf(btnSelected), b);
+    return b;
+}
+
 void TfrmRowPicker::choose()
 {
     const int row = MainGrid->GetCurrentRow();

@@ -29,6 +29,8 @@ public:
     void showRows(const DataPacket& rows, std::initializer_list<int> costKinds = {});
     int rowCount() const;
     QString cell(const QString& caption, int row) const;
+    // A button of the picker's own in the bottom row, before 选中.
+    controls::TGBitbtn* addButton(const QString& name, const QString& caption);
 
     // Choosing a row (选中, a double click or Enter): the picker takes it
     // and closes with OK; empty: rows can only be looked at.

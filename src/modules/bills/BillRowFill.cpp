@@ -281,13 +281,18 @@ void BillRowFill::pickBatch(bool other, int row, int costMode, const QString& go
     Q_UNUSED(costMode);
 }
 
-TProductPrice BillRowFill::priceTrack(const QString& goods, const QString& place)
+TProductPrice LoadPriceTrack(client::TdmClient& dm, const QString& partner, const QString& goods, const QString& place)
 {
     TProductPrice p;
-    const auto answer = m_c.dm.call(u"GetPriceTrack", {m_c.doc.headValue(hfPartner), goods, place, QVariant()});
+    const auto answer = dm.call(u"GetPriceTrack", {partner, goods, place, QVariant()});
     if (answer.result.toBool())
         VarToProductPrice(answer.args.value(3), p);
     return p;
+}
+
+TProductPrice BillRowFill::priceTrack(const QString& goods, const QString& place)
+{
+    return LoadPriceTrack(m_c.dm, m_c.doc.headValue(hfPartner), goods, place);
 }
 
 void BillRowFill::writeUnitPrice(int row, int costMode, const TProductPrice& t)

@@ -19,6 +19,9 @@ struct TBaseRecord;
 // events to it.
 namespace ledra::bills {
 
+// The price track of a product (no partner or warehouse: empty texts).
+TProductPrice LoadPriceTrack(client::TdmClient& dm, const QString& partner, const QString& goods, const QString& stockPlace);
+
 // The footer values the totals show (texts through RoundTo4Str).
 struct BillFooter {
     double sumQty = 0;         // lblSumQty

@@ -71,6 +71,9 @@ public:
     // 选单: the condition box, the source-bill picker, then the chosen
     // bill's rows into this bill; true when rows were taken.
     bool LoadFromOther();
+    // 调用模板 (16): the template picker, then the chosen template's rows
+    // into both grids; true when a template was chosen.
+    bool LoadProductionTemplate();
     // 估价冲回转采购: the purchase made of the estimate opens in a window of
     // its own and this one closes; the purchase's code, 0 when not turned.
     int TurnEstimateToPurchase();
@@ -161,6 +164,7 @@ public:
     QAction* acPType = nullptr;
     QAction* acAutoAllocate = nullptr;  // 自动分配
     QAction* acLoadFromOther = nullptr; // 选单
+    QAction* acLoadTemplate = nullptr;  // 调用模板
 
 protected:
     // FormCloseQuery: a changed bill is saved, kept as draft or dropped first.
@@ -192,6 +196,9 @@ private:
     void buildPrintCommands();
     void buildLoadFromOtherCommand();
     void refreshLoadFromOtherCommand(const BillCommands& k);
+    void buildLoadTemplateCommand();
+    void refreshLoadTemplateCommand(const BillCommands& k);
+    QString m_templateText; // the description of the template last called
     void refreshPrintCommands(const BillCommands& k);
     void buildViewCommands();
     // The allocation of a receipt, payment or adjustment: 自动分配 and its

@@ -62,6 +62,7 @@ void TfrmBillParent::buildSaveActions()
     buildLeaveCommands();
     buildRowAndOrderCommands();
     buildLoadFromOtherCommand();
+    buildLoadTemplateCommand();
     bindSettlement();
 }
 
@@ -82,6 +83,7 @@ void TfrmBillParent::refreshSaveCommands(const BillCommands& k)
     apply(acViewVoucher, k.viewVoucher);
     refreshRowAndOrderCommands(k);
     refreshLoadFromOtherCommand(k);
+    refreshLoadTemplateCommand(k);
 }
 
 namespace {

@@ -104,6 +104,8 @@ INSERT INTO Pz_szationlb (acid, SX_ID) VALUES ('0000400004', 9);
 
 -- The key accounts (the classes for the class keys).
 UPDATE Pz_KMDB SET acid = '0000100012' WHERE dbxm_mcEn = 'Goods_ID';
+UPDATE Pz_KMDB SET acid = '0000200004' WHERE dbxm_mcEn = 'ADVANCE_RECEIPT_ID';
+UPDATE Pz_KMDB SET acid = '0000100006' WHERE dbxm_mcEn = 'ADVANCE_PAYMENT_ID';
 UPDATE Pz_KMDB SET acid = '0000100001' WHERE dbxm_mcEn = 'CASH_ID';
 UPDATE Pz_KMDB SET acid = '0000100002' WHERE dbxm_mcEn = 'CASH_BANK_ID';
 UPDATE Pz_KMDB SET acid = '0000100005' WHERE dbxm_mcEn = 'AR_ID';
