@@ -1,4 +1,5 @@
 #include "modules/books/AccountBooks.h"
+#include "modules/books/LedgerConditions.h"
 
 #include "common/numeric/Decimal.h"
 #include "controls/accountgrid/model/AccountGridModel.h"
@@ -56,20 +57,29 @@ DetailLedger::DetailLedger(client::TdmClient& dm, Book book, QChar journalKind)
 {
 }
 
-int DetailLedger::loadAccounts(const QString& endAccount)
+int loadBookAccounts(client::TdmClient& dm, const QString& mode, const QString& from, const QString& to, DataPacket& out)
 {
-    client::DataModuleServices services(m_dm);
+    client::DataModuleServices services(dm);
     client::ClientDataSet rows;
     const QStringList names{QStringLiteral("@cMode"), QStringLiteral("@OP_id"), QStringLiteral("@Sacid"), QStringLiteral("@Eacid")};
-    // The journal of cash or bank accounts lists those; the others a range.
-    const QString mode = m_book == Book::Journal && (m_kind == u'C' || m_kind == u'B') ? QString(m_kind) : QStringLiteral("A");
-    const int code = m_dm.OpenProcData(QStringLiteral("Pz_HQ_KMDiary"), names,
-                                       {mode, services.LoginOperatorId(), m_query.Sacid, endAccount}, rows);
+    const int code = dm.OpenProcData(QStringLiteral("Pz_HQ_KMDiary"), names, {mode, services.LoginOperatorId(), from, to}, rows);
     if (code < 0) {
         forms::CheckResultCode(code, services);
         return code;
     }
-    m_accounts = rows.data();
+    out = rows.data();
+    return code;
+}
+
+int DetailLedger::loadAccounts(const QString& endAccount)
+{
+    // The journal of cash or bank accounts lists those; the others a range.
+    const QString mode = m_book == Book::Journal ? journalAccountListMode(m_kind) : QStringLiteral("A");
+    DataPacket rows;
+    const int code = loadBookAccounts(m_dm, mode, m_query.Sacid, endAccount, rows);
+    if (code < 0)
+        return code;
+    m_accounts = std::move(rows);
     m_current = -1;
     for (int r = 0; r < m_accounts.rowCount() && m_current < 0; ++r)
         if (field(m_accounts, r, "dataid") == m_query.Sacid)

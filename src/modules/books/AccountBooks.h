@@ -31,6 +31,10 @@ struct BookQuery {
     bool HasQty = false;
 };
 
+// "Pz_HQ_KMDiary" 'A' (the accounts from..to below the classes), 'B' the
+// bank, 'C' the cash accounts; the result code, a refusal shown.
+int loadBookAccounts(client::TdmClient& dm, const QString& mode, const QString& from, const QString& to, DataPacket& out);
+
 class DetailLedger {
 public:
     // The detail ledger, or a journal (kind 'C' cash, 'B' bank, 'E' any

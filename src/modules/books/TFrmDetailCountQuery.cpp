@@ -1,4 +1,5 @@
 #include "modules/books/TFrmDetailCountQuery.h"
+#include "modules/books/SchemeTreeBox.h"
 
 #include "modules/accounts/AccountPicker.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
@@ -29,19 +30,6 @@ bool findAccount(client::TdmClient& dm, const QString& text, accounts::TAtypeBas
         && (accounts::FindAccountByText(dm, t, a, false) || accounts::FindAccountByText(dm, t.section(u' ', 0, 0), a, false));
 }
 
-void inform(const QString& text)
-{
-    forms::ShowMsg(text, QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
-}
-
-QComboBox* periodBox(QWidget* parent)
-{
-    auto* box = new QComboBox(parent);
-    for (int i = 1; i <= 12; ++i)
-        box->addItem(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
-    box->addItem(QStringLiteral("本月"));
-    return box;
-}
 } // namespace
 
 TFrmDetailCountQuery::TFrmDetailCountQuery(client::TdmClient& dm, const BookQuery& record, QWidget* parent)
@@ -70,8 +58,8 @@ TFrmDetailCountQuery::TFrmDetailCountQuery(client::TdmClient& dm, const BookQuer
     Rb_Period = new QRadioButton(QStringLiteral("按期间查询"), box);
     Rb_Date = new QRadioButton(QStringLiteral("按日期查询"), box);
     form->addRow(Rb_Period, Rb_Date);
-    ComBox_SPeriod = periodBox(box);
-    ComBox_EPeriod = periodBox(box);
+    ComBox_SPeriod = bookPeriodBox(box);
+    ComBox_EPeriod = bookPeriodBox(box);
     form->addRow(QStringLiteral("开始会计期间："), ComBox_SPeriod);
     form->addRow(QStringLiteral("结束会计期间："), ComBox_EPeriod);
     DateTime_Start = new QDateEdit(box);
@@ -211,7 +199,7 @@ bool TFrmDetailCountQuery::addScheme(const QString& name)
 {
     const DetailConditions c = conditions();
     if (c.startAccountId.isEmpty()) {
-        inform(kNoSuchAccount);
+        informBook(kNoSuchAccount);
         Edit_SAtype->setFocus();
         return false;
     }
@@ -235,7 +223,7 @@ void TFrmDetailCountQuery::accept()
     BookQuery record = m_record;
     const QString refusal = c.confirm(resolve, dates, m_dm.ReadSysValue(QStringLiteral("period")).toInt(), record);
     if (!refusal.isEmpty()) {
-        inform(refusal);
+        informBook(refusal);
         (refusal == kNoSuchAccount ? static_cast<QWidget*>(Edit_SAtype) : ComBox_SPeriod)->setFocus();
         return;
     }
