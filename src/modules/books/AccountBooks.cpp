@@ -264,27 +264,22 @@ bool GeneralLedger::loadAccounts(const QString& from, const QString& to, int sta
     return m_accounts.rowCount() > 0;
 }
 
-bool GeneralLedger::fillAccount(int i, int endPeriod)
+bool GeneralLedger::readMonths(const QString& acid, LedgerMonths& m) const
 {
-    if (i < 0 || i >= m_accounts.rowCount())
-        return false;
     client::DataModuleServices services(m_dm);
-    m_acid = field(m_accounts, i, "dataid");
-    m_code = field(m_accounts, i, "aCODE");
-    m_name = field(m_accounts, i, "wh_mc");
     client::ClientDataSet row;
     const int code = m_dm.OpenProcData(QStringLiteral("Pz_HQ_KMZZ"),
                                        {QStringLiteral("@cMode"), QStringLiteral("@OP_id"), QStringLiteral("@szacid"),
                                         QStringLiteral("@lSAtype"), QStringLiteral("@lEAtype"), QStringLiteral("@lSClass"),
                                         QStringLiteral("@lEClass"), QStringLiteral("@lLast")},
-                                       {QStringLiteral("C"), services.LoginOperatorId(), m_acid, QString(), QString(), 0, 0, 0}, row);
+                                       {QStringLiteral("C"), services.LoginOperatorId(), acid, QString(), QString(), 0, 0, 0}, row);
     if (code < 0 || row.data().rowCount() == 0) {
         forms::CheckResultCode(code, services);
         return false;
     }
     const DataPacket& d = row.data();
     auto units = [&](const QString& name) { return unitsOf(d.value(0, d.fieldIndex(name))); };
-    LedgerMonths m;
+    m = LedgerMonths{};
     m.jfPr00 = units(QStringLiteral("JF_PR00"));
     m.dfPr00 = units(QStringLiteral("DF_PR00"));
     m.jfT00 = units(QStringLiteral("JF_T00"));
@@ -295,8 +290,38 @@ bool GeneralLedger::fillAccount(int i, int endPeriod)
         m.dr[k] = units(QStringLiteral("JF_PR") + mm);
         m.cr[k] = units(QStringLiteral("DF_PR") + mm);
     }
+    return true;
+}
+
+bool GeneralLedger::fillAccount(int i, int endPeriod)
+{
+    if (i < 0 || i >= m_accounts.rowCount())
+        return false;
+    m_acid = field(m_accounts, i, "dataid");
+    m_code = field(m_accounts, i, "aCODE");
+    m_name = field(m_accounts, i, "wh_mc");
+    LedgerMonths m;
+    if (!readMonths(m_acid, m))
+        return false;
     const int period = m_dm.ReadSysValue(QStringLiteral("period")).toInt();
     m_rows = generalLedgerRows(field(m_accounts, i, "DIRECTION").trimmed().toLower() == u"d", m, endPeriod, period);
+    return true;
+}
+
+bool GeneralLedger::dropAccountsWithoutMovement(int startPeriod, int endPeriod)
+{
+    DataPacket kept(m_accounts.fields());
+    for (int i = 0; i < m_accounts.rowCount(); ++i) {
+        LedgerMonths m;
+        if (!readMonths(field(m_accounts, i, "dataid"), m))
+            return false;
+        bool moved = false;
+        for (int k = std::max(1, startPeriod); k <= std::min(12, endPeriod) && !moved; ++k)
+            moved = m.dr[k] != 0 || m.cr[k] != 0;
+        if (moved)
+            kept.appendRow(m_accounts.row(i));
+    }
+    m_accounts = std::move(kept);
     return true;
 }
 

@@ -90,11 +90,15 @@ public:
     const DataPacket& accounts() const { return m_accounts; }
     // The rows of account i of the list through the end period.
     bool fillAccount(int i, int endPeriod);
+    // "无发生数据不显示": leaves the accounts with a debit or credit in the
+    // periods; false after the message of a failed read.
+    bool dropAccountsWithoutMovement(int startPeriod, int endPeriod);
     const QList<BookRow>& rows() const { return m_rows; }
     QString accountId() const { return m_acid; }
     void writeTo(controls::AccountGridModel& grid) const;
 
 private:
+    bool readMonths(const QString& acid, LedgerMonths& months) const;
     client::TdmClient& m_dm;
     DataPacket m_accounts;
     QList<BookRow> m_rows;

@@ -213,7 +213,16 @@ bool TFrmClassCount::query(const QString& from, const QString& to, int startLeve
 
 bool TFrmClassCount::query(const GeneralLedgerRequest& r)
 {
-    return query(r.fromAccount, r.toAccount, r.startLevel, r.endLevel, r.leavesOnly, r.endPeriod);
+    m_endPeriod = r.endPeriod;
+    if (!m_ledger.loadAccounts(r.fromAccount, r.toAccount, r.startLevel, r.endLevel, r.leavesOnly))
+        return false;
+    if (r.noActivityHidden && !m_ledger.dropAccountsWithoutMovement(r.startPeriod, r.endPeriod))
+        return false;
+    if (m_ledger.accounts().rowCount() == 0) {
+        forms::ShowMsg(kNoAccountFound, QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+        return false;
+    }
+    return showAccount(0);
 }
 
 bool TFrmClassCount::showAccount(int i)
