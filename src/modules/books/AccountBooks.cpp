@@ -308,7 +308,7 @@ bool GeneralLedger::fillAccount(int i, int endPeriod)
     return true;
 }
 
-bool GeneralLedger::dropAccountsWithoutMovement(int startPeriod, int endPeriod)
+bool GeneralLedger::dropAccountsWithoutMovement()
 {
     DataPacket kept(m_accounts.fields());
     for (int i = 0; i < m_accounts.rowCount(); ++i) {
@@ -316,7 +316,7 @@ bool GeneralLedger::dropAccountsWithoutMovement(int startPeriod, int endPeriod)
         if (!readMonths(field(m_accounts, i, "dataid"), m))
             return false;
         bool moved = false;
-        for (int k = std::max(1, startPeriod); k <= std::min(12, endPeriod) && !moved; ++k)
+        for (int k = 1; k <= 12 && !moved; ++k)
             moved = m.dr[k] != 0 || m.cr[k] != 0;
         if (moved)
             kept.appendRow(m_accounts.row(i));

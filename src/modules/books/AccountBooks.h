@@ -90,9 +90,9 @@ public:
     const DataPacket& accounts() const { return m_accounts; }
     // The rows of account i of the list through the end period.
     bool fillAccount(int i, int endPeriod);
-    // "无发生数据不显示": leaves the accounts with a debit or credit in the
-    // periods; false after the message of a failed read.
-    bool dropAccountsWithoutMovement(int startPeriod, int endPeriod);
+    // "无发生数据不显示": leaves the accounts with a debit or credit in a
+    // month of the year; false after the message of a failed read.
+    bool dropAccountsWithoutMovement();
     const QList<BookRow>& rows() const { return m_rows; }
     QString accountId() const { return m_acid; }
     void writeTo(controls::AccountGridModel& grid) const;

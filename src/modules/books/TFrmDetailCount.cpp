@@ -216,7 +216,7 @@ bool TFrmClassCount::query(const GeneralLedgerRequest& r)
     m_endPeriod = r.endPeriod;
     if (!m_ledger.loadAccounts(r.fromAccount, r.toAccount, r.startLevel, r.endLevel, r.leavesOnly))
         return false;
-    if (r.noActivityHidden && !m_ledger.dropAccountsWithoutMovement(r.startPeriod, r.endPeriod))
+    if (r.noActivityHidden && !m_ledger.dropAccountsWithoutMovement())
         return false;
     if (m_ledger.accounts().rowCount() == 0) {
         forms::ShowMsg(kNoAccountFound, QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);

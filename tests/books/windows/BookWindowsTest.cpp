@@ -629,7 +629,7 @@ TEST_P(BookWindows, GeneralLedgerConditionsDialogHandsTheRangeToTheWindow)
         ASSERT_TRUE(window->query(r)) << messages.all().toStdString();
         EXPECT_EQ(window->ledger().accountId(), k2211);
         EXPECT_EQ(window->AGrid_Class->Model().GetCell(21, window->AGrid_Class->Model().DataRowCount() - 1), QStringLiteral("100"));
-        // "无发生数据不显示" over every first-level account: the ones moved in the period stay.
+        // "无发生数据不显示" over every first-level account: the ones moved in the year stay.
         books::GeneralLedgerRequest all = r;
         all.fromAccount = all.toAccount = books::kAllAccountsId;
         all.noActivityHidden = false;
@@ -642,9 +642,6 @@ TEST_P(BookWindows, GeneralLedgerConditionsDialogHandsTheRangeToTheWindow)
             moved.append(window->ledger().accounts().value(i, window->ledger().accounts().fieldIndex(u"dataid")).toString());
         EXPECT_LT(moved.size(), every);
         EXPECT_TRUE(moved.contains(k2211) && moved.contains(k1001)) << moved.join(u',').toStdString();
-        all.startPeriod = all.endPeriod = period == 12 ? 11 : period + 1; // no voucher there yet
-        EXPECT_FALSE(window->query(all));
-        EXPECT_EQ(messages.last(), books::kNoAccountFound);
     }
     books::TFrmClassCountQuery again(dm());
     EXPECT_EQ(again.Schemes->Tree_MyAccount->currentItem()->text(0), QStringLiteral("应付职工薪酬"));
