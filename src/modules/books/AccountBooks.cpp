@@ -293,7 +293,7 @@ bool GeneralLedger::readMonths(const QString& acid, LedgerMonths& m) const
     return true;
 }
 
-bool GeneralLedger::fillAccount(int i, int endPeriod)
+bool GeneralLedger::fillAccount(int i, int endPeriod, int startPeriod)
 {
     if (i < 0 || i >= m_accounts.rowCount())
         return false;
@@ -304,7 +304,7 @@ bool GeneralLedger::fillAccount(int i, int endPeriod)
     if (!readMonths(m_acid, m))
         return false;
     const int period = m_dm.ReadSysValue(QStringLiteral("period")).toInt();
-    m_rows = generalLedgerRows(field(m_accounts, i, "DIRECTION").trimmed().toLower() == u"d", m, endPeriod, period);
+    m_rows = generalLedgerRows(field(m_accounts, i, "DIRECTION").trimmed().toLower() == u"d", m, endPeriod, period, startPeriod);
     return true;
 }
 

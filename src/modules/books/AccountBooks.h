@@ -88,8 +88,8 @@ public:
     // false after the message when there is no account.
     bool loadAccounts(const QString& from, const QString& to, int startLevel, int endLevel, bool leavesOnly);
     const DataPacket& accounts() const { return m_accounts; }
-    // The rows of account i of the list through the end period.
-    bool fillAccount(int i, int endPeriod);
+    // The rows of account i of the list from the start through the end period.
+    bool fillAccount(int i, int endPeriod, int startPeriod = 1);
     // "无发生数据不显示": leaves the accounts with a debit or credit in a
     // month of the year; false after the message of a failed read.
     bool dropAccountsWithoutMovement();

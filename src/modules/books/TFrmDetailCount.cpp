@@ -206,6 +206,7 @@ TFrmClassCount::TFrmClassCount(client::TdmClient& dm, QWidget* parent)
 bool TFrmClassCount::query(const QString& from, const QString& to, int startLevel, int endLevel, bool leavesOnly, int endPeriod)
 {
     m_endPeriod = endPeriod;
+    m_startPeriod = 1;
     if (!m_ledger.loadAccounts(from, to, startLevel, endLevel, leavesOnly))
         return false;
     return showAccount(0);
@@ -214,6 +215,7 @@ bool TFrmClassCount::query(const QString& from, const QString& to, int startLeve
 bool TFrmClassCount::query(const GeneralLedgerRequest& r)
 {
     m_endPeriod = r.endPeriod;
+    m_startPeriod = r.startPeriod;
     if (!m_ledger.loadAccounts(r.fromAccount, r.toAccount, r.startLevel, r.endLevel, r.leavesOnly))
         return false;
     if (r.noActivityHidden && !m_ledger.dropAccountsWithoutMovement())
@@ -227,7 +229,7 @@ bool TFrmClassCount::query(const GeneralLedgerRequest& r)
 
 bool TFrmClassCount::showAccount(int i)
 {
-    if (i < 0 || i >= m_ledger.accounts().rowCount() || !m_ledger.fillAccount(i, m_endPeriod))
+    if (i < 0 || i >= m_ledger.accounts().rowCount() || !m_ledger.fillAccount(i, m_endPeriod, m_startPeriod))
         return false;
     m_current = i;
     m_ledger.writeTo(AGrid_Class->Model());
@@ -243,7 +245,7 @@ TFrmDetailCount* TFrmClassCount::openDetailLedger()
     BookQuery q;
     q.Sacid = q.Eacid = m_ledger.accountId();
     QString ignored;
-    m_dm.GetPeriodDates(1, q.StartDate, ignored);
+    m_dm.GetPeriodDates(m_startPeriod, q.StartDate, ignored);
     m_dm.GetPeriodDates(m_endPeriod, ignored, q.EndDate);
     return OpenDetailLedgerFor(m_dm, q);
 }

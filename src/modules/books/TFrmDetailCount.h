@@ -79,7 +79,7 @@ private:
     client::TdmClient& m_dm;
     GeneralLedger m_ledger;
     int m_current = 0;
-    int m_endPeriod = 12;
+    int m_startPeriod = 1, m_endPeriod = 12;
 };
 
 // After the conditions ("总分类账条件选择"); 取消 opens nothing.
