@@ -293,19 +293,54 @@ bool GeneralLedger::readMonths(const QString& acid, LedgerMonths& m) const
     return true;
 }
 
-bool GeneralLedger::fillAccount(int i, int endPeriod, int startPeriod)
+bool GeneralLedger::rowsOf(int i, int endPeriod, int startPeriod, QList<BookRow>& out) const
 {
     if (i < 0 || i >= m_accounts.rowCount())
         return false;
-    m_acid = field(m_accounts, i, "dataid");
-    m_code = field(m_accounts, i, "aCODE");
-    m_name = field(m_accounts, i, "wh_mc");
     LedgerMonths m;
-    if (!readMonths(m_acid, m))
+    if (!readMonths(field(m_accounts, i, "dataid"), m))
         return false;
     const int period = m_dm.ReadSysValue(QStringLiteral("period")).toInt();
-    m_rows = generalLedgerRows(field(m_accounts, i, "DIRECTION").trimmed().toLower() == u"d", m, endPeriod, period, startPeriod);
+    out = generalLedgerRows(field(m_accounts, i, "DIRECTION").trimmed().toLower() == u"d", m, endPeriod, period, startPeriod);
     return true;
+}
+
+bool GeneralLedger::fillAccount(int i, int endPeriod, int startPeriod)
+{
+    QList<BookRow> rows;
+    if (!rowsOf(i, endPeriod, startPeriod, rows))
+        return false;
+    m_acid = field(m_accounts, i, "dataid");
+    m_rows = std::move(rows);
+    m_rowAccount = QList<int>(m_rows.size(), i);
+    return true;
+}
+
+bool GeneralLedger::fillAll(int endPeriod, int startPeriod)
+{
+    QList<BookRow> all;
+    QList<int> owners;
+    for (int i = 0; i < m_accounts.rowCount(); ++i) {
+        QList<BookRow> rows;
+        if (!rowsOf(i, endPeriod, startPeriod, rows))
+            return false;
+        if (i > 0) { // one empty row between two accounts
+            all.append(BookRow{});
+            owners.append(-1);
+        }
+        all.append(rows);
+        owners.append(QList<int>(rows.size(), i));
+    }
+    m_acid = m_accounts.rowCount() > 0 ? field(m_accounts, 0, "dataid") : QString();
+    m_rows = std::move(all);
+    m_rowAccount = std::move(owners);
+    return true;
+}
+
+QString GeneralLedger::accountAtRow(int row) const
+{
+    const int i = row >= 1 && row <= m_rowAccount.size() ? m_rowAccount[row - 1] : -1;
+    return i >= 0 ? field(m_accounts, i, "dataid") : QString();
 }
 
 bool GeneralLedger::dropAccountsWithoutMovement()
@@ -333,9 +368,12 @@ void GeneralLedger::writeTo(controls::AccountGridModel& grid) const
     for (int i = 0; i < m_rows.size(); ++i) {
         const BookRow& b = m_rows[i];
         const int r = i + 1;
+        const int owner = m_rowAccount.value(i, -1);
+        if (owner < 0)
+            continue; // the empty row between two accounts
         if (b.kind == RowKind::Opening) {
-            grid.SetCell(3, r, m_name);
-            grid.SetCell(25, r, m_code);
+            grid.SetCell(3, r, field(m_accounts, owner, "wh_mc"));
+            grid.SetCell(25, r, field(m_accounts, owner, "aCODE"));
             grid.SetRowColor(r, kTotalColor);
         } else {
             setAmount(grid, 8, r, b.dr);
@@ -345,7 +383,7 @@ void GeneralLedger::writeTo(controls::AccountGridModel& grid) const
         grid.SetCell(4, r, b.caption);
         grid.SetCell(13, r, b.direction);
         grid.SetCell(21, r, amountText(b.balance));
-        grid.SetCell(32, r, m_acid);
+        grid.SetCell(32, r, field(m_accounts, owner, "dataid"));
     }
     grid.SetDataRowCount(int(m_rows.size()));
     grid.ApplyHead();

@@ -207,6 +207,7 @@ bool TFrmClassCount::query(const QString& from, const QString& to, int startLeve
 {
     m_endPeriod = endPeriod;
     m_startPeriod = 1;
+    m_together = false;
     if (!m_ledger.loadAccounts(from, to, startLevel, endLevel, leavesOnly))
         return false;
     return showAccount(0);
@@ -224,7 +225,16 @@ bool TFrmClassCount::query(const GeneralLedgerRequest& r)
         forms::ShowMsg(kNoAccountFound, QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
         return false;
     }
-    return showAccount(0);
+    m_together = r.display == 0;
+    if (!m_together)
+        return showAccount(0);
+    // Together: every account in the grid, nothing to step through.
+    if (!m_ledger.fillAll(m_endPeriod, m_startPeriod))
+        return false;
+    m_ledger.writeTo(AGrid_Class->Model());
+    AcPrep->setEnabled(false);
+    AcNext->setEnabled(false);
+    return true;
 }
 
 bool TFrmClassCount::showAccount(int i)
@@ -240,10 +250,12 @@ bool TFrmClassCount::showAccount(int i)
 
 TFrmDetailCount* TFrmClassCount::openDetailLedger()
 {
-    if (m_ledger.accountId().isEmpty())
+    // Together: the account of the row the cursor is on.
+    const QString acid = m_together ? m_ledger.accountAtRow(AGrid_Class->Row()) : m_ledger.accountId();
+    if (acid.isEmpty())
         return nullptr;
     BookQuery q;
-    q.Sacid = q.Eacid = m_ledger.accountId();
+    q.Sacid = q.Eacid = acid;
     QString ignored;
     m_dm.GetPeriodDates(m_startPeriod, q.StartDate, ignored);
     m_dm.GetPeriodDates(m_endPeriod, ignored, q.EndDate);

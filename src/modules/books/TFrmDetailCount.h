@@ -80,6 +80,7 @@ private:
     GeneralLedger m_ledger;
     int m_current = 0;
     int m_startPeriod = 1, m_endPeriod = 12;
+    bool m_together = false; // "显示所选的全部科目总账"
 };
 
 // After the conditions ("总分类账条件选择"); 取消 opens nothing.

@@ -642,6 +642,17 @@ TEST_P(BookWindows, GeneralLedgerConditionsDialogHandsTheRangeToTheWindow)
             moved.append(window->ledger().accounts().value(i, window->ledger().accounts().fieldIndex(u"dataid")).toString());
         EXPECT_LT(moved.size(), every);
         EXPECT_TRUE(moved.contains(k2211) && moved.contains(k1001)) << moved.join(u',').toStdString();
+        // Together ("显示选项" 0): the accounts one after another, an empty row between two.
+        all.display = 0;
+        ASSERT_TRUE(window->query(all)) << messages.all().toStdString();
+        const auto& grid = window->AGrid_Class->Model();
+        const int perAccount = 1 + 2 * (period - r.startPeriod + 1);
+        EXPECT_EQ(grid.DataRowCount(), moved.size() * perAccount + moved.size() - 1);
+        EXPECT_EQ(grid.GetCell(4, perAccount + 1), QString()) << "the empty row";
+        EXPECT_EQ(grid.GetCell(4, perAccount + 2), QStringLiteral("期初余额"));
+        EXPECT_EQ(window->ledger().accountAtRow(perAccount + 2), moved.value(1));
+        EXPECT_EQ(window->ledger().accountAtRow(perAccount + 1), QString());
+        EXPECT_FALSE(window->AcNext->isEnabled());
     }
     books::TFrmClassCountQuery again(dm());
     EXPECT_EQ(again.Schemes->Tree_MyAccount->currentItem()->text(0), QStringLiteral("应付职工薪酬"));
