@@ -117,6 +117,14 @@ TEST(BookEngine, GeneralLedgerMonthsCarryTheBalance)
                            QStringLiteral("当前合计 贷 50"), QStringLiteral("当前累计 贷 50")}));
     EXPECT_EQ(rows[1].month, QStringLiteral("01月"));
     EXPECT_EQ(rows[2].cr, 200 * k);
+
+    // From period 2: January is carried into the opening, the year's sums keep it.
+    m.dr[2] = 70 * k;
+    const QList<BookRow> fromFebruary = generalLedgerRows(true, m, 2, 3, 2);
+    EXPECT_EQ(shown(fromFebruary),
+              (QStringList{QStringLiteral("期初余额 贷 50"), QStringLiteral("本期合计 借 20"), QStringLiteral("本年累计 借 20")}));
+    EXPECT_EQ(fromFebruary[1].month, QStringLiteral("02月"));
+    EXPECT_EQ(std::pair(fromFebruary[1].dr, fromFebruary[2].dr), std::pair(70 * k, 120 * k));
 }
 
 TEST(BookEngine, TrialBalanceNetsOpeningAndClosingAndMarksDisagreements)

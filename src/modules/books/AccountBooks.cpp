@@ -1,4 +1,5 @@
 #include "modules/books/AccountBooks.h"
+#include "modules/books/LedgerConditions.h"
 
 #include "common/numeric/Decimal.h"
 #include "controls/accountgrid/model/AccountGridModel.h"
@@ -56,20 +57,29 @@ DetailLedger::DetailLedger(client::TdmClient& dm, Book book, QChar journalKind)
 {
 }
 
-int DetailLedger::loadAccounts(const QString& endAccount)
+int loadBookAccounts(client::TdmClient& dm, const QString& mode, const QString& from, const QString& to, DataPacket& out)
 {
-    client::DataModuleServices services(m_dm);
+    client::DataModuleServices services(dm);
     client::ClientDataSet rows;
     const QStringList names{QStringLiteral("@cMode"), QStringLiteral("@OP_id"), QStringLiteral("@Sacid"), QStringLiteral("@Eacid")};
-    // The journal of cash or bank accounts lists those; the others a range.
-    const QString mode = m_book == Book::Journal && (m_kind == u'C' || m_kind == u'B') ? QString(m_kind) : QStringLiteral("A");
-    const int code = m_dm.OpenProcData(QStringLiteral("Pz_HQ_KMDiary"), names,
-                                       {mode, services.LoginOperatorId(), m_query.Sacid, endAccount}, rows);
+    const int code = dm.OpenProcData(QStringLiteral("Pz_HQ_KMDiary"), names, {mode, services.LoginOperatorId(), from, to}, rows);
     if (code < 0) {
         forms::CheckResultCode(code, services);
         return code;
     }
-    m_accounts = rows.data();
+    out = rows.data();
+    return code;
+}
+
+int DetailLedger::loadAccounts(const QString& endAccount)
+{
+    // The journal of cash or bank accounts lists those; the others a range.
+    const QString mode = m_book == Book::Journal ? journalAccountListMode(m_kind) : QStringLiteral("A");
+    DataPacket rows;
+    const int code = loadBookAccounts(m_dm, mode, m_query.Sacid, endAccount, rows);
+    if (code < 0)
+        return code;
+    m_accounts = std::move(rows);
     m_current = -1;
     for (int r = 0; r < m_accounts.rowCount() && m_current < 0; ++r)
         if (field(m_accounts, r, "dataid") == m_query.Sacid)
@@ -254,27 +264,22 @@ bool GeneralLedger::loadAccounts(const QString& from, const QString& to, int sta
     return m_accounts.rowCount() > 0;
 }
 
-bool GeneralLedger::fillAccount(int i, int endPeriod)
+bool GeneralLedger::readMonths(const QString& acid, LedgerMonths& m) const
 {
-    if (i < 0 || i >= m_accounts.rowCount())
-        return false;
     client::DataModuleServices services(m_dm);
-    m_acid = field(m_accounts, i, "dataid");
-    m_code = field(m_accounts, i, "aCODE");
-    m_name = field(m_accounts, i, "wh_mc");
     client::ClientDataSet row;
     const int code = m_dm.OpenProcData(QStringLiteral("Pz_HQ_KMZZ"),
                                        {QStringLiteral("@cMode"), QStringLiteral("@OP_id"), QStringLiteral("@szacid"),
                                         QStringLiteral("@lSAtype"), QStringLiteral("@lEAtype"), QStringLiteral("@lSClass"),
                                         QStringLiteral("@lEClass"), QStringLiteral("@lLast")},
-                                       {QStringLiteral("C"), services.LoginOperatorId(), m_acid, QString(), QString(), 0, 0, 0}, row);
+                                       {QStringLiteral("C"), services.LoginOperatorId(), acid, QString(), QString(), 0, 0, 0}, row);
     if (code < 0 || row.data().rowCount() == 0) {
         forms::CheckResultCode(code, services);
         return false;
     }
     const DataPacket& d = row.data();
     auto units = [&](const QString& name) { return unitsOf(d.value(0, d.fieldIndex(name))); };
-    LedgerMonths m;
+    m = LedgerMonths{};
     m.jfPr00 = units(QStringLiteral("JF_PR00"));
     m.dfPr00 = units(QStringLiteral("DF_PR00"));
     m.jfT00 = units(QStringLiteral("JF_T00"));
@@ -285,8 +290,73 @@ bool GeneralLedger::fillAccount(int i, int endPeriod)
         m.dr[k] = units(QStringLiteral("JF_PR") + mm);
         m.cr[k] = units(QStringLiteral("DF_PR") + mm);
     }
+    return true;
+}
+
+bool GeneralLedger::rowsOf(int i, int endPeriod, int startPeriod, QList<BookRow>& out) const
+{
+    if (i < 0 || i >= m_accounts.rowCount())
+        return false;
+    LedgerMonths m;
+    if (!readMonths(field(m_accounts, i, "dataid"), m))
+        return false;
     const int period = m_dm.ReadSysValue(QStringLiteral("period")).toInt();
-    m_rows = generalLedgerRows(field(m_accounts, i, "DIRECTION").trimmed().toLower() == u"d", m, endPeriod, period);
+    out = generalLedgerRows(field(m_accounts, i, "DIRECTION").trimmed().toLower() == u"d", m, endPeriod, period, startPeriod);
+    return true;
+}
+
+bool GeneralLedger::fillAccount(int i, int endPeriod, int startPeriod)
+{
+    QList<BookRow> rows;
+    if (!rowsOf(i, endPeriod, startPeriod, rows))
+        return false;
+    m_acid = field(m_accounts, i, "dataid");
+    m_rows = std::move(rows);
+    m_rowAccount = QList<int>(m_rows.size(), i);
+    return true;
+}
+
+bool GeneralLedger::fillAll(int endPeriod, int startPeriod)
+{
+    QList<BookRow> all;
+    QList<int> owners;
+    for (int i = 0; i < m_accounts.rowCount(); ++i) {
+        QList<BookRow> rows;
+        if (!rowsOf(i, endPeriod, startPeriod, rows))
+            return false;
+        if (i > 0) { // one empty row between two accounts
+            all.append(BookRow{});
+            owners.append(-1);
+        }
+        all.append(rows);
+        owners.append(QList<int>(rows.size(), i));
+    }
+    m_acid = m_accounts.rowCount() > 0 ? field(m_accounts, 0, "dataid") : QString();
+    m_rows = std::move(all);
+    m_rowAccount = std::move(owners);
+    return true;
+}
+
+QString GeneralLedger::accountAtRow(int row) const
+{
+    const int i = row >= 1 && row <= m_rowAccount.size() ? m_rowAccount[row - 1] : -1;
+    return i >= 0 ? field(m_accounts, i, "dataid") : QString();
+}
+
+bool GeneralLedger::dropAccountsWithoutMovement()
+{
+    DataPacket kept(m_accounts.fields());
+    for (int i = 0; i < m_accounts.rowCount(); ++i) {
+        LedgerMonths m;
+        if (!readMonths(field(m_accounts, i, "dataid"), m))
+            return false;
+        bool moved = false;
+        for (int k = 1; k <= 12 && !moved; ++k)
+            moved = m.dr[k] != 0 || m.cr[k] != 0;
+        if (moved)
+            kept.appendRow(m_accounts.row(i));
+    }
+    m_accounts = std::move(kept);
     return true;
 }
 
@@ -298,9 +368,12 @@ void GeneralLedger::writeTo(controls::AccountGridModel& grid) const
     for (int i = 0; i < m_rows.size(); ++i) {
         const BookRow& b = m_rows[i];
         const int r = i + 1;
+        const int owner = m_rowAccount.value(i, -1);
+        if (owner < 0)
+            continue; // the empty row between two accounts
         if (b.kind == RowKind::Opening) {
-            grid.SetCell(3, r, m_name);
-            grid.SetCell(25, r, m_code);
+            grid.SetCell(3, r, field(m_accounts, owner, "wh_mc"));
+            grid.SetCell(25, r, field(m_accounts, owner, "aCODE"));
             grid.SetRowColor(r, kTotalColor);
         } else {
             setAmount(grid, 8, r, b.dr);
@@ -310,7 +383,7 @@ void GeneralLedger::writeTo(controls::AccountGridModel& grid) const
         grid.SetCell(4, r, b.caption);
         grid.SetCell(13, r, b.direction);
         grid.SetCell(21, r, amountText(b.balance));
-        grid.SetCell(32, r, m_acid);
+        grid.SetCell(32, r, field(m_accounts, owner, "dataid"));
     }
     grid.SetDataRowCount(int(m_rows.size()));
     grid.ApplyHead();

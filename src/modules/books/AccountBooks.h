@@ -31,6 +31,10 @@ struct BookQuery {
     bool HasQty = false;
 };
 
+// "Pz_HQ_KMDiary" 'A' (the accounts from..to below the classes), 'B' the
+// bank, 'C' the cash accounts; the result code, a refusal shown.
+int loadBookAccounts(client::TdmClient& dm, const QString& mode, const QString& from, const QString& to, DataPacket& out);
+
 class DetailLedger {
 public:
     // The detail ledger, or a journal (kind 'C' cash, 'B' bank, 'E' any
@@ -84,17 +88,27 @@ public:
     // false after the message when there is no account.
     bool loadAccounts(const QString& from, const QString& to, int startLevel, int endLevel, bool leavesOnly);
     const DataPacket& accounts() const { return m_accounts; }
-    // The rows of account i of the list through the end period.
-    bool fillAccount(int i, int endPeriod);
+    // The rows of account i of the list from the start through the end period.
+    bool fillAccount(int i, int endPeriod, int startPeriod = 1);
+    // "显示所选的全部科目总账": every account's rows, an empty row between two.
+    bool fillAll(int endPeriod, int startPeriod = 1);
+    // The account of grid row r (1-based); '' on an empty row.
+    QString accountAtRow(int row) const;
+    // "无发生数据不显示": leaves the accounts with a debit or credit in a
+    // month of the year; false after the message of a failed read.
+    bool dropAccountsWithoutMovement();
     const QList<BookRow>& rows() const { return m_rows; }
     QString accountId() const { return m_acid; }
     void writeTo(controls::AccountGridModel& grid) const;
 
 private:
+    bool readMonths(const QString& acid, LedgerMonths& months) const;
+    bool rowsOf(int i, int endPeriod, int startPeriod, QList<BookRow>& out) const;
     client::TdmClient& m_dm;
     DataPacket m_accounts;
     QList<BookRow> m_rows;
-    QString m_acid, m_name, m_code;
+    QList<int> m_rowAccount; // the account (list index) of each row, -1 the empty row
+    QString m_acid;
 };
 
 inline const QString kNoAccountFound = QStringLiteral("没有找到符合条件的科目数据，请更新查询条件后重新查询。");

@@ -193,25 +193,38 @@ QList<BookRow> journalRows(bool debitAccount, const BookOpening& opening, const 
     return ledgerRows(debitAccount, opening, lines, QString(), currentPeriod, true);
 }
 
-QList<BookRow> generalLedgerRows(bool debitAccount, const LedgerMonths& m, int endPeriod, int currentPeriod)
+QList<BookRow> generalLedgerRows(bool debitAccount, const LedgerMonths& m, int endPeriod, int currentPeriod, int startPeriod)
 {
     QList<BookRow> rows;
     Running run;
     const qint64 opening = debitAccount ? m.jfPr00 - m.dfPr00 : m.dfPr00 - m.jfPr00;
     run.open(debitAccount, opening, m.qty00, 0);
-    BookRow first = openingRow(run);
-    first.caption = QStringLiteral("期初余额");
-    rows.append(first);
     Sums year{m.jfT00 + std::llabs(m.jfdfT), m.dfT00 + std::llabs(m.jfdfT), 0, 0, 0, 0};
-    for (int k = 1; k <= std::min(endPeriod, 12); ++k) {
-        Sums month{m.dr[k], m.cr[k], 0, 0, 0, 0};
+    const int last = std::min(endPeriod, 12), start = std::max(startPeriod, 1);
+    for (int k = 1; k <= 12; ++k) {
+        if (k > last)
+            break;
         year.dr += m.dr[k];
         year.cr += m.cr[k];
+        if (k == start) {
+            // The opening is the balance at the start period's beginning.
+            BookRow first = openingRow(run);
+            first.caption = QStringLiteral("期初余额");
+            rows.append(first);
+        }
         run.move(m.dr[k], m.cr[k], 0, 0, 0, 0, true);
+        if (rows.isEmpty())
+            continue; // a month before the start period: carried, not listed
+        Sums month{m.dr[k], m.cr[k], 0, 0, 0, 0};
         const QString mm = QStringLiteral("%1月").arg(k, 2, 10, QLatin1Char('0'));
         const bool before = k < currentPeriod;
         rows.append(totalRow(RowKind::MonthTotal, before ? QStringLiteral("本期合计") : QStringLiteral("当前合计"), mm, month, run));
         rows.append(totalRow(RowKind::YearTotal, before ? QStringLiteral("本年累计") : QStringLiteral("当前累计"), mm, year, run));
+    }
+    if (rows.isEmpty()) { // no month listed: the opening alone
+        BookRow first = openingRow(run);
+        first.caption = QStringLiteral("期初余额");
+        rows.append(first);
     }
     return rows;
 }

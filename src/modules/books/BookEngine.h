@@ -63,9 +63,10 @@ struct LedgerMonths {
     qint64 jfPr00 = 0, dfPr00 = 0, jfT00 = 0, dfT00 = 0, jfdfT = 0, qty00 = 0;
     qint64 dr[13] = {}, cr[13] = {}; // [1..12]
 };
-// "期初余额", then per month to endPeriod "本期合计" (or "当前合计") and
-// "本年累计" (or "当前累计") with the balance after the month.
-QList<BookRow> generalLedgerRows(bool debitAccount, const LedgerMonths& months, int endPeriod, int currentPeriod);
+// "期初余额" (the balance at the start period's beginning), then per month
+// from startPeriod to endPeriod "本期合计" (or "当前合计") and "本年累计"
+// (or "当前累计") with the balance after the month.
+QList<BookRow> generalLedgerRows(bool debitAccount, const LedgerMonths& months, int endPeriod, int currentPeriod, int startPeriod = 1);
 
 // ---- the trial balance -----------------------------------------------------------
 

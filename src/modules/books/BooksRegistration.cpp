@@ -25,7 +25,7 @@ void registerBooks(EntryRegistry& registry)
             books::ShowDailyJournal(*dm, kind.isEmpty() ? QChar(u'E') : kind.at(0));
         return {};
     });
-    // ShowGeneralLedger() -> null: the first-level accounts to the current period.
+    // ShowGeneralLedger() -> null: the general ledger on its conditions.
     registry.add(QStringLiteral("ShowGeneralLedger"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             books::ShowGeneralLedger(*dm);

@@ -45,6 +45,20 @@ QStringList DetailConditions::schemeSlots() const
     return s;
 }
 
+QString bookRange(bool byPeriod, int startPeriod, int endPeriod, const QDate& startDate, const QDate& endDate,
+                  const std::function<bool(int, QString&, QString&)>& periodDates, int currentPeriod, QString& from, QString& to)
+{
+    if (!byPeriod) {
+        from = startDate.toString(kDateFormat);
+        to = endDate.toString(kDateFormat);
+        return from > to ? kStartDateAfterEnd : QString();
+    }
+    QString ignored;
+    periodDates(startPeriod == 13 ? currentPeriod : startPeriod, from, ignored);
+    periodDates(endPeriod == 13 ? currentPeriod : endPeriod, ignored, to);
+    return from > to ? kStartPeriodAfterEnd : QString();
+}
+
 QString DetailConditions::confirm(const std::function<bool(const QString&, ResolvedAccount&)>& resolve,
                                   const std::function<bool(int, QString&, QString&)>& periodDates, int currentPeriod,
                                   BookQuery& record) const
@@ -53,20 +67,9 @@ QString DetailConditions::confirm(const std::function<bool(const QString&, Resol
     if (!resolve(startAccountText, account))
         return kNoSuchAccount;
     QString from, to;
-    if (byPeriod) {
-        const int s = startPeriod == 13 ? currentPeriod : startPeriod;
-        const int e = endPeriod == 13 ? currentPeriod : endPeriod;
-        QString ignored;
-        periodDates(s, from, ignored);
-        periodDates(e, ignored, to);
-        if (from > to)
-            return kStartPeriodAfterEnd;
-    } else {
-        from = startDate.toString(kDateFormat);
-        to = endDate.toString(kDateFormat);
-        if (from > to)
-            return kStartDateAfterEnd;
-    }
+    if (const QString refusal = bookRange(byPeriod, startPeriod, endPeriod, startDate, endDate, periodDates, currentPeriod, from, to);
+        !refusal.isEmpty())
+        return refusal;
     record.Sacid = account.id;
     if (!endAccountId.isEmpty())
         record.Eacid = endAccountId; // otherwise it goes back as it came in

@@ -23,7 +23,14 @@ inline const QString kNoStartAccount = QStringLiteral("开始会计科目不能�
 struct ResolvedAccount {
     QString id, code, name, direction;
     bool hasQty = false;
+    QString fullName;
 };
+
+// A range by periods (13 the current one) or by dates into from..to
+// ("yyyy-mm-dd"); kStartPeriodAfterEnd / kStartDateAfterEnd when reversed.
+QString bookRange(bool byPeriod, int startPeriod, int endPeriod, const QDate& startDate, const QDate& endDate,
+                  const std::function<bool(int period, QString& begin, QString& end)>& periodDates, int currentPeriod, QString& from,
+                  QString& to);
 
 struct DetailConditions {
     bool byPeriod = true;

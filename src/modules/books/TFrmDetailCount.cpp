@@ -3,7 +3,9 @@
 #include "controls/accountgrid/AccountGridBody.h"
 #include "controls/accountgrid/AccountGridNew.h"
 #include "forms/print/core/PrintData.h"
+#include "modules/books/TFrmClassCountQuery.h"
 #include "modules/books/TFrmDetailCountQuery.h"
+#include "modules/books/TFrmEveryDayQuery.h"
 #include "modules/books/TFrm_AccountSummary.h"
 #include "session/DataModuleServices.h"
 #include "session/TdmClient.h"
@@ -36,6 +38,7 @@ QString rangeCaption(const QString& from, const QString& to)
 TFrmDetailCount::TFrmDetailCount(client::TdmClient& dm, DetailLedger::Book book, QChar journalKind, QWidget* parent)
     : TfrmMDIParent(dm, parent)
     , m_dm(dm)
+    , m_kind(journalKind)
     , m_ledger(dm, book, journalKind)
 {
     setObjectName(book == DetailLedger::Book::Detail ? QStringLiteral("FrmDetailCount") : QStringLiteral("FrmEveryDay"));
@@ -53,19 +56,9 @@ TFrmDetailCount::TFrmDetailCount(client::TdmClient& dm, DetailLedger::Book book,
     layout->addWidget(Label_Atype);
     layout->addWidget(Label_Month);
     layout->addWidget(AGrid_Detail, 1);
-    if (book == DetailLedger::Book::Detail) {
-        // 查询(&Q): the conditions again on the record; 取消 changes nothing.
-        QAction* query = ToolBar->addAction(QStringLiteral("查  询"), this, [this] {
-            BookQuery q = m_ledger.query();
-            q.Eacid = kAllSummaryItems;
-            if (!AskDetailLedgerCondition(m_dm, q, this))
-                return;
-            m_ledger.query() = q;
-            if (m_ledger.loadAccounts(q.Eacid) >= 0 && m_ledger.current() >= 0)
-                refill();
-        });
-        query->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
-    }
+    // 查询(&Q): the conditions again on the record; 取消 changes nothing.
+    QAction* query = ToolBar->addAction(QStringLiteral("查  询"), this, [this] { askConditions(); });
+    query->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     AcPrep = ToolBar->addAction(QStringLiteral("上一科目"), this, &TFrmDetailCount::previousAccount);
     AcPrep->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
     AcNext = ToolBar->addAction(QStringLiteral("下一科目"), this, &TFrmDetailCount::nextAccount);
@@ -82,6 +75,20 @@ TFrmDetailCount::TFrmDetailCount(client::TdmClient& dm, DetailLedger::Book book,
     ToolBar->addAction(QStringLiteral("退  出"), this, &QWidget::close);
     connect(AGrid_Detail->BodyGrid(), &controls::TAccountGridd::OnDblClick, this, [this] { loadVoucher(); });
     updateButtons();
+}
+
+bool TFrmDetailCount::askConditions()
+{
+    BookQuery q = m_ledger.query();
+    const bool detail = m_ledger.book() == DetailLedger::Book::Detail;
+    if (detail)
+        q.Eacid = kAllSummaryItems;
+    if (!(detail ? AskDetailLedgerCondition(m_dm, q, this) : AskJournalCondition(m_dm, m_kind, q, this)))
+        return false;
+    m_ledger.query() = q;
+    if (m_ledger.loadAccounts(detail ? q.Eacid : QString()) < 0 || m_ledger.current() < 0)
+        return false;
+    return refill();
 }
 
 bool TFrmDetailCount::refill()
@@ -157,17 +164,14 @@ TFrmDetailCount* OpenDetailLedgerFor(client::TdmClient& dm, const BookQuery& rec
 
 TFrmDetailCount* ShowDailyJournal(client::TdmClient& dm, QChar kind)
 {
+    // The conditions first; 取消 opens nothing.
     BookQuery q;
-    dm.GetPeriodDates(dm.ReadSysValue(QStringLiteral("period")).toInt(), q.StartDate, q.EndDate);
-    q.Sacid = QStringLiteral("00000");
-    q.laccte = 1;
+    if (!AskJournalCondition(dm, kind, q))
+        return nullptr;
     auto* window = new TFrmDetailCount(dm, DetailLedger::Book::Journal, kind);
-    if (window->ledger().loadAccounts(QString()) >= 0 && window->ledger().current() >= 0) {
-        window->ledger().query().StartDate = q.StartDate;
-        window->ledger().query().EndDate = q.EndDate;
-        window->ledger().query().laccte = q.laccte;
+    window->ledger().query() = q;
+    if (window->ledger().loadAccounts(QString()) >= 0 && window->ledger().current() >= 0)
         window->refill();
-    }
     forms::ShowMdiChild(window);
     return window;
 }
@@ -187,6 +191,11 @@ TFrmClassCount::TFrmClassCount(client::TdmClient& dm, QWidget* parent)
     AGrid_Class->Model().SetOutMoneyStr(QStringLiteral("外币"));
     layout->addWidget(title);
     layout->addWidget(AGrid_Class, 1);
+    ToolBar->addAction(QStringLiteral("查  询"), this, [this] {
+        GeneralLedgerRequest r;
+        if (AskGeneralLedgerCondition(m_dm, r, this))
+            query(r);
+    });
     AcPrep = ToolBar->addAction(QStringLiteral("上一科目"), this, [this] { showAccount(m_current - 1); });
     AcNext = ToolBar->addAction(QStringLiteral("下一科目"), this, [this] { showAccount(m_current + 1); });
     ToolBar->addAction(QStringLiteral("明细账(&D)"), this, [this] { openDetailLedger(); });
@@ -197,14 +206,40 @@ TFrmClassCount::TFrmClassCount(client::TdmClient& dm, QWidget* parent)
 bool TFrmClassCount::query(const QString& from, const QString& to, int startLevel, int endLevel, bool leavesOnly, int endPeriod)
 {
     m_endPeriod = endPeriod;
+    m_startPeriod = 1;
+    m_together = false;
     if (!m_ledger.loadAccounts(from, to, startLevel, endLevel, leavesOnly))
         return false;
     return showAccount(0);
 }
 
+bool TFrmClassCount::query(const GeneralLedgerRequest& r)
+{
+    m_endPeriod = r.endPeriod;
+    m_startPeriod = r.startPeriod;
+    if (!m_ledger.loadAccounts(r.fromAccount, r.toAccount, r.startLevel, r.endLevel, r.leavesOnly))
+        return false;
+    if (r.noActivityHidden && !m_ledger.dropAccountsWithoutMovement())
+        return false;
+    if (m_ledger.accounts().rowCount() == 0) {
+        forms::ShowMsg(kNoAccountFound, QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+        return false;
+    }
+    m_together = r.display == 0;
+    if (!m_together)
+        return showAccount(0);
+    // Together: every account in the grid, nothing to step through.
+    if (!m_ledger.fillAll(m_endPeriod, m_startPeriod))
+        return false;
+    m_ledger.writeTo(AGrid_Class->Model());
+    AcPrep->setEnabled(false);
+    AcNext->setEnabled(false);
+    return true;
+}
+
 bool TFrmClassCount::showAccount(int i)
 {
-    if (i < 0 || i >= m_ledger.accounts().rowCount() || !m_ledger.fillAccount(i, m_endPeriod))
+    if (i < 0 || i >= m_ledger.accounts().rowCount() || !m_ledger.fillAccount(i, m_endPeriod, m_startPeriod))
         return false;
     m_current = i;
     m_ledger.writeTo(AGrid_Class->Model());
@@ -215,21 +250,26 @@ bool TFrmClassCount::showAccount(int i)
 
 TFrmDetailCount* TFrmClassCount::openDetailLedger()
 {
-    if (m_ledger.accountId().isEmpty())
+    // Together: the account of the row the cursor is on.
+    const QString acid = m_together ? m_ledger.accountAtRow(AGrid_Class->Row()) : m_ledger.accountId();
+    if (acid.isEmpty())
         return nullptr;
     BookQuery q;
-    q.Sacid = q.Eacid = m_ledger.accountId();
+    q.Sacid = q.Eacid = acid;
     QString ignored;
-    m_dm.GetPeriodDates(1, q.StartDate, ignored);
+    m_dm.GetPeriodDates(m_startPeriod, q.StartDate, ignored);
     m_dm.GetPeriodDates(m_endPeriod, ignored, q.EndDate);
     return OpenDetailLedgerFor(m_dm, q);
 }
 
 TFrmClassCount* ShowGeneralLedger(client::TdmClient& dm)
 {
+    // The conditions first; 取消 opens nothing.
+    GeneralLedgerRequest r;
+    if (!AskGeneralLedgerCondition(dm, r))
+        return nullptr;
     auto* window = new TFrmClassCount(dm);
-    const int period = dm.ReadSysValue(QStringLiteral("period")).toInt();
-    window->query(QStringLiteral("00000"), QString(), 2, 2, false, std::max(1, period));
+    window->query(r);
     forms::ShowMdiChild(window);
     return window;
 }

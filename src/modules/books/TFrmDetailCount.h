@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms/base/TfrmDialogParent.h"
-#include "modules/books/AccountBooks.h"
+#include "modules/books/LedgerConditions.h"
 
 class QAction;
 class QLabel;
@@ -23,6 +23,9 @@ public:
                              QWidget* parent = nullptr);
 
     DetailLedger& ledger() { return m_ledger; }
+    // 查询: the book's conditions again (the detail ledger's or the
+    // journal's dialog), then the book; false after 取消 or a refusal.
+    bool askConditions();
     // The ledger of the current account again, into the grid.
     bool refill();
     void previousAccount();
@@ -44,14 +47,15 @@ public:
 private:
     void updateButtons();
     client::TdmClient& m_dm;
+    QChar m_kind;
     DetailLedger m_ledger;
 };
 
-// The entries: from the menu (the current period of every account) and
-// as the drill-down of another book on a prepared record.
+// The entries: from the menu (after the conditions; 取消 opens nothing)
+// and as the drill-down of another book on a prepared record.
 TFrmDetailCount* ShowAccountDetailLedger(client::TdmClient& dm, const QString& accountCode);
 TFrmDetailCount* OpenDetailLedgerFor(client::TdmClient& dm, const BookQuery& record);
-// The journal of a kind ('C' cash, 'B' bank, 'E' any account) for the current period.
+// The journal of a kind ('C' cash, 'B' bank, 'E' any account) on its conditions.
 TFrmDetailCount* ShowDailyJournal(client::TdmClient& dm, QChar kind);
 
 // The general ledger "总分类账": the accounts of a range, one at a time,
@@ -62,6 +66,7 @@ public:
     explicit TFrmClassCount(client::TdmClient& dm, QWidget* parent = nullptr);
     // The accounts of the range and levels, the first shown; false after the message.
     bool query(const QString& from, const QString& to, int startLevel, int endLevel, bool leavesOnly, int endPeriod);
+    bool query(const GeneralLedgerRequest& request);
     bool showAccount(int i);
     GeneralLedger& ledger() { return m_ledger; }
     TFrmDetailCount* openDetailLedger();
@@ -74,9 +79,11 @@ private:
     client::TdmClient& m_dm;
     GeneralLedger m_ledger;
     int m_current = 0;
-    int m_endPeriod = 12;
+    int m_startPeriod = 1, m_endPeriod = 12;
+    bool m_together = false; // "显示所选的全部科目总账"
 };
 
+// After the conditions ("总分类账条件选择"); 取消 opens nothing.
 TFrmClassCount* ShowGeneralLedger(client::TdmClient& dm);
 
 } // namespace ledra::books

@@ -1,4 +1,5 @@
 #include "modules/books/TFrmDetailCountQuery.h"
+#include "modules/books/SchemeTreeBox.h"
 
 #include "modules/accounts/AccountPicker.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
@@ -11,7 +12,6 @@
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -29,26 +29,12 @@ bool findAccount(client::TdmClient& dm, const QString& text, accounts::TAtypeBas
         && (accounts::FindAccountByText(dm, t, a, false) || accounts::FindAccountByText(dm, t.section(u' ', 0, 0), a, false));
 }
 
-void inform(const QString& text)
-{
-    forms::ShowMsg(text, QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
-}
-
-QComboBox* periodBox(QWidget* parent)
-{
-    auto* box = new QComboBox(parent);
-    for (int i = 1; i <= 12; ++i)
-        box->addItem(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
-    box->addItem(QStringLiteral("本月"));
-    return box;
-}
 } // namespace
 
 TFrmDetailCountQuery::TFrmDetailCountQuery(client::TdmClient& dm, const BookQuery& record, QWidget* parent)
     : QDialog(parent)
     , m_dm(dm)
     , m_record(record)
-    , m_schemes(dm, kDetailSchemeKind)
 {
     setObjectName(QStringLiteral("FrmDetailCountQuery"));
     setWindowTitle(QStringLiteral("明细分类账选择"));
@@ -70,8 +56,8 @@ TFrmDetailCountQuery::TFrmDetailCountQuery(client::TdmClient& dm, const BookQuer
     Rb_Period = new QRadioButton(QStringLiteral("按期间查询"), box);
     Rb_Date = new QRadioButton(QStringLiteral("按日期查询"), box);
     form->addRow(Rb_Period, Rb_Date);
-    ComBox_SPeriod = periodBox(box);
-    ComBox_EPeriod = periodBox(box);
+    ComBox_SPeriod = bookPeriodBox(box);
+    ComBox_EPeriod = bookPeriodBox(box);
     form->addRow(QStringLiteral("开始会计期间："), ComBox_SPeriod);
     form->addRow(QStringLiteral("结束会计期间："), ComBox_EPeriod);
     DateTime_Start = new QDateEdit(box);
@@ -83,19 +69,26 @@ TFrmDetailCountQuery::TFrmDetailCountQuery(client::TdmClient& dm, const BookQuer
     auto* ok = new QPushButton(QStringLiteral("确定(&O)"), box);
     auto* cancel = new QPushButton(QStringLiteral("取消(&X)"), box);
     form->addRow(ok, cancel);
-    auto* schemes = new QGroupBox(QStringLiteral("我的账簿"), this);
-    auto* schemeLayout = new QVBoxLayout(schemes);
-    Tree_MyAccount = new QTreeWidget(schemes);
-    Tree_MyAccount->setHeaderHidden(true);
-    auto* add = new QPushButton(QStringLiteral("增加(&A)"), schemes);
-    Butt_Save = new QPushButton(QStringLiteral("保存(&S)"), schemes);
-    Butt_Delete = new QPushButton(QStringLiteral("删除(&D)"), schemes);
-    schemeLayout->addWidget(Tree_MyAccount, 1);
-    schemeLayout->addWidget(add);
-    schemeLayout->addWidget(Butt_Save);
-    schemeLayout->addWidget(Butt_Delete);
+    Schemes = new SchemeTreeBox(dm, kDetailSchemeKind,
+                                {[this] { return conditions().schemeSlots(); },
+                                 [this](const QStringList& saved) {
+                                     DetailConditions c;
+                                     c.applyScheme(saved);
+                                     applyConditions(c);
+                                 },
+                                 [this] {
+                                     if (!conditions().startAccountId.isEmpty())
+                                         return true;
+                                     informBook(kNoSuchAccount);
+                                     Edit_SAtype->setFocus();
+                                     return false;
+                                 }},
+                                this);
+    Tree_MyAccount = Schemes->Tree_MyAccount;
+    Butt_Save = Schemes->Butt_Save;
+    Butt_Delete = Schemes->Butt_Delete;
     layout->addWidget(box, 1);
-    layout->addWidget(schemes);
+    layout->addWidget(Schemes);
 
     connect(Rb_Period, &QRadioButton::clicked, this, [this] {
         showByPeriod(true);
@@ -115,28 +108,12 @@ TFrmDetailCountQuery::TFrmDetailCountQuery(client::TdmClient& dm, const BookQuer
         if (!start)
             m_endAccountId = a.dataid;
     };
-    connect(pickStart, &QPushButton::clicked, this, [=] { pick(Edit_SAtype, true); });
-    connect(pickEnd, &QPushButton::clicked, this, [=] { pick(Edit_EAtype, false); });
+    connect(pickStart, &QPushButton::clicked, this, [this, pick] { pick(Edit_SAtype, true); });
+    connect(pickEnd, &QPushButton::clicked, this, [this, pick] { pick(Edit_EAtype, false); });
     connect(ok, &QPushButton::clicked, this, &TFrmDetailCountQuery::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Tree_MyAccount, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { selectNode(item); });
-    connect(add, &QPushButton::clicked, this, [this] {
-        bool ok = false;
-        const QString name = QInputDialog::getText(this, QStringLiteral("我的账簿"), QStringLiteral("请输入我的账簿名称："),
-                                                   QLineEdit::Normal, QString(), &ok);
-        if (ok && !name.isEmpty())
-            addScheme(name);
-    });
-    connect(Butt_Save, &QPushButton::clicked, this, [this] {
-        if (QTreeWidgetItem* item = Tree_MyAccount->currentItem(); item && item->parent())
-            m_schemes.save(item->text(0), conditions().schemeSlots());
-    });
-    connect(Butt_Delete, &QPushButton::clicked, this, [this] {
-        if (QTreeWidgetItem* item = Tree_MyAccount->currentItem(); item && item->parent() && m_schemes.remove(item->text(0)))
-            loadSchemeTree();
-    });
     applyConditions(DetailConditions::defaults(dm.login().LoginDate));
-    loadSchemeTree();
+    Schemes->load();
 }
 
 void TFrmDetailCountQuery::showByPeriod(bool byPeriod)
@@ -177,48 +154,9 @@ void TFrmDetailCountQuery::applyConditions(const DetailConditions& c)
     Edit_SAtype->setText(c.startAccountText);
 }
 
-void TFrmDetailCountQuery::loadSchemeTree()
-{
-    Tree_MyAccount->clear();
-    auto* root = new QTreeWidgetItem(Tree_MyAccount, {QStringLiteral("我的账簿")});
-    if (!m_schemes.load())
-        return;
-    for (const BookScheme& s : m_schemes.schemes())
-        new QTreeWidgetItem(root, {s.name});
-    root->setExpanded(true);
-    const int chosen = m_schemes.chosen();
-    Tree_MyAccount->setCurrentItem(chosen >= 0 ? root->child(chosen) : root);
-    selectNode(Tree_MyAccount->currentItem());
-}
-
-void TFrmDetailCountQuery::selectNode(QTreeWidgetItem* item)
-{
-    const bool scheme = item && item->parent();
-    Butt_Save->setEnabled(scheme);
-    Butt_Delete->setEnabled(scheme);
-    if (!scheme)
-        return;
-    for (const BookScheme& s : m_schemes.schemes())
-        if (s.name == item->text(0)) {
-            DetailConditions c;
-            c.applyScheme(s.conditions);
-            applyConditions(c);
-            return;
-        }
-}
-
 bool TFrmDetailCountQuery::addScheme(const QString& name)
 {
-    const DetailConditions c = conditions();
-    if (c.startAccountId.isEmpty()) {
-        inform(kNoSuchAccount);
-        Edit_SAtype->setFocus();
-        return false;
-    }
-    if (!m_schemes.add(name, c.schemeSlots()))
-        return false;
-    loadSchemeTree();
-    return true;
+    return Schemes->addScheme(name);
 }
 
 void TFrmDetailCountQuery::accept()
@@ -235,12 +173,12 @@ void TFrmDetailCountQuery::accept()
     BookQuery record = m_record;
     const QString refusal = c.confirm(resolve, dates, m_dm.ReadSysValue(QStringLiteral("period")).toInt(), record);
     if (!refusal.isEmpty()) {
-        inform(refusal);
+        informBook(refusal);
         (refusal == kNoSuchAccount ? static_cast<QWidget*>(Edit_SAtype) : ComBox_SPeriod)->setFocus();
         return;
     }
     // A chosen scheme becomes the last used one.
-    if (QTreeWidgetItem* item = Tree_MyAccount->currentItem(); item && item->parent() && !m_schemes.markUsed(item->text(0)))
+    if (!Schemes->confirmChoice())
         return;
     m_record = record;
     QDialog::accept();

@@ -16,6 +16,8 @@ class QTreeWidgetItem;
 
 namespace ledra::books {
 
+class SchemeTreeBox;
+
 // The detail ledger's condition dialog "明细分类账选择": the controls of
 // DetailConditions and the scheme tree "我的账簿" of kind "MXZ".
 class TFrmDetailCountQuery : public QDialog {
@@ -25,7 +27,6 @@ public:
     const BookQuery& record() const { return m_record; }
     DetailConditions conditions() const;
     void applyConditions(const DetailConditions& c);
-    void loadSchemeTree();
     // 增加(&A) with the name given (the name prompt's answer).
     bool addScheme(const QString& name);
     void accept() override;
@@ -39,16 +40,15 @@ public:
     QDateEdit* DateTime_Start = nullptr;
     QDateEdit* DateTime_End = nullptr;
     QCheckBox* Cb_Account = nullptr;
+    SchemeTreeBox* Schemes = nullptr;
     QTreeWidget* Tree_MyAccount = nullptr;
     QPushButton* Butt_Save = nullptr;
     QPushButton* Butt_Delete = nullptr;
 
 private:
     void showByPeriod(bool byPeriod);
-    void selectNode(QTreeWidgetItem* item);
     client::TdmClient& m_dm;
     BookQuery m_record;
-    BookSchemes m_schemes;
     QString m_endAccountId;
 };
 

@@ -13,7 +13,11 @@
 #include "modules/books/TAtypePrintForm.h"
 #include "modules/books/TBalanceTableForm.h"
 #include "modules/books/TFrmDetailCount.h"
+#include "modules/books/LedgerConditions.h"
+#include "modules/books/SchemeTreeBox.h"
+#include "modules/books/TFrmClassCountQuery.h"
 #include "modules/books/TFrmDetailCountQuery.h"
+#include "modules/books/TFrmEveryDayQuery.h"
 #include "modules/books/TFrm_AccountSummary.h"
 #include "modules/books/TSBalanceForm.h"
 #include "modules/books/TfrmSubjectGather.h"
@@ -27,6 +31,8 @@
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -472,6 +478,236 @@ TEST_P(BookWindows, BookPrintWindowPreparesAndPrintsTheProposedPages)
     EXPECT_GE(form.printPages(print::pmPdf, dir.file(QStringLiteral("b.pdf"))), 1) << messages.all().toStdString();
     EXPECT_EQ(form.SettingLabels[7]->text(), QStringLiteral("已经打印的页数：2"));
     EXPECT_EQ(books::settingsTexts(form.job().settings(), 2).value(6), QStringLiteral("每页打印的行数：4"));
+}
+
+// The general ledger's conditions without a window: the level and period
+// checks, what 确定 hands on, and the "ZFLZ" slots both ways; the account
+// edits resolved in the server's account list ("00000" when no single one).
+TEST_P(BookWindows, GeneralLedgerConditionsCheckTheRangesAndKeepTheirSlots)
+{
+    DataPacket list;
+    ASSERT_GE(books::loadBookAccounts(dm(), QStringLiteral("A"), books::kAllAccountsId, books::kAllAccountsId, list), 0);
+    auto resolve = [&](const QString& text) {
+        books::ResolvedAccount a;
+        return books::findListedAccount(list, text, a) ? a.id : books::kAllAccountsId;
+    };
+    EXPECT_EQ(resolve(QStringLiteral("2211")), k2211);
+    EXPECT_EQ(resolve(QStringLiteral("kucunxianjin")), k1001) << "the mnemonic, case ignored";
+    EXPECT_EQ(resolve(QStringLiteral("1001 库存现金")), k1001) << "the text up to its first blank";
+    EXPECT_EQ(resolve(QStringLiteral("no such")), books::kAllAccountsId);
+    EXPECT_EQ(resolve(QString()), books::kAllAccountsId);
+
+    struct Case {
+        int startLevel, endLevel, startPeriod, endPeriod;
+        bool leaves;
+        QString refusal;
+        int levelFrom, levelTo, periodFrom, periodTo;
+    };
+    const Case cases[] = {
+        {3, 2, 1, 1, false, books::kStartLevelAfterEnd, 0, 0, 0, 0},
+        {2, 2, 1, 1, false, {}, 3, 3, 1, 1},
+        {1, 9, 13, 13, false, {}, 2, 10, 5, 5},
+        {3, 2, 2, 4, true, {}, 1, 10, 2, 4}, // the levels do not count with the leaves
+        {1, 9, 13, 3, false, books::kStartPeriodAfterEnd, 0, 0, 0, 0},
+        {1, 9, 6, 13, false, books::kStartPeriodAfterEnd, 0, 0, 0, 0},
+    };
+    for (const Case& k : cases) {
+        books::GeneralLedgerConditions c;
+        c.startLevel = k.startLevel;
+        c.endLevel = k.endLevel;
+        c.startPeriod = k.startPeriod;
+        c.endPeriod = k.endPeriod;
+        c.leavesOnly = k.leaves;
+        c.startAccountText = QStringLiteral("2211");
+        books::GeneralLedgerRequest r;
+        EXPECT_EQ(c.confirm(resolve, 5, r), k.refusal) << k.startLevel << ".." << k.endLevel << " " << k.startPeriod << ".." << k.endPeriod;
+        if (!k.refusal.isEmpty())
+            continue;
+        EXPECT_EQ(std::tuple(r.startLevel, r.endLevel, r.startPeriod, r.endPeriod, r.fromAccount, r.toAccount),
+                  std::tuple(k.levelFrom, k.levelTo, k.periodFrom, k.periodTo, k2211, books::kAllAccountsId));
+    }
+
+    books::GeneralLedgerConditions c;
+    c.startAccountId = k2211;
+    c.startAccountText = QStringLiteral("2211");
+    c.startLevel = 2;
+    c.endLevel = 3;
+    c.display = 1;
+    c.noActivityHidden = true;
+    c.startPeriod = 2;
+    const QStringList saved = c.schemeSlots();
+    ASSERT_EQ(saved.size(), 20);
+    EXPECT_EQ(saved.mid(0, 12),
+              (QStringList{k2211, QStringLiteral("2211"), books::kAllAccountsId, QString(), QStringLiteral("0"), QStringLiteral("3"),
+                           QStringLiteral("4"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                           QStringLiteral("13")}));
+    books::GeneralLedgerConditions back;
+    back.leavesOnly = true;
+    back.applyScheme(saved.mid(0, 11)); // an empty Condition12 is "本月"
+    EXPECT_EQ(std::tuple(back.startAccountId, back.leavesOnly, back.startLevel, back.endLevel, back.display, back.noActivityHidden,
+                         back.startPeriod, back.endPeriod),
+              std::tuple(k2211, false, 2, 3, 1, true, 2, 13));
+}
+
+// The journals' conditions without a window: the account resolved in the
+// kind's list from the server (a bank account is not in the cash list),
+// the ranges, the record handed back and the slots of a scheme by dates.
+TEST_P(BookWindows, JournalConditionsResolveInTheKindsListAndFillTheRecord)
+{
+    DataPacket cash;
+    ASSERT_GE(books::loadBookAccounts(dm(), QStringLiteral("C"), books::kAllAccountsId, books::kAllAccountsId, cash), 0);
+    auto resolve = [&](const QString& text, books::ResolvedAccount& a) { return books::findListedAccount(cash, text, a); };
+    auto dates = [this](int p, QString& b, QString& e) { return dm().GetPeriodDates(p, b, e); };
+
+    books::JournalConditions c = books::JournalConditions::defaults(QDate::fromString(from, Qt::ISODate));
+    books::BookQuery record;
+    record.Eacid = QStringLiteral("kept");
+    c.accountText = QStringLiteral("1002");
+    EXPECT_EQ(c.confirm(resolve, dates, period, record), books::kNoJournalAccount);
+    c.accountText = QStringLiteral("1001 库存现金");
+    c.withUnposted = true;
+    c.lOther = 1;
+    c.lVisable = 1;
+    ASSERT_EQ(c.confirm(resolve, dates, period, record), QString());
+    EXPECT_EQ(std::tuple(record.Sacid, record.aCode, record.wh_mc, record.Direction, record.DepartmentId),
+              std::tuple(k1001, QStringLiteral("1001"), QStringLiteral("库存现金"), QStringLiteral("d"), books::kAllAccountsId));
+    EXPECT_EQ(std::tuple(record.StartDate, record.EndDate, record.laccte, record.lOther, record.lVisable, record.Eacid),
+              std::tuple(from, to, 1, 1, 1, QStringLiteral("kept")));
+
+    c.byPeriod = false;
+    c.startDate = c.endDate = QDate::fromString(to, Qt::ISODate);
+    ASSERT_EQ(c.confirm(resolve, dates, period, record), QString()) << "a range of one day";
+    EXPECT_EQ(record.StartDate, to);
+    c.startDate = c.endDate.addDays(1);
+    EXPECT_EQ(c.confirm(resolve, dates, period, record), books::kStartDateAfterEnd);
+
+    c.accountId = k1001;
+    const QStringList saved = c.schemeSlots();
+    EXPECT_EQ(saved.mid(0, 8),
+              (QStringList{QStringLiteral("0"), c.startDate.toString(Qt::ISODate), to, k1001, QStringLiteral("1001 库存现金"),
+                           QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")}));
+    books::JournalConditions back;
+    back.applyScheme(saved);
+    EXPECT_EQ(std::tuple(back.byPeriod, back.startDate, back.endDate, back.accountId, back.lOther, back.lVisable, back.withUnposted),
+              std::tuple(false, c.startDate, c.endDate, k1001, 1, 1, true));
+    books::JournalConditions empty;
+    EXPECT_EQ(empty.schemeRefusal(), books::kEmptyJournalAccount);
+}
+
+// The general ledger's dialog: the defaults, a reversed level range kept
+// open, 确定 with a scheme marked as last used and the next opening on it,
+// and the window queried on what it hands back.
+TEST_P(BookWindows, GeneralLedgerConditionsDialogHandsTheRangeToTheWindow)
+{
+    sql(QStringLiteral("DELETE FROM Pz_cwzb"));
+    {
+        books::TFrmClassCountQuery dialog(dm());
+        ASSERT_TRUE(dialog.ready()) << messages.all().toStdString();
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("总分类账条件选择"));
+        EXPECT_EQ(std::tuple(dialog.ComBox_SLevel->currentText(), dialog.ComBox_ELevel->currentText(),
+                             dialog.ComBox_SPeriod->currentText()),
+                  std::tuple(QStringLiteral("1"), QStringLiteral("9"), QStringLiteral("本月")));
+        EXPECT_TRUE(dialog.Show_All->isChecked());
+        dialog.ComBox_SLevel->setCurrentIndex(2);
+        dialog.ComBox_ELevel->setCurrentIndex(1);
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(messages.last(), books::kStartLevelAfterEnd);
+        dialog.Edit_SAtype->setText(QStringLiteral("2211"));
+        dialog.Edit_EAtype->setText(QStringLiteral("2211"));
+        dialog.ComBox_ELevel->setCurrentIndex(0); // the first level below the classes, sent as 2
+        dialog.ComBox_SLevel->setCurrentIndex(0);
+        dialog.CheckBox_FaSheng->setChecked(true);
+        ASSERT_TRUE(dialog.Schemes->addScheme(QStringLiteral("应付职工薪酬"))) << messages.all().toStdString();
+        dialog.accept();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.all().toStdString();
+        const books::GeneralLedgerRequest& r = dialog.request();
+        EXPECT_EQ(std::tuple(r.fromAccount, r.toAccount, r.startLevel, r.endLevel, r.noActivityHidden, r.endPeriod),
+                  std::tuple(k2211, k2211, 2, 2, true, period));
+        QPointer<books::TFrmClassCount> window = new books::TFrmClassCount(dm());
+        auto close = qScopeGuard([&] { delete window; });
+        ASSERT_TRUE(window->query(r)) << messages.all().toStdString();
+        EXPECT_EQ(window->ledger().accountId(), k2211);
+        EXPECT_EQ(window->AGrid_Class->Model().GetCell(21, window->AGrid_Class->Model().DataRowCount() - 1), QStringLiteral("100"));
+        // "无发生数据不显示" over every first-level account: the ones moved in the year stay.
+        books::GeneralLedgerRequest all = r;
+        all.fromAccount = all.toAccount = books::kAllAccountsId;
+        all.noActivityHidden = false;
+        ASSERT_TRUE(window->query(all)) << messages.all().toStdString();
+        const qsizetype every = window->ledger().accounts().rowCount();
+        all.noActivityHidden = true;
+        ASSERT_TRUE(window->query(all)) << messages.all().toStdString();
+        QStringList moved;
+        for (int i = 0; i < window->ledger().accounts().rowCount(); ++i)
+            moved.append(window->ledger().accounts().value(i, window->ledger().accounts().fieldIndex(u"dataid")).toString());
+        EXPECT_LT(moved.size(), every);
+        EXPECT_TRUE(moved.contains(k2211) && moved.contains(k1001)) << moved.join(u',').toStdString();
+        // Together ("显示选项" 0): the accounts one after another, an empty row between two.
+        all.display = 0;
+        ASSERT_TRUE(window->query(all)) << messages.all().toStdString();
+        const auto& grid = window->AGrid_Class->Model();
+        const int perAccount = 1 + 2 * (period - r.startPeriod + 1);
+        EXPECT_EQ(grid.DataRowCount(), moved.size() * perAccount + moved.size() - 1);
+        EXPECT_EQ(grid.GetCell(4, perAccount + 1), QString()) << "the empty row";
+        EXPECT_EQ(grid.GetCell(4, perAccount + 2), QStringLiteral("期初余额"));
+        EXPECT_EQ(window->ledger().accountAtRow(perAccount + 2), moved.value(1));
+        EXPECT_EQ(window->ledger().accountAtRow(perAccount + 1), QString());
+        EXPECT_FALSE(window->AcNext->isEnabled());
+    }
+    books::TFrmClassCountQuery again(dm());
+    EXPECT_EQ(again.Schemes->Tree_MyAccount->currentItem()->text(0), QStringLiteral("应付职工薪酬"));
+    EXPECT_EQ(std::tuple(again.Edit_SAtype->text(), again.ComBox_SLevel->currentText(), again.CheckBox_FaSheng->isChecked()),
+              std::tuple(QStringLiteral("2211"), QStringLiteral("1"), true));
+}
+
+// The cash journal's dialog: its caption, a bank account refused, a
+// scheme without an account refused, 确定 filling the record the journal
+// window shows, and a scheme by dates reopened with its dates.
+TEST_P(BookWindows, JournalConditionsDialogFillsTheRecordOfTheCashJournal)
+{
+    sql(QStringLiteral("DELETE FROM Pz_cwzb"));
+    books::BookQuery record;
+    {
+        books::TFrmEveryDayQuery dialog(dm(), u'C', record);
+        ASSERT_TRUE(dialog.ready()) << messages.all().toStdString();
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("现金日记账选择框"));
+        EXPECT_TRUE(dialog.Rb_Period->isChecked());
+        EXPECT_TRUE(dialog.Other_Spread->isChecked());
+        EXPECT_FALSE(dialog.Schemes->addScheme(QStringLiteral("现金")));
+        EXPECT_EQ(messages.last(), books::kEmptyJournalAccount);
+        dialog.Edit_Atype->setText(QStringLiteral("1002"));
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(messages.last(), books::kNoJournalAccount);
+        dialog.Edit_Atype->setText(QStringLiteral("1001"));
+        dialog.accept();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.all().toStdString();
+        record = dialog.record();
+        EXPECT_EQ(std::tuple(record.Sacid, record.StartDate, record.EndDate), std::tuple(k1001, from, to));
+        QPointer<books::TFrmDetailCount> window = new books::TFrmDetailCount(dm(), books::DetailLedger::Book::Journal, u'C');
+        auto close = qScopeGuard([&] { delete window; });
+        window->ledger().query() = record;
+        ASSERT_GE(window->ledger().loadAccounts(QString()), 0);
+        ASSERT_TRUE(window->refill()) << messages.all().toStdString();
+        EXPECT_EQ(window->ledger().query().Sacid, k1001);
+        EXPECT_EQ(window->ledger().rows().first().caption, QStringLiteral("期    初"));
+    }
+    {
+        books::TFrmEveryDayQuery dialog(dm(), u'C', record);
+        dialog.Rb_Date->click();
+        dialog.DateTime_Start->setDate(QDate::fromString(from, Qt::ISODate).addDays(1));
+        dialog.DateTime_End->setDate(QDate::fromString(from, Qt::ISODate));
+        dialog.Edit_Atype->setText(QStringLiteral("1001"));
+        dialog.accept();
+        EXPECT_EQ(messages.last(), books::kStartDateAfterEnd);
+        dialog.DateTime_End->setDate(QDate::fromString(to, Qt::ISODate));
+        ASSERT_TRUE(dialog.Schemes->addScheme(QStringLiteral("现金"))) << messages.all().toStdString();
+    }
+    books::TFrmEveryDayQuery again(dm(), u'C', record);
+    EXPECT_TRUE(again.Rb_Date->isChecked());
+    EXPECT_FALSE(again.ComBox_SPeriod->isVisibleTo(&again));
+    EXPECT_EQ(again.DateTime_Start->date(), QDate::fromString(from, Qt::ISODate).addDays(1));
+    EXPECT_EQ(again.Edit_Atype->text(), QStringLiteral("1001"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BookWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

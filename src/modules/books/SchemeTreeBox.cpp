@@ -1,0 +1,119 @@
+#include "modules/books/SchemeTreeBox.h"
+
+#include "session/messages/Messages.h"
+
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QInputDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QVBoxLayout>
+
+namespace ledra::books {
+
+QComboBox* bookPeriodBox(QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    for (int i = 1; i <= 12; ++i)
+        box->addItem(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
+    box->addItem(QStringLiteral("本月"));
+    return box;
+}
+
+void informBook(const QString& text)
+{
+    forms::ShowMsg(text, QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+}
+
+SchemeTreeBox::SchemeTreeBox(client::TdmClient& dm, const QString& kind, Hooks hooks, QWidget* parent)
+    : QGroupBox(QStringLiteral("我的账簿"), parent)
+    , m_schemes(dm, kind)
+    , m_hooks(std::move(hooks))
+{
+    auto* layout = new QVBoxLayout(this);
+    Tree_MyAccount = new QTreeWidget(this);
+    Tree_MyAccount->setHeaderHidden(true);
+    Butt_Add = new QPushButton(QStringLiteral("增加(&A)"), this);
+    Butt_Save = new QPushButton(QStringLiteral("保存(&S)"), this);
+    Butt_Delete = new QPushButton(QStringLiteral("删除(&D)"), this);
+    layout->addWidget(Tree_MyAccount, 1);
+    layout->addWidget(Butt_Add);
+    layout->addWidget(Butt_Save);
+    layout->addWidget(Butt_Delete);
+    connect(Tree_MyAccount, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { selectNode(item); });
+    connect(Butt_Add, &QPushButton::clicked, this, [this] {
+        bool ok = false;
+        const QString name = QInputDialog::getText(this, QStringLiteral("我的账簿"), QStringLiteral("请输入我的账簿名称："),
+                                                   QLineEdit::Normal, QString(), &ok);
+        if (ok)
+            addScheme(name);
+    });
+    connect(Butt_Save, &QPushButton::clicked, this, [this] { saveCurrent(); });
+    connect(Butt_Delete, &QPushButton::clicked, this, [this] { removeCurrent(); });
+}
+
+void SchemeTreeBox::load()
+{
+    Tree_MyAccount->clear();
+    auto* root = new QTreeWidgetItem(Tree_MyAccount, {QStringLiteral("我的账簿")});
+    Tree_MyAccount->setCurrentItem(root);
+    if (!m_schemes.load())
+        return;
+    for (const BookScheme& s : m_schemes.schemes())
+        new QTreeWidgetItem(root, {s.name});
+    root->setExpanded(true);
+    const int chosen = m_schemes.chosen();
+    Tree_MyAccount->setCurrentItem(chosen >= 0 ? root->child(chosen) : root);
+    selectNode(Tree_MyAccount->currentItem());
+}
+
+QString SchemeTreeBox::currentScheme() const
+{
+    const QTreeWidgetItem* item = Tree_MyAccount->currentItem();
+    return item && item->parent() ? item->text(0) : QString();
+}
+
+void SchemeTreeBox::selectNode(QTreeWidgetItem* item)
+{
+    const bool scheme = item && item->parent();
+    Butt_Save->setEnabled(scheme);
+    Butt_Delete->setEnabled(scheme);
+    if (!scheme)
+        return;
+    for (const BookScheme& s : m_schemes.schemes())
+        if (s.name == item->text(0)) {
+            m_hooks.apply(s.conditions);
+            return;
+        }
+}
+
+bool SchemeTreeBox::addScheme(const QString& name)
+{
+    if (!m_hooks.mayStore() || !m_schemes.add(name, m_hooks.conditions()))
+        return false;
+    load();
+    return true;
+}
+
+bool SchemeTreeBox::saveCurrent()
+{
+    const QString name = currentScheme();
+    return !name.isEmpty() && m_hooks.mayStore() && m_schemes.save(name, m_hooks.conditions());
+}
+
+bool SchemeTreeBox::removeCurrent()
+{
+    const QString name = currentScheme();
+    if (name.isEmpty() || !m_schemes.remove(name))
+        return false;
+    load();
+    return true;
+}
+
+bool SchemeTreeBox::confirmChoice()
+{
+    const QString name = currentScheme();
+    return name.isEmpty() || m_schemes.markUsed(name);
+}
+
+} // namespace ledra::books

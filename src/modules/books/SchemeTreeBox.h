@@ -1,0 +1,54 @@
+#pragma once
+
+#include "modules/books/BookSchemes.h"
+
+#include <QtWidgets/QGroupBox>
+
+#include <functional>
+
+class QComboBox;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The common pieces of the books' condition dialogs. The group "我的账簿" of the books' condition dialogs: the operator's
+// schemes of a kind under the root, 增加 / 保存 / 删除, a chosen scheme's
+// slots handed to the dialog, and the last used mark on 确定.
+namespace ledra::books {
+
+class SchemeTreeBox : public QGroupBox {
+    Q_OBJECT
+public:
+    struct Hooks {
+        std::function<QStringList()> conditions;              // the dialog's conditions as slots
+        std::function<void(const QStringList&)> apply;        // a chosen scheme into the dialog
+        std::function<bool()> mayStore = [] { return true; }; // the dialog's own check of 增加 / 保存
+    };
+    SchemeTreeBox(client::TdmClient& dm, const QString& kind, Hooks hooks, QWidget* parent = nullptr);
+
+    // The tree again, on the last used scheme (applied) or the root.
+    void load();
+    bool addScheme(const QString& name);
+    bool saveCurrent();
+    bool removeCurrent();
+    // 确定: the scheme selected becomes the last used; true with the root.
+    bool confirmChoice();
+
+    QTreeWidget* Tree_MyAccount = nullptr;
+    QPushButton* Butt_Add = nullptr;
+    QPushButton* Butt_Save = nullptr;
+    QPushButton* Butt_Delete = nullptr;
+
+private:
+    QString currentScheme() const;
+    void selectNode(QTreeWidgetItem* item);
+    BookSchemes m_schemes;
+    Hooks m_hooks;
+};
+
+// The period box of the books' dialogs: "01".."12", "本月" (index + 1 = 13).
+QComboBox* bookPeriodBox(QWidget* parent);
+// A refusal of a books' dialog: information with OK under "提示".
+void informBook(const QString& text);
+
+} // namespace ledra::books
