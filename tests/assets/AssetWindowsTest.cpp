@@ -14,6 +14,7 @@
 #include "modules/assets/TfrmFixAddEdit.h"
 #include "modules/assets/TFrmFixListNew.h"
 #include "modules/assets/TfrmFixBasic.h"
+#include "modules/assets/TfrmFixDecEdit.h"
 #include "modules/assets/TfrmFixWork.h"
 #include "session/TdmClient.h"
 #include "support/LedgerBooks.h"
@@ -474,12 +475,19 @@ TEST_P(AssetDepreciation, TheDecreasesListShowsAndCancelsADecrease)
     assets::DepreciationList list(services);
     ASSERT_TRUE(list.load());
     ASSERT_GT(list.run(), 0) << messages.all().toStdString();
-    assets::AssetDecrease decrease(services);
-    ASSERT_TRUE(decrease.chooseAsset(lathe)) << messages.all().toStdString();
-    decrease.modeId = scrapped;
-    decrease.reason = QStringLiteral("损坏");
-    ASSERT_TRUE(decrease.save()) << messages.all().toStdString();
-
+    // The list opens on the window of a new decrease.
+    whenModal<assets::TfrmFixDecEdit>([&](assets::TfrmFixDecEdit& d) {
+        const int index = d.cbxAsset->findText(QStringLiteral("GD-001"));
+        d.cbxAsset->setCurrentIndex(index);
+        emit d.cbxAsset->activated(index);
+        EXPECT_EQ(d.edtName->text(), "车床") << messages.all().toStdString();
+        d.bbYes->click();
+        EXPECT_TRUE(messages.all().contains(QStringLiteral("请选择增减方式！"))) << messages.all().toStdString();
+        d.cbxMode->setCurrentIndex(d.cbxMode->findData(scrapped));
+        d.edtReason->setText(QStringLiteral("损坏"));
+        d.bbYes->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted) << messages.all().toStdString();
+    });
     assets::TFrmFixAddNew* window = assets::ShowFixAddNew(dm(), u'D', false);
     EXPECT_EQ(window->windowTitle(), "固定资产减少");
     EXPECT_FALSE(window->btnRun->isVisibleTo(window));
@@ -501,6 +509,16 @@ TEST_P(AssetDepreciation, TheDecreasesListShowsAndCancelsADecrease)
     run(audit.arg(QStringLiteral("审核人")));
     EXPECT_EQ(records.openForChange(0), std::optional<bool>(true));
     EXPECT_TRUE(messages.all().contains(QStringLiteral("选择的固定资产减少已审核"))) << messages.all().toStdString();
+    bool readOnly = false;
+    whenModal<assets::TfrmFixDecEdit>([&](assets::TfrmFixDecEdit& d) {
+        readOnly = d.decrease().readOnly();
+        EXPECT_EQ(d.cbxAsset->currentText(), "GD-001");
+        EXPECT_EQ(d.edtReason->text(), "损坏");
+        EXPECT_EQ(d.cbxMode->currentText(), "报废");
+        d.bbYes->click(); // read-only: only closes
+    });
+    window->MainGridDblClick(0);
+    EXPECT_TRUE(readOnly);
     window->btnDelete->click();
     EXPECT_TRUE(messages.all().contains(QStringLiteral("选择的固定资产已审核，资料不能删改。"))) << messages.all().toStdString();
     EXPECT_EQ(window->MainGrid->rowCount(), 1);

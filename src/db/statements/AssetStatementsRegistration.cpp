@@ -32,6 +32,18 @@ void registerAssetStatements(Catalogues& c)
                                             "WHERE d.dcode = :id AND d.Acc_code <> 0 AND v.MS_zt = 2 AND TRIM(v.CHECKE) <> ''"),
                       .description = QStringLiteral("whether a decrease's voucher is audited"),
                       .readOnly = true});
+    // The decrease window: the cards it may name, and one decrease record.
+    c.statements.add({.name = QStringLiteral("AssetDecrease.Assets"),
+                      .sql = QStringLiteral("SELECT dcode, Acode, wh_mc FROM D_Gdmx WHERE Deled = 0 ORDER BY Acode"),
+                      .description = QStringLiteral("the asset cards on the books"),
+                      .readOnly = true});
+    c.statements.add({.name = QStringLiteral("AssetDecrease.Record"),
+                      .sql = QStringLiteral(
+                          "SELECT d.F_code, d.Acc_code, g.Acode, g.wh_mc, d.Date, d.Notes, d.A_minus, COALESCE(b.wh_mc, '') AS modeName "
+                          "FROM D_Delte d JOIN D_Gdmx g ON g.dcode = d.F_code LEFT JOIN D_Base b ON b.trans_BH = d.A_minus "
+                          "WHERE d.dcode = :id"),
+                      .description = QStringLiteral("a decrease record with its asset and mode"),
+                      .readOnly = true});
 }
 
 } // namespace ledra::db

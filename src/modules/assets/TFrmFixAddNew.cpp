@@ -3,7 +3,7 @@
 #include "session/TdmClient.h"
 #include "modules/assets/AssetMessages.h"
 #include "modules/assets/TfrmFixAddEdit.h"
-#include "session/dispatch/FunctionDispatcher.h"
+#include "modules/assets/TfrmFixDecEdit.h"
 
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QDialog>
@@ -155,10 +155,8 @@ int TFrmFixAddNew::currentRow() const
 
 bool TFrmFixAddNew::openRecord(qint64 id, bool readOnly)
 {
-    if (mode() == u'D') { // the decrease window is not built yet
-        inform(client::FunctionDispatcher::notBuiltMessage(QStringLiteral("固定资产减少")));
-        return false;
-    }
+    if (mode() == u'D')
+        return ShowFixDecrease(services().dataModule(), id, readOnly).recordId != 0;
     return !OpenFixAssetCard(services().dataModule(), id, readOnly, m_records.opening()).code.isEmpty();
 }
 
@@ -267,6 +265,8 @@ TFrmFixAddNew* ShowFixAddNew(client::TdmClient& dm, QChar mode, bool opening)
 {
     if (mode == u'A' && !opening)
         OpenFixAssetCard(dm, 0, false, false);
+    else if (mode == u'D')
+        ShowFixDecrease(dm, 0, false);
     auto* window = new TFrmFixAddNew(dm, mode, opening);
     forms::ShowMdiChild(window);
     return window;
