@@ -7,6 +7,7 @@
 #include "db/engine/SqlQuery.h"
 #include "forms/base/core/FrameworkServices.h"
 #include "modules/assets/AssetCard.h"
+#include "modules/assets/AssetChange.h"
 #include "modules/assets/AssetDecrease.h"
 #include "modules/assets/AssetList.h"
 #include "modules/assets/CardArithmetic.h"
@@ -555,4 +556,41 @@ TEST_P(AssetDepreciation, TheOpeningListAfterTheBooksAreOpenedOnlyShows)
     EXPECT_TRUE(messages.all().contains(QStringLiteral("期初已过，不能修改期初建固定资产！"))) << messages.all().toStdString();
     EXPECT_TRUE(readOnly);
     window->close();
+}
+
+// A change after February's run: the same initial value makes no voucher,
+// a lower one a voucher of the difference; the checks come before both.
+TEST_P(AssetDepreciation, AChangeMakesItsVoucherOnlyForANewInitialValue)
+{
+    forms::FrameworkServices services(dm());
+    assets::DepreciationList list(services);
+    ASSERT_TRUE(list.load());
+    ASSERT_GT(list.run(), 0) << messages.all().toStdString();
+    assets::AssetChange change(services, lathe);
+    ASSERT_TRUE(change.load());
+    assets::AssetCardFields& f = change.fields();
+    EXPECT_EQ(f.initialValue, "10000");
+    const QString account = f.depreciationAccount;
+    f.depreciationAccount.clear();
+    EXPECT_FALSE(change.save());
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("必须填写固定资产对应折旧科目。"))) << messages.all().toStdString();
+    f.depreciationAccount = account;
+    f.life = QStringLiteral("1");
+    EXPECT_FALSE(change.save()) << "a life below the months used";
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("能使用的月分必须大于0。"))) << messages.all().toStdString();
+    f.life = QStringLiteral("72");
+    ASSERT_TRUE(change.save()) << messages.all().toStdString();
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("账面价值未发生变化不需要制作凭证")));
+    EXPECT_EQ(change.voucher(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT P_mon FROM D_Gdmx")), 72);
+
+    assets::AssetChange lower(services, lathe);
+    ASSERT_TRUE(lower.load());
+    lower.fields().initialValue = QStringLiteral("9000");
+    ASSERT_TRUE(lower.save()) << messages.all().toStdString();
+    EXPECT_GT(lower.voucher(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_BG WHERE CHG_lx = 'C'")), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT O_total FROM D_Gdmx")), 9000LL * 10000);
+    // The voucher turns its sides: the asset account credited with 1000.
+    EXPECT_EQ(value(QStringLiteral("SELECT CrAmt FROM Pz_AcBal WHERE Period = 2 AND acid = '") + acct::k1601 + u'\''), 1000LL * 10000);
 }

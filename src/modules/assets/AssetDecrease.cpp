@@ -91,21 +91,10 @@ bool AssetDecrease::save()
         return refused(QStringLiteral("减少日期必须在本会计期间内。"));
     const int period = m_services.dataModule().ReadSysValueCW(QStringLiteral("period")).toInt();
     if (m_voucher == 0) {
-        controls::TParams outputs;
-        const int code = m_services.ServerExecuteProc(QStringLiteral("G_New_dj"),
-                                                      {QStringLiteral("@cType"), QStringLiteral("@Date"), QStringLiteral("@Period"),
-                                                       QStringLiteral("@ZDR"), QStringLiteral("@acid"), QStringLiteral("@total"),
-                                                       QStringLiteral("@szTmp"), QStringLiteral("@lTmp"), QStringLiteral("@lclear_Rk"),
-                                                       QStringLiteral("@lclear_Ck"), QStringLiteral("@Proctid"), QStringLiteral("@Addmins"),
-                                                       QStringLiteral("@ErrorMessage")},
-                                                      {QStringLiteral("D"), date.toString(QStringLiteral("yyyy/MM/dd")), period,
-                                                       m_services.dataModule().login().LoginOperatorId, QString(), m_initial, m_name,
-                                                       m_accumulated, m_accumulated, 0, QString(), 0, QString()},
-                                                      &outputs);
+        QString why;
+        const int code = makeAssetVoucher(m_services, {u'D', date, period, m_initial, m_name, m_accumulated, m_accumulated}, why);
         if (code == -1) {
-            const controls::TParam* why = outputs.FindParam(u"@ErrorMessage");
-            return refused(QStringLiteral("调用记账凭证出错，错误原因：") + (why ? why->AsString() : QString())
-                           + QStringLiteral("，请重新运行固定资产减少，"));
+            return refused(QStringLiteral("调用记账凭证出错，错误原因：") + why + QStringLiteral("，请重新运行固定资产减少，"));
         }
         m_voucher = code;
     }
