@@ -12,6 +12,7 @@
 #include "modules/assets/AssetList.h"
 #include "modules/assets/CardArithmetic.h"
 #include "modules/assets/TFrmFixAddNew.h"
+#include "modules/assets/TFrmFixChangeNew.h"
 #include "modules/assets/TfrmFixAddEdit.h"
 #include "modules/assets/TFrmFixListNew.h"
 #include "modules/assets/TfrmFixBasic.h"
@@ -593,4 +594,28 @@ TEST_P(AssetDepreciation, AChangeMakesItsVoucherOnlyForANewInitialValue)
     EXPECT_EQ(value(QStringLiteral("SELECT O_total FROM D_Gdmx")), 9000LL * 10000);
     // The voucher turns its sides: the asset account credited with 1000.
     EXPECT_EQ(value(QStringLiteral("SELECT CrAmt FROM Pz_AcBal WHERE Period = 2 AND acid = '") + acct::k1601 + u'\''), 1000LL * 10000);
+}
+
+// The change list opens the change card of its asset; a new life saved
+// after the question shows in the list again.
+TEST_P(AssetDepreciation, TheChangeWindowChangesTheLife)
+{
+    forms::FrameworkServices services(dm());
+    assets::DepreciationList list(services);
+    ASSERT_TRUE(list.load());
+    ASSERT_GT(list.run(), 0) << messages.all().toStdString();
+    assets::TFrmFixChangeNew* window = assets::ShowFixChange(dm());
+    ASSERT_EQ(window->MainGrid->rowCount(), 1);
+    whenModal<assets::TfrmFixChangeCard>([&](assets::TfrmFixChangeCard& card) {
+        EXPECT_EQ(card.mkOriTotal->text(), "10000");
+        card.mkPMonth->setText(QStringLiteral("72"));
+        messages.answers = {forms::mrOk};
+        card.bbYes->click();
+        EXPECT_EQ(card.result(), QDialog::Accepted) << messages.all().toStdString();
+    });
+    window->btnChange->click();
+    EXPECT_EQ(value(QStringLiteral("SELECT P_mon FROM D_Gdmx")), 72);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_BG WHERE CHG_lx = 'C'")), 1);
+    EXPECT_EQ(window->MainGrid->rowCount(), 1);
+    window->close();
 }

@@ -1,6 +1,7 @@
 // The entry routines of the fixed assets.
 #include "modules/assets/AssetMessages.h"
 #include "modules/assets/TFrmFixAddNew.h"
+#include "modules/assets/TFrmFixChangeNew.h"
 #include "modules/assets/TfrmFixAddEdit.h"
 #include "modules/assets/TFrmFixListNew.h"
 #include "modules/assets/TfrmFixBasic.h"
@@ -46,6 +47,12 @@ void registerAssets(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowFixWork"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             assets::ShowFixWork(*dm);
+        return {};
+    });
+    // ShowFixChange() -> null: the change list.
+    registry.add(QStringLiteral("ShowFixChange"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            assets::ShowFixChange(*dm);
         return {};
     });
     // ShowFixList() -> null: the asset list report.
