@@ -619,3 +619,22 @@ TEST_P(AssetDepreciation, TheChangeWindowChangesTheLife)
     EXPECT_EQ(window->MainGrid->rowCount(), 1);
     window->close();
 }
+
+// An impairment of 500 after February's run: its voucher on the impairment
+// loss, the card's provision and net value.
+TEST_P(AssetDepreciation, AnImpairmentMakesItsVoucherAndLowersTheNetValue)
+{
+    forms::FrameworkServices services(dm());
+    assets::DepreciationList list(services);
+    ASSERT_TRUE(list.load());
+    ASSERT_GT(list.run(), 0) << messages.all().toStdString();
+    assets::AssetChange impairment(services, lathe, u'D');
+    ASSERT_TRUE(impairment.load());
+    impairment.fields().impairment = QStringLiteral("500");
+    ASSERT_TRUE(impairment.save()) << messages.all().toStdString();
+    EXPECT_GT(impairment.voucher(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_BG WHERE CHG_lx = 'D'")), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT LES_GD FROM D_Gdmx")), 500LL * 10000);
+    EXPECT_EQ(value(QStringLiteral("SELECT WL_val FROM D_Gdmx")), 10000LL * 10000 - 3333300 - 500LL * 10000);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE SrcKind = 'V'")), 1);
+}

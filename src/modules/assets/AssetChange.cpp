@@ -18,9 +18,10 @@ double number(const QString& text)
 
 } // namespace
 
-AssetChange::AssetChange(forms::FrameworkServices& services, qint64 asset)
+AssetChange::AssetChange(forms::FrameworkServices& services, qint64 asset, QChar kind)
     : m_services(services)
     , m_card(services, asset, false, false)
+    , m_kind(kind)
 {
 }
 
@@ -28,7 +29,7 @@ bool AssetChange::load()
 {
     if (!m_card.load())
         return false;
-    m_loadedInitial = number(m_card.fields.initialValue);
+    m_loadedValue = number(impairment() ? m_card.fields.impairment : m_card.fields.initialValue);
     return true;
 }
 
@@ -38,28 +39,30 @@ bool AssetChange::save()
     const double left = number(f.initialValue) - number(f.accumulated) - number(f.impairment) - number(f.salvageValue);
     if (left < 0)
         return refused(QStringLiteral("固定资产净值减预计净残值必须大于0"));
-    if (!f.method.trimmed().isEmpty() && f.method.trimmed() != QStringLiteral("平均年限法")) {
+    if (!impairment() && !f.method.trimmed().isEmpty() && f.method.trimmed() != QStringLiteral("平均年限法")) {
         const int life = f.life.trimmed().toInt(), used = f.used.trimmed().toInt();
         if (life - used < 0 || (life == used && left > 0.004))
             return refused(f.method.trimmed() == QStringLiteral("工作量法") ? QStringLiteral("能使用的工作量必须大于0。")
                                                                             : QStringLiteral("能使用的月分必须大于0。"));
     }
-    if (f.depreciationAccount.trimmed().isEmpty())
+    if (!impairment() && f.depreciationAccount.trimmed().isEmpty())
         return refused(QStringLiteral("必须填写固定资产对应折旧科目。"));
     client::TdmClient& dm = m_services.dataModule();
     const int period = dm.ReadSysValueCW(QStringLiteral("period")).toInt();
     const QDate day = m_services.GetLoginDate();
-    const double difference = number(f.initialValue) - m_loadedInitial;
+    const double difference = number(impairment() ? f.impairment : f.initialValue) - m_loadedValue;
     if (std::abs(difference) < 0.000001) {
         inform(QStringLiteral("账面价值未发生变化不需要制作凭证"));
     } else if (m_voucher == 0) { // made once: a refused record keeps it for the next save
         QString why;
-        const int code = makeAssetVoucher(m_services,
-                                          {u'C', day, period, difference, f.name.trimmed() + QStringLiteral("->变更"), 0, 0, f.modeId},
-                                          why);
-        if (code <= 0) {
-            return refused(QStringLiteral("调用记账凭证出错，出错误原因：") + why + QStringLiteral("请重新运行固定资产变更。"));
-        }
+        const int code = impairment()
+            ? makeAssetVoucher(m_services, {u'V', day, period, difference, f.name.trimmed() + QStringLiteral("->减值准备")}, why,
+                               m_services.dataModule().GetProjectSubjectId(QStringLiteral("FixDevalue")))
+            : makeAssetVoucher(m_services, {u'C', day, period, difference, f.name.trimmed() + QStringLiteral("->变更"), 0, 0, f.modeId},
+                               why);
+        if (code <= 0)
+            return refused(QStringLiteral("调用记账凭证出错，出错误原因：") + why
+                           + (impairment() ? QStringLiteral("请重新运行固定资产减值准备。") : QStringLiteral("请重新运行固定资产变更。")));
         m_voucher = code;
     }
     // The server takes the year and the current period from its books.
@@ -85,12 +88,12 @@ bool AssetChange::save()
          f.depreciate ? 1 : 0,
          number(f.impairment),
          m_voucher,
-         QStringLiteral("固定资产") + f.name.trimmed() + QStringLiteral("变更"),
+         QStringLiteral("固定资产") + f.name.trimmed() + (impairment() ? QStringLiteral("减值") : QStringLiteral("变更")),
          period,
          number(monthly.rate),
          number(monthly.amount),
          number(f.initialValue) - number(f.accumulated) - number(f.impairment),
-         QStringLiteral("C")},
+         QString(m_kind)},
         nullptr);
     switch (code) {
     case -1:

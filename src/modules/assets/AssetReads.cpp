@@ -22,7 +22,7 @@ int readCard(forms::FrameworkServices& services, qint64 asset, client::ClientDat
                                    {0, 0, asset}, rows);
 }
 
-int makeAssetVoucher(forms::FrameworkServices& services, const AssetVoucherRequest& r, QString& error)
+int makeAssetVoucher(forms::FrameworkServices& services, const AssetVoucherRequest& r, QString& error, const QString& account)
 {
     controls::TParams outputs;
     const int code = services.ServerExecuteProc(QStringLiteral("G_New_dj"),
@@ -32,7 +32,7 @@ int makeAssetVoucher(forms::FrameworkServices& services, const AssetVoucherReque
                                                  QStringLiteral("@lclear_Ck"), QStringLiteral("@Proctid"), QStringLiteral("@Addmins"),
                                                  QStringLiteral("@ErrorMessage")},
                                                 {QString(r.kind), r.date.toString(QStringLiteral("yyyy/MM/dd")), r.period,
-                                                 services.dataModule().login().LoginOperatorId, QString(), r.total, r.name, r.accumulated,
+                                                 services.dataModule().login().LoginOperatorId, account, r.total, r.name, r.accumulated,
                                                  r.clearanceIncome, 0, QString(), r.mode, QString()},
                                                 &outputs);
     const controls::TParam* why = outputs.FindParam(u"@ErrorMessage");

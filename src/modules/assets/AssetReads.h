@@ -30,6 +30,8 @@ struct AssetVoucherRequest {
     qint64 mode = 0;                             // "@Addmins"
 };
 // "G_New_dj": the asset voucher's id (> 0) or the refusal, its reason in `error`.
-int makeAssetVoucher(forms::FrameworkServices& services, const AssetVoucherRequest& request, QString& error);
+// `account` is "@acid" (the impairment account of 'V').
+int makeAssetVoucher(forms::FrameworkServices& services, const AssetVoucherRequest& request, QString& error,
+                     const QString& account = QString());
 
 } // namespace ledra::assets
