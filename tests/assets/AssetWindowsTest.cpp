@@ -7,12 +7,16 @@
 #include "db/engine/SqlQuery.h"
 #include "forms/base/core/FrameworkServices.h"
 #include "modules/assets/AssetCard.h"
+#include "modules/assets/AssetChange.h"
 #include "modules/assets/AssetDecrease.h"
+#include "modules/assets/AssetList.h"
 #include "modules/assets/CardArithmetic.h"
 #include "modules/assets/TFrmFixAddNew.h"
+#include "modules/assets/TFrmFixChangeNew.h"
 #include "modules/assets/TfrmFixAddEdit.h"
 #include "modules/assets/TFrmFixListNew.h"
 #include "modules/assets/TfrmFixBasic.h"
+#include "modules/assets/TfrmFixDecEdit.h"
 #include "modules/assets/TfrmFixWork.h"
 #include "session/TdmClient.h"
 #include "support/LedgerBooks.h"
@@ -418,4 +422,219 @@ TEST_P(AssetDepreciation, TheCardWindowShowsItsMonthlyValuesAndSaves)
     EXPECT_EQ(value(QStringLiteral("SELECT Monthdep FROM D_Gdmx WHERE Acode = 'GD-004'")), 3333300);
     EXPECT_EQ(value(QStringLiteral("SELECT Month_Rate FROM D_Gdmx WHERE Acode = 'GD-004'")), 33300);
     EXPECT_GT(value(QStringLiteral("SELECT Acc_code FROM D_Gdmx WHERE Acode = 'GD-004'")), 0) << "its addition voucher";
+}
+
+// The additions list of January holds the lathe; each check of "修改" and
+// "删除" in its order: the audited voucher, then the depreciation rows.
+TEST_P(AssetDepreciation, TheAdditionsListChecksTheVoucherAndTheDepreciationBeforeAChange)
+{
+    forms::FrameworkServices services(dm());
+    assets::AssetList additions(services, u'A', false);
+    EXPECT_FALSE(additions.load()) << "nothing added in February";
+    ASSERT_TRUE(additions.load(QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31")));
+    EXPECT_EQ(additions.loadPeriod(), -1);
+    ASSERT_EQ(additions.rows().size(), 1);
+    const assets::AssetList::Row& r = additions.rows().at(0);
+    EXPECT_EQ(r.code, "GD-001");
+    EXPECT_EQ(r.initial, "10000.00");
+    EXPECT_EQ(r.life, "60");
+    EXPECT_EQ(additions.openForChange(0), std::optional<bool>(false));
+    EXPECT_TRUE(additions.mayAdd());
+
+    const QString audit = QStringLiteral(
+        "UPDATE Pz_sd_lead SET CHECKE = '%1' WHERE MS_zt = 2 AND Origindcode = (SELECT Acc_code FROM D_Gdmx)");
+    run(audit.arg(QStringLiteral("审核人")));
+    EXPECT_EQ(additions.openForChange(0), std::optional<bool>(true));
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("选择的固定资产已审核或已计提折旧"))) << messages.all().toStdString();
+    EXPECT_FALSE(additions.remove(0));
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("选择的固定资产已审核，资料不能删改。"))) << messages.all().toStdString();
+    run(audit.arg(QString()));
+
+    assets::DepreciationList list(services);
+    ASSERT_TRUE(list.load());
+    ASSERT_GT(list.run(), 0) << messages.all().toStdString();
+    EXPECT_EQ(additions.openForChange(0), std::optional<bool>(true));
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("选择的固定资产已折旧，资料不能修改。"))) << messages.all().toStdString();
+    messages.answers = {forms::mrOk};
+    EXPECT_FALSE(additions.remove(0));
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("选择的固定资产已计提折旧，资料不能删改"))) << messages.all().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_Gdmx WHERE Deled = 0")), 1);
+
+    // An addition mode without its account stops "添加".
+    ASSERT_GT(exec(QStringLiteral("G_new_base1"), {{"@szDbName", "A"}, {"@szwh_mc", "调入"}, {"@lntype", 0}, {"@sacid", acct::k1001}}), 0);
+    run(QStringLiteral("UPDATE D_Base SET acid = '' WHERE wh_mc = '调入'"));
+    EXPECT_FALSE(additions.mayAdd());
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("固定资产增减方式没有填写完对应科目"))) << messages.all().toStdString();
+}
+
+// The decreases list: the lathe's decrease by its period and date range, read
+// only once its voucher is audited, deleted again (the card back on the books).
+TEST_P(AssetDepreciation, TheDecreasesListShowsAndCancelsADecrease)
+{
+    const int scrapped = exec(QStringLiteral("G_new_base1"), {{"@szDbName", "A"}, {"@szwh_mc", "报废"}, {"@lntype", 1}});
+    ASSERT_GT(scrapped, 0);
+    forms::FrameworkServices services(dm());
+    assets::DepreciationList list(services);
+    ASSERT_TRUE(list.load());
+    ASSERT_GT(list.run(), 0) << messages.all().toStdString();
+    // The list opens on the window of a new decrease.
+    whenModal<assets::TfrmFixDecEdit>([&](assets::TfrmFixDecEdit& d) {
+        const int index = d.cbxAsset->findText(QStringLiteral("GD-001"));
+        d.cbxAsset->setCurrentIndex(index);
+        emit d.cbxAsset->activated(index);
+        EXPECT_EQ(d.edtName->text(), "车床") << messages.all().toStdString();
+        d.bbYes->click();
+        EXPECT_TRUE(messages.all().contains(QStringLiteral("请选择增减方式！"))) << messages.all().toStdString();
+        d.cbxMode->setCurrentIndex(d.cbxMode->findData(scrapped));
+        d.edtReason->setText(QStringLiteral("损坏"));
+        d.bbYes->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted) << messages.all().toStdString();
+    });
+    assets::TFrmFixAddNew* window = assets::ShowFixAddNew(dm(), u'D', false);
+    EXPECT_EQ(window->windowTitle(), "固定资产减少");
+    EXPECT_FALSE(window->btnRun->isVisibleTo(window));
+    EXPECT_TRUE(window->btnRange->isVisibleTo(window));
+    ASSERT_EQ(window->MainGrid->rowCount(), 1);
+    EXPECT_EQ(window->MainGrid->item(0, 0)->text(), "GD-001");
+    EXPECT_EQ(window->MainGrid->item(0, 2)->text(), "报废");
+    EXPECT_EQ(window->MainGrid->item(0, 3)->text(), "2026-02-27");
+    EXPECT_EQ(window->MainGrid->item(0, 4)->text(), "损坏");
+    window->loadRange(QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"));
+    EXPECT_EQ(window->MainGrid->rowCount(), 0);
+    window->loadRange(QStringLiteral("2026-02-27"), QStringLiteral("2026-02-27"));
+    ASSERT_EQ(window->MainGrid->rowCount(), 1);
+
+    assets::AssetList& records = window->records();
+    EXPECT_EQ(records.openForChange(0), std::optional<bool>(false));
+    const QString audit = QStringLiteral(
+        "UPDATE Pz_sd_lead SET CHECKE = '%1' WHERE MS_zt = 2 AND Origindcode = (SELECT Acc_code FROM D_Delte)");
+    run(audit.arg(QStringLiteral("审核人")));
+    EXPECT_EQ(records.openForChange(0), std::optional<bool>(true));
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("选择的固定资产减少已审核"))) << messages.all().toStdString();
+    bool readOnly = false;
+    whenModal<assets::TfrmFixDecEdit>([&](assets::TfrmFixDecEdit& d) {
+        readOnly = d.decrease().readOnly();
+        EXPECT_EQ(d.cbxAsset->currentText(), "GD-001");
+        EXPECT_EQ(d.edtReason->text(), "损坏");
+        EXPECT_EQ(d.cbxMode->currentText(), "报废");
+        d.bbYes->click(); // read-only: only closes
+    });
+    window->MainGridDblClick(0);
+    EXPECT_TRUE(readOnly);
+    window->btnDelete->click();
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("选择的固定资产已审核，资料不能删改。"))) << messages.all().toStdString();
+    EXPECT_EQ(window->MainGrid->rowCount(), 1);
+    run(audit.arg(QString()));
+    messages.answers = {forms::mrOk};
+    window->btnDelete->click();
+    EXPECT_EQ(window->MainGrid->rowCount(), 0) << messages.all().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT Deled FROM D_Gdmx")), 0) << "back on the books";
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE SrcKind = 'D'")), 0) << "its voucher gone";
+    window->close();
+}
+
+// The opening list once the books are opened only shows its cards: "查看"
+// instead of "添加", "修改" and "删除"; a change asks and opens read-only.
+TEST_P(AssetDepreciation, TheOpeningListAfterTheBooksAreOpenedOnlyShows)
+{
+    run(QStringLiteral("UPDATE D_Gdmx SET isStart = 0, Period = 0, Acc_code = 0"));
+    assets::TFrmFixAddNew* window = assets::ShowFixAddNew(dm(), u'A', true);
+    EXPECT_EQ(window->windowTitle(), "固定资产期初录入");
+    EXPECT_TRUE(window->btnSearch->isVisibleTo(window));
+    for (QPushButton* b : {window->btnAdd, window->btnUpdate, window->btnDelete, window->btnRun})
+        EXPECT_FALSE(b->isVisibleTo(window)) << b->text().toStdString();
+    ASSERT_EQ(window->MainGrid->rowCount(), 1);
+    EXPECT_EQ(window->MainGrid->item(0, 0)->text(), "GD-001");
+    EXPECT_FALSE(window->records().mayAdd());
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("期初已过，不能增加期初固定资产！")));
+    bool readOnly = false;
+    whenModal<assets::TfrmFixAddEdit>([&](assets::TfrmFixAddEdit& card) {
+        readOnly = card.card().readOnly();
+        card.reject();
+    });
+    messages.answers = {forms::mrOk};
+    window->MainGridDblClick(0);
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("期初已过，不能修改期初建固定资产！"))) << messages.all().toStdString();
+    EXPECT_TRUE(readOnly);
+    window->close();
+}
+
+// A change after February's run: the same initial value makes no voucher,
+// a lower one a voucher of the difference; the checks come before both.
+TEST_P(AssetDepreciation, AChangeMakesItsVoucherOnlyForANewInitialValue)
+{
+    forms::FrameworkServices services(dm());
+    assets::DepreciationList list(services);
+    ASSERT_TRUE(list.load());
+    ASSERT_GT(list.run(), 0) << messages.all().toStdString();
+    assets::AssetChange change(services, lathe);
+    ASSERT_TRUE(change.load());
+    assets::AssetCardFields& f = change.fields();
+    EXPECT_EQ(f.initialValue, "10000");
+    const QString account = f.depreciationAccount;
+    f.depreciationAccount.clear();
+    EXPECT_FALSE(change.save());
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("必须填写固定资产对应折旧科目。"))) << messages.all().toStdString();
+    f.depreciationAccount = account;
+    f.life = QStringLiteral("1");
+    EXPECT_FALSE(change.save()) << "a life below the months used";
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("能使用的月分必须大于0。"))) << messages.all().toStdString();
+    f.life = QStringLiteral("72");
+    ASSERT_TRUE(change.save()) << messages.all().toStdString();
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("账面价值未发生变化不需要制作凭证")));
+    EXPECT_EQ(change.voucher(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT P_mon FROM D_Gdmx")), 72);
+
+    assets::AssetChange lower(services, lathe);
+    ASSERT_TRUE(lower.load());
+    lower.fields().initialValue = QStringLiteral("9000");
+    ASSERT_TRUE(lower.save()) << messages.all().toStdString();
+    EXPECT_GT(lower.voucher(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_BG WHERE CHG_lx = 'C'")), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT O_total FROM D_Gdmx")), 9000LL * 10000);
+    // The voucher turns its sides: the asset account credited with 1000.
+    EXPECT_EQ(value(QStringLiteral("SELECT CrAmt FROM Pz_AcBal WHERE Period = 2 AND acid = '") + acct::k1601 + u'\''), 1000LL * 10000);
+}
+
+// The change list opens the change card of its asset; a new life saved
+// after the question shows in the list again.
+TEST_P(AssetDepreciation, TheChangeWindowChangesTheLife)
+{
+    forms::FrameworkServices services(dm());
+    assets::DepreciationList list(services);
+    ASSERT_TRUE(list.load());
+    ASSERT_GT(list.run(), 0) << messages.all().toStdString();
+    assets::TFrmFixChangeNew* window = assets::ShowFixChange(dm());
+    ASSERT_EQ(window->MainGrid->rowCount(), 1);
+    whenModal<assets::TfrmFixChangeCard>([&](assets::TfrmFixChangeCard& card) {
+        EXPECT_EQ(card.mkOriTotal->text(), "10000");
+        card.mkPMonth->setText(QStringLiteral("72"));
+        messages.answers = {forms::mrOk};
+        card.bbYes->click();
+        EXPECT_EQ(card.result(), QDialog::Accepted) << messages.all().toStdString();
+    });
+    window->btnChange->click();
+    EXPECT_EQ(value(QStringLiteral("SELECT P_mon FROM D_Gdmx")), 72);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_BG WHERE CHG_lx = 'C'")), 1);
+    EXPECT_EQ(window->MainGrid->rowCount(), 1);
+    window->close();
+}
+
+// An impairment of 500 after February's run: its voucher on the impairment
+// loss, the card's provision and net value.
+TEST_P(AssetDepreciation, AnImpairmentMakesItsVoucherAndLowersTheNetValue)
+{
+    forms::FrameworkServices services(dm());
+    assets::DepreciationList list(services);
+    ASSERT_TRUE(list.load());
+    ASSERT_GT(list.run(), 0) << messages.all().toStdString();
+    assets::AssetChange impairment(services, lathe, u'D');
+    ASSERT_TRUE(impairment.load());
+    impairment.fields().impairment = QStringLiteral("500");
+    ASSERT_TRUE(impairment.save()) << messages.all().toStdString();
+    EXPECT_GT(impairment.voucher(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_BG WHERE CHG_lx = 'D'")), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT LES_GD FROM D_Gdmx")), 500LL * 10000);
+    EXPECT_EQ(value(QStringLiteral("SELECT WL_val FROM D_Gdmx")), 10000LL * 10000 - 3333300 - 500LL * 10000);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE SrcKind = 'V'")), 1);
 }

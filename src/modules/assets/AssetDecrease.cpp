@@ -9,10 +9,38 @@
 
 namespace ledra::assets {
 
-AssetDecrease::AssetDecrease(forms::FrameworkServices& services)
+AssetDecrease::AssetDecrease(forms::FrameworkServices& services, qint64 record, bool readOnly)
     : m_services(services)
+    , m_record(record)
+    , m_readOnly(readOnly)
 {
     date = services.GetLoginDate();
+}
+
+bool AssetDecrease::load()
+{
+    client::ClientDataSet row(QStringLiteral("qdsDecrease"));
+    if (m_record <= 0
+        || !m_services.dataModule().OpenSQLData(QStringLiteral("AssetDecrease.Record"), row, {{QStringLiteral("id"), m_record}})
+        || row.isEmpty())
+        return false;
+    row.first();
+    m_asset = row.fieldByName(u"F_code").asInteger();
+    m_voucher = row.fieldByName(u"Acc_code").asInteger();
+    m_code = row.fieldByName(u"Acode").asString().trimmed();
+    m_name = row.fieldByName(u"wh_mc").asString().trimmed();
+    date = QDate::fromString(row.fieldByName(u"Date").asString().trimmed(), Qt::ISODate);
+    reason = row.fieldByName(u"Notes").asString().trimmed();
+    modeId = row.fieldByName(u"A_minus").asInteger();
+    modeName = row.fieldByName(u"modeName").asString().trimmed();
+    client::ClientDataSet card(QStringLiteral("qdsFix"));
+    if (readCard(m_services, m_asset, card) != -1 && !card.isEmpty()) {
+        card.first();
+        m_department = card.fieldByName(u"DepartmentID").asInteger();
+        m_initial = card.fieldByName(u"O_total").asFloat();
+        m_accumulated = card.fieldByName(u"LS_dep").asFloat();
+    }
+    return true;
 }
 
 bool AssetDecrease::chooseAsset(qint64 asset)
@@ -50,6 +78,8 @@ bool AssetDecrease::chooseAsset(qint64 asset)
 
 bool AssetDecrease::save()
 {
+    if (m_readOnly)
+        return true;
     if (m_code.isEmpty())
         return refused(QStringLiteral("请选择固定资资产编号！"));
     if (modeId == 0)
@@ -61,21 +91,10 @@ bool AssetDecrease::save()
         return refused(QStringLiteral("减少日期必须在本会计期间内。"));
     const int period = m_services.dataModule().ReadSysValueCW(QStringLiteral("period")).toInt();
     if (m_voucher == 0) {
-        controls::TParams outputs;
-        const int code = m_services.ServerExecuteProc(QStringLiteral("G_New_dj"),
-                                                      {QStringLiteral("@cType"), QStringLiteral("@Date"), QStringLiteral("@Period"),
-                                                       QStringLiteral("@ZDR"), QStringLiteral("@acid"), QStringLiteral("@total"),
-                                                       QStringLiteral("@szTmp"), QStringLiteral("@lTmp"), QStringLiteral("@lclear_Rk"),
-                                                       QStringLiteral("@lclear_Ck"), QStringLiteral("@Proctid"), QStringLiteral("@Addmins"),
-                                                       QStringLiteral("@ErrorMessage")},
-                                                      {QStringLiteral("D"), date.toString(QStringLiteral("yyyy/MM/dd")), period,
-                                                       m_services.dataModule().login().LoginOperatorId, QString(), m_initial, m_name,
-                                                       m_accumulated, m_accumulated, 0, QString(), 0, QString()},
-                                                      &outputs);
+        QString why;
+        const int code = makeAssetVoucher(m_services, {u'D', date, period, m_initial, m_name, m_accumulated, m_accumulated}, why);
         if (code == -1) {
-            const controls::TParam* why = outputs.FindParam(u"@ErrorMessage");
-            return refused(QStringLiteral("调用记账凭证出错，错误原因：") + (why ? why->AsString() : QString())
-                           + QStringLiteral("，请重新运行固定资产减少，"));
+            return refused(QStringLiteral("调用记账凭证出错，错误原因：") + why + QStringLiteral("，请重新运行固定资产减少，"));
         }
         m_voucher = code;
     }

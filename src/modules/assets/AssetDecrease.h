@@ -15,7 +15,13 @@ namespace ledra::assets {
 
 class AssetDecrease {
 public:
-    explicit AssetDecrease(forms::FrameworkServices& services);
+    explicit AssetDecrease(forms::FrameworkServices& services, qint64 record = 0, bool readOnly = false);
+
+    // An existing decrease: its asset, date, mode, reason and voucher (which
+    // a save then keeps); false when there is none.
+    bool load();
+    bool readOnly() const { return m_readOnly; }
+    const QString& name() const { return m_name; }
 
     // The asset chosen in the picker; false (after its message) when it may
     // not be decreased: added in this period or later, or due for
@@ -29,7 +35,8 @@ public:
     QDate date;
     QString reason;
 
-    // "保存": true when the record is written (its id in recordId()).
+    // "保存": true when the record is written (its id in recordId()); a
+    // read-only decrease writes nothing and is done.
     bool save();
     qint64 voucher() const { return m_voucher; }
     qint64 recordId() const { return m_record; }
@@ -42,6 +49,7 @@ private:
     double m_initial = 0, m_accumulated = 0;
     qint64 m_voucher = 0;
     qint64 m_record = 0;
+    bool m_readOnly = false;
 };
 
 } // namespace ledra::assets

@@ -1,6 +1,9 @@
 #pragma once
 
-// The reads the asset windows share.
+#include <QtCore/QDate>
+#include <QtCore/QString>
+
+// The reads and the voucher call the asset windows share.
 namespace ledra::client {
 class ClientDataSet;
 }
@@ -15,5 +18,20 @@ namespace ledra::assets {
 int readDueAssets(forms::FrameworkServices& services, int period, client::ClientDataSet& rows);
 // "G_object": one card with its names; -1 when there is none.
 int readCard(forms::FrameworkServices& services, qint64 asset, client::ClientDataSet& rows);
+
+// What "G_New_dj" takes for the voucher of an asset event.
+struct AssetVoucherRequest {
+    QChar kind; // A, D, C, V or Z
+    QDate date;
+    int period = 0; // the depreciation run's number for 'Z'
+    double total = 0;
+    QString name;
+    double accumulated = 0, clearanceIncome = 0; // "@lTmp", "@lclear_Rk"
+    qint64 mode = 0;                             // "@Addmins"
+};
+// "G_New_dj": the asset voucher's id (> 0) or the refusal, its reason in `error`.
+// `account` is "@acid" (the impairment account of 'V').
+int makeAssetVoucher(forms::FrameworkServices& services, const AssetVoucherRequest& request, QString& error,
+                     const QString& account = QString());
 
 } // namespace ledra::assets

@@ -1,6 +1,7 @@
 // The entry routines of the fixed assets.
 #include "modules/assets/AssetMessages.h"
 #include "modules/assets/TFrmFixAddNew.h"
+#include "modules/assets/TFrmFixChangeNew.h"
 #include "modules/assets/TfrmFixAddEdit.h"
 #include "modules/assets/TFrmFixListNew.h"
 #include "modules/assets/TfrmFixBasic.h"
@@ -22,7 +23,8 @@ QChar letterOf(const QVariant& v)
 
 void registerAssets(EntryRegistry& registry)
 {
-    // ShowFixAddNew(mode, opening) -> null: the depreciation mode 'Z'; for 'A' the card of a new asset.
+    // ShowFixAddNew(mode, opening) -> null: the asset list window, mode 'A' the opening cards or the
+    // additions, 'D' the decreases, 'Z' the depreciation.
     registry.add(QStringLiteral("ShowFixAddNew"), [](const QVariantList& args) -> QVariant {
         TdmClient* dm = areaDataModule();
         if (!dm)
@@ -31,10 +33,8 @@ void registerAssets(EntryRegistry& registry)
         const bool opening = args.value(1).toInt() != 0;
         if (mode == u'Z')
             assets::ShowFixDepreciation(*dm);
-        else if (mode == u'A') // the card of a new asset (the additions' list is not built yet)
-            assets::OpenFixAssetCard(*dm, 0, false, opening);
-        else // the decreases' list is not built yet
-            assets::inform(FunctionDispatcher::notBuiltMessage(QStringLiteral("固定资产减少")));
+        else if (mode == u'A' || mode == u'D')
+            assets::ShowFixAddNew(*dm, mode, opening);
         return {};
     });
     // ShowFixBasic(kind) -> null: the categories ('C'), add/decrease modes ('A') or usage states ('U').
@@ -47,6 +47,12 @@ void registerAssets(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowFixWork"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             assets::ShowFixWork(*dm);
+        return {};
+    });
+    // ShowFixChange() -> null: the change list.
+    registry.add(QStringLiteral("ShowFixChange"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            assets::ShowFixChange(*dm);
         return {};
     });
     // ShowFixList() -> null: the asset list report.

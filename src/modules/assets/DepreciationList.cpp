@@ -203,20 +203,10 @@ int DepreciationList::run()
         inform(QStringLiteral("您没有选择固定资产或没有一条固定资产需折旧\r(选择的固定资产没有折旧金额)！"));
         return -1;
     }
-    controls::TParams outputs;
-    const int code = m_services.ServerExecuteProc(QStringLiteral("G_New_dj"),
-                                                  {QStringLiteral("@cType"), QStringLiteral("@Date"), QStringLiteral("@Period"),
-                                                   QStringLiteral("@ZDR"), QStringLiteral("@acid"), QStringLiteral("@total"),
-                                                   QStringLiteral("@szTmp"), QStringLiteral("@lTmp"), QStringLiteral("@lclear_Rk"),
-                                                   QStringLiteral("@lclear_Ck"), QStringLiteral("@Proctid"), QStringLiteral("@Addmins"),
-                                                   QStringLiteral("@ErrorMessage")},
-                                                  {QStringLiteral("Z"), day.toString(QStringLiteral("yyyy/MM/dd")), runNumber,
-                                                   dm.login().LoginOperatorId, QString(), 99999, QStringLiteral("固定资产名称"), 0, 0, 0,
-                                                   QString(), 0, QString()},
-                                                  &outputs);
+    QString reason;
+    const int code = makeAssetVoucher(m_services, {u'Z', day, runNumber, 99999, QStringLiteral("固定资产名称")}, reason);
     if (code <= 0) {
-        const controls::TParam* reason = outputs.FindParam(u"@ErrorMessage");
-        inform(runRefusal(code, reason ? reason->AsString() : QString()));
+        inform(runRefusal(code, reason));
         return code < 0 ? code : -1;
     }
     inform(dm.SysOption(96) ? QStringLiteral("本期已成功进行了固定资产计提折旧,单击确定将调阅凭证！")

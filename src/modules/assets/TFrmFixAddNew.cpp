@@ -2,6 +2,13 @@
 
 #include "session/TdmClient.h"
 #include "modules/assets/AssetMessages.h"
+#include "modules/assets/TfrmFixAddEdit.h"
+#include "modules/assets/TfrmFixDecEdit.h"
+
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QFormLayout>
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
@@ -19,6 +26,17 @@ const QStringList kColumns = {QStringLiteral("折旧选择"), QStringLiteral("�
                               QStringLiteral("入账原值"), QStringLiteral("累计折旧"), QStringLiteral("残值率%"),
                               QStringLiteral("残值额"),   QStringLiteral("净值额"),   QStringLiteral("当期折旧额")};
 
+const QStringList kAdditionColumns = {QStringLiteral("编号"),
+                                      QStringLiteral("名称"),
+                                      QStringLiteral("规格型号"),
+                                      QStringLiteral("入账日期"),
+                                      QStringLiteral("使用月份(工作量)"),
+                                      QStringLiteral("入账原值"),
+                                      QStringLiteral("累计折旧"),
+                                      QStringLiteral("残值率%")};
+const QStringList kDecreaseColumns = {QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("减少方式"),
+                                      QStringLiteral("清理日期"), QStringLiteral("清理原因")};
+
 QString money(const Decimal& d)
 {
     return d.rescaled(2).toString();
@@ -26,33 +44,71 @@ QString money(const Decimal& d)
 
 } // namespace
 
-TFrmFixAddNew::TFrmFixAddNew(client::TdmClient& dm, QWidget* parent)
+TFrmFixAddNew::TFrmFixAddNew(client::TdmClient& dm, QChar mode, bool opening, QWidget* parent)
     : TfrmMDIParent(dm, parent)
     , m_list(services())
+    , m_records(services(), mode, opening)
 {
+    const bool depreciation = mode == u'Z';
+    const QString caption = depreciation ? QStringLiteral("固定资产计提折旧") : m_records.caption();
     setObjectName(QStringLiteral("FrmFixAddNew"));
-    setWindowTitle(QStringLiteral("固定资产计提折旧"));
-    SetTitle(QStringLiteral("固定资产计提折旧"));
+    setWindowTitle(caption);
+    SetTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(pnlEntry);
     auto* tools = new QHBoxLayout;
+    btnSearch = new QPushButton(QStringLiteral("查看(&S)"), pnlEntry);
+    btnAdd = new QPushButton(QStringLiteral("添加(&A)"), pnlEntry);
+    btnUpdate = new QPushButton(QStringLiteral("修改(&U)"), pnlEntry);
+    btnDelete = new QPushButton(QStringLiteral("删除(&D)"), pnlEntry);
     btnSelectAll = new QPushButton(QStringLiteral("全选(&Q)"), pnlEntry);
     btnRun = new QPushButton(QStringLiteral("折旧(&Z)"), pnlEntry);
     btnReverse = new QPushButton(QStringLiteral("反折旧(&F)"), pnlEntry);
+    btnRange = new QPushButton(mode == u'D' ? QStringLiteral("清理日期(&R)") : QStringLiteral("入账日期(&R)"), pnlEntry);
     btnExit = new QPushButton(QStringLiteral("退出(&E)"), pnlEntry);
-    for (QPushButton* b : {btnSelectAll, btnRun, btnReverse, btnExit})
+    for (QPushButton* b : {btnSearch, btnAdd, btnUpdate, btnDelete, btnSelectAll, btnRun, btnReverse, btnRange, btnExit})
         tools->addWidget(b);
     tools->addStretch();
     layout->addLayout(tools);
-    MainGrid = new QTableWidget(0, int(kColumns.size()), pnlEntry);
+    // Which buttons the mode shows; the opening list after the books are
+    // opened only shows its cards.
+    const bool editing = !depreciation && !m_records.viewOnly();
+    btnSearch->setVisible(depreciation || m_records.viewOnly());
+    for (QPushButton* b : {btnAdd, btnUpdate, btnDelete})
+        b->setVisible(editing);
+    for (QPushButton* b : {btnSelectAll, btnRun, btnReverse})
+        b->setVisible(depreciation);
+    btnRange->setVisible(mode == u'D');
+    const QStringList& columns = depreciation ? kColumns : mode == u'D' ? kDecreaseColumns : kAdditionColumns;
+    MainGrid = new QTableWidget(0, int(columns.size()), pnlEntry);
     MainGrid->setObjectName(QStringLiteral("MainGrid"));
-    MainGrid->setHorizontalHeaderLabels(kColumns);
+    MainGrid->setHorizontalHeaderLabels(columns);
     MainGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    MainGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     MainGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(MainGrid);
+    connect(btnSearch, &QPushButton::clicked, this, &TFrmFixAddNew::AcSearchExecute);
+    connect(btnAdd, &QPushButton::clicked, this, &TFrmFixAddNew::AcAddExecute);
+    connect(btnUpdate, &QPushButton::clicked, this, &TFrmFixAddNew::AcUpdExecute);
+    connect(btnDelete, &QPushButton::clicked, this, &TFrmFixAddNew::AcDelExecute);
     connect(btnSelectAll, &QPushButton::clicked, this, &TFrmFixAddNew::AcSelectAllExecute);
     connect(btnRun, &QPushButton::clicked, this, &TFrmFixAddNew::AcZheJiuExecute);
     connect(btnReverse, &QPushButton::clicked, this, &TFrmFixAddNew::AcUnZheJiuExecute);
+    connect(btnRange, &QPushButton::clicked, this, [this] {
+        QDialog ask(this);
+        ask.setWindowTitle(QStringLiteral("请输入日期段"));
+        auto* form = new QFormLayout(&ask);
+        auto* from = new QDateEdit(services().GetLoginDate(), &ask);
+        auto* to = new QDateEdit(services().GetLoginDate(), &ask);
+        form->addRow(QStringLiteral("开始日期:"), from);
+        form->addRow(QStringLiteral("结束日期:"), to);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ask);
+        form->addRow(buttons);
+        connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
+        if (ask.exec() == QDialog::Accepted)
+            loadRange(from->date().toString(Qt::ISODate), to->date().toString(Qt::ISODate));
+    });
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
     connect(MainGrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { MainGridDblClick(row); });
     reload();
@@ -60,8 +116,86 @@ TFrmFixAddNew::TFrmFixAddNew(client::TdmClient& dm, QWidget* parent)
 
 void TFrmFixAddNew::reload()
 {
+    if (mode() != u'Z') {
+        m_records.load();
+        fillRecords();
+        return;
+    }
     m_list.load();
     fill();
+}
+
+void TFrmFixAddNew::loadRange(const QString& from, const QString& to)
+{
+    m_records.load(from, to);
+    fillRecords();
+}
+
+void TFrmFixAddNew::fillRecords()
+{
+    const QList<AssetList::Row>& rows = m_records.rows();
+    MainGrid->setRowCount(int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        const AssetList::Row& r = rows.at(i);
+        const QStringList cells = mode() == u'D'
+            ? QStringList{r.code, r.name, r.modeName, r.date, r.reason}
+            : QStringList{r.code, r.name, r.model, r.date, r.life, r.initial, r.accumulated, r.salvageRate};
+        for (int c = 0; c < cells.size(); ++c)
+            MainGrid->setItem(i, c, new QTableWidgetItem(cells.at(c)));
+    }
+    if (!rows.isEmpty())
+        MainGrid->setCurrentCell(0, 0);
+}
+
+int TFrmFixAddNew::currentRow() const
+{
+    const int row = MainGrid->currentRow();
+    return row >= 0 && row < m_records.rows().size() ? row : -1;
+}
+
+bool TFrmFixAddNew::openRecord(qint64 id, bool readOnly)
+{
+    if (mode() == u'D')
+        return ShowFixDecrease(services().dataModule(), id, readOnly).recordId != 0;
+    return !OpenFixAssetCard(services().dataModule(), id, readOnly, m_records.opening()).code.isEmpty();
+}
+
+void TFrmFixAddNew::AcSearchExecute()
+{
+    const int row = currentRow();
+    if (mode() == u'Z' || row < 0)
+        return;
+    const qint64 id = m_records.rows().at(row).id;
+    if (id <= 0) {
+        inform(QStringLiteral("选择记录出错,请重新选择！"));
+        return;
+    }
+    openRecord(id, true);
+}
+
+void TFrmFixAddNew::AcAddExecute()
+{
+    if (m_records.mayAdd() && openRecord(0, false))
+        reload();
+}
+
+void TFrmFixAddNew::AcUpdExecute()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    const std::optional<bool> readOnly = m_records.openForChange(row);
+    if (!readOnly)
+        return;
+    if (openRecord(m_records.rows().at(row).id, *readOnly) || mode() == u'D')
+        reload();
+}
+
+void TFrmFixAddNew::AcDelExecute()
+{
+    const int row = currentRow();
+    if (row >= 0 && m_records.remove(row))
+        fillRecords();
 }
 
 void TFrmFixAddNew::fill()
@@ -95,6 +229,11 @@ void TFrmFixAddNew::AcSelectAllExecute()
 
 void TFrmFixAddNew::MainGridDblClick(int row)
 {
+    if (mode() != u'Z') {
+        MainGrid->setCurrentCell(row, 0);
+        AcUpdExecute();
+        return;
+    }
     m_list.toggle(row);
     fill();
 }
@@ -118,6 +257,17 @@ void TFrmFixAddNew::AcUnZheJiuExecute()
 TFrmFixAddNew* ShowFixDepreciation(client::TdmClient& dm)
 {
     auto* window = new TFrmFixAddNew(dm);
+    forms::ShowMdiChild(window);
+    return window;
+}
+
+TFrmFixAddNew* ShowFixAddNew(client::TdmClient& dm, QChar mode, bool opening)
+{
+    if (mode == u'A' && !opening)
+        OpenFixAssetCard(dm, 0, false, false);
+    else if (mode == u'D')
+        ShowFixDecrease(dm, 0, false);
+    auto* window = new TFrmFixAddNew(dm, mode, opening);
     forms::ShowMdiChild(window);
     return window;
 }

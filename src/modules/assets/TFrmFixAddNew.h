@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/base/TfrmDialogParent.h"
+#include "modules/assets/AssetList.h"
 #include "modules/assets/DepreciationList.h"
 
 class QPushButton;
@@ -8,34 +9,58 @@ class QTableWidget;
 
 namespace ledra::assets {
 
-// The asset list window in its depreciation mode ("计提折旧"): the assets
-// due in the current period with their marks and amounts, "全选", "折旧" and
-// "反折旧"; a double click marks an asset. The rules are DepreciationList's.
+// The asset list window. Mode 'Z' ("计提折旧"): the assets due in the
+// current period with their marks and amounts, "全选", "折旧" and "反折旧"; a
+// double click marks an asset (DepreciationList's rules). Modes 'A' (the
+// opening cards or the additions) and 'D' (the decreases): the list with
+// "查看", "添加", "修改", "删除" and in 'D' the date range (AssetList's rules);
+// a double click is "修改".
 class TFrmFixAddNew : public forms::TfrmMDIParent {
     Q_OBJECT
 public:
-    explicit TFrmFixAddNew(client::TdmClient& dm, QWidget* parent = nullptr);
+    explicit TFrmFixAddNew(client::TdmClient& dm, QChar mode = u'Z', bool opening = false, QWidget* parent = nullptr);
 
     DepreciationList& list() { return m_list; }
+    AssetList& records() { return m_records; }
+    QChar mode() const { return m_records.mode(); }
     void reload();
     void AcSelectAllExecute();
     void AcZheJiuExecute();
     void AcUnZheJiuExecute();
+    void AcSearchExecute();
+    void AcAddExecute();
+    void AcUpdExecute();
+    void AcDelExecute();
+    // The date range of the decreases ("清理日期"), as ISO dates.
+    void loadRange(const QString& from, const QString& to);
     void MainGridDblClick(int row);
 
     QTableWidget* MainGrid = nullptr;
+    QPushButton* btnSearch = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnUpdate = nullptr;
+    QPushButton* btnDelete = nullptr;
     QPushButton* btnSelectAll = nullptr;
     QPushButton* btnRun = nullptr;
     QPushButton* btnReverse = nullptr;
+    QPushButton* btnRange = nullptr;
     QPushButton* btnExit = nullptr;
 
 private:
     void fill();
+    void fillRecords();
+    int currentRow() const;
+    // Opens the card or the decrease window; true when it saved.
+    bool openRecord(qint64 id, bool readOnly);
     DepreciationList m_list;
+    AssetList m_records;
 };
 
 // "ShowFixAddNew" in mode 'Z': the window, shown in the program's MDI area.
 TFrmFixAddNew* ShowFixDepreciation(client::TdmClient& dm);
+// "ShowFixAddNew" in modes 'A' and 'D': the additions first open the card of
+// a new asset, the decreases the window of a new decrease; then the list.
+TFrmFixAddNew* ShowFixAddNew(client::TdmClient& dm, QChar mode, bool opening);
 // "ShowDepreciationRun"('F'): the reversal of the current period.
 bool ShowDepreciationRun(client::TdmClient& dm, QChar mode);
 

@@ -18,11 +18,7 @@ TFrmFixListNew::TFrmFixListNew(client::TdmClient& dm, QWidget* parent)
     Label_Month = new QLabel(pnlEntry);
     Label_Month->setAlignment(Qt::AlignRight);
     layout->addWidget(Label_Month);
-    MainGrid = new QTableWidget(0, int(AssetListReport::captions().size()), pnlEntry);
-    MainGrid->setObjectName(QStringLiteral("MainGrid"));
-    MainGrid->setHorizontalHeaderLabels(AssetListReport::captions());
-    MainGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    MainGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    MainGrid = makeReportGrid(pnlEntry);
     layout->addWidget(MainGrid);
     query(0, QString());
 }
@@ -34,11 +30,28 @@ void TFrmFixListNew::query(int period, const QString& department)
     Label_Month->setText(m_report.periodLabel());
     if (!found)
         return;
-    const QList<AssetListReport::Row>& rows = m_report.rows();
-    MainGrid->setRowCount(int(rows.size()));
+    fillReportGrid(MainGrid, m_report.rows());
+}
+
+QTableWidget* makeReportGrid(QWidget* parent)
+{
+    auto* grid = new QTableWidget(0, int(AssetListReport::captions().size()), parent);
+    grid->setObjectName(QStringLiteral("MainGrid"));
+    grid->setHorizontalHeaderLabels(AssetListReport::captions());
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    return grid;
+}
+
+void fillReportGrid(QTableWidget* grid, const QList<AssetListReport::Row>& rows)
+{
+    grid->setRowCount(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i)
         for (int c = 0; c < rows.at(i).cells.size(); ++c)
-            MainGrid->setItem(i, c, new QTableWidgetItem(rows.at(i).cells.at(c)));
+            grid->setItem(i, c, new QTableWidgetItem(rows.at(i).cells.at(c)));
+    if (!rows.isEmpty())
+        grid->setCurrentCell(0, 0);
 }
 
 TFrmFixListNew* ShowFixList(client::TdmClient& dm)

@@ -23,6 +23,10 @@ private:
     AssetListReport m_report;
 };
 
+// The grid of the report's rows, as the list report and the change list show it.
+QTableWidget* makeReportGrid(QWidget* parent);
+void fillReportGrid(QTableWidget* grid, const QList<AssetListReport::Row>& rows);
+
 // "ShowFixList": the window in the program's MDI area.
 TFrmFixListNew* ShowFixList(client::TdmClient& dm);
 

@@ -19,10 +19,8 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace ledra::assets {
-namespace {
 
-// A combo box of a base list (id as the item's data), the record chosen.
-void fillBase(QComboBox* box, forms::FrameworkServices& services, QChar kind, int filter, qint64 chosen)
+void fillBaseCombo(QComboBox* box, forms::FrameworkServices& services, QChar kind, int filter, qint64 chosen)
 {
     FixBaseList list(services, kind, filter);
     list.load();
@@ -31,8 +29,6 @@ void fillBase(QComboBox* box, forms::FrameworkServices& services, QChar kind, in
         box->addItem(r.name, r.id);
     box->setCurrentIndex(std::max(0, box->findData(chosen)));
 }
-
-} // namespace
 
 TfrmFixAddEdit::TfrmFixAddEdit(client::TdmClient& dm, qint64 id, bool readOnly, bool opening, QWidget* parent)
     : TfrmDialogParent(dm, parent)
@@ -104,9 +100,9 @@ TfrmFixAddEdit::TfrmFixAddEdit(client::TdmClient& dm, qint64 id, bool readOnly, 
     layout->addLayout(buttons);
 
     const AssetCardFields& f = m_card.fields;
-    fillBase(cbxType, services(), u'C', -1, f.categoryId);
-    fillBase(cbxMode, services(), u'A', 0, f.modeId);
-    fillBase(cbxState, services(), u'U', -1, f.stateId);
+    fillBaseCombo(cbxType, services(), u'C', -1, f.categoryId);
+    fillBaseCombo(cbxMode, services(), u'A', 0, f.modeId);
+    fillBaseCombo(cbxState, services(), u'U', -1, f.stateId);
     client::ClientDataSet departments(QStringLiteral("cdsDept"));
     cbxDept->addItem(QString(), 0);
     if (dm.OpenSQLData(QStringLiteral("AssetCard.Departments"), departments))

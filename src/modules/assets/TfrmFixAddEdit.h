@@ -37,6 +37,10 @@ private:
     AssetCard m_card;
 };
 
+// A combo box of a base list (FixBaseList's kind and filter; the id as the
+// item's data), the record `chosen` selected.
+void fillBaseCombo(QComboBox* box, forms::FrameworkServices& services, QChar kind, int filter, qint64 chosen);
+
 // "OpenFixAssetCard": the card modally; what it saved.
 TFixCardResult OpenFixAssetCard(client::TdmClient& dm, qint64 id, bool readOnly, bool opening);
 

@@ -1,0 +1,147 @@
+#include "modules/assets/TFrmFixChangeNew.h"
+
+#include "modules/assets/AssetMessages.h"
+#include "modules/assets/TFrmFixListNew.h"
+#include "modules/assets/TfrmFixAddEdit.h"
+#include "session/TdmClient.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QVBoxLayout>
+
+namespace ledra::assets {
+
+TfrmFixChangeCard::TfrmFixChangeCard(client::TdmClient& dm, qint64 asset, QWidget* parent)
+    : TfrmDialogParent(dm, parent)
+    , m_change(services(), asset)
+{
+    setObjectName(QStringLiteral("frmFixChangeCard"));
+    setWindowTitle(QStringLiteral("固定资产变更"));
+    SetTitle(QStringLiteral("固定资产变更"));
+    m_loaded = m_change.load();
+    const AssetCardFields& f = m_change.fields();
+    auto* layout = new QVBoxLayout(pnlEntry);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    const auto edit = [&](const QString& caption, const QString& value) {
+        auto* e = new QLineEdit(value, pnlEntry);
+        form->addRow(caption, e);
+        return e;
+    };
+    auto* code = edit(QStringLiteral("固定资产编号:"), f.code);
+    auto* name = edit(QStringLiteral("固定资产名称:"), f.name);
+    code->setReadOnly(true);
+    name->setReadOnly(true);
+    cbxState = new QComboBox(pnlEntry);
+    form->addRow(QStringLiteral("使用状况:"), cbxState);
+    mkOriTotal = edit(QStringLiteral("入账原值:"), f.initialValue);
+    mkPvalrate = edit(QStringLiteral("预计净残值率%:"), f.salvageRate);
+    mkPvalue = edit(QStringLiteral("预计净残值:"), f.salvageValue);
+    cbxDeptype = new QComboBox(pnlEntry);
+    cbxDeptype->addItems(
+        {QStringLiteral("平均年限法"), QStringLiteral("工作量法"), QStringLiteral("双倍余额递减法"), QStringLiteral("年数总和法")});
+    cbxDeptype->setCurrentText(f.method.trimmed());
+    form->addRow(QStringLiteral("折旧方法:"), cbxDeptype);
+    mkPMonth = edit(QStringLiteral("预计使用月份:"), f.life);
+    mkPMonth->setMaxLength(5);
+    chkNoDepreciation = new QCheckBox(QStringLiteral("不记提折旧:"), pnlEntry);
+    chkNoDepreciation->setChecked(!f.depreciate);
+    form->addRow(chkNoDepreciation);
+    fillBaseCombo(cbxState, services(), u'U', -1, f.stateId);
+    auto* buttons = new QHBoxLayout;
+    bbYes = new QPushButton(QStringLiteral("保存(&S)"), pnlEntry);
+    bbCancel = new QPushButton(QStringLiteral("退出"), pnlEntry);
+    buttons->addStretch();
+    buttons->addWidget(bbYes);
+    buttons->addWidget(bbCancel);
+    layout->addLayout(buttons);
+    connect(bbYes, &QPushButton::clicked, this, &TfrmFixChangeCard::bbYesClick);
+    connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmFixChangeCard::bbYesClick()
+{
+    if (!confirmed(QStringLiteral("请确认是否需要保存该变更信息！")))
+        return;
+    AssetCardFields& f = m_change.fields();
+    f.stateId = cbxState->currentData().toLongLong();
+    f.initialValue = mkOriTotal->text();
+    f.salvageRate = mkPvalrate->text();
+    f.salvageValue = mkPvalue->text();
+    f.method = cbxDeptype->currentText();
+    f.life = mkPMonth->text();
+    f.depreciate = !chkNoDepreciation->isChecked();
+    if (m_change.save())
+        accept();
+}
+
+TFrmFixChangeNew::TFrmFixChangeNew(client::TdmClient& dm, QWidget* parent)
+    : TfrmMDIParent(dm, parent)
+    , m_report(services())
+{
+    setObjectName(QStringLiteral("FrmFixChangeNew"));
+    setWindowTitle(QStringLiteral("固定资产变更"));
+    SetTitle(QStringLiteral("固定资产变更"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(pnlEntry);
+    auto* tools = new QHBoxLayout;
+    btnChange = new QPushButton(QStringLiteral("变更(&C)"), pnlEntry);
+    btnExit = new QPushButton(QStringLiteral("退出(&E)"), pnlEntry);
+    tools->addWidget(btnChange);
+    tools->addWidget(btnExit);
+    tools->addStretch();
+    layout->addLayout(tools);
+    MainGrid = makeReportGrid(pnlEntry);
+    layout->addWidget(MainGrid);
+    connect(btnChange, &QPushButton::clicked, this, &TFrmFixChangeNew::AcChangeExecute);
+    connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
+    reload();
+}
+
+void TFrmFixChangeNew::reload()
+{
+    MainGrid->setRowCount(0);
+    if (!m_report.query(0, QString()))
+        return;
+    fillReportGrid(MainGrid, m_report.rows());
+}
+
+void TFrmFixChangeNew::AcChangeExecute()
+{
+    const int row = MainGrid->currentRow();
+    if (row < 0 || row >= m_report.rows().size())
+        return;
+    if (services().dataModule().ReadSysValueCW(QStringLiteral("iniover")).toInt() == 0) {
+        inform(QStringLiteral("期初不能做固定资产变更。"));
+        return;
+    }
+    OpenFixChangeCard(services().dataModule(), m_report.rows().at(row).asset);
+    reload();
+}
+
+bool OpenFixChangeCard(client::TdmClient& dm, qint64 asset)
+{
+    if (asset == 0)
+        return false;
+    TfrmFixChangeCard card(dm, asset);
+    if (!card.loaded()) {
+        inform(QStringLiteral("该固定资产已经被删除，不能再变更。"));
+        return true;
+    }
+    card.exec();
+    return true;
+}
+
+TFrmFixChangeNew* ShowFixChange(client::TdmClient& dm)
+{
+    auto* window = new TFrmFixChangeNew(dm);
+    forms::ShowMdiChild(window);
+    return window;
+}
+
+} // namespace ledra::assets

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "forms/base/TfrmDialogParent.h"
+#include "modules/assets/AssetChange.h"
+#include "modules/assets/AssetListReport.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace ledra::assets {
+
+// The change card ("固定资产变更") over AssetChange: the values a change
+// may set; "保存(&S)" asks, then saves.
+class TfrmFixChangeCard : public forms::TfrmDialogParent {
+    Q_OBJECT
+public:
+    TfrmFixChangeCard(client::TdmClient& dm, qint64 asset, QWidget* parent = nullptr);
+    AssetChange& change() { return m_change; }
+    bool loaded() const { return m_loaded; }
+    void bbYesClick();
+
+    QComboBox *cbxState = nullptr, *cbxDeptype = nullptr;
+    QLineEdit *mkOriTotal = nullptr, *mkPvalrate = nullptr, *mkPvalue = nullptr, *mkPMonth = nullptr;
+    QCheckBox* chkNoDepreciation = nullptr;
+    QPushButton *bbYes = nullptr, *bbCancel = nullptr;
+
+private:
+    AssetChange m_change;
+    bool m_loaded = false;
+};
+
+// The change list ("固定资产变更"): the assets on the books from "G_LB";
+// "变更(&C)" opens the change card of the current asset and reloads.
+class TFrmFixChangeNew : public forms::TfrmMDIParent {
+    Q_OBJECT
+public:
+    explicit TFrmFixChangeNew(client::TdmClient& dm, QWidget* parent = nullptr);
+    void reload();
+    void AcChangeExecute();
+
+    QTableWidget* MainGrid = nullptr;
+    QPushButton *btnChange = nullptr, *btnExit = nullptr;
+
+private:
+    AssetListReport m_report;
+};
+
+// "OpenFixChangeCard": the change card modally; false for no asset.
+bool OpenFixChangeCard(client::TdmClient& dm, qint64 asset);
+// "ShowFixChange": the change list in the program's MDI area.
+TFrmFixChangeNew* ShowFixChange(client::TdmClient& dm);
+
+} // namespace ledra::assets
