@@ -3,9 +3,12 @@
 #include "session/messages/Messages.h"
 
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QFormLayout>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -18,6 +21,43 @@ QComboBox* bookPeriodBox(QWidget* parent)
         box->addItem(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
     box->addItem(QStringLiteral("本月"));
     return box;
+}
+
+void BookRangeRows::showByPeriod(bool byPeriod) const
+{
+    Rb_Period->setChecked(byPeriod);
+    Rb_Date->setChecked(!byPeriod);
+    ComBox_SPeriod->setVisible(byPeriod);
+    ComBox_EPeriod->setVisible(byPeriod);
+    DateTime_Start->setVisible(!byPeriod);
+    DateTime_End->setVisible(!byPeriod);
+}
+
+BookRangeRows addBookRangeRows(QFormLayout* form, QWidget* box, const QDate& loginDate)
+{
+    BookRangeRows r;
+    r.Rb_Period = new QRadioButton(QStringLiteral("按期间查询"), box);
+    r.Rb_Date = new QRadioButton(QStringLiteral("按日期查询"), box);
+    form->addRow(r.Rb_Period, r.Rb_Date);
+    r.ComBox_SPeriod = bookPeriodBox(box);
+    r.ComBox_EPeriod = bookPeriodBox(box);
+    form->addRow(QStringLiteral("开始会计期间："), r.ComBox_SPeriod);
+    form->addRow(QStringLiteral("结束会计期间："), r.ComBox_EPeriod);
+    r.DateTime_Start = new QDateEdit(box);
+    r.DateTime_End = new QDateEdit(box);
+    form->addRow(QStringLiteral("开始时间："), r.DateTime_Start);
+    form->addRow(QStringLiteral("结束时间："), r.DateTime_End);
+    QObject::connect(r.Rb_Period, &QRadioButton::clicked, box, [r] {
+        r.showByPeriod(true);
+        r.ComBox_SPeriod->setCurrentIndex(12);
+        r.ComBox_EPeriod->setCurrentIndex(12);
+    });
+    QObject::connect(r.Rb_Date, &QRadioButton::clicked, box, [r, loginDate] {
+        r.showByPeriod(false);
+        r.DateTime_Start->setDate(loginDate);
+        r.DateTime_End->setDate(loginDate);
+    });
+    return r;
 }
 
 void informBook(const QString& text)

@@ -7,7 +7,11 @@
 #include <functional>
 
 class QComboBox;
+class QDate;
+class QDateEdit;
+class QFormLayout;
 class QPushButton;
+class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -48,6 +52,21 @@ private:
 
 // The period box of the books' dialogs: "01".."12", "本月" (index + 1 = 13).
 QComboBox* bookPeriodBox(QWidget* parent);
+
+// The range rows of the books' dialogs: 按期间查询 / 按日期查询 with the
+// period boxes and the date edits, one pair shown at a time. Switching
+// starts the pair shown on 本月 or on the log-in date.
+struct BookRangeRows {
+    QRadioButton* Rb_Period = nullptr;
+    QRadioButton* Rb_Date = nullptr;
+    QComboBox* ComBox_SPeriod = nullptr;
+    QComboBox* ComBox_EPeriod = nullptr;
+    QDateEdit* DateTime_Start = nullptr;
+    QDateEdit* DateTime_End = nullptr;
+
+    void showByPeriod(bool byPeriod) const;
+};
+BookRangeRows addBookRangeRows(QFormLayout* form, QWidget* box, const QDate& loginDate);
 // A refusal of a books' dialog: information with OK under "提示".
 void informBook(const QString& text);
 

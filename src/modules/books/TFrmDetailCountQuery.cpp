@@ -53,17 +53,13 @@ TFrmDetailCountQuery::TFrmDetailCountQuery(client::TdmClient& dm, const BookQuer
     endRow->addWidget(pickEnd);
     form->addRow(QStringLiteral("开始科目："), startRow);
     form->addRow(QStringLiteral("结束科目："), endRow);
-    Rb_Period = new QRadioButton(QStringLiteral("按期间查询"), box);
-    Rb_Date = new QRadioButton(QStringLiteral("按日期查询"), box);
-    form->addRow(Rb_Period, Rb_Date);
-    ComBox_SPeriod = bookPeriodBox(box);
-    ComBox_EPeriod = bookPeriodBox(box);
-    form->addRow(QStringLiteral("开始会计期间："), ComBox_SPeriod);
-    form->addRow(QStringLiteral("结束会计期间："), ComBox_EPeriod);
-    DateTime_Start = new QDateEdit(box);
-    DateTime_End = new QDateEdit(box);
-    form->addRow(QStringLiteral("开始时间："), DateTime_Start);
-    form->addRow(QStringLiteral("结束时间："), DateTime_End);
+    m_range = addBookRangeRows(form, box, dm.login().LoginDate);
+    Rb_Period = m_range.Rb_Period;
+    Rb_Date = m_range.Rb_Date;
+    ComBox_SPeriod = m_range.ComBox_SPeriod;
+    ComBox_EPeriod = m_range.ComBox_EPeriod;
+    DateTime_Start = m_range.DateTime_Start;
+    DateTime_End = m_range.DateTime_End;
     Cb_Account = new QCheckBox(QStringLiteral("包括未记账凭证"), box);
     form->addRow(Cb_Account);
     auto* ok = new QPushButton(QStringLiteral("确定(&O)"), box);
@@ -90,16 +86,6 @@ TFrmDetailCountQuery::TFrmDetailCountQuery(client::TdmClient& dm, const BookQuer
     layout->addWidget(box, 1);
     layout->addWidget(Schemes);
 
-    connect(Rb_Period, &QRadioButton::clicked, this, [this] {
-        showByPeriod(true);
-        ComBox_SPeriod->setCurrentIndex(12);
-        ComBox_EPeriod->setCurrentIndex(12);
-    });
-    connect(Rb_Date, &QRadioButton::clicked, this, [this] {
-        showByPeriod(false);
-        DateTime_Start->setDate(m_dm.login().LoginDate);
-        DateTime_End->setDate(m_dm.login().LoginDate);
-    });
     auto pick = [this](QLineEdit* edit, bool start) {
         accounts::TAtypeBase a;
         if (!accounts::SelectAccount(m_dm, QString(), edit->text(), a, 0, true, true, QStringLiteral("0000000000"), false, this))
@@ -114,16 +100,6 @@ TFrmDetailCountQuery::TFrmDetailCountQuery(client::TdmClient& dm, const BookQuer
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     applyConditions(DetailConditions::defaults(dm.login().LoginDate));
     Schemes->load();
-}
-
-void TFrmDetailCountQuery::showByPeriod(bool byPeriod)
-{
-    Rb_Period->setChecked(byPeriod);
-    Rb_Date->setChecked(!byPeriod);
-    ComBox_SPeriod->setVisible(byPeriod);
-    ComBox_EPeriod->setVisible(byPeriod);
-    DateTime_Start->setVisible(!byPeriod);
-    DateTime_End->setVisible(!byPeriod);
 }
 
 DetailConditions TFrmDetailCountQuery::conditions() const
@@ -145,7 +121,7 @@ DetailConditions TFrmDetailCountQuery::conditions() const
 
 void TFrmDetailCountQuery::applyConditions(const DetailConditions& c)
 {
-    showByPeriod(c.byPeriod);
+    m_range.showByPeriod(c.byPeriod);
     ComBox_SPeriod->setCurrentIndex(c.startPeriod - 1);
     ComBox_EPeriod->setCurrentIndex(c.endPeriod - 1);
     DateTime_Start->setDate(c.startDate);

@@ -2,6 +2,7 @@
 
 #include "modules/books/BookSchemes.h"
 #include "modules/books/DetailConditions.h"
+#include "modules/books/SchemeTreeBox.h"
 
 #include <QtWidgets/QDialog>
 
@@ -46,8 +47,8 @@ public:
     QPushButton* Butt_Delete = nullptr;
 
 private:
-    void showByPeriod(bool byPeriod);
     client::TdmClient& m_dm;
+    BookRangeRows m_range;
     BookQuery m_record;
     QString m_endAccountId;
 };

@@ -43,17 +43,13 @@ TFrmEveryDayQuery::TFrmEveryDayQuery(client::TdmClient& dm, QChar kind, const Bo
     auto* layout = new QHBoxLayout(this);
     auto* box = new QGroupBox(QStringLiteral("请选择条件"), this);
     auto* form = new QFormLayout(box);
-    Rb_Period = new QRadioButton(QStringLiteral("按期间查询"), box);
-    Rb_Date = new QRadioButton(QStringLiteral("按日期查询"), box);
-    form->addRow(Rb_Period, Rb_Date);
-    ComBox_SPeriod = bookPeriodBox(box);
-    ComBox_EPeriod = bookPeriodBox(box);
-    form->addRow(QStringLiteral("开始会计期间："), ComBox_SPeriod);
-    form->addRow(QStringLiteral("结束会计期间："), ComBox_EPeriod);
-    DateTime_Start = new QDateEdit(box);
-    DateTime_End = new QDateEdit(box);
-    form->addRow(QStringLiteral("开始时间："), DateTime_Start);
-    form->addRow(QStringLiteral("结束时间："), DateTime_End);
+    m_range = addBookRangeRows(form, box, dm.login().LoginDate);
+    Rb_Period = m_range.Rb_Period;
+    Rb_Date = m_range.Rb_Date;
+    ComBox_SPeriod = m_range.ComBox_SPeriod;
+    ComBox_EPeriod = m_range.ComBox_EPeriod;
+    DateTime_Start = m_range.DateTime_Start;
+    DateTime_End = m_range.DateTime_End;
     Edit_Atype = new QLineEdit(box);
     auto* pick = new QPushButton(QStringLiteral("选择"), box);
     auto* accountRow = new QHBoxLayout;
@@ -88,16 +84,6 @@ TFrmEveryDayQuery::TFrmEveryDayQuery(client::TdmClient& dm, QChar kind, const Bo
     layout->addWidget(box, 1);
     layout->addWidget(Schemes);
 
-    connect(Rb_Period, &QRadioButton::clicked, this, [this] {
-        showByPeriod(true);
-        ComBox_SPeriod->setCurrentIndex(12);
-        ComBox_EPeriod->setCurrentIndex(12);
-    });
-    connect(Rb_Date, &QRadioButton::clicked, this, [this] {
-        showByPeriod(false);
-        DateTime_Start->setDate(m_dm.login().LoginDate);
-        DateTime_End->setDate(m_dm.login().LoginDate);
-    });
     // Last-level accounts of the kind: 1 cash, 2 bank, 0 any.
     connect(pick, &QPushButton::clicked, this, [this] {
         accounts::TAtypeBase a;
@@ -113,16 +99,6 @@ TFrmEveryDayQuery::TFrmEveryDayQuery(client::TdmClient& dm, QChar kind, const Bo
     applyConditions(JournalConditions::defaults(dm.login().LoginDate));
     if (m_ready)
         Schemes->load();
-}
-
-void TFrmEveryDayQuery::showByPeriod(bool byPeriod)
-{
-    Rb_Period->setChecked(byPeriod);
-    Rb_Date->setChecked(!byPeriod);
-    ComBox_SPeriod->setVisible(byPeriod);
-    ComBox_EPeriod->setVisible(byPeriod);
-    DateTime_Start->setVisible(!byPeriod);
-    DateTime_End->setVisible(!byPeriod);
 }
 
 JournalConditions TFrmEveryDayQuery::conditions() const
@@ -145,7 +121,7 @@ JournalConditions TFrmEveryDayQuery::conditions() const
 
 void TFrmEveryDayQuery::applyConditions(const JournalConditions& c)
 {
-    showByPeriod(c.byPeriod);
+    m_range.showByPeriod(c.byPeriod);
     if (c.byPeriod) {
         ComBox_SPeriod->setCurrentIndex(c.startPeriod - 1);
         ComBox_EPeriod->setCurrentIndex(c.endPeriod - 1);

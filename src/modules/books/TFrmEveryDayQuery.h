@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modules/books/LedgerConditions.h"
+#include "modules/books/SchemeTreeBox.h"
 
 #include <QtWidgets/QDialog>
 
@@ -42,8 +43,8 @@ public:
     SchemeTreeBox* Schemes = nullptr;
 
 private:
-    void showByPeriod(bool byPeriod);
     client::TdmClient& m_dm;
+    BookRangeRows m_range;
     QChar m_kind;
     DataPacket m_accounts;
     BookQuery m_record;
