@@ -239,8 +239,9 @@ TEST_P(BookReaders, TrialBalanceGivesEveryPeriodsBalanceAndMovement)
 
 // 100201 (in dollars, below 1002) P1 Dr 70.00 / $10.00, P2 Dr 140.00 /
 // $20.00 and Cr 35.00 / $5.00: the foreign columns before, in and to the
-// end of the range; the range takes the sub-accounts of its end.
-TEST_P(BookReaders, AccountBalanceTableSplitsTheForeignAmountsAtTheRange)
+// end of the range (the range takes the sub-accounts of its end), and the
+// general ledger's months.
+TEST_P(BookReaders, ForeignAmountsSplitAtTheBalanceTablesRangeAndFillTheLedgersMonths)
 {
     TestLine dollars{k100201, 700000, 0};
     dollars.drFx = 100000;
@@ -270,6 +271,18 @@ TEST_P(BookReaders, AccountBalanceTableSplitsTheForeignAmountsAtTheRange)
         for (const auto& [column, units] : expected)
             EXPECT_EQ(cell(rows, r, column), units) << column << " of " << id.toStdString();
     }
+    // The general ledger's months carry them too.
+    auto ledger = runProcedure(*c, QStringLiteral("Pz_HQ_KMZZ;1"),
+                               {{QStringLiteral("@cMode"), QStringLiteral("C")},
+                                {QStringLiteral("@OP_id"), QString()},
+                                {QStringLiteral("@szacid"), k100201},
+                                {QStringLiteral("@lSAtype"), QString()},
+                                {QStringLiteral("@lEAtype"), QString()},
+                                {QStringLiteral("@lSClass"), 0},
+                                {QStringLiteral("@lEClass"), 0},
+                                {QStringLiteral("@lLast"), 0}});
+    for (const auto& [column, units] : {std::pair("WJF_PR01", 100000), std::pair("WJF_PR02", 200000), std::pair("WDF_PR02", 50000)})
+        EXPECT_EQ(cell(ledger->result(), 0, column), units) << column;
     EXPECT_EQ(rows.value(rowOf(rows, "dataid", k1002), rows.fieldIndex(QStringLiteral("child"))).toInt(), 1);
     EXPECT_EQ(rows.value(rowOf(rows, "dataid", k100201), rows.fieldIndex(QStringLiteral("child"))).toInt(), 0);
     // Below the classes only; no account or a reversed range: -1.

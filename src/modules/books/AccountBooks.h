@@ -220,4 +220,22 @@ int printRowsOnLayer(const QString& templateName, const QList<forms::TPrintHeadI
 int printBook(const QString& templateName, const QList<forms::TPrintHeadItem>& head, const QList<BookRow>& rows, const QString& year,
               int mode, const QString& outputFile = {});
 
+// A column of a book's print copy: its caption and the book grid's data
+// column; a signed one prints a red (negative) amount with its sign.
+struct PrintColumn {
+    QString caption;
+    int dataCol = 0;
+    bool signedAmount = false;
+};
+// The general ledger's print columns (科目代码 … 余额外币).
+QList<PrintColumn> generalLedgerPrintColumns();
+// The book grid's data rows copied for printing, row 0 the captions.
+QList<QStringList> bookPrintCopy(controls::AccountGridModel& grid, const QList<PrintColumn>& columns);
+// A table (row 0 the captions) printed with its head under a template
+// name: choice 'P' the template editor, 'V' the preview, 'G' the print;
+// with an output file a PDF into it. False after the message of a print
+// layer that cannot work here, or when nothing was made.
+bool printTable(const QString& templateName, const QList<forms::TPrintHeadItem>& head, QList<QStringList> table, QChar choice,
+                const QString& outputFile = {});
+
 } // namespace ledra::books

@@ -2,7 +2,10 @@
 
 #include "common/format/NumberFormat.h"
 #include "common/numeric/Decimal.h"
+#include "forms/help/Help.h"
+#include "forms/print/FormPrint.h"
 #include "modules/books/TSBalanceForm.h"
+#include "session/AreaContext.h"
 #include "session/TdmClient.h"
 
 #include <QtGui/QBrush>
@@ -47,12 +50,19 @@ TBalanceTableForm::TBalanceTableForm(client::TdmClient& dm, QWidget* parent)
     layout->addWidget(PeriodLabel);
     layout->addWidget(LevelLabel);
     layout->addWidget(MainGrid, 1);
+    ToolBar->addAction(QStringLiteral("每月比较(&M)"), this, [this] { monthlyComparison(); });
     ToolBar->addAction(QStringLiteral("查询条件(&S)"), this, [this] {
         TrialBalanceChoice c;
         if (AskTrialBalanceCondition(m_dm, c, this) && !runQuery(c.level, c.withUnposted, c.show, c.startPeriod, c.endPeriod))
             close(); // a failed later run closes the window
     });
+    ToolBar->addAction(QStringLiteral("往来对账(&W)"), this, [this] { reconcile(); });
     ToolBar->addAction(QStringLiteral("明细账本(&D)"), this, [this] { openDetailLedger(); });
+    ToolBar->addSeparator();
+    ToolBar->addAction(QStringLiteral("帮助(&H)"), this, [this] { forms::ShowHelp(m_dm.GetFunctionHelp(QStringLiteral("试算平衡表"))); });
+    ToolBar->addSeparator();
+    ToolBar->addAction(QStringLiteral("打印(&P)"), this, [this] { print(); });
+    ToolBar->addSeparator();
     ToolBar->addAction(QStringLiteral("退出(&X)"), this, &QWidget::close);
     connect(MainGrid, &QTableWidget::cellDoubleClicked, this, [this] { openDetailLedger(); });
 }
@@ -64,8 +74,9 @@ bool TBalanceTableForm::runQuery(int level, bool withUnposted, bool show, int st
     m_withUnposted = withUnposted;
     m_start = startPeriod;
     m_end = endPeriod;
-    PeriodLabel->setText(QStringLiteral("会计期间：%1 至 %2").arg(startPeriod).arg(endPeriod));
-    LevelLabel->setText(QStringLiteral("科目级别：%1").arg(level - 1, 2, 10, QLatin1Char('0')));
+    PeriodLabel->setText(startPeriod == endPeriod ? QStringLiteral("会计期间：%1月").arg(startPeriod)
+                                                  : QStringLiteral("会计期间：从%1月到%2月").arg(startPeriod).arg(endPeriod));
+    LevelLabel->setText(QStringLiteral("科目级别：%1").arg(level - 1));
     const QList<TrialRow>& rows = m_balance.rows();
     MainGrid->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
@@ -104,6 +115,46 @@ TFrmDetailCount* TBalanceTableForm::openDetailLedger()
     m_dm.GetPeriodDates(m_end, ignored, q.EndDate);
     q.laccte = m_withUnposted ? 1 : 0;
     return OpenDetailLedgerFor(m_dm, q);
+}
+
+bool TBalanceTableForm::monthlyComparison()
+{
+    const QString acid = m_balance.accountAt(MainGrid->currentRow());
+    if (acid.isEmpty())
+        return false;
+    client::runAreaRoutine(QStringLiteral("ShowDrawBarCW"), {acid, m_withUnposted ? 1 : 0}, QStringLiteral("每月比较"));
+    return true;
+}
+
+bool TBalanceTableForm::reconcile()
+{
+    const QString acid = m_balance.accountAt(MainGrid->currentRow());
+    if (acid.isEmpty())
+        return false;
+    client::runAreaRoutine(QStringLiteral("ShowAccountReconciliation"), {acid, m_withUnposted ? 1 : 0, m_start},
+                           QStringLiteral("往来对账"));
+    return true;
+}
+
+bool TBalanceTableForm::print(const QString& outputFile)
+{
+    QList<QStringList> table;
+    QStringList captions;
+    for (int c = 0; c < MainGrid->columnCount(); ++c)
+        captions.append(MainGrid->horizontalHeaderItem(c)->text());
+    table.append(captions);
+    for (int r = 0; r < MainGrid->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < MainGrid->columnCount(); ++c)
+            row.append(MainGrid->item(r, c) ? MainGrid->item(r, c)->text() : QString());
+        table.append(row);
+    }
+    const QString company = m_dm.ReadSysValueCW(QStringLiteral("companyfullname"));
+    const QList<forms::TPrintHeadItem> head{forms::PrintHeadEntry(QStringLiteral("表名"), GetTitle(), 20),
+                                            forms::PrintHeadEntry(QStringLiteral("会计期间"), PeriodLabel->text(), 20),
+                                            forms::PrintHeadEntry(QStringLiteral("科目级别"), LevelLabel->text(), 20),
+                                            forms::PrintHeadEntry(QStringLiteral("单位"), company)};
+    return printTable(QStringLiteral("试算平衡表"), head, std::move(table), u'G', outputFile);
 }
 
 TBalanceTableForm* ShowTrialBalance(client::TdmClient& dm)

@@ -21,6 +21,11 @@ public:
     bool runQuery(int level, bool withUnposted, bool show, int startPeriod, int endPeriod);
     // 明细账本(&D): the detail ledger of the current row's account.
     TFrmDetailCount* openDetailLedger();
+    // 每月比较(&M) and 往来对账(&W) of the current row's account; false on the total row.
+    bool monthlyComparison();
+    bool reconcile();
+    // 打印(&P): the grid under the template "试算平衡表" (with a file: a PDF into it).
+    bool print(const QString& outputFile = {});
 
     QTableWidget* MainGrid = nullptr;
     QLabel* PeriodLabel = nullptr;

@@ -4,6 +4,7 @@
 #include "modules/books/LedgerConditions.h"
 
 class QAction;
+class QComboBox;
 class QLabel;
 
 namespace ledra::controls {
@@ -69,18 +70,34 @@ public:
     bool query(const GeneralLedgerRequest& request);
     bool showAccount(int i);
     GeneralLedger& ledger() { return m_ledger; }
+    // 明细账: the detail ledger of the cursor's account (a message on a row without one).
     TFrmDetailCount* openDetailLedger();
+    // 每月比较 and 往来对账 of the cursor's account; false after the message on a row without one.
+    bool monthlyComparison();
+    bool reconcile();
+    // 显示方式: 0 "金额式", 1 "数量金额式", 2 "外币金额式" (offered with option 88).
+    void setDisplayMode(const QString& mode);
+    // 打印: the grid through the template of the title and the display
+    // mode; choice 'P' the template editor, 'V' preview, 'G' print; with a
+    // file a PDF into it.
+    bool print(QChar choice, const QString& outputFile = {});
 
     controls::TAccountGridNew* AGrid_Class = nullptr;
+    QComboBox* DisMode_Box = nullptr;
+    QLabel* Label_Month = nullptr;
     QAction* AcPrep = nullptr;
     QAction* AcNext = nullptr;
+    QAction* AcPrint = nullptr;
 
 private:
+    QString cursorAccount(const QString& refusal);
+    void showRange();
     client::TdmClient& m_dm;
     GeneralLedger m_ledger;
     int m_current = 0;
     int m_startPeriod = 1, m_endPeriod = 12;
     bool m_together = false; // "显示所选的全部科目总账"
+    QChar m_printChoice;     // the last choice of the print menu; none at first
 };
 
 // After the conditions ("总分类账条件选择"); 取消 opens nothing.

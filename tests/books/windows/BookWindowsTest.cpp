@@ -83,8 +83,25 @@ protected:
         return q;
     }
 
+    // Another area's routines run by name, recorded instead; the guard
+    // also puts the print templates' folder back.
+    auto recordRoutines()
+    {
+        client::setAreaRoutineRunner([this](const QString& routine, const QVariantList& args, const QString&) {
+            routines.append(routine);
+            routineArgs.append(args);
+            return QVariant();
+        });
+        return qScopeGuard([] {
+            client::setAreaRoutineRunner({});
+            print::setTemplateFolder(QString());
+        });
+    }
+
     int period = 0;
     QString from, to;
+    QStringList routines;
+    QList<QVariantList> routineArgs;
 };
 
 QStringList shown(const QList<books::BookRow>& rows)
@@ -400,6 +417,107 @@ TEST_P(BookWindows, GeneralLedgerWindowCarriesTheBalanceMonthByMonth)
     ASSERT_TRUE(ledger);
     EXPECT_EQ(ledger->ledger().query().Sacid, k2211);
     delete ledger;
+}
+
+// The general ledger's display modes, its drill-downs to the chart and
+// the reconciliation, and its print: the grid's columns under the
+// template of the mode, a red amount printed with its sign.
+TEST_P(BookWindows, GeneralLedgerWindowSwitchesModesDrillsDownAndPrints)
+{
+    auto restore = recordRoutines();
+    QPointer<books::TFrmClassCount> window = new books::TFrmClassCount(dm());
+    auto close = qScopeGuard([&] { delete window; });
+    ASSERT_TRUE(window->query(k2211, k2211, 0, 0, false, period)) << messages.all().toStdString();
+    EXPECT_EQ(window->Label_Month->text(), QStringLiteral("会计期间：01月 至 %1月").arg(period, 2, 10, QLatin1Char('0')));
+    EXPECT_EQ(window->DisMode_Box->count(), dm().SysOption(88) ? 3 : 2) << "外币金额式 with option 88 only";
+    window->DisMode_Box->setCurrentText(QStringLiteral("数量金额式"));
+    EXPECT_TRUE(window->AGrid_Class->QtyTotal());
+    window->DisMode_Box->setCurrentText(QStringLiteral("金额式"));
+    EXPECT_FALSE(window->AGrid_Class->QtyTotal());
+    EXPECT_FALSE(window->AGrid_Class->OutMoney());
+
+    auto& grid = window->AGrid_Class->Model();
+    const int last = grid.DataRowCount() - 1; // the current period's 当前合计
+    window->AGrid_Class->SetRow(last);
+    EXPECT_TRUE(window->monthlyComparison());
+    EXPECT_TRUE(window->reconcile());
+    EXPECT_EQ(routines, (QStringList{QStringLiteral("ShowDrawBarCW"), QStringLiteral("ShowAccountReconciliation")}));
+    EXPECT_EQ(routineArgs.value(0), (QVariantList{k2211, 0}));
+    EXPECT_EQ(routineArgs.value(1), (QVariantList{k2211, 0, 1}));
+
+    // Printed: the rows as shown; a red figure with its sign.
+    test::TempDir dir;
+    print::setTemplateFolder(dir.file(QStringLiteral("template")));
+    QDir().mkpath(dir.file(QStringLiteral("template")));
+    const QString pdf = dir.file(QStringLiteral("ledger.pdf"));
+    EXPECT_FALSE(window->print(QChar())) << "nothing before a choice of the print menu";
+    ASSERT_TRUE(window->print(u'G', pdf)) << messages.all().toStdString();
+    const QString text = test::pdfText(pdf, 1, 1);
+    for (const char* shown : {"2211", "期初余额", "当前合计", "当前累计", "900"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+    grid.GetCellFont(8, last).color = controls::clRed;
+    const QList<QStringList> copy = books::bookPrintCopy(grid, books::generalLedgerPrintColumns());
+    ASSERT_EQ(copy.size(), grid.DataRowCount() + 1);
+    EXPECT_EQ(copy[0].value(5), QStringLiteral("借方金额"));
+    EXPECT_EQ(copy[last].value(5), QStringLiteral("-300"));
+    EXPECT_EQ(copy[last].value(8), QStringLiteral("900"));
+    EXPECT_EQ(copy[last].value(10), QStringLiteral("贷"));
+
+    // Together: the empty row between two accounts has nothing to open.
+    books::GeneralLedgerRequest all;
+    all.fromAccount = all.toAccount = books::kAllAccountsId;
+    all.startLevel = all.endLevel = 2;
+    all.noActivityHidden = true;
+    all.display = 0;
+    all.startPeriod = 1;
+    all.endPeriod = period;
+    ASSERT_TRUE(window->query(all)) << messages.all().toStdString();
+    window->AGrid_Class->SetRow(1 + 2 * period + 1);
+    ASSERT_EQ(window->ledger().accountAtRow(window->AGrid_Class->Row()), QString());
+    EXPECT_FALSE(window->monthlyComparison());
+    EXPECT_EQ(messages.last(), QStringLiteral("请将光标移动到有数据行上，再调阅每月比较！"));
+    EXPECT_FALSE(window->reconcile());
+    EXPECT_EQ(messages.last(), QStringLiteral("请将光标移动到有数据行上，再调阅往来对账！"));
+    EXPECT_EQ(window->openDetailLedger(), nullptr);
+    EXPECT_EQ(messages.last(), QStringLiteral("请将光标移动到有数据行上，再调明细账！"));
+    EXPECT_EQ(routines.size(), 2);
+}
+
+// The trial balance's captions of a range and a level, its drill-downs
+// (none from the total row) and its print.
+TEST_P(BookWindows, TrialBalanceWindowNamesItsRangeDrillsDownAndPrints)
+{
+    auto restore = recordRoutines();
+    QPointer<books::TBalanceTableForm> window = new books::TBalanceTableForm(dm());
+    auto close = qScopeGuard([&] { delete window; });
+    ASSERT_TRUE(window->runQuery(4, false, false, 1, period)) << messages.all().toStdString();
+    EXPECT_EQ(window->LevelLabel->text(), QStringLiteral("科目级别：3"));
+    EXPECT_EQ(window->PeriodLabel->text(),
+              period == 1 ? QStringLiteral("会计期间：1月") : QStringLiteral("会计期间：从1月到%1月").arg(period));
+    ASSERT_TRUE(window->runQuery(2, false, false, period, period)) << messages.all().toStdString();
+    EXPECT_EQ(window->PeriodLabel->text(), QStringLiteral("会计期间：%1月").arg(period));
+    window->MainGrid->setCurrentCell(window->MainGrid->rowCount() - 1, 1);
+    EXPECT_FALSE(window->monthlyComparison()) << "the total row";
+    EXPECT_FALSE(window->reconcile());
+    int row = -1;
+    for (int r = 0; r < window->MainGrid->rowCount(); ++r)
+        if (window->MainGrid->item(r, 1) && window->MainGrid->item(r, 1)->text() == u"2211")
+            row = r;
+    ASSERT_GE(row, 0);
+    window->MainGrid->setCurrentCell(row, 1);
+    EXPECT_TRUE(window->monthlyComparison());
+    EXPECT_TRUE(window->reconcile());
+    EXPECT_EQ(routines, (QStringList{QStringLiteral("ShowDrawBarCW"), QStringLiteral("ShowAccountReconciliation")}));
+    EXPECT_EQ(routineArgs.value(1), (QVariantList{k2211, 0, period}));
+
+    test::TempDir dir;
+    print::setTemplateFolder(dir.file(QStringLiteral("template")));
+    QDir().mkpath(dir.file(QStringLiteral("template")));
+    const QString pdf = dir.file(QStringLiteral("trial.pdf"));
+    ASSERT_TRUE(window->print(pdf)) << messages.all().toStdString();
+    const QString text = test::pdfText(pdf, 1, 1);
+    for (const char* shown : {"2211", "应付职工薪酬", "合计", "900.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
 }
 
 // The year's book of 2211 on pages of 4 rows with both forward rows:
