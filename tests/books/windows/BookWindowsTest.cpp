@@ -26,8 +26,12 @@
 #include "session/TdmClient.h"
 #include "support/LedgerBooks.h"
 #include "support/TempDir.h"
+#include "year/scenario/LedgerJournal.h"
+
+#include "db/engine/SqlQuery.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QSet>
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
 #include <QtWidgets/QCheckBox>
@@ -192,6 +196,84 @@ TEST_P(BookWindows, TrialBalanceWindowRowOfTheAccountAndItsDetailLedger)
     EXPECT_EQ(ledger->ledger().query().Sacid, k2211);
     EXPECT_EQ(ledger->AGrid_Detail->Model().GetCell(21, 4), QStringLiteral("100"));
     delete ledger;
+}
+
+// The trial balance of the demonstration set through the server: every
+// leaf's closing equals what the `ledger` program sums from an export of
+// the same openings and posted voucher lines, read straight from the
+// tables.
+TEST_P(BookWindows, TrialBalanceOfTheDemonstrationSetAgreesWithLedgerCli)
+{
+    const auto units = [](const QVariant& v) { return v.toLongLong(); }; // money is kept in units
+    test::TempDir dir;
+    year::LedgerJournal journal(dir.file(QStringLiteral("demo.ledger")));
+    QHash<QString, QString> codeOf;
+    QSet<QString> leaves;
+    QList<year::JournalLine> openings;
+    qint64 openingNet = 0;
+    {
+        db::SqlQuery q(*demo->db, QStringLiteral("SELECT dataid, aCode, child, JF_PR00, DF_PR00 FROM ation_pz WHERE deled = 0"));
+        q.exec();
+        while (q.next()) {
+            const QString id = q.value(0).toString(), code = q.value(1).toString();
+            codeOf.insert(id, code);
+            if (q.value(2).toInt() != 0)
+                continue;
+            leaves.insert(code);
+            const qint64 dr = units(q.value(3)), cr = units(q.value(4));
+            if (dr != 0 || cr != 0)
+                openings.append({code, dr, cr});
+            openingNet += dr - cr;
+        }
+    }
+    // The fixture's opening of 2211 has no other side: a line of its own
+    // balances the opening transaction, outside the chart.
+    if (openingNet != 0)
+        openings.append({QStringLiteral("OpeningDifference"), std::max<qint64>(-openingNet, 0), std::max<qint64>(openingNet, 0)});
+    if (!openings.isEmpty())
+        journal.addVoucher(from.left(4) + QStringLiteral("-01-01"), 0, openings);
+    int vouchers = 0;
+    {
+        db::SqlQuery q(*demo->db,
+                       QStringLiteral("SELECT dcode, Date, acid, JF_TTotal, DF_TTotal FROM Pz_sd WHERE State = 'P' AND Year = :y "
+                                      "ORDER BY dcode, LineNo"));
+        q.bind(QStringLiteral("y"), from.left(4).toInt()).exec();
+        qint64 dcode = -1;
+        QString date;
+        QList<year::JournalLine> lines;
+        auto flush = [&] {
+            if (!lines.isEmpty())
+                journal.addVoucher(date, dcode, lines);
+            lines.clear();
+            ++vouchers;
+        };
+        while (q.next()) {
+            if (q.value(0).toLongLong() != dcode) {
+                if (dcode >= 0)
+                    flush();
+                dcode = q.value(0).toLongLong();
+                date = q.value(1).toString().left(10);
+            }
+            lines.append({codeOf.value(q.value(2).toString()), units(q.value(3)), units(q.value(4))});
+        }
+        if (dcode >= 0)
+            flush();
+    }
+    ASSERT_GE(vouchers, 3);
+    QString error;
+    const std::map<QString, std::int64_t> expected = journal.balances(&error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+
+    books::TrialBalance balance(dm());
+    ASSERT_TRUE(balance.run(10, false, true, 1, period)) << messages.all().toStdString();
+    std::map<QString, std::int64_t> ours;
+    for (const books::TrialRow& r : balance.rows())
+        if (!r.total && leaves.contains(r.code) && r.closeDr != r.closeCr)
+            ours[r.code] = r.closeDr - r.closeCr;
+    std::map<QString, std::int64_t> theirs = expected;
+    theirs.erase(QStringLiteral("OpeningDifference"));
+    EXPECT_EQ(ours, theirs) << vouchers << " vouchers";
+    EXPECT_TRUE(ours.count(QStringLiteral("2211"))) << "the posted vouchers of the fixture are in";
 }
 
 // The detail ledger's conditions: an account that does not resolve is
