@@ -8,6 +8,7 @@
 #include "print/PrintSample.h"
 
 #include "controls/accountgrid/AccountGridNew.h"
+#include "forms/base/TfrmAccountParent.h"
 #include "modules/books/AccountBooks.h"
 #include "modules/books/BookSchemes.h"
 #include "modules/books/TAtypePrintForm.h"
@@ -274,6 +275,74 @@ TEST_P(BookWindows, TrialBalanceOfTheDemonstrationSetAgreesWithLedgerCli)
     theirs.erase(QStringLiteral("OpeningDifference"));
     EXPECT_EQ(ours, theirs) << vouchers << " vouchers";
     EXPECT_TRUE(ours.count(QStringLiteral("2211"))) << "the posted vouchers of the fixture are in";
+}
+
+// The book base window's conventions: the cell rules, the colours of the
+// row states by the legend, the legend's places, the period text, the
+// print copy and the display mode left alone while the window is busy.
+TEST_P(BookWindows, BookBaseWindowColoursItsRowsAndCopiesTheBookForPrinting)
+{
+    forms::TfrmAccountParent window(dm());
+    EXPECT_EQ(window.Label_Main->text(), QStringLiteral("会计账簿"));
+    window.SetPeriodText(QStringLiteral("2008-01-01,2008-03-31"));
+    EXPECT_EQ(window.Label_Right->text(), QStringLiteral("查询期间：2008年01月01日～2008年03月31日"));
+    window.SetDataRowCount(5);
+    window.SetCell(8, 1, QStringLiteral("0"));
+    window.SetCell(33, 1, QStringLiteral("0"));
+    window.SetCell(8, 2, QStringLiteral("-12.5"));
+    window.SetCell(11, 2, QStringLiteral("无"));
+    window.SetCell(4, 2, QStringLiteral("0"));
+    EXPECT_EQ(window.GetCell(8, 1), QString());
+    EXPECT_EQ(window.GetCell(33, 1), QStringLiteral("0")) << "the state column keeps its 0";
+    EXPECT_EQ(window.GetCell(8, 2), QStringLiteral("12.5"));
+    EXPECT_EQ(window.AGrid->GetCellFont(8, 2).color, controls::clRed);
+    EXPECT_EQ(window.GetCell(11, 2), QString()) << "no number, nothing written";
+    EXPECT_EQ(window.GetCell(4, 2), QString());
+    const QList<QStringList> copy = window.BuildPrintGrid();
+    ASSERT_EQ(copy.size(), 6);
+    EXPECT_EQ(copy[0].value(7), QStringLiteral("借方金额"));
+    EXPECT_EQ(copy[2].value(7), QStringLiteral("-12.5")) << "red prints with its sign";
+
+    // The legend 0x2E: entries 1, 2 and 5 on the first line, 3 on the second.
+    window.ShowLegend(0x2E);
+    QStringList placed;
+    for (QLabel* l : window.LegendLabels())
+        if (!l->text().isEmpty())
+            placed.append(QStringLiteral("%1@%2,%3").arg(l->text()).arg(l->x() - 16).arg(l->y()));
+    EXPECT_EQ(placed,
+              (QStringList{QStringLiteral("标准凭证@3,17"), QStringLiteral("审核凭证@79,17"), QStringLiteral("记账凭证@155,17"),
+                           QStringLiteral("标错凭证@3,32")}));
+    const std::pair<const char*, controls::TColor> states[] = {{"0", window.faRowDefaultColor},
+                                                               {"1", 15334628},
+                                                               {"3", 15789311},
+                                                               {"4", window.faRowDefaultColor},
+                                                               {"6", window.faRowDefaultColor},
+                                                               {"7", window.faRowDefaultColor},
+                                                               {"-1", window.faTotalRowColor},
+                                                               {"x", window.faRowDefaultColor}};
+    for (const auto& [state, colour] : states) {
+        window.SetCell(33, 3, QString::fromLatin1(state));
+        window.ColorRowByState(3);
+        EXPECT_EQ(window.AGrid->Model().rowColor(3), colour) << "state " << state;
+    }
+    window.ShowLegend(0x01);
+    window.ColorRowByState(1);
+    EXPECT_EQ(window.AGrid->Model().rowColor(1), controls::TColor(16769506)) << "state 0 once its entry is shown";
+
+    // The display mode: the box's change is ignored while busy.
+    window.FillModeBox(true);
+    ASSERT_EQ(window.DisMode_Box->findText(QStringLiteral("数量金额式")), window.DisMode_Box->count() - 1);
+    window.BeginUpdate();
+    window.DisMode_Box->setCurrentText(QStringLiteral("数量金额式"));
+    window.EndUpdate();
+    EXPECT_EQ(window.GridShowStyle(), forms::TGridShowStyle::gmMoney);
+    window.DisMode_Box->setCurrentIndex(0);
+    window.DisMode_Box->setCurrentText(QStringLiteral("数量金额式"));
+    EXPECT_EQ(window.GridShowStyle(), forms::TGridShowStyle::gmQtyMoney);
+    EXPECT_TRUE(window.AGrid->QtyTotal());
+    window.InitView();
+    EXPECT_EQ(window.GridShowStyle(), forms::TGridShowStyle::gmMoney);
+    EXPECT_EQ(window.GetCell(33, 1), QString()) << "the book emptied";
 }
 
 // The detail ledger's conditions: an account that does not resolve is
