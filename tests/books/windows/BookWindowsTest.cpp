@@ -35,6 +35,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QTreeWidget>
@@ -343,6 +344,29 @@ TEST_P(BookWindows, BookBaseWindowColoursItsRowsAndCopiesTheBookForPrinting)
     window.InitView();
     EXPECT_EQ(window.GridShowStyle(), forms::TGridShowStyle::gmMoney);
     EXPECT_EQ(window.GetCell(33, 1), QString()) << "the book emptied";
+}
+
+// The trial balance's heading follows its columns, resized widths are
+// kept for the next window (record 622 of the local store), Esc closes.
+TEST_P(BookWindows, TrialBalanceWindowKeepsItsColumnWidthsAndItsHeadingFollowsThem)
+{
+    test::AutocolTable store(700);
+    {
+        books::TBalanceTableForm window(dm());
+        window.resize(900, 500);
+        window.MainGrid->setColumnWidth(3, 111);
+        window.MainGrid->setColumnWidth(4, 122);
+        EXPECT_EQ(window.HeadGrid->item(0, 1)->text(), QStringLiteral("期初金额"));
+        EXPECT_EQ(window.HeadGrid->columnWidth(1), 111 + 122 + 1);
+        EXPECT_EQ(window.HeadGrid->columnWidth(3), window.MainGrid->columnWidth(7) + window.MainGrid->columnWidth(8) + 1);
+        window.close();
+    }
+    QPointer<books::TBalanceTableForm> again = new books::TBalanceTableForm(dm());
+    auto close = qScopeGuard([&] { delete again; });
+    EXPECT_EQ(std::pair(again->MainGrid->columnWidth(3), again->MainGrid->columnWidth(4)), std::pair(111, 122));
+    again->show();
+    QTest::keyClick(again, Qt::Key_Escape);
+    EXPECT_FALSE(again->isVisible());
 }
 
 // The detail ledger's conditions: an account that does not resolve is
