@@ -700,6 +700,15 @@ int printRowsOnLayer(const QString& templateName, const QList<forms::TPrintHeadI
         QString error;
         print::saveTemplateFile(path, tpl, &error);
     }
+    if (mode == kTemplateEditor) {
+        try {
+            forms::EditTemplate(templateName);
+        } catch (const UserError& e) {
+            forms::ShowMsg(e.message(), QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+            return -1;
+        }
+        return 0;
+    }
     std::shared_ptr<print::IPrintReport> report;
     print::CreateReport(report);
     report->SetTemplateName(templateName);

@@ -214,7 +214,10 @@ inline const QString kBadPageRange = QStringLiteral("您配置的打印的页数
 // (日期, 凭证编号, 凭证摘要, 借方, 贷方, 方向, 余额), the head from the window.
 // The books' template carries "承前页" / "过次页" rows; it is written to
 // the template folder when it is not there yet. mode: 0 preview, 1 print,
-// 2 PDF to outputFile. The pages made, or -1.
+// 2 PDF to outputFile, kTemplateEditor the editor. The pages made (0 from
+// the editor), or -1.
+// The print mode that opens the template editor on the book instead of printing.
+inline constexpr int kTemplateEditor = -1;
 int printRowsOnLayer(const QString& templateName, const QList<forms::TPrintHeadItem>& head, const QList<PrintRow>& rows, int mode,
                      const QString& outputFile, bool carryRows);
 int printBook(const QString& templateName, const QList<forms::TPrintHeadItem>& head, const QList<BookRow>& rows, const QString& year,

@@ -5,10 +5,12 @@
 #include "forms/help/Help.h"
 #include "forms/print/FormPrint.h"
 #include "forms/print/core/PrintData.h"
+#include "modules/books/TAtypePrintForm.h"
 #include "modules/books/TFrmClassCountQuery.h"
 #include "modules/books/TFrmDetailCountQuery.h"
 #include "modules/books/TFrmEveryDayQuery.h"
 #include "modules/books/TFrm_AccountSummary.h"
+#include "print/PrintReport.h"
 #include "session/AreaContext.h"
 #include "session/DataModuleServices.h"
 #include "session/TdmClient.h"
@@ -58,10 +60,22 @@ TFrmDetailCount::TFrmDetailCount(client::TdmClient& dm, DetailLedger::Book book,
     AGrid_Detail = new controls::TAccountGridNew(pnlEntry);
     AGrid_Detail->Model().SetOutMoneyStr(QStringLiteral("外币"));
     AGrid_Detail->Model().SetNoteFileName(QStringLiteral("DetailCount01"));
+    DisMode_Box = new QComboBox(pnlEntry);
+    DisMode_Box->addItems({QStringLiteral("金额式"), QStringLiteral("数量金额式")});
+    if (m_dm.SysOption(88))
+        DisMode_Box->addItem(QStringLiteral("外币金额式"));
+    Label3 = new QLabel(pnlEntry);
+    Label3->hide();
+    auto* band = new QHBoxLayout;
+    band->addWidget(Label_Atype, 1);
+    band->addWidget(Label3);
+    band->addWidget(new QLabel(QStringLiteral("显示方式："), pnlEntry));
+    band->addWidget(DisMode_Box);
     layout->addWidget(Label_Main);
-    layout->addWidget(Label_Atype);
+    layout->addLayout(band);
     layout->addWidget(Label_Month);
     layout->addWidget(AGrid_Detail, 1);
+    connect(DisMode_Box, &QComboBox::currentTextChanged, this, [this](const QString& mode) { setDisplayMode(mode); });
     // 查询(&Q): the conditions again on the record; 取消 changes nothing.
     QAction* query = ToolBar->addAction(QStringLiteral("查  询"), this, [this] { askConditions(); });
     query->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
@@ -76,8 +90,20 @@ TFrmDetailCount::TFrmDetailCount(client::TdmClient& dm, DetailLedger::Book book,
         m_ledger.summaryItems = EditSummaryColumns(m_dm, m_ledger.summaryItems, this);
         refill();
     });
-    AcPrint = ToolBar->addAction(QStringLiteral("打  印"), this, [this] { printBook(0); });
+    AcAtypePrint = ToolBar->addAction(QStringLiteral("账  表"), this, [this] { openBookPrint(); });
+    AcAtypePrint->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+    AcAtypePrint->setVisible(false); // the shortcut only
+    AcPrint = ToolBar->addAction(QStringLiteral("打  印"), this, [this] { print(m_printChoice); });
     AcPrint->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    auto* printMenu = new QMenu(this);
+    printMenu->addAction(QStringLiteral("打   印"), this, [this] { print(m_printChoice = u'G'); });
+    printMenu->addAction(QStringLiteral("打印预览"), this, [this] { print(m_printChoice = u'V'); });
+    printMenu->addAction(QStringLiteral("模板编辑"), this, [this] { print(m_printChoice = u'P'); });
+    AcPrint->setMenu(printMenu);
+    QAction* help = ToolBar->addAction(QStringLiteral("帮  助"), this, [this] {
+        forms::ShowHelp(m_dm.GetFunctionHelp(m_ledger.book() == DetailLedger::Book::Detail ? QStringLiteral("明细分类账") : GetTitle()));
+    });
+    help->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
     ToolBar->addAction(QStringLiteral("退  出"), this, &QWidget::close);
     connect(AGrid_Detail->BodyGrid(), &controls::TAccountGridd::OnDblClick, this, [this] { loadVoucher(); });
     updateButtons();
@@ -136,6 +162,43 @@ bool TFrmDetailCount::loadVoucher()
     return false;
 }
 
+bool TFrmDetailCount::print(QChar choice)
+{
+    if (choice == u'G')
+        return printBook(print::pmPrint) >= 0;
+    if (choice == u'V')
+        return printBook(print::pmPreview) >= 0;
+    if (choice == u'P')
+        return printBook(kTemplateEditor) >= 0;
+    return false;
+}
+
+void TFrmDetailCount::openBookPrint()
+{
+    if (m_dm.IsFunctionOn(QStringLiteral("打印账务报表")))
+        ShowBookPrintSelect(m_dm, u'D', this);
+    else
+        forms::ShowMsg(m_dm.GetServerMessage(8044), QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+}
+
+void TFrmDetailCount::setDisplayMode(const QString& mode)
+{
+    AGrid_Detail->BeforeHeadChange();
+    Label3->setVisible(mode == u"数量金额式");
+    if (mode == u"数量金额式") {
+        const DataPacket& a = m_ledger.accounts();
+        const int i = m_ledger.current();
+        Label3->setText(QStringLiteral("数量单位：")
+                        + (i >= 0 ? a.value(i, a.fieldIndex(QStringLiteral("QtyUnit"))).toString() : QString()));
+        AGrid_Detail->SetQtyTotal(true);
+    } else if (mode == u"外币金额式") {
+        AGrid_Detail->SetOutMoney(true);
+    } else {
+        AGrid_Detail->SetQtyTotal(false);
+        AGrid_Detail->SetOutMoney(false);
+    }
+}
+
 int TFrmDetailCount::printBook(int mode, const QString& file)
 {
     const QString company = m_dm.ReadSysValueCW(QStringLiteral("companyfullname"));
@@ -144,7 +207,8 @@ int TFrmDetailCount::printBook(int mode, const QString& file)
                                             {QStringLiteral("月份"), int(Label_Month->text().size()), Label_Month->text()},
                                             {QStringLiteral("年份"), 8, m_ledger.query().StartDate.left(4) + QStringLiteral("年")},
                                             {QStringLiteral("单位"), int(company.size()), company}};
-    return books::printBook(QStringLiteral("明细分类帐--金额式"), head, m_ledger.rows(), m_ledger.query().StartDate.left(4), mode, file);
+    return books::printBook(QStringLiteral("明细分类帐--") + DisMode_Box->currentText(), head, m_ledger.rows(),
+                            m_ledger.query().StartDate.left(4), mode, file);
 }
 
 void TFrmDetailCount::updateButtons()

@@ -33,8 +33,16 @@ public:
     void nextAccount();
     // 凭证(&L): the voucher of the current grid row; false (after the message) when it has none.
     bool loadVoucher();
-    // 打印: the book through the print layer (mode 0 preview, 2 PDF to file).
+    // 打印: the book through the print layer under the template of the
+    // display mode (mode 0 preview, 1 print, 2 PDF to file, -1 the template editor).
     int printBook(int mode, const QString& file = {});
+    // The print menu's choice: 'G' print, 'V' preview, 'P' the template
+    // editor; any other letter (打  印 before a choice) prints nothing.
+    bool print(QChar choice);
+    // 账表(&A): the book print selection of any account with the right "打印账务报表".
+    void openBookPrint();
+    // 显示方式: the grid's columns; "数量金额式" names the account's quantity unit.
+    void setDisplayMode(const QString& mode);
 
     controls::TAccountGridNew* AGrid_Detail = nullptr;
     QLabel* Label_Main = nullptr;
@@ -44,9 +52,13 @@ public:
     QAction* AcNext = nullptr;
     QAction* AcLoadVoucher = nullptr;
     QAction* AcPrint = nullptr;
+    QAction* AcAtypePrint = nullptr;
+    QComboBox* DisMode_Box = nullptr;
+    QLabel* Label3 = nullptr; // "数量单位：" in the quantity mode
 
 private:
     void updateButtons();
+    QChar m_printChoice;
     client::TdmClient& m_dm;
     QChar m_kind;
     DetailLedger m_ledger;

@@ -23,6 +23,7 @@
 #include "modules/books/TSBalanceForm.h"
 #include "modules/books/TfrmSubjectGather.h"
 #include "print/PrintReport.h"
+#include "print/PrintTemplate.h"
 #include "session/AreaContext.h"
 #include "session/TdmClient.h"
 #include "support/LedgerBooks.h"
@@ -32,6 +33,7 @@
 #include "db/engine/SqlQuery.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QSet>
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
@@ -174,6 +176,32 @@ TEST_P(BookWindows, DetailLedgerWindowShowsTheBookAndOpensTheVoucherOfALine)
     ASSERT_EQ(routines, QStringList{QStringLiteral("OpenVoucherEntry")});
     EXPECT_EQ(voucherArgs.value(1).toLongLong(), window->ledger().voucherAt(2));
     EXPECT_GT(voucherArgs.value(1).toLongLong(), 0);
+}
+
+// The detail ledger's display modes and its print under the template of
+// the mode; 打  印 before a choice of its menu prints nothing.
+TEST_P(BookWindows, DetailLedgerWindowSwitchesModesAndPrintsUnderTheModesTemplate)
+{
+    auto restore = recordRoutines();
+    QPointer<books::TFrmDetailCount> window = books::OpenDetailLedgerFor(dm(), ledgerOf(k2211));
+    ASSERT_TRUE(window) << messages.all().toStdString();
+    auto close = qScopeGuard([&] { delete window; });
+    EXPECT_EQ(window->DisMode_Box->count(), dm().SysOption(88) ? 3 : 2);
+    window->DisMode_Box->setCurrentText(QStringLiteral("数量金额式"));
+    EXPECT_TRUE(window->AGrid_Detail->QtyTotal());
+    EXPECT_FALSE(window->Label3->isHidden());
+    EXPECT_TRUE(window->Label3->text().startsWith(QStringLiteral("数量单位：")));
+    EXPECT_FALSE(window->print(QChar()));
+    test::TempDir dir;
+    print::setTemplateFolder(dir.file(QStringLiteral("template")));
+    QDir().mkpath(dir.file(QStringLiteral("template")));
+    const QString pdf = dir.file(QStringLiteral("ledger.pdf"));
+    ASSERT_EQ(window->printBook(print::pmPdf, pdf), 1) << messages.all().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(print::templateFilePath(print::templateFolder(), QStringLiteral("明细分类帐--数量金额式"))));
+    EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("当前累计")));
+    window->DisMode_Box->setCurrentText(QStringLiteral("金额式"));
+    EXPECT_FALSE(window->AGrid_Detail->QtyTotal());
+    EXPECT_TRUE(window->Label3->isHidden());
 }
 
 TEST_P(BookWindows, TrialBalanceWindowRowOfTheAccountAndItsDetailLedger)
