@@ -17,6 +17,7 @@
 #include "session/services/ResultCodes.h"
 
 #include <QtCore/QFileInfo>
+#include <QtWidgets/QTableWidget>
 
 #include <memory>
 
@@ -758,6 +759,22 @@ QList<QStringList> bookPrintCopy(controls::AccountGridModel& grid, const QList<P
         out.append(row);
     }
     return out;
+}
+
+QList<QStringList> gridCopy(const QTableWidget& grid)
+{
+    QList<QStringList> table;
+    QStringList captions;
+    for (int c = 0; c < grid.columnCount(); ++c)
+        captions.append(grid.horizontalHeaderItem(c) ? grid.horizontalHeaderItem(c)->text() : QString());
+    table.append(captions);
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < grid.columnCount(); ++c)
+            row.append(grid.item(r, c) ? grid.item(r, c)->text() : QString());
+        table.append(row);
+    }
+    return table;
 }
 
 bool printTable(const QString& templateName, const QList<forms::TPrintHeadItem>& head, QList<QStringList> table, QChar choice,

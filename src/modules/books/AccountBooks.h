@@ -17,6 +17,8 @@ namespace ledra::controls {
 class AccountGridModel;
 }
 
+class QTableWidget;
+
 namespace ledra::books {
 
 // The summary option string the books start with: every item shown.
@@ -120,12 +122,14 @@ struct GatherCond {
     int Period = 0; // 0 the year
     int LimitKind = 0, VoucherType = 0;
     QString DF_TSubject, JF_TSubject; // ids of the debit and credit account boxes
+    QString DF_TSubjectName, JF_TSubjectName, DF_TSubjectCode, JF_TSubjectCode;
     int Logic = 0, DF_TCond = 0, JF_TCond = 0;
-    QString ZDR;
+    QString ZDR, ZDRName;
     int SubjectLevel = 0;
     int RangeType = 0;
     QString RangeStart, RangeEnd;
     int VoucherState = 2;
+    QString VoucherTypeText;
 };
 struct SummaryRow {
     QString code, name, dataid;
@@ -234,6 +238,8 @@ struct PrintColumn {
 QList<PrintColumn> generalLedgerPrintColumns();
 // The book grid's data rows copied for printing, row 0 the captions.
 QList<QStringList> bookPrintCopy(controls::AccountGridModel& grid, const QList<PrintColumn>& columns);
+// A plain grid's headings and cells as a table to print.
+QList<QStringList> gridCopy(const QTableWidget& grid);
 // A table (row 0 the captions) printed with its head under a template
 // name: choice 'P' the template editor, 'V' the preview, 'G' the print;
 // with an output file a PDF into it. False after the message of a print

@@ -215,23 +215,12 @@ bool TBalanceTableForm::reconcile()
 
 bool TBalanceTableForm::print(const QString& outputFile)
 {
-    QList<QStringList> table;
-    QStringList captions;
-    for (int c = 0; c < MainGrid->columnCount(); ++c)
-        captions.append(MainGrid->horizontalHeaderItem(c)->text());
-    table.append(captions);
-    for (int r = 0; r < MainGrid->rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < MainGrid->columnCount(); ++c)
-            row.append(MainGrid->item(r, c) ? MainGrid->item(r, c)->text() : QString());
-        table.append(row);
-    }
     const QString company = m_dm.ReadSysValueCW(QStringLiteral("companyfullname"));
     const QList<forms::TPrintHeadItem> head{forms::PrintHeadEntry(QStringLiteral("表名"), GetTitle(), 20),
                                             forms::PrintHeadEntry(QStringLiteral("会计期间"), PeriodLabel->text(), 20),
                                             forms::PrintHeadEntry(QStringLiteral("科目级别"), LevelLabel->text(), 20),
                                             forms::PrintHeadEntry(QStringLiteral("单位"), company)};
-    return printTable(QStringLiteral("试算平衡表"), head, std::move(table), u'G', outputFile);
+    return printTable(QStringLiteral("试算平衡表"), head, gridCopy(*MainGrid), u'G', outputFile);
 }
 
 TBalanceTableForm* ShowTrialBalance(client::TdmClient& dm)

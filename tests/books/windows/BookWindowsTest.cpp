@@ -22,6 +22,7 @@
 #include "modules/books/TFrm_AccountSummary.h"
 #include "modules/books/TSBalanceForm.h"
 #include "modules/books/TfrmSubjectGather.h"
+#include "modules/books/TfrmSubjectGatherCond.h"
 #include "print/PrintReport.h"
 #include "print/PrintTemplate.h"
 #include "session/AreaContext.h"
@@ -574,6 +575,87 @@ TEST_P(BookWindows, AccountSummaryCountsThePeriodsVouchers)
             EXPECT_GE(r.cr, 9000000);
         }
     EXPECT_TRUE(found);
+}
+
+// The account summary's conditions: the defaults, the whole year going by
+// dates, a start date before the period refused, a side's account handed
+// back; the operator picker with or without the operator himself.
+TEST_P(BookWindows, AccountSummaryConditionsKeepTheRangeInsideThePeriod)
+{
+    books::GatherCond c;
+    c.Period = period;
+    c.LimitKind = 1;
+    c.VoucherState = 0;
+    books::TfrmSubjectGatherCond dialog(dm(), c);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("科目汇总表查询条件"));
+    EXPECT_EQ(std::tuple(dialog.Period_Box->currentIndex(), dialog.Radio_Subject->isChecked(), dialog.Panel_Subject->isHidden(),
+                         dialog.Radio_Number->isChecked(), dialog.State_Posted->isChecked(), dialog.Level_Box->currentText()),
+              std::tuple(period, true, false, true, true, QStringLiteral("第一级")));
+    EXPECT_EQ(dialog.VoucherType_Box->itemText(0), QStringLiteral("[所有类型]"));
+    dialog.Date_Start->setDate(QDate::fromString(from, QStringLiteral("yyyy-MM-dd")).addDays(-1));
+    EXPECT_FALSE(dialog.checkStartDate());
+    EXPECT_EQ(messages.last(), QStringLiteral("开始日期不能小于会计期间的开始日期！"));
+    EXPECT_EQ(dialog.Date_Start->date().toString(QStringLiteral("yyyy-MM-dd")), from);
+    dialog.Date_End->setDate(QDate::fromString(from, QStringLiteral("yyyy-MM-dd")));
+    dialog.Date_Start->setDate(QDate::fromString(from, QStringLiteral("yyyy-MM-dd")).addDays(1));
+    EXPECT_FALSE(dialog.checkStartDate());
+    EXPECT_EQ(messages.last(), QStringLiteral("开始日期不能大于结束日期！"));
+    dialog.Period_Box->setCurrentIndex(0);
+    EXPECT_TRUE(dialog.Radio_Date->isChecked()) << "the whole year goes by dates";
+    dialog.Radio_Number->click();
+    EXPECT_TRUE(dialog.Radio_Date->isChecked());
+    dialog.Period_Box->setCurrentIndex(period);
+    dialog.setSideAccount(u'D', k2211, QStringLiteral("应付职工薪酬"), QStringLiteral("2211"));
+    dialog.DF_Cond_Box->setCurrentIndex(1);
+    dialog.State_All->setChecked(true);
+    dialog.accept();
+    const books::GatherCond& out = dialog.conditions();
+    EXPECT_EQ(std::tuple(out.LimitKind, out.DF_TSubject, out.DF_TSubjectCode, out.DF_TCond, out.RangeType, out.VoucherState, out.Period),
+              std::tuple(1, k2211, QStringLiteral("2211"), 1, 1, 2, period));
+    EXPECT_EQ(out.RangeStart, from);
+
+    books::Tzz_frmGetOperator all(dm(), true), others(dm(), false);
+    EXPECT_EQ(all.windowTitle(), QStringLiteral("选择操作员"));
+    EXPECT_EQ(others.count(), all.count() - 1) << "the operator himself only with includeSelf";
+    for (int i = 0; i < all.count(); ++i)
+        EXPECT_NE(all.List->item(i)->data(Qt::UserRole).toString(), QStringLiteral("00000"));
+}
+
+// The account summary limited to 2211 on the debit side ("不含" none):
+// reconciliation and the detail ledger from its row, none from the total
+// row, and the print of the grid.
+TEST_P(BookWindows, AccountSummaryWindowDrillsDownFromAnAccountRowAndPrints)
+{
+    auto restore = recordRoutines();
+    QPointer<books::TfrmSubjectGather> window = new books::TfrmSubjectGather(dm());
+    auto close = qScopeGuard([&] { delete window; });
+    window->summary().conditions().Period = period;
+    ASSERT_TRUE(window->query()) << messages.all().toStdString();
+    int row = -1;
+    for (int r = 0; r < window->MainGrid->rowCount(); ++r)
+        if (window->MainGrid->item(r, 1) && window->MainGrid->item(r, 1)->text() == u"2211")
+            row = r;
+    ASSERT_GE(row, 0);
+    window->MainGrid->setCurrentCell(window->MainGrid->rowCount() - 1, 1);
+    EXPECT_FALSE(window->reconcile()) << "the total row";
+    EXPECT_EQ(window->openDetailLedger(), nullptr);
+    window->MainGrid->setCurrentCell(row, 1);
+    EXPECT_TRUE(window->reconcile());
+    EXPECT_EQ(routines, QStringList{QStringLiteral("ShowAccountReconciliation")});
+    EXPECT_EQ(routineArgs.value(0), (QVariantList{k2211, 0, period}));
+    QPointer<books::TFrmDetailCount> ledger = window->openDetailLedger();
+    ASSERT_TRUE(ledger);
+    EXPECT_EQ(ledger->ledger().query().Sacid, k2211);
+    EXPECT_EQ(ledger->ledger().query().StartDate, from);
+    delete ledger;
+
+    test::TempDir dir;
+    print::setTemplateFolder(dir.file(QStringLiteral("template")));
+    QDir().mkpath(dir.file(QStringLiteral("template")));
+    const QString pdf = dir.file(QStringLiteral("summary.pdf"));
+    ASSERT_TRUE(window->print(pdf)) << messages.all().toStdString();
+    const QString text = test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("应付职工薪酬")) && text.contains(QStringLiteral("合计"))) << text.toStdString();
 }
 
 // The journal of 2211: a day total after each day, the counterpart by code.
