@@ -30,7 +30,7 @@ QString bookTitle(DetailLedger::Book book, QChar kind)
 {
     if (book == DetailLedger::Book::Detail)
         return QStringLiteral("明细分类账簿");
-    return kind == u'C' ? QStringLiteral("现金明细账") : kind == u'B' ? QStringLiteral("银行明细账") : QStringLiteral("日记账");
+    return kind == u'C' ? QStringLiteral("现金日记账簿") : kind == u'B' ? QStringLiteral("银行日记账簿") : QStringLiteral("日记账簿");
 }
 
 // "查询期间：2008年01月01日～2008年03月31日".
@@ -92,7 +92,11 @@ TFrmDetailCount::TFrmDetailCount(client::TdmClient& dm, DetailLedger::Book book,
     });
     AcAtypePrint = ToolBar->addAction(QStringLiteral("账  表"), this, [this] { openBookPrint(); });
     AcAtypePrint->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
-    AcAtypePrint->setVisible(false); // the shortcut only
+    // The detail ledger has it as a shortcut only; the journals show it.
+    AcAtypePrint->setVisible(book == DetailLedger::Book::Journal);
+    // The journals show one account: nothing to step through.
+    AcPrep->setVisible(book == DetailLedger::Book::Detail);
+    AcNext->setVisible(book == DetailLedger::Book::Detail);
     AcPrint = ToolBar->addAction(QStringLiteral("打  印"), this, [this] { print(m_printChoice); });
     AcPrint->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
     auto* printMenu = new QMenu(this);
@@ -101,7 +105,8 @@ TFrmDetailCount::TFrmDetailCount(client::TdmClient& dm, DetailLedger::Book book,
     printMenu->addAction(QStringLiteral("模板编辑"), this, [this] { print(m_printChoice = u'P'); });
     AcPrint->setMenu(printMenu);
     QAction* help = ToolBar->addAction(QStringLiteral("帮  助"), this, [this] {
-        forms::ShowHelp(m_dm.GetFunctionHelp(m_ledger.book() == DetailLedger::Book::Detail ? QStringLiteral("明细分类账") : GetTitle()));
+        forms::ShowHelp(
+            m_dm.GetFunctionHelp(m_ledger.book() == DetailLedger::Book::Detail ? QStringLiteral("明细分类账") : QStringLiteral("日记账")));
     });
     help->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
     ToolBar->addAction(QStringLiteral("退  出"), this, &QWidget::close);
@@ -175,6 +180,10 @@ bool TFrmDetailCount::print(QChar choice)
 
 void TFrmDetailCount::openBookPrint()
 {
+    if (m_ledger.book() == DetailLedger::Book::Journal) {
+        ShowBookPrintSelect(m_dm, u'C', this); // the cash and bank accounts' books
+        return;
+    }
     if (m_dm.IsFunctionOn(QStringLiteral("打印账务报表")))
         ShowBookPrintSelect(m_dm, u'D', this);
     else

@@ -188,6 +188,7 @@ TEST_P(BookWindows, DetailLedgerWindowSwitchesModesAndPrintsUnderTheModesTemplat
     ASSERT_TRUE(window) << messages.all().toStdString();
     auto close = qScopeGuard([&] { delete window; });
     EXPECT_EQ(window->DisMode_Box->count(), dm().SysOption(88) ? 3 : 2);
+    EXPECT_FALSE(window->AcAtypePrint->isVisible()) << "账表 by its shortcut only";
     window->DisMode_Box->setCurrentText(QStringLiteral("数量金额式"));
     EXPECT_TRUE(window->AGrid_Detail->QtyTotal());
     EXPECT_FALSE(window->Label3->isHidden());
@@ -663,7 +664,9 @@ TEST_P(BookWindows, JournalWindowTotalsEachDayWithTheCounterparts)
 {
     QPointer<books::TFrmDetailCount> window = new books::TFrmDetailCount(dm(), books::DetailLedger::Book::Journal, u'E');
     auto close = qScopeGuard([&] { delete window; });
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("日记账"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("日记账簿"));
+    EXPECT_TRUE(window->AcAtypePrint->isVisible()) << "账表 shown";
+    EXPECT_FALSE(window->AcPrep->isVisible()) << "one account: nothing to step through";
     window->ledger().query() = ledgerOf(k2211);
     ASSERT_GE(window->ledger().loadAccounts(k2211), 0) << messages.all().toStdString();
     ASSERT_TRUE(window->refill()) << messages.all().toStdString();
