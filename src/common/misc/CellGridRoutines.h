@@ -2,6 +2,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 // Clearing, searching and reformatting the cells of a string grid. The grid
 // controls implement CellGrid; the routines address cells as (column, row)
@@ -17,6 +18,24 @@ public:
     virtual void setCell(int column, int row, const QString& text) = 0;
     // The grid's own row clearing (it ends editing and empties the row's cells).
     virtual void clearRow(int row) = 0;
+};
+
+// Rows of texts held in memory as a grid (row 0 the heading): a print copy
+// handed to the print layer's grid fillers.
+class RowsCellGrid : public CellGrid {
+public:
+    explicit RowsCellGrid(QList<QStringList> rows)
+        : m_rows(std::move(rows))
+    {
+    }
+    int rowCount() const override { return int(m_rows.size()); }
+    int columnCount() const override { return m_rows.isEmpty() ? 0 : int(m_rows.first().size()); }
+    QString cell(int column, int row) const override { return m_rows.value(row).value(column); }
+    void setCell(int column, int row, const QString& text) override { m_rows[row][column] = text; }
+    void clearRow(int row) override { m_rows[row].fill(QString()); }
+
+private:
+    QList<QStringList> m_rows;
 };
 
 // clearRow on every row from 1 to the last; answers false.
