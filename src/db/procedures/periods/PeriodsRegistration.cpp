@@ -1,0 +1,85 @@
+// The accounting period's close and reopen, the profit-and-loss check the
+// close window asks first, the statement of the trade vouchers the close
+// waits for, and the clearing of retired base records after a year close.
+#include "db/catalogue/Catalogues.h"
+#include "db/engine/Connection.h"
+#include "db/engine/DbError.h"
+#include "db/ledger/Calendar.h"
+#include "db/ledger/YearClose.h"
+#include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/periods/AccountingClose.h"
+#include "db/procedures/posting/BillProcessing.h"
+
+namespace ledra::db {
+namespace {
+
+using param::InOut;
+using param::text;
+
+constexpr int kAccountingClose = 3452;  // 期末结账
+constexpr int kAccountingReopen = 3453; // 反结账
+constexpr int kYearClose = 3454;        // 年结存
+
+bool closing(const ProcedureCall& call)
+{
+    return call.text(u"@cMode").trimmed().toUpper() == u"C";
+}
+
+void closeOrReopen(ProcedureCall& call)
+{
+    const QString mode = call.text(u"@cMode").trimmed().toUpper();
+    if (mode != u"C" && mode != u"U")
+        throw DbError(QStringLiteral("参数 @cMode 的值 '%1' 不是 C 或 U。").arg(mode));
+    // Vouchers and bills wait while the period moves.
+    takePostingLock(call.connection(), true);
+    call.setReturnValue(mode == u"C" ? closeAccountingPeriod(call.connection()) : reopenAccountingPeriod(call.connection()));
+}
+
+void profitAndLossCarried(ProcedureCall& call)
+{
+    const ledger::BookState books = ledger::BookState::load(call.connection());
+    const ledger::UncarriedAccount left = ledger::uncarriedProfitAndLoss(call.connection(), books.year, books.period);
+    if (left.isEmpty()) {
+        call.setValue(u"@ErrorMessage", QString());
+        call.setReturnValue(0);
+        return;
+    }
+    call.setValue(u"@ErrorMessage", QStringLiteral("损益类科目[%1]的余额不为0，请先结转损益。").arg(left.label));
+    call.setReturnValue(-125);
+}
+
+} // namespace
+
+void registerPeriods(Catalogues& c)
+{
+    c.procedures.add({.name = QStringLiteral("Pz_JC_out;1"),
+                      .params = {text("@cMode", 1)},
+                      .body = closeOrReopen,
+                      .description = QStringLiteral("closes ('C') or reopens ('U') the current accounting period"),
+                      .readOnly = false,
+                      .commitRule = CommitRule::returnIs(0),
+                      .rightOfCall = [](const ProcedureCall& call) {
+                          return CallRight{.changes = true, .functionRight = closing(call) ? kAccountingClose : kAccountingReopen};
+                      }});
+    c.procedures.add({.name = QStringLiteral("Pz_NeedJZSY"),
+                      .params = {text("@ErrorMessage", 255, InOut)},
+                      .body = profitAndLossCarried,
+                      .description = QStringLiteral("whether every income and expense account of the current period is carried to zero"),
+                      .readOnly = true,
+                      .functionRight = kAccountingClose});
+    c.statements.add({.name = QStringLiteral("CO_MissingTradeVouchers"),
+                      .sql = missingTradeVouchersSql(),
+                      .description = QStringLiteral("the trade bills' prepared voucher lines of a period that no voucher took"),
+                      .readOnly = true,
+                      .functionRight = kAccountingClose});
+    // After a year close the records of the base lists marked deleted may
+    // go, one statement a list, in this order.
+    for (const char* table : {"department", "etion", "DQ_LX", "ction", "stion", "Q_PP", "gtion"})
+        c.statements.add({.name = QStringLiteral("YC_DeleteRetired_") + QLatin1StringView(table),
+                          .sql = QStringLiteral("DELETE FROM %1 WHERE deled = 1").arg(QLatin1StringView(table)),
+                          .description = QStringLiteral("clears the records of a base list marked deleted (after the year close)"),
+                          .readOnly = false,
+                          .functionRight = kYearClose});
+}
+
+} // namespace ledra::db
