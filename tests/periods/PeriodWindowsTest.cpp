@@ -8,6 +8,7 @@
 #include "db/engine/SqlQuery.h"
 #include "modules/periods/PeriodClose.h"
 #include "modules/periods/PeriodWindows.h"
+#include "modules/periods/TfrmAccountCleanUp.h"
 #include "session/TdmClient.h"
 #include "support/LedgerBooks.h"
 
@@ -286,6 +287,37 @@ TEST_P(PeriodWindows, TheTradeWindowsMoveTheTradePeriod)
     EXPECT_FALSE(undo->isVisible());
     EXPECT_EQ(value("EndState"), "out");
     EXPECT_EQ(messages.all(), QStringLiteral("本月成本结转成功。 | 反成本结转成功。"));
+}
+
+// The clean-up deletes what it can of the marked vouchers, lists the one
+// audited since it was offered, and reads the list again.
+TEST_P(PeriodWindows, TheCleanUpDeletesTheMarkedAndListsWhatStayed)
+{
+    QList<int> codes;
+    for (int day : {3, 4, 5})
+        codes.append(saveVoucherDirect(*connection, QDate(2026, 1, day).toString(Qt::ISODate), {{k6601, k600, 0}, {k1001, 0, k600}}));
+    periods::TfrmAccountCleanUp w(dm());
+    w.Query();
+    ASSERT_EQ(w.logic().rows().rowCount(), 3);
+    messages.shown.clear();
+    w.GBitbtn2->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("没有选择需要删除的凭证。"));
+    w.GBitbtn4->click();
+    EXPECT_EQ(w.logic().markedCount(), 3);
+    w.GBitbtn3->click();
+    EXPECT_EQ(w.logic().markedCount(), 0);
+    w.GBitbtn4->click();
+    // The second is audited after it was listed.
+    run(QStringLiteral("UPDATE Pz_sd_lead SET CHECKE = '%1' WHERE dcode = %2").arg(kOperatorB).arg(codes.at(1)));
+    const QString second = QString::number(number(QStringLiteral("SELECT pz_no FROM Pz_sd_lead WHERE dcode = %1").arg(codes.at(1))));
+    messages.shown.clear();
+    messages.answers = {forms::mrOk, forms::mrOk, forms::mrCancel}; // delete, the report, no tidying
+    w.GBitbtn2->click();
+    ASSERT_EQ(messages.shown.size(), 3) << messages.all().toStdString();
+    EXPECT_EQ(messages.shown.at(1).text,
+              QStringLiteral("凭证删除完成！ 下面凭证没有被删除。\r凭证") + second + QStringLiteral(":这张凭证已经审核，不能删除！"));
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead")), 1);
+    EXPECT_EQ(w.logic().rows().rowCount(), 0) << "the audited voucher is no longer offered";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PeriodWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

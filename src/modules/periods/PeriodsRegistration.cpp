@@ -1,5 +1,6 @@
 // The entry routines of the month end and the year end.
 #include "modules/periods/PeriodWindows.h"
+#include "modules/periods/TfrmAccountCleanUp.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 
@@ -27,6 +28,10 @@ void registerPeriods(EntryRegistry& registry)
     add("ShowCheckOut", [](TdmClient& dm, const QVariantList& args) {
         const QString mode = args.value(0).toString();
         periods::ShowCheckOut(dm, mode.isEmpty() ? QChar(u'C') : mode.at(0));
+        return QVariant();
+    });
+    add("ShowVoucherCleanUp", [](TdmClient& dm, const QVariantList&) {
+        periods::ShowVoucherCleanUp(dm);
         return QVariant();
     });
     add("ShowYearClose", [](TdmClient& dm, const QVariantList&) {
