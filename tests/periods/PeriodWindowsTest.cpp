@@ -9,12 +9,17 @@
 #include "modules/periods/PeriodClose.h"
 #include "modules/periods/PeriodWindows.h"
 #include "modules/periods/TfrmAccountCleanUp.h"
+#include "modules/periods/TfrmPeriodSet.h"
 #include "session/TdmClient.h"
 #include "support/LedgerBooks.h"
 
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -318,6 +323,77 @@ TEST_P(PeriodWindows, TheCleanUpDeletesTheMarkedAndListsWhatStayed)
               QStringLiteral("凭证删除完成！ 下面凭证没有被删除。\r凭证") + second + QStringLiteral(":这张凭证已经审核，不能删除！"));
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead")), 1);
     EXPECT_EQ(w.logic().rows().rowCount(), 0) << "the audited voucher is no longer offered";
+}
+
+// The period set-up: a changed date moves the later periods, the day
+// counts are checked on saving, and the twelve periods are stored with the
+// year and the opening month; once the books are opened it only shows.
+TEST_P(PeriodWindows, ThePeriodSetUpMovesTheLaterPeriodsAndSavesTheYear)
+{
+    value("iniover", "0");
+    run(QStringLiteral("DELETE FROM B_Month_jc"));
+    periods::TfrmPeriodSet w(dm(), false);
+    ASSERT_TRUE(w.btnOK->isVisibleTo(&w));
+    periods::PeriodSetup& setup = w.logic();
+    EXPECT_EQ(setup.rows().at(1).start, QStringLiteral("2026-02-01")) << "no stored periods: the calendar months";
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        QList<std::pair<int, QString>> periods; // number, "start end days"
+    };
+    const Case cases[] = {
+        {"period 1 from the 15th",
+         [&] { setup.setFirstStart(QDate(2026, 1, 15)); },
+         {{1, QStringLiteral("2026-01-15 2026-01-31 17")},
+          {2, QStringLiteral("2026-02-01 2026-02-28 28")},
+          {12, QStringLiteral("2026-12-01 2026-12-31 31")}}},
+        {"period 1 to the 25th",
+         [&] { setup.setEnd(1, QDate(2026, 1, 25)); },
+         {{2, QStringLiteral("2026-01-26 2026-02-25 31")}, {3, QStringLiteral("2026-02-26 2026-03-25 28")}}},
+        {"period 1 to the 30th",
+         [&] { setup.setEnd(1, QDate(2026, 1, 30)); },
+         {{2, QStringLiteral("2026-01-31 2026-02-28 29")}, {3, QStringLiteral("2026-03-01 2026-03-28 28")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setup.load(2026);
+        c.change();
+        for (const auto& [n, expected] : c.periods) {
+            const periods::PeriodRow& row = setup.rows().at(n - 1);
+            EXPECT_EQ(QStringLiteral("%1 %2 %3").arg(row.start, row.end).arg(row.days()), expected) << n;
+        }
+    }
+    // Period 1 of 45 days asks once (Ignore), then period 2 of 0 days is refused.
+    setup.load(2026);
+    setup.setEnd(1, QDate(2026, 2, 14));
+    setup.setEnd(2, QDate(2026, 2, 14));
+    messages.shown.clear();
+    messages.answers = {forms::mrOk, forms::mrIgnore};
+    EXPECT_FALSE(setup.save(QStringLiteral("2026")));
+    EXPECT_EQ(messages.last(), QStringLiteral("您设置的第 2 会计期间天数零，请重新设置。")) << messages.all().toStdString();
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM B_Month_jc")), 0) << "nothing saved";
+
+    w.udAccYear->setValue(2027); // the year shown is loaded
+    EXPECT_EQ(setup.rows().at(0).start, QStringLiteral("2027-01-01"));
+    setup.setEnd(1, QDate(2027, 1, 25));
+    w.lblStartPeriod->setCurrentIndex(2);
+    messages.answers = {forms::mrOk};
+    w.show();
+    w.btnOK->click();
+    EXPECT_FALSE(w.isVisible()) << messages.all().toStdString();
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM B_Month_jc")), 12);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM B_Month_jc WHERE period = 2 AND StartDate = '2027-01-26'")), 1);
+    EXPECT_EQ(value("CurrentYear"), "2027");
+    EXPECT_EQ(value("OpenPeriod"), "3");
+    EXPECT_EQ(value("Period"), "3");
+
+    value("iniover", "1");
+    periods::TfrmPeriodSet shown(dm(), false);
+    EXPECT_FALSE(shown.btnOK->isVisibleTo(&shown));
+    EXPECT_EQ(shown.windowTitle(), QStringLiteral("会计期间"));
+    EXPECT_EQ(shown.GridMain->item(1, 1)->text(), QStringLiteral("2027-01-26"));
+    shown.editCell(0, 2);
+    EXPECT_FALSE(shown.DatePick1->isVisibleTo(&shown)) << "read-only: no picker";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PeriodWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

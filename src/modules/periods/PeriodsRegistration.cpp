@@ -1,6 +1,7 @@
 // The entry routines of the month end and the year end.
 #include "modules/periods/PeriodWindows.h"
 #include "modules/periods/TfrmAccountCleanUp.h"
+#include "modules/periods/TfrmPeriodSet.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 
@@ -30,6 +31,9 @@ void registerPeriods(EntryRegistry& registry)
         periods::ShowCheckOut(dm, mode.isEmpty() ? QChar(u'C') : mode.at(0));
         return QVariant();
     });
+    // ShowPeriodSetup(read-only) -> whether the periods were saved.
+    add("ShowPeriodSetup",
+        [](TdmClient& dm, const QVariantList& args) { return QVariant(periods::ShowPeriodSetup(dm, args.value(0).toBool())); });
     add("ShowVoucherCleanUp", [](TdmClient& dm, const QVariantList&) {
         periods::ShowVoucherCleanUp(dm);
         return QVariant();
