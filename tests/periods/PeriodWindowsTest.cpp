@@ -8,6 +8,7 @@
 #include "db/engine/SqlQuery.h"
 #include "modules/periods/PeriodClose.h"
 #include "modules/periods/PeriodWindows.h"
+#include "modules/periods/TCheckEAForm.h"
 #include "modules/periods/TfrmAccountCleanUp.h"
 #include "modules/periods/TfrmPeriodSet.h"
 #include "session/TdmClient.h"
@@ -394,6 +395,70 @@ TEST_P(PeriodWindows, ThePeriodSetUpMovesTheLaterPeriodsAndSavesTheYear)
     EXPECT_EQ(shown.GridMain->item(1, 1)->text(), QStringLiteral("2027-01-26"));
     shown.editCell(0, 2);
     EXPECT_FALSE(shown.DatePick1->isVisibleTo(&shown)) << "read-only: no picker";
+}
+
+// The audit list: the maker may not audit (option 29), a batch asks about
+// the void voucher and audits the others, an audit is taken back only by
+// its auditor; each audit reaches the voucher's header.
+TEST_P(PeriodWindows, TheAuditListAuditsOneAllAndTakesBack)
+{
+    QList<int> codes;
+    for (int day : {3, 4, 5})
+        codes.append(saveVoucherDirect(*connection, QDate(2026, 1, day).toString(Qt::ISODate), {{k6601, k600, 0}, {k1001, 0, k600}}));
+    const int noDepartment = saveVoucherDirect(*connection, QStringLiteral("2026-01-06"), {{k1001, k1000, 0}, {k6001, 0, k1000}});
+    periods::TCheckEAForm w(dm());
+    ASSERT_TRUE(w.query(QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31"), false));
+    EXPECT_EQ(w.logic().periodLabel(), QStringLiteral("查询期间：2026年01月01日～2026年01月31日"));
+    const int lines = noDepartment > 0 ? 8 : 6;
+    ASSERT_EQ(w.logic().lines().size(), lines);
+    const QString first = w.logic().lines().at(0).number;
+    EXPECT_EQ(first,
+              QStringLiteral("记_")
+                  + QString::number(number(QStringLiteral("SELECT pz_no FROM Pz_sd_lead WHERE dcode = %1").arg(codes.at(0)))));
+    auto checker = [&](int dcode) {
+        db::SqlQuery q(*connection, QStringLiteral("SELECT CHECKE FROM Pz_sd_lead WHERE dcode = %1").arg(dcode));
+        q.exec();
+        return q.next() ? q.value(0).toString().trimmed() : QStringLiteral("?");
+    };
+
+    // The manager made them: option 29 (on in these books) keeps the maker from auditing.
+    dm().LoadSysOptions();
+    EXPECT_FALSE(w.logic().auditOne(1));
+    EXPECT_EQ(messages.last(), QStringLiteral("凭证号为：“") + first + QStringLiteral("”的凭证审核与制单不能为同一人！"));
+    run(QStringLiteral("UPDATE Xb_syscon SET Stats = 0 WHERE conid = 29"));
+    dm().LoadSysOptions();
+    EXPECT_TRUE(w.logic().auditOne(1));
+    EXPECT_EQ(checker(codes.at(0)), QString::fromUtf16(kManagerId));
+    EXPECT_FALSE(w.logic().auditOne(0));
+    EXPECT_EQ(messages.last(), QStringLiteral("凭证号为：“") + first + QStringLiteral("”的凭证已经审核不能再审核！"));
+
+    // The second voucher is void by the time the batch comes to it: OK passes over it.
+    run(QStringLiteral("UPDATE Pz_sd_lead SET Qxren_no = '%1' WHERE dcode = %2").arg(kOperatorB).arg(codes.at(1)));
+    ASSERT_TRUE(w.query(QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31"), true));
+    messages.shown.clear();
+    messages.answers = {forms::mrOk, forms::mrOk};
+    w.CheckAllAction->trigger();
+    EXPECT_TRUE(messages.shown.value(0).text.endsWith(QStringLiteral("的凭证已经被标记为作废，不能进行审核！请确认是否继续？")))
+        << messages.all().toStdString();
+    EXPECT_EQ(checker(codes.at(1)), QString());
+    EXPECT_EQ(checker(codes.at(2)), QString::fromUtf16(kManagerId));
+    if (noDepartment > 0) {
+        EXPECT_TRUE(messages.contains(
+            u"”涉及到辅助核算部门，但没有输入有关信息，不能进行审核，请返回凭证，在凭证右下角的“辅助核算”工具中补充。现在是否继续审核？"))
+            << messages.all().toStdString();
+        EXPECT_EQ(checker(noDepartment), QString());
+    }
+
+    // Taken back by its auditor only.
+    run(QStringLiteral("UPDATE Pz_sd_lead SET CHECKE = '%1' WHERE dcode = %2").arg(kOperatorB).arg(codes.at(2)));
+    ASSERT_TRUE(w.query(QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31"), true));
+    EXPECT_FALSE(w.logic().takeBack(4));
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("的凭证的反审核和审核时必须为同一人！"))) << messages.last().toStdString();
+    EXPECT_EQ(checker(codes.at(2)), QString(kOperatorB));
+    EXPECT_TRUE(w.logic().takeBack(0));
+    EXPECT_EQ(checker(codes.at(0)), QString());
+    EXPECT_FALSE(w.logic().takeBack(0));
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("的凭证没有被审核不能反审核！")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PeriodWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

@@ -1,5 +1,6 @@
 // The entry routines of the month end and the year end.
 #include "modules/periods/PeriodWindows.h"
+#include "modules/periods/TCheckEAForm.h"
 #include "modules/periods/TfrmAccountCleanUp.h"
 #include "modules/periods/TfrmPeriodSet.h"
 #include "session/AreaContext.h"
@@ -34,6 +35,10 @@ void registerPeriods(EntryRegistry& registry)
     // ShowPeriodSetup(read-only) -> whether the periods were saved.
     add("ShowPeriodSetup",
         [](TdmClient& dm, const QVariantList& args) { return QVariant(periods::ShowPeriodSetup(dm, args.value(0).toBool())); });
+    add("ShowVoucherAudit", [](TdmClient& dm, const QVariantList&) {
+        periods::ShowVoucherAudit(dm);
+        return QVariant();
+    });
     add("ShowVoucherCleanUp", [](TdmClient& dm, const QVariantList&) {
         periods::ShowVoucherCleanUp(dm);
         return QVariant();

@@ -1,6 +1,7 @@
 // The accounting period's close and reopen, the profit-and-loss check the
 // close window asks first, the statement of the trade vouchers the close
-// waits for, and the clearing of retired base records after a year close.
+// waits for, the accounts' names of the audit list, and the clearing of
+// retired base records after a year close.
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
@@ -72,6 +73,10 @@ void registerPeriods(Catalogues& c)
                       .description = QStringLiteral("the trade bills' prepared voucher lines of a period that no voucher took"),
                       .readOnly = true,
                       .functionRight = kAccountingClose});
+    c.statements.add({.name = QStringLiteral("VA_AccountNames"),
+                      .sql = QStringLiteral("SELECT lel, Rec, F_jlid, wh_mc FROM ation_pz WHERE lel > 1 ORDER BY lel, Rec"),
+                      .description = QStringLiteral("the accounts below the first level with their parents, for the audit list's names"),
+                      .readOnly = true});
     // After a year close the records of the base lists marked deleted may
     // go, one statement a list, in this order.
     for (const char* table : {"department", "etion", "DQ_LX", "ction", "stion", "Q_PP", "gtion"})
