@@ -10,7 +10,9 @@
 #include "modules/periods/PeriodWindows.h"
 #include "modules/periods/TCheckEAForm.h"
 #include "modules/periods/TfrmAccountCleanUp.h"
+#include "modules/periods/TfrmJxcJZSYView.h"
 #include "modules/periods/TfrmPeriodSet.h"
+#include "session/AreaContext.h"
 #include "session/TdmClient.h"
 #include "support/LedgerBooks.h"
 
@@ -459,6 +461,29 @@ TEST_P(PeriodWindows, TheAuditListAuditsOneAllAndTakesBack)
     EXPECT_EQ(checker(codes.at(0)), QString());
     EXPECT_FALSE(w.logic().takeBack(0));
     EXPECT_TRUE(messages.last().endsWith(QStringLiteral("的凭证没有被审核不能反审核！")));
+}
+
+// The attachments of the carry-forward: the type chosen stays when the
+// period changes, and a list without rows opens no bill.
+TEST_P(PeriodWindows, TheAttachmentsKeepTheirTypeAcrossPeriods)
+{
+    periods::TfrmJxcJZSYView w(dm(), 3);
+    EXPECT_EQ(w.billstyle(), 11);
+    EXPECT_EQ(w.lcbPeriod->currentText(), QStringLiteral("3"));
+    w.lcbVchtype->setCurrentIndex(1);
+    EXPECT_EQ(w.billstyle(), 45);
+    w.lcbPeriod->setCurrentIndex(6);
+    EXPECT_EQ(w.period(), 7);
+    EXPECT_EQ(w.billstyle(), 45);
+    EXPECT_EQ(w.lcbVchtype->currentIndex(), 1);
+    EXPECT_EQ(w.cdsGetRecordSet.data().rowCount(), 0);
+    EXPECT_GE(w.cdsGetRecordSet.data().fieldIndex(u"TOTAL"), 0);
+    int opened = 0;
+    client::setAreaCodeDispatcher([&](int, const client::TFunParams&) { ++opened; });
+    w.openBill();
+    client::setAreaCodeDispatcher({});
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(messages.shown.size(), 0) << messages.all().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PeriodWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

@@ -1,5 +1,6 @@
 #include "modules/periods/PeriodWindows.h"
 
+#include "modules/periods/TfrmJxcJZSYView.h"
 #include "session/AreaContext.h"
 #include "session/TdmClient.h"
 
@@ -56,6 +57,7 @@ TradePeriodDialog::TradePeriodDialog(client::TdmClient& dm, const QString& title
     btnView = button(pnlBottom, "btnView", QStringLiteral("查看附件"));
     btnCost->hide();
     btnView->hide();
+    connect(btnView, &QPushButton::clicked, this, [this, &dm] { ShowCostCarryForwardAttachments(dm, dm.GetJxcPeriod()); });
     bottom->addWidget(btnCost);
     bottom->addWidget(btnView);
     bottom->addStretch();
@@ -82,6 +84,7 @@ TradePeriodDialog* newJxcCheckOut(client::TdmClient& dm, QWidget* parent)
                                     QStringLiteral("期末结账"), parent);
     w->setObjectName(QStringLiteral("frmJxcCheckOut"));
     w->btnCost->show(); // "成本调整" does nothing
+    w->btnView->show();
     w->setAction([w] { return w->logic().closeMonth(); });
     return w;
 }
@@ -97,6 +100,7 @@ TradePeriodDialog* newJxcJZSY(client::TdmClient& dm, QWidget* parent)
                                      QStringLiteral("    查看本期间的单据明细情况，请点击查看附件。")},
                                     QStringLiteral("结转成本"), parent);
     w->setObjectName(QStringLiteral("frmJxcJZSY"));
+    w->btnView->show();
     w->setAction([w] { return w->logic().carryForward(); });
     return w;
 }

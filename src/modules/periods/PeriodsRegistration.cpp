@@ -2,6 +2,7 @@
 #include "modules/periods/PeriodWindows.h"
 #include "modules/periods/TCheckEAForm.h"
 #include "modules/periods/TfrmAccountCleanUp.h"
+#include "modules/periods/TfrmJxcJZSYView.h"
 #include "modules/periods/TfrmPeriodSet.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
@@ -22,6 +23,11 @@ void registerPeriods(EntryRegistry& registry)
     });
     add("ShowCostCarryForward", [](TdmClient& dm, const QVariantList&) { return QVariant(periods::ShowCostCarryForward(dm)); });
     add("ShowUndoCostCarryForward", [](TdmClient& dm, const QVariantList&) { return QVariant(periods::ShowUndoCostCarryForward(dm)); });
+    // ShowCostCarryForwardAttachments(period): the rows the carry-forward covers.
+    add("ShowCostCarryForwardAttachments", [](TdmClient& dm, const QVariantList& args) {
+        periods::ShowCostCarryForwardAttachments(dm, args.value(0).toInt());
+        return QVariant();
+    });
     add("ShowJxcUnCheckOut", [](TdmClient& dm, const QVariantList&) {
         periods::ShowJxcUnCheckOut(dm);
         return QVariant();
