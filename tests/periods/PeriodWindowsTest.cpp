@@ -12,6 +12,7 @@
 #include "modules/periods/TfrmAccountCleanUp.h"
 #include "modules/periods/TfrmJxcJZSYView.h"
 #include "modules/periods/TfrmPeriodSet.h"
+#include "modules/periods/VoucherJournal.h"
 #include "session/AreaContext.h"
 #include "session/TdmClient.h"
 #include "support/LedgerBooks.h"
@@ -247,9 +248,13 @@ TEST_P(PeriodWindows, TheCloseWindowStaysOpenOnlyForItsOwnChecks)
     run(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 73"));
     dm().LoadSysOptions();
     messages.shown.clear();
+    QList<int> refreshed;
+    client::setAreaStatusRefresher([&](int flags) { refreshed.append(flags); });
     w.Ok_Button->click();
+    client::setAreaStatusRefresher({});
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(messages.last(), QStringLiteral("会计结账已经完成！"));
+    EXPECT_EQ(refreshed, QList<int>{8}) << "the accounting period's panel";
     EXPECT_EQ(value("Period"), "2");
 
     // A server refusal: the reopen with a posted voucher in February.
@@ -484,6 +489,62 @@ TEST_P(PeriodWindows, TheAttachmentsKeepTheirTypeAcrossPeriods)
     client::setAreaCodeDispatcher({});
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(messages.shown.size(), 0) << messages.all().toStdString();
+}
+
+// The journal: the server's lines of the range in date order, the
+// conditions it leaves to the client applied voucher by voucher.
+TEST_P(PeriodWindows, TheJournalListsTheRangeAndFiltersByVoucher)
+{
+    periods::VoucherJournal journal(dm());
+    periods::JournalConditions all;
+    all.from = QStringLiteral("2026-01-01");
+    all.to = QStringLiteral("2026-01-31");
+    journal.load(all);
+    EXPECT_TRUE(journal.rows().isEmpty()) << "no lines (-1)";
+    EXPECT_EQ(journal.periodLabel(), QStringLiteral("查询期间：2026年01月01日～2026年01月31日    "));
+
+    const int big = saveVoucherDirect(*connection, QStringLiteral("2026-01-04"), {{k6601, 1500000, 0}, {k1001, 0, 1500000}});
+    const int small = saveVoucherDirect(*connection, QStringLiteral("2026-01-03"), {{k6601, 500000, 0}, {k1001, 0, 500000}});
+    ASSERT_GT(big, 0);
+    ASSERT_GT(small, 0);
+    run(QStringLiteral("UPDATE Pz_sd_lead SET CHECKE = '%1' WHERE dcode = %2").arg(kOperatorB).arg(big));
+    journal.load(all);
+    ASSERT_EQ(journal.rows().size(), 4);
+    EXPECT_EQ(journal.rows().at(0).voucherCode, small) << "date order";
+    EXPECT_EQ(journal.rows().at(0).day, QStringLiteral("03"));
+    EXPECT_TRUE(journal.rows().at(0).number.startsWith(QStringLiteral("记_")));
+    EXPECT_TRUE(journal.rows().at(1).number.isEmpty()) << "the number on a voucher's first line only";
+    EXPECT_FALSE(journal.rows().at(1).debit);
+    EXPECT_DOUBLE_EQ(journal.debitAmount(), 200.0);
+    EXPECT_DOUBLE_EQ(journal.creditAmount(), 200.0);
+
+    struct Case {
+        const char* what;
+        std::function<void(periods::JournalConditions&)> set;
+        QList<qint64> vouchers;
+    };
+    const Case cases[] = {
+        {"audited only", [](periods::JournalConditions& k) { k.audit = 1; }, {big}},
+        {"not audited", [](periods::JournalConditions& k) { k.audit = 2; }, {small}},
+        {"debit above 100",
+         [](periods::JournalConditions& k) { k.advanced = true, k.debitOperator = QStringLiteral(">"), k.debitValue = 100; },
+         {big}},
+        {"by hand", [](periods::JournalConditions& k) { k.advanced = true, k.source = 1; }, {small, big}},
+        {"made by the system", [](periods::JournalConditions& k) { k.advanced = true, k.source = 2; }, {}},
+        {"the account 1001", [](periods::JournalConditions& k) { k.advanced = true, k.account = k1001; }, {small, big}},
+        {"another maker", [](periods::JournalConditions& k) { k.advanced = true, k.maker = kOperatorB; }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        periods::JournalConditions k = all;
+        c.set(k);
+        journal.load(k);
+        QList<qint64> listed;
+        for (const periods::JournalRow& row : journal.rows())
+            if (listed.isEmpty() || listed.last() != row.voucherCode)
+                listed.append(row.voucherCode);
+        EXPECT_EQ(listed, c.vouchers);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PeriodWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

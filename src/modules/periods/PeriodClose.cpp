@@ -2,6 +2,7 @@
 
 #include "forms/base/TLedraForm.h"
 #include "protocol/client/ServerConnection.h"
+#include "session/AreaContext.h"
 #include "session/DataModuleServices.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
@@ -10,6 +11,9 @@
 
 namespace ledra::periods {
 namespace {
+
+constexpr int kAllPanels = 1;
+constexpr int kAccountingPanel = 8;
 
 void say(const QString& text, const QString& caption = {})
 {
@@ -249,6 +253,7 @@ void AccountingClose::closeRoutine()
         return;
     }
     say(m_mode == u'C' ? QStringLiteral("会计结账已经完成！") : QStringLiteral("会计反结账已经完成！"), QStringLiteral("提示"));
+    client::refreshAreaStatusBar(kAccountingPanel);
     if (m_mode == u'C' && p == 12 && m_dm.IsFunctionAllowed(QStringLiteral("年结存"))
         && confirmed(QStringLiteral(
                          "本年度会计期间已结束，选择【确定】将立即进行年结存操作，选择【取消】后请点击“文件—年结存”菜单，作年结存操作"),
@@ -334,6 +339,7 @@ bool YearClose::start(bool deleteRetired)
             say(refusals.value(r));
         return false;
     }
+    client::refreshAreaStatusBar(kAllPanels);
     if (deleteRetired)
         for (const QString& table : retiredBaseTables())
             m_dm.RunSQL(QStringLiteral("YC_DeleteRetired_") + table);

@@ -17,6 +17,8 @@
 namespace ledra::periods {
 namespace {
 
+constexpr int kAllPanels = 1;
+
 QPushButton* button(QWidget* owner, const char* name, const QString& caption)
 {
     auto* b = new QPushButton(caption, owner);
@@ -222,7 +224,8 @@ void ShowJxcCheckOut(client::TdmClient& dm)
     if (!TradeClose(dm).mayCarryForward())
         return;
     std::unique_ptr<TradePeriodDialog> w(newJxcCheckOut(dm));
-    w->exec();
+    if (w->exec() == QDialog::Accepted)
+        client::refreshAreaStatusBar(kAllPanels);
 }
 
 bool ShowCostCarryForward(client::TdmClient& dm)
@@ -230,7 +233,9 @@ bool ShowCostCarryForward(client::TdmClient& dm)
     if (!TradeClose(dm).mayCarryForward())
         return false;
     std::unique_ptr<TradePeriodDialog> w(newJxcJZSY(dm));
-    return w->exec() == QDialog::Accepted;
+    const bool carried = w->exec() == QDialog::Accepted;
+    client::refreshAreaStatusBar(kAllPanels);
+    return carried;
 }
 
 bool ShowUndoCostCarryForward(client::TdmClient& dm)
@@ -238,13 +243,16 @@ bool ShowUndoCostCarryForward(client::TdmClient& dm)
     if (!TradeClose(dm).mayUndoCarryForward())
         return false;
     std::unique_ptr<TradePeriodDialog> w(newJxcUnJZSY(dm));
-    return w->exec() == QDialog::Accepted;
+    const bool undone = w->exec() == QDialog::Accepted;
+    client::refreshAreaStatusBar(kAllPanels);
+    return undone;
 }
 
 void ShowJxcUnCheckOut(client::TdmClient& dm)
 {
     std::unique_ptr<TradePeriodDialog> w(newUnJxcCheckOut(dm));
     w->exec();
+    client::refreshAreaStatusBar(kAllPanels);
 }
 
 void ShowCheckOut(client::TdmClient& dm, QChar mode)

@@ -1,5 +1,6 @@
 #include "modules/periods/TfrmPeriodSet.h"
 
+#include "session/AreaContext.h"
 #include "session/TdmClient.h"
 
 #include <QtWidgets/QComboBox>
@@ -78,8 +79,10 @@ TfrmPeriodSet::TfrmPeriodSet(client::TdmClient& dm, bool readOnly, QWidget* pare
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnOK, &QPushButton::clicked, this, [this] {
         takePickedDate();
-        if (m_logic.save(QString::number(udAccYear->value())))
+        if (m_logic.save(QString::number(udAccYear->value()))) {
+            client::refreshAreaStatusBar(1); // every panel
             accept();
+        }
     });
     m_logic.load(m_logic.year());
     fillTable();

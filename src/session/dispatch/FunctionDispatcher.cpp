@@ -146,10 +146,6 @@ int FunctionDispatcher::dispatchCaption(const QString& caption)
         m_host.applyFaceType();
     } else if (caption == u"期末结账" || caption == u"反结账") {
         m_host.updateStatusBar(kAllPanels);
-    } else if (caption == u"进销存期末结账" || caption == u"进销存期间反结账" || caption == u"结转成本" || caption == u"反结转成本"
-               || caption == u"会计期间") {
-        // The trade period's windows and the period set-up move the panels.
-        m_host.updateStatusBar(kAllPanels);
     }
     return 1;
 }

@@ -1,4 +1,5 @@
-// The accounting period's close and reopen, the profit-and-loss check the
+// The accounting period's close and reopen, the voucher journal, the
+// profit-and-loss check the
 // close window asks first, the statement of the trade vouchers the close
 // waits for, the accounts' names of the audit list, and the clearing of
 // retired base records after a year close.
@@ -9,17 +10,20 @@
 #include "db/ledger/YearClose.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/periods/AccountingClose.h"
+#include "db/procedures/periods/VoucherJournal.h"
 #include "db/procedures/posting/BillProcessing.h"
 
 namespace ledra::db {
 namespace {
 
 using param::InOut;
+using param::integer;
 using param::text;
 
 constexpr int kAccountingClose = 3452;  // 期末结账
 constexpr int kAccountingReopen = 3453; // 反结账
 constexpr int kYearClose = 3454;        // 年结存
+constexpr int kJournal = 3290;          // 序时簿
 
 bool closing(const ProcedureCall& call)
 {
@@ -49,6 +53,20 @@ void profitAndLossCarried(ProcedureCall& call)
     call.setReturnValue(-125);
 }
 
+void journal(ProcedureCall& call)
+{
+    JournalRange range;
+    range.from = call.text(u"@prm_STime").trimmed().left(10).replace(u'/', u'-');
+    range.to = call.text(u"@prm_ETime").trimmed().left(10).replace(u'/', u'-');
+    range.type = int(call.integer(u"@Prm_TS_Type", 0));
+    range.firstNumber = call.integer(u"@Prm_SNumber", 0);
+    range.lastNumber = call.integer(u"@Prm_ENumber", 999999999);
+    range.summaryFlags = call.text(u"@prm_SummFlat");
+    DataPacket rows = voucherJournalRows(call.connection(), range);
+    call.setReturnValue(rows.rowCount() == 0 ? -1 : 0);
+    call.setResult(std::move(rows));
+}
+
 } // namespace
 
 void registerPeriods(Catalogues& c)
@@ -68,6 +86,14 @@ void registerPeriods(Catalogues& c)
                       .description = QStringLiteral("whether every income and expense account of the current period is carried to zero"),
                       .readOnly = true,
                       .functionRight = kAccountingClose});
+    c.procedures.add(
+        {.name = QStringLiteral("Pz_XSB"),
+         .params = {text("@prm_STime", 10), text("@prm_ETime", 10), integer("@Prm_TS_Type"), integer("@Prm_SNumber"),
+                    integer("@Prm_ENumber"), text("@prm_SummFlat", 30)},
+         .body = journal,
+         .description = QStringLiteral("the voucher journal: the saved vouchers' lines of a date range in date order (-1 none)"),
+         .readOnly = true,
+         .functionRight = kJournal});
     c.statements.add({.name = QStringLiteral("CO_MissingTradeVouchers"),
                       .sql = missingTradeVouchersSql(),
                       .description = QStringLiteral("the trade bills' prepared voucher lines of a period that no voucher took"),
