@@ -169,12 +169,29 @@ TCheckOutForm::TCheckOutForm(client::TdmClient& dm, QChar mode, QWidget* parent)
     bottom->addWidget(Cancel_Button);
     connect(Cancel_Button, &QPushButton::clicked, this, &QDialog::reject);
     connect(Ok_Button, &QPushButton::clicked, this, [this] {
-        // Both buttons rest while the period moves.
-        Ok_Button->setEnabled(false);
-        Cancel_Button->setEnabled(false);
-        const bool closes = m_logic.ok();
-        Ok_Button->setEnabled(true);
-        Cancel_Button->setEnabled(true);
+        // Both buttons rest while the period moves, and come back however
+        // the call ends (a lost connection goes on to the program's handler).
+        struct Resting {
+            QPushButton* a;
+            QPushButton* b;
+            Resting(QPushButton* x, QPushButton* y)
+                : a(x)
+                , b(y)
+            {
+                a->setEnabled(false);
+                b->setEnabled(false);
+            }
+            ~Resting()
+            {
+                a->setEnabled(true);
+                b->setEnabled(true);
+            }
+        };
+        bool closes = false;
+        {
+            Resting resting(Ok_Button, Cancel_Button);
+            closes = m_logic.ok();
+        }
         if (closes)
             accept();
     });
