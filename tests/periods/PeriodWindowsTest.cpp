@@ -15,6 +15,7 @@
 #include "modules/periods/VoucherJournal.h"
 #include "session/AreaContext.h"
 #include "session/TdmClient.h"
+#include "session/dispatch/EntryRegistry.h"
 #include "support/LedgerBooks.h"
 
 #include <QtWidgets/QCheckBox>
@@ -26,6 +27,10 @@
 #include <QtWidgets/QSpinBox>
 
 #include <gtest/gtest.h>
+
+namespace ledra::client {
+void registerPeriods(EntryRegistry& registry);
+}
 
 using namespace ledra;
 using namespace ledra::test;
@@ -545,6 +550,18 @@ TEST_P(PeriodWindows, TheJournalListsTheRangeAndFiltersByVoucher)
                 listed.append(row.voucherCode);
         EXPECT_EQ(listed, c.vouchers);
     }
+}
+
+// Every function of the month end that the dispatcher's captions name has
+// its entry here.
+TEST(PeriodEntries, TheCaptionsRoutinesAreRegistered)
+{
+    client::EntryRegistry registry;
+    client::registerPeriods(registry);
+    for (const char* routine :
+         {"ShowJxcCheckOut", "ShowCostCarryForward", "ShowUndoCostCarryForward", "ShowJxcUnCheckOut", "ShowCostCarryForwardAttachments",
+          "ShowCheckOut", "ShowYearClose", "ShowPeriodSetup", "ShowVoucherAudit", "ShowVoucherCleanUp"})
+        EXPECT_TRUE(registry.has(QString::fromLatin1(routine))) << routine;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PeriodWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);
