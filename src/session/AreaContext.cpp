@@ -79,4 +79,25 @@ QVariant runAreaRoutine(const QString& routine, const QVariantList& args, const 
     return routineRunner() ? routineRunner()(routine, args, caption) : QVariant();
 }
 
+namespace {
+
+AreaStatusRefresher& statusRefresher()
+{
+    static AreaStatusRefresher r;
+    return r;
+}
+
+} // namespace
+
+void setAreaStatusRefresher(AreaStatusRefresher r)
+{
+    statusRefresher() = std::move(r);
+}
+
+void refreshAreaStatusBar(int flags)
+{
+    if (statusRefresher())
+        statusRefresher()(flags);
+}
+
 } // namespace ledra::client

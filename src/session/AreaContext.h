@@ -39,4 +39,11 @@ using AreaRoutineRunner = std::function<QVariant(const QString& routine, const Q
 void setAreaRoutineRunner(AreaRoutineRunner runner);
 QVariant runAreaRoutine(const QString& routine, const QVariantList& args, const QString& caption);
 
+// Refreshes panels of the main window's status bar (1 every panel, 8 the
+// accounting period's): how a window that moved a period shows it. Does
+// nothing while no main window is set.
+using AreaStatusRefresher = std::function<void(int flags)>;
+void setAreaStatusRefresher(AreaStatusRefresher refresher);
+void refreshAreaStatusBar(int flags);
+
 } // namespace ledra::client

@@ -12,6 +12,19 @@ void buildLedgerBooks(AccountSetDb& db, bool opened)
             db.grant(op, right);
 }
 
+QVariant keepAccountsInputs(int mode)
+{
+    return pairs({{QStringLiteral("@Prm_Mode"), mode},
+                  {QStringLiteral("@Prm_StartDate"), QString()},
+                  {QStringLiteral("@Prm_EndDate"), QString()},
+                  {QStringLiteral("@Prm_SNumber"), 0},
+                  {QStringLiteral("@Prm_ENumber"), 0},
+                  {QStringLiteral("@Prm_TS_Type"), 0},
+                  {QStringLiteral("@Prm_VchRow"), 0},
+                  {QStringLiteral("@Prm_AppCode"), 0},
+                  {QStringLiteral("@prm_ErrorMsg"), QString()}});
+}
+
 qint64 acBalance(AccountSetDb& db, const char* column, const QString& acid, int period, const char* layer)
 {
     return db

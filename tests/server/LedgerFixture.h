@@ -26,6 +26,9 @@ SaveAnswer saveVoucher(ServerConnection& s, const QString& date, const QList<Tes
 SaveAnswer replaceVoucher(ServerConnection& s, qint64 oldDcode, const QString& date, const QList<TestLine>& lines, int type = 1);
 SaveAnswer deleteVoucher(ServerConnection& s, qint64 dcode);
 
+// The inputs of "Pz_Keep_Accounts" posting (1) or unposting (0) every
+// voucher of the current period that may be.
+QVariant keepAccountsInputs(int mode);
 // A column of the account's 2026 balance row (layer "U" or "P").
 qint64 acBalance(AccountSetDb& db, const char* column, const QString& acid, int period, const char* layer);
 

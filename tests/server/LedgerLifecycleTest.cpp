@@ -74,16 +74,7 @@ protected:
     }
     Batch keep(ServerConnection& s, int mode)
     {
-        const CallResult r = execProc(s, QStringLiteral("Pz_Keep_Accounts"),
-                                      pairs({{QStringLiteral("@Prm_Mode"), mode},
-                                             {QStringLiteral("@Prm_StartDate"), QString()},
-                                             {QStringLiteral("@Prm_EndDate"), QString()},
-                                             {QStringLiteral("@Prm_SNumber"), 0},
-                                             {QStringLiteral("@Prm_ENumber"), 0},
-                                             {QStringLiteral("@Prm_TS_Type"), 0},
-                                             {QStringLiteral("@Prm_VchRow"), 0},
-                                             {QStringLiteral("@Prm_AppCode"), 0},
-                                             {QStringLiteral("@prm_ErrorMsg"), QString()}}));
+        const CallResult r = execProc(s, QStringLiteral("Pz_Keep_Accounts"), keepAccountsInputs(mode));
         return {packetValue(r.args.at(2), QStringLiteral("@Prm_VchRow")).toInt(),
                 packetValue(r.args.at(2), QStringLiteral("@Prm_AppCode")).toInt(),
                 packetValue(r.args.at(2), QStringLiteral("@prm_ErrorMsg")).toString()};

@@ -37,18 +37,16 @@ protected:
         return execProc(*c, QString::fromLatin1(name), inputs.isEmpty() ? QVariant() : QVariant(list)).result.toInt();
     }
     int closeYear() { return call("X_NJC", {{QStringLiteral("@lMode"), 0}}); }
-    int carryForward()
+    int carryForward(const QString& date = QStringLiteral("2026-12-31"))
     {
         return call("Pz_pzcbjz;1",
-                    {{QStringLiteral("@szEndDate"), QStringLiteral("2026-12-31")},
-                     {QStringLiteral("@MS_zt"), 1},
-                     {QStringLiteral("@szOperator"), kManager}});
+                    {{QStringLiteral("@szEndDate"), date}, {QStringLiteral("@MS_zt"), 1}, {QStringLiteral("@szOperator"), kManager}});
     }
-    int take(int dcode, int billstyle)
+    int take(int dcode, int billstyle, const QString& date = QStringLiteral("2026-12-31"))
     {
         return call("Pz_Qc_MergVoucher001;1",
                     {{QStringLiteral("@zdy1"), QStringLiteral("0")},
-                     {QStringLiteral("@szEndDate"), QStringLiteral("2026-12-31")},
+                     {QStringLiteral("@szEndDate"), date},
                      {QStringLiteral("@MS_zt"), 1},
                      {QStringLiteral("@dcode"), dcode},
                      {QStringLiteral("@billstyle"), billstyle},
@@ -71,6 +69,51 @@ protected:
               {QStringLiteral("@Prm_AppCode"), 0},
               {QStringLiteral("@prm_ErrorMsg"), QString()}});
         ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE accte = ''")), 0) << "every voucher posted";
+    }
+    int closeAccounting() { return call("Pz_JC_out;1", {{QStringLiteral("@cMode"), QStringLiteral("C")}}); }
+    // The month-end road from January to December: a purchase and a sale
+    // each month, the cost carried forward, the bills' vouchers taken and
+    // posted, the trade and the accounting period closed, in the order the
+    // cost modes allow; then the year close.
+    void walkTheYear(bool linkedCostModes)
+    {
+        setValue(QStringLiteral("usesamecostmode"), linkedCostModes ? QStringLiteral("0") : QStringLiteral("1"));
+        bookValue("JxcPeriod", "1");
+        bookValue("Period", "1");
+        for (int month = 1; month <= 12; ++month) {
+            SCOPED_TRACE(month);
+            const QDate first(2026, month, 1);
+            const QString end = first.addMonths(1).addDays(-1).toString(Qt::ISODate);
+            const int purchase = post(34, kS1, {{kP, 10, 5}}, first.addDays(4).toString(Qt::ISODate));
+            const int sale = post(11, kC1, {{kP, 4, 10}}, first.addDays(10).toString(Qt::ISODate));
+            ASSERT_GT(purchase, 0);
+            ASSERT_GT(sale, 0);
+            // Linked, the accounting waits for the trade side (also in
+            // December, whose trade period never moves on); else for the
+            // bills' vouchers.
+            EXPECT_EQ(closeAccounting(), linkedCostModes ? -145 : -146);
+            ASSERT_EQ(carryForward(end), 0);
+            ASSERT_EQ(take(purchase, 34, end), 0);
+            ASSERT_EQ(take(sale, 11, end), 0);
+            postVouchers();
+            if (!linkedCostModes) {
+                ASSERT_EQ(closeAccounting(), 0);
+            }
+            EXPECT_EQ(call("Jb_Jxcjz;1", {}), month < 12 ? 0 : -3) << "the trade year ends at its period 12";
+            if (linkedCostModes) {
+                ASSERT_EQ(closeAccounting(), 0);
+            }
+            EXPECT_EQ(sysValue("Period"), QString::number(std::min(month + 1, 12)));
+        }
+        EXPECT_EQ(sysValue("CheckOut12"), "1");
+        EXPECT_EQ(sysValue("JxcPeriod"), "12");
+        const std::map<QString, qint64> closing = postedClosing();
+        EXPECT_EQ(closing.at(kStock), 12 * 30 * kMoney) << "each month 50.00 bought, 20.00 sold at cost";
+        ASSERT_EQ(closeYear(), 0);
+        EXPECT_EQ(sysValue("CurrentYear"), "2027");
+        EXPECT_EQ(openings(), closing);
+        EXPECT_EQ(pool(kP), (Stock{72 * kQty, 360 * kMoney}));
+        EXPECT_EQ(rebuildDifferences(), 0);
     }
     // The December of the tests: 10 of P bought at 5.00 into W1, 2 into W2,
     // 4 sold from W1 at 10.00 (the sale stays open, the purchase unpaid).
@@ -266,6 +309,19 @@ TEST_P(YearClose, NeedsTheRightOfTheYearClose)
     db->grant(clerk, 3454);
     EXPECT_EQ(execProc(*other, QStringLiteral("X_NJC"), pairs({{QStringLiteral("@lMode"), 0}})).result.toInt(), 0);
     EXPECT_EQ(sysValue("CurrentYear"), "2027");
+}
+
+// With the cost modes linked ("usesamecostmode" "0") each accounting
+// period closes after its trade period, December after its cost is carried
+// forward; otherwise the accounting closes first. Both reach the year close.
+TEST_P(YearClose, TheLinkedCostModesReachTheYearClose)
+{
+    walkTheYear(true);
+}
+
+TEST_P(YearClose, TheOtherCostModesReachTheYearClose)
+{
+    walkTheYear(false);
 }
 
 // Under FIFO the layers stay layers: the oldest is the first the new year issues.

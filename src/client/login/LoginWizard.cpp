@@ -1,6 +1,8 @@
 #include "client/login/LoginWizard.h"
 
 #include "session/TdmClient.h"
+#include "session/DataModuleServices.h"
+#include "session/services/SharedLookups.h"
 #include "common/format/FileRoutines.h"
 #include "common/routines/ConfigFile.h"
 #include "session/messages/Messages.h"
@@ -30,15 +32,6 @@ void systemBox(const QString& text, const QString& caption, SystemIcon icon)
 void information(const QString& text)
 {
     forms::ShowMsg(text, QString(), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
-}
-
-// The date separator of the user's short date format.
-QChar systemDateSeparator()
-{
-    for (QChar c : QLocale().dateFormat(QLocale::ShortFormat))
-        if (!c.isLetter())
-            return c;
-    return u'-';
 }
 
 } // namespace
@@ -314,13 +307,8 @@ void LoginWizard::ListAccountSets()
 
 QString LoginWizard::backupName()
 {
-    // "/" of the pattern is the system's date separator; a separator that
-    // would make the name a path is written as "-".
-    QChar sep = systemDateSeparator();
-    if (sep == u'/' || sep == u'\\')
-        sep = u'-';
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd@hh/mm/ss")).replace(u'/', sep);
-    return (m_dm.ReadSysValue(QStringLiteral("dbVersion")) + stamp).trimmed();
+    client::DataModuleServices services(m_dm);
+    return forms::datedBackupName(services, QDateTime::currentDateTime());
 }
 
 bool LoginWizard::SelectAccountSetRow()

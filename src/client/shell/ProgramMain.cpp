@@ -127,6 +127,7 @@ int ProgramMain(int argc, char** argv)
     setAreaRoutineRunner([&frmMain](const QString& routine, const QVariantList& args, const QString& caption) {
         return frmMain.dispatcher().runRoutine(routine, args, caption).value_or(QVariant());
     });
+    setAreaStatusRefresher([&frmMain](int flags) { frmMain.updateStatusBar(flags); });
     frmMain.showAsLastTime();
 
     // 8. The message loop.
@@ -136,6 +137,7 @@ int ProgramMain(int argc, char** argv)
     setAreaFunctionOpener({});
     setAreaCodeDispatcher({});
     setAreaRoutineRunner({});
+    setAreaStatusRefresher({});
     shellContext() = {};
     controls::setButtonCaptionSource({});
     controls::setControlMessageHandler({});

@@ -221,26 +221,32 @@ void carryRates(Connection& c, int year)
 
 } // namespace
 
+UncarriedAccount uncarriedProfitAndLoss(Connection& c, int year, int period)
+{
+    // Income (5) and expense (6) classes hold for every account below the
+    // account they are given to.
+    QList<std::pair<QString, QString>> profitAndLoss;
+    SqlQuery pl(c,
+                QStringLiteral(
+                    "SELECT a.dataid, a.aCode, a.wh_mc FROM ation_pz a WHERE a.child = 0 AND EXISTS (SELECT 1 FROM Pz_szationlb s "
+                    "WHERE s.SX_ID IN (5, 6) AND substr(a.dataid, 1, length(s.acid)) = s.acid) ORDER BY a.aCode"));
+    pl.exec();
+    while (pl.next())
+        profitAndLoss.append({pl.value(0).toString(), pl.value(1).toString().trimmed() + u' ' + pl.value(2).toString().trimmed()});
+    Balances balances(c, year);
+    for (const auto& [acid, label] : profitAndLoss)
+        if (balances.balEnd(acid, period, Layers::Posted) != 0)
+            return {acid, label};
+    return {};
+}
+
 int yearCloseCheck(Connection& c)
 {
     const int year = Calendar::load(c).year();
     if (count(c, QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE Draft = 2 AND Year = :y AND accte = '' AND Qxren_no = ''"), year) > 0
         || count(c, QStringLiteral("SELECT COUNT(*) FROM pz_qsd_lead WHERE Taken = 0 AND deled = 0 AND (Year = :y OR Year = 0)"), year) > 0)
         return 162;
-    // Income (5) and expense (6) classes hold for every account below the
-    // account they are given to.
-    QList<QString> profitAndLoss;
-    SqlQuery pl(c,
-                QStringLiteral("SELECT a.dataid FROM ation_pz a WHERE a.child = 0 AND EXISTS (SELECT 1 FROM Pz_szationlb s "
-                               "WHERE s.SX_ID IN (5, 6) AND substr(a.dataid, 1, length(s.acid)) = s.acid)"));
-    pl.exec();
-    while (pl.next())
-        profitAndLoss.append(pl.value(0).toString());
-    Balances balances(c, year);
-    for (const QString& acid : profitAndLoss)
-        if (balances.balEnd(acid, 12, Layers::Posted) != 0)
-            return 163;
-    return 0;
+    return uncarriedProfitAndLoss(c, year, 12).isEmpty() ? 0 : 163;
 }
 
 void carryIntoNextYear(Connection& c)

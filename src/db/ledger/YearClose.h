@@ -1,10 +1,23 @@
 #pragma once
 
+#include <QtCore/QString>
+
 namespace ledra::db {
 class Connection;
 }
 
 namespace ledra::db::ledger {
+
+// The first income or expense leaf (its id, and its code with its name)
+// that keeps a posted balance at the end of the period; empty when each is
+// carried to zero. The accounting close, its window's check and the year
+// close ask the same question.
+struct UncarriedAccount {
+    QString id;
+    QString label;
+    bool isEmpty() const { return id.isEmpty(); }
+};
+UncarriedAccount uncarriedProfitAndLoss(Connection& c, int year, int period);
 
 // The ledger's part of the year close ("X_NJC").
 //

@@ -10,6 +10,8 @@
 #include "session/services/ResultCodes.h"
 #include "protocol/client/ServerConnection.h"
 
+#include <QtCore/QLocale>
+
 #include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
@@ -46,7 +48,25 @@ bool unsetValue(const QString& value)
     return v.isEmpty() || v == u"0";
 }
 
+// The date separator of the user's short date format.
+QChar systemDateSeparator()
+{
+    for (QChar c : QLocale().dateFormat(QLocale::ShortFormat))
+        if (!c.isLetter())
+            return c;
+    return u'-';
+}
+
 } // namespace
+
+QString datedBackupName(DataModuleCalls& dm, const QDateTime& now)
+{
+    QChar sep = systemDateSeparator();
+    if (sep == u'/' || sep == u'\\')
+        sep = u'-';
+    const QString stamp = now.toString(QStringLiteral("yyyy/MM/dd@hh/mm/ss")).replace(u'/', sep);
+    return (dm.ReadSysValue(QStringLiteral("dbVersion")) + stamp).trimmed();
+}
 
 bool IniOverUnset(DataModuleCalls& dm)
 {

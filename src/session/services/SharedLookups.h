@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QChar>
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
@@ -35,6 +36,12 @@ bool RPInitOverUnset(DataModuleCalls& dm);
 bool GetCurPeriodRange(DataModuleCalls& dm, QString& begin, QString& end);
 // The year of the begin date of period 7; -1 when the dates cannot be read.
 int GetFiscalYear(DataModuleCalls& dm);
+
+// The name of an account set's backup made before a risky step: the system
+// value "dbVersion" followed by the time as "yyyy/mm/dd@hh/mm/ss", each
+// "/" the user's date separator (a separator that would make the name a
+// path is written as "-"), trimmed. Two backups in one second share it.
+QString datedBackupName(DataModuleCalls& dm, const QDateTime& now);
 
 // The base-data tables GetNameById reads (their "wh_mc" by "dataid").
 const QStringList& nameTables();

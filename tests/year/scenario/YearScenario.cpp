@@ -192,15 +192,6 @@ int YearScenario::call(const QString& procedure, const QList<std::pair<QString, 
     }
 }
 
-// A value of the period states that no window writes (the accounting
-// period's close is not built yet): where the books keep it.
-void YearScenario::bookValue(const QString& name, const QString& value)
-{
-    for (const char* table : {"SysData", "Xb_xtdata_cw"})
-        m_db->exec(QStringLiteral("UPDATE %1 SET SubValue = :p1 WHERE lower(SubName) = :p2").arg(QLatin1StringView(table)),
-                   {value, name.toLower()});
-}
-
 // A bill's head with its own number, by which a bill whose answer was lost is found again.
 QVariant Clerk::numberedHead(int billstyle, const QString& date, const QString& partner, const QString& store, const QString& store2,
                              const QString& number)
@@ -837,14 +828,19 @@ void YearScenario::runMonth(int year, int month)
 
 void YearScenario::closeMonth(int year, int month)
 {
+    // The trade period first (its period 12 stays, carried forward), then
+    // the accounting period, which waits for it.
     if (month < 12) {
         const int r = call(QStringLiteral("Jb_Jxcjz;1"), {}, QStringLiteral("trade close"));
         if (r != 0)
             fault(QStringLiteral("trade close of %1-%2 answered %3").arg(year).arg(month).arg(r));
-        bookValue(QStringLiteral("Period"), QString::number(month + 1));
-        return;
     }
-    bookValue(QStringLiteral("CheckOut12"), QStringLiteral("1"));
+    const int closed = call(QStringLiteral("Pz_JC_out;1"), {{QStringLiteral("@cMode"), QStringLiteral("C")}},
+                            QStringLiteral("accounting close"));
+    if (closed != 0)
+        fault(QStringLiteral("accounting close of %1-%2 answered %3").arg(year).arg(month).arg(closed));
+    if (month < 12)
+        return;
     const int r = call(QStringLiteral("X_NJC"), {{QStringLiteral("@lMode"), 0}}, QStringLiteral("year close"));
     if (r != 0)
         fault(QStringLiteral("year close of %1 answered %2").arg(year).arg(r));

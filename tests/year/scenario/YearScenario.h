@@ -155,7 +155,6 @@ private:
     YearCounts runSessions(int sessions, int seconds, const QString& date, int maxCallsEach, LoadFigures* load);
     int call(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context,
              ServerConnection* session = nullptr);
-    void bookValue(const QString& name, const QString& value);
     void fault(const QString& text) { m_faults.append(text); }
 
     YearOptions m_options;

@@ -1,0 +1,58 @@
+// The entry routines of the month end and the year end.
+#include "modules/periods/PeriodWindows.h"
+#include "modules/periods/TCheckEAForm.h"
+#include "modules/periods/TfrmAccountCleanUp.h"
+#include "modules/periods/TfrmJxcJZSYView.h"
+#include "modules/periods/TfrmPeriodSet.h"
+#include "session/AreaContext.h"
+#include "session/dispatch/EntryRegistry.h"
+
+namespace ledra::client {
+
+void registerPeriods(EntryRegistry& registry)
+{
+    auto add = [&](const char* name, std::function<QVariant(TdmClient&, const QVariantList&)> body) {
+        registry.add(QString::fromLatin1(name), [body](const QVariantList& args) -> QVariant {
+            TdmClient* dm = areaDataModule();
+            return dm ? body(*dm, args) : QVariant();
+        });
+    };
+    add("ShowJxcCheckOut", [](TdmClient& dm, const QVariantList&) {
+        periods::ShowJxcCheckOut(dm);
+        return QVariant();
+    });
+    add("ShowCostCarryForward", [](TdmClient& dm, const QVariantList&) { return QVariant(periods::ShowCostCarryForward(dm)); });
+    add("ShowUndoCostCarryForward", [](TdmClient& dm, const QVariantList&) { return QVariant(periods::ShowUndoCostCarryForward(dm)); });
+    // ShowCostCarryForwardAttachments(period): the rows the carry-forward covers.
+    add("ShowCostCarryForwardAttachments", [](TdmClient& dm, const QVariantList& args) {
+        periods::ShowCostCarryForwardAttachments(dm, args.value(0).toInt());
+        return QVariant();
+    });
+    add("ShowJxcUnCheckOut", [](TdmClient& dm, const QVariantList&) {
+        periods::ShowJxcUnCheckOut(dm);
+        return QVariant();
+    });
+    // ShowCheckOut('C' | 'U'): the accounting close or its reopen.
+    add("ShowCheckOut", [](TdmClient& dm, const QVariantList& args) {
+        const QString mode = args.value(0).toString();
+        periods::ShowCheckOut(dm, mode.isEmpty() ? QChar(u'C') : mode.at(0));
+        return QVariant();
+    });
+    // ShowPeriodSetup(read-only) -> whether the periods were saved.
+    add("ShowPeriodSetup",
+        [](TdmClient& dm, const QVariantList& args) { return QVariant(periods::ShowPeriodSetup(dm, args.value(0).toBool())); });
+    add("ShowVoucherAudit", [](TdmClient& dm, const QVariantList&) {
+        periods::ShowVoucherAudit(dm);
+        return QVariant();
+    });
+    add("ShowVoucherCleanUp", [](TdmClient& dm, const QVariantList&) {
+        periods::ShowVoucherCleanUp(dm);
+        return QVariant();
+    });
+    add("ShowYearClose", [](TdmClient& dm, const QVariantList&) {
+        periods::ShowYearClose(dm);
+        return QVariant();
+    });
+}
+
+} // namespace ledra::client

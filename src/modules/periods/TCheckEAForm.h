@@ -1,0 +1,51 @@
+#pragma once
+
+#include "forms/base/TfrmDialogParent.h"
+#include "modules/periods/VoucherAudit.h"
+
+class QAction;
+class QCheckBox;
+class QDateEdit;
+class QTableWidget;
+
+namespace ledra::periods {
+
+// The audit list's conditions ("凭证审核条件选择框"): the date range and
+// whether the audited vouchers are listed too.
+class TSCheckForm : public forms::TfrmDialogParent {
+    Q_OBJECT
+public:
+    explicit TSCheckForm(client::TdmClient& dm, QWidget* parent = nullptr);
+
+    QDateEdit* strate_date = nullptr;
+    QDateEdit* end_date = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+};
+
+// The voucher audit window: the listed lines, audit one, audit all, take
+// back, open the voucher.
+class TCheckEAForm : public forms::TfrmMDIParent {
+    Q_OBJECT
+public:
+    explicit TCheckEAForm(client::TdmClient& dm, QWidget* parent = nullptr);
+
+    VoucherAudit& logic() { return m_logic; }
+    // Lists the range and fills the grid.
+    bool query(const QString& begin, const QString& end, bool includeAudited);
+    // Draws the lines as the logic holds them (marks and colours).
+    void fillGrid();
+    int currentLine() const;
+
+    QTableWidget* Main_Grid = nullptr;
+    QAction *SelectAction = nullptr, *CheckOneAction = nullptr, *UnCheckAction = nullptr, *CheckAllAction = nullptr, *LoadAction = nullptr,
+            *CloseAction = nullptr;
+
+private:
+    client::TdmClient& m_dm;
+    VoucherAudit m_logic;
+};
+
+// The entry: the conditions first; Cancel opens nothing.
+void ShowVoucherAudit(client::TdmClient& dm);
+
+} // namespace ledra::periods
