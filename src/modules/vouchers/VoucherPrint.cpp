@@ -1,0 +1,172 @@
+#include "modules/vouchers/VoucherPrint.h"
+
+#include "common/numeric/Decimal.h"
+#include "common/text/Cp936.h"
+#include "forms/print/FormPrint.h"
+#include "print/PrintReport.h"
+#include "print/PrintTemplate.h"
+#include "session/ClientDataSet.h"
+#include "session/TdmClient.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+
+#include <memory>
+
+namespace ledra::vouchers {
+
+namespace {
+
+int textWidth(const QString& value, int extra)
+{
+    return int(cp936::byteLength(value)) + extra;
+}
+
+QString amountCell(const client::ClientField& f, bool emptyWhenZero)
+{
+    const double v = f.asFloat();
+    if (emptyWhenZero && qAbs(v) < 0.00001)
+        return {};
+    return Decimal::fromDouble(v, Decimal::kMoneyScale).normalized().toString();
+}
+
+} // namespace
+
+VoucherPrintData buildVoucherPrintData(client::TdmClient& dm, int voucherId, VoucherPrintVariant variant, CashierFilter filter)
+{
+    VoucherPrintData out;
+    client::ClientDataSet head;
+    if (dm.OpenProcData(QStringLiteral("Pz_Loadsd_lead;1"), {QStringLiteral("@dcode")}, {voucherId}, head) < 0 || head.isEmpty())
+        return out;
+    client::ClientDataSet lines;
+    dm.OpenProcData(QStringLiteral("Pz_Loadsd;1"), {QStringLiteral("@dcode")}, {voucherId}, lines);
+    if (filter != CashierFilter::Any) {
+        bool cash = false;
+        for (lines.first(); !lines.eof() && !cash; lines.next()) {
+            const int kind = dm.CheckAccountSetation(lines.fieldByName(u"acid").asString().left(10));
+            cash = kind == 1 || kind == 2;
+        }
+        if ((filter == CashierFilter::WithCash) != cash)
+            return out;
+    }
+    const bool dialog = variant == VoucherPrintVariant::BatchDialog;
+    const auto name = [&](const char* field) {
+        const QString id = head.fieldByName(QString::fromLatin1(field)).asString();
+        return id.isEmpty() ? QString() : dm.GetParamFullName(7, id);
+    };
+    const auto item = [&](const QString& n, const QString& value, int extra) {
+        const QString v = value.left(80);
+        out.head.append({n, textWidth(v, extra), v});
+    };
+    item(QStringLiteral("录单日期"), head.fieldByName(u"Date").asString(), 5);
+    item(QStringLiteral("单据编号"), head.fieldByName(u"pz_no").asString(), 5);
+    item(QStringLiteral("附件"), head.fieldByName(u"Attach").asString(), 5);
+    item(QStringLiteral("制作单位"), dm.ReadSysValue(QStringLiteral("companyfullname")), 5);
+    item(dialog ? QStringLiteral("会计主管：") : QStringLiteral("会计主管:"), dialog ? dm.login().LoginOperatorName : dm.GetManagerName(),
+         10);
+    item(dialog ? QStringLiteral("记帐:") : QStringLiteral("记账:"), name("accte"), 10);
+    item(QStringLiteral("审核:"), name("CHECKE"), 10);
+    item(QStringLiteral("制单:"), name("ZDR"), 10);
+    item(dialog ? QStringLiteral("出纳：") : QStringLiteral("出纳:"), name("skrid"), 10);
+    out.head.append({dialog ? QStringLiteral("经办人：") : QStringLiteral("经办人:"), 10, QString()});
+    item(QStringLiteral("凭证类型:"), head.fieldByName(u"cwpz_jm").asString(), 10);
+    item(QStringLiteral("凭证标题:"), head.fieldByName(u"cwpz_qm").asString(), 10);
+
+    QStringList columns{QStringLiteral("摘要"),     QStringLiteral("科目"),     QStringLiteral("借方金额"),
+                        QStringLiteral("贷方金额"), QStringLiteral("科目编号"), QStringLiteral("科目编全")};
+    if (!dialog)
+        columns.append(QStringLiteral("科目名称"));
+    QList<QStringList> rows;
+    for (lines.first(); !lines.eof(); lines.next()) {
+        const QString acid = lines.fieldByName(u"acid").asString();
+        QString path = acid.size() < 6 ? lines.fieldByName(u"Awh_mc").asString() : lines.fieldByName(u"ationname").asString();
+        QString code = lines.fieldByName(u"AaCode").asString();
+        QString full = code + u' ' + path;
+        const QString plainPath = path;
+        const QString partner = lines.fieldByName(u"Bwh_mc").asString();
+        if (variant != VoucherPrintVariant::OpenList && !partner.trimmed().isEmpty()) {
+            const QString suffix = QStringLiteral("→") + partner;
+            path += suffix;
+            code += suffix;
+            full += suffix;
+        }
+        const QString dept = lines.fieldByName(dialog ? u"DFwh_mc" : u"Dwh_mc").asString();
+        QStringList row{dept + u' ' + lines.fieldByName(u"Ewh_mc").asString() + u' ' + lines.fieldByName(u"Notes").asString(),
+                        path,
+                        amountCell(lines.fieldByName(u"JF_TTotal"), !dialog),
+                        amountCell(lines.fieldByName(u"DF_TTotal"), !dialog),
+                        code,
+                        full};
+        if (!dialog)
+            row.append(plainPath);
+        rows.append(row);
+    }
+    QList<FieldInfo> fields;
+    for (int c = 0; c < columns.size(); ++c) {
+        int width = int(cp936::byteLength(columns[c]));
+        for (const QStringList& r : rows)
+            width = std::max(width, int(cp936::byteLength(r[c])));
+        fields.append({columns[c], FieldType::String, std::max(width, 1), 0, 0});
+    }
+    out.body = DataPacket(fields);
+    for (const QStringList& r : rows) {
+        QVariantList v;
+        for (const QString& s : r)
+            v.append(s);
+        out.body.appendRow(v);
+    }
+    out.found = true;
+    return out;
+}
+
+bool printVoucherData(const VoucherPrintData& data, const QString& templateName, int mode, const QString& outputFile)
+{
+    forms::SetPrintHead(int(data.head.size()), data.head);
+    forms::PrintBodyData() = data.body;
+    // The vouchers' templates start from the default layout with the amounts
+    // right-aligned and summed, written once for the template editor.
+    const QString path = print::templateFilePath(print::templateFolder(), templateName);
+    if (!QFileInfo::exists(path)) {
+        print::PrintTemplate tpl = print::defaultTemplate(templateName, forms::PrintHeadData(), data.body);
+        tpl.totalRow = true;
+        for (print::ColumnSpec& c : tpl.columns) {
+            c.total = c.field == u"借方金额" || c.field == u"贷方金额";
+            if (c.total)
+                c.align = print::Align::Right;
+        }
+        QString error;
+        print::saveTemplateFile(path, tpl, &error);
+    }
+    return forms::RunReport(templateName, mode, outputFile);
+}
+
+int printVouchers(client::TdmClient& dm, const QList<int>& voucherIds, int mode, const QString& folder, VoucherPrintVariant variant,
+                  const std::function<bool(int done, int total)>& progress, CashierFilter filter, const QString& templateName)
+{
+    // Continuous printing goes to the default printer without its dialog
+    // (a program folder without the settings file has nothing to switch).
+    const bool settings = QFileInfo::exists(forms::configCfgPath());
+    const QString quick = settings ? forms::GetConfigCfg(QStringLiteral("QUICKPRINTENTER")) : QString();
+    if (settings)
+        forms::WriteConfigCfg(QStringLiteral("QUICKPRINTENTER"), QStringLiteral("YES"));
+    int printed = 0;
+    const int total = int(voucherIds.size());
+    for (int i = 0; i < total; ++i) {
+        if (progress && !progress(i, total))
+            break;
+        const VoucherPrintData data = buildVoucherPrintData(dm, voucherIds[i], variant, filter);
+        if (!data.found)
+            continue;
+        const QString file = mode == 2 ? QDir(folder).filePath(QStringLiteral("%1.pdf").arg(printed + 1)) : QString();
+        if (!printVoucherData(data, templateName, mode, file))
+            break;
+        ++printed;
+    }
+    if (progress && printed == total)
+        progress(total, total);
+    if (settings)
+        forms::WriteConfigCfg(QStringLiteral("QUICKPRINTENTER"), quick);
+    return printed;
+}
+
+} // namespace ledra::vouchers

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "common/data/DataPacket.h"
+#include "forms/print/core/PrintData.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <functional>
+
+namespace ledra::client {
+class TdmClient;
+}
+
+namespace ledra::vouchers {
+
+// Which print data a saved voucher gets: the search lists' (the account
+// followed by "→" and the partner name in the pick list, without it in the
+// open list, empty cells for zero amounts) or the continuous printing
+// dialog's (head names with full-width colons, "0" printed).
+enum class VoucherPrintVariant { PickList, OpenList, BatchDialog };
+
+// Which vouchers a run prints: every one, those with a line on a cash or
+// bank account, or those without.
+enum class CashierFilter { Any, WithCash, WithoutCash };
+
+// The print head (twelve named values) and body of one saved voucher, read
+// from the server. found false when the voucher is not there or the filter
+// rejects it.
+struct VoucherPrintData {
+    bool found = false;
+    QList<forms::TPrintHeadItem> head;
+    DataPacket body;
+};
+VoucherPrintData buildVoucherPrintData(client::TdmClient& dm, int voucherId, VoucherPrintVariant variant,
+                                       CashierFilter filter = CashierFilter::Any);
+
+// Hands one voucher's print data to the print layer with the template
+// (mode 0 preview, 1 print, 2 PDF to outputFile); false when nothing was made.
+bool printVoucherData(const VoucherPrintData& data, const QString& templateName, int mode, const QString& outputFile);
+
+// Prints the vouchers one print job each with the template "凭证有出纳"
+// (mode 2: "<folder>/<n>.pdf", n counting from 1). progress(done, total)
+// comes before each voucher; false stops the run. The vouchers printed.
+int printVouchers(client::TdmClient& dm, const QList<int>& voucherIds, int mode, const QString& folder, VoucherPrintVariant variant,
+                  const std::function<bool(int done, int total)>& progress, CashierFilter filter = CashierFilter::Any,
+                  const QString& templateName = QStringLiteral("凭证有出纳"));
+
+} // namespace ledra::vouchers

@@ -1,0 +1,259 @@
+// The voucher search against a real server on both engines: the conditions
+// the server applies (a table of cases over a few vouchers of their own),
+// the current period for an empty condition set, the rows the list shows,
+// and the list's actions: open, copy to draft, red reversal, delete and
+// printing one voucher and fifty in a row to PDF.
+#include "VoucherFixture.h"
+
+#include "modules/vouchers/VoucherPrint.h"
+#include "modules/vouchers/VoucherSearch.h"
+#include "print/PrintSample.h"
+#include "session/TdmClient.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+
+#include <set>
+
+namespace ledra::test {
+namespace {
+
+using vouchers::VoucherSearchConditions;
+using vouchers::VoucherSearchList;
+
+class VoucherSearchTest : public VoucherTest {
+protected:
+    // A saved voucher of two lines with its remark; its id.
+    int saveVoucher(client::TdmClient& dm, const QString& remark, const QString& debit, double amount, const QString& credit)
+    {
+        VoucherOnStore v(dm);
+        if (!v.doc.open(0, u'D', u'E', u'N'))
+            return 0;
+        v.doc.description = remark;
+        enterTwoLines(v, debit, amount, credit, amount);
+        if (!v.doc.saveVoucher())
+            return 0;
+        return v.doc.voucherId();
+    }
+    std::set<int> found(VoucherSearchList& list, const std::set<int>& among)
+    {
+        std::set<int> out;
+        EXPECT_TRUE(list.search()) << messages.all().toStdString();
+        for (int id : list.voucherIds())
+            if (among.count(id))
+                out.insert(id);
+        return out;
+    }
+    void audit(int id)
+    {
+        VoucherOnStore v(*books->b);
+        ASSERT_TRUE(v.doc.open(id, u'D', u'E', u'N'));
+        ASSERT_TRUE(v.doc.audit()) << messages.all().toStdString();
+    }
+};
+
+TEST_P(VoucherSearchTest, TheServerAppliesEveryConditionAndAnEmptySetListsTheCurrentPeriod)
+{
+    const QString tag = QStringLiteral("查找%1").arg(int(GetParam()));
+    const int small = saveVoucher(*books->a, tag + QStringLiteral("甲"), acct::k6601, 100, acct::k1001);
+    const int large = saveVoucher(*books->a, tag + QStringLiteral("乙"), acct::k6601, 250, acct::k2211);
+    const int byB = saveVoucher(*books->b, tag + QStringLiteral("丙"), acct::k4103, 40, acct::k1001);
+    ASSERT_TRUE(small && large && byB) << messages.all().toStdString();
+    audit(small);
+    const std::set<int> mine{small, large, byB};
+    const int numberOfLarge = sqlValue(QStringLiteral("SELECT pz_no FROM Pz_sd_lead WHERE dcode = :p1"), {large}).toInt();
+
+    struct Case {
+        const char* what;
+        std::function<void(VoucherSearchConditions&)> set;
+        std::set<int> expected;
+    };
+    const Case cases[] = {
+        {"an empty condition set: the current period", [](VoucherSearchConditions& k) { k = {}; }, mine},
+        {"a date range before the vouchers",
+         [](VoucherSearchConditions& k) { k.startDate = k.endDate = QStringLiteral("2026-01-01"); },
+         {}},
+        {"the vouchers' own day", [](VoucherSearchConditions& k) { k.startDate = k.endDate = kVoucherDate; }, mine},
+        {"one number", [&](VoucherSearchConditions& k) { k.typeId = 1, k.firstNumber = k.lastNumber = numberOfLarge; }, {large}},
+        {"audited", [](VoucherSearchConditions& k) { k.auditState = 1; }, {small}},
+        {"not audited", [](VoucherSearchConditions& k) { k.auditState = 2; }, {large, byB}},
+        {"posted", [](VoucherSearchConditions& k) { k.postState = 1; }, {}},
+        {"an account on one line: every line of the voucher", [](VoucherSearchConditions& k) { k.accountId = acct::k2211; }, {large}},
+        {"debit > 100: exactly 100 is not",
+         [](VoucherSearchConditions& k) { k.advanced = true, k.debitOp = QStringLiteral(">"), k.debitAmount = 100; },
+         {large}},
+        {"debit >= 100",
+         [](VoucherSearchConditions& k) { k.advanced = true, k.debitOp = QStringLiteral(">="), k.debitAmount = 100; },
+         {small, large}},
+        {"credit < 100: a zero credit never meets it",
+         [](VoucherSearchConditions& k) { k.advanced = true, k.creditOp = QStringLiteral("<"), k.creditAmount = 100; },
+         {byB}},
+        {"a comparison typed while the box is closed counts nothing",
+         [](VoucherSearchConditions& k) { k.debitOp = QStringLiteral(">"), k.debitAmount = 1000; }, mine},
+        {"the maker", [](VoucherSearchConditions& k) { k.advanced = true, k.makerId = acct::kOperatorB; }, {byB}},
+        {"the remark", [&](VoucherSearchConditions& k) { k.advanced = true, k.remark = tag + QStringLiteral("乙"); }, {large}},
+        {"a summary text of a line", [](VoucherSearchConditions& k) { k.advanced = true, k.summary = QStringLiteral("销售"); }, mine},
+        {"red vouchers only", [](VoucherSearchConditions& k) { k.advanced = true, k.redState = 2; }, {}},
+        {"entered vouchers", [](VoucherSearchConditions& k) { k.advanced = true, k.source = 1; }, mine},
+        {"generated vouchers", [](VoucherSearchConditions& k) { k.advanced = true, k.source = 2; }, {}},
+    };
+    VoucherSearchList list(*books->a, u'S');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list.conditions = {};
+        c.set(list.conditions);
+        EXPECT_EQ(found(list, mine), c.expected);
+    }
+
+    // The rows as the list shows them: date and number on a voucher's first line.
+    list.conditions = {};
+    list.conditions.accountId = acct::k2211;
+    ASSERT_TRUE(list.search());
+    int first = -1;
+    for (int r = 0; r < list.rowCount(); ++r)
+        if (list.row(r).voucherId == large) {
+            first = r;
+            break;
+        }
+    ASSERT_GE(first, 0);
+    const VoucherSearchList::Row a = list.row(first), b = list.row(first + 1);
+    EXPECT_EQ(a.date, kVoucherDate);
+    EXPECT_EQ(a.number, QStringLiteral("记_%1").arg(numberOfLarge));
+    EXPECT_EQ(a.summary, QStringLiteral("付销售费用"));
+    EXPECT_EQ(a.debit, QStringLiteral("250"));
+    EXPECT_TRUE(a.credit.isEmpty());
+    EXPECT_EQ(a.accountCode, QStringLiteral("6601"));
+    EXPECT_FALSE(a.accountName.isEmpty());
+    EXPECT_EQ(a.audited, QStringLiteral("0"));
+    EXPECT_EQ(a.remark, tag + QStringLiteral("乙"));
+    EXPECT_EQ(b.voucherId, large);
+    EXPECT_TRUE(b.date.isEmpty() && b.number.isEmpty());
+    EXPECT_EQ(b.credit, QStringLiteral("250"));
+    list.conditions.startDate = QStringLiteral("2026-01-01");
+    list.conditions.endDate = QStringLiteral("2026-01-31");
+    ASSERT_TRUE(list.search());
+    EXPECT_EQ(list.periodLabel(), QStringLiteral("查询期间：2026年01月01日～2026年01月31日    "));
+
+    // Mode 'L' picks the voucher of the row; a row past the end picks nothing.
+    VoucherSearchList pick(*books->a, u'L');
+    pick.conditions.accountId = acct::k2211;
+    ASSERT_TRUE(pick.search());
+    EXPECT_FALSE(pick.load(pick.rowCount()));
+    ASSERT_TRUE(pick.load(first + 1));
+    EXPECT_EQ(pick.chosenVoucher(), large);
+}
+
+TEST_P(VoucherSearchTest, TheListCopiesEachSelectedVoucherOnceReversesAPostedOneAndDeletesAnother)
+{
+    const QString tag = QStringLiteral("动作%1").arg(int(GetParam()));
+    const int one = saveVoucher(*books->a, tag + QStringLiteral("一"), acct::k6601, 30, acct::k1001);
+    const int two = saveVoucher(*books->a, tag + QStringLiteral("二"), acct::k6601, 20, acct::k1001);
+    ASSERT_TRUE(one && two) << messages.all().toStdString();
+    VoucherSearchList list(*books->a, u'S');
+    list.conditions.advanced = true;
+    list.conditions.remark = tag;
+    ASSERT_TRUE(list.search());
+    ASSERT_EQ(list.rowCount(), 4);
+
+    // A selection over both vouchers' lines: two copies, one question, one summary.
+    const int draftsBefore = sqlValue(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE Draft = 1")).toInt();
+    messages.shown.clear();
+    messages.answers = {forms::mrOk};
+    EXPECT_EQ(list.copyToDraft(0, 3), 2);
+    EXPECT_EQ(messages.last(), QStringLiteral("有2张凭证复制操作成功！"));
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE Draft = 1")).toInt(), draftsBefore + 2);
+
+    // Red reversal: refused while unposted, then done once posted; the list searches again.
+    messages.shown.clear();
+    EXPECT_FALSE(list.redReverse(0));
+    EXPECT_EQ(messages.last(), QStringLiteral("这张凭证还未记账，不能进行红字反冲。"));
+    audit(list.row(0).voucherId);
+    ASSERT_GE(postAll(), 1);
+    VoucherSearchList byB(*books->b, u'S');
+    byB.conditions = list.conditions;
+    ASSERT_TRUE(byB.search());
+    const int reversed = byB.row(0).voucherId;
+    messages.answers = {forms::mrOk};
+    ASSERT_TRUE(byB.redReverse(0)) << messages.all().toStdString();
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT RED_ndx FROM Pz_sd_lead WHERE dcode = :p1"), {reversed}).toString(), QStringLiteral("T"));
+    byB.conditions.remark = QStringLiteral("红冲");
+    byB.conditions.advanced = true;
+    byB.conditions.redState = 2;
+    ASSERT_TRUE(byB.search());
+    EXPECT_GE(byB.rowCount(), 2);
+
+    // Delete the other voucher from the list.
+    ASSERT_TRUE(list.search());
+    int row = -1;
+    for (int r = 0; r < list.rowCount(); ++r)
+        if (list.row(r).voucherId != reversed && !list.row(r).accountName.isEmpty())
+            row = r;
+    ASSERT_GE(row, 0);
+    const int gone = list.row(row).voucherId;
+    messages.answers = {forms::mrOk};
+    ASSERT_TRUE(list.deleteVoucher(row)) << messages.all().toStdString();
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE dcode = :p1"), {gone}).toInt(), 0);
+    EXPECT_EQ(list.voucherIds(), QList<int>{reversed});
+    EXPECT_TRUE(ledgerFaults(*books->db).isEmpty()) << ledgerFaults(*books->db).join(u'\n').toStdString();
+}
+
+TEST_P(VoucherSearchTest, OneVoucherPrintsToPdfAndFiftyPrintInARowWithProgressAndAStop)
+{
+    const QString tag = QStringLiteral("打印%1").arg(int(GetParam()));
+    QList<int> ids;
+    for (int i = 0; i < 50; ++i) {
+        const int id = saveVoucher(*books->a, tag, acct::k6601, 10 + i, acct::k1001);
+        ASSERT_GT(id, 0) << messages.all().toStdString();
+        ids.append(id);
+    }
+    // One voucher: its head and lines in the pick list's layout.
+    const vouchers::VoucherPrintData data = vouchers::buildVoucherPrintData(*books->a, ids.first(),
+                                                                            vouchers::VoucherPrintVariant::PickList);
+    ASSERT_TRUE(data.found);
+    ASSERT_EQ(data.head.size(), 12);
+    EXPECT_EQ(data.head[7].Name, QStringLiteral("制单:"));
+    EXPECT_EQ(data.head[7].Value, QStringLiteral("制单员"));
+    EXPECT_EQ(data.head[10].Value, QStringLiteral("记"));
+    ASSERT_EQ(data.body.rowCount(), 2);
+    EXPECT_EQ(data.body.value(0, data.body.fieldIndex(QStringLiteral("借方金额"))).toString(), QStringLiteral("10"));
+    EXPECT_TRUE(data.body.value(0, data.body.fieldIndex(QStringLiteral("贷方金额"))).toString().isEmpty());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("one.pdf"));
+    ASSERT_TRUE(vouchers::printVoucherData(data, QStringLiteral("凭证有出纳"), 2, pdf)) << messages.all().toStdString();
+    const QString text = pdfText(pdf);
+    const QString number = sqlValue(QStringLiteral("SELECT pz_no FROM Pz_sd_lead WHERE dcode = :p1"), {ids.first()}).toString();
+    for (const QString& part :
+         {QStringLiteral("付销售费用"), QStringLiteral("制单员"), QStringLiteral("6601"), QStringLiteral("1001"), number})
+        EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
+
+    // Fifty in a row from the list, with their progress.
+    VoucherSearchList list(*books->a, u'S');
+    list.conditions.advanced = true;
+    list.conditions.remark = tag;
+    ASSERT_TRUE(list.search());
+    ASSERT_EQ(list.voucherIds().size(), 50);
+    QList<int> seen;
+    messages.answers = {forms::mrOk};
+    EXPECT_EQ(list.printAll(2, dir.path(),
+                            [&](int done, int total) {
+                                EXPECT_EQ(total, 50);
+                                seen.append(done);
+                                return true;
+                            }),
+              50);
+    EXPECT_EQ(seen.size(), 51);
+    EXPECT_EQ(seen.last(), 50);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("50.pdf"))));
+    EXPECT_TRUE(pdfText(dir.filePath(QStringLiteral("50.pdf"))).contains(QStringLiteral("付销售费用")));
+
+    // Stopped after ten: ten printed, nothing more written.
+    QTemporaryDir stopped;
+    messages.answers = {forms::mrOk};
+    EXPECT_EQ(list.printAll(2, stopped.path(), [](int done, int) { return done < 10; }), 10);
+    EXPECT_EQ(QDir(stopped.path()).entryList(QDir::Files).size(), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, VoucherSearchTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);
+
+} // namespace
+} // namespace ledra::test
