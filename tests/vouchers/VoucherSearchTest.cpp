@@ -5,12 +5,16 @@
 // printing one voucher and fifty in a row to PDF.
 #include "VoucherFixture.h"
 
+#include "modules/vouchers/TFrmSearchVoucher.h"
 #include "modules/vouchers/VoucherPrint.h"
 #include "modules/vouchers/VoucherSearch.h"
 #include "print/PrintSample.h"
 #include "session/TdmClient.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QPointer>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTableView>
 #include <QtCore/QTemporaryDir>
 
 #include <set>
@@ -251,6 +255,75 @@ TEST_P(VoucherSearchTest, OneVoucherPrintsToPdfAndFiftyPrintInARowWithProgressAn
     messages.answers = {forms::mrOk};
     EXPECT_EQ(list.printAll(2, stopped.path(), [](int done, int) { return done < 10; }), 10);
     EXPECT_EQ(QDir(stopped.path()).entryList(QDir::Files).size(), 10);
+}
+
+TEST_P(VoucherSearchTest, TheConditionsDialogChecksInItsOrderAndTheWindowShowsTheRows)
+{
+    using vouchers::SearchConditionEntry;
+    struct Case {
+        const char* what;
+        std::function<void(SearchConditionEntry&)> set;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"the defaults", [](SearchConditionEntry&) {}, QString()},
+        {"end period before start", [](SearchConditionEntry& e) { e.startPeriod = 5, e.endPeriod = 3; },
+         QStringLiteral("查询凭证的开始期间不能比结束期间还大！")},
+        {"start date after end",
+         [](SearchConditionEntry& e) { e.periodMode = false, e.startDate = QDate(2026, 2, 1), e.endDate = QDate(2026, 1, 1); },
+         QStringLiteral("查询凭证的开始日期不能比结束日期还大！")},
+        {"a first number that is none", [](SearchConditionEntry& e) { e.firstNumber = QStringLiteral("12a"); },
+         QStringLiteral("请输入正确的开始凭证编号！")},
+        {"a last number that is none", [](SearchConditionEntry& e) { e.lastNumber = QStringLiteral("x"); },
+         QStringLiteral("请输入正确的结束凭证编号！")},
+        {"last below first", [](SearchConditionEntry& e) { e.firstNumber = QStringLiteral("5"), e.lastNumber = QStringLiteral("4"); },
+         QStringLiteral("凭证编号的开始值不能比结束值还要大！")},
+        {"a debit with two points",
+         [](SearchConditionEntry& e) { e.advanced = true, e.debitOp = QStringLiteral("<"), e.debitText = QStringLiteral("1.2.3"); },
+         QStringLiteral("请输入正确的凭证分录借方金额！")},
+        {"a debit typed under 任意数值 is not read",
+         [](SearchConditionEntry& e) { e.advanced = true, e.debitOp = QStringLiteral("任意数值"), e.debitText = QStringLiteral("1.2.3"); },
+         QString()},
+        {"an account no text finds", [](SearchConditionEntry& e) { e.accountText = QStringLiteral("9999"); },
+         QStringLiteral("请您先输入正确的会计科目！")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SearchConditionEntry e;
+        c.set(e);
+        VoucherSearchConditions out;
+        const std::optional<QString> refused = vouchers::readSearchConditions(*books->a, e, out);
+        EXPECT_EQ(refused.value_or(QString()), c.refusal);
+    }
+    SearchConditionEntry e;
+    e.accountText = QStringLiteral("6601");
+    e.firstNumber = QStringLiteral("");
+    VoucherSearchConditions out;
+    ASSERT_FALSE(vouchers::readSearchConditions(*books->a, e, out).has_value());
+    EXPECT_EQ(out.accountId, acct::k6601);
+    EXPECT_EQ(out.firstNumber, 0);
+    EXPECT_EQ(out.lastNumber, 999999999);
+    EXPECT_EQ(out.startDate, QStringLiteral("2026-01-01"));
+    EXPECT_EQ(out.endDate, QStringLiteral("2026-01-31"));
+    EXPECT_FALSE(out.advanced);
+
+    // The window over the list: its rows, cells and the period label.
+    const QString tag = QStringLiteral("窗口%1").arg(int(GetParam()));
+    const int id = saveVoucher(*books->a, tag, acct::k6601, 12.5, acct::k1001);
+    ASSERT_GT(id, 0);
+    QPointer<vouchers::TFrmSearchVoucher> window = new vouchers::TFrmSearchVoucher(*books->a, u'S');
+    window->list().conditions.advanced = true;
+    window->list().conditions.remark = tag;
+    ASSERT_TRUE(window->searchAgain());
+    const QAbstractItemModel* model = window->MainGrid->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->headerData(5, Qt::Horizontal).toString(), QStringLiteral("科目全名"));
+    EXPECT_EQ(model->index(0, 7).data().toString(), QStringLiteral("12.5"));
+    EXPECT_EQ(model->index(1, 8).data().toString(), QStringLiteral("12.5"));
+    EXPECT_EQ(model->index(0, 12).data().toString(), tag);
+    EXPECT_TRUE(model->index(1, 1).data().toString().isEmpty());
+    EXPECT_TRUE(window->PeriodLabel->text().startsWith(QStringLiteral("查询期间：2026年01月01日～2026年01月31日")));
+    delete window.data();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, VoucherSearchTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

@@ -2,6 +2,7 @@
 // drill-downs of other windows, both (bill style 125, voucher id, letter 1,
 // letter 2, letter 3) and answering 0; and the line auxiliary dialog for
 // the areas that record an expense account.
+#include "modules/vouchers/TFrmSearchVoucher.h"
 #include "modules/vouchers/Tstandardcountvchwindow.h"
 #include "modules/vouchers/VoucherDialogs.h"
 #include "session/AreaContext.h"
@@ -48,6 +49,12 @@ void registerVoucherEntry(EntryRegistry& registry)
                                             args.value(4).toInt(), args.value(5).toInt(), QApplication::activeWindow()))
             return {};
         return vouchers::auxiliaryToMap(rec);
+    });
+    // ShowVoucherSearch(mode) -> 0: the conditions, then the search list ('S').
+    registry.add(QStringLiteral("ShowVoucherSearch"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            vouchers::ShowVoucherSearch(*dm, letterOf(args.value(0)) == u' ' ? QChar(u'S') : letterOf(args.value(0)));
+        return 0;
     });
 }
 

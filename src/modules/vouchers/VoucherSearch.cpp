@@ -86,6 +86,9 @@ bool VoucherSearchList::search()
                               adv ? k.creditAmount : 0.0};
     m_from = k.startDate;
     m_to = k.endDate;
+    // No dates: the server lists the current period; the label names it.
+    if (m_from.isEmpty() && m_to.isEmpty())
+        m_dm.GetPeriodDates(m_dm.ReadSysValue(QStringLiteral("period")).toInt(), m_from, m_to);
     const int code = m_dm.OpenProcPages(QStringLiteral("Pz_PzSearch"), names, values, m_rows);
     client::DataModuleServices services(m_dm);
     if (!forms::CheckResultCode(code, services)) {

@@ -43,6 +43,7 @@ QString voucherTypePrefix(int tsType);
 class VoucherSearchList {
 public:
     VoucherSearchList(client::TdmClient& dm, QChar mode);
+    client::TdmClient& dm() const { return m_dm; }
 
     VoucherSearchConditions conditions;
 
