@@ -28,14 +28,7 @@ protected:
                 .exec();
         }
     }
-    int cashVoucher(double amount)
-    {
-        VoucherOnStore v(*books->a);
-        if (!v.doc.open(0, u'D', u'E', u'N'))
-            return 0;
-        enterTwoLines(v, acct::k1001, amount, acct::k6601, amount);
-        return v.doc.saveVoucher() ? v.doc.voucherId() : 0;
-    }
+    int cashVoucher(double amount) { return saveVoucher(*books->a, acct::k1001, amount, acct::k6601); }
     int rowOf(const CashFlowAllotment& a, const QString& code)
     {
         for (int i = 0; i < a.items().size(); ++i)

@@ -27,18 +27,6 @@ using vouchers::VoucherSearchList;
 
 class VoucherSearchTest : public VoucherTest {
 protected:
-    // A saved voucher of two lines with its remark; its id.
-    int saveVoucher(client::TdmClient& dm, const QString& remark, const QString& debit, double amount, const QString& credit)
-    {
-        VoucherOnStore v(dm);
-        if (!v.doc.open(0, u'D', u'E', u'N'))
-            return 0;
-        v.doc.description = remark;
-        enterTwoLines(v, debit, amount, credit, amount);
-        if (!v.doc.saveVoucher())
-            return 0;
-        return v.doc.voucherId();
-    }
     std::set<int> found(VoucherSearchList& list, const std::set<int>& among)
     {
         std::set<int> out;
@@ -48,22 +36,16 @@ protected:
                 out.insert(id);
         return out;
     }
-    void audit(int id)
-    {
-        VoucherOnStore v(*books->b);
-        ASSERT_TRUE(v.doc.open(id, u'D', u'E', u'N'));
-        ASSERT_TRUE(v.doc.audit()) << messages.all().toStdString();
-    }
 };
 
 TEST_P(VoucherSearchTest, TheServerAppliesEveryConditionAndAnEmptySetListsTheCurrentPeriod)
 {
     const QString tag = QStringLiteral("查找%1").arg(int(GetParam()));
-    const int small = saveVoucher(*books->a, tag + QStringLiteral("甲"), acct::k6601, 100, acct::k1001);
-    const int large = saveVoucher(*books->a, tag + QStringLiteral("乙"), acct::k6601, 250, acct::k2211);
-    const int byB = saveVoucher(*books->b, tag + QStringLiteral("丙"), acct::k4103, 40, acct::k1001);
+    const int small = saveVoucher(*books->a, acct::k6601, 100, acct::k1001, tag + QStringLiteral("甲"));
+    const int large = saveVoucher(*books->a, acct::k6601, 250, acct::k2211, tag + QStringLiteral("乙"));
+    const int byB = saveVoucher(*books->b, acct::k4103, 40, acct::k1001, tag + QStringLiteral("丙"));
     ASSERT_TRUE(small && large && byB) << messages.all().toStdString();
-    audit(small);
+    auditByB(small);
     const std::set<int> mine{small, large, byB};
     const int numberOfLarge = sqlValue(QStringLiteral("SELECT pz_no FROM Pz_sd_lead WHERE dcode = :p1"), {large}).toInt();
 
@@ -150,8 +132,8 @@ TEST_P(VoucherSearchTest, TheServerAppliesEveryConditionAndAnEmptySetListsTheCur
 TEST_P(VoucherSearchTest, TheListCopiesEachSelectedVoucherOnceReversesAPostedOneAndDeletesAnother)
 {
     const QString tag = QStringLiteral("动作%1").arg(int(GetParam()));
-    const int one = saveVoucher(*books->a, tag + QStringLiteral("一"), acct::k6601, 30, acct::k1001);
-    const int two = saveVoucher(*books->a, tag + QStringLiteral("二"), acct::k6601, 20, acct::k1001);
+    const int one = saveVoucher(*books->a, acct::k6601, 30, acct::k1001, tag + QStringLiteral("一"));
+    const int two = saveVoucher(*books->a, acct::k6601, 20, acct::k1001, tag + QStringLiteral("二"));
     ASSERT_TRUE(one && two) << messages.all().toStdString();
     VoucherSearchList list(*books->a, u'S');
     list.conditions.advanced = true;
@@ -171,7 +153,7 @@ TEST_P(VoucherSearchTest, TheListCopiesEachSelectedVoucherOnceReversesAPostedOne
     messages.shown.clear();
     EXPECT_FALSE(list.redReverse(0));
     EXPECT_EQ(messages.last(), QStringLiteral("这张凭证还未记账，不能进行红字反冲。"));
-    audit(list.row(0).voucherId);
+    auditByB(list.row(0).voucherId);
     ASSERT_GE(postAll(), 1);
     VoucherSearchList byB(*books->b, u'S');
     byB.conditions = list.conditions;
@@ -206,7 +188,7 @@ TEST_P(VoucherSearchTest, OneVoucherPrintsToPdfAndFiftyPrintInARowWithProgressAn
     const QString tag = QStringLiteral("打印%1").arg(int(GetParam()));
     QList<int> ids;
     for (int i = 0; i < 50; ++i) {
-        const int id = saveVoucher(*books->a, tag, acct::k6601, 10 + i, acct::k1001);
+        const int id = saveVoucher(*books->a, acct::k6601, 10 + i, acct::k1001, tag);
         ASSERT_GT(id, 0) << messages.all().toStdString();
         ids.append(id);
     }
@@ -309,7 +291,7 @@ TEST_P(VoucherSearchTest, TheConditionsDialogChecksInItsOrderAndTheWindowShowsTh
 
     // The window over the list: its rows, cells and the period label.
     const QString tag = QStringLiteral("窗口%1").arg(int(GetParam()));
-    const int id = saveVoucher(*books->a, tag, acct::k6601, 12.5, acct::k1001);
+    const int id = saveVoucher(*books->a, acct::k6601, 12.5, acct::k1001, tag);
     ASSERT_GT(id, 0);
     QPointer<vouchers::TFrmSearchVoucher> window = new vouchers::TFrmSearchVoucher(*books->a, u'S');
     window->list().conditions.advanced = true;

@@ -3,6 +3,7 @@
 #include "common/numeric/Decimal.h"
 #include "modules/accounts/AccountPicker.h"
 #include "modules/vouchers/Tstandardcountvchwindow.h"
+#include "modules/vouchers/VoucherDocument.h"
 #include "modules/vouchers/VoucherMessages.h"
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
@@ -154,11 +155,8 @@ TFrmVoucherSearchCondition::TFrmVoucherSearchCondition(client::TdmClient& dm, QW
     deEnd->setDate(QDate::fromString(end, QStringLiteral("yyyy-MM-dd")));
     cbType = new QComboBox(this);
     cbType->addItem(QStringLiteral("所有凭证类型"), 0);
-    client::ClientDataSet types;
-    dm.OpenSQLData(QStringLiteral("VT_VoucherTypes"), types,
-                   {{QStringLiteral("group"), dm.ReadSysValueCW(QStringLiteral("vtGroupNo")).trimmed().toInt()}});
-    for (types.first(); !types.eof(); types.next())
-        cbType->addItem(types.fieldByName(u"cwpz_qm").asString().trimmed(), int(types.fieldByName(u"cwpzid").asInteger()));
+    for (const VoucherType& t : loadVoucherTypes(dm))
+        cbType->addItem(t.fullName, t.id);
     edFirst = new QLineEdit(this);
     edLast = new QLineEdit(this);
     cbAudit = new QComboBox(this);

@@ -53,6 +53,8 @@ struct AccountFlags {
 };
 
 // The account's row ("VT_AccountFlags"); `found` false when there is none.
+// The voucher types of the account set's type group, in id order.
+QList<VoucherType> loadVoucherTypes(client::TdmClient& dm);
 AccountFlags readAccountFlags(client::TdmClient& dm, const QString& accountId);
 
 class VoucherDocument {

@@ -3,6 +3,7 @@
 // letter 2, letter 3) and answering 0; and the line auxiliary dialog for
 // the areas that record an expense account.
 #include "modules/vouchers/TFrmSearchVoucher.h"
+#include "modules/vouchers/VoucherBatchWindows.h"
 #include "modules/vouchers/Tstandardcountvchwindow.h"
 #include "modules/vouchers/VoucherDialogs.h"
 #include "session/AreaContext.h"
@@ -54,6 +55,23 @@ void registerVoucherEntry(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowVoucherSearch"), [](const QVariantList& args) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             vouchers::ShowVoucherSearch(*dm, letterOf(args.value(0)) == u' ' ? QChar(u'S') : letterOf(args.value(0)));
+        return 0;
+    });
+    // ShowPosting(mode) -> 0: 'W' posting, 'U' unposting, 'C' taking back audits.
+    registry.add(QStringLiteral("ShowPosting"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            vouchers::ShowPosting(*dm, letterOf(args.value(0)));
+        return 0;
+    });
+    // ShowRenumberVouchers() -> whether numbers changed.
+    registry.add(QStringLiteral("ShowRenumberVouchers"), [](const QVariantList&) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        return dm ? vouchers::ShowRenumberVouchers(*dm, QApplication::activeWindow()) : false;
+    });
+    // ShowDraftVouchers(caption) -> 0: the unfinished vouchers.
+    registry.add(QStringLiteral("ShowDraftVouchers"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            vouchers::ShowDraftVouchers(*dm);
         return 0;
     });
 }
