@@ -239,6 +239,48 @@ TEST_P(VoucherSearchTest, OneVoucherPrintsToPdfAndFiftyPrintInARowWithProgressAn
     EXPECT_EQ(QDir(stopped.path()).entryList(QDir::Files).size(), 10);
 }
 
+TEST_P(VoucherSearchTest, AContinuousRunPrintsAPeriodsRangeWithOrWithoutTheCashiersVouchers)
+{
+    const int cashA = saveVoucher(*books->a, acct::k6601, 5, acct::k1001);
+    const int other = saveVoucher(*books->a, acct::k6601, 6, acct::k2211);
+    const int cashB = saveVoucher(*books->a, acct::k4103, 7, acct::k1001);
+    ASSERT_TRUE(cashA && other && cashB);
+    const auto number = [&](int id) { return sqlValue(QStringLiteral("SELECT pz_no FROM Pz_sd_lead WHERE dcode = :p1"), {id}).toInt(); };
+    const int first = number(cashA), last = number(cashB);
+    using vouchers::CashierFilter;
+    struct Case {
+        const char* what;
+        int first, last;
+        CashierFilter filter;
+        int printed;
+        QString message;
+    } cases[] = {
+        {"the cashier's", first, last, CashierFilter::WithCash, 2, QString()},
+        {"the others", first, last, CashierFilter::WithoutCash, 1, QString()},
+        {"every one", first, last, CashierFilter::Any, 3, QString()},
+        {"one number", first, first, CashierFilter::Any, 1, QString()},
+        {"a first number of 0", 0, last, CashierFilter::Any, 0, QStringLiteral("凭证起止编号录入错误！")},
+        {"a last below the first", last, first, CashierFilter::Any, 0, QStringLiteral("凭证起止编号录入错误！")},
+        {"only the other voucher, for the cashier", number(other), number(other), CashierFilter::WithCash, 0,
+         QStringLiteral("可打印的凭证张数为0!")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        messages.shown.clear();
+        EXPECT_EQ(vouchers::printVoucherRange(*books->a, 1, 1, c.first, c.last, c.filter, 2, dir.path()), c.printed);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), c.printed);
+        EXPECT_EQ(messages.last(), c.message);
+    }
+    // The dialog's variant: its own head names, zero amounts printed as "0".
+    const vouchers::VoucherPrintData data = vouchers::buildVoucherPrintData(*books->a, other, vouchers::VoucherPrintVariant::BatchDialog);
+    ASSERT_TRUE(data.found);
+    EXPECT_EQ(data.head[5].Name, QStringLiteral("记帐:"));
+    EXPECT_EQ(data.head[4].Value, QStringLiteral("制单员"));
+    EXPECT_EQ(data.body.fieldCount(), 6);
+    EXPECT_EQ(data.body.value(0, data.body.fieldIndex(QStringLiteral("贷方金额"))).toString(), QStringLiteral("0"));
+}
+
 TEST_P(VoucherSearchTest, TheConditionsDialogChecksInItsOrderAndTheWindowShowsTheRows)
 {
     using vouchers::SearchConditionEntry;

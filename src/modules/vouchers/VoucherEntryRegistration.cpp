@@ -4,6 +4,7 @@
 // the areas that record an expense account.
 #include "modules/vouchers/TFrmSearchVoucher.h"
 #include "modules/vouchers/VoucherBatchWindows.h"
+#include "modules/vouchers/VoucherPrint.h"
 #include "modules/vouchers/Tstandardcountvchwindow.h"
 #include "modules/vouchers/VoucherDialogs.h"
 #include "session/AreaContext.h"
@@ -67,6 +68,12 @@ void registerVoucherEntry(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowRenumberVouchers"), [](const QVariantList&) -> QVariant {
         TdmClient* dm = areaDataModule();
         return dm ? vouchers::ShowRenumberVouchers(*dm, QApplication::activeWindow()) : false;
+    });
+    // ShowVoucherBatchPrint() -> 0: the continuous printing of a period's vouchers.
+    registry.add(QStringLiteral("ShowVoucherBatchPrint"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            vouchers::ShowVoucherBatchPrint(*dm, QApplication::activeWindow());
+        return 0;
     });
     // ShowDraftVouchers(caption) -> 0: the unfinished vouchers.
     registry.add(QStringLiteral("ShowDraftVouchers"), [](const QVariantList&) -> QVariant {

@@ -1,15 +1,26 @@
 #include "modules/vouchers/VoucherPrint.h"
 
 #include "common/numeric/Decimal.h"
+#include "common/format/NumberRead.h"
 #include "common/text/Cp936.h"
 #include "forms/print/FormPrint.h"
 #include "print/PrintReport.h"
 #include "print/PrintTemplate.h"
 #include "session/ClientDataSet.h"
+#include "modules/vouchers/VoucherDocument.h"
 #include "session/TdmClient.h"
+#include "session/messages/Messages.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QProgressDialog>
+#include <QtWidgets/QPushButton>
 
 #include <memory>
 
@@ -167,6 +178,85 @@ int printVouchers(client::TdmClient& dm, const QList<int>& voucherIds, int mode,
     if (settings)
         forms::WriteConfigCfg(QStringLiteral("QUICKPRINTENTER"), quick);
     return printed;
+}
+
+int printVoucherRange(client::TdmClient& dm, int period, int typeId, int firstNumber, int lastNumber, CashierFilter filter, int mode,
+                      const QString& folder, const std::function<bool(int done, int total)>& progress)
+{
+    const auto inform = [](const QString& text) {
+        forms::ShowMsg(text, QString(), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+    };
+    if (firstNumber < 1 || lastNumber < firstNumber) {
+        inform(QStringLiteral("凭证起止编号录入错误！"));
+        return 0;
+    }
+    client::ClientDataSet rows;
+    dm.OpenSQLData(QStringLiteral("VS_BatchPrintVouchers"), rows,
+                   {{QStringLiteral("period"), period},
+                    {QStringLiteral("type"), typeId},
+                    {QStringLiteral("first"), firstNumber},
+                    {QStringLiteral("last"), lastNumber}});
+    QList<int> ids;
+    for (rows.first(); !rows.eof(); rows.next())
+        ids.append(int(rows.fieldByName(u"dcode").asInteger()));
+    const int printed = printVouchers(dm, ids, mode, folder, VoucherPrintVariant::BatchDialog, progress, filter,
+                                      filter == CashierFilter::WithCash ? QStringLiteral("凭证有出纳") : QStringLiteral("凭证无出纳"));
+    if (printed == 0)
+        inform(QStringLiteral("可打印的凭证张数为0!"));
+    return printed;
+}
+
+void ShowVoucherBatchPrint(client::TdmClient& dm, QWidget* parent)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("凭证连续打印"));
+    auto* form = new QFormLayout(&dialog);
+    auto* period = new QComboBox(&dialog);
+    for (int p = 1; p <= 12; ++p)
+        period->addItem(QStringLiteral("%1").arg(p, 2, 10, QLatin1Char('0')), p);
+    period->setCurrentIndex(std::clamp(dm.ReadSysValue(QStringLiteral("period")).toInt(), 1, 12) - 1);
+    auto* type = new QComboBox(&dialog);
+    const QList<VoucherType> types = loadVoucherTypes(dm);
+    for (const VoucherType& t : types)
+        type->addItem(t.fullName, t.id);
+    auto* first = new QLineEdit(&dialog);
+    auto* last = new QLineEdit(&dialog);
+    form->addRow(QStringLiteral("会计期间"), period);
+    form->addRow(QStringLiteral("凭证类型"), type);
+    form->addRow(QStringLiteral("凭 证 号"), first);
+    form->addRow(QStringLiteral("到"), last);
+    const auto run = [&](CashierFilter filter) {
+        QProgressDialog progress(QStringLiteral("正在打印凭证……"), QStringLiteral("停止"), 0, 1, &dialog);
+        progress.setWindowModality(Qt::WindowModal);
+        printVoucherRange(dm, period->currentData().toInt(), type->currentData().toInt(), StrToIntSafe(first->text()),
+                          StrToIntSafe(last->text()), filter, 1, QString(), [&](int done, int total) {
+                              progress.setMaximum(total);
+                              progress.setValue(done);
+                              QApplication::processEvents();
+                              return !progress.wasCanceled();
+                          });
+    };
+    auto* buttons = new QHBoxLayout;
+    if (types.size() == 1) {
+        auto* cash = new QPushButton(QStringLiteral("出纳凭证(&P)"), &dialog);
+        auto* other = new QPushButton(QStringLiteral("其他凭证(&O)"), &dialog);
+        QObject::connect(cash, &QPushButton::clicked, &dialog, [&] { run(CashierFilter::WithCash); });
+        QObject::connect(other, &QPushButton::clicked, &dialog, [&] { run(CashierFilter::WithoutCash); });
+        buttons->addWidget(cash);
+        buttons->addWidget(other);
+    } else {
+        auto* print = new QPushButton(QStringLiteral("打印(&P)"), &dialog);
+        QObject::connect(print, &QPushButton::clicked, &dialog, [&] { run(CashierFilter::Any); });
+        buttons->addWidget(print);
+    }
+    auto* exit = new QPushButton(QStringLiteral("退出(&E)"), &dialog);
+    QObject::connect(exit, &QPushButton::clicked, &dialog, &QDialog::reject);
+    buttons->addWidget(exit);
+    form->addRow(buttons);
+    // Leaving a number edit shows the integer it reads.
+    for (QLineEdit* e : {first, last})
+        QObject::connect(e, &QLineEdit::editingFinished, e, [e] { e->setText(QString::number(StrToIntSafe(e->text()))); });
+    dialog.exec();
 }
 
 } // namespace ledra::vouchers

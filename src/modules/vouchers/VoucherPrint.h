@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace ledra::client {
 class TdmClient;
 }
@@ -45,5 +47,17 @@ bool printVoucherData(const VoucherPrintData& data, const QString& templateName,
 int printVouchers(client::TdmClient& dm, const QList<int>& voucherIds, int mode, const QString& folder, VoucherPrintVariant variant,
                   const std::function<bool(int done, int total)>& progress, CashierFilter filter = CashierFilter::Any,
                   const QString& templateName = QStringLiteral("凭证有出纳"));
+
+// The continuous printing of a period's vouchers of one type within a number
+// range ("凭证连续打印"): filter WithCash with the template "凭证有出纳", the
+// others with "凭证无出纳". "凭证起止编号录入错误！" for a first number below 1
+// or a last below it, "可打印的凭证张数为0!" when the filter leaves none.
+// The vouchers printed.
+int printVoucherRange(client::TdmClient& dm, int period, int typeId, int firstNumber, int lastNumber, CashierFilter filter, int mode,
+                      const QString& folder, const std::function<bool(int done, int total)>& progress = {});
+
+// "凭证连续打印": period, voucher type and number range; with one type
+// defined the cashier's and the other vouchers print apart.
+void ShowVoucherBatchPrint(client::TdmClient& dm, QWidget* parent = nullptr);
 
 } // namespace ledra::vouchers

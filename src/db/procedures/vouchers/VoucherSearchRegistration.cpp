@@ -273,6 +273,12 @@ void registerVoucherSearch(Catalogues& c)
                       .sql = QStringLiteral("SELECT dataid, lel, Rec, wh_mc, F_jlid FROM ation_pz WHERE lel > 1 ORDER BY lel, Rec"),
                       .description = QStringLiteral("the accounts below the classes with their parents' record numbers, by level"),
                       .readOnly = true});
+    // Continuous printing: the saved vouchers of a period, type and number range.
+    c.statements.add({.name = QStringLiteral("VS_BatchPrintVouchers"),
+                      .sql = QStringLiteral("SELECT dcode FROM Pz_sd_lead WHERE Draft = 2 AND Period = :period AND TS_type = :type "
+                                            "AND pz_no BETWEEN :first AND :last ORDER BY pz_no, dcode"),
+                      .description = QStringLiteral("the saved vouchers of a period and type within a number range, in number order"),
+                      .readOnly = true});
 }
 
 } // namespace ledra::db
