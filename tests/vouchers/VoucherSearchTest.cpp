@@ -8,6 +8,7 @@
 #include "modules/vouchers/TFrmSearchVoucher.h"
 #include "modules/vouchers/VoucherPrint.h"
 #include "modules/vouchers/VoucherSearch.h"
+#include "modules/vouchers/VoucherSelect.h"
 #include "print/PrintSample.h"
 #include "session/TdmClient.h"
 
@@ -279,6 +280,42 @@ TEST_P(VoucherSearchTest, AContinuousRunPrintsAPeriodsRangeWithOrWithoutTheCashi
     EXPECT_EQ(data.head[4].Value, QStringLiteral("制单员"));
     EXPECT_EQ(data.body.fieldCount(), 6);
     EXPECT_EQ(data.body.value(0, data.body.fieldIndex(QStringLiteral("贷方金额"))).toString(), QStringLiteral("0"));
+}
+
+TEST_P(VoucherSearchTest, TheCashierPicksAVoucherOnTheJournalsAccountWithItsAmountAndContraAccount)
+{
+    const int in = saveVoucher(*books->a, acct::k1001, 100, acct::k6601, QStringLiteral("收现"));
+    const int out = saveVoucher(*books->a, acct::k2211, 50, acct::k1001, QStringLiteral("付现"));
+    ASSERT_TRUE(in && out);
+    vouchers::FinanceVoucherSelection pick(*books->a, acct::k1001, 1);
+    pick.load(1, false);
+    ASSERT_EQ(pick.rows().size(), 2);
+    const auto rowOf = [&](int id) {
+        for (int r = 0; r < pick.rows().size(); ++r)
+            if (pick.rows()[r].voucherId == id)
+                return r;
+        return -1;
+    };
+    const auto a = pick.pick(rowOf(in));
+    ASSERT_TRUE(a);
+    EXPECT_DOUBLE_EQ(a->amount, 100);
+    EXPECT_EQ(a->contraCode, QStringLiteral("6601"));
+    EXPECT_EQ(a->summary, QStringLiteral("收现"));
+    const auto b = pick.pick(rowOf(out));
+    ASSERT_TRUE(b);
+    EXPECT_DOUBLE_EQ(b->amount, -50);
+    EXPECT_EQ(b->contraCode, QStringLiteral("2211"));
+    EXPECT_EQ(pick.rows()[rowOf(out)].debit, QStringLiteral("0"));
+    // A row without a voucher picks nothing; another period lists none.
+    EXPECT_FALSE(pick.pick(2));
+    pick.load(3, true);
+    EXPECT_TRUE(pick.rows().isEmpty());
+    EXPECT_EQ(pick.gridRows(), 30);
+    EXPECT_EQ(pick.period(), 3);
+    // An account without lines in the voucher's books lists nothing.
+    vouchers::FinanceVoucherSelection none(*books->a, acct::k4103, 1);
+    none.load(1, false);
+    EXPECT_TRUE(none.rows().isEmpty());
 }
 
 TEST_P(VoucherSearchTest, TheConditionsDialogChecksInItsOrderAndTheWindowShowsTheRows)

@@ -7,8 +7,10 @@
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
+#include "db/engine/SqlQuery.h"
 #include "db/ledger/Calendar.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/system/SysValues.h"
 #include "db/procedures/vouchers/VoucherLists.h"
 
 namespace ledra::db {
@@ -232,6 +234,59 @@ void searchVouchers(ProcedureCall& call)
     call.setReturnValue(0);
 }
 
+// The cashier's pick of a finance voucher: the saved, not void vouchers of
+// the books' year and period "@nPeriod" with lines on account "@szdataID"
+// (or an account below it), with the debit and credit of those lines. The
+// cashier keeps no journal of its own here, so none has been chosen yet
+// and "@nChosen" changes nothing.
+void cashierVoucherList(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const ledger::BookState books = ledger::BookState::load(c);
+    const QString acid = call.text(u"@szdataID").trimmed();
+    SqlQuery q(c,
+               QStringLiteral(
+                   "SELECT h.Date, h.pz_no, h.ZY, SUM(l.JF_TTotal), SUM(l.DF_TTotal), h.billstyle, h.dcode "
+                   "FROM Pz_sd_lead h JOIN Pz_sd l ON l.dcode = h.dcode WHERE h.Draft = 2 AND h.Qxren_no = '' "
+                   "AND h.Year = :y AND h.Period = :p AND substr(l.acid, 1, length(:a)) = :a2 AND length(:a3) > 0 "
+                   "GROUP BY h.Date, h.TS_type, h.pz_no, h.ZY, h.billstyle, h.dcode ORDER BY h.Date, h.TS_type, h.pz_no, h.dcode"));
+    q.bind(QStringLiteral("y"), books.year)
+        .bind(QStringLiteral("p"), call.integer(u"@nPeriod"))
+        .bind(QStringLiteral("a"), acid)
+        .bind(QStringLiteral("a2"), acid)
+        .bind(QStringLiteral("a3"), acid)
+        .exec();
+    call.setResult(q.fetchPacket({textField("Date", 10), intField("pz_No"), textField("ZY", 250), decField("JF_TTotal", 4),
+                                  decField("DF_TTotal", 4), intField("billstyle"), intField("dCode")}));
+    call.setReturnValue(0);
+}
+
+// The contra account of the account's lines in a voucher: the largest line
+// on the other side among the lines on other accounts (the largest of any
+// side when the account's lines net to nothing).
+void contraAccount(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const QString acid = call.text(u"@szdataID").trimmed();
+    const qint64 dcode = leadingInteger(call.text(u"@szdCode"));
+    SqlQuery net(c,
+                 QStringLiteral(
+                     "SELECT COALESCE(SUM(JF_TTotal - DF_TTotal), 0) FROM Pz_sd WHERE dcode = :d AND substr(acid, 1, length(:a)) = :a2"));
+    net.bind(QStringLiteral("d"), dcode).bind(QStringLiteral("a"), acid).bind(QStringLiteral("a2"), acid).exec();
+    const qint64 own = net.scalar().toLongLong();
+    const QString side = own > 0 ? QStringLiteral("l.DF_TTotal")
+        : own < 0                ? QStringLiteral("l.JF_TTotal")
+                                 : QStringLiteral("(l.JF_TTotal + l.DF_TTotal)");
+    SqlQuery q(c,
+               QStringLiteral("SELECT a.aCode, a.dataid, a.wh_mc FROM Pz_sd l JOIN ation_pz a ON a.dataid = l.acid WHERE l.dcode = :d "
+                              "AND substr(l.acid, 1, length(:a)) <> :a2 ORDER BY abs(%1) DESC, l.LineNo LIMIT 1")
+                   .arg(side));
+    q.bind(QStringLiteral("d"), dcode).bind(QStringLiteral("a"), acid).bind(QStringLiteral("a2"), acid).exec();
+    DataPacket rows = q.fetchPacket({textField("aCode", 25), textField("dataid"), textField("wh_mc", 60)});
+    call.setReturnValue(rows.rowCount() == 0 ? -1 : 0);
+    call.setResult(std::move(rows));
+}
+
 } // namespace
 
 void registerVoucherSearch(Catalogues& c)
@@ -265,6 +320,18 @@ void registerVoucherSearch(Catalogues& c)
                                  param::decimal("@prm_Credit", 4, param::In)},
                       .body = searchVouchers,
                       .description = QStringLiteral("the lines of the saved vouchers that meet the search conditions (paged)"),
+                      .readOnly = true,
+                      .functionRight = kSearchRight});
+    c.procedures.add({.name = QStringLiteral("N_HQ_PzLb"),
+                      .params = {text("@szdataID", 50), integer("@nPeriod"), integer("@nChosen")},
+                      .body = cashierVoucherList,
+                      .description = QStringLiteral("the vouchers of a period with lines on an account, for the cashier's pick"),
+                      .readOnly = true,
+                      .functionRight = kSearchRight});
+    c.procedures.add({.name = QStringLiteral("N_HQ_OtherSideSub;1"),
+                      .params = {text("@szdataID", 50), text("@szdCode", 20)},
+                      .body = contraAccount,
+                      .description = QStringLiteral("the contra account of an account's lines in a voucher"),
                       .readOnly = true,
                       .functionRight = kSearchRight});
     // The search list names its accounts by record number: the path of a
