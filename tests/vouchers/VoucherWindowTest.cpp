@@ -9,11 +9,16 @@
 #include "modules/vouchers/Tstandardcountvchwindow.h"
 #include "forms/base/TLedraForm.h"
 #include "modules/vouchers/VoucherDialogs.h"
+#include "print/PrintReport.h"
+#include "print/PrintSample.h"
+#include "print/PrintTemplate.h"
+#include "session/ClientTables.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 #include "session/TdmClient.h"
 
 #include <QtCore/QScopeGuard>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -518,6 +523,41 @@ TEST_P(VoucherWindowTest, TheEntryRoutinesOpenTheWindowByName)
     window = after.last();
     EXPECT_TRUE(window->document().newMode());
     EXPECT_EQ(window->objectName(), QStringLiteral("standardcountvchwindowNew"));
+}
+
+TEST_P(VoucherWindowTest, AVoucherPrintsToPdfWithTheTemplateOfWhatItHolds)
+{
+    const int cash = saveVoucher(*books->a, acct::k6601, 88, acct::k1001, QStringLiteral("备注甲"));
+    const int plain = saveVoucher(*books->a, acct::k6601, 9, acct::k2211);
+    ASSERT_TRUE(cash && plain) << messages.all().toStdString();
+    window = vouchers::OpenVoucherEntry(*books->a, cash, u'D', u'E', u'N');
+    ASSERT_NE(window, nullptr) << messages.all().toStdString();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("voucher.pdf"));
+    ASSERT_TRUE(window->printCommand(u'G', pdf)) << messages.all().toStdString();
+    EXPECT_EQ(window->printMode, u'G');
+    const QString text = pdfText(pdf);
+    for (const QString& part :
+         {QStringLiteral("付销售费用"), QStringLiteral("6601"), QStringLiteral("88"), QStringLiteral("备注甲"), QStringLiteral("制单员")})
+        EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(QFile::exists(print::templateFilePath(print::templateFolder(), QStringLiteral("凭证有出纳"))));
+    delete window.data();
+
+    // A voucher without cash or bank lines takes the other template.
+    window = vouchers::OpenVoucherEntry(*books->a, plain, u'D', u'E', u'N');
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->printCommand(u'G', dir.filePath(QStringLiteral("plain.pdf"))));
+    EXPECT_TRUE(QFile::exists(print::templateFilePath(print::templateFolder(), QStringLiteral("凭证无出纳"))));
+
+    // With option 16 an unaudited voucher neither prints nor previews.
+    const bool option16 = books->a->SysOption(16);
+    books->a->tables().setSysOption(16, true);
+    const auto restore = qScopeGuard([&] { books->a->tables().setSysOption(16, option16); });
+    messages.shown.clear();
+    EXPECT_FALSE(window->printCommand(u'G', dir.filePath(QStringLiteral("refused.pdf"))));
+    EXPECT_FALSE(window->printCommand(u'V'));
+    EXPECT_EQ(messages.last(), QStringLiteral("只有审核后的凭证才能打印！"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("refused.pdf"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, VoucherWindowTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

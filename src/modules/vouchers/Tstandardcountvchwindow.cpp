@@ -1,4 +1,5 @@
 #include "modules/vouchers/Tstandardcountvchwindow.h"
+#include "modules/vouchers/VoucherPrint.h"
 
 #include "controls/look/VtqBtnEdit.h"
 #include "controls/voucher/NewAccountGrid2.h"
@@ -347,6 +348,22 @@ void Tstandardcountvchwindow::createActions()
         QStringLiteral("帮 助"));
     acExit = action(
         QStringLiteral("退出(&E)"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); }, QStringLiteral("退出"));
+    acPrintNow = action(QStringLiteral("打  印"), {}, [this] { printCommand(u'G'); });
+    acPreview = action(QStringLiteral("打印预览"), {}, [this] { printCommand(u'V'); });
+    acTemplate = action(QStringLiteral("模板编辑"), {}, [this] { printCommand(u'P'); });
+    acPrint = action(QStringLiteral("打印(&P)"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] {
+        if (!printMode.isNull())
+            printCommand(printMode);
+    });
+}
+
+bool Tstandardcountvchwindow::printCommand(QChar mode, const QString& outputFile)
+{
+    printMode = mode;
+    headerToDocument();
+    const bool ok = printVoucherFromWindow(m_dm, *m_doc, *m_gridAccess, mode, outputFile);
+    refresh();
+    return ok;
 }
 
 void Tstandardcountvchwindow::createMenus()
@@ -375,7 +392,8 @@ void Tstandardcountvchwindow::createMenus()
         ToolBar->addAction(a);
     QAction* first = ToolBar->actions().value(0);
     for (QToolButton* b :
-         {menuButton(QStringLiteral(" 文件 "), {acExit}),
+         {menuButton(QStringLiteral(" 文件 "), {acPrint, nullptr, acExit}),
+          menuButton(QStringLiteral("打    印"), {acPrintNow, acPreview, acTemplate}),
           menuButton(QStringLiteral(" 制单 "),
                      {acSave, acCancel, acNew, acDelete, acVoid, acRed, nullptr, acInsertLine, acDeleteLine, acSwapLine, acAutoBalance,
                       acForeignBalance}),

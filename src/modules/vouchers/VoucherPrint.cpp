@@ -7,7 +7,10 @@
 #include "print/PrintReport.h"
 #include "print/PrintTemplate.h"
 #include "session/ClientDataSet.h"
+#include "common/format/NumberFormat.h"
 #include "modules/vouchers/VoucherDocument.h"
+#include "modules/vouchers/VoucherGrid.h"
+#include "modules/vouchers/VoucherMessages.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
 
@@ -39,6 +42,33 @@ QString amountCell(const client::ClientField& f, bool emptyWhenZero)
     if (emptyWhenZero && qAbs(v) < 0.00001)
         return {};
     return Decimal::fromDouble(v, Decimal::kMoneyScale).normalized().toString();
+}
+
+// The shortest number text of a value rounded to the decimals, empty below 0.00001.
+QString printedNumber(double v, int decimals)
+{
+    if (qAbs(v) < 0.00001)
+        return {};
+    return Decimal::fromDouble(v, decimals).normalized().toString();
+}
+
+DataPacket stringBody(const QStringList& columns, const QList<QStringList>& rows)
+{
+    QList<FieldInfo> fields;
+    for (int c = 0; c < columns.size(); ++c) {
+        int width = int(cp936::byteLength(columns[c]));
+        for (const QStringList& r : rows)
+            width = std::max(width, int(cp936::byteLength(r[c])));
+        fields.append({columns[c], FieldType::String, std::max(width, 1), 0, 0});
+    }
+    DataPacket body(fields);
+    for (const QStringList& r : rows) {
+        QVariantList v;
+        for (const QString& x : r)
+            v.append(x);
+        body.appendRow(v);
+    }
+    return body;
 }
 
 } // namespace
@@ -112,22 +142,98 @@ VoucherPrintData buildVoucherPrintData(client::TdmClient& dm, int voucherId, Vou
             row.append(plainPath);
         rows.append(row);
     }
-    QList<FieldInfo> fields;
-    for (int c = 0; c < columns.size(); ++c) {
-        int width = int(cp936::byteLength(columns[c]));
-        for (const QStringList& r : rows)
-            width = std::max(width, int(cp936::byteLength(r[c])));
-        fields.append({columns[c], FieldType::String, std::max(width, 1), 0, 0});
-    }
-    out.body = DataPacket(fields);
-    for (const QStringList& r : rows) {
-        QVariantList v;
-        for (const QString& s : r)
-            v.append(s);
-        out.body.appendRow(v);
-    }
+    out.body = stringBody(columns, rows);
     out.found = true;
     return out;
+}
+
+VoucherPrintData voucherWindowPrintData(client::TdmClient& dm, const VoucherDocument& doc, const VoucherGrid& grid, QString& templateName)
+{
+    VoucherPrintData out;
+    const auto item = [&](const QString& name, const QString& value, int extra) {
+        const QString v = value.left(80);
+        out.head.append({name, int(cp936::byteLength(v)) + extra, v});
+    };
+    const VoucherOperators& ops = doc.operators();
+    const VoucherType* type = doc.currentType();
+    item(QStringLiteral("录单日期"), doc.dateText, 5);
+    item(QStringLiteral("单据编号"), doc.numberText, 5);
+    item(QStringLiteral("附件"), doc.attachText, 5);
+    item(QStringLiteral("制作单位"), dm.ReadSysValue(QStringLiteral("companyfullname")), 5);
+    item(QStringLiteral("会计主管:"), doc.managerName(), 10);
+    item(QStringLiteral("记账:"), doc.operatorName(ops.poster), 10);
+    item(QStringLiteral("审核:"), doc.operatorName(ops.auditor), 10);
+    item(QStringLiteral("制单:"), doc.makerName(), 10);
+    item(QStringLiteral("出纳:"), doc.operatorName(ops.cashier), 10);
+    out.head.append({QStringLiteral("经办人:"), 10, QString()});
+    item(QStringLiteral("凭证类型:"), type ? type->shortName : QString(), 10);
+    item(QStringLiteral("凭证标题:"), type ? type->fullName : QString(), 10);
+    item(QStringLiteral("备注:"), doc.description, 10);
+
+    bool cash = false, quantity = false;
+    QList<QStringList> rows;
+    for (int r = 1; r <= grid.rowCount(); ++r) {
+        const VoucherLine& line = doc.line(r);
+        if (line.used() && (dm.CheckAccountAttr(line.acid, QStringLiteral("1")) || dm.CheckAccountAttr(line.acid, QStringLiteral("2"))))
+            cash = true;
+        QString suffix;
+        if (!line.Dwh_mc.isEmpty())
+            suffix += QStringLiteral(" -") + line.Dwh_mc;
+        for (const QString& name : {line.Bwh_mc, line.Ewh_mc, line.Mwh_mc})
+            if (!name.isEmpty())
+                suffix += u'-' + name;
+        QString extra;
+        if (!isZero(grid.qty(r))) {
+            quantity = true;
+            extra += QStringLiteral(" 数量：") + RoundTo4Str(grid.qty(r)) + QStringLiteral(" 单价：") + RoundTo4Str(grid.price(r));
+        }
+        if (!line.jcid.isEmpty())
+            extra += u' ' + line.J_djNo + line.JDate;
+        for (int k = 1; k <= 16; ++k) {
+            const QString v = line.customItemText(k);
+            const bool number = k >= 11 && k <= 14;
+            if (number ? (!v.isEmpty() && v.toDouble() != 0) : !v.isEmpty())
+                extra += u' ' + v;
+        }
+        const QString name = grid.subject(r);
+        const QString code = grid.subjectCode(r);
+        rows.append({grid.abstract(r) + extra, name + suffix, printedNumber(grid.debit(r), 4), printedNumber(grid.credit(r), 4),
+                     code + suffix, code + u' ' + name + suffix, printedNumber(grid.foreignAmount(r), 4), grid.currency(r),
+                     printedNumber(grid.rate(r), 6), code + u' ' + name});
+    }
+    out.body = stringBody({QStringLiteral("摘要"), QStringLiteral("科目"), QStringLiteral("借方金额"), QStringLiteral("贷方金额"),
+                           QStringLiteral("科目编号"), QStringLiteral("科目编全"), QStringLiteral("外币金额"), QStringLiteral("外币编码"),
+                           QStringLiteral("外币汇率"), QStringLiteral("科目名称")},
+                          rows);
+    templateName = QStringLiteral("凭证") + (cash ? QStringLiteral("有出纳") : QStringLiteral("无出纳"))
+        + (doc.foreignShown() ? QStringLiteral("外币") : QString()) + (quantity ? QStringLiteral("数量") : QString());
+    out.found = true;
+    return out;
+}
+
+bool printVoucherFromWindow(client::TdmClient& dm, VoucherDocument& doc, const VoucherGrid& grid, QChar printMode,
+                            const QString& outputFile)
+{
+    if (dm.SysOption(16) && doc.operators().auditor.isEmpty()) {
+        inform(QStringLiteral("只有审核后的凭证才能打印！"));
+        return false;
+    }
+    if (dm.SysOption(10) && !doc.readOnly() && doc.isModified()) {
+        if (!confirm(QStringLiteral("是否保存当前的数据？")))
+            return false;
+        doc.saveVoucher();
+    }
+    QString templateName;
+    const VoucherPrintData data = voucherWindowPrintData(dm, doc, grid, templateName);
+    if (printMode == u'P') {
+        forms::SetPrintHead(int(data.head.size()), data.head);
+        forms::PrintBodyData() = data.body;
+        forms::EditTemplate(templateName);
+        return true;
+    }
+    if (printMode == u'V')
+        return printVoucherData(data, templateName, print::pmPreview, {});
+    return printVoucherData(data, templateName, outputFile.isEmpty() ? print::pmPrint : print::pmPdf, outputFile);
 }
 
 bool printVoucherData(const VoucherPrintData& data, const QString& templateName, int mode, const QString& outputFile)

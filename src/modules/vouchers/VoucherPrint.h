@@ -37,6 +37,21 @@ struct VoucherPrintData {
 VoucherPrintData buildVoucherPrintData(client::TdmClient& dm, int voucherId, VoucherPrintVariant variant,
                                        CashierFilter filter = CashierFilter::Any);
 
+// The voucher window's print data: thirteen head values from the window's
+// fields, ten body columns from its grid rows and line records, and the
+// template by content: "凭证" + "有出纳" / "无出纳" (a line on a cash or
+// bank account) + "外币" (foreign columns shown) + "数量" (a quantity).
+class VoucherDocument;
+class VoucherGrid;
+VoucherPrintData voucherWindowPrintData(client::TdmClient& dm, const VoucherDocument& doc, const VoucherGrid& grid, QString& templateName);
+
+// The voucher window's print command: 'G' print (to outputFile as PDF when
+// given), 'V' preview, 'P' the template editor. With option 16 only an
+// audited voucher prints; with option 10 a changed voucher is offered for
+// saving first (printing goes on whatever the save answers).
+bool printVoucherFromWindow(client::TdmClient& dm, VoucherDocument& doc, const VoucherGrid& grid, QChar printMode,
+                            const QString& outputFile = {});
+
 // Hands one voucher's print data to the print layer with the template
 // (mode 0 preview, 1 print, 2 PDF to outputFile); false when nothing was made.
 bool printVoucherData(const VoucherPrintData& data, const QString& templateName, int mode, const QString& outputFile);
