@@ -133,6 +133,11 @@ TEST_P(CashFlowAllotTest, TheLockRefusesASecondAccountantUntilTheFirstCloses)
         messages.shown.clear();
         EXPECT_FALSE(second.open());
         EXPECT_EQ(messages.last(), QStringLiteral("这张凭证正在被其他操作员分配现金流量，请稍后再试。"));
+        // The second's voucher window refuses too.
+        VoucherOnStore view(*books->b);
+        ASSERT_TRUE(view.doc.open(v, u'D', u'E', u'N'));
+        EXPECT_FALSE(view.doc.cashFlowNet());
+        EXPECT_EQ(messages.last(), QStringLiteral("该凭证当前已被锁定，不能进行现金流量分配。"));
         // Nor can the second write past the lock, or give it back.
         EXPECT_EQ(books->b->ExecProc(QStringLiteral("Pz_new_XJLL_dj"), names, {0, QString(), v, leaf, 80.0, 0.0, 0}), -1);
         const QStringList lockNames{QStringLiteral("@lVouchId"), QStringLiteral("@szzcID"), QStringLiteral("@nTag")};
@@ -148,6 +153,24 @@ TEST_P(CashFlowAllotTest, TheLockRefusesASecondAccountantUntilTheFirstCloses)
     CashFlowAllotment second(*books->b, v, 80);
     ASSERT_TRUE(second.open()) << messages.all().toStdString();
     EXPECT_EQ(second.items()[rowOf(second, QStringLiteral("0101")) - 1].inflow, QStringLiteral("80"));
+}
+
+TEST_P(CashFlowAllotTest, TheVoucherWindowTakesTheNetOfItsCashFlowLines)
+{
+    const int cash = cashVoucher(120);
+    const int none = saveVoucher(*books->a, acct::k6601, 5, acct::k2211);
+    ASSERT_TRUE(cash && none);
+    VoucherOnStore v(*books->a);
+    ASSERT_TRUE(v.doc.open(0, u'D', u'E', u'N'));
+    EXPECT_FALSE(v.doc.cashFlowNet());
+    EXPECT_EQ(messages.last(), QStringLiteral("该凭证还没有保存，不能分配现金流量。"));
+    ASSERT_TRUE(v.doc.loadVoucherId(none));
+    EXPECT_FALSE(v.doc.cashFlowNet());
+    EXPECT_EQ(messages.last(), QStringLiteral("该凭证没有需要核算现金流量的科目，不用进行分配。"));
+    ASSERT_TRUE(v.doc.loadVoucherId(cash));
+    const std::optional<double> net = v.doc.cashFlowNet();
+    ASSERT_TRUE(net);
+    EXPECT_DOUBLE_EQ(*net, 120);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CashFlowAllotTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

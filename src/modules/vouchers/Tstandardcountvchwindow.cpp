@@ -1,4 +1,5 @@
 #include "modules/vouchers/Tstandardcountvchwindow.h"
+#include "modules/vouchers/CashFlowAllot.h"
 #include "modules/vouchers/VoucherPrint.h"
 
 #include "controls/look/VtqBtnEdit.h"
@@ -348,6 +349,10 @@ void Tstandardcountvchwindow::createActions()
         QStringLiteral("帮 助"));
     acExit = action(
         QStringLiteral("退出(&E)"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); }, QStringLiteral("退出"));
+    acCashFlow = action(QStringLiteral("流量(&L)"), QKeySequence(Qt::CTRL | Qt::Key_L), guardedRun([this, &d] {
+                            if (const std::optional<double> net = d.cashFlowNet())
+                                AllotVoucherCashFlow(m_dm, d.voucherId(), *net, this);
+                        }));
     acPrintNow = action(QStringLiteral("打  印"), {}, [this] { printCommand(u'G'); });
     acPreview = action(QStringLiteral("打印预览"), {}, [this] { printCommand(u'V'); });
     acTemplate = action(QStringLiteral("模板编辑"), {}, [this] { printCommand(u'P'); });
@@ -397,7 +402,7 @@ void Tstandardcountvchwindow::createMenus()
           menuButton(QStringLiteral(" 制单 "),
                      {acSave, acCancel, acNew, acDelete, acVoid, acRed, nullptr, acInsertLine, acDeleteLine, acSwapLine, acAutoBalance,
                       acForeignBalance}),
-          menuButton(QStringLiteral(" 审核 "), {acAudit, acUnAudit, acMarkError}),
+          menuButton(QStringLiteral(" 审核 "), {acAudit, acUnAudit, acMarkError, nullptr, acCashFlow}),
           menuButton(QStringLiteral(" 查看 "), {acFirst, acPrevious, acNext, acLast, nullptr, acAuxiliary, acBalance, acSourceBill}),
           menuButton(QStringLiteral(" 工具 "), {acCalculator, acPeriods, acHelp})})
         ToolBar->insertWidget(first, b);

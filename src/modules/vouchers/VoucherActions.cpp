@@ -348,6 +348,31 @@ bool VoucherDocument::redReverse()
     return false;
 }
 
+std::optional<double> VoucherDocument::cashFlowNet()
+{
+    if (m_cashFlowLocked == 1) {
+        inform(QStringLiteral("该凭证当前已被锁定，不能进行现金流量分配。"));
+        return std::nullopt;
+    }
+    if (m_voucherId <= 0) {
+        inform(QStringLiteral("该凭证还没有保存，不能分配现金流量。"));
+        return std::nullopt;
+    }
+    if (m_state == vsVoid) {
+        inform(QStringLiteral("该凭证已经作废，不能分配现金流量。"));
+        return std::nullopt;
+    }
+    double net = 0;
+    for (int r = 1; r <= m_grid.rowCount(); ++r)
+        if (line(r).used() && accountFlags(line(r).acid).cashFlow)
+            net += m_grid.debit(r) - m_grid.credit(r);
+    if (isZero(net)) {
+        inform(QStringLiteral("该凭证没有需要核算现金流量的科目，不用进行分配。"));
+        return std::nullopt;
+    }
+    return net;
+}
+
 bool VoucherDocument::deleteCommand()
 {
     if (!checkVoucherOwner(m_ops.maker))

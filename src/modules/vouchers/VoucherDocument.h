@@ -47,6 +47,7 @@ struct AccountFlags {
     bool found = false;
     bool qty = false, dept = false, customer = false, supplier = false, employee = false, settlement = false, project = false,
          foreign = false;
+    bool cashFlow = false; // JC_XJ: its lines are split over the cash-flow items
     QString projectClass, customItems, qtyUnit, code, name, direction, currencyName;
     int currencyId = 0;
     bool hasAuxItems() const;
@@ -199,6 +200,10 @@ public:
     bool cashierSign();
     bool voidOrRestore();
     bool redReverse();
+    // "流量": the voucher's net (debit − credit) on its cash-flow accounts
+    // as the grid shows it, or none (with its message) for a voucher that is
+    // locked, unsaved, void or has no such line.
+    std::optional<double> cashFlowNet();
     bool deleteCommand();
 
     // --- the source bill ------------------------------------------------------------------------
