@@ -560,6 +560,36 @@ TEST_P(VoucherWindowTest, AVoucherPrintsToPdfWithTheTemplateOfWhatItHolds)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("refused.pdf"))));
 }
 
+TEST_P(VoucherWindowTest, TheLineToolsOpenTheLedgerOfTheVouchersMonthAndTheLinesItems)
+{
+    const int id = saveVoucher(*books->a, acct::k6601, 3, acct::k1001);
+    ASSERT_GT(id, 0);
+    VoucherOnStore v(*books->a);
+    ASSERT_TRUE(v.doc.open(id, u'D', u'E', u'N'));
+    const std::optional<QVariantList> args = v.doc.lineLedgerArguments(1);
+    ASSERT_TRUE(args);
+    EXPECT_EQ(*args,
+              (QVariantList{acct::k6601, QStringLiteral("6601"), QStringLiteral("销售费用"), QStringLiteral("d"), false,
+                            QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31")}));
+    // No item on the line: no view.
+    for (QChar item : {u'B', u'E', u'D', u'M'})
+        EXPECT_FALSE(v.doc.lineItemView(1, item));
+    // The window's drill hands them to the books' routine.
+    QString routine;
+    QVariantList passed;
+    client::setAreaRoutineRunner([&](const QString& name, const QVariantList& a, const QString&) {
+        routine = name;
+        passed = a;
+        return QVariant();
+    });
+    const auto reset = qScopeGuard([] { client::setAreaRoutineRunner({}); });
+    window = vouchers::OpenVoucherEntry(*books->a, id, u'D', u'E', u'N');
+    ASSERT_NE(window, nullptr);
+    window->acLedger->trigger();
+    EXPECT_EQ(routine, QStringLiteral("OpenDetailLedgerForAccount"));
+    EXPECT_EQ(passed, *args);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, VoucherWindowTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);
 
 } // namespace

@@ -83,6 +83,8 @@ public:
     QAction* acExit = nullptr;
     // "打  印", "打印预览", "模板编辑" set the print mode and print; "打印(&P)"
     // prints with the mode of the last choice.
+    QAction* acLedger = nullptr; // "联查明细账(&T)"
+    QAction *acPartnerView = nullptr, *acEmployeeView = nullptr, *acDepartmentView = nullptr, *acProjectView = nullptr;
     QAction* acCashFlow = nullptr; // "流量(&L)": the cash-flow allocation of the saved voucher
     QAction *acPrintNow = nullptr, *acPreview = nullptr, *acTemplate = nullptr, *acPrint = nullptr;
     QChar printMode;

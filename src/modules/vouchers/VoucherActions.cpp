@@ -373,6 +373,38 @@ std::optional<double> VoucherDocument::cashFlowNet()
     return net;
 }
 
+std::optional<QVariantList> VoucherDocument::lineLedgerArguments(int row)
+{
+    const VoucherLine& l = line(row);
+    const AccountFlags f = readAccountFlags(m_dm, l.acid);
+    if (!f.found) {
+        inform(QStringLiteral("没有找到对应的科目信息。"));
+        return std::nullopt;
+    }
+    const int datePeriod = m_period > 0 ? dateText.mid(5, 2).toInt() : 0;
+    const int period = datePeriod > 0 ? datePeriod : m_dm.ReadSysValue(QStringLiteral("period")).toInt();
+    QString begin, end;
+    m_dm.GetPeriodDates(period, begin, end);
+    return QVariantList{l.acid, f.code, f.name, f.direction, f.qty, begin, end};
+}
+
+std::optional<std::pair<int, QString>> VoucherDocument::lineItemView(int row, QChar item) const
+{
+    const VoucherLine& l = line(row);
+    std::pair<int, QString> view;
+    if (item == u'B')
+        view = {l.IsCustomer ? 3 : 4, l.dcid};
+    else if (item == u'E')
+        view = {11, l.zcid};
+    else if (item == u'D')
+        view = {13, l.proctid};
+    else
+        view = {15, l.McID};
+    if (view.second.isEmpty())
+        return std::nullopt;
+    return view;
+}
+
 bool VoucherDocument::deleteCommand()
 {
     if (!checkVoucherOwner(m_ops.maker))
