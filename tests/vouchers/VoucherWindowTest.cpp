@@ -278,7 +278,7 @@ TEST_P(VoucherWindowTest, MenusTitleStampPlusKeyAndDateMask)
     }
     EXPECT_EQ(captions,
               (QStringList{QStringLiteral(" 文件 "), QStringLiteral(" 制单 "), QStringLiteral(" 审核 "), QStringLiteral(" 查看 "),
-                           QStringLiteral(" 工具 ")}));
+                           QStringLiteral(" 工具 "), QStringLiteral("打    印")}));
     QStringList background;
     for (QAction* a : window->pmBackground->actions())
         if (!a->isSeparator())
@@ -443,7 +443,8 @@ TEST_P(VoucherWindowTest, TheButtonBarTheToolsMenuAndTheSourceBill)
     EXPECT_EQ(window->acSave->text(), u"保存"_s);
     EXPECT_EQ(window->ToolBar->widgetForAction(window->acDelete), nullptr); // in " 制单 " only
 
-    // " 工具 ": the desktop's calculator and periods by caption, help on the entry function's topic.
+    // " 工具 ": the desktop's calculator and periods by caption, help on the entry function's topic,
+    // and the cash-flow allocation.
     QToolButton* tools = nullptr;
     for (QToolButton* b : window->menuButtons)
         if (b->text() == u" 工具 "_s)
@@ -452,7 +453,7 @@ TEST_P(VoucherWindowTest, TheButtonBarTheToolsMenuAndTheSourceBill)
     QStringList toolItems;
     for (QAction* a : tools->menu()->actions())
         toolItems << a->text();
-    EXPECT_EQ(toolItems, (QStringList{u"计算器"_s, u"会计期间"_s, u"帮助"_s}));
+    EXPECT_EQ(toolItems, (QStringList{u"计算器"_s, u"会计期间"_s, u"帮助"_s, QString(), u"流量(&L)"_s}));
     window->acCalculator->trigger();
     window->acPeriods->trigger();
     EXPECT_EQ(functions, (QStringList{u"计算器"_s, u"会计期间"_s}));

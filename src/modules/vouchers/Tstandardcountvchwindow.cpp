@@ -414,15 +414,15 @@ void Tstandardcountvchwindow::createMenus()
         ToolBar->addAction(a);
     QAction* first = ToolBar->actions().value(0);
     for (QToolButton* b : {menuButton(QStringLiteral(" 文件 "), {acPrint, nullptr, acExit}),
-                           menuButton(QStringLiteral("打    印"), {acPrintNow, acPreview, acTemplate}),
                            menuButton(QStringLiteral(" 制单 "),
                                       {acSave, acCancel, acNew, acDelete, acVoid, acRed, nullptr, acInsertLine, acDeleteLine, acSwapLine,
                                        acAutoBalance, acForeignBalance}),
-                           menuButton(QStringLiteral(" 审核 "), {acAudit, acUnAudit, acMarkError, nullptr, acCashFlow}),
+                           menuButton(QStringLiteral(" 审核 "), {acAudit, acUnAudit, acMarkError}),
                            menuButton(QStringLiteral(" 查看 "),
                                       {acFirst, acPrevious, acNext, acLast, nullptr, acAuxiliary, acBalance, acLedger, acSourceBill,
                                        nullptr, acPartnerView, acEmployeeView, acDepartmentView, acProjectView}),
-                           menuButton(QStringLiteral(" 工具 "), {acCalculator, acPeriods, acHelp})})
+                           menuButton(QStringLiteral(" 工具 "), {acCalculator, acPeriods, acHelp, nullptr, acCashFlow}),
+                           menuButton(QStringLiteral("打    印"), {acPrintNow, acPreview, acTemplate})})
         ToolBar->insertWidget(first, b);
     ToolBar->insertSeparator(first);
     pmBackground = new QMenu(this);
@@ -621,7 +621,7 @@ void Tstandardcountvchwindow::refresh()
     acSourceBill->setEnabled(d.sourceBillUsable());
     // The rights decide what is there at all.
     acCashier->setVisible(d.functionAllowed(QStringLiteral("出纳签字")));
-    for (QAction* a : {acNew, acSave, acInsertLine, acDeleteLine, acAutoBalance, acSwapLine, acForeignBalance})
+    for (QAction* a : {acNew, acSave, acInsertLine, acDeleteLine, acAutoBalance, acSwapLine, acForeignBalance, acCashFlow})
         a->setVisible(d.functionAllowed(QStringLiteral("凭证录入")));
     // Marking an error takes the audit right on the server too.
     for (QAction* a : {acAudit, acMarkError})
