@@ -163,6 +163,9 @@ TEST_P(VoucherSearchTest, TheListCopiesEachSelectedVoucherOnceReversesAPostedOne
     messages.answers = {forms::mrOk};
     ASSERT_TRUE(byB.redReverse(0)) << messages.all().toStdString();
     EXPECT_EQ(sqlValue(QStringLiteral("SELECT RED_ndx FROM Pz_sd_lead WHERE dcode = :p1"), {reversed}).toString(), QStringLiteral("T"));
+    // The red voucher is dated the log-in date and names the original.
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT Date FROM Pz_sd_lead WHERE RedSrcdcode = :p1"), {reversed}).toString(),
+              books->b->login().LoginDateText);
     byB.conditions.remark = QStringLiteral("红冲");
     byB.conditions.advanced = true;
     byB.conditions.redState = 2;
