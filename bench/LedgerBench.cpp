@@ -6,6 +6,8 @@
 // is also run on PostgreSQL when a cluster is configured (LEDRA_TEST_PG).
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"
+#include "db/engine/RowCursor.h"
+#include "db/catalogue/Catalogues.h"
 #include "db/engine/SqlQuery.h"
 #include "db/ledger/Balances.h"
 #include "db/ledger/Rebuild.h"
@@ -437,11 +439,36 @@ void BM_LedgerCliBalance(benchmark::State& state)
     }
 }
 
+// The voucher search list's first page (500 rows) with an empty condition
+// set: the current period's lines, read through the cursor a paging
+// client opens (its count and the first page), as the list opens it.
+void BM_VoucherSearchFirstPage(benchmark::State& state)
+{
+    Books& b = booksWithLines(state.range(0));
+    const db::ProcedureDef* def = db::catalogues().procedures.find(QStringLiteral("Pz_PzSearch"));
+    db::CallerInfo caller;
+    caller.operatorId = QStringLiteral("0000000001");
+    caller.loggedIn = true;
+    caller.isManager = true;
+    qsizetype total = 0;
+    for (auto _ : state) {
+        db::ProcedureCall call(*b.c, *def, caller);
+        call.acceptRowCursor();
+        db::inReadTransaction(*b.c, [&] { def->body(call); });
+        db::RowCursor cursor(b.set->engine(), b.set->name(), call.resultQuery(), 60);
+        const DataPacket page = cursor.rows(0, 500);
+        total = cursor.rowCount();
+        benchmark::DoNotOptimize(page.rowCount());
+    }
+    state.counters["rows"] = double(total);
+}
+
 } // namespace
 
 BENCHMARK(BM_BooksTrialBalanceProcedure)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BooksAccountBalanceProcedure)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BooksDetailLedgerMonth)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoucherSearchFirstPage)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LedgerCliBalance)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK(BM_Bare10RowTransaction)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();

@@ -84,7 +84,7 @@ VoucherBooks& voucherBooks(TestEngine engine)
         // Mnemonics to type accounts by.
         exec(c, QStringLiteral("UPDATE ation_pz SET mc_py = 'KCXJ' WHERE aCode = '1001'"));
         exec(c, QStringLiteral("UPDATE ation_pz SET mc_py = 'XSFY' WHERE aCode = '6601'"));
-        const QList<int> voucherRights{3287, 3288, 3289, 3292, 3293, 3294, 3295, 3301, 3307, 3308, 3406, 3471};
+        const QList<int> voucherRights{3287, 3288, 3289, 3292, 3293, 3294, 3295, 3300, 3301, 3307, 3308, 3406, 3471};
         addOperator(c, acct::kOperatorA, QStringLiteral("A"), QStringLiteral("制单员"), acct::kPasswordA, voucherRights);
         addOperator(c, acct::kOperatorB, QStringLiteral("B"), QStringLiteral("审核员"), acct::kPasswordB, voucherRights);
         // A and B see every account.
@@ -138,6 +138,24 @@ void VoucherTest::enterTwoLines(VoucherOnStore& v, const QString& debitAccount, 
     v.doc.abstractLeft(2, QStringLiteral("付销售费用"));
     ASSERT_TRUE(v.doc.takeLineAccount(2, {creditAccount, code(creditAccount), QString()})) << messages.all().toStdString();
     v.store.setCellsLend(2, cr);
+}
+
+int VoucherTest::saveVoucher(client::TdmClient& dm, const QString& debitAccount, double amount, const QString& creditAccount,
+                             const QString& remark)
+{
+    VoucherOnStore v(dm);
+    if (!v.doc.open(0, u'D', u'E', u'N'))
+        return 0;
+    v.doc.description = remark;
+    enterTwoLines(v, debitAccount, amount, creditAccount, amount);
+    return v.doc.saveVoucher() ? v.doc.voucherId() : 0;
+}
+
+void VoucherTest::auditByB(int id)
+{
+    VoucherOnStore v(*books->b);
+    ASSERT_TRUE(v.doc.open(id, u'D', u'E', u'N'));
+    ASSERT_TRUE(v.doc.audit()) << messages.all().toStdString();
 }
 
 int VoucherTest::postAll()

@@ -74,6 +74,13 @@ protected:
     void enterTwoLines(VoucherOnStore& v, const QString& debitAccount, double dr, const QString& creditAccount, double cr);
     // Posts the period's audited vouchers as operator B.
     int postAll();
+    // A saved voucher of two lines (debit on one account, the same credit on
+    // another) with its remark, made by the data module's operator; its id, 0
+    // when refused.
+    int saveVoucher(client::TdmClient& dm, const QString& debitAccount, double amount, const QString& creditAccount,
+                    const QString& remark = {});
+    // Operator B audits the voucher.
+    void auditByB(int id);
 
     VoucherBooks* books = nullptr;
     ScriptedMessages messages;

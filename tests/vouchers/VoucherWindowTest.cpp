@@ -9,11 +9,16 @@
 #include "modules/vouchers/Tstandardcountvchwindow.h"
 #include "forms/base/TLedraForm.h"
 #include "modules/vouchers/VoucherDialogs.h"
+#include "print/PrintReport.h"
+#include "print/PrintSample.h"
+#include "print/PrintTemplate.h"
+#include "session/ClientTables.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 #include "session/TdmClient.h"
 
 #include <QtCore/QScopeGuard>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -273,7 +278,7 @@ TEST_P(VoucherWindowTest, MenusTitleStampPlusKeyAndDateMask)
     }
     EXPECT_EQ(captions,
               (QStringList{QStringLiteral(" 文件 "), QStringLiteral(" 制单 "), QStringLiteral(" 审核 "), QStringLiteral(" 查看 "),
-                           QStringLiteral(" 工具 ")}));
+                           QStringLiteral(" 工具 "), QStringLiteral("打    印")}));
     QStringList background;
     for (QAction* a : window->pmBackground->actions())
         if (!a->isSeparator())
@@ -438,7 +443,8 @@ TEST_P(VoucherWindowTest, TheButtonBarTheToolsMenuAndTheSourceBill)
     EXPECT_EQ(window->acSave->text(), u"保存"_s);
     EXPECT_EQ(window->ToolBar->widgetForAction(window->acDelete), nullptr); // in " 制单 " only
 
-    // " 工具 ": the desktop's calculator and periods by caption, help on the entry function's topic.
+    // " 工具 ": the desktop's calculator and periods by caption, help on the entry function's topic,
+    // and the cash-flow allocation.
     QToolButton* tools = nullptr;
     for (QToolButton* b : window->menuButtons)
         if (b->text() == u" 工具 "_s)
@@ -447,7 +453,7 @@ TEST_P(VoucherWindowTest, TheButtonBarTheToolsMenuAndTheSourceBill)
     QStringList toolItems;
     for (QAction* a : tools->menu()->actions())
         toolItems << a->text();
-    EXPECT_EQ(toolItems, (QStringList{u"计算器"_s, u"会计期间"_s, u"帮助"_s}));
+    EXPECT_EQ(toolItems, (QStringList{u"计算器"_s, u"会计期间"_s, u"帮助"_s, QString(), u"流量(&L)"_s}));
     window->acCalculator->trigger();
     window->acPeriods->trigger();
     EXPECT_EQ(functions, (QStringList{u"计算器"_s, u"会计期间"_s}));
@@ -518,6 +524,71 @@ TEST_P(VoucherWindowTest, TheEntryRoutinesOpenTheWindowByName)
     window = after.last();
     EXPECT_TRUE(window->document().newMode());
     EXPECT_EQ(window->objectName(), QStringLiteral("standardcountvchwindowNew"));
+}
+
+TEST_P(VoucherWindowTest, AVoucherPrintsToPdfWithTheTemplateOfWhatItHolds)
+{
+    const int cash = saveVoucher(*books->a, acct::k6601, 88, acct::k1001, QStringLiteral("备注甲"));
+    const int plain = saveVoucher(*books->a, acct::k6601, 9, acct::k2211);
+    ASSERT_TRUE(cash && plain) << messages.all().toStdString();
+    window = vouchers::OpenVoucherEntry(*books->a, cash, u'D', u'E', u'N');
+    ASSERT_NE(window, nullptr) << messages.all().toStdString();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("voucher.pdf"));
+    ASSERT_TRUE(window->printCommand(u'G', pdf)) << messages.all().toStdString();
+    EXPECT_EQ(window->printMode, u'G');
+    const QString text = pdfText(pdf);
+    for (const QString& part :
+         {QStringLiteral("付销售费用"), QStringLiteral("6601"), QStringLiteral("88"), QStringLiteral("备注甲"), QStringLiteral("制单员")})
+        EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(QFile::exists(print::templateFilePath(print::templateFolder(), QStringLiteral("凭证有出纳"))));
+    delete window.data();
+
+    // A voucher without cash or bank lines takes the other template.
+    window = vouchers::OpenVoucherEntry(*books->a, plain, u'D', u'E', u'N');
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->printCommand(u'G', dir.filePath(QStringLiteral("plain.pdf"))));
+    EXPECT_TRUE(QFile::exists(print::templateFilePath(print::templateFolder(), QStringLiteral("凭证无出纳"))));
+
+    // With option 16 an unaudited voucher neither prints nor previews.
+    const bool option16 = books->a->SysOption(16);
+    books->a->tables().setSysOption(16, true);
+    const auto restore = qScopeGuard([&] { books->a->tables().setSysOption(16, option16); });
+    messages.shown.clear();
+    EXPECT_FALSE(window->printCommand(u'G', dir.filePath(QStringLiteral("refused.pdf"))));
+    EXPECT_FALSE(window->printCommand(u'V'));
+    EXPECT_EQ(messages.last(), QStringLiteral("只有审核后的凭证才能打印！"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("refused.pdf"))));
+}
+
+TEST_P(VoucherWindowTest, TheLineToolsOpenTheLedgerOfTheVouchersMonthAndTheLinesItems)
+{
+    const int id = saveVoucher(*books->a, acct::k6601, 3, acct::k1001);
+    ASSERT_GT(id, 0);
+    VoucherOnStore v(*books->a);
+    ASSERT_TRUE(v.doc.open(id, u'D', u'E', u'N'));
+    const std::optional<QVariantList> args = v.doc.lineLedgerArguments(1);
+    ASSERT_TRUE(args);
+    EXPECT_EQ(*args,
+              (QVariantList{acct::k6601, QStringLiteral("6601"), QStringLiteral("销售费用"), QStringLiteral("d"), false,
+                            QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31")}));
+    // No item on the line: no view.
+    for (QChar item : {u'B', u'E', u'D', u'M'})
+        EXPECT_FALSE(v.doc.lineItemView(1, item));
+    // The window's drill hands them to the books' routine.
+    QString routine;
+    QVariantList passed;
+    client::setAreaRoutineRunner([&](const QString& name, const QVariantList& a, const QString&) {
+        routine = name;
+        passed = a;
+        return QVariant();
+    });
+    const auto reset = qScopeGuard([] { client::setAreaRoutineRunner({}); });
+    window = vouchers::OpenVoucherEntry(*books->a, id, u'D', u'E', u'N');
+    ASSERT_NE(window, nullptr);
+    window->acLedger->trigger();
+    EXPECT_EQ(routine, QStringLiteral("OpenDetailLedgerForAccount"));
+    EXPECT_EQ(passed, *args);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, VoucherWindowTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

@@ -18,6 +18,26 @@ void registerBooks(EntryRegistry& registry)
         }
         return {};
     });
+    // OpenDetailLedgerForAccount(account id, code, name, direction, quantity flag, begin date,
+    // end date) -> null: the detail ledger of one account over a date range, without the
+    // conditions dialog (the voucher window's "联查明细账").
+    registry.add(QStringLiteral("OpenDetailLedgerForAccount"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule()) {
+            books::BookQuery q;
+            q.Sacid = args.value(0).toString();
+            q.aCode = args.value(1).toString();
+            q.wh_mc = args.value(2).toString();
+            q.Direction = args.value(3).toString();
+            q.HasQty = args.value(4).toBool();
+            q.Eacid = books::kAllSummaryItems;
+            q.DepartmentId = books::kAllAccountsId;
+            q.laccte = 1;
+            q.StartDate = args.value(5).toString();
+            q.EndDate = args.value(6).toString();
+            books::OpenDetailLedgerFor(*dm, q);
+        }
+        return {};
+    });
     // ShowDailyJournal(kind) -> null: 'C' the cash, 'B' the bank journal, 'E' any account's.
     registry.add(QStringLiteral("ShowDailyJournal"), [](const QVariantList& args) -> QVariant {
         const QString kind = args.value(0).toString().trimmed();

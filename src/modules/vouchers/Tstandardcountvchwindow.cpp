@@ -1,4 +1,6 @@
 #include "modules/vouchers/Tstandardcountvchwindow.h"
+#include "modules/vouchers/CashFlowAllot.h"
+#include "modules/vouchers/VoucherPrint.h"
 
 #include "controls/look/VtqBtnEdit.h"
 #include "controls/voucher/NewAccountGrid2.h"
@@ -347,6 +349,43 @@ void Tstandardcountvchwindow::createActions()
         QStringLiteral("帮 助"));
     acExit = action(
         QStringLiteral("退出(&E)"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); }, QStringLiteral("退出"));
+    acCashFlow = action(QStringLiteral("流量(&L)"), QKeySequence(Qt::CTRL | Qt::Key_L), guardedRun([this, &d] {
+                            if (const std::optional<double> net = d.cashFlowNet())
+                                AllotVoucherCashFlow(m_dm, d.voucherId(), *net, this);
+                        }));
+    acLedger = action(QStringLiteral("联查明细账(&T)"), QKeySequence(Qt::CTRL | Qt::Key_T), [this, &d] {
+        headerToDocument();
+        if (d.line(m_grid->Row()).AaCode.isEmpty() && d.line(m_grid->Row()).acid.isEmpty())
+            return;
+        if (const std::optional<QVariantList> args = d.lineLedgerArguments(m_grid->Row()))
+            client::runAreaRoutine(QStringLiteral("OpenDetailLedgerForAccount"), *args, QStringLiteral("明细分类账"));
+    });
+    const auto itemView = [this, &d](const QString& caption, QChar item) {
+        return action(caption, {}, [this, &d, item] {
+            if (const auto view = d.lineItemView(m_grid->Row(), item))
+                client::runAreaRoutine(QStringLiteral("ShowBaseInfoView"), {view->first, view->second}, QStringLiteral("查看"));
+        });
+    };
+    acPartnerView = itemView(QStringLiteral("查看单位详情"), u'B');
+    acEmployeeView = itemView(QStringLiteral("查看职员详情"), u'E');
+    acDepartmentView = itemView(QStringLiteral("查看部门详情"), u'D');
+    acProjectView = itemView(QStringLiteral("查看项目详情"), u'M');
+    acPrintNow = action(QStringLiteral("打  印"), {}, [this] { printCommand(u'G'); });
+    acPreview = action(QStringLiteral("打印预览"), {}, [this] { printCommand(u'V'); });
+    acTemplate = action(QStringLiteral("模板编辑"), {}, [this] { printCommand(u'P'); });
+    acPrint = action(QStringLiteral("打印(&P)"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] {
+        if (!printMode.isNull())
+            printCommand(printMode);
+    });
+}
+
+bool Tstandardcountvchwindow::printCommand(QChar mode, const QString& outputFile)
+{
+    printMode = mode;
+    headerToDocument();
+    const bool ok = printVoucherFromWindow(m_dm, *m_doc, *m_gridAccess, mode, outputFile);
+    refresh();
+    return ok;
 }
 
 void Tstandardcountvchwindow::createMenus()
@@ -374,14 +413,16 @@ void Tstandardcountvchwindow::createMenus()
                        acPrevious, acNext, acLast, acHelp, acExit})
         ToolBar->addAction(a);
     QAction* first = ToolBar->actions().value(0);
-    for (QToolButton* b :
-         {menuButton(QStringLiteral(" 文件 "), {acExit}),
-          menuButton(QStringLiteral(" 制单 "),
-                     {acSave, acCancel, acNew, acDelete, acVoid, acRed, nullptr, acInsertLine, acDeleteLine, acSwapLine, acAutoBalance,
-                      acForeignBalance}),
-          menuButton(QStringLiteral(" 审核 "), {acAudit, acUnAudit, acMarkError}),
-          menuButton(QStringLiteral(" 查看 "), {acFirst, acPrevious, acNext, acLast, nullptr, acAuxiliary, acBalance, acSourceBill}),
-          menuButton(QStringLiteral(" 工具 "), {acCalculator, acPeriods, acHelp})})
+    for (QToolButton* b : {menuButton(QStringLiteral(" 文件 "), {acPrint, nullptr, acExit}),
+                           menuButton(QStringLiteral(" 制单 "),
+                                      {acSave, acCancel, acNew, acDelete, acVoid, acRed, nullptr, acInsertLine, acDeleteLine, acSwapLine,
+                                       acAutoBalance, acForeignBalance}),
+                           menuButton(QStringLiteral(" 审核 "), {acAudit, acUnAudit, acMarkError}),
+                           menuButton(QStringLiteral(" 查看 "),
+                                      {acFirst, acPrevious, acNext, acLast, nullptr, acAuxiliary, acBalance, acLedger, acSourceBill,
+                                       nullptr, acPartnerView, acEmployeeView, acDepartmentView, acProjectView}),
+                           menuButton(QStringLiteral(" 工具 "), {acCalculator, acPeriods, acHelp, nullptr, acCashFlow}),
+                           menuButton(QStringLiteral("打    印"), {acPrintNow, acPreview, acTemplate})})
         ToolBar->insertWidget(first, b);
     ToolBar->insertSeparator(first);
     pmBackground = new QMenu(this);
@@ -580,7 +621,7 @@ void Tstandardcountvchwindow::refresh()
     acSourceBill->setEnabled(d.sourceBillUsable());
     // The rights decide what is there at all.
     acCashier->setVisible(d.functionAllowed(QStringLiteral("出纳签字")));
-    for (QAction* a : {acNew, acSave, acInsertLine, acDeleteLine, acAutoBalance, acSwapLine, acForeignBalance})
+    for (QAction* a : {acNew, acSave, acInsertLine, acDeleteLine, acAutoBalance, acSwapLine, acForeignBalance, acCashFlow})
         a->setVisible(d.functionAllowed(QStringLiteral("凭证录入")));
     // Marking an error takes the audit right on the server too.
     for (QAction* a : {acAudit, acMarkError})

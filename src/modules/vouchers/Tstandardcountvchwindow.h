@@ -81,6 +81,14 @@ public:
     QAction* acPeriods = nullptr;
     QAction* acHelp = nullptr;
     QAction* acExit = nullptr;
+    // "打  印", "打印预览", "模板编辑" set the print mode and print; "打印(&P)"
+    // prints with the mode of the last choice.
+    QAction* acLedger = nullptr; // "联查明细账(&T)"
+    QAction *acPartnerView = nullptr, *acEmployeeView = nullptr, *acDepartmentView = nullptr, *acProjectView = nullptr;
+    QAction* acCashFlow = nullptr; // "流量(&L)": the cash-flow allocation of the saved voucher
+    QAction *acPrintNow = nullptr, *acPreview = nullptr, *acTemplate = nullptr, *acPrint = nullptr;
+    QChar printMode;
+    bool printCommand(QChar mode, const QString& outputFile = {});
     QAction* acExitDiscard = nullptr;
 
     // The menu buttons of the tool bar (" 文件 ", " 制单 ", " 审核 ", " 查看 ", " 工具 ")

@@ -348,6 +348,63 @@ bool VoucherDocument::redReverse()
     return false;
 }
 
+std::optional<double> VoucherDocument::cashFlowNet()
+{
+    if (m_cashFlowLocked == 1) {
+        inform(QStringLiteral("该凭证当前已被锁定，不能进行现金流量分配。"));
+        return std::nullopt;
+    }
+    if (m_voucherId <= 0) {
+        inform(QStringLiteral("该凭证还没有保存，不能分配现金流量。"));
+        return std::nullopt;
+    }
+    if (m_state == vsVoid) {
+        inform(QStringLiteral("该凭证已经作废，不能分配现金流量。"));
+        return std::nullopt;
+    }
+    double net = 0;
+    for (int r = 1; r <= m_grid.rowCount(); ++r)
+        if (line(r).used() && accountFlags(line(r).acid).cashFlow)
+            net += m_grid.debit(r) - m_grid.credit(r);
+    if (isZero(net)) {
+        inform(QStringLiteral("该凭证没有需要核算现金流量的科目，不用进行分配。"));
+        return std::nullopt;
+    }
+    return net;
+}
+
+std::optional<QVariantList> VoucherDocument::lineLedgerArguments(int row)
+{
+    const VoucherLine& l = line(row);
+    const AccountFlags f = readAccountFlags(m_dm, l.acid);
+    if (!f.found) {
+        inform(QStringLiteral("没有找到对应的科目信息。"));
+        return std::nullopt;
+    }
+    const int datePeriod = m_period > 0 ? dateText.mid(5, 2).toInt() : 0;
+    const int period = datePeriod > 0 ? datePeriod : m_dm.ReadSysValue(QStringLiteral("period")).toInt();
+    QString begin, end;
+    m_dm.GetPeriodDates(period, begin, end);
+    return QVariantList{l.acid, f.code, f.name, f.direction, f.qty, begin, end};
+}
+
+std::optional<std::pair<int, QString>> VoucherDocument::lineItemView(int row, QChar item) const
+{
+    const VoucherLine& l = line(row);
+    std::pair<int, QString> view;
+    if (item == u'B')
+        view = {l.IsCustomer ? 3 : 4, l.dcid};
+    else if (item == u'E')
+        view = {11, l.zcid};
+    else if (item == u'D')
+        view = {13, l.proctid};
+    else
+        view = {15, l.McID};
+    if (view.second.isEmpty())
+        return std::nullopt;
+    return view;
+}
+
 bool VoucherDocument::deleteCommand()
 {
     if (!checkVoucherOwner(m_ops.maker))

@@ -79,15 +79,21 @@ bool VoucherDocument::open(int voucherId, QChar letter1, QChar letter2, QChar le
     return reloadVoucher();
 }
 
+QList<VoucherType> loadVoucherTypes(client::TdmClient& dm)
+{
+    QList<VoucherType> types;
+    const int group = StrToIntSafe(dm.ReadSysValueCW(QStringLiteral("vtGroupNo")));
+    client::ClientDataSet rows;
+    dm.OpenSQLData(QStringLiteral("VT_VoucherTypes"), rows, {{QStringLiteral("group"), group}});
+    for (rows.first(); !rows.eof(); rows.next())
+        types.append({int(rows.fieldByName(u"cwpzid").asInteger()), rows.fieldByName(u"cwpz_qm").asString().trimmed(),
+                      rows.fieldByName(u"cwpz_jm").asString().trimmed()});
+    return types;
+}
+
 void VoucherDocument::loadTypes()
 {
-    m_types.clear();
-    const int group = StrToIntSafe(m_dm.ReadSysValueCW(QStringLiteral("vtGroupNo")));
-    client::ClientDataSet rows;
-    m_dm.OpenSQLData(QStringLiteral("VT_VoucherTypes"), rows, {{QStringLiteral("group"), group}});
-    for (rows.first(); !rows.eof(); rows.next())
-        m_types.append({int(rows.fieldByName(u"cwpzid").asInteger()), rows.fieldByName(u"cwpz_qm").asString().trimmed(),
-                        rows.fieldByName(u"cwpz_jm").asString().trimmed()});
+    m_types = loadVoucherTypes(m_dm);
     selectType(0);
 }
 

@@ -47,12 +47,15 @@ struct AccountFlags {
     bool found = false;
     bool qty = false, dept = false, customer = false, supplier = false, employee = false, settlement = false, project = false,
          foreign = false;
+    bool cashFlow = false; // JC_XJ: its lines are split over the cash-flow items
     QString projectClass, customItems, qtyUnit, code, name, direction, currencyName;
     int currencyId = 0;
     bool hasAuxItems() const;
 };
 
 // The account's row ("VT_AccountFlags"); `found` false when there is none.
+// The voucher types of the account set's type group, in id order.
+QList<VoucherType> loadVoucherTypes(client::TdmClient& dm);
 AccountFlags readAccountFlags(client::TdmClient& dm, const QString& accountId);
 
 class VoucherDocument {
@@ -197,6 +200,19 @@ public:
     bool cashierSign();
     bool voidOrRestore();
     bool redReverse();
+    // "流量": the voucher's net (debit − credit) on its cash-flow accounts
+    // as the grid shows it, or none (with its message) for a voucher that is
+    // locked, unsaved, void or has no such line.
+    std::optional<double> cashFlowNet();
+    // "联查明细账": the detail ledger's arguments for the account of row r
+    // (id, code, name, direction, quantity flag, the period's begin and end
+    // dates: the period of the voucher's month, or the current one while the
+    // date has none); none (with its message) for an account not found.
+    std::optional<QVariantList> lineLedgerArguments(int row);
+    // The base-record view of row r's item: kind (3 customer / 4 supplier,
+    // 11 employee, 13 department, 15 project) and id; none when empty.
+    // item: 'B' partner, 'E' employee, 'D' department, 'M' project.
+    std::optional<std::pair<int, QString>> lineItemView(int row, QChar item) const;
     bool deleteCommand();
 
     // --- the source bill ------------------------------------------------------------------------

@@ -2,6 +2,9 @@
 // drill-downs of other windows, both (bill style 125, voucher id, letter 1,
 // letter 2, letter 3) and answering 0; and the line auxiliary dialog for
 // the areas that record an expense account.
+#include "modules/vouchers/TFrmSearchVoucher.h"
+#include "modules/vouchers/VoucherBatchWindows.h"
+#include "modules/vouchers/VoucherPrint.h"
 #include "modules/vouchers/Tstandardcountvchwindow.h"
 #include "modules/vouchers/VoucherDialogs.h"
 #include "session/AreaContext.h"
@@ -48,6 +51,35 @@ void registerVoucherEntry(EntryRegistry& registry)
                                             args.value(4).toInt(), args.value(5).toInt(), QApplication::activeWindow()))
             return {};
         return vouchers::auxiliaryToMap(rec);
+    });
+    // ShowVoucherSearch(mode) -> 0: the conditions, then the search list ('S').
+    registry.add(QStringLiteral("ShowVoucherSearch"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            vouchers::ShowVoucherSearch(*dm, letterOf(args.value(0)) == u' ' ? QChar(u'S') : letterOf(args.value(0)));
+        return 0;
+    });
+    // ShowPosting(mode) -> 0: 'W' posting, 'U' unposting, 'C' taking back audits.
+    registry.add(QStringLiteral("ShowPosting"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            vouchers::ShowPosting(*dm, letterOf(args.value(0)));
+        return 0;
+    });
+    // ShowRenumberVouchers() -> whether numbers changed.
+    registry.add(QStringLiteral("ShowRenumberVouchers"), [](const QVariantList&) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        return dm ? vouchers::ShowRenumberVouchers(*dm, QApplication::activeWindow()) : false;
+    });
+    // ShowVoucherBatchPrint() -> 0: the continuous printing of a period's vouchers.
+    registry.add(QStringLiteral("ShowVoucherBatchPrint"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            vouchers::ShowVoucherBatchPrint(*dm, QApplication::activeWindow());
+        return 0;
+    });
+    // ShowDraftVouchers(caption) -> 0: the unfinished vouchers.
+    registry.add(QStringLiteral("ShowDraftVouchers"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            vouchers::ShowDraftVouchers(*dm);
+        return 0;
     });
 }
 

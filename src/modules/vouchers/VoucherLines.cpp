@@ -32,6 +32,7 @@ AccountFlags readAccountFlags(client::TdmClient& dm, const QString& accountId)
     f.settlement = on(u"JC_jtion");
     f.project = on(u"JC_Mtion");
     f.foreign = on(u"JC_WB");
+    f.cashFlow = on(u"JC_XJ");
     f.currencyId = int(rows.fieldByName(u"JC_WBid").asInteger());
     f.projectClass = rows.fieldByName(u"CheckMcID").asString().trimmed();
     f.customItems = rows.fieldByName(u"CUSSECT").asString().trimmed();

@@ -1,0 +1,232 @@
+// The cash-flow allocation of a voucher: the leaf items of the cash-flow
+// statement, the voucher's allocations, their writes with the finished and
+// unfinished marks, and the lock that keeps a second accountant off a
+// voucher someone is allocating.
+#include "common/numeric/Decimal.h"
+#include "db/catalogue/Catalogues.h"
+#include "db/engine/SqlQuery.h"
+#include "db/ledger/Calendar.h"
+#include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/vouchers/VoucherLists.h"
+
+namespace ledra::db {
+namespace {
+
+using param::integer;
+using param::text;
+
+constexpr int kVoucherEntryRight = 3287; // 凭证录入: the voucher window's "流量"
+constexpr int kFailed = -1;
+constexpr int kFinished = -1;   // @lId: the allocation matches the voucher
+constexpr int kUnfinished = -2; // @lId: left with a difference
+
+// "@lSon" 1 the leaf items only (what an allocation takes), else all.
+void cashFlowItems(ProcedureCall& call)
+{
+    QString sql = QStringLiteral("SELECT Id, aCode, Name, Direction FROM pz_ql_lx WHERE deled = 0");
+    if (call.integer(u"@lSon") == 1)
+        sql += QStringLiteral(" AND child = 0");
+    SqlQuery q(call.connection(), sql + QStringLiteral(" ORDER BY aCode"));
+    q.exec();
+    DataPacket rows = q.fetchPacket({intField("id"), textField("aCode", 20), textField("Name", 60), textField("Direction", 1)});
+    call.setReturnValue(rows.rowCount() == 0 ? -100 : 0);
+    call.setResult(std::move(rows));
+}
+
+void voucherAllocations(ProcedureCall& call)
+{
+    SqlQuery q(call.connection(), QStringLiteral("SELECT msdid, dataid, Input, Output FROM pz_sd_ql WHERE cwPz_id = :v ORDER BY msdid"));
+    q.bind(QStringLiteral("v"), call.integer(u"@lVouchId")).exec();
+    call.setResult(q.fetchPacket({intField("msdid"), intField("msdType"), decField("input", 4), decField("output", 4)}));
+    call.setReturnValue(0);
+}
+
+struct VoucherHead {
+    bool found = false;
+    bool usable = false; // saved and not void
+    bool lockedByOther = false;
+    int year = 0;
+    int period = 0;
+};
+
+VoucherHead readHead(ProcedureCall& call, qint64 dcode, const QString& op)
+{
+    Connection& c = call.connection();
+    // PostgreSQL: the row is held until the call ends, so a lock and a write
+    // of two sessions on one voucher take turns (a SQLite writer holds the
+    // write lock from the start of its call).
+    SqlQuery q(c,
+               QStringLiteral("SELECT Draft, Qxren_no, XJLL_lock, XJLL_eid, Year, Period FROM Pz_sd_lead WHERE dcode = :v")
+                   + (c.kind() == EngineKind::Postgres ? QStringLiteral(" FOR UPDATE") : QString()));
+    q.bind(QStringLiteral("v"), dcode).exec();
+    VoucherHead h;
+    if (!q.next())
+        return h;
+    h.found = true;
+    h.usable = q.integer(0) == 2 && q.text(1).isEmpty();
+    h.lockedByOther = q.integer(2) == 1 && q.text(3) != op;
+    h.year = int(q.integer(4));
+    h.period = int(q.integer(5));
+    return h;
+}
+
+// The voucher's net on its cash-flow accounts (debit − credit) against its
+// allocation's net (inflow − outflow), in money units.
+bool allocationMatches(Connection& c, qint64 dcode)
+{
+    SqlQuery lines(c,
+                   QStringLiteral("SELECT COALESCE(SUM(l.JF_TTotal - l.DF_TTotal), 0) FROM Pz_sd l JOIN ation_pz a ON a.dataid = l.acid "
+                                  "WHERE l.dcode = :v AND a.JC_XJ = 1"));
+    lines.bind(QStringLiteral("v"), dcode).exec();
+    SqlQuery alloc(c, QStringLiteral("SELECT COALESCE(SUM(Input - Output), 0) FROM pz_sd_ql WHERE cwPz_id = :v"));
+    alloc.bind(QStringLiteral("v"), dcode).exec();
+    return lines.scalar().toLongLong() == alloc.scalar().toLongLong();
+}
+
+// "@lId" > 0 changes that allocation, 0 adds one for item "@ldataid" (the
+// result is its id), -1 marks the voucher's allocation finished (refused
+// while it differs from the voucher), -2 unfinished. -1 for a voucher that
+// is gone, unsaved or void, locked by another operator, an item that is
+// no leaf and negative amounts. An allocation changed to nothing goes.
+void writeAllocation(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const QString op = call.caller().operatorId;
+    const qint64 dcode = call.integer(u"@lcwPz_id");
+    const qint64 id = call.integer(u"@lId");
+    const VoucherHead head = readHead(call, dcode, op);
+    if (!head.found || !head.usable || head.lockedByOther) {
+        call.setReturnValue(kFailed);
+        return;
+    }
+    if (id == kFinished || id == kUnfinished) {
+        if (id == kFinished && !allocationMatches(c, dcode)) {
+            call.setReturnValue(kFailed);
+            return;
+        }
+        SqlQuery q(c, QStringLiteral("UPDATE Pz_sd_lead SET XJLL_JS = :js WHERE dcode = :v"));
+        q.bind(QStringLiteral("js"), id == kFinished ? 1 : 0).bind(QStringLiteral("v"), dcode).exec();
+        call.setReturnValue(0);
+        return;
+    }
+    const Decimal zero(0, Decimal::kMoneyScale);
+    const qint64 input = call.decimal(u"@dInput").value_or(zero).unitsAt(Decimal::kMoneyScale);
+    const qint64 output = call.decimal(u"@dOutput").value_or(zero).unitsAt(Decimal::kMoneyScale);
+    if (id < 0 || input < 0 || output < 0) {
+        call.setReturnValue(kFailed);
+        return;
+    }
+    const qint64 item = call.integer(u"@ldataid");
+    SqlQuery leaf(c, QStringLiteral("SELECT COUNT(*) FROM pz_ql_lx WHERE Id = :i AND child = 0 AND deled = 0"));
+    leaf.bind(QStringLiteral("i"), item).exec();
+    if (leaf.scalar().toInt() != 1) {
+        call.setReturnValue(kFailed);
+        return;
+    }
+    // Any change leaves the allocation unfinished until it is closed again.
+    SqlQuery open(c, QStringLiteral("UPDATE Pz_sd_lead SET XJLL_JS = 0 WHERE dcode = :v"));
+    open.bind(QStringLiteral("v"), dcode).exec();
+    const QDate date = ledger::parseDate(call.text(u"@szDate"));
+    if (id > 0) {
+        SqlQuery q(c,
+                   input == 0 && output == 0 ? QStringLiteral("DELETE FROM pz_sd_ql WHERE msdid = :id AND cwPz_id = :v")
+                                             : QStringLiteral("UPDATE pz_sd_ql SET dataid = :i, Input = :in, Output = :out, zcid = :op "
+                                                              "WHERE msdid = :id AND cwPz_id = :v"));
+        q.bind(QStringLiteral("id"), id).bind(QStringLiteral("v"), dcode);
+        if (input != 0 || output != 0)
+            q.bind(QStringLiteral("i"), item)
+                .bind(QStringLiteral("in"), input)
+                .bind(QStringLiteral("out"), output)
+                .bind(QStringLiteral("op"), op);
+        q.exec();
+        call.setReturnValue(q.rowsAffected() == 1 ? int(id) : kFailed);
+        return;
+    }
+    if (input == 0 && output == 0) {
+        call.setReturnValue(0);
+        return;
+    }
+    SqlQuery q(c,
+               QStringLiteral("INSERT INTO pz_sd_ql (cwPz_id, dataid, Input, Output, Date, Year, Period, zcid) "
+                              "VALUES (:v, :i, :in, :out, :d, :y, :p, :op) RETURNING msdid"));
+    q.bind(QStringLiteral("v"), dcode)
+        .bind(QStringLiteral("i"), item)
+        .bind(QStringLiteral("in"), input)
+        .bind(QStringLiteral("out"), output)
+        .bind(QStringLiteral("d"), date.isValid() ? ledger::dateText(date) : QString())
+        .bind(QStringLiteral("y"), head.year)
+        .bind(QStringLiteral("p"), head.period)
+        .bind(QStringLiteral("op"), op)
+        .exec();
+    call.setReturnValue(q.next() ? int(q.integer(0)) : kFailed);
+}
+
+// "@nTag" 1 takes the allocation lock of voucher "@lVouchId" for the
+// session's operator (1), 0 gives it back (0). Another operator's lock:
+// -100 taking, -101 giving back; -102 the operator holds it already; -1
+// no such saved voucher.
+void allocationLock(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const QString op = callerOperator(call, u"@szzcID");
+    const qint64 dcode = call.integer(u"@lVouchId");
+    const VoucherHead head = readHead(call, dcode, op);
+    if (!head.found || !head.usable) {
+        call.setReturnValue(kFailed);
+        return;
+    }
+    const bool take = call.integer(u"@nTag") == 1;
+    if (head.lockedByOther) {
+        call.setReturnValue(take ? -100 : -101);
+        return;
+    }
+    if (take) {
+        // One check-and-set: of two sessions only one finds the lock free.
+        SqlQuery q(c, QStringLiteral("UPDATE Pz_sd_lead SET XJLL_lock = 1, XJLL_eid = :op WHERE dcode = :v AND XJLL_lock = 0"));
+        q.bind(QStringLiteral("op"), op).bind(QStringLiteral("v"), dcode).exec();
+        if (q.rowsAffected() == 1) {
+            call.setReturnValue(1);
+            return;
+        }
+        SqlQuery who(c, QStringLiteral("SELECT XJLL_eid FROM Pz_sd_lead WHERE dcode = :v"));
+        who.bind(QStringLiteral("v"), dcode).exec();
+        call.setReturnValue(who.next() && who.text(0) == op ? -102 : -100);
+        return;
+    }
+    SqlQuery q(c,
+               QStringLiteral("UPDATE Pz_sd_lead SET XJLL_lock = 0, XJLL_eid = '' WHERE dcode = :v AND (XJLL_eid = :op OR XJLL_lock = 0)"));
+    q.bind(QStringLiteral("op"), op).bind(QStringLiteral("v"), dcode).exec();
+    call.setReturnValue(0);
+}
+
+} // namespace
+
+void registerCashFlow(Catalogues& c)
+{
+    c.procedures.add({.name = QStringLiteral("Pz_HQ_XJLLbase"),
+                      .params = {integer("@lSon")},
+                      .body = cashFlowItems,
+                      .description = QStringLiteral("the cash-flow items (@lSon 1 the leaves); -100 when there are none"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("Pz_HQ_XJLL_dj"),
+                      .params = {integer("@lVouchId")},
+                      .body = voucherAllocations,
+                      .description = QStringLiteral("the cash-flow allocations of a voucher"),
+                      .readOnly = true});
+    c.procedures.add(
+        {.name = QStringLiteral("Pz_new_XJLL_dj"),
+         .params = {integer("@lId"), text("@szDate", 10), integer("@lcwPz_id"), integer("@ldataid"),
+                    param::decimal("@dInput", 4, param::In), param::decimal("@dOutput", 4, param::In), integer("@lFinish")},
+         .body = writeAllocation,
+         .description = QStringLiteral("adds or changes a voucher's allocation to an item, or marks it finished (-1) or not (-2)"),
+         .functionRight = kVoucherEntryRight,
+         .commitRule = CommitRule::returnAtLeast(0)});
+    c.procedures.add({.name = QStringLiteral("Pz_XJLL_lock"),
+                      .params = {integer("@lVouchId"), text("@szzcID", 25), integer("@nTag")},
+                      .body = allocationLock,
+                      .description = QStringLiteral("takes (1) or gives back (0) the cash-flow allocation lock of a voucher"),
+                      .functionRight = kVoucherEntryRight,
+                      .commitRule = CommitRule::returnAtLeast(0)});
+}
+
+} // namespace ledra::db
