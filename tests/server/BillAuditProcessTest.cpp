@@ -320,5 +320,51 @@ TEST_P(BillAuditProcess, TheListsShowTheOperatorsBillsByKindAndStateAndTheRowsOn
     EXPECT_TRUE(auditRows(*other).isEmpty()) << "not involved";
 }
 
+// Deleting items: a bill waiting for audit by its maker from his list (the
+// draft goes with its rows), a finished one by an auditor from his (the
+// draft its post left goes, the posted bill stays); the other ways round
+// are refused with the rule's text.
+TEST_P(BillAuditProcess, WaitingItemsAreDeletedByTheirMakerAndFinishedOnesByAnAuditor)
+{
+    setUp(2);
+    auto remove = [&](ServerConnection& s, const char* kind, int dcode) {
+        try {
+            return QString::number(execProc(s, QStringLiteral("Suc_Dj_AuditDelete;1"),
+                                            pairs({{QStringLiteral("@cKind"), QString::fromLatin1(kind)},
+                                                   {QStringLiteral("@dCode"), dcode},
+                                                   {QStringLiteral("@Oper_id"), QString()}}))
+                                       .result.toInt());
+        } catch (const ServerError& e) {
+            return e.message();
+        }
+    };
+    auto exists = [&](int dcode) {
+        return db->scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE dcode = :p1"), {dcode}).toInt() == 1;
+    };
+    const int waiting = storeForAudit();
+    EXPECT_EQ(remove(*first, "W", waiting), QStringLiteral("系统约定：等待审核的单据只能在“我提交的待审核单据”中由制单人删除。"));
+    EXPECT_EQ(remove(*first, "M", waiting), QStringLiteral("只有制单人可以删除等待审核的单据。"));
+    EXPECT_TRUE(exists(waiting));
+    EXPECT_EQ(remove(*clerk, "M", waiting), u"0"_qs);
+    EXPECT_FALSE(exists(waiting));
+    EXPECT_TRUE(rows(waiting).isEmpty());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM cddraft WHERE dcode = :p1"), {waiting}).toInt(), 0);
+
+    const int d = storeForAudit();
+    EXPECT_EQ(act(*first, u'D', d, 1), u"0"_qs);
+    EXPECT_EQ(remove(*clerk, "M", d), QStringLiteral("对不起，只有等待审核和完成审核的单据可以被删除！")) << "audit begun";
+    EXPECT_EQ(act(*second, u'D', d, 2), u"1"_qs);
+    const int posted = save(*second, pmSave, d);
+    ASSERT_GT(posted, 0);
+    EXPECT_EQ(act(*second, u'F', d, 0, QString(), posted), u"0"_qs);
+    EXPECT_EQ(remove(*clerk, "M", posted), QStringLiteral("系统约定：完成审核的单据只能在“提交给我的审核单据”中由审核人删除。"));
+    EXPECT_EQ(remove(*other, "W", posted), QStringLiteral("只有该单据的审核人可以删除完成审核的单据。"));
+    EXPECT_EQ(remove(*first, "W", posted), u"0"_qs);
+    EXPECT_FALSE(exists(d)) << "the draft the post left";
+    EXPECT_TRUE(exists(posted));
+    EXPECT_TRUE(rows(posted).isEmpty());
+    EXPECT_EQ(stock(), 10);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BillAuditProcess, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });

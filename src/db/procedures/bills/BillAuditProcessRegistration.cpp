@@ -16,6 +16,7 @@
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/Rights.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/PostingStore.h"
 #include "db/procedures/posting/ResultFields.h"
 
 #include <QtCore/QHash>
@@ -236,6 +237,44 @@ CallRight auditProcessRight(const ProcedureCall& call)
     return CallRight{.changes = true, .functionRight = kAuditListRight};
 }
 
+// The items of "@dCode" off the audit list of "@cKind": 'M' the maker's
+// list deletes a bill waiting for audit (its rows and its draft); 'W' the
+// auditor's list a finished item (its rows and the draft its post left;
+// the posted bill stays). Only the maker, respectively an auditor of the
+// bill, deletes; the texts tell the rules.
+void deleteAuditItem(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const QString op = callerOperator(call, u"@Oper_id");
+    const QString kind = call.text(u"@cKind").trimmed().toUpper();
+    const qint64 dcode = requiredInteger(call, u"@dCode");
+    const std::optional<BillInFlow> bill = billOf(c, dcode);
+    if (!bill || (bill->state != billstate::kWaiting && bill->state != billstate::kPosted))
+        throw DbError(QStringLiteral("对不起，只有等待审核和完成审核的单据可以被删除！"));
+    PostingStore store(c);
+    if (kind == u"M") {
+        if (bill->state == billstate::kPosted)
+            throw DbError(QStringLiteral("系统约定：完成审核的单据只能在“提交给我的审核单据”中由审核人删除。"));
+        if (bill->maker != op)
+            throw DbError(QStringLiteral("只有制单人可以删除等待审核的单据。"));
+        BoundQuery(c, QStringLiteral("DELETE FROM J_dj_waitaud WHERE dCODE = :d")).bind(QStringLiteral("d"), dcode).exec();
+        store.deleteDraft(dcode);
+    } else if (kind == u"W") {
+        if (bill->state == billstate::kWaiting)
+            throw DbError(QStringLiteral("系统约定：等待审核的单据只能在“我提交的待审核单据”中由制单人删除。"));
+        BoundQuery auditor(c, QStringLiteral("SELECT MIN(DRAFTdCODE) FROM J_dj_waitaud WHERE dCODE = :d AND AESORID = :o"));
+        auditor.bind(QStringLiteral("d"), dcode).bind(QStringLiteral("o"), op).exec();
+        if (!auditor.next() || auditor.value(0).isNull())
+            throw DbError(QStringLiteral("只有该单据的审核人可以删除完成审核的单据。"));
+        if (const qint64 draft = auditor.value(0).toLongLong(); draft > 0)
+            store.deleteDraft(draft); // never a posted bill
+        BoundQuery(c, QStringLiteral("DELETE FROM J_dj_waitaud WHERE dCODE = :d")).bind(QStringLiteral("d"), dcode).exec();
+    } else {
+        throw DbError(QStringLiteral("审核单据的列表只有 W（提交给我的）和 M（我提交的）两种。"));
+    }
+    call.setReturnValue(0);
+}
+
 // The state filter of the bill list: 1 waiting, 2 begun, 3 marked wrong,
 // 4 finished (posted); 0 all.
 int stateOfFilter(qint64 filter)
@@ -350,6 +389,14 @@ void registerBillAuditProcess(Catalogues& c)
                       .readOnly = false,
                       .commitRule = CommitRule::returnAtLeast(0),
                       .rightOfCall = auditProcessRight});
+    c.procedures.add({.name = QStringLiteral("Suc_Dj_AuditDelete;1"),
+                      .params = {text("@cKind", 1), integer("@dCode"), text("@Oper_id", 25)},
+                      .body = deleteAuditItem,
+                      .description = QStringLiteral("deletes the items of a bill from the audit list: a bill waiting for audit by its "
+                                                    "maker (M, with its draft), a finished one by an auditor (W, with the draft left)"),
+                      .readOnly = false,
+                      .commitRule = CommitRule::returnAtLeast(0),
+                      .rightOfCall = [](const ProcedureCall&) { return CallRight{.changes = true, .functionRight = kAuditListRight}; }});
     c.procedures.add({.name = QStringLiteral("Suc_Read_auditdatainf;1"),
                       .params = {text("@cType", 1), text("@cMode", 1), text("@@szdcid", 25), text("@szEtype", 25), integer("@dCode"),
                                  integer("@lMode"), text("@szBeginDate", 10), text("@szEndDate", 10), text("@Oper_ID", 25)},

@@ -1,0 +1,20 @@
+// The entry routines of business-flow control.
+#include "session/AreaContext.h"
+#include "session/dispatch/EntryRegistry.h"
+#include "modules/bills/TfrmVchAuditProcess.h"
+
+namespace ledra::client {
+
+void registerBillFlow(EntryRegistry& registry)
+{
+    // OpenAuditBillQuery(list kind 'W' / 'M'): the condition dialog, then the audit list.
+    registry.add(QStringLiteral("OpenAuditBillQuery"), [](const QVariantList& args) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        if (!dm)
+            return false;
+        const QString kind = args.value(0).toString().toUpper();
+        return bills::OpenAuditBillQuery(*dm, kind == u"M" ? u'M' : u'W') != nullptr;
+    });
+}
+
+} // namespace ledra::client
