@@ -154,6 +154,46 @@ protected:
         return out;
     }
 
+    // "Suc_dj_audit_pz;1" as the set-up window and the level dialog call it:
+    // the answer or the refusal's text.
+    static QString setUpCall(ServerConnection& s, const char* mode, int lMode, int zdy1, int zdy2 = 0, const QString& name = QString(),
+                             double total = 0, const QString& zcid = QString(), const QString& oper = QString())
+    {
+        try {
+            return QString::number(execProc(s, QStringLiteral("Suc_dj_audit_pz;1"),
+                                            pairs({{QStringLiteral("@cMode"), QString::fromLatin1(mode)},
+                                                   {QStringLiteral("@billstyle"), kPurchase},
+                                                   {QStringLiteral("@lMode"), lMode},
+                                                   {QStringLiteral("@zdy1"), zdy1},
+                                                   {QStringLiteral("@zdy2"), zdy2},
+                                                   {QStringLiteral("@zdy3"), name},
+                                                   {QStringLiteral("@dTotal"), total},
+                                                   {QStringLiteral("@szzcId"), zcid},
+                                                   {QStringLiteral("@Oper_ID"), oper}}))
+                                       .result.toInt());
+        } catch (const ServerError& e) {
+            return e.message();
+        }
+    }
+    // The set-up of the purchase as "number:id:name:amount:auditors".
+    QStringList levels()
+    {
+        const DataPacket p = openProc(*c, QStringLiteral("Suc_dj_audit_pz;1"),
+                                      pairs({{QStringLiteral("@cMode"), QStringLiteral("R")},
+                                             {QStringLiteral("@billstyle"), kPurchase},
+                                             {QStringLiteral("@lMode"), 0}}));
+        QStringList out;
+        auto v = [&](int i, const char16_t* name) { return p.value(i, p.fieldIndex(name)); };
+        for (int i = 0; i < p.rowCount(); ++i)
+            out.append(QStringLiteral("%1:%2:%3:%4:%5")
+                           .arg(v(i, u"Auditlel").toInt())
+                           .arg(v(i, u"AuditlelID").toInt())
+                           .arg(v(i, u"AuditName").toString())
+                           .arg(v(i, u"AuditTotal").value<Decimal>().toDouble())
+                           .arg(v(i, u"AESORName").toString()));
+        return out;
+    }
+
     std::unique_ptr<ServerConnection> clerk, first, second, other;
 };
 
@@ -364,6 +404,65 @@ TEST_P(BillAuditProcess, WaitingItemsAreDeletedByTheirMakerAndFinishedOnesByAnAu
     EXPECT_TRUE(exists(posted));
     EXPECT_TRUE(rows(posted).isEmpty());
     EXPECT_EQ(stock(), 10);
+}
+
+// The set-up: levels get their numbers and ids from the server, auditors
+// join and leave levels once, and the bills in the flow follow: a new
+// auditor can act on the bills waiting at his level, and a bill left
+// without audit rows is a plain draft its maker can store again.
+TEST_P(BillAuditProcess, TheSetUpDrawsLevelsOnTheServerAndTheBillsInTheFlowFollowItsChanges)
+{
+    db->grant(kClerk, 3095);
+    EXPECT_EQ(setUpCall(*first, "A", 0, 0, 1, u"x"_qs), QStringLiteral("您没有使用「业务流程控制设置」的权限。"));
+    // New levels: whatever number and id the dialog sends, the server draws them.
+    EXPECT_EQ(setUpCall(*clerk, "A", 0, 7, 1, u"部门审核"_qs, 0, u"7"_qs), u"1"_qs);
+    EXPECT_EQ(setUpCall(*clerk, "A", 0, 0, 1, u"经理审核"_qs, 100, u"0"_qs), u"2"_qs);
+    EXPECT_EQ(setUpCall(*clerk, "M", 0, 2, 1, u"总经理审核"_qs, 150, u"2"_qs), u"2"_qs);
+    EXPECT_EQ(setUpCall(*clerk, "A", 0, 0, 1, u"x"_qs, -1), QStringLiteral("请录入不小于0的数字！"));
+    for (const QString& a : {kFirst, kFirst, kOther})
+        EXPECT_EQ(setUpCall(*clerk, "A", 1, 1, 1, QString(), 0, a), u"0"_qs);
+    EXPECT_EQ(setUpCall(*clerk, "A", 1, 2, 1, QString(), 0, kSecond), u"0"_qs);
+    EXPECT_EQ(levels(), (QStringList{u"1:1:部门审核:0:操作员008,操作员010"_qs, u"2:2:总经理审核:150:操作员009"_qs}))
+        << "an auditor joins once";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT AudtgOrder FROM Xb_billstyle WHERE billstyle = 34")).toInt(), 1);
+
+    const int d = storeForAudit(); // 200: both levels
+    EXPECT_EQ(rows(d), (QStringList{u"1:08:0:"_qs, u"1:10:0:"_qs, u"2:09:0:"_qs}));
+    EXPECT_EQ(setUpCall(*clerk, "M", 0, 1, 2, u"部门审核"_qs, 0, u"1"_qs), u"-2"_qs) << "no new order while bills are in the flow";
+
+    // An auditor joins level 2: the waiting bill gives him his row, he can audit it.
+    EXPECT_EQ(act(*first, u'D', d, 1), u"0"_qs);
+    EXPECT_EQ(setUpCall(*clerk, "A", 1, 2, 1, QString(), 0, kFirst), u"0"_qs);
+    EXPECT_EQ(rows(d), (QStringList{u"1:08:1:08"_qs, u"1:10:1:08"_qs, u"2:08:0:"_qs, u"2:09:0:"_qs}));
+    // kOther leaves level 1: his rows go, the level stays audited.
+    EXPECT_EQ(setUpCall(*clerk, "D", 1, 1, 0, QString(), 0, QString(), kOther), u"0"_qs);
+    EXPECT_EQ(rows(d), (QStringList{u"1:08:1:08"_qs, u"2:08:0:"_qs, u"2:09:0:"_qs}));
+    EXPECT_EQ(act(*first, u'D', d, 2), u"1"_qs) << "the new auditor audits the last level";
+    EXPECT_EQ(act(*second, u'U', d, 2), QStringLiteral("您只能对自己的审核操作进行取消审核！"));
+    EXPECT_EQ(act(*first, u'U', d, 2), u"2"_qs);
+
+    // Level 1 goes with its last auditor; a bill that reached only it has no
+    // rows left and is a plain draft again, changeable by its maker.
+    EXPECT_EQ(setUpCall(*clerk, "M", 0, 2, 1, u"总经理审核"_qs, 500, u"2"_qs), u"2"_qs) << "the order unchanged";
+    const int small = storeForAudit(); // 200 < 500: level 1 only
+    EXPECT_EQ(rows(small), (QStringList{u"1:08:0:"_qs}));
+    EXPECT_EQ(setUpCall(*clerk, "D", 1, 1, 0, QString(), 0, QString(), kFirst), u"-5"_qs);
+    EXPECT_EQ(levels(), (QStringList{u"2:2:总经理审核:500:操作员008,操作员009"_qs}));
+    EXPECT_TRUE(rows(small).isEmpty());
+    EXPECT_EQ(state(small), 1);
+    EXPECT_EQ(checkFlow(*clerk, small), 2) << "below the level left: no longer the flow's";
+    EXPECT_EQ(rows(d), (QStringList{u"2:08:0:"_qs, u"2:09:0:"_qs}));
+    EXPECT_EQ(state(d), 4) << "nothing audited any more";
+
+    // The last level stays while bills are in its flow.
+    EXPECT_EQ(setUpCall(*clerk, "D", 0, 2), u"-3"_qs);
+    EXPECT_EQ(setUpCall(*clerk, "D", 1, 2, 0, QString(), 0, QString(), kFirst), u"0"_qs);
+    EXPECT_EQ(setUpCall(*clerk, "D", 1, 2, 0, QString(), 0, QString(), kSecond), u"-4"_qs);
+    EXPECT_EQ(levels().size(), 1);
+    EXPECT_EQ(act(*second, u'D', d, 2), u"1"_qs);
+    ASSERT_GT(save(*second, pmSave, d), 0);
+    EXPECT_EQ(setUpCall(*clerk, "D", 0, 2), u"0"_qs) << "no bill in the flow any more";
+    EXPECT_TRUE(levels().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillAuditProcess, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
