@@ -1,6 +1,7 @@
-// The entry routines of business-flow control.
+// The entry routines of business-flow control and of the bill number format.
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
+#include "modules/bills/TfrmSNDefDlg.h"
 #include "modules/bills/TfrmVchAuditProcess.h"
 
 namespace ledra::client {
@@ -14,6 +15,11 @@ void registerBillFlow(EntryRegistry& registry)
             return false;
         const QString kind = args.value(0).toString().toUpper();
         return bills::OpenAuditBillQuery(*dm, kind == u"M" ? u'M' : u'W') != nullptr;
+    });
+    // OpenSNDef(): the number format dialog on the sales bill.
+    registry.add(QStringLiteral("OpenSNDef"), [](const QVariantList&) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        return dm && bills::OpenSNDef(*dm);
     });
 }
 
