@@ -2,6 +2,7 @@
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 #include "modules/bills/TfrmSNDefDlg.h"
+#include "modules/bills/TfrmVchAuditConfig.h"
 #include "modules/bills/TfrmVchAuditProcess.h"
 
 namespace ledra::client {
@@ -15,6 +16,11 @@ void registerBillFlow(EntryRegistry& registry)
             return false;
         const QString kind = args.value(0).toString().toUpper();
         return bills::OpenAuditBillQuery(*dm, kind == u"M" ? u'M' : u'W') != nullptr;
+    });
+    // OpenVchAuditConfig(): the business-flow set-up.
+    registry.add(QStringLiteral("OpenVchAuditConfig"), [](const QVariantList&) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        return dm && bills::OpenVchAuditConfig(*dm);
     });
     // OpenSNDef(): the number format dialog on the sales bill.
     registry.add(QStringLiteral("OpenSNDef"), [](const QVariantList&) -> QVariant {
