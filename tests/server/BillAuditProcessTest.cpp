@@ -249,6 +249,7 @@ TEST_P(BillAuditProcess, APurchaseGoesFromTheClerkThroughBothLevelsToItsPostAndC
     ASSERT_GT(posted, 0);
     EXPECT_EQ(stock(), 10);
     EXPECT_EQ(payable(), 200);
+    EXPECT_EQ(act(*second, u'U', d, 2), QStringLiteral("这是一张正式单据,无需取消审核！")) << "posted, though not finished yet";
     EXPECT_EQ(act(*second, u'F', d, 0, QString(), 999999), QStringLiteral("没有对应的单据！"));
     EXPECT_EQ(act(*second, u'F', d, 0, QString(), posted), u"0"_qs);
     EXPECT_EQ(act(*second, u'F', d, 0, QString(), posted), u"0"_qs) << "finishing twice changes nothing";

@@ -177,7 +177,10 @@ void auditProcess(ProcedureCall& call)
     if (level <= 0 || !auditsLevel(c, dcode, level, op))
         throw DbError(QStringLiteral("你无权对当前级别进行操作！"));
     const QMap<int, int> levels = levelStatuses(c, dcode);
-    AuditLevelStates s{.billState = bill->state, .levelStatus = levels.value(level), .auditOrder = auditOrderOf(c, bill->billstyle)};
+    // A draft that was posted has finished its audit, even while its rows
+    // have not followed the posted bill yet (the finish never came).
+    const int state = bill->postedTo != 0 ? billstate::kPosted : bill->state;
+    AuditLevelStates s{.billState = state, .levelStatus = levels.value(level), .auditOrder = auditOrderOf(c, bill->billstyle)};
     const auto at = levels.find(level);
     if (at != levels.begin())
         s.prevStatus = std::prev(at).value();
