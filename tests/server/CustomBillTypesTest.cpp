@@ -66,6 +66,22 @@ protected:
                      {billstyle})
             .toString();
     }
+    // The types the bill-type picker lists to the session, below the root
+    // and by a part of the name.
+    static QStringList picked(ServerConnection& s)
+    {
+        QStringList out;
+        const DataPacket below = openProc(s, QStringLiteral("JB_HQ_billstyleSX;1"),
+                                          pairs({{QStringLiteral("@szpid"), QStringLiteral("00000")}}));
+        for (int i = 0; i < below.rowCount(); ++i)
+            if (const int t = below.value(i, below.fieldIndex(u"billstyle")).toInt(); t >= 1000)
+                out.append(QString::number(t));
+        const DataPacket found = openProc(s, QStringLiteral("Jb_HQ_billstyle_lb"),
+                                          pairs({{QStringLiteral("@zdy1"), QStringLiteral("自定义")}}));
+        for (int i = 0; i < found.rowCount(); ++i)
+            out.append(u"found "_qs + found.value(i, found.fieldIndex(u"billstyle")).toString());
+        return out;
+    }
     int rootChildren() { return db->scalar(QStringLiteral("SELECT child FROM Xb_billstyle WHERE billstyle = 0")).toInt(); }
 
     std::unique_ptr<ServerConnection> clerk;
@@ -112,9 +128,13 @@ TEST_P(CustomBillTypes, RightsAreGrantedOnceWithdrawnAndOnlyTheSetUpsOperatorCha
     EXPECT_EQ(granted(kClerk), QStringList{u"1001"_qs});
     EXPECT_EQ(rights(*c, "A", kClerk, 34), QStringLiteral("单据类型 34 不是自定义单据。"));
     EXPECT_EQ(rights(*c, "A", u"0000009999"_qs, 1001), QStringLiteral("0000009999 不是操作员。"));
+    // The picker shows a custom type only to those who may use it.
+    EXPECT_EQ(picked(*clerk), (QStringList{u"1001"_qs, u"found 1001"_qs}));
+    EXPECT_EQ(picked(*c), (QStringList{u"1001"_qs, u"1002"_qs, u"found 1001"_qs})) << "the manager";
     db->grant(kClerk, kCustomBills);
     EXPECT_EQ(rights(*clerk, "D", kClerk, 1001), u"0"_qs);
     EXPECT_TRUE(granted(kClerk).isEmpty());
+    EXPECT_TRUE(picked(*clerk).isEmpty()) << "withdrawn: no longer listed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CustomBillTypes, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
