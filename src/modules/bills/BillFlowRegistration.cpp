@@ -1,8 +1,10 @@
-// The entry routines of business-flow control and of the bill number format.
+// The entry routines of business-flow control, the bill number format and
+// the custom bill types.
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 #include "modules/bills/TfrmSNDefDlg.h"
 #include "modules/bills/TfrmVchAuditConfig.h"
+#include "modules/bills/TfrmVchSelfSetup.h"
 #include "modules/bills/TfrmVchAuditProcess.h"
 
 namespace ledra::client {
@@ -21,6 +23,11 @@ void registerBillFlow(EntryRegistry& registry)
     registry.add(QStringLiteral("OpenVchAuditConfig"), [](const QVariantList&) -> QVariant {
         TdmClient* dm = areaDataModule();
         return dm && bills::OpenVchAuditConfig(*dm);
+    });
+    // OpenVchSelfSetup(): the custom bill types.
+    registry.add(QStringLiteral("OpenVchSelfSetup"), [](const QVariantList&) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        return dm && bills::OpenVchSelfSetup(*dm);
     });
     // OpenSNDef(): the number format dialog on the sales bill.
     registry.add(QStringLiteral("OpenSNDef"), [](const QVariantList&) -> QVariant {
