@@ -4,10 +4,14 @@
 #include "BillFixture.h"
 
 #include "controls/grid/GeneralGrid.h"
+#include "modules/bills/TfrmSetCustomBills.h"
 #include "modules/bills/TfrmVchSelfSetup.h"
 
 #include <QtCore/QScopeGuard>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QTreeWidget>
 
 using namespace ledra;
 using namespace ledra::bills;
@@ -80,6 +84,59 @@ TEST_P(CustomBillSetUp, TypesAreAddedChangedAndDeletedThroughTheListAndATypeInUs
     dialog.lbeMC->setText(u" 费用单 "_qs);
     EXPECT_TRUE(dialog.Confirm(typed));
     EXPECT_EQ(typed.name, u"费用单"_qs);
+}
+
+// The rights window: an operator without a department sits under 其它部门,
+// the manager is not listed, and a double-click, 全选 and 全清 grant and
+// withdraw one type at a time.
+TEST_P(CustomBillSetUp, TheRightsWindowGrantsAndWithdrawsTheCustomTypesOfTheChosenOperator)
+{
+    const int last = sqlValue(QStringLiteral("SELECT COALESCE(MAX(billstyle), 1000) FROM Xb_billstyle")).toInt();
+    const int children = sqlValue(QStringLiteral("SELECT child FROM Xb_billstyle WHERE billstyle = 0")).toInt();
+    const QString clerk = u"0000000099"_qs;
+    auto undo = qScopeGuard([&] {
+        sql(QStringLiteral("DELETE FROM dj_RTS WHERE zcid = '%1'").arg(clerk));
+        sql(QStringLiteral("DELETE FROM B_ZYqx WHERE zcid = '%1'").arg(clerk));
+        sql(QStringLiteral("DELETE FROM etion WHERE dataid = '%1'").arg(clerk));
+        sql(QStringLiteral("DELETE FROM Xb_billstyle WHERE billstyle > %1").arg(last));
+        sql(QStringLiteral("UPDATE Xb_billstyle SET child = %1 WHERE billstyle = 0").arg(children));
+    });
+    sql(QStringLiteral("INSERT INTO etion (dataid, Pid, Lel, aCode, wh_mc, Department) VALUES ('%1', '00000', 2, '099', '权限测试员', '')")
+            .arg(clerk));
+    sql(QStringLiteral("INSERT INTO B_ZYqx (zcid, ISMANAGER) VALUES ('%1', 0)").arg(clerk));
+    {
+        TfrmVchSelfSetup list(dm());
+        messages.shown.clear();
+        if (list.Types.rowCount() == 0) {
+            list.OpenRights();
+            EXPECT_EQ(messages.last(), QStringLiteral("请先增加自定义单据。"));
+        }
+        for (const char* name : {"其他入库单(自定义)", "费用单"}) {
+            list.editHeader = [&](QChar, CustomBillHeader& header) {
+                header.name = QString::fromUtf8(name);
+                return true;
+            };
+            list.AddType();
+        }
+    }
+    TfrmSetCustomBills rights(dm());
+    EXPECT_FALSE(rights.ChooseOperator(dm().login().LoginOperatorId)) << "the manager holds every right";
+    ASSERT_TRUE(rights.ChooseOperator(clerk));
+    EXPECT_EQ(rights.tvLeft->currentItem()->parent()->text(0), u"其它部门"_qs);
+    EXPECT_EQ(rights.llEtype->text(), u"职员：权限测试员"_qs);
+    const int rows = rights.GrdMain->rowCount();
+    ASSERT_GE(rows, 2);
+    auto granted = [&] { return sqlValue(QStringLiteral("SELECT COUNT(*) FROM dj_RTS WHERE zcid = :p1"), {clerk}).toInt(); };
+    rights.ToggleRow(rows);
+    EXPECT_TRUE(rights.marked(rows));
+    EXPECT_EQ(granted(), 1);
+    rights.MarkAll();
+    EXPECT_EQ(granted(), rows);
+    rights.ToggleRow(rows);
+    EXPECT_EQ(granted(), rows - 1);
+    rights.ClearAll();
+    EXPECT_EQ(granted(), 0);
+    EXPECT_FALSE(rights.marked(1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CustomBillSetUp, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

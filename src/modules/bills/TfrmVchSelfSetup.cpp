@@ -1,6 +1,7 @@
 #include "modules/bills/TfrmVchSelfSetup.h"
 
 #include "controls/grid/GeneralGrid.h"
+#include "modules/bills/TfrmSetCustomBills.h"
 #include "protocol/client/ServerConnection.h"
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
@@ -116,13 +117,15 @@ TfrmVchSelfSetup::TfrmVchSelfSetup(client::TdmClient& dm, QWidget* parent)
     btnAdd = new QPushButton(QStringLiteral("新增"), pnlEntry);
     btnModify = new QPushButton(QStringLiteral("修改"), pnlEntry);
     btnDelete = new QPushButton(QStringLiteral("删除"), pnlEntry);
+    btnRights = new QPushButton(libText(dm, 2537, "权限设置"), pnlEntry);
     btnExit = new QPushButton(QStringLiteral("退出"), pnlEntry);
-    for (QPushButton* b : {btnAdd, btnModify, btnDelete, btnExit})
+    for (QPushButton* b : {btnAdd, btnModify, btnDelete, btnRights, btnExit})
         buttons->addWidget(b);
     layout->addLayout(buttons);
     connect(btnAdd, &QPushButton::clicked, this, &TfrmVchSelfSetup::AddType);
     connect(btnModify, &QPushButton::clicked, this, &TfrmVchSelfSetup::ModifyType);
     connect(btnDelete, &QPushButton::clicked, this, &TfrmVchSelfSetup::DeleteType);
+    connect(btnRights, &QPushButton::clicked, this, &TfrmVchSelfSetup::OpenRights);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     editHeader = [this](QChar mode, CustomBillHeader& header) { return EditCustomBillHeader(services().dataModule(), mode, header, this); };
     Reload();
@@ -223,6 +226,15 @@ void TfrmVchSelfSetup::DeleteType()
         return;
     if (const std::optional<int> r = save(u'D', Types.value(row, Types.fieldIndex(u"billstyle")).toInt(), {}); r && *r >= 0)
         Reload();
+}
+
+void TfrmVchSelfSetup::OpenRights()
+{
+    if (Types.rowCount() == 0 || Types.value(0, Types.fieldIndex(u"billstyle")).toInt() <= 0) {
+        inform(QStringLiteral("请先增加自定义单据。"));
+        return;
+    }
+    OpenCustomBillRights(services().dataModule(), this);
 }
 
 bool OpenVchSelfSetup(client::TdmClient& dm)

@@ -52,11 +52,13 @@ public:
     void AddType();
     void ModifyType();
     void DeleteType();
+    // 权限: the rights window, once a type exists.
+    void OpenRights();
     // How the header is asked (replaceable for tests).
     std::function<bool(QChar mode, CustomBillHeader& header)> editHeader;
 
     controls::TGeneralGrid* grdMain = nullptr;
-    QPushButton *btnAdd = nullptr, *btnModify = nullptr, *btnDelete = nullptr, *btnExit = nullptr;
+    QPushButton *btnAdd = nullptr, *btnModify = nullptr, *btnDelete = nullptr, *btnRights = nullptr, *btnExit = nullptr;
     DataPacket Types;
 
 private:
