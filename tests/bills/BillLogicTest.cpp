@@ -2,6 +2,7 @@
 // lists, the two states and what they allow, the commands, the layout
 // applied to header and grids, and bill numbers from their formats.
 #include "modules/bills/BillLayout.h"
+#include "modules/bills/BillNumberStyles.h"
 #include "modules/bills/BillRecords.h"
 #include "modules/bills/BillState.h"
 #include "modules/bills/BillStyle.h"
@@ -331,4 +332,43 @@ TEST(BillNumbers, FormatsTokensWordsAndTheCounter)
                   QString::fromUtf8(c.number))
             << c.format;
     }
+}
+
+// The number format dialog's ten parts: the entries offered, the five
+// styles with the samples beside them (the dialog's premises: 2004-01-01,
+// prefix XS, machine PC1), the stored form and the style a format shows.
+TEST(BillNumberStyles, TheFiveStylesGiveTheirSamplesAndAStoredFormatShowsItsStyle)
+{
+    EXPECT_EQ(numberPartChoices(false).size(), 33);
+    EXPECT_EQ(numberPartChoices(true).size(), 8);
+    EXPECT_TRUE(numberPartChoices(false).contains(u"\"单据前缀\""_qs));
+    EXPECT_TRUE(numberPartChoices(true).contains(u"\"年\""_qs));
+    const QDateTime premise(QDate(2004, 1, 1), QTime(9, 30));
+    const char* const samples[] = {"XS-2004-01-01-00001", "XS-2004-00001", "XS-01-01-00001", "XS-20040101-00001",
+                                   "PC1-XS-2004-01-01-00001"};
+    for (int style = 1; style <= 5; ++style) {
+        SCOPED_TRACE(style);
+        const NumberParts parts = numberStyle(style);
+        EXPECT_EQ(numberSample(parts, u"XS"_qs, u"PC1"_qs, u"王"_qs, premise), QString::fromLatin1(samples[style - 1]));
+        EXPECT_EQ(numberStyleExample(style), QString::fromLatin1(samples[style - 1]));
+        const QString stored = joinNumberParts(parts);
+        EXPECT_EQ(stored.count(u'\r'), 9);
+        EXPECT_EQ(splitNumberFormat(stored), parts);
+        EXPECT_EQ(recogniseNumberStyle(splitNumberFormat(stored)), style);
+    }
+    // Style 2 with more parts is still style 2 (loading it applies the
+    // style, which empties them); a prefix typed in quotes is no style.
+    NumberParts more = numberStyle(2);
+    more[5] = u"-"_qs;
+    more[6] = u"dd"_qs;
+    EXPECT_EQ(recogniseNumberStyle(more), 2);
+    NumberParts typed = numberStyle(2);
+    typed[0] = u"\"CG\""_qs;
+    EXPECT_EQ(recogniseNumberStyle(typed), 0);
+    EXPECT_EQ(numberSample(typed, u"XS"_qs, u"PC1"_qs, u"王"_qs, premise), u"CG-2004-00001"_qs);
+    // The lines of a shorter format fill the first parts, the others keep theirs.
+    const NumberParts kept = splitNumberFormat(u"A\rB"_qs, numberStyle(1));
+    EXPECT_EQ(kept[0], u"A"_qs);
+    EXPECT_EQ(kept[1], u"B"_qs);
+    EXPECT_EQ(kept[2], u"yyyy"_qs);
 }

@@ -20,6 +20,8 @@
 #include "modules/bills/TfrmBillParent.h"
 #include "modules/bills/TfrmGetBillByVchType.h"
 #include "modules/bills/TfrmGetPtypeProdureList.h"
+#include "modules/bills/TfrmVchAuditProcess.h"
+#include "common/misc/BasicTypes.h"
 #include "session/ClientDataSet.h"
 #include "forms/conditions/TfrmCondBox.h"
 #include "controls/edits/Buttons.h"
@@ -1267,4 +1269,134 @@ TEST_P(BillSave, LoadFromOtherTakesAnOpenOrderIntoASaleOnce)
     const QList<int> after = listedBills(dm(), u"Suc_billcx"_qs, sourceNames, sourceValues);
     EXPECT_FALSE(after.contains(posted));
     EXPECT_FALSE(after.contains(sale->dcode()));
+}
+
+namespace {
+
+// A purchase under two levels, level by level, both audited by the logged-in
+// operator (level 2 from 20), with option 29 off so that the maker may audit
+// in this test; a sale under one level; negative stock refused. Undone with
+// the test.
+struct TwoLevelPurchase {
+    TwoLevelPurchase(db::Connection& c, const QString& auditor)
+        : db(c)
+    {
+        db.execute(QStringLiteral("UPDATE Xb_billstyle SET AudtgOrder = 1 WHERE billstyle IN (11, 34)"));
+        db.execute(QStringLiteral("INSERT INTO J_djaudlel (Billstyle, AuditlelID, AuditLeveal, AuditlelName, AuditlelTotal)"
+                                  " VALUES (34, 1, 1, '主管', 0), (34, 2, 2, '经理', 200000), (11, 1, 1, '主管', 0)"));
+        db.execute(
+            QStringLiteral("INSERT INTO J_djaudaesor (Billstyle, AuditlelID, AESORID) VALUES (34, 1, '%1'), (34, 2, '%1'), (11, 1, '%1')")
+                .arg(auditor));
+        db.execute(QStringLiteral("UPDATE Xb_syscon SET Stats = 0 WHERE conid IN (14, 29)"));
+    }
+    ~TwoLevelPurchase()
+    {
+        db.execute(QStringLiteral("UPDATE Xb_billstyle SET AudtgOrder = 0 WHERE billstyle IN (11, 34)"));
+        db.execute(QStringLiteral("DELETE FROM J_djaudaesor"));
+        db.execute(QStringLiteral("DELETE FROM J_djaudlel"));
+        db.execute(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 29"));
+    }
+    db::Connection& db;
+};
+
+// The view row of the bill in the audit list's bill grid (0 when absent).
+int listRow(TfrmVchAuditProcess& list, int dcode)
+{
+    const DataPacket& bills = list.list().Bills;
+    for (qsizetype r = 0; r < bills.rowCount(); ++r)
+        if (bills.value(r, bills.fieldIndex(u"dCode")).toInt() == dcode)
+            for (int v = 1; v < list.Bill_GenGrid->Model().RowCount(); ++v)
+                if (list.Bill_GenGrid->Model().DataRowOf(v) == r + 1)
+                    return v;
+    return 0;
+}
+
+} // namespace
+
+// The purchase goes from the clerk's window through the audit list: level 2
+// refused before level 1, level 1, then level 2 posts it at once and only
+// then the stock moves; a refusal of the server is told, and a sale whose
+// post fails after that success has its audit undone.
+TEST_P(BillSave, AnAuditListAuditsAPurchaseLevelByLevelPostsItAfterTheLastAndUndoesAFailedPost)
+{
+    TwoLevelPurchase setUp(*demo->db, dm().login().LoginOperatorId);
+    TfrmBillParent* w = newBill(34);
+    enterBill(*w, kSupplier, goods, 10, 5);
+    ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+    const int dcode = w->dcode();
+    ASSERT_EQ(w->billStatus(), bsInAudit);
+    EXPECT_EQ(stock(), std::make_pair(0.0, 0.0));
+
+    forms::TConditions conditions;
+    conditions.set(btCMode, QStringLiteral("W"));
+    QPointer<TfrmVchAuditProcess> list = OpenAuditList(dm(), conditions);
+    ASSERT_TRUE(list);
+    auto guard = qScopeGuard([&] { delete list.data(); });
+    EXPECT_TRUE(list->tlbAudit->isVisible());
+    const int row = listRow(*list, dcode);
+    ASSERT_GT(row, 0) << "the purchase is submitted to the operator";
+    list->Bill_GenGrid->Model().SetCurrentRow(row);
+    list->SelectBill();
+    EXPECT_EQ(list->lblAuditOrder->text(), QStringLiteral("逐级审核"));
+    EXPECT_EQ(list->lblAuditStatus->text(), QStringLiteral("等待审核"));
+    ASSERT_EQ(list->list().AuditRows.rowCount(), 2);
+    auto act = [&](int auditRow, QChar action) {
+        messages.shown.clear();
+        list->Audit_GenGrid->Model().SetCurrentRow(auditRow);
+        list->RunAuditAction(action);
+        return messages.all();
+    };
+    auto state = [&](int d) { return sqlValue(QStringLiteral("SELECT Draft FROM sd_lead WHERE dcode = :p1"), {d}).toInt(); };
+
+    EXPECT_EQ(act(2, u'D'), QStringLiteral("该类型单据是逐级审核，上一级尚未审核，因此本级暂不能审核！"));
+    EXPECT_EQ(state(dcode), 4);
+    EXPECT_EQ(act(1, u'D'), QStringLiteral("审核成功！"));
+    EXPECT_EQ(state(dcode), 5);
+    EXPECT_EQ(act(1, u'R'), QStringLiteral("该级已经审核，请先取消审核再进行标错！"));
+    EXPECT_EQ(stock(), std::make_pair(0.0, 0.0)) << "nothing moves before the last level";
+    EXPECT_TRUE(act(2, u'D').startsWith(QStringLiteral("审核成功,单据将自动过账！"))) << messages.all().toStdString();
+    EXPECT_EQ(stock(), std::make_pair(10.0, 50.0)) << "posted after the last level";
+    const int posted = sqlValue(QStringLiteral("SELECT PostedTo FROM sd_lead WHERE dcode = :p1"), {dcode}).toInt();
+    ASSERT_GT(posted, 0);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM J_dj_waitaud WHERE dCODE = :p1 AND DRAFTdCODE = :p2 AND AUDITSTATUS = 1"),
+                       {posted, dcode})
+                  .toInt(),
+              2)
+        << "the audit rows follow the posted bill";
+    EXPECT_GT(listRow(*list, posted), 0) << "the list shows the finished bill";
+
+    // The server's refusal reaches the user (no such posted bill to finish).
+    BillAuditEngine& engine = list->list().engine();
+    engine.SetMode(u'F');
+    engine.SetDCode(dcode);
+    engine.SetNewDCode(999999);
+    messages.shown.clear();
+    EXPECT_EQ(engine.Execute(), -1);
+    EXPECT_EQ(messages.all(), QStringLiteral("没有对应的单据！"));
+
+    // A sale of more than the stock: audited, its post fails, the audit is undone.
+    TfrmBillParent* sale = newBill(11);
+    enterBill(*sale, kCustomer, goods, 100, 9);
+    ASSERT_TRUE(sale->SaveCurrentBill()) << messages.all().toStdString();
+    const int saleCode = sale->dcode();
+    ASSERT_EQ(sale->billStatus(), bsInAudit);
+    const int saleRow = listRow(*list, saleCode);
+    ASSERT_GT(saleRow, 0) << "the list read again on the bill window's notice";
+    list->Bill_GenGrid->Model().SetCurrentRow(saleRow);
+    list->SelectBill();
+    ASSERT_EQ(list->list().AuditRows.rowCount(), 1);
+    EXPECT_EQ(list->list().auditRow(0).dcode, saleCode);
+    // An earlier post from the list told done (as a post after a cost
+    // price was asked tells it) must not stand for this one.
+    forms::WindowNotices::notify(forms::notice::kAuditList, forms::notice::kAuditPostOutcome, forms::notice::kSucceeded);
+    EXPECT_EQ(list->list().PostReport, 1);
+    const QString told = act(1, u'D');
+    EXPECT_TRUE(told.contains(QStringLiteral("单据自动过账失败,系统将对此单据自动取消审核！"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("取消审核成功！"))) << told.toStdString();
+    EXPECT_EQ(state(saleCode), 4) << "waiting again";
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT AUDITSTATUS FROM J_dj_waitaud WHERE dCODE = :p1"), {saleCode}).toInt(), 0);
+    EXPECT_EQ(stock(), std::make_pair(10.0, 50.0));
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<TfrmBillParent*>(top); b && b->actions().PostMode == u'A')
+            b->deleteLater();
 }

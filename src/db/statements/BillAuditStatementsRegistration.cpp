@@ -16,6 +16,8 @@ void registerBillAuditStatements(Catalogues& c)
     read("BillAudit.OperatorLevels",
          "SELECT DISTINCT Auditlel FROM J_dj_waitaud WHERE Billstyle = :billstyle AND AESORID = :sessionOperator ORDER BY Auditlel",
          "the audit levels at which the session's operator audits bills of a type");
+    read("BillAudit.LevelRows", "SELECT Auditlel, AUDITSTATUS, Oper_id FROM J_dj_waitaud WHERE dCODE = :dcode ORDER BY Auditlel, ID",
+         "the audit rows of a bill by level (status and the operator who acted)");
 }
 
 } // namespace ledra::db

@@ -1,5 +1,8 @@
 #include "modules/bills/BillAuditEngine.h"
 
+#include "common/bills/BillAuditRules.h"
+#include "protocol/client/ServerConnection.h"
+#include "session/AreaContext.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
 
@@ -95,6 +98,147 @@ bool BillAuditEngine::MakeAuditDetail()
         return false;
     }
     return true;
+}
+
+QList<BillAuditEngine::LevelRow> BillAuditEngine::levelRows()
+{
+    client::ClientDataSet rows;
+    QList<LevelRow> out;
+    if (m_dm.OpenSQLData(QStringLiteral("BillAudit.LevelRows"), rows, {{QStringLiteral("dcode"), DCode}}))
+        for (rows.first(); !rows.eof(); rows.next())
+            out.append({int(rows.fieldByName(u"Auditlel").asInteger()), int(rows.fieldByName(u"AUDITSTATUS").asInteger()),
+                        rows.fieldByName(u"Oper_id").asString().trimmed()});
+    return out;
+}
+
+bool BillAuditEngine::LoadLevelStates()
+{
+    if (AuditLevel <= 0)
+        return false;
+    const QList<LevelRow> rows = levelRows(); // by level, the first row of a level first
+    std::optional<int> own;
+    int prevLevel = 0;
+    int nextLevel = 0;
+    PrevLevelStatus = NextLevelStatus = auditstatus::kNone;
+    for (const LevelRow& r : rows) {
+        if (r.level == AuditLevel && !own)
+            own = r.status;
+        else if (r.level < AuditLevel && r.level > prevLevel) {
+            prevLevel = r.level;
+            PrevLevelStatus = r.status;
+        } else if (r.level > AuditLevel && (nextLevel == 0 || r.level < nextLevel)) {
+            nextLevel = r.level;
+            NextLevelStatus = r.status;
+        }
+    }
+    if (!own)
+        return false;
+    LevelStatus = *own;
+    return true;
+}
+
+bool BillAuditEngine::IsOwnAction(QChar mode)
+{
+    if (mode == auditmode::kAudit || mode == auditmode::kMarkWrong)
+        return true;
+    if (mode != auditmode::kCancelAudit && mode != auditmode::kCancelMark)
+        return false;
+    const int status = mode == auditmode::kCancelAudit ? auditstatus::kAudited : auditstatus::kMarkedWrong;
+    const QString me = m_dm.login().LoginOperatorId;
+    for (const LevelRow& r : levelRows())
+        if (r.level == AuditLevel && r.status == status && r.actor == me)
+            return true;
+    return false;
+}
+
+bool BillAuditEngine::CheckAction()
+{
+    if (Mode != auditmode::kFinish && !OperatorLevels.contains(AuditLevel)) {
+        inform(QStringLiteral("你无权对当前级别进行操作！"));
+        return false;
+    }
+    BillState = ReadBillState();
+    if (Mode == auditmode::kFinish)
+        return true;
+    const AuditLevelStates states{.billState = BillState,
+                                  .levelStatus = LevelStatus,
+                                  .prevStatus = PrevLevelStatus,
+                                  .nextStatus = NextLevelStatus,
+                                  .auditOrder = AuditOrder};
+    if (const std::optional<QString> refusal = auditStateRefusal(Mode, states)) {
+        if (!refusal->isEmpty())
+            inform(*refusal);
+        return false;
+    }
+    if (Mode == auditmode::kCancelAudit && !IsOwnAction(Mode)) {
+        inform(QStringLiteral("您只能对自己的审核操作进行取消审核！"));
+        return false;
+    }
+    if (Mode == auditmode::kCancelMark && !IsOwnAction(Mode)) {
+        inform(QStringLiteral("您只能对自己的标错操作进行取消标错！"));
+        return false;
+    }
+    if (Mode == auditmode::kMarkWrong) {
+        // The desktop's one-line input box (title, caption, value, data kind 5: text).
+        const QVariant typed = client::runAreaRoutine(QStringLiteral("InputBox"),
+                                                      {QStringLiteral("标错:"), QStringLiteral("请输入标错信息"), RemarkMemo, 5},
+                                                      QStringLiteral("标错"));
+        if (!typed.isValid()) {
+            inform(QStringLiteral("取消标错操作！"));
+            return false;
+        }
+        RemarkMemo = typed.toString();
+    }
+    return true;
+}
+
+bool BillAuditEngine::DeleteAuditItem(QChar listKind)
+{
+    const QChar kind = listKind.toUpper();
+    BillState = ReadBillState();
+    if (BillState != 4 && BillState != 2) {
+        inform(QStringLiteral("对不起，只有等待审核和完成审核的单据可以被删除！"));
+        return false;
+    }
+    if (kind == u'M' && BillState == 2) {
+        inform(QStringLiteral("系统约定：完成审核的单据只能在“提交给我的审核单据”中由审核人删除。"));
+        return false;
+    }
+    if (kind == u'W' && BillState == 4) {
+        inform(QStringLiteral("系统约定：等待审核的单据只能在“我提交的待审核单据”中由制单人删除。"));
+        return false;
+    }
+    try {
+        return m_dm.ExecProc(QStringLiteral("Suc_Dj_AuditDelete;1"),
+                             {QStringLiteral("@cKind"), QStringLiteral("@dCode"), QStringLiteral("@Oper_id")},
+                             {QString(kind), DCode, m_dm.login().LoginOperatorId})
+            >= 0;
+    } catch (const ServerError& e) {
+        inform(e.message());
+        return false;
+    }
+}
+
+int BillAuditEngine::Execute()
+{
+    if (Mode != auditmode::kFinish && (!LoadLevelStates() || !CheckAction()))
+        return -1;
+    int r = -1;
+    try {
+        r = m_dm.ExecProc(QStringLiteral("Suc_Dj_AuditProcess;1"),
+                          {QStringLiteral("@cMode"), QStringLiteral("@dCode"), QStringLiteral("@NewdCode"), QStringLiteral("@Auditlel"),
+                           QStringLiteral("@szRemarkMemo"), QStringLiteral("@Oper_id")},
+                          {QString(Mode), DCode, NewDCode, AuditLevel, RemarkMemo, m_dm.login().LoginOperatorId});
+    } catch (const ServerError& e) {
+        // The server refuses what its rules do not allow, whatever this
+        // engine checked: the user learns why.
+        inform(e.message());
+        return -1;
+    }
+    if (Mode != auditmode::kFinish)
+        if (const QString text = auditAnswerText(r, Mode); !text.isEmpty())
+            inform(text);
+    return r;
 }
 
 } // namespace ledra::bills

@@ -10,11 +10,14 @@ class TdmClient;
 
 namespace ledra::bills {
 
-// The audit engine of the bill window (business-flow control): before each
-// save it asks the server whether the bill enters the audit flow of its
-// type, and after a save into the flow it makes the bill's audit rows. The
-// window owns one engine for its whole life; the fields are plain state the
-// caller sets before each call. Windowless: messages go through ShowMsg.
+// The audit engine of business-flow control. The bill window owns one for
+// its whole life: before each save it asks the server whether the bill
+// enters the audit flow of its type, and after a save into the flow it
+// makes the bill's audit rows. The audit list owns one to act on the levels
+// of a bill (Execute: audit, cancel the audit, mark wrong, cancel the mark,
+// finish after the post). The fields are plain state the caller sets
+// before each call. Windowless: messages go through ShowMsg, the remark of
+// a mark through the desktop's input box.
 class BillAuditEngine {
 public:
     // Answers of CheckFlow.
@@ -48,6 +51,26 @@ public:
     // Draft of the stored bill DCode; 0 when there is none.
     int ReadBillState();
 
+    // Mode on (DCode, AuditLevel) through "Suc_Dj_AuditProcess;1": the
+    // server's answer told as information, or -1 when a check refused (its
+    // text told) or the server refused (the server's text told). 'F' skips
+    // the checks and tells nothing.
+    int Execute();
+    // The statuses of AuditLevel and its nearest lower and higher levels of
+    // DCode; false when AuditLevel <= 0 or the bill has no row at it.
+    bool LoadLevelStates();
+    // Whether Mode may act now, its refusal told: the operator's levels, the
+    // bill's state, the level's and its neighbours' statuses, the order,
+    // then the own action of a cancel or the remark of a mark.
+    bool CheckAction();
+    // Deletes the items of DCode from the list of the kind ('M' the maker's:
+    // a bill waiting for audit, with its draft; 'W' the auditor's: a
+    // finished one, with the draft left by its post), the refusal told.
+    bool DeleteAuditItem(QChar listKind);
+    // 'U' / 'C': the operator audited / marked AuditLevel himself; 'D' and
+    // 'R' true; other letters false.
+    bool IsOwnAction(QChar mode);
+
     QChar Mode = u'D';
     int DCode = 0;
     int NewDCode = 0;
@@ -59,8 +82,18 @@ public:
     QString RemarkMemo;
     bool AuditPass = false;
     QList<int> OperatorLevels;
+    int PrevLevelStatus = -1;
+    int LevelStatus = 0;
+    int NextLevelStatus = -1;
 
 private:
+    struct LevelRow {
+        int level;
+        int status;
+        QString actor;
+    };
+    QList<LevelRow> levelRows();
+
     client::TdmClient& m_dm;
 };
 

@@ -731,9 +731,15 @@ bool PostBill(client::TdmClient& dm, QChar mode, int billstyle, int dcode)
         if (!window->ShowBill() || !window->BeginModify())
             return false;
         const bool posted = window->SaveCurrentBill();
-        window->actions().audit().SetAuditPass(!posted && mode == u'A');
-        if (posted && mode == u'A')
+        BillAuditEngine& audit = window->actions().audit();
+        audit.SetAuditPass(!posted && mode == u'A');
+        if (posted && mode == u'A') {
+            // The audit rows follow the bill posted from the audited draft.
+            audit.SetMode(u'F');
+            audit.SetDCode(dcode);
+            audit.Execute();
             window->close();
+        }
         return posted;
     });
 }

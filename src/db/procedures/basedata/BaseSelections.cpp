@@ -14,6 +14,7 @@
 #include "db/ledger/Calendar.h"
 #include "common/numeric/Decimal.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/operators/Rights.h"
 
 namespace ledra::db {
 namespace {
@@ -369,15 +370,23 @@ void accountSearch(ProcedureCall& call)
 }
 
 // Bill types ("JB_HQ_billstyleSX;1" below "@szpid", "Jb_HQ_billstyle_lb"
-// by "@zdy1"): billstyle, name, dataid, child.
-DataPacket billTypeRows(Connection& c, const QString& where, const QList<std::pair<QString, QVariant>>& values)
+// by "@zdy1"): billstyle, name, dataid, child. A custom type (1000 and up)
+// is listed only to an operator who may use it (dj_RTS; the manager all).
+DataPacket billTypeRows(const ProcedureCall& call, const QString& where, const QList<std::pair<QString, QVariant>>& values)
 {
+    Connection& c = call.connection();
     static const ColumnSet cols = parseColumns(QStringLiteral("dataid:s25,child:i,billstyle:i,name:s60=t.wh_mc,acode:s30=t.Name"));
-    SqlQuery q(
-        c,
-        caseless(c, QStringLiteral("SELECT %1 FROM Xb_billstyle t WHERE t.Deled = 0 AND %2 ORDER BY t.billstyle").arg(cols.select, where)));
+    SqlQuery q(c,
+               caseless(c,
+                        QStringLiteral("SELECT %1 FROM Xb_billstyle t WHERE t.Deled = 0 AND %2"
+                                       " AND (t.billstyle < 1000 OR :manager = 1 OR EXISTS (SELECT 1 FROM dj_RTS r"
+                                       " WHERE r.zcid = :op AND r.billtyle = t.billstyle)) ORDER BY t.billstyle")
+                            .arg(cols.select, where)));
     for (const auto& [name, value] : values)
         q.bind(name, value);
+    const QString op = call.caller().operatorId;
+    q.bind(QStringLiteral("manager"), isManagerOperator(c, op) ? 1 : 0);
+    q.bind(QStringLiteral("op"), op);
     q.exec();
     return q.fetchPacket(cols.fields);
 }
@@ -385,15 +394,14 @@ DataPacket billTypeRows(Connection& c, const QString& where, const QList<std::pa
 void billTypeSelection(ProcedureCall& call)
 {
     const QString parent = call.text(u"@szpid").trimmed();
-    call.setResult(
-        billTypeRows(call.connection(), QStringLiteral("t.parid = :p"), {{QStringLiteral("p"), parent.isEmpty() ? kRootId : parent}}));
+    call.setResult(billTypeRows(call, QStringLiteral("t.parid = :p"), {{QStringLiteral("p"), parent.isEmpty() ? kRootId : parent}}));
     call.setReturnValue(0);
 }
 
 void billTypeSearch(ProcedureCall& call)
 {
     const QString pattern = patternOf(call, "@zdy1");
-    call.setResult(billTypeRows(call.connection(), QStringLiteral("t.child = 0 AND (t.wh_mc LIKEI :pat OR t.Name LIKEI :pat2)"),
+    call.setResult(billTypeRows(call, QStringLiteral("t.child = 0 AND (t.wh_mc LIKEI :pat OR t.Name LIKEI :pat2)"),
                                 {{QStringLiteral("pat"), pattern}, {QStringLiteral("pat2"), pattern}}));
     call.setReturnValue(0);
 }
