@@ -1,0 +1,32 @@
+// The entry routines of receivables and payables.
+#include "modules/receivables/TfrmMeMoYsYF.h"
+#include "modules/receivables/TfrmMemo.h"
+#include "session/AreaContext.h"
+#include "session/dispatch/EntryRegistry.h"
+
+namespace ledra::client {
+
+void registerReceivables(EntryRegistry& registry)
+{
+    // ShowDetailLedger(mode letter, bill type, child count, text 1 .. text 13) -> null: code 1038.
+    registry.add(QStringLiteral("ShowDetailLedger"), [](const QVariantList& args) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        const QString mode = args.value(0).toString().trimmed();
+        if (!dm || mode.isEmpty())
+            return {};
+        std::array<QString, 13> texts;
+        for (int i = 0; i < 13; ++i)
+            texts[std::size_t(i)] = args.value(3 + i).toString();
+        receivables::ShowDetailLedger(*dm, mode.at(0), args.value(1).toInt(), args.value(2).toInt(), texts);
+        return {};
+    });
+    // ShowARAPDetailLedger(partner, begin, end, customer flag, child count) -> null.
+    registry.add(QStringLiteral("ShowARAPDetailLedger"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            receivables::ShowARAPDetailLedger(*dm, args.value(0).toString(), args.value(1).toString(), args.value(2).toString(),
+                                              args.value(3).toInt(), args.value(4).toInt());
+        return {};
+    });
+}
+
+} // namespace ledra::client

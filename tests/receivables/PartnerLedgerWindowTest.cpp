@@ -1,0 +1,152 @@
+// The partner ledgers offscreen against a real server holding the
+// demonstration business, on both engines: a customer's sales, receipt and
+// settlement over two trade periods in the customer's running account
+// (brought forward, each bill, the period and year totals, the balance run
+// upward from the closing balance) and in the business detail ledger of
+// mode B, the closing balance equal to the server's current total, the
+// same after the first period is closed.
+#include "receivables/ReceivablesFixture.h"
+
+#include "controls/grid/GeneralGrid.h"
+#include "modules/receivables/TfrmMeMoYsYF.h"
+#include "modules/receivables/TfrmMemo.h"
+
+#include <QtWidgets/QLabel>
+
+using namespace ledra;
+using ledra::test::ReceivablesTest;
+using ledra::test::TestEngine;
+
+namespace {
+
+constexpr int kDcode = 97, kSummary = 91, kAmount1 = 418, kAmount2 = 419, kBalance = 421;
+
+class PartnerLedgerWindow : public ReceivablesTest {
+protected:
+    // The grid's rows as "summary|increase|decrease|balance" (numbers as the grid holds them, blank when empty).
+    static QStringList rowsOf(const controls::GeneralGridModel& m, bool withSummary)
+    {
+        QStringList out;
+        auto num = [](const QString& t) { return t.trimmed().isEmpty() ? QString() : QString::number(t.toDouble(), 'f', 2); };
+        for (int r = 1; r <= m.DataRowCount(); ++r)
+            out.append((withSummary ? m.GetDataCell(kSummary, r) + u'|' : QString()) + num(m.GetDataCell(kAmount1, r)) + u'|'
+                       + num(m.GetDataCell(kAmount2, r)) + u'|' + num(m.GetDataCell(kBalance, r)));
+        return out;
+    }
+};
+
+TEST_P(PartnerLedgerWindow, ACustomersTwoMonthsRunFromTheClosingBalanceBeforeAndAfterThePeriodClose)
+{
+    const QDate first = periodStart();
+    ASSERT_TRUE(first.isValid());
+    if (first.month() == 12)
+        GTEST_SKIP() << "the books open in December: no second period this year";
+    const QDate second = first.addMonths(1);
+    const QString customer = newCustomer(QStringLiteral("往来账测试客户"));
+    // 100.00 sold on the 5th, 50.00 on the 20th; in the next month a receipt
+    // of 120.00 settling the first sale and 20.00 of the second, and 30.00 sold.
+    const int saleA = postSale(customer, 100, first.addDays(4));
+    const int saleB = postSale(customer, 50, first.addDays(19));
+    ASSERT_GT(saleA, 0);
+    ASSERT_GT(saleB, 0);
+    const int receipt = postReceipt(customer, second.addDays(4), {{saleA, 100}, {saleB, 20}});
+    ASSERT_GT(receipt, 0);
+    const int saleC = postSale(customer, 30, second.addDays(9));
+    ASSERT_GT(saleC, 0);
+    const QString from = day(first.addDays(14)), to = day(second.addMonths(1).addDays(-1));
+    EXPECT_NEAR(receivableAt(customer, to), 60, 1e-6);
+
+    // From the 15th: the first sale is brought forward and in the year's total.
+    const QStringList expected = {QStringLiteral("上期结存|||100.00"),
+                                  QStringLiteral("|50.00||150.00"),
+                                  QStringLiteral("本期合计|50.00|0.00|150.00"),
+                                  QStringLiteral("本年累计|150.00|0.00|150.00"),
+                                  QStringLiteral("||120.00|30.00"),
+                                  QStringLiteral("|30.00||60.00"),
+                                  QStringLiteral("本期合计|30.00|120.00|60.00"),
+                                  QStringLiteral("本年累计|180.00|120.00|60.00")};
+    auto checkAccount = [&](const char* when) {
+        receivables::TfrmMeMoYsYF w(dm(), customer, true, 0);
+        w.Conditions.set(btDateBegin, from);
+        w.Conditions.set(btDateEnd, to);
+        ASSERT_GE(w.RunLedger(), 0) << messages.all().toStdString();
+        const auto& m = w.GrdMain->Model();
+        QStringList rows = rowsOf(m, true);
+        ASSERT_EQ(rows.size(), 8) << when << " " << rows.join(u"  ").toStdString();
+        // The receipt's row: its summary is the bill's own.
+        EXPECT_EQ(m.GetDataCell(kDcode, 5).toInt(), receipt) << when;
+        rows[4] = QStringLiteral("|") + rows[4].section(u'|', 1);
+        EXPECT_EQ(rows, expected) << when << " " << rows.join(u"  ").toStdString();
+        EXPECT_EQ(m.GetDataCell(kDcode, 2).toInt(), saleB) << when;
+        EXPECT_EQ(m.GetDataCell(kDcode, 6).toInt(), saleC) << when;
+    };
+    auto checkLedger = [&](const char* when) {
+        // Mode B on the receivable's account: debits, credits, the balance column and the label.
+        std::array<QString, 13> texts;
+        texts[0] = dm().AccountIdByNo(9);
+        texts[2] = customer;
+        receivables::TfrmMemo w(dm(), receivables::ledgerInputs(dm(), u'B', 0, 0, texts[0], QString()));
+        w.Conditions.set(btBtype, customer);
+        w.Conditions.set(btDateBegin, from);
+        w.Conditions.set(btDateEnd, to);
+        ASSERT_EQ(w.RunLedger(), 3) << messages.all().toStdString();
+        EXPECT_EQ(w.mode().direction, 1);
+        EXPECT_EQ(rowsOf(w.GrdMain->Model(), false),
+                  (QStringList{QStringLiteral("50.00|0.00|150.00"), QStringLiteral("0.00|120.00|30.00"),
+                               QStringLiteral("30.00|0.00|60.00")}))
+            << when;
+        EXPECT_NEAR(w.GrdMain->Model().GetRunningEnd(kBalance), 100, 1e-6) << when << ": the balance before the first row";
+        EXPECT_TRUE(w.lblOpening->text().endsWith(u"100")) << w.lblOpening->text().toStdString();
+        // On the payable's account the customer has nothing.
+        receivables::TfrmMemo payable(dm(), receivables::ledgerInputs(dm(), u'B', 0, 0, dm().AccountIdByNo(10), QString()));
+        payable.Conditions.set(btBtype, customer);
+        payable.Conditions.set(btDateBegin, from);
+        payable.Conditions.set(btDateEnd, to);
+        EXPECT_EQ(payable.RunLedger(), 0);
+        EXPECT_EQ(payable.mode().direction, 2);
+    };
+    checkAccount("open");
+    checkLedger("open");
+
+    // The first period closed: the balances come from its snapshot and the moves since.
+    // (The cost carry-forward first, as the month end runs it. The period stays
+    // closed: the next one holds bills, so it cannot be reopened; the other
+    // tests post at the log-in date.)
+    ASSERT_GE(dm().ExecProc(QStringLiteral("Pz_pzcbjz;1"),
+                            {QStringLiteral("@szEndDate"), QStringLiteral("@MS_zt"), QStringLiteral("@szOperator")},
+                            {day(second.addDays(-1)), 1, dm().login().LoginOperatorId}),
+              0)
+        << messages.all().toStdString();
+    ASSERT_GE(dm().ExecProcNoParams(QStringLiteral("Jb_Jxcjz;1")), 0) << messages.all().toStdString();
+    ASSERT_GT(sqlValue(QStringLiteral("SELECT COUNT(*) FROM wl_qm WHERE dcid = :p1"), {customer}).toInt(), 0);
+    EXPECT_NEAR(receivableAt(customer, to), 60, 1e-6);
+    EXPECT_NEAR(receivableAt(customer, day(second.addDays(-1))), 150, 1e-6);
+    checkAccount("closed");
+    checkLedger("closed");
+}
+
+TEST_P(PartnerLedgerWindow, ASupplierAccountRunsFromTheNegatedTotalAndAClassHasNoBalanceColumn)
+{
+    const QString customer = newCustomer(QStringLiteral("往来账测试客户二"));
+    const QDate today = dm().login().LoginDate;
+    ASSERT_GT(postSale(customer, 40, today), 0);
+    receivables::TfrmMeMoYsYF supplier(dm(), customer, false, 0);
+    supplier.Conditions.set(btDateBegin, day(today.addDays(-1)));
+    supplier.Conditions.set(btDateEnd, day(today));
+    ASSERT_GE(supplier.RunLedger(), 0);
+    const auto& m = supplier.GrdMain->Model();
+    // The sale is no supplier's bill: it shows in neither column, but moves the balance
+    // (the supplier's sense: what we owe, so the customer's 40.00 is -40.00).
+    ASSERT_EQ(m.DataRowCount(), 4);
+    EXPECT_TRUE(m.GetDataCell(kAmount1, 2).trimmed().isEmpty());
+    EXPECT_TRUE(m.GetDataCell(kAmount2, 2).trimmed().isEmpty());
+    EXPECT_NEAR(m.GetDataCell(kBalance, 2).toDouble(), -40, 1e-6);
+    EXPECT_NEAR(m.GetDataCell(kBalance, 1).toDouble(), 0, 1e-6);
+
+    receivables::TfrmMeMoYsYF cls(dm(), QStringLiteral("00000"), true, 5);
+    EXPECT_FALSE(cls.GrdMain->FieldListAll().join(u',').contains(u"余额"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PartnerLedgerWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
+
+} // namespace
