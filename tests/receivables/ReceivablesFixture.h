@@ -25,19 +25,30 @@ protected:
             delete w.data();
         windows.clear();
     }
-    // A new customer leaf under the root with a credit limit and collection term.
-    QString newCustomer(const QString& name, qint64 creditLimit = 0, int days = 0)
+    // A new customer leaf under the class (the root by default) with a credit limit.
+    QString newCustomer(const QString& name, qint64 creditLimit = 0, const QString& parent = QStringLiteral("00000"))
     {
-        const int n = sqlValue(QStringLiteral("SELECT COUNT(*) FROM ction WHERE dataid LIKE '00000990%'")).toInt() + 1;
-        const QString id = QStringLiteral("00000990%1").arg(n, 2, 10, QChar(u'0'));
-        sql(QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, child, ACode, wh_mc, Name, if_KH, SK_LMT, RDate) "
-                           "VALUES ('%1', '00000', 1, 0, 'T%2', '%3', '%3', 1, %4, %5)")
-                .arg(id)
-                .arg(n)
-                .arg(name)
-                .arg(creditLimit * 10000)
-                .arg(days));
+        const int n = sqlValue(QStringLiteral("SELECT COUNT(*) FROM ction WHERE Pid = :p1"), {parent}).toInt() + 1;
+        const QString id = parent == u"00000" ? QStringLiteral("00000990%1").arg(n, 2, 10, QChar(u'0'))
+                                              : parent + QStringLiteral("%1").arg(n, 5, 10, QChar(u'0'));
+        sql(QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, child, ACode, wh_mc, Name, if_KH, SK_LMT) "
+                           "VALUES ('%1', '%2', %3, 0, 'T%4', '%5', '%5', 1, %6)")
+                .arg(id, parent)
+                .arg(id.size() / 5 - 1)
+                .arg(id.right(4), name)
+                .arg(creditLimit * 10000));
+        sql(QStringLiteral("UPDATE ction SET child = child + 1 WHERE dataid = '%1' AND dataid <> '00000'").arg(parent));
         dm().LoadAccountSetCaches();
+        return id;
+    }
+    // A new class of partners under the root.
+    QString newPartnerClass(const QString& name)
+    {
+        const int n = sqlValue(QStringLiteral("SELECT COUNT(*) FROM ction WHERE dataid LIKE '00000980%'")).toInt() + 1;
+        const QString id = QStringLiteral("00000980%1").arg(n, 2, 10, QChar(u'0'));
+        sql(QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, child, ACode, wh_mc, Name, if_KH) VALUES ('%1', '00000', 1, 0, 'K%2', "
+                           "'%3', '%3', 1)")
+                .arg(id, id.right(2), name));
         return id;
     }
     // The first day of the open trade period.

@@ -1,4 +1,5 @@
 // The entry routines of receivables and payables.
+#include "modules/receivables/TfrmARAPQuery.h"
 #include "modules/receivables/TfrmMeMoYsYF.h"
 #include "modules/receivables/TfrmMemo.h"
 #include "session/AreaContext.h"
@@ -25,6 +26,13 @@ void registerReceivables(EntryRegistry& registry)
         if (TdmClient* dm = areaDataModule())
             receivables::ShowARAPDetailLedger(*dm, args.value(0).toString(), args.value(1).toString(), args.value(2).toString(),
                                               args.value(3).toInt(), args.value(4).toInt());
+        return {};
+    });
+    // ShowARAPQuery(side 'C' or 'S') -> null: receivables or payables by partner.
+    registry.add(QStringLiteral("ShowARAPQuery"), [](const QVariantList& args) -> QVariant {
+        const QString side = args.value(0).toString().trimmed();
+        if (TdmClient* dm = areaDataModule(); dm && !side.isEmpty())
+            receivables::ShowARAPQuery(*dm, side.at(0).toUpper());
         return {};
     });
 }

@@ -11,8 +11,8 @@ namespace {
 constexpr int M = Decimal::kMoneyScale;
 } // namespace
 
-QString treeCondition(Connection& c, const char* tree, const QString& id, const QString& alias, const QString& column,
-                      const QString& bindName)
+QString treeIdCondition(Connection& c, const char* tree, const QString& id, const QString& alias, const QString& column,
+                        const QString& bindName)
 {
     if (treePrefix(id).isEmpty())
         return {};
@@ -42,8 +42,8 @@ QList<PartnerMove> partnerMoves(Connection& c, const PartnerMoveFilter& f)
                                 "CAST(SUM(CASE WHEN %2 < 0 THEN -%2 ELSE 0 END) AS BIGINT) AS credit "
                                 "FROM wl_mx m WHERE m.Kind <> 'O' AND m.Side IN (%1) AND m.Date >= :f AND m.Date <= :t")
                                 .arg(sides.join(u','), debitSense)
-        + treeCondition(c, "ction", f.partner, QStringLiteral("m"), QStringLiteral("dcid"), QStringLiteral("p"))
-        + treeCondition(c, "etion", f.employee, QStringLiteral("m"), QStringLiteral("zcid"), QStringLiteral("e"))
+        + treeIdCondition(c, "ction", f.partner, QStringLiteral("m"), QStringLiteral("dcid"), QStringLiteral("p"))
+        + treeIdCondition(c, "etion", f.employee, QStringLiteral("m"), QStringLiteral("zcid"), QStringLiteral("e"))
         + QStringLiteral(" GROUP BY m.dcode, m.dcid");
     BoundQuery q(c,
                  QStringLiteral("SELECT r.dcode, r.billstyle, r.period, r.mdate, r.seq, r.redz, r.dcid, r.debit, r.credit, "

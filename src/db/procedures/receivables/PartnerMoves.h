@@ -39,8 +39,8 @@ QList<PartnerMove> partnerMoves(Connection& c, const PartnerMoveFilter& filter);
 // the partner tree (ction) or the employee tree (etion): equality for a
 // leaf, so the index finds its rows, a prefix for a class; '' for all. The
 // id is bound as :<bindName>.
-QString treeCondition(Connection& c, const char* tree, const QString& id, const QString& alias, const QString& column,
-                      const QString& bindName);
+QString treeIdCondition(Connection& c, const char* tree, const QString& id, const QString& alias, const QString& column,
+                        const QString& bindName);
 
 // The parameters of the detail ledger procedures ("Suc_memo",
 // "Suc_memo_ZQYW"): the window's condition slots under their names.
