@@ -1,5 +1,6 @@
 // The entry routines of receivables and payables.
 #include "modules/receivables/TfrmARAPQuery.h"
+#include "modules/receivables/TfrmCQYSKQuery.h"
 #include "modules/receivables/TfrmMeMoYsYF.h"
 #include "modules/receivables/TfrmMemo.h"
 #include "session/AreaContext.h"
@@ -33,6 +34,12 @@ void registerReceivables(EntryRegistry& registry)
         const QString side = args.value(0).toString().trimmed();
         if (TdmClient* dm = areaDataModule(); dm && !side.isEmpty())
             receivables::ShowARAPQuery(*dm, side.at(0).toUpper());
+        return {};
+    });
+    // ShowOverdueReceivables() -> null: the sales past their receipt date.
+    registry.add(QStringLiteral("ShowOverdueReceivables"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            receivables::ShowOverdueReceivables(*dm);
         return {};
     });
 }

@@ -1,6 +1,7 @@
 #include "modules/receivables/TfrmARAPQuery.h"
 
 #include "common/routines/NumberParsers.h"
+#include "common/numeric/Decimal.h"
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "forms/conditions/TfrmCondBox.h"
