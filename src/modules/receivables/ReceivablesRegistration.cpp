@@ -1,5 +1,6 @@
 // The entry routines of receivables and payables.
 #include "modules/receivables/TfrmARAPQuery.h"
+#include "modules/receivables/TfrmAccountYearAnalysisQuery.h"
 #include "modules/receivables/TfrmCQYSKQuery.h"
 #include "modules/receivables/TfrmMeMoYsYF.h"
 #include "modules/receivables/TfrmMemo.h"
@@ -40,6 +41,12 @@ void registerReceivables(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowOverdueReceivables"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             receivables::ShowOverdueReceivables(*dm);
+        return {};
+    });
+    // ShowAgingAnalysis(letter 'R') -> null: the receivables aging after its dialog.
+    registry.add(QStringLiteral("ShowAgingAnalysis"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            receivables::ShowAgingAnalysis(*dm);
         return {};
     });
 }
