@@ -1,5 +1,6 @@
 // The entry routines of receivables and payables.
 #include "modules/receivables/TfrmARAPQuery.h"
+#include "modules/receivables/TfrmBalanceQuery.h"
 #include "modules/receivables/TfrmAccountYearAnalysisQuery.h"
 #include "modules/receivables/TfrmCQYSKQuery.h"
 #include "modules/receivables/TfrmMeMoYsYF.h"
@@ -47,6 +48,13 @@ void registerReceivables(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowAgingAnalysis"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             receivables::ShowAgingAnalysis(*dm);
+        return {};
+    });
+    // ShowBillSettlementQuery(side 'C' or 'S') -> null: settlement by bill.
+    registry.add(QStringLiteral("ShowBillSettlementQuery"), [](const QVariantList& args) -> QVariant {
+        const QString side = args.value(0).toString().trimmed();
+        if (TdmClient* dm = areaDataModule(); dm && !side.isEmpty())
+            receivables::ShowBillSettlementQuery(*dm, side.at(0).toUpper());
         return {};
     });
 }
