@@ -7,11 +7,20 @@
 // same after the first period is closed.
 #include "receivables/ReceivablesFixture.h"
 
+#include "client/QuietDispatchHost.h"
+#include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
+#include "session/dispatch/EntryRegistry.h"
+#include "session/dispatch/FunctionDispatcher.h"
 #include "modules/receivables/TfrmMeMoYsYF.h"
 #include "modules/receivables/TfrmMemo.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+
+namespace ledra::client {
+void registerReceivables(EntryRegistry& registry);
+}
 
 using namespace ledra;
 using ledra::test::ReceivablesTest;
@@ -145,6 +154,34 @@ TEST_P(PartnerLedgerWindow, ASupplierAccountRunsFromTheNegatedTotalAndAClassHasN
 
     receivables::TfrmMeMoYsYF cls(dm(), QStringLiteral("00000"), true, 5);
     EXPECT_FALSE(cls.GrdMain->FieldListAll().join(u',').contains(u"余额"));
+}
+
+TEST_P(PartnerLedgerWindow, DispatcherCode1038OpensTheLedgerOfItsModeWithTheDatesGiven)
+{
+    const QDate today = dm().login().LoginDate;
+    const QString customer = newCustomer(QStringLiteral("调度明细账客户"));
+    ASSERT_GT(postSale(customer, 25, today), 0);
+    client::EntryRegistry registry;
+    client::registerReceivables(registry);
+    test::QuietDispatchHost host;
+    client::FunctionDispatcher dispatcher(dm(), registry, host);
+    client::TFunParams p;
+    p.Kind = u'B';
+    p.Texts[0] = dm().AccountIdByNo(9);
+    p.Texts[2] = customer;
+    p.Texts[8] = day(today);
+    p.Texts[9] = day(today);
+    dispatcher.DispatchFunction(client::dcDetailLedger, p, QString());
+    receivables::TfrmMemo* opened = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<receivables::TfrmMemo*>(w))
+            opened = m;
+    ASSERT_TRUE(opened) << messages.all().toStdString();
+    const std::unique_ptr<receivables::TfrmMemo> window(opened);
+    EXPECT_EQ(opened->mode().title, QStringLiteral("单位明细账"));
+    EXPECT_TRUE(opened->btnDate->isHidden()) << "both dates given: no date choice";
+    ASSERT_EQ(opened->GrdMain->Model().DataRowCount(), 1);
+    EXPECT_NEAR(opened->GrdMain->Model().GetDataCell(kBalance, 1).toDouble(), 25, 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PartnerLedgerWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
