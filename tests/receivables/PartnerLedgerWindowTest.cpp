@@ -184,6 +184,37 @@ TEST_P(PartnerLedgerWindow, DispatcherCode1038OpensTheLedgerOfItsModeWithTheDate
     EXPECT_NEAR(opened->GrdMain->Model().GetDataCell(kBalance, 1).toDouble(), 25, 1e-6);
 }
 
+TEST_P(PartnerLedgerWindow, AGoodsLedgerRunsItsStockFromTheBookStockAtTheEndDate)
+{
+    const QDate today = dm().login().LoginDate;
+    const QString goods = QStringLiteral("000000000100002"), store = QStringLiteral("0000000001");
+    const QString customer = newCustomer(QStringLiteral("商品明细账客户"));
+    // (A sale of one unit of some goods in stock; the ledger below is of 中性笔 in the main store.)
+    ASSERT_GT(postSale(customer, 5, today), 0);
+    const QString from = day(periodStart()), to = day(today);
+    receivables::TfrmMemo w(dm(), receivables::ledgerInputs(dm(), u'P', 0, 0, QString(), QString()));
+    w.Conditions.set(btPtype, goods);
+    w.Conditions.set(btKtype, store);
+    w.Conditions.set(btDateBegin, from);
+    w.Conditions.set(btDateEnd, to);
+    const int rows = w.RunLedger();
+    ASSERT_GT(rows, 0) << messages.all().toStdString();
+    double qty = 0, total = 0;
+    dm().GetCurTotal(QStringLiteral("gtion"), QString(), goods, QString(), QString(), store, to, qty, total);
+    // The stock before the range: the opening stock the books started with.
+    const double before =
+        sqlValue(QStringLiteral("SELECT COALESCE(SUM(qty), 0) FROM qsckgoods WHERE scid = :p1 AND ccid = :p2"), {goods, store}).toDouble()
+        / 1e8;
+    const auto& m = w.GrdMain->Model();
+    constexpr int kRunning = 334, kMove = 333;
+    EXPECT_NEAR(m.GetDataCell(kRunning, m.DataRowCount()).toDouble(), qty, 1e-6) << "the last row is the stock at the end date";
+    double moved = 0;
+    for (int r = 1; r <= m.DataRowCount(); ++r)
+        moved += m.GetDataCell(kMove, r).toDouble();
+    EXPECT_NEAR(qty - moved, before, 1e-6) << "the balance before the first row is the stock before the range";
+    EXPECT_NEAR(m.GetRunningEnd(kRunning), before, 1e-6);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PartnerLedgerWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
 
 } // namespace

@@ -57,13 +57,16 @@ QHash<QString, SideBalance> sideBalances(Connection& c, char side, const QString
         .bind(QStringLiteral("f"), begin)
         .bind(QStringLiteral("t"), last)
         .exec();
-    while (range.next()) {
-        const qint64 net = range.integer(2);
-        SideBalance& b = out[range.value(0).toString()];
-        if (net > 0)
-            b.increase = (b.increase + Decimal(net, M)).rescaled(M);
+    // Each bill netted per partner.
+    QHash<std::pair<QString, qint64>, qint64> bills;
+    while (range.next())
+        bills[{range.value(0).toString(), range.integer(1)}] += range.integer(2);
+    for (auto it = bills.cbegin(); it != bills.cend(); ++it) {
+        SideBalance& b = out[it.key().first];
+        if (it.value() > 0)
+            b.increase = (b.increase + Decimal(it.value(), M)).rescaled(M);
         else
-            b.decrease = (b.decrease - Decimal(net, M)).rescaled(M);
+            b.decrease = (b.decrease - Decimal(it.value(), M)).rescaled(M);
     }
     return out;
 }

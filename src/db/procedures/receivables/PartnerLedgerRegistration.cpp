@@ -1,6 +1,7 @@
-// The detail ledgers of partners: the bills of a partner (or of the
-// partners under a class, or those an employee handled) over a date range
-// on one or both of its sides ("Suc_memo"), and what its bills raised and
+// The detail ledgers of partners and goods: the bills of a partner (or of
+// the partners under a class, or those an employee handled) over a date
+// range on one or both of its sides, or the stock moves of goods in stores
+// ("Suc_memo"), and what a partner's bills raised and
 // lowered from the start of the year up to a date ("Suc_QC_kcdataYsYF").
 // Both read the partner ledger's moves inside the range; the closing
 // balance the windows run their balance from is "Suc_HQ_Curtotal" (the
@@ -11,6 +12,7 @@
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/AccountBills.h"
 #include "db/procedures/posting/ResultFields.h"
+#include "db/procedures/receivables/GoodsMoves.h"
 #include "db/procedures/receivables/PartnerMoves.h"
 
 #include <QtCore/QDate>
@@ -75,12 +77,22 @@ QString dateOrEmpty(const ProcedureCall& call, QStringView name)
 // consigned, R goods consigned to us, each at price, J the receivables of
 // the partners an employee handled. One row per bill in posting order;
 // ATOTAL debits, DTOTAL credits, TOTAL the balance's move (TOTAL2 the
-// same). The count of rows; another mode is refused.
+// same). The goods modes P, K, L (book stock) and F (physical stock): the
+// moves of the goods in the stores (GoodsMoves), their cost masked without
+// the cost right. The count of rows; another mode is refused.
 void partnerLedger(ProcedureCall& call)
 {
     callerOperator(call, u"@Oper_ID");
     const QString modeText = call.text(u"@cMode").trimmed();
     const QChar mode = modeText.isEmpty() ? QChar() : modeText.at(0).toUpper();
+    if (mode == u'P' || mode == u'K' || mode == u'L' || mode == u'F') {
+        DataPacket rows = goodsMoves(call.connection(), mode == u'F', call.text(u"@szscid"), call.text(u"@szccid"),
+                                     dateOrEmpty(call, u"@szBeginDate"), dateOrEmpty(call, u"@szEndDate"));
+        const int count = int(rows.rowCount());
+        call.setResult(std::move(rows));
+        call.setReturnValue(count);
+        return;
+    }
     const LedgerSides sides = sidesOf(call.connection(), mode, call.text(u"@szacid").trimmed(), call.text(u"@lMode").trimmed());
     if (sides.sides.isEmpty() && mode != u'B') {
         throw DbError(QStringLiteral("明细账的方式“%1”不是往来单位的明细账。").arg(modeText));
@@ -107,6 +119,12 @@ void partnerLedger(ProcedureCall& call)
 
 // The bill types a customer's or supplier's ledger counts as raising and
 // as lowering what it owes.
+bool isGoodsMode(const ProcedureCall& call)
+{
+    const QString m = call.text(u"@cMode").trimmed().toUpper();
+    return m == u"P" || m == u"K" || m == u"L" || m == u"F";
+}
+
 bool raises(int billstyle)
 {
     return billstyle == 11 || billstyle == 26 || billstyle == 45 || billstyle == 6 || billstyle == 34 || billstyle == 161;
@@ -154,9 +172,12 @@ void registerPartnerLedger(Catalogues& c)
         {.name = QStringLiteral("Suc_memo"),
          .params = detailLedgerParams(),
          .body = partnerLedger,
-         .description = QStringLiteral("the bills of a partner (or the partners under a class, or an employee's) on its receivable, "
-                                       "payable, shipped or consigned side over a date range, one row per bill in posting order"),
-         .readOnly = true});
+         .description = QStringLiteral("the detail ledger's rows over a date range: the bills of a partner (or the partners under a "
+                                       "class, or an employee's) on its receivable, payable, shipped or consigned side, one row per "
+                                       "bill, or the book (P, K, L) or physical (F) stock moves of goods in stores, in posting order"),
+         .readOnly = true,
+         .cost = {.columns = {QStringLiteral("TOTAL"), QStringLiteral("PRICE")},
+                  .applies = [](const ProcedureCall& call) { return isGoodsMode(call); }}});
     c.procedures.add({.name = QStringLiteral("Suc_QC_kcdataYsYF"),
                       .params = {text("@szdcId", 25), text("@szbeginDate", 10), decimal("@AddTotal", M), decimal("@DecTotal", M)},
                       .body = yearToDate,

@@ -3,6 +3,7 @@
 #include "db/engine/Connection.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/PostingStore.h"
 #include "db/procedures/posting/TreeLevel.h"
 
 namespace ledra::db {
@@ -40,7 +41,8 @@ QList<PartnerMove> partnerMoves(Connection& c, const PartnerMoveFilter& f)
                                 "MIN(m.PostSeq) AS seq, MAX(m.Red_Z) AS redz, m.dcid AS dcid, "
                                 "CAST(SUM(CASE WHEN %2 > 0 THEN %2 ELSE 0 END) AS BIGINT) AS debit, "
                                 "CAST(SUM(CASE WHEN %2 < 0 THEN -%2 ELSE 0 END) AS BIGINT) AS credit "
-                                "FROM wl_mx m WHERE m.Kind <> 'O' AND m.Side IN (%1) AND m.Date >= :f AND m.Date <= :t")
+                                "FROM wl_mx m WHERE m.Kind <> 'O' AND m.Side IN (%1) AND m.Period >= :p1 AND m.Period <= :p2 "
+                                "AND m.Date >= :f AND m.Date <= :t")
                                 .arg(sides.join(u','), debitSense)
         + treeIdCondition(c, "ction", f.partner, QStringLiteral("m"), QStringLiteral("dcid"), QStringLiteral("p"))
         + treeIdCondition(c, "etion", f.employee, QStringLiteral("m"), QStringLiteral("zcid"), QStringLiteral("e"))
@@ -51,7 +53,17 @@ QList<PartnerMove> partnerMoves(Connection& c, const PartnerMoveFilter& f)
                                 "FROM (%1) r LEFT JOIN sd_lead h ON h.dcode = r.dcode LEFT JOIN ction p ON p.dataid = r.dcid "
                                 "ORDER BY r.mdate, r.seq, r.dcode, r.dcid")
                      .arg(grouped));
-    q.bind(QStringLiteral("f"), f.from).bind(QStringLiteral("t"), f.to.isEmpty() ? QStringLiteral("9999-12-31") : f.to);
+    // The periods the dates lie in (the posting gives each move its date's
+    // period), so that the partner's index finds only the range's moves.
+    // A date outside the calendar (period 0) bounds nothing.
+    PostingStore store(c);
+    const PostingSettings settings = store.settings();
+    const int fromPeriod = f.from.isEmpty() ? 0 : store.periodOf(f.from, settings);
+    const int toPeriod = f.to.isEmpty() ? 0 : store.periodOf(f.to, settings);
+    q.bind(QStringLiteral("f"), f.from)
+        .bind(QStringLiteral("t"), f.to.isEmpty() ? QStringLiteral("9999-12-31") : f.to)
+        .bind(QStringLiteral("p1"), std::max(0, fromPeriod))
+        .bind(QStringLiteral("p2"), toPeriod > 0 ? toPeriod : 9999);
     if (grouped.contains(u":p"))
         q.bind(QStringLiteral("p"), f.partner.trimmed());
     if (grouped.contains(u":e"))
