@@ -43,3 +43,4 @@ INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) SELECT 1, 1017, '取�
 INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) SELECT 1, 1018, '超期应收款', 'LANG_MSG_MESSAGE1018' WHERE NOT EXISTS (SELECT 1 FROM B_Mesglb WHERE Version = 1 AND mesgno = 1018);
 INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) SELECT 1, 1019, '已经取消了这张单据的超期报警。', 'LANG_MSG_MESSAGE1019' WHERE NOT EXISTS (SELECT 1 FROM B_Mesglb WHERE Version = 1 AND mesgno = 1019);
 INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) SELECT 1, 2149, '信用额度不能小于零！', 'LANG_MSG_MESSAGE2149' WHERE NOT EXISTS (SELECT 1 FROM B_Mesglb WHERE Version = 1 AND mesgno = 2149);
+INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) SELECT 1, 8020, '这一行没有可以查看的单据！', 'LANG_MSG_MESSAGE8020' WHERE NOT EXISTS (SELECT 1 FROM B_Mesglb WHERE Version = 1 AND mesgno = 8020);
