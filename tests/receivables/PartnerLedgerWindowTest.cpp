@@ -215,6 +215,25 @@ TEST_P(PartnerLedgerWindow, AGoodsLedgerRunsItsStockFromTheBookStockAtTheEndDate
     EXPECT_NEAR(m.GetRunningEnd(kRunning), before, 1e-6);
 }
 
+TEST_P(PartnerLedgerWindow, TheSalesDetailListShowsACustomersSaleAsSold)
+{
+    const QDate today = dm().login().LoginDate;
+    const QString customer = newCustomer(QStringLiteral("销售明细客户"));
+    const int sale = postSale(customer, 12, today);
+    ASSERT_GT(sale, 0);
+    receivables::TfrmMemo w(dm(), receivables::ledgerInputs(dm(), u'S', -1, 0, QString(), QStringLiteral("销售明细")));
+    w.Conditions.set(btBtype, customer);
+    w.Conditions.set(btDateBegin, day(today));
+    w.Conditions.set(btDateEnd, day(today));
+    ASSERT_EQ(w.RunLedger(), 1) << messages.all().toStdString();
+    EXPECT_EQ(w.Conditions.integer(btVchType), 0) << "bill type -1 queries with 0";
+    const auto& m = w.GrdMain->Model();
+    EXPECT_EQ(m.GetDataCell(kDcode, 1).toInt(), sale);
+    EXPECT_NEAR(m.GetDataCell(333, 1).toDouble(), 1, 1e-6) << "sold, not the stock's minus";
+    EXPECT_NEAR(m.GetDataCell(385, 1).toDouble(), 12, 1e-6);
+    EXPECT_NEAR(m.GetDataCell(361, 1).toDouble(), 12, 1e-6) << "单价 = 金额 / 数量";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PartnerLedgerWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
 
 } // namespace

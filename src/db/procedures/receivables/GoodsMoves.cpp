@@ -59,4 +59,45 @@ DataPacket goodsMoves(Connection& c, bool physical, const QString& goods, const 
     return out;
 }
 
+DataPacket tradeRows(Connection& c, bool purchases, int billstyle, const QHash<QString, QString>& ids, const QString& from,
+                     const QString& to)
+{
+    const int bought = purchases ? 34 : 11, returned = purchases ? 6 : 45;
+    const QString types = billstyle == bought || billstyle == returned ? QString::number(billstyle)
+                                                                       : QStringLiteral("%1, %2").arg(bought).arg(returned);
+    QString where;
+    const std::pair<const char*, const char*> filters[] = {{"gtion", "scid"}, {"ction", "dcid"}, {"stion", "ccid"}, {"etion", "zcid"}};
+    for (const auto& [tree, column] : filters)
+        where += treeIdCondition(c, tree, ids.value(QString::fromLatin1(column)), QStringLiteral("d"), QString::fromLatin1(column),
+                                 QString::fromLatin1(column));
+    BoundQuery q(c,
+                 QStringLiteral(
+                     "SELECT d.dcode, d.billstyle, h.Red_Z, h.Date, h.Number, h.ZY, COALESCE(t.Name, ''), COALESCE(g.wh_mc, ''), "
+                     "COALESCE(s.wh_mc, ''), COALESCE(p.wh_mc, ''), COALESCE(e.wh_mc, ''), d.qty, d.HS_price, d.CJ_total, d.total "
+                     "FROM sd_lead h JOIN dly d ON d.dcode = h.dcode LEFT JOIN Xb_billstyle t ON t.billstyle = h.billstyle "
+                     "LEFT JOIN gtion g ON g.dataid = d.scid LEFT JOIN stion s ON s.dataid = d.ccid "
+                     "LEFT JOIN ction p ON p.dataid = d.dcid LEFT JOIN etion e ON e.dataid = d.zcid "
+                     "WHERE h.billstyle IN (%1) AND h.Draft = 2 AND h.Date >= :f AND h.Date <= :t AND d.scid <> ''%2 "
+                     "ORDER BY h.Date, h.dcode, d.dj_jlid")
+                     .arg(types, where));
+    q.bind(QStringLiteral("f"), from).bind(QStringLiteral("t"), to.isEmpty() ? QStringLiteral("9999-12-31") : to);
+    for (const auto& [tree, column] : filters)
+        if (where.contains(u':' + QString::fromLatin1(column)))
+            q.bind(QString::fromLatin1(column), ids.value(QString::fromLatin1(column)).trimmed());
+    q.exec();
+    DataPacket out({num("dcode"), num("billstyle"), str("Red_Z", 1), str("DATE", 10), str("NUMBER", 60), str("BZ", 250), str("MEMO", 30),
+                    str("Pwh_mc", 66), str("Kwh_mc", 66), str("Bwh_mc", 66), str("Ewh_mc", 66), dec("UQTY", Q), dec("IQTY", Q),
+                    dec("QTY", Q), dec("HS_PRICE", Q), dec("cj_TOTAL", M), dec("TOTAL", M)});
+    while (q.next()) {
+        // Stored with the stock's sign: a purchase and a sales return come in.
+        const int sign = purchases ? 1 : -1;
+        const Decimal qty = Decimal(q.integer(11) * sign, Q);
+        out.appendRow({q.integer(0), q.integer(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6), q.value(7), q.value(8),
+                       q.value(9), q.value(10), QVariant::fromValue(qty), QVariant::fromValue(qty), QVariant::fromValue(qty),
+                       QVariant::fromValue(Decimal(q.integer(12), Q)), QVariant::fromValue(Decimal(q.integer(13) * sign, M)),
+                       QVariant::fromValue(Decimal(q.integer(14) * sign, M))});
+    }
+    return out;
+}
+
 } // namespace ledra::db

@@ -79,7 +79,8 @@ QString dateOrEmpty(const ProcedureCall& call, QStringView name)
 // ATOTAL debits, DTOTAL credits, TOTAL the balance's move (TOTAL2 the
 // same). The goods modes P, K, L (book stock) and F (physical stock): the
 // moves of the goods in the stores (GoodsMoves), their cost masked without
-// the cost right. The count of rows; another mode is refused.
+// the cost right. I and S: the purchase and sales detail lists
+// (tradeRows). The count of rows; another mode is refused.
 void partnerLedger(ProcedureCall& call)
 {
     callerOperator(call, u"@Oper_ID");
@@ -88,6 +89,18 @@ void partnerLedger(ProcedureCall& call)
     if (mode == u'P' || mode == u'K' || mode == u'L' || mode == u'F') {
         DataPacket rows = goodsMoves(call.connection(), mode == u'F', call.text(u"@szscid"), call.text(u"@szccid"),
                                      dateOrEmpty(call, u"@szBeginDate"), dateOrEmpty(call, u"@szEndDate"));
+        const int count = int(rows.rowCount());
+        call.setResult(std::move(rows));
+        call.setReturnValue(count);
+        return;
+    }
+    if (mode == u'I' || mode == u'S') {
+        const QHash<QString, QString> ids{{QStringLiteral("scid"), call.text(u"@szscid")},
+                                          {QStringLiteral("dcid"), call.text(u"@szdcid")},
+                                          {QStringLiteral("ccid"), call.text(u"@szccid")},
+                                          {QStringLiteral("zcid"), call.text(u"@szzcid")}};
+        DataPacket rows = tradeRows(call.connection(), mode == u'I', int(call.integer(u"@billstyle")), ids,
+                                    dateOrEmpty(call, u"@szBeginDate"), dateOrEmpty(call, u"@szEndDate"));
         const int count = int(rows.rowCount());
         call.setResult(std::move(rows));
         call.setReturnValue(count);
