@@ -118,8 +118,9 @@ protected:
 
     // A sale of one unit at `price` to the partner posted through a bill
     // window as a user posts it, of a goods in stock (with batches off),
-    // dated `date` and due `due` when given; its code (0 when not posted).
-    int postSale(const QString& partner, double price = 10, const QDate& date = {}, const QDate& due = {})
+    // dated `date`, due `due` and handled by `employee` when given; its code
+    // (0 when not posted).
+    int postSale(const QString& partner, double price = 10, const QDate& date = {}, const QDate& due = {}, const QString& employee = {})
     {
         db::SqlQuery q(*demo->db,
                        QStringLiteral("SELECT k.scid, k.ccid FROM sckgoods k JOIN gtion g ON g.dataid = k.scid "
@@ -137,6 +138,8 @@ protected:
         doc.setHeadValue(bills::hfWarehouse, q.text(1));
         if (due.isValid())
             doc.setHeadValue(bills::hfGatheringDate, due.toString(QStringLiteral("yyyy-MM-dd")));
+        if (!employee.isEmpty())
+            doc.setHeadValue(bills::hfEmployee, employee);
         auto& grid = doc.mainGrid();
         const QString amount = QString::number(price, 'f', 2);
         grid.SetCell(doc.formLayout().main.key.idKind, 1, q.text(0));

@@ -234,6 +234,34 @@ TEST_P(PartnerLedgerWindow, TheSalesDetailListShowsACustomersSaleAsSold)
     EXPECT_NEAR(m.GetDataCell(361, 1).toDouble(), 12, 1e-6) << "单价 = 金额 / 数量";
 }
 
+TEST_P(PartnerLedgerWindow, TheEmployeesLedgerListsTheReceivablesOfThePartnersHeHandled)
+{
+    const QDate today = dm().login().LoginDate;
+    const QString employee = QStringLiteral("0000000003");
+    const QString customer = newCustomer(QStringLiteral("职员应收客户"));
+    const int sale = postSale(customer, 15, today, {}, employee);
+    ASSERT_GT(sale, 0);
+    ASSERT_EQ(sqlValue(QStringLiteral("SELECT zcid FROM wl_mx WHERE dcode = :p1 AND Kind = 'B'"), {sale}).toString(), employee);
+    receivables::TfrmMemo w(dm(), receivables::ledgerInputs(dm(), u'J', 0, 0, dm().AccountIdByNo(9), QString()));
+    w.Conditions.set(btEtype, employee);
+    w.Conditions.set(btDateBegin, day(today));
+    w.Conditions.set(btDateEnd, day(today));
+    ASSERT_GT(w.RunLedger(), 0) << messages.all().toStdString();
+    const auto& m = w.GrdMain->Model();
+    int row = 0;
+    for (int r = 1; r <= m.DataRowCount(); ++r)
+        if (m.GetDataCell(kDcode, r).toInt() == sale)
+            row = r;
+    ASSERT_GT(row, 0);
+    EXPECT_NEAR(m.GetDataCell(kAmount1, row).toDouble(), 15, 1e-6);
+    EXPECT_EQ(m.GetDataCell(27, row), QStringLiteral("职员应收客户"));
+    // Another employee's ledger has not the sale.
+    w.Conditions.set(btEtype, QStringLiteral("0000000004"));
+    w.RunLedger();
+    for (int r = 1; r <= m.DataRowCount(); ++r)
+        EXPECT_NE(m.GetDataCell(kDcode, r).toInt(), sale);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PartnerLedgerWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
 
 } // namespace
