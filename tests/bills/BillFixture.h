@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDate>
+#include <QtCore/QPointer>
+
 #include <map>
 #include <memory>
 
@@ -58,6 +61,11 @@ inline DemoClient& demoClient(TestEngine engine)
 
 class BillTest : public testing::TestWithParam<TestEngine> {
 protected:
+    ~BillTest() override
+    {
+        for (const QPointer<bills::TfrmBillParent>& w : saleWindows)
+            delete w.data();
+    }
     void SetUp() override
     {
         LEDRA_SKIP_UNLESS_ENGINE(GetParam());
@@ -108,8 +116,48 @@ protected:
         return bills::SaveBill(bills::processBillOf(dm()), true, title, rows, nullptr, QVariantList{0, 151, QString(), QString()}, &out);
     }
 
+    // A sale of one unit at `price` to the partner posted through a bill
+    // window as a user posts it, of a goods in stock (with batches off),
+    // dated `date`, due `due` and handled by `employee` when given; its code
+    // (0 when not posted).
+    int postSale(const QString& partner, double price = 10, const QDate& date = {}, const QDate& due = {}, const QString& employee = {})
+    {
+        db::SqlQuery q(*demo->db,
+                       QStringLiteral("SELECT k.scid, k.ccid FROM sckgoods k JOIN gtion g ON g.dataid = k.scid "
+                                      "WHERE k.qty >= 500000000 AND g.hz_pz = 0 AND k.ccid NOT LIKE '99999%' "
+                                      "ORDER BY k.scid, k.ccid"));
+        q.exec();
+        if (!q.next())
+            return 0;
+        bills::TfrmBillParent* w = bills::NewBill(dm(), 11);
+        saleWindows.append(w);
+        bills::BillDocument& doc = w->document();
+        if (date.isValid())
+            doc.setHeadValue(bills::hfBillDate, date.toString(QStringLiteral("yyyy-MM-dd")));
+        doc.setHeadValue(bills::hfPartner, partner);
+        doc.setHeadValue(bills::hfWarehouse, q.text(1));
+        if (due.isValid())
+            doc.setHeadValue(bills::hfGatheringDate, due.toString(QStringLiteral("yyyy-MM-dd")));
+        if (!employee.isEmpty())
+            doc.setHeadValue(bills::hfEmployee, employee);
+        auto& grid = doc.mainGrid();
+        const QString amount = QString::number(price, 'f', 2);
+        grid.SetCell(doc.formLayout().main.key.idKind, 1, q.text(0));
+        grid.SetCell(311, 1, QStringLiteral("1"));
+        for (int kind : {361, 363, 362})
+            grid.SetCell(kind, 1, amount);
+        grid.SetCell(187, 1, QStringLiteral("1"));
+        grid.SetCell(188, 1, QStringLiteral("0"));
+        for (int kind : {385, 396, 387})
+            grid.SetCell(kind, 1, amount);
+        doc.state().noteChange();
+        EXPECT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+        return w->billStatus() == bills::bsPosted ? w->dcode() : 0;
+    }
+
     DemoClient* demo = nullptr;
     ScriptedMessages messages;
+    QList<QPointer<bills::TfrmBillParent>> saleWindows;
 };
 
 // The same with a bill window: each open replaces the window before, and

@@ -48,35 +48,6 @@ protected:
                               .toLongLong();
         return out;
     }
-    // A sale of one unit at 10.00 to the partner, posted through the window, of
-    // a goods in stock (with batches off); its code.
-    int postSale(const QString& partner)
-    {
-        db::SqlQuery q(*demo->db,
-                       QStringLiteral("SELECT k.scid, k.ccid FROM sckgoods k JOIN gtion g ON g.dataid = k.scid "
-                                      "WHERE k.qty >= 500000000 AND g.hz_pz = 0 AND k.ccid NOT LIKE '99999%' "
-                                      "ORDER BY k.scid, k.ccid"));
-        q.exec();
-        if (!q.next())
-            return 0;
-        TfrmBillParent* w = NewBill(dm(), 11);
-        windows.append(w);
-        BillDocument& doc = w->document();
-        doc.setHeadValue(hfPartner, partner);
-        doc.setHeadValue(hfWarehouse, q.text(1));
-        auto& grid = doc.mainGrid();
-        grid.SetCell(doc.formLayout().main.key.idKind, 1, q.text(0));
-        grid.SetCell(311, 1, QStringLiteral("1"));
-        for (int kind : {361, 363, 362})
-            grid.SetCell(kind, 1, QStringLiteral("10.00"));
-        grid.SetCell(187, 1, QStringLiteral("1"));
-        grid.SetCell(188, 1, QStringLiteral("0"));
-        for (int kind : {385, 396, 387})
-            grid.SetCell(kind, 1, QStringLiteral("10.00"));
-        doc.state().noteChange();
-        EXPECT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
-        return w->billStatus() == bsPosted ? w->dcode() : 0;
-    }
     // The row of the second grid listing the bill.
     static int rowOf(TfrmBillParent& w, int dcode)
     {

@@ -123,7 +123,9 @@ void settledBills(ProcedureCall& call)
 // of them ("@szdcID"; empty or "00000" all), "@szEndDate" the day they are
 // overdue on (a receipt date before it). Every open sale of the customers
 // with a receipt date, its amount (TOTAL) and what is still open of it
-// (SKTOTAL; the window hides the rows with nothing open).
+// (SKTOTAL; the window hides the rows with nothing open). 'C' one row per
+// customer instead, in the order of its first overdue bill, with the sums
+// of its bills (no bill: dCODE 0).
 void overdueReceivables(ProcedureCall& call)
 {
     QString partner = call.text(u"@szdcID").trimmed();
@@ -133,7 +135,8 @@ void overdueReceivables(ProcedureCall& call)
     BoundQuery q(
         call.connection(),
         QStringLiteral(
-            "SELECT h.Number, c.wh_mc, h.billstyle, COALESCE(e.wh_mc, ''), COALESCE(d.wh_mc, ''), o.Amount, h.DJSJ_RQ, o.OpenAmount, h.dcode "
+            "SELECT h.Number, c.wh_mc, h.billstyle, COALESCE(e.wh_mc, ''), COALESCE(d.wh_mc, ''), o.Amount, h.DJSJ_RQ, o.OpenAmount, h.dcode, "
+            "h.Date, h.dcid "
             "FROM %1 JOIN sd_lead h ON h.dcode = o.dcode JOIN ction c ON c.dataid = h.dcid "
             "LEFT JOIN etion e ON e.dataid = h.zcid LEFT JOIN department d ON d.dataid = h.proctid "
             "WHERE h.DJSJ_RQ <> '' AND h.DJSJ_RQ < :end AND h.billstyle NOT IN (4, 66, 98, 99) "
@@ -143,8 +146,36 @@ void overdueReceivables(ProcedureCall& call)
         .bind(QStringLiteral("p"), partner.isEmpty() ? QStringLiteral("") : partner)
         .bind(QStringLiteral("p2"), partner.isEmpty() ? QStringLiteral("") : partner)
         .exec();
-    call.setResult(q.fetchPacket({str("NUMBER", 60), str("wh_mc", 66), num("billstyle"), str("Ewh_mc", 66), str("Dwh_mc", 66),
-                                  dec("TOTAL", M), str("DJSJ_RQ", 10), dec("SKTOTAL", M), num("dCODE")}));
+    DataPacket bills = q.fetchPacket({str("NUMBER", 60), str("wh_mc", 66), num("billstyle"), str("Ewh_mc", 66), str("Dwh_mc", 66),
+                                      dec("TOTAL", M), str("DJSJ_RQ", 10), dec("SKTOTAL", M), num("dCODE"), str("Date", 10),
+                                      str("dcid", 25)});
+    if (call.text(u"@cMode").trimmed().toUpper() == u"C") {
+        enum { Name = 1, Total = 5, Open = 7, Customer = 10 };
+        struct Sums {
+            QVariant name;
+            QString customer;
+            Decimal total{0, M}, open{0, M};
+        };
+        QList<Sums> sums;
+        QHash<QString, qsizetype> rowOf;
+        for (qsizetype r = 0; r < bills.rowCount(); ++r) {
+            const QString customer = bills.value(r, Customer).toString();
+            auto it = rowOf.find(customer);
+            if (it == rowOf.end()) {
+                it = rowOf.insert(customer, sums.size());
+                sums.append({bills.value(r, Name), customer});
+            }
+            Sums& g = sums[*it];
+            g.total = (g.total + bills.value(r, Total).value<Decimal>()).rescaled(M);
+            g.open = (g.open + bills.value(r, Open).value<Decimal>()).rescaled(M);
+        }
+        DataPacket grouped(bills.fields());
+        for (const Sums& g : sums)
+            grouped.appendRow({QString(), g.name, 0, QString(), QString(), QVariant::fromValue(g.total), QString(),
+                               QVariant::fromValue(g.open), 0, QString(), g.customer});
+        bills = std::move(grouped);
+    }
+    call.setResult(std::move(bills));
     call.setReturnValue(0);
 }
 

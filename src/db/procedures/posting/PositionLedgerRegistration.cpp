@@ -8,6 +8,7 @@
 #include "db/procedures/posting/GoodsFamilies.h"
 #include "db/procedures/posting/PositionMoves.h"
 #include "db/procedures/posting/ResultFields.h"
+#include "db/procedures/receivables/PartnerMoves.h"
 #include "db/procedures/posting/TreeLevel.h"
 
 namespace ledra::db {
@@ -95,10 +96,7 @@ void registerPositionLedger(Catalogues& c)
                       .cost = {.outputs = {QStringLiteral("@JCcbTotal")}}});
     c.procedures.add(
         {.name = QStringLiteral("Suc_memo_ZQYW"),
-         .params = {text("@cMode", 1), integer("@billstyle"), text("@szacid", 50), text("@szscid", 50), text("@szdcid", 25),
-                    text("@szzcid", 25), text("@szccid", 25), text("@szDdataid", 25), text("@szZDataid", 25), text("@szPeriod", 10),
-                    text("@szBeginDate", 10), text("@szEndDate", 10), text("@szPinPai", 25), text("@lMode", 10), text("@Oper_ID", 25),
-                    text("@zdy1", 50)},
+         .params = detailLedgerParams(),
          .body = positionLedger,
          .description = QStringLiteral("the moves of partners' positions of goods in a shipped or consignment store over a period"),
          .readOnly = true,

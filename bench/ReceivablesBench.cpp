@@ -1,0 +1,153 @@
+// The receivables readers on a db::Connection (SQLite) over the query
+// benchmarks' history of 100,000 and of 1,000,000 posted rows (two books,
+// support/HistoryBooks.h; periods 1 and 2 closed, period 3 open with the
+// same 1,000 rows at both sizes), its partner ledger spread so that half
+// of it is the benchmarks' customer's and the other half that of 10,000
+// further partners:
+// - a customer's detail ledger of the month of period 3 as the window runs
+//   it: the closing balance ("Suc_HQ_Curtotal" "ction") and the bills of
+//   the month ("Suc_memo" mode B);
+// - the balances of every partner (10,002) for that month ("Suc_ysyf_lb");
+// - beside them, the year-to-date increase and decrease of the customer's
+//   running account ("Suc_QC_kcdataYsYF"), which sums the year's moves.
+// The run prints each call's time at both sizes and their ratio (goal for
+// the first two: at most 1.5).
+#include "db/catalogue/Catalogues.h"
+#include "db/engine/Connection.h"
+#include "support/HistoryBooks.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+using namespace ledra;
+
+namespace {
+
+using ledra::bench::kCaller;
+using ledra::bench::kCustomer;
+
+constexpr int kPartners = 10000;
+const QString kMonthBegin = QStringLiteral("2026-03-01");
+const QString kMonthEnd = QStringLiteral("2026-03-31");
+
+// The history's books with the 10,000 partners and half of the partner
+// ledger moved to them (once per size), the sides and snapshots anew.
+db::Connection& receivableBooks(qint64 rows)
+{
+    static std::set<qint64> spread;
+    db::Connection& c = bench::historyBooks(rows);
+    if (spread.insert(rows).second) {
+        using bench::history::exec;
+        db::inTransaction(c, [&] {
+            // (Counts concatenated: QString::arg would take printf's "%01" for a place marker.)
+            exec(c,
+                 QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ")
+                     + QString::number(kPartners - 1)
+                     + QStringLiteral(") "
+                                      "INSERT INTO ction (dataid, Pid, Lel, child, ACode, wh_mc, Name, if_KH, SK_LMT) "
+                                      "SELECT printf('%010d', 200001 + i), '00000', 1, 0, printf('P%05d', i), printf('往来单位%05d', i), "
+                                      "printf('P%05d', i), 1, 100000000 FROM n"));
+            exec(c,
+                 QStringLiteral("UPDATE wl_mx SET dcid = printf('%010d', 200001 + (dcode / 2) % ") + QString::number(kPartners)
+                     + QStringLiteral(") WHERE dcode % 2 = 1"));
+            bench::history::maintain(c);
+            bench::history::closePeriodTwo(c);
+        });
+        c.execute(QStringLiteral("ANALYZE"));
+    }
+    return c;
+}
+
+void run(benchmark::State& state, qint64 rows, const char* procedure, const std::function<void(db::ProcedureCall&)>& inputs)
+{
+    db::Connection& c = receivableBooks(rows);
+    const db::ProcedureDef* def = db::catalogues().procedures.find(QString::fromLatin1(procedure));
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        db::ProcedureCall call(c, *def, kCaller);
+        inputs(call);
+        db::inReadTransaction(c, [&] { def->body(call); });
+        if (call.returnValue() < 0)
+            state.SkipWithError("refused");
+        shown = call.hasResult() ? call.result().rowCount() : 0;
+    }
+    state.counters["history_rows"] = double(rows);
+    state.counters["rows_shown"] = double(shown);
+}
+
+void customerMonthLedger(benchmark::State& state, qint64 rows)
+{
+    db::Connection& c = receivableBooks(rows);
+    const db::ProcedureDef* closing = db::catalogues().procedures.find(u"Suc_HQ_Curtotal;1");
+    const db::ProcedureDef* ledger = db::catalogues().procedures.find(u"Suc_memo");
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        db::ProcedureCall total(c, *closing, kCaller);
+        total.setValue(u"@szselect", QStringLiteral("ction"));
+        total.setValue(u"@szdcid", kCustomer);
+        total.setValue(u"@szEndDate", kMonthEnd);
+        db::ProcedureCall bills(c, *ledger, kCaller);
+        bills.setValue(u"@cMode", QStringLiteral("B"));
+        bills.setValue(u"@billstyle", 0);
+        bills.setValue(u"@szdcid", kCustomer);
+        bills.setValue(u"@szBeginDate", kMonthBegin);
+        bills.setValue(u"@szEndDate", kMonthEnd);
+        db::inReadTransaction(c, [&] {
+            closing->body(total);
+            ledger->body(bills);
+        });
+        shown = bills.result().rowCount();
+        benchmark::DoNotOptimize(total.returnValue());
+    }
+    state.counters["history_rows"] = double(rows);
+    state.counters["rows_shown"] = double(shown);
+}
+
+void allPartnerBalances(benchmark::State& state, qint64 rows)
+{
+    run(state, rows, "Suc_ysyf_lb", [](db::ProcedureCall& call) {
+        call.setValue(u"@szdcid", QStringLiteral("00000"));
+        call.setValue(u"@szBeginDate", kMonthBegin);
+        call.setValue(u"@szEndDate", kMonthEnd);
+        call.setValue(u"@cMode", QStringLiteral("C"));
+        call.setValue(u"@IsClient", 1);
+    });
+}
+
+void yearToDate(benchmark::State& state, qint64 rows)
+{
+    run(state, rows, "Suc_QC_kcdataYsYF", [](db::ProcedureCall& call) {
+        call.setValue(u"@szdcId", kCustomer);
+        call.setValue(u"@szbeginDate", kMonthBegin);
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const std::pair<const char*, void (*)(benchmark::State&, qint64)> calls[] = {
+        {"BM_CustomerMonthLedger", customerMonthLedger},
+        {"BM_AllPartnerBalances", allPartnerBalances},
+        {"BM_ArapYearToDate", yearToDate},
+    };
+    for (const auto& [name, fn] : calls)
+        for (const qint64 rows : bench::kHistorySizes)
+            benchmark::RegisterBenchmark((std::string(name) + "/" + std::to_string(rows)).c_str(),
+                                         [fn, rows](benchmark::State& s) { fn(s, rows); })
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(0.5);
+    benchmark::Initialize(&argc, argv);
+    bench::SizeRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    bench::dropHistoryBooks();
+    return 0;
+}

@@ -1,0 +1,74 @@
+#include "db/procedures/receivables/PartnerBalances.h"
+
+#include "db/engine/Connection.h"
+#include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/PostingStore.h"
+
+namespace ledra::db {
+
+namespace {
+constexpr int M = Decimal::kMoneyScale;
+} // namespace
+
+QHash<QString, SideBalance> sideBalances(Connection& c, char side, const QString& begin, const QString& end)
+{
+    QHash<QString, SideBalance> out;
+    const QString sideText(QChar::fromLatin1(side));
+    const QString last = end.isEmpty() ? QStringLiteral("9999-12-31") : end;
+    PostingStore store(c);
+    const qint64 snapshot = store.snapshotPeriodBefore(last, "wl_qm");
+    auto addClosing = [&](BoundQuery& q) {
+        q.exec();
+        while (q.next()) {
+            SideBalance& b = out[q.value(0).toString()];
+            b.closing = (b.closing + Decimal(q.integer(1), M)).rescaled(M);
+        }
+    };
+    if (snapshot >= 0) {
+        BoundQuery base(c, QStringLiteral("SELECT dcid, Amount FROM wl_qm WHERE Period = :s AND Side = :side"));
+        base.bind(QStringLiteral("s"), snapshot).bind(QStringLiteral("side"), sideText);
+        addClosing(base);
+    } else {
+        // Before any closed period the openings are the partners' opening columns.
+        BoundQuery base(c,
+                        side == 'R' ? QStringLiteral("SELECT dataid, SKTotal00 FROM ction WHERE SKTotal00 <> 0")
+                                    : QStringLiteral("SELECT dataid, FkTotal00 FROM ction WHERE FkTotal00 <> 0"));
+        addClosing(base);
+    }
+    // The moves since the snapshot up to the end (the index on Side, Period
+    // finds only those).
+    BoundQuery since(c,
+                     QStringLiteral("SELECT dcid, CAST(SUM(Amount) AS BIGINT) FROM wl_mx WHERE Side = :side AND Period > :s "
+                                    "AND Date <= :d AND Kind <> 'O' GROUP BY dcid"));
+    since.bind(QStringLiteral("side"), sideText).bind(QStringLiteral("s"), snapshot).bind(QStringLiteral("d"), last);
+    addClosing(since);
+
+    // The range: each bill netted, by the periods the dates lie in.
+    const PostingSettings settings = store.settings();
+    const int fromPeriod = begin.isEmpty() ? 0 : store.periodOf(begin, settings);
+    const int toPeriod = store.periodOf(last, settings);
+    BoundQuery range(c,
+                     QStringLiteral("SELECT dcid, dcode, CAST(SUM(Amount) AS BIGINT) FROM wl_mx WHERE Side = :side "
+                                    "AND Period >= :p1 AND Period <= :p2 AND Date >= :f AND Date <= :t AND Kind <> 'O' "
+                                    "GROUP BY dcid, dcode"));
+    range.bind(QStringLiteral("side"), sideText)
+        .bind(QStringLiteral("p1"), std::max(fromPeriod, 0))
+        .bind(QStringLiteral("p2"), toPeriod > 0 ? toPeriod : 9999)
+        .bind(QStringLiteral("f"), begin)
+        .bind(QStringLiteral("t"), last)
+        .exec();
+    // Each bill netted per partner.
+    QHash<std::pair<QString, qint64>, qint64> bills;
+    while (range.next())
+        bills[{range.value(0).toString(), range.integer(1)}] += range.integer(2);
+    for (auto it = bills.cbegin(); it != bills.cend(); ++it) {
+        SideBalance& b = out[it.key().first];
+        if (it.value() > 0)
+            b.increase = (b.increase + Decimal(it.value(), M)).rescaled(M);
+        else
+            b.decrease = (b.decrease - Decimal(it.value(), M)).rescaled(M);
+    }
+    return out;
+}
+
+} // namespace ledra::db

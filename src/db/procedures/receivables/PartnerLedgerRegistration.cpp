@@ -1,0 +1,202 @@
+// The detail ledgers of partners and goods: the bills of a partner (or of
+// the partners under a class, or those an employee handled) over a date
+// range on one or both of its sides, or the stock moves of goods in stores
+// ("Suc_memo"), and what a partner's bills raised and
+// lowered from the start of the year up to a date ("Suc_QC_kcdataYsYF").
+// Both read the partner ledger's moves inside the range; the closing
+// balance the windows run their balance from is "Suc_HQ_Curtotal" (the
+// maintained sides, their period snapshots and the moves since).
+#include "db/catalogue/Catalogues.h"
+#include "db/engine/Connection.h"
+#include "db/engine/DbError.h"
+#include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/posting/AccountBills.h"
+#include "db/procedures/posting/ResultFields.h"
+#include "db/procedures/receivables/GoodsMoves.h"
+#include "db/procedures/receivables/PartnerMoves.h"
+
+#include <QtCore/QDate>
+
+namespace ledra::db {
+namespace {
+
+using param::decimal;
+using param::integer;
+using param::text;
+
+constexpr int M = Decimal::kMoneyScale;
+
+using fields::dec;
+using fields::num;
+using fields::str;
+
+// The sides a ledger mode lists and whether its TOTAL is in the credit
+// sense (a payable's). Modes without partner sides answer none.
+struct LedgerSides {
+    QString sides;
+    bool creditSense = false;
+};
+
+LedgerSides sidesOf(Connection& c, QChar mode, const QString& account, const QString& subMode)
+{
+    switch (mode.unicode()) {
+    case 'B': {
+        // The receivable's account (or one under it) lists R, the payable's P,
+        // none both; the balance of R less P is a customer's (sub-mode "1")
+        // in the debit sense, anyone else's in the credit sense.
+        const PartnerKeyAccounts keys = partnerKeyAccounts(c);
+        if (account.isEmpty())
+            return {QStringLiteral("RP"), subMode != u"1"};
+        if (!keys.receivable.isEmpty() && underAccount(account, keys.receivable))
+            return {QStringLiteral("R"), false};
+        if (!keys.payable.isEmpty() && underAccount(account, keys.payable))
+            return {QStringLiteral("P"), true};
+        return {};
+    }
+    case 'C':
+        return {QStringLiteral("F"), false};
+    case 'W':
+        return {QStringLiteral("W"), false};
+    case 'R':
+        return {QStringLiteral("T"), false};
+    case 'J':
+        return {QStringLiteral("R"), false};
+    default:
+        return {};
+    }
+}
+
+QString dateOrEmpty(const ProcedureCall& call, QStringView name)
+{
+    const QString given = call.text(name).trimmed();
+    return given.isEmpty() ? given : requiredDate(call, name).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// "Suc_memo" for the partner modes: B a partner's receivable and payable
+// (the account narrows to one side), C its shipped goods, W goods it was
+// consigned, R goods consigned to us, each at price, J the receivables of
+// the partners an employee handled. One row per bill in posting order;
+// ATOTAL debits, DTOTAL credits, TOTAL the balance's move (TOTAL2 the
+// same). The goods modes P, K, L (book stock) and F (physical stock): the
+// moves of the goods in the stores (GoodsMoves), their cost masked without
+// the cost right. I and S: the purchase and sales detail lists
+// (tradeRows). The count of rows; another mode is refused.
+void partnerLedger(ProcedureCall& call)
+{
+    callerOperator(call, u"@Oper_ID");
+    const QString modeText = call.text(u"@cMode").trimmed();
+    const QChar mode = modeText.isEmpty() ? QChar() : modeText.at(0).toUpper();
+    if (mode == u'P' || mode == u'K' || mode == u'L' || mode == u'F') {
+        DataPacket rows = goodsMoves(call.connection(), mode == u'F', call.text(u"@szscid"), call.text(u"@szccid"),
+                                     dateOrEmpty(call, u"@szBeginDate"), dateOrEmpty(call, u"@szEndDate"));
+        const int count = int(rows.rowCount());
+        call.setResult(std::move(rows));
+        call.setReturnValue(count);
+        return;
+    }
+    if (mode == u'I' || mode == u'S') {
+        const QHash<QString, QString> ids{{QStringLiteral("scid"), call.text(u"@szscid")},
+                                          {QStringLiteral("dcid"), call.text(u"@szdcid")},
+                                          {QStringLiteral("ccid"), call.text(u"@szccid")},
+                                          {QStringLiteral("zcid"), call.text(u"@szzcid")}};
+        DataPacket rows = tradeRows(call.connection(), mode == u'I', int(call.integer(u"@billstyle")), ids,
+                                    dateOrEmpty(call, u"@szBeginDate"), dateOrEmpty(call, u"@szEndDate"));
+        const int count = int(rows.rowCount());
+        call.setResult(std::move(rows));
+        call.setReturnValue(count);
+        return;
+    }
+    const LedgerSides sides = sidesOf(call.connection(), mode, call.text(u"@szacid").trimmed(), call.text(u"@lMode").trimmed());
+    if (sides.sides.isEmpty() && mode != u'B') {
+        throw DbError(QStringLiteral("明细账的方式“%1”不是往来单位的明细账。").arg(modeText));
+    }
+    PartnerMoveFilter filter;
+    filter.sides = sides.sides;
+    filter.partner = call.text(u"@szdcid");
+    filter.employee = mode == u'J' ? call.text(u"@szzcid") : QString();
+    filter.from = dateOrEmpty(call, u"@szBeginDate");
+    filter.to = dateOrEmpty(call, u"@szEndDate");
+    DataPacket out({num("period"), num("dcode"), num("billstyle"), str("Red_Z", 1), str("Red_ndx", 1), str("DATE", 10), str("NUMBER", 60),
+                    str("BZ", 250), str("Notes", 250), str("Bwh_mc", 66), str("wh_mc", 66), dec("ATOTAL", M), dec("DTOTAL", M),
+                    dec("TOTAL", M), dec("TOTAL2", M)});
+    const QList<PartnerMove> moves = partnerMoves(call.connection(), filter);
+    for (const PartnerMove& m : moves) {
+        const Decimal total = sides.creditSense ? -m.net() : m.net();
+        out.appendRow({m.period, m.dcode, m.billstyle, m.redZ, m.redNdx, m.date, m.number, m.summary, m.summary, m.partnerName,
+                       m.partnerName, QVariant::fromValue(m.debit), QVariant::fromValue(m.credit), QVariant::fromValue(total),
+                       QVariant::fromValue(total)});
+    }
+    call.setResult(std::move(out));
+    call.setReturnValue(int(moves.size()));
+}
+
+// The bill types a customer's or supplier's ledger counts as raising and
+// as lowering what it owes.
+bool isGoodsMode(const ProcedureCall& call)
+{
+    const QString m = call.text(u"@cMode").trimmed().toUpper();
+    return m == u"P" || m == u"K" || m == u"L" || m == u"F";
+}
+
+bool raises(int billstyle)
+{
+    return billstyle == 11 || billstyle == 26 || billstyle == 45 || billstyle == 6 || billstyle == 34 || billstyle == 161;
+}
+bool lowers(int billstyle)
+{
+    return billstyle == 4 || billstyle == 66;
+}
+
+// "Suc_QC_kcdataYsYF" (@szdcId, @szbeginDate, @AddTotal, @DecTotal): from
+// the first day of the date's year to the day before it, what the
+// partner's raising bills (sales 11, 26, 45 on the receivable; purchases
+// 6, 34, 161 on the payable) raised and its receipts 4 and payments 66
+// lowered, each in its side's sense.
+void yearToDate(ProcedureCall& call)
+{
+    const QDate begin = requiredDate(call, u"@szbeginDate");
+    PartnerMoveFilter filter;
+    filter.partner = requiredText(call, u"@szdcId");
+    filter.from = QDate(begin.year(), 1, 1).toString(QStringLiteral("yyyy-MM-dd"));
+    filter.to = begin.addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    Decimal added(0, M), lowered(0, M);
+    if (begin.dayOfYear() > 1) {
+        for (const char* side : {"R", "P"}) {
+            filter.sides = QString::fromLatin1(side);
+            for (const PartnerMove& m : partnerMoves(call.connection(), filter)) {
+                const Decimal own = *side == 'P' ? -m.net() : m.net();
+                if (raises(m.billstyle))
+                    added = (added + own).rescaled(M);
+                else if (lowers(m.billstyle))
+                    lowered = (lowered - own).rescaled(M);
+            }
+        }
+    }
+    call.setValue(u"@AddTotal", QVariant::fromValue(added));
+    call.setValue(u"@DecTotal", QVariant::fromValue(lowered));
+    call.setReturnValue(0);
+}
+
+} // namespace
+
+void registerPartnerLedger(Catalogues& c)
+{
+    c.procedures.add(
+        {.name = QStringLiteral("Suc_memo"),
+         .params = detailLedgerParams(),
+         .body = partnerLedger,
+         .description = QStringLiteral("the detail ledger's rows over a date range: the bills of a partner (or the partners under a "
+                                       "class, or an employee's) on its receivable, payable, shipped or consigned side, one row per "
+                                       "bill, or the book (P, K, L) or physical (F) stock moves of goods in stores, in posting order"),
+         .readOnly = true,
+         .cost = {.columns = {QStringLiteral("TOTAL"), QStringLiteral("PRICE")},
+                  .applies = [](const ProcedureCall& call) { return isGoodsMode(call); }}});
+    c.procedures.add({.name = QStringLiteral("Suc_QC_kcdataYsYF"),
+                      .params = {text("@szdcId", 25), text("@szbeginDate", 10), decimal("@AddTotal", M), decimal("@DecTotal", M)},
+                      .body = yearToDate,
+                      .description = QStringLiteral("what a partner's bills raised and its receipts and payments lowered from the "
+                                                    "start of the year to the day before a date"),
+                      .readOnly = true});
+}
+
+} // namespace ledra::db

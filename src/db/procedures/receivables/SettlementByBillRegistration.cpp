@@ -1,0 +1,150 @@
+// Settlement by bill: the bills that made a receivable (customers) or a
+// payable (suppliers) in a date range with what is due, returned, settled
+// and still open of each ("Suc_BB_Adjscx"), and one bill's settlements or
+// returns ("Suc_BB_AdjscxDetail"). The amounts come from the partner
+// ledger's bill rows, the settlement rows and the return rows that name
+// the bill's rows.
+#include "common/numeric/Decimal.h"
+#include "db/catalogue/Catalogues.h"
+#include "db/engine/Connection.h"
+#include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/ResultFields.h"
+#include "db/procedures/receivables/PartnerMoves.h"
+
+namespace ledra::db {
+namespace {
+
+using param::integer;
+using param::text;
+
+constexpr int M = Decimal::kMoneyScale;
+
+using fields::dec;
+using fields::num;
+using fields::str;
+
+// The side of the ledger, its settlement type and its return bill type.
+struct SideOf {
+    const char* side;
+    int settlementType;
+    int returnType;
+};
+SideOf sideOf(bool customers)
+{
+    return customers ? SideOf{"R", 1, 45} : SideOf{"P", 2, 6};
+}
+
+QString dateOr(const ProcedureCall& call, QStringView name, const char* otherwise)
+{
+    return call.text(name).trimmed().isEmpty() ? QString::fromLatin1(otherwise)
+                                               : requiredDate(call, name).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// What the live return bills of the type took from the bill's rows.
+const char* kReturned = "(SELECT r_h.dcode AS rcode, s.dcode AS scode, SUM(ABS(r.CJ_total)) AS back FROM dly r "
+                        "JOIN sd_lead r_h ON r_h.dcode = r.dcode JOIN dly s ON s.dj_jlid = r.Sourcedj_jlid "
+                        "WHERE r.billstyle = :rt AND r.Sourcedj_jlid > 0 AND r_h.Draft = 2 AND r_h.Red_Z <> 'T' AND r_h.RED_ndx <> 'T' "
+                        "GROUP BY r_h.dcode, s.dcode)";
+
+// "Suc_BB_Adjscx" (@szdcid a partner or class, @szBeginDate, @szEndDate,
+// @cMode "1" customers, "0" suppliers): every bill of the range with an
+// amount on the side (receipts, payments and adjustments settle; they are
+// none), oldest first: VchTotal the amount (a return's negative),
+// BackTotal what returns took from it, GatheringTotal what was received or
+// paid on it and by other bills, BalanceTotal what is still open.
+void billsToSettle(ProcedureCall& call)
+{
+    callerOperator(call, u"@Oper_ID");
+    const bool customers = call.text(u"@cMode").trimmed() != u"0";
+    const SideOf s = sideOf(customers);
+    const QString partner = call.text(u"@szdcid");
+    const QString where = treeIdCondition(call.connection(), "ction", partner, QStringLiteral("w"), QStringLiteral("dcid"),
+                                          QStringLiteral("p"));
+    BoundQuery q(call.connection(),
+                 QStringLiteral(
+                     "SELECT w.dcode, COALESCE(t.Name, ''), h.Number, COALESCE(c.wh_mc, ''), COALESCE(e.wh_mc, ''), h.Date, h.ZY, "
+                     "h.billstyle, w.amount, COALESCE(b.back, 0), COALESCE(g.total, 0) "
+                     "FROM (SELECT w.dcode, CAST(SUM(w.Amount) AS BIGINT) AS amount FROM wl_mx w WHERE w.Side = :side AND w.Kind = 'B' "
+                     "AND w.Date >= :f AND w.Date <= :t AND w.billstyle NOT IN (4, 66, 98, 99)%1 GROUP BY w.dcode) w "
+                     "JOIN sd_lead h ON h.dcode = w.dcode LEFT JOIN Xb_billstyle t ON t.billstyle = h.billstyle "
+                     "LEFT JOIN ction c ON c.dataid = h.dcid LEFT JOIN etion e ON e.dataid = h.zcid "
+                     "LEFT JOIN (SELECT scode, CAST(SUM(back) AS BIGINT) AS back FROM %2 x GROUP BY scode) b ON b.scode = w.dcode "
+                     "LEFT JOIN (SELECT dcode, CAST(SUM(total) AS BIGINT) AS total FROM Mflow_Gather WHERE nType = :nt GROUP BY dcode) g "
+                     "ON g.dcode = w.dcode ORDER BY h.Date, w.dcode")
+                     .arg(where, QLatin1StringView(kReturned)));
+    q.bind(QStringLiteral("side"), QString::fromLatin1(s.side))
+        .bind(QStringLiteral("f"), dateOr(call, u"@szBeginDate", ""))
+        .bind(QStringLiteral("t"), dateOr(call, u"@szEndDate", "9999-12-31"))
+        .bind(QStringLiteral("rt"), s.returnType)
+        .bind(QStringLiteral("nt"), s.settlementType);
+    if (!where.isEmpty())
+        q.bind(QStringLiteral("p"), partner.trimmed());
+    q.exec();
+    DataPacket out({num("dcode"), str("VchName", 30), str("Number", 60), str("Bwh_mc", 66), str("Ewh_mc", 66), str("Date", 10),
+                    str("ZY", 250), num("billstyle"), dec("VchTotal", M), dec("BackTotal", M), dec("GatheringTotal", M),
+                    dec("BalanceTotal", M)});
+    while (q.next()) {
+        const qint64 amount = q.integer(8), back = q.integer(9);
+        // A payable's settlements are booked as a credit on the partner (−).
+        const qint64 gathered = customers ? q.integer(10) : -q.integer(10);
+        out.appendRow({q.integer(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6), q.integer(7),
+                       QVariant::fromValue(Decimal(amount, M)), QVariant::fromValue(Decimal(back, M)),
+                       QVariant::fromValue(Decimal(gathered, M)), QVariant::fromValue(Decimal(amount - gathered - back, M))});
+    }
+    const int count = int(out.rowCount());
+    call.setResult(std::move(out));
+    call.setReturnValue(count);
+}
+
+// "Suc_BB_AdjscxDetail" (@dCode, @lMode 1 settlements, 2 returns, @cMode
+// 'C' or 'S'): the bills that settled the bill (GatheringTotal what each
+// settled, as stored: + received / refunded, − paid) or that returned
+// goods of it (BackTotal), in their order.
+void billProcess(ProcedureCall& call)
+{
+    const qint64 bill = requiredInteger(call, u"@dCode");
+    const bool customers = call.text(u"@cMode").trimmed().toUpper() != u"S";
+    const SideOf s = sideOf(customers);
+    const bool returns = call.integer(u"@lMode") == 2;
+    const QString head = QStringLiteral(
+        "SELECT COALESCE(t.Name, ''), h.Date, COALESCE(c.wh_mc, ''), COALESCE(e.wh_mc, ''), h.ZY, h.Red_Z, %1, h.Number, h.dcode "
+        "FROM %2 JOIN sd_lead h ON h.dcode = x.code LEFT JOIN Xb_billstyle t ON t.billstyle = h.billstyle "
+        "LEFT JOIN ction c ON c.dataid = h.dcid LEFT JOIN etion e ON e.dataid = h.zcid ORDER BY h.Date, h.dcode");
+    BoundQuery q(call.connection(),
+                 returns ? head.arg(QStringLiteral("0, x.back"),
+                                    QStringLiteral("(SELECT rcode AS code, CAST(back AS BIGINT) AS back FROM %1 y WHERE scode = :b) x")
+                                        .arg(QLatin1StringView(kReturned)))
+                         : head.arg(QStringLiteral("x.total, 0"),
+                                    QStringLiteral("(SELECT dcoded AS code, CAST(SUM(total) AS BIGINT) AS total FROM Mflow_Gather "
+                                                   "WHERE dcode = :b AND nType = :nt GROUP BY dcoded) x")));
+    q.bind(QStringLiteral("b"), bill);
+    if (returns)
+        q.bind(QStringLiteral("rt"), s.returnType);
+    else
+        q.bind(QStringLiteral("nt"), s.settlementType);
+    q.exec();
+    call.setResult(q.fetchPacket({str("VchName", 30), str("Date", 10), str("Bwh_mc", 66), str("Ewh_mc", 66), str("ZY", 250),
+                                  str("Red_Z", 1), dec("GatheringTotal", M), dec("BackTotal", M), str("Number", 60), num("dcoded")}));
+    call.setReturnValue(0);
+}
+
+} // namespace
+
+void registerSettlementByBill(Catalogues& c)
+{
+    c.procedures.add(
+        {.name = QStringLiteral("Suc_BB_Adjscx"),
+         .params = {text("@szdcid", 25), text("@szBeginDate", 10), text("@szEndDate", 10), text("@cMode", 1), text("@Oper_ID", 25)},
+         .body = billsToSettle,
+         .description = QStringLiteral("the bills of a range that made a receivable (@cMode 1) or payable (0), with "
+                                       "what is due, returned, settled and open of each"),
+         .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("Suc_BB_AdjscxDetail"),
+                      .params = {integer("@dCode"), integer("@lMode"), text("@cMode", 1), text("@szBeginDate", 10), text("@szEndDate", 10)},
+                      .body = billProcess,
+                      .description = QStringLiteral("the bills that settled one bill (@lMode 1) or returned goods of it (2)"),
+                      .readOnly = true});
+}
+
+} // namespace ledra::db

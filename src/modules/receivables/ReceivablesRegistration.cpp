@@ -1,0 +1,62 @@
+// The entry routines of receivables and payables.
+#include "modules/receivables/TfrmARAPQuery.h"
+#include "modules/receivables/TfrmBalanceQuery.h"
+#include "modules/receivables/TfrmAccountYearAnalysisQuery.h"
+#include "modules/receivables/TfrmCQYSKQuery.h"
+#include "modules/receivables/TfrmMeMoYsYF.h"
+#include "modules/receivables/TfrmMemo.h"
+#include "session/AreaContext.h"
+#include "session/dispatch/EntryRegistry.h"
+
+namespace ledra::client {
+
+void registerReceivables(EntryRegistry& registry)
+{
+    // ShowDetailLedger(mode letter, bill type, child count, text 1 .. text 13) -> null: code 1038.
+    registry.add(QStringLiteral("ShowDetailLedger"), [](const QVariantList& args) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        const QString mode = args.value(0).toString().trimmed();
+        if (!dm || mode.isEmpty())
+            return {};
+        std::array<QString, 13> texts;
+        for (int i = 0; i < 13; ++i)
+            texts[std::size_t(i)] = args.value(3 + i).toString();
+        receivables::ShowDetailLedger(*dm, mode.at(0), args.value(1).toInt(), args.value(2).toInt(), texts);
+        return {};
+    });
+    // ShowARAPDetailLedger(partner, begin, end, customer flag, child count) -> null.
+    registry.add(QStringLiteral("ShowARAPDetailLedger"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            receivables::ShowARAPDetailLedger(*dm, args.value(0).toString(), args.value(1).toString(), args.value(2).toString(),
+                                              args.value(3).toInt(), args.value(4).toInt());
+        return {};
+    });
+    // ShowARAPQuery(side 'C' or 'S') -> null: receivables or payables by partner.
+    registry.add(QStringLiteral("ShowARAPQuery"), [](const QVariantList& args) -> QVariant {
+        const QString side = args.value(0).toString().trimmed();
+        if (TdmClient* dm = areaDataModule(); dm && !side.isEmpty())
+            receivables::ShowARAPQuery(*dm, side.at(0).toUpper());
+        return {};
+    });
+    // ShowOverdueReceivables() -> null: the sales past their receipt date.
+    registry.add(QStringLiteral("ShowOverdueReceivables"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            receivables::ShowOverdueReceivables(*dm);
+        return {};
+    });
+    // ShowAgingAnalysis(letter 'R') -> null: the receivables aging after its dialog.
+    registry.add(QStringLiteral("ShowAgingAnalysis"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            receivables::ShowAgingAnalysis(*dm);
+        return {};
+    });
+    // ShowBillSettlementQuery(side 'C' or 'S') -> null: settlement by bill.
+    registry.add(QStringLiteral("ShowBillSettlementQuery"), [](const QVariantList& args) -> QVariant {
+        const QString side = args.value(0).toString().trimmed();
+        if (TdmClient* dm = areaDataModule(); dm && !side.isEmpty())
+            receivables::ShowBillSettlementQuery(*dm, side.at(0).toUpper());
+        return {};
+    });
+}
+
+} // namespace ledra::client
