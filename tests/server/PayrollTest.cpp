@@ -378,4 +378,49 @@ TEST_P(Payroll, SalaryDataNeedsItsRights)
     EXPECT_EQ(month(), QStringList{});
 }
 
+// The changing statements of the salary window and the tax settings need
+// their functions' rights on the server; the copy of the previous month
+// reaches only a month without rows.
+TEST_P(Payroll, PayrollStatementsNeedTheirRights)
+{
+    ASSERT_EQ(saveValue(2, 2, "3000"), 0);
+    ASSERT_EQ(saveValue(-100, -100, "3000"), 0);
+    const auto carryOver = [](ServerConnection& s) {
+        return refusal(s, u"AS_Execute",
+                       {QStringLiteral("pv_qry_Execute"), QStringLiteral("SalaryData.CarryOver"),
+                        pairs({{QStringLiteral("first"), QStringLiteral("2026-02-01")},
+                               {QStringLiteral("last"), QStringLiteral("2026-02-28")},
+                               {QStringLiteral("pb"), QStringLiteral("2026-01-01")},
+                               {QStringLiteral("pe"), QStringLiteral("2026-01-31")}}),
+                        QVariant()});
+    };
+    const auto setTaxable = [](ServerConnection& s, int id, int tax) {
+        return refusal(s, u"AS_Execute",
+                       {QStringLiteral("pv_qry_Execute"), QStringLiteral("TaxSetup.SetTaxable"),
+                        pairs({{QStringLiteral("id"), id}, {QStringLiteral("tax"), tax}}), QVariant()});
+    };
+    auto b = openSession(*server, kOperatorB, kPasswordB);
+    EXPECT_FALSE(carryOver(*b).isEmpty());
+    EXPECT_FALSE(setTaxable(*b, 2, 0).isEmpty());
+    EXPECT_EQ(month("2026-02-01"), QStringList{});
+    EXPECT_EQ(number(QStringLiteral("SELECT Tax FROM Z_Gz_xm WHERE Id = 2")), 1);
+
+    // Operator A holds 工资数据: the copy runs once, a month with rows takes none.
+    EXPECT_EQ(carryOver(*a), QString());
+    EXPECT_EQ(month("2026-02-01"), (QStringList{"-100/-100/30000000/0", "2/2/30000000/2"}));
+    ASSERT_EQ(saveValue(2, 2, "4000", "2026-02-01"), 0);
+    ASSERT_EQ(saveValue(-100, -100, "4000", "2026-02-01"), 0);
+    EXPECT_EQ(carryOver(*a), QString());
+    EXPECT_EQ(month("2026-02-01"), (QStringList{"-100/-100/40000000/0", "2/2/40000000/2"}));
+    // 个人所得税设置 (3426): a flag of 0 or 1, never on the tax item itself.
+    db->grant(kOperatorA, 3426);
+    auto a2 = openSession(*server, kOperatorA, kPasswordA);
+    EXPECT_EQ(setTaxable(*a2, 2, 0), QString());
+    EXPECT_EQ(setTaxable(*a2, 3, 7), QString());
+    EXPECT_EQ(setTaxable(*a2, 1, 1), QString());
+    EXPECT_EQ(number(QStringLiteral("SELECT Tax FROM Z_Gz_xm WHERE Id = 2")), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT Tax FROM Z_Gz_xm WHERE Id = 3")), 1);
+    EXPECT_EQ(number(QStringLiteral("SELECT Tax FROM Z_Gz_xm WHERE Id = 1")), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Payroll, testing::Values(TestEngine::Sqlite, TestEngine::Postgres));

@@ -1,5 +1,6 @@
 // The entry routines of the payroll.
 #include "modules/payroll/TESalaryIform.h"
+#include "modules/payroll/TFrmGZInputData.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 
@@ -11,6 +12,12 @@ void registerPayroll(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowSalaryItems"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             payroll::ShowSalaryItems(*dm);
+        return {};
+    });
+    // ShowGZInputData() -> null: the monthly salary data window.
+    registry.add(QStringLiteral("ShowGZInputData"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            payroll::ShowGZInputData(*dm);
         return {};
     });
 }
