@@ -48,12 +48,7 @@ protected:
         // 奖金 (income, not taxable) and 社保 (a deduction that lowers the base).
         run(QStringLiteral("INSERT INTO Z_Gz_xm (Id, Name, Type, State, Tax, OrderID) VALUES (4, '奖金', 'I', 'Enabled', 0, 4), "
                            "(5, '社保', 'D', 'Enabled', 1, 5), (6, '旧津贴', 'I', 'UnEnabled', 0, 6)"));
-        // Threshold 1600 and four brackets: 5 % to 500, 10 % to 2000, 15 % to 5000, 20 % above.
-        run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1600' WHERE SubName = 'TaxIniJe'"));
-        run(QStringLiteral("DELETE FROM Z_Gr_tax"));
-        run(QStringLiteral("INSERT INTO Z_Gr_tax (Id, Min, Max, Rate, Tax) VALUES (1, 0, 5000000, 500, 0), "
-                           "(2, 5000000, 20000000, 1000, 250000), (3, 20000000, 50000000, 1500, 1750000), "
-                           "(4, 50000000, 200000000, 2000, 6250000)"));
+        useWorkedBrackets();
         // Piece-work of January (two records, 600 in all) and of February (900).
         run(QStringLiteral("INSERT INTO Z_Gz_pce (zcid, Date, workoid, qty, total) VALUES ('%1', '2026-01-05', 1, 0, 40000000000), "
                            "('%1', '2026-01-31', 1, 0, 20000000000), ('%1', '2026-02-01', 1, 0, 90000000000)")
@@ -227,11 +222,6 @@ TEST_P(SalaryData, CopiedFromThePreviousMonthAndNeverBeforeTheOpening)
 // cell computes its row and the totals row; a locked month is read only.
 TEST_P(SalaryData, TheWindowFromTheMenu)
 {
-    client::EntryRegistry registry;
-    client::registerPayroll(registry);
-    test::QuietDispatchHost host;
-    client::FunctionDispatcher dispatcher(dm(), registry, host);
-    client::setAreaDataModule(&dm());
     whenModal<payroll::TFrmGZPayDate>([](payroll::TFrmGZPayDate& d) {
         EXPECT_EQ(d.windowTitle(), "选择会计期间");
         EXPECT_EQ(d.ComBox_Period->currentText(), "本月");
@@ -239,12 +229,7 @@ TEST_P(SalaryData, TheWindowFromTheMenu)
         d.ComBox_Period->setCurrentIndex(1); // "01"
         d.accept();
     });
-    dispatcher.DispatchFunction(client::dcFunction, client::TFunParams{}, QStringLiteral("工资数据"));
-    payroll::TFrmGZInputData* window = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<payroll::TFrmGZInputData*>(w); found)
-            window = found;
-    client::setAreaDataModule(nullptr);
+    auto* window = openFromMenu<payroll::TFrmGZInputData>(QStringLiteral("工资数据"), client::registerPayroll);
     ASSERT_NE(window, nullptr) << messages.all().toStdString();
     EXPECT_EQ(window->Label_Month->text(), "会计期间：1月      ");
     EXPECT_EQ(window->entry().month().period, 1);

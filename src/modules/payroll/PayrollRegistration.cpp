@@ -1,6 +1,7 @@
 // The entry routines of the payroll.
 #include "modules/payroll/TESalaryIform.h"
 #include "modules/payroll/TFrmGZInputData.h"
+#include "modules/payroll/TfrmPersonTaxSetup.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 
@@ -18,6 +19,12 @@ void registerPayroll(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowGZInputData"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             payroll::ShowGZInputData(*dm);
+        return {};
+    });
+    // ShowTaxSetup() -> null: the income-tax settings window.
+    registry.add(QStringLiteral("ShowTaxSetup"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            payroll::ShowTaxSetup(*dm);
         return {};
     });
 }

@@ -1,11 +1,11 @@
 #include "modules/payroll/TFrmGZInputData.h"
 
 #include "common/error/UserError.h"
-#include "common/misc/CellGridRoutines.h"
 #include "forms/print/FormPrint.h"
 #include "forms/print/core/PrintData.h"
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/payroll/PayrollMessages.h"
+#include "modules/payroll/PrintedTable.h"
 #include "session/DataModuleServices.h"
 #include "session/services/SharedLookups.h"
 
@@ -207,31 +207,6 @@ void TFrmGZInputData::AcDelEmpExecute()
     MainGrid->setCurrentCell(row, colName);
 }
 
-namespace {
-
-// The grid as the print layer takes it: row 0 the headings, then the rows.
-class PrintedGrid : public CellGrid {
-public:
-    explicit PrintedGrid(const QTableWidget& grid)
-        : m_grid(grid)
-    {
-    }
-    int rowCount() const override { return m_grid.rowCount() + 1; }
-    int columnCount() const override { return m_grid.columnCount(); }
-    QString cell(int column, int row) const override
-    {
-        const QTableWidgetItem* item = row == 0 ? m_grid.horizontalHeaderItem(column) : m_grid.item(row - 1, column);
-        return item ? item->text() : QString();
-    }
-    void setCell(int, int, const QString&) override {}
-    void clearRow(int) override {}
-
-private:
-    const QTableWidget& m_grid;
-};
-
-} // namespace
-
 void TFrmGZInputData::AcPrintExecute()
 {
     if (!AcPrint->isEnabled())
@@ -240,7 +215,7 @@ void TFrmGZInputData::AcPrintExecute()
         forms::SetPrintHead(2,
                             {{QStringLiteral("表名"), 20, Label_Main->text()},
                              {QStringLiteral("月份"), qint32(Label_Month->text().size()), Label_Month->text()}});
-        forms::PrintBodyFromStringGrid(PrintedGrid(*MainGrid));
+        forms::PrintBodyFromStringGrid(PrintedTable(*MainGrid));
         forms::PrintReport(Label_Main->text());
     } catch (const UserError& e) {
         inform(e.message());
