@@ -77,3 +77,20 @@ CREATE TABLE Z_Gz_pce (
 );
 
 CREATE INDEX Z_Gz_pce_month ON Z_Gz_pce (Date, zcid);
+
+-- The pay allocation by employee ("PayAllotSetup" 1): the debit account of
+-- each employee (zcId = etion.dataid) with the auxiliary items and the
+-- quantities its line of the accrual voucher carries (scale 8, as in
+-- Z_BMGZ_JZ; Total money).
+CREATE TABLE Z_Gz_JZ (
+    zcId      VARCHAR(25)  NOT NULL PRIMARY KEY,
+    AcId      VARCHAR(50)  NOT NULL DEFAULT '',
+    AtionName VARCHAR(255) NOT NULL DEFAULT '',
+    dcID      VARCHAR(50)  NOT NULL DEFAULT '',
+    EType     VARCHAR(50)  NOT NULL DEFAULT '',
+    ProctID   VARCHAR(50)  NOT NULL DEFAULT '',
+    McID      VARCHAR(50)  NOT NULL DEFAULT '',
+    JF_TQty   BIGINT       NOT NULL DEFAULT 0,
+    DF_TQty   BIGINT       NOT NULL DEFAULT 0,
+    Total     BIGINT       NOT NULL DEFAULT 0
+);
