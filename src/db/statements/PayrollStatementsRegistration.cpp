@@ -8,8 +8,8 @@
 namespace ledra::db {
 namespace {
 
-// The functions "个人所得税设置" and "工资数据".
-constexpr int kTaxSetupRight = 3426, kSalaryDataRight = 3429;
+// The functions "个人所得税设置", "工资数据" and "工资分配设置".
+constexpr int kTaxSetupRight = 3426, kSalaryDataRight = 3429, kAllotSetupRight = 3438;
 
 } // namespace
 
@@ -75,6 +75,45 @@ void registerPayrollStatements(Catalogues& c)
                       .description = QStringLiteral("whether a salary item enters the income-tax base (0 or 1)"),
                       .readOnly = false,
                       .functionRight = kTaxSetupRight});
+
+    // The pay allocation by employee: the employees (undeleted, no class)
+    // with their departments, the stored accounts with the names of their
+    // auxiliary items, and the rewrite of the set-up (inside the window's
+    // transaction); a row names an undeleted employee and a live leaf account.
+    c.statements.add({.name = QStringLiteral("PayAllotSetup.Employees"),
+                      .sql = QStringLiteral("SELECT e.dataid, e.wh_mc, COALESCE(d.wh_mc, '') AS DepartName FROM etion e "
+                                            "LEFT JOIN department d ON d.dataid = e.Department "
+                                            "WHERE e.deled = 0 AND e.child = 0 AND e.Lel <> 0 ORDER BY e.aCode, e.dataid"),
+                      .description = QStringLiteral("the employees the pay allocation lists, with their departments"),
+                      .readOnly = true});
+    c.statements.add(
+        {.name = QStringLiteral("PayAllotSetup.EmployeeRows"),
+         .sql = QStringLiteral("SELECT j.zcId, j.AcId, j.AtionName, j.dcID, j.EType, j.ProctID, j.McID, "
+                               "CAST(j.JF_TQty AS DOUBLE PRECISION) / 100000000.0 AS JF_TQty, "
+                               "CAST(j.DF_TQty AS DOUBLE PRECISION) / 100000000.0 AS DF_TQty, "
+                               "CAST(j.Total AS DOUBLE PRECISION) / 10000.0 AS Total, COALESCE(e.wh_mc, '') AS ewh_mc, "
+                               "COALESCE(b.wh_mc, '') AS bwh_mc, COALESCE(m.wh_mc, '') AS mwh_mc, COALESCE(d.wh_mc, '') AS dwh_mc "
+                               "FROM Z_Gz_JZ j LEFT JOIN etion e ON e.dataid = j.EType LEFT JOIN ction b ON b.dataid = j.dcID "
+                               "LEFT JOIN Mtion m ON m.dataid = j.McID LEFT JOIN department d ON d.dataid = j.ProctID"),
+         .description = QStringLiteral("the stored accounts of the pay allocation by employee"),
+         .readOnly = true});
+    c.statements.add({.name = QStringLiteral("PayAllotSetup.ClearEmployees"),
+                      .sql = QStringLiteral("DELETE FROM Z_Gz_JZ"),
+                      .description = QStringLiteral("empties the pay allocation by employee before it is written again"),
+                      .readOnly = false,
+                      .functionRight = kAllotSetupRight});
+    c.statements.add(
+        {.name = QStringLiteral("PayAllotSetup.AddEmployee"),
+         .sql = QStringLiteral(
+             "INSERT INTO Z_Gz_JZ (zcId, AcId, AtionName, dcID, EType, ProctID, McID, JF_TQty, DF_TQty, Total) "
+             "SELECT CAST(:id AS VARCHAR(25)), CAST(:acid AS VARCHAR(50)), CAST(:name AS VARCHAR(255)), CAST(:dcid AS VARCHAR(50)), "
+             "CAST(:etype AS VARCHAR(50)), CAST(:proctid AS VARCHAR(50)), CAST(:mcid AS VARCHAR(50)), "
+             "CAST(:drqty AS BIGINT), CAST(:crqty AS BIGINT), CAST(:total AS BIGINT) "
+             "WHERE EXISTS (SELECT 1 FROM etion WHERE dataid = :id AND deled = 0 AND child = 0) "
+             "AND EXISTS (SELECT 1 FROM ation_pz WHERE dataid = :acid AND deled = 0 AND child = 0)"),
+         .description = QStringLiteral("an employee's account of the pay allocation (quantities scale 8, amount money units)"),
+         .readOnly = false,
+         .functionRight = kAllotSetupRight});
 }
 
 } // namespace ledra::db

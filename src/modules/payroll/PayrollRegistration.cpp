@@ -1,5 +1,6 @@
 // The entry routines of the payroll.
 #include "modules/payroll/TESalaryIform.h"
+#include "modules/payroll/TPayAllotSetup.h"
 #include "modules/payroll/TFrmGZInputData.h"
 #include "modules/payroll/TfrmPersonTaxSetup.h"
 #include "session/AreaContext.h"
@@ -19,6 +20,12 @@ void registerPayroll(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowGZInputData"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             payroll::ShowGZInputData(*dm);
+        return {};
+    });
+    // ShowPayAllotSetup() -> null: the pay allocation set-up window.
+    registry.add(QStringLiteral("ShowPayAllotSetup"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            payroll::ShowPayAllotSetup(*dm);
         return {};
     });
     // ShowTaxSetup() -> null: the income-tax settings window.
