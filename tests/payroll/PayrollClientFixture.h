@@ -30,6 +30,16 @@ protected:
         run(QStringLiteral("UPDATE Pz_KMDB SET acid = '") + acct::k2211 + QStringLiteral("' WHERE dbxm_mcEn = 'AccruedWages_ID'"));
     }
     void run(const QString& sql) { db::SqlQuery(*connection, sql).exec(); }
+    // Employees 张三 (record 2, department D1, bank account 6222-01) and 李四
+    // (record 3, no department).
+    static inline const QString kEmployeeA = QStringLiteral("0000000002");
+    static inline const QString kEmployeeB = QStringLiteral("0000000003");
+    void addEmployees()
+    {
+        run(QStringLiteral("INSERT INTO etion (dataid, Pid, Lel, child, aCode, wh_mc, Rec, Department, Account) VALUES "
+                           "('%1', '00000', 1, 0, '002', '张三', 2, '%3', '6222-01'), ('%2', '00000', 1, 0, '003', '李四', 3, '', '')")
+                .arg(kEmployeeA, kEmployeeB, acct::kD1));
+    }
     // The worked tax settings: threshold 1600 and four brackets, 5 % to 500,
     // 10 % to 2000, 15 % to 5000, 20 % above.
     void useWorkedBrackets()

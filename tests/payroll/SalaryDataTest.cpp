@@ -32,9 +32,6 @@ using namespace ledra::test;
 
 namespace {
 
-const QString kEmployeeA = QStringLiteral("0000000002");
-const QString kEmployeeB = QStringLiteral("0000000003");
-
 class SalaryData : public PayrollClientTest {
 protected:
     void SetUp() override
@@ -42,9 +39,7 @@ protected:
         PayrollClientTest::SetUp();
         if (!client)
             return;
-        run(QStringLiteral("INSERT INTO etion (dataid, Pid, Lel, child, aCode, wh_mc, Rec, Department, Account) VALUES "
-                           "('%1', '00000', 1, 0, '002', '张三', 2, '%3', '6222-01'), ('%2', '00000', 1, 0, '003', '李四', 3, '', '')")
-                .arg(kEmployeeA, kEmployeeB, acct::kD1));
+        addEmployees();
         // 奖金 (income, not taxable) and 社保 (a deduction that lowers the base).
         run(QStringLiteral("INSERT INTO Z_Gz_xm (Id, Name, Type, State, Tax, OrderID) VALUES (4, '奖金', 'I', 'Enabled', 0, 4), "
                            "(5, '社保', 'D', 'Enabled', 1, 5), (6, '旧津贴', 'I', 'UnEnabled', 0, 6)"));

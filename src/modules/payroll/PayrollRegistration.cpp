@@ -1,6 +1,7 @@
 // The entry routines of the payroll.
 #include "modules/payroll/TESalaryIform.h"
 #include "modules/payroll/TPayAllotSetup.h"
+#include "modules/payroll/TfmPayment.h"
 #include "modules/payroll/TFrmGZInputData.h"
 #include "modules/payroll/TfrmPersonTaxSetup.h"
 #include "session/AreaContext.h"
@@ -26,6 +27,12 @@ void registerPayroll(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowPayAllotSetup"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             payroll::ShowPayAllotSetup(*dm);
+        return {};
+    });
+    // ShowPayment() -> null: the wage pay-out dialog.
+    registry.add(QStringLiteral("ShowPayment"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            payroll::ShowPayment(*dm);
         return {};
     });
     // ShowTaxSetup() -> null: the income-tax settings window.
