@@ -1,6 +1,7 @@
 // The entry routines of the payroll.
 #include "modules/payroll/TESalaryIform.h"
 #include "modules/payroll/TPayAllotSetup.h"
+#include "modules/payroll/TfmPayAllot.h"
 #include "modules/payroll/TfmPayment.h"
 #include "modules/payroll/TFrmGZInputData.h"
 #include "modules/payroll/TfrmPersonTaxSetup.h"
@@ -27,6 +28,12 @@ void registerPayroll(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowPayAllotSetup"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             payroll::ShowPayAllotSetup(*dm);
+        return {};
+    });
+    // ShowPayAllot() -> null: the pay-cost allocation window.
+    registry.add(QStringLiteral("ShowPayAllot"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            payroll::ShowPayAllot(*dm);
         return {};
     });
     // ShowPayment() -> null: the wage pay-out dialog.

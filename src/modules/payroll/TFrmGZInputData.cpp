@@ -3,10 +3,11 @@
 #include "common/error/UserError.h"
 #include "forms/print/FormPrint.h"
 #include "forms/print/core/PrintData.h"
-#include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/payroll/PayrollMessages.h"
+#include "modules/payroll/PayrollWindows.h"
 #include "modules/payroll/PrintedTable.h"
 #include "session/DataModuleServices.h"
+#include "session/TdmClient.h"
 #include "session/services/SharedLookups.h"
 
 #include <QtGui/QAction>
@@ -55,6 +56,39 @@ bool SelectPayPeriod(forms::FrameworkServices& services, int& period, QWidget* p
     if (dialog.exec() != QDialog::Accepted)
         return false;
     period = payPeriodOfChoice(services, dialog.ComBox_Period->currentIndex());
+    return true;
+}
+
+TdlgSelectDate::TdlgSelectDate(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlgSelectDate"));
+    setWindowTitle(QStringLiteral("选择日期"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("会计期间："), this));
+    cbMonth = new QComboBox(this);
+    cbMonth->setObjectName(QStringLiteral("cbMonth"));
+    for (int month = 1; month <= 12; ++month)
+        cbMonth->addItem(QString::number(month));
+    layout->addWidget(cbMonth);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+bool SelectPayMonth(forms::FrameworkServices& services, int& year, int& month, QWidget* parent)
+{
+    client::TdmClient& dm = services.dataModule();
+    month = dm.GetPeriodOfDate(services.GetLoginDate().toString(Qt::ISODate));
+    TdlgSelectDate dialog(parent);
+    dialog.cbMonth->setCurrentIndex(std::clamp(services.GetAccPeriod(), 1, 12) - 1);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    month = dialog.cbMonth->currentIndex() + 1;
+    year = dm.GetPeriodYear(month);
     return true;
 }
 
@@ -189,10 +223,10 @@ void TFrmGZInputData::AcAddEmpExecute()
 {
     if (!AcAddEmp->isEnabled())
         return;
-    basedata::TBaseArray picked;
-    if (!basedata::SelectBaseByLetter(m_dm, u'E', u'0', QString(), QString(), QString(), {}, picked, this) || picked.isEmpty())
+    PickedRecord employee;
+    if (!pickRecord(m_dm, u'E', employee, this))
         return;
-    if (m_entry.addEmployee(picked.first().TypeID.trimmed()))
+    if (m_entry.addEmployee(employee.id))
         fill();
 }
 

@@ -24,6 +24,18 @@ public:
 // The pay period chosen in the dialog; false on Cancel.
 bool SelectPayPeriod(forms::FrameworkServices& services, int& period, QWidget* parent = nullptr);
 
+// The pay-month dialog "选择日期": a month 1-12, preset to the current period.
+class TdlgSelectDate : public QDialog {
+    Q_OBJECT
+public:
+    explicit TdlgSelectDate(QWidget* parent = nullptr);
+    QComboBox* cbMonth = nullptr;
+};
+
+// The pay month chosen in the dialog with the year of its period; on
+// Cancel false, with month the period of the log-in date.
+bool SelectPayMonth(forms::FrameworkServices& services, int& year, int& month, QWidget* parent = nullptr);
+
 // The window "工资数据": a row per employee with an item column each and the
 // totals, the totals row last; editable while the month is open. The rules
 // are SalaryDataEntry's.

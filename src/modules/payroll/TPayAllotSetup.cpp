@@ -4,8 +4,8 @@
 #include "forms/help/Help.h"
 #include "forms/print/FormPrint.h"
 #include "forms/print/core/PrintData.h"
-#include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/payroll/PayrollMessages.h"
+#include "modules/payroll/PayrollWindows.h"
 #include "modules/payroll/PrintedTable.h"
 #include "session/DataModuleServices.h"
 #include "session/services/SharedLookups.h"
@@ -121,11 +121,10 @@ void TPayAllotSetup::pickAccount(int row)
 {
     if (row < 0 || row >= m_setup.rows().size() || m_setup.mode() != u"1")
         return;
-    basedata::TBaseArray picked;
-    if (!basedata::SelectBaseByLetter(m_dm, u'A', u'0', QStringLiteral("0000000000"), QString(), QString(), {}, picked, this)
-        || picked.isEmpty())
+    PickedRecord account;
+    if (!pickRecord(m_dm, u'A', account, this))
         return;
-    m_setup.setAccount(row, picked.first().TypeID.trimmed(), picked.first().FullName.trimmed());
+    m_setup.setAccount(row, account.id, account.name);
     fill();
     MainGrid->setCurrentCell(row, colAccount);
 }

@@ -2,9 +2,8 @@
 
 #include "forms/base/core/FrameworkServices.h"
 #include "forms/help/Help.h"
-#include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/payroll/PayrollMessages.h"
-#include "session/AreaContext.h"
+#include "modules/payroll/PayrollWindows.h"
 #include "session/DataModuleServices.h"
 #include "session/TdmClient.h"
 #include "session/services/SharedLookups.h"
@@ -102,23 +101,22 @@ void TfmPayment::showTotal()
 
 void TfmPayment::AEditButtonClick()
 {
-    basedata::TBaseArray picked;
-    if (!basedata::SelectBaseByLetter(m_dm, u'A', u'0', QStringLiteral("0000000000"), QString(), QString(), {}, picked, this)
-        || picked.isEmpty())
+    PickedRecord account;
+    if (!pickRecord(m_dm, u'A', account, this))
         return;
-    m_payment.accountId = picked.first().TypeID.trimmed();
-    m_payment.accountText = picked.first().UserCode.trimmed() + u' ' + picked.first().FullName.trimmed();
+    m_payment.accountId = account.id;
+    m_payment.accountText = account.code + u' ' + account.name;
     AEdit->setText(m_payment.accountText);
     OpEdit->setFocus();
 }
 
 void TfmPayment::OpEditButtonClick()
 {
-    basedata::TBaseArray picked;
-    if (!basedata::SelectBaseByLetter(m_dm, u'E', u'0', QString(), QString(), QString(), {}, picked, this) || picked.isEmpty())
+    PickedRecord handler;
+    if (!pickRecord(m_dm, u'E', handler, this))
         return;
-    m_payment.handlerId = picked.first().TypeID.trimmed();
-    m_payment.handlerName = picked.first().FullName.trimmed();
+    m_payment.handlerId = handler.id;
+    m_payment.handlerName = handler.name;
     OpEdit->setText(m_payment.handlerName);
     TotalEdit->setFocus();
 }
@@ -128,13 +126,8 @@ void TfmPayment::Action1Execute()
     m_payment.amount = TotalEdit->text();
     m_payment.leaveAmount();
     const qint64 voucher = m_payment.pay();
-    if (voucher < 0)
-        return;
-    if (voucher > 0)
-        client::runAreaRoutine(QStringLiteral("OpenVoucherEntry"), {125, voucher, QChar(u'D'), QChar(u'E'), QChar(u'N')},
-                               QStringLiteral("凭证录入"));
-    else
-        inform(QStringLiteral("工资已支付成功！"));
+    if (voucher >= 0)
+        showWrittenVoucher(voucher, QStringLiteral("工资已支付成功！"));
     showTotal();
 }
 

@@ -58,8 +58,10 @@ qint64 WagePayment::pay()
                                                    Decimal::fromDouble(StrToMoney(amount), 2).toString(), 0, QString()},
                                                   &outputs);
     if (code < 0) {
+        // A refusal of the books has been told by the data module already.
         const controls::TParam* why = outputs.FindParam(u"@ErrorMessage");
-        inform(why ? why->AsString() : QStringLiteral("保存数据失败，请检查网络是否正确连接。"));
+        if (why && !why->AsString().isEmpty())
+            inform(why->AsString());
         return -1;
     }
     const controls::TParam* voucherParam = outputs.FindParam(u"@nVoucher");

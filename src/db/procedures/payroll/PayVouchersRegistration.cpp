@@ -206,6 +206,82 @@ Decimal deductionOf(const EmployeeMonth& row, const QList<MonthItem>& items, qsi
     return items.at(i).name == ledra::payroll::kIncomeTaxItem ? row.totals.tax : row.values.at(i);
 }
 
+// The allocation of a month by employee: each paid employee's pay cost
+// (应发合计, the piece-work pay in it, less the deductions kept on accrued
+// wages, the tax among them) with the account of the set-up; the debit
+// lines per account and auxiliary items, in the order of the employees;
+// the deductions per account of their own; whether a paid employee with a
+// cost has no account.
+struct EmployeeCost {
+    QString dataid, name, department, accountId, accountName;
+    Decimal cost;
+};
+struct AllotPlan {
+    QList<EmployeeCost> employees;
+    QList<PayLine> debits;
+    QList<std::pair<QString, Decimal>> deductions;
+    bool unassigned = false;
+};
+
+AllotPlan planOf(Connection& c, const QList<EmployeeMonth>& rows, const QList<MonthItem>& items, const QString& accrued)
+{
+    struct Setup {
+        QString acid, name, dcid, zcid, proctid, mcid;
+        qint64 drQty = 0, crQty = 0;
+    };
+    QHash<QString, Setup> setups;
+    BoundQuery s(c,
+                 QStringLiteral("SELECT zcId, AcId, AtionName, dcID, EType, ProctID, McID, JF_TQty, DF_TQty FROM Z_Gz_JZ "
+                                "WHERE TRIM(AcId) <> '' AND TRIM(AtionName) <> ''"));
+    s.exec();
+    while (s.next())
+        setups.insert(s.text(0).trimmed(),
+                      {s.text(1).trimmed(), s.text(2).trimmed(), s.text(3).trimmed(), s.text(4).trimmed(), s.text(5).trimmed(),
+                       s.text(6).trimmed(), s.integer(7), s.integer(8)});
+
+    AllotPlan plan;
+    using GroupKey = std::tuple<QString, QString, QString, QString, QString>;
+    QMap<GroupKey, qsizetype> groupOf;
+    QHash<QString, qsizetype> deductionRow;
+    for (const EmployeeMonth& row : rows) {
+        if (!row.paid)
+            continue;
+        Decimal cost = row.totals.gross;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (!isDeduction(items.at(i)))
+                continue;
+            const QString account = postingAccount(items.at(i), accrued);
+            const Decimal value = deductionOf(row, items, i);
+            if (account == accrued) {
+                cost -= value;
+            } else if (!value.isZero()) {
+                auto d = deductionRow.constFind(account);
+                if (d == deductionRow.constEnd()) {
+                    plan.deductions.append({account, zero()});
+                    d = deductionRow.insert(account, plan.deductions.size() - 1);
+                }
+                plan.deductions[d.value()].second += value;
+            }
+        }
+        const auto setup = setups.constFind(row.dataid);
+        plan.employees.append({row.dataid, row.name, row.department, setup == setups.constEnd() ? QString() : setup->acid,
+                               setup == setups.constEnd() ? QString() : setup->name, cost});
+        if (setup == setups.constEnd()) {
+            plan.unassigned = plan.unassigned || !cost.isZero();
+            continue;
+        }
+        const GroupKey key{setup->acid, setup->dcid, setup->zcid, setup->proctid, setup->mcid};
+        auto it = groupOf.constFind(key);
+        if (it == groupOf.constEnd()) {
+            plan.debits.append(
+                {setup->acid, setup->dcid, setup->zcid, setup->proctid, setup->mcid, zero(), zero(), setup->drQty, setup->crQty});
+            it = groupOf.insert(key, plan.debits.size() - 1);
+        }
+        plan.debits[it.value()].dr += cost;
+    }
+    return plan;
+}
+
 // ---- the accrual ----------------------------------------------------------
 
 // "Z_GZ_AllotVoucher" (@nPeriod the pay month, @szDate the voucher date,
@@ -271,60 +347,9 @@ void allotVoucher(ProcedureCall& call)
         return;
     }
 
-    // The set-up of each employee.
-    struct Setup {
-        QString acid, dcid, zcid, proctid, mcid;
-        qint64 drQty = 0, crQty = 0;
-    };
-    QHash<QString, Setup> setups;
-    BoundQuery s(c,
-                 QStringLiteral("SELECT zcId, AcId, dcID, EType, ProctID, McID, JF_TQty, DF_TQty FROM Z_Gz_JZ "
-                                "WHERE TRIM(AcId) <> '' AND TRIM(AtionName) <> ''"));
-    s.exec();
-    while (s.next())
-        setups.insert(s.text(0).trimmed(),
-                      {s.text(1).trimmed(), s.text(2).trimmed(), s.text(3).trimmed(), s.text(4).trimmed(), s.text(5).trimmed(),
-                       s.integer(6), s.integer(7)});
-
-    // Debit: the pay cost per account and auxiliary items, in the order of
-    // the employees; credit: the deductions per account of their own.
-    using GroupKey = std::tuple<QString, QString, QString, QString, QString>;
-    QList<PayLine> debits;
-    QMap<GroupKey, qsizetype> groupOf;
-    QMap<QString, Decimal> deductions;
-    QStringList deductionOrder;
-    bool unassigned = false;
-    for (const EmployeeMonth& row : rows) {
-        if (!row.paid)
-            continue;
-        Decimal cost = row.totals.gross;
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            if (!isDeduction(items.at(i)))
-                continue;
-            const QString account = postingAccount(items.at(i), accrued);
-            const Decimal value = deductionOf(row, items, i);
-            if (account == accrued) {
-                cost -= value;
-            } else if (!value.isZero()) {
-                if (!deductions.contains(account))
-                    deductionOrder.append(account);
-                deductions[account] += value;
-            }
-        }
-        const auto setup = setups.constFind(row.dataid);
-        if (setup == setups.constEnd()) {
-            unassigned = unassigned || !cost.isZero();
-            continue;
-        }
-        const GroupKey key{setup->acid, setup->dcid, setup->zcid, setup->proctid, setup->mcid};
-        auto it = groupOf.constFind(key);
-        if (it == groupOf.constEnd()) {
-            PayLine line{setup->acid, setup->dcid, setup->zcid, setup->proctid, setup->mcid, zero(), zero(), setup->drQty, setup->crQty};
-            debits.append(line);
-            it = groupOf.insert(key, debits.size() - 1);
-        }
-        debits[it.value()].dr += cost;
-    }
+    const AllotPlan plan = planOf(c, rows, items, accrued);
+    const QList<PayLine>& debits = plan.debits;
+    const bool unassigned = plan.unassigned;
     if (unassigned) {
         refuse(call, -8, QStringLiteral("借贷方金额不等，\r\n请在费用分配设置中为每个员工设置对应会计科目。"));
         return;
@@ -337,8 +362,8 @@ void allotVoucher(ProcedureCall& call)
         return;
     }
     Decimal deductionTotal = zero();
-    for (const Decimal& d : std::as_const(deductions))
-        deductionTotal += d;
+    for (const auto& [account, amount] : plan.deductions)
+        deductionTotal += amount;
 
     QList<PayLine> lines;
     for (const PayLine& l : std::as_const(debits))
@@ -349,14 +374,63 @@ void allotVoucher(ProcedureCall& call)
     lines.append(credit);
     if (!deductionTotal.isZero()) {
         lines.append(PayLine{accrued, {}, handlerId, {}, {}, deductionTotal, zero()});
-        for (const QString& account : std::as_const(deductionOrder))
-            lines.append(PayLine{account, {}, handlerId, {}, {}, zero(), deductions.value(account)});
+        for (const auto& [account, amount] : plan.deductions)
+            lines.append(PayLine{account, {}, handlerId, {}, {}, zero(), amount});
     }
     const QString summary = QStringLiteral("%1年%2月工资费用分配【%3】").arg(month->begin.year()).arg(month->number).arg(handler->name);
     const Written w = writePayrollVoucher(c, call.caller(), date, month->number, calendar, summary, lines);
     if (w.code >= 0)
         writeMarker(c, kAllocatedMarker, *month);
     answer(call, w);
+}
+
+QString accountName(Connection& c, const QString& acid)
+{
+    BoundQuery q(c, QStringLiteral("SELECT wh_mc FROM ation_pz WHERE dataid = :a"));
+    q.bind(QStringLiteral("a"), acid).exec();
+    return q.next() ? q.text(0).trimmed() : QString();
+}
+
+// "Z_GZ_AllotRows" (@nPeriod, @nKind): what the accrual of the month would
+// book, for the allocation window: kind 1 a row per paid employee (dataid,
+// wh_mc, Department, AcId, AtionName, total); kind 2 the debit side per
+// account (AcId, AtionName, total); kind 3 the credit side, accrued wages
+// with the month's net pay first, then the deductions per account. -1 no
+// such period.
+void allotRows(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const ledger::Calendar calendar = ledger::Calendar::load(c);
+    const ledger::PeriodRange* month = calendar.period(int(call.integer(u"@nPeriod")));
+    const int kind = int(call.integer(u"@nKind"));
+    const auto textField = [](const char* name) { return FieldInfo{QString::fromLatin1(name), FieldType::String, 255}; };
+    const FieldInfo total{QStringLiteral("total"), FieldType::Decimal, 0, 18, M};
+    DataPacket out(kind == 1 ? QList<FieldInfo>{textField("dataid"), textField("wh_mc"), textField("Department"), textField("AcId"),
+                                                textField("AtionName"), total}
+                             : QList<FieldInfo>{textField("AcId"), textField("AtionName"), total});
+    if (!month) {
+        call.setResult(out);
+        call.setReturnValue(-1);
+        return;
+    }
+    const bool locked = markerIn(c, kAllocatedMarker, *month);
+    const QList<MonthItem> items = monthItems(c, *month, locked);
+    const QList<EmployeeMonth> rows = monthRows(c, *month, locked, items);
+    const QString accrued = accruedWagesAccount(c);
+    const AllotPlan plan = planOf(c, rows, items, accrued);
+    if (kind == 1) {
+        for (const EmployeeCost& e : plan.employees)
+            out.appendRow({e.dataid, e.name, e.department, e.accountId, e.accountName, QVariant::fromValue(e.cost)});
+    } else if (kind == 2) {
+        for (const PayLine& l : plan.debits)
+            out.appendRow({l.acid, accountName(c, l.acid), QVariant::fromValue(l.dr)});
+    } else {
+        out.appendRow({accrued, accountName(c, accrued), QVariant::fromValue(netPayOf(rows))});
+        for (const auto& [account, amount] : plan.deductions)
+            out.appendRow({account, accountName(c, account), QVariant::fromValue(amount)});
+    }
+    call.setResult(out);
+    call.setReturnValue(0);
 }
 
 // ---- the pay-out ----------------------------------------------------------
@@ -501,6 +575,11 @@ void registerPayVouchers(Catalogues& c)
                       .description = QStringLiteral("the payment voucher of wages owed on accrued wages, and the month paid"),
                       .functionRight = kPaymentRight,
                       .commitRule = CommitRule::returnAtLeast(0)});
+    c.procedures.add({.name = QStringLiteral("Z_GZ_AllotRows"),
+                      .params = {integer("@nPeriod"), integer("@nKind")},
+                      .body = allotRows,
+                      .description = QStringLiteral("what the accrual of a month books: by employee, by account, the credit side"),
+                      .readOnly = true});
     c.procedures.add({.name = QStringLiteral("Z_HQ_djtotal;1"),
                       .params = {text("@szdataid", 50), text("@szSDate", 10), text("@szEDate", 10)},
                       .body = owedTotal,
