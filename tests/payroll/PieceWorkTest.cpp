@@ -5,9 +5,21 @@
 #include "PayrollClientFixture.h"
 #include "forms/base/core/FrameworkServices.h"
 #include "modules/payroll/PieceWorkRecord.h"
+#include "modules/payroll/TFrmGZWork.h"
+#include "modules/payroll/WorkCatalogues.h"
+#include "basedata/BaseDataFixture.h"
 #include "session/ClientDataSet.h"
 
+#include <QtGui/QAction>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableWidget>
+
 #include <gtest/gtest.h>
+
+namespace ledra::client {
+void registerPayroll(EntryRegistry& registry);
+}
 
 using namespace ledra;
 using namespace ledra::test;
@@ -146,6 +158,71 @@ TEST_P(PieceWork, RecordsMakeTheMonthsPieceWorkPay)
     EXPECT_EQ(messages.last(), "修改数据错误！");
     EXPECT_EQ(exec("Z_dele_jjgz", {QStringLiteral("@lID")}, {first.toLongLong()}), -1);
     EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM Z_Gz_pce")), "2");
+}
+
+// The list windows from the menu: adding goes on until the dialog is
+// cancelled; the refusals of the dialog and of the server; delete in use.
+TEST_P(PieceWork, TheCataloguesWindows)
+{
+    auto* kinds = openFromMenu<payroll::TFrmGZWorkKNew>(QStringLiteral("计件工种"), client::registerPayroll);
+    ASSERT_NE(kinds, nullptr) << messages.all().toStdString();
+    EXPECT_EQ(kinds->MainGrid->rowCount(), 1) << "an empty catalogue shows one empty row";
+    kinds->AcUpd->trigger(); // nothing to change
+    int shown = 0;
+    std::function<void()> next;
+    next = [&] {
+        whenModal<payroll::TAddWorkKform>([&](payroll::TAddWorkKform& d) {
+            ++shown;
+            EXPECT_EQ(d.windowTitle(), "增加工种");
+            if (shown == 1) {
+                d.edtname->setText(QStringLiteral("裁剪"));
+                d.accept();
+                EXPECT_TRUE(d.isVisible()) << "no code";
+                d.edtWorkID->setText(QStringLiteral("01"));
+                next();
+                d.accept();
+            } else {
+                d.reject();
+            }
+        });
+    };
+    next();
+    kinds->AcAdd->trigger();
+    EXPECT_EQ(shown, 2) << "the dialog again after a saved kind";
+    EXPECT_EQ(messages.all().count(u"请输入工种编号！"), 1);
+    ASSERT_EQ(kinds->list().kinds().size(), 1);
+    EXPECT_EQ(kinds->MainGrid->item(0, 2)->text(), "裁剪");
+    // The same code again is refused by the server, and the dialog does not come back.
+    EXPECT_FALSE(kinds->list().save(u'A', {0, QStringLiteral("01"), QStringLiteral("缝纫"), {}}));
+    EXPECT_EQ(messages.last(), "数据库中已有相同的工种编号或名称，请重新添加。");
+    kinds->close();
+
+    auto* orders = openFromMenu<payroll::TFrmGZWorkONew>(QStringLiteral("计件工序"), client::registerPayroll);
+    ASSERT_NE(orders, nullptr);
+    whenModal<payroll::TAddWorkOform>([](payroll::TAddWorkOform& d) {
+        EXPECT_EQ(d.cobWorkK->currentText(), "裁剪");
+        d.edtID->setText(QStringLiteral("0101"));
+        d.edtname->setText(QStringLiteral("领子"));
+        d.edtcost->setText(QStringLiteral("1.23456"));
+        emit d.edtcost->editingFinished();
+        EXPECT_EQ(d.edtcost->text(), "1.2346");
+        d.accept();
+        whenModal<payroll::TAddWorkOform>([](payroll::TAddWorkOform& again) { again.reject(); });
+    });
+    orders->AcAdd->trigger();
+    ASSERT_EQ(orders->list().orders().size(), 1) << messages.all().toStdString();
+    EXPECT_EQ(orders->MainGrid->item(0, 4)->text(), "1.2346");
+    EXPECT_EQ(orders->MainGrid->item(0, 3)->text(), "裁剪");
+    // In use: a record names the order.
+    run(QStringLiteral("INSERT INTO Z_Gz_pce (zcid, Date, workoid, qty, total) VALUES ('%1', '2026-01-05', %2, 0, 0)")
+            .arg(kEmployeeA)
+            .arg(orders->list().orders().first().id));
+    orders->MainGrid->setCurrentCell(0, 1);
+    messages.answers = {forms::mrOk};
+    orders->AcDel->trigger();
+    EXPECT_EQ(messages.last(), "数据已使用，不能删除！");
+    EXPECT_EQ(orders->list().orders().size(), 1);
+    orders->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PieceWork, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

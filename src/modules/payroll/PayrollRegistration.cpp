@@ -4,6 +4,7 @@
 #include "modules/payroll/TfmPayAllot.h"
 #include "modules/payroll/TfmPayment.h"
 #include "modules/payroll/TFrmGZInputData.h"
+#include "modules/payroll/TFrmGZWork.h"
 #include "modules/payroll/TfrmPersonTaxSetup.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
@@ -28,6 +29,17 @@ void registerPayroll(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowPayAllotSetup"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             payroll::ShowPayAllotSetup(*dm);
+        return {};
+    });
+    // ShowGZWorkK() / ShowGZWorkO() -> null: the work kinds' and work orders' lists.
+    registry.add(QStringLiteral("ShowGZWorkK"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            payroll::ShowGZWorkK(*dm);
+        return {};
+    });
+    registry.add(QStringLiteral("ShowGZWorkO"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            payroll::ShowGZWorkO(*dm);
         return {};
     });
     // ShowPayAllot() -> null: the pay-cost allocation window.
