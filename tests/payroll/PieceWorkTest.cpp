@@ -5,13 +5,17 @@
 #include "PayrollClientFixture.h"
 #include "forms/base/core/FrameworkServices.h"
 #include "modules/payroll/PieceWorkRecord.h"
+#include "modules/payroll/TESalaryPform.h"
 #include "modules/payroll/TFrmGZWork.h"
+#include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/payroll/WorkCatalogues.h"
 #include "basedata/BaseDataFixture.h"
 #include "session/ClientDataSet.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableWidget>
 
@@ -223,6 +227,51 @@ TEST_P(PieceWork, TheCataloguesWindows)
     EXPECT_EQ(messages.last(), "数据已使用，不能删除！");
     EXPECT_EQ(orders->list().orders().size(), 1);
     orders->close();
+}
+
+// The records window of January: a record added through its dialog with
+// the amount from the quantity; the date outside the month refused; an
+// allocated month read only.
+TEST_P(PieceWork, TheRecordsWindow)
+{
+    ASSERT_GT(saveKind("A", 0, "01", "裁剪"), 0);
+    ASSERT_GT(saveOrder("A", 0, "0101", "裁剪", "领子", "1.2345"), 0);
+    payroll::TESalaryPform window(dm(), 2026, 1);
+    ASSERT_TRUE(window.changeable());
+    const auto previous = basedata::registerPickerOverride(iface::sbtEType, [](const basedata::PickRequest&, basedata::TBaseArray& out) {
+        basedata::TBaseRecord r;
+        r.TypeID = PayrollClientTest::kEmployeeA;
+        r.FullName = QStringLiteral("张三");
+        out = {r};
+        return true;
+    });
+    whenModal<payroll::TAddSalaryPform>([](payroll::TAddSalaryPform& d) {
+        EXPECT_EQ(d.windowTitle(), "增加计件工资");
+        EXPECT_EQ(d.cobworko->currentText(), "领子");
+        EXPECT_EQ(d.edtcost->text(), "1.2345");
+        d.pickEmployee();
+        d.edtqty->setText(QStringLiteral("3"));
+        emit d.edtqty->editingFinished();
+        EXPECT_EQ(d.edttotal->text(), "3.70");
+        d.dtdate->setDate(QDate(2026, 2, 1));
+        d.accept();
+        EXPECT_TRUE(d.isVisible()) << "a date after the month";
+        d.dtdate->setDate(QDate(2026, 1, 31));
+        d.accept();
+    });
+    window.btnAdd->click();
+    basedata::registerPickerOverride(iface::sbtEType, previous);
+    EXPECT_TRUE(messages.contains(u"生产日期应该在本会计周期内")) << messages.all().toStdString();
+    ASSERT_EQ(window.rows().size(), 1) << messages.all().toStdString();
+    EXPECT_EQ(window.rows().first().amount, "3.7");
+    EXPECT_EQ(window.rows().first().employee, "张三");
+    EXPECT_EQ(text(QStringLiteral("SELECT total FROM Z_Gz_pce")), "370000000");
+
+    run(QStringLiteral("INSERT INTO Z_gz_dj (ETypeRec, Gz_id, Date, Total, SalaryID) VALUES (-400, -400, '2026-01-01', 10000, 0)"));
+    payroll::TESalaryPform locked(dm(), 2026, 1);
+    EXPECT_FALSE(locked.changeable());
+    EXPECT_FALSE(locked.btnAdd->isEnabled());
+    EXPECT_EQ(locked.rows().size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PieceWork, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

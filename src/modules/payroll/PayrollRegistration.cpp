@@ -1,5 +1,6 @@
 // The entry routines of the payroll.
 #include "modules/payroll/TESalaryIform.h"
+#include "modules/payroll/TESalaryPform.h"
 #include "modules/payroll/TPayAllotSetup.h"
 #include "modules/payroll/TfmPayAllot.h"
 #include "modules/payroll/TfmPayment.h"
@@ -40,6 +41,12 @@ void registerPayroll(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowGZWorkO"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             payroll::ShowGZWorkO(*dm);
+        return {};
+    });
+    // ShowPieceWork() -> null: the piece-work records of a pay month.
+    registry.add(QStringLiteral("ShowPieceWork"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            payroll::ShowPieceWork(*dm);
         return {};
     });
     // ShowPayAllot() -> null: the pay-cost allocation window.

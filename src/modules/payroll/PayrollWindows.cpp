@@ -4,6 +4,11 @@
 #include "modules/payroll/PayrollMessages.h"
 #include "session/AreaContext.h"
 
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QPushButton>
+
 namespace ledra::payroll {
 
 bool pickRecord(client::TdmClient& dm, QChar letter, PickedRecord& picked, QWidget* parent)
@@ -14,6 +19,16 @@ bool pickRecord(client::TdmClient& dm, QChar letter, PickedRecord& picked, QWidg
         return false;
     picked = {records.first().TypeID.trimmed(), records.first().UserCode.trimmed(), records.first().FullName.trimmed()};
     return true;
+}
+
+void addOkCancel(QDialog& dialog, QBoxLayout* layout)
+{
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
 }
 
 void showWrittenVoucher(qint64 voucher, const QString& done)

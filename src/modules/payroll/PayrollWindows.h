@@ -2,6 +2,8 @@
 
 #include <QtCore/QString>
 
+class QBoxLayout;
+class QDialog;
 class QWidget;
 
 namespace ledra::client {
@@ -18,6 +20,10 @@ struct PickedRecord {
     QString id, code, name;
 };
 bool pickRecord(client::TdmClient& dm, QChar letter, PickedRecord& picked, QWidget* parent);
+
+// The buttons "确定(&O)" (the default) and "取消(&C)" of a dialog, at the
+// end of its layout.
+void addOkCancel(QDialog& dialog, QBoxLayout* layout);
 
 // The books' voucher opened in the voucher window, or, while the finance
 // side has still to take it (voucher 0), the message that all went well.

@@ -41,13 +41,7 @@ TFrmGZPayDate::TFrmGZPayDate(QWidget* parent)
     for (int month = 1; month <= 12; ++month)
         ComBox_Period->addItem(QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')));
     layout->addWidget(ComBox_Period);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole);
-    ok->setDefault(true);
-    buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    addOkCancel(*this, layout);
 }
 
 bool SelectPayPeriod(forms::FrameworkServices& services, int& period, QWidget* parent)
@@ -71,12 +65,7 @@ TdlgSelectDate::TdlgSelectDate(QWidget* parent)
     for (int month = 1; month <= 12; ++month)
         cbMonth->addItem(QString::number(month));
     layout->addWidget(cbMonth);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    addOkCancel(*this, layout);
 }
 
 bool SelectPayMonth(forms::FrameworkServices& services, int& year, int& month, QWidget* parent)

@@ -1,6 +1,7 @@
 #include "modules/payroll/TFrmGZWork.h"
 
 #include "modules/payroll/PayrollMessages.h"
+#include "modules/payroll/PayrollWindows.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QRegularExpressionValidator>
@@ -25,16 +26,6 @@ QLineEdit* box(QFormLayout* form, const QString& label, int length, const QStrin
     return edit;
 }
 
-void addButtons(QDialog& dialog, QVBoxLayout* layout)
-{
-    auto* buttons = new QDialogButtonBox(&dialog);
-    buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-}
-
 } // namespace
 
 TAddWorkKform::TAddWorkKform(QChar mode, const WorkKind& kind, QWidget* parent)
@@ -49,7 +40,7 @@ TAddWorkKform::TAddWorkKform(QChar mode, const WorkKind& kind, QWidget* parent)
     edtname = box(form, QStringLiteral("工种名称"), 100, kind.name, this);
     edtmemo = box(form, QStringLiteral("工种简介"), 100, kind.memo, this);
     layout->addLayout(form);
-    addButtons(*this, layout);
+    addOkCancel(*this, layout);
 }
 
 WorkKind TAddWorkKform::kind() const
@@ -95,7 +86,7 @@ TAddWorkOform::TAddWorkOform(QChar mode, const WorkOrder& order, const QList<Wor
     cobWorkK->setCurrentIndex(mode == u'A' || current < 0 ? 0 : current);
     form->addRow(QStringLiteral("工种名称"), cobWorkK);
     layout->addLayout(form);
-    addButtons(*this, layout);
+    addOkCancel(*this, layout);
 }
 
 WorkOrder TAddWorkOform::order() const
