@@ -167,6 +167,17 @@ TEST_P(JanuaryPay, TheAllocationWindowWritesTheAccrual)
     window.btnVch->click();
     EXPECT_EQ(messages.last(), "本月工资已经分配，只能查看费用分配凭证。");
     EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE MS_zt = 3")), "1");
+    // "重新分配": Cancel keeps it; OK undoes it and the voucher can be written again.
+    messages.answers = {forms::mrCancel};
+    window.btnRePay->click();
+    EXPECT_TRUE(window.allot().allocated());
+    messages.answers = {forms::mrOk};
+    window.btnRePay->click();
+    EXPECT_EQ(messages.last(), "您现在可以重新分配本月工资！");
+    EXPECT_FALSE(window.allot().allocated());
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE MS_zt = 3")), "0");
+    window.btnVch->click();
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE MS_zt = 3")), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, JanuaryPay, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

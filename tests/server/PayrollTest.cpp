@@ -614,6 +614,44 @@ TEST_P(PayrollVouchers, PayOutUpToWhatIsOwed)
     EXPECT_EQ(ledgerFaults(db->c()), QStringList{});
 }
 
+// Undoing the allocation removes the month's payroll vouchers and markers
+// in one call, unless a voucher is audited; then the month allocates again.
+TEST_P(PayrollVouchers, ReallocationUndoesTheMonth)
+{
+    ASSERT_GT(allot().result.toInt(), 0);
+    ASSERT_GT(pay("1000").result.toInt(), 0);
+    const auto undo = [&](const char* start) {
+        return execProc(*a, QStringLiteral("Z_rapay"),
+                        pairs({{QStringLiteral("@prm_StartDate"), QString::fromLatin1(start)},
+                               {QStringLiteral("@prm_EndDate"), QString::fromLatin1(start)},
+                               {QStringLiteral("@prm_AppCode"), 0},
+                               {QStringLiteral("@prm_ErrorMsg"), QString()}}));
+    };
+    const CallResult other = undo("2026-02-01");
+    EXPECT_EQ(other.result.toInt(), -1);
+    EXPECT_EQ(output(other, "@prm_ErrorMsg").toString(), u8("只能重新分配本会计期间的工资费用"));
+    const qint64 audited = number(QStringLiteral("SELECT MIN(dcode) FROM Pz_sd_lead WHERE MS_zt = 3"));
+    db->exec(QStringLiteral("UPDATE Pz_sd_lead SET CHECKE = :p1 WHERE dcode = :p2"), {kOperatorB, audited});
+    EXPECT_EQ(undo("2026-01-01").result.toInt(), -101);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE MS_zt = 3")), 2);
+    EXPECT_EQ(month().first(), "-400/-400/10000/0");
+
+    db->exec(QStringLiteral("UPDATE Pz_sd_lead SET CHECKE = '' WHERE dcode = :p1"), {audited});
+    EXPECT_EQ(undo("2026-01-01").result.toInt(), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE MS_zt = 3")), 0);
+    EXPECT_EQ(entries(), 0);
+    EXPECT_EQ(month().first(), "-100/-100/72000000/0") << "no markers";
+    EXPECT_EQ(owed(), 0);
+    EXPECT_EQ(ledgerFaults(db->c()), QStringList{});
+    // Open again: the data changes and allocates anew.
+    EXPECT_EQ(saveValue(2, 2, "5000"), 0);
+    EXPECT_EQ(saveValue(2, insurance, "800"), 0);
+    EXPECT_EQ(saveValue(3, 2, "3000"), 0);
+    EXPECT_EQ(saveValue(-100, -100, "7200"), 0);
+    EXPECT_GT(allot().result.toInt(), 0);
+    EXPECT_EQ(owed(), 72000000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PayrollVouchers, testing::Values(TestEngine::Sqlite, TestEngine::Postgres));
 
 INSTANTIATE_TEST_SUITE_P(Engines, Payroll, testing::Values(TestEngine::Sqlite, TestEngine::Postgres));

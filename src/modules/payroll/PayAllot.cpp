@@ -75,4 +75,29 @@ qint64 PayAllot::allot()
     return voucher ? voucher->AsInteger() : 0;
 }
 
+bool PayAllot::reallocate()
+{
+    if (m_services.dataModule().ReadSysValueCW(QStringLiteral("period")).trimmed() != QString::number(m_month)) {
+        inform(QStringLiteral("只能重新分配本会计期间的工资费用"));
+        return false;
+    }
+    if (!confirmed(QStringLiteral("重新分配会删除财务系统的工资分配和支付的凭证，并且需要重新做工资支付！请确认后继续。")))
+        return false;
+    PayMonth dates;
+    payMonthOf(m_services, m_month, dates);
+    controls::TParams outputs;
+    const int code = m_services.ServerExecuteProc(QStringLiteral("Z_rapay"),
+                                                  {QStringLiteral("@prm_StartDate"), QStringLiteral("@prm_EndDate"),
+                                                   QStringLiteral("@prm_AppCode"), QStringLiteral("@prm_ErrorMsg")},
+                                                  {dates.first, dates.last, 0, QString()}, &outputs);
+    if (code < 0) {
+        const controls::TParam* why = outputs.FindParam(u"@prm_ErrorMsg");
+        inform(why && !why->AsString().isEmpty() ? why->AsString() : QStringLiteral("重新分配工资项目失败！"));
+        return false;
+    }
+    inform(QStringLiteral("您现在可以重新分配本月工资！"));
+    m_allocated = false;
+    return true;
+}
+
 } // namespace ledra::payroll

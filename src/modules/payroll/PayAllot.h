@@ -44,6 +44,10 @@ public:
     // server writes the voucher or refuses with its message. The books'
     // voucher (0 while the finance side has still to take it), or -1.
     qint64 allot();
+    // "重新分配": the month's allocation and payments undone by the server
+    // after the question; only for the current period's month. True when
+    // undone (the lists are not read again).
+    bool reallocate();
 
 private:
     QList<Row> rowsOf(int kind) const;

@@ -90,10 +90,11 @@ TfmPayAllot::TfmPayAllot(client::TdmClient& dm, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     btnSelect = new QPushButton(QStringLiteral("选择期间"), pnlEntry);
     btnVch = new QPushButton(QStringLiteral("凭证"), pnlEntry);
+    btnRePay = new QPushButton(QStringLiteral("重新分配"), pnlEntry);
     btTotal1 = new QPushButton(QStringLiteral("按科目查看(&F)"), pnlEntry);
     btnHelp = new QPushButton(QStringLiteral("帮助"), pnlEntry);
     btnExit = new QPushButton(QStringLiteral("退出"), pnlEntry);
-    for (QPushButton* b : {btnSelect, btnVch, btTotal1, btnHelp, btnExit})
+    for (QPushButton* b : {btnSelect, btnVch, btnRePay, btTotal1, btnHelp, btnExit})
         buttons->addWidget(b);
     layout->addLayout(buttons);
 
@@ -104,6 +105,7 @@ TfmPayAllot::TfmPayAllot(client::TdmClient& dm, QWidget* parent)
     connect(btnSelect, &QPushButton::clicked, this, &TfmPayAllot::btnSelectClick);
     connect(btnVch, &QPushButton::clicked, this, &TfmPayAllot::Action1Execute);
     connect(btTotal1, &QPushButton::clicked, this, &TfmPayAllot::btTotal1Click);
+    connect(btnRePay, &QPushButton::clicked, this, &TfmPayAllot::btnRePayClick);
     connect(btnHelp, &QPushButton::clicked, this, [this] { forms::ShowHelp(services().GetFunctionHelp(QStringLiteral("工资费用分配"))); });
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
 }
@@ -136,6 +138,12 @@ void TfmPayAllot::btTotal1Click()
     MainGrid1->setVisible(!byAccount);
     MainGrid2->setVisible(byAccount);
     btTotal1->setText(byAccount ? QStringLiteral("按人员查看(&P)") : QStringLiteral("按科目查看(&F)"));
+}
+
+void TfmPayAllot::btnRePayClick()
+{
+    if (m_allot.reallocate())
+        btnVch->setEnabled(true);
 }
 
 void TfmPayAllot::OpEditButtonClick()

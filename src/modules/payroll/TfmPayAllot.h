@@ -23,13 +23,14 @@ public:
     void btnSelectClick();
     void Action1Execute();
     void btTotal1Click();
+    void btnRePayClick();
     void OpEditButtonClick();
 
     QLabel* lblYM = nullptr;
     QTableWidget *MainGrid1 = nullptr, *MainGrid2 = nullptr, *MainGrid4 = nullptr;
     QLineEdit* OpEdit = nullptr;
     QDateEdit* DatePicker = nullptr;
-    QPushButton *btnSelect = nullptr, *btnVch = nullptr, *btTotal1 = nullptr, *btnHelp = nullptr, *btnExit = nullptr;
+    QPushButton *btnSelect = nullptr, *btnVch = nullptr, *btnRePay = nullptr, *btTotal1 = nullptr, *btnHelp = nullptr, *btnExit = nullptr;
 
 private:
     void fill();

@@ -555,6 +555,72 @@ void payVoucher(ProcedureCall& call)
     answer(call, w);
 }
 
+// ---- undoing the allocation -----------------------------------------------
+
+// "Z_rapay" (@prm_StartDate, @prm_EndDate, @prm_AppCode out, @prm_ErrorMsg
+// out): the allocation and the payments of the current period's month
+// undone: its payroll vouchers (the entries dated in it with the books'
+// vouchers made from them) and its -400 and -300 markers, so the month is
+// open again. -1 not the current period's month; -101 a voucher is audited
+// or posted (nothing undone).
+void undoAllocation(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const ledger::Calendar calendar = ledger::Calendar::load(c);
+    const ledger::BookState books = ledger::BookState::load(c, calendar);
+    const ledger::PeriodRange* month = calendar.period(calendar.periodOf(ledger::parseDate(call.text(u"@prm_StartDate"))));
+    const auto answer = [&](int code, const QString& message) {
+        call.setValue(u"@prm_AppCode", code);
+        call.setValue(u"@prm_ErrorMsg", message);
+        call.setReturnValue(code);
+    };
+    if (!month || month->number != books.period) {
+        answer(-1, QStringLiteral("只能重新分配本会计期间的工资费用"));
+        return;
+    }
+    QList<std::pair<qint64, qint64>> entries; // (entry, books' voucher)
+    BoundQuery q(c, QStringLiteral("SELECT qdcode, Fdcode FROM pz_qsd_lead WHERE MS_zt = :ms AND Date BETWEEN :b AND :e"));
+    q.bind(QStringLiteral("ms"), kPayrollSource)
+        .bind(QStringLiteral("b"), ledger::dateText(month->begin))
+        .bind(QStringLiteral("e"), ledger::dateText(month->end))
+        .exec();
+    while (q.next())
+        entries.append({q.integer(0), q.integer(1)});
+    ledger::VoucherWriter writer(c, call.caller());
+    for (const auto& [entry, voucher] : entries) {
+        if (voucher != 0) {
+            const std::optional<ledger::VoucherState> v = writer.state(voucher, true);
+            if (v && (v->isAudited() || v->isPosted())) {
+                answer(-101, QStringLiteral("工资分配或支付的凭证已经审核或记账，不能重新分配。"));
+                return;
+            }
+            if (v) {
+                const ledger::WriteResult removed = writer.removeSystemVoucher(voucher);
+                if (!removed.ok()) {
+                    answer(-1, removed.message);
+                    return;
+                }
+            }
+        }
+        for (const char* sql : {"DELETE FROM Pz_PzHb WHERE MS_zt = :ms AND Origindcode = :q", "DELETE FROM pz_qsd WHERE qdcode = :q",
+                                "DELETE FROM pz_qsd_lead WHERE qdcode = :q"}) {
+            BoundQuery d(c, QString::fromLatin1(sql));
+            d.bind(QStringLiteral("q"), entry);
+            if (QString::fromLatin1(sql).contains(u":ms"))
+                d.bind(QStringLiteral("ms"), kPayrollSource);
+            d.exec();
+        }
+    }
+    BoundQuery(c,
+               QStringLiteral("DELETE FROM Z_gz_dj WHERE ETypeRec IN (:allocated, :paid) AND ETypeRec = Gz_id AND Date BETWEEN :b AND :e"))
+        .bind(QStringLiteral("allocated"), kAllocatedMarker)
+        .bind(QStringLiteral("paid"), kPaidMarker)
+        .bind(QStringLiteral("b"), ledger::dateText(month->begin))
+        .bind(QStringLiteral("e"), ledger::dateText(month->end))
+        .exec();
+    answer(0, {});
+}
+
 } // namespace
 
 void registerPayVouchers(Catalogues& c)
@@ -574,6 +640,13 @@ void registerPayVouchers(Catalogues& c)
                       .body = payVoucher,
                       .description = QStringLiteral("the payment voucher of wages owed on accrued wages, and the month paid"),
                       .functionRight = kPaymentRight,
+                      .commitRule = CommitRule::returnAtLeast(0)});
+    c.procedures.add({.name = QStringLiteral("Z_rapay"),
+                      .params = {text("@prm_StartDate", 10), text("@prm_EndDate", 10), integer("@prm_AppCode", ParamDirection::InputOutput),
+                                 text("@prm_ErrorMsg", 250, ParamDirection::InputOutput)},
+                      .body = undoAllocation,
+                      .description = QStringLiteral("undoes the allocation and the payments of the current period's month"),
+                      .functionRight = kAllocationRight,
                       .commitRule = CommitRule::returnAtLeast(0)});
     c.procedures.add({.name = QStringLiteral("Z_GZ_AllotRows"),
                       .params = {integer("@nPeriod"), integer("@nKind")},
