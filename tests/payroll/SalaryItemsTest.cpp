@@ -2,6 +2,7 @@
 // the list with its refusals, the account an item posts to, the order
 // moves and deleting; the window and its dialog offscreen.
 #include "basedata/BaseDataFixture.h"
+#include "PayrollClientFixture.h"
 #include "client/ClientFixture.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
@@ -35,25 +36,8 @@ namespace {
 
 using Host = test::QuietDispatchHost;
 
-class SalaryItems : public LoggedInClientTest {
+class SalaryItems : public PayrollClientTest {
 protected:
-    void SetUp() override
-    {
-        LoggedInClientTest::SetUp();
-        if (!client)
-            return;
-        m_engine = db::Engine::create(engineSettings(client->engine, client->server->folder() + QStringLiteral("/databases")));
-        connection = m_engine->connect(client->server->accountSet());
-        buildLedgerBooks(*connection);
-        run(QStringLiteral("UPDATE Pz_KMDB SET acid = '") + acct::k2211 + QStringLiteral("' WHERE dbxm_mcEn = 'AccruedWages_ID'"));
-    }
-    void run(const QString& sql) { db::SqlQuery(*connection, sql).exec(); }
-    QString text(const QString& sql)
-    {
-        db::SqlQuery q(*connection, sql);
-        q.exec();
-        return q.next() ? q.value(0).toString().trimmed() : QString();
-    }
     static payroll::SalaryItem item(const char* name, QChar type, bool enabled = true, const QString& account = {})
     {
         payroll::SalaryItem i;
@@ -70,9 +54,6 @@ protected:
             out.append(i.name);
         return out;
     }
-
-    std::unique_ptr<db::Engine> m_engine;
-    std::unique_ptr<db::Connection> connection;
 };
 
 } // namespace

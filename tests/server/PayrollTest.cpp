@@ -378,4 +378,280 @@ TEST_P(Payroll, SalaryDataNeedsItsRights)
     EXPECT_EQ(month(), QStringList{});
 }
 
+// The changing statements of the salary window and the tax settings need
+// their functions' rights on the server; the copy of the previous month
+// reaches only a month without rows.
+TEST_P(Payroll, PayrollStatementsNeedTheirRights)
+{
+    ASSERT_EQ(saveValue(2, 2, "3000"), 0);
+    ASSERT_EQ(saveValue(-100, -100, "3000"), 0);
+    const auto carryOver = [](ServerConnection& s) {
+        return refusal(s, u"AS_Execute",
+                       {QStringLiteral("pv_qry_Execute"), QStringLiteral("SalaryData.CarryOver"),
+                        pairs({{QStringLiteral("first"), QStringLiteral("2026-02-01")},
+                               {QStringLiteral("last"), QStringLiteral("2026-02-28")},
+                               {QStringLiteral("pb"), QStringLiteral("2026-01-01")},
+                               {QStringLiteral("pe"), QStringLiteral("2026-01-31")}}),
+                        QVariant()});
+    };
+    const auto setTaxable = [](ServerConnection& s, int id, int tax) {
+        return refusal(s, u"AS_Execute",
+                       {QStringLiteral("pv_qry_Execute"), QStringLiteral("TaxSetup.SetTaxable"),
+                        pairs({{QStringLiteral("id"), id}, {QStringLiteral("tax"), tax}}), QVariant()});
+    };
+    auto b = openSession(*server, kOperatorB, kPasswordB);
+    EXPECT_FALSE(carryOver(*b).isEmpty());
+    EXPECT_FALSE(setTaxable(*b, 2, 0).isEmpty());
+    EXPECT_EQ(month("2026-02-01"), QStringList{});
+    EXPECT_EQ(number(QStringLiteral("SELECT Tax FROM Z_Gz_xm WHERE Id = 2")), 1);
+
+    // Operator A holds 工资数据: the copy runs once, a month with rows takes none.
+    EXPECT_EQ(carryOver(*a), QString());
+    EXPECT_EQ(month("2026-02-01"), (QStringList{"-100/-100/30000000/0", "2/2/30000000/2"}));
+    ASSERT_EQ(saveValue(2, 2, "4000", "2026-02-01"), 0);
+    ASSERT_EQ(saveValue(-100, -100, "4000", "2026-02-01"), 0);
+    EXPECT_EQ(carryOver(*a), QString());
+    EXPECT_EQ(month("2026-02-01"), (QStringList{"-100/-100/40000000/0", "2/2/40000000/2"}));
+    // 个人所得税设置 (3426): a flag of 0 or 1, never on the tax item itself.
+    db->grant(kOperatorA, 3426);
+    auto a2 = openSession(*server, kOperatorA, kPasswordA);
+    EXPECT_EQ(setTaxable(*a2, 2, 0), QString());
+    EXPECT_EQ(setTaxable(*a2, 3, 7), QString());
+    EXPECT_EQ(setTaxable(*a2, 1, 1), QString());
+    EXPECT_EQ(number(QStringLiteral("SELECT Tax FROM Z_Gz_xm WHERE Id = 2")), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT Tax FROM Z_Gz_xm WHERE Id = 3")), 1);
+    EXPECT_EQ(number(QStringLiteral("SELECT Tax FROM Z_Gz_xm WHERE Id = 1")), 0);
+}
+
+// The accrual and payment vouchers of January: employee A 基本工资 5000 with 社保 800 withheld
+// for account Z, employee B 基本工资 3000, no tax; A's cost to X, B's to Y (by department D1).
+class PayrollVouchers : public Payroll {
+protected:
+    void SetUp() override
+    {
+        Payroll::SetUp();
+        if (!db)
+            return;
+        buildAssetBooks(db->c());
+        db->grant(kOperatorA, 3440); // 支付工资
+        a = openSession(*server, kOperatorA, kPasswordA);
+        db->exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '10000' WHERE SubName = 'TaxIniJe'"));
+        db->exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE SubName = 'PayAllotSetup'"));
+        db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 86"));
+        insurance = add(u8("社保"), "D", "Enabled", 4, k1606);
+        for (const auto& [rec, item, total] : {std::tuple{2, 2, "5000"}, {2, insurance, "800"}, {3, 2, "3000"}})
+            EXPECT_EQ(saveValue(rec, item, total), 0);
+        EXPECT_EQ(saveValue(-100, -100, "7200"), 0);
+        db->exec(QStringLiteral("INSERT INTO Z_Gz_JZ (zcId, AcId, AtionName, ProctID) VALUES (:p1, :p2, 'X', ''), (:p3, :p4, 'Y', :p5)"),
+                 {kOperatorA, k6601, kOperatorB, k6602, kD1});
+    }
+    CallResult allot(const char* date = "2026-01-31", const QString& handler = kOperatorA, int period = 1)
+    {
+        return execProc(*a, QStringLiteral("Z_GZ_AllotVoucher"),
+                        pairs({{QStringLiteral("@nPeriod"), period},
+                               {QStringLiteral("@szDate"), QString::fromLatin1(date)},
+                               {QStringLiteral("@szHandler"), handler},
+                               {QStringLiteral("@nVoucher"), 0},
+                               {QStringLiteral("@ErrorMessage"), QString()}}));
+    }
+    CallResult pay(const char* amount, const QString& account = k1001, const char* date = "2026-01-31")
+    {
+        return execProc(*a, QStringLiteral("Z_GZ_PayVoucher"),
+                        pairs({{QStringLiteral("@nPeriod"), 1},
+                               {QStringLiteral("@szDate"), QString::fromLatin1(date)},
+                               {QStringLiteral("@szHandler"), kOperatorA},
+                               {QStringLiteral("@szAccount"), account},
+                               {QStringLiteral("@dTotal"), QString::fromLatin1(amount)},
+                               {QStringLiteral("@nVoucher"), 0},
+                               {QStringLiteral("@ErrorMessage"), QString()}}));
+    }
+    // A voucher's lines as "account dr/cr [department]" in line order (money units).
+    QStringList voucherLines(qint64 dcode)
+    {
+        QStringList out;
+        db::SqlQuery q(db->c(), QStringLiteral("SELECT acid, JF_TTotal, DF_TTotal, proctid FROM Pz_sd WHERE dcode = :d ORDER BY LineNo"));
+        q.bind(QStringLiteral("d"), dcode);
+        q.exec();
+        while (q.next())
+            out.append(QStringLiteral("%1 %2/%3%4")
+                           .arg(q.text(0), QString::number(q.integer(1)), QString::number(q.integer(2)),
+                                q.text(3).isEmpty() ? QString() : u' ' + q.text(3)));
+        return out;
+    }
+    qint64 entries() { return number(QStringLiteral("SELECT COUNT(*) FROM pz_qsd_lead")); }
+    qint64 owed()
+    {
+        const DataPacket p = openProc(*a, QStringLiteral("Z_HQ_djtotal;1"),
+                                      pairs({{QStringLiteral("@szdataid"), k2211},
+                                             {QStringLiteral("@szSDate"), QStringLiteral("2026-01-01")},
+                                             {QStringLiteral("@szEDate"), QStringLiteral("2026-01-31")}}));
+        return p.value(0, p.fieldIndex(QStringLiteral("je"))).value<Decimal>().unitsAt(4);
+    }
+    static QVariant output(const CallResult& r, const char* name) { return packetValue(r.args.at(2), QString::fromLatin1(name)); }
+    static QString message(const CallResult& r) { return output(r, "@ErrorMessage").toString(); }
+
+    int insurance = 0;
+};
+
+TEST_P(PayrollVouchers, AccrualByEmployeeInOneCallWithItsRefusals)
+{
+    // The month's net pay as the allocation window compares it with the saved total.
+    const DataPacket net = openProc(*a, QStringLiteral("Z_HQ_sumtotal"),
+                                    pairs({{QStringLiteral("@sStart"), QStringLiteral("2026-01-01")},
+                                           {QStringLiteral("@sStop"), QStringLiteral("2026-01-31")},
+                                           {QStringLiteral("@dsumTotal"), 0},
+                                           {QStringLiteral("@dhs_Total"), 0}}));
+    EXPECT_EQ(net.value(0, net.fieldIndex(QStringLiteral("total"))).value<Decimal>().unitsAt(4), 72000000);
+
+    // Refused, each before anything is written.
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::function<CallResult()> call;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a date outside the period", [] {}, [&] { return allot("2026-02-01"); }, -5, "制单日期只能在当前期间内。"},
+        {"no handler", [] {}, [&] { return allot("2026-01-31", QString()); }, -7, "请选择经办人。"},
+        {"a month never saved", [] {}, [&] { return allot("2026-01-31", kOperatorA, 2); }, -2,
+         "请先在[工资数据录入]模块录入保存本周期工资数据。"},
+        {"the saved total no longer the pay",
+         [&] { db->exec(QStringLiteral("UPDATE Z_gz_dj SET Total = 50010000 WHERE ETypeRec = 2 AND Gz_id = 2")); }, [&] { return allot(); },
+         -6,
+         "合计值[7200.00]与实际工资值[7201.00]不符，您可能在录入工资后:\r1、修改了基本工资;\r2、修改了工资项目设置。请进入工资录入模块重新保存。"},
+        {"an employee without an account",
+         [&] {
+             db->exec(QStringLiteral("UPDATE Z_gz_dj SET Total = 50000000 WHERE ETypeRec = 2 AND Gz_id = 2"));
+             db->exec(QStringLiteral("UPDATE Z_Gz_JZ SET AtionName = '' WHERE zcId = :p1"), {kOperatorB});
+         },
+         [&] { return allot(); }, -8, "借贷方金额不等，\r\n请在费用分配设置中为每个员工设置对应会计科目。"},
+        {"allocated by hand",
+         [&] {
+             db->exec(QStringLiteral("UPDATE Z_Gz_JZ SET AtionName = 'Y' WHERE zcId = :p1"), {kOperatorB});
+             db->exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '0' WHERE SubName = 'PayAllotSetup'"));
+         },
+         [&] { return allot(); }, -11, "工资分配设置不是按员工分配，请进入[工资分配设置]模块进行设置。"},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        const CallResult r = c.call();
+        EXPECT_EQ(r.result.toInt(), c.code) << c.what;
+        EXPECT_EQ(message(r), u8(c.message)) << c.what;
+    }
+    EXPECT_EQ(entries(), 0);
+    EXPECT_EQ(month().first(), "-100/-100/72000000/0") << "no marker";
+    auto b = openSession(*server, kOperatorB, kPasswordB);
+    EXPECT_FALSE(refusal(*b, u"ExecuteProc",
+                         {QStringLiteral("Z_GZ_AllotVoucher"),
+                          pairs({{QStringLiteral("@nPeriod"), 1},
+                                 {QStringLiteral("@szDate"), QStringLiteral("2026-01-31")},
+                                 {QStringLiteral("@szHandler"), kOperatorA}}),
+                          QVariant()})
+                     .isEmpty());
+
+    // Mode "1": Dr X 5000, Dr Y 3000 (department D1), Cr accrued 8000, Dr accrued 800, Cr Z 800.
+    db->exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE SubName = 'PayAllotSetup'"));
+    const CallResult done = allot();
+    ASSERT_GT(done.result.toInt(), 0) << message(done).toStdString();
+    const qint64 voucher = output(done, "@nVoucher").toLongLong();
+    ASSERT_GT(voucher, 0);
+    EXPECT_EQ(voucherLines(voucher),
+              (QStringList{k6601 + " 50000000/0", k6602 + " 30000000/0 " + kD1, k2211 + " 0/80000000", k2211 + " 8000000/0",
+                           k1606 + " 0/8000000"}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ZY FROM Pz_sd_lead WHERE dcode = :p1"), {voucher}).toString(),
+              u8("2026年1月工资费用分配【制单员】"));
+    EXPECT_EQ(number(QStringLiteral("SELECT Origindcode FROM Pz_sd_lead WHERE dcode = :p1"), {voucher}), done.result.toInt());
+    EXPECT_EQ(number(QStringLiteral("SELECT MS_zt FROM Pz_sd_lead WHERE dcode = :p1"), {voucher}), 3);
+    EXPECT_EQ(number(QStringLiteral("SELECT Taken FROM pz_qsd_lead WHERE qdcode = :p1"), {done.result.toInt()}), 1);
+    EXPECT_EQ(month().first(), "-400/-400/10000/0");
+    EXPECT_EQ(ledgerFaults(db->c()), QStringList{});
+    // Once only; the month is locked.
+    const CallResult again = allot();
+    EXPECT_EQ(again.result.toInt(), -3);
+    EXPECT_EQ(message(again), u8("本月工资已经分配，只能查看费用分配凭证。"));
+    EXPECT_EQ(saveValue(2, 2, "1"), -2);
+    EXPECT_EQ(entries(), 1);
+}
+
+// Wages owed on accrued wages are paid in parts up to what is owed.
+TEST_P(PayrollVouchers, PayOutUpToWhatIsOwed)
+{
+    const CallResult early = pay("100");
+    EXPECT_EQ(early.result.toInt(), -3) << "nothing owed before the allocation";
+    EXPECT_EQ(message(early), u8("应付工资总额为0,不能支付工资，请先进行工资分配或做手工凭证调整。"));
+    ASSERT_GT(allot().result.toInt(), 0);
+    EXPECT_EQ(owed(), 72000000);
+
+    const CallResult paid = pay("5000");
+    ASSERT_GT(paid.result.toInt(), 0) << message(paid).toStdString();
+    const qint64 voucher = output(paid, "@nVoucher").toLongLong();
+    EXPECT_EQ(voucherLines(voucher), (QStringList{k2211 + " 50000000/0", k1001 + " 0/50000000"}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ZY FROM Pz_sd_lead WHERE dcode = :p1"), {voucher}).toString(),
+              u8("2026年1月工资费用支付【制单员】"));
+    EXPECT_EQ(owed(), 22000000);
+    EXPECT_EQ(month().first(), "-400/-400/10000/0");
+    EXPECT_EQ(month().at(1), "-300/-300/10000/0");
+
+    const qint64 before = entries();
+    const std::pair<std::function<CallResult()>, std::pair<int, const char*>> refusals[] = {
+        {[&] { return pay("2300"); }, {-6, "你修改后的金额大于应发工资总额,请修改.\r\r应发工资总额为:2200.00"}},
+        {[&] { return pay("0"); }, {-7, "数据无效，其中：会计科目、金额、经办人均不能空缺。"}},
+        {[&] { return pay("100", k1002); }, {-7, "数据无效，其中：会计科目、金额、经办人均不能空缺。"}}, // not a leaf
+        {[&] { return pay("100", k1001, "2026-02-01"); }, {-5, "支付工资的制单日期应该在本会计期间的日期内。"}},
+    };
+    for (const auto& [call, expected] : refusals) {
+        const CallResult r = call();
+        EXPECT_EQ(r.result.toInt(), expected.first);
+        EXPECT_EQ(message(r), u8(expected.second));
+    }
+    EXPECT_EQ(entries(), before);
+    EXPECT_EQ(owed(), 22000000);
+    // The rest pays; then nothing is owed.
+    ASSERT_GT(pay("2200").result.toInt(), 0);
+    EXPECT_EQ(owed(), 0);
+    EXPECT_EQ(pay("1").result.toInt(), -3);
+    EXPECT_EQ(ledgerFaults(db->c()), QStringList{});
+}
+
+// Undoing the allocation removes the month's payroll vouchers and markers
+// in one call, unless a voucher is audited; then the month allocates again.
+TEST_P(PayrollVouchers, ReallocationUndoesTheMonth)
+{
+    ASSERT_GT(allot().result.toInt(), 0);
+    ASSERT_GT(pay("1000").result.toInt(), 0);
+    const auto undo = [&](const char* start) {
+        return execProc(*a, QStringLiteral("Z_rapay"),
+                        pairs({{QStringLiteral("@prm_StartDate"), QString::fromLatin1(start)},
+                               {QStringLiteral("@prm_EndDate"), QString::fromLatin1(start)},
+                               {QStringLiteral("@prm_AppCode"), 0},
+                               {QStringLiteral("@prm_ErrorMsg"), QString()}}));
+    };
+    const CallResult other = undo("2026-02-01");
+    EXPECT_EQ(other.result.toInt(), -1);
+    EXPECT_EQ(output(other, "@prm_ErrorMsg").toString(), u8("只能重新分配本会计期间的工资费用"));
+    const qint64 audited = number(QStringLiteral("SELECT MIN(dcode) FROM Pz_sd_lead WHERE MS_zt = 3"));
+    db->exec(QStringLiteral("UPDATE Pz_sd_lead SET CHECKE = :p1 WHERE dcode = :p2"), {kOperatorB, audited});
+    EXPECT_EQ(undo("2026-01-01").result.toInt(), -101);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE MS_zt = 3")), 2);
+    EXPECT_EQ(month().first(), "-400/-400/10000/0");
+
+    db->exec(QStringLiteral("UPDATE Pz_sd_lead SET CHECKE = '' WHERE dcode = :p1"), {audited});
+    EXPECT_EQ(undo("2026-01-01").result.toInt(), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE MS_zt = 3")), 0);
+    EXPECT_EQ(entries(), 0);
+    EXPECT_EQ(month().first(), "-100/-100/72000000/0") << "no markers";
+    EXPECT_EQ(owed(), 0);
+    EXPECT_EQ(ledgerFaults(db->c()), QStringList{});
+    // Open again: the data changes and allocates anew.
+    EXPECT_EQ(saveValue(2, 2, "5000"), 0);
+    EXPECT_EQ(saveValue(2, insurance, "800"), 0);
+    EXPECT_EQ(saveValue(3, 2, "3000"), 0);
+    EXPECT_EQ(saveValue(-100, -100, "7200"), 0);
+    EXPECT_GT(allot().result.toInt(), 0);
+    EXPECT_EQ(owed(), 72000000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PayrollVouchers, testing::Values(TestEngine::Sqlite, TestEngine::Postgres));
+
 INSTANTIATE_TEST_SUITE_P(Engines, Payroll, testing::Values(TestEngine::Sqlite, TestEngine::Postgres));

@@ -1,5 +1,12 @@
 // The entry routines of the payroll.
 #include "modules/payroll/TESalaryIform.h"
+#include "modules/payroll/TESalaryPform.h"
+#include "modules/payroll/TPayAllotSetup.h"
+#include "modules/payroll/TfmPayAllot.h"
+#include "modules/payroll/TfmPayment.h"
+#include "modules/payroll/TFrmGZInputData.h"
+#include "modules/payroll/TFrmGZWork.h"
+#include "modules/payroll/TfrmPersonTaxSetup.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 
@@ -11,6 +18,53 @@ void registerPayroll(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowSalaryItems"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             payroll::ShowSalaryItems(*dm);
+        return {};
+    });
+    // ShowGZInputData() -> null: the monthly salary data window.
+    registry.add(QStringLiteral("ShowGZInputData"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            payroll::ShowGZInputData(*dm);
+        return {};
+    });
+    // ShowPayAllotSetup() -> null: the pay allocation set-up window.
+    registry.add(QStringLiteral("ShowPayAllotSetup"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            payroll::ShowPayAllotSetup(*dm);
+        return {};
+    });
+    // ShowGZWorkK() / ShowGZWorkO() -> null: the work kinds' and work orders' lists.
+    registry.add(QStringLiteral("ShowGZWorkK"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            payroll::ShowGZWorkK(*dm);
+        return {};
+    });
+    registry.add(QStringLiteral("ShowGZWorkO"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            payroll::ShowGZWorkO(*dm);
+        return {};
+    });
+    // ShowPieceWork() -> null: the piece-work records of a pay month.
+    registry.add(QStringLiteral("ShowPieceWork"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            payroll::ShowPieceWork(*dm);
+        return {};
+    });
+    // ShowPayAllot() -> null: the pay-cost allocation window.
+    registry.add(QStringLiteral("ShowPayAllot"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            payroll::ShowPayAllot(*dm);
+        return {};
+    });
+    // ShowPayment() -> null: the wage pay-out dialog.
+    registry.add(QStringLiteral("ShowPayment"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            payroll::ShowPayment(*dm);
+        return {};
+    });
+    // ShowTaxSetup() -> null: the income-tax settings window.
+    registry.add(QStringLiteral("ShowTaxSetup"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            payroll::ShowTaxSetup(*dm);
         return {};
     });
 }

@@ -7,6 +7,7 @@
 #include "db/engine/Connection.h"
 #include "db/procedures/assets/AssetRecords.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/payroll/SalaryMonth.h"
 #include "db/procedures/posting/BoundQuery.h"
 
 #include <optional>
@@ -15,6 +16,7 @@ namespace ledra::db {
 namespace {
 
 using namespace ledra::payroll;
+using db::payroll::accruedWagesAccount;
 using param::integer;
 using param::text;
 
@@ -24,14 +26,6 @@ constexpr int kSalaryItemsRight = 3425;
 // Answers of the item procedures.
 constexpr int kIncomplete = -1, kNameExists = -4, kTooManyItems = -5;
 constexpr int kItemEnabled = -2, kBuiltIn = -3, kInUse = -100, kNothingToShow = -100;
-
-// The accrued-wages key account ("AccruedWages_ID"), empty while unassigned.
-QString accruedWagesAccount(Connection& c)
-{
-    BoundQuery q(c, QStringLiteral("SELECT acid FROM Pz_KMDB WHERE LOWER(dbxm_mcEn) = 'accruedwages_id'"));
-    q.exec();
-    return q.next() ? q.text(0).trimmed() : QString();
-}
 
 struct StoredItem {
     bool found = false;

@@ -11,6 +11,7 @@
 #include "db/engine/Connection.h"
 #include "db/ledger/Calendar.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/payroll/SalaryMonth.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/system/SysValues.h"
 
@@ -23,19 +24,23 @@
 namespace ledra::db {
 namespace {
 
+using payroll::kAllocatedMarker;
+using payroll::kPaidMarker;
+using payroll::kSavedMarker;
+using payroll::markerIn;
+using payroll::MonthItem;
+using payroll::monthItems;
+
 using param::integer;
 using param::text;
 
 // The functions "工资数据", "工资费用分配" and "支付工资".
 constexpr int kSalaryDataRight = 3429, kAllocationRight = 3439, kPaymentRight = 3440;
 // The marker rows of a month.
-constexpr int kSavedMarker = -100, kAllocatedMarker = -400, kPaidMarker = -300;
 // Answers of "Z_save_dj".
 constexpr int kRefused = -1, kMonthLocked = -2, kMarkerExists = -100;
 // "Z_HQ_data": no data for the month.
 constexpr int kNoData = -1;
-// Scale of the piece-work amounts (Z_Gz_pce.total).
-constexpr int kPieceScale = 8;
 
 // The values a session has staged, by the month's first date: (employee
 // record, item) -> money units. A session that ends leaves nothing.
@@ -61,16 +66,6 @@ std::optional<ledger::PeriodRange> payMonth(Connection& c, const QString& dateTe
             return p;
     }
     return std::nullopt;
-}
-
-bool markerIn(Connection& c, int marker, const ledger::PeriodRange& month)
-{
-    BoundQuery q(c, QStringLiteral("SELECT 1 FROM Z_gz_dj WHERE ETypeRec = :m AND Gz_id = :m AND Date BETWEEN :b AND :e"));
-    q.bind(QStringLiteral("m"), marker)
-        .bind(QStringLiteral("b"), ledger::dateText(month.begin))
-        .bind(QStringLiteral("e"), ledger::dateText(month.end))
-        .exec();
-    return q.next();
 }
 
 bool exists(Connection& c, const QString& sql, qint64 key)
@@ -107,43 +102,6 @@ void writeMonth(Connection& c, const ledger::PeriodRange& month, const QMap<std:
     insertRow(c, kSavedMarker, kSavedMarker, first, totalUnits, 0);
 }
 
-// ---- reading a month ------------------------------------------------------
-
-struct MonthItem {
-    qint64 id = 0;
-    QString name, type;
-    bool taxable = false;
-};
-
-// The month's item columns: of a locked month the items its rows hold, of an
-// open month the enabled items, in display order.
-QList<MonthItem> monthItems(Connection& c, const ledger::PeriodRange& month, bool locked)
-{
-    BoundQuery q(c,
-                 locked ? QStringLiteral("SELECT DISTINCT x.OrderID, d.Gz_id, x.Name, x.Type, x.Tax FROM Z_gz_dj d "
-                                         "JOIN Z_Gz_xm x ON x.Id = d.SalaryID WHERE d.ETypeRec > 0 AND d.Date BETWEEN :b AND :e "
-                                         "ORDER BY x.OrderID, d.Gz_id")
-                        : QStringLiteral("SELECT OrderID, Id, Name, Type, Tax FROM Z_Gz_xm WHERE State = 'Enabled' ORDER BY OrderID, Id"));
-    if (locked)
-        q.bind(QStringLiteral("b"), ledger::dateText(month.begin)).bind(QStringLiteral("e"), ledger::dateText(month.end));
-    q.exec();
-    QList<MonthItem> items;
-    while (q.next())
-        items.append({q.integer(1), q.text(2).trimmed(), q.text(3).trimmed(), q.integer(4) == 1});
-    return items;
-}
-
-QList<payroll::TaxBracket> taxBrackets(Connection& c)
-{
-    BoundQuery q(c, QStringLiteral("SELECT Id, Min, Max, Rate, Tax FROM Z_Gr_tax ORDER BY Id"));
-    q.exec();
-    QList<payroll::TaxBracket> brackets;
-    const auto money = [&](int column) { return Decimal(q.integer(column), Decimal::kMoneyScale); };
-    while (q.next())
-        brackets.append({int(q.integer(0)), money(1), money(2), money(3), money(4)});
-    return brackets;
-}
-
 // "Z_HQ_data": a row per employee with data in the month: DepartName,
 // Department, acode, dataid, wh_mc, Account, rec, a money column per item
 // named by the item, and the totals 应发合计, 应扣合计, 含税合计, 实发合计. The
@@ -176,41 +134,11 @@ void readMonth(ProcedureCall& call)
         call.setReturnValue(kNoData);
         return;
     }
-    const QString first = ledger::dateText(month->begin), last = ledger::dateText(month->end);
-
-    QHash<std::pair<qint64, qint64>, qint64> values;
-    BoundQuery v(c, QStringLiteral("SELECT ETypeRec, Gz_id, Total FROM Z_gz_dj WHERE ETypeRec > 0 AND Date BETWEEN :b AND :e"));
-    v.bind(QStringLiteral("b"), first).bind(QStringLiteral("e"), last).exec();
-    while (v.next())
-        values.insert({v.integer(0), v.integer(1)}, v.integer(2));
-    QHash<QString, qint64> pieceWork;
-    BoundQuery p(c, QStringLiteral("SELECT zcid, SUM(total) FROM Z_Gz_pce WHERE Date BETWEEN :b AND :e GROUP BY zcid"));
-    p.bind(QStringLiteral("b"), first).bind(QStringLiteral("e"), last).exec();
-    while (p.next())
-        pieceWork.insert(p.text(0), p.integer(1));
-
-    const QString threshold = readSysValue(c, QStringLiteral("TaxIniJe"), SysValueSide::Finance);
-    const QList<payroll::TaxBracket> brackets = locked ? QList<payroll::TaxBracket>{} : taxBrackets(c);
-    BoundQuery e(c,
-                 QStringLiteral("SELECT r.ETypeRec, COALESCE(dp.wh_mc, ''), COALESCE(e.Department, ''), COALESCE(e.aCode, ''), "
-                                "COALESCE(e.dataid, ''), COALESCE(e.wh_mc, ''), COALESCE(e.Account, '') "
-                                "FROM (SELECT DISTINCT ETypeRec FROM Z_gz_dj WHERE ETypeRec > 0 AND Date BETWEEN :b AND :e) r "
-                                "LEFT JOIN etion e ON e.Rec = r.ETypeRec LEFT JOIN department dp ON dp.dataid = e.Department "
-                                "ORDER BY r.ETypeRec"));
-    e.bind(QStringLiteral("b"), first).bind(QStringLiteral("e"), last).exec();
-    while (e.next()) {
-        const qint64 rec = e.integer(0);
-        QVariantList cells = {e.text(1), e.text(2), e.text(3), e.text(4), e.text(5), e.text(6), rec};
-        QList<payroll::SalaryItemValue> row;
-        for (const MonthItem& item : items) {
-            const Decimal value = item.name == payroll::kPieceWorkItem
-                ? Decimal(pieceWork.value(e.text(4)), kPieceScale).rescaled(Decimal::kMoneyScale)
-                : Decimal(values.value({rec, item.id}), Decimal::kMoneyScale);
+    for (const payroll::EmployeeMonth& e : payroll::monthRows(c, *month, locked, items)) {
+        QVariantList cells = {e.departName, e.department, e.code, e.dataid, e.name, e.account, e.rec};
+        for (const Decimal& value : e.values)
             cells.append(QVariant::fromValue(value));
-            row.append({item.name, item.type, item.taxable, value});
-        }
-        const payroll::SalaryRowTotals t = locked ? payroll::LockedMonthRow(row) : payroll::OpenMonthRow(row, threshold, brackets);
-        for (const Decimal& total : {t.gross, t.deductions, t.taxIncluded, t.pay})
+        for (const Decimal& total : {e.totals.gross, e.totals.deductions, e.totals.taxIncluded, e.totals.pay})
             cells.append(QVariant::fromValue(total.rescaled(Decimal::kMoneyScale)));
         rows.appendRow(cells);
     }

@@ -717,8 +717,6 @@ void checkQueue(Connection& c, bool repair, const PostedBills& posted, DataPacke
 
 // ---- into vouchers -------------------------------------------------------------
 
-namespace {
-
 // The system vouchers' type: the transfer type of the voucher group when it
 // has one, else the group's first.
 int systemVoucherType(Connection& c)
@@ -730,6 +728,8 @@ int systemVoucherType(Connection& c)
     q.bind(QStringLiteral("g"), group).exec();
     return q.next() ? q.value(0).toInt() : 1;
 }
+
+namespace {
 
 QList<ledger::VoucherLine> voucherLinesOf(const QList<QueueLine>& lines, const QString& notes)
 {

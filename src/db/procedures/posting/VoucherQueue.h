@@ -158,6 +158,9 @@ TakeResult takeIntoVoucher(Connection& c, const CallerInfo& caller, qint64 dcode
 namespace ledger {
 struct WriteResult;
 }
+// The system vouchers' type: the transfer type of the voucher group when it
+// has one, else the group's first.
+int systemVoucherType(Connection& c);
 ledger::WriteResult writeSystemVoucher(Connection& c, const CallerInfo& caller, qint64 id, const QString& date, const QString& summary,
                                        int msZt, qint64 origin, const QString& srcKind, const QList<QueueLine>& lines, int linesType);
 

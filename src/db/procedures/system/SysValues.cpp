@@ -68,6 +68,8 @@ constexpr WritableValue kWritable[] = {
     {"RPSettleDate", 3407},    // 出纳
     {"PZSubjectRPHint", 3287}, // 凭证录入
     {"TaxIniJe", 3426},        // 个人所得税设置
+    // 工资分配设置, 分配设置
+    {"PayAllotSetup", 3438, 3437},
     {"InitSetup", 3457, 3001},
     {"usesamecostmode", 3457},
     {"mendatabase", 3457},

@@ -77,3 +77,46 @@ CREATE TABLE Z_Gz_pce (
 );
 
 CREATE INDEX Z_Gz_pce_month ON Z_Gz_pce (Date, zcid);
+
+-- The pay allocation by employee ("PayAllotSetup" 1): the debit account of
+-- each employee (zcId = etion.dataid) with the auxiliary items and the
+-- quantities its line of the accrual voucher carries (scale 8, as in
+-- Z_BMGZ_JZ; Total money).
+CREATE TABLE Z_Gz_JZ (
+    zcId      VARCHAR(25)  NOT NULL PRIMARY KEY,
+    AcId      VARCHAR(50)  NOT NULL DEFAULT '',
+    AtionName VARCHAR(255) NOT NULL DEFAULT '',
+    dcID      VARCHAR(50)  NOT NULL DEFAULT '',
+    EType     VARCHAR(50)  NOT NULL DEFAULT '',
+    ProctID   VARCHAR(50)  NOT NULL DEFAULT '',
+    McID      VARCHAR(50)  NOT NULL DEFAULT '',
+    JF_TQty   BIGINT       NOT NULL DEFAULT 0,
+    DF_TQty   BIGINT       NOT NULL DEFAULT 0,
+    Total     BIGINT       NOT NULL DEFAULT 0
+);
+
+-- The piece-work catalogues: work kinds (工种) and their work orders (工序)
+-- with the unit price of a piece (scale 8). A kind's code and name are
+-- unique, an order's code is unique and its name unique within its kind;
+-- dis_fs 1 hides the order as a column of the piece-work pay query.
+CREATE TABLE Z_WKinds (
+    id     {{ID}},
+    dataid VARCHAR(50)  NOT NULL,
+    name   VARCHAR(100) NOT NULL,
+    memo   VARCHAR(100) NOT NULL DEFAULT ''
+);
+
+CREATE UNIQUE INDEX Z_WKinds_code ON Z_WKinds (dataid);
+CREATE UNIQUE INDEX Z_WKinds_name ON Z_WKinds (name);
+
+CREATE TABLE Z_Worder (
+    id     {{ID}},
+    dataid VARCHAR(50) NOT NULL,
+    name   VARCHAR(50) NOT NULL,
+    pid    BIGINT      NOT NULL,
+    cost   BIGINT      NOT NULL DEFAULT 0,
+    dis_fs INTEGER     NOT NULL DEFAULT 0
+);
+
+CREATE UNIQUE INDEX Z_Worder_code ON Z_Worder (dataid);
+CREATE UNIQUE INDEX Z_Worder_name ON Z_Worder (pid, name);

@@ -1,0 +1,114 @@
+#include "db/procedures/payroll/SalaryMonth.h"
+
+#include "common/payroll/SalaryItems.h"
+#include "db/engine/Connection.h"
+#include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/system/SysValues.h"
+
+#include <QtCore/QHash>
+
+#include <utility>
+
+namespace ledra::db::payroll {
+namespace {
+
+// Scale of the piece-work amounts (Z_Gz_pce.total).
+constexpr int kPieceScale = 8;
+
+QList<ledra::payroll::TaxBracket> taxBrackets(Connection& c)
+{
+    BoundQuery q(c, QStringLiteral("SELECT Id, Min, Max, Rate, Tax FROM Z_Gr_tax ORDER BY Id"));
+    q.exec();
+    QList<ledra::payroll::TaxBracket> brackets;
+    const auto money = [&](int column) { return Decimal(q.integer(column), Decimal::kMoneyScale); };
+    while (q.next())
+        brackets.append({int(q.integer(0)), money(1), money(2), money(3), money(4)});
+    return brackets;
+}
+
+} // namespace
+
+bool markerIn(Connection& c, int marker, const ledger::PeriodRange& month)
+{
+    BoundQuery q(c, QStringLiteral("SELECT 1 FROM Z_gz_dj WHERE ETypeRec = :m AND Gz_id = :m AND Date BETWEEN :b AND :e"));
+    q.bind(QStringLiteral("m"), marker)
+        .bind(QStringLiteral("b"), ledger::dateText(month.begin))
+        .bind(QStringLiteral("e"), ledger::dateText(month.end))
+        .exec();
+    return q.next();
+}
+
+QString accruedWagesAccount(Connection& c)
+{
+    BoundQuery q(c, QStringLiteral("SELECT acid FROM Pz_KMDB WHERE LOWER(dbxm_mcEn) = 'accruedwages_id'"));
+    q.exec();
+    return q.next() ? q.text(0).trimmed() : QString();
+}
+
+QList<MonthItem> monthItems(Connection& c, const ledger::PeriodRange& month, bool locked)
+{
+    BoundQuery q(c,
+                 locked ? QStringLiteral("SELECT DISTINCT x.OrderID, d.Gz_id, x.Name, x.Type, x.Tax, x.acid FROM Z_gz_dj d "
+                                         "JOIN Z_Gz_xm x ON x.Id = d.SalaryID WHERE d.ETypeRec > 0 AND d.Date BETWEEN :b AND :e "
+                                         "ORDER BY x.OrderID, d.Gz_id")
+                        : QStringLiteral(
+                            "SELECT OrderID, Id, Name, Type, Tax, acid FROM Z_Gz_xm WHERE State = 'Enabled' ORDER BY OrderID, Id"));
+    if (locked)
+        q.bind(QStringLiteral("b"), ledger::dateText(month.begin)).bind(QStringLiteral("e"), ledger::dateText(month.end));
+    q.exec();
+    QList<MonthItem> items;
+    while (q.next())
+        items.append({q.integer(1), q.text(2).trimmed(), q.text(3).trimmed(), q.integer(4) == 1, q.text(5).trimmed()});
+    return items;
+}
+
+QList<EmployeeMonth> monthRows(Connection& c, const ledger::PeriodRange& month, bool locked, const QList<MonthItem>& items)
+{
+    const QString first = ledger::dateText(month.begin), last = ledger::dateText(month.end);
+    QHash<std::pair<qint64, qint64>, qint64> values;
+    BoundQuery v(c, QStringLiteral("SELECT ETypeRec, Gz_id, Total FROM Z_gz_dj WHERE ETypeRec > 0 AND Date BETWEEN :b AND :e"));
+    v.bind(QStringLiteral("b"), first).bind(QStringLiteral("e"), last).exec();
+    while (v.next())
+        values.insert({v.integer(0), v.integer(1)}, v.integer(2));
+    QHash<QString, qint64> pieceWork;
+    BoundQuery p(c, QStringLiteral("SELECT zcid, SUM(total) FROM Z_Gz_pce WHERE Date BETWEEN :b AND :e GROUP BY zcid"));
+    p.bind(QStringLiteral("b"), first).bind(QStringLiteral("e"), last).exec();
+    while (p.next())
+        pieceWork.insert(p.text(0), p.integer(1));
+
+    const QString threshold = readSysValue(c, QStringLiteral("TaxIniJe"), SysValueSide::Finance);
+    const QList<ledra::payroll::TaxBracket> brackets = locked ? QList<ledra::payroll::TaxBracket>{} : taxBrackets(c);
+    BoundQuery e(c,
+                 QStringLiteral("SELECT r.ETypeRec, COALESCE(dp.wh_mc, ''), COALESCE(e.Department, ''), COALESCE(e.aCode, ''), "
+                                "COALESCE(e.dataid, ''), COALESCE(e.wh_mc, ''), COALESCE(e.Account, ''), "
+                                "CASE WHEN e.ICBY = 1 AND e.deled = 0 THEN 1 ELSE 0 END "
+                                "FROM (SELECT DISTINCT ETypeRec FROM Z_gz_dj WHERE ETypeRec > 0 AND Date BETWEEN :b AND :e) r "
+                                "LEFT JOIN etion e ON e.Rec = r.ETypeRec LEFT JOIN department dp ON dp.dataid = e.Department "
+                                "ORDER BY r.ETypeRec"));
+    e.bind(QStringLiteral("b"), first).bind(QStringLiteral("e"), last).exec();
+    QList<EmployeeMonth> rows;
+    while (e.next()) {
+        EmployeeMonth row;
+        row.rec = e.integer(0);
+        row.departName = e.text(1);
+        row.department = e.text(2);
+        row.code = e.text(3);
+        row.dataid = e.text(4);
+        row.name = e.text(5);
+        row.account = e.text(6);
+        row.paid = e.integer(7) == 1;
+        QList<ledra::payroll::SalaryItemValue> cells;
+        for (const MonthItem& item : items) {
+            const Decimal value = item.name == ledra::payroll::kPieceWorkItem
+                ? Decimal(pieceWork.value(row.dataid), kPieceScale).rescaled(Decimal::kMoneyScale)
+                : Decimal(values.value({row.rec, item.id}), Decimal::kMoneyScale);
+            row.values.append(value);
+            cells.append({item.name, item.type, item.taxable, value});
+        }
+        row.totals = locked ? ledra::payroll::LockedMonthRow(cells) : ledra::payroll::OpenMonthRow(cells, threshold, brackets);
+        rows.append(row);
+    }
+    return rows;
+}
+
+} // namespace ledra::db::payroll

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "common/numeric/Decimal.h"
+#include "common/payroll/IncomeTax.h"
+#include "db/ledger/Calendar.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+// A month of the salary data as the salary window computes it, shared by
+// the month's reader ("Z_HQ_data") and the allocation and payment of the
+// month: its lock, its item columns and every employee's row with the
+// piece-work pay of the month and the four totals.
+namespace ledra::db {
+class Connection;
+}
+
+namespace ledra::db::payroll {
+
+// The marker rows of a month.
+inline constexpr int kSavedMarker = -100, kAllocatedMarker = -400, kPaidMarker = -300;
+
+bool markerIn(Connection& c, int marker, const ledger::PeriodRange& month);
+
+// The accrued-wages key account ("AccruedWages_ID"), empty while unassigned.
+QString accruedWagesAccount(Connection& c);
+
+struct MonthItem {
+    qint64 id = 0;
+    QString name, type;
+    bool taxable = false;
+    QString account; // the allocation account as stored ('' for none)
+};
+
+// The month's item columns: of a locked month the items its rows hold, of an
+// open month the enabled items, in display order.
+QList<MonthItem> monthItems(Connection& c, const ledger::PeriodRange& month, bool locked);
+
+struct EmployeeMonth {
+    qint64 rec = 0;
+    QString departName, department, code, dataid, name, account;
+    bool paid = true;      // ICBY 1 and not deleted: the allocation counts the employee
+    QList<Decimal> values; // one per item column, money scale
+    ledra::payroll::SalaryRowTotals totals;
+};
+
+// A row per employee with data in the month, in record-number order.
+QList<EmployeeMonth> monthRows(Connection& c, const ledger::PeriodRange& month, bool locked, const QList<MonthItem>& items);
+
+} // namespace ledra::db::payroll

@@ -1,0 +1,119 @@
+// Statements of the payroll windows: the salary data window's lock check,
+// its item columns, the tax brackets, the employee it adds with the month's
+// piece-work pay and the copy of the previous month; the income-tax
+// settings' item flags. Money and rates are kept at scale 4 and the
+// piece-work amounts at scale 8; the windows read them as reals.
+#include "db/catalogue/Catalogues.h"
+
+namespace ledra::db {
+namespace {
+
+// The functions "个人所得税设置", "工资数据" and "工资分配设置".
+constexpr int kTaxSetupRight = 3426, kSalaryDataRight = 3429, kAllotSetupRight = 3438;
+
+} // namespace
+
+void registerPayrollStatements(Catalogues& c)
+{
+    c.statements.add({.name = QStringLiteral("SalaryData.Locked"),
+                      .sql = QStringLiteral("SELECT COUNT(*) AS n FROM Z_gz_dj WHERE Gz_id = -400 AND Date BETWEEN :b AND :e"),
+                      .description = QStringLiteral("whether the month is allocated (its -400 marker), so locked"),
+                      .readOnly = true});
+    c.statements.add({.name = QStringLiteral("SalaryData.RowCount"),
+                      .sql = QStringLiteral("SELECT COUNT(*) AS n FROM Z_gz_dj WHERE Date BETWEEN :b AND :e"),
+                      .description = QStringLiteral("the stored rows of a month, the markers among them"),
+                      .readOnly = true});
+    // The item columns of an open month: the enabled items; of a locked
+    // month: the items its rows hold.
+    c.statements.add(
+        {.name = QStringLiteral("SalaryData.OpenItems"),
+         .sql = QStringLiteral("SELECT OrderID, Name, Id, Type, Tax FROM Z_Gz_xm WHERE State = 'Enabled' ORDER BY OrderID, Id"),
+         .description = QStringLiteral("the item columns of an open month"),
+         .readOnly = true});
+    c.statements.add({.name = QStringLiteral("SalaryData.LockedItems"),
+                      .sql = QStringLiteral("SELECT DISTINCT x.OrderID, x.Name, d.Gz_id AS Id, x.Type, x.Tax FROM Z_gz_dj d "
+                                            "JOIN Z_Gz_xm x ON x.Id = d.SalaryID WHERE d.ETypeRec > 0 AND d.Date BETWEEN :b AND :e "
+                                            "ORDER BY x.OrderID, d.Gz_id"),
+                      .description = QStringLiteral("the item columns of a locked month"),
+                      .readOnly = true});
+    c.statements.add({.name = QStringLiteral("SalaryData.TaxBrackets"),
+                      .sql = QStringLiteral("SELECT Id, CAST(Min AS DOUBLE PRECISION) / 10000.0 AS Min, "
+                                            "CAST(Max AS DOUBLE PRECISION) / 10000.0 AS Max, "
+                                            "CAST(Rate AS DOUBLE PRECISION) / 10000.0 AS Rate, "
+                                            "CAST(Tax AS DOUBLE PRECISION) / 10000.0 AS Tax FROM Z_Gr_tax ORDER BY Id"),
+                      .description = QStringLiteral("the income-tax brackets, the top one last"),
+                      .readOnly = true});
+    c.statements.add({.name = QStringLiteral("SalaryData.Employee"),
+                      .sql = QStringLiteral("SELECT e.wh_mc, e.aCode, COALESCE(e.Department, '') AS Department, e.Rec, "
+                                            "COALESCE(e.Account, '') AS Account, COALESCE(d.wh_mc, '') AS DepartName "
+                                            "FROM etion e LEFT JOIN department d ON d.dataid = e.Department WHERE e.dataid = :id"),
+                      .description = QStringLiteral("an employee as a salary row shows it, with the department's name"),
+                      .readOnly = true});
+    c.statements.add({.name = QStringLiteral("SalaryData.PieceWorkPay"),
+                      .sql = QStringLiteral("SELECT CAST(COALESCE(SUM(total), 0) AS DOUBLE PRECISION) / 100000000.0 AS JJGZ "
+                                            "FROM Z_Gz_pce WHERE zcid = :id AND Date BETWEEN :b AND :e"),
+                      .description = QStringLiteral("an employee's piece-work pay of a month"),
+                      .readOnly = true});
+    // The previous month's rows but the allocation and payment markers,
+    // copied to a month that holds no row at all (so never to a locked
+    // one); the employee rows keep their item in SalaryID.
+    c.statements.add({.name = QStringLiteral("SalaryData.CarryOver"),
+                      .sql = QStringLiteral("INSERT INTO Z_gz_dj (ETypeRec, Gz_id, Date, Total, SalaryID) "
+                                            "SELECT p.ETypeRec, p.Gz_id, :first, p.Total, CASE WHEN p.ETypeRec > 0 THEN p.Gz_id ELSE 0 END "
+                                            "FROM Z_gz_dj p WHERE p.Date BETWEEN :pb AND :pe AND p.ETypeRec NOT IN (-400, -300) "
+                                            "AND NOT EXISTS (SELECT 1 FROM Z_gz_dj m WHERE m.Date BETWEEN :first AND :last)"),
+                      .description = QStringLiteral("copies the previous month's salary data into an empty month"),
+                      .readOnly = false,
+                      .functionRight = kSalaryDataRight});
+    // The income-tax settings: the items but the tax itself with their flag.
+    c.statements.add({.name = QStringLiteral("TaxSetup.Items"),
+                      .sql = QStringLiteral("SELECT Id, Name, Tax FROM Z_Gz_xm WHERE Id > 0 ORDER BY Type, OrderID, Id"),
+                      .description = QStringLiteral("the salary items with their income-tax flag, deductions first"),
+                      .readOnly = true});
+    c.statements.add({.name = QStringLiteral("TaxSetup.SetTaxable"),
+                      .sql = QStringLiteral("UPDATE Z_Gz_xm SET Tax = :tax WHERE Id = :id AND Id <> 1 AND :tax IN (0, 1)"),
+                      .description = QStringLiteral("whether a salary item enters the income-tax base (0 or 1)"),
+                      .readOnly = false,
+                      .functionRight = kTaxSetupRight});
+
+    // The pay allocation by employee: the employees (undeleted, no class)
+    // with their departments, the stored accounts with the names of their
+    // auxiliary items, and the rewrite of the set-up (inside the window's
+    // transaction); a row names an undeleted employee and a live leaf account.
+    c.statements.add({.name = QStringLiteral("PayAllotSetup.Employees"),
+                      .sql = QStringLiteral("SELECT e.dataid, e.wh_mc, COALESCE(d.wh_mc, '') AS DepartName FROM etion e "
+                                            "LEFT JOIN department d ON d.dataid = e.Department "
+                                            "WHERE e.deled = 0 AND e.child = 0 AND e.Lel <> 0 ORDER BY e.aCode, e.dataid"),
+                      .description = QStringLiteral("the employees the pay allocation lists, with their departments"),
+                      .readOnly = true});
+    c.statements.add(
+        {.name = QStringLiteral("PayAllotSetup.EmployeeRows"),
+         .sql = QStringLiteral("SELECT j.zcId, j.AcId, j.AtionName, j.dcID, j.EType, j.ProctID, j.McID, "
+                               "CAST(j.JF_TQty AS DOUBLE PRECISION) / 100000000.0 AS JF_TQty, "
+                               "CAST(j.DF_TQty AS DOUBLE PRECISION) / 100000000.0 AS DF_TQty, "
+                               "CAST(j.Total AS DOUBLE PRECISION) / 10000.0 AS Total, COALESCE(e.wh_mc, '') AS ewh_mc, "
+                               "COALESCE(b.wh_mc, '') AS bwh_mc, COALESCE(m.wh_mc, '') AS mwh_mc, COALESCE(d.wh_mc, '') AS dwh_mc "
+                               "FROM Z_Gz_JZ j LEFT JOIN etion e ON e.dataid = j.EType LEFT JOIN ction b ON b.dataid = j.dcID "
+                               "LEFT JOIN Mtion m ON m.dataid = j.McID LEFT JOIN department d ON d.dataid = j.ProctID"),
+         .description = QStringLiteral("the stored accounts of the pay allocation by employee"),
+         .readOnly = true});
+    c.statements.add({.name = QStringLiteral("PayAllotSetup.ClearEmployees"),
+                      .sql = QStringLiteral("DELETE FROM Z_Gz_JZ"),
+                      .description = QStringLiteral("empties the pay allocation by employee before it is written again"),
+                      .readOnly = false,
+                      .functionRight = kAllotSetupRight});
+    c.statements.add(
+        {.name = QStringLiteral("PayAllotSetup.AddEmployee"),
+         .sql = QStringLiteral(
+             "INSERT INTO Z_Gz_JZ (zcId, AcId, AtionName, dcID, EType, ProctID, McID, JF_TQty, DF_TQty, Total) "
+             "SELECT CAST(:id AS VARCHAR(25)), CAST(:acid AS VARCHAR(50)), CAST(:name AS VARCHAR(255)), CAST(:dcid AS VARCHAR(50)), "
+             "CAST(:etype AS VARCHAR(50)), CAST(:proctid AS VARCHAR(50)), CAST(:mcid AS VARCHAR(50)), "
+             "CAST(:drqty AS BIGINT), CAST(:crqty AS BIGINT), CAST(:total AS BIGINT) "
+             "WHERE EXISTS (SELECT 1 FROM etion WHERE dataid = :id AND deled = 0 AND child = 0) "
+             "AND EXISTS (SELECT 1 FROM ation_pz WHERE dataid = :acid AND deled = 0 AND child = 0)"),
+         .description = QStringLiteral("an employee's account of the pay allocation (quantities scale 8, amount money units)"),
+         .readOnly = false,
+         .functionRight = kAllotSetupRight});
+}
+
+} // namespace ledra::db

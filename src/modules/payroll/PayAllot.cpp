@@ -1,0 +1,103 @@
+#include "modules/payroll/PayAllot.h"
+
+#include "common/format/NumberFormat.h"
+#include "controls/dataset/QueryDataSet.h"
+#include "forms/base/core/FrameworkServices.h"
+#include "modules/payroll/PayrollMessages.h"
+#include "modules/payroll/SalaryDataEntry.h"
+#include "session/ClientDataSet.h"
+#include "session/TdmClient.h"
+
+namespace ledra::payroll {
+
+PayAllot::PayAllot(forms::FrameworkServices& services)
+    : m_services(services)
+{
+    voucherDate = services.GetLoginDate();
+}
+
+QList<PayAllot::Row> PayAllot::rowsOf(int kind) const
+{
+    QList<Row> rows;
+    client::ClientDataSet data(QStringLiteral("cdsAllot"));
+    if (m_services.ServerOpenProc(QStringLiteral("Z_GZ_AllotRows"), {QStringLiteral("@nPeriod"), QStringLiteral("@nKind")}, {m_month, kind},
+                                  data)
+        < 0)
+        return rows;
+    for (data.first(); !data.eof(); data.next())
+        rows.append({kind == 1 ? data.fieldByName(u"wh_mc").asString().trimmed() : QString(),
+                     data.fieldByName(u"AcId").asString().trimmed(), data.fieldByName(u"AtionName").asString().trimmed(),
+                     RoundTo4Str(data.fieldByName(u"total").asFloat())});
+    return rows;
+}
+
+void PayAllot::chooseMonth(int year, int month)
+{
+    m_year = year;
+    m_month = month;
+    PayMonth dates;
+    m_monthOpen = payMonthOf(m_services, month, dates) && month >= m_services.GetAccPeriod();
+    m_allocated = !dates.first.isEmpty()
+        && m_services.dataModule()
+                .SQLFirstValue(QStringLiteral("SalaryData.Locked"), {{QStringLiteral("b"), dates.first}, {QStringLiteral("e"), dates.last}})
+                .toInt()
+            > 0;
+    m_employees = rowsOf(1);
+    m_accounts = rowsOf(2);
+    m_credits = rowsOf(3);
+}
+
+QString PayAllot::monthCaption() const
+{
+    return QStringLiteral("工资年月:%1年%2月").arg(m_year).arg(m_month);
+}
+
+qint64 PayAllot::allot()
+{
+    if (m_allocated) {
+        inform(QStringLiteral("本月工资已经分配，只能查看费用分配凭证。"));
+        return -1;
+    }
+    controls::TParams outputs;
+    const int code = m_services.ServerExecuteProc(QStringLiteral("Z_GZ_AllotVoucher"),
+                                                  {QStringLiteral("@nPeriod"), QStringLiteral("@szDate"), QStringLiteral("@szHandler"),
+                                                   QStringLiteral("@nVoucher"), QStringLiteral("@ErrorMessage")},
+                                                  {m_month, voucherDate.toString(Qt::ISODate), handlerId, 0, QString()}, &outputs);
+    if (code < 0) {
+        // A refusal of the books has been told by the data module already.
+        const controls::TParam* why = outputs.FindParam(u"@ErrorMessage");
+        if (why && !why->AsString().isEmpty())
+            inform(why->AsString());
+        return -1;
+    }
+    m_allocated = true;
+    const controls::TParam* voucher = outputs.FindParam(u"@nVoucher");
+    return voucher ? voucher->AsInteger() : 0;
+}
+
+bool PayAllot::reallocate()
+{
+    if (m_services.dataModule().ReadSysValueCW(QStringLiteral("period")).trimmed() != QString::number(m_month)) {
+        inform(QStringLiteral("只能重新分配本会计期间的工资费用"));
+        return false;
+    }
+    if (!confirmed(QStringLiteral("重新分配会删除财务系统的工资分配和支付的凭证，并且需要重新做工资支付！请确认后继续。")))
+        return false;
+    PayMonth dates;
+    payMonthOf(m_services, m_month, dates);
+    controls::TParams outputs;
+    const int code = m_services.ServerExecuteProc(QStringLiteral("Z_rapay"),
+                                                  {QStringLiteral("@prm_StartDate"), QStringLiteral("@prm_EndDate"),
+                                                   QStringLiteral("@prm_AppCode"), QStringLiteral("@prm_ErrorMsg")},
+                                                  {dates.first, dates.last, 0, QString()}, &outputs);
+    if (code < 0) {
+        const controls::TParam* why = outputs.FindParam(u"@prm_ErrorMsg");
+        inform(why && !why->AsString().isEmpty() ? why->AsString() : QStringLiteral("重新分配工资项目失败！"));
+        return false;
+    }
+    inform(QStringLiteral("您现在可以重新分配本月工资！"));
+    m_allocated = false;
+    return true;
+}
+
+} // namespace ledra::payroll

@@ -1,0 +1,45 @@
+#include "modules/payroll/PayrollWindows.h"
+
+#include "modules/basedata/TfrmBaseSelect.h"
+#include "modules/payroll/PayrollMessages.h"
+#include "session/AreaContext.h"
+
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QPushButton>
+
+namespace ledra::payroll {
+
+bool pickRecord(client::TdmClient& dm, QChar letter, PickedRecord& picked, QWidget* parent)
+{
+    basedata::TBaseArray records;
+    const QString start = letter == u'A' ? QStringLiteral("0000000000") : QString();
+    if (!basedata::SelectBaseByLetter(dm, letter, u'0', start, QString(), QString(), {}, records, parent) || records.isEmpty())
+        return false;
+    picked = {records.first().TypeID.trimmed(), records.first().UserCode.trimmed(), records.first().FullName.trimmed()};
+    return true;
+}
+
+void addOkCancel(QDialog& dialog, QBoxLayout* layout)
+{
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+void showWrittenVoucher(qint64 voucher, const QString& done)
+{
+    // The voucher window is the voucher area's; a build without it is told
+    // so by the dispatcher, naming the function.
+    if (voucher > 0)
+        client::runAreaRoutine(QStringLiteral("OpenVoucherEntry"), {125, voucher, QChar(u'D'), QChar(u'E'), QChar(u'N')},
+                               QStringLiteral("凭证录入"));
+    else
+        inform(done);
+}
+
+} // namespace ledra::payroll

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QtCore/QString>
+
+class QBoxLayout;
+class QDialog;
+class QWidget;
+
+namespace ledra::client {
+class TdmClient;
+}
+
+// What the payroll windows share: the picker of an employee or an account,
+// and the ending of a voucher the server wrote.
+namespace ledra::payroll {
+
+// The record picked with the picker of the letter ('E' employees, 'A'
+// accounts): its id, code and name; false on Cancel.
+struct PickedRecord {
+    QString id, code, name;
+};
+bool pickRecord(client::TdmClient& dm, QChar letter, PickedRecord& picked, QWidget* parent);
+
+// The buttons "确定(&O)" (the default) and "取消(&C)" of a dialog, at the
+// end of its layout.
+void addOkCancel(QDialog& dialog, QBoxLayout* layout);
+
+// The books' voucher opened in the voucher window, or, while the finance
+// side has still to take it (voucher 0), the message that all went well.
+void showWrittenVoucher(qint64 voucher, const QString& done);
+
+} // namespace ledra::payroll

@@ -1,0 +1,187 @@
+#include "modules/payroll/TfmPayAllot.h"
+
+#include "forms/help/Help.h"
+#include "modules/payroll/PayrollMessages.h"
+#include "modules/payroll/PayrollWindows.h"
+#include "modules/payroll/TFrmGZInputData.h"
+#include "session/DataModuleServices.h"
+#include "session/services/SharedLookups.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QVBoxLayout>
+
+namespace ledra::payroll {
+namespace {
+
+constexpr int kMinimumRows = 15;
+
+QTableWidget* listGrid(const QString& name, const QStringList& headings, QWidget* parent)
+{
+    auto* grid = new QTableWidget(0, int(headings.size()), parent);
+    grid->setObjectName(name);
+    grid->setHorizontalHeaderLabels(headings);
+    grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return grid;
+}
+
+// The rows numbered from 1, the cells the columns asked for.
+void fillGrid(QTableWidget& grid, const QList<PayAllot::Row>& rows, bool withName)
+{
+    grid.clearContents();
+    grid.setRowCount(std::max(kMinimumRows, int(rows.size()) + 1));
+    for (int r = 0; r < rows.size(); ++r) {
+        const PayAllot::Row& row = rows.at(r);
+        QStringList cells = {QString::number(r + 1)};
+        if (withName)
+            cells.append(row.name);
+        cells += QStringList{row.accountName, row.amount};
+        for (int c = 0; c < cells.size(); ++c)
+            grid.setItem(r, c, new QTableWidgetItem(cells.at(c)));
+    }
+}
+
+} // namespace
+
+TfmPayAllot::TfmPayAllot(client::TdmClient& dm, QWidget* parent)
+    : TfrmMDIParent(dm, parent)
+    , m_dm(dm)
+    , m_allot(services())
+{
+    setObjectName(QStringLiteral("fmPayAllot"));
+    setWindowTitle(QStringLiteral("工资费用分配"));
+    SetTitle(QStringLiteral("工资费用分配"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(pnlEntry);
+    auto* head = new QHBoxLayout;
+    lblYM = new QLabel(pnlEntry);
+    head->addWidget(lblYM);
+    head->addWidget(new QLabel(QStringLiteral("经办人："), pnlEntry));
+    OpEdit = new QLineEdit(pnlEntry);
+    OpEdit->setReadOnly(true);
+    head->addWidget(OpEdit);
+    head->addWidget(new QLabel(QStringLiteral("制单日期："), pnlEntry));
+    DatePicker = new QDateEdit(m_allot.voucherDate, pnlEntry);
+    DatePicker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    head->addWidget(DatePicker);
+    head->addStretch();
+    layout->addLayout(head);
+    MainGrid1 = listGrid(QStringLiteral("MainGrid1"),
+                         {QStringLiteral("序号"), QStringLiteral("姓名"), QStringLiteral("分配科目"), QStringLiteral("金额")}, pnlEntry);
+    MainGrid2 = listGrid(QStringLiteral("MainGrid2"), {QStringLiteral("序号"), QStringLiteral("分配科目"), QStringLiteral("金额")},
+                         pnlEntry);
+    MainGrid2->hide();
+    layout->addWidget(MainGrid1);
+    layout->addWidget(MainGrid2);
+    auto* credit = new QGroupBox(QStringLiteral("工资分配科目(贷方)"), pnlEntry);
+    auto* creditLayout = new QVBoxLayout(credit);
+    MainGrid4 = listGrid(QStringLiteral("MainGrid4"), {QStringLiteral("序号"), QStringLiteral("科目名称"), QStringLiteral("金额")}, credit);
+    creditLayout->addWidget(MainGrid4);
+    layout->addWidget(credit);
+    auto* buttons = new QHBoxLayout;
+    btnSelect = new QPushButton(QStringLiteral("选择期间"), pnlEntry);
+    btnVch = new QPushButton(QStringLiteral("凭证"), pnlEntry);
+    btnRePay = new QPushButton(QStringLiteral("重新分配"), pnlEntry);
+    btTotal1 = new QPushButton(QStringLiteral("按科目查看(&F)"), pnlEntry);
+    btnHelp = new QPushButton(QStringLiteral("帮助"), pnlEntry);
+    btnExit = new QPushButton(QStringLiteral("退出"), pnlEntry);
+    for (QPushButton* b : {btnSelect, btnVch, btnRePay, btTotal1, btnHelp, btnExit})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+
+    const QIcon pick = style()->standardIcon(QStyle::SP_FileDialogContentsView);
+    connect(OpEdit->addAction(pick, QLineEdit::TrailingPosition), &QAction::triggered, this, &TfmPayAllot::OpEditButtonClick);
+    connect(OpEdit, &QLineEdit::returnPressed, this, &TfmPayAllot::OpEditButtonClick);
+    connect(DatePicker, &QDateEdit::dateChanged, this, [this](const QDate& d) { m_allot.voucherDate = d; });
+    connect(btnSelect, &QPushButton::clicked, this, &TfmPayAllot::btnSelectClick);
+    connect(btnVch, &QPushButton::clicked, this, &TfmPayAllot::Action1Execute);
+    connect(btTotal1, &QPushButton::clicked, this, &TfmPayAllot::btTotal1Click);
+    connect(btnRePay, &QPushButton::clicked, this, &TfmPayAllot::btnRePayClick);
+    connect(btnHelp, &QPushButton::clicked, this, [this] { forms::ShowHelp(services().GetFunctionHelp(QStringLiteral("工资费用分配"))); });
+    connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TfmPayAllot::chooseMonth(int year, int month)
+{
+    m_allot.chooseMonth(year, month);
+    fill();
+}
+
+void TfmPayAllot::fill()
+{
+    lblYM->setText(m_allot.monthCaption());
+    btnVch->setEnabled(m_allot.canWrite());
+    fillGrid(*MainGrid1, m_allot.byEmployee(), true);
+    fillGrid(*MainGrid2, m_allot.byAccount(), false);
+    fillGrid(*MainGrid4, m_allot.creditSide(), false);
+}
+
+void TfmPayAllot::btnSelectClick()
+{
+    int year = 0, month = 0;
+    if (SelectPayMonth(services(), year, month, this))
+        chooseMonth(year, month);
+}
+
+void TfmPayAllot::btTotal1Click()
+{
+    const bool byAccount = MainGrid2->isHidden();
+    MainGrid1->setVisible(!byAccount);
+    MainGrid2->setVisible(byAccount);
+    btTotal1->setText(byAccount ? QStringLiteral("按人员查看(&P)") : QStringLiteral("按科目查看(&F)"));
+}
+
+void TfmPayAllot::btnRePayClick()
+{
+    if (m_allot.reallocate())
+        btnVch->setEnabled(true);
+}
+
+void TfmPayAllot::OpEditButtonClick()
+{
+    PickedRecord handler;
+    if (!pickRecord(m_dm, u'E', handler, this))
+        return;
+    m_allot.handlerId = handler.id;
+    m_allot.handlerName = handler.name;
+    OpEdit->setText(m_allot.handlerName);
+    if (btnVch->isVisible() && btnVch->isEnabled())
+        btnVch->setFocus();
+}
+
+void TfmPayAllot::Action1Execute()
+{
+    const qint64 voucher = m_allot.allot();
+    if (voucher >= 0)
+        showWrittenVoucher(voucher, QStringLiteral("工资已分配成功！"));
+}
+
+TfmPayAllot* ShowPayAllot(client::TdmClient& dm)
+{
+    client::DataModuleServices calls(dm);
+    if (forms::IniOverUnset(calls)) {
+        inform(QStringLiteral("系统还未开账，不能使用该模块！"));
+        return nullptr;
+    }
+    auto* window = new TfmPayAllot(dm);
+    int year = 0, month = 0;
+    if (!SelectPayMonth(window->services(), year, month, nullptr)) {
+        delete window;
+        return nullptr;
+    }
+    window->chooseMonth(year, month);
+    forms::WriteSysLog(calls, QStringLiteral("进入工资费用分配!"));
+    forms::ShowMdiChild(window);
+    return window;
+}
+
+} // namespace ledra::payroll

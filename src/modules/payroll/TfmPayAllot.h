@@ -1,0 +1,45 @@
+#pragma once
+
+#include "forms/base/TfrmDialogParent.h"
+#include "modules/payroll/PayAllot.h"
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace ledra::payroll {
+
+// The window "工资费用分配": the pay month's cost by employee (or by
+// account), the credit side, the handler and the voucher date; "凭证"
+// writes the accrual voucher. The rules are PayAllot's and the server's.
+class TfmPayAllot : public forms::TfrmMDIParent {
+    Q_OBJECT
+public:
+    explicit TfmPayAllot(client::TdmClient& dm, QWidget* parent = nullptr);
+    PayAllot& allot() { return m_allot; }
+    void chooseMonth(int year, int month);
+    void btnSelectClick();
+    void Action1Execute();
+    void btTotal1Click();
+    void btnRePayClick();
+    void OpEditButtonClick();
+
+    QLabel* lblYM = nullptr;
+    QTableWidget *MainGrid1 = nullptr, *MainGrid2 = nullptr, *MainGrid4 = nullptr;
+    QLineEdit* OpEdit = nullptr;
+    QDateEdit* DatePicker = nullptr;
+    QPushButton *btnSelect = nullptr, *btnVch = nullptr, *btnRePay = nullptr, *btTotal1 = nullptr, *btnHelp = nullptr, *btnExit = nullptr;
+
+private:
+    void fill();
+    client::TdmClient& m_dm;
+    PayAllot m_allot;
+};
+
+// "ShowPayAllot": the books must be opened; the pay month is chosen and the
+// window opens in the program's MDI area.
+TfmPayAllot* ShowPayAllot(client::TdmClient& dm);
+
+} // namespace ledra::payroll

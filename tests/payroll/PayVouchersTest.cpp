@@ -1,0 +1,184 @@
+// The pay-cost allocation window and the wage pay-out dialog against a real
+// server on both engines: what the accrual books, the voucher from the
+// window with the server's refusal told once; the amount owed after the
+// allocation, a partial payment with its voucher, the refusal of more than
+// is owed, the pickers of the account and the handler.
+#include "PayrollClientFixture.h"
+#include "basedata/BaseDataFixture.h"
+#include "forms/base/core/FrameworkServices.h"
+#include "modules/basedata/TfrmBaseSelect.h"
+#include "modules/payroll/TfmPayAllot.h"
+#include "modules/payroll/TfmPayment.h"
+
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTableWidget>
+
+#include <gtest/gtest.h>
+
+using namespace ledra;
+using namespace ledra::test;
+
+namespace {
+
+class JanuaryPay : public PayrollClientTest {
+protected:
+    void SetUp() override
+    {
+        PayrollClientTest::SetUp();
+        if (!client)
+            return;
+        // January allocated by employee: 张三 5000 to 6601 (销售费用), 社保 800 withheld for 4103 (so accrued wages owe 4200).
+        addEmployees();
+        run(QStringLiteral("INSERT INTO Z_Gz_xm (Id, Name, Type, State, Tax, OrderID, acid) VALUES (4, '社保', 'D', 'Enabled', 0, 4, '%1')")
+                .arg(acct::k4103));
+        run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '10000' WHERE SubName = 'TaxIniJe'"));
+        run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE SubName = 'PayAllotSetup'"));
+        run(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 86"));
+        run(QStringLiteral("INSERT INTO Z_gz_dj (ETypeRec, Gz_id, Date, Total, SalaryID) VALUES (2, 2, '2026-01-01', 50000000, 2), "
+                           "(2, 4, '2026-01-01', 8000000, 4), (-100, -100, '2026-01-01', 42000000, 0)"));
+        run(QStringLiteral("INSERT INTO Z_Gz_JZ (zcId, AcId, AtionName) VALUES ('%1', '%2', '销售费用')").arg(kEmployeeA, acct::k6601));
+    }
+};
+
+class PayOut : public JanuaryPay {
+protected:
+    void SetUp() override
+    {
+        JanuaryPay::SetUp();
+        if (!client)
+            return;
+        forms::FrameworkServices services(dm());
+        controls::TParams outputs;
+        allotted = services.ServerExecuteProc(QStringLiteral("Z_GZ_AllotVoucher"),
+                                              {QStringLiteral("@nPeriod"), QStringLiteral("@szDate"), QStringLiteral("@szHandler"),
+                                               QStringLiteral("@nVoucher"), QStringLiteral("@ErrorMessage")},
+                                              {1, QStringLiteral("2026-01-31"), kEmployeeA, 0, QString()}, &outputs);
+        if (const controls::TParam* why = outputs.FindParam(u"@ErrorMessage"))
+            refusal = why->AsString();
+    }
+    int allotted = 0;
+    QString refusal;
+};
+
+} // namespace
+
+TEST_P(PayOut, PaidInPartsUpToWhatIsOwed)
+{
+    ASSERT_GT(allotted, 0) << refusal.toStdString() << messages.all().toStdString();
+    forms::FrameworkServices services(dm());
+    payroll::TfmPayment dialog(dm(), services);
+    dialog.cbMonth->setCurrentIndex(0);
+    dialog.udYear->setValue(2026);
+    dialog.DatePicker->setDate(QDate(2026, 1, 31));
+    EXPECT_EQ(dialog.TotalEdit->text(), "4200") << "5000 less 800 withheld";
+    EXPECT_TRUE(dialog.BitBtn1->isEnabled());
+
+    // No account or handler yet: the server refuses.
+    dialog.TotalEdit->setText(QStringLiteral("3000"));
+    dialog.BitBtn1->click();
+    EXPECT_EQ(messages.last(), "数据无效，其中：会计科目、金额、经办人均不能空缺。");
+
+    const auto answer = [](const QString& id, const char* code, const char* name) {
+        return [id, code, name](const basedata::PickRequest&, basedata::TBaseArray& out) {
+            basedata::TBaseRecord r;
+            r.TypeID = id;
+            r.UserCode = QString::fromUtf8(code);
+            r.FullName = QString::fromUtf8(name);
+            out = {r};
+            return true;
+        };
+    };
+    const auto accounts = basedata::registerPickerOverride(iface::sbtATypeCW, answer(acct::k1001, "1001", "库存现金"));
+    const auto employees = basedata::registerPickerOverride(iface::sbtEType, answer(kEmployeeA, "002", "张三"));
+    dialog.AEditButtonClick();
+    dialog.OpEditButtonClick();
+    basedata::registerPickerOverride(iface::sbtATypeCW, accounts);
+    basedata::registerPickerOverride(iface::sbtEType, employees);
+    EXPECT_EQ(dialog.AEdit->text(), "1001 库存现金");
+    EXPECT_EQ(dialog.OpEdit->text(), "张三");
+
+    dialog.TotalEdit->setText(QStringLiteral("3000.004"));
+    dialog.BitBtn1->click();
+    EXPECT_EQ(dialog.TotalEdit->text(), "1200") << messages.all().toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE MS_zt = 3")), "2");
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM Z_gz_dj WHERE ETypeRec = -300")), "1");
+
+    dialog.TotalEdit->setText(QStringLiteral("1300"));
+    dialog.BitBtn1->click();
+    EXPECT_EQ(messages.last(), "你修改后的金额大于应发工资总额,请修改.\r\r应发工资总额为:1200.00");
+    EXPECT_EQ(messages.all().count(u"你修改后的金额"), 1) << "told once";
+    dialog.TotalEdit->setText(QStringLiteral("1200"));
+    dialog.BitBtn1->click();
+    EXPECT_EQ(dialog.TotalEdit->text(), "0");
+    EXPECT_FALSE(dialog.BitBtn1->isEnabled()) << "nothing owed any more";
+    // A month before the current period pays nothing.
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '2' WHERE SubName = 'period'"));
+    forms::FrameworkServices later(dm());
+    payroll::TfmPayment next(dm(), later);
+    next.cbMonth->setCurrentIndex(0);
+    EXPECT_FALSE(next.BitBtn1->isEnabled());
+}
+
+// By employee: 张三's 5000 to 6601; the credit side accrued wages 4200 and 4103 800.
+TEST_P(JanuaryPay, TheAllocationWindowWritesTheAccrual)
+{
+    payroll::TfmPayAllot window(dm());
+    window.chooseMonth(2026, 1);
+    EXPECT_EQ(window.lblYM->text(), "工资年月:2026年1月");
+    EXPECT_TRUE(window.btnVch->isEnabled());
+    const auto row = [](const QTableWidget& g, int r) {
+        QStringList out;
+        for (int c = 1; c < g.columnCount(); ++c)
+            out.append(g.item(r, c) ? g.item(r, c)->text() : QString());
+        return out;
+    };
+    EXPECT_EQ(row(*window.MainGrid1, 0), (QStringList{"张三", "销售费用", "5000"}));
+    EXPECT_EQ(row(*window.MainGrid2, 0), (QStringList{"销售费用", "5000"}));
+    EXPECT_EQ(row(*window.MainGrid4, 0).at(1), "4200");
+    EXPECT_EQ(row(*window.MainGrid4, 1).at(1), "800");
+    window.btTotal1->click();
+    EXPECT_FALSE(window.MainGrid2->isHidden());
+    EXPECT_EQ(window.btTotal1->text(), "按人员查看(&P)");
+
+    // Without a handler the server refuses, told once; then the handler picked.
+    window.DatePicker->setDate(QDate(2026, 1, 31));
+    window.btnVch->click();
+    EXPECT_EQ(messages.last(), "请选择经办人。");
+    EXPECT_EQ(messages.all().count(u"请选择经办人。"), 1);
+    const auto previous = basedata::registerPickerOverride(iface::sbtEType, [](const basedata::PickRequest&, basedata::TBaseArray& out) {
+        basedata::TBaseRecord r;
+        r.TypeID = kEmployeeA;
+        r.FullName = QStringLiteral("张三");
+        out = {r};
+        return true;
+    });
+    window.OpEditButtonClick();
+    basedata::registerPickerOverride(iface::sbtEType, previous);
+    window.btnVch->click();
+    EXPECT_TRUE(window.allot().allocated()) << messages.all().toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM Z_gz_dj WHERE ETypeRec = -400")), "1");
+    EXPECT_EQ(text(QStringLiteral("SELECT ZY FROM Pz_sd_lead WHERE MS_zt = 3")), "2026年1月工资费用分配【张三】");
+    // Once allocated, the window only tells so.
+    window.btnVch->click();
+    EXPECT_EQ(messages.last(), "本月工资已经分配，只能查看费用分配凭证。");
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE MS_zt = 3")), "1");
+    // "重新分配": Cancel keeps it; OK undoes it and the voucher can be written again.
+    messages.answers = {forms::mrCancel};
+    window.btnRePay->click();
+    EXPECT_TRUE(window.allot().allocated());
+    messages.answers = {forms::mrOk};
+    window.btnRePay->click();
+    EXPECT_EQ(messages.last(), "您现在可以重新分配本月工资！");
+    EXPECT_FALSE(window.allot().allocated());
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE MS_zt = 3")), "0");
+    window.btnVch->click();
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE MS_zt = 3")), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, JanuaryPay, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);
+INSTANTIATE_TEST_SUITE_P(Engines, PayOut, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

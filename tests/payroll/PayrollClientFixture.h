@@ -1,0 +1,80 @@
+#pragma once
+
+#include "client/ClientFixture.h"
+#include "client/QuietDispatchHost.h"
+#include "db/engine/Engine.h"
+#include "db/engine/SqlQuery.h"
+#include "session/AreaContext.h"
+#include "session/dispatch/FunctionDispatcher.h"
+#include "support/LedgerBooks.h"
+
+#include <QtWidgets/QApplication>
+
+#include <memory>
+
+// The payroll's client tests: the manager logged in on a real server, the
+// ledger's books in its account set (the accrued-wages key account is
+// 2211) and a connection of the test's own to arrange and read the tables.
+namespace ledra::test {
+
+class PayrollClientTest : public LoggedInClientTest {
+protected:
+    void SetUp() override
+    {
+        LoggedInClientTest::SetUp();
+        if (!client)
+            return;
+        m_engine = db::Engine::create(engineSettings(client->engine, client->server->folder() + QStringLiteral("/databases")));
+        connection = m_engine->connect(client->server->accountSet());
+        buildLedgerBooks(*connection);
+        run(QStringLiteral("UPDATE Pz_KMDB SET acid = '") + acct::k2211 + QStringLiteral("' WHERE dbxm_mcEn = 'AccruedWages_ID'"));
+    }
+    void run(const QString& sql) { db::SqlQuery(*connection, sql).exec(); }
+    // Employees 张三 (record 2, department D1, bank account 6222-01) and 李四
+    // (record 3, no department).
+    static inline const QString kEmployeeA = QStringLiteral("0000000002");
+    static inline const QString kEmployeeB = QStringLiteral("0000000003");
+    void addEmployees()
+    {
+        run(QStringLiteral("INSERT INTO etion (dataid, Pid, Lel, child, aCode, wh_mc, Rec, Department, Account) VALUES "
+                           "('%1', '00000', 1, 0, '002', '张三', 2, '%3', '6222-01'), ('%2', '00000', 1, 0, '003', '李四', 3, '', '')")
+                .arg(kEmployeeA, kEmployeeB, acct::kD1));
+    }
+    // The worked tax settings: threshold 1600 and four brackets, 5 % to 500,
+    // 10 % to 2000, 15 % to 5000, 20 % above.
+    void useWorkedBrackets()
+    {
+        run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1600' WHERE SubName = 'TaxIniJe'"));
+        run(QStringLiteral("DELETE FROM Z_Gr_tax"));
+        run(QStringLiteral("INSERT INTO Z_Gr_tax (Id, Min, Max, Rate, Tax) VALUES (1, 0, 5000000, 500, 0), "
+                           "(2, 5000000, 20000000, 1000, 250000), (3, 20000000, 50000000, 1500, 1750000), "
+                           "(4, 50000000, 200000000, 2000, 6250000)"));
+    }
+    // The menu's function of the caption run; the visible window of type T it opened.
+    template <typename T> T* openFromMenu(const QString& caption, void (*registerArea)(client::EntryRegistry&))
+    {
+        client::EntryRegistry registry;
+        registerArea(registry);
+        QuietDispatchHost host;
+        client::FunctionDispatcher dispatcher(dm(), registry, host);
+        client::setAreaDataModule(&dm());
+        dispatcher.DispatchFunction(client::dcFunction, client::TFunParams{}, caption);
+        client::setAreaDataModule(nullptr);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<T*>(w); found && found->isVisible())
+                return found;
+        return nullptr;
+    }
+    // The first value of a query, trimmed; empty without a row.
+    QString text(const QString& sql)
+    {
+        db::SqlQuery q(*connection, sql);
+        q.exec();
+        return q.next() ? q.value(0).toString().trimmed() : QString();
+    }
+
+    std::unique_ptr<db::Engine> m_engine;
+    std::unique_ptr<db::Connection> connection;
+};
+
+} // namespace ledra::test
