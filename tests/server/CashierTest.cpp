@@ -458,6 +458,122 @@ TEST_P(Cashier, DailyFundsAndTheJournalAgainstTheLedger)
     EXPECT_EQ(balance(0, k1001, QStringLiteral("2026-01-31")), "580.0000");
 }
 
+TEST_P(Cashier, ChequesBoughtIssuedAndCleared)
+{
+    startCashier();
+    auto buy = [&](const char* number, ServerConnection* s = nullptr) {
+        return execProc(s ? *s : *a, QStringLiteral("N_save_JCxx"),
+                        pairs({{QStringLiteral("@Bank_mc"), QStringLiteral("美元户")},
+                               {QStringLiteral("@b_rq"), QStringLiteral("2026-01-03 09-30-00")},
+                               {QStringLiteral("@buynum"), QString::fromLatin1(number)},
+                               {QStringLiteral("@b_ren"), QStringLiteral("出纳")},
+                               {QStringLiteral("@jc_lx"), 1},
+                               {QStringLiteral("@bankid"), k100201}}))
+            .result.toInt();
+    };
+    auto list = [&](int status) {
+        return openProc(*a, QStringLiteral("N_HQ_JCxx"),
+                        pairs({{QStringLiteral("@bankid"), k100201},
+                               {QStringLiteral("@status"), status},
+                               {QStringLiteral("@StartDate"), QStringLiteral("2026-01-01")},
+                               {QStringLiteral("@EndDate"), QStringLiteral("2026-01-31")}}));
+    };
+    for (const char* n : {"0098", "0099", "0100"})
+        ASSERT_EQ(buy(n), 0);
+    EXPECT_EQ(buy("0099"), 2) << "the number is registered";
+    EXPECT_EQ(buy("00A1"), -3);
+    EXPECT_NE(refusal(*b, u"ExecuteProc",
+                      {QStringLiteral("N_save_JCxx"),
+                       pairs({{QStringLiteral("@bankid"), k100201}, {QStringLiteral("@buynum"), QStringLiteral("0200")}}), QVariant()}),
+              "");
+    const DataPacket bought = list(-1);
+    ASSERT_EQ(cells(bought, QStringLiteral("jc_sl")), (QStringList{"0098", "0099", "0100"}));
+    const QStringList ids = cells(bought, QStringLiteral("id"));
+
+    auto use = [&](const QString& id, int status, qint64 limit, qint64 amount, const char* useDate, const char* closeDate,
+                   const char* closer) {
+        return execProc(*a, QStringLiteral("N_XG_JCxx"),
+                        pairs({{QStringLiteral("@id"), id.toLongLong()},
+                               {QStringLiteral("@status"), status},
+                               {QStringLiteral("@u_ren"), QStringLiteral("张三")},
+                               {QStringLiteral("@u_rq"), QString::fromLatin1(useDate)},
+                               {QStringLiteral("@u_qx"), moneyText(limit)},
+                               {QStringLiteral("@u_ql"), moneyText(amount)},
+                               {QStringLiteral("@gathereid"), QStringLiteral("供应商")},
+                               {QStringLiteral("@used"), QStringLiteral("货款")},
+                               {QStringLiteral("@bank_fcrq"), QString::fromLatin1(closeDate)},
+                               {QStringLiteral("@hxr"), QString::fromLatin1(closer)}}))
+            .result.toInt();
+    };
+    // Issued: the amount within the limit, not before the purchase.
+    EXPECT_EQ(use(ids[0], 1, 500 * k1, 600 * k1, "2026-01-05 10:00:00", "", ""), -6);
+    EXPECT_EQ(use(ids[0], 1, 500 * k1, 400 * k1, "2026-01-02 10:00:00", "", ""), -7);
+    EXPECT_EQ(use(ids[0], 1, 500 * k1, 400 * k1, "2026-01-05 10:00:00", "", ""), 0);
+    // Cleared: written off by someone, not before its use.
+    EXPECT_EQ(use(ids[0], 2, 500 * k1, 400 * k1, "", "2026-01-12 10:00:00", ""), -5);
+    EXPECT_EQ(use(ids[0], 2, 500 * k1, 400 * k1, "", "2026-01-04 10:00:00", "李四"), -8);
+    EXPECT_EQ(use(ids[0], 2, 500 * k1, 400 * k1, "", "2026-01-12 10:00:00", "李四"), 0);
+    EXPECT_EQ(use(ids[0], 3, 500 * k1, 400 * k1, "", "2026-01-13 10:00:00", "李四"), -2) << "a written-off cheque is not voided";
+    EXPECT_EQ(use(ids[1], 3, 0, 0, "", "2026-01-06 10:00:00", "李四"), 0);
+    EXPECT_EQ(use(ids[1], 1, 0, 0, "2026-01-07 10:00:00", "", ""), -2) << "a void cheque is not used";
+
+    EXPECT_EQ(cells(list(1), QStringLiteral("jc_sl")), QStringList{}) << "none in use now";
+    const DataPacket cleared = list(2);
+    EXPECT_EQ(cells(cleared, QStringLiteral("jc_sl")), QStringList{"0098"});
+    EXPECT_EQ(cells(cleared, QStringLiteral("u_ql")), QStringList{"400.0000"});
+    EXPECT_EQ(cells(cleared, QStringLiteral("u_rq")), QStringList{"2026-01-05 10:00:00"});
+    EXPECT_EQ(cells(cleared, QStringLiteral("bank_fcrq")), QStringList{"2026-01-12 10:00:00"});
+
+    // Only an unused cheque is deleted.
+    auto del = [&](const QString& id) {
+        return execProc(*a, QStringLiteral("N_Dele_JCxx"), pairs({{QStringLiteral("@id"), id.toLongLong()}})).result.toInt();
+    };
+    EXPECT_EQ(del(ids[0]), -2);
+    EXPECT_EQ(del(ids[2]), 0);
+    EXPECT_EQ(cells(list(-1), QStringLiteral("jc_sl")), (QStringList{"0098", "0099"}));
+}
+
+TEST_P(Cashier, BankBillsCompletedAreReadOnly)
+{
+    startCashier();
+    auto bill = [&](const char* mode, qint64 id, const char* number, qint64 total, const char* due, int finish = 0) {
+        return execProc(*a, QStringLiteral("N_HQ_PJGL"),
+                        pairs({{QStringLiteral("@Mode"), QString::fromLatin1(mode)},
+                               {QStringLiteral("@ID"), id},
+                               {QStringLiteral("@PJGLNO"), QString::fromLatin1(number)},
+                               {QStringLiteral("@dcID"), QStringLiteral("客户一")},
+                               {QStringLiteral("@Total"), moneyText(total)},
+                               {QStringLiteral("@ToDate"), QString::fromLatin1(due)},
+                               {QStringLiteral("@Memo"), QString()},
+                               {QStringLiteral("@Finish"), finish}}))
+            .result.toInt();
+    };
+    auto list = [&](int finish, const char* date) {
+        return openProc(*a, QStringLiteral("N_HQ_PJGL;1"),
+                        pairs({{QStringLiteral("@Mode"), QStringLiteral("S")},
+                               {QStringLiteral("@ID"), 0},
+                               {QStringLiteral("@PJGLNO"), QString()},
+                               {QStringLiteral("@dcID"), QString()},
+                               {QStringLiteral("@Total"), 0},
+                               {QStringLiteral("@ToDate"), QString::fromLatin1(date)},
+                               {QStringLiteral("@Memo"), QString()},
+                               {QStringLiteral("@Finish"), finish}}));
+    };
+    ASSERT_EQ(bill("I", 0, "P-1", 800 * k1, "2026-02-10"), 0);
+    ASSERT_EQ(bill("I", 0, "P-2", 300 * k1, "2026-03-10"), 0);
+    EXPECT_EQ(bill("I", 0, "P-1", 100 * k1, "2026-02-11"), -102);
+    const QStringList ids = cells(list(-1, ""), QStringLiteral("ID"));
+    ASSERT_EQ(ids.size(), 2);
+    EXPECT_EQ(bill("U", ids[0].toLongLong(), "P-1", 850 * k1, "2026-02-12"), 0);
+    EXPECT_EQ(cells(list(-2, "2026-02-28"), QStringLiteral("PJGLNO")), QStringList{"P-1"}) << "due and not completed";
+    EXPECT_EQ(bill("F", ids[0].toLongLong(), "", 0, "", 1), 0);
+    EXPECT_EQ(bill("U", ids[0].toLongLong(), "P-1", 900 * k1, "2026-02-12"), -103);
+    EXPECT_EQ(bill("D", ids[0].toLongLong(), "", 0, "", 1), -103);
+    EXPECT_EQ(cells(list(1, ""), QStringLiteral("Total")), QStringList{"850.0000"});
+    EXPECT_EQ(bill("D", ids[1].toLongLong(), "", 0, "", 1), 0);
+    EXPECT_EQ(cells(list(-1, ""), QStringLiteral("PJGLNO")), QStringList{"P-1"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Cashier, testing::Values(TestEngine::Sqlite, TestEngine::Postgres));
 
 } // namespace
