@@ -22,6 +22,11 @@ QVariant money(qint64 units)
 {
     return QVariant::fromValue(Decimal(units, Decimal::kMoneyScale));
 }
+qint64 units(const ProcedureCall& call, QStringView name)
+{
+    const std::optional<Decimal> d = call.decimal(name);
+    return d ? d->unitsAt(Decimal::kMoneyScale) : 0;
+}
 FieldInfo textField(const char* name, int size)
 {
     return {QString::fromLatin1(name), FieldType::String, size, 0, 0};

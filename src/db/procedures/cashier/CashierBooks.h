@@ -32,6 +32,8 @@ const QString& idColumnOf(Book b);
 QString dateOrEmpty(QString text);
 // Money units (scale 4) as a decimal value, and the fields of the results.
 QVariant money(qint64 units);
+// A money parameter in units (0 when null).
+qint64 units(const ProcedureCall& call, QStringView name);
 FieldInfo textField(const char* name, int size = 50);
 FieldInfo intField(const char* name);
 FieldInfo moneyField(const char* name);

@@ -24,11 +24,6 @@ constexpr int M = Decimal::kMoneyScale;
 constexpr int kChequeRight = 3404; // 支票管理
 constexpr int kBillRight = 3405;   // 银行票据管理
 
-qint64 units(const ProcedureCall& call, QStringView name)
-{
-    const std::optional<Decimal> d = call.decimal(name);
-    return d ? d->unitsAt(M) : 0;
-}
 // The day of a stored or sent date-and-time text; "" when it has none.
 QString dayOf(const QString& text)
 {

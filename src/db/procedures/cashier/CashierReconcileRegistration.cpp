@@ -2,6 +2,7 @@
 // bank's statement, the reconciliation marks (pending in the window, then
 // saved on a date, or cancelled over a date range) and the balance
 // adjustment statement at a date.
+#include "common/cashier/BankSides.h"
 #include "common/numeric/Decimal.h"
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
@@ -16,6 +17,8 @@ namespace ledra::db {
 namespace {
 
 using namespace cashier;
+using ledra::cashier::Sides;
+using ledra::cashier::sidesOf;
 using param::decimal;
 using param::integer;
 using param::text;
@@ -61,15 +64,6 @@ void reconcileLines(ProcedureCall& call)
                                   {QStringLiteral("DailyAcntID"), FieldType::Integer, 0, 18, 0},
                                   {QStringLiteral("if_Jc"), FieldType::Integer, 0, 10, 0}}));
     call.setReturnValue(0);
-}
-
-// The two sides of a line: a negative amount counts on the other side.
-struct Sides {
-    qint64 debit = 0, credit = 0;
-};
-Sides sidesOf(qint64 d, qint64 c)
-{
-    return {(d > 0 ? d : 0) + (c < 0 ? -c : 0), (c > 0 ? c : 0) + (d < 0 ? -d : 0)};
 }
 
 // Whether the pending marks of every account balance: the journal's debit

@@ -27,11 +27,6 @@ constexpr int M = Decimal::kMoneyScale;
 constexpr int kNoAccount = -101, kNotOfBook = -102, kNoHandler = -103, kHandlerGone = -104, kBadSerial = -105, kReconciled = -106,
               kClosedDay = -107, kNoLine = -108, kOutOfBooks = -109, kBadAmounts = -110, kNoVoucher = -111;
 
-qint64 units(const ProcedureCall& call, QStringView name)
-{
-    const std::optional<Decimal> d = call.decimal(name);
-    return d ? d->unitsAt(M) : 0;
-}
 QString dayText(const QDate& d)
 {
     return d.toString(QStringLiteral("yyyy-MM-dd"));

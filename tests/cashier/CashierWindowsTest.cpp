@@ -1,0 +1,145 @@
+// The cashier's windows in the client against a real server on both
+// engines: the day-closing window closes a day that then refuses its
+// lines, and the daily funds report from the saved vouchers.
+#include "client/ClientFixture.h"
+#include "db/engine/Engine.h"
+#include "db/engine/SqlQuery.h"
+#include "modules/cashier/DayClosing.h"
+#include "modules/cashier/FundsReport.h"
+#include "modules/cashier/TfrmRPSettle.h"
+#include "session/DataModuleServices.h"
+#include "session/TdmClient.h"
+#include "support/LedgerBooks.h"
+
+#include <QtWidgets/QDateEdit>
+
+#include <gtest/gtest.h>
+
+using namespace ledra;
+using namespace ledra::test;
+
+namespace {
+
+constexpr qint64 k1 = 10000; // 1.00
+
+class CashierWindows : public LoggedInClientTest {
+protected:
+    void SetUp() override
+    {
+        LoggedInClientTest::SetUp();
+        if (!client)
+            return;
+        m_engine = db::Engine::create(engineSettings(client->engine, client->server->folder() + QStringLiteral("/databases")));
+        connection = m_engine->connect(client->server->accountSet());
+        buildLedgerBooks(*connection);
+        services = std::make_unique<client::DataModuleServices>(dm());
+    }
+    void run(const QString& sql) { db::SqlQuery(*connection, sql).exec(); }
+    void startCashier()
+    {
+        run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE lower(SubName) IN ('rpopenmonth', 'rpinitover')"));
+    }
+    QString stored(const char* name)
+    {
+        db::SqlQuery q(*connection, QStringLiteral("SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = lower(:n)"));
+        q.bind(QStringLiteral("n"), QString::fromLatin1(name)).exec();
+        return q.next() ? q.value(0).toString() : QString();
+    }
+    int cashLine(const char* date, qint64 debit)
+    {
+        return dm().ExecProc(QStringLiteral("N_XG_RjzNew"),
+                             {QStringLiteral("@Type"), QStringLiteral("@UpdateType"), QStringLiteral("@DailyAcntID"),
+                              QStringLiteral("@Period"), QStringLiteral("@KH_RQ"), QStringLiteral("@xlh_no"), QStringLiteral("@dCode"),
+                              QStringLiteral("@AcID"), QStringLiteral("@JF_TTotal"), QStringLiteral("@DF_TTotal"),
+                              QStringLiteral("@OutDailyAcntID"), QStringLiteral("@Outxlh_no")},
+                             {0, 0, 0, 1, QString::fromLatin1(date), 1, 0, acct::k1001, moneyText(debit), QStringLiteral("0"), 0, 0});
+    }
+
+    std::unique_ptr<db::Engine> m_engine;
+    std::unique_ptr<db::Connection> connection;
+    std::unique_ptr<client::DataModuleServices> services;
+};
+
+} // namespace
+
+TEST_P(CashierWindows, DayClosingClosesADayThatRefusesItsLines)
+{
+    // Not started: the window does not open.
+    cashier::ShowRPSettle(*services);
+    EXPECT_EQ(messages.last(), "出纳还没有启用，请先设置启用期间、录入期初并启用出纳！");
+    startCashier();
+
+    cashier::TfrmRPSettle window(*services);
+    window.dtpSettleDate->setDate(QDate(2025, 12, 31));
+    window.btnSettleClick();
+    EXPECT_EQ(messages.last(), "轧账月份不能小于出纳启用期间【1月份】");
+
+    // The question names the last closing; Cancel keeps the window, Yes closes the day.
+    window.dtpSettleDate->setDate(QDate(2026, 1, 10));
+    messages.answers = {forms::mrCancel};
+    window.btnSettleClick();
+    EXPECT_TRUE(messages.last().contains(u"上次轧账日期为：从未轧账")) << messages.all().toStdString();
+    EXPECT_EQ(window.result(), 0);
+    EXPECT_EQ(stored("RPSettleDate"), "");
+    messages.answers = {forms::mrYes};
+    window.btnSettleClick();
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(stored("RPSettleDate"), "2026-01-10");
+
+    // A line on the closed day is refused by the server; the next day takes one.
+    EXPECT_EQ(cashLine("2026-01-10", 100 * k1), -107);
+    EXPECT_EQ(cashLine("2026-01-11", 100 * k1), 0);
+
+    // Again on the same day is accepted; a day earlier refused with the last date.
+    EXPECT_EQ(cashier::closeCashierDay(*services, QDate(2026, 1, 9)), cashier::DayClosingOutcome::StayOpen);
+    messages.answers = {forms::mrYes};
+    EXPECT_EQ(cashier::closeCashierDay(*services, QDate(2026, 1, 9)), cashier::DayClosingOutcome::StayOpen);
+    EXPECT_EQ(messages.last(), "轧账日期不能小于上次轧账日期(2026-01-10)");
+    messages.answers = {forms::mrYes};
+    EXPECT_EQ(cashier::closeCashierDay(*services, QDate(2026, 1, 10)), cashier::DayClosingOutcome::Closed);
+    messages.answers = {forms::mrNo};
+    EXPECT_EQ(cashier::closeCashierDay(*services, QDate(2026, 1, 20)), cashier::DayClosingOutcome::Leave);
+    EXPECT_EQ(stored("RPSettleDate"), "2026-01-10");
+}
+
+TEST_P(CashierWindows, DailyFundsReportFromTheSavedVouchers)
+{
+    startCashier();
+    // Dr 1001 100.00 on 01-05; on 01-20 Cr 1001 30.00 and Dr 1001 10.00.
+    ASSERT_GT(saveVoucherDirect(*connection, QStringLiteral("2026-01-05"),
+                                {{acct::k1001, 100 * k1, 0}, {acct::k6001, 0, 100 * k1, acct::kD1}}),
+              0);
+    ASSERT_GT(saveVoucherDirect(*connection, QStringLiteral("2026-01-20"), {{acct::k6601, 30 * k1, 0}, {acct::k1001, 0, 30 * k1}}), 0);
+    ASSERT_GT(saveVoucherDirect(*connection, QStringLiteral("2026-01-20"),
+                                {{acct::k1001, 10 * k1, 0}, {acct::k6001, 0, 10 * k1, acct::kD1}}),
+              0);
+    run(QStringLiteral(
+        "UPDATE ation_pz SET DF_PR00 = 5000000 WHERE aCode = '100201'")); // the bank account opens at 500.00 on its credit side
+
+    const QList<cashier::FundsRow> rows = cashier::loadFundsReport(*services,
+                                                                   {QStringLiteral("1001"), QStringLiteral("1002"), 1, 2,
+                                                                    QStringLiteral("2026/01/20")});
+    ASSERT_EQ(rows.size(), 4) << "1001, 1002, 100201 and the total";
+    const cashier::FundsRow& cash = rows[0];
+    EXPECT_EQ(cash.code, "1001");
+    EXPECT_EQ(cash.opening.text, "借");
+    EXPECT_EQ(cash.opening.amount, "100");
+    EXPECT_EQ(cash.dayDebit, "10");
+    EXPECT_EQ(cash.dayCredit, "30");
+    EXPECT_EQ(cash.current.text, "借");
+    EXPECT_EQ(cash.current.amount, "80");
+    EXPECT_EQ(cash.debitVouchers, 1);
+    EXPECT_EQ(cash.creditVouchers, 1);
+    EXPECT_EQ(rows[2].opening.text, "贷");
+    // The total counts 1001 and 100201, not their parent 1002: 100.00 Dr
+    // against 500.00 Cr.
+    const cashier::FundsRow& total = rows[3];
+    EXPECT_EQ(total.code, "合计");
+    EXPECT_EQ(total.opening.text, "贷");
+    EXPECT_EQ(total.opening.amount, "400");
+    EXPECT_EQ(total.current.amount, "420");
+    EXPECT_EQ(cashier::balanceDirection(500 * k1, 500 * k1).text, "平");
+    EXPECT_EQ(cashier::balanceDirection(500 * k1, 500 * k1).amount, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CashierWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);
