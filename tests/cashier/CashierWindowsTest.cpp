@@ -6,12 +6,15 @@
 #include "db/engine/SqlQuery.h"
 #include "modules/cashier/DayClosing.h"
 #include "modules/cashier/FundsReport.h"
+#include "modules/cashier/TfrmDailyAccount.h"
 #include "modules/cashier/TfrmRPSettle.h"
 #include "session/DataModuleServices.h"
 #include "session/TdmClient.h"
 #include "support/LedgerBooks.h"
 
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -45,14 +48,14 @@ protected:
         q.bind(QStringLiteral("n"), QString::fromLatin1(name)).exec();
         return q.next() ? q.value(0).toString() : QString();
     }
-    int cashLine(const char* date, qint64 debit)
+    int cashLine(const char* date, qint64 debit, qint64 credit = 0, int serial = 1)
     {
         return dm().ExecProc(QStringLiteral("N_XG_RjzNew"),
                              {QStringLiteral("@Type"), QStringLiteral("@UpdateType"), QStringLiteral("@DailyAcntID"),
                               QStringLiteral("@Period"), QStringLiteral("@KH_RQ"), QStringLiteral("@xlh_no"), QStringLiteral("@dCode"),
                               QStringLiteral("@AcID"), QStringLiteral("@JF_TTotal"), QStringLiteral("@DF_TTotal"),
                               QStringLiteral("@OutDailyAcntID"), QStringLiteral("@Outxlh_no")},
-                             {0, 0, 0, 1, QString::fromLatin1(date), 1, 0, acct::k1001, moneyText(debit), QStringLiteral("0"), 0, 0});
+                             {0, 0, 0, 1, QString::fromLatin1(date), serial, 0, acct::k1001, moneyText(debit), moneyText(credit), 0, 0});
     }
 
     std::unique_ptr<db::Engine> m_engine;
@@ -140,6 +143,49 @@ TEST_P(CashierWindows, DailyFundsReportFromTheSavedVouchers)
     EXPECT_EQ(total.current.amount, "420");
     EXPECT_EQ(cashier::balanceDirection(500 * k1, 500 * k1).text, "平");
     EXPECT_EQ(cashier::balanceDirection(500 * k1, 500 * k1).amount, "");
+}
+
+TEST_P(CashierWindows, JournalWindowWithDaysRunningBalanceAndDeletion)
+{
+    startCashier();
+    run(QStringLiteral("INSERT INTO CAR_QC (Type, acid, Balance) VALUES (0, '") + acct::k1001 + QStringLiteral("', 5000000)")); // 500.00
+    ASSERT_EQ(cashLine("2026-01-05", 100 * k1), 0);
+    ASSERT_EQ(cashLine("2026-01-05", 0, 30 * k1, 2), 0);
+    ASSERT_EQ(cashLine("2026-01-20", 10 * k1), 0);
+    ASSERT_EQ(cashLine("2026-02-02", 1 * k1), 0);
+
+    cashier::TfrmDailyAccount window(dm(), 0, false);
+    window.showConditions(
+        {acct::k1001, QStringLiteral("1001"), QStringLiteral("库存现金"), QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31")});
+    auto column = [&](int c, int rows) {
+        QStringList out;
+        for (int r = 0; r < rows; ++r)
+            out.append(window.MainGrid->item(r, c) ? window.MainGrid->item(r, c)->text() : QString());
+        return out;
+    };
+    EXPECT_EQ(window.lblBalance->text(), "500.00");
+    EXPECT_EQ(column(0, 6), (QStringList{"1", "2", "3", "4", "5", ""}));
+    EXPECT_EQ(column(4, 6),
+              (QStringList{"摘要", "摘要", "本日合计", "摘要", "本日合计", "合计"}).replaceInStrings(QStringLiteral("摘要"), QString()));
+    EXPECT_EQ(column(7, 6), (QStringList{"100.00", "", "100.00", "10.00", "10.00", "110.00"}));
+    EXPECT_EQ(column(8, 6), (QStringList{"", "30.00", "30.00", "", "", "30.00"}));
+    EXPECT_EQ(column(9, 6), (QStringList{"600.00", "570.00", "570.00", "580.00", "580.00", "580.00"}));
+    EXPECT_EQ(window.MainGrid->rowCount(), 30);
+
+    // A line of a closed day is not deleted; a later one after the question.
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '2026-01-10' WHERE lower(SubName) = 'rpsettledate'"));
+    window.MainGrid->setCurrentCell(0, 1);
+    window.btnDeleteClick();
+    EXPECT_EQ(messages.last(), "该行单据已经轧账，不能删除！");
+    window.MainGrid->setCurrentCell(2, 1);
+    const qsizetype shown = messages.shown.size();
+    window.btnDeleteClick();
+    EXPECT_EQ(messages.shown.size(), shown) << "a day's total row deletes nothing";
+    window.MainGrid->setCurrentCell(3, 1);
+    messages.answers = {forms::mrYes};
+    window.btnDeleteClick();
+    EXPECT_EQ(window.book().lines().size(), 2);
+    EXPECT_EQ(column(9, 4), (QStringList{"600.00", "570.00", "570.00", "570.00"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CashierWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

@@ -4,18 +4,13 @@
 #include "common/error/UserError.h"
 #include "common/format/NumberFormat.h"
 #include "common/numeric/Decimal.h"
+#include "modules/cashier/MoneyValue.h"
 #include "session/services/DataModuleCalls.h"
 
 namespace ledra::cashier {
 
 namespace {
 
-qint64 units(const QVariant& v)
-{
-    if (v.metaType() == QMetaType::fromType<Decimal>())
-        return v.value<Decimal>().unitsAt(Decimal::kMoneyScale);
-    return Decimal::fromDouble(v.toDouble(), Decimal::kMoneyScale).units();
-}
 QString amountText(qint64 units)
 {
     return RoundTo4Str(Decimal(units, Decimal::kMoneyScale).toDouble());
@@ -65,8 +60,8 @@ QList<FundsRow> loadFundsReport(forms::DataModuleCalls& dm, const FundsCondition
     QList<FundsRow> out;
     Sums total;
     for (qsizetype r = 0; r < rows.rowCount(); ++r) {
-        const Sums s{units(rows.value(r, fBd)), units(rows.value(r, fBc)),       units(rows.value(r, fNd)),
-                     units(rows.value(r, fNc)), rows.value(r, fVd).toLongLong(), rows.value(r, fVc).toLongLong()};
+        const Sums s{moneyUnits(rows.value(r, fBd)), moneyUnits(rows.value(r, fBc)),  moneyUnits(rows.value(r, fNd)),
+                     moneyUnits(rows.value(r, fNc)), rows.value(r, fVd).toLongLong(), rows.value(r, fVc).toLongLong()};
         out.append(rowOf(rows.value(r, fCode).toString(), rows.value(r, fName).toString(), s));
         if (rows.value(r, fChild).toInt() == 0) { // accounts with sub-accounts are shown, not totalled
             total.beforeDebit += s.beforeDebit;
