@@ -4,6 +4,7 @@
 #include "client/ClientFixture.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
+#include "modules/cashier/ChequePurchase.h"
 #include "modules/cashier/DayClosing.h"
 #include "modules/cashier/FundsReport.h"
 #include "modules/cashier/TfrmDailyAccount.h"
@@ -186,6 +187,38 @@ TEST_P(CashierWindows, JournalWindowWithDaysRunningBalanceAndDeletion)
     window.btnDeleteClick();
     EXPECT_EQ(window.book().lines().size(), 2);
     EXPECT_EQ(column(9, 4), (QStringList{"600.00", "570.00", "570.00", "570.00"}));
+}
+
+TEST_P(CashierWindows, AChequeRunStopsAtARegisteredNumber)
+{
+    startCashier();
+    cashier::ChequePurchase p{acct::k100201,
+                              QStringLiteral("美元户"),
+                              1,
+                              QStringLiteral("0098"),
+                              QStringLiteral("0102"),
+                              QStringLiteral("出纳"),
+                              QDateTime(QDate(2026, 1, 3), QTime(9, 30))};
+    EXPECT_EQ(cashier::buyCheques(*services, p), 5);
+    db::SqlQuery q(*connection, QStringLiteral("SELECT jc_sl, b_rq, jc_lx FROM CAR_Jcgl ORDER BY jc_sl"));
+    q.exec();
+    QStringList numbers;
+    while (q.next()) {
+        numbers.append(q.value(0).toString());
+        EXPECT_EQ(q.value(1).toString(), "2026-01-03 09-30-00");
+        EXPECT_EQ(q.value(2).toInt(), 1);
+    }
+    EXPECT_EQ(numbers, (QStringList{"0098", "0099", "0100", "0101", "0102"}));
+
+    p.startNo = QStringLiteral("0200");
+    p.endNo = QStringLiteral("0202");
+    run(QStringLiteral("INSERT INTO CAR_Jcgl (bankid, jc_sl, b_rq) VALUES ('") + acct::k100201
+        + QStringLiteral("', '0202', '2026-01-02 08-00-00')"));
+    EXPECT_EQ(cashier::buyCheques(*services, p), 2);
+    EXPECT_EQ(messages.last(), "支票号码0202已经登记，不能重复购入！");
+    p.endNo = QStringLiteral("0300");
+    EXPECT_EQ(cashier::buyCheques(*services, p), -1);
+    EXPECT_EQ(messages.last(), "一次购入的支票不能超过50张！");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CashierWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);
