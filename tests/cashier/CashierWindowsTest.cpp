@@ -4,6 +4,7 @@
 #include "client/ClientFixture.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
+#include "modules/cashier/BankReconciliation.h"
 #include "modules/cashier/ChequePurchase.h"
 #include "modules/cashier/DayClosing.h"
 #include "modules/cashier/FundsReport.h"
@@ -219,6 +220,67 @@ TEST_P(CashierWindows, AChequeRunStopsAtARegisteredNumber)
     p.endNo = QStringLiteral("0300");
     EXPECT_EQ(cashier::buyCheques(*services, p), -1);
     EXPECT_EQ(messages.last(), "一次购入的支票不能超过50张！");
+}
+
+TEST_P(CashierWindows, AMonthReconciledAndTheAdjustmentStatementBalances)
+{
+    startCashier();
+    run(QStringLiteral("INSERT INTO CAR_QC (Type, acid, Balance) VALUES (1, '%1', 100000000), (2, '%1', 100000000)").arg(acct::k100201));
+    // The journal and the statement of January: the deposit of the 28th
+    // has not reached the bank, the bank's charge of the 31st not the company.
+    struct Row {
+        const char* table;
+        const char* date;
+        qint64 debit, credit;
+        const char* no;
+    } rows[] = {{"CAR_Bank_RJZ", "2026-01-03", 1000, 0, "D1"}, {"CAR_Bank_RJZ", "2026-01-08", 0, 200, "101"},
+                {"CAR_Bank_RJZ", "2026-01-15", 0, 300, "102"}, {"CAR_Bank_RJZ", "2026-01-28", 500, 0, "D2"},
+                {"CAR_bankjcdj", "2026-01-04", 0, 1000, "D1"}, {"CAR_bankjcdj", "2026-01-09", 200, 0, "101"},
+                {"CAR_bankjcdj", "2026-01-16", 300, 0, "102"}, {"CAR_bankjcdj", "2026-01-31", 15, 0, ""}};
+    for (const Row& r : rows)
+        run(QStringLiteral(
+                "INSERT INTO %1 (acid, KH_RQ, xlh_no, Period, JF_TTotal, DF_TTotal, pzjs_No, pzjs_Date) VALUES ('%2', '%3', 1, 1, %4, %5, '%6', '%3')")
+                .arg(QString::fromLatin1(r.table), acct::k100201, QString::fromLatin1(r.date))
+                .arg(r.debit * k1)
+                .arg(r.credit * k1)
+                .arg(QString::fromLatin1(r.no)));
+
+    cashier::BankReconciliation rec(*services, acct::k100201, QDate(2026, 1, 31));
+    rec.open();
+    ASSERT_EQ(rec.journal().size(), 4);
+    ASSERT_EQ(rec.statement().size(), 4);
+    // Picked by hand: the deposit against the charge does not balance.
+    EXPECT_TRUE(rec.toggle(1, 3));
+    EXPECT_TRUE(rec.toggle(2, 3));
+    EXPECT_FALSE(rec.checkByHand().balanced());
+    EXPECT_EQ(rec.save(), -2) << "nothing saved while unbalanced";
+    EXPECT_TRUE(rec.toggle(1, 3));
+    EXPECT_TRUE(rec.toggle(2, 3));
+
+    ASSERT_TRUE(rec.matchAutomatically(cashier::kMatchAmount | cashier::kMatchSettleNo));
+    EXPECT_TRUE(rec.balanced());
+    EXPECT_FALSE(rec.toggle(1, 0)) << "an automatic mark is not picked by hand";
+    ASSERT_EQ(rec.save(), 0);
+    rec.load(false);
+    ASSERT_EQ(rec.journal().size(), 1);
+    EXPECT_EQ(rec.journal()[0].settleNo, "D2");
+    ASSERT_EQ(rec.statement().size(), 1);
+    EXPECT_EQ(rec.statement()[0].debit, 15 * k1);
+
+    const cashier::AdjustmentStatement st = cashier::loadAdjustmentStatement(*services, acct::k100201, QDate(2026, 1, 31));
+    ASSERT_EQ(st.rows.size(), 4);
+    EXPECT_EQ(st.rows[0].companyAmount, 11000 * k1);
+    EXPECT_EQ(st.rows[0].bankAmount, 10485 * k1);
+    EXPECT_EQ(st.rows[2].companyAmount, 15 * k1);
+    EXPECT_EQ(st.rows[1].bankAmount, 500 * k1);
+    EXPECT_EQ(st.rows[3].companyAmount, 10985 * k1);
+    EXPECT_TRUE(st.balanced());
+
+    // Cancelled for the day: the matched lines are open again on both
+    // sides, and the statement still agrees.
+    EXPECT_EQ(rec.cancel(QDate(2026, 1, 31), QDate(2026, 1, 31)), 0);
+    EXPECT_TRUE(cashier::loadAdjustmentStatement(*services, acct::k100201, QDate(2026, 1, 31)).balanced());
+    EXPECT_EQ(rec.cancel(QDate(2026, 1, 31), QDate(2026, 1, 31)), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CashierWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);
