@@ -8,6 +8,7 @@
 #include "modules/cashier/ChequePurchase.h"
 #include "modules/cashier/DayClosing.h"
 #include "modules/cashier/FundsReport.h"
+#include "modules/cashier/JournalLineEntry.h"
 #include "modules/cashier/TfrmDailyAccount.h"
 #include "modules/cashier/TfrmRPSettle.h"
 #include "session/DataModuleServices.h"
@@ -281,6 +282,61 @@ TEST_P(CashierWindows, AMonthReconciledAndTheAdjustmentStatementBalances)
     EXPECT_EQ(rec.cancel(QDate(2026, 1, 31), QDate(2026, 1, 31)), 0);
     EXPECT_TRUE(cashier::loadAdjustmentStatement(*services, acct::k100201, QDate(2026, 1, 31)).balanced());
     EXPECT_EQ(rec.cancel(QDate(2026, 1, 31), QDate(2026, 1, 31)), -1);
+}
+
+TEST_P(CashierWindows, LineEntryProposesChecksAndSaves)
+{
+    startCashier();
+    const cashier::DailyQueryCond january{acct::k1001, QStringLiteral("1001"), QStringLiteral("库存现金"), QStringLiteral("2026-01-01"),
+                                          QStringLiteral("2026-01-31")};
+    cashier::JournalLineEntry entry(dm(), 0, false, january);
+    EXPECT_EQ(entry.defaultEntryDate(), "2026-01-01") << "no line in the period yet";
+    cashier::JournalLineValues v;
+    v.date = QStringLiteral("2026-01-05");
+    v.summary = QStringLiteral("备用金");
+    for (int serial = 1; serial <= 3; ++serial) {
+        v.serial = serial;
+        v.debit = serial * 10 * k1;
+        ASSERT_TRUE(entry.saveLine(0, v)) << messages.all().toStdString();
+    }
+    EXPECT_EQ(entry.nextSerial(QStringLiteral("2026-01-05")), 4);
+    EXPECT_EQ(entry.defaultEntryDate(), "2026-01-05");
+
+    // A gap in the serial numbers asks first; Cancel saves nothing.
+    v.serial = 6;
+    messages.answers = {forms::mrCancel};
+    EXPECT_FALSE(entry.saveLine(0, v));
+    EXPECT_EQ(messages.last(), "序号6不是当天的下一个序号（应为4），是否继续保存？");
+    // The amounts: one of the two.
+    v.serial = 4;
+    v.credit = 50 * k1;
+    EXPECT_FALSE(entry.saveLine(0, v));
+    EXPECT_EQ(messages.last(), "借方金额和贷方金额只能输入一个！");
+    v.debit = v.credit = 0;
+    EXPECT_FALSE(entry.saveLine(0, v));
+    EXPECT_EQ(messages.last(), "借方金额和贷方金额不能都为0！");
+
+    // A closed day: the proposal moves past it and the server refuses the day.
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '2026-01-08' WHERE lower(SubName) = 'rpsettledate'"));
+    EXPECT_EQ(entry.defaultEntryDate(), "2026-01-09");
+    v.date = QStringLiteral("2026-01-08");
+    v.serial = 1;
+    v.debit = 5 * k1;
+    EXPECT_FALSE(entry.saveLine(0, v));
+    EXPECT_EQ(messages.last(), "2026年01月08日以前的数据已经轧账，不能再修改！");
+
+    // A line read back and changed after the closed days.
+    cashier::JournalBook book(dm(), 0);
+    book.load(january);
+    ASSERT_EQ(book.lines().size(), 3);
+    cashier::JournalLineValues read;
+    ASSERT_TRUE(entry.loadLine(book.lines()[2].id, read));
+    EXPECT_EQ(read.debit, 30 * k1);
+    EXPECT_EQ(read.summary, "备用金");
+    read.date = QStringLiteral("2026-01-12");
+    EXPECT_FALSE(entry.saveLine(book.lines()[2].id, read)) << "its old date is closed";
+    EXPECT_FALSE(entry.loadLine(99999, read));
+    EXPECT_EQ(messages.last(), "没有找到这一行，它可能已被删除。");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CashierWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

@@ -23,6 +23,15 @@ void inform(const QString& text)
 
 } // namespace
 
+QStringList lineChangeParameters()
+{
+    return {QStringLiteral("@Type"),           QStringLiteral("@UpdateType"), QStringLiteral("@DailyAcntID"), QStringLiteral("@Period"),
+            QStringLiteral("@KH_RQ"),          QStringLiteral("@xlh_no"),     QStringLiteral("@dCode"),       QStringLiteral("@AcID"),
+            QStringLiteral("@OtheracID"),      QStringLiteral("@zcID"),       QStringLiteral("@ZY"),          QStringLiteral("@JF_TTotal"),
+            QStringLiteral("@DF_TTotal"),      QStringLiteral("@pzjs_Type"),  QStringLiteral("@pzjs_No"),     QStringLiteral("@pzjs_Date"),
+            QStringLiteral("@OutDailyAcntID"), QStringLiteral("@Outxlh_no")};
+}
+
 QString journalMoney(qint64 units, bool showZero)
 {
     if (units == 0 && !showZero)
@@ -137,13 +146,7 @@ bool JournalBook::removeLine(int line)
     }
     if (ConfirmDelete(m_services, QStringLiteral("删除的数据将不可恢复，是否确定删除该数据？")) != mrYes)
         return false;
-    const int code = m_services.ExecProc(QStringLiteral("N_XG_Rjz"),
-                                         {QStringLiteral("@Type"), QStringLiteral("@UpdateType"), QStringLiteral("@DailyAcntID"),
-                                          QStringLiteral("@Period"), QStringLiteral("@KH_RQ"), QStringLiteral("@xlh_no"),
-                                          QStringLiteral("@dCode"), QStringLiteral("@AcID"), QStringLiteral("@OtheracID"),
-                                          QStringLiteral("@zcID"), QStringLiteral("@ZY"), QStringLiteral("@JF_TTotal"),
-                                          QStringLiteral("@DF_TTotal"), QStringLiteral("@pzjs_Type"), QStringLiteral("@pzjs_No"),
-                                          QStringLiteral("@pzjs_Date"), QStringLiteral("@OutDailyAcntID"), QStringLiteral("@Outxlh_no")},
+    const int code = m_services.ExecProc(QStringLiteral("N_XG_Rjz"), lineChangeParameters(),
                                          {m_kind, 2, l.id, 0, QString(), 0, 0, QString(), QString(), QString(), QString(), 0, 0, 0,
                                           QString(), QString(), 0, 0});
     if (code == -107)

@@ -43,6 +43,9 @@ struct JournalRow {
     qint64 balance = 0; // the running balance after the row
 };
 
+// The parameter names of a line change ("N_XG_RjzNew", "N_XG_Rjz") in order.
+QStringList lineChangeParameters();
+
 // The money text of the journal's cells ("0.00"), blank for 0 unless asked.
 QString journalMoney(qint64 units, bool showZero = false);
 
