@@ -5,6 +5,7 @@
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
 #include "modules/cashier/BankReconciliation.h"
+#include "modules/cashier/CashierStart.h"
 #include "modules/cashier/ChequePurchase.h"
 #include "modules/cashier/DayClosing.h"
 #include "modules/cashier/FundsReport.h"
@@ -337,6 +338,43 @@ TEST_P(CashierWindows, LineEntryProposesChecksAndSaves)
     EXPECT_FALSE(entry.saveLine(book.lines()[2].id, read)) << "its old date is closed";
     EXPECT_FALSE(entry.loadLine(99999, read));
     EXPECT_EQ(messages.last(), "没有找到这一行，它可能已被删除。");
+}
+
+TEST_P(CashierWindows, StartPeriodOpeningsAndTheStart)
+{
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '2' WHERE lower(SubName) = 'openperiod'"));
+    EXPECT_FALSE(cashier::chooseStartMonth(*services, 1));
+    EXPECT_EQ(messages.last(), "出纳启用期间不能早于账套的启用期间（2月）！");
+    EXPECT_TRUE(cashier::chooseStartMonth(*services, 2));
+    EXPECT_EQ(stored("RPOpenMonth"), "2");
+
+    // The second row is no cash account: the first stays saved.
+    EXPECT_FALSE(cashier::saveCashOpenings(*services,
+                                           {{acct::k1001, QStringLiteral("库存现金"), 500 * k1},
+                                            {acct::k100201, QStringLiteral("美元户"), 300 * k1}}));
+    EXPECT_EQ(messages.last(), "期初余额保存失败，该科目不是现金科目：\r美元户");
+    {
+        db::SqlQuery q(*connection, QStringLiteral("SELECT Balance FROM CAR_QC WHERE Type = 0"));
+        q.exec();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toLongLong(), 500 * k1);
+    } // the statement ends here: an open one would keep this connection's old snapshot
+
+    // An unbalanced opening statement keeps the cashier from starting.
+    run(QStringLiteral("INSERT INTO CAR_QC (Type, acid, Balance) VALUES (1, '%1', 100000000), (2, '%1', 90000000)").arg(acct::k100201));
+    messages.answers = {forms::mrNo};
+    EXPECT_EQ(cashier::startCashierBooks(*services), cashier::StartOutcome::StayOpen);
+    messages.answers = {forms::mrYes};
+    EXPECT_EQ(cashier::startCashierBooks(*services), cashier::StartOutcome::StayOpen);
+    EXPECT_EQ(messages.last(), "期初银行余额调节表不平，不能启用！请检查！");
+    EXPECT_EQ(stored("RPInitOver"), "0");
+    run(QStringLiteral("UPDATE CAR_QC SET Balance = 100000000 WHERE Type = 2"));
+    messages.answers = {forms::mrCancel};
+    EXPECT_EQ(cashier::startCashierBooks(*services), cashier::StartOutcome::Closed);
+    messages.answers = {forms::mrYes};
+    EXPECT_EQ(cashier::startCashierBooks(*services), cashier::StartOutcome::Started);
+    EXPECT_EQ(stored("RPInitOver"), "1");
+    EXPECT_FALSE(cashier::saveCashOpenings(*services, {{acct::k1001, QStringLiteral("库存现金"), 600 * k1}})) << "read-only once started";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CashierWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);
