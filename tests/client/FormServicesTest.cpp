@@ -301,9 +301,13 @@ TEST_P(FormServices, DeleteAndSaveQuestionsUseTheServersTexts)
 TEST_P(FormServices, SettleDateRoundTrip)
 {
     EXPECT_EQ(GetRPSettleDate(*dm), QStringLiteral("1800-01-01"));
+    // The server keeps a day-closing date only for a started cashier and
+    // only as a date: the cashier is started and the malformed value is
+    // stored behind the server's back.
+    exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE lower(SubName) IN ('rpopenmonth', 'rpinitover')"));
     SetRPSettleDate(*dm, QStringLiteral("2026-04-30"));
     EXPECT_EQ(GetRPSettleDate(*dm), QStringLiteral("2026-04-30"));
-    SetRPSettleDate(*dm, QStringLiteral("2026-4-3"));
+    exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '2026-4-3' WHERE lower(SubName) = 'rpsettledate'"));
     EXPECT_EQ(GetRPSettleDate(*dm), QStringLiteral("1800-01-01"));
 }
 

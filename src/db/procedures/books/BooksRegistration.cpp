@@ -37,6 +37,7 @@ constexpr int kGeneralLedgerRight = 3312;  // 总分类账
 constexpr int kDetailLedgerRight = 3313;   // 明细分类账
 constexpr int kCashJournalRight = 3315;    // 现金明细账
 constexpr int kBankJournalRight = 3316;    // 银行明细账
+constexpr int kCashierCheckRight = 3401;   // 会计对账 (the cashier's journal against the ledger)
 constexpr int kJournalRight = 3317;        // 日记账
 constexpr int kAccountBalanceRight = 3319; // 科目余额表
 constexpr int kSummaryRight = 3320;        // 科目汇总表
@@ -1091,7 +1092,7 @@ void registerBooks(Catalogues& c)
          .description = QStringLiteral("a book's or the cashier's check's balance at a date, as PZ_HQ_Qctotal"),
          .readOnly = true,
          .rightOfCall = [](const ProcedureCall& call) {
-             return anyBookRight(call, {kBookPrintRight, kCashJournalRight, kBankJournalRight, kDetailLedgerRight});
+             return anyBookRight(call, {kBookPrintRight, kCashJournalRight, kBankJournalRight, kDetailLedgerRight, kCashierCheckRight});
          }});
     c.procedures.add(
         {.name = QStringLiteral("PZ_ationprint;1"),

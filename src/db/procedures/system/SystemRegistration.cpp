@@ -5,6 +5,7 @@
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
 #include "db/ledger/Calendar.h"
+#include "db/procedures/cashier/CashierBooks.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/Rights.h"
 #include "db/procedures/system/SysValues.h"
@@ -63,6 +64,8 @@ CallRight writeRight(const ProcedureCall& call)
 ProcedureBody writer(SysValueSide side)
 {
     return [=](ProcedureCall& call) {
+        // The cashier's state values keep the rules of its books.
+        cashier::checkStateValue(call.connection(), requiredText(call, u"@szName"), call.text(u"@szValue"));
         writeSysValue(call.connection(), requiredText(call, u"@szName"), call.text(u"@szValue"), side);
         call.setReturnValue(0);
     };

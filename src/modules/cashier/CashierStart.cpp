@@ -1,0 +1,81 @@
+#include "modules/cashier/CashierStart.h"
+
+#include "common/error/UserError.h"
+#include "common/format/NumberRead.h"
+#include "common/numeric/Decimal.h"
+#include "session/messages/Messages.h"
+#include "session/services/DataModuleCalls.h"
+
+namespace ledra::cashier {
+
+using namespace forms;
+
+namespace {
+
+constexpr int kMonthBeforeBooks = 2194, kNotCashAccount = 2197, kOpeningFailed = 2198;
+
+void inform(const QString& text, TMsgKind kind = TMsgKind::mkInformation)
+{
+    ShowMsg(text, QString(), kind, TMsgButtons(TMsgButton::mbtOK));
+}
+
+} // namespace
+
+bool chooseStartMonth(DataModuleCalls& dm, int month)
+{
+    const int open = StrToIntSafe(dm.ReadSysValueCW(QStringLiteral("OpenPeriod")));
+    if (month < open) {
+        inform(dm.GetServerMessage(kMonthBeforeBooks).replace(QStringLiteral("%d"), QString::number(open)));
+        return false;
+    }
+    dm.SetSysValueCW(QStringLiteral("RPOpenMonth"), QString::number(month));
+    return true;
+}
+
+bool saveCashOpenings(DataModuleCalls& dm, const QList<CashOpening>& rows)
+{
+    for (const CashOpening& r : rows) {
+        if (r.name.isEmpty())
+            continue;
+        const int code = dm.ExecProc(QStringLiteral("N_Set_SFxx;1"),
+                                     {QStringLiteral("@Type"), QStringLiteral("@AcID"), QStringLiteral("@JF_TTotal"),
+                                      QStringLiteral("@DF_TTotal")},
+                                     {0, r.accountId, Decimal(r.balance, Decimal::kMoneyScale).toString(), QStringLiteral("0")});
+        if (code == -101) {
+            inform(dm.GetServerMessage(kNotCashAccount).replace(QStringLiteral("%s"), u'\r' + r.name));
+            return false;
+        }
+        if (code != 0) {
+            inform(dm.GetServerMessage(kOpeningFailed).replace(QStringLiteral("%s"), u'\r' + QString::number(code)), TMsgKind::mkWarning);
+            return false;
+        }
+    }
+    return true;
+}
+
+StartOutcome startCashierBooks(DataModuleCalls& dm)
+{
+    const int answer = ShowMsg(QStringLiteral("启用后，将不能再修改期初！是否继续？"), QString(), TMsgKind::mkConfirmation,
+                               TMsgButton::mbtYes | TMsgButton::mbtNo | TMsgButton::mbtCancel);
+    if (answer == mrCancel)
+        return StartOutcome::Closed;
+    if (answer != mrYes)
+        return StartOutcome::StayOpen;
+    if (StrToIntSafe(dm.ReadSysValueCW(QStringLiteral("RPOpenMonth"))) == 0) {
+        inform(QStringLiteral("未选择初始启用月份，不能启用！请检查！"));
+        return StartOutcome::StayOpen;
+    }
+    if (dm.ExecProc(QStringLiteral("N_setopen;1"), {}, {}) < 0) {
+        inform(QStringLiteral("期初银行余额调节表不平，不能启用！请检查！"));
+        return StartOutcome::StayOpen;
+    }
+    try {
+        dm.SetSysValueCW(QStringLiteral("RPInitOver"), QStringLiteral("1"));
+    } catch (const UserError& e) {
+        inform(e.message()); // the server's refusal
+        return StartOutcome::StayOpen;
+    }
+    return StartOutcome::Started;
+}
+
+} // namespace ledra::cashier

@@ -1,0 +1,380 @@
+// The cashier's windows in the client against a real server on both
+// engines: the day-closing window closes a day that then refuses its
+// lines, and the daily funds report from the saved vouchers.
+#include "client/ClientFixture.h"
+#include "db/engine/Engine.h"
+#include "db/engine/SqlQuery.h"
+#include "modules/cashier/BankReconciliation.h"
+#include "modules/cashier/CashierStart.h"
+#include "modules/cashier/ChequePurchase.h"
+#include "modules/cashier/DayClosing.h"
+#include "modules/cashier/FundsReport.h"
+#include "modules/cashier/JournalLineEntry.h"
+#include "modules/cashier/TfrmDailyAccount.h"
+#include "modules/cashier/TfrmRPSettle.h"
+#include "session/DataModuleServices.h"
+#include "session/TdmClient.h"
+#include "support/LedgerBooks.h"
+
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTableWidget>
+
+#include <gtest/gtest.h>
+
+using namespace ledra;
+using namespace ledra::test;
+
+namespace {
+
+constexpr qint64 k1 = 10000; // 1.00
+
+class CashierWindows : public LoggedInClientTest {
+protected:
+    void SetUp() override
+    {
+        LoggedInClientTest::SetUp();
+        if (!client)
+            return;
+        m_engine = db::Engine::create(engineSettings(client->engine, client->server->folder() + QStringLiteral("/databases")));
+        connection = m_engine->connect(client->server->accountSet());
+        buildLedgerBooks(*connection);
+        services = std::make_unique<client::DataModuleServices>(dm());
+    }
+    void run(const QString& sql) { db::SqlQuery(*connection, sql).exec(); }
+    void startCashier()
+    {
+        run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE lower(SubName) IN ('rpopenmonth', 'rpinitover')"));
+    }
+    QString stored(const char* name)
+    {
+        db::SqlQuery q(*connection, QStringLiteral("SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = lower(:n)"));
+        q.bind(QStringLiteral("n"), QString::fromLatin1(name)).exec();
+        return q.next() ? q.value(0).toString() : QString();
+    }
+    int cashLine(const char* date, qint64 debit, qint64 credit = 0, int serial = 1)
+    {
+        return dm().ExecProc(QStringLiteral("N_XG_RjzNew"),
+                             {QStringLiteral("@Type"), QStringLiteral("@UpdateType"), QStringLiteral("@DailyAcntID"),
+                              QStringLiteral("@Period"), QStringLiteral("@KH_RQ"), QStringLiteral("@xlh_no"), QStringLiteral("@dCode"),
+                              QStringLiteral("@AcID"), QStringLiteral("@JF_TTotal"), QStringLiteral("@DF_TTotal"),
+                              QStringLiteral("@OutDailyAcntID"), QStringLiteral("@Outxlh_no")},
+                             {0, 0, 0, 1, QString::fromLatin1(date), serial, 0, acct::k1001, moneyText(debit), moneyText(credit), 0, 0});
+    }
+
+    std::unique_ptr<db::Engine> m_engine;
+    std::unique_ptr<db::Connection> connection;
+    std::unique_ptr<client::DataModuleServices> services;
+};
+
+} // namespace
+
+TEST_P(CashierWindows, DayClosingClosesADayThatRefusesItsLines)
+{
+    // Not started: the window does not open.
+    cashier::ShowRPSettle(*services);
+    EXPECT_EQ(messages.last(), "出纳还没有启用，请先设置启用期间、录入期初并启用出纳！");
+    startCashier();
+
+    cashier::TfrmRPSettle window(*services);
+    window.dtpSettleDate->setDate(QDate(2025, 12, 31));
+    window.btnSettleClick();
+    EXPECT_EQ(messages.last(), "轧账月份不能小于出纳启用期间【1月份】");
+
+    // The question names the last closing; Cancel keeps the window, Yes closes the day.
+    window.dtpSettleDate->setDate(QDate(2026, 1, 10));
+    messages.answers = {forms::mrCancel};
+    window.btnSettleClick();
+    EXPECT_TRUE(messages.last().contains(u"上次轧账日期为：从未轧账")) << messages.all().toStdString();
+    EXPECT_EQ(window.result(), 0);
+    EXPECT_EQ(stored("RPSettleDate"), "");
+    messages.answers = {forms::mrYes};
+    window.btnSettleClick();
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(stored("RPSettleDate"), "2026-01-10");
+
+    // A line on the closed day is refused by the server; the next day takes one.
+    EXPECT_EQ(cashLine("2026-01-10", 100 * k1), -107);
+    EXPECT_EQ(cashLine("2026-01-11", 100 * k1), 0);
+
+    // Again on the same day is accepted; a day earlier refused with the last date.
+    EXPECT_EQ(cashier::closeCashierDay(*services, QDate(2026, 1, 9)), cashier::DayClosingOutcome::StayOpen);
+    messages.answers = {forms::mrYes};
+    EXPECT_EQ(cashier::closeCashierDay(*services, QDate(2026, 1, 9)), cashier::DayClosingOutcome::StayOpen);
+    EXPECT_EQ(messages.last(), "轧账日期不能小于上次轧账日期(2026-01-10)");
+    messages.answers = {forms::mrYes};
+    EXPECT_EQ(cashier::closeCashierDay(*services, QDate(2026, 1, 10)), cashier::DayClosingOutcome::Closed);
+    messages.answers = {forms::mrNo};
+    EXPECT_EQ(cashier::closeCashierDay(*services, QDate(2026, 1, 20)), cashier::DayClosingOutcome::Leave);
+    EXPECT_EQ(stored("RPSettleDate"), "2026-01-10");
+}
+
+TEST_P(CashierWindows, DailyFundsReportFromTheSavedVouchers)
+{
+    startCashier();
+    // Dr 1001 100.00 on 01-05; on 01-20 Cr 1001 30.00 and Dr 1001 10.00.
+    ASSERT_GT(saveVoucherDirect(*connection, QStringLiteral("2026-01-05"),
+                                {{acct::k1001, 100 * k1, 0}, {acct::k6001, 0, 100 * k1, acct::kD1}}),
+              0);
+    ASSERT_GT(saveVoucherDirect(*connection, QStringLiteral("2026-01-20"), {{acct::k6601, 30 * k1, 0}, {acct::k1001, 0, 30 * k1}}), 0);
+    ASSERT_GT(saveVoucherDirect(*connection, QStringLiteral("2026-01-20"),
+                                {{acct::k1001, 10 * k1, 0}, {acct::k6001, 0, 10 * k1, acct::kD1}}),
+              0);
+    run(QStringLiteral(
+        "UPDATE ation_pz SET DF_PR00 = 5000000 WHERE aCode = '100201'")); // the bank account opens at 500.00 on its credit side
+
+    const QList<cashier::FundsRow> rows = cashier::loadFundsReport(*services,
+                                                                   {QStringLiteral("1001"), QStringLiteral("1002"), 1, 2,
+                                                                    QStringLiteral("2026/01/20")});
+    ASSERT_EQ(rows.size(), 4) << "1001, 1002, 100201 and the total";
+    const cashier::FundsRow& cash = rows[0];
+    EXPECT_EQ(cash.code, "1001");
+    EXPECT_EQ(cash.opening.text, "借");
+    EXPECT_EQ(cash.opening.amount, "100");
+    EXPECT_EQ(cash.dayDebit, "10");
+    EXPECT_EQ(cash.dayCredit, "30");
+    EXPECT_EQ(cash.current.text, "借");
+    EXPECT_EQ(cash.current.amount, "80");
+    EXPECT_EQ(cash.debitVouchers, 1);
+    EXPECT_EQ(cash.creditVouchers, 1);
+    EXPECT_EQ(rows[2].opening.text, "贷");
+    // The total counts 1001 and 100201, not their parent 1002: 100.00 Dr
+    // against 500.00 Cr.
+    const cashier::FundsRow& total = rows[3];
+    EXPECT_EQ(total.code, "合计");
+    EXPECT_EQ(total.opening.text, "贷");
+    EXPECT_EQ(total.opening.amount, "400");
+    EXPECT_EQ(total.current.amount, "420");
+    EXPECT_EQ(cashier::balanceDirection(500 * k1, 500 * k1).text, "平");
+    EXPECT_EQ(cashier::balanceDirection(500 * k1, 500 * k1).amount, "");
+}
+
+TEST_P(CashierWindows, JournalWindowWithDaysRunningBalanceAndDeletion)
+{
+    startCashier();
+    run(QStringLiteral("INSERT INTO CAR_QC (Type, acid, Balance) VALUES (0, '") + acct::k1001 + QStringLiteral("', 5000000)")); // 500.00
+    ASSERT_EQ(cashLine("2026-01-05", 100 * k1), 0);
+    ASSERT_EQ(cashLine("2026-01-05", 0, 30 * k1, 2), 0);
+    ASSERT_EQ(cashLine("2026-01-20", 10 * k1), 0);
+    ASSERT_EQ(cashLine("2026-02-02", 1 * k1), 0);
+
+    cashier::TfrmDailyAccount window(dm(), 0, false);
+    window.showConditions(
+        {acct::k1001, QStringLiteral("1001"), QStringLiteral("库存现金"), QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31")});
+    auto column = [&](int c, int rows) {
+        QStringList out;
+        for (int r = 0; r < rows; ++r)
+            out.append(window.MainGrid->item(r, c) ? window.MainGrid->item(r, c)->text() : QString());
+        return out;
+    };
+    EXPECT_EQ(window.lblBalance->text(), "500.00");
+    EXPECT_EQ(column(0, 6), (QStringList{"1", "2", "3", "4", "5", ""}));
+    EXPECT_EQ(column(4, 6),
+              (QStringList{"摘要", "摘要", "本日合计", "摘要", "本日合计", "合计"}).replaceInStrings(QStringLiteral("摘要"), QString()));
+    EXPECT_EQ(column(7, 6), (QStringList{"100.00", "", "100.00", "10.00", "10.00", "110.00"}));
+    EXPECT_EQ(column(8, 6), (QStringList{"", "30.00", "30.00", "", "", "30.00"}));
+    EXPECT_EQ(column(9, 6), (QStringList{"600.00", "570.00", "570.00", "580.00", "580.00", "580.00"}));
+    EXPECT_EQ(window.MainGrid->rowCount(), 30);
+
+    // A line of a closed day is not deleted; a later one after the question.
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '2026-01-10' WHERE lower(SubName) = 'rpsettledate'"));
+    window.MainGrid->setCurrentCell(0, 1);
+    window.btnDeleteClick();
+    EXPECT_EQ(messages.last(), "该行单据已经轧账，不能删除！");
+    window.MainGrid->setCurrentCell(2, 1);
+    const qsizetype shown = messages.shown.size();
+    window.btnDeleteClick();
+    EXPECT_EQ(messages.shown.size(), shown) << "a day's total row deletes nothing";
+    window.MainGrid->setCurrentCell(3, 1);
+    messages.answers = {forms::mrYes};
+    window.btnDeleteClick();
+    EXPECT_EQ(window.book().lines().size(), 2);
+    EXPECT_EQ(column(9, 4), (QStringList{"600.00", "570.00", "570.00", "570.00"}));
+}
+
+TEST_P(CashierWindows, AChequeRunStopsAtARegisteredNumber)
+{
+    startCashier();
+    cashier::ChequePurchase p{acct::k100201,
+                              QStringLiteral("美元户"),
+                              1,
+                              QStringLiteral("0098"),
+                              QStringLiteral("0102"),
+                              QStringLiteral("出纳"),
+                              QDateTime(QDate(2026, 1, 3), QTime(9, 30))};
+    EXPECT_EQ(cashier::buyCheques(*services, p), 5);
+    db::SqlQuery q(*connection, QStringLiteral("SELECT jc_sl, b_rq, jc_lx FROM CAR_Jcgl ORDER BY jc_sl"));
+    q.exec();
+    QStringList numbers;
+    while (q.next()) {
+        numbers.append(q.value(0).toString());
+        EXPECT_EQ(q.value(1).toString(), "2026-01-03 09-30-00");
+        EXPECT_EQ(q.value(2).toInt(), 1);
+    }
+    EXPECT_EQ(numbers, (QStringList{"0098", "0099", "0100", "0101", "0102"}));
+
+    p.startNo = QStringLiteral("0200");
+    p.endNo = QStringLiteral("0202");
+    run(QStringLiteral("INSERT INTO CAR_Jcgl (bankid, jc_sl, b_rq) VALUES ('") + acct::k100201
+        + QStringLiteral("', '0202', '2026-01-02 08-00-00')"));
+    EXPECT_EQ(cashier::buyCheques(*services, p), 2);
+    EXPECT_EQ(messages.last(), "支票号码0202已经登记，不能重复购入！");
+    p.endNo = QStringLiteral("0300");
+    EXPECT_EQ(cashier::buyCheques(*services, p), -1);
+    EXPECT_EQ(messages.last(), "一次购入的支票不能超过50张！");
+}
+
+TEST_P(CashierWindows, AMonthReconciledAndTheAdjustmentStatementBalances)
+{
+    startCashier();
+    run(QStringLiteral("INSERT INTO CAR_QC (Type, acid, Balance) VALUES (1, '%1', 100000000), (2, '%1', 100000000)").arg(acct::k100201));
+    // The journal and the statement of January: the deposit of the 28th
+    // has not reached the bank, the bank's charge of the 31st not the company.
+    struct Row {
+        const char* table;
+        const char* date;
+        qint64 debit, credit;
+        const char* no;
+    } rows[] = {{"CAR_Bank_RJZ", "2026-01-03", 1000, 0, "D1"}, {"CAR_Bank_RJZ", "2026-01-08", 0, 200, "101"},
+                {"CAR_Bank_RJZ", "2026-01-15", 0, 300, "102"}, {"CAR_Bank_RJZ", "2026-01-28", 500, 0, "D2"},
+                {"CAR_bankjcdj", "2026-01-04", 0, 1000, "D1"}, {"CAR_bankjcdj", "2026-01-09", 200, 0, "101"},
+                {"CAR_bankjcdj", "2026-01-16", 300, 0, "102"}, {"CAR_bankjcdj", "2026-01-31", 15, 0, ""}};
+    for (const Row& r : rows)
+        run(QStringLiteral(
+                "INSERT INTO %1 (acid, KH_RQ, xlh_no, Period, JF_TTotal, DF_TTotal, pzjs_No, pzjs_Date) VALUES ('%2', '%3', 1, 1, %4, %5, '%6', '%3')")
+                .arg(QString::fromLatin1(r.table), acct::k100201, QString::fromLatin1(r.date))
+                .arg(r.debit * k1)
+                .arg(r.credit * k1)
+                .arg(QString::fromLatin1(r.no)));
+
+    cashier::BankReconciliation rec(*services, acct::k100201, QDate(2026, 1, 31));
+    rec.open();
+    ASSERT_EQ(rec.journal().size(), 4);
+    ASSERT_EQ(rec.statement().size(), 4);
+    // Picked by hand: the deposit against the charge does not balance.
+    EXPECT_TRUE(rec.toggle(1, 3));
+    EXPECT_TRUE(rec.toggle(2, 3));
+    EXPECT_FALSE(rec.checkByHand().balanced());
+    EXPECT_EQ(rec.save(), -2) << "nothing saved while unbalanced";
+    EXPECT_TRUE(rec.toggle(1, 3));
+    EXPECT_TRUE(rec.toggle(2, 3));
+
+    ASSERT_TRUE(rec.matchAutomatically(cashier::kMatchAmount | cashier::kMatchSettleNo));
+    EXPECT_TRUE(rec.balanced());
+    EXPECT_FALSE(rec.toggle(1, 0)) << "an automatic mark is not picked by hand";
+    ASSERT_EQ(rec.save(), 0);
+    rec.load(false);
+    ASSERT_EQ(rec.journal().size(), 1);
+    EXPECT_EQ(rec.journal()[0].settleNo, "D2");
+    ASSERT_EQ(rec.statement().size(), 1);
+    EXPECT_EQ(rec.statement()[0].debit, 15 * k1);
+
+    const cashier::AdjustmentStatement st = cashier::loadAdjustmentStatement(*services, acct::k100201, QDate(2026, 1, 31));
+    ASSERT_EQ(st.rows.size(), 4);
+    EXPECT_EQ(st.rows[0].companyAmount, 11000 * k1);
+    EXPECT_EQ(st.rows[0].bankAmount, 10485 * k1);
+    EXPECT_EQ(st.rows[2].companyAmount, 15 * k1);
+    EXPECT_EQ(st.rows[1].bankAmount, 500 * k1);
+    EXPECT_EQ(st.rows[3].companyAmount, 10985 * k1);
+    EXPECT_TRUE(st.balanced());
+
+    // Cancelled for the day: the matched lines are open again on both
+    // sides, and the statement still agrees.
+    EXPECT_EQ(rec.cancel(QDate(2026, 1, 31), QDate(2026, 1, 31)), 0);
+    EXPECT_TRUE(cashier::loadAdjustmentStatement(*services, acct::k100201, QDate(2026, 1, 31)).balanced());
+    EXPECT_EQ(rec.cancel(QDate(2026, 1, 31), QDate(2026, 1, 31)), -1);
+}
+
+TEST_P(CashierWindows, LineEntryProposesChecksAndSaves)
+{
+    startCashier();
+    const cashier::DailyQueryCond january{acct::k1001, QStringLiteral("1001"), QStringLiteral("库存现金"), QStringLiteral("2026-01-01"),
+                                          QStringLiteral("2026-01-31")};
+    cashier::JournalLineEntry entry(dm(), 0, false, january);
+    EXPECT_EQ(entry.defaultEntryDate(), "2026-01-01") << "no line in the period yet";
+    cashier::JournalLineValues v;
+    v.date = QStringLiteral("2026-01-05");
+    v.summary = QStringLiteral("备用金");
+    for (int serial = 1; serial <= 3; ++serial) {
+        v.serial = serial;
+        v.debit = serial * 10 * k1;
+        ASSERT_TRUE(entry.saveLine(0, v)) << messages.all().toStdString();
+    }
+    EXPECT_EQ(entry.nextSerial(QStringLiteral("2026-01-05")), 4);
+    EXPECT_EQ(entry.defaultEntryDate(), "2026-01-05");
+
+    // A gap in the serial numbers asks first; Cancel saves nothing.
+    v.serial = 6;
+    messages.answers = {forms::mrCancel};
+    EXPECT_FALSE(entry.saveLine(0, v));
+    EXPECT_EQ(messages.last(), "序号6不是当天的下一个序号（应为4），是否继续保存？");
+    // The amounts: one of the two.
+    v.serial = 4;
+    v.credit = 50 * k1;
+    EXPECT_FALSE(entry.saveLine(0, v));
+    EXPECT_EQ(messages.last(), "借方金额和贷方金额只能输入一个！");
+    v.debit = v.credit = 0;
+    EXPECT_FALSE(entry.saveLine(0, v));
+    EXPECT_EQ(messages.last(), "借方金额和贷方金额不能都为0！");
+
+    // A closed day: the proposal moves past it and the server refuses the day.
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '2026-01-08' WHERE lower(SubName) = 'rpsettledate'"));
+    EXPECT_EQ(entry.defaultEntryDate(), "2026-01-09");
+    v.date = QStringLiteral("2026-01-08");
+    v.serial = 1;
+    v.debit = 5 * k1;
+    EXPECT_FALSE(entry.saveLine(0, v));
+    EXPECT_EQ(messages.last(), "2026年01月08日以前的数据已经轧账，不能再修改！");
+
+    // A line read back and changed after the closed days.
+    cashier::JournalBook book(dm(), 0);
+    book.load(january);
+    ASSERT_EQ(book.lines().size(), 3);
+    cashier::JournalLineValues read;
+    ASSERT_TRUE(entry.loadLine(book.lines()[2].id, read));
+    EXPECT_EQ(read.debit, 30 * k1);
+    EXPECT_EQ(read.summary, "备用金");
+    read.date = QStringLiteral("2026-01-12");
+    EXPECT_FALSE(entry.saveLine(book.lines()[2].id, read)) << "its old date is closed";
+    EXPECT_FALSE(entry.loadLine(99999, read));
+    EXPECT_EQ(messages.last(), "没有找到这一行，它可能已被删除。");
+}
+
+TEST_P(CashierWindows, StartPeriodOpeningsAndTheStart)
+{
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '2' WHERE lower(SubName) = 'openperiod'"));
+    EXPECT_FALSE(cashier::chooseStartMonth(*services, 1));
+    EXPECT_EQ(messages.last(), "出纳启用期间不能早于账套的启用期间（2月）！");
+    EXPECT_TRUE(cashier::chooseStartMonth(*services, 2));
+    EXPECT_EQ(stored("RPOpenMonth"), "2");
+
+    // The second row is no cash account: the first stays saved.
+    EXPECT_FALSE(cashier::saveCashOpenings(*services,
+                                           {{acct::k1001, QStringLiteral("库存现金"), 500 * k1},
+                                            {acct::k100201, QStringLiteral("美元户"), 300 * k1}}));
+    EXPECT_EQ(messages.last(), "期初余额保存失败，该科目不是现金科目：\r美元户");
+    {
+        db::SqlQuery q(*connection, QStringLiteral("SELECT Balance FROM CAR_QC WHERE Type = 0"));
+        q.exec();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toLongLong(), 500 * k1);
+    } // the statement ends here: an open one would keep this connection's old snapshot
+
+    // An unbalanced opening statement keeps the cashier from starting.
+    run(QStringLiteral("INSERT INTO CAR_QC (Type, acid, Balance) VALUES (1, '%1', 100000000), (2, '%1', 90000000)").arg(acct::k100201));
+    messages.answers = {forms::mrNo};
+    EXPECT_EQ(cashier::startCashierBooks(*services), cashier::StartOutcome::StayOpen);
+    messages.answers = {forms::mrYes};
+    EXPECT_EQ(cashier::startCashierBooks(*services), cashier::StartOutcome::StayOpen);
+    EXPECT_EQ(messages.last(), "期初银行余额调节表不平，不能启用！请检查！");
+    EXPECT_EQ(stored("RPInitOver"), "0");
+    run(QStringLiteral("UPDATE CAR_QC SET Balance = 100000000 WHERE Type = 2"));
+    messages.answers = {forms::mrCancel};
+    EXPECT_EQ(cashier::startCashierBooks(*services), cashier::StartOutcome::Closed);
+    messages.answers = {forms::mrYes};
+    EXPECT_EQ(cashier::startCashierBooks(*services), cashier::StartOutcome::Started);
+    EXPECT_EQ(stored("RPInitOver"), "1");
+    EXPECT_FALSE(cashier::saveCashOpenings(*services, {{acct::k1001, QStringLiteral("库存现金"), 600 * k1}})) << "read-only once started";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CashierWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);
