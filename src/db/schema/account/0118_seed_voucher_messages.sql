@@ -1,5 +1,6 @@
 -- The messages of the voucher windows around the voucher entry that the
--- code asks for by number: the cashier's voucher selection.
+-- code asks for by number. 2193 is the error box of the cashier's windows
+-- and of the voucher selection, the error's text in place of its "%s".
 
 INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) VALUES
-    (1, 2193, '选择凭证时出错：%s', 'LANG_MSG_MESSAGE2193');
+    (1, 2193, '发生错误：%s', 'LANG_MSG_MESSAGE2193');

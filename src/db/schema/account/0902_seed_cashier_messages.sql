@@ -1,5 +1,4 @@
 -- The messages of the cashier's windows.
 
 INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) VALUES
-    (1, 2192, '出纳还没有启用，请先设置启用期间、录入期初并启用出纳！', 'LANG_MSG_MESSAGE2192'),
-    (1, 2193, '打开窗口时出错：%s', 'LANG_MSG_MESSAGE2193');
+    (1, 2192, '出纳还没有启用，请先设置启用期间、录入期初并启用出纳！', 'LANG_MSG_MESSAGE2192');
