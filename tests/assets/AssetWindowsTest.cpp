@@ -17,6 +17,10 @@
 #include "modules/assets/TFrmFixListNew.h"
 #include "modules/assets/TfrmFixBasic.h"
 #include "modules/assets/TfrmFixDecEdit.h"
+#include "modules/assets/TfrmFixDevalue.h"
+#include "modules/assets/TfrmFixInput.h"
+#include "modules/assets/TfrmFixReport.h"
+#include "modules/assets/TFixChangeHistoryNew.h"
 #include "modules/assets/TfrmFixWork.h"
 #include "session/TdmClient.h"
 #include "support/LedgerBooks.h"
@@ -26,6 +30,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTableWidget>
 
 #include <gtest/gtest.h>
@@ -356,6 +361,7 @@ TEST_P(AssetDepreciation, DecreasedAfterItsDepreciationAndListedAsTheCardsHoldIt
     ASSERT_TRUE(list.load());
     ASSERT_GT(list.run(), 0) << messages.all().toStdString();
 
+    whenModal<assets::TfrmFixInput>([](assets::TfrmFixInput& d) { d.bbOk->click(); }); // "显示全部清单"
     assets::TFrmFixListNew* report = assets::ShowFixList(dm());
     ASSERT_EQ(report->MainGrid->rowCount(), 1);
     const QStringList captions = assets::AssetListReport::captions();
@@ -637,4 +643,367 @@ TEST_P(AssetDepreciation, AnImpairmentMakesItsVoucherAndLowersTheNetValue)
     EXPECT_EQ(value(QStringLiteral("SELECT LES_GD FROM D_Gdmx")), 500LL * 10000);
     EXPECT_EQ(value(QStringLiteral("SELECT WL_val FROM D_Gdmx")), 10000LL * 10000 - 3333300 - 500LL * 10000);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE SrcKind = 'V'")), 1);
+}
+
+// The condition dialog of the asset reports, each mode with what it
+// answers; the current period is February.
+TEST_P(AssetDepreciation, TheReportConditionsAnswerByMode)
+{
+    const auto answered = [&](QChar mode, const std::function<void(assets::TfrmFixInput&)>& set) {
+        assets::TfrmFixInput d(dm(), mode, QStringLiteral("条件"));
+        set(d);
+        d.bbOkClick();
+        return std::pair{d.result() == QDialog::Accepted, d.conditions()};
+    };
+    auto [accepted, c] = answered(u'D', [](assets::TfrmFixInput& d) {
+        EXPECT_TRUE(d.cbxPeriod2->isHidden());
+        EXPECT_TRUE(d.edtBase->isHidden());
+        EXPECT_EQ(d.cbxPeriod->currentText(), "2");
+    });
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(c.first, 2);
+    EXPECT_EQ(c.second, 1) << "the zero-depreciation box is checked";
+
+    std::tie(accepted, c) = answered(u'L', [](assets::TfrmFixInput& d) {
+        EXPECT_EQ(d.lblBase->text(), "资产类别：");
+        d.cbxPeriod->setCurrentIndex(4);
+        d.cbxPeriod2->setCurrentIndex(2);
+    });
+    EXPECT_FALSE(accepted) << "5 to 3";
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("开始期间不能大于结束期间！"))) << messages.all().toStdString();
+    std::tie(accepted, c) = answered(u'L', [](assets::TfrmFixInput& d) {
+        d.cbxPeriod->setCurrentIndex(2);
+        d.cbxPeriod2->setCurrentIndex(2);
+        d.choose(QStringLiteral("7"), QStringLiteral("机器"));
+    });
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(c.first, 3);
+    EXPECT_EQ(c.second, 3);
+    EXPECT_EQ(c.baseId, "7");
+
+    std::tie(accepted, c) = answered(u'B', [](assets::TfrmFixInput& d) {
+        EXPECT_EQ(d.lblBase->text(), "所属部门：");
+        EXPECT_TRUE(d.rbAll->isChecked());
+        EXPECT_FALSE(d.cbxPeriod->isEnabled()) << "the whole list";
+    });
+    EXPECT_EQ(c.second, 1);
+    std::tie(accepted, c) = answered(u'B', [](assets::TfrmFixInput& d) {
+        d.rbPeriodNew->setChecked(true);
+        EXPECT_TRUE(d.cbxPeriod->isEnabled());
+    });
+    EXPECT_EQ(c.first, 2);
+    EXPECT_EQ(c.second, 0) << "the period's additions";
+
+    assets::TfrmFixInput cancelled(dm(), u'L', QStringLiteral("条件"));
+    cancelled.bbNoClick();
+    EXPECT_EQ(cancelled.conditions().first, 0);
+    EXPECT_EQ(cancelled.conditions().second, 0);
+
+    // A current period of 0 leaves the lists empty: "确定" asks for one.
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '0' WHERE SubName = 'Period'"));
+    std::tie(accepted, c) = answered(u'D', [](assets::TfrmFixInput& d) { EXPECT_EQ(d.cbxPeriod->currentIndex(), -1); });
+    EXPECT_FALSE(accepted);
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("请选择正确的会计期间！"))) << messages.all().toStdString();
+}
+
+// The asset list report asks its conditions: cancelled it stays empty;
+// January's additions and a department list the lathe; its card opens read-only.
+TEST_P(AssetDepreciation, TheAssetListAsksItsConditionsAndOpensTheCard)
+{
+    whenModal<assets::TfrmFixInput>([](assets::TfrmFixInput& d) { d.bbNo->click(); });
+    assets::TFrmFixListNew* report = assets::ShowFixList(dm());
+    EXPECT_EQ(report->MainGrid->rowCount(), 0);
+    EXPECT_EQ(report->Label_Month->text(), "");
+
+    struct Case {
+        const char* what;
+        int period; // 0: the whole list
+        QString department;
+        int rows;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"January's additions", 1, QString(), 1, "会计期间：1月　　"},
+        {"February's additions", 2, QString(), 0, "会计期间：2月　　"},
+        {"the department of the lathe", 0, acct::kD1, 1, ""},
+        {"a department below another", 0, acct::kD1 + u'9', 0, ""},
+    };
+    for (const Case& c : cases) {
+        whenModal<assets::TfrmFixInput>([&](assets::TfrmFixInput& d) {
+            if (c.period != 0) {
+                d.rbPeriodNew->setChecked(true);
+                d.cbxPeriod->setCurrentIndex(c.period - 1);
+            }
+            if (!c.department.isEmpty())
+                d.choose(c.department, QStringLiteral("部门"));
+            d.bbOk->click();
+        });
+        report->btnQuery->click();
+        EXPECT_EQ(report->MainGrid->rowCount(), c.rows) << c.what;
+        EXPECT_EQ(report->Label_Month->text().toStdString(), c.label) << c.what;
+    }
+    ASSERT_EQ(report->MainGrid->rowCount(), 0);
+    report->btnCard->click(); // no row: no card
+
+    whenModal<assets::TfrmFixInput>([](assets::TfrmFixInput& d) { d.bbOk->click(); });
+    report->btnQuery->click();
+    ASSERT_EQ(report->MainGrid->rowCount(), 1);
+    bool shown = false;
+    whenModal<assets::TfrmFixAddEdit>([&](assets::TfrmFixAddEdit& card) {
+        shown = true;
+        EXPECT_EQ(card.mkUserCode->text(), "GD-001");
+        EXPECT_TRUE(card.mkUserCode->isReadOnly());
+        card.reject();
+    });
+    report->btnCard->click();
+    EXPECT_TRUE(shown);
+    report->close();
+}
+
+// The change history after February's run: a new life (no voucher) and a
+// lower initial value (its voucher); the delete takes the period's records
+// back one by one with their vouchers. A change before the run is kept
+// until the run is reversed.
+TEST_P(AssetDepreciation, TheChangeHistoryListsAndDeletesThePeriodsChanges)
+{
+    dm().tables().setSysOption(96, true);
+    forms::FrameworkServices services(dm());
+    {
+        assets::AssetChange before(services, lathe);
+        ASSERT_TRUE(before.load());
+        before.fields().life = QStringLiteral("72");
+        ASSERT_TRUE(before.save()) << messages.all().toStdString();
+    }
+    assets::DepreciationList list(services);
+    ASSERT_TRUE(list.load());
+    ASSERT_GT(list.run(), 0) << messages.all().toStdString();
+    assets::TFixChangeHistoryNew* history = assets::ShowFixChangeHistory(dm(), lathe);
+    ASSERT_EQ(history->MainGrid->rowCount(), 1);
+    messages.answers = {forms::mrOk};
+    history->btnDelete->click();
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("本期不是最后做固定资产折旧的期间，不能做变更删除。")))
+        << messages.all().toStdString();
+    history->close();
+    messages.answers = {forms::mrOk};
+    ASSERT_EQ(assets::DepreciationList::reverse(services), 0) << messages.all().toStdString();
+    messages.answers = {forms::mrOk};
+    assets::AssetHistory first(services, lathe, u'C');
+    ASSERT_TRUE(first.query());
+    ASSERT_TRUE(first.removeCurrentPeriod()) << messages.all().toStdString();
+    EXPECT_FALSE(first.query()) << "no change left";
+    EXPECT_EQ(value(QStringLiteral("SELECT P_mon FROM D_Gdmx")), 60);
+    ASSERT_TRUE(list.load());
+    ASSERT_GT(list.run(), 0) << messages.all().toStdString();
+
+    assets::AssetChange life(services, lathe);
+    ASSERT_TRUE(life.load());
+    life.fields().life = QStringLiteral("72");
+    ASSERT_TRUE(life.save()) << messages.all().toStdString();
+    assets::AssetChange lower(services, lathe);
+    ASSERT_TRUE(lower.load());
+    lower.fields().initialValue = QStringLiteral("9000");
+    ASSERT_TRUE(lower.save()) << messages.all().toStdString();
+
+    history = assets::ShowFixChangeHistory(dm(), lathe);
+    ASSERT_EQ(history->MainGrid->rowCount(), 2);
+    const QStringList captions = assets::AssetHistory::captions(u'C');
+    const auto cell = [&](int row, const char* caption) {
+        return history->MainGrid->item(row, int(captions.indexOf(QString::fromUtf8(caption))))->text();
+    };
+    EXPECT_EQ(cell(0, "类型"), "变更");
+    EXPECT_EQ(cell(0, "年份"), "2026");
+    EXPECT_EQ(cell(0, "期号"), "2");
+    EXPECT_EQ(cell(0, "预计使用月份(工作量)"), "72");
+    EXPECT_EQ(cell(0, "是否记提"), "是");
+    EXPECT_EQ(cell(0, "凭证编号"), "") << "a new life makes no voucher";
+    EXPECT_EQ(cell(1, "入账原值"), "9000.00");
+    EXPECT_FALSE(cell(1, "凭证编号").isEmpty()) << "the voucher of the lower value";
+    history->MainGrid->setCurrentCell(0, 0);
+    history->btnVoucher->click();
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("此固定资产变更没有对应凭证。"))) << messages.all().toStdString();
+
+    messages.answers = {forms::mrOk};
+    history->btnDelete->click();
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("当期固定资产变更删除成功！"))) << messages.all().toStdString();
+    ASSERT_EQ(history->MainGrid->rowCount(), 1) << "the lower value went first";
+    EXPECT_EQ(value(QStringLiteral("SELECT O_total FROM D_Gdmx")), 10000LL * 10000);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE SrcKind = 'C'")), 0);
+    messages.answers = {forms::mrOk};
+    history->btnDelete->click();
+    EXPECT_EQ(history->MainGrid->rowCount(), 0);
+    messages.answers = {forms::mrOk};
+    history->btnDelete->click();
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("没有当期的固定资产变更凭证。"))) << messages.all().toStdString();
+    history->btnVoucher->click();
+    EXPECT_TRUE(messages.all().endsWith(QStringLiteral("此固定资产没有对应凭证。"))) << messages.all().toStdString();
+    history->close();
+
+    dm().tables().setSysOption(96, false);
+    assets::AssetHistory off(services, lathe, u'C');
+    EXPECT_FALSE(off.openVoucher(0));
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("财务控制中不能自动接收固定资产产生的凭证，因此不能查看凭证！")));
+}
+
+// The impairment list: the period's checks before the card, a provision
+// of 200 saved by the card with its voucher, its history and delete.
+TEST_P(AssetDepreciation, TheImpairmentListChecksSavesAndTakesBack)
+{
+    assets::TfrmFixDevalue* window = assets::ShowFixDevalue(dm());
+    ASSERT_EQ(window->GdgFix->rowCount(), 1);
+    EXPECT_EQ(window->GdgFix->item(0, 4)->text(), "0.00");
+    window->BtnDevalue->click();
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("此固定资产没有计提折旧!"))) << messages.all().toStdString();
+
+    forms::FrameworkServices services(dm());
+    assets::DepreciationList list(services);
+    ASSERT_TRUE(list.load());
+    ASSERT_GT(list.run(), 0) << messages.all().toStdString();
+    bool shown = false;
+    whenModal<assets::TfrmFixDevalueCard>([&](assets::TfrmFixDevalueCard& card) {
+        shown = true;
+        EXPECT_EQ(card.mkOriTotal->text(), "10000");
+        card.REditLess->setText(QStringLiteral("200"));
+        EXPECT_EQ(card.mkNetValue->text(), "9466.67");
+        card.bbYes->click();
+        EXPECT_EQ(card.result(), QDialog::Accepted) << messages.all().toStdString();
+    });
+    window->BtnDevalue->click();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(window->GdgFix->item(0, 4)->text(), "200.00");
+    EXPECT_EQ(value(QStringLiteral("SELECT CrAmt FROM Pz_AcBal WHERE Period = 2 AND acid = '") + acct::k1603 + u'\''), 200LL * 10000);
+    window->BtnDevalue->click();
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("此固定资产本期间及以后期间有变更或减值不能再做!"))) << messages.all().toStdString();
+
+    assets::TFixChangeHistoryNew* history = assets::ShowFixDevalueHistory(dm(), lathe);
+    ASSERT_EQ(history->MainGrid->rowCount(), 1);
+    EXPECT_EQ(history->MainGrid->item(0, 0)->text(), "减值");
+    EXPECT_EQ(history->MainGrid->item(0, 3)->text(), "2");
+    EXPECT_EQ(history->MainGrid->item(0, 6)->text(), "200.00");
+    messages.answers = {forms::mrOk};
+    history->btnDelete->click();
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("当期固定资产减值删除成功!"))) << messages.all().toStdString();
+    EXPECT_EQ(history->MainGrid->rowCount(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT LES_GD FROM D_Gdmx")), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT CrAmt FROM Pz_AcBal WHERE Period = 2 AND acid = '") + acct::k1603 + u'\''), 0);
+    history->close();
+    window->reload();
+    EXPECT_EQ(window->GdgFix->item(0, 4)->text(), "0.00");
+
+    // A record of an earlier year in a later period number refuses it too.
+    run(QStringLiteral("INSERT INTO D_BG (F_code, CHG_lx, year, period) VALUES (%1, 'C', 2025, 5)").arg(lathe));
+    window->BtnDevalue->click();
+    EXPECT_TRUE(messages.all().endsWith(QStringLiteral("此固定资产本会计期间之后有固定资产折旧,不能再做变更和减值!")))
+        << messages.all().toStdString();
+    window->close();
+}
+
+// An asset that is not depreciated skips the period's check: its card
+// opens before any run.
+TEST_P(AssetDepreciation, AnAssetNotDepreciatedIsImpairedWithoutTheRun)
+{
+    run(QStringLiteral("UPDATE D_Gdmx SET doGDBM = 0"));
+    assets::TfrmFixDevalue* window = assets::ShowFixDevalue(dm());
+    bool shown = false;
+    whenModal<assets::TfrmFixDevalueCard>([&](assets::TfrmFixDevalueCard& card) {
+        shown = true;
+        card.reject();
+    });
+    window->BtnDevalue->click();
+    EXPECT_TRUE(shown) << messages.all().toStdString();
+    window->close();
+}
+
+// The depreciation table of February against the card, in its window and
+// after the lathe's decrease in February; nothing in March.
+TEST_P(AssetDepreciation, TheDepreciationTableShowsThePeriodsRows)
+{
+    run(QStringLiteral("UPDATE D_Gdmx SET Month_Rate = 33300")); // 3.33 %, as the card's window stores it
+    forms::FrameworkServices services(dm());
+    assets::DepreciationList list(services);
+    ASSERT_TRUE(list.load());
+    ASSERT_GT(list.run(), 0) << messages.all().toStdString();
+    const QStringList expected = {"1", "GD-001", "车床", "2026/01/10", "1", "60", "10000", "0", "3.33", "333.33", "333.33", "333.33"};
+    const QStringList total = {"", "", "合    计", "", "", "60", "10000", "0", "", "333.33", "333.33", "333.33"};
+    bool shown = false;
+    whenModal<assets::TfrmFixInput>([](assets::TfrmFixInput& d) { d.bbOk->click(); });
+    whenModal<assets::TfrmFixReport>([&](assets::TfrmFixReport& w) {
+        shown = true;
+        EXPECT_EQ(w.lblPeriod->text(), "会计期间:2");
+        ASSERT_EQ(w.sdgFix->rowCount(), 2);
+        for (int c = 0; c < expected.size(); ++c) {
+            EXPECT_EQ(w.sdgFix->item(0, c)->text(), expected.at(c)) << c;
+            EXPECT_EQ(w.sdgFix->item(1, c)->text(), total.at(c)) << c;
+        }
+        w.btnExit->click();
+    });
+    assets::ShowFixReport(dm(), u'D');
+    EXPECT_TRUE(shown);
+
+    const int scrapped = exec(QStringLiteral("G_new_base1"), {{"@szDbName", "A"}, {"@szwh_mc", "报废"}, {"@lntype", 1}});
+    assets::AssetDecrease decrease(services);
+    ASSERT_TRUE(decrease.chooseAsset(lathe)) << messages.all().toStdString();
+    decrease.modeId = scrapped;
+    ASSERT_TRUE(decrease.save()) << messages.all().toStdString();
+    assets::FixReport table(services, u'D');
+    table.fill({2, 1, QString()});
+    ASSERT_EQ(table.rows().size(), 2) << "decreased in the period it is listed in";
+    EXPECT_EQ(table.rows().at(0), expected);
+    table.fill({3, 1, QString()});
+    ASSERT_EQ(table.rows().size(), 1) << "only the total row";
+    EXPECT_EQ(table.rows().at(0).at(9), "0");
+}
+
+// The cumulative workload of an opening asset of the workload method that
+// came with 100 units used: 10, 20 and 30 units in January to March.
+TEST_P(AssetDepreciation, TheWorkloadReportAddsUpThePeriods)
+{
+    const int category = exec(QStringLiteral("G_new_base1"), {{"@szDbName", "C"}, {"@szwh_mc", "机器"}, {"@lntype", 0}});
+    ASSERT_GT(category, 0);
+    const int truck = exec(QStringLiteral("G_Newmx"),
+                           {{"@szType", "A"},
+                            {"@acode", "GD-002"},
+                            {"@Date", "2025-12-01"},
+                            {"@wh_mc", "卡车"},
+                            {"@Fixdataid", category},
+                            {"@DepartmentID", 1},
+                            {"@O_total", 10000},
+                            {"@WL_val", 10000},
+                            {"@Degtion", "工作量法"},
+                            {"@P_mon", 1000},
+                            {"@A_mon", 100},
+                            {"@Depacid", acct::k6602},
+                            {"@isStart", 0},
+                            {"@doGDBM", 1}});
+    ASSERT_GT(truck, 0);
+    for (int period = 1; period <= 3; ++period)
+        run(QStringLiteral("INSERT INTO D_GZL (F_Code, Year, Period, Qty) VALUES (%1, 2026, %2, %3)")
+                .arg(truck)
+                .arg(period)
+                .arg(qint64(period) * 10 * 100000000LL));
+    forms::FrameworkServices services(dm());
+    assets::FixReport report(services, u'L');
+    struct Case {
+        const char* what;
+        assets::FixReportConditions conditions;
+        QList<QStringList> rows;
+    };
+    const QStringList totalOf60 = {"", "", "合    计", "", "", "60", ""};
+    const Case cases[] = {
+        {"periods 1 to 3",
+         {1, 3, QString()},
+         {{"1", "1", "GD-002", "卡车", "1000", "10", "110"},
+          {"2", "2", "GD-002", "卡车", "1000", "20", "130"},
+          {"3", "3", "GD-002", "卡车", "1000", "30", "160"},
+          totalOf60}},
+        {"periods 2 to 2", {2, 2, QString()}, {{"1", "2", "GD-002", "卡车", "1000", "20", "130"}, {"", "", "合    计", "", "", "20", ""}}},
+        {"its category", {1, 3, QString::number(category)}, {}},
+        {"category 0 is every one", {1, 3, QStringLiteral("0")}, {}},
+        {"another category", {1, 3, QString::number(category + 100)}, {{"", "", "合    计", "", "", "0", ""}}},
+    };
+    for (const Case& c : cases) {
+        report.fill(c.conditions);
+        const QList<QStringList> expected = c.rows.isEmpty() ? cases[0].rows : c.rows;
+        EXPECT_EQ(report.rows(), expected) << c.what;
+    }
+    EXPECT_EQ(report.periodText(), "1 至 3");
 }

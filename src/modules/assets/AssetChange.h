@@ -32,4 +32,14 @@ private:
     qint64 m_voucher = 0;
 };
 
+// The checks before a change or an impairment of an asset in the current
+// period; true when it is refused (the message shown). The period's: an
+// asset with life left must have been depreciated in the period (one that
+// came in it or was not depreciated is refused). The later records': none
+// of the kind from the period on in the year, none of any kind after it.
+bool refusedForPeriodDepreciation(forms::FrameworkServices& services, qint64 asset);
+bool refusedForLaterChanges(forms::FrameworkServices& services, QChar kind, int period, qint64 asset);
+// Whether the asset is depreciated (its "不记提折旧" unchecked).
+bool assetDepreciates(forms::FrameworkServices& services, qint64 asset);
+
 } // namespace ledra::assets

@@ -1,6 +1,7 @@
 #include "modules/assets/TFrmFixChangeNew.h"
 
 #include "modules/assets/AssetMessages.h"
+#include "modules/assets/TFixChangeHistoryNew.h"
 #include "modules/assets/TFrmFixListNew.h"
 #include "modules/assets/TfrmFixAddEdit.h"
 #include "session/TdmClient.h"
@@ -91,15 +92,27 @@ TFrmFixChangeNew::TFrmFixChangeNew(client::TdmClient& dm, QWidget* parent)
     auto* layout = new QVBoxLayout(pnlEntry);
     auto* tools = new QHBoxLayout;
     btnChange = new QPushButton(QStringLiteral("变更(&C)"), pnlEntry);
+    btnHistory = new QPushButton(QStringLiteral("变更历史(&H)"), pnlEntry);
     btnExit = new QPushButton(QStringLiteral("退出(&E)"), pnlEntry);
     tools->addWidget(btnChange);
+    tools->addWidget(btnHistory);
     tools->addWidget(btnExit);
     tools->addStretch();
     layout->addLayout(tools);
     MainGrid = makeReportGrid(pnlEntry);
     layout->addWidget(MainGrid);
     connect(btnChange, &QPushButton::clicked, this, &TFrmFixChangeNew::AcChangeExecute);
+    connect(btnHistory, &QPushButton::clicked, this, &TFrmFixChangeNew::AcHistoryExecute);
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
+    reload();
+}
+
+void TFrmFixChangeNew::AcHistoryExecute()
+{
+    const int row = MainGrid->currentRow();
+    if (row < 0 || row >= m_report.rows().size())
+        return;
+    ShowFixChangeHistory(services().dataModule(), m_report.rows().at(row).asset);
     reload();
 }
 

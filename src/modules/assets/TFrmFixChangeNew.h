@@ -33,16 +33,18 @@ private:
 };
 
 // The change list ("固定资产变更"): the assets on the books from "G_LB";
-// "变更(&C)" opens the change card of the current asset and reloads.
+// "变更(&C)" opens the change card of the current asset and reloads,
+// "变更历史(&H)" its change history.
 class TFrmFixChangeNew : public forms::TfrmMDIParent {
     Q_OBJECT
 public:
     explicit TFrmFixChangeNew(client::TdmClient& dm, QWidget* parent = nullptr);
     void reload();
     void AcChangeExecute();
+    void AcHistoryExecute();
 
     QTableWidget* MainGrid = nullptr;
-    QPushButton *btnChange = nullptr, *btnExit = nullptr;
+    QPushButton *btnChange = nullptr, *btnHistory = nullptr, *btnExit = nullptr;
 
 private:
     AssetListReport m_report;
