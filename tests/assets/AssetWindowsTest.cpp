@@ -18,6 +18,7 @@
 #include "modules/assets/TfrmFixBasic.h"
 #include "modules/assets/TfrmFixDecEdit.h"
 #include "modules/assets/TfrmFixDevalue.h"
+#include "modules/assets/SubEquipmentGrid.h"
 #include "modules/assets/TfrmFixInput.h"
 #include "modules/assets/TfrmFixReport.h"
 #include "modules/assets/TFixChangeHistoryNew.h"
@@ -615,7 +616,7 @@ TEST_P(AssetDepreciation, TheChangeWindowChangesTheLife)
     whenModal<assets::TfrmFixChangeCard>([&](assets::TfrmFixChangeCard& card) {
         EXPECT_EQ(card.mkOriTotal->text(), "10000");
         card.mkPMonth->setText(QStringLiteral("72"));
-        messages.answers = {forms::mrOk};
+        messages.answers = {forms::mrOk, forms::mrOk}; // the change, then the sub-equipment
         card.bbYes->click();
         EXPECT_EQ(card.result(), QDialog::Accepted) << messages.all().toStdString();
     });
@@ -1006,4 +1007,87 @@ TEST_P(AssetDepreciation, TheWorkloadReportAddsUpThePeriods)
         EXPECT_EQ(report.rows(), expected) << c.what;
     }
     EXPECT_EQ(report.periodText(), "1 至 3");
+}
+
+// The card's sub-equipment: each cell put into its form when left, a name
+// twice refused, the rows stored with the card and shown again.
+TEST_P(AssetDepreciation, TheCardKeepsItsSubEquipment)
+{
+    const int inUse = exec(QStringLiteral("G_new_base1"), {{"@szDbName", "U"}, {"@szwh_mc", "在用"}, {"@lntype", 0}});
+    run(QStringLiteral("UPDATE D_Gdmx SET StateID = %1").arg(inUse));
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE SubName = 'Period'")); // January, as the lathe came
+    dm().login().LoginDate = QDate(2026, 1, 20);
+    assets::TfrmFixAddEdit window(dm(), lathe, false, false);
+    assets::SubEquipmentGrid& grid = *window.subGrid;
+    const int rows = grid.rowCount();
+    const auto type = [&](int row, int column, const QString& text) {
+        grid.setItem(row, column, new QTableWidgetItem(text));
+        return grid.leaveCell(row, column);
+    };
+    const auto cell = [&](int row, int column) { return grid.item(row, column) ? grid.item(row, column)->text() : QString(); };
+    ASSERT_TRUE(type(0, 0, QStringLiteral("电机")));
+    EXPECT_EQ(cell(0, 3), "0");
+    EXPECT_EQ(cell(0, 4), "0.00");
+    EXPECT_EQ(cell(0, 5), "2026/01/20");
+    EXPECT_EQ(grid.rowCount(), rows + 1);
+    struct Case {
+        int column;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {{3, "2.50000", "2.5"}, {4, "1200.456", "1200.46"}, {5, "明天", "2026/01/20"}, {5, "2026-1-5", "2026/01/05"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(type(0, c.column, QString::fromUtf8(c.typed)));
+        EXPECT_EQ(cell(0, c.column).toStdString(), c.shown) << c.typed;
+    }
+    EXPECT_FALSE(type(1, 0, QStringLiteral(" 电机 "))) << "the same name trimmed";
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("设备名称不能相同！"))) << messages.all().toStdString();
+    ASSERT_TRUE(type(1, 0, QStringLiteral("刀架")));
+    window.bbYesClick();
+    ASSERT_EQ(window.result(), QDialog::Accepted) << messages.all().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_fssj")), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT Total FROM D_fssj WHERE wh_mc = '电机'")), 12004600);
+
+    assets::TfrmFixAddEdit shown(dm(), lathe, true, false);
+    EXPECT_EQ(shown.subGrid->item(0, 0)->text(), "电机");
+    EXPECT_EQ(shown.subGrid->item(0, 4)->text(), "1200.46");
+    EXPECT_EQ(shown.subGrid->item(0, 5)->text(), "2026/01/05");
+    EXPECT_EQ(shown.subGrid->item(1, 0)->text(), "刀架");
+    EXPECT_EQ(shown.subGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+// The change card sets the department and an expense account, and
+// rewrites the sub-equipment only after its question.
+TEST_P(AssetDepreciation, TheChangeCardMovesTheAssetAndItsSubEquipment)
+{
+    run(QStringLiteral("UPDATE Pz_KMDB SET acid = '%1' WHERE dbxm_mcEn = 'Overhead_Expenses_ID'").arg(acct::k6602));
+    run(QStringLiteral("INSERT INTO D_fssj (dcode, LineNo, wh_mc) VALUES (%1, 1, '电机')").arg(lathe));
+    forms::FrameworkServices services(dm());
+    assets::DepreciationList list(services);
+    ASSERT_TRUE(list.load());
+    ASSERT_GT(list.run(), 0) << messages.all().toStdString();
+    assets::TfrmFixChangeCard card(dm(), lathe);
+    ASSERT_TRUE(card.loaded());
+    EXPECT_EQ(card.cbxDept->currentText(), "销售部");
+    EXPECT_EQ(card.subGrid->item(0, 0)->text(), "电机");
+    EXPECT_FALSE(card.chooseAccount(acct::k1601, QStringLiteral("1601 固定资产")));
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("你必须选择管理费用、营业费用、制造费用或者其他业务支出科目！")));
+    EXPECT_EQ(card.mkDepatype->text(), "");
+    ASSERT_TRUE(card.chooseAccount(acct::k6602, QStringLiteral("6602 管理费用")));
+    card.cbxDept->setCurrentIndex(0); // no department
+    card.subGrid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("新电机")));
+
+    // The change asked and saved (no new book value: no voucher), the sub-equipment not.
+    messages.answers = {forms::mrOk, forms::mrOk, forms::mrCancel};
+    card.bbYesClick();
+    EXPECT_NE(card.result(), QDialog::Accepted) << "the card stays open";
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_BG")), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT DepartmentID FROM D_Gdmx")), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_fssj WHERE wh_mc = '电机'")), 1);
+    messages.answers = {forms::mrOk, forms::mrOk, forms::mrOk};
+    card.bbYesClick();
+    EXPECT_EQ(card.result(), QDialog::Accepted) << messages.all().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_BG")), 2) << "saving again makes a second record";
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_fssj WHERE wh_mc = '新电机'")), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_fssj")), 1);
 }

@@ -271,7 +271,14 @@ bool AssetCard::save()
     m_loadedInitial = f.initialValue;
     m_loadedAccumulated = f.accumulated;
     m_loadedMode = f.modeId;
-    // The sub-equipment rewritten; a refused row ends the rows.
+    writeSubEquipment();
+    m_result = {m_id, f.code.trimmed().left(30), f.name.trimmed().left(30), m_opening ? 0 : m_services.GetAccPeriod()};
+    return true;
+}
+
+void AssetCard::writeSubEquipment()
+{
+    const AssetCardFields& f = fields;
     const QStringList subNames = {QStringLiteral("@cType"), QStringLiteral("@dcode"),    QStringLiteral("@wh_mc"),
                                   QStringLiteral("@GG"),    QStringLiteral("@units"),    QStringLiteral("@Qty"),
                                   QStringLiteral("@Total"), QStringLiteral("@Userdate"), QStringLiteral("@Notes")};
@@ -291,8 +298,35 @@ bool AssetCard::save()
             == -1)
             break;
     }
-    m_result = {m_id, f.code.trimmed().left(30), f.name.trimmed().left(30), m_opening ? 0 : m_services.GetAccPeriod()};
-    return true;
+}
+
+QString subEquipmentCellText(int column, const QString& text, const QDate& loginDate)
+{
+    if (text.trimmed().isEmpty())
+        return text;
+    switch (column) {
+    case 3:
+        return RoundTo4Str(StrToFloat4B(text));
+    case 4:
+        return RoundTo4Str(StrToMoney(text));
+    case 5: {
+        const QDate d = QDate::fromString(text.trimmed().left(10).replace(u'/', u'-'), QStringLiteral("yyyy-M-d"));
+        return (d.isValid() ? d : loginDate).toString(QStringLiteral("yyyy/MM/dd"));
+    }
+    default:
+        return text;
+    }
+}
+
+bool subEquipmentNameTaken(const QList<SubEquipment>& rows, int row)
+{
+    const QString name = rows.value(row).name.trimmed();
+    if (name.isEmpty())
+        return false;
+    for (int i = 0; i < rows.size(); ++i)
+        if (i != row && rows.at(i).name.trimmed() == name)
+            return true;
+    return false;
 }
 
 } // namespace ledra::assets

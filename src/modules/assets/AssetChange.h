@@ -22,6 +22,8 @@ public:
     // "保存" after the question: true when the change record is written.
     bool save();
     qint64 voucher() const { return m_voucher; }
+    // The sub-equipment of the fields written anew.
+    void saveSubEquipment() { m_card.writeSubEquipment(); }
 
 private:
     bool impairment() const { return m_kind == u'D'; }

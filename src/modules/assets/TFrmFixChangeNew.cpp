@@ -1,6 +1,8 @@
 #include "modules/assets/TFrmFixChangeNew.h"
 
+#include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/assets/AssetMessages.h"
+#include "modules/assets/SubEquipmentGrid.h"
 #include "modules/assets/TFixChangeHistoryNew.h"
 #include "modules/assets/TFrmFixListNew.h"
 #include "modules/assets/TfrmFixAddEdit.h"
@@ -12,6 +14,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -27,8 +30,14 @@ TfrmFixChangeCard::TfrmFixChangeCard(client::TdmClient& dm, qint64 asset, QWidge
     m_loaded = m_change.load();
     const AssetCardFields& f = m_change.fields();
     auto* layout = new QVBoxLayout(pnlEntry);
-    auto* form = new QFormLayout;
-    layout->addLayout(form);
+    auto* tabs = new QTabWidget(pnlEntry);
+    auto* page = new QWidget(tabs);
+    auto* form = new QFormLayout(page);
+    tabs->addTab(page, QStringLiteral("固定资产卡片"));
+    subGrid = makeSubEquipmentGrid(dm, services(), false, tabs);
+    subGrid->setRows(f.subEquipment);
+    tabs->addTab(subGrid, QStringLiteral("附属设备"));
+    layout->addWidget(tabs);
     const auto edit = [&](const QString& caption, const QString& value) {
         auto* e = new QLineEdit(value, pnlEntry);
         form->addRow(caption, e);
@@ -38,6 +47,9 @@ TfrmFixChangeCard::TfrmFixChangeCard(client::TdmClient& dm, qint64 asset, QWidge
     auto* name = edit(QStringLiteral("固定资产名称:"), f.name);
     code->setReadOnly(true);
     name->setReadOnly(true);
+    cbxDept = new QComboBox(pnlEntry);
+    form->addRow(QStringLiteral("所属部门:"), cbxDept);
+    fillDepartmentCombo(cbxDept, dm, f.departmentRec);
     cbxState = new QComboBox(pnlEntry);
     form->addRow(QStringLiteral("使用状况:"), cbxState);
     mkOriTotal = edit(QStringLiteral("入账原值:"), f.initialValue);
@@ -53,6 +65,19 @@ TfrmFixChangeCard::TfrmFixChangeCard(client::TdmClient& dm, qint64 asset, QWidge
     chkNoDepreciation = new QCheckBox(QStringLiteral("不记提折旧:"), pnlEntry);
     chkNoDepreciation->setChecked(!f.depreciate);
     form->addRow(chkNoDepreciation);
+    auto* account = new QHBoxLayout;
+    mkDepatype = new QLineEdit(f.depreciationAccountName, pnlEntry);
+    mkDepatype->setReadOnly(true);
+    sbMub = new QPushButton(QStringLiteral("..."), pnlEntry);
+    account->addWidget(mkDepatype);
+    account->addWidget(sbMub);
+    form->addRow(QStringLiteral("对应折旧科目:"), account);
+    connect(sbMub, &QPushButton::clicked, this, [this] {
+        accounts::TAtypeBase chosen;
+        if (accounts::SelectAccount(services().dataModule(), QStringLiteral("0000000000"), mkDepatype->text(), chosen, 0, false, false,
+                                    QString(), false, this))
+            chooseAccount(chosen.dataid, chosen.aCode.trimmed() + u' ' + chosen.wh_mc.trimmed());
+    });
     fillBaseCombo(cbxState, services(), u'U', -1, f.stateId);
     auto* buttons = new QHBoxLayout;
     bbYes = new QPushButton(QStringLiteral("保存(&S)"), pnlEntry);
@@ -70,6 +95,9 @@ void TfrmFixChangeCard::bbYesClick()
     if (!confirmed(QStringLiteral("请确认是否需要保存该变更信息！")))
         return;
     AssetCardFields& f = m_change.fields();
+    f.departmentRec = cbxDept->currentData().toLongLong();
+    f.departmentName = cbxDept->currentText();
+    f.subEquipment = subGrid->rows();
     f.stateId = cbxState->currentData().toLongLong();
     f.initialValue = mkOriTotal->text();
     f.salvageRate = mkPvalrate->text();
@@ -77,8 +105,32 @@ void TfrmFixChangeCard::bbYesClick()
     f.method = cbxDeptype->currentText();
     f.life = mkPMonth->text();
     f.depreciate = !chkNoDepreciation->isChecked();
-    if (m_change.save())
-        accept();
+    if (!m_change.save())
+        return;
+    // The record stands; the sub-equipment only after its own question.
+    if (!confirmed(QStringLiteral("如果你修改了附属设备，保存后将不能恢复到以前的状态。请确认需要保存附属设备！")))
+        return;
+    m_change.saveSubEquipment();
+    accept();
+}
+
+bool TfrmFixChangeCard::chooseAccount(const QString& id, const QString& text)
+{
+    client::TdmClient& dm = services().dataModule();
+    AssetCardFields& f = m_change.fields();
+    for (const char* project : {"Business_Expense_ID", "Overhead_Expenses_ID", "ZHIZAO_ID", "QTYWZC_ID"}) {
+        const QString expense = dm.GetProjectSubjectId(QString::fromLatin1(project)).trimmed();
+        if (!expense.isEmpty() && id.left(10) == expense.left(10)) {
+            f.depreciationAccount = id;
+            f.depreciationAccountName = text;
+            mkDepatype->setText(text);
+            return true;
+        }
+    }
+    f.depreciationAccount.clear();
+    f.depreciationAccountName.clear();
+    mkDepatype->clear();
+    return refused(QStringLiteral("你必须选择管理费用、营业费用、制造费用或者其他业务支出科目！"));
 }
 
 TFrmFixChangeNew::TFrmFixChangeNew(client::TdmClient& dm, QWidget* parent)

@@ -2,9 +2,11 @@
 
 #include "common/assets/Depreciation.h"
 #include "common/format/NumberFormat.h"
+#include "common/format/NumberRead.h"
 #include "common/routines/NumberParsers.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/assets/FixBaseList.h"
+#include "modules/assets/SubEquipmentGrid.h"
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
 
@@ -16,6 +18,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
 namespace ledra::assets {
@@ -30,6 +33,22 @@ void fillBaseCombo(QComboBox* box, forms::FrameworkServices& services, QChar kin
     box->setCurrentIndex(std::max(0, box->findData(chosen)));
 }
 
+void fillDepartmentCombo(QComboBox* box, client::TdmClient& dm, qint64 chosen)
+{
+    client::ClientDataSet departments(QStringLiteral("cdsDept"));
+    box->addItem(QString(), 0);
+    if (dm.OpenSQLData(QStringLiteral("AssetCard.Departments"), departments))
+        for (departments.first(); !departments.eof(); departments.next())
+            box->addItem(departments.fieldByName(u"wh_mc").asString().trimmed(), departments.fieldByName(u"Rec").asInteger());
+    box->setCurrentIndex(std::max(0, box->findData(chosen)));
+}
+
+SubEquipmentGrid* makeSubEquipmentGrid(client::TdmClient& dm, forms::FrameworkServices& services, bool readOnly, QWidget* parent)
+{
+    const int rows = StrToIntSafe(dm.ReadSysValueCW(QStringLiteral("billrow")));
+    return new SubEquipmentGrid(rows - 1, readOnly, services.GetLoginDate(), parent);
+}
+
 TfrmFixAddEdit::TfrmFixAddEdit(client::TdmClient& dm, qint64 id, bool readOnly, bool opening, QWidget* parent)
     : TfrmDialogParent(dm, parent)
     , m_card(services(), id, readOnly, opening)
@@ -40,8 +59,13 @@ TfrmFixAddEdit::TfrmFixAddEdit(client::TdmClient& dm, qint64 id, bool readOnly, 
     if (id != 0)
         m_card.load();
     auto* layout = new QVBoxLayout(pnlEntry);
-    auto* form = new QFormLayout;
-    layout->addLayout(form);
+    auto* tabs = new QTabWidget(pnlEntry);
+    auto* page = new QWidget(tabs);
+    auto* form = new QFormLayout(page);
+    tabs->addTab(page, QStringLiteral("固定资产卡片"));
+    subGrid = makeSubEquipmentGrid(dm, services(), readOnly, tabs);
+    tabs->addTab(subGrid, QStringLiteral("附属设备"));
+    layout->addWidget(tabs);
     const auto edit = [&](const QString& caption, int maxLength) {
         auto* e = new QLineEdit(pnlEntry);
         if (maxLength > 0)
@@ -103,12 +127,7 @@ TfrmFixAddEdit::TfrmFixAddEdit(client::TdmClient& dm, qint64 id, bool readOnly, 
     fillBaseCombo(cbxType, services(), u'C', -1, f.categoryId);
     fillBaseCombo(cbxMode, services(), u'A', 0, f.modeId);
     fillBaseCombo(cbxState, services(), u'U', -1, f.stateId);
-    client::ClientDataSet departments(QStringLiteral("cdsDept"));
-    cbxDept->addItem(QString(), 0);
-    if (dm.OpenSQLData(QStringLiteral("AssetCard.Departments"), departments))
-        for (departments.first(); !departments.eof(); departments.next())
-            cbxDept->addItem(departments.fieldByName(u"wh_mc").asString().trimmed(), departments.fieldByName(u"Rec").asInteger());
-    cbxDept->setCurrentIndex(std::max(0, cbxDept->findData(f.departmentRec)));
+    fillDepartmentCombo(cbxDept, dm, f.departmentRec);
     toFields();
     for (QLineEdit* e : {mkOriTotal, mkHisdep, REditLess, mkPvalrate, mkPvalue, mkPMonth, mkAMonth})
         connect(e, &QLineEdit::textEdited, this, &TfrmFixAddEdit::recalc);
@@ -142,6 +161,7 @@ void TfrmFixAddEdit::toFields()
     mkPMonth->setText(f.life);
     mkAMonth->setText(f.used);
     mkAccount->setText(f.depreciationAccountName);
+    subGrid->setRows(f.subEquipment);
     dtpDate->setDate(f.entryDate);
     chkNoDepreciation->setChecked(!f.depreciate);
     cbxDeptype->setCurrentIndex(std::max(0, cbxDeptype->findText(f.method)));
@@ -173,6 +193,7 @@ void TfrmFixAddEdit::fromFields()
     f.entryDate = dtpDate->date();
     f.depreciate = !chkNoDepreciation->isChecked();
     f.method = cbxDeptype->currentText();
+    f.subEquipment = subGrid->rows();
 }
 
 // The net and salvage values follow the initial value, accumulated

@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace ledra::assets {
 
+class SubEquipmentGrid;
+
 // The asset card window: its fields over AssetCard, the monthly rate and
 // amount kept in step with what is typed, "确定" saving through the card.
 class TfrmFixAddEdit : public forms::TfrmDialogParent {
@@ -29,6 +31,7 @@ public:
     QCheckBox* chkNoDepreciation = nullptr;
     QLabel *mkMonthrate = nullptr, *mkMonthdep = nullptr;
     QPushButton *btnAccount = nullptr, *bbYes = nullptr, *bbCancel = nullptr;
+    SubEquipmentGrid* subGrid = nullptr;
 
 private:
     void toFields();
@@ -40,6 +43,12 @@ private:
 // A combo box of a base list (FixBaseList's kind and filter; the id as the
 // item's data), the record `chosen` selected.
 void fillBaseCombo(QComboBox* box, forms::FrameworkServices& services, QChar kind, int filter, qint64 chosen);
+
+// A combo box of the departments a card may name (their record numbers as
+// the items' data), the department `chosen` selected.
+void fillDepartmentCombo(QComboBox* box, client::TdmClient& dm, qint64 chosen);
+// The sub-equipment grid of a card, its rows from the finance value "billrow".
+SubEquipmentGrid* makeSubEquipmentGrid(client::TdmClient& dm, forms::FrameworkServices& services, bool readOnly, QWidget* parent);
 
 // "OpenFixAssetCard": the card modally; what it saved.
 TFixCardResult OpenFixAssetCard(client::TdmClient& dm, qint64 id, bool readOnly, bool opening);
