@@ -20,12 +20,15 @@
 #include "modules/assets/TfrmFixDevalue.h"
 #include "modules/assets/SubEquipmentGrid.h"
 #include "modules/assets/TfrmFixInput.h"
+#include "forms/print/core/PrintData.h"
+#include "print/PrintReport.h"
 #include "modules/assets/TfrmFixReport.h"
 #include "modules/assets/TFixChangeHistoryNew.h"
 #include "modules/assets/TfrmFixWork.h"
 #include "session/TdmClient.h"
 #include "support/LedgerBooks.h"
 
+#include <QtPrintSupport/QPrinter>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -1090,4 +1093,49 @@ TEST_P(AssetDepreciation, TheChangeCardMovesTheAssetAndItsSubEquipment)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_BG")), 2) << "saving again makes a second record";
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_fssj WHERE wh_mc = '新电机'")), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_fssj")), 1);
+}
+
+// The card and the depreciation table print: their heads and bodies reach
+// the print layer (no printer here: it offers the PDF file).
+TEST_P(AssetDepreciation, TheCardAndTheTablePrintTheirHeadsAndRows)
+{
+    run(QStringLiteral("INSERT INTO D_fssj (dcode, LineNo, wh_mc, Qty, Total) VALUES (%1, 1, '电机', 200000000, 12000000)").arg(lathe));
+    int offered = 0;
+    print::interaction().printerAvailable = [] { return false; };
+    print::interaction().choosePrinter = [&](QWidget*, QPrinter&) {
+        ++offered;
+        return false;
+    };
+    const auto head = [](const char* name) {
+        return forms::PrintHeadData().value(0, forms::PrintHeadData().fieldIndex(QString::fromUtf8(name))).toString();
+    };
+    const auto body = [](int row, const char* name) {
+        return forms::PrintBodyData().value(row, forms::PrintBodyData().fieldIndex(QString::fromUtf8(name))).toString().trimmed();
+    };
+    {
+        assets::TfrmFixAddEdit card(dm(), lathe, true, false);
+        card.BitBtn2->click();
+    }
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(head("表名"), "固定资产卡片");
+    EXPECT_EQ(head("固定资产编号:"), "GD-001");
+    EXPECT_EQ(head("月折旧额:"), "333.33");
+    EXPECT_EQ(head("月折旧率:"), "3.33%");
+    EXPECT_EQ(head("不记提折旧:"), "否");
+    EXPECT_EQ(body(0, "设备名称"), "电机");
+    EXPECT_EQ(body(0, "金额"), "1200");
+
+    forms::FrameworkServices services(dm());
+    assets::DepreciationList list(services);
+    ASSERT_TRUE(list.load());
+    ASSERT_GT(list.run(), 0) << messages.all().toStdString();
+    assets::TfrmFixReport table(dm(), u'D');
+    table.fillFor({2, 1, QString()});
+    table.btnPrint->click();
+    print::resetInteraction();
+    EXPECT_EQ(offered, 2);
+    EXPECT_EQ(head("会计期间"), "2");
+    EXPECT_EQ(head("会计年度"), "2026");
+    EXPECT_EQ(body(0, "编号"), "GD-001");
+    EXPECT_EQ(body(0, "本期计提折旧"), "333.33");
 }

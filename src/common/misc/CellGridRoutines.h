@@ -19,6 +19,24 @@ public:
     virtual void clearRow(int row) = 0;
 };
 
+// A string grid over rows of texts held in memory (row 0 the heading), for
+// handing rows that no grid control shows to the routines and the print body.
+class TextRowsGrid : public CellGrid {
+public:
+    explicit TextRowsGrid(QList<QList<QString>> rows)
+        : m_rows(std::move(rows))
+    {
+    }
+    int rowCount() const override { return int(m_rows.size()); }
+    int columnCount() const override { return m_rows.isEmpty() ? 0 : int(m_rows.first().size()); }
+    QString cell(int column, int row) const override { return m_rows.value(row).value(column); }
+    void setCell(int column, int row, const QString& text) override { m_rows[row][column] = text; }
+    void clearRow(int row) override { m_rows[row].fill(QString()); }
+
+private:
+    QList<QList<QString>> m_rows;
+};
+
 // clearRow on every row from 1 to the last; answers false.
 bool ClearGridRows(CellGrid& grid);
 // clearRow on every row, heading included, whose cell in the column equals the text exactly.

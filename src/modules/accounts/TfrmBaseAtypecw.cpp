@@ -353,31 +353,10 @@ TfrmBaseAtypecw* ShowChartOfAccounts(client::TdmClient& dm)
     return window;
 }
 
-namespace {
-
-// The print rows as the string grid the print layer takes.
-class RowsGrid : public CellGrid {
-public:
-    explicit RowsGrid(QList<QStringList> rows)
-        : m_rows(std::move(rows))
-    {
-    }
-    int rowCount() const override { return int(m_rows.size()); }
-    int columnCount() const override { return m_rows.isEmpty() ? 0 : int(m_rows.first().size()); }
-    QString cell(int column, int row) const override { return m_rows.value(row).value(column); }
-    void setCell(int column, int row, const QString& text) override { m_rows[row][column] = text; }
-    void clearRow(int row) override { m_rows[row].fill(QString()); }
-
-private:
-    QList<QStringList> m_rows;
-};
-
-} // namespace
-
 void TfrmBaseAtypecw::printChart()
 {
     try {
-        forms::PrintBodyFromSupGrid(RowsGrid(m_chart.printRows()), false);
+        forms::PrintBodyFromSupGrid(TextRowsGrid(m_chart.printRows()), false);
         forms::SetPrintHead(1, {{QStringLiteral("表名"), 40, QStringLiteral("会计科目")}});
         forms::PrintReport(QStringLiteral("会计科目设置"));
     } catch (const UserError& e) {

@@ -18,6 +18,7 @@ public:
     // Loads the card; false when there is none or it is off the books.
     bool load();
     AssetCardFields& fields() { return m_card.fields; }
+    const AssetCard& card() const { return m_card; }
 
     // "保存" after the question: true when the change record is written.
     bool save();

@@ -1,5 +1,6 @@
 #include "modules/assets/TFixChangeHistoryNew.h"
 
+#include "modules/assets/AssetPrint.h"
 #include "modules/assets/TFrmFixListNew.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -23,8 +24,9 @@ TFixChangeHistoryNew::TFixChangeHistoryNew(client::TdmClient& dm, qint64 asset, 
     auto* tools = new QHBoxLayout;
     btnDelete = new QPushButton(QStringLiteral("删除(&L)"), pnlEntry);
     btnVoucher = new QPushButton(impairment ? QStringLiteral("显示凭证(&S)") : QStringLiteral("凭证(&S)"), pnlEntry);
+    btnPrint = new QPushButton(QStringLiteral("打印(&P)"), pnlEntry);
     btnExit = new QPushButton(QStringLiteral("退出(&E)"), pnlEntry);
-    for (QPushButton* b : {btnDelete, btnVoucher, btnExit})
+    for (QPushButton* b : {btnDelete, btnVoucher, btnPrint, btnExit})
         tools->addWidget(b);
     tools->addStretch();
     layout->addLayout(tools);
@@ -33,6 +35,10 @@ TFixChangeHistoryNew::TFixChangeHistoryNew(client::TdmClient& dm, qint64 asset, 
     connect(btnDelete, &QPushButton::clicked, this, &TFixChangeHistoryNew::AcDelExecute);
     connect(btnVoucher, &QPushButton::clicked, this, &TFixChangeHistoryNew::AcAccountExecute);
     connect(MainGrid, &QTableWidget::cellDoubleClicked, this, &TFixChangeHistoryNew::AcAccountExecute);
+    connect(btnPrint, &QPushButton::clicked, this, [this, impairment] {
+        printAssetGrid(impairment ? QStringLiteral("固定资产减值历史") : QStringLiteral("固定资产变更历史"), captionHead(windowTitle()),
+                       *MainGrid);
+    });
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
     reload();
 }

@@ -22,7 +22,7 @@ public:
     void AcAccountExecute();
 
     QTableWidget* MainGrid = nullptr;
-    QPushButton *btnDelete = nullptr, *btnVoucher = nullptr, *btnExit = nullptr;
+    QPushButton *btnDelete = nullptr, *btnVoucher = nullptr, *btnPrint = nullptr, *btnExit = nullptr;
 
 private:
     void fill();

@@ -2,6 +2,7 @@
 
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/assets/AssetMessages.h"
+#include "modules/assets/AssetPrint.h"
 #include "modules/assets/SubEquipmentGrid.h"
 #include "modules/assets/TFixChangeHistoryNew.h"
 #include "modules/assets/TFrmFixListNew.h"
@@ -82,12 +83,17 @@ TfrmFixChangeCard::TfrmFixChangeCard(client::TdmClient& dm, qint64 asset, QWidge
     auto* buttons = new QHBoxLayout;
     bbYes = new QPushButton(QStringLiteral("保存(&S)"), pnlEntry);
     bbCancel = new QPushButton(QStringLiteral("退出"), pnlEntry);
+    BitBtn2 = new QPushButton(QStringLiteral("打印"), pnlEntry);
     buttons->addStretch();
     buttons->addWidget(bbYes);
     buttons->addWidget(bbCancel);
+    buttons->addWidget(BitBtn2);
     layout->addLayout(buttons);
     connect(bbYes, &QPushButton::clicked, this, &TfrmFixChangeCard::bbYesClick);
     connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BitBtn2, &QPushButton::clicked, this, [this] {
+        printAssetGrid(QStringLiteral("固定资产打印"), cardPrintHead(m_change.fields(), m_change.card().monthly()), *subGrid);
+    });
 }
 
 void TfrmFixChangeCard::bbYesClick()
@@ -145,9 +151,11 @@ TFrmFixChangeNew::TFrmFixChangeNew(client::TdmClient& dm, QWidget* parent)
     auto* tools = new QHBoxLayout;
     btnChange = new QPushButton(QStringLiteral("变更(&C)"), pnlEntry);
     btnHistory = new QPushButton(QStringLiteral("变更历史(&H)"), pnlEntry);
+    btnPrint = new QPushButton(QStringLiteral("打印(&P)"), pnlEntry);
     btnExit = new QPushButton(QStringLiteral("退出(&E)"), pnlEntry);
     tools->addWidget(btnChange);
     tools->addWidget(btnHistory);
+    tools->addWidget(btnPrint);
     tools->addWidget(btnExit);
     tools->addStretch();
     layout->addLayout(tools);
@@ -155,6 +163,7 @@ TFrmFixChangeNew::TFrmFixChangeNew(client::TdmClient& dm, QWidget* parent)
     layout->addWidget(MainGrid);
     connect(btnChange, &QPushButton::clicked, this, &TFrmFixChangeNew::AcChangeExecute);
     connect(btnHistory, &QPushButton::clicked, this, &TFrmFixChangeNew::AcHistoryExecute);
+    connect(btnPrint, &QPushButton::clicked, this, [this] { printAssetGrid(windowTitle(), captionHead(windowTitle()), *MainGrid); });
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
     reload();
 }

@@ -35,7 +35,7 @@ public:
     SubEquipmentGrid* subGrid = nullptr;
     QLineEdit *mkOriTotal = nullptr, *mkPvalrate = nullptr, *mkPvalue = nullptr, *mkPMonth = nullptr;
     QCheckBox* chkNoDepreciation = nullptr;
-    QPushButton *bbYes = nullptr, *bbCancel = nullptr;
+    QPushButton *bbYes = nullptr, *bbCancel = nullptr, *BitBtn2 = nullptr;
 
 private:
     AssetChange m_change;
@@ -54,7 +54,7 @@ public:
     void AcHistoryExecute();
 
     QTableWidget* MainGrid = nullptr;
-    QPushButton *btnChange = nullptr, *btnHistory = nullptr, *btnExit = nullptr;
+    QPushButton *btnChange = nullptr, *btnHistory = nullptr, *btnPrint = nullptr, *btnExit = nullptr;
 
 private:
     AssetListReport m_report;

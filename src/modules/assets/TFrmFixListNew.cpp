@@ -1,5 +1,6 @@
 #include "modules/assets/TFrmFixListNew.h"
 
+#include "modules/assets/AssetPrint.h"
 #include "modules/assets/TfrmFixAddEdit.h"
 #include "modules/assets/TfrmFixInput.h"
 #include "session/TdmClient.h"
@@ -24,8 +25,9 @@ TFrmFixListNew::TFrmFixListNew(client::TdmClient& dm, QWidget* parent)
     auto* tools = new QHBoxLayout;
     btnQuery = new QPushButton(QStringLiteral("查询(&Q)"), pnlEntry);
     btnCard = new QPushButton(QStringLiteral("卡片(&C)"), pnlEntry);
+    btnPrint = new QPushButton(QStringLiteral("打印(&P)"), pnlEntry);
     btnExit = new QPushButton(QStringLiteral("退出(&E)"), pnlEntry);
-    for (QPushButton* b : {btnQuery, btnCard, btnExit})
+    for (QPushButton* b : {btnQuery, btnCard, btnPrint, btnExit})
         tools->addWidget(b);
     tools->addStretch();
     layout->addLayout(tools);
@@ -37,6 +39,10 @@ TFrmFixListNew::TFrmFixListNew(client::TdmClient& dm, QWidget* parent)
     connect(btnQuery, &QPushButton::clicked, this, &TFrmFixListNew::AcQueryExecute);
     connect(btnCard, &QPushButton::clicked, this, &TFrmFixListNew::AcCardExecute);
     connect(MainGrid, &QTableWidget::cellDoubleClicked, this, &TFrmFixListNew::AcCardExecute);
+    connect(btnPrint, &QPushButton::clicked, this, [this] {
+        printAssetGrid(windowTitle(), {{windowTitle(), 150, windowTitle()}, {QStringLiteral("会计期间"), 150, Label_Month->text()}},
+                       *MainGrid);
+    });
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
 }
 

@@ -25,7 +25,7 @@ public:
 
     QLabel* Label_Month = nullptr;
     QTableWidget* MainGrid = nullptr;
-    QPushButton *btnQuery = nullptr, *btnCard = nullptr, *btnExit = nullptr;
+    QPushButton *btnQuery = nullptr, *btnCard = nullptr, *btnPrint = nullptr, *btnExit = nullptr;
 
 private:
     AssetListReport m_report;

@@ -5,6 +5,7 @@
 #include "common/format/NumberRead.h"
 #include "common/routines/NumberParsers.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
+#include "modules/assets/AssetPrint.h"
 #include "modules/assets/FixBaseList.h"
 #include "modules/assets/SubEquipmentGrid.h"
 #include "session/ClientDataSet.h"
@@ -118,9 +119,11 @@ TfrmFixAddEdit::TfrmFixAddEdit(client::TdmClient& dm, qint64 id, bool readOnly, 
     auto* buttons = new QHBoxLayout;
     bbYes = new QPushButton(QStringLiteral("确定"), pnlEntry);
     bbCancel = new QPushButton(QStringLiteral("取消"), pnlEntry);
+    BitBtn2 = new QPushButton(QStringLiteral("打印"), pnlEntry);
     buttons->addStretch();
     buttons->addWidget(bbYes);
     buttons->addWidget(bbCancel);
+    buttons->addWidget(BitBtn2);
     layout->addLayout(buttons);
 
     const AssetCardFields& f = m_card.fields;
@@ -142,6 +145,10 @@ TfrmFixAddEdit::TfrmFixAddEdit(client::TdmClient& dm, qint64 id, bool readOnly, 
     });
     connect(bbYes, &QPushButton::clicked, this, &TfrmFixAddEdit::bbYesClick);
     connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BitBtn2, &QPushButton::clicked, this, [this] {
+        fromFields();
+        printAssetGrid(QStringLiteral("固定资产打印"), cardPrintHead(m_card.fields, m_card.monthly()), *subGrid);
+    });
     recalc();
 }
 

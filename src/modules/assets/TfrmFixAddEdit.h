@@ -30,7 +30,7 @@ public:
     QDateEdit* dtpDate = nullptr;
     QCheckBox* chkNoDepreciation = nullptr;
     QLabel *mkMonthrate = nullptr, *mkMonthdep = nullptr;
-    QPushButton *btnAccount = nullptr, *bbYes = nullptr, *bbCancel = nullptr;
+    QPushButton *btnAccount = nullptr, *bbYes = nullptr, *bbCancel = nullptr, *BitBtn2 = nullptr;
     SubEquipmentGrid* subGrid = nullptr;
 
 private:

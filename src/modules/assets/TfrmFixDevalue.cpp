@@ -1,8 +1,11 @@
 #include "modules/assets/TfrmFixDevalue.h"
 
 #include "modules/assets/AssetMessages.h"
+#include "modules/assets/AssetPrint.h"
 #include "modules/assets/TFixChangeHistoryNew.h"
+#include "modules/assets/SubEquipmentGrid.h"
 #include "modules/assets/TFrmFixListNew.h"
+#include "modules/assets/TfrmFixAddEdit.h"
 #include "session/TdmClient.h"
 
 #include <QtGui/QKeyEvent>
@@ -55,9 +58,19 @@ TfrmFixDevalueCard::TfrmFixDevalueCard(client::TdmClient& dm, qint64 asset, QWid
     auto* buttons = new QHBoxLayout;
     bbYes = new QPushButton(QStringLiteral("保存(&S)"), pnlEntry);
     bbCancel = new QPushButton(QStringLiteral("退出"), pnlEntry);
+    BitBtn2 = new QPushButton(QStringLiteral("打印"), pnlEntry);
     buttons->addStretch();
     buttons->addWidget(bbYes);
     buttons->addWidget(bbCancel);
+    buttons->addWidget(BitBtn2);
+    // The card prints with its (read-only) sub-equipment.
+    auto* sub = makeSubEquipmentGrid(dm, services(), true, this);
+    sub->setRows(f.subEquipment);
+    sub->hide();
+    connect(BitBtn2, &QPushButton::clicked, this, [this, sub] {
+        m_change.fields().impairment = REditLess->text().trimmed();
+        printAssetGrid(QStringLiteral("固定资产打印"), cardPrintHead(m_change.fields(), m_change.card().monthly()), *sub);
+    });
     layout->addLayout(buttons);
     // The net value follows the provision typed.
     connect(REditLess, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -105,8 +118,9 @@ TfrmFixDevalue::TfrmFixDevalue(client::TdmClient& dm, QWidget* parent)
     auto* tools = new QHBoxLayout;
     BtnDevalue = new QPushButton(QStringLiteral("减  值"), pnlEntry);
     BtnHistory = new QPushButton(QStringLiteral("减值历史"), pnlEntry);
+    BitBtn2 = new QPushButton(QStringLiteral("打  印"), pnlEntry);
     BitBtn1 = new QPushButton(QStringLiteral("退  出"), pnlEntry);
-    for (QPushButton* b : {BtnDevalue, BtnHistory, BitBtn1})
+    for (QPushButton* b : {BtnDevalue, BtnHistory, BitBtn2, BitBtn1})
         tools->addWidget(b);
     tools->addStretch();
     layout->addLayout(tools);
@@ -115,6 +129,8 @@ TfrmFixDevalue::TfrmFixDevalue(client::TdmClient& dm, QWidget* parent)
     connect(BtnDevalue, &QPushButton::clicked, this, &TfrmFixDevalue::BtnDevalueClick);
     connect(BtnHistory, &QPushButton::clicked, this, &TfrmFixDevalue::BtnHistoryClick);
     connect(GdgFix, &QTableWidget::cellDoubleClicked, this, &TfrmFixDevalue::BtnHistoryClick);
+    connect(BitBtn2, &QPushButton::clicked, this,
+            [this] { printAssetGrid(QStringLiteral("固定资产减值"), captionHead(windowTitle()), *GdgFix); });
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
     // Enter in the grid is "减  值".
     auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), GdgFix, nullptr, nullptr, Qt::WidgetShortcut);

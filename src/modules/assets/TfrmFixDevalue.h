@@ -22,7 +22,7 @@ public:
     void bbYesClick();
 
     QLineEdit *mkOriTotal = nullptr, *mkHisdep = nullptr, *mkPvalue = nullptr, *REditLess = nullptr, *mkNetValue = nullptr;
-    QPushButton *bbYes = nullptr, *bbCancel = nullptr;
+    QPushButton *bbYes = nullptr, *bbCancel = nullptr, *BitBtn2 = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -46,7 +46,7 @@ public:
     static QStringList captions();
 
     QTableWidget* GdgFix = nullptr;
-    QPushButton *BtnDevalue = nullptr, *BtnHistory = nullptr, *BitBtn1 = nullptr;
+    QPushButton *BtnDevalue = nullptr, *BtnHistory = nullptr, *BitBtn2 = nullptr, *BitBtn1 = nullptr;
 
 private:
     qint64 currentAsset() const;

@@ -23,7 +23,8 @@ public:
 
     QLabel* lblPeriod = nullptr;
     QTableWidget* sdgFix = nullptr;
-    QPushButton *btnFilter = nullptr, *btnExit = nullptr;
+    QPushButton *btnFilter = nullptr, *btnPrint = nullptr, *btnExit = nullptr;
+    void sbPrintClick();
 
 private:
     FixReport m_report;
