@@ -2,6 +2,7 @@
 // depreciation mode of the asset list window with its run and reversal
 // against a real server on both engines (the voucher in the ledger).
 #include "basedata/BaseDataFixture.h"
+#include "common/numeric/Decimal.h"
 #include "client/ClientFixture.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
@@ -1138,4 +1139,87 @@ TEST_P(AssetDepreciation, TheCardAndTheTablePrintTheirHeadsAndRows)
     EXPECT_EQ(head("会计年度"), "2026");
     EXPECT_EQ(body(0, "编号"), "GD-001");
     EXPECT_EQ(body(0, "本期计提折旧"), "333.33");
+}
+
+// The lathe's life through the windows: depreciated by the run in
+// February, March and April with each voucher in the ledger; in April its
+// initial value raised by 1000 on the change card and a provision of 500
+// on the impairment card; the list report equal to the card as the tables
+// hold it; then decreased, its voucher in the ledger and off the list.
+TEST_P(AssetDepreciation, TheLathesLifeThroughTheWindows)
+{
+    forms::FrameworkServices services(dm());
+    const auto balance = [&](const char* side, const QString& acid, int period) {
+        return value(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM Pz_AcBal WHERE acid = '%2' AND Period = %3")
+                         .arg(QString::fromLatin1(side), acid)
+                         .arg(period));
+    };
+    const qint64 amount = 3333300; // 333.33
+    const QDate ends[] = {QDate(2026, 2, 28), QDate(2026, 3, 31), QDate(2026, 4, 30)};
+    for (int period = 2; period <= 4; ++period) {
+        run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '%1' WHERE SubName = 'Period'").arg(period));
+        dm().login().LoginDate = ends[period - 2];
+        assets::DepreciationList list(services);
+        ASSERT_TRUE(list.load());
+        ASSERT_GT(list.run(), 0) << period << ": " << messages.all().toStdString();
+        EXPECT_EQ(balance("CrAmt", acct::k1602, period), amount) << period;
+        EXPECT_EQ(balance("DrAmt", acct::k6602, period), amount) << period;
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT LS_dep FROM D_Gdmx")), 3 * amount);
+    EXPECT_EQ(value(QStringLiteral("SELECT A_mon FROM D_Gdmx")), 3);
+
+    whenModal<assets::TfrmFixChangeCard>([&](assets::TfrmFixChangeCard& card) {
+        card.mkOriTotal->setText(QStringLiteral("11000"));
+        messages.answers = {forms::mrOk, forms::mrOk};
+        card.bbYes->click();
+        EXPECT_EQ(card.result(), QDialog::Accepted) << messages.all().toStdString();
+    });
+    assets::TFrmFixChangeNew* changes = assets::ShowFixChange(dm());
+    changes->btnChange->click();
+    changes->close();
+    EXPECT_EQ(balance("DrAmt", acct::k1601, 4), 1000LL * 10000);
+
+    whenModal<assets::TfrmFixDevalueCard>([&](assets::TfrmFixDevalueCard& card) {
+        card.REditLess->setText(QStringLiteral("500"));
+        card.bbYes->click();
+        EXPECT_EQ(card.result(), QDialog::Accepted) << messages.all().toStdString();
+    });
+    assets::TfrmFixDevalue* impairments = assets::ShowFixDevalue(dm());
+    impairments->BtnDevalue->click();
+    EXPECT_EQ(impairments->GdgFix->item(0, 4)->text(), "500.00");
+    impairments->close();
+    EXPECT_EQ(balance("DrAmt", acct::k6701, 4), 500LL * 10000);
+    EXPECT_EQ(balance("CrAmt", acct::k1603, 4), 500LL * 10000);
+
+    // The list report against the card's row and its depreciation rows.
+    whenModal<assets::TfrmFixInput>([](assets::TfrmFixInput& d) { d.bbOk->click(); });
+    assets::TFrmFixListNew* report = assets::ShowFixList(dm());
+    ASSERT_EQ(report->MainGrid->rowCount(), 1);
+    const QStringList captions = assets::AssetListReport::captions();
+    const auto money = [](qint64 units) { return Decimal(units, 4).rescaled(2).toString(); };
+    const auto column = [&](const char* sql) { return money(value(QString::fromUtf8(sql))); };
+    const std::pair<const char*, QString> expected[] = {
+        {"原值", column("SELECT O_total FROM D_Gdmx")},
+        {"总累计折旧", column("SELECT LS_dep FROM D_Gdmx")},
+        {"本年累计折旧", column("SELECT SUM(MDep) FROM D_detail WHERE Year = 2026")},
+        {"减值准备", column("SELECT LES_GD FROM D_Gdmx")},
+        {"净值", column("SELECT O_total - LS_dep - LES_GD FROM D_Gdmx")},
+        {"期初净值", column("SELECT WL_val + (SELECT SUM(MDep) FROM D_detail) FROM D_Gdmx")},
+        {"预计净残值", column("SELECT Pvalue FROM D_Gdmx")},
+    };
+    for (const auto& [caption, figure] : expected)
+        EXPECT_EQ(report->MainGrid->item(0, int(captions.indexOf(QString::fromUtf8(caption))))->text(), figure) << caption;
+    EXPECT_EQ(report->MainGrid->item(0, int(captions.indexOf(QStringLiteral("净值"))))->text(), "9500.01");
+    report->close();
+
+    const int scrapped = exec(QStringLiteral("G_new_base1"), {{"@szDbName", "A"}, {"@szwh_mc", "报废"}, {"@lntype", 1}});
+    assets::AssetDecrease decrease(services);
+    ASSERT_TRUE(decrease.chooseAsset(lathe)) << messages.all().toStdString();
+    decrease.modeId = scrapped;
+    ASSERT_TRUE(decrease.save()) << messages.all().toStdString();
+    EXPECT_EQ(balance("CrAmt", acct::k1601, 4), 11000LL * 10000);
+    EXPECT_EQ(balance("DrAmt", acct::k1602, 4), 3 * amount);
+    EXPECT_EQ(balance("DrAmt", acct::k1606, 4), 11000LL * 10000 - 3 * amount);
+    assets::AssetListReport after(services);
+    EXPECT_FALSE(after.query(0, QString())) << "off the books";
 }
