@@ -1088,8 +1088,10 @@ TEST_P(AssetDepreciation, TheChangeCardMovesTheAssetAndItsSubEquipment)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_BG")), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT DepartmentID FROM D_Gdmx")), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_fssj WHERE wh_mc = '电机'")), 1);
-    messages.answers = {forms::mrOk, forms::mrOk, forms::mrOk};
-    card.bbYesClick();
+    // Escape, then OK on its question: saved as by the button.
+    messages.answers = {forms::mrOk, forms::mrOk, forms::mrOk, forms::mrOk};
+    QTest::keyClick(&card, Qt::Key_Escape);
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("是否保存才编辑的基本信息？"))) << messages.all().toStdString();
     EXPECT_EQ(card.result(), QDialog::Accepted) << messages.all().toStdString();
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_BG")), 2) << "saving again makes a second record";
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_fssj WHERE wh_mc = '新电机'")), 1);

@@ -9,6 +9,7 @@
 #include "modules/assets/TfrmFixAddEdit.h"
 #include "session/TdmClient.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
@@ -118,6 +119,23 @@ void TfrmFixChangeCard::bbYesClick()
         return;
     m_change.saveSubEquipment();
     accept();
+}
+
+void TfrmFixChangeCard::keyPressEvent(QKeyEvent* e)
+{
+    if (focusWidget() != subGrid && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        && !qobject_cast<QPushButton*>(focusWidget())) {
+        focusNextChild();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        if (confirmed(QStringLiteral("是否保存才编辑的基本信息？")))
+            bbYesClick();
+        else
+            reject();
+        return;
+    }
+    TfrmDialogParent::keyPressEvent(e);
 }
 
 bool TfrmFixChangeCard::chooseAccount(const QString& id, const QString& text)

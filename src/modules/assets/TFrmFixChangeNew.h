@@ -37,6 +37,10 @@ public:
     QCheckBox* chkNoDepreciation = nullptr;
     QPushButton *bbYes = nullptr, *bbCancel = nullptr, *BitBtn2 = nullptr;
 
+protected:
+    // Enter moves on; Escape asks whether to save (OK saves, Cancel closes).
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     AssetChange m_change;
     bool m_loaded = false;
