@@ -123,19 +123,9 @@ void TfrmFixChangeCard::bbYesClick()
 
 void TfrmFixChangeCard::keyPressEvent(QKeyEvent* e)
 {
-    if (focusWidget() != subGrid && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        && !qobject_cast<QPushButton*>(focusWidget())) {
-        focusNextChild();
-        return;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        if (confirmed(QStringLiteral("是否保存才编辑的基本信息？")))
-            bbYesClick();
-        else
-            reject();
-        return;
-    }
-    TfrmDialogParent::keyPressEvent(e);
+    const bool enterMoves = focusWidget() != subGrid && !qobject_cast<QPushButton*>(focusWidget());
+    if (!cardKeyTaken(*this, e, enterMoves, [this] { bbYesClick(); }))
+        TfrmDialogParent::keyPressEvent(e);
 }
 
 bool TfrmFixChangeCard::chooseAccount(const QString& id, const QString& text)

@@ -5,12 +5,15 @@
 #include "common/format/NumberRead.h"
 #include "common/routines/NumberParsers.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
+#include "modules/assets/AssetMessages.h"
 #include "modules/assets/AssetPrint.h"
 #include "modules/assets/FixBaseList.h"
 #include "modules/assets/SubEquipmentGrid.h"
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -32,6 +35,22 @@ void fillBaseCombo(QComboBox* box, forms::FrameworkServices& services, QChar kin
     for (const FixBaseList::Record& r : list.records())
         box->addItem(r.name, r.id);
     box->setCurrentIndex(std::max(0, box->findData(chosen)));
+}
+
+bool cardKeyTaken(QDialog& card, QKeyEvent* e, bool enterMoves, const std::function<void()>& save)
+{
+    if (enterMoves && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier); // the focus moves as by Tab
+        QCoreApplication::sendEvent(&card, &tab);
+        return true;
+    }
+    if (e->key() != Qt::Key_Escape)
+        return false;
+    if (confirmed(QStringLiteral("是否保存才编辑的基本信息？")))
+        save();
+    else
+        card.reject();
+    return true;
 }
 
 void fillDepartmentCombo(QComboBox* box, client::TdmClient& dm, qint64 chosen)

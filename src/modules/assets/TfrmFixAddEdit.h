@@ -3,7 +3,10 @@
 #include "forms/base/TfrmDialogParent.h"
 #include "modules/assets/AssetCard.h"
 
+#include <functional>
+
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -49,6 +52,11 @@ void fillBaseCombo(QComboBox* box, forms::FrameworkServices& services, QChar kin
 void fillDepartmentCombo(QComboBox* box, client::TdmClient& dm, qint64 chosen);
 // The sub-equipment grid of a card, its rows from the finance value "billrow".
 SubEquipmentGrid* makeSubEquipmentGrid(client::TdmClient& dm, forms::FrameworkServices& services, bool readOnly, QWidget* parent);
+
+// The keys of an editing card: Enter moves to the next field, Escape asks
+// "是否保存才编辑的基本信息？" (OK runs `save`, Cancel closes the card); true
+// when the key was taken.
+bool cardKeyTaken(QDialog& card, QKeyEvent* e, bool enterMoves, const std::function<void()>& save);
 
 // "OpenFixAssetCard": the card modally; what it saved.
 TFixCardResult OpenFixAssetCard(client::TdmClient& dm, qint64 id, bool readOnly, bool opening);

@@ -92,18 +92,8 @@ void TfrmFixDevalueCard::bbYesClick()
 
 void TfrmFixDevalueCard::keyPressEvent(QKeyEvent* e)
 {
-    if (focusWidget() == REditLess && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
-        focusNextChild();
-        return;
-    }
-    if (focusWidget() == REditLess && e->key() == Qt::Key_Escape) {
-        if (confirmed(QStringLiteral("是否保存才编辑的基本信息？")))
-            bbYesClick();
-        else
-            reject();
-        return;
-    }
-    TfrmDialogParent::keyPressEvent(e);
+    if (focusWidget() != REditLess || !cardKeyTaken(*this, e, true, [this] { bbYesClick(); }))
+        TfrmDialogParent::keyPressEvent(e);
 }
 
 TfrmFixDevalue::TfrmFixDevalue(client::TdmClient& dm, QWidget* parent)
