@@ -1225,3 +1225,28 @@ TEST_P(AssetDepreciation, TheLathesLifeThroughTheWindows)
     assets::AssetListReport after(services);
     EXPECT_FALSE(after.query(0, QString())) << "off the books";
 }
+
+// "记账凭证" of the card: a new card has none yet, a changed one must be
+// saved first, the lathe's opens; the option off refuses.
+TEST_P(AssetDepreciation, TheCardShowsItsVoucher)
+{
+    dm().tables().setSysOption(96, true);
+    forms::FrameworkServices services(dm());
+    assets::AssetCard fresh(services, 0, false, false);
+    EXPECT_FALSE(fresh.viewVoucher());
+    EXPECT_TRUE(messages.all().endsWith(QStringLiteral("需要保存固定资产后才能查看凭证。"))) << messages.all().toStdString();
+    assets::AssetCard edited(services, lathe, false, false);
+    ASSERT_TRUE(edited.load());
+    edited.fields.initialValue = QStringLiteral("12000");
+    EXPECT_FALSE(edited.viewVoucher());
+    EXPECT_TRUE(messages.all().endsWith(QStringLiteral("固定资产被改变，需要保存后才能查看凭证。"))) << messages.all().toStdString();
+    assets::TfrmFixAddEdit shown(dm(), lathe, true, false);
+    EXPECT_FALSE(shown.btnVoucher->isHidden());
+    EXPECT_TRUE(shown.card().viewVoucher()) << messages.all().toStdString();
+    dm().tables().setSysOption(96, false);
+    EXPECT_FALSE(shown.card().viewVoucher());
+    EXPECT_TRUE(messages.all().endsWith(QStringLiteral("财务控制中不能自动接收固定资产产生的凭证，因此不能查看凭证！")));
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE SubName = 'FixAndCW'"));
+    assets::TfrmFixAddEdit waiting(dm(), lathe, true, false);
+    EXPECT_TRUE(waiting.btnVoucher->isHidden()) << "the vouchers wait for the finance side";
+}

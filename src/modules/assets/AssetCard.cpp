@@ -276,6 +276,23 @@ bool AssetCard::save()
     return true;
 }
 
+bool AssetCard::viewVoucher()
+{
+    if (m_voucher <= 0 && !m_readOnly)
+        return refused(QStringLiteral("需要保存固定资产后才能查看凭证。"));
+    const int voucher = findFinanceVoucher(m_services, m_voucher);
+    if (!m_services.dataModule().SysOption(96))
+        return refused(QStringLiteral("财务控制中不能自动接收固定资产产生的凭证，因此不能查看凭证！"));
+    if (!m_readOnly
+        && (std::abs(StrToFloat6(fields.initialValue) - StrToFloat6(m_loadedInitial)) >= 0.000001
+            || std::abs(StrToFloat6(fields.accumulated) - StrToFloat6(m_loadedAccumulated)) >= 0.000001))
+        return refused(QStringLiteral("固定资产被改变，需要保存后才能查看凭证。"));
+    if (voucher < 1)
+        return refused(QStringLiteral("期初固定资产没有记账凭证，请选择其他固定资产查看。"));
+    openFinanceVoucher(voucher);
+    return true;
+}
+
 void AssetCard::writeSubEquipment()
 {
     const AssetCardFields& f = fields;

@@ -66,6 +66,10 @@ public:
     // are shown in their order.
     bool save();
     const TFixCardResult& result() const { return m_result; }
+    // "记账凭证": the finance voucher of the card's asset voucher opened;
+    // false with its message (none yet, not received, the card changed
+    // since it was loaded).
+    bool viewVoucher();
     // The card's sub-equipment written anew (the stored rows removed, then
     // each row with a name in order; a refused row ends the rows).
     void writeSubEquipment();

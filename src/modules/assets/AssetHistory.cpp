@@ -4,6 +4,7 @@
 #include "controls/dataset/QueryDataSet.h"
 #include "forms/base/core/FrameworkServices.h"
 #include "modules/assets/AssetMessages.h"
+#include "modules/assets/AssetReads.h"
 #include "session/AreaContext.h"
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
@@ -147,17 +148,14 @@ bool AssetHistory::openVoucher(int row)
     if (!dm.SysOption(96))
         return refused(QStringLiteral("财务控制中不能自动接收固定资产产生的凭证，因此不能查看凭证！"));
     const Row* r = row >= 0 && row < m_rows.size() ? &m_rows.at(row) : nullptr;
-    const int voucher = r && r->voucher > 0
-        ? dm.ExecProc(QStringLiteral("Pz_FGdcode;1"), {QStringLiteral("@nMode"), QStringLiteral("@olddcode")}, {2, r->voucher})
-        : 0;
+    const int voucher = r ? findFinanceVoucher(m_services, r->voucher) : 0;
     if (voucher < 1) {
         const bool record = r && r->type == recordType(m_kind);
         return refused(
             record ? QStringLiteral("此固定资产%1没有对应凭证。").arg(impairment() ? QStringLiteral("减值") : QStringLiteral("变更"))
                    : QStringLiteral("此固定资产没有对应凭证。"));
     }
-    client::runAreaRoutine(QStringLiteral("OpenVoucherEntry"), {125, voucher, QChar(u'D'), QChar(u'N'), QChar(u'E')},
-                           QStringLiteral("凭证录入"));
+    openFinanceVoucher(voucher);
     return true;
 }
 

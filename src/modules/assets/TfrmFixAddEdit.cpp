@@ -139,9 +139,15 @@ TfrmFixAddEdit::TfrmFixAddEdit(client::TdmClient& dm, qint64 id, bool readOnly, 
     bbYes = new QPushButton(QStringLiteral("确定"), pnlEntry);
     bbCancel = new QPushButton(QStringLiteral("取消"), pnlEntry);
     BitBtn2 = new QPushButton(QStringLiteral("打印"), pnlEntry);
+    btnVoucher = new QPushButton(QStringLiteral("记账凭证"), pnlEntry);
+    btnVoucher->setToolTip(QStringLiteral("查看记账凭证"));
+    // No voucher to see while the vouchers wait for the finance side, nor for an opening card.
+    btnVoucher->setVisible(dm.ReadSysValueCW(QStringLiteral("FixAndCW")).trimmed() != u"1" && !opening
+                           && StrToIntSafe(dm.ReadSysValueCW(QStringLiteral("period"))) != 0);
     buttons->addStretch();
     buttons->addWidget(bbYes);
     buttons->addWidget(bbCancel);
+    buttons->addWidget(btnVoucher);
     buttons->addWidget(BitBtn2);
     layout->addLayout(buttons);
 
@@ -164,6 +170,10 @@ TfrmFixAddEdit::TfrmFixAddEdit(client::TdmClient& dm, qint64 id, bool readOnly, 
     });
     connect(bbYes, &QPushButton::clicked, this, &TfrmFixAddEdit::bbYesClick);
     connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnVoucher, &QPushButton::clicked, this, [this] {
+        fromFields();
+        m_card.viewVoucher();
+    });
     connect(BitBtn2, &QPushButton::clicked, this, [this] {
         fromFields();
         printAssetGrid(QStringLiteral("固定资产打印"), cardPrintHead(m_card.fields, m_card.monthly()), *subGrid);

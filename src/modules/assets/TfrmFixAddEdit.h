@@ -33,7 +33,7 @@ public:
     QDateEdit* dtpDate = nullptr;
     QCheckBox* chkNoDepreciation = nullptr;
     QLabel *mkMonthrate = nullptr, *mkMonthdep = nullptr;
-    QPushButton *btnAccount = nullptr, *bbYes = nullptr, *bbCancel = nullptr, *BitBtn2 = nullptr;
+    QPushButton *btnAccount = nullptr, *bbYes = nullptr, *bbCancel = nullptr, *BitBtn2 = nullptr, *btnVoucher = nullptr;
     SubEquipmentGrid* subGrid = nullptr;
 
 private:
