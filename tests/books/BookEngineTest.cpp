@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace ledra::books;
 
 namespace {
@@ -125,6 +127,45 @@ TEST(BookEngine, GeneralLedgerMonthsCarryTheBalance)
               (QStringList{QStringLiteral("期初余额 贷 50"), QStringLiteral("本期合计 借 20"), QStringLiteral("本年累计 借 20")}));
     EXPECT_EQ(fromFebruary[1].month, QStringLiteral("02月"));
     EXPECT_EQ(std::pair(fromFebruary[1].dr, fromFebruary[2].dr), std::pair(70 * k, 120 * k));
+}
+
+// Quantities (scale 8) and foreign amounts travel beside the amounts; the
+// year's foreign sums start from the opening's, its quantities from 0. A
+// credit balance turns the quantity and the foreign amount with it.
+TEST(BookEngine, GeneralLedgerMonthsCarryQuantitiesAndForeignAmounts)
+{
+    constexpr qint64 q = 100000000; // one unit of quantity
+    LedgerMonths m;
+    m.jfPr00 = 700 * k;
+    m.wJfPr00 = 100 * k;
+    m.qty00 = 5 * q;
+    m.wJfT00 = 30 * k;
+    m.wJfdfT = -4 * k; // counts on both sides as its absolute value
+    m.dr[1] = 140 * k, m.drFx[1] = 20 * k, m.drQty[1] = 2 * q;
+    m.cr[1] = 35 * k, m.crFx[1] = 5 * k, m.crQty[1] = 1 * q;
+    m.cr[2] = 1000 * k, m.crFx[2] = 150 * k, m.crQty[2] = 10 * q;
+    const QList<BookRow> rows = generalLedgerRows(true, m, 2, 3);
+    ASSERT_EQ(rows.size(), 5);
+    struct Expected {
+        const char* caption;
+        qint64 balance, fx, qty, dr, drFx, drQty, cr, crFx, crQty;
+    };
+    const Expected expected[] = {
+        {"期初余额", 700 * k, 100 * k, 5 * q, 0, 0, 0, 0, 0, 0},
+        {"本期合计", 805 * k, 115 * k, 6 * q, 140 * k, 20 * k, 2 * q, 35 * k, 5 * k, 1 * q},
+        {"本年累计", 805 * k, 115 * k, 6 * q, 140 * k, 54 * k, 2 * q, 35 * k, 9 * k, 1 * q},
+        {"本期合计", 195 * k, 35 * k, 4 * q, 0, 0, 0, 1000 * k, 150 * k, 10 * q},
+        {"本年累计", 195 * k, 35 * k, 4 * q, 140 * k, 54 * k, 2 * q, 1035 * k, 159 * k, 11 * q},
+    };
+    for (int i = 0; i < rows.size(); ++i) {
+        const BookRow& r = rows[i];
+        const Expected& e = expected[i];
+        EXPECT_EQ(r.caption, QString::fromUtf8(e.caption)) << i;
+        EXPECT_EQ((std::array{r.balance, r.fx, r.qty, r.dr, r.drFx, r.drQty, r.cr, r.crFx, r.crQty}),
+                  (std::array{e.balance, e.fx, e.qty, e.dr, e.drFx, e.drQty, e.cr, e.crFx, e.crQty}))
+            << "row " << i;
+    }
+    EXPECT_EQ(rows[3].direction, QStringLiteral("贷")) << "the balance turned";
 }
 
 TEST(BookEngine, TrialBalanceNetsOpeningAndClosingAndMarksDisagreements)

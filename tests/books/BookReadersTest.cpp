@@ -121,6 +121,16 @@ protected:
                              {QStringLiteral("@prm_AppCode"), 0},
                              {QStringLiteral("@prm_ErrorMsg"), QString()}});
     }
+    std::unique_ptr<db::ProcedureCall> atypeBalc(const QString& from, const QString& to, int s, int e, int withUnposted)
+    {
+        return runProcedure(*c, QStringLiteral("Pz_AtypeBalc;1"),
+                            {{QStringLiteral("@prm_Op_ID"), QString()},
+                             {QStringLiteral("@prm_SAcId"), from},
+                             {QStringLiteral("@prm_EAcId"), to},
+                             {QStringLiteral("@prm_SPeriod"), s},
+                             {QStringLiteral("@prm_EPeriod"), e},
+                             {QStringLiteral("@prm_Account"), withUnposted}});
+    }
     // A row of a result by the value of its column.
     static int rowOf(const DataPacket& rows, const char* column, const QString& value)
     {
@@ -213,6 +223,78 @@ TEST_P(BookReaders, TrialBalanceGivesEveryPeriodsBalanceAndMovement)
     EXPECT_EQ(cell(rows, wages, "JF_PR03"), 0);
     EXPECT_EQ(rowOf(rows, "dataid", k100201), -1) << "level 3 is not asked for";
     EXPECT_LT(balctable(3, 1, 2, 0)->value(u"@prm_AppCode").toInt(), 0);
+
+    // The account balance table's row of the same account: the movement
+    // columns crossed (DF_T the debit), the balances as above.
+    auto balance = atypeBalc(k1001, k1001, 1, 3, 0);
+    ASSERT_EQ(balance->returnValue(), 0);
+    const DataPacket& one = balance->result();
+    ASSERT_EQ(one.rowCount(), 1);
+    const std::pair<const char*, qint64> expected[] = {{"JF_PR00", 4000000}, {"JF_PR02", 10000000}, {"JF_PR03", 13000000}, {"DF_PR03", 0},
+                                                       {"DF_T01", 3000000},  {"JF_T01", 1000000},   {"DF_T02", 4000000},   {"JF_T02", 0},
+                                                       {"DF_T03", 5000000},  {"JF_T03", 2000000},   {"aDF_T", 0},          {"DF_TEnd", 0}};
+    for (const auto& [column, units] : expected)
+        EXPECT_EQ(cell(one, 0, column), units) << column;
+}
+
+// 100201 (in dollars, below 1002) P1 Dr 70.00 / $10.00, P2 Dr 140.00 /
+// $20.00 and Cr 35.00 / $5.00: the foreign columns before, in and to the
+// end of the range (the range takes the sub-accounts of its end), and the
+// general ledger's months.
+TEST_P(BookReaders, ForeignAmountsSplitAtTheBalanceTablesRangeAndFillTheLedgersMonths)
+{
+    TestLine dollars{k100201, 700000, 0};
+    dollars.drFx = 100000;
+    dollars.rate = 700000000;
+    save(QStringLiteral("2026-01-10"), {dollars, {k2211, 0, 700000}});
+    postAll();
+    setPeriod(2);
+    dollars.dr = 1400000;
+    dollars.drFx = 200000;
+    TestLine out{k100201, 0, 350000};
+    out.crFx = 50000;
+    out.rate = 700000000;
+    save(QStringLiteral("2026-02-10"), {dollars, {k2211, 0, 1400000}});
+    save(QStringLiteral("2026-02-12"), {{k2211, 350000, 0}, out});
+    postAll();
+    auto call = atypeBalc(k1002, k1002, 2, 3, 0);
+    ASSERT_EQ(call->returnValue(), 0);
+    const DataPacket& rows = call->result();
+    ASSERT_EQ(rows.rowCount(), 2);
+    for (const QString& id : {k1002, k100201}) {
+        const int r = rowOf(rows, "dataid", id);
+        ASSERT_GE(r, 0) << id.toStdString();
+        const std::pair<const char*, qint64> expected[] = {{"wDF_TBegin", 100000}, {"wJF_TBegin", 0},   {"awDF_T", 200000},
+                                                           {"awJF_T", 50000},      {"LjwDF_T", 300000}, {"LjwJF_T", 50000},
+                                                           {"DF_T02", 1400000},    {"JF_T02", 350000},  {"JF_PR01", 700000},
+                                                           {"JF_PR02", 1750000},   {"JF_PR03", 1750000}};
+        for (const auto& [column, units] : expected)
+            EXPECT_EQ(cell(rows, r, column), units) << column << " of " << id.toStdString();
+    }
+    // The general ledger's months carry them too.
+    auto ledger = runProcedure(*c, QStringLiteral("Pz_HQ_KMZZ;1"),
+                               {{QStringLiteral("@cMode"), QStringLiteral("C")},
+                                {QStringLiteral("@OP_id"), QString()},
+                                {QStringLiteral("@szacid"), k100201},
+                                {QStringLiteral("@lSAtype"), QString()},
+                                {QStringLiteral("@lEAtype"), QString()},
+                                {QStringLiteral("@lSClass"), 0},
+                                {QStringLiteral("@lEClass"), 0},
+                                {QStringLiteral("@lLast"), 0}});
+    for (const auto& [column, units] : {std::pair("WJF_PR01", 100000), std::pair("WJF_PR02", 200000), std::pair("WDF_PR02", 50000)})
+        EXPECT_EQ(cell(ledger->result(), 0, column), units) << column;
+    EXPECT_EQ(rows.value(rowOf(rows, "dataid", k1002), rows.fieldIndex(QStringLiteral("child"))).toInt(), 1);
+    EXPECT_EQ(rows.value(rowOf(rows, "dataid", k100201), rows.fieldIndex(QStringLiteral("child"))).toInt(), 0);
+    // Below the classes only; no account or a reversed range: -1.
+    auto codes = [](const DataPacket& rows) {
+        QStringList out;
+        for (int r = 0; r < rows.rowCount(); ++r)
+            out.append(rows.value(r, rows.fieldIndex(QStringLiteral("acode"))).toString());
+        return out.join(u' ');
+    };
+    EXPECT_EQ(codes(atypeBalc(k1122, k2211, 1, 1, 0)->result()), QStringLiteral("1122 2202 2211"));
+    EXPECT_EQ(atypeBalc(QStringLiteral("0000900001"), QString(), 1, 1, 0)->returnValue(), -1);
+    EXPECT_EQ(atypeBalc(k1001, k1001, 3, 2, 0)->returnValue(), -1);
 }
 
 // 1001 opening 100.00, January posted Dr 50.00 and Cr 200.00.

@@ -39,6 +39,9 @@ protected:
 TEST_P(BookRights, EachReaderNeedsABooksRight)
 {
     EXPECT_EQ(trialBalance(), QStringLiteral("您没有使用「试算平衡表」的权限。"));
+    const QVariant balanceTable = pairs({{QStringLiteral("@prm_SPeriod"), 1}, {QStringLiteral("@prm_EPeriod"), 1}});
+    EXPECT_EQ(refusal(*a, u"ExecuteProc", {QStringLiteral("Pz_AtypeBalc;1"), balanceTable, QVariant()}),
+              QStringLiteral("您没有使用「科目余额表」的权限。"));
     const QVariant opening = pairs({{QStringLiteral("@prm_select"), QStringLiteral("ation_pz")},
                                     {QStringLiteral("@prm_acid"), k1001},
                                     {QStringLiteral("@prm_enddate"), QStringLiteral("2026-01-31")}});
@@ -51,6 +54,8 @@ TEST_P(BookRights, EachReaderNeedsABooksRight)
     a = openSession(*server, kOperatorA, kPasswordA);
     EXPECT_EQ(refusal(*a, u"ExecuteProc", {QStringLiteral("PZ_HQ_Qctotal;1"), opening, QVariant()}), QString());
     EXPECT_EQ(trialBalance(), QString());
+    EXPECT_FALSE(refusal(*a, u"ExecuteProc", {QStringLiteral("Pz_AtypeBalc;1"), balanceTable, QVariant()}).isEmpty())
+        << "the trial balance's right is not the balance table's";
     // Schemes: one's own, never another operator's.
     EXPECT_EQ(refusal(*a, u"ExecuteProc",
                       {QStringLiteral("PZ_Set_KjZb;1"),

@@ -1,11 +1,15 @@
 #include "client/ClientFixture.h"
 
 #include "client/login/LoginWizard.h"
+#include "common/dbase/DATABASEFILE.h"
 #include "common/format/FileRoutines.h"
 #include "common/routines/ConfigFile.h"
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"
 #include "db/procedures/accountsets/AccountSetList.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 
 namespace ledra::test {
 
@@ -149,6 +153,27 @@ void ClientWithServer::logIn()
     login.LoginOperatorIsManager = true;
     login.LoginDate = QDate::currentDate();
     login.LoginDateText = login.LoginDate.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+AutocolTable::AutocolTable(int records)
+{
+    QDir().mkpath(GetDataDir());
+    path = GetDataDir() + QStringLiteral("/autocol.dbf");
+    QFile::remove(path);
+    DATABASEFILE t;
+    EXPECT_TRUE(t.f_new(path));
+    EXPECT_EQ(t.f_addfield(QStringLiteral("USED"), u'N', 0, 4), 1);
+    for (int c = 1; c <= 29; ++c)
+        EXPECT_EQ(t.f_addfield(QStringLiteral("COL%1").arg(c), u'N', 0, 4), 1);
+    EXPECT_EQ(t.f_open(GetDataDir(), QStringLiteral("autocol.dbf"), QStringLiteral("readwrite")), 0);
+    for (int r = 0; r < records; ++r)
+        EXPECT_EQ(t.f_appendblank(), 1);
+    t.f_Close();
+}
+
+AutocolTable::~AutocolTable()
+{
+    QFile::remove(path);
 }
 
 } // namespace ledra::test

@@ -102,6 +102,15 @@ protected:
     std::unique_ptr<ClientWithServer> client;
 };
 
+// "autocol.dbf" (the local column-width store) in the data folder with
+// USED and COL1..COL29 integer fields and `records` records, removed again
+// when the test ends.
+struct AutocolTable {
+    explicit AutocolTable(int records);
+    ~AutocolTable();
+    QString path;
+};
+
 inline std::string engineTestName(const testing::TestParamInfo<TestEngine>& info)
 {
     return engineLabel(info.param);

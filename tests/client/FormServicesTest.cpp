@@ -311,31 +311,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, FormServices, testing::Values(TestEngine::Sqli
 
 // ---- local tables -------------------------------------------------------------------
 
-namespace {
-
-// "autocol.dbf" in the data folder with USED and COL1..COL29 integer fields
-// and `records` records, removed again when the test ends.
-struct AutocolTable {
-    explicit AutocolTable(int records)
-    {
-        QDir().mkpath(GetDataDir());
-        path = GetDataDir() + QStringLiteral("/autocol.dbf");
-        QFile::remove(path);
-        DATABASEFILE t;
-        EXPECT_TRUE(t.f_new(path));
-        EXPECT_EQ(t.f_addfield(QStringLiteral("USED"), u'N', 0, 4), 1);
-        for (int c = 1; c <= 29; ++c)
-            EXPECT_EQ(t.f_addfield(QStringLiteral("COL%1").arg(c), u'N', 0, 4), 1);
-        EXPECT_EQ(t.f_open(GetDataDir(), QStringLiteral("autocol.dbf"), QStringLiteral("readwrite")), 0);
-        for (int r = 0; r < records; ++r)
-            EXPECT_EQ(t.f_appendblank(), 1);
-        t.f_Close();
-    }
-    ~AutocolTable() { QFile::remove(path); }
-    QString path;
-};
-
-} // namespace
+using ledra::test::AutocolTable;
 
 TEST(LocalTables, MissingTableIsReportedAndAnOpenOneOpens)
 {

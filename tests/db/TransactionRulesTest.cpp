@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 using namespace ledra;
 using namespace ledra::db;
@@ -206,6 +209,7 @@ TEST(SqliteTransactionRules, WritersTakeTheLockWhenTheyBegin)
     auto a = set.engine().connect(set.name());
     auto b = set.engine().connect(set.name());
     b->execute(QStringLiteral("PRAGMA busy_timeout = 200"));
+    b->setCommandTimeout(1); // how long it waits for its turn
     a->beginTransaction();
     EXPECT_THROW(b->beginTransaction(), DbError);
     EXPECT_EQ(b->transactionLevel(), 0);
@@ -214,6 +218,33 @@ TEST(SqliteTransactionRules, WritersTakeTheLockWhenTheyBegin)
     a->commitTransaction();
     EXPECT_EQ(b->beginTransaction(), 1);
     b->commitTransaction();
+}
+
+// SQLite: writers of the process begin in the order they asked, however
+// many wait, so none waits longer than the writers ahead of it.
+TEST(SqliteTransactionRules, WritersBeginInTheOrderTheyAsked)
+{
+    test::TempDir dir;
+    test::AccountSetFixture set(TestEngine::Sqlite, dir.path());
+    auto holder = set.engine().connect(set.name());
+    holder->beginTransaction();
+    std::mutex mutex;
+    std::vector<int> order;
+    std::vector<std::thread> writers;
+    for (int i = 0; i < 4; ++i) {
+        writers.emplace_back([&, i] {
+            auto c = set.engine().connect(set.name());
+            inTransaction(*c, [&] {
+                const std::lock_guard lock(mutex);
+                order.push_back(i);
+            });
+        });
+        QThread::msleep(300); // the next one asks after this one waits
+    }
+    holder->commitTransaction();
+    for (std::thread& t : writers)
+        t.join();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
 }
 
 // SQLite: commits never checkpoint; the checkpoint thread folds the log

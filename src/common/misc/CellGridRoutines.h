@@ -2,6 +2,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 // Clearing, searching and reformatting the cells of a string grid. The grid
 // controls implement CellGrid; the routines address cells as (column, row)
@@ -19,11 +20,11 @@ public:
     virtual void clearRow(int row) = 0;
 };
 
-// A string grid over rows of texts held in memory (row 0 the heading), for
-// handing rows that no grid control shows to the routines and the print body.
-class TextRowsGrid : public CellGrid {
+// Rows of texts held in memory as a grid (row 0 the heading): a print copy
+// handed to the print layer's grid fillers.
+class RowsCellGrid : public CellGrid {
 public:
-    explicit TextRowsGrid(QList<QList<QString>> rows)
+    explicit RowsCellGrid(QList<QStringList> rows)
         : m_rows(std::move(rows))
     {
     }
@@ -34,7 +35,7 @@ public:
     void clearRow(int row) override { m_rows[row].fill(QString()); }
 
 private:
-    QList<QList<QString>> m_rows;
+    QList<QStringList> m_rows;
 };
 
 // clearRow on every row from 1 to the last; answers false.

@@ -244,15 +244,21 @@ int Connection::beginTransaction(TransactionMode mode)
 {
     if (m_level == 0) {
         if (mode == TransactionMode::Write)
-            m_engine.beforeWriteTransaction(*this);
+            m_writerTurn = m_engine.beforeWriteTransaction(*this);
         // PostgreSQL takes a transaction's snapshot at its first statement
         // anyway: its BEGIN goes with that statement, and a transaction that
         // sends none (a call that only reads what the session keeps) costs
         // no round trip at all. SQLite's BEGIN takes its lock now.
         if (kind() == EngineKind::Postgres)
             m_pendingBegin = m_engine.beginStatement(mode);
-        else
-            execute(m_engine.beginStatement(mode));
+        else {
+            try {
+                execute(m_engine.beginStatement(mode));
+            } catch (...) {
+                m_writerTurn.reset();
+                throw;
+            }
+        }
         ++m_transactions;
     } else {
         execute(QStringLiteral("SAVEPOINT sp_level_%1").arg(m_level + 1));
@@ -301,6 +307,7 @@ void Connection::commitTransaction()
         if (m_pendingBegin.isEmpty())
             execute(QStringLiteral("COMMIT"));
         m_pendingBegin.clear();
+        m_writerTurn.reset();
     } else
         execute(QStringLiteral("RELEASE SAVEPOINT sp_level_%1").arg(m_level));
     leftLevel(m_level--);
@@ -314,6 +321,7 @@ void Connection::rollbackTransaction()
     leftLevel(level);
     ++m_rollbacks;
     if (level == 1) {
+        const std::shared_ptr<void> turn = std::exchange(m_writerTurn, {}); // given up after the rollback
         if (m_pendingBegin.isEmpty())
             execute(QStringLiteral("ROLLBACK"));
         m_pendingBegin.clear();
@@ -331,6 +339,7 @@ void Connection::rollbackAll()
     m_readOnlyLevel = 0;
     m_writesRefused = false;
     ++m_rollbacks;
+    const std::shared_ptr<void> turn = std::exchange(m_writerTurn, {}); // given up after the rollback
     if (std::exchange(m_pendingBegin, QString()).isEmpty())
         execute(QStringLiteral("ROLLBACK"));
 }

@@ -151,6 +151,7 @@ private:
     // built once) finds its statement without hashing the whole text.
     QHash<const QChar*, PreparedStatement*> m_statementsByText;
     QHash<QString, std::shared_ptr<void>> m_sessionState;
+    std::shared_ptr<void> m_writerTurn; // of the first-level write transaction (SQLite)
     sqlite3* m_sqlite = nullptr;
 };
 

@@ -88,8 +88,9 @@ protected:
     virtual void applyTimeout(Connection& c, int seconds) const = 0;
     // The statement that opens a first-level transaction.
     virtual QString beginStatement(TransactionMode mode) const = 0;
-    // Called before a first-level write transaction begins.
-    virtual void beforeWriteTransaction(Connection&) const {}
+    // Called before a first-level write transaction begins: what it gives
+    // is held until that transaction ends (SQLite: the writer's turn).
+    virtual std::shared_ptr<void> beforeWriteTransaction(Connection&) const { return {}; }
     // Makes the savepoint just opened refuse writes where the engine does
     // it itself (SQLite's statements check the connection's flag instead).
     virtual void refuseWritesInSavepoint(Connection&) const {}

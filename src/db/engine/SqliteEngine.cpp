@@ -6,6 +6,7 @@
 #include "db/engine/SqliteHandle.h"
 #include "db/engine/SqlQuery.h"
 #include "db/engine/WalCheckpointer.h"
+#include "db/engine/WriterQueue.h"
 #include "db/engine/WalWriteBuffer.h"
 
 #include <QtCore/QDir>
@@ -29,6 +30,9 @@ sqlite3* sqliteHandleOf(QSqlDatabase& db)
 }
 
 namespace {
+
+// How long a write waits for its turn behind this process's other writers.
+constexpr int kWriterTurnSeconds = 60;
 
 // SQLite has no statement time-out of its own: a progress handler asks the
 // connection every few thousand steps whether its deadline has passed, and
@@ -187,13 +191,19 @@ protected:
     bool hasRowLocks() const override { return false; }
     bool hasAdvisoryLocks() const override { return false; } // writers are serialised by BEGIN IMMEDIATE
 
-    void beforeWriteTransaction(Connection& c) const override
+    std::shared_ptr<void> beforeWriteTransaction(Connection& c) const override
     {
+        sqlite3* h = sqliteHandleOf(c.database());
+        const char* file = h ? sqlite3_db_filename(h, "main") : nullptr;
         WalCheckpointer& checkpoints = WalCheckpointer::instance();
-        if (!checkpoints.restarting())
-            return;
-        if (sqlite3* h = sqliteHandleOf(c.database()))
-            checkpoints.holdOffWhileRestarting(sqlite3_db_filename(h, "main"));
+        if (file && checkpoints.restarting())
+            checkpoints.holdOffWhileRestarting(file);
+        if (!file || !*file)
+            return {};
+        // In turn with this process's other writers; within the command
+        // time-out when the session has a shorter one than the bound.
+        const int seconds = c.commandTimeout() > 0 ? std::min(c.commandTimeout(), kWriterTurnSeconds) : kWriterTurnSeconds;
+        return WriterQueue::take(QString::fromUtf8(file), QDeadlineTimer(std::chrono::seconds(seconds)));
     }
 
     QString beginStatement(TransactionMode mode) const override

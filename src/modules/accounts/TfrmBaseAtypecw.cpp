@@ -356,7 +356,7 @@ TfrmBaseAtypecw* ShowChartOfAccounts(client::TdmClient& dm)
 void TfrmBaseAtypecw::printChart()
 {
     try {
-        forms::PrintBodyFromSupGrid(TextRowsGrid(m_chart.printRows()), false);
+        forms::PrintBodyFromSupGrid(RowsCellGrid(m_chart.printRows()), false);
         forms::SetPrintHead(1, {{QStringLiteral("表名"), 40, QStringLiteral("会计科目")}});
         forms::PrintReport(QStringLiteral("会计科目设置"));
     } catch (const UserError& e) {

@@ -25,7 +25,7 @@ void printAssetGrid(const QString& templateName, const QList<forms::TPrintHeadIt
     }
     try {
         forms::SetPrintHead(int(head.size()), head);
-        forms::PrintBodyFromFinanceGrid(TextRowsGrid(rows));
+        forms::PrintBodyFromFinanceGrid(RowsCellGrid(rows));
         forms::PrintReport(templateName);
     } catch (const UserError& e) {
         inform(e.message());

@@ -1,8 +1,12 @@
 #include "modules/books/AccountBooks.h"
 #include "modules/books/LedgerConditions.h"
 
+#include "common/error/UserError.h"
+#include "common/misc/AccountTexts.h"
+#include "common/misc/CellGridRoutines.h"
 #include "common/numeric/Decimal.h"
 #include "controls/accountgrid/model/AccountGridModel.h"
+#include "forms/print/FormPrint.h"
 #include "print/PrintReport.h"
 #include "print/PrintTemplate.h"
 #include "session/AreaContext.h"
@@ -13,6 +17,7 @@
 #include "session/services/ResultCodes.h"
 
 #include <QtCore/QFileInfo>
+#include <QtWidgets/QTableWidget>
 
 #include <memory>
 
@@ -285,10 +290,21 @@ bool GeneralLedger::readMonths(const QString& acid, LedgerMonths& m) const
     m.jfT00 = units(QStringLiteral("JF_T00"));
     m.dfT00 = units(QStringLiteral("DF_T00"));
     m.jfdfT = units(QStringLiteral("JFDF_T"));
+    m.qty00 = unitsOf(d.value(0, d.fieldIndex(QStringLiteral("qichuqty"))), Decimal::kQuantityScale);
+    m.wJfPr00 = units(QStringLiteral("wJF_PR00"));
+    m.wDfPr00 = units(QStringLiteral("wDF_PR00"));
+    m.wJfT00 = units(QStringLiteral("wJF_T00"));
+    m.wDfT00 = units(QStringLiteral("wDF_T00"));
+    m.wJfdfT = units(QStringLiteral("wJFDF_T"));
+    auto quantity = [&](const QString& name) { return unitsOf(d.value(0, d.fieldIndex(name)), Decimal::kQuantityScale); };
     for (int k = 1; k <= 12; ++k) {
         const QString mm = QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
         m.dr[k] = units(QStringLiteral("JF_PR") + mm);
         m.cr[k] = units(QStringLiteral("DF_PR") + mm);
+        m.drQty[k] = quantity(QStringLiteral("JF_TQTY") + mm);
+        m.crQty[k] = quantity(QStringLiteral("DF_TQTY") + mm);
+        m.drFx[k] = units(QStringLiteral("WJF_PR") + mm);
+        m.crFx[k] = units(QStringLiteral("WDF_PR") + mm);
     }
     return true;
 }
@@ -377,13 +393,24 @@ void GeneralLedger::writeTo(controls::AccountGridModel& grid) const
             grid.SetRowColor(r, kTotalColor);
         } else {
             setAmount(grid, 8, r, b.dr);
+            setAmount(grid, 9, r, b.drFx);
             setAmount(grid, 11, r, b.cr);
+            setAmount(grid, 12, r, b.crFx);
+            grid.SetCell(7, r, quantityText(std::llabs(b.drQty)));
+            grid.SetCell(10, r, quantityText(std::llabs(b.crQty)));
         }
         grid.SetCell(23, r, b.month);
         grid.SetCell(4, r, b.caption);
+        grid.SetCell(32, r, field(m_accounts, owner, "dataid"));
+        if (b.kind == RowKind::YearTotal)
+            continue; // the year's sums carry no balance
+        const double amount = Decimal(b.balance, Decimal::kMoneyScale).toDouble();
         grid.SetCell(13, r, b.direction);
         grid.SetCell(21, r, amountText(b.balance));
-        grid.SetCell(32, r, field(m_accounts, owner, "dataid"));
+        grid.SetCell(19, r, quantityText(std::llabs(b.qty)));
+        grid.SetCell(22, r, amountText(b.fx));
+        grid.SetCell(48, r, RatioText(amount, Decimal(b.fx, Decimal::kMoneyScale).toDouble()));
+        grid.SetCell(20, r, RatioText(amount, Decimal(b.qty, Decimal::kQuantityScale).toDouble()));
     }
     grid.SetDataRowCount(int(m_rows.size()));
     grid.ApplyHead();
@@ -674,6 +701,15 @@ int printRowsOnLayer(const QString& templateName, const QList<forms::TPrintHeadI
         QString error;
         print::saveTemplateFile(path, tpl, &error);
     }
+    if (mode == kTemplateEditor) {
+        try {
+            forms::EditTemplate(templateName);
+        } catch (const UserError& e) {
+            forms::ShowMsg(e.message(), QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+            return -1;
+        }
+        return 0;
+    }
     std::shared_ptr<print::IPrintReport> report;
     print::CreateReport(report);
     report->SetTemplateName(templateName);
@@ -690,6 +726,78 @@ int printBook(const QString& templateName, const QList<forms::TPrintHeadItem>& h
               int mode, const QString& outputFile)
 {
     return printRowsOnLayer(templateName, head, printRows(rows, year), mode, outputFile, true);
+}
+
+QList<PrintColumn> generalLedgerPrintColumns()
+{
+    return {{QStringLiteral("科目代码"), 25},       {QStringLiteral("科目名称"), 3},
+            {QStringLiteral("期间"), 23},           {QStringLiteral("摘要"), 4},
+            {QStringLiteral("借方数量"), 7},        {QStringLiteral("借方金额"), 8, true},
+            {QStringLiteral("借方外币"), 9, true},  {QStringLiteral("贷方数量"), 10},
+            {QStringLiteral("贷方金额"), 11, true}, {QStringLiteral("贷方外币"), 12, true},
+            {QStringLiteral("余额方向"), 13},       {QStringLiteral("余额汇率"), 48},
+            {QStringLiteral("余额数量"), 19},       {QStringLiteral("余额单价"), 20},
+            {QStringLiteral("余额金额"), 21},       {QStringLiteral("余额外币"), 22}};
+}
+
+QList<QStringList> bookPrintCopy(controls::AccountGridModel& grid, const QList<PrintColumn>& columns)
+{
+    QList<QStringList> out;
+    QStringList captions;
+    for (const PrintColumn& c : columns)
+        captions.append(c.caption);
+    out.append(captions);
+    for (int r = 1; r <= grid.DataRowCount(); ++r) {
+        QStringList row;
+        for (const PrintColumn& c : columns) {
+            QString text = grid.GetCell(c.dataCol, r);
+            // The grid shows a negative amount red without its sign.
+            if (c.signedAmount && !text.isEmpty() && grid.GetCellFont(c.dataCol, r).color == controls::clRed)
+                text = amountText(-unitsOf(text.remove(u',')));
+            row.append(text == u"0" ? QString() : text);
+        }
+        out.append(row);
+    }
+    return out;
+}
+
+QList<QStringList> gridCopy(const QTableWidget& grid)
+{
+    QList<QStringList> table;
+    QStringList captions;
+    for (int c = 0; c < grid.columnCount(); ++c)
+        captions.append(grid.horizontalHeaderItem(c) ? grid.horizontalHeaderItem(c)->text() : QString());
+    table.append(captions);
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < grid.columnCount(); ++c)
+            row.append(grid.item(r, c) ? grid.item(r, c)->text() : QString());
+        table.append(row);
+    }
+    return table;
+}
+
+bool printTable(const QString& templateName, const QList<forms::TPrintHeadItem>& head, QList<QStringList> table, QChar choice,
+                const QString& outputFile)
+{
+    try {
+        forms::PrintBodyFromSupGrid(RowsCellGrid(std::move(table)), false);
+        forms::SetPrintHead(int(head.size()), head);
+        if (!outputFile.isEmpty())
+            return forms::RunReport(templateName, print::pmPdf, outputFile);
+        if (choice == u'P')
+            forms::EditTemplate(templateName);
+        else if (choice == u'V')
+            forms::PreviewTemplate(templateName);
+        else if (choice == u'G')
+            return forms::PrintReport(templateName);
+        else
+            return false;
+        return true;
+    } catch (const UserError& e) {
+        forms::ShowMsg(e.message(), QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+        return false;
+    }
 }
 
 } // namespace ledra::books

@@ -17,6 +17,8 @@ namespace ledra::controls {
 class AccountGridModel;
 }
 
+class QTableWidget;
+
 namespace ledra::books {
 
 // The summary option string the books start with: every item shown.
@@ -120,12 +122,14 @@ struct GatherCond {
     int Period = 0; // 0 the year
     int LimitKind = 0, VoucherType = 0;
     QString DF_TSubject, JF_TSubject; // ids of the debit and credit account boxes
+    QString DF_TSubjectName, JF_TSubjectName, DF_TSubjectCode, JF_TSubjectCode;
     int Logic = 0, DF_TCond = 0, JF_TCond = 0;
-    QString ZDR;
+    QString ZDR, ZDRName;
     int SubjectLevel = 0;
     int RangeType = 0;
     QString RangeStart, RangeEnd;
     int VoucherState = 2;
+    QString VoucherTypeText;
 };
 struct SummaryRow {
     QString code, name, dataid;
@@ -214,10 +218,33 @@ inline const QString kBadPageRange = QStringLiteral("您配置的打印的页数
 // (日期, 凭证编号, 凭证摘要, 借方, 贷方, 方向, 余额), the head from the window.
 // The books' template carries "承前页" / "过次页" rows; it is written to
 // the template folder when it is not there yet. mode: 0 preview, 1 print,
-// 2 PDF to outputFile. The pages made, or -1.
+// 2 PDF to outputFile, kTemplateEditor the editor. The pages made (0 from
+// the editor), or -1.
+// The print mode that opens the template editor on the book instead of printing.
+inline constexpr int kTemplateEditor = -1;
 int printRowsOnLayer(const QString& templateName, const QList<forms::TPrintHeadItem>& head, const QList<PrintRow>& rows, int mode,
                      const QString& outputFile, bool carryRows);
 int printBook(const QString& templateName, const QList<forms::TPrintHeadItem>& head, const QList<BookRow>& rows, const QString& year,
               int mode, const QString& outputFile = {});
+
+// A column of a book's print copy: its caption and the book grid's data
+// column; a signed one prints a red (negative) amount with its sign.
+struct PrintColumn {
+    QString caption;
+    int dataCol = 0;
+    bool signedAmount = false;
+};
+// The general ledger's print columns (科目代码 … 余额外币).
+QList<PrintColumn> generalLedgerPrintColumns();
+// The book grid's data rows copied for printing, row 0 the captions.
+QList<QStringList> bookPrintCopy(controls::AccountGridModel& grid, const QList<PrintColumn>& columns);
+// A plain grid's headings and cells as a table to print.
+QList<QStringList> gridCopy(const QTableWidget& grid);
+// A table (row 0 the captions) printed with its head under a template
+// name: choice 'P' the template editor, 'V' the preview, 'G' the print;
+// with an output file a PDF into it. False after the message of a print
+// layer that cannot work here, or when nothing was made.
+bool printTable(const QString& templateName, const QList<forms::TPrintHeadItem>& head, QList<QStringList> table, QChar choice,
+                const QString& outputFile = {});
 
 } // namespace ledra::books

@@ -60,7 +60,8 @@ QString dayOf(const QString& date)
 
 struct Sums {
     qint64 dr = 0, cr = 0, drQty = 0, crQty = 0, drFx = 0, crFx = 0;
-    void add(const BookLine& l)
+    // A line or another sum (the same six fields).
+    template <typename T> void add(const T& l)
     {
         dr += l.dr;
         cr += l.cr;
@@ -198,24 +199,25 @@ QList<BookRow> generalLedgerRows(bool debitAccount, const LedgerMonths& m, int e
     QList<BookRow> rows;
     Running run;
     const qint64 opening = debitAccount ? m.jfPr00 - m.dfPr00 : m.dfPr00 - m.jfPr00;
-    run.open(debitAccount, opening, m.qty00, 0);
-    Sums year{m.jfT00 + std::llabs(m.jfdfT), m.dfT00 + std::llabs(m.jfdfT), 0, 0, 0, 0};
+    const qint64 openingFx = debitAccount ? m.wJfPr00 - m.wDfPr00 : m.wDfPr00 - m.wJfPr00;
+    run.open(debitAccount, opening, m.qty00, openingFx);
+    Sums year{m.jfT00 + std::llabs(m.jfdfT),   m.dfT00 + std::llabs(m.jfdfT),  0, 0,
+              m.wJfT00 + std::llabs(m.wJfdfT), m.wDfT00 + std::llabs(m.wJfdfT)};
     const int last = std::min(endPeriod, 12), start = std::max(startPeriod, 1);
     for (int k = 1; k <= 12; ++k) {
         if (k > last)
             break;
-        year.dr += m.dr[k];
-        year.cr += m.cr[k];
+        const Sums month{m.dr[k], m.cr[k], m.drQty[k], m.crQty[k], m.drFx[k], m.crFx[k]};
+        year.add(month);
         if (k == start) {
             // The opening is the balance at the start period's beginning.
             BookRow first = openingRow(run);
             first.caption = QStringLiteral("期初余额");
             rows.append(first);
         }
-        run.move(m.dr[k], m.cr[k], 0, 0, 0, 0, true);
+        run.move(m.dr[k], m.cr[k], m.drQty[k], m.crQty[k], m.drFx[k], m.crFx[k], true);
         if (rows.isEmpty())
             continue; // a month before the start period: carried, not listed
-        Sums month{m.dr[k], m.cr[k], 0, 0, 0, 0};
         const QString mm = QStringLiteral("%1月").arg(k, 2, 10, QLatin1Char('0'));
         const bool before = k < currentPeriod;
         rows.append(totalRow(RowKind::MonthTotal, before ? QStringLiteral("本期合计") : QStringLiteral("当前合计"), mm, month, run));

@@ -61,11 +61,14 @@ QList<BookRow> journalRows(bool debitAccount, const BookOpening& opening, const 
 // One account's general-ledger row ("Pz_HQ_KMZZ" 'C').
 struct LedgerMonths {
     qint64 jfPr00 = 0, dfPr00 = 0, jfT00 = 0, dfT00 = 0, jfdfT = 0, qty00 = 0;
-    qint64 dr[13] = {}, cr[13] = {}; // [1..12]
+    qint64 wJfPr00 = 0, wDfPr00 = 0, wJfT00 = 0, wDfT00 = 0, wJfdfT = 0; // the foreign twins
+    qint64 dr[13] = {}, cr[13] = {};                                     // [1..12]
+    qint64 drQty[13] = {}, crQty[13] = {}, drFx[13] = {}, crFx[13] = {};
 };
 // "期初余额" (the balance at the start period's beginning), then per month
 // from startPeriod to endPeriod "本期合计" (or "当前合计") and "本年累计"
-// (or "当前累计") with the balance after the month.
+// (or "当前累计") with the balance after the month; quantities and foreign
+// amounts travel beside the amounts (the year's quantities start at 0).
 QList<BookRow> generalLedgerRows(bool debitAccount, const LedgerMonths& months, int endPeriod, int currentPeriod, int startPeriod = 1);
 
 // ---- the trial balance -----------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "print/PrintSample.h"
 
 #include "controls/accountgrid/AccountGridNew.h"
+#include "forms/base/TfrmAccountParent.h"
 #include "modules/books/AccountBooks.h"
 #include "modules/books/BookSchemes.h"
 #include "modules/books/TAtypePrintForm.h"
@@ -21,15 +22,23 @@
 #include "modules/books/TFrm_AccountSummary.h"
 #include "modules/books/TSBalanceForm.h"
 #include "modules/books/TfrmSubjectGather.h"
+#include "modules/books/TfrmSubjectGatherCond.h"
 #include "print/PrintReport.h"
+#include "print/PrintTemplate.h"
 #include "session/AreaContext.h"
 #include "session/TdmClient.h"
 #include "support/LedgerBooks.h"
 #include "support/TempDir.h"
+#include "year/scenario/LedgerJournal.h"
+
+#include "db/engine/SqlQuery.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSet>
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QTreeWidget>
@@ -83,8 +92,25 @@ protected:
         return q;
     }
 
+    // Another area's routines run by name, recorded instead; the guard
+    // also puts the print templates' folder back.
+    auto recordRoutines()
+    {
+        client::setAreaRoutineRunner([this](const QString& routine, const QVariantList& args, const QString&) {
+            routines.append(routine);
+            routineArgs.append(args);
+            return QVariant();
+        });
+        return qScopeGuard([] {
+            client::setAreaRoutineRunner({});
+            print::setTemplateFolder(QString());
+        });
+    }
+
     int period = 0;
     QString from, to;
+    QStringList routines;
+    QList<QVariantList> routineArgs;
 };
 
 QStringList shown(const QList<books::BookRow>& rows)
@@ -153,6 +179,33 @@ TEST_P(BookWindows, DetailLedgerWindowShowsTheBookAndOpensTheVoucherOfALine)
     EXPECT_GT(voucherArgs.value(1).toLongLong(), 0);
 }
 
+// The detail ledger's display modes and its print under the template of
+// the mode; 打  印 before a choice of its menu prints nothing.
+TEST_P(BookWindows, DetailLedgerWindowSwitchesModesAndPrintsUnderTheModesTemplate)
+{
+    auto restore = recordRoutines();
+    QPointer<books::TFrmDetailCount> window = books::OpenDetailLedgerFor(dm(), ledgerOf(k2211));
+    ASSERT_TRUE(window) << messages.all().toStdString();
+    auto close = qScopeGuard([&] { delete window; });
+    EXPECT_EQ(window->DisMode_Box->count(), dm().SysOption(88) ? 3 : 2);
+    EXPECT_FALSE(window->AcAtypePrint->isVisible()) << "账表 by its shortcut only";
+    window->DisMode_Box->setCurrentText(QStringLiteral("数量金额式"));
+    EXPECT_TRUE(window->AGrid_Detail->QtyTotal());
+    EXPECT_FALSE(window->Label3->isHidden());
+    EXPECT_TRUE(window->Label3->text().startsWith(QStringLiteral("数量单位：")));
+    EXPECT_FALSE(window->print(QChar()));
+    test::TempDir dir;
+    print::setTemplateFolder(dir.file(QStringLiteral("template")));
+    QDir().mkpath(dir.file(QStringLiteral("template")));
+    const QString pdf = dir.file(QStringLiteral("ledger.pdf"));
+    ASSERT_EQ(window->printBook(print::pmPdf, pdf), 1) << messages.all().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(print::templateFilePath(print::templateFolder(), QStringLiteral("明细分类帐--数量金额式"))));
+    EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("当前累计")));
+    window->DisMode_Box->setCurrentText(QStringLiteral("金额式"));
+    EXPECT_FALSE(window->AGrid_Detail->QtyTotal());
+    EXPECT_TRUE(window->Label3->isHidden());
+}
+
 TEST_P(BookWindows, TrialBalanceWindowRowOfTheAccountAndItsDetailLedger)
 {
     QPointer<books::TBalanceTableForm> window = new books::TBalanceTableForm(dm());
@@ -175,6 +228,175 @@ TEST_P(BookWindows, TrialBalanceWindowRowOfTheAccountAndItsDetailLedger)
     EXPECT_EQ(ledger->ledger().query().Sacid, k2211);
     EXPECT_EQ(ledger->AGrid_Detail->Model().GetCell(21, 4), QStringLiteral("100"));
     delete ledger;
+}
+
+// The trial balance of the demonstration set through the server: every
+// leaf's closing equals what the `ledger` program sums from an export of
+// the same openings and posted voucher lines, read straight from the
+// tables.
+TEST_P(BookWindows, TrialBalanceOfTheDemonstrationSetAgreesWithLedgerCli)
+{
+    const auto units = [](const QVariant& v) { return v.toLongLong(); }; // money is kept in units
+    test::TempDir dir;
+    year::LedgerJournal journal(dir.file(QStringLiteral("demo.ledger")));
+    QHash<QString, QString> codeOf;
+    QSet<QString> leaves;
+    QList<year::JournalLine> openings;
+    qint64 openingNet = 0;
+    {
+        db::SqlQuery q(*demo->db, QStringLiteral("SELECT dataid, aCode, child, JF_PR00, DF_PR00 FROM ation_pz WHERE deled = 0"));
+        q.exec();
+        while (q.next()) {
+            const QString id = q.value(0).toString(), code = q.value(1).toString();
+            codeOf.insert(id, code);
+            if (q.value(2).toInt() != 0)
+                continue;
+            leaves.insert(code);
+            const qint64 dr = units(q.value(3)), cr = units(q.value(4));
+            if (dr != 0 || cr != 0)
+                openings.append({code, dr, cr});
+            openingNet += dr - cr;
+        }
+    }
+    // The fixture's opening of 2211 has no other side: a line of its own
+    // balances the opening transaction, outside the chart.
+    if (openingNet != 0)
+        openings.append({QStringLiteral("OpeningDifference"), std::max<qint64>(-openingNet, 0), std::max<qint64>(openingNet, 0)});
+    if (!openings.isEmpty())
+        journal.addVoucher(from.left(4) + QStringLiteral("-01-01"), 0, openings);
+    int vouchers = 0;
+    {
+        db::SqlQuery q(*demo->db,
+                       QStringLiteral("SELECT dcode, Date, acid, JF_TTotal, DF_TTotal FROM Pz_sd WHERE State = 'P' AND Year = :y "
+                                      "ORDER BY dcode, LineNo"));
+        q.bind(QStringLiteral("y"), from.left(4).toInt()).exec();
+        qint64 dcode = -1;
+        QString date;
+        QList<year::JournalLine> lines;
+        auto flush = [&] {
+            if (!lines.isEmpty())
+                journal.addVoucher(date, dcode, lines);
+            lines.clear();
+            ++vouchers;
+        };
+        while (q.next()) {
+            if (q.value(0).toLongLong() != dcode) {
+                if (dcode >= 0)
+                    flush();
+                dcode = q.value(0).toLongLong();
+                date = q.value(1).toString().left(10);
+            }
+            lines.append({codeOf.value(q.value(2).toString()), units(q.value(3)), units(q.value(4))});
+        }
+        if (dcode >= 0)
+            flush();
+    }
+    ASSERT_GE(vouchers, 3);
+    QString error;
+    const std::map<QString, std::int64_t> expected = journal.balances(&error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+
+    books::TrialBalance balance(dm());
+    ASSERT_TRUE(balance.run(10, false, true, 1, period)) << messages.all().toStdString();
+    std::map<QString, std::int64_t> ours;
+    for (const books::TrialRow& r : balance.rows())
+        if (!r.total && leaves.contains(r.code) && r.closeDr != r.closeCr)
+            ours[r.code] = r.closeDr - r.closeCr;
+    std::map<QString, std::int64_t> theirs = expected;
+    theirs.erase(QStringLiteral("OpeningDifference"));
+    EXPECT_EQ(ours, theirs) << vouchers << " vouchers";
+    EXPECT_TRUE(ours.count(QStringLiteral("2211"))) << "the posted vouchers of the fixture are in";
+}
+
+// The book base window's conventions: the cell rules, the colours of the
+// row states by the legend, the legend's places, the period text, the
+// print copy and the display mode left alone while the window is busy.
+TEST_P(BookWindows, BookBaseWindowColoursItsRowsAndCopiesTheBookForPrinting)
+{
+    forms::TfrmAccountParent window(dm());
+    EXPECT_EQ(window.Label_Main->text(), QStringLiteral("会计账簿"));
+    window.SetPeriodText(QStringLiteral("2008-01-01,2008-03-31"));
+    EXPECT_EQ(window.Label_Right->text(), QStringLiteral("查询期间：2008年01月01日～2008年03月31日"));
+    window.SetDataRowCount(5);
+    window.SetCell(8, 1, QStringLiteral("0"));
+    window.SetCell(33, 1, QStringLiteral("0"));
+    window.SetCell(8, 2, QStringLiteral("-12.5"));
+    window.SetCell(11, 2, QStringLiteral("无"));
+    window.SetCell(4, 2, QStringLiteral("0"));
+    EXPECT_EQ(window.GetCell(8, 1), QString());
+    EXPECT_EQ(window.GetCell(33, 1), QStringLiteral("0")) << "the state column keeps its 0";
+    EXPECT_EQ(window.GetCell(8, 2), QStringLiteral("12.5"));
+    EXPECT_EQ(window.AGrid->GetCellFont(8, 2).color, controls::clRed);
+    EXPECT_EQ(window.GetCell(11, 2), QString()) << "no number, nothing written";
+    EXPECT_EQ(window.GetCell(4, 2), QString());
+    const QList<QStringList> copy = window.BuildPrintGrid();
+    ASSERT_EQ(copy.size(), 6);
+    EXPECT_EQ(copy[0].value(7), QStringLiteral("借方金额"));
+    EXPECT_EQ(copy[2].value(7), QStringLiteral("-12.5")) << "red prints with its sign";
+
+    // The legend 0x2E: entries 1, 2 and 5 on the first line, 3 on the second.
+    window.ShowLegend(0x2E);
+    QStringList placed;
+    for (QLabel* l : window.LegendLabels())
+        if (!l->text().isEmpty())
+            placed.append(QStringLiteral("%1@%2,%3").arg(l->text()).arg(l->x() - 16).arg(l->y()));
+    EXPECT_EQ(placed,
+              (QStringList{QStringLiteral("标准凭证@3,17"), QStringLiteral("审核凭证@79,17"), QStringLiteral("记账凭证@155,17"),
+                           QStringLiteral("标错凭证@3,32")}));
+    const std::pair<const char*, controls::TColor> states[] = {{"0", window.faRowDefaultColor},
+                                                               {"1", 15334628},
+                                                               {"3", 15789311},
+                                                               {"4", window.faRowDefaultColor},
+                                                               {"6", window.faRowDefaultColor},
+                                                               {"7", window.faRowDefaultColor},
+                                                               {"-1", window.faTotalRowColor},
+                                                               {"x", window.faRowDefaultColor}};
+    for (const auto& [state, colour] : states) {
+        window.SetCell(33, 3, QString::fromLatin1(state));
+        window.ColorRowByState(3);
+        EXPECT_EQ(window.AGrid->Model().rowColor(3), colour) << "state " << state;
+    }
+    window.ShowLegend(0x01);
+    window.ColorRowByState(1);
+    EXPECT_EQ(window.AGrid->Model().rowColor(1), controls::TColor(16769506)) << "state 0 once its entry is shown";
+
+    // The display mode: the box's change is ignored while busy.
+    window.FillModeBox(true);
+    ASSERT_EQ(window.DisMode_Box->findText(QStringLiteral("数量金额式")), window.DisMode_Box->count() - 1);
+    window.BeginUpdate();
+    window.DisMode_Box->setCurrentText(QStringLiteral("数量金额式"));
+    window.EndUpdate();
+    EXPECT_EQ(window.GridShowStyle(), forms::TGridShowStyle::gmMoney);
+    window.DisMode_Box->setCurrentIndex(0);
+    window.DisMode_Box->setCurrentText(QStringLiteral("数量金额式"));
+    EXPECT_EQ(window.GridShowStyle(), forms::TGridShowStyle::gmQtyMoney);
+    EXPECT_TRUE(window.AGrid->QtyTotal());
+    window.InitView();
+    EXPECT_EQ(window.GridShowStyle(), forms::TGridShowStyle::gmMoney);
+    EXPECT_EQ(window.GetCell(33, 1), QString()) << "the book emptied";
+}
+
+// The trial balance's heading follows its columns, resized widths are
+// kept for the next window (record 622 of the local store), Esc closes.
+TEST_P(BookWindows, TrialBalanceWindowKeepsItsColumnWidthsAndItsHeadingFollowsThem)
+{
+    test::AutocolTable store(700);
+    {
+        books::TBalanceTableForm window(dm());
+        window.resize(900, 500);
+        window.MainGrid->setColumnWidth(3, 111);
+        window.MainGrid->setColumnWidth(4, 122);
+        EXPECT_EQ(window.HeadGrid->item(0, 1)->text(), QStringLiteral("期初金额"));
+        EXPECT_EQ(window.HeadGrid->columnWidth(1), 111 + 122 + 1);
+        EXPECT_EQ(window.HeadGrid->columnWidth(3), window.MainGrid->columnWidth(7) + window.MainGrid->columnWidth(8) + 1);
+        window.close();
+    }
+    QPointer<books::TBalanceTableForm> again = new books::TBalanceTableForm(dm());
+    auto close = qScopeGuard([&] { delete again; });
+    EXPECT_EQ(std::pair(again->MainGrid->columnWidth(3), again->MainGrid->columnWidth(4)), std::pair(111, 122));
+    again->show();
+    QTest::keyClick(again, Qt::Key_Escape);
+    EXPECT_FALSE(again->isVisible());
 }
 
 // The detail ledger's conditions: an account that does not resolve is
@@ -356,12 +578,95 @@ TEST_P(BookWindows, AccountSummaryCountsThePeriodsVouchers)
     EXPECT_TRUE(found);
 }
 
+// The account summary's conditions: the defaults, the whole year going by
+// dates, a start date before the period refused, a side's account handed
+// back; the operator picker with or without the operator himself.
+TEST_P(BookWindows, AccountSummaryConditionsKeepTheRangeInsideThePeriod)
+{
+    books::GatherCond c;
+    c.Period = period;
+    c.LimitKind = 1;
+    c.VoucherState = 0;
+    books::TfrmSubjectGatherCond dialog(dm(), c);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("科目汇总表查询条件"));
+    EXPECT_EQ(std::tuple(dialog.Period_Box->currentIndex(), dialog.Radio_Subject->isChecked(), dialog.Panel_Subject->isHidden(),
+                         dialog.Radio_Number->isChecked(), dialog.State_Posted->isChecked(), dialog.Level_Box->currentText()),
+              std::tuple(period, true, false, true, true, QStringLiteral("第一级")));
+    EXPECT_EQ(dialog.VoucherType_Box->itemText(0), QStringLiteral("[所有类型]"));
+    dialog.Date_Start->setDate(QDate::fromString(from, QStringLiteral("yyyy-MM-dd")).addDays(-1));
+    EXPECT_FALSE(dialog.checkStartDate());
+    EXPECT_EQ(messages.last(), QStringLiteral("开始日期不能小于会计期间的开始日期！"));
+    EXPECT_EQ(dialog.Date_Start->date().toString(QStringLiteral("yyyy-MM-dd")), from);
+    dialog.Date_End->setDate(QDate::fromString(from, QStringLiteral("yyyy-MM-dd")));
+    dialog.Date_Start->setDate(QDate::fromString(from, QStringLiteral("yyyy-MM-dd")).addDays(1));
+    EXPECT_FALSE(dialog.checkStartDate());
+    EXPECT_EQ(messages.last(), QStringLiteral("开始日期不能大于结束日期！"));
+    dialog.Period_Box->setCurrentIndex(0);
+    EXPECT_TRUE(dialog.Radio_Date->isChecked()) << "the whole year goes by dates";
+    dialog.Radio_Number->click();
+    EXPECT_TRUE(dialog.Radio_Date->isChecked());
+    dialog.Period_Box->setCurrentIndex(period);
+    dialog.setSideAccount(u'D', k2211, QStringLiteral("应付职工薪酬"), QStringLiteral("2211"));
+    dialog.DF_Cond_Box->setCurrentIndex(1);
+    dialog.State_All->setChecked(true);
+    dialog.accept();
+    const books::GatherCond& out = dialog.conditions();
+    EXPECT_EQ(std::tuple(out.LimitKind, out.DF_TSubject, out.DF_TSubjectCode, out.DF_TCond, out.RangeType, out.VoucherState, out.Period),
+              std::tuple(1, k2211, QStringLiteral("2211"), 1, 1, 2, period));
+    EXPECT_EQ(out.RangeStart, from);
+
+    books::Tzz_frmGetOperator all(dm(), true), others(dm(), false);
+    EXPECT_EQ(all.windowTitle(), QStringLiteral("选择操作员"));
+    EXPECT_EQ(others.count(), all.count() - 1) << "the operator himself only with includeSelf";
+    for (int i = 0; i < all.count(); ++i)
+        EXPECT_NE(all.List->item(i)->data(Qt::UserRole).toString(), QStringLiteral("00000"));
+}
+
+// The account summary limited to 2211 on the debit side ("不含" none):
+// reconciliation and the detail ledger from its row, none from the total
+// row, and the print of the grid.
+TEST_P(BookWindows, AccountSummaryWindowDrillsDownFromAnAccountRowAndPrints)
+{
+    auto restore = recordRoutines();
+    QPointer<books::TfrmSubjectGather> window = new books::TfrmSubjectGather(dm());
+    auto close = qScopeGuard([&] { delete window; });
+    window->summary().conditions().Period = period;
+    ASSERT_TRUE(window->query()) << messages.all().toStdString();
+    int row = -1;
+    for (int r = 0; r < window->MainGrid->rowCount(); ++r)
+        if (window->MainGrid->item(r, 1) && window->MainGrid->item(r, 1)->text() == u"2211")
+            row = r;
+    ASSERT_GE(row, 0);
+    window->MainGrid->setCurrentCell(window->MainGrid->rowCount() - 1, 1);
+    EXPECT_FALSE(window->reconcile()) << "the total row";
+    EXPECT_EQ(window->openDetailLedger(), nullptr);
+    window->MainGrid->setCurrentCell(row, 1);
+    EXPECT_TRUE(window->reconcile());
+    EXPECT_EQ(routines, QStringList{QStringLiteral("ShowAccountReconciliation")});
+    EXPECT_EQ(routineArgs.value(0), (QVariantList{k2211, 0, period}));
+    QPointer<books::TFrmDetailCount> ledger = window->openDetailLedger();
+    ASSERT_TRUE(ledger);
+    EXPECT_EQ(ledger->ledger().query().Sacid, k2211);
+    EXPECT_EQ(ledger->ledger().query().StartDate, from);
+    delete ledger;
+
+    test::TempDir dir;
+    print::setTemplateFolder(dir.file(QStringLiteral("template")));
+    QDir().mkpath(dir.file(QStringLiteral("template")));
+    const QString pdf = dir.file(QStringLiteral("summary.pdf"));
+    ASSERT_TRUE(window->print(pdf)) << messages.all().toStdString();
+    const QString text = test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("应付职工薪酬")) && text.contains(QStringLiteral("合计"))) << text.toStdString();
+}
+
 // The journal of 2211: a day total after each day, the counterpart by code.
 TEST_P(BookWindows, JournalWindowTotalsEachDayWithTheCounterparts)
 {
     QPointer<books::TFrmDetailCount> window = new books::TFrmDetailCount(dm(), books::DetailLedger::Book::Journal, u'E');
     auto close = qScopeGuard([&] { delete window; });
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("日记账"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("日记账簿"));
+    EXPECT_TRUE(window->AcAtypePrint->isVisible()) << "账表 shown";
+    EXPECT_FALSE(window->AcPrep->isVisible()) << "one account: nothing to step through";
     window->ledger().query() = ledgerOf(k2211);
     ASSERT_GE(window->ledger().loadAccounts(k2211), 0) << messages.all().toStdString();
     ASSERT_TRUE(window->refill()) << messages.all().toStdString();
@@ -400,6 +705,107 @@ TEST_P(BookWindows, GeneralLedgerWindowCarriesTheBalanceMonthByMonth)
     ASSERT_TRUE(ledger);
     EXPECT_EQ(ledger->ledger().query().Sacid, k2211);
     delete ledger;
+}
+
+// The general ledger's display modes, its drill-downs to the chart and
+// the reconciliation, and its print: the grid's columns under the
+// template of the mode, a red amount printed with its sign.
+TEST_P(BookWindows, GeneralLedgerWindowSwitchesModesDrillsDownAndPrints)
+{
+    auto restore = recordRoutines();
+    QPointer<books::TFrmClassCount> window = new books::TFrmClassCount(dm());
+    auto close = qScopeGuard([&] { delete window; });
+    ASSERT_TRUE(window->query(k2211, k2211, 0, 0, false, period)) << messages.all().toStdString();
+    EXPECT_EQ(window->Label_Month->text(), QStringLiteral("会计期间：01月 至 %1月").arg(period, 2, 10, QLatin1Char('0')));
+    EXPECT_EQ(window->DisMode_Box->count(), dm().SysOption(88) ? 3 : 2) << "外币金额式 with option 88 only";
+    window->DisMode_Box->setCurrentText(QStringLiteral("数量金额式"));
+    EXPECT_TRUE(window->AGrid_Class->QtyTotal());
+    window->DisMode_Box->setCurrentText(QStringLiteral("金额式"));
+    EXPECT_FALSE(window->AGrid_Class->QtyTotal());
+    EXPECT_FALSE(window->AGrid_Class->OutMoney());
+
+    auto& grid = window->AGrid_Class->Model();
+    const int last = grid.DataRowCount() - 1; // the current period's 当前合计
+    window->AGrid_Class->SetRow(last);
+    EXPECT_TRUE(window->monthlyComparison());
+    EXPECT_TRUE(window->reconcile());
+    EXPECT_EQ(routines, (QStringList{QStringLiteral("ShowDrawBarCW"), QStringLiteral("ShowAccountReconciliation")}));
+    EXPECT_EQ(routineArgs.value(0), (QVariantList{k2211, 0}));
+    EXPECT_EQ(routineArgs.value(1), (QVariantList{k2211, 0, 1}));
+
+    // Printed: the rows as shown; a red figure with its sign.
+    test::TempDir dir;
+    print::setTemplateFolder(dir.file(QStringLiteral("template")));
+    QDir().mkpath(dir.file(QStringLiteral("template")));
+    const QString pdf = dir.file(QStringLiteral("ledger.pdf"));
+    EXPECT_FALSE(window->print(QChar())) << "nothing before a choice of the print menu";
+    ASSERT_TRUE(window->print(u'G', pdf)) << messages.all().toStdString();
+    const QString text = test::pdfText(pdf, 1, 1);
+    for (const char* shown : {"2211", "期初余额", "当前合计", "当前累计", "900"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+    grid.GetCellFont(8, last).color = controls::clRed;
+    const QList<QStringList> copy = books::bookPrintCopy(grid, books::generalLedgerPrintColumns());
+    ASSERT_EQ(copy.size(), grid.DataRowCount() + 1);
+    EXPECT_EQ(copy[0].value(5), QStringLiteral("借方金额"));
+    EXPECT_EQ(copy[last].value(5), QStringLiteral("-300"));
+    EXPECT_EQ(copy[last].value(8), QStringLiteral("900"));
+    EXPECT_EQ(copy[last].value(10), QStringLiteral("贷"));
+
+    // Together: the empty row between two accounts has nothing to open.
+    books::GeneralLedgerRequest all;
+    all.fromAccount = all.toAccount = books::kAllAccountsId;
+    all.startLevel = all.endLevel = 2;
+    all.noActivityHidden = true;
+    all.display = 0;
+    all.startPeriod = 1;
+    all.endPeriod = period;
+    ASSERT_TRUE(window->query(all)) << messages.all().toStdString();
+    window->AGrid_Class->SetRow(1 + 2 * period + 1);
+    ASSERT_EQ(window->ledger().accountAtRow(window->AGrid_Class->Row()), QString());
+    EXPECT_FALSE(window->monthlyComparison());
+    EXPECT_EQ(messages.last(), QStringLiteral("请将光标移动到有数据行上，再调阅每月比较！"));
+    EXPECT_FALSE(window->reconcile());
+    EXPECT_EQ(messages.last(), QStringLiteral("请将光标移动到有数据行上，再调阅往来对账！"));
+    EXPECT_EQ(window->openDetailLedger(), nullptr);
+    EXPECT_EQ(messages.last(), QStringLiteral("请将光标移动到有数据行上，再调明细账！"));
+    EXPECT_EQ(routines.size(), 2);
+}
+
+// The trial balance's captions of a range and a level, its drill-downs
+// (none from the total row) and its print.
+TEST_P(BookWindows, TrialBalanceWindowNamesItsRangeDrillsDownAndPrints)
+{
+    auto restore = recordRoutines();
+    QPointer<books::TBalanceTableForm> window = new books::TBalanceTableForm(dm());
+    auto close = qScopeGuard([&] { delete window; });
+    ASSERT_TRUE(window->runQuery(4, false, false, 1, period)) << messages.all().toStdString();
+    EXPECT_EQ(window->LevelLabel->text(), QStringLiteral("科目级别：3"));
+    EXPECT_EQ(window->PeriodLabel->text(),
+              period == 1 ? QStringLiteral("会计期间：1月") : QStringLiteral("会计期间：从1月到%1月").arg(period));
+    ASSERT_TRUE(window->runQuery(2, false, false, period, period)) << messages.all().toStdString();
+    EXPECT_EQ(window->PeriodLabel->text(), QStringLiteral("会计期间：%1月").arg(period));
+    window->MainGrid->setCurrentCell(window->MainGrid->rowCount() - 1, 1);
+    EXPECT_FALSE(window->monthlyComparison()) << "the total row";
+    EXPECT_FALSE(window->reconcile());
+    int row = -1;
+    for (int r = 0; r < window->MainGrid->rowCount(); ++r)
+        if (window->MainGrid->item(r, 1) && window->MainGrid->item(r, 1)->text() == u"2211")
+            row = r;
+    ASSERT_GE(row, 0);
+    window->MainGrid->setCurrentCell(row, 1);
+    EXPECT_TRUE(window->monthlyComparison());
+    EXPECT_TRUE(window->reconcile());
+    EXPECT_EQ(routines, (QStringList{QStringLiteral("ShowDrawBarCW"), QStringLiteral("ShowAccountReconciliation")}));
+    EXPECT_EQ(routineArgs.value(1), (QVariantList{k2211, 0, period}));
+
+    test::TempDir dir;
+    print::setTemplateFolder(dir.file(QStringLiteral("template")));
+    QDir().mkpath(dir.file(QStringLiteral("template")));
+    const QString pdf = dir.file(QStringLiteral("trial.pdf"));
+    ASSERT_TRUE(window->print(pdf)) << messages.all().toStdString();
+    const QString text = test::pdfText(pdf, 1, 1);
+    for (const char* shown : {"2211", "应付职工薪酬", "合计", "900.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
 }
 
 // The year's book of 2211 on pages of 4 rows with both forward rows:

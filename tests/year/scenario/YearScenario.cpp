@@ -8,9 +8,13 @@
 #include "db/engine/SqlQuery.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <limits>
 #include <csignal>
 #include <chrono>
 #include <mutex>
@@ -856,12 +860,70 @@ void YearScenario::startSecondServer()
 
 YearCounts YearScenario::soak(int sessions, int seconds, const QString& date, int maxCallsEach)
 {
+    return runSessions(sessions, seconds, date, maxCallsEach, nullptr);
+}
+
+LoadFigures YearScenario::load(int sessions, int seconds, const QString& date)
+{
+    LoadFigures figures;
+    figures.before = serverUse(m_server->pid());
+    const auto start = std::chrono::steady_clock::now();
+    std::atomic<bool> done{false};
+    std::thread sampler([&] {
+        while (!done) {
+            for (int i = 0; i < 50 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ServerUse use = serverUse(m_server->pid());
+            use.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            figures.during.push_back(use);
+        }
+    });
+    figures.counts = runSessions(sessions, seconds, date, std::numeric_limits<int>::max(), &figures);
+    done = true;
+    sampler.join();
+    // The sessions' connections are closed; give the server a moment to
+    // end their threads before the files are counted again.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    figures.after = serverUse(m_server->pid());
+    // SQLite keeps the file of a closed connection open while other
+    // connections of the process hold locks on it, for the next connection
+    // to take again: a second wave of as many sessions, each logged in at
+    // once and reading, must not leave more.
+    {
+        std::vector<std::unique_ptr<ServerConnection>> wave;
+        for (int k = 0; k < sessions; ++k) {
+            wave.push_back(test::openSession(*m_server, test::kManager));
+            test::openProc(*wave.back(), QStringLiteral("Suc_HQ_DWWJS"),
+                           test::pairs({{QStringLiteral("@szdcid"), Clerk::customer(k % kCustomers)}}));
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    figures.afterSecondWave = serverUse(m_server->pid());
+    return figures;
+}
+
+ServerUse serverUse(qint64 pid)
+{
+    ServerUse use;
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS:"))
+                use.residentKb = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    use.openFiles = int(
+        QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
+    return use;
+}
+
+YearCounts YearScenario::runSessions(int sessions, int seconds, const QString& date, int maxCallsEach, LoadFigures* load)
+{
     struct Session {
         YearReplay replay;
         YearCounts counts;
         QStringList faults;
         int reads = 0;
         QStringList numbers;
+        std::map<QString, std::vector<double>> micros;
     };
     std::vector<Session> results(static_cast<size_t>(sessions));
     const int goodsEach = kGoods / sessions;
@@ -893,24 +955,63 @@ YearCounts YearScenario::soak(int sessions, int seconds, const QString& date, in
                         mine.numbers.append(test::packetValue(r.args.at(2), QStringLiteral("@szNumber")).toString());
                         continue;
                     }
+                    // Times a call of a kind when the load asks for it.
+                    const auto timed = [&](const QString& kind, const auto& work) {
+                        const auto t0 = std::chrono::steady_clock::now();
+                        work();
+                        if (load)
+                            mine.micros[kind].push_back(
+                                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+                    };
                     if (std::uniform_int_distribution<int>(0, 9)(random) < 7) {
-                        clerk.business(date);
+                        timed(QStringLiteral("bill"), [&] { clerk.business(date); });
+                        continue;
+                    }
+                    if (const int read = std::uniform_int_distribution<int>(0, 3)(random); load && read >= 2) {
+                        // The load's unchecked reads: the trial balance of the year so far, or a
+                        // customer's open bills; each must answer.
+                        ++mine.counts.calls;
+                        try {
+                            if (read == 2)
+                                timed(QStringLiteral("trial balance"), [&] {
+                                    test::openProc(*c, QStringLiteral("Pz_HQ_Balctable;1"),
+                                                   test::pairs({{QStringLiteral("@prm_Op_ID"), QString()},
+                                                                {QStringLiteral("@prm_SPeriod"), 1},
+                                                                {QStringLiteral("@prm_EPeriod"), 1},
+                                                                {QStringLiteral("@prm_Class"), 1},
+                                                                {QStringLiteral("@prm_Account"), 1},
+                                                                {QStringLiteral("@prm_Visible"), 1},
+                                                                {QStringLiteral("@prm_AppCode"), 0},
+                                                                {QStringLiteral("@prm_ErrorMsg"), QString()}}));
+                                });
+                            else
+                                timed(QStringLiteral("open bills"), [&] {
+                                    const QString customer = Clerk::customer(std::uniform_int_distribution<int>(0, kCustomers - 1)(random));
+                                    test::openProc(*c, QStringLiteral("Suc_HQ_DWWJS"),
+                                                   test::pairs({{QStringLiteral("@szdcid"), customer}}));
+                                });
+                        } catch (const std::exception& e) {
+                            mine.faults.append(QStringLiteral("session %1: read failed: %2").arg(k).arg(QString::fromUtf8(e.what())));
+                        }
                         continue;
                     }
                     // A read of the book stock of one of its goods in a store: only this session moves it.
                     const QString g = Clerk::goods(k * goodsEach + std::uniform_int_distribution<int>(0, goodsEach - 1)(random));
                     const QString s = Clerk::store(std::uniform_int_distribution<int>(0, kStores - 1)(random));
                     ++mine.counts.calls;
-                    const CallResult r = test::execProc(*c, QStringLiteral("Suc_HQ_Curtotal;1"),
-                                                        test::pairs({{QStringLiteral("@szselect"), QStringLiteral("gtion")},
-                                                                     {QStringLiteral("@szacid"), QString()},
-                                                                     {QStringLiteral("@szscid"), g},
-                                                                     {QStringLiteral("@szdcid"), QString()},
-                                                                     {QStringLiteral("@szzcid"), QString()},
-                                                                     {QStringLiteral("@szccid"), s},
-                                                                     {QStringLiteral("@szEndDate"), date},
-                                                                     {QStringLiteral("@dQty"), 0},
-                                                                     {QStringLiteral("@dTotal"), 0}}));
+                    CallResult r;
+                    timed(QStringLiteral("stock read"), [&] {
+                        r = test::execProc(*c, QStringLiteral("Suc_HQ_Curtotal;1"),
+                                           test::pairs({{QStringLiteral("@szselect"), QStringLiteral("gtion")},
+                                                        {QStringLiteral("@szacid"), QString()},
+                                                        {QStringLiteral("@szscid"), g},
+                                                        {QStringLiteral("@szdcid"), QString()},
+                                                        {QStringLiteral("@szzcid"), QString()},
+                                                        {QStringLiteral("@szccid"), s},
+                                                        {QStringLiteral("@szEndDate"), date},
+                                                        {QStringLiteral("@dQty"), 0},
+                                                        {QStringLiteral("@dTotal"), 0}}));
+                    });
                     ++mine.reads;
                     const StockFigure expected = mine.replay.store(g, s);
                     const double qty = test::packetValue(r.args.at(2), QStringLiteral("@dQty")).toDouble();
@@ -941,6 +1042,9 @@ YearCounts YearScenario::soak(int sessions, int seconds, const QString& date, in
         total.calls += mine.counts.calls;
         total.reads += mine.reads;
         total.numbers += int(mine.numbers.size());
+        if (load)
+            for (const auto& [kind, micros] : mine.micros)
+                load->micros[kind].insert(load->micros[kind].end(), micros.begin(), micros.end());
         for (const QString& n : mine.numbers)
             if (n.isEmpty() || numbers.contains(n))
                 fault(QStringLiteral("bill number '%1' drawn twice").arg(n));

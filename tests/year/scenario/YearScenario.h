@@ -26,6 +26,7 @@
 #include <QtCore/QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
@@ -66,6 +67,27 @@ struct YearCounts {
     int numbers = 0;                             // bill numbers drawn
 };
 
+// What the server process holds: resident memory and open files.
+struct ServerUse {
+    double seconds = 0; // since the load began
+    qint64 residentKb = 0;
+    int openFiles = 0;
+};
+
+// The load run's figures: every call's wall-clock time by kind (micro-
+// seconds), and the server's memory and files sampled as it went.
+struct LoadFigures {
+    YearCounts counts;
+    std::map<QString, std::vector<double>> micros;
+    ServerUse before;              // logged in, no call yet
+    std::vector<ServerUse> during; // every few seconds
+    ServerUse after;               // every session logged out again
+    ServerUse afterSecondWave;     // and after as many sessions logged in again at once
+};
+
+// Reads the server's resident memory and open files from /proc.
+ServerUse serverUse(qint64 pid);
+
 class Clerk;
 
 class YearScenario {
@@ -93,6 +115,10 @@ public:
     // session's own replay. The sessions' replays are added to the
     // scenario's; their faults are the scenario's.
     YearCounts soak(int sessions, int seconds, const QString& date, int maxCallsEach = 20000);
+    // The soak with reads of the books and the open bills beside the
+    // checked stock reads, each call timed by kind, and the server's memory
+    // and open files sampled before, during and after.
+    LoadFigures load(int sessions, int seconds, const QString& date);
     // A second Vorn_server on the same PostgreSQL database: from then on
     // the soak's odd sessions go to it, and every session also draws bill
     // numbers ("Suc_HQ_djnumber" 3), which must never repeat.
@@ -126,6 +152,7 @@ private:
     void takeQueue(const QString& endDate);
     void auditAndPost();
     void readPostedLines(int year);
+    YearCounts runSessions(int sessions, int seconds, const QString& date, int maxCallsEach, LoadFigures* load);
     int call(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context,
              ServerConnection* session = nullptr);
     void bookValue(const QString& name, const QString& value);

@@ -1,7 +1,7 @@
 // The account books' readers: the opening of a book ("PZ_HQ_Qctotal"),
 // the account lists and lines of the detail ledger and the journals
 // ("Pz_HQ_KMDiary"), the general ledger ("Pz_HQ_KMZZ"), the trial balance
-// ("Pz_HQ_Balctable"), the account summary ("Pz_KmHzb") with its operator
+// ("Pz_HQ_Balctable"), the account balance table ("Pz_AtypeBalc"), the account summary ("Pz_KmHzb") with its operator
 // list ("X_CxCzy"), and the operator's saved book schemes ("PZ_Set_KjZb",
 // "PZ_zdyxm_lb"). Openings, closings and whole periods come from the
 // maintained balances (ledger::Balances); only the lines a book lists and
@@ -33,16 +33,17 @@ using param::InOut;
 using param::integer;
 using param::text;
 
-constexpr int kGeneralLedgerRight = 3312; // 总分类账
-constexpr int kDetailLedgerRight = 3313;  // 明细分类账
-constexpr int kCashJournalRight = 3315;   // 现金明细账
-constexpr int kBankJournalRight = 3316;   // 银行明细账
-constexpr int kJournalRight = 3317;       // 日记账
-constexpr int kSummaryRight = 3320;       // 科目汇总表
-constexpr int kTrialBalanceRight = 3321;  // 试算平衡表
-constexpr int kBookPrintRight = 3323;     // 账表打印
-constexpr int kPrintReportsRight = 3390;  // 打印账务报表
-constexpr int kPostedOnlyOption = 61;     // the books count posted vouchers only
+constexpr int kGeneralLedgerRight = 3312;  // 总分类账
+constexpr int kDetailLedgerRight = 3313;   // 明细分类账
+constexpr int kCashJournalRight = 3315;    // 现金明细账
+constexpr int kBankJournalRight = 3316;    // 银行明细账
+constexpr int kJournalRight = 3317;        // 日记账
+constexpr int kAccountBalanceRight = 3319; // 科目余额表
+constexpr int kSummaryRight = 3320;        // 科目汇总表
+constexpr int kTrialBalanceRight = 3321;   // 试算平衡表
+constexpr int kBookPrintRight = 3323;      // 账表打印
+constexpr int kPrintReportsRight = 3390;   // 打印账务报表
+constexpr int kPostedOnlyOption = 61;      // the books count posted vouchers only
 
 constexpr int M = Decimal::kMoneyScale;
 constexpr int Q = Decimal::kQuantityScale;
@@ -510,6 +511,22 @@ void generalLedger(ProcedureCall& call)
 
 // ---- the trial balance -------------------------------------------------------
 
+// JF_PR00..12 then DF_PR00..12: the balance at the end of each period (00
+// the opening) netted onto one side.
+void appendNettedBalances(QVariantList& row, const Balances::TrialRow& r)
+{
+    QVariantList dr, cr;
+    qint64 net = r.opening.net();
+    for (int k = 0; k <= 12; ++k) {
+        if (k > 0)
+            net += r.periods[std::size_t(k)].net();
+        dr.append(money(std::max<qint64>(net, 0)));
+        cr.append(money(std::max<qint64>(-net, 0)));
+    }
+    row += dr;
+    row += cr;
+}
+
 // "Pz_HQ_Balctable": the accounts of levels 1.."@prm_Class" in chart
 // order; JF_PRnn/DF_PRnn the balance at the end of period nn (00 the
 // opening) netted onto one side, JF_Tnn/DF_Tnn the period's debit and
@@ -545,16 +562,7 @@ void trialBalance(ProcedureCall& call)
     DataPacket out(fields);
     for (const Balances::TrialRow& r : rows) {
         QVariantList row{r.acid, r.code, r.name, r.level, r.direction};
-        QVariantList dr, cr;
-        qint64 net = r.opening.net();
-        for (int k = 0; k <= 12; ++k) {
-            if (k > 0)
-                net += r.periods[std::size_t(k)].net();
-            dr.append(money(std::max<qint64>(net, 0)));
-            cr.append(money(std::max<qint64>(-net, 0)));
-        }
-        row += dr;
-        row += cr;
+        appendNettedBalances(row, r);
         for (int k = 1; k <= 12; ++k)
             row.append(money(r.periods[std::size_t(k)].drAmt));
         for (int k = 1; k <= 12; ++k)
@@ -566,6 +574,86 @@ void trialBalance(ProcedureCall& call)
     call.setResult(std::move(out));
     call.setValue(u"@prm_AppCode", 0);
     call.setReturnValue(0);
+}
+
+// "Pz_AtypeBalc": the account balance table's rows, the accounts from
+// "@prm_SAcId" to "@prm_EAcId" (its sub-accounts included; '' or "00000"
+// no bound) below the classes in chart order, -1 when none. Crossed
+// against the trial balance: DF_Tnn is the debit and JF_Tnn the credit of
+// period nn, DF_T00 / JF_T00 the opening's year-to-date debit / credit;
+// JF_PRnn / DF_PRnn the balance at the end of period nn netted onto one
+// side. Quantities and foreign amounts: "Begin" the periods before
+// "@prm_SPeriod", the plain ones "@prm_SPeriod".."@prm_EPeriod", "Lj" the
+// year to "@prm_EPeriod". The adjustment columns are 0, as in the trial
+// balance. The same single read of the year's balance rows.
+void accountBalanceTable(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    callerOperator(call, u"@prm_Op_ID");
+    const int s = int(call.integer(u"@prm_SPeriod")), e = int(call.integer(u"@prm_EPeriod"));
+    if (s < 1 || e > 12 || s > e) {
+        call.setReturnValue(-1);
+        return;
+    }
+    const QString from = call.text(u"@prm_SAcId").trimmed(), to = call.text(u"@prm_EAcId").trimmed();
+    const bool lower = !isAllAccounts(from), upper = !isAllAccounts(to);
+    const Layers layers = bookLayers(c, call.integer(u"@prm_Account") == 1);
+    Balances balances(c, Calendar::load(c).year());
+    QHash<QString, bool> leaf;
+    {
+        SqlQuery q(c, QStringLiteral("SELECT dataid, child FROM ation_pz WHERE deled = 0"));
+        q.exec();
+        while (q.next())
+            leaf.insert(q.value(0).toString(), q.value(1).toInt() == 0);
+    }
+    QList<FieldInfo> fields{textField("dataid"), textField("acode", 25), textField("wh_mc", 60),
+                            intField("lel"),     intField("child"),      textField("direction", 1)};
+    const auto months = [&](const char* prefix, int first) {
+        for (int k = first; k <= 12; ++k)
+            fields.append(decField(QByteArray(prefix + two(k).toLatin1()).constData(), M));
+    };
+    months("JF_PR", 0);
+    months("DF_PR", 0);
+    months("DF_T", 0);
+    months("JF_T", 0);
+    for (const char* name : {"JFDF_T", "aDF_T", "aJF_T", "DF_TBegin", "JF_TBegin", "DF_TEnd", "JF_TEnd"})
+        fields.append(decField(name, M));
+    for (const char* name : {"QtyBegin", "JF_TQtyBegin", "DF_TQtyBegin", "JF_TQty", "DF_TQty"})
+        fields.append(decField(name, Q));
+    for (const char* name :
+         {"wJF_PR00", "wDF_PR00", "wDF_TBegin", "wJF_TBegin", "awDF_T", "awJF_T", "wJF_T00", "wDF_T00", "wJFDF_T", "LjwDF_T", "LjwJF_T"})
+        fields.append(decField(name, M));
+    DataPacket out(fields);
+    for (const Balances::TrialRow& r : balances.trialBalance(10, layers)) {
+        if (r.level < 2 || (lower && r.acid < from) || (upper && r.acid > to && !r.acid.startsWith(to)))
+            continue;
+        const Opening& o = r.opening;
+        Measures before, range, year;
+        for (int k = 1; k <= e; ++k) {
+            const Measures& m = r.periods[std::size_t(k)];
+            (k < s ? before : range).add(m);
+            year.add(m);
+        }
+        QVariantList row{r.acid, r.code, r.name, r.level, leaf.value(r.acid, true) ? 0 : 1, r.direction};
+        appendNettedBalances(row, r);
+        row.append(money(o.jfT00)); // DF_T00: the debit side, crossed
+        for (int k = 1; k <= 12; ++k)
+            row.append(money(r.periods[std::size_t(k)].drAmt));
+        row.append(money(o.dfT00));
+        for (int k = 1; k <= 12; ++k)
+            row.append(money(r.periods[std::size_t(k)].crAmt));
+        row.append(money(o.jfdfT));
+        for (int i = 0; i < 6; ++i)
+            row.append(money(0));
+        for (qint64 v : {o.qty00, before.drQty, before.crQty, range.drQty, range.crQty})
+            row.append(quantity(v));
+        for (qint64 v :
+             {o.wJfPr00, o.wDfPr00, before.drFx, before.crFx, range.drFx, range.crFx, o.wJfT00, o.wDfT00, o.wJfdfT, year.drFx, year.crFx})
+            row.append(money(v));
+        out.appendRow(row);
+    }
+    call.setReturnValue(out.rowCount() == 0 ? -1 : 0);
+    call.setResult(std::move(out));
 }
 
 // ---- the account summary -----------------------------------------------------
@@ -1046,6 +1134,13 @@ void registerBooks(Catalogues& c)
          .description = QStringLiteral("the trial balance: every account's balances and movements per period"),
          .readOnly = true,
          .functionRight = kTrialBalanceRight});
+    c.procedures.add({.name = QStringLiteral("Pz_AtypeBalc;1"),
+                      .params = {text("@prm_Op_ID", 25), text("@prm_SAcId", 50), text("@prm_EAcId", 50), integer("@prm_SPeriod"),
+                                 integer("@prm_EPeriod"), integer("@prm_Account")},
+                      .body = accountBalanceTable,
+                      .description = QStringLiteral("the account balance table: a range's balances and movements per period"),
+                      .readOnly = true,
+                      .functionRight = kAccountBalanceRight});
     c.procedures.add(
         {.name = QStringLiteral("Pz_KmHzb;1"),
          .params = {integer("@Period"), integer("@cwpz_lx"), text("@DF_TSubject", 4000), text("@JF_TSubject", 4000), integer("@Logic"),
