@@ -2,6 +2,7 @@
 // depreciation mode of the asset list window with its run and reversal
 // against a real server on both engines (the voucher in the ledger).
 #include "basedata/BaseDataFixture.h"
+#include "common/numeric/Decimal.h"
 #include "client/ClientFixture.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
@@ -17,15 +18,24 @@
 #include "modules/assets/TFrmFixListNew.h"
 #include "modules/assets/TfrmFixBasic.h"
 #include "modules/assets/TfrmFixDecEdit.h"
+#include "modules/assets/TfrmFixDevalue.h"
+#include "modules/assets/SubEquipmentGrid.h"
+#include "modules/assets/TfrmFixInput.h"
+#include "forms/print/core/PrintData.h"
+#include "print/PrintReport.h"
+#include "modules/assets/TfrmFixReport.h"
+#include "modules/assets/TFixChangeHistoryNew.h"
 #include "modules/assets/TfrmFixWork.h"
 #include "session/TdmClient.h"
 #include "support/LedgerBooks.h"
 
+#include <QtPrintSupport/QPrinter>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTableWidget>
 
 #include <gtest/gtest.h>
@@ -356,6 +366,7 @@ TEST_P(AssetDepreciation, DecreasedAfterItsDepreciationAndListedAsTheCardsHoldIt
     ASSERT_TRUE(list.load());
     ASSERT_GT(list.run(), 0) << messages.all().toStdString();
 
+    whenModal<assets::TfrmFixInput>([](assets::TfrmFixInput& d) { d.bbOk->click(); }); // "显示全部清单"
     assets::TFrmFixListNew* report = assets::ShowFixList(dm());
     ASSERT_EQ(report->MainGrid->rowCount(), 1);
     const QStringList captions = assets::AssetListReport::captions();
@@ -609,7 +620,7 @@ TEST_P(AssetDepreciation, TheChangeWindowChangesTheLife)
     whenModal<assets::TfrmFixChangeCard>([&](assets::TfrmFixChangeCard& card) {
         EXPECT_EQ(card.mkOriTotal->text(), "10000");
         card.mkPMonth->setText(QStringLiteral("72"));
-        messages.answers = {forms::mrOk};
+        messages.answers = {forms::mrOk, forms::mrOk}; // the change, then the sub-equipment
         card.bbYes->click();
         EXPECT_EQ(card.result(), QDialog::Accepted) << messages.all().toStdString();
     });
@@ -637,4 +648,605 @@ TEST_P(AssetDepreciation, AnImpairmentMakesItsVoucherAndLowersTheNetValue)
     EXPECT_EQ(value(QStringLiteral("SELECT LES_GD FROM D_Gdmx")), 500LL * 10000);
     EXPECT_EQ(value(QStringLiteral("SELECT WL_val FROM D_Gdmx")), 10000LL * 10000 - 3333300 - 500LL * 10000);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE SrcKind = 'V'")), 1);
+}
+
+// The condition dialog of the asset reports, each mode with what it
+// answers; the current period is February.
+TEST_P(AssetDepreciation, TheReportConditionsAnswerByMode)
+{
+    const auto answered = [&](QChar mode, const std::function<void(assets::TfrmFixInput&)>& set) {
+        assets::TfrmFixInput d(dm(), mode, QStringLiteral("条件"));
+        set(d);
+        d.bbOkClick();
+        return std::pair{d.result() == QDialog::Accepted, d.conditions()};
+    };
+    auto [accepted, c] = answered(u'D', [](assets::TfrmFixInput& d) {
+        EXPECT_TRUE(d.cbxPeriod2->isHidden());
+        EXPECT_TRUE(d.edtBase->isHidden());
+        EXPECT_EQ(d.cbxPeriod->currentText(), "2");
+    });
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(c.first, 2);
+    EXPECT_EQ(c.second, 1) << "the zero-depreciation box is checked";
+
+    std::tie(accepted, c) = answered(u'L', [](assets::TfrmFixInput& d) {
+        EXPECT_EQ(d.lblBase->text(), "资产类别：");
+        d.cbxPeriod->setCurrentIndex(4);
+        d.cbxPeriod2->setCurrentIndex(2);
+    });
+    EXPECT_FALSE(accepted) << "5 to 3";
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("开始期间不能大于结束期间！"))) << messages.all().toStdString();
+    std::tie(accepted, c) = answered(u'L', [](assets::TfrmFixInput& d) {
+        d.cbxPeriod->setCurrentIndex(2);
+        d.cbxPeriod2->setCurrentIndex(2);
+        d.choose(QStringLiteral("7"), QStringLiteral("机器"));
+    });
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(c.first, 3);
+    EXPECT_EQ(c.second, 3);
+    EXPECT_EQ(c.baseId, "7");
+
+    std::tie(accepted, c) = answered(u'B', [](assets::TfrmFixInput& d) {
+        EXPECT_EQ(d.lblBase->text(), "所属部门：");
+        EXPECT_TRUE(d.rbAll->isChecked());
+        EXPECT_FALSE(d.cbxPeriod->isEnabled()) << "the whole list";
+    });
+    EXPECT_EQ(c.second, 1);
+    std::tie(accepted, c) = answered(u'B', [](assets::TfrmFixInput& d) {
+        d.rbPeriodNew->setChecked(true);
+        EXPECT_TRUE(d.cbxPeriod->isEnabled());
+    });
+    EXPECT_EQ(c.first, 2);
+    EXPECT_EQ(c.second, 0) << "the period's additions";
+
+    assets::TfrmFixInput cancelled(dm(), u'L', QStringLiteral("条件"));
+    cancelled.bbNoClick();
+    EXPECT_EQ(cancelled.conditions().first, 0);
+    EXPECT_EQ(cancelled.conditions().second, 0);
+
+    // A current period of 0 leaves the lists empty: "确定" asks for one.
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '0' WHERE SubName = 'Period'"));
+    std::tie(accepted, c) = answered(u'D', [](assets::TfrmFixInput& d) { EXPECT_EQ(d.cbxPeriod->currentIndex(), -1); });
+    EXPECT_FALSE(accepted);
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("请选择正确的会计期间！"))) << messages.all().toStdString();
+}
+
+// The asset list report asks its conditions: cancelled it stays empty;
+// January's additions and a department list the lathe; its card opens read-only.
+TEST_P(AssetDepreciation, TheAssetListAsksItsConditionsAndOpensTheCard)
+{
+    whenModal<assets::TfrmFixInput>([](assets::TfrmFixInput& d) { d.bbNo->click(); });
+    assets::TFrmFixListNew* report = assets::ShowFixList(dm());
+    EXPECT_EQ(report->MainGrid->rowCount(), 0);
+    EXPECT_EQ(report->Label_Month->text(), "");
+
+    struct Case {
+        const char* what;
+        int period; // 0: the whole list
+        QString department;
+        int rows;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"January's additions", 1, QString(), 1, "会计期间：1月　　"},
+        {"February's additions", 2, QString(), 0, "会计期间：2月　　"},
+        {"the department of the lathe", 0, acct::kD1, 1, ""},
+        {"a department below another", 0, acct::kD1 + u'9', 0, ""},
+    };
+    for (const Case& c : cases) {
+        whenModal<assets::TfrmFixInput>([&](assets::TfrmFixInput& d) {
+            if (c.period != 0) {
+                d.rbPeriodNew->setChecked(true);
+                d.cbxPeriod->setCurrentIndex(c.period - 1);
+            }
+            if (!c.department.isEmpty())
+                d.choose(c.department, QStringLiteral("部门"));
+            d.bbOk->click();
+        });
+        report->btnQuery->click();
+        EXPECT_EQ(report->MainGrid->rowCount(), c.rows) << c.what;
+        EXPECT_EQ(report->Label_Month->text().toStdString(), c.label) << c.what;
+    }
+    ASSERT_EQ(report->MainGrid->rowCount(), 0);
+    report->btnCard->click(); // no row: no card
+
+    whenModal<assets::TfrmFixInput>([](assets::TfrmFixInput& d) { d.bbOk->click(); });
+    report->btnQuery->click();
+    ASSERT_EQ(report->MainGrid->rowCount(), 1);
+    bool shown = false;
+    whenModal<assets::TfrmFixAddEdit>([&](assets::TfrmFixAddEdit& card) {
+        shown = true;
+        EXPECT_EQ(card.mkUserCode->text(), "GD-001");
+        EXPECT_TRUE(card.mkUserCode->isReadOnly());
+        card.reject();
+    });
+    report->btnCard->click();
+    EXPECT_TRUE(shown);
+    report->close();
+}
+
+// The change history after February's run: a new life (no voucher) and a
+// lower initial value (its voucher); the delete takes the period's records
+// back one by one with their vouchers. A change before the run is kept
+// until the run is reversed.
+TEST_P(AssetDepreciation, TheChangeHistoryListsAndDeletesThePeriodsChanges)
+{
+    dm().tables().setSysOption(96, true);
+    forms::FrameworkServices services(dm());
+    {
+        assets::AssetChange before(services, lathe);
+        ASSERT_TRUE(before.load());
+        before.fields().life = QStringLiteral("72");
+        ASSERT_TRUE(before.save()) << messages.all().toStdString();
+    }
+    assets::DepreciationList list(services);
+    ASSERT_TRUE(list.load());
+    ASSERT_GT(list.run(), 0) << messages.all().toStdString();
+    assets::TFixChangeHistoryNew* history = assets::ShowFixChangeHistory(dm(), lathe);
+    ASSERT_EQ(history->MainGrid->rowCount(), 1);
+    messages.answers = {forms::mrOk};
+    history->btnDelete->click();
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("本期不是最后做固定资产折旧的期间，不能做变更删除。")))
+        << messages.all().toStdString();
+    history->close();
+    messages.answers = {forms::mrOk};
+    ASSERT_EQ(assets::DepreciationList::reverse(services), 0) << messages.all().toStdString();
+    messages.answers = {forms::mrOk};
+    assets::AssetHistory first(services, lathe, u'C');
+    ASSERT_TRUE(first.query());
+    ASSERT_TRUE(first.removeCurrentPeriod()) << messages.all().toStdString();
+    EXPECT_FALSE(first.query()) << "no change left";
+    EXPECT_EQ(value(QStringLiteral("SELECT P_mon FROM D_Gdmx")), 60);
+    ASSERT_TRUE(list.load());
+    ASSERT_GT(list.run(), 0) << messages.all().toStdString();
+
+    assets::AssetChange life(services, lathe);
+    ASSERT_TRUE(life.load());
+    life.fields().life = QStringLiteral("72");
+    ASSERT_TRUE(life.save()) << messages.all().toStdString();
+    assets::AssetChange lower(services, lathe);
+    ASSERT_TRUE(lower.load());
+    lower.fields().initialValue = QStringLiteral("9000");
+    ASSERT_TRUE(lower.save()) << messages.all().toStdString();
+
+    history = assets::ShowFixChangeHistory(dm(), lathe);
+    ASSERT_EQ(history->MainGrid->rowCount(), 2);
+    const QStringList captions = assets::AssetHistory::captions(u'C');
+    const auto cell = [&](int row, const char* caption) {
+        return history->MainGrid->item(row, int(captions.indexOf(QString::fromUtf8(caption))))->text();
+    };
+    EXPECT_EQ(cell(0, "类型"), "变更");
+    EXPECT_EQ(cell(0, "年份"), "2026");
+    EXPECT_EQ(cell(0, "期号"), "2");
+    EXPECT_EQ(cell(0, "预计使用月份(工作量)"), "72");
+    EXPECT_EQ(cell(0, "是否记提"), "是");
+    EXPECT_EQ(cell(0, "凭证编号"), "") << "a new life makes no voucher";
+    EXPECT_EQ(cell(1, "入账原值"), "9000.00");
+    EXPECT_FALSE(cell(1, "凭证编号").isEmpty()) << "the voucher of the lower value";
+    history->MainGrid->setCurrentCell(0, 0);
+    history->btnVoucher->click();
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("此固定资产变更没有对应凭证。"))) << messages.all().toStdString();
+
+    messages.answers = {forms::mrOk};
+    history->btnDelete->click();
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("当期固定资产变更删除成功！"))) << messages.all().toStdString();
+    ASSERT_EQ(history->MainGrid->rowCount(), 1) << "the lower value went first";
+    EXPECT_EQ(value(QStringLiteral("SELECT O_total FROM D_Gdmx")), 10000LL * 10000);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE SrcKind = 'C'")), 0);
+    messages.answers = {forms::mrOk};
+    history->btnDelete->click();
+    EXPECT_EQ(history->MainGrid->rowCount(), 0);
+    messages.answers = {forms::mrOk};
+    history->btnDelete->click();
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("没有当期的固定资产变更凭证。"))) << messages.all().toStdString();
+    history->btnVoucher->click();
+    EXPECT_TRUE(messages.all().endsWith(QStringLiteral("此固定资产没有对应凭证。"))) << messages.all().toStdString();
+    history->close();
+
+    dm().tables().setSysOption(96, false);
+    assets::AssetHistory off(services, lathe, u'C');
+    EXPECT_FALSE(off.openVoucher(0));
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("财务控制中不能自动接收固定资产产生的凭证，因此不能查看凭证！")));
+}
+
+// The impairment list: the period's checks before the card, a provision
+// of 200 saved by the card with its voucher, its history and delete.
+TEST_P(AssetDepreciation, TheImpairmentListChecksSavesAndTakesBack)
+{
+    assets::TfrmFixDevalue* window = assets::ShowFixDevalue(dm());
+    ASSERT_EQ(window->GdgFix->rowCount(), 1);
+    EXPECT_EQ(window->GdgFix->item(0, 4)->text(), "0.00");
+    window->BtnDevalue->click();
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("此固定资产没有计提折旧!"))) << messages.all().toStdString();
+
+    forms::FrameworkServices services(dm());
+    assets::DepreciationList list(services);
+    ASSERT_TRUE(list.load());
+    ASSERT_GT(list.run(), 0) << messages.all().toStdString();
+    bool shown = false;
+    whenModal<assets::TfrmFixDevalueCard>([&](assets::TfrmFixDevalueCard& card) {
+        shown = true;
+        EXPECT_EQ(card.mkOriTotal->text(), "10000");
+        card.REditLess->setText(QStringLiteral("200"));
+        EXPECT_EQ(card.mkNetValue->text(), "9466.67");
+        card.bbYes->click();
+        EXPECT_EQ(card.result(), QDialog::Accepted) << messages.all().toStdString();
+    });
+    window->BtnDevalue->click();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(window->GdgFix->item(0, 4)->text(), "200.00");
+    EXPECT_EQ(value(QStringLiteral("SELECT CrAmt FROM Pz_AcBal WHERE Period = 2 AND acid = '") + acct::k1603 + u'\''), 200LL * 10000);
+    window->BtnDevalue->click();
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("此固定资产本期间及以后期间有变更或减值不能再做!"))) << messages.all().toStdString();
+
+    assets::TFixChangeHistoryNew* history = assets::ShowFixDevalueHistory(dm(), lathe);
+    ASSERT_EQ(history->MainGrid->rowCount(), 1);
+    EXPECT_EQ(history->MainGrid->item(0, 0)->text(), "减值");
+    EXPECT_EQ(history->MainGrid->item(0, 3)->text(), "2");
+    EXPECT_EQ(history->MainGrid->item(0, 6)->text(), "200.00");
+    messages.answers = {forms::mrOk};
+    history->btnDelete->click();
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("当期固定资产减值删除成功!"))) << messages.all().toStdString();
+    EXPECT_EQ(history->MainGrid->rowCount(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT LES_GD FROM D_Gdmx")), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT CrAmt FROM Pz_AcBal WHERE Period = 2 AND acid = '") + acct::k1603 + u'\''), 0);
+    history->close();
+    window->reload();
+    EXPECT_EQ(window->GdgFix->item(0, 4)->text(), "0.00");
+
+    // A record of an earlier year in a later period number refuses it too.
+    run(QStringLiteral("INSERT INTO D_BG (F_code, CHG_lx, year, period) VALUES (%1, 'C', 2025, 5)").arg(lathe));
+    window->BtnDevalue->click();
+    EXPECT_TRUE(messages.all().endsWith(QStringLiteral("此固定资产本会计期间之后有固定资产折旧,不能再做变更和减值!")))
+        << messages.all().toStdString();
+    window->close();
+}
+
+// An asset that is not depreciated skips the period's check: its card
+// opens before any run.
+TEST_P(AssetDepreciation, AnAssetNotDepreciatedIsImpairedWithoutTheRun)
+{
+    run(QStringLiteral("UPDATE D_Gdmx SET doGDBM = 0"));
+    assets::TfrmFixDevalue* window = assets::ShowFixDevalue(dm());
+    bool shown = false;
+    whenModal<assets::TfrmFixDevalueCard>([&](assets::TfrmFixDevalueCard& card) {
+        shown = true;
+        card.reject();
+    });
+    window->BtnDevalue->click();
+    EXPECT_TRUE(shown) << messages.all().toStdString();
+    window->close();
+}
+
+// The depreciation table of February against the card, in its window and
+// after the lathe's decrease in February; nothing in March.
+TEST_P(AssetDepreciation, TheDepreciationTableShowsThePeriodsRows)
+{
+    run(QStringLiteral("UPDATE D_Gdmx SET Month_Rate = 33300")); // 3.33 %, as the card's window stores it
+    forms::FrameworkServices services(dm());
+    assets::DepreciationList list(services);
+    ASSERT_TRUE(list.load());
+    ASSERT_GT(list.run(), 0) << messages.all().toStdString();
+    const QStringList expected = {"1", "GD-001", "车床", "2026/01/10", "1", "60", "10000", "0", "3.33", "333.33", "333.33", "333.33"};
+    const QStringList total = {"", "", "合    计", "", "", "60", "10000", "0", "", "333.33", "333.33", "333.33"};
+    bool shown = false;
+    whenModal<assets::TfrmFixInput>([](assets::TfrmFixInput& d) { d.bbOk->click(); });
+    whenModal<assets::TfrmFixReport>([&](assets::TfrmFixReport& w) {
+        shown = true;
+        EXPECT_EQ(w.lblPeriod->text(), "会计期间:2");
+        ASSERT_EQ(w.sdgFix->rowCount(), 2);
+        for (int c = 0; c < expected.size(); ++c) {
+            EXPECT_EQ(w.sdgFix->item(0, c)->text(), expected.at(c)) << c;
+            EXPECT_EQ(w.sdgFix->item(1, c)->text(), total.at(c)) << c;
+        }
+        w.btnExit->click();
+    });
+    assets::ShowFixReport(dm(), u'D');
+    EXPECT_TRUE(shown);
+
+    const int scrapped = exec(QStringLiteral("G_new_base1"), {{"@szDbName", "A"}, {"@szwh_mc", "报废"}, {"@lntype", 1}});
+    assets::AssetDecrease decrease(services);
+    ASSERT_TRUE(decrease.chooseAsset(lathe)) << messages.all().toStdString();
+    decrease.modeId = scrapped;
+    ASSERT_TRUE(decrease.save()) << messages.all().toStdString();
+    assets::FixReport table(services, u'D');
+    table.fill({2, 1, QString()});
+    ASSERT_EQ(table.rows().size(), 2) << "decreased in the period it is listed in";
+    EXPECT_EQ(table.rows().at(0), expected);
+    table.fill({3, 1, QString()});
+    ASSERT_EQ(table.rows().size(), 1) << "only the total row";
+    EXPECT_EQ(table.rows().at(0).at(9), "0");
+}
+
+// The cumulative workload of an opening asset of the workload method that
+// came with 100 units used: 10, 20 and 30 units in January to March.
+TEST_P(AssetDepreciation, TheWorkloadReportAddsUpThePeriods)
+{
+    const int category = exec(QStringLiteral("G_new_base1"), {{"@szDbName", "C"}, {"@szwh_mc", "机器"}, {"@lntype", 0}});
+    ASSERT_GT(category, 0);
+    const int truck = exec(QStringLiteral("G_Newmx"),
+                           {{"@szType", "A"},
+                            {"@acode", "GD-002"},
+                            {"@Date", "2025-12-01"},
+                            {"@wh_mc", "卡车"},
+                            {"@Fixdataid", category},
+                            {"@DepartmentID", 1},
+                            {"@O_total", 10000},
+                            {"@WL_val", 10000},
+                            {"@Degtion", "工作量法"},
+                            {"@P_mon", 1000},
+                            {"@A_mon", 100},
+                            {"@Depacid", acct::k6602},
+                            {"@isStart", 0},
+                            {"@doGDBM", 1}});
+    ASSERT_GT(truck, 0);
+    for (int period = 1; period <= 3; ++period)
+        run(QStringLiteral("INSERT INTO D_GZL (F_Code, Year, Period, Qty) VALUES (%1, 2026, %2, %3)")
+                .arg(truck)
+                .arg(period)
+                .arg(qint64(period) * 10 * 100000000LL));
+    forms::FrameworkServices services(dm());
+    assets::FixReport report(services, u'L');
+    struct Case {
+        const char* what;
+        assets::FixReportConditions conditions;
+        QList<QStringList> rows;
+    };
+    const QStringList totalOf60 = {"", "", "合    计", "", "", "60", ""};
+    const Case cases[] = {
+        {"periods 1 to 3",
+         {1, 3, QString()},
+         {{"1", "1", "GD-002", "卡车", "1000", "10", "110"},
+          {"2", "2", "GD-002", "卡车", "1000", "20", "130"},
+          {"3", "3", "GD-002", "卡车", "1000", "30", "160"},
+          totalOf60}},
+        {"periods 2 to 2", {2, 2, QString()}, {{"1", "2", "GD-002", "卡车", "1000", "20", "130"}, {"", "", "合    计", "", "", "20", ""}}},
+        {"its category", {1, 3, QString::number(category)}, {}},
+        {"category 0 is every one", {1, 3, QStringLiteral("0")}, {}},
+        {"another category", {1, 3, QString::number(category + 100)}, {{"", "", "合    计", "", "", "0", ""}}},
+    };
+    for (const Case& c : cases) {
+        report.fill(c.conditions);
+        const QList<QStringList> expected = c.rows.isEmpty() ? cases[0].rows : c.rows;
+        EXPECT_EQ(report.rows(), expected) << c.what;
+    }
+    EXPECT_EQ(report.periodText(), "1 至 3");
+}
+
+// The card's sub-equipment: each cell put into its form when left, a name
+// twice refused, the rows stored with the card and shown again.
+TEST_P(AssetDepreciation, TheCardKeepsItsSubEquipment)
+{
+    const int inUse = exec(QStringLiteral("G_new_base1"), {{"@szDbName", "U"}, {"@szwh_mc", "在用"}, {"@lntype", 0}});
+    run(QStringLiteral("UPDATE D_Gdmx SET StateID = %1").arg(inUse));
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE SubName = 'Period'")); // January, as the lathe came
+    dm().login().LoginDate = QDate(2026, 1, 20);
+    assets::TfrmFixAddEdit window(dm(), lathe, false, false);
+    assets::SubEquipmentGrid& grid = *window.subGrid;
+    const int rows = grid.rowCount();
+    const auto type = [&](int row, int column, const QString& text) {
+        grid.setItem(row, column, new QTableWidgetItem(text));
+        return grid.leaveCell(row, column);
+    };
+    const auto cell = [&](int row, int column) { return grid.item(row, column) ? grid.item(row, column)->text() : QString(); };
+    ASSERT_TRUE(type(0, 0, QStringLiteral("电机")));
+    EXPECT_EQ(cell(0, 3), "0");
+    EXPECT_EQ(cell(0, 4), "0.00");
+    EXPECT_EQ(cell(0, 5), "2026/01/20");
+    EXPECT_EQ(grid.rowCount(), rows + 1);
+    struct Case {
+        int column;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {{3, "2.50000", "2.5"}, {4, "1200.456", "1200.46"}, {5, "明天", "2026/01/20"}, {5, "2026-1-5", "2026/01/05"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(type(0, c.column, QString::fromUtf8(c.typed)));
+        EXPECT_EQ(cell(0, c.column).toStdString(), c.shown) << c.typed;
+    }
+    EXPECT_FALSE(type(1, 0, QStringLiteral(" 电机 "))) << "the same name trimmed";
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("设备名称不能相同！"))) << messages.all().toStdString();
+    ASSERT_TRUE(type(1, 0, QStringLiteral("刀架")));
+    window.bbYesClick();
+    ASSERT_EQ(window.result(), QDialog::Accepted) << messages.all().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_fssj")), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT Total FROM D_fssj WHERE wh_mc = '电机'")), 12004600);
+
+    assets::TfrmFixAddEdit shown(dm(), lathe, true, false);
+    EXPECT_EQ(shown.subGrid->item(0, 0)->text(), "电机");
+    EXPECT_EQ(shown.subGrid->item(0, 4)->text(), "1200.46");
+    EXPECT_EQ(shown.subGrid->item(0, 5)->text(), "2026/01/05");
+    EXPECT_EQ(shown.subGrid->item(1, 0)->text(), "刀架");
+    EXPECT_EQ(shown.subGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+// The change card sets the department and an expense account, and
+// rewrites the sub-equipment only after its question.
+TEST_P(AssetDepreciation, TheChangeCardMovesTheAssetAndItsSubEquipment)
+{
+    run(QStringLiteral("UPDATE Pz_KMDB SET acid = '%1' WHERE dbxm_mcEn = 'Overhead_Expenses_ID'").arg(acct::k6602));
+    run(QStringLiteral("INSERT INTO D_fssj (dcode, LineNo, wh_mc) VALUES (%1, 1, '电机')").arg(lathe));
+    forms::FrameworkServices services(dm());
+    assets::DepreciationList list(services);
+    ASSERT_TRUE(list.load());
+    ASSERT_GT(list.run(), 0) << messages.all().toStdString();
+    assets::TfrmFixChangeCard card(dm(), lathe);
+    ASSERT_TRUE(card.loaded());
+    EXPECT_EQ(card.cbxDept->currentText(), "销售部");
+    EXPECT_EQ(card.subGrid->item(0, 0)->text(), "电机");
+    EXPECT_FALSE(card.chooseAccount(acct::k1601, QStringLiteral("1601 固定资产")));
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("你必须选择管理费用、营业费用、制造费用或者其他业务支出科目！")));
+    EXPECT_EQ(card.mkDepatype->text(), "");
+    ASSERT_TRUE(card.chooseAccount(acct::k6602, QStringLiteral("6602 管理费用")));
+    card.cbxDept->setCurrentIndex(0); // no department
+    card.subGrid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("新电机")));
+
+    // The change asked and saved (no new book value: no voucher), the sub-equipment not.
+    messages.answers = {forms::mrOk, forms::mrOk, forms::mrCancel};
+    card.bbYesClick();
+    EXPECT_NE(card.result(), QDialog::Accepted) << "the card stays open";
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_BG")), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT DepartmentID FROM D_Gdmx")), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_fssj WHERE wh_mc = '电机'")), 1);
+    // Escape, then OK on its question: saved as by the button.
+    messages.answers = {forms::mrOk, forms::mrOk, forms::mrOk, forms::mrOk};
+    QTest::keyClick(&card, Qt::Key_Escape);
+    EXPECT_TRUE(messages.all().contains(QStringLiteral("是否保存才编辑的基本信息？"))) << messages.all().toStdString();
+    EXPECT_EQ(card.result(), QDialog::Accepted) << messages.all().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_BG")), 2) << "saving again makes a second record";
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_fssj WHERE wh_mc = '新电机'")), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_fssj")), 1);
+}
+
+// The card and the depreciation table print: their heads and bodies reach
+// the print layer (no printer here: it offers the PDF file).
+TEST_P(AssetDepreciation, TheCardAndTheTablePrintTheirHeadsAndRows)
+{
+    run(QStringLiteral("INSERT INTO D_fssj (dcode, LineNo, wh_mc, Qty, Total) VALUES (%1, 1, '电机', 200000000, 12000000)").arg(lathe));
+    int offered = 0;
+    print::interaction().printerAvailable = [] { return false; };
+    print::interaction().choosePrinter = [&](QWidget*, QPrinter&) {
+        ++offered;
+        return false;
+    };
+    const auto head = [](const char* name) {
+        return forms::PrintHeadData().value(0, forms::PrintHeadData().fieldIndex(QString::fromUtf8(name))).toString();
+    };
+    const auto body = [](int row, const char* name) {
+        return forms::PrintBodyData().value(row, forms::PrintBodyData().fieldIndex(QString::fromUtf8(name))).toString().trimmed();
+    };
+    {
+        assets::TfrmFixAddEdit card(dm(), lathe, true, false);
+        card.BitBtn2->click();
+    }
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(head("表名"), "固定资产卡片");
+    EXPECT_EQ(head("固定资产编号:"), "GD-001");
+    EXPECT_EQ(head("月折旧额:"), "333.33");
+    EXPECT_EQ(head("月折旧率:"), "3.33%");
+    EXPECT_EQ(head("不记提折旧:"), "否");
+    EXPECT_EQ(body(0, "设备名称"), "电机");
+    EXPECT_EQ(body(0, "金额"), "1200");
+
+    forms::FrameworkServices services(dm());
+    assets::DepreciationList list(services);
+    ASSERT_TRUE(list.load());
+    ASSERT_GT(list.run(), 0) << messages.all().toStdString();
+    assets::TfrmFixReport table(dm(), u'D');
+    table.fillFor({2, 1, QString()});
+    table.btnPrint->click();
+    print::resetInteraction();
+    EXPECT_EQ(offered, 2);
+    EXPECT_EQ(head("会计期间"), "2");
+    EXPECT_EQ(head("会计年度"), "2026");
+    EXPECT_EQ(body(0, "编号"), "GD-001");
+    EXPECT_EQ(body(0, "本期计提折旧"), "333.33");
+}
+
+// The lathe's life through the windows: depreciated by the run in
+// February, March and April with each voucher in the ledger; in April its
+// initial value raised by 1000 on the change card and a provision of 500
+// on the impairment card; the list report equal to the card as the tables
+// hold it; then decreased, its voucher in the ledger and off the list.
+TEST_P(AssetDepreciation, TheLathesLifeThroughTheWindows)
+{
+    forms::FrameworkServices services(dm());
+    const auto balance = [&](const char* side, const QString& acid, int period) {
+        return value(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM Pz_AcBal WHERE acid = '%2' AND Period = %3")
+                         .arg(QString::fromLatin1(side), acid)
+                         .arg(period));
+    };
+    const qint64 amount = 3333300; // 333.33
+    const QDate ends[] = {QDate(2026, 2, 28), QDate(2026, 3, 31), QDate(2026, 4, 30)};
+    for (int period = 2; period <= 4; ++period) {
+        run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '%1' WHERE SubName = 'Period'").arg(period));
+        dm().login().LoginDate = ends[period - 2];
+        assets::DepreciationList list(services);
+        ASSERT_TRUE(list.load());
+        ASSERT_GT(list.run(), 0) << period << ": " << messages.all().toStdString();
+        EXPECT_EQ(balance("CrAmt", acct::k1602, period), amount) << period;
+        EXPECT_EQ(balance("DrAmt", acct::k6602, period), amount) << period;
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT LS_dep FROM D_Gdmx")), 3 * amount);
+    EXPECT_EQ(value(QStringLiteral("SELECT A_mon FROM D_Gdmx")), 3);
+
+    whenModal<assets::TfrmFixChangeCard>([&](assets::TfrmFixChangeCard& card) {
+        card.mkOriTotal->setText(QStringLiteral("11000"));
+        messages.answers = {forms::mrOk, forms::mrOk};
+        card.bbYes->click();
+        EXPECT_EQ(card.result(), QDialog::Accepted) << messages.all().toStdString();
+    });
+    assets::TFrmFixChangeNew* changes = assets::ShowFixChange(dm());
+    changes->btnChange->click();
+    changes->close();
+    EXPECT_EQ(balance("DrAmt", acct::k1601, 4), 1000LL * 10000);
+
+    whenModal<assets::TfrmFixDevalueCard>([&](assets::TfrmFixDevalueCard& card) {
+        card.REditLess->setText(QStringLiteral("500"));
+        card.bbYes->click();
+        EXPECT_EQ(card.result(), QDialog::Accepted) << messages.all().toStdString();
+    });
+    assets::TfrmFixDevalue* impairments = assets::ShowFixDevalue(dm());
+    impairments->BtnDevalue->click();
+    EXPECT_EQ(impairments->GdgFix->item(0, 4)->text(), "500.00");
+    impairments->close();
+    EXPECT_EQ(balance("DrAmt", acct::k6701, 4), 500LL * 10000);
+    EXPECT_EQ(balance("CrAmt", acct::k1603, 4), 500LL * 10000);
+
+    // The list report against the card's row and its depreciation rows.
+    whenModal<assets::TfrmFixInput>([](assets::TfrmFixInput& d) { d.bbOk->click(); });
+    assets::TFrmFixListNew* report = assets::ShowFixList(dm());
+    ASSERT_EQ(report->MainGrid->rowCount(), 1);
+    const QStringList captions = assets::AssetListReport::captions();
+    const auto money = [](qint64 units) { return Decimal(units, 4).rescaled(2).toString(); };
+    const auto column = [&](const char* sql) { return money(value(QString::fromUtf8(sql))); };
+    const std::pair<const char*, QString> expected[] = {
+        {"原值", column("SELECT O_total FROM D_Gdmx")},
+        {"总累计折旧", column("SELECT LS_dep FROM D_Gdmx")},
+        {"本年累计折旧", column("SELECT SUM(MDep) FROM D_detail WHERE Year = 2026")},
+        {"减值准备", column("SELECT LES_GD FROM D_Gdmx")},
+        {"净值", column("SELECT O_total - LS_dep - LES_GD FROM D_Gdmx")},
+        {"期初净值", column("SELECT WL_val + (SELECT SUM(MDep) FROM D_detail) FROM D_Gdmx")},
+        {"预计净残值", column("SELECT Pvalue FROM D_Gdmx")},
+    };
+    for (const auto& [caption, figure] : expected)
+        EXPECT_EQ(report->MainGrid->item(0, int(captions.indexOf(QString::fromUtf8(caption))))->text(), figure) << caption;
+    EXPECT_EQ(report->MainGrid->item(0, int(captions.indexOf(QStringLiteral("净值"))))->text(), "9500.01");
+    report->close();
+
+    const int scrapped = exec(QStringLiteral("G_new_base1"), {{"@szDbName", "A"}, {"@szwh_mc", "报废"}, {"@lntype", 1}});
+    assets::AssetDecrease decrease(services);
+    ASSERT_TRUE(decrease.chooseAsset(lathe)) << messages.all().toStdString();
+    decrease.modeId = scrapped;
+    ASSERT_TRUE(decrease.save()) << messages.all().toStdString();
+    EXPECT_EQ(balance("CrAmt", acct::k1601, 4), 11000LL * 10000);
+    EXPECT_EQ(balance("DrAmt", acct::k1602, 4), 3 * amount);
+    EXPECT_EQ(balance("DrAmt", acct::k1606, 4), 11000LL * 10000 - 3 * amount);
+    assets::AssetListReport after(services);
+    EXPECT_FALSE(after.query(0, QString())) << "off the books";
+}
+
+// "记账凭证" of the card: a new card has none yet, a changed one must be
+// saved first, the lathe's opens; the option off refuses.
+TEST_P(AssetDepreciation, TheCardShowsItsVoucher)
+{
+    dm().tables().setSysOption(96, true);
+    forms::FrameworkServices services(dm());
+    assets::AssetCard fresh(services, 0, false, false);
+    EXPECT_FALSE(fresh.viewVoucher());
+    EXPECT_TRUE(messages.all().endsWith(QStringLiteral("需要保存固定资产后才能查看凭证。"))) << messages.all().toStdString();
+    assets::AssetCard edited(services, lathe, false, false);
+    ASSERT_TRUE(edited.load());
+    edited.fields.initialValue = QStringLiteral("12000");
+    EXPECT_FALSE(edited.viewVoucher());
+    EXPECT_TRUE(messages.all().endsWith(QStringLiteral("固定资产被改变，需要保存后才能查看凭证。"))) << messages.all().toStdString();
+    assets::TfrmFixAddEdit shown(dm(), lathe, true, false);
+    EXPECT_FALSE(shown.btnVoucher->isHidden());
+    EXPECT_TRUE(shown.card().viewVoucher()) << messages.all().toStdString();
+    dm().tables().setSysOption(96, false);
+    EXPECT_FALSE(shown.card().viewVoucher());
+    EXPECT_TRUE(messages.all().endsWith(QStringLiteral("财务控制中不能自动接收固定资产产生的凭证，因此不能查看凭证！")));
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE SubName = 'FixAndCW'"));
+    assets::TfrmFixAddEdit waiting(dm(), lathe, true, false);
+    EXPECT_TRUE(waiting.btnVoucher->isHidden()) << "the vouchers wait for the finance side";
 }

@@ -44,6 +44,51 @@ void registerAssetStatements(Catalogues& c)
                           "WHERE d.dcode = :id"),
                       .description = QStringLiteral("a decrease record with its asset and mode"),
                       .readOnly = true});
+    // The asset reports. The depreciation table of period :p: the cards
+    // not decreased before it that were depreciated in it, with the
+    // accumulated depreciation at the start of the year and the year's.
+    // Amounts in the stored units (1/10000).
+    c.statements.add(
+        {.name = QStringLiteral("AssetReport.Depreciation"),
+         .sql = QStringLiteral(
+             "SELECT g.dcode, g.Acode AS aCode, g.wh_mc, g.Date AS nday, g.A_mon, g.P_mon, g.O_total, "
+             "g.LS_dep - COALESCE(y.dep, 0) AS qLS_dep, g.Month_Rate, z.MDep AS Total1, COALESCE(y.dep, 0) AS YearDep, "
+             "g.LS_dep AS AllYearDep FROM D_Gdmx g JOIN D_detail z ON z.F_Code = g.dcode AND z.Year = :y AND z.Period = :p "
+             "LEFT JOIN D_Delte x ON x.F_code = g.dcode "
+             "LEFT JOIN (SELECT F_Code, SUM(MDep) AS dep FROM D_detail WHERE Year = :y GROUP BY F_Code) y ON y.F_Code = g.dcode "
+             "WHERE g.IsBaseInfo = 0 AND g.Deled <> 1 AND COALESCE(x.Period, 99) >= :p ORDER BY g.dcode"),
+         .description = QStringLiteral("the depreciation table of a period"),
+         .readOnly = true});
+    // The workloads of periods :s to :e of the year :y (of category :c, 0
+    // every one), one row an asset and period: the period's workload and
+    // what makes the cumulative workload at the end of :e (the units used
+    // at the start of the year, the workloads up to :e; quantities in 1/10^8).
+    c.statements.add(
+        {.name = QStringLiteral("AssetReport.Workload"),
+         .sql = QStringLiteral(
+             "SELECT g.dcode, w.Period AS period, g.Acode AS aCode, g.wh_mc, g.P_mon AS Qty1, SUM(w.Qty) AS Qty2, "
+             "g.A_mon - COALESCE((SELECT SUM(z.DepA_mon) FROM D_detail z WHERE z.F_Code = g.dcode AND z.Year = :y), 0) AS startUsed, "
+             "COALESCE((SELECT SUM(u.Qty) FROM D_GZL u WHERE u.F_Code = g.dcode AND u.Year = :y AND u.Period <= :e), 0) AS toEnd "
+             "FROM D_Gdmx g JOIN D_GZL w ON w.F_Code = g.dcode AND w.Year = :y AND w.Period >= :s AND w.Period <= :e "
+             "WHERE g.IsBaseInfo = 0 AND g.Deled <> 1 [[AND g.Fixdataid = :c]] "
+             "GROUP BY g.dcode, w.Period, g.Acode, g.wh_mc, g.P_mon, g.A_mon ORDER BY g.dcode, w.Period"),
+         .description = QStringLiteral("the cumulative workloads of a range of periods"),
+         .readOnly = true});
+    // The checks before a change or an impairment of asset :id in period
+    // :p of year :y: the life left, whether the period depreciated it, whether
+    // it came in the period; the records of the kind :k from :p on in the
+    // year, and the records of any kind after :p.
+    c.statements.add(
+        {.name = QStringLiteral("AssetChange.PeriodState"),
+         .sql = QStringLiteral(
+             "SELECT g.P_mon - g.A_mon AS lifeLeft, g.doGDBM, "
+             "(SELECT COUNT(*) FROM D_detail z WHERE z.F_Code = g.dcode AND z.Year = :y AND z.Period = :p) AS depreciated, "
+             "CASE WHEN g.isStart = 1 AND g.Period = :p THEN 1 ELSE 0 END AS added, "
+             "(SELECT COUNT(*) FROM D_BG b WHERE b.F_code = g.dcode AND b.CHG_lx = :k AND b.period >= :p AND b.year = :y) AS sameKind, "
+             "(SELECT COUNT(*) FROM D_BG b WHERE b.F_code = g.dcode AND b.period > :p) AS later "
+             "FROM D_Gdmx g WHERE g.dcode = :id AND g.IsBaseInfo = 0"),
+         .description = QStringLiteral("an asset's depreciation and change records around a period"),
+         .readOnly = true});
 }
 
 } // namespace ledra::db

@@ -271,7 +271,31 @@ bool AssetCard::save()
     m_loadedInitial = f.initialValue;
     m_loadedAccumulated = f.accumulated;
     m_loadedMode = f.modeId;
-    // The sub-equipment rewritten; a refused row ends the rows.
+    writeSubEquipment();
+    m_result = {m_id, f.code.trimmed().left(30), f.name.trimmed().left(30), m_opening ? 0 : m_services.GetAccPeriod()};
+    return true;
+}
+
+bool AssetCard::viewVoucher()
+{
+    if (m_voucher <= 0 && !m_readOnly)
+        return refused(QStringLiteral("需要保存固定资产后才能查看凭证。"));
+    const int voucher = findFinanceVoucher(m_services, m_voucher);
+    if (!m_services.dataModule().SysOption(96))
+        return refused(QStringLiteral("财务控制中不能自动接收固定资产产生的凭证，因此不能查看凭证！"));
+    if (!m_readOnly
+        && (std::abs(StrToFloat6(fields.initialValue) - StrToFloat6(m_loadedInitial)) >= 0.000001
+            || std::abs(StrToFloat6(fields.accumulated) - StrToFloat6(m_loadedAccumulated)) >= 0.000001))
+        return refused(QStringLiteral("固定资产被改变，需要保存后才能查看凭证。"));
+    if (voucher < 1)
+        return refused(QStringLiteral("期初固定资产没有记账凭证，请选择其他固定资产查看。"));
+    openFinanceVoucher(voucher);
+    return true;
+}
+
+void AssetCard::writeSubEquipment()
+{
+    const AssetCardFields& f = fields;
     const QStringList subNames = {QStringLiteral("@cType"), QStringLiteral("@dcode"),    QStringLiteral("@wh_mc"),
                                   QStringLiteral("@GG"),    QStringLiteral("@units"),    QStringLiteral("@Qty"),
                                   QStringLiteral("@Total"), QStringLiteral("@Userdate"), QStringLiteral("@Notes")};
@@ -291,8 +315,35 @@ bool AssetCard::save()
             == -1)
             break;
     }
-    m_result = {m_id, f.code.trimmed().left(30), f.name.trimmed().left(30), m_opening ? 0 : m_services.GetAccPeriod()};
-    return true;
+}
+
+QString subEquipmentCellText(int column, const QString& text, const QDate& loginDate)
+{
+    if (text.trimmed().isEmpty())
+        return text;
+    switch (column) {
+    case 3:
+        return RoundTo4Str(StrToFloat4B(text));
+    case 4:
+        return RoundTo4Str(StrToMoney(text));
+    case 5: {
+        const QDate d = QDate::fromString(text.trimmed().left(10).replace(u'/', u'-'), QStringLiteral("yyyy-M-d"));
+        return (d.isValid() ? d : loginDate).toString(QStringLiteral("yyyy/MM/dd"));
+    }
+    default:
+        return text;
+    }
+}
+
+bool subEquipmentNameTaken(const QList<SubEquipment>& rows, int row)
+{
+    const QString name = rows.value(row).name.trimmed();
+    if (name.isEmpty())
+        return false;
+    for (int i = 0; i < rows.size(); ++i)
+        if (i != row && rows.at(i).name.trimmed() == name)
+            return true;
+    return false;
 }
 
 } // namespace ledra::assets

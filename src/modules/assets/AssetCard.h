@@ -34,6 +34,14 @@ struct AssetCardFields {
     QList<SubEquipment> subEquipment;
 };
 
+// A sub-equipment cell (0 name, 1 model, 2 unit, 3 quantity, 4 amount, 5
+// date of use, 6 notes) as it reads once left: quantity and amount in their
+// shortest text (amount at cents), the date as "yyyy/MM/dd" (not a date:
+// the log-in date).
+QString subEquipmentCellText(int column, const QString& text, const QDate& loginDate);
+// Whether another row holds the row's name (compared trimmed).
+bool subEquipmentNameTaken(const QList<SubEquipment>& rows, int row);
+
 // What the opener reads back: the id is 0 until a save succeeded.
 struct TFixCardResult {
     qint64 id = 0;
@@ -58,6 +66,13 @@ public:
     // are shown in their order.
     bool save();
     const TFixCardResult& result() const { return m_result; }
+    // "记账凭证": the finance voucher of the card's asset voucher opened;
+    // false with its message (none yet, not received, the card changed
+    // since it was loaded).
+    bool viewVoucher();
+    // The card's sub-equipment written anew (the stored rows removed, then
+    // each row with a name in order; a refused row ends the rows).
+    void writeSubEquipment();
 
 private:
     bool firstChecks();

@@ -4,6 +4,7 @@
 #include "forms/base/core/FrameworkServices.h"
 #include "modules/assets/AssetMessages.h"
 #include "modules/assets/AssetReads.h"
+#include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
 
 #include <cmath>
@@ -14,6 +15,19 @@ namespace {
 double number(const QString& text)
 {
     return text.trimmed().toDouble();
+}
+
+// The asset's row of "AssetChange.PeriodState" for the kind and period;
+// false when the call failed or there is no such asset.
+bool periodState(forms::FrameworkServices& services, qint64 asset, QChar kind, int period, client::ClientDataSet& state)
+{
+    client::TdmClient& dm = services.dataModule();
+    return dm.OpenSQLData(QStringLiteral("AssetChange.PeriodState"), state,
+                          {{QStringLiteral("id"), asset},
+                           {QStringLiteral("k"), QString(kind)},
+                           {QStringLiteral("p"), period},
+                           {QStringLiteral("y"), dm.ReadSysValueCW(QStringLiteral("CurrentYear")).toInt()}})
+        && !state.isEmpty();
 }
 
 } // namespace
@@ -111,6 +125,36 @@ bool AssetChange::save()
     default:
         return code >= 0 || refused(QStringLiteral("数据库修改失败！"));
     }
+}
+
+bool refusedForPeriodDepreciation(forms::FrameworkServices& services, qint64 asset)
+{
+    client::ClientDataSet state(QStringLiteral("cdsExecSql"));
+    if (!periodState(services, asset, u'D', services.GetAccPeriod(), state))
+        return true;
+    if (state.fieldByName(u"lifeLeft").asInteger() <= 0 || state.fieldByName(u"depreciated").asInteger() > 0)
+        return false;
+    inform(state.fieldByName(u"added").asInteger() > 0 ? QStringLiteral("此固定资产为本期新增，不能做固定资产减值或变更!")
+                                                       : QStringLiteral("此固定资产没有计提折旧!"));
+    return true;
+}
+
+bool refusedForLaterChanges(forms::FrameworkServices& services, QChar kind, int period, qint64 asset)
+{
+    client::ClientDataSet state(QStringLiteral("cdsExecSql"));
+    if (!periodState(services, asset, kind, period, state))
+        return false;
+    if (state.fieldByName(u"sameKind").asInteger() > 0)
+        return !refused(QStringLiteral("此固定资产本期间及以后期间有变更或减值不能再做!"));
+    if (state.fieldByName(u"later").asInteger() > 0)
+        return !refused(QStringLiteral("此固定资产本会计期间之后有固定资产折旧,不能再做变更和减值!"));
+    return false;
+}
+
+bool assetDepreciates(forms::FrameworkServices& services, qint64 asset)
+{
+    client::ClientDataSet state(QStringLiteral("cdsExecSql"));
+    return !periodState(services, asset, u'D', 0, state) || state.fieldByName(u"doGDBM").asInteger() != 0;
 }
 
 } // namespace ledra::assets

@@ -2,6 +2,7 @@
 
 #include "forms/base/core/FrameworkServices.h"
 #include "controls/dataset/QueryDataSet.h"
+#include "session/AreaContext.h"
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
 
@@ -20,6 +21,19 @@ int readCard(forms::FrameworkServices& services, qint64 asset, client::ClientDat
     return services.ServerOpenProc(QStringLiteral("G_object"),
                                    {QStringLiteral("@szCurOP_id"), QStringLiteral("@IsBaseInfo"), QStringLiteral("@szFixID")},
                                    {0, 0, asset}, rows);
+}
+
+int findFinanceVoucher(forms::FrameworkServices& services, qint64 assetVoucher)
+{
+    return assetVoucher > 0 ? services.dataModule().ExecProc(QStringLiteral("Pz_FGdcode;1"),
+                                                             {QStringLiteral("@nMode"), QStringLiteral("@olddcode")}, {2, assetVoucher})
+                            : 0;
+}
+
+void openFinanceVoucher(int voucher)
+{
+    client::runAreaRoutine(QStringLiteral("OpenVoucherEntry"), {125, voucher, QChar(u'D'), QChar(u'N'), QChar(u'E')},
+                           QStringLiteral("凭证录入"));
 }
 
 int makeAssetVoucher(forms::FrameworkServices& services, const AssetVoucherRequest& r, QString& error, const QString& account)

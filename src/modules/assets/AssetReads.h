@@ -19,6 +19,12 @@ int readDueAssets(forms::FrameworkServices& services, int period, client::Client
 // "G_object": one card with its names; -1 when there is none.
 int readCard(forms::FrameworkServices& services, qint64 asset, client::ClientDataSet& rows);
 
+// The finance voucher made from an asset voucher ("Pz_FGdcode" mode 2);
+// below 1 when there is none.
+int findFinanceVoucher(forms::FrameworkServices& services, qint64 assetVoucher);
+// Opens a finance voucher in the voucher window of the voucher area.
+void openFinanceVoucher(int voucher);
+
 // What "G_New_dj" takes for the voucher of an asset event.
 struct AssetVoucherRequest {
     QChar kind; // A, D, C, V or Z

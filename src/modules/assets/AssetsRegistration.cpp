@@ -5,6 +5,8 @@
 #include "modules/assets/TfrmFixAddEdit.h"
 #include "modules/assets/TFrmFixListNew.h"
 #include "modules/assets/TfrmFixBasic.h"
+#include "modules/assets/TfrmFixDevalue.h"
+#include "modules/assets/TfrmFixReport.h"
 #include "modules/assets/TfrmFixWork.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
@@ -59,6 +61,20 @@ void registerAssets(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowFixList"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             assets::ShowFixList(*dm);
+        return {};
+    });
+    // ShowFixDevalue() -> null: the impairment list.
+    registry.add(QStringLiteral("ShowFixDevalue"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            assets::ShowFixDevalue(*dm);
+        return {};
+    });
+    // ShowFixReport(kind) -> null: the depreciation table ('D') or the
+    // cumulative workload report ('L') after their conditions.
+    registry.add(QStringLiteral("ShowFixReport"), [](const QVariantList& args) -> QVariant {
+        const QChar kind = letterOf(args.value(0));
+        if (TdmClient* dm = areaDataModule(); dm && (kind == u'D' || kind == u'L'))
+            assets::ShowFixReport(*dm, kind);
         return {};
     });
     // ShowDepreciationRun('F') -> true: the reversal of the current period.

@@ -1,16 +1,22 @@
 #include "modules/assets/TFrmFixChangeNew.h"
 
+#include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/assets/AssetMessages.h"
+#include "modules/assets/AssetPrint.h"
+#include "modules/assets/SubEquipmentGrid.h"
+#include "modules/assets/TFixChangeHistoryNew.h"
 #include "modules/assets/TFrmFixListNew.h"
 #include "modules/assets/TfrmFixAddEdit.h"
 #include "session/TdmClient.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -26,8 +32,14 @@ TfrmFixChangeCard::TfrmFixChangeCard(client::TdmClient& dm, qint64 asset, QWidge
     m_loaded = m_change.load();
     const AssetCardFields& f = m_change.fields();
     auto* layout = new QVBoxLayout(pnlEntry);
-    auto* form = new QFormLayout;
-    layout->addLayout(form);
+    auto* tabs = new QTabWidget(pnlEntry);
+    auto* page = new QWidget(tabs);
+    auto* form = new QFormLayout(page);
+    tabs->addTab(page, QStringLiteral("固定资产卡片"));
+    subGrid = makeSubEquipmentGrid(dm, services(), false, tabs);
+    subGrid->setRows(f.subEquipment);
+    tabs->addTab(subGrid, QStringLiteral("附属设备"));
+    layout->addWidget(tabs);
     const auto edit = [&](const QString& caption, const QString& value) {
         auto* e = new QLineEdit(value, pnlEntry);
         form->addRow(caption, e);
@@ -37,6 +49,9 @@ TfrmFixChangeCard::TfrmFixChangeCard(client::TdmClient& dm, qint64 asset, QWidge
     auto* name = edit(QStringLiteral("固定资产名称:"), f.name);
     code->setReadOnly(true);
     name->setReadOnly(true);
+    cbxDept = new QComboBox(pnlEntry);
+    form->addRow(QStringLiteral("所属部门:"), cbxDept);
+    fillDepartmentCombo(cbxDept, dm, f.departmentRec);
     cbxState = new QComboBox(pnlEntry);
     form->addRow(QStringLiteral("使用状况:"), cbxState);
     mkOriTotal = edit(QStringLiteral("入账原值:"), f.initialValue);
@@ -52,16 +67,34 @@ TfrmFixChangeCard::TfrmFixChangeCard(client::TdmClient& dm, qint64 asset, QWidge
     chkNoDepreciation = new QCheckBox(QStringLiteral("不记提折旧:"), pnlEntry);
     chkNoDepreciation->setChecked(!f.depreciate);
     form->addRow(chkNoDepreciation);
+    auto* account = new QHBoxLayout;
+    mkDepatype = new QLineEdit(f.depreciationAccountName, pnlEntry);
+    mkDepatype->setReadOnly(true);
+    sbMub = new QPushButton(QStringLiteral("..."), pnlEntry);
+    account->addWidget(mkDepatype);
+    account->addWidget(sbMub);
+    form->addRow(QStringLiteral("对应折旧科目:"), account);
+    connect(sbMub, &QPushButton::clicked, this, [this] {
+        accounts::TAtypeBase chosen;
+        if (accounts::SelectAccount(services().dataModule(), QStringLiteral("0000000000"), mkDepatype->text(), chosen, 0, false, false,
+                                    QString(), false, this))
+            chooseAccount(chosen.dataid, chosen.aCode.trimmed() + u' ' + chosen.wh_mc.trimmed());
+    });
     fillBaseCombo(cbxState, services(), u'U', -1, f.stateId);
     auto* buttons = new QHBoxLayout;
     bbYes = new QPushButton(QStringLiteral("保存(&S)"), pnlEntry);
     bbCancel = new QPushButton(QStringLiteral("退出"), pnlEntry);
+    BitBtn2 = new QPushButton(QStringLiteral("打印"), pnlEntry);
     buttons->addStretch();
     buttons->addWidget(bbYes);
     buttons->addWidget(bbCancel);
+    buttons->addWidget(BitBtn2);
     layout->addLayout(buttons);
     connect(bbYes, &QPushButton::clicked, this, &TfrmFixChangeCard::bbYesClick);
     connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BitBtn2, &QPushButton::clicked, this, [this] {
+        printAssetGrid(QStringLiteral("固定资产打印"), cardPrintHead(m_change.fields(), m_change.card().monthly()), *subGrid);
+    });
 }
 
 void TfrmFixChangeCard::bbYesClick()
@@ -69,6 +102,9 @@ void TfrmFixChangeCard::bbYesClick()
     if (!confirmed(QStringLiteral("请确认是否需要保存该变更信息！")))
         return;
     AssetCardFields& f = m_change.fields();
+    f.departmentRec = cbxDept->currentData().toLongLong();
+    f.departmentName = cbxDept->currentText();
+    f.subEquipment = subGrid->rows();
     f.stateId = cbxState->currentData().toLongLong();
     f.initialValue = mkOriTotal->text();
     f.salvageRate = mkPvalrate->text();
@@ -76,8 +112,39 @@ void TfrmFixChangeCard::bbYesClick()
     f.method = cbxDeptype->currentText();
     f.life = mkPMonth->text();
     f.depreciate = !chkNoDepreciation->isChecked();
-    if (m_change.save())
-        accept();
+    if (!m_change.save())
+        return;
+    // The record stands; the sub-equipment only after its own question.
+    if (!confirmed(QStringLiteral("如果你修改了附属设备，保存后将不能恢复到以前的状态。请确认需要保存附属设备！")))
+        return;
+    m_change.saveSubEquipment();
+    accept();
+}
+
+void TfrmFixChangeCard::keyPressEvent(QKeyEvent* e)
+{
+    const bool enterMoves = focusWidget() != subGrid && !qobject_cast<QPushButton*>(focusWidget());
+    if (!cardKeyTaken(*this, e, enterMoves, [this] { bbYesClick(); }))
+        TfrmDialogParent::keyPressEvent(e);
+}
+
+bool TfrmFixChangeCard::chooseAccount(const QString& id, const QString& text)
+{
+    client::TdmClient& dm = services().dataModule();
+    AssetCardFields& f = m_change.fields();
+    for (const char* project : {"Business_Expense_ID", "Overhead_Expenses_ID", "ZHIZAO_ID", "QTYWZC_ID"}) {
+        const QString expense = dm.GetProjectSubjectId(QString::fromLatin1(project)).trimmed();
+        if (!expense.isEmpty() && id.left(10) == expense.left(10)) {
+            f.depreciationAccount = id;
+            f.depreciationAccountName = text;
+            mkDepatype->setText(text);
+            return true;
+        }
+    }
+    f.depreciationAccount.clear();
+    f.depreciationAccountName.clear();
+    mkDepatype->clear();
+    return refused(QStringLiteral("你必须选择管理费用、营业费用、制造费用或者其他业务支出科目！"));
 }
 
 TFrmFixChangeNew::TFrmFixChangeNew(client::TdmClient& dm, QWidget* parent)
@@ -91,15 +158,30 @@ TFrmFixChangeNew::TFrmFixChangeNew(client::TdmClient& dm, QWidget* parent)
     auto* layout = new QVBoxLayout(pnlEntry);
     auto* tools = new QHBoxLayout;
     btnChange = new QPushButton(QStringLiteral("变更(&C)"), pnlEntry);
+    btnHistory = new QPushButton(QStringLiteral("变更历史(&H)"), pnlEntry);
+    btnPrint = new QPushButton(QStringLiteral("打印(&P)"), pnlEntry);
     btnExit = new QPushButton(QStringLiteral("退出(&E)"), pnlEntry);
     tools->addWidget(btnChange);
+    tools->addWidget(btnHistory);
+    tools->addWidget(btnPrint);
     tools->addWidget(btnExit);
     tools->addStretch();
     layout->addLayout(tools);
     MainGrid = makeReportGrid(pnlEntry);
     layout->addWidget(MainGrid);
     connect(btnChange, &QPushButton::clicked, this, &TFrmFixChangeNew::AcChangeExecute);
+    connect(btnHistory, &QPushButton::clicked, this, &TFrmFixChangeNew::AcHistoryExecute);
+    connect(btnPrint, &QPushButton::clicked, this, [this] { printAssetGrid(windowTitle(), captionHead(windowTitle()), *MainGrid); });
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
+    reload();
+}
+
+void TFrmFixChangeNew::AcHistoryExecute()
+{
+    const int row = MainGrid->currentRow();
+    if (row < 0 || row >= m_report.rows().size())
+        return;
+    ShowFixChangeHistory(services().dataModule(), m_report.rows().at(row).asset);
     reload();
 }
 

@@ -12,8 +12,12 @@ class QTableWidget;
 
 namespace ledra::assets {
 
+class SubEquipmentGrid;
+
 // The change card ("固定资产变更") over AssetChange: the values a change
-// may set; "保存(&S)" asks, then saves.
+// may set (department, usage state, values, method, life, the depreciate
+// flag, the depreciation account: an expense account) and the
+// sub-equipment; "保存(&S)" asks, saves, then asks before the sub-equipment.
 class TfrmFixChangeCard : public forms::TfrmDialogParent {
     Q_OBJECT
 public:
@@ -21,11 +25,21 @@ public:
     AssetChange& change() { return m_change; }
     bool loaded() const { return m_loaded; }
     void bbYesClick();
+    // The depreciation account chosen: true when it is an expense account
+    // (else the message, and the field emptied).
+    bool chooseAccount(const QString& id, const QString& text);
 
-    QComboBox *cbxState = nullptr, *cbxDeptype = nullptr;
+    QComboBox *cbxDept = nullptr, *cbxState = nullptr, *cbxDeptype = nullptr;
+    QLineEdit* mkDepatype = nullptr;
+    QPushButton* sbMub = nullptr;
+    SubEquipmentGrid* subGrid = nullptr;
     QLineEdit *mkOriTotal = nullptr, *mkPvalrate = nullptr, *mkPvalue = nullptr, *mkPMonth = nullptr;
     QCheckBox* chkNoDepreciation = nullptr;
-    QPushButton *bbYes = nullptr, *bbCancel = nullptr;
+    QPushButton *bbYes = nullptr, *bbCancel = nullptr, *BitBtn2 = nullptr;
+
+protected:
+    // Enter moves on; Escape asks whether to save (OK saves, Cancel closes).
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     AssetChange m_change;
@@ -33,16 +47,18 @@ private:
 };
 
 // The change list ("固定资产变更"): the assets on the books from "G_LB";
-// "变更(&C)" opens the change card of the current asset and reloads.
+// "变更(&C)" opens the change card of the current asset and reloads,
+// "变更历史(&H)" its change history.
 class TFrmFixChangeNew : public forms::TfrmMDIParent {
     Q_OBJECT
 public:
     explicit TFrmFixChangeNew(client::TdmClient& dm, QWidget* parent = nullptr);
     void reload();
     void AcChangeExecute();
+    void AcHistoryExecute();
 
     QTableWidget* MainGrid = nullptr;
-    QPushButton *btnChange = nullptr, *btnExit = nullptr;
+    QPushButton *btnChange = nullptr, *btnHistory = nullptr, *btnPrint = nullptr, *btnExit = nullptr;
 
 private:
     AssetListReport m_report;

@@ -1,6 +1,13 @@
 #include "modules/assets/TFrmFixListNew.h"
 
+#include "modules/assets/AssetPrint.h"
+#include "modules/assets/TfrmFixAddEdit.h"
+#include "modules/assets/TfrmFixInput.h"
+#include "session/TdmClient.h"
+
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -15,12 +22,45 @@ TFrmFixListNew::TFrmFixListNew(client::TdmClient& dm, QWidget* parent)
     SetTitle(QStringLiteral("固定资产清单"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(pnlEntry);
+    auto* tools = new QHBoxLayout;
+    btnQuery = new QPushButton(QStringLiteral("查询(&Q)"), pnlEntry);
+    btnCard = new QPushButton(QStringLiteral("卡片(&C)"), pnlEntry);
+    btnPrint = new QPushButton(QStringLiteral("打印(&P)"), pnlEntry);
+    btnExit = new QPushButton(QStringLiteral("退出(&E)"), pnlEntry);
+    for (QPushButton* b : {btnQuery, btnCard, btnPrint, btnExit})
+        tools->addWidget(b);
+    tools->addStretch();
+    layout->addLayout(tools);
     Label_Month = new QLabel(pnlEntry);
     Label_Month->setAlignment(Qt::AlignRight);
     layout->addWidget(Label_Month);
     MainGrid = makeReportGrid(pnlEntry);
     layout->addWidget(MainGrid);
-    query(0, QString());
+    connect(btnQuery, &QPushButton::clicked, this, &TFrmFixListNew::AcQueryExecute);
+    connect(btnCard, &QPushButton::clicked, this, &TFrmFixListNew::AcCardExecute);
+    connect(MainGrid, &QTableWidget::cellDoubleClicked, this, &TFrmFixListNew::AcCardExecute);
+    connect(btnPrint, &QPushButton::clicked, this, [this] {
+        printAssetGrid(windowTitle(), {{windowTitle(), 150, windowTitle()}, {QStringLiteral("会计期间"), 150, Label_Month->text()}},
+                       *MainGrid);
+    });
+    connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TFrmFixListNew::AcQueryExecute()
+{
+    MainGrid->setRowCount(0);
+    const FixReportConditions c = AskFixReportConditions(services().dataModule(), u'B', windowTitle());
+    if (c.first == 0 && c.second == 0)
+        return;
+    query(c.second == 1 ? 0 : c.first, c.baseId);
+}
+
+void TFrmFixListNew::AcCardExecute()
+{
+    const int row = MainGrid->currentRow();
+    if (row < 0 || row >= m_report.rows().size() || m_report.rows().at(row).asset == 0)
+        return;
+    OpenFixAssetCard(services().dataModule(), m_report.rows().at(row).asset, true, false);
 }
 
 void TFrmFixListNew::query(int period, const QString& department)
@@ -33,31 +73,45 @@ void TFrmFixListNew::query(int period, const QString& department)
     fillReportGrid(MainGrid, m_report.rows());
 }
 
-QTableWidget* makeReportGrid(QWidget* parent)
+QTableWidget* makeListGrid(QWidget* parent, const QStringList& captions, const QString& name)
 {
-    auto* grid = new QTableWidget(0, int(AssetListReport::captions().size()), parent);
-    grid->setObjectName(QStringLiteral("MainGrid"));
-    grid->setHorizontalHeaderLabels(AssetListReport::captions());
+    auto* grid = new QTableWidget(0, int(captions.size()), parent);
+    grid->setObjectName(name);
+    grid->setHorizontalHeaderLabels(captions);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     return grid;
 }
 
-void fillReportGrid(QTableWidget* grid, const QList<AssetListReport::Row>& rows)
+void fillListGrid(QTableWidget* grid, const QList<QStringList>& rows)
 {
     grid->setRowCount(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i)
-        for (int c = 0; c < rows.at(i).cells.size(); ++c)
-            grid->setItem(i, c, new QTableWidgetItem(rows.at(i).cells.at(c)));
+        for (int c = 0; c < rows.at(i).size(); ++c)
+            grid->setItem(i, c, new QTableWidgetItem(rows.at(i).at(c)));
     if (!rows.isEmpty())
         grid->setCurrentCell(0, 0);
+}
+
+QTableWidget* makeReportGrid(QWidget* parent)
+{
+    return makeListGrid(parent, AssetListReport::captions());
+}
+
+void fillReportGrid(QTableWidget* grid, const QList<AssetListReport::Row>& rows)
+{
+    QList<QStringList> cells;
+    for (const AssetListReport::Row& r : rows)
+        cells.append(r.cells);
+    fillListGrid(grid, cells);
 }
 
 TFrmFixListNew* ShowFixList(client::TdmClient& dm)
 {
     auto* window = new TFrmFixListNew(dm);
     forms::ShowMdiChild(window);
+    window->AcQueryExecute();
     return window;
 }
 

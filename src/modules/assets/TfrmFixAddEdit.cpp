@@ -2,12 +2,18 @@
 
 #include "common/assets/Depreciation.h"
 #include "common/format/NumberFormat.h"
+#include "common/format/NumberRead.h"
 #include "common/routines/NumberParsers.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
+#include "modules/assets/AssetMessages.h"
+#include "modules/assets/AssetPrint.h"
 #include "modules/assets/FixBaseList.h"
+#include "modules/assets/SubEquipmentGrid.h"
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -16,6 +22,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
 namespace ledra::assets {
@@ -30,6 +37,38 @@ void fillBaseCombo(QComboBox* box, forms::FrameworkServices& services, QChar kin
     box->setCurrentIndex(std::max(0, box->findData(chosen)));
 }
 
+bool cardKeyTaken(QDialog& card, QKeyEvent* e, bool enterMoves, const std::function<void()>& save)
+{
+    if (enterMoves && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier); // the focus moves as by Tab
+        QCoreApplication::sendEvent(&card, &tab);
+        return true;
+    }
+    if (e->key() != Qt::Key_Escape)
+        return false;
+    if (confirmed(QStringLiteral("是否保存才编辑的基本信息？")))
+        save();
+    else
+        card.reject();
+    return true;
+}
+
+void fillDepartmentCombo(QComboBox* box, client::TdmClient& dm, qint64 chosen)
+{
+    client::ClientDataSet departments(QStringLiteral("cdsDept"));
+    box->addItem(QString(), 0);
+    if (dm.OpenSQLData(QStringLiteral("AssetCard.Departments"), departments))
+        for (departments.first(); !departments.eof(); departments.next())
+            box->addItem(departments.fieldByName(u"wh_mc").asString().trimmed(), departments.fieldByName(u"Rec").asInteger());
+    box->setCurrentIndex(std::max(0, box->findData(chosen)));
+}
+
+SubEquipmentGrid* makeSubEquipmentGrid(client::TdmClient& dm, forms::FrameworkServices& services, bool readOnly, QWidget* parent)
+{
+    const int rows = StrToIntSafe(dm.ReadSysValueCW(QStringLiteral("billrow")));
+    return new SubEquipmentGrid(rows - 1, readOnly, services.GetLoginDate(), parent);
+}
+
 TfrmFixAddEdit::TfrmFixAddEdit(client::TdmClient& dm, qint64 id, bool readOnly, bool opening, QWidget* parent)
     : TfrmDialogParent(dm, parent)
     , m_card(services(), id, readOnly, opening)
@@ -40,8 +79,13 @@ TfrmFixAddEdit::TfrmFixAddEdit(client::TdmClient& dm, qint64 id, bool readOnly, 
     if (id != 0)
         m_card.load();
     auto* layout = new QVBoxLayout(pnlEntry);
-    auto* form = new QFormLayout;
-    layout->addLayout(form);
+    auto* tabs = new QTabWidget(pnlEntry);
+    auto* page = new QWidget(tabs);
+    auto* form = new QFormLayout(page);
+    tabs->addTab(page, QStringLiteral("固定资产卡片"));
+    subGrid = makeSubEquipmentGrid(dm, services(), readOnly, tabs);
+    tabs->addTab(subGrid, QStringLiteral("附属设备"));
+    layout->addWidget(tabs);
     const auto edit = [&](const QString& caption, int maxLength) {
         auto* e = new QLineEdit(pnlEntry);
         if (maxLength > 0)
@@ -94,21 +138,24 @@ TfrmFixAddEdit::TfrmFixAddEdit(client::TdmClient& dm, qint64 id, bool readOnly, 
     auto* buttons = new QHBoxLayout;
     bbYes = new QPushButton(QStringLiteral("确定"), pnlEntry);
     bbCancel = new QPushButton(QStringLiteral("取消"), pnlEntry);
+    BitBtn2 = new QPushButton(QStringLiteral("打印"), pnlEntry);
+    btnVoucher = new QPushButton(QStringLiteral("记账凭证"), pnlEntry);
+    btnVoucher->setToolTip(QStringLiteral("查看记账凭证"));
+    // No voucher to see while the vouchers wait for the finance side, nor for an opening card.
+    btnVoucher->setVisible(dm.ReadSysValueCW(QStringLiteral("FixAndCW")).trimmed() != u"1" && !opening
+                           && StrToIntSafe(dm.ReadSysValueCW(QStringLiteral("period"))) != 0);
     buttons->addStretch();
     buttons->addWidget(bbYes);
     buttons->addWidget(bbCancel);
+    buttons->addWidget(btnVoucher);
+    buttons->addWidget(BitBtn2);
     layout->addLayout(buttons);
 
     const AssetCardFields& f = m_card.fields;
     fillBaseCombo(cbxType, services(), u'C', -1, f.categoryId);
     fillBaseCombo(cbxMode, services(), u'A', 0, f.modeId);
     fillBaseCombo(cbxState, services(), u'U', -1, f.stateId);
-    client::ClientDataSet departments(QStringLiteral("cdsDept"));
-    cbxDept->addItem(QString(), 0);
-    if (dm.OpenSQLData(QStringLiteral("AssetCard.Departments"), departments))
-        for (departments.first(); !departments.eof(); departments.next())
-            cbxDept->addItem(departments.fieldByName(u"wh_mc").asString().trimmed(), departments.fieldByName(u"Rec").asInteger());
-    cbxDept->setCurrentIndex(std::max(0, cbxDept->findData(f.departmentRec)));
+    fillDepartmentCombo(cbxDept, dm, f.departmentRec);
     toFields();
     for (QLineEdit* e : {mkOriTotal, mkHisdep, REditLess, mkPvalrate, mkPvalue, mkPMonth, mkAMonth})
         connect(e, &QLineEdit::textEdited, this, &TfrmFixAddEdit::recalc);
@@ -123,6 +170,14 @@ TfrmFixAddEdit::TfrmFixAddEdit(client::TdmClient& dm, qint64 id, bool readOnly, 
     });
     connect(bbYes, &QPushButton::clicked, this, &TfrmFixAddEdit::bbYesClick);
     connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnVoucher, &QPushButton::clicked, this, [this] {
+        fromFields();
+        m_card.viewVoucher();
+    });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] {
+        fromFields();
+        printAssetGrid(QStringLiteral("固定资产打印"), cardPrintHead(m_card.fields, m_card.monthly()), *subGrid);
+    });
     recalc();
 }
 
@@ -142,6 +197,7 @@ void TfrmFixAddEdit::toFields()
     mkPMonth->setText(f.life);
     mkAMonth->setText(f.used);
     mkAccount->setText(f.depreciationAccountName);
+    subGrid->setRows(f.subEquipment);
     dtpDate->setDate(f.entryDate);
     chkNoDepreciation->setChecked(!f.depreciate);
     cbxDeptype->setCurrentIndex(std::max(0, cbxDeptype->findText(f.method)));
@@ -173,6 +229,7 @@ void TfrmFixAddEdit::fromFields()
     f.entryDate = dtpDate->date();
     f.depreciate = !chkNoDepreciation->isChecked();
     f.method = cbxDeptype->currentText();
+    f.subEquipment = subGrid->rows();
 }
 
 // The net and salvage values follow the initial value, accumulated

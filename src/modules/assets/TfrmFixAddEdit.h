@@ -3,7 +3,10 @@
 #include "forms/base/TfrmDialogParent.h"
 #include "modules/assets/AssetCard.h"
 
+#include <functional>
+
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -11,6 +14,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace ledra::assets {
+
+class SubEquipmentGrid;
 
 // The asset card window: its fields over AssetCard, the monthly rate and
 // amount kept in step with what is typed, "确定" saving through the card.
@@ -28,7 +33,8 @@ public:
     QDateEdit* dtpDate = nullptr;
     QCheckBox* chkNoDepreciation = nullptr;
     QLabel *mkMonthrate = nullptr, *mkMonthdep = nullptr;
-    QPushButton *btnAccount = nullptr, *bbYes = nullptr, *bbCancel = nullptr;
+    QPushButton *btnAccount = nullptr, *bbYes = nullptr, *bbCancel = nullptr, *BitBtn2 = nullptr, *btnVoucher = nullptr;
+    SubEquipmentGrid* subGrid = nullptr;
 
 private:
     void toFields();
@@ -40,6 +46,17 @@ private:
 // A combo box of a base list (FixBaseList's kind and filter; the id as the
 // item's data), the record `chosen` selected.
 void fillBaseCombo(QComboBox* box, forms::FrameworkServices& services, QChar kind, int filter, qint64 chosen);
+
+// A combo box of the departments a card may name (their record numbers as
+// the items' data), the department `chosen` selected.
+void fillDepartmentCombo(QComboBox* box, client::TdmClient& dm, qint64 chosen);
+// The sub-equipment grid of a card, its rows from the finance value "billrow".
+SubEquipmentGrid* makeSubEquipmentGrid(client::TdmClient& dm, forms::FrameworkServices& services, bool readOnly, QWidget* parent);
+
+// The keys of an editing card: Enter moves to the next field, Escape asks
+// "是否保存才编辑的基本信息？" (OK runs `save`, Cancel closes the card); true
+// when the key was taken.
+bool cardKeyTaken(QDialog& card, QKeyEvent* e, bool enterMoves, const std::function<void()>& save);
 
 // "OpenFixAssetCard": the card modally; what it saved.
 TFixCardResult OpenFixAssetCard(client::TdmClient& dm, qint64 id, bool readOnly, bool opening);

@@ -430,7 +430,9 @@ CallRight voucherRight(const ProcedureCall& call)
 // "G_FJTZJ": the depreciation of the current period undone: its voucher,
 // its rows and the cards' values. 0 done; -1 not depreciated (or not the
 // current period); -2 its voucher is posted; -101 audited; -3 a decrease of
-// the period stands; -4 a change or impairment of the period stands.
+// the period stands; -4 a change or impairment made after the period's run
+// stands (one made before it keeps its values through the reversal, and is
+// deleted once the run is gone).
 void reverseDepreciation(ProcedureCall& call)
 {
     Connection& c = call.connection();
@@ -455,7 +457,7 @@ void reverseDepreciation(ProcedureCall& call)
         return;
     }
     for (const auto& [sql, code] : {std::pair{"SELECT 1 FROM D_Delte WHERE Year = :y AND Period = :p", -3},
-                                    std::pair{"SELECT 1 FROM D_BG WHERE year = :y AND period = :p", -4}}) {
+                                    std::pair{"SELECT 1 FROM D_BG WHERE year = :y AND period = :p AND DepDone = 1", -4}}) {
         BoundQuery q(c, QString::fromLatin1(sql));
         q.bind(QStringLiteral("y"), books.year).bind(QStringLiteral("p"), period).exec();
         if (q.next()) {
