@@ -585,7 +585,8 @@ void trialBalance(ProcedureCall& call)
 // side. Quantities and foreign amounts: "Begin" the periods before
 // "@prm_SPeriod", the plain ones "@prm_SPeriod".."@prm_EPeriod", "Lj" the
 // year to "@prm_EPeriod". The adjustment columns are 0, as in the trial
-// balance. The same single read of the year's balance rows.
+// balance. "classname" the name of the row's class (the window's subtotal
+// caption). The same single read of the year's balance rows.
 void accountBalanceTable(ProcedureCall& call)
 {
     Connection& c = call.connection();
@@ -623,8 +624,12 @@ void accountBalanceTable(ProcedureCall& call)
     for (const char* name :
          {"wJF_PR00", "wDF_PR00", "wDF_TBegin", "wJF_TBegin", "awDF_T", "awJF_T", "wJF_T00", "wDF_T00", "wJFDF_T", "LjwDF_T", "LjwJF_T"})
         fields.append(decField(name, M));
+    fields.append(textField("classname", 60));
     DataPacket out(fields);
+    QHash<QString, QString> className;
     for (const Balances::TrialRow& r : balances.trialBalance(10, layers)) {
+        if (r.level == 1)
+            className.insert(r.acid, r.name);
         if (r.level < 2 || (lower && r.acid < from) || (upper && r.acid > to && !r.acid.startsWith(to)))
             continue;
         const Opening& o = r.opening;
@@ -650,6 +655,7 @@ void accountBalanceTable(ProcedureCall& call)
         for (qint64 v :
              {o.wJfPr00, o.wDfPr00, before.drFx, before.crFx, range.drFx, range.crFx, o.wJfT00, o.wDfT00, o.wJfdfT, year.drFx, year.crFx})
             row.append(money(v));
+        row.append(className.value(r.acid.left(5)));
         out.appendRow(row);
     }
     call.setReturnValue(out.rowCount() == 0 ? -1 : 0);

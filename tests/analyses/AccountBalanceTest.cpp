@@ -1,0 +1,236 @@
+// The account balance table against a real server holding the
+// demonstration account set, on both engines: the table of the whole chart
+// equal to the trial balance, its class subtotals and total, the checks of
+// its conditions, and a saved condition set reopened by another session of
+// the same operator.
+#include "bills/BillFixture.h"
+
+#include "modules/analyses/AccountBalance.h"
+#include "modules/books/AccountBooks.h"
+#include "modules/books/BookSchemes.h"
+#include "session/TdmClient.h"
+#include "support/LedgerBooks.h"
+
+#include <QtCore/QScopeGuard>
+
+#include <array>
+#include <map>
+
+using namespace ledra;
+using ledra::test::BillTest;
+using ledra::test::TestEngine;
+
+namespace {
+
+const QString k1001 = QStringLiteral("0000100001");
+const QString k2211 = QStringLiteral("0000200005");
+
+class AccountBalanceTest : public BillTest {
+protected:
+    void SetUp() override
+    {
+        BillTest::SetUp();
+        if (IsSkipped())
+            return;
+        period = sqlValue(QStringLiteral("SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = 'period'")).toInt();
+        dm().GetPeriodDates(period, from, to);
+        // Once per server: posted vouchers of the current period on 1001 and 2211.
+        if (sqlValue(QStringLiteral("SELECT COUNT(*) FROM Pz_sd WHERE acid = :p1"), {k2211}).toInt() == 0) {
+            ASSERT_GT(test::saveVoucherDirect(*demo->db, from, {{k1001, 8000000, 0}, {k2211, 0, 8000000}}), 0);
+            ASSERT_GT(test::saveVoucherDirect(*demo->db, from, {{k2211, 3000000, 0}, {k1001, 0, 3000000}}), 0);
+            sql(QStringLiteral("UPDATE Pz_sd_lead SET CHECKE = '0000000001' WHERE CHECKE = ''"));
+            ASSERT_GE(test::postAuditedDirect(*demo->db), 2);
+        }
+    }
+    analyses::BalanceConditions wholeChart() const
+    {
+        analyses::BalanceConditions c;
+        c.SAcId = c.EAcId = QStringLiteral("00000");
+        c.SLevel = 1;
+        c.ELevel = 9;
+        c.SPeriod = 1;
+        c.EPeriod = period;
+        return c;
+    }
+    int period = 0;
+    QString from, to;
+};
+
+} // namespace
+
+TEST_P(AccountBalanceTest, WholeChartEqualsTheTrialBalance)
+{
+    analyses::AccountBalance table(dm());
+    ASSERT_TRUE(table.run(wholeChart())) << messages.all().toStdString();
+    books::TrialBalance trial(dm());
+    ASSERT_TRUE(trial.run(10, false, true, 1, period)) << messages.all().toStdString();
+
+    // Per account code: opening, debit, credit and closing, signed.
+    using Figures = std::array<qint64, 4>;
+    std::map<QString, Figures> ours, theirs;
+    qint64 ourClose = 0, ourDr = 0;
+    int subtotals = 0;
+    for (const analyses::BalanceRow& r : table.rows()) {
+        if (r.kind == analyses::BalanceRow::Kind::Account) {
+            ours[r.code] = {r.open, r.periodDr, r.periodCr, r.close};
+            EXPECT_FALSE(r.disagrees) << r.code.toStdString();
+        } else if (r.kind == analyses::BalanceRow::Kind::Subtotal) {
+            ++subtotals;
+            EXPECT_TRUE(r.code.endsWith(QStringLiteral("小计"))) << r.code.toStdString();
+        } else {
+            EXPECT_EQ(r.code, QStringLiteral("合    计"));
+            ourClose = r.close;
+            ourDr = r.periodDr;
+        }
+    }
+    qint64 theirDr = 0;
+    for (const books::TrialRow& r : trial.rows()) {
+        if (r.total) {
+            theirDr = r.rangeDr;
+            continue;
+        }
+        theirs[r.code] = {r.openDr - r.openCr, r.rangeDr, r.rangeCr, r.closeDr - r.closeCr};
+    }
+    // The trial balance also lists the classes; the balance table lists
+    // the accounts below them.
+    for (auto it = theirs.begin(); it != theirs.end();)
+        it = ours.count(it->first) ? std::next(it) : theirs.erase(it);
+    EXPECT_EQ(ours.size(), theirs.size());
+    EXPECT_EQ(ours, theirs);
+    EXPECT_EQ(ours[QStringLiteral("2211")][3], ours[QStringLiteral("2211")][0] - 5000000) << "Cr 800 and Dr 300";
+    EXPECT_EQ(ourDr, theirDr) << "first-level accounts only are summed";
+    EXPECT_EQ(ourClose, 0) << "the demonstration set balances";
+    EXPECT_GE(subtotals, 2);
+    EXPECT_EQ(table.rows().last().kind, analyses::BalanceRow::Kind::Total);
+}
+
+TEST_P(AccountBalanceTest, FiltersByLevelLeavesAndBalanceBounds)
+{
+    analyses::AccountBalance table(dm());
+    analyses::BalanceConditions c = wholeChart();
+    c.ELevel = 1;
+    ASSERT_TRUE(table.run(c));
+    for (const analyses::BalanceRow& r : table.rows()) {
+        if (r.kind == analyses::BalanceRow::Kind::Account) {
+            EXPECT_EQ(r.level, 2) << r.code.toStdString();
+        }
+    }
+    const qint64 firstLevelTotal = table.rows().last().periodDr;
+
+    c.LeafOnly = 1;
+    c.SLevel = c.ELevel = 0;
+    ASSERT_TRUE(table.run(c));
+    EXPECT_EQ(table.rows().last().periodDr, firstLevelTotal) << "every leaf summed once";
+
+    // Only 2211 and 1001 moved: a bound above 0 on the end balance keeps
+    // the accounts with a balance.
+    c = wholeChart();
+    c.SAcId = c.EAcId = k2211;
+    ASSERT_TRUE(table.run(c));
+    ASSERT_EQ(table.rows().size(), 3) << "the account, its class subtotal, the total";
+    const double balance = std::abs(double(table.rows()[0].close) / 10000.0);
+    c.BalanceAbove = balance;
+    ASSERT_TRUE(table.run(c));
+    EXPECT_EQ(table.rows().size(), 2) << "strictly above";
+    c.BalanceAbove = -1;
+    c.BalanceBelow = balance;
+    ASSERT_TRUE(table.run(c));
+    EXPECT_EQ(table.rows().size(), 2) << "strictly below";
+    EXPECT_EQ(table.rows()[0].code, QStringLiteral("小计")) << "no account: the subtotal alone";
+}
+
+TEST(BalanceConditions, TheChecksOfConfirmation)
+{
+    struct Case {
+        const char* above;
+        const char* below;
+        int sLevel, eLevel, sPeriod, ePeriod;
+        QString message;
+    };
+    const QList<Case> cases{
+        {"", "", 1, 9, 13, 13, QString()},
+        {"100", "", 1, 9, 1, 12, QString()},
+        {"", "", 3, 2, 1, 1, analyses::kLevelsReversed},
+        {"", "", 1, 9, 12, 13, analyses::kPeriodsReversed},
+        {"abc", "", 1, 9, 1, 1, QStringLiteral("您录入的余额大于的金额条件不正确，请重新输入！")},
+        {"-1", "", 1, 9, 1, 1, QStringLiteral("您录入的余额大于的金额必须是大于或等于零的数值，请重新输入！")},
+        {"", "x", 1, 9, 1, 1, QStringLiteral("您录入的余额小于的金额条件不正确，请重新输入！")},
+        {"", "-5", 1, 9, 1, 1, QStringLiteral("您录入的余额小于的金额必须是大于或等于零的数值，请重新输入！")},
+        {"200", "100", 1, 9, 1, 1, QStringLiteral("您录入的余额大于的金额不能比余额小于的金额还大，请重新输入！")},
+    };
+    for (const Case& k : cases) {
+        analyses::BalanceDialogState s;
+        s.aboveText = QString::fromLatin1(k.above);
+        s.belowText = QString::fromLatin1(k.below);
+        s.startLevel = k.sLevel;
+        s.endLevel = k.eLevel;
+        s.startPeriod = k.sPeriod;
+        s.endPeriod = k.ePeriod;
+        analyses::BalanceConditions c;
+        QString message;
+        EXPECT_EQ(analyses::confirmBalanceConditions(s, 7, c, &message), k.message.isEmpty()) << k.above << k.below;
+        EXPECT_EQ(message, k.message) << k.above << "|" << k.below;
+        if (k.message.isEmpty() && k.sPeriod == 13) {
+            EXPECT_EQ(c.SPeriod, 7) << "本月 is the current period";
+            EXPECT_EQ(c.BalanceAbove, -1);
+        }
+    }
+    analyses::BalanceDialogState leaves;
+    leaves.leafOnly = true;
+    leaves.startLevel = 5;
+    leaves.endLevel = 2;
+    analyses::BalanceConditions c;
+    QString message;
+    ASSERT_TRUE(analyses::confirmBalanceConditions(leaves, 3, c, &message)) << "levels not checked for leaves";
+    EXPECT_EQ(c.LeafOnly, 1);
+    EXPECT_EQ(c.SLevel, 0);
+}
+
+TEST_P(AccountBalanceTest, SavedSetReopensInAnotherSessionOfTheSameOperator)
+{
+    sql(QStringLiteral("DELETE FROM Pz_cwzb"));
+    analyses::BalanceDialogState state;
+    state.SAcId = k1001;
+    state.SAccountText = QStringLiteral("1001");
+    state.EAcId = k2211;
+    state.EAccountText = QStringLiteral("2211");
+    state.startLevel = 1;
+    state.endLevel = 2;
+    state.classText = QStringLiteral("资产类");
+    state.classId = QStringLiteral("00001");
+    state.startPeriod = 1;
+    state.endPeriod = 13;
+    state.aboveText = QStringLiteral("10");
+    state.unposted = true;
+    {
+        books::BookSchemes sets(dm(), analyses::kBalanceSetKind);
+        ASSERT_TRUE(sets.add(QStringLiteral("往来"), analyses::balanceSetConditions({}))) << messages.all().toStdString();
+        ASSERT_TRUE(sets.add(QStringLiteral("资产"), analyses::balanceSetConditions(state)));
+        ASSERT_TRUE(sets.markUsed(QStringLiteral("资产")));
+    }
+    // Another session of the manager: a data module of its own, logged in anew.
+    std::unique_ptr<client::TdmClient> other = std::make_unique<client::TdmClient>(demo->client->folder.path());
+    std::swap(demo->client->dm, other);
+    const auto back = qScopeGuard([&] { std::swap(demo->client->dm, other); });
+    demo->client->logIn();
+    ASSERT_NE(&dm(), other.get());
+    books::BookSchemes sets(dm(), analyses::kBalanceSetKind);
+    ASSERT_TRUE(sets.load()) << messages.all().toStdString();
+    ASSERT_EQ(sets.schemes().size(), 2);
+    ASSERT_EQ(sets.chosen(), 1) << "the set confirmed last";
+    const analyses::BalanceDialogState again = analyses::balanceStateFromSet(sets.schemes()[1].conditions);
+    EXPECT_EQ(analyses::balanceSetConditions(again), analyses::balanceSetConditions(state));
+    EXPECT_EQ(again.endPeriod, 13) << "本月 kept as 本月";
+    analyses::BalanceConditions c;
+    QString message;
+    ASSERT_TRUE(analyses::confirmBalanceConditions(again, period, c, &message)) << message.toStdString();
+    EXPECT_EQ(c.EPeriod, period);
+    EXPECT_EQ(c.BalanceAbove, 10);
+    // The profit-and-loss class: "00004" reads as the one class "损益类".
+    QStringList pl = analyses::balanceSetConditions(state);
+    pl[8] = QStringLiteral("00004");
+    EXPECT_EQ(analyses::balanceStateFromSet(pl).classId, QStringLiteral("00003"));
+    EXPECT_EQ(analyses::balanceStateFromSet(pl).classText, analyses::kProfitLossClass);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AccountBalanceTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
