@@ -6,12 +6,28 @@
 #include "bills/BillFixture.h"
 
 #include "modules/analyses/AccountBalance.h"
+#include "modules/analyses/TFrmAtypeBalance.h"
+#include "modules/analyses/TFrmAtypeBalanceQuery.h"
+#include "modules/books/SchemeTreeBox.h"
+#include "modules/books/TFrmDetailCount.h"
+#include "print/PrintSample.h"
+#include "print/PrintTemplate.h"
+#include "support/TempDir.h"
 #include "modules/books/AccountBooks.h"
 #include "modules/books/BookSchemes.h"
 #include "session/TdmClient.h"
 #include "support/LedgerBooks.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QTreeWidget>
 
 #include <array>
 #include <map>
@@ -52,8 +68,30 @@ protected:
         c.EPeriod = period;
         return c;
     }
+    int rowOfCode(QTableWidget& grid, const QString& code) const
+    {
+        for (int r = 0; r < grid.rowCount(); ++r)
+            if (grid.item(r, 0) && grid.item(r, 0)->text() == code)
+                return r;
+        return -1;
+    }
+    // Another area's routines run by name, recorded instead.
+    auto recordRoutines()
+    {
+        client::setAreaRoutineRunner([this](const QString& routine, const QVariantList& args, const QString&) {
+            routines.append(routine);
+            routineArgs.append(args);
+            return QVariant();
+        });
+        return qScopeGuard([] {
+            client::setAreaRoutineRunner({});
+            print::setTemplateFolder(QString());
+        });
+    }
     int period = 0;
     QString from, to;
+    QStringList routines;
+    QList<QVariantList> routineArgs;
 };
 
 } // namespace
@@ -231,6 +269,102 @@ TEST_P(AccountBalanceTest, SavedSetReopensInAnotherSessionOfTheSameOperator)
     pl[8] = QStringLiteral("00004");
     EXPECT_EQ(analyses::balanceStateFromSet(pl).classId, QStringLiteral("00003"));
     EXPECT_EQ(analyses::balanceStateFromSet(pl).classText, analyses::kProfitLossClass);
+}
+
+TEST_P(AccountBalanceTest, WindowFillsDrillsDownAndPrints)
+{
+    auto restore = recordRoutines();
+    QPointer<analyses::TFrmAtypeBalance> window = new analyses::TFrmAtypeBalance(dm());
+    QPointer<books::TFrmDetailCount> ledger;
+    auto close = qScopeGuard([&] {
+        delete ledger;
+        delete window;
+    });
+    analyses::BalanceConditions c = wholeChart();
+    c.SPeriod = period;
+    window->DisMode_Box->setCurrentText(QStringLiteral("数量金额式"));
+    ASSERT_TRUE(window->FillBalanceTable(c)) << messages.all().toStdString();
+    const QString year = dm().login().LoginDate.toString(QStringLiteral("yyyy"));
+    EXPECT_EQ(window->Label_Month->text(), QStringLiteral("月份：%1年%2月     ").arg(year).arg(period, 2, 10, QLatin1Char('0')));
+    EXPECT_EQ(window->DisMode_Box->currentText(), QStringLiteral("金额式")) << "a query starts on the amounts";
+    QTableWidget& grid = *window->AGrid_Balance;
+    EXPECT_TRUE(grid.isColumnHidden(3)) << "no quantities in 金额式";
+    window->DisMode_Box->setCurrentText(QStringLiteral("数量金额式"));
+    EXPECT_FALSE(grid.isColumnHidden(3));
+    const int row = rowOfCode(grid, QStringLiteral("2211"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(grid.item(row, 5)->text(), QStringLiteral("300")) << "the period's debit";
+    EXPECT_EQ(grid.item(row, 6)->text(), QStringLiteral("800"));
+    const int total = grid.rowCount() - 1;
+    EXPECT_EQ(grid.item(total, 0)->text(), QStringLiteral("合    计"));
+    EXPECT_EQ(grid.item(total, 0)->background().color(), QColor(0xDB, 0xE8, 0xEE));
+    EXPECT_TRUE(grid.item(total - 1, 0)->text().endsWith(QStringLiteral("小计")));
+
+    grid.setCurrentCell(total, 1);
+    messages.shown.clear();
+    EXPECT_EQ(window->openDetailLedger(), nullptr);
+    EXPECT_EQ(messages.last(), analyses::kNoAccountOnRow);
+    EXPECT_FALSE(window->monthlyComparison()) << "no account on the total row";
+    EXPECT_FALSE(window->reconcile());
+    grid.setCurrentCell(row, 1);
+    ledger = window->openDetailLedger();
+    ASSERT_NE(ledger, nullptr) << messages.all().toStdString();
+    EXPECT_TRUE(window->monthlyComparison());
+    EXPECT_TRUE(window->reconcile());
+    EXPECT_EQ(routines, (QStringList{QStringLiteral("ShowDrawBarCW"), QStringLiteral("ShowAccountReconciliation")}));
+    EXPECT_EQ(routineArgs.value(1), (QVariantList{k2211, 0, period}));
+
+    test::TempDir dir;
+    print::setTemplateFolder(dir.file(QStringLiteral("template")));
+    QDir().mkpath(dir.file(QStringLiteral("template")));
+    c.SAcId = c.EAcId = k2211;
+    ASSERT_TRUE(window->FillBalanceTable(c));
+    window->DisMode_Box->setCurrentText(QStringLiteral("数量金额式"));
+    const QString pdf = dir.file(QStringLiteral("balance.pdf"));
+    ASSERT_TRUE(window->print(pdf)) << messages.all().toStdString();
+    const QString text = test::pdfText(pdf, 1, 1);
+    for (const char* shown : {"2211", "应付职工薪酬", "小计", "800", "科目余额账--数量金额式", "余额数量"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+}
+
+// The dialog opens on the set confirmed last, refuses what 确定 refuses
+// and hands the conditions over.
+TEST_P(AccountBalanceTest, ConditionsDialogOpensOnTheLastSetAndChecksItsFields)
+{
+    sql(QStringLiteral("DELETE FROM Pz_cwzb"));
+    {
+        analyses::TFrmAtypeBalanceQuery first(dm());
+        ASSERT_TRUE(first.ready()) << messages.all().toStdString();
+        EXPECT_EQ(first.ComBox_SPeriod->currentText(), QStringLiteral("本月"));
+        EXPECT_EQ(first.ComBox_ELevel->currentText(), QStringLiteral("9"));
+        EXPECT_GT(first.ComBox_Atype->count(), 1);
+        EXPECT_EQ(first.ComBox_AtypeID->findText(QStringLiteral("00004")), -1) << "损益类 once";
+        first.Edit_SAtype->setText(QStringLiteral("2211"));
+        first.Edit_EAtype->setText(QStringLiteral("2211"));
+        first.Edit_SYue->setText(QStringLiteral("1"));
+        ASSERT_TRUE(first.Schemes->addScheme(QStringLiteral("薪酬"))) << messages.all().toStdString();
+        first.Schemes->Tree_MyAccount->setCurrentItem(first.Schemes->Tree_MyAccount->topLevelItem(0)->child(0));
+        first.accept();
+        ASSERT_EQ(first.result(), QDialog::Accepted) << messages.all().toStdString();
+        EXPECT_EQ(first.conditions().SAcId, k2211) << "the typed code resolved";
+        EXPECT_EQ(first.conditions().SPeriod, period);
+        EXPECT_EQ(first.conditions().BalanceAbove, 1);
+    }
+    analyses::TFrmAtypeBalanceQuery again(dm());
+    EXPECT_EQ(again.Edit_SAtype->text(), QStringLiteral("2211")) << "the set confirmed last";
+    EXPECT_EQ(again.Edit_SYue->text(), QStringLiteral("1"));
+    again.ComBox_SLevel->setCurrentIndex(4);
+    again.ComBox_ELevel->setCurrentIndex(1);
+    messages.shown.clear();
+    again.accept();
+    EXPECT_NE(again.result(), QDialog::Accepted);
+    EXPECT_EQ(messages.last(), analyses::kLevelsReversed);
+    again.CheckBox_Atype->click();
+    EXPECT_FALSE(again.ComBox_SLevel->isEnabled()) << "leaves only: no levels";
+    again.CheckBox_Atype->click();
+    EXPECT_EQ(again.ComBox_SLevel->currentText(), QStringLiteral("1")) << "unticked: the whole range";
+    again.accept();
+    EXPECT_EQ(again.result(), QDialog::Accepted) << messages.all().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AccountBalanceTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
