@@ -3,7 +3,7 @@
 // equal to the trial balance, its class subtotals and total, the checks of
 // its conditions, and a saved condition set reopened by another session of
 // the same operator.
-#include "bills/BillFixture.h"
+#include "analyses/AnalysesFixture.h"
 
 #include "modules/analyses/AccountBalance.h"
 #include "modules/analyses/TFrmAtypeBalance.h"
@@ -34,66 +34,12 @@
 
 using namespace ledra;
 using ledra::test::BillTest;
+using ledra::test::k1001;
+using ledra::test::k2211;
 using ledra::test::TestEngine;
 
 namespace {
-
-const QString k1001 = QStringLiteral("0000100001");
-const QString k2211 = QStringLiteral("0000200005");
-
-class AccountBalanceTest : public BillTest {
-protected:
-    void SetUp() override
-    {
-        BillTest::SetUp();
-        if (IsSkipped())
-            return;
-        period = sqlValue(QStringLiteral("SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = 'period'")).toInt();
-        dm().GetPeriodDates(period, from, to);
-        // Once per server: posted vouchers of the current period on 1001 and 2211.
-        if (sqlValue(QStringLiteral("SELECT COUNT(*) FROM Pz_sd WHERE acid = :p1"), {k2211}).toInt() == 0) {
-            ASSERT_GT(test::saveVoucherDirect(*demo->db, from, {{k1001, 8000000, 0}, {k2211, 0, 8000000}}), 0);
-            ASSERT_GT(test::saveVoucherDirect(*demo->db, from, {{k2211, 3000000, 0}, {k1001, 0, 3000000}}), 0);
-            sql(QStringLiteral("UPDATE Pz_sd_lead SET CHECKE = '0000000001' WHERE CHECKE = ''"));
-            ASSERT_GE(test::postAuditedDirect(*demo->db), 2);
-        }
-    }
-    analyses::BalanceConditions wholeChart() const
-    {
-        analyses::BalanceConditions c;
-        c.SAcId = c.EAcId = QStringLiteral("00000");
-        c.SLevel = 1;
-        c.ELevel = 9;
-        c.SPeriod = 1;
-        c.EPeriod = period;
-        return c;
-    }
-    int rowOfCode(QTableWidget& grid, const QString& code) const
-    {
-        for (int r = 0; r < grid.rowCount(); ++r)
-            if (grid.item(r, 0) && grid.item(r, 0)->text() == code)
-                return r;
-        return -1;
-    }
-    // Another area's routines run by name, recorded instead.
-    auto recordRoutines()
-    {
-        client::setAreaRoutineRunner([this](const QString& routine, const QVariantList& args, const QString&) {
-            routines.append(routine);
-            routineArgs.append(args);
-            return QVariant();
-        });
-        return qScopeGuard([] {
-            client::setAreaRoutineRunner({});
-            print::setTemplateFolder(QString());
-        });
-    }
-    int period = 0;
-    QString from, to;
-    QStringList routines;
-    QList<QVariantList> routineArgs;
-};
-
+class AccountBalanceTest : public test::AnalysesTest {};
 } // namespace
 
 TEST_P(AccountBalanceTest, WholeChartEqualsTheTrialBalance)

@@ -662,6 +662,78 @@ void accountBalanceTable(ProcedureCall& call)
     call.setResult(std::move(out));
 }
 
+// ---- the account reconciliation ----------------------------------------------
+
+// "Pz_AtypeWldz": the lines of D("@szAcID") dated "@StartDate".."@EndDate"
+// ("@Account" 0 posted, 1 all, 2 unposted vouchers) in entry order with
+// their group numbers (MX_ZU, 0 none), JF_TTOTAL / DF_TTOTAL the increase
+// and decrease on the account's side, TOTAL = Dr - Cr; "@Debitqichu" /
+// "@Lendqichu" the balance before the range netted onto its side and
+// "@direction" the account's side ('d' debit, 'c' credit). -1 for an
+// unknown account or a bad range.
+void accountReconciliation(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const QString acid = call.text(u"@szAcID").trimmed();
+    const QDate from = requiredDate(call, u"@StartDate"), to = requiredDate(call, u"@EndDate");
+    const int scope = int(call.integer(u"@Account"));
+    if (!accountExists(c, acid) || from > to || scope < 0 || scope > 2) {
+        call.setReturnValue(-1);
+        return;
+    }
+    Balances balances(c, Calendar::load(c).year());
+    const QString before = dateText(from.addDays(-1));
+    const qint64 posted = balances.atDate(acid, before, Layers::Posted);
+    const qint64 all = scope == 0 ? posted : balances.atDate(acid, before, Layers::WithUnposted);
+    const qint64 opening = scope == 0 ? posted : scope == 1 ? all : all - posted;
+    call.setValue(u"@Debitqichu", money(std::max<qint64>(opening, 0)));
+    call.setValue(u"@Lendqichu", money(std::max<qint64>(-opening, 0)));
+    // Read before the lines' query runs: one open result per connection.
+    const bool debitSide = debitAccount(c, acid);
+    call.setValue(u"@direction", debitSide ? QStringLiteral("d") : QStringLiteral("c"));
+    const QString states = scope == 0 ? QStringLiteral("('P')") : scope == 1 ? QStringLiteral("('P', 'U')") : QStringLiteral("('U')");
+    SqlQuery q(c,
+               QStringLiteral("SELECT l.dcode, l.Date, COALESCE(t.cwpz_qm, ''), h.pz_no, l.MX_ZU, l.Notes, l.dj_jlid, l.red_Z, "
+                              "l.JF_TTotal, l.DF_TTotal FROM Pz_sd l JOIN Pz_sd_lead h ON h.dcode = l.dcode "
+                              "LEFT JOIN B_cwpz_lx t ON t.cwpzid = h.TS_type "
+                              "WHERE l.Date BETWEEN :d1 AND :d2 AND substr(l.acid, 1, :n) = :a AND l.State IN ")
+                   + states + QStringLiteral(" ORDER BY l.dcode, l.LineNo"));
+    q.bind(QStringLiteral("d1"), dateText(from))
+        .bind(QStringLiteral("d2"), dateText(to))
+        .bind(QStringLiteral("n"), int(acid.size()))
+        .bind(QStringLiteral("a"), acid)
+        .exec();
+    DataPacket out({intField("dCODE"), textField("DATE", 10), textField("cwpz_qm", 10), intField("NUMBER"), intField("MX_ZU"),
+                    textField("Notes", 250), textField("table", 1), intField("dj_jlid"), textField("RED_Z", 1), decField("JF_TTOTAL", M),
+                    decField("DF_TTOTAL", M), decField("TOTAL", M)});
+    while (q.next()) {
+        const qint64 dr = q.value(8).toLongLong(), cr = q.value(9).toLongLong();
+        const qint64 increase = debitSide ? dr : cr, decrease = debitSide ? cr : dr;
+        out.appendRow({q.value(0).toLongLong(), q.value(1).toString().left(10), q.value(2).toString(), q.value(3).toInt(),
+                       q.value(4).toString().trimmed().toInt(), q.value(5).toString(), QStringLiteral("A"), q.value(6).toLongLong(),
+                       q.value(7).toString() == u"T" ? QStringLiteral("T") : QStringLiteral("F"), money(increase), money(decrease),
+                       money(dr - cr)});
+    }
+    call.setReturnValue(0);
+    call.setResult(std::move(out));
+}
+
+// "Pz_Save_wldzzuid": the group number "@lzu_ID" (0 none) of the voucher
+// line -"@ldj_jlid" of the table "@cTableTag" ('a' the voucher lines);
+// -1 for another table, a negative group or no such line.
+void saveReconciliationGroup(ProcedureCall& call)
+{
+    const qint64 line = -call.integer(u"@ldj_jlid");
+    const qint64 group = call.integer(u"@lzu_ID");
+    if (call.text(u"@cTableTag").trimmed().toLower() != u"a" || group < 0 || line <= 0) {
+        call.setReturnValue(-1);
+        return;
+    }
+    SqlQuery q(call.connection(), QStringLiteral("UPDATE Pz_sd SET MX_ZU = :z WHERE dj_jlid = :l"));
+    q.bind(QStringLiteral("z"), group == 0 ? QStringLiteral("") : QString::number(group)).bind(QStringLiteral("l"), line).exec();
+    call.setReturnValue(q.rowsAffected() == 1 ? 0 : -1);
+}
+
 // ---- the account summary -----------------------------------------------------
 
 QStringList idList(const QString& text)
@@ -1140,6 +1212,28 @@ void registerBooks(Catalogues& c)
          .description = QStringLiteral("the trial balance: every account's balances and movements per period"),
          .readOnly = true,
          .functionRight = kTrialBalanceRight});
+    // The reconciliation opens from the balance table, the general ledger,
+    // the account summary and the trial balance.
+    const auto reconciliationRight = [](const ProcedureCall& call) {
+        return anyBookRight(call, {kAccountBalanceRight, kGeneralLedgerRight, kSummaryRight, kTrialBalanceRight});
+    };
+    c.procedures.add({.name = QStringLiteral("Pz_AtypeWldz;1"),
+                      .params = {text("@szAcID", 50), text("@StartDate", 10), text("@EndDate", 10), integer("@Account"),
+                                 decimal("@Debitqichu", M, InOut), decimal("@Lendqichu", M, InOut), text("@direction", 1, InOut)},
+                      .body = accountReconciliation,
+                      .description = QStringLiteral("an account's lines of a date range with their groups and the balance before"),
+                      .readOnly = true,
+                      .rightOfCall = reconciliationRight});
+    c.procedures.add({.name = QStringLiteral("Pz_Save_wldzzuid;1"),
+                      .params = {integer("@ldj_jlid"), integer("@lzu_ID"), text("@cTableTag", 1)},
+                      .body = saveReconciliationGroup,
+                      .description = QStringLiteral("a voucher line's reconciliation group"),
+                      .commitRule = CommitRule::returnAtLeast(0),
+                      .rightOfCall = [reconciliationRight](const ProcedureCall& call) {
+                          CallRight r = reconciliationRight(call);
+                          r.changes = true;
+                          return r;
+                      }});
     c.procedures.add({.name = QStringLiteral("Pz_AtypeBalc;1"),
                       .params = {text("@prm_Op_ID", 25), text("@prm_SAcId", 50), text("@prm_EAcId", 50), integer("@prm_SPeriod"),
                                  integer("@prm_EPeriod"), integer("@prm_Account")},
