@@ -5,6 +5,10 @@
 #include "analyses/AnalysesFixture.h"
 
 #include "modules/analyses/AccountReconciliation.h"
+#include "modules/analyses/TfrmATypeWldz.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QLabel>
 
 using namespace ledra;
 using ledra::test::k2211;
@@ -69,6 +73,43 @@ TEST_P(AccountReconciliationTest, LinesOpeningAndGroupsFromTheServer)
     EXPECT_EQ(save(line, -3, QStringLiteral("a")), -1);
     EXPECT_EQ(save(99999999, 3, QStringLiteral("a")), -1);
     EXPECT_EQ(save(line, 0, QStringLiteral("a")), 0);
+}
+
+// Opened by name as the books open it: the range asked, the lines, a
+// group set and shown in group order, a line's voucher.
+TEST_P(AccountReconciliationTest, WindowOpensByNameOnTheRangeAsked)
+{
+    sql(QStringLiteral("UPDATE Pz_sd SET MX_ZU = ''"));
+    QStringList asked;
+    QList<QVariantList> args;
+    client::setAreaRoutineRunner([&](const QString& routine, const QVariantList& a, const QString&) -> QVariant {
+        asked.append(routine);
+        args.append(a);
+        return routine == u"SelectDateRange" ? QVariant(QVariantList{from, to}) : QVariant();
+    });
+    auto restore = qScopeGuard([] { client::setAreaRoutineRunner({}); });
+    QPointer<analyses::TfrmATypeWldz> window = analyses::ShowAccountReconciliation(dm(), k2211, 0);
+    auto close = qScopeGuard([&] { delete window; });
+    ASSERT_TRUE(window);
+    EXPECT_EQ(asked.value(0), QStringLiteral("SelectDateRange"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("科目对账【日期:%1至%2】").arg(from, to));
+    EXPECT_EQ(window->lblAType->text(), QStringLiteral("会计科目：应付职工薪酬"));
+    EXPECT_EQ(window->lblLastTotal->text(), QStringLiteral("此前余额：0"));
+    QTableWidget& grid = *window->MainGrid;
+    EXPECT_EQ(grid.rowCount(), 20);
+    EXPECT_EQ(grid.item(0, 4)->text(), QStringLiteral("800.00"));
+    EXPECT_EQ(grid.item(1, 6)->text(), QStringLiteral("500.00"));
+    ASSERT_TRUE(window->storeGroup(1, QStringLiteral("3")));
+    window->arrange(analyses::ReconciliationOrder::Group);
+    EXPECT_EQ(grid.columnCount(), 9);
+    EXPECT_EQ(grid.item(0, 7)->text(), QStringLiteral("3"));
+    EXPECT_EQ(grid.item(0, 8)->text(), QStringLiteral("300.00")) << "the group's balance, its magnitude in red";
+    EXPECT_EQ(grid.item(0, 8)->foreground().color(), QColor(Qt::red));
+    grid.setCurrentCell(0, 1);
+    ASSERT_TRUE(window->openVoucher());
+    EXPECT_EQ(asked.last(), QStringLiteral("OpenVoucherEntry"));
+    EXPECT_EQ(args.last().value(0), 125);
+    sql(QStringLiteral("UPDATE Pz_sd SET MX_ZU = ''"));
 }
 
 TEST(ReconciliationRows, OrdersRunningAndGroupBalances)
