@@ -17,6 +17,7 @@
 #include "db/ledger/Voucher.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/Rights.h"
+#include "db/procedures/system/SysValues.h"
 #include "db/procedures/vouchers/VoucherLists.h"
 
 #include <QtCore/QStringList>
@@ -41,6 +42,7 @@ constexpr int kJournalRight = 3317;        // 日记账
 constexpr int kAccountBalanceRight = 3319; // 科目余额表
 constexpr int kSummaryRight = 3320;        // 科目汇总表
 constexpr int kTrialBalanceRight = 3321;   // 试算平衡表
+constexpr int kDepartmentPLRight = 3322;   // 部门损益表
 constexpr int kBookPrintRight = 3323;      // 账表打印
 constexpr int kPrintReportsRight = 3390;   // 打印账务报表
 constexpr int kPostedOnlyOption = 61;      // the books count posted vouchers only
@@ -734,6 +736,77 @@ void saveReconciliationGroup(ProcedureCall& call)
     call.setReturnValue(q.rowsAffected() == 1 ? 0 : -1);
 }
 
+// ---- the department profit and loss ------------------------------------------
+
+// "Pz_BmSYB": per first-level income ("@nType" 0) or expense (1) account
+// in code order: wh_mc, JC_BM, direction ('d' debit, 'c' credit) and total =
+// Dr - Cr of the lines of period m ("@nPeriod" m), of periods 1..m (-m) or
+// of the openings' year-to-date columns (0), the carried-forward profit
+// and loss left out; "@sDepart" (a prefix, '' the company) counts the
+// lines of that department on the accounts with department accounting;
+// "@nRecord" 1 with unposted vouchers.
+void departmentProfitLoss(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const QString dept = call.text(u"@sDepart").trimmed();
+    const int period = int(call.integer(u"@nPeriod"));
+    const bool expense = call.integer(u"@nType") == 1;
+    const bool standard2006 = readSysValue(c, QStringLiteral("TradeAtype"), SysValueSide::Finance).trimmed() == u"5";
+    const QString cls = standard2006 ? (expense ? QStringLiteral("00007") : QStringLiteral("00006"))
+                                     : (expense ? QStringLiteral("00004") : QStringLiteral("00003"));
+    const Layers layers = bookLayers(c, call.integer(u"@nRecord") == 1);
+    const bool byDept = !isAllAccounts(dept);
+    struct Account {
+        QString acid, name;
+        bool jcBm = false, debit = true;
+    };
+    QList<Account> accounts;
+    {
+        SqlQuery q(c,
+                   QStringLiteral("SELECT dataid, JC_BM, direction, wh_mc FROM ation_pz WHERE deled = 0 AND length(dataid) = 10 "
+                                  "AND substr(dataid, 1, 5) = :c ORDER BY aCode"));
+        q.bind(QStringLiteral("c"), cls).exec();
+        while (q.next())
+            accounts.append(
+                {q.value(0).toString(), q.value(3).toString(), q.value(1).toInt() != 0, q.value(2).toString().trimmed().toLower() != u"l"});
+    }
+    const Calendar cal = Calendar::load(c);
+    DataPacket out({textField("dataid"), textField("wh_mc", 60), intField("JC_BM"), textField("direction", 1), decField("total", M)});
+    for (const Account& a : accounts) {
+        qint64 total = 0;
+        if (byDept && !a.jcBm) {
+            total = 0;
+        } else if (period == 0) {
+            SqlQuery q(c,
+                       byDept ? QStringLiteral("SELECT COALESCE(SUM(JF_T00 - DF_T00), 0) FROM Pz_qc WHERE substr(acid, 1, 10) = :a "
+                                               "AND substr(ddataid, 1, :n) = :d")
+                              : QStringLiteral("SELECT JF_T00 - DF_T00 FROM ation_pz WHERE dataid = :a"));
+            q.bind(QStringLiteral("a"), a.acid);
+            if (byDept)
+                q.bind(QStringLiteral("n"), int(dept.size())).bind(QStringLiteral("d"), dept);
+            q.exec();
+            total = q.next() ? q.value(0).toLongLong() : 0;
+        } else {
+            const int first = period < 0 ? 1 : period, last = std::abs(period);
+            SqlQuery q(c,
+                       QStringLiteral("SELECT COALESCE(SUM(JF_TTotal - DF_TTotal), 0) FROM Pz_sd WHERE Year = :y AND Period BETWEEN :p1 "
+                                      "AND :p2 AND substr(acid, 1, 10) = :a AND USEDTYPE <> 2 AND State IN ")
+                           + layerList(layers) + (byDept ? QStringLiteral(" AND substr(proctid, 1, :n) = :d") : QString()));
+            q.bind(QStringLiteral("y"), cal.year())
+                .bind(QStringLiteral("p1"), first)
+                .bind(QStringLiteral("p2"), last)
+                .bind(QStringLiteral("a"), a.acid);
+            if (byDept)
+                q.bind(QStringLiteral("n"), int(dept.size())).bind(QStringLiteral("d"), dept);
+            q.exec();
+            total = q.next() ? q.value(0).toLongLong() : 0;
+        }
+        out.appendRow({a.acid, a.name, a.jcBm ? 1 : 0, a.debit ? QStringLiteral("d") : QStringLiteral("c"), money(total)});
+    }
+    call.setReturnValue(0);
+    call.setResult(std::move(out));
+}
+
 // ---- the account summary -----------------------------------------------------
 
 QStringList idList(const QString& text)
@@ -1234,6 +1307,12 @@ void registerBooks(Catalogues& c)
                           r.changes = true;
                           return r;
                       }});
+    c.procedures.add({.name = QStringLiteral("Pz_BmSYB;1"),
+                      .params = {text("@sDepart", 25), integer("@nPeriod"), integer("@nRecord"), integer("@nType")},
+                      .body = departmentProfitLoss,
+                      .description = QStringLiteral("a department's and the company's income or expense per first-level account"),
+                      .readOnly = true,
+                      .functionRight = kDepartmentPLRight});
     c.procedures.add({.name = QStringLiteral("Pz_AtypeBalc;1"),
                       .params = {text("@prm_Op_ID", 25), text("@prm_SAcId", 50), text("@prm_EAcId", 50), integer("@prm_SPeriod"),
                                  integer("@prm_EPeriod"), integer("@prm_Account")},
