@@ -23,6 +23,14 @@ QComboBox* bookPeriodBox(QWidget* parent)
     return box;
 }
 
+QComboBox* bookLevelBox(QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    for (int i = 1; i <= 9; ++i)
+        box->addItem(QString::number(i));
+    return box;
+}
+
 void BookRangeRows::showByPeriod(bool byPeriod) const
 {
     Rb_Period->setChecked(byPeriod);

@@ -52,6 +52,8 @@ private:
 
 // The period box of the books' dialogs: "01".."12", "本月" (index + 1 = 13).
 QComboBox* bookPeriodBox(QWidget* parent);
+// The level box of the books' dialogs: "1".."9".
+QComboBox* bookLevelBox(QWidget* parent);
 
 // The range rows of the books' dialogs: 按期间查询 / 按日期查询 with the
 // period boxes and the date edits, one pair shown at a time. Switching

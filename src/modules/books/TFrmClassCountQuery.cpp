@@ -16,16 +16,6 @@
 
 namespace ledra::books {
 
-namespace {
-QComboBox* levelBox(QWidget* parent)
-{
-    auto* box = new QComboBox(parent);
-    for (int i = 1; i <= 9; ++i)
-        box->addItem(QString::number(i));
-    return box;
-}
-} // namespace
-
 TFrmClassCountQuery::TFrmClassCountQuery(client::TdmClient& dm, QWidget* parent)
     : QDialog(parent)
     , m_dm(dm)
@@ -36,8 +26,8 @@ TFrmClassCountQuery::TFrmClassCountQuery(client::TdmClient& dm, QWidget* parent)
     auto* box = new QGroupBox(QStringLiteral("请选择条件"), this);
     auto* form = new QFormLayout(box);
     AtypeLevel_Label = new QLabel(QStringLiteral("科目级次：          至"), box);
-    ComBox_SLevel = levelBox(box);
-    ComBox_ELevel = levelBox(box);
+    ComBox_SLevel = bookLevelBox(box);
+    ComBox_ELevel = bookLevelBox(box);
     auto* levels = new QHBoxLayout;
     levels->addWidget(ComBox_SLevel);
     levels->addWidget(ComBox_ELevel);

@@ -17,6 +17,7 @@
 #include "db/ledger/Voucher.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/Rights.h"
+#include "db/procedures/system/SysValues.h"
 #include "db/procedures/vouchers/VoucherLists.h"
 
 #include <QtCore/QStringList>
@@ -42,6 +43,7 @@ constexpr int kJournalRight = 3317;        // 日记账
 constexpr int kAccountBalanceRight = 3319; // 科目余额表
 constexpr int kSummaryRight = 3320;        // 科目汇总表
 constexpr int kTrialBalanceRight = 3321;   // 试算平衡表
+constexpr int kDepartmentPLRight = 3322;   // 部门损益表
 constexpr int kBookPrintRight = 3323;      // 账表打印
 constexpr int kPrintReportsRight = 3390;   // 打印账务报表
 constexpr int kPostedOnlyOption = 61;      // the books count posted vouchers only
@@ -586,7 +588,8 @@ void trialBalance(ProcedureCall& call)
 // side. Quantities and foreign amounts: "Begin" the periods before
 // "@prm_SPeriod", the plain ones "@prm_SPeriod".."@prm_EPeriod", "Lj" the
 // year to "@prm_EPeriod". The adjustment columns are 0, as in the trial
-// balance. The same single read of the year's balance rows.
+// balance. "classname" the name of the row's class (the window's subtotal
+// caption). The same single read of the year's balance rows.
 void accountBalanceTable(ProcedureCall& call)
 {
     Connection& c = call.connection();
@@ -624,8 +627,12 @@ void accountBalanceTable(ProcedureCall& call)
     for (const char* name :
          {"wJF_PR00", "wDF_PR00", "wDF_TBegin", "wJF_TBegin", "awDF_T", "awJF_T", "wJF_T00", "wDF_T00", "wJFDF_T", "LjwDF_T", "LjwJF_T"})
         fields.append(decField(name, M));
+    fields.append(textField("classname", 60));
     DataPacket out(fields);
+    QHash<QString, QString> className;
     for (const Balances::TrialRow& r : balances.trialBalance(10, layers)) {
+        if (r.level == 1)
+            className.insert(r.acid, r.name);
         if (r.level < 2 || (lower && r.acid < from) || (upper && r.acid > to && !r.acid.startsWith(to)))
             continue;
         const Opening& o = r.opening;
@@ -651,9 +658,153 @@ void accountBalanceTable(ProcedureCall& call)
         for (qint64 v :
              {o.wJfPr00, o.wDfPr00, before.drFx, before.crFx, range.drFx, range.crFx, o.wJfT00, o.wDfT00, o.wJfdfT, year.drFx, year.crFx})
             row.append(money(v));
+        row.append(className.value(r.acid.left(5)));
         out.appendRow(row);
     }
     call.setReturnValue(out.rowCount() == 0 ? -1 : 0);
+    call.setResult(std::move(out));
+}
+
+// ---- the account reconciliation ----------------------------------------------
+
+// "Pz_AtypeWldz": the lines of D("@szAcID") dated "@StartDate".."@EndDate"
+// ("@Account" 0 posted, 1 all, 2 unposted vouchers) in entry order with
+// their group numbers (MX_ZU, 0 none), JF_TTOTAL / DF_TTOTAL the increase
+// and decrease on the account's side, TOTAL = Dr - Cr; "@Debitqichu" /
+// "@Lendqichu" the balance before the range netted onto its side and
+// "@direction" the account's side ('d' debit, 'c' credit). -1 for an
+// unknown account or a bad range.
+void accountReconciliation(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const QString acid = call.text(u"@szAcID").trimmed();
+    const QDate from = requiredDate(call, u"@StartDate"), to = requiredDate(call, u"@EndDate");
+    const int scope = int(call.integer(u"@Account"));
+    if (!accountExists(c, acid) || from > to || scope < 0 || scope > 2) {
+        call.setReturnValue(-1);
+        return;
+    }
+    Balances balances(c, Calendar::load(c).year());
+    const QString before = dateText(from.addDays(-1));
+    const qint64 posted = balances.atDate(acid, before, Layers::Posted);
+    const qint64 all = scope == 0 ? posted : balances.atDate(acid, before, Layers::WithUnposted);
+    const qint64 opening = scope == 0 ? posted : scope == 1 ? all : all - posted;
+    call.setValue(u"@Debitqichu", money(std::max<qint64>(opening, 0)));
+    call.setValue(u"@Lendqichu", money(std::max<qint64>(-opening, 0)));
+    // Read before the lines' query runs: one open result per connection.
+    const bool debitSide = debitAccount(c, acid);
+    call.setValue(u"@direction", debitSide ? QStringLiteral("d") : QStringLiteral("c"));
+    const QString states = scope == 0 ? QStringLiteral("('P')") : scope == 1 ? QStringLiteral("('P', 'U')") : QStringLiteral("('U')");
+    SqlQuery q(c,
+               QStringLiteral("SELECT l.dcode, l.Date, COALESCE(t.cwpz_qm, ''), h.pz_no, l.MX_ZU, l.Notes, l.dj_jlid, l.red_Z, "
+                              "l.JF_TTotal, l.DF_TTotal FROM Pz_sd l JOIN Pz_sd_lead h ON h.dcode = l.dcode "
+                              "LEFT JOIN B_cwpz_lx t ON t.cwpzid = h.TS_type "
+                              "WHERE l.Date BETWEEN :d1 AND :d2 AND substr(l.acid, 1, :n) = :a AND l.State IN ")
+                   + states + QStringLiteral(" ORDER BY l.dcode, l.LineNo"));
+    q.bind(QStringLiteral("d1"), dateText(from))
+        .bind(QStringLiteral("d2"), dateText(to))
+        .bind(QStringLiteral("n"), int(acid.size()))
+        .bind(QStringLiteral("a"), acid)
+        .exec();
+    DataPacket out({intField("dCODE"), textField("DATE", 10), textField("cwpz_qm", 10), intField("NUMBER"), intField("MX_ZU"),
+                    textField("Notes", 250), textField("table", 1), intField("dj_jlid"), textField("RED_Z", 1), decField("JF_TTOTAL", M),
+                    decField("DF_TTOTAL", M), decField("TOTAL", M)});
+    while (q.next()) {
+        const qint64 dr = q.value(8).toLongLong(), cr = q.value(9).toLongLong();
+        const qint64 increase = debitSide ? dr : cr, decrease = debitSide ? cr : dr;
+        out.appendRow({q.value(0).toLongLong(), q.value(1).toString().left(10), q.value(2).toString(), q.value(3).toInt(),
+                       q.value(4).toString().trimmed().toInt(), q.value(5).toString(), QStringLiteral("A"), q.value(6).toLongLong(),
+                       q.value(7).toString() == u"T" ? QStringLiteral("T") : QStringLiteral("F"), money(increase), money(decrease),
+                       money(dr - cr)});
+    }
+    call.setReturnValue(0);
+    call.setResult(std::move(out));
+}
+
+// "Pz_Save_wldzzuid": the group number "@lzu_ID" (0 none) of the voucher
+// line -"@ldj_jlid" of the table "@cTableTag" ('a' the voucher lines);
+// -1 for another table, a negative group or no such line.
+void saveReconciliationGroup(ProcedureCall& call)
+{
+    const qint64 line = -call.integer(u"@ldj_jlid");
+    const qint64 group = call.integer(u"@lzu_ID");
+    if (call.text(u"@cTableTag").trimmed().toLower() != u"a" || group < 0 || line <= 0) {
+        call.setReturnValue(-1);
+        return;
+    }
+    SqlQuery q(call.connection(), QStringLiteral("UPDATE Pz_sd SET MX_ZU = :z WHERE dj_jlid = :l"));
+    q.bind(QStringLiteral("z"), group == 0 ? QStringLiteral("") : QString::number(group)).bind(QStringLiteral("l"), line).exec();
+    call.setReturnValue(q.rowsAffected() == 1 ? 0 : -1);
+}
+
+// ---- the department profit and loss ------------------------------------------
+
+// "Pz_BmSYB": per first-level income ("@nType" 0) or expense (1) account
+// in code order: wh_mc, JC_BM, direction ('d' debit, 'c' credit) and total =
+// Dr - Cr of the lines of period m ("@nPeriod" m), of periods 1..m (-m) or
+// of the openings' year-to-date columns (0), the carried-forward profit
+// and loss left out; "@sDepart" (a prefix, '' the company) counts the
+// lines of that department on the accounts with department accounting;
+// "@nRecord" 1 with unposted vouchers.
+void departmentProfitLoss(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const QString dept = call.text(u"@sDepart").trimmed();
+    const int period = int(call.integer(u"@nPeriod"));
+    const bool expense = call.integer(u"@nType") == 1;
+    const bool standard2006 = readSysValue(c, QStringLiteral("TradeAtype"), SysValueSide::Finance).trimmed() == u"5";
+    const QString cls = standard2006 ? (expense ? QStringLiteral("00007") : QStringLiteral("00006"))
+                                     : (expense ? QStringLiteral("00004") : QStringLiteral("00003"));
+    const Layers layers = bookLayers(c, call.integer(u"@nRecord") == 1);
+    const bool byDept = !isAllAccounts(dept);
+    struct Account {
+        QString acid, name;
+        bool jcBm = false, debit = true;
+    };
+    QList<Account> accounts;
+    {
+        SqlQuery q(c,
+                   QStringLiteral("SELECT dataid, JC_BM, direction, wh_mc FROM ation_pz WHERE deled = 0 AND length(dataid) = 10 "
+                                  "AND substr(dataid, 1, 5) = :c ORDER BY aCode"));
+        q.bind(QStringLiteral("c"), cls).exec();
+        while (q.next())
+            accounts.append(
+                {q.value(0).toString(), q.value(3).toString(), q.value(1).toInt() != 0, q.value(2).toString().trimmed().toLower() != u"l"});
+    }
+    const Calendar cal = Calendar::load(c);
+    DataPacket out({textField("dataid"), textField("wh_mc", 60), intField("JC_BM"), textField("direction", 1), decField("total", M)});
+    for (const Account& a : accounts) {
+        qint64 total = 0;
+        if (byDept && !a.jcBm) {
+            total = 0;
+        } else if (period == 0) {
+            SqlQuery q(c,
+                       byDept ? QStringLiteral("SELECT COALESCE(SUM(JF_T00 - DF_T00), 0) FROM Pz_qc WHERE substr(acid, 1, 10) = :a "
+                                               "AND substr(ddataid, 1, :n) = :d")
+                              : QStringLiteral("SELECT JF_T00 - DF_T00 FROM ation_pz WHERE dataid = :a"));
+            q.bind(QStringLiteral("a"), a.acid);
+            if (byDept)
+                q.bind(QStringLiteral("n"), int(dept.size())).bind(QStringLiteral("d"), dept);
+            q.exec();
+            total = q.next() ? q.value(0).toLongLong() : 0;
+        } else {
+            const int first = period < 0 ? 1 : period, last = std::abs(period);
+            SqlQuery q(c,
+                       QStringLiteral("SELECT COALESCE(SUM(JF_TTotal - DF_TTotal), 0) FROM Pz_sd WHERE Year = :y AND Period BETWEEN :p1 "
+                                      "AND :p2 AND substr(acid, 1, 10) = :a AND USEDTYPE <> 2 AND State IN ")
+                           + layerList(layers) + (byDept ? QStringLiteral(" AND substr(proctid, 1, :n) = :d") : QString()));
+            q.bind(QStringLiteral("y"), cal.year())
+                .bind(QStringLiteral("p1"), first)
+                .bind(QStringLiteral("p2"), last)
+                .bind(QStringLiteral("a"), a.acid);
+            if (byDept)
+                q.bind(QStringLiteral("n"), int(dept.size())).bind(QStringLiteral("d"), dept);
+            q.exec();
+            total = q.next() ? q.value(0).toLongLong() : 0;
+        }
+        out.appendRow({a.acid, a.name, a.jcBm ? 1 : 0, a.debit ? QStringLiteral("d") : QStringLiteral("c"), money(total)});
+    }
+    call.setReturnValue(0);
     call.setResult(std::move(out));
 }
 
@@ -1135,6 +1286,34 @@ void registerBooks(Catalogues& c)
          .description = QStringLiteral("the trial balance: every account's balances and movements per period"),
          .readOnly = true,
          .functionRight = kTrialBalanceRight});
+    // The reconciliation opens from the balance table, the general ledger,
+    // the account summary and the trial balance.
+    const auto reconciliationRight = [](const ProcedureCall& call) {
+        return anyBookRight(call, {kAccountBalanceRight, kGeneralLedgerRight, kSummaryRight, kTrialBalanceRight});
+    };
+    c.procedures.add({.name = QStringLiteral("Pz_AtypeWldz;1"),
+                      .params = {text("@szAcID", 50), text("@StartDate", 10), text("@EndDate", 10), integer("@Account"),
+                                 decimal("@Debitqichu", M, InOut), decimal("@Lendqichu", M, InOut), text("@direction", 1, InOut)},
+                      .body = accountReconciliation,
+                      .description = QStringLiteral("an account's lines of a date range with their groups and the balance before"),
+                      .readOnly = true,
+                      .rightOfCall = reconciliationRight});
+    c.procedures.add({.name = QStringLiteral("Pz_Save_wldzzuid;1"),
+                      .params = {integer("@ldj_jlid"), integer("@lzu_ID"), text("@cTableTag", 1)},
+                      .body = saveReconciliationGroup,
+                      .description = QStringLiteral("a voucher line's reconciliation group"),
+                      .commitRule = CommitRule::returnAtLeast(0),
+                      .rightOfCall = [reconciliationRight](const ProcedureCall& call) {
+                          CallRight r = reconciliationRight(call);
+                          r.changes = true;
+                          return r;
+                      }});
+    c.procedures.add({.name = QStringLiteral("Pz_BmSYB;1"),
+                      .params = {text("@sDepart", 25), integer("@nPeriod"), integer("@nRecord"), integer("@nType")},
+                      .body = departmentProfitLoss,
+                      .description = QStringLiteral("a department's and the company's income or expense per first-level account"),
+                      .readOnly = true,
+                      .functionRight = kDepartmentPLRight});
     c.procedures.add({.name = QStringLiteral("Pz_AtypeBalc;1"),
                       .params = {text("@prm_Op_ID", 25), text("@prm_SAcId", 50), text("@prm_EAcId", 50), integer("@prm_SPeriod"),
                                  integer("@prm_EPeriod"), integer("@prm_Account")},

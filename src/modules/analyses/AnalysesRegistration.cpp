@@ -1,0 +1,26 @@
+// The entry routines of the account analyses.
+#include "modules/analyses/TFrmAtypeBalance.h"
+#include "modules/analyses/TfrmATypeWldz.h"
+#include "session/AreaContext.h"
+#include "session/dispatch/EntryRegistry.h"
+
+namespace ledra::client {
+
+void registerAnalyses(EntryRegistry& registry)
+{
+    // ShowAccountBalance() -> null: the account balance table on its conditions.
+    registry.add(QStringLiteral("ShowAccountBalance"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            analyses::ShowAccountBalance(*dm);
+        return {};
+    });
+    // ShowAccountReconciliation(account id, voucher scope, period) -> null:
+    // the account's reconciliation on the range asked (the period unused).
+    registry.add(QStringLiteral("ShowAccountReconciliation"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            analyses::ShowAccountReconciliation(*dm, args.value(0).toString().trimmed(), args.value(1).toInt());
+        return {};
+    });
+}
+
+} // namespace ledra::client

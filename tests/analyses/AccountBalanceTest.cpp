@@ -1,0 +1,316 @@
+// The account balance table against a real server holding the
+// demonstration account set, on both engines: the table of the whole chart
+// equal to the trial balance, its class subtotals and total, the checks of
+// its conditions, and a saved condition set reopened by another session of
+// the same operator.
+#include "analyses/AnalysesFixture.h"
+
+#include "modules/analyses/AccountBalance.h"
+#include "modules/analyses/TFrmAtypeBalance.h"
+#include "modules/analyses/TFrmAtypeBalanceQuery.h"
+#include "modules/books/SchemeTreeBox.h"
+#include "modules/books/TFrmDetailCount.h"
+#include "print/PrintSample.h"
+#include "print/PrintTemplate.h"
+#include "support/TempDir.h"
+#include "modules/books/AccountBooks.h"
+#include "modules/books/BookSchemes.h"
+#include "session/TdmClient.h"
+#include "support/LedgerBooks.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QTreeWidget>
+
+#include <array>
+#include <map>
+
+using namespace ledra;
+using ledra::test::BillTest;
+using ledra::test::k1001;
+using ledra::test::k2211;
+using ledra::test::TestEngine;
+
+namespace {
+class AccountBalanceTest : public test::AnalysesTest {};
+} // namespace
+
+TEST_P(AccountBalanceTest, WholeChartEqualsTheTrialBalance)
+{
+    analyses::AccountBalance table(dm());
+    ASSERT_TRUE(table.run(wholeChart())) << messages.all().toStdString();
+    books::TrialBalance trial(dm());
+    ASSERT_TRUE(trial.run(10, false, true, 1, period)) << messages.all().toStdString();
+
+    // Per account code: opening, debit, credit and closing, signed.
+    using Figures = std::array<qint64, 4>;
+    std::map<QString, Figures> ours, theirs;
+    qint64 ourClose = 0, ourDr = 0;
+    int subtotals = 0;
+    for (const analyses::BalanceRow& r : table.rows()) {
+        if (r.kind == analyses::BalanceRow::Kind::Account) {
+            ours[r.code] = {r.open, r.periodDr, r.periodCr, r.close};
+            EXPECT_FALSE(r.disagrees) << r.code.toStdString();
+        } else if (r.kind == analyses::BalanceRow::Kind::Subtotal) {
+            ++subtotals;
+            EXPECT_TRUE(r.code.endsWith(QStringLiteral("小计"))) << r.code.toStdString();
+        } else {
+            EXPECT_EQ(r.code, QStringLiteral("合    计"));
+            ourClose = r.close;
+            ourDr = r.periodDr;
+        }
+    }
+    qint64 theirDr = 0;
+    for (const books::TrialRow& r : trial.rows()) {
+        if (r.total) {
+            theirDr = r.rangeDr;
+            continue;
+        }
+        theirs[r.code] = {r.openDr - r.openCr, r.rangeDr, r.rangeCr, r.closeDr - r.closeCr};
+    }
+    // The trial balance also lists the classes; the balance table lists
+    // the accounts below them.
+    for (auto it = theirs.begin(); it != theirs.end();)
+        it = ours.count(it->first) ? std::next(it) : theirs.erase(it);
+    EXPECT_EQ(ours.size(), theirs.size());
+    EXPECT_EQ(ours, theirs);
+    EXPECT_EQ(ours[QStringLiteral("2211")][3], ours[QStringLiteral("2211")][0] - 5000000) << "Cr 800 and Dr 300";
+    EXPECT_EQ(ourDr, theirDr) << "first-level accounts only are summed";
+    EXPECT_EQ(ourClose, 0) << "the demonstration set balances";
+    EXPECT_GE(subtotals, 2);
+    EXPECT_EQ(table.rows().last().kind, analyses::BalanceRow::Kind::Total);
+}
+
+TEST_P(AccountBalanceTest, FiltersByLevelLeavesAndBalanceBounds)
+{
+    analyses::AccountBalance table(dm());
+    analyses::BalanceConditions c = wholeChart();
+    c.ELevel = 1;
+    ASSERT_TRUE(table.run(c));
+    for (const analyses::BalanceRow& r : table.rows()) {
+        if (r.kind == analyses::BalanceRow::Kind::Account) {
+            EXPECT_EQ(r.level, 2) << r.code.toStdString();
+        }
+    }
+    const qint64 firstLevelTotal = table.rows().last().periodDr;
+
+    c.LeafOnly = 1;
+    c.SLevel = c.ELevel = 0;
+    ASSERT_TRUE(table.run(c));
+    EXPECT_EQ(table.rows().last().periodDr, firstLevelTotal) << "every leaf summed once";
+
+    // Only 2211 and 1001 moved: a bound above 0 on the end balance keeps
+    // the accounts with a balance.
+    c = wholeChart();
+    c.SAcId = c.EAcId = k2211;
+    ASSERT_TRUE(table.run(c));
+    ASSERT_EQ(table.rows().size(), 3) << "the account, its class subtotal, the total";
+    const double balance = std::abs(double(table.rows()[0].close) / 10000.0);
+    c.BalanceAbove = balance;
+    ASSERT_TRUE(table.run(c));
+    EXPECT_EQ(table.rows().size(), 2) << "strictly above";
+    c.BalanceAbove = -1;
+    c.BalanceBelow = balance;
+    ASSERT_TRUE(table.run(c));
+    EXPECT_EQ(table.rows().size(), 2) << "strictly below";
+    EXPECT_EQ(table.rows()[0].code, QStringLiteral("小计")) << "no account: the subtotal alone";
+}
+
+TEST(BalanceConditions, TheChecksOfConfirmation)
+{
+    struct Case {
+        const char* above;
+        const char* below;
+        int sLevel, eLevel, sPeriod, ePeriod;
+        QString message;
+    };
+    const QList<Case> cases{
+        {"", "", 1, 9, 13, 13, QString()},
+        {"100", "", 1, 9, 1, 12, QString()},
+        {"", "", 3, 2, 1, 1, analyses::kLevelsReversed},
+        {"", "", 1, 9, 12, 13, analyses::kPeriodsReversed},
+        {"abc", "", 1, 9, 1, 1, QStringLiteral("您录入的余额大于的金额条件不正确，请重新输入！")},
+        {"-1", "", 1, 9, 1, 1, QStringLiteral("您录入的余额大于的金额必须是大于或等于零的数值，请重新输入！")},
+        {"", "x", 1, 9, 1, 1, QStringLiteral("您录入的余额小于的金额条件不正确，请重新输入！")},
+        {"", "-5", 1, 9, 1, 1, QStringLiteral("您录入的余额小于的金额必须是大于或等于零的数值，请重新输入！")},
+        {"200", "100", 1, 9, 1, 1, QStringLiteral("您录入的余额大于的金额不能比余额小于的金额还大，请重新输入！")},
+    };
+    for (const Case& k : cases) {
+        analyses::BalanceDialogState s;
+        s.aboveText = QString::fromLatin1(k.above);
+        s.belowText = QString::fromLatin1(k.below);
+        s.startLevel = k.sLevel;
+        s.endLevel = k.eLevel;
+        s.startPeriod = k.sPeriod;
+        s.endPeriod = k.ePeriod;
+        analyses::BalanceConditions c;
+        QString message;
+        EXPECT_EQ(analyses::confirmBalanceConditions(s, 7, c, &message), k.message.isEmpty()) << k.above << k.below;
+        EXPECT_EQ(message, k.message) << k.above << "|" << k.below;
+        if (k.message.isEmpty() && k.sPeriod == 13) {
+            EXPECT_EQ(c.SPeriod, 7) << "本月 is the current period";
+            EXPECT_EQ(c.BalanceAbove, -1);
+        }
+    }
+    analyses::BalanceDialogState leaves;
+    leaves.leafOnly = true;
+    leaves.startLevel = 5;
+    leaves.endLevel = 2;
+    analyses::BalanceConditions c;
+    QString message;
+    ASSERT_TRUE(analyses::confirmBalanceConditions(leaves, 3, c, &message)) << "levels not checked for leaves";
+    EXPECT_EQ(c.LeafOnly, 1);
+    EXPECT_EQ(c.SLevel, 0);
+}
+
+TEST_P(AccountBalanceTest, SavedSetReopensInAnotherSessionOfTheSameOperator)
+{
+    sql(QStringLiteral("DELETE FROM Pz_cwzb"));
+    analyses::BalanceDialogState state;
+    state.SAcId = k1001;
+    state.SAccountText = QStringLiteral("1001");
+    state.EAcId = k2211;
+    state.EAccountText = QStringLiteral("2211");
+    state.startLevel = 1;
+    state.endLevel = 2;
+    state.classText = QStringLiteral("资产类");
+    state.classId = QStringLiteral("00001");
+    state.startPeriod = 1;
+    state.endPeriod = 13;
+    state.aboveText = QStringLiteral("10");
+    state.unposted = true;
+    {
+        books::BookSchemes sets(dm(), analyses::kBalanceSetKind);
+        ASSERT_TRUE(sets.add(QStringLiteral("往来"), analyses::balanceSetConditions({}))) << messages.all().toStdString();
+        ASSERT_TRUE(sets.add(QStringLiteral("资产"), analyses::balanceSetConditions(state)));
+        ASSERT_TRUE(sets.markUsed(QStringLiteral("资产")));
+    }
+    // Another session of the manager: a data module of its own, logged in anew.
+    std::unique_ptr<client::TdmClient> other = std::make_unique<client::TdmClient>(demo->client->folder.path());
+    std::swap(demo->client->dm, other);
+    const auto back = qScopeGuard([&] { std::swap(demo->client->dm, other); });
+    demo->client->logIn();
+    ASSERT_NE(&dm(), other.get());
+    books::BookSchemes sets(dm(), analyses::kBalanceSetKind);
+    ASSERT_TRUE(sets.load()) << messages.all().toStdString();
+    ASSERT_EQ(sets.schemes().size(), 2);
+    ASSERT_EQ(sets.chosen(), 1) << "the set confirmed last";
+    const analyses::BalanceDialogState again = analyses::balanceStateFromSet(sets.schemes()[1].conditions);
+    EXPECT_EQ(analyses::balanceSetConditions(again), analyses::balanceSetConditions(state));
+    EXPECT_EQ(again.endPeriod, 13) << "本月 kept as 本月";
+    analyses::BalanceConditions c;
+    QString message;
+    ASSERT_TRUE(analyses::confirmBalanceConditions(again, period, c, &message)) << message.toStdString();
+    EXPECT_EQ(c.EPeriod, period);
+    EXPECT_EQ(c.BalanceAbove, 10);
+    // The profit-and-loss class: "00004" reads as the one class "损益类".
+    QStringList pl = analyses::balanceSetConditions(state);
+    pl[8] = QStringLiteral("00004");
+    EXPECT_EQ(analyses::balanceStateFromSet(pl).classId, QStringLiteral("00003"));
+    EXPECT_EQ(analyses::balanceStateFromSet(pl).classText, analyses::kProfitLossClass);
+}
+
+TEST_P(AccountBalanceTest, WindowFillsDrillsDownAndPrints)
+{
+    auto restore = recordRoutines();
+    QPointer<analyses::TFrmAtypeBalance> window = new analyses::TFrmAtypeBalance(dm());
+    QPointer<books::TFrmDetailCount> ledger;
+    auto close = qScopeGuard([&] {
+        delete ledger;
+        delete window;
+    });
+    analyses::BalanceConditions c = wholeChart();
+    c.SPeriod = period;
+    window->DisMode_Box->setCurrentText(QStringLiteral("数量金额式"));
+    ASSERT_TRUE(window->FillBalanceTable(c)) << messages.all().toStdString();
+    const QString year = dm().login().LoginDate.toString(QStringLiteral("yyyy"));
+    EXPECT_EQ(window->Label_Month->text(), QStringLiteral("月份：%1年%2月     ").arg(year).arg(period, 2, 10, QLatin1Char('0')));
+    EXPECT_EQ(window->DisMode_Box->currentText(), QStringLiteral("金额式")) << "a query starts on the amounts";
+    QTableWidget& grid = *window->AGrid_Balance;
+    EXPECT_TRUE(grid.isColumnHidden(3)) << "no quantities in 金额式";
+    window->DisMode_Box->setCurrentText(QStringLiteral("数量金额式"));
+    EXPECT_FALSE(grid.isColumnHidden(3));
+    const int row = rowOfCode(grid, QStringLiteral("2211"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(grid.item(row, 5)->text(), QStringLiteral("300")) << "the period's debit";
+    EXPECT_EQ(grid.item(row, 6)->text(), QStringLiteral("800"));
+    const int total = grid.rowCount() - 1;
+    EXPECT_EQ(grid.item(total, 0)->text(), QStringLiteral("合    计"));
+    EXPECT_EQ(grid.item(total, 0)->background().color(), QColor(0xDB, 0xE8, 0xEE));
+    EXPECT_TRUE(grid.item(total - 1, 0)->text().endsWith(QStringLiteral("小计")));
+
+    grid.setCurrentCell(total, 1);
+    messages.shown.clear();
+    EXPECT_EQ(window->openDetailLedger(), nullptr);
+    EXPECT_EQ(messages.last(), analyses::kNoAccountOnRow);
+    EXPECT_FALSE(window->monthlyComparison()) << "no account on the total row";
+    EXPECT_FALSE(window->reconcile());
+    grid.setCurrentCell(row, 1);
+    ledger = window->openDetailLedger();
+    ASSERT_NE(ledger, nullptr) << messages.all().toStdString();
+    EXPECT_TRUE(window->monthlyComparison());
+    EXPECT_TRUE(window->reconcile());
+    EXPECT_EQ(routines, (QStringList{QStringLiteral("ShowDrawBarCW"), QStringLiteral("ShowAccountReconciliation")}));
+    EXPECT_EQ(routineArgs.value(1), (QVariantList{k2211, 0, period}));
+
+    test::TempDir dir;
+    print::setTemplateFolder(dir.file(QStringLiteral("template")));
+    QDir().mkpath(dir.file(QStringLiteral("template")));
+    c.SAcId = c.EAcId = k2211;
+    ASSERT_TRUE(window->FillBalanceTable(c));
+    window->DisMode_Box->setCurrentText(QStringLiteral("数量金额式"));
+    const QString pdf = dir.file(QStringLiteral("balance.pdf"));
+    ASSERT_TRUE(window->print(pdf)) << messages.all().toStdString();
+    const QString text = test::pdfText(pdf, 1, 1);
+    for (const char* shown : {"2211", "应付职工薪酬", "小计", "800", "科目余额账--数量金额式", "余额数量"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+}
+
+// The dialog opens on the set confirmed last, refuses what 确定 refuses
+// and hands the conditions over.
+TEST_P(AccountBalanceTest, ConditionsDialogOpensOnTheLastSetAndChecksItsFields)
+{
+    sql(QStringLiteral("DELETE FROM Pz_cwzb"));
+    {
+        analyses::TFrmAtypeBalanceQuery first(dm());
+        ASSERT_TRUE(first.ready()) << messages.all().toStdString();
+        EXPECT_EQ(first.ComBox_SPeriod->currentText(), QStringLiteral("本月"));
+        EXPECT_EQ(first.ComBox_ELevel->currentText(), QStringLiteral("9"));
+        EXPECT_GT(first.ComBox_Atype->count(), 1);
+        EXPECT_EQ(first.ComBox_AtypeID->findText(QStringLiteral("00004")), -1) << "损益类 once";
+        first.Edit_SAtype->setText(QStringLiteral("2211"));
+        first.Edit_EAtype->setText(QStringLiteral("2211"));
+        first.Edit_SYue->setText(QStringLiteral("1"));
+        ASSERT_TRUE(first.Schemes->addScheme(QStringLiteral("薪酬"))) << messages.all().toStdString();
+        first.Schemes->Tree_MyAccount->setCurrentItem(first.Schemes->Tree_MyAccount->topLevelItem(0)->child(0));
+        first.accept();
+        ASSERT_EQ(first.result(), QDialog::Accepted) << messages.all().toStdString();
+        EXPECT_EQ(first.conditions().SAcId, k2211) << "the typed code resolved";
+        EXPECT_EQ(first.conditions().SPeriod, period);
+        EXPECT_EQ(first.conditions().BalanceAbove, 1);
+    }
+    analyses::TFrmAtypeBalanceQuery again(dm());
+    EXPECT_EQ(again.Edit_SAtype->text(), QStringLiteral("2211")) << "the set confirmed last";
+    EXPECT_EQ(again.Edit_SYue->text(), QStringLiteral("1"));
+    again.ComBox_SLevel->setCurrentIndex(4);
+    again.ComBox_ELevel->setCurrentIndex(1);
+    messages.shown.clear();
+    again.accept();
+    EXPECT_NE(again.result(), QDialog::Accepted);
+    EXPECT_EQ(messages.last(), analyses::kLevelsReversed);
+    again.CheckBox_Atype->click();
+    EXPECT_FALSE(again.ComBox_SLevel->isEnabled()) << "leaves only: no levels";
+    again.CheckBox_Atype->click();
+    EXPECT_EQ(again.ComBox_SLevel->currentText(), QStringLiteral("1")) << "unticked: the whole range";
+    again.accept();
+    EXPECT_EQ(again.result(), QDialog::Accepted) << messages.all().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AccountBalanceTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
