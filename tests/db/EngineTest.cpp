@@ -608,3 +608,20 @@ TEST_P(EngineTest, StatementsOfTextsBuiltAfreshAreTheirOwn)
 
 INSTANTIATE_TEST_SUITE_P(Engines, EngineTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(test::engineLabel(info.param)); });
+
+// A statement run while another's rows are being read (a look-up per row)
+// leaves the outer rows whole, on both engines.
+TEST_P(EngineTest, AStatementInsideAResultLoopKeepsTheOuterRows)
+{
+    auto c = engine().connect(m_set->name());
+    const qint64 total = SqlQuery(*c, QStringLiteral("SELECT COUNT(*) FROM SysData")).exec().scalar().toLongLong();
+    ASSERT_GT(total, 3);
+    SqlQuery outer(*c, QStringLiteral("SELECT SubName FROM SysData ORDER BY SubName"));
+    outer.exec();
+    qint64 rows = 0;
+    while (outer.next()) {
+        ++rows;
+        EXPECT_FALSE(systemValue(*c, outer.value(0).toString()).isNull());
+    }
+    EXPECT_EQ(rows, total);
+}

@@ -178,7 +178,12 @@ Connection::PreparedStatement* Connection::acquireStatement(const QString& sql)
         fresh->sqlite = std::make_unique<SqliteStatement>(handle, sql, &m_writesRefused);
     } else {
         fresh->query = QSqlQuery(m_db);
-        fresh->query.setForwardOnly(true);
+        // Not forward only: the driver reads a forward-only result a row at a
+        // time off the wire, and a statement run while such a result is read
+        // (a look-up per row) ended it, silently losing the rows not yet read.
+        // The whole result is taken at once instead; long lists are read in
+        // pages through a server cursor (RowCursor).
+        fresh->query.setForwardOnly(false);
         if (!fresh->query.prepare(sql))
             throw DbError(fresh->query.lastError().text());
     }
