@@ -130,21 +130,9 @@ void TfrmFixChangeCard::keyPressEvent(QKeyEvent* e)
 
 bool TfrmFixChangeCard::chooseAccount(const QString& id, const QString& text)
 {
-    client::TdmClient& dm = services().dataModule();
-    AssetCardFields& f = m_change.fields();
-    for (const char* project : {"Business_Expense_ID", "Overhead_Expenses_ID", "ZHIZAO_ID", "QTYWZC_ID"}) {
-        const QString expense = dm.GetProjectSubjectId(QString::fromLatin1(project)).trimmed();
-        if (!expense.isEmpty() && id.left(10) == expense.left(10)) {
-            f.depreciationAccount = id;
-            f.depreciationAccountName = text;
-            mkDepatype->setText(text);
-            return true;
-        }
-    }
-    f.depreciationAccount.clear();
-    f.depreciationAccountName.clear();
-    mkDepatype->clear();
-    return refused(QStringLiteral("你必须选择管理费用、营业费用、制造费用或者其他业务支出科目！"));
+    const bool taken = chooseDepreciationAccount(services(), m_change.fields(), id, text);
+    mkDepatype->setText(m_change.fields().depreciationAccountName);
+    return taken;
 }
 
 TFrmFixChangeNew::TFrmFixChangeNew(client::TdmClient& dm, QWidget* parent)

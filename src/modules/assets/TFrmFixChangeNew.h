@@ -25,8 +25,7 @@ public:
     AssetChange& change() { return m_change; }
     bool loaded() const { return m_loaded; }
     void bbYesClick();
-    // The depreciation account chosen: true when it is an expense account
-    // (else the message, and the field emptied).
+    // The depreciation account chosen (chooseDepreciationAccount), shown.
     bool chooseAccount(const QString& id, const QString& text);
 
     QComboBox *cbxDept = nullptr, *cbxState = nullptr, *cbxDeptype = nullptr;
