@@ -43,6 +43,9 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QMenu>
+#include <QtCore/QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -1397,4 +1400,56 @@ TEST_P(AssetDepreciation, TheSubEquipmentCellsKeepTheirBytesWhileTyped)
         EXPECT_EQ(editor->text(), QString::fromUtf8(c.kept).chopped(1)) << "erased";
         grid.closePersistentEditor(grid.item(0, c.column));
     }
+}
+
+// The change list, the asset list report and the asset list window print by their menus: the
+// template designer ("打   印"), the preview ("打印预览") and the print
+// ("模板编辑" and the button), each with the window's head and grid.
+TEST_P(AssetDepreciation, TheListsPrintMenusDesignPreviewAndPrint)
+{
+    struct Seen {
+        QStringList designed, previewed;
+        int printed = 0;
+        QString firstCode;
+    } seen;
+    print::interaction().printerAvailable = [] { return false; };
+    print::interaction().choosePrinter = [&](QWidget*, QPrinter&) {
+        ++seen.printed;
+        return false;
+    };
+    print::interaction().editTemplate = [&](QWidget*, const QString& name, const DataPacket&, const DataPacket& body) {
+        seen.designed << name;
+        seen.firstCode = body.rowCount() > 0 ? body.value(0, body.fieldIndex(QStringLiteral("编号"))).toString().trimmed() : QString();
+        return false;
+    };
+    print::interaction().showPreview = [&](QWidget*, const print::ReportLayout&, const QString& name) {
+        seen.previewed << name;
+        return 1;
+    };
+    const auto reset = qScopeGuard([] { print::resetInteraction(); });
+    const auto runMenu = [](QToolButton* button) {
+        ASSERT_NE(button->menu(), nullptr);
+        const QList<QAction*> actions = button->menu()->actions();
+        ASSERT_EQ(actions.size(), 3);
+        EXPECT_EQ(actions.at(0)->text(), QStringLiteral("打   印"));
+        EXPECT_EQ(actions.at(1)->text(), QStringLiteral("打印预览"));
+        EXPECT_EQ(actions.at(2)->text(), QStringLiteral("模板编辑"));
+        for (QAction* a : actions)
+            a->trigger();
+        button->click();
+    };
+    assets::TFrmFixChangeNew* changes = assets::ShowFixChange(dm());
+    ASSERT_EQ(changes->MainGrid->rowCount(), 1);
+    runMenu(changes->btnPrint);
+    changes->close();
+    assets::TFrmFixListNew report(dm());
+    report.query(0, QString());
+    runMenu(report.btnPrint);
+    assets::TFrmFixAddNew due(dm(), u'Z');
+    runMenu(due.btnPrint);
+    EXPECT_EQ(seen.designed,
+              (QStringList{QStringLiteral("固定资产变更"), QStringLiteral("固定资产清单"), QStringLiteral("固定资产计提折旧")}));
+    EXPECT_EQ(seen.previewed, seen.designed);
+    EXPECT_EQ(seen.printed, 6) << "模板编辑 and the button, in each window";
+    EXPECT_EQ(seen.firstCode, "GD-001");
 }

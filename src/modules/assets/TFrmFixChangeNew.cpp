@@ -18,6 +18,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace ledra::assets {
@@ -136,7 +137,7 @@ bool TfrmFixChangeCard::chooseAccount(const QString& id, const QString& text)
 }
 
 TFrmFixChangeNew::TFrmFixChangeNew(client::TdmClient& dm, QWidget* parent)
-    : TfrmMDIParent(dm, parent)
+    : PrintedAssetWindow(dm, parent)
     , m_report(services())
 {
     setObjectName(QStringLiteral("FrmFixChangeNew"));
@@ -147,7 +148,6 @@ TFrmFixChangeNew::TFrmFixChangeNew(client::TdmClient& dm, QWidget* parent)
     auto* tools = new QHBoxLayout;
     btnChange = new QPushButton(QStringLiteral("变更(&C)"), pnlEntry);
     btnHistory = new QPushButton(QStringLiteral("变更历史(&H)"), pnlEntry);
-    btnPrint = new QPushButton(QStringLiteral("打印(&P)"), pnlEntry);
     btnExit = new QPushButton(QStringLiteral("退出(&E)"), pnlEntry);
     tools->addWidget(btnChange);
     tools->addWidget(btnHistory);
@@ -159,7 +159,6 @@ TFrmFixChangeNew::TFrmFixChangeNew(client::TdmClient& dm, QWidget* parent)
     layout->addWidget(MainGrid);
     connect(btnChange, &QPushButton::clicked, this, &TFrmFixChangeNew::AcChangeExecute);
     connect(btnHistory, &QPushButton::clicked, this, &TFrmFixChangeNew::AcHistoryExecute);
-    connect(btnPrint, &QPushButton::clicked, this, [this] { printAssetGrid(windowTitle(), captionHead(windowTitle()), *MainGrid); });
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
     reload();
 }
@@ -212,6 +211,11 @@ TFrmFixChangeNew* ShowFixChange(client::TdmClient& dm)
     auto* window = new TFrmFixChangeNew(dm);
     forms::ShowMdiChild(window);
     return window;
+}
+
+void TFrmFixChangeNew::printGrid(QChar mode)
+{
+    printAssetGrid(windowTitle(), captionHead(windowTitle()), *MainGrid, mode);
 }
 
 } // namespace ledra::assets
