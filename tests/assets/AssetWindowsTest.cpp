@@ -26,17 +26,26 @@
 #include "modules/assets/TfrmFixReport.h"
 #include "modules/assets/TFixChangeHistoryNew.h"
 #include "modules/assets/TfrmFixWork.h"
+#include "modules/vouchers/VoucherDialogs.h"
+#include "session/AreaContext.h"
 #include "session/TdmClient.h"
+#include "session/dispatch/EntryRegistry.h"
 #include "support/LedgerBooks.h"
 
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
 #include <QtPrintSupport/QPrinter>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QMenu>
+#include <QtCore/QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -129,9 +138,36 @@ protected:
     }
     void TearDown() override
     {
+        client::setAreaRoutineRunner({});
+        client::setAreaDataModule(nullptr);
         if (connection)
             EXPECT_EQ(ledgerFaults(*connection), QStringList{});
     }
+
+    // The other areas' entry routines as the program runs them (the line
+    // auxiliary dialog of the voucher area among them).
+    void runAreaRoutines()
+    {
+        client::registerAllEntries(m_entries);
+        client::setAreaDataModule(&dm());
+        client::setAreaRoutineRunner([this](const QString& routine, const QVariantList& args, const QString&) {
+            const client::EntryRoutine* fn = m_entries.find(routine);
+            return fn ? (*fn)(args) : QVariant();
+        });
+    }
+    // The line auxiliary dialog, once it is shown, answered by `answer`
+    // (nothing done when no dialog came); `seen` counts the dialogs.
+    void answerLineDialog(std::function<void(vouchers::TfrmAsstAcnt&)> answer)
+    {
+        QTimer::singleShot(0, [this, answer] {
+            if (auto* dialog = qobject_cast<vouchers::TfrmAsstAcnt*>(QApplication::activeModalWidget())) {
+                ++dialogsSeen;
+                answer(*dialog);
+            }
+        });
+    }
+    int dialogsSeen = 0;
+    client::EntryRegistry m_entries;
 
     int exec(const QString& procedure, std::initializer_list<std::pair<const char*, QVariant>> inputs)
     {
@@ -1077,7 +1113,13 @@ TEST_P(AssetDepreciation, TheChangeCardMovesTheAssetAndItsSubEquipment)
     EXPECT_FALSE(card.chooseAccount(acct::k1601, QStringLiteral("1601 固定资产")));
     EXPECT_TRUE(messages.all().contains(QStringLiteral("你必须选择管理费用、营业费用、制造费用或者其他业务支出科目！")));
     EXPECT_EQ(card.mkDepatype->text(), "");
+    runAreaRoutines();
+    answerLineDialog([](vouchers::TfrmAsstAcnt& d) {
+        d.takePicked(u'D', acct::kD1, QStringLiteral("销售部"));
+        d.btnOkClick();
+    });
     ASSERT_TRUE(card.chooseAccount(acct::k6602, QStringLiteral("6602 管理费用")));
+    EXPECT_EQ(dialogsSeen, 1) << "6602 keeps departments";
     card.cbxDept->setCurrentIndex(0); // no department
     card.subGrid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("新电机")));
 
@@ -1249,4 +1291,165 @@ TEST_P(AssetDepreciation, TheCardShowsItsVoucher)
     run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE SubName = 'FixAndCW'"));
     assets::TfrmFixAddEdit waiting(dm(), lathe, true, false);
     EXPECT_TRUE(waiting.btnVoucher->isHidden()) << "the vouchers wait for the finance side";
+}
+
+// A depreciation account that keeps auxiliary items asks them through the
+// line auxiliary dialog on the asset card and on the change card; the card
+// keeps them, the run's voucher line takes them, the change records them.
+TEST_P(AssetDepreciation, TheDepreciationAccountsItemsComeThroughTheLineDialog)
+{
+    run(QStringLiteral("UPDATE Pz_KMDB SET acid = '%1' WHERE dbxm_mcEn = 'Overhead_Expenses_ID'").arg(acct::k6602));
+    run(QStringLiteral("UPDATE Pz_KMDB SET acid = '%1' WHERE dbxm_mcEn = 'Business_Expense_ID'").arg(acct::k6601));
+    run(QStringLiteral("INSERT INTO department (dataid, Pid, Lel, ACode, wh_mc) VALUES ('0000000002', '00000', 1, 'D2', '生产部')"));
+    const QString kD2 = QStringLiteral("0000000002");
+    const int inUse = exec(QStringLiteral("G_new_base1"), {{"@szDbName", "U"}, {"@szwh_mc", "在用"}, {"@lntype", 0}});
+    run(QStringLiteral("UPDATE D_Gdmx SET StateID = %1").arg(inUse));
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE SubName = 'Period'")); // January, as the lathe came
+    dm().login().LoginDate = QDate(2026, 1, 20);
+    runAreaRoutines();
+    {
+        assets::TfrmFixAddEdit window(dm(), lathe, false, false);
+        // 6601 keeps no items: taken without the dialog.
+        ASSERT_TRUE(window.chooseAccount(acct::k6601, QStringLiteral("6601 销售费用")));
+        EXPECT_EQ(dialogsSeen, 0);
+        // Cancelled: the account before stays.
+        answerLineDialog([](vouchers::TfrmAsstAcnt& d) { d.reject(); });
+        EXPECT_FALSE(window.chooseAccount(acct::k6602, QStringLiteral("6602 管理费用")));
+        EXPECT_EQ(dialogsSeen, 1);
+        EXPECT_EQ(window.mkAccount->text(), QStringLiteral("6601 销售费用"));
+        EXPECT_EQ(window.card().fields.depreciationAccount, acct::k6601);
+        // Confirmed only with the department the account keeps.
+        answerLineDialog([&](vouchers::TfrmAsstAcnt& d) {
+            EXPECT_EQ(d.edtQty, nullptr);
+            d.btnOkClick(); // refused: no department yet
+            d.takePicked(u'D', kD2, QStringLiteral("生产部"));
+            d.btnOkClick();
+        });
+        ASSERT_TRUE(window.chooseAccount(acct::k6602, QStringLiteral("6602 管理费用")));
+        EXPECT_EQ(dialogsSeen, 2);
+        EXPECT_TRUE(messages.all().contains(QStringLiteral("必须输入部门！"))) << messages.all().toStdString();
+        window.bbYesClick();
+        ASSERT_EQ(window.result(), QDialog::Accepted) << messages.all().toStdString();
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_Gdmx WHERE ProctID = '0000000002' AND Depacid = '%1'").arg(acct::k6602)), 1);
+    forms::FrameworkServices services(dm());
+    assets::AssetCard loaded(services, lathe, true, false);
+    ASSERT_TRUE(loaded.load());
+    EXPECT_EQ(loaded.fields.accountItems.value(QStringLiteral("DeptId")).toString(), kD2);
+    EXPECT_EQ(loaded.fields.accountItems.value(QStringLiteral("DeptName")).toString(), QStringLiteral("生产部"));
+
+    // February's run debits 6602 for the card's item, not its own department (销售部).
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '2' WHERE SubName = 'Period'"));
+    dm().login().LoginDate = QDate(2026, 2, 27);
+    assets::DepreciationList list(services);
+    ASSERT_TRUE(list.load());
+    ASSERT_GT(list.run(), 0) << messages.all().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Pz_sd WHERE acid = '%1' AND proctid = '0000000002'").arg(acct::k6602)), 1);
+
+    // The change card opens the dialog on the card's items; the change keeps the ones before.
+    assets::TfrmFixChangeCard card(dm(), lathe);
+    ASSERT_TRUE(card.loaded());
+    QString shown;
+    answerLineDialog([&](vouchers::TfrmAsstAcnt& d) {
+        shown = d.edtDepartment ? d.edtDepartment->text() : QString();
+        d.takePicked(u'D', acct::kD1, QStringLiteral("销售部"));
+        d.btnOkClick();
+    });
+    ASSERT_TRUE(card.chooseAccount(acct::k6602, QStringLiteral("6602 管理费用")));
+    EXPECT_EQ(shown, QStringLiteral("生产部"));
+    messages.answers = {forms::mrOk, forms::mrOk, forms::mrOk};
+    card.bbYesClick();
+    EXPECT_EQ(card.result(), QDialog::Accepted) << messages.all().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_Gdmx WHERE ProctID = '%1'").arg(acct::kD1)), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_BG WHERE ProctID = '%1' AND Old_ProctID = '0000000002'").arg(acct::kD1)), 1);
+}
+
+// The sub-equipment cells of the card are typed within their bytes (code
+// page 936: a Chinese character takes two); erasing always goes.
+TEST_P(AssetDepreciation, TheSubEquipmentCellsKeepTheirBytesWhileTyped)
+{
+    assets::TfrmFixAddEdit window(dm(), lathe, false, false);
+    assets::SubEquipmentGrid& grid = *window.subGrid;
+    struct Case {
+        int column;
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {0, "主轴电机主轴电机主轴电机主轴电机主轴电机主轴电机123", "主轴电机主轴电机主轴电机主轴电机主轴电机主轴电机12"}, // 50 bytes
+        {0, "主轴电机主轴电机主轴电机主轴电机主轴电机主轴电机1电机",
+         "主轴电机主轴电机主轴电机主轴电机主轴电机主轴电机1"}, // 49: no room for two
+        {2, "台台台台台", "台台台台"},
+        {3, "1234567890", "123456789"},
+        {4, "12345.6789", "12345.678"},
+        {5, "2026/01/05xyz", "2026/01/05xy"},
+        {6, "备注备注备注备注备注备注备注备注备注备注备注备注备注", "备注备注备注备注备注备注备注备注备注备注备注备注备"},
+    };
+    for (const Case& c : cases) {
+        const QModelIndex index = grid.model()->index(0, c.column);
+        grid.setItem(0, c.column, new QTableWidgetItem);
+        grid.openPersistentEditor(grid.item(0, c.column));
+        auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(index));
+        ASSERT_NE(editor, nullptr) << c.column;
+        for (QChar ch : QString::fromUtf8(c.typed)) { // typed key by key (QTest types ASCII only)
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(editor, &key);
+        }
+        EXPECT_EQ(editor->text().toStdString(), c.kept) << c.column;
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        EXPECT_EQ(editor->text(), QString::fromUtf8(c.kept).chopped(1)) << "erased";
+        grid.closePersistentEditor(grid.item(0, c.column));
+    }
+}
+
+// The change list, the asset list report and the asset list window print by their menus: the
+// template designer ("打   印"), the preview ("打印预览") and the print
+// ("模板编辑" and the button), each with the window's head and grid.
+TEST_P(AssetDepreciation, TheListsPrintMenusDesignPreviewAndPrint)
+{
+    struct Seen {
+        QStringList designed, previewed;
+        int printed = 0;
+        QString firstCode;
+    } seen;
+    print::interaction().printerAvailable = [] { return false; };
+    print::interaction().choosePrinter = [&](QWidget*, QPrinter&) {
+        ++seen.printed;
+        return false;
+    };
+    print::interaction().editTemplate = [&](QWidget*, const QString& name, const DataPacket&, const DataPacket& body) {
+        seen.designed << name;
+        seen.firstCode = body.rowCount() > 0 ? body.value(0, body.fieldIndex(QStringLiteral("编号"))).toString().trimmed() : QString();
+        return false;
+    };
+    print::interaction().showPreview = [&](QWidget*, const print::ReportLayout&, const QString& name) {
+        seen.previewed << name;
+        return 1;
+    };
+    const auto reset = qScopeGuard([] { print::resetInteraction(); });
+    const auto runMenu = [](QToolButton* button) {
+        ASSERT_NE(button->menu(), nullptr);
+        const QList<QAction*> actions = button->menu()->actions();
+        ASSERT_EQ(actions.size(), 3);
+        EXPECT_EQ(actions.at(0)->text(), QStringLiteral("打   印"));
+        EXPECT_EQ(actions.at(1)->text(), QStringLiteral("打印预览"));
+        EXPECT_EQ(actions.at(2)->text(), QStringLiteral("模板编辑"));
+        for (QAction* a : actions)
+            a->trigger();
+        button->click();
+    };
+    assets::TFrmFixChangeNew* changes = assets::ShowFixChange(dm());
+    ASSERT_EQ(changes->MainGrid->rowCount(), 1);
+    runMenu(changes->btnPrint);
+    changes->close();
+    assets::TFrmFixListNew report(dm());
+    report.query(0, QString());
+    runMenu(report.btnPrint);
+    assets::TFrmFixAddNew due(dm(), u'Z');
+    runMenu(due.btnPrint);
+    EXPECT_EQ(seen.designed,
+              (QStringList{QStringLiteral("固定资产变更"), QStringLiteral("固定资产清单"), QStringLiteral("固定资产计提折旧")}));
+    EXPECT_EQ(seen.previewed, seen.designed);
+    EXPECT_EQ(seen.printed, 6) << "模板编辑 and the button, in each window";
+    EXPECT_EQ(seen.firstCode, "GD-001");
 }

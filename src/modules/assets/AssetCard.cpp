@@ -7,8 +7,11 @@
 #include "forms/base/core/FrameworkServices.h"
 #include "modules/assets/AssetMessages.h"
 #include "modules/assets/AssetReads.h"
+#include "session/AreaContext.h"
 #include "session/ClientDataSet.h"
+#include "session/DataModuleServices.h"
 #include "session/TdmClient.h"
+#include "session/services/SharedLookups.h"
 
 #include <cmath>
 
@@ -31,7 +34,92 @@ double cents(const QString& text)
     return StrToMoney(RoundTo4Str(StrToMoney(text)));
 }
 
+// The card's auxiliary record as loaded: the ids with their names, the
+// quantity of its side (the card keeps the debit side), the amount.
+QVariantMap loadedAccountItems(client::TdmClient& dm, const client::ClientDataSet& card)
+{
+    QVariantMap items;
+    client::DataModuleServices calls(dm);
+    const struct {
+        const char16_t* column;
+        QChar kind;
+        const char* id;
+        const char* name;
+    } named[] = {{u"dcid", u'C', "PartnerId", "PartnerName"},
+                 {u"ProctID", u'D', "DeptId", "DeptName"},
+                 {u"zcid", u'E', "EmployeeId", "EmployeeName"}};
+    for (const auto& n : named) {
+        const QString id = text(card, n.column);
+        if (id.isEmpty())
+            continue;
+        QString name;
+        forms::GetOneRecordField(calls, n.kind, id, QStringLiteral("wh_mc"), name);
+        items.insert(QString::fromLatin1(n.id), id);
+        items.insert(QString::fromLatin1(n.name), name.trimmed());
+    }
+    const QString project = text(card, u"mcid");
+    if (!project.isEmpty())
+        items.insert(QStringLiteral("ProjectId"), project);
+    const double qty = card.fieldByName(u"JF_TQty").asFloat(), total = card.fieldByName(u"Total").asFloat();
+    if (!items.isEmpty() || qty != 0 || total != 0) {
+        items.insert(QStringLiteral("Qty"), qty);
+        items.insert(QStringLiteral("Total"), total);
+        items.insert(QStringLiteral("Direction"), QStringLiteral("d"));
+    }
+    return items;
+}
+
+bool depreciationExpenseAccount(forms::FrameworkServices& services, const QString& accountId)
+{
+    for (const char* project : {"Business_Expense_ID", "Overhead_Expenses_ID", "ZHIZAO_ID", "QTYWZC_ID"}) {
+        const QString expense = services.dataModule().GetProjectSubjectId(QString::fromLatin1(project)).trimmed();
+        if (!expense.isEmpty() && accountId.left(10) == expense.left(10))
+            return true;
+    }
+    return false;
+}
+
+bool chooseAccountItems(forms::FrameworkServices& services, const QString& accountId, bool sameAccount, QVariantMap& items)
+{
+    client::DataModuleServices calls(services.dataModule());
+    if (!forms::AccountHasAssist(calls, accountId)) {
+        items.clear();
+        return true;
+    }
+    const QVariant edited = client::runAreaRoutine(QStringLiteral("EditLineAuxiliary"),
+                                                   {accountId, true, false, items, 0, sameAccount ? 1 : 0},
+                                                   QStringLiteral("输入辅助核算项目"));
+    if (edited.isNull())
+        return false;
+    items = edited.toMap();
+    return true;
+}
+
 } // namespace
+
+AccountItemValues accountItemValues(const QVariantMap& items)
+{
+    AccountItemValues v{items.value(QStringLiteral("PartnerId")).toString(), items.value(QStringLiteral("EmployeeId")).toString(),
+                        items.value(QStringLiteral("DeptId")).toString(), items.value(QStringLiteral("ProjectId")).toString()};
+    const double qty = items.value(QStringLiteral("Qty")).toDouble();
+    (items.value(QStringLiteral("Direction")).toString() == u"c" ? v.creditQty : v.debitQty) = qty;
+    v.total = items.value(QStringLiteral("Total")).toDouble();
+    return v;
+}
+
+bool chooseDepreciationAccount(forms::FrameworkServices& services, AssetCardFields& fields, const QString& id, const QString& text)
+{
+    if (!depreciationExpenseAccount(services, id)) {
+        fields.depreciationAccount.clear();
+        fields.depreciationAccountName.clear();
+        return refused(QStringLiteral("你必须选择管理费用、营业费用、制造费用或者其他业务支出科目！"));
+    }
+    if (!chooseAccountItems(services, id, id == fields.depreciationAccount, fields.accountItems))
+        return false;
+    fields.depreciationAccount = id;
+    fields.depreciationAccountName = text;
+    return true;
+}
 
 AssetCard::AssetCard(forms::FrameworkServices& services, qint64 id, bool readOnly, bool opening)
     : m_services(services)
@@ -76,6 +164,7 @@ bool AssetCard::load()
     f.depreciationAccount = text(card, u"Depacid");
     f.depreciationAccountName = text(card, u"DepacName");
     f.location = text(card, u"HW");
+    f.accountItems = loadedAccountItems(m_services.dataModule(), card);
     m_voucher = card.fieldByName(u"Acc_code").asInteger();
     m_opening = card.fieldByName(u"isStart").asInteger() == 0;
     m_loadedDate = f.entryDate;
@@ -221,37 +310,42 @@ bool AssetCard::save()
                                QStringLiteral("@Gunite"),  QStringLiteral("@Month_Rate"),   QStringLiteral("@Monthdep"),
                                QStringLiteral("@Depacid"), QStringLiteral("@HW"),           QStringLiteral("@period"),
                                QStringLiteral("@Deled"),   QStringLiteral("@GZ_dw"),        QStringLiteral("@Acc_code"),
-                               QStringLiteral("@LES_GD"),  QStringLiteral("@isStart"),      QStringLiteral("@doGDBM")};
-    const QVariantList values = {QStringLiteral("A"),
-                                 m_id,
-                                 f.code.trimmed(),
-                                 f.entryDate.toString(Qt::ISODate),
-                                 f.name.trimmed(),
-                                 f.categoryId,
-                                 f.model.trimmed(),
-                                 f.departmentRec,
-                                 f.modeId,
-                                 f.stateId,
-                                 StrToMoney(f.initialValue),
-                                 StrToMoney(f.accumulated),
-                                 StrToMoney(f.netValue),
-                                 StrToMoney(f.salvageRate),
-                                 StrToMoney(f.salvageValue),
-                                 f.method,
-                                 f.life.toInt(),
-                                 f.used.toInt(),
-                                 f.unit,
-                                 StrToMoney(month.rate),
-                                 StrToMoney(month.amount),
-                                 f.depreciationAccount,
-                                 f.location,
-                                 m_opening ? 0 : m_services.GetAccPeriod(),
-                                 0,
-                                 f.depreciationAccount,
-                                 m_voucher,
-                                 StrToMoney(f.impairment),
-                                 m_opening ? 0 : 1,
-                                 f.depreciate ? 1 : 0};
+                               QStringLiteral("@LES_GD"),  QStringLiteral("@isStart"),      QStringLiteral("@doGDBM"),
+                               QStringLiteral("@dcid"),    QStringLiteral("@zcid"),         QStringLiteral("@ProctID"),
+                               QStringLiteral("@mcid"),    QStringLiteral("@JF_Tqty"),      QStringLiteral("@DF_Tqty"),
+                               QStringLiteral("@total")};
+    const AccountItemValues items = accountItemValues(f.accountItems);
+    QVariantList values = {QStringLiteral("A"),
+                           m_id,
+                           f.code.trimmed(),
+                           f.entryDate.toString(Qt::ISODate),
+                           f.name.trimmed(),
+                           f.categoryId,
+                           f.model.trimmed(),
+                           f.departmentRec,
+                           f.modeId,
+                           f.stateId,
+                           StrToMoney(f.initialValue),
+                           StrToMoney(f.accumulated),
+                           StrToMoney(f.netValue),
+                           StrToMoney(f.salvageRate),
+                           StrToMoney(f.salvageValue),
+                           f.method,
+                           f.life.toInt(),
+                           f.used.toInt(),
+                           f.unit,
+                           StrToMoney(month.rate),
+                           StrToMoney(month.amount),
+                           f.depreciationAccount,
+                           f.location,
+                           m_opening ? 0 : m_services.GetAccPeriod(),
+                           0,
+                           f.depreciationAccount,
+                           m_voucher,
+                           StrToMoney(f.impairment),
+                           m_opening ? 0 : 1,
+                           f.depreciate ? 1 : 0};
+    values += items.values();
     const int code = m_services.ServerExecuteProc(QStringLiteral("G_Newmx"), names, values, nullptr);
     static const char* const refusals[] = {"数据库修改失败！",
                                            "有相同编号存在,请重新输入！",

@@ -5,6 +5,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QVariantMap>
 
 // The asset card ("TfrmFixAddEdit") without its window: loading a card
 // ("G_object", "G_Fssj_qty" 'S'), the checks of a save in their order, the
@@ -32,7 +33,33 @@ struct AssetCardFields {
     QString method, life, used;
     bool depreciate = true;
     QList<SubEquipment> subEquipment;
+    // The auxiliary items of the depreciation account, as the line
+    // auxiliary dialog hands its record over ("PartnerId", "DeptId",
+    // "EmployeeId", "ProjectId" with their names, "Qty", "Total",
+    // "Direction"); empty while the account keeps none.
+    QVariantMap accountItems;
 };
+
+// The record's values as "G_Newmx" and "G_new_BG1" take them: the
+// quantity on the record's side (debit unless marked otherwise).
+struct AccountItemValues {
+    QString partner, employee, department, project;
+    double debitQty = 0, creditQty = 0, total = 0;
+    // In the order of the calls: partner, employee, department, project,
+    // debit and credit quantity, amount.
+    QVariantList values() const { return {partner, employee, department, project, debitQty, creditQty, total}; }
+};
+AccountItemValues accountItemValues(const QVariantMap& items);
+
+// A depreciation account chosen on a card (the picker's answer, shown as
+// `text`): refused outside the expense accounts ("Business_Expense_ID",
+// "Overhead_Expenses_ID", "ZHIZAO_ID", "QTYWZC_ID", the first 10 characters
+// of the id; the fields' account emptied, the message shown); then, for an
+// account that keeps auxiliary items, the line auxiliary dialog
+// ("EditLineAuxiliary") on the card's record, whose cancelling keeps the
+// account before (false); an account without items empties the record.
+// True when the account was taken.
+bool chooseDepreciationAccount(forms::FrameworkServices& services, AssetCardFields& fields, const QString& id, const QString& text);
 
 // A sub-equipment cell (0 name, 1 model, 2 unit, 3 quantity, 4 amount, 5
 // date of use, 6 notes) as it reads once left: quantity and amount in their

@@ -81,34 +81,37 @@ bool AssetChange::save()
     }
     // The server takes the year and the current period from its books.
     const MonthlyTexts monthly = m_card.monthly();
-    const int code = m_services.ServerExecuteProc(
-        QStringLiteral("G_new_BG1"),
-        {QStringLiteral("@szCurOP_id"), QStringLiteral("@dcode"),    QStringLiteral("@F_code"),  QStringLiteral("@DepartmentID"),
-         QStringLiteral("@StateID"),    QStringLiteral("@O_total"),  QStringLiteral("@PV_rate"), QStringLiteral("@Pvalue"),
-         QStringLiteral("@Degtion"),    QStringLiteral("@P_mon"),    QStringLiteral("@Depacid"), QStringLiteral("@doGDBM"),
-         QStringLiteral("@LES_GD"),     QStringLiteral("@Acc_code"), QStringLiteral("@Notes"),   QStringLiteral("@period"),
-         QStringLiteral("@Month_Rate"), QStringLiteral("@Monthdep"), QStringLiteral("@WL_val"),  QStringLiteral("@CHG_lx")},
-        {0,
-         0,
-         m_card.id(),
-         f.departmentRec,
-         f.stateId,
-         number(f.initialValue),
-         number(f.salvageRate),
-         number(f.salvageValue),
-         f.method.trimmed(),
-         f.life.trimmed().toInt(),
-         f.depreciationAccount.trimmed(),
-         f.depreciate ? 1 : 0,
-         number(f.impairment),
-         m_voucher,
-         QStringLiteral("固定资产") + f.name.trimmed() + (impairment() ? QStringLiteral("减值") : QStringLiteral("变更")),
-         period,
-         number(monthly.rate),
-         number(monthly.amount),
-         number(f.initialValue) - number(f.accumulated) - number(f.impairment),
-         QString(m_kind)},
-        nullptr);
+    const QStringList names = {QStringLiteral("@szCurOP_id"),   QStringLiteral("@dcode"),      QStringLiteral("@F_code"),
+                               QStringLiteral("@DepartmentID"), QStringLiteral("@StateID"),    QStringLiteral("@O_total"),
+                               QStringLiteral("@PV_rate"),      QStringLiteral("@Pvalue"),     QStringLiteral("@Degtion"),
+                               QStringLiteral("@P_mon"),        QStringLiteral("@Depacid"),    QStringLiteral("@doGDBM"),
+                               QStringLiteral("@LES_GD"),       QStringLiteral("@Acc_code"),   QStringLiteral("@Notes"),
+                               QStringLiteral("@period"),       QStringLiteral("@Month_Rate"), QStringLiteral("@Monthdep"),
+                               QStringLiteral("@WL_val"),       QStringLiteral("@CHG_lx"),     QStringLiteral("@dcID"),
+                               QStringLiteral("@zcID"),         QStringLiteral("@ProctID"),    QStringLiteral("@McID"),
+                               QStringLiteral("@JF_Tqty"),      QStringLiteral("@DF_Tqty"),    QStringLiteral("@total")};
+    QVariantList values = {0,
+                           0,
+                           m_card.id(),
+                           f.departmentRec,
+                           f.stateId,
+                           number(f.initialValue),
+                           number(f.salvageRate),
+                           number(f.salvageValue),
+                           f.method.trimmed(),
+                           f.life.trimmed().toInt(),
+                           f.depreciationAccount.trimmed(),
+                           f.depreciate ? 1 : 0,
+                           number(f.impairment),
+                           m_voucher,
+                           QStringLiteral("固定资产") + f.name.trimmed() + (impairment() ? QStringLiteral("减值") : QStringLiteral("变更")),
+                           period,
+                           number(monthly.rate),
+                           number(monthly.amount),
+                           number(f.initialValue) - number(f.accumulated) - number(f.impairment),
+                           QString(m_kind)};
+    values += accountItemValues(f.accountItems).values();
+    const int code = m_services.ServerExecuteProc(QStringLiteral("G_new_BG1"), names, values, nullptr);
     switch (code) {
     case -1:
         return refused(QStringLiteral("数据库修改失败！"));

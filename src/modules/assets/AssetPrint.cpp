@@ -2,15 +2,17 @@
 
 #include "common/error/UserError.h"
 #include "common/misc/CellGridRoutines.h"
+#include "forms/base/ToolButtons.h"
 #include "forms/print/FormPrint.h"
 #include "modules/assets/AssetCard.h"
 #include "modules/assets/AssetMessages.h"
 
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolButton>
 
 namespace ledra::assets {
 
-void printAssetGrid(const QString& templateName, const QList<forms::TPrintHeadItem>& head, const QTableWidget& grid)
+void printAssetGrid(const QString& templateName, const QList<forms::TPrintHeadItem>& head, const QTableWidget& grid, QChar mode)
 {
     QList<QStringList> rows;
     QStringList captions;
@@ -26,7 +28,12 @@ void printAssetGrid(const QString& templateName, const QList<forms::TPrintHeadIt
     try {
         forms::SetPrintHead(int(head.size()), head);
         forms::PrintBodyFromFinanceGrid(RowsCellGrid(rows));
-        forms::PrintReport(templateName);
+        if (mode == u'G')
+            forms::EditTemplate(templateName);
+        else if (mode == u'V')
+            forms::PreviewTemplate(templateName);
+        else
+            forms::PrintReport(templateName);
     } catch (const UserError& e) {
         inform(e.message());
     }
@@ -92,6 +99,30 @@ QList<forms::TPrintHeadItem> cardPrintHead(const AssetCardFields& f, const Month
     for (int i = 0; i + 1 < entries.size(); i += 2)
         head.append({entries.at(i), qint32(std::max<qsizetype>(entries.at(i + 1).toLocal8Bit().size(), 1)), entries.at(i + 1)});
     return head;
+}
+
+PrintedAssetWindow::PrintedAssetWindow(client::TdmClient& dm, QWidget* parent)
+    : TfrmMDIParent(dm, parent)
+{
+    btnPrint = new QToolButton(pnlEntry);
+    btnPrint->setObjectName(QStringLiteral("btnPrint"));
+    btnPrint->setText(QStringLiteral("打  印"));
+    forms::attachPrintMenu(btnPrint, *this);
+}
+
+void PrintedAssetWindow::TemplateEdit(const QString&, int)
+{
+    printGrid(u'G');
+}
+
+void PrintedAssetWindow::TemplatePreview(const QString&)
+{
+    printGrid(u'V');
+}
+
+void PrintedAssetWindow::TemplatePrint(const QString&)
+{
+    printGrid(u'P');
 }
 
 } // namespace ledra::assets

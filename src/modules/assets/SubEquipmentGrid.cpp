@@ -1,9 +1,41 @@
 #include "modules/assets/SubEquipmentGrid.h"
 
+#include "common/text/Cp936.h"
 #include "modules/assets/AssetMessages.h"
+
+#include <QtGui/QValidator>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStyledItemDelegate>
 
 namespace ledra::assets {
 namespace {
+
+// Refuses an edit whose text takes more bytes than the limit.
+class ByteLimitValidator : public QValidator {
+public:
+    ByteLimitValidator(int limit, QObject* parent)
+        : QValidator(parent)
+        , m_limit(limit)
+    {
+    }
+    State validate(QString& input, int&) const override { return cp936::byteLength(input) <= m_limit ? Acceptable : Invalid; }
+
+private:
+    int m_limit;
+};
+
+// The cells' editors, each with the byte limit of its column.
+class SubEquipmentDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setValidator(new ByteLimitValidator(subEquipmentByteLimit(index.column()), line));
+        return editor;
+    }
+};
 
 QString cellText(const QTableWidget& grid, int row, int column)
 {
@@ -13,12 +45,27 @@ QString cellText(const QTableWidget& grid, int row, int column)
 
 } // namespace
 
+int subEquipmentByteLimit(int column)
+{
+    switch (column) {
+    case 2: // unit
+    case 3: // quantity
+    case 4: // amount
+        return 9;
+    case 5: // date of use
+        return 12;
+    default: // name, model, notes
+        return 50;
+    }
+}
+
 SubEquipmentGrid::SubEquipmentGrid(int rows, bool readOnly, const QDate& loginDate, QWidget* parent)
     : QTableWidget(std::max(rows, 1), int(captions().size()), parent)
     , m_loginDate(loginDate)
 {
     setObjectName(QStringLiteral("sgdFixing"));
     setHorizontalHeaderLabels(captions());
+    setItemDelegate(new SubEquipmentDelegate(this));
     if (readOnly)
         setEditTriggers(QAbstractItemView::NoEditTriggers);
     else

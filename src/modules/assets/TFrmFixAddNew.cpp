@@ -14,6 +14,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace ledra::assets {
@@ -45,7 +46,7 @@ QString money(const Decimal& d)
 } // namespace
 
 TFrmFixAddNew::TFrmFixAddNew(client::TdmClient& dm, QChar mode, bool opening, QWidget* parent)
-    : TfrmMDIParent(dm, parent)
+    : PrintedAssetWindow(dm, parent)
     , m_list(services())
     , m_records(services(), mode, opening)
 {
@@ -66,7 +67,8 @@ TFrmFixAddNew::TFrmFixAddNew(client::TdmClient& dm, QChar mode, bool opening, QW
     btnReverse = new QPushButton(QStringLiteral("反折旧(&F)"), pnlEntry);
     btnRange = new QPushButton(mode == u'D' ? QStringLiteral("清理日期(&R)") : QStringLiteral("入账日期(&R)"), pnlEntry);
     btnExit = new QPushButton(QStringLiteral("退出(&E)"), pnlEntry);
-    for (QPushButton* b : {btnSearch, btnAdd, btnUpdate, btnDelete, btnSelectAll, btnRun, btnReverse, btnRange, btnExit})
+    for (QWidget* b : std::initializer_list<QWidget*>{btnSearch, btnAdd, btnUpdate, btnDelete, btnSelectAll, btnRun, btnReverse, btnRange,
+                                                      btnPrint, btnExit})
         tools->addWidget(b);
     tools->addStretch();
     layout->addLayout(tools);
@@ -277,6 +279,11 @@ bool ShowDepreciationRun(client::TdmClient& dm, QChar)
     forms::FrameworkServices services(dm);
     DepreciationList::reverse(services);
     return true;
+}
+
+void TFrmFixAddNew::printGrid(QChar mode)
+{
+    printAssetGrid(windowTitle(), captionHead(windowTitle()), *MainGrid, mode);
 }
 
 } // namespace ledra::assets

@@ -2,6 +2,7 @@
 
 #include "forms/base/TfrmDialogParent.h"
 #include "modules/assets/AssetList.h"
+#include "modules/assets/AssetPrint.h"
 #include "modules/assets/DepreciationList.h"
 
 class QPushButton;
@@ -15,7 +16,7 @@ namespace ledra::assets {
 // opening cards or the additions) and 'D' (the decreases): the list with
 // "查看", "添加", "修改", "删除" and in 'D' the date range (AssetList's rules);
 // a double click is "修改".
-class TFrmFixAddNew : public forms::TfrmMDIParent {
+class TFrmFixAddNew : public PrintedAssetWindow {
     Q_OBJECT
 public:
     explicit TFrmFixAddNew(client::TdmClient& dm, QChar mode = u'Z', bool opening = false, QWidget* parent = nullptr);
@@ -45,6 +46,11 @@ public:
     QPushButton* btnReverse = nullptr;
     QPushButton* btnRange = nullptr;
     QPushButton* btnExit = nullptr;
+
+protected:
+    // The head the window's caption, the body its grid, the template the
+    // caption ("固定资产期初录入", "固定资产增加", "固定资产计提折旧", "固定资产减少").
+    void printGrid(QChar mode) override;
 
 private:
     void fill();

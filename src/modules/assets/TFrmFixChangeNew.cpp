@@ -18,6 +18,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace ledra::assets {
@@ -130,25 +131,13 @@ void TfrmFixChangeCard::keyPressEvent(QKeyEvent* e)
 
 bool TfrmFixChangeCard::chooseAccount(const QString& id, const QString& text)
 {
-    client::TdmClient& dm = services().dataModule();
-    AssetCardFields& f = m_change.fields();
-    for (const char* project : {"Business_Expense_ID", "Overhead_Expenses_ID", "ZHIZAO_ID", "QTYWZC_ID"}) {
-        const QString expense = dm.GetProjectSubjectId(QString::fromLatin1(project)).trimmed();
-        if (!expense.isEmpty() && id.left(10) == expense.left(10)) {
-            f.depreciationAccount = id;
-            f.depreciationAccountName = text;
-            mkDepatype->setText(text);
-            return true;
-        }
-    }
-    f.depreciationAccount.clear();
-    f.depreciationAccountName.clear();
-    mkDepatype->clear();
-    return refused(QStringLiteral("你必须选择管理费用、营业费用、制造费用或者其他业务支出科目！"));
+    const bool taken = chooseDepreciationAccount(services(), m_change.fields(), id, text);
+    mkDepatype->setText(m_change.fields().depreciationAccountName);
+    return taken;
 }
 
 TFrmFixChangeNew::TFrmFixChangeNew(client::TdmClient& dm, QWidget* parent)
-    : TfrmMDIParent(dm, parent)
+    : PrintedAssetWindow(dm, parent)
     , m_report(services())
 {
     setObjectName(QStringLiteral("FrmFixChangeNew"));
@@ -159,7 +148,6 @@ TFrmFixChangeNew::TFrmFixChangeNew(client::TdmClient& dm, QWidget* parent)
     auto* tools = new QHBoxLayout;
     btnChange = new QPushButton(QStringLiteral("变更(&C)"), pnlEntry);
     btnHistory = new QPushButton(QStringLiteral("变更历史(&H)"), pnlEntry);
-    btnPrint = new QPushButton(QStringLiteral("打印(&P)"), pnlEntry);
     btnExit = new QPushButton(QStringLiteral("退出(&E)"), pnlEntry);
     tools->addWidget(btnChange);
     tools->addWidget(btnHistory);
@@ -171,7 +159,6 @@ TFrmFixChangeNew::TFrmFixChangeNew(client::TdmClient& dm, QWidget* parent)
     layout->addWidget(MainGrid);
     connect(btnChange, &QPushButton::clicked, this, &TFrmFixChangeNew::AcChangeExecute);
     connect(btnHistory, &QPushButton::clicked, this, &TFrmFixChangeNew::AcHistoryExecute);
-    connect(btnPrint, &QPushButton::clicked, this, [this] { printAssetGrid(windowTitle(), captionHead(windowTitle()), *MainGrid); });
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
     reload();
 }
@@ -224,6 +211,11 @@ TFrmFixChangeNew* ShowFixChange(client::TdmClient& dm)
     auto* window = new TFrmFixChangeNew(dm);
     forms::ShowMdiChild(window);
     return window;
+}
+
+void TFrmFixChangeNew::printGrid(QChar mode)
+{
+    printAssetGrid(windowTitle(), captionHead(windowTitle()), *MainGrid, mode);
 }
 
 } // namespace ledra::assets

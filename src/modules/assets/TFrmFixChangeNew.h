@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/base/TfrmDialogParent.h"
+#include "modules/assets/AssetPrint.h"
 #include "modules/assets/AssetChange.h"
 #include "modules/assets/AssetListReport.h"
 
@@ -25,8 +26,7 @@ public:
     AssetChange& change() { return m_change; }
     bool loaded() const { return m_loaded; }
     void bbYesClick();
-    // The depreciation account chosen: true when it is an expense account
-    // (else the message, and the field emptied).
+    // The depreciation account chosen (chooseDepreciationAccount), shown.
     bool chooseAccount(const QString& id, const QString& text);
 
     QComboBox *cbxDept = nullptr, *cbxState = nullptr, *cbxDeptype = nullptr;
@@ -49,7 +49,7 @@ private:
 // The change list ("固定资产变更"): the assets on the books from "G_LB";
 // "变更(&C)" opens the change card of the current asset and reloads,
 // "变更历史(&H)" its change history.
-class TFrmFixChangeNew : public forms::TfrmMDIParent {
+class TFrmFixChangeNew : public PrintedAssetWindow {
     Q_OBJECT
 public:
     explicit TFrmFixChangeNew(client::TdmClient& dm, QWidget* parent = nullptr);
@@ -58,7 +58,10 @@ public:
     void AcHistoryExecute();
 
     QTableWidget* MainGrid = nullptr;
-    QPushButton *btnChange = nullptr, *btnHistory = nullptr, *btnPrint = nullptr, *btnExit = nullptr;
+    QPushButton *btnChange = nullptr, *btnHistory = nullptr, *btnExit = nullptr;
+
+protected:
+    void printGrid(QChar mode) override;
 
 private:
     AssetListReport m_report;

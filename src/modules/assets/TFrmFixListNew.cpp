@@ -9,12 +9,13 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace ledra::assets {
 
 TFrmFixListNew::TFrmFixListNew(client::TdmClient& dm, QWidget* parent)
-    : TfrmMDIParent(dm, parent)
+    : PrintedAssetWindow(dm, parent)
     , m_report(services())
 {
     setObjectName(QStringLiteral("FrmFixListNew"));
@@ -25,9 +26,8 @@ TFrmFixListNew::TFrmFixListNew(client::TdmClient& dm, QWidget* parent)
     auto* tools = new QHBoxLayout;
     btnQuery = new QPushButton(QStringLiteral("查询(&Q)"), pnlEntry);
     btnCard = new QPushButton(QStringLiteral("卡片(&C)"), pnlEntry);
-    btnPrint = new QPushButton(QStringLiteral("打印(&P)"), pnlEntry);
     btnExit = new QPushButton(QStringLiteral("退出(&E)"), pnlEntry);
-    for (QPushButton* b : {btnQuery, btnCard, btnPrint, btnExit})
+    for (QWidget* b : std::initializer_list<QWidget*>{btnQuery, btnCard, btnPrint, btnExit})
         tools->addWidget(b);
     tools->addStretch();
     layout->addLayout(tools);
@@ -39,10 +39,6 @@ TFrmFixListNew::TFrmFixListNew(client::TdmClient& dm, QWidget* parent)
     connect(btnQuery, &QPushButton::clicked, this, &TFrmFixListNew::AcQueryExecute);
     connect(btnCard, &QPushButton::clicked, this, &TFrmFixListNew::AcCardExecute);
     connect(MainGrid, &QTableWidget::cellDoubleClicked, this, &TFrmFixListNew::AcCardExecute);
-    connect(btnPrint, &QPushButton::clicked, this, [this] {
-        printAssetGrid(windowTitle(), {{windowTitle(), 150, windowTitle()}, {QStringLiteral("会计期间"), 150, Label_Month->text()}},
-                       *MainGrid);
-    });
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -113,6 +109,12 @@ TFrmFixListNew* ShowFixList(client::TdmClient& dm)
     forms::ShowMdiChild(window);
     window->AcQueryExecute();
     return window;
+}
+
+void TFrmFixListNew::printGrid(QChar mode)
+{
+    printAssetGrid(windowTitle(), {{windowTitle(), 150, windowTitle()}, {QStringLiteral("会计期间"), 150, Label_Month->text()}}, *MainGrid,
+                   mode);
 }
 
 } // namespace ledra::assets

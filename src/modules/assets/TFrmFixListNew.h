@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/base/TfrmDialogParent.h"
+#include "modules/assets/AssetPrint.h"
 #include "modules/assets/AssetListReport.h"
 
 class QLabel;
@@ -12,7 +13,7 @@ namespace ledra::assets {
 // The asset list report window: the conditions asked on opening and by
 // "查询(&Q)" (the whole list or a period's additions, of a department), its
 // period label and rows; "卡片(&C)" or a double click opens the read-only card.
-class TFrmFixListNew : public forms::TfrmMDIParent {
+class TFrmFixListNew : public PrintedAssetWindow {
     Q_OBJECT
 public:
     explicit TFrmFixListNew(client::TdmClient& dm, QWidget* parent = nullptr);
@@ -25,7 +26,10 @@ public:
 
     QLabel* Label_Month = nullptr;
     QTableWidget* MainGrid = nullptr;
-    QPushButton *btnQuery = nullptr, *btnCard = nullptr, *btnPrint = nullptr, *btnExit = nullptr;
+    QPushButton *btnQuery = nullptr, *btnCard = nullptr, *btnExit = nullptr;
+
+protected:
+    void printGrid(QChar mode) override;
 
 private:
     AssetListReport m_report;

@@ -163,10 +163,8 @@ TfrmFixAddEdit::TfrmFixAddEdit(client::TdmClient& dm, qint64 id, bool readOnly, 
     connect(btnAccount, &QPushButton::clicked, this, [this] {
         accounts::TAtypeBase chosen;
         if (accounts::SelectAccount(services().dataModule(), QStringLiteral("0000000000"), mkAccount->text(), chosen, 0, false, false,
-                                    QString(), false, this)) {
-            m_card.fields.depreciationAccount = chosen.dataid;
-            mkAccount->setText(chosen.wh_mc);
-        }
+                                    QString(), false, this))
+            chooseAccount(chosen.dataid, chosen.aCode.trimmed() + u' ' + chosen.wh_mc.trimmed());
     });
     connect(bbYes, &QPushButton::clicked, this, &TfrmFixAddEdit::bbYesClick);
     connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -248,6 +246,13 @@ void TfrmFixAddEdit::recalc()
     const MonthlyTexts month = m_card.monthly();
     mkMonthrate->setText(month.rate);
     mkMonthdep->setText(month.amount);
+}
+
+bool TfrmFixAddEdit::chooseAccount(const QString& id, const QString& text)
+{
+    const bool taken = chooseDepreciationAccount(services(), m_card.fields, id, text);
+    mkAccount->setText(m_card.fields.depreciationAccountName);
+    return taken;
 }
 
 void TfrmFixAddEdit::bbYesClick()

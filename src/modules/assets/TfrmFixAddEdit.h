@@ -25,6 +25,8 @@ public:
     TfrmFixAddEdit(client::TdmClient& dm, qint64 id, bool readOnly, bool opening, QWidget* parent = nullptr);
     AssetCard& card() { return m_card; }
     void bbYesClick();
+    // The depreciation account chosen (chooseDepreciationAccount), shown.
+    bool chooseAccount(const QString& id, const QString& text);
 
     QLineEdit *mkUserCode = nullptr, *mkfullName = nullptr, *mkGG = nullptr, *mkHW = nullptr;
     QComboBox *cbxType = nullptr, *cbxDept = nullptr, *cbxMode = nullptr, *cbxState = nullptr, *cbxDeptype = nullptr;

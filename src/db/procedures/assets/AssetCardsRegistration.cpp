@@ -497,16 +497,17 @@ void listRecords(ProcedureCall& call)
 }
 
 // "G_object": one asset card ("@szFixID") with the names of what it names
-// (category, mode, state, department and its tree id, depreciation account);
-// -1 when there is no such card.
+// (category, mode, state, department, depreciation account) and the
+// auxiliary items of its account (dcid, ProctID, zcid, mcid, the quantity
+// and amount); -1 when there is no such card.
 void readCard(ProcedureCall& call)
 {
     BoundQuery q(call.connection(),
                  QStringLiteral("SELECT g.dcode, g.Acode, g.wh_mc, g.GG, g.Fixdataid, COALESCE(c.wh_mc, ''), g.DepartmentID, "
-                                "COALESCE(d.wh_mc, ''), COALESCE(d.dataid, ''), g.A_minus, COALESCE(m.wh_mc, ''), g.StateID, "
+                                "COALESCE(d.wh_mc, ''), g.ProctID, g.A_minus, COALESCE(m.wh_mc, ''), g.StateID, "
                                 "COALESCE(s.wh_mc, ''), g.O_total, g.LS_dep, g.WL_val, g.PV_rate, g.Pvalue, g.LES_GD, g.Gunite, g.Date, "
                                 "g.Period, g.Acc_code, g.doGDBM, g.Degtion, g.P_mon, g.A_mon, g.Month_Rate, g.Monthdep, g.Depacid, "
-                                "COALESCE(a.wh_mc, ''), g.HW, g.isStart, g.Deled "
+                                "COALESCE(a.wh_mc, ''), g.HW, g.isStart, g.Deled, g.dcid, g.zcid, g.mcid, g.JF_TQty, g.DF_TQty, g.Total "
                                 "FROM D_Gdmx g LEFT JOIN D_Base c ON c.trans_BH = g.Fixdataid "
                                 "LEFT JOIN department d ON d.Rec = g.DepartmentID AND g.DepartmentID <> 0 "
                                 "LEFT JOIN D_Base m ON m.trans_BH = g.A_minus LEFT JOIN D_Base s ON s.trans_BH = g.StateID "
@@ -515,13 +516,15 @@ void readCard(ProcedureCall& call)
     const auto money = [](const char* name) { return FieldInfo{QString::fromLatin1(name), FieldType::Decimal, 0, 18, M}; };
     const auto str = [](const char* name, int size) { return FieldInfo{QString::fromLatin1(name), FieldType::String, size}; };
     const auto num = [](const char* name) { return FieldInfo{QString::fromLatin1(name), FieldType::Integer}; };
+    const auto qty = [](const char* name) { return FieldInfo{QString::fromLatin1(name), FieldType::Decimal, 0, 18, Q}; };
     DataPacket rows = q.fetchPacket(
         {num("dcode"),         str("Acode", 25),   str("wh_mc", 50),   str("GG", 50),       num("Fixdataid"),   str("TypeName", 50),
          num("DepartmentID"),  str("DepName", 66), str("ProctID", 25), num("A_minus"),      str("AddName", 50), num("StateID"),
          str("StateName", 50), money("O_total"),   money("LS_dep"),    money("WL_val"),     money("PV_rate"),   money("Pvalue"),
          money("LES_GD"),      str("Gunite", 20),  str("Date", 10),    num("Period"),       num("Acc_code"),    num("doGDBM"),
          str("Degtion", 20),   num("P_mon"),       num("A_mon"),       money("Month_Rate"), money("Monthdep"),  str("Depacid", 50),
-         str("DepacName", 60), str("HW", 100),     num("isStart"),     num("Deled")});
+         str("DepacName", 60), str("HW", 100),     num("isStart"),     num("Deled"),        str("dcid", 25),    str("zcid", 25),
+         str("mcid", 50),      qty("JF_TQty"),     qty("DF_TQty"),     money("Total")});
     call.setReturnValue(rows.rowCount() == 0 ? -1 : 0);
     call.setResult(std::move(rows));
 }

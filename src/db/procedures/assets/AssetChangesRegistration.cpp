@@ -22,9 +22,26 @@ constexpr int Q = Decimal::kQuantityScale;
 
 // The columns a change sets on the card, as (card column, parameter).
 const std::pair<const char*, const char16_t*> kChanged[] = {
-    {"DepartmentID", u"@DepartmentID"}, {"StateID", u"@StateID"}, {"O_total", u"@O_total"},       {"LES_GD", u"@LES_GD"},
-    {"PV_rate", u"@PV_rate"},           {"Pvalue", u"@Pvalue"},   {"Degtion", u"@Degtion"},       {"P_mon", u"@P_mon"},
-    {"Depacid", u"@Depacid"},           {"doGDBM", u"@doGDBM"},   {"Month_Rate", u"@Month_Rate"}, {"Monthdep", u"@Monthdep"},
+    {"DepartmentID", u"@DepartmentID"},
+    {"StateID", u"@StateID"},
+    {"O_total", u"@O_total"},
+    {"LES_GD", u"@LES_GD"},
+    {"PV_rate", u"@PV_rate"},
+    {"Pvalue", u"@Pvalue"},
+    {"Degtion", u"@Degtion"},
+    {"P_mon", u"@P_mon"},
+    {"Depacid", u"@Depacid"},
+    {"doGDBM", u"@doGDBM"},
+    {"Month_Rate", u"@Month_Rate"},
+    {"Monthdep", u"@Monthdep"},
+    // The auxiliary items of the depreciation account (the run's voucher lines take them).
+    {"dcid", u"@dcID"},
+    {"zcid", u"@zcID"},
+    {"ProctID", u"@ProctID"},
+    {"mcid", u"@McID"},
+    {"JF_TQty", u"@JF_Tqty"},
+    {"DF_TQty", u"@DF_Tqty"},
+    {"Total", u"@total"},
 };
 
 QStringList changedColumns()
@@ -39,8 +56,12 @@ QStringList changedColumns()
 QVariant valueOf(const ProcedureCall& call, const char* column, const char16_t* param)
 {
     const QString c = QString::fromLatin1(column);
-    if (c == u"Degtion" || c == u"Depacid")
-        return call.text(param).trimmed();
+    if (c == u"Degtion" || c == u"Depacid" || c == u"dcid" || c == u"zcid" || c == u"ProctID" || c == u"mcid") {
+        const QString text = call.text(param).trimmed();
+        return text.isNull() ? QStringLiteral("") : text; // a parameter not sent is no item, never NULL
+    }
+    if (c == u"JF_TQty" || c == u"DF_TQty")
+        return qint64(call.decimal(param).value_or(Decimal()).unitsAt(Q));
     if (c == u"DepartmentID" || c == u"StateID" || c == u"P_mon")
         return call.integer(param);
     if (c == u"doGDBM")
