@@ -4,6 +4,7 @@
 // same figures, the year closed with its backup into 2027's openings; the
 // gates and the texts of the windows, and the windows offscreen.
 #include "client/ClientFixture.h"
+#include "print/PrintSample.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
 #include "modules/periods/PeriodClose.h"
@@ -19,6 +20,12 @@
 #include "session/TdmClient.h"
 #include "session/dispatch/EntryRegistry.h"
 #include "support/LedgerBooks.h"
+#include "support/TempDir.h"
+#include "common/format/FileRoutines.h"
+#include "forms/print/core/PrintData.h"
+#include "print/PrintReport.h"
+#include "print/PrintTemplate.h"
+#include "session/services/SharedLookups.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -476,6 +483,41 @@ TEST_P(PeriodWindows, TheAuditListAuditsOneAllAndTakesBack)
     EXPECT_EQ(checker(codes.at(0)), QString());
     EXPECT_FALSE(w.logic().takeBack(0));
     EXPECT_TRUE(messages.last().endsWith(QStringLiteral("的凭证没有被审核不能反审核！")));
+}
+
+// The audit list and the carry-forward's attachments print through the
+// print layer (the audit list its lines only, under its title label); the
+// audit list keeps its column widths in the local store between windows.
+TEST_P(PeriodWindows, TheAuditListAndTheAttachmentsPrint)
+{
+    ASSERT_GT(saveVoucherDirect(*connection, QStringLiteral("2026-01-03"), {{k6601, 1250000, 0}, {k1001, 0, 1250000}}), 0);
+    test::TempDir dir;
+    print::setTemplateFolder(dir.file(QStringLiteral("template")));
+    QDir().mkpath(dir.file(QStringLiteral("template")));
+    test::AutocolTable autocol(1);
+    {
+        periods::TCheckEAForm w(dm());
+        ASSERT_TRUE(w.query(QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31"), false));
+        const QString pdf = dir.file(QStringLiteral("audit.pdf"));
+        ASSERT_TRUE(w.print(u'G', pdf)) << messages.all().toStdString();
+        EXPECT_EQ(forms::PrintBodyData().rowCount(), 2) << "the two lines, not the blank rows";
+        const QString text = test::pdfText(pdf);
+        for (const char* shown : {"凭证审核", "2026年01月01日", "6601", "125"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+        w.Main_Grid->setColumnWidth(8, 211);
+        w.close();
+    }
+    periods::TCheckEAForm again(dm());
+    EXPECT_EQ(again.Main_Grid->columnWidth(8), 211) << "restored from the store";
+    EXPECT_EQ(again.Main_Grid->columnWidth(0), 32);
+
+    periods::TfrmJxcJZSYView view(dm(), 1);
+    EXPECT_FALSE(view.btnPrint->isHidden());
+    EXPECT_FALSE(view.btnHelp->isHidden());
+    const QString pdf = dir.file(QStringLiteral("attachments.pdf"));
+    ASSERT_TRUE(view.print(pdf)) << messages.all().toStdString();
+    EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("结转成本附件")));
+    EXPECT_EQ(messages.shown.size(), 0) << messages.all().toStdString();
 }
 
 // The attachments of the carry-forward: the type chosen stays when the
