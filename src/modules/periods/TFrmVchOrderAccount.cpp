@@ -14,7 +14,6 @@
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
@@ -87,12 +86,7 @@ TFrmVchOrderAccount::TFrmVchOrderAccount(client::TdmClient& dm, QWidget* parent)
         m_journal.summaryFlags = books::EditSummaryColumns(m_dm, m_journal.summaryFlags, this);
         load();
     });
-    AcPrint = ToolBar->addAction(QStringLiteral("打  印"), this, [this] { print(m_printChoice); });
-    auto* printMenu = new QMenu(this);
-    printMenu->addAction(QStringLiteral("打   印"), this, [this] { print(m_printChoice = u'G'); });
-    printMenu->addAction(QStringLiteral("打印预览"), this, [this] { print(m_printChoice = u'V'); });
-    printMenu->addAction(QStringLiteral("模板编辑"), this, [this] { print(m_printChoice = u'P'); });
-    AcPrint->setMenu(printMenu);
+    AcPrint = books::addPrintChoiceAction(*ToolBar, m_printChoice, [this](QChar choice) { print(choice); });
     AcHelp = ToolBar->addAction(QStringLiteral("帮  助"), this,
                                 [this] { forms::ShowHelp(m_dm.GetFunctionHelp(QStringLiteral("序时簿"))); });
     AcExit = ToolBar->addAction(QStringLiteral("退  出"), this, &QWidget::close);
