@@ -601,8 +601,8 @@ TEST_P(PeriodWindows, TheJournalListsTheRangeAndFiltersByVoucher)
 
 // The journal window: the lines in the book grid (posted ones green, a red
 // amount as its absolute value), the two totals rows, the period label, the
-// voucher of a row; an empty range shows the two totals rows at zero; the
-// entry's Cancel opens no window.
+// voucher of a row, the print (a red amount with its sign); an empty range
+// shows the two totals rows at zero; the entry's Cancel opens no window.
 TEST_P(PeriodWindows, TheJournalWindowWritesTheBookGrid)
 {
     periods::TFrmVchOrderAccount w(dm());
@@ -650,6 +650,16 @@ TEST_P(PeriodWindows, TheJournalWindowWritesTheBookGrid)
     client::setAreaRoutineRunner({});
     ASSERT_EQ(opened.size(), 5);
     EXPECT_EQ(opened.at(1).toLongLong(), red);
+
+    test::TempDir dir;
+    print::setTemplateFolder(dir.file(QStringLiteral("template")));
+    QDir().mkpath(dir.file(QStringLiteral("template")));
+    const QString pdf = dir.file(QStringLiteral("journal.pdf"));
+    ASSERT_TRUE(w.print(u'G', pdf)) << messages.all().toStdString();
+    EXPECT_EQ(forms::PrintBodyData().rowCount(), 6) << "the lines and the two totals rows";
+    const QString text = test::pdfText(pdf);
+    for (const char* shown : {"序时账簿", "2026年01月01日", "150", "-12.5", "137.5"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
 
     QTimer::singleShot(0, [] {
         if (QWidget* dialog = QApplication::activeModalWidget())
