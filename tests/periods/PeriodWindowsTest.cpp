@@ -4,6 +4,7 @@
 // same figures, the year closed with its backup into 2027's openings; the
 // gates and the texts of the windows, and the windows offscreen.
 #include "client/ClientFixture.h"
+#include "print/PrintSample.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
 #include "modules/periods/PeriodClose.h"
@@ -11,12 +12,20 @@
 #include "modules/periods/TCheckEAForm.h"
 #include "modules/periods/TfrmAccountCleanUp.h"
 #include "modules/periods/TfrmJxcJZSYView.h"
+#include "modules/periods/TFrmVchOrderAccount.h"
 #include "modules/periods/TfrmPeriodSet.h"
 #include "modules/periods/VoucherJournal.h"
+#include "controls/accountgrid/AccountGridNew.h"
 #include "session/AreaContext.h"
 #include "session/TdmClient.h"
 #include "session/dispatch/EntryRegistry.h"
 #include "support/LedgerBooks.h"
+#include "support/TempDir.h"
+#include "common/format/FileRoutines.h"
+#include "forms/print/core/PrintData.h"
+#include "print/PrintReport.h"
+#include "print/PrintTemplate.h"
+#include "session/services/SharedLookups.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -25,6 +34,9 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
@@ -473,6 +485,41 @@ TEST_P(PeriodWindows, TheAuditListAuditsOneAllAndTakesBack)
     EXPECT_TRUE(messages.last().endsWith(QStringLiteral("的凭证没有被审核不能反审核！")));
 }
 
+// The audit list and the carry-forward's attachments print through the
+// print layer (the audit list its lines only, under its title label); the
+// audit list keeps its column widths in the local store between windows.
+TEST_P(PeriodWindows, TheAuditListAndTheAttachmentsPrint)
+{
+    ASSERT_GT(saveVoucherDirect(*connection, QStringLiteral("2026-01-03"), {{k6601, 1250000, 0}, {k1001, 0, 1250000}}), 0);
+    test::TempDir dir;
+    print::setTemplateFolder(dir.file(QStringLiteral("template")));
+    QDir().mkpath(dir.file(QStringLiteral("template")));
+    test::AutocolTable autocol(1);
+    {
+        periods::TCheckEAForm w(dm());
+        ASSERT_TRUE(w.query(QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31"), false));
+        const QString pdf = dir.file(QStringLiteral("audit.pdf"));
+        ASSERT_TRUE(w.print(u'G', pdf)) << messages.all().toStdString();
+        EXPECT_EQ(forms::PrintBodyData().rowCount(), 2) << "the two lines, not the blank rows";
+        const QString text = test::pdfText(pdf);
+        for (const char* shown : {"凭证审核", "2026年01月01日", "6601", "125"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+        w.Main_Grid->setColumnWidth(8, 211);
+        w.close();
+    }
+    periods::TCheckEAForm again(dm());
+    EXPECT_EQ(again.Main_Grid->columnWidth(8), 211) << "restored from the store";
+    EXPECT_EQ(again.Main_Grid->columnWidth(0), 32);
+
+    periods::TfrmJxcJZSYView view(dm(), 1);
+    EXPECT_FALSE(view.btnPrint->isHidden());
+    EXPECT_FALSE(view.btnHelp->isHidden());
+    const QString pdf = dir.file(QStringLiteral("attachments.pdf"));
+    ASSERT_TRUE(view.print(pdf)) << messages.all().toStdString();
+    EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("结转成本附件")));
+    EXPECT_EQ(messages.shown.size(), 0) << messages.all().toStdString();
+}
+
 // The attachments of the carry-forward: the type chosen stays when the
 // period changes, and a list without rows opens no bill.
 TEST_P(PeriodWindows, TheAttachmentsKeepTheirTypeAcrossPeriods)
@@ -501,9 +548,9 @@ TEST_P(PeriodWindows, TheAttachmentsKeepTheirTypeAcrossPeriods)
 TEST_P(PeriodWindows, TheJournalListsTheRangeAndFiltersByVoucher)
 {
     periods::VoucherJournal journal(dm());
-    periods::JournalConditions all;
-    all.from = QStringLiteral("2026-01-01");
-    all.to = QStringLiteral("2026-01-31");
+    vouchers::VoucherSearchConditions all;
+    all.startDate = QStringLiteral("2026-01-01");
+    all.endDate = QStringLiteral("2026-01-31");
     journal.load(all);
     EXPECT_TRUE(journal.rows().isEmpty()) << "no lines (-1)";
     EXPECT_EQ(journal.periodLabel(), QStringLiteral("查询期间：2026年01月01日～2026年01月31日    "));
@@ -525,23 +572,23 @@ TEST_P(PeriodWindows, TheJournalListsTheRangeAndFiltersByVoucher)
 
     struct Case {
         const char* what;
-        std::function<void(periods::JournalConditions&)> set;
+        std::function<void(vouchers::VoucherSearchConditions&)> set;
         QList<qint64> vouchers;
     };
     const Case cases[] = {
-        {"audited only", [](periods::JournalConditions& k) { k.audit = 1; }, {big}},
-        {"not audited", [](periods::JournalConditions& k) { k.audit = 2; }, {small}},
+        {"audited only", [](vouchers::VoucherSearchConditions& k) { k.auditState = 1; }, {big}},
+        {"not audited", [](vouchers::VoucherSearchConditions& k) { k.auditState = 2; }, {small}},
         {"debit above 100",
-         [](periods::JournalConditions& k) { k.advanced = true, k.debitOperator = QStringLiteral(">"), k.debitValue = 100; },
+         [](vouchers::VoucherSearchConditions& k) { k.advanced = true, k.debitOp = QStringLiteral(">"), k.debitAmount = 100; },
          {big}},
-        {"by hand", [](periods::JournalConditions& k) { k.advanced = true, k.source = 1; }, {small, big}},
-        {"made by the system", [](periods::JournalConditions& k) { k.advanced = true, k.source = 2; }, {}},
-        {"the account 1001", [](periods::JournalConditions& k) { k.advanced = true, k.account = k1001; }, {small, big}},
-        {"another maker", [](periods::JournalConditions& k) { k.advanced = true, k.maker = kOperatorB; }, {}},
+        {"by hand", [](vouchers::VoucherSearchConditions& k) { k.advanced = true, k.source = 1; }, {small, big}},
+        {"made by the system", [](vouchers::VoucherSearchConditions& k) { k.advanced = true, k.source = 2; }, {}},
+        {"the account 1001", [](vouchers::VoucherSearchConditions& k) { k.advanced = true, k.accountId = k1001; }, {small, big}},
+        {"another maker", [](vouchers::VoucherSearchConditions& k) { k.advanced = true, k.makerId = kOperatorB; }, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        periods::JournalConditions k = all;
+        vouchers::VoucherSearchConditions k = all;
         c.set(k);
         journal.load(k);
         QList<qint64> listed;
@@ -552,6 +599,76 @@ TEST_P(PeriodWindows, TheJournalListsTheRangeAndFiltersByVoucher)
     }
 }
 
+// The journal window: the lines in the book grid (posted ones green, a red
+// amount as its absolute value), the two totals rows, the period label, the
+// voucher of a row, the print (a red amount with its sign); an empty range
+// shows the two totals rows at zero; the entry's Cancel opens no window.
+TEST_P(PeriodWindows, TheJournalWindowWritesTheBookGrid)
+{
+    periods::TFrmVchOrderAccount w(dm());
+    w.conditions().startDate = QStringLiteral("2026-01-01");
+    w.conditions().endDate = QStringLiteral("2026-01-31");
+    w.load();
+    controls::AccountGridModel& grid = w.AGrid_Detail->Model();
+    EXPECT_EQ(grid.DataRowCount(), 2);
+    EXPECT_EQ(grid.GetCell(4, 1), QStringLiteral("合计"));
+    EXPECT_EQ(grid.GetCell(8, 1), QStringLiteral("0"));
+    EXPECT_EQ(grid.GetCell(13, 2), QStringLiteral("贷"));
+    EXPECT_EQ(grid.GetCell(8, 2), QStringLiteral("0"));
+    EXPECT_EQ(w.Label_Month->text(), QStringLiteral("查询期间：2026年01月01日～2026年01月31日    "));
+
+    posted(QStringLiteral("2026-01-05"), {{k6601, 1500000, 0}, {k1001, 0, 1500000}});
+    const int red = saveVoucherDirect(*connection, QStringLiteral("2026-01-06"), {{k6601, -125000, 0}, {k1001, 0, -125000}});
+    ASSERT_GT(red, 0);
+    w.load();
+    ASSERT_EQ(grid.DataRowCount(), 6);
+    struct Cell {
+        int col, row;
+        const char* text;
+    };
+    const Cell cells[] = {{24, 1, "05"},  {23, 1, "01"}, {13, 1, "借"},  {8, 1, "150"},  {13, 2, "贷"},   {8, 2, "150"}, {24, 3, "06"},
+                          {8, 3, "12.5"}, {24, 4, ""},   {8, 4, "12.5"}, {4, 5, "合计"}, {8, 5, "137.5"}, {13, 6, "贷"}, {8, 6, "137.5"}};
+    for (const Cell& c : cells)
+        EXPECT_EQ(grid.GetCell(c.col, c.row), QString::fromUtf8(c.text)) << c.col << "," << c.row;
+    EXPECT_EQ(grid.rowColor(1), controls::rgbColor(228, 252, 233)) << "posted";
+    EXPECT_EQ(grid.rowColor(3), controls::clWhite);
+    ASSERT_NE(grid.cellFont(8, 3), nullptr);
+    EXPECT_EQ(grid.cellFont(8, 3)->color, controls::clRed) << "-12.5 in red";
+    EXPECT_EQ(grid.cellFont(8, 1), nullptr);
+    EXPECT_EQ(grid.GetCell(32, 3), QString::number(red));
+
+    QVariantList opened;
+    client::setAreaRoutineRunner([&](const QString& routine, const QVariantList& args, const QString&) {
+        if (routine == u"OpenVoucherEntry")
+            opened = args;
+        return QVariant();
+    });
+    grid.setCurrentCell(1, 3);
+    EXPECT_TRUE(w.loadVoucher());
+    grid.setCurrentCell(1, 5);
+    EXPECT_FALSE(w.loadVoucher()) << "the totals row has no voucher";
+    client::setAreaRoutineRunner({});
+    ASSERT_EQ(opened.size(), 5);
+    EXPECT_EQ(opened.at(1).toLongLong(), red);
+
+    test::TempDir dir;
+    print::setTemplateFolder(dir.file(QStringLiteral("template")));
+    QDir().mkpath(dir.file(QStringLiteral("template")));
+    const QString pdf = dir.file(QStringLiteral("journal.pdf"));
+    ASSERT_TRUE(w.print(u'G', pdf)) << messages.all().toStdString();
+    EXPECT_EQ(forms::PrintBodyData().rowCount(), 6) << "the lines and the two totals rows";
+    const QString text = test::pdfText(pdf);
+    for (const char* shown : {"序时账簿", "2026年01月01日", "150", "-12.5", "137.5"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    EXPECT_EQ(periods::ShowVoucherJournal(dm()), nullptr);
+    EXPECT_EQ(messages.shown.size(), 0) << messages.all().toStdString();
+}
+
 // Every function of the month end that the dispatcher's captions name has
 // its entry here.
 TEST(PeriodEntries, TheCaptionsRoutinesAreRegistered)
@@ -560,7 +677,7 @@ TEST(PeriodEntries, TheCaptionsRoutinesAreRegistered)
     client::registerPeriods(registry);
     for (const char* routine :
          {"ShowJxcCheckOut", "ShowCostCarryForward", "ShowUndoCostCarryForward", "ShowJxcUnCheckOut", "ShowCostCarryForwardAttachments",
-          "ShowCheckOut", "ShowYearClose", "ShowPeriodSetup", "ShowVoucherAudit", "ShowVoucherCleanUp"})
+          "ShowCheckOut", "ShowYearClose", "ShowPeriodSetup", "ShowVoucherAudit", "ShowVoucherCleanUp", "ShowVoucherJournal"})
         EXPECT_TRUE(registry.has(QString::fromLatin1(routine))) << routine;
 }
 

@@ -227,6 +227,42 @@ TEST_P(AccountingClose, NeedsTheRightOfItsMode)
                      .isEmpty());
 }
 
+// Once the books are opened their periods move only through the closes:
+// every system-value procedure refuses "period" and "JxcPeriod" (in any
+// case) and keeps the value; before the opening the set-up writes them.
+TEST_P(AccountingClose, TheSystemValueProceduresLeaveThePeriodsOfOpenedBooks)
+{
+    const char* procedures[] = {"SetSysValue;1", "X_SET_sysvalue1;1", "X_SET_sysvalue1CW;1"};
+    auto write = [&](const char* procedure, const char* name, const char* v) {
+        return refusal(*manager, u"ExecuteProc",
+                       {QString::fromLatin1(procedure),
+                        pairs(
+                            {{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), QString::fromLatin1(v)}}),
+                        QVariant()});
+    };
+    for (const char* procedure : procedures) {
+        for (const char* name : {"period", "Period", "JxcPeriod", "jxcperiod"}) {
+            SCOPED_TRACE(std::string(procedure) + " " + name);
+            EXPECT_EQ(write(procedure, name, "5"),
+                      QStringLiteral("账套已经启用，%1 只能由期末结账和反结账改变。").arg(QString::fromLatin1(name)));
+        }
+    }
+    EXPECT_EQ(value("Period"), "1");
+    EXPECT_EQ(value("JxcPeriod"), "12");
+    EXPECT_EQ(write("X_SET_sysvalue1CW;1", "CheckOut12", "0"), QStringLiteral("系统值 CheckOut12 不能由客户端修改。"));
+    EXPECT_EQ(jcOut("C"), 0) << "the close still moves it";
+    EXPECT_EQ(value("Period"), "2");
+
+    value("iniover", "0");
+    for (const char* procedure : procedures) {
+        SCOPED_TRACE(procedure);
+        EXPECT_EQ(write(procedure, "period", "4"), QString());
+        EXPECT_EQ(write(procedure, "JxcPeriod", "4"), QString());
+    }
+    EXPECT_EQ(value("Period"), "4");
+    EXPECT_EQ(value("JxcPeriod"), "4");
+}
+
 // Twelve months of business, each carried forward and closed; December
 // reopened and closed again; the year closed into 2027's openings.
 TEST_P(AccountingClose, TwelvePeriodsClosedThenTheYear)

@@ -22,7 +22,7 @@ protected:
     {
         PostingAccountsFixture::SetUp();
         if (c)
-            setValue(QStringLiteral("JxcPeriod"), QStringLiteral("3"));
+            db->setSysValue(QStringLiteral("JxcPeriod"), QStringLiteral("3"));
     }
     int run(const char* name, QVariant inputs = {}) { return execProc(*c, QString::fromLatin1(name), inputs).result.toInt(); }
     DataPacket found() { return openProc(*c, QStringLiteral("P_SYS_RebuildBalances;1"), pairs({{QStringLiteral("@lMode"), 0}})); }

@@ -239,12 +239,11 @@ TEST_P(PostingCrash, KilledInsideAPeriodCloseLeavesThePeriodOpen)
     {
         AccountSetDb look(*server, GetParam());
         trade::setUpTradeAccounts(look);
+        look.setSysValue(QStringLiteral("JxcPeriod"), QStringLiteral("3"));
     }
     const QString date = QStringLiteral("2026-03-10");
     {
         auto s = openSession(*server, kManager);
-        execProc(*s, QStringLiteral("X_SET_sysvalue1;1"),
-                 pairs({{QStringLiteral("@szName"), QStringLiteral("JxcPeriod")}, {QStringLiteral("@szValue"), QStringLiteral("3")}}));
         ASSERT_GT(post(*s, date, 34, kSupplier, {goodsId(0), 3, 0, 10}), 0);  // 3 for 10.00
         ASSERT_GT(post(*s, date, 11, kCustomer, {goodsId(0), 4, 12}), 0);     // 13.3333, below zero
         ASSERT_GT(post(*s, date, 34, kSupplier, {goodsId(0), 1, 4.3333}), 0); // pool (0, 1.00): a residue

@@ -515,7 +515,7 @@ TEST_P(PostingLayers, ABillOfAKnownAndANewGoodsTakesEachLayerOnce)
 
 TEST_P(PostingLayers, ABillInAClosedPeriodAddsToTheSnapshots)
 {
-    setValue(QStringLiteral("JxcPeriod"), QStringLiteral("4"));
+    db->setSysValue(QStringLiteral("JxcPeriod"), QStringLiteral("4"));
     const int purchase = buy(kX, 10, 5);
     ASSERT_GT(purchase, 0) << "modes 1-3 post into a closed trade period";
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT cbTotal FROM kc_cb_qm WHERE Period = 3 AND scid = :p1"), {kX}).toLongLong(), 500000);

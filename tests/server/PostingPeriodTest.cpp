@@ -14,7 +14,7 @@ protected:
     {
         PostingAccountsFixture::SetUp();
         if (c)
-            setValue(QStringLiteral("JxcPeriod"), QStringLiteral("3"));
+            db->setSysValue(QStringLiteral("JxcPeriod"), QStringLiteral("3"));
     }
     int carryForward()
     {

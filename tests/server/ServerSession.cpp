@@ -2,6 +2,7 @@
 
 #include "db/engine/SqlQuery.h"
 #include "db/procedures/operators/PasswordHash.h"
+#include "db/procedures/system/SysValues.h"
 
 #include <stdexcept>
 
@@ -40,6 +41,11 @@ void AccountSetDb::exec(const QString& sql, const QVariantList& values)
     for (int i = 0; i < values.size(); ++i)
         q.bind(QStringLiteral("p%1").arg(i + 1), values[i]);
     q.exec();
+}
+
+void AccountSetDb::setSysValue(const QString& name, const QString& value)
+{
+    db::writeSysValue(*m_connection, name, value, db::SysValueSide::Trade);
 }
 
 QVariant AccountSetDb::scalar(const QString& sql, const QVariantList& values)

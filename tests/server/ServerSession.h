@@ -41,6 +41,9 @@ public:
     db::Connection& c() { return *m_connection; }
     void exec(const QString& sql, const QVariantList& values = {});
     QVariant scalar(const QString& sql, const QVariantList& values = {});
+    // A system value stored as the server stores it, past the system-value
+    // procedures' rules (the periods of opened books, for a fixture).
+    void setSysValue(const QString& name, const QString& value);
     // A further operator (employee and B_ZYqx row) with a password.
     void addOperator(const QString& id, const QString& code, const QString& name, const QString& password, bool manager = false);
     // Puts the operator into a group that holds the function right.

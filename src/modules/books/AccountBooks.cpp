@@ -17,7 +17,10 @@
 #include "session/services/ResultCodes.h"
 
 #include <QtCore/QFileInfo>
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolBar>
 
 #include <memory>
 
@@ -798,6 +801,19 @@ bool printTable(const QString& templateName, const QList<forms::TPrintHeadItem>&
         forms::ShowMsg(e.message(), QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
         return false;
     }
+}
+
+QAction* addPrintChoiceAction(QToolBar& toolBar, QChar& lastChoice, const std::function<void(QChar)>& print)
+{
+    QAction* action = toolBar.addAction(QStringLiteral("打  印"), &toolBar, [&lastChoice, print] { print(lastChoice); });
+    auto* menu = new QMenu(&toolBar);
+    const std::pair<QString, QChar> entries[] = {{QStringLiteral("打   印"), u'G'},
+                                                 {QStringLiteral("打印预览"), u'V'},
+                                                 {QStringLiteral("模板编辑"), u'P'}};
+    for (const auto& [caption, choice] : entries)
+        menu->addAction(caption, &toolBar, [&lastChoice, print, choice] { print(lastChoice = choice); });
+    action->setMenu(menu);
+    return action;
 }
 
 } // namespace ledra::books

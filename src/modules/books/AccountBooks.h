@@ -6,6 +6,8 @@
 
 #include <QtCore/QString>
 
+#include <functional>
+
 // The windowless books over the server's book readers: the detail ledger
 // (its account list, one account's rows, stepping through the list, the
 // voucher behind a row) and the trial balance. The windows only show what
@@ -17,7 +19,9 @@ namespace ledra::controls {
 class AccountGridModel;
 }
 
+class QAction;
 class QTableWidget;
+class QToolBar;
 
 namespace ledra::books {
 
@@ -246,5 +250,10 @@ QList<QStringList> gridCopy(const QTableWidget& grid);
 // layer that cannot work here, or when nothing was made.
 bool printTable(const QString& templateName, const QList<forms::TPrintHeadItem>& head, QList<QStringList> table, QChar choice,
                 const QString& outputFile = {});
+
+// A book window's "打  印" on its toolbar: it runs the last choice of its
+// menu ("打   印" 'G', "打印预览" 'V', "模板编辑" 'P'; `lastChoice`, none at
+// first), and each entry of the menu makes its choice and runs it.
+QAction* addPrintChoiceAction(QToolBar& toolBar, QChar& lastChoice, const std::function<void(QChar)>& print);
 
 } // namespace ledra::books

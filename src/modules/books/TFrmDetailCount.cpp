@@ -19,7 +19,6 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
@@ -97,13 +96,8 @@ TFrmDetailCount::TFrmDetailCount(client::TdmClient& dm, DetailLedger::Book book,
     // The journals show one account: nothing to step through.
     AcPrep->setVisible(book == DetailLedger::Book::Detail);
     AcNext->setVisible(book == DetailLedger::Book::Detail);
-    AcPrint = ToolBar->addAction(QStringLiteral("打  印"), this, [this] { print(m_printChoice); });
+    AcPrint = addPrintChoiceAction(*ToolBar, m_printChoice, [this](QChar choice) { print(choice); });
     AcPrint->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
-    auto* printMenu = new QMenu(this);
-    printMenu->addAction(QStringLiteral("打   印"), this, [this] { print(m_printChoice = u'G'); });
-    printMenu->addAction(QStringLiteral("打印预览"), this, [this] { print(m_printChoice = u'V'); });
-    printMenu->addAction(QStringLiteral("模板编辑"), this, [this] { print(m_printChoice = u'P'); });
-    AcPrint->setMenu(printMenu);
     QAction* help = ToolBar->addAction(QStringLiteral("帮  助"), this, [this] {
         forms::ShowHelp(
             m_dm.GetFunctionHelp(m_ledger.book() == DetailLedger::Book::Detail ? QStringLiteral("明细分类账") : QStringLiteral("日记账")));
@@ -293,13 +287,7 @@ TFrmClassCount::TFrmClassCount(client::TdmClient& dm, QWidget* parent)
     ToolBar->addAction(QStringLiteral("明细账(&T)"), this, [this] { openDetailLedger(); });
     ToolBar->addAction(QStringLiteral("每月比较(&M)"), this, [this] { monthlyComparison(); });
     ToolBar->addAction(QStringLiteral("往来对账(&W)"), this, [this] { reconcile(); });
-    // 打  印 runs the last choice of its menu; each entry makes its choice and runs it.
-    AcPrint = ToolBar->addAction(QStringLiteral("打  印"), this, [this] { print(m_printChoice); });
-    auto* printMenu = new QMenu(this);
-    printMenu->addAction(QStringLiteral("打   印"), this, [this] { print(m_printChoice = u'G'); });
-    printMenu->addAction(QStringLiteral("打印预览"), this, [this] { print(m_printChoice = u'V'); });
-    printMenu->addAction(QStringLiteral("模板编辑"), this, [this] { print(m_printChoice = u'P'); });
-    AcPrint->setMenu(printMenu);
+    AcPrint = addPrintChoiceAction(*ToolBar, m_printChoice, [this](QChar choice) { print(choice); });
     ToolBar->addAction(QStringLiteral("帮  助"), this, [this] { forms::ShowHelp(m_dm.GetFunctionHelp(QStringLiteral("总分类账"))); });
     ToolBar->addAction(QStringLiteral("退  出"), this, [this] {
         AGrid_Class->BeforeHeadChange();

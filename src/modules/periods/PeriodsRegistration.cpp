@@ -1,6 +1,7 @@
 // The entry routines of the month end and the year end.
 #include "modules/periods/PeriodWindows.h"
 #include "modules/periods/TCheckEAForm.h"
+#include "modules/periods/TFrmVchOrderAccount.h"
 #include "modules/periods/TfrmAccountCleanUp.h"
 #include "modules/periods/TfrmJxcJZSYView.h"
 #include "modules/periods/TfrmPeriodSet.h"
@@ -43,6 +44,10 @@ void registerPeriods(EntryRegistry& registry)
         [](TdmClient& dm, const QVariantList& args) { return QVariant(periods::ShowPeriodSetup(dm, args.value(0).toBool())); });
     add("ShowVoucherAudit", [](TdmClient& dm, const QVariantList&) {
         periods::ShowVoucherAudit(dm);
+        return QVariant();
+    });
+    add("ShowVoucherJournal", [](TdmClient& dm, const QVariantList&) {
+        periods::ShowVoucherJournal(dm);
         return QVariant();
     });
     add("ShowVoucherCleanUp", [](TdmClient& dm, const QVariantList&) {

@@ -1,9 +1,16 @@
 #include "modules/periods/TCheckEAForm.h"
 
+#include "common/format/FileRoutines.h"
+#include "forms/help/Help.h"
+#include "forms/print/FormPrint.h"
+#include "modules/books/AccountBooks.h"
 #include "session/AreaContext.h"
+#include "session/services/SharedLookups.h"
 #include "session/TdmClient.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
+#include <QtGui/QCloseEvent>
 #include <QtGui/QAction>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
@@ -19,6 +26,8 @@
 
 namespace ledra::periods {
 namespace {
+
+constexpr int kWidthsRecord = 621; // the audit list's record of the column widths
 
 QString amountText(double v)
 {
@@ -112,8 +121,38 @@ TCheckEAForm::TCheckEAForm(client::TdmClient& dm, QWidget* parent)
                                    {125, m_logic.lines().at(line).dcode, QStringLiteral("D"), QStringLiteral("N"), QStringLiteral("E")},
                                    QStringLiteral("凭证"));
     });
+    PrintAction = add(QStringLiteral("打  印"), [this] { print(); });
+    HelpAction = add(QStringLiteral("帮  助"), [this] { forms::ShowHelp(m_dm.GetFunctionHelp(QStringLiteral("审核"))); });
     CloseAction = add(QStringLiteral("退  出"), [this] { close(); });
     connect(Main_Grid, &QTableWidget::cellDoubleClicked, LoadAction, &QAction::trigger);
+    storeWidths(u"R");
+}
+
+// Columns 1 to 10 in the local store; a workstation without the store
+// keeps the default widths without a message on every opening.
+void TCheckEAForm::storeWidths(QStringView mode)
+{
+    if (!QFileInfo::exists(GetDataDir() + QStringLiteral("/autocol.dbf")))
+        return;
+    forms::StoreGridColWidths({[this] { return Main_Grid->columnCount() - 1; }, [this](int c) { return Main_Grid->columnWidth(c); },
+                               [this](int c, int w) { Main_Grid->setColumnWidth(c, w); }},
+                              kWidthsRecord, mode);
+}
+
+void TCheckEAForm::closeEvent(QCloseEvent* event)
+{
+    storeWidths(u"W");
+    TfrmMDIParent::closeEvent(event);
+}
+
+bool TCheckEAForm::print(QChar choice, const QString& outputFile)
+{
+    const QList<forms::TPrintHeadItem> head{forms::PrintHeadEntry(QStringLiteral("表名"), QStringLiteral("凭证审核"), 40),
+                                            forms::PrintHeadEntry(QStringLiteral("期间"), lblTitle->text())};
+    QList<QStringList> table = books::gridCopy(*Main_Grid);
+    // The list keeps blank rows below the lines; they are not printed.
+    table.resize(std::min<qsizetype>(table.size(), m_logic.lines().size() + 1));
+    return books::printTable(QStringLiteral("凭证审核"), head, std::move(table), choice, outputFile);
 }
 
 int TCheckEAForm::currentLine() const

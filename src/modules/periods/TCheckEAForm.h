@@ -35,12 +35,20 @@ public:
     // Draws the lines as the logic holds them (marks and colours).
     void fillGrid();
     int currentLine() const;
+    // 打  印: the list under the template "凭证审核" ('G' print, 'V'
+    // preview, 'P' the template editor; with a file a PDF into it).
+    bool print(QChar choice = u'G', const QString& outputFile = {});
 
     QTableWidget* Main_Grid = nullptr;
     QAction *SelectAction = nullptr, *CheckOneAction = nullptr, *UnCheckAction = nullptr, *CheckAllAction = nullptr, *LoadAction = nullptr,
-            *CloseAction = nullptr;
+            *PrintAction = nullptr, *HelpAction = nullptr, *CloseAction = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void storeWidths(QStringView mode);
+
     client::TdmClient& m_dm;
     VoucherAudit m_logic;
 };

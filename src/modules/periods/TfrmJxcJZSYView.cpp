@@ -1,6 +1,10 @@
 #include "modules/periods/TfrmJxcJZSYView.h"
 
 #include "controls/grid/GeneralGrid.h"
+#include "forms/help/Help.h"
+#include "forms/print/FormPrint.h"
+#include "print/PrintReport.h"
+#include "session/messages/Messages.h"
 #include "session/AreaContext.h"
 #include "session/TdmClient.h"
 #include "session/dispatch/TFunParams.h"
@@ -72,8 +76,6 @@ TfrmJxcJZSYView::TfrmJxcJZSYView(client::TdmClient& dm, int period, QWidget* par
     btnPrint = add(QStringLiteral("打印"), "btnPrint");
     btnHelp = add(QStringLiteral("帮助"), "btnHelp");
     btnExit = add(QStringLiteral("退出"), "btnExit");
-    btnPrint->hide(); // printing of this list is not built
-    btnHelp->hide();
     connect(lcbVchtype, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_billstyle = lcbVchtype->itemData(index).toInt();
         load();
@@ -84,6 +86,8 @@ TfrmJxcJZSYView::TfrmJxcJZSYView(client::TdmClient& dm, int period, QWidget* par
         load();
     });
     connect(btnView, &QPushButton::clicked, this, &TfrmJxcJZSYView::openBill);
+    connect(btnPrint, &QPushButton::clicked, this, [this] { print(); });
+    connect(btnHelp, &QPushButton::clicked, this, [] { forms::ShowHelp(QStringLiteral("单据处理/结转成本")); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     load();
     resize(760, 460);
@@ -105,6 +109,17 @@ void TfrmJxcJZSYView::openBill()
     params.BillId = bill;
     params.BillType = m_billstyle;
     client::dispatchAreaCode(2001, params);
+}
+
+bool TfrmJxcJZSYView::print(const QString& outputFile)
+{
+    try {
+        forms::FillPrintHead(*this, true);
+        return outputFile.isEmpty() ? forms::PrintReport(windowTitle()) : forms::RunReport(windowTitle(), print::pmPdf, outputFile);
+    } catch (const UserError& e) {
+        forms::ShowMsg(e.message(), QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+        return false;
+    }
 }
 
 void ShowCostCarryForwardAttachments(client::TdmClient& dm, int period)

@@ -31,6 +31,9 @@ public:
     void load();
     // The chosen row's bill, read-only (nothing for a row without one).
     void openBill();
+    // 打印: the list under the window's caption through the print layer
+    // (with a file a PDF into it); false after the layer's message.
+    bool print(const QString& outputFile = {});
 
     QComboBox* lcbVchtype = nullptr;
     QComboBox* lcbPeriod = nullptr;

@@ -19,7 +19,7 @@ QString dateWords(const QString& d)
 
 bool VoucherJournal::compares(double amount, const QString& op, double value)
 {
-    if (op == u"任意数值")
+    if (op.isEmpty() || op == u"任意数值")
         return true;
     if (amount == 0)
         return false;
@@ -36,16 +36,19 @@ bool VoucherJournal::compares(double amount, const QString& op, double value)
     return false;
 }
 
-void VoucherJournal::load(const JournalConditions& k)
+void VoucherJournal::load(const vouchers::VoucherSearchConditions& k)
 {
+    QString from = k.startDate, to = k.endDate;
+    if (from.isEmpty() && to.isEmpty())
+        m_dm.GetPeriodDates(m_dm.ReadSysValue(QStringLiteral("period")).toInt(), from, to);
     m_rows.clear();
     m_debit = m_credit = m_debitQty = m_creditQty = 0;
-    m_label = QStringLiteral("查询期间：") + dateWords(k.from) + QStringLiteral("～") + dateWords(k.to) + QStringLiteral("    ");
+    m_label = QStringLiteral("查询期间：") + dateWords(from) + QStringLiteral("～") + dateWords(to) + QStringLiteral("    ");
     client::ClientDataSet lines(QStringLiteral("cdsJournal"));
     const int r = m_dm.OpenProcData(QStringLiteral("Pz_XSB"),
                                     {QStringLiteral("@prm_STime"), QStringLiteral("@prm_ETime"), QStringLiteral("@Prm_TS_Type"),
                                      QStringLiteral("@Prm_SNumber"), QStringLiteral("@Prm_ENumber"), QStringLiteral("@prm_SummFlat")},
-                                    {k.from, k.to, k.type, k.firstNumber, k.lastNumber, summaryFlags}, lines);
+                                    {from, to, k.typeId, k.firstNumber, k.lastNumber, summaryFlags}, lines);
     if (r == -1)
         return;
     const DataPacket& p = lines.data();
@@ -62,15 +65,16 @@ void VoucherJournal::load(const JournalConditions& k)
         bool shown = true, summaryFound = false, auxMatch = false, accountMatch = false, debitMatch = false, creditMatch = false;
         for (qsizetype i = at; i < end; ++i) {
             const bool audited = !text(i, "checke").isEmpty(), posted = !text(i, "accte").isEmpty();
-            if ((k.audit == 1 && !audited) || (k.audit == 2 && audited) || (k.posting == 1 && !posted) || (k.posting == 2 && posted))
+            if ((k.auditState == 1 && !audited) || (k.auditState == 2 && audited) || (k.postState == 1 && !posted)
+                || (k.postState == 2 && posted))
                 shown = false;
             if (!k.advanced)
                 continue;
-            if (!k.description.isEmpty() && !text(i, "ZY").contains(k.description))
+            if (!k.remark.isEmpty() && !text(i, "ZY").contains(k.remark))
                 shown = false;
             summaryFound = summaryFound || k.summary.isEmpty() || text(i, "Notes1").contains(k.summary);
             const bool red = text(i, "red_ndx") == u"T";
-            if ((k.red == 1 && red) || (k.red == 2 && !red))
+            if ((k.redState == 1 && red) || (k.redState == 2 && !red))
                 shown = false;
             const int source = text(i, "ms_zt").toInt();
             const bool byHand = source == 0 || source == 5;
@@ -84,16 +88,17 @@ void VoucherJournal::load(const JournalConditions& k)
                 auxMatch = auxMatch || (text(i, "JC_Jtion") == u"1" && (text(i, "JDate").isEmpty() || text(i, "J_djNo").isEmpty()));
             } else {
                 auxMatch = auxMatch
-                    || ((k.partner.isEmpty() || k.partner == text(i, "dcid")) && (k.employee.isEmpty() || k.employee == text(i, "zcid"))
-                        && (k.department.isEmpty() || k.department == text(i, "proctid"))
-                        && (k.project.isEmpty() || k.project == text(i, "McID")));
+                    || ((k.partnerId.isEmpty() || k.partnerId == text(i, "dcid"))
+                        && (k.employeeId.isEmpty() || k.employeeId == text(i, "zcid"))
+                        && (k.departmentId.isEmpty() || k.departmentId == text(i, "proctid"))
+                        && (k.projectId.isEmpty() || k.projectId == text(i, "McID")));
             }
-            if ((!k.maker.isEmpty() && k.maker != text(i, "ZDR")) || (!k.auditor.isEmpty() && k.auditor != text(i, "checke"))
-                || (!k.poster.isEmpty() && k.poster != text(i, "accte")))
+            if ((!k.makerId.isEmpty() && k.makerId != text(i, "ZDR")) || (!k.auditorId.isEmpty() && k.auditorId != text(i, "checke"))
+                || (!k.posterId.isEmpty() && k.posterId != text(i, "accte")))
                 shown = false;
-            accountMatch = accountMatch || k.account.isEmpty() || text(i, "acid").startsWith(k.account);
-            debitMatch = debitMatch || compares(number(i, "JF_Ttotal"), k.debitOperator, k.debitValue);
-            creditMatch = creditMatch || compares(number(i, "DF_Ttotal"), k.creditOperator, k.creditValue);
+            accountMatch = accountMatch || k.accountId.isEmpty() || text(i, "acid").startsWith(k.accountId);
+            debitMatch = debitMatch || compares(number(i, "JF_Ttotal"), k.debitOp, k.debitAmount);
+            creditMatch = creditMatch || compares(number(i, "DF_Ttotal"), k.creditOp, k.creditAmount);
         }
         if (k.advanced && !(summaryFound && auxMatch && accountMatch && debitMatch && creditMatch))
             shown = false;

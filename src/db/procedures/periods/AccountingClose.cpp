@@ -1,6 +1,7 @@
 #include "db/procedures/periods/AccountingClose.h"
 
 #include "db/engine/Connection.h"
+#include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
 #include "db/ledger/Calendar.h"
 #include "db/ledger/YearClose.h"
@@ -116,6 +117,13 @@ int reopenAccountingPeriod(Connection& c)
     setFinanceValue(c, "Period", QString::number(p - 1));
     markClosed(c, p - 1, false);
     return 0;
+}
+
+void checkPeriodValue(Connection& c, const QString& name)
+{
+    const QString key = name.trimmed().toLower();
+    if ((key == u"period" || key == u"jxcperiod") && financeValue(c, "iniover") == u"1")
+        throw DbError(QStringLiteral("账套已经启用，%1 只能由期末结账和反结账改变。").arg(name.trimmed()));
 }
 
 } // namespace ledra::db

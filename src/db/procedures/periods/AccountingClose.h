@@ -34,4 +34,10 @@ int closeAccountingPeriod(Connection& c);
 // opening period, −500 a posted voucher in the current period.
 int reopenAccountingPeriod(Connection& c);
 
+// A client's write of a system value: once the books are opened the
+// accounting period ("period") and the trade period ("JxcPeriod") move only
+// through the closes and reopens, so the system-value procedures refuse
+// them (DbError). Other names pass.
+void checkPeriodValue(Connection& c, const QString& name);
+
 } // namespace ledra::db

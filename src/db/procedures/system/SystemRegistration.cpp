@@ -6,6 +6,7 @@
 #include "db/engine/SqlQuery.h"
 #include "db/ledger/Calendar.h"
 #include "db/procedures/cashier/CashierBooks.h"
+#include "db/procedures/periods/AccountingClose.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/Rights.h"
 #include "db/procedures/system/SysValues.h"
@@ -66,6 +67,8 @@ ProcedureBody writer(SysValueSide side)
     return [=](ProcedureCall& call) {
         // The cashier's state values keep the rules of its books.
         cashier::checkStateValue(call.connection(), requiredText(call, u"@szName"), call.text(u"@szValue"));
+        // The periods of opened books move only through their closes.
+        checkPeriodValue(call.connection(), requiredText(call, u"@szName"));
         writeSysValue(call.connection(), requiredText(call, u"@szName"), call.text(u"@szValue"), side);
         call.setReturnValue(0);
     };
