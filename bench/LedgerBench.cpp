@@ -10,6 +10,7 @@
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/SqlQuery.h"
 #include "db/ledger/Balances.h"
+#include "db/ledger/Calendar.h"
 #include "db/ledger/Rebuild.h"
 #include "support/BareInsert.h"
 #include "support/LedgerBooks.h"
@@ -442,6 +443,8 @@ void BM_LedgerCliBalance(benchmark::State& state)
 // The voucher search list's first page (500 rows) with an empty condition
 // set: the current period's lines, read through the cursor a paging
 // client opens (its count and the first page), as the list opens it.
+// Beside it (second argument 1) the same rows asked for by the period's
+// dates typed in, which the line index counts.
 void BM_VoucherSearchFirstPage(benchmark::State& state)
 {
     Books& b = booksWithLines(state.range(0));
@@ -450,9 +453,20 @@ void BM_VoucherSearchFirstPage(benchmark::State& state)
     caller.operatorId = QStringLiteral("0000000001");
     caller.loggedIn = true;
     caller.isManager = true;
+    const db::ledger::Calendar calendar = db::ledger::Calendar::load(*b.c);
+    const db::ledger::PeriodRange* period = calendar.period(db::ledger::BookState::load(*b.c, calendar).period);
+    if (!period) {
+        state.SkipWithError("the books have no current period");
+        return;
+    }
+    const bool typedDates = state.range(1) == 1;
     qsizetype total = 0;
     for (auto _ : state) {
         db::ProcedureCall call(*b.c, *def, caller);
+        if (typedDates) {
+            call.setValue(u"@prm_STime", db::ledger::dateText(period->begin));
+            call.setValue(u"@prm_ETime", db::ledger::dateText(period->end));
+        }
         call.acceptRowCursor();
         db::inReadTransaction(*b.c, [&] { def->body(call); });
         db::RowCursor cursor(b.set->engine(), b.set->name(), call.resultQuery(), 60);
@@ -468,7 +482,7 @@ void BM_VoucherSearchFirstPage(benchmark::State& state)
 BENCHMARK(BM_BooksTrialBalanceProcedure)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BooksAccountBalanceProcedure)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BooksDetailLedgerMonth)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VoucherSearchFirstPage)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoucherSearchFirstPage)->ArgsProduct({{100000, 1000000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LedgerCliBalance)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK(BM_Bare10RowTransaction)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();

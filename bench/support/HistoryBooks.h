@@ -152,8 +152,8 @@ inline void maintain(db::Connection& c)
                  .arg(QLatin1StringView(s.current), QChar::fromLatin1(s.side)));
     exec(c, QStringLiteral("DELETE FROM Pz_AcBal"));
     exec(c,
-         QStringLiteral("INSERT INTO Pz_AcBal (Year, acid, Period, Layer, DrAmt, CrAmt) SELECT Year, acid, Period, State, SUM(JF_TTotal), "
-                        "SUM(DF_TTotal) FROM Pz_sd GROUP BY Year, acid, Period, State"));
+         QStringLiteral("INSERT INTO Pz_AcBal (Year, acid, Period, Layer, DrAmt, CrAmt, Lines) SELECT Year, acid, Period, State, "
+                        "SUM(JF_TTotal), SUM(DF_TTotal), COUNT(*) FROM Pz_sd GROUP BY Year, acid, Period, State"));
 }
 
 // Period 2 closed again over the history written: its snapshots anew.

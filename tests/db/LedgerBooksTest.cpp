@@ -189,15 +189,22 @@ TEST_P(LedgerBooks, RebuildCheckFindsAndRepairsBalanceRows)
 
     exec(QStringLiteral("UPDATE Pz_AcBal SET DrAmt = DrAmt + 10000 WHERE acid = :p1 AND Period = 1"), {k1001});
     exec(QStringLiteral("DELETE FROM Pz_AuxBal WHERE acid = :p1"), {k1122});
+    // The count of lines the rows keep (what the voucher search counts a period by).
+    exec(QStringLiteral("UPDATE Pz_AcBal SET Lines = Lines + 3 WHERE acid = :p1 AND Period = 2"), {k6001});
     const QList<db::ledger::BalanceDifference> found = db::ledger::checkBalances(*c, 2026);
-    ASSERT_EQ(found.size(), 2);
+    ASSERT_EQ(found.size(), 3);
     EXPECT_EQ(found[0].table, "Pz_AcBal");
     EXPECT_EQ(found[0].key, QStringLiteral("2026|%1|1|U").arg(k1001));
     EXPECT_EQ(found[0].stored.drAmt, 1010000);
     EXPECT_EQ(found[0].computed.drAmt, 1000000);
-    EXPECT_EQ(found[1].table, "Pz_AuxBal");
-    EXPECT_EQ(found[1].key, QStringLiteral("2026|%1||%2|||2|U").arg(k1122, kC1));
-    EXPECT_EQ(found[1].computed.drAmt, 500000);
+    EXPECT_EQ(found[0].computed.lines, 1);
+    EXPECT_EQ(found[1].key, QStringLiteral("2026|%1|2|U").arg(k6001));
+    EXPECT_EQ(found[1].stored.lines, 4);
+    EXPECT_EQ(found[1].computed.lines, 1);
+    EXPECT_EQ(found[1].stored.crAmt, found[1].computed.crAmt);
+    EXPECT_EQ(found[2].table, "Pz_AuxBal");
+    EXPECT_EQ(found[2].key, QStringLiteral("2026|%1||%2|||2|U").arg(k1122, kC1));
+    EXPECT_EQ(found[2].computed.drAmt, 500000);
 
     EXPECT_EQ(inTransaction(*c, [&] { return db::ledger::repairBalances(*c, 2026); }), 4);
     EXPECT_EQ(ledgerFaults(*c), QStringList());

@@ -107,6 +107,7 @@ const Damage kDamages[] = {
      "(SELECT MAX(dcode) FROM sd_lead WHERE Draft = 2 AND billstyle = 11)",
      "sd_lead", "PostSeq"},
     {"an account balance", "UPDATE Pz_AcBal SET DrAmt = DrAmt + 1 WHERE Period = 3 AND DrAmt <> 0", "Pz_AcBal", "|3|"},
+    {"an account balance's count of lines", "UPDATE Pz_AcBal SET Lines = Lines + 1 WHERE Period = 3 AND DrAmt <> 0", "Pz_AcBal", "|3|"},
     {"an auxiliary balance",
      "INSERT INTO Pz_AuxBal (Year, acid, Period, Layer, proctid, dcid, zcid, McID, DrAmt) "
      "SELECT Year, acid, Period, Layer, '', :p3, '', '', 7 FROM Pz_AcBal WHERE Period = 3 AND DrAmt <> 0 LIMIT 1",

@@ -233,12 +233,14 @@ QStringList ledgerFaults(db::Connection& c, int year)
 {
     QStringList faults;
     for (const db::ledger::BalanceDifference& d : db::ledger::checkBalances(c, year))
-        faults.append(QStringLiteral("%1 %2: stored Dr %3 Cr %4, lines Dr %5 Cr %6")
+        faults.append(QStringLiteral("%1 %2: stored Dr %3 Cr %4 (%5 lines), lines Dr %6 Cr %7 (%8 lines)")
                           .arg(d.table, d.key)
                           .arg(d.stored.drAmt)
                           .arg(d.stored.crAmt)
+                          .arg(d.stored.lines)
                           .arg(d.computed.drAmt)
-                          .arg(d.computed.crAmt));
+                          .arg(d.computed.crAmt)
+                          .arg(d.computed.lines));
     return faults + db::ledger::voucherInvariantFaults(c);
 }
 

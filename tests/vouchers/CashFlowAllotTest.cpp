@@ -7,6 +7,10 @@
 #include "modules/vouchers/CashFlowAllot.h"
 #include "session/TdmClient.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QThread>
+
 namespace ledra::test {
 namespace {
 
@@ -153,6 +157,35 @@ TEST_P(CashFlowAllotTest, TheLockRefusesASecondAccountantUntilTheFirstCloses)
     CashFlowAllotment second(*books->b, v, 80);
     ASSERT_TRUE(second.open()) << messages.all().toStdString();
     EXPECT_EQ(second.items()[rowOf(second, QStringLiteral("0101")) - 1].inflow, QStringLiteral("80"));
+}
+
+TEST_P(CashFlowAllotTest, ALockEndsWithTheSessionThatTookIt)
+{
+    const int left = cashVoucher(30), kept = cashVoucher(40);
+    ASSERT_TRUE(left && kept);
+    const QStringList lockNames{QStringLiteral("@lVouchId"), QStringLiteral("@szzcID"), QStringLiteral("@nTag")};
+    const auto locked = [&](int v) { return sqlValue(QStringLiteral("SELECT XJLL_lock FROM Pz_sd_lead WHERE dcode = :p1"), {v}).toInt(); };
+    // A's everyday session holds one voucher; a second session of A takes
+    // the other and goes away without giving it back.
+    ASSERT_EQ(books->a->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {kept, acct::kOperatorA, 1}), 1);
+    {
+        auto leaving = logInAs(*books->client, acct::kOperatorA, QStringLiteral("A"), QStringLiteral("制单员"), acct::kPasswordA);
+        ASSERT_EQ(leaving->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {left, acct::kOperatorA, 1}), 1);
+        EXPECT_EQ(books->b->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {left, acct::kOperatorB, 1}), -100);
+    } // the client goes without giving the lock back
+    const QDeadlineTimer deadline(10000);
+    while (locked(left) != 0 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+    EXPECT_EQ(locked(left), 0);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT XJLL_eid FROM Pz_sd_lead WHERE dcode = :p1"), {left}).toString(), QString());
+    // The other accountant takes it now; the living session's lock stays.
+    EXPECT_EQ(books->b->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {left, acct::kOperatorB, 1}), 1);
+    EXPECT_EQ(books->b->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {kept, acct::kOperatorB, 1}), -100);
+    EXPECT_EQ(books->b->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {left, acct::kOperatorB, 0}), 0);
+    EXPECT_EQ(books->a->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {kept, acct::kOperatorA, 0}), 0);
+    EXPECT_EQ(locked(kept), 0);
 }
 
 TEST_P(CashFlowAllotTest, TheVoucherWindowTakesTheNetOfItsCashFlowLines)

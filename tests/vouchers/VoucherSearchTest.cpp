@@ -130,6 +130,37 @@ TEST_P(VoucherSearchTest, TheServerAppliesEveryConditionAndAnEmptySetListsTheCur
     EXPECT_EQ(pick.chosenVoucher(), large);
 }
 
+// The empty condition set's row count is read from the period's balance
+// rows plus the lines of its void vouchers: it stays the number of lines
+// of the saved vouchers of the period, counted here straight from the
+// lines, as a voucher is saved, voided and restored.
+TEST_P(VoucherSearchTest, TheCurrentPeriodsRowCountIsTheNumberOfItsSavedLines)
+{
+    const int kept = saveVoucher(*books->a, acct::k6601, 30, acct::k1001, QStringLiteral("计数甲"));
+    const int voided = saveVoucher(*books->a, acct::k6601, 20, acct::k2211, QStringLiteral("计数乙"));
+    ASSERT_TRUE(kept && voided) << messages.all().toStdString();
+    const auto linesOfThePeriod = [&] {
+        return sqlValue(QStringLiteral("SELECT COUNT(*) FROM Pz_sd l JOIN Pz_sd_lead h ON h.dcode = l.dcode JOIN Pz_sd_lead k "
+                                       "ON k.dcode = :p1 WHERE h.Draft = 2 AND h.Year = k.Year AND h.Period = k.Period"),
+                        {kept})
+            .toInt();
+    };
+    const QStringList voidNames{QStringLiteral("@zdy1"), QStringLiteral("@dcode"), QStringLiteral("@szzcID"), QStringLiteral("@DATE")};
+    VoucherSearchList list(*books->a, u'S');
+    for (const int restore : {-1, 0, 1}) {
+        SCOPED_TRACE(restore < 0 ? "saved" : restore == 0 ? "one voided" : "restored");
+        if (restore >= 0)
+            ASSERT_EQ(books->a->ExecProc(QStringLiteral("Pz_SET_Cancel;1"), voidNames, {restore, voided, acct::kOperatorA, kVoucherDate}),
+                      0)
+                << messages.all().toStdString();
+        ASSERT_TRUE(list.search()) << messages.all().toStdString();
+        EXPECT_EQ(list.rowCount(), linesOfThePeriod());
+        const QList<int> ids = list.voucherIds();
+        EXPECT_TRUE(ids.contains(kept) && ids.contains(voided));
+    }
+    EXPECT_EQ(ledgerFaults(*books->db), QStringList());
+}
+
 TEST_P(VoucherSearchTest, TheListCopiesEachSelectedVoucherOnceReversesAPostedOneAndDeletesAnother)
 {
     const QString tag = QStringLiteral("动作%1").arg(int(GetParam()));

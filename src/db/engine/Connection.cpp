@@ -42,6 +42,17 @@ Connection::Connection(const Engine& engine, QSqlDatabase db, QString databaseNa
     m_engine.connectionOpened(m_physical);
 }
 
+void Connection::atClose(const char* key, std::function<void(Connection&)> work)
+{
+    const QString name = QString::fromLatin1(key);
+    for (auto& [k, w] : m_atClose)
+        if (k == name) {
+            w = std::move(work);
+            return;
+        }
+    m_atClose.append({name, std::move(work)});
+}
+
 Connection::~Connection()
 {
     if (m_level > 0) {
@@ -49,6 +60,13 @@ Connection::~Connection()
             rollbackAll();
         } catch (const DbError&) {
             // Closing the connection below rolls back whatever is left.
+        }
+    }
+    for (const auto& [key, work] : std::exchange(m_atClose, {})) {
+        try {
+            inTransaction(*this, [&] { work(*this); });
+        } catch (const std::exception&) {
+            // A database already gone keeps what the work would have undone.
         }
     }
     for (PreparedStatement* st : std::as_const(m_statements))

@@ -4,10 +4,12 @@
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -124,6 +126,12 @@ public:
             slot = std::make_shared<T>();
         return *static_cast<T*>(slot.get());
     }
+    // Work the session leaves to its end (a lock it took on a row given
+    // back): run once as the connection closes, after an open transaction
+    // is rolled back, one per key, in the order they were first set. Each
+    // runs in a transaction of its own; one that fails changes nothing and
+    // the others still run.
+    void atClose(const char* key, std::function<void(Connection&)> work);
 
 private:
     // The connection's SQLite handle (asked of the driver once), or nullptr.
@@ -151,6 +159,7 @@ private:
     // built once) finds its statement without hashing the whole text.
     QHash<const QChar*, PreparedStatement*> m_statementsByText;
     QHash<QString, std::shared_ptr<void>> m_sessionState;
+    QList<std::pair<QString, std::function<void(Connection&)>>> m_atClose;
     std::shared_ptr<void> m_writerTurn; // of the first-level write transaction (SQLite)
     sqlite3* m_sqlite = nullptr;
 };

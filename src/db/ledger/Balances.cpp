@@ -84,6 +84,7 @@ Measures& Measures::add(const Measures& m, int sign)
     crFx += sign * m.crFx;
     jzDr += sign * m.jzDr;
     jzCr += sign * m.jzCr;
+    lines += sign * m.lines;
     return *this;
 }
 
@@ -146,15 +147,15 @@ namespace {
 QString upsertSet(const char* table)
 {
     QString sets;
-    for (const char* col : {"DrAmt", "CrAmt", "DrQty", "CrQty", "DrFx", "CrFx", "JzDrAmt", "JzCrAmt"})
+    for (const char* col : {"DrAmt", "CrAmt", "DrQty", "CrQty", "DrFx", "CrFx", "JzDrAmt", "JzCrAmt", "Lines"})
         sets += QStringLiteral("%1%2 = %3.%2 + excluded.%2")
                     .arg(sets.isEmpty() ? QString() : QStringLiteral(", "), QLatin1StringView(col), QLatin1StringView(table));
     return QStringLiteral("DO UPDATE SET ") + sets;
 }
 
-const QStringList kMeasureColumns = {QStringLiteral("DrAmt"),   QStringLiteral("CrAmt"),  QStringLiteral("DrQty"),
-                                     QStringLiteral("CrQty"),   QStringLiteral("DrFx"),   QStringLiteral("CrFx"),
-                                     QStringLiteral("JzDrAmt"), QStringLiteral("JzCrAmt")};
+const QStringList kMeasureColumns = {QStringLiteral("DrAmt"),   QStringLiteral("CrAmt"),   QStringLiteral("DrQty"),
+                                     QStringLiteral("CrQty"),   QStringLiteral("DrFx"),    QStringLiteral("CrFx"),
+                                     QStringLiteral("JzDrAmt"), QStringLiteral("JzCrAmt"), QStringLiteral("Lines")};
 
 // A balance table's upsert for up to MultiRowInsert::kMaxRows rows: a
 // voucher's ten lines are one or two statements instead of one per row.
@@ -182,8 +183,8 @@ void upsertRows(Connection& c, const MultiRowInsert& text, int keyColumns, const
         for (int i = 0; i < int(pending.size()); ++i) {
             bindKey(q, i, pending[std::size_t(i)]->first);
             const Measures& m = pending[std::size_t(i)]->second;
-            const qint64 values[] = {m.drAmt, m.crAmt, m.drQty, m.crQty, m.drFx, m.crFx, m.jzDr, m.jzCr};
-            for (int k = 0; k < 8; ++k)
+            const qint64 values[] = {m.drAmt, m.crAmt, m.drQty, m.crQty, m.drFx, m.crFx, m.jzDr, m.jzCr, m.lines};
+            for (int k = 0; k < 9; ++k)
                 q.bindInteger(text.name(i, keyColumns + k), values[k]);
         }
         q.exec();

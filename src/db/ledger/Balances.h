@@ -18,6 +18,10 @@ namespace ledra::db::ledger {
 // quantities (8), foreign amounts (4) and the carry-forward amounts.
 struct Measures {
     qint64 drAmt = 0, crAmt = 0, drQty = 0, crQty = 0, drFx = 0, crFx = 0, jzDr = 0, jzCr = 0;
+    // The lines counted (a line's own delta is 1); kept with the sums so a
+    // period's line count is read from its balance rows (the voucher
+    // search's row count), never from the lines. The readers leave it 0.
+    qint64 lines = 0;
 
     Measures& add(const Measures& m, int sign = 1);
     bool isZero() const;

@@ -126,7 +126,8 @@ private:
         qint64* cols[] = {&m.drAmt, &m.crAmt, &m.drQty, &m.crQty, &m.drFx, &m.crFx, &m.jzDr, &m.jzCr};
         for (int i = 0; i < 8; ++i)
             *cols[i] = page.integerAt(r, 7 + i);
-        m_lines += page.integerAt(r, 15);
+        m.lines = page.integerAt(r, 15);
+        m_lines += m.lines;
         Account& acc = m_accounts[std::size_t(account)];
         if (m_items != Items::AsStored) {
             const bool layerUP = layer.size() == 1 && (layer[0] == 'U' || layer[0] == 'P');
@@ -204,7 +205,7 @@ Sums fromTables(Connection& c, int year)
     Sums s;
     SumsBuilder ac(c, SumsBuilder::Items::None);
     SqlQuery a(c,
-               QStringLiteral("SELECT acid, Period, Layer, '', '', '', '', DrAmt, CrAmt, DrQty, CrQty, DrFx, CrFx, JzDrAmt, JzCrAmt, 1 "
+               QStringLiteral("SELECT acid, Period, Layer, '', '', '', '', DrAmt, CrAmt, DrQty, CrQty, DrFx, CrFx, JzDrAmt, JzCrAmt, Lines "
                               "FROM Pz_AcBal WHERE Year = :y"));
     a.bind(QStringLiteral("y"), year).exec();
     ac.add(a);
@@ -212,7 +213,7 @@ Sums fromTables(Connection& c, int year)
     SumsBuilder aux(c, SumsBuilder::Items::AsStored);
     SqlQuery x(c,
                QStringLiteral("SELECT acid, Period, Layer, proctid, dcid, zcid, McID, DrAmt, CrAmt, DrQty, CrQty, DrFx, CrFx, JzDrAmt, "
-                              "JzCrAmt, 1 FROM Pz_AuxBal WHERE Year = :y"));
+                              "JzCrAmt, Lines FROM Pz_AuxBal WHERE Year = :y"));
     x.bind(QStringLiteral("y"), year).exec();
     aux.add(x);
     aux.into(s);

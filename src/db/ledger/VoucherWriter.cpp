@@ -66,7 +66,7 @@ BalanceLine balanceLineOf(int year, int period, const VoucherLine& l)
     b.dcid = l.dcid;
     b.zcid = l.zcid;
     b.mcid = l.mcid;
-    b.m = {l.dr, l.cr, l.drQty, l.crQty, l.drFx, l.crFx, l.usedType == 2 ? l.dr : 0, l.usedType == 2 ? l.cr : 0};
+    b.m = {l.dr, l.cr, l.drQty, l.crQty, l.drFx, l.crFx, l.usedType == 2 ? l.dr : 0, l.usedType == 2 ? l.cr : 0, 1};
     return b;
 }
 

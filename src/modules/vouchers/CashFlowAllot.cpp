@@ -53,7 +53,7 @@ CashFlowAllotment::~CashFlowAllotment()
         m_dm.ExecProc(QStringLiteral("Pz_XJLL_lock"), {QStringLiteral("@lVouchId"), QStringLiteral("@szzcID"), QStringLiteral("@nTag")},
                       {m_voucherId, m_dm.login().LoginOperatorId, 0});
     } catch (const std::exception&) {
-        // A lost connection: the lock stays with this operator, who may take it again.
+        // A lost connection: the server gives the lock back as the session ends.
     }
 }
 

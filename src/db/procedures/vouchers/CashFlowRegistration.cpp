@@ -161,6 +161,27 @@ void writeAllocation(ProcedureCall& call)
     call.setReturnValue(q.next() ? int(q.integer(0)) : kFailed);
 }
 
+// The allocation locks this session took and has not given back, with the
+// operator each was taken for: they end with the session (its connection),
+// so an accountant whose client went away leaves no voucher locked.
+using SessionLocks = QHash<qint64, QString>;
+
+void keepUntilSessionEnds(Connection& c, qint64 dcode, const QString& op, bool held)
+{
+    SessionLocks& locks = c.sessionState<SessionLocks>("vouchers.cashFlowLocks");
+    if (held)
+        locks.insert(dcode, op);
+    else
+        locks.remove(dcode);
+    c.atClose("vouchers.cashFlowLocks", [&locks](Connection& closing) {
+        SqlQuery q(closing,
+                   QStringLiteral("UPDATE Pz_sd_lead SET XJLL_lock = 0, XJLL_eid = '' WHERE dcode = :v AND XJLL_lock = 1 "
+                                  "AND XJLL_eid = :op"));
+        for (auto it = locks.constBegin(); it != locks.constEnd(); ++it)
+            q.bind(QStringLiteral("v"), it.key()).bind(QStringLiteral("op"), it.value()).exec();
+    });
+}
+
 // "@nTag" 1 takes the allocation lock of voucher "@lVouchId" for the
 // session's operator (1), 0 gives it back (0). Another operator's lock:
 // -100 taking, -101 giving back; -102 the operator holds it already; -1
@@ -185,6 +206,7 @@ void allocationLock(ProcedureCall& call)
         SqlQuery q(c, QStringLiteral("UPDATE Pz_sd_lead SET XJLL_lock = 1, XJLL_eid = :op WHERE dcode = :v AND XJLL_lock = 0"));
         q.bind(QStringLiteral("op"), op).bind(QStringLiteral("v"), dcode).exec();
         if (q.rowsAffected() == 1) {
+            keepUntilSessionEnds(c, dcode, op, true);
             call.setReturnValue(1);
             return;
         }
@@ -196,6 +218,7 @@ void allocationLock(ProcedureCall& call)
     SqlQuery q(c,
                QStringLiteral("UPDATE Pz_sd_lead SET XJLL_lock = 0, XJLL_eid = '' WHERE dcode = :v AND (XJLL_eid = :op OR XJLL_lock = 0)"));
     q.bind(QStringLiteral("op"), op).bind(QStringLiteral("v"), dcode).exec();
+    keepUntilSessionEnds(c, dcode, op, false);
     call.setReturnValue(0);
 }
 

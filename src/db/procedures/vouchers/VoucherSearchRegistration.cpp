@@ -86,15 +86,25 @@ public:
                           intField("JC_DW"),        intField("JC_Mtion"),    intField("JC_Jtion"),      textField("proctid", 25),
                           textField("zcid", 25),    textField("dcid", 25),   textField("McID"),         textField("JcID", 25),
                           textField("JDate", 10),   textField("J_djNo", 30)});
-        // The count needs neither the names nor the account. Without a
-        // condition on the header it reads the line index alone, less the
-        // lines of the unfinished vouchers (few: found through their own
-        // index first, which the CROSS JOIN keeps SQLite to).
+        // The count needs neither the names nor the account. The empty
+        // condition set (the current period) reads the lines the period's
+        // balance rows count (saved, not void), plus the lines of its void
+        // vouchers (few: found through their own index first, which the
+        // CROSS JOIN keeps SQLite to), so it costs the same however many
+        // lines the period holds. Without a condition on the header it
+        // reads the line index alone, less the lines of the unfinished
+        // vouchers (found the same way).
         const QString lineWhere = m_where.size() > 1 ? m_where.mid(1).join(u" AND ") : QStringLiteral("1 = 1");
-        rows.countSql = m_headerConditions == 0 ? QStringLiteral("SELECT (SELECT COUNT(*) FROM Pz_sd l WHERE ") + lineWhere
+        const bool currentPeriodOnly = m_currentPeriod && m_headerConditions == 0 && m_where.size() == 3;
+        rows.countSql = currentPeriodOnly
+            ? QStringLiteral("SELECT CAST((SELECT COALESCE(SUM(Lines), 0) FROM Pz_AcBal WHERE Year = %1 AND Period = %2 AND Layer IN "
+                             "('U', 'P')) + (SELECT COUNT(*) FROM Pz_sd_lead d CROSS JOIN Pz_sd l WHERE d.Qxren_no <> '' AND d.Draft = 2 "
+                             "AND d.Date >= %3 AND d.Date <= %4 AND l.dcode = d.dcode) AS BIGINT)")
+                  .arg(QString::number(m_periodYear), QString::number(m_periodNumber), m_fromBind, m_toBind)
+            : m_headerConditions == 0 ? QStringLiteral("SELECT (SELECT COUNT(*) FROM Pz_sd l WHERE ") + lineWhere
                 + QStringLiteral(") - (SELECT COUNT(*) FROM Pz_sd_lead d CROSS JOIN Pz_sd l WHERE d.Draft = 1 AND l.dcode = d.dcode AND ")
                 + lineWhere + u')'
-                                                : QStringLiteral("SELECT COUNT(*)") + from;
+                                      : QStringLiteral("SELECT COUNT(*)") + from;
         for (auto it = m_binds.constBegin(); it != m_binds.constEnd(); ++it)
             rows.bind(it.key(), it.value());
         return rows;
@@ -130,13 +140,20 @@ private:
             if (const ledger::PeriodRange* p = calendar.period(books.period)) {
                 from = p->begin;
                 to = p->end;
+                m_currentPeriod = true;
+                m_periodYear = books.year;
+                m_periodNumber = books.period;
             }
         }
         add(QStringLiteral("h.Draft = 2"));
-        if (from.isValid())
-            add(QStringLiteral("l.Date >= ") + bind(ledger::dateText(from)));
-        if (to.isValid())
-            add(QStringLiteral("l.Date <= ") + bind(ledger::dateText(to)));
+        if (from.isValid()) {
+            m_fromBind = bind(ledger::dateText(from));
+            add(QStringLiteral("l.Date >= ") + m_fromBind);
+        }
+        if (to.isValid()) {
+            m_toBind = bind(ledger::dateText(to));
+            add(QStringLiteral("l.Date <= ") + m_toBind);
+        }
     }
 
     void numbers()
@@ -226,6 +243,11 @@ private:
     QStringList m_where;        // the first is "h.Draft = 2"
     int m_headerConditions = 0; // conditions on h beside it
     QHash<QString, QVariant> m_binds;
+    // Empty dates: the books' current period, whose balance rows count its lines.
+    bool m_currentPeriod = false;
+    int m_periodYear = 0;
+    int m_periodNumber = 0;
+    QString m_fromBind, m_toBind;
 };
 
 void searchVouchers(ProcedureCall& call)

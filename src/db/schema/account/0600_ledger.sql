@@ -73,6 +73,7 @@ CREATE TABLE Pz_sd_lead (
 CREATE UNIQUE INDEX Pz_sd_lead_number ON Pz_sd_lead (Year, Period, TS_type, pz_no) WHERE Draft = 2;
 CREATE INDEX Pz_sd_lead_origin ON Pz_sd_lead (Origindcode, MS_zt) WHERE Origindcode <> 0;
 CREATE INDEX Pz_sd_lead_unfinished ON Pz_sd_lead (Date) WHERE Draft = 1;
+CREATE INDEX Pz_sd_lead_void ON Pz_sd_lead (Date) WHERE Qxren_no <> '';
 
 -- Voucher lines, with the header's Year, Period and Date. JF_ debit, DF_
 -- credit: amounts, quantities (QTY) and foreign amounts (wJF_/wDF_, rate
@@ -189,6 +190,7 @@ CREATE TABLE Pz_AcBal (
     CrFx    BIGINT      NOT NULL DEFAULT 0,
     JzDrAmt BIGINT      NOT NULL DEFAULT 0,
     JzCrAmt BIGINT      NOT NULL DEFAULT 0,
+    Lines   BIGINT      NOT NULL DEFAULT 0,
     PRIMARY KEY (Year, Period, Layer, acid)
 ) {{NOROWID}};
 
@@ -209,6 +211,7 @@ CREATE TABLE Pz_AuxBal (
     CrFx    BIGINT      NOT NULL DEFAULT 0,
     JzDrAmt BIGINT      NOT NULL DEFAULT 0,
     JzCrAmt BIGINT      NOT NULL DEFAULT 0,
+    Lines   BIGINT      NOT NULL DEFAULT 0,
     PRIMARY KEY (Year, Period, Layer, acid, proctid, dcid, zcid, McID)
 ) {{NOROWID}};
 
