@@ -158,7 +158,22 @@ TEST_P(CustomBillPosting, RowsOffThePatternAreRefused)
 
     const int bill = enter(type, {{kIncome, 30}, {kIncome, -5}});
     ASSERT_GT(bill, 0);
-    EXPECT_EQ(rows(bill), (QList<Posting>{{kIncome, 30 * kMoney, 0}, {kIncome, 0, 5 * kMoney}, {kCashAccount, 0, 25 * kMoney}}));
+    const QList<Posting> posted{{kIncome, 30 * kMoney, 0}, {kIncome, 0, 5 * kMoney}, {kCashAccount, 0, 25 * kMoney}};
+    EXPECT_EQ(rows(bill), posted);
+
+    // The queue nets the lines of one account. Reversed in red, the bill
+    // queues the same lines negated; another one is deleted with its entry.
+    EXPECT_EQ(queue(bill), (QList<Posting>{{kIncome, 25 * kMoney, 0}, {kCashAccount, 0, 25 * kMoney}}));
+    const int red = reverse(bill);
+    ASSERT_GT(red, 0);
+    QList<Posting> negated;
+    for (const Posting& p : queue(bill))
+        negated.append({p.acid, -p.debit, -p.credit});
+    EXPECT_EQ(queue(red), negated);
+    const int again = enter(type, {{kIncome, 12}});
+    ASSERT_GT(again, 0);
+    EXPECT_EQ(deleteBill(again, type).result.toInt(), again);
+    EXPECT_EQ(queue(again), QList<Posting>{});
 }
 
 // An operator enters a custom type only with the right on it, checked on
