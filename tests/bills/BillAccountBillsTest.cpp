@@ -29,17 +29,6 @@ protected:
         for (const QPointer<TfrmBillParent>& w : windows)
             delete w.data();
     }
-    // The debit and credit of the bill's stored rows by account, as "acid dr/cr".
-    QStringList postings(int dcode)
-    {
-        QStringList out;
-        db::SqlQuery q(*demo->db, QStringLiteral("SELECT acid, JF_Ttotal, DF_Ttotal FROM dly WHERE dcode = :p1 ORDER BY dj_jlid"));
-        q.bind(QStringLiteral("p1"), dcode);
-        q.exec();
-        while (q.next())
-            out.append(QStringLiteral("%1 %2/%3").arg(q.text(0)).arg(q.integer(1) / 10000).arg(q.integer(2) / 10000));
-        return out;
-    }
 
     QList<QPointer<TfrmBillParent>> windows;
 };

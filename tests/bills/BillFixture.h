@@ -81,6 +81,17 @@ protected:
         return q.next() ? q.value(0) : QVariant();
     }
     void sql(const QString& statement) { demo->db->execute(statement); }
+    // The postings of a stored bill's rows, as "acid dr/cr" in whole units.
+    QStringList postings(int dcode)
+    {
+        QStringList out;
+        db::SqlQuery q(*demo->db, QStringLiteral("SELECT acid, JF_Ttotal, DF_Ttotal FROM dly WHERE dcode = :p1 ORDER BY dj_jlid"));
+        q.bind(QStringLiteral("p1"), dcode);
+        q.exec();
+        while (q.next())
+            out.append(QStringLiteral("%1 %2/%3").arg(q.text(0)).arg(q.integer(1) / 10000).arg(q.integer(2) / 10000));
+        return out;
+    }
     // A stored bill of the demonstration set: the first of the type in the state.
     int storedBill(int billstyle, int draft)
     {

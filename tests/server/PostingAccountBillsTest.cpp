@@ -5,24 +5,10 @@
 // the partner sides of their rows on the receivable and payable, the
 // prepared voucher and no stock.
 #include "PostingAccountsFixture.h"
-#include "db/engine/SqlQuery.h"
-
-#include <ostream>
 
 namespace {
 
 const QString kBank = QStringLiteral("0000100005");
-
-// A stored line of a bill's prepared voucher or of its rows, in stored units.
-struct Posting {
-    QString acid;
-    qint64 debit, credit;
-    bool operator==(const Posting&) const = default;
-};
-[[maybe_unused]] void PrintTo(const Posting& l, std::ostream* os)
-{
-    *os << '{' << l.acid.toStdString() << ' ' << l.debit << ' ' << l.credit << '}';
-}
 
 class PostingAccountBills : public PostingAccountsFixture {
 protected:
@@ -56,25 +42,6 @@ protected:
         if (!money.isEmpty())
             lines.append(row(money, total, 2));
         return post(billstyle, partner, lines, QStringLiteral("2026-03-12"), out);
-    }
-    QList<Posting> read(const QString& sql, int dcode)
-    {
-        db::SqlQuery q(db->c(), sql);
-        q.bind(QStringLiteral("p1"), dcode).exec();
-        QList<Posting> out;
-        while (q.next())
-            out.append({q.text(0), q.integer(1), q.integer(2)});
-        return out;
-    }
-    QList<Posting> rows(int dcode)
-    {
-        return read(QStringLiteral("SELECT acid, JF_Ttotal, DF_Ttotal FROM dly WHERE dcode = :p1 ORDER BY dj_jlid"), dcode);
-    }
-    QList<Posting> queue(int dcode)
-    {
-        return read(QStringLiteral("SELECT q.acid, q.JF_Ttotal, q.DF_Ttotal FROM pz_qsd q JOIN pz_qsd_lead e ON e.qdcode = q.qdcode "
-                                   "WHERE e.Origindcode = :p1 AND e.deled = 0 ORDER BY q.LineNo"),
-                    dcode);
     }
     qint64 side(const char* column, const QString& partner)
     {

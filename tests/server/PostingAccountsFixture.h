@@ -4,10 +4,24 @@
 // and trade linked to the ledger, and the look-ups its tests share.
 #include "PostingFixture.h"
 #include "TradeAccounts.h"
+#include "db/engine/SqlQuery.h"
+
+#include <ostream>
 
 namespace {
 
 using namespace ledra::test::trade;
+
+// A stored line of a bill's prepared voucher or of its rows, in stored units.
+struct Posting {
+    QString acid;
+    qint64 debit, credit;
+    bool operator==(const Posting&) const = default;
+};
+[[maybe_unused]] void PrintTo(const Posting& l, std::ostream* os)
+{
+    *os << '{' << l.acid.toStdString() << ' ' << l.debit << ' ' << l.credit << '}';
+}
 
 class PostingAccountsFixture : public PostingFixture {
 protected:
@@ -27,6 +41,27 @@ protected:
                                     "SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = :p2"),
                      {lower, lower})
             .toString();
+    }
+    // The lines a statement reads (account, debit, credit) for one dcode.
+    QList<Posting> read(const QString& sql, qint64 dcode)
+    {
+        db::SqlQuery q(db->c(), sql);
+        q.bind(QStringLiteral("p1"), dcode).exec();
+        QList<Posting> out;
+        while (q.next())
+            out.append({q.text(0), q.integer(1), q.integer(2)});
+        return out;
+    }
+    // A posted bill's rows, and its live prepared voucher's lines.
+    QList<Posting> rows(qint64 dcode)
+    {
+        return read(QStringLiteral("SELECT acid, JF_Ttotal, DF_Ttotal FROM dly WHERE dcode = :p1 ORDER BY dj_jlid"), dcode);
+    }
+    QList<Posting> queue(qint64 dcode)
+    {
+        return read(QStringLiteral("SELECT q.acid, q.JF_Ttotal, q.DF_Ttotal FROM pz_qsd q JOIN pz_qsd_lead e ON e.qdcode = q.qdcode "
+                                   "WHERE e.Origindcode = :p1 AND e.deled = 0 ORDER BY q.LineNo"),
+                    dcode);
     }
     static QString money(const DataPacket& p, qsizetype row, const char* field)
     {

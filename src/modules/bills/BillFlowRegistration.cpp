@@ -4,6 +4,7 @@
 #include "session/dispatch/EntryRegistry.h"
 #include "modules/bills/TfrmSNDefDlg.h"
 #include "modules/bills/TfrmVchAuditConfig.h"
+#include "modules/bills/TfrmVchConfig.h"
 #include "modules/bills/TfrmVchSelfSetup.h"
 #include "modules/bills/TfrmVchAuditProcess.h"
 
@@ -28,6 +29,11 @@ void registerBillFlow(EntryRegistry& registry)
     registry.add(QStringLiteral("OpenVchSelfSetup"), [](const QVariantList&) -> QVariant {
         TdmClient* dm = areaDataModule();
         return dm && bills::OpenVchSelfSetup(*dm);
+    });
+    // OpenVchConfig(): the bill column set-up.
+    registry.add(QStringLiteral("OpenVchConfig"), [](const QVariantList&) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        return dm && bills::OpenVchConfig(*dm);
     });
     // OpenSNDef(): the number format dialog on the sales bill.
     registry.add(QStringLiteral("OpenSNDef"), [](const QVariantList&) -> QVariant {

@@ -2,6 +2,7 @@
 
 #include "controls/grid/GeneralGrid.h"
 #include "modules/bills/TfrmSetCustomBills.h"
+#include "modules/bills/TfrmVchSelfDetail.h"
 #include "protocol/client/ServerConnection.h"
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
@@ -118,14 +119,16 @@ TfrmVchSelfSetup::TfrmVchSelfSetup(client::TdmClient& dm, QWidget* parent)
     btnModify = new QPushButton(QStringLiteral("修改"), pnlEntry);
     btnDelete = new QPushButton(QStringLiteral("删除"), pnlEntry);
     btnRights = new QPushButton(libText(dm, 2537, "权限设置"), pnlEntry);
+    btnDetail = new QPushButton(QStringLiteral("单据配置"), pnlEntry);
     btnExit = new QPushButton(QStringLiteral("退出"), pnlEntry);
-    for (QPushButton* b : {btnAdd, btnModify, btnDelete, btnRights, btnExit})
+    for (QPushButton* b : {btnAdd, btnModify, btnDelete, btnDetail, btnRights, btnExit})
         buttons->addWidget(b);
     layout->addLayout(buttons);
     connect(btnAdd, &QPushButton::clicked, this, &TfrmVchSelfSetup::AddType);
     connect(btnModify, &QPushButton::clicked, this, &TfrmVchSelfSetup::ModifyType);
     connect(btnDelete, &QPushButton::clicked, this, &TfrmVchSelfSetup::DeleteType);
     connect(btnRights, &QPushButton::clicked, this, &TfrmVchSelfSetup::OpenRights);
+    connect(btnDetail, &QPushButton::clicked, this, &TfrmVchSelfSetup::EditPattern);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     editHeader = [this](QChar mode, CustomBillHeader& header) { return EditCustomBillHeader(services().dataModule(), mode, header, this); };
     Reload();
@@ -225,6 +228,20 @@ void TfrmVchSelfSetup::DeleteType()
         != forms::mrOk)
         return;
     if (const std::optional<int> r = save(u'D', Types.value(row, Types.fieldIndex(u"billstyle")).toInt(), {}); r && *r >= 0)
+        Reload();
+}
+
+void TfrmVchSelfSetup::EditPattern()
+{
+    const int row = currentRow();
+    if (row < 0) {
+        inform(QStringLiteral("请选择你要设置的单据。"));
+        return;
+    }
+    auto cell = [&](QStringView field) { return Types.value(row, Types.fieldIndex(field)).toString(); };
+    const QString direction = cell(u"direction") == u"凭证一借多贷" ? QStringLiteral("D") : QStringLiteral("L");
+    if (EditCustomBillAccounts(services().dataModule(), Types.value(row, Types.fieldIndex(u"billstyle")).toInt(), cell(u"name"), direction,
+                               this))
         Reload();
 }
 

@@ -52,13 +52,16 @@ public:
     void AddType();
     void ModifyType();
     void DeleteType();
+    // 单据配置: the voucher pattern of the current type.
+    void EditPattern();
     // 权限: the rights window, once a type exists.
     void OpenRights();
     // How the header is asked (replaceable for tests).
     std::function<bool(QChar mode, CustomBillHeader& header)> editHeader;
 
     controls::TGeneralGrid* grdMain = nullptr;
-    QPushButton *btnAdd = nullptr, *btnModify = nullptr, *btnDelete = nullptr, *btnRights = nullptr, *btnExit = nullptr;
+    QPushButton *btnAdd = nullptr, *btnModify = nullptr, *btnDelete = nullptr, *btnRights = nullptr, *btnDetail = nullptr,
+                *btnExit = nullptr;
     DataPacket Types;
 
 private:

@@ -43,6 +43,20 @@ void changeRootChildren(Connection& c, int by)
     BoundQuery(c, QStringLiteral("UPDATE Xb_billstyle SET child = child + :n WHERE billstyle = 0")).bind(QStringLiteral("n"), by).exec();
 }
 
+// The layout of a new type, from the family "CUSTOM": the bill window opens
+// it as a bill of account rows whose rows pick the type's items.
+void addCustomLayout(Connection& c, int billstyle)
+{
+    for (const char* statement :
+         {"UPDATE Xb_billstyle SET ZY_gridtype = 1, ZY_KMtype = 3 WHERE billstyle = :b",
+          "INSERT INTO J_Dj_style (billstyle, family, SJZD) VALUES (:b, 'CUSTOM', '10000')",
+          "INSERT INTO J_Dj_head (billstyle, head_ord, dis_fsName, Required, DataType, BtnVisible)"
+          " SELECT :b, head_ord, dis_fsName, Required, DataType, BtnVisible FROM J_Dj_headmb WHERE family = 'CUSTOM'",
+          "INSERT INTO J_Dj_col (billstyle, SJ_dq, columnno, ZD_mc, dis_fsname, col_ord, Col_mc, visible, canset)"
+          " SELECT :b, SJ_dq, columnno, ZD_mc, dis_fsname, col_ord, Col_mc, visible, canset FROM J_Dj_colmb WHERE family = 'CUSTOM'"})
+        BoundQuery(c, QString::fromLatin1(statement)).bind(QStringLiteral("b"), billstyle).exec();
+}
+
 // @zdy1..@zdy5: code, name, prefix, summary, memo; the name is required.
 struct Header {
     QString code, name, prefix, summary, memo;
@@ -84,6 +98,7 @@ void saveCustomType(ProcedureCall& call)
             .bind(QStringLiteral("summary"), h.summary)
             .bind(QStringLiteral("memo"), h.memo)
             .exec();
+        addCustomLayout(c, billstyle);
         changeRootChildren(c, 1);
         call.setReturnValue(billstyle);
         return;
@@ -113,7 +128,8 @@ void saveCustomType(ProcedureCall& call)
         }
         for (const char* statement : {"DELETE FROM xt_dj_zdy WHERE billstyle = :b", "DELETE FROM dj_RTS WHERE billtyle = :b",
                                       "DELETE FROM J_djaudaesor WHERE Billstyle = :b", "DELETE FROM J_djaudlel WHERE Billstyle = :b",
-                                      "DELETE FROM Xb_billstyle WHERE billstyle = :b"})
+                                      "DELETE FROM J_Dj_col WHERE billstyle = :b", "DELETE FROM J_Dj_head WHERE billstyle = :b",
+                                      "DELETE FROM J_Dj_style WHERE billstyle = :b", "DELETE FROM Xb_billstyle WHERE billstyle = :b"})
             BoundQuery(c, QString::fromLatin1(statement)).bind(QStringLiteral("b"), billstyle).exec();
         changeRootChildren(c, -1);
     } else if (mode != u"O") {

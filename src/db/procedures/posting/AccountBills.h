@@ -16,6 +16,20 @@ class Connection;
 // row (usedtype 2) the cash or bank account that pays or receives; they move
 // no stock. isAccountBillType is declared beside isMoneyBillType.
 
+// Custom bill types (from 1001) are bills of account rows whose accounts
+// their voucher pattern fixes: one main account (Xb_billstyle ZDR_name3,
+// its row in xt_dj_zdy under the direction ZDR_name2) against the items of
+// the other letter.
+bool isCustomBillType(int billstyle);
+
+// The rows of a custom bill as the pattern has them: each grid row must name
+// an item's account and goes to the items' side (credit under direction
+// "D", debit otherwise; a negative amount to the other side); the money rows
+// the client sent give way to one main row (usedtype 2) on the main account
+// that balances the bill. Throws BillPacketError for a type without a
+// pattern, a row off the pattern or no item row.
+void applyCustomBillPattern(Connection& c, int billstyle, QList<BillRow>& rows);
+
 // The opening production issues 170 and 171: stored with Draft 8 and their
 // rows in cddraft, no stock, partner or voucher effect.
 bool isOpeningIssueType(int billstyle);

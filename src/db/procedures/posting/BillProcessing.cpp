@@ -179,14 +179,18 @@ private:
         if (m_system)
             return true;
         const int function = m_store.billTypeFunction(billstyle);
+        if (function <= 0 && isCustomBillType(billstyle))
+            return holdsBillTypeRight(m_c, m_caller.operatorId, billstyle); // the operator's rights on custom types
         return function <= 0 || holds(function);
     }
     // The same from the type and operator as the posting's settings read found them.
-    bool mayUseBillType(const BillLookups& found)
+    bool mayUseBillType(const BillLookups& found, int billstyle)
     {
         if (m_system)
             return true;
         const int function = m_store.billTypeFunction(found);
+        if (function <= 0 && isCustomBillType(billstyle))
+            return found.manager || holdsBillTypeRight(m_c, m_caller.operatorId, billstyle);
         return function <= 0 || holds(function, found.manager);
     }
 
@@ -217,7 +221,7 @@ private:
         int period = 0;
         BillLookups found;
         const PostingSettings s = m_store.settingsOn(h.date, period, {h.billstyle, m_caller.operatorId, h.dcid, h.ccid}, found);
-        if (!mayUseBillType(found))
+        if (!mayUseBillType(found, h.billstyle))
             return refusal(kRightMissing);
         if (!m_system && !m_turningEstimate)
             if (const int held = auditGateOfPosting(m_c, p.info.dcode, h.billstyle, h.dTotal, found.auditOrder); held != 0)
@@ -483,6 +487,8 @@ private:
     {
         if (!isAccountBillType(h.billstyle))
             return 0;
+        if (isCustomBillType(h.billstyle))
+            applyCustomBillPattern(m_c, h.billstyle, rows);
         if (!directAccountRows(h.billstyle, rows))
             throw BillPacketError(QStringLiteral("单据数据包不正确：单据类型 %1 的借方合计不等于贷方合计。").arg(h.billstyle));
         return h.dcid.isEmpty() && movesPartnerAccount(rows, partnerKeyAccounts(m_c)) ? -6013 : 0;
