@@ -132,6 +132,29 @@ TEST_P(PartnerLedgerWindow, ACustomersTwoMonthsRunFromTheClosingBalanceBeforeAnd
     EXPECT_NEAR(receivableAt(customer, day(second.addDays(-1))), 150, 1e-6);
     checkAccount("closed");
     checkLedger("closed");
+
+    // From the second period's first day and from its 10th: the year's
+    // increase and decrease before are the closed period's kept ones (and
+    // the receipt since).
+    ASSERT_GT(sqlValue(QStringLiteral("SELECT COUNT(*) FROM wl_qm_ys WHERE dcid = :p1"), {customer}).toInt(), 0);
+    const std::pair<QDate, QStringList> laterCases[] = {
+        {second,
+         {QStringLiteral("上期结存|||150.00"), QStringLiteral("||120.00|30.00"), QStringLiteral("|30.00||60.00"),
+          QStringLiteral("本期合计|30.00|120.00|60.00"), QStringLiteral("本年累计|180.00|120.00|60.00")}},
+        {second.addDays(9),
+         {QStringLiteral("上期结存|||30.00"), QStringLiteral("|30.00||60.00"), QStringLiteral("本期合计|30.00|0.00|60.00"),
+          QStringLiteral("本年累计|180.00|120.00|60.00")}},
+    };
+    for (const auto& [begin, rows] : laterCases) {
+        receivables::TfrmMeMoYsYF later(dm(), customer, true, 0);
+        later.Conditions.set(btDateBegin, day(begin));
+        later.Conditions.set(btDateEnd, to);
+        ASSERT_GE(later.RunLedger(), 0) << messages.all().toStdString();
+        QStringList shown = rowsOf(later.GrdMain->Model(), true);
+        if (shown.size() == 5) // the receipt's summary is the bill's own
+            shown[1] = QStringLiteral("|") + shown[1].section(u'|', 1);
+        EXPECT_EQ(shown, rows) << day(begin).toStdString() << " " << shown.join(u"  ").toStdString();
+    }
 }
 
 TEST_P(PartnerLedgerWindow, ASupplierAccountRunsFromTheNegatedTotalAndAClassHasNoBalanceColumn)

@@ -11,11 +11,16 @@
 #include "db/engine/DbError.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/AccountBills.h"
+#include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/PeriodClose.h"
+#include "db/procedures/posting/PostingStore.h"
 #include "db/procedures/posting/ResultFields.h"
 #include "db/procedures/receivables/GoodsMoves.h"
 #include "db/procedures/receivables/PartnerMoves.h"
 
 #include <QtCore/QDate>
+
+#include <limits>
 
 namespace ledra::db {
 namespace {
@@ -130,50 +135,86 @@ void partnerLedger(ProcedureCall& call)
     call.setReturnValue(int(moves.size()));
 }
 
-// The bill types a customer's or supplier's ledger counts as raising and
-// as lowering what it owes.
 bool isGoodsMode(const ProcedureCall& call)
 {
     const QString m = call.text(u"@cMode").trimmed().toUpper();
     return m == u"P" || m == u"K" || m == u"L" || m == u"F";
 }
 
-bool raises(int billstyle)
-{
-    return billstyle == 11 || billstyle == 26 || billstyle == 45 || billstyle == 6 || billstyle == 34 || billstyle == 161;
-}
-bool lowers(int billstyle)
-{
-    return billstyle == 4 || billstyle == 66;
-}
-
 // "Suc_QC_kcdataYsYF" (@szdcId, @szbeginDate, @AddTotal, @DecTotal): from
 // the first day of the date's year to the day before it, what the
-// partner's raising bills (sales 11, 26, 45 on the receivable; purchases
-// 6, 34, 161 on the payable) raised and its receipts 4 and payments 66
-// lowered, each in its side's sense.
+// partner's raising bills raised and its receipts and payments lowered
+// (partnerRaiseLowerSums). The closed periods lying wholly in that span are
+// read from what their close kept (wl_qm_ys); the rest (a period that began
+// before the year, the periods since the last close) from their moves
+// (wl_mx), bounded by those periods. A date outside the period calendar
+// reads the moves of the span by date.
 void yearToDate(ProcedureCall& call)
 {
+    Connection& c = call.connection();
     const QDate begin = requiredDate(call, u"@szbeginDate");
-    PartnerMoveFilter filter;
-    filter.partner = requiredText(call, u"@szdcId");
-    filter.from = QDate(begin.year(), 1, 1).toString(QStringLiteral("yyyy-MM-dd"));
-    filter.to = begin.addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
-    Decimal added(0, M), lowered(0, M);
+    const QString partner = requiredText(call, u"@szdcId");
+    qint64 added = 0, lowered = 0;
     if (begin.dayOfYear() > 1) {
-        for (const char* side : {"R", "P"}) {
-            filter.sides = QString::fromLatin1(side);
-            for (const PartnerMove& m : partnerMoves(call.connection(), filter)) {
-                const Decimal own = *side == 'P' ? -m.net() : m.net();
-                if (raises(m.billstyle))
-                    added = (added + own).rescaled(M);
-                else if (lowers(m.billstyle))
-                    lowered = (lowered - own).rescaled(M);
+        const auto day = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
+        const QDate first(begin.year(), 1, 1);
+        const QDate last = begin.addDays(-1);
+        PostingStore store(c);
+        const PostingSettings settings = store.settings();
+        const int firstPeriod = store.periodOf(day(first), settings);
+        const int lastPeriod = store.periodOf(day(last), settings);
+        const bool inCalendar = firstPeriod > 0 && lastPeriod > 0;
+        // The kept periods: closed, wholly inside the span.
+        const int keptFrom = inCalendar && store.periodOf(day(first.addDays(-1)), settings) == firstPeriod ? firstPeriod + 1 : firstPeriod;
+        // The day before's period ends with it when the date begins another.
+        const int lastWhole = store.periodOf(day(begin), settings) == lastPeriod ? lastPeriod - 1 : lastPeriod;
+        const int keptTo = inCalendar ? std::min(settings.jxcPeriod - 1, lastWhole) : -1;
+        const bool kept = inCalendar && keptFrom <= keptTo;
+        const auto add = [&](BoundQuery& q) {
+            q.exec();
+            if (q.next()) {
+                added += q.integer(0);
+                lowered += q.integer(1);
             }
+        };
+        if (kept) {
+            const QString sql = QStringLiteral(
+                                    "SELECT CAST(COALESCE(SUM(y.Added), 0) AS BIGINT), CAST(COALESCE(SUM(y.Lowered), 0) AS BIGINT) "
+                                    "FROM wl_qm_ys y WHERE y.Period >= :p1 AND y.Period <= :p2")
+                + treeIdCondition(c, "ction", partner, QStringLiteral("y"), QStringLiteral("dcid"), QStringLiteral("dc"));
+            BoundQuery q(c, sql);
+            q.bind(QStringLiteral("p1"), keptFrom).bind(QStringLiteral("p2"), keptTo);
+            if (sql.contains(u":dc"))
+                q.bind(QStringLiteral("dc"), partner.trimmed());
+            add(q);
+        }
+        const auto moves = [&](int fromPeriod, int toPeriod) {
+            if (fromPeriod > toPeriod)
+                return;
+            const QString sql = QStringLiteral("SELECT %1 FROM wl_mx m WHERE m.Side IN ('R', 'P') AND m.Kind <> 'O' AND m.Period >= :p1 "
+                                               "AND m.Period <= :p2 AND m.Date >= :f AND m.Date <= :t")
+                                    .arg(partnerRaiseLowerSums(QStringLiteral("m")))
+                + treeIdCondition(c, "ction", partner, QStringLiteral("m"), QStringLiteral("dcid"), QStringLiteral("dc"));
+            BoundQuery q(c, sql);
+            q.bind(QStringLiteral("p1"), fromPeriod)
+                .bind(QStringLiteral("p2"), toPeriod)
+                .bind(QStringLiteral("f"), day(first))
+                .bind(QStringLiteral("t"), day(last));
+            if (sql.contains(u":dc"))
+                q.bind(QStringLiteral("dc"), partner.trimmed());
+            add(q);
+        };
+        if (!inCalendar)
+            moves(0, std::numeric_limits<int>::max());
+        else if (!kept)
+            moves(firstPeriod, lastPeriod);
+        else {
+            moves(firstPeriod, keptFrom - 1);
+            moves(keptTo + 1, lastPeriod);
         }
     }
-    call.setValue(u"@AddTotal", QVariant::fromValue(added));
-    call.setValue(u"@DecTotal", QVariant::fromValue(lowered));
+    call.setValue(u"@AddTotal", QVariant::fromValue(Decimal(added, M)));
+    call.setValue(u"@DecTotal", QVariant::fromValue(Decimal(lowered, M)));
     call.setReturnValue(0);
 }
 
