@@ -115,6 +115,36 @@ TEST_P(PartnerReconciliationWindow, ACustomersStatementWithMonthRowsTotalsAndASt
               -1);
 }
 
+// A supplier of the demonstration business: 金额1 is what raised the
+// payable, 金额2 what lowered it, and the balance runs to the payable at
+// the end date from the one before the first row.
+TEST_P(PartnerReconciliationWindow, ASuppliersStatementRunsItsPayable)
+{
+    const QString supplier = sqlValue(QStringLiteral("SELECT dcid FROM wl_mx WHERE Side = 'P' AND Kind <> 'O' GROUP BY dcid "
+                                                     "ORDER BY COUNT(*) DESC, dcid LIMIT 1"))
+                                 .toString();
+    if (supplier.isEmpty())
+        GTEST_SKIP() << "the demonstration business has no supplier bills";
+    const QString from = day(periodStart()), to = day(dm().login().LoginDate);
+    receivables::TfrmWLDZ w(dm(), u'S', supplier);
+    w.Conditions.set(btDateBegin, from);
+    w.Conditions.set(btDateEnd, to);
+    ASSERT_GT(w.RunStatement(), 0) << messages.all().toStdString();
+    const auto& m = w.GrdMain->Model();
+    const int total = m.DataRowCount();
+    ASSERT_EQ(m.GetDataCell(kNumber, total), QStringLiteral("合计"));
+    double qty = 0, payable = 0;
+    dm().GetCurTotal(QStringLiteral("ction"), dm().AccountIdByNo(10), QString(), supplier, QString(), QString(), to, qty, payable);
+    EXPECT_NEAR(m.GetDataCell(kBalance, total).toDouble(), -payable, 1e-6);
+    const double raised = sqlValue(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM wl_mx WHERE Side = 'P' AND dcid = :p1 AND "
+                                                  "Kind <> 'O' AND Date >= :p2 AND Date <= :p3"),
+                                   {supplier, from, to})
+                              .toDouble()
+        / 10000;
+    EXPECT_NEAR(m.GetDataCell(kAmount1, total).toDouble() - m.GetDataCell(kAmount2, total).toDouble(), raised, 1e-6);
+    EXPECT_NEAR(m.GetRunningEnd(kBalance), -payable - raised, 1e-6) << "the payable before the first row";
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Engines, PartnerReconciliationWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
