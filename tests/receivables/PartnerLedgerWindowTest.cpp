@@ -28,7 +28,7 @@ using ledra::test::TestEngine;
 
 namespace {
 
-constexpr int kDcode = 97, kSummary = 91, kAmount1 = 418, kAmount2 = 419, kBalance = 421;
+constexpr int kDcode = 97, kSummary = 91, kAmount1 = 418, kAmount2 = 419, kAmount3 = 420, kBalance = 421;
 
 class PartnerLedgerWindow : public ReceivablesTest {
 protected:
@@ -154,6 +154,47 @@ TEST_P(PartnerLedgerWindow, ACustomersTwoMonthsRunFromTheClosingBalanceBeforeAnd
         if (shown.size() == 5) // the receipt's summary is the bill's own
             shown[1] = QStringLiteral("|") + shown[1].section(u'|', 1);
         EXPECT_EQ(shown, rows) << day(begin).toStdString() << " " << shown.join(u"  ").toStdString();
+    }
+}
+
+// Modes A and T list the vouchers in the books on an account: the balance
+// the ledger's own balances give before the first row and at the end date
+// is what the rows run between.
+TEST_P(PartnerLedgerWindow, AnAccountsLedgerRunsBetweenTheBooksBalances)
+{
+    const QDate begin = periodStart(), end = dm().login().LoginDate;
+    // A sale carried forward at the month end: its cost voucher.
+    if (begin.month() == 12)
+        GTEST_SKIP() << "the books open in December: no second period this year";
+    ASSERT_GT(postSale(newCustomer(QStringLiteral("科目明细账客户")), 80, begin.addDays(2)), 0);
+    ASSERT_GE(dm().ExecProc(QStringLiteral("Pz_pzcbjz;1"),
+                            {QStringLiteral("@szEndDate"), QStringLiteral("@MS_zt"), QStringLiteral("@szOperator")},
+                            {day(begin.addMonths(1).addDays(-1)), 1, dm().login().LoginOperatorId}),
+              0)
+        << messages.all().toStdString();
+    const QString account = sqlValue(QStringLiteral("SELECT acid FROM Pz_sd WHERE State IN ('P', 'U') AND Date >= :p1 AND Date <= :p2 "
+                                                    "GROUP BY acid ORDER BY COUNT(DISTINCT dcode) DESC, acid LIMIT 1"),
+                                     {day(begin), day(end)})
+                                .toString();
+    if (account.isEmpty())
+        GTEST_SKIP() << "no vouchers in the demonstration business";
+    const int vouchers = sqlValue(QStringLiteral("SELECT COUNT(DISTINCT dcode) FROM Pz_sd WHERE State IN ('P', 'U') AND Date >= :p1 AND "
+                                                 "Date <= :p2 AND substr(acid, 1, length(:p3)) = :p3"),
+                                  {day(begin), day(end), account})
+                             .toInt();
+    auto booksAt = [&](const QDate& d) {
+        double qty = 0, total = 0;
+        dm().GetCurTotal(QStringLiteral("atypece_v"), account, QString(), QString(), QString(), QString(), day(d), qty, total);
+        return total;
+    };
+    for (const QChar mode : {u'A', u'T'}) {
+        receivables::TfrmMemo w(dm(), receivables::ledgerInputs(dm(), mode, 0, 0, account, QString()));
+        w.Conditions.set(btDateBegin, day(begin));
+        w.Conditions.set(btDateEnd, day(end));
+        ASSERT_EQ(w.RunLedger(), vouchers) << messages.all().toStdString();
+        const auto& m = w.GrdMain->Model();
+        EXPECT_NEAR(m.GetDataCell(kAmount3, m.DataRowCount()).toDouble(), booksAt(end), 1e-6) << QString(mode).toStdString();
+        EXPECT_NEAR(m.GetRunningEnd(kAmount3), booksAt(begin.addDays(-1)), 1e-6) << QString(mode).toStdString();
     }
 }
 

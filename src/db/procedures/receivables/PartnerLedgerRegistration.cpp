@@ -9,12 +9,14 @@
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
+#include "db/ledger/Calendar.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/AccountBills.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/PeriodClose.h"
 #include "db/procedures/posting/PostingStore.h"
 #include "db/procedures/posting/ResultFields.h"
+#include "db/procedures/posting/TreeLevel.h"
 #include "db/procedures/receivables/GoodsMoves.h"
 #include "db/procedures/receivables/PartnerMoves.h"
 
@@ -77,6 +79,52 @@ QString dateOrEmpty(const ProcedureCall& call, QStringView name)
     return given.isEmpty() ? given : requiredDate(call, name).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+// "Suc_memo" for the account modes A (an account's ledger) and T (an
+// expense account's): the vouchers in the books (saved and posted) dated
+// inside the range with a line on the account or one under it, narrowed
+// to the partner and employee given (each with those under it), one row
+// per voucher in date order: ATOTAL its debits, DTOTAL its credits, TOTAL
+// their difference, the move of the balance "atypece_v" answers (debit
+// less credit, the same filters), which the window runs upward from.
+DataPacket accountLines(Connection& c, const QString& account, const QString& partner, const QString& employee, const QString& from,
+                        const QString& to)
+{
+    DataPacket out({num("period"), num("dcode"), num("billstyle"), str("Red_Z", 1), str("Red_ndx", 1), str("DATE", 10), str("NUMBER", 60),
+                    str("ZY", 250), str("Notes", 250), dec("ATOTAL", M), dec("DTOTAL", M), dec("TOTAL", M)});
+    if (account.isEmpty())
+        return out;
+    QString sql = QStringLiteral(
+        "SELECT l.dcode, MIN(l.Period), MIN(l.Date), MIN(h.pz_no), MIN(h.ZY), MAX(h.RED_Z), MAX(h.RED_ndx), "
+        "CAST(SUM(l.JF_TTotal) AS BIGINT), CAST(SUM(l.DF_TTotal) AS BIGINT) FROM Pz_sd l JOIN Pz_sd_lead h ON h.dcode = l.dcode "
+        "WHERE substr(l.acid, 1, :n) = :a AND l.Date >= :f AND l.Date <= :t AND l.Year = :y AND l.State IN ('P', 'U')");
+    const auto narrow = [&](const QString& id, const char* column, const char* name) {
+        if (treePrefix(id).isEmpty())
+            return;
+        sql += QStringLiteral(" AND substr(l.%1, 1, :n%2) = :v%2").arg(QLatin1StringView(column), QLatin1StringView(name));
+    };
+    narrow(partner, "dcid", "d");
+    narrow(employee, "zcid", "z");
+    sql += QStringLiteral(" GROUP BY l.dcode ORDER BY MIN(l.Date), l.dcode");
+    BoundQuery q(c, sql);
+    q.bind(QStringLiteral("n"), int(account.size()))
+        .bind(QStringLiteral("a"), account)
+        .bind(QStringLiteral("f"), from.isEmpty() ? QStringLiteral("0000-00-00") : from)
+        .bind(QStringLiteral("t"), to.isEmpty() ? QStringLiteral("9999-12-31") : to)
+        .bind(QStringLiteral("y"), ledger::Calendar::load(c).year());
+    for (const auto& [id, name] : {std::pair(partner, "d"), std::pair(employee, "z")})
+        if (!treePrefix(id).isEmpty())
+            q.bind(QStringLiteral("n") + QLatin1StringView(name), int(id.trimmed().size()))
+                .bind(QStringLiteral("v") + QLatin1StringView(name), id.trimmed());
+    q.exec();
+    while (q.next()) {
+        const Decimal debit(q.integer(7), M), credit(q.integer(8), M);
+        out.appendRow({q.integer(1), q.integer(0), 125, q.value(5).toString(), q.value(6).toString(), q.value(2).toString(),
+                       QString::number(q.integer(3)), q.value(4).toString(), q.value(4).toString(), QVariant::fromValue(debit),
+                       QVariant::fromValue(credit), QVariant::fromValue((debit - credit).rescaled(M))});
+    }
+    return out;
+}
+
 // "Suc_memo" for the partner modes: B a partner's receivable and payable
 // (the account narrows to one side), C its shipped goods, W goods it was
 // consigned, R goods consigned to us, each at price, J the receivables of
@@ -94,6 +142,14 @@ void partnerLedger(ProcedureCall& call)
     if (mode == u'P' || mode == u'K' || mode == u'L' || mode == u'F') {
         DataPacket rows = goodsMoves(call.connection(), mode == u'F', call.text(u"@szscid"), call.text(u"@szccid"),
                                      dateOrEmpty(call, u"@szBeginDate"), dateOrEmpty(call, u"@szEndDate"));
+        const int count = int(rows.rowCount());
+        call.setResult(std::move(rows));
+        call.setReturnValue(count);
+        return;
+    }
+    if (mode == u'A' || mode == u'T') {
+        DataPacket rows = accountLines(call.connection(), call.text(u"@szacid").trimmed(), call.text(u"@szdcid"), call.text(u"@szzcid"),
+                                       dateOrEmpty(call, u"@szBeginDate"), dateOrEmpty(call, u"@szEndDate"));
         const int count = int(rows.rowCount());
         call.setResult(std::move(rows));
         call.setReturnValue(count);
