@@ -1,11 +1,12 @@
-// The detail ledgers of partners and goods: the bills of a partner (or of
-// the partners under a class, or those an employee handled) over a date
-// range on one or both of its sides, or the stock moves of goods in stores
-// ("Suc_memo"), and what a partner's bills raised and
-// lowered from the start of the year up to a date ("Suc_QC_kcdataYsYF").
-// Both read the partner ledger's moves inside the range; the closing
-// balance the windows run their balance from is "Suc_HQ_Curtotal" (the
-// maintained sides, their period snapshots and the moves since).
+// The detail ledgers of partners, accounts and goods: the bills of a
+// partner (or of the partners under a class, or those an employee handled)
+// over a date range on one or both of its sides, the vouchers on an
+// account, or the stock moves of goods in stores ("Suc_memo"), each read
+// inside the range; and what a partner's bills raised and lowered from the
+// start of the year up to a date ("Suc_QC_kcdataYsYF": the closed periods'
+// kept values and the moves since). The closing balance the windows run
+// their balance from is "Suc_HQ_Curtotal" (the maintained sides, their
+// period snapshots and the moves since; the ledger's balances).
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
