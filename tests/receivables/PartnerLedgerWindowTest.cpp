@@ -28,7 +28,7 @@ using ledra::test::TestEngine;
 
 namespace {
 
-constexpr int kDcode = 97, kSummary = 91, kAmount1 = 418, kAmount2 = 419, kAmount3 = 420, kBalance = 421;
+constexpr int kDcode = 97, kSummary = 91, kAmount1 = 418, kAmount2 = 419, kAmount3 = 420, kBalance = 421, kAmount = 385;
 
 class PartnerLedgerWindow : public ReceivablesTest {
 protected:
@@ -196,6 +196,22 @@ TEST_P(PartnerLedgerWindow, AnAccountsLedgerRunsBetweenTheBooksBalances)
         EXPECT_NEAR(m.GetDataCell(kAmount3, m.DataRowCount()).toDouble(), booksAt(end), 1e-6) << QString(mode).toStdString();
         EXPECT_NEAR(m.GetRunningEnd(kAmount3), booksAt(begin.addDays(-1)), 1e-6) << QString(mode).toStdString();
     }
+    // Mode E on the account, every employee: a row per voucher, account and
+    // employee; together they move the books' balance over the range.
+    const int items = sqlValue(QStringLiteral(
+                                   "SELECT COUNT(*) FROM (SELECT DISTINCT dcode, acid, zcid FROM Pz_sd WHERE State IN ('P', 'U') "
+                                   "AND Date >= :p1 AND Date <= :p2 AND substr(acid, 1, length(:p3)) = :p3) x"),
+                               {day(begin), day(end), account})
+                          .toInt();
+    receivables::TfrmMemo e(dm(), receivables::ledgerInputs(dm(), u'E', 0, 0, account, QString()));
+    e.Conditions.set(btDateBegin, day(begin));
+    e.Conditions.set(btDateEnd, day(end));
+    ASSERT_EQ(e.RunLedger(), items) << messages.all().toStdString();
+    EXPECT_EQ(e.mode().title, QStringLiteral("职员明细账"));
+    double moved = 0;
+    for (int r = 1; r <= e.GrdMain->Model().DataRowCount(); ++r)
+        moved += e.GrdMain->Model().GetDataCell(kAmount, r).toDouble();
+    EXPECT_NEAR(moved, booksAt(end) - booksAt(begin.addDays(-1)), 1e-6);
 }
 
 TEST_P(PartnerLedgerWindow, ASupplierAccountRunsFromTheNegatedTotalAndAClassHasNoBalanceColumn)

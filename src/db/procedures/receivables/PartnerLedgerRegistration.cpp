@@ -87,16 +87,23 @@ QString dateOrEmpty(const ProcedureCall& call, QStringView name)
 // per voucher in date order: ATOTAL its debits, DTOTAL its credits, TOTAL
 // their difference, the move of the balance "atypece_v" answers (debit
 // less credit, the same filters), which the window runs upward from.
+// With `byItem` (mode E on an account and employee) one row per voucher,
+// account and employee, with the account's (Awh_mc) and employee's
+// (Ewh_mc) names.
 DataPacket accountLines(Connection& c, const QString& account, const QString& partner, const QString& employee, const QString& from,
-                        const QString& to)
+                        const QString& to, bool byItem = false)
 {
     DataPacket out({num("period"), num("dcode"), num("billstyle"), str("Red_Z", 1), str("Red_ndx", 1), str("DATE", 10), str("NUMBER", 60),
-                    str("ZY", 250), str("Notes", 250), dec("ATOTAL", M), dec("DTOTAL", M), dec("TOTAL", M)});
+                    str("ZY", 250), str("Notes", 250), dec("ATOTAL", M), dec("DTOTAL", M), dec("TOTAL", M), str("Awh_mc", 60),
+                    str("Ewh_mc", 60)});
     if (account.isEmpty())
         return out;
+    const QString items = byItem ? QStringLiteral(", l.acid, l.zcid") : QString();
     QString sql = QStringLiteral(
         "SELECT l.dcode, MIN(l.Period), MIN(l.Date), MIN(h.pz_no), MIN(h.ZY), MAX(h.RED_Z), MAX(h.RED_ndx), "
-        "CAST(SUM(l.JF_TTotal) AS BIGINT), CAST(SUM(l.DF_TTotal) AS BIGINT) FROM Pz_sd l JOIN Pz_sd_lead h ON h.dcode = l.dcode "
+        "CAST(SUM(l.JF_TTotal) AS BIGINT), CAST(SUM(l.DF_TTotal) AS BIGINT), "
+        "COALESCE(MIN(a.wh_mc), ''), COALESCE(MIN(e.wh_mc), '') FROM Pz_sd l JOIN Pz_sd_lead h ON h.dcode = l.dcode "
+        "LEFT JOIN ation_pz a ON a.dataid = l.acid LEFT JOIN etion e ON e.dataid = l.zcid "
         "WHERE substr(l.acid, 1, :n) = :a AND l.Date >= :f AND l.Date <= :t AND l.Year = :y AND l.State IN ('P', 'U')");
     const auto narrow = [&](const QString& id, const char* column, const char* name) {
         if (treePrefix(id).isEmpty())
@@ -105,7 +112,7 @@ DataPacket accountLines(Connection& c, const QString& account, const QString& pa
     };
     narrow(partner, "dcid", "d");
     narrow(employee, "zcid", "z");
-    sql += QStringLiteral(" GROUP BY l.dcode ORDER BY MIN(l.Date), l.dcode");
+    sql += QStringLiteral(" GROUP BY l.dcode%1 ORDER BY MIN(l.Date), l.dcode%1").arg(items);
     BoundQuery q(c, sql);
     q.bind(QStringLiteral("n"), int(account.size()))
         .bind(QStringLiteral("a"), account)
@@ -121,7 +128,8 @@ DataPacket accountLines(Connection& c, const QString& account, const QString& pa
         const Decimal debit(q.integer(7), M), credit(q.integer(8), M);
         out.appendRow({q.integer(1), q.integer(0), 125, q.value(5).toString(), q.value(6).toString(), q.value(2).toString(),
                        QString::number(q.integer(3)), q.value(4).toString(), q.value(4).toString(), QVariant::fromValue(debit),
-                       QVariant::fromValue(credit), QVariant::fromValue((debit - credit).rescaled(M))});
+                       QVariant::fromValue(credit), QVariant::fromValue((debit - credit).rescaled(M)), q.value(9).toString(),
+                       q.value(10).toString()});
     }
     return out;
 }
@@ -148,9 +156,14 @@ void partnerLedger(ProcedureCall& call)
         call.setReturnValue(count);
         return;
     }
-    if (mode == u'A' || mode == u'T') {
-        DataPacket rows = accountLines(call.connection(), call.text(u"@szacid").trimmed(), call.text(u"@szdcid"), call.text(u"@szzcid"),
-                                       dateOrEmpty(call, u"@szBeginDate"), dateOrEmpty(call, u"@szEndDate"));
+    // Mode E on an account other than the receivable's and the employee
+    // receipts' key: the employee's lines on it.
+    const QString account = call.text(u"@szacid").trimmed();
+    const bool employeeAccount = mode == u'E' && !account.isEmpty() && account != u"9999999999"
+        && account != partnerKeyAccounts(call.connection()).receivable;
+    if (mode == u'A' || mode == u'T' || employeeAccount) {
+        DataPacket rows = accountLines(call.connection(), account, call.text(u"@szdcid"), call.text(u"@szzcid"),
+                                       dateOrEmpty(call, u"@szBeginDate"), dateOrEmpty(call, u"@szEndDate"), employeeAccount);
         const int count = int(rows.rowCount());
         call.setResult(std::move(rows));
         call.setReturnValue(count);
