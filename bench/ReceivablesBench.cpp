@@ -8,10 +8,11 @@
 //   it: the closing balance ("Suc_HQ_Curtotal" "ction") and the bills of
 //   the month ("Suc_memo" mode B);
 // - the balances of every partner (10,002) for that month ("Suc_ysyf_lb");
-// - beside them, the year-to-date increase and decrease of the customer's
-//   running account ("Suc_QC_kcdataYsYF"), which sums the year's moves.
-// The run prints each call's time at both sizes and their ratio (goal for
-// the first two: at most 1.5).
+// - the year-to-date increase and decrease of the customer's running
+//   account ("Suc_QC_kcdataYsYF": the closed periods' kept increase and
+//   decrease, the moves since).
+// The run prints each call's time at both sizes and their ratio (goal: at
+// most 1.5).
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "support/HistoryBooks.h"

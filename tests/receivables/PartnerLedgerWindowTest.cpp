@@ -28,7 +28,7 @@ using ledra::test::TestEngine;
 
 namespace {
 
-constexpr int kDcode = 97, kSummary = 91, kAmount1 = 418, kAmount2 = 419, kBalance = 421;
+constexpr int kDcode = 97, kSummary = 91, kAmount1 = 418, kAmount2 = 419, kAmount3 = 420, kBalance = 421, kAmount = 385;
 
 class PartnerLedgerWindow : public ReceivablesTest {
 protected:
@@ -132,6 +132,86 @@ TEST_P(PartnerLedgerWindow, ACustomersTwoMonthsRunFromTheClosingBalanceBeforeAnd
     EXPECT_NEAR(receivableAt(customer, day(second.addDays(-1))), 150, 1e-6);
     checkAccount("closed");
     checkLedger("closed");
+
+    // From the second period's first day and from its 10th: the year's
+    // increase and decrease before are the closed period's kept ones (and
+    // the receipt since).
+    ASSERT_GT(sqlValue(QStringLiteral("SELECT COUNT(*) FROM wl_qm_ys WHERE dcid = :p1"), {customer}).toInt(), 0);
+    const std::pair<QDate, QStringList> laterCases[] = {
+        {second,
+         {QStringLiteral("上期结存|||150.00"), QStringLiteral("||120.00|30.00"), QStringLiteral("|30.00||60.00"),
+          QStringLiteral("本期合计|30.00|120.00|60.00"), QStringLiteral("本年累计|180.00|120.00|60.00")}},
+        {second.addDays(9),
+         {QStringLiteral("上期结存|||30.00"), QStringLiteral("|30.00||60.00"), QStringLiteral("本期合计|30.00|0.00|60.00"),
+          QStringLiteral("本年累计|180.00|120.00|60.00")}},
+    };
+    for (const auto& [begin, rows] : laterCases) {
+        receivables::TfrmMeMoYsYF later(dm(), customer, true, 0);
+        later.Conditions.set(btDateBegin, day(begin));
+        later.Conditions.set(btDateEnd, to);
+        ASSERT_GE(later.RunLedger(), 0) << messages.all().toStdString();
+        QStringList shown = rowsOf(later.GrdMain->Model(), true);
+        if (shown.size() == 5) // the receipt's summary is the bill's own
+            shown[1] = QStringLiteral("|") + shown[1].section(u'|', 1);
+        EXPECT_EQ(shown, rows) << day(begin).toStdString() << " " << shown.join(u"  ").toStdString();
+    }
+}
+
+// Modes A and T list the vouchers in the books on an account: the balance
+// the ledger's own balances give before the first row and at the end date
+// is what the rows run between.
+TEST_P(PartnerLedgerWindow, AnAccountsLedgerRunsBetweenTheBooksBalances)
+{
+    const QDate begin = periodStart(), end = dm().login().LoginDate;
+    // A sale carried forward at the month end: its cost voucher.
+    if (begin.month() == 12)
+        GTEST_SKIP() << "the books open in December: no second period this year";
+    ASSERT_GT(postSale(newCustomer(QStringLiteral("科目明细账客户")), 80, begin.addDays(2)), 0);
+    ASSERT_GE(dm().ExecProc(QStringLiteral("Pz_pzcbjz;1"),
+                            {QStringLiteral("@szEndDate"), QStringLiteral("@MS_zt"), QStringLiteral("@szOperator")},
+                            {day(begin.addMonths(1).addDays(-1)), 1, dm().login().LoginOperatorId}),
+              0)
+        << messages.all().toStdString();
+    const QString account = sqlValue(QStringLiteral("SELECT acid FROM Pz_sd WHERE State IN ('P', 'U') AND Date >= :p1 AND Date <= :p2 "
+                                                    "GROUP BY acid ORDER BY COUNT(DISTINCT dcode) DESC, acid LIMIT 1"),
+                                     {day(begin), day(end)})
+                                .toString();
+    if (account.isEmpty())
+        GTEST_SKIP() << "no vouchers in the demonstration business";
+    const int vouchers = sqlValue(QStringLiteral("SELECT COUNT(DISTINCT dcode) FROM Pz_sd WHERE State IN ('P', 'U') AND Date >= :p1 AND "
+                                                 "Date <= :p2 AND substr(acid, 1, length(:p3)) = :p3"),
+                                  {day(begin), day(end), account})
+                             .toInt();
+    auto booksAt = [&](const QDate& d) {
+        double qty = 0, total = 0;
+        dm().GetCurTotal(QStringLiteral("atypece_v"), account, QString(), QString(), QString(), QString(), day(d), qty, total);
+        return total;
+    };
+    for (const QChar mode : {u'A', u'T'}) {
+        receivables::TfrmMemo w(dm(), receivables::ledgerInputs(dm(), mode, 0, 0, account, QString()));
+        w.Conditions.set(btDateBegin, day(begin));
+        w.Conditions.set(btDateEnd, day(end));
+        ASSERT_EQ(w.RunLedger(), vouchers) << messages.all().toStdString();
+        const auto& m = w.GrdMain->Model();
+        EXPECT_NEAR(m.GetDataCell(kAmount3, m.DataRowCount()).toDouble(), booksAt(end), 1e-6) << QString(mode).toStdString();
+        EXPECT_NEAR(m.GetRunningEnd(kAmount3), booksAt(begin.addDays(-1)), 1e-6) << QString(mode).toStdString();
+    }
+    // Mode E on the account, every employee: a row per voucher, account and
+    // employee; together they move the books' balance over the range.
+    const int items = sqlValue(QStringLiteral(
+                                   "SELECT COUNT(*) FROM (SELECT DISTINCT dcode, acid, zcid FROM Pz_sd WHERE State IN ('P', 'U') "
+                                   "AND Date >= :p1 AND Date <= :p2 AND substr(acid, 1, length(:p3)) = :p3) x"),
+                               {day(begin), day(end), account})
+                          .toInt();
+    receivables::TfrmMemo e(dm(), receivables::ledgerInputs(dm(), u'E', 0, 0, account, QString()));
+    e.Conditions.set(btDateBegin, day(begin));
+    e.Conditions.set(btDateEnd, day(end));
+    ASSERT_EQ(e.RunLedger(), items) << messages.all().toStdString();
+    EXPECT_EQ(e.mode().title, QStringLiteral("职员明细账"));
+    double moved = 0;
+    for (int r = 1; r <= e.GrdMain->Model().DataRowCount(); ++r)
+        moved += e.GrdMain->Model().GetDataCell(kAmount, r).toDouble();
+    EXPECT_NEAR(moved, booksAt(end) - booksAt(begin.addDays(-1)), 1e-6);
 }
 
 TEST_P(PartnerLedgerWindow, ASupplierAccountRunsFromTheNegatedTotalAndAClassHasNoBalanceColumn)

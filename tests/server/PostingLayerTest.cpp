@@ -522,6 +522,9 @@ TEST_P(PostingLayers, ABillInAClosedPeriodAddsToTheSnapshots)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM kc_cb_qm WHERE Period = 2 AND scid = :p1"), {kX}).toLongLong(), 0);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Amount FROM wl_qm WHERE Period = 3 AND dcid = :p1 AND Side = 'P'"), {kS1}).toLongLong(),
               500000);
+    // What it raised the supplier's payable by belongs to its own period only.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Added FROM wl_qm_ys WHERE Period = 3 AND dcid = :p1"), {kS1}).toLongLong(), 500000);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM wl_qm_ys WHERE Period <> 3 AND dcid = :p1"), {kS1}).toLongLong(), 0);
     EXPECT_EQ(reverse(purchase), -8171) << "a reversal is dated in the open trade period";
 }
 

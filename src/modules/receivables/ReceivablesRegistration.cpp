@@ -5,6 +5,7 @@
 #include "modules/receivables/TfrmCQYSKQuery.h"
 #include "modules/receivables/TfrmMeMoYsYF.h"
 #include "modules/receivables/TfrmMemo.h"
+#include "modules/receivables/TfrmWLDZ.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 
@@ -36,6 +37,14 @@ void registerReceivables(EntryRegistry& registry)
         const QString side = args.value(0).toString().trimmed();
         if (TdmClient* dm = areaDataModule(); dm && !side.isEmpty())
             receivables::ShowARAPQuery(*dm, side.at(0).toUpper());
+        return {};
+    });
+    // ShowPartnerReconciliation(side 'C' or 'S', partner, begin, end) -> null.
+    registry.add(QStringLiteral("ShowPartnerReconciliation"), [](const QVariantList& args) -> QVariant {
+        const QString side = args.value(0).toString().trimmed();
+        if (TdmClient* dm = areaDataModule(); dm && !side.isEmpty())
+            receivables::ShowPartnerReconciliation(*dm, side.at(0).toUpper(), args.value(1).toString(), args.value(2).toString(),
+                                                   args.value(3).toString());
         return {};
     });
     // ShowOverdueReceivables() -> null: the sales past their receipt date.

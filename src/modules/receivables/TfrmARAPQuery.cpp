@@ -7,6 +7,7 @@
 #include "forms/conditions/TfrmCondBox.h"
 #include "forms/conditions/core/ConditionSets.h"
 #include "modules/receivables/TfrmMeMoYsYF.h"
+#include "modules/receivables/TfrmWLDZ.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
 
@@ -82,6 +83,7 @@ TfrmARAPQuery::TfrmARAPQuery(client::TdmClient& dm, QChar side, QWidget* parent)
             ShowList(CurrentSons() <= 0);
     });
     AddCommand(QStringLiteral("btnDetail"), QStringLiteral("明细账"), gbtSubsidiaryLedger, [this] { OpenDetail(); });
+    AddCommand(QStringLiteral("btnWldz"), QStringLiteral("往来对账"), gbtCheckAccount, [this] { OpenReconciliation(); });
     AddCommand(QStringLiteral("btnSetARAP"), dm.GetLibString(1701), gbtCustom02, [this] { EditCreditLimit(); });
     AddCommand(QStringLiteral("btnDate"), QStringLiteral("日期选择"), gbtDate, [this] {
         if (forms::ShowCondBox(m_dm, Conditions, forms::conditionSets().CondDates, UnitType))
@@ -184,6 +186,18 @@ void TfrmARAPQuery::OpenDetail()
     if (id.isEmpty())
         return;
     ShowARAPDetailLedger(m_dm, id, Conditions.text(btDateBegin), Conditions.text(btDateEnd), customers() ? 1 : 0, CurrentSons());
+}
+
+void TfrmARAPQuery::OpenReconciliation()
+{
+    const QString id = CurrentId();
+    if (id.isEmpty())
+        return;
+    if (CurrentSons() > 0) {
+        Inform(QStringLiteral("不能查看一类单位的往来对账！"));
+        return;
+    }
+    ShowPartnerReconciliation(m_dm, customers() ? u'C' : u'S', id, Conditions.text(btDateBegin), Conditions.text(btDateEnd));
 }
 
 void ShowARAPQuery(client::TdmClient& dm, QChar side)

@@ -35,6 +35,8 @@ public:
     bool EditCreditLimit();
     // Opens the current row's running account.
     void OpenDetail();
+    // The current partner's reconciliation (a class has none).
+    void OpenReconciliation();
 
     // The prompt of the credit limit (title, label, start text): the text
     // entered, none when cancelled. A dialog unless replaced.

@@ -294,6 +294,32 @@ void checkPartnerSnapshots(Connection& c, bool repair, Differences& out)
     }
 }
 
+// wl_qm_ys of every closed trade period against what its bills raised and
+// lowered (partnerPeriodMoves); a partner of neither needs no row.
+void checkPartnerPeriodMoves(Connection& c, bool repair, Differences& out)
+{
+    const SnapshotPeriods periods = snapshotPeriods(c, {"wl_qm_ys"});
+    for (const int p : periods.periods) {
+        const PartnerPeriodMoves computed = periods.closed(p) ? partnerPeriodMoves(c, p) : PartnerPeriodMoves{};
+        PartnerPeriodMoves stored;
+        BoundQuery q(c, QStringLiteral("SELECT dcid, Added, Lowered FROM wl_qm_ys WHERE Period = :p"));
+        q.bind(QStringLiteral("p"), p).exec();
+        while (q.next())
+            stored[q.text(0)] = {q.integer(1), q.integer(2)};
+        const bool differs = compareByKey(
+            stored, computed, "wl_qm_ys", [&](const QString& k) { return QStringLiteral("period %1 %2").arg(p).arg(k); },
+            [](const std::pair<qint64, qint64>& v) {
+                return QStringLiteral("%1 / %2").arg(Decimal(v.first, M).toString(), Decimal(v.second, M).toString());
+            },
+            out);
+        if (repair && differs) {
+            BoundQuery(c, QStringLiteral("DELETE FROM wl_qm_ys WHERE Period = :p")).bind(QStringLiteral("p"), p).exec();
+            if (periods.closed(p))
+                addPartnerPeriodMoves(c, p);
+        }
+    }
+}
+
 // The rows of a stock snapshot by the maintained row they are of (kc_qm by
 // Orderid, sw_qm by swkcid): goods, store, partner, quantity and cost.
 struct SnapshotRow {
@@ -598,6 +624,7 @@ void checkKeptValues(Connection& c, bool repair, const PostedBills& posted, Data
     checkStockSnapshots(c, repair, out);
     checkPhysicalSnapshots(c, repair, out);
     checkPartnerSnapshots(c, repair, out);
+    checkPartnerPeriodMoves(c, repair, out);
     checkBillStates(c, out);
     checkAllocations(c, out);
     for (const QString& fault : ledger::voucherInvariantFaults(c))

@@ -3,6 +3,7 @@
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/PeriodClose.h"
 #include "db/procedures/posting/RowGroups.h"
 #include "db/procedures/posting/StoredUnits.h"
 
@@ -296,6 +297,9 @@ void addSnapshotDeltas(Connection& c, qint64 dcode, int period, int jxcPeriod)
                 "ON CONFLICT (Period, scid, ccid, swkcid) DO UPDATE SET Qty = sw_qm.Qty + excluded.Qty"));
         physical.bind(QStringLiteral("p"), p).bind(QStringLiteral("d"), dcode).exec();
     }
+    // What the bill raised or lowered belongs to its own period alone.
+    if (period < jxcPeriod)
+        addPartnerPeriodMoves(c, period, dcode);
 }
 
 } // namespace ledra::db

@@ -196,7 +196,7 @@ int carryVouchersRefusal(Connection& c, const CallerInfo& caller, int period)
 
 void dropSnapshots(Connection& c, int period)
 {
-    for (const char* table : {"kc_qm", "kc_cb_qm", "wl_qm", "sw_qm"})
+    for (const char* table : {"kc_qm", "kc_cb_qm", "wl_qm", "wl_qm_ys", "sw_qm"})
         BoundQuery(c, QStringLiteral("DELETE FROM %1 WHERE Period = :p").arg(QLatin1StringView(table)))
             .bind(QStringLiteral("p"), period)
             .exec();
@@ -281,6 +281,46 @@ void snapshotPartners(Connection& c, int period)
                 .exec();
 }
 
+QString partnerRaiseLowerSums(const QString& alias)
+{
+    return QStringLiteral("CAST(COALESCE(SUM(CASE WHEN %1.billstyle IN (11, 26, 45, 6, 34, 161) THEN %1.Amount ELSE 0 END), 0) AS BIGINT), "
+                          "CAST(COALESCE(SUM(CASE WHEN %1.billstyle IN (4, 66) THEN -%1.Amount ELSE 0 END), 0) AS BIGINT)")
+        .arg(alias);
+}
+
+PartnerPeriodMoves partnerPeriodMoves(Connection& c, int period, qint64 dcode)
+{
+    // Every bill's rows lie in its date's period; the side index finds the
+    // period's rows, the bill index one bill's.
+    BoundQuery q(c,
+                 QStringLiteral("SELECT m.dcid, %1 FROM wl_mx m WHERE m.Side IN ('R', 'P') AND m.Period = :p AND m.Kind <> 'O'%2 "
+                                "GROUP BY m.dcid")
+                     .arg(partnerRaiseLowerSums(QStringLiteral("m")), dcode > 0 ? QStringLiteral(" AND m.dcode = :d") : QString()));
+    q.bind(QStringLiteral("p"), period);
+    if (dcode > 0)
+        q.bind(QStringLiteral("d"), dcode);
+    q.exec();
+    PartnerPeriodMoves out;
+    while (q.next())
+        if (q.integer(1) != 0 || q.integer(2) != 0)
+            out[q.value(0).toString()] = {q.integer(1), q.integer(2)};
+    return out;
+}
+
+void addPartnerPeriodMoves(Connection& c, int period, qint64 dcode)
+{
+    BoundQuery upsert(c,
+                      QStringLiteral("INSERT INTO wl_qm_ys (Period, dcid, Added, Lowered) VALUES (:p, :d, :a, :l) "
+                                     "ON CONFLICT (Period, dcid) DO UPDATE SET Added = wl_qm_ys.Added + excluded.Added, "
+                                     "Lowered = wl_qm_ys.Lowered + excluded.Lowered"));
+    for (const auto& [dcid, moves] : partnerPeriodMoves(c, period, dcode))
+        upsert.bind(QStringLiteral("p"), period)
+            .bind(QStringLiteral("d"), dcid)
+            .bind(QStringLiteral("a"), moves.first)
+            .bind(QStringLiteral("l"), moves.second)
+            .exec();
+}
+
 int carryForwardCost(Connection& c, const CallerInfo& caller, const Progress& progress)
 {
     const PostingSettings s = PostingStore(c).settings();
@@ -360,6 +400,7 @@ int closeTradePeriod(Connection& c, const Progress& progress)
     report(progress, 1, kSteps);
     crashPoint("close:after-stock-snapshot");
     snapshotPartners(c, period);
+    addPartnerPeriodMoves(c, period);
     snapshotPhysicalStock(c, period);
     report(progress, 2, kSteps);
     setTradeClosedFlag(c, period, true);

@@ -83,6 +83,22 @@ PartnerSides closingPartnerSides(Connection& c, int period);
 // non-zero sides of closingPartnerSides.
 void snapshotPartners(Connection& c, int period);
 
+// What a trade period's bills raised and lowered each partner's receivable
+// and payable (wl_qm_ys): dcid -> (Added, Lowered), each side in its own
+// sense, the raising types (sales, purchases and their returns) and the
+// lowering ones (receipts 4, payments 66) as the customer's and supplier's
+// running account counts them; the moves of the bill `dcode` alone when it
+// is above 0. The close writes it beside the partner snapshot, a bill posted
+// into a closed period adds its own, the balance check compares it.
+using PartnerPeriodMoves = std::map<QString, std::pair<qint64, qint64>>;
+// The two sums of that rule over wl_mx rows (of the sides R and P, openings
+// left out) named `alias`: what they raised, what they lowered.
+QString partnerRaiseLowerSums(const QString& alias);
+PartnerPeriodMoves partnerPeriodMoves(Connection& c, int period, qint64 dcode = 0);
+// Adds the moves of partnerPeriodMoves (one bill's, or the whole period's
+// when its rows are gone) to the period's rows of wl_qm_ys.
+void addPartnerPeriodMoves(Connection& c, int period, qint64 dcode = 0);
+
 // "Suc_JZSYView": the rows of one bill type in one period that the
 // carry-forward covers.
 DataPacket carryForwardRows(Connection& c, int billstyle, int period);

@@ -1,21 +1,29 @@
-// The detail ledgers of partners and goods: the bills of a partner (or of
-// the partners under a class, or those an employee handled) over a date
-// range on one or both of its sides, or the stock moves of goods in stores
-// ("Suc_memo"), and what a partner's bills raised and
-// lowered from the start of the year up to a date ("Suc_QC_kcdataYsYF").
-// Both read the partner ledger's moves inside the range; the closing
-// balance the windows run their balance from is "Suc_HQ_Curtotal" (the
-// maintained sides, their period snapshots and the moves since).
+// The detail ledgers of partners, accounts and goods: the bills of a
+// partner (or of the partners under a class, or those an employee handled)
+// over a date range on one or both of its sides, the vouchers on an
+// account, or the stock moves of goods in stores ("Suc_memo"), each read
+// inside the range; and what a partner's bills raised and lowered from the
+// start of the year up to a date ("Suc_QC_kcdataYsYF": the closed periods'
+// kept values and the moves since). The closing balance the windows run
+// their balance from is "Suc_HQ_Curtotal" (the maintained sides, their
+// period snapshots and the moves since; the ledger's balances).
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
+#include "db/ledger/Calendar.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/AccountBills.h"
+#include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/PeriodClose.h"
+#include "db/procedures/posting/PostingStore.h"
 #include "db/procedures/posting/ResultFields.h"
+#include "db/procedures/posting/TreeLevel.h"
 #include "db/procedures/receivables/GoodsMoves.h"
 #include "db/procedures/receivables/PartnerMoves.h"
 
 #include <QtCore/QDate>
+
+#include <limits>
 
 namespace ledra::db {
 namespace {
@@ -72,6 +80,60 @@ QString dateOrEmpty(const ProcedureCall& call, QStringView name)
     return given.isEmpty() ? given : requiredDate(call, name).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+// "Suc_memo" for the account modes A (an account's ledger) and T (an
+// expense account's): the vouchers in the books (saved and posted) dated
+// inside the range with a line on the account or one under it, narrowed
+// to the partner and employee given (each with those under it), one row
+// per voucher in date order: ATOTAL its debits, DTOTAL its credits, TOTAL
+// their difference, the move of the balance "atypece_v" answers (debit
+// less credit, the same filters), which the window runs upward from.
+// With `byItem` (mode E on an account and employee) one row per voucher,
+// account and employee, with the account's (Awh_mc) and employee's
+// (Ewh_mc) names.
+DataPacket accountLines(Connection& c, const QString& account, const QString& partner, const QString& employee, const QString& from,
+                        const QString& to, bool byItem = false)
+{
+    DataPacket out({num("period"), num("dcode"), num("billstyle"), str("Red_Z", 1), str("Red_ndx", 1), str("DATE", 10), str("NUMBER", 60),
+                    str("ZY", 250), str("Notes", 250), dec("ATOTAL", M), dec("DTOTAL", M), dec("TOTAL", M), str("Awh_mc", 60),
+                    str("Ewh_mc", 60)});
+    if (account.isEmpty())
+        return out;
+    const QString items = byItem ? QStringLiteral(", l.acid, l.zcid") : QString();
+    QString sql = QStringLiteral(
+        "SELECT l.dcode, MIN(l.Period), MIN(l.Date), MIN(h.pz_no), MIN(h.ZY), MAX(h.RED_Z), MAX(h.RED_ndx), "
+        "CAST(SUM(l.JF_TTotal) AS BIGINT), CAST(SUM(l.DF_TTotal) AS BIGINT), "
+        "COALESCE(MIN(a.wh_mc), ''), COALESCE(MIN(e.wh_mc), '') FROM Pz_sd l JOIN Pz_sd_lead h ON h.dcode = l.dcode "
+        "LEFT JOIN ation_pz a ON a.dataid = l.acid LEFT JOIN etion e ON e.dataid = l.zcid "
+        "WHERE substr(l.acid, 1, :n) = :a AND l.Date >= :f AND l.Date <= :t AND l.Year = :y AND l.State IN ('P', 'U')");
+    const auto narrow = [&](const QString& id, const char* column, const char* name) {
+        if (treePrefix(id).isEmpty())
+            return;
+        sql += QStringLiteral(" AND substr(l.%1, 1, :n%2) = :v%2").arg(QLatin1StringView(column), QLatin1StringView(name));
+    };
+    narrow(partner, "dcid", "d");
+    narrow(employee, "zcid", "z");
+    sql += QStringLiteral(" GROUP BY l.dcode%1 ORDER BY MIN(l.Date), l.dcode%1").arg(items);
+    BoundQuery q(c, sql);
+    q.bind(QStringLiteral("n"), int(account.size()))
+        .bind(QStringLiteral("a"), account)
+        .bind(QStringLiteral("f"), from.isEmpty() ? QStringLiteral("0000-00-00") : from)
+        .bind(QStringLiteral("t"), to.isEmpty() ? QStringLiteral("9999-12-31") : to)
+        .bind(QStringLiteral("y"), ledger::Calendar::load(c).year());
+    for (const auto& [id, name] : {std::pair(partner, "d"), std::pair(employee, "z")})
+        if (!treePrefix(id).isEmpty())
+            q.bind(QStringLiteral("n") + QLatin1StringView(name), int(id.trimmed().size()))
+                .bind(QStringLiteral("v") + QLatin1StringView(name), id.trimmed());
+    q.exec();
+    while (q.next()) {
+        const Decimal debit(q.integer(7), M), credit(q.integer(8), M);
+        out.appendRow({q.integer(1), q.integer(0), 125, q.value(5).toString(), q.value(6).toString(), q.value(2).toString(),
+                       QString::number(q.integer(3)), q.value(4).toString(), q.value(4).toString(), QVariant::fromValue(debit),
+                       QVariant::fromValue(credit), QVariant::fromValue((debit - credit).rescaled(M)), q.value(9).toString(),
+                       q.value(10).toString()});
+    }
+    return out;
+}
+
 // "Suc_memo" for the partner modes: B a partner's receivable and payable
 // (the account narrows to one side), C its shipped goods, W goods it was
 // consigned, R goods consigned to us, each at price, J the receivables of
@@ -89,6 +151,19 @@ void partnerLedger(ProcedureCall& call)
     if (mode == u'P' || mode == u'K' || mode == u'L' || mode == u'F') {
         DataPacket rows = goodsMoves(call.connection(), mode == u'F', call.text(u"@szscid"), call.text(u"@szccid"),
                                      dateOrEmpty(call, u"@szBeginDate"), dateOrEmpty(call, u"@szEndDate"));
+        const int count = int(rows.rowCount());
+        call.setResult(std::move(rows));
+        call.setReturnValue(count);
+        return;
+    }
+    // Mode E on an account other than the receivable's and the employee
+    // receipts' key: the employee's lines on it.
+    const QString account = call.text(u"@szacid").trimmed();
+    const bool employeeAccount = mode == u'E' && !account.isEmpty() && account != u"9999999999"
+        && account != partnerKeyAccounts(call.connection()).receivable;
+    if (mode == u'A' || mode == u'T' || employeeAccount) {
+        DataPacket rows = accountLines(call.connection(), account, call.text(u"@szdcid"), call.text(u"@szzcid"),
+                                       dateOrEmpty(call, u"@szBeginDate"), dateOrEmpty(call, u"@szEndDate"), employeeAccount);
         const int count = int(rows.rowCount());
         call.setResult(std::move(rows));
         call.setReturnValue(count);
@@ -130,50 +205,86 @@ void partnerLedger(ProcedureCall& call)
     call.setReturnValue(int(moves.size()));
 }
 
-// The bill types a customer's or supplier's ledger counts as raising and
-// as lowering what it owes.
 bool isGoodsMode(const ProcedureCall& call)
 {
     const QString m = call.text(u"@cMode").trimmed().toUpper();
     return m == u"P" || m == u"K" || m == u"L" || m == u"F";
 }
 
-bool raises(int billstyle)
-{
-    return billstyle == 11 || billstyle == 26 || billstyle == 45 || billstyle == 6 || billstyle == 34 || billstyle == 161;
-}
-bool lowers(int billstyle)
-{
-    return billstyle == 4 || billstyle == 66;
-}
-
 // "Suc_QC_kcdataYsYF" (@szdcId, @szbeginDate, @AddTotal, @DecTotal): from
 // the first day of the date's year to the day before it, what the
-// partner's raising bills (sales 11, 26, 45 on the receivable; purchases
-// 6, 34, 161 on the payable) raised and its receipts 4 and payments 66
-// lowered, each in its side's sense.
+// partner's raising bills raised and its receipts and payments lowered
+// (partnerRaiseLowerSums). The closed periods lying wholly in that span are
+// read from what their close kept (wl_qm_ys); the rest (a period that began
+// before the year, the periods since the last close) from their moves
+// (wl_mx), bounded by those periods. A date outside the period calendar
+// reads the moves of the span by date.
 void yearToDate(ProcedureCall& call)
 {
+    Connection& c = call.connection();
     const QDate begin = requiredDate(call, u"@szbeginDate");
-    PartnerMoveFilter filter;
-    filter.partner = requiredText(call, u"@szdcId");
-    filter.from = QDate(begin.year(), 1, 1).toString(QStringLiteral("yyyy-MM-dd"));
-    filter.to = begin.addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
-    Decimal added(0, M), lowered(0, M);
+    const QString partner = requiredText(call, u"@szdcId");
+    qint64 added = 0, lowered = 0;
     if (begin.dayOfYear() > 1) {
-        for (const char* side : {"R", "P"}) {
-            filter.sides = QString::fromLatin1(side);
-            for (const PartnerMove& m : partnerMoves(call.connection(), filter)) {
-                const Decimal own = *side == 'P' ? -m.net() : m.net();
-                if (raises(m.billstyle))
-                    added = (added + own).rescaled(M);
-                else if (lowers(m.billstyle))
-                    lowered = (lowered - own).rescaled(M);
+        const auto day = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
+        const QDate first(begin.year(), 1, 1);
+        const QDate last = begin.addDays(-1);
+        PostingStore store(c);
+        const PostingSettings settings = store.settings();
+        const int firstPeriod = store.periodOf(day(first), settings);
+        const int lastPeriod = store.periodOf(day(last), settings);
+        const bool inCalendar = firstPeriod > 0 && lastPeriod > 0;
+        // The kept periods: closed, wholly inside the span.
+        const int keptFrom = inCalendar && store.periodOf(day(first.addDays(-1)), settings) == firstPeriod ? firstPeriod + 1 : firstPeriod;
+        // The day before's period ends with it when the date begins another.
+        const int lastWhole = store.periodOf(day(begin), settings) == lastPeriod ? lastPeriod - 1 : lastPeriod;
+        const int keptTo = inCalendar ? std::min(settings.jxcPeriod - 1, lastWhole) : -1;
+        const bool kept = inCalendar && keptFrom <= keptTo;
+        const auto add = [&](BoundQuery& q) {
+            q.exec();
+            if (q.next()) {
+                added += q.integer(0);
+                lowered += q.integer(1);
             }
+        };
+        if (kept) {
+            const QString sql = QStringLiteral(
+                                    "SELECT CAST(COALESCE(SUM(y.Added), 0) AS BIGINT), CAST(COALESCE(SUM(y.Lowered), 0) AS BIGINT) "
+                                    "FROM wl_qm_ys y WHERE y.Period >= :p1 AND y.Period <= :p2")
+                + treeIdCondition(c, "ction", partner, QStringLiteral("y"), QStringLiteral("dcid"), QStringLiteral("dc"));
+            BoundQuery q(c, sql);
+            q.bind(QStringLiteral("p1"), keptFrom).bind(QStringLiteral("p2"), keptTo);
+            if (sql.contains(u":dc"))
+                q.bind(QStringLiteral("dc"), partner.trimmed());
+            add(q);
+        }
+        const auto moves = [&](int fromPeriod, int toPeriod) {
+            if (fromPeriod > toPeriod)
+                return;
+            const QString sql = QStringLiteral("SELECT %1 FROM wl_mx m WHERE m.Side IN ('R', 'P') AND m.Kind <> 'O' AND m.Period >= :p1 "
+                                               "AND m.Period <= :p2 AND m.Date >= :f AND m.Date <= :t")
+                                    .arg(partnerRaiseLowerSums(QStringLiteral("m")))
+                + treeIdCondition(c, "ction", partner, QStringLiteral("m"), QStringLiteral("dcid"), QStringLiteral("dc"));
+            BoundQuery q(c, sql);
+            q.bind(QStringLiteral("p1"), fromPeriod)
+                .bind(QStringLiteral("p2"), toPeriod)
+                .bind(QStringLiteral("f"), day(first))
+                .bind(QStringLiteral("t"), day(last));
+            if (sql.contains(u":dc"))
+                q.bind(QStringLiteral("dc"), partner.trimmed());
+            add(q);
+        };
+        if (!inCalendar)
+            moves(0, std::numeric_limits<int>::max());
+        else if (!kept)
+            moves(firstPeriod, lastPeriod);
+        else {
+            moves(firstPeriod, keptFrom - 1);
+            moves(keptTo + 1, lastPeriod);
         }
     }
-    call.setValue(u"@AddTotal", QVariant::fromValue(added));
-    call.setValue(u"@DecTotal", QVariant::fromValue(lowered));
+    call.setValue(u"@AddTotal", QVariant::fromValue(Decimal(added, M)));
+    call.setValue(u"@DecTotal", QVariant::fromValue(Decimal(lowered, M)));
     call.setReturnValue(0);
 }
 

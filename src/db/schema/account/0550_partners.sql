@@ -45,6 +45,20 @@ CREATE TABLE wl_qm (
     PRIMARY KEY (Period, dcid, Side)
 );
 
+-- Beside each closed trade period's partner snapshot, what the partner's
+-- raising bills (sales 11, 26, 45 on the receivable, purchases 6, 34, 161
+-- on the payable) raised and its receipts 4 and payments 66 lowered in
+-- that period, each side in its own sense, so that a year's increase and
+-- decrease up to a date is these rows plus the moves since the snapshot;
+-- rows of both 0 left out.
+CREATE TABLE wl_qm_ys (
+    Period  INTEGER     NOT NULL,
+    dcid    VARCHAR(25) NOT NULL,
+    Added   BIGINT      NOT NULL DEFAULT 0,
+    Lowered BIGINT      NOT NULL DEFAULT 0,
+    PRIMARY KEY (Period, dcid)
+);
+
 -- Settlement: the bill dcode (0 a row without a bill) settled by the bill
 -- dcoded for total (+ a credit on the partner's side: money received on a
 -- receivable, a payable reduced by a payment is negative). nType 1 the

@@ -24,3 +24,13 @@ INSERT INTO Ysyf_Zlfx (Ord, TITLE, DAY, FirstDay, LastDay) VALUES
     (6, '366-730天', 365, 366, 730),
     (7, '731-1095天', 365, 731, 1095),
     (8, '1096天以上', 365, 1096, 0);
+
+-- The reconciliation groups of the partner statements: the group number a
+-- user gave a bill of the partner ledger on its receivable (Side R) or
+-- payable (P), kept from one reconciliation to the next.
+CREATE TABLE Wldz_zu (
+    Side  VARCHAR(1) NOT NULL,
+    dcode BIGINT     NOT NULL,
+    ZU    INTEGER    NOT NULL DEFAULT 0,
+    PRIMARY KEY (Side, dcode)
+);

@@ -44,3 +44,10 @@ INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) SELECT 1, 1018, '超�
 INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) SELECT 1, 1019, '已经取消了这张单据的超期报警。', 'LANG_MSG_MESSAGE1019' WHERE NOT EXISTS (SELECT 1 FROM B_Mesglb WHERE Version = 1 AND mesgno = 1019);
 INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) SELECT 1, 2149, '信用额度不能小于零！', 'LANG_MSG_MESSAGE2149' WHERE NOT EXISTS (SELECT 1 FROM B_Mesglb WHERE Version = 1 AND mesgno = 2149);
 INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) SELECT 1, 8020, '这一行没有可以查看的单据！', 'LANG_MSG_MESSAGE8020' WHERE NOT EXISTS (SELECT 1 FROM B_Mesglb WHERE Version = 1 AND mesgno = 8020);
+
+-- The partner statement's columns and orders.
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1224, '应收增加' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1224);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1225, '应收减少' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1225);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 3470, '按日期排列' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 3470);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 2826, '按组号排列' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 2826);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 3115, '按单据编号排列' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 3115);

@@ -1,0 +1,151 @@
+// The partner statement offscreen against a real server holding the
+// demonstration business, on both engines: a customer's bills over two
+// trade periods with the month rows and the total, the balance run upward
+// from the closing receivable, another order without month rows, and the
+// reconciliation group stored on the server (with its right only).
+#include "receivables/ClerkSession.h"
+#include "receivables/ReceivablesFixture.h"
+
+#include "controls/grid/GeneralGrid.h"
+#include "modules/receivables/TfrmWLDZ.h"
+
+using namespace ledra;
+using ledra::test::ReceivablesTest;
+using ledra::test::TestEngine;
+
+namespace {
+
+constexpr int kNumber = 99, kDcode = 97, kAmount1 = 418, kAmount2 = 419, kGroup = 331, kBalance = 421;
+
+class PartnerReconciliationWindow : public ReceivablesTest {
+protected:
+    // The rows as "number|金额1|金额2|balance|group" (numbers to two places, blank when empty).
+    static QStringList rowsOf(const controls::GeneralGridModel& m, const QHash<int, QString>& names)
+    {
+        QStringList out;
+        auto num = [](const QString& t) { return t.trimmed().isEmpty() ? QString() : QString::number(t.toDouble(), 'f', 2); };
+        for (int r = 1; r <= m.DataRowCount(); ++r) {
+            const int dcode = m.GetDataCell(kDcode, r).toInt();
+            out.append((dcode ? names.value(dcode) : m.GetDataCell(kNumber, r)) + u'|' + num(m.GetDataCell(kAmount1, r)) + u'|'
+                       + num(m.GetDataCell(kAmount2, r)) + u'|' + num(m.GetDataCell(kBalance, r)) + u'|'
+                       + m.GetDataCell(kGroup, r).trimmed());
+        }
+        return out;
+    }
+};
+
+TEST_P(PartnerReconciliationWindow, ACustomersStatementWithMonthRowsTotalsAndAStoredGroup)
+{
+    const QDate first = periodStart();
+    ASSERT_TRUE(first.isValid());
+    if (first.month() == 12)
+        GTEST_SKIP() << "the books open in December: no second period this year";
+    const QDate second = first.addMonths(1);
+    const QString customer = newCustomer(QStringLiteral("对账测试客户"));
+    const int saleA = postSale(customer, 100, first.addDays(4));
+    const int saleB = postSale(customer, 50, first.addDays(19));
+    ASSERT_GT(saleA, 0);
+    ASSERT_GT(saleB, 0);
+    const int receipt = postReceipt(customer, second.addDays(4), {{saleA, 100}, {saleB, 20}});
+    ASSERT_GT(receipt, 0);
+    const int saleC = postSale(customer, 30, second.addDays(9));
+    ASSERT_GT(saleC, 0);
+    const QHash<int, QString> names{{saleA, QStringLiteral("A")},
+                                    {saleB, QStringLiteral("B")},
+                                    {receipt, QStringLiteral("R")},
+                                    {saleC, QStringLiteral("C")}};
+    const QString p1 = QString::number(sqlValue(QStringLiteral("SELECT Period FROM sd_lead WHERE dcode = :p1"), {saleA}).toInt());
+    const QString p2 = QString::number(sqlValue(QStringLiteral("SELECT Period FROM sd_lead WHERE dcode = :p1"), {saleC}).toInt());
+
+    receivables::TfrmWLDZ w(dm(), u'C', customer);
+    w.Conditions.set(btDateBegin, day(first));
+    w.Conditions.set(btDateEnd, day(second.addMonths(1).addDays(-1)));
+    ASSERT_EQ(w.RunStatement(), 4) << messages.all().toStdString();
+    const auto& m = w.GrdMain->Model();
+    EXPECT_EQ(rowsOf(m, names),
+              (QStringList{QStringLiteral("A|100.00|0.00|100.00|0"), QStringLiteral("B|50.00|0.00|150.00|0"),
+                           p1 + QStringLiteral("月|150.00|0.00|150.00|"), QStringLiteral("R|0.00|120.00|30.00|0"),
+                           QStringLiteral("C|30.00|0.00|60.00|0"), p2 + QStringLiteral("月|30.00|120.00|60.00|"),
+                           QStringLiteral("合计|180.00|120.00|60.00|")}));
+    EXPECT_TRUE(w.lblOpening->text().endsWith(u"0")) << w.lblOpening->text().toStdString();
+
+    // By bill number: no month rows, the total only.
+    w.SetSortMode(3);
+    ASSERT_EQ(m.DataRowCount(), 5);
+    EXPECT_EQ(m.GetDataCell(kNumber, 5), QStringLiteral("合计"));
+
+    // The receipt's row into group 7: stored on the server, shown after the new run, kept for the next statement.
+    w.SetSortMode(1);
+    int receiptRow = 0;
+    for (int r = 1; r <= m.DataRowCount(); ++r)
+        if (m.GetDataCell(kDcode, r).toInt() == receipt)
+            receiptRow = r;
+    ASSERT_GT(receiptRow, 0);
+    w.GrdMain->Model().SetCurrentRow(receiptRow);
+    ASSERT_EQ(m.DataRowOf(m.GetCurrentRow()), receiptRow);
+    ASSERT_TRUE(w.SetGroup(7, false)) << messages.all().toStdString();
+    EXPECT_EQ(m.GetDataCell(kGroup, receiptRow).trimmed(), QStringLiteral("7"));
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT ZU FROM Wldz_zu WHERE Side = 'R' AND dcode = :p1"), {receipt}).toInt(), 7);
+    receivables::TfrmWLDZ again(dm(), u'C', customer);
+    again.Conditions.set(btDateBegin, day(second));
+    again.Conditions.set(btDateEnd, day(second.addMonths(1).addDays(-1)));
+    ASSERT_EQ(again.RunStatement(), 2);
+    EXPECT_EQ(again.GrdMain->Model().GetDataCell(kGroup, 1).trimmed(), QStringLiteral("7"));
+
+    // Another operator: refused without the receivables' right, which changes nothing; stored with it.
+    const QList<std::pair<QString, QVariant>> inputs = {{QStringLiteral("@ldj_jlid"), saleC},
+                                                        {QStringLiteral("@lZU_id"), 9},
+                                                        {QStringLiteral("@cTableTag"), QStringLiteral("wl_R")}};
+    auto clerk = test::clerkSession(*demo->client->server, GetParam());
+    ASSERT_TRUE(clerk);
+    EXPECT_FALSE(test::runProcedure(*clerk, QStringLiteral("Suc_ysyf_savewldzzuid"), inputs).first.isEmpty());
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM Wldz_zu WHERE dcode = :p1"), {saleC}).toInt(), 0);
+    clerk = test::clerkSession(*demo->client->server, GetParam(), {3253});
+    ASSERT_TRUE(clerk);
+    const auto granted = test::runProcedure(*clerk, QStringLiteral("Suc_savewldzzuid"), inputs);
+    EXPECT_TRUE(granted.first.isEmpty()) << granted.first.toStdString();
+    EXPECT_EQ(granted.second, 0);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT ZU FROM Wldz_zu WHERE dcode = :p1"), {saleC}).toInt(), 9);
+    // A group out of range, a bill not on that side: refused.
+    EXPECT_EQ(test::runProcedure(*clerk, QStringLiteral("Suc_savewldzzuid"), {inputs[0], {QStringLiteral("@lZU_id"), 0}, inputs[2]}).second,
+              -2);
+    EXPECT_EQ(dm().ExecProc(QStringLiteral("Suc_savewldzzuid;1"),
+                            {QStringLiteral("@ldj_jlid"), QStringLiteral("@lZU_id"), QStringLiteral("@cTableTag")},
+                            {saleC, 9, QStringLiteral("wl_P")}),
+              -1);
+}
+
+// A supplier of the demonstration business: 金额1 is what raised the
+// payable, 金额2 what lowered it, and the balance runs to the payable at
+// the end date from the one before the first row.
+TEST_P(PartnerReconciliationWindow, ASuppliersStatementRunsItsPayable)
+{
+    const QString supplier = sqlValue(QStringLiteral("SELECT dcid FROM wl_mx WHERE Side = 'P' AND Kind <> 'O' GROUP BY dcid "
+                                                     "ORDER BY COUNT(*) DESC, dcid LIMIT 1"))
+                                 .toString();
+    if (supplier.isEmpty())
+        GTEST_SKIP() << "the demonstration business has no supplier bills";
+    const QString from = day(periodStart()), to = day(dm().login().LoginDate);
+    receivables::TfrmWLDZ w(dm(), u'S', supplier);
+    w.Conditions.set(btDateBegin, from);
+    w.Conditions.set(btDateEnd, to);
+    ASSERT_GT(w.RunStatement(), 0) << messages.all().toStdString();
+    const auto& m = w.GrdMain->Model();
+    const int total = m.DataRowCount();
+    ASSERT_EQ(m.GetDataCell(kNumber, total), QStringLiteral("合计"));
+    double qty = 0, payable = 0;
+    dm().GetCurTotal(QStringLiteral("ction"), dm().AccountIdByNo(10), QString(), supplier, QString(), QString(), to, qty, payable);
+    EXPECT_NEAR(m.GetDataCell(kBalance, total).toDouble(), -payable, 1e-6);
+    const double raised = sqlValue(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM wl_mx WHERE Side = 'P' AND dcid = :p1 AND "
+                                                  "Kind <> 'O' AND Date >= :p2 AND Date <= :p3"),
+                                   {supplier, from, to})
+                              .toDouble()
+        / 10000;
+    EXPECT_NEAR(m.GetDataCell(kAmount1, total).toDouble() - m.GetDataCell(kAmount2, total).toDouble(), raised, 1e-6);
+    EXPECT_NEAR(m.GetRunningEnd(kBalance), -payable - raised, 1e-6) << "the payable before the first row";
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Engines, PartnerReconciliationWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         ledra::test::engineName);
