@@ -66,6 +66,20 @@ protected:
     QString refusal;
 };
 
+// 张三 picked as the allocation's handler.
+void pickHandler(payroll::TfmPayAllot& window)
+{
+    const auto previous = basedata::registerPickerOverride(iface::sbtEType, [](const basedata::PickRequest&, basedata::TBaseArray& out) {
+        basedata::TBaseRecord r;
+        r.TypeID = kEmployeeA;
+        r.FullName = QStringLiteral("张三");
+        out = {r};
+        return true;
+    });
+    window.OpEditButtonClick();
+    basedata::registerPickerOverride(iface::sbtEType, previous);
+}
+
 } // namespace
 
 TEST_P(PayOut, PaidInPartsUpToWhatIsOwed)
@@ -151,15 +165,7 @@ TEST_P(JanuaryPay, TheAllocationWindowWritesTheAccrual)
     window.btnVch->click();
     EXPECT_EQ(messages.last(), "请选择经办人。");
     EXPECT_EQ(messages.all().count(u"请选择经办人。"), 1);
-    const auto previous = basedata::registerPickerOverride(iface::sbtEType, [](const basedata::PickRequest&, basedata::TBaseArray& out) {
-        basedata::TBaseRecord r;
-        r.TypeID = kEmployeeA;
-        r.FullName = QStringLiteral("张三");
-        out = {r};
-        return true;
-    });
-    window.OpEditButtonClick();
-    basedata::registerPickerOverride(iface::sbtEType, previous);
+    pickHandler(window);
     window.btnVch->click();
     EXPECT_TRUE(window.allot().allocated()) << messages.all().toStdString();
     EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM Z_gz_dj WHERE ETypeRec = -400")), "1");
@@ -215,15 +221,7 @@ TEST_P(JanuaryPay, TheManualAllocationFromTheEntryGrid)
     EXPECT_FALSE(window.MainGrid2->item(0, 1)->flags() & Qt::ItemIsEditable) << "the account is picked, not typed";
 
     window.DatePicker->setDate(QDate(2026, 1, 31));
-    const auto previous = basedata::registerPickerOverride(iface::sbtEType, [](const basedata::PickRequest&, basedata::TBaseArray& out) {
-        basedata::TBaseRecord r;
-        r.TypeID = kEmployeeA;
-        r.FullName = QStringLiteral("张三");
-        out = {r};
-        return true;
-    });
-    window.OpEditButtonClick();
-    basedata::registerPickerOverride(iface::sbtEType, previous);
+    pickHandler(window);
     window.btnVch->click();
     EXPECT_EQ(messages.last(), "借贷方金额不等，请修改。");
     EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM pz_qsd_lead")), "0");
