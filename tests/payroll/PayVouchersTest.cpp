@@ -44,6 +44,20 @@ protected:
                            "(2, 4, '2026-01-01', 8000000, 4), (-100, -100, '2026-01-01', 42000000, 0)"));
         run(QStringLiteral("INSERT INTO Z_Gz_JZ (zcId, AcId, AtionName) VALUES ('%1', '%2', '销售费用')").arg(kEmployeeA, acct::k6601));
     }
+    // 张三 picked as the allocation's handler.
+    void pickHandler(payroll::TfmPayAllot& window)
+    {
+        const auto previous = basedata::registerPickerOverride(iface::sbtEType,
+                                                               [](const basedata::PickRequest&, basedata::TBaseArray& out) {
+                                                                   basedata::TBaseRecord r;
+                                                                   r.TypeID = kEmployeeA;
+                                                                   r.FullName = QStringLiteral("张三");
+                                                                   out = {r};
+                                                                   return true;
+                                                               });
+        window.OpEditButtonClick();
+        basedata::registerPickerOverride(iface::sbtEType, previous);
+    }
 };
 
 class PayOut : public JanuaryPay {
@@ -65,20 +79,6 @@ protected:
     int allotted = 0;
     QString refusal;
 };
-
-// 张三 picked as the allocation's handler.
-void pickHandler(payroll::TfmPayAllot& window)
-{
-    const auto previous = basedata::registerPickerOverride(iface::sbtEType, [](const basedata::PickRequest&, basedata::TBaseArray& out) {
-        basedata::TBaseRecord r;
-        r.TypeID = kEmployeeA;
-        r.FullName = QStringLiteral("张三");
-        out = {r};
-        return true;
-    });
-    window.OpEditButtonClick();
-    basedata::registerPickerOverride(iface::sbtEType, previous);
-}
 
 } // namespace
 
