@@ -238,8 +238,7 @@ TEST_P(JanuaryPay, TheManualAllocationFromTheEntryGrid)
     const QString voucher = text(QStringLiteral("SELECT dcode FROM Pz_sd_lead WHERE MS_zt = 3"));
     EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM Pz_sd WHERE dcode = %1").arg(voucher)), "5")
         << "Dr 6601 3000, Dr 1001 2000, Cr accrued 5000, Dr accrued 800, Cr 4103 800";
-    EXPECT_EQ(text(QStringLiteral("SELECT SUM(JF_TTotal) FROM Pz_sd WHERE dcode = %1 AND acid = '%2'").arg(voucher, acct::k1001)),
-              "20000000");
+    EXPECT_EQ(text(QStringLiteral("SELECT JF_TTotal FROM Pz_sd WHERE dcode = %1 AND acid = '%2'").arg(voucher, acct::k1001)), "20000000");
     // Allocated: told so, and the month's voucher opens.
     window.btnVch->click();
     EXPECT_EQ(messages.last(), "本月工资已经分配，只能查看费用分配凭证。");
