@@ -72,12 +72,13 @@ TEST_P(PaySheet, TheMonthAsStoredByEmployeeAndByDepartment)
     window.AcQueryDep->trigger();
     EXPECT_FALSE(window.MainGrid2->isHidden());
     EXPECT_EQ(window.AcQueryDep->text(), "按人员查看(&D)");
-    ASSERT_EQ(window.MainGrid2->rowCount(), 1);
+    ASSERT_EQ(window.MainGrid2->rowCount(), 2) << "销售部 and the totals row";
     EXPECT_EQ(row(*window.MainGrid2, 0), (QStringList{"1", "D1", "销售部", "5000", "0", "100", "800", "5000", "900", "4200", "4100"}));
+    EXPECT_EQ(row(*window.MainGrid2, 1).mid(2), (QStringList{"合    计", "5000", "0", "100", "800", "5000", "900", "4200", "4100"}));
 
     // Down into 销售部; 华东组 has no sub-departments; 退出 goes up first, then closes.
     window.MainGrid2DblClick(0);
-    ASSERT_EQ(window.MainGrid2->rowCount(), 1);
+    ASSERT_EQ(window.MainGrid2->rowCount(), 2);
     EXPECT_EQ(row(*window.MainGrid2, 0).mid(1, 3), (QStringList{"D11", "华东组", "5000"}));
     window.MainGrid2DblClick(0);
     EXPECT_EQ(window.sheet().parent(), kGroup.left(10)) << "no level below 华东组";

@@ -196,12 +196,17 @@ void SalaryDataEntry::compute(SalaryRow& row) const
 
 void SalaryDataEntry::computeTotals()
 {
+    m_totals = totalsRowOf(m_rows, int(m_items.size()));
+}
+
+SalaryRow totalsRowOf(const QList<SalaryRow>& rows, int items)
+{
     SalaryRow totals;
     totals.departName = kTotalsCaption;
-    QList<Decimal> sums(m_items.size());
+    QList<Decimal> sums(items);
     Decimal gross, deductions, taxIncluded, pay;
-    for (const SalaryRow& row : std::as_const(m_rows)) {
-        for (int i = 0; i < m_items.size(); ++i)
+    for (const SalaryRow& row : rows) {
+        for (int i = 0; i < items; ++i)
             sums[i] += cellMoney(row.values.value(i));
         gross += cellMoney(row.gross);
         deductions += cellMoney(row.deductions);
@@ -214,7 +219,7 @@ void SalaryDataEntry::computeTotals()
     totals.deductions = cellText(deductions);
     totals.taxIncluded = cellText(taxIncluded);
     totals.pay = cellText(pay);
-    m_totals = totals;
+    return totals;
 }
 
 bool SalaryDataEntry::editable(int item) const

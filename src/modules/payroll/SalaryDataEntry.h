@@ -96,6 +96,9 @@ private:
     SalaryRow m_totals;
 };
 
+// The totals row ("合    计") of rows with the given number of item columns.
+SalaryRow totalsRowOf(const QList<SalaryRow>& rows, int items);
+
 // The first and last dates of a period; false when the server has none.
 bool payMonthOf(forms::FrameworkServices& services, int period, PayMonth& month);
 // The period the pay-period dialog answers for its choice: 0 "本月" (the

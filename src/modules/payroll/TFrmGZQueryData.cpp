@@ -126,8 +126,16 @@ void TFrmGZQueryData::fill()
 void TFrmGZQueryData::fillDepartments()
 {
     QList<QStringList> rows;
-    for (const PaySheet::DepartmentRow& row : m_sheet.departments())
+    QList<SalaryRow> figures;
+    for (const PaySheet::DepartmentRow& row : m_sheet.departments()) {
         rows.append(QStringList{QString::number(rows.size() + 1), row.code, row.figures.departName} + figuresOf(row.figures));
+        figures.append(row.figures);
+    }
+    // The totals row follows the departments; without them there is none.
+    if (!rows.isEmpty()) {
+        const SalaryRow totals = totalsRowOf(figures, int(m_sheet.employees().items().size()));
+        rows.append(QStringList{QString(), QString(), totals.departName} + figuresOf(totals));
+    }
     fillRows(*MainGrid2, {QStringLiteral("行号"), QStringLiteral("部门编号"), QStringLiteral("部门名称")}, m_sheet.employees().items(),
              rows);
 }
