@@ -9,6 +9,7 @@
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/payroll/TfmPayAllot.h"
 #include "modules/payroll/TfmPayment.h"
+#include "session/AreaContext.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -42,6 +43,20 @@ protected:
         run(QStringLiteral("INSERT INTO Z_gz_dj (ETypeRec, Gz_id, Date, Total, SalaryID) VALUES (2, 2, '2026-01-01', 50000000, 2), "
                            "(2, 4, '2026-01-01', 8000000, 4), (-100, -100, '2026-01-01', 42000000, 0)"));
         run(QStringLiteral("INSERT INTO Z_Gz_JZ (zcId, AcId, AtionName) VALUES ('%1', '%2', '销售费用')").arg(kEmployeeA, acct::k6601));
+    }
+    // 张三 picked as the allocation's handler.
+    void pickHandler(payroll::TfmPayAllot& window)
+    {
+        const auto previous = basedata::registerPickerOverride(iface::sbtEType,
+                                                               [](const basedata::PickRequest&, basedata::TBaseArray& out) {
+                                                                   basedata::TBaseRecord r;
+                                                                   r.TypeID = kEmployeeA;
+                                                                   r.FullName = QStringLiteral("张三");
+                                                                   out = {r};
+                                                                   return true;
+                                                               });
+        window.OpEditButtonClick();
+        basedata::registerPickerOverride(iface::sbtEType, previous);
     }
 };
 
@@ -150,15 +165,7 @@ TEST_P(JanuaryPay, TheAllocationWindowWritesTheAccrual)
     window.btnVch->click();
     EXPECT_EQ(messages.last(), "请选择经办人。");
     EXPECT_EQ(messages.all().count(u"请选择经办人。"), 1);
-    const auto previous = basedata::registerPickerOverride(iface::sbtEType, [](const basedata::PickRequest&, basedata::TBaseArray& out) {
-        basedata::TBaseRecord r;
-        r.TypeID = kEmployeeA;
-        r.FullName = QStringLiteral("张三");
-        out = {r};
-        return true;
-    });
-    window.OpEditButtonClick();
-    basedata::registerPickerOverride(iface::sbtEType, previous);
+    pickHandler(window);
     window.btnVch->click();
     EXPECT_TRUE(window.allot().allocated()) << messages.all().toStdString();
     EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM Z_gz_dj WHERE ETypeRec = -400")), "1");
@@ -178,6 +185,68 @@ TEST_P(JanuaryPay, TheAllocationWindowWritesTheAccrual)
     EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE MS_zt = 3")), "0");
     window.btnVch->click();
     EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE MS_zt = 3")), "1");
+}
+
+// By hand: the accounts picked and the amounts typed in the entry grid, the voucher the server
+// writes from them once they come to the credit side (4200 net pay and 800 on 4103); once
+// allocated, the voucher of the month opens.
+TEST_P(JanuaryPay, TheManualAllocationFromTheEntryGrid)
+{
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '0' WHERE SubName = 'PayAllotSetup'"));
+    payroll::TfmPayAllot window(dm());
+    window.chooseMonth(2026, 1);
+    ASSERT_TRUE(window.allot().manual());
+    EXPECT_FALSE(window.MainGrid2->isHidden());
+    EXPECT_TRUE(window.MainGrid1->isHidden());
+    EXPECT_EQ(window.MainGrid2->rowCount(), 15);
+    const auto pickAccount = [&](int row, const QString& id, const char* name) {
+        const auto previous = basedata::registerPickerOverride(iface::sbtATypeCW,
+                                                               [id, name](const basedata::PickRequest&, basedata::TBaseArray& out) {
+                                                                   basedata::TBaseRecord r;
+                                                                   r.TypeID = id;
+                                                                   r.FullName = QString::fromUtf8(name);
+                                                                   out = {r};
+                                                                   return true;
+                                                               });
+        window.AEditButtonClick(row);
+        basedata::registerPickerOverride(iface::sbtATypeCW, previous);
+    };
+    const auto type = [&](int row, const char* amount) { window.MainGrid2->item(row, 2)->setText(QString::fromLatin1(amount)); };
+    pickAccount(0, acct::k6601, "销售费用");
+    type(0, "3000.004");
+    pickAccount(1, acct::k1001, "库存现金");
+    type(1, "1000");
+    EXPECT_EQ(window.MainGrid2->item(0, 1)->text(), "销售费用");
+    EXPECT_EQ(window.MainGrid2->item(0, 2)->text(), "3000");
+    EXPECT_FALSE(window.MainGrid2->item(0, 1)->flags() & Qt::ItemIsEditable) << "the account is picked, not typed";
+
+    window.DatePicker->setDate(QDate(2026, 1, 31));
+    pickHandler(window);
+    window.btnVch->click();
+    EXPECT_EQ(messages.last(), "借贷方金额不等，请修改。");
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM pz_qsd_lead")), "0");
+
+    QList<QVariantList> opened;
+    client::setAreaRoutineRunner([&](const QString& routine, const QVariantList& args, const QString&) {
+        if (routine == u"OpenVoucherEntry")
+            opened.append(args);
+        return QVariant();
+    });
+    type(1, "2000");
+    window.btnVch->click();
+    EXPECT_TRUE(window.allot().allocated()) << messages.all().toStdString();
+    const QString voucher = text(QStringLiteral("SELECT dcode FROM Pz_sd_lead WHERE MS_zt = 3"));
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM Pz_sd WHERE dcode = %1").arg(voucher)), "5")
+        << "Dr 6601 3000, Dr 1001 2000, Cr accrued 5000, Dr accrued 800, Cr 4103 800";
+    EXPECT_EQ(text(QStringLiteral("SELECT JF_TTotal FROM Pz_sd WHERE dcode = %1 AND acid = '%2'").arg(voucher, acct::k1001)), "20000000");
+    // Allocated: told so, and the month's voucher opens.
+    window.btnVch->click();
+    EXPECT_EQ(messages.last(), "本月工资已经分配，只能查看费用分配凭证。");
+    client::setAreaRoutineRunner({});
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.at(0).at(1).toString(), voucher);
+    EXPECT_EQ(opened.at(1).at(1).toString(), voucher);
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM pz_qsd_lead")), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, JanuaryPay, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

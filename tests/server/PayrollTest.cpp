@@ -479,6 +479,28 @@ protected:
         return out;
     }
     qint64 entries() { return number(QStringLiteral("SELECT COUNT(*) FROM pz_qsd_lead")); }
+    int stageLine(const QString& account, const char* amount, const QString& department = {})
+    {
+        return code(QStringLiteral("Z_GZ_AllotLine"),
+                    {{QStringLiteral("@szAccount"), account},
+                     {QStringLiteral("@szdcid"), QString()},
+                     {QStringLiteral("@szzcid"), QString()},
+                     {QStringLiteral("@szProctid"), department},
+                     {QStringLiteral("@szmcid"), QString()},
+                     {QStringLiteral("@dTotal"), QString::fromLatin1(amount)}});
+    }
+    // "Z_HQ_djmx" on January: (answer, the books' voucher).
+    std::pair<int, qint64> allocatedVoucher()
+    {
+        const CallResult r = execProc(*a, QStringLiteral("Z_HQ_djmx"),
+                                      pairs({{QStringLiteral("@prm_Mode"), 0},
+                                             {QStringLiteral("@prm_StartDate"), QStringLiteral("2026-01-01")},
+                                             {QStringLiteral("@prm_EndDate"), QStringLiteral("2026-01-31")},
+                                             {QStringLiteral("@prm_dcode"), 0},
+                                             {QStringLiteral("@prm_AppCode"), 0},
+                                             {QStringLiteral("@prm_ErrorMsg"), QString()}}));
+        return {r.result.toInt(), output(r, "@prm_dcode").toLongLong()};
+    }
     qint64 owed()
     {
         const DataPacket p = openProc(*a, QStringLiteral("Z_HQ_djtotal;1"),
@@ -526,12 +548,12 @@ TEST_P(PayrollVouchers, AccrualByEmployeeInOneCallWithItsRefusals)
              db->exec(QStringLiteral("UPDATE Z_Gz_JZ SET AtionName = '' WHERE zcId = :p1"), {kOperatorB});
          },
          [&] { return allot(); }, -8, "借贷方金额不等，\r\n请在费用分配设置中为每个员工设置对应会计科目。"},
-        {"allocated by hand",
+        {"no such allocation mode",
          [&] {
              db->exec(QStringLiteral("UPDATE Z_Gz_JZ SET AtionName = 'Y' WHERE zcId = :p1"), {kOperatorB});
-             db->exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '0' WHERE SubName = 'PayAllotSetup'"));
+             db->exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '3' WHERE SubName = 'PayAllotSetup'"));
          },
-         [&] { return allot(); }, -11, "工资分配设置不是按员工分配，请进入[工资分配设置]模块进行设置。"},
+         [&] { return allot(); }, -11, "工资分配设置不正确，请进入[工资分配设置]模块进行设置。"},
     };
     for (const Case& c : cases) {
         c.arrange();
@@ -572,6 +594,99 @@ TEST_P(PayrollVouchers, AccrualByEmployeeInOneCallWithItsRefusals)
     EXPECT_EQ(message(again), u8("本月工资已经分配，只能查看费用分配凭证。"));
     EXPECT_EQ(saveValue(2, 2, "1"), -2);
     EXPECT_EQ(entries(), 1);
+}
+
+// By department and personnel type ("2"): A (D1, production) to X, B (no department, the others)
+// to Y with D1 as its auxiliary department; the tax passes through accrued wages.
+TEST_P(PayrollVouchers, AccrualByDepartmentAndPersonnelType)
+{
+    db->exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '2' WHERE SubName = 'PayAllotSetup'"));
+    db->exec(QStringLiteral("UPDATE etion SET Department = :p1, Gc_lx = '0' WHERE dataid = :p2"), {kD1, kOperatorA});
+    db->exec(QStringLiteral("UPDATE etion SET Department = '', Gc_lx = '1' WHERE dataid = :p1"), {kOperatorB});
+    db->exec(QStringLiteral("INSERT INTO Z_BMGZ_JZ (DdataId, GC_LX, AcId, AtionName, ProctID) VALUES (:p1, '0', :p2, 'X', '')"),
+             {kD1, k6601});
+    EXPECT_EQ(allocatedVoucher().first, -1) << "not allocated yet";
+    const CallResult unassigned = allot();
+    EXPECT_EQ(unassigned.result.toInt(), -8) << "B's pair has no account";
+    EXPECT_EQ(message(unassigned), u8("借贷方金额不等，\r\n请在费用分配设置中为每个员工设置对应会计科目。"));
+    db->exec(QStringLiteral("INSERT INTO Z_BMGZ_JZ (DdataId, GC_LX, AcId, AtionName, ProctID) VALUES ('99999', '1', :p1, 'Y', :p2)"),
+             {k6602, kD1});
+
+    // A tax of the month: the saved total follows the net pay again.
+    db->exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '3500' WHERE SubName = 'TaxIniJe'"));
+    const DataPacket net = openProc(*a, QStringLiteral("Z_HQ_sumtotal"),
+                                    pairs({{QStringLiteral("@sStart"), QStringLiteral("2026-01-01")},
+                                           {QStringLiteral("@sStop"), QStringLiteral("2026-01-31")},
+                                           {QStringLiteral("@dsumTotal"), 0},
+                                           {QStringLiteral("@dhs_Total"), 0}}));
+    const qint64 netPay = net.value(0, net.fieldIndex(QStringLiteral("total"))).value<Decimal>().unitsAt(4);
+    const qint64 tax = 72000000 - netPay;
+    ASSERT_GT(tax, 0);
+    for (const auto& [rec, item, total] : {std::tuple{2, 2, "5000"}, {2, insurance, "800"}, {3, 2, "3000"}})
+        ASSERT_EQ(saveValue(rec, item, total), 0);
+    ASSERT_EQ(saveValue(-100, -100, QByteArray::number(netPay / 10000.0, 'f', 2).constData()), 0);
+
+    const CallResult done = allot();
+    ASSERT_GT(done.result.toInt(), 0) << message(done).toStdString();
+    const qint64 voucher = output(done, "@nVoucher").toLongLong();
+    EXPECT_EQ(voucherLines(voucher),
+              (QStringList{k6601 + QStringLiteral(" %1/0").arg(50000000 - tax), k6602 + " 30000000/0 " + kD1, k2211 + " 0/72000000",
+                           k2211 + QStringLiteral(" %1/0").arg(tax), k1606 + " 0/8000000"}));
+    EXPECT_EQ(month().first(), "-400/-400/10000/0");
+    EXPECT_EQ(allocatedVoucher(), std::pair(0, voucher));
+    EXPECT_EQ(ledgerFaults(db->c()), QStringList{});
+
+    // Without the books' voucher at once (option 86 off) the accrual waits for the finance side.
+    ASSERT_EQ(execProc(*a, QStringLiteral("Z_rapay"),
+                       pairs({{QStringLiteral("@prm_StartDate"), QStringLiteral("2026-01-01")},
+                              {QStringLiteral("@prm_EndDate"), QStringLiteral("2026-01-31")},
+                              {QStringLiteral("@prm_AppCode"), 0},
+                              {QStringLiteral("@prm_ErrorMsg"), QString()}}))
+                  .result.toInt(),
+              0);
+    db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 0 WHERE conid = 86"));
+    ASSERT_GT(allot().result.toInt(), 0);
+    EXPECT_EQ(allocatedVoucher(), std::pair(-2, qint64(0)));
+}
+
+// By hand ("0"): the lines the session staged, which must come to the credit side (net pay 7200
+// and 社保 800 on its own account).
+TEST_P(PayrollVouchers, ManualAccrualFromTheStagedLines)
+{
+    db->exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '0' WHERE SubName = 'PayAllotSetup'"));
+    // Staging refuses what is no live leaf or negative, and drops what was staged.
+    EXPECT_EQ(stageLine(k6601, "5000"), 0);
+    EXPECT_EQ(stageLine(QStringLiteral("nosuch"), "1"), -1);
+    EXPECT_EQ(stageLine(k6601, "-1"), -1);
+    const CallResult nothing = allot();
+    EXPECT_EQ(nothing.result.toInt(), -9);
+    EXPECT_EQ(message(nothing), u8("没有需要分配的金额！"));
+
+    EXPECT_EQ(stageLine(k6601, "5000"), 0);
+    EXPECT_EQ(stageLine(k6602, "2000", kD1), 0);
+    const CallResult unequal = allot();
+    EXPECT_EQ(unequal.result.toInt(), -10);
+    EXPECT_EQ(message(unequal), u8("借贷方金额不等，请修改。"));
+    EXPECT_EQ(entries(), 0);
+
+    // Another operator without 工资费用分配 stages nothing.
+    auto b = openSession(*server, kOperatorB, kPasswordB);
+    EXPECT_FALSE(refusal(*b, u"ExecuteProc",
+                         {QStringLiteral("Z_GZ_AllotLine"),
+                          pairs({{QStringLiteral("@szAccount"), k6601}, {QStringLiteral("@dTotal"), QStringLiteral("1")}}), QVariant()})
+                     .isEmpty());
+
+    EXPECT_EQ(stageLine(k6601, "5000"), 0);
+    EXPECT_EQ(stageLine(k6602, "3000", kD1), 0);
+    EXPECT_EQ(stageLine(k6602, "0"), 0);
+    const CallResult done = allot();
+    ASSERT_GT(done.result.toInt(), 0) << message(done).toStdString();
+    const qint64 voucher = output(done, "@nVoucher").toLongLong();
+    EXPECT_EQ(voucherLines(voucher),
+              (QStringList{k6601 + " 50000000/0", k6602 + " 30000000/0 " + kD1, k2211 + " 0/80000000", k2211 + " 8000000/0",
+                           k1606 + " 0/8000000"}));
+    EXPECT_EQ(allocatedVoucher(), std::pair(0, voucher));
+    EXPECT_EQ(ledgerFaults(db->c()), QStringList{});
 }
 
 // Wages owed on accrued wages are paid in parts up to what is owed.

@@ -1,6 +1,8 @@
 #include "modules/payroll/PayAllot.h"
 
 #include "common/format/NumberFormat.h"
+#include "common/numeric/Decimal.h"
+#include "common/routines/NumberParsers.h"
 #include "controls/dataset/QueryDataSet.h"
 #include "forms/base/core/FrameworkServices.h"
 #include "modules/payroll/PayrollMessages.h"
@@ -14,6 +16,7 @@ PayAllot::PayAllot(forms::FrameworkServices& services)
     : m_services(services)
 {
     voucherDate = services.GetLoginDate();
+    m_mode = services.dataModule().ReadSysValueCW(QStringLiteral("PayAllotSetup")).trimmed();
 }
 
 QList<PayAllot::Row> PayAllot::rowsOf(int kind) const
@@ -56,8 +59,10 @@ qint64 PayAllot::allot()
 {
     if (m_allocated) {
         inform(QStringLiteral("本月工资已经分配，只能查看费用分配凭证。"));
-        return -1;
+        return voucherOfMonth();
     }
+    if (manual() && !stageManualLines())
+        return -1;
     controls::TParams outputs;
     const int code = m_services.ServerExecuteProc(QStringLiteral("Z_GZ_AllotVoucher"),
                                                   {QStringLiteral("@nPeriod"), QStringLiteral("@szDate"), QStringLiteral("@szHandler"),
@@ -73,6 +78,45 @@ qint64 PayAllot::allot()
     m_allocated = true;
     const controls::TParam* voucher = outputs.FindParam(u"@nVoucher");
     return voucher ? voucher->AsInteger() : 0;
+}
+
+qint64 PayAllot::voucherOfMonth() const
+{
+    PayMonth dates;
+    payMonthOf(m_services, m_month, dates);
+    controls::TParams outputs;
+    const int code = m_services.ServerExecuteProc(QStringLiteral("Z_HQ_djmx"),
+                                                  {QStringLiteral("@prm_Mode"), QStringLiteral("@prm_StartDate"),
+                                                   QStringLiteral("@prm_EndDate"), QStringLiteral("@prm_dcode"),
+                                                   QStringLiteral("@prm_AppCode"), QStringLiteral("@prm_ErrorMsg")},
+                                                  {0, dates.first, dates.last, 0, 0, QString()}, &outputs);
+    const controls::TParam* voucher = outputs.FindParam(u"@prm_dcode");
+    if (code < 0 || !voucher) {
+        const controls::TParam* why = outputs.FindParam(u"@prm_ErrorMsg");
+        inform(why && !why->AsString().isEmpty() ? why->AsString() : QStringLiteral("本月工资已经分配，在调阅凭证时失败！"));
+        return -1;
+    }
+    return voucher->AsInteger();
+}
+
+// The manual lines staged in the session for the voucher; a refused line is
+// told and stops (the server has dropped what was staged).
+bool PayAllot::stageManualLines() const
+{
+    for (const ManualLine& line : manualLines) {
+        const Decimal amount = Decimal::fromDouble(StrToMoney(line.amount), 2);
+        if (line.accountId.trimmed().isEmpty() || amount.isZero())
+            continue;
+        if (m_services.ServerExecuteProc(QStringLiteral("Z_GZ_AllotLine"),
+                                         {QStringLiteral("@szAccount"), QStringLiteral("@szdcid"), QStringLiteral("@szzcid"),
+                                          QStringLiteral("@szProctid"), QStringLiteral("@szmcid"), QStringLiteral("@dTotal")},
+                                         {line.accountId.trimmed(), QString(), QString(), QString(), QString(), amount.toString()}, nullptr)
+            < 0) {
+            inform(QStringLiteral("分配科目[%1]不能使用，请重新选择。").arg(line.accountName));
+            return false;
+        }
+    }
+    return true;
 }
 
 bool PayAllot::reallocate()

@@ -4,11 +4,14 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
-// The pay-cost allocation "工资费用分配" of a pay month by employee: what the
-// accrual would book (by employee, by account, the credit side) as the
-// server works it out ("Z_GZ_AllotRows"), and the accrual voucher with the
-// allocated month written by the server in one call ("Z_GZ_AllotVoucher"),
-// which holds the checks. Qt Core only; TfmPayAllot is the window.
+// The pay-cost allocation "工资费用分配" of a pay month in the allocation
+// mode of "PayAllotSetup": what the accrual would book (by employee, by
+// account, the credit side) as the server works it out ("Z_GZ_AllotRows"),
+// or, by hand (mode "0"), the debit lines the user enters; the accrual
+// voucher with the allocated month written by the server in one call
+// ("Z_GZ_AllotVoucher", the manual lines staged before it with
+// "Z_GZ_AllotLine"), which holds the checks; the voucher of an allocated
+// month ("Z_HQ_djmx"). Qt Core only; TfmPayAllot is the window.
 namespace ledra::forms {
 class FrameworkServices;
 }
@@ -36,13 +39,26 @@ public:
     const QList<Row>& byEmployee() const { return m_employees; }
     const QList<Row>& byAccount() const { return m_accounts; }
     const QList<Row>& creditSide() const { return m_credits; }
+    // The mode read when the window was made: "0" by hand, "1" by employee,
+    // "2" by department and personnel type.
+    const QString& mode() const { return m_mode; }
+    bool manual() const { return m_mode == u"0"; }
+
+    // The debit lines of a manual allocation, as entered: the account with
+    // the amount typed (read as money; lines without an account or of 0
+    // are left out of the voucher).
+    struct ManualLine {
+        QString accountId, accountName, amount;
+    };
+    QList<ManualLine> manualLines;
 
     QDate voucherDate;
     QString handlerId, handlerName;
 
-    // The voucher action: an allocated month is only told so; otherwise the
-    // server writes the voucher or refuses with its message. The books'
-    // voucher (0 while the finance side has still to take it), or -1.
+    // The voucher action: an allocated month is told so and its voucher
+    // looked up; otherwise the server writes the voucher or refuses with its
+    // message. The books' voucher (0 while the finance side has still to
+    // take it), or -1.
     qint64 allot();
     // "重新分配": the month's allocation and payments undone by the server
     // after the question; only for the current period's month. True when
@@ -51,9 +67,12 @@ public:
 
 private:
     QList<Row> rowsOf(int kind) const;
+    qint64 voucherOfMonth() const;
+    bool stageManualLines() const;
     forms::FrameworkServices& m_services;
     int m_year = 0, m_month = 0;
     bool m_monthOpen = false, m_allocated = false;
+    QString m_mode;
     QList<Row> m_employees, m_accounts, m_credits;
 };
 

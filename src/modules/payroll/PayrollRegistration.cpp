@@ -5,6 +5,7 @@
 #include "modules/payroll/TfmPayAllot.h"
 #include "modules/payroll/TfmPayment.h"
 #include "modules/payroll/TFrmGZInputData.h"
+#include "modules/payroll/TFrmGZQueryData.h"
 #include "modules/payroll/TFrmGZWork.h"
 #include "modules/payroll/TfrmPersonTaxSetup.h"
 #include "session/AreaContext.h"
@@ -24,6 +25,12 @@ void registerPayroll(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowGZInputData"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             payroll::ShowGZInputData(*dm);
+        return {};
+    });
+    // ShowGZQueryData(kind) -> null: the pay sheet (1) or the pay slips (2).
+    registry.add(QStringLiteral("ShowGZQueryData"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            payroll::ShowGZQueryData(*dm, args.value(0).toInt());
         return {};
     });
     // ShowPayAllotSetup() -> null: the pay allocation set-up window.

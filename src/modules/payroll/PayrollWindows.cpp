@@ -1,7 +1,11 @@
 #include "modules/payroll/PayrollWindows.h"
 
+#include "common/error/UserError.h"
+#include "forms/print/FormPrint.h"
+#include "forms/print/core/PrintData.h"
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/payroll/PayrollMessages.h"
+#include "modules/payroll/PrintedTable.h"
 #include "session/AreaContext.h"
 
 #include <QtWidgets/QBoxLayout>
@@ -29,6 +33,17 @@ void addOkCancel(QDialog& dialog, QBoxLayout* layout)
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
+}
+
+void printMonthGrid(const QTableWidget& grid, const QString& title, const QString& month, const QString& templateName)
+{
+    try {
+        forms::SetPrintHead(2, {{QStringLiteral("表名"), 20, title}, {QStringLiteral("月份"), qint32(month.size()), month}});
+        forms::PrintBodyFromStringGrid(PrintedTable(grid));
+        forms::PrintReport(templateName);
+    } catch (const UserError& e) {
+        inform(e.message());
+    }
 }
 
 void showWrittenVoucher(qint64 voucher, const QString& done)

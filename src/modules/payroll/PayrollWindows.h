@@ -3,6 +3,7 @@
 #include <QtCore/QString>
 
 class QBoxLayout;
+class QTableWidget;
 class QDialog;
 class QWidget;
 
@@ -24,6 +25,10 @@ bool pickRecord(client::TdmClient& dm, QChar letter, PickedRecord& picked, QWidg
 // The buttons "确定(&O)" (the default) and "取消(&C)" of a dialog, at the
 // end of its layout.
 void addOkCancel(QDialog& dialog, QBoxLayout* layout);
+
+// A grid printed at once with the template named: the head fields "表名"
+// (the title) and "月份", the grid as the body; a print failure is told.
+void printMonthGrid(const QTableWidget& grid, const QString& title, const QString& month, const QString& templateName);
 
 // The books' voucher opened in the voucher window, or, while the finance
 // side has still to take it (voucher 0), the message that all went well.

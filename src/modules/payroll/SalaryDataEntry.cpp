@@ -61,8 +61,9 @@ int payPeriodOfChoice(forms::FrameworkServices& services, int choice)
     return forms::GetPeriodNo(calls);
 }
 
-SalaryDataEntry::SalaryDataEntry(forms::FrameworkServices& services)
+SalaryDataEntry::SalaryDataEntry(forms::FrameworkServices& services, bool viewOnly)
     : m_services(services)
+    , m_viewOnly(viewOnly)
 {
 }
 
@@ -84,7 +85,7 @@ bool SalaryDataEntry::choose(int period)
     const bool wasLocked = m_locked;
     m_month = month;
     m_locked = locked;
-    if (!m_locked && period - 1 >= opening)
+    if (!m_viewOnly && !m_locked && period - 1 >= opening)
         offerCarryOver();
     if (!readItems()) {
         m_month = previous;
@@ -181,7 +182,7 @@ void SalaryDataEntry::compute(SalaryRow& row) const
         const MonthItem& item = m_items.at(i);
         values.append({item.name, item.type, item.taxable, cellMoney(row.values.value(i))});
     }
-    const SalaryRowTotals t = m_locked
+    const SalaryRowTotals t = m_locked || m_viewOnly
         ? LockedMonthRow(values)
         : OpenMonthRow(values, m_services.dataModule().ReadSysValueCW(QStringLiteral("TaxIniJe")), m_brackets);
     for (int i = 0; i < m_items.size(); ++i)
@@ -195,12 +196,17 @@ void SalaryDataEntry::compute(SalaryRow& row) const
 
 void SalaryDataEntry::computeTotals()
 {
+    m_totals = totalsRowOf(m_rows, int(m_items.size()));
+}
+
+SalaryRow totalsRowOf(const QList<SalaryRow>& rows, int items)
+{
     SalaryRow totals;
     totals.departName = kTotalsCaption;
-    QList<Decimal> sums(m_items.size());
+    QList<Decimal> sums(items);
     Decimal gross, deductions, taxIncluded, pay;
-    for (const SalaryRow& row : std::as_const(m_rows)) {
-        for (int i = 0; i < m_items.size(); ++i)
+    for (const SalaryRow& row : rows) {
+        for (int i = 0; i < items; ++i)
             sums[i] += cellMoney(row.values.value(i));
         gross += cellMoney(row.gross);
         deductions += cellMoney(row.deductions);
@@ -213,12 +219,12 @@ void SalaryDataEntry::computeTotals()
     totals.deductions = cellText(deductions);
     totals.taxIncluded = cellText(taxIncluded);
     totals.pay = cellText(pay);
-    m_totals = totals;
+    return totals;
 }
 
 bool SalaryDataEntry::editable(int item) const
 {
-    if (!hasMonth() || m_locked || item < 0 || item >= m_items.size())
+    if (!hasMonth() || m_locked || m_viewOnly || item < 0 || item >= m_items.size())
         return false;
     const QString& name = m_items.at(item).name;
     return name != kIncomeTaxItem && name != kPieceWorkItem;

@@ -42,7 +42,10 @@ struct SalaryRow {
 
 class SalaryDataEntry {
 public:
-    explicit SalaryDataEntry(forms::FrameworkServices& services);
+    // A view only (the pay sheet): no copy of the previous month offered,
+    // nothing editable, and every row's totals from its stored values (the
+    // stored tax, as of a locked month).
+    explicit SalaryDataEntry(forms::FrameworkServices& services, bool viewOnly = false);
 
     // Chooses the month of a period: refused below the opening period
     // ("不能选择开账月份前的月份！", the month chosen before stays). Then the
@@ -72,17 +75,19 @@ public:
     bool removeEmployee(int row);
     // Writes the month; false after the message of the first refusal.
     bool save();
+    // A row's tax and four totals computed from its values as the month's rows are.
+    void compute(SalaryRow& row) const;
 
 private:
     bool readItems();
     void readBrackets();
     void offerCarryOver();
     void load();
-    void compute(SalaryRow& row) const;
     void computeTotals();
     SalaryRow emptyRow() const;
 
     forms::FrameworkServices& m_services;
+    bool m_viewOnly = false;
     PayMonth m_month;
     bool m_locked = false;
     QList<MonthItem> m_items;
@@ -90,6 +95,9 @@ private:
     QList<SalaryRow> m_rows;
     SalaryRow m_totals;
 };
+
+// The totals row ("合    计") of rows with the given number of item columns.
+SalaryRow totalsRowOf(const QList<SalaryRow>& rows, int items);
 
 // The first and last dates of a period; false when the server has none.
 bool payMonthOf(forms::FrameworkServices& services, int period, PayMonth& month);

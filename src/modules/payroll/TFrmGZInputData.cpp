@@ -1,11 +1,9 @@
 #include "modules/payroll/TFrmGZInputData.h"
 
-#include "common/error/UserError.h"
 #include "forms/print/FormPrint.h"
 #include "forms/print/core/PrintData.h"
 #include "modules/payroll/PayrollMessages.h"
 #include "modules/payroll/PayrollWindows.h"
-#include "modules/payroll/PrintedTable.h"
 #include "session/DataModuleServices.h"
 #include "session/TdmClient.h"
 #include "session/services/SharedLookups.h"
@@ -234,15 +232,7 @@ void TFrmGZInputData::AcPrintExecute()
 {
     if (!AcPrint->isEnabled())
         return;
-    try {
-        forms::SetPrintHead(2,
-                            {{QStringLiteral("表名"), 20, Label_Main->text()},
-                             {QStringLiteral("月份"), qint32(Label_Month->text().size()), Label_Month->text()}});
-        forms::PrintBodyFromStringGrid(PrintedTable(*MainGrid));
-        forms::PrintReport(Label_Main->text());
-    } catch (const UserError& e) {
-        inform(e.message());
-    }
+    printMonthGrid(*MainGrid, Label_Main->text(), Label_Month->text(), Label_Main->text());
 }
 
 void TFrmGZInputData::AcExitExecute()

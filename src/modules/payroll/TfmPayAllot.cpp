@@ -1,5 +1,7 @@
 #include "modules/payroll/TfmPayAllot.h"
 
+#include "common/format/NumberFormat.h"
+#include "common/routines/NumberParsers.h"
 #include "forms/help/Help.h"
 #include "modules/payroll/PayrollMessages.h"
 #include "modules/payroll/PayrollWindows.h"
@@ -7,7 +9,9 @@
 #include "session/DataModuleServices.h"
 #include "session/services/SharedLookups.h"
 
+#include <QtCore/QSignalBlocker>
 #include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
@@ -23,6 +27,8 @@ namespace ledra::payroll {
 namespace {
 
 constexpr int kMinimumRows = 15;
+// The manual mode's entry grid: the account picked, the amount typed.
+constexpr int kManualAccountColumn = 1, kManualAmountColumn = 2;
 
 QTableWidget* listGrid(const QString& name, const QStringList& headings, QWidget* parent)
 {
@@ -108,6 +114,69 @@ TfmPayAllot::TfmPayAllot(client::TdmClient& dm, QWidget* parent)
     connect(btnRePay, &QPushButton::clicked, this, &TfmPayAllot::btnRePayClick);
     connect(btnHelp, &QPushButton::clicked, this, [this] { forms::ShowHelp(services().GetFunctionHelp(QStringLiteral("工资费用分配"))); });
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
+    if (m_allot.manual()) {
+        MainGrid1->hide();
+        MainGrid2->show();
+        btTotal1->hide();
+        MainGrid2->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+        connect(MainGrid2, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+            if (column == kManualAccountColumn)
+                AEditButtonClick(row);
+        });
+        connect(MainGrid2, &QTableWidget::cellChanged, this, &TfmPayAllot::manualAmountEdited);
+    }
+}
+
+void TfmPayAllot::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && m_allot.manual() && MainGrid2->hasFocus() && MainGrid2->currentColumn() == kManualAccountColumn) {
+        AEditButtonClick(MainGrid2->currentRow());
+        return;
+    }
+    TfrmMDIParent::keyPressEvent(event);
+}
+
+void TfmPayAllot::AEditButtonClick(int row)
+{
+    if (!m_allot.manual() || row < 0)
+        return;
+    PickedRecord account;
+    if (!pickRecord(m_dm, u'A', account, this))
+        return;
+    if (m_allot.manualLines.size() <= row)
+        m_allot.manualLines.resize(row + 1);
+    m_allot.manualLines[row].accountId = account.id;
+    m_allot.manualLines[row].accountName = account.name;
+    fillManualGrid();
+}
+
+void TfmPayAllot::manualAmountEdited(int row, int column)
+{
+    if (column != kManualAmountColumn || !MainGrid2->item(row, column))
+        return;
+    if (m_allot.manualLines.size() <= row)
+        m_allot.manualLines.resize(row + 1);
+    m_allot.manualLines[row].amount = RoundTo4Str(StrToMoney(MainGrid2->item(row, column)->text()));
+    fillManualGrid();
+}
+
+// The entered lines numbered from 1 with an empty line after them; only the amount is typed.
+void TfmPayAllot::fillManualGrid()
+{
+    const QSignalBlocker quiet(MainGrid2);
+    MainGrid2->clearContents();
+    MainGrid2->setRowCount(std::max(kMinimumRows, int(m_allot.manualLines.size()) + 1));
+    for (int r = 0; r < MainGrid2->rowCount(); ++r) {
+        const PayAllot::ManualLine line = m_allot.manualLines.value(r);
+        const QStringList cells = {QString::number(r + 1), line.accountName, line.amount};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells.at(c));
+            if (c != kManualAmountColumn)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            MainGrid2->setItem(r, c, item);
+        }
+    }
 }
 
 void TfmPayAllot::chooseMonth(int year, int month)
@@ -121,7 +190,10 @@ void TfmPayAllot::fill()
     lblYM->setText(m_allot.monthCaption());
     btnVch->setEnabled(m_allot.canWrite());
     fillGrid(*MainGrid1, m_allot.byEmployee(), true);
-    fillGrid(*MainGrid2, m_allot.byAccount(), false);
+    if (m_allot.manual())
+        fillManualGrid();
+    else
+        fillGrid(*MainGrid2, m_allot.byAccount(), false);
     fillGrid(*MainGrid4, m_allot.creditSide(), false);
 }
 

@@ -4,6 +4,7 @@
 #include "modules/payroll/PayAllot.h"
 
 class QDateEdit;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -13,7 +14,9 @@ namespace ledra::payroll {
 
 // The window "工资费用分配": the pay month's cost by employee (or by
 // account), the credit side, the handler and the voucher date; "凭证"
-// writes the accrual voucher. The rules are PayAllot's and the server's.
+// writes the accrual voucher. By hand (mode "0") the by-account grid is the
+// entry grid: the account picked on its column 1 (double click or Enter),
+// the amount typed in column 2. The rules are PayAllot's and the server's.
 class TfmPayAllot : public forms::TfrmMDIParent {
     Q_OBJECT
 public:
@@ -25,6 +28,8 @@ public:
     void btTotal1Click();
     void btnRePayClick();
     void OpEditButtonClick();
+    // The manual mode's account of the grid row, picked with the account picker.
+    void AEditButtonClick(int row);
 
     QLabel* lblYM = nullptr;
     QTableWidget *MainGrid1 = nullptr, *MainGrid2 = nullptr, *MainGrid4 = nullptr;
@@ -32,8 +37,13 @@ public:
     QDateEdit* DatePicker = nullptr;
     QPushButton *btnSelect = nullptr, *btnVch = nullptr, *btnRePay = nullptr, *btTotal1 = nullptr, *btnHelp = nullptr, *btnExit = nullptr;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void fill();
+    void fillManualGrid();
+    void manualAmountEdited(int row, int column);
     client::TdmClient& m_dm;
     PayAllot m_allot;
 };

@@ -23,6 +23,7 @@
 
 #include <optional>
 #include <tuple>
+#include <utility>
 
 namespace ledra::db {
 namespace {
@@ -74,15 +75,19 @@ struct Written {
     QString message;
 };
 
-Written writePayrollVoucher(Connection& c, const CallerInfo& caller, const QDate& date, int period, const ledger::Calendar& calendar,
-                            const QString& summary, const QList<PayLine>& lines)
+// The kinds of the payroll's queue entries (SrcKind): the accrual and the pay-out.
+constexpr char kAllotEntry = 'A', kPayEntry = 'P';
+
+Written writePayrollVoucher(Connection& c, const CallerInfo& caller, char kind, const QDate& date, int period,
+                            const ledger::Calendar& calendar, const QString& summary, const QList<PayLine>& lines)
 {
     const qint64 draft = nextVoucherId(c);
     const QString dateText = ledger::dateText(date);
     BoundQuery(c,
                QStringLiteral("INSERT INTO pz_qsd_lead (qdcode, Year, MS_zt, SrcKind, Origindcode, billstyle, Date, Period, ZY, ZDR, "
-                              "Taken, Fdcode, deled) VALUES (:q, :y, :ms, '', :q, :b, :d, :p, :zy, :zdr, 0, 0, 0)"))
+                              "Taken, Fdcode, deled) VALUES (:q, :y, :ms, :k, :q, :b, :d, :p, :zy, :zdr, 0, 0, 0)"))
         .bind(QStringLiteral("q"), draft)
+        .bind(QStringLiteral("k"), QString(QLatin1Char(kind)))
         .bind(QStringLiteral("y"), calendar.year())
         .bind(QStringLiteral("ms"), kPayrollSource)
         .bind(QStringLiteral("b"), kVoucherBillStyle)
@@ -206,11 +211,12 @@ Decimal deductionOf(const EmployeeMonth& row, const QList<MonthItem>& items, qsi
     return items.at(i).name == ledra::payroll::kIncomeTaxItem ? row.totals.tax : row.values.at(i);
 }
 
-// The allocation of a month by employee: each paid employee's pay cost
-// (应发合计, the piece-work pay in it, less the deductions kept on accrued
-// wages, the tax among them) with the account of the set-up; the debit
-// lines per account and auxiliary items, in the order of the employees;
-// the deductions per account of their own; whether a paid employee with a
+// The allocation of a month: each paid employee's pay cost (应发合计, the
+// piece-work pay in it, less the deductions kept on accrued wages, the tax
+// among them) with the account of the set-up (by employee in mode "1", by
+// department and personnel type in mode "2"); the debit lines per account
+// and auxiliary items, in the order of the employees; the deductions per
+// account of their own; the month's tax; whether a paid employee with a
 // cost has no account.
 struct EmployeeCost {
     QString dataid, name, department, accountId, accountName;
@@ -220,10 +226,24 @@ struct AllotPlan {
     QList<EmployeeCost> employees;
     QList<PayLine> debits;
     QList<std::pair<QString, Decimal>> deductions;
+    Decimal tax = zero();
     bool unassigned = false;
 };
 
-AllotPlan planOf(Connection& c, const QList<EmployeeMonth>& rows, const QList<MonthItem>& items, const QString& accrued)
+// The allocation modes of "PayAllotSetup".
+const QString kManualMode = QStringLiteral("0"), kByEmployeeMode = QStringLiteral("1"), kByDepartmentMode = QStringLiteral("2");
+// The department key of the employees without a department in Z_BMGZ_JZ.
+const QString kNoDepartment = QStringLiteral("99999");
+
+QString setupKeyOf(const EmployeeMonth& row, const QString& mode)
+{
+    if (mode != kByDepartmentMode)
+        return row.dataid;
+    return (row.department.trimmed().isEmpty() ? kNoDepartment : row.department.trimmed()) + u'/' + row.personnelType;
+}
+
+AllotPlan planOf(Connection& c, const QList<EmployeeMonth>& rows, const QList<MonthItem>& items, const QString& accrued,
+                 const QString& mode)
 {
     struct Setup {
         QString acid, name, dcid, zcid, proctid, mcid;
@@ -231,8 +251,11 @@ AllotPlan planOf(Connection& c, const QList<EmployeeMonth>& rows, const QList<Mo
     };
     QHash<QString, Setup> setups;
     BoundQuery s(c,
-                 QStringLiteral("SELECT zcId, AcId, AtionName, dcID, EType, ProctID, McID, JF_TQty, DF_TQty FROM Z_Gz_JZ "
-                                "WHERE TRIM(AcId) <> '' AND TRIM(AtionName) <> ''"));
+                 mode == kByDepartmentMode
+                     ? QStringLiteral("SELECT TRIM(DdataId) || '/' || TRIM(GC_LX), AcId, AtionName, dcID, EType, ProctID, McID, JF_TQty, "
+                                      "DF_TQty FROM Z_BMGZ_JZ WHERE TRIM(AcId) <> '' AND TRIM(AtionName) <> ''")
+                     : QStringLiteral("SELECT zcId, AcId, AtionName, dcID, EType, ProctID, McID, JF_TQty, DF_TQty FROM Z_Gz_JZ "
+                                      "WHERE TRIM(AcId) <> '' AND TRIM(AtionName) <> ''"));
     s.exec();
     while (s.next())
         setups.insert(s.text(0).trimmed(),
@@ -246,6 +269,7 @@ AllotPlan planOf(Connection& c, const QList<EmployeeMonth>& rows, const QList<Mo
     for (const EmployeeMonth& row : rows) {
         if (!row.paid)
             continue;
+        plan.tax += row.totals.tax;
         Decimal cost = row.totals.gross;
         for (qsizetype i = 0; i < items.size(); ++i) {
             if (!isDeduction(items.at(i)))
@@ -263,7 +287,7 @@ AllotPlan planOf(Connection& c, const QList<EmployeeMonth>& rows, const QList<Mo
                 plan.deductions[d.value()].second += value;
             }
         }
-        const auto setup = setups.constFind(row.dataid);
+        const auto setup = setups.constFind(setupKeyOf(row, mode));
         plan.employees.append({row.dataid, row.name, row.department, setup == setups.constEnd() ? QString() : setup->acid,
                                setup == setups.constEnd() ? QString() : setup->name, cost});
         if (setup == setups.constEnd()) {
@@ -284,16 +308,36 @@ AllotPlan planOf(Connection& c, const QList<EmployeeMonth>& rows, const QList<Mo
 
 // ---- the accrual ----------------------------------------------------------
 
+// The debit lines of a manual allocation a session has staged. A session
+// that ends leaves nothing.
+struct StagedAllotLines {
+    static constexpr qsizetype kMaxLines = 10000;
+    QList<PayLine> lines;
+};
+StagedAllotLines& stagedLines(Connection& c)
+{
+    return c.sessionState<StagedAllotLines>("payroll.allotlines");
+}
+
 // "Z_GZ_AllotVoucher" (@nPeriod the pay month, @szDate the voucher date,
-// @szHandler the handler): the accrual voucher of a month allocated by
-// employee ("PayAllotSetup" 1): a debit line per account (with the
-// auxiliary items and quantities of the set-up) of the employees' pay
-// cost (income items with the piece-work pay, less the deductions kept on
-// accrued wages), the credit of accrued wages, and the deductions moved
-// from accrued wages to their own accounts; then the -400 marker.
+// @szHandler the handler): the accrual voucher of the month in the
+// allocation mode of "PayAllotSetup", then the -400 marker.
+// - "1" by employee and "2" by department and personnel type: a debit line
+//   per account (with the auxiliary items and quantities of the set-up) of
+//   the employees' pay cost (income items with the piece-work pay, less the
+//   deductions kept on accrued wages);
+// - "0" by hand: the debit lines the session staged ("Z_GZ_AllotLine"),
+//   which must come to the credit side (the net pay and the deductions
+//   posted to accounts of their own).
+// "1" and "0" then credit accrued wages with the debit total and move the
+// deductions from accrued wages to their own accounts; "2" credits accrued
+// wages with the net pay and the tax, debits the tax back, and credits the
+// deductions' accounts. The call takes what the session staged, whatever
+// its answer.
 void allotVoucher(ProcedureCall& call)
 {
     Connection& c = call.connection();
+    const QList<PayLine> staged = std::exchange(stagedLines(c).lines, {});
     const ledger::Calendar calendar = ledger::Calendar::load(c);
     const ledger::BookState books = ledger::BookState::load(c, calendar);
     const ledger::PeriodRange* month = calendar.period(int(call.integer(u"@nPeriod")));
@@ -337,8 +381,9 @@ void allotVoucher(ProcedureCall& call)
         refuse(call, -7, QStringLiteral("请选择经办人。"));
         return;
     }
-    if (readSysValue(c, QStringLiteral("PayAllotSetup"), SysValueSide::Finance).trimmed() != u"1") {
-        refuse(call, -11, QStringLiteral("工资分配设置不是按员工分配，请进入[工资分配设置]模块进行设置。"));
+    const QString mode = readSysValue(c, QStringLiteral("PayAllotSetup"), SysValueSide::Finance).trimmed();
+    if (mode != kManualMode && mode != kByEmployeeMode && mode != kByDepartmentMode) {
+        refuse(call, -11, QStringLiteral("工资分配设置不正确，请进入[工资分配设置]模块进行设置。"));
         return;
     }
     const QString accrued = accruedWagesAccount(c);
@@ -347,15 +392,17 @@ void allotVoucher(ProcedureCall& call)
         return;
     }
 
-    const AllotPlan plan = planOf(c, rows, items, accrued);
-    const QList<PayLine>& debits = plan.debits;
-    const bool unassigned = plan.unassigned;
-    if (unassigned) {
+    const AllotPlan plan = planOf(c, rows, items, accrued, mode);
+    if (plan.unassigned && mode != kManualMode) {
         refuse(call, -8, QStringLiteral("借贷方金额不等，\r\n请在费用分配设置中为每个员工设置对应会计科目。"));
         return;
     }
+    QList<PayLine> lines;
+    for (const PayLine& l : mode == kManualMode ? staged : plan.debits)
+        if (!l.dr.isZero())
+            lines.append(l);
     Decimal debitTotal = zero();
-    for (const PayLine& l : std::as_const(debits))
+    for (const PayLine& l : std::as_const(lines))
         debitTotal += l.dr;
     if (debitTotal.isZero()) {
         refuse(call, -9, QStringLiteral("没有需要分配的金额！"));
@@ -364,24 +411,87 @@ void allotVoucher(ProcedureCall& call)
     Decimal deductionTotal = zero();
     for (const auto& [account, amount] : plan.deductions)
         deductionTotal += amount;
-
-    QList<PayLine> lines;
-    for (const PayLine& l : std::as_const(debits))
-        if (!l.dr.isZero())
-            lines.append(l);
-    const QString handlerId = call.text(u"@szHandler").trimmed();
-    PayLine credit{accrued, {}, handlerId, {}, {}, zero(), debitTotal};
-    lines.append(credit);
-    if (!deductionTotal.isZero()) {
-        lines.append(PayLine{accrued, {}, handlerId, {}, {}, deductionTotal, zero()});
-        for (const auto& [account, amount] : plan.deductions)
-            lines.append(PayLine{account, {}, handlerId, {}, {}, zero(), amount});
+    if (mode == kManualMode && (debitTotal - actual - deductionTotal).abs() >= Decimal(10, M)) {
+        refuse(call, -10, QStringLiteral("借贷方金额不等，请修改。"));
+        return;
     }
+
+    const QString handlerId = call.text(u"@szHandler").trimmed();
+    const auto accruedLine = [&](const Decimal& dr, const Decimal& cr) { return PayLine{accrued, {}, handlerId, {}, {}, dr, cr}; };
+    if (mode == kByDepartmentMode) {
+        // The tax passes through accrued wages: credited with the net pay and debited back.
+        const bool tax = !plan.tax.isZero();
+        lines.append(accruedLine(zero(), actual + (tax ? plan.tax : zero())));
+        if (tax)
+            lines.append(accruedLine(plan.tax, zero()));
+    } else {
+        lines.append(accruedLine(zero(), debitTotal));
+        if (!deductionTotal.isZero())
+            lines.append(accruedLine(deductionTotal, zero()));
+    }
+    for (const auto& [account, amount] : plan.deductions)
+        lines.append(PayLine{account, {}, handlerId, {}, {}, zero(), amount});
     const QString summary = QStringLiteral("%1年%2月工资费用分配【%3】").arg(month->begin.year()).arg(month->number).arg(handler->name);
-    const Written w = writePayrollVoucher(c, call.caller(), date, month->number, calendar, summary, lines);
+    const Written w = writePayrollVoucher(c, call.caller(), kAllotEntry, date, month->number, calendar, summary, lines);
     if (w.code >= 0)
         writeMarker(c, kAllocatedMarker, *month);
     answer(call, w);
+}
+
+// "Z_GZ_AllotLine" (@szAccount, @szdcid, @szzcid, @szProctid, @szmcid the
+// auxiliary items, @dTotal the amount): stages a debit line of the manual
+// allocation in the session for the next "Z_GZ_AllotVoucher" (0); -1 no
+// live leaf account, a negative amount, too many lines. A refusal drops
+// what was staged, so the window's next voucher starts afresh.
+void stageAllotLine(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    StagedAllotLines& staged = stagedLines(c);
+    const QString account = call.text(u"@szAccount").trimmed();
+    const Decimal amount = call.decimal(u"@dTotal").value_or(zero()).rescaled(2).rescaled(M);
+    BoundQuery leaf(c, QStringLiteral("SELECT 1 FROM ation_pz WHERE dataid = :a AND deled = 0 AND child = 0"));
+    leaf.bind(QStringLiteral("a"), account).exec();
+    if (account.isEmpty() || !leaf.next() || amount < zero() || staged.lines.size() >= StagedAllotLines::kMaxLines) {
+        staged.lines.clear();
+        call.setReturnValue(-1);
+        return;
+    }
+    staged.lines.append(PayLine{account, call.text(u"@szdcid").trimmed(), call.text(u"@szzcid").trimmed(),
+                                call.text(u"@szProctid").trimmed(), call.text(u"@szmcid").trimmed(), amount, zero()});
+    call.setReturnValue(0);
+}
+
+// "Z_HQ_djmx" (@prm_Mode 0, @prm_StartDate, @prm_EndDate the pay month,
+// @prm_dcode out, @prm_AppCode out, @prm_ErrorMsg out): the books' voucher
+// of the month's accrual in @prm_dcode; -1 the month not allocated (or
+// another mode), -2 the accrual still waits for the finance side.
+void allotVoucherOfMonth(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const auto answer = [&](int code, qint64 voucher, const QString& message) {
+        call.setValue(u"@prm_dcode", voucher);
+        call.setValue(u"@prm_AppCode", code);
+        call.setValue(u"@prm_ErrorMsg", message);
+        call.setReturnValue(code);
+    };
+    BoundQuery q(c,
+                 QStringLiteral("SELECT Fdcode FROM pz_qsd_lead WHERE MS_zt = :ms AND SrcKind = :k AND Date BETWEEN :b AND :e "
+                                "ORDER BY qdcode DESC"));
+    q.bind(QStringLiteral("ms"), kPayrollSource)
+        .bind(QStringLiteral("k"), QString(QLatin1Char(kAllotEntry)))
+        .bind(QStringLiteral("b"), ledger::dateText(ledger::parseDate(call.text(u"@prm_StartDate"))))
+        .bind(QStringLiteral("e"), ledger::dateText(ledger::parseDate(call.text(u"@prm_EndDate"))))
+        .exec();
+    if (call.integer(u"@prm_Mode") != 0 || !q.next()) {
+        answer(-1, 0, QStringLiteral("本月工资还没有分配。"));
+        return;
+    }
+    const qint64 voucher = q.integer(0);
+    if (voucher == 0) {
+        answer(-2, 0, QStringLiteral("本月工资的分配凭证还没有传到财务系统。"));
+        return;
+    }
+    answer(0, voucher, {});
 }
 
 QString accountName(Connection& c, const QString& acid)
@@ -417,7 +527,8 @@ void allotRows(ProcedureCall& call)
     const QList<MonthItem> items = monthItems(c, *month, locked);
     const QList<EmployeeMonth> rows = monthRows(c, *month, locked, items);
     const QString accrued = accruedWagesAccount(c);
-    const AllotPlan plan = planOf(c, rows, items, accrued);
+    const QString mode = readSysValue(c, QStringLiteral("PayAllotSetup"), SysValueSide::Finance).trimmed();
+    const AllotPlan plan = planOf(c, rows, items, accrued, mode);
     if (kind == 1) {
         for (const EmployeeCost& e : plan.employees)
             out.appendRow({e.dataid, e.name, e.department, e.accountId, e.accountName, QVariant::fromValue(e.cost)});
@@ -549,7 +660,8 @@ void payVoucher(ProcedureCall& call)
         return l;
     };
     const QString summary = QStringLiteral("%1年%2月工资费用支付【%3】").arg(month->begin.year()).arg(month->number).arg(handler->name);
-    const Written w = writePayrollVoucher(c, call.caller(), date, books.period, calendar, summary, {line(accrued), line(account)});
+    const Written w = writePayrollVoucher(c, call.caller(), kPayEntry, date, books.period, calendar, summary,
+                                          {line(accrued), line(account)});
     if (w.code >= 0)
         writeMarker(c, kPaidMarker, *month);
     answer(call, w);
@@ -630,9 +742,23 @@ void registerPayVouchers(Catalogues& c)
          .params = {integer("@nPeriod"), text("@szDate", 10), text("@szHandler", 25), integer("@nVoucher", ParamDirection::InputOutput),
                     text("@ErrorMessage", 250, ParamDirection::InputOutput)},
          .body = allotVoucher,
-         .description = QStringLiteral("the accrual voucher of a month's pay cost by employee, and the month allocated"),
+         .description = QStringLiteral("the accrual voucher of a month's pay cost in the allocation mode, and the month allocated"),
          .functionRight = kAllocationRight,
          .commitRule = CommitRule::returnAtLeast(0)});
+    c.procedures.add({.name = QStringLiteral("Z_GZ_AllotLine"),
+                      .params = {text("@szAccount", 50), text("@szdcid", 50), text("@szzcid", 50), text("@szProctid", 50),
+                                 text("@szmcid", 50), param::decimal("@dTotal", M, param::In)},
+                      .body = stageAllotLine,
+                      .description = QStringLiteral("stages a debit line of a manual allocation for the accrual voucher"),
+                      .functionRight = kAllocationRight,
+                      .commitRule = CommitRule::returnAtLeast(0)});
+    c.procedures.add({.name = QStringLiteral("Z_HQ_djmx"),
+                      .params = {integer("@prm_Mode"), text("@prm_StartDate", 10), text("@prm_EndDate", 10),
+                                 integer("@prm_dcode", ParamDirection::InputOutput), integer("@prm_AppCode", ParamDirection::InputOutput),
+                                 text("@prm_ErrorMsg", 250, ParamDirection::InputOutput)},
+                      .body = allotVoucherOfMonth,
+                      .description = QStringLiteral("the books' voucher of a month's accrual"),
+                      .readOnly = true});
     c.procedures.add({.name = QStringLiteral("Z_GZ_PayVoucher"),
                       .params = {integer("@nPeriod"), text("@szDate", 10), text("@szHandler", 25), text("@szAccount", 50),
                                  param::decimal("@dTotal", M, param::In), integer("@nVoucher", ParamDirection::InputOutput),

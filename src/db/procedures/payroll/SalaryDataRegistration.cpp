@@ -102,6 +102,25 @@ void writeMonth(Connection& c, const ledger::PeriodRange& month, const QMap<std:
     insertRow(c, kSavedMarker, kSavedMarker, first, totalUnits, 0);
 }
 
+// The month's columns after the leading ones: a money column per item named
+// by the item, then the four totals; and a row's cells for them.
+DataPacket withMonthColumns(QList<FieldInfo> fields, const QList<MonthItem>& items)
+{
+    const auto money = [](const QString& name) { return FieldInfo{name, FieldType::Decimal, 0, 18, Decimal::kMoneyScale}; };
+    for (const MonthItem& item : items)
+        fields.append(money(item.name));
+    for (const char* total : {"应发合计", "应扣合计", "含税合计", "实发合计"})
+        fields.append(money(QString::fromUtf8(total)));
+    return DataPacket(fields);
+}
+void appendMonthCells(QVariantList& cells, const QList<Decimal>& values, const ledra::payroll::SalaryRowTotals& totals)
+{
+    for (const Decimal& value : values)
+        cells.append(QVariant::fromValue(value));
+    for (const Decimal& total : {totals.gross, totals.deductions, totals.taxIncluded, totals.pay})
+        cells.append(QVariant::fromValue(total.rescaled(Decimal::kMoneyScale)));
+}
+
 // "Z_HQ_data": a row per employee with data in the month: DepartName,
 // Department, acode, dataid, wh_mc, Account, rec, a money column per item
 // named by the item, and the totals 应发合计, 应扣合计, 含税合计, 实发合计. The
@@ -123,12 +142,7 @@ void readMonth(ProcedureCall& call)
                                {QStringLiteral("wh_mc"), FieldType::String, 60},
                                {QStringLiteral("Account"), FieldType::String, 66},
                                {QStringLiteral("rec"), FieldType::Integer}};
-    const auto money = [](const QString& name) { return FieldInfo{name, FieldType::Decimal, 0, 18, Decimal::kMoneyScale}; };
-    for (const MonthItem& item : items)
-        fields.append(money(item.name));
-    for (const char* total : {"应发合计", "应扣合计", "含税合计", "实发合计"})
-        fields.append(money(QString::fromUtf8(total)));
-    DataPacket rows(fields);
+    DataPacket rows(withMonthColumns(fields, items));
     if (!month) {
         call.setResult(rows);
         call.setReturnValue(kNoData);
@@ -136,11 +150,54 @@ void readMonth(ProcedureCall& call)
     }
     for (const payroll::EmployeeMonth& e : payroll::monthRows(c, *month, locked, items)) {
         QVariantList cells = {e.departName, e.department, e.code, e.dataid, e.name, e.account, e.rec};
-        for (const Decimal& value : e.values)
-            cells.append(QVariant::fromValue(value));
-        for (const Decimal& total : {e.totals.gross, e.totals.deductions, e.totals.taxIncluded, e.totals.pay})
-            cells.append(QVariant::fromValue(total.rescaled(Decimal::kMoneyScale)));
+        appendMonthCells(cells, e.values, e.totals);
         rows.appendRow(cells);
+    }
+    call.setReturnValue(rows.rowCount() == 0 ? kNoData : 0);
+    call.setResult(rows);
+}
+
+// "Z_HQ_depdata" (@prm_Period, @prm_Pid the parent department, "00000" the
+// top): a row per undeleted department below the parent (wh_mc, acode,
+// dataid, child) with the month's items and totals of its employees and
+// those of its sub-departments (whose ids begin with its id). -1 no
+// department (or no such period).
+void readDepartments(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const ledger::Calendar calendar = ledger::Calendar::load(c);
+    const ledger::PeriodRange* month = calendar.period(int(call.integer(u"@prm_Period")));
+    const bool locked = month && markerIn(c, kAllocatedMarker, *month);
+    const QList<MonthItem> items = month ? monthItems(c, *month, locked) : QList<MonthItem>{};
+    DataPacket rows(withMonthColumns({{QStringLiteral("wh_mc"), FieldType::String, 66},
+                                      {QStringLiteral("acode"), FieldType::String, 50},
+                                      {QStringLiteral("dataid"), FieldType::String, 25},
+                                      {QStringLiteral("child"), FieldType::Integer}},
+                                     items));
+    if (month) {
+        const QList<payroll::EmployeeMonth> employees = payroll::monthRows(c, *month, locked, items);
+        BoundQuery q(c,
+                     QStringLiteral(
+                         "SELECT wh_mc, ACode, dataid, child FROM department WHERE Pid = :p AND deled = 0 ORDER BY Rec, dataid"));
+        q.bind(QStringLiteral("p"), call.text(u"@prm_Pid").trimmed()).exec();
+        while (q.next()) {
+            const QString id = q.text(2).trimmed();
+            QList<Decimal> values(items.size(), Decimal(0, Decimal::kMoneyScale));
+            ledra::payroll::SalaryRowTotals totals;
+            for (const payroll::EmployeeMonth& e : employees) {
+                if (!e.department.trimmed().startsWith(id))
+                    continue;
+                for (qsizetype i = 0; i < values.size(); ++i)
+                    values[i] += e.values.at(i);
+                totals.gross += e.totals.gross;
+                totals.deductions += e.totals.deductions;
+                totals.taxIncluded += e.totals.taxIncluded;
+                totals.pay += e.totals.pay;
+            }
+            QVariantList cells = {q.text(0).trimmed(), q.text(1).trimmed(), id, q.integer(3)};
+            appendMonthCells(cells, values, totals);
+            rows.appendRow(cells);
+        }
     }
     call.setReturnValue(rows.rowCount() == 0 ? kNoData : 0);
     call.setResult(rows);
@@ -227,6 +284,11 @@ CallRight rightOfSave(const ProcedureCall& call)
 
 void registerSalaryData(Catalogues& c)
 {
+    c.procedures.add({.name = QStringLiteral("Z_HQ_depdata"),
+                      .params = {integer("@prm_Period"), text("@prm_Pid", 25)},
+                      .body = readDepartments,
+                      .description = QStringLiteral("the month's salary data by department below a parent, sub-departments included"),
+                      .readOnly = true});
     c.procedures.add({.name = QStringLiteral("Z_HQ_data"),
                       .params = {integer("@prm_Period")},
                       .body = readMonth,

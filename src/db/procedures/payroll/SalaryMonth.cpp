@@ -81,7 +81,7 @@ QList<EmployeeMonth> monthRows(Connection& c, const ledger::PeriodRange& month, 
     BoundQuery e(c,
                  QStringLiteral("SELECT r.ETypeRec, COALESCE(dp.wh_mc, ''), COALESCE(e.Department, ''), COALESCE(e.aCode, ''), "
                                 "COALESCE(e.dataid, ''), COALESCE(e.wh_mc, ''), COALESCE(e.Account, ''), "
-                                "CASE WHEN e.ICBY = 1 AND e.deled = 0 THEN 1 ELSE 0 END "
+                                "CASE WHEN e.ICBY = 1 AND e.deled = 0 THEN 1 ELSE 0 END, COALESCE(e.Gc_lx, '1') "
                                 "FROM (SELECT DISTINCT ETypeRec FROM Z_gz_dj WHERE ETypeRec > 0 AND Date BETWEEN :b AND :e) r "
                                 "LEFT JOIN etion e ON e.Rec = r.ETypeRec LEFT JOIN department dp ON dp.dataid = e.Department "
                                 "ORDER BY r.ETypeRec"));
@@ -97,6 +97,7 @@ QList<EmployeeMonth> monthRows(Connection& c, const ledger::PeriodRange& month, 
         row.name = e.text(5);
         row.account = e.text(6);
         row.paid = e.integer(7) == 1;
+        row.personnelType = e.text(8).trimmed();
         QList<ledra::payroll::SalaryItemValue> cells;
         for (const MonthItem& item : items) {
             const Decimal value = item.name == ledra::payroll::kPieceWorkItem

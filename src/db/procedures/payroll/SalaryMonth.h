@@ -40,6 +40,7 @@ struct EmployeeMonth {
     qint64 rec = 0;
     QString departName, department, code, dataid, name, account;
     bool paid = true;      // ICBY 1 and not deleted: the allocation counts the employee
+    QString personnelType; // Gc_lx: "0" production staff, "1" the others
     QList<Decimal> values; // one per item column, money scale
     ledra::payroll::SalaryRowTotals totals;
 };
