@@ -11,12 +11,23 @@
 #include "modules/cashier/FundsReport.h"
 #include "modules/cashier/JournalLineEntry.h"
 #include "modules/cashier/TfrmDailyAccount.h"
+#include "modules/cashier/TfrmDailyQueryCond.h"
+#include "modules/cashier/TfrmModifyDaily.h"
 #include "modules/cashier/TfrmRPSettle.h"
 #include "session/DataModuleServices.h"
 #include "session/TdmClient.h"
 #include "support/LedgerBooks.h"
 
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTableWidget>
 
@@ -26,6 +37,15 @@ using namespace ledra;
 using namespace ledra::test;
 
 namespace {
+
+// Runs `act` on the modal dialog of type T once it is shown.
+template <class T, class F> void onModal(F act)
+{
+    QTimer::singleShot(0, [act] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()))
+            act(*dialog);
+    });
+}
 
 constexpr qint64 k1 = 10000; // 1.00
 
@@ -378,3 +398,225 @@ TEST_P(CashierWindows, StartPeriodOpeningsAndTheStart)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CashierWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);
+
+TEST_P(CashierWindows, ConditionDialogChoosesTheAccountAndItsConditions)
+{
+    const cashier::DailyQueryCond start{{},
+                                        {},
+                                        {},
+                                        QStringLiteral("2026-01-01"),
+                                        QStringLiteral("2026-01-31"),
+                                        2,
+                                        0,
+                                        QStringLiteral("2026-01-01"),
+                                        QStringLiteral("2026-01-31")};
+    // Without an account "确定" is disabled; a bank account is no cash account.
+    cashier::TfrmDailyQueryCond cash(dm(), 0, start);
+    EXPECT_EQ(cash.windowTitle(), "现金流水账查询条件");
+    EXPECT_FALSE(cash.btnOk->isEnabled());
+    EXPECT_FALSE(cash.chooseAccount(acct::k100201, QStringLiteral("100201"), QStringLiteral("美元户")));
+    EXPECT_EQ(messages.last(), "您选择的科目不属于现金类科目，请重新选择");
+    EXPECT_FALSE(cash.btnOk->isEnabled());
+    ASSERT_TRUE(cash.chooseAccount(acct::k1001, QStringLiteral("1001"), QStringLiteral("库存现金")));
+    EXPECT_EQ(cash.edtSubject->text(), "1001 - 库存现金");
+    EXPECT_TRUE(cash.btnOk->isEnabled());
+
+    cashier::TfrmDailyQueryCond bank(dm(), 1, start);
+    EXPECT_FALSE(bank.chooseAccount(acct::k1001, QStringLiteral("1001"), QStringLiteral("库存现金")));
+    EXPECT_EQ(messages.last(), "您选择的科目不属于银行类科目，请重新选择");
+    ASSERT_TRUE(bank.chooseAccount(acct::k100201, QStringLiteral("100201"), QStringLiteral("美元户")));
+    // The advanced conditions: the days outstanding at a cut-off date, a
+    // settlement number range, an amount range, the credit side, open lines.
+    bank.btnAdvancedClick();
+    EXPECT_TRUE(bank.pnlAdvanced->isVisibleTo(&bank));
+    EXPECT_EQ(bank.btnAdvanced->text(), "高级选项 <<");
+    bank.rgState->button(1)->click();
+    bank.rgRange->button(2)->click();
+    EXPECT_FALSE(bank.dtpStartDate->isEnabled()) << "the entry dates do not take part for the days outstanding";
+    bank.dtpEndDate3->setDate(QDate(2026, 1, 30));
+    bank.edtDayCount->setText(QStringLiteral("10"));
+    bank.edtStartNo->setText(QStringLiteral("100"));
+    bank.edtEndNo->setText(QStringLiteral("199"));
+    bank.edtStartTotal->setText(QStringLiteral("50"));
+    bank.edtEndTotal->setText(QStringLiteral("2000"));
+    bank.rgDirection->button(1)->click();
+    bank.btnOkClick();
+    EXPECT_EQ(bank.result(), QDialog::Accepted);
+    const cashier::DailyQueryCond& c = bank.conditions();
+    EXPECT_EQ(c.subjectId, acct::k100201);
+    EXPECT_EQ(c.startDate, "2026-01-01");
+    EXPECT_EQ(c.endDate, "2026-01-31");
+    EXPECT_EQ(c.inState, 1);
+    EXPECT_EQ(c.rangeType, 2);
+    EXPECT_EQ(c.rangeStart, "2026-01-30");
+    EXPECT_EQ(c.rangeEnd, "10");
+    EXPECT_EQ(c.settleNoFrom, "100");
+    EXPECT_EQ(c.settleNoTo, "199");
+    EXPECT_EQ(c.startTotal, 50 * k1);
+    EXPECT_EQ(c.endTotal, 2000 * k1);
+    EXPECT_EQ(c.direction, 1);
+
+    // Back to the simple conditions, whatever the advanced panel held: the
+    // whole period range in both directions.
+    cashier::TfrmDailyQueryCond simple(dm(), 1, c);
+    simple.btnAdvancedClick();
+    simple.rgState->button(0)->click();
+    simple.btnAdvancedClick();
+    ASSERT_TRUE(simple.chooseAccount(acct::k100201, QStringLiteral("100201"), QStringLiteral("美元户")));
+    simple.btnOkClick();
+    const cashier::DailyQueryCond& s = simple.conditions();
+    EXPECT_EQ(s.inState, 2);
+    EXPECT_EQ(s.rangeType, 0);
+    EXPECT_EQ(s.direction, 2);
+    EXPECT_EQ(s.startTotal, 0);
+    EXPECT_TRUE(s.settleNoFrom.isEmpty());
+
+    // The period range: an end before the start pulls the start back, and a
+    // start before the range's first day is refused.
+    cashier::TfrmDailyQueryCond periods(dm(), 1, start);
+    periods.btnAdvancedClick();
+    periods.startPeriodChanged(5);
+    EXPECT_EQ(periods.cbEndPeriod->currentText(), "05");
+    EXPECT_EQ(periods.dtpStartDate->date(), QDate(2026, 5, 1));
+    periods.endPeriodChanged(3);
+    EXPECT_EQ(periods.cbStartPeriod->currentText(), "03");
+    EXPECT_EQ(periods.dtpStartDate->date(), QDate(2026, 3, 1));
+    EXPECT_EQ(periods.dtpEndDate->date(), QDate(2026, 3, 31));
+    ASSERT_TRUE(periods.chooseAccount(acct::k100201, QStringLiteral("100201"), QStringLiteral("美元户")));
+    periods.dtpStartDate->setDate(QDate(2026, 2, 20));
+    periods.btnOkClick();
+    EXPECT_EQ(messages.last(), "开始日期不能小于日期条件的范围！");
+    EXPECT_EQ(periods.result(), 0);
+    EXPECT_EQ(periods.dtpStartDate->date(), QDate(2026, 3, 1));
+
+    // Cancelled, the caller's conditions stay as they were.
+    cashier::DailyQueryCond kept = start;
+    onModal<cashier::TfrmDailyQueryCond>([](cashier::TfrmDailyQueryCond& d) {
+        d.chooseAccount(acct::k1001, QStringLiteral("1001"), QStringLiteral("库存现金"));
+        d.btnCancel->click();
+    });
+    EXPECT_FALSE(cashier::AskJournalConditions(dm(), 0, kept));
+    EXPECT_TRUE(kept.subjectId.isEmpty());
+}
+
+TEST_P(CashierWindows, TheMenuOpensTheJournalAndItsLineEntrySaves)
+{
+    // Not started: the journal does not open.
+    EXPECT_EQ(cashier::ShowDailyAccount(dm(), 1), nullptr);
+    EXPECT_EQ(messages.last(), "出纳还没有启用，请先设置启用期间、录入期初并启用出纳！");
+    startCashier();
+    run(QStringLiteral("INSERT INTO CAR_QC (Type, acid, Balance) VALUES (1, '%1', 1000000)").arg(acct::k100201)); // 100.00
+
+    // The window opens on the conditions the dialog gives it.
+    onModal<cashier::TfrmDailyQueryCond>([](cashier::TfrmDailyQueryCond& d) {
+        d.chooseAccount(acct::k100201, QStringLiteral("100201"), QStringLiteral("美元户"));
+        d.dtpStartDate->setDate(QDate(2026, 1, 1));
+        d.dtpEndDate->setDate(QDate(2026, 1, 31));
+        d.btnOkClick();
+    });
+    QPointer<cashier::TfrmDailyAccount> window = cashier::ShowDailyAccount(dm(), 1);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), "银行存款流水账");
+    EXPECT_EQ(window->lblSubject->text(), "100201 - 美元户");
+    EXPECT_EQ(window->lblBalance->text(), "100.00");
+    EXPECT_TRUE(window->btnAdd->isEnabled());
+    const cashier::DailyQueryCond january = window->conditions();
+
+    // A new line: the period's first day and serial number 1 proposed; saved
+    // under "继续录入" the dialog stays with the next number and cleared fields.
+    cashier::TfrmModifyDaily entry(dm(), 1, january, false, 0);
+    ASSERT_TRUE(entry.prepare({}, {}));
+    EXPECT_FALSE(entry.pnlVoucher->isHidden());
+    EXPECT_TRUE(entry.chkSettlementDate->isHidden());
+    EXPECT_EQ(entry.dtpDate->date(), QDate(2026, 1, 1));
+    EXPECT_EQ(entry.edtSerialNO->text(), "1");
+    entry.dtpDate->setDate(QDate(2026, 1, 5));
+    EXPECT_EQ(entry.edtSerialNO->text(), "1");
+    entry.edtDebitTotal->setText(QStringLiteral("100"));
+    entry.edtSummary->setText(QStringLiteral("存入"));
+    entry.edtSettlementNo->setText(QStringLiteral("D1"));
+    emit entry.edtSummary->textEdited(entry.edtSummary->text());
+    entry.chkContinue->setChecked(true);
+    entry.btnOkClick();
+    EXPECT_EQ(entry.result(), 0) << messages.all().toStdString();
+    EXPECT_EQ(entry.edtSerialNO->text(), "2");
+    EXPECT_EQ(entry.edtSummary->text(), "");
+    EXPECT_EQ(entry.edtDebitTotal->text(), "0.00");
+    EXPECT_EQ(entry.dtpDate->date(), QDate(2026, 1, 5));
+    // Both amounts are refused and the dialog keeps them.
+    entry.edtDebitTotal->setText(QStringLiteral("100"));
+    entry.edtLendTotal->setText(QStringLiteral("50"));
+    emit entry.edtLendTotal->textEdited(entry.edtLendTotal->text());
+    entry.btnOkClick();
+    EXPECT_EQ(messages.last(), "借方金额和贷方金额只能输入一个！");
+    EXPECT_EQ(entry.edtLendTotal->text(), "50");
+    // A picked voucher of −80.00 for the account goes to the credit.
+    entry.applyVoucher(1, 0, QStringLiteral("记_3"), -80, QStringLiteral("6601"), QStringLiteral("付手续费"));
+    EXPECT_EQ(entry.edtDebitTotal->text(), "0.00");
+    EXPECT_EQ(entry.edtLendTotal->text(), "80.00");
+    EXPECT_EQ(entry.cbPeriod->currentText(), "01");
+    // Leaving with "取消" and not saving still reloads the journal.
+    messages.answers = {forms::mrNo};
+    entry.btnCancelClick();
+    EXPECT_EQ(entry.result(), QDialog::Rejected);
+    EXPECT_TRUE(entry.anyChange());
+
+    window->showConditions(january);
+    ASSERT_EQ(window->book().lines().size(), 1);
+    const qint64 first = window->book().lines()[0].id;
+    EXPECT_EQ(window->MainGrid->item(0, 11)->text(), "100.00");
+    EXPECT_EQ(window->MainGrid->item(0, 13)->text(), "200.00");
+
+    // A second line on another day, then the first one changed: its serial
+    // number is fixed, another day proposes that day's next, its own day
+    // gives its own back.
+    cashier::TfrmModifyDaily second(dm(), 1, january, false, 0);
+    ASSERT_TRUE(second.prepare({}, {}));
+    EXPECT_EQ(second.dtpDate->date(), QDate(2026, 1, 5)) << "the period's latest entry date";
+    second.dtpDate->setDate(QDate(2026, 1, 9));
+    second.edtLendTotal->setText(QStringLiteral("30"));
+    emit second.edtLendTotal->textEdited(second.edtLendTotal->text());
+    second.btnOkClick();
+    EXPECT_EQ(second.result(), QDialog::Accepted) << messages.all().toStdString();
+
+    cashier::TfrmModifyDaily change(dm(), 1, january, false, first);
+    ASSERT_TRUE(change.prepare({}, {}));
+    EXPECT_FALSE(change.edtSerialNO->isEnabled());
+    EXPECT_TRUE(change.chkContinue->isHidden());
+    EXPECT_EQ(change.edtDebitTotal->text(), "100.00");
+    EXPECT_EQ(change.edtSettlementNo->text(), "D1");
+    EXPECT_FALSE(change.modified());
+    change.dtpDate->setDate(QDate(2026, 1, 9));
+    EXPECT_EQ(change.edtSerialNO->text(), "2");
+    change.dtpDate->setDate(QDate(2026, 1, 5));
+    EXPECT_EQ(change.edtSerialNO->text(), "1");
+    change.edtDebitTotal->setText(QStringLiteral("120"));
+    emit change.edtDebitTotal->textEdited(change.edtDebitTotal->text());
+    change.btnOkClick();
+    EXPECT_EQ(change.result(), QDialog::Accepted) << messages.all().toStdString();
+
+    // The journal after both: 100.00 + 120.00 − 30.00.
+    window->showConditions(january);
+    ASSERT_EQ(window->book().lines().size(), 2);
+    EXPECT_EQ(window->MainGrid->item(4, 6)->text(), "合计");
+    EXPECT_EQ(window->MainGrid->item(4, 13)->text(), "190.00");
+
+    // A reconciled line is not changed; the reconciled state selects the lines.
+    run(QStringLiteral("UPDATE CAR_Bank_RJZ SET if_Jc = 1, JC_RQ = '2026-01-31' WHERE B_rjzid = %1").arg(first));
+    window->showConditions(january);
+    window->MainGrid->setCurrentCell(0, 6);
+    window->btnModifyClick();
+    EXPECT_EQ(messages.last(), "不能修改已勾兑单据！");
+    const int balance = cashier::TfrmDailyAccount::columnsOf(1).balance;
+    EXPECT_FALSE(window->MainGrid->isColumnHidden(balance));
+    for (const auto& [state, summary] : {std::pair{0, "存入"}, std::pair{1, ""}}) {
+        cashier::DailyQueryCond c = january;
+        c.inState = state;
+        window->showConditions(c);
+        ASSERT_EQ(window->book().lines().size(), 1) << state;
+        EXPECT_EQ(window->book().lines()[0].id == first, state == 0) << state;
+        EXPECT_EQ(window->book().lines()[0].summary, summary) << state;
+        EXPECT_TRUE(window->MainGrid->isColumnHidden(balance)) << "one state alone has no running balance";
+    }
+    window->close();
+}

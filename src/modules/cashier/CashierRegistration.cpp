@@ -1,4 +1,5 @@
 // The entry routines of the cashier's windows.
+#include "modules/cashier/TfrmDailyAccount.h"
 #include "modules/cashier/TfrmRPSettle.h"
 #include "session/AreaContext.h"
 #include "session/DataModuleServices.h"
@@ -14,6 +15,14 @@ void registerCashier(EntryRegistry& registry)
             DataModuleServices services(*dm);
             cashier::ShowRPSettle(services);
         }
+        return {};
+    });
+    // ShowDailyAccount(kind, flag, account) -> null: the cash journal (0),
+    // the bank journal (1) or the bank statement (2); the account comes
+    // from the condition dialog.
+    registry.add(QStringLiteral("ShowDailyAccount"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            cashier::ShowDailyAccount(*dm, std::clamp(args.value(0).toInt(), 0, 2));
         return {};
     });
 }
