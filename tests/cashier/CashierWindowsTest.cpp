@@ -10,6 +10,7 @@
 #include "modules/cashier/DayClosing.h"
 #include "modules/cashier/FundsReport.h"
 #include "modules/cashier/JournalLineEntry.h"
+#include "modules/cashier/TfrmCashierStart.h"
 #include "modules/cashier/TfrmDailyAccount.h"
 #include "modules/cashier/TfrmDailyQueryCond.h"
 #include "modules/cashier/TfrmModifyDaily.h"
@@ -619,4 +620,83 @@ TEST_P(CashierWindows, TheMenuOpensTheJournalAndItsLineEntrySaves)
         EXPECT_TRUE(window->MainGrid->isColumnHidden(balance)) << "one state alone has no running balance";
     }
     window->close();
+}
+
+TEST_P(CashierWindows, StartPeriodCashOpeningsAndStartWindows)
+{
+    auto setValue = [&](const char* name, const char* value) {
+        run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '%1' WHERE lower(SubName) = '%2'")
+                .arg(QString::fromLatin1(value), QString::fromLatin1(name)));
+    };
+    // The books not opened: none of the three opens.
+    setValue("iniover", "0");
+    const qsizetype before = messages.shown.size();
+    cashier::ShowCashierStartPeriod(dm());
+    cashier::ShowCashOpening(dm());
+    cashier::ShowRPOpen(dm());
+    ASSERT_EQ(messages.shown.size(), before + 3);
+    EXPECT_EQ(messages.last(), "账套还没有开账，不能录入凭证！");
+    setValue("iniover", "1");
+
+    ASSERT_GT(saveVoucherDirect(*connection, QStringLiteral("2026-01-05"),
+                                {{acct::k1001, 100 * k1, 0}, {acct::k6001, 0, 100 * k1, acct::kD1}}),
+              0);
+    // No start period yet: the window opens on the finance value "period".
+    setValue("openperiod", "2");
+    setValue("period", "3");
+    cashier::TfrmRPOpenMonth month(dm());
+    EXPECT_EQ(month.cbOpenMonth->currentText(), "03");
+    ASSERT_TRUE(month.MainGrid->item(0, 1));
+    EXPECT_EQ(month.MainGrid->item(0, 1)->text(), "库存现金");
+    EXPECT_EQ(month.MainGrid->item(0, 2)->text(), "100") << "the January voucher is before March";
+    EXPECT_EQ(month.MainGrid->rowCount(), 30);
+    // Before the books' opening month: refused and back to it.
+    month.monthChosen(1);
+    EXPECT_EQ(messages.last(), "出纳启用期间不能早于账套的启用期间（2月）！");
+    EXPECT_EQ(month.cbOpenMonth->currentText(), "02");
+    month.monthChosen(4);
+    month.btnOkClick();
+    EXPECT_EQ(month.result(), QDialog::Accepted);
+    EXPECT_EQ(stored("RPOpenMonth"), "4");
+
+    // The cash openings: typed, saved on "确定".
+    cashier::TfrmIniCash cash(dm());
+    EXPECT_TRUE(cash.lblPrompt->isHidden());
+    ASSERT_EQ(cash.MainGrid->item(0, 2)->text(), "库存现金");
+    EXPECT_TRUE(cash.MainGrid->item(0, 3)->flags() & Qt::ItemIsEditable);
+    cash.MainGrid->item(0, 3)->setText(QStringLiteral("500.5"));
+    EXPECT_TRUE(cash.modified());
+    cash.btnOkClick();
+    EXPECT_EQ(cash.result(), QDialog::Accepted) << messages.all().toStdString();
+    {
+        db::SqlQuery q(*connection, QStringLiteral("SELECT Balance FROM CAR_QC WHERE Type = 0"));
+        q.exec();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toLongLong(), 5005 * 1000);
+    }
+
+    // The start: No stays, Yes starts; afterwards every window is read-only.
+    cashier::TfrmRPOpen start(dm());
+    ASSERT_TRUE(start.btnStart->isEnabled());
+    messages.answers = {forms::mrNo};
+    start.btnStartClick();
+    EXPECT_EQ(start.result(), 0);
+    EXPECT_EQ(stored("RPInitOver"), "0");
+    messages.answers = {forms::mrYes};
+    start.btnStartClick();
+    EXPECT_EQ(start.result(), QDialog::Accepted) << messages.all().toStdString();
+    EXPECT_EQ(stored("RPInitOver"), "1");
+
+    EXPECT_FALSE(cashier::TfrmRPOpen(dm()).btnStart->isEnabled());
+    cashier::TfrmRPOpenMonth readOnly(dm());
+    EXPECT_EQ(readOnly.cbOpenMonth->currentText(), "04");
+    EXPECT_FALSE(readOnly.cbOpenMonth->isEnabled());
+    EXPECT_FALSE(readOnly.btnOk->isEnabled());
+    cashier::TfrmIniCash started(dm());
+    EXPECT_FALSE(started.lblPrompt->isHidden());
+    EXPECT_EQ(started.MainGrid->item(0, 3)->text(), "500.5");
+    EXPECT_FALSE(started.MainGrid->item(0, 3)->flags() & Qt::ItemIsEditable);
+    const qsizetype shown = messages.shown.size();
+    EXPECT_TRUE(started.saveBalances()) << "nothing to save once started";
+    EXPECT_EQ(messages.shown.size(), shown);
 }

@@ -1,4 +1,5 @@
 // The entry routines of the cashier's windows.
+#include "modules/cashier/TfrmCashierStart.h"
 #include "modules/cashier/TfrmDailyAccount.h"
 #include "modules/cashier/TfrmRPSettle.h"
 #include "session/AreaContext.h"
@@ -25,6 +26,15 @@ void registerCashier(EntryRegistry& registry)
             cashier::ShowDailyAccount(*dm, std::clamp(args.value(0).toInt(), 0, 2));
         return {};
     });
+    // The start period, the start and the cash openings: () -> null.
+    for (const auto& [name, show] : {std::pair{QStringLiteral("ShowCashierStartPeriod"), &cashier::ShowCashierStartPeriod},
+                                     std::pair{QStringLiteral("ShowRPOpen"), &cashier::ShowRPOpen},
+                                     std::pair{QStringLiteral("ShowCashOpening"), &cashier::ShowCashOpening}})
+        registry.add(name, [show](const QVariantList&) -> QVariant {
+            if (TdmClient* dm = areaDataModule())
+                show(*dm, nullptr);
+            return {};
+        });
 }
 
 } // namespace ledra::client

@@ -1,9 +1,12 @@
 #include "modules/cashier/CashierStart.h"
 
+#include "common/data/DataPacket.h"
 #include "common/error/UserError.h"
 #include "common/format/NumberRead.h"
 #include "common/numeric/Decimal.h"
+#include "modules/cashier/MoneyValue.h"
 #include "session/messages/Messages.h"
+#include "session/services/SharedLookups.h"
 #include "session/services/DataModuleCalls.h"
 
 namespace ledra::cashier {
@@ -30,6 +33,40 @@ bool chooseStartMonth(DataModuleCalls& dm, int month)
     }
     dm.SetSysValueCW(QStringLiteral("RPOpenMonth"), QString::number(month));
     return true;
+}
+
+namespace {
+
+QList<CashOpening> accountRows(DataModuleCalls& dm, const QString& procedure, const QString& parameter, int value)
+{
+    DataPacket rows;
+    dm.OpenProcData(procedure, {parameter}, {value}, rows);
+    const int id = rows.fieldIndex(u"dataid"), name = rows.fieldIndex(u"wh_mc"), balance = rows.fieldIndex(u"Balance");
+    QList<CashOpening> out;
+    for (qsizetype r = 0; r < rows.rowCount(); ++r)
+        out.append({rows.value(r, id).toString(), rows.value(r, name).toString(), moneyUnits(rows.value(r, balance))});
+    return out;
+}
+
+} // namespace
+
+QList<CashOpening> balancesAtMonth(DataModuleCalls& dm, int month)
+{
+    return accountRows(dm, QStringLiteral("N_HQ_XJYHWL1"), QStringLiteral("@month"), month);
+}
+
+int initialStartMonth(DataModuleCalls& dm)
+{
+    const int chosen = StrToIntSafe(dm.ReadSysValueCW(QStringLiteral("RPOpenMonth")));
+    if (chosen >= 1 && chosen <= 12)
+        return chosen;
+    const QString period = dm.ReadSysValueCW(QStringLiteral("period")).trimmed();
+    return period == u"0" ? GetPeriodNo(dm) : StrToIntSafe(period);
+}
+
+QList<CashOpening> loadCashOpenings(DataModuleCalls& dm)
+{
+    return accountRows(dm, QStringLiteral("N_HQ_XJYHation;1"), QStringLiteral("@SX_ID"), 1);
 }
 
 bool saveCashOpenings(DataModuleCalls& dm, const QList<CashOpening>& rows)

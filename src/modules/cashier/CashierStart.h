@@ -21,6 +21,14 @@ struct CashOpening {
     QString accountId, name;
     qint64 balance = 0;
 };
+// The cash and bank accounts with their ledger balance at the start of the
+// month ("N_HQ_XJYHWL1"), for the start-period window.
+QList<CashOpening> balancesAtMonth(forms::DataModuleCalls& dm, int month);
+// The month the start-period window opens on: the start period when one is
+// chosen, else the finance value "period" (the current period when it is "0").
+int initialStartMonth(forms::DataModuleCalls& dm);
+// The cash accounts with the opening of their journal ("N_HQ_XJYHation;1").
+QList<CashOpening> loadCashOpenings(forms::DataModuleCalls& dm);
 // Saves the balances in order ("N_Set_SFxx;1"); the first refusal stops
 // with its message (2197 with the account's name for -101, 2198 with the
 // code otherwise) and the balances before it stay saved. True when all saved.

@@ -4,6 +4,7 @@
 #include "common/numeric/Decimal.h"
 #include "modules/accounts/CommonAbstracts.h"
 #include "modules/basedata/TfrmBaseSelect.h"
+#include "modules/cashier/LeaveUnsaved.h"
 #include "modules/cashier/MoneyValue.h"
 #include "modules/vouchers/VoucherSelect.h"
 #include "session/DataModuleServices.h"
@@ -326,18 +327,7 @@ void TfrmModifyDaily::btnOkClick()
 
 void TfrmModifyDaily::btnCancelClick()
 {
-    if (!m_modified) {
-        reject();
-        return;
-    }
-    client::DataModuleServices services(m_dm);
-    const int answer = ConfirmSave(services, QStringLiteral("数据已改变，是否存盘？"));
-    if (answer == mrYes) {
-        if (save())
-            accept();
-    } else if (answer == mrNo) {
-        reject();
-    }
+    leaveAskingToSave(*this, m_dm, m_modified, [this] { return save(); });
 }
 
 void TfrmModifyDaily::applyVoucher(int period, qint64 voucherId, const QString& number, double amount, const QString& contra,
