@@ -13,6 +13,7 @@
 #include "modules/cashier/TfrmCashierStart.h"
 #include "modules/cashier/TfrmDailyAccount.h"
 #include "modules/cashier/TfrmDailyQueryCond.h"
+#include "modules/cashier/TfrmIniBankAdjust.h"
 #include "modules/cashier/TfrmModifyDaily.h"
 #include "modules/cashier/TfrmRPSettle.h"
 #include "session/DataModuleServices.h"
@@ -699,4 +700,88 @@ TEST_P(CashierWindows, StartPeriodCashOpeningsAndStartWindows)
     const qsizetype shown = messages.shown.size();
     EXPECT_TRUE(started.saveBalances()) << "nothing to save once started";
     EXPECT_EQ(messages.shown.size(), shown);
+}
+
+TEST_P(CashierWindows, BankOpeningsWithTheirItemsBalanceTheOpeningStatement)
+{
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE lower(SubName) = 'rpopenmonth'"));
+    QPointer<cashier::TfrmIniBankAdjust> window = cashier::ShowBankOpening(dm());
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->btnSave->isEnabled()) << "no account yet";
+    EXPECT_FALSE(window->chooseAccount(acct::k1001, QStringLiteral("1001"), QStringLiteral("库存现金")));
+    EXPECT_EQ(messages.last(), "您选择的科目不属于银行类科目，请重新选择");
+    EXPECT_FALSE(window->btnBankItems->isEnabled());
+    ASSERT_TRUE(window->chooseAccount(acct::k100201, QStringLiteral("100201"), QStringLiteral("美元户")));
+    EXPECT_TRUE(window->btnBankItems->isEnabled());
+    auto type = [](QLineEdit* e, const char* text) {
+        e->setText(QString::fromLatin1(text));
+        emit e->textEdited(e->text());
+    };
+    type(window->edtBankTotal00, "10000");
+    type(window->edtCheckTotal00, "9800");
+    EXPECT_EQ(window->edtBankAdjustTotal->text(), "10000");
+    EXPECT_TRUE(window->modified());
+    window->btnSaveClick();
+    EXPECT_EQ(messages.last(), "期初数据保存成功。");
+    EXPECT_FALSE(window->modified());
+
+    // The opening items, each dated before the start period: the bank
+    // received 200.00 and paid 50.00 the company has not, the company
+    // received 300.00 the bank has not.
+    const cashier::DailyQueryCond account{acct::k100201, QStringLiteral("100201"), QStringLiteral("美元户")};
+    struct Item {
+        int kind;
+        QDate date, proposed; // the proposal: the book's latest item, else the start period's first day
+        const char *debit, *credit;
+    } items[] = {{2, QDate(2025, 12, 28), QDate(2026, 1, 1), "", "200"},
+                 {2, QDate(2025, 12, 29), QDate(2025, 12, 28), "50", ""},
+                 {1, QDate(2025, 12, 30), QDate(2026, 1, 1), "300", ""}};
+    for (const Item& i : items) {
+        cashier::TfrmModifyDaily item(dm(), i.kind, account, true, 0);
+        ASSERT_TRUE(item.prepare({}, {}));
+        EXPECT_EQ(item.dtpDate->date(), i.proposed);
+        item.dtpDate->setDate(QDate(2026, 1, 5));
+        type(item.edtDebitTotal, i.debit);
+        type(item.edtLendTotal, i.credit);
+        item.btnOkClick();
+        EXPECT_EQ(messages.last(), "期初未达账的日期不能晚于出纳启用期间的第一天（2026-01-01）！");
+        EXPECT_EQ(item.dtpDate->date(), i.proposed) << "proposed again";
+        item.dtpDate->setDate(i.date);
+        item.btnOkClick();
+        EXPECT_EQ(item.result(), QDialog::Accepted) << messages.all().toStdString();
+    }
+
+    // The statement's items behind "企业未达账"; a typed opening survives it.
+    type(window->edtBankTotal00, "500");
+    int shownItems = -1;
+    onModal<cashier::TfrmDailyAccount>([&shownItems](cashier::TfrmDailyAccount& d) {
+        shownItems = int(d.book().lines().size());
+        d.close();
+    });
+    window->showOpeningItems(2);
+    EXPECT_EQ(shownItems, 2);
+    EXPECT_EQ(window->edtBankTotal00->text(), "500");
+    EXPECT_TRUE(window->modified());
+    EXPECT_EQ(window->edtBankIn->text(), "200");
+    EXPECT_EQ(window->edtBankOut->text(), "50");
+    EXPECT_EQ(window->edtCoIn->text(), "300");
+    EXPECT_EQ(window->edtBankAdjustTotal->text(), "650");
+
+    // Balanced: 10000 + 200 − 50 = 9850 + 300.
+    type(window->edtBankTotal00, "10000");
+    type(window->edtCheckTotal00, "9850");
+    EXPECT_EQ(window->edtBankAdjustTotal->text(), "10150");
+    EXPECT_EQ(window->edtCheckAdjustTotal->text(), "10150");
+    window->btnSaveClick();
+    EXPECT_EQ(messages.last(), "期初数据保存成功。");
+    EXPECT_EQ(dm().ExecProc(QStringLiteral("N_setopen;1"), {}, {}), 0);
+
+    // Once started the openings are read-only and saving asks nothing.
+    startCashier();
+    cashier::TfrmIniBankAdjust started(dm());
+    ASSERT_TRUE(started.chooseAccount(acct::k100201, QStringLiteral("100201"), QStringLiteral("美元户")));
+    EXPECT_TRUE(started.edtBankTotal00->isReadOnly());
+    EXPECT_FALSE(started.lblPrompt->isHidden());
+    EXPECT_EQ(started.edtCheckTotal00->text(), "9850");
+    window->close();
 }

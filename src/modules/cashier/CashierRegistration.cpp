@@ -1,6 +1,7 @@
 // The entry routines of the cashier's windows.
 #include "modules/cashier/TfrmCashierStart.h"
 #include "modules/cashier/TfrmDailyAccount.h"
+#include "modules/cashier/TfrmIniBankAdjust.h"
 #include "modules/cashier/TfrmRPSettle.h"
 #include "session/AreaContext.h"
 #include "session/DataModuleServices.h"
@@ -35,6 +36,12 @@ void registerCashier(EntryRegistry& registry)
                 show(*dm, nullptr);
             return {};
         });
+    // ShowBankOpening() -> null: the bank openings of one account.
+    registry.add(QStringLiteral("ShowBankOpening"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            cashier::ShowBankOpening(*dm);
+        return {};
+    });
 }
 
 } // namespace ledra::client

@@ -27,13 +27,8 @@ using namespace forms;
 
 namespace {
 
-constexpr int kBooksNotOpenedMessage = 2158;
 constexpr int kMinimumRows = 30;
 
-QString balanceText(qint64 units)
-{
-    return RoundTo4Str(Decimal(units, Decimal::kMoneyScale).toDouble());
-}
 QTableWidget* accountGrid(QWidget* parent, const QStringList& captions)
 {
     auto* grid = new QTableWidget(0, int(captions.size()), parent);
@@ -59,15 +54,6 @@ QHBoxLayout* buttonRow(QWidget* panel, std::initializer_list<QPushButton*> butto
         row->addWidget(b);
     return row;
 }
-bool booksNotOpened(client::TdmClient& dm)
-{
-    client::DataModuleServices services(dm);
-    if (!IniOverUnset(services))
-        return false;
-    ShowMsg(services.GetServerMessage(kBooksNotOpenedMessage), QString(), TMsgKind::mkInformation, TMsgButtons(TMsgButton::mbtOK));
-    return true;
-}
-
 // A balance cell takes digits and one decimal point only.
 class BalanceDelegate : public QStyledItemDelegate {
 public:
@@ -127,7 +113,7 @@ void TfrmRPOpenMonth::fillGrid(int month)
     for (int r = 0; r < rows.size(); ++r) {
         MainGrid->setItem(r, 0, cell(QString::number(r + 1)));
         MainGrid->setItem(r, 1, cell(rows[r].name));
-        MainGrid->setItem(r, 2, cell(balanceText(rows[r].balance), false, true));
+        MainGrid->setItem(r, 2, cell(openingAmountText(rows[r].balance), false, true));
     }
 }
 
@@ -220,7 +206,7 @@ TfrmIniCash::TfrmIniCash(client::TdmClient& dm, QWidget* parent)
         MainGrid->setItem(r, 0, cell(QString::number(r + 1)));
         MainGrid->setItem(r, 1, cell(rows[r].accountId));
         MainGrid->setItem(r, 2, cell(rows[r].name));
-        MainGrid->setItem(r, 3, cell(balanceText(rows[r].balance), editable, true));
+        MainGrid->setItem(r, 3, cell(openingAmountText(rows[r].balance), editable, true));
     }
     connect(MainGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (item->column() == 3)
@@ -262,7 +248,8 @@ void TfrmIniCash::btnCancelClick()
 
 void ShowCashierStartPeriod(client::TdmClient& dm, QWidget* parent)
 {
-    if (booksNotOpened(dm))
+    client::DataModuleServices services(dm);
+    if (refuseBooksNotOpened(services))
         return;
     TfrmRPOpenMonth window(dm, parent);
     window.exec();
@@ -270,7 +257,8 @@ void ShowCashierStartPeriod(client::TdmClient& dm, QWidget* parent)
 
 void ShowRPOpen(client::TdmClient& dm, QWidget* parent)
 {
-    if (booksNotOpened(dm))
+    client::DataModuleServices services(dm);
+    if (refuseBooksNotOpened(services))
         return;
     TfrmRPOpen window(dm, parent);
     window.exec();
@@ -278,7 +266,8 @@ void ShowRPOpen(client::TdmClient& dm, QWidget* parent)
 
 void ShowCashOpening(client::TdmClient& dm, QWidget* parent)
 {
-    if (booksNotOpened(dm))
+    client::DataModuleServices services(dm);
+    if (refuseBooksNotOpened(services))
         return;
     TfrmIniCash window(dm, parent);
     window.exec();

@@ -1,6 +1,7 @@
 #include "modules/cashier/TfrmModifyDaily.h"
 
 #include "common/error/UserError.h"
+#include "common/format/NumberRead.h"
 #include "common/numeric/Decimal.h"
 #include "modules/accounts/CommonAbstracts.h"
 #include "modules/basedata/TfrmBaseSelect.h"
@@ -29,6 +30,7 @@ using namespace forms;
 namespace {
 
 constexpr int kGenericErrorMessage = 2193;
+constexpr int kOpeningDateMessage = 2213;
 const QString kDay = QStringLiteral("yyyy-MM-dd");
 
 QString money(qint64 units)
@@ -50,6 +52,7 @@ TfrmModifyDaily::TfrmModifyDaily(client::TdmClient& dm, int kind, const DailyQue
     , m_dm(dm)
     , m_entry(dm, kind, openingItems, conditions)
     , m_kind(kind)
+    , m_openingItems(openingItems)
     , m_conditions(conditions)
     , m_lineId(lineId)
 {
@@ -309,8 +312,33 @@ bool TfrmModifyDaily::save()
     return true;
 }
 
+bool TfrmModifyDaily::checkOpeningDate()
+{
+    if (!m_openingItems)
+        return true;
+    client::DataModuleServices services(m_dm);
+    QString first, last;
+    const int startMonth = StrToIntSafe(services.ReadSysValueCW(QStringLiteral("RPOpenMonth")));
+    if (startMonth <= 0 || !services.GetPeriodDates(startMonth, first, last))
+        return true;
+    first = first.replace(u'/', u'-').left(10);
+    if (dtpDate->date().toString(kDay) <= first)
+        return true;
+    ShowMsg(services.GetServerMessage(kOpeningDateMessage).replace(QStringLiteral("%s"), first), QString(), TMsgKind::mkError,
+            TMsgButtons(TMsgButton::mbtOK));
+    m_loading = true;
+    const QString date = m_entry.defaultEntryDate();
+    dtpDate->setDate(QDate::fromString(date, kDay));
+    edtSerialNO->setText(QString::number(m_entry.nextSerial(date)));
+    m_loading = false;
+    dtpDate->setFocus();
+    return false;
+}
+
 void TfrmModifyDaily::btnOkClick()
 {
+    if (!checkOpeningDate())
+        return;
     if (!m_modified) {
         reject();
         return;

@@ -55,6 +55,9 @@ public:
 
 private:
     bool save();
+    // An opening item dated after the start period's first day: refused,
+    // the date proposed again.
+    bool checkOpeningDate();
     void clearForNext();
     void dateChanged();
     void changed();
@@ -66,6 +69,7 @@ private:
     client::TdmClient& m_dm;
     JournalLineEntry m_entry;
     int m_kind;
+    bool m_openingItems;
     DailyQueryCond m_conditions;
     qint64 m_lineId;
     qint64 m_voucherId = 0;
