@@ -10,6 +10,7 @@
 #include "modules/cashier/DayClosing.h"
 #include "modules/cashier/FundsReport.h"
 #include "modules/cashier/JournalLineEntry.h"
+#include "modules/cashier/TfrmBankBalanceAdjust.h"
 #include "modules/cashier/TfrmCashierStart.h"
 #include "modules/cashier/TfrmDailyAccount.h"
 #include "modules/cashier/TfrmDailyQueryCond.h"
@@ -299,6 +300,31 @@ TEST_P(CashierWindows, AMonthReconciledAndTheAdjustmentStatementBalances)
     EXPECT_EQ(st.rows[1].bankAmount, 500 * k1);
     EXPECT_EQ(st.rows[3].companyAmount, 10985 * k1);
     EXPECT_TRUE(st.balanced());
+
+    // The window shows the same statement and that it balances; the end
+    // date cannot go before the cashier's start.
+    QPointer<cashier::TfrmBankBalanceAdjust> window = cashier::ShowBankBalanceAdjust(dm());
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->chooseAccount(acct::k1001, QStringLiteral("1001"), QStringLiteral("库存现金")));
+    EXPECT_EQ(messages.last(), "您选择的科目不属于银行类科目，请重新选择");
+    window->dtpEndDate->setDate(QDate(2026, 1, 31));
+    ASSERT_TRUE(window->chooseAccount(acct::k100201, QStringLiteral("100201"), QStringLiteral("美元户")));
+    EXPECT_EQ(window->MainGrid->item(0, 2)->text(), "11000.00");
+    EXPECT_EQ(window->MainGrid->item(0, 4)->text(), "10485.00");
+    EXPECT_EQ(window->MainGrid->item(3, 2)->text(), "10985.00");
+    EXPECT_EQ(window->MainGrid->item(3, 4)->text(), "10985.00");
+    EXPECT_FALSE(window->lblBalanced->isHidden());
+    EXPECT_TRUE(window->lblUnbalanced->isHidden());
+    window->dtpEndDate->setDate(QDate(2025, 12, 31));
+    window->endDateChosen();
+    EXPECT_EQ(messages.last(), "截至日期不能小于出纳启用日期(2026-01-01)！");
+    window->dtpEndDate->setDate(QDate(2026, 1, 31));
+    run(QStringLiteral("UPDATE CAR_QC SET Balance = 100010000 WHERE Type = 2")); // the statement opens 1.00 higher
+    window->endDateChosen();
+    EXPECT_TRUE(window->lblBalanced->isHidden());
+    EXPECT_FALSE(window->lblUnbalanced->isHidden());
+    run(QStringLiteral("UPDATE CAR_QC SET Balance = 100000000 WHERE Type = 2"));
+    window->close();
 
     // Cancelled for the day: the matched lines are open again on both
     // sides, and the statement still agrees.

@@ -1,4 +1,5 @@
 // The entry routines of the cashier's windows.
+#include "modules/cashier/TfrmBankBalanceAdjust.h"
 #include "modules/cashier/TfrmCashierStart.h"
 #include "modules/cashier/TfrmDailyAccount.h"
 #include "modules/cashier/TfrmIniBankAdjust.h"
@@ -40,6 +41,12 @@ void registerCashier(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowBankOpening"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             cashier::ShowBankOpening(*dm);
+        return {};
+    });
+    // ShowBankBalanceAdjust() -> null: the balance adjustment statement.
+    registry.add(QStringLiteral("ShowBankBalanceAdjust"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            cashier::ShowBankBalanceAdjust(*dm);
         return {};
     });
 }
