@@ -11,6 +11,7 @@
 #include "modules/cashier/FundsReport.h"
 #include "modules/cashier/JournalLineEntry.h"
 #include "modules/cashier/TfrmBankBalanceAdjust.h"
+#include "modules/cashier/TfrmBankCheck.h"
 #include "modules/cashier/TfrmCashierStart.h"
 #include "modules/cashier/TfrmDailyAccount.h"
 #include "modules/cashier/TfrmDailyQueryCond.h"
@@ -83,6 +84,32 @@ protected:
                               QStringLiteral("@AcID"), QStringLiteral("@JF_TTotal"), QStringLiteral("@DF_TTotal"),
                               QStringLiteral("@OutDailyAcntID"), QStringLiteral("@Outxlh_no")},
                              {0, 0, 0, 1, QString::fromLatin1(date), serial, 0, acct::k1001, moneyText(debit), moneyText(credit), 0, 0});
+    }
+
+    // A bank account opening at 10000.00 in both books, with the journal
+    // and the statement of January.
+    void januaryBankLines()
+    {
+        run(QStringLiteral("INSERT INTO CAR_QC (Type, acid, Balance) VALUES (1, '%1', 100000000), (2, '%1', 100000000)")
+                .arg(acct::k100201));
+        // The journal and the statement of January: the deposit of the 28th
+        // has not reached the bank, the bank's charge of the 31st not the company.
+        struct Row {
+            const char* table;
+            const char* date;
+            qint64 debit, credit;
+            const char* no;
+        } rows[] = {{"CAR_Bank_RJZ", "2026-01-03", 1000, 0, "D1"}, {"CAR_Bank_RJZ", "2026-01-08", 0, 200, "101"},
+                    {"CAR_Bank_RJZ", "2026-01-15", 0, 300, "102"}, {"CAR_Bank_RJZ", "2026-01-28", 500, 0, "D2"},
+                    {"CAR_bankjcdj", "2026-01-04", 0, 1000, "D1"}, {"CAR_bankjcdj", "2026-01-09", 200, 0, "101"},
+                    {"CAR_bankjcdj", "2026-01-16", 300, 0, "102"}, {"CAR_bankjcdj", "2026-01-31", 15, 0, ""}};
+        for (const Row& r : rows)
+            run(QStringLiteral(
+                    "INSERT INTO %1 (acid, KH_RQ, xlh_no, Period, JF_TTotal, DF_TTotal, pzjs_No, pzjs_Date) VALUES ('%2', '%3', 1, 1, %4, %5, '%6', '%3')")
+                    .arg(QString::fromLatin1(r.table), acct::k100201, QString::fromLatin1(r.date))
+                    .arg(r.debit * k1)
+                    .arg(r.credit * k1)
+                    .arg(QString::fromLatin1(r.no)));
     }
 
     std::unique_ptr<db::Engine> m_engine;
@@ -250,25 +277,7 @@ TEST_P(CashierWindows, AChequeRunStopsAtARegisteredNumber)
 TEST_P(CashierWindows, AMonthReconciledAndTheAdjustmentStatementBalances)
 {
     startCashier();
-    run(QStringLiteral("INSERT INTO CAR_QC (Type, acid, Balance) VALUES (1, '%1', 100000000), (2, '%1', 100000000)").arg(acct::k100201));
-    // The journal and the statement of January: the deposit of the 28th
-    // has not reached the bank, the bank's charge of the 31st not the company.
-    struct Row {
-        const char* table;
-        const char* date;
-        qint64 debit, credit;
-        const char* no;
-    } rows[] = {{"CAR_Bank_RJZ", "2026-01-03", 1000, 0, "D1"}, {"CAR_Bank_RJZ", "2026-01-08", 0, 200, "101"},
-                {"CAR_Bank_RJZ", "2026-01-15", 0, 300, "102"}, {"CAR_Bank_RJZ", "2026-01-28", 500, 0, "D2"},
-                {"CAR_bankjcdj", "2026-01-04", 0, 1000, "D1"}, {"CAR_bankjcdj", "2026-01-09", 200, 0, "101"},
-                {"CAR_bankjcdj", "2026-01-16", 300, 0, "102"}, {"CAR_bankjcdj", "2026-01-31", 15, 0, ""}};
-    for (const Row& r : rows)
-        run(QStringLiteral(
-                "INSERT INTO %1 (acid, KH_RQ, xlh_no, Period, JF_TTotal, DF_TTotal, pzjs_No, pzjs_Date) VALUES ('%2', '%3', 1, 1, %4, %5, '%6', '%3')")
-                .arg(QString::fromLatin1(r.table), acct::k100201, QString::fromLatin1(r.date))
-                .arg(r.debit * k1)
-                .arg(r.credit * k1)
-                .arg(QString::fromLatin1(r.no)));
+    januaryBankLines();
 
     cashier::BankReconciliation rec(*services, acct::k100201, QDate(2026, 1, 31));
     rec.open();
@@ -810,4 +819,75 @@ TEST_P(CashierWindows, BankOpeningsWithTheirItemsBalanceTheOpeningStatement)
     EXPECT_FALSE(started.lblPrompt->isHidden());
     EXPECT_EQ(started.edtCheckTotal00->text(), "9850");
     window->close();
+}
+
+TEST_P(CashierWindows, ReconciliationWindowMatchesSavesAndCancels)
+{
+    EXPECT_EQ(cashier::ShowBankCheck(dm()), nullptr);
+    EXPECT_EQ(messages.last(), "出纳还没有启用，请先设置启用期间、录入期初并启用出纳！");
+    startCashier();
+    januaryBankLines();
+    QPointer<cashier::TfrmBankCheck> window = cashier::ShowBankCheck(dm());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->conditions, cashier::kMatchAmount);
+    window->dtpCheckDate->setDate(QDate(2026, 1, 31));
+    EXPECT_FALSE(window->chooseAccount(acct::k1001, QStringLiteral("1001"), QStringLiteral("库存现金")));
+    ASSERT_TRUE(window->chooseAccount(acct::k100201, QStringLiteral("100201"), QStringLiteral("美元户")));
+    auto column = [](QTableWidget* grid, int c, int rows) {
+        QStringList out;
+        for (int r = 0; r < rows; ++r)
+            out.append(grid->item(r, c) ? grid->item(r, c)->text() : QString());
+        return out;
+    };
+    EXPECT_EQ(column(window->DailyGrid, 6, 4), (QStringList{"1000.00", "", "", "500.00"}));
+    EXPECT_EQ(column(window->CheckGrid, 4, 4), (QStringList{"D1", "101", "102", ""}));
+
+    // Picked by hand, the deposit against the bank's charge does not
+    // balance: the check says so and nothing can be saved.
+    window->pickRow(1, 3);
+    window->pickRow(2, 3);
+    EXPECT_EQ(window->DailyGrid->item(3, 1)->text(), "√");
+    onModal<QDialog>([](QDialog& d) { d.reject(); });
+    window->btnHandCheckClick();
+    window->btnSaveClick();
+    window->pickRow(1, 3);
+    window->pickRow(2, 3);
+    EXPECT_EQ(window->DailyGrid->item(3, 1)->text(), "");
+
+    // Automatically by amount and settlement number: three pairs, saved.
+    window->conditions = cashier::kMatchAmount | cashier::kMatchSettleNo;
+    window->btnAutoCheckClick();
+    EXPECT_EQ(messages.last(), "自动对账成功！");
+    EXPECT_EQ(column(window->DailyGrid, 1, 4), (QStringList{"自", "自", "自", ""}));
+    EXPECT_EQ(column(window->CheckGrid, 8, 4), (QStringList{"2026-01-31", "2026-01-31", "2026-01-31", ""}));
+    EXPECT_TRUE(window->modified());
+    window->btnSaveClick();
+    EXPECT_EQ(messages.last(), "对账结果已经保存。");
+    EXPECT_FALSE(window->modified());
+    EXPECT_EQ(column(window->DailyGrid, 4, 2), (QStringList{"D2", ""})) << "only the outstanding deposit is left";
+    EXPECT_EQ(column(window->CheckGrid, 6, 2), (QStringList{"15.00", ""}));
+
+    // With the reconciled lines, then the day's reconciliation cancelled.
+    window->chkHaveChecked->setChecked(true);
+    window->reload();
+    EXPECT_EQ(column(window->DailyGrid, 8, 4), (QStringList{"2026-01-31", "2026-01-31", "2026-01-31", ""}));
+    messages.answers = {forms::mrNo};
+    window->cancelRange(QDate(2026, 1, 31), QDate(2026, 1, 31));
+    EXPECT_EQ(column(window->DailyGrid, 8, 1), (QStringList{"2026-01-31"})) << "No keeps the reconciliation";
+    messages.answers = {forms::mrYes};
+    window->cancelRange(QDate(2026, 1, 31), QDate(2026, 1, 31));
+    EXPECT_EQ(column(window->DailyGrid, 8, 4), (QStringList{"", "", "", ""}));
+    messages.answers = {forms::mrYes};
+    window->cancelRange(QDate(2026, 1, 31), QDate(2026, 1, 31));
+    EXPECT_EQ(messages.last(), "注意！选择时间区域没有对账记录不能取消对账！");
+
+    // An unsaved balanced result asks when the window closes; No discards it.
+    window->btnAutoCheckClick();
+    ASSERT_TRUE(window->modified());
+    messages.answers = {forms::mrNo};
+    window->close();
+    db::SqlQuery q(*connection, QStringLiteral("SELECT COUNT(*) FROM CAR_Bank_RJZ WHERE if_Jc <> 0"));
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
 }

@@ -1,5 +1,6 @@
 // The entry routines of the cashier's windows.
 #include "modules/cashier/TfrmBankBalanceAdjust.h"
+#include "modules/cashier/TfrmBankCheck.h"
 #include "modules/cashier/TfrmCashierStart.h"
 #include "modules/cashier/TfrmDailyAccount.h"
 #include "modules/cashier/TfrmIniBankAdjust.h"
@@ -47,6 +48,12 @@ void registerCashier(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowBankBalanceAdjust"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             cashier::ShowBankBalanceAdjust(*dm);
+        return {};
+    });
+    // ShowBankCheck() -> null: the bank reconciliation.
+    registry.add(QStringLiteral("ShowBankCheck"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            cashier::ShowBankCheck(*dm);
         return {};
     });
 }

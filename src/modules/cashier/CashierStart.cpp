@@ -17,7 +17,7 @@ using namespace forms;
 
 namespace {
 
-constexpr int kBooksNotOpened = 2158, kMonthBeforeBooks = 2194, kNotCashAccount = 2197, kOpeningFailed = 2198;
+constexpr int kBooksNotOpened = 2158, kCashierNotStarted = 2192, kMonthBeforeBooks = 2194, kNotCashAccount = 2197, kOpeningFailed = 2198;
 
 void inform(const QString& text, TMsgKind kind = TMsgKind::mkInformation)
 {
@@ -31,6 +31,14 @@ bool refuseBooksNotOpened(DataModuleCalls& dm)
     if (!IniOverUnset(dm))
         return false;
     inform(dm.GetServerMessage(kBooksNotOpened));
+    return true;
+}
+
+bool refuseCashierNotStarted(DataModuleCalls& dm)
+{
+    if (!RPInitOverUnset(dm))
+        return false;
+    inform(dm.GetServerMessage(kCashierNotStarted));
     return true;
 }
 

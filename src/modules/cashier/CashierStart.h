@@ -18,6 +18,9 @@ namespace ledra::cashier {
 // The start and opening windows refuse while the books are not opened:
 // true after server message 2158.
 bool refuseBooksNotOpened(forms::DataModuleCalls& dm);
+// The cashier's other windows refuse while it is not started: true after
+// server message 2192.
+bool refuseCashierNotStarted(forms::DataModuleCalls& dm);
 // An opening amount as these windows show it (up to four decimals).
 QString openingAmountText(qint64 units);
 

@@ -4,6 +4,7 @@
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/cashier/BankReconciliation.h"
 #include "modules/cashier/JournalBook.h"
+#include "modules/cashier/CashierStart.h"
 #include "modules/cashier/JournalConditions.h"
 #include "session/DataModuleServices.h"
 #include "session/TdmClient.h"
@@ -153,10 +154,8 @@ void TfrmBankBalanceAdjust::reload()
 TfrmBankBalanceAdjust* ShowBankBalanceAdjust(client::TdmClient& dm)
 {
     client::DataModuleServices services(dm);
-    if (RPInitOverUnset(services)) {
-        inform(services.GetServerMessage(2192));
+    if (refuseCashierNotStarted(services))
         return nullptr;
-    }
     auto* window = new TfrmBankBalanceAdjust(dm);
     ShowMdiChild(window);
     return window;

@@ -1,5 +1,6 @@
 #include "modules/cashier/TfrmDailyAccount.h"
 
+#include "modules/cashier/CashierStart.h"
 #include "modules/cashier/JournalConditions.h"
 #include "modules/cashier/TfrmDailyQueryCond.h"
 #include "modules/cashier/TfrmModifyDaily.h"
@@ -21,7 +22,6 @@ namespace ledra::cashier {
 
 namespace {
 
-constexpr int kCashierNotStartedMessage = 2192;
 constexpr int kNoStartPeriodMessage = 2219;
 const char16_t* const kTitles[] = {u"现金流水账", u"银行存款流水账", u"银行对账单"};
 
@@ -256,11 +256,8 @@ namespace ledra::cashier {
 TfrmDailyAccount* ShowDailyAccount(client::TdmClient& dm, int kind)
 {
     client::DataModuleServices services(dm);
-    if (forms::RPInitOverUnset(services)) {
-        forms::ShowMsg(services.GetServerMessage(kCashierNotStartedMessage), QString(), forms::TMsgKind::mkInformation,
-                       forms::TMsgButtons(forms::TMsgButton::mbtOK));
+    if (refuseCashierNotStarted(services))
         return nullptr;
-    }
     auto* window = new TfrmDailyAccount(dm, kind, false);
     window->setEditing(false);
     forms::ShowMdiChild(window);
