@@ -15,6 +15,7 @@
 #include "modules/cashier/TfrmCashierStart.h"
 #include "modules/cashier/TfrmDailyAccount.h"
 #include "modules/cashier/TfrmDailyQueryCond.h"
+#include "modules/cashier/TfrmFundsReport.h"
 #include "modules/cashier/TfrmIniBankAdjust.h"
 #include "modules/cashier/TfrmModifyDaily.h"
 #include "modules/cashier/TfrmRPSettle.h"
@@ -32,6 +33,7 @@
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTableWidget>
 
@@ -890,4 +892,41 @@ TEST_P(CashierWindows, ReconciliationWindowMatchesSavesAndCancels)
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 0);
+}
+
+TEST_P(CashierWindows, DailyFundsReportWindowAfterItsConditions)
+{
+    EXPECT_EQ(cashier::ShowCashBankDateReport(dm()), nullptr);
+    EXPECT_EQ(messages.last(), "出纳还没有启用，请先设置启用期间、录入期初并启用出纳！");
+    startCashier();
+    ASSERT_GT(saveVoucherDirect(*connection, QStringLiteral("2026-01-05"),
+                                {{acct::k1001, 100 * k1, 0}, {acct::k6001, 0, 100 * k1, acct::kD1}}),
+              0);
+    ASSERT_GT(saveVoucherDirect(*connection, QStringLiteral("2026-01-20"), {{acct::k6601, 30 * k1, 0}, {acct::k1001, 0, 30 * k1}}), 0);
+
+    // The codes: both needed, at most 10 characters.
+    cashier::TSCNCashDateReportForm conditions(dm());
+    conditions.edtStartCode->setText(QStringLiteral("1001"));
+    conditions.edtEndCode->setText(QStringLiteral("10020100001"));
+    conditions.btnOkClick();
+    EXPECT_EQ(messages.last(), "请输入合法的会计科目编号！");
+    EXPECT_EQ(conditions.result(), 0);
+
+    onModal<cashier::TSCNCashDateReportForm>([](cashier::TSCNCashDateReportForm& d) {
+        d.edtStartCode->setText(QStringLiteral("1001"));
+        d.edtEndCode->setText(QStringLiteral("1001"));
+        d.spEndLevel->setValue(2);
+        d.dtpDate->setDate(QDate(2026, 1, 20));
+        d.btnOkClick();
+    });
+    QPointer<cashier::TCNCashBankDateReportForm> window = cashier::ShowCashBankDateReport(dm());
+    ASSERT_TRUE(window);
+    QStringList first, total;
+    for (int c = 0; c < 11; ++c) {
+        first.append(window->Main_Grid->item(0, c)->text());
+        total.append(window->Main_Grid->item(1, c)->text());
+    }
+    EXPECT_EQ(first, (QStringList{"1", "1001", "库存现金", "借", "100", "0", "30", "借", "70", "0", "1"}));
+    EXPECT_EQ(total, (QStringList{"", "合计", "", "借", "100", "0", "30", "借", "70", "0", "1"}));
+    window->close();
 }

@@ -3,6 +3,7 @@
 #include "modules/cashier/TfrmBankCheck.h"
 #include "modules/cashier/TfrmCashierStart.h"
 #include "modules/cashier/TfrmDailyAccount.h"
+#include "modules/cashier/TfrmFundsReport.h"
 #include "modules/cashier/TfrmIniBankAdjust.h"
 #include "modules/cashier/TfrmRPSettle.h"
 #include "session/AreaContext.h"
@@ -54,6 +55,12 @@ void registerCashier(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowBankCheck"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             cashier::ShowBankCheck(*dm);
+        return {};
+    });
+    // ShowCashBankDateReport() -> null: the daily funds report.
+    registry.add(QStringLiteral("ShowCashBankDateReport"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            cashier::ShowCashBankDateReport(*dm);
         return {};
     });
 }
