@@ -17,6 +17,7 @@
 #include "modules/cashier/TfrmDailyQueryCond.h"
 #include "modules/cashier/TfrmFundsReport.h"
 #include "modules/cashier/TfrmIniBankAdjust.h"
+#include "modules/cashier/TfrmRPAndAccountCheck.h"
 #include "modules/cashier/TfrmModifyDaily.h"
 #include "modules/cashier/TfrmRPSettle.h"
 #include "session/DataModuleServices.h"
@@ -928,5 +929,45 @@ TEST_P(CashierWindows, DailyFundsReportWindowAfterItsConditions)
     }
     EXPECT_EQ(first, (QStringList{"1", "1001", "库存现金", "借", "100", "0", "30", "借", "70", "0", "1"}));
     EXPECT_EQ(total, (QStringList{"", "合计", "", "借", "100", "0", "30", "借", "70", "0", "1"}));
+    window->close();
+}
+
+TEST_P(CashierWindows, JournalAgainstTheLedgerDayByDay)
+{
+    EXPECT_EQ(cashier::ShowRPAndAccountCheck(dm()), nullptr);
+    startCashier();
+    // The journal opens at 500.00, the ledger at 400.00; on the 5th both
+    // take 100.00, on the 20th the journal pays 30.00 and the ledger 20.00.
+    run(QStringLiteral("INSERT INTO CAR_QC (Type, acid, Balance) VALUES (0, '") + acct::k1001 + QStringLiteral("', 5000000)"));
+    run(QStringLiteral("UPDATE ation_pz SET JF_PR00 = 4000000 WHERE dataid = '") + acct::k1001 + u'\'');
+    ASSERT_EQ(cashLine("2026-01-05", 100 * k1), 0);
+    ASSERT_EQ(cashLine("2026-01-20", 0, 30 * k1), 0);
+    ASSERT_GT(saveVoucherDirect(*connection, QStringLiteral("2026-01-05"),
+                                {{acct::k1001, 100 * k1, 0}, {acct::k6001, 0, 100 * k1, acct::kD1}}),
+              0);
+    ASSERT_GT(saveVoucherDirect(*connection, QStringLiteral("2026-01-20"), {{acct::k6601, 20 * k1, 0}, {acct::k1001, 0, 20 * k1}}), 0);
+
+    onModal<cashier::TfrmDailyQueryCond>([](cashier::TfrmDailyQueryCond& d) {
+        EXPECT_EQ(d.windowTitle(), "会计对账查询条件");
+        EXPECT_FALSE(d.chooseAccount(acct::k6001, QStringLiteral("6001"), QStringLiteral("主营业务收入")));
+        d.chooseAccount(acct::k1001, QStringLiteral("1001"), QStringLiteral("库存现金"));
+        d.dtpStartDate->setDate(QDate(2026, 1, 1));
+        d.dtpEndDate->setDate(QDate(2026, 1, 31));
+        d.btnOkClick();
+    });
+    QPointer<cashier::TfrmRPAndAccountCheck> window = cashier::ShowRPAndAccountCheck(dm());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(messages.last(), "您选择的科目不属于现金、银行类科目，请重新选择");
+    EXPECT_EQ(window->lblDates->text(), "2026-01-01 至 2026-01-31");
+    EXPECT_EQ(window->TitleGrid->item(0, 0)->text(), "2026");
+    auto row = [&](int r) {
+        QStringList out;
+        for (int c = 1; c < 11; ++c)
+            out.append(window->MainGrid->item(r, c)->text());
+        return out;
+    };
+    EXPECT_EQ(row(0), (QStringList{"5", "100.00", "100.00", "", "", "", "", "600.00", "500.00", "100.00"}));
+    EXPECT_EQ(row(1), (QStringList{"20", "", "", "", "30.00", "20.00", "10.00", "570.00", "480.00", "90.00"}));
+    EXPECT_EQ(window->MainGrid->item(2, 0), nullptr);
     window->close();
 }

@@ -5,6 +5,7 @@
 #include "modules/cashier/TfrmDailyAccount.h"
 #include "modules/cashier/TfrmFundsReport.h"
 #include "modules/cashier/TfrmIniBankAdjust.h"
+#include "modules/cashier/TfrmRPAndAccountCheck.h"
 #include "modules/cashier/TfrmRPSettle.h"
 #include "session/AreaContext.h"
 #include "session/DataModuleServices.h"
@@ -61,6 +62,12 @@ void registerCashier(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowCashBankDateReport"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             cashier::ShowCashBankDateReport(*dm);
+        return {};
+    });
+    // ShowRPAndAccountCheck() -> null: the journal against the ledger.
+    registry.add(QStringLiteral("ShowRPAndAccountCheck"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            cashier::ShowRPAndAccountCheck(*dm);
         return {};
     });
 }
