@@ -20,6 +20,7 @@
 #include "modules/cashier/TfrmRPAndAccountCheck.h"
 #include "modules/cashier/TfrmModifyDaily.h"
 #include "modules/cashier/TfrmRPSettle.h"
+#include "modules/cashier/TfrmZJZKB.h"
 #include "session/DataModuleServices.h"
 #include "session/TdmClient.h"
 #include "support/LedgerBooks.h"
@@ -969,5 +970,32 @@ TEST_P(CashierWindows, JournalAgainstTheLedgerDayByDay)
     EXPECT_EQ(row(0), (QStringList{"5", "100.00", "100.00", "", "", "", "", "600.00", "500.00", "100.00"}));
     EXPECT_EQ(row(1), (QStringList{"20", "", "", "", "30.00", "20.00", "10.00", "570.00", "480.00", "90.00"}));
     EXPECT_EQ(window->MainGrid->item(2, 0), nullptr);
+    window->close();
+}
+
+TEST_P(CashierWindows, FundStatusOfTheCashierBooksWithItsTotal)
+{
+    startCashier();
+    run(QStringLiteral("INSERT INTO CAR_QC (Type, acid, Balance) VALUES (0, '%1', 5000000), (1, '%2', 1000000)")
+            .arg(acct::k1001, acct::k100201)); // 500.00 cash, 100.00 bank
+    ASSERT_EQ(cashLine("2026-01-05", 100 * k1), 0);
+    ASSERT_EQ(cashLine("2026-01-20", 0, 30 * k1), 0);
+    ASSERT_EQ(cashLine("2026-02-02", 7 * k1), 0);
+
+    QPointer<cashier::TfrmZJZKB> window = cashier::ShowFundStatus(dm(), QStringLiteral("2026-01-09"), QStringLiteral("2026-01-10"),
+                                                                  QStringLiteral("2026-01-31"));
+    ASSERT_TRUE(window);
+    int total = -1;
+    for (int r = 0; r < window->Main_Grid->rowCount(); ++r)
+        if (window->Main_Grid->item(r, 2) && window->Main_Grid->item(r, 2)->text() == u"合计")
+            total = r;
+    ASSERT_GE(total, 2) << "the cash and the bank account before the total";
+    EXPECT_EQ(window->Main_Grid->rowCount(), total + 2);
+    EXPECT_EQ(window->Main_Grid->item(total, 0), nullptr) << "the total row has no number";
+    // Opening 600 + 100 − 0 = 700 on the 9th; the range takes the 30.00 paid.
+    QStringList totals;
+    for (int c = 3; c < 7; ++c)
+        totals.append(window->Main_Grid->item(total, c)->text());
+    EXPECT_EQ(totals, (QStringList{"700", "0", "30", "670"}));
     window->close();
 }

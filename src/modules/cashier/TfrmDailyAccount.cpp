@@ -4,6 +4,7 @@
 #include "modules/cashier/JournalConditions.h"
 #include "modules/cashier/TfrmDailyQueryCond.h"
 #include "modules/cashier/TfrmModifyDaily.h"
+#include "modules/cashier/TfrmZJZKB.h"
 #include "modules/vouchers/Tstandardcountvchwindow.h"
 #include "common/format/NumberRead.h"
 #include "session/DataModuleServices.h"
@@ -88,11 +89,12 @@ TfrmDailyAccount::TfrmDailyAccount(client::TdmClient& dm, int kind, bool opening
     btnDelete = new QPushButton(QStringLiteral("删除"), pnlButton);
     btnVoucher = new QPushButton(QStringLiteral("调阅凭证"), pnlButton);
     btnConditions = new QPushButton(QStringLiteral("查询条件"), pnlButton);
+    btnFundStatus = new QPushButton(QStringLiteral("资金状况表"), pnlButton);
     btnClose = new QPushButton(QStringLiteral("退出"), pnlButton);
     btnVoucher->setVisible(kind != 2);
     btnConditions->setVisible(!openingItems);
     buttons->addStretch();
-    for (QPushButton* b : {btnAdd, btnModify, btnDelete, btnVoucher, btnConditions, btnClose})
+    for (QPushButton* b : {btnAdd, btnModify, btnDelete, btnVoucher, btnConditions, btnFundStatus, btnClose})
         buttons->addWidget(b);
     pnlButton->setVisible(true);
     connect(btnAdd, &QPushButton::clicked, this, &TfrmDailyAccount::btnAddClick);
@@ -100,6 +102,7 @@ TfrmDailyAccount::TfrmDailyAccount(client::TdmClient& dm, int kind, bool opening
     connect(btnDelete, &QPushButton::clicked, this, &TfrmDailyAccount::btnDeleteClick);
     connect(btnVoucher, &QPushButton::clicked, this, &TfrmDailyAccount::btnVoucherClick);
     connect(btnConditions, &QPushButton::clicked, this, &TfrmDailyAccount::btnConditionsClick);
+    connect(btnFundStatus, &QPushButton::clicked, this, &TfrmDailyAccount::btnFundStatusClick);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(MainGrid, &QTableWidget::cellDoubleClicked, this, [this] {
         if (btnModify->isEnabled())
@@ -225,6 +228,12 @@ void TfrmDailyAccount::btnModifyClick()
     }
     if (EditJournalLine(m_dm, m_kind, m_conditions, m_openingItems, line->id, line->handlerId, line->handlerName, this))
         showConditions(m_conditions);
+}
+
+void TfrmDailyAccount::btnFundStatusClick()
+{
+    const QDate start = QDate::fromString(m_conditions.startDate, QStringLiteral("yyyy-MM-dd"));
+    ShowFundStatus(m_dm, start.addDays(-1).toString(QStringLiteral("yyyy-MM-dd")), m_conditions.startDate, m_conditions.endDate);
 }
 
 void TfrmDailyAccount::btnVoucherClick()

@@ -25,6 +25,8 @@ public:
     void btnModifyClick();
     void btnDeleteClick();
     void btnVoucherClick();
+    // "资金状况表" over the range of the conditions.
+    void btnFundStatusClick();
     // "新增", "修改", "删除" and "调阅凭证" follow whether conditions were chosen.
     void setEditing(bool enabled);
     const JournalBook& book() const { return m_book; }
@@ -38,6 +40,7 @@ public:
     QPushButton* btnDelete = nullptr;
     QPushButton* btnVoucher = nullptr;
     QPushButton* btnConditions = nullptr;
+    QPushButton* btnFundStatus = nullptr;
     QPushButton* btnClose = nullptr;
 
     // The grid's columns of the kind: their captions, the summary's, the
