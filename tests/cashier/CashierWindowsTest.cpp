@@ -20,6 +20,7 @@
 #include "modules/cashier/TfrmRPAndAccountCheck.h"
 #include "modules/cashier/TfrmModifyDaily.h"
 #include "modules/cashier/TfrmRPSettle.h"
+#include "modules/cashier/TfrmTicket.h"
 #include "modules/cashier/TfrmZJZKB.h"
 #include "session/DataModuleServices.h"
 #include "session/TdmClient.h"
@@ -997,5 +998,73 @@ TEST_P(CashierWindows, FundStatusOfTheCashierBooksWithItsTotal)
     for (int c = 3; c < 7; ++c)
         totals.append(window->Main_Grid->item(total, c)->text());
     EXPECT_EQ(totals, (QStringList{"700", "0", "30", "670"}));
+    window->close();
+}
+
+TEST_P(CashierWindows, BankBillsAddedCompletedAndDeleted)
+{
+    EXPECT_EQ(cashier::ShowTicket(dm()), nullptr);
+    startCashier();
+    QPointer<cashier::TfrmTicket> window = cashier::ShowTicket(dm());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->GridMain->rowCount(), 20);
+    auto add = [&](const char* number, const char* total) {
+        onModal<cashier::TfrmTicketEdit>([number, total](cashier::TfrmTicketEdit& d) {
+            d.edtTicketNo->setText(QString::fromLatin1(number));
+            d.edtBType->setText(QStringLiteral("客户一"));
+            d.edtToDate->setDate(QDate(2026, 2, 28));
+            d.edtTotal->setText(QString::fromLatin1(total));
+            d.btnOk->click();
+        });
+        window->btnAddClick();
+    };
+    add("P001", "1200.5");
+    add("P002", "300");
+    ASSERT_EQ(window->bills().size(), 2);
+    EXPECT_EQ(window->GridMain->item(0, 1)->text(), "P001");
+    EXPECT_EQ(window->GridMain->item(0, 4)->text(), "1200.5");
+    EXPECT_EQ(window->GridMain->item(0, 5)->text(), "未完成");
+    add("P001", "5");
+    EXPECT_EQ(messages.last(), "数据库中已有相同的票号，不能添加。");
+    EXPECT_EQ(window->bills().size(), 2);
+
+    // The row of a bill by its number (the list is read again after each change).
+    auto select = [&](const char* number) {
+        for (int r = 0; r < window->bills().size(); ++r)
+            if (window->bills()[r].number == QLatin1String(number))
+                window->GridMain->setCurrentCell(r, 1);
+        return window->GridMain->currentRow();
+    };
+    // A completed bill is viewed, not changed, and not deleted.
+    select("P001");
+    window->btnFinishClick();
+    EXPECT_EQ(window->GridMain->item(select("P001"), 5)->text(), "完成");
+    bool viewOnly = false;
+    onModal<cashier::TfrmTicketEdit>([&viewOnly](cashier::TfrmTicketEdit& d) {
+        viewOnly = !d.btnOk->isEnabled();
+        d.reject();
+    });
+    window->btnModifyClick();
+    EXPECT_TRUE(viewOnly);
+    select("P001");
+    window->btnDeleteClick();
+    EXPECT_EQ(messages.last(), "已经完成的票据不能删除！");
+
+    // The open one is changed, then deleted after the question.
+    select("P002");
+    onModal<cashier::TfrmTicketEdit>([](cashier::TfrmTicketEdit& d) {
+        d.edtTotal->setText(QStringLiteral("350"));
+        d.btnOk->click();
+    });
+    window->btnModifyClick();
+    EXPECT_EQ(window->GridMain->item(select("P002"), 4)->text(), "350");
+    messages.answers = {forms::mrCancel};
+    window->btnDeleteClick();
+    EXPECT_EQ(window->bills().size(), 2);
+    select("P002");
+    messages.answers = {forms::mrOk};
+    window->btnDeleteClick();
+    ASSERT_EQ(window->bills().size(), 1);
+    EXPECT_EQ(window->bills()[0].number, "P001");
     window->close();
 }

@@ -7,6 +7,7 @@
 #include "modules/cashier/TfrmIniBankAdjust.h"
 #include "modules/cashier/TfrmRPAndAccountCheck.h"
 #include "modules/cashier/TfrmRPSettle.h"
+#include "modules/cashier/TfrmTicket.h"
 #include "session/AreaContext.h"
 #include "session/DataModuleServices.h"
 #include "session/dispatch/EntryRegistry.h"
@@ -68,6 +69,12 @@ void registerCashier(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowRPAndAccountCheck"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             cashier::ShowRPAndAccountCheck(*dm);
+        return {};
+    });
+    // ShowTicket() -> null: the bank bills.
+    registry.add(QStringLiteral("ShowTicket"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            cashier::ShowTicket(*dm);
         return {};
     });
 }
