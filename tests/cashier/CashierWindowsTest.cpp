@@ -1050,6 +1050,17 @@ TEST_P(CashierWindows, BankBillsAddedCompletedAndDeleted)
     window->btnDeleteClick();
     EXPECT_EQ(messages.last(), "已经完成的票据不能删除！");
 
+    // Listed by state: the completed ones, the open ones, then all again.
+    for (const auto& [state, count] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{0, 2}}) {
+        onModal<cashier::TfrmTicketFind>([state](cashier::TfrmTicketFind& d) {
+            d.rgFinish->button(state)->click();
+            d.btnOk->click();
+        });
+        window->btnFindClick();
+        EXPECT_EQ(window->bills().size(), count) << state;
+    }
+    EXPECT_EQ(window->filter.finished, -1);
+
     // The open one is changed, then deleted after the question.
     select("P002");
     onModal<cashier::TfrmTicketEdit>([](cashier::TfrmTicketEdit& d) {

@@ -1,11 +1,17 @@
 #include "modules/cashier/TfrmTicket.h"
 
+#include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/cashier/CashierStart.h"
 #include "modules/cashier/MoneyValue.h"
 #include "session/DataModuleServices.h"
+#include "session/TdmClient.h"
 #include "session/messages/Messages.h"
 
+#include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -82,6 +88,60 @@ BankBill TfrmTicketEdit::bill() const
     return b;
 }
 
+namespace {
+
+const int kFinishStates[] = {-1, 1, 0, -2};
+
+} // namespace
+
+TfrmTicketFind::TfrmTicketFind(client::TdmClient& dm, QWidget* parent)
+    : TfrmDialogParent(dm, parent)
+{
+    SetTitle(QStringLiteral("票据查询"));
+    auto* layout = new QVBoxLayout(pnlEntry);
+    auto* partnerRow = new QHBoxLayout;
+    partnerRow->addWidget(new QLabel(QStringLiteral("往来单位："), pnlEntry));
+    edtTicketNo = new QLineEdit(pnlEntry);
+    auto* btnPartner = new QPushButton(QStringLiteral("..."), pnlEntry);
+    partnerRow->addWidget(edtTicketNo);
+    partnerRow->addWidget(btnPartner);
+    layout->addLayout(partnerRow);
+    auto* states = new QGroupBox(QStringLiteral("是否完成"), pnlEntry);
+    auto* statesRow = new QHBoxLayout(states);
+    rgFinish = new QButtonGroup(states);
+    int id = 0;
+    for (const char16_t* caption : {u"全部", u"完成的", u"未完成的", u"到期未完成"}) {
+        auto* b = new QRadioButton(QString::fromUtf16(caption), states);
+        rgFinish->addButton(b, id++);
+        statesRow->addWidget(b);
+    }
+    rgFinish->button(0)->setChecked(true);
+    layout->addWidget(states);
+    auto* bottom = new QHBoxLayout(pnlBottom);
+    btnOk = new QPushButton(QStringLiteral("确   定"), pnlBottom);
+    btnClose = new QPushButton(QStringLiteral("退   出"), pnlBottom);
+    bottom->addStretch();
+    bottom->addWidget(btnOk);
+    bottom->addWidget(btnClose);
+    connect(btnPartner, &QPushButton::clicked, this, [this, &dm] {
+        basedata::TBaseArray picked;
+        if (basedata::SelectBaseByLetter(dm, u'B', u'0', QString(), QString(), QString(), {}, picked, this) && !picked.isEmpty())
+            edtTicketNo->setText(picked.first().FullName.trimmed());
+    });
+    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString TfrmTicketFind::partner() const
+{
+    return edtTicketNo->text().trimmed();
+}
+
+int TfrmTicketFind::finished() const
+{
+    return kFinishStates[std::clamp(rgFinish->checkedId(), 0, 3)];
+}
+
 TfrmTicket::TfrmTicket(client::TdmClient& dm, QWidget* parent)
     : TfrmMDIParent(dm, parent)
     , m_dm(dm)
@@ -100,15 +160,17 @@ TfrmTicket::TfrmTicket(client::TdmClient& dm, QWidget* parent)
     auto* buttons = new QHBoxLayout(pnlButton);
     btnAdd = new QPushButton(QStringLiteral("增加"), pnlButton);
     btnFinish = new QPushButton(QStringLiteral("完成"), pnlButton);
+    btnFind = new QPushButton(QStringLiteral("查询"), pnlButton);
     btnModify = new QPushButton(QStringLiteral("修改"), pnlButton);
     btnDelete = new QPushButton(QStringLiteral("删除"), pnlButton);
     btnClose = new QPushButton(QStringLiteral("退出"), pnlButton);
     buttons->addStretch();
-    for (QPushButton* b : {btnAdd, btnFinish, btnModify, btnDelete, btnClose})
+    for (QPushButton* b : {btnAdd, btnFinish, btnFind, btnModify, btnDelete, btnClose})
         buttons->addWidget(b);
     pnlButton->setVisible(true);
     connect(btnAdd, &QPushButton::clicked, this, &TfrmTicket::btnAddClick);
     connect(btnFinish, &QPushButton::clicked, this, &TfrmTicket::btnFinishClick);
+    connect(btnFind, &QPushButton::clicked, this, &TfrmTicket::btnFindClick);
     connect(btnModify, &QPushButton::clicked, this, &TfrmTicket::btnModifyClick);
     connect(btnDelete, &QPushButton::clicked, this, &TfrmTicket::btnDeleteClick);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
@@ -179,6 +241,17 @@ void TfrmTicket::btnFinishClick()
         return;
     client::DataModuleServices services(m_dm);
     completeBankBill(services, b->id);
+    load();
+}
+
+void TfrmTicket::btnFindClick()
+{
+    filter.date = m_dm.login().LoginDate.toString(QStringLiteral("yyyy/MM/dd"));
+    TfrmTicketFind find(m_dm, this);
+    if (find.exec() != QDialog::Accepted)
+        return;
+    filter.partner = find.partner();
+    filter.finished = find.finished();
     load();
 }
 

@@ -3,6 +3,7 @@
 #include "forms/base/TfrmDialogParent.h"
 #include "modules/cashier/BankBills.h"
 
+class QButtonGroup;
 class QCheckBox;
 class QDateEdit;
 class QLineEdit;
@@ -31,6 +32,21 @@ private:
     BankBill m_bill;
 };
 
+// "票据查询": the partner and the state the bank bills are listed by.
+class TfrmTicketFind : public forms::TfrmDialogParent {
+    Q_OBJECT
+public:
+    TfrmTicketFind(client::TdmClient& dm, QWidget* parent = nullptr);
+    // The filter chosen: the partner's name and the state (-1, 1, 0, -2).
+    QString partner() const;
+    int finished() const;
+
+    QLineEdit* edtTicketNo = nullptr; // the partner
+    QButtonGroup* rgFinish = nullptr; // "全部", "完成的", "未完成的", "到期未完成"
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnClose = nullptr;
+};
+
 // "银行票据管理": the bank bills with "增加", "修改", "完成" and "删除".
 class TfrmTicket : public forms::TfrmMDIParent {
     Q_OBJECT
@@ -41,10 +57,13 @@ public:
     void btnModifyClick();
     void btnFinishClick();
     void btnDeleteClick();
+    // "查询": the filter asked, on the log-in date.
+    void btnFindClick();
     const QList<BankBill>& bills() const { return m_bills; }
 
     QTableWidget* GridMain = nullptr;
-    QPushButton *btnAdd = nullptr, *btnModify = nullptr, *btnFinish = nullptr, *btnDelete = nullptr, *btnClose = nullptr;
+    QPushButton *btnAdd = nullptr, *btnFind = nullptr, *btnModify = nullptr, *btnFinish = nullptr, *btnDelete = nullptr,
+                *btnClose = nullptr;
     BankBillFilter filter;
 
 private:
