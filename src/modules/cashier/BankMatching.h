@@ -17,6 +17,8 @@ struct BankLine {
     QString mark;
     qint64 debit = 0, credit = 0;
     QString settleDate, settleType, settleNo;
+    QString summary, checkedOn; // the reconciliation date of a reconciled line
+    bool reconciled = false;
 };
 
 // The conditions of the automatic matching, as bits.

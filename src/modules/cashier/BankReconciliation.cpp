@@ -48,11 +48,13 @@ void BankReconciliation::load(bool withReconciled)
         list.clear();
         const int fMark = rows.fieldIndex(u"if_zdjc"), fDate = rows.fieldIndex(u"pzjs_Date"), fType = rows.fieldIndex(u"pzjs_Type"),
                   fNo = rows.fieldIndex(u"pzjs_No"), fDebit = rows.fieldIndex(u"JF_TTotal"), fCredit = rows.fieldIndex(u"DF_TTotal"),
-                  fId = rows.fieldIndex(u"DailyAcntID");
+                  fId = rows.fieldIndex(u"DailyAcntID"), fSummary = rows.fieldIndex(u"ZY"), fOn = rows.fieldIndex(u"JC_RQ"),
+                  fReconciled = rows.fieldIndex(u"if_Jc");
         for (qsizetype r = 0; r < rows.rowCount(); ++r)
             list.append({rows.value(r, fId).toLongLong(), rows.value(r, fMark).toString(), moneyUnits(rows.value(r, fDebit)),
                          moneyUnits(rows.value(r, fCredit)), rows.value(r, fDate).toString(), rows.value(r, fType).toString(),
-                         rows.value(r, fNo).toString()});
+                         rows.value(r, fNo).toString(), rows.value(r, fSummary).toString(), rows.value(r, fOn).toString(),
+                         rows.value(r, fReconciled).toInt() == 1});
     }
     m_balanced = false;
 }

@@ -24,6 +24,9 @@ public:
     // window does when it opens) and reads both lists.
     void open(bool withReconciled = false);
     void load(bool withReconciled);
+    // The account and the date the marks are made and saved on.
+    void setAccount(const QString& accountId) { m_account = accountId; }
+    void setCheckDate(const QDate& date) { m_checkDate = date; }
     QList<BankLine>& journal() { return m_journal; }
     QList<BankLine>& statement() { return m_statement; }
 

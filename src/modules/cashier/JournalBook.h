@@ -15,7 +15,7 @@ namespace ledra::cashier {
 struct DailyQueryCond {
     QString subjectId, subjectCode, subjectName;
     QString startDate, endDate; // "yyyy-mm-dd"
-    int inState = 2;            // 0 open, 1 reconciled, 2 all
+    int inState = 2;            // 0 reconciled, 1 open, 2 all
     int rangeType = 0;          // 0 periods, 1 settlement dates, 2 days outstanding
     QString rangeStart, rangeEnd;
     QString settleType, settleNoFrom, settleNoTo;

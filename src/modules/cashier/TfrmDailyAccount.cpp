@@ -1,5 +1,17 @@
 #include "modules/cashier/TfrmDailyAccount.h"
 
+#include "modules/cashier/CashierStart.h"
+#include "modules/cashier/JournalConditions.h"
+#include "modules/cashier/TfrmDailyQueryCond.h"
+#include "modules/cashier/TfrmModifyDaily.h"
+#include "modules/cashier/TfrmZJZKB.h"
+#include "modules/vouchers/Tstandardcountvchwindow.h"
+#include "common/format/NumberRead.h"
+#include "session/DataModuleServices.h"
+#include "session/messages/Messages.h"
+#include "session/services/SharedLookups.h"
+#include "session/services/SharedQuestions.h"
+
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
@@ -11,6 +23,7 @@ namespace ledra::cashier {
 
 namespace {
 
+constexpr int kNoStartPeriodMessage = 2219;
 const char16_t* const kTitles[] = {u"现金流水账", u"银行存款流水账", u"银行对账单"};
 
 } // namespace
@@ -40,30 +53,28 @@ TfrmDailyAccount::Columns TfrmDailyAccount::columnsOf(int kind)
 }
 
 TfrmDailyAccount::TfrmDailyAccount(client::TdmClient& dm, int kind, bool openingItems, QWidget* parent)
-    : QWidget(parent)
+    : TfrmMDIParent(dm, parent)
     , m_book(dm, kind, openingItems)
+    , m_dm(dm)
     , m_kind(kind)
     , m_openingItems(openingItems)
 {
-    const QString title = QString::fromUtf16(kTitles[kind < 0 || kind > 2 ? 0 : kind]);
-    setWindowTitle(title);
-    auto* layout = new QVBoxLayout(this);
-    lblTitle = new QLabel(title, this);
-    lblSubject = new QLabel(this);
-    lblBalance = new QLabel(this);
+    SetTitle(QString::fromUtf16(kTitles[kind < 0 || kind > 2 ? 0 : kind]));
+    auto* layout = new QVBoxLayout(pnlEntry);
+    lblSubject = new QLabel(pnlEntry);
+    lblBalance = new QLabel(pnlEntry);
     auto* head = new QHBoxLayout;
-    head->addWidget(lblTitle);
-    head->addWidget(new QLabel(QStringLiteral("科目名称："), this));
+    head->addWidget(new QLabel(QStringLiteral("科目名称："), pnlEntry));
     head->addWidget(lblSubject);
     head->addStretch();
-    auto* balanceCaption = new QLabel(openingItems ? QStringLiteral("调整前余额：") : QStringLiteral("上日余额："), this);
+    auto* balanceCaption = new QLabel(openingItems ? QStringLiteral("调整前余额：") : QStringLiteral("上日余额："), pnlEntry);
     balanceCaption->setVisible(!openingItems);
     lblBalance->setVisible(!openingItems);
     head->addWidget(balanceCaption);
     head->addWidget(lblBalance);
     layout->addLayout(head);
     const Columns columns = columnsOf(kind);
-    MainGrid = new QTableWidget(0, int(columns.captions.size()), this);
+    MainGrid = new QTableWidget(0, int(columns.captions.size()), pnlEntry);
     MainGrid->setHorizontalHeaderLabels(columns.captions);
     MainGrid->verticalHeader()->setVisible(false);
     MainGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -72,22 +83,62 @@ TfrmDailyAccount::TfrmDailyAccount(client::TdmClient& dm, int kind, bool opening
         MainGrid->setColumnHidden(2, true); // the date: the settlement date shows
     MainGrid->setColumnHidden(columns.balance, openingItems);
     layout->addWidget(MainGrid);
-    auto* buttons = new QHBoxLayout;
-    btnDelete = new QPushButton(QStringLiteral("删除"), this);
-    btnClose = new QPushButton(QStringLiteral("退出"), this);
+    auto* buttons = new QHBoxLayout(pnlButton);
+    btnAdd = new QPushButton(QStringLiteral("新增"), pnlButton);
+    btnModify = new QPushButton(QStringLiteral("修改"), pnlButton);
+    btnDelete = new QPushButton(QStringLiteral("删除"), pnlButton);
+    btnVoucher = new QPushButton(QStringLiteral("调阅凭证"), pnlButton);
+    btnConditions = new QPushButton(QStringLiteral("查询条件"), pnlButton);
+    btnFundStatus = new QPushButton(QStringLiteral("资金状况表"), pnlButton);
+    btnClose = new QPushButton(QStringLiteral("退出"), pnlButton);
+    btnVoucher->setVisible(kind != 2);
+    btnConditions->setVisible(!openingItems);
     buttons->addStretch();
-    buttons->addWidget(btnDelete);
-    buttons->addWidget(btnClose);
-    layout->addLayout(buttons);
+    for (QPushButton* b : {btnAdd, btnModify, btnDelete, btnVoucher, btnConditions, btnFundStatus, btnClose})
+        buttons->addWidget(b);
+    pnlButton->setVisible(true);
+    connect(btnAdd, &QPushButton::clicked, this, &TfrmDailyAccount::btnAddClick);
+    connect(btnModify, &QPushButton::clicked, this, &TfrmDailyAccount::btnModifyClick);
     connect(btnDelete, &QPushButton::clicked, this, &TfrmDailyAccount::btnDeleteClick);
+    connect(btnVoucher, &QPushButton::clicked, this, &TfrmDailyAccount::btnVoucherClick);
+    connect(btnConditions, &QPushButton::clicked, this, &TfrmDailyAccount::btnConditionsClick);
+    connect(btnFundStatus, &QPushButton::clicked, this, &TfrmDailyAccount::btnFundStatusClick);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(MainGrid, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (btnModify->isEnabled())
+            btnModifyClick();
+    });
+    // Opening items are edited only until the cashier is started.
+    client::DataModuleServices services(dm);
+    m_editable = !openingItems || forms::RPInitOverUnset(services);
+    m_conditions = initialJournalConditions(services);
+}
+
+void TfrmDailyAccount::setEditing(bool enabled)
+{
+    for (QPushButton* b : {btnAdd, btnModify, btnDelete})
+        b->setEnabled(enabled && m_editable);
+    btnVoucher->setEnabled(enabled);
 }
 
 void TfrmDailyAccount::showConditions(const DailyQueryCond& conditions)
 {
+    m_conditions = conditions;
     lblSubject->setText(QStringLiteral("%1 - %2").arg(conditions.subjectCode, conditions.subjectName));
+    if (m_kind != 0)
+        MainGrid->setColumnHidden(columnsOf(m_kind).balance, m_openingItems || !showsRunningBalance(m_kind, conditions));
     m_book.load(conditions);
     fillGrid();
+    setEditing(true);
+}
+
+bool TfrmDailyAccount::btnConditionsClick()
+{
+    DailyQueryCond asked = m_conditions;
+    if (!AskJournalConditions(m_dm, m_kind, asked, this))
+        return false;
+    showConditions(asked);
+    return true;
 }
 
 void TfrmDailyAccount::fillGrid()
@@ -138,6 +189,66 @@ void TfrmDailyAccount::fillGrid()
     }
 }
 
+const JournalLine* TfrmDailyAccount::currentLine() const
+{
+    const int row = MainGrid->currentRow();
+    if (row < 0 || row >= m_lineOfRow.size() || m_lineOfRow[row] < 0)
+        return nullptr; // a total row or a blank row
+    return &m_book.lines()[m_lineOfRow[row]];
+}
+
+void TfrmDailyAccount::btnAddClick()
+{
+    client::DataModuleServices services(m_dm);
+    if (m_openingItems && StrToIntSafe(services.ReadSysValueCW(QStringLiteral("RPOpenMonth"))) == 0) {
+        forms::ShowMsg(services.GetServerMessage(kNoStartPeriodMessage), QString(), forms::TMsgKind::mkWarning,
+                       forms::TMsgButtons(forms::TMsgButton::mbtOK));
+        return;
+    }
+    if (EditJournalLine(m_dm, m_kind, m_conditions, m_openingItems, 0, QString(), QString(), this))
+        showConditions(m_conditions);
+}
+
+void TfrmDailyAccount::btnModifyClick()
+{
+    const JournalLine* line = currentLine();
+    if (!line)
+        return;
+    auto inform = [](const QString& text) {
+        forms::ShowMsg(text, QString(), forms::TMsgKind::mkInformation, forms::TMsgButtons(forms::TMsgButton::mbtOK));
+    };
+    if (line->reconciled) {
+        inform(QStringLiteral("不能修改已勾兑单据！"));
+        return;
+    }
+    client::DataModuleServices services(m_dm);
+    if (line->date <= forms::GetRPSettleDate(services)) {
+        inform(QStringLiteral("该行单据已经轧账，不能再修改！"));
+        return;
+    }
+    if (EditJournalLine(m_dm, m_kind, m_conditions, m_openingItems, line->id, line->handlerId, line->handlerName, this))
+        showConditions(m_conditions);
+}
+
+void TfrmDailyAccount::btnFundStatusClick()
+{
+    const QDate start = QDate::fromString(m_conditions.startDate, QStringLiteral("yyyy-MM-dd"));
+    ShowFundStatus(m_dm, start.addDays(-1).toString(QStringLiteral("yyyy-MM-dd")), m_conditions.startDate, m_conditions.endDate);
+}
+
+void TfrmDailyAccount::btnVoucherClick()
+{
+    const JournalLine* line = currentLine();
+    if (!line)
+        return;
+    if (line->voucherId == 0) {
+        forms::ShowMsg(QStringLiteral("该行流水账没有设置对应的会计凭证！"), QString(), forms::TMsgKind::mkInformation,
+                       forms::TMsgButtons(forms::TMsgButton::mbtOK));
+        return;
+    }
+    vouchers::OpenVoucherWindow(m_dm, int(line->voucherId), u'D', u'N', u'I');
+}
+
 void TfrmDailyAccount::btnDeleteClick()
 {
     const int row = MainGrid->currentRow();
@@ -145,6 +256,22 @@ void TfrmDailyAccount::btnDeleteClick()
         return; // a total row or a blank row
     if (m_book.removeLine(m_lineOfRow[row]))
         fillGrid();
+}
+
+} // namespace ledra::cashier
+
+namespace ledra::cashier {
+
+TfrmDailyAccount* ShowDailyAccount(client::TdmClient& dm, int kind)
+{
+    client::DataModuleServices services(dm);
+    if (refuseCashierNotStarted(services))
+        return nullptr;
+    auto* window = new TfrmDailyAccount(dm, kind, false);
+    window->setEditing(false);
+    forms::ShowMdiChild(window);
+    window->btnConditionsClick();
+    return window;
 }
 
 } // namespace ledra::cashier

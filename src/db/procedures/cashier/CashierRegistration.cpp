@@ -189,7 +189,7 @@ QList<FieldInfo> lineFields(Book b)
 // "N_HQ_Rjzlb": the lines of a book ("@Type" the kind, + 10 for the
 // opening outstanding items) of one account in date and serial order,
 // under the journal's conditions: the entry dates; the reconciled state
-// "@InState" (0 open, 1 reconciled, 2 all; bank books only); the date mode
+// "@InState" (0 reconciled "已达账", 1 open "未达账", 2 all; bank books only); the date mode
 // "@RangeType" (0 the accounting periods of "@RangeStart".."@RangeEnd",
 // 1 the settlement dates between them, 2 the lines still open at the
 // cut-off date "@RangeStart" and older than "@RangeEnd" days); the
@@ -241,9 +241,9 @@ void listLines(ProcedureCall& call)
     if (b != Book::Cash) {
         const qint64 state = call.integer(u"@InState", 2);
         if (state == 0)
-            where(QStringLiteral("l.if_Jc <> 1"), {});
-        else if (state == 1)
             where(QStringLiteral("l.if_Jc = 1"), {});
+        else if (state == 1)
+            where(QStringLiteral("l.if_Jc <> 1"), {});
         const QString st = call.text(u"@pzjs_Type").trimmed();
         if (!st.isEmpty() && st != u"0" && st != u"00000")
             where(QStringLiteral("l.pzjs_Type = :st"), {{"st", st}});
