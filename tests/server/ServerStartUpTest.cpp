@@ -5,6 +5,10 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 
+#include <QtCore/QDeadlineTimer>
+
+#include <QtCore/QThread>
+
 #include <gtest/gtest.h>
 
 using namespace ledra;
@@ -40,6 +44,11 @@ TEST(ServerStartUp, MakesItsFoldersAndLogsTheConsoleEventsWhenHeadless)
     c->call(u"ConnectDB", {QStringLiteral("pc-7"), QStringLiteral("10.9.9.9")});
     c->call(u"DisConnect", {QString(), QStringLiteral("pc-7"), QStringLiteral("10.9.9.9")});
     c.reset();
+    // The console hears of the disconnect through the main thread's queue:
+    // wait for it before stopping the server, which may end the queue first.
+    QDeadlineTimer disconnectLogged(10000);
+    while (!server.log().contains(QStringLiteral("client pc-7 127.0.0.1 disconnected")) && !disconnectLogged.hasExpired())
+        QThread::msleep(20);
     server.stop();
     const QString log = server.log();
     EXPECT_TRUE(log.contains(QStringLiteral("Build 8.5.1.9"))) << log.toStdString();
