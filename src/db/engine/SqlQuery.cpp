@@ -76,6 +76,10 @@ SqlQuery& SqlQuery::bind(const QString& name, const QVariant& value)
 
 void SqlQuery::bindThroughQt(const QString& name, const QVariant& value)
 {
+    // PostgreSQL keeps no NUL in a text, and the driver would cut the
+    // statement at it.
+    if (value.metaType() == QMetaType::fromType<QString>() && value.toString().contains(QChar(u'\0')))
+        throw DbError(QStringLiteral("输入的文本中不能含有空字符。"));
     query().bindValue(name.startsWith(u':') ? name : u':' + name, value);
 }
 
@@ -136,8 +140,14 @@ SqlQuery& SqlQuery::exec()
             throwFailure(st->errorText());
         return *this;
     }
-    if (!query().exec())
-        throwFailure(query().lastError().text());
+    if (!query().exec()) {
+        const QSqlError error = query().lastError();
+        // A data exception (SQLSTATE class 22: a text longer than its column,
+        // a number out of range, ...) is bad input, told as such.
+        if (error.nativeErrorCode().startsWith(QLatin1StringView("22")))
+            throwFailure(QStringLiteral("输入的数据不正确：") + error.databaseText());
+        throwFailure(error.text());
+    }
     return *this;
 }
 
