@@ -145,7 +145,7 @@ SqlQuery& SqlQuery::exec()
         // A data exception (SQLSTATE class 22: a text longer than its column,
         // a number out of range, ...) is bad input, told as such.
         if (error.nativeErrorCode().startsWith(QLatin1StringView("22")))
-            throwFailure(QStringLiteral("输入的数据不正确：") + error.databaseText());
+            throwFailure(QStringLiteral("输入的数据不正确（超出字段的长度或取值范围）。"));
         throwFailure(error.text());
     }
     return *this;
