@@ -140,14 +140,8 @@ SqlQuery& SqlQuery::exec()
             throwFailure(st->errorText());
         return *this;
     }
-    if (!query().exec()) {
-        const QSqlError error = query().lastError();
-        // A data exception (SQLSTATE class 22: a text longer than its column,
-        // a number out of range, ...) is bad input, told as such.
-        if (error.nativeErrorCode().startsWith(QLatin1StringView("22")))
-            throwFailure(QStringLiteral("输入的数据不正确（超出字段的长度或取值范围）。"));
-        throwFailure(error.text());
-    }
+    if (!query().exec())
+        throwFailure(query().lastError().text());
     return *this;
 }
 

@@ -74,6 +74,7 @@ static bool isValueOfWrongKind(const QString& text)
 {
     return text.contains(QStringLiteral("invalid input syntax for type"), Qt::CaseInsensitive)
         || text.contains(QStringLiteral("out of range"), Qt::CaseInsensitive)
+        || text.contains(QStringLiteral("value too long for type"), Qt::CaseInsensitive)
         || text.contains(QStringLiteral("cannot be coerced"), Qt::CaseInsensitive);
 }
 
