@@ -1,4 +1,5 @@
 // The entry routines of the cashier's windows.
+#include "modules/cashier/TFrmCashier.h"
 #include "modules/cashier/TfrmBankBalanceAdjust.h"
 #include "modules/cashier/TfrmBankCheck.h"
 #include "modules/cashier/TfrmCashierStart.h"
@@ -69,6 +70,12 @@ void registerCashier(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowRPAndAccountCheck"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             cashier::ShowRPAndAccountCheck(*dm);
+        return {};
+    });
+    // ShowCashierSign() -> null: the cashier's signing of vouchers.
+    registry.add(QStringLiteral("ShowCashierSign"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            cashier::ShowCashierSign(*dm);
         return {};
     });
     // ShowTicket() -> null: the bank bills.
