@@ -2,15 +2,12 @@
 // both engines: the month's vouchers on cash in the book grid, one voucher
 // signed with the list's checks and stored by the server, the batch with its
 // questions, the withdrawal's refusals, printing, help and the month dialog.
-#include "client/ClientFixture.h"
+#include "CashierFixture.h"
 #include "controls/accountgrid/AccountGridNew.h"
-#include "db/engine/Engine.h"
-#include "db/engine/SqlQuery.h"
 #include "forms/help/Help.h"
 #include "modules/cashier/CashierSigning.h"
 #include "modules/cashier/TFrmCashier.h"
 #include "session/TdmClient.h"
-#include "support/LedgerBooks.h"
 #include "support/TempDir.h"
 
 #include <QtCore/QFile>
@@ -32,16 +29,13 @@ namespace {
 
 constexpr qint64 k1 = 10000; // 1.00
 
-class CashierSigningTest : public LoggedInClientTest {
+class CashierSigningTest : public CashierClientTest {
 protected:
     void SetUp() override
     {
-        LoggedInClientTest::SetUp();
+        CashierClientTest::SetUp();
         if (!client)
             return;
-        m_engine = db::Engine::create(engineSettings(client->engine, client->server->folder() + QStringLiteral("/databases")));
-        connection = m_engine->connect(client->server->accountSet());
-        buildLedgerBooks(*connection);
         // January's vouchers on cash: a good one, one that does not balance
         // on the list, a good one, one whose line misses its department.
         const QList<QList<TestLine>> vouchers = {
@@ -58,7 +52,6 @@ protected:
         run(QStringLiteral("UPDATE Pz_sd SET DF_TTotal = 999900 WHERE dcode = %1 AND acid = '%2'").arg(dcodes[1]).arg(acct::k6001));
         run(QStringLiteral("UPDATE Pz_sd SET proctid = '' WHERE dcode = %1 AND acid = '%2'").arg(dcodes[3]).arg(acct::k6001));
     }
-    void run(const QString& sql) { db::SqlQuery(*connection, sql).exec(); }
     QString signer(int voucher)
     {
         db::SqlQuery q(*connection, QStringLiteral("SELECT skrid FROM Pz_sd_lead WHERE dcode = %1").arg(dcodes[voucher]));
@@ -75,8 +68,6 @@ protected:
     }
     QString me() { return dm().login().LoginOperatorId; }
 
-    std::unique_ptr<db::Engine> m_engine;
-    std::unique_ptr<db::Connection> connection;
     QList<qint64> dcodes;
 };
 

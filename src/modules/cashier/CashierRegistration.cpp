@@ -1,6 +1,7 @@
 // The entry routines of the cashier's windows.
 #include "modules/cashier/TFrmCashier.h"
 #include "modules/cashier/TfrmBankBalanceAdjust.h"
+#include "modules/cashier/TfrmCheckManage.h"
 #include "modules/cashier/TfrmBankCheck.h"
 #include "modules/cashier/TfrmCashierStart.h"
 #include "modules/cashier/TfrmDailyAccount.h"
@@ -76,6 +77,12 @@ void registerCashier(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowCashierSign"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             cashier::ShowCashierSign(*dm);
+        return {};
+    });
+    // ShowCheckManage() -> null: the cheque register.
+    registry.add(QStringLiteral("ShowCheckManage"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            cashier::ShowCheckManage(*dm);
         return {};
     });
     // ShowTicket() -> null: the bank bills.
