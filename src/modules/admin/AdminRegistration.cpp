@@ -1,6 +1,7 @@
 // The entry routines of the administration area.
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
+#include "modules/admin/OperatorWindows.h"
 #include "modules/admin/RunSystemUpdate.h"
 #include "modules/admin/TfrmAccountSets.h"
 
@@ -27,6 +28,35 @@ void registerAdmin(EntryRegistry& registry)
         TdmClient* dm = areaDataModule();
         return dm && admin::ShowDeleteAccountSet(*dm, args.value(0).toLongLong(), args.value(1).toString(), QApplication::activeWindow());
     });
+
+    // Operators and rights: ShowOperatorSetup(), ShowRightGroups(),
+    // ShowGroupRights(mode, group ids), ShowChangePassword(),
+    // ShowChangeOperator() -> mrOk after a change of operator, else mrCancel.
+    const auto withDm = [&](const char* name, std::function<QVariant(TdmClient&, const QVariantList&)> body) {
+        registry.add(QString::fromLatin1(name), [body](const QVariantList& args) -> QVariant {
+            TdmClient* dm = areaDataModule();
+            return dm ? body(*dm, args) : QVariant();
+        });
+    };
+    withDm("ShowOperatorSetup", [](TdmClient& dm, const QVariantList&) {
+        admin::ShowOperatorSetup(dm, QApplication::activeWindow());
+        return QVariant();
+    });
+    withDm("ShowRightGroups", [](TdmClient& dm, const QVariantList&) {
+        admin::ShowRightGroups(dm, QApplication::activeWindow());
+        return QVariant();
+    });
+    withDm("ShowGroupRights", [](TdmClient& dm, const QVariantList& args) {
+        const QString mode = args.value(0).toString();
+        admin::ShowGroupRights(dm, mode.isEmpty() ? QChar(u'R') : mode.at(0), args.value(1).toString(), QApplication::activeWindow());
+        return QVariant();
+    });
+    withDm("ShowChangePassword", [](TdmClient& dm, const QVariantList&) {
+        admin::ShowChangePassword(dm, QApplication::activeWindow());
+        return QVariant();
+    });
+    withDm("ShowChangeOperator",
+           [](TdmClient& dm, const QVariantList&) { return QVariant(admin::ShowChangeOperator(dm, QApplication::activeWindow())); });
 }
 
 } // namespace ledra::client
