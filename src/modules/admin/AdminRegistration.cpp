@@ -1,11 +1,13 @@
 // The entry routines of the administration area.
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
+#include "modules/admin/BackupWindows.h"
 #include "modules/admin/OperatorWindows.h"
 #include "modules/admin/RunSystemUpdate.h"
 #include "modules/admin/TfrmAccountSets.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiSubWindow>
 
 namespace ledra::client {
 
@@ -55,6 +57,22 @@ void registerAdmin(EntryRegistry& registry)
         admin::ShowChangePassword(dm, QApplication::activeWindow());
         return QVariant();
     });
+    // ShowBackup(), ShowRestore(status) -> true when restored (the program
+    // then ends), CheckAutoBackup() -> true when none was due or it was made.
+    withDm("ShowBackup", [](TdmClient& dm, const QVariantList&) {
+        admin::ShowBackup(dm, QApplication::activeWindow());
+        return QVariant();
+    });
+    withDm("ShowRestore", [](TdmClient& dm, const QVariantList&) {
+        int open = 0; // the module windows open in the main window
+        for (QWidget* top : QApplication::topLevelWidgets())
+            open += int(top->findChildren<QMdiSubWindow*>().size());
+        const bool restored = admin::ShowRestore(dm, open, QApplication::activeWindow());
+        if (restored)
+            QApplication::quit(); // the user starts the program again
+        return QVariant(restored);
+    });
+    withDm("CheckAutoBackup", [](TdmClient& dm, const QVariantList&) { return QVariant(admin::CheckAutoBackup(dm, nullptr)); });
     withDm("ShowChangeOperator",
            [](TdmClient& dm, const QVariantList&) { return QVariant(admin::ShowChangeOperator(dm, QApplication::activeWindow())); });
 }
