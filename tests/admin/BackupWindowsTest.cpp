@@ -1,9 +1,7 @@
 // Backup, restore and the automatic backup on exit from their windows,
 // offscreen, against a real server on both engines.
-#include "client/ClientFixture.h"
+#include "AdminWindowTest.h"
 #include "common/config/IniFile.h"
-#include "db/engine/Engine.h"
-#include "db/engine/SqlQuery.h"
 #include "modules/admin/BackupWindows.h"
 #include "session/TdmClient.h"
 
@@ -19,31 +17,8 @@ using namespace ledra::test;
 
 namespace {
 
-class BackupWindows : public LoggedInClientTest {
+class BackupWindows : public AdminWindowTest {
 protected:
-    void SetUp() override
-    {
-        LoggedInClientTest::SetUp();
-        if (client)
-            open();
-    }
-    void open()
-    {
-        m_engine = db::Engine::create(engineSettings(client->engine, client->server->folder() + QStringLiteral("/databases")));
-        connection = m_engine->connect(client->server->accountSet());
-    }
-    void closeDb()
-    {
-        connection.reset();
-        m_engine.reset();
-    }
-    void run(const QString& sql) { db::SqlQuery(*connection, sql).exec(); }
-    QString scalar(const QString& sql)
-    {
-        db::SqlQuery q(*connection, sql);
-        q.exec();
-        return q.next() ? q.value(0).toString() : QString();
-    }
     // What the account set holds, as text: the tables a restore must bring back.
     QString contents()
     {
@@ -59,9 +34,6 @@ protected:
         return out;
     }
     QStringList catalogue() { return IniFile(client->server->folder() + QStringLiteral("/backup/BackUp.INI")).sections(); }
-
-    std::unique_ptr<db::Engine> m_engine;
-    std::unique_ptr<db::Connection> connection;
 };
 
 } // namespace
@@ -121,7 +93,7 @@ TEST_P(BackupWindows, ABackupRestoredFromTheWindowsGivesBackTheAccountSet)
     EXPECT_TRUE(restore.restored());
     EXPECT_EQ(restore.progressBar()->value(), restore.progressBar()->maximum());
 
-    open();
+    openDb();
     EXPECT_EQ(contents(), before);
 }
 

@@ -1,9 +1,7 @@
 // Operators, right groups and their rights, the own password and the
 // change of operator from the windows, offscreen, against a real server on
 // both engines.
-#include "client/ClientFixture.h"
-#include "db/engine/Engine.h"
-#include "db/engine/SqlQuery.h"
+#include "AdminWindowTest.h"
 #include "modules/admin/OperatorWindows.h"
 #include "session/TdmClient.h"
 
@@ -22,24 +20,16 @@ namespace {
 
 const QString kClerk = QStringLiteral("0000000007");
 
-class OperatorWindows : public LoggedInClientTest {
+class OperatorWindows : public AdminWindowTest {
 protected:
     void SetUp() override
     {
-        LoggedInClientTest::SetUp();
+        AdminWindowTest::SetUp();
         if (!client)
             return;
-        m_engine = db::Engine::create(engineSettings(client->engine, client->server->folder() + QStringLiteral("/databases")));
-        connection = m_engine->connect(client->server->accountSet());
         run(QStringLiteral("INSERT INTO etion (dataid, Pid, Lel, aCode, wh_mc) VALUES ('%1', '00000', 1, '007', '采购员')").arg(kClerk));
     }
-    void run(const QString& sql) { db::SqlQuery(*connection, sql).exec(); }
-    qint64 number(const QString& sql)
-    {
-        db::SqlQuery q(*connection, sql);
-        q.exec();
-        return q.next() ? q.value(0).toLongLong() : 0;
-    }
+    qint64 number(const QString& sql) { return scalar(sql).toLongLong(); }
     static QStringList column(const QTableWidget* grid, int c)
     {
         QStringList out;
@@ -48,9 +38,6 @@ protected:
         return out;
     }
     static int rowOf(const QTableWidget* grid, int c, const QString& text) { return int(column(grid, c).indexOf(text)); }
-
-    std::unique_ptr<db::Engine> m_engine;
-    std::unique_ptr<db::Connection> connection;
 };
 
 } // namespace

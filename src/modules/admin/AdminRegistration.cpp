@@ -4,6 +4,7 @@
 #include "modules/admin/BackupWindows.h"
 #include "modules/admin/OperatorWindows.h"
 #include "modules/admin/RunSystemUpdate.h"
+#include "modules/admin/TFrmUserRightSetup.h"
 #include "modules/admin/TfrmAccountSets.h"
 
 #include <QtWidgets/QApplication>
@@ -51,6 +52,10 @@ void registerAdmin(EntryRegistry& registry)
     withDm("ShowGroupRights", [](TdmClient& dm, const QVariantList& args) {
         const QString mode = args.value(0).toString();
         admin::ShowGroupRights(dm, mode.isEmpty() ? QChar(u'R') : mode.at(0), args.value(1).toString(), QApplication::activeWindow());
+        return QVariant();
+    });
+    withDm("ShowDataRights", [](TdmClient& dm, const QVariantList&) {
+        admin::ShowDataRights(dm, QApplication::activeWindow());
         return QVariant();
     });
     withDm("ShowChangePassword", [](TdmClient& dm, const QVariantList&) {
