@@ -13,6 +13,13 @@
 #include "modules/accounts/TfrmSubjectSelect.h"
 #include "modules/accounts/TfrmBaseAtypecw.h"
 #include "session/AreaContext.h"
+#include "session/dispatch/EntryRegistry.h"
+#include "forms/base/TfrmDialogParent.h"
+#include "controls/edits/BtnEdit.h"
+#include "controls/edits/Buttons.h"
+#include "modules/basedata/BaseListKinds.h"
+#include "modules/basedata/TfrmBaseList.h"
+#include <QtCore/QScopeGuard>
 #include "session/TdmClient.h"
 #include "forms/print/core/PrintData.h"
 #include "print/PrintReport.h"
@@ -405,4 +412,67 @@ TEST_P(Accounts, TheDefinitionsActionHasNoButtonAndOpensTheAccountsCustomItemsBy
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Accounts, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });
+
+namespace ledra::client {
+void registerAccounts(EntryRegistry& registry);
+}
+
+namespace {
+
+class AccountPicks : public AccountsTest {};
+
+} // namespace
+
+// An account edit of any form (the costing method's five account fields,
+// the condition sets' account slots) picks in the chart's account picker.
+TEST_P(AccountPicks, AnAccountEditOfAFormPicksInTheAccountPicker)
+{
+    client::EntryRegistry registry;
+    client::registerAccounts(registry);
+    client::setAreaDataModule(&dm());
+    const auto restore = qScopeGuard([] { forms::setAccountPicker({}); });
+    forms::TfrmDialogParent form(dm());
+    auto* edit = new controls::TLabelBtnEdit(form.pnlEntry);
+    edit->Binding().BasicType = btAtype;
+    edit->RunSelectBasic = true;
+    form.InitControls();
+    ASSERT_TRUE(bool(edit->OnSelectBasic));
+    int opened = 0;
+    whenModal<TfrmAtypeSelect>([&](TfrmAtypeSelect& w) {
+        ++opened;
+        const auto items = w.Tree_Atypecw->findItems(u"6601 销售费用"_qs, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(items.size(), 1);
+        w.Tree_Atypecw->setCurrentItem(items.first());
+        w.btnOk->click();
+    });
+    bool handled = false;
+    edit->OnSelectBasic(edit, u"BTNCLICK"_qs, handled);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(edit->Typeid(), u"0000700001"_qs);
+    EXPECT_EQ(edit->Text(), u"销售费用"_qs);
+    EXPECT_EQ(form.Conditions.text(btAtype), u"0000700001"_qs);
+}
+
+// The chart window keeps its rights and help under its function caption,
+// and the base list's 指定科目 opens the attribute classes.
+TEST_P(AccountPicks, TheChartKeepsItsFunctionCaptionAndTheBaseListAssignsAttributes)
+{
+    auto* w = new TfrmBaseAtypecw(dm());
+    EXPECT_EQ(w->FunctionCaption, u"会计科目设置"_qs);
+    w->close();
+
+    QStringList ran;
+    client::setAreaRoutineRunner([&](const QString& routine, const QVariantList&, const QString&) {
+        ran.append(routine);
+        return QVariant();
+    });
+    basedata::TfrmBaseList list(dm(), *basedata::baseListKind(iface::sbtPType));
+    list.sbtnAssign->click();
+    client::setAreaRoutineRunner({});
+    EXPECT_EQ(ran, QStringList{u"ShowAccountAttributes"_qs});
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AccountPicks, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });

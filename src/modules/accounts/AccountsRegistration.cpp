@@ -10,6 +10,7 @@
 #include "modules/accounts/TfrmSubjectSelect.h"
 #include "modules/basedata/KindSwitch.h"
 #include "modules/basedata/TfrmBaseSelect.h"
+#include "forms/base/TLedraForm.h"
 #include "protocol/interface/ServerInterface.h"
 
 #include <QtWidgets/QApplication>
@@ -31,6 +32,18 @@ void registerAccounts(EntryRegistry& registry)
         record.FullName = picked.name;
         record.TypeID = picked.id;
         result = {record};
+        return true;
+    });
+    // The account edits of every form: the account picker with the kind the
+    // form asked for, no parents, no add buttons, no filter, no quick pick.
+    forms::setAccountPicker([](const forms::BasePickRequest& request, forms::BasePickedRecord& picked) {
+        TdmClient* dm = areaDataModule();
+        accounts::TAtypeBase a;
+        if (!dm
+            || !accounts::SelectAccount(*dm, QString(), request.searchText, a, request.subjectType, false, false,
+                                        QStringLiteral("0000000000"), false, QApplication::activeWindow()))
+            return false;
+        picked = {a.dataid, a.wh_mc, a.aCode, a.child, 0, 0};
         return true;
     });
     // The base list's finance accounts: mode 'A' below the id, 'M' / 'V' on it.

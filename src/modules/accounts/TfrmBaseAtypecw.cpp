@@ -118,6 +118,8 @@ TfrmBaseAtypecw::TfrmBaseAtypecw(client::TdmClient& dm, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmBaseAtypecw"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The rights and the help topic are read under it when the window shows.
+    FunctionCaption = QStringLiteral("会计科目设置");
     SetTitle(QStringLiteral("会计科目设置"));
     setWindowTitle(QStringLiteral("会计科目设置"));
     auto* layout = new QVBoxLayout(pnlEntry);
