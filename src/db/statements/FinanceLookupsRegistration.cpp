@@ -45,6 +45,13 @@ void registerFinanceLookups(Catalogues& c)
          "SELECT z.AcId AS Atypeid, a.wh_mc AS FullName FROM Z_BMGZ_JZ z JOIN ation_pz a ON a.dataid = z.AcId "
          "WHERE z.DdataId = :id AND z.GC_LX = CAST(:n AS VARCHAR(10)) AND a.deled <> 1",
          "the wage account of a department and personnel type");
+
+    // The finance openings window: whether an account (the estimated
+    // payables) holds opening amounts that taking the partners' openings
+    // would clear.
+    read("FinanceOpenings.AccountHasAmounts",
+         "SELECT COUNT(*) FROM ation_pz WHERE dataid = :a AND (JF_T00 <> 0 OR DF_T00 <> 0 OR JF_PR00 <> 0 OR DF_PR00 <> 0)",
+         "1 when the account holds opening amounts, else 0");
 }
 
 } // namespace ledra::db

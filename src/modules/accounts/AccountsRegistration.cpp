@@ -4,6 +4,7 @@
 #include "session/dispatch/EntryRegistry.h"
 #include "modules/accounts/CommonAbstracts.h"
 #include "modules/accounts/TfrmACinfoNew.h"
+#include "modules/accounts/TFrmBeginData.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/accounts/TfrmBaseAtypecw.h"
 #include "modules/accounts/TfrmSetAtype.h"
@@ -68,6 +69,12 @@ void registerAccounts(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowAccountAttributes"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             accounts::ShowAccountAttributes(*dm, QApplication::activeWindow());
+        return {};
+    });
+    // ShowFinanceOpening(): the finance openings, modal.
+    registry.add(QStringLiteral("ShowFinanceOpening"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            accounts::ShowFinanceOpening(*dm, QApplication::activeWindow());
         return {};
     });
     // SelectAccountRecord(search text, allow parent) -> [code, name, id], null when none was chosen.
