@@ -5,6 +5,7 @@
 #include "modules/accounts/CommonAbstracts.h"
 #include "modules/accounts/TfrmACinfoNew.h"
 #include "modules/accounts/TFrmBeginData.h"
+#include "modules/accounts/TFrmSetWaiBi.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/accounts/TfrmBaseAtypecw.h"
 #include "modules/accounts/TfrmSetAtype.h"
@@ -75,6 +76,12 @@ void registerAccounts(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowFinanceOpening"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             accounts::ShowFinanceOpening(*dm, QApplication::activeWindow());
+        return {};
+    });
+    // ShowCurrencies(): the currencies and their monthly rates, modal.
+    registry.add(QStringLiteral("ShowCurrencies"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            accounts::ShowCurrencies(*dm, QApplication::activeWindow());
         return {};
     });
     // SelectAccountRecord(search text, allow parent) -> [code, name, id], null when none was chosen.
