@@ -6,6 +6,7 @@
 #include "modules/accounts/TfrmACinfoNew.h"
 #include "modules/accounts/TFrmBeginData.h"
 #include "modules/accounts/TFrmSetWaiBi.h"
+#include "modules/accounts/TfrmFixSet.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/accounts/TfrmBaseAtypecw.h"
 #include "modules/accounts/TfrmSetAtype.h"
@@ -82,6 +83,12 @@ void registerAccounts(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowCurrencies"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             accounts::ShowCurrencies(*dm, QApplication::activeWindow());
+        return {};
+    });
+    // ShowBillAccountSetup(): the accounts business bills post to, modal.
+    registry.add(QStringLiteral("ShowBillAccountSetup"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            accounts::ShowBillAccountSetup(*dm, QApplication::activeWindow());
         return {};
     });
     // SelectAccountRecord(search text, allow parent) -> [code, name, id], null when none was chosen.

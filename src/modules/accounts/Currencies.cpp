@@ -1,5 +1,7 @@
 #include "modules/accounts/Currencies.h"
 
+#include "modules/accounts/PacketCells.h"
+
 #include "common/numeric/Decimal.h"
 #include "controls/dataset/QueryDataSet.h"
 #include "session/ClientDataSet.h"
@@ -22,11 +24,7 @@ QString refusal(const controls::TParams& out)
     return text.isEmpty() ? QStringLiteral("数据操作失败！") : text;
 }
 
-QString cell(const DataPacket& p, qsizetype r, const char* name)
-{
-    const int i = p.fieldIndex(QString::fromLatin1(name));
-    return i < 0 ? QString() : p.value(r, i).toString().trimmed();
-}
+const auto cell = cellText;
 
 QStringList currencyParams()
 {

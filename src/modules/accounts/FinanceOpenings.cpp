@@ -1,5 +1,7 @@
 #include "modules/accounts/FinanceOpenings.h"
 
+#include "modules/accounts/PacketCells.h"
+
 #include "common/numeric/Decimal.h"
 #include "common/routines/NumberParsers.h"
 #include "controls/dataset/QueryDataSet.h"
@@ -17,20 +19,8 @@ const QString kOpenings = QStringLiteral("Pz_HQ_QCdata");
 const QString kAuxRows = QStringLiteral("Pz_Qc_ationcz");
 const QString kCheck = QStringLiteral("PZ_JC_QcKz");
 
-QString text(const DataPacket& p, qsizetype r, const char* name)
-{
-    const int i = p.fieldIndex(QString::fromLatin1(name));
-    return i < 0 ? QString() : p.value(r, i).toString().trimmed();
-}
-
-double number(const DataPacket& p, qsizetype r, const char* name)
-{
-    const int i = p.fieldIndex(QString::fromLatin1(name));
-    if (i < 0)
-        return 0;
-    const QVariant v = p.value(r, i);
-    return v.canConvert<Decimal>() ? v.value<Decimal>().toDouble() : v.toDouble();
-}
+const auto text = cellText;
+const auto number = cellNumber;
 
 OpeningAmounts amounts(const DataPacket& p, qsizetype r, bool foreign)
 {
