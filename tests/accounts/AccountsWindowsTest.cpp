@@ -12,6 +12,7 @@
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/accounts/TfrmSubjectSelect.h"
 #include "modules/accounts/TfrmBaseAtypecw.h"
+#include "controls/accountgrid/AccountGridNew.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 #include "forms/base/TfrmDialogParent.h"
@@ -366,6 +367,16 @@ TEST_P(Accounts, TheChartWindowAddsASubAccountThroughTheDialogAndDrawsItsRows)
     EXPECT_EQ(w->tabClasses->count(), 7);
     EXPECT_EQ(w->rowCount(), 8);
     EXPECT_EQ(w->lblCount->text(), u"科目个数：8"_qs);
+    // The book grid in its chart layout with the legend of the row states.
+    EXPECT_EQ(w->GetHeadMode(), controls::TAccountGridMode::agmBaseAtypecw);
+    EXPECT_EQ(w->GetCell(25, 1), u"1001"_qs);
+    EXPECT_EQ(w->GetCell(3, 2), u"  人民币"_qs);
+    EXPECT_EQ(w->GetCell(33, 1), QString::number(kParentState));
+    QStringList legend;
+    for (QLabel* l : w->LegendLabels())
+        if (!l->text().isEmpty())
+            legend.append(l->text());
+    EXPECT_EQ(legend, (QStringList{u"父类科目"_qs, u"辅助核算"_qs, u"明细科目"_qs, u"封存科目"_qs}));
     w->selectRow(w->chart().rowOfCode(u"1002"_qs));
     whenModal<TfrmACinfoNew>([](TfrmACinfoNew& d) {
         EXPECT_EQ(d.edtCode->text(), u"100201"_qs);
@@ -385,7 +396,7 @@ TEST_P(Accounts, TheChartWindowAddsASubAccountThroughTheDialogAndDrawsItsRows)
     const QString folder = QStringLiteral(LEDRA_BINARY_DIR "/screenshots");
     QDir().mkpath(folder);
     ASSERT_TRUE(picture.save(folder + QStringLiteral("/chart-of-accounts-%1.png").arg(QString::fromLatin1(engineLabel(GetParam())))));
-    const QRect gridArea(w->grid->mapTo(w, QPoint(0, 0)), w->grid->size());
+    const QRect gridArea(w->AGrid->mapTo(w, QPoint(0, 0)), w->AGrid->size());
     const QImage grid = picture.copy(gridArea);
     QSet<QRgb> colours;
     for (int y = 0; y < grid.height(); y += 3)
