@@ -11,7 +11,13 @@
 #include "db/procedures/system/SysValues.h"
 #include "modules/accounts/BillAccountSetup.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
+#include "modules/accounts/TfrmDiffSet.h"
 #include "modules/accounts/TfrmFixSet.h"
+#include "controls/edits/BtnEdit.h"
+#include "session/dispatch/EntryRegistry.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
 
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
@@ -163,6 +169,61 @@ TEST_P(BillAccountsTest, AnItemRefusesTheAccountsItMayNotPostTo)
     // The fixed-asset figures beside their accounts.
     ASSERT_FALSE(setup.comparison().isEmpty());
     EXPECT_EQ(setup.comparison().first().name, u"固定资产原值"_qs);
+}
+
+namespace ledra::client {
+void registerAccounts(EntryRegistry& registry);
+}
+
+// The business purposes of a bill type kept from their windows; a sales
+// purpose takes income, expense or equity only, and a description once.
+TEST_P(BillAccountsTest, TheBusinessPurposesOfABillTypeAreKeptFromTheirWindows)
+{
+    client::EntryRegistry registry;
+    client::registerAccounts(registry); // the forms' account picker
+    TfrmDiffSet w(dm());
+    w.prepare();
+    ASSERT_GT(w.tvVch->topLevelItemCount(), 0);
+    int sales = -1;
+    for (int i = 0; i < w.tvVch->topLevelItemCount(); ++i)
+        if (w.tvVch->topLevelItem(i)->text(0) == u"销售单"_qs)
+            sales = i;
+    ASSERT_GE(sales, 0);
+    w.tvVch->setCurrentItem(w.tvVch->topLevelItem(sales));
+    EXPECT_EQ(w.selectedType(), 11);
+    EXPECT_EQ(w.lblTitle->text(), u"业务单据：\\销售单"_qs);
+    const auto pick = [](TfrmDiffAdd& d, const QString& caption) {
+        pickInPicker(caption);
+        bool handled = false;
+        d.EdtAtype->OnSelectBasic(d.EdtAtype, u"BTNCLICK"_qs, handled);
+    };
+    whenModal<TfrmDiffAdd>([&](TfrmDiffAdd& d) {
+        d.btnSave->click();
+        EXPECT_EQ(messages.last(), u"请确保业务类型和对应会计科目不为空！"_qs);
+        d.EdtMemo->setText(u"促销赠送"_qs);
+        pick(d, u"1012 其他货币资金"_qs);
+        d.btnSave->click();
+        EXPECT_EQ(messages.last(), u"此单据的业务类型只能选择收入、支出和所有者权益类科目。"_qs);
+        pick(d, u"6601 销售费用"_qs);
+        d.EdtMemo->setText(u"客户's赠品"_qs);
+        d.btnSave->click();
+        EXPECT_EQ(messages.last(), u"请确保业务类型中不能含有非法字符 ' ！"_qs);
+        d.EdtMemo->setText(u"促销赠送"_qs);
+        d.CkBAddSuc->setChecked(false);
+        d.btnSave->click();
+    });
+    w.addPurpose();
+    ASSERT_EQ(w.purposes().size(), 1) << messages.all().toStdString();
+    EXPECT_EQ(w.GeneralGrid1->item(0, 1)->text(), u"销售费用"_qs);
+    EXPECT_EQ(w.purposes().first().accountId, u"0000700004"_qs);
+    EXPECT_EQ(BillPurposes(dm()).store(11, QString(), u"促销赠送"_qs, u"0000700004"_qs, u"销售费用"_qs),
+              u"该类单据已经有了相同的业务类型描述，请确认！"_qs);
+    w.GeneralGrid1->setCurrentCell(0, 1);
+    messages.answers = {forms::mrOk};
+    w.deletePurpose();
+    EXPECT_EQ(messages.shown.last().text, u"确定要删除业务用途描述:{促销赠送}吗？"_qs);
+    EXPECT_TRUE(w.purposes().isEmpty());
+    forms::setAccountPicker({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillAccountsTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

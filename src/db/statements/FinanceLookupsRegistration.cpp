@@ -52,6 +52,13 @@ void registerFinanceLookups(Catalogues& c)
     read("FinanceOpenings.AccountHasAmounts",
          "SELECT COUNT(*) FROM ation_pz WHERE dataid = :a AND (JF_T00 <> 0 OR DF_T00 <> 0 OR JF_PR00 <> 0 OR DF_PR00 <> 0)",
          "1 when the account holds opening amounts, else 0");
+    // The bill types whose bills take a business purpose: the issues and
+    // their returns (their cost goes to the purpose's account), purchase
+    // returns, sales and the stock gains.
+    read("BillPurposes.BillTypes",
+         "SELECT Name AS name, billstyle FROM Xb_billstyle WHERE billstyle IN "
+         "(6, 9, 11, 14, 57, 126, 139, 140, 141, 162, 163, 166, 167, 168, 169) ORDER BY billstyle",
+         "the bill types that carry business purposes");
 }
 
 } // namespace ledra::db

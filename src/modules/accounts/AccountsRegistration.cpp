@@ -6,6 +6,7 @@
 #include "modules/accounts/TfrmACinfoNew.h"
 #include "modules/accounts/TFrmBeginData.h"
 #include "modules/accounts/TFrmSetWaiBi.h"
+#include "modules/accounts/TfrmDiffSet.h"
 #include "modules/accounts/TfrmFixSet.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/accounts/TfrmBaseAtypecw.h"
@@ -90,6 +91,21 @@ void registerAccounts(EntryRegistry& registry)
         if (TdmClient* dm = areaDataModule())
             accounts::ShowBillAccountSetup(*dm, QApplication::activeWindow());
         return {};
+    });
+    // ShowBillTypeAccounts(): the business purposes of the bill types, modal.
+    registry.add(QStringLiteral("ShowBillTypeAccounts"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            accounts::ShowBillTypeAccounts(*dm, QApplication::activeWindow());
+        return {};
+    });
+    // EditBillTypeAccount(type name, bill type, description, record, account
+    // name, account id) -> whether a purpose was saved.
+    registry.add(QStringLiteral("EditBillTypeAccount"), [](const QVariantList& a) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        return dm
+            && accounts::EditBillTypeAccount(*dm, a.value(0).toString(), a.value(1).toInt(),
+                                             {a.value(3).toString(), a.value(2).toString(), a.value(5).toString(), a.value(4).toString()},
+                                             QApplication::activeWindow());
     });
     // SelectAccountRecord(search text, allow parent) -> [code, name, id], null when none was chosen.
     registry.add(QStringLiteral("SelectAccountRecord"), [](const QVariantList& args) -> QVariant {

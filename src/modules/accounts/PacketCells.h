@@ -9,13 +9,13 @@ namespace ledra::accounts {
 
 inline QString cellText(const DataPacket& p, qsizetype row, const char* name)
 {
-    const int i = p.fieldIndex(QString::fromLatin1(name));
+    const int i = p.fieldIndex(QString::fromUtf8(name));
     return i < 0 ? QString() : p.value(row, i).toString().trimmed();
 }
 
 inline double cellNumber(const DataPacket& p, qsizetype row, const char* name)
 {
-    const int i = p.fieldIndex(QString::fromLatin1(name));
+    const int i = p.fieldIndex(QString::fromUtf8(name));
     if (i < 0)
         return 0;
     const QVariant v = p.value(row, i);

@@ -1,5 +1,7 @@
 #include "modules/accounts/TFrmBeginData.h"
 
+#include "modules/accounts/SetupWindowKit.h"
+
 #include "common/format/NumberFormat.h"
 #include "common/misc/AccountTexts.h"
 #include "common/routines/NumberParsers.h"
@@ -27,16 +29,6 @@ using forms::TMsgKind;
 
 namespace {
 
-void notice(const QString& text)
-{
-    forms::ShowMsg(text, QStringLiteral("提示"), TMsgKind::mkInformation, TMsgButton::mbtOK);
-}
-
-bool confirm(const QString& text, const QString& caption = QStringLiteral("提示"))
-{
-    return forms::ShowMsg(text, caption, TMsgKind::mkInformation, TMsgButton::mbtOK | TMsgButton::mbtCancel) == forms::mrOk;
-}
-
 // A grid amount: empty for 0, else two decimals with thousands' groups.
 QString amountCell(double value)
 {
@@ -56,15 +48,6 @@ QString cellText(const QTableWidget* grid, int row, int column)
 {
     const QTableWidgetItem* item = grid->item(row, column);
     return item ? item->text() : QString();
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, QHBoxLayout* row)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    row->addWidget(b);
-    return b;
 }
 
 QLineEdit* amountEdit(QWidget* parent, const char* name)
@@ -170,11 +153,11 @@ TFrmBeginData::TFrmBeginData(client::TdmClient& dm, QWidget* parent)
     Main_Grid = rowsGrid(pnlEntry, layout);
     Main_Grid->setColumnCount(14);
     auto* buttons = new QHBoxLayout;
-    Input_Button = button(pnlEntry, "Input_Button", QStringLiteral("修改数据(&M)"), buttons);
-    Account_Button = button(pnlEntry, "Account_Button", QStringLiteral("试算平衡(&B)"), buttons);
-    Check_Button = button(pnlEntry, "Check_Button", QStringLiteral("开账检查(&C)"), buttons);
-    Help_Button = button(pnlEntry, "Help_Button", QStringLiteral("帮助(&H)"), buttons);
-    Close_Button = button(pnlEntry, "Close_Button", QStringLiteral("退出(&X)"), buttons);
+    Input_Button = addButton(pnlEntry, buttons, QStringLiteral("修改数据(&M)"), "Input_Button");
+    Account_Button = addButton(pnlEntry, buttons, QStringLiteral("试算平衡(&B)"), "Account_Button");
+    Check_Button = addButton(pnlEntry, buttons, QStringLiteral("开账检查(&C)"), "Check_Button");
+    Help_Button = addButton(pnlEntry, buttons, QStringLiteral("帮助(&H)"), "Help_Button");
+    Close_Button = addButton(pnlEntry, buttons, QStringLiteral("退出(&X)"), "Close_Button");
     buttons->addStretch();
     layout->addLayout(buttons);
 
@@ -347,8 +330,8 @@ TFrmBeginData2::TFrmBeginData2(client::TdmClient& dm, const OpeningRow& row, QWi
     group(QStringLiteral("本年损益累计发生"), {{QStringLiteral("累计金额"), DlAll_Edit, wDlAll_Edit}});
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    Ok_Button = button(pnlEntry, "Ok_Button", QStringLiteral("确定"), buttons);
-    Cancel_Button = button(pnlEntry, "Cancel_Button", QStringLiteral("取消"), buttons);
+    Ok_Button = addButton(pnlEntry, buttons, QStringLiteral("确定"), "Ok_Button");
+    Cancel_Button = addButton(pnlEntry, buttons, QStringLiteral("取消"), "Cancel_Button");
     layout->addLayout(buttons);
 
     // Income and expense accounts carry only the P&L; the others none.
@@ -435,10 +418,10 @@ TFrmBeginData_InputD::TFrmBeginData_InputD(client::TdmClient& dm, const AuxAccou
     layout->addWidget(Main_Label);
     Main_Grid = rowsGrid(pnlEntry, layout);
     auto* buttons = new QHBoxLayout;
-    Btn_Add = button(pnlEntry, "Btn_Add", QStringLiteral("添加"), buttons);
-    Input_Button = button(pnlEntry, "Input_Button", QStringLiteral("修改"), buttons);
-    Btn_Del = button(pnlEntry, "Btn_Del", QStringLiteral("删除"), buttons);
-    Btn_Cancel = button(pnlEntry, "Btn_Cancel", QStringLiteral("退出"), buttons);
+    Btn_Add = addButton(pnlEntry, buttons, QStringLiteral("添加"), "Btn_Add");
+    Input_Button = addButton(pnlEntry, buttons, QStringLiteral("修改"), "Input_Button");
+    Btn_Del = addButton(pnlEntry, buttons, QStringLiteral("删除"), "Btn_Del");
+    Btn_Cancel = addButton(pnlEntry, buttons, QStringLiteral("退出"), "Btn_Cancel");
     buttons->addStretch();
     layout->addLayout(buttons);
 
@@ -601,8 +584,8 @@ TFrmBeginData5::TFrmBeginData5(client::TdmClient& dm, const AuxAccount& account,
     group(QStringLiteral("本年损益累计发生"), {{QStringLiteral("累计金额"), DlAll_Edit, wDlAll_Edit}});
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    Ok_Button = button(pnlEntry, "Ok_Button", QStringLiteral("确定"), buttons);
-    Cancel_Button = button(pnlEntry, "Cancel_Button", QStringLiteral("取消"), buttons);
+    Ok_Button = addButton(pnlEntry, buttons, QStringLiteral("确定"), "Ok_Button");
+    Cancel_Button = addButton(pnlEntry, buttons, QStringLiteral("取消"), "Cancel_Button");
     layout->addLayout(buttons);
 
     if (isProfitLossAccount(dm, account.dataid)) {
@@ -761,7 +744,7 @@ TFrmBeginData3::TFrmBeginData3(client::TdmClient& dm, const OpeningTrialBalance&
     }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* close = button(pnlEntry, "Close_Button", QStringLiteral("取消"), buttons);
+    auto* close = addButton(pnlEntry, buttons, QStringLiteral("取消"), "Close_Button");
     layout->addLayout(buttons);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -847,7 +830,7 @@ TFrmBeginData6::TFrmBeginData6(client::TdmClient& dm, QWidget* parent)
     Butt_Jxcqs->setObjectName(QStringLiteral("Butt_Jxcqs"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    Butt_Close = button(pnlEntry, "Butt_Close", QStringLiteral("退出"), buttons);
+    Butt_Close = addButton(pnlEntry, buttons, QStringLiteral("退出"), "Butt_Close");
     layout->addLayout(buttons);
     const bool opened = m_openings.booksOpened();
     for (QPushButton* b : {Butt_Gdqs, Butt_Wlqs, Butt_Jxcqs})

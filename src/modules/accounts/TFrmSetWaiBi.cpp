@@ -1,5 +1,7 @@
 #include "modules/accounts/TFrmSetWaiBi.h"
 
+#include "modules/accounts/SetupWindowKit.h"
+
 #include "forms/help/Help.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
@@ -23,11 +25,6 @@ using forms::TMsgKind;
 
 namespace {
 
-void notice(const QString& text)
-{
-    forms::ShowMsg(text, QStringLiteral("提示"), TMsgKind::mkInformation, TMsgButton::mbtOK);
-}
-
 QTableWidget* rowGrid(QWidget* owner, const char* name, const QStringList& heads)
 {
     auto* g = new QTableWidget(owner);
@@ -46,14 +43,6 @@ void put(QTableWidget* g, int row, const QStringList& cells)
 {
     for (int c = 0; c < cells.size(); ++c)
         g->setItem(row, c, new QTableWidgetItem(cells[c]));
-}
-
-QPushButton* button(QWidget* owner, QHBoxLayout* row, const QString& caption)
-{
-    auto* b = new QPushButton(caption, owner);
-    b->setAutoDefault(false);
-    row->addWidget(b);
-    return b;
 }
 
 // Labels show a "&" only doubled.
@@ -91,12 +80,12 @@ TFrmSetWaiBi::TFrmSetWaiBi(client::TdmClient& dm, QWidget* parent)
                            {QStringLiteral("序号"), QStringLiteral("会计期间"), QStringLiteral("记账汇率"), QStringLiteral("调整汇率")});
     layout->addWidget(SG_WaibiRate, 2);
     auto* buttons = new QHBoxLayout;
-    btnAdd = button(pnlEntry, buttons, QStringLiteral("增加(&A)"));
-    btnChange = button(pnlEntry, buttons, QStringLiteral("修改(&U)"));
-    btnDelete = button(pnlEntry, buttons, QStringLiteral("删除(&D)"));
-    btnRate = button(pnlEntry, buttons, QStringLiteral("修改汇率(&R)"));
-    btnHelp = button(pnlEntry, buttons, QStringLiteral("帮助(&H)"));
-    btnClose = button(pnlEntry, buttons, QStringLiteral("退出(&X)"));
+    btnAdd = addButton(pnlEntry, buttons, QStringLiteral("增加(&A)"));
+    btnChange = addButton(pnlEntry, buttons, QStringLiteral("修改(&U)"));
+    btnDelete = addButton(pnlEntry, buttons, QStringLiteral("删除(&D)"));
+    btnRate = addButton(pnlEntry, buttons, QStringLiteral("修改汇率(&R)"));
+    btnHelp = addButton(pnlEntry, buttons, QStringLiteral("帮助(&H)"));
+    btnClose = addButton(pnlEntry, buttons, QStringLiteral("退出(&X)"));
     layout->addLayout(buttons);
     connect(btnAdd, &QPushButton::clicked, this, &TFrmSetWaiBi::addCurrency);
     connect(btnChange, &QPushButton::clicked, this, &TFrmSetWaiBi::changeCurrency);
