@@ -350,3 +350,109 @@ TEST_P(OpeningStock, ThePlannedCostDifferenceIsKeptOnTheGoodsOpeningRows)
 
 INSTANTIATE_TEST_SUITE_P(Engines, OpeningStock, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
+
+// Once the books are opened, "iniover", "OpenPeriod" and "CurrentYear" move
+// only through the opening, the rebuild and the year close: every
+// system-value procedure refuses them (in any case) and keeps the value;
+// before the opening the set-up writes them.
+TEST_P(OpeningStock, TheSystemValueProceduresLeaveTheOpeningValuesOfOpenedBooks)
+{
+    const char* procedures[] = {"SetSysValue;1", "X_SET_sysvalue1;1", "X_SET_sysvalue1CW;1"};
+    auto write = [&](const char* procedure, const char* name, const char* v) {
+        return refusal(*c, u"ExecuteProc",
+                       {QString::fromLatin1(procedure),
+                        pairs(
+                            {{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), QString::fromLatin1(v)}}),
+                        QVariant()});
+    };
+    auto value = [&](const char* name) { return sysValue(name); };
+    setValue(QStringLiteral("OpenPeriod"), QStringLiteral("1"));
+    setValue(QStringLiteral("iniover"), QStringLiteral("1"));
+    for (const char* procedure : procedures) {
+        for (const char* name : {"iniover", "INIOVER", "OpenPeriod", "openperiod", "CurrentYear"}) {
+            SCOPED_TRACE(std::string(procedure) + " " + name);
+            EXPECT_EQ(write(procedure, name, "0"),
+                      QStringLiteral("账套已经启用，%1 只能由启用账套、系统重建和年结存改变。").arg(QString::fromLatin1(name)));
+        }
+    }
+    EXPECT_EQ(value("iniover"), "1");
+    EXPECT_EQ(value("OpenPeriod"), "1");
+    EXPECT_EQ(value("CurrentYear"), "2026");
+    EXPECT_EQ(storeOpening(kP, kW1, 1, 5), -2162) << "the openings stay closed";
+
+    setValue(QStringLiteral("iniover"), QStringLiteral("0"));
+    for (const char* procedure : procedures) {
+        SCOPED_TRACE(procedure);
+        EXPECT_EQ(write(procedure, "CurrentYear", "2027"), QString());
+        EXPECT_EQ(write(procedure, "OpenPeriod", "3"), QString());
+    }
+    EXPECT_EQ(write("SetSysValue;1", "iniover", "0"), QString()) << "the opening window's first step";
+    EXPECT_EQ(value("CurrentYear"), "2027");
+    EXPECT_EQ(value("OpenPeriod"), "3");
+}
+
+// The opening window's checks ("Suc_qc_bj1", "Suc_xuelietokc") and the
+// refusals of "xt_kzbegin" while one that stops an opening fails.
+TEST_P(OpeningStock, TheOpeningIsRefusedWhileAPreCheckFails)
+{
+    auto flags = [&] {
+        const CallResult r = execProc(*c, QStringLiteral("Suc_qc_bj1"), pairs({{QStringLiteral("@zdy1"), QString()}}));
+        EXPECT_EQ(r.result.toInt(), 0);
+        return packetValue(r.args.at(2), QStringLiteral("@zdy1")).toString();
+    };
+    auto serials = [&](int mode) {
+        const CallResult r = execProc(*c, QStringLiteral("Suc_xuelietokc"),
+                                      pairs({{QStringLiteral("@lMode"), mode},
+                                             {QStringLiteral("@szscID"), QString()},
+                                             {QStringLiteral("@szKtypeID"), QString()}}));
+        return QStringList{r.result.toString(), packetValue(r.args.at(2), QStringLiteral("@szscID")).toString(),
+                           packetValue(r.args.at(2), QStringLiteral("@szKtypeID")).toString()};
+    };
+    auto partner = [&](const QString& id, int mode, double amount) {
+        return execProc(*c, QStringLiteral("Suc_ysyf_XG_qcdbf"),
+                        pairs({{QStringLiteral("@szdcid"), id}, {QStringLiteral("@lMode"), mode}, {QStringLiteral("@dTotal"), amount}}))
+            .result.toInt();
+    };
+    auto option64 = [&](bool on) { db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = :p1 WHERE conid = 64"), {on ? 1 : 0}); };
+    EXPECT_EQ(flags(), "00000000");
+
+    // Each step adds one failed check; the flags are cumulative.
+    ASSERT_EQ(storeOpening(kP, kW1, 4, 0), 0) << "a quantity without cost";
+    EXPECT_EQ(flags(), "10000000") << "no cost, so the stock still agrees with its accounts";
+    ASSERT_EQ(storeOpening(kZ, kW2, 1, 7), 0);
+    EXPECT_EQ(flags(), "10100000") << "7.00 of stock, nothing on its accounts";
+    db->exec(QStringLiteral("INSERT INTO qsckgoods (scid, ccid, dcid, Qty, Price, Total) VALUES (:p1, '9999900002', :p2, :p3, 0, 0)"),
+             {kQ, kC1, 2 * kQty});
+    EXPECT_EQ(flags(), "11100000") << "a consigned-out position without cost";
+    ASSERT_EQ(partner(kC1, 1, 200), 0);
+    ASSERT_EQ(partner(kS1, 0, 80), 0);
+    EXPECT_EQ(flags(), "11100011");
+
+    // Costs of 0 stop the opening only under another cost method than the
+    // moving average.
+    setValue(QStringLiteral("usesamecostmode"), QStringLiteral("1"));
+    EXPECT_EQ(openBooks(), 7);
+    db->exec(QStringLiteral("DELETE FROM qsckgoods WHERE scid = :p1"), {kP});
+    EXPECT_EQ(openBooks(), 8);
+    db->exec(QStringLiteral("DELETE FROM qsckgoods WHERE scid = :p1"), {kQ});
+    EXPECT_EQ(sysValue("iniover"), "0") << "a refusal opens nothing";
+
+    // Serial goods: one serial per unit of the opening stock, per store.
+    ASSERT_EQ(storeOpening(kY, kW1, 2, 30), 0);
+    ASSERT_EQ(serial("A", QStringLiteral("SN1")), 0);
+    EXPECT_EQ(serials(1), (QStringList{"2160", kY, kW1}));
+    option64(true);
+    EXPECT_EQ(openBooks(), 10);
+    ASSERT_EQ(serial("A", QStringLiteral("SN2")), 0);
+    ASSERT_EQ(serial("A", QStringLiteral("SN3")), 0);
+    EXPECT_EQ(serials(1), (QStringList{"2161", kY, kW1}));
+    ASSERT_EQ(serial("D", QString(), lines(kY).value(2, 4).toLongLong()), 0);
+    EXPECT_EQ(serials(1), (QStringList{"0", "", ""}));
+    EXPECT_EQ(serials(2), (QStringList{"0", "", ""})) << "no warehouse openings";
+
+    setValue(QStringLiteral("usesamecostmode"), QStringLiteral("0"));
+    ASSERT_EQ(storeOpening(kP, kW1, 4, 0), 0);
+    EXPECT_EQ(openBooks(), 0) << "the moving average opens with a cost of 0";
+    EXPECT_EQ(sysValue("iniover"), "1");
+    setValue(QStringLiteral("usesamecostmode"), QStringLiteral("1"));
+}
