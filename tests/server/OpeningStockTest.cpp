@@ -456,3 +456,114 @@ TEST_P(OpeningStock, TheOpeningIsRefusedWhileAPreCheckFails)
     EXPECT_EQ(sysValue("iniover"), "1");
     setValue(QStringLiteral("usesamecostmode"), QStringLiteral("1"));
 }
+
+// The employees' openings: each allocation of a partner's opening to an
+// employee, the employee list with its totals, one employee's partners, the
+// partners' openings against the allocated sums; a receivable taken back
+// keeps the payables; every change refused once the books are opened and
+// without the mode's right.
+TEST_P(OpeningStock, EmployeesHoldPartOfThePartnersOpenings)
+{
+    const QString e1 = QStringLiteral("0000100091"), e2 = QStringLiteral("0000100092");
+    db->exec(QStringLiteral("INSERT INTO department (dataid, Pid, Lel, ACode, wh_mc) VALUES ('0000100001', '00001', 2, '01', 'Sales')"));
+    for (const QString& e : {e1, e2})
+        db->exec(QStringLiteral("INSERT INTO etion (dataid, Pid, Lel, aCode, wh_mc, Department) VALUES (:p1, '00001', 2, :p2, :p3, "
+                                "'0000100001')"),
+                 {e, e.right(2), QStringLiteral("E") + e.right(1)});
+    auto partner = [&](const QString& id, int mode, double amount) {
+        return execProc(*c, QStringLiteral("Suc_ysyf_XG_qcdbf"),
+                        pairs({{QStringLiteral("@szdcid"), id}, {QStringLiteral("@lMode"), mode}, {QStringLiteral("@dTotal"), amount}}))
+            .result.toInt();
+    };
+    auto change = [&](const char* letter, int mode, const QString& employee, const QString& id, double amount,
+                      ServerConnection* s = nullptr) {
+        return execProc(s ? *s : *c, QStringLiteral("Suc_ysyf_XG_zy"),
+                        pairs({{QStringLiteral("@cMode"), QString::fromLatin1(letter)},
+                               {QStringLiteral("@lMode"), mode},
+                               {QStringLiteral("@szzcid"), employee},
+                               {QStringLiteral("@szdcid"), id},
+                               {QStringLiteral("@dTotal"), amount}}))
+            .result.toInt();
+    };
+    // Rows as "code name amount..." texts, the amounts normalised.
+    auto rows = [&](const char* procedure, const QVariant& inputs, const QStringList& fields) {
+        const DataPacket p = openProc(*c, QString::fromLatin1(procedure), inputs);
+        QStringList out;
+        for (qsizetype r = 0; r < p.rowCount(); ++r) {
+            QStringList cells;
+            for (const QString& f : fields) {
+                const QVariant v = p.value(r, p.fieldIndex(f));
+                cells.append(v.canConvert<Decimal>() && f != u"dataid" && f != u"TypeID" && f != u"EACode" && f != u"ACode"
+                                 ? v.value<Decimal>().normalized().toString()
+                                 : v.toString());
+            }
+            out.append(cells.join(u' '));
+        }
+        return out;
+    };
+    ASSERT_EQ(partner(kC1, 1, 200), 0);
+    ASSERT_EQ(partner(kS1, 0, 80), 0);
+
+    const struct {
+        const char* letter;
+        int mode;
+        QString employee, partner;
+        double amount;
+        int code;
+    } changes[] = {
+        {"R", 1, e1, kC1, 120, 0},
+        {"R", 1, e1, kC1, 5, -2292}, // once per employee and partner
+        {"P", 1, e1, kS1, 50, 0},
+        {"R", 1, e2, kC1, 10, 0},
+        {"R", 2, e2, kC1, 30, 0},                        // changed
+        {"R", 2, e2, kS1, 30, -2293},                    // not held
+        {"R", 1, e2, QStringLiteral("00001"), 1, -6013}, // a class
+        {"R", 1, kC1, kC1, 1, -2291},                    // not an employee
+    };
+    for (const auto& x : changes) {
+        SCOPED_TRACE(std::string(x.letter) + std::to_string(x.mode) + " " + x.employee.toStdString() + " " + x.partner.toStdString());
+        EXPECT_EQ(change(x.letter, x.mode, x.employee, x.partner, x.amount), x.code);
+    }
+    const QStringList list{"Dwh_mc", "EACode", "Ewh_mc", "ESKTotal00", "EFKTotal00", "TypeID", "iSr", "iSp"};
+    EXPECT_EQ(rows("Suc_ysyf_zyalltotal",
+                   pairs({{QStringLiteral("@cMode"), QStringLiteral("R")}, {QStringLiteral("@zdy1"), QStringLiteral("R")}}), list),
+              (QStringList{"Sales 91 E1 120 50 " + e1 + " 1 1", "Sales 92 E2 30 0 " + e2 + " 1 0"}));
+    EXPECT_EQ(rows("Suc_ysyf_HQ_onezy", pairs({{QStringLiteral("@cMode"), QStringLiteral("R")}, {QStringLiteral("@szzcid"), e1}}),
+                   {"ESKTotal00", "EFKTotal00", "BSKTotal00", "BFKTotal00", "dataid"}),
+              (QStringList{"120 0 200 0 " + kC1}))
+        << "the payable allocation is another partner's: only the receivable's partner is listed";
+    EXPECT_EQ(rows("Suc_ysyf_HQ_zyexec", pairs({{QStringLiteral("@cMode"), QStringLiteral("R")}, {QStringLiteral("@lMode"), 1}}),
+                   {"dataid", "Total00", "Total", "ceTotal"}),
+              (QStringList{kC1 + " 200 150 50"}));
+    EXPECT_EQ(rows("Suc_ysyf_HQ_zyexec", pairs({{QStringLiteral("@cMode"), QStringLiteral("P")}, {QStringLiteral("@lMode"), 0}}),
+                   {"dataid", "Total00", "Total", "ceTotal"}),
+              (QStringList{kS1 + " 80 50 30"}));
+
+    // E1 leaves the receivables list: its payable stays; E2's one row goes.
+    EXPECT_EQ(change("R", 4, e1, QString(), 0), 0);
+    EXPECT_EQ(change("R", 3, e2, kC1, 0), 0);
+    EXPECT_EQ(rows("Suc_ysyf_zyalltotal", pairs({{QStringLiteral("@cMode"), QStringLiteral("P")}}), list),
+              (QStringList{"Sales 91 E1 0 50 " + e1 + " 0 1"}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Ysyf_ZY")), 1);
+
+    // The right of the mode's window, then the opened books.
+    const QString clerkId = QStringLiteral("0000000002");
+    db->addOperator(clerkId, QStringLiteral("002"), QStringLiteral("Clerk"), QStringLiteral("pw 2"));
+    db->grant(clerkId, 3053);
+    auto clerk = openSession(*server, clerkId, QStringLiteral("pw 2"));
+    EXPECT_EQ(change("R", 1, e2, kC1, 5, clerk.get()), 0);
+    EXPECT_FALSE(refusal(*clerk, u"ExecuteProc",
+                         {QStringLiteral("Suc_ysyf_XG_zy"),
+                          pairs({{QStringLiteral("@cMode"), QStringLiteral("P")},
+                                 {QStringLiteral("@lMode"), 1},
+                                 {QStringLiteral("@szzcid"), e2},
+                                 {QStringLiteral("@szdcid"), kS1},
+                                 {QStringLiteral("@dTotal"), 5}}),
+                          QVariant()})
+                     .isEmpty())
+        << "the payables need 职员期初应付";
+    ASSERT_EQ(openBooks(), 0);
+    EXPECT_EQ(change("R", 2, e2, kC1, 7), -2162);
+    EXPECT_EQ(change("P", 4, e1, QString(), 0), -2162);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(EskTotal00 + EfkTotal00) FROM Ysyf_ZY")), 55 * kMoney);
+}
