@@ -5,6 +5,7 @@
 // then opened; a purchase and a sale on top costed from the openings; the
 // system rebuild keeping the openings leaves exactly them.
 #include "client/ClientFixture.h"
+#include "common/numeric/Decimal.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
 #include "modules/periods/OpeningWindows.h"
@@ -21,6 +22,8 @@
 #include <QtWidgets/QTableWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace ledra;
 using namespace ledra::test;
@@ -364,3 +367,102 @@ TEST_P(OpeningWindows, TheSerialRangeMakesItsNumbers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OpeningWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);
+
+// The weighted-average twin's dialog: one amount over the stores, sent with
+// every row up to the first with stock; and the planned-cost difference
+// dialog reached from its command with all stores chosen.
+TEST_P(OpeningWindows, TheAverageAndThePlannedCostDialogs)
+{
+    using namespace ledra::periods;
+    {
+        TfrmIniGoodsStocksInputAvg avg(dm(), kP, 0, 0);
+        ASSERT_TRUE(avg.loaded()) << messages.all().toStdString();
+        const int w1 = int(std::find_if(avg.logic().stores.cbegin(), avg.logic().stores.cend(), [](const auto& s) { return s.id == kW1; })
+                           - avg.logic().stores.cbegin());
+        ASSERT_LT(w1 + 1, avg.MainGrid->rowCount());
+        avg.MainGrid->item(w1 + 1, 2)->setText(QStringLiteral("4"));
+        EXPECT_EQ(avg.lblQty->text(), "4");
+        avg.edtTotal->setText(QStringLiteral("0"));
+        avg.btnOK->click();
+        EXPECT_EQ(messages.last(), "成本金额不能小于或等于0。");
+        avg.edtTotal->setText(QStringLiteral("20"));
+        EXPECT_EQ(avg.lblPrice->text(), "5");
+        avg.btnOK->click();
+        EXPECT_EQ(messages.last(), "数据保存成功！");
+        EXPECT_EQ(rows(QStringLiteral("SELECT ccid, Qty, Total FROM qsckgoods WHERE scid = '%1'").arg(kP), 3),
+                  (QStringList{QStringLiteral("%1 %2 %3").arg(avg.logic().stores.at(w1 + 1).id).arg(4 * kQty).arg(20 * kMoney)}))
+            << "the amount goes with the first row with stock; rows before it have no quantity to keep it";
+    }
+    value("usesamecostmode", "4");
+    exec(QStringLiteral("UPDATE gtion SET cbsf = 4 WHERE dataid = :p1"), {kP});
+    exec(QStringLiteral("DELETE FROM qsckgoods"));
+    exec(QStringLiteral("INSERT INTO qsckgoods (scid, ccid, Qty, Price, Total) VALUES (:p1, :p2, :p3, :p4, :p5)"),
+         {kP, kW1, 10 * kQty, 5 * kQty, 50 * kMoney});
+    TfrmIniGoodsStocks list(dm(), false);
+    EXPECT_TRUE(list.btnCe->isVisibleTo(&list)) << "planned cost";
+    for (const char* level : {"00001", "0000100001"})
+        list.logic().drillDown(list.logic().rowOf(QString::fromLatin1(level)));
+    const qsizetype row = list.logic().rowOf(kP);
+    ASSERT_GE(row, 0);
+    list.logic().setStore(kW1);
+    list.logic().difference(row);
+    EXPECT_EQ(messages.last(), "请选择全部仓库才能处理差异金额。");
+    list.logic().setStore(QStringLiteral("00000"));
+    int opened = 0;
+    list.logic().openDifference = [&](const QString& goods) {
+        ++opened;
+        TfrmIniGoodsStocksInputJHCB d(dm(), goods);
+        EXPECT_TRUE(d.loaded()) << messages.all().toStdString();
+        EXPECT_EQ(d.lblQty->text(), "10");
+        EXPECT_EQ(d.lblCost->text(), "50");
+        d.edtPrice->setText(QStringLiteral("4.5"));
+        EXPECT_EQ(d.lblAmount->text(), "45");
+        EXPECT_EQ(d.lblDifference->text(), "5");
+        d.btnOK->click();
+        return d.result() == QDialog::Accepted;
+    };
+    list.logic().difference(list.logic().rowOf(kP));
+    EXPECT_EQ(opened, 1);
+    const qsizetype after = list.logic().rowOf(kP);
+    EXPECT_EQ(list.logic().cell(after, "JHPrice").value<Decimal>().toDouble(), 4.5) << messages.all().toStdString();
+    EXPECT_EQ(list.logic().cell(after, "CBCY").value<Decimal>().toDouble(), 5.0);
+}
+
+// The employee list: an employee holding both sides keeps its payables when
+// it leaves the receivables list; once the books are opened the list and
+// the allocation refuse every change, the allocation still shows.
+TEST_P(OpeningWindows, TheEmployeeListKeepsTheOtherSide)
+{
+    using namespace ledra::periods;
+    for (const auto& [mode, partner, amount] : {std::tuple{u'R', kC1, "120"}, {u'P', kS1, "50"}}) {
+        TfrmIniEARAP allocation(dm(), mode, 1, kE1);
+        allocation.pick = [partner = partner](QChar) { return partner; };
+        allocation.askAmount = [amount = amount](const QString&) { return std::optional<QString>(QString::fromLatin1(amount)); };
+        allocation.btnAdd->click();
+        EXPECT_EQ(allocation.GrdMain->rowCount(), 1) << messages.all().toStdString();
+    }
+    TfrmIniEARAP receivables(dm(), u'R', 0);
+    ASSERT_EQ(receivables.GrdMain->rowCount(), 1);
+    EXPECT_EQ(receivables.GrdMain->item(0, 4)->text(), "120");
+    receivables.pick = [](QChar) { return kE1; };
+    receivables.btnAdd->click();
+    EXPECT_EQ(messages.last(), "已经存在该职员信息。");
+    messages.answers = {forms::mrOk};
+    receivables.btnDelete->click();
+    EXPECT_EQ(receivables.GrdMain->rowCount(), 0);
+    TfrmIniEARAP payables(dm(), u'P', 0);
+    ASSERT_EQ(payables.GrdMain->rowCount(), 1);
+    EXPECT_EQ(payables.GrdMain->item(0, 4)->text(), "50");
+
+    value("iniover", "1");
+    payables.btnAdd->click();
+    EXPECT_EQ(messages.last(), "系统已经开账,不能新增数据。");
+    payables.btnDelete->click();
+    EXPECT_EQ(messages.last(), "系统已经开账,不能删除。");
+    TfrmIniEARAP allocation(dm(), u'P', 1, kE1);
+    ASSERT_EQ(allocation.GrdMain->rowCount(), 1) << "still shown";
+    allocation.askAmount = [](const QString&) { return std::optional<QString>(QStringLiteral("60")); };
+    allocation.btnModify->click();
+    EXPECT_EQ(messages.last(), "系统已经开账,不能修改数据。");
+    EXPECT_EQ(number(QStringLiteral("SELECT EfkTotal00 FROM Ysyf_ZY WHERE zcid = :p1"), {kE1}), 50 * kMoney);
+}
