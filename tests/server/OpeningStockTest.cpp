@@ -567,3 +567,66 @@ TEST_P(OpeningStock, EmployeesHoldPartOfThePartnersOpenings)
     EXPECT_EQ(change("P", 4, e1, QString(), 0), -2162);
     EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(EskTotal00 + EfkTotal00) FROM Ysyf_ZY")), 55 * kMoney);
 }
+
+// Once the books are opened every opening procedure refuses its change
+// (-2162) and changes nothing, whoever calls it.
+TEST_P(OpeningStock, EveryOpeningIsRefusedOnceTheBooksAreOpened)
+{
+    db->exec(QStringLiteral("INSERT INTO etion (dataid, Pid, Lel, aCode, wh_mc) VALUES ('0000100091', '00001', 2, '91', 'E1')"));
+    ASSERT_EQ(storeOpening(kP, kW1, 2, 10), 0);
+    ASSERT_EQ(openBooks(), 0);
+    const qint64 before = scalar(QStringLiteral("SELECT COUNT(*) + SUM(Qty) + SUM(Total) FROM qsckgoods"));
+    using Inputs = QList<std::pair<QString, QVariant>>;
+    const struct {
+        const char* procedure;
+        Inputs inputs;
+    } calls[] = {
+        {"Suc_XG_qsckgoods",
+         {{QStringLiteral("@cMode"), QStringLiteral("A")},
+          {QStringLiteral("@szscid"), kP},
+          {QStringLiteral("@szccid"), kW1},
+          {QStringLiteral("@dQty"), 5},
+          {QStringLiteral("@dTotal"), 25}}},
+        {"Suc_XG_qsckgoodsAvg",
+         {{QStringLiteral("@cMode"), QStringLiteral("M")},
+          {QStringLiteral("@szscID"), kP},
+          {QStringLiteral("@szccID"), kW1},
+          {QStringLiteral("@dQty"), 5},
+          {QStringLiteral("@dTotal"), 25}}},
+        {"Suc_HQ_jhcb", {{QStringLiteral("@cMode"), QStringLiteral("W")}, {QStringLiteral("@szscid"), kP}, {QStringLiteral("@dPrice"), 4}}},
+        {"Suc_XG_xlhno",
+         {{QStringLiteral("@cMode"), QStringLiteral("A")},
+          {QStringLiteral("@lMode"), 1},
+          {QStringLiteral("@szscid"), kY},
+          {QStringLiteral("@szccid"), kW1},
+          {QStringLiteral("@zdy1"), QStringLiteral("SN9")}}},
+        {"Suc_XG_qcwstkc",
+         {{QStringLiteral("@lMode"), 1},
+          {QStringLiteral("@szdcid"), kC1},
+          {QStringLiteral("@szscid"), kP},
+          {QStringLiteral("@dQty"), 1},
+          {QStringLiteral("@dTotal"), 5},
+          {QStringLiteral("@zdy1"), QStringLiteral("5")}}},
+        {"Suc_ysyf_XG_qcdbf", {{QStringLiteral("@szdcid"), kC1}, {QStringLiteral("@lMode"), 1}, {QStringLiteral("@dTotal"), 9}}},
+        {"Suc_ysyf_XG_zy",
+         {{QStringLiteral("@cMode"), QStringLiteral("R")},
+          {QStringLiteral("@lMode"), 1},
+          {QStringLiteral("@szzcid"), QStringLiteral("0000100091")},
+          {QStringLiteral("@szdcid"), kC1},
+          {QStringLiteral("@dTotal"), 9}}},
+    };
+    for (const auto& x : calls) {
+        SCOPED_TRACE(x.procedure);
+        EXPECT_EQ(run(x.procedure, x.inputs), -2162);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) + SUM(Qty) + SUM(Total) FROM qsckgoods")), before);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM qxb_xlhno")) + scalar(QStringLiteral("SELECT COUNT(*) FROM Ysyf_ZY")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SKTotal00 FROM ction WHERE dataid = :p1"), {kC1}), 0);
+    const CallResult w = execProc(*c, QStringLiteral("PZ_JC_QcKz"),
+                                  pairs({{QStringLiteral("@prm_Mode"), QStringLiteral("W")},
+                                         {QStringLiteral("@prm_Kind"), 2},
+                                         {QStringLiteral("@prm_AppCode"), 0},
+                                         {QStringLiteral("@prm_ErrorMsg"), QString()}}));
+    EXPECT_EQ(packetValue(w.args.at(2), QStringLiteral("@prm_ErrorMsg")).toString(), "系统已经开账，不能再修改期初数据！")
+        << "the finance openings taken from the business openings";
+}
