@@ -327,6 +327,17 @@ TEST_P(OpeningWindows, TheOpeningsChecksStopItWithTheirTexts)
     messages.shown.clear();
     EXPECT_FALSE(opening.start()) << "a second time";
     EXPECT_EQ(messages.last(), dm().GetServerMessage(2162));
+    // The warehouse start on the opened books, a second time refused, and back.
+    AccountSetOpening started(dm(), 2);
+    EXPECT_TRUE(started.start()) << messages.all().toStdString();
+    EXPECT_EQ(messages.last(), "系统开始使用仓库库存！");
+    EXPECT_EQ(dm().ReadSysValue(QStringLiteral("factstocks")).trimmed(), "1");
+    EXPECT_FALSE(started.start());
+    EXPECT_EQ(messages.last(), dm().GetServerMessage(2164));
+    EXPECT_TRUE(started.back());
+    EXPECT_EQ(messages.last(), "仓库库存回到期初状态，可以继续修改期初！");
+    EXPECT_FALSE(started.back());
+    EXPECT_EQ(messages.last(), dm().GetServerMessage(2165));
     // Back to the opening state (no bills yet): the dialog stays open.
     EXPECT_FALSE(opening.back());
     EXPECT_EQ(messages.last(), "系统恢复到期初状态，可以继续修改期初！");
