@@ -13,6 +13,7 @@
 #include "server/BillPackets.h"
 #include "session/TdmClient.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -206,6 +207,14 @@ TEST_P(OpeningWindows, AFreshAccountSetOpenedFromTheWindows)
     serials.btnAdd->click();
     ASSERT_EQ(serials.grdMain->rowCount(), 1) << messages.all().toStdString();
     EXPECT_EQ(serials.grdMain->item(0, 2)->text(), "SN0007");
+    // A serial is changed in its cell (the list is filled again after the edit).
+    for (const char* serial : {"SN0070", "SN0007"}) {
+        serials.grdMain->item(0, 2)->setText(QString::fromLatin1(serial));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(serials.grdMain->item(0, 2)->text(), QString::fromLatin1(serial)) << messages.all().toStdString();
+        EXPECT_EQ(serials.logic().rows().value(0, serials.logic().rows().fieldIndex(QStringLiteral("xlh_no"))).toString(),
+                  QString::fromLatin1(serial));
+    }
 
     // Partner and employee openings.
     {
@@ -220,6 +229,11 @@ TEST_P(OpeningWindows, AFreshAccountSetOpenedFromTheWindows)
         receivables.Main_GenGrid->selectRow(int(receivables.logic().rowOf(kC1)));
         receivables.btnModify->click();
         EXPECT_EQ(receivables.Main_GenGrid->item(int(receivables.logic().rowOf(kC1)), 3)->text(), "200");
+        EXPECT_EQ(receivables.Main_GenGrid->item(int(receivables.logic().rowOf(kC1)), 5)->text(), "200") << "综合应收合计";
+        EXPECT_TRUE(receivables.btnReturn->isEnabled());
+        receivables.btnReturn->click();
+        EXPECT_GE(receivables.logic().rowOf(QStringLiteral("00001")), 0) << "back at the top";
+        EXPECT_FALSE(receivables.btnReturn->isEnabled());
         PartnerOpeningList payables(dm(), u'S');
         EXPECT_TRUE(payables.save(kS1, {80, 0, 0}));
     }

@@ -8,6 +8,7 @@
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
 
+#include <QtCore/QSignalBlocker>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
@@ -509,16 +510,34 @@ TfrmIniGoodsStocksLines::TfrmIniGoodsStocksLines(client::TdmClient& dm, const QS
         reload();
     });
     connect(btnExit, &QPushButton::clicked, this, [this] { reject(); });
+    if (serials && changeable) {
+        grdMain->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+        connect(grdMain, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+            const qint64 id = m_logic.rows().value(item->row(), m_logic.rows().fieldIndex(QStringLiteral("AutoID"))).toLongLong();
+            if (item->column() != 2 || id <= 0)
+                return;
+            m_logic.renameSerial(id, item->text());
+            // The table is filled again once the edit is over.
+            QMetaObject::invokeMethod(
+                this, [this] { reload(); }, Qt::QueuedConnection);
+        });
+    }
     m_logic.load();
     reload();
 }
 
 void TfrmIniGoodsStocksLines::reload()
 {
-    if (m_serials)
+    const QSignalBlocker quiet(grdMain); // filling is no edit of a serial
+    if (m_serials) {
         fillTable(*grdMain, m_logic.rows(),
                   {{{QStringLiteral("数量"), QStringLiteral("QTY")}, {QStringLiteral("序列号"), QStringLiteral("xlh_no")}}});
-    else
+        // Only the serial column is typed in, and only before the opening.
+        for (int r = 0; r < grdMain->rowCount(); ++r)
+            for (int c = 0; c < 2; ++c)
+                if (QTableWidgetItem* item = grdMain->item(r, c))
+                    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    } else
         fillTable(*grdMain, m_logic.rows(),
                   {{{QStringLiteral("数量"), QStringLiteral("Qty")},
                     {QStringLiteral("批号"), QStringLiteral("KC_SP_BH")},
@@ -607,7 +626,13 @@ void TfrmARAPIni::reload()
                     {QStringLiteral("客户全名"), QStringLiteral("wh_mc")},
                     {libText(m_dm, 1870, QStringLiteral("期初应收")), QStringLiteral("SKTOTAL00")},
                     {QStringLiteral("委托结算金额"), QStringLiteral("WTJS")}}});
-    else
+    if (m_mode == u'C') {
+        const int column = Main_GenGrid->columnCount();
+        Main_GenGrid->setColumnCount(column + 1);
+        Main_GenGrid->setHorizontalHeaderItem(column, new QTableWidgetItem(QStringLiteral("综合应收合计")));
+        for (int r = 0; r < Main_GenGrid->rowCount(); ++r)
+            Main_GenGrid->setItem(r, column, new QTableWidgetItem(RoundTo4Str(m_logic.combinedReceivable(r))));
+    } else
         fillTable(*Main_GenGrid, m_logic.rows(),
                   {{{QStringLiteral("供应商编号"), QStringLiteral("ACode")},
                     {QStringLiteral("供应商全名"), QStringLiteral("wh_mc")},

@@ -822,6 +822,11 @@ QVariant PartnerOpeningList::cell(qsizetype row, const char* field) const
     return cellOf(m_rows, row, field);
 }
 
+double PartnerOpeningList::combinedReceivable(qsizetype row) const
+{
+    return number(cell(row, "SKTOTAL00")) + number(cell(row, "WTJS"));
+}
+
 void PartnerOpeningList::load()
 {
     m_rows = rowsOf(m_dm, QStringLiteral("Suc_ysyf_dwqc"), {QStringLiteral("@lmode"), QStringLiteral("@szPID")},

@@ -255,6 +255,8 @@ public:
     qsizetype rowOf(const QString& partner) const;
     QVariant cell(qsizetype row, const char* field) const;
     bool modifyVisible() const { return m_modifiable; }
+    // "综合应收合计": the opening receivable and the consigned-out settlement.
+    double combinedReceivable(qsizetype row) const;
 
     void load();
     bool drillDown(qsizetype row);
