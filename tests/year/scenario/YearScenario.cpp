@@ -172,7 +172,7 @@ void YearScenario::setUp()
         };
         m_clerk->setKills(m_kills.get());
     }
-    for (const auto& [name, value] : {std::pair{"iniover", "1"}, {"CurrentYear", "2026"}, {"usesamecostmode", "0"}})
+    for (const auto& [name, value] : {std::pair{"CurrentYear", "2026"}, {"usesamecostmode", "0"}, {"iniover", "1"}})
         call(QStringLiteral("X_SET_sysvalue1;1"),
              {{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), QString::fromLatin1(value)}},
              QStringLiteral("system value"));
