@@ -18,6 +18,7 @@
 namespace ledra::report {
 
 class TYFAnalyzer;
+class TReportLedger;
 
 enum TlcCellCalcState : std::uint8_t { lccsBegin, lccsBusy, lccsEnd };
 
@@ -121,6 +122,9 @@ public:
 
     // The log-in date that DAY, MONTH, SEASON and YEAR read.
     QDate loginDate = QDate::currentDate();
+    // The books the accounting functions read (not owned; none: they
+    // answer that they need the books).
+    TReportLedger* ledger = nullptr;
 
     // Cell references: "ab12" is column 27, row 11.
     static void ParseCellRef(const QString& text, int* col, int* row);

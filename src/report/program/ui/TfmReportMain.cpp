@@ -1,6 +1,7 @@
 #include "report/program/ui/TfmReportMain.h"
 
 #include "report/program/ui/SheetTableModel.h"
+#include "report/program/ClientLedger.h"
 
 #include "session/TdmClient.h"
 #include "common/error/UserError.h"
@@ -66,6 +67,7 @@ private:
 TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     : QMainWindow(parent)
     , m_dm(dm)
+    , m_ledger(std::make_unique<ClientLedger>(dm))
     , m_book(std::make_unique<TlcSheetBook>())
 {
     setWindowTitle(QApplication::applicationDisplayName());
@@ -116,6 +118,7 @@ bool TfmReportMain::openBook(const QString& fileName, bool quiet)
 {
     auto book = std::make_unique<TlcSheetBook>();
     book->loginDate = m_dm.login().LoginDate.isValid() ? m_dm.login().LoginDate : QDate::currentDate();
+    book->ledger = m_ledger.get();
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         book->LoadFromFile(fileName);

@@ -17,6 +17,7 @@ class TdmClient;
 namespace ledra::report {
 
 class SheetTableModel;
+class ClientLedger;
 
 // The report program's main window until the report windows come: one
 // workbook opened from a file, computed and shown read-only page by page.
@@ -41,6 +42,7 @@ private:
     void calculate(bool allPages);
 
     client::TdmClient& m_dm;
+    std::unique_ptr<ClientLedger> m_ledger; // the books the accounting functions read
     std::unique_ptr<TlcSheetBook> m_book;
     SheetTableModel* m_model = nullptr;
     QTableView* m_view = nullptr;
