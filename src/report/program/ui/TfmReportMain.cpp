@@ -2,6 +2,8 @@
 
 #include "report/program/ui/SheetTableModel.h"
 #include "report/program/ClientLedger.h"
+#include "report/program/ui/PasswordDialogs.h"
+#include "session/messages/Messages.h"
 
 #include "session/TdmClient.h"
 #include "common/error/UserError.h"
@@ -87,11 +89,17 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     setCentralWidget(central);
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int page) {
         if (page >= 0)
-            showPage(page);
+            turnToPage(page);
     });
+    enterPassword = [this](ReportPassword kind, const QString& file) { return EnterPasswordDialog(this, kind, file); };
+    newPassword = [this](ReportPassword kind, bool has) { return SetPasswordDialog(this, kind, has); };
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
     file->addAction(QStringLiteral("打开(&O)..."), QKeySequence::Open, this, [this] { openFromDialog(); });
+    file->addSeparator();
+    file->addAction(QStringLiteral("文件口令(&R)..."), QKeySequence(Qt::CTRL | Qt::Key_R), this, [this] { setFilePassword(); });
+    m_lockFormat = file->addAction(QStringLiteral("格式加锁(&L)..."), this, [this] { lockFormat(); });
+    m_unlockFormat = file->addAction(QStringLiteral("格式解锁(&U)..."), this, [this] { unlockFormat(); });
     file->addSeparator();
     file->addAction(QStringLiteral("退出(&X)"), this, [this] { close(); });
     QMenu* data = menuBar()->addMenu(QStringLiteral("数据(&D)"));
@@ -129,11 +137,93 @@ bool TfmReportMain::openBook(const QString& fileName, bool quiet)
             QMessageBox::warning(this, kCaption, e.message());
         return false;
     }
+    // The file password before anything shows; a report without data pages
+    // asks its format password at once, one with data pages opens on page 1.
+    if (!passwordEntered(ReportPassword::File, *book, fileName))
+        return false;
+    bool unlocked = !HasPassword(*book, ReportPassword::Format);
+    if (!unlocked && book->pageCount() < 2) {
+        if (!passwordEntered(ReportPassword::Format, *book, fileName))
+            return false;
+        unlocked = true;
+    }
+    if (!unlocked)
+        book->setActivePage(1);
+    m_formatUnlocked = unlocked;
+    m_fileName = fileName;
     m_model->setBook(book.get());
     m_book = std::move(book);
     rebuildTabs();
     setWindowTitle(QApplication::applicationDisplayName() + QStringLiteral(" - ") + fileName);
     return true;
+}
+
+bool TfmReportMain::passwordEntered(ReportPassword kind, const TlcCustomSheetBook& book, const QString& fileName)
+{
+    if (!HasPassword(book, kind))
+        return true;
+    const std::optional<QString> entered = enterPassword(kind, fileName);
+    if (!entered)
+        return false; // cancelled: no message
+    if (PasswordMatches(book, kind, *entered))
+        return true;
+    forms::SystemMessageBox(QStringLiteral("您输入的口令不正确，请输入正确的口令。"), kCaption, forms::SystemIcon::Warning);
+    return false;
+}
+
+bool TfmReportMain::turnToPage(int page)
+{
+    if (page == 0 && page != m_book->activePage() && !m_formatUnlocked && HasPassword(*m_book, ReportPassword::Format)) {
+        if (!passwordEntered(ReportPassword::Format, *m_book, m_fileName)) {
+            const QSignalBlocker block(m_tabs);
+            m_tabs->setCurrentIndex(m_book->activePage());
+            return false;
+        }
+        m_formatUnlocked = true;
+    }
+    {
+        const QSignalBlocker block(m_tabs);
+        m_tabs->setCurrentIndex(page);
+    }
+    showPage(page);
+    return true;
+}
+
+void TfmReportMain::setFilePassword()
+{
+    const std::optional<QString> password = newPassword(ReportPassword::File, HasPassword(*m_book, ReportPassword::File));
+    if (!password)
+        return;
+    SetPassword(*m_book, ReportPassword::File, *password);
+    forms::SystemMessageBox(QStringLiteral("文件口令设置成功。"), kCaption, forms::SystemIcon::Information);
+}
+
+void TfmReportMain::lockFormat()
+{
+    if (m_book->activePage() != 0)
+        return;
+    const std::optional<QString> password = newPassword(ReportPassword::Format, HasPassword(*m_book, ReportPassword::Format));
+    if (!password)
+        return;
+    SetPassword(*m_book, ReportPassword::Format, *password);
+    m_formatUnlocked = true;
+    updateCommands();
+    forms::SystemMessageBox(QStringLiteral("报表文件的格式密码设置成功。"), kCaption, forms::SystemIcon::Information);
+}
+
+void TfmReportMain::unlockFormat()
+{
+    if (m_book->activePage() != 0 || !HasPassword(*m_book, ReportPassword::Format))
+        return;
+    SetPassword(*m_book, ReportPassword::Format, QString());
+    updateCommands();
+}
+
+void TfmReportMain::updateCommands()
+{
+    const bool formatPage = m_book->activePage() == 0;
+    m_lockFormat->setEnabled(formatPage);
+    m_unlockFormat->setEnabled(formatPage && HasPassword(*m_book, ReportPassword::Format));
 }
 
 void TfmReportMain::rebuildTabs()
@@ -161,6 +251,7 @@ void TfmReportMain::showPage(int page)
         m_view->setRowHidden(row, !item.visible);
     }
     m_view->setShowGrid(sheet.showGrid);
+    updateCommands();
     m_view->clearSpans();
     for (const CellRange& r : sheet.mergedRanges())
         if (r.right > r.left || r.bottom > r.top)

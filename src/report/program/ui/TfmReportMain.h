@@ -1,11 +1,15 @@
 #pragma once
 
+#include "report/engine/workbook/ReportPasswords.h"
 #include "report/engine/workbook/SheetBook.h"
 
 #include <QtWidgets/QMainWindow>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
+class QAction;
 class QLabel;
 class QTabBar;
 class QTableView;
@@ -34,12 +38,30 @@ public:
     void setLoginAgain(std::function<bool()> login) { m_loginAgain = std::move(login); }
 
     TlcSheetBook& book() { return *m_book; }
+    const QString& fileName() const { return m_fileName; }
+
+    // Passwords. Opening asks the file password, then the format password
+    // at once for a report without data pages; a report with data pages
+    // opens on page 1 and asks when the user turns to the format page, once
+    // per window (the format-unlocked flag).
+    bool formatUnlocked() const { return m_formatUnlocked; }
+    // Shows the page; false when the format password was refused.
+    bool turnToPage(int page);
+    void setFilePassword(); // "文件口令(&R)..."
+    void lockFormat();      // "格式加锁(&L)..."
+    void unlockFormat();    // "格式解锁(&U)..."
+    // How the window asks (tests replace them): the entered password and
+    // the new password, nothing on Cancel.
+    std::function<std::optional<QString>(ReportPassword kind, const QString& fileName)> enterPassword;
+    std::function<std::optional<QString>(ReportPassword kind, bool hasPassword)> newPassword;
 
 private:
     void showPage(int page);
     void rebuildTabs();
     void openFromDialog();
     void calculate(bool allPages);
+    bool passwordEntered(ReportPassword kind, const TlcCustomSheetBook& book, const QString& fileName);
+    void updateCommands();
 
     client::TdmClient& m_dm;
     std::unique_ptr<ClientLedger> m_ledger; // the books the accounting functions read
@@ -49,6 +71,10 @@ private:
     QTabBar* m_tabs = nullptr;
     QLabel* m_panels[5] = {};
     std::function<bool()> m_loginAgain;
+    QString m_fileName;
+    bool m_formatUnlocked = false;
+    QAction* m_lockFormat = nullptr;
+    QAction* m_unlockFormat = nullptr;
 };
 
 } // namespace ledra::report
