@@ -6,6 +6,7 @@
 // and the cell access the analyzer uses.
 
 #include "report/engine/book/SpreadSheetBook.h"
+#include "report/engine/workbook/ReportEditing.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QStringList>
@@ -125,6 +126,8 @@ public:
     // The books the accounting functions read (not owned; none: they
     // answer that they need the books).
     TReportLedger* ledger = nullptr;
+    // The named editing steps of the format page.
+    TReportHistory history{*this};
 
     // Cell references: "ab12" is column 27, row 11.
     static void ParseCellRef(const QString& text, int* col, int* row);

@@ -8,6 +8,7 @@
 #include "session/TdmClient.h"
 #include "common/error/UserError.h"
 
+#include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHeaderView>
@@ -79,7 +80,8 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     m_view = new QTableView(central);
     m_model = new SheetTableModel(*m_book, this);
     m_view->setModel(m_model);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    m_model->onEdit = [this](int col, int row, const QString& text) { typeText(col, row, text); };
     m_view->verticalHeader()->setDefaultSectionSize(20);
     m_view->verticalHeader()->setFixedWidth(40);
     m_tabs = new QTabBar(central);
@@ -102,6 +104,21 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     m_unlockFormat = file->addAction(QStringLiteral("格式解锁(&U)..."), this, [this] { unlockFormat(); });
     file->addSeparator();
     file->addAction(QStringLiteral("退出(&X)"), this, [this] { close(); });
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));
+    m_undo = edit->addAction(QStringLiteral("撤消(&U)"), QKeySequence(Qt::CTRL | Qt::Key_Z), this, [this] { undo(); });
+    m_redo = edit->addAction(QStringLiteral("重做(&R)"), QKeySequence(Qt::CTRL | Qt::Key_Y), this, [this] { redo(); });
+    m_undo->setObjectName(QStringLiteral("actUndo"));
+    m_redo->setObjectName(QStringLiteral("actRedo"));
+    edit->addSeparator();
+    m_formatOnly << edit->addAction(QStringLiteral("清除(&D)"), this, [this] { clearSelection(); });
+    QMenu* insert = edit->addMenu(QStringLiteral("插入(&I)"));
+    m_formatOnly << insert->addAction(QStringLiteral("行(&R)..."), this, [this] { insertRows(); });
+    QMenu* remove = edit->addMenu(QStringLiteral("删除(&E)"));
+    m_formatOnly << remove->addAction(QStringLiteral("行(&R)"), this, [this] { deleteRows(); });
+    QMenu* format = menuBar()->addMenu(QStringLiteral("格式(&O)"));
+    m_formatOnly << format->addAction(QStringLiteral("合并单元格(&M)"), this, [this] { mergeSelection(true); });
+    m_formatOnly << format->addAction(QStringLiteral("拆分单元格(&S)"), this, [this] { mergeSelection(false); });
+    m_formatOnly << format->addAction(QStringLiteral("粗体"), this, [this] { boldSelection(true); });
     QMenu* data = menuBar()->addMenu(QStringLiteral("数据(&D)"));
     data->addAction(QStringLiteral("计算当前表页"), QKeySequence(Qt::Key_F5), this, [this] { calculate(false); });
     data->addAction(QStringLiteral("计算全部表页"), this, [this] { calculate(true); });
@@ -219,9 +236,117 @@ void TfmReportMain::unlockFormat()
     updateCommands();
 }
 
+CellRange TfmReportMain::selection() const
+{
+    const QModelIndexList picked = m_view->selectionModel() ? m_view->selectionModel()->selectedIndexes() : QModelIndexList();
+    const QModelIndex current = m_view->currentIndex();
+    if (picked.isEmpty())
+        return current.isValid() ? CellRange{current.column(), current.row(), current.column(), current.row()} : CellRange{};
+    CellRange r{picked.first().column(), picked.first().row(), picked.first().column(), picked.first().row()};
+    for (const QModelIndex& i : picked) {
+        r.left = std::min(r.left, i.column());
+        r.right = std::max(r.right, i.column());
+        r.top = std::min(r.top, i.row());
+        r.bottom = std::max(r.bottom, i.row());
+    }
+    return r;
+}
+
+void TfmReportMain::select(const CellRange& range)
+{
+    m_view->clearSelection();
+    m_view->setCurrentIndex(m_model->index(range.top, range.left));
+    m_view->selectionModel()->select(QItemSelection(m_model->index(range.top, range.left), m_model->index(range.bottom, range.right)),
+                                     QItemSelectionModel::Select);
+}
+
+void TfmReportMain::typeText(int col, int row, const QString& text)
+{
+    const int page = m_book->activePage();
+    if (page == 0)
+        SetCellText(m_book->history, col, row, text);
+    else
+        m_book->sheet(page).setText(col, row, text);
+    edited();
+}
+
+void TfmReportMain::undo(int steps)
+{
+    if (m_book->activePage() != 0)
+        return;
+    m_book->history.Undo(steps);
+    edited();
+}
+
+void TfmReportMain::redo(int steps)
+{
+    if (m_book->activePage() != 0)
+        return;
+    m_book->history.Redo(steps);
+    edited();
+}
+
+void TfmReportMain::clearSelection()
+{
+    if (m_book->activePage() != 0)
+        return;
+    ClearCells(m_book->history, selection());
+    edited();
+}
+
+void TfmReportMain::mergeSelection(bool merge)
+{
+    if (m_book->activePage() != 0)
+        return;
+    MergeCells(m_book->history, selection(), merge);
+    edited();
+}
+
+void TfmReportMain::boldSelection(bool bold)
+{
+    if (m_book->activePage() != 0)
+        return;
+    ApplyCellStyle(m_book->history, selection(), CellStyleChanges{.bold = bold});
+    edited();
+}
+
+void TfmReportMain::insertRows()
+{
+    if (m_book->activePage() != 0)
+        return;
+    InsertRows(m_book->history, selection());
+    edited();
+}
+
+void TfmReportMain::deleteRows()
+{
+    if (m_book->activePage() != 0)
+        return;
+    const CellRange r = selection();
+    const QString rows = r.top == r.bottom ? QString::number(r.top + 1) : QStringLiteral("%1-%2").arg(r.top + 1).arg(r.bottom + 1);
+    if (forms::SystemQuestionBox(QStringLiteral("您是否要删除 %1 %2？").arg(rows, QStringLiteral("行")), kCaption,
+                                 forms::TMsgButton::mbtYes | forms::TMsgButton::mbtNo)
+        != forms::mrYes)
+        return;
+    DeleteRows(m_book->history, r);
+    edited();
+}
+
+void TfmReportMain::edited()
+{
+    const CellRange kept = selection(); // the reload resets the view's selection
+    m_model->reload();
+    showPage(m_book->activePage());
+    select(kept);
+}
+
 void TfmReportMain::updateCommands()
 {
     const bool formatPage = m_book->activePage() == 0;
+    for (QAction* a : m_formatOnly)
+        a->setEnabled(formatPage);
+    m_undo->setEnabled(formatPage && m_book->history.CanUndo());
+    m_redo->setEnabled(formatPage && m_book->history.CanRedo());
     m_lockFormat->setEnabled(formatPage);
     m_unlockFormat->setEnabled(formatPage && HasPassword(*m_book, ReportPassword::Format));
 }

@@ -47,6 +47,20 @@ public:
     bool formatUnlocked() const { return m_formatUnlocked; }
     // Shows the page; false when the format password was refused.
     bool turnToPage(int page);
+    // Editing: the selection of the shown page, the commands of the Edit
+    // and Format menus (the format page's steps undo and redo).
+    CellRange selection() const;
+    void select(const CellRange& range);
+    void typeText(int col, int row, const QString& text);
+    void undo(int steps = 1);
+    void redo(int steps = 1);
+    void clearSelection();
+    void mergeSelection(bool merge);
+    void boldSelection(bool bold);
+    void insertRows();
+    // Asks "您是否要删除 %s %s？" first.
+    void deleteRows();
+
     void setFilePassword(); // "文件口令(&R)..."
     void lockFormat();      // "格式加锁(&L)..."
     void unlockFormat();    // "格式解锁(&U)..."
@@ -62,6 +76,7 @@ private:
     void calculate(bool allPages);
     bool passwordEntered(ReportPassword kind, const TlcCustomSheetBook& book, const QString& fileName);
     void updateCommands();
+    void edited();
 
     client::TdmClient& m_dm;
     std::unique_ptr<ClientLedger> m_ledger; // the books the accounting functions read
@@ -74,6 +89,9 @@ private:
     QString m_fileName;
     bool m_formatUnlocked = false;
     QAction* m_lockFormat = nullptr;
+    QList<QAction*> m_formatOnly; // enabled while the format page shows
+    QAction* m_undo = nullptr;
+    QAction* m_redo = nullptr;
     QAction* m_unlockFormat = nullptr;
 };
 
