@@ -65,6 +65,16 @@ TEST(ReportEditingWindow, AnEditIsUndoneAndRedoneFromTheEditMenu)
     ASSERT_TRUE(view->model()->setData(view->model()->index(4, 4), QStringLiteral("12"), Qt::EditRole));
     EXPECT_EQ(w.book().sheet(1).cell(4, 4)->text, QStringLiteral("12"));
     EXPECT_EQ(w.book().history.UndoNames().size(), 2);
+
+    // Saved as a report, as a plain ".xls" and as ".xlsx".
+    for (const char* name : {"r.exl", "r.xls", "r.xlsx"})
+        EXPECT_TRUE(w.saveAs(dir.file(QString::fromLatin1(name)))) << name;
+    TlcSheetBook again;
+    again.LoadFromFile(dir.file(QStringLiteral("r.exl")));
+    EXPECT_EQ(again.sheet(0).cell(1, 1)->text, QStringLiteral("货币资金"));
+    EXPECT_EQ(w.fileName(), dir.file(QStringLiteral("r.exl")));
+    EXPECT_FALSE(w.saveAs(dir.file(QStringLiteral("missing/r.xlsx"))));
+    EXPECT_FALSE(messages.last().isEmpty());
 }
 
 } // namespace

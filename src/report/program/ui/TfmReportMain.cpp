@@ -1,6 +1,7 @@
 #include "report/program/ui/TfmReportMain.h"
 
 #include "report/program/ui/SheetTableModel.h"
+#include "report/engine/file/XlsxFileWriter.h"
 #include "report/program/ClientLedger.h"
 #include "report/program/ui/PasswordDialogs.h"
 #include "session/messages/Messages.h"
@@ -98,6 +99,20 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
     file->addAction(QStringLiteral("打开(&O)..."), QKeySequence::Open, this, [this] { openFromDialog(); });
+    file->addAction(QStringLiteral("保存(&S)"), QKeySequence::Save, this, [this] {
+        if (!m_fileName.isEmpty())
+            saveAs(m_fileName);
+        else if (const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("保存报表"), QString(),
+                                                                   QStringLiteral("报表文件 (*.exl)"));
+                 !name.isEmpty())
+            saveAs(name);
+    });
+    file->addAction(QStringLiteral("另存为(&A)..."), this, [this] {
+        const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("另存为"), QString(),
+                                                          QStringLiteral("报表文件 (*.exl);;Excel 97-2003 (*.xls);;Excel (*.xlsx)"));
+        if (!name.isEmpty())
+            saveAs(name);
+    });
     file->addSeparator();
     file->addAction(QStringLiteral("文件口令(&R)..."), QKeySequence(Qt::CTRL | Qt::Key_R), this, [this] { setFilePassword(); });
     m_lockFormat = file->addAction(QStringLiteral("格式加锁(&L)..."), this, [this] { lockFormat(); });
@@ -173,6 +188,28 @@ bool TfmReportMain::openBook(const QString& fileName, bool quiet)
     rebuildTabs();
     setWindowTitle(QApplication::applicationDisplayName() + QStringLiteral(" - ") + fileName);
     return true;
+}
+
+bool TfmReportMain::saveAs(const QString& fileName)
+{
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (fileName.endsWith(u".xlsx", Qt::CaseInsensitive)) {
+            ExportToXlsx(*m_book, fileName);
+        } else if (fileName.endsWith(u".xls", Qt::CaseInsensitive)) {
+            m_book->SaveToFile(fileName, true);
+        } else {
+            m_book->SaveToFile(fileName);
+            m_fileName = fileName;
+            setWindowTitle(QApplication::applicationDisplayName() + QStringLiteral(" - ") + fileName);
+        }
+        QApplication::restoreOverrideCursor();
+        return true;
+    } catch (const UserError& e) {
+        QApplication::restoreOverrideCursor();
+        forms::SystemMessageBox(e.message(), kCaption, forms::SystemIcon::Warning);
+        return false;
+    }
 }
 
 bool TfmReportMain::passwordEntered(ReportPassword kind, const TlcCustomSheetBook& book, const QString& fileName)

@@ -61,6 +61,11 @@ public:
     // Asks "您是否要删除 %s %s？" first.
     void deleteRows();
 
+    // Saving: the report file (".exl") or the plain spreadsheet forms
+    // (".xls" without keys, formulas or passwords; ".xlsx"), by the name's
+    // ending. False (after the message) when it cannot be written.
+    bool saveAs(const QString& fileName);
+
     void setFilePassword(); // "文件口令(&R)..."
     void lockFormat();      // "格式加锁(&L)..."
     void unlockFormat();    // "格式解锁(&U)..."
