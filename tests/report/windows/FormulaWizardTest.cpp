@@ -7,7 +7,10 @@
 #include "report/engine/workbook/SheetBook.h"
 #include "report/program/ClientLedger.h"
 #include "report/program/FormulaWizard.h"
+#include "report/program/ui/FormulaDialogs.h"
 #include "report/program/ui/TFormExpCw.h"
+
+#include <QtWidgets/QTableWidget>
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -77,6 +80,33 @@ TEST_P(FormulaWizard, TheAccountDialogBuildsFSByPickingTheAccount)
     EXPECT_TRUE(je.directionBox()->isHidden());
     TFormExpCw qm(dm(), 4);
     EXPECT_EQ(qm.directionBox()->currentText(), QStringLiteral("默认"));
+}
+
+TEST_P(FormulaWizard, TheRateAndCashFlowDialogsOfferTheServersCurrenciesAndItems)
+{
+    if (sqlValue(QStringLiteral("SELECT COUNT(*) FROM pz_ql_lx WHERE aCode = '0199'")).toInt() == 0) {
+        sql(QStringLiteral("INSERT INTO pz_ql_lx (aCode, Name, Direction) VALUES ('0199', '收到的其他现金', '+')"));
+        sql(QStringLiteral("INSERT INTO Pz_Wb (Wbid, Name, Flat) VALUES (77, '欧元', 2)"));
+    }
+    TFrmExpHL rate(dm());
+    EXPECT_GE(rate.currencyBox()->findText(QStringLiteral("欧元")), 0);
+    rate.currencyBox()->setCurrentIndex(rate.currencyBox()->findText(QStringLiteral("欧元")));
+    rate.periodBox()->setCurrentIndex(rate.periodBox()->findText(QStringLiteral("关键字月")));
+    rate.rateKindBox()->setCurrentIndex(1);
+    EXPECT_EQ(rate.call(), QStringLiteral("HL('欧元','m','调整汇率')"));
+
+    TFormStreamType picker(dm());
+    int row = -1;
+    for (int r = 0; r < picker.grid()->rowCount(); ++r)
+        if (picker.grid()->item(r, 1)->text() == u"0199")
+            row = r;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(picker.grid()->item(row, 3)->text(), QStringLiteral("借"));
+    picker.grid()->setCurrentCell(row, 1);
+    TFormXJLL flow(dm());
+    flow.itemBox()->setText(picker.chosenCode());
+    flow.periodBox()->setCurrentIndex(flow.periodBox()->findText(QStringLiteral("全年")));
+    EXPECT_EQ(flow.call(), QStringLiteral("XJLL(0199,'ALL','D')"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FormulaWizard, testing::Values(test::TestEngine::Sqlite, test::TestEngine::Postgres),

@@ -535,6 +535,9 @@ void registerReportValues(Catalogues& c)
          "the id of the live employee with the code");
     read("RF_PartnerOf", "SELECT dataid FROM ction WHERE aCode = :code AND deled <> 1 ORDER BY dataid LIMIT 1",
          "the id of the live business partner with the code");
+    read("RF_Currencies", "SELECT Name FROM Pz_Wb WHERE deled = 0 ORDER BY Wbid", "the currencies' names for the rate function's dialog");
+    read("RF_CashFlowItems", "SELECT aCode AS ACode, Name, Direction FROM pz_ql_lx ORDER BY aCode",
+         "the cash-flow items for the cash-flow function's picker");
     read("RF_ItemOf", "SELECT dataid FROM Mtion WHERE aCode = :code AND deled <> 1 ORDER BY dataid LIMIT 1",
          "the id of the live item with the code");
 }

@@ -3,6 +3,7 @@
 #include "report/program/ui/SheetTableModel.h"
 #include "report/engine/file/XlsxFileWriter.h"
 #include "report/program/ClientLedger.h"
+#include "report/program/ui/FormulaDialogs.h"
 #include "report/program/ui/PasswordDialogs.h"
 #include "session/messages/Messages.h"
 
@@ -96,6 +97,9 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     });
     enterPassword = [this](ReportPassword kind, const QString& file) { return EnterPasswordDialog(this, kind, file); };
     newPassword = [this](ReportPassword kind, bool has) { return SetPasswordDialog(this, kind, has); };
+    formulaEditor = [this](const QString& reference, const QString& formula) {
+        return EditCellFormula(*m_book, m_dm, reference, formula, this);
+    };
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
     file->addAction(QStringLiteral("打开(&O)..."), QKeySequence::Open, this, [this] { openFromDialog(); });
@@ -131,6 +135,7 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     QMenu* remove = edit->addMenu(QStringLiteral("删除(&E)"));
     m_formatOnly << remove->addAction(QStringLiteral("行(&R)"), this, [this] { deleteRows(); });
     QMenu* format = menuBar()->addMenu(QStringLiteral("格式(&O)"));
+    m_formatOnly << format->addAction(QStringLiteral("编辑公式(&F)..."), this, [this] { editFormula(); });
     m_formatOnly << format->addAction(QStringLiteral("合并单元格(&M)"), this, [this] { mergeSelection(true); });
     m_formatOnly << format->addAction(QStringLiteral("拆分单元格(&S)"), this, [this] { mergeSelection(false); });
     m_formatOnly << format->addAction(QStringLiteral("粗体"), this, [this] { boldSelection(true); });
@@ -366,6 +371,21 @@ void TfmReportMain::deleteRows()
         != forms::mrYes)
         return;
     DeleteRows(m_book->history, r);
+    edited();
+}
+
+void TfmReportMain::editFormula()
+{
+    if (m_book->activePage() != 0)
+        return;
+    const CellRange r = selection();
+    const ReportCell* cell = m_book->sheet(0).cell(r.left, r.top);
+    const QString current = cell && cell->kind == ckFormula ? cell->text : QString();
+    const QString reference = TcxSpreadSheetBook::columnLetters(r.left) + QString::number(r.top + 1);
+    const QString formula = formulaEditor(reference, current);
+    if (formula.isEmpty() || formula == current)
+        return;
+    m_book->history.Do(QStringLiteral("定义公式"), [&](TcxSSBookSheet&) { m_book->SetFormula(r.left, r.top, formula); });
     edited();
 }
 

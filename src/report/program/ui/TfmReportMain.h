@@ -58,6 +58,10 @@ public:
     void mergeSelection(bool merge);
     void boldSelection(bool bold);
     void insertRows();
+    // "编辑公式(&F)...": the current cell's formula through the formula
+    // definition dialog (formulaEditor, which tests replace), as one step.
+    void editFormula();
+    std::function<QString(const QString& reference, const QString& formula)> formulaEditor;
     // Asks "您是否要删除 %s %s？" first.
     void deleteRows();
 
