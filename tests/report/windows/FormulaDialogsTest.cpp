@@ -80,12 +80,13 @@ TEST(FormulaDialogs, AFormulaDefinedInTheWindowIsOneStep)
     test::TempDir dir;
     client::TdmClient dm(dir.path());
     test::ScriptedMessages messages;
-    TfmReportMain w(dm);
+    TfmReportMain main(dm);
     QString asked;
-    w.formulaEditor = [&](const QString& reference, const QString&) {
+    main.questions.formulaEditor = [&](const QString& reference, const QString&) {
         asked = reference;
         return QStringLiteral("QM('1001','m','')");
     };
+    TfmChildForm& w = *main.NewReport();
     w.select({1, 3, 1, 3});
     w.editFormula();
     EXPECT_EQ(asked, QStringLiteral("B4"));

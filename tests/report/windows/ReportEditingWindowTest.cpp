@@ -22,10 +22,12 @@ TEST(ReportEditingWindow, AnEditIsUndoneAndRedoneFromTheEditMenu)
     test::TempDir dir;
     client::TdmClient dm(dir.path());
     test::ScriptedMessages messages;
-    TfmReportMain w(dm);
+    TfmReportMain main(dm);
+    auto* undo = main.findChild<QAction*>(QStringLiteral("actUndo"));
+    auto* redo = main.findChild<QAction*>(QStringLiteral("actRedo"));
+    EXPECT_FALSE(undo->isEnabled()) << "no report open";
+    TfmChildForm& w = *main.NewReport();
     auto* view = w.findChild<QTableView*>();
-    auto* undo = w.findChild<QAction*>(QStringLiteral("actUndo"));
-    auto* redo = w.findChild<QAction*>(QStringLiteral("actRedo"));
     ASSERT_TRUE(view && undo && redo);
     EXPECT_FALSE(undo->isEnabled());
 

@@ -40,7 +40,7 @@ protected:
     // Cancel), counting the questions.
     void script(TfmReportMain& w)
     {
-        w.enterPassword = [this](ReportPassword kind, const QString&) -> std::optional<QString> {
+        w.questions.enterPassword = [this](ReportPassword kind, const QString&) -> std::optional<QString> {
             asked.append(kind);
             if (answers.isEmpty())
                 return std::nullopt;
@@ -65,11 +65,12 @@ TEST_F(ReportPasswordWindow, AFormatPasswordIsRefusedWithoutItAndOpensWithIt)
         answers = {QStringLiteral("fmt-9")};
         EXPECT_FALSE(w.openBook(noPages));
         EXPECT_TRUE(messages.contains(u"您输入的口令不正确，请输入正确的口令。")) << messages.all().toStdString();
-        EXPECT_TRUE(w.fileName().isEmpty()) << "nothing opened";
+        EXPECT_TRUE(w.reports().isEmpty()) << "nothing opened";
         answers = {QStringLiteral("Fmt-9")};
         EXPECT_TRUE(w.openBook(noPages));
-        EXPECT_TRUE(w.formatUnlocked());
-        EXPECT_EQ(w.book().GetCellText(0, 0, 0), QStringLiteral("资产负债表"));
+        ASSERT_EQ(w.reports().size(), 1);
+        EXPECT_TRUE(w.activeReport()->formatUnlocked());
+        EXPECT_EQ(w.activeReport()->book().GetCellText(0, 0, 0), QStringLiteral("资产负债表"));
     }
     // With data pages: opens on page 1, the format page asks once.
     const QString withPages = saved({}, QStringLiteral("Fmt-9"), 3);
@@ -77,34 +78,37 @@ TEST_F(ReportPasswordWindow, AFormatPasswordIsRefusedWithoutItAndOpensWithIt)
     script(w);
     asked.clear();
     ASSERT_TRUE(w.openBook(withPages));
+    TfmChildForm& r = *w.activeReport();
     EXPECT_TRUE(asked.isEmpty());
-    EXPECT_EQ(w.book().activePage(), 1);
+    EXPECT_EQ(r.book().activePage(), 1);
     answers = {QStringLiteral("wrong")};
-    EXPECT_FALSE(w.turnToPage(0));
-    EXPECT_EQ(w.book().activePage(), 1) << "a wrong entry leaves the page where it was";
+    EXPECT_FALSE(r.turnToPage(0));
+    EXPECT_EQ(r.book().activePage(), 1) << "a wrong entry leaves the page where it was";
     answers = {QStringLiteral("Fmt-9")};
-    EXPECT_TRUE(w.turnToPage(0));
-    EXPECT_TRUE(w.turnToPage(2));
-    EXPECT_TRUE(w.turnToPage(0));
+    EXPECT_TRUE(r.turnToPage(0));
+    EXPECT_TRUE(r.turnToPage(2));
+    EXPECT_TRUE(r.turnToPage(0));
     EXPECT_EQ(asked.size(), 2) << "asked once more after the wrong entry, then never again";
 }
 
 TEST_F(ReportPasswordWindow, TheFilePasswordIsAskedFirstAndCancelOpensNothingWithoutAMessage)
 {
     const QString name = saved(QStringLiteral("File-1"), {}, 1);
-    TfmReportMain w(dm);
-    script(w);
-    EXPECT_FALSE(w.openBook(name));
+    TfmReportMain main(dm);
+    script(main);
+    main.questions.newPassword = [](ReportPassword kind, bool) -> std::optional<QString> {
+        return kind == ReportPassword::File ? QStringLiteral("New-2") : QStringLiteral("Lock-3");
+    };
+    EXPECT_FALSE(main.openBook(name));
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.all().toStdString();
+    EXPECT_TRUE(main.reports().isEmpty());
     answers = {QStringLiteral("File-1")};
-    EXPECT_TRUE(w.openBook(name));
+    EXPECT_TRUE(main.openBook(name));
     EXPECT_EQ(asked, (QList<ReportPassword>{ReportPassword::File, ReportPassword::File}));
 
     // Setting the file password from the command and the format lock on the
     // format page; unlock removes it.
-    w.newPassword = [](ReportPassword kind, bool) -> std::optional<QString> {
-        return kind == ReportPassword::File ? QStringLiteral("New-2") : QStringLiteral("Lock-3");
-    };
+    TfmChildForm& w = *main.activeReport();
     w.setFilePassword();
     EXPECT_TRUE(PasswordMatches(w.book(), ReportPassword::File, QStringLiteral("New-2")));
     EXPECT_EQ(messages.last(), QStringLiteral("文件口令设置成功。"));

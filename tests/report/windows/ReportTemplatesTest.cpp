@@ -11,11 +11,13 @@
 #include "report/engine/workbook/SheetBook.h"
 #include "report/program/ClientLedger.h"
 #include "report/program/TemplateLibrary.h"
+#include "report/program/ui/TfmReportMain.h"
 #include "support/LedgerBooks.h"
 #include "support/TempDir.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +155,41 @@ TEST_P(ReportTemplates, TheIncomeStatementsNetProfitIsWhatTheCarryForwardMoves)
     EXPECT_NE(units(*book, 1, rowOf(*book, 0, QStringLiteral("一、营业收入"))), 0) << "December has sales";
     EXPECT_EQ(units(*book, 1, rowOf(*book, 0, QStringLiteral("一、营业收入"))),
               -(closingNet(QStringLiteral("6001"), true, true) + closingNet(QStringLiteral("6051"), true, true)));
+}
+
+TEST_P(ReportTemplates, BuildingTheCommonReportsOpensEveryTemplateOfTheIndustry)
+{
+    test::ScriptedMessages messages;
+    test::TempDir dir;
+    for (const QString& f : {QStringLiteral("ldrTemplate.ini"), QStringLiteral("mouldboard/2006年会计准则/资产负债表.exl"),
+                             QStringLiteral("mouldboard/2006年会计准则/利润表.exl")}) {
+        QDir().mkpath(QFileInfo(dir.file(f)).path());
+        ASSERT_TRUE(QFile::copy(kSource + u'/' + f, dir.file(f))) << f.toStdString();
+    }
+    // A third template whose file is missing.
+    IniFile(dir.file(QStringLiteral("ldrTemplate.ini")))
+        .writeString(QStringLiteral("2006年会计准则"), QStringLiteral("现金流量表"), QStringLiteral("现金流量表.exl"));
+    TfmReportMain main(dm());
+    main.setTemplateFolder(dir.path());
+    messages.answers = {forms::mrNo};
+    main.buildReports();
+    EXPECT_TRUE(main.reports().isEmpty()) << "No opens nothing";
+    EXPECT_EQ(messages.last(), QStringLiteral("是否生成 2006年会计准则 下的所有报表？"));
+    messages.answers = {forms::mrYes};
+    main.buildReports();
+    ASSERT_EQ(main.reports().size(), 2);
+    EXPECT_TRUE(messages.last().startsWith(u"打开报表模板文件 ")) << messages.last().toStdString();
+    TfmChildForm& sheet = *main.reports().first();
+    EXPECT_TRUE(sheet.fileName().isEmpty()) << "a template opens without a file name";
+    EXPECT_FALSE(sheet.book().history.CanUndo());
+    EXPECT_EQ(sheet.book().sheet(0).cell(0, 0)->text, QStringLiteral("资产负债表"));
+    // A changed window asks before it closes; No closes it unsaved.
+    sheet.typeText(0, 0, QStringLiteral("资产负债表（合并）"));
+    messages.answers = {forms::mrCancel};
+    EXPECT_FALSE(sheet.close());
+    EXPECT_EQ(messages.last(), QStringLiteral("您已经对文件作了修改，将改动保存？"));
+    messages.answers = {forms::mrNo};
+    EXPECT_TRUE(sheet.close());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportTemplates, testing::Values(test::TestEngine::Sqlite, test::TestEngine::Postgres),
