@@ -124,7 +124,7 @@ TEST_F(FormulaFixture, PageArithmeticAndConditionFunctions)
         {u"YEAR()", u"2026"},
         {u"SEASON()", u"4"},
         {u"MRECNO()", u"1"},
-        {u"fs('1001','m','D')", u"函数FS要读取总账数据，本版本还不能计算！"},
+        {u"fs('1001','m','D')", u"函数FS要读取总账数据，请从客户端登录后再计算！"},
     });
     EXPECT_FALSE(compute(QStringLiteral("IFF(A1,1,2)")).isEmpty());
 }

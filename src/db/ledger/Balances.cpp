@@ -246,6 +246,20 @@ Balances::Balances(Connection& c, int year)
 {
 }
 
+bool debitAccount(Connection& c, const QString& acid)
+{
+    SqlQuery q(c, QStringLiteral("SELECT direction FROM ation_pz WHERE dataid = :a"));
+    q.bind(QStringLiteral("a"), acid).exec();
+    return !q.next() || q.value(0).toString().trimmed().toLower() != u"l";
+}
+
+bool accountExists(Connection& c, const QString& acid)
+{
+    SqlQuery q(c, QStringLiteral("SELECT 1 FROM ation_pz WHERE dataid = :a"));
+    q.bind(QStringLiteral("a"), acid).exec();
+    return q.next();
+}
+
 Opening Balances::open(const QString& acid, const AuxFilter& f)
 {
     Opening o;

@@ -113,6 +113,11 @@ struct AuxFilter {
     bool all() const;
 };
 
+// Whether the account's direction is debit (also for an unknown account),
+// and whether the chart has the account.
+bool debitAccount(Connection& c, const QString& acid);
+bool accountExists(Connection& c, const QString& acid);
+
 // The balance primitives every book, analysis and report value reads.
 // D(a) is the account a and every account below it.
 class Balances {

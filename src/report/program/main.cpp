@@ -7,6 +7,7 @@
 #include "client/login/ShowLogin.h"
 #include "common/error/UserError.h"
 #include "common/text/ProgramLocale.h"
+#include "forms/messagebox/TfrmMessageBox.h"
 #include "report/engine/file/ExcelFileWriter.h"
 
 #include <QtCore/QFileInfo>
@@ -51,6 +52,8 @@ int main(int argc, char* argv[])
     prepareProgramLocale();
     QApplication app(argc, argv);
     useProgramLocale(app);
+    forms::WidgetMessagePresenter presenter;
+    forms::setMessagePresenter(&presenter);
     QApplication::setApplicationDisplayName(QStringLiteral("Ledra 报表"));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         report::TcxExcelFileWriter::setScreenScale(screen->logicalDotsPerInchY() / 96.0);
@@ -102,5 +105,6 @@ int main(int argc, char* argv[])
         window.UpdateStatusBar();
     });
     const int code = app.exec();
+    forms::setMessagePresenter(nullptr);
     return exitCode >= 0 ? exitCode : code;
 }

@@ -91,20 +91,6 @@ bool isAllAccounts(const QString& id)
     return id.isEmpty() || id == u"00000";
 }
 
-bool debitAccount(Connection& c, const QString& acid)
-{
-    SqlQuery q(c, QStringLiteral("SELECT direction FROM ation_pz WHERE dataid = :a"));
-    q.bind(QStringLiteral("a"), acid).exec();
-    return !q.next() || q.value(0).toString().trimmed().toLower() != u"l";
-}
-
-bool accountExists(Connection& c, const QString& acid)
-{
-    SqlQuery q(c, QStringLiteral("SELECT 1 FROM ation_pz WHERE dataid = :a"));
-    q.bind(QStringLiteral("a"), acid).exec();
-    return q.next();
-}
-
 // ---- account lists -----------------------------------------------------------
 
 // The accounts of a book's list in chart order with the columns the

@@ -121,6 +121,14 @@ void TcxSSBookSheet::setDataPage(bool dataPage)
     }
 }
 
+void TcxSSBookSheet::restore(const SheetContent& content)
+{
+    m_cells = content.cells;
+    m_columns = content.columns;
+    m_rows = content.rows;
+    m_merged = content.merged;
+}
+
 void TcxSSBookSheet::assign(const TcxSSBookSheet& source)
 {
     m_cells = source.m_cells;

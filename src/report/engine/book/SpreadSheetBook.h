@@ -59,6 +59,14 @@ struct DefinedName {
 
 class TcxSpreadSheetBook;
 
+// What a sheet holds: its cells, column and row sizes and merged ranges (an
+// editing step keeps it to undo and redo).
+struct SheetContent {
+    std::map<std::uint64_t, ReportCell> cells;
+    std::map<int, HeaderItem> columns, rows;
+    std::vector<CellRange> merged;
+};
+
 class TcxSSBookSheet {
 public:
     explicit TcxSSBookSheet(TcxSpreadSheetBook* book, QString caption);
@@ -85,6 +93,8 @@ public:
     // cells); a kind above 5 is stored too.
     void setKind(int col, int row, std::uint8_t kind);
     void clearCells(const CellRange& range);
+    SheetContent content() const { return {m_cells, m_columns, m_rows, m_merged}; }
+    void restore(const SheetContent& content);
 
     // Used extent: columns and rows that hold cells.
     int colCount() const;

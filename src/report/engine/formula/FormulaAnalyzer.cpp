@@ -1,5 +1,7 @@
 #include "report/engine/formula/FormulaAnalyzer.h"
 
+#include "report/engine/ledger/AccountFunctions.h"
+
 // Map: terminals and the parse tables; SetFormula, the parser run and the
 // reductions; cell references; EvaluateFunction with the page, arithmetic,
 // IFF, date, page-number and FILEVALUE functions.
@@ -563,7 +565,11 @@ QString TYFAnalyzer::EvaluateFunction(const QString& callText)
     const QString args = open >= 0 && close > open ? callText.mid(open + 1, close - open - 1) : QString();
     switch (FunctionClass(name)) {
     case 1:
-        throw FormulaError(QStringLiteral("函数%1要读取总账数据，本版本还不能计算！").arg(name));
+        if (name == u"STFS" || name == u"WTFS")
+            return {};
+        if (!book().ledger)
+            throw FormulaError(QStringLiteral("函数%1要读取总账数据，请从客户端登录后再计算！").arg(name));
+        return EvaluateAccountFunction(*book().ledger, book(), name, args);
     case 2:
         return pageFunction(name, args);
     case 3: {

@@ -6,6 +6,7 @@
 // and the cell access the analyzer uses.
 
 #include "report/engine/book/SpreadSheetBook.h"
+#include "report/engine/workbook/ReportEditing.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QStringList>
@@ -18,6 +19,7 @@
 namespace ledra::report {
 
 class TYFAnalyzer;
+class TReportLedger;
 
 enum TlcCellCalcState : std::uint8_t { lccsBegin, lccsBusy, lccsEnd };
 
@@ -121,6 +123,11 @@ public:
 
     // The log-in date that DAY, MONTH, SEASON and YEAR read.
     QDate loginDate = QDate::currentDate();
+    // The books the accounting functions read (not owned; none: they
+    // answer that they need the books).
+    TReportLedger* ledger = nullptr;
+    // The named editing steps of the format page.
+    TReportHistory history{*this};
 
     // Cell references: "ab12" is column 27, row 11.
     static void ParseCellRef(const QString& text, int* col, int* row);

@@ -71,6 +71,8 @@ QVariant SheetTableModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return sheet.shownText(index.column(), index.row());
+    case Qt::EditRole:
+        return cell->text;
     case Qt::ToolTipRole:
         return cell->kind == ckFormula ? cell->text : QVariant();
     case Qt::FontRole: {
@@ -104,6 +106,29 @@ QVariant SheetTableModel::headerData(int section, Qt::Orientation orientation, i
     if (role != Qt::DisplayRole)
         return {};
     return orientation == Qt::Horizontal ? TcxSpreadSheetBook::columnLetters(section) : QString::number(section + 1);
+}
+
+} // namespace ledra::report
+
+namespace ledra::report {
+
+Qt::ItemFlags SheetTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    const ReportCell* cell = m_book->sheet(m_page).cell(index.column(), index.row());
+    const bool input = m_page == 0 || (cell && cell->kind == ckInput) || (!cell && m_book->sheet(m_page).defaultKind() == ckInput);
+    if (onEdit && input)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool SheetTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !onEdit || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    onEdit(index.column(), index.row(), value.toString());
+    emit dataChanged(index, index);
+    return true;
 }
 
 } // namespace ledra::report

@@ -1,21 +1,23 @@
 #include "report/program/ui/TfmReportMain.h"
 
-#include "report/program/ui/SheetTableModel.h"
-
-#include "session/TdmClient.h"
 #include "common/error/UserError.h"
+#include "report/program/ClientLedger.h"
+#include "report/program/TemplateLibrary.h"
+#include "report/program/ui/FormulaDialogs.h"
+#include "report/program/ui/PasswordDialogs.h"
+#include "session/TdmClient.h"
+#include "session/messages/Messages.h"
 
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
-#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressDialog>
 #include <QtWidgets/QStatusBar>
-#include <QtWidgets/QTabBar>
-#include <QtWidgets/QTableView>
-#include <QtWidgets/QVBoxLayout>
 
 namespace ledra::report {
 
@@ -66,102 +68,211 @@ private:
 TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     : QMainWindow(parent)
     , m_dm(dm)
-    , m_book(std::make_unique<TlcSheetBook>())
+    , m_ledger(std::make_unique<ClientLedger>(dm))
 {
     setWindowTitle(QApplication::applicationDisplayName());
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_view = new QTableView(central);
-    m_model = new SheetTableModel(*m_book, this);
-    m_view->setModel(m_model);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->verticalHeader()->setDefaultSectionSize(20);
-    m_view->verticalHeader()->setFixedWidth(40);
-    m_tabs = new QTabBar(central);
-    m_tabs->setShape(QTabBar::RoundedSouth);
-    layout->addWidget(m_view);
-    layout->addWidget(m_tabs);
-    setCentralWidget(central);
-    connect(m_tabs, &QTabBar::currentChanged, this, [this](int page) {
-        if (page >= 0)
-            showPage(page);
-    });
+    m_area = new QMdiArea(this);
+    setCentralWidget(m_area);
+    connect(m_area, &QMdiArea::subWindowActivated, this, [this] { updateCommands(); });
+    questions.enterPassword = [this](ReportPassword kind, const QString& file) { return EnterPasswordDialog(this, kind, file); };
+    questions.newPassword = [this](ReportPassword kind, bool has) { return SetPasswordDialog(this, kind, has); };
+    questions.formulaEditor = [this](const QString& reference, const QString& formula) {
+        TfmChildForm* report = activeReport();
+        return report ? EditCellFormula(report->book(), m_dm, reference, formula, this) : QString();
+    };
+    questions.saveName = [this] {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("保存报表"), QString(), QStringLiteral("报表文件 (*.exl)"));
+    };
+    auto withReport = [this](QAction* a) {
+        m_withReport << a;
+        return a;
+    };
+    auto formatOnly = [this](QAction* a) {
+        m_formatOnly << a;
+        return a;
+    };
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+    file->addAction(QStringLiteral("新建(&N)"), QKeySequence::New, this, [this] { NewReport(); });
     file->addAction(QStringLiteral("打开(&O)..."), QKeySequence::Open, this, [this] { openFromDialog(); });
+    withReport(file->addAction(QStringLiteral("关闭(&C)"), this, [this] { m_area->closeActiveSubWindow(); }));
+    withReport(file->addAction(QStringLiteral("文件口令(&R)..."), QKeySequence(Qt::CTRL | Qt::Key_R), this,
+                               [this] { onReport([](TfmChildForm& r) { r.setFilePassword(); }); }));
     file->addSeparator();
-    file->addAction(QStringLiteral("退出(&X)"), this, [this] { close(); });
+    file->addAction(QStringLiteral("保存(&S)"), QKeySequence::Save, this, [this] {
+        onReport([this](TfmChildForm& r) {
+            const QString name = r.fileName().isEmpty() ? questions.saveName() : r.fileName();
+            if (!name.isEmpty())
+                r.saveAs(name);
+        });
+    });
+    withReport(file->addAction(QStringLiteral("另存为(&A)..."), this, [this] {
+        onReport([this](TfmChildForm& r) {
+            const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("另存为"), QString(),
+                                                              QStringLiteral("报表文件 (*.exl);;Excel 97-2003 (*.xls);;Excel (*.xlsx)"));
+            if (!name.isEmpty())
+                r.saveAs(name);
+        });
+    }));
+    file->addSeparator();
+    file->addAction(QStringLiteral("退出(&Q)"), QKeySequence(Qt::ALT | Qt::Key_X), this, [this] { close(); });
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));
+    m_undo = edit->addAction(QStringLiteral("撤消(&U)"), QKeySequence(Qt::CTRL | Qt::Key_Z), this,
+                             [this] { onReport([](TfmChildForm& r) { r.undo(); }); });
+    m_redo = edit->addAction(QStringLiteral("重做(&R)"), QKeySequence(Qt::CTRL | Qt::Key_Y), this,
+                             [this] { onReport([](TfmChildForm& r) { r.redo(); }); });
+    m_undo->setObjectName(QStringLiteral("actUndo"));
+    m_redo->setObjectName(QStringLiteral("actRedo"));
+    edit->addSeparator();
+    formatOnly(edit->addAction(QStringLiteral("清除(&D)"), this, [this] { onReport([](TfmChildForm& r) { r.clearSelection(); }); }));
+    QMenu* insert = edit->addMenu(QStringLiteral("插入(&I)"));
+    formatOnly(insert->addAction(QStringLiteral("行(&R)..."), this, [this] { onReport([](TfmChildForm& r) { r.insertRows(); }); }));
+    QMenu* remove = edit->addMenu(QStringLiteral("删除(&E)"));
+    formatOnly(remove->addAction(QStringLiteral("行(&R)"), this, [this] { onReport([](TfmChildForm& r) { r.deleteRows(); }); }));
+
+    QMenu* format = menuBar()->addMenu(QStringLiteral("格式(&O)"));
+    formatOnly(
+        format->addAction(QStringLiteral("合并单元格(&M)"), this, [this] { onReport([](TfmChildForm& r) { r.mergeSelection(true); }); }));
+    formatOnly(
+        format->addAction(QStringLiteral("拆分单元格(&S)"), this, [this] { onReport([](TfmChildForm& r) { r.mergeSelection(false); }); }));
+    formatOnly(format->addAction(QStringLiteral("粗体"), this, [this] { onReport([](TfmChildForm& r) { r.boldSelection(true); }); }));
+    format->addSeparator();
+    QMenu* protect = format->addMenu(QStringLiteral("保护(&D)"));
+    formatOnly(protect->addAction(QStringLiteral("格式加锁(&L)..."), this, [this] { onReport([](TfmChildForm& r) { r.lockFormat(); }); }));
+    m_unlockFormat = protect->addAction(QStringLiteral("格式解锁(&U)..."), this,
+                                        [this] { onReport([](TfmChildForm& r) { r.unlockFormat(); }); });
+    format->addSeparator();
+    format->addAction(QStringLiteral("生成常用报表(&Q)..."), this, [this] { buildReports(); });
+
     QMenu* data = menuBar()->addMenu(QStringLiteral("数据(&D)"));
-    data->addAction(QStringLiteral("计算当前表页"), QKeySequence(Qt::Key_F5), this, [this] { calculate(false); });
-    data->addAction(QStringLiteral("计算全部表页"), this, [this] { calculate(true); });
-    QMenu* system = menuBar()->addMenu(QStringLiteral("系统(&S)"));
+    formatOnly(data->addAction(QStringLiteral("编辑公式(&F)..."), this, [this] { onReport([](TfmChildForm& r) { r.editFormula(); }); }));
+    data->addSeparator();
+    withReport(data->addAction(QStringLiteral("整表重算(&A)"), this, [this] { calculate(true); }));
+    withReport(data->addAction(QStringLiteral("表页重算(&P)"), QKeySequence(Qt::Key_F8), this, [this] { calculate(false); }));
+    QMenu* system = menuBar()->addMenu(QStringLiteral("工具(&T)"));
     system->addAction(QStringLiteral("重新登录"), this, [this] {
         if (m_loginAgain && m_loginAgain())
             UpdateStatusBar();
     });
+    QMenu* windows = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
+    withReport(windows->addAction(QStringLiteral("窗口层叠(&A)"), m_area, &QMdiArea::cascadeSubWindows));
+    withReport(windows->addAction(QStringLiteral("水平排列(&H)"), m_area, &QMdiArea::tileSubWindows));
+    withReport(windows->addAction(QStringLiteral("关闭窗口(&C)"), m_area, &QMdiArea::closeActiveSubWindow));
 
     for (QLabel*& panel : m_panels) {
         panel = new QLabel(this);
         panel->setFixedWidth(200);
         statusBar()->addWidget(panel);
     }
-    rebuildTabs();
+    updateCommands();
     resize(1000, 700);
 }
 
-TfmReportMain::~TfmReportMain() = default;
+TfmReportMain::~TfmReportMain()
+{
+    // The report windows go before the books' ledger.
+    for (QMdiSubWindow* w : m_area->subWindowList())
+        delete w;
+}
+
+template <typename F> void TfmReportMain::onReport(F f)
+{
+    if (TfmChildForm* report = activeReport())
+        f(*report);
+    updateCommands();
+}
+
+TfmChildForm* TfmReportMain::NewReport()
+{
+    const QDate date = m_dm.login().LoginDate.isValid() ? m_dm.login().LoginDate : QDate::currentDate();
+    return adopt(new TfmChildForm(m_ledger.get(), date, questions));
+}
+
+TfmChildForm* TfmReportMain::adopt(TfmChildForm* report)
+{
+    report->changed = [this] { updateCommands(); };
+    QMdiSubWindow* sub = m_area->addSubWindow(report);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    report->show();
+    m_area->setActiveSubWindow(sub);
+    updateCommands();
+    return report;
+}
+
+TfmChildForm* TfmReportMain::activeReport() const
+{
+    QMdiSubWindow* sub = m_area->activeSubWindow();
+    if (!sub && !m_area->subWindowList().isEmpty())
+        sub = m_area->subWindowList().last();
+    return sub ? dynamic_cast<TfmChildForm*>(sub->widget()) : nullptr;
+}
+
+QList<TfmChildForm*> TfmReportMain::reports() const
+{
+    QList<TfmChildForm*> out;
+    for (QMdiSubWindow* sub : m_area->subWindowList())
+        if (auto* r = dynamic_cast<TfmChildForm*>(sub->widget()))
+            out.append(r);
+    return out;
+}
 
 bool TfmReportMain::openBook(const QString& fileName, bool quiet)
 {
-    auto book = std::make_unique<TlcSheetBook>();
-    book->loginDate = m_dm.login().LoginDate.isValid() ? m_dm.login().LoginDate : QDate::currentDate();
+    const QDate date = m_dm.login().LoginDate.isValid() ? m_dm.login().LoginDate : QDate::currentDate();
+    auto report = std::make_unique<TfmChildForm>(m_ledger.get(), date, questions);
     try {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        book->LoadFromFile(fileName);
-        QApplication::restoreOverrideCursor();
+        if (!report->load(fileName))
+            return false;
     } catch (const UserError& e) {
-        QApplication::restoreOverrideCursor();
         if (!quiet)
-            QMessageBox::warning(this, kCaption, e.message());
+            forms::SystemMessageBox(e.message(), kCaption, forms::SystemIcon::Warning);
         return false;
     }
-    m_model->setBook(book.get());
-    m_book = std::move(book);
-    rebuildTabs();
-    setWindowTitle(QApplication::applicationDisplayName() + QStringLiteral(" - ") + fileName);
+    adopt(report.release());
     return true;
 }
 
-void TfmReportMain::rebuildTabs()
+bool TfmReportMain::openTemplate(const QString& industry, const QString& name)
 {
-    const QSignalBlocker block(m_tabs);
-    while (m_tabs->count() > 0)
-        m_tabs->removeTab(0);
-    for (int i = 0; i < m_book->pageCount(); ++i)
-        m_tabs->addTab(m_book->sheet(i).caption());
-    m_tabs->setCurrentIndex(m_book->activePage());
-    showPage(m_book->activePage());
+    TemplateLibrary library(m_templateFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_templateFolder);
+    const QString path = library.templatePath(industry, name);
+    const QString message = QStringLiteral("打开报表模板文件 %1 出错，请检查模板文件是否存在！").arg(path.isEmpty() ? name : path);
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        forms::SystemMessageBox(message, kCaption, forms::SystemIcon::Warning);
+        return false;
+    }
+    TfmChildForm* report = NewReport();
+    try {
+        report->loadTemplate(path);
+    } catch (const UserError&) {
+        forms::SystemMessageBox(message, kCaption, forms::SystemIcon::Warning);
+        return false;
+    }
+    updateCommands();
+    return true;
 }
 
-void TfmReportMain::showPage(int page)
+void TfmReportMain::buildReports()
 {
-    m_book->setActivePage(page);
-    m_model->setPage(page);
-    const TcxSSBookSheet& sheet = m_book->sheet(page);
-    for (int col = 0; col < m_model->columnCount(); ++col) {
-        m_view->setColumnWidth(col, sheet.columnWidth(col));
-        m_view->setColumnHidden(col, sheet.columns().count(col) && !sheet.columns().at(col).visible);
+    TemplateLibrary library(m_templateFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_templateFolder);
+    const std::optional<QString> industry = library.industryOf(m_dm.ReadSysValueCW(QStringLiteral("TradeAtype")));
+    if (!industry) {
+        forms::SystemMessageBox(QStringLiteral("当前行业类型为空，不能打开模板文件。"), kCaption, forms::SystemIcon::Information);
+        return;
     }
-    for (const auto& [row, item] : sheet.rows()) {
-        m_view->setRowHeight(row, item.size);
-        m_view->setRowHidden(row, !item.visible);
+    if (forms::SystemQuestionBox(QStringLiteral("是否生成 %1 下的所有报表？").arg(*industry), kCaption,
+                                 forms::TMsgButton::mbtYes | forms::TMsgButton::mbtNo)
+        != forms::mrYes)
+        return;
+    const QStringList names = library.templates(*industry);
+    if (names.isEmpty()) {
+        forms::SystemMessageBox(QStringLiteral("打开报表模板文件出错, 没有找到报表模板，请先增加报表模板。"), kCaption,
+                                forms::SystemIcon::Information);
+        return;
     }
-    m_view->setShowGrid(sheet.showGrid);
-    m_view->clearSpans();
-    for (const CellRange& r : sheet.mergedRanges())
-        if (r.right > r.left || r.bottom > r.top)
-            m_view->setSpan(r.top, r.left, r.bottom - r.top + 1, r.right - r.left + 1);
+    for (const QString& name : names)
+        openTemplate(*industry, name);
 }
 
 void TfmReportMain::openFromDialog()
@@ -171,8 +282,25 @@ void TfmReportMain::openFromDialog()
         openBook(name);
 }
 
+void TfmReportMain::updateCommands()
+{
+    TfmChildForm* report = activeReport();
+    const bool formatPage = report && report->book().activePage() == 0;
+    for (QAction* a : m_formatOnly)
+        a->setEnabled(formatPage);
+    for (QAction* a : m_withReport)
+        a->setEnabled(report != nullptr);
+    m_undo->setEnabled(formatPage && report->book().history.CanUndo());
+    m_redo->setEnabled(formatPage && report->book().history.CanRedo());
+    m_unlockFormat->setEnabled(formatPage && HasPassword(report->book(), ReportPassword::Format));
+}
+
 void TfmReportMain::calculate(bool allPages)
 {
+    TfmChildForm* report = activeReport();
+    if (!report)
+        return;
+    TlcSheetBook* m_book = &report->book();
     if (m_book->pageCount() < 2) {
         QMessageBox::information(this, kCaption, QStringLiteral("报表还没有数据页，没有可以计算的公式。"));
         return;
@@ -189,7 +317,7 @@ void TfmReportMain::calculate(bool allPages)
     }
     setEnabled(true);
     m_book->setProgressSink(nullptr);
-    rebuildTabs();
+    report->edited();
     if (!errors.empty()) {
         QStringList lines;
         for (std::size_t i = 0; i < errors.size() && i < 10; ++i)

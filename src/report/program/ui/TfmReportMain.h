@@ -1,14 +1,20 @@
 #pragma once
 
-#include "report/engine/workbook/SheetBook.h"
+// The report program's main window: an MDI frame with one report window
+// (TfmChildForm) per open report; its File, Edit, Format and Data commands
+// act on the active report window. The template commands open templates
+// of the account set's industry.
+
+#include "report/program/ui/TfmChildForm.h"
 
 #include <QtWidgets/QMainWindow>
 
+#include <functional>
 #include <memory>
 
+class QAction;
 class QLabel;
-class QTabBar;
-class QTableView;
+class QMdiArea;
 
 namespace ledra::client {
 class TdmClient;
@@ -16,37 +22,56 @@ class TdmClient;
 
 namespace ledra::report {
 
-class SheetTableModel;
+class ClientLedger;
 
-// The report program's main window until the report windows come: one
-// workbook opened from a file, computed and shown read-only page by page.
 class TfmReportMain : public QMainWindow {
 public:
     TfmReportMain(client::TdmClient& dm, QWidget* parent = nullptr);
     ~TfmReportMain() override;
 
-    // Opens a report file; false (after the message unless quiet) when it can't be read.
+    // A new empty report window ("新建(&N)").
+    TfmChildForm* NewReport();
+    // Opens a report file in a new report window with the password checks;
+    // false (after the message unless quiet, none for a refused password)
+    // when it can't be read.
     bool openBook(const QString& fileName, bool quiet = false);
+    // The active report window (none while no report is open).
+    TfmChildForm* activeReport() const;
+    QList<TfmChildForm*> reports() const;
     void UpdateStatusBar();
     // The message of an error no code caught: "错误: %s ", and the program goes on.
     void ShowAppError(const QString& message);
     void setLoginAgain(std::function<bool()> login) { m_loginAgain = std::move(login); }
 
-    TlcSheetBook& book() { return *m_book; }
+    // Templates: one template in a new report window; every template of the
+    // account set's industry ("生成常用报表(&Q)..."; asks first). The
+    // template folder is the program's folder unless set.
+    bool openTemplate(const QString& industry, const QString& name);
+    void buildReports();
+    void setTemplateFolder(const QString& folder) { m_templateFolder = folder; }
+
+    // How the report windows ask (tests replace them).
+    ReportQuestions questions;
 
 private:
-    void showPage(int page);
-    void rebuildTabs();
+    // Makes the report window an MDI child and activates it.
+    TfmChildForm* adopt(TfmChildForm* report);
     void openFromDialog();
     void calculate(bool allPages);
+    void updateCommands();
+    template <typename F> void onReport(F f);
 
     client::TdmClient& m_dm;
-    std::unique_ptr<TlcSheetBook> m_book;
-    SheetTableModel* m_model = nullptr;
-    QTableView* m_view = nullptr;
-    QTabBar* m_tabs = nullptr;
+    std::unique_ptr<ClientLedger> m_ledger; // the books the accounting functions read
+    QMdiArea* m_area = nullptr;
     QLabel* m_panels[5] = {};
     std::function<bool()> m_loginAgain;
+    QString m_templateFolder;
+    QList<QAction*> m_formatOnly; // enabled while a format page shows
+    QList<QAction*> m_withReport; // enabled while a report is open
+    QAction* m_undo = nullptr;
+    QAction* m_redo = nullptr;
+    QAction* m_unlockFormat = nullptr;
 };
 
 } // namespace ledra::report

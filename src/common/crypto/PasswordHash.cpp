@@ -1,4 +1,4 @@
-#include "db/procedures/operators/PasswordHash.h"
+#include "common/crypto/PasswordHash.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QStringList>
@@ -9,7 +9,7 @@
 
 #include <stdexcept>
 
-namespace ledra::db {
+namespace ledra {
 namespace {
 
 constexpr int kSaltBytes = 16;
@@ -64,4 +64,4 @@ void burnPasswordTime(const QString& password)
     (void)derive(password, QByteArray(kSaltBytes, '\x5a'), kPasswordIterations);
 }
 
-} // namespace ledra::db
+} // namespace ledra

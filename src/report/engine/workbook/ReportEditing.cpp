@@ -1,0 +1,288 @@
+#include "report/engine/workbook/ReportEditing.h"
+
+#include "report/engine/workbook/SheetBook.h"
+
+#include <array>
+
+namespace ledra::report {
+namespace {
+
+bool sameContent(const SheetContent& a, const SheetContent& b)
+{
+    if (a.cells.size() != b.cells.size() || a.merged != b.merged || a.columns.size() != b.columns.size() || a.rows.size() != b.rows.size())
+        return false;
+    for (auto i = a.cells.begin(), j = b.cells.begin(); i != a.cells.end(); ++i, ++j)
+        if (i->first != j->first || i->second.text != j->second.text || i->second.kind != j->second.kind
+            || i->second.style != j->second.style || i->second.displayText != j->second.displayText)
+            return false;
+    auto sameHeaders = [](const std::map<int, HeaderItem>& x, const std::map<int, HeaderItem>& y) {
+        for (auto i = x.begin(), j = y.begin(); i != x.end(); ++i, ++j)
+            if (i->first != j->first || i->second.size != j->second.size || i->second.visible != j->second.visible)
+                return false;
+        return true;
+    };
+    return sameHeaders(a.columns, b.columns) && sameHeaders(a.rows, b.rows);
+}
+
+template <typename F> void eachCell(const CellRange& r, F f)
+{
+    for (int col = r.left; col <= r.right; ++col)
+        for (int row = r.top; row <= r.bottom; ++row)
+            f(col, row);
+}
+
+// A copy of the cell's style changed by the function.
+template <typename F> void restyle(TcxSSBookSheet& page, int col, int row, F change)
+{
+    ReportCell& cell = page.cellObject(col, row);
+    CellStyle style = cell.style ? *cell.style : page.book()->styleOf(cell);
+    change(style);
+    cell.style = std::make_shared<const CellStyle>(std::move(style));
+}
+
+// Moves every cell, header item and merged range at or after `from` on the
+// axis (rows: vertical) by `by` (negative: deletes the `-by` lines there).
+void shift(TcxSSBookSheet& page, bool rows, int from, int by)
+{
+    SheetContent c = page.content();
+    SheetContent out;
+    out.columns = rows ? c.columns : std::map<int, HeaderItem>{};
+    out.rows = rows ? std::map<int, HeaderItem>{} : c.rows;
+    for (const auto& [key, cell] : c.cells) {
+        int col = TcxSSBookSheet::colOfKey(key), row = TcxSSBookSheet::rowOfKey(key);
+        int& at = rows ? row : col;
+        if (by < 0 && at >= from && at < from - by)
+            continue;
+        if (at >= from)
+            at += by;
+        out.cells.emplace((std::uint64_t(std::uint32_t(col)) << 32) | std::uint32_t(row), cell);
+    }
+    for (const auto& [index, item] : rows ? c.rows : c.columns) {
+        if (by < 0 && index >= from && index < from - by)
+            continue;
+        (rows ? out.rows : out.columns)[index >= from ? index + by : index] = item;
+    }
+    for (CellRange m : c.merged) {
+        int& first = rows ? m.top : m.left;
+        int& last = rows ? m.bottom : m.right;
+        if (by < 0 && first >= from && last < from - by)
+            continue; // deleted with its lines
+        if (first >= from)
+            first = std::max(from, first + by);
+        if (last >= from)
+            last = std::max(first, last + by);
+        out.merged.push_back(m);
+    }
+    page.restore(out);
+}
+
+} // namespace
+
+void TReportHistory::Do(const QString& name, const std::function<void(TcxSSBookSheet& page)>& change)
+{
+    TcxSSBookSheet& page = m_book.sheet(0);
+    Step step{name, page.content(), {}};
+    try {
+        change(page);
+    } catch (...) {
+        page.restore(step.before);
+        throw;
+    }
+    step.after = page.content();
+    if (sameContent(step.before, step.after))
+        return;
+    m_undo.push_back(std::move(step));
+    m_redo.clear();
+}
+
+QStringList TReportHistory::UndoNames() const
+{
+    QStringList out;
+    for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it)
+        out.append(it->name);
+    return out;
+}
+
+QStringList TReportHistory::RedoNames() const
+{
+    QStringList out;
+    for (auto it = m_redo.rbegin(); it != m_redo.rend(); ++it)
+        out.append(it->name);
+    return out;
+}
+
+void TReportHistory::Undo(int steps)
+{
+    for (; steps > 0 && !m_undo.empty(); --steps) {
+        m_book.sheet(0).restore(m_undo.back().before);
+        m_redo.push_back(std::move(m_undo.back()));
+        m_undo.pop_back();
+    }
+}
+
+void TReportHistory::Redo(int steps)
+{
+    for (; steps > 0 && !m_redo.empty(); --steps) {
+        m_book.sheet(0).restore(m_redo.back().after);
+        m_undo.push_back(std::move(m_redo.back()));
+        m_redo.pop_back();
+    }
+}
+
+void TReportHistory::Clear()
+{
+    m_undo.clear();
+    m_redo.clear();
+}
+
+void SetCellText(TReportHistory& h, int col, int row, const QString& text)
+{
+    h.Do(QStringLiteral("输入"), [&](TcxSSBookSheet& page) { page.setText(col, row, text); });
+}
+
+void ClearCells(TReportHistory& h, const CellRange& range)
+{
+    h.Do(QStringLiteral("清除"), [&](TcxSSBookSheet& page) {
+        eachCell(range, [&](int col, int row) {
+            if (page.hasCell(col, row)) {
+                ReportCell& cell = page.cellObject(col, row);
+                if (cell.kind == ckKey)
+                    return; // a key is removed with its own command
+                cell.text.clear();
+                cell.displayText.clear();
+                cell.isNumber = false;
+                cell.number = 0;
+                if (cell.kind == ckFormula)
+                    page.setKind(col, row, ckNormal);
+            }
+        });
+    });
+}
+
+void ApplyCellStyle(TReportHistory& h, const CellRange& range, const CellStyleChanges& changes)
+{
+    h.Do(QStringLiteral("设置格式"), [&](TcxSSBookSheet& page) {
+        eachCell(range, [&](int col, int row) {
+            restyle(page, col, row, [&](CellStyle& s) {
+                if (changes.hAlign)
+                    s.hAlign = *changes.hAlign;
+                if (changes.vAlign)
+                    s.vAlign = *changes.vAlign;
+                CellFont font = *s.font;
+                if (changes.fontName)
+                    font.name = *changes.fontName;
+                if (changes.fontSize)
+                    font.size = *changes.fontSize;
+                if (changes.bold)
+                    font.bold = *changes.bold;
+                if (changes.italic)
+                    font.italic = *changes.italic;
+                if (changes.underline)
+                    font.underline = *changes.underline;
+                if (changes.strikeOut)
+                    font.strikeOut = *changes.strikeOut;
+                s.font = std::make_shared<const CellFont>(std::move(font));
+            });
+        });
+    });
+}
+
+void MergeCells(TReportHistory& h, const CellRange& range, bool merge)
+{
+    h.Do(merge ? QStringLiteral("合并单元格") : QStringLiteral("拆分单元格"), [&](TcxSSBookSheet& page) {
+        auto& merged = page.mergedRanges();
+        // Ranges that overlap the selection are split first.
+        std::erase_if(merged, [&](const CellRange& m) {
+            return m.left <= range.right && range.left <= m.right && m.top <= range.bottom && range.top <= m.bottom;
+        });
+        if (merge && (range.right > range.left || range.bottom > range.top))
+            merged.push_back(range);
+    });
+}
+
+void InsertRows(TReportHistory& h, const CellRange& range)
+{
+    h.Do(QStringLiteral("插入行"), [&](TcxSSBookSheet& page) { shift(page, true, range.top, range.bottom - range.top + 1); });
+}
+
+void DeleteRows(TReportHistory& h, const CellRange& range)
+{
+    h.Do(QStringLiteral("删除行"), [&](TcxSSBookSheet& page) { shift(page, true, range.top, -(range.bottom - range.top + 1)); });
+}
+
+void InsertColumns(TReportHistory& h, const CellRange& range)
+{
+    h.Do(QStringLiteral("插入列"), [&](TcxSSBookSheet& page) { shift(page, false, range.left, range.right - range.left + 1); });
+}
+
+void DeleteColumns(TReportHistory& h, const CellRange& range)
+{
+    h.Do(QStringLiteral("删除列"), [&](TcxSSBookSheet& page) { shift(page, false, range.left, -(range.right - range.left + 1)); });
+}
+
+void SetRowHeight(TReportHistory& h, const CellRange& range, int height)
+{
+    h.Do(QStringLiteral("行高"), [&](TcxSSBookSheet& page) {
+        for (int row = range.top; row <= range.bottom; ++row) {
+            const auto it = page.rows().find(row);
+            const HeaderItem item = it == page.rows().end() ? HeaderItem{} : it->second;
+            page.setHeaderItem(1, row, item.visible, item.locked, height);
+        }
+    });
+}
+
+void SetColumnWidth(TReportHistory& h, const CellRange& range, int width)
+{
+    h.Do(QStringLiteral("列宽"), [&](TcxSSBookSheet& page) {
+        for (int col = range.left; col <= range.right; ++col) {
+            const auto it = page.columns().find(col);
+            const HeaderItem item = it == page.columns().end() ? HeaderItem{} : it->second;
+            page.setHeaderItem(0, col, item.visible, item.locked, width);
+        }
+    });
+}
+
+void ApplyBorderPreset(TReportHistory& h, const CellRange& range, int preset)
+{
+    if (preset < 0 || preset > 11)
+        return;
+    constexpr int K = -1, C = 0, T = 1, B = 5, D = 6; // keep, clear, thin, thick, double
+    // left, top, right, bottom, inner lines
+    constexpr std::array<std::array<int, 5>, 12> presets{{{C, C, C, C, C},
+                                                          {K, K, K, D, K},
+                                                          {K, T, K, B, K},
+                                                          {K, K, K, T, K},
+                                                          {K, K, K, B, K},
+                                                          {T, T, T, T, T},
+                                                          {T, K, K, K, K},
+                                                          {K, T, K, T, K},
+                                                          {T, T, T, T, K},
+                                                          {K, K, T, K, K},
+                                                          {K, T, K, D, K},
+                                                          {B, B, B, B, K}}};
+    const auto& p = presets[std::size_t(preset)];
+    h.Do(QStringLiteral("设置边框"), [&](TcxSSBookSheet& page) {
+        // Clearing applies only with preset 0; the others leave such edges.
+        auto set = [&](int col, int row, EdgeIndex edge, int style) {
+            if (style == K || (style == C && preset != 0))
+                return;
+            restyle(page, col, row, [&](CellStyle& s) { s.edges[edge].lineStyle = style; });
+        };
+        for (int row = range.top; row <= range.bottom; ++row) {
+            set(range.left, row, edgeLeft, p[0]);
+            set(range.right + 1, row, edgeLeft, p[2]);
+        }
+        for (int col = range.left; col <= range.right; ++col) {
+            set(col, range.top, edgeTop, p[1]);
+            set(col, range.bottom + 1, edgeTop, p[3]);
+        }
+        eachCell(range, [&](int col, int row) {
+            if (row > range.top)
+                set(col, row, edgeTop, p[4]);
+            if (col > range.left)
+                set(col, row, edgeLeft, p[4]);
+        });
+    });
+}
+
+} // namespace ledra::report

@@ -1,0 +1,72 @@
+#pragma once
+
+// The editing and formatting commands of the format page, each one named
+// step of the book's history, which undoes and redoes them (the history
+// keeps the page's content before and after each step). Data pages are
+// filled by typing and computing and keep no history.
+
+#include "report/engine/book/SpreadSheetBook.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace ledra::report {
+
+class TlcCustomSheetBook;
+
+class TReportHistory {
+public:
+    explicit TReportHistory(TlcCustomSheetBook& book)
+        : m_book(book)
+    {
+    }
+    // Runs the change on the format page as one step; a change that
+    // changes nothing adds no step. A change that throws leaves the page
+    // as it was.
+    void Do(const QString& name, const std::function<void(TcxSSBookSheet& page)>& change);
+    bool CanUndo() const { return !m_undo.empty(); }
+    bool CanRedo() const { return !m_redo.empty(); }
+    // The steps' names, newest first.
+    QStringList UndoNames() const;
+    QStringList RedoNames() const;
+    void Undo(int steps = 1);
+    void Redo(int steps = 1);
+    void Clear();
+
+private:
+    struct Step {
+        QString name;
+        SheetContent before, after;
+    };
+    TlcCustomSheetBook& m_book;
+    std::vector<Step> m_undo, m_redo;
+};
+
+// What ApplyCellStyle changes; an item left empty stays as it is.
+struct CellStyleChanges {
+    std::optional<int> hAlign, vAlign; // CellStyle's codes
+    std::optional<QString> fontName;
+    std::optional<int> fontSize;
+    std::optional<bool> bold, italic, underline, strikeOut;
+};
+
+// The commands (range: the selection of the format page).
+void SetCellText(TReportHistory& h, int col, int row, const QString& text);                      // "输入"
+void ClearCells(TReportHistory& h, const CellRange& range);                                      // "清除": texts, styles kept
+void ApplyCellStyle(TReportHistory& h, const CellRange& range, const CellStyleChanges& changes); // "设置格式"
+void MergeCells(TReportHistory& h, const CellRange& range, bool merge);                          // "合并单元格" / "拆分单元格"
+// Entire rows or columns of the selection inserted before it or deleted.
+void InsertRows(TReportHistory& h, const CellRange& range);                // "插入行"
+void DeleteRows(TReportHistory& h, const CellRange& range);                // "删除行"
+void InsertColumns(TReportHistory& h, const CellRange& range);             // "插入列"
+void DeleteColumns(TReportHistory& h, const CellRange& range);             // "删除列"
+void SetRowHeight(TReportHistory& h, const CellRange& range, int height);  // "行高"
+void SetColumnWidth(TReportHistory& h, const CellRange& range, int width); // "列宽"
+// Presets 0..11 of the border drop-down.
+void ApplyBorderPreset(TReportHistory& h, const CellRange& range, int preset); // "设置边框"
+
+} // namespace ledra::report

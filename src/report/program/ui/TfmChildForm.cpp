@@ -1,0 +1,363 @@
+#include "report/program/ui/TfmChildForm.h"
+
+#include "common/error/UserError.h"
+#include "report/engine/file/XlsxFileWriter.h"
+#include "report/program/ui/SheetTableModel.h"
+#include "session/messages/Messages.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QItemSelectionModel>
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QVBoxLayout>
+
+namespace ledra::report {
+namespace {
+
+const QString kCaption = QStringLiteral("提示");
+
+} // namespace
+
+TfmChildForm::TfmChildForm(TReportLedger* ledger, const QDate& loginDate, const ReportQuestions& questions, QWidget* parent)
+    : QWidget(parent)
+    , m_questions(questions)
+    , m_book(std::make_unique<TlcSheetBook>())
+{
+    m_book->ledger = ledger;
+    m_book->loginDate = loginDate;
+    setWindowTitle(QStringLiteral("'"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_view = new QTableView(this);
+    m_model = new SheetTableModel(*m_book, this);
+    m_view->setModel(m_model);
+    m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    m_model->onEdit = [this](int col, int row, const QString& text) { typeText(col, row, text); };
+    m_view->verticalHeader()->setDefaultSectionSize(20);
+    m_view->verticalHeader()->setFixedWidth(40);
+    m_tabs = new QTabBar(this);
+    m_tabs->setShape(QTabBar::RoundedSouth);
+    layout->addWidget(m_view);
+    layout->addWidget(m_tabs);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int page) {
+        if (page >= 0)
+            turnToPage(page);
+    });
+    rebuildTabs();
+}
+
+TfmChildForm::~TfmChildForm() = default;
+
+bool TfmChildForm::load(const QString& fileName)
+{
+    auto book = std::make_unique<TlcSheetBook>();
+    book->ledger = m_book->ledger;
+    book->loginDate = m_book->loginDate;
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        book->LoadFromFile(fileName);
+        QApplication::restoreOverrideCursor();
+    } catch (const UserError&) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    // The file password before anything shows; a report without data pages
+    // asks its format password at once, one with data pages opens on page 1.
+    if (!passwordEntered(ReportPassword::File, *book, fileName))
+        return false;
+    bool unlocked = !HasPassword(*book, ReportPassword::Format);
+    if (!unlocked && book->pageCount() < 2) {
+        if (!passwordEntered(ReportPassword::Format, *book, fileName))
+            return false;
+        unlocked = true;
+    }
+    if (!unlocked)
+        book->setActivePage(1);
+    m_formatUnlocked = unlocked;
+    m_fileName = fileName;
+    m_model->setBook(book.get());
+    m_book = std::move(book);
+    m_book->history.Clear();
+    setWindowTitle(fileName);
+    rebuildTabs();
+    return true;
+}
+
+void TfmChildForm::loadTemplate(const QString& path)
+{
+    m_book->LoadFromFile(path);
+    m_book->history.Clear();
+    m_book->resetDataPageCounter();
+    m_fileName.clear();
+    m_formatUnlocked = !HasPassword(*m_book, ReportPassword::Format);
+    m_model->setBook(m_book.get());
+    rebuildTabs();
+}
+
+void TfmChildForm::notify()
+{
+    if (changed)
+        changed();
+}
+
+void TfmChildForm::closeEvent(QCloseEvent* event)
+{
+    if (m_book->history.CanUndo()) {
+        const int answer = forms::SystemQuestionBox(QStringLiteral("您已经对文件作了修改，将改动保存？"), kCaption,
+                                                    forms::TMsgButton::mbtYes | forms::TMsgButton::mbtNo | forms::TMsgButton::mbtCancel);
+        if (answer != forms::mrYes && answer != forms::mrNo) {
+            event->ignore();
+            return;
+        }
+        if (answer == forms::mrYes) {
+            QString name = m_fileName;
+            if (name.isEmpty() && m_questions.saveName) {
+                name = m_questions.saveName();
+                if (!name.isEmpty() && !name.endsWith(u".exl", Qt::CaseInsensitive))
+                    name = QFileInfo(name).path() + u'/' + QFileInfo(name).completeBaseName() + QStringLiteral(".exl");
+            }
+            if (!name.isEmpty())
+                saveAs(name);
+        }
+    }
+    event->accept();
+}
+
+bool TfmChildForm::saveAs(const QString& fileName)
+{
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (fileName.endsWith(u".xlsx", Qt::CaseInsensitive)) {
+            ExportToXlsx(*m_book, fileName);
+        } else if (fileName.endsWith(u".xls", Qt::CaseInsensitive)) {
+            m_book->SaveToFile(fileName, true);
+        } else {
+            m_book->SaveToFile(fileName);
+            m_fileName = fileName;
+            setWindowTitle(fileName);
+        }
+        QApplication::restoreOverrideCursor();
+        return true;
+    } catch (const UserError& e) {
+        QApplication::restoreOverrideCursor();
+        forms::SystemMessageBox(e.message(), kCaption, forms::SystemIcon::Warning);
+        return false;
+    }
+}
+
+bool TfmChildForm::passwordEntered(ReportPassword kind, const TlcCustomSheetBook& book, const QString& fileName)
+{
+    if (!HasPassword(book, kind))
+        return true;
+    const std::optional<QString> entered = m_questions.enterPassword(kind, fileName);
+    if (!entered)
+        return false; // cancelled: no message
+    if (PasswordMatches(book, kind, *entered))
+        return true;
+    forms::SystemMessageBox(QStringLiteral("您输入的口令不正确，请输入正确的口令。"), kCaption, forms::SystemIcon::Warning);
+    return false;
+}
+
+bool TfmChildForm::turnToPage(int page)
+{
+    if (page == 0 && page != m_book->activePage() && !m_formatUnlocked && HasPassword(*m_book, ReportPassword::Format)) {
+        if (!passwordEntered(ReportPassword::Format, *m_book, m_fileName)) {
+            const QSignalBlocker block(m_tabs);
+            m_tabs->setCurrentIndex(m_book->activePage());
+            return false;
+        }
+        m_formatUnlocked = true;
+    }
+    {
+        const QSignalBlocker block(m_tabs);
+        m_tabs->setCurrentIndex(page);
+    }
+    showPage(page);
+    return true;
+}
+
+void TfmChildForm::setFilePassword()
+{
+    const std::optional<QString> password = m_questions.newPassword(ReportPassword::File, HasPassword(*m_book, ReportPassword::File));
+    if (!password)
+        return;
+    SetPassword(*m_book, ReportPassword::File, *password);
+    forms::SystemMessageBox(QStringLiteral("文件口令设置成功。"), kCaption, forms::SystemIcon::Information);
+}
+
+void TfmChildForm::lockFormat()
+{
+    if (m_book->activePage() != 0)
+        return;
+    const std::optional<QString> password = m_questions.newPassword(ReportPassword::Format, HasPassword(*m_book, ReportPassword::Format));
+    if (!password)
+        return;
+    SetPassword(*m_book, ReportPassword::Format, *password);
+    m_formatUnlocked = true;
+    notify();
+    forms::SystemMessageBox(QStringLiteral("报表文件的格式密码设置成功。"), kCaption, forms::SystemIcon::Information);
+}
+
+void TfmChildForm::unlockFormat()
+{
+    if (m_book->activePage() != 0 || !HasPassword(*m_book, ReportPassword::Format))
+        return;
+    SetPassword(*m_book, ReportPassword::Format, QString());
+    notify();
+}
+
+CellRange TfmChildForm::selection() const
+{
+    const QModelIndexList picked = m_view->selectionModel() ? m_view->selectionModel()->selectedIndexes() : QModelIndexList();
+    const QModelIndex current = m_view->currentIndex();
+    if (picked.isEmpty())
+        return current.isValid() ? CellRange{current.column(), current.row(), current.column(), current.row()} : CellRange{};
+    CellRange r{picked.first().column(), picked.first().row(), picked.first().column(), picked.first().row()};
+    for (const QModelIndex& i : picked) {
+        r.left = std::min(r.left, i.column());
+        r.right = std::max(r.right, i.column());
+        r.top = std::min(r.top, i.row());
+        r.bottom = std::max(r.bottom, i.row());
+    }
+    return r;
+}
+
+void TfmChildForm::select(const CellRange& range)
+{
+    m_view->clearSelection();
+    m_view->setCurrentIndex(m_model->index(range.top, range.left));
+    m_view->selectionModel()->select(QItemSelection(m_model->index(range.top, range.left), m_model->index(range.bottom, range.right)),
+                                     QItemSelectionModel::Select);
+}
+
+void TfmChildForm::typeText(int col, int row, const QString& text)
+{
+    const int page = m_book->activePage();
+    if (page == 0)
+        SetCellText(m_book->history, col, row, text);
+    else
+        m_book->sheet(page).setText(col, row, text);
+    edited();
+}
+
+void TfmChildForm::undo(int steps)
+{
+    if (m_book->activePage() != 0)
+        return;
+    m_book->history.Undo(steps);
+    edited();
+}
+
+void TfmChildForm::redo(int steps)
+{
+    if (m_book->activePage() != 0)
+        return;
+    m_book->history.Redo(steps);
+    edited();
+}
+
+void TfmChildForm::clearSelection()
+{
+    if (m_book->activePage() != 0)
+        return;
+    ClearCells(m_book->history, selection());
+    edited();
+}
+
+void TfmChildForm::mergeSelection(bool merge)
+{
+    if (m_book->activePage() != 0)
+        return;
+    MergeCells(m_book->history, selection(), merge);
+    edited();
+}
+
+void TfmChildForm::boldSelection(bool bold)
+{
+    if (m_book->activePage() != 0)
+        return;
+    ApplyCellStyle(m_book->history, selection(), CellStyleChanges{.bold = bold});
+    edited();
+}
+
+void TfmChildForm::insertRows()
+{
+    if (m_book->activePage() != 0)
+        return;
+    InsertRows(m_book->history, selection());
+    edited();
+}
+
+void TfmChildForm::deleteRows()
+{
+    if (m_book->activePage() != 0)
+        return;
+    const CellRange r = selection();
+    const QString rows = r.top == r.bottom ? QString::number(r.top + 1) : QStringLiteral("%1-%2").arg(r.top + 1).arg(r.bottom + 1);
+    if (forms::SystemQuestionBox(QStringLiteral("您是否要删除 %1 %2？").arg(rows, QStringLiteral("行")), kCaption,
+                                 forms::TMsgButton::mbtYes | forms::TMsgButton::mbtNo)
+        != forms::mrYes)
+        return;
+    DeleteRows(m_book->history, r);
+    edited();
+}
+
+void TfmChildForm::editFormula()
+{
+    if (m_book->activePage() != 0)
+        return;
+    const CellRange r = selection();
+    const ReportCell* cell = m_book->sheet(0).cell(r.left, r.top);
+    const QString current = cell && cell->kind == ckFormula ? cell->text : QString();
+    const QString reference = TcxSpreadSheetBook::columnLetters(r.left) + QString::number(r.top + 1);
+    const QString formula = m_questions.formulaEditor(reference, current);
+    if (formula.isEmpty() || formula == current)
+        return;
+    m_book->history.Do(QStringLiteral("定义公式"), [&](TcxSSBookSheet&) { m_book->SetFormula(r.left, r.top, formula); });
+    edited();
+}
+
+void TfmChildForm::edited()
+{
+    const CellRange kept = selection(); // the reload resets the view's selection
+    m_model->reload();
+    showPage(m_book->activePage());
+    select(kept);
+}
+
+void TfmChildForm::rebuildTabs()
+{
+    const QSignalBlocker block(m_tabs);
+    while (m_tabs->count() > 0)
+        m_tabs->removeTab(0);
+    for (int i = 0; i < m_book->pageCount(); ++i)
+        m_tabs->addTab(m_book->sheet(i).caption());
+    m_tabs->setCurrentIndex(m_book->activePage());
+    showPage(m_book->activePage());
+}
+
+void TfmChildForm::showPage(int page)
+{
+    m_book->setActivePage(page);
+    m_model->setPage(page);
+    const TcxSSBookSheet& sheet = m_book->sheet(page);
+    for (int col = 0; col < m_model->columnCount(); ++col) {
+        m_view->setColumnWidth(col, sheet.columnWidth(col));
+        m_view->setColumnHidden(col, sheet.columns().count(col) && !sheet.columns().at(col).visible);
+    }
+    for (const auto& [row, item] : sheet.rows()) {
+        m_view->setRowHeight(row, item.size);
+        m_view->setRowHidden(row, !item.visible);
+    }
+    m_view->setShowGrid(sheet.showGrid);
+    notify();
+    m_view->clearSpans();
+    for (const CellRange& r : sheet.mergedRanges())
+        if (r.right > r.left || r.bottom > r.top)
+            m_view->setSpan(r.top, r.left, r.bottom - r.top + 1, r.right - r.left + 1);
+}
+
+} // namespace ledra::report

@@ -1,0 +1,107 @@
+#pragma once
+
+// A report window: one workbook shown page by page with its tabs, its file
+// name, the format-unlocked flag, editing with undo and redo on the format
+// page, the passwords and saving. The main window holds one per open
+// report and sends it its menu commands.
+
+#include "report/engine/workbook/ReportPasswords.h"
+#include "report/engine/workbook/SheetBook.h"
+
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTabBar;
+class QTableView;
+
+namespace ledra::client {
+class TdmClient;
+}
+
+namespace ledra::report {
+
+class SheetTableModel;
+class TReportLedger;
+
+// How a report window asks (the main window's, which tests replace).
+struct ReportQuestions {
+    std::function<std::optional<QString>(ReportPassword kind, const QString& fileName)> enterPassword;
+    std::function<std::optional<QString>(ReportPassword kind, bool hasPassword)> newPassword;
+    std::function<QString(const QString& reference, const QString& formula)> formulaEditor;
+    // The name to save an unnamed report under (empty: cancelled).
+    std::function<QString()> saveName;
+};
+
+class TfmChildForm : public QWidget {
+public:
+    TfmChildForm(TReportLedger* ledger, const QDate& loginDate, const ReportQuestions& questions, QWidget* parent = nullptr);
+    ~TfmChildForm() override;
+
+    TlcSheetBook& book() { return *m_book; }
+    const QString& fileName() const { return m_fileName; }
+    // Loads a report file with the password checks: the file password
+    // first, then the format password at once for a report without data
+    // pages; one with data pages opens on page 1 and asks when the user
+    // turns to the format page, once per window. False when it cannot be
+    // read (UserError) or a password was refused.
+    bool load(const QString& fileName);
+    // A template: loaded without a file name, history and page counter clear.
+    void loadTemplate(const QString& path);
+
+    bool formatUnlocked() const { return m_formatUnlocked; }
+    // Shows the page; false when the format password was refused.
+    bool turnToPage(int page);
+
+    // Editing: the selection of the shown page, the commands of the Edit
+    // and Format menus (the format page's steps undo and redo).
+    CellRange selection() const;
+    void select(const CellRange& range);
+    void typeText(int col, int row, const QString& text);
+    void undo(int steps = 1);
+    void redo(int steps = 1);
+    void clearSelection();
+    void mergeSelection(bool merge);
+    void boldSelection(bool bold);
+    void insertRows();
+    // Asks "您是否要删除 %s %s？" first.
+    void deleteRows();
+    // "编辑公式(&F)...": the current cell's formula through the formula
+    // definition dialog, as one step.
+    void editFormula();
+
+    // Saving: the report file (".exl") or the plain spreadsheet forms
+    // (".xls" without keys, formulas or passwords; ".xlsx"), by the name's
+    // ending. False (after the message) when it cannot be written.
+    bool saveAs(const QString& fileName);
+    void setFilePassword(); // "文件口令(&R)..."
+    void lockFormat();      // "格式加锁(&L)..."
+    void unlockFormat();    // "格式解锁(&U)..."
+
+    // After a change of page, content or history (the main window's
+    // commands follow).
+    std::function<void()> changed;
+    // The book was changed and is shown again.
+    void edited();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void showPage(int page);
+    void rebuildTabs();
+    bool passwordEntered(ReportPassword kind, const TlcCustomSheetBook& book, const QString& fileName);
+    void notify();
+
+    ReportQuestions m_questions;
+    std::unique_ptr<TlcSheetBook> m_book;
+    SheetTableModel* m_model = nullptr;
+    QTableView* m_view = nullptr;
+    QTabBar* m_tabs = nullptr;
+    QString m_fileName;
+    bool m_formatUnlocked = true;
+};
+
+} // namespace ledra::report

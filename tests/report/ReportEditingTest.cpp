@@ -1,0 +1,137 @@
+// The editing commands of the format page as named steps: each one undone
+// gives the page back as it was and redone gives its result again; rows
+// and columns shift with their sizes and merged ranges; the border presets
+// draw the edges they name.
+#include "report/engine/workbook/ReportEditing.h"
+#include "report/engine/workbook/SheetBook.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace ledra::report {
+namespace {
+
+// The page as text: "col,row=text|bold|hAlign|top-left-edges" per cell, the
+// merged ranges and the sizes.
+QString dump(const TcxSSBookSheet& page)
+{
+    QStringList out;
+    for (const auto& [key, cell] : page.cells()) {
+        const CellStyle& s = page.book()->styleOf(cell);
+        out << QStringLiteral("%1,%2=%3|%4|%5|%6%7")
+                   .arg(TcxSSBookSheet::colOfKey(key))
+                   .arg(TcxSSBookSheet::rowOfKey(key))
+                   .arg(cell.text)
+                   .arg(s.font->bold)
+                   .arg(s.hAlign)
+                   .arg(s.edges[edgeLeft].lineStyle)
+                   .arg(s.edges[edgeTop].lineStyle);
+    }
+    for (const CellRange& m : page.mergedRanges())
+        out << QStringLiteral("M%1,%2-%3,%4").arg(m.left).arg(m.top).arg(m.right).arg(m.bottom);
+    for (const auto& [row, item] : page.rows())
+        out << QStringLiteral("R%1=%2").arg(row).arg(item.size);
+    for (const auto& [col, item] : page.columns())
+        out << QStringLiteral("C%1=%2").arg(col).arg(item.size);
+    return out.join(u' ');
+}
+
+class ReportEditingTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int row = 0; row < 6; ++row)
+            for (int col = 0; col < 3; ++col)
+                page().setText(col, row, QStringLiteral("r%1c%2").arg(row).arg(col), false);
+        page().setHeaderItem(1, 4, true, true, 33);
+        page().mergedRanges().push_back({0, 5, 1, 5});
+    }
+    TcxSSBookSheet& page() { return book.sheet(0); }
+    TlcSheetBook book;
+};
+
+TEST_F(ReportEditingTest, EveryStepIsUndoneAndRedoneByName)
+{
+    const CellRange sel{0, 2, 1, 3};
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"输入", [&] { SetCellText(book.history, 2, 0, QStringLiteral("新")); }},
+        {"清除", [&] { ClearCells(book.history, sel); }},
+        {"设置格式", [&] { ApplyCellStyle(book.history, sel, CellStyleChanges{.hAlign = 2, .bold = true}); }},
+        {"合并单元格", [&] { MergeCells(book.history, sel, true); }},
+        {"拆分单元格",
+         [&] {
+             MergeCells(book.history, {0, 5, 0, 5}, false);
+         }},
+        {"插入行", [&] { InsertRows(book.history, sel); }},
+        {"删除行", [&] { DeleteRows(book.history, sel); }},
+        {"插入列", [&] { InsertColumns(book.history, sel); }},
+        {"删除列", [&] { DeleteColumns(book.history, sel); }},
+        {"行高", [&] { SetRowHeight(book.history, sel, 40); }},
+        {"列宽", [&] { SetColumnWidth(book.history, sel, 120); }},
+        {"设置边框", [&] { ApplyBorderPreset(book.history, sel, 5); }},
+    };
+    QStringList names;
+    for (const auto& [name, step] : steps) {
+        const QString before = dump(page());
+        step();
+        const QString after = dump(page());
+        EXPECT_NE(after, before) << name;
+        ASSERT_EQ(book.history.UndoNames().value(0), QString::fromUtf8(name));
+        book.history.Undo();
+        EXPECT_EQ(dump(page()), before) << name << " undone";
+        ASSERT_EQ(book.history.RedoNames().value(0), QString::fromUtf8(name));
+        book.history.Redo();
+        EXPECT_EQ(dump(page()), after) << name << " redone";
+        names.prepend(QString::fromUtf8(name));
+    }
+    EXPECT_EQ(book.history.UndoNames(), names);
+    // Several steps at once, and a new step drops what could be redone.
+    book.history.Undo(3);
+    EXPECT_EQ(book.history.RedoNames(), (QStringList{names[2], names[1], names[0]}));
+    SetCellText(book.history, 0, 0, QStringLiteral("x"));
+    EXPECT_FALSE(book.history.CanRedo());
+    // A step that changes nothing is no step.
+    const int count = int(book.history.UndoNames().size());
+    SetCellText(book.history, 0, 0, QStringLiteral("x"));
+    EXPECT_EQ(book.history.UndoNames().size(), count);
+}
+
+TEST_F(ReportEditingTest, RowsAndColumnsShiftWithTheirSizesAndMergedRanges)
+{
+    DeleteRows(book.history, {0, 2, 0, 3}); // rows 3-4 (1-based)
+    EXPECT_EQ(page().cell(0, 2)->text, QStringLiteral("r4c0"));
+    EXPECT_EQ(page().rowHeight(2), 33) << "row 5's height moved up with it";
+    EXPECT_EQ(page().mergedRanges().front(), (CellRange{0, 3, 1, 3}));
+    InsertColumns(book.history, {1, 0, 1, 0});
+    EXPECT_EQ(page().cell(2, 0)->text, QStringLiteral("r0c1"));
+    EXPECT_FALSE(page().hasCell(1, 0));
+    EXPECT_EQ(page().mergedRanges().front(), (CellRange{0, 3, 2, 3})) << "a merged range across the column grows";
+}
+
+TEST_F(ReportEditingTest, BorderPresetsDrawTheirEdgesOnly)
+{
+    const CellRange sel{0, 0, 2, 2};
+    auto edge = [&](int col, int row, EdgeIndex e) { return book.styleOf(page().cellObject(col, row)).edges[e].lineStyle; };
+    ApplyBorderPreset(book.history, sel, 5); // thin outline and inner lines
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(edge(0, i, edgeLeft), 1);
+        EXPECT_EQ(edge(3, i, edgeLeft), 1) << "the right edge is the next column's left border";
+        EXPECT_EQ(edge(i, 3, edgeTop), 1);
+        EXPECT_EQ(edge(1, i, edgeLeft), 1) << "inner line";
+    }
+    ApplyBorderPreset(book.history, sel, 11); // thick outline, inner lines kept
+    EXPECT_EQ(edge(0, 1, edgeLeft), 5);
+    EXPECT_EQ(edge(1, 1, edgeLeft), 1);
+    ApplyBorderPreset(book.history, sel, 0);
+    EXPECT_EQ(edge(0, 1, edgeLeft), 0);
+    EXPECT_EQ(edge(1, 1, edgeTop), 0);
+    // Bold set on every cell, then removed from every cell.
+    ApplyCellStyle(book.history, sel, CellStyleChanges{.bold = true});
+    EXPECT_TRUE(book.styleOf(page().cellObject(2, 2)).font->bold);
+    ApplyCellStyle(book.history, sel, CellStyleChanges{.bold = false});
+    EXPECT_FALSE(book.styleOf(page().cellObject(0, 0)).font->bold);
+}
+
+} // namespace
+} // namespace ledra::report

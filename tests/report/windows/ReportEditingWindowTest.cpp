@@ -1,0 +1,82 @@
+// Editing in the report window offscreen: a text typed on the format page
+// undone and redone through the Edit menu, the commands off on data pages,
+// and deleting rows asking with the rows' numbers first.
+#include "bills/BillFixture.h"
+
+#include "report/program/ui/TfmReportMain.h"
+#include "session/TdmClient.h"
+#include "support/TempDir.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QTableView>
+
+#include <gtest/gtest.h>
+
+using namespace ledra;
+using namespace ledra::report;
+
+namespace {
+
+TEST(ReportEditingWindow, AnEditIsUndoneAndRedoneFromTheEditMenu)
+{
+    test::TempDir dir;
+    client::TdmClient dm(dir.path());
+    test::ScriptedMessages messages;
+    TfmReportMain main(dm);
+    auto* undo = main.findChild<QAction*>(QStringLiteral("actUndo"));
+    auto* redo = main.findChild<QAction*>(QStringLiteral("actRedo"));
+    EXPECT_FALSE(undo->isEnabled()) << "no report open";
+    TfmChildForm& w = *main.NewReport();
+    auto* view = w.findChild<QTableView*>();
+    ASSERT_TRUE(view && undo && redo);
+    EXPECT_FALSE(undo->isEnabled());
+
+    // Typing into B2 as the grid's editor stores it.
+    ASSERT_TRUE(view->model()->setData(view->model()->index(1, 1), QStringLiteral("货币资金"), Qt::EditRole));
+    EXPECT_EQ(w.book().sheet(0).cell(1, 1)->text, QStringLiteral("货币资金"));
+    EXPECT_EQ(view->model()->index(1, 1).data().toString(), QStringLiteral("货币资金"));
+    EXPECT_TRUE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_TRUE(w.book().sheet(0).cell(1, 1) == nullptr || w.book().sheet(0).cell(1, 1)->text.isEmpty());
+    EXPECT_TRUE(view->model()->index(1, 1).data().toString().isEmpty());
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(redo->isEnabled());
+    redo->trigger();
+    EXPECT_EQ(view->model()->index(1, 1).data().toString(), QStringLiteral("货币资金"));
+
+    // Bold, then rows 2-3 deleted after the question (No keeps them).
+    w.select({1, 1, 1, 2});
+    w.boldSelection(true);
+    EXPECT_TRUE(w.book().styleOf(*w.book().sheet(0).cell(1, 1)).font->bold);
+    EXPECT_EQ(w.book().history.UndoNames(), (QStringList{QStringLiteral("设置格式"), QStringLiteral("输入")}));
+    messages.answers = {forms::mrNo};
+    w.deleteRows();
+    EXPECT_EQ(messages.last(), QStringLiteral("您是否要删除 2-3 行？"));
+    EXPECT_EQ(w.book().sheet(0).cell(1, 1)->text, QStringLiteral("货币资金"));
+    messages.answers = {forms::mrYes};
+    w.deleteRows();
+    EXPECT_FALSE(w.book().sheet(0).hasCell(1, 1));
+    undo->trigger();
+    EXPECT_EQ(w.book().sheet(0).cell(1, 1)->text, QStringLiteral("货币资金"));
+
+    // On a data page the format page's history is off; its input cells take text.
+    w.book().AddDataPage();
+    ASSERT_TRUE(w.turnToPage(1));
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    ASSERT_TRUE(view->model()->setData(view->model()->index(4, 4), QStringLiteral("12"), Qt::EditRole));
+    EXPECT_EQ(w.book().sheet(1).cell(4, 4)->text, QStringLiteral("12"));
+    EXPECT_EQ(w.book().history.UndoNames().size(), 2);
+
+    // Saved as a report, as a plain ".xls" and as ".xlsx".
+    for (const char* name : {"r.exl", "r.xls", "r.xlsx"})
+        EXPECT_TRUE(w.saveAs(dir.file(QString::fromLatin1(name)))) << name;
+    TlcSheetBook again;
+    again.LoadFromFile(dir.file(QStringLiteral("r.exl")));
+    EXPECT_EQ(again.sheet(0).cell(1, 1)->text, QStringLiteral("货币资金"));
+    EXPECT_EQ(w.fileName(), dir.file(QStringLiteral("r.exl")));
+    EXPECT_FALSE(w.saveAs(dir.file(QStringLiteral("missing/r.xlsx"))));
+    EXPECT_FALSE(messages.last().isEmpty());
+}
+
+} // namespace
