@@ -1,0 +1,73 @@
+#pragma once
+
+#include "common/numeric/Decimal.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <functional>
+
+namespace ledra::db {
+
+class Connection;
+
+// The posted sales bills of a date range as the statistics read them: the
+// headers of the selling types (11, 12, 13, 24, 26, 45) through their index
+// by type and date, their goods rows through the index by bill. A reversed
+// bill and its red reversal are both left out (together they are nothing).
+// Amounts are as sold: a sale positive, a return negative; the cost is the
+// rows' stored cost (never recomputed).
+struct SalesBill {
+    qint64 dcode = 0;
+    int billstyle = 0;
+    QString date, partner, employee, department;
+    Decimal amount;      // after discount, without tax
+    Decimal cost;        // the rows' stored cost of sales
+    Decimal taxIncluded; // the amount with tax
+};
+
+// Bills dated begin to end ("" no bound), in type and date order.
+void forEachPostedSale(Connection& c, const QString& begin, const QString& end, const std::function<void(const SalesBill&)>& use);
+
+// Whether the type is a return (its rows bring goods back).
+inline bool isSalesReturn(int billstyle)
+{
+    return billstyle == 45 || billstyle == 13;
+}
+
+// The date bounds of a range whose ends may be empty, as the readers bind them.
+inline QString lowestDate(const QString& begin)
+{
+    return begin.isEmpty() ? QStringLiteral("0000-00-00") : begin;
+}
+inline QString highestDate(const QString& end)
+{
+    return end.isEmpty() ? QStringLiteral("9999-99-99") : end;
+}
+
+} // namespace ledra::db
+
+namespace ledra::db {
+
+// Money collected from customers in a date range, from the partners'
+// ledger (wl_mx, side R): the receipts (4) and the part paid on the sales
+// bills themselves, positive when received (a refund on a return lowers it).
+struct Collection {
+    QString date, partner, employee, department;
+    int billstyle = 0;
+    Decimal amount;
+};
+void forEachCollection(Connection& c, const QString& begin, const QString& end, const std::function<void(const Collection&)>& use);
+
+// The posted money bills of the given types dated in the range, with their
+// bill total (other income 93, expenses 35 and 36).
+struct MoneyBill {
+    qint64 dcode = 0;
+    int billstyle = 0;
+    QString date, partner, employee, department;
+    Decimal amount;
+};
+void forEachMoneyBill(Connection& c, const QList<int>& types, const QString& begin, const QString& end,
+                      const std::function<void(const MoneyBill&)>& use);
+
+} // namespace ledra::db

@@ -1,0 +1,19 @@
+// The entry routines of the sales and purchase statistics.
+#include "session/AreaContext.h"
+#include "session/dispatch/EntryRegistry.h"
+#include "modules/statistics/TfrmPSaleStat.h"
+
+namespace ledra::client {
+
+void registerStatistics(EntryRegistry& registry)
+{
+    // ShowSaleStat(mode) -> null: sales statistics by customer 'B', employee 'E' or department 'D'.
+    registry.add(QStringLiteral("ShowSaleStat"), [](const QVariantList& args) -> QVariant {
+        const QString mode = args.value(0).toString();
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowSaleStat(*dm, mode.isEmpty() ? QChar(u'B') : mode.at(0).toUpper());
+        return {};
+    });
+}
+
+} // namespace ledra::client
