@@ -1,6 +1,7 @@
 // The entry routines of the sales and purchase statistics.
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
+#include "modules/statistics/TfrmEmployeeYJ.h"
 #include "modules/statistics/TfrmPSaleStat.h"
 
 namespace ledra::client {
@@ -12,6 +13,12 @@ void registerStatistics(EntryRegistry& registry)
         const QString mode = args.value(0).toString();
         if (TdmClient* dm = areaDataModule())
             statistics::ShowSaleStat(*dm, mode.isEmpty() ? QChar(u'B') : mode.at(0).toUpper());
+        return {};
+    });
+    // ShowEmployeePerformance() -> null: the employee performance.
+    registry.add(QStringLiteral("ShowEmployeePerformance"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowEmployeePerformance(*dm);
         return {};
     });
 }
