@@ -7,7 +7,7 @@
 
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
-#include "modules/statistics/EmployeePerformance.h"
+#include "modules/statistics/StatisticsRates.h"
 #include "modules/statistics/TfrmEmployeeYJ.h"
 
 using namespace ledra;
@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kId = 78, kSales = 418, kReturns = 419, kCollected = 420, kNet = 421, kOutstanding = 422, kRate = 171;
 
-TEST(CollectionRate, RowsRoundToFourDecimalsAndTheTotalsRowIsEmptyForNoNetSales)
+TEST(StatisticsRates, RowsRoundToFourDecimalsAndTheTotalsRowIsEmptyForNoNetSales)
 {
     struct Case {
         double collected, net;
@@ -29,8 +29,8 @@ TEST(CollectionRate, RowsRoundToFourDecimalsAndTheTotalsRowIsEmptyForNoNetSales)
                           {5, 0, "0", ""},
                           {250000, 200, "125000", "125,000"}};
     for (const Case& c : cases) {
-        EXPECT_EQ(statistics::collectionRate(c.collected, c.net), QString::fromLatin1(c.row)) << c.collected << "/" << c.net;
-        EXPECT_EQ(statistics::totalCollectionRate(c.collected, c.net), QString::fromLatin1(c.total)) << c.collected << "/" << c.net;
+        EXPECT_EQ(statistics::percentText(c.collected, c.net), QString::fromLatin1(c.row)) << c.collected << "/" << c.net;
+        EXPECT_EQ(statistics::totalPercentText(c.collected, c.net), QString::fromLatin1(c.total)) << c.collected << "/" << c.net;
     }
 }
 
@@ -77,7 +77,7 @@ TEST_P(EmployeePerformanceWindow, NetOutstandingAndRateOfAnEmployeeAndTheTotals)
     EXPECT_EQ(m.GetDataCell(kRate, idleRow), QStringLiteral("0"));
     // Totals: net 900 + 0 + 30, collected 600.
     ASSERT_GT(m.TotalRowIndex(), 0);
-    EXPECT_EQ(m.ViewText(m.TotalRowIndex(), m.ViewColumnOfKind(kRate)), statistics::totalCollectionRate(600, 930));
+    EXPECT_EQ(m.ViewText(m.TotalRowIndex(), m.ViewColumnOfKind(kRate)), statistics::totalPercentText(600, 930));
     EXPECT_FALSE(window.tbtReturn->isEnabled());
     // The list of all employees keeps the row; a list of a leaf is refused.
     window.GrdMain->SetCurrentRow(r);

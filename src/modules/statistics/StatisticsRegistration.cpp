@@ -2,7 +2,9 @@
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 #include "modules/statistics/TfrmEmployeeYJ.h"
+#include "modules/statistics/TfrmPSaleCosrQuery.h"
 #include "modules/statistics/TfrmPSaleStat.h"
+#include "modules/statistics/TfrmSaleMaoLi.h"
 
 namespace ledra::client {
 
@@ -19,6 +21,25 @@ void registerStatistics(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowEmployeePerformance"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             statistics::ShowEmployeePerformance(*dm);
+        return {};
+    });
+    // ShowSaleCostQuery() -> null: the gross margin per sales bill.
+    registry.add(QStringLiteral("ShowSaleCostQuery"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowSaleCostQuery(*dm);
+        return {};
+    });
+    // ShowGrossMarginSummary(mode) -> null: the gross margin summary ('B', 'P', 'E').
+    registry.add(QStringLiteral("ShowGrossMarginSummary"), [](const QVariantList& args) -> QVariant {
+        const QString mode = args.value(0).toString();
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowGrossMarginSummary(*dm, mode.isEmpty() ? QChar(u'B') : mode.at(0).toUpper());
+        return {};
+    });
+    // ShowGrossMarginDetail() -> null: the gross margin detail.
+    registry.add(QStringLiteral("ShowGrossMarginDetail"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowGrossMarginDetail(*dm);
         return {};
     });
 }

@@ -5,7 +5,7 @@
 #include "forms/conditions/TfrmCondBox.h"
 #include "forms/conditions/core/ConditionSets.h"
 #include "modules/basedata/ChoiceDialogs.h"
-#include "modules/statistics/EmployeePerformance.h"
+#include "modules/statistics/StatisticsRates.h"
 #include "session/TdmClient.h"
 #include "common/routines/TreeCodes.h"
 
@@ -113,9 +113,9 @@ void TfrmEmployeeYJ::AfterQuery()
             [](const DataPacket& rows, qsizetype r) { return rows.value(r, rows.fieldIndex(u"dataid")).toString() != kNoEmployee; });
     auto& m = GrdMain->Model();
     for (int r = 1; r <= m.DataRowCount(); ++r)
-        m.SetDataCell(kRate, r, collectionRate(m.GetDataCell(kCollected, r).toDouble(), m.GetDataCell(kNet, r).toDouble()));
+        m.SetDataCell(kRate, r, percentText(m.GetDataCell(kCollected, r).toDouble(), m.GetDataCell(kNet, r).toDouble()));
     if (m.TotalRowIndex() > 0)
-        m.SetCell(kRate, m.TotalRowIndex(), totalCollectionRate(m.GetColumnTotal(kCollected), m.GetColumnTotal(kNet)));
+        m.SetCell(kRate, m.TotalRowIndex(), totalPercentText(m.GetColumnTotal(kCollected), m.GetColumnTotal(kNet)));
     tbtReturn->setEnabled(!isTop(m_parent) && m_mode != u'L');
 }
 

@@ -52,7 +52,7 @@ void employeePerformance(ProcedureCall& call)
         values[f] = v;
         totals.add(employee, values);
     };
-    forEachPostedSale(c, begin, end, [&](const SalesBill& b) {
+    forEachPostedSale(c, {begin, end}, [&](const SalesRow& b) {
         if (isSalesReturn(b.billstyle))
             book(b.employee, b.partner, b.department, kReturns, -b.taxIncluded);
         else

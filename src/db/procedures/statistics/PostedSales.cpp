@@ -5,30 +5,66 @@
 
 namespace ledra::db {
 
-void forEachPostedSale(Connection& c, const QString& begin, const QString& end, const std::function<void(const SalesBill&)>& use)
+void forEachPostedSaleRow(Connection& c, const SalesRange& range, const std::function<void(const SalesRow&)>& use)
 {
     // "+h.Draft": by the state's index SQLite would read every posted bill.
-    BoundQuery q(c,
-                 QStringLiteral("SELECT h.dcode, h.billstyle, h.Date, h.dcid, h.zcid, h.proctid, SUM(d.agitotal), SUM(d.cbtotal), "
-                                "SUM(d.CJ_total) FROM sd_lead h JOIN dly d ON d.dcode = h.dcode "
-                                "WHERE h.billstyle IN (11, 12, 13, 24, 26, 45) AND h.Date >= :b AND h.Date <= :e AND +h.Draft = 2 "
-                                "AND h.Red_Z = 'F' AND h.RED_ndx = 'F' AND d.scid <> '' "
-                                "GROUP BY h.dcode, h.billstyle, h.Date, h.dcid, h.zcid, h.proctid ORDER BY h.billstyle, h.Date, h.dcode"));
-    q.bind(QStringLiteral("b"), lowestDate(begin)).bind(QStringLiteral("e"), highestDate(end)).exec();
-    SalesBill b;
+    QString sql = QStringLiteral(
+        "SELECT h.dcode, h.billstyle, h.Date, h.Number, h.ZY, h.dcid, h.zcid, h.proctid, h.Red_Z, h.RED_ndx, d.dj_jlid, d.scid, d.ccid, "
+        "d.qty, d.agiprice, d.cbprice, d.agitotal, d.cbtotal, d.CJ_total FROM sd_lead h JOIN dly d ON d.dcode = h.dcode "
+        "WHERE h.billstyle IN (11, 12, 13, 24, 26, 45) AND h.Date >= :b AND h.Date <= :e AND +h.Draft = 2 AND d.scid <> ''");
+    if (!range.withReversals)
+        sql += QStringLiteral(" AND h.Red_Z = 'F' AND h.RED_ndx = 'F'");
+    if (!range.goods.isEmpty())
+        sql += QStringLiteral(" AND substr(d.scid, 1, length(:g)) = :g2");
+    sql += QStringLiteral(" ORDER BY h.billstyle, h.Date, h.dcode, d.dj_jlid");
+    BoundQuery q(c, sql);
+    q.bind(QStringLiteral("b"), lowestDate(range.begin)).bind(QStringLiteral("e"), highestDate(range.end));
+    if (!range.goods.isEmpty())
+        q.bind(QStringLiteral("g"), range.goods).bind(QStringLiteral("g2"), range.goods);
+    q.exec();
+    SalesRow r;
     while (q.next()) {
-        b.dcode = q.value(0).toLongLong();
-        b.billstyle = q.value(1).toInt();
-        b.date = q.value(2).toString();
-        b.partner = q.value(3).toString();
-        b.employee = q.value(4).toString();
-        b.department = q.value(5).toString();
+        r.dcode = q.value(0).toLongLong();
+        r.billstyle = q.value(1).toInt();
+        r.date = q.value(2).toString();
+        r.number = q.value(3).toString();
+        r.summary = q.value(4).toString();
+        r.partner = q.value(5).toString();
+        r.employee = q.value(6).toString();
+        r.department = q.value(7).toString();
+        r.red = q.value(8).toString() == u"T" || q.value(9).toString() == u"T";
+        r.rowId = q.value(10).toLongLong();
+        r.goods = q.value(11).toString();
+        r.store = q.value(12).toString();
         // Stored with the stock's sign: a sale's rows are negative.
-        b.amount = -stored::money(q.value(6));
-        b.cost = -stored::money(q.value(7));
-        b.taxIncluded = -stored::money(q.value(8));
-        use(b);
+        r.qty = -stored::qty(q.value(13));
+        r.price = stored::qty(q.value(14));
+        r.costPrice = stored::qty(q.value(15));
+        r.amount = -stored::money(q.value(16));
+        r.cost = -stored::money(q.value(17));
+        r.taxIncluded = -stored::money(q.value(18));
+        use(r);
     }
+}
+
+void forEachPostedSale(Connection& c, const SalesRange& range, const std::function<void(const SalesRow&)>& use)
+{
+    SalesRow bill;
+    auto flush = [&] {
+        if (bill.dcode != 0)
+            use(bill);
+    };
+    forEachPostedSaleRow(c, range, [&](const SalesRow& r) {
+        if (r.dcode != bill.dcode) {
+            flush();
+            bill = r;
+            return;
+        }
+        bill.amount += r.amount;
+        bill.cost += r.cost;
+        bill.taxIncluded += r.taxIncluded;
+    });
+    flush();
 }
 
 } // namespace ledra::db

@@ -11,23 +11,34 @@ namespace ledra::db {
 
 class Connection;
 
-// The posted sales bills of a date range as the statistics read them: the
+// The posted sales of a date range as the statistics read them: the
 // headers of the selling types (11, 12, 13, 24, 26, 45) through their index
-// by type and date, their goods rows through the index by bill. A reversed
-// bill and its red reversal are both left out (together they are nothing).
-// Amounts are as sold: a sale positive, a return negative; the cost is the
-// rows' stored cost (never recomputed).
-struct SalesBill {
-    qint64 dcode = 0;
-    int billstyle = 0;
-    QString date, partner, employee, department;
-    Decimal amount;      // after discount, without tax
-    Decimal cost;        // the rows' stored cost of sales
-    Decimal taxIncluded; // the amount with tax
+// by type and date, their goods rows through the index by bill. Unless
+// asked, a reversed bill and its red reversal are both left out (together
+// they are nothing). Amounts are as sold: a sale positive, a return
+// negative; the cost is the rows' stored cost (never recomputed).
+struct SalesRange {
+    QString begin, end; // "" no bound
+    QString goods;      // a goods or class id prefix ("" all)
+    bool withReversals = false;
 };
 
-// Bills dated begin to end ("" no bound), in type and date order.
-void forEachPostedSale(Connection& c, const QString& begin, const QString& end, const std::function<void(const SalesBill&)>& use);
+// One goods row of a posted sale with its bill's header.
+struct SalesRow {
+    qint64 dcode = 0, rowId = 0;
+    int billstyle = 0;
+    QString date, number, summary, partner, employee, department, goods, store;
+    bool red = false; // a reversed bill or a red reversal
+    Decimal qty, price, costPrice; // quantity as sold; the discounted and the cost price
+    Decimal amount;                // after discount, without tax
+    Decimal cost;                  // the row's stored cost of sales
+    Decimal taxIncluded;           // the amount with tax
+};
+void forEachPostedSaleRow(Connection& c, const SalesRange& range, const std::function<void(const SalesRow&)>& use);
+
+// The same summed per bill (the row fields of the first row; goods, store,
+// prices and quantity of no meaning).
+void forEachPostedSale(Connection& c, const SalesRange& range, const std::function<void(const SalesRow&)>& use);
 
 // Whether the type is a return (its rows bring goods back).
 inline bool isSalesReturn(int billstyle)

@@ -38,7 +38,7 @@ void salesStatistics(ProcedureCall& call)
         values[f] = v;
         totals.add(id, values);
     };
-    forEachPostedSale(c, begin, end, [&](const SalesBill& b) {
+    forEachPostedSale(c, {begin, end}, [&](const SalesRow& b) {
         QList<Decimal> values(kFigures, stored::zero());
         values[kSale] = b.amount;
         values[kCost] = b.cost;
