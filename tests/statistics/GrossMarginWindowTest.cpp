@@ -42,7 +42,8 @@ TEST_P(GrossMarginWindow, EachBillShowsItsAmountLessItsStoredCost)
     ASSERT_GE(window.Query(), 0) << messages.all().toStdString();
     window.EndSetup();
     const auto& m = window.GrdMain->Model();
-    const int posted = sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE Draft = 2 AND billstyle IN (11, 12, 13, 24, 26, 45)")).toInt();
+    const int posted =
+        sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE Draft = 2 AND billstyle IN (11, 12, 13, 24, 26, 45)")).toInt();
     ASSERT_EQ(m.DataRowCount(), posted);
     bool returnSeen = false;
     for (int r = 1; r <= m.DataRowCount(); ++r) {
@@ -137,8 +138,8 @@ TEST_P(GrossMarginWindow, SummaryByCustomerAndGoodsAndTheDetailGroupedByGoods)
         labels.append(d.GetDataCell(83, r).trimmed());
         incomes.append(d.GetDataCell(kIncome, r).toDouble());
     }
-    const QStringList expected{QStringLiteral("A4复印纸"), date, QStringLiteral("小计"), QString(), QStringLiteral("中性笔"), date,
-                               QStringLiteral("小计"), QString(), QStringLiteral("合计")};
+    const QStringList expected{QStringLiteral("A4复印纸"), date,      QStringLiteral("小计"), QString(), QStringLiteral("中性笔"), date,
+                               QStringLiteral("小计"),     QString(), QStringLiteral("合计")};
     EXPECT_EQ(labels, expected);
     ASSERT_EQ(incomes.size(), 9);
     EXPECT_NEAR(incomes[2], 1200, 1e-6);

@@ -61,12 +61,12 @@ forms::QueryDescription saleCostDescription(client::TdmClient& dm)
     d.helpTopic = s(u"业务查询/销售按单毛利表");
     d.procedure = QStringLiteral("Suc_BB_salemlb");
     const QString all = QStringLiteral("00000");
-    d.presets = {{btEtype, all},   {btCType, all},    {btBtype, all}, {btDtype, all},
-                 {btPtype, all},   {btBillNumber, QString()}, {btVchType, 0}, {btDraft, 2},
-                 {btOperator, dm.login().LoginOperatorId}};
-    d.columns.bindings = {s(u"单内编;单内编"),     s(u"单据编号;单据编号"), s(u"日期;日期"),         s(u"摘要;单据摘要"),
-                          s(u"销售金额;销售金额"), s(u"成本金额;销售成本"), s(u"单位全名;往来单位"), s(u"红冲;红色显示"),
-                          s(u"单据类型;单据类型")};
+    d.presets = {{btEtype, all}, {btCType, all}, {btBtype, all},
+                 {btDtype, all}, {btPtype, all}, {btBillNumber, QString()},
+                 {btVchType, 0}, {btDraft, 2},   {btOperator, dm.login().LoginOperatorId}};
+    d.columns.bindings = {s(u"单内编;单内编"),     s(u"单据编号;单据编号"), s(u"日期;日期"),
+                          s(u"摘要;单据摘要"),     s(u"销售金额;销售金额"), s(u"成本金额;销售成本"),
+                          s(u"单位全名;往来单位"), s(u"红冲;红色显示"),     s(u"单据类型;单据类型")};
     d.columns.shown = {s(u"行号;FIX"),
                        s(u"日期"),
                        s(u"单据编号"),
@@ -146,24 +146,31 @@ void TfrmPSaleCosrQuery::OpenCostDetail()
 }
 
 TfrmPSaleCostDetailQuery::TfrmPSaleCostDetailQuery(client::TdmClient& dm, const QString& goods, int billType, int dcode, QWidget* parent)
-    : TfrmQueryWindow(dm,
-                      [&] {
-                          forms::QueryDescription d;
-                          d.formName = QStringLiteral("frmPSaleCostDetailQuery");
-                          d.title = dm.GetLibString(1375);
-                          d.helpTopic = s(u"业务查询/销售按单毛利表");
-                          d.procedure = QStringLiteral("Suc_BB_salecbmx");
-                          d.presets = {{btVchType, billType}, {btVchCode, dcode}, {btPtype, goods.isEmpty() ? QStringLiteral("00000") : goods}};
-                          d.columns.bindings = {s(u"日期;日期"),         s(u"商品全名;商品名称"), s(u"销售单价;销售单价"), s(u"成本单价;成本单价"),
-                                                s(u"销售数量;销售数量"), s(u"单位全名;往来单位"), s(u"仓库全名;仓库")};
-                          d.columns.shown = {s(u"行号;FIX"), s(u"日期"),     s(u"商品全名"), s(u"销售单价"),
-                                             s(u"成本单价"), s(u"销售数量"), s(u"利润额;") + dm.GetLibString(1711),
-                                             s(u"单位全名;") + dm.GetLibString(1119), s(u"仓库全名")};
-                          d.columns.computed = {s(u"价差;销售单价-成本单价"), s(u"利润额;价差*销售数量")};
-                          d.columns.costKinds = {393};
-                          return d;
-                      }(),
-                      parent)
+    : TfrmQueryWindow(
+        dm,
+        [&] {
+            forms::QueryDescription d;
+            d.formName = QStringLiteral("frmPSaleCostDetailQuery");
+            d.title = dm.GetLibString(1375);
+            d.helpTopic = s(u"业务查询/销售按单毛利表");
+            d.procedure = QStringLiteral("Suc_BB_salecbmx");
+            d.presets = {{btVchType, billType}, {btVchCode, dcode}, {btPtype, goods.isEmpty() ? QStringLiteral("00000") : goods}};
+            d.columns.bindings = {s(u"日期;日期"),         s(u"商品全名;商品名称"), s(u"销售单价;销售单价"), s(u"成本单价;成本单价"),
+                                  s(u"销售数量;销售数量"), s(u"单位全名;往来单位"), s(u"仓库全名;仓库")};
+            d.columns.shown = {s(u"行号;FIX"),
+                               s(u"日期"),
+                               s(u"商品全名"),
+                               s(u"销售单价"),
+                               s(u"成本单价"),
+                               s(u"销售数量"),
+                               s(u"利润额;") + dm.GetLibString(1711),
+                               s(u"单位全名;") + dm.GetLibString(1119),
+                               s(u"仓库全名")};
+            d.columns.computed = {s(u"价差;销售单价-成本单价"), s(u"利润额;价差*销售数量")};
+            d.columns.costKinds = {393};
+            return d;
+        }(),
+        parent)
 {
     AddCommand(QStringLiteral("btnPrint"), QStringLiteral("打印"), gbtPrint, [this] { TemplatePrint(QString()); });
     AddPrintAndHelp();

@@ -43,7 +43,8 @@ forms::QueryColumns marginSummaryColumns(QChar mode)
     forms::QueryColumns c;
     const QString code = mode == u'P' ? s(u"商品编号") : mode == u'E' ? s(u"职员编号") : s(u"客户编号");
     const QString name = mode == u'P' ? s(u"商品全名") : mode == u'E' ? s(u"职员全名") : s(u"客户全名");
-    c.bindings = {s(u"ID号;dataid"), s(u"儿子数;child"), code + s(u";Acode"), name + s(u";wh_mc"), s(u"金额1;agitotal"), s(u"金额2;cbtotal")};
+    c.bindings = {s(u"ID号;dataid"),   s(u"儿子数;child"),   code + s(u";Acode"),
+                  name + s(u";wh_mc"), s(u"金额1;agitotal"), s(u"金额2;cbtotal")};
     c.shown = {s(u"行号;FIX"), code, name};
     if (mode == u'P') {
         c.bindings += {s(u"规格;GG"), s(u"型号;Type"), s(u"产地;Area")};
@@ -79,18 +80,19 @@ forms::TCondition marginDetailConditions()
 }
 
 TfrmSaleMaoLiHZ::TfrmSaleMaoLiHZ(client::TdmClient& dm, QWidget* parent)
-    : TfrmQueryWindow(dm,
-                      [] {
-                          forms::QueryDescription d;
-                          d.formName = QStringLiteral("frmSaleMaoLiHZ");
-                          d.functionCaption = s(u"销售毛利汇总表");
-                          d.title = titleOf(u'B');
-                          d.helpTopic = s(u"业务查询/销售毛利汇总表");
-                          d.procedure = QStringLiteral("Suc_BB_salemlhzb");
-                          d.columns = marginSummaryColumns(u'B');
-                          return d;
-                      }(),
-                      parent)
+    : TfrmQueryWindow(
+        dm,
+        [] {
+            forms::QueryDescription d;
+            d.formName = QStringLiteral("frmSaleMaoLiHZ");
+            d.functionCaption = s(u"销售毛利汇总表");
+            d.title = titleOf(u'B');
+            d.helpTopic = s(u"业务查询/销售毛利汇总表");
+            d.procedure = QStringLiteral("Suc_BB_salemlhzb");
+            d.columns = marginSummaryColumns(u'B');
+            return d;
+        }(),
+        parent)
     , m_dm(dm)
 {
     AddCommand(QStringLiteral("btnCond"), QStringLiteral("查询条件"), gbtQueryCond, [this] {
@@ -138,8 +140,9 @@ void TfrmSaleMaoLiHZ::SetModeItem(int item)
 int TfrmSaleMaoLiHZ::OpenQuery(controls::TParams* outputs)
 {
     const int code = m_dm.OpenProcData(QStringLiteral("Suc_BB_salemlhzb"),
-                                       {QStringLiteral("@cMode"), QStringLiteral("@szdcID"), QStringLiteral("@szscID"), QStringLiteral("@szzcID"),
-                                        QStringLiteral("@szBeginDate"), QStringLiteral("@szEndDate"), QStringLiteral("@Oper_ID")},
+                                       {QStringLiteral("@cMode"), QStringLiteral("@szdcID"), QStringLiteral("@szscID"),
+                                        QStringLiteral("@szzcID"), QStringLiteral("@szBeginDate"), QStringLiteral("@szEndDate"),
+                                        QStringLiteral("@Oper_ID")},
                                        {QString(m_mode), m_customer, m_goods, m_employee, Conditions.text(btDateBegin),
                                         Conditions.text(btDateEnd), m_dm.login().LoginOperatorId},
                                        cdsGetRecordSet, outputs);
@@ -187,28 +190,29 @@ TfrmSaleMaoLiDetail* TfrmSaleMaoLiHZ::OpenDetail()
 }
 
 TfrmSaleMaoLiDetail::TfrmSaleMaoLiDetail(client::TdmClient& dm, QWidget* parent)
-    : TfrmQueryWindow(dm,
-                      [] {
-                          forms::QueryDescription d;
-                          d.formName = QStringLiteral("frmSaleMaoLiDetail");
-                          d.title = s(u"销售毛利明细表");
-                          d.helpTopic = s(u"业务查询/销售毛利汇总表");
-                          d.procedure = QStringLiteral("Suc_BB_salemlmx");
-                          const QString all = QStringLiteral("00000");
-                          d.presets = {{btCType, all}, {btEtype, all}, {btPtype, all}};
-                          d.columns.bindings = {s(u"日期;DATE"),      s(u"单内编;dCODE"),   s(u"单据类型;billstyle"), s(u"单据编号;NUMBER"),
-                                                s(u"字符串;VCHNAME"), s(u"部门全名;DNAME"), s(u"客户全名;BNAME"),     s(u"单位;UNIT"),
-                                                s(u"数量;Qty"),       s(u"预设售价1;agiprice"), s(u"预设售价2;cbprice"), s(u"金额1;agitotal"),
-                                                s(u"金额2;cbtotal"),  s(u"金额3;DifferenceTotal"), s(u"红冲;Red_Z")};
-                          d.columns.shown = {s(u"行号;FIX"),      s(u"字符串;单据类型"), s(u"单据编号"),         s(u"日期"),
-                                             s(u"部门全名;开单部门"), s(u"客户全名;客户名称"), s(u"单位"),         s(u"数量"),
-                                             s(u"预设售价1;销售价"), s(u"预设售价2;成本价"), s(u"金额1;销售收入"), s(u"金额2;销售成本"),
-                                             s(u"金额3;销售毛利")};
-                          d.columns.costKinds = {369, 419, 420}; // 预设售价2 (成本价), 金额2, 金额3
-                          d.columns.totals = false;              // the rows carry 小计 and 合计
-                          return d;
-                      }(),
-                      parent)
+    : TfrmQueryWindow(
+        dm,
+        [] {
+            forms::QueryDescription d;
+            d.formName = QStringLiteral("frmSaleMaoLiDetail");
+            d.title = s(u"销售毛利明细表");
+            d.helpTopic = s(u"业务查询/销售毛利汇总表");
+            d.procedure = QStringLiteral("Suc_BB_salemlmx");
+            const QString all = QStringLiteral("00000");
+            d.presets = {{btCType, all}, {btEtype, all}, {btPtype, all}};
+            d.columns.bindings = {s(u"日期;DATE"),      s(u"单内编;dCODE"),          s(u"单据类型;billstyle"), s(u"单据编号;NUMBER"),
+                                  s(u"字符串;VCHNAME"), s(u"部门全名;DNAME"),        s(u"客户全名;BNAME"),     s(u"单位;UNIT"),
+                                  s(u"数量;Qty"),       s(u"预设售价1;agiprice"),    s(u"预设售价2;cbprice"),  s(u"金额1;agitotal"),
+                                  s(u"金额2;cbtotal"),  s(u"金额3;DifferenceTotal"), s(u"红冲;Red_Z")};
+            d.columns.shown = {s(u"行号;FIX"),          s(u"字符串;单据类型"),   s(u"单据编号"),       s(u"日期"),
+                               s(u"部门全名;开单部门"), s(u"客户全名;客户名称"), s(u"单位"),           s(u"数量"),
+                               s(u"预设售价1;销售价"),  s(u"预设售价2;成本价"),  s(u"金额1;销售收入"), s(u"金额2;销售成本"),
+                               s(u"金额3;销售毛利")};
+            d.columns.costKinds = {369, 419, 420}; // 预设售价2 (成本价), 金额2, 金额3
+            d.columns.totals = false;              // the rows carry 小计 and 合计
+            return d;
+        }(),
+        parent)
     , m_dm(dm)
 {
     AddCommand(QStringLiteral("btnCond"), QStringLiteral("查询条件"), gbtQueryCond, [this] {
@@ -226,10 +230,10 @@ TfrmSaleMaoLiDetail::TfrmSaleMaoLiDetail(client::TdmClient& dm, QWidget* parent)
 int TfrmSaleMaoLiDetail::OpenQuery(controls::TParams* outputs)
 {
     const int code = m_dm.OpenProcData(QStringLiteral("Suc_BB_salemlmx"),
-                                       {QStringLiteral("@szdcID"), QStringLiteral("@szscID"), QStringLiteral("@szzcID"), QStringLiteral("@szBeginDate"),
-                                        QStringLiteral("@szEndDate"), QStringLiteral("@Oper_ID")},
-                                       {Conditions.text(btCType), Conditions.text(btPtype), Conditions.text(btEtype), Conditions.text(btDateBegin),
-                                        Conditions.text(btDateEnd), m_dm.login().LoginOperatorId},
+                                       {QStringLiteral("@szdcID"), QStringLiteral("@szscID"), QStringLiteral("@szzcID"),
+                                        QStringLiteral("@szBeginDate"), QStringLiteral("@szEndDate"), QStringLiteral("@Oper_ID")},
+                                       {Conditions.text(btCType), Conditions.text(btPtype), Conditions.text(btEtype),
+                                        Conditions.text(btDateBegin), Conditions.text(btDateEnd), m_dm.login().LoginOperatorId},
                                        cdsGetRecordSet, outputs);
     if (code < 0) {
         GrdMain->Model().ClearData();
@@ -238,8 +242,8 @@ int TfrmSaleMaoLiDetail::OpenQuery(controls::TParams* outputs)
     }
     const DataPacket lines = cdsGetRecordSet.data();
     cdsGetRecordSet.open(
-        subtotalled(lines, QStringLiteral("scid"), QStringLiteral("pName"), {QStringLiteral("agitotal"), QStringLiteral("cbtotal"),
-                                                                               QStringLiteral("qty"), QStringLiteral("DifferenceTotal")}));
+        subtotalled(lines, QStringLiteral("scid"), QStringLiteral("pName"),
+                    {QStringLiteral("agitotal"), QStringLiteral("cbtotal"), QStringLiteral("qty"), QStringLiteral("DifferenceTotal")}));
     if (lines.rowCount() == 0)
         Inform(noData());
     return code;

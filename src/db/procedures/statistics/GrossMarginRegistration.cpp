@@ -61,11 +61,15 @@ void marginPerBill(ProcedureCall& call)
     const qint64 type = call.integer(u"@billstyle");
     Connection& c = call.connection();
     RecordNames names(c);
-    DataPacket out({FieldInfo{QStringLiteral("单内编"), FieldType::LargeInt}, FieldInfo{QStringLiteral("单据编号"), FieldType::String, 60}, FieldInfo{QStringLiteral("日期"), FieldType::String, 10}, FieldInfo{QStringLiteral("单据摘要"), FieldType::String, 250}, dec(QStringLiteral("销售金额"), M),
-                    dec(QStringLiteral("销售成本"), M), FieldInfo{QStringLiteral("往来单位"), FieldType::String, 66}, FieldInfo{QStringLiteral("红色显示"), FieldType::String, 1}, FieldInfo{QStringLiteral("单据类型"), FieldType::LargeInt}});
+    DataPacket out({FieldInfo{QStringLiteral("单内编"), FieldType::LargeInt}, FieldInfo{QStringLiteral("单据编号"), FieldType::String, 60},
+                    FieldInfo{QStringLiteral("日期"), FieldType::String, 10}, FieldInfo{QStringLiteral("单据摘要"), FieldType::String, 250},
+                    dec(QStringLiteral("销售金额"), M), dec(QStringLiteral("销售成本"), M),
+                    FieldInfo{QStringLiteral("往来单位"), FieldType::String, 66},
+                    FieldInfo{QStringLiteral("红色显示"), FieldType::String, 1},
+                    FieldInfo{QStringLiteral("单据类型"), FieldType::LargeInt}});
     forEachPostedSale(c, range, [&](const SalesRow& b) {
-        if ((type != 0 && b.billstyle != type) || !under(b.employee, employee) || !under(b.partner, customer) ||
-            !under(b.department, department) || (!number.isEmpty() && !b.number.contains(number, Qt::CaseInsensitive)))
+        if ((type != 0 && b.billstyle != type) || !under(b.employee, employee) || !under(b.partner, customer)
+            || !under(b.department, department) || (!number.isEmpty() && !b.number.contains(number, Qt::CaseInsensitive)))
             return;
         out.appendRow({b.dcode, b.number, b.date, b.summary, cell(b.amount, M), cell(b.cost, M), names.name("ction", b.partner),
                        b.red ? QStringLiteral("T") : QStringLiteral("F"), b.billstyle});
@@ -81,11 +85,14 @@ void marginLinesOfBill(ProcedureCall& call)
     const QString goods = treeCondition(call.text(u"@szscid"));
     Connection& c = call.connection();
     RecordNames names(c);
-    BoundQuery q(c, QStringLiteral("SELECT h.Date, h.dcid, d.scid, d.ccid, d.qty, d.agiprice, d.cbprice FROM sd_lead h JOIN dly d ON "
-                                   "d.dcode = h.dcode WHERE h.dcode = :d AND h.Draft = 2 AND d.scid <> '' ORDER BY d.dj_jlid"));
+    BoundQuery q(c,
+                 QStringLiteral("SELECT h.Date, h.dcid, d.scid, d.ccid, d.qty, d.agiprice, d.cbprice FROM sd_lead h JOIN dly d ON "
+                                "d.dcode = h.dcode WHERE h.dcode = :d AND h.Draft = 2 AND d.scid <> '' ORDER BY d.dj_jlid"));
     q.bind(QStringLiteral("d"), dcode).exec();
-    DataPacket out({FieldInfo{QStringLiteral("日期"), FieldType::String, 10}, FieldInfo{QStringLiteral("商品名称"), FieldType::String, 66}, dec(QStringLiteral("销售单价"), Q), dec(QStringLiteral("成本单价"), Q),
-                    dec(QStringLiteral("销售数量"), Q), FieldInfo{QStringLiteral("往来单位"), FieldType::String, 66}, FieldInfo{QStringLiteral("仓库"), FieldType::String, 66}});
+    DataPacket out({FieldInfo{QStringLiteral("日期"), FieldType::String, 10}, FieldInfo{QStringLiteral("商品名称"), FieldType::String, 66},
+                    dec(QStringLiteral("销售单价"), Q), dec(QStringLiteral("成本单价"), Q), dec(QStringLiteral("销售数量"), Q),
+                    FieldInfo{QStringLiteral("往来单位"), FieldType::String, 66},
+                    FieldInfo{QStringLiteral("仓库"), FieldType::String, 66}});
     while (q.next()) {
         const QString scid = q.value(2).toString();
         if (!under(scid, goods))
@@ -160,7 +167,8 @@ void marginDetail(ProcedureCall& call)
     RecordNames names(c);
     QList<SalesRow> rows;
     forEachPostedSaleRow(c,
-                         {dateCondition(call, u"@szBeginDate"), dateCondition(call, u"@szEndDate"), treeCondition(call.text(u"@szscID")), true},
+                         {dateCondition(call, u"@szBeginDate"), dateCondition(call, u"@szEndDate"), treeCondition(call.text(u"@szscID")),
+                          true},
                          [&](const SalesRow& r) {
                              if (under(r.partner, customer) && under(r.employee, employee))
                                  rows.append(r);
@@ -185,15 +193,15 @@ void marginDetail(ProcedureCall& call)
 
 void registerGrossMargin(Catalogues& c)
 {
-    c.procedures.add({.name = QStringLiteral("Suc_BB_salemlb"),
-                      .params = {text("@szBeginDate", 10), text("@szEndDate", 10), text("@szzcid", 50), text("@szdcid", 50),
-                                 text("@szDdataid", 50), text("@szscid", 50), text("@szNumber", 60), integer("@billstyle"),
-                                 integer("@Draft"), text("@Oper_ID", 25)},
-                      .body = marginPerBill,
-                      .description = QStringLiteral("the posted sales bills of a date range, one row per bill with its amount and "
-                                                    "stored cost of sales, by employee, customer, department, goods, number and type"),
-                      .readOnly = true,
-                      .cost = {.columns = {QStringLiteral("销售成本")}}});
+    c.procedures.add(
+        {.name = QStringLiteral("Suc_BB_salemlb"),
+         .params = {text("@szBeginDate", 10), text("@szEndDate", 10), text("@szzcid", 50), text("@szdcid", 50), text("@szDdataid", 50),
+                    text("@szscid", 50), text("@szNumber", 60), integer("@billstyle"), integer("@Draft"), text("@Oper_ID", 25)},
+         .body = marginPerBill,
+         .description = QStringLiteral("the posted sales bills of a date range, one row per bill with its amount and "
+                                       "stored cost of sales, by employee, customer, department, goods, number and type"),
+         .readOnly = true,
+         .cost = {.columns = {QStringLiteral("销售成本")}}});
     c.procedures.add({.name = QStringLiteral("Suc_BB_salecbmx"),
                       .params = {integer("@billstyle"), integer("@dcode"), text("@szscid", 50)},
                       .body = marginLinesOfBill,

@@ -28,7 +28,7 @@ struct SalesRow {
     qint64 dcode = 0, rowId = 0;
     int billstyle = 0;
     QString date, number, summary, partner, employee, department, goods, store;
-    bool red = false; // a reversed bill or a red reversal
+    bool red = false;              // a reversed bill or a red reversal
     Decimal qty, price, costPrice; // quantity as sold; the discounted and the cost price
     Decimal amount;                // after discount, without tax
     Decimal cost;                  // the row's stored cost of sales
