@@ -7,6 +7,8 @@
 
 #include <QtCore/QScopeGuard>
 
+#include <cmath>
+
 namespace ledra::test {
 
 class StatisticsTest : public BillTest {
@@ -16,6 +18,7 @@ protected:
         for (qint64 id : m_bills) {
             sql(QStringLiteral("DELETE FROM dly WHERE dcode = %1").arg(id));
             sql(QStringLiteral("DELETE FROM wl_mx WHERE dcode = %1").arg(id));
+            sql(QStringLiteral("DELETE FROM kc_mx WHERE dcode = %1").arg(id));
             sql(QStringLiteral("DELETE FROM sd_lead WHERE dcode = %1").arg(id));
         }
         for (const QString& e : m_employees)
@@ -59,6 +62,42 @@ protected:
         } else if (b.billstyle == 4) {
             ledger(id, b, 'B', -b.amount);
         }
+        return id;
+    }
+    // A posted purchase (34) of one goods row with its stock move (as the
+    // readers by goods find a goods' rows): quantity, price, discounted
+    // price and price with tax.
+    qint64 postPurchase(const QString& date, const QString& supplier, const QString& goods, double qty, double price, double agiPrice,
+                        double taxPrice)
+    {
+        sql(QStringLiteral("INSERT INTO sd_lead (Date, Number, billstyle, Draft, dcid, Red_Z, RED_ndx, PostSeq) "
+                           "VALUES ('%1', 'JH-TEST', 34, 2, '%2', 'F', 'F', 900000)")
+                .arg(date, supplier));
+        const qint64 id = sqlValue(QStringLiteral("SELECT MAX(dcode) FROM sd_lead")).toLongLong();
+        m_bills.append(id);
+        auto units = [](double v, double scale) { return qint64(std::llround(v * scale)); };
+        sql(QStringLiteral(
+                "INSERT INTO dly (dcode, billstyle, date, period, dcid, scid, ccid, red_Z, qty, price, agiprice, HS_price, total, "
+                "agitotal, CJ_total, cbtotal, FamB) VALUES (%1, 34, '%2', 1, '%3', '%4', '0000000001', 'F', %5, %6, %7, %8, %9, "
+                "%10, %11, %10, 'B')")
+                .arg(id)
+                .arg(date, supplier, goods)
+                .arg(units(qty, 1e8))
+                .arg(units(price, 1e8))
+                .arg(units(agiPrice, 1e8))
+                .arg(units(taxPrice, 1e8))
+                .arg(units(qty * price, 1e4))
+                .arg(units(qty * agiPrice, 1e4))
+                .arg(units(qty * taxPrice, 1e4)));
+        const qint64 row = sqlValue(QStringLiteral("SELECT MAX(dj_jlid) FROM dly")).toLongLong();
+        sql(QStringLiteral(
+                "INSERT INTO kc_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, Orderid, Qty, cbTotal) "
+                "VALUES (900000, 1, %1, %2, 34, '%3', 1, '%4', '0000000001', 0, %5, %6)")
+                .arg(id)
+                .arg(row)
+                .arg(date, goods)
+                .arg(units(qty, 1e8))
+                .arg(units(qty * agiPrice, 1e4)));
         return id;
     }
     // An employee of its own under the root, removed with the fixture.

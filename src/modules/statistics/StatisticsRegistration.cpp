@@ -3,6 +3,7 @@
 #include "session/dispatch/EntryRegistry.h"
 #include "modules/statistics/TfrmEmployeeYJ.h"
 #include "modules/statistics/TfrmPSaleCosrQuery.h"
+#include "modules/statistics/TfrmPurchasePriceAnalyse.h"
 #include "modules/statistics/TfrmPSaleStat.h"
 #include "modules/statistics/TfrmSaleMaoLi.h"
 
@@ -40,6 +41,12 @@ void registerStatistics(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowGrossMarginDetail"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             statistics::ShowGrossMarginDetail(*dm);
+        return {};
+    });
+    // ShowPurchasePriceAnalysis() -> null: the purchase price analysis.
+    registry.add(QStringLiteral("ShowPurchasePriceAnalysis"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowPurchasePriceAnalysis(*dm);
         return {};
     });
 }
