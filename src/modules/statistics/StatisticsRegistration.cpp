@@ -5,6 +5,7 @@
 #include "modules/statistics/TfrmPSaleCosrQuery.h"
 #include "modules/statistics/TfrmPurchasePriceAnalyse.h"
 #include "modules/statistics/TfrmPSaleStat.h"
+#include "modules/statistics/TfrmSaleBackTotalQuery.h"
 #include "modules/statistics/TfrmSaleMaoLi.h"
 
 namespace ledra::client {
@@ -47,6 +48,13 @@ void registerStatistics(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowPurchasePriceAnalysis"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             statistics::ShowPurchasePriceAnalysis(*dm);
+        return {};
+    });
+    // ShowCollectionStat(mode) -> null: the collection statistics by customer 'B', employee 'E' or department 'D'.
+    registry.add(QStringLiteral("ShowCollectionStat"), [](const QVariantList& args) -> QVariant {
+        const QString mode = args.value(0).toString();
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowCollectionStat(*dm, mode.isEmpty() ? QChar(u'B') : mode.at(0).toUpper());
         return {};
     });
 }

@@ -20,11 +20,6 @@ QString s(const char16_t* t)
     return QString::fromUtf16(t);
 }
 
-int treeSlotOf(QChar mode)
-{
-    return mode == u'E' ? btEtype : mode == u'D' ? btDtype : btBtype;
-}
-
 } // namespace
 
 forms::QueryDescription saleStatDescription(client::TdmClient& dm, QChar mode)
@@ -42,8 +37,7 @@ forms::QueryDescription saleStatDescription(client::TdmClient& dm, QChar mode)
     d.presets = {{btCMode, QString(mode)}, {btLMode, 0},         {btBtype, QString()},
                  {btEtype, QString()},     {btDtype, QString()}, {btOperator, dm.login().LoginOperatorId}};
     d.treeSlot = treeSlotOf(mode);
-    const QString code = mode == u'E' ? s(u"职员编号") : mode == u'D' ? s(u"部门编号") : s(u"单位编号");
-    const QString name = mode == u'E' ? s(u"职员全名") : mode == u'D' ? s(u"部门全名") : s(u"单位全名");
+    const QString code = codeCaptionOf(mode), name = nameCaptionOf(mode);
     d.columns.bindings = {code + s(u";ACODE"), name + s(u";wh_mc"), s(u"销售金额;SALE"), s(u"成本金额;XSCB"), s(u"金额1;QTSR"),
                           s(u"金额;FYHJ"),     s(u"金额2;HKTOTAL"), s(u"ID号;dataid"),   s(u"儿子数;child")};
     d.columns.shown = {s(u"行号;FIX"),
@@ -61,15 +55,14 @@ forms::QueryDescription saleStatDescription(client::TdmClient& dm, QChar mode)
 }
 
 TfrmPSaleStatQuery::TfrmPSaleStatQuery(client::TdmClient& dm, QChar mode, QWidget* parent)
-    : TfrmQueryWindow(dm, saleStatDescription(dm, mode), parent)
-    , m_mode(mode)
+    : TreeStatWindow(dm, saleStatDescription(dm, mode), mode, parent)
 {
     AddCommand(QStringLiteral("btnDate"), QStringLiteral("查询条件"), gbtQueryCond, [this, &dm] {
         if (forms::ShowCondBox(dm, Conditions, forms::conditionSets().CondDates, UnitType))
             Query();
     });
     AddPrintAndHelp();
-    btnClose = AddCommand(QStringLiteral("btnClose"), QStringLiteral("关闭"), gbtClose, [this] { CloseOrClimb(); });
+    AddCloseOrClimb();
     chkFilterZero = new QCheckBox(dm.GetLibString(1189), ToolBar);
     chkFilterZero->setObjectName(QStringLiteral("chkFilterZero"));
     chkFilterZero->setChecked(true);
@@ -77,20 +70,6 @@ TfrmPSaleStatQuery::TfrmPSaleStatQuery(client::TdmClient& dm, QChar mode, QWidge
     GrdMain->Model().SetDisplayZeroDataUse(true);
     GrdMain->Model().SetDisplayZeroData(false);
     connect(chkFilterZero, &QCheckBox::toggled, this, [this](bool on) { GrdMain->Model().SetDisplayZeroData(!on); });
-}
-
-void TfrmPSaleStatQuery::CloseOrClimb()
-{
-    if (Tree().atTop())
-        close();
-    else
-        WalkUp();
-}
-
-void TfrmPSaleStatQuery::AfterQuery()
-{
-    // One level down 关闭 climbs: it says so.
-    btnClose->setText(Tree().atTop() ? QStringLiteral("关闭") : QStringLiteral("返回"));
 }
 
 void ShowSaleStat(client::TdmClient& dm, QChar mode)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/base/TfrmQueryWindow.h"
+#include "modules/statistics/TreeStatWindow.h"
 
 class QCheckBox;
 
@@ -10,23 +10,12 @@ namespace ledra::statistics {
 // ('D'): one level of the mode's tree with sales, cost, profit, expenses,
 // collections and the net result of each node, walked by double click;
 // 关闭 one level down climbs back instead of closing.
-class TfrmPSaleStatQuery : public forms::TfrmQueryWindow {
+class TfrmPSaleStatQuery : public TreeStatWindow {
     Q_OBJECT
 public:
     TfrmPSaleStatQuery(client::TdmClient& dm, QChar mode, QWidget* parent = nullptr);
 
-    QChar mode() const { return m_mode; }
-    // 关闭: up one level, or the window closed at the top.
-    void CloseOrClimb();
-
     QCheckBox* chkFilterZero = nullptr;
-    controls::TGSpeedBtn* btnClose = nullptr;
-
-protected:
-    void AfterQuery() override;
-
-private:
-    QChar m_mode;
 };
 
 // The description of a mode (windowless: its columns and masks are tested alone).
