@@ -30,17 +30,20 @@ protected:
         double amount; // as sold (a return's amount positive too)
         double cost = 0;
         double paid = 0; // collected on the bill (a receipt's whole amount)
+        QString maker = {};
+        double roundedOff = 0; // dropped from the amount (its oddment row)
     };
     // A posted bill: a header, for a goods bill one goods row with the stock's
     // sign, and its ledger rows on the receivable as the posting writes them.
     qint64 post(const Bill& b)
     {
-        sql(QStringLiteral("INSERT INTO sd_lead (Date, Number, billstyle, Draft, dcid, zcid, proctid, Red_Z, RED_ndx, DJJE) "
-                           "VALUES ('%1', 'TJ-TEST', %2, 2, '%3', '%4', '%5', 'F', 'F', %6)")
+        sql(QStringLiteral("INSERT INTO sd_lead (Date, Number, billstyle, Draft, dcid, zcid, proctid, Red_Z, RED_ndx, DJJE, ZDR, ccid) "
+                           "VALUES ('%1', 'TJ-TEST', %2, 2, '%3', '%4', '%5', 'F', 'F', %6, '%7', '0000000001')")
                 .arg(b.date)
                 .arg(b.billstyle)
                 .arg(b.partner, b.employee, b.department)
-                .arg(qint64(b.amount * 10000)));
+                .arg(qint64(b.amount * 10000))
+                .arg(b.maker));
         const qint64 id = sqlValue(QStringLiteral("SELECT MAX(dcode) FROM sd_lead")).toLongLong();
         m_bills.append(id);
         const bool goods = b.billstyle != 4 && b.billstyle != 93 && b.billstyle != 35 && b.billstyle != 36;
@@ -56,6 +59,13 @@ protected:
                     .arg(sign * 100000000)
                     .arg(sign * qint64(b.amount * 10000))
                     .arg(sign * qint64(b.cost * 10000)));
+            if (b.roundedOff != 0)
+                sql(QStringLiteral("INSERT INTO dly (dcode, billstyle, date, period, dcid, scid, red_Z, usedtype, total) "
+                                   "VALUES (%1, %2, '%3', 1, '%4', '', 'F', 6, %5)")
+                        .arg(id)
+                        .arg(b.billstyle)
+                        .arg(b.date, b.partner)
+                        .arg(qint64(std::llround(b.roundedOff * 10000))));
             ledger(id, b, 'B', back ? -b.amount : b.amount);
             if (b.paid != 0)
                 ledger(id, b, 'G', back ? b.paid : -b.paid);

@@ -1,7 +1,9 @@
 // The entry routines of the sales and purchase statistics.
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
+#include "modules/statistics/TfrmCashierReports.h"
 #include "modules/statistics/TfrmEmployeeYJ.h"
+#include "modules/statistics/TfrmGoodsDetail.h"
 #include "modules/statistics/TfrmPSaleCosrQuery.h"
 #include "modules/statistics/TfrmPurchasePriceAnalyse.h"
 #include "modules/statistics/TfrmPSaleStat.h"
@@ -55,6 +57,27 @@ void registerStatistics(EntryRegistry& registry)
         const QString mode = args.value(0).toString();
         if (TdmClient* dm = areaDataModule())
             statistics::ShowCollectionStat(*dm, mode.isEmpty() ? QChar(u'B') : mode.at(0).toUpper());
+        return {};
+    });
+    // ShowGoodsDetail(side, groupings) -> null: the purchase ('I') or sales ('S') detail tables of the groupings in turn.
+    registry.add(QStringLiteral("ShowGoodsDetail"), [](const QVariantList& args) -> QVariant {
+        const QString side = args.value(0).toString();
+        const QString groupings = args.value(1).toString();
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowGoodsDetail(*dm, side.isEmpty() ? QChar(u'S') : side.at(0).toUpper(),
+                                        groupings.isEmpty() ? QStringLiteral("P") : groupings.toUpper());
+        return {};
+    });
+    // ShowCashierDailyReport() -> null: the cashier daily report.
+    registry.add(QStringLiteral("ShowCashierDailyReport"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowCashierDailyReport(*dm);
+        return {};
+    });
+    // ShowRoundOffStat() -> null: the round-off statistics.
+    registry.add(QStringLiteral("ShowRoundOffStat"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowRoundOffStat(*dm);
         return {};
     });
 }

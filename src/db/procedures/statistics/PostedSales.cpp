@@ -8,10 +8,12 @@ namespace ledra::db {
 void forEachPostedSaleRow(Connection& c, const SalesRange& range, const std::function<void(const SalesRow&)>& use)
 {
     // "+h.Draft": by the state's index SQLite would read every posted bill.
-    QString sql = QStringLiteral(
-        "SELECT h.dcode, h.billstyle, h.Date, h.Number, h.ZY, h.dcid, h.zcid, h.proctid, h.Red_Z, h.RED_ndx, d.dj_jlid, d.scid, d.ccid, "
-        "d.qty, d.agiprice, d.cbprice, d.agitotal, d.cbtotal, d.CJ_total FROM sd_lead h JOIN dly d ON d.dcode = h.dcode "
-        "WHERE h.billstyle IN (11, 12, 13, 24, 26, 45) AND h.Date >= :b AND h.Date <= :e AND +h.Draft = 2 AND d.scid <> ''");
+    QString sql =
+        QStringLiteral(
+            "SELECT h.dcode, h.billstyle, h.Date, h.Number, h.ZY, h.dcid, h.zcid, h.proctid, h.Red_Z, h.RED_ndx, d.dj_jlid, d.scid, d.ccid, "
+            "d.qty, d.agiprice, d.cbprice, d.agitotal, d.cbtotal, d.CJ_total, d.price, d.HS_price FROM sd_lead h JOIN dly d ON d.dcode = h.dcode "
+            "WHERE h.billstyle IN (%1) AND h.Date >= :b AND h.Date <= :e AND +h.Draft = 2 AND d.scid <> ''")
+            .arg(range.purchases ? QStringLiteral("6, 28, 34, 161") : QStringLiteral("11, 12, 13, 24, 26, 45"));
     if (!range.withReversals)
         sql += QStringLiteral(" AND h.Red_Z = 'F' AND h.RED_ndx = 'F'");
     if (!range.goods.isEmpty())
@@ -22,6 +24,8 @@ void forEachPostedSaleRow(Connection& c, const SalesRange& range, const std::fun
     if (!range.goods.isEmpty())
         q.bind(QStringLiteral("g"), range.goods).bind(QStringLiteral("g2"), range.goods);
     q.exec();
+    // Stored with the stock's sign: a sale's rows are negative, a purchase's positive.
+    auto asDone = [&range](const Decimal& d) { return range.purchases ? d : -d; };
     SalesRow r;
     while (q.next()) {
         r.dcode = q.value(0).toLongLong();
@@ -36,13 +40,14 @@ void forEachPostedSaleRow(Connection& c, const SalesRange& range, const std::fun
         r.rowId = q.value(10).toLongLong();
         r.goods = q.value(11).toString();
         r.store = q.value(12).toString();
-        // Stored with the stock's sign: a sale's rows are negative.
-        r.qty = -stored::qty(q.value(13));
+        r.qty = asDone(stored::qty(q.value(13)));
         r.price = stored::qty(q.value(14));
         r.costPrice = stored::qty(q.value(15));
-        r.amount = -stored::money(q.value(16));
-        r.cost = -stored::money(q.value(17));
-        r.taxIncluded = -stored::money(q.value(18));
+        r.amount = asDone(stored::money(q.value(16)));
+        r.cost = asDone(stored::money(q.value(17)));
+        r.taxIncluded = asDone(stored::money(q.value(18)));
+        r.listPrice = stored::qty(q.value(19));
+        r.taxPrice = stored::qty(q.value(20));
         use(r);
     }
 }
@@ -110,6 +115,45 @@ void forEachMoneyBill(Connection& c, const QList<int>& types, const QString& beg
         b.employee = q.value(4).toString();
         b.department = q.value(5).toString();
         b.amount = stored::money(q.value(6));
+        use(b);
+    }
+}
+
+} // namespace ledra::db
+
+namespace ledra::db {
+
+void forEachTillBill(Connection& c, const QList<int>& types, const QString& begin, const QString& end,
+                     const std::function<void(const TillBill&)>& use)
+{
+    QStringList list;
+    for (int t : types)
+        list.append(QString::number(t)); // the code's own constants
+    BoundQuery q(c,
+                 QStringLiteral("SELECT h.dcode, h.billstyle, h.Date, h.Number, h.ZY, h.dcid, h.zcid, h.zcid2, h.proctid, h.ccid, "
+                                "h.ZDR, SUM(CASE WHEN d.scid <> '' THEN d.CJ_total ELSE 0 END), "
+                                "SUM(CASE WHEN d.scid = '' AND d.usedtype = 6 THEN d.total ELSE 0 END) "
+                                "FROM sd_lead h JOIN dly d ON d.dcode = h.dcode WHERE h.billstyle IN (%1) AND h.Date >= :b "
+                                "AND h.Date <= :e AND +h.Draft = 2 AND h.Red_Z = 'F' AND h.RED_ndx = 'F' "
+                                "GROUP BY h.dcode, h.billstyle, h.Date, h.Number, h.ZY, h.dcid, h.zcid, h.zcid2, h.proctid, h.ccid, "
+                                "h.ZDR ORDER BY h.Date, h.dcode")
+                     .arg(list.join(u',')));
+    q.bind(QStringLiteral("b"), lowestDate(begin)).bind(QStringLiteral("e"), highestDate(end)).exec();
+    TillBill b;
+    while (q.next()) {
+        b.dcode = q.value(0).toLongLong();
+        b.billstyle = q.value(1).toInt();
+        b.date = q.value(2).toString();
+        b.number = q.value(3).toString();
+        b.summary = q.value(4).toString();
+        b.partner = q.value(5).toString();
+        b.employee = q.value(6).toString();
+        b.otherEmployee = q.value(7).toString();
+        b.department = q.value(8).toString();
+        b.store = q.value(9).toString();
+        b.maker = q.value(10).toString();
+        b.goods = -stored::money(q.value(11));
+        b.roundedOff = stored::money(q.value(12)).abs();
         use(b);
     }
 }

@@ -21,15 +21,19 @@ struct SalesRange {
     QString begin, end; // "" no bound
     QString goods;      // a goods or class id prefix ("" all)
     bool withReversals = false;
+    // The buying types (6, 28, 34, 161) instead, as bought: a purchase
+    // positive, a return negative.
+    bool purchases = false;
 };
 
-// One goods row of a posted sale with its bill's header.
+// One goods row of a posted sale (or purchase) with its bill's header.
 struct SalesRow {
     qint64 dcode = 0, rowId = 0;
     int billstyle = 0;
     QString date, number, summary, partner, employee, department, goods, store;
     bool red = false;              // a reversed bill or a red reversal
     Decimal qty, price, costPrice; // quantity as sold; the discounted and the cost price
+    Decimal listPrice, taxPrice;   // the price before discount and with tax
     Decimal amount;                // after discount, without tax
     Decimal cost;                  // the row's stored cost of sales
     Decimal taxIncluded;           // the amount with tax
@@ -80,5 +84,23 @@ struct MoneyBill {
 };
 void forEachMoneyBill(Connection& c, const QList<int>& types, const QString& begin, const QString& end,
                       const std::function<void(const MoneyBill&)>& use);
+
+} // namespace ledra::db
+
+namespace ledra::db {
+
+// The posted bills of the given selling types dated in the range with
+// what their customer owes for the goods with tax (as sold) and the amount
+// rounded off (their oddment row, usedtype 6), with maker, handlers and
+// store. A reversed bill and its reversal are left out.
+struct TillBill {
+    qint64 dcode = 0;
+    int billstyle = 0;
+    QString date, number, summary, partner, employee, otherEmployee, department, store, maker;
+    Decimal goods;      // the goods with tax, as sold
+    Decimal roundedOff; // dropped from the bill's amount
+};
+void forEachTillBill(Connection& c, const QList<int>& types, const QString& begin, const QString& end,
+                     const std::function<void(const TillBill&)>& use);
 
 } // namespace ledra::db

@@ -26,7 +26,21 @@ QString RecordNames::name(const char* table, const QString& id)
 
 QString RecordNames::unit(const QString& goods)
 {
-    return look(QStringLiteral("unit/") + goods, QStringLiteral("SELECT unit_mc1 FROM gtion WHERE dataid = :id"), goods);
+    return this->goods(goods).unit;
+}
+
+const RecordNames::Goods& RecordNames::goods(const QString& id)
+{
+    auto it = m_goods.find(id);
+    if (it != m_goods.end())
+        return *it;
+    BoundQuery q(m_c, QStringLiteral("SELECT ACode, wh_mc, GG, Type, Area, unit_mc1, Branddataid FROM gtion WHERE dataid = :id"));
+    q.bind(QStringLiteral("id"), id).exec();
+    Goods g;
+    if (q.next())
+        g = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+             q.value(4).toString(), q.value(5).toString(), q.value(6).toString()};
+    return *m_goods.insert(id, g);
 }
 
 QString RecordNames::billType(int billstyle)

@@ -22,11 +22,17 @@ public:
     QString unit(const QString& goods);
     // The bill type's name.
     QString billType(int billstyle);
+    // A goods' code, name, specification, model, origin, first unit and brand id.
+    struct Goods {
+        QString code, name, spec, model, origin, unit, brand;
+    };
+    const Goods& goods(const QString& id);
 
 private:
     QString look(const QString& key, const QString& sql, const QVariant& id);
     Connection& m_c;
     QHash<QString, QString> m_names;
+    QHash<QString, Goods> m_goods;
 };
 
 } // namespace ledra::db
