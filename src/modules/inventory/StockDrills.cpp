@@ -1,5 +1,6 @@
 #include "modules/inventory/StockDrills.h"
 
+#include "forms/base/TfrmQueryWindow.h"
 #include "forms/base/core/Conditions.h"
 #include "modules/basedata/GoodsPickers.h"
 #include "session/AreaContext.h"
@@ -22,6 +23,16 @@ void showStockBatches(client::TdmClient& dm, forms::TConditions& conditions, con
     conditions.set(btPtype, goods);
     basedata::SelectBatchPrice(dm, conditions, u'G', parent);
     conditions.set(btPtype, saved);
+}
+
+void showWhenConfirmed(forms::TfrmQueryWindow* window, bool confirmed)
+{
+    if (!confirmed) {
+        delete window;
+        return;
+    }
+    forms::ShowMdiChild(window);
+    window->EndSetup();
 }
 
 } // namespace ledra::inventory

@@ -9,7 +9,8 @@ class TdmClient;
 }
 namespace ledra::forms {
 class TConditions;
-}
+class TfrmQueryWindow;
+} // namespace ledra::forms
 
 // The drill-downs the stock windows share.
 namespace ledra::inventory {
@@ -19,5 +20,8 @@ void openStockLedger(const QString& goods, const QString& store);
 // The stock batches of a goods in the store of the window's slots (the
 // goods slot set for the view and restored after).
 void showStockBatches(client::TdmClient& dm, forms::TConditions& conditions, const QString& goods, QWidget* parent);
+// A list window whose entry routine asks its conditions first: shown as an
+// MDI child when they were confirmed, else freed unshown.
+void showWhenConfirmed(forms::TfrmQueryWindow* window, bool confirmed);
 
 } // namespace ledra::inventory

@@ -1,7 +1,8 @@
 // The entry routines of the stock tracking windows: the stock count list
-// and its count entry.
+// and its count entry, the serial tracking of book stock.
 #include "modules/inventory/TfrmCheckGoodsQtyDetail.h"
 #include "modules/inventory/TfrmCheckGoodsQtyNdx.h"
+#include "modules/inventory/TfrmJxcSeriNoTrack.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 
@@ -19,6 +20,14 @@ void registerStockTracking(EntryRegistry& registry)
     registry.add(QStringLiteral("OpenCheckGoodsQtyDetail"), [](const QVariantList& args) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             inventory::OpenCheckGoodsQtyDetail(*dm, args.value(0).toInt(), args.value(1).toString(), args.value(2).toBool());
+        return {};
+    });
+    // OpenJxcSeriNoTrack(letter) -> null: 'C' the serial tracking, ' ' the serial service.
+    registry.add(QStringLiteral("OpenJxcSeriNoTrack"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule()) {
+            const QString letter = args.value(0).toString();
+            inventory::OpenJxcSeriNoTrack(*dm, letter.isEmpty() ? QChar(u' ') : letter.front());
+        }
         return {};
     });
 }

@@ -1,6 +1,7 @@
 #include "modules/inventory/TfrmCheckGoodsQtyNdx.h"
 
 #include "controls/edits/Buttons.h"
+#include "modules/inventory/StockDrills.h"
 #include "controls/grid/GeneralGrid.h"
 #include "forms/base/TfrmDialogParent.h"
 #include "forms/conditions/TfrmCondBox.h"
@@ -198,12 +199,7 @@ void OpenCheckGoodsQtyNdx(client::TdmClient& dm)
         return;
     }
     auto* window = new TfrmCheckGoodsQtyNdx(dm);
-    if (!window->AskConditions()) {
-        delete window;
-        return;
-    }
-    forms::ShowMdiChild(window);
-    window->EndSetup();
+    showWhenConfirmed(window, window->AskConditions());
 }
 
 } // namespace ledra::inventory
