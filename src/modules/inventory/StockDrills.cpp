@@ -5,6 +5,10 @@
 #include "modules/basedata/GoodsPickers.h"
 #include "session/AreaContext.h"
 
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QPushButton>
+
 namespace ledra::inventory {
 
 void openStockLedger(const QString& goods, const QString& store)
@@ -33,6 +37,21 @@ void showWhenConfirmed(forms::TfrmQueryWindow* window, bool confirmed)
     }
     forms::ShowMdiChild(window);
     window->EndSetup();
+}
+
+void addOkCancel(QDialog* dialog, QWidget* bottom, const QString& okName, const std::function<void()>& ok)
+{
+    auto* layout = new QHBoxLayout(bottom);
+    auto* okButton = new QPushButton(QStringLiteral("确定"), bottom);
+    okButton->setObjectName(okName);
+    okButton->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), bottom);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    layout->addStretch();
+    layout->addWidget(okButton);
+    layout->addWidget(cancel);
+    QObject::connect(okButton, &QPushButton::clicked, dialog, ok);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
 }
 
 } // namespace ledra::inventory

@@ -2,6 +2,9 @@
 
 #include <QtCore/QString>
 
+#include <functional>
+
+class QDialog;
 class QWidget;
 
 namespace ledra::client {
@@ -23,5 +26,8 @@ void showStockBatches(client::TdmClient& dm, forms::TConditions& conditions, con
 // A list window whose entry routine asks its conditions first: shown as an
 // MDI child when they were confirmed, else freed unshown.
 void showWhenConfirmed(forms::TfrmQueryWindow* window, bool confirmed);
+// The "确定" (named `okName`, the default button, running `ok`) and "取消"
+// (rejecting the dialog) buttons at the right of a dialog's bottom panel.
+void addOkCancel(QDialog* dialog, QWidget* bottom, const QString& okName, const std::function<void()>& ok);
 
 } // namespace ledra::inventory

@@ -1,7 +1,9 @@
 // The entry routines of the stock tracking windows: the stock count list
-// and its count entry, the serial tracking of book stock.
+// and its count entry, the serial tracking of book stock, the opening
+// batches of a goods.
 #include "modules/inventory/TfrmCheckGoodsQtyDetail.h"
 #include "modules/inventory/TfrmCheckGoodsQtyNdx.h"
+#include "modules/inventory/TfrmJobNumberDetail.h"
 #include "modules/inventory/TfrmJxcSeriNoTrack.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
@@ -29,6 +31,12 @@ void registerStockTracking(EntryRegistry& registry)
             inventory::OpenJxcSeriNoTrack(*dm, letter.isEmpty() ? QChar(u' ') : letter.front());
         }
         return {};
+    });
+    // ShowJobNumberDetail(store, goods, mode) -> bool: the opening batches, "R" read-only.
+    registry.add(QStringLiteral("ShowJobNumberDetail"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            return inventory::ShowJobNumberDetail(*dm, args.value(0).toString(), args.value(1).toString(), args.value(2).toString());
+        return false;
     });
 }
 

@@ -63,3 +63,7 @@ INSERT INTO B_Strlb (Version, stringno, strings) VALUES
     (1, 3320, '商品全名'),
     (1, 3327, '盘点日期'),
     (1, 3347, '记帐人');
+
+-- An opening batch entered twice for a goods in a store.
+INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) VALUES
+    (1, 2256, '这个批号和到期日期已经有期初数据了，不能重复录入。', 'LANG_MSG_MESSAGE2256');
