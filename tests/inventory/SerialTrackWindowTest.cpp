@@ -1,11 +1,14 @@
-// The serial tracking of book stock offscreen against a real server holding
-// the demonstration business, on both engines: a serial followed from its
+// The serials of book stock offscreen against a real server holding the
+// demonstration business, on both engines: a serial followed from its
 // purchase through its sale to its return, and in the service mode only
-// the bills strictly within the date range.
+// the bills strictly within the date range; the serials of a goods in
+// stock listed; the adjustment refusing a serial in stock already and
+// asking on closing while the serials differ from the stock.
 #include "bills/BillFixture.h"
 
 #include "controls/grid/GeneralGrid.h"
 #include "modules/bills/BillStorage.h"
+#include "modules/inventory/TfrmJobNumberSerialAdjust.h"
 #include "modules/inventory/TfrmJxcSeriNoTrack.h"
 
 #include <QtCore/QScopeGuard>
@@ -27,9 +30,10 @@ protected:
         BillTest::SetUp();
         if (IsSkipped())
             return;
-        sql(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, child, ACode, wh_mc, mc_py, unit_mc1, Unit_pec1, hz_pz) "
-                           "VALUES ('%1', '00000', 1, 0, 'SN-TRACK', '序列号跟踪商品', 'XLHGZSP', '台', 100000000, 2)")
-                .arg(QString::fromUtf16(kSerialGoods)));
+        if (!sqlValue(QStringLiteral("SELECT 1 FROM gtion WHERE dataid = :p1"), {QString::fromUtf16(kSerialGoods)}).isValid())
+            sql(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, child, ACode, wh_mc, mc_py, unit_mc1, Unit_pec1, hz_pz) "
+                               "VALUES ('%1', '00000', 1, 0, 'SN-TRACK', '序列号跟踪商品', 'XLHGZSP', '台', 100000000, 2)")
+                    .arg(QString::fromUtf16(kSerialGoods)));
         sql(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 64"));
     }
     void TearDown() override
@@ -129,6 +133,47 @@ TEST_P(SerialTrackWindow, FollowsASerialFromItsPurchaseThroughItsSaleToItsReturn
     ASSERT_GE(service.Query(), 0);
     service.GrdMain->Model().FetchAllRows();
     EXPECT_EQ(service.GrdMain->Model().DataRowCount(), 3);
+}
+
+TEST_P(SerialTrackWindow, AdjustsTheSerialsOfAStoreButRefusesOneInStockAlready)
+{
+    const QString day = dm().login().LoginDateText, goods = QString::fromUtf16(kSerialGoods), store = QString::fromUtf16(kStore);
+    ASSERT_GT(post(34, QStringLiteral("0000000008"), QStringLiteral("AD-01"), day), 0) << messages.all().toStdString();
+    ASSERT_GT(post(34, QStringLiteral("0000000008"), QStringLiteral("AD-02"), day), 0);
+    const qint64 stock =
+        sqlValue(QStringLiteral("SELECT SUM(qty) FROM sckgoods WHERE scid = :p1 AND ccid = :p2"), {goods, store}).toLongLong();
+    const int serials = sqlValue(QStringLiteral("SELECT COUNT(*) FROM xb_xlhno WHERE scid = :p1 AND ccid = :p2"), {goods, store}).toInt();
+
+    // In stock: the goods' serials in every store, with the store's name.
+    inventory::TfrmGoodStockPh inStock(dm(), goods, QStringLiteral("00000"), u'S');
+    ASSERT_GE(inStock.Query(), 0) << messages.all().toStdString();
+    EXPECT_EQ(inStock.GrdMain->Model().DataRowCount(),
+              sqlValue(QStringLiteral("SELECT COUNT(*) FROM xb_xlhno WHERE scid = :p1"), {goods}).toInt());
+    EXPECT_EQ(inStock.Cell(47, 1), QStringLiteral("主仓库"));
+
+    inventory::TfrmJobNumberSerialAdjust w(dm(), store, goods);
+    ASSERT_TRUE(w.Load()) << messages.all().toStdString();
+    EXPECT_EQ(w.Kind(), 2);
+    EXPECT_EQ(w.GrdMain->Model().DataRowCount(), serials);
+    EXPECT_DOUBLE_EQ(w.Stock(), double(stock) / 1e8);
+    messages.shown.clear();
+    w.AddSerials({QStringLiteral("AD-01"), QStringLiteral("AD-09")});
+    EXPECT_EQ(messages.shown.size(), 1) << messages.all().toStdString();
+    EXPECT_TRUE(messages.contains(u"新增序列号\"AD-01\"在本仓库或其它仓库已存在，不能保存。")) << messages.all().toStdString();
+    EXPECT_EQ(w.GrdMain->Model().DataRowCount(), serials + 1) << "the new serial added, the one in stock not";
+    EXPECT_DOUBLE_EQ(w.Difference(), 1);
+
+    // A difference left asks on closing; OK keeps the window open.
+    messages.answers = {forms::mrOk};
+    EXPECT_FALSE(w.CloseAllowed());
+    for (int r = 1; r <= w.GrdMain->Model().DataRowCount(); ++r)
+        if (w.Cell(kSerialKind, r) == u"AD-09")
+            w.GrdMain->SetCurrentRow(r);
+    messages.answers = {forms::mrOk};
+    w.btnDelClick();
+    EXPECT_EQ(w.GrdMain->Model().DataRowCount(), serials);
+    EXPECT_DOUBLE_EQ(w.Difference(), 0);
+    EXPECT_TRUE(w.CloseAllowed());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SerialTrackWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

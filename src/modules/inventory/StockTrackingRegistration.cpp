@@ -4,6 +4,7 @@
 #include "modules/inventory/TfrmCheckGoodsQtyDetail.h"
 #include "modules/inventory/TfrmCheckGoodsQtyNdx.h"
 #include "modules/inventory/TfrmJobNumberDetail.h"
+#include "modules/inventory/TfrmJobNumberSerialAdjust.h"
 #include "modules/inventory/TfrmJxcSeriNoTrack.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
@@ -37,6 +38,20 @@ void registerStockTracking(EntryRegistry& registry)
         if (TdmClient* dm = areaDataModule())
             return inventory::ShowJobNumberDetail(*dm, args.value(0).toString(), args.value(1).toString(), args.value(2).toString());
         return false;
+    });
+    // ShowGoodStockPh(grid, goods, store, 0, stock code, kind 'J'/'S', mode, line) -> false: a goods' batches or serials in stock.
+    registry.add(QStringLiteral("ShowGoodStockPh"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule()) {
+            const QString kind = args.value(5).toString();
+            return inventory::ShowGoodStockPh(*dm, args.value(1).toString(), args.value(2).toString(), kind == u"S" ? u'S' : u'J');
+        }
+        return false;
+    });
+    // OpenJobNumberSerialAdjust() -> null: the batch and serial adjustment of book stock.
+    registry.add(QStringLiteral("OpenJobNumberSerialAdjust"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::OpenJobNumberSerialAdjust(*dm);
+        return {};
     });
 }
 
