@@ -6,6 +6,7 @@
 #include "modules/inventory/TfrmJobNumberDetail.h"
 #include "modules/inventory/TfrmJobNumberSerialAdjust.h"
 #include "modules/inventory/TfrmJxcSeriNoTrack.h"
+#include "modules/inventory/TfrmQryOrderStock.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 
@@ -51,6 +52,12 @@ void registerStockTracking(EntryRegistry& registry)
     registry.add(QStringLiteral("OpenJobNumberSerialAdjust"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             inventory::OpenJobNumberSerialAdjust(*dm);
+        return {};
+    });
+    // OpenQryOrderStock() -> null: the order stock status with its quantity formula.
+    registry.add(QStringLiteral("OpenQryOrderStock"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::OpenQryOrderStock(*dm);
         return {};
     });
 }
