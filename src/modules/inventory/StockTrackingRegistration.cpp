@@ -7,6 +7,7 @@
 #include "modules/inventory/TfrmJobNumberSerialAdjust.h"
 #include "modules/inventory/TfrmJxcSeriNoTrack.h"
 #include "modules/inventory/TfrmQryOrderStock.h"
+#include "modules/inventory/TfrmVchOrderQuery.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 
@@ -58,6 +59,12 @@ void registerStockTracking(EntryRegistry& registry)
     registry.add(QStringLiteral("OpenQryOrderStock"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             inventory::OpenQryOrderStock(*dm);
+        return {};
+    });
+    // OpenOrderQuery(side) -> null: 'I' the purchase orders, 'S' the sales orders, after their conditions.
+    registry.add(QStringLiteral("OpenOrderQuery"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::OpenOrderQuery(*dm, args.value(0).toString() == u"I" ? u'I' : u'S');
         return {};
     });
 }
