@@ -35,9 +35,10 @@ protected:
     std::map<int, std::set<qint64>> waiting(const QString& begin, const QString& end)
     {
         std::map<int, std::set<qint64>> out;
-        db::SqlQuery q(*demo->db, QStringLiteral("SELECT h.billstyle, h.dcode FROM sd_lead h JOIN pz_qsd_lead e ON e.Origindcode = h.dcode "
-                                                 "AND e.MS_zt = 1 AND e.Taken = 0 AND e.deled = 0 WHERE h.Draft = 2 AND h.Date >= :b "
-                                                 "AND h.Date <= :e"));
+        db::SqlQuery q(*demo->db,
+                       QStringLiteral("SELECT h.billstyle, h.dcode FROM sd_lead h JOIN pz_qsd_lead e ON e.Origindcode = h.dcode "
+                                      "AND e.MS_zt = 1 AND e.Taken = 0 AND e.deled = 0 WHERE h.Draft = 2 AND h.Date >= :b "
+                                      "AND h.Date <= :e"));
         q.bind(QStringLiteral("b"), begin).bind(QStringLiteral("e"), end).exec();
         while (q.next())
             out[int(q.integer(0))].insert(q.integer(1));
@@ -103,7 +104,8 @@ TEST_P(BillsToVouchersTest, APeriodsBillsBecomeVouchersMergedByMarkWithTheirSour
             EXPECT_EQ(billsOfVoucher(made[1]), groups[QStringLiteral("1")]);
         }
         for (qint64 voucher : made) {
-            EXPECT_EQ(sqlValue(QStringLiteral("SELECT SUM(JF_TTotal) - SUM(DF_TTotal) FROM Pz_sd WHERE dcode = :p1"), {voucher}).toLongLong(), 0)
+            EXPECT_EQ(
+                sqlValue(QStringLiteral("SELECT SUM(JF_TTotal) - SUM(DF_TTotal) FROM Pz_sd WHERE dcode = :p1"), {voucher}).toLongLong(), 0)
                 << "voucher " << voucher << " balances";
             EXPECT_EQ(sqlValue(QStringLiteral("SELECT MS_zt FROM Pz_sd_lead WHERE dcode = :p1 AND Draft = 2"), {voucher}).toInt(), 1);
             // Its source bills, as the voucher window shows them.
@@ -164,7 +166,8 @@ TEST_P(BillsToVouchersTest, TheRunsChecksRefuseBeforeAnyCall)
     const QList<Case> cases{
         {QStringLiteral("%1-01-01").arg(year.toInt() + 1), {inPeriod}, QStringLiteral("不在本会计年度内")},
         {inPeriod, {}, dm().GetServerMessage(8039)},
-        {inPeriod, {dm().GetPeriodBegin(period), period < 12 ? dm().GetPeriodBegin(period + 1) : dm().GetPeriodBegin(1)},
+        {inPeriod,
+         {dm().GetPeriodBegin(period), period < 12 ? dm().GetPeriodBegin(period + 1) : dm().GetPeriodBegin(1)},
          QStringLiteral("所选择的单据不能跨期间引入，请检查单据。")},
     };
     for (const Case& k : cases) {

@@ -38,7 +38,8 @@ bool BillsToVouchers::kindAllowed(int billstyle)
         return false;
     }
     if (m_dm.GetUseSameCostMode() == 0 && (billstyle == 9 || billstyle == 16 || billstyle == 21 || billstyle == 25 || billstyle == 57)) {
-        inform(billstyle == 21 ? QStringLiteral("调拨单不生成凭证，不能引入。") : QStringLiteral("该单据的凭证由月末处理时生成，不能在此引入。"));
+        inform(billstyle == 21 ? QStringLiteral("调拨单不生成凭证，不能引入。")
+                               : QStringLiteral("该单据的凭证由月末处理时生成，不能在此引入。"));
         return false;
     }
     if (billstyle == 150 || billstyle == 151) {
@@ -56,9 +57,9 @@ bool BillsToVouchers::load(const Conditions& conditions)
         return false;
     client::ClientDataSet rows;
     m_dm.OpenProcData(QStringLiteral("Pz_HQ_qDlyUnite"),
-                      {QStringLiteral("@billstyle"), QStringLiteral("@szBeginDate"), QStringLiteral("@szEndDate"), QStringLiteral("@szzcid"),
-                       QStringLiteral("@szdcid"), QStringLiteral("@szDdataid"), QStringLiteral("@zdy1"), QStringLiteral("@zdy2"),
-                       QStringLiteral("@zdy3"), QStringLiteral("@zdy4")},
+                      {QStringLiteral("@billstyle"), QStringLiteral("@szBeginDate"), QStringLiteral("@szEndDate"),
+                       QStringLiteral("@szzcid"), QStringLiteral("@szdcid"), QStringLiteral("@szDdataid"), QStringLiteral("@zdy1"),
+                       QStringLiteral("@zdy2"), QStringLiteral("@zdy3"), QStringLiteral("@zdy4")},
                       {conditions.billstyle, conditions.begin, conditions.end, conditions.employee, conditions.partner,
                        conditions.department, QStringLiteral("e"), conditions.withReturns ? QStringLiteral("1") : QStringLiteral("0"),
                        QStringLiteral("1"), conditions.hideRed ? QStringLiteral("1") : QStringLiteral("0")},
@@ -164,8 +165,9 @@ bool BillsToVouchers::call(const Row& row, bool add, qint64& voucher, const QStr
 {
     controls::TParams out;
     const int code = m_dm.ExecProc(QStringLiteral("Pz_Qc_MergVoucher001;1"),
-                                   {QStringLiteral("@zdy1"), QStringLiteral("@szEndDate"), QStringLiteral("@MS_zt"), QStringLiteral("@dcode"),
-                                    QStringLiteral("@billstyle"), QStringLiteral("@zdy2"), QStringLiteral("@szOperator"), QStringLiteral("@zdy3")},
+                                   {QStringLiteral("@zdy1"), QStringLiteral("@szEndDate"), QStringLiteral("@MS_zt"),
+                                    QStringLiteral("@dcode"), QStringLiteral("@billstyle"), QStringLiteral("@zdy2"),
+                                    QStringLiteral("@szOperator"), QStringLiteral("@zdy3")},
                                    {add ? QStringLiteral("1") : QStringLiteral("0"), voucherDate, row.msZt, row.dcode, row.billstyle,
                                     add ? voucher : 0, m_dm.login().LoginOperatorId, 0},
                                    &out);
@@ -248,7 +250,8 @@ QString notFound(const QString& voucherText)
 
 int voucherSourceBill(client::TdmClient& dm, int mode, qint64 voucher, const QString& voucherText)
 {
-    const int bill = dm.ExecProc(QStringLiteral("Pz_Pz_HQBill;1"), {QStringLiteral("@nMS_zt"), QStringLiteral("@ndcode"), QStringLiteral("@nOrigindcode")},
+    const int bill = dm.ExecProc(QStringLiteral("Pz_Pz_HQBill;1"),
+                                 {QStringLiteral("@nMS_zt"), QStringLiteral("@ndcode"), QStringLiteral("@nOrigindcode")},
                                  {mode, voucher, 0});
     if (bill < 0)
         forms::ShowMsg(notFound(voucherText), QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);

@@ -19,7 +19,7 @@ public:
     client::TdmClient& dm() const { return m_dm; }
 
     struct Conditions {
-        int billstyle = 0; // 0: no kind chosen
+        int billstyle = 0;  // 0: no kind chosen
         QString begin, end; // bill dates "yyyy-mm-dd"
         QString employee, partner, department;
         bool withReturns = true; // the returns of purchases (34) and sales (11) with them

@@ -404,6 +404,12 @@ void registerPeriodEnd(Catalogues& c)
                       .description = QStringLiteral("sets the exchange gain and loss account of a currency"),
                       .readOnly = false,
                       .functionRight = kExchangeRight});
+    c.statements.add({.name = QStringLiteral("PE_UnpostedLines"),
+                      .sql = QStringLiteral("SELECT COUNT(*) AS num FROM Pz_sd_lead h JOIN Pz_sd l ON l.dcode = h.dcode WHERE h.Draft = 2 "
+                                            "AND h.Period = :period AND h.accte = '' AND h.Qxren_no = ''"),
+                      .description = QStringLiteral("the lines of the period's saved vouchers not posted (the exchange window's check)"),
+                      .readOnly = true,
+                      .functionRight = kExchangeRight});
     c.procedures.add({.name = QStringLiteral("Pz_Createbilltwo;1"),
                       .params = {integer("@ndcode"), integer("@nMS_zt"), integer("@nOrigindcode"), text("@errormessage", 255, InOut)},
                       .body = createExchangeVoucher,
@@ -434,6 +440,15 @@ void registerPeriodEnd(Catalogues& c)
                                "OR SYAcID NOT IN (SELECT dataid FROM ation_pz)"),
          .description = QStringLiteral("removes the carry-forward pairs whose P&L account is no leaf or is deleted"),
          .readOnly = false,
+         .functionRight = kCarryForwardRight});
+    c.statements.add(
+        {.name = QStringLiteral("PE_CarryAccount"),
+         .sql = QStringLiteral("SELECT a.Rec, a.wh_mc, a.aCode, CAST(a.JC_BM AS VARCHAR(1)) || CAST(a.JC_DW AS VARCHAR(1)) || "
+                               "CAST(a.JC_ZY AS VARCHAR(1)) || CAST(a.JC_KH AS VARCHAR(1)) || CAST(a.JC_Mtion AS VARCHAR(1)) AS fzhs, "
+                               "COALESCE(m.wh_mc, '') AS JC_MtionName FROM ation_pz a LEFT JOIN Mtion m ON m.dataid = a.Checkmcid "
+                               "WHERE a.dataid = :acid"),
+         .description = QStringLiteral("one account's record, names, auxiliary flags and project class (the carry-forward's pairs)"),
+         .readOnly = true,
          .functionRight = kCarryForwardRight});
     c.procedures.add(
         {.name = QStringLiteral("Pz_JZSYAtype01"),
