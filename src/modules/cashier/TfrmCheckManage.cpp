@@ -5,8 +5,8 @@
 #include "forms/help/Help.h"
 #include "forms/print/FormPrint.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
-#include "modules/books/AccountBooks.h"
 #include "modules/cashier/CashierStart.h"
+#include "modules/cashier/CashierWindowTools.h"
 #include "session/DataModuleServices.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
@@ -446,12 +446,8 @@ bool TFrm_checkmanage::print(QChar choice, const QString& outputFile)
                                             forms::PrintHeadEntry(QStringLiteral("查询条件"), cbxStatus->currentText(), 10),
                                             forms::PrintHeadEntry(QStringLiteral("起始日期"), dateFrom->date().toString(Qt::ISODate), 10),
                                             forms::PrintHeadEntry(QStringLiteral("结束日期"), dateTo->date().toString(Qt::ISODate), 10)};
-    QList<QStringList> table = books::gridCopy(*SupGrids1);
-    // The grid keeps blank rows below the cheques and the hidden id: neither is printed.
-    table.resize(std::min<qsizetype>(table.size(), m_cheques.size() + 1));
-    for (QStringList& row : table)
-        row.removeLast();
-    return books::printTable(QStringLiteral("支票管理"), head, std::move(table), choice, outputFile);
+    // The blank rows below the cheques and the hidden id are not printed.
+    return printCashierGrid(QStringLiteral("支票管理"), head, *SupGrids1, choice, outputFile);
 }
 
 void TFrm_checkmanage::storeWidths(QStringView mode)

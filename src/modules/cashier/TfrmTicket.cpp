@@ -1,5 +1,7 @@
 #include "modules/cashier/TfrmTicket.h"
 
+#include "modules/cashier/CashierWindowTools.h"
+
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/cashier/CashierStart.h"
 #include "modules/cashier/MoneyValue.h"
@@ -158,6 +160,10 @@ TfrmTicket::TfrmTicket(client::TdmClient& dm, QWidget* parent)
     GridMain->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(GridMain);
     auto* buttons = new QHBoxLayout(pnlButton);
+    btnPrint = addFirstButton(pnlButton, QStringLiteral("打印"), QStringLiteral("btnPrint"));
+    connect(btnPrint, &QPushButton::clicked, this, [this] { print(); });
+    btnHelp = addFirstButton(pnlButton, QStringLiteral("帮助"), QStringLiteral("btnHelp"));
+    connect(btnHelp, &QPushButton::clicked, this, [this] { showFunctionHelp(m_dm, QStringLiteral("银行票据管理")); });
     btnAdd = new QPushButton(QStringLiteral("增加"), pnlButton);
     btnFinish = new QPushButton(QStringLiteral("完成"), pnlButton);
     btnFind = new QPushButton(QStringLiteral("查询"), pnlButton);
@@ -284,6 +290,12 @@ TfrmTicket* ShowTicket(client::TdmClient& dm)
     ShowMdiChild(window);
     window->load();
     return window;
+}
+
+bool TfrmTicket::print(QChar choice, const QString& outputFile)
+{
+    const QString caption = GetTitle().left(30);
+    return printCashierGrid(QStringLiteral("银行票据管理"), {{caption, 150, caption}}, *GridMain, choice, outputFile);
 }
 
 } // namespace ledra::cashier

@@ -51,6 +51,10 @@ public:
 class TfrmTicket : public forms::TfrmMDIParent {
     Q_OBJECT
 public:
+    // "打印" ('G' print, 'V' preview, 'P' the template editor; with a file a PDF into it).
+    bool print(QChar choice = u'G', const QString& outputFile = {});
+    QPushButton* btnPrint = nullptr;
+    QPushButton* btnHelp = nullptr;
     explicit TfrmTicket(client::TdmClient& dm, QWidget* parent = nullptr);
     void load();
     void btnAddClick();
