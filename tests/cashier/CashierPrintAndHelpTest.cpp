@@ -5,6 +5,7 @@
 
 #include "modules/cashier/TfrmBankBalanceAdjust.h"
 #include "modules/cashier/TfrmBankCheck.h"
+#include "modules/cashier/TfrmCheckManage.h"
 #include "modules/cashier/TfrmDailyAccount.h"
 #include "modules/cashier/TfrmFundsReport.h"
 #include "modules/cashier/TfrmIniBankAdjust.h"
@@ -16,6 +17,9 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QScopeGuard>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
@@ -104,3 +108,54 @@ TEST_P(CashierPrintAndHelp, EachWindowPrintsItsGridAndOpensItsHelp)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CashierPrintAndHelp, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);
+
+// Enter moves on through the controls of the dialogs, as Tab does; in an
+// empty code field of the funds report's conditions it opens the picker.
+TEST_P(CashierPrintAndHelp, EnterMovesOnThroughTheDialogs)
+{
+    const auto enter = [](QWidget* control) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(control, &key);
+    };
+    cashier::TfrmTicketEdit bill(dm(), u'I', {});
+    bill.show();
+    bill.activateWindow();
+    bill.edtTicketNo->setFocus();
+    enter(bill.edtTicketNo);
+    EXPECT_EQ(bill.focusWidget(), bill.edtBType);
+    enter(bill.edtBType);
+    EXPECT_TRUE(bill.edtToDate->isAncestorOf(bill.focusWidget()) || bill.focusWidget() == bill.edtToDate);
+    EXPECT_TRUE(bill.isVisible()) << "Enter does not close the dialog";
+
+    cashier::TSCNCashDateReportForm conditions(dm());
+    conditions.show();
+    conditions.activateWindow();
+    conditions.edtStartCode->setText(QStringLiteral("1001"));
+    conditions.edtStartCode->setFocus();
+    enter(conditions.edtStartCode);
+    EXPECT_NE(conditions.focusWidget(), conditions.edtStartCode) << "a filled code moves on";
+    QString picker;
+    QTimer::singleShot(0, [&picker] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            picker = QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        }
+    });
+    conditions.edtEndCode->setFocus();
+    enter(conditions.edtEndCode);
+    EXPECT_FALSE(picker.isEmpty()) << "an empty code field opens the picker";
+
+    // The cheque purchase's own order: ... -> buyer -> date -> start.
+    cashier::TFrm_buycheck buy(dm());
+    buy.show();
+    buy.activateWindow();
+    struct Step {
+        QWidget* from;
+        QWidget* to;
+    };
+    for (const Step& step : {Step{buy.Edit1, buy.Edit2}, Step{buy.Edit3, buy.Date1}, Step{buy.Date1, buy.Edit1}}) {
+        step.from->setFocus();
+        enter(step.from);
+        EXPECT_EQ(buy.focusWidget() == step.to || step.to->isAncestorOf(buy.focusWidget()), true) << step.from->metaObject()->className();
+    }
+}

@@ -4,6 +4,10 @@
 #include "modules/books/AccountBooks.h"
 #include "session/TdmClient.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
@@ -46,6 +50,50 @@ QPushButton* addFirstButton(QWidget* panel, const QString& caption, const QStrin
 void showFunctionHelp(client::TdmClient& dm, const QString& function)
 {
     forms::ShowHelp(dm.GetFunctionHelp(function));
+}
+
+namespace {
+
+class EnterMovesOn : public QObject {
+public:
+    EnterMovesOn(QWidget& window, std::function<bool(QWidget*)> first)
+        : QObject(&window)
+        , m_first(std::move(first))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* control = qobject_cast<QWidget*>(watched);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() & ~Qt::KeypadModifier || !control
+            || qobject_cast<QAbstractButton*>(control) || qobject_cast<QAbstractItemView*>(control))
+            return false;
+        // A drop-down's open list and a grid's editor keep their Enter.
+        for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
+            if (qobject_cast<QAbstractItemView*>(w))
+                return false;
+        if (m_first && m_first(control))
+            return true;
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &tab);
+        return true;
+    }
+
+private:
+    std::function<bool(QWidget*)> m_first;
+};
+
+} // namespace
+
+void enterMovesOn(QWidget& window, std::function<bool(QWidget* control)> first)
+{
+    auto* filter = new EnterMovesOn(window, std::move(first));
+    for (QWidget* w : window.findChildren<QWidget*>())
+        w->installEventFilter(filter);
 }
 
 QString companyFullName(client::TdmClient& dm)

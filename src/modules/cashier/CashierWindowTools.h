@@ -6,6 +6,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <functional>
+
 class QPushButton;
 class QTableWidget;
 class QWidget;
@@ -29,6 +31,12 @@ bool printCashierGrid(const QString& templateName, const QList<forms::TPrintHead
 QPushButton* addFirstButton(QWidget* panel, const QString& caption, const QString& name);
 // "帮助": the help topic of the function.
 void showFunctionHelp(client::TdmClient& dm, const QString& function);
+// Enter (or the keypad's) in a control of the window moves on to the next
+// control, as Tab does; `first` may take the key for a control first (a
+// picker on an empty field) and answers whether it did. Buttons keep Enter
+// as their press, grids and the list of a drop-down their own. For the
+// controls the window holds when it is called.
+void enterMovesOn(QWidget& window, std::function<bool(QWidget* control)> first = {});
 // The finance value "companyfullname", as the print heads name the company.
 QString companyFullName(client::TdmClient& dm);
 

@@ -74,6 +74,14 @@ TSCNCashDateReportForm::TSCNCashDateReportForm(client::TdmClient& dm, QWidget* p
     connect(btnEnd, &QPushButton::clicked, this, [this] { pickCode(edtEndCode); });
     connect(btnOk, &QPushButton::clicked, this, &TSCNCashDateReportForm::btnOkClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter moves on; in an empty code field it opens the picker.
+    enterMovesOn(*this, [this](QWidget* control) {
+        auto* edit = qobject_cast<QLineEdit*>(control);
+        if ((edit != edtStartCode && edit != edtEndCode) || !edit->text().trimmed().isEmpty())
+            return false;
+        pickCode(edit);
+        return true;
+    });
 }
 
 void TSCNCashDateReportForm::pickCode(QLineEdit* edit)

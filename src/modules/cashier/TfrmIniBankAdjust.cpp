@@ -107,6 +107,7 @@ TfrmIniBankAdjust::TfrmIniBankAdjust(client::TdmClient& dm, QWidget* parent)
     edtCheckTotal00->setReadOnly(!m_editable);
     lblPrompt->setVisible(!m_editable);
     setAccountControls(false);
+    enterMovesOn(*this);
 }
 
 void TfrmIniBankAdjust::setAccountControls(bool enabled)

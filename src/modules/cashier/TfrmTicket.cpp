@@ -77,6 +77,7 @@ TfrmTicketEdit::TfrmTicketEdit(client::TdmClient& dm, QChar mode, const BankBill
         w->setEnabled(!view);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    enterMovesOn(*this);
 }
 
 BankBill TfrmTicketEdit::bill() const
@@ -132,6 +133,14 @@ TfrmTicketFind::TfrmTicketFind(client::TdmClient& dm, QWidget* parent)
     });
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter in an empty partner field opens the picker, then moves on.
+    enterMovesOn(*this, [this, btnPartner](QWidget* control) {
+        if (control != edtTicketNo || !edtTicketNo->text().trimmed().isEmpty())
+            return false;
+        btnPartner->click();
+        focusNextChild();
+        return true;
+    });
 }
 
 QString TfrmTicketFind::partner() const
