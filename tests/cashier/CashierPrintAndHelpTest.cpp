@@ -123,8 +123,17 @@ TEST_P(CashierPrintAndHelp, EnterMovesOnThroughTheDialogs)
     bill.edtTicketNo->setFocus();
     enter(bill.edtTicketNo);
     EXPECT_EQ(bill.focusWidget(), bill.edtBType);
+    // On the partner field Enter opens the partner picker (closed here: nothing chosen).
+    QString partnerPicker;
+    QTimer::singleShot(0, [&partnerPicker] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            partnerPicker = QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        }
+    });
     enter(bill.edtBType);
-    EXPECT_TRUE(bill.edtToDate->isAncestorOf(bill.focusWidget()) || bill.focusWidget() == bill.edtToDate);
+    EXPECT_FALSE(partnerPicker.isEmpty());
+    EXPECT_EQ(bill.edtBType->text(), "") << "nothing chosen";
     EXPECT_TRUE(bill.isVisible()) << "Enter does not close the dialog";
 
     cashier::TSCNCashDateReportForm conditions(dm());

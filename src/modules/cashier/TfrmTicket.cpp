@@ -40,6 +40,7 @@ void inform(const QString& text)
 
 TfrmTicketEdit::TfrmTicketEdit(client::TdmClient& dm, QChar mode, const BankBill& bill, QWidget* parent)
     : TfrmDialogParent(dm, parent)
+    , m_dm(dm)
     , m_bill(bill)
 {
     SetTitle(QStringLiteral("编辑票据"));
@@ -60,7 +61,11 @@ TfrmTicketEdit::TfrmTicketEdit(client::TdmClient& dm, QChar mode, const BankBill
     chkFinish->setChecked(bill.finished);
     chkFinish->setEnabled(false);
     form->addRow(QStringLiteral("票    号："), edtTicketNo);
-    form->addRow(QStringLiteral("往来单位："), edtBType);
+    btnPartner = new QPushButton(QStringLiteral("..."), pnlEntry);
+    auto* partnerRow = new QHBoxLayout;
+    partnerRow->addWidget(edtBType);
+    partnerRow->addWidget(btnPartner);
+    form->addRow(QStringLiteral("往来单位："), partnerRow);
     form->addRow(QStringLiteral("到期日期："), edtToDate);
     form->addRow(QStringLiteral("金    额："), edtTotal);
     form->addRow(QStringLiteral("备    注："), edtMemo);
@@ -73,11 +78,29 @@ TfrmTicketEdit::TfrmTicketEdit(client::TdmClient& dm, QChar mode, const BankBill
     bottom->addWidget(btnClose);
     // Viewing changes nothing.
     const bool view = mode == u'R';
-    for (QWidget* w : std::initializer_list<QWidget*>{edtTicketNo, edtBType, edtToDate, edtTotal, edtMemo, btnOk})
+    for (QWidget* w : std::initializer_list<QWidget*>{edtTicketNo, edtBType, btnPartner, edtToDate, edtTotal, edtMemo, btnOk})
         w->setEnabled(!view);
+    connect(btnPartner, &QPushButton::clicked, this, &TfrmTicketEdit::pickPartner);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    enterMovesOn(*this);
+    // Enter on the partner field opens the picker, then moves on.
+    enterMovesOn(*this, [this](QWidget* control) {
+        if (control != edtBType)
+            return false;
+        if (pickPartner())
+            edtToDate->setFocus();
+        return true;
+    });
+}
+
+bool TfrmTicketEdit::pickPartner()
+{
+    basedata::TBaseArray picked;
+    if (!basedata::SelectBaseByLetter(m_dm, u'B', u'0', edtBType->text().trimmed(), QString(), QString(), {}, picked, this)
+        || picked.isEmpty())
+        return false;
+    edtBType->setText(picked.first().FullName.trimmed());
+    return true;
 }
 
 BankBill TfrmTicketEdit::bill() const

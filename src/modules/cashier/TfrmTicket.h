@@ -18,9 +18,12 @@ class TfrmTicketEdit : public forms::TfrmDialogParent {
 public:
     TfrmTicketEdit(client::TdmClient& dm, QChar mode, const BankBill& bill, QWidget* parent = nullptr);
     BankBill bill() const;
+    // The partner picker on the partner field's text: the name chosen goes in.
+    bool pickPartner();
 
     QLineEdit* edtTicketNo = nullptr;
     QLineEdit* edtBType = nullptr;
+    QPushButton* btnPartner = nullptr;
     QDateEdit* edtToDate = nullptr;
     QLineEdit* edtTotal = nullptr;
     QLineEdit* edtMemo = nullptr;
@@ -29,6 +32,7 @@ public:
     QPushButton* btnClose = nullptr;
 
 private:
+    client::TdmClient& m_dm;
     BankBill m_bill;
 };
 
