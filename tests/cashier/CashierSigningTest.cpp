@@ -204,7 +204,7 @@ TEST_P(CashierSigningTest, AnEmptyMonthOpensNothingAndEnterMovesOn)
         EXPECT_EQ(ask->month(), 2) << "the current period";
         ask->cbxMonth->setFocus();
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(ask, &enter);
+        QApplication::sendEvent(ask->cbxMonth, &enter);
         EXPECT_EQ(ask->focusWidget(), ask->chkSigned);
         ask->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
     });

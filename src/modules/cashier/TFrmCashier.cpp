@@ -7,6 +7,7 @@
 #include "forms/print/FormPrint.h"
 #include "modules/books/AccountBooks.h"
 #include "modules/books/TFrm_AccountSummary.h"
+#include "modules/cashier/CashierWindowTools.h"
 #include "session/AreaContext.h"
 #include "session/TdmClient.h"
 
@@ -53,21 +54,12 @@ TFrmCashierQuery::TFrmCashierQuery(client::TdmClient& dm, QWidget* parent)
     bottom->addWidget(cancel);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    enterMovesOn(*this);
 }
 
 int TFrmCashierQuery::month() const
 {
     return cbxMonth->currentIndex() + 1;
-}
-
-void TFrmCashierQuery::keyPressEvent(QKeyEvent* e)
-{
-    // Enter moves to the next control; on a button it presses it.
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !qobject_cast<QPushButton*>(focusWidget())) {
-        focusNextChild();
-        return;
-    }
-    TfrmDialogParent::keyPressEvent(e);
 }
 
 TFrmCashier::TFrmCashier(client::TdmClient& dm, QWidget* parent)

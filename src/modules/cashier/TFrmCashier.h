@@ -24,9 +24,6 @@ public:
 
     QComboBox* cbxMonth = nullptr;
     QCheckBox* chkSigned = nullptr;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // The cashier's signing window ("出纳签字"): the month's lines of the

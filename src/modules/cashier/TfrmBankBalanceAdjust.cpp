@@ -1,5 +1,7 @@
 #include "modules/cashier/TfrmBankBalanceAdjust.h"
 
+#include "modules/cashier/CashierWindowTools.h"
+
 #include "common/format/NumberRead.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/cashier/BankReconciliation.h"
@@ -69,6 +71,10 @@ TfrmBankBalanceAdjust::TfrmBankBalanceAdjust(client::TdmClient& dm, QWidget* par
     layout->addWidget(lblUnbalanced);
     lblUnbalanced->setVisible(false);
     auto* buttons = new QHBoxLayout(pnlButton);
+    btnPrint = addFirstButton(pnlButton, QStringLiteral("打印"), QStringLiteral("btnPrint"));
+    connect(btnPrint, &QPushButton::clicked, this, [this] { print(); });
+    btnHelp = addFirstButton(pnlButton, QStringLiteral("帮助"), QStringLiteral("btnHelp"));
+    connect(btnHelp, &QPushButton::clicked, this, [this] { showFunctionHelp(m_dm, QStringLiteral("余额调节表")); });
     btnClose = new QPushButton(QStringLiteral("退出"), pnlButton);
     buttons->addStretch();
     buttons->addWidget(btnClose);
@@ -159,6 +165,15 @@ TfrmBankBalanceAdjust* ShowBankBalanceAdjust(client::TdmClient& dm)
     auto* window = new TfrmBankBalanceAdjust(dm);
     ShowMdiChild(window);
     return window;
+}
+
+bool TfrmBankBalanceAdjust::print(QChar choice, const QString& outputFile)
+{
+    const QString account = edtSubject->text();
+    const QList<forms::TPrintHeadItem> head{{QStringLiteral("银行科目"), qint32(std::max<qsizetype>(account.toLocal8Bit().size(), 1)),
+                                             account},
+                                            {QStringLiteral("截止日期"), 20, dtpEndDate->date().toString(Qt::ISODate)}};
+    return printCashierGrid(QStringLiteral("银行存款余额调节表"), head, *MainGrid, choice, outputFile);
 }
 
 } // namespace ledra::cashier

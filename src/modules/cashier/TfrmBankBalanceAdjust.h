@@ -17,6 +17,10 @@ namespace ledra::cashier {
 class TfrmBankBalanceAdjust : public forms::TfrmMDIParent {
     Q_OBJECT
 public:
+    // "打印" ('G' print, 'V' preview, 'P' the template editor; with a file a PDF into it).
+    bool print(QChar choice = u'G', const QString& outputFile = {});
+    QPushButton* btnPrint = nullptr;
+    QPushButton* btnHelp = nullptr;
     explicit TfrmBankBalanceAdjust(client::TdmClient& dm, QWidget* parent = nullptr);
     // Takes a bank account and shows its statement; false after the class message.
     bool chooseAccount(const QString& id, const QString& code, const QString& name);

@@ -1,5 +1,7 @@
 #include "modules/cashier/TfrmBankCheck.h"
 
+#include "modules/cashier/CashierWindowTools.h"
+
 #include "common/numeric/Decimal.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/cashier/JournalBook.h"
@@ -147,6 +149,8 @@ TfrmBankCheck::TfrmBankCheck(client::TdmClient& dm, QWidget* parent)
     (new QVBoxLayout(statementBox))->addWidget(CheckGrid);
     layout->addWidget(splitter);
     auto* buttons = new QHBoxLayout(pnlButton);
+    btnHelp = addFirstButton(pnlButton, QStringLiteral("帮助"), QStringLiteral("btnHelp"));
+    connect(btnHelp, &QPushButton::clicked, this, [this] { showFunctionHelp(m_dm, QStringLiteral("银行对账")); });
     btnConditions = new QPushButton(QStringLiteral("对账条件"), pnlButton);
     btnHandCheck = new QPushButton(QStringLiteral("手工对账"), pnlButton);
     btnAutoCheck = new QPushButton(QStringLiteral("自动对账"), pnlButton);

@@ -19,6 +19,7 @@ namespace ledra::cashier {
 class TfrmBankCheck : public forms::TfrmMDIParent {
     Q_OBJECT
 public:
+    QPushButton* btnHelp = nullptr;
     explicit TfrmBankCheck(client::TdmClient& dm, QWidget* parent = nullptr);
     bool chooseAccount(const QString& id, const QString& code, const QString& name);
     void btnConditionsClick();

@@ -5,8 +5,8 @@
 #include "forms/help/Help.h"
 #include "forms/print/FormPrint.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
-#include "modules/books/AccountBooks.h"
 #include "modules/cashier/CashierStart.h"
+#include "modules/cashier/CashierWindowTools.h"
 #include "session/DataModuleServices.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
@@ -14,7 +14,6 @@
 
 #include <QtCore/QFileInfo>
 #include <QtGui/QCloseEvent>
-#include <QtGui/QKeyEvent>
 #include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -125,6 +124,20 @@ TFrm_buycheck::TFrm_buycheck(client::TdmClient& dm, QWidget* parent)
     });
     connect(btnOk, &QPushButton::clicked, this, &TFrm_buycheck::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(m_saved ? QDialog::Accepted : QDialog::Rejected); });
+    // Enter: the bank opens its picker; type -> start -> end -> buyer -> date -> start.
+    enterMovesOn(*this, [this](QWidget* control) {
+        if (control == VtqPickEdit1) {
+            btnBank->click();
+            return true;
+        }
+        const std::pair<QWidget*, QWidget*> order[] = {{cbxType, Edit1}, {Edit1, Edit2}, {Edit2, Edit3}, {Edit3, Date1}, {Date1, Edit1}};
+        for (const auto& [from, to] : order)
+            if (control == from || from->isAncestorOf(control)) {
+                to->setFocus();
+                return true;
+            }
+        return false;
+    });
 }
 
 bool TFrm_buycheck::chooseBank(const QString& id, const QString& name)
@@ -149,24 +162,6 @@ void TFrm_buycheck::btnOkClick()
     // A run that met a number registered already stays open.
     if (!stopped)
         accept();
-}
-
-void TFrm_buycheck::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        // type -> start -> end -> buyer -> date -> start
-        QWidget* order[] = {cbxType, Edit1, Edit2, Edit3, Date1, Edit1};
-        for (int i = 0; i < 5; ++i)
-            if (focusWidget() == order[i] || (order[i] == Date1 && Date1->isAncestorOf(focusWidget()))) {
-                order[i + 1]->setFocus();
-                return;
-            }
-        if (focusWidget() == VtqPickEdit1) {
-            btnBank->click();
-            return;
-        }
-    }
-    TfrmDialogParent::keyPressEvent(e);
 }
 
 // ---- TFrm_checkuse -------------------------------------------------------------------------
@@ -217,6 +212,17 @@ TFrm_checkuse::TFrm_checkuse(client::TdmClient& dm, qint64 id, const QString& bo
     connect(btnWriteOff, &QPushButton::clicked, this, [this] { save(2); });
     connect(btnVoid, &QPushButton::clicked, this, [this] { save(3); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter: user -> use date -> limit -> amount -> purpose -> "领用"; either date -> limit.
+    enterMovesOn(*this, [this](QWidget* control) {
+        const std::pair<QWidget*, QWidget*> order[] = {{Edit3, Date1}, {Date1, Edit4}, {Date2, Edit4},
+                                                       {Edit4, Edit5}, {Edit5, Edit6}, {Edit6, btnUse}};
+        for (const auto& [from, to] : order)
+            if (control == from || from->isAncestorOf(control)) {
+                to->setFocus();
+                return true;
+            }
+        return false;
+    });
 
     client::DataModuleServices services(dm);
     const std::optional<Cheque> c = readCheque(services, id);
@@ -257,26 +263,6 @@ bool TFrm_checkuse::save(int status)
         return false;
     accept();
     return true;
-}
-
-void TFrm_checkuse::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        // user -> use date -> limit -> amount -> purpose -> "领用"; either date -> limit
-        QWidget* focus = focusWidget();
-        if (Date1->isAncestorOf(focus) || focus == Date1 || Date2->isAncestorOf(focus) || focus == Date2) {
-            Edit4->setFocus();
-            return;
-        }
-        QWidget* order[] = {Edit3, Edit4, Edit5, Edit6};
-        QWidget* next[] = {Date1, Edit5, Edit6, btnUse};
-        for (int i = 0; i < 4; ++i)
-            if (focus == order[i]) {
-                next[i]->setFocus();
-                return;
-            }
-    }
-    TfrmDialogParent::keyPressEvent(e);
 }
 
 // ---- TFrm_checkmanage ----------------------------------------------------------------------
@@ -446,12 +432,8 @@ bool TFrm_checkmanage::print(QChar choice, const QString& outputFile)
                                             forms::PrintHeadEntry(QStringLiteral("查询条件"), cbxStatus->currentText(), 10),
                                             forms::PrintHeadEntry(QStringLiteral("起始日期"), dateFrom->date().toString(Qt::ISODate), 10),
                                             forms::PrintHeadEntry(QStringLiteral("结束日期"), dateTo->date().toString(Qt::ISODate), 10)};
-    QList<QStringList> table = books::gridCopy(*SupGrids1);
-    // The grid keeps blank rows below the cheques and the hidden id: neither is printed.
-    table.resize(std::min<qsizetype>(table.size(), m_cheques.size() + 1));
-    for (QStringList& row : table)
-        row.removeLast();
-    return books::printTable(QStringLiteral("支票管理"), head, std::move(table), choice, outputFile);
+    // The blank rows below the cheques and the hidden id are not printed.
+    return printCashierGrid(QStringLiteral("支票管理"), head, *SupGrids1, choice, outputFile);
 }
 
 void TFrm_checkmanage::storeWidths(QStringView mode)

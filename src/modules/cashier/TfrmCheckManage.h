@@ -33,9 +33,6 @@ public:
     QDateTimeEdit* Date1 = nullptr;
     QPushButton *btnOk = nullptr, *btnCancel = nullptr;
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     client::TdmClient& m_dm;
     QString m_bankId;
@@ -56,9 +53,6 @@ public:
               *Edit6 = nullptr, *VtqPickEdit2 = nullptr, *VtqPickEdit3 = nullptr;
     QDateTimeEdit *Date1 = nullptr, *Date2 = nullptr;
     QPushButton *btnUse = nullptr, *btnWriteOff = nullptr, *btnVoid = nullptr, *btnCancel = nullptr;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     client::TdmClient& m_dm;

@@ -1,5 +1,8 @@
 #include "modules/cashier/TfrmDailyAccount.h"
 
+#include "forms/print/FormPrint.h"
+#include "modules/cashier/CashierWindowTools.h"
+
 #include "modules/cashier/CashierStart.h"
 #include "modules/cashier/JournalConditions.h"
 #include "modules/cashier/TfrmDailyQueryCond.h"
@@ -84,6 +87,15 @@ TfrmDailyAccount::TfrmDailyAccount(client::TdmClient& dm, int kind, bool opening
     MainGrid->setColumnHidden(columns.balance, openingItems);
     layout->addWidget(MainGrid);
     auto* buttons = new QHBoxLayout(pnlButton);
+    btnPrint = addFirstButton(pnlButton, QStringLiteral("打印"), QStringLiteral("btnPrint"));
+    connect(btnPrint, &QPushButton::clicked, this, [this] { print(); });
+    btnHelp = addFirstButton(pnlButton, QStringLiteral("帮助"), QStringLiteral("btnHelp"));
+    connect(btnHelp, &QPushButton::clicked, this, [this] {
+        showFunctionHelp(m_dm,
+                         m_kind == 0       ? QStringLiteral("现金流水账")
+                             : m_kind == 1 ? QStringLiteral("银行流水账")
+                                           : QStringLiteral("银行对账单"));
+    });
     btnAdd = new QPushButton(QStringLiteral("新增"), pnlButton);
     btnModify = new QPushButton(QStringLiteral("修改"), pnlButton);
     btnDelete = new QPushButton(QStringLiteral("删除"), pnlButton);
@@ -272,6 +284,17 @@ TfrmDailyAccount* ShowDailyAccount(client::TdmClient& dm, int kind)
     forms::ShowMdiChild(window);
     window->btnConditionsClick();
     return window;
+}
+
+bool TfrmDailyAccount::print(QChar choice, const QString& outputFile)
+{
+    const QString name = m_kind == 0 ? QStringLiteral("出纳现金流水账")
+        : m_kind == 1 ? (m_openingItems ? QStringLiteral("出纳期初银行流水账") : QStringLiteral("出纳银行流水账"))
+                      : (m_openingItems ? QStringLiteral("出纳期初银行对账单") : QStringLiteral("出纳银行对账单"));
+    const QList<forms::TPrintHeadItem> head{forms::PrintHeadEntry(QStringLiteral("科目名称"), lblSubject->text().left(80)),
+                                            forms::PrintHeadEntry(QStringLiteral("上日余额"), lblBalance->text().left(80)),
+                                            forms::PrintHeadEntry(QStringLiteral("公司全名"), companyFullName(m_dm).left(80))};
+    return printCashierGrid(name, head, *MainGrid, choice, outputFile);
 }
 
 } // namespace ledra::cashier

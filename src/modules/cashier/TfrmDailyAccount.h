@@ -16,6 +16,10 @@ namespace ledra::cashier {
 class TfrmDailyAccount : public forms::TfrmMDIParent {
     Q_OBJECT
 public:
+    // "打印" ('G' print, 'V' preview, 'P' the template editor; with a file a PDF into it).
+    bool print(QChar choice = u'G', const QString& outputFile = {});
+    QPushButton* btnPrint = nullptr;
+    QPushButton* btnHelp = nullptr;
     TfrmDailyAccount(client::TdmClient& dm, int kind, bool openingItems, QWidget* parent = nullptr);
     // Reads the book for the conditions and fills the grid.
     void showConditions(const DailyQueryCond& conditions);

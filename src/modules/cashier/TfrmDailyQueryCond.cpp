@@ -1,5 +1,7 @@
 #include "modules/cashier/TfrmDailyQueryCond.h"
 
+#include "modules/cashier/CashierWindowTools.h"
+
 #include "common/format/NumberRead.h"
 #include "common/numeric/Decimal.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
@@ -209,6 +211,16 @@ TfrmDailyQueryCond::TfrmDailyQueryCond(client::TdmClient& dm, int mode, const Da
     dtpEndDate2->setDate(login);
     m_advanced = false;
     loadFromRecord();
+    // Enter moves on; in the account or the settlement type it opens the picker.
+    enterMovesOn(*this, [this](QWidget* control) {
+        if (control == edtSubject)
+            pickAccount();
+        else if (control == edtSettlementType)
+            pickSettlementType();
+        else
+            return false;
+        return true;
+    });
 }
 
 QString TfrmDailyQueryCond::periodDay(int period, bool last)

@@ -1,5 +1,7 @@
 #include "modules/cashier/TfrmFundsReport.h"
 
+#include "modules/cashier/CashierWindowTools.h"
+
 #include "common/error/UserError.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/cashier/CashierStart.h"
@@ -72,6 +74,14 @@ TSCNCashDateReportForm::TSCNCashDateReportForm(client::TdmClient& dm, QWidget* p
     connect(btnEnd, &QPushButton::clicked, this, [this] { pickCode(edtEndCode); });
     connect(btnOk, &QPushButton::clicked, this, &TSCNCashDateReportForm::btnOkClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter moves on; in an empty code field it opens the picker.
+    enterMovesOn(*this, [this](QWidget* control) {
+        auto* edit = qobject_cast<QLineEdit*>(control);
+        if ((edit != edtStartCode && edit != edtEndCode) || !edit->text().trimmed().isEmpty())
+            return false;
+        pickCode(edit);
+        return true;
+    });
 }
 
 void TSCNCashDateReportForm::pickCode(QLineEdit* edit)
@@ -109,6 +119,10 @@ TCNCashBankDateReportForm::TCNCashBankDateReportForm(client::TdmClient& dm, QWid
     Main_Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(Main_Grid);
     auto* buttons = new QHBoxLayout(pnlButton);
+    btnPrint = addFirstButton(pnlButton, QStringLiteral("打印(&P)"), QStringLiteral("btnPrint"));
+    connect(btnPrint, &QPushButton::clicked, this, [this] { print(); });
+    btnHelp = addFirstButton(pnlButton, QStringLiteral("帮助(&H)"), QStringLiteral("btnHelp"));
+    connect(btnHelp, &QPushButton::clicked, this, [this] { showFunctionHelp(m_dm, QStringLiteral("资金日报表")); });
     btnConditions = new QPushButton(QStringLiteral("查询条件"), pnlButton);
     btnClose = new QPushButton(QStringLiteral("退出(&X)"), pnlButton);
     buttons->addStretch();
@@ -187,6 +201,15 @@ TCNCashBankDateReportForm* ShowCashBankDateReport(client::TdmClient& dm)
     ShowMdiChild(window);
     window->showReport(c);
     return window;
+}
+
+bool TCNCashBankDateReportForm::print(QChar choice, const QString& outputFile)
+{
+    const QString company = companyFullName(m_dm);
+    const QList<forms::TPrintHeadItem> head{{QStringLiteral("表名"), 20, GetTitle()},
+                                            {QStringLiteral("公司全名"), qint32(std::max<qsizetype>(company.toLocal8Bit().size(), 1)),
+                                             company}};
+    return printCashierGrid(QStringLiteral("出纳现金银行日报表"), head, *Main_Grid, choice, outputFile);
 }
 
 } // namespace ledra::cashier

@@ -39,6 +39,10 @@ private:
 class TCNCashBankDateReportForm : public forms::TfrmMDIParent {
     Q_OBJECT
 public:
+    // "打印" ('G' print, 'V' preview, 'P' the template editor; with a file a PDF into it).
+    bool print(QChar choice = u'G', const QString& outputFile = {});
+    QPushButton* btnPrint = nullptr;
+    QPushButton* btnHelp = nullptr;
     explicit TCNCashBankDateReportForm(client::TdmClient& dm, QWidget* parent = nullptr);
     void showReport(const FundsConditions& conditions);
     void btnConditionsClick();

@@ -1,5 +1,7 @@
 #include "modules/cashier/TfrmIniBankAdjust.h"
 
+#include "modules/cashier/CashierWindowTools.h"
+
 #include "common/format/NumberFormat.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/cashier/JournalConditions.h"
@@ -78,6 +80,8 @@ TfrmIniBankAdjust::TfrmIniBankAdjust(client::TdmClient& dm, QWidget* parent)
     lblPrompt = new QLabel(QStringLiteral("已启用，期初余额不能再修改！"), pnlEntry);
     grid->addWidget(lblPrompt, 7, 0, 1, 4);
     auto* buttons = new QHBoxLayout(pnlButton);
+    btnHelp = addFirstButton(pnlButton, QStringLiteral("帮助"), QStringLiteral("btnHelp"));
+    connect(btnHelp, &QPushButton::clicked, this, [this] { showFunctionHelp(m_dm, QStringLiteral("银行期初录入")); });
     btnSave = new QPushButton(QStringLiteral("保存"), pnlButton);
     btnCancel = new QPushButton(QStringLiteral("取消"), pnlButton);
     buttons->addStretch();
@@ -103,6 +107,7 @@ TfrmIniBankAdjust::TfrmIniBankAdjust(client::TdmClient& dm, QWidget* parent)
     edtCheckTotal00->setReadOnly(!m_editable);
     lblPrompt->setVisible(!m_editable);
     setAccountControls(false);
+    enterMovesOn(*this);
 }
 
 void TfrmIniBankAdjust::setAccountControls(bool enabled)

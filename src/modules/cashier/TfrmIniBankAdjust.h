@@ -16,6 +16,7 @@ namespace ledra::cashier {
 class TfrmIniBankAdjust : public forms::TfrmMDIParent {
     Q_OBJECT
 public:
+    QPushButton* btnHelp = nullptr;
     explicit TfrmIniBankAdjust(client::TdmClient& dm, QWidget* parent = nullptr);
     // Takes a bank account and loads it; false after the class message.
     bool chooseAccount(const QString& id, const QString& code, const QString& name);

@@ -1,5 +1,7 @@
 #include "modules/cashier/TfrmModifyDaily.h"
 
+#include "modules/cashier/CashierWindowTools.h"
+
 #include "common/error/UserError.h"
 #include "common/format/NumberRead.h"
 #include "common/numeric/Decimal.h"
@@ -188,6 +190,18 @@ TfrmModifyDaily::TfrmModifyDaily(client::TdmClient& dm, int kind, const DailyQue
         });
     connect(btnOk, &QPushButton::clicked, this, &TfrmModifyDaily::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmModifyDaily::btnCancelClick);
+    // Enter moves on; an empty handler or voucher field opens its picker, the summary its own.
+    enterMovesOn(*this, [this](QWidget* control) {
+        if (control == edtHander && edtHander->text().trimmed().isEmpty())
+            pickHandler();
+        else if (control == edtVoucherNO && edtVoucherNO->text().trimmed().isEmpty())
+            pickVoucher();
+        else if (control == edtSummary)
+            pickSummary();
+        else
+            return false;
+        return true;
+    });
 }
 
 bool TfrmModifyDaily::prepare(const QString& handlerId, const QString& handlerName)

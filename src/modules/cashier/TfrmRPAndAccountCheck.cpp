@@ -1,5 +1,7 @@
 #include "modules/cashier/TfrmRPAndAccountCheck.h"
 
+#include "modules/cashier/CashierWindowTools.h"
+
 #include "modules/cashier/CashierStart.h"
 #include "modules/cashier/JournalAgainstLedger.h"
 #include "modules/cashier/JournalConditions.h"
@@ -52,6 +54,8 @@ TfrmRPAndAccountCheck::TfrmRPAndAccountCheck(client::TdmClient& dm, QWidget* par
         MainGrid->setColumnWidth(c, c < 2 ? 20 : 60);
     layout->addWidget(MainGrid);
     auto* buttons = new QHBoxLayout(pnlButton);
+    btnPrint = addFirstButton(pnlButton, QStringLiteral("打印"), QStringLiteral("btnPrint"));
+    connect(btnPrint, &QPushButton::clicked, this, [this] { print(); });
     btnConditions = new QPushButton(QStringLiteral("对账条件"), pnlButton);
     btnClose = new QPushButton(QStringLiteral("退出"), pnlButton);
     buttons->addStretch();
@@ -114,6 +118,16 @@ TfrmRPAndAccountCheck* ShowRPAndAccountCheck(client::TdmClient& dm)
     ShowMdiChild(window);
     window->btnConditionsClick();
     return window;
+}
+
+bool TfrmRPAndAccountCheck::print(QChar choice, const QString& outputFile)
+{
+    const QString account = lblSubject->text(), dates = lblDates->text();
+    const QList<forms::TPrintHeadItem> head{{QStringLiteral("科目名称"), qint32(std::max<qsizetype>(account.toLocal8Bit().size(), 1)),
+                                             account},
+                                            {QStringLiteral("日期范围"), qint32(std::max<qsizetype>(dates.toLocal8Bit().size(), 1)),
+                                             dates}};
+    return printCashierGrid(QStringLiteral("会计对账"), head, *MainGrid, choice, outputFile);
 }
 
 } // namespace ledra::cashier

@@ -14,6 +14,9 @@ namespace ledra::cashier {
 class TfrmRPAndAccountCheck : public forms::TfrmMDIParent {
     Q_OBJECT
 public:
+    // "打印" ('G' print, 'V' preview, 'P' the template editor; with a file a PDF into it).
+    bool print(QChar choice = u'G', const QString& outputFile = {});
+    QPushButton* btnPrint = nullptr;
     explicit TfrmRPAndAccountCheck(client::TdmClient& dm, QWidget* parent = nullptr);
     void showConditions(const DailyQueryCond& conditions);
     // "对账条件": the condition dialog (mode 3); true when the days were read.

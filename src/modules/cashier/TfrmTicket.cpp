@@ -1,5 +1,7 @@
 #include "modules/cashier/TfrmTicket.h"
 
+#include "modules/cashier/CashierWindowTools.h"
+
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/cashier/CashierStart.h"
 #include "modules/cashier/MoneyValue.h"
@@ -38,6 +40,7 @@ void inform(const QString& text)
 
 TfrmTicketEdit::TfrmTicketEdit(client::TdmClient& dm, QChar mode, const BankBill& bill, QWidget* parent)
     : TfrmDialogParent(dm, parent)
+    , m_dm(dm)
     , m_bill(bill)
 {
     SetTitle(QStringLiteral("编辑票据"));
@@ -58,7 +61,11 @@ TfrmTicketEdit::TfrmTicketEdit(client::TdmClient& dm, QChar mode, const BankBill
     chkFinish->setChecked(bill.finished);
     chkFinish->setEnabled(false);
     form->addRow(QStringLiteral("票    号："), edtTicketNo);
-    form->addRow(QStringLiteral("往来单位："), edtBType);
+    btnPartner = new QPushButton(QStringLiteral("..."), pnlEntry);
+    auto* partnerRow = new QHBoxLayout;
+    partnerRow->addWidget(edtBType);
+    partnerRow->addWidget(btnPartner);
+    form->addRow(QStringLiteral("往来单位："), partnerRow);
     form->addRow(QStringLiteral("到期日期："), edtToDate);
     form->addRow(QStringLiteral("金    额："), edtTotal);
     form->addRow(QStringLiteral("备    注："), edtMemo);
@@ -71,10 +78,29 @@ TfrmTicketEdit::TfrmTicketEdit(client::TdmClient& dm, QChar mode, const BankBill
     bottom->addWidget(btnClose);
     // Viewing changes nothing.
     const bool view = mode == u'R';
-    for (QWidget* w : std::initializer_list<QWidget*>{edtTicketNo, edtBType, edtToDate, edtTotal, edtMemo, btnOk})
+    for (QWidget* w : std::initializer_list<QWidget*>{edtTicketNo, edtBType, btnPartner, edtToDate, edtTotal, edtMemo, btnOk})
         w->setEnabled(!view);
+    connect(btnPartner, &QPushButton::clicked, this, &TfrmTicketEdit::pickPartner);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter on the partner field opens the picker, then moves on.
+    enterMovesOn(*this, [this](QWidget* control) {
+        if (control != edtBType)
+            return false;
+        if (pickPartner())
+            edtToDate->setFocus();
+        return true;
+    });
+}
+
+bool TfrmTicketEdit::pickPartner()
+{
+    basedata::TBaseArray picked;
+    if (!basedata::SelectBaseByLetter(m_dm, u'B', u'0', edtBType->text().trimmed(), QString(), QString(), {}, picked, this)
+        || picked.isEmpty())
+        return false;
+    edtBType->setText(picked.first().FullName.trimmed());
+    return true;
 }
 
 BankBill TfrmTicketEdit::bill() const
@@ -130,6 +156,14 @@ TfrmTicketFind::TfrmTicketFind(client::TdmClient& dm, QWidget* parent)
     });
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter in an empty partner field opens the picker, then moves on.
+    enterMovesOn(*this, [this, btnPartner](QWidget* control) {
+        if (control != edtTicketNo || !edtTicketNo->text().trimmed().isEmpty())
+            return false;
+        btnPartner->click();
+        focusNextChild();
+        return true;
+    });
 }
 
 QString TfrmTicketFind::partner() const
@@ -158,6 +192,10 @@ TfrmTicket::TfrmTicket(client::TdmClient& dm, QWidget* parent)
     GridMain->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(GridMain);
     auto* buttons = new QHBoxLayout(pnlButton);
+    btnPrint = addFirstButton(pnlButton, QStringLiteral("打印"), QStringLiteral("btnPrint"));
+    connect(btnPrint, &QPushButton::clicked, this, [this] { print(); });
+    btnHelp = addFirstButton(pnlButton, QStringLiteral("帮助"), QStringLiteral("btnHelp"));
+    connect(btnHelp, &QPushButton::clicked, this, [this] { showFunctionHelp(m_dm, QStringLiteral("银行票据管理")); });
     btnAdd = new QPushButton(QStringLiteral("增加"), pnlButton);
     btnFinish = new QPushButton(QStringLiteral("完成"), pnlButton);
     btnFind = new QPushButton(QStringLiteral("查询"), pnlButton);
@@ -284,6 +322,12 @@ TfrmTicket* ShowTicket(client::TdmClient& dm)
     ShowMdiChild(window);
     window->load();
     return window;
+}
+
+bool TfrmTicket::print(QChar choice, const QString& outputFile)
+{
+    const QString caption = GetTitle().left(30);
+    return printCashierGrid(QStringLiteral("银行票据管理"), {{caption, 150, caption}}, *GridMain, choice, outputFile);
 }
 
 } // namespace ledra::cashier

@@ -18,9 +18,12 @@ class TfrmTicketEdit : public forms::TfrmDialogParent {
 public:
     TfrmTicketEdit(client::TdmClient& dm, QChar mode, const BankBill& bill, QWidget* parent = nullptr);
     BankBill bill() const;
+    // The partner picker on the partner field's text: the name chosen goes in.
+    bool pickPartner();
 
     QLineEdit* edtTicketNo = nullptr;
     QLineEdit* edtBType = nullptr;
+    QPushButton* btnPartner = nullptr;
     QDateEdit* edtToDate = nullptr;
     QLineEdit* edtTotal = nullptr;
     QLineEdit* edtMemo = nullptr;
@@ -29,6 +32,7 @@ public:
     QPushButton* btnClose = nullptr;
 
 private:
+    client::TdmClient& m_dm;
     BankBill m_bill;
 };
 
@@ -51,6 +55,10 @@ public:
 class TfrmTicket : public forms::TfrmMDIParent {
     Q_OBJECT
 public:
+    // "打印" ('G' print, 'V' preview, 'P' the template editor; with a file a PDF into it).
+    bool print(QChar choice = u'G', const QString& outputFile = {});
+    QPushButton* btnPrint = nullptr;
+    QPushButton* btnHelp = nullptr;
     explicit TfrmTicket(client::TdmClient& dm, QWidget* parent = nullptr);
     void load();
     void btnAddClick();

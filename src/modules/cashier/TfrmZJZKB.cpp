@@ -1,5 +1,8 @@
 #include "modules/cashier/TfrmZJZKB.h"
 
+#include "forms/print/FormPrint.h"
+#include "modules/cashier/CashierWindowTools.h"
+
 #include "common/data/DataPacket.h"
 #include "modules/cashier/CashierStart.h"
 #include "modules/cashier/MoneyValue.h"
@@ -31,6 +34,8 @@ TfrmZJZKB::TfrmZJZKB(client::TdmClient& dm, const QString& openingDate, const QS
     Main_Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(Main_Grid);
     auto* buttons = new QHBoxLayout(pnlButton);
+    btnPrint = addFirstButton(pnlButton, QStringLiteral("打印"), QStringLiteral("btnPrint"));
+    connect(btnPrint, &QPushButton::clicked, this, [this] { print(); });
     btnClose = new QPushButton(QStringLiteral("退出"), pnlButton);
     buttons->addStretch();
     buttons->addWidget(btnClose);
@@ -76,6 +81,13 @@ TfrmZJZKB* ShowFundStatus(client::TdmClient& dm, const QString& openingDate, con
     ShowMdiChild(window);
     window->load();
     return window;
+}
+
+bool TfrmZJZKB::print(QChar choice, const QString& outputFile)
+{
+    const QList<forms::TPrintHeadItem> head{forms::PrintHeadEntry(QStringLiteral("开始日期"), m_startDate.left(80)),
+                                            forms::PrintHeadEntry(QStringLiteral("结束日期"), m_endDate.left(80))};
+    return printCashierGrid(QStringLiteral("出纳现金流水账"), head, *Main_Grid, choice, outputFile);
 }
 
 } // namespace ledra::cashier

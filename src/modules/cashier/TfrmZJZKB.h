@@ -13,6 +13,9 @@ namespace ledra::cashier {
 class TfrmZJZKB : public forms::TfrmMDIParent {
     Q_OBJECT
 public:
+    // "打印" ('G' print, 'V' preview, 'P' the template editor; with a file a PDF into it).
+    bool print(QChar choice = u'G', const QString& outputFile = {});
+    QPushButton* btnPrint = nullptr;
     TfrmZJZKB(client::TdmClient& dm, const QString& openingDate, const QString& startDate, const QString& endDate,
               QWidget* parent = nullptr);
     void load();
