@@ -389,6 +389,10 @@ TEST_P(OpeningWindows, TheSerialRangeMakesItsNumbers)
     const SerialRange most{QStringLiteral("S"), 1, 1, 10001};
     EXPECT_EQ(most.generate().size(), 10001) << "10001 numbers are accepted";
     EXPECT_EQ(SerialRange::formatted(1234, 2), "34");
+    // Leaving a number edit that holds more than the digit count keeps the first ones.
+    EXPECT_EQ(SerialRange::leftNumber(QStringLiteral("1234"), 2), "12");
+    EXPECT_EQ(SerialRange::leftNumber(QStringLiteral("7"), 4), "0007");
+    EXPECT_EQ(SerialRange::leftNumber(QStringLiteral("x"), 3), "000");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OpeningWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

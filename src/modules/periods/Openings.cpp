@@ -730,6 +730,11 @@ QString SerialRange::formatted(qint64 number, int digits)
     return t;
 }
 
+QString SerialRange::leftNumber(const QString& text, int digits)
+{
+    return formatted(leadingNumber(text.left(std::max(digits, 0))), digits);
+}
+
 QStringList SerialRange::generate() const
 {
     if (digits < 0) {
