@@ -389,6 +389,10 @@ TEST_P(OpeningWindows, TheSerialRangeMakesItsNumbers)
     const SerialRange most{QStringLiteral("S"), 1, 1, 10001};
     EXPECT_EQ(most.generate().size(), 10001) << "10001 numbers are accepted";
     EXPECT_EQ(SerialRange::formatted(1234, 2), "34");
+    // Leaving a number edit that holds more than the digit count keeps the first ones.
+    EXPECT_EQ(SerialRange::leftNumber(QStringLiteral("1234"), 2), "12");
+    EXPECT_EQ(SerialRange::leftNumber(QStringLiteral("7"), 4), "0007");
+    EXPECT_EQ(SerialRange::leftNumber(QStringLiteral("x"), 3), "000");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OpeningWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);
@@ -448,6 +452,18 @@ TEST_P(OpeningWindows, TheAverageAndThePlannedCostDialogs)
     };
     list.logic().difference(list.logic().rowOf(kP));
     EXPECT_EQ(opened, 1);
+    // An opening outsourcing material issue of the goods keeps its opening as it is.
+    exec(QStringLiteral("INSERT INTO cddraft (dcode, billstyle, scid) VALUES (1, 171, :p1)"), {kP});
+    list.logic().setStore(kW1);
+    int inputs = 0; // a goods of planned cost keeps its costs by lines: the line window opens
+    list.logic().openBatchDetail = [&](const QString&) { ++inputs; };
+    list.logic().modify(list.logic().rowOf(kP));
+    EXPECT_EQ(messages.last(), "该货品已经产生[期初委外加工领料单]业务，不能修改。");
+    EXPECT_EQ(inputs, 0);
+    exec(QStringLiteral("DELETE FROM cddraft"));
+    list.logic().modify(list.logic().rowOf(kP));
+    EXPECT_EQ(inputs, 1);
+    list.logic().setStore(QStringLiteral("00000"));
     const qsizetype after = list.logic().rowOf(kP);
     EXPECT_EQ(list.logic().cell(after, "JHPrice").value<Decimal>().toDouble(), 4.5) << messages.all().toStdString();
     EXPECT_EQ(list.logic().cell(after, "CBCY").value<Decimal>().toDouble(), 5.0);

@@ -478,6 +478,18 @@ TfrmIniGoodsStocksLines::TfrmIniGoodsStocksLines(client::TdmClient& dm, const QS
         form->addRow(libText(dm, 2788, QStringLiteral("数字位数")), seStep);
         form->addRow(libText(dm, 2791, QStringLiteral("起始数")), lbeBegin);
         form->addRow(libText(dm, 2792, QStringLiteral("终止数")), lbeEnd);
+        for (QLineEdit* number : {lbeBegin, lbeEnd}) {
+            number->setMaxLength(seStep->value());
+            connect(number, &QLineEdit::editingFinished, this,
+                    [this, number] { number->setText(SerialRange::leftNumber(number->text(), seStep->value())); });
+        }
+        connect(seStep, &QSpinBox::valueChanged, this, [this](int digits) {
+            for (QLineEdit* number : {lbeBegin, lbeEnd}) {
+                number->setMaxLength(std::max(digits, 1));
+                if (!number->text().isEmpty())
+                    number->setText(SerialRange::leftNumber(number->text(), digits));
+            }
+        });
     } else {
         edtBatch = edit(pnlEntry, "edtBatch");
         edtDate = edit(pnlEntry, "edtDate");

@@ -426,6 +426,14 @@ void OpeningStockList::modify(qsizetype row)
         return;
     if (drillDown(row))
         return;
+    if (m_planned) {
+        client::ClientDataSet issues;
+        m_dm.OpenSQLData(QStringLiteral("Openings.OutsourcedIssues"), issues, {{QStringLiteral("scid"), goods}});
+        if (!issues.isEmpty()) {
+            say(QStringLiteral("该货品已经产生[期初委外加工领料单]业务，不能修改。"));
+            return;
+        }
+    }
     const double qty = std::round(number(cell(row, "Qty")) * 10000) / 10000;
     const double price = std::round(number(cell(row, "CBPrice")) * 10000) / 10000;
     const double amount = std::round(number(cell(row, "Total")) * 100) / 100;
@@ -728,6 +736,11 @@ QString SerialRange::formatted(qint64 number, int digits)
     else if (t.size() > digits)
         t = t.right(digits);
     return t;
+}
+
+QString SerialRange::leftNumber(const QString& text, int digits)
+{
+    return formatted(leadingNumber(text.left(std::max(digits, 0))), digits);
 }
 
 QStringList SerialRange::generate() const

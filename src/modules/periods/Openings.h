@@ -223,6 +223,9 @@ struct SerialRange {
     int digits = 1;
     qint64 first = 0, last = 0;
     static QString formatted(qint64 number, int digits);
+    // A number edit left: its text cut to the digit count, its leading
+    // digits read (0 when none) and formatted again.
+    static QString leftNumber(const QString& text, int digits);
     // The numbers, or empty after the refusal (shown).
     QStringList generate() const;
 };
