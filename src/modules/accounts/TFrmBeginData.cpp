@@ -79,18 +79,6 @@ double typed(const QLineEdit* e)
 
 const char* const kItemHeads[] = {"部门名称", "往来单位名称（供应商）", "职员姓名", "往来单位名称(客户)", "项目名称", "期初数量"};
 
-// A grid of whole rows, one selected at a time.
-QTableWidget* rowsGrid(QWidget* owner, QVBoxLayout* layout)
-{
-    auto* grid = new QTableWidget(owner);
-    grid->setObjectName(QStringLiteral("Main_Grid"));
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    layout->addWidget(grid, 1);
-    return grid;
-}
-
 // The entry dialogs' head: the account's name and its currency.
 void accountHead(QWidget* owner, QVBoxLayout* layout, QLabel*& main, QLabel*& currency, const QString& name, const QString& symbol,
                  const QString& currencyName, bool shown)
@@ -150,7 +138,8 @@ TFrmBeginData::TFrmBeginData(client::TdmClient& dm, QWidget* parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->hide();
     layout->addWidget(Label1);
-    Main_Grid = rowsGrid(pnlEntry, layout);
+    Main_Grid = rowsTable(pnlEntry, "Main_Grid");
+    layout->addWidget(Main_Grid, 1);
     Main_Grid->setColumnCount(14);
     auto* buttons = new QHBoxLayout;
     Input_Button = addButton(pnlEntry, buttons, QStringLiteral("修改数据(&M)"), "Input_Button");
@@ -416,7 +405,8 @@ TFrmBeginData_InputD::TFrmBeginData_InputD(client::TdmClient& dm, const AuxAccou
     Main_Label = new QLabel(title, pnlEntry);
     Main_Label->setObjectName(QStringLiteral("Main_Label"));
     layout->addWidget(Main_Label);
-    Main_Grid = rowsGrid(pnlEntry, layout);
+    Main_Grid = rowsTable(pnlEntry, "Main_Grid");
+    layout->addWidget(Main_Grid, 1);
     auto* buttons = new QHBoxLayout;
     Btn_Add = addButton(pnlEntry, buttons, QStringLiteral("添加"), "Btn_Add");
     Input_Button = addButton(pnlEntry, buttons, QStringLiteral("修改"), "Input_Button");
