@@ -13,6 +13,9 @@
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/accounts/TfrmDiffSet.h"
 #include "modules/accounts/TfrmFixSet.h"
+#include "modules/accounts/TfrmSelecthzhs.h"
+#include "modules/basedata/BaseKinds.h"
+#include "modules/basedata/TfrmBaseSelect.h"
 #include "controls/edits/BtnEdit.h"
 #include "session/dispatch/EntryRegistry.h"
 
@@ -173,6 +176,47 @@ TEST_P(BillAccountsTest, AnItemRefusesTheAccountsItMayNotPostTo)
 
 namespace ledra::client {
 void registerAccounts(EntryRegistry& registry);
+}
+
+// The project of a posted sale's queued line on an account with project
+// accounting, chosen after the post; a bill without such lines asks nothing.
+TEST_P(BillAccountsTest, TheProjectOfAPostedBillsQueuedLineIsChosenAfterThePost)
+{
+    openBooks();
+    const int plain = postSale(u"0000000001"_qs, 20);
+    ASSERT_GT(plain, 0) << messages.all().toStdString();
+    EXPECT_FALSE(TfrmSelecthzhs(dm(), plain).load()) << "no line needs a project";
+    sql(u"UPDATE ation_pz SET JC_Mtion = 1, Checkmcid = '00000' WHERE dataid = '0000600001'"_qs); // 6001 by project
+    const int sale = postSale(u"0000000001"_qs, 30);
+    ASSERT_GT(sale, 0) << messages.all().toStdString();
+    TfrmSelecthzhs w(dm(), sale);
+    ASSERT_TRUE(w.load());
+    ASSERT_EQ(w.Main_GenGrid->rowCount(), 1);
+    EXPECT_EQ(w.Main_GenGrid->item(0, 1)->text(), u"6001"_qs);
+    QString project = u"0000000099"_qs; // no such project
+    QStringList restricted;
+    const auto previous = basedata::registerPickerOverride(basedata::kindOfLetter(u'M'),
+                                                           [&](const basedata::PickRequest& r, basedata::TBaseArray& out) {
+                                                               restricted.append(r.assistant1);
+                                                               basedata::TBaseRecord rec;
+                                                               rec.TypeID = project;
+                                                               rec.FullName = u"项目"_qs;
+                                                               out = {rec};
+                                                               return true;
+                                                           });
+    w.pickProject(0);
+    EXPECT_FALSE(w.save());
+    EXPECT_EQ(messages.last(), u"项目已经被分类或删除,更改辅助核算失败!"_qs);
+    project = u"0000000002"_qs;
+    w.pickProject(0);
+    basedata::registerPickerOverride(basedata::kindOfLetter(u'M'), previous);
+    EXPECT_EQ(restricted.value(0), u"00000"_qs) << "first restricted by the line's project class";
+    EXPECT_TRUE(w.save());
+    EXPECT_EQ(sqlValue(u"SELECT q.McID FROM pz_qsd q JOIN pz_qsd_lead e ON e.qdcode = q.qdcode WHERE e.Origindcode = :p1 AND q.acid = "
+                       "'0000600001'"_qs,
+                       {sale})
+                  .toString(),
+              u"0000000002"_qs);
 }
 
 // The business purposes of a bill type kept from their windows; a sales

@@ -6,6 +6,7 @@
 #include "modules/accounts/TfrmACinfoNew.h"
 #include "modules/accounts/TFrmBeginData.h"
 #include "modules/accounts/TFrmSetWaiBi.h"
+#include "modules/accounts/TfrmSelecthzhs.h"
 #include "modules/accounts/TfrmCustomItemSetList.h"
 #include "modules/accounts/TfrmDiffSet.h"
 #include "modules/accounts/TfrmFixSet.h"
@@ -113,6 +114,12 @@ void registerAccounts(EntryRegistry& registry)
         if (TdmClient* dm = areaDataModule())
             accounts::ShowCustomItems(*dm);
         return {};
+    });
+    // EditLineProjectItem(dcode) -> whether the projects of the posted
+    // bill's voucher lines were stored (nothing asked when none needs one).
+    registry.add(QStringLiteral("EditLineProjectItem"), [](const QVariantList& args) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        return dm && accounts::EditLineProjectItem(*dm, args.value(0).toLongLong(), QApplication::activeWindow());
     });
     // SelectAccountRecord(search text, allow parent) -> [code, name, id], null when none was chosen.
     registry.add(QStringLiteral("SelectAccountRecord"), [](const QVariantList& args) -> QVariant {
