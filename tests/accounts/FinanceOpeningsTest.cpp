@@ -16,6 +16,10 @@
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "session/AreaContext.h"
 #include "session/TdmClient.h"
+#include "forms/print/core/PrintData.h"
+#include "print/PrintReport.h"
+
+#include <QtPrintSupport/QPrinter>
 
 #include <QtCore/QScopeGuard>
 #include <QtWidgets/QLabel>
@@ -230,6 +234,15 @@ TEST_P(FinanceOpeningsTest, TheDemoBooksAreOpenedFromTheWindowsAndCheckedAgainst
             c.reject();
         });
         w.Check_Button->click();
+
+        // The print: the rows as shown, the local columns without foreign currency.
+        print::interaction().printerAvailable = [] { return false; };
+        print::interaction().choosePrinter = [](QWidget*, QPrinter&) { return false; };
+        w.Print_Button->click();
+        print::resetInteraction();
+        EXPECT_EQ(forms::PrintBodyData().fieldCount(), 9);
+        EXPECT_EQ(forms::PrintBodyData().rowCount(), w.openings().rows().size());
+        EXPECT_EQ(forms::PrintHeadData().value(0, forms::PrintHeadData().fieldIndex(u"表名")).toString(), u"账务初始数据录入"_qs);
     }
     {
         // Opened again: nothing to bring into line, no question.

@@ -6,6 +6,10 @@
 #include "common/misc/AccountTexts.h"
 #include "common/routines/NumberParsers.h"
 #include "forms/help/Help.h"
+#include "forms/print/FormPrint.h"
+#include "forms/print/core/PrintData.h"
+#include "common/error/UserError.h"
+#include "common/misc/CellGridRoutines.h"
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
@@ -145,6 +149,7 @@ TFrmBeginData::TFrmBeginData(client::TdmClient& dm, QWidget* parent)
     Input_Button = addButton(pnlEntry, buttons, QStringLiteral("修改数据(&M)"), "Input_Button");
     Account_Button = addButton(pnlEntry, buttons, QStringLiteral("试算平衡(&B)"), "Account_Button");
     Check_Button = addButton(pnlEntry, buttons, QStringLiteral("开账检查(&C)"), "Check_Button");
+    Print_Button = addButton(pnlEntry, buttons, QStringLiteral("打印(&P)"), "Print_Button");
     Help_Button = addButton(pnlEntry, buttons, QStringLiteral("帮助(&H)"), "Help_Button");
     Close_Button = addButton(pnlEntry, buttons, QStringLiteral("退出(&X)"), "Close_Button");
     buttons->addStretch();
@@ -166,6 +171,7 @@ TFrmBeginData::TFrmBeginData(client::TdmClient& dm, QWidget* parent)
     connect(Main_Grid, &QTableWidget::cellDoubleClicked, this, &TFrmBeginData::editCurrentAccount);
     connect(Account_Button, &QPushButton::clicked, this, &TFrmBeginData::showTrialBalance);
     connect(Check_Button, &QPushButton::clicked, this, &TFrmBeginData::showCheck);
+    connect(Print_Button, &QPushButton::clicked, this, &TFrmBeginData::printOpenings);
     connect(Help_Button, &QPushButton::clicked, this,
             [this] { forms::ShowHelp(services().GetFunctionHelp(QStringLiteral("期初账务数据"))); });
     connect(Close_Button, &QPushButton::clicked, this, &QWidget::close);
@@ -271,6 +277,35 @@ void TFrmBeginData::showCheck()
 {
     ShowOpeningCheck(services().dataModule(), this);
     reload();
+}
+
+void TFrmBeginData::printOpenings()
+{
+    // With foreign currency every column, else the local ones only.
+    const bool foreign = services().dataModule().SysOption(88);
+    const QList<int> columns = foreign ? QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13} : QList<int>{0, 1, 2, 3, 4, 6, 8, 10, 12};
+    QList<QStringList> rows;
+    rows.append(foreign ? QStringList{QStringLiteral("行号"), QStringLiteral("编号"), QStringLiteral("科目名称"), QStringLiteral("方向"),
+                                      QStringLiteral("年初本币"), QStringLiteral("年初外币"), QStringLiteral("借方本币"),
+                                      QStringLiteral("借方外币"), QStringLiteral("贷方本币"), QStringLiteral("贷方外币"),
+                                      QStringLiteral("期初本币"), QStringLiteral("期初外币"), QStringLiteral("损益本币"),
+                                      QStringLiteral("损益外币")}
+                        : QStringList{QStringLiteral("行号"), QStringLiteral("编号"), QStringLiteral("科目名称"), QStringLiteral("方向"),
+                                      QStringLiteral("年初本币"), QStringLiteral("借方本币"), QStringLiteral("贷方本币"),
+                                      QStringLiteral("期初本币"), QStringLiteral("损益本币")});
+    for (int r = 0; r < m_openings.rows().size(); ++r) {
+        QStringList cells;
+        for (int c : columns)
+            cells.append(cellText(Main_Grid, r, c));
+        rows.append(cells);
+    }
+    try {
+        forms::PrintBodyFromSupGrid(RowsCellGrid(rows), false);
+        forms::SetPrintHead(1, {{QStringLiteral("表名"), 20, Main_Label->text()}});
+        forms::PrintReport(QStringLiteral("初始帐务数据录入"));
+    } catch (const UserError& e) {
+        notice(e.message());
+    }
 }
 
 void ShowFinanceOpening(client::TdmClient& dm, QWidget* parent)

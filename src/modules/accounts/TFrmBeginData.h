@@ -30,6 +30,9 @@ public:
     void editCurrentAccount();
     void showTrialBalance();
     void showCheck();
+    // 打印(&P): the rows as shown under the table name of Main_Label,
+    // template "初始帐务数据录入".
+    void printOpenings();
     FinanceOpenings& openings() { return m_openings; }
     // The grid row of an account code; -1 when none.
     int rowOfCode(const QString& code) const;
@@ -37,8 +40,8 @@ public:
     QTableWidget* Main_Grid = nullptr;
     QLabel* Main_Label = nullptr;
     QLabel* Label1 = nullptr;
-    QPushButton *Input_Button = nullptr, *Account_Button = nullptr, *Check_Button = nullptr, *Help_Button = nullptr,
-                *Close_Button = nullptr;
+    QPushButton *Input_Button = nullptr, *Account_Button = nullptr, *Check_Button = nullptr, *Print_Button = nullptr,
+                *Help_Button = nullptr, *Close_Button = nullptr;
 
 private:
     void fill();
