@@ -22,6 +22,7 @@
 #include <QtPrintSupport/QPrinter>
 
 #include <QtCore/QScopeGuard>
+#include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -346,6 +347,28 @@ TEST_P(FinanceOpeningsTest, RefusedOpeningsStoreNothing)
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_EQ(w.Input_Button->text(), u"查看数据(&M)"_qs);
     EXPECT_TRUE(w.Label1->isVisibleTo(&w));
+}
+
+// Esc in an amount asks: Cancel leaves without saving, OK saves and closes.
+TEST_P(FinanceOpeningsTest, EscapeInAnAmountAsksWhetherToSave)
+{
+    FinanceOpenings openings(dm());
+    ASSERT_TRUE(openings.load());
+    const OpeningRow* cash = nullptr;
+    for (const OpeningRow& r : openings.rows())
+        if (r.dataid == kCash)
+            cash = &r;
+    ASSERT_NE(cash, nullptr);
+    for (const auto& [answer, stored] : {std::pair{int(forms::mrCancel), 0.0}, std::pair{int(forms::mrOk), 700.0}}) {
+        TFrmBeginData2 d(dm(), *cash);
+        d.Begin_Edit->setText(u"700"_qs);
+        messages.answers = {answer};
+        QTest::keyClick(d.Begin_Edit, Qt::Key_Escape);
+        EXPECT_EQ(messages.last(), u"是：保存基本信息，继续录入。\r否：不保存基本信息，并退出。"_qs);
+        EXPECT_EQ(d.result(), answer == forms::mrOk ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(d.saved(), answer == forms::mrOk);
+        EXPECT_EQ(opening(kCash), stored);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FinanceOpeningsTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -15,6 +15,7 @@
 #include "session/messages/Messages.h"
 #include "common/routines/TextHelpers.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
@@ -82,6 +83,13 @@ double typed(const QLineEdit* e)
 }
 
 const char* const kItemHeads[] = {"部门名称", "往来单位名称（供应商）", "职员姓名", "往来单位名称(客户)", "项目名称", "期初数量"};
+
+// The dialogs' own Esc in their edits: the question, then save or leave.
+bool escapeIn(QObject* watched, QEvent* event, const QList<QLineEdit*>& edits)
+{
+    return event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+        && edits.contains(qobject_cast<QLineEdit*>(watched));
+}
 
 // The entry dialogs' head: the account's name and its currency.
 void accountHead(QWidget* owner, QVBoxLayout* layout, QLabel*& main, QLabel*& currency, const QString& name, const QString& symbol,
@@ -388,7 +396,32 @@ TFrmBeginData2::TFrmBeginData2(client::TdmClient& dm, const OpeningRow& row, QWi
             accept();
     });
     connect(Cancel_Button, &QPushButton::clicked, this, &QDialog::reject);
+    for (QLineEdit* e :
+         {QCDebit_Edit, Debit_Edit, Lend_Edit, Begin_Edit, DlAll_Edit, QCwDebit_Edit, wDebit_Edit, wLend_Edit, wBegin_Edit, wDlAll_Edit})
+        e->installEventFilter(this);
     Debit_Edit->setFocus();
+}
+
+bool TFrmBeginData2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (escapeIn(watched, event,
+                 {QCDebit_Edit, Debit_Edit, Lend_Edit, Begin_Edit, DlAll_Edit, QCwDebit_Edit, wDebit_Edit, wLend_Edit, wBegin_Edit,
+                  wDlAll_Edit})) {
+        escape();
+        return true;
+    }
+    return TfrmDialogParent::eventFilter(watched, event);
+}
+
+void TFrmBeginData2::escape()
+{
+    if (!confirm(QStringLiteral("是：保存基本信息，继续录入。\r否：不保存基本信息，并退出。"),
+                 QStringLiteral("是否保存才编辑的基本信息？"))) {
+        reject();
+        return;
+    }
+    if (save())
+        accept();
 }
 
 void TFrmBeginData2::recalcOpening()
@@ -637,6 +670,34 @@ TFrmBeginData5::TFrmBeginData5(client::TdmClient& dm, const AuxAccount& account,
             accept();
     });
     connect(Cancel_Button, &QPushButton::clicked, this, &QDialog::reject);
+    for (QLineEdit* e : {BeginQty_Edit, Begin_Edit, Debit_Edit, Lend_Edit, DlAll_Edit, wBegin_Edit, wDebit_Edit, wLend_Edit, wDlAll_Edit})
+        e->installEventFilter(this);
+    for (QLineEdit* e : itemEdits)
+        e->installEventFilter(this);
+}
+
+bool TFrmBeginData5::eventFilter(QObject* watched, QEvent* event)
+{
+    QList<QLineEdit*> edits{BeginQty_Edit, Begin_Edit,  Debit_Edit, Lend_Edit,  DlAll_Edit,
+                            wBegin_Edit,   wDebit_Edit, wLend_Edit, wDlAll_Edit};
+    for (QLineEdit* e : itemEdits)
+        edits.append(e);
+    if (escapeIn(watched, event, edits)) {
+        escape();
+        return true;
+    }
+    return TfrmDialogParent::eventFilter(watched, event);
+}
+
+void TFrmBeginData5::escape()
+{
+    if (!confirm(QStringLiteral("是：保存期初信息，继续录入。\r否：不保存基本信息，并退出。"),
+                 QStringLiteral("是否保存才编辑的期初信息？"))) {
+        reject();
+        return;
+    }
+    if (saveRow())
+        accept();
 }
 
 void TFrmBeginData5::pickItem(int item)

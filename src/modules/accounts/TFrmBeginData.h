@@ -58,12 +58,17 @@ public:
     void recalcYearOpening();
     bool save();
     bool saved() const { return m_saved; }
+    // Esc in an amount: save and close (OK) or close without saving.
+    void escape();
 
     QLineEdit *QCDebit_Edit = nullptr, *Debit_Edit = nullptr, *Lend_Edit = nullptr, *Begin_Edit = nullptr, *DlAll_Edit = nullptr;
     QLineEdit *QCwDebit_Edit = nullptr, *wDebit_Edit = nullptr, *wLend_Edit = nullptr, *wBegin_Edit = nullptr, *wDlAll_Edit = nullptr;
     QGroupBox* GroupBox2 = nullptr;
     QLabel *Main_Label = nullptr, *Waibi_Label = nullptr;
     QPushButton *Ok_Button = nullptr, *Cancel_Button = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     OpeningRow m_row;
@@ -100,6 +105,9 @@ public:
     void pickItem(int item);
     bool saveRow();
     bool saved() const { return m_saved; }
+    // Esc in an amount, the quantity or an item: save and close (OK) or
+    // close without saving.
+    void escape();
 
     std::array<QLineEdit*, 5> itemEdits{}; // Dtype_Edit, Btype_Edit, Etype_Edit, Client_Edit, Mtype_Edit
     QLineEdit *BeginQty_Edit = nullptr, *Begin_Edit = nullptr, *Debit_Edit = nullptr, *Lend_Edit = nullptr, *DlAll_Edit = nullptr;
@@ -107,6 +115,9 @@ public:
     QGroupBox* GroupBox2 = nullptr;
     QLabel *Main_Label = nullptr, *Waibi_Label = nullptr;
     QPushButton *Ok_Button = nullptr, *Cancel_Button = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* editOf(AuxRowField field) const;
