@@ -85,6 +85,21 @@ TEST_P(CustomItemsTest, ItemsAreRenamedAndAccountsMarkTheItemsTheyUse)
     accounts.toggle(cash, 3);
     EXPECT_EQ(sqlValue(u"SELECT CUSSECT FROM ation_pz WHERE aCode = '100101'"_qs).toString(), QString(27, u'0') + u"100"_qs);
     EXPECT_EQ(accounts.GridMain->item(cash, 3)->text(), u"Y"_qs);
+    // 设置: the boxes of the account's items; Cancel keeps the row, OK takes the boxes.
+    accounts.GridMain->setCurrentCell(cash, 0);
+    whenModal<TFrmAtypeCustomSet>([](TFrmAtypeCustomSet& d) {
+        EXPECT_TRUE(d.boxes.at(2)->isChecked());
+        d.btnCancel->click();
+    });
+    accounts.setItems();
+    EXPECT_EQ(sqlValue(u"SELECT CUSSECT FROM ation_pz WHERE aCode = '100101'"_qs).toString(), QString(27, u'0') + u"100"_qs);
+    whenModal<TFrmAtypeCustomSet>([](TFrmAtypeCustomSet& d) {
+        d.boxes.at(0)->setChecked(true);
+        d.btnOk->click();
+    });
+    accounts.setItems();
+    EXPECT_EQ(sqlValue(u"SELECT CUSSECT FROM ation_pz WHERE aCode = '100101'"_qs).toString(), QString(27, u'0') + u"101"_qs);
+    EXPECT_EQ(accounts.GridMain->item(cash, 1)->text(), u"Y"_qs);
     accounts.switchNames();
     EXPECT_EQ(accounts.GridMain->item(cash, 0)->text(), u"100101"_qs);
 
@@ -92,7 +107,7 @@ TEST_P(CustomItemsTest, ItemsAreRenamedAndAccountsMarkTheItemsTheyUse)
     CustomItems store(dm());
     EXPECT_FALSE(store.storeSelection(u"0000100001"_qs, QString(30, u'0')));
     EXPECT_FALSE(store.storeSelection(u"000010000100001"_qs, u"12"_qs));
-    EXPECT_EQ(sqlValue(u"SELECT CUSSECT FROM ation_pz WHERE aCode = '100101'"_qs).toString(), QString(27, u'0') + u"100"_qs);
+    EXPECT_EQ(sqlValue(u"SELECT CUSSECT FROM ation_pz WHERE aCode = '100101'"_qs).toString(), QString(27, u'0') + u"101"_qs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CustomItemsTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

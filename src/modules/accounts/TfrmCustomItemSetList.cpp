@@ -8,6 +8,7 @@
 #include <QtGui/QShortcut>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableWidget>
@@ -158,8 +159,10 @@ TfrmAtypeCustomItem::TfrmAtypeCustomItem(client::TdmClient& dm, QWidget* parent)
     layout->addWidget(GridMain, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
+    auto* set = addButton(pnlEntry, buttons, QStringLiteral("设置(&S)"));
     auto* exit = addButton(pnlEntry, buttons, QStringLiteral("退出(&X)"));
     layout->addLayout(buttons);
+    connect(set, &QPushButton::clicked, this, &TfrmAtypeCustomItem::setItems);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(GridMain, &QTableWidget::cellDoubleClicked, this, &TfrmAtypeCustomItem::toggle);
     auto* f8 = new QShortcut(QKeySequence(Qt::Key_F8), this);
@@ -211,6 +214,22 @@ bool TfrmAtypeCustomItem::storeRow(int row)
     return true;
 }
 
+void TfrmAtypeCustomItem::setItems()
+{
+    const int row = GridMain->currentRow();
+    if (row < 0 || row >= m_accounts.size())
+        return;
+    QStringList names;
+    for (const CustomItem& i : m_items)
+        names.append(i.name);
+    const QString chosen = EditAccountCustomItems(services().dataModule(), m_accounts[row].selection, names, GridMain->item(row, 0)->text(),
+                                                  this);
+    if (!chosen.isEmpty())
+        for (int k = 0; k < m_items.size(); ++k)
+            GridMain->item(row, k + 1)->setText(CustomItems::uses(chosen, m_items[k].id) ? QStringLiteral("Y") : QString());
+    storeRow(row);
+}
+
 void TfrmAtypeCustomItem::switchNames()
 {
     m_names = !m_names;
@@ -222,6 +241,50 @@ void ShowAccountCustomItems(client::TdmClient& dm, QWidget* parent)
     TfrmAtypeCustomItem window(dm, parent);
     window.load();
     window.exec();
+}
+
+} // namespace ledra::accounts
+
+namespace ledra::accounts {
+
+TFrmAtypeCustomSet::TFrmAtypeCustomSet(client::TdmClient& dm, const QString& selection, const QStringList& names, const QString& account,
+                                       QWidget* parent)
+    : TfrmDialogParent(dm, parent)
+{
+    setObjectName(QStringLiteral("FrmAtypeCustomSet"));
+    setWindowTitle(QStringLiteral("科目自定义项设置-") + account);
+    SetTitle(QStringLiteral("科目自定义项设置-") + account);
+    auto* layout = new QVBoxLayout(pnlEntry);
+    auto* grid = new QGridLayout;
+    for (int k = 0; k < names.size(); ++k) {
+        auto* box = new QCheckBox(names[k], pnlEntry);
+        box->setChecked(CustomItems::uses(selection, k + 1));
+        grid->addWidget(box, k % 8, k / 8);
+        boxes.append(box);
+    }
+    layout->addLayout(grid);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnOk = addButton(pnlEntry, buttons, QStringLiteral("确定(&O)"));
+    btnCancel = addButton(pnlEntry, buttons, QStringLiteral("取消(&C)"));
+    layout->addLayout(buttons);
+    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString TFrmAtypeCustomSet::selection() const
+{
+    QList<bool> used;
+    for (const QCheckBox* b : boxes)
+        used.append(b->isChecked());
+    return CustomItems::selectionOf(used);
+}
+
+QString EditAccountCustomItems(client::TdmClient& dm, const QString& selection, const QStringList& names, const QString& account,
+                               QWidget* parent)
+{
+    TFrmAtypeCustomSet dialog(dm, selection, names, account, parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.selection() : QString();
 }
 
 } // namespace ledra::accounts

@@ -52,6 +52,8 @@ public:
     void toggle(int row, int column);
     // F8: names or codes in the account column.
     void switchNames();
+    // 设置(&S): the current account's items in the check-box dialog.
+    void setItems();
     QTableWidget* GridMain = nullptr;
 
 private:
@@ -62,7 +64,22 @@ private:
     bool m_names = true;
 };
 
+// "科目自定义项设置-<account>": one box per item, eight to a column.
+class TFrmAtypeCustomSet : public forms::TfrmDialogParent {
+    Q_OBJECT
+public:
+    TFrmAtypeCustomSet(client::TdmClient& dm, const QString& selection, const QStringList& names, const QString& account,
+                       QWidget* parent = nullptr);
+    // The 30 marks of the boxes (item 1 rightmost).
+    QString selection() const;
+    QList<QCheckBox*> boxes;
+    QPushButton *btnOk = nullptr, *btnCancel = nullptr;
+};
+
 void ShowCustomItems(client::TdmClient& dm);
+// The new selection, or empty when cancelled.
+QString EditAccountCustomItems(client::TdmClient& dm, const QString& selection, const QStringList& names, const QString& account,
+                               QWidget* parent = nullptr);
 bool EditCustomItem(client::TdmClient& dm, CustomItem& item, QWidget* parent = nullptr);
 void ShowAccountCustomItems(client::TdmClient& dm, QWidget* parent = nullptr);
 
