@@ -252,7 +252,15 @@ TEST_P(FinanceOpeningsTest, TheDemoBooksAreOpenedFromTheWindowsAndCheckedAgainst
         EXPECT_TRUE(messages.shown.isEmpty()) << messages.all().toStdString();
         // One stock opening changed on the finance side.
         enterOpening(w, u"1405"_qs, u"5500"_qs);
-        enterOpening(w, u"4001"_qs, u"31500"_qs);
+        // Enter in the grid opens the row's dialog as 修改数据 does.
+        w.Main_Grid->setCurrentCell(w.rowOfCode(u"4001"_qs), 1);
+        whenModal<TFrmBeginData2>([](TFrmBeginData2& d) {
+            d.Begin_Edit->setText(u"31500"_qs);
+            d.recalcYearOpening();
+            d.Ok_Button->click();
+        });
+        QTest::keyClick(w.Main_Grid, Qt::Key_Return);
+        EXPECT_EQ(opening(kCapital), -31500);
         EXPECT_TRUE(w.openings().trialBalance().balanced());
     }
     {

@@ -177,6 +177,7 @@ TFrmBeginData::TFrmBeginData(client::TdmClient& dm, QWidget* parent)
 
     connect(Input_Button, &QPushButton::clicked, this, &TFrmBeginData::editCurrentAccount);
     connect(Main_Grid, &QTableWidget::cellDoubleClicked, this, &TFrmBeginData::editCurrentAccount);
+    Main_Grid->installEventFilter(this);
     connect(Account_Button, &QPushButton::clicked, this, &TFrmBeginData::showTrialBalance);
     connect(Check_Button, &QPushButton::clicked, this, &TFrmBeginData::showCheck);
     connect(Print_Button, &QPushButton::clicked, this, &TFrmBeginData::printOpenings);
@@ -184,6 +185,23 @@ TFrmBeginData::TFrmBeginData(client::TdmClient& dm, QWidget* parent)
             [this] { forms::ShowHelp(services().GetFunctionHelp(QStringLiteral("期初账务数据"))); });
     connect(Close_Button, &QPushButton::clicked, this, &QWidget::close);
     resize(980, 600);
+}
+
+// Enter in the grid edits the row as 修改数据 does; Esc closes the window.
+bool TFrmBeginData::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Main_Grid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            editCurrentAccount();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            close();
+            return true;
+        }
+    }
+    return TfrmDialogParent::eventFilter(watched, event);
 }
 
 bool TFrmBeginData::prepare()
@@ -319,12 +337,7 @@ void TFrmBeginData::printOpenings()
 void ShowFinanceOpening(client::TdmClient& dm, QWidget* parent)
 {
     TFrmBeginData window(dm, parent);
-    bool ready = false;
-    {
-        forms::BusyCursor busy;
-        ready = window.prepare();
-    }
-    if (ready)
+    if (window.prepare())
         window.exec();
 }
 

@@ -43,6 +43,9 @@ public:
     QPushButton *Input_Button = nullptr, *Account_Button = nullptr, *Check_Button = nullptr, *Print_Button = nullptr,
                 *Help_Button = nullptr, *Close_Button = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void fill();
 
