@@ -5,6 +5,7 @@
 #include "report/program/TemplateLibrary.h"
 #include "report/program/ui/FormulaDialogs.h"
 #include "report/program/ui/PasswordDialogs.h"
+#include "report/program/ui/TemplateDialogs.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
 
@@ -80,6 +81,9 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
         TfmChildForm* report = activeReport();
         return report ? EditCellFormula(report->book(), m_dm, reference, formula, this) : QString();
     };
+    templatePicker = [this](const TemplateLibrary& library, QString& industry, QString& name) {
+        return SelectTemplate(library, industry, name, this);
+    };
     questions.saveName = [this] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("保存报表"), QString(), QStringLiteral("报表文件 (*.exl)"));
     };
@@ -143,7 +147,12 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     m_unlockFormat = protect->addAction(QStringLiteral("格式解锁(&U)..."), this,
                                         [this] { onReport([](TfmChildForm& r) { r.unlockFormat(); }); });
     format->addSeparator();
+    format->addAction(QStringLiteral("自定义模板(&C)..."), this, [this] {
+        TemplateLibrary library(templateFolder());
+        TfmlcTempCustom(library, this).exec();
+    });
     format->addAction(QStringLiteral("生成常用报表(&Q)..."), this, [this] { buildReports(); });
+    format->addAction(QStringLiteral("报表模板(&T)..."), this, [this] { chooseTemplate(); });
 
     QMenu* data = menuBar()->addMenu(QStringLiteral("数据(&D)"));
     formatOnly(data->addAction(QStringLiteral("编辑公式(&F)..."), this, [this] { onReport([](TfmChildForm& r) { r.editFormula(); }); }));
@@ -235,7 +244,7 @@ bool TfmReportMain::openBook(const QString& fileName, bool quiet)
 
 bool TfmReportMain::openTemplate(const QString& industry, const QString& name)
 {
-    TemplateLibrary library(m_templateFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_templateFolder);
+    TemplateLibrary library(templateFolder());
     const QString path = library.templatePath(industry, name);
     const QString message = QStringLiteral("打开报表模板文件 %1 出错，请检查模板文件是否存在！").arg(path.isEmpty() ? name : path);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
@@ -255,7 +264,7 @@ bool TfmReportMain::openTemplate(const QString& industry, const QString& name)
 
 void TfmReportMain::buildReports()
 {
-    TemplateLibrary library(m_templateFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_templateFolder);
+    TemplateLibrary library(templateFolder());
     const std::optional<QString> industry = library.industryOf(m_dm.ReadSysValueCW(QStringLiteral("TradeAtype")));
     if (!industry) {
         forms::SystemMessageBox(QStringLiteral("当前行业类型为空，不能打开模板文件。"), kCaption, forms::SystemIcon::Information);
@@ -273,6 +282,24 @@ void TfmReportMain::buildReports()
     }
     for (const QString& name : names)
         openTemplate(*industry, name);
+}
+
+QString TfmReportMain::templateFolder() const
+{
+    return m_templateFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_templateFolder;
+}
+
+void TfmReportMain::chooseTemplate()
+{
+    TemplateLibrary library(templateFolder());
+    QString industry, name;
+    if (!templatePicker(library, industry, name))
+        return;
+    if (industry.trimmed().isEmpty() || name.trimmed().isEmpty()) {
+        forms::SystemMessageBox(QStringLiteral("必须选择行业名称和模板名称。"), kCaption, forms::SystemIcon::Warning);
+        return;
+    }
+    openTemplate(industry, name);
 }
 
 void TfmReportMain::openFromDialog()

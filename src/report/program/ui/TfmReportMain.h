@@ -23,6 +23,7 @@ class TdmClient;
 namespace ledra::report {
 
 class ClientLedger;
+class TemplateLibrary;
 
 class TfmReportMain : public QMainWindow {
 public:
@@ -49,6 +50,11 @@ public:
     bool openTemplate(const QString& industry, const QString& name);
     void buildReports();
     void setTemplateFolder(const QString& folder) { m_templateFolder = folder; }
+    QString templateFolder() const;
+    // "报表模板(&T)...": the picker (templatePicker, which tests replace),
+    // then the chosen template.
+    void chooseTemplate();
+    std::function<bool(const TemplateLibrary&, QString& industry, QString& name)> templatePicker;
 
     // How the report windows ask (tests replace them).
     ReportQuestions questions;
