@@ -5,11 +5,15 @@
 #include "report/program/TemplateLibrary.h"
 #include "report/program/ui/FormulaDialogs.h"
 #include "report/program/ui/PasswordDialogs.h"
+#include "report/program/ui/ReportPrinter.h"
 #include "report/program/ui/TemplateDialogs.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
 
 #include <QtCore/QFileInfo>
+#include <QtPrintSupport/QPrintDialog>
+#include <QtPrintSupport/QPrintPreviewDialog>
+#include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
@@ -116,6 +120,26 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
                                                               QStringLiteral("报表文件 (*.exl);;Excel 97-2003 (*.xls);;Excel (*.xlsx)"));
             if (!name.isEmpty())
                 r.saveAs(name);
+        });
+    }));
+    file->addSeparator();
+    withReport(file->addAction(QStringLiteral("打印预览(&V)"), this, [this] {
+        onReport([this](TfmChildForm& r) {
+            QPrinter printer(QPrinter::HighResolution);
+            ApplyPageSetup(r.book(), printer);
+            QPrintPreviewDialog preview(&printer, this);
+            connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+                    [&r](QPrinter* p) { PrintReportPage(r.book(), r.book().activePage(), *p); });
+            preview.exec();
+        });
+    }));
+    withReport(file->addAction(QStringLiteral("打印(&P)"), QKeySequence::Print, this, [this] {
+        onReport([this](TfmChildForm& r) {
+            QPrinter printer(QPrinter::HighResolution);
+            ApplyPageSetup(r.book(), printer);
+            QPrintDialog dialog(&printer, this);
+            if (dialog.exec() == QDialog::Accepted)
+                PrintReportPage(r.book(), r.book().activePage(), printer);
         });
     }));
     file->addSeparator();
