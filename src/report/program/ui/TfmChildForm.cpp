@@ -2,6 +2,7 @@
 
 #include "common/error/UserError.h"
 #include "report/engine/file/XlsxFileWriter.h"
+#include "report/program/ui/EditingDialogs.h"
 #include "report/program/ui/SheetTableModel.h"
 #include "session/messages/Messages.h"
 
@@ -95,6 +96,77 @@ void TfmChildForm::loadTemplate(const QString& path)
     m_formatUnlocked = !HasPassword(*m_book, ReportPassword::Format);
     m_model->setBook(m_book.get());
     rebuildTabs();
+}
+
+void TfmChildForm::insertRowsByCount()
+{
+    int count = 1;
+    if (m_book->activePage() != 0 || !AskInsertCount(0, count, this))
+        return;
+    CellRange r = selection();
+    r.bottom = r.top + count - 1;
+    InsertRows(m_book->history, r);
+    edited();
+}
+
+void TfmChildForm::insertPages()
+{
+    int count = 1;
+    if (!AskInsertCount(2, count, this))
+        return;
+    for (int i = 0; i < count; ++i)
+        m_book->AddDataPage();
+    rebuildTabs();
+    notify();
+}
+
+void TfmChildForm::setRowHeightOrWidth(int kind)
+{
+    if (m_book->activePage() != 0)
+        return;
+    const CellRange r = selection();
+    const TcxSSBookSheet& page = m_book->sheet(0);
+    int value = kind == 0 ? page.rowHeight(r.top) : page.columnWidth(r.left);
+    const QString reference = QStringLiteral("%1%2:%3%4")
+                                  .arg(TcxSpreadSheetBook::columnLetters(r.left))
+                                  .arg(r.top + 1)
+                                  .arg(TcxSpreadSheetBook::columnLetters(r.right))
+                                  .arg(r.bottom + 1);
+    if (!AskRowColSize(kind, value, reference, this))
+        return;
+    if (kind == 0)
+        SetRowHeight(m_book->history, r, value);
+    else
+        SetColumnWidth(m_book->history, r, value);
+    edited();
+}
+
+void TfmChildForm::setPageCaption()
+{
+    const int page = m_book->activePage();
+    if (page == 0)
+        return;
+    QString caption = m_book->sheet(page).caption();
+    if (!AskText(QStringLiteral("表页标题"), caption, this))
+        return;
+    m_book->sheet(page).setCaption(caption);
+    rebuildTabs();
+}
+
+void TfmChildForm::editKeys(int mode)
+{
+    const CellRange r = selection();
+    if ((mode != 2) != (m_book->activePage() == 0))
+        return; // keys are defined on the format page and filled on data pages
+    TfmSetRptKey dialog(*m_book, mode, this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.apply(r.left, r.top))
+        return;
+    edited();
+}
+
+void TfmChildForm::showFormulaList()
+{
+    TfmFormulaList(*m_book, this).exec();
 }
 
 void TfmChildForm::notify()

@@ -68,6 +68,16 @@ public:
     void insertRows();
     // Asks "您是否要删除 %s %s？" first.
     void deleteRows();
+    // The editing dialogs' commands: rows and pages inserted by a count,
+    // the row height and column width of the selection, the data page's
+    // caption, the report keys (mode 0 define, 1 remove, 2 values) and
+    // the formula list.
+    void insertRowsByCount();
+    void insertPages();
+    void setRowHeightOrWidth(int kind);
+    void setPageCaption();
+    void editKeys(int mode);
+    void showFormulaList();
     // "编辑公式(&F)...": the current cell's formula through the formula
     // definition dialog, as one step.
     void editFormula();

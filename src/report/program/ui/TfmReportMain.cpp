@@ -155,11 +155,18 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     edit->addSeparator();
     formatOnly(edit->addAction(QStringLiteral("清除(&D)"), this, [this] { onReport([](TfmChildForm& r) { r.clearSelection(); }); }));
     QMenu* insert = edit->addMenu(QStringLiteral("插入(&I)"));
-    formatOnly(insert->addAction(QStringLiteral("行(&R)..."), this, [this] { onReport([](TfmChildForm& r) { r.insertRows(); }); }));
+    formatOnly(insert->addAction(QStringLiteral("行(&R)..."), this, [this] { onReport([](TfmChildForm& r) { r.insertRowsByCount(); }); }));
+    withReport(insert->addAction(QStringLiteral("页(&P)..."), this, [this] { onReport([](TfmChildForm& r) { r.insertPages(); }); }));
     QMenu* remove = edit->addMenu(QStringLiteral("删除(&E)"));
     formatOnly(remove->addAction(QStringLiteral("行(&R)"), this, [this] { onReport([](TfmChildForm& r) { r.deleteRows(); }); }));
+    withReport(edit->addAction(QStringLiteral("页标题(&T)..."), this, [this] { onReport([](TfmChildForm& r) { r.setPageCaption(); }); }));
 
     QMenu* format = menuBar()->addMenu(QStringLiteral("格式(&O)"));
+    formatOnly(
+        format->addAction(QStringLiteral("行高(&H)..."), this, [this] { onReport([](TfmChildForm& r) { r.setRowHeightOrWidth(0); }); }));
+    formatOnly(
+        format->addAction(QStringLiteral("列宽(&W)..."), this, [this] { onReport([](TfmChildForm& r) { r.setRowHeightOrWidth(1); }); }));
+    format->addSeparator();
     formatOnly(
         format->addAction(QStringLiteral("合并单元格(&M)"), this, [this] { onReport([](TfmChildForm& r) { r.mergeSelection(true); }); }));
     formatOnly(
@@ -179,7 +186,14 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     format->addAction(QStringLiteral("报表模板(&T)..."), this, [this] { chooseTemplate(); });
 
     QMenu* data = menuBar()->addMenu(QStringLiteral("数据(&D)"));
+    QMenu* keys = data->addMenu(QStringLiteral("关键字"));
+    formatOnly(keys->addAction(QStringLiteral("设置(&S)..."), this, [this] { onReport([](TfmChildForm& r) { r.editKeys(0); }); }));
+    withReport(keys->addAction(QStringLiteral("录入(&I)..."), this, [this] { onReport([](TfmChildForm& r) { r.editKeys(2); }); }));
+    formatOnly(keys->addAction(QStringLiteral("取消(&E)..."), this, [this] { onReport([](TfmChildForm& r) { r.editKeys(1); }); }));
+    data->addSeparator();
     formatOnly(data->addAction(QStringLiteral("编辑公式(&F)..."), this, [this] { onReport([](TfmChildForm& r) { r.editFormula(); }); }));
+    formatOnly(
+        data->addAction(QStringLiteral("公式列表(&L)..."), this, [this] { onReport([](TfmChildForm& r) { r.showFormulaList(); }); }));
     data->addSeparator();
     withReport(data->addAction(QStringLiteral("整表重算(&A)"), this, [this] { calculate(true); }));
     withReport(data->addAction(QStringLiteral("表页重算(&P)"), QKeySequence(Qt::Key_F8), this, [this] { calculate(false); }));
