@@ -113,6 +113,7 @@ public:
     bool busy() const { return m_inCall; }
     // Who is told while calls wait (nullptr: nobody). Not owned.
     void setCallProgress(CallProgress* progress) { m_progress = progress; }
+    CallProgress* callProgress() const { return m_progress; }
     // For tests and benchmarks: every call goes through this instead of the
     // connection (nullptr restores the connection).
     using CallHook = std::function<CallResult(QStringView method, const QVariantList& args)>;

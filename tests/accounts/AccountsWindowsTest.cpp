@@ -12,7 +12,15 @@
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/accounts/TfrmSubjectSelect.h"
 #include "modules/accounts/TfrmBaseAtypecw.h"
+#include "controls/accountgrid/AccountGridNew.h"
 #include "session/AreaContext.h"
+#include "session/dispatch/EntryRegistry.h"
+#include "forms/base/TfrmDialogParent.h"
+#include "controls/edits/BtnEdit.h"
+#include "controls/edits/Buttons.h"
+#include "modules/basedata/BaseListKinds.h"
+#include "modules/basedata/TfrmBaseList.h"
+#include <QtCore/QScopeGuard>
 #include "session/TdmClient.h"
 #include "forms/print/core/PrintData.h"
 #include "print/PrintReport.h"
@@ -359,6 +367,16 @@ TEST_P(Accounts, TheChartWindowAddsASubAccountThroughTheDialogAndDrawsItsRows)
     EXPECT_EQ(w->tabClasses->count(), 7);
     EXPECT_EQ(w->rowCount(), 8);
     EXPECT_EQ(w->lblCount->text(), u"科目个数：8"_qs);
+    // The book grid in its chart layout with the legend of the row states.
+    EXPECT_EQ(w->GetHeadMode(), controls::TAccountGridMode::agmBaseAtypecw);
+    EXPECT_EQ(w->GetCell(25, 1), u"1001"_qs);
+    EXPECT_EQ(w->GetCell(3, 2), u"  人民币"_qs);
+    EXPECT_EQ(w->GetCell(33, 1), QString::number(kParentState));
+    QStringList legend;
+    for (QLabel* l : w->LegendLabels())
+        if (!l->text().isEmpty())
+            legend.append(l->text());
+    EXPECT_EQ(legend, (QStringList{u"父类科目"_qs, u"辅助核算"_qs, u"明细科目"_qs, u"封存科目"_qs}));
     w->selectRow(w->chart().rowOfCode(u"1002"_qs));
     whenModal<TfrmACinfoNew>([](TfrmACinfoNew& d) {
         EXPECT_EQ(d.edtCode->text(), u"100201"_qs);
@@ -378,7 +396,7 @@ TEST_P(Accounts, TheChartWindowAddsASubAccountThroughTheDialogAndDrawsItsRows)
     const QString folder = QStringLiteral(LEDRA_BINARY_DIR "/screenshots");
     QDir().mkpath(folder);
     ASSERT_TRUE(picture.save(folder + QStringLiteral("/chart-of-accounts-%1.png").arg(QString::fromLatin1(engineLabel(GetParam())))));
-    const QRect gridArea(w->grid->mapTo(w, QPoint(0, 0)), w->grid->size());
+    const QRect gridArea(w->AGrid->mapTo(w, QPoint(0, 0)), w->AGrid->size());
     const QImage grid = picture.copy(gridArea);
     QSet<QRgb> colours;
     for (int y = 0; y < grid.height(); y += 3)
@@ -405,4 +423,67 @@ TEST_P(Accounts, TheDefinitionsActionHasNoButtonAndOpensTheAccountsCustomItemsBy
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Accounts, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });
+
+namespace ledra::client {
+void registerAccounts(EntryRegistry& registry);
+}
+
+namespace {
+
+class AccountPicks : public AccountsTest {};
+
+} // namespace
+
+// An account edit of any form (the costing method's five account fields,
+// the condition sets' account slots) picks in the chart's account picker.
+TEST_P(AccountPicks, AnAccountEditOfAFormPicksInTheAccountPicker)
+{
+    client::EntryRegistry registry;
+    client::registerAccounts(registry);
+    client::setAreaDataModule(&dm());
+    const auto restore = qScopeGuard([] { forms::setAccountPicker({}); });
+    forms::TfrmDialogParent form(dm());
+    auto* edit = new controls::TLabelBtnEdit(form.pnlEntry);
+    edit->Binding().BasicType = btAtype;
+    edit->RunSelectBasic = true;
+    form.InitControls();
+    ASSERT_TRUE(bool(edit->OnSelectBasic));
+    int opened = 0;
+    whenModal<TfrmAtypeSelect>([&](TfrmAtypeSelect& w) {
+        ++opened;
+        const auto items = w.Tree_Atypecw->findItems(u"6601 销售费用"_qs, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(items.size(), 1);
+        w.Tree_Atypecw->setCurrentItem(items.first());
+        w.btnOk->click();
+    });
+    bool handled = false;
+    edit->OnSelectBasic(edit, u"BTNCLICK"_qs, handled);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(edit->Typeid(), u"0000700001"_qs);
+    EXPECT_EQ(edit->Text(), u"销售费用"_qs);
+    EXPECT_EQ(form.Conditions.text(btAtype), u"0000700001"_qs);
+}
+
+// The chart window keeps its rights and help under its function caption,
+// and the base list's 指定科目 opens the attribute classes.
+TEST_P(AccountPicks, TheChartKeepsItsFunctionCaptionAndTheBaseListAssignsAttributes)
+{
+    auto* w = new TfrmBaseAtypecw(dm());
+    EXPECT_EQ(w->FunctionCaption, u"会计科目设置"_qs);
+    w->close();
+
+    QStringList ran;
+    client::setAreaRoutineRunner([&](const QString& routine, const QVariantList&, const QString&) {
+        ran.append(routine);
+        return QVariant();
+    });
+    basedata::TfrmBaseList list(dm(), *basedata::baseListKind(iface::sbtPType));
+    list.sbtnAssign->click();
+    client::setAreaRoutineRunner({});
+    EXPECT_EQ(ran, QStringList{u"ShowAccountAttributes"_qs});
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AccountPicks, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });

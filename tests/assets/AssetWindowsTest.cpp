@@ -3,6 +3,7 @@
 // against a real server on both engines (the voucher in the ledger).
 #include "basedata/BaseDataFixture.h"
 #include "common/numeric/Decimal.h"
+#include "controls/grid/ColForm.h"
 #include "client/ClientFixture.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
@@ -197,22 +198,22 @@ protected:
 TEST_P(AssetDepreciation, TheWindowRunsTheMonthAndTakesItBack)
 {
     assets::TFrmFixAddNew* window = assets::ShowFixDepreciation(dm());
-    ASSERT_EQ(window->MainGrid->rowCount(), 1);
-    EXPECT_EQ(window->MainGrid->item(0, 0)->text(), assets::kMarkChosen);
-    EXPECT_EQ(window->MainGrid->item(0, 1)->text(), "GD-001");
-    EXPECT_EQ(window->MainGrid->item(0, 11)->text(), "333.33");
+    ASSERT_EQ(window->MainGrid->shownRowCount(), 1);
+    EXPECT_EQ(window->MainGrid->text(0, 0), assets::kMarkChosen);
+    EXPECT_EQ(window->MainGrid->text(0, 1), "GD-001");
+    EXPECT_EQ(window->MainGrid->text(0, 11), "333.33");
 
     // Unmarked after the question, marked again by a double click.
     messages.answers = {forms::mrOk};
     window->MainGridDblClick(0);
-    EXPECT_EQ(window->MainGrid->item(0, 0)->text(), "");
+    EXPECT_EQ(window->MainGrid->text(0, 0), "");
     window->MainGridDblClick(0);
-    EXPECT_EQ(window->MainGrid->item(0, 0)->text(), assets::kMarkChosen);
+    EXPECT_EQ(window->MainGrid->text(0, 0), assets::kMarkChosen);
 
     window->btnRun->click();
     EXPECT_TRUE(messages.all().contains(QStringLiteral("本期已成功进行了固定资产计提折旧"))) << messages.all().toStdString();
-    EXPECT_EQ(window->MainGrid->item(0, 0)->text(), assets::kMarkDone);
-    EXPECT_EQ(window->MainGrid->item(0, 11)->text(), "333.33");
+    EXPECT_EQ(window->MainGrid->text(0, 0), assets::kMarkDone);
+    EXPECT_EQ(window->MainGrid->text(0, 11), "333.33");
     EXPECT_EQ(value(QStringLiteral("SELECT CrAmt FROM Pz_AcBal WHERE acid = '") + acct::k1602 + QStringLiteral("' AND Period = 2")),
               3333300);
     EXPECT_EQ(value(QStringLiteral("SELECT LS_dep FROM D_Gdmx")), 3333300);
@@ -226,7 +227,7 @@ TEST_P(AssetDepreciation, TheWindowRunsTheMonthAndTakesItBack)
     messages.answers = {forms::mrOk};
     window->btnReverse->click();
     EXPECT_TRUE(messages.all().contains(QStringLiteral("恭喜您，本期已经成功地进行了反计提折旧！"))) << messages.all().toStdString();
-    EXPECT_EQ(window->MainGrid->item(0, 0)->text(), assets::kMarkChosen);
+    EXPECT_EQ(window->MainGrid->text(0, 0), assets::kMarkChosen);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE SrcKind = 'Z'")), 0);
     messages.answers = {forms::mrOk};
     window->btnReverse->click();
@@ -404,11 +405,9 @@ TEST_P(AssetDepreciation, DecreasedAfterItsDepreciationAndListedAsTheCardsHoldIt
 
     whenModal<assets::TfrmFixInput>([](assets::TfrmFixInput& d) { d.bbOk->click(); }); // "显示全部清单"
     assets::TFrmFixListNew* report = assets::ShowFixList(dm());
-    ASSERT_EQ(report->MainGrid->rowCount(), 1);
+    ASSERT_EQ(report->MainGrid->shownRowCount(), 1);
     const QStringList captions = assets::AssetListReport::captions();
-    const auto cell = [&](const char* caption) {
-        return report->MainGrid->item(0, int(captions.indexOf(QString::fromUtf8(caption))))->text();
-    };
+    const auto cell = [&](const char* caption) { return report->MainGrid->text(0, int(captions.indexOf(QString::fromUtf8(caption)))); };
     EXPECT_EQ(cell("编号"), "GD-001");
     EXPECT_EQ(cell("部门名称"), "销售部");
     EXPECT_EQ(cell("原值"), "10000.00");
@@ -418,7 +417,7 @@ TEST_P(AssetDepreciation, DecreasedAfterItsDepreciationAndListedAsTheCardsHoldIt
     EXPECT_EQ(cell("期初净值"), "10000.00");
     EXPECT_EQ(report->Label_Month->text(), "");
     report->query(2, QString());
-    EXPECT_EQ(report->MainGrid->rowCount(), 0) << "bought in January, not in February";
+    EXPECT_EQ(report->MainGrid->shownRowCount(), 0) << "bought in January, not in February";
     EXPECT_EQ(report->Label_Month->text(), "会计期间：2月　　");
     report->close();
 
@@ -541,15 +540,15 @@ TEST_P(AssetDepreciation, TheDecreasesListShowsAndCancelsADecrease)
     EXPECT_EQ(window->windowTitle(), "固定资产减少");
     EXPECT_FALSE(window->btnRun->isVisibleTo(window));
     EXPECT_TRUE(window->btnRange->isVisibleTo(window));
-    ASSERT_EQ(window->MainGrid->rowCount(), 1);
-    EXPECT_EQ(window->MainGrid->item(0, 0)->text(), "GD-001");
-    EXPECT_EQ(window->MainGrid->item(0, 2)->text(), "报废");
-    EXPECT_EQ(window->MainGrid->item(0, 3)->text(), "2026-02-27");
-    EXPECT_EQ(window->MainGrid->item(0, 4)->text(), "损坏");
+    ASSERT_EQ(window->MainGrid->shownRowCount(), 1);
+    EXPECT_EQ(window->MainGrid->text(0, 0), "GD-001");
+    EXPECT_EQ(window->MainGrid->text(0, 2), "报废");
+    EXPECT_EQ(window->MainGrid->text(0, 3), "2026-02-27");
+    EXPECT_EQ(window->MainGrid->text(0, 4), "损坏");
     window->loadRange(QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"));
-    EXPECT_EQ(window->MainGrid->rowCount(), 0);
+    EXPECT_EQ(window->MainGrid->shownRowCount(), 0);
     window->loadRange(QStringLiteral("2026-02-27"), QStringLiteral("2026-02-27"));
-    ASSERT_EQ(window->MainGrid->rowCount(), 1);
+    ASSERT_EQ(window->MainGrid->shownRowCount(), 1);
 
     assets::AssetList& records = window->records();
     EXPECT_EQ(records.openForChange(0), std::optional<bool>(false));
@@ -570,11 +569,11 @@ TEST_P(AssetDepreciation, TheDecreasesListShowsAndCancelsADecrease)
     EXPECT_TRUE(readOnly);
     window->btnDelete->click();
     EXPECT_TRUE(messages.all().contains(QStringLiteral("选择的固定资产已审核，资料不能删改。"))) << messages.all().toStdString();
-    EXPECT_EQ(window->MainGrid->rowCount(), 1);
+    EXPECT_EQ(window->MainGrid->shownRowCount(), 1);
     run(audit.arg(QString()));
     messages.answers = {forms::mrOk};
     window->btnDelete->click();
-    EXPECT_EQ(window->MainGrid->rowCount(), 0) << messages.all().toStdString();
+    EXPECT_EQ(window->MainGrid->shownRowCount(), 0) << messages.all().toStdString();
     EXPECT_EQ(value(QStringLiteral("SELECT Deled FROM D_Gdmx")), 0) << "back on the books";
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE SrcKind = 'D'")), 0) << "its voucher gone";
     window->close();
@@ -590,8 +589,8 @@ TEST_P(AssetDepreciation, TheOpeningListAfterTheBooksAreOpenedOnlyShows)
     EXPECT_TRUE(window->btnSearch->isVisibleTo(window));
     for (QPushButton* b : {window->btnAdd, window->btnUpdate, window->btnDelete, window->btnRun})
         EXPECT_FALSE(b->isVisibleTo(window)) << b->text().toStdString();
-    ASSERT_EQ(window->MainGrid->rowCount(), 1);
-    EXPECT_EQ(window->MainGrid->item(0, 0)->text(), "GD-001");
+    ASSERT_EQ(window->MainGrid->shownRowCount(), 1);
+    EXPECT_EQ(window->MainGrid->text(0, 0), "GD-001");
     EXPECT_FALSE(window->records().mayAdd());
     EXPECT_TRUE(messages.all().contains(QStringLiteral("期初已过，不能增加期初固定资产！")));
     bool readOnly = false;
@@ -652,7 +651,7 @@ TEST_P(AssetDepreciation, TheChangeWindowChangesTheLife)
     ASSERT_TRUE(list.load());
     ASSERT_GT(list.run(), 0) << messages.all().toStdString();
     assets::TFrmFixChangeNew* window = assets::ShowFixChange(dm());
-    ASSERT_EQ(window->MainGrid->rowCount(), 1);
+    ASSERT_EQ(window->MainGrid->shownRowCount(), 1);
     whenModal<assets::TfrmFixChangeCard>([&](assets::TfrmFixChangeCard& card) {
         EXPECT_EQ(card.mkOriTotal->text(), "10000");
         card.mkPMonth->setText(QStringLiteral("72"));
@@ -663,7 +662,7 @@ TEST_P(AssetDepreciation, TheChangeWindowChangesTheLife)
     window->btnChange->click();
     EXPECT_EQ(value(QStringLiteral("SELECT P_mon FROM D_Gdmx")), 72);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_BG WHERE CHG_lx = 'C'")), 1);
-    EXPECT_EQ(window->MainGrid->rowCount(), 1);
+    EXPECT_EQ(window->MainGrid->shownRowCount(), 1);
     window->close();
 }
 
@@ -753,7 +752,7 @@ TEST_P(AssetDepreciation, TheAssetListAsksItsConditionsAndOpensTheCard)
 {
     whenModal<assets::TfrmFixInput>([](assets::TfrmFixInput& d) { d.bbNo->click(); });
     assets::TFrmFixListNew* report = assets::ShowFixList(dm());
-    EXPECT_EQ(report->MainGrid->rowCount(), 0);
+    EXPECT_EQ(report->MainGrid->shownRowCount(), 0);
     EXPECT_EQ(report->Label_Month->text(), "");
 
     struct Case {
@@ -780,15 +779,15 @@ TEST_P(AssetDepreciation, TheAssetListAsksItsConditionsAndOpensTheCard)
             d.bbOk->click();
         });
         report->btnQuery->click();
-        EXPECT_EQ(report->MainGrid->rowCount(), c.rows) << c.what;
+        EXPECT_EQ(report->MainGrid->shownRowCount(), c.rows) << c.what;
         EXPECT_EQ(report->Label_Month->text().toStdString(), c.label) << c.what;
     }
-    ASSERT_EQ(report->MainGrid->rowCount(), 0);
+    ASSERT_EQ(report->MainGrid->shownRowCount(), 0);
     report->btnCard->click(); // no row: no card
 
     whenModal<assets::TfrmFixInput>([](assets::TfrmFixInput& d) { d.bbOk->click(); });
     report->btnQuery->click();
-    ASSERT_EQ(report->MainGrid->rowCount(), 1);
+    ASSERT_EQ(report->MainGrid->shownRowCount(), 1);
     bool shown = false;
     whenModal<assets::TfrmFixAddEdit>([&](assets::TfrmFixAddEdit& card) {
         shown = true;
@@ -819,7 +818,7 @@ TEST_P(AssetDepreciation, TheChangeHistoryListsAndDeletesThePeriodsChanges)
     ASSERT_TRUE(list.load());
     ASSERT_GT(list.run(), 0) << messages.all().toStdString();
     assets::TFixChangeHistoryNew* history = assets::ShowFixChangeHistory(dm(), lathe);
-    ASSERT_EQ(history->MainGrid->rowCount(), 1);
+    ASSERT_EQ(history->MainGrid->shownRowCount(), 1);
     messages.answers = {forms::mrOk};
     history->btnDelete->click();
     EXPECT_TRUE(messages.all().contains(QStringLiteral("本期不是最后做固定资产折旧的期间，不能做变更删除。")))
@@ -846,10 +845,10 @@ TEST_P(AssetDepreciation, TheChangeHistoryListsAndDeletesThePeriodsChanges)
     ASSERT_TRUE(lower.save()) << messages.all().toStdString();
 
     history = assets::ShowFixChangeHistory(dm(), lathe);
-    ASSERT_EQ(history->MainGrid->rowCount(), 2);
+    ASSERT_EQ(history->MainGrid->shownRowCount(), 2);
     const QStringList captions = assets::AssetHistory::captions(u'C');
     const auto cell = [&](int row, const char* caption) {
-        return history->MainGrid->item(row, int(captions.indexOf(QString::fromUtf8(caption))))->text();
+        return history->MainGrid->text(row, int(captions.indexOf(QString::fromUtf8(caption))));
     };
     EXPECT_EQ(cell(0, "类型"), "变更");
     EXPECT_EQ(cell(0, "年份"), "2026");
@@ -859,19 +858,19 @@ TEST_P(AssetDepreciation, TheChangeHistoryListsAndDeletesThePeriodsChanges)
     EXPECT_EQ(cell(0, "凭证编号"), "") << "a new life makes no voucher";
     EXPECT_EQ(cell(1, "入账原值"), "9000.00");
     EXPECT_FALSE(cell(1, "凭证编号").isEmpty()) << "the voucher of the lower value";
-    history->MainGrid->setCurrentCell(0, 0);
+    history->MainGrid->setCurrentIndex(0);
     history->btnVoucher->click();
     EXPECT_TRUE(messages.all().contains(QStringLiteral("此固定资产变更没有对应凭证。"))) << messages.all().toStdString();
 
     messages.answers = {forms::mrOk};
     history->btnDelete->click();
     EXPECT_TRUE(messages.all().contains(QStringLiteral("当期固定资产变更删除成功！"))) << messages.all().toStdString();
-    ASSERT_EQ(history->MainGrid->rowCount(), 1) << "the lower value went first";
+    ASSERT_EQ(history->MainGrid->shownRowCount(), 1) << "the lower value went first";
     EXPECT_EQ(value(QStringLiteral("SELECT O_total FROM D_Gdmx")), 10000LL * 10000);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE SrcKind = 'C'")), 0);
     messages.answers = {forms::mrOk};
     history->btnDelete->click();
-    EXPECT_EQ(history->MainGrid->rowCount(), 0);
+    EXPECT_EQ(history->MainGrid->shownRowCount(), 0);
     messages.answers = {forms::mrOk};
     history->btnDelete->click();
     EXPECT_TRUE(messages.all().contains(QStringLiteral("没有当期的固定资产变更凭证。"))) << messages.all().toStdString();
@@ -890,8 +889,8 @@ TEST_P(AssetDepreciation, TheChangeHistoryListsAndDeletesThePeriodsChanges)
 TEST_P(AssetDepreciation, TheImpairmentListChecksSavesAndTakesBack)
 {
     assets::TfrmFixDevalue* window = assets::ShowFixDevalue(dm());
-    ASSERT_EQ(window->GdgFix->rowCount(), 1);
-    EXPECT_EQ(window->GdgFix->item(0, 4)->text(), "0.00");
+    ASSERT_EQ(window->GdgFix->shownRowCount(), 1);
+    EXPECT_EQ(window->GdgFix->text(0, 4), "0.00");
     window->BtnDevalue->click();
     EXPECT_TRUE(messages.all().contains(QStringLiteral("此固定资产没有计提折旧!"))) << messages.all().toStdString();
 
@@ -910,25 +909,25 @@ TEST_P(AssetDepreciation, TheImpairmentListChecksSavesAndTakesBack)
     });
     window->BtnDevalue->click();
     ASSERT_TRUE(shown);
-    EXPECT_EQ(window->GdgFix->item(0, 4)->text(), "200.00");
+    EXPECT_EQ(window->GdgFix->text(0, 4), "200.00");
     EXPECT_EQ(value(QStringLiteral("SELECT CrAmt FROM Pz_AcBal WHERE Period = 2 AND acid = '") + acct::k1603 + u'\''), 200LL * 10000);
     window->BtnDevalue->click();
     EXPECT_TRUE(messages.all().contains(QStringLiteral("此固定资产本期间及以后期间有变更或减值不能再做!"))) << messages.all().toStdString();
 
     assets::TFixChangeHistoryNew* history = assets::ShowFixDevalueHistory(dm(), lathe);
-    ASSERT_EQ(history->MainGrid->rowCount(), 1);
-    EXPECT_EQ(history->MainGrid->item(0, 0)->text(), "减值");
-    EXPECT_EQ(history->MainGrid->item(0, 3)->text(), "2");
-    EXPECT_EQ(history->MainGrid->item(0, 6)->text(), "200.00");
+    ASSERT_EQ(history->MainGrid->shownRowCount(), 1);
+    EXPECT_EQ(history->MainGrid->text(0, 0), "减值");
+    EXPECT_EQ(history->MainGrid->text(0, 3), "2");
+    EXPECT_EQ(history->MainGrid->text(0, 6), "200.00");
     messages.answers = {forms::mrOk};
     history->btnDelete->click();
     EXPECT_TRUE(messages.all().contains(QStringLiteral("当期固定资产减值删除成功!"))) << messages.all().toStdString();
-    EXPECT_EQ(history->MainGrid->rowCount(), 0);
+    EXPECT_EQ(history->MainGrid->shownRowCount(), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT LES_GD FROM D_Gdmx")), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT CrAmt FROM Pz_AcBal WHERE Period = 2 AND acid = '") + acct::k1603 + u'\''), 0);
     history->close();
     window->reload();
-    EXPECT_EQ(window->GdgFix->item(0, 4)->text(), "0.00");
+    EXPECT_EQ(window->GdgFix->text(0, 4), "0.00");
 
     // A record of an earlier year in a later period number refuses it too.
     run(QStringLiteral("INSERT INTO D_BG (F_code, CHG_lx, year, period) VALUES (%1, 'C', 2025, 5)").arg(lathe));
@@ -1230,7 +1229,7 @@ TEST_P(AssetDepreciation, TheLathesLifeThroughTheWindows)
     });
     assets::TfrmFixDevalue* impairments = assets::ShowFixDevalue(dm());
     impairments->BtnDevalue->click();
-    EXPECT_EQ(impairments->GdgFix->item(0, 4)->text(), "500.00");
+    EXPECT_EQ(impairments->GdgFix->text(0, 4), "500.00");
     impairments->close();
     EXPECT_EQ(balance("DrAmt", acct::k6701, 4), 500LL * 10000);
     EXPECT_EQ(balance("CrAmt", acct::k1603, 4), 500LL * 10000);
@@ -1238,7 +1237,7 @@ TEST_P(AssetDepreciation, TheLathesLifeThroughTheWindows)
     // The list report against the card's row and its depreciation rows.
     whenModal<assets::TfrmFixInput>([](assets::TfrmFixInput& d) { d.bbOk->click(); });
     assets::TFrmFixListNew* report = assets::ShowFixList(dm());
-    ASSERT_EQ(report->MainGrid->rowCount(), 1);
+    ASSERT_EQ(report->MainGrid->shownRowCount(), 1);
     const QStringList captions = assets::AssetListReport::captions();
     const auto money = [](qint64 units) { return Decimal(units, 4).rescaled(2).toString(); };
     const auto column = [&](const char* sql) { return money(value(QString::fromUtf8(sql))); };
@@ -1252,8 +1251,8 @@ TEST_P(AssetDepreciation, TheLathesLifeThroughTheWindows)
         {"预计净残值", column("SELECT Pvalue FROM D_Gdmx")},
     };
     for (const auto& [caption, figure] : expected)
-        EXPECT_EQ(report->MainGrid->item(0, int(captions.indexOf(QString::fromUtf8(caption))))->text(), figure) << caption;
-    EXPECT_EQ(report->MainGrid->item(0, int(captions.indexOf(QStringLiteral("净值"))))->text(), "9500.01");
+        EXPECT_EQ(report->MainGrid->text(0, int(captions.indexOf(QString::fromUtf8(caption)))), figure) << caption;
+    EXPECT_EQ(report->MainGrid->text(0, int(captions.indexOf(QStringLiteral("净值")))), "9500.01");
     report->close();
 
     const int scrapped = exec(QStringLiteral("G_new_base1"), {{"@szDbName", "A"}, {"@szwh_mc", "报废"}, {"@lntype", 1}});
@@ -1439,7 +1438,7 @@ TEST_P(AssetDepreciation, TheListsPrintMenusDesignPreviewAndPrint)
         button->click();
     };
     assets::TFrmFixChangeNew* changes = assets::ShowFixChange(dm());
-    ASSERT_EQ(changes->MainGrid->rowCount(), 1);
+    ASSERT_EQ(changes->MainGrid->shownRowCount(), 1);
     runMenu(changes->btnPrint);
     changes->close();
     assets::TFrmFixListNew report(dm());
@@ -1452,4 +1451,136 @@ TEST_P(AssetDepreciation, TheListsPrintMenusDesignPreviewAndPrint)
     EXPECT_EQ(seen.previewed, seen.designed);
     EXPECT_EQ(seen.printed, 6) << "模板编辑 and the button, in each window";
     EXPECT_EQ(seen.firstCode, "GD-001");
+}
+
+// The asset lists' grid dialogs ("配置" with "筛选", "定位", "列配置"; the
+// history's buttons; the impairment list's "定  位"): the filter keeps the
+// rows asked for and the window acts on the asset shown, locate finds one,
+// and a hidden column stays hidden when the window opens again, in that
+// window only (each mode of the asset list window keeps its own).
+TEST_P(AssetDepreciation, TheListsFilterLocateAndKeepTheirColumns)
+{
+    const int truck = exec(QStringLiteral("G_Newmx"),
+                           {{"@szType", "A"},
+                            {"@acode", "GD-002"},
+                            {"@Date", "2025-12-01"},
+                            {"@wh_mc", "货车"},
+                            {"@DepartmentID", 1},
+                            {"@O_total", 6000},
+                            {"@WL_val", 6000},
+                            {"@Degtion", "平均年限法"},
+                            {"@P_mon", 60},
+                            {"@Depacid", acct::k6602},
+                            {"@isStart", 0},
+                            {"@doGDBM", 1}});
+    ASSERT_GT(truck, 0);
+    using controls::Tcolform;
+    const auto choose = [](QToolButton* config, const QString& caption) {
+        ASSERT_NE(config->menu(), nullptr);
+        QStringList texts;
+        for (QAction* a : config->menu()->actions())
+            texts << a->text();
+        ASSERT_EQ(texts, (QStringList{QStringLiteral("筛选"), QStringLiteral("定位"), QStringLiteral("列配置")}));
+        config->menu()->actions().at(int(texts.indexOf(caption)))->trigger();
+    };
+    const auto filterBy = [](const QString& column, const QString& text) {
+        return [=](Tcolform& d) {
+            d.cbxfilter->setCurrentIndex(d.cbxfilter->findText(column));
+            d.editfilter->setText(text);
+            d.bbfilter->click();
+            return 1;
+        };
+    };
+    const auto locate = [](const QString& column, const QString& text) {
+        return [=](Tcolform& d) {
+            d.cbxlocate->setCurrentIndex(d.cbxlocate->findText(column));
+            d.rgp1->SetItemIndex(0);
+            d.editlocate->setText(text);
+            d.bbFind->click();
+            return 1;
+        };
+    };
+    const auto hide = [](const QString& caption) {
+        return [=](Tcolform& d) {
+            for (int r = 0; r < d.Gridcol->rowCount(); ++r)
+                for (int c = 0; c < d.Gridcol->columnCount(); ++c)
+                    if (d.Gridcol->item(r, c) && d.Gridcol->item(r, c)->text() == caption)
+                        d.Gridcol->setCurrentCell(r, c);
+            d.btnchange->click();
+            d.BitBtn1->click();
+            return 1;
+        };
+    };
+    const QStringList captions = assets::AssetListReport::captions();
+    const int code = int(captions.indexOf(QStringLiteral("编号")));
+    const int department = int(captions.indexOf(QStringLiteral("部门名称")));
+
+    assets::TFrmFixChangeNew* changes = assets::ShowFixChange(dm());
+    ASSERT_EQ(changes->MainGrid->shownRowCount(), 2);
+    const int truckRow = changes->MainGrid->text(0, code) == u"GD-002" ? 0 : 1;
+    changes->MainGrid->ExecDialog = filterBy(QStringLiteral("名称"), QStringLiteral("货车"));
+    choose(changes->btnConfig, QStringLiteral("筛选"));
+    ASSERT_EQ(changes->MainGrid->shownRowCount(), 1);
+    EXPECT_EQ(changes->MainGrid->text(0, code), "GD-002");
+    EXPECT_EQ(changes->MainGrid->currentIndex(), truckRow) << "the row shown is the truck's, wherever the list holds it";
+    EXPECT_EQ(changes->MainGrid->shownTable().size(), 2) << "printed as shown: the captions and the one row";
+
+    changes->reload();
+    ASSERT_EQ(changes->MainGrid->shownRowCount(), 2) << "read again, every row";
+    changes->MainGrid->setCurrentIndex(1 - truckRow);
+    changes->MainGrid->ExecDialog = locate(QStringLiteral("编号"), QStringLiteral("GD-002"));
+    choose(changes->btnConfig, QStringLiteral("定位"));
+    EXPECT_EQ(changes->MainGrid->currentIndex(), truckRow);
+
+    changes->MainGrid->ExecDialog = hide(QStringLiteral("部门名称"));
+    choose(changes->btnConfig, QStringLiteral("列配置"));
+    EXPECT_EQ(changes->MainGrid->text(0, department), "");
+    EXPECT_FALSE(changes->MainGrid->shownTable().at(0).contains(QStringLiteral("部门名称")));
+    changes->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    changes = assets::ShowFixChange(dm());
+    EXPECT_EQ(changes->MainGrid->text(truckRow, code), "GD-002");
+    EXPECT_EQ(changes->MainGrid->text(truckRow, department), "") << "still hidden when the window opens again";
+    changes->close();
+    assets::TFrmFixListNew report(dm());
+    report.show();
+    report.query(0, QString());
+    EXPECT_EQ(report.MainGrid->text(0, department), "销售部") << "the list report keeps its own columns";
+
+    // The depreciation mode and the additions share the window, not the layout.
+    const int model = 3;
+    auto* due = new assets::TFrmFixAddNew(dm(), u'Z');
+    due->show();
+    ASSERT_EQ(due->MainGrid->shownRowCount(), 2);
+    EXPECT_EQ(due->MainGrid->captions().at(model), QStringLiteral("规格型号"));
+    due->MainGrid->ExecDialog = hide(QStringLiteral("规格型号"));
+    choose(due->btnConfig, QStringLiteral("列配置"));
+    EXPECT_EQ(due->MainGrid->shownTable().at(0).size(), 11);
+    due->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    due = new assets::TFrmFixAddNew(dm(), u'Z');
+    due->show();
+    EXPECT_EQ(due->MainGrid->shownTable().at(0).size(), 11);
+    due->close();
+    auto* additions = new assets::TFrmFixAddNew(dm(), u'A', false);
+    additions->show();
+    EXPECT_TRUE(additions->MainGrid->shownTable().at(0).contains(QStringLiteral("规格型号")));
+    additions->close();
+
+    // The impairment list's "定  位" and the history's "筛选" reach the same dialogs.
+    assets::TfrmFixDevalue impairments(dm());
+    impairments.show();
+    ASSERT_EQ(impairments.GdgFix->shownRowCount(), 2);
+    EXPECT_FALSE(impairments.btnFilter->isVisibleTo(&impairments));
+    impairments.GdgFix->setCurrentIndex(1 - truckRow);
+    impairments.GdgFix->ExecDialog = locate(QStringLiteral("编号"), QStringLiteral("GD-002"));
+    impairments.BtnLoc->click();
+    EXPECT_EQ(impairments.GdgFix->text(impairments.GdgFix->currentIndex(), 0), "GD-002");
+    assets::TFixChangeHistoryNew history(dm(), truck, u'C');
+    history.show();
+    int dialogs = 0;
+    history.MainGrid->ExecDialog = [&](Tcolform&) { return ++dialogs; };
+    for (QPushButton* b : {history.sbtnFilter, history.sbtnLocate, history.sbtnColumnSet})
+        b->click();
+    EXPECT_EQ(dialogs, 3);
 }

@@ -1,7 +1,7 @@
 // The cashier's windows in the client against a real server on both
 // engines: the day-closing window closes a day that then refuses its
 // lines, and the daily funds report from the saved vouchers.
-#include "client/ClientFixture.h"
+#include "CashierFixture.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
 #include "modules/cashier/BankReconciliation.h"
@@ -58,22 +58,14 @@ template <class T, class F> void onModal(F act)
 
 constexpr qint64 k1 = 10000; // 1.00
 
-class CashierWindows : public LoggedInClientTest {
+class CashierWindows : public CashierClientTest {
 protected:
     void SetUp() override
     {
-        LoggedInClientTest::SetUp();
+        CashierClientTest::SetUp();
         if (!client)
             return;
-        m_engine = db::Engine::create(engineSettings(client->engine, client->server->folder() + QStringLiteral("/databases")));
-        connection = m_engine->connect(client->server->accountSet());
-        buildLedgerBooks(*connection);
         services = std::make_unique<client::DataModuleServices>(dm());
-    }
-    void run(const QString& sql) { db::SqlQuery(*connection, sql).exec(); }
-    void startCashier()
-    {
-        run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE lower(SubName) IN ('rpopenmonth', 'rpinitover')"));
     }
     QString stored(const char* name)
     {
@@ -117,8 +109,6 @@ protected:
                     .arg(QString::fromLatin1(r.no)));
     }
 
-    std::unique_ptr<db::Engine> m_engine;
-    std::unique_ptr<db::Connection> connection;
     std::unique_ptr<client::DataModuleServices> services;
 };
 

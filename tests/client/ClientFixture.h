@@ -19,7 +19,9 @@ class LoginWizard;
 
 namespace ledra::test {
 
-inline constexpr char kManagerPassword[] = "Start-2024!";
+// Internal to each file: the server tests' fixtures have a password of the
+// same name and another type, and a test may link both.
+constexpr char kManagerPassword[] = "Start-2024!";
 inline constexpr char16_t kManagerId[] = u"0000000001";
 
 // Stands in for the message window: records every message and answers

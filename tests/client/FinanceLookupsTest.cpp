@@ -147,7 +147,7 @@ TEST_P(FinanceLookups, SystemAccountNumbersAnswerTheAccountsTheWindowsAskFor)
 {
     EXPECT_EQ(dm().AccountIdByNo(8), QStringLiteral("0000100012")); // 1405 库存商品
     EXPECT_EQ(dm().AccountIdByNo(9), kReceivable);
-    EXPECT_EQ(dm().AccountIdByNo(10), QStringLiteral("0000200003")); // 2202 应付账款
+    EXPECT_EQ(dm().AccountIdByNo(10), QStringLiteral("000020000300001")); // 220201 一般应付款, a leaf of 2202
     EXPECT_EQ(dm().AccountIdByNo(21), kIncome);
     EXPECT_EQ(dm().GetFirstLeafSubject(dm().AccountIdByNo(6)), kBankIcbc);
 }

@@ -350,3 +350,283 @@ TEST_P(OpeningStock, ThePlannedCostDifferenceIsKeptOnTheGoodsOpeningRows)
 
 INSTANTIATE_TEST_SUITE_P(Engines, OpeningStock, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
+
+// Once the books are opened, "iniover", "OpenPeriod" and "CurrentYear" move
+// only through the opening, the rebuild and the year close: every
+// system-value procedure refuses them (in any case) and keeps the value;
+// before the opening the set-up writes them.
+TEST_P(OpeningStock, TheSystemValueProceduresLeaveTheOpeningValuesOfOpenedBooks)
+{
+    const char* procedures[] = {"SetSysValue;1", "X_SET_sysvalue1;1", "X_SET_sysvalue1CW;1"};
+    auto write = [&](const char* procedure, const char* name, const char* v) {
+        return refusal(*c, u"ExecuteProc",
+                       {QString::fromLatin1(procedure),
+                        pairs(
+                            {{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), QString::fromLatin1(v)}}),
+                        QVariant()});
+    };
+    auto value = [&](const char* name) { return sysValue(name); };
+    setValue(QStringLiteral("OpenPeriod"), QStringLiteral("1"));
+    setValue(QStringLiteral("iniover"), QStringLiteral("1"));
+    for (const char* procedure : procedures) {
+        for (const char* name : {"iniover", "INIOVER", "OpenPeriod", "openperiod", "CurrentYear"}) {
+            SCOPED_TRACE(std::string(procedure) + " " + name);
+            EXPECT_EQ(write(procedure, name, "0"),
+                      QStringLiteral("账套已经启用，%1 只能由启用账套、系统重建和年结存改变。").arg(QString::fromLatin1(name)));
+        }
+    }
+    EXPECT_EQ(value("iniover"), "1");
+    EXPECT_EQ(value("OpenPeriod"), "1");
+    EXPECT_EQ(value("CurrentYear"), "2026");
+    EXPECT_EQ(storeOpening(kP, kW1, 1, 5), -2162) << "the openings stay closed";
+
+    setValue(QStringLiteral("iniover"), QStringLiteral("0"));
+    for (const char* procedure : procedures) {
+        SCOPED_TRACE(procedure);
+        EXPECT_EQ(write(procedure, "CurrentYear", "2027"), QString());
+        EXPECT_EQ(write(procedure, "OpenPeriod", "3"), QString());
+    }
+    EXPECT_EQ(write("SetSysValue;1", "iniover", "0"), QString()) << "the opening window's first step";
+    EXPECT_EQ(value("CurrentYear"), "2027");
+    EXPECT_EQ(value("OpenPeriod"), "3");
+}
+
+// The opening window's checks ("Suc_qc_bj1", "Suc_xuelietokc") and the
+// refusals of "xt_kzbegin" while one that stops an opening fails.
+TEST_P(OpeningStock, TheOpeningIsRefusedWhileAPreCheckFails)
+{
+    auto flags = [&] {
+        const CallResult r = execProc(*c, QStringLiteral("Suc_qc_bj1"), pairs({{QStringLiteral("@zdy1"), QString()}}));
+        EXPECT_EQ(r.result.toInt(), 0);
+        return packetValue(r.args.at(2), QStringLiteral("@zdy1")).toString();
+    };
+    auto serials = [&](int mode) {
+        const CallResult r = execProc(*c, QStringLiteral("Suc_xuelietokc"),
+                                      pairs({{QStringLiteral("@lMode"), mode},
+                                             {QStringLiteral("@szscID"), QString()},
+                                             {QStringLiteral("@szKtypeID"), QString()}}));
+        return QStringList{r.result.toString(), packetValue(r.args.at(2), QStringLiteral("@szscID")).toString(),
+                           packetValue(r.args.at(2), QStringLiteral("@szKtypeID")).toString()};
+    };
+    auto partner = [&](const QString& id, int mode, double amount) {
+        return execProc(*c, QStringLiteral("Suc_ysyf_XG_qcdbf"),
+                        pairs({{QStringLiteral("@szdcid"), id}, {QStringLiteral("@lMode"), mode}, {QStringLiteral("@dTotal"), amount}}))
+            .result.toInt();
+    };
+    auto option64 = [&](bool on) { db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = :p1 WHERE conid = 64"), {on ? 1 : 0}); };
+    EXPECT_EQ(flags(), "00000000");
+
+    // Each step adds one failed check; the flags are cumulative.
+    ASSERT_EQ(storeOpening(kP, kW1, 4, 0), 0) << "a quantity without cost";
+    EXPECT_EQ(flags(), "10000000") << "no cost, so the stock still agrees with its accounts";
+    ASSERT_EQ(storeOpening(kZ, kW2, 1, 7), 0);
+    EXPECT_EQ(flags(), "10100000") << "7.00 of stock, nothing on its accounts";
+    db->exec(QStringLiteral("INSERT INTO qsckgoods (scid, ccid, dcid, Qty, Price, Total) VALUES (:p1, '9999900002', :p2, :p3, 0, 0)"),
+             {kQ, kC1, 2 * kQty});
+    EXPECT_EQ(flags(), "11100000") << "a consigned-out position without cost";
+    ASSERT_EQ(partner(kC1, 1, 200), 0);
+    ASSERT_EQ(partner(kS1, 0, 80), 0);
+    EXPECT_EQ(flags(), "11100011");
+
+    // Costs of 0 stop the opening only under another cost method than the
+    // moving average.
+    setValue(QStringLiteral("usesamecostmode"), QStringLiteral("1"));
+    EXPECT_EQ(openBooks(), 7);
+    db->exec(QStringLiteral("DELETE FROM qsckgoods WHERE scid = :p1"), {kP});
+    EXPECT_EQ(openBooks(), 8);
+    db->exec(QStringLiteral("DELETE FROM qsckgoods WHERE scid = :p1"), {kQ});
+    EXPECT_EQ(sysValue("iniover"), "0") << "a refusal opens nothing";
+
+    // Serial goods: one serial per unit of the opening stock, per store.
+    ASSERT_EQ(storeOpening(kY, kW1, 2, 30), 0);
+    ASSERT_EQ(serial("A", QStringLiteral("SN1")), 0);
+    EXPECT_EQ(serials(1), (QStringList{"2160", kY, kW1}));
+    option64(true);
+    EXPECT_EQ(openBooks(), 10);
+    ASSERT_EQ(serial("A", QStringLiteral("SN2")), 0);
+    ASSERT_EQ(serial("A", QStringLiteral("SN3")), 0);
+    EXPECT_EQ(serials(1), (QStringList{"2161", kY, kW1}));
+    ASSERT_EQ(serial("D", QString(), lines(kY).value(2, 4).toLongLong()), 0);
+    EXPECT_EQ(serials(1), (QStringList{"0", "", ""}));
+    EXPECT_EQ(serials(2), (QStringList{"0", "", ""})) << "no warehouse openings";
+
+    setValue(QStringLiteral("usesamecostmode"), QStringLiteral("0"));
+    ASSERT_EQ(storeOpening(kP, kW1, 4, 0), 0);
+    EXPECT_EQ(openBooks(), 0) << "the moving average opens with a cost of 0";
+    EXPECT_EQ(sysValue("iniover"), "1");
+    setValue(QStringLiteral("usesamecostmode"), QStringLiteral("1"));
+}
+
+// The employees' openings: each allocation of a partner's opening to an
+// employee, the employee list with its totals, one employee's partners, the
+// partners' openings against the allocated sums; a receivable taken back
+// keeps the payables; every change refused once the books are opened and
+// without the mode's right.
+TEST_P(OpeningStock, EmployeesHoldPartOfThePartnersOpenings)
+{
+    const QString e1 = QStringLiteral("0000100091"), e2 = QStringLiteral("0000100092");
+    db->exec(QStringLiteral("INSERT INTO department (dataid, Pid, Lel, ACode, wh_mc) VALUES ('0000100001', '00001', 2, '01', 'Sales')"));
+    for (const QString& e : {e1, e2})
+        db->exec(QStringLiteral("INSERT INTO etion (dataid, Pid, Lel, aCode, wh_mc, Department) VALUES (:p1, '00001', 2, :p2, :p3, "
+                                "'0000100001')"),
+                 {e, e.right(2), QStringLiteral("E") + e.right(1)});
+    auto partner = [&](const QString& id, int mode, double amount) {
+        return execProc(*c, QStringLiteral("Suc_ysyf_XG_qcdbf"),
+                        pairs({{QStringLiteral("@szdcid"), id}, {QStringLiteral("@lMode"), mode}, {QStringLiteral("@dTotal"), amount}}))
+            .result.toInt();
+    };
+    auto change = [&](const char* letter, int mode, const QString& employee, const QString& id, double amount,
+                      ServerConnection* s = nullptr) {
+        return execProc(s ? *s : *c, QStringLiteral("Suc_ysyf_XG_zy"),
+                        pairs({{QStringLiteral("@cMode"), QString::fromLatin1(letter)},
+                               {QStringLiteral("@lMode"), mode},
+                               {QStringLiteral("@szzcid"), employee},
+                               {QStringLiteral("@szdcid"), id},
+                               {QStringLiteral("@dTotal"), amount}}))
+            .result.toInt();
+    };
+    // Rows as "code name amount..." texts, the amounts normalised.
+    auto rows = [&](const char* procedure, const QVariant& inputs, const QStringList& fields) {
+        const DataPacket p = openProc(*c, QString::fromLatin1(procedure), inputs);
+        QStringList out;
+        for (qsizetype r = 0; r < p.rowCount(); ++r) {
+            QStringList cells;
+            for (const QString& f : fields) {
+                const QVariant v = p.value(r, p.fieldIndex(f));
+                cells.append(v.canConvert<Decimal>() && f != u"dataid" && f != u"TypeID" && f != u"EACode" && f != u"ACode"
+                                 ? v.value<Decimal>().normalized().toString()
+                                 : v.toString());
+            }
+            out.append(cells.join(u' '));
+        }
+        return out;
+    };
+    ASSERT_EQ(partner(kC1, 1, 200), 0);
+    ASSERT_EQ(partner(kS1, 0, 80), 0);
+
+    const struct {
+        const char* letter;
+        int mode;
+        QString employee, partner;
+        double amount;
+        int code;
+    } changes[] = {
+        {"R", 1, e1, kC1, 120, 0},
+        {"R", 1, e1, kC1, 5, -2292}, // once per employee and partner
+        {"P", 1, e1, kS1, 50, 0},
+        {"R", 1, e2, kC1, 10, 0},
+        {"R", 2, e2, kC1, 30, 0},                        // changed
+        {"R", 2, e2, kS1, 30, -2293},                    // not held
+        {"R", 1, e2, QStringLiteral("00001"), 1, -6013}, // a class
+        {"R", 1, kC1, kC1, 1, -2291},                    // not an employee
+    };
+    for (const auto& x : changes) {
+        SCOPED_TRACE(std::string(x.letter) + std::to_string(x.mode) + " " + x.employee.toStdString() + " " + x.partner.toStdString());
+        EXPECT_EQ(change(x.letter, x.mode, x.employee, x.partner, x.amount), x.code);
+    }
+    const QStringList list{"Dwh_mc", "EACode", "Ewh_mc", "ESKTotal00", "EFKTotal00", "TypeID", "iSr", "iSp"};
+    EXPECT_EQ(rows("Suc_ysyf_zyalltotal",
+                   pairs({{QStringLiteral("@cMode"), QStringLiteral("R")}, {QStringLiteral("@zdy1"), QStringLiteral("R")}}), list),
+              (QStringList{"Sales 91 E1 120 50 " + e1 + " 1 1", "Sales 92 E2 30 0 " + e2 + " 1 0"}));
+    EXPECT_EQ(rows("Suc_ysyf_HQ_onezy", pairs({{QStringLiteral("@cMode"), QStringLiteral("R")}, {QStringLiteral("@szzcid"), e1}}),
+                   {"ESKTotal00", "EFKTotal00", "BSKTotal00", "BFKTotal00", "dataid"}),
+              (QStringList{"120 0 200 0 " + kC1}))
+        << "the payable allocation is another partner's: only the receivable's partner is listed";
+    EXPECT_EQ(rows("Suc_ysyf_HQ_zyexec", pairs({{QStringLiteral("@cMode"), QStringLiteral("R")}, {QStringLiteral("@lMode"), 1}}),
+                   {"dataid", "Total00", "Total", "ceTotal"}),
+              (QStringList{kC1 + " 200 150 50"}));
+    EXPECT_EQ(rows("Suc_ysyf_HQ_zyexec", pairs({{QStringLiteral("@cMode"), QStringLiteral("P")}, {QStringLiteral("@lMode"), 0}}),
+                   {"dataid", "Total00", "Total", "ceTotal"}),
+              (QStringList{kS1 + " 80 50 30"}));
+
+    // E1 leaves the receivables list: its payable stays; E2's one row goes.
+    EXPECT_EQ(change("R", 4, e1, QString(), 0), 0);
+    EXPECT_EQ(change("R", 3, e2, kC1, 0), 0);
+    EXPECT_EQ(rows("Suc_ysyf_zyalltotal", pairs({{QStringLiteral("@cMode"), QStringLiteral("P")}}), list),
+              (QStringList{"Sales 91 E1 0 50 " + e1 + " 0 1"}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Ysyf_ZY")), 1);
+
+    // The right of the mode's window, then the opened books.
+    const QString clerkId = QStringLiteral("0000000002");
+    db->addOperator(clerkId, QStringLiteral("002"), QStringLiteral("Clerk"), QStringLiteral("pw 2"));
+    db->grant(clerkId, 3053);
+    auto clerk = openSession(*server, clerkId, QStringLiteral("pw 2"));
+    EXPECT_EQ(change("R", 1, e2, kC1, 5, clerk.get()), 0);
+    EXPECT_FALSE(refusal(*clerk, u"ExecuteProc",
+                         {QStringLiteral("Suc_ysyf_XG_zy"),
+                          pairs({{QStringLiteral("@cMode"), QStringLiteral("P")},
+                                 {QStringLiteral("@lMode"), 1},
+                                 {QStringLiteral("@szzcid"), e2},
+                                 {QStringLiteral("@szdcid"), kS1},
+                                 {QStringLiteral("@dTotal"), 5}}),
+                          QVariant()})
+                     .isEmpty())
+        << "the payables need 职员期初应付";
+    ASSERT_EQ(openBooks(), 0);
+    EXPECT_EQ(change("R", 2, e2, kC1, 7), -2162);
+    EXPECT_EQ(change("P", 4, e1, QString(), 0), -2162);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(EskTotal00 + EfkTotal00) FROM Ysyf_ZY")), 55 * kMoney);
+}
+
+// Once the books are opened every opening procedure refuses its change
+// (-2162) and changes nothing, whoever calls it.
+TEST_P(OpeningStock, EveryOpeningIsRefusedOnceTheBooksAreOpened)
+{
+    db->exec(QStringLiteral("INSERT INTO etion (dataid, Pid, Lel, aCode, wh_mc) VALUES ('0000100091', '00001', 2, '91', 'E1')"));
+    ASSERT_EQ(storeOpening(kP, kW1, 2, 10), 0);
+    ASSERT_EQ(openBooks(), 0);
+    const qint64 before = scalar(QStringLiteral("SELECT COUNT(*) + SUM(Qty) + SUM(Total) FROM qsckgoods"));
+    using Inputs = QList<std::pair<QString, QVariant>>;
+    const struct {
+        const char* procedure;
+        Inputs inputs;
+    } calls[] = {
+        {"Suc_XG_qsckgoods",
+         {{QStringLiteral("@cMode"), QStringLiteral("A")},
+          {QStringLiteral("@szscid"), kP},
+          {QStringLiteral("@szccid"), kW1},
+          {QStringLiteral("@dQty"), 5},
+          {QStringLiteral("@dTotal"), 25}}},
+        {"Suc_XG_qsckgoodsAvg",
+         {{QStringLiteral("@cMode"), QStringLiteral("M")},
+          {QStringLiteral("@szscID"), kP},
+          {QStringLiteral("@szccID"), kW1},
+          {QStringLiteral("@dQty"), 5},
+          {QStringLiteral("@dTotal"), 25}}},
+        {"Suc_HQ_jhcb", {{QStringLiteral("@cMode"), QStringLiteral("W")}, {QStringLiteral("@szscid"), kP}, {QStringLiteral("@dPrice"), 4}}},
+        {"Suc_XG_xlhno",
+         {{QStringLiteral("@cMode"), QStringLiteral("A")},
+          {QStringLiteral("@lMode"), 1},
+          {QStringLiteral("@szscid"), kY},
+          {QStringLiteral("@szccid"), kW1},
+          {QStringLiteral("@zdy1"), QStringLiteral("SN9")}}},
+        {"Suc_XG_qcwstkc",
+         {{QStringLiteral("@lMode"), 1},
+          {QStringLiteral("@szdcid"), kC1},
+          {QStringLiteral("@szscid"), kP},
+          {QStringLiteral("@dQty"), 1},
+          {QStringLiteral("@dTotal"), 5},
+          {QStringLiteral("@zdy1"), QStringLiteral("5")}}},
+        {"Suc_ysyf_XG_qcdbf", {{QStringLiteral("@szdcid"), kC1}, {QStringLiteral("@lMode"), 1}, {QStringLiteral("@dTotal"), 9}}},
+        {"Suc_ysyf_XG_zy",
+         {{QStringLiteral("@cMode"), QStringLiteral("R")},
+          {QStringLiteral("@lMode"), 1},
+          {QStringLiteral("@szzcid"), QStringLiteral("0000100091")},
+          {QStringLiteral("@szdcid"), kC1},
+          {QStringLiteral("@dTotal"), 9}}},
+    };
+    for (const auto& x : calls) {
+        SCOPED_TRACE(x.procedure);
+        EXPECT_EQ(run(x.procedure, x.inputs), -2162);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) + SUM(Qty) + SUM(Total) FROM qsckgoods")), before);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM qxb_xlhno")) + scalar(QStringLiteral("SELECT COUNT(*) FROM Ysyf_ZY")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SKTotal00 FROM ction WHERE dataid = :p1"), {kC1}), 0);
+    const CallResult w = execProc(*c, QStringLiteral("PZ_JC_QcKz"),
+                                  pairs({{QStringLiteral("@prm_Mode"), QStringLiteral("W")},
+                                         {QStringLiteral("@prm_Kind"), 2},
+                                         {QStringLiteral("@prm_AppCode"), 0},
+                                         {QStringLiteral("@prm_ErrorMsg"), QString()}}));
+    EXPECT_EQ(packetValue(w.args.at(2), QStringLiteral("@prm_ErrorMsg")).toString(), "系统已经开账，不能再修改期初数据！")
+        << "the finance openings taken from the business openings";
+}

@@ -32,16 +32,6 @@ protected:
             setUpTradeAccounts(*db);
     }
     qint64 scalar(const QString& sql, const QVariantList& args = {}) { return db->scalar(sql, args).toLongLong(); }
-    // A system value where the books keep it (the trade or the finance side).
-    QString sysValue(const char* name)
-    {
-        const QString lower = QString::fromLatin1(name).toLower();
-        return db
-            ->scalar(QStringLiteral("SELECT SubValue FROM SysData WHERE lower(SubName) = :p1 UNION ALL "
-                                    "SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = :p2"),
-                     {lower, lower})
-            .toString();
-    }
     // The lines a statement reads (account, debit, credit) for one dcode.
     QList<Posting> read(const QString& sql, qint64 dcode)
     {

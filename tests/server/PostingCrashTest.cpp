@@ -41,7 +41,7 @@ protected:
             db->exec(QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, Name) VALUES (:p1, '00001', 2, 'P')"), {p});
         {
             auto s = openSession(*server, kManager);
-            for (const auto& [name, value] : {std::pair{"iniover", "1"}, {"CurrentYear", "2026"}})
+            for (const auto& [name, value] : {std::pair{"CurrentYear", "2026"}, {"iniover", "1"}})
                 execProc(*s, QStringLiteral("X_SET_sysvalue1;1"),
                          pairs({{QStringLiteral("@szName"), QString::fromLatin1(name)},
                                 {QStringLiteral("@szValue"), QString::fromLatin1(value)}}));

@@ -73,9 +73,18 @@ protected:
         }
     }
 
-    void setValue(const QString& name, const QString& value)
+    // Into the database: the opening's values of opened books are not
+    // written through the system-value procedures.
+    void setValue(const QString& name, const QString& value) { db->setSysValue(name, value); }
+    // A system value where the books keep it (the trade or the finance side).
+    QString sysValue(const char* name)
     {
-        execProc(*c, QStringLiteral("X_SET_sysvalue1;1"), pairs({{QStringLiteral("@szName"), name}, {QStringLiteral("@szValue"), value}}));
+        const QString lower = QString::fromLatin1(name).toLower();
+        return db
+            ->scalar(QStringLiteral("SELECT SubValue FROM SysData WHERE lower(SubName) = :p1 UNION ALL "
+                                    "SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = :p2"),
+                     {lower, lower})
+            .toString();
     }
     void negativeStock(bool on) { db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = :p1 WHERE conid = 14"), {on ? 1 : 0}); }
 

@@ -15,15 +15,6 @@ protected:
         setValue(QStringLiteral("iniover"), QStringLiteral("0")); // the books are not open yet
     }
     qint64 scalar(const QString& sql, const QVariantList& args = {}) { return db->scalar(sql, args).toLongLong(); }
-    // A system value where the books keep it (the trade or the finance side).
-    QString sysValue(const char* name)
-    {
-        return db
-            ->scalar(QStringLiteral("SELECT SubValue FROM SysData WHERE lower(SubName) = :p1 UNION ALL "
-                                    "SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = :p2"),
-                     {QString::fromLatin1(name), QString::fromLatin1(name)})
-            .toString();
-    }
     int openBooks(int mode) { return execProc(*c, QStringLiteral("xt_kzbegin"), pairs({{QStringLiteral("@lMode"), mode}})).result.toInt(); }
     void opening(const QString& goods, const QString& store, qint64 qty, qint64 total)
     {

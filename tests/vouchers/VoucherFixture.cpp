@@ -65,37 +65,42 @@ std::map<TestEngine, std::unique_ptr<VoucherBooks>>& voucherBooksByEngine()
     return books;
 }
 
+std::unique_ptr<VoucherBooks> makeVoucherBooks(TestEngine engine)
+{
+    auto b = std::make_unique<VoucherBooks>();
+    b->client = std::make_unique<ClientWithServer>(engine);
+    b->engine = db::Engine::create(engineSettings(engine, b->client->server->folder() + QStringLiteral("/databases")));
+    b->db = b->engine->connect(b->client->server->accountSet());
+    db::Connection& c = *b->db;
+    for (const char* table : {"ation_pz", "Pz_szationlb", "ction", "department", "Pz_Wb", "Pz_Wbrate"})
+        c.execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+    buildLedgerBooks(c);
+    // Numbers are given by the save (option 37 off).
+    exec(c, QStringLiteral("UPDATE Xb_syscon SET Stats = 0 WHERE conid = 37"));
+    // Foreign currencies on.
+    exec(c, QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 88"));
+    // Mnemonics to type accounts by.
+    exec(c, QStringLiteral("UPDATE ation_pz SET mc_py = 'KCXJ' WHERE aCode = '1001'"));
+    exec(c, QStringLiteral("UPDATE ation_pz SET mc_py = 'XSFY' WHERE aCode = '6601'"));
+    const QList<int> voucherRights{3287, 3288, 3289, 3292, 3293, 3294, 3295, 3300, 3301, 3307, 3308, 3406, 3471};
+    addOperator(c, acct::kOperatorA, QStringLiteral("A"), QStringLiteral("制单员"), acct::kPasswordA, voucherRights);
+    addOperator(c, acct::kOperatorB, QStringLiteral("B"), QStringLiteral("审核员"), acct::kPasswordB, voucherRights);
+    // A and B see every account.
+    for (const QString& op : {acct::kOperatorA, acct::kOperatorB})
+        exec(c, QStringLiteral("INSERT INTO B_ETypeRt (zcid, RBaseType, RTID) SELECT :p1, 'A', dataid FROM ation_pz"), {op});
+    addOperator(c, kOperatorC, QStringLiteral("C"), QStringLiteral("查看员"), kPasswordC, {3288});
+    b->client->logIn();
+    b->a = logInAs(*b->client, acct::kOperatorA, QStringLiteral("A"), QStringLiteral("制单员"), acct::kPasswordA);
+    b->b = logInAs(*b->client, acct::kOperatorB, QStringLiteral("B"), QStringLiteral("审核员"), acct::kPasswordB);
+    b->c = logInAs(*b->client, kOperatorC, QStringLiteral("C"), QStringLiteral("查看员"), kPasswordC);
+    return b;
+}
+
 VoucherBooks& voucherBooks(TestEngine engine)
 {
     auto& b = voucherBooksByEngine()[engine];
-    if (!b) {
-        b = std::make_unique<VoucherBooks>();
-        b->client = std::make_unique<ClientWithServer>(engine);
-        b->engine = db::Engine::create(engineSettings(engine, b->client->server->folder() + QStringLiteral("/databases")));
-        b->db = b->engine->connect(b->client->server->accountSet());
-        db::Connection& c = *b->db;
-        for (const char* table : {"ation_pz", "Pz_szationlb", "ction", "department", "Pz_Wb", "Pz_Wbrate"})
-            c.execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
-        buildLedgerBooks(c);
-        // Numbers are given by the save (option 37 off).
-        exec(c, QStringLiteral("UPDATE Xb_syscon SET Stats = 0 WHERE conid = 37"));
-        // Foreign currencies on.
-        exec(c, QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 88"));
-        // Mnemonics to type accounts by.
-        exec(c, QStringLiteral("UPDATE ation_pz SET mc_py = 'KCXJ' WHERE aCode = '1001'"));
-        exec(c, QStringLiteral("UPDATE ation_pz SET mc_py = 'XSFY' WHERE aCode = '6601'"));
-        const QList<int> voucherRights{3287, 3288, 3289, 3292, 3293, 3294, 3295, 3300, 3301, 3307, 3308, 3406, 3471};
-        addOperator(c, acct::kOperatorA, QStringLiteral("A"), QStringLiteral("制单员"), acct::kPasswordA, voucherRights);
-        addOperator(c, acct::kOperatorB, QStringLiteral("B"), QStringLiteral("审核员"), acct::kPasswordB, voucherRights);
-        // A and B see every account.
-        for (const QString& op : {acct::kOperatorA, acct::kOperatorB})
-            exec(c, QStringLiteral("INSERT INTO B_ETypeRt (zcid, RBaseType, RTID) SELECT :p1, 'A', dataid FROM ation_pz"), {op});
-        addOperator(c, kOperatorC, QStringLiteral("C"), QStringLiteral("查看员"), kPasswordC, {3288});
-        b->client->logIn();
-        b->a = logInAs(*b->client, acct::kOperatorA, QStringLiteral("A"), QStringLiteral("制单员"), acct::kPasswordA);
-        b->b = logInAs(*b->client, acct::kOperatorB, QStringLiteral("B"), QStringLiteral("审核员"), acct::kPasswordB);
-        b->c = logInAs(*b->client, kOperatorC, QStringLiteral("C"), QStringLiteral("查看员"), kPasswordC);
-    }
+    if (!b)
+        b = makeVoucherBooks(engine);
     client::setAreaDataModule(b->a.get());
     return *b;
 }

@@ -35,6 +35,8 @@ std::map<TestEngine, std::unique_ptr<VoucherBooks>>& voucherBooksByEngine();
 std::unique_ptr<client::TdmClient> logInAs(ClientWithServer& c, const QString& id, const QString& code, const QString& name,
                                            const QString& password);
 VoucherBooks& voucherBooks(TestEngine engine);
+// Fresh books of their own (a real server each), for a test that needs two account sets.
+std::unique_ptr<VoucherBooks> makeVoucherBooks(TestEngine engine);
 void releaseVoucherBooks();
 
 // The windowless voucher of an operator over a bare grid store.

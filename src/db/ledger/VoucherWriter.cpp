@@ -513,6 +513,8 @@ WriteResult VoucherWriter::replace(qint64 oldDcode, const VoucherDraft& draft)
         return refuse("凭证已经被出纳签字，不能修改。");
     if (old->redZ == u"T" || old->redNdx == u"T")
         return refuse("红冲凭证或已被红冲的凭证不能修改。");
+    if (old->usedType == 3) // the exchange gain and loss voucher is the period's revaluation
+        return refuse("汇兑损益凭证不能修改。");
     if (old->msZt == kSourceBills && settings.option(kOptionTradeVouchersFixed))
         return refuseCode(-112);
     if (old->draft == kDraftSaved && settings.books().isClosed(old->period))

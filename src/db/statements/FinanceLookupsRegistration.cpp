@@ -45,6 +45,20 @@ void registerFinanceLookups(Catalogues& c)
          "SELECT z.AcId AS Atypeid, a.wh_mc AS FullName FROM Z_BMGZ_JZ z JOIN ation_pz a ON a.dataid = z.AcId "
          "WHERE z.DdataId = :id AND z.GC_LX = CAST(:n AS VARCHAR(10)) AND a.deled <> 1",
          "the wage account of a department and personnel type");
+
+    // The finance openings window: whether an account (the estimated
+    // payables) holds opening amounts that taking the partners' openings
+    // would clear.
+    read("FinanceOpenings.AccountHasAmounts",
+         "SELECT COUNT(*) FROM ation_pz WHERE dataid = :a AND (JF_T00 <> 0 OR DF_T00 <> 0 OR JF_PR00 <> 0 OR DF_PR00 <> 0)",
+         "1 when the account holds opening amounts, else 0");
+    // The bill types whose bills take a business purpose: the issues and
+    // their returns (their cost goes to the purpose's account), purchase
+    // returns, sales and the stock gains.
+    read("BillPurposes.BillTypes",
+         "SELECT Name AS name, billstyle FROM Xb_billstyle WHERE billstyle IN "
+         "(6, 9, 11, 14, 57, 126, 139, 140, 141, 162, 163, 166, 167, 168, 169) ORDER BY billstyle",
+         "the bill types that carry business purposes");
 }
 
 } // namespace ledra::db

@@ -41,6 +41,12 @@ BasePicker& basePicker()
     return picker;
 }
 
+AccountPicker& accountPicker()
+{
+    static AccountPicker picker;
+    return picker;
+}
+
 HelpHandler& helpHandler()
 {
     static HelpHandler handler;
@@ -78,6 +84,11 @@ QString dateText(const QDate& d)
 void setBasePicker(BasePicker picker)
 {
     basePicker() = std::move(picker);
+}
+
+void setAccountPicker(AccountPicker picker)
+{
+    accountPicker() = std::move(picker);
 }
 
 void setHelpHandler(HelpHandler handler)
@@ -523,17 +534,17 @@ void TLedraForm::SelectBaseInfo(QObject* sender, const QString& mode, bool& hand
         OnBeforeSelectBaseInfo(sender, request, proceed);
     if (!proceed)
         return;
-    QList<BasePickedRecord> picked;
-    if (!basePicker()) {
-        ShowMsg(QStringLiteral("基本信息选择窗口还没有安装，不能选择%1。").arg(m_services.kindCaption(kind).trimmed()), QString(),
-                TMsgKind::mkInformation, TMsgButton::mbtOK);
-        return;
-    }
-    if (!basePicker()(request, picked) || picked.isEmpty())
-        return;
-    const BasePickedRecord& r = picked.first();
     const bool account = kind == btAtype || kind == btATypeCW;
     if (account) {
+        // Accounts are picked in the chart's own picker, never the base list's.
+        BasePickedRecord r;
+        if (!accountPicker()) {
+            ShowMsg(QStringLiteral("科目选择窗口还没有安装，不能选择%1。").arg(m_services.kindCaption(kind).trimmed()), QString(),
+                    TMsgKind::mkInformation, TMsgButton::mbtOK);
+            return;
+        }
+        if (!accountPicker()(request, r))
+            return;
         if (r.id.trimmed() != edit->Typeid().trimmed()) {
             Conditions.set(kind, r.id);
             edit->SetText(r.name);
@@ -546,6 +557,15 @@ void TLedraForm::SelectBaseInfo(QObject* sender, const QString& mode, bool& hand
         handled = true;
         return;
     }
+    QList<BasePickedRecord> picked;
+    if (!basePicker()) {
+        ShowMsg(QStringLiteral("基本信息选择窗口还没有安装，不能选择%1。").arg(m_services.kindCaption(kind).trimmed()), QString(),
+                TMsgKind::mkInformation, TMsgButton::mbtOK);
+        return;
+    }
+    if (!basePicker()(request, picked) || picked.isEmpty())
+        return;
+    const BasePickedRecord& r = picked.first();
     const bool same = r.id.trimmed() == edit->Typeid().trimmed() && (edit->Rec <= 0 || edit->Rec == r.rec)
         && r.name.trimmed() == edit->Text().trimmed();
     if (!same) {

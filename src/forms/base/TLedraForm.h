@@ -52,6 +52,10 @@ struct BasePickedRecord {
 // The picker of the base-data area; none installed: nothing can be picked.
 using BasePicker = std::function<bool(const BasePickRequest& request, QList<BasePickedRecord>& picked)>;
 void setBasePicker(BasePicker picker);
+// The account picker of the chart's area, for account edits (btAtype,
+// btATypeCW): the request's subjectType is the account kind.
+using AccountPicker = std::function<bool(const BasePickRequest& request, BasePickedRecord& picked)>;
+void setAccountPicker(AccountPicker picker);
 
 // Opens the help page of a topic; the common routines install theirs.
 using HelpHandler = std::function<void(const QString& topic)>;

@@ -10,14 +10,13 @@
 #include "modules/accounts/AccountFindCopy.h"
 #include "modules/accounts/TfrmSetAtype.h"
 #include "forms/help/Help.h"
+#include "controls/accountgrid/AccountGridBody.h"
+#include "controls/accountgrid/AccountGridNew.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTabBar>
-#include <QtCore/QAbstractTableModel>
-#include <QtWidgets/QTableView>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
@@ -39,114 +38,45 @@ void notice(const QString& text)
     forms::ShowMsg(text, QStringLiteral("提示"), TMsgKind::mkInformation, TMsgButton::mbtOK);
 }
 
-// The legend's colours of the row states.
-QColor stateColour(int state)
-{
-    switch (state) {
-    case kParentState:
-        return QColor(0xE8, 0xF0, 0xFF);
-    case kAuxiliaryState:
-        return QColor(0xFF, 0xF8, 0xE0);
-    case kSealedState:
-        return QColor(0xD8, 0xD8, 0xD8);
-    default:
-        return QColor(Qt::white);
-    }
-}
-
-const QStringList kHeads{QStringLiteral("级次"),     QStringLiteral("科目代码"), QStringLiteral("科目名称"), QStringLiteral("借贷方向"),
-                         QStringLiteral("外币币种"), QStringLiteral("项目名称"), QStringLiteral("数量单位"), QStringLiteral("辅助核算")};
-
 } // namespace
 
-// The rows of the page in view as the grid's model (no item per cell: a
-// chart of thousands of accounts fills at once).
-class TfrmBaseAtypecw::RowsModel : public QAbstractTableModel {
-public:
-    explicit RowsModel(const ChartOfAccounts& chart, QObject* parent)
-        : QAbstractTableModel(parent)
-        , m_chart(chart)
-    {
-    }
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_chart.rows().size()); }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(kHeads.size()); }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid() || index.row() >= m_chart.rows().size())
-            return {};
-        const ChartRow& r = m_chart.rows().at(index.row());
-        if (role == Qt::BackgroundRole)
-            return stateColour(r.state);
-        if (role != Qt::DisplayRole)
-            return {};
-        switch (index.column()) {
-        case 0:
-            return r.level;
-        case 1:
-            return r.code;
-        case 2:
-            return r.name;
-        case 3:
-            return r.direction;
-        case 4:
-            return r.currency;
-        case 5:
-            return r.project;
-        case 6:
-            return r.unit;
-        default:
-            return r.auxiliary;
-        }
-    }
-    QVariant headerData(int section, Qt::Orientation o, int role) const override
-    {
-        return o == Qt::Horizontal && role == Qt::DisplayRole ? QVariant(kHeads.value(section)) : QVariant();
-    }
-    void reset()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-
-private:
-    const ChartOfAccounts& m_chart;
-};
-
 TfrmBaseAtypecw::TfrmBaseAtypecw(client::TdmClient& dm, QWidget* parent)
-    : TfrmMDIParent(dm, parent)
+    : TfrmAccountParent(dm, parent)
     , m_chart(dm)
 {
     setObjectName(QStringLiteral("frmBaseAtypecw"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The rights and the help topic are read under it when the window shows.
+    FunctionCaption = QStringLiteral("会计科目设置");
     SetTitle(QStringLiteral("会计科目设置"));
     setWindowTitle(QStringLiteral("会计科目设置"));
-    auto* layout = new QVBoxLayout(pnlEntry);
+    // The book grid in its chart layout, the legend of the row states, no
+    // display mode, item or account edit.
+    faRowDefaultColor = controls::clWhite;
+    SetHeadMode(controls::TAccountGridMode::agmBaseAtypecw);
+    ShowLegend(LegendMask() | 0x2E);
+    SetPeriodText(QString());
+    SetLegendCaption(kParentState, QStringLiteral("父类科目"));
+    SetLegendCaption(kAuxiliaryState, QStringLiteral("辅助核算"));
+    SetLegendCaption(kDetailState, QStringLiteral("明细科目"));
+    SetLegendCaption(kSealedState, QStringLiteral("封存科目"));
+    SetModeBoxVisible(false);
+    SetItemEditVisible(false);
+    SetAccountEditVisible(false);
+    AGrid->Model().SetOutMoneyStr(QStringLiteral("外币"));
+    AGrid->SetAccountYear(QStringLiteral("2005年"));
+    pnlTitle->setFixedHeight(64);
+    lblCount = Label_Right;
+    lblCount->setObjectName(QStringLiteral("lblCount"));
+    // The legend fills the title's left panel; the level lengths stand above the pages.
+    auto* layout = qobject_cast<QVBoxLayout*>(pnlEntry->layout());
     lblLevels = new QLabel(pnlEntry);
     lblLevels->setObjectName(QStringLiteral("lblLevels"));
-    lblCount = new QLabel(pnlEntry);
-    lblCount->setObjectName(QStringLiteral("lblCount"));
-    auto* info = new QHBoxLayout;
-    info->addWidget(lblLevels);
-    info->addStretch();
-    info->addWidget(lblCount);
-    layout->addLayout(info);
+    layout->insertWidget(0, lblLevels);
     tabClasses = new QTabBar(pnlEntry);
     tabClasses->setObjectName(QStringLiteral("tabClasses"));
-    layout->addWidget(tabClasses);
-    grid = new QTableView(pnlEntry);
-    grid->setObjectName(QStringLiteral("grid"));
-    m_model = new RowsModel(m_chart, this);
-    grid->setModel(m_model);
-    grid->verticalHeader()->setDefaultSectionSize(24);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
-    grid->setColumnWidth(0, 40);
-    grid->setColumnWidth(1, 100);
-    grid->setColumnWidth(2, 220);
-    layout->addWidget(grid, 1);
+    layout->insertWidget(1, tabClasses);
+    layout->setStretchFactor(AGrid, 1);
     lblPath = new QLabel(pnlEntry);
     lblPath->setObjectName(QStringLiteral("lblPath"));
     layout->addWidget(lblPath);
@@ -186,8 +116,8 @@ TfrmBaseAtypecw::TfrmBaseAtypecw(client::TdmClient& dm, QWidget* parent)
         m_chart.setPage(m_pageOfTab.at(tab));
         fill();
     });
-    connect(grid, &QTableView::doubleClicked, this, [this] { newAccount(u'V'); });
-    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    connect(AGrid->BodyGrid(), &controls::TAccountGridd::OnDblClick, this, [this] { newAccount(u'V'); });
+    connect(AGrid->BodyGrid(), &controls::TAccountGridd::OnClick, this, [this] {
         if (const ChartRow* r = selectedRow())
             lblPath->setText(ChartOfAccounts::pathText(*r));
     });
@@ -241,8 +171,27 @@ void TfrmBaseAtypecw::ReloadAccounts()
 void TfrmBaseAtypecw::fill()
 {
     const int kept = currentRow();
-    grid->setColumnHidden(4, !m_chart.showsCurrency());
-    m_model->reset();
+    ClearRows();
+    const QList<ChartRow>& rows = m_chart.rows();
+    SetDataRowCount(int(rows.size()));
+    AGrid->SetRowCount(int(rows.size()) + 1);
+    const bool currency = m_chart.showsCurrency();
+    for (int i = 0; i < rows.size(); ++i) {
+        const ChartRow& r = rows.at(i);
+        const int row = i + 1; // row 0 is the head
+        SetCell(43, row, QString::number(r.level));
+        SetCell(25, row, r.code);
+        SetCell(3, row, r.name);
+        SetCell(14, row, r.direction);
+        SetCell(41, row, currency ? r.currency : QString());
+        SetCell(42, row, r.project);
+        SetCell(40, row, r.unit);
+        SetCell(39, row, r.auxiliary);
+        SetCell(4, row, r.path);
+        SetCell(33, row, QString::number(r.state));
+        SetCell(32, row, r.dataid);
+    }
+    ColorRows();
     lblCount->setText(m_chart.countText());
     if (rowCount() > 0)
         selectRow(kept >= 0 && kept < rowCount() ? kept : 0);
@@ -251,12 +200,13 @@ void TfrmBaseAtypecw::fill()
 
 int TfrmBaseAtypecw::rowCount() const
 {
-    return m_model->rowCount();
+    return GetDataRowCount();
 }
 
 int TfrmBaseAtypecw::currentRow() const
 {
-    return grid->currentIndex().isValid() ? grid->currentIndex().row() : -1;
+    const int row = AGrid->Row() - 1;
+    return row >= 0 && row < rowCount() ? row : -1;
 }
 
 const ChartRow* TfrmBaseAtypecw::selectedRow() const
@@ -268,7 +218,7 @@ const ChartRow* TfrmBaseAtypecw::selectedRow() const
 void TfrmBaseAtypecw::selectRow(int row)
 {
     if (row >= 0 && row < rowCount())
-        grid->setCurrentIndex(m_model->index(row, 1));
+        AGrid->SetRow(row + 1);
 }
 
 void TfrmBaseAtypecw::LocateSavedCode()

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "forms/base/TfrmDialogParent.h"
+#include "forms/base/TfrmAccountParent.h"
 #include "modules/accounts/ChartOfAccounts.h"
 
 class QAction;
 class QLabel;
 class QTabBar;
-class QTableView;
 
 namespace ledra::accounts {
 
-// The chart of accounts window ("会计科目设置"): class pages, the account
-// grid with its row colours, and the actions of its tool bar.
-class TfrmBaseAtypecw : public forms::TfrmMDIParent {
+// The chart of accounts window ("会计科目设置"): class pages, the accounts
+// in the account-book grid (head mode agmBaseAtypecw) coloured by the
+// legend's states, and the actions of its tool bar.
+class TfrmBaseAtypecw : public forms::TfrmAccountParent {
     Q_OBJECT
 public:
     explicit TfrmBaseAtypecw(client::TdmClient& dm, QWidget* parent = nullptr);
@@ -36,22 +36,19 @@ public:
 
     QString LocateCode;
     QTabBar* tabClasses = nullptr;
-    QTableView* grid = nullptr;
     int rowCount() const;
-    QLabel* lblLevels = nullptr;
-    QLabel* lblCount = nullptr;
+    QLabel* lblLevels = nullptr; // the title's left panel: 科目级长
+    QLabel* lblCount = nullptr;  // the title's right panel: 科目个数
     QLabel* lblPath = nullptr;
     // 定义 (Ctrl+F): the custom items of the accounts ("科目自定义项");
     // it has no button, only its shortcut.
     QAction* actDefine = nullptr;
 
 private:
-    class RowsModel;
     void fill();
     int currentRow() const;
 
     ChartOfAccounts m_chart;
-    RowsModel* m_model = nullptr;
     QList<int> m_pageOfTab;
 };
 

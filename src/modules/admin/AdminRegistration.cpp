@@ -1,10 +1,14 @@
 // The entry routines of the administration area.
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
+#include "modules/admin/BackupWindows.h"
+#include "modules/admin/OperatorWindows.h"
 #include "modules/admin/RunSystemUpdate.h"
+#include "modules/admin/TFrmUserRightSetup.h"
 #include "modules/admin/TfrmAccountSets.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiSubWindow>
 
 namespace ledra::client {
 
@@ -27,6 +31,55 @@ void registerAdmin(EntryRegistry& registry)
         TdmClient* dm = areaDataModule();
         return dm && admin::ShowDeleteAccountSet(*dm, args.value(0).toLongLong(), args.value(1).toString(), QApplication::activeWindow());
     });
+
+    // Operators and rights: ShowOperatorSetup(), ShowRightGroups(),
+    // ShowGroupRights(mode, group ids), ShowChangePassword(),
+    // ShowChangeOperator() -> mrOk after a change of operator, else mrCancel.
+    const auto withDm = [&](const char* name, std::function<QVariant(TdmClient&, const QVariantList&)> body) {
+        registry.add(QString::fromLatin1(name), [body](const QVariantList& args) -> QVariant {
+            TdmClient* dm = areaDataModule();
+            return dm ? body(*dm, args) : QVariant();
+        });
+    };
+    withDm("ShowOperatorSetup", [](TdmClient& dm, const QVariantList&) {
+        admin::ShowOperatorSetup(dm, QApplication::activeWindow());
+        return QVariant();
+    });
+    withDm("ShowRightGroups", [](TdmClient& dm, const QVariantList&) {
+        admin::ShowRightGroups(dm, QApplication::activeWindow());
+        return QVariant();
+    });
+    withDm("ShowGroupRights", [](TdmClient& dm, const QVariantList& args) {
+        const QString mode = args.value(0).toString();
+        admin::ShowGroupRights(dm, mode.isEmpty() ? QChar(u'R') : mode.at(0), args.value(1).toString(), QApplication::activeWindow());
+        return QVariant();
+    });
+    withDm("ShowDataRights", [](TdmClient& dm, const QVariantList&) {
+        admin::ShowDataRights(dm, QApplication::activeWindow());
+        return QVariant();
+    });
+    withDm("ShowChangePassword", [](TdmClient& dm, const QVariantList&) {
+        admin::ShowChangePassword(dm, QApplication::activeWindow());
+        return QVariant();
+    });
+    // ShowBackup(), ShowRestore(status) -> true when restored (the program
+    // then ends), CheckAutoBackup() -> true when none was due or it was made.
+    withDm("ShowBackup", [](TdmClient& dm, const QVariantList&) {
+        admin::ShowBackup(dm, QApplication::activeWindow());
+        return QVariant();
+    });
+    withDm("ShowRestore", [](TdmClient& dm, const QVariantList&) {
+        int open = 0; // the module windows open in the main window
+        for (QWidget* top : QApplication::topLevelWidgets())
+            open += int(top->findChildren<QMdiSubWindow*>().size());
+        const bool restored = admin::ShowRestore(dm, open, QApplication::activeWindow());
+        if (restored)
+            QApplication::quit(); // the user starts the program again
+        return QVariant(restored);
+    });
+    withDm("CheckAutoBackup", [](TdmClient& dm, const QVariantList&) { return QVariant(admin::CheckAutoBackup(dm, nullptr)); });
+    withDm("ShowChangeOperator",
+           [](TdmClient& dm, const QVariantList&) { return QVariant(admin::ShowChangeOperator(dm, QApplication::activeWindow())); });
 }
 
 } // namespace ledra::client

@@ -5,12 +5,34 @@
 #include "forms/base/ToolButtons.h"
 #include "forms/print/FormPrint.h"
 #include "modules/assets/AssetCard.h"
+#include "modules/assets/AssetListGrid.h"
 #include "modules/assets/AssetMessages.h"
 
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolButton>
 
 namespace ledra::assets {
+
+namespace {
+
+// The table's first row holds the captions.
+void printTable(const QString& templateName, const QList<forms::TPrintHeadItem>& head, const QList<QStringList>& table, QChar mode)
+{
+    try {
+        forms::SetPrintHead(int(head.size()), head);
+        forms::PrintBodyFromFinanceGrid(RowsCellGrid(table));
+        if (mode == u'G')
+            forms::EditTemplate(templateName);
+        else if (mode == u'V')
+            forms::PreviewTemplate(templateName);
+        else
+            forms::PrintReport(templateName);
+    } catch (const UserError& e) {
+        inform(e.message());
+    }
+}
+
+} // namespace
 
 void printAssetGrid(const QString& templateName, const QList<forms::TPrintHeadItem>& head, const QTableWidget& grid, QChar mode)
 {
@@ -25,18 +47,12 @@ void printAssetGrid(const QString& templateName, const QList<forms::TPrintHeadIt
             cells.append(grid.item(r, c) ? grid.item(r, c)->text() : QString());
         rows.append(cells);
     }
-    try {
-        forms::SetPrintHead(int(head.size()), head);
-        forms::PrintBodyFromFinanceGrid(RowsCellGrid(rows));
-        if (mode == u'G')
-            forms::EditTemplate(templateName);
-        else if (mode == u'V')
-            forms::PreviewTemplate(templateName);
-        else
-            forms::PrintReport(templateName);
-    } catch (const UserError& e) {
-        inform(e.message());
-    }
+    printTable(templateName, head, rows, mode);
+}
+
+void printAssetGrid(const QString& templateName, const QList<forms::TPrintHeadItem>& head, const AssetListGrid& grid, QChar mode)
+{
+    printTable(templateName, head, grid.shownTable(), mode);
 }
 
 QList<forms::TPrintHeadItem> captionHead(const QString& caption)

@@ -8,6 +8,7 @@ class QToolButton;
 
 namespace ledra::assets {
 
+class AssetListGrid;
 struct AssetCardFields;
 struct MonthlyTexts;
 
@@ -17,6 +18,9 @@ struct MonthlyTexts;
 // designer, 'V' the preview, any other prints. A refusal of the print layer
 // is shown.
 void printAssetGrid(const QString& templateName, const QList<forms::TPrintHeadItem>& head, const QTableWidget& grid, QChar mode = u'P');
+// The same of a list grid: its columns and rows as shown (the filter's rows,
+// the columns not hidden).
+void printAssetGrid(const QString& templateName, const QList<forms::TPrintHeadItem>& head, const AssetListGrid& grid, QChar mode = u'P');
 // The one head entry of a window printed under its caption.
 QList<forms::TPrintHeadItem> captionHead(const QString& caption);
 // The card's print head ("表名" "固定资产卡片", then each field with its

@@ -1,12 +1,9 @@
 #include "modules/assets/TFixChangeHistoryNew.h"
 
 #include "modules/assets/AssetPrint.h"
-#include "modules/assets/TFrmFixListNew.h"
 
-#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QTableWidget>
-#include <QtWidgets/QVBoxLayout>
 
 namespace ledra::assets {
 
@@ -15,26 +12,27 @@ TFixChangeHistoryNew::TFixChangeHistoryNew(client::TdmClient& dm, qint64 asset, 
     , m_history(services(), asset, kind)
 {
     const bool impairment = kind == u'D';
-    const QString title = impairment ? QStringLiteral("固定资产减值历史") : QStringLiteral("固定资产变更记录");
-    setObjectName(impairment ? QStringLiteral("frmFixDevalueRecord") : QStringLiteral("FixChangeHistoryNew"));
-    setWindowTitle(title);
-    SetTitle(title);
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(pnlEntry);
-    auto* tools = new QHBoxLayout;
+    MainGrid = new AssetListGrid(AssetHistory::captions(kind), pnlEntry);
     btnDelete = new QPushButton(QStringLiteral("删除(&L)"), pnlEntry);
     btnVoucher = new QPushButton(impairment ? QStringLiteral("显示凭证(&S)") : QStringLiteral("凭证(&S)"), pnlEntry);
     btnPrint = new QPushButton(QStringLiteral("打印(&P)"), pnlEntry);
     btnExit = new QPushButton(QStringLiteral("退出(&E)"), pnlEntry);
-    for (QPushButton* b : {btnDelete, btnVoucher, btnPrint, btnExit})
+    sbtnFilter = new QPushButton(QStringLiteral("筛选"), pnlEntry);
+    sbtnLocate = new QPushButton(QStringLiteral("定位"), pnlEntry);
+    sbtnColumnSet = new QPushButton(QStringLiteral("列配置"), pnlEntry);
+    QBoxLayout* layout = setUpAssetList(*this, impairment ? QStringLiteral("frmFixDevalueRecord") : QStringLiteral("FixChangeHistoryNew"),
+                                        impairment ? QStringLiteral("固定资产减值历史") : QStringLiteral("固定资产变更记录"),
+                                        {btnDelete, btnVoucher, btnPrint, btnExit}, MainGrid);
+    // The grid's dialogs at the right of the tool row.
+    auto* tools = static_cast<QBoxLayout*>(layout->itemAt(0)->layout());
+    for (QPushButton* b : {sbtnFilter, sbtnLocate, sbtnColumnSet})
         tools->addWidget(b);
-    tools->addStretch();
-    layout->addLayout(tools);
-    MainGrid = makeListGrid(pnlEntry, AssetHistory::captions(kind));
-    layout->addWidget(MainGrid);
+    connect(sbtnFilter, &QPushButton::clicked, this, [this] { forms::gridFilter(MainGrid); });
+    connect(sbtnLocate, &QPushButton::clicked, this, [this] { forms::gridLocate(MainGrid); });
+    connect(sbtnColumnSet, &QPushButton::clicked, this, [this] { forms::gridColumnSetup(MainGrid); });
     connect(btnDelete, &QPushButton::clicked, this, &TFixChangeHistoryNew::AcDelExecute);
     connect(btnVoucher, &QPushButton::clicked, this, &TFixChangeHistoryNew::AcAccountExecute);
-    connect(MainGrid, &QTableWidget::cellDoubleClicked, this, &TFixChangeHistoryNew::AcAccountExecute);
+    connect(MainGrid, &AssetListGrid::activated, this, &TFixChangeHistoryNew::AcAccountExecute);
     connect(btnPrint, &QPushButton::clicked, this, [this, impairment] {
         printAssetGrid(impairment ? QStringLiteral("固定资产减值历史") : QStringLiteral("固定资产变更历史"), captionHead(windowTitle()),
                        *MainGrid);
@@ -54,7 +52,7 @@ void TFixChangeHistoryNew::fill()
     QList<QStringList> cells;
     for (const AssetHistory::Row& r : m_history.rows())
         cells.append(r.cells);
-    fillListGrid(MainGrid, cells);
+    MainGrid->setRows(cells);
 }
 
 void TFixChangeHistoryNew::AcDelExecute()
@@ -66,7 +64,7 @@ void TFixChangeHistoryNew::AcDelExecute()
 
 void TFixChangeHistoryNew::AcAccountExecute()
 {
-    m_history.openVoucher(MainGrid->currentRow());
+    m_history.openVoucher(MainGrid->currentIndex());
 }
 
 namespace {

@@ -2,16 +2,17 @@
 
 #include "forms/base/TfrmDialogParent.h"
 #include "modules/assets/AssetHistory.h"
+#include "modules/assets/AssetListGrid.h"
 
 class QPushButton;
-class QTableWidget;
 
 namespace ledra::assets {
 
 // The history of an asset's changes ('C', "固定资产变更记录") or impairments
 // ('D', "固定资产减值历史") over AssetHistory: "删除(&L)" takes the current
 // period's record back with its voucher, "凭证(&S)" (or a double click)
-// shows the record's voucher.
+// shows the record's voucher; "筛选", "定位" and "列配置" open the grid's
+// filter, locate and column set-up.
 class TFixChangeHistoryNew : public forms::TfrmMDIParent {
     Q_OBJECT
 public:
@@ -21,8 +22,9 @@ public:
     void AcDelExecute();
     void AcAccountExecute();
 
-    QTableWidget* MainGrid = nullptr;
+    AssetListGrid* MainGrid = nullptr;
     QPushButton *btnDelete = nullptr, *btnVoucher = nullptr, *btnPrint = nullptr, *btnExit = nullptr;
+    QPushButton *sbtnFilter = nullptr, *sbtnLocate = nullptr, *sbtnColumnSet = nullptr;
 
 private:
     void fill();

@@ -10,12 +10,7 @@
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFormLayout>
 
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QTableWidget>
-#include <QtWidgets/QToolButton>
-#include <QtWidgets/QVBoxLayout>
 
 namespace ledra::assets {
 namespace {
@@ -51,13 +46,10 @@ TFrmFixAddNew::TFrmFixAddNew(client::TdmClient& dm, QChar mode, bool opening, QW
     , m_records(services(), mode, opening)
 {
     const bool depreciation = mode == u'Z';
-    const QString caption = depreciation ? QStringLiteral("固定资产计提折旧") : m_records.caption();
-    setObjectName(QStringLiteral("FrmFixAddNew"));
-    setWindowTitle(caption);
-    SetTitle(caption);
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(pnlEntry);
-    auto* tools = new QHBoxLayout;
+    // One window class, three column sets: each mode keeps its own layout.
+    LayoutSuffix = QString(mode);
+    MainGrid = new AssetListGrid(depreciation ? kColumns : mode == u'D' ? kDecreaseColumns : kAdditionColumns, pnlEntry);
+    btnConfig = makeConfigButton(pnlEntry, MainGrid);
     btnSearch = new QPushButton(QStringLiteral("查看(&S)"), pnlEntry);
     btnAdd = new QPushButton(QStringLiteral("添加(&A)"), pnlEntry);
     btnUpdate = new QPushButton(QStringLiteral("修改(&U)"), pnlEntry);
@@ -67,11 +59,9 @@ TFrmFixAddNew::TFrmFixAddNew(client::TdmClient& dm, QChar mode, bool opening, QW
     btnReverse = new QPushButton(QStringLiteral("反折旧(&F)"), pnlEntry);
     btnRange = new QPushButton(mode == u'D' ? QStringLiteral("清理日期(&R)") : QStringLiteral("入账日期(&R)"), pnlEntry);
     btnExit = new QPushButton(QStringLiteral("退出(&E)"), pnlEntry);
-    for (QWidget* b : std::initializer_list<QWidget*>{btnSearch, btnAdd, btnUpdate, btnDelete, btnSelectAll, btnRun, btnReverse, btnRange,
-                                                      btnPrint, btnExit})
-        tools->addWidget(b);
-    tools->addStretch();
-    layout->addLayout(tools);
+    setUpAssetList(*this, QStringLiteral("FrmFixAddNew"), depreciation ? QStringLiteral("固定资产计提折旧") : m_records.caption(),
+                   {btnSearch, btnAdd, btnUpdate, btnDelete, btnSelectAll, btnRun, btnReverse, btnRange, btnPrint, btnExit, btnConfig},
+                   MainGrid);
     // Which buttons the mode shows; the opening list after the books are
     // opened only shows its cards.
     const bool editing = !depreciation && !m_records.viewOnly();
@@ -81,14 +71,6 @@ TFrmFixAddNew::TFrmFixAddNew(client::TdmClient& dm, QChar mode, bool opening, QW
     for (QPushButton* b : {btnSelectAll, btnRun, btnReverse})
         b->setVisible(depreciation);
     btnRange->setVisible(mode == u'D');
-    const QStringList& columns = depreciation ? kColumns : mode == u'D' ? kDecreaseColumns : kAdditionColumns;
-    MainGrid = new QTableWidget(0, int(columns.size()), pnlEntry);
-    MainGrid->setObjectName(QStringLiteral("MainGrid"));
-    MainGrid->setHorizontalHeaderLabels(columns);
-    MainGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    MainGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    MainGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    layout->addWidget(MainGrid);
     connect(btnSearch, &QPushButton::clicked, this, &TFrmFixAddNew::AcSearchExecute);
     connect(btnAdd, &QPushButton::clicked, this, &TFrmFixAddNew::AcAddExecute);
     connect(btnUpdate, &QPushButton::clicked, this, &TFrmFixAddNew::AcUpdExecute);
@@ -112,7 +94,7 @@ TFrmFixAddNew::TFrmFixAddNew(client::TdmClient& dm, QChar mode, bool opening, QW
             loadRange(from->date().toString(Qt::ISODate), to->date().toString(Qt::ISODate));
     });
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
-    connect(MainGrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { MainGridDblClick(row); });
+    connect(MainGrid, &AssetListGrid::activated, this, &TFrmFixAddNew::MainGridDblClick);
     reload();
 }
 
@@ -135,23 +117,16 @@ void TFrmFixAddNew::loadRange(const QString& from, const QString& to)
 
 void TFrmFixAddNew::fillRecords()
 {
-    const QList<AssetList::Row>& rows = m_records.rows();
-    MainGrid->setRowCount(int(rows.size()));
-    for (int i = 0; i < rows.size(); ++i) {
-        const AssetList::Row& r = rows.at(i);
-        const QStringList cells = mode() == u'D'
-            ? QStringList{r.code, r.name, r.modeName, r.date, r.reason}
-            : QStringList{r.code, r.name, r.model, r.date, r.life, r.initial, r.accumulated, r.salvageRate};
-        for (int c = 0; c < cells.size(); ++c)
-            MainGrid->setItem(i, c, new QTableWidgetItem(cells.at(c)));
-    }
-    if (!rows.isEmpty())
-        MainGrid->setCurrentCell(0, 0);
+    QList<QStringList> cells;
+    for (const AssetList::Row& r : m_records.rows())
+        cells.append(mode() == u'D' ? QStringList{r.code, r.name, r.modeName, r.date, r.reason}
+                                    : QStringList{r.code, r.name, r.model, r.date, r.life, r.initial, r.accumulated, r.salvageRate});
+    MainGrid->setRows(cells);
 }
 
 int TFrmFixAddNew::currentRow() const
 {
-    const int row = MainGrid->currentRow();
+    const int row = MainGrid->currentIndex();
     return row >= 0 && row < m_records.rows().size() ? row : -1;
 }
 
@@ -202,25 +177,14 @@ void TFrmFixAddNew::AcDelExecute()
 
 void TFrmFixAddNew::fill()
 {
-    const QList<DepreciationList::Row>& rows = m_list.rows();
-    MainGrid->setRowCount(int(rows.size()));
-    for (int i = 0; i < rows.size(); ++i) {
-        const DepreciationList::Row& r = rows.at(i);
-        const QStringList cells = {r.mark,
-                                   r.code,
-                                   r.name,
-                                   r.model,
-                                   r.date,
-                                   QString::number(r.life),
-                                   money(r.initial),
-                                   money(r.accumulated),
-                                   money(r.salvageRate),
-                                   money(r.salvage),
-                                   money(r.net),
-                                   r.amountText};
-        for (int c = 0; c < cells.size(); ++c)
-            MainGrid->setItem(i, c, new QTableWidgetItem(cells.at(c)));
-    }
+    // The marks change the rows: they are shown again, the current one kept.
+    const int current = MainGrid->currentIndex();
+    QList<QStringList> cells;
+    for (const DepreciationList::Row& r : m_list.rows())
+        cells.append({r.mark, r.code, r.name, r.model, r.date, QString::number(r.life), money(r.initial), money(r.accumulated),
+                      money(r.salvageRate), money(r.salvage), money(r.net), r.amountText});
+    MainGrid->setRows(cells);
+    MainGrid->setCurrentIndex(current);
 }
 
 void TFrmFixAddNew::AcSelectAllExecute()
@@ -232,7 +196,7 @@ void TFrmFixAddNew::AcSelectAllExecute()
 void TFrmFixAddNew::MainGridDblClick(int row)
 {
     if (mode() != u'Z') {
-        MainGrid->setCurrentCell(row, 0);
+        MainGrid->setCurrentIndex(row);
         AcUpdExecute();
         return;
     }

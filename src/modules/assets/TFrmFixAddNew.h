@@ -2,11 +2,12 @@
 
 #include "forms/base/TfrmDialogParent.h"
 #include "modules/assets/AssetList.h"
+#include "modules/assets/AssetListGrid.h"
 #include "modules/assets/AssetPrint.h"
 #include "modules/assets/DepreciationList.h"
 
 class QPushButton;
-class QTableWidget;
+class QToolButton;
 
 namespace ledra::assets {
 
@@ -15,7 +16,9 @@ namespace ledra::assets {
 // double click marks an asset (DepreciationList's rules). Modes 'A' (the
 // opening cards or the additions) and 'D' (the decreases): the list with
 // "查看", "添加", "修改", "删除" and in 'D' the date range (AssetList's rules);
-// a double click is "修改".
+// a double click is "修改". Every mode: "配置" opens the grid's filter,
+// locate and column set-up, the layout kept per mode; a row is told by its
+// index in the list, whatever the filter shows.
 class TFrmFixAddNew : public PrintedAssetWindow {
     Q_OBJECT
 public:
@@ -36,7 +39,8 @@ public:
     void loadRange(const QString& from, const QString& to);
     void MainGridDblClick(int row);
 
-    QTableWidget* MainGrid = nullptr;
+    AssetListGrid* MainGrid = nullptr;
+    QToolButton* btnConfig = nullptr;
     QPushButton* btnSearch = nullptr;
     QPushButton* btnAdd = nullptr;
     QPushButton* btnUpdate = nullptr;

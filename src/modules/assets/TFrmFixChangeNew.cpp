@@ -17,7 +17,6 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
-#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -140,23 +139,13 @@ TFrmFixChangeNew::TFrmFixChangeNew(client::TdmClient& dm, QWidget* parent)
     : PrintedAssetWindow(dm, parent)
     , m_report(services())
 {
-    setObjectName(QStringLiteral("FrmFixChangeNew"));
-    setWindowTitle(QStringLiteral("固定资产变更"));
-    SetTitle(QStringLiteral("固定资产变更"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(pnlEntry);
-    auto* tools = new QHBoxLayout;
+    MainGrid = new AssetListGrid(AssetListReport::captions(), pnlEntry);
+    btnConfig = makeConfigButton(pnlEntry, MainGrid);
     btnChange = new QPushButton(QStringLiteral("变更(&C)"), pnlEntry);
     btnHistory = new QPushButton(QStringLiteral("变更历史(&H)"), pnlEntry);
     btnExit = new QPushButton(QStringLiteral("退出(&E)"), pnlEntry);
-    tools->addWidget(btnChange);
-    tools->addWidget(btnHistory);
-    tools->addWidget(btnPrint);
-    tools->addWidget(btnExit);
-    tools->addStretch();
-    layout->addLayout(tools);
-    MainGrid = makeReportGrid(pnlEntry);
-    layout->addWidget(MainGrid);
+    setUpAssetList(*this, QStringLiteral("FrmFixChangeNew"), QStringLiteral("固定资产变更"),
+                   {btnConfig, btnChange, btnHistory, btnPrint, btnExit}, MainGrid);
     connect(btnChange, &QPushButton::clicked, this, &TFrmFixChangeNew::AcChangeExecute);
     connect(btnHistory, &QPushButton::clicked, this, &TFrmFixChangeNew::AcHistoryExecute);
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
@@ -165,7 +154,7 @@ TFrmFixChangeNew::TFrmFixChangeNew(client::TdmClient& dm, QWidget* parent)
 
 void TFrmFixChangeNew::AcHistoryExecute()
 {
-    const int row = MainGrid->currentRow();
+    const int row = MainGrid->currentIndex();
     if (row < 0 || row >= m_report.rows().size())
         return;
     ShowFixChangeHistory(services().dataModule(), m_report.rows().at(row).asset);
@@ -174,15 +163,12 @@ void TFrmFixChangeNew::AcHistoryExecute()
 
 void TFrmFixChangeNew::reload()
 {
-    MainGrid->setRowCount(0);
-    if (!m_report.query(0, QString()))
-        return;
-    fillReportGrid(MainGrid, m_report.rows());
+    MainGrid->setRows(m_report.query(0, QString()) ? reportCells(m_report.rows()) : QList<QStringList>{});
 }
 
 void TFrmFixChangeNew::AcChangeExecute()
 {
-    const int row = MainGrid->currentRow();
+    const int row = MainGrid->currentIndex();
     if (row < 0 || row >= m_report.rows().size())
         return;
     if (services().dataModule().ReadSysValueCW(QStringLiteral("iniover")).toInt() == 0) {

@@ -3,13 +3,14 @@
 #include "forms/base/TfrmDialogParent.h"
 #include "modules/assets/AssetPrint.h"
 #include "modules/assets/AssetChange.h"
+#include "modules/assets/AssetListGrid.h"
 #include "modules/assets/AssetListReport.h"
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QToolButton;
 
 namespace ledra::assets {
 
@@ -48,7 +49,8 @@ private:
 
 // The change list ("固定资产变更"): the assets on the books from "G_LB";
 // "变更(&C)" opens the change card of the current asset and reloads,
-// "变更历史(&H)" its change history.
+// "变更历史(&H)" its change history; "配置" the grid's filter, locate and
+// column set-up.
 class TFrmFixChangeNew : public PrintedAssetWindow {
     Q_OBJECT
 public:
@@ -57,7 +59,8 @@ public:
     void AcChangeExecute();
     void AcHistoryExecute();
 
-    QTableWidget* MainGrid = nullptr;
+    AssetListGrid* MainGrid = nullptr;
+    QToolButton* btnConfig = nullptr;
     QPushButton *btnChange = nullptr, *btnHistory = nullptr, *btnExit = nullptr;
 
 protected:

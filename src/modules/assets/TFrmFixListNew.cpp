@@ -5,12 +5,11 @@
 #include "modules/assets/TfrmFixInput.h"
 #include "session/TdmClient.h"
 
-#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolButton>
-#include <QtWidgets/QVBoxLayout>
 
 namespace ledra::assets {
 
@@ -18,33 +17,25 @@ TFrmFixListNew::TFrmFixListNew(client::TdmClient& dm, QWidget* parent)
     : PrintedAssetWindow(dm, parent)
     , m_report(services())
 {
-    setObjectName(QStringLiteral("FrmFixListNew"));
-    setWindowTitle(QStringLiteral("固定资产清单"));
-    SetTitle(QStringLiteral("固定资产清单"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(pnlEntry);
-    auto* tools = new QHBoxLayout;
+    MainGrid = new AssetListGrid(AssetListReport::captions(), pnlEntry);
+    btnConfig = makeConfigButton(pnlEntry, MainGrid);
     btnQuery = new QPushButton(QStringLiteral("查询(&Q)"), pnlEntry);
     btnCard = new QPushButton(QStringLiteral("卡片(&C)"), pnlEntry);
     btnExit = new QPushButton(QStringLiteral("退出(&E)"), pnlEntry);
-    for (QWidget* b : std::initializer_list<QWidget*>{btnQuery, btnCard, btnPrint, btnExit})
-        tools->addWidget(b);
-    tools->addStretch();
-    layout->addLayout(tools);
+    QBoxLayout* layout = setUpAssetList(*this, QStringLiteral("FrmFixListNew"), QStringLiteral("固定资产清单"),
+                                        {btnConfig, btnQuery, btnCard, btnPrint, btnExit}, MainGrid);
     Label_Month = new QLabel(pnlEntry);
     Label_Month->setAlignment(Qt::AlignRight);
-    layout->addWidget(Label_Month);
-    MainGrid = makeReportGrid(pnlEntry);
-    layout->addWidget(MainGrid);
+    layout->insertWidget(1, Label_Month);
     connect(btnQuery, &QPushButton::clicked, this, &TFrmFixListNew::AcQueryExecute);
     connect(btnCard, &QPushButton::clicked, this, &TFrmFixListNew::AcCardExecute);
-    connect(MainGrid, &QTableWidget::cellDoubleClicked, this, &TFrmFixListNew::AcCardExecute);
+    connect(MainGrid, &AssetListGrid::activated, this, &TFrmFixListNew::AcCardExecute);
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void TFrmFixListNew::AcQueryExecute()
 {
-    MainGrid->setRowCount(0);
+    MainGrid->setRows({});
     const FixReportConditions c = AskFixReportConditions(services().dataModule(), u'B', windowTitle());
     if (c.first == 0 && c.second == 0)
         return;
@@ -53,7 +44,7 @@ void TFrmFixListNew::AcQueryExecute()
 
 void TFrmFixListNew::AcCardExecute()
 {
-    const int row = MainGrid->currentRow();
+    const int row = MainGrid->currentIndex();
     if (row < 0 || row >= m_report.rows().size() || m_report.rows().at(row).asset == 0)
         return;
     OpenFixAssetCard(services().dataModule(), m_report.rows().at(row).asset, true, false);
@@ -61,12 +52,9 @@ void TFrmFixListNew::AcCardExecute()
 
 void TFrmFixListNew::query(int period, const QString& department)
 {
-    MainGrid->setRowCount(0);
     const bool found = m_report.query(period, department);
     Label_Month->setText(m_report.periodLabel());
-    if (!found)
-        return;
-    fillReportGrid(MainGrid, m_report.rows());
+    MainGrid->setRows(found ? reportCells(m_report.rows()) : QList<QStringList>{});
 }
 
 QTableWidget* makeListGrid(QWidget* parent, const QStringList& captions, const QString& name)
@@ -90,17 +78,12 @@ void fillListGrid(QTableWidget* grid, const QList<QStringList>& rows)
         grid->setCurrentCell(0, 0);
 }
 
-QTableWidget* makeReportGrid(QWidget* parent)
-{
-    return makeListGrid(parent, AssetListReport::captions());
-}
-
-void fillReportGrid(QTableWidget* grid, const QList<AssetListReport::Row>& rows)
+QList<QStringList> reportCells(const QList<AssetListReport::Row>& rows)
 {
     QList<QStringList> cells;
     for (const AssetListReport::Row& r : rows)
         cells.append(r.cells);
-    fillListGrid(grid, cells);
+    return cells;
 }
 
 TFrmFixListNew* ShowFixList(client::TdmClient& dm)

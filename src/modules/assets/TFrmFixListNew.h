@@ -2,11 +2,13 @@
 
 #include "forms/base/TfrmDialogParent.h"
 #include "modules/assets/AssetPrint.h"
+#include "modules/assets/AssetListGrid.h"
 #include "modules/assets/AssetListReport.h"
 
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QToolButton;
 
 namespace ledra::assets {
 
@@ -25,7 +27,8 @@ public:
     void AcCardExecute();
 
     QLabel* Label_Month = nullptr;
-    QTableWidget* MainGrid = nullptr;
+    AssetListGrid* MainGrid = nullptr;
+    QToolButton* btnConfig = nullptr;
     QPushButton *btnQuery = nullptr, *btnCard = nullptr, *btnExit = nullptr;
 
 protected:
@@ -39,9 +42,8 @@ private:
 // captions, and its rows written in (the first row then current).
 QTableWidget* makeListGrid(QWidget* parent, const QStringList& captions, const QString& name = QStringLiteral("MainGrid"));
 void fillListGrid(QTableWidget* grid, const QList<QStringList>& rows);
-// The grid of the report's rows, as the list report and the change list show it.
-QTableWidget* makeReportGrid(QWidget* parent);
-void fillReportGrid(QTableWidget* grid, const QList<AssetListReport::Row>& rows);
+// The cells of the report's rows, as the list report and the change list show them.
+QList<QStringList> reportCells(const QList<AssetListReport::Row>& rows);
 
 // "ShowFixList": the window in the program's MDI area.
 TFrmFixListNew* ShowFixList(client::TdmClient& dm);

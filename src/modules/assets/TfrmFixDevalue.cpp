@@ -14,7 +14,6 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 
 namespace ledra::assets {
@@ -100,30 +99,29 @@ TfrmFixDevalue::TfrmFixDevalue(client::TdmClient& dm, QWidget* parent)
     : TfrmMDIParent(dm, parent)
     , m_report(services())
 {
-    setObjectName(QStringLiteral("frmFixDevalue"));
-    setWindowTitle(QStringLiteral("固定资产减值准备"));
-    SetTitle(QStringLiteral("固定资产减值准备"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(pnlEntry);
-    auto* tools = new QHBoxLayout;
+    GdgFix = new AssetListGrid(captions(), pnlEntry, QStringLiteral("GdgFix"));
     BtnDevalue = new QPushButton(QStringLiteral("减  值"), pnlEntry);
     BtnHistory = new QPushButton(QStringLiteral("减值历史"), pnlEntry);
     BitBtn2 = new QPushButton(QStringLiteral("打  印"), pnlEntry);
+    BtnLoc = new QPushButton(QStringLiteral("定  位"), pnlEntry);
+    btnColSet = new QPushButton(QStringLiteral("列配置"), pnlEntry);
+    btnFilter = new QPushButton(QStringLiteral("筛  选"), pnlEntry);
     BitBtn1 = new QPushButton(QStringLiteral("退  出"), pnlEntry);
-    for (QPushButton* b : {BtnDevalue, BtnHistory, BitBtn2, BitBtn1})
-        tools->addWidget(b);
-    tools->addStretch();
-    layout->addLayout(tools);
-    GdgFix = makeListGrid(pnlEntry, captions(), QStringLiteral("GdgFix"));
-    layout->addWidget(GdgFix);
+    setUpAssetList(*this, QStringLiteral("frmFixDevalue"), QStringLiteral("固定资产减值准备"),
+                   {BtnDevalue, BtnHistory, BitBtn2, BtnLoc, btnColSet, btnFilter, BitBtn1}, GdgFix);
+    btnColSet->hide();
+    btnFilter->hide();
     connect(BtnDevalue, &QPushButton::clicked, this, &TfrmFixDevalue::BtnDevalueClick);
     connect(BtnHistory, &QPushButton::clicked, this, &TfrmFixDevalue::BtnHistoryClick);
-    connect(GdgFix, &QTableWidget::cellDoubleClicked, this, &TfrmFixDevalue::BtnHistoryClick);
+    connect(GdgFix, &AssetListGrid::activated, this, &TfrmFixDevalue::BtnHistoryClick);
+    connect(BtnLoc, &QPushButton::clicked, this, [this] { forms::gridLocate(GdgFix); });
+    connect(btnColSet, &QPushButton::clicked, this, [this] { forms::gridColumnSetup(GdgFix); });
+    connect(btnFilter, &QPushButton::clicked, this, [this] { forms::gridFilter(GdgFix); });
     connect(BitBtn2, &QPushButton::clicked, this,
             [this] { printAssetGrid(QStringLiteral("固定资产减值"), captionHead(windowTitle()), *GdgFix); });
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
     // Enter in the grid is "减  值".
-    auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), GdgFix, nullptr, nullptr, Qt::WidgetShortcut);
+    auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), GdgFix, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(enter, &QShortcut::activated, this, &TfrmFixDevalue::BtnDevalueClick);
     reload();
 }
@@ -138,9 +136,10 @@ QStringList TfrmFixDevalue::captions()
 
 void TfrmFixDevalue::reload()
 {
-    GdgFix->setRowCount(0);
-    if (!m_report.query(0, QStringLiteral("0")))
+    if (!m_report.query(0, QStringLiteral("0"))) {
+        GdgFix->setRows({});
         return;
+    }
     const QStringList all = AssetListReport::captions();
     QList<QStringList> cells;
     for (const AssetListReport::Row& r : m_report.rows()) {
@@ -149,12 +148,12 @@ void TfrmFixDevalue::reload()
             row.append(r.cells.value(all.indexOf(caption)));
         cells.append(row);
     }
-    fillListGrid(GdgFix, cells);
+    GdgFix->setRows(cells);
 }
 
 qint64 TfrmFixDevalue::currentAsset() const
 {
-    const int row = GdgFix->currentRow();
+    const int row = GdgFix->currentIndex();
     return row >= 0 && row < m_report.rows().size() ? m_report.rows().at(row).asset : 0;
 }
 

@@ -2,11 +2,11 @@
 
 #include "forms/base/TfrmDialogParent.h"
 #include "modules/assets/AssetChange.h"
+#include "modules/assets/AssetListGrid.h"
 #include "modules/assets/AssetListReport.h"
 
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
 
 namespace ledra::assets {
 
@@ -34,7 +34,9 @@ private:
 
 // The impairment list ("固定资产减值准备"): every asset on the books with its
 // provision; "减  值" (or Enter) opens the impairment card of the current
-// asset after the period's checks, "减值历史" (or a double click) its history.
+// asset after the period's checks, "减值历史" (or a double click) its history;
+// "定  位" opens the grid's locate dialog ("列配置" and "筛  选", hidden, its
+// column set-up and filter).
 class TfrmFixDevalue : public forms::TfrmMDIParent {
     Q_OBJECT
 public:
@@ -45,8 +47,9 @@ public:
     // The list's captions, in the order of a row's cells.
     static QStringList captions();
 
-    QTableWidget* GdgFix = nullptr;
+    AssetListGrid* GdgFix = nullptr;
     QPushButton *BtnDevalue = nullptr, *BtnHistory = nullptr, *BitBtn2 = nullptr, *BitBtn1 = nullptr;
+    QPushButton *BtnLoc = nullptr, *btnColSet = nullptr, *btnFilter = nullptr;
 
 private:
     qint64 currentAsset() const;

@@ -1,6 +1,6 @@
 #include "modules/basedata/TfrmBaseList.h"
 
-#include "session/dispatch/FunctionDispatcher.h"
+#include "session/AreaContext.h"
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "session/messages/Messages.h"
@@ -93,9 +93,10 @@ TfrmBaseList::TfrmBaseList(client::TdmClient& dm, const BaseListKind& kind, QWid
         resetAssignCaption();
     });
     connect(sbtnClose, &QAbstractButton::clicked, this, &QWidget::close);
+    // 指定科目: the chart's attribute classes, by the routine's name (the
+    // dispatcher says so when this build has no chart).
     connect(sbtnAssign, &QAbstractButton::clicked, this, [this] {
-        forms::ShowMsg(client::FunctionDispatcher::notBuiltMessage(kAssignCaption), QString(), forms::TMsgKind::mkInformation,
-                       forms::TMsgButton::mbtOK);
+        client::runAreaRoutine(QStringLiteral("ShowAccountAttributes"), {}, kAssignCaption);
         resetAssignCaption();
     });
     connect(MainGrid, &TYtxGrid::OnDblClick, this, [this] {

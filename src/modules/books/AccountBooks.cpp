@@ -2,6 +2,7 @@
 #include "modules/books/LedgerConditions.h"
 
 #include "common/error/UserError.h"
+#include "common/format/NumberFormat.h"
 #include "common/misc/AccountTexts.h"
 #include "common/misc/CellGridRoutines.h"
 #include "common/numeric/Decimal.h"
@@ -18,10 +19,13 @@
 
 #include <QtCore/QFileInfo>
 #include <QtGui/QAction>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolBar>
 
+#include <cmath>
 #include <memory>
 
 namespace ledra::books {
@@ -814,6 +818,31 @@ QAction* addPrintChoiceAction(QToolBar& toolBar, QChar& lastChoice, const std::f
         menu->addAction(caption, &toolBar, [&lastChoice, print, choice] { print(lastChoice = choice); });
     action->setMenu(menu);
     return action;
+}
+
+QWidget* colourLegend(QWidget* parent, std::uint32_t colour, const QString& text)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* square = new QLabel(row);
+    square->setFixedSize(14, 14);
+    square->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3); border: 1px solid gray;")
+                              .arg(colour & 0xFF)
+                              .arg((colour >> 8) & 0xFF)
+                              .arg((colour >> 16) & 0xFF));
+    layout->addWidget(square);
+    layout->addWidget(new QLabel(text, row));
+    layout->addStretch();
+    return row;
+}
+
+void setBookAmount(controls::AccountGridModel& grid, int col, int row, double value)
+{
+    const bool red = value < 0 && std::abs(value) > 0.0001;
+    grid.SetCell(col, row, RoundTo4Str(red ? -value : value));
+    if (red)
+        grid.GetCellFont(col, row).color = controls::clRed;
 }
 
 } // namespace ledra::books

@@ -6,6 +6,7 @@
 
 #include <QtCore/QString>
 
+#include <cstdint>
 #include <functional>
 
 // The windowless books over the server's book readers: the detail ledger
@@ -20,6 +21,7 @@ class AccountGridModel;
 }
 
 class QAction;
+class QWidget;
 class QTableWidget;
 class QToolBar;
 
@@ -255,5 +257,12 @@ bool printTable(const QString& templateName, const QList<forms::TPrintHeadItem>&
 // menu ("打   印" 'G', "打印预览" 'V', "模板编辑" 'P'; `lastChoice`, none at
 // first), and each entry of the menu makes its choice and runs it.
 QAction* addPrintChoiceAction(QToolBar& toolBar, QChar& lastChoice, const std::function<void(QChar)>& print);
+
+// A legend line of the book windows: a square of the rows' colour
+// (0x00BBGGRR) and what it marks.
+QWidget* colourLegend(QWidget* parent, std::uint32_t colour, const QString& text);
+// An amount cell of a book grid: black at zero or more (or within 0.0001 of
+// it), else its absolute value in red; at most four decimals.
+void setBookAmount(controls::AccountGridModel& grid, int col, int row, double value);
 
 } // namespace ledra::books

@@ -1,5 +1,7 @@
 // The entry routines of the cashier's windows.
+#include "modules/cashier/TFrmCashier.h"
 #include "modules/cashier/TfrmBankBalanceAdjust.h"
+#include "modules/cashier/TfrmCheckManage.h"
 #include "modules/cashier/TfrmBankCheck.h"
 #include "modules/cashier/TfrmCashierStart.h"
 #include "modules/cashier/TfrmDailyAccount.h"
@@ -69,6 +71,18 @@ void registerCashier(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowRPAndAccountCheck"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             cashier::ShowRPAndAccountCheck(*dm);
+        return {};
+    });
+    // ShowCashierSign() -> null: the cashier's signing of vouchers.
+    registry.add(QStringLiteral("ShowCashierSign"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            cashier::ShowCashierSign(*dm);
+        return {};
+    });
+    // ShowCheckManage() -> null: the cheque register.
+    registry.add(QStringLiteral("ShowCheckManage"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            cashier::ShowCheckManage(*dm);
         return {};
     });
     // ShowTicket() -> null: the bank bills.

@@ -72,8 +72,10 @@ int chequePurchaseRefusal(const ChequePurchase& p, int limit)
     return 0;
 }
 
-int buyCheques(DataModuleCalls& dm, const ChequePurchase& p)
+int buyCheques(DataModuleCalls& dm, const ChequePurchase& p, bool* stopped)
 {
+    if (stopped)
+        *stopped = false;
     const QString limitText = dm.ReadSysValueCW(QStringLiteral("MaxChequeNo")).trimmed();
     const int limit = limitText.isEmpty() ? kDefaultLimit : StrToIntSafe(limitText);
     if (const int refusal = chequePurchaseRefusal(p, limit); refusal != 0) {
@@ -90,6 +92,8 @@ int buyCheques(DataModuleCalls& dm, const ChequePurchase& p)
                                      {p.bankName, p.bought.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")), n, p.buyer.trimmed(), p.type,
                                       p.bankId});
         if (code == 2) {
+            if (stopped)
+                *stopped = true;
             show(dm.GetServerMessage(kRegistered).replace(QStringLiteral("%s"), n));
             return saved;
         }

@@ -30,8 +30,8 @@ int chequePurchaseRefusal(const ChequePurchase& p, int limit);
 
 // The purchase as its dialog runs it: the checks (their message shown),
 // then "N_save_JCxx" for each number in turn until one is registered
-// already (message 8014 with it; the numbers before it stay saved). The
-// numbers saved, or -1 when the checks refused.
-int buyCheques(forms::DataModuleCalls& dm, const ChequePurchase& p);
+// already (message 8014 with it; the numbers before it stay saved, and
+// `stopped` tells it). The numbers saved, or -1 when the checks refused.
+int buyCheques(forms::DataModuleCalls& dm, const ChequePurchase& p, bool* stopped = nullptr);
 
 } // namespace ledra::cashier

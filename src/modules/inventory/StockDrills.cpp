@@ -1,8 +1,13 @@
 #include "modules/inventory/StockDrills.h"
 
+#include "forms/base/TfrmQueryWindow.h"
 #include "forms/base/core/Conditions.h"
 #include "modules/basedata/GoodsPickers.h"
 #include "session/AreaContext.h"
+
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QPushButton>
 
 namespace ledra::inventory {
 
@@ -22,6 +27,31 @@ void showStockBatches(client::TdmClient& dm, forms::TConditions& conditions, con
     conditions.set(btPtype, goods);
     basedata::SelectBatchPrice(dm, conditions, u'G', parent);
     conditions.set(btPtype, saved);
+}
+
+void showWhenConfirmed(forms::TfrmQueryWindow* window, bool confirmed)
+{
+    if (!confirmed) {
+        delete window;
+        return;
+    }
+    forms::ShowMdiChild(window);
+    window->EndSetup();
+}
+
+void addOkCancel(QDialog* dialog, QWidget* bottom, const QString& okName, const std::function<void()>& ok)
+{
+    auto* layout = new QHBoxLayout(bottom);
+    auto* okButton = new QPushButton(QStringLiteral("确定"), bottom);
+    okButton->setObjectName(okName);
+    okButton->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), bottom);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    layout->addStretch();
+    layout->addWidget(okButton);
+    layout->addWidget(cancel);
+    QObject::connect(okButton, &QPushButton::clicked, dialog, ok);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
 }
 
 } // namespace ledra::inventory

@@ -2,6 +2,9 @@
 
 #include <QtCore/QString>
 
+#include <functional>
+
+class QDialog;
 class QWidget;
 
 namespace ledra::client {
@@ -9,7 +12,8 @@ class TdmClient;
 }
 namespace ledra::forms {
 class TConditions;
-}
+class TfrmQueryWindow;
+} // namespace ledra::forms
 
 // The drill-downs the stock windows share.
 namespace ledra::inventory {
@@ -19,5 +23,11 @@ void openStockLedger(const QString& goods, const QString& store);
 // The stock batches of a goods in the store of the window's slots (the
 // goods slot set for the view and restored after).
 void showStockBatches(client::TdmClient& dm, forms::TConditions& conditions, const QString& goods, QWidget* parent);
+// A list window whose entry routine asks its conditions first: shown as an
+// MDI child when they were confirmed, else freed unshown.
+void showWhenConfirmed(forms::TfrmQueryWindow* window, bool confirmed);
+// The "确定" (named `okName`, the default button, running `ok`) and "取消"
+// (rejecting the dialog) buttons at the right of a dialog's bottom panel.
+void addOkCancel(QDialog* dialog, QWidget* bottom, const QString& okName, const std::function<void()>& ok);
 
 } // namespace ledra::inventory

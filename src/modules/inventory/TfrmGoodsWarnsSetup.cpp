@@ -1,3 +1,4 @@
+#include "modules/inventory/StockDrills.h"
 #include "modules/inventory/TfrmGoodsWarnsSetup.h"
 
 #include "common/format/NumberFormat.h"
@@ -90,17 +91,7 @@ TfrmGoodsWarnsInput::TfrmGoodsWarnsInput(client::TdmClient& dm, const QString& w
         e->setMaxLength(kLimitLength);
     form->addRow(dm.GetLibString(2846), lbeUp);
     form->addRow(dm.GetLibString(2848), lbeDown);
-    auto* bottom = new QHBoxLayout(pnlBottom);
-    auto* ok = new QPushButton(QStringLiteral("确定"), pnlBottom);
-    ok->setObjectName(QStringLiteral("btnOk"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), pnlBottom);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    bottom->addStretch();
-    bottom->addWidget(ok);
-    bottom->addWidget(cancel);
-    connect(ok, &QPushButton::clicked, this, [this] { btnOkClick(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    addOkCancel(this, pnlBottom, QStringLiteral("btnOk"), [this] { btnOkClick(); });
 }
 
 bool TfrmGoodsWarnsInput::btnOkClick()

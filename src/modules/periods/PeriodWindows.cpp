@@ -1,6 +1,7 @@
 #include "modules/periods/PeriodWindows.h"
 
 #include "modules/periods/TfrmJxcJZSYView.h"
+#include "modules/periods/WindowParts.h"
 #include "session/AreaContext.h"
 #include "session/TdmClient.h"
 
@@ -18,19 +19,6 @@ namespace ledra::periods {
 namespace {
 
 constexpr int kAllPanels = 1;
-
-QPushButton* button(QWidget* owner, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, owner);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-QString libText(client::TdmClient& dm, int number, const QString& fallback)
-{
-    const QString t = dm.GetLibString(number);
-    return t.isEmpty() ? fallback : t;
-}
 
 } // namespace
 

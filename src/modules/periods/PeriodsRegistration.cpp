@@ -1,4 +1,5 @@
 // The entry routines of the month end and the year end.
+#include "modules/periods/OpeningWindows.h"
 #include "modules/periods/PeriodWindows.h"
 #include "modules/periods/TCheckEAForm.h"
 #include "modules/periods/TFrmVchOrderAccount.h"
@@ -56,6 +57,38 @@ void registerPeriods(EntryRegistry& registry)
     });
     add("ShowYearClose", [](TdmClient& dm, const QVariantList&) {
         periods::ShowYearClose(dm);
+        return QVariant();
+    });
+    // The opening of an account set: ShowOpenAccounts(1 the books, 2 the
+    // warehouse stock), the system rebuild, the opening stock and its
+    // weighted-average twin, ShowARAPOpening('C' | 'S') and
+    // ShowEmployeeARAPOpening('R' | 'P').
+    auto letter = [](const QVariantList& args, QChar fallback) {
+        const QString t = args.value(0).toString();
+        return t.isEmpty() ? fallback : t.at(0);
+    };
+    add("ShowOpenAccounts", [](TdmClient& dm, const QVariantList& args) {
+        periods::ShowOpenAccounts(dm, args.value(0).toInt());
+        return QVariant();
+    });
+    add("ShowSystemRebuild", [](TdmClient& dm, const QVariantList&) {
+        periods::ShowSystemRebuild(dm);
+        return QVariant();
+    });
+    add("ShowOpeningStock", [](TdmClient& dm, const QVariantList&) {
+        periods::ShowOpeningStock(dm);
+        return QVariant();
+    });
+    add("ShowOpeningStockAvg", [](TdmClient& dm, const QVariantList&) {
+        periods::ShowOpeningStockAvg(dm);
+        return QVariant();
+    });
+    add("ShowARAPOpening", [letter](TdmClient& dm, const QVariantList& args) {
+        periods::ShowARAPOpening(dm, letter(args, u'C'));
+        return QVariant();
+    });
+    add("ShowEmployeeARAPOpening", [letter](TdmClient& dm, const QVariantList& args) {
+        periods::ShowEmployeeARAPOpening(dm, letter(args, u'R'));
         return QVariant();
     });
 }

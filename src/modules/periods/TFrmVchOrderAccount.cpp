@@ -24,34 +24,6 @@ namespace {
 
 constexpr controls::TColor kPostedColor = controls::rgbColor(228, 252, 233);
 
-// A legend square and its label.
-QWidget* legend(QWidget* parent, controls::TColor colour, const QString& text)
-{
-    auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* square = new QLabel(row);
-    square->setFixedSize(14, 14);
-    square->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3); border: 1px solid gray;")
-                              .arg(colour & 0xFF)
-                              .arg((colour >> 8) & 0xFF)
-                              .arg((colour >> 16) & 0xFF));
-    layout->addWidget(square);
-    layout->addWidget(new QLabel(text, row));
-    layout->addStretch();
-    return row;
-}
-
-// An amount cell: black at zero or more (or within 0.0001 of it), else its
-// absolute value in red; at most four decimals.
-void setAmount(controls::AccountGridModel& grid, int col, int row, double value)
-{
-    const bool red = value < 0 && std::abs(value) > 0.0001;
-    grid.SetCell(col, row, RoundTo4Str(red ? -value : value));
-    if (red)
-        grid.GetCellFont(col, row).color = controls::clRed;
-}
-
 } // namespace
 
 TFrmVchOrderAccount::TFrmVchOrderAccount(client::TdmClient& dm, QWidget* parent)
@@ -70,8 +42,8 @@ TFrmVchOrderAccount::TFrmVchOrderAccount(client::TdmClient& dm, QWidget* parent)
     Label_Month = new QLabel(pnlEntry);
     band->addWidget(Label_Month, 1);
     auto* legends = new QVBoxLayout;
-    legends->addWidget(legend(pnlEntry, controls::clWhite, QStringLiteral("未记账凭证")));
-    legends->addWidget(legend(pnlEntry, kPostedColor, QStringLiteral("记账凭证")));
+    legends->addWidget(books::colourLegend(pnlEntry, controls::clWhite, QStringLiteral("未记账凭证")));
+    legends->addWidget(books::colourLegend(pnlEntry, kPostedColor, QStringLiteral("记账凭证")));
     band->addLayout(legends);
     layout->addLayout(band);
     AGrid_Detail = new controls::TAccountGridNew(pnlEntry);
@@ -121,18 +93,18 @@ void TFrmVchOrderAccount::load()
         grid.SetCell(3, r, line.accountName);
         grid.SetCell(4, r, line.summary);
         grid.SetCell(13, r, line.debit ? QStringLiteral("借") : QStringLiteral("贷"));
-        setAmount(grid, 7, r, line.quantity);
-        setAmount(grid, 8, r, line.amount);
-        setAmount(grid, 9, r, line.foreign);
+        books::setBookAmount(grid, 7, r, line.quantity);
+        books::setBookAmount(grid, 8, r, line.amount);
+        books::setBookAmount(grid, 9, r, line.foreign);
     }
     // The totals: debit, and the credit below it.
     grid.SetCell(4, r + 1, QStringLiteral("合计"));
     grid.SetCell(13, r + 1, QStringLiteral("借"));
-    setAmount(grid, 7, r + 1, m_journal.debitQuantity());
-    setAmount(grid, 8, r + 1, m_journal.debitAmount());
+    books::setBookAmount(grid, 7, r + 1, m_journal.debitQuantity());
+    books::setBookAmount(grid, 8, r + 1, m_journal.debitAmount());
     grid.SetCell(13, r + 2, QStringLiteral("贷"));
-    setAmount(grid, 7, r + 2, m_journal.creditQuantity());
-    setAmount(grid, 8, r + 2, m_journal.creditAmount());
+    books::setBookAmount(grid, 7, r + 2, m_journal.creditQuantity());
+    books::setBookAmount(grid, 8, r + 2, m_journal.creditAmount());
     grid.SetDataRowCount(r + 2);
     grid.SetRowCount(r + 3);
     grid.ApplyHead();

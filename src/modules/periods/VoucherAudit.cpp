@@ -2,6 +2,7 @@
 
 #include "common/numeric/Decimal.h"
 #include "forms/base/TLedraForm.h"
+#include "modules/vouchers/VoucherLines.h"
 #include "session/ClientDataSet.h"
 #include "session/DataModuleServices.h"
 #include "session/TdmClient.h"
@@ -120,15 +121,7 @@ bool VoucherAudit::load(const QString& begin, const QString& end, bool includeAu
 
 std::pair<int, int> VoucherAudit::voucherOf(int line) const
 {
-    if (line < 0 || line >= m_lines.size())
-        return {-1, -1};
-    int first = line;
-    while (first > 0 && m_lines.at(first - 1).dcode == m_lines.at(line).dcode)
-        --first;
-    int last = line + 1;
-    while (last < m_lines.size() && m_lines.at(last).dcode == m_lines.at(line).dcode)
-        ++last;
-    return {first, last};
+    return vouchers::voucherLinesAround(m_lines, line);
 }
 
 bool VoucherAudit::audited(int line) const

@@ -1,5 +1,6 @@
 #include "modules/vouchers/VoucherBatchWindows.h"
 
+#include "modules/vouchers/ListGrids.h"
 #include "modules/vouchers/Tstandardcountvchwindow.h"
 #include "modules/vouchers/VoucherDocument.h"
 #include "modules/vouchers/VoucherSearch.h"
@@ -22,26 +23,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace ledra::vouchers {
-
-namespace {
-
-QTableWidget* listGrid(const QStringList& headings, QWidget* parent)
-{
-    auto* grid = new QTableWidget(0, int(headings.size()), parent);
-    grid->setHorizontalHeaderLabels(headings);
-    grid->verticalHeader()->hide();
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    return grid;
-}
-
-void setRow(QTableWidget* grid, int r, const QStringList& cells)
-{
-    for (int c = 0; c < cells.size(); ++c)
-        grid->setItem(r, c, new QTableWidgetItem(cells[c]));
-}
-
-} // namespace
 
 // ---- renumbering ---------------------------------------------------------------------------
 

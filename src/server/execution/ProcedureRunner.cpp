@@ -83,6 +83,11 @@ bool isPasswordCheck(const db::ProcedureDef& def)
     return db::ProcedureCatalogue::normalizedNameOf(def) == u"xt_jc_password";
 }
 
+bool isPasswordChange(const db::ProcedureDef& def)
+{
+    return db::ProcedureCatalogue::normalizedNameOf(def) == u"x_mod_pass";
+}
+
 QVariant coerceToParam(const db::ProcParam& param, const QVariant& value)
 {
     if (value.isNull())
@@ -234,6 +239,10 @@ void ProcedureRunner::run(db::ProcedureCall& call)
     // The declared right, before anything runs; deny by default.
     const db::CallRight need = def.rightOfCall ? def.rightOfCall(call) : db::declaredRight(def);
     db::requireCallRight(call.connection(), m_session.caller(), need, def.name);
+    if (isPasswordChange(def)) {
+        runPasswordChange(call);
+        return;
+    }
     if (!need.changes && !def.readOnly) // this call of a changing procedure only reads: no write lock
         db::inReadTransaction(call.connection(), [&] { def.body(call); });
     else
@@ -283,9 +292,27 @@ void ProcedureRunner::runPasswordCheck(db::ProcedureCall& call)
     const QString password = call.text(u"@szPassword");
     if (password.isEmpty() && !m_session.listensOnLoopbackOnly())
         throw MethodError(emptyPasswordRefusal());
+    db::Connection& c = call.connection();
+    const bool accepted = passwordAttempt(c.databaseName().toLower() + u'/' + op, [&] {
+        if (db::awaitsInitialPassword(c, op))
+            call.setReturnValue(db::acceptInitialPassword(c, op, password, ReadManagerInitialPassword().password) ? 1 : 0);
+        else
+            call.definition().body(call);
+        return call.returnValue() == 1;
+    });
+    if (accepted) {
+        db::recordLogin(c, op);
+        m_session.loggedInAs(op, db::isManagerOperator(c, op));
+    }
+}
+
+// One password attempt at the rate of log-in attempts from its address and
+// at its operator (else refused with the wait): it waits for a free hash
+// slot, and a check that answers false counts as a failed log-in.
+bool ProcedureRunner::passwordAttempt(const QString& operatorKey, const std::function<bool()>& check)
+{
     LoginGuard& guard = LoginGuard::instance();
     const QString peer = m_session.peerAddress();
-    const QString operatorKey = call.connection().databaseName().toLower() + u'/' + op;
     const QString refusal = guard.begin(peer, operatorKey);
     if (!refusal.isEmpty())
         throw MethodError(refusal);
@@ -293,21 +320,24 @@ void ProcedureRunner::runPasswordCheck(db::ProcedureCall& call)
     const auto finish = qScopeGuard([&] { guard.finish(peer, operatorKey, outcome); });
     if (!guard.acquireHashSlot())
         throw MethodError(LoginGuard::busyMessage());
-    db::Connection& c = call.connection();
+    bool accepted = false;
     {
         const auto release = qScopeGuard([&] { guard.releaseHashSlot(); });
-        if (db::awaitsInitialPassword(c, op))
-            call.setReturnValue(db::acceptInitialPassword(c, op, password, ReadManagerInitialPassword().password) ? 1 : 0);
-        else
-            call.definition().body(call);
+        accepted = check();
     }
-    if (call.returnValue() == 1) {
-        outcome = LoginGuard::Outcome::Succeeded;
-        db::recordLogin(c, op);
-        m_session.loggedInAs(op, db::isManagerOperator(c, op));
-    } else {
-        outcome = LoginGuard::Outcome::Failed;
-    }
+    outcome = accepted ? LoginGuard::Outcome::Succeeded : LoginGuard::Outcome::Failed;
+    return accepted;
+}
+
+// A change of the own password checks the old one: an attempt at the rate
+// of log-in attempts, a wrong old password (answer 1) counted as a failed
+// log-in of the operator.
+void ProcedureRunner::runPasswordChange(db::ProcedureCall& call)
+{
+    passwordAttempt(call.connection().databaseName().toLower() + u'/' + m_session.caller().operatorId, [&] {
+        runBody(call);
+        return call.returnValue() != 1;
+    });
 }
 
 std::unique_ptr<db::ProcedureCall> runProcedure(TVornServer& session, const QString& name,

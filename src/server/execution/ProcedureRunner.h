@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "db/catalogue/ProcedureCatalogue.h"
 
 #include <QtCore/QVariant>
@@ -61,6 +63,8 @@ public:
 
 private:
     void runPasswordCheck(db::ProcedureCall& call);
+    void runPasswordChange(db::ProcedureCall& call);
+    bool passwordAttempt(const QString& operatorKey, const std::function<bool()>& check);
 
     TVornServer& m_session;
 };

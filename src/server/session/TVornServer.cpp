@@ -17,6 +17,7 @@
 #include "server/settings/ServerSettings.h"
 
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QtCore/QUuid>
 #include <QtNetwork/QSslSocket>
@@ -273,6 +274,7 @@ void TVornServer::dispatch(const wire::Request& request, wire::Answer& answer)
         answer.error = iface::unknownMethodMessage(request.method);
         return;
     }
+    refreshOperatorMarks();
     if (!m_caller.loggedIn && !method->beforeLogin) {
         answer.error = iface::notLoggedInMessage(request.method);
         return;
@@ -403,6 +405,31 @@ void TVornServer::loggedInAs(const QString& operatorId, bool isManager)
     m_loginOperator = operatorId;
     m_loginIsManager = isManager;
     m_loginDatabase = m_connection ? m_connection->databaseName() : QString();
+    refreshLogin();
+}
+
+// Rights are read from the account set at every check; the manager mark
+// the session keeps is read again before every call too, so that an
+// administrator's change takes effect at the operator's next call. An
+// operator deleted meanwhile is logged out.
+void TVornServer::refreshOperatorMarks()
+{
+    if (!m_caller.loggedIn || !m_connection)
+        return;
+    const qint64 statementsBefore = m_connection->statementsStarted();
+    // The server's own read does not keep the client's transaction alive.
+    const auto uncounted = qScopeGuard([&] {
+        if (m_transactionStatements >= 0)
+            m_transactionStatements += m_connection->statementsStarted() - statementsBefore;
+    });
+    try {
+        const std::optional<bool> manager = db::managerMarkOf(*m_connection, m_loginOperator);
+        if (!manager)
+            m_loginOperator.clear();
+        m_loginIsManager = manager.value_or(false);
+    } catch (const std::exception&) {
+        return; // a connection in trouble answers the call itself
+    }
     refreshLogin();
 }
 

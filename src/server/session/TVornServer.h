@@ -97,6 +97,7 @@ public:
     // the log-in (operators belong to one account set); coming back to that
     // database restores it.
     void loggedInAs(const QString& operatorId, bool isManager);
+    void refreshOperatorMarks();
 
     // ---- providers ---------------------------------------------------
     // The datasets the named providers serve (prepared by OpenProc,

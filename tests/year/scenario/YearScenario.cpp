@@ -117,8 +117,9 @@ QString Clerk::customer(int i)
 
 void YearScenario::setUp()
 {
-    m_server = test::startServer(m_options.engine);
-    m_db = std::make_unique<test::AccountSetDb>(*m_server, m_options.engine);
+    if (!m_options.server)
+        m_server = test::startServer(m_options.engine);
+    m_db = std::make_unique<test::AccountSetDb>(server(), m_options.engine);
     // Base data straight into the account set, as the base-data windows
     // would have left it (their own tests cover those windows).
     m_db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, child, Name) VALUES ('0000100001', '00001', 2, 1, '商品')"));
@@ -150,31 +151,38 @@ void YearScenario::setUp()
     m_db->addOperator(test::acct::kOperatorB, QStringLiteral("B"), QStringLiteral("审核员"), test::acct::kPasswordB);
     for (int right : {3287, 3288, 3289, 3292, 3293, 3294, 3295, 3406, 3471})
         m_db->grant(test::acct::kOperatorB, right);
-    m_c = test::openSession(*m_server, test::kManager);
-    m_auditor = test::openSession(*m_server, test::acct::kOperatorB, test::acct::kPasswordB);
-    m_clerk = std::make_unique<Clerk>(m_c, m_replay, m_counts, m_faults, m_options.seed, 0, kGoods);
+    m_c = managerSession();
+    m_auditor = test::openSession(server(), test::acct::kOperatorB, test::acct::kPasswordB);
+    m_clerk = std::make_unique<Clerk>(m_c, m_replay, m_counts, m_faults, m_options.seed, 0,
+                                      m_options.goodsInUse > 0 ? std::min(m_options.goodsInUse, kGoods) : kGoods);
     if (m_options.kills > 0) {
         m_kills = std::make_unique<KillPlan>();
         m_kills->left = m_options.kills;
         m_kills->chance = m_options.killChance;
         m_kills->random.seed(m_options.seed + 7);
-        m_kills->pid = [this] { return m_server->pid(); };
+        m_kills->pid = [this] { return server().pid(); };
         m_kills->restart = [this] {
-            m_server->kill();
-            m_server->restart();
-            m_c = test::openSession(*m_server, test::kManager);
-            m_auditor = test::openSession(*m_server, test::acct::kOperatorB, test::acct::kPasswordB);
+            server().kill();
+            server().restart();
+            m_c = managerSession();
+            m_auditor = test::openSession(server(), test::acct::kOperatorB, test::acct::kPasswordB);
         };
         m_kills->findBill = [this](const QString& number) {
             return m_db->scalar(QStringLiteral("SELECT dcode FROM sd_lead WHERE Number = :p1 AND Draft = 2"), {number}).toInt();
         };
         m_clerk->setKills(m_kills.get());
     }
-    for (const auto& [name, value] : {std::pair{"iniover", "1"}, {"CurrentYear", "2026"}, {"usesamecostmode", "0"}})
+    for (const auto& [name, value] : {std::pair{"CurrentYear", "2026"}, {"usesamecostmode", "0"}, {"iniover", "1"}})
         call(QStringLiteral("X_SET_sysvalue1;1"),
              {{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), QString::fromLatin1(value)}},
              QStringLiteral("system value"));
     m_journal = std::make_unique<LedgerJournal>(m_options.journalPath);
+}
+
+std::unique_ptr<ServerConnection> YearScenario::managerSession()
+{
+    return m_options.managerPassword.isEmpty() ? test::openSession(server(), test::kManager)
+                                               : test::openSession(server(), test::kManager, m_options.managerPassword);
 }
 
 int YearScenario::call(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context,
@@ -808,16 +816,27 @@ void YearScenario::readPostedLines(int year)
 
 void YearScenario::runMonth(int year, int month)
 {
+    businessOfMonth(year, month);
+    bookMonth(year, month, true);
+}
+
+void YearScenario::businessOfMonth(int year, int month)
+{
     const int bills = billsThisMonth();
     const int days = QDate(year, month, 1).daysInMonth();
     for (int i = 0; i < bills; ++i)
         m_clerk->business(QDate(year, month, 1 + i * days / bills).toString(Qt::ISODate));
     // The cashier's lines, payroll and the depreciation of fixed assets
     // come here once the server keeps those books.
-    const QString end = monthEnd(year, month);
     for (int i = 0; i < std::max(1, bills / 20); ++i)
         expenseVoucher(QDate(year, month, 1 + i % days).toString(Qt::ISODate));
-    carryCostForward(end);
+}
+
+void YearScenario::bookMonth(int year, int month, bool carryCost)
+{
+    const QString end = monthEnd(year, month);
+    if (carryCost)
+        carryCostForward(end);
     takeQueue(end);
     auditAndPost();
     readPostedLines(year);
@@ -844,6 +863,11 @@ void YearScenario::closeMonth(int year, int month)
     const int r = call(QStringLiteral("X_NJC"), {{QStringLiteral("@lMode"), 0}}, QStringLiteral("year close"));
     if (r != 0)
         fault(QStringLiteral("year close of %1 answered %2").arg(year).arg(r));
+    yearClosedElsewhere();
+}
+
+void YearScenario::yearClosedElsewhere()
+{
     m_seenVouchers.clear();
     m_replay.closeYear();
     ++m_bookYear;
@@ -851,7 +875,7 @@ void YearScenario::closeMonth(int year, int month)
 
 void YearScenario::startSecondServer()
 {
-    m_second = test::startSecondServer(*m_server);
+    m_second = test::startSecondServer(server());
 }
 
 YearCounts YearScenario::soak(int sessions, int seconds, const QString& date, int maxCallsEach)
@@ -862,14 +886,14 @@ YearCounts YearScenario::soak(int sessions, int seconds, const QString& date, in
 LoadFigures YearScenario::load(int sessions, int seconds, const QString& date)
 {
     LoadFigures figures;
-    figures.before = serverUse(m_server->pid());
+    figures.before = serverUse(server().pid());
     const auto start = std::chrono::steady_clock::now();
     std::atomic<bool> done{false};
     std::thread sampler([&] {
         while (!done) {
             for (int i = 0; i < 50 && !done; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            ServerUse use = serverUse(m_server->pid());
+            ServerUse use = serverUse(server().pid());
             use.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             figures.during.push_back(use);
         }
@@ -880,7 +904,7 @@ LoadFigures YearScenario::load(int sessions, int seconds, const QString& date)
     // The sessions' connections are closed; give the server a moment to
     // end their threads before the files are counted again.
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    figures.after = serverUse(m_server->pid());
+    figures.after = serverUse(server().pid());
     // SQLite keeps the file of a closed connection open while other
     // connections of the process hold locks on it, for the next connection
     // to take again: a second wave of as many sessions, each logged in at
@@ -888,13 +912,13 @@ LoadFigures YearScenario::load(int sessions, int seconds, const QString& date)
     {
         std::vector<std::unique_ptr<ServerConnection>> wave;
         for (int k = 0; k < sessions; ++k) {
-            wave.push_back(test::openSession(*m_server, test::kManager));
+            wave.push_back(test::openSession(server(), test::kManager));
             test::openProc(*wave.back(), QStringLiteral("Suc_HQ_DWWJS"),
                            test::pairs({{QStringLiteral("@szdcid"), Clerk::customer(k % kCustomers)}}));
         }
     }
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    figures.afterSecondWave = serverUse(m_server->pid());
+    figures.afterSecondWave = serverUse(server().pid());
     return figures;
 }
 
@@ -934,7 +958,7 @@ YearCounts YearScenario::runSessions(int sessions, int seconds, const QString& d
                 {
                     // The server checks one log-in from an address at a time.
                     const std::lock_guard<std::mutex> lock(logins);
-                    c = test::openSession(m_second && k % 2 == 1 ? *m_second : *m_server, test::kManager);
+                    c = test::openSession(m_second && k % 2 == 1 ? *m_second : server(), test::kManager);
                 }
                 Clerk clerk(c, mine.replay, mine.counts, mine.faults, m_options.seed + unsigned(k) + 1, k * goodsEach, goodsEach);
                 std::mt19937 random(m_options.seed + 1000 + unsigned(k));

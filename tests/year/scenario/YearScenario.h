@@ -43,6 +43,14 @@ struct YearOptions {
     // bill with killChance of a kill at a random moment of its call.
     int kills = 0;
     double killChance = 0.05;
+    // A server started elsewhere (with its account set fresh from the
+    // schema) to drive instead of one of the scenario's own.
+    test::ServerProcess* server = nullptr;
+    // The manager's password on that server (empty: the test servers' own).
+    QString managerPassword;
+    // The goods the bills use, the first of the base data (0: all of them);
+    // few goods give a small year every kind of bill.
+    int goodsInUse = 0;
 };
 
 // The kill run's plan and the scenario's hands for it.
@@ -103,8 +111,18 @@ public:
 
     // Starts the server, writes the base data and the chart, opens the books.
     void setUp();
-    // One month of business up to its vouchers posted (the month stays open).
+    // One month of business up to its vouchers posted (the month stays open):
+    // businessOfMonth, then bookMonth with the cost carried forward.
     void runMonth(int year, int month);
+    // The month's bills and hand expense vouchers.
+    void businessOfMonth(int year, int month);
+    // The month into the books: the cost carried forward (unless the trade
+    // close did it), the bills' vouchers taken, every voucher audited and
+    // posted, the profit and loss carried to the year's profit and posted.
+    void bookMonth(int year, int month, bool carryCost);
+    // The year was closed by someone else (the year-close window): the
+    // replay carries its figures into the new year's openings.
+    void yearClosedElsewhere();
     // Closes the month: the trade close and the accounting period moved on;
     // for December the year close.
     void closeMonth(int year, int month);
@@ -155,6 +173,8 @@ private:
     YearCounts runSessions(int sessions, int seconds, const QString& date, int maxCallsEach, LoadFigures* load);
     int call(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context,
              ServerConnection* session = nullptr);
+    std::unique_ptr<ServerConnection> managerSession();
+    test::ServerProcess& server() { return m_options.server ? *m_options.server : *m_server; }
     void fault(const QString& text) { m_faults.append(text); }
 
     YearOptions m_options;

@@ -14,6 +14,7 @@
 #include "db/ledger/Calendar.h"
 #include "common/numeric/Decimal.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/operators/DataRights.h"
 #include "db/procedures/operators/Rights.h"
 
 namespace ledra::db {
@@ -57,6 +58,33 @@ QList<std::pair<QString, QVariant>> matchValues(const QString& pattern)
             {QStringLiteral("pat2"), pattern},
             {QStringLiteral("pat3"), pattern},
             {QStringLiteral("pat4"), pattern}};
+}
+
+// The caller's data rights over the rows (alias t) of the kinds, as a
+// further " AND ..." condition; empty when they do not restrict him.
+QString rightsOf(const ProcedureCall& call, const QStringList& letters, QList<std::pair<QString, QVariant>>& values)
+{
+    const QString clause = dataRightClause(call.connection(), call.caller(), letters, QStringLiteral("t"), values);
+    return clause.isEmpty() ? QString() : QStringLiteral(" AND ") + clause;
+}
+
+// The data-right letters of a partner choice: 2 customers, 1 suppliers, else both.
+QStringList partnerRightLetters(qint64 clientType)
+{
+    if (clientType == 2)
+        return {QStringLiteral("C")};
+    if (clientType == 1)
+        return {QStringLiteral("S")};
+    return {QStringLiteral("C"), QStringLiteral("S")};
+}
+
+// The simple kinds that carry data rights under their own letter.
+QStringList simpleRightLetters(const char* letter)
+{
+    const QString l = QString::fromLatin1(letter);
+    static const QStringList withRights{QStringLiteral("K"), QStringLiteral("E"), QStringLiteral("D"), QStringLiteral("J"),
+                                        QStringLiteral("M")};
+    return withRights.contains(l) ? QStringList{l} : QStringList{};
 }
 
 QString live(const BaseKind& kind)
@@ -137,6 +165,7 @@ void goodsSelection(ProcedureCall& call, Stock source, const char* storeParam)
         where += QStringLiteral(" AND (t.child > 0 OR t.GoodsProp = :method)");
         values.append({QStringLiteral("method"), method});
     }
+    where += rightsOf(call, {QStringLiteral("P")}, values);
     const int childLength = parent == kRootId ? 10 : int(parent.size()) + 5;
     call.setResult(goodsRows(call.connection(), where, values, call.integer(u"@bHaveQty") != 0, source, storeOf(call, source, storeParam),
                              childLength));
@@ -151,9 +180,10 @@ void goodsSearch(ProcedureCall& call)
     QList<std::pair<QString, QVariant>> values = matchValues(patternOf(call, "@zdy1"));
     values.append({QStringLiteral("root"), kRootId});
     const QString mode = call.text(u"@zdy2").trimmed();
+    const QString rights = rightsOf(call, {QStringLiteral("P")}, values);
     call.setResult(goodsRows(call.connection(),
-                             QStringLiteral("t.deled = 0 AND t.child = 0 AND t.dataid <> :root AND ") + matchSql(kind, true), values,
-                             !mode.isEmpty() && mode != u"0", mode == u"2" ? Stock::Physical : Stock::Book,
+                             QStringLiteral("t.deled = 0 AND t.child = 0 AND t.dataid <> :root AND ") + matchSql(kind, true) + rights,
+                             values, !mode.isEmpty() && mode != u"0", mode == u"2" ? Stock::Physical : Stock::Book,
                              storeOf(call, Stock::Book, "@szccid"), 0, QStringLiteral("t.ACode, t.dataid")));
     call.setReturnValue(0);
 }
@@ -209,9 +239,11 @@ QString clientTypeFilter(qint64 clientType)
 void partnerSelection(ProcedureCall& call)
 {
     const QString parent = parentOf(call);
-    call.setResult(
-        partnerRows(call.connection(), QStringLiteral("t.Pid = :p AND t.deled = 0") + clientTypeFilter(call.integer(u"@clienttype")),
-                    {{QStringLiteral("p"), parent}}, call.integer(u"@bHaveTotal") != 0, parent == kRootId ? 10 : int(parent.size()) + 5));
+    QList<std::pair<QString, QVariant>> values{{QStringLiteral("p"), parent}};
+    const qint64 clientType = call.integer(u"@clienttype");
+    const QString rights = rightsOf(call, partnerRightLetters(clientType), values);
+    call.setResult(partnerRows(call.connection(), QStringLiteral("t.Pid = :p AND t.deled = 0") + clientTypeFilter(clientType) + rights,
+                               values, call.integer(u"@bHaveTotal") != 0, parent == kRootId ? 10 : int(parent.size()) + 5));
     call.setReturnValue(0);
 }
 
@@ -224,9 +256,10 @@ void partnerSearch(ProcedureCall& call)
     const qint64 clientType = who == u"1" ? 2 : who == u"0" ? 1 : 3;
     QList<std::pair<QString, QVariant>> values = matchValues(patternOf(call, "@zdy1"));
     values.append({QStringLiteral("root"), kRootId});
+    const QString rights = rightsOf(call, partnerRightLetters(clientType), values);
     call.setResult(partnerRows(call.connection(),
                                QStringLiteral("t.deled = 0 AND t.child = 0 AND t.dataid <> :root AND ") + matchSql(kind)
-                                   + clientTypeFilter(clientType),
+                                   + clientTypeFilter(clientType) + rights,
                                values, call.text(u"@zdy2").trimmed() == u"1", 0, QStringLiteral("t.ACode, t.dataid")));
     call.setReturnValue(0);
 }
@@ -266,7 +299,7 @@ void simpleSelection(ProcedureCall& call, const SimplePick& p)
     const BaseKind& kind = *kindByLetter(QString::fromLatin1(p.letter));
     QList<std::pair<QString, QVariant>> values{
         {QStringLiteral("p"), parentOf(call, QLatin1StringView(p.letter) == u"DW" ? "@szacid" : "@szpid")}};
-    const QString filter = extraFilter(call, p, nullptr, values);
+    const QString filter = extraFilter(call, p, nullptr, values) + rightsOf(call, simpleRightLetters(p.letter), values);
     call.setResult(selectRecords(call.connection(), kind, QStringLiteral("t.Pid = :p AND ") + live(kind) + filter, values));
     call.setReturnValue(0);
 }
@@ -276,7 +309,7 @@ void simpleSearch(ProcedureCall& call, const SimplePick& p)
     const BaseKind& kind = *kindByLetter(QString::fromLatin1(p.letter));
     QList<std::pair<QString, QVariant>> values = matchValues(patternOf(call, "@zdy1"));
     values.append({QStringLiteral("root"), kRootId});
-    const QString filter = extraFilter(call, p, "@zdy2", values);
+    const QString filter = extraFilter(call, p, "@zdy2", values) + rightsOf(call, simpleRightLetters(p.letter), values);
     call.setResult(selectRecords(call.connection(), kind,
                                  QStringLiteral("t.dataid <> :root AND ") + live(kind) + QStringLiteral(" AND ") + matchSql(kind) + filter,
                                  values, QStringLiteral("t.%1, t.dataid").arg(QLatin1StringView(kind.codeColumn))));
@@ -355,7 +388,9 @@ void accountSelection(ProcedureCall& call)
     if (call.integer(u"@bHaveTotal") != 0) {
         b = {true, ledger::Calendar::load(call.connection()).year(), int(call.integer(u"@Period"))};
     }
-    call.setResult(accountRows(call.connection(), QStringLiteral("t.pid = :p"), {{QStringLiteral("p"), parentOf(call, "@szPid")}}, b));
+    QList<std::pair<QString, QVariant>> values{{QStringLiteral("p"), parentOf(call, "@szPid")}};
+    const QString rights = rightsOf(call, {QStringLiteral("A")}, values);
+    call.setResult(accountRows(call.connection(), QStringLiteral("t.pid = :p") + rights, values, b));
     call.setReturnValue(0);
 }
 
@@ -363,9 +398,12 @@ void accountSelection(ProcedureCall& call)
 void accountSearch(ProcedureCall& call)
 {
     const QString pattern = patternOf(call, "@zdy2");
-    call.setResult(accountRows(call.connection(), QStringLiteral("(t.aCode LIKEI :pat OR t.wh_mc LIKEI :pat2 OR t.mc_py LIKEI :pat3)"),
-                               {{QStringLiteral("pat"), pattern}, {QStringLiteral("pat2"), pattern}, {QStringLiteral("pat3"), pattern}},
-                               {}));
+    QList<std::pair<QString, QVariant>> values{{QStringLiteral("pat"), pattern},
+                                               {QStringLiteral("pat2"), pattern},
+                                               {QStringLiteral("pat3"), pattern}};
+    const QString rights = rightsOf(call, {QStringLiteral("A")}, values);
+    call.setResult(accountRows(call.connection(),
+                               QStringLiteral("(t.aCode LIKEI :pat OR t.wh_mc LIKEI :pat2 OR t.mc_py LIKEI :pat3)") + rights, values, {}));
     call.setReturnValue(0);
 }
 

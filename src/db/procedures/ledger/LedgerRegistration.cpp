@@ -75,12 +75,12 @@ void openings(ProcedureCall& call)
         }
         for (const char* f : {"JC_BM", "JC_DW", "JC_ZY", "JC_KH", "JC_mtion", "JC_QTY", "JC_WB"})
             fields.append(intField(f));
-        fields << textField("Checkmcid", 25) << intField("JC_WBid") << textField("Waibiname", 30) << intField("WaibiFlat")
+        fields << textField("Checkmcid", 25) << intField("JC_WBid") << textField("Waibiname", 30) << textField("WaibiFlat", 10)
                << FieldInfo{QStringLiteral("Qty00"), FieldType::Decimal, 0, 18, Decimal::kQuantityScale};
         SqlQuery q(c,
                    QStringLiteral("SELECT a.dataid, a.aCode, a.wh_mc, a.direction, a.child, a.lel") + cols
                        + QStringLiteral(", a.JC_BM, a.JC_DW, a.JC_ZY, a.JC_KH, a.JC_Mtion, a.JC_QTY, a.JC_WB, a.Checkmcid, a.JC_WBid, "
-                                        "COALESCE(w.Name, ''), COALESCE(w.Flat, 2), a.Qty00 FROM ation_pz a LEFT JOIN Pz_Wb w "
+                                        "COALESCE(w.Name, ''), COALESCE(w.Symbol, ''), a.Qty00 FROM ation_pz a LEFT JOIN Pz_Wb w "
                                         "ON w.Wbid = a.JC_WBid WHERE a.deled = 0 ORDER BY a.dataid"));
         q.exec();
         call.setResult(q.fetchPacket(fields));

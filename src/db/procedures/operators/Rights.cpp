@@ -30,6 +30,15 @@ bool isManagerOperator(Connection& c, const QString& operatorId)
     return q.next() && q.value(0).toInt() == 1;
 }
 
+std::optional<bool> managerMarkOf(Connection& c, const QString& operatorId)
+{
+    SqlQuery q(c, QStringLiteral("SELECT ISMANAGER FROM B_ZYqx WHERE zcid = :z"));
+    q.bind(QStringLiteral("z"), operatorId).exec();
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toInt() == 1;
+}
+
 bool holdsFunction(Connection& c, const QString& operatorId, int functionNo)
 {
     if (operatorId.isEmpty() || functionNo <= 0)

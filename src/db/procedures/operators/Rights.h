@@ -6,6 +6,8 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
+#include <optional>
+
 namespace ledra::db {
 
 class Connection;
@@ -20,6 +22,8 @@ inline constexpr int kManagerOnlyRight = -1;
 // operator's groups (xt_yhtozu). Nothing else grants a right: an operator
 // without rows, or an unknown operator, holds none.
 bool isManagerOperator(Connection& c, const QString& operatorId);
+// The operator's manager mark; none when he is no operator (any more).
+std::optional<bool> managerMarkOf(Connection& c, const QString& operatorId);
 bool holdsFunction(Connection& c, const QString& operatorId, int functionNo);
 // The same for a caller that read the operator's manager mark (as
 // isManagerOperator answers it) in the same transaction with other values.

@@ -5,6 +5,7 @@
 #include "db/engine/SqlQuery.h"
 #include "db/ledger/Openings.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/OpeningChecks.h"
 #include "db/procedures/posting/PeriodClose.h"
 #include "db/procedures/posting/PhysicalStockOpening.h"
 #include "db/procedures/posting/StockCosting.h"
@@ -203,6 +204,8 @@ int openTheBooks(Connection& c, int mode)
     case 1: {
         if (value("iniover") == u"1")
             return 2;
+        if (const int refusal = openingRefusal(c); refusal != 0)
+            return refusal;
         if (const int ledgerStep = ledger::ledgerOpeningStep(c, 1); ledgerStep != 0)
             return ledgerStep;
         const int open = std::max(1, leadingInteger(readSysValue(c, QStringLiteral("OpenPeriod"), SysValueSide::Finance)));

@@ -33,7 +33,8 @@ void openStock(Connection& c, int openPeriod);
 void resetStock(Connection& c);
 
 // Opening the books (mode 1): refused with 2 when they are open, with
-// the ledger's 4, 5 or 6 when the account openings do not allow it; else
+// 7, 8 or 10 while a check of the opening window fails that stops it
+// (openingRefusal, OpeningChecks.h), with the ledger's 4, 5 or 6 when the account openings do not allow it; else
 // the opening stock becomes the maintained stock and its snapshot, the
 // books are open ("iniover" 1) with the trade period at the opening
 // period, the months before it closed for trade, and the bill types of

@@ -198,7 +198,7 @@ void rebuildSystem(Connection& c, const RebuildChoices& choices)
     const int open = std::max(1, leadingInteger(readSysValue(c, QStringLiteral("OpenPeriod"), SysValueSide::Finance)));
     auto set = [&](const char* name, const QString& v) { writeSysValue(c, QString::fromLatin1(name), v, SysValueSide::Trade); };
     if (choices.clearOpenings) {
-        for (const char* table : {"qsckgoods", "qsckgoods_ph", "qxb_xlhno"})
+        for (const char* table : {"qsckgoods", "qsckgoods_ph", "qxb_xlhno", "Ysyf_ZY"})
             deleteAll(c, table);
         c.execute(QStringLiteral("UPDATE ction SET SKTotal00 = 0, FkTotal00 = 0, FC_SP00 = 0, FC_SPJ00 = 0, WTJS = 0, TTJS = 0"));
         resetStock(c);

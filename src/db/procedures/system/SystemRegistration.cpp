@@ -62,6 +62,17 @@ CallRight writeRight(const ProcedureCall& call)
     return {.changes = true, .functionRight = functions.first()}; // refused, naming the first
 }
 
+// The opening's own values of opened books: "iniover", "OpenPeriod" and
+// "CurrentYear" move only through opening the books and its way back
+// ("xt_kzbegin"), the system rebuild and the year close, each with its
+// checks; a written "iniover" would open or reopen the books around them.
+void checkOpeningValue(Connection& c, const QString& name)
+{
+    static const QStringList names{QStringLiteral("iniover"), QStringLiteral("openperiod"), QStringLiteral("currentyear")};
+    if (names.contains(name.trimmed().toLower()) && readSysValue(c, QStringLiteral("iniover"), SysValueSide::Trade).trimmed() == u"1")
+        throw DbError(QStringLiteral("账套已经启用，%1 只能由启用账套、系统重建和年结存改变。").arg(name.trimmed()));
+}
+
 ProcedureBody writer(SysValueSide side)
 {
     return [=](ProcedureCall& call) {
@@ -69,6 +80,7 @@ ProcedureBody writer(SysValueSide side)
         cashier::checkStateValue(call.connection(), requiredText(call, u"@szName"), call.text(u"@szValue"));
         // The periods of opened books move only through their closes.
         checkPeriodValue(call.connection(), requiredText(call, u"@szName"));
+        checkOpeningValue(call.connection(), requiredText(call, u"@szName"));
         writeSysValue(call.connection(), requiredText(call, u"@szName"), call.text(u"@szValue"), side);
         call.setReturnValue(0);
     };

@@ -20,6 +20,9 @@ QString accountPath(Connection& c, const QString& acid, QHash<QString, QString>&
 // JDate and zdyxm1..16 of row r.
 QString lineSummary(const DataPacket& rows, int r, const QString& flags);
 
+// A line's partner kind (ction.if_KH: 1 customer) as the lines store it.
+int partnerKind(Connection& c, const QString& dcid);
+
 // The result columns of the voucher procedures.
 inline FieldInfo textField(const char* name, int size = 50)
 {

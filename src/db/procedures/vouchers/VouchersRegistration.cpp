@@ -34,6 +34,15 @@ QString accountPath(Connection& c, const QString& acid, QHash<QString, QString>&
     return parts.join(QStringLiteral("→"));
 }
 
+int partnerKind(Connection& c, const QString& dcid)
+{
+    if (dcid.isEmpty())
+        return 0;
+    SqlQuery q(c, QStringLiteral("SELECT if_KH FROM ction WHERE dataid = :d"));
+    q.bind(QStringLiteral("d"), dcid).exec();
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
 QList<FieldInfo> customItemFields()
 {
     QList<FieldInfo> fields;
@@ -147,11 +156,7 @@ void stageLine(ProcedureCall& call)
         else
             l.custom[k - 1] = call.text(name).trimmed();
     }
-    if (!l.dcid.isEmpty()) {
-        SqlQuery q(call.connection(), QStringLiteral("SELECT if_KH FROM ction WHERE dataid = :d"));
-        q.bind(QStringLiteral("d"), l.dcid).exec();
-        l.ifKH = q.next() ? q.value(0).toInt() : 0;
-    }
+    l.ifKH = partnerKind(call.connection(), l.dcid);
     const bool added = SessionDrafts::of(call.connection()).addLine(call.integer(u"@dcode"), std::move(l));
     call.setReturnValue(added ? 0 : kDraftInvalid);
 }

@@ -96,5 +96,6 @@ CREATE TABLE Pz_KMDB (
     dbxm_no   INTEGER     NOT NULL PRIMARY KEY,
     dbxm_mc   VARCHAR(60) NOT NULL DEFAULT '',
     dbxm_mcEn VARCHAR(60) NOT NULL DEFAULT '',
-    acid      VARCHAR(50) NOT NULL DEFAULT ''
+    acid      VARCHAR(50) NOT NULL DEFAULT '',
+    IsCheck   INTEGER     NOT NULL DEFAULT 0
 );

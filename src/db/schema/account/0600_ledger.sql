@@ -252,7 +252,8 @@ CREATE TABLE Pz_Wb (
     Flat     INTEGER     NOT NULL DEFAULT 2,
     MaxError BIGINT      NOT NULL DEFAULT 0,
     Hacid    VARCHAR(50) NOT NULL DEFAULT '',
-    deled    INTEGER     NOT NULL DEFAULT 0
+    deled    INTEGER     NOT NULL DEFAULT 0,
+    Symbol   VARCHAR(10) NOT NULL DEFAULT ''
 );
 
 CREATE TABLE Pz_Wbrate (

@@ -1,0 +1,57 @@
+#include "db/procedures/operators/DataRights.h"
+
+#include "db/engine/SqlQuery.h"
+#include "db/procedures/operators/Rights.h"
+
+namespace ledra::db {
+namespace {
+
+bool restricted(Connection& c, const CallerInfo& caller, const QString& letter)
+{
+    if (caller.operatorId.isEmpty() || isManagerOperator(c, caller.operatorId))
+        return false;
+    SqlQuery q(c, QStringLiteral("SELECT 1 FROM Jb_Rt WHERE zcid = :z AND RtType = :k"));
+    q.bind(QStringLiteral("z"), caller.operatorId).bind(QStringLiteral("k"), letter).exec();
+    return q.next();
+}
+
+} // namespace
+
+bool holdsDataRight(Connection& c, const CallerInfo& caller, const QString& letter, const QString& id)
+{
+    if (id.trimmed().isEmpty() || !restricted(c, caller, letter))
+        return true;
+    SqlQuery q(c,
+               QStringLiteral("SELECT 1 FROM Jb_Rt r WHERE r.zcid = :z AND r.RtType = :k AND r.Own = 1 AND "
+                              "(r.RTID = :id OR (r.bF_id = 1 AND substr(:id2, 1, length(r.RTID)) = r.RTID))"));
+    q.bind(QStringLiteral("z"), caller.operatorId)
+        .bind(QStringLiteral("k"), letter)
+        .bind(QStringLiteral("id"), id.trimmed())
+        .bind(QStringLiteral("id2"), id.trimmed())
+        .exec();
+    return q.next();
+}
+
+QString dataRightClause(Connection& c, const CallerInfo& caller, const QStringList& letters, const QString& alias,
+                        QList<std::pair<QString, QVariant>>& values)
+{
+    QStringList alternatives;
+    for (const QString& letter : letters) {
+        if (!restricted(c, caller, letter))
+            return {}; // one kind of the rows is open to him: all rows are
+        const QString n = QString::number(values.size());
+        // A granted record or a record under a granted class; a class on
+        // the way to a granted record (its row is recorded with the grant).
+        alternatives.append(QStringLiteral("EXISTS (SELECT 1 FROM Jb_Rt r%2 WHERE r%2.zcid = :rtop%2 AND r%2.RtType = :rtk%2 AND "
+                                           "(r%2.RTID = %1.dataid OR (r%2.Own = 1 AND r%2.bF_id = 1 AND "
+                                           "substr(%1.dataid, 1, length(r%2.RTID)) = r%2.RTID)))")
+                                .arg(alias, n));
+        values.append({QStringLiteral("rtop") + n, caller.operatorId});
+        values.append({QStringLiteral("rtk") + n, letter});
+    }
+    if (alternatives.isEmpty())
+        return {};
+    return u'(' + alternatives.join(QStringLiteral(" OR ")) + u')';
+}
+
+} // namespace ledra::db

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "db/catalogue/ProcedureCatalogue.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+#include <utility>
+
+namespace ledra::db {
+
+class Connection;
+
+// Data rights over base data (table Jb_Rt): per operator and kind letter
+// (C customers, S suppliers, P goods, E employees, K warehouses, D
+// departments, M projects, J settlement methods, A accounts) the records
+// and classes he may use. An operator without a row of a kind uses every
+// record of it; once he holds a row of the kind he uses only the records
+// granted to him (a record, or every record under a granted class), and
+// the pickers show the classes on the way to them. The manager uses all.
+
+// Whether the operator may use the record (id) of the kind.
+bool holdsDataRight(Connection& c, const CallerInfo& caller, const QString& letter, const QString& id);
+
+// The condition on the rows of alias (with columns dataid and child) that
+// leaves the records the caller may use of any of the kinds, with its
+// values appended; empty when the caller is not restricted in them.
+QString dataRightClause(Connection& c, const CallerInfo& caller, const QStringList& letters, const QString& alias,
+                        QList<std::pair<QString, QVariant>>& values);
+
+} // namespace ledra::db

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "session/messages/Messages.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QPushButton>
+
+// What the finance set-up windows share: their notices and questions
+// (caption "提示" unless told) and the buttons of their button rows.
+namespace ledra::accounts {
+
+inline void notice(const QString& text, const QString& caption = QStringLiteral("提示"))
+{
+    forms::ShowMsg(text, caption, forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+}
+
+inline bool confirm(const QString& text, const QString& caption = QStringLiteral("提示"))
+{
+    return forms::ShowMsg(text, caption, forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK | forms::TMsgButton::mbtCancel)
+        == forms::mrOk;
+}
+
+// A button of the row that Enter does not press by itself.
+inline QPushButton* addButton(QWidget* owner, QHBoxLayout* row, const QString& caption, const char* name = nullptr)
+{
+    auto* b = new QPushButton(caption, owner);
+    if (name)
+        b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    row->addWidget(b);
+    return b;
+}
+
+} // namespace ledra::accounts

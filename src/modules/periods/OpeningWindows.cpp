@@ -1,0 +1,876 @@
+#include "modules/periods/OpeningWindows.h"
+
+#include "common/format/NumberFormat.h"
+#include "common/format/NumberRead.h"
+#include "common/numeric/Decimal.h"
+#include "modules/periods/WindowParts.h"
+#include "session/AreaContext.h"
+#include "session/TdmClient.h"
+#include "session/messages/Messages.h"
+
+#include <QtCore/QSignalBlocker>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QInputDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
+#include <memory>
+
+namespace ledra::periods {
+namespace {
+
+QLineEdit* edit(QWidget* owner, const char* name, const QString& text = {})
+{
+    auto* e = new QLineEdit(text, owner);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+QTableWidget* table(QWidget* owner, const char* name)
+{
+    auto* t = new QTableWidget(owner);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->verticalHeader()->hide();
+    return t;
+}
+
+QString cellText(const QVariant& v)
+{
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return RoundTo4Str(v.value<Decimal>().toDouble());
+    return v.toString();
+}
+
+QHBoxLayout* buttons(QWidget* panel, const QList<QPushButton*>& list)
+{
+    auto* row = new QHBoxLayout(panel);
+    row->addStretch();
+    for (QPushButton* b : list)
+        row->addWidget(b);
+    return row;
+}
+
+// The id picked through the base-data picker of a letter ('E' employees,
+// 'C' customers, 'S' suppliers), empty when nothing was picked.
+QString pickBase(QChar letter)
+{
+    const QVariant picked = client::runAreaRoutine(QStringLiteral("SelectBaseByLetter"), {QString(letter)}, QString());
+    const QVariantList list = picked.toList();
+    return list.isEmpty() ? QString() : list.first().toMap().value(QStringLiteral("TypeID")).toString();
+}
+
+} // namespace
+
+void fillTable(QTableWidget& t, const DataPacket& rows, const ColumnList& columns)
+{
+    t.clear();
+    t.setColumnCount(int(columns.columns.size()) + 1);
+    QStringList headers{QStringLiteral("行号")};
+    for (const auto& [caption, field] : columns.columns)
+        headers.append(caption);
+    t.setHorizontalHeaderLabels(headers);
+    t.setRowCount(int(rows.rowCount()));
+    for (qsizetype r = 0; r < rows.rowCount(); ++r) {
+        t.setItem(int(r), 0, new QTableWidgetItem(QString::number(r + 1)));
+        int c = 1;
+        for (const auto& [caption, field] : columns.columns) {
+            const int f = rows.fieldIndex(field);
+            t.setItem(int(r), c++, new QTableWidgetItem(f >= 0 ? cellText(rows.value(r, f)) : QString()));
+        }
+    }
+    if (rows.rowCount() > 0)
+        t.selectRow(0);
+}
+
+// ---- the opening dialog ---------------------------------------------------------------------
+
+TfrmIniO::TfrmIniO(client::TdmClient& dm, int mode, QWidget* parent)
+    : TfrmDialogParent(dm, parent)
+    , m_logic(dm, mode)
+{
+    setObjectName(QStringLiteral("frmIniO"));
+    const AccountSetOpening::Texts t = m_logic.texts();
+    setWindowTitle(t.title);
+    SetTitle(t.title);
+    auto* entry = new QVBoxLayout(pnlEntry);
+    memo1 = new QLabel(t.memo, pnlEntry);
+    memo1->setObjectName(QStringLiteral("memo1"));
+    memo1->setWordWrap(true);
+    entry->addWidget(memo1);
+    btnIni = button(pnlBottom, "btnIni", t.title);
+    btnIniBack = button(pnlBottom, "btnIniBack", t.backCaption);
+    btnExit = button(pnlBottom, "btnExit", QStringLiteral("退出"));
+    buttons(pnlBottom, {btnIni, btnIniBack, btnExit});
+    connect(btnIni, &QPushButton::clicked, this, [this] {
+        if (m_logic.start())
+            accept();
+    });
+    connect(btnIniBack, &QPushButton::clicked, this, [this] {
+        if (m_logic.back())
+            accept();
+    });
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    m_logic.openFinanceOpening = [] { client::runAreaRoutine(QStringLiteral("ShowFinanceOpening"), {}, QStringLiteral("期初账务数据")); };
+}
+
+// ---- the system rebuild ---------------------------------------------------------------------
+
+TfrmSystemReBuild::TfrmSystemReBuild(client::TdmClient& dm, QWidget* parent)
+    : TfrmDialogParent(dm, parent)
+    , m_logic(dm)
+{
+    setObjectName(QStringLiteral("frmSystemReBuild"));
+    setWindowTitle(QStringLiteral("系统重建"));
+    SetTitle(QStringLiteral("系统重建"));
+    auto* entry = new QVBoxLayout(pnlEntry);
+    for (const char* line : {"系统重建是非常重要的操作，请用户根据需要选择重建选项：", "1 请根据需要选择重建的项目。",
+                             "2 所有明细账和单据将不再存在！", "3 重建后不能查询重建以前的明细账和往来账！",
+                             "4 在做系统重建前, 请先做数据备份！", "5 在重建期请不要使用机器和账套，不要按动键盘！"})
+        entry->addWidget(new QLabel(QString::fromUtf8(line), pnlEntry));
+    auto box = [&](const char* name, const char* caption) {
+        auto* b = new QCheckBox(QString::fromUtf8(caption), pnlEntry);
+        b->setObjectName(QString::fromLatin1(name));
+        entry->addWidget(b);
+        return b;
+    };
+    auto combo = [&](const char* name, const char* label, const QStringList& items) {
+        entry->addWidget(new QLabel(QString::fromUtf8(label), pnlEntry));
+        auto* c = new QComboBox(pnlEntry);
+        c->setObjectName(QString::fromLatin1(name));
+        c->addItems(items);
+        c->setCurrentIndex(0);
+        entry->addWidget(c);
+        return c;
+    };
+    Begin_Box = box("Begin_Box", "清除库存商品和会计科目的期初值");
+    Draft_Box = box("Draft_Box", "清除草稿库");
+    Basic_Box = box("Basic_Box", "清除已停用的基本信息");
+    CnAtype_Box = combo("CnAtype_Box", "系统重建出纳管理选项",
+                        {QStringLiteral("保留出纳管理"), QStringLiteral("清除当前出纳管理"), QStringLiteral("清除期初及当前出纳管理")});
+    OrderBill_Box = combo("OrderBill_Box", "系统重建订单选项", {QStringLiteral("保留订单"), QStringLiteral("清除所有订单")});
+    FactGoods_Box = combo("FactGoods_Box", "系统重建仓库库存选项",
+                          {QStringLiteral("保留期初仓库库存"), QStringLiteral("清除期初仓库库存")});
+    btnBackup = button(pnlBottom, "btnBackup", QStringLiteral("备份(&B)"));
+    btnOK = button(pnlBottom, "btnOK", QStringLiteral("确定"));
+    btnCancel = button(pnlBottom, "btnCancel", QStringLiteral("取消"));
+    auto* row = buttons(pnlBottom, {btnOK, btnCancel});
+    row->insertWidget(0, btnBackup);
+    connect(btnBackup, &QPushButton::clicked, this, [this] { m_logic.backup(); });
+    connect(btnOK, &QPushButton::clicked, this, [this] {
+        if (m_logic.ok(choices()))
+            accept();
+    });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_logic.openBackup = [] { client::runAreaRoutine(QStringLiteral("ShowBackup"), {}, QStringLiteral("备份")); };
+}
+
+RebuildChoices TfrmSystemReBuild::choices() const
+{
+    return {Begin_Box->isChecked(),        Draft_Box->isChecked(),        Basic_Box->isChecked(),
+            OrderBill_Box->currentIndex(), FactGoods_Box->currentIndex(), CnAtype_Box->currentIndex()};
+}
+
+// ---- opening stock --------------------------------------------------------------------------
+
+TfrmIniGoodsStocks::TfrmIniGoodsStocks(client::TdmClient& dm, bool average, QWidget* parent)
+    : TfrmDialogParent(dm, parent)
+    , m_logic(dm)
+    , m_average(average)
+{
+    setObjectName(average ? QStringLiteral("frmIniGoodsStocksAvg") : QStringLiteral("frmIniGoodsStocks"));
+    const QString title = average ? QStringLiteral("期初建账-库存商品") : libText(dm, 1284, QStringLiteral("帐面库存"));
+    setWindowTitle(title);
+    SetTitle(title);
+    auto* entry = new QVBoxLayout(pnlEntry);
+    auto* storeRow = new QHBoxLayout;
+    storeRow->addWidget(new QLabel(QStringLiteral("仓     库 "), pnlEntry));
+    LblKtype = edit(pnlEntry, "LblKtype", QStringLiteral("00000"));
+    storeRow->addWidget(LblKtype);
+    entry->addLayout(storeRow);
+    LblKtype->setVisible(!average);
+    GrdMain = table(pnlEntry, "GrdMain");
+    entry->addWidget(GrdMain);
+    btnModify = button(pnlBottom, "btnModify", QStringLiteral("修改"));
+    btnReturn = button(pnlBottom, "btnReturn", QStringLiteral("上一级"));
+    btnDJFS = button(pnlBottom, "btnDJFS", libText(dm, 2783, QStringLiteral("批号序列号管理")));
+    btnCe = button(pnlBottom, "btnCe", libText(dm, 3299, QStringLiteral("差异金额")));
+    btnExit = button(pnlBottom, "btnExit", QStringLiteral("关闭"));
+    buttons(pnlBottom, {btnModify, btnReturn, btnDJFS, btnCe, btnExit});
+    btnCe->setVisible(!average && m_logic.plannedCost());
+    btnDJFS->setVisible(!average && dm.SysOption(64));
+    connect(btnModify, &QPushButton::clicked, this, [this] {
+        if (m_average)
+            m_logic.modifyAverage(currentRow());
+        else
+            m_logic.modify(currentRow());
+        reload();
+    });
+    connect(GrdMain, &QTableWidget::cellDoubleClicked, this, [this] { btnModify->click(); });
+    connect(btnReturn, &QPushButton::clicked, this, [this] {
+        m_logic.up();
+        reload();
+    });
+    connect(btnDJFS, &QPushButton::clicked, this, [this] {
+        m_logic.batchesOrSerials(currentRow());
+        reload();
+    });
+    connect(btnCe, &QPushButton::clicked, this, [this] {
+        m_logic.difference(currentRow());
+        reload();
+    });
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(LblKtype, &QLineEdit::editingFinished, this, [this] {
+        m_logic.setStore(LblKtype->text());
+        reload();
+    });
+    client::TdmClient* d = &dm;
+    m_logic.openInput = [this, d](const QString& goods, double qty, double price, double amount) {
+        TfrmIniGoodsStocksInput1 w(*d, goods, m_logic.store(), qty, price, amount, this);
+        return w.exec() == QDialog::Accepted;
+    };
+    m_logic.openBatches = [this, d](const QString& goods, double qty) {
+        TfrmIniGoodsStocksLines w(*d, goods, m_logic.store(), qty, false, 0, this);
+        w.exec();
+    };
+    m_logic.openBatchDetail = m_logic.openBatches ? [this](const QString& goods) {
+        const qsizetype r = m_logic.rowOf(goods);
+        m_logic.openBatches(goods, m_logic.cell(r, "Qty").value<Decimal>().toDouble());
+    } : std::function<void(const QString&)>();
+    m_logic.openSerials = [this, d](const QString& goods, int flag, double qty) {
+        TfrmIniGoodsStocksLines w(*d, goods, m_logic.store(), qty, true, flag, this);
+        w.exec();
+    };
+    m_logic.openDifference = [this, d](const QString& goods) {
+        TfrmIniGoodsStocksInputJHCB w(*d, goods, this);
+        return w.loaded() && w.exec() == QDialog::Accepted;
+    };
+    m_logic.openAverage = [this, d](const QString& goods, double qty, double amount) {
+        TfrmIniGoodsStocksInputAvg w(*d, goods, qty, amount, this);
+        if (w.loaded())
+            w.exec();
+    };
+    m_logic.load();
+    reload();
+}
+
+void TfrmIniGoodsStocks::reload()
+{
+    ColumnList columns{{{QStringLiteral("商品编号"), QStringLiteral("ACode")},
+                        {QStringLiteral("商品全名"), QStringLiteral("wh_mc")},
+                        {QStringLiteral("规格"), QStringLiteral("GG")},
+                        {QStringLiteral("单位"), QStringLiteral("Unit_mc1")},
+                        {QStringLiteral("数量"), QStringLiteral("Qty")},
+                        {QStringLiteral("成本单价"), QStringLiteral("CBPrice")},
+                        {QStringLiteral("成本金额"), QStringLiteral("Total")}}};
+    if (m_logic.plannedCost() && !m_average)
+        columns.columns += {{QStringLiteral("计划单价"), QStringLiteral("JHPrice")},
+                            {QStringLiteral("计划金额"), QStringLiteral("JHTotal")},
+                            {QStringLiteral("差异金额"), QStringLiteral("CBCY")}};
+    fillTable(*GrdMain, m_logic.rows(), columns);
+    btnReturn->setEnabled(m_logic.upEnabled());
+}
+
+int TfrmIniGoodsStocks::currentRow() const
+{
+    return GrdMain->currentRow();
+}
+
+TfrmIniGoodsStocksInput1::TfrmIniGoodsStocksInput1(client::TdmClient& dm, const QString& goods, const QString& store, double qty,
+                                                   double price, double amount, QWidget* parent)
+    : TfrmDialogParent(dm, parent)
+    , m_logic(dm, goods, store, qty, price, amount)
+{
+    setObjectName(QStringLiteral("frmIniGoodsStocksInput1"));
+    const QString title = libText(dm, 1195, QStringLiteral("修改期初库存"));
+    setWindowTitle(title);
+    SetTitle(title);
+    auto* form = new QFormLayout(pnlEntry);
+    form->addRow(new QLabel(dm.GetParamFullName(2, goods) + QStringLiteral(" / ") + dm.GetParamFullName(8, store), pnlEntry));
+    edtQty = edit(pnlEntry, "edtQty");
+    edtPrice = edit(pnlEntry, "edtPrice");
+    edtTotal = edit(pnlEntry, "edtTotal");
+    form->addRow(libText(dm, 1780, QStringLiteral("数量")), edtQty);
+    form->addRow(libText(dm, 1513, QStringLiteral("单价")), edtPrice);
+    form->addRow(libText(dm, 1531, QStringLiteral("金额")), edtTotal);
+    btnOK = button(pnlBottom, "btnOK", QStringLiteral("确定"));
+    btnCancel = button(pnlBottom, "btnCancel", QStringLiteral("取消"));
+    buttons(pnlBottom, {btnOK, btnCancel});
+    btnOK->setVisible(booksNotOpened(dm));
+    show3();
+    auto take = [this] {
+        m_logic.quantity = edtQty->text();
+        m_logic.price = edtPrice->text();
+        m_logic.amount = edtTotal->text();
+    };
+    connect(edtQty, &QLineEdit::editingFinished, this, [this, take] {
+        take();
+        m_logic.leaveQuantity();
+        show3();
+    });
+    connect(edtTotal, &QLineEdit::editingFinished, this, [this, take] {
+        take();
+        m_logic.leaveAmount();
+        show3();
+    });
+    connect(edtPrice, &QLineEdit::editingFinished, this, [this, take] {
+        take();
+        m_logic.leavePrice();
+        show3();
+    });
+    connect(btnOK, &QPushButton::clicked, this, [this, take] {
+        take();
+        if (m_logic.save())
+            accept();
+    });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmIniGoodsStocksInput1::show3()
+{
+    edtQty->setText(m_logic.quantity);
+    edtPrice->setText(m_logic.price);
+    edtTotal->setText(m_logic.amount);
+}
+
+TfrmIniGoodsStocksInputJHCB::TfrmIniGoodsStocksInputJHCB(client::TdmClient& dm, const QString& goods, QWidget* parent)
+    : TfrmDialogParent(dm, parent)
+    , m_logic(dm, goods)
+{
+    setObjectName(QStringLiteral("frmIniGoodsStocksInputJHCB"));
+    const QString title = libText(dm, 3299, QStringLiteral("差异金额"));
+    setWindowTitle(title);
+    SetTitle(title);
+    auto* form = new QFormLayout(pnlEntry);
+    form->addRow(new QLabel(dm.GetParamFullName(2, goods), pnlEntry));
+    lblQty = new QLabel(pnlEntry);
+    edtPrice = edit(pnlEntry, "edtPrice");
+    lblAmount = new QLabel(pnlEntry);
+    lblDifference = new QLabel(pnlEntry);
+    lblCost = new QLabel(pnlEntry);
+    form->addRow(libText(dm, 1780, QStringLiteral("数量")), lblQty);
+    form->addRow(libText(dm, 3297, QStringLiteral("计划单价")), edtPrice);
+    form->addRow(libText(dm, 3298, QStringLiteral("计划金额")), lblAmount);
+    form->addRow(libText(dm, 3299, QStringLiteral("差异金额")), lblDifference);
+    form->addRow(libText(dm, 1531, QStringLiteral("金额")), lblCost);
+    btnOK = button(pnlBottom, "btnOK", QStringLiteral("确定"));
+    auto* cancel = button(pnlBottom, "btnCancel", QStringLiteral("取消"));
+    buttons(pnlBottom, {btnOK, cancel});
+    btnOK->setVisible(booksNotOpened(dm));
+    m_loaded = m_logic.read();
+    edtPrice->setText(RoundTo4Str(m_logic.plannedPrice));
+    refresh();
+    connect(edtPrice, &QLineEdit::textChanged, this, [this](const QString& t) {
+        m_logic.plannedPrice = StrToFloat4(t);
+        refresh();
+    });
+    connect(btnOK, &QPushButton::clicked, this, [this] {
+        if (m_logic.save())
+            accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmIniGoodsStocksInputJHCB::refresh()
+{
+    lblQty->setText(RoundTo4Str(m_logic.quantity));
+    lblAmount->setText(RoundTo4Str(m_logic.plannedAmount()));
+    lblDifference->setText(RoundTo4Str(m_logic.differenceAmount()));
+    lblCost->setText(RoundTo4Str(m_logic.cost));
+}
+
+TfrmIniGoodsStocksInputAvg::TfrmIniGoodsStocksInputAvg(client::TdmClient& dm, const QString& goods, double qty, double amount,
+                                                       QWidget* parent)
+    : TfrmDialogParent(dm, parent)
+    , m_logic(dm, goods, amount)
+{
+    setObjectName(QStringLiteral("frmIniGoodsStocksInputAvg"));
+    setWindowTitle(QStringLiteral("修改期初"));
+    SetTitle(QStringLiteral("修改期初"));
+    Q_UNUSED(qty);
+    auto* entry = new QVBoxLayout(pnlEntry);
+    entry->addWidget(new QLabel(dm.GetParamFullName(2, goods), pnlEntry));
+    MainGrid = table(pnlEntry, "MainGrid");
+    MainGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    entry->addWidget(MainGrid);
+    auto* form = new QFormLayout;
+    lblQty = new QLabel(pnlEntry);
+    edtTotal = edit(pnlEntry, "edtTotal", m_logic.amount);
+    lblPrice = new QLabel(pnlEntry);
+    form->addRow(QStringLiteral("数量合计 : "), lblQty);
+    form->addRow(QStringLiteral("成本金额:"), edtTotal);
+    form->addRow(QStringLiteral("成本单价:"), lblPrice);
+    entry->addLayout(form);
+    btnOK = button(pnlBottom, "btnOK", QStringLiteral("确定"));
+    auto* cancel = button(pnlBottom, "btnCancel", QStringLiteral("取消"));
+    buttons(pnlBottom, {btnOK, cancel});
+    btnOK->setVisible(booksNotOpened(dm));
+    m_loaded = m_logic.load();
+    MainGrid->setColumnCount(3);
+    MainGrid->setHorizontalHeaderLabels({QStringLiteral("仓库编号"), QStringLiteral("仓库全名"), QStringLiteral("库存数量")});
+    MainGrid->setRowCount(int(m_logic.stores.size()));
+    for (int r = 0; r < m_logic.stores.size(); ++r) {
+        const auto& s = m_logic.stores.at(r);
+        for (int c = 0; c < 3; ++c) {
+            auto* item = new QTableWidgetItem(c == 0 ? s.code : c == 1 ? s.name : s.quantity);
+            if (c < 2)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable); // only the quantity is typed
+            MainGrid->setItem(r, c, item);
+        }
+    }
+    takeGrid();
+    connect(MainGrid, &QTableWidget::cellChanged, this, [this] { takeGrid(); });
+    connect(edtTotal, &QLineEdit::textChanged, this, [this] { takeGrid(); });
+    connect(btnOK, &QPushButton::clicked, this, [this] {
+        takeGrid();
+        if (m_logic.save())
+            accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmIniGoodsStocksInputAvg::takeGrid()
+{
+    for (int r = 0; r < m_logic.stores.size() && r < MainGrid->rowCount(); ++r)
+        if (QTableWidgetItem* item = MainGrid->item(r, 2))
+            m_logic.stores[r].quantity = item->text();
+    m_logic.amount = edtTotal->text();
+    lblQty->setText(RoundTo4Str(m_logic.totalQuantity()));
+    lblPrice->setText(m_logic.priceText());
+}
+
+TfrmIniGoodsStocksLines::TfrmIniGoodsStocksLines(client::TdmClient& dm, const QString& goods, const QString& store, double qty,
+                                                 bool serials, int serialFlag, QWidget* parent)
+    : TfrmDialogParent(dm, parent)
+    , m_logic(dm, goods, store, qty, serials)
+    , m_serials(serials)
+    , m_serialFlag(serialFlag)
+{
+    setObjectName(serials ? QStringLiteral("frmIniGoodsStocksXLH") : QStringLiteral("frmIniGoodsStocksPH"));
+    const QString title = serials ? QStringLiteral("修改序列号期初") : libText(dm, 2786, QStringLiteral("修改批号期初"));
+    setWindowTitle(title);
+    SetTitle(title);
+    auto* entry = new QVBoxLayout(pnlEntry);
+    entry->addWidget(new QLabel(libText(dm, 2713, QStringLiteral("期初库存数量")) + QStringLiteral(": ") + RoundTo4Str(qty), pnlEntry));
+    grdMain = table(pnlEntry, "grdMain");
+    entry->addWidget(grdMain);
+    auto* form = new QFormLayout;
+    if (serials) {
+        lbeHead = edit(pnlEntry, "lbeHead");
+        seStep = new QSpinBox(pnlEntry);
+        seStep->setObjectName(QStringLiteral("seStep"));
+        seStep->setRange(0, 20);
+        seStep->setValue(1);
+        lbeBegin = edit(pnlEntry, "lbeBegin");
+        lbeEnd = edit(pnlEntry, "lbeEnd");
+        form->addRow(libText(dm, 2790, QStringLiteral("前缀")), lbeHead);
+        form->addRow(libText(dm, 2788, QStringLiteral("数字位数")), seStep);
+        form->addRow(libText(dm, 2791, QStringLiteral("起始数")), lbeBegin);
+        form->addRow(libText(dm, 2792, QStringLiteral("终止数")), lbeEnd);
+    } else {
+        edtBatch = edit(pnlEntry, "edtBatch");
+        edtDate = edit(pnlEntry, "edtDate");
+        edtQty = edit(pnlEntry, "edtQty");
+        form->addRow(QStringLiteral("批号"), edtBatch);
+        form->addRow(QStringLiteral("生产日期"), edtDate);
+        form->addRow(QStringLiteral("数量"), edtQty);
+    }
+    entry->addLayout(form);
+    btnAdd = button(pnlBottom, "btnAdd", QStringLiteral("新增"));
+    btnDelete = button(pnlBottom, "btnDelete", QStringLiteral("删除"));
+    btnClear = button(pnlBottom, "btnClear", libText(dm, 1794, QStringLiteral("清除")));
+    btnExit = button(pnlBottom, "btnExit", QStringLiteral("退出"));
+    buttons(pnlBottom, {btnAdd, btnDelete, btnClear, btnExit});
+    btnClear->setVisible(serials);
+    const bool changeable = booksNotOpened(dm);
+    for (QPushButton* b : {btnAdd, btnDelete, btnClear})
+        if (!changeable)
+            b->hide();
+    connect(btnAdd, &QPushButton::clicked, this, [this] { add(); });
+    connect(btnDelete, &QPushButton::clicked, this, [this] {
+        const int r = grdMain->currentRow();
+        const qint64 id = m_logic.rows().value(r, m_logic.rows().fieldIndex(QStringLiteral("AutoID"))).toLongLong();
+        if (r >= 0 && id > 0)
+            m_logic.remove(id);
+        reload();
+    });
+    connect(btnClear, &QPushButton::clicked, this, [this] {
+        m_logic.clear();
+        reload();
+    });
+    connect(btnExit, &QPushButton::clicked, this, [this] { reject(); });
+    if (serials && changeable) {
+        grdMain->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+        connect(grdMain, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+            const qint64 id = m_logic.rows().value(item->row(), m_logic.rows().fieldIndex(QStringLiteral("AutoID"))).toLongLong();
+            if (item->column() != 2 || id <= 0)
+                return;
+            m_logic.renameSerial(id, item->text());
+            // The table is filled again once the edit is over.
+            QMetaObject::invokeMethod(
+                this, [this] { reload(); }, Qt::QueuedConnection);
+        });
+    }
+    m_logic.load();
+    reload();
+}
+
+void TfrmIniGoodsStocksLines::reload()
+{
+    const QSignalBlocker quiet(grdMain); // filling is no edit of a serial
+    if (m_serials) {
+        fillTable(*grdMain, m_logic.rows(),
+                  {{{QStringLiteral("数量"), QStringLiteral("QTY")}, {QStringLiteral("序列号"), QStringLiteral("xlh_no")}}});
+        // Only the serial column is typed in, and only before the opening.
+        for (int r = 0; r < grdMain->rowCount(); ++r)
+            for (int c = 0; c < 2; ++c)
+                if (QTableWidgetItem* item = grdMain->item(r, c))
+                    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    } else
+        fillTable(*grdMain, m_logic.rows(),
+                  {{{QStringLiteral("数量"), QStringLiteral("Qty")},
+                    {QStringLiteral("批号"), QStringLiteral("KC_SP_BH")},
+                    {QStringLiteral("生产日期"), QStringLiteral("KC_SC_RQ")}}});
+}
+
+void TfrmIniGoodsStocksLines::add()
+{
+    if (!m_serials) {
+        m_logic.addBatch(edtBatch->text(), edtDate->text().trimmed(), StrToFloat4(edtQty->text()));
+        reload();
+        return;
+    }
+    SerialRange range{lbeHead->text().trimmed(), seStep->value(), lbeBegin->text().toLongLong(), lbeEnd->text().toLongLong()};
+    const QStringList numbers = lbeBegin->text().trimmed().isEmpty() && lbeEnd->text().trimmed().isEmpty() ? QStringList()
+                                                                                                           : range.generate();
+    if (numbers.isEmpty()) {
+        // No range: the prefix is the one serial.
+        if (range.prefix.isEmpty())
+            forms::ShowMsg(QStringLiteral("请录入序列号。"), QString(), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+        else if (lbeBegin->text().trimmed().isEmpty())
+            m_logic.addSerial(range.prefix);
+    }
+    for (const QString& n : numbers)
+        m_logic.addSerial(n);
+    reload();
+}
+
+void TfrmIniGoodsStocksLines::reject()
+{
+    if (m_logic.mayClose(m_serialFlag))
+        TfrmDialogParent::reject();
+}
+
+// ---- partner openings -----------------------------------------------------------------------
+
+TfrmARAPIni::TfrmARAPIni(client::TdmClient& dm, QChar mode, QWidget* parent)
+    : TfrmDialogParent(dm, parent)
+    , m_dm(dm)
+    , m_logic(dm, mode)
+    , m_mode(mode.toUpper() == u'S' ? u'S' : u'C')
+{
+    setObjectName(QStringLiteral("frmARAPIni"));
+    setWindowTitle(m_logic.caption());
+    SetTitle(m_logic.caption());
+    auto* entry = new QVBoxLayout(pnlEntry);
+    Main_GenGrid = table(pnlEntry, "Main_GenGrid");
+    entry->addWidget(Main_GenGrid);
+    btnModify = button(pnlBottom, "btnModify", QStringLiteral("修改"));
+    btnReturn = button(pnlBottom, "btnReturn", QStringLiteral("上一级"));
+    btnExit = button(pnlBottom, "btnExit", QStringLiteral("关闭"));
+    buttons(pnlBottom, {btnModify, btnReturn, btnExit});
+    btnModify->setVisible(m_logic.modifyVisible());
+    connect(btnModify, &QPushButton::clicked, this, [this] {
+        m_logic.modify(currentRow());
+        reload();
+    });
+    connect(Main_GenGrid, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+        if (m_logic.drillDown(row))
+            reload();
+        else if (btnModify->isVisible())
+            btnModify->click();
+    });
+    connect(btnReturn, &QPushButton::clicked, this, [this] {
+        m_logic.up();
+        reload();
+    });
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    client::TdmClient* d = &dm;
+    m_logic.askAmounts = [this, d](const QString&, PartnerOpeningList::Amounts& a) {
+        TfrmARAPIniInput w(*d, m_mode, a, this);
+        if (w.exec() != QDialog::Accepted)
+            return false;
+        a = w.amounts();
+        return true;
+    };
+    m_logic.load();
+    reload();
+}
+
+void TfrmARAPIni::reload()
+{
+    if (m_mode == u'C')
+        fillTable(*Main_GenGrid, m_logic.rows(),
+                  {{{QStringLiteral("客户编号"), QStringLiteral("ACode")},
+                    {QStringLiteral("客户全名"), QStringLiteral("wh_mc")},
+                    {libText(m_dm, 1870, QStringLiteral("期初应收")), QStringLiteral("SKTOTAL00")},
+                    {QStringLiteral("委托结算金额"), QStringLiteral("WTJS")}}});
+    if (m_mode == u'C') {
+        const int column = Main_GenGrid->columnCount();
+        Main_GenGrid->setColumnCount(column + 1);
+        Main_GenGrid->setHorizontalHeaderItem(column, new QTableWidgetItem(QStringLiteral("综合应收合计")));
+        for (int r = 0; r < Main_GenGrid->rowCount(); ++r)
+            Main_GenGrid->setItem(r, column, new QTableWidgetItem(RoundTo4Str(m_logic.combinedReceivable(r))));
+    } else
+        fillTable(*Main_GenGrid, m_logic.rows(),
+                  {{{QStringLiteral("供应商编号"), QStringLiteral("ACode")},
+                    {QStringLiteral("供应商全名"), QStringLiteral("wh_mc")},
+                    {libText(m_dm, 1873, QStringLiteral("期初应付")), QStringLiteral("FKTOTAL00")}}});
+    btnReturn->setEnabled(m_logic.upEnabled());
+}
+
+int TfrmARAPIni::currentRow() const
+{
+    return Main_GenGrid->currentRow();
+}
+
+TfrmARAPIniInput::TfrmARAPIniInput(client::TdmClient& dm, QChar mode, const PartnerOpeningList::Amounts& a, QWidget* parent)
+    : TfrmDialogParent(dm, parent)
+{
+    setObjectName(QStringLiteral("frmARAPIniInput"));
+    const bool receivables = mode.toUpper() != u'S';
+    const QString title = receivables ? libText(dm, 1870, QStringLiteral("期初应收")) : libText(dm, 1873, QStringLiteral("期初应付"));
+    setWindowTitle(title);
+    SetTitle(title);
+    auto* form = new QFormLayout(pnlEntry);
+    lbeTotal1 = edit(pnlEntry, "lbeTotal1", RoundTo4Str(a.opening));
+    lbeTotal2 = edit(pnlEntry, "lbeTotal2", RoundTo4Str(a.consignedSettlement));
+    lbeTotal3 = edit(pnlEntry, "lbeTotal3", RoundTo4Str(a.shipped));
+    form->addRow(title, lbeTotal1);
+    if (receivables) {
+        form->addRow(libText(dm, 1872, QStringLiteral("委托结算金额")), lbeTotal2);
+        form->addRow(libText(dm, 1871, QStringLiteral("发出商品金额")), lbeTotal3);
+    } else {
+        lbeTotal2->hide();
+        lbeTotal3->hide();
+    }
+    btnOK = button(pnlBottom, "btnOK", QStringLiteral("确定"));
+    auto* cancel = button(pnlBottom, "btnCancel", QStringLiteral("取消"));
+    buttons(pnlBottom, {btnOK, cancel});
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+PartnerOpeningList::Amounts TfrmARAPIniInput::amounts() const
+{
+    auto money = [](const QLineEdit* e) { return StrToFloatDigits(e->text(), 2); };
+    return {money(lbeTotal1), money(lbeTotal2), money(lbeTotal3)};
+}
+
+// ---- employee openings ----------------------------------------------------------------------
+
+TfrmIniEARAP::TfrmIniEARAP(client::TdmClient& dm, QChar mode, int kind, const QString& employee, QWidget* parent)
+    : TfrmDialogParent(dm, parent)
+    , m_dm(dm)
+    , m_logic(dm, mode)
+    , m_kind(kind)
+    , m_employee(employee)
+{
+    const bool payables = m_logic.mode() == u'P';
+    setObjectName(kind == 0       ? QStringLiteral("frmIniEARAP")
+                      : kind == 1 ? QStringLiteral("frmIniEARAPFenPei")
+                                  : QStringLiteral("frmEARAPExec"));
+    const QString title = kind == 0 ? (payables ? QStringLiteral("职员期初应付 ") : QStringLiteral("职员期初应收 "))
+        : kind == 1                 ? (payables ? QStringLiteral("职员期初应付") : QStringLiteral("职员期初应收"))
+                                    : (payables ? QStringLiteral("职员期初应付比较") : QStringLiteral("职员期初应收比较"));
+    setWindowTitle(title);
+    SetTitle(title);
+    auto* entry = new QVBoxLayout(pnlEntry);
+    lblE = new QLabel(kind == 1 ? dm.GetParamFullName(7, employee) : QString(), pnlEntry);
+    lblE->setObjectName(QStringLiteral("lblE"));
+    entry->addWidget(lblE);
+    GrdMain = table(pnlEntry, "GrdMain");
+    entry->addWidget(GrdMain);
+    btnAdd = button(pnlBottom, "btnAdd", QStringLiteral("新增"));
+    btnModify = button(pnlBottom, "btnModify", QStringLiteral("修改"));
+    btnDelete = button(pnlBottom, "btnDelete", QStringLiteral("删除"));
+    btnExam = button(pnlBottom, "btnExam", libText(dm, 3112, QStringLiteral("比较")));
+    btnExit = button(pnlBottom, "btnExit", QStringLiteral("退出"));
+    buttons(pnlBottom, {btnAdd, btnModify, btnDelete, btnExam, btnExit});
+    for (QPushButton* b : {btnAdd, btnModify, btnDelete})
+        b->setVisible(kind != 2);
+    btnExam->setVisible(kind == 0);
+    connect(btnAdd, &QPushButton::clicked, this, [this] { add(); });
+    connect(btnModify, &QPushButton::clicked, this, [this] { modify(); });
+    connect(GrdMain, &QTableWidget::cellDoubleClicked, this, [this] { modify(); });
+    connect(btnDelete, &QPushButton::clicked, this, [this] { remove(); });
+    connect(btnExam, &QPushButton::clicked, this, [this] {
+        TfrmIniEARAP w(m_dm, m_logic.mode(), 2, {}, this);
+        w.exec();
+    });
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    pick = [](QChar letter) { return pickBase(letter); };
+    askAmount = [this](const QString& prompt) -> std::optional<QString> {
+        bool ok = false;
+        const QString t = QInputDialog::getText(this, windowTitle(), prompt, QLineEdit::Normal, QString(), &ok);
+        return ok ? std::optional<QString>(t) : std::nullopt;
+    };
+    m_logic.openAllocation = [this](const QString& e) {
+        TfrmIniEARAP w(m_dm, m_logic.mode(), 1, e, this);
+        w.pick = pick;
+        w.askAmount = askAmount;
+        w.exec();
+    };
+    reload();
+}
+
+void TfrmIniEARAP::reload()
+{
+    const bool payables = m_logic.mode() == u'P';
+    if (m_kind == 0) {
+        m_rows = m_logic.employees();
+        fillTable(*GrdMain, m_rows,
+                  {{{QStringLiteral("职员部门"), QStringLiteral("Dwh_mc")},
+                    {QStringLiteral("职员编号"), QStringLiteral("EACode")},
+                    {QStringLiteral("职员全名"), QStringLiteral("Ewh_mc")},
+                    payables ? std::pair{QStringLiteral("应付金额"), QStringLiteral("EFKTotal00")}
+                             : std::pair{QStringLiteral("应收金额"), QStringLiteral("ESKTotal00")}}});
+    } else if (m_kind == 1) {
+        m_rows = m_logic.allocation(m_employee);
+        fillTable(*GrdMain, m_rows,
+                  {{{QStringLiteral("单位编号"), QStringLiteral("ACode")},
+                    {QStringLiteral("单位全名"), QStringLiteral("wh_mc")},
+                    payables ? std::pair{QStringLiteral("期初应付金额"), QStringLiteral("EFKTotal00")}
+                             : std::pair{QStringLiteral("期初应收金额"), QStringLiteral("ESKTotal00")},
+                    payables ? std::pair{QStringLiteral("单位期初应付"), QStringLiteral("BFKTotal00")}
+                             : std::pair{QStringLiteral("单位期初应收"), QStringLiteral("BSKTotal00")}}});
+    } else {
+        m_rows = m_logic.comparison();
+        fillTable(*GrdMain, m_rows,
+                  {{{payables ? QStringLiteral("供应商编号") : QStringLiteral("客户编号"), QStringLiteral("ACode")},
+                    {payables ? QStringLiteral("供应商全名") : QStringLiteral("客户全名"), QStringLiteral("wh_mc")},
+                    {payables ? QStringLiteral("供应商期初应付") : QStringLiteral("客户期初应收"), QStringLiteral("Total00")},
+                    {QStringLiteral("分配金额"), QStringLiteral("Total")},
+                    {QStringLiteral("差额"), QStringLiteral("ceTotal")}}});
+    }
+}
+
+QString TfrmIniEARAP::currentId() const
+{
+    const int r = GrdMain->currentRow();
+    const int f = m_rows.fieldIndex(m_kind == 0 ? QStringLiteral("TypeID") : QStringLiteral("dataid"));
+    return r >= 0 && f >= 0 && r < m_rows.rowCount() ? m_rows.value(r, f).toString() : QString();
+}
+
+void TfrmIniEARAP::add()
+{
+    const bool payables = m_logic.mode() == u'P';
+    if (!booksNotOpened(m_dm)) {
+        forms::ShowMsg(QStringLiteral("系统已经开账,不能新增数据。"), QString(), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+        return;
+    }
+    if (m_kind == 0) {
+        m_logic.addEmployee(pick(u'E'), m_rows);
+        reload();
+        return;
+    }
+    const QString partner = pick(payables ? u'S' : u'C');
+    if (partner.isEmpty())
+        return;
+    const QString name = m_dm.GetParamFullName(3, partner);
+    const QString prompt = (payables ? QStringLiteral("请录入[%1]在[%2]的期初应付金额\r[%3]期初应付[%4]:")
+                                     : QStringLiteral("请录入[%1]在[%2]的期初应收金额\r[%3]期初应收[%4]:"))
+                               .arg(lblE->text(), name, name, QString());
+    if (const std::optional<QString> amount = askAmount(prompt))
+        m_logic.addPartner(m_employee, partner, *amount, m_rows);
+    reload();
+}
+
+void TfrmIniEARAP::modify()
+{
+    const QString id = currentId();
+    if (id.isEmpty())
+        return;
+    if (m_kind == 0) {
+        if (m_logic.openAllocation)
+            m_logic.openAllocation(id);
+        reload();
+        return;
+    }
+    if (m_kind != 1)
+        return;
+    const bool payables = m_logic.mode() == u'P';
+    if (!booksNotOpened(m_dm)) {
+        forms::ShowMsg(QStringLiteral("系统已经开账,不能修改数据。"), QString(), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+        return;
+    }
+    const QString prompt = (payables ? QStringLiteral("请录入[%1]在[%2]的期初应付金额:")
+                                     : QStringLiteral("请录入[%1]在[%2]的期初应收金额:"))
+                               .arg(lblE->text(), m_dm.GetParamFullName(3, id));
+    if (const std::optional<QString> amount = askAmount(prompt))
+        m_logic.changePartner(m_employee, id, *amount);
+    reload();
+}
+
+void TfrmIniEARAP::remove()
+{
+    const QString id = currentId();
+    if (id.isEmpty())
+        return;
+    if (m_kind == 0)
+        m_logic.removeEmployee(id);
+    else if (m_kind == 1)
+        m_logic.removePartner(m_employee, id);
+    reload();
+}
+
+// ---- the entries ----------------------------------------------------------------------------
+
+void ShowOpenAccounts(client::TdmClient& dm, int mode)
+{
+    TfrmIniO w(dm, mode == 2 ? 2 : 1);
+    w.exec();
+}
+
+void ShowSystemRebuild(client::TdmClient& dm)
+{
+    TfrmSystemReBuild w(dm);
+    w.exec();
+}
+
+void ShowOpeningStock(client::TdmClient& dm)
+{
+    TfrmIniGoodsStocks w(dm, false);
+    w.exec();
+}
+
+void ShowOpeningStockAvg(client::TdmClient& dm)
+{
+    TfrmIniGoodsStocks w(dm, true);
+    w.exec();
+}
+
+void ShowARAPOpening(client::TdmClient& dm, QChar mode)
+{
+    TfrmARAPIni w(dm, mode);
+    w.exec();
+}
+
+void ShowEmployeeARAPOpening(client::TdmClient& dm, QChar mode)
+{
+    TfrmIniEARAP w(dm, mode, 0);
+    w.exec();
+}
+
+} // namespace ledra::periods

@@ -1,0 +1,249 @@
+#pragma once
+
+#include "forms/base/TfrmDialogParent.h"
+#include "modules/periods/Openings.h"
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace ledra::periods {
+
+// The windows of the opening of an account set, each thin over its class
+// of Openings.h. The lists show their rows in a plain table: one row per
+// record, the columns as the caption list says.
+
+// A table filled from rows: (caption, field) per column.
+struct ColumnList {
+    QList<std::pair<QString, QString>> columns;
+};
+void fillTable(QTableWidget& table, const DataPacket& rows, const ColumnList& columns);
+
+// "启用账套" (mode 1) and "启用仓库库存管理" (mode 2).
+class TfrmIniO : public forms::TfrmDialogParent {
+    Q_OBJECT
+public:
+    TfrmIniO(client::TdmClient& dm, int mode, QWidget* parent = nullptr);
+    AccountSetOpening& logic() { return m_logic; }
+    QLabel* memo1 = nullptr;
+    QPushButton* btnIni = nullptr;
+    QPushButton* btnIniBack = nullptr;
+    QPushButton* btnExit = nullptr;
+
+private:
+    AccountSetOpening m_logic;
+};
+
+// "系统重建".
+class TfrmSystemReBuild : public forms::TfrmDialogParent {
+    Q_OBJECT
+public:
+    explicit TfrmSystemReBuild(client::TdmClient& dm, QWidget* parent = nullptr);
+    SystemRebuild& logic() { return m_logic; }
+    RebuildChoices choices() const;
+    QCheckBox* Begin_Box = nullptr;
+    QCheckBox* Draft_Box = nullptr;
+    QCheckBox* Basic_Box = nullptr;
+    QComboBox* OrderBill_Box = nullptr;
+    QComboBox* FactGoods_Box = nullptr;
+    QComboBox* CnAtype_Box = nullptr;
+    QPushButton* btnBackup = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+private:
+    SystemRebuild m_logic;
+};
+
+// The opening stock list ("帐面库存") over the goods tree and a store.
+class TfrmIniGoodsStocks : public forms::TfrmDialogParent {
+    Q_OBJECT
+public:
+    // `average`: the weighted-average twin (all stores, one amount per goods).
+    TfrmIniGoodsStocks(client::TdmClient& dm, bool average, QWidget* parent = nullptr);
+    OpeningStockList& logic() { return m_logic; }
+    void reload();
+    int currentRow() const;
+    QLineEdit* LblKtype = nullptr; // the store's id ("00000" all)
+    QTableWidget* GrdMain = nullptr;
+    QPushButton* btnModify = nullptr;
+    QPushButton* btnReturn = nullptr;
+    QPushButton* btnDJFS = nullptr;
+    QPushButton* btnCe = nullptr;
+    QPushButton* btnExit = nullptr;
+
+private:
+    OpeningStockList m_logic;
+    bool m_average;
+};
+
+// The input dialog of a goods in a store.
+class TfrmIniGoodsStocksInput1 : public forms::TfrmDialogParent {
+    Q_OBJECT
+public:
+    TfrmIniGoodsStocksInput1(client::TdmClient& dm, const QString& goods, const QString& store, double qty, double price, double amount,
+                             QWidget* parent = nullptr);
+    StockOpeningInput& logic() { return m_logic; }
+    QLineEdit* edtQty = nullptr;
+    QLineEdit* edtPrice = nullptr;
+    QLineEdit* edtTotal = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+private:
+    void show3();
+    StockOpeningInput m_logic;
+};
+
+// The planned-cost difference of a goods.
+class TfrmIniGoodsStocksInputJHCB : public forms::TfrmDialogParent {
+    Q_OBJECT
+public:
+    TfrmIniGoodsStocksInputJHCB(client::TdmClient& dm, const QString& goods, QWidget* parent = nullptr);
+    PlannedCostDifference& logic() { return m_logic; }
+    bool loaded() const { return m_loaded; }
+    QLineEdit* edtPrice = nullptr;
+    QLabel* lblQty = nullptr;
+    QLabel* lblAmount = nullptr;
+    QLabel* lblDifference = nullptr;
+    QLabel* lblCost = nullptr;
+    QPushButton* btnOK = nullptr;
+
+private:
+    void refresh();
+    PlannedCostDifference m_logic;
+    bool m_loaded = false;
+};
+
+// The weighted-average list's dialog: the goods in every store, one amount.
+class TfrmIniGoodsStocksInputAvg : public forms::TfrmDialogParent {
+    Q_OBJECT
+public:
+    TfrmIniGoodsStocksInputAvg(client::TdmClient& dm, const QString& goods, double qty, double amount, QWidget* parent = nullptr);
+    AverageStockInput& logic() { return m_logic; }
+    bool loaded() const { return m_loaded; }
+    QTableWidget* MainGrid = nullptr;
+    QLineEdit* edtTotal = nullptr;
+    QLabel* lblQty = nullptr;
+    QLabel* lblPrice = nullptr;
+    QPushButton* btnOK = nullptr;
+
+private:
+    void takeGrid();
+    AverageStockInput m_logic;
+    bool m_loaded = false;
+};
+
+// The batch lines (with their dates) or the serials of a goods in a store,
+// the serials with the range entry.
+class TfrmIniGoodsStocksLines : public forms::TfrmDialogParent {
+    Q_OBJECT
+public:
+    TfrmIniGoodsStocksLines(client::TdmClient& dm, const QString& goods, const QString& store, double qty, bool serials, int serialFlag,
+                            QWidget* parent = nullptr);
+    OpeningLines& logic() { return m_logic; }
+    void reload();
+    QTableWidget* grdMain = nullptr;
+    // The line entry: batch and date (batches), or the range (serials).
+    QLineEdit* edtBatch = nullptr;
+    QLineEdit* edtDate = nullptr;
+    QLineEdit* edtQty = nullptr;
+    QLineEdit* lbeHead = nullptr;
+    QSpinBox* seStep = nullptr;
+    QLineEdit* lbeBegin = nullptr;
+    QLineEdit* lbeEnd = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnDelete = nullptr;
+    QPushButton* btnClear = nullptr;
+    QPushButton* btnExit = nullptr;
+
+protected:
+    void reject() override;
+
+private:
+    void add();
+    OpeningLines m_logic;
+    bool m_serials;
+    int m_serialFlag;
+};
+
+// The partners' opening receivables ('C') or payables ('S').
+class TfrmARAPIni : public forms::TfrmDialogParent {
+    Q_OBJECT
+public:
+    TfrmARAPIni(client::TdmClient& dm, QChar mode, QWidget* parent = nullptr);
+    PartnerOpeningList& logic() { return m_logic; }
+    void reload();
+    int currentRow() const;
+    QTableWidget* Main_GenGrid = nullptr;
+    QPushButton* btnModify = nullptr;
+    QPushButton* btnReturn = nullptr;
+    QPushButton* btnExit = nullptr;
+
+private:
+    client::TdmClient& m_dm;
+    PartnerOpeningList m_logic;
+    QChar m_mode;
+};
+
+// The amounts of one partner.
+class TfrmARAPIniInput : public forms::TfrmDialogParent {
+    Q_OBJECT
+public:
+    TfrmARAPIniInput(client::TdmClient& dm, QChar mode, const PartnerOpeningList::Amounts& amounts, QWidget* parent = nullptr);
+    PartnerOpeningList::Amounts amounts() const;
+    QLineEdit* lbeTotal1 = nullptr;
+    QLineEdit* lbeTotal2 = nullptr;
+    QLineEdit* lbeTotal3 = nullptr;
+    QPushButton* btnOK = nullptr;
+};
+
+// The employees' openings: the list ("职员期初应收 "), one employee's
+// allocation over partners and the comparison with the partners' openings.
+class TfrmIniEARAP : public forms::TfrmDialogParent {
+    Q_OBJECT
+public:
+    // kind 0 the list, 1 the allocation of `employee`, 2 the comparison.
+    TfrmIniEARAP(client::TdmClient& dm, QChar mode, int kind, const QString& employee = {}, QWidget* parent = nullptr);
+    EmployeeOpenings& logic() { return m_logic; }
+    void reload();
+    QString currentId() const;
+    const DataPacket& rows() const { return m_rows; }
+    QTableWidget* GrdMain = nullptr;
+    QLabel* lblE = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnModify = nullptr;
+    QPushButton* btnDelete = nullptr;
+    QPushButton* btnExam = nullptr;
+    QPushButton* btnExit = nullptr;
+    // The amount asked for a partner (the tests answer it).
+    std::function<std::optional<QString>(const QString& prompt)> askAmount;
+    // The picker (the tests answer it): the id of the employee or partner.
+    std::function<QString(QChar letter)> pick;
+
+private:
+    void add();
+    void modify();
+    void remove();
+    client::TdmClient& m_dm;
+    EmployeeOpenings m_logic;
+    int m_kind;
+    QString m_employee;
+    DataPacket m_rows;
+};
+
+// The entries.
+void ShowOpenAccounts(client::TdmClient& dm, int mode);
+void ShowSystemRebuild(client::TdmClient& dm);
+void ShowOpeningStock(client::TdmClient& dm);
+void ShowOpeningStockAvg(client::TdmClient& dm);
+void ShowARAPOpening(client::TdmClient& dm, QChar mode);
+void ShowEmployeeARAPOpening(client::TdmClient& dm, QChar mode);
+
+} // namespace ledra::periods

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QtCore/QString>
+
+namespace ledra::statistics {
+
+// A row's rate in per cent (the collection rate: collected of net sales;
+// the margin rate: margin of income): 100 x part / whole as text rounded to
+// 4 decimals ("66.6667"), "0" for a whole of 0.
+QString percentText(double part, double whole);
+// The rate of a totals row from the totals (each rounded to 3 decimals
+// first), with thousands groups and up to 4 decimals; empty for a whole of 0.
+QString totalPercentText(double part, double whole);
+
+} // namespace ledra::statistics

@@ -1,0 +1,85 @@
+// The entry routines of the sales and purchase statistics.
+#include "session/AreaContext.h"
+#include "session/dispatch/EntryRegistry.h"
+#include "modules/statistics/TfrmCashierReports.h"
+#include "modules/statistics/TfrmEmployeeYJ.h"
+#include "modules/statistics/TfrmGoodsDetail.h"
+#include "modules/statistics/TfrmPSaleCosrQuery.h"
+#include "modules/statistics/TfrmPurchasePriceAnalyse.h"
+#include "modules/statistics/TfrmPSaleStat.h"
+#include "modules/statistics/TfrmSaleBackTotalQuery.h"
+#include "modules/statistics/TfrmSaleMaoLi.h"
+
+namespace ledra::client {
+
+void registerStatistics(EntryRegistry& registry)
+{
+    // ShowSaleStat(mode) -> null: sales statistics by customer 'B', employee 'E' or department 'D'.
+    registry.add(QStringLiteral("ShowSaleStat"), [](const QVariantList& args) -> QVariant {
+        const QString mode = args.value(0).toString();
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowSaleStat(*dm, mode.isEmpty() ? QChar(u'B') : mode.at(0).toUpper());
+        return {};
+    });
+    // ShowEmployeePerformance() -> null: the employee performance.
+    registry.add(QStringLiteral("ShowEmployeePerformance"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowEmployeePerformance(*dm);
+        return {};
+    });
+    // ShowSaleCostQuery() -> null: the gross margin per sales bill.
+    registry.add(QStringLiteral("ShowSaleCostQuery"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowSaleCostQuery(*dm);
+        return {};
+    });
+    // ShowGrossMarginSummary(mode) -> null: the gross margin summary ('B', 'P', 'E').
+    registry.add(QStringLiteral("ShowGrossMarginSummary"), [](const QVariantList& args) -> QVariant {
+        const QString mode = args.value(0).toString();
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowGrossMarginSummary(*dm, mode.isEmpty() ? QChar(u'B') : mode.at(0).toUpper());
+        return {};
+    });
+    // ShowGrossMarginDetail() -> null: the gross margin detail.
+    registry.add(QStringLiteral("ShowGrossMarginDetail"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowGrossMarginDetail(*dm);
+        return {};
+    });
+    // ShowPurchasePriceAnalysis() -> null: the purchase price analysis.
+    registry.add(QStringLiteral("ShowPurchasePriceAnalysis"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowPurchasePriceAnalysis(*dm);
+        return {};
+    });
+    // ShowCollectionStat(mode) -> null: the collection statistics by customer 'B', employee 'E' or department 'D'.
+    registry.add(QStringLiteral("ShowCollectionStat"), [](const QVariantList& args) -> QVariant {
+        const QString mode = args.value(0).toString();
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowCollectionStat(*dm, mode.isEmpty() ? QChar(u'B') : mode.at(0).toUpper());
+        return {};
+    });
+    // ShowGoodsDetail(side, groupings) -> null: the purchase ('I') or sales ('S') detail tables of the groupings in turn.
+    registry.add(QStringLiteral("ShowGoodsDetail"), [](const QVariantList& args) -> QVariant {
+        const QString side = args.value(0).toString();
+        const QString groupings = args.value(1).toString();
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowGoodsDetail(*dm, side.isEmpty() ? QChar(u'S') : side.at(0).toUpper(),
+                                        groupings.isEmpty() ? QStringLiteral("P") : groupings.toUpper());
+        return {};
+    });
+    // ShowCashierDailyReport() -> null: the cashier daily report.
+    registry.add(QStringLiteral("ShowCashierDailyReport"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowCashierDailyReport(*dm);
+        return {};
+    });
+    // ShowRoundOffStat() -> null: the round-off statistics.
+    registry.add(QStringLiteral("ShowRoundOffStat"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowRoundOffStat(*dm);
+        return {};
+    });
+}
+
+} // namespace ledra::client

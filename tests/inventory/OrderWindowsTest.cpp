@@ -1,0 +1,128 @@
+// The order windows offscreen against a real server holding the
+// demonstration business, on both engines: a sales order executed in part
+// by a sale, stopped and resumed from the order list (a stopped order is
+// not deleted), and an order never executed deleted.
+#include "bills/BillFixture.h"
+
+#include "controls/grid/GeneralGrid.h"
+#include "modules/bills/BillStorage.h"
+#include "modules/inventory/TfrmVchOrderQuery.h"
+
+using namespace ledra;
+using ledra::test::BillTest;
+using ledra::test::TestEngine;
+
+namespace {
+
+constexpr int kBillKind = 97, kDoneKind = 158, kStoppedKind = 171;
+
+class OrderWindows : public BillTest {
+protected:
+    QString goods()
+    {
+        return sqlValue(QStringLiteral("SELECT MIN(k.scid) FROM sckgoods k JOIN gtion g ON g.dataid = k.scid WHERE k.ccid = '0000000001' "
+                                       "AND k.dcid = '' AND k.qty > 500000000 AND g.hz_pz = 0"))
+            .toString();
+    }
+    // A sale of `qty` taking the first row of the order; its code.
+    int saleFromOrder(int order, double qty)
+    {
+        const int row = sqlValue(QStringLiteral("SELECT MIN(dj_jlid) FROM cddraftorder WHERE dcode = :p1"), {order}).toInt();
+        bills::TBillTitleData title;
+        title.Date = dm().login().LoginDateText;
+        title.Number = QStringLiteral("DDZX-%1").arg(order);
+        title.billstyle = 11;
+        title.dcid = QStringLiteral("0000000001");
+        title.ccid = QStringLiteral("0000000001");
+        title.ZDR = dm().login().LoginOperatorId;
+        title.Sourcedcode = order;
+        title.Sourcebillstyle = 151;
+        title.dTotal = 18.5 * qty;
+        bills::TBillDetailDatas rows;
+        bills::TBillDetailData* r = rows.Add();
+        r->billstyle = 11;
+        r->Date = title.Date;
+        r->dcid = title.dcid;
+        r->ccid = title.ccid;
+        r->scid = sqlValue(QStringLiteral("SELECT scid FROM cddraftorder WHERE dj_jlid = :p1"), {row}).toString();
+        r->Red_Z = QStringLiteral("F");
+        r->Unit = 1;
+        r->UsedType = 1;
+        r->Qty = qty;
+        r->Price = r->agiPrice = r->HS_Price = 18.5;
+        r->Total = r->agiTotal = r->CJ_Total = 18.5 * qty;
+        r->agi = 1;
+        r->Sourcedj_jlid = -row;
+        controls::TParams out;
+        const int code = bills::SaveBill(bills::processBillOf(dm()), false, title, rows, nullptr, QVariantList{0, 11, QString(), QString()},
+                                         &out);
+        return code < 0 ? code : sqlValue(QStringLiteral("SELECT MAX(dcode) FROM sd_lead WHERE Number = :p1"), {title.Number}).toInt();
+    }
+    int rowOf(inventory::TfrmVchOrderQuery& w, int order)
+    {
+        for (int r = 1; r <= w.GrdMain->Model().DataRowCount(); ++r)
+            if (w.Cell(kBillKind, r).toInt() == order) {
+                w.GrdMain->SetCurrentRow(r);
+                return r;
+            }
+        return -1;
+    }
+};
+
+TEST_P(OrderWindows, AnOrderExecutedInPartIsStoppedAndResumedFromTheList)
+{
+    const int order = storedSalesOrder(QStringLiteral("DDLB-01"), goods());
+    ASSERT_GT(order, 0) << messages.all().toStdString();
+    ASSERT_GT(saleFromOrder(order, 1), 0) << messages.all().toStdString();
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT toqty FROM cddraftorder WHERE dcode = :p1"), {order}).toLongLong(), 100000000)
+        << "one of two executed";
+
+    forms::TConditions c;
+    c.set(btCType, QStringLiteral("0000000001"));
+    c.set(btEtype, QStringLiteral("00000"));
+    c.set(btLMode, 0);
+    inventory::TfrmVchOrderQuery w(dm(), u'S', c);
+    ASSERT_GE(w.Load(), 0) << messages.all().toStdString();
+    ASSERT_GT(rowOf(w, order), 0);
+    EXPECT_EQ(w.CurrentCell(kDoneKind), QStringLiteral("F")) << "executed in part, not completed";
+
+    // Resume of an open order is refused; stop asks, then stops it.
+    messages.shown.clear();
+    w.hfbtnClick();
+    EXPECT_TRUE(messages.contains(u"该订单没有完成！")) << messages.all().toStdString();
+    messages.answers = {forms::mrOk};
+    w.btnfinishClick();
+    ASSERT_GT(rowOf(w, order), 0);
+    EXPECT_EQ(w.CurrentCell(kDoneKind), QStringLiteral("T"));
+    EXPECT_EQ(w.CurrentCell(kStoppedKind), QStringLiteral("T"));
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT USEROVER FROM sd_leadorder WHERE dcode = :p1"), {order}).toInt(), 1);
+    messages.shown.clear();
+    EXPECT_FALSE(w.btnDelClick());
+    EXPECT_TRUE(messages.contains(u"已被终止执行，不能删除!")) << messages.all().toStdString();
+
+    // Only the completed orders: it is listed; resumed, it is open again.
+    w.Conditions.set(btLMode, 1);
+    ASSERT_GE(w.Load(), 0);
+    ASSERT_GT(rowOf(w, order), 0);
+    messages.answers = {forms::mrOk};
+    w.hfbtnClick();
+    EXPECT_EQ(rowOf(w, order), -1) << "no longer completed";
+    w.Conditions.set(btLMode, 2);
+    ASSERT_GE(w.Load(), 0);
+    ASSERT_GT(rowOf(w, order), 0);
+    EXPECT_EQ(w.CurrentCell(kDoneKind), QStringLiteral("F"));
+
+    // An order nothing executed is deleted.
+    const int other = storedSalesOrder(QStringLiteral("DDLB-02"), goods());
+    ASSERT_GT(other, 0);
+    ASSERT_GE(w.Load(), 0);
+    ASSERT_GT(rowOf(w, other), 0);
+    messages.answers = {forms::mrOk};
+    EXPECT_TRUE(w.btnDelClick()) << messages.all().toStdString();
+    EXPECT_EQ(rowOf(w, other), -1);
+    EXPECT_FALSE(sqlValue(QStringLiteral("SELECT 1 FROM sd_leadorder WHERE dcode = :p1 AND Draft = 2"), {other}).isValid());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OrderWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
+
+} // namespace

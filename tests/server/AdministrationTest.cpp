@@ -1,0 +1,314 @@
+// Administration over a real server on both engines: operators made from
+// employees, right groups and their function rights, the data rights over
+// base data applied to the pickers and to posting, the change of the own
+// password under the log-in throttle.
+#include "PostingFixture.h"
+
+#include "server/execution/LoginGuard.h"
+
+namespace {
+
+const QString kBuyer = QStringLiteral("0000000007");
+const QString kAllDetails = QString(200, u'1');
+constexpr int kPurchaseFunction = 1091; // 进货单
+constexpr int kSalesFunction = 1155;    // 销售单
+constexpr int kOperatorsFunction = 3009;
+constexpr int kGroupsFunction = 3010;
+
+class Administration : public PostingFixture {
+protected:
+    int run(ServerConnection& s, const QString& proc, std::initializer_list<std::pair<QString, QVariant>> inputs)
+    {
+        return execProc(s, proc, pairs(inputs)).result.toInt();
+    }
+    QString refused(ServerConnection& s, const QString& proc, std::initializer_list<std::pair<QString, QVariant>> inputs)
+    {
+        return refusal(s, u"ExecuteProc", {proc, pairs(inputs), QVariant()});
+    }
+    void addEmployee(const QString& id, const QString& name)
+    {
+        db->exec(QStringLiteral("INSERT INTO etion (dataid, Pid, Lel, aCode, wh_mc) VALUES (:p1, '00000', 1, :p2, :p3)"),
+                 {id, id.right(3), name});
+    }
+    int makeGroup(ServerConnection& s, const QString& name)
+    {
+        return run(s, QStringLiteral("X_Group_write"), {{QStringLiteral("@ID"), 0}, {QStringLiteral("@szName"), name}});
+    }
+    QString rightsText(std::initializer_list<int> functions)
+    {
+        QStringList items;
+        for (int f : functions)
+            items << QStringLiteral("%1:%2").arg(f).arg(kAllDetails);
+        return items.join(u';');
+    }
+    int saveRights(ServerConnection& s, int group, std::initializer_list<int> functions)
+    {
+        return run(s, QStringLiteral("X_Save_GroupRights"),
+                   {{QStringLiteral("@ID"), group}, {QStringLiteral("@szRights"), rightsText(functions)}});
+    }
+    int setGroups(ServerConnection& s, const QString& op, const QString& groups)
+    {
+        return run(s, QStringLiteral("X_Czy_SetGroups"), {{QStringLiteral("@szzcID"), op}, {QStringLiteral("@szGroups"), groups}});
+    }
+    int grantRecord(ServerConnection& s, const QString& kind, const QString& op, const QString& id, bool isClass = false, int mode = 0)
+    {
+        return run(s, QStringLiteral("Jb_AddRt"),
+                   {{QStringLiteral("@cRBaseType"), kind},
+                    {QStringLiteral("@szEId"), op},
+                    {QStringLiteral("@szRTID"), id},
+                    {QStringLiteral("@szRightName"), id},
+                    {QStringLiteral("@bdis_fs"), 1},
+                    {QStringLiteral("@bF_id"), isClass ? 1 : 0},
+                    {QStringLiteral("@lType"), 1},
+                    {QStringLiteral("@cMode"), QString::number(mode)}});
+    }
+    bool mayUse(ServerConnection& s, const QString& caption)
+    {
+        const DataPacket p = openProc(s, QStringLiteral("X_Fuc_jc;1"), pairs({{QStringLiteral("@Caption"), caption}}));
+        return p.rowCount() == 1 && p.value(0, 0).toInt() == 1;
+    }
+    QStringList storesBelow(ServerConnection& s, const QString& parent)
+    {
+        return column(openProc(s, QStringLiteral("Jb_HQ_stionSX;1"), pairs({{QStringLiteral("@szpid"), parent}})),
+                      QStringLiteral("dataid"));
+    }
+    QStringList storesFound(ServerConnection& s)
+    {
+        return column(openProc(s, QStringLiteral("Jb_HQ_stion_lb"), pairs({{QStringLiteral("@zdy1"), QString()}})),
+                      QStringLiteral("dataid"));
+    }
+    // A purchase of one P into a store (head and row), by the session.
+    QString purchaseRefusal(ServerConnection& s, const QString& store)
+    {
+        const QString date = QStringLiteral("2026-03-10");
+        const QVariant owner = ownerData(test::headPacket(34, date, kS1, store), {rowPacket(34, date, kS1, {kP, 1, 5, -1, store})});
+        return refusal(s, u"ProcessBill", {pmSave, false, owner, QVariant()});
+    }
+};
+
+} // namespace
+
+// A new operator in a group that may enter purchases but not sales, with
+// the data right to one store: he enters a purchase into that store, the
+// store picker offers only it, the server refuses the other store, and the
+// right to sales granted while he is logged in holds at his next call.
+TEST_P(Administration, ANewOperatorWorksWithinHisGroupsAndDataRights)
+{
+    addEmployee(kBuyer, QStringLiteral("采购员"));
+    ASSERT_EQ(run(*c, QStringLiteral("X_Czywritedata"), {{QStringLiteral("@lMode"), 1}, {QStringLiteral("@szzcID"), kBuyer}}), 1);
+    const int group = makeGroup(*c, QStringLiteral("采购组"));
+    ASSERT_GT(group, 2);
+    ASSERT_EQ(saveRights(*c, group, {kPurchaseFunction}), 0);
+    ASSERT_EQ(setGroups(*c, kBuyer, QString::number(group)), 0);
+    ASSERT_EQ(grantRecord(*c, QStringLiteral("K"), kBuyer, kW1), 0);
+
+    // A new operator starts with the empty password and sets his own.
+    auto buyer = openSession(*server, kBuyer, QString());
+    ASSERT_EQ(run(*buyer, QStringLiteral("X_mod_pass"),
+                  {{QStringLiteral("@szOldPassword"), QString()}, {QStringLiteral("@szNewPassword"), QStringLiteral("采购-1")}}),
+              0);
+
+    EXPECT_TRUE(mayUse(*buyer, QStringLiteral("进货单")));
+    EXPECT_FALSE(mayUse(*buyer, QStringLiteral("销售单")));
+    EXPECT_EQ(post(34, kS1, {{kP, 2, 5, -1, kW1}}, QStringLiteral("2026-03-10"), nullptr, buyer.get()) > 0, true);
+
+    EXPECT_EQ(storesBelow(*buyer, QStringLiteral("00001")), QStringList{kW1});
+    EXPECT_EQ(storesFound(*buyer), QStringList{kW1});
+    EXPECT_EQ(storesBelow(*c, QStringLiteral("00001")), (QStringList{kW1, kW2})); // the manager sees all
+    EXPECT_TRUE(purchaseRefusal(*buyer, kW2).contains(QStringLiteral("您没有使用仓库「")));
+    EXPECT_EQ(warehouse(kP, kW2), (Stock{0, 0})) << "the refused bill left nothing";
+
+    EXPECT_EQ(sell(kP, 1, 10, nullptr) > 0, true); // the manager may
+    EXPECT_EQ(post(11, kC1, {{kP, 1, 10}}, QStringLiteral("2026-03-11"), nullptr, buyer.get()), -8044);
+    ASSERT_EQ(saveRights(*c, group, {kPurchaseFunction, kSalesFunction}), 0);
+    EXPECT_TRUE(mayUse(*buyer, QStringLiteral("销售单")));
+    EXPECT_GT(post(11, kC1, {{kP, 1, 10}}, QStringLiteral("2026-03-11"), nullptr, buyer.get()), 0);
+}
+
+// The refusals of the operator and group changes, for the manager and for
+// an administrator who holds the two administration rights through a group.
+TEST_P(Administration, OperatorAndGroupChangesAreRefusedAsTheirRulesSay)
+{
+    addEmployee(kBuyer, QStringLiteral("采购员"));
+    db->addOperator(QStringLiteral("0000000008"), QStringLiteral("008"), QStringLiteral("管理助理"), QStringLiteral("助理-1"));
+    db->addOperator(QStringLiteral("0000000009"), QStringLiteral("009"), QStringLiteral("出纳"), QStringLiteral("出纳-1"));
+    const int admins = makeGroup(*c, QStringLiteral("管理组"));
+    ASSERT_EQ(saveRights(*c, admins, {kOperatorsFunction, kGroupsFunction}), 0);
+    ASSERT_EQ(setGroups(*c, QStringLiteral("0000000008"), QString::number(admins)), 0);
+    auto helper = openSession(*server, QStringLiteral("0000000008"), QStringLiteral("助理-1"));
+    auto plain = openSession(*server, QStringLiteral("0000000009"), QStringLiteral("出纳-1"));
+    const QString ownRight = QStringLiteral("不能取消您自己最后的管理权限。");
+    const QString g = QString::number(admins);
+
+    struct Case {
+        const char* what;
+        ServerConnection* session;
+        QString proc;
+        QVariant inputs;
+        QString message;
+    };
+    const QString add = QStringLiteral("X_Czywritedata");
+    const Case refusals[] = {
+        {"an operator added twice", c.get(), add,
+         pairs({{QStringLiteral("@lMode"), 1}, {QStringLiteral("@szzcID"), QStringLiteral("0000000009")}}),
+         QStringLiteral("用户[0000000009]已经存在。")},
+        {"an operator without the right", plain.get(), add, pairs({{QStringLiteral("@lMode"), 1}, {QStringLiteral("@szzcID"), kBuyer}}),
+         QStringLiteral("您没有使用「操作员授权」的权限。")},
+        {"a manager made by a non-manager", helper.get(), add,
+         pairs({{QStringLiteral("@lMode"), 5}, {QStringLiteral("@szzcID"), QStringLiteral("0000000009")}}),
+         QStringLiteral("只有会计主管才能执行此操作。")},
+        {"the manager's password cleared by a non-manager", helper.get(), add,
+         pairs({{QStringLiteral("@lMode"), 2}, {QStringLiteral("@szzcID"), kManager}}), QStringLiteral("只有会计主管才能执行此操作。")},
+        {"groups given to the manager", c.get(), QStringLiteral("X_Czy_SetGroups"),
+         pairs({{QStringLiteral("@szzcID"), kManager}, {QStringLiteral("@szGroups"), g}}),
+         QStringLiteral("不能对会计主管的权限进行设置！")},
+        {"a built-in group deleted", c.get(), QStringLiteral("X_delRT_ZU"), pairs({{QStringLiteral("@ID"), 2}}),
+         QStringLiteral("对不起，系统组或会计组不能删除！")},
+        {"a built-in group renamed", c.get(), QStringLiteral("X_Group_write"),
+         pairs({{QStringLiteral("@ID"), 1}, {QStringLiteral("@szName"), QStringLiteral("甲")}}),
+         QStringLiteral("对不起，系统组或会计组名字不能被修改！")},
+        {"a group named as a built-in one", c.get(), QStringLiteral("X_Group_write"),
+         pairs({{QStringLiteral("@ID"), admins}, {QStringLiteral("@szName"), QStringLiteral("会计组")}}),
+         QStringLiteral("用户自定义组名不能是\"系统组\"或\"会计组\"！")},
+        {"a group without a name", c.get(), QStringLiteral("X_Group_write"),
+         pairs({{QStringLiteral("@ID"), 0}, {QStringLiteral("@szName"), QStringLiteral(" ")}}), QStringLiteral("组名不能为空！")},
+        {"his own group's right to groups withdrawn", helper.get(), QStringLiteral("X_Save_GroupRights"),
+         pairs({{QStringLiteral("@ID"), admins}, {QStringLiteral("@szRights"), rightsText({kOperatorsFunction})}}), ownRight},
+        {"himself taken out of his group", helper.get(), QStringLiteral("X_Czy_SetGroups"),
+         pairs({{QStringLiteral("@szzcID"), QStringLiteral("0000000008")}, {QStringLiteral("@szGroups"), QString()}}), ownRight},
+        {"a right that is no function", c.get(), QStringLiteral("X_Save_GroupRights"),
+         pairs({{QStringLiteral("@ID"), admins}, {QStringLiteral("@szRights"), QStringLiteral("99999:1")}}),
+         QStringLiteral("功能 99999 不存在。")},
+    };
+    for (const Case& k : refusals)
+        EXPECT_EQ(refusal(*k.session, u"ExecuteProc", {k.proc, k.inputs, QVariant()}), k.message) << k.what;
+    EXPECT_TRUE(mayUse(*helper, QStringLiteral("权限设置"))) << "the refused changes were rolled back";
+
+    // The answers the window turns into its server messages.
+    EXPECT_EQ(run(*c, add, {{QStringLiteral("@lMode"), 4}, {QStringLiteral("@szzcID"), kManager}}), -8032);
+    EXPECT_EQ(run(*c, add, {{QStringLiteral("@lMode"), 4}, {QStringLiteral("@szzcID"), QStringLiteral("00000")}}), -8030);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT messages FROM B_Mesglb WHERE mesgno = 8031")).toString(),
+              QStringLiteral("确定要删除操作员[%s]吗？"));
+
+    // A group that operators hold is not deleted (3); emptied, it is.
+    EXPECT_EQ(run(*c, QStringLiteral("X_delRT_ZU"), {{QStringLiteral("@ID"), admins}}), 3);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM \"group\" WHERE ID = :p1"), {admins}).toInt(), 1);
+    ASSERT_EQ(setGroups(*c, QStringLiteral("0000000008"), QString()), 0);
+    EXPECT_EQ(run(*c, QStringLiteral("X_delRT_ZU"), {{QStringLiteral("@ID"), admins}}), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM B_yhpz WHERE zu_id = :p1"), {admins}).toInt(), 0);
+    EXPECT_FALSE(mayUse(*helper, QStringLiteral("权限设置"))) << "his rights went with the group, at his next call";
+
+    // A deleted operator's session is logged out at its next call.
+    EXPECT_EQ(run(*c, add, {{QStringLiteral("@lMode"), 4}, {QStringLiteral("@szzcID"), QStringLiteral("0000000009")}}), 0);
+    EXPECT_EQ(refusal(*plain, u"ExecuteProc", {QStringLiteral("X_all_fuc;1"), QVariant(), QVariant()}),
+              QStringLiteral("请先登录，再调用方法 X_all_fuc;1。"));
+}
+
+// A function with a second number gives the group that number with the
+// same details; a short detail text is stored as 200 characters.
+TEST_P(Administration, GroupRightsCarryTheSecondNumberAndFullDetails)
+{
+    db->exec(QStringLiteral("UPDATE B_fuclb SET Fuc_no2 = :p1 WHERE Fuc_no = :p2"), {kSalesFunction, kPurchaseFunction});
+    const int group = makeGroup(*c, QStringLiteral("甲组"));
+    ASSERT_EQ(run(*c, QStringLiteral("X_Save_GroupRights"),
+                  {{QStringLiteral("@ID"), group}, {QStringLiteral("@szRights"), QStringLiteral("1091:101")}}),
+              0);
+    const DataPacket rows = openProc(*c, QStringLiteral("X_HQ_GroupRights"), pairs({{QStringLiteral("@szIDs"), QString::number(group)}}));
+    EXPECT_EQ(column(rows, QStringLiteral("limitno")), (QStringList{QStringLiteral("1091"), QStringLiteral("1155")}));
+    const QString details = QStringLiteral("101") + QString(197, u'0');
+    EXPECT_EQ(column(rows, QStringLiteral("limitpower")), (QStringList{details, details}));
+}
+
+// The own password: a change needs the old one; a wrong old one is a
+// failed log-in of the operator, slowed down with the log-in's others.
+TEST_P(Administration, APasswordChangeNeedsTheOldPasswordUnderTheLogInThrottle)
+{
+    db->addOperator(kBuyer, QStringLiteral("007"), QStringLiteral("采购员"), QStringLiteral("旧-1"));
+    auto buyer = openSession(*server, kBuyer, QStringLiteral("旧-1"));
+    auto change = [&](const QString& oldPassword, const QString& newPassword) {
+        return run(*buyer, QStringLiteral("X_mod_pass"),
+                   {{QStringLiteral("@szOldPassword"), oldPassword}, {QStringLiteral("@szNewPassword"), newPassword}});
+    };
+    EXPECT_EQ(refused(*buyer, QStringLiteral("X_mod_pass"),
+                      {{QStringLiteral("@szOper_id"), kManager},
+                       {QStringLiteral("@szOldPassword"), QString()},
+                       {QStringLiteral("@szNewPassword"), QString()}})
+                  .isEmpty(),
+              false)
+        << "another operator's password is not his to change";
+    ASSERT_EQ(change(QStringLiteral("旧-1"), QStringLiteral("新-2")), 0);
+    EXPECT_EQ(server->connectToAccountSet()->call(u"Login", {kBuyer, QStringLiteral("新-2")}).result, QVariant(true));
+
+    for (int i = 0; i < server::LoginGuard::kFreeAttempts; ++i)
+        EXPECT_EQ(change(QStringLiteral("旧-1"), QStringLiteral("x")), 1) << "attempt " << i;
+    const QString early = refused(*buyer, QStringLiteral("X_mod_pass"),
+                                  {{QStringLiteral("@szOldPassword"), QStringLiteral("新-2")},
+                                   {QStringLiteral("@szNewPassword"), QStringLiteral("y")}});
+    EXPECT_TRUE(early.startsWith(QStringLiteral("登录尝试过于频繁"))) << early.toStdString();
+    EXPECT_TRUE(
+        refusal(*server->connectToAccountSet(), u"Login", {kBuyer, QStringLiteral("新-2")}).startsWith(QStringLiteral("登录尝试过于频繁")))
+        << "the wrong old passwords count against his log-in too";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM B_ZYqx WHERE zcid = :p1 AND PassHash LIKE 'pbkdf2-sha256$%'"), {kBuyer})
+                  .toInt(),
+              1);
+}
+
+// A class grants every record under it; the picker shows the classes on the
+// way; rights are copied to another operator, not to oneself; withdrawing
+// the class leaves the operator unrestricted again.
+TEST_P(Administration, DataRightsOfAClassCoverItsRecordsInEveryPicker)
+{
+    for (const auto& [id, pid, child] : {std::tuple{QStringLiteral("00002"), QStringLiteral("00000"), 1},
+                                         std::tuple{QStringLiteral("0000200001"), QStringLiteral("00002"), 2},
+                                         std::tuple{QStringLiteral("000020000100001"), QStringLiteral("0000200001"), 0},
+                                         std::tuple{QStringLiteral("000020000100002"), QStringLiteral("0000200001"), 0}})
+        db->exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, child, Name) VALUES (:p1, :p2, 1, :p3, :p1)"), {id, pid, child});
+    db->addOperator(kBuyer, QStringLiteral("007"), QStringLiteral("采购员"), QStringLiteral("采购-1"));
+    db->addOperator(QStringLiteral("0000000008"), QStringLiteral("008"), QStringLiteral("二号"), QStringLiteral("二号-1"));
+    const QString classId = QStringLiteral("0000200001");
+    ASSERT_EQ(grantRecord(*c, QStringLiteral("K"), kBuyer, classId, true), 0);
+    ASSERT_EQ(grantRecord(*c, QStringLiteral("K"), kBuyer, QStringLiteral("00002"), true, 1), 0);
+    EXPECT_EQ(grantRecord(*c, QStringLiteral("K"), kBuyer, QStringLiteral("0000999999")), -1) << "no such store";
+    auto buyer = openSession(*server, kBuyer, QStringLiteral("采购-1"));
+
+    const QStringList inClass{QStringLiteral("000020000100001"), QStringLiteral("000020000100002")};
+    EXPECT_EQ(storesBelow(*buyer, QStringLiteral("00000")), QStringList{QStringLiteral("00002")});
+    EXPECT_EQ(storesBelow(*buyer, QStringLiteral("00002")), QStringList{classId});
+    EXPECT_EQ(storesBelow(*buyer, classId), inClass);
+    const QStringList found = QStringList{QStringLiteral("00002"), classId} + inClass; // with the classes on the way
+    EXPECT_EQ(storesFound(*buyer), found);
+    EXPECT_TRUE(storesBelow(*buyer, QStringLiteral("00001")).isEmpty());
+
+    const DataPacket rights = openProc(*c, QStringLiteral("Jb_HQ_ETypeRt"),
+                                       pairs({{QStringLiteral("@cRBaseType"), QStringLiteral("K")},
+                                              {QStringLiteral("@szzcId"), kBuyer},
+                                              {QStringLiteral("@isRigthID"), 1}}));
+    EXPECT_EQ(column(rights, QStringLiteral("RTID")), (QStringList{QStringLiteral("00002"), classId}));
+    EXPECT_EQ(column(rights, QStringLiteral("scount")), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+
+    const auto copy = [&](const QString& from, const QString& to) {
+        return refused(*c, QStringLiteral("Jb_CopyRtTo"),
+                       {{QStringLiteral("@cRBaseType"), QStringLiteral("K")},
+                        {QStringLiteral("@szSEId"), from},
+                        {QStringLiteral("@szDEId"), to}});
+    };
+    EXPECT_EQ(copy(kBuyer, kBuyer), QStringLiteral("对不起，不能自己向自己复制权限"));
+    EXPECT_EQ(copy(kBuyer, QStringLiteral("0000000008")), QString());
+    EXPECT_EQ(storesFound(*openSession(*server, QStringLiteral("0000000008"), QStringLiteral("二号-1"))), found);
+    EXPECT_EQ(refused(*buyer, QStringLiteral("Jb_AddRt"),
+                      {{QStringLiteral("@cRBaseType"), QStringLiteral("K")},
+                       {QStringLiteral("@szEId"), kBuyer},
+                       {QStringLiteral("@szRTID"), kW1}}),
+              QStringLiteral("您没有使用「基本信息权限」的权限。"));
+
+    ASSERT_EQ(run(*c, QStringLiteral("Jb_DelRt"),
+                  {{QStringLiteral("@cRBaseType"), QStringLiteral("K")},
+                   {QStringLiteral("@szzcId"), kBuyer},
+                   {QStringLiteral("@szRtId"), QStringLiteral("00002")},
+                   {QStringLiteral("@isOne"), 0}}),
+              0);
+    EXPECT_EQ(storesBelow(*buyer, QStringLiteral("00001")), (QStringList{kW1, kW2})) << "without rows of the kind he uses all";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Administration, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });

@@ -1,0 +1,80 @@
+// The collection statistics offscreen against a real server, on both
+// engines: by customer the money collected equals the receipts and the
+// parts paid on the bills in the partners' ledger; by employee the zero
+// filter leaves out the employees that collected nothing, and a leaf
+// employee lists its collections per customer.
+#include "statistics/StatisticsFixture.h"
+
+#include "controls/edits/Buttons.h"
+#include "controls/grid/GeneralGrid.h"
+#include "modules/statistics/TfrmSaleBackTotalQuery.h"
+
+#include <QtWidgets/QCheckBox>
+
+using namespace ledra;
+using ledra::test::TestEngine;
+
+namespace {
+
+constexpr int kId = 78, kAmount = 385;
+
+class CollectionStatWindow : public test::StatisticsTest {
+protected:
+    // The collections of each customer in the partners' ledger.
+    std::map<QString, double> collected(const QString& begin, const QString& end)
+    {
+        std::map<QString, double> out;
+        db::SqlQuery q(*demo->db,
+                       QStringLiteral("SELECT dcid, -SUM(Amount) FROM wl_mx WHERE Side = 'R' AND Date BETWEEN :p1 AND :p2 AND "
+                                      "(Kind = 'G' OR (Kind = 'B' AND billstyle = 4)) GROUP BY dcid"));
+        q.bind(QStringLiteral("p1"), begin).bind(QStringLiteral("p2"), end).exec();
+        while (q.next())
+            out[q.text(0)] = q.value(1).toLongLong() / 10000.0;
+        return out;
+    }
+};
+
+TEST_P(CollectionStatWindow, CustomersEmployeesAndTheListOfOneEmployee)
+{
+    const QString date = QStringLiteral("2034-07-07");
+    const QString clerk = employee(QStringLiteral("0000000930"), QStringLiteral("回款职员"));
+    post({11, date, QStringLiteral("0000000001"), clerk, QString(), 500, 300, 120});
+    post({4, date, QStringLiteral("0000000001"), clerk, QString(), 80});
+    post({4, date, QStringLiteral("0000000002"), clerk, QString(), 45.5});
+    post({45, date, QStringLiteral("0000000002"), clerk, QString(), 20, 10, 5}); // 5 refunded
+    const auto sums = collected(date, date);
+    ASSERT_NEAR(sums.at(QStringLiteral("0000000001")), 200, 1e-6);
+    ASSERT_NEAR(sums.at(QStringLiteral("0000000002")), 40.5, 1e-6);
+    statistics::TfrmSaleBackTotalQuery byCustomer(dm(), u'B');
+    byCustomer.Conditions.set(btDateBegin, date);
+    byCustomer.Conditions.set(btDateEnd, date);
+    ASSERT_GE(byCustomer.Query(), 0) << messages.all().toStdString();
+    EXPECT_FALSE(byCustomer.btnView->isVisible());
+    const auto& m = byCustomer.GrdMain->Model();
+    for (int r = 1; r <= m.DataRowCount(); ++r) {
+        const auto it = sums.find(m.GetDataCell(kId, r).trimmed());
+        EXPECT_NEAR(m.GetDataCell(kAmount, r).toDouble(), it == sums.end() ? 0 : it->second, 1e-6) << r;
+    }
+    statistics::TfrmSaleBackTotalQuery byEmployee(dm(), u'E');
+    byEmployee.Conditions.set(btDateBegin, date);
+    byEmployee.Conditions.set(btDateEnd, date);
+    ASSERT_GE(byEmployee.Query(), 0) << messages.all().toStdString();
+    const auto& e = byEmployee.GrdMain->Model();
+    EXPECT_GT(e.DataRowCount(), 1);
+    byEmployee.chkFilterZero->setChecked(true);
+    ASSERT_EQ(e.DataRowCount(), 1) << "only the employee who collected";
+    EXPECT_EQ(e.GetDataCell(kId, 1).trimmed(), clerk);
+    EXPECT_NEAR(e.GetDataCell(kAmount, 1).toDouble(), 240.5, 1e-6);
+    byEmployee.GrdMain->SetCurrentRow(1);
+    statistics::TfrmListEHKByCustom* list = byEmployee.OpenEmployeeCustomers();
+    ASSERT_NE(list, nullptr);
+    const auto closeList = qScopeGuard([&] { delete list; });
+    const auto& l = list->GrdMain->Model();
+    ASSERT_EQ(l.DataRowCount(), 2);
+    EXPECT_NEAR(l.GetDataCell(kAmount, 1).toDouble(), 200, 1e-6);
+    EXPECT_NEAR(l.GetDataCell(kAmount, 2).toDouble(), 40.5, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CollectionStatWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
+
+} // namespace

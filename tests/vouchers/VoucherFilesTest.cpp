@@ -1,0 +1,215 @@
+// The voucher text files through real servers on both engines: 500
+// vouchers of one account set exported into a V350 file and imported into
+// a second set, whose balances then equal the first's; a V800 file read
+// through its account-code table, its header carrying each import; a file
+// that is none, and a file naming an account the set lacks, refused before
+// anything is stored.
+#include "VoucherFixture.h"
+
+#include "common/vouchers/VoucherTextFile.h"
+#include "modules/vouchers/VoucherFiles.h"
+#include "session/TdmClient.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+namespace ledra::test {
+namespace {
+
+using namespace acct;
+
+// The balance rows of the year, as texts, both tables.
+QStringList balanceRows(db::Connection& c)
+{
+    QStringList out;
+    for (const char* sql :
+         {"SELECT acid, Period, Layer, DrAmt, CrAmt, DrFx, CrFx, DrQty, CrQty FROM Pz_AcBal WHERE Year = 2026 "
+          "AND (DrAmt <> 0 OR CrAmt <> 0) ORDER BY acid, Period, Layer",
+          "SELECT acid || '/' || proctid || '/' || dcid, Period, Layer, DrAmt, CrAmt, DrFx, CrFx, DrQty, CrQty FROM Pz_AuxBal "
+          "WHERE Year = 2026 AND (DrAmt <> 0 OR CrAmt <> 0) ORDER BY acid, proctid, dcid, Period, Layer"}) {
+        db::SqlQuery q(c, QString::fromLatin1(sql));
+        q.exec();
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < 9; ++i)
+                cells.append(q.value(i).toString());
+            out.append(cells.join(u' '));
+        }
+    }
+    return out;
+}
+
+int savedVouchers(db::Connection& c)
+{
+    db::SqlQuery q(c, QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE Draft = 2"));
+    q.exec();
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+QString writeFile(const QString& path, const QStringList& lines)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(voucherfile::encodeLines(lines));
+    return path;
+}
+
+class VoucherFilesTest : public testing::TestWithParam<TestEngine> {
+protected:
+    void SetUp() override { LEDRA_SKIP_UNLESS_ENGINE(GetParam()); }
+    ScriptedMessages messages;
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_P(VoucherFilesTest, FiveHundredVouchersMoveToASecondAccountSetWithEqualBalances)
+{
+    auto first = makeVoucherBooks(GetParam());
+    auto second = makeVoucherBooks(GetParam());
+    // A month of vouchers: income by department, receivables by customer,
+    // dollars, and a voucher of three lines.
+    for (int i = 0; i < 500; ++i) {
+        const QString date = QStringLiteral("2026-01-%1").arg(1 + i % 28, 2, 10, QChar(u'0'));
+        const qint64 amount = 10000 * (100 + i);
+        QList<TestLine> lines;
+        switch (i % 4) {
+        case 0:
+            lines = {{k1001, amount, 0}, {k6001, 0, amount, kD1}};
+            break;
+        case 1:
+            lines = {{k1122, amount, 0, {}, i % 8 == 1 ? kC1 : kC2}, {k6001, 0, amount, kD1}};
+            break;
+        case 2:
+            lines = {{k100201, amount, 0, {}, {}, amount / 7, 0, 700000000}, {k1001, 0, amount}};
+            break;
+        default:
+            lines = {{k6601, amount, 0}, {k2211, amount / 2, 0}, {k1001, 0, amount + amount / 2}};
+        }
+        ASSERT_GT(saveVoucherDirect(*first->db, date, lines), 0) << i;
+    }
+
+    client::TdmClient& from = *first->client->dm;
+    const vouchers::ExportList list = vouchers::listExport(from, QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31"), {});
+    EXPECT_EQ(list.voucherCount, 500);
+    EXPECT_EQ(list.rows.size(), 4 * 125 * 2 + 125);
+    const QString file = vouchers::writeExportFile(from, list, folder.path());
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QStringLiteral("标准接口（")));
+    QFile raw(file);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    EXPECT_TRUE(bytes.startsWith(QByteArray("\xc6\xbe\xd6\xa4\xca\xe4\xb3\xf6,V350,"))) << "凭证输出 in code page 936";
+    EXPECT_TRUE(bytes.contains("\r\n"));
+    raw.close();
+
+    client::TdmClient& to = *second->client->dm;
+    vouchers::VoucherImport import(to);
+    ASSERT_TRUE(import.open(file)) << messages.all().toStdString();
+    EXPECT_TRUE(import.header().neverImported);
+    import.read(vouchers::loadCodeTable(to, QStringLiteral("2")));
+    ASSERT_TRUE(import.check()) << import.failures().join(u'\n').toStdString();
+    const vouchers::VoucherImport::Result r = import.run();
+    EXPECT_TRUE(r.stored) << r.errors.join(u'\n').toStdString();
+    EXPECT_EQ(r.imported, 500);
+    EXPECT_EQ(savedVouchers(*second->db), 500);
+    EXPECT_EQ(balanceRows(*second->db), balanceRows(*first->db)) << "the trial balance of the second set equals the first's";
+    EXPECT_TRUE(ledgerFaults(*second->db).isEmpty()) << ledgerFaults(*second->db).join(u'\n').toStdString();
+
+    // The file now tells its import.
+    EXPECT_FALSE(import.header().neverImported);
+    EXPECT_EQ(import.header().importCount, 1);
+    vouchers::VoucherImport again(to);
+    ASSERT_TRUE(again.open(file));
+    EXPECT_TRUE(again.header().label.contains(QStringLiteral("[导入次数:1]"))) << again.header().label.toStdString();
+}
+
+// A file of the other vendor's format read through the account-code table
+// of its kind, imported twice (each run counted in its header); the
+// refusals of a file that is none and of one naming an unknown account.
+TEST_P(VoucherFilesTest, AV800FileIsReadThroughItsCodesAndBadFilesStoreNothing)
+{
+    auto books = makeVoucherBooks(GetParam());
+    client::TdmClient& dm = *books->client->dm;
+    vouchers::saveCodeTable(dm, QStringLiteral("1"),
+                            {{k1001, QStringLiteral("1001"), QString(), QStringLiteral("101")},
+                             {k6001, QStringLiteral("6001"), QString(), QStringLiteral("501")}});
+    const QList<vouchers::CodeRow> codes = vouchers::loadCodeTable(dm, QStringLiteral("1"));
+    ASSERT_EQ(codes.size(), 2);
+    EXPECT_EQ(codes[0].systemCode, QStringLiteral("1001"));
+    EXPECT_TRUE(vouchers::loadCodeTable(dm, QStringLiteral("2")).isEmpty());
+
+    auto line = [](const QString& date, const QString& number, const QString& summary, const QString& code, const QString& dr,
+                   const QString& cr, const QString& dept) {
+        QStringList f(40);
+        f[0] = date;
+        f[1] = QStringLiteral("记");
+        f[2] = number;
+        f[3] = QStringLiteral("1");
+        f[4] = summary;
+        f[5] = code;
+        f[6] = dr;
+        f[7] = cr;
+        f[12] = QStringLiteral("制单员");
+        f[16] = dept;
+        return voucherfile::joinFields(f);
+    };
+    const QString v800 = writeFile(folder.filePath(QStringLiteral("v800.txt")),
+                                   {QStringLiteral("填制凭证,V800,外部账套,外部公司,2026"),
+                                    line(QStringLiteral("2026/1/20"), QStringLiteral("7"), QStringLiteral("外部收入"),
+                                         QStringLiteral("101"), QStringLiteral("250.50"), QStringLiteral("0"), QString()),
+                                    line(QStringLiteral("2026/1/20"), QStringLiteral("7"), QStringLiteral("外部收入"),
+                                         QStringLiteral("501"), QStringLiteral("0"), QStringLiteral("250.50"), QStringLiteral("D1"))});
+    for (int run = 1; run <= 2; ++run) {
+        vouchers::VoucherImport import(dm);
+        ASSERT_TRUE(import.open(v800));
+        EXPECT_EQ(import.header().kind, QStringLiteral("1"));
+        EXPECT_TRUE(import.header().label.contains(QStringLiteral("[用友文件]")));
+        import.read(codes);
+        ASSERT_EQ(import.lines().size(), 2);
+        EXPECT_EQ(import.lines()[0].field(6), QStringLiteral("1001")) << "the file's code translated";
+        ASSERT_TRUE(import.check()) << import.failures().join(u'\n').toStdString();
+        EXPECT_EQ(import.lines()[0].field(1), QStringLiteral("2026-01-20"));
+        EXPECT_EQ(import.run().imported, 1);
+        EXPECT_EQ(import.header().importCount, run);
+    }
+    EXPECT_EQ(savedVouchers(*books->db), 2) << "a second run makes the vouchers again";
+    QFile written(v800);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString header = voucherfile::decodeLines(written.readAll()).value(0);
+    EXPECT_TRUE(header.startsWith(QStringLiteral("凭证已引入,V800,,"))) << header.toStdString();
+    EXPECT_EQ(voucherfile::field(header, 7), QStringLiteral("2"));
+
+    // Files refused on the file page, in their order.
+    const QString none = writeFile(folder.filePath(QStringLiteral("none.txt")), {QStringLiteral("日期,科目,金额")});
+    const struct {
+        QString file, message;
+    } refusals[] = {{QString(), QStringLiteral("必须输入一个有效的文件名！")},
+                    {folder.filePath(QStringLiteral("missing.txt")), QStringLiteral("凭证文件不存在，请重新输入一个有效的文件名！")},
+                    {none, QStringLiteral("该文件不是一个有效的凭证列表文件！")}};
+    for (const auto& r : refusals) {
+        vouchers::VoucherImport import(dm);
+        EXPECT_FALSE(import.open(r.file));
+        EXPECT_EQ(messages.last(), r.message);
+    }
+
+    // An account the set lacks: the check lists the row, the run stores nothing.
+    const QString unknown = writeFile(folder.filePath(QStringLiteral("unknown.txt")),
+                                      {QStringLiteral("凭证输出,V350,测试,公司,2026"),
+                                       line(QStringLiteral("2026-01-21"), QStringLiteral("1"), QStringLiteral("甲"), QStringLiteral("1001"),
+                                            QStringLiteral("10"), QStringLiteral("0"), QString()),
+                                       line(QStringLiteral("2026-01-21"), QStringLiteral("1"), QStringLiteral("甲"), QStringLiteral("9999"),
+                                            QStringLiteral("0"), QStringLiteral("10"), QString())});
+    vouchers::VoucherImport bad(dm);
+    ASSERT_TRUE(bad.open(unknown));
+    bad.read({});
+    EXPECT_FALSE(bad.check());
+    EXPECT_EQ(bad.failures(), QStringList({QStringLiteral("第3行: 6 9999")}));
+    EXPECT_FALSE(bad.run().stored);
+    EXPECT_EQ(savedVouchers(*books->db), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, VoucherFilesTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });
+
+} // namespace ledra::test
