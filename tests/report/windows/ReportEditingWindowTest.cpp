@@ -49,6 +49,23 @@ TEST(ReportEditingWindow, AnEditIsUndoneAndRedoneFromTheEditMenu)
     w.boldSelection(true);
     EXPECT_TRUE(w.book().styleOf(*w.book().sheet(0).cell(1, 1)).font->bold);
     EXPECT_EQ(w.book().history.UndoNames(), (QStringList{QStringLiteral("设置格式"), QStringLiteral("输入")}));
+    // The history toolbar's list: entry 2 undoes two steps, the count entry nothing.
+    EXPECT_EQ(main.stepList(false), (QStringList{QStringLiteral("设置格式"), QStringLiteral("输入"), QStringLiteral("撤消 2 步")}));
+    main.runSteps(false, 2);
+    EXPECT_EQ(w.book().history.UndoNames().size(), 2);
+    main.runSteps(false, 1);
+    EXPECT_FALSE(w.book().history.CanUndo());
+    EXPECT_EQ(main.stepList(true).last(), QStringLiteral("重做 2 步"));
+    main.runSteps(true, 1);
+    EXPECT_EQ(w.book().history.UndoNames().size(), 2);
+    // Italic from the formatting toolbar on the selection.
+    for (QAction* a : main.findChildren<QAction*>())
+        if (a->toolTip() == u"设置单元格字体为斜体") {
+            a->setChecked(true);
+            emit a->triggered(true);
+        }
+    EXPECT_TRUE(w.book().styleOf(*w.book().sheet(0).cell(1, 1)).font->italic);
+    EXPECT_TRUE(w.book().styleOf(*w.book().sheet(0).cell(1, 1)).font->bold) << "the other styles stay";
     messages.answers = {forms::mrNo};
     w.deleteRows();
     EXPECT_EQ(messages.last(), QStringLiteral("您是否要删除 2-3 行？"));
@@ -66,7 +83,7 @@ TEST(ReportEditingWindow, AnEditIsUndoneAndRedoneFromTheEditMenu)
     EXPECT_FALSE(redo->isEnabled());
     ASSERT_TRUE(view->model()->setData(view->model()->index(4, 4), QStringLiteral("12"), Qt::EditRole));
     EXPECT_EQ(w.book().sheet(1).cell(4, 4)->text, QStringLiteral("12"));
-    EXPECT_EQ(w.book().history.UndoNames().size(), 2);
+    EXPECT_EQ(w.book().history.UndoNames().size(), 3) << "input, bold, italic; the deletion undone";
 
     // Saved as a report, as a plain ".xls" and as ".xlsx".
     for (const char* name : {"r.exl", "r.xls", "r.xlsx"})

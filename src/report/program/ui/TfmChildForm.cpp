@@ -355,6 +355,22 @@ void TfmChildForm::boldSelection(bool bold)
     edited();
 }
 
+void TfmChildForm::applyStyle(const CellStyleChanges& changes)
+{
+    if (m_book->activePage() != 0)
+        return;
+    ApplyCellStyle(m_book->history, selection(), changes);
+    edited();
+}
+
+void TfmChildForm::applyBorder(int preset)
+{
+    if (m_book->activePage() != 0)
+        return;
+    ApplyBorderPreset(m_book->history, selection(), preset);
+    edited();
+}
+
 void TfmChildForm::insertRows()
 {
     if (m_book->activePage() != 0)

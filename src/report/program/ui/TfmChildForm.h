@@ -65,6 +65,10 @@ public:
     void clearSelection();
     void mergeSelection(bool merge);
     void boldSelection(bool bold);
+    // The formatting toolbar: style changes and border presets on the
+    // selection of the format page.
+    void applyStyle(const CellStyleChanges& changes);
+    void applyBorder(int preset);
     void insertRows();
     // Asks "您是否要删除 %s %s？" first.
     void deleteRows();

@@ -15,6 +15,10 @@
 #include <QtPrintSupport/QPrintPreviewDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFontComboBox>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
@@ -207,6 +211,7 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     withReport(windows->addAction(QStringLiteral("水平排列(&H)"), m_area, &QMdiArea::tileSubWindows));
     withReport(windows->addAction(QStringLiteral("关闭窗口(&C)"), m_area, &QMdiArea::closeActiveSubWindow));
 
+    buildToolbars();
     for (QLabel*& panel : m_panels) {
         panel = new QLabel(this);
         panel->setFixedWidth(200);
@@ -221,6 +226,95 @@ TfmReportMain::~TfmReportMain()
     // The report windows go before the books' ledger.
     for (QMdiSubWindow* w : m_area->subWindowList())
         delete w;
+}
+
+void TfmReportMain::buildToolbars()
+{
+    QToolBar* standard = addToolBar(QStringLiteral("常用工具栏"));
+    standard->addAction(QStringLiteral("新建"), this, [this] { NewReport(); });
+    standard->addAction(QStringLiteral("打开"), this, [this] { openFromDialog(); });
+    QToolBar* formatBar = addToolBar(QStringLiteral("格式工具栏"));
+    auto* fontName = new QFontComboBox(formatBar);
+    formatBar->addWidget(fontName);
+    connect(fontName, &QFontComboBox::currentFontChanged, this,
+            [this](const QFont& f) { onReport([&](TfmChildForm& r) { r.applyStyle(CellStyleChanges{.fontName = f.family()}); }); });
+    auto* fontSize = new QComboBox(formatBar);
+    fontSize->setEditable(true);
+    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+        fontSize->addItem(QString::number(size));
+    fontSize->setCurrentText(QStringLiteral("9"));
+    formatBar->addWidget(fontSize);
+    connect(fontSize, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        bool whole = false;
+        const int size = text.trimmed().toInt(&whole);
+        if (whole && size > 0) // a size that is no whole number is ignored
+            onReport([&](TfmChildForm& r) { r.applyStyle(CellStyleChanges{.fontSize = size}); });
+    });
+    const std::pair<const char*, CellStyleChanges> aligns[] = {
+        {"左对齐", {.hAlign = 1}}, {"居中", {.hAlign = 2}},     {"右对齐", {.hAlign = 3}},
+        {"上对齐", {.vAlign = 0}}, {"垂直居中", {.vAlign = 1}}, {"下对齐", {.vAlign = 2}},
+    };
+    for (const auto& [caption, changes] : aligns)
+        formatOnlyAction(formatBar->addAction(QString::fromUtf8(caption), this,
+                                              [this, c = changes] { onReport([&](TfmChildForm& r) { r.applyStyle(c); }); }));
+    const std::pair<const char*, const char*> styles[] = {{"粗体", "设置单元格字体为粗体"},
+                                                          {"斜体", "设置单元格字体为斜体"},
+                                                          {"下划线", "单元格字体加下划线"},
+                                                          {"删除线", "单元格字体加删除线"}};
+    for (int i = 0; i < 4; ++i) {
+        QAction* a = formatBar->addAction(QString::fromUtf8(styles[i].first));
+        a->setToolTip(QString::fromUtf8(styles[i].second));
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, i](bool down) {
+            CellStyleChanges c;
+            (i == 0 ? c.bold : i == 1 ? c.italic : i == 2 ? c.underline : c.strikeOut) = down;
+            onReport([&](TfmChildForm& r) { r.applyStyle(c); });
+        });
+        formatOnlyAction(a);
+    }
+    auto* borders = new QToolButton(formatBar);
+    borders->setText(QStringLiteral("边框"));
+    borders->setToolTip(QStringLiteral("设置单元格边框"));
+    borders->setPopupMode(QToolButton::InstantPopup);
+    auto* presets = new QMenu(borders);
+    for (int p = 0; p < 12; ++p)
+        presets->addAction(QStringLiteral("边框 %1").arg(p), this, [this, p] { onReport([p](TfmChildForm& r) { r.applyBorder(p); }); });
+    borders->setMenu(presets);
+    formatOnlyAction(formatBar->addWidget(borders));
+
+    QToolBar* history = addToolBar(QStringLiteral("历史记录工具栏"));
+    for (bool redo : {false, true}) {
+        auto* button = new QToolButton(history);
+        button->setDefaultAction(redo ? m_redo : m_undo);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        auto* list = new QMenu(button);
+        connect(list, &QMenu::aboutToShow, this, [this, list, redo] {
+            list->clear();
+            const QStringList entries = stepList(redo);
+            for (int k = 0; k < entries.size(); ++k)
+                list->addAction(entries[k], this, [this, redo, k] { runSteps(redo, k); });
+        });
+        button->setMenu(list);
+        history->addWidget(button);
+    }
+}
+
+QStringList TfmReportMain::stepList(bool redo) const
+{
+    TfmChildForm* report = activeReport();
+    if (!report || report->book().activePage() != 0)
+        return {};
+    QStringList out = redo ? report->book().history.RedoNames() : report->book().history.UndoNames();
+    out.append((redo ? QStringLiteral("重做 %1 步") : QStringLiteral("撤消 %1 步")).arg(out.size()));
+    return out;
+}
+
+void TfmReportMain::runSteps(bool redo, int entry)
+{
+    const QStringList entries = stepList(redo);
+    if (entry < 0 || entry >= entries.size() - 1)
+        return; // the count entry does nothing
+    onReport([&](TfmChildForm& r) { redo ? r.redo(entry + 1) : r.undo(entry + 1); });
 }
 
 template <typename F> void TfmReportMain::onReport(F f)

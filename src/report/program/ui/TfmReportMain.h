@@ -59,13 +59,21 @@ public:
     // How the report windows ask (tests replace them).
     ReportQuestions questions;
 
+    // The history toolbar's lists: the undo (redo) steps' names, newest
+    // first, and a last entry "撤消 %d 步" ("重做 %d 步"); entry k undoes
+    // (redoes) k steps.
+    QStringList stepList(bool redo) const;
+    void runSteps(bool redo, int entry);
+
 private:
+    void buildToolbars();
     // Makes the report window an MDI child and activates it.
     TfmChildForm* adopt(TfmChildForm* report);
     void openFromDialog();
     void calculate(bool allPages);
     void updateCommands();
     template <typename F> void onReport(F f);
+    void formatOnlyAction(QAction* a) { m_formatOnly << a; }
 
     client::TdmClient& m_dm;
     std::unique_ptr<ClientLedger> m_ledger; // the books the accounting functions read
