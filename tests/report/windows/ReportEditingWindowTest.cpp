@@ -44,6 +44,17 @@ TEST(ReportEditingWindow, AnEditIsUndoneAndRedoneFromTheEditMenu)
     redo->trigger();
     EXPECT_EQ(view->model()->index(1, 1).data().toString(), QStringLiteral("货币资金"));
 
+    // The cell bar follows the selection and writes into its cell.
+    w.select({1, 1, 1, 1});
+    EXPECT_EQ(main.cellBarReference(), QStringLiteral("B2"));
+    EXPECT_EQ(main.cellBarEdit()->text(), QStringLiteral("货币资金"));
+    w.select({0, 0, 0, 0});
+    main.cellBarEdit()->setText(QStringLiteral("项目"));
+    main.cellBarEdit()->setModified(true);
+    emit main.cellBarEdit()->editingFinished();
+    EXPECT_EQ(w.book().sheet(0).cell(0, 0)->text, QStringLiteral("项目"));
+    w.undo();
+
     // Bold, then rows 2-3 deleted after the question (No keeps them).
     w.select({1, 1, 1, 2});
     w.boldSelection(true);

@@ -47,6 +47,10 @@ TfmChildForm::TfmChildForm(TReportLedger* ledger, const QDate& loginDate, const 
         if (page >= 0)
             turnToPage(page);
     });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (selectionMoved)
+            selectionMoved();
+    });
     rebuildTabs();
 }
 

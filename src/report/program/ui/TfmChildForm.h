@@ -97,6 +97,8 @@ public:
     // After a change of page, content or history (the main window's
     // commands follow).
     std::function<void()> changed;
+    // After the current cell moved (the main window's cell bar follows).
+    std::function<void()> selectionMoved;
     // The book was changed and is shown again.
     void edited();
 

@@ -21,6 +21,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenuBar>
@@ -230,6 +231,23 @@ TfmReportMain::~TfmReportMain()
 
 void TfmReportMain::buildToolbars()
 {
+    QToolBar* cellBar = new QToolBar(QStringLiteral("单元格"), this);
+    m_cellReference = new QLabel(QStringLiteral("A1"), cellBar);
+    m_cellReference->setMinimumWidth(60);
+    m_cellReference->setFrameShape(QFrame::StyledPanel);
+    cellBar->addWidget(m_cellReference);
+    cellBar->addWidget(new QLabel(QStringLiteral("单元格文本= "), cellBar));
+    m_cellText = new QLineEdit(cellBar);
+    cellBar->addWidget(m_cellText);
+    connect(m_cellText, &QLineEdit::editingFinished, this, [this] {
+        TfmChildForm* report = activeReport();
+        if (!report || !m_cellText->isModified())
+            return;
+        const CellRange r = report->selection();
+        report->typeText(r.left, r.top, m_cellText->text());
+        m_cellText->setModified(false);
+    });
+    addToolBarBreak();
     QToolBar* standard = addToolBar(QStringLiteral("常用工具栏"));
     standard->addAction(QStringLiteral("新建"), this, [this] { NewReport(); });
     standard->addAction(QStringLiteral("打开"), this, [this] { openFromDialog(); });
@@ -299,6 +317,32 @@ void TfmReportMain::buildToolbars()
     }
 }
 
+QString TfmReportMain::cellBarReference() const
+{
+    return m_cellReference->text();
+}
+
+void TfmReportMain::syncCellBar()
+{
+    TfmChildForm* report = activeReport();
+    if (!report) {
+        m_cellReference->setText(QStringLiteral("A1"));
+        m_cellText->clear();
+        return;
+    }
+    const CellRange r = report->selection();
+    const TcxSSBookSheet& page = report->book().sheet(report->book().activePage());
+    QString ref = TcxSpreadSheetBook::columnLetters(r.left) + QString::number(r.top + 1);
+    if (r.right > r.left || r.bottom > r.top)
+        ref += u':' + TcxSpreadSheetBook::columnLetters(r.right) + QString::number(r.bottom + 1);
+    m_cellReference->setText(ref);
+    const ReportCell* cell = page.cell(r.left, r.top);
+    m_cellText->setText(cell ? cell->text : QString());
+    m_cellText->setModified(false);
+    // A formula or key cell is edited through its own commands.
+    m_cellText->setEnabled(!cell || (cell->kind != ckFormula && cell->kind != ckKey));
+}
+
 QStringList TfmReportMain::stepList(bool redo) const
 {
     TfmChildForm* report = activeReport();
@@ -333,6 +377,7 @@ TfmChildForm* TfmReportMain::NewReport()
 TfmChildForm* TfmReportMain::adopt(TfmChildForm* report)
 {
     report->changed = [this] { updateCommands(); };
+    report->selectionMoved = [this] { syncCellBar(); };
     QMdiSubWindow* sub = m_area->addSubWindow(report);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     report->show();
@@ -443,6 +488,8 @@ void TfmReportMain::openFromDialog()
 
 void TfmReportMain::updateCommands()
 {
+    if (m_cellText)
+        syncCellBar();
     TfmChildForm* report = activeReport();
     const bool formatPage = report && report->book().activePage() == 0;
     for (QAction* a : m_formatOnly)

@@ -14,6 +14,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QMdiArea;
 
 namespace ledra::client {
@@ -63,6 +64,11 @@ public:
     // first, and a last entry "撤消 %d 步" ("重做 %d 步"); entry k undoes
     // (redoes) k steps.
     QStringList stepList(bool redo) const;
+    // The cell bar: the selection's reference and its top-left cell's text;
+    // a text entered there goes into that cell.
+    QString cellBarReference() const;
+    QLineEdit* cellBarEdit() const { return m_cellText; }
+    void syncCellBar();
     void runSteps(bool redo, int entry);
 
 private:
@@ -86,6 +92,8 @@ private:
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
     QAction* m_unlockFormat = nullptr;
+    QLabel* m_cellReference = nullptr;
+    QLineEdit* m_cellText = nullptr;
 };
 
 } // namespace ledra::report
