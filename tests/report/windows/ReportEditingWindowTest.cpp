@@ -26,7 +26,9 @@ TEST(ReportEditingWindow, AnEditIsUndoneAndRedoneFromTheEditMenu)
     auto* undo = main.findChild<QAction*>(QStringLiteral("actUndo"));
     auto* redo = main.findChild<QAction*>(QStringLiteral("actRedo"));
     EXPECT_FALSE(undo->isEnabled()) << "no report open";
+    EXPECT_FALSE(main.fullUI()) << "the reduced form while no report is open";
     TfmChildForm& w = *main.NewReport();
+    EXPECT_TRUE(main.fullUI());
     auto* view = w.findChild<QTableView*>();
     ASSERT_TRUE(view && undo && redo);
     EXPECT_FALSE(undo->isEnabled());

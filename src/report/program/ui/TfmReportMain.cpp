@@ -166,6 +166,7 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     formatOnly(remove->addAction(QStringLiteral("行(&R)"), this, [this] { onReport([](TfmChildForm& r) { r.deleteRows(); }); }));
     withReport(edit->addAction(QStringLiteral("页标题(&T)..."), this, [this] { onReport([](TfmChildForm& r) { r.setPageCaption(); }); }));
 
+    m_fullOnly << edit->menuAction();
     QMenu* format = menuBar()->addMenu(QStringLiteral("格式(&O)"));
     formatOnly(
         format->addAction(QStringLiteral("行高(&H)..."), this, [this] { onReport([](TfmChildForm& r) { r.setRowHeightOrWidth(0); }); }));
@@ -202,6 +203,7 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     data->addSeparator();
     withReport(data->addAction(QStringLiteral("整表重算(&A)"), this, [this] { calculate(true); }));
     withReport(data->addAction(QStringLiteral("表页重算(&P)"), QKeySequence(Qt::Key_F8), this, [this] { calculate(false); }));
+    m_fullOnly << data->menuAction();
     QMenu* system = menuBar()->addMenu(QStringLiteral("工具(&T)"));
     system->addAction(QStringLiteral("重新登录"), this, [this] {
         if (m_loginAgain && m_loginAgain())
@@ -231,7 +233,7 @@ TfmReportMain::~TfmReportMain()
 
 void TfmReportMain::buildToolbars()
 {
-    QToolBar* cellBar = new QToolBar(QStringLiteral("单元格"), this);
+    auto* cellBar = new QToolBar(QStringLiteral("单元格"), this);
     m_cellReference = new QLabel(QStringLiteral("A1"), cellBar);
     m_cellReference->setMinimumWidth(60);
     m_cellReference->setFrameShape(QFrame::StyledPanel);
@@ -247,11 +249,11 @@ void TfmReportMain::buildToolbars()
         report->typeText(r.left, r.top, m_cellText->text());
         m_cellText->setModified(false);
     });
-    addToolBarBreak();
     QToolBar* standard = addToolBar(QStringLiteral("常用工具栏"));
     standard->addAction(QStringLiteral("新建"), this, [this] { NewReport(); });
     standard->addAction(QStringLiteral("打开"), this, [this] { openFromDialog(); });
     QToolBar* formatBar = addToolBar(QStringLiteral("格式工具栏"));
+    m_fullBars << cellBar << formatBar;
     auto* fontName = new QFontComboBox(formatBar);
     formatBar->addWidget(fontName);
     connect(fontName, &QFontComboBox::currentFontChanged, this,
@@ -301,6 +303,7 @@ void TfmReportMain::buildToolbars()
     formatOnlyAction(formatBar->addWidget(borders));
 
     QToolBar* history = addToolBar(QStringLiteral("历史记录工具栏"));
+    m_fullBars << history;
     for (bool redo : {false, true}) {
         auto* button = new QToolButton(history);
         button->setDefaultAction(redo ? m_redo : m_undo);
@@ -315,6 +318,8 @@ void TfmReportMain::buildToolbars()
         button->setMenu(list);
         history->addWidget(button);
     }
+    addToolBarBreak();
+    addToolBar(cellBar); // below the toolbars
 }
 
 QString TfmReportMain::cellBarReference() const
@@ -486,8 +491,19 @@ void TfmReportMain::openFromDialog()
         openBook(name);
 }
 
+void TfmReportMain::SetFullUI(bool show)
+{
+    m_full = show;
+    for (QAction* a : m_fullOnly)
+        a->setVisible(show);
+    for (QWidget* w : m_fullBars)
+        w->setVisible(show);
+}
+
 void TfmReportMain::updateCommands()
 {
+    if (!m_fullBars.isEmpty() && m_full != !reports().isEmpty())
+        SetFullUI(!reports().isEmpty());
     if (m_cellText)
         syncCellBar();
     TfmChildForm* report = activeReport();

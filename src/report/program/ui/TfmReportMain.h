@@ -69,6 +69,10 @@ public:
     QString cellBarReference() const;
     QLineEdit* cellBarEdit() const { return m_cellText; }
     void syncCellBar();
+    // The full form while a report is open, the reduced one (the kept
+    // commands: new, open, log-in, exit and the template commands) else.
+    void SetFullUI(bool show);
+    bool fullUI() const { return m_full; }
     void runSteps(bool redo, int entry);
 
 private:
@@ -92,8 +96,12 @@ private:
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
     QAction* m_unlockFormat = nullptr;
+    // Hidden in the reduced form of the window (no report open).
+    QList<QAction*> m_fullOnly;
+    QList<QWidget*> m_fullBars;
     QLabel* m_cellReference = nullptr;
     QLineEdit* m_cellText = nullptr;
+    bool m_full = true;
 };
 
 } // namespace ledra::report
