@@ -98,6 +98,25 @@ TEST(ReportEditingWindow, AnEditIsUndoneAndRedoneFromTheEditMenu)
     EXPECT_EQ(w.book().sheet(1).cell(4, 4)->text, QStringLiteral("12"));
     EXPECT_EQ(w.book().history.UndoNames().size(), 3) << "input, bold, italic; the deletion undone";
 
+    // A data page is deleted after the question; the last one stays.
+    w.book().AddDataPage();
+    ASSERT_TRUE(w.turnToPage(2));
+    messages.answers = {forms::mrYes};
+    w.deletePage();
+    EXPECT_EQ(messages.last(), QStringLiteral("您是否要删除 第2页 ？"));
+    EXPECT_EQ(w.book().pageCount(), 2);
+    ASSERT_TRUE(w.turnToPage(1));
+    messages.answers = {forms::mrYes};
+    w.deletePage();
+    EXPECT_EQ(messages.last(), QStringLiteral("报表文件至少应有一个数据页！"));
+    EXPECT_EQ(w.book().pageCount(), 2);
+    // Columns B-C deleted after the question naming them.
+    ASSERT_TRUE(w.turnToPage(0));
+    w.select({1, 0, 2, 0});
+    messages.answers = {forms::mrNo};
+    w.deleteColumns();
+    EXPECT_EQ(messages.last(), QStringLiteral("您是否要删除 B-C 列？"));
+
     // Saved as a report, as a plain ".xls" and as ".xlsx".
     for (const char* name : {"r.exl", "r.xls", "r.xlsx"})
         EXPECT_TRUE(w.saveAs(dir.file(QString::fromLatin1(name)))) << name;

@@ -47,6 +47,11 @@ TfmChildForm::TfmChildForm(TReportLedger* ledger, const QDate& loginDate, const 
         if (page >= 0)
             turnToPage(page);
     });
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (popup)
+            popup(m_view->viewport()->mapToGlobal(pos));
+    });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (selectionMoved)
             selectionMoved();
@@ -383,18 +388,65 @@ void TfmChildForm::insertRows()
     edited();
 }
 
+namespace {
+
+bool confirmDeletion(const QString& object, const QString& word)
+{
+    return forms::SystemQuestionBox(QStringLiteral("您是否要删除 %1 %2？").arg(object, word), QStringLiteral("提示"),
+                                    forms::TMsgButton::mbtYes | forms::TMsgButton::mbtNo)
+        == forms::mrYes;
+}
+
+} // namespace
+
 void TfmChildForm::deleteRows()
 {
     if (m_book->activePage() != 0)
         return;
     const CellRange r = selection();
     const QString rows = r.top == r.bottom ? QString::number(r.top + 1) : QStringLiteral("%1-%2").arg(r.top + 1).arg(r.bottom + 1);
-    if (forms::SystemQuestionBox(QStringLiteral("您是否要删除 %1 %2？").arg(rows, QStringLiteral("行")), kCaption,
-                                 forms::TMsgButton::mbtYes | forms::TMsgButton::mbtNo)
-        != forms::mrYes)
+    if (!confirmDeletion(rows, QStringLiteral("行")))
         return;
     DeleteRows(m_book->history, r);
     edited();
+}
+
+void TfmChildForm::deleteColumns()
+{
+    if (m_book->activePage() != 0)
+        return;
+    const CellRange r = selection();
+    const QString left = TcxSpreadSheetBook::columnLetters(r.left);
+    const QString cols = r.left == r.right ? left : left + u'-' + TcxSpreadSheetBook::columnLetters(r.right);
+    if (!confirmDeletion(cols, QStringLiteral("列")))
+        return;
+    DeleteColumns(m_book->history, r);
+    edited();
+}
+
+void TfmChildForm::insertColumnsByCount()
+{
+    int count = 1;
+    if (m_book->activePage() != 0 || !AskInsertCount(1, count, this))
+        return;
+    CellRange r = selection();
+    r.right = r.left + count - 1;
+    InsertColumns(m_book->history, r);
+    edited();
+}
+
+void TfmChildForm::deletePage()
+{
+    const int page = m_book->activePage();
+    if (page == 0 || !confirmDeletion(m_book->sheet(page).caption(), QString()))
+        return;
+    if (m_book->pageCount() <= 2) {
+        forms::SystemMessageBox(QStringLiteral("报表文件至少应有一个数据页！"), kCaption, forms::SystemIcon::Warning);
+        return;
+    }
+    m_book->deleteSheet(page);
+    rebuildTabs();
+    notify();
 }
 
 void TfmChildForm::editFormula()

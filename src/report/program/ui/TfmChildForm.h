@@ -78,6 +78,10 @@ public:
     // the formula list.
     void insertRowsByCount();
     void insertPages();
+    void insertColumnsByCount();
+    // Ask "您是否要删除 %s %s？" first; the last data page stays.
+    void deleteColumns();
+    void deletePage();
     void setRowHeightOrWidth(int kind);
     void setPageCaption();
     void editKeys(int mode);
@@ -97,6 +101,9 @@ public:
     // After a change of page, content or history (the main window's
     // commands follow).
     std::function<void()> changed;
+    // The page popup at a position of the window (right button or the
+    // context-menu key), shown by the main window.
+    std::function<void(const QPoint& globalPos)> popup;
     // After the current cell moved (the main window's cell bar follows).
     std::function<void()> selectionMoved;
     // The book was changed and is shown again.

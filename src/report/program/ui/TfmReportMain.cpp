@@ -161,9 +161,13 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     formatOnly(edit->addAction(QStringLiteral("清除(&D)"), this, [this] { onReport([](TfmChildForm& r) { r.clearSelection(); }); }));
     QMenu* insert = edit->addMenu(QStringLiteral("插入(&I)"));
     formatOnly(insert->addAction(QStringLiteral("行(&R)..."), this, [this] { onReport([](TfmChildForm& r) { r.insertRowsByCount(); }); }));
+    formatOnly(
+        insert->addAction(QStringLiteral("列(&C)..."), this, [this] { onReport([](TfmChildForm& r) { r.insertColumnsByCount(); }); }));
     withReport(insert->addAction(QStringLiteral("页(&P)..."), this, [this] { onReport([](TfmChildForm& r) { r.insertPages(); }); }));
     QMenu* remove = edit->addMenu(QStringLiteral("删除(&E)"));
     formatOnly(remove->addAction(QStringLiteral("行(&R)"), this, [this] { onReport([](TfmChildForm& r) { r.deleteRows(); }); }));
+    formatOnly(remove->addAction(QStringLiteral("列(&C)"), this, [this] { onReport([](TfmChildForm& r) { r.deleteColumns(); }); }));
+    withReport(remove->addAction(QStringLiteral("页(&P)"), this, [this] { onReport([](TfmChildForm& r) { r.deletePage(); }); }));
     withReport(edit->addAction(QStringLiteral("页标题(&T)..."), this, [this] { onReport([](TfmChildForm& r) { r.setPageCaption(); }); }));
 
     m_fullOnly << edit->menuAction();
@@ -215,6 +219,19 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     withReport(windows->addAction(QStringLiteral("关闭窗口(&C)"), m_area, &QMdiArea::closeActiveSubWindow));
 
     buildToolbars();
+    // The page popup: the editing entries of the menus.
+    m_popup = new QMenu(this);
+    m_popup->addAction(QStringLiteral("清除"), this, [this] { onReport([](TfmChildForm& r) { r.clearSelection(); }); });
+    m_popup->addAction(QStringLiteral("行高..."), this, [this] { onReport([](TfmChildForm& r) { r.setRowHeightOrWidth(0); }); });
+    m_popup->addAction(QStringLiteral("列宽..."), this, [this] { onReport([](TfmChildForm& r) { r.setRowHeightOrWidth(1); }); });
+    m_popup->addAction(QStringLiteral("合并单元格"), this, [this] { onReport([](TfmChildForm& r) { r.mergeSelection(true); }); });
+    m_popup->addAction(QStringLiteral("拆分单元格"), this, [this] { onReport([](TfmChildForm& r) { r.mergeSelection(false); }); });
+    m_popup->addSeparator();
+    m_popup->addAction(QStringLiteral("插入数据页(&P)..."), this, [this] { onReport([](TfmChildForm& r) { r.insertPages(); }); });
+    m_popup->addAction(QStringLiteral("删除数据页"), this, [this] { onReport([](TfmChildForm& r) { r.deletePage(); }); });
+    m_popup->addSeparator();
+    m_popup->addAction(QStringLiteral("编辑公式"), this, [this] { onReport([](TfmChildForm& r) { r.editFormula(); }); });
+    m_popup->addAction(QStringLiteral("表页重算"), this, [this] { calculate(false); });
     for (QLabel*& panel : m_panels) {
         panel = new QLabel(this);
         panel->setFixedWidth(200);
@@ -383,6 +400,7 @@ TfmChildForm* TfmReportMain::adopt(TfmChildForm* report)
 {
     report->changed = [this] { updateCommands(); };
     report->selectionMoved = [this] { syncCellBar(); };
+    report->popup = [this](const QPoint& at) { m_popup->popup(at); };
     QMdiSubWindow* sub = m_area->addSubWindow(report);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     report->show();

@@ -16,6 +16,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMdiArea;
+class QMenu;
 
 namespace ledra::client {
 class TdmClient;
@@ -99,6 +100,7 @@ private:
     // Hidden in the reduced form of the window (no report open).
     QList<QAction*> m_fullOnly;
     QList<QWidget*> m_fullBars;
+    QMenu* m_popup = nullptr; // the page popup
     QLabel* m_cellReference = nullptr;
     QLineEdit* m_cellText = nullptr;
     bool m_full = true;
