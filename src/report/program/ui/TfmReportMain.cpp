@@ -574,11 +574,21 @@ void TfmReportMain::calculate(bool allPages)
 void TfmReportMain::UpdateStatusBar()
 {
     const client::LoginValues& login = m_dm.login();
-    // The period numbers need the server's calendar, which the report windows bring.
     m_panels[0]->setText(QStringLiteral("登录时间：") + login.LoginDateText);
     m_panels[1]->setText(QStringLiteral("登录账套：") + login.CurrentAccountSetName);
-    m_panels[2]->setText(QStringLiteral("当前期间："));
-    m_panels[3]->setText(QStringLiteral("登录期间："));
+    // The periods from the server's calendar; none before the log-in.
+    QString current, ofLogin;
+    try {
+        if (!login.CurrentDbName.isEmpty()) {
+            current = QString::number(m_dm.GetAccPeriod());
+            ofLogin = QString::number(m_dm.GetPeriodOfDate(login.LoginDateText));
+        }
+    } catch (const UserError&) {
+        current.clear();
+        ofLogin.clear();
+    }
+    m_panels[2]->setText(QStringLiteral("当前期间：") + current);
+    m_panels[3]->setText(QStringLiteral("登录期间：") + ofLogin);
     m_panels[4]->setText(QStringLiteral("操作员：") + login.LoginOperatorName);
 }
 
