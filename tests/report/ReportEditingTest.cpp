@@ -70,6 +70,7 @@ TEST_F(ReportEditingTest, EveryStepIsUndoneAndRedoneByName)
         {"行高", [&] { SetRowHeight(book.history, sel, 40); }},
         {"列宽", [&] { SetColumnWidth(book.history, sel, 120); }},
         {"设置边框", [&] { ApplyBorderPreset(book.history, sel, 5); }},
+        {"粘贴", [&] { PasteCells(book.history, 4, 4, CopyCells(page(), sel)); }},
     };
     QStringList names;
     for (const auto& [name, step] : steps) {
@@ -95,6 +96,15 @@ TEST_F(ReportEditingTest, EveryStepIsUndoneAndRedoneByName)
     const int count = int(book.history.UndoNames().size());
     SetCellText(book.history, 0, 0, QStringLiteral("x"));
     EXPECT_EQ(book.history.UndoNames().size(), count);
+}
+
+TEST_F(ReportEditingTest, CopiedCellsPasteAsTheyShow)
+{
+    EXPECT_EQ(CopyCells(page(), {0, 0, 1, 1}), QStringLiteral("r0c0\tr0c1\nr1c0\tr1c1"));
+    PasteCells(book.history, 5, 0, QStringLiteral("a\tb\r\nc\t12\r\n"));
+    EXPECT_EQ(page().cell(6, 0)->text, QStringLiteral("b"));
+    EXPECT_TRUE(page().cell(6, 1)->isNumber) << "a number pastes as a number";
+    EXPECT_FALSE(page().hasCell(5, 2)) << "the last line break adds no row";
 }
 
 TEST_F(ReportEditingTest, RowsAndColumnsShiftWithTheirSizesAndMergedRanges)

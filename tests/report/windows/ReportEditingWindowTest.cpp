@@ -57,6 +57,16 @@ TEST(ReportEditingWindow, AnEditIsUndoneAndRedoneFromTheEditMenu)
     EXPECT_EQ(w.book().sheet(0).cell(0, 0)->text, QStringLiteral("项目"));
     w.undo();
 
+    // Copied and pasted through the clipboard as one step.
+    w.select({1, 1, 1, 1});
+    w.copySelection();
+    w.select({3, 4, 3, 4});
+    w.paste();
+    EXPECT_EQ(w.book().sheet(0).cell(3, 4)->text, QStringLiteral("货币资金"));
+    EXPECT_EQ(w.book().history.UndoNames().value(0), QStringLiteral("粘贴"));
+    w.undo();
+    EXPECT_FALSE(w.book().sheet(0).hasCell(3, 4) && !w.book().sheet(0).cell(3, 4)->text.isEmpty());
+
     // Bold, then rows 2-3 deleted after the question (No keeps them).
     w.select({1, 1, 1, 2});
     w.boldSelection(true);

@@ -242,6 +242,34 @@ void SetColumnWidth(TReportHistory& h, const CellRange& range, int width)
     });
 }
 
+QString CopyCells(const TcxSSBookSheet& page, const CellRange& range)
+{
+    QStringList lines;
+    for (int row = range.top; row <= range.bottom; ++row) {
+        QStringList cells;
+        for (int col = range.left; col <= range.right; ++col)
+            cells << page.shownText(col, row);
+        lines << cells.join(u'\t');
+    }
+    return lines.join(u'\n');
+}
+
+void PasteCells(TReportHistory& h, int col, int row, const QString& text)
+{
+    QString body = text;
+    body.remove(u'\r');
+    if (body.endsWith(u'\n'))
+        body.chop(1);
+    h.Do(QStringLiteral("粘贴"), [&](TcxSSBookSheet& page) {
+        const QStringList lines = body.split(u'\n');
+        for (int r = 0; r < lines.size(); ++r) {
+            const QStringList cells = lines[r].split(u'\t');
+            for (int c = 0; c < cells.size(); ++c)
+                page.setText(col + c, row + r, cells[c]);
+        }
+    });
+}
+
 void ApplyBorderPreset(TReportHistory& h, const CellRange& range, int preset)
 {
     if (preset < 0 || preset > 11)

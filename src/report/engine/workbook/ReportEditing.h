@@ -66,6 +66,11 @@ void InsertColumns(TReportHistory& h, const CellRange& range);             // "�
 void DeleteColumns(TReportHistory& h, const CellRange& range);             // "删除列"
 void SetRowHeight(TReportHistory& h, const CellRange& range, int height);  // "行高"
 void SetColumnWidth(TReportHistory& h, const CellRange& range, int width); // "列宽"
+// The selection's shown texts, tab between cells, a line per row (what
+// copying puts on the clipboard).
+QString CopyCells(const TcxSSBookSheet& page, const CellRange& range);
+// Texts of that form written from the cell on: "粘贴".
+void PasteCells(TReportHistory& h, int col, int row, const QString& text);
 // Presets 0..11 of the border drop-down.
 void ApplyBorderPreset(TReportHistory& h, const CellRange& range, int preset); // "设置边框"
 

@@ -8,7 +8,9 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QItemSelectionModel>
+#include <QtGui/QClipboard>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTabBar>
@@ -345,6 +347,26 @@ void TfmChildForm::clearSelection()
     if (m_book->activePage() != 0)
         return;
     ClearCells(m_book->history, selection());
+    edited();
+}
+
+void TfmChildForm::copySelection()
+{
+    QGuiApplication::clipboard()->setText(CopyCells(m_book->sheet(m_book->activePage()), selection()));
+}
+
+void TfmChildForm::cutSelection()
+{
+    copySelection();
+    clearSelection();
+}
+
+void TfmChildForm::paste()
+{
+    if (m_book->activePage() != 0)
+        return;
+    const CellRange r = selection();
+    PasteCells(m_book->history, r.left, r.top, QGuiApplication::clipboard()->text());
     edited();
 }
 

@@ -63,6 +63,11 @@ public:
     void undo(int steps = 1);
     void redo(int steps = 1);
     void clearSelection();
+    // The clipboard: the selection's texts; cut clears them (a step);
+    // paste writes from the selection's top-left cell (a step).
+    void copySelection();
+    void cutSelection();
+    void paste();
     void mergeSelection(bool merge);
     void boldSelection(bool bold);
     // The formatting toolbar: style changes and border presets on the

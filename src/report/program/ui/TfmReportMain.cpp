@@ -158,6 +158,12 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     m_undo->setObjectName(QStringLiteral("actUndo"));
     m_redo->setObjectName(QStringLiteral("actRedo"));
     edit->addSeparator();
+    formatOnly(edit->addAction(QStringLiteral("剪切(&X)"), QKeySequence::Cut, this,
+                               [this] { onReport([](TfmChildForm& r) { r.cutSelection(); }); }));
+    withReport(edit->addAction(QStringLiteral("复制(&C)"), QKeySequence::Copy, this,
+                               [this] { onReport([](TfmChildForm& r) { r.copySelection(); }); }));
+    formatOnly(
+        edit->addAction(QStringLiteral("粘贴(&V)"), QKeySequence::Paste, this, [this] { onReport([](TfmChildForm& r) { r.paste(); }); }));
     formatOnly(edit->addAction(QStringLiteral("清除(&D)"), this, [this] { onReport([](TfmChildForm& r) { r.clearSelection(); }); }));
     QMenu* insert = edit->addMenu(QStringLiteral("插入(&I)"));
     formatOnly(insert->addAction(QStringLiteral("行(&R)..."), this, [this] { onReport([](TfmChildForm& r) { r.insertRowsByCount(); }); }));
