@@ -41,6 +41,19 @@ TEST(EditingDialogs, CountsAndTextsAreChecked)
     EXPECT_NE(text.result(), QDialog::Accepted);
 }
 
+TEST(EditingDialogs, TheCellsDialogAnswersTheModeOfItsOption)
+{
+    TfmModifyForm remove(false);
+    EXPECT_EQ(remove.windowTitle(), QStringLiteral("删除"));
+    EXPECT_EQ(remove.option(0)->text(), QStringLiteral("右侧单元格左移"));
+    const int modes[4] = {0, 1, 3, 2};
+    for (int i = 0; i < 4; ++i) {
+        remove.option(i)->setChecked(true);
+        EXPECT_EQ(remove.mode(), modes[i]) << i;
+    }
+    EXPECT_EQ(TfmModifyForm(true).option(0)->text(), QStringLiteral("活动单元格右移"));
+}
+
 TEST(EditingDialogs, KeysAreDefinedMovedRemovedAndFilledWithCheckedValues)
 {
     test::ScriptedMessages messages;

@@ -240,6 +240,51 @@ bool TfmFormulaList::save(const QString& fileName) const
     return true;
 }
 
+TfmModifyForm::TfmModifyForm(bool insert, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    const QString caption = insert ? QStringLiteral("插入") : QStringLiteral("删除");
+    setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(this);
+    auto* group = new QGroupBox(caption, this);
+    auto* inner = new QVBoxLayout(group);
+    const QString texts[4] = {insert ? QStringLiteral("活动单元格右移") : QStringLiteral("右侧单元格左移"),
+                              QStringLiteral("活动单元格下移"), QStringLiteral("整行"), QStringLiteral("整列")};
+    for (int i = 0; i < 4; ++i) {
+        m_options[i] = new QRadioButton(texts[i], group);
+        inner->addWidget(m_options[i]);
+    }
+    m_options[0]->setChecked(true);
+    layout->addWidget(group);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+int TfmModifyForm::mode() const
+{
+    const int modes[4] = {0, 1, 3, 2}; // the third option is entire rows, the fourth entire columns
+    for (int i = 0; i < 4; ++i)
+        if (m_options[i]->isChecked())
+            return modes[i];
+    return 0;
+}
+
+bool AskModifyMode(bool insert, int& mode, QWidget* parent)
+{
+    TfmModifyForm dialog(insert, parent);
+    if (parent) // half of the main window's top plus height, and likewise across
+        dialog.move(parent->window()->x() + parent->window()->width() / 2 - dialog.sizeHint().width() / 2,
+                    parent->window()->y() + parent->window()->height() / 2 - dialog.sizeHint().height() / 2);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    mode = dialog.mode();
+    return true;
+}
+
 bool AskInsertCount(int kind, int& count, QWidget* parent)
 {
     TfmlcInsertCell dialog(kind, parent);

@@ -92,6 +92,19 @@ private:
     QPlainTextEdit* m_text = nullptr;
 };
 
+// "插入" / "删除" of cells: the modify mode (0 along the row, 1 along the
+// column, 2 entire columns, 3 entire rows).
+class TfmModifyForm : public QDialog {
+public:
+    TfmModifyForm(bool insert, QWidget* parent = nullptr);
+    QRadioButton* option(int index) const { return m_options[index]; }
+    int mode() const;
+
+private:
+    QRadioButton* m_options[4] = {};
+};
+
+bool AskModifyMode(bool insert, int& mode, QWidget* parent = nullptr);
 bool AskInsertCount(int kind, int& count, QWidget* parent = nullptr);
 bool AskRowColSize(int kind, int& value, const QString& reference, QWidget* parent = nullptr);
 bool AskText(const QString& title, QString& value, QWidget* parent = nullptr);

@@ -457,6 +457,18 @@ void TfmChildForm::insertColumnsByCount()
     edited();
 }
 
+void TfmChildForm::modifyCells(bool insert)
+{
+    int mode = 0;
+    if (m_book->activePage() != 0 || !AskModifyMode(insert, mode, this))
+        return;
+    if (insert)
+        InsertCells(m_book->history, selection(), mode);
+    else
+        DeleteCells(m_book->history, selection(), mode);
+    edited();
+}
+
 void TfmChildForm::deletePage()
 {
     const int page = m_book->activePage();

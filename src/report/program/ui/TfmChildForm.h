@@ -84,6 +84,8 @@ public:
     void insertRowsByCount();
     void insertPages();
     void insertColumnsByCount();
+    // "插入单元格..." / "删除单元格...": the cells dialog's mode.
+    void modifyCells(bool insert);
     // Ask "您是否要删除 %s %s？" first; the last data page stays.
     void deleteColumns();
     void deletePage();

@@ -233,6 +233,8 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     m_popup->addAction(QStringLiteral("合并单元格"), this, [this] { onReport([](TfmChildForm& r) { r.mergeSelection(true); }); });
     m_popup->addAction(QStringLiteral("拆分单元格"), this, [this] { onReport([](TfmChildForm& r) { r.mergeSelection(false); }); });
     m_popup->addSeparator();
+    m_popup->addAction(QStringLiteral("插入单元格..."), this, [this] { onReport([](TfmChildForm& r) { r.modifyCells(true); }); });
+    m_popup->addAction(QStringLiteral("删除单元格..."), this, [this] { onReport([](TfmChildForm& r) { r.modifyCells(false); }); });
     m_popup->addAction(QStringLiteral("插入数据页(&P)..."), this, [this] { onReport([](TfmChildForm& r) { r.insertPages(); }); });
     m_popup->addAction(QStringLiteral("删除数据页"), this, [this] { onReport([](TfmChildForm& r) { r.deletePage(); }); });
     m_popup->addSeparator();
