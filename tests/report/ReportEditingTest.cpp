@@ -70,6 +70,9 @@ TEST_F(ReportEditingTest, EveryStepIsUndoneAndRedoneByName)
         {"行高", [&] { SetRowHeight(book.history, sel, 40); }},
         {"列宽", [&] { SetColumnWidth(book.history, sel, 120); }},
         {"设置边框", [&] { ApplyBorderPreset(book.history, sel, 5); }},
+        {"粘贴", [&] { PasteCells(book.history, 4, 4, CopyCells(page(), sel)); }},
+        {"插入单元格", [&] { InsertCells(book.history, sel, 0); }},
+        {"删除单元格", [&] { DeleteCells(book.history, sel, 1); }},
     };
     QStringList names;
     for (const auto& [name, step] : steps) {
@@ -95,6 +98,29 @@ TEST_F(ReportEditingTest, EveryStepIsUndoneAndRedoneByName)
     const int count = int(book.history.UndoNames().size());
     SetCellText(book.history, 0, 0, QStringLiteral("x"));
     EXPECT_EQ(book.history.UndoNames().size(), count);
+}
+
+TEST_F(ReportEditingTest, CellsShiftAlongTheirRowOrColumnOnly)
+{
+    InsertCells(book.history, {0, 1, 0, 1}, 0); // A2, shifting row 2 right
+    EXPECT_FALSE(page().hasCell(0, 1));
+    EXPECT_EQ(page().cell(1, 1)->text, QStringLiteral("r1c0"));
+    EXPECT_EQ(page().cell(0, 2)->text, QStringLiteral("r2c0")) << "other rows stay";
+    EXPECT_EQ(page().rowHeight(4), 33) << "sizes stay";
+    book.history.Undo();
+    DeleteCells(book.history, {1, 0, 1, 1}, 1); // B1:B2, column B moves up
+    EXPECT_EQ(page().cell(1, 0)->text, QStringLiteral("r2c1"));
+    EXPECT_EQ(page().cell(0, 0)->text, QStringLiteral("r0c0"));
+    EXPECT_EQ(page().mergedRanges().front(), (CellRange{0, 5, 1, 5})) << "a range across the band stays";
+}
+
+TEST_F(ReportEditingTest, CopiedCellsPasteAsTheyShow)
+{
+    EXPECT_EQ(CopyCells(page(), {0, 0, 1, 1}), QStringLiteral("r0c0\tr0c1\nr1c0\tr1c1"));
+    PasteCells(book.history, 5, 0, QStringLiteral("a\tb\r\nc\t12\r\n"));
+    EXPECT_EQ(page().cell(6, 0)->text, QStringLiteral("b"));
+    EXPECT_TRUE(page().cell(6, 1)->isNumber) << "a number pastes as a number";
+    EXPECT_FALSE(page().hasCell(5, 2)) << "the last line break adds no row";
 }
 
 TEST_F(ReportEditingTest, RowsAndColumnsShiftWithTheirSizesAndMergedRanges)

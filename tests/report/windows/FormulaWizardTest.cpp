@@ -9,7 +9,10 @@
 #include "report/program/FormulaWizard.h"
 #include "report/program/ui/FormulaDialogs.h"
 #include "report/program/ui/TFormExpCw.h"
+#include "report/program/ui/TfmReportMain.h"
 
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTableWidget>
 
 #include <QtWidgets/QCheckBox>
@@ -107,6 +110,18 @@ TEST_P(FormulaWizard, TheRateAndCashFlowDialogsOfferTheServersCurrenciesAndItems
     flow.itemBox()->setText(picker.chosenCode());
     flow.periodBox()->setCurrentIndex(flow.periodBox()->findText(QStringLiteral("全年")));
     EXPECT_EQ(flow.call(), QStringLiteral("XJLL(0199,'ALL','D')"));
+}
+
+TEST_P(FormulaWizard, TheStatusBarShowsTheCurrentAndTheLogInPeriods)
+{
+    TfmReportMain main(dm());
+    main.UpdateStatusBar();
+    QStringList texts;
+    for (QLabel* l : main.statusBar()->findChildren<QLabel*>())
+        texts << l->text();
+    const QString period = QString::number(dm().GetAccPeriod());
+    EXPECT_TRUE(texts.contains(QStringLiteral("当前期间：") + period)) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("登录期间：") + QString::number(dm().GetPeriodOfDate(dm().login().LoginDateText))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FormulaWizard, testing::Values(test::TestEngine::Sqlite, test::TestEngine::Postgres),

@@ -26,7 +26,9 @@ TEST(ReportEditingWindow, AnEditIsUndoneAndRedoneFromTheEditMenu)
     auto* undo = main.findChild<QAction*>(QStringLiteral("actUndo"));
     auto* redo = main.findChild<QAction*>(QStringLiteral("actRedo"));
     EXPECT_FALSE(undo->isEnabled()) << "no report open";
+    EXPECT_FALSE(main.fullUI()) << "the reduced form while no report is open";
     TfmChildForm& w = *main.NewReport();
+    EXPECT_TRUE(main.fullUI());
     auto* view = w.findChild<QTableView*>();
     ASSERT_TRUE(view && undo && redo);
     EXPECT_FALSE(undo->isEnabled());
@@ -44,11 +46,49 @@ TEST(ReportEditingWindow, AnEditIsUndoneAndRedoneFromTheEditMenu)
     redo->trigger();
     EXPECT_EQ(view->model()->index(1, 1).data().toString(), QStringLiteral("货币资金"));
 
+    // The cell bar follows the selection and writes into its cell.
+    w.select({1, 1, 1, 1});
+    EXPECT_EQ(main.cellBarReference(), QStringLiteral("B2"));
+    EXPECT_EQ(main.cellBarEdit()->text(), QStringLiteral("货币资金"));
+    w.select({0, 0, 0, 0});
+    main.cellBarEdit()->setText(QStringLiteral("项目"));
+    main.cellBarEdit()->setModified(true);
+    emit main.cellBarEdit()->editingFinished();
+    EXPECT_EQ(w.book().sheet(0).cell(0, 0)->text, QStringLiteral("项目"));
+    w.undo();
+
+    // Copied and pasted through the clipboard as one step.
+    w.select({1, 1, 1, 1});
+    w.copySelection();
+    w.select({3, 4, 3, 4});
+    w.paste();
+    EXPECT_EQ(w.book().sheet(0).cell(3, 4)->text, QStringLiteral("货币资金"));
+    EXPECT_EQ(w.book().history.UndoNames().value(0), QStringLiteral("粘贴"));
+    w.undo();
+    EXPECT_FALSE(w.book().sheet(0).hasCell(3, 4) && !w.book().sheet(0).cell(3, 4)->text.isEmpty());
+
     // Bold, then rows 2-3 deleted after the question (No keeps them).
     w.select({1, 1, 1, 2});
     w.boldSelection(true);
     EXPECT_TRUE(w.book().styleOf(*w.book().sheet(0).cell(1, 1)).font->bold);
     EXPECT_EQ(w.book().history.UndoNames(), (QStringList{QStringLiteral("设置格式"), QStringLiteral("输入")}));
+    // The history toolbar's list: entry 2 undoes two steps, the count entry nothing.
+    EXPECT_EQ(main.stepList(false), (QStringList{QStringLiteral("设置格式"), QStringLiteral("输入"), QStringLiteral("撤消 2 步")}));
+    main.runSteps(false, 2);
+    EXPECT_EQ(w.book().history.UndoNames().size(), 2);
+    main.runSteps(false, 1);
+    EXPECT_FALSE(w.book().history.CanUndo());
+    EXPECT_EQ(main.stepList(true).last(), QStringLiteral("重做 2 步"));
+    main.runSteps(true, 1);
+    EXPECT_EQ(w.book().history.UndoNames().size(), 2);
+    // Italic from the formatting toolbar on the selection.
+    for (QAction* a : main.findChildren<QAction*>())
+        if (a->toolTip() == u"设置单元格字体为斜体") {
+            a->setChecked(true);
+            emit a->triggered(true);
+        }
+    EXPECT_TRUE(w.book().styleOf(*w.book().sheet(0).cell(1, 1)).font->italic);
+    EXPECT_TRUE(w.book().styleOf(*w.book().sheet(0).cell(1, 1)).font->bold) << "the other styles stay";
     messages.answers = {forms::mrNo};
     w.deleteRows();
     EXPECT_EQ(messages.last(), QStringLiteral("您是否要删除 2-3 行？"));
@@ -66,7 +106,26 @@ TEST(ReportEditingWindow, AnEditIsUndoneAndRedoneFromTheEditMenu)
     EXPECT_FALSE(redo->isEnabled());
     ASSERT_TRUE(view->model()->setData(view->model()->index(4, 4), QStringLiteral("12"), Qt::EditRole));
     EXPECT_EQ(w.book().sheet(1).cell(4, 4)->text, QStringLiteral("12"));
-    EXPECT_EQ(w.book().history.UndoNames().size(), 2);
+    EXPECT_EQ(w.book().history.UndoNames().size(), 3) << "input, bold, italic; the deletion undone";
+
+    // A data page is deleted after the question; the last one stays.
+    w.book().AddDataPage();
+    ASSERT_TRUE(w.turnToPage(2));
+    messages.answers = {forms::mrYes};
+    w.deletePage();
+    EXPECT_EQ(messages.last(), QStringLiteral("您是否要删除 第2页 ？"));
+    EXPECT_EQ(w.book().pageCount(), 2);
+    ASSERT_TRUE(w.turnToPage(1));
+    messages.answers = {forms::mrYes};
+    w.deletePage();
+    EXPECT_EQ(messages.last(), QStringLiteral("报表文件至少应有一个数据页！"));
+    EXPECT_EQ(w.book().pageCount(), 2);
+    // Columns B-C deleted after the question naming them.
+    ASSERT_TRUE(w.turnToPage(0));
+    w.select({1, 0, 2, 0});
+    messages.answers = {forms::mrNo};
+    w.deleteColumns();
+    EXPECT_EQ(messages.last(), QStringLiteral("您是否要删除 B-C 列？"));
 
     // Saved as a report, as a plain ".xls" and as ".xlsx".
     for (const char* name : {"r.exl", "r.xls", "r.xlsx"})

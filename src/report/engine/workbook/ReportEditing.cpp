@@ -3,6 +3,8 @@
 #include "report/engine/workbook/SheetBook.h"
 
 #include <array>
+#include <optional>
+#include <utility>
 
 namespace ledra::report {
 namespace {
@@ -42,35 +44,44 @@ template <typename F> void restyle(TcxSSBookSheet& page, int col, int row, F cha
 
 // Moves every cell, header item and merged range at or after `from` on the
 // axis (rows: vertical) by `by` (negative: deletes the `-by` lines there).
-void shift(TcxSSBookSheet& page, bool rows, int from, int by)
+// A band (first..last on the other axis) moves only the cells in it and
+// the merged ranges wholly in it, and keeps the sizes.
+void shift(TcxSSBookSheet& page, bool rows, int from, int by, std::optional<std::pair<int, int>> band = std::nullopt)
 {
     SheetContent c = page.content();
     SheetContent out;
-    out.columns = rows ? c.columns : std::map<int, HeaderItem>{};
-    out.rows = rows ? std::map<int, HeaderItem>{} : c.rows;
+    out.columns = rows || band ? c.columns : std::map<int, HeaderItem>{};
+    out.rows = rows && !band ? std::map<int, HeaderItem>{} : c.rows;
+    auto inBand = [&](int other) { return !band || (other >= band->first && other <= band->second); };
     for (const auto& [key, cell] : c.cells) {
         int col = TcxSSBookSheet::colOfKey(key), row = TcxSSBookSheet::rowOfKey(key);
         int& at = rows ? row : col;
-        if (by < 0 && at >= from && at < from - by)
-            continue;
-        if (at >= from)
-            at += by;
+        if (inBand(rows ? col : row)) {
+            if (by < 0 && at >= from && at < from - by)
+                continue;
+            if (at >= from)
+                at += by;
+        }
         out.cells.emplace((std::uint64_t(std::uint32_t(col)) << 32) | std::uint32_t(row), cell);
     }
-    for (const auto& [index, item] : rows ? c.rows : c.columns) {
-        if (by < 0 && index >= from && index < from - by)
-            continue;
-        (rows ? out.rows : out.columns)[index >= from ? index + by : index] = item;
-    }
+    if (!band)
+        for (const auto& [index, item] : rows ? c.rows : c.columns) {
+            if (by < 0 && index >= from && index < from - by)
+                continue;
+            (rows ? out.rows : out.columns)[index >= from ? index + by : index] = item;
+        }
     for (CellRange m : c.merged) {
         int& first = rows ? m.top : m.left;
         int& last = rows ? m.bottom : m.right;
-        if (by < 0 && first >= from && last < from - by)
-            continue; // deleted with its lines
-        if (first >= from)
-            first = std::max(from, first + by);
-        if (last >= from)
-            last = std::max(first, last + by);
+        const bool moves = !band || (inBand(rows ? m.left : m.top) && inBand(rows ? m.right : m.bottom));
+        if (moves) {
+            if (by < 0 && first >= from && last < from - by)
+                continue; // deleted with its lines
+            if (first >= from)
+                first = std::max(from, first + by);
+            if (last >= from)
+                last = std::max(first, last + by);
+        }
         out.merged.push_back(m);
     }
     page.restore(out);
@@ -220,6 +231,46 @@ void DeleteColumns(TReportHistory& h, const CellRange& range)
     h.Do(QStringLiteral("删除列"), [&](TcxSSBookSheet& page) { shift(page, false, range.left, -(range.right - range.left + 1)); });
 }
 
+void InsertCells(TReportHistory& h, const CellRange& r, int mode)
+{
+    h.Do(QStringLiteral("插入单元格"), [&](TcxSSBookSheet& page) {
+        switch (mode) {
+        case 0:
+            shift(page, false, r.left, r.right - r.left + 1, std::pair(r.top, r.bottom));
+            break;
+        case 1:
+            shift(page, true, r.top, r.bottom - r.top + 1, std::pair(r.left, r.right));
+            break;
+        case 2:
+            shift(page, false, r.left, r.right - r.left + 1);
+            break;
+        default:
+            shift(page, true, r.top, r.bottom - r.top + 1);
+            break;
+        }
+    });
+}
+
+void DeleteCells(TReportHistory& h, const CellRange& r, int mode)
+{
+    h.Do(QStringLiteral("删除单元格"), [&](TcxSSBookSheet& page) {
+        switch (mode) {
+        case 0:
+            shift(page, false, r.left, -(r.right - r.left + 1), std::pair(r.top, r.bottom));
+            break;
+        case 1:
+            shift(page, true, r.top, -(r.bottom - r.top + 1), std::pair(r.left, r.right));
+            break;
+        case 2:
+            shift(page, false, r.left, -(r.right - r.left + 1));
+            break;
+        default:
+            shift(page, true, r.top, -(r.bottom - r.top + 1));
+            break;
+        }
+    });
+}
+
 void SetRowHeight(TReportHistory& h, const CellRange& range, int height)
 {
     h.Do(QStringLiteral("行高"), [&](TcxSSBookSheet& page) {
@@ -238,6 +289,34 @@ void SetColumnWidth(TReportHistory& h, const CellRange& range, int width)
             const auto it = page.columns().find(col);
             const HeaderItem item = it == page.columns().end() ? HeaderItem{} : it->second;
             page.setHeaderItem(0, col, item.visible, item.locked, width);
+        }
+    });
+}
+
+QString CopyCells(const TcxSSBookSheet& page, const CellRange& range)
+{
+    QStringList lines;
+    for (int row = range.top; row <= range.bottom; ++row) {
+        QStringList cells;
+        for (int col = range.left; col <= range.right; ++col)
+            cells << page.shownText(col, row);
+        lines << cells.join(u'\t');
+    }
+    return lines.join(u'\n');
+}
+
+void PasteCells(TReportHistory& h, int col, int row, const QString& text)
+{
+    QString body = text;
+    body.remove(u'\r');
+    if (body.endsWith(u'\n'))
+        body.chop(1);
+    h.Do(QStringLiteral("粘贴"), [&](TcxSSBookSheet& page) {
+        const QStringList lines = body.split(u'\n');
+        for (int r = 0; r < lines.size(); ++r) {
+            const QStringList cells = lines[r].split(u'\t');
+            for (int c = 0; c < cells.size(); ++c)
+                page.setText(col + c, row + r, cells[c]);
         }
     });
 }

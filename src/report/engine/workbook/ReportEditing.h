@@ -60,12 +60,22 @@ void ClearCells(TReportHistory& h, const CellRange& range);                     
 void ApplyCellStyle(TReportHistory& h, const CellRange& range, const CellStyleChanges& changes); // "设置格式"
 void MergeCells(TReportHistory& h, const CellRange& range, bool merge);                          // "合并单元格" / "拆分单元格"
 // Entire rows or columns of the selection inserted before it or deleted.
-void InsertRows(TReportHistory& h, const CellRange& range);                // "插入行"
-void DeleteRows(TReportHistory& h, const CellRange& range);                // "删除行"
-void InsertColumns(TReportHistory& h, const CellRange& range);             // "插入列"
-void DeleteColumns(TReportHistory& h, const CellRange& range);             // "删除列"
+void InsertRows(TReportHistory& h, const CellRange& range);    // "插入行"
+void DeleteRows(TReportHistory& h, const CellRange& range);    // "删除行"
+void InsertColumns(TReportHistory& h, const CellRange& range); // "插入列"
+void DeleteColumns(TReportHistory& h, const CellRange& range); // "删除列"
+// Cells inserted or deleted by mode: 0 shifting along the row (the
+// selection's rows only), 1 along the column (its columns only), 2 entire
+// columns, 3 entire rows: "插入单元格" / "删除单元格".
+void InsertCells(TReportHistory& h, const CellRange& range, int mode);
+void DeleteCells(TReportHistory& h, const CellRange& range, int mode);
 void SetRowHeight(TReportHistory& h, const CellRange& range, int height);  // "行高"
 void SetColumnWidth(TReportHistory& h, const CellRange& range, int width); // "列宽"
+// The selection's shown texts, tab between cells, a line per row (what
+// copying puts on the clipboard).
+QString CopyCells(const TcxSSBookSheet& page, const CellRange& range);
+// Texts of that form written from the cell on: "粘贴".
+void PasteCells(TReportHistory& h, int col, int row, const QString& text);
 // Presets 0..11 of the border drop-down.
 void ApplyBorderPreset(TReportHistory& h, const CellRange& range, int preset); // "设置边框"
 

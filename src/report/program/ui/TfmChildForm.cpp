@@ -2,12 +2,15 @@
 
 #include "common/error/UserError.h"
 #include "report/engine/file/XlsxFileWriter.h"
+#include "report/program/ui/EditingDialogs.h"
 #include "report/program/ui/SheetTableModel.h"
 #include "session/messages/Messages.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QItemSelectionModel>
+#include <QtGui/QClipboard>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTabBar>
@@ -45,6 +48,15 @@ TfmChildForm::TfmChildForm(TReportLedger* ledger, const QDate& loginDate, const 
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int page) {
         if (page >= 0)
             turnToPage(page);
+    });
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (popup)
+            popup(m_view->viewport()->mapToGlobal(pos));
+    });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (selectionMoved)
+            selectionMoved();
     });
     rebuildTabs();
 }
@@ -95,6 +107,77 @@ void TfmChildForm::loadTemplate(const QString& path)
     m_formatUnlocked = !HasPassword(*m_book, ReportPassword::Format);
     m_model->setBook(m_book.get());
     rebuildTabs();
+}
+
+void TfmChildForm::insertRowsByCount()
+{
+    int count = 1;
+    if (m_book->activePage() != 0 || !AskInsertCount(0, count, this))
+        return;
+    CellRange r = selection();
+    r.bottom = r.top + count - 1;
+    InsertRows(m_book->history, r);
+    edited();
+}
+
+void TfmChildForm::insertPages()
+{
+    int count = 1;
+    if (!AskInsertCount(2, count, this))
+        return;
+    for (int i = 0; i < count; ++i)
+        m_book->AddDataPage();
+    rebuildTabs();
+    notify();
+}
+
+void TfmChildForm::setRowHeightOrWidth(int kind)
+{
+    if (m_book->activePage() != 0)
+        return;
+    const CellRange r = selection();
+    const TcxSSBookSheet& page = m_book->sheet(0);
+    int value = kind == 0 ? page.rowHeight(r.top) : page.columnWidth(r.left);
+    const QString reference = QStringLiteral("%1%2:%3%4")
+                                  .arg(TcxSpreadSheetBook::columnLetters(r.left))
+                                  .arg(r.top + 1)
+                                  .arg(TcxSpreadSheetBook::columnLetters(r.right))
+                                  .arg(r.bottom + 1);
+    if (!AskRowColSize(kind, value, reference, this))
+        return;
+    if (kind == 0)
+        SetRowHeight(m_book->history, r, value);
+    else
+        SetColumnWidth(m_book->history, r, value);
+    edited();
+}
+
+void TfmChildForm::setPageCaption()
+{
+    const int page = m_book->activePage();
+    if (page == 0)
+        return;
+    QString caption = m_book->sheet(page).caption();
+    if (!AskText(QStringLiteral("表页标题"), caption, this))
+        return;
+    m_book->sheet(page).setCaption(caption);
+    rebuildTabs();
+}
+
+void TfmChildForm::editKeys(int mode)
+{
+    const CellRange r = selection();
+    if ((mode != 2) != (m_book->activePage() == 0))
+        return; // keys are defined on the format page and filled on data pages
+    TfmSetRptKey dialog(*m_book, mode, this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.apply(r.left, r.top))
+        return;
+    edited();
+}
+
+void TfmChildForm::showFormulaList()
+{
+    TfmFormulaList(*m_book, this).exec();
 }
 
 void TfmChildForm::notify()
@@ -267,6 +350,26 @@ void TfmChildForm::clearSelection()
     edited();
 }
 
+void TfmChildForm::copySelection()
+{
+    QGuiApplication::clipboard()->setText(CopyCells(m_book->sheet(m_book->activePage()), selection()));
+}
+
+void TfmChildForm::cutSelection()
+{
+    copySelection();
+    clearSelection();
+}
+
+void TfmChildForm::paste()
+{
+    if (m_book->activePage() != 0)
+        return;
+    const CellRange r = selection();
+    PasteCells(m_book->history, r.left, r.top, QGuiApplication::clipboard()->text());
+    edited();
+}
+
 void TfmChildForm::mergeSelection(bool merge)
 {
     if (m_book->activePage() != 0)
@@ -283,6 +386,22 @@ void TfmChildForm::boldSelection(bool bold)
     edited();
 }
 
+void TfmChildForm::applyStyle(const CellStyleChanges& changes)
+{
+    if (m_book->activePage() != 0)
+        return;
+    ApplyCellStyle(m_book->history, selection(), changes);
+    edited();
+}
+
+void TfmChildForm::applyBorder(int preset)
+{
+    if (m_book->activePage() != 0)
+        return;
+    ApplyBorderPreset(m_book->history, selection(), preset);
+    edited();
+}
+
 void TfmChildForm::insertRows()
 {
     if (m_book->activePage() != 0)
@@ -291,18 +410,77 @@ void TfmChildForm::insertRows()
     edited();
 }
 
+namespace {
+
+bool confirmDeletion(const QString& object, const QString& word)
+{
+    return forms::SystemQuestionBox(QStringLiteral("您是否要删除 %1 %2？").arg(object, word), QStringLiteral("提示"),
+                                    forms::TMsgButton::mbtYes | forms::TMsgButton::mbtNo)
+        == forms::mrYes;
+}
+
+} // namespace
+
 void TfmChildForm::deleteRows()
 {
     if (m_book->activePage() != 0)
         return;
     const CellRange r = selection();
     const QString rows = r.top == r.bottom ? QString::number(r.top + 1) : QStringLiteral("%1-%2").arg(r.top + 1).arg(r.bottom + 1);
-    if (forms::SystemQuestionBox(QStringLiteral("您是否要删除 %1 %2？").arg(rows, QStringLiteral("行")), kCaption,
-                                 forms::TMsgButton::mbtYes | forms::TMsgButton::mbtNo)
-        != forms::mrYes)
+    if (!confirmDeletion(rows, QStringLiteral("行")))
         return;
     DeleteRows(m_book->history, r);
     edited();
+}
+
+void TfmChildForm::deleteColumns()
+{
+    if (m_book->activePage() != 0)
+        return;
+    const CellRange r = selection();
+    const QString left = TcxSpreadSheetBook::columnLetters(r.left);
+    const QString cols = r.left == r.right ? left : left + u'-' + TcxSpreadSheetBook::columnLetters(r.right);
+    if (!confirmDeletion(cols, QStringLiteral("列")))
+        return;
+    DeleteColumns(m_book->history, r);
+    edited();
+}
+
+void TfmChildForm::insertColumnsByCount()
+{
+    int count = 1;
+    if (m_book->activePage() != 0 || !AskInsertCount(1, count, this))
+        return;
+    CellRange r = selection();
+    r.right = r.left + count - 1;
+    InsertColumns(m_book->history, r);
+    edited();
+}
+
+void TfmChildForm::modifyCells(bool insert)
+{
+    int mode = 0;
+    if (m_book->activePage() != 0 || !AskModifyMode(insert, mode, this))
+        return;
+    if (insert)
+        InsertCells(m_book->history, selection(), mode);
+    else
+        DeleteCells(m_book->history, selection(), mode);
+    edited();
+}
+
+void TfmChildForm::deletePage()
+{
+    const int page = m_book->activePage();
+    if (page == 0 || !confirmDeletion(m_book->sheet(page).caption(), QString()))
+        return;
+    if (m_book->pageCount() <= 2) {
+        forms::SystemMessageBox(QStringLiteral("报表文件至少应有一个数据页！"), kCaption, forms::SystemIcon::Warning);
+        return;
+    }
+    m_book->deleteSheet(page);
+    rebuildTabs();
+    notify();
 }
 
 void TfmChildForm::editFormula()

@@ -63,11 +63,36 @@ public:
     void undo(int steps = 1);
     void redo(int steps = 1);
     void clearSelection();
+    // The clipboard: the selection's texts; cut clears them (a step);
+    // paste writes from the selection's top-left cell (a step).
+    void copySelection();
+    void cutSelection();
+    void paste();
     void mergeSelection(bool merge);
     void boldSelection(bool bold);
+    // The formatting toolbar: style changes and border presets on the
+    // selection of the format page.
+    void applyStyle(const CellStyleChanges& changes);
+    void applyBorder(int preset);
     void insertRows();
     // Asks "您是否要删除 %s %s？" first.
     void deleteRows();
+    // The editing dialogs' commands: rows and pages inserted by a count,
+    // the row height and column width of the selection, the data page's
+    // caption, the report keys (mode 0 define, 1 remove, 2 values) and
+    // the formula list.
+    void insertRowsByCount();
+    void insertPages();
+    void insertColumnsByCount();
+    // "插入单元格..." / "删除单元格...": the cells dialog's mode.
+    void modifyCells(bool insert);
+    // Ask "您是否要删除 %s %s？" first; the last data page stays.
+    void deleteColumns();
+    void deletePage();
+    void setRowHeightOrWidth(int kind);
+    void setPageCaption();
+    void editKeys(int mode);
+    void showFormulaList();
     // "编辑公式(&F)...": the current cell's formula through the formula
     // definition dialog, as one step.
     void editFormula();
@@ -83,6 +108,11 @@ public:
     // After a change of page, content or history (the main window's
     // commands follow).
     std::function<void()> changed;
+    // The page popup at a position of the window (right button or the
+    // context-menu key), shown by the main window.
+    std::function<void(const QPoint& globalPos)> popup;
+    // After the current cell moved (the main window's cell bar follows).
+    std::function<void()> selectionMoved;
     // The book was changed and is shown again.
     void edited();
 

@@ -5,13 +5,23 @@
 #include "report/program/TemplateLibrary.h"
 #include "report/program/ui/FormulaDialogs.h"
 #include "report/program/ui/PasswordDialogs.h"
+#include "report/program/ui/ReportPrinter.h"
+#include "report/program/ui/TemplateDialogs.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
 
 #include <QtCore/QFileInfo>
+#include <QtPrintSupport/QPrintDialog>
+#include <QtPrintSupport/QPrintPreviewDialog>
+#include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFontComboBox>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenuBar>
@@ -80,6 +90,9 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
         TfmChildForm* report = activeReport();
         return report ? EditCellFormula(report->book(), m_dm, reference, formula, this) : QString();
     };
+    templatePicker = [this](const TemplateLibrary& library, QString& industry, QString& name) {
+        return SelectTemplate(library, industry, name, this);
+    };
     questions.saveName = [this] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("保存报表"), QString(), QStringLiteral("报表文件 (*.exl)"));
     };
@@ -115,6 +128,26 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
         });
     }));
     file->addSeparator();
+    withReport(file->addAction(QStringLiteral("打印预览(&V)"), this, [this] {
+        onReport([this](TfmChildForm& r) {
+            QPrinter printer(QPrinter::HighResolution);
+            ApplyPageSetup(r.book(), printer);
+            QPrintPreviewDialog preview(&printer, this);
+            connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+                    [&r](QPrinter* p) { PrintReportPage(r.book(), r.book().activePage(), *p); });
+            preview.exec();
+        });
+    }));
+    withReport(file->addAction(QStringLiteral("打印(&P)"), QKeySequence::Print, this, [this] {
+        onReport([this](TfmChildForm& r) {
+            QPrinter printer(QPrinter::HighResolution);
+            ApplyPageSetup(r.book(), printer);
+            QPrintDialog dialog(&printer, this);
+            if (dialog.exec() == QDialog::Accepted)
+                PrintReportPage(r.book(), r.book().activePage(), printer);
+        });
+    }));
+    file->addSeparator();
     file->addAction(QStringLiteral("退出(&Q)"), QKeySequence(Qt::ALT | Qt::Key_X), this, [this] { close(); });
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));
@@ -125,13 +158,31 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     m_undo->setObjectName(QStringLiteral("actUndo"));
     m_redo->setObjectName(QStringLiteral("actRedo"));
     edit->addSeparator();
+    formatOnly(edit->addAction(QStringLiteral("剪切(&X)"), QKeySequence::Cut, this,
+                               [this] { onReport([](TfmChildForm& r) { r.cutSelection(); }); }));
+    withReport(edit->addAction(QStringLiteral("复制(&C)"), QKeySequence::Copy, this,
+                               [this] { onReport([](TfmChildForm& r) { r.copySelection(); }); }));
+    formatOnly(
+        edit->addAction(QStringLiteral("粘贴(&V)"), QKeySequence::Paste, this, [this] { onReport([](TfmChildForm& r) { r.paste(); }); }));
     formatOnly(edit->addAction(QStringLiteral("清除(&D)"), this, [this] { onReport([](TfmChildForm& r) { r.clearSelection(); }); }));
     QMenu* insert = edit->addMenu(QStringLiteral("插入(&I)"));
-    formatOnly(insert->addAction(QStringLiteral("行(&R)..."), this, [this] { onReport([](TfmChildForm& r) { r.insertRows(); }); }));
+    formatOnly(insert->addAction(QStringLiteral("行(&R)..."), this, [this] { onReport([](TfmChildForm& r) { r.insertRowsByCount(); }); }));
+    formatOnly(
+        insert->addAction(QStringLiteral("列(&C)..."), this, [this] { onReport([](TfmChildForm& r) { r.insertColumnsByCount(); }); }));
+    withReport(insert->addAction(QStringLiteral("页(&P)..."), this, [this] { onReport([](TfmChildForm& r) { r.insertPages(); }); }));
     QMenu* remove = edit->addMenu(QStringLiteral("删除(&E)"));
     formatOnly(remove->addAction(QStringLiteral("行(&R)"), this, [this] { onReport([](TfmChildForm& r) { r.deleteRows(); }); }));
+    formatOnly(remove->addAction(QStringLiteral("列(&C)"), this, [this] { onReport([](TfmChildForm& r) { r.deleteColumns(); }); }));
+    withReport(remove->addAction(QStringLiteral("页(&P)"), this, [this] { onReport([](TfmChildForm& r) { r.deletePage(); }); }));
+    withReport(edit->addAction(QStringLiteral("页标题(&T)..."), this, [this] { onReport([](TfmChildForm& r) { r.setPageCaption(); }); }));
 
+    m_fullOnly << edit->menuAction();
     QMenu* format = menuBar()->addMenu(QStringLiteral("格式(&O)"));
+    formatOnly(
+        format->addAction(QStringLiteral("行高(&H)..."), this, [this] { onReport([](TfmChildForm& r) { r.setRowHeightOrWidth(0); }); }));
+    formatOnly(
+        format->addAction(QStringLiteral("列宽(&W)..."), this, [this] { onReport([](TfmChildForm& r) { r.setRowHeightOrWidth(1); }); }));
+    format->addSeparator();
     formatOnly(
         format->addAction(QStringLiteral("合并单元格(&M)"), this, [this] { onReport([](TfmChildForm& r) { r.mergeSelection(true); }); }));
     formatOnly(
@@ -143,13 +194,26 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     m_unlockFormat = protect->addAction(QStringLiteral("格式解锁(&U)..."), this,
                                         [this] { onReport([](TfmChildForm& r) { r.unlockFormat(); }); });
     format->addSeparator();
+    format->addAction(QStringLiteral("自定义模板(&C)..."), this, [this] {
+        TemplateLibrary library(templateFolder());
+        TfmlcTempCustom(library, this).exec();
+    });
     format->addAction(QStringLiteral("生成常用报表(&Q)..."), this, [this] { buildReports(); });
+    format->addAction(QStringLiteral("报表模板(&T)..."), this, [this] { chooseTemplate(); });
 
     QMenu* data = menuBar()->addMenu(QStringLiteral("数据(&D)"));
+    QMenu* keys = data->addMenu(QStringLiteral("关键字"));
+    formatOnly(keys->addAction(QStringLiteral("设置(&S)..."), this, [this] { onReport([](TfmChildForm& r) { r.editKeys(0); }); }));
+    withReport(keys->addAction(QStringLiteral("录入(&I)..."), this, [this] { onReport([](TfmChildForm& r) { r.editKeys(2); }); }));
+    formatOnly(keys->addAction(QStringLiteral("取消(&E)..."), this, [this] { onReport([](TfmChildForm& r) { r.editKeys(1); }); }));
+    data->addSeparator();
     formatOnly(data->addAction(QStringLiteral("编辑公式(&F)..."), this, [this] { onReport([](TfmChildForm& r) { r.editFormula(); }); }));
+    formatOnly(
+        data->addAction(QStringLiteral("公式列表(&L)..."), this, [this] { onReport([](TfmChildForm& r) { r.showFormulaList(); }); }));
     data->addSeparator();
     withReport(data->addAction(QStringLiteral("整表重算(&A)"), this, [this] { calculate(true); }));
     withReport(data->addAction(QStringLiteral("表页重算(&P)"), QKeySequence(Qt::Key_F8), this, [this] { calculate(false); }));
+    m_fullOnly << data->menuAction();
     QMenu* system = menuBar()->addMenu(QStringLiteral("工具(&T)"));
     system->addAction(QStringLiteral("重新登录"), this, [this] {
         if (m_loginAgain && m_loginAgain())
@@ -160,6 +224,22 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     withReport(windows->addAction(QStringLiteral("水平排列(&H)"), m_area, &QMdiArea::tileSubWindows));
     withReport(windows->addAction(QStringLiteral("关闭窗口(&C)"), m_area, &QMdiArea::closeActiveSubWindow));
 
+    buildToolbars();
+    // The page popup: the editing entries of the menus.
+    m_popup = new QMenu(this);
+    m_popup->addAction(QStringLiteral("清除"), this, [this] { onReport([](TfmChildForm& r) { r.clearSelection(); }); });
+    m_popup->addAction(QStringLiteral("行高..."), this, [this] { onReport([](TfmChildForm& r) { r.setRowHeightOrWidth(0); }); });
+    m_popup->addAction(QStringLiteral("列宽..."), this, [this] { onReport([](TfmChildForm& r) { r.setRowHeightOrWidth(1); }); });
+    m_popup->addAction(QStringLiteral("合并单元格"), this, [this] { onReport([](TfmChildForm& r) { r.mergeSelection(true); }); });
+    m_popup->addAction(QStringLiteral("拆分单元格"), this, [this] { onReport([](TfmChildForm& r) { r.mergeSelection(false); }); });
+    m_popup->addSeparator();
+    m_popup->addAction(QStringLiteral("插入单元格..."), this, [this] { onReport([](TfmChildForm& r) { r.modifyCells(true); }); });
+    m_popup->addAction(QStringLiteral("删除单元格..."), this, [this] { onReport([](TfmChildForm& r) { r.modifyCells(false); }); });
+    m_popup->addAction(QStringLiteral("插入数据页(&P)..."), this, [this] { onReport([](TfmChildForm& r) { r.insertPages(); }); });
+    m_popup->addAction(QStringLiteral("删除数据页"), this, [this] { onReport([](TfmChildForm& r) { r.deletePage(); }); });
+    m_popup->addSeparator();
+    m_popup->addAction(QStringLiteral("编辑公式"), this, [this] { onReport([](TfmChildForm& r) { r.editFormula(); }); });
+    m_popup->addAction(QStringLiteral("表页重算"), this, [this] { calculate(false); });
     for (QLabel*& panel : m_panels) {
         panel = new QLabel(this);
         panel->setFixedWidth(200);
@@ -174,6 +254,141 @@ TfmReportMain::~TfmReportMain()
     // The report windows go before the books' ledger.
     for (QMdiSubWindow* w : m_area->subWindowList())
         delete w;
+}
+
+void TfmReportMain::buildToolbars()
+{
+    auto* cellBar = new QToolBar(QStringLiteral("单元格"), this);
+    m_cellReference = new QLabel(QStringLiteral("A1"), cellBar);
+    m_cellReference->setMinimumWidth(60);
+    m_cellReference->setFrameShape(QFrame::StyledPanel);
+    cellBar->addWidget(m_cellReference);
+    cellBar->addWidget(new QLabel(QStringLiteral("单元格文本= "), cellBar));
+    m_cellText = new QLineEdit(cellBar);
+    cellBar->addWidget(m_cellText);
+    connect(m_cellText, &QLineEdit::editingFinished, this, [this] {
+        TfmChildForm* report = activeReport();
+        if (!report || !m_cellText->isModified())
+            return;
+        const CellRange r = report->selection();
+        report->typeText(r.left, r.top, m_cellText->text());
+        m_cellText->setModified(false);
+    });
+    QToolBar* standard = addToolBar(QStringLiteral("常用工具栏"));
+    standard->addAction(QStringLiteral("新建"), this, [this] { NewReport(); });
+    standard->addAction(QStringLiteral("打开"), this, [this] { openFromDialog(); });
+    QToolBar* formatBar = addToolBar(QStringLiteral("格式工具栏"));
+    m_fullBars << cellBar << formatBar;
+    auto* fontName = new QFontComboBox(formatBar);
+    formatBar->addWidget(fontName);
+    connect(fontName, &QFontComboBox::currentFontChanged, this,
+            [this](const QFont& f) { onReport([&](TfmChildForm& r) { r.applyStyle(CellStyleChanges{.fontName = f.family()}); }); });
+    auto* fontSize = new QComboBox(formatBar);
+    fontSize->setEditable(true);
+    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+        fontSize->addItem(QString::number(size));
+    fontSize->setCurrentText(QStringLiteral("9"));
+    formatBar->addWidget(fontSize);
+    connect(fontSize, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        bool whole = false;
+        const int size = text.trimmed().toInt(&whole);
+        if (whole && size > 0) // a size that is no whole number is ignored
+            onReport([&](TfmChildForm& r) { r.applyStyle(CellStyleChanges{.fontSize = size}); });
+    });
+    const std::pair<const char*, CellStyleChanges> aligns[] = {
+        {"左对齐", {.hAlign = 1}}, {"居中", {.hAlign = 2}},     {"右对齐", {.hAlign = 3}},
+        {"上对齐", {.vAlign = 0}}, {"垂直居中", {.vAlign = 1}}, {"下对齐", {.vAlign = 2}},
+    };
+    for (const auto& [caption, changes] : aligns)
+        formatOnlyAction(formatBar->addAction(QString::fromUtf8(caption), this,
+                                              [this, c = changes] { onReport([&](TfmChildForm& r) { r.applyStyle(c); }); }));
+    const std::pair<const char*, const char*> styles[] = {{"粗体", "设置单元格字体为粗体"},
+                                                          {"斜体", "设置单元格字体为斜体"},
+                                                          {"下划线", "单元格字体加下划线"},
+                                                          {"删除线", "单元格字体加删除线"}};
+    for (int i = 0; i < 4; ++i) {
+        QAction* a = formatBar->addAction(QString::fromUtf8(styles[i].first));
+        a->setToolTip(QString::fromUtf8(styles[i].second));
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, i](bool down) {
+            CellStyleChanges c;
+            (i == 0 ? c.bold : i == 1 ? c.italic : i == 2 ? c.underline : c.strikeOut) = down;
+            onReport([&](TfmChildForm& r) { r.applyStyle(c); });
+        });
+        formatOnlyAction(a);
+    }
+    auto* borders = new QToolButton(formatBar);
+    borders->setText(QStringLiteral("边框"));
+    borders->setToolTip(QStringLiteral("设置单元格边框"));
+    borders->setPopupMode(QToolButton::InstantPopup);
+    auto* presets = new QMenu(borders);
+    for (int p = 0; p < 12; ++p)
+        presets->addAction(QStringLiteral("边框 %1").arg(p), this, [this, p] { onReport([p](TfmChildForm& r) { r.applyBorder(p); }); });
+    borders->setMenu(presets);
+    formatOnlyAction(formatBar->addWidget(borders));
+
+    QToolBar* history = addToolBar(QStringLiteral("历史记录工具栏"));
+    m_fullBars << history;
+    for (bool redo : {false, true}) {
+        auto* button = new QToolButton(history);
+        button->setDefaultAction(redo ? m_redo : m_undo);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        auto* list = new QMenu(button);
+        connect(list, &QMenu::aboutToShow, this, [this, list, redo] {
+            list->clear();
+            const QStringList entries = stepList(redo);
+            for (int k = 0; k < entries.size(); ++k)
+                list->addAction(entries[k], this, [this, redo, k] { runSteps(redo, k); });
+        });
+        button->setMenu(list);
+        history->addWidget(button);
+    }
+    addToolBarBreak();
+    addToolBar(cellBar); // below the toolbars
+}
+
+QString TfmReportMain::cellBarReference() const
+{
+    return m_cellReference->text();
+}
+
+void TfmReportMain::syncCellBar()
+{
+    TfmChildForm* report = activeReport();
+    if (!report) {
+        m_cellReference->setText(QStringLiteral("A1"));
+        m_cellText->clear();
+        return;
+    }
+    const CellRange r = report->selection();
+    const TcxSSBookSheet& page = report->book().sheet(report->book().activePage());
+    QString ref = TcxSpreadSheetBook::columnLetters(r.left) + QString::number(r.top + 1);
+    if (r.right > r.left || r.bottom > r.top)
+        ref += u':' + TcxSpreadSheetBook::columnLetters(r.right) + QString::number(r.bottom + 1);
+    m_cellReference->setText(ref);
+    const ReportCell* cell = page.cell(r.left, r.top);
+    m_cellText->setText(cell ? cell->text : QString());
+    m_cellText->setModified(false);
+    // A formula or key cell is edited through its own commands.
+    m_cellText->setEnabled(!cell || (cell->kind != ckFormula && cell->kind != ckKey));
+}
+
+QStringList TfmReportMain::stepList(bool redo) const
+{
+    TfmChildForm* report = activeReport();
+    if (!report || report->book().activePage() != 0)
+        return {};
+    QStringList out = redo ? report->book().history.RedoNames() : report->book().history.UndoNames();
+    out.append((redo ? QStringLiteral("重做 %1 步") : QStringLiteral("撤消 %1 步")).arg(out.size()));
+    return out;
+}
+
+void TfmReportMain::runSteps(bool redo, int entry)
+{
+    const QStringList entries = stepList(redo);
+    if (entry < 0 || entry >= entries.size() - 1)
+        return; // the count entry does nothing
+    onReport([&](TfmChildForm& r) { redo ? r.redo(entry + 1) : r.undo(entry + 1); });
 }
 
 template <typename F> void TfmReportMain::onReport(F f)
@@ -192,6 +407,8 @@ TfmChildForm* TfmReportMain::NewReport()
 TfmChildForm* TfmReportMain::adopt(TfmChildForm* report)
 {
     report->changed = [this] { updateCommands(); };
+    report->selectionMoved = [this] { syncCellBar(); };
+    report->popup = [this](const QPoint& at) { m_popup->popup(at); };
     QMdiSubWindow* sub = m_area->addSubWindow(report);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     report->show();
@@ -235,7 +452,7 @@ bool TfmReportMain::openBook(const QString& fileName, bool quiet)
 
 bool TfmReportMain::openTemplate(const QString& industry, const QString& name)
 {
-    TemplateLibrary library(m_templateFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_templateFolder);
+    TemplateLibrary library(templateFolder());
     const QString path = library.templatePath(industry, name);
     const QString message = QStringLiteral("打开报表模板文件 %1 出错，请检查模板文件是否存在！").arg(path.isEmpty() ? name : path);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
@@ -255,7 +472,7 @@ bool TfmReportMain::openTemplate(const QString& industry, const QString& name)
 
 void TfmReportMain::buildReports()
 {
-    TemplateLibrary library(m_templateFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_templateFolder);
+    TemplateLibrary library(templateFolder());
     const std::optional<QString> industry = library.industryOf(m_dm.ReadSysValueCW(QStringLiteral("TradeAtype")));
     if (!industry) {
         forms::SystemMessageBox(QStringLiteral("当前行业类型为空，不能打开模板文件。"), kCaption, forms::SystemIcon::Information);
@@ -275,6 +492,24 @@ void TfmReportMain::buildReports()
         openTemplate(*industry, name);
 }
 
+QString TfmReportMain::templateFolder() const
+{
+    return m_templateFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_templateFolder;
+}
+
+void TfmReportMain::chooseTemplate()
+{
+    TemplateLibrary library(templateFolder());
+    QString industry, name;
+    if (!templatePicker(library, industry, name))
+        return;
+    if (industry.trimmed().isEmpty() || name.trimmed().isEmpty()) {
+        forms::SystemMessageBox(QStringLiteral("必须选择行业名称和模板名称。"), kCaption, forms::SystemIcon::Warning);
+        return;
+    }
+    openTemplate(industry, name);
+}
+
 void TfmReportMain::openFromDialog()
 {
     const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("打开报表"), QString(), QStringLiteral("报表文件 (*.exl)"));
@@ -282,8 +517,21 @@ void TfmReportMain::openFromDialog()
         openBook(name);
 }
 
+void TfmReportMain::SetFullUI(bool show)
+{
+    m_full = show;
+    for (QAction* a : m_fullOnly)
+        a->setVisible(show);
+    for (QWidget* w : m_fullBars)
+        w->setVisible(show);
+}
+
 void TfmReportMain::updateCommands()
 {
+    if (!m_fullBars.isEmpty() && m_full != !reports().isEmpty())
+        SetFullUI(!reports().isEmpty());
+    if (m_cellText)
+        syncCellBar();
     TfmChildForm* report = activeReport();
     const bool formatPage = report && report->book().activePage() == 0;
     for (QAction* a : m_formatOnly)
@@ -334,11 +582,21 @@ void TfmReportMain::calculate(bool allPages)
 void TfmReportMain::UpdateStatusBar()
 {
     const client::LoginValues& login = m_dm.login();
-    // The period numbers need the server's calendar, which the report windows bring.
     m_panels[0]->setText(QStringLiteral("登录时间：") + login.LoginDateText);
     m_panels[1]->setText(QStringLiteral("登录账套：") + login.CurrentAccountSetName);
-    m_panels[2]->setText(QStringLiteral("当前期间："));
-    m_panels[3]->setText(QStringLiteral("登录期间："));
+    // The periods from the server's calendar; none before the log-in.
+    QString current, ofLogin;
+    try {
+        if (!login.CurrentDbName.isEmpty()) {
+            current = QString::number(m_dm.GetAccPeriod());
+            ofLogin = QString::number(m_dm.GetPeriodOfDate(login.LoginDateText));
+        }
+    } catch (const UserError&) {
+        current.clear();
+        ofLogin.clear();
+    }
+    m_panels[2]->setText(QStringLiteral("当前期间：") + current);
+    m_panels[3]->setText(QStringLiteral("登录期间：") + ofLogin);
     m_panels[4]->setText(QStringLiteral("操作员：") + login.LoginOperatorName);
 }
 

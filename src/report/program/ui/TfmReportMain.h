@@ -14,7 +14,9 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QMdiArea;
+class QMenu;
 
 namespace ledra::client {
 class TdmClient;
@@ -23,6 +25,7 @@ class TdmClient;
 namespace ledra::report {
 
 class ClientLedger;
+class TemplateLibrary;
 
 class TfmReportMain : public QMainWindow {
 public:
@@ -49,17 +52,39 @@ public:
     bool openTemplate(const QString& industry, const QString& name);
     void buildReports();
     void setTemplateFolder(const QString& folder) { m_templateFolder = folder; }
+    QString templateFolder() const;
+    // "报表模板(&T)...": the picker (templatePicker, which tests replace),
+    // then the chosen template.
+    void chooseTemplate();
+    std::function<bool(const TemplateLibrary&, QString& industry, QString& name)> templatePicker;
 
     // How the report windows ask (tests replace them).
     ReportQuestions questions;
 
+    // The history toolbar's lists: the undo (redo) steps' names, newest
+    // first, and a last entry "撤消 %d 步" ("重做 %d 步"); entry k undoes
+    // (redoes) k steps.
+    QStringList stepList(bool redo) const;
+    // The cell bar: the selection's reference and its top-left cell's text;
+    // a text entered there goes into that cell.
+    QString cellBarReference() const;
+    QLineEdit* cellBarEdit() const { return m_cellText; }
+    void syncCellBar();
+    // The full form while a report is open, the reduced one (the kept
+    // commands: new, open, log-in, exit and the template commands) else.
+    void SetFullUI(bool show);
+    bool fullUI() const { return m_full; }
+    void runSteps(bool redo, int entry);
+
 private:
+    void buildToolbars();
     // Makes the report window an MDI child and activates it.
     TfmChildForm* adopt(TfmChildForm* report);
     void openFromDialog();
     void calculate(bool allPages);
     void updateCommands();
     template <typename F> void onReport(F f);
+    void formatOnlyAction(QAction* a) { m_formatOnly << a; }
 
     client::TdmClient& m_dm;
     std::unique_ptr<ClientLedger> m_ledger; // the books the accounting functions read
@@ -72,6 +97,13 @@ private:
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
     QAction* m_unlockFormat = nullptr;
+    // Hidden in the reduced form of the window (no report open).
+    QList<QAction*> m_fullOnly;
+    QList<QWidget*> m_fullBars;
+    QMenu* m_popup = nullptr; // the page popup
+    QLabel* m_cellReference = nullptr;
+    QLineEdit* m_cellText = nullptr;
+    bool m_full = true;
 };
 
 } // namespace ledra::report
