@@ -6,6 +6,7 @@
 #include "modules/statistics/TfrmGoodsDetail.h"
 #include "modules/statistics/TfrmPSaleCosrQuery.h"
 #include "modules/statistics/TfrmPurchasePriceAnalyse.h"
+#include "modules/statistics/TfrmPurchaseStat.h"
 #include "modules/statistics/TfrmPSaleStat.h"
 #include "modules/statistics/TfrmSaleBackTotalQuery.h"
 #include "modules/statistics/TfrmSaleMaoLi.h"
@@ -78,6 +79,12 @@ void registerStatistics(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowRoundOffStat"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             statistics::ShowRoundOffStat(*dm);
+        return {};
+    });
+    // ShowPurchaseStat() -> null: the purchase statistics.
+    registry.add(QStringLiteral("ShowPurchaseStat"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowPurchaseStat(*dm);
         return {};
     });
 }

@@ -11,7 +11,7 @@ void forEachPostedSaleRow(Connection& c, const SalesRange& range, const std::fun
     QString sql =
         QStringLiteral(
             "SELECT h.dcode, h.billstyle, h.Date, h.Number, h.ZY, h.dcid, h.zcid, h.proctid, h.Red_Z, h.RED_ndx, d.dj_jlid, d.scid, d.ccid, "
-            "d.qty, d.agiprice, d.cbprice, d.agitotal, d.cbtotal, d.CJ_total, d.price, d.HS_price FROM sd_lead h JOIN dly d ON d.dcode = h.dcode "
+            "d.qty, d.agiprice, d.cbprice, d.agitotal, d.cbtotal, d.CJ_total, d.price, d.HS_price, d.HS_total FROM sd_lead h JOIN dly d ON d.dcode = h.dcode "
             "WHERE h.billstyle IN (%1) AND h.Date >= :b AND h.Date <= :e AND +h.Draft = 2 AND d.scid <> ''")
             .arg(range.purchases ? QStringLiteral("6, 28, 34, 161") : QStringLiteral("11, 12, 13, 24, 26, 45"));
     if (!range.withReversals)
@@ -48,6 +48,7 @@ void forEachPostedSaleRow(Connection& c, const SalesRange& range, const std::fun
         r.taxIncluded = asDone(stored::money(q.value(18)));
         r.listPrice = stored::qty(q.value(19));
         r.taxPrice = stored::qty(q.value(20));
+        r.tax = asDone(stored::money(q.value(21)));
         use(r);
     }
 }
@@ -68,6 +69,7 @@ void forEachPostedSale(Connection& c, const SalesRange& range, const std::functi
         bill.amount += r.amount;
         bill.cost += r.cost;
         bill.taxIncluded += r.taxIncluded;
+        bill.tax += r.tax;
     });
     flush();
 }

@@ -37,6 +37,7 @@ struct SalesRow {
     Decimal amount;                // after discount, without tax
     Decimal cost;                  // the row's stored cost of sales
     Decimal taxIncluded;           // the amount with tax
+    Decimal tax;                   // the tax amount
 };
 void forEachPostedSaleRow(Connection& c, const SalesRange& range, const std::function<void(const SalesRow&)>& use);
 
