@@ -10,6 +10,7 @@
 #include "modules/statistics/TfrmPSaleStat.h"
 #include "modules/statistics/TfrmSaleBackTotalQuery.h"
 #include "modules/statistics/TfrmSaleMaoLi.h"
+#include "modules/statistics/TfrmYearMonthDay.h"
 
 namespace ledra::client {
 
@@ -85,6 +86,17 @@ void registerStatistics(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowPurchaseStat"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             statistics::ShowPurchaseStat(*dm);
+        return {};
+    });
+    // ShowSaleTrend() / ShowPurchaseTrend() -> null: the sales and the purchase trend.
+    registry.add(QStringLiteral("ShowSaleTrend"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowSaleTrend(*dm);
+        return {};
+    });
+    registry.add(QStringLiteral("ShowPurchaseTrend"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowPurchaseTrend(*dm);
         return {};
     });
 }
