@@ -8,6 +8,7 @@
 #include "modules/statistics/TfrmPurchasePriceAnalyse.h"
 #include "modules/statistics/TfrmPurchaseStat.h"
 #include "modules/statistics/TfrmPSaleStat.h"
+#include "modules/statistics/TfrmSaleAnalyse.h"
 #include "modules/statistics/TfrmSaleBackTotalQuery.h"
 #include "modules/statistics/TfrmSaleMaoLi.h"
 #include "modules/statistics/TfrmYearMonthDay.h"
@@ -97,6 +98,13 @@ void registerStatistics(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowPurchaseTrend"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             statistics::ShowPurchaseTrend(*dm);
+        return {};
+    });
+    // ShowSalePriceAnalysis(mode) -> null: one goods per customer 'P' or one customer per goods 'B'.
+    registry.add(QStringLiteral("ShowSalePriceAnalysis"), [](const QVariantList& args) -> QVariant {
+        const QString mode = args.value(0).toString();
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowSalePriceAnalysis(*dm, mode.isEmpty() ? QChar(u'P') : mode.at(0).toUpper());
         return {};
     });
 }

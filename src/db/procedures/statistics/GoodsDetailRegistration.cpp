@@ -10,12 +10,12 @@
 #include "db/engine/DbError.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/CostMask.h"
-#include "db/procedures/operators/Rights.h"
 #include "db/procedures/posting/OrderRows.h"
 #include "db/procedures/posting/ResultFields.h"
 #include "db/procedures/posting/StoredUnits.h"
 #include "db/procedures/statistics/PostedSales.h"
 #include "db/procedures/statistics/RecordNames.h"
+#include "db/procedures/statistics/SalePriceMask.h"
 
 #include <algorithm>
 #include <map>
@@ -159,8 +159,8 @@ void goodsDetail(ProcedureCall& call)
                               purchases ? QStringList{QStringLiteral("price"), QStringLiteral("Total"), QStringLiteral("HS_PRICE"),
                                                       QStringLiteral("CJ_total")}
                                         : QStringList{QStringLiteral("MaoLi"), QStringLiteral("Rate")});
-    if (!purchases && !(caller.loggedIn && holdsFunction(c, caller.operatorId, 2002)))
-        out = maskCostColumns(out, {QStringLiteral("price"), QStringLiteral("HS_PRICE")});
+    if (!purchases)
+        maskSalePrices(call, out, {QStringLiteral("price"), QStringLiteral("HS_PRICE")});
     call.setResult(std::move(out));
     call.setReturnValue(0);
 }

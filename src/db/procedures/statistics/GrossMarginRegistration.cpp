@@ -7,8 +7,6 @@
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/DbError.h"
 #include "db/procedures/common/ProcedureHelpers.h"
-#include "db/procedures/operators/CostMask.h"
-#include "db/procedures/operators/Rights.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/OrderRows.h"
 #include "db/procedures/posting/ResultFields.h"
@@ -16,6 +14,7 @@
 #include "db/procedures/posting/TreeTotals.h"
 #include "db/procedures/statistics/PostedSales.h"
 #include "db/procedures/statistics/RecordNames.h"
+#include "db/procedures/statistics/SalePriceMask.h"
 
 #include <algorithm>
 
@@ -30,8 +29,6 @@ using param::text;
 using stored::M;
 using stored::Q;
 
-constexpr int kSalePriceRight = 2002;
-
 bool under(const QString& id, const QString& prefix)
 {
     return prefix.isEmpty() || id.startsWith(prefix);
@@ -40,13 +37,6 @@ bool under(const QString& id, const QString& prefix)
 QVariant cell(const Decimal& d, int scale)
 {
     return QVariant::fromValue(d.rescaled(scale));
-}
-
-// The sales price columns as an operator without the sales price right sees them.
-void maskSalePrices(ProcedureCall& call, DataPacket& rows, const QStringList& columns)
-{
-    if (!call.caller().loggedIn || !holdsFunction(call.connection(), call.caller().operatorId, kSalePriceRight))
-        rows = maskCostColumns(rows, columns);
 }
 
 // "@billstyle" 0 all selling types, else one of 11, 45, 26 (or another selling type).

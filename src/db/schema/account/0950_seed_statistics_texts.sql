@@ -45,5 +45,6 @@ INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1472, '制单人' WHE
 INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1082, '最近进价' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1082);
 INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1187, '进货统计' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1187);
 INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1632, '列表方式' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1632);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 3354, '客户价格分析条件' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 3354);
 INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) SELECT 1, 8022, '请选择一个具体的职员，不能选择一类职员！', 'LANG_MSG_MESSAGE8022' WHERE NOT EXISTS (SELECT 1 FROM B_Mesglb WHERE Version = 1 AND mesgno = 8022);
 INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) SELECT 1, 2102, '请选择一个具体的职员！', 'LANG_MSG_MESSAGE2102' WHERE NOT EXISTS (SELECT 1 FROM B_Mesglb WHERE Version = 1 AND mesgno = 2102);
