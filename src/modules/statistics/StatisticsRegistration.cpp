@@ -4,6 +4,7 @@
 #include "modules/statistics/TfrmCashierReports.h"
 #include "modules/statistics/TfrmEmployeeYJ.h"
 #include "modules/statistics/TfrmGoodsDetail.h"
+#include "modules/statistics/TfrmOneGoodsAssay.h"
 #include "modules/statistics/TfrmPSaleCosrQuery.h"
 #include "modules/statistics/TfrmPurchasePriceAnalyse.h"
 #include "modules/statistics/TfrmPurchaseStat.h"
@@ -105,6 +106,12 @@ void registerStatistics(EntryRegistry& registry)
         const QString mode = args.value(0).toString();
         if (TdmClient* dm = areaDataModule())
             statistics::ShowSalePriceAnalysis(*dm, mode.isEmpty() ? QChar(u'P') : mode.at(0).toUpper());
+        return {};
+    });
+    // ShowSingleGoodsAnalysis() -> null: the single-goods analysis (with the cost right only).
+    registry.add(QStringLiteral("ShowSingleGoodsAnalysis"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowSingleGoodsAnalysis(*dm);
         return {};
     });
 }
