@@ -1,5 +1,7 @@
 #include "modules/statistics/TfrmSaleAnalyse.h"
 
+#include "modules/statistics/StatisticsConditions.h"
+
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "forms/conditions/TfrmCondBox.h"
@@ -43,18 +45,10 @@ forms::TCondition salePriceConditions(client::TdmClient& dm, QChar mode)
 {
     forms::TCondition c;
     c.Title = dm.GetLibString(mode == u'P' ? 1230 : 3354);
-    forms::TConditionItem pick;
-    pick.BasicType = mode == u'P' ? btPtype : btCType;
-    pick.ControlType = forms::TCondControl::ButtonEdit;
-    pick.DataType = forms::TCondDataType::dtString;
+    forms::TConditionItem pick = pickItem(mode == u'P' ? btPtype : btCType, {});
     pick.Required = true;
     c.Items.append(pick);
-    for (TBasicType slot : {btDateBegin, btDateEnd}) {
-        forms::TConditionItem date;
-        date.BasicType = slot;
-        date.ControlType = forms::TCondControl::Date;
-        c.Items.append(date);
-    }
+    addDateRange(c);
     return c;
 }
 

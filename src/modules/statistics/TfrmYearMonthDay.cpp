@@ -1,5 +1,7 @@
 #include "modules/statistics/TfrmYearMonthDay.h"
 
+#include "modules/statistics/StatisticsConditions.h"
+
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "forms/conditions/TfrmCondBox.h"
@@ -54,14 +56,8 @@ forms::TCondition trendConditions(client::TdmClient& dm, bool sales)
 {
     forms::TCondition c;
     c.Title = dm.GetLibString(1057);
-    for (TBasicType slot : {sales ? btCType : btStype, btPtype, btDtype, btKtype, btEtype}) {
-        forms::TConditionItem pick;
-        pick.BasicType = slot;
-        pick.ControlType = forms::TCondControl::ButtonEdit;
-        pick.DataType = forms::TCondDataType::dtString;
-        pick.SelectOptions = TBaseSelectOption::bopSelectClass | TBaseSelectOption::bopAllSelect;
-        c.Items.append(pick);
-    }
+    for (TBasicType slot : {sales ? btCType : btStype, btPtype, btDtype, btKtype, btEtype})
+        c.Items.append(pickItem(slot, classOrAll()));
     return c;
 }
 
