@@ -12,6 +12,7 @@
 #include "modules/statistics/TfrmSaleAnalyse.h"
 #include "modules/statistics/TfrmSaleBackTotalQuery.h"
 #include "modules/statistics/TfrmSaleMaoLi.h"
+#include "modules/statistics/TfrmSalesTendencyAnalysis.h"
 #include "modules/statistics/TfrmYearMonthDay.h"
 
 namespace ledra::client {
@@ -112,6 +113,13 @@ void registerStatistics(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowSingleGoodsAnalysis"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             statistics::ShowSingleGoodsAnalysis(*dm);
+        return {};
+    });
+    // ShowSalesClassTable(mode) -> null: the sales classification by goods 'P' or by customer 'B'.
+    registry.add(QStringLiteral("ShowSalesClassTable"), [](const QVariantList& args) -> QVariant {
+        const QString mode = args.value(0).toString();
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowSalesClassTable(*dm, mode.isEmpty() ? QChar(u'P') : mode.at(0).toUpper());
         return {};
     });
 }

@@ -24,6 +24,8 @@ struct SalesRange {
     // The buying types (6, 28, 34, 161) instead, as bought: a purchase
     // positive, a return negative.
     bool purchases = false;
+    // Other types instead (code constants), the rows with their stored sign.
+    QList<int> types = {};
 };
 
 // One goods row of a posted sale (or purchase) with its bill's header.
