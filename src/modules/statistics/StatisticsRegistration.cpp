@@ -9,6 +9,7 @@
 #include "modules/statistics/TfrmPurchasePriceAnalyse.h"
 #include "modules/statistics/TfrmPurchaseStat.h"
 #include "modules/statistics/TfrmPSaleStat.h"
+#include "modules/statistics/TfrmPSellStatRep.h"
 #include "modules/statistics/TfrmSaleAnalyse.h"
 #include "modules/statistics/TfrmSaleBackTotalQuery.h"
 #include "modules/statistics/TfrmSaleMaoLi.h"
@@ -120,6 +121,13 @@ void registerStatistics(EntryRegistry& registry)
         const QString mode = args.value(0).toString();
         if (TdmClient* dm = areaDataModule())
             statistics::ShowSalesClassTable(*dm, mode.isEmpty() ? QChar(u'P') : mode.at(0).toUpper());
+        return {};
+    });
+    // ShowSaleYMDReport(type) -> null: the sales report of a year 'Y', month 'M' or day 'D'.
+    registry.add(QStringLiteral("ShowSaleYMDReport"), [](const QVariantList& args) -> QVariant {
+        const QString type = args.value(0).toString();
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowSaleYMDReport(*dm, type.isEmpty() ? QChar(u'Y') : type.at(0).toUpper());
         return {};
     });
 }

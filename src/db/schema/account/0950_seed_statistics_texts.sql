@@ -66,5 +66,8 @@ INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 2909, '委托数量' 
 INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 2934, '委托金额' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 2934);
 INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1323, '数量合计' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1323);
 INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1324, '金额合计' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1324);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 2811, '销售成本' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 2811);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 2812, '费用金额' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 2812);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 2813, '付款金额' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 2813);
 INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) SELECT 1, 8022, '请选择一个具体的职员，不能选择一类职员！', 'LANG_MSG_MESSAGE8022' WHERE NOT EXISTS (SELECT 1 FROM B_Mesglb WHERE Version = 1 AND mesgno = 8022);
 INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) SELECT 1, 2102, '请选择一个具体的职员！', 'LANG_MSG_MESSAGE2102' WHERE NOT EXISTS (SELECT 1 FROM B_Mesglb WHERE Version = 1 AND mesgno = 2102);
