@@ -40,11 +40,6 @@ QString patternPrefix(const ProcedureCall& call, QStringView name)
     return p == u"00000" ? QString() : p;
 }
 
-bool under(const QString& id, const QString& prefix)
-{
-    return prefix.isEmpty() || id.startsWith(prefix);
-}
-
 struct Line {
     SalesRow row;
     QString group;
@@ -70,7 +65,8 @@ void goodsDetail(ProcedureCall& call)
     SalesRange range{dateCondition(call, u"@szStartDate"), dateCondition(call, u"@szStopDate"), patternPrefix(call, u"@scID"), true,
                      purchases};
     forEachPostedSaleRow(c, range, [&](const SalesRow& r) {
-        if (!under(r.partner, partner) || !under(r.store, store) || !under(r.department, department) || !under(r.employee, employee))
+        if (!isUnder(r.partner, partner) || !isUnder(r.store, store) || !isUnder(r.department, department)
+            || !isUnder(r.employee, employee))
             return;
         const QString group = g == u'P' ? r.goods
             : g == u'B'                 ? r.partner

@@ -47,6 +47,13 @@ void forEachPostedSaleRow(Connection& c, const SalesRange& range, const std::fun
 // prices and quantity of no meaning).
 void forEachPostedSale(Connection& c, const SalesRange& range, const std::function<void(const SalesRow&)>& use);
 
+// Whether a record id lies under a tree condition (the id itself or a
+// class of it; "" every record).
+inline bool isUnder(const QString& id, const QString& prefix)
+{
+    return prefix.isEmpty() || id.startsWith(prefix);
+}
+
 // Whether the type is a return (its rows bring goods back).
 inline bool isSalesReturn(int billstyle)
 {

@@ -28,11 +28,6 @@ using stored::Q;
 
 enum Figure { kSoldQty, kSold, kShippedQty, kShipped, kConsignedQty, kConsigned, kFigures };
 
-bool under(const QString& id, const QString& prefix)
-{
-    return prefix.isEmpty() || id.startsWith(prefix);
-}
-
 TreeTotals classTotals(ProcedureCall& call, bool& goodsTree)
 {
     callerOperator(call, u"@Oper_ID");
@@ -48,7 +43,7 @@ TreeTotals classTotals(ProcedureCall& call, bool& goodsTree)
     const QString begin = dateCondition(call, u"@szBeginDate"), end = dateCondition(call, u"@szEndDate");
     TreeTotals totals(kFigures);
     auto book = [&](const SalesRow& r, Figure qty, Figure amount, const Decimal& q, const Decimal& a) {
-        if (!under(r.partner, customer) || !under(r.employee, employee) || !under(r.department, department))
+        if (!isUnder(r.partner, customer) || !isUnder(r.employee, employee) || !isUnder(r.department, department))
             return;
         QList<Decimal> v(kFigures, stored::zero());
         v[qty] = q;
@@ -57,7 +52,7 @@ TreeTotals classTotals(ProcedureCall& call, bool& goodsTree)
     };
     Connection& c = call.connection();
     forEachPostedSaleRow(c, {begin, end, goods}, [&](const SalesRow& r) {
-        if (under(r.store, store))
+        if (isUnder(r.store, store))
             book(r, kSoldQty, kSold, r.qty, r.amount);
     });
     SalesRange positions{begin, end, goods};
