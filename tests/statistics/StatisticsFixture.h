@@ -46,7 +46,7 @@ protected:
                 .arg(b.maker));
         const qint64 id = sqlValue(QStringLiteral("SELECT MAX(dcode) FROM sd_lead")).toLongLong();
         m_bills.append(id);
-        const bool goods = b.billstyle != 4 && b.billstyle != 93 && b.billstyle != 35 && b.billstyle != 36;
+        const bool goods = b.billstyle != 4 && b.billstyle != 66 && b.billstyle != 93 && b.billstyle != 35 && b.billstyle != 36;
         const bool back = b.billstyle == 45 || b.billstyle == 13;
         if (goods) {
             const qint64 sign = back ? 1 : -1; // a sale takes goods out of the store

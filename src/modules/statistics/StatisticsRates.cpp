@@ -1,6 +1,7 @@
 #include "modules/statistics/StatisticsRates.h"
 
 #include "common/format/NumberFormat.h"
+#include "common/routines/NumberParsers.h"
 
 namespace ledra::statistics {
 
@@ -13,6 +14,13 @@ QString totalPercentText(double part, double whole)
 {
     const double p = RoundFloatDigits(3, part), w = RoundFloatDigits(3, whole);
     return w == 0 ? QString() : FormatFloatRound(u"#,##0.####", 100 * p / w);
+}
+
+QString ratioCellText(const QString& fraction)
+{
+    if (StrToFloat3(fraction) == 0)
+        return fraction;
+    return RoundTo4Str(100 * fraction.toDouble()) + u'%';
 }
 
 } // namespace ledra::statistics

@@ -12,4 +12,9 @@ QString percentText(double part, double whole);
 // first), with thousands groups and up to 4 decimals; empty for a whole of 0.
 QString totalPercentText(double part, double whole);
 
+// A ratio cell (a fraction, 0.25 for 25 %) shown in per cent: the value x
+// 100 rounded to 4 decimals and "%" ("12.34%" for 0.1234); a value that
+// rounds to 0 at 3 decimals keeps its text.
+QString ratioCellText(const QString& fraction);
+
 } // namespace ledra::statistics

@@ -4,11 +4,17 @@
 #include "modules/statistics/TfrmCashierReports.h"
 #include "modules/statistics/TfrmEmployeeYJ.h"
 #include "modules/statistics/TfrmGoodsDetail.h"
+#include "modules/statistics/TfrmOneGoodsAssay.h"
 #include "modules/statistics/TfrmPSaleCosrQuery.h"
 #include "modules/statistics/TfrmPurchasePriceAnalyse.h"
+#include "modules/statistics/TfrmPurchaseStat.h"
 #include "modules/statistics/TfrmPSaleStat.h"
+#include "modules/statistics/TfrmPSellStatRep.h"
+#include "modules/statistics/TfrmSaleAnalyse.h"
 #include "modules/statistics/TfrmSaleBackTotalQuery.h"
 #include "modules/statistics/TfrmSaleMaoLi.h"
+#include "modules/statistics/TfrmSalesTendencyAnalysis.h"
+#include "modules/statistics/TfrmYearMonthDay.h"
 
 namespace ledra::client {
 
@@ -78,6 +84,50 @@ void registerStatistics(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowRoundOffStat"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             statistics::ShowRoundOffStat(*dm);
+        return {};
+    });
+    // ShowPurchaseStat() -> null: the purchase statistics.
+    registry.add(QStringLiteral("ShowPurchaseStat"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowPurchaseStat(*dm);
+        return {};
+    });
+    // ShowSaleTrend() / ShowPurchaseTrend() -> null: the sales and the purchase trend.
+    registry.add(QStringLiteral("ShowSaleTrend"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowSaleTrend(*dm);
+        return {};
+    });
+    registry.add(QStringLiteral("ShowPurchaseTrend"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowPurchaseTrend(*dm);
+        return {};
+    });
+    // ShowSalePriceAnalysis(mode) -> null: one goods per customer 'P' or one customer per goods 'B'.
+    registry.add(QStringLiteral("ShowSalePriceAnalysis"), [](const QVariantList& args) -> QVariant {
+        const QString mode = args.value(0).toString();
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowSalePriceAnalysis(*dm, mode.isEmpty() ? QChar(u'P') : mode.at(0).toUpper());
+        return {};
+    });
+    // ShowSingleGoodsAnalysis() -> null: the single-goods analysis (with the cost right only).
+    registry.add(QStringLiteral("ShowSingleGoodsAnalysis"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowSingleGoodsAnalysis(*dm);
+        return {};
+    });
+    // ShowSalesClassTable(mode) -> null: the sales classification by goods 'P' or by customer 'B'.
+    registry.add(QStringLiteral("ShowSalesClassTable"), [](const QVariantList& args) -> QVariant {
+        const QString mode = args.value(0).toString();
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowSalesClassTable(*dm, mode.isEmpty() ? QChar(u'P') : mode.at(0).toUpper());
+        return {};
+    });
+    // ShowSaleYMDReport(type) -> null: the sales report of a year 'Y', month 'M' or day 'D'.
+    registry.add(QStringLiteral("ShowSaleYMDReport"), [](const QVariantList& args) -> QVariant {
+        const QString type = args.value(0).toString();
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowSaleYMDReport(*dm, type.isEmpty() ? QChar(u'Y') : type.at(0).toUpper());
         return {};
     });
 }

@@ -1,5 +1,7 @@
 #include "modules/statistics/TfrmCashierReports.h"
 
+#include "modules/statistics/StatisticsConditions.h"
+
 #include "common/numeric/Decimal.h"
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
@@ -62,21 +64,9 @@ forms::TCondition roundOffConditions(client::TdmClient& dm)
 {
     forms::TCondition c;
     c.Title = dm.GetLibString(1008);
-    for (TBasicType slot : {btDateBegin, btDateEnd}) {
-        forms::TConditionItem date;
-        date.BasicType = slot;
-        date.ControlType = forms::TCondControl::Date;
-        c.Items.append(date);
-    }
-    for (TBasicType slot : {btCType, btEtype, btEType2, btDtype, btKtype}) {
-        forms::TConditionItem pick;
-        pick.BasicType = slot;
-        pick.ControlType = forms::TCondControl::ButtonEdit;
-        pick.DataType = forms::TCondDataType::dtString;
-        pick.SelectOptions = TBaseSelectOption::bopAllSelect;
-        pick.CustomCaptionNo = slot == btEtype ? 1472 : slot == btEType2 ? 1473 : 0;
-        c.Items.append(pick);
-    }
+    addDateRange(c);
+    for (TBasicType slot : {btCType, btEtype, btEType2, btDtype, btKtype})
+        c.Items.append(pickItem(slot, TBaseSelectOption::bopAllSelect, slot == btEtype ? 1472 : slot == btEType2 ? 1473 : 0));
     return c;
 }
 

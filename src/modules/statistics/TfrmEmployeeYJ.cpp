@@ -1,5 +1,7 @@
 #include "modules/statistics/TfrmEmployeeYJ.h"
 
+#include "modules/statistics/StatisticsConditions.h"
+
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "forms/conditions/TfrmCondBox.h"
@@ -32,19 +34,8 @@ forms::TCondition performanceConditions(client::TdmClient& dm)
 {
     forms::TCondition c;
     c.Title = dm.GetLibString(1057);
-    forms::TConditionItem begin, end, customer, department;
-    begin.BasicType = btDateBegin;
-    begin.ControlType = forms::TCondControl::Date;
-    end.BasicType = btDateEnd;
-    end.ControlType = forms::TCondControl::Date;
-    for (forms::TConditionItem* item : {&customer, &department}) {
-        item->ControlType = forms::TCondControl::ButtonEdit;
-        item->DataType = forms::TCondDataType::dtString;
-        item->SelectOptions = TBaseSelectOption::bopSelectClass | TBaseSelectOption::bopAllSelect;
-    }
-    customer.BasicType = btCType;
-    department.BasicType = btDtype;
-    c.Items = {begin, end, customer, department};
+    addDateRange(c);
+    c.Items += {pickItem(btCType, classOrAll()), pickItem(btDtype, classOrAll())};
     return c;
 }
 

@@ -1,5 +1,7 @@
 #include "modules/statistics/TfrmGoodsDetail.h"
 
+#include "modules/statistics/StatisticsConditions.h"
+
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "forms/conditions/TfrmCondBox.h"
@@ -124,22 +126,9 @@ forms::TCondition goodsDetailConditions(client::TdmClient& dm, QChar side)
     forms::TCondition c;
     c.Title = dm.GetLibString(1008);
     c.ImageIndex = 1;
-    for (TBasicType slot : {side == u'I' ? btStype : btCType, btPtype, btDtype, btEtype, btKtype}) {
-        forms::TConditionItem pick;
-        pick.BasicType = slot;
-        pick.ControlType = forms::TCondControl::ButtonEdit;
-        pick.DataType = forms::TCondDataType::dtString;
-        pick.SelectOptions = TBaseSelectOption::bopSelectClass | TBaseSelectOption::bopAllSelect;
-        if (slot == btEtype)
-            pick.CustomCaptionNo = 1473;
-        c.Items.append(pick);
-    }
-    for (TBasicType slot : {btDateBegin, btDateEnd}) {
-        forms::TConditionItem date;
-        date.BasicType = slot;
-        date.ControlType = forms::TCondControl::Date;
-        c.Items.append(date);
-    }
+    for (TBasicType slot : {side == u'I' ? btStype : btCType, btPtype, btDtype, btEtype, btKtype})
+        c.Items.append(pickItem(slot, classOrAll(), slot == btEtype ? 1473 : 0));
+    addDateRange(c);
     return c;
 }
 

@@ -1,5 +1,7 @@
 #include "modules/statistics/TfrmPSaleCosrQuery.h"
 
+#include "modules/statistics/StatisticsConditions.h"
+
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "forms/conditions/TfrmCondBox.h"
@@ -30,24 +32,11 @@ forms::TCondition saleCostConditions(client::TdmClient& dm)
     forms::TCondition c;
     c.Title = dm.GetLibString(1008);
     c.ImageIndex = 1;
-    forms::TConditionItem begin, end;
-    begin.BasicType = btDateBegin;
-    begin.ControlType = forms::TCondControl::Date;
-    end.BasicType = btDateEnd;
-    end.ControlType = forms::TCondControl::Date;
-    c.Items = {begin, end};
-    for (TBasicType slot : {btEtype, btCType, btDtype, btPtype}) {
-        forms::TConditionItem pick;
-        pick.BasicType = slot;
-        pick.ControlType = forms::TCondControl::ButtonEdit;
-        pick.DataType = forms::TCondDataType::dtString;
-        pick.SelectOptions = TBaseSelectOption::bopAllSelect;
-        c.Items.append(pick);
-    }
-    forms::TConditionItem number;
-    number.BasicType = btBillNumber;
+    addDateRange(c);
+    for (TBasicType slot : {btEtype, btCType, btDtype, btPtype})
+        c.Items.append(pickItem(slot, TBaseSelectOption::bopAllSelect));
+    forms::TConditionItem number = pickItem(btBillNumber, {});
     number.ControlType = forms::TCondControl::PlainEdit;
-    number.DataType = forms::TCondDataType::dtString;
     c.Items.append(number);
     return c;
 }

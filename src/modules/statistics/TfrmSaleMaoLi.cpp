@@ -1,5 +1,7 @@
 #include "modules/statistics/TfrmSaleMaoLi.h"
 
+#include "modules/statistics/StatisticsConditions.h"
+
 #include "common/routines/TreeCodes.h"
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
@@ -62,20 +64,9 @@ forms::TCondition marginDetailConditions()
     forms::TCondition c;
     c.Title = s(u"请选择查询条件");
     c.ImageIndex = 1;
-    for (TBasicType slot : {btPtype, btCType, btEtype}) {
-        forms::TConditionItem pick;
-        pick.BasicType = slot;
-        pick.ControlType = forms::TCondControl::ButtonEdit;
-        pick.DataType = forms::TCondDataType::dtString;
-        pick.SelectOptions = TBaseSelectOption::bopSelectClass | TBaseSelectOption::bopAllSelect;
-        c.Items.append(pick);
-    }
-    for (TBasicType slot : {btDateBegin, btDateEnd}) {
-        forms::TConditionItem date;
-        date.BasicType = slot;
-        date.ControlType = forms::TCondControl::Date;
-        c.Items.append(date);
-    }
+    for (TBasicType slot : {btPtype, btCType, btEtype})
+        c.Items.append(pickItem(slot, classOrAll()));
+    addDateRange(c);
     return c;
 }
 

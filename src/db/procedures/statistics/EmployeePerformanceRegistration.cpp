@@ -24,11 +24,6 @@ using stored::M;
 
 enum Figure { kSales, kReturns, kCollected, kFigures };
 
-bool under(const QString& id, const QString& prefix)
-{
-    return prefix.isEmpty() || id.startsWith(prefix);
-}
-
 void employeePerformance(ProcedureCall& call)
 {
     const QString begin = dateCondition(call, u"@szBeginDate");
@@ -42,7 +37,7 @@ void employeePerformance(ProcedureCall& call)
     TreeTotals totals(kFigures);
     QList<Decimal> unassigned(kFigures, stored::zero());
     auto book = [&](const QString& employee, const QString& partner, const QString& dept, Figure f, const Decimal& v) {
-        if (!under(partner, customer) || !under(dept, department) || !under(employee, employees))
+        if (!isUnder(partner, customer) || !isUnder(dept, department) || !isUnder(employee, employees))
             return;
         if (employee.isEmpty()) {
             unassigned[f] += v;

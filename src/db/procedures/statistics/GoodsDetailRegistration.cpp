@@ -10,12 +10,12 @@
 #include "db/engine/DbError.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/CostMask.h"
-#include "db/procedures/operators/Rights.h"
 #include "db/procedures/posting/OrderRows.h"
 #include "db/procedures/posting/ResultFields.h"
 #include "db/procedures/posting/StoredUnits.h"
 #include "db/procedures/statistics/PostedSales.h"
 #include "db/procedures/statistics/RecordNames.h"
+#include "db/procedures/statistics/SalePriceMask.h"
 
 #include <algorithm>
 #include <map>
@@ -38,11 +38,6 @@ QString patternPrefix(const ProcedureCall& call, QStringView name)
     if (p.endsWith(u'%'))
         p.chop(1);
     return p == u"00000" ? QString() : p;
-}
-
-bool under(const QString& id, const QString& prefix)
-{
-    return prefix.isEmpty() || id.startsWith(prefix);
 }
 
 struct Line {
@@ -70,7 +65,8 @@ void goodsDetail(ProcedureCall& call)
     SalesRange range{dateCondition(call, u"@szStartDate"), dateCondition(call, u"@szStopDate"), patternPrefix(call, u"@scID"), true,
                      purchases};
     forEachPostedSaleRow(c, range, [&](const SalesRow& r) {
-        if (!under(r.partner, partner) || !under(r.store, store) || !under(r.department, department) || !under(r.employee, employee))
+        if (!isUnder(r.partner, partner) || !isUnder(r.store, store) || !isUnder(r.department, department)
+            || !isUnder(r.employee, employee))
             return;
         const QString group = g == u'P' ? r.goods
             : g == u'B'                 ? r.partner
@@ -159,8 +155,8 @@ void goodsDetail(ProcedureCall& call)
                               purchases ? QStringList{QStringLiteral("price"), QStringLiteral("Total"), QStringLiteral("HS_PRICE"),
                                                       QStringLiteral("CJ_total")}
                                         : QStringList{QStringLiteral("MaoLi"), QStringLiteral("Rate")});
-    if (!purchases && !(caller.loggedIn && holdsFunction(c, caller.operatorId, 2002)))
-        out = maskCostColumns(out, {QStringLiteral("price"), QStringLiteral("HS_PRICE")});
+    if (!purchases)
+        maskSalePrices(call, out, {QStringLiteral("price"), QStringLiteral("HS_PRICE")});
     call.setResult(std::move(out));
     call.setReturnValue(0);
 }

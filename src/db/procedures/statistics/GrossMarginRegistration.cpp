@@ -7,8 +7,6 @@
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/DbError.h"
 #include "db/procedures/common/ProcedureHelpers.h"
-#include "db/procedures/operators/CostMask.h"
-#include "db/procedures/operators/Rights.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/OrderRows.h"
 #include "db/procedures/posting/ResultFields.h"
@@ -16,6 +14,7 @@
 #include "db/procedures/posting/TreeTotals.h"
 #include "db/procedures/statistics/PostedSales.h"
 #include "db/procedures/statistics/RecordNames.h"
+#include "db/procedures/statistics/SalePriceMask.h"
 
 #include <algorithm>
 
@@ -30,23 +29,9 @@ using param::text;
 using stored::M;
 using stored::Q;
 
-constexpr int kSalePriceRight = 2002;
-
-bool under(const QString& id, const QString& prefix)
-{
-    return prefix.isEmpty() || id.startsWith(prefix);
-}
-
 QVariant cell(const Decimal& d, int scale)
 {
     return QVariant::fromValue(d.rescaled(scale));
-}
-
-// The sales price columns as an operator without the sales price right sees them.
-void maskSalePrices(ProcedureCall& call, DataPacket& rows, const QStringList& columns)
-{
-    if (!call.caller().loggedIn || !holdsFunction(call.connection(), call.caller().operatorId, kSalePriceRight))
-        rows = maskCostColumns(rows, columns);
 }
 
 // "@billstyle" 0 all selling types, else one of 11, 45, 26 (or another selling type).
@@ -68,8 +53,8 @@ void marginPerBill(ProcedureCall& call)
                     FieldInfo{QStringLiteral("红色显示"), FieldType::String, 1},
                     FieldInfo{QStringLiteral("单据类型"), FieldType::LargeInt}});
     forEachPostedSale(c, range, [&](const SalesRow& b) {
-        if ((type != 0 && b.billstyle != type) || !under(b.employee, employee) || !under(b.partner, customer)
-            || !under(b.department, department) || (!number.isEmpty() && !b.number.contains(number, Qt::CaseInsensitive)))
+        if ((type != 0 && b.billstyle != type) || !isUnder(b.employee, employee) || !isUnder(b.partner, customer)
+            || !isUnder(b.department, department) || (!number.isEmpty() && !b.number.contains(number, Qt::CaseInsensitive)))
             return;
         out.appendRow({b.dcode, b.number, b.date, b.summary, cell(b.amount, M), cell(b.cost, M), names.name("ction", b.partner),
                        b.red ? QStringLiteral("T") : QStringLiteral("F"), b.billstyle});
@@ -95,7 +80,7 @@ void marginLinesOfBill(ProcedureCall& call)
                     FieldInfo{QStringLiteral("仓库"), FieldType::String, 66}});
     while (q.next()) {
         const QString scid = q.value(2).toString();
-        if (!under(scid, goods))
+        if (!isUnder(scid, goods))
             continue;
         out.appendRow({q.value(0), names.name("gtion", scid), cell(stored::qty(q.value(5)), Q), cell(stored::qty(q.value(6)), Q),
                        cell(-stored::qty(q.value(4)), Q), names.name("ction", q.value(1).toString()),
@@ -137,7 +122,7 @@ void marginSummary(ProcedureCall& call)
     Connection& c = call.connection();
     TreeTotals totals(2);
     forEachPostedSaleRow(c, {dateCondition(call, u"@szBeginDate"), dateCondition(call, u"@szEndDate"), goods}, [&](const SalesRow& r) {
-        if (!under(r.partner, customer) || !under(r.employee, employee))
+        if (!isUnder(r.partner, customer) || !isUnder(r.employee, employee))
             return;
         const QString& id = tree.letter == 'B' ? r.partner : tree.letter == 'P' ? r.goods : r.employee;
         totals.add(id, {r.amount, r.cost});
@@ -170,7 +155,7 @@ void marginDetail(ProcedureCall& call)
                          {dateCondition(call, u"@szBeginDate"), dateCondition(call, u"@szEndDate"), treeCondition(call.text(u"@szscID")),
                           true},
                          [&](const SalesRow& r) {
-                             if (under(r.partner, customer) && under(r.employee, employee))
+                             if (isUnder(r.partner, customer) && isUnder(r.employee, employee))
                                  rows.append(r);
                          });
     std::stable_sort(rows.begin(), rows.end(), [](const SalesRow& a, const SalesRow& b) {

@@ -5,15 +5,29 @@
 
 namespace ledra::db {
 
+namespace {
+
+QString typeList(const SalesRange& range)
+{
+    if (range.types.isEmpty())
+        return range.purchases ? QStringLiteral("6, 28, 34, 161") : QStringLiteral("11, 12, 13, 24, 26, 45");
+    QStringList list;
+    for (int t : range.types)
+        list.append(QString::number(t)); // the code's own constants
+    return list.join(u',');
+}
+
+} // namespace
+
 void forEachPostedSaleRow(Connection& c, const SalesRange& range, const std::function<void(const SalesRow&)>& use)
 {
     // "+h.Draft": by the state's index SQLite would read every posted bill.
     QString sql =
         QStringLiteral(
             "SELECT h.dcode, h.billstyle, h.Date, h.Number, h.ZY, h.dcid, h.zcid, h.proctid, h.Red_Z, h.RED_ndx, d.dj_jlid, d.scid, d.ccid, "
-            "d.qty, d.agiprice, d.cbprice, d.agitotal, d.cbtotal, d.CJ_total, d.price, d.HS_price FROM sd_lead h JOIN dly d ON d.dcode = h.dcode "
+            "d.qty, d.agiprice, d.cbprice, d.agitotal, d.cbtotal, d.CJ_total, d.price, d.HS_price, d.HS_total FROM sd_lead h JOIN dly d ON d.dcode = h.dcode "
             "WHERE h.billstyle IN (%1) AND h.Date >= :b AND h.Date <= :e AND +h.Draft = 2 AND d.scid <> ''")
-            .arg(range.purchases ? QStringLiteral("6, 28, 34, 161") : QStringLiteral("11, 12, 13, 24, 26, 45"));
+            .arg(typeList(range));
     if (!range.withReversals)
         sql += QStringLiteral(" AND h.Red_Z = 'F' AND h.RED_ndx = 'F'");
     if (!range.goods.isEmpty())
@@ -25,7 +39,8 @@ void forEachPostedSaleRow(Connection& c, const SalesRange& range, const std::fun
         q.bind(QStringLiteral("g"), range.goods).bind(QStringLiteral("g2"), range.goods);
     q.exec();
     // Stored with the stock's sign: a sale's rows are negative, a purchase's positive.
-    auto asDone = [&range](const Decimal& d) { return range.purchases ? d : -d; };
+    const bool asStored = range.purchases || !range.types.isEmpty();
+    auto asDone = [asStored](const Decimal& d) { return asStored ? d : -d; };
     SalesRow r;
     while (q.next()) {
         r.dcode = q.value(0).toLongLong();
@@ -48,6 +63,7 @@ void forEachPostedSaleRow(Connection& c, const SalesRange& range, const std::fun
         r.taxIncluded = asDone(stored::money(q.value(18)));
         r.listPrice = stored::qty(q.value(19));
         r.taxPrice = stored::qty(q.value(20));
+        r.tax = asDone(stored::money(q.value(21)));
         use(r);
     }
 }
@@ -68,6 +84,7 @@ void forEachPostedSale(Connection& c, const SalesRange& range, const std::functi
         bill.amount += r.amount;
         bill.cost += r.cost;
         bill.taxIncluded += r.taxIncluded;
+        bill.tax += r.tax;
     });
     flush();
 }

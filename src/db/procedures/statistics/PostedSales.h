@@ -24,6 +24,8 @@ struct SalesRange {
     // The buying types (6, 28, 34, 161) instead, as bought: a purchase
     // positive, a return negative.
     bool purchases = false;
+    // Other types instead (code constants), the rows with their stored sign.
+    QList<int> types = {};
 };
 
 // One goods row of a posted sale (or purchase) with its bill's header.
@@ -37,12 +39,20 @@ struct SalesRow {
     Decimal amount;                // after discount, without tax
     Decimal cost;                  // the row's stored cost of sales
     Decimal taxIncluded;           // the amount with tax
+    Decimal tax;                   // the tax amount
 };
 void forEachPostedSaleRow(Connection& c, const SalesRange& range, const std::function<void(const SalesRow&)>& use);
 
 // The same summed per bill (the row fields of the first row; goods, store,
 // prices and quantity of no meaning).
 void forEachPostedSale(Connection& c, const SalesRange& range, const std::function<void(const SalesRow&)>& use);
+
+// Whether a record id lies under a tree condition (the id itself or a
+// class of it; "" every record).
+inline bool isUnder(const QString& id, const QString& prefix)
+{
+    return prefix.isEmpty() || id.startsWith(prefix);
+}
 
 // Whether the type is a return (its rows bring goods back).
 inline bool isSalesReturn(int billstyle)

@@ -25,11 +25,6 @@ using fields::str;
 using param::text;
 using stored::M;
 
-bool under(const QString& id, const QString& prefix)
-{
-    return prefix.isEmpty() || id.startsWith(prefix);
-}
-
 // The stores of a warehouse group ("0" or empty: none, every store counts).
 std::optional<QSet<QString>> groupStores(Connection& c, const QString& group)
 {
@@ -55,7 +50,7 @@ void cashierDay(ProcedureCall& call)
     const QString employees = treeCondition(call.text(u"@szzcid"));
     TreeTotals totals(kFigures);
     forEachTillBill(c, {12, 13}, dateCondition(call, u"@szBeginDate"), dateCondition(call, u"@szEndDate"), [&](const TillBill& b) {
-        if ((stores && !stores->contains(b.store)) || !under(b.maker, employees))
+        if ((stores && !stores->contains(b.store)) || !isUnder(b.maker, employees))
             return;
         QList<Decimal> v(kFigures, stored::zero());
         // A return's goods are negative as sold; what it pays back is less its round-off.
@@ -83,8 +78,8 @@ void roundedOffSales(ProcedureCall& call)
     DataPacket out({num("dCODE"), str("Date", 10), str("number", 60), str("ZY", 250), dec("ATotal", M), dec("Dtotal", M), str("RED_ndx", 1),
                     str("EType2name", 66), str("DTypename", 66), str("ETypename", 66), str("ctionname", 66)});
     forEachTillBill(c, {11}, dateCondition(call, u"@szBeginDate"), dateCondition(call, u"@szEndDate"), [&](const TillBill& b) {
-        if (b.roundedOff.isZero() || !under(b.partner, customer) || !under(b.maker, maker) || !under(b.employee, handler)
-            || !under(b.department, department) || !under(b.store, store))
+        if (b.roundedOff.isZero() || !isUnder(b.partner, customer) || !isUnder(b.maker, maker) || !isUnder(b.employee, handler)
+            || !isUnder(b.department, department) || !isUnder(b.store, store))
             return;
         out.appendRow({b.dcode, b.date, b.number, b.summary, QVariant::fromValue((b.goods - b.roundedOff).rescaled(M)),
                        QVariant::fromValue(b.roundedOff.rescaled(M)), QStringLiteral("F"), names.name("etion", b.employee),
