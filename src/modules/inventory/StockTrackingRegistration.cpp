@@ -8,6 +8,7 @@
 #include "modules/inventory/TfrmJxcSeriNoTrack.h"
 #include "modules/inventory/TfrmQryOrderStock.h"
 #include "modules/inventory/TfrmVchOrderQuery.h"
+#include "modules/inventory/OrderSummaryWindows.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 
@@ -65,6 +66,18 @@ void registerStockTracking(EntryRegistry& registry)
     registry.add(QStringLiteral("OpenOrderQuery"), [](const QVariantList& args) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             inventory::OpenOrderQuery(*dm, args.value(0).toString() == u"I" ? u'I' : u'S');
+        return {};
+    });
+    // OpenOrderStat(side) -> null: the order summary by the grouping asked.
+    registry.add(QStringLiteral("OpenOrderStat"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::OpenOrderStat(*dm, args.value(0).toString() == u"I" ? u'I' : u'S');
+        return {};
+    });
+    // OpenVchOrderStatBillDetail(side) -> null: the order detail table by the grouping asked.
+    registry.add(QStringLiteral("OpenVchOrderStatBillDetail"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::OpenVchOrderStatBillDetail(*dm, args.value(0).toString() == u"I" ? u'I' : u'S');
         return {};
     });
 }
