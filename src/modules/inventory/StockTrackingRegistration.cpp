@@ -9,6 +9,7 @@
 #include "modules/inventory/TfrmQryOrderStock.h"
 #include "modules/inventory/TfrmVchOrderQuery.h"
 #include "modules/inventory/OrderSummaryWindows.h"
+#include "modules/inventory/TfrmArrangeMentPostQuery.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 
@@ -80,6 +81,16 @@ void registerStockTracking(EntryRegistry& registry)
             inventory::OpenVchOrderStatBillDetail(*dm, args.value(0).toString() == u"I" ? u'I' : u'S');
         return {};
     });
+    // OpenSaleArrangeMentPost(letter) / OpenBuyArrangeMentPost(letter) -> null: the sales or purchase summary of a kind.
+    for (const auto& [name, open] : {std::pair{"OpenSaleArrangeMentPost", &inventory::OpenSaleArrangeMentPost},
+                                     std::pair{"OpenBuyArrangeMentPost", &inventory::OpenBuyArrangeMentPost}})
+        registry.add(QString::fromLatin1(name), [open](const QVariantList& args) -> QVariant {
+            if (TdmClient* dm = areaDataModule()) {
+                const QString letter = args.value(0).toString();
+                open(*dm, letter.isEmpty() ? QChar(u'A') : letter.front());
+            }
+            return {};
+        });
 }
 
 } // namespace ledra::client
