@@ -10,6 +10,7 @@
 #include "modules/inventory/TfrmVchOrderQuery.h"
 #include "modules/inventory/OrderSummaryWindows.h"
 #include "modules/inventory/TfrmArrangeMentPostQuery.h"
+#include "modules/inventory/TfrmProductAssemble.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 
@@ -91,6 +92,12 @@ void registerStockTracking(EntryRegistry& registry)
             }
             return {};
         });
+    // OpenProductAssemble(mode) -> null: the production templates.
+    registry.add(QStringLiteral("OpenProductAssemble"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::OpenProductAssemble(*dm);
+        return {};
+    });
 }
 
 } // namespace ledra::client

@@ -30,3 +30,9 @@ INSERT INTO B_Strlb (Version, stringno, strings) VALUES
     (1, 3191, '计算公式'),
     (1, 3192, '运算符'),
     (1, 3389, '账面库存数量');
+
+-- The production templates' refusals: 2257 a template using its own
+-- product, 2258 a template that does not exist.
+INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) VALUES
+    (1, 2257, '商品不能组装或者拆分成自身。', 'LANG_MSG_MESSAGE2257'),
+    (1, 2258, '没有这个生产模板，它可能已被删除。', 'LANG_MSG_MESSAGE2258');
