@@ -9,6 +9,7 @@
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "modules/inventory/TfrmArrangeMentPostQuery.h"
+#include "modules/inventory/TfrmBSVchPriceQuery.h"
 
 using namespace ledra;
 using ledra::test::BillTest;
@@ -123,6 +124,34 @@ TEST_P(TradeSummaryWindow, ThePurchaseSummaryByStoreAgreesWithThePostedBills)
     for (int r = 1; r <= m.DataRowCount(); ++r)
         EXPECT_NEAR(w.Cell(totalKind, r).toDouble(), posted(u'I', u'K', w.Cell(kIdKind, r)).second, 0.005)
             << w.Cell(kIdKind, r).toStdString();
+}
+
+TEST_P(TradeSummaryWindow, ThePriceHistoryListsTheSalesOfAGoodsToAPartnerLatestFirst)
+{
+    db::SqlQuery sold(*demo->db,
+                      QStringLiteral("SELECT d.scid, d.dcid FROM dly d JOIN sd_lead h ON h.dcode = d.dcode WHERE h.Draft = 2 "
+                                     "AND d.billstyle IN (11, 12) AND d.red_Z = 'F' AND d.RED_ndx = 'F' AND d.scid <> '' "
+                                     "ORDER BY d.dcode"));
+    sold.exec();
+    ASSERT_TRUE(sold.next()) << "the demonstration business has sales";
+    const QString goods = sold.value(0).toString(), partner = sold.value(1).toString();
+    inventory::TfrmBSVchPriceQuery w(dm(), u'S', partner, goods, QStringLiteral("2000-01-01"), QStringLiteral("2099-12-31"));
+    ASSERT_GE(w.Query(), 0) << messages.all().toStdString();
+    // Our own list of those sales: bill and price, latest first.
+    QStringList expected;
+    db::SqlQuery q(*demo->db,
+                   QStringLiteral("SELECT h.Number, d.price FROM dly d JOIN sd_lead h ON h.dcode = d.dcode WHERE h.Draft = 2 "
+                                  "AND d.billstyle IN (11, 12) AND d.red_Z = 'F' AND d.RED_ndx = 'F' AND d.scid = :g "
+                                  "AND d.dcid = :p ORDER BY h.Date DESC, h.PostSeq DESC, d.dj_jlid DESC"));
+    q.bind(QStringLiteral("g"), goods).bind(QStringLiteral("p"), partner).exec();
+    while (q.next())
+        expected.append(q.value(0).toString() + u'|' + QString::number(q.value(1).toLongLong() / 1e8));
+    QStringList listed;
+    const int priceKind = grid::KindOfCaption(u"单价");
+    for (int r = 1; r <= w.GrdMain->Model().DataRowCount(); ++r)
+        listed.append(w.Cell(99, r) + u'|' + QString::number(w.Cell(priceKind, r).toDouble()));
+    EXPECT_EQ(listed, expected);
+    EXPECT_FALSE(listed.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TradeSummaryWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

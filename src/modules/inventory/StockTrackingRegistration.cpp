@@ -10,6 +10,7 @@
 #include "modules/inventory/TfrmVchOrderQuery.h"
 #include "modules/inventory/OrderSummaryWindows.h"
 #include "modules/inventory/TfrmArrangeMentPostQuery.h"
+#include "modules/inventory/TfrmBSVchPriceQuery.h"
 #include "modules/inventory/TfrmProductAssemble.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
@@ -96,6 +97,13 @@ void registerStockTracking(EntryRegistry& registry)
     registry.add(QStringLiteral("OpenProductAssemble"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             inventory::OpenProductAssemble(*dm);
+        return {};
+    });
+    // OpenBSVchPriceQuery(side 'B'/'S', partner, goods, begin, end) -> null: the price history.
+    registry.add(QStringLiteral("OpenBSVchPriceQuery"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::OpenBSVchPriceQuery(*dm, args.value(0).toString() == u"B" ? u'B' : u'S', args.value(1).toString(),
+                                           args.value(2).toString(), args.value(3).toString(), args.value(4).toString());
         return {};
     });
 }

@@ -17,6 +17,8 @@ INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) VALUES
     (1, 6064, '公式不能为空！', 'LANG_MSG_MESSAGE6064');
 
 INSERT INTO B_Strlb (Version, stringno, strings) VALUES
+    (1, 1199, '销售单价'),
+    (1, 1200, '进货单价'),
     (1, 1279, '可用数量'),
     (1, 1383, '进货订单查询'),
     (1, 2814, '订单编号'),
