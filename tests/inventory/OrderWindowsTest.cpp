@@ -1,11 +1,15 @@
 // The order windows offscreen against a real server holding the
 // demonstration business, on both engines: a sales order executed in part
 // by a sale, stopped and resumed from the order list (a stopped order is
-// not deleted), and an order never executed deleted.
+// not deleted), and an order never executed deleted; its goods in the
+// order summary, its list and detail ledger, and the order detail table
+// with the goods' subtotal.
 #include "bills/BillFixture.h"
 
+#include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "modules/bills/BillStorage.h"
+#include "modules/inventory/OrderSummaryWindows.h"
 #include "modules/inventory/TfrmVchOrderQuery.h"
 
 using namespace ledra;
@@ -121,6 +125,82 @@ TEST_P(OrderWindows, AnOrderExecutedInPartIsStoppedAndResumedFromTheList)
     EXPECT_TRUE(w.btnDelClick()) << messages.all().toStdString();
     EXPECT_EQ(rowOf(w, other), -1);
     EXPECT_FALSE(sqlValue(QStringLiteral("SELECT 1 FROM sd_leadorder WHERE dcode = :p1 AND Draft = 2"), {other}).isValid());
+}
+
+TEST_P(OrderWindows, TheSummaryAndTheDetailTablesShowWhatWasOrderedExecutedAndIsOpen)
+{
+    // A goods in stock no other order names, ordered 2 and executed 1.
+    const QString goods = sqlValue(QStringLiteral(
+                                       "SELECT MIN(k.scid) FROM sckgoods k JOIN gtion g ON g.dataid = k.scid WHERE k.ccid = '0000000001' "
+                                       "AND k.dcid = '' AND k.qty > 500000000 AND g.hz_pz = 0 "
+                                       "AND NOT EXISTS (SELECT 1 FROM cddraftorder o WHERE o.scid = k.scid)"))
+                              .toString();
+    ASSERT_FALSE(goods.isEmpty());
+    const int order = storedSalesOrder(QStringLiteral("DDHZ-01"), goods);
+    ASSERT_GT(order, 0) << messages.all().toStdString();
+    ASSERT_GT(saleFromOrder(order, 1), 0) << messages.all().toStdString();
+    const QString number = sqlValue(QStringLiteral("SELECT Number FROM sd_leadorder WHERE dcode = :p1"), {order}).toString();
+    const QString code = sqlValue(QStringLiteral("SELECT ACode FROM gtion WHERE dataid = :p1"), {goods}).toString();
+    const QString goodsClass = sqlValue(QStringLiteral("SELECT Pid FROM gtion WHERE dataid = :p1"), {goods}).toString();
+    auto figures = [](forms::TfrmQueryWindow& w, int row) { return QStringList{w.Cell(331, row), w.Cell(332, row), w.Cell(333, row)}; };
+    const QStringList twoOneOne{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("1")};
+
+    forms::TConditions c;
+    c.set(btDateBegin, QStringLiteral("2000-01-01"));
+    c.set(btDateEnd, QStringLiteral("2099-12-31"));
+    inventory::TfrmVchOrderStat summary(dm(), u'S', 0, c);
+    ASSERT_GE(summary.Load(), 0) << messages.all().toStdString();
+    EXPECT_FALSE(summary.tbtReturn->isEnabled()) << "at the top";
+    auto rowOfId = [](forms::TfrmQueryWindow& w, const QString& id) {
+        for (int r = 1; r <= w.GrdMain->Model().DataRowCount(); ++r)
+            if (w.Cell(78, r) == id) {
+                w.GrdMain->SetCurrentRow(r);
+                return r;
+            }
+        return -1;
+    };
+    ASSERT_GT(rowOfId(summary, goodsClass), 0) << "the goods' class at the top level";
+    summary.DrillDown();
+    EXPECT_EQ(summary.Depth(), 1);
+    EXPECT_EQ(summary.DimensionId(), goodsClass);
+    const int row = rowOfId(summary, goods);
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(figures(summary, row), twoOneOne) << "ordered, delivered, not delivered";
+
+    std::unique_ptr<forms::TfrmQueryWindow> list(summary.btnListClick(true));
+    ASSERT_TRUE(list);
+    const int listed = rowOfId(*list, goods);
+    ASSERT_GT(listed, 0);
+    EXPECT_EQ(figures(*list, listed), twoOneOne);
+
+    rowOfId(summary, goods);
+    std::unique_ptr<forms::TfrmQueryWindow> ledger(summary.btnBDetailClick());
+    ASSERT_TRUE(ledger);
+    ASSERT_EQ(ledger->GrdMain->Model().DataRowCount(), 1) << messages.all().toStdString();
+    EXPECT_EQ(ledger->Cell(99, 1), number);
+    EXPECT_EQ(figures(*ledger, 1), twoOneOne);
+
+    EXPECT_TRUE(summary.btnReturnClick());
+    EXPECT_EQ(summary.Depth(), 0);
+    EXPECT_EQ(summary.DimensionId(), QStringLiteral("00000"));
+
+    // The detail table by goods: the order's row, then the goods' subtotal.
+    inventory::TfrmVchOrderStatBillDetail table(dm(), u'S', 0);
+    table.Conditions.set(btPtype, goods);
+    table.Conditions.set(btDateBegin, QStringLiteral("2000-01-01"));
+    table.Conditions.set(btDateEnd, QStringLiteral("2099-12-31"));
+    ASSERT_GE(table.Query(), 0) << messages.all().toStdString();
+    int orderRow = -1, subtotal = -1;
+    for (int r = 1; r <= table.GrdMain->Model().DataRowCount(); ++r) {
+        if (table.Cell(99, r) == number)
+            orderRow = r;
+        if (orderRow > 0 && subtotal < 0 && table.Cell(83, r) == u"小计")
+            subtotal = r;
+    }
+    ASSERT_GT(orderRow, 0);
+    EXPECT_EQ(figures(table, orderRow), twoOneOne);
+    ASSERT_GT(subtotal, orderRow);
+    EXPECT_EQ(figures(table, subtotal), twoOneOne);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OrderWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

@@ -2,8 +2,6 @@
 
 #include <QtCore/QList>
 
-#include <optional>
-
 namespace ledra::inventory {
 
 namespace {
@@ -122,11 +120,10 @@ int formulaFault(const QString& formula, const QStringList& items)
     const qsizetype last = s.size() - 1;
     for (qsizetype i = 0; i <= last; ++i) {
         const QChar c = s[i];
-        const std::optional<QChar> p = i > 0 ? std::optional<QChar>(s[i - 1]) : std::nullopt;
-        const std::optional<QChar> n = i < last ? std::optional<QChar>(s[i + 1]) : std::nullopt;
+        const QChar p = i > 0 ? s[i - 1] : QChar(), n = i < last ? s[i + 1] : QChar(); // null at either end
         if (isOperator(c) && (i == 0 || i == last))
             return kOperatorAtEnd;
-        if (isOperator(c) && p && isOperator(*p))
+        if (isOperator(c) && isOperator(p))
             return kTwoOperators;
         if (c.isDigit()) {
             if (itemDigit[i])
@@ -146,15 +143,15 @@ int formulaFault(const QString& formula, const QStringList& items)
             return kBadCharacter;
         if (c == u'(') {
             ++depth;
-            if (p && *p != u'(' && !isArithmetic(*p))
+            if (!p.isNull() && p != u'(' && !isArithmetic(p))
                 return kParentheses;
-            if (n && (*n == u')' || isArithmetic(*n)))
+            if (n == u')' || isArithmetic(n))
                 return kAfterParenthesis;
         } else if (c == u')') {
             --depth;
-            if (p && isArithmetic(*p))
+            if (isArithmetic(p))
                 return kParentheses;
-            if (n && *n != u')' && !isArithmetic(*n))
+            if (!n.isNull() && n != u')' && !isArithmetic(n))
                 return kAfterParenthesis;
             if (depth < 0)
                 return kParentheses;

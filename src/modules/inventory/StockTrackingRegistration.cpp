@@ -8,6 +8,10 @@
 #include "modules/inventory/TfrmJxcSeriNoTrack.h"
 #include "modules/inventory/TfrmQryOrderStock.h"
 #include "modules/inventory/TfrmVchOrderQuery.h"
+#include "modules/inventory/OrderSummaryWindows.h"
+#include "modules/inventory/TfrmArrangeMentPostQuery.h"
+#include "modules/inventory/TfrmBSVchPriceQuery.h"
+#include "modules/inventory/TfrmProductAssemble.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 
@@ -65,6 +69,41 @@ void registerStockTracking(EntryRegistry& registry)
     registry.add(QStringLiteral("OpenOrderQuery"), [](const QVariantList& args) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             inventory::OpenOrderQuery(*dm, args.value(0).toString() == u"I" ? u'I' : u'S');
+        return {};
+    });
+    // OpenOrderStat(side) -> null: the order summary by the grouping asked.
+    registry.add(QStringLiteral("OpenOrderStat"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::OpenOrderStat(*dm, args.value(0).toString() == u"I" ? u'I' : u'S');
+        return {};
+    });
+    // OpenVchOrderStatBillDetail(side) -> null: the order detail table by the grouping asked.
+    registry.add(QStringLiteral("OpenVchOrderStatBillDetail"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::OpenVchOrderStatBillDetail(*dm, args.value(0).toString() == u"I" ? u'I' : u'S');
+        return {};
+    });
+    // OpenSaleArrangeMentPost(letter) / OpenBuyArrangeMentPost(letter) -> null: the sales or purchase summary of a kind.
+    for (const auto& [name, open] : {std::pair{"OpenSaleArrangeMentPost", &inventory::OpenSaleArrangeMentPost},
+                                     std::pair{"OpenBuyArrangeMentPost", &inventory::OpenBuyArrangeMentPost}})
+        registry.add(QString::fromLatin1(name), [open](const QVariantList& args) -> QVariant {
+            if (TdmClient* dm = areaDataModule()) {
+                const QString letter = args.value(0).toString();
+                open(*dm, letter.isEmpty() ? QChar(u'A') : letter.front());
+            }
+            return {};
+        });
+    // OpenProductAssemble(mode) -> null: the production templates.
+    registry.add(QStringLiteral("OpenProductAssemble"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::OpenProductAssemble(*dm);
+        return {};
+    });
+    // OpenBSVchPriceQuery(side 'B'/'S', partner, goods, begin, end) -> null: the price history.
+    registry.add(QStringLiteral("OpenBSVchPriceQuery"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::OpenBSVchPriceQuery(*dm, args.value(0).toString() == u"B" ? u'B' : u'S', args.value(1).toString(),
+                                           args.value(2).toString(), args.value(3).toString(), args.value(4).toString());
         return {};
     });
 }

@@ -4,6 +4,7 @@
 #include "controls/grid/GeneralGrid.h"
 #include "forms/conditions/TfrmCondBox.h"
 #include "modules/bills/TfrmBillParent.h"
+#include "modules/inventory/OrderTables.h"
 #include "modules/inventory/StockDrills.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
@@ -50,21 +51,6 @@ forms::QueryDescription orderQueryDescription(client::TdmClient& dm, QChar side)
 
 forms::TCondition orderQueryConditions(client::TdmClient& dm, QChar side)
 {
-    auto pick = [](int kind) {
-        forms::TConditionItem i;
-        i.BasicType = TBasicType(kind);
-        i.ControlType = forms::TCondControl::ButtonEdit;
-        i.DataType = forms::TCondDataType::dtString;
-        i.SelectOptions = TBaseSelectOption::bopSelectClass | TBaseSelectOption::bopAllSelect;
-        return i;
-    };
-    auto date = [](TBasicType kind, int captionNo = 0) {
-        forms::TConditionItem i;
-        i.BasicType = kind;
-        i.ControlType = forms::TCondControl::Date;
-        i.CustomCaptionNo = captionNo;
-        return i;
-    };
     forms::TConditionItem state;
     state.BasicType = btLMode;
     state.ControlType = forms::TCondControl::ComboBox;
@@ -72,7 +58,8 @@ forms::TCondition orderQueryConditions(client::TdmClient& dm, QChar side)
     Q_UNUSED(dm);
     forms::TCondition c;
     c.TitleNo = 1008;
-    c.Items = {pick(partnerSlot(side)), pick(btEtype), date(btDateBegin), date(btDateEnd), date(btCustom01, 1064), state};
+    c.Items = {orderPickItem(partnerSlot(side)), orderPickItem(btEtype),          orderDateItem(btDateBegin),
+               orderDateItem(btDateEnd),         orderDateItem(btCustom01, 1064), state};
     return c;
 }
 

@@ -67,3 +67,7 @@ INSERT INTO B_Strlb (Version, stringno, strings) VALUES
 -- An opening batch entered twice for a goods in a store.
 INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) VALUES
     (1, 2256, '这个批号和到期日期已经有期初数据了，不能重复录入。', 'LANG_MSG_MESSAGE2256');
+
+-- The serial lines of the posted bills by serial (the serial tracking of
+-- book stock looks a whole serial up without reading every line).
+CREATE INDEX D_djxlh_serial ON D_djxlh (xlh_no, scid);
