@@ -6,11 +6,14 @@
 // system rebuild keeping the openings leaves exactly them.
 #include "client/ClientFixture.h"
 #include "common/numeric/Decimal.h"
+#include "controls/edits/BtnEdit.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
+#include "forms/base/TLedraForm.h"
 #include "modules/periods/OpeningWindows.h"
 #include "modules/periods/Openings.h"
 #include "server/BillPackets.h"
+#include "session/AreaContext.h"
 #include "session/TdmClient.h"
 
 #include <QtCore/QCoreApplication>
@@ -23,6 +26,8 @@
 #include <QtWidgets/QTableWidget>
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QScopeGuard>
 
 #include <algorithm>
 
@@ -80,6 +85,21 @@ protected:
         exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 64")); // serials in book stock
         dm().LoadSysOptions();
     }
+    // The store chosen in the list's store picker, as the base-data picker
+    // answers it (a class of stores with its children).
+    void pickStore(periods::TfrmIniGoodsStocks& list, const QString& id, int children = 0)
+    {
+        forms::setBasePicker([&](const forms::BasePickRequest& request, QList<forms::BasePickedRecord>& picked) {
+            EXPECT_EQ(request.basicType, int(btKtype));
+            picked = {forms::BasePickedRecord{id, id, id, children, 0, 0}};
+            return true;
+        });
+        bool handled = false;
+        list.LblKtype->OnSelectBasic(list.LblKtype, QStringLiteral("BTNCLICK"), handled);
+        forms::setBasePicker({});
+        EXPECT_TRUE(handled);
+    }
+
     void exec(const QString& sql, const QVariantList& args = {})
     {
         db::SqlQuery q(*connection, sql);
@@ -149,8 +169,13 @@ TEST_P(OpeningWindows, AFreshAccountSetOpenedFromTheWindows)
     // Opening stock by goods and store: the list hands the leaf to the
     // input dialog, whose arithmetic follows the edits.
     TfrmIniGoodsStocks list(dm(), false);
-    list.LblKtype->setText(kW1);
-    emit list.LblKtype->editingFinished();
+    EXPECT_EQ(list.logic().store(), "00000") << "all stores at first";
+    pickStore(list, QStringLiteral("00001"), 2);
+    EXPECT_EQ(list.logic().store(), "00001");
+    list.logic().modify(list.logic().rowOf(QStringLiteral("00001")));
+    EXPECT_EQ(messages.last(), "请选择一个具体的仓库。") << "a class of stores";
+    pickStore(list, kW1);
+    EXPECT_EQ(list.logic().store(), kW1);
     EXPECT_FALSE(list.btnReturn->isEnabled()) << "the top of the tree";
     for (const char* level : {"00001", "0000100001"}) {
         const qsizetype row = list.logic().rowOf(QString::fromLatin1(level));
@@ -455,14 +480,22 @@ TEST_P(OpeningWindows, TheAverageAndThePlannedCostDialogs)
     // An opening outsourcing material issue of the goods keeps its opening as it is.
     exec(QStringLiteral("INSERT INTO cddraft (dcode, billstyle, scid) VALUES (1, 171, :p1)"), {kP});
     list.logic().setStore(kW1);
-    int inputs = 0; // a goods of planned cost keeps its costs by lines: the line window opens
-    list.logic().openBatchDetail = [&](const QString&) { ++inputs; };
+    // A goods with a cost mode keeps its opening by batches with their own
+    // costs: the stock tracking's batch detail window opens, open to changes.
+    QList<std::pair<QString, QVariantList>> routines;
+    client::setAreaRoutineRunner([&](const QString& routine, const QVariantList& args, const QString&) {
+        routines.append({routine, args});
+        return QVariant(true);
+    });
+    const auto reset = qScopeGuard([] { client::setAreaRoutineRunner({}); });
     list.logic().modify(list.logic().rowOf(kP));
     EXPECT_EQ(messages.last(), "该货品已经产生[期初委外加工领料单]业务，不能修改。");
-    EXPECT_EQ(inputs, 0);
+    EXPECT_TRUE(routines.isEmpty());
     exec(QStringLiteral("DELETE FROM cddraft"));
     list.logic().modify(list.logic().rowOf(kP));
-    EXPECT_EQ(inputs, 1);
+    ASSERT_EQ(routines.size(), 1);
+    EXPECT_EQ(routines.first().first, "ShowJobNumberDetail");
+    EXPECT_EQ(routines.first().second, (QVariantList{kW1, kP, QString()})) << "the store, the goods, not read-only";
     list.logic().setStore(QStringLiteral("00000"));
     const qsizetype after = list.logic().rowOf(kP);
     EXPECT_EQ(list.logic().cell(after, "JHPrice").value<Decimal>().toDouble(), 4.5) << messages.all().toStdString();

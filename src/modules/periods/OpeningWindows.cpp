@@ -3,6 +3,7 @@
 #include "common/format/NumberFormat.h"
 #include "common/format/NumberRead.h"
 #include "common/numeric/Decimal.h"
+#include "controls/edits/BtnEdit.h"
 #include "modules/periods/WindowParts.h"
 #include "session/AreaContext.h"
 #include "session/TdmClient.h"
@@ -195,8 +196,14 @@ TfrmIniGoodsStocks::TfrmIniGoodsStocks(client::TdmClient& dm, bool average, QWid
     SetTitle(title);
     auto* entry = new QVBoxLayout(pnlEntry);
     auto* storeRow = new QHBoxLayout;
-    storeRow->addWidget(new QLabel(QStringLiteral("仓     库 "), pnlEntry));
-    LblKtype = edit(pnlEntry, "LblKtype", QStringLiteral("00000"));
+    // The store picker of the stock windows: classes and "all stores" may
+    // be chosen (the list shows them; changes need one store).
+    LblKtype = new controls::TLabelBtnEdit(pnlEntry);
+    LblKtype->setObjectName(QStringLiteral("LblKtype"));
+    LblKtype->Binding().BasicType = TBasicType(btKtype);
+    LblKtype->Binding().ShowCustomCaption = true;
+    LblKtype->SetCaption(QStringLiteral("仓     库 "));
+    LblKtype->SelectOptions = TBaseSelectOption::bopSelectClass | TBaseSelectOption::bopAllSelect | TBaseSelectOption::bopAllStrock;
     storeRow->addWidget(LblKtype);
     entry->addLayout(storeRow);
     LblKtype->setVisible(!average);
@@ -231,10 +238,13 @@ TfrmIniGoodsStocks::TfrmIniGoodsStocks(client::TdmClient& dm, bool average, QWid
         reload();
     });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(LblKtype, &QLineEdit::editingFinished, this, [this] {
-        m_logic.setStore(LblKtype->text());
-        reload();
-    });
+    Conditions.set(btKtype, QStringLiteral("00000"));
+    InitControls();
+    OnAfterSelectBaseInfo = [this](QObject* sender, const QList<forms::BasePickedRecord>&) {
+        if (sender == LblKtype)
+            storeChanged();
+    };
+    LblKtype->OnChange = [this](QObject*) { storeChanged(); };
     client::TdmClient* d = &dm;
     m_logic.openInput = [this, d](const QString& goods, double qty, double price, double amount) {
         TfrmIniGoodsStocksInput1 w(*d, goods, m_logic.store(), qty, price, amount, this);
@@ -244,10 +254,11 @@ TfrmIniGoodsStocks::TfrmIniGoodsStocks(client::TdmClient& dm, bool average, QWid
         TfrmIniGoodsStocksLines w(*d, goods, m_logic.store(), qty, false, 0, this);
         w.exec();
     };
-    m_logic.openBatchDetail = m_logic.openBatches ? [this](const QString& goods) {
-        const qsizetype r = m_logic.rowOf(goods);
-        m_logic.openBatches(goods, m_logic.cell(r, "Qty").value<Decimal>().toDouble());
-    } : std::function<void(const QString&)>();
+    // A goods with a cost mode keeps its opening by batches with their own
+    // costs: the stock tracking's batch detail window, open to changes.
+    m_logic.openBatchDetail = [this](const QString& goods) {
+        client::runAreaRoutine(QStringLiteral("ShowJobNumberDetail"), {m_logic.store(), goods, QString()}, QStringLiteral("商品批次详情"));
+    };
     m_logic.openSerials = [this, d](const QString& goods, int flag, double qty) {
         TfrmIniGoodsStocksLines w(*d, goods, m_logic.store(), qty, true, flag, this);
         w.exec();
@@ -280,6 +291,18 @@ void TfrmIniGoodsStocks::reload()
                             {QStringLiteral("差异金额"), QStringLiteral("CBCY")}};
     fillTable(*GrdMain, m_logic.rows(), columns);
     btnReturn->setEnabled(m_logic.upEnabled());
+}
+
+void TfrmIniGoodsStocks::storeChanged()
+{
+    // The edit's id: while a pick writes the edit, its text changes first.
+    const QString store = LblKtype->Typeid().trimmed();
+    Conditions.set(btKtype, store);
+    const bool isClass = LblKtype->Binding().Sonnum > 0;
+    if (store == m_logic.store())
+        return;
+    m_logic.setStore(store, isClass);
+    reload();
 }
 
 int TfrmIniGoodsStocks::currentRow() const

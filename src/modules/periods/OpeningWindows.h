@@ -13,6 +13,10 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
+namespace ledra::controls {
+class TLabelBtnEdit;
+}
+
 namespace ledra::periods {
 
 // The windows of the opening of an account set, each thin over its class
@@ -70,7 +74,7 @@ public:
     OpeningStockList& logic() { return m_logic; }
     void reload();
     int currentRow() const;
-    QLineEdit* LblKtype = nullptr; // the store's id ("00000" all)
+    controls::TLabelBtnEdit* LblKtype = nullptr; // the store picker ("00000" all)
     QTableWidget* GrdMain = nullptr;
     QPushButton* btnModify = nullptr;
     QPushButton* btnReturn = nullptr;
@@ -79,6 +83,8 @@ public:
     QPushButton* btnExit = nullptr;
 
 private:
+    // A store picked (or typed and found): the list of that store.
+    void storeChanged();
     OpeningStockList m_logic;
     bool m_average;
 };
