@@ -7,9 +7,12 @@
 #include "client/ClientFixture.h"
 #include "common/numeric/Decimal.h"
 #include "controls/edits/BtnEdit.h"
+#include "controls/grid/GeneralGrid.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
 #include "forms/base/TLedraForm.h"
+#include "forms/print/FormPrint.h"
+#include "forms/print/core/PrintData.h"
 #include "modules/periods/OpeningWindows.h"
 #include "modules/periods/Openings.h"
 #include "server/BillPackets.h"
@@ -23,7 +26,9 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +47,7 @@ constexpr qint64 kMoney = 10000;   // one yuan at scale 4
 const QString kP = QStringLiteral("000010000100001"); // plain
 const QString kX = QStringLiteral("000010000100003"); // batches
 const QString kY = QStringLiteral("000010000100004"); // serials
+constexpr int kIdKind = 78, kQtyKind = 311;           // the grid's "ID号" and "数量"
 const QString kW1 = QStringLiteral("0000100001");
 const QString kW2 = QStringLiteral("0000100002");
 const QString kS1 = QStringLiteral("0000100001");
@@ -98,6 +104,15 @@ protected:
         list.LblKtype->OnSelectBasic(list.LblKtype, QStringLiteral("BTNCLICK"), handled);
         forms::setBasePicker({});
         EXPECT_TRUE(handled);
+    }
+
+    // The grid row of a goods (or class) in the stock list, -1 for none.
+    static int gridRow(const periods::TfrmIniGoodsStocks& list, const QString& id)
+    {
+        for (int r = 1; r < list.GrdMain->Model().RowCount(); ++r)
+            if (list.GrdMain->GetCell(kIdKind, r).trimmed() == id)
+                return r;
+        return -1;
     }
 
     void exec(const QString& sql, const QVariantList& args = {})
@@ -180,7 +195,8 @@ TEST_P(OpeningWindows, AFreshAccountSetOpenedFromTheWindows)
     for (const char* level : {"00001", "0000100001"}) {
         const qsizetype row = list.logic().rowOf(QString::fromLatin1(level));
         ASSERT_GE(row, 0) << level << messages.all().toStdString();
-        emit list.GrdMain->cellDoubleClicked(int(row), 1); // a class: one level down
+        list.GrdMain->SetCurrentRow(gridRow(list, QString::fromLatin1(level)));
+        emit list.GrdMain->OnDblClick(); // a class: one level down
     }
     ASSERT_GE(list.logic().rowOf(kP), 0) << messages.all().toStdString();
     EXPECT_TRUE(list.btnReturn->isEnabled());
@@ -189,7 +205,7 @@ TEST_P(OpeningWindows, AFreshAccountSetOpenedFromTheWindows)
         handed = goods;
         return false;
     };
-    list.GrdMain->selectRow(int(list.logic().rowOf(kP)));
+    list.GrdMain->SetCurrentRow(gridRow(list, kP));
     list.btnModify->click();
     EXPECT_EQ(handed, kP);
     {
@@ -208,7 +224,17 @@ TEST_P(OpeningWindows, AFreshAccountSetOpenedFromTheWindows)
     }
     list.logic().load();
     list.reload();
-    EXPECT_EQ(list.GrdMain->item(int(list.logic().rowOf(kP)), 5)->text(), "10");
+    EXPECT_EQ(list.GrdMain->GetCell(kQtyKind, gridRow(list, kP)).toDouble(), 10.0);
+    // The print menu prints the list under the window's caption, its grid
+    // as the body (the three goods and the totals row).
+    ASSERT_NE(list.btnPrint->menu(), nullptr);
+    QStringList entries;
+    for (const QAction* a : list.btnPrint->menu()->actions())
+        entries << a->text();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("打   印"), QStringLiteral("打印预览"), QStringLiteral("模板编辑")}));
+    EXPECT_FALSE(list.btnHelp->isHidden());
+    ASSERT_TRUE(forms::FillPrintHead(list, true)) << messages.all().toStdString();
+    EXPECT_EQ(forms::PrintBodyData().rowCount(), 4);
 
     // The batch goods by its batches with their dates.
     {

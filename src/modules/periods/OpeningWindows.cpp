@@ -4,6 +4,9 @@
 #include "common/format/NumberRead.h"
 #include "common/numeric/Decimal.h"
 #include "controls/edits/BtnEdit.h"
+#include "controls/grid/GeneralGrid.h"
+#include "forms/base/ToolButtons.h"
+#include "forms/help/Help.h"
 #include "modules/periods/WindowParts.h"
 #include "session/AreaContext.h"
 #include "session/TdmClient.h"
@@ -21,6 +24,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
@@ -207,14 +211,23 @@ TfrmIniGoodsStocks::TfrmIniGoodsStocks(client::TdmClient& dm, bool average, QWid
     storeRow->addWidget(LblKtype);
     entry->addLayout(storeRow);
     LblKtype->setVisible(!average);
-    GrdMain = table(pnlEntry, "GrdMain");
-    entry->addWidget(GrdMain);
+    GrdMain = new controls::TGeneralGrid(pnlEntry);
+    GrdMain->setObjectName(QStringLiteral("GrdMain"));
+    setStockColumns(dm);
+    entry->addWidget(GrdMain, 1);
     btnModify = button(pnlBottom, "btnModify", QStringLiteral("修改"));
     btnReturn = button(pnlBottom, "btnReturn", QStringLiteral("上一级"));
     btnDJFS = button(pnlBottom, "btnDJFS", libText(dm, 2783, QStringLiteral("批号序列号管理")));
     btnCe = button(pnlBottom, "btnCe", libText(dm, 3299, QStringLiteral("差异金额")));
+    btnHelp = button(pnlBottom, "btnHelp", QStringLiteral("帮助"));
     btnExit = button(pnlBottom, "btnExit", QStringLiteral("关闭"));
-    buttons(pnlBottom, {btnModify, btnReturn, btnDJFS, btnCe, btnExit});
+    buttons(pnlBottom, {btnModify, btnReturn, btnDJFS, btnCe, btnHelp, btnExit});
+    btnPrint = new QToolButton(pnlBottom);
+    btnPrint->setObjectName(QStringLiteral("btnPrint"));
+    btnPrint->setText(QStringLiteral("打    印"));
+    static_cast<QHBoxLayout*>(pnlBottom->layout())->insertWidget(pnlBottom->layout()->indexOf(btnHelp), btnPrint);
+    forms::attachPrintMenu(btnPrint, *this);
+    connect(btnHelp, &QPushButton::clicked, this, [] { forms::ShowHelp(QStringLiteral("系统初始化/期初建账－库存商品")); });
     btnCe->setVisible(!average && m_logic.plannedCost());
     btnDJFS->setVisible(!average && dm.SysOption(64));
     connect(btnModify, &QPushButton::clicked, this, [this] {
@@ -224,7 +237,7 @@ TfrmIniGoodsStocks::TfrmIniGoodsStocks(client::TdmClient& dm, bool average, QWid
             m_logic.modify(currentRow());
         reload();
     });
-    connect(GrdMain, &QTableWidget::cellDoubleClicked, this, [this] { btnModify->click(); });
+    connect(GrdMain, &controls::TYtxGrid::OnDblClick, this, [this] { btnModify->click(); });
     connect(btnReturn, &QPushButton::clicked, this, [this] {
         m_logic.up();
         reload();
@@ -276,20 +289,56 @@ TfrmIniGoodsStocks::TfrmIniGoodsStocks(client::TdmClient& dm, bool average, QWid
     reload();
 }
 
+void TfrmIniGoodsStocks::setStockColumns(client::TdmClient& dm)
+{
+    auto shown = [&](const char* kind, int text, const char* fallback) {
+        return QString::fromUtf8(kind) + u';' + libText(dm, text, QString::fromUtf8(fallback));
+    };
+    controls::GeneralGridModel& m = GrdMain->Model();
+    if (m_average) {
+        m.FieldListNameVs() = {QStringLiteral("商品编号;ACode"), QStringLiteral("商品全名;wh_mc"),   QStringLiteral("规格;GG"),
+                               QStringLiteral("型号;Type"),      QStringLiteral("产地;Area"),        QStringLiteral("单位;Unit_mc1"),
+                               QStringLiteral("数量;Qty"),       QStringLiteral("成本单价;CBPrice"), QStringLiteral("成本金额;Total"),
+                               QStringLiteral("ID号;dataid"),    QStringLiteral("儿子数;child")};
+        GrdMain->FieldListAll() = {QStringLiteral("行号;FIX"), QStringLiteral("商品编号"),
+                                   QStringLiteral("商品全名"), QStringLiteral("规格"),
+                                   QStringLiteral("型号"),     QStringLiteral("产地"),
+                                   QStringLiteral("单位"),     QStringLiteral("数量;库存数量"),
+                                   QStringLiteral("成本单价"), QStringLiteral("成本金额;库存金额")};
+    } else {
+        m.FieldListNameVs() = {QStringLiteral("商品编号;ACode"),    QStringLiteral("商品全名;wh_mc"),     QStringLiteral("规格;GG"),
+                               QStringLiteral("型号;Type"),         QStringLiteral("产地;area"),          QStringLiteral("单位;Unit_mc1"),
+                               QStringLiteral("辅助单位;Unit_mc2"), QStringLiteral("单位关系;Unit_pec1"), QStringLiteral("数量;Qty"),
+                               QStringLiteral("成本单价;CBPrice"),  QStringLiteral("成本金额;Total"),     QStringLiteral("ID号;dataid"),
+                               QStringLiteral("儿子数;child"),      QStringLiteral("成本模式;cbsf"),      QStringLiteral("数量1;hz_pz"),
+                               QStringLiteral("数量2;xlh_pz"),      QStringLiteral("预设售价5;JHPrice"),  QStringLiteral("金额2;JHTotal"),
+                               QStringLiteral("金额3;CBCY")};
+        QStringList visible{QStringLiteral("行号;FIX"),
+                            QStringLiteral("商品编号"),
+                            QStringLiteral("商品全名"),
+                            QStringLiteral("规格"),
+                            QStringLiteral("型号"),
+                            QStringLiteral("产地"),
+                            QStringLiteral("单位"),
+                            QStringLiteral("辅助单位"),
+                            shown("数量", 1780, "数量"),
+                            QStringLiteral("字符串3;辅助数量1"),
+                            QStringLiteral("字符串4;辅助数量2"),
+                            shown("成本单价", 1648, "成本单价"),
+                            shown("成本金额", 1676, "成本金额")};
+        if (m_logic.plannedCost())
+            visible += {shown("预设售价5", 3297, "计划单价"), shown("金额2", 3298, "计划金额"), shown("金额3", 3299, "差异金额")};
+        GrdMain->FieldListAll() = visible;
+        m.FieldListCalc() = {QStringLiteral("字符串3;MZW:单位;辅助单位;数量;单位关系"), QStringLiteral("字符串4;数量/单位关系")};
+    }
+    m.SetNeedTotalRow(true);
+}
+
 void TfrmIniGoodsStocks::reload()
 {
-    ColumnList columns{{{QStringLiteral("商品编号"), QStringLiteral("ACode")},
-                        {QStringLiteral("商品全名"), QStringLiteral("wh_mc")},
-                        {QStringLiteral("规格"), QStringLiteral("GG")},
-                        {QStringLiteral("单位"), QStringLiteral("Unit_mc1")},
-                        {QStringLiteral("数量"), QStringLiteral("Qty")},
-                        {QStringLiteral("成本单价"), QStringLiteral("CBPrice")},
-                        {QStringLiteral("成本金额"), QStringLiteral("Total")}}};
-    if (m_logic.plannedCost() && !m_average)
-        columns.columns += {{QStringLiteral("计划单价"), QStringLiteral("JHPrice")},
-                            {QStringLiteral("计划金额"), QStringLiteral("JHTotal")},
-                            {QStringLiteral("差异金额"), QStringLiteral("CBCY")}};
-    fillTable(*GrdMain, m_logic.rows(), columns);
+    cdsGetRecordSet.open(m_logic.rows());
+    LoadGrid();
+    GrdMain->ApplyFieldList();
     btnReturn->setEnabled(m_logic.upEnabled());
 }
 
@@ -307,7 +356,8 @@ void TfrmIniGoodsStocks::storeChanged()
 
 int TfrmIniGoodsStocks::currentRow() const
 {
-    return GrdMain->currentRow();
+    const QString id = GrdMain->GetCurrentID().trimmed();
+    return id.isEmpty() ? -1 : int(m_logic.rowOf(id));
 }
 
 TfrmIniGoodsStocksInput1::TfrmIniGoodsStocksInput1(client::TdmClient& dm, const QString& goods, const QString& store, double qty,

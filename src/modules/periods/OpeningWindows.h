@@ -12,10 +12,12 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
+class QToolButton;
 
 namespace ledra::controls {
+class TGeneralGrid;
 class TLabelBtnEdit;
-}
+} // namespace ledra::controls
 
 namespace ledra::periods {
 
@@ -73,18 +75,25 @@ public:
     TfrmIniGoodsStocks(client::TdmClient& dm, bool average, QWidget* parent = nullptr);
     OpeningStockList& logic() { return m_logic; }
     void reload();
+    // The logic's row of the grid's current row (-1 for none).
     int currentRow() const;
     controls::TLabelBtnEdit* LblKtype = nullptr; // the store picker ("00000" all)
-    QTableWidget* GrdMain = nullptr;
+    // The list grid (its totals row, cost columns masked without right 1519).
+    controls::TGeneralGrid* GrdMain = nullptr;
     QPushButton* btnModify = nullptr;
     QPushButton* btnReturn = nullptr;
     QPushButton* btnDJFS = nullptr;
     QPushButton* btnCe = nullptr;
+    // The print menu ("打   印", "打印预览", "模板编辑") under the window's caption.
+    QToolButton* btnPrint = nullptr;
+    QPushButton* btnHelp = nullptr;
     QPushButton* btnExit = nullptr;
 
 private:
     // A store picked (or typed and found): the list of that store.
     void storeChanged();
+    // The grid's field lists of the list or of its weighted-average twin.
+    void setStockColumns(client::TdmClient& dm);
     OpeningStockList m_logic;
     bool m_average;
 };
