@@ -5,6 +5,7 @@
 // then opened; a purchase and a sale on top costed from the openings; the
 // system rebuild keeping the openings leaves exactly them.
 #include "client/ClientFixture.h"
+#include "common/grid/ColumnKindCatalogue.h"
 #include "common/numeric/Decimal.h"
 #include "controls/edits/BtnEdit.h"
 #include "controls/grid/GeneralGrid.h"
@@ -107,13 +108,20 @@ protected:
     }
 
     // The grid row of a goods (or class) in the stock list, -1 for none.
-    static int gridRow(const periods::TfrmIniGoodsStocks& list, const QString& id)
+    static int gridRow(const controls::TGeneralGrid& grid, const QString& id)
     {
-        for (int r = 1; r < list.GrdMain->Model().RowCount(); ++r)
-            if (list.GrdMain->GetCell(kIdKind, r).trimmed() == id)
+        for (int r = 1; r < grid.Model().RowCount(); ++r)
+            if (grid.GetCell(kIdKind, r).trimmed() == id)
                 return r;
         return -1;
     }
+    static int gridRow(const periods::TfrmIniGoodsStocks& list, const QString& id) { return gridRow(*list.GrdMain, id); }
+    // A figure of a list grid's data row (1 the first) by its column kind.
+    static double figure(const controls::TGeneralGrid& grid, const char16_t* kind, int row = 1)
+    {
+        return grid.Model().GetDataCell(grid::KindOfCaption(kind), row).toDouble();
+    }
+    static int dataRows(const controls::TGeneralGrid& grid) { return grid.Model().DataRowCount(); }
 
     void exec(const QString& sql, const QVariantList& args = {})
     {
@@ -275,12 +283,20 @@ TEST_P(OpeningWindows, AFreshAccountSetOpenedFromTheWindows)
             return true;
         };
         ASSERT_GE(receivables.logic().rowOf(QStringLiteral("00001")), 0);
-        emit receivables.Main_GenGrid->cellDoubleClicked(int(receivables.logic().rowOf(QStringLiteral("00001"))), 1);
+        receivables.Main_GenGrid->SetCurrentRow(gridRow(*receivables.Main_GenGrid, QStringLiteral("00001")));
+        emit receivables.Main_GenGrid->OnDblClick();
         ASSERT_GE(receivables.logic().rowOf(kC1), 0);
-        receivables.Main_GenGrid->selectRow(int(receivables.logic().rowOf(kC1)));
+        receivables.Main_GenGrid->SetCurrentRow(gridRow(*receivables.Main_GenGrid, kC1));
         receivables.btnModify->click();
-        EXPECT_EQ(receivables.Main_GenGrid->item(int(receivables.logic().rowOf(kC1)), 3)->text(), "200");
-        EXPECT_EQ(receivables.Main_GenGrid->item(int(receivables.logic().rowOf(kC1)), 5)->text(), "200") << "综合应收合计";
+        const int c1 = gridRow(*receivables.Main_GenGrid, kC1);
+        EXPECT_EQ(receivables.Main_GenGrid->GetCell(grid::KindOfCaption(u"金额1"), c1).toDouble(), 200.0);
+        EXPECT_EQ(receivables.Main_GenGrid->GetCell(grid::KindOfCaption(u"金额5"), c1).toDouble(), 200.0) << "综合应收合计";
+        // The print menu prints the list, the help button opens its topic.
+        ASSERT_NE(receivables.btnPrint->menu(), nullptr);
+        EXPECT_EQ(receivables.btnPrint->menu()->actions().size(), 3);
+        EXPECT_FALSE(receivables.btnHelp->isHidden());
+        ASSERT_TRUE(forms::FillPrintHead(receivables, true)) << messages.all().toStdString();
+        EXPECT_EQ(forms::PrintBodyData().rowCount(), dataRows(*receivables.Main_GenGrid) + 1) << "the partners and the totals row";
         EXPECT_TRUE(receivables.btnReturn->isEnabled());
         receivables.btnReturn->click();
         EXPECT_GE(receivables.logic().rowOf(QStringLiteral("00001")), 0) << "back at the top";
@@ -296,12 +312,14 @@ TEST_P(OpeningWindows, AFreshAccountSetOpenedFromTheWindows)
         EXPECT_EQ(messages.last(), "请录入正确的金额。") << "eleven characters";
         allocation.askAmount = [](const QString&) { return std::optional<QString>(QStringLiteral("120")); };
         allocation.btnAdd->click();
-        ASSERT_EQ(allocation.GrdMain->rowCount(), 1) << messages.all().toStdString();
-        EXPECT_EQ(allocation.GrdMain->item(0, 3)->text(), "120");
-        EXPECT_EQ(allocation.GrdMain->item(0, 4)->text(), "200") << "the partner's own opening beside it";
+        ASSERT_EQ(dataRows(*allocation.GrdMain), 1) << messages.all().toStdString();
+        EXPECT_EQ(figure(*allocation.GrdMain, u"金额1"), 120.0);
+        EXPECT_EQ(figure(*allocation.GrdMain, u"金额3"), 200.0) << "the partner's own opening beside it";
+        EXPECT_TRUE(allocation.btnHelp->isHidden()) << "the list's only";
+        EXPECT_FALSE(allocation.btnPrint->isHidden());
         TfrmIniEARAP comparison(dm(), u'R', 2);
-        ASSERT_EQ(comparison.GrdMain->rowCount(), 1);
-        EXPECT_EQ(comparison.GrdMain->item(0, 5)->text(), "80") << "200 less the 120 the employee holds";
+        ASSERT_EQ(dataRows(*comparison.GrdMain), 1);
+        EXPECT_EQ(figure(*comparison.GrdMain, u"金额3"), 80.0) << "200 less the 120 the employee holds";
     }
 
     // The opening, refused while the serials do not make up the stock.
@@ -539,20 +557,20 @@ TEST_P(OpeningWindows, TheEmployeeListKeepsTheOtherSide)
         allocation.pick = [partner = partner](QChar) { return partner; };
         allocation.askAmount = [amount = amount](const QString&) { return std::optional<QString>(QString::fromLatin1(amount)); };
         allocation.btnAdd->click();
-        EXPECT_EQ(allocation.GrdMain->rowCount(), 1) << messages.all().toStdString();
+        EXPECT_EQ(dataRows(*allocation.GrdMain), 1) << messages.all().toStdString();
     }
     TfrmIniEARAP receivables(dm(), u'R', 0);
-    ASSERT_EQ(receivables.GrdMain->rowCount(), 1);
-    EXPECT_EQ(receivables.GrdMain->item(0, 4)->text(), "120");
+    ASSERT_EQ(dataRows(*receivables.GrdMain), 1);
+    EXPECT_EQ(figure(*receivables.GrdMain, u"应收金额"), 120.0);
     receivables.pick = [](QChar) { return kE1; };
     receivables.btnAdd->click();
     EXPECT_EQ(messages.last(), "已经存在该职员信息。");
     messages.answers = {forms::mrOk};
     receivables.btnDelete->click();
-    EXPECT_EQ(receivables.GrdMain->rowCount(), 0);
+    EXPECT_EQ(dataRows(*receivables.GrdMain), 0);
     TfrmIniEARAP payables(dm(), u'P', 0);
-    ASSERT_EQ(payables.GrdMain->rowCount(), 1);
-    EXPECT_EQ(payables.GrdMain->item(0, 4)->text(), "50");
+    ASSERT_EQ(dataRows(*payables.GrdMain), 1);
+    EXPECT_EQ(figure(*payables.GrdMain, u"应付金额"), 50.0);
 
     value("iniover", "1");
     payables.btnAdd->click();
@@ -560,7 +578,7 @@ TEST_P(OpeningWindows, TheEmployeeListKeepsTheOtherSide)
     payables.btnDelete->click();
     EXPECT_EQ(messages.last(), "系统已经开账,不能删除。");
     TfrmIniEARAP allocation(dm(), u'P', 1, kE1);
-    ASSERT_EQ(allocation.GrdMain->rowCount(), 1) << "still shown";
+    ASSERT_EQ(dataRows(*allocation.GrdMain), 1) << "still shown";
     allocation.askAmount = [](const QString&) { return std::optional<QString>(QStringLiteral("60")); };
     allocation.btnModify->click();
     EXPECT_EQ(messages.last(), "系统已经开账,不能修改数据。");

@@ -196,9 +196,11 @@ public:
     PartnerOpeningList& logic() { return m_logic; }
     void reload();
     int currentRow() const;
-    QTableWidget* Main_GenGrid = nullptr;
+    controls::TGeneralGrid* Main_GenGrid = nullptr;
     QPushButton* btnModify = nullptr;
     QPushButton* btnReturn = nullptr;
+    QToolButton* btnPrint = nullptr;
+    QPushButton* btnHelp = nullptr;
     QPushButton* btnExit = nullptr;
 
 private:
@@ -230,12 +232,14 @@ public:
     void reload();
     QString currentId() const;
     const DataPacket& rows() const { return m_rows; }
-    QTableWidget* GrdMain = nullptr;
+    controls::TGeneralGrid* GrdMain = nullptr;
     QLabel* lblE = nullptr;
     QPushButton* btnAdd = nullptr;
     QPushButton* btnModify = nullptr;
     QPushButton* btnDelete = nullptr;
     QPushButton* btnExam = nullptr;
+    QToolButton* btnPrint = nullptr;
+    QPushButton* btnHelp = nullptr; // the list only
     QPushButton* btnExit = nullptr;
     // The amount asked for a partner (the tests answer it).
     std::function<std::optional<QString>(const QString& prompt)> askAmount;
