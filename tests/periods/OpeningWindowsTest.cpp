@@ -540,6 +540,12 @@ TEST_P(OpeningWindows, TheAverageAndThePlannedCostDialogs)
     ASSERT_EQ(routines.size(), 1);
     EXPECT_EQ(routines.first().first, "ShowJobNumberDetail");
     EXPECT_EQ(routines.first().second, (QVariantList{kW1, kP, QString()})) << "the store, the goods, not read-only";
+    list.reload(); // the level the logic walked to
+    list.GrdMain->SetCurrentRow(gridRow(list, kP));
+    list.btnSPFB->click();
+    ASSERT_EQ(routines.size(), 2);
+    EXPECT_EQ(routines.last().first, "ShowGoodsDistribution");
+    EXPECT_EQ(routines.last().second, (QVariantList{kP, QStringLiteral("00000"), QStringLiteral("0")}));
     list.logic().setStore(QStringLiteral("00000"));
     const qsizetype after = list.logic().rowOf(kP);
     EXPECT_EQ(list.logic().cell(after, "JHPrice").value<Decimal>().toDouble(), 4.5) << messages.all().toStdString();

@@ -253,9 +253,18 @@ TfrmIniGoodsStocks::TfrmIniGoodsStocks(client::TdmClient& dm, bool average, QWid
     btnReturn = button(pnlBottom, "btnReturn", QStringLiteral("上一级"));
     btnDJFS = button(pnlBottom, "btnDJFS", libText(dm, 2783, QStringLiteral("批号序列号管理")));
     btnCe = button(pnlBottom, "btnCe", libText(dm, 3299, QStringLiteral("差异金额")));
+    btnSPFB = button(pnlBottom, "btnSPFB", QStringLiteral("商品分布"));
     btnHelp = button(pnlBottom, "btnHelp", QStringLiteral("帮助"));
     btnExit = button(pnlBottom, "btnExit", QStringLiteral("关闭"));
-    buttons(pnlBottom, {btnModify, btnReturn, btnDJFS, btnCe, btnHelp, btnExit});
+    buttons(pnlBottom, {btnModify, btnReturn, btnDJFS, btnCe, btnSPFB, btnHelp, btnExit});
+    btnSPFB->setVisible(!average);
+    // The goods' quantity in every store.
+    connect(btnSPFB, &QPushButton::clicked, this, [this] {
+        const QString id = GrdMain->GetCurrentID().trimmed();
+        if (!id.isEmpty())
+            client::runAreaRoutine(QStringLiteral("ShowGoodsDistribution"), {id, QStringLiteral("00000"), QStringLiteral("0")},
+                                   QStringLiteral("商品分布"));
+    });
     btnPrint = printButton(*this, btnHelp);
     connect(btnHelp, &QPushButton::clicked, this, [] { forms::ShowHelp(QStringLiteral("系统初始化/期初建账－库存商品")); });
     btnCe->setVisible(!average && m_logic.plannedCost());

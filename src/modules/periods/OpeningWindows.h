@@ -84,6 +84,7 @@ public:
     QPushButton* btnReturn = nullptr;
     QPushButton* btnDJFS = nullptr;
     QPushButton* btnCe = nullptr;
+    QPushButton* btnSPFB = nullptr; // "商品分布" (not in the weighted-average twin)
     // The print menu ("打   印", "打印预览", "模板编辑") under the window's caption.
     QToolButton* btnPrint = nullptr;
     QPushButton* btnHelp = nullptr;
